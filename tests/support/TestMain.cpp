@@ -1,0 +1,37 @@
+// Every test program runs headless, in a home and XDG folders of its own, so
+// tests neither see nor touch the user's files and can run side by side.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string MakePrivateHome() {
+  std::string pattern = (fs::temp_directory_path() / "vornaxis-home-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  for (const char* sub : {"config", "data", "cache", "runtime"}) fs::create_directories(pattern + "/" + sub);
+  fs::permissions(pattern + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
+  setenv("HOME", pattern.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (pattern + "/cache").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (pattern + "/runtime").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string home = MakePrivateHome();
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  std::error_code ignored;
+  if (!home.empty()) fs::remove_all(home, ignored);
+  return result;
+}
