@@ -1,0 +1,127 @@
+#include "components/logalert/LaLogFile.h"
+
+#include "framework/SafeWrite.h"
+#include "framework/Streams.h"
+#include "framework/Strings.h"
+
+namespace {
+
+// Splits what follows the "]" into title and description at the first ">"
+// that is not doubled; ">>" in the title stands for ">".
+void SplitTitle(const String& rest, String& title, String& description) {
+  size_t i = 0;
+  while (i < rest.size()) {
+    if (rest[i] != '>') {
+      ++i;
+    } else if (i + 1 < rest.size() && rest[i + 1] == '>') {
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  description = i < rest.size() ? rest.substr(i + 1) : String();
+  title = StringReplace(rest.substr(0, i), ">>", ">");
+}
+
+}  // namespace
+
+String TLaLogRecord::LogLine() const {
+  return "[" + Time + "]" + StringReplace(Title, ">", ">>") + ">" + Description + "\r\n";
+}
+
+TLaLogFile::TLaLogFile(TComponent* AOwner) : TLaComponent(AOwner) {}
+
+TLaLogFile::~TLaLogFile() {
+  try {
+    DoAutoSave();
+  } catch (const std::exception&) {
+  }
+}
+
+void TLaLogFile::Add(const String& Time, const String& Title, const String& Description) {
+  if (!FActive) return;
+  FRecords.Add(new TLaLogRecord(Time, Title, Description));
+  ApplySizeLimit();
+  DoAutoSave();
+}
+
+void TLaLogFile::Clear() {
+  FRecords.Clear();
+  DoAutoSave();
+}
+
+void TLaLogFile::Delete(int Index) {
+  FRecords.Delete(Index);
+  DoAutoSave();
+}
+
+void TLaLogFile::DoAutoSave() {
+  if (FAutoSave) SaveToFile(FFileName);
+}
+
+void TLaLogFile::ApplySizeLimit() {
+  if (FSizeLimit == 0) return;
+  const bool autoSave = FAutoSave;
+  SetAutoSave(false);
+  // Keep the newest records up to and including the one whose line makes the
+  // total reach the limit.
+  std::uint32_t total = 0;
+  int oldestKept = FRecords.Count();
+  while (oldestKept > 0 && total < FSizeLimit) {
+    --oldestKept;
+    total += static_cast<std::uint32_t>(FRecords.Items(oldestKept)->LogLine().size());
+  }
+  for (int i = 0; i < oldestKept; ++i) Delete(0);
+  FAutoSave = autoSave;
+  DoAutoSave();
+}
+
+String TLaLogFile::Lines() const {
+  String bytes;
+  for (const TLaLogRecord* record : FRecords) bytes += record->LogLine();
+  return bytes;
+}
+
+void TLaLogFile::SaveToFile(const String& FileName) const { WriteFileAtomically(FileName, Lines()); }
+
+void TLaLogFile::SaveToStream(TStream* Stream) const { Stream->WriteString(Lines()); }
+
+void TLaLogFile::LoadFromFile(const String& FileName) {
+  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(&file);
+}
+
+void TLaLogFile::LoadFromStream(TStream* Stream) {
+  const bool autoSave = FAutoSave;
+  SetAutoSave(false);
+  Clear();
+  SetAutoSave(autoSave);
+  TStringList lines;
+  lines.LoadFromStream(Stream);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const String line = lines[i];
+    const auto open = line.find('[');
+    if (open == String::npos) continue;
+    const auto close = line.find(']', open + 1);
+    if (close == String::npos) continue;
+    String title, description;
+    SplitTitle(line.substr(close + 1), title, description);
+    FRecords.Add(new TLaLogRecord(line.substr(open + 1, close - open - 1), title, description));
+  }
+}
+
+void TLaLogFile::SetFileName(const String& Value) {
+  FFileName = Value;
+  struct Probe : TFileStream {
+    using TFileStream::TFileStream;
+  };
+  bool exists = true;
+  try {
+    Probe probe(Value, fmOpenRead);
+  } catch (const EFOpenError&) {
+    exists = false;
+  }
+  if (exists) LoadFromFile(Value);
+}
+
+void TLaLogFile::SetAutoSave(bool Value) { FAutoSave = Value && !FFileName.empty(); }

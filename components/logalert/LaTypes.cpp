@@ -1,0 +1,34 @@
+#include "components/logalert/LaTypes.h"
+
+void TLaPersistentProperty::NotifyChanging() {
+  if (FUpdateDepth == 0 && OnBeforeChange) OnBeforeChange(this);
+}
+
+void TLaPersistentProperty::NotifyChanged() {
+  if (FUpdateDepth == 0 && OnAfterChange) OnAfterChange(this);
+}
+
+void TLaPersistentProperty::NotifyPropertyChanging(const String& Name) {
+  if (OnBeforePropertyChange) OnBeforePropertyChange(this, Name);
+}
+
+void TLaPersistentProperty::NotifyPropertyChanged(const String& Name) {
+  if (OnAfterPropertyChange) OnAfterPropertyChange(this, Name);
+}
+
+void TLaPersistentProperty::SetUpdateState(bool Updating) {
+  if (Updating)
+    NotifyChanging();
+  else
+    NotifyChanged();
+}
+
+void TLaPersistentProperty::BeginUpdate() {
+  if (FUpdateDepth == 0) SetUpdateState(true);
+  ++FUpdateDepth;
+}
+
+void TLaPersistentProperty::EndUpdate() {
+  --FUpdateDepth;
+  if (FUpdateDepth == 0) SetUpdateState(false);
+}

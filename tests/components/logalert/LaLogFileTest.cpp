@@ -1,0 +1,140 @@
+#include "components/logalert/LaLogFile.h"
+#include "components/logalert/LaTypes.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/Streams.h"
+#include "support/TempDir.h"
+
+namespace {
+
+String Dump(const TLaLogFile& log) {
+  TStringStream out;
+  log.SaveToStream(&out);
+  return out.DataString();
+}
+
+}  // namespace
+
+TEST(LaLogFile, LinesEscapeOnlyTheTitleAndLoadBack) {
+  TLaLogFile log(nullptr);
+  log.Add("12.12.2026 10:00:00", "LAUNCH_RF", "Start rFactor.exe");
+  log.Add("t", "A>B", "x > y ] z");
+  log.Add("t", "END>", "d");
+  EXPECT_EQ(Dump(log),
+            "[12.12.2026 10:00:00]LAUNCH_RF>Start rFactor.exe\r\n"
+            "[t]A>>B>x > y ] z\r\n"
+            "[t]END>>>d\r\n");
+
+  TStringStream in(Dump(log));
+  TLaLogFile loaded(nullptr);
+  loaded.LoadFromStream(&in);
+  ASSERT_EQ(loaded.Count(), 3);
+  EXPECT_EQ(loaded.Records(1)->Title, "A>B");
+  EXPECT_EQ(loaded.Records(1)->Description, "x > y ] z");
+  EXPECT_EQ(loaded.Records(2)->Title, "END>");
+  EXPECT_EQ(loaded.Records(2)->Description, "d");
+}
+
+TEST(LaLogFile, MalformedLinesAreSkippedOrReadLeniently) {
+  TStringStream in(
+      "no bracket at all\n"
+      "[open but never closed\n"
+      "junk [t1]OnlyTitle\n"
+      "[t2]Title>desc>more\n");
+  TLaLogFile log(nullptr);
+  log.LoadFromStream(&in);
+  ASSERT_EQ(log.Count(), 2);
+  EXPECT_EQ(log.Records(0)->Time, "t1");
+  EXPECT_EQ(log.Records(0)->Title, "OnlyTitle");
+  EXPECT_EQ(log.Records(0)->Description, "");
+  EXPECT_EQ(log.Records(1)->Description, "desc>more");
+}
+
+TEST(LaLogFile, SizeLimitKeepsTheNewestLinesUpToTheLimit) {
+  // Each line is 40 bytes: "[" 8 "]" 4 ">" 23 CR LF.
+  struct Case {
+    std::uint32_t limit;
+    int added;
+    int kept;
+  } cases[] = {{100, 4, 3}, {10, 4, 1}, {200, 5, 5}, {200, 6, 5}, {0, 6, 6}};
+  for (const Case& c : cases) {
+    TLaLogFile log(nullptr);
+    log.SetSizeLimit(c.limit);
+    for (int i = 0; i < c.added; ++i) log.Add("time-00" + std::to_string(i), "CATG", String(23, 'a' + i));
+    EXPECT_EQ(log.Records(0)->LogLine().size(), 40u);
+    ASSERT_EQ(log.Count(), c.kept) << c.limit << "/" << c.added;
+    EXPECT_EQ(log.Records(c.kept - 1)->Time, "time-00" + std::to_string(c.added - 1));
+  }
+}
+
+TEST(LaLogFile, AutoSaveActiveAndFileName) {
+  testing_support::TempDir dir;
+  const String name = dir.File("debug.log");
+  TLaLogFile log(nullptr);
+  log.SetAutoSave(true);
+  EXPECT_FALSE(log.AutoSave());  // no file name yet
+
+  log.Add("t", "KEEP", "in memory");
+  log.SetFileName(name);  // does not exist: the record stays
+  EXPECT_EQ(log.Count(), 1);
+  log.SetAutoSave(true);
+  log.SetActive(false);
+  log.Add("t", "IGNORED", "while inactive");
+  EXPECT_FALSE(dir.Exists("debug.log"));
+  log.SetActive(true);
+  log.Add("t", "INIT", "second");
+  EXPECT_EQ(dir.Read("debug.log"), "[t]KEEP>in memory\r\n[t]INIT>second\r\n");
+
+  // An existing file replaces the records; clearing with AutoSave writes it empty.
+  TLaLogFile other(nullptr);
+  other.Add("x", "GONE", "");
+  other.SetFileName(name);
+  EXPECT_EQ(other.Count(), 2);
+  other.SetAutoSave(true);
+  other.Clear();
+  EXPECT_EQ(dir.Read("debug.log"), "");
+}
+
+TEST(LaLogFile, DestructionSavesAndNeverThrows) {
+  testing_support::TempDir dir;
+  {
+    TLaLogFile log(nullptr);
+    log.SetFileName(dir.File("a.log"));
+    log.SetAutoSave(true);
+    log.SetActive(false);
+    log.SetActive(true);
+    log.Add("t", "DEINIT", "bye");
+    dir.Write("a.log", "overwritten by hand");
+  }
+  EXPECT_EQ(dir.Read("a.log"), "[t]DEINIT>bye\r\n");
+  {
+    TLaLogFile log(nullptr);
+    log.SetFileName(dir.File("no/such/folder/b.log"));
+    log.SetAutoSave(true);
+    EXPECT_THROW(log.Add("t", "X", "y"), EFCreateError);
+    EXPECT_EQ(log.Count(), 1);  // the record stays
+  }
+}
+
+TEST(LaPersistentProperty, UpdateBatchesHoldBackOnlyTheGeneralNotices) {
+  struct Probe : TLaPersistentProperty {
+    void Change(const String& name) {
+      NotifyChanging();
+      NotifyPropertyChanging(name);
+      NotifyPropertyChanged(name);
+      NotifyChanged();
+    }
+  } probe;
+  std::vector<String> seen;
+  probe.OnBeforeChange = [&](TObject*) { seen.push_back("before"); };
+  probe.OnAfterChange = [&](TObject*) { seen.push_back("after"); };
+  probe.OnBeforePropertyChange = [&](TObject*, const String& n) { seen.push_back("before " + n); };
+  probe.OnAfterPropertyChange = [&](TObject*, const String& n) { seen.push_back("after " + n); };
+  probe.BeginUpdate();
+  probe.BeginUpdate();
+  probe.Change("Color");
+  probe.EndUpdate();
+  probe.EndUpdate();
+  EXPECT_EQ(seen, (std::vector<String>{"before", "before Color", "after Color", "after"}));
+}
