@@ -1,5 +1,6 @@
 #include "components/logalert/LaLogFile.h"
 
+#include "framework/FileSystem.h"
 #include "framework/SafeWrite.h"
 #include "framework/Streams.h"
 #include "framework/Strings.h"
@@ -112,16 +113,7 @@ void TLaLogFile::LoadFromStream(TStream* Stream) {
 
 void TLaLogFile::SetFileName(const String& Value) {
   FFileName = Value;
-  struct Probe : TFileStream {
-    using TFileStream::TFileStream;
-  };
-  bool exists = true;
-  try {
-    Probe probe(Value, fmOpenRead);
-  } catch (const EFOpenError&) {
-    exists = false;
-  }
-  if (exists) LoadFromFile(Value);
+  if (FileExists(Value)) LoadFromFile(Value);
 }
 
 void TLaLogFile::SetAutoSave(bool Value) { FAutoSave = Value && !FFileName.empty(); }
