@@ -38,6 +38,9 @@ private:
   size_t FindLine(const String& section, const String& key) const;
 
   std::vector<String> FLines;
+  // A UTF-8 byte-order mark some editors put in front: kept, but not part of
+  // the first line.
+  String FByteOrderMark;
 };
 
 namespace {
@@ -90,7 +93,9 @@ void FillList(TStrings* strings, const std::vector<String>& lines) {
 
 void TIniText::Load(const String& bytes) {
   FLines.clear();
-  size_t start = 0;
+  const String mark = "\xEF\xBB\xBF";
+  FByteOrderMark = bytes.rfind(mark, 0) == 0 ? mark : String();
+  size_t start = FByteOrderMark.size();
   while (start < bytes.size()) {
     const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
     FLines.push_back(bytes.substr(start, end - start));
@@ -99,7 +104,7 @@ void TIniText::Load(const String& bytes) {
 }
 
 String TIniText::Bytes() const {
-  String bytes;
+  String bytes = FByteOrderMark;
   for (const String& line : FLines) bytes += line + "\r\n";
   return bytes;
 }

@@ -138,6 +138,14 @@ TEST_P(IniFiles, RefusesWhatCannotBeReadBack) {
   EXPECT_EQ(dir.Read("r.ini"), "[S]\r\nk=v\r\n");
 }
 
+TEST_P(IniFiles, AByteOrderMarkIsKeptButDoesNotHideTheFirstSection) {
+  const auto ini = Open(GetParam(), dir.Write("bom.ini", "\xEF\xBB\xBF[First]\r\nk=v\r\n"));
+  EXPECT_EQ(ini->ReadString("First", "k", ""), "v");
+  ini->WriteString("First", "k", "w");
+  ini->UpdateFile();
+  EXPECT_EQ(dir.Read("bom.ini"), "\xEF\xBB\xBF[First]\r\nk=w\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, IniFiles, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "TMemIniFile" : "TIniFile"; });
 
