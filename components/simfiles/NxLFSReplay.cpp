@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <vector>
 
+#include "components/simfiles/FolderListing.h"
 #include "framework/Streams.h"
 
 namespace {
@@ -107,20 +107,6 @@ bool ReadFileStart(const String& FileName, int Count, String& Bytes) {
   }
 }
 
-String ExtensionOf(const String& FileName) {
-  const size_t dot = FileName.rfind('.');
-  return dot == String::npos ? String() : FileName.substr(dot);
-}
-
-std::vector<String> FolderEntries(const String& Folder) {
-  std::vector<String> names;
-  std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(Folder, error); !error && it != std::filesystem::directory_iterator();
-       it.increment(error))
-    names.push_back(it->path().filename().string());
-  return names;
-}
-
 template <size_t N>
 String Lookup(const std::pair<const char*, const char*> (&Table)[N], const String& Name) {
   const String key = UpperCase(Name);
@@ -155,8 +141,9 @@ std::unique_ptr<TStringList> ReplayLines(const String& Root, const TReplayKind& 
   auto list = std::make_unique<TStringList>();
   if (Root.empty()) return list;
   const String folder = Root + Kind.Folder;
-  for (const String& name : FolderEntries(folder)) {
-    if (name.starts_with(".") || UpperCase(ExtensionOf(name)) != Kind.Extension) continue;
+  for (const TFolderEntry& entry : ListFolder(folder)) {
+    const String& name = entry.Name;
+    if (name.starts_with(".") || UpperFileExt(name) != Kind.Extension) continue;
     String bytes;
     if (!ReadFileStart(folder + name, Kind.HeaderSize, bytes) || !bytes.starts_with(Kind.Magic)) continue;
     if (static_cast<int>(bytes.size()) < Kind.HeaderSize)

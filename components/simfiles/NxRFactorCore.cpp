@@ -1,0 +1,92 @@
+#include "components/simfiles/NxRFactorCore.h"
+
+#include "components/simfiles/FolderListing.h"
+#include "components/simfiles/NxApplicationData.h"
+#include "components/simfiles/RFactorTextFile.h"
+#include "framework/FileSystem.h"
+#include "framework/RFactorPath.h"
+
+namespace {
+
+const String NoRoot = "0";
+
+// A path below an rFactor folder, as it is spelt on disk.
+String InTree(const String& Folder, const String& RFactorPath) {
+  return ResolveRFactorPath(Folder + RFactorPathToNative(RFactorPath));
+}
+
+bool IsFolderAnswer(const String& Folder) { return !Folder.empty() && Folder.back() == PathDelim; }
+
+}  // namespace
+
+TNxRFactorCore::TNxRFactorCore(TComponent* AOwner) : TComponent(AOwner) {}
+
+String TNxRFactorCore::AppendTrailingSlash(const String& Path) { return ::AppendTrailingSlash(Path); }
+
+bool TNxRFactorCore::RootExists() const { return DirectoryExists(FRootPath); }
+
+bool TNxRFactorCore::LoadConfig(TRFactorTextFile& Config) const {
+  if (!RootExists()) return false;
+  const String fileName = InTree(Root(), "config.ini");
+  return FileExists(fileName) && Config.LoadFromFile(fileName);
+}
+
+String TNxRFactorCore::FolderFromConfig(const String& Key, const String& Fallback) const {
+  TRFactorTextFile config;
+  if (!LoadConfig(config)) return NoRoot;
+  String value;
+  if (config.FindValue(Key, value) >= 0) return InTree(Root(), AppendTrailingSlash(RFactorPathToNative(value)));
+  const String fallback = InTree(Root(), Fallback + "\\");
+  return DirectoryExists(fallback) ? fallback : String();
+}
+
+String TNxRFactorCore::GetRFMPath() const { return FolderFromConfig("GAMESDIR", "rFm"); }
+
+String TNxRFactorCore::GetVehiclesPath() const { return FolderFromConfig("VEHICLESDIR", "GameData\\Vehicles"); }
+
+String TNxRFactorCore::GetUserDataPath() const { return FolderFromConfig("SAVEDIR", "UserData"); }
+
+String TNxRFactorCore::GetItemPathFromConfig(const String& Key) const {
+  TRFactorTextFile config;
+  if (!LoadConfig(config)) return NoRoot;
+  String value;
+  return config.FindValue(Key + "=", value) >= 0 ? UpperCase(value) : String();
+}
+
+String TNxRFactorCore::GetValueFromRFM(const String& FileName, const String& Key) const {
+  const String fileName = ResolveRFactorPath(FileName);
+  TRFactorTextFile rfm;
+  if (UpperFileExt(fileName) != ".RFM" || !FileExists(fileName) || !rfm.LoadFromFile(fileName)) return String();
+  String value;
+  return rfm.FindValue(Key, value) >= 0 ? value : String();
+}
+
+std::unique_ptr<TStringList> TNxRFactorCore::GetRFMList() const {
+  const String folder = GetRFMPath();
+  if (!RootExists()) return nullptr;
+  auto list = std::make_unique<TStringList>();
+  for (const TFolderEntry& entry : ListFolder(folder))
+    if (!entry.Name.starts_with(".") && UpperFileExt(entry.Name) == ".RFM") list->Add(entry.Name);
+  return list;
+}
+
+std::unique_ptr<TStringList> TNxRFactorCore::GetPlayerProfileList() const {
+  const String userData = GetUserDataPath();
+  if (!RootExists()) return nullptr;
+  auto list = std::make_unique<TStringList>();
+  for (const TFolderEntry& entry : ListFolder(userData)) {
+    const String& profile = entry.Name;
+    if (profile.starts_with(".") || !entry.IsFolder) continue;
+    if (FileExists(ResolveRFactorPath(userData + profile + PathDelim + profile + ".PLR"))) list->Add(profile + ".PLR");
+  }
+  return list;
+}
+
+std::unique_ptr<TStringList> TNxRFactorCore::GetControllerProfileList() const {
+  const String userData = GetUserDataPath();
+  auto list = std::make_unique<TStringList>();
+  if (!IsFolderAnswer(userData)) return list;
+  for (const TFolderEntry& entry : ListFolder(InTree(userData, "Controller\\")))
+    if (!entry.Name.starts_with(".") && UpperFileExt(entry.Name) == ".INI") list->Add(entry.Name);
+  return list;
+}

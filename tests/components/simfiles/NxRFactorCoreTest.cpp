@@ -1,0 +1,171 @@
+#include "components/simfiles/NxRFactorCore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/TempDir.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<String> Items(const std::unique_ptr<TStringList>& List) {
+  std::vector<String> items;
+  for (int i = 0; i < List->Count(); ++i) items.push_back(List->Strings(i));
+  std::sort(items.begin(), items.end());  // the folder's own order is not fixed
+  return items;
+}
+
+// An rFactor tree copied from Windows: its folders and files are spelt in
+// other letter cases than config.ini and the RFM files use.
+class RFactorTree : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Core.SetRootPath(Root);
+    Config("// rFactor\r\nGamesDir=rFm\\\r\nVehiclesDir=GameData\\Vehicles\\\r\nSaveDir=UserData\\\r\n"
+           "OptionsDir=GameData\\Options\r\n");
+    Dir.Write("rf/RFM/MyMod.rfm", "// mod\r\nMod Name = My Mod\r\nVehiclesDir=GameData\\Vehicles\\MyCars\r\n");
+    Dir.Write("rf/RFM/OTHER.RFM", "");
+    Dir.Write("rf/RFM/notes.txt", "");
+    Dir.Write("rf/RFM/.hidden.rfm", "");
+    Dir.Write("rf/RFM/Sub/x", "");
+    Dir.Write("rf/gamedata/VEHICLES/x", "");
+    Dir.Write("rf/userdata/Bob/bob.plr", "");
+    Dir.Write("rf/userdata/Ann/Ann.PLR", "");
+    Dir.Write("rf/userdata/Empty/other.plr", "");
+    Dir.Write("rf/userdata/.Old/.Old.PLR", "");
+    Dir.Write("rf/userdata/Stray.PLR", "");
+    Dir.Write("rf/userdata/controller/Wheel.ini", "");
+    Dir.Write("rf/userdata/controller/PAD.INI", "");
+    Dir.Write("rf/userdata/controller/readme.txt", "");
+    Dir.Write("rf/userdata/controller/.x.ini", "");
+  }
+  void Config(const String& Text) { Dir.Write("rf/CONFIG.INI", Text); }
+
+  testing_support::TempDir Dir;
+  const String Root = Dir.File("rf/");
+  TNxRFactorCore Core{nullptr};
+};
+
+}  // namespace
+
+TEST_F(RFactorTree, FolderAnswersAreTheFoldersAsSpeltOnDisk) {
+  EXPECT_EQ(Core.GetRFMPath(), Root + "RFM/");
+  EXPECT_EQ(Core.GetVehiclesPath(), Root + "gamedata/VEHICLES/");
+  EXPECT_EQ(Core.GetUserDataPath(), Root + "userdata/");
+  Core.SetRootPath(Dir.File("rf"));
+  EXPECT_EQ(Core.GetRFMPath(), Root + "RFM/");
+}
+
+TEST_F(RFactorTree, FolderAnswersFromConfigLines) {
+  const struct {
+    String Config, RFMPath;
+  } cases[] = {
+      {"GAMESDIR = rfm", "RFM/"},
+      {"  gamesdir=\"rFm\"  ", "RFM/"},
+      {"GamesDirX=New\\Mods", "New/Mods/"},
+      {"// GamesDir=Old\r\nGamesDir\r\nGamesDir=Mods", "Mods/"},
+      {"GamesDir", "RFM/"},
+      {"GamesDir=", "/"},
+      {"\0GamesDir=Mods\0\r\n"s, "Mods/"},
+      {"", "RFM/"},
+  };
+  for (const auto& c : cases) {
+    Config(c.Config);
+    EXPECT_EQ(Core.GetRFMPath(), Root + c.RFMPath) << c.Config;
+  }
+}
+
+TEST_F(RFactorTree, ConfigWithoutTheKeysAndWithoutTheUsualFolders) {
+  Dir.Write("bare/config.ini", "// nothing\r\n");
+  Core.SetRootPath(Dir.File("bare"));
+  EXPECT_EQ(Core.GetRFMPath(), "");
+  EXPECT_EQ(Core.GetVehiclesPath(), "");
+  EXPECT_EQ(Core.GetUserDataPath(), "");
+  EXPECT_EQ(Core.GetItemPathFromConfig("OptionsDir"), "");
+  ASSERT_NE(Core.GetRFMList(), nullptr);
+  EXPECT_EQ(Core.GetRFMList()->Count(), 0);
+  ASSERT_NE(Core.GetPlayerProfileList(), nullptr);
+  EXPECT_EQ(Core.GetPlayerProfileList()->Count(), 0);
+  EXPECT_EQ(Core.GetControllerProfileList()->Count(), 0);
+}
+
+TEST_F(RFactorTree, MissingRootOrConfigIsAnsweredWithZero) {
+  Dir.Write("noconfig/config.ini/x", "");  // a folder, not a file
+  Dir.Write("noconfig/UserData/Bob/Bob.PLR", "");
+  Dir.Write("noconfig/UserData/Controller/Pad.ini", "");
+  for (const String& root : {Dir.File("none/"), Root + "RFM/OTHER.RFM", String(), Dir.File("noconfig")}) {
+    Core.SetRootPath(root);
+    EXPECT_EQ(Core.GetRFMPath(), "0") << root;
+    EXPECT_EQ(Core.GetVehiclesPath(), "0");
+    EXPECT_EQ(Core.GetUserDataPath(), "0");
+    EXPECT_EQ(Core.GetItemPathFromConfig("OptionsDir"), "0");
+    EXPECT_EQ(Core.GetControllerProfileList()->Count(), 0);
+  }
+  // Without config.ini the root itself still counts for the lists.
+  EXPECT_EQ(Core.GetRFMList()->Count(), 0);
+  EXPECT_EQ(Core.GetPlayerProfileList()->Count(), 0);
+  Core.SetRootPath(Dir.File("none/"));
+  EXPECT_EQ(Core.GetRFMList(), nullptr);
+  EXPECT_EQ(Core.GetPlayerProfileList(), nullptr);
+}
+
+TEST_F(RFactorTree, UnreadableFilesGiveTheMissingAnswers) {
+  const String rfm = Root + "RFM/MyMod.rfm";
+  ::chmod((Root + "CONFIG.INI").c_str(), 0);
+  ::chmod(rfm.c_str(), 0);
+  if (::access(rfm.c_str(), R_OK) == 0) GTEST_SKIP() << "files stay readable for this user";
+  EXPECT_EQ(Core.GetRFMPath(), "0");
+  EXPECT_EQ(Core.GetItemPathFromConfig("OptionsDir"), "0");
+  EXPECT_EQ(Core.GetValueFromRFM(rfm, "Mod Name"), "");
+}
+
+TEST_F(RFactorTree, ItemPathFromConfig) {
+  EXPECT_EQ(Core.GetItemPathFromConfig("OptionsDir"), "GAMEDATA\\OPTIONS");
+  EXPECT_EQ(Core.GetItemPathFromConfig("optionsdir"), "GAMEDATA\\OPTIONS");
+  EXPECT_EQ(Core.GetItemPathFromConfig("Options"), "");
+  EXPECT_EQ(Core.GetItemPathFromConfig("WindowedMode"), "");
+  Config("Player\0Name=x\r\n  OptionsDir=\"My Options\"  \r\nOptionsDir=Second"s);
+  EXPECT_EQ(Core.GetItemPathFromConfig("OptionsDir"), "MY OPTIONS");
+  EXPECT_EQ(Core.GetItemPathFromConfig("Player Name"), "X");
+  Config("OptionsDir = spaced\r\nOptionsDir\r\n");
+  EXPECT_EQ(Core.GetItemPathFromConfig("OptionsDir"), "");
+}
+
+TEST_F(RFactorTree, ValuesFromRFMFiles) {
+  const String rfm = Root + "RFM/MyMod.rfm";
+  EXPECT_EQ(Core.GetValueFromRFM(rfm, "MOD NAME"), "My Mod");
+  EXPECT_EQ(Core.GetValueFromRFM(Root + "rfm/mymod.RFM", "VehiclesDir"), "GameData\\Vehicles\\MyCars");
+  EXPECT_EQ(Core.GetValueFromRFM(rfm, "OptionsDir"), "");
+  EXPECT_EQ(Core.GetValueFromRFM(Root + "RFM/notes.txt", "Mod Name"), "");
+  EXPECT_EQ(Core.GetValueFromRFM(Root + "RFM/None.rfm", "Mod Name"), "");
+}
+
+TEST_F(RFactorTree, Lists) {
+  EXPECT_EQ(Items(Core.GetRFMList()), (std::vector<String>{"MyMod.rfm", "OTHER.RFM"}));
+  EXPECT_EQ(Items(Core.GetPlayerProfileList()), (std::vector<String>{"Ann.PLR", "Bob.PLR"}));
+  EXPECT_EQ(Items(Core.GetControllerProfileList()), (std::vector<String>{"PAD.INI", "Wheel.ini"}));
+}
+
+TEST_F(RFactorTree, ListsFollowTheFoldersConfigNames) {
+  Config("GamesDir=Mods\\\r\nSaveDir=Profiles\r\n");
+  Dir.Write("rf/mods/Only.rfm", "");
+  Dir.Write("rf/profiles/Cy/CY.plr", "");
+  Dir.Write("rf/profiles/CONTROLLER/Pad.Ini", "");
+  EXPECT_EQ(Items(Core.GetRFMList()), (std::vector<String>{"Only.rfm"}));
+  EXPECT_EQ(Items(Core.GetPlayerProfileList()), (std::vector<String>{"Cy.PLR"}));
+  EXPECT_EQ(Items(Core.GetControllerProfileList()), (std::vector<String>{"Pad.Ini"}));
+  Config("GamesDir=Missing\\\r\n");
+  ASSERT_NE(Core.GetRFMList(), nullptr);
+  EXPECT_EQ(Core.GetRFMList()->Count(), 0);
+}
+
+TEST(RFactorCore, AppendTrailingSlash) {
+  EXPECT_EQ(TNxRFactorCore::AppendTrailingSlash(""), "/");
+  EXPECT_EQ(TNxRFactorCore::AppendTrailingSlash("a/"), "a/");
+  EXPECT_EQ(TNxRFactorCore::AppendTrailingSlash("a"), "a/");
+}
