@@ -1,6 +1,8 @@
 #include "components/settings/SDCProcs.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace SDCProcs {
@@ -126,7 +128,89 @@ void CheckRoom(std::size_t Produced, std::size_t Count, std::size_t OutputSize) 
   if (OutputSize - Produced < Count) throw ESDCDataError("Compressed block expands beyond its area");
 }
 
+// Path shortening: the folder part D (ending in the separator) loses one
+// level; levels already cut show as "...".
+String ShortenOneLevel(String D, char Delim) {
+  if (D.size() == 1 && D[0] == Delim) return String();
+  const bool rooted = !D.empty() && D[0] == Delim;
+  if (rooted) D.erase(0, 1);
+  if (!D.empty() && D[0] == '.') D.erase(0, std::min<std::size_t>(4, D.size()));
+  const auto sep = D.find(Delim);
+  if (sep == String::npos) return String();
+  D = String("...") + Delim + D.substr(sep + 1);
+  return rooted ? Delim + D : D;
+}
+
 }  // namespace
+
+TRect FitRectKeepAspect(const TRect& Source, const TRect& Dest) {
+  if (Source.Width() == 0 || Source.Height() == 0) return Rect(Dest.Left, Dest.Top, Dest.Left, Dest.Top);
+  const long double ratio = std::min(static_cast<long double>(Dest.Width()) / Source.Width(),
+                                     static_cast<long double>(Dest.Height()) / Source.Height());
+  return Bounds(Dest.Left, Dest.Top, static_cast<int>(Source.Width() * ratio),
+                static_cast<int>(Source.Height() * ratio));
+}
+
+TSize RectExtent(const TRect& R) { return {R.Width(), R.Height()}; }
+
+void RotatedRectExtent(TRect& R, int Angle) {
+  if (Angle == 0) return;
+  const double a = Angle * M_PI / 180.0;
+  const int hw = (R.Right - R.Left) / 2;
+  const int hh = (R.Bottom - R.Top) / 2;
+  const int cx = R.Left + hw;
+  const int cy = R.Top + hh;
+  // Rounded to nearest, ties to even (the default rounding mode).
+  const auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+  const int f = round(hw * std::cos(a) - hh * std::sin(a));
+  const int g = round(hw * std::cos(a) + hh * std::sin(a));
+  const int h = round(hw * std::sin(a) - hh * std::cos(a));
+  const int l = round(hw * std::sin(a) + hh * std::cos(a));
+  const auto xs = {cx - f, cx - g, cx + g, cx + f};
+  const auto ys = {cy + h, cy + l, cy - l, cy - h};
+  R = Rect(std::min(xs), std::min(ys), std::max(xs), std::max(ys));
+  OffsetRect(R, -R.Left, -R.Top);
+}
+
+int MaxOfInts(std::span<const int> Values) {
+  return Values.empty() ? 0 : *std::max_element(Values.begin(), Values.end());
+}
+
+int MinOfInts(std::span<const int> Values) {
+  return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
+}
+
+double MinOfReals(std::span<const double> Values) {
+  return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
+}
+
+String ShortenPathToLength(const String& Path, int Max) {
+  const char delim = Path.find('\\') != String::npos ? '\\' : '/';
+  const auto nameAt = Path.rfind(delim);
+  String folder = nameAt == String::npos ? String() : Path.substr(0, nameAt + 1);
+  const String name = nameAt == String::npos ? Path : Path.substr(nameAt + 1);
+  String drive;
+  if (folder.size() > 1 && folder[1] == ':') {
+    drive = folder.substr(0, 2);
+    folder.erase(0, 2);
+  }
+  const String cutMark = delim + String("...") + delim;
+  String result = Path;
+  while ((!folder.empty() || !drive.empty()) && static_cast<int>(result.size()) > Max) {
+    if (folder == cutMark) {
+      drive.clear();
+      folder = cutMark.substr(1);
+    } else if (!folder.empty()) {
+      folder = ShortenOneLevel(folder, delim);
+    } else {
+      drive.clear();
+    }
+    result = drive + folder + name;
+  }
+  return result;
+}
+
+int IncrementAndGet(int& Value) { return ++Value; }
 
 std::uint32_t CompressBlock(const std::uint8_t* Input, std::uint8_t* Output, std::uint16_t InputSize) {
   const std::size_t n = InputSize;

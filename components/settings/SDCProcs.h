@@ -1,10 +1,14 @@
 #pragma once
-// General routines of the settings components: the block compressor.
+// General routines of the settings components: rectangle arithmetic for
+// scaled and rotated drawing, a path shortener for status texts, an
+// increment routine and the block compressor.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "framework/SysUtils.h"
+#include "framework/Types.h"
 
 // Raised by the block expander and the chunked stream reader for data they
 // cannot have written themselves (an item running past the block's end, a copy
@@ -12,6 +16,28 @@
 VORNAXIS_EXCEPTION(ESDCDataError, EReadError)
 
 namespace SDCProcs {
+
+// The source scaled by the larger factor that fits the destination, keeping
+// its aspect, placed at the destination's left-top corner. A source without
+// width or height gives an empty rectangle there.
+TRect FitRectKeepAspect(const TRect& Source, const TRect& Dest);
+// Width and height.
+TSize RectExtent(const TRect& R);
+// Replaces R by the extent, at (0, 0), of R turned by Angle degrees about its
+// centre; an angle of 0 leaves R as it is.
+void RotatedRectExtent(TRect& R, int Angle);
+
+// The largest and smallest element (0 for an empty array).
+int MaxOfInts(std::span<const int> Values);
+int MinOfInts(std::span<const int> Values);
+double MinOfReals(std::span<const double> Values);
+
+// Replaces leading folders by "..." (one level a step, then the drive, then
+// the rest) until the path fits Max characters or only the file name is
+// left. Paths with a "\" keep that separator; others use "/".
+String ShortenPathToLength(const String& Path, int Max);
+
+int IncrementAndGet(int& Value);
 
 // Space the compressor's output area must offer beyond the input size.
 constexpr std::size_t CompressBlockSlack = 6;

@@ -28,6 +28,51 @@ void WriteInt32(TStream* Stream, std::int32_t Value) { WriteUInt32(Stream, stati
 
 std::int32_t ReadInt32(TStream* Stream) { return static_cast<std::int32_t>(ReadUInt32(Stream)); }
 
+void WriteByte(TStream* Stream, std::uint8_t Value) { Stream->WriteBuffer(&Value, 1); }
+
+std::uint8_t ReadByte(TStream* Stream) {
+  std::uint8_t value = 0;
+  Stream->ReadBuffer(&value, 1);
+  return value;
+}
+
+void WriteShortText(TStream* Stream, const String& Value) {
+  const String text = Value.substr(0, 255);
+  WriteByte(Stream, static_cast<std::uint8_t>(text.size()));
+  Stream->WriteString(text);
+}
+
+String ReadShortText(TStream* Stream) { return Stream->ReadString(ReadByte(Stream)); }
+
+void WriteDataBlock(TStream* Stream, const String& Data, bool Compressed) {
+  if (Compressed) {
+    TStringStream source(Data);
+    CompressStream(&source, Stream, source.Size());
+    return;
+  }
+  WriteUInt32(Stream, static_cast<std::uint32_t>(Data.size()));
+  Stream->WriteString(Data);
+}
+
+String ReadDataBlock(TStream* Stream, bool Compressed) {
+  if (Compressed) {
+    TStringStream data;
+    DecompressStream(Stream, &data);
+    return data.DataString();
+  }
+  const std::uint32_t size = ReadUInt32(Stream);
+  if (size > Stream->Size() - Stream->Position()) throw ESDCDataError("Data block is damaged");
+  return Stream->ReadString(size);
+}
+
+void WriteStringList(TStream* Stream, const TStrings* List, bool Compressed) {
+  WriteDataBlock(Stream, List->Text(), Compressed);
+}
+
+void ReadStringList(TStream* Stream, TStrings* List, bool Compressed) {
+  List->SetText(ReadDataBlock(Stream, Compressed));
+}
+
 void CompressStream(TStream* Source, TStream* Dest, std::int64_t Count) {
   std::vector<std::uint8_t> chunk(ChunkSize);
   std::vector<std::uint8_t> block(ChunkSize + SDCProcs::CompressBlockSlack);

@@ -1,10 +1,12 @@
 #pragma once
-// Stream routines of the settings components: the chunked compressed stream.
+// Stream routines of the settings components: the typed values and string
+// lists that container items store, and the chunked compressed stream.
 // All integers are 4-byte little-endian.
 
 #include <cstdint>
 
 #include "framework/Streams.h"
+#include "framework/Strings.h"
 
 namespace SDCStreamRoutines {
 
@@ -23,5 +25,21 @@ void DecompressStream(TStream* Source, TStream* Dest);
 
 void WriteInt32(TStream* Stream, std::int32_t Value);
 std::int32_t ReadInt32(TStream* Stream);
+void WriteByte(TStream* Stream, std::uint8_t Value);
+std::uint8_t ReadByte(TStream* Stream);
+// A length byte, then that many characters; longer text is cut to 255.
+void WriteShortText(TStream* Stream, const String& Value);
+String ReadShortText(TStream* Stream);
+
+// A data block: compressed (the chunked format above) or sized (a 4-byte
+// byte count, then the bytes). ReadDataBlock raises ESDCDataError for a
+// count the stream cannot hold.
+void WriteDataBlock(TStream* Stream, const String& Data, bool Compressed);
+String ReadDataBlock(TStream* Stream, bool Compressed);
+
+// A string list as a data block of its text (every line followed by CR LF);
+// reading replaces all lines of the list.
+void WriteStringList(TStream* Stream, const TStrings* List, bool Compressed);
+void ReadStringList(TStream* Stream, TStrings* List, bool Compressed);
 
 }  // namespace SDCStreamRoutines

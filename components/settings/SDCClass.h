@@ -1,0 +1,30 @@
+#pragma once
+// The base of the settings objects that the components own and publish
+// (fills, layouts, captions, processor information, ...): a change event that
+// an owner hooks, and a switch that suspends it during multi-value updates.
+
+#include "framework/Classes.h"
+
+class TSDCObject : public TPersistent {
+public:
+  TSDCObject() = default;
+
+  // Fired by Change with the object as sender.
+  TNotifyEvent OnChange;
+
+  // A designer summary text; empty here.
+  virtual String Summary() const { return String(); }
+  // Fires OnChange unless an update is running.
+  virtual void Change();
+  // Shaped as an event handler: an owner hooks it to the OnChange of each
+  // settings object it owns, so that their changes surface as its own.
+  virtual void ForwardChange(TObject* Sender);
+
+  // A switch, not a counter: one EndUpdate ends any number of BeginUpdate.
+  void BeginUpdate() { FUpdating = true; }
+  void EndUpdate(bool DoChange);
+  bool Updating() const { return FUpdating; }
+
+private:
+  bool FUpdating = false;
+};

@@ -1,0 +1,29 @@
+#include "components/settings/SDCCont.h"
+
+#include <memory>
+
+TSDCContainer::TSDCContainer(TComponent* AOwner)
+    : TSDCBaseController(AOwner), FStringList(new TSDCStringList(this)) {
+  FStringList->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
+}
+
+TSDCContainer::~TSDCContainer() { FStringList->OnChange = nullptr; }
+
+void TSDCContainer::ForwardChange(TObject* Sender) {
+  TSDCContainer* fallback = SDCCont::DefaultContainer();
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning) && this != fallback &&
+      Sender == FStringList)
+    fallback->StringList()->Assign(FStringList);
+  TSDCBaseController::ForwardChange(Sender);
+}
+
+namespace SDCCont {
+
+TSDCContainer* DefaultContainer() {
+  static const std::unique_ptr<TSDCContainer> instance = std::make_unique<TSDCContainer>(nullptr);
+  return instance.get();
+}
+
+bool IsListAssigned(const TSDCCustomContainer* List) { return List != nullptr; }
+
+}  // namespace SDCCont

@@ -1,0 +1,30 @@
+#pragma once
+// The container that holds one list of each kind, and the process-wide
+// default container.
+
+#include "components/settings/SDCStringList.h"
+
+class TSDCContainer : public TSDCBaseController {
+public:
+  explicit TSDCContainer(TComponent* AOwner);
+  ~TSDCContainer() override;
+
+  TSDCStringList* StringList() const { return FStringList; }
+
+  // At design time a change of one of this container's lists is copied to
+  // the default container's list of that kind; then this container's own
+  // change follows.
+  void ForwardChange(TObject* Sender) override;
+
+private:
+  TSDCStringList* FStringList;
+};
+
+namespace SDCCont {
+
+// The default container: made with no owner on first use and freed when the
+// process ends.
+TSDCContainer* DefaultContainer();
+bool IsListAssigned(const TSDCCustomContainer* List);
+
+}  // namespace SDCCont

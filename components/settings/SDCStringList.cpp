@@ -1,0 +1,39 @@
+#include "components/settings/SDCStringList.h"
+
+#include "components/settings/SDCStreamRoutines.h"
+
+TSDCStringListItem::TSDCStringListItem(TComponent* AOwner)
+    : TSDCListItem(AOwner), FItems(std::make_unique<TStringList>()) {}
+
+void TSDCStringListItem::LoadFromStream(TStream* Stream) {
+  const std::uint8_t flags = ReadHeader(Stream);
+  if (flags & ifData)
+    SDCStreamRoutines::ReadStringList(Stream, FItems.get(), (flags & ifCompressed) != 0);
+  else
+    FItems->Clear();
+}
+
+void TSDCStringListItem::SaveToStream(TStream* Stream) const {
+  WriteHeader(Stream);
+  if (!IsEmpty()) SDCStreamRoutines::WriteStringList(Stream, FItems.get(), Compressed());
+}
+
+std::uint8_t TSDCStringListItem::HeaderFlags() const {
+  return TSDCListItem::HeaderFlags() | (IsEmpty() ? 0 : ifData);
+}
+
+void TSDCStringListItem::Assign(const TPersistent* Source) {
+  if (auto item = dynamic_cast<const TSDCStringListItem*>(Source)) {
+    CopyHeader(item);
+    FItems->Assign(item->FItems.get());
+  } else if (auto lines = dynamic_cast<const TStrings*>(Source)) {
+    FItems->Assign(lines);
+  } else {
+    TSDCListItem::Assign(Source);
+  }
+}
+
+TSDCStringList::TSDCStringList(TComponent* AOwner) : TSDCCustomContainer(AOwner) {
+  SetItemClass([](TSDCCustomContainer* Owner) { return new TSDCStringListItem(Owner); },
+               SDCCustomContainer::ctStringList);
+}
