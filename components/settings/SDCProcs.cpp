@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "components/settings/SDCStringRoutines.h"
+#include "framework/Shell.h"
+
 namespace SDCProcs {
 
 namespace {
@@ -142,6 +145,24 @@ String ShortenOneLevel(String D, char Delim) {
 }
 
 }  // namespace
+
+String PrefixFolder(TSDCPathPrefix Prefix, bool WithBackslash) {
+  String folder;
+  switch (Prefix) {
+    case TSDCPathPrefix::ppWindows: folder = WindowsFolder(); break;
+    case TSDCPathPrefix::ppSystem: folder = SystemFolder(); break;
+    case TSDCPathPrefix::ppProgram: folder = AppFolder(); break;
+    case TSDCPathPrefix::ppFixed: return String();
+  }
+  return WithBackslash ? SDCStringRoutines::WithTrailingPathDelim(folder)
+                       : SDCStringRoutines::WithoutTrailingPathDelim(folder);
+}
+
+String WindowsFolder() { return "/etc"; }
+
+String SystemFolder() { return "/usr/lib"; }
+
+String AppFolder() { return ExecutableFolder(); }
 
 TRect FitRectKeepAspect(const TRect& Source, const TRect& Dest) {
   if (Source.Width() == 0 || Source.Height() == 0) return Rect(Dest.Left, Dest.Top, Dest.Left, Dest.Top);

@@ -1,7 +1,7 @@
 #pragma once
-// General routines of the settings components: rectangle arithmetic for
-// scaled and rotated drawing, a path shortener for status texts, an
-// increment routine and the block compressor.
+// General routines of the settings components: the folders a path prefix
+// names, rectangle arithmetic for scaled and rotated drawing, a path
+// shortener for status texts, an increment routine and the block compressor.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,21 @@
 // reaching before the output's start, output beyond its area).
 VORNAXIS_EXCEPTION(ESDCDataError, EReadError)
 
+// The folder a component puts in front of a bare file name.
+enum class TSDCPathPrefix : std::uint8_t { ppWindows, ppSystem, ppProgram, ppFixed };
+
 namespace SDCProcs {
+
+// The prefix's folder with or without its trailing separator; ppFixed gives
+// the empty text (the owner uses its file name unchanged).
+String PrefixFolder(TSDCPathPrefix Prefix, bool WithBackslash);
+// What Windows programs call the Windows and the system folder have no
+// counterpart here; they are the fixed folders "/etc" (system-wide settings
+// files) and "/usr/lib" (system libraries), without a trailing "/".
+String WindowsFolder();
+String SystemFolder();
+// The executable's folder, with its trailing "/".
+String AppFolder();
 
 // The source scaled by the larger factor that fits the destination, keeping
 // its aspect, placed at the destination's left-top corner. A source without

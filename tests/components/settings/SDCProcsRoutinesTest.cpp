@@ -54,3 +54,16 @@ TEST(SDCProcsRoutines, ShortenPathStepByStep) {
   EXPECT_EQ(ShortenPathToLength("/a/file.txt", 1), "file.txt");
   EXPECT_EQ(ShortenPathToLength("file.txt", 1), "file.txt");
 }
+
+TEST(SDCProcsRoutines, PrefixFolders) {
+  for (bool withDelim : {false, true}) EXPECT_EQ(PrefixFolder(TSDCPathPrefix::ppFixed, withDelim), "");
+  const String program = PrefixFolder(TSDCPathPrefix::ppProgram, true);
+  ASSERT_GE(program.size(), 2u);
+  EXPECT_EQ(program.back(), '/');
+  EXPECT_NE(program[program.size() - 2], '/');
+  EXPECT_EQ(program, AppFolder());
+  EXPECT_EQ(PrefixFolder(TSDCPathPrefix::ppProgram, false) + "/", program);
+  EXPECT_EQ(PrefixFolder(TSDCPathPrefix::ppWindows, false), WindowsFolder());
+  EXPECT_EQ(PrefixFolder(TSDCPathPrefix::ppWindows, true), WindowsFolder() + "/");
+  EXPECT_EQ(PrefixFolder(TSDCPathPrefix::ppSystem, true), SystemFolder() + "/");
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCStreamRoutines.h"
 #include "support/TempDir.h"
@@ -230,5 +232,28 @@ TEST(SDCStreamRoutines, ShortTextAndDataBlocks) {
     block.SetPosition(0);
     SDCStreamRoutines::ReadStringList(&block, &back, compressed);
     EXPECT_EQ(back.Text(), lines.Text());
+  }
+}
+
+TEST(SDCStringList, MutatedStreamsNeverOverrun) {
+  TSDCStringList list(nullptr);
+  AddLines(list, {"alpha", "beta"}, "first");
+  AddLines(list, {});
+  AddLines(list, {"gamma gamma gamma gamma gamma gamma"}, "third");
+  list.Item(2)->SetCompressed(true);
+  list.Item(2)->SetIdent(99);
+  const String good = Saved(list, true);
+  std::mt19937 random(23);
+  for (int round = 0; round < 3000; ++round) {
+    String damaged = good;
+    for (int flips = 1 + random() % 3; flips > 0; --flips) damaged[random() % damaged.size()] = random();
+    damaged.resize(1 + random() % damaged.size());
+    TSDCStringList copy(nullptr);
+    TStringStream stream(damaged);
+    try {
+      copy.LoadFromStream(&stream, true);
+    } catch (const EStreamError&) {
+    }
+    EXPECT_FALSE(copy.Updating());
   }
 }
