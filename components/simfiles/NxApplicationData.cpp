@@ -1,18 +1,12 @@
 #include "components/simfiles/NxApplicationData.h"
 
-#include <cstdlib>
-
 #include "framework/FileSystem.h"
 #include "framework/Registry.h"
+#include "framework/Shell.h"
 
 namespace {
 
 const String ShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-String WindowsFolder() {
-  const char* windir = std::getenv("windir");
-  return windir ? windir : "";
-}
 
 void CreateMissingDir(const String& Dir) {
   if (!DirectoryExists(Dir)) CreateDir(Dir);
@@ -31,7 +25,7 @@ String TNxApplicationData::GetAppdataPath() const {
   registry.SetRootKey(HKEY_CURRENT_USER);
   if (!registry.OpenKey(ShellFolders, false)) return String();
   if (registry.ValueExists("AppData")) return AppendTrailingSlash(registry.ReadString("AppData"));
-  return AppendTrailingSlash(WindowsFolder());
+  return AppendTrailingSlash(GetEnvironmentVariable("windir"));
 }
 
 String TNxApplicationData::GetCustomAppdataPath() const {

@@ -5,6 +5,8 @@
 #include "components/simfiles/RFactorTextFile.h"
 #include "framework/FileSystem.h"
 #include "framework/RFactorPath.h"
+#include "framework/SafeWrite.h"
+#include "framework/Shell.h"
 
 namespace {
 
@@ -16,6 +18,14 @@ String InTree(const String& Folder, const String& RFactorPath) {
 }
 
 bool IsFolderAnswer(const String& Folder) { return !Folder.empty() && Folder.back() == PathDelim; }
+
+// Writes a list of the "--debug" run; one that cannot be written is left out.
+void WriteDebugList(const String& FileName, const String& Lines) {
+  try {
+    WriteFileAtomically(ExecutableFolder() + FileName, Lines);
+  } catch (const EStreamError&) {
+  }
+}
 
 }  // namespace
 
@@ -65,8 +75,17 @@ std::unique_ptr<TStringList> TNxRFactorCore::GetRFMList() const {
   const String folder = GetRFMPath();
   if (!RootExists()) return nullptr;
   auto list = std::make_unique<TStringList>();
-  for (const TFolderEntry& entry : ListFolder(folder))
-    if (!entry.Name.starts_with(".") && UpperFileExt(entry.Name) == ".RFM") list->Add(entry.Name);
+  String allEntries, accepted;
+  for (const TFolderEntry& entry : ListFolder(folder)) {
+    allEntries += entry.Name + "\n";
+    if (entry.Name.starts_with(".") || UpperFileExt(entry.Name) != ".RFM") continue;
+    accepted += entry.Name + "\n";
+    list->Add(entry.Name);
+  }
+  if (ParamStr(1) == "--debug") {
+    WriteDebugList("debug_allrfmdirfiles.txt", allEntries);
+    WriteDebugList("debug_rfms.txt", accepted);
+  }
   return list;
 }
 

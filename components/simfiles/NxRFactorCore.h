@@ -35,6 +35,9 @@ public:
 
   // Lists owned by the caller, in the order the folders list their entries.
   // The RFM and player-profile lists are null when the root is not a folder.
+  // With "--debug" as the first argument, GetRFMList also writes every entry
+  // of the RFM folder to "debug_allrfmdirfiles.txt" and the accepted ones to
+  // "debug_rfms.txt" beside the executable, one name per line.
   std::unique_ptr<TStringList> GetRFMList() const;
   std::unique_ptr<TStringList> GetPlayerProfileList() const;
   std::unique_ptr<TStringList> GetControllerProfileList() const;

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/FileSystem.h"
+#include "framework/Shell.h"
+#include "framework/Streams.h"
 #include "support/TempDir.h"
 
 using namespace std::string_literals;
@@ -162,6 +165,33 @@ TEST_F(RFactorTree, ListsFollowTheFoldersConfigNames) {
   Config("GamesDir=Missing\\\r\n");
   ASSERT_NE(Core.GetRFMList(), nullptr);
   EXPECT_EQ(Core.GetRFMList()->Count(), 0);
+}
+
+TEST_F(RFactorTree, DebugRunListsTheRFMFolderBesideTheExecutable) {
+  const String all = ExecutableFolder() + "debug_allrfmdirfiles.txt", accepted = ExecutableFolder() + "debug_rfms.txt";
+  DeleteFile(all);
+  DeleteFile(accepted);
+  char program[] = "simfiles_tests", debug[] = "--debug", other[] = "--other";
+  char* otherArgs[] = {program, other};
+  InitParams(2, otherArgs);
+  Core.GetRFMList();
+  EXPECT_FALSE(FileExists(all));
+  char* debugArgs[] = {program, debug};
+  InitParams(2, debugArgs);
+  const std::vector<String> list = Items(Core.GetRFMList());
+  InitParams(1, debugArgs);
+  auto lines = [](const String& FileName) {
+    TStringList file;
+    file.LoadFromFile(FileName);
+    std::vector<String> names;
+    for (int i = 0; i < file.Count(); ++i) names.push_back(file[i]);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(lines(accepted), list);
+  EXPECT_EQ(lines(all), (std::vector<String>{".", "..", ".hidden.rfm", "MyMod.rfm", "OTHER.RFM", "Sub", "notes.txt"}));
+  DeleteFile(all);
+  DeleteFile(accepted);
 }
 
 TEST(RFactorCore, AppendTrailingSlash) {
