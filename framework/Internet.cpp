@@ -111,12 +111,10 @@ TInternetTransfer::TInternetTransfer(const TInternetSessionOptions& Session, con
 
 TInternetTransfer::~TInternetTransfer() {
   Impl& d = *FImpl;
-  if (d.anyHeader) Notify(50);
   curl_multi_remove_handle(d.multi, d.easy);
   curl_easy_cleanup(d.easy);
   curl_multi_cleanup(d.multi);
   curl_slist_free_all(d.headers);
-  if (d.anyHeader) Notify(51);
 }
 
 void TInternetTransfer::Notify(int Status) {

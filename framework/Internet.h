@@ -7,9 +7,10 @@
 // order: resolving (10) and resolved (11) before the first byte goes out,
 // connecting (20) and connected (21), sending (30) and sent (31), receiving
 // (40) and received (41) when a response's headers are in, redirect (110) for
-// each redirect followed, request complete (100) when the body has ended,
-// closing (50) and closed (51) when the transfer is closed. Which of them
-// fire, and how often, is ours, not the system's the components once ran on.
+// each redirect followed, and request complete (100) when the body has ended.
+// Closing a transfer reports nothing (the components report the end of a run
+// themselves). Which of them fire, and how often, is ours, not the system's
+// the components once ran on.
 
 #include <atomic>
 #include <cstdint>

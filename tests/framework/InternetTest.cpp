@@ -54,7 +54,7 @@ TEST(InternetTransfer, ReadsTheBodyInPiecesWithTheRequestAsAsked) {
   EXPECT_NE(head.find("Pragma: no-cache"), String::npos);
   EXPECT_NE(head.find("Referer: http://referer.example/"), String::npos);
   EXPECT_EQ(statuses.front(), 10);
-  EXPECT_EQ(statuses.back(), 51);
+  EXPECT_EQ(statuses.back(), 100);
 }
 
 TEST(InternetTransfer, MissingOrDamagedLengthsAndFailures) {

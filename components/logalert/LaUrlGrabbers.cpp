@@ -1,0 +1,188 @@
+#include "components/logalert/LaUrlGrabbers.h"
+
+#include <mutex>
+
+#include "framework/FileSystem.h"
+#include "framework/Internet.h"
+#include "framework/Streams.h"
+
+namespace {
+
+TInternetAccess AccessFor(TLaProxyMode mode) {
+  switch (mode) {
+    case TLaProxyMode::pmNoProxy: return TInternetAccess::Direct;
+    case TLaProxyMode::pmManual: return TInternetAccess::NamedProxy;
+    case TLaProxyMode::pmSysConfig: break;
+  }
+  return TInternetAccess::SystemConfig;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Proxying grabbers
+
+TLaProxyingUrlGrabber::TLaProxyingUrlGrabber(TComponent* AOwner) : TLaCustomUrlGrabber(AOwner) {}
+
+void TLaProxyingUrlGrabber::NotifyStatusChange(int Status) {
+  TLaCustomUrlGrabber::NotifyStatusChange(Status);
+  switch (Status) {
+    case 10: return Fire(OnResolvingName);
+    case 11: return Fire(OnNameResolved);
+    case 20: return Fire(OnConnectingToServer);
+    case 21: return Fire(OnConnectedToServer);
+    case 30: return Fire(OnSendingRequest);
+    case 31: return Fire(OnRequestSent);
+    case 40: return Fire(OnReceivingResponse);
+    case 41: return Fire(OnResponseReceived);
+    case 50: return Fire(OnClosingConnection);
+    case 51: return Fire(OnConnectionClosed);
+    case 100: return Fire(OnRequestComplete);
+    case 110: return Fire(OnRedirect);
+    case 200: return Fire(OnStatusChange);
+  }
+}
+
+namespace {
+
+// The session and request of a proxying grabber, with what the URL names
+// taking the place of empty properties.
+class TProxyingWorker : public TLaCustomUrlGrabberThread {
+public:
+  using TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread;
+
+protected:
+  TInternetSessionOptions Session(const TLaProxyingUrlGrabber& grabber) const {
+    TInternetSessionOptions session;
+    session.Agent = grabber.Agent();
+    session.Access = AccessFor(grabber.ProxyMode());
+    session.ProxyList = grabber.ProxyAddresses();
+    session.ProxyBypass = grabber.ProxyIgnoreList();
+    session.ProxyUserName = grabber.ProxyUserName();
+    session.ProxyPassword = grabber.ProxyPassword();
+    return session;
+  }
+
+  TInternetRequestOptions Request(const TLaProxyingUrlGrabber& grabber, const String& scheme) const {
+    const TLaUrlParts parts = grabber.SplitUrl(grabber.Url());
+    TInternetRequestOptions request;
+    request.Scheme = scheme;
+    request.Host = parts.Host;
+    request.Path = parts.Path;
+    request.UserName = parts.UserName.empty() ? grabber.UserName() : parts.UserName;
+    request.Password = parts.Password.empty() ? grabber.Password() : parts.Password;
+    request.Port = (parts.Port == 0 ? grabber.Port() : parts.Port) & 0xFFFF;
+    return request;
+  }
+
+  TInternetStatusCallback StatusCallback() {
+    return [this](int status) { SyncStatus(status); };
+  }
+};
+
+class THttpWorker : public TProxyingWorker {
+public:
+  using TProxyingWorker::TProxyingWorker;
+
+protected:
+  void Download() override {
+    auto& grabber = static_cast<TLaHttpUrlGrabber&>(*FGrabber);
+    TInternetRequestOptions request = Request(grabber, "http");
+    request.Referer = grabber.Referer();
+    TInternetTransfer transfer(Session(grabber), request, StatusCallback());
+    RunTransfer(transfer, 1025, false);
+  }
+};
+
+class TFtpWorker : public TProxyingWorker {
+public:
+  using TProxyingWorker::TProxyingWorker;
+
+protected:
+  void Download() override {
+    auto& grabber = static_cast<TLaFtpUrlGrabber&>(*FGrabber);
+    TInternetRequestOptions request = Request(grabber, "ftp");
+    request.FtpPassive = grabber.Passive();
+    request.FtpAscii = grabber.Mode() == TLaFtpDownloadMode::hmAscii;
+    TInternetTransfer transfer(Session(grabber), request, StatusCallback());
+    RunTransfer(transfer, 1024, true);
+  }
+};
+
+}  // namespace
+
+bool TLaHttpUrlGrabber::AcceptsUrl(const String& Url) const { return StartsText("http://", Url); }
+
+TLaCustomUrlGrabberThread* TLaHttpUrlGrabber::CreateWorker() { return new THttpWorker(this); }
+
+TLaFtpUrlGrabber::TLaFtpUrlGrabber(TComponent* AOwner) : TLaProxyingUrlGrabber(AOwner) { SetPort(21); }
+
+bool TLaFtpUrlGrabber::AcceptsUrl(const String& Url) const { return StartsText("ftp://", Url); }
+
+TLaCustomUrlGrabberThread* TLaFtpUrlGrabber::CreateWorker() { return new TFtpWorker(this); }
+
+// ---------------------------------------------------------------------------
+// Local files
+
+namespace {
+
+class TLocalFileWorker : public TLaCustomUrlGrabberThread {
+public:
+  using TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread;
+
+protected:
+  void Download() override {
+    auto& grabber = static_cast<TLaLocalFileUrlGrabber&>(*FGrabber);
+    const String path = grabber.SplitUrl(grabber.Url()).Path;
+    if (!FileExists(path)) return SyncError(Format("File \"%s\" not found", {path}));
+    const int attributes = grabber.PreserveAttributes() ? FileGetAttr(path) : 0;
+    FErrorText.clear();
+    SetGrabberStatus(TLaGrabberStatus::Connecting);
+    TFileStream source(path, fmOpenRead | fmShareDenyNone);
+    BeginData(source.Size());
+    SyncProgress();
+    SetGrabberStatus(TLaGrabberStatus::Receiving);
+    char buffer[1024];
+    std::int64_t n = 1;
+    while (n > 0 && ShouldGoOn()) {
+      n = source.Read(buffer, sizeof buffer);
+      AppendBlock(buffer, n);
+    }
+    SetGrabberStatus(TLaGrabberStatus::Received);
+    if (!ShouldGoOn()) return;
+    SyncCompletion();
+    // Only the file this grabber saved takes the source's attributes.
+    if (grabber.PreserveAttributes() && grabber.OutputMode() == TLaOutputMode::omFile)
+      FileSetAttr(grabber.FileName(), attributes);
+  }
+};
+
+}  // namespace
+
+bool TLaLocalFileUrlGrabber::AcceptsUrl(const String& Url) const {
+  return StartsText("file://", Url) || Url.rfind("//", 0) == 0 || (Url.size() >= 3 && Url.compare(1, 2, ":\\") == 0) || FileExists(Url);
+}
+
+TLaUrlParts TLaLocalFileUrlGrabber::SplitUrl(const String& Url) const {
+  TLaUrlParts parts;
+  const String native = StringReplace(Url, "\\", "/");
+  parts.Path = StartsText("file://", native) ? native.substr(7) : ExpandFileName(native);
+  return parts;
+}
+
+TLaCustomUrlGrabberThread* TLaLocalFileUrlGrabber::CreateWorker() { return new TLocalFileWorker(this); }
+
+void RegisterUrlGrabberClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto add = [](auto* prototype, auto create) {
+      std::shared_ptr<TLaCustomUrlGrabber> sample(prototype);
+      GetUrlGrabberClassList().Add(
+          {sample->ProtocolName(), [sample](const String& url) { return sample->AcceptsUrl(url); }, create});
+    };
+    add(new TLaFtpUrlGrabber(nullptr), [](TComponent* owner) -> TLaCustomUrlGrabber* { return new TLaFtpUrlGrabber(owner); });
+    add(new TLaHttpUrlGrabber(nullptr), [](TComponent* owner) -> TLaCustomUrlGrabber* { return new TLaHttpUrlGrabber(owner); });
+    add(new TLaLocalFileUrlGrabber(nullptr),
+        [](TComponent* owner) -> TLaCustomUrlGrabber* { return new TLaLocalFileUrlGrabber(owner); });
+  });
+}

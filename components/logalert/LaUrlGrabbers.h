@@ -1,0 +1,89 @@
+#pragma once
+// The concrete grabbers: HTTP and FTP through the transfer service (with
+// proxy settings and one event per status notification), and local files.
+
+#include "components/logalert/LaUrlGrabberProperties.h"
+#include "components/logalert/LaUrlListGrabber.h"
+
+class TLaProxyingUrlGrabber : public TLaCustomUrlGrabber {
+public:
+  explicit TLaProxyingUrlGrabber(TComponent* AOwner);
+
+  const String& ProxyAddresses() const { return FProxyAddresses; }
+  void SetProxyAddresses(const String& Value) { FProxyAddresses = Value; }
+  TLaProxyMode ProxyMode() const { return FProxyMode; }
+  void SetProxyMode(TLaProxyMode Value) { FProxyMode = Value; }
+  const String& ProxyIgnoreList() const { return FProxyIgnoreList; }
+  void SetProxyIgnoreList(const String& Value) { FProxyIgnoreList = Value; }
+  const String& ProxyUserName() const { return FProxyUserName; }
+  void SetProxyUserName(const String& Value) { FProxyUserName = Value; }
+  const String& ProxyPassword() const { return FProxyPassword; }
+  void SetProxyPassword(const String& Value) { FProxyPassword = Value; }
+
+protected:
+  // OnStatusChange, then the event of the status code.
+  void NotifyStatusChange(int Status) override;
+
+private:
+  String FProxyAddresses = LaGrabberDefaultProxy;
+  TLaProxyMode FProxyMode = TLaProxyMode::pmSysConfig;
+  String FProxyIgnoreList = "<local>";
+  String FProxyUserName;
+  String FProxyPassword;
+};
+
+class TLaHttpUrlGrabber : public TLaProxyingUrlGrabber {
+public:
+  using TLaProxyingUrlGrabber::TLaProxyingUrlGrabber;
+  String UrlPrefix() const override { return "http://"; }
+  String ProtocolName() const override { return "HTTP"; }
+  bool AcceptsUrl(const String& Url) const override;
+  const String& Referer() const { return FReferer; }
+  void SetReferer(const String& Value) { FReferer = Value; }
+
+protected:
+  TLaCustomUrlGrabberThread* CreateWorker() override;
+
+private:
+  String FReferer;
+};
+
+class TLaFtpUrlGrabber : public TLaProxyingUrlGrabber {
+public:
+  explicit TLaFtpUrlGrabber(TComponent* AOwner);
+  String UrlPrefix() const override { return "ftp://"; }
+  String ProtocolName() const override { return "FTP"; }
+  bool AcceptsUrl(const String& Url) const override;
+  bool Passive() const { return FPassive; }
+  void SetPassive(bool Value) { FPassive = Value; }
+  TLaFtpDownloadMode Mode() const { return FMode; }
+  void SetMode(TLaFtpDownloadMode Value) { FMode = Value; }
+
+protected:
+  TLaCustomUrlGrabberThread* CreateWorker() override;
+
+private:
+  bool FPassive = true;
+  TLaFtpDownloadMode FMode = TLaFtpDownloadMode::hmBinary;
+};
+
+class TLaLocalFileUrlGrabber : public TLaCustomUrlGrabber {
+public:
+  using TLaCustomUrlGrabber::TLaCustomUrlGrabber;
+  String UrlPrefix() const override { return "file://"; }
+  String ProtocolName() const override { return "LocalFile"; }
+  bool AcceptsUrl(const String& Url) const override;
+  // Only the path: "file://" cut off, else the name expanded to a full path.
+  TLaUrlParts SplitUrl(const String& Url) const override;
+  bool PreserveAttributes() const { return FPreserveAttributes; }
+  void SetPreserveAttributes(bool Value) { FPreserveAttributes = Value; }
+
+protected:
+  TLaCustomUrlGrabberThread* CreateWorker() override;
+
+private:
+  bool FPreserveAttributes = true;
+};
+
+// Puts the three grabber classes in the process-wide class list (once).
+void RegisterUrlGrabberClasses();

@@ -1,0 +1,194 @@
+#include "components/logalert/LaUrlListGrabber.h"
+
+#include "components/logalert/LaUrlGrabberProperties.h"
+#include "framework/Internet.h"
+#include "framework/SafeWrite.h"
+#include "framework/Streams.h"
+
+TLaUrlParts SplitUrlWithPrefix(const String& Url, const String& Prefix) {
+  TLaUrlParts parts;
+  String rest = StartsText(Prefix, Url) ? Url.substr(Prefix.size()) : Url;
+  const auto slash = rest.find('/');
+  parts.Host = rest.substr(0, slash);
+  if (slash != String::npos) parts.Path = rest.substr(slash + 1);
+  const auto at = parts.Host.find('@');
+  if (at != String::npos) {
+    const String user = parts.Host.substr(0, at);
+    parts.Host = parts.Host.substr(at + 1);
+    const auto colon = user.find(':');
+    parts.UserName = user.substr(0, colon);
+    if (colon != String::npos) parts.Password = user.substr(colon + 1);
+  }
+  const auto colon = parts.Host.find(':');
+  if (colon != String::npos) {
+    const int port = StrToIntDef(parts.Host.substr(colon + 1), 0);
+    parts.Port = port > 0 && port <= 65535 ? static_cast<unsigned>(port) : 0;
+    parts.Host = parts.Host.substr(0, colon);
+  }
+  return parts;
+}
+
+// ---------------------------------------------------------------------------
+// The grabber
+
+TLaCustomUrlGrabber::TLaCustomUrlGrabber(TComponent* AOwner)
+    : TLaComponent(AOwner), FAgent(LaGrabberDefaultAgent), FFileName(LaGrabberDefaultFileName) {}
+
+TLaCustomUrlGrabber::~TLaCustomUrlGrabber() { Stop(); }
+
+void TLaCustomUrlGrabber::SetUrl(const String& Value) {
+  if (Status() != TLaGrabberStatus::Stopped) throw EGrabberNotStopped();
+  const TLaUrlParts parts = SplitUrl(Value);
+  if (!parts.UserName.empty()) FUserName = parts.UserName;
+  if (!parts.Password.empty()) FPassword = parts.Password;
+  if (parts.Port != 0) FPort = parts.Port;
+  FUrl = UrlPrefix() + parts.Host + (parts.Host.empty() ? String() : "/") + parts.Path;
+}
+
+void TLaCustomUrlGrabber::Start() {
+  Stop();
+  FWorker.reset(CreateWorker());
+  if (!FWorker) return;
+  // Running from here on, so that the URL cannot change under the worker.
+  SetStatus(TLaGrabberStatus::Connecting);
+  FWorker->Start();
+}
+
+void TLaCustomUrlGrabber::Stop() {
+  if (!FWorker) return;
+  FWorker->Terminate();
+  FWorker->AbortTransfer();
+  FWorker.reset();  // waits for the worker, serving its synchronised calls
+}
+
+void TLaCustomUrlGrabber::Fire(const TNotifyEvent& Event) {
+  if (Event) Event(this);
+}
+
+void TLaCustomUrlGrabber::NotifyStatusChange(int) { Fire(OnStatusChange); }
+
+void TLaCustomUrlGrabber::DoProgress(bool& Continue) {
+  if (OnProgress) OnProgress(this, FBytesRead, FTotalSize, FUrl, Continue);
+}
+
+void TLaCustomUrlGrabber::DoCompletion() {
+  FData->SetPosition(0);
+  const std::int64_t size = FData->Size();
+  if (FOutputMode == TLaOutputMode::omStream) {
+    if (OnDoneStream) OnDoneStream(this, FData.get(), size, FUrl);
+    return;
+  }
+  WriteFileAtomically(FFileName, String(FData->Memory(), static_cast<size_t>(size)));
+  if (OnDoneFile) OnDoneFile(this, FFileName, size, FUrl);
+}
+
+void TLaCustomUrlGrabber::DoError(const String& Text) {
+  SetStatus(TLaGrabberStatus::Stopped);
+  if (OnError) OnError(this, Text);
+}
+
+void TLaCustomUrlGrabber::DoConnectionClosed() { Fire(OnConnectionClosed); }
+
+// ---------------------------------------------------------------------------
+// The worker
+
+TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread(TLaCustomUrlGrabber* AGrabber)
+    : TThread(true), FGrabber(AGrabber) {}
+
+void TLaCustomUrlGrabberThread::AbortTransfer() {
+  std::lock_guard<std::mutex> lock(FTransferLock);
+  if (FTransfer) FTransfer->Abort();
+}
+
+TInternetTransfer* TLaCustomUrlGrabberThread::Watch(TInternetTransfer* Transfer) {
+  std::lock_guard<std::mutex> lock(FTransferLock);
+  FTransfer = Transfer;
+  if (FTransfer && Terminated()) FTransfer->Abort();
+  return Transfer;
+}
+
+void TLaCustomUrlGrabberThread::Execute() {
+  try {
+    Download();
+  } catch (const std::exception& e) {
+    // A failing handler or save is reported, never passed over in silence.
+    try {
+      SyncError(e.what());
+    } catch (const std::exception&) {
+    }
+  }
+  FGrabber->FData.reset();
+  FGrabber->SetStatus(TLaGrabberStatus::Stopped);
+  try {
+    Synchronize([this] { FGrabber->DoConnectionClosed(); });
+  } catch (const std::exception&) {
+  }
+}
+
+void TLaCustomUrlGrabberThread::SyncProgress() { Synchronize([this] { FGrabber->DoProgress(FContinue); }); }
+
+void TLaCustomUrlGrabberThread::SyncStatus(int Status) {
+  FLastStatus = Status;
+  SyncProgress();
+  Synchronize([this, Status] { FGrabber->NotifyStatusChange(Status); });
+}
+
+void TLaCustomUrlGrabberThread::SyncCompletion() { Synchronize([this] { FGrabber->DoCompletion(); }); }
+
+void TLaCustomUrlGrabberThread::SyncError(const String& Text) {
+  FErrorText = Text;
+  Synchronize([this] { FGrabber->DoError(FErrorText); });
+}
+
+void TLaCustomUrlGrabberThread::SetGrabberStatus(TLaGrabberStatus Value) { FGrabber->SetStatus(Value); }
+
+void TLaCustomUrlGrabberThread::BeginData(std::int64_t TotalSize) {
+  FGrabber->FData = std::make_unique<TMemoryStream>();
+  FGrabber->FTotalSize = TotalSize;
+  FGrabber->FBytesRead = 0;
+}
+
+void TLaCustomUrlGrabberThread::AppendBlock(const char* Data, std::int64_t Count) {
+  FGrabber->FBytesRead += Count;
+  FGrabber->FData->WriteBuffer(Data, Count);
+  SyncProgress();
+}
+
+void TLaCustomUrlGrabberThread::RunTransfer(TInternetTransfer& Transfer, std::int64_t BlockSize,
+                                           bool ContinueChecksWithoutLength) {
+  // Stop may abort the transfer from the GUI thread while it is watched.
+  struct WatchGuard {
+    TLaCustomUrlGrabberThread* worker;
+    ~WatchGuard() { worker->Watch(nullptr); }
+  } guard{this};
+  Watch(&Transfer);
+  FErrorText.clear();
+  SetGrabberStatus(TLaGrabberStatus::Connecting);
+  const bool opened = Transfer.Open();
+  if (Terminated()) return;
+  if (!opened) return SyncError(Transfer.LastResponseInfo());
+  if (Transfer.StatusCode() >= 400) return SyncError(Transfer.LastResponseInfo());
+
+  std::int64_t length = 0;
+  const bool announced = Transfer.QueryContentLength(length);
+  BeginData(announced ? length : 0);
+  SetGrabberStatus(TLaGrabberStatus::Receiving);
+
+  std::string buffer(static_cast<size_t>(BlockSize), '\0');
+  const bool checkContinue = announced || ContinueChecksWithoutLength;
+  std::int64_t n = 1;
+  while (!Terminated() && (!checkContinue || FContinue)) {
+    n = Transfer.Read(buffer.data(), BlockSize);
+    if (n <= 0) break;
+    AppendBlock(buffer.data(), n);
+  }
+  // A broken transfer is an error: the target file is left as it was.
+  if (n < 0 && !Terminated()) return SyncError(Transfer.LastResponseInfo());
+  SetGrabberStatus(TLaGrabberStatus::Received);
+  if (ShouldGoOn()) SyncCompletion();
+}
+
+TLaUrlGrabberClassList& GetUrlGrabberClassList() {
+  static TLaUrlGrabberClassList list;
+  return list;
+}

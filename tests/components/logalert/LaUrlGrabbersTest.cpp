@@ -1,0 +1,242 @@
+#include "components/logalert/LaUrlGrabbers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "framework/EventLoop.h"
+#include "framework/Streams.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
+
+using testing_support::CannedResponse;
+using testing_support::LoopbackHttpServer;
+using testing_support::TempDir;
+
+namespace {
+
+// Serves the event loop until the grabber's run has closed (or a generous
+// bound passes, so that a fault fails the test instead of hanging it).
+void WaitForClose(bool& closed) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!closed && std::chrono::steady_clock::now() < deadline) EventLoop::ProcessMessages();
+  ASSERT_TRUE(closed);
+}
+
+struct Recorder {
+  std::vector<String> events;
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  bool closed = false;
+  bool stopAfterFirstBlock = false;
+
+  void Attach(TLaCustomUrlGrabber& grabber) {
+    grabber.OnProgress = [this](TObject*, std::int64_t position, std::int64_t total, const String&, bool& go) {
+      progress.emplace_back(position, total);
+      if (stopAfterFirstBlock && position > 0) go = false;
+    };
+    grabber.OnDoneFile = [this](TObject*, const String& name, std::int64_t size, const String&) {
+      events.push_back("done " + name + " " + std::to_string(size));
+    };
+    grabber.OnDoneStream = [this](TObject*, TStream* stream, std::int64_t size, const String&) {
+      events.push_back("stream " + stream->ReadString(size));
+    };
+    grabber.OnError = [this](TObject*, const String& message) { events.push_back("error " + message); };
+    grabber.OnConnectionClosed = [this](TObject*) {
+      events.push_back("closed");
+      closed = true;
+    };
+  }
+};
+
+}  // namespace
+
+TEST(LaUrlGrabbers, UrlSplittingAndStoredForm) {
+  struct Case {
+    String url, host, path, user, password;
+    unsigned port;
+  } cases[] = {
+      {"http://bob:secret@example.org:8080/dir/file.exe", "example.org", "dir/file.exe", "bob", "secret", 8080},
+      {"http://example.org", "example.org", "", "", "", 0},
+      {"HTTP://Example.org/a", "Example.org", "a", "", "", 0},
+      {"example.org:nan/a", "example.org", "a", "", "", 0},
+      // The scheme is cut only at the start, not wherever its text occurs.
+      {"www.example.org/redirect?to=http://other/", "www.example.org", "redirect?to=http://other/", "", "", 0},
+      {"http://", "", "", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    const TLaUrlParts parts = SplitUrlWithPrefix(c.url, "http://");
+    EXPECT_EQ(parts.Host, c.host) << c.url;
+    EXPECT_EQ(parts.Path, c.path) << c.url;
+    EXPECT_EQ(parts.UserName, c.user) << c.url;
+    EXPECT_EQ(parts.Password, c.password) << c.url;
+    EXPECT_EQ(parts.Port, c.port) << c.url;
+  }
+
+  TLaHttpUrlGrabber grabber(nullptr);
+  grabber.SetPort(99);
+  grabber.SetUrl("http://bob:secret@example.org:8080/dir/file.exe");
+  EXPECT_EQ(grabber.Url(), "http://example.org/dir/file.exe");
+  EXPECT_EQ(grabber.UserName(), "bob");
+  EXPECT_EQ(grabber.Password(), "secret");
+  EXPECT_EQ(grabber.Port(), 8080u);
+  grabber.SetUrl("http://example.org:nan");
+  EXPECT_EQ(grabber.Url(), "http://example.org/");
+  EXPECT_EQ(grabber.Port(), 8080u);
+  grabber.SetUrl("http://");
+  EXPECT_EQ(grabber.Url(), "http://");
+}
+
+TEST(LaUrlGrabbers, HttpDownloadToFileWithProgress) {
+  LoopbackHttpServer server;
+  TempDir dir;
+  const String body(3000, 'v');
+  server.Answer("/getfile.php?f_id=7", CannedResponse(200, "OK", body));
+  Recorder recorder;
+  TLaHttpUrlGrabber grabber(nullptr);
+  grabber.SetAgent("rFactor Vornaxis/1.0.0.0");
+  grabber.SetFileName(dir.File("rFVornaxis-1.1.exe"));
+  grabber.SetUrl(server.Url("/getfile.php?f_id=7"));
+  EXPECT_EQ(grabber.Port(), static_cast<unsigned>(server.Port()));
+  recorder.Attach(grabber);
+  grabber.Start();
+  EXPECT_THROW(grabber.SetUrl("http://elsewhere/"), EGrabberNotStopped);
+  WaitForClose(recorder.closed);
+
+  EXPECT_EQ(recorder.events, (std::vector<String>{"done " + dir.File("rFVornaxis-1.1.exe") + " 3000", "closed"}));
+  EXPECT_EQ(dir.Read("rFVornaxis-1.1.exe"), body);
+  // One progress per 1025-byte block, each with the announced size.
+  std::vector<std::int64_t> blockEnds;
+  for (const auto& [position, total] : recorder.progress) {
+    if (position == 0) continue;
+    if (blockEnds.empty() || blockEnds.back() != position) blockEnds.push_back(position);
+    EXPECT_EQ(total, 3000);
+  }
+  EXPECT_EQ(blockEnds, (std::vector<std::int64_t>{1025, 2050, 3000}));
+  const String head = server.Requests().at(0);
+  EXPECT_EQ(head.substr(0, head.find("\r\n")), "GET /getfile.php?f_id=7 HTTP/1.0");
+  EXPECT_NE(head.find("User-Agent: rFactor Vornaxis/1.0.0.0"), String::npos);
+  EXPECT_EQ(grabber.Status(), TLaGrabberStatus::Stopped);
+}
+
+TEST(LaUrlGrabbers, StreamOutputAndUnannouncedLength) {
+  LoopbackHttpServer server;
+  CannedResponse noLength(200, "OK", "1.2.3,4096");
+  noLength.sendContentLength = false;
+  server.Answer("/v", noLength);
+  Recorder recorder;
+  TLaHttpUrlGrabber grabber(nullptr);
+  grabber.SetOutputMode(TLaOutputMode::omStream);
+  grabber.SetUrl(server.Url("/v"));
+  recorder.Attach(grabber);
+  grabber.Start();
+  WaitForClose(recorder.closed);
+  EXPECT_EQ(recorder.events, (std::vector<String>{"stream 1.2.3,4096", "closed"}));
+  for (const auto& step : recorder.progress) EXPECT_EQ(step.second, 0);
+}
+
+TEST(LaUrlGrabbers, FailuresReportAnErrorAndLeaveTheTargetAlone) {
+  LoopbackHttpServer server;
+  TempDir dir;
+  dir.Write("target.exe", "previous download");
+  server.Answer("/big", CannedResponse(200, "OK", String(5000, 'b')));
+  struct Case {
+    String url;
+    bool stopAfterFirstBlock;
+    String firstEvent;
+  } cases[] = {
+      {server.Url("/missing"), false, "error HTTP/1.0 404 Not Found"},
+      {"http://127.0.0.1:1/nothing", false, "error"},
+      {server.Url("/big"), true, "closed"},  // Continue turned off: no completion
+  };
+  for (const Case& c : cases) {
+    Recorder recorder;
+    TLaHttpUrlGrabber grabber(nullptr);
+    grabber.SetFileName(dir.File("target.exe"));
+    grabber.SetUrl(c.url);
+    recorder.stopAfterFirstBlock = c.stopAfterFirstBlock;
+    recorder.Attach(grabber);
+    grabber.Start();
+    WaitForClose(recorder.closed);
+    ASSERT_FALSE(recorder.events.empty());
+    EXPECT_EQ(recorder.events.front().substr(0, c.firstEvent.size()), c.firstEvent) << c.url;
+    EXPECT_EQ(recorder.events.back(), "closed");
+    EXPECT_EQ(dir.Read("target.exe"), "previous download") << c.url;
+  }
+}
+
+TEST(LaUrlGrabbers, AFailingHandlerIsReportedAsAnError) {
+  LoopbackHttpServer server;
+  TempDir dir;
+  server.Answer("/f", CannedResponse(200, "OK", "data"));
+  Recorder recorder;
+  TLaHttpUrlGrabber grabber(nullptr);
+  grabber.SetFileName(dir.File("no/such/folder/f"));
+  grabber.SetUrl(server.Url("/f"));
+  recorder.Attach(grabber);
+  grabber.Start();
+  WaitForClose(recorder.closed);
+  ASSERT_EQ(recorder.events.size(), 2u);
+  EXPECT_EQ(recorder.events[0].rfind("error Cannot create file", 0), 0u) << recorder.events[0];
+}
+
+TEST(LaUrlGrabbers, StopEndsAStalledTransferWithoutCompletion) {
+  LoopbackHttpServer server;
+  CannedResponse stalled(200, "OK", String(8000, 's'));
+  stalled.stallAfter = 2000;
+  server.Answer("/stall", stalled);
+  Recorder recorder;
+  TLaHttpUrlGrabber grabber(nullptr);
+  grabber.SetOutputMode(TLaOutputMode::omStream);
+  grabber.SetUrl(server.Url("/stall"));
+  recorder.Attach(grabber);
+  grabber.Start();
+  while (grabber.BytesRead() < 2000) EventLoop::ProcessMessages();
+  grabber.Stop();
+  grabber.Stop();
+  EXPECT_EQ(recorder.events, (std::vector<String>{"closed"}));
+  server.Release();
+}
+
+TEST(LaUrlGrabbers, LocalFileCopyKeepsAttributesAndReportsMissingFiles) {
+  TempDir dir;
+  const String source = dir.Write("src/readonly.dat", String(2500, 'r'));
+  chmod(source.c_str(), 0444);
+  Recorder recorder, missing;
+  TLaLocalFileUrlGrabber grabber(nullptr);
+  EXPECT_TRUE(grabber.AcceptsUrl("file:///x"));
+  EXPECT_TRUE(grabber.AcceptsUrl(source));
+  EXPECT_FALSE(grabber.AcceptsUrl("http://x"));
+  grabber.SetFileName(dir.File("copy.dat"));
+  grabber.SetUrl("file://" + source);
+  EXPECT_EQ(grabber.Url(), "file://" + source);
+  recorder.Attach(grabber);
+  grabber.Start();
+  WaitForClose(recorder.closed);
+  EXPECT_EQ(recorder.events.front(), "done " + dir.File("copy.dat") + " 2500");
+  EXPECT_EQ(dir.Read("copy.dat"), String(2500, 'r'));
+  struct stat info {};
+  stat(dir.File("copy.dat").c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0222, 0u);
+
+  grabber.SetUrl("file://" + dir.File("gone.dat"));
+  missing.Attach(grabber);
+  grabber.Start();
+  WaitForClose(missing.closed);
+  EXPECT_EQ(missing.events,
+            (std::vector<String>{"error File \"" + dir.File("gone.dat") + "\" not found", "closed"}));
+}
+
+TEST(LaUrlGrabbers, ClassListHoldsTheThreeGrabbers) {
+  RegisterUrlGrabberClasses();
+  RegisterUrlGrabberClasses();
+  const TLaUrlGrabberClassList& list = GetUrlGrabberClassList();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(0).ProtocolName, "FTP");
+  EXPECT_EQ(list.Items(1).ProtocolName, "HTTP");
+  EXPECT_EQ(list.Items(2).ProtocolName, "LocalFile");
+  EXPECT_TRUE(list.Items(0).AcceptsUrl("FTP://host/file"));
+  std::unique_ptr<TLaCustomUrlGrabber> made(list.Items(1).Create(nullptr));
+  EXPECT_EQ(made->UrlPrefix(), "http://");
+}
