@@ -63,7 +63,10 @@ std::int64_t THandleStream::Read(void* Buffer, std::int64_t Count) {
   while (done < Count) {
     const ssize_t n = ::read(FHandle, static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    // A failing read is no end of file: a caller that took it for one would
+    // write back a file cut short.
+    if (n < 0) throw EReadError(String("Stream read error: ") + std::strerror(errno));
+    if (n == 0) break;
     done += n;
   }
   return done;

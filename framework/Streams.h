@@ -54,7 +54,8 @@ public:
   }
 };
 
-// A stream over an open POSIX file descriptor, which it does not close.
+// A stream over an open POSIX file descriptor, which it does not close. A
+// failing read raises EReadError rather than looking like the end of the file.
 class THandleStream : public TStream {
 public:
   explicit THandleStream(int AHandle) : FHandle(AHandle) {}

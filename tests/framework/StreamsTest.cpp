@@ -5,6 +5,7 @@
 #include "framework/SafeWrite.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,4 +62,15 @@ TEST(SafeWrite, ReplacesTheFileOrKeepsTheOldOne) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     leftovers += entry.path().filename().string().rfind(".vornaxis-write-", 0) == 0;
   EXPECT_EQ(leftovers, 0);
+}
+
+TEST(Streams, AFailingReadRaisesInsteadOfEndingTheFile) {
+  // Reading a folder through an open descriptor fails with EISDIR.
+  testing_support::TempDir dir;
+  const int fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  THandleStream stream(fd);
+  char buffer[16];
+  EXPECT_THROW(stream.Read(buffer, sizeof buffer), EReadError);
+  close(fd);
 }
