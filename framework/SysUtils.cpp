@@ -38,7 +38,7 @@ const String& TVarRec::AsString() const { return std::get<String>(FValue); }
 
 namespace {
 
-struct FormatSpec {
+struct FormatDirective {
   bool leftJustify = false;
   int width = -1;
   int precision = -1;
@@ -155,27 +155,27 @@ String PadDigits(String digits, int precision) {
   throw EConvertError("Format '" + format + "' invalid or incompatible with argument");
 }
 
-String FormatOne(const String& format, const FormatSpec& spec, const TVarRec& arg) {
-  switch (spec.type) {
+String FormatOne(const String& format, const FormatDirective& directive, const TVarRec& arg) {
+  switch (directive.type) {
     case 'd': {
       if (!arg.IsInteger()) InvalidFormat(format);
       const std::int64_t value = arg.AsInt64();
       String digits = std::to_string(value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
-      return (value < 0 ? "-" : "") + PadDigits(digits, spec.precision);
+      return (value < 0 ? "-" : "") + PadDigits(digits, directive.precision);
     }
     case 'u':
       if (!arg.IsInteger()) InvalidFormat(format);
-      return PadDigits(std::to_string(arg.AsUInt64()), spec.precision);
+      return PadDigits(std::to_string(arg.AsUInt64()), directive.precision);
     case 'x': {
       if (!arg.IsInteger()) InvalidFormat(format);
       char buffer[32];
       auto result = std::to_chars(buffer, buffer + sizeof buffer, arg.AsUInt64(), 16);
-      return PadDigits(UpperCase(String(buffer, result.ptr)), spec.precision);
+      return PadDigits(UpperCase(String(buffer, result.ptr)), directive.precision);
     }
     case 's':
       if (arg.IsString()) {
         const String& text = arg.AsString();
-        return spec.precision >= 0 ? text.substr(0, spec.precision) : text;
+        return directive.precision >= 0 ? text.substr(0, directive.precision) : text;
       }
       InvalidFormat(format);
     case 'f':
@@ -185,14 +185,14 @@ String FormatOne(const String& format, const FormatSpec& spec, const TVarRec& ar
     case 'm': {
       if (arg.IsString()) InvalidFormat(format);
       const double value = arg.AsFloat();
-      if (spec.type == 'f') return FixedToStr(value, spec.precision < 0 ? 2 : spec.precision);
-      if (spec.type == 'e') return ScientificToStr(value, spec.precision < 0 ? 15 : spec.precision);
-      if (spec.type == 'g') return GeneralToStr(value, spec.precision < 0 ? 15 : spec.precision);
-      const String fixed = FixedToStr(std::fabs(value), spec.precision < 0 ? 2 : spec.precision);
+      if (directive.type == 'f') return FixedToStr(value, directive.precision < 0 ? 2 : directive.precision);
+      if (directive.type == 'e') return ScientificToStr(value, directive.precision < 0 ? 15 : directive.precision);
+      if (directive.type == 'g') return GeneralToStr(value, directive.precision < 0 ? 15 : directive.precision);
+      const String fixed = FixedToStr(std::fabs(value), directive.precision < 0 ? 2 : directive.precision);
       const auto dot = fixed.find('.');
       String text = (value < 0 ? "-" : "") + WithThousands(fixed.substr(0, dot)) +
                     (dot == String::npos ? "" : fixed.substr(dot));
-      return spec.type == 'm' ? "$" + text : text;
+      return directive.type == 'm' ? "$" + text : text;
     }
   }
   InvalidFormat(format);
@@ -229,7 +229,7 @@ String Format(const String& format, std::initializer_list<TVarRec> args) {
       result += '%';
       continue;
     }
-    FormatSpec spec;
+    FormatDirective directive;
     // An explicit index "%1:s" picks the argument.
     size_t look = i;
     while (look < format.size() && format[look] >= '0' && format[look] <= '9') ++look;
@@ -238,21 +238,21 @@ String Format(const String& format, std::initializer_list<TVarRec> args) {
       i = look + 1;
     }
     if (i < format.size() && format[i] == '-') {
-      spec.leftJustify = true;
+      directive.leftJustify = true;
       ++i;
     }
-    spec.width = ReadNumber(format, i, argv, argc, argIndex);
+    directive.width = ReadNumber(format, i, argv, argc, argIndex);
     if (i < format.size() && format[i] == '.') {
       ++i;
-      spec.precision = std::max(ReadNumber(format, i, argv, argc, argIndex), 0);
+      directive.precision = std::max(ReadNumber(format, i, argv, argc, argIndex), 0);
     }
     if (i >= format.size()) InvalidFormat(format);
-    spec.type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+    directive.type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
     if (argIndex >= argc) InvalidFormat(format);
-    String text = FormatOne(format, spec, argv[argIndex++]);
-    if (spec.width > static_cast<int>(text.size())) {
-      const String padding(spec.width - text.size(), ' ');
-      text = spec.leftJustify ? text + padding : padding + text;
+    String text = FormatOne(format, directive, argv[argIndex++]);
+    if (directive.width > static_cast<int>(text.size())) {
+      const String padding(directive.width - text.size(), ' ');
+      text = directive.leftJustify ? text + padding : padding + text;
     }
     result += text;
   }
