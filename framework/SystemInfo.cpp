@@ -28,8 +28,6 @@
 #include "framework/FileSystem.h"
 #include "framework/QtBridge.h"
 
-extern char** environ;
-
 namespace {
 
 int LeadingNumber(const String& text, std::size_t& at) {
@@ -160,12 +158,6 @@ int ProcessorTypeNumber() {
   if (machine == "i486") return 486;
   if (machine == "x86_64" || (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86")) return 586;
   return 0;
-}
-
-std::vector<String> EnvironmentEntries() {
-  std::vector<String> entries;
-  for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
-  return entries;
 }
 
 TTimeZoneInfo LocalTimeZone() {

@@ -45,9 +45,6 @@ int ProcessorCount();
 // 386, 486 or 586 (every later x86 processor); 0 for other architectures.
 int ProcessorTypeNumber();
 
-// The process's environment, one "name=value" entry per line, in its order.
-std::vector<String> EnvironmentEntries();
-
 // The standard-time name of the local time zone and its bias in minutes
 // (UTC = local time + bias).
 struct TTimeZoneInfo {

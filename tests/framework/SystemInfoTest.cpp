@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 TEST(SystemInfoTest, NamedLockTellsTheSecondHolderThatItExisted) {
   {
@@ -34,9 +33,4 @@ TEST(SystemInfoTest, ALocaleItemSetIsAnsweredFromThenOn) {
   SetLocaleItem(0x0C, ";");
   EXPECT_EQ(LocaleItem(0x0C), ";");
   EXPECT_EQ(LocaleItem(0x7FFF), "");
-}
-
-TEST(SystemInfoTest, EnvironmentHoldsItsEntries) {
-  const std::vector<String> entries = EnvironmentEntries();
-  EXPECT_NE(std::find(entries.begin(), entries.end(), "QT_QPA_PLATFORM=offscreen"), entries.end());
 }

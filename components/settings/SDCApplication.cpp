@@ -1,0 +1,125 @@
+#include "components/settings/SDCApplication.h"
+
+#include "components/settings/SDCIniCtrl.h"
+#include "framework/FileSystem.h"
+#include "framework/Shell.h"
+#include "framework/SystemInfo.h"
+#include "framework/Timers.h"
+
+namespace {
+
+constexpr TSDCTimerInterval PoolMinInterval = 50;
+const char* const OutOfTimers = "Not enough timers available";
+
+String ExecutableName() { return ParamStr(0); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TSDCApplication
+
+TSDCApplication::TSDCApplication() : TComponent(nullptr) {
+  SetLogName("");
+  FInstanceLock = std::make_unique<TNamedLock>(UpperCase(ExtractFileName(ExecutableName())));
+  FPreviousInstance = FInstanceLock->AlreadyExisted();
+  FTimerPool = std::make_unique<TSDCTimerPool>(nullptr, PoolMinInterval);
+  FIniCtrl = std::make_unique<TSDCIniCtrl>(nullptr);
+}
+
+TSDCApplication::~TSDCApplication() {
+  FIniCtrl.reset();
+  FTimerPool.reset();
+  FInstanceLock.reset();
+}
+
+// The settings components know no application title (that belongs to the
+// desktop layer), so the executable's path stands in its place.
+String TSDCApplication::RegistryBasePath() const { return "Software\\" + ExecutableName() + "\\"; }
+
+void TSDCApplication::SetLogName(const String& Name) {
+  String name = Name.empty() ? ChangeFileExt(ExecutableName(), ".LOG") : Name;
+  if (ExtractFileExt(name).empty()) name += ".LOG";
+  FLogName = FLogPrefix == TSDCPathPrefix::ppFixed ? name : SDCProcs::PrefixFolder(FLogPrefix, true) + ExtractFileName(name);
+}
+
+std::uint16_t TSDCApplication::AddPoolTimer(TSDCTimerInterval Interval, TNotifyEvent Handler) {
+  for (int slot = 0; slot < PoolTimerSlots; ++slot) {
+    if (FSlotTaken[slot]) continue;
+    const auto id = static_cast<std::uint16_t>(PoolTimerBase + slot + 1);
+    if (FTimerPool->AddTimer(id, Interval, std::move(Handler)) < 0) return 0;
+    FSlotTaken[slot] = true;
+    return id;
+  }
+  return 0;
+}
+
+void TSDCApplication::RemovePoolTimer(std::uint16_t Id) {
+  if (Id <= PoolTimerBase || Id > PoolTimerBase + PoolTimerSlots) return;
+  FTimerPool->RemoveTimer(Id);
+  FSlotTaken[Id - PoolTimerBase - 1] = false;
+}
+
+TSDCTimerItem* TSDCApplication::PoolTimerItem(std::uint16_t Id) const { return FTimerPool->ItemByIdent(Id); }
+
+TSDCApplication* SDCApplication() {
+  static const std::unique_ptr<TSDCApplication> application = std::make_unique<TSDCApplication>();
+  return application.get();
+}
+
+// ---------------------------------------------------------------------------
+// TSDCTimer
+
+TSDCTimer::TSDCTimer(TSDCTimerInterval AInterval, bool AUseGlobal, bool AEnabled, TNotifyEvent AOnTimer)
+    : OnTimer(std::move(AOnTimer)), FInterval(AInterval), FUseGlobal(AUseGlobal), FEnabled(AEnabled) {
+  Start();
+}
+
+TSDCTimer::~TSDCTimer() { Stop(); }
+
+void TSDCTimer::Start() {
+  Stop();
+  if (FUseGlobal) {
+    // Rounded in 16 bits: an interval too close to the limit wraps and is refused.
+    const auto rounded = static_cast<TSDCTimerInterval>((FInterval + PoolMinInterval - 1) / PoolMinInterval * PoolMinInterval);
+    FTimerID = SDCApplication()->AddPoolTimer(rounded, [this](TObject*) { DoTimer(); });
+    if (FTimerID == 0) throw ESDCOutOfTimers(OutOfTimers);
+    SDCApplication()->PoolTimerItem(FTimerID)->SetEnabled(FEnabled);
+  } else {
+    FOwnTimer = std::make_unique<TTimer>(nullptr);
+    FOwnTimer->SetEnabled(false);
+    FOwnTimer->SetInterval(FInterval);
+    FOwnTimer->SetOnTimer([this](TObject*) { DoTimer(); });
+    FOwnTimer->SetEnabled(FEnabled);
+  }
+}
+
+void TSDCTimer::Stop() {
+  if (FUseGlobal && FTimerID != 0) {
+    TSDCTimerItem* item = SDCApplication()->PoolTimerItem(FTimerID);
+    item->SetEnabled(false);
+    item->OnTimer = nullptr;
+    SDCApplication()->RemovePoolTimer(FTimerID);
+    FTimerID = 0;
+  } else if (FOwnTimer) {
+    FOwnTimer->SetEnabled(false);
+    FOwnTimer.reset();
+  }
+}
+
+void TSDCTimer::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  if (FOwnTimer) FOwnTimer->SetEnabled(Value);
+  if (FTimerID != 0) SDCApplication()->PoolTimerItem(FTimerID)->SetEnabled(Value);
+}
+
+void TSDCTimer::SetInterval(TSDCTimerInterval Value) {
+  if (Value == FInterval) return;
+  FInterval = Value;
+  if (FOwnTimer) FOwnTimer->SetInterval(Value);
+  if (FTimerID != 0) SDCApplication()->PoolTimerItem(FTimerID)->SetInterval(Value);
+}
+
+void TSDCTimer::DoTimer() {
+  if (OnTimer) OnTimer(this);
+}

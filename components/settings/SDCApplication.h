@@ -1,0 +1,101 @@
+#pragma once
+// The settings components' process-wide application object: global
+// switches, the previous-instance flag, a timer pool ticking every 50 ms with
+// up to 250 pool timers, an internal settings store and the registry base
+// path of the settings store. TSDCTimer is the light timer the components'
+// controls use: a pool item or a framework timer of its own.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "components/settings/SDCProcs.h"
+#include "components/settings/SDCTimerPool.h"
+
+class TNamedLock;
+class TSDCIniCtrl;
+class TTimer;
+
+// Raised when no further timer can be made.
+VORNAXIS_EXCEPTION(ESDCOutOfTimers, Exception)
+
+class TSDCApplication : public TComponent {
+public:
+  // The first identifier of the pool timers, and their number.
+  static constexpr std::uint16_t PoolTimerBase = 0xFD00;
+  static constexpr int PoolTimerSlots = 250;
+
+  TSDCApplication();
+  ~TSDCApplication() override;
+
+  // Whether another copy of the same executable (same upper-cased file name,
+  // any folder) was running when this object was made.
+  bool PreviousInstance() const { return FPreviousInstance; }
+  std::uint32_t Options() const { return FOptions; }
+  bool ThemedDrawing() const { return FThemedDrawing; }
+  void SetThemedDrawing(bool Value) { FThemedDrawing = Value; }
+
+  // "Software\" + the executable's full path + "\".
+  String RegistryBasePath() const;
+
+  const String& LogName() const { return FLogName; }
+  // An empty name means the executable's name with ".LOG"; a name without
+  // extension gets ".LOG"; the folder comes from the log path prefix.
+  void SetLogName(const String& Name);
+
+  // Takes the lowest free slot and adds a pool item for it; answers its
+  // identifier, or 0 when every slot is taken.
+  std::uint16_t AddPoolTimer(TSDCTimerInterval Interval, TNotifyEvent Handler);
+  void RemovePoolTimer(std::uint16_t Id);
+  TSDCTimerItem* PoolTimerItem(std::uint16_t Id) const;
+
+  TSDCTimerPool* TimerPool() const { return FTimerPool.get(); }
+  TSDCIniCtrl* IniCtrl() const { return FIniCtrl.get(); }
+
+private:
+  std::uint32_t FOptions = 0x36;
+  bool FThemedDrawing = true;
+  bool FPreviousInstance = false;
+  TSDCPathPrefix FLogPrefix = TSDCPathPrefix::ppProgram;
+  String FLogName;
+  std::unique_ptr<TNamedLock> FInstanceLock;
+  std::unique_ptr<TSDCTimerPool> FTimerPool;
+  std::unique_ptr<TSDCIniCtrl> FIniCtrl;
+  std::array<bool, PoolTimerSlots> FSlotTaken{};
+};
+
+// The process-wide application object, made on first use and freed when the
+// process ends.
+TSDCApplication* SDCApplication();
+
+class TSDCTimer : public TObject {
+public:
+  // Starts at once (see Start).
+  TSDCTimer(TSDCTimerInterval AInterval, bool AUseGlobal, bool AEnabled, TNotifyEvent AOnTimer);
+  ~TSDCTimer() override;
+
+  // A global timer takes a pool item, its interval rounded up to a multiple
+  // of 50 ms (raising ESDCOutOfTimers when the pool is full); otherwise the
+  // timer runs a framework timer of its own.
+  void Start();
+  void Stop();
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  TSDCTimerInterval Interval() const { return FInterval; }
+  void SetInterval(TSDCTimerInterval Value);
+  bool UseGlobal() const { return FUseGlobal; }
+  std::uint16_t TimerID() const { return FTimerID; }
+
+  TNotifyEvent OnTimer;
+
+protected:
+  virtual void DoTimer();
+
+private:
+  TSDCTimerInterval FInterval;
+  bool FUseGlobal;
+  bool FEnabled;
+  std::uint16_t FTimerID = 0;
+  std::unique_ptr<TTimer> FOwnTimer;
+};

@@ -1,0 +1,209 @@
+#include "components/settings/SDCIniCtrl.h"
+
+#include "components/settings/SDCApplication.h"
+#include "components/settings/SDCStringRoutines.h"
+#include "components/settings/SDCSysInfoRoutines.h"
+#include "framework/FileSystem.h"
+#include "framework/Shell.h"
+
+namespace {
+
+constexpr std::uint8_t MaxAlphaEntries = 26;
+const String RootSection = "#ROOT";
+const String DefaultSection = "Common";
+
+// A scrambled value is raw bytes on one line of an INI file. It must not end
+// the line early or look like a comment or a section header, and it must not
+// begin or end with a blank or control byte, which the reader trims away.
+bool CannotBeKeptOnALine(const String& value) {
+  if (value.empty()) return false;
+  const auto first = static_cast<unsigned char>(value.front());
+  const auto last = static_cast<unsigned char>(value.back());
+  return first <= ' ' || last <= ' ' || first == ';' || first == '[' ||
+         value.find_first_of(String("\r\n\0", 3)) != String::npos;
+}
+
+}  // namespace
+
+namespace SDCIniCtrl {
+
+HKEY RegRootToHKey(TSDCRegRootKey Root) {
+  static const HKEY Keys[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,   HKEY_LOCAL_MACHINE,
+                              HKEY_USERS,        HKEY_CURRENT_CONFIG, HKEY_DYN_DATA};
+  return Keys[Root];
+}
+
+}  // namespace SDCIniCtrl
+
+TSDCRegIniFile::TSDCRegIniFile(HKEY Root, bool ReadOnly, const String& KeyPath)
+    : TRegIniFile(String(), ReadOnly ? KEY_READ : KEY_ALL_ACCESS), FKeyPath(KeyPath) {
+  SetLazyWrite(true);
+  SetRootKey(Root);
+  FOpened = ReadOnly ? OpenKeyReadOnly(KeyPath) : OpenKey(KeyPath, true);
+}
+
+TSDCIniCtrl::TSDCIniCtrl(TComponent* AOwner) : TSDCCustomComponent(AOwner) {}
+
+TSDCIniCtrl::~TSDCIniCtrl() = default;
+
+template <typename Operation>
+auto TSDCIniCtrl::OnTarget(bool Writing, Operation operation) {
+  switch (EffectiveTarget()) {
+    case itMemIniFile: return operation(static_cast<TCustomIniFile&>(*FHeldFile));
+    case itRegistry: {
+      TSDCRegIniFile registry(SDCIniCtrl::RegRootToHKey(FRegRoot), !Writing, RegistryKeyPath());
+      if (registry.Opened()) return operation(registry);
+      // A key that does not exist reads like an empty file: every default.
+      TMemIniFile nothing{String()};
+      return operation(static_cast<TCustomIniFile&>(nothing));
+    }
+    default: {
+      TIniFile file(IniFileName());
+      return operation(static_cast<TCustomIniFile&>(file));
+    }
+  }
+}
+
+bool TSDCIniCtrl::ReadBool(const String& Section, const String& Key, bool Default) {
+  const String section = MapSection(Section);
+  return OnTarget(false, [&](auto& ini) { return ini.ReadBool(section, Key, Default); });
+}
+
+int TSDCIniCtrl::ReadInteger(const String& Section, const String& Key, int Default) {
+  const String section = MapSection(Section);
+  return OnTarget(false, [&](auto& ini) { return ini.ReadInteger(section, Key, Default); });
+}
+
+String TSDCIniCtrl::ReadString(const String& Section, const String& Key, const String& Default) {
+  const String section = MapSection(Section);
+  if (!FEncoded) return OnTarget(false, [&](auto& ini) { return ini.ReadString(section, Key, Default); });
+  const String stored = EncodeValue(Default);
+  return DecodeValue(OnTarget(false, [&](auto& ini) { return ini.ReadString(section, Key, stored); }));
+}
+
+void TSDCIniCtrl::WriteBool(const String& Section, const String& Key, bool Value) {
+  const String section = MapSection(Section);
+  OnTarget(true, [&](auto& ini) { ini.WriteBool(section, Key, Value); });
+}
+
+void TSDCIniCtrl::WriteInteger(const String& Section, const String& Key, int Value) {
+  const String section = MapSection(Section);
+  OnTarget(true, [&](auto& ini) { ini.WriteInteger(section, Key, Value); });
+}
+
+void TSDCIniCtrl::WriteString(const String& Section, const String& Key, const String& Value) {
+  const String section = MapSection(Section);
+  const String stored = FEncoded ? EncodeValue(Value) : Value;
+  if (FEncoded && EffectiveTarget() != itRegistry && CannotBeKeptOnALine(stored))
+    throw ESDCIniCtrlError(Format("The encoded value of %s cannot be kept in a settings file", {Key}));
+  OnTarget(true, [&](auto& ini) { ini.WriteString(section, Key, stored); });
+}
+
+void TSDCIniCtrl::DeleteKey(const String& Section, const String& Key) {
+  const String section = MapSection(Section);
+  OnTarget(true, [&](auto& ini) { ini.DeleteKey(section, Key); });
+}
+
+void TSDCIniCtrl::UpdateFile() {
+  if (EffectiveTarget() == itMemIniFile) FHeldFile->UpdateFile();
+}
+
+void TSDCIniCtrl::Reload() {
+  if (EffectiveTarget() != itMemIniFile) return;
+  FHeldFile.reset();
+  FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
+}
+
+String TSDCIniCtrl::IniFileName() {
+  if (FIniFile.empty()) FIniFile = ChangeFileExt(ParamStr(0), ".INI");
+  if (FIniPrefix == TSDCPathPrefix::ppFixed) return FIniFile;
+  return SDCProcs::PrefixFolder(FIniPrefix, true) + ExtractFileName(FIniFile);
+}
+
+String TSDCIniCtrl::RegistryKeyPath() const {
+  if (SDCStringRoutines::IsBlank(FRegPath)) return SDCApplication()->RegistryBasePath();
+  return SDCStringRoutines::WithTrailingBackslash(FRegPath);
+}
+
+String TSDCIniCtrl::MapSection(const String& Section) {
+  if (SDCStringRoutines::IsBlank(Section)) return FLastSection.empty() ? DefaultSection : FLastSection;
+  String mapped;
+  if (EffectiveTarget() == itRegistry) {
+    mapped = Section == RootSection ? String() : Section;
+  } else if (FCommon) {
+    mapped = Section;
+  } else {
+    mapped = (FNetUser ? NetUserName() : FUser) + "." + Section;
+  }
+  FLastSection = mapped;
+  return mapped;
+}
+
+String TSDCIniCtrl::NetUserName() const { return SDCSysInfoRoutines::CurrentUserName(); }
+
+String TSDCIniCtrl::EncodeValue(const String& Value) {
+  switch (FCryptMode) {
+    case icmKey: return SDCStringRoutines::ScrambleText(Value, FEncKey);
+    case icmTextKey: return SDCStringRoutines::ToSixBitText(SDCStringRoutines::ScrambleText(Value, FEncKey));
+    default: {
+      String data = Value;
+      DoEncodeString(data);
+      return data;
+    }
+  }
+}
+
+String TSDCIniCtrl::DecodeValue(const String& Value) {
+  switch (FCryptMode) {
+    case icmKey: return SDCStringRoutines::UnscrambleText(Value, FEncKey);
+    case icmTextKey: return SDCStringRoutines::UnscrambleText(SDCStringRoutines::FromSixBitText(Value), FEncKey);
+    default: {
+      String data = Value;
+      DoDecodeString(data);
+      return data;
+    }
+  }
+}
+
+void TSDCIniCtrl::DoEncodeString(String& Data) {
+  if (OnEncodeString) OnEncodeString(this, Data);
+}
+
+void TSDCIniCtrl::DoDecodeString(String& Data) {
+  if (OnDecodeString) OnDecodeString(this, Data);
+}
+
+void TSDCIniCtrl::SetAlphaCounter(bool Value) {
+  if (Value == FAlphaCounter) return;
+  FAlphaCounter = Value;
+  if (FAlphaCounter && FMaxEntries > MaxAlphaEntries) FMaxEntries = MaxAlphaEntries;
+}
+
+void TSDCIniCtrl::SetMaxEntries(std::uint8_t Value) {
+  if (FAlphaCounter && Value > MaxAlphaEntries) return;
+  FMaxEntries = Value;
+}
+
+void TSDCIniCtrl::SetNetUser(bool Value) {
+  if (Value == FNetUser) return;
+  FNetUser = Value;
+  if (FNetUser) FUser = NetUserName();
+}
+
+void TSDCIniCtrl::SetIniFile(const String& Value) {
+  const String name = ExtractFileExt(Value).empty() ? Value + ".INI" : Value;
+  if (name == FIniFile) return;
+  FIniFile = name;
+  if (FHeldFile) FHeldFile->Rename(IniFileName(), false);
+}
+
+void TSDCIniCtrl::SetTarget(TSDCIniTarget Value) {
+  if (Value == FTarget) return;
+  FTarget = Value;
+  if (EffectiveTarget() == itMemIniFile) {
+    if (!FHeldFile) FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
+  } else if (FHeldFile) {
+    FHeldFile->Clear();
+    FHeldFile.reset();
+  }
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The settings store: typed reads, writes and deletes by section and key,
+// kept in one of three targets chosen by Target: an INI file opened and
+// closed on every call, an INI file held whole in memory until UpdateFile,
+// or a registry key. Sections can be mapped to per-user sections, and string
+// values can be kept scrambled.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "components/settings/SDCCustomComponent.h"
+#include "components/settings/SDCProcs.h"
+#include "framework/IniFiles.h"
+#include "framework/Registry.h"
+
+enum TSDCIniTarget : std::uint8_t { itIniFile, itRegistry, itAuto, itMemIniFile };
+enum TSDCRegRootKey : std::uint8_t { rpClassesRoot, rpCurrentUser, rpLocalMachine, rpUsers, rpCurrentConfig, rpDynData };
+enum TSDCIniCryptMode : std::uint8_t { icmKey, icmTextKey, icmCustom };
+
+// Data holds the value on entry; the handler replaces it.
+using TSDCIniCryptEvent = std::function<void(TObject* Sender, String& Data)>;
+
+// Raised when a value cannot be kept in the store's files.
+VORNAXIS_EXCEPTION(ESDCIniCtrlError, EIniFileException)
+
+namespace SDCIniCtrl {
+HKEY RegRootToHKey(TSDCRegRootKey Root);
+}  // namespace SDCIniCtrl
+
+// A registry INI file opened on one key: read-only, or for full access with
+// the key created when missing.
+class TSDCRegIniFile : public TRegIniFile {
+public:
+  TSDCRegIniFile(HKEY Root, bool ReadOnly, const String& KeyPath);
+  const String& KeyPath() const { return FKeyPath; }
+  // False when the key could not be opened (a missing key read-only).
+  bool Opened() const { return FOpened; }
+
+private:
+  String FKeyPath;
+  bool FOpened = false;
+};
+
+class TSDCIniCtrl : public TSDCCustomComponent {
+public:
+  explicit TSDCIniCtrl(TComponent* AOwner);
+  ~TSDCIniCtrl() override;
+
+  bool ReadBool(const String& Section, const String& Key, bool Default);
+  int ReadInteger(const String& Section, const String& Key, int Default);
+  String ReadString(const String& Section, const String& Key, const String& Default);
+  void WriteBool(const String& Section, const String& Key, bool Value);
+  void WriteInteger(const String& Section, const String& Key, int Value);
+  void WriteString(const String& Section, const String& Key, const String& Value);
+  void DeleteKey(const String& Section, const String& Key);
+  // The memory-held file is written to disk; nothing for the other targets.
+  void UpdateFile();
+  // The memory-held file is dropped and loaded again; nothing otherwise.
+  void Reload();
+
+  // The full INI file name; an empty IniFile becomes the executable's path
+  // with ".INI" first.
+  String IniFileName();
+  String RegistryKeyPath() const;
+  // The section an operation actually uses (and remembers).
+  String MapSection(const String& Section);
+
+  virtual String NetUserName() const;
+  virtual String EncodeValue(const String& Value);
+  virtual String DecodeValue(const String& Value);
+
+  bool AlphaCounter() const { return FAlphaCounter; }
+  void SetAlphaCounter(bool Value);
+  bool Common() const { return FCommon; }
+  void SetCommon(bool Value) { FCommon = Value; }
+  const String& IniFile() const { return FIniFile; }
+  void SetIniFile(const String& Value);
+  TSDCPathPrefix IniPrefix() const { return FIniPrefix; }
+  void SetIniPrefix(TSDCPathPrefix Value) { FIniPrefix = Value; }
+  std::uint8_t MaxEntries() const { return FMaxEntries; }
+  void SetMaxEntries(std::uint8_t Value);
+  bool NetUser() const { return FNetUser; }
+  void SetNetUser(bool Value);
+  const String& User() const { return FUser; }
+  void SetUser(const String& Value) { FUser = Value; }
+  const String& RegPath() const { return FRegPath; }
+  void SetRegPath(const String& Value) { FRegPath = Value; }
+  TSDCRegRootKey RegRoot() const { return FRegRoot; }
+  void SetRegRoot(TSDCRegRootKey Value) { FRegRoot = Value; }
+  TSDCIniTarget Target() const { return FTarget; }
+  void SetTarget(TSDCIniTarget Value);
+  std::uint16_t EncKey() const { return FEncKey; }
+  void SetEncKey(std::uint16_t Value) { FEncKey = Value; }
+  bool Encoded() const { return FEncoded; }
+  void SetEncoded(bool Value) { FEncoded = Value; }
+  TSDCIniCryptMode CryptMode() const { return FCryptMode; }
+  void SetCryptMode(TSDCIniCryptMode Value) { FCryptMode = Value; }
+
+  TSDCIniCryptEvent OnEncodeString;
+  TSDCIniCryptEvent OnDecodeString;
+
+protected:
+  virtual void DoEncodeString(String& Data);
+  virtual void DoDecodeString(String& Data);
+
+private:
+  // Runs Operation on the effective target's INI object for one call.
+  template <typename Operation>
+  auto OnTarget(bool Writing, Operation operation);
+  TSDCIniTarget EffectiveTarget() const { return FTarget == itAuto ? itRegistry : FTarget; }
+
+  bool FCommon = true;
+  bool FNetUser = false;
+  String FIniFile;
+  String FLastSection;
+  String FUser;
+  TSDCPathPrefix FIniPrefix = TSDCPathPrefix::ppWindows;
+  std::unique_ptr<TMemIniFile> FHeldFile;
+  TSDCRegRootKey FRegRoot = rpCurrentUser;
+  String FRegPath;
+  bool FAlphaCounter = false;
+  std::uint8_t FMaxEntries = 16;
+  TSDCIniTarget FTarget = itAuto;
+  std::uint16_t FEncKey = 48213;
+  bool FEncoded = false;
+  TSDCIniCryptMode FCryptMode = icmKey;
+};

@@ -1,0 +1,161 @@
+#include "components/settings/SDCSysInfo.h"
+
+#include "components/settings/SDCProcs.h"
+#include "components/settings/SDCSysInfoRoutines.h"
+#include "framework/FileSystem.h"
+#include "framework/Registry.h"
+#include "framework/Shell.h"
+
+using SDCSysInfoRoutines::UnknownText;
+
+namespace {
+
+// The system's item numbers of the locale properties, by property index.
+constexpr int LocaleItems[] = {0x1009, 0x19, 0x1B, 0x11, 0x100C, 0x100D, 0x12, 0x0D, 0x1C, 0x1010,
+                               0x23,   0x28, 0x29, 0x14, 0x1D,   0x0E,   0x10, 0x0C, 0x20, 0x16,
+                               0x18,   0x17, 0x51, 0x50, 0x1F,   0x0F,   0x1E, 0x1003};
+constexpr int LocaleItemCount = sizeof LocaleItems / sizeof LocaleItems[0];
+// The size of the buffer a locale value is set through, with its NUL.
+constexpr std::size_t LocaleBufferSize = 2048;
+
+String Percent(int value) { return Format("%d %%", {value}); }
+
+String ProcessorTypeName(int number) {
+  switch (number) {
+    case 386: return "Intel 386";
+    case 486: return "Intel 486";
+    case 586: return "Intel Pentium";
+    case 2000:
+    case 3000:
+    case 4000: return "Mips R" + IntToStr(number);
+    case 21064: return "Alpha 21064";
+    default: return IntToStr(number);
+  }
+}
+
+String OrUnknown(const String& text) { return text.empty() ? UnknownText : text; }
+
+void Refill(TStringList* list, const std::vector<String>& lines) {
+  list->BeginUpdate();
+  list->Clear();
+  for (const String& line : lines) list->Add(line);
+  list->EndUpdate();
+}
+
+}  // namespace
+
+TSDCSysInfo::TSDCSysInfo(TComponent* AOwner)
+    : TSDCCustomComponent(AOwner),
+      FEnvironment(new TStringList),
+      FFonts(new TStringList),
+      FPrinters(new TStringList),
+      FProcessorInfo(new TSDCCPUInfoObject) {}
+
+TSDCSysInfo::~TSDCSysInfo() {
+  delete FProcessorInfo;
+  delete FPrinters;
+  delete FFonts;
+  delete FEnvironment;
+}
+
+String TSDCSysInfo::GetStringInfo(int Index) const {
+  switch (Index) {
+    case 0: return SDCSysInfoRoutines::CurrentUserName();
+    case 1: return RegisteredValue("RegisteredOrganization");
+    case 2: return RegisteredValue("RegisteredOwner");
+    case 3: {
+      const TOSVersionInfo version = OSVersionInfo();
+      return Format("%d.%d", {version.Major, version.Minor});
+    }
+    case 4: return SDCProcs::WindowsFolder();
+    case 5: return SDCProcs::SystemFolder();
+    // Free resources are a notion of the old 95/98/Me family only.
+    case 6:
+    case 7:
+    case 8: return Percent(0);
+    case 9: return Percent(SDCSysInfoRoutines::QueryMemoryStatus().LoadPercent);
+    case 10: return OrUnknown(OSVersionInfo().SystemName);
+    case 11: return GetTempPath();
+    case 12: return OrUnknown(LocalComputerName());
+    case 13: return ProcessorTypeName(ProcessorTypeNumber());
+    case 14: return DefaultLanguageName();
+    case 15: return LocalTimeZone().StandardName;
+    default: return {};
+  }
+}
+
+int TSDCSysInfo::GetIntegerInfo(int Index) const {
+  switch (Index) {
+    case 0: return OSVersionInfo().Build & 0xFFFF;
+    case 9: return LocalTimeZone().BiasMinutes;
+    case 10: return PrimaryScreenMetrics().Width;
+    case 11: return PrimaryScreenMetrics().Height;
+    case 12: return PrimaryScreenMetrics().PixelsPerInch;
+    // The screen saver delay and a numeric language id have no counterpart here.
+    default: return 0;
+  }
+}
+
+std::int64_t TSDCSysInfo::GetMemoryInfo(int Index) const {
+  const TMemoryStatus status = SDCSysInfoRoutines::QueryMemoryStatus();
+  std::uint64_t bytes = 0;
+  switch (Index) {
+    case 1: bytes = status.PhysTotal; break;
+    case 2: bytes = status.PhysAvailable; break;
+    case 3: bytes = status.VirtTotal; break;
+    case 4: bytes = status.VirtAvailable; break;
+    case 5: bytes = status.PageTotal; break;
+    case 6: bytes = status.PageAvailable; break;
+    default: break;
+  }
+  return static_cast<std::int64_t>(bytes / 1024);
+}
+
+// The lock keys and the desktop switches cannot be read here: they answer
+// false, and the extensions are always there.
+bool TSDCSysInfo::GetBooleanInfo(int Index) const { return Index == 9 && SDCSysInfoRoutines::HasPlus(); }
+
+// Nothing here can be switched, so a write never changes anything.
+void TSDCSysInfo::SetBooleanInfo(int, bool) {}
+
+String TSDCSysInfo::GetLocaleInfo(int Index) const {
+  if (Index < 0 || Index >= LocaleItemCount) return "Hallo";
+  const String value = LocaleItem(LocaleItems[Index]);
+  return value.empty() ? "Hallo" : value;
+}
+
+void TSDCSysInfo::SetLocaleInfo(int Index, const String& Value) {
+  if (Index < 0 || Index >= LocaleItemCount) return;
+  SetLocaleItem(LocaleItems[Index], Value.substr(0, LocaleBufferSize - 1));
+}
+
+TStrings* TSDCSysInfo::AllFonts() {
+  Refill(FFonts, InstalledFontFamilies());
+  FFonts->SetSorted(true);
+  return FFonts;
+}
+
+TStrings* TSDCSysInfo::AllPrinters() {
+  FPrinters->SetSorted(true);
+  return FPrinters;
+}
+
+TStrings* TSDCSysInfo::Environment() {
+  Refill(FEnvironment, GetEnvironmentStrings());
+  return FEnvironment;
+}
+
+std::uint8_t TSDCSysInfo::ProcessorNumber() const { return static_cast<std::uint8_t>(ProcessorCount() & 0xFF); }
+
+std::uint8_t TSDCSysInfo::ColorDepth() const {
+  return static_cast<std::uint8_t>(SDCSysInfoRoutines::ScreenColorDepth() & 0xFF);
+}
+
+// The owner and organisation the system was registered to, where a Windows
+// setup keeps them; "(Unknown)" when that key does not exist.
+String TSDCSysInfo::RegisteredValue(const String& Name) const {
+  TRegistry registry(KEY_READ);
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (!registry.OpenKeyReadOnly("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion")) return UnknownText;
+  return registry.ReadString(Name);
+}

@@ -1,0 +1,311 @@
+#include "components/settings/SDCIniCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "components/settings/SDCApplication.h"
+#include "components/settings/SDCStringRoutines.h"
+#include "components/settings/SDCSysInfoRoutines.h"
+#include "framework/FileSystem.h"
+#include "framework/Registry.h"
+#include "framework/Shell.h"
+#include "support/TempDir.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+// A store on a file of the temporary folder, with the file name used as is.
+std::unique_ptr<TSDCIniCtrl> FileStore(const TempDir& dir, TSDCIniTarget target, const String& name = "store.ini") {
+  auto store = std::make_unique<TSDCIniCtrl>(nullptr);
+  store->SetIniPrefix(TSDCPathPrefix::ppFixed);
+  store->SetIniFile(dir.File(name));
+  store->SetTarget(target);
+  return store;
+}
+
+// A store on a registry key of its own.
+std::unique_ptr<TSDCIniCtrl> RegistryStore(const String& path) {
+  auto store = std::make_unique<TSDCIniCtrl>(nullptr);
+  store->SetRegPath(path);
+  store->SetTarget(itRegistry);
+  return store;
+}
+
+String RegistryValue(const String& keyPath, const String& name) {
+  TRegistry registry(KEY_READ);
+  if (!registry.OpenKeyReadOnly(keyPath)) return "<no key>";
+  return registry.ValueExists(name) ? registry.ReadString(name) : "<no value>";
+}
+
+}  // namespace
+
+TEST(SDCIniCtrl, StartsWithItsDefaults) {
+  TSDCIniCtrl store(nullptr);
+  EXPECT_FALSE(store.AlphaCounter());
+  EXPECT_TRUE(store.Common());
+  EXPECT_EQ(store.IniFile(), "");
+  EXPECT_EQ(store.IniPrefix(), TSDCPathPrefix::ppWindows);
+  EXPECT_EQ(store.MaxEntries(), 16);
+  EXPECT_FALSE(store.NetUser());
+  EXPECT_EQ(store.RegRoot(), rpCurrentUser);
+  EXPECT_EQ(store.Target(), itAuto);
+  EXPECT_EQ(store.EncKey(), 0xBC55);
+  EXPECT_FALSE(store.Encoded());
+  EXPECT_EQ(store.CryptMode(), icmKey);
+}
+
+TEST(SDCIniCtrl, ValuesRoundTripInEveryTarget) {
+  TempDir dir;
+  std::vector<std::unique_ptr<TSDCIniCtrl>> stores;
+  stores.push_back(FileStore(dir, itIniFile, "direct.ini"));
+  stores.push_back(FileStore(dir, itMemIniFile, "held.ini"));
+  stores.push_back(RegistryStore("Software\\VornaxisTest\\RoundTrip"));
+  for (auto& store : stores) {
+    SCOPED_TRACE(static_cast<int>(store->Target()));
+    const String longValue(5000, 'x');
+    store->WriteString("General", "Name", "a = b ; c");
+    store->WriteString("General", "Long", longValue);
+    store->WriteInteger("General", "Count", -42);
+    store->WriteBool("General", "On", true);
+    store->WriteBool("General", "Off", false);
+    EXPECT_EQ(store->ReadString("general", "name", "?"), "a = b ; c");
+    EXPECT_EQ(store->ReadString("General", "Long", "?"), longValue);
+    EXPECT_EQ(store->ReadInteger("General", "Count", 0), -42);
+    EXPECT_TRUE(store->ReadBool("General", "On", false));
+    EXPECT_FALSE(store->ReadBool("General", "Off", true));
+    EXPECT_EQ(store->ReadString("General", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(store->ReadInteger("General", "Name", 7), 7);
+    store->DeleteKey("General", "Count");
+    EXPECT_EQ(store->ReadInteger("General", "Count", 5), 5);
+    EXPECT_EQ(store->ReadString("General", "Name", "?"), "a = b ; c");
+  }
+}
+
+TEST(SDCIniCtrl, IntegersAndBooleansReadTheirTextForms) {
+  TempDir dir;
+  dir.Write("forms.ini", "[S]\r\nDec=12\r\nDollar=$1F\r\nHex=0x10\r\nText=abc\r\nZero=0\r\nTwo=2\r\n");
+  auto store = FileStore(dir, itIniFile, "forms.ini");
+  EXPECT_EQ(store->ReadInteger("S", "Dec", -1), 12);
+  EXPECT_EQ(store->ReadInteger("S", "Dollar", -1), 31);
+  EXPECT_EQ(store->ReadInteger("S", "Hex", -1), 16);
+  EXPECT_EQ(store->ReadInteger("S", "Text", -1), -1);
+  EXPECT_FALSE(store->ReadBool("S", "Zero", true));
+  EXPECT_TRUE(store->ReadBool("S", "Two", false));
+  EXPECT_TRUE(store->ReadBool("S", "Text", true));
+  store->WriteBool("S", "Flag", true);
+  EXPECT_NE(dir.Read("forms.ini").find("Flag=1\r\n"), std::string::npos);
+}
+
+TEST(SDCIniCtrl, DirectStoreWritesEveryChangeAtOnce) {
+  TempDir dir;
+  auto store = FileStore(dir, itIniFile);
+  store->WriteString("Settings", "Player", "Ann");
+  EXPECT_EQ(dir.Read("store.ini"), "[Settings]\r\nPlayer=Ann\r\n");
+}
+
+TEST(SDCIniCtrl, HeldStoreReachesTheDiskOnlyOnUpdate) {
+  TempDir dir;
+  dir.Write("store.ini", "[General]\r\nOld=1\r\n");
+  auto store = FileStore(dir, itMemIniFile);
+  EXPECT_EQ(store->ReadInteger("General", "Old", 0), 1);
+  store->WriteString("General", "New", "2");
+  EXPECT_EQ(store->ReadString("General", "New", ""), "2");
+  EXPECT_EQ(dir.Read("store.ini"), "[General]\r\nOld=1\r\n");
+  store->UpdateFile();
+  EXPECT_EQ(dir.Read("store.ini"), "[General]\r\nOld=1\r\nNew=2\r\n");
+}
+
+TEST(SDCIniCtrl, ReloadDropsWhatWasNotWritten) {
+  TempDir dir;
+  auto store = FileStore(dir, itMemIniFile);
+  store->WriteString("General", "Kept", "yes");
+  store->UpdateFile();
+  store->WriteString("General", "Lost", "yes");
+  store->Reload();
+  EXPECT_EQ(store->ReadString("General", "Kept", ""), "yes");
+  EXPECT_EQ(store->ReadString("General", "Lost", "no"), "no");
+}
+
+TEST(SDCIniCtrl, RenamingTheHeldFileKeepsItsContent) {
+  TempDir dir;
+  dir.Write("second.ini", "[General]\r\nOther=1\r\n");
+  auto store = FileStore(dir, itMemIniFile, "first.ini");
+  store->WriteString("General", "Value", "held");
+  store->SetIniFile(dir.File("second.ini"));
+  EXPECT_EQ(store->ReadString("General", "Value", ""), "held");
+  EXPECT_EQ(store->ReadString("General", "Other", "absent"), "absent");
+  store->UpdateFile();
+  EXPECT_EQ(dir.Read("second.ini"), "[General]\r\nValue=held\r\n");
+  EXPECT_FALSE(dir.Exists("first.ini"));
+}
+
+TEST(SDCIniCtrl, LeavingTheHeldTargetDiscardsUnwrittenChanges) {
+  TempDir dir;
+  auto store = FileStore(dir, itMemIniFile);
+  store->WriteString("General", "Value", "held");
+  store->SetTarget(itIniFile);
+  EXPECT_EQ(store->ReadString("General", "Value", "gone"), "gone");
+  EXPECT_FALSE(dir.Exists("store.ini"));
+  store->SetTarget(itMemIniFile);
+  EXPECT_EQ(store->ReadString("General", "Value", "gone"), "gone");
+}
+
+TEST(SDCIniCtrl, UpdateAndReloadDoNothingForOtherTargets) {
+  TempDir dir;
+  auto store = FileStore(dir, itIniFile);
+  store->UpdateFile();
+  store->Reload();
+  EXPECT_FALSE(dir.Exists("store.ini"));
+}
+
+TEST(SDCIniCtrl, FileNames) {
+  TempDir dir;
+  TSDCIniCtrl store(nullptr);
+  store.SetIniFile(dir.File("settings"));
+  EXPECT_EQ(store.IniFile(), dir.File("settings.INI"));
+  store.SetIniFile(dir.File("vornaxis.cfg"));
+  EXPECT_EQ(store.IniFile(), dir.File("vornaxis.cfg"));
+  // With a folder prefix only the file-name part of IniFile counts.
+  store.SetIniPrefix(TSDCPathPrefix::ppProgram);
+  EXPECT_EQ(store.IniFileName(), SDCProcs::PrefixFolder(TSDCPathPrefix::ppProgram, true) + "vornaxis.cfg");
+  store.SetIniPrefix(TSDCPathPrefix::ppFixed);
+  EXPECT_EQ(store.IniFileName(), dir.File("vornaxis.cfg"));
+}
+
+TEST(SDCIniCtrl, AnEmptyFileNameBecomesTheExecutablesIni) {
+  TSDCIniCtrl store(nullptr);
+  store.SetIniPrefix(TSDCPathPrefix::ppFixed);
+  const String expected = ChangeFileExt(ParamStr(0), ".INI");
+  EXPECT_EQ(store.IniFileName(), expected);
+  EXPECT_EQ(store.IniFile(), expected);
+}
+
+TEST(SDCIniCtrl, SectionsAreMappedForTheIniTargets) {
+  TSDCIniCtrl store(nullptr);
+  store.SetTarget(itIniFile);
+  EXPECT_EQ(store.MapSection(""), "Common");
+  EXPECT_EQ(store.MapSection("General"), "General");
+  EXPECT_EQ(store.MapSection("  "), "General");
+  store.SetCommon(false);
+  EXPECT_EQ(store.MapSection("General"), ".General");
+  store.SetUser("ann");
+  EXPECT_EQ(store.MapSection("General"), "ann.General");
+  EXPECT_EQ(store.MapSection(""), "ann.General");
+  store.SetNetUser(true);
+  EXPECT_EQ(store.User(), SDCSysInfoRoutines::CurrentUserName());
+  EXPECT_EQ(store.MapSection("General"), SDCSysInfoRoutines::CurrentUserName() + ".General");
+  store.SetNetUser(false);
+  EXPECT_EQ(store.User(), SDCSysInfoRoutines::CurrentUserName());
+}
+
+TEST(SDCIniCtrl, RegistrySectionsIgnoreUsersAndRootNamesTheKey) {
+  TSDCIniCtrl store(nullptr);
+  store.SetCommon(false);
+  store.SetUser("ann");
+  EXPECT_EQ(store.Target(), itAuto);
+  EXPECT_EQ(store.MapSection("General"), "General");
+  EXPECT_EQ(store.MapSection(""), "General");
+  EXPECT_EQ(store.MapSection("#ROOT"), "");
+  // The key itself counts as no section for the next blank one.
+  EXPECT_EQ(store.MapSection(""), "Common");
+  EXPECT_EQ(store.MapSection("#root"), "#root");
+}
+
+TEST(SDCIniCtrl, RegistryValuesLiveBelowTheKeyPath) {
+  auto store = RegistryStore("Software\\VornaxisTest\\Keys");
+  EXPECT_EQ(store->RegistryKeyPath(), "Software\\VornaxisTest\\Keys\\");
+  store->WriteString("#ROOT", "InKey", "1");
+  store->WriteString("Sub", "InSub", "2");
+  EXPECT_EQ(RegistryValue("\\Software\\VornaxisTest\\Keys", "InKey"), "1");
+  EXPECT_EQ(RegistryValue("\\Software\\VornaxisTest\\Keys\\Sub", "InSub"), "2");
+  EXPECT_EQ(store->ReadString("#ROOT", "InSub", "none"), "none");
+}
+
+TEST(SDCIniCtrl, ReadingAMissingRegistryKeyGivesDefaultsAndCreatesNothing) {
+  auto store = RegistryStore("Software\\VornaxisTest\\Never");
+  EXPECT_EQ(store->ReadString("General", "Name", "dflt"), "dflt");
+  EXPECT_EQ(store->ReadInteger("General", "Count", 3), 3);
+  TRegistry registry(KEY_READ);
+  EXPECT_FALSE(registry.KeyExists("\\Software\\VornaxisTest\\Never"));
+}
+
+TEST(SDCIniCtrl, ABlankRegistryPathUsesTheApplicationsPath) {
+  TSDCIniCtrl store(nullptr);
+  EXPECT_EQ(store.RegistryKeyPath(), SDCApplication()->RegistryBasePath());
+  store.SetRegPath("   ");
+  EXPECT_EQ(store.RegistryKeyPath(), SDCApplication()->RegistryBasePath());
+}
+
+TEST(SDCIniCtrl, AlphaCounterLimitsMaxEntries) {
+  TSDCIniCtrl store(nullptr);
+  store.SetMaxEntries(40);
+  store.SetAlphaCounter(true);
+  EXPECT_EQ(store.MaxEntries(), 26);
+  store.SetMaxEntries(30);
+  EXPECT_EQ(store.MaxEntries(), 26);
+  store.SetMaxEntries(20);
+  EXPECT_EQ(store.MaxEntries(), 20);
+}
+
+TEST(SDCIniCtrl, EncodedValuesReadBackInEveryMode) {
+  TempDir dir;
+  for (const TSDCIniCryptMode mode : {icmKey, icmTextKey, icmCustom}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    auto store = FileStore(dir, itIniFile, "encoded" + IntToStr(mode) + ".ini");
+    store->SetEncoded(true);
+    store->SetCryptMode(mode);
+    store->OnEncodeString = [](TObject*, String& data) { data = "<" + data + ">"; };
+    store->OnDecodeString = [](TObject*, String& data) { data = data.substr(1, data.size() - 2); };
+    store->WriteString("S", "Secret", "Vornaxis");
+    EXPECT_EQ(store->ReadString("S", "Secret", ""), "Vornaxis");
+    EXPECT_EQ(store->ReadString("S", "Missing", "default"), "default");
+    if (mode != icmCustom) {
+      EXPECT_EQ(dir.Read("encoded" + IntToStr(mode) + ".ini").find("Vornaxis"), std::string::npos);
+    }
+    store->SetEncoded(false);
+    EXPECT_NE(store->ReadString("S", "Secret", ""), "Vornaxis");
+  }
+}
+
+TEST(SDCIniCtrl, TextKeyModeKeepsAnyBytes) {
+  TempDir dir;
+  auto store = FileStore(dir, itMemIniFile);
+  store->SetEncoded(true);
+  store->SetCryptMode(icmTextKey);
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    String value(round * 7, '\0');
+    for (char& c : value) c = static_cast<char>(random() & 0xFF);
+    store->WriteString("S", "K" + IntToStr(round), value);
+  }
+  store->UpdateFile();
+  store->Reload();
+  random.seed(7);
+  for (int round = 0; round < 20; ++round) {
+    String value(round * 7, '\0');
+    for (char& c : value) c = static_cast<char>(random() & 0xFF);
+    EXPECT_EQ(store->ReadString("S", "K" + IntToStr(round), "?"), value) << round;
+  }
+}
+
+TEST(SDCIniCtrl, KeyModeRefusesValuesThatWouldBreakTheFile) {
+  TempDir dir;
+  auto store = FileStore(dir, itIniFile);
+  store->SetEncoded(true);
+  // Values whose scrambled form holds a line break, a NUL, a leading ";" or
+  // "[", or blanks at its ends, found by unscrambling the bad forms.
+  const String badForms[] = {String("a\nb"), String("a\rb"), String("a\0b", 3), ";ab", "[ab", " ab", "ab "};
+  for (const String& bad : badForms) {
+    const String value = SDCStringRoutines::UnscrambleText(bad, store->EncKey());
+    EXPECT_THROW(store->WriteString("S", "K", value), ESDCIniCtrlError) << bad;
+  }
+  EXPECT_FALSE(dir.Exists("store.ini"));
+  // The registry keeps any bytes.
+  auto registry = RegistryStore("Software\\VornaxisTest\\Encoded");
+  registry->SetEncoded(true);
+  const String value = SDCStringRoutines::UnscrambleText(String("a\r\n\0b", 5), registry->EncKey());
+  registry->WriteString("S", "K", value);
+  EXPECT_EQ(registry->ReadString("S", "K", ""), value);
+}
