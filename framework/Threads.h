@@ -26,8 +26,10 @@ public:
   // creator calls; one created suspended starts with Start.
   explicit TThread(bool CreateSuspended);
   // Freeing a thread that runs tells it to terminate and waits for it, before
-  // any part of the object goes (deleting through TThread's own operator
-  // delete); a thread freeing itself after Execute is not waited for.
+  // any part of the object goes (delete goes through TThread's own operator
+  // delete); a thread freeing itself after Execute is not waited for. A
+  // thread object on the stack must be waited for before its scope ends, as
+  // the descendant's members go before ~TThread runs.
   ~TThread() override;
   static void operator delete(TThread* Thread, std::destroying_delete_t);
   // The allocation that pairs with it.

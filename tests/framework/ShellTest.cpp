@@ -64,6 +64,8 @@ TEST(Shell, ParametersAndTheExecutable) {
   EXPECT_EQ(ParamStr(0), ExecutablePath());
   EXPECT_EQ(fs::path(ExecutablePath()).filename(), "framework_tests");
   EXPECT_EQ(ExecutableFolder() + "framework_tests", ExecutablePath());
+  InitParams(0, nullptr);
+  EXPECT_EQ(ParamCount(), 0);
 }
 
 TEST(Shell, EnvironmentSleepAndTicks) {
