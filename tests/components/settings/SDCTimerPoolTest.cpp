@@ -190,3 +190,17 @@ TEST(SDCTimer, BothKindsTickFromTheEventLoop) {
     EXPECT_GE(fired, 2) << global;
   }
 }
+
+TEST(SDCTimerPool, AnExceptionFromAHandlerReachesTheLoopAndTicksGoOn) {
+  std::vector<String> caught;
+  const auto previous = EventLoop::SetExceptionHandler([&](const std::exception& e) { caught.push_back(e.what()); });
+  TSDCTimerPool pool(nullptr, 50);
+  int fired = 0;
+  pool.AddTimer(1, 50, [&](TObject*) {
+    if (++fired == 1) throw Exception("handler failed");
+  });
+  RunUntil([&] { return fired >= 3; });
+  EventLoop::SetExceptionHandler(previous);
+  EXPECT_GE(fired, 3);
+  EXPECT_EQ(caught, std::vector<String>{"handler failed"});
+}
