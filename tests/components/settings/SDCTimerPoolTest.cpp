@@ -86,6 +86,18 @@ TEST(SDCTimerPool, ItemIntervalsMustFitTheMinimum) {
   EXPECT_EQ(item->Divisor(), 1);
 }
 
+TEST(SDCTimerPool, AnItemNeedsAPoolAndAList) {
+  TManualPool pool;
+  std::vector<TSDCTimerItem*> list;
+  try {
+    TSDCTimerItem item(&pool, 1, nullptr);
+    FAIL() << "made an item without a list";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "TSDCTimerItem: Invalid Owner or List");
+  }
+  EXPECT_THROW(TSDCTimerItem(nullptr, 1, &list), EInvalidOperation);
+}
+
 TEST(SDCTimerPool, RemovingTheLastItemStopsThePool) {
   TManualPool pool;
   pool.AddTimer(1, 50, nullptr);
