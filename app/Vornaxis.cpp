@@ -3,10 +3,14 @@
 
 #include <iostream>
 
-int main() {
+#include "framework/Shell.h"
+
+int main(int argc, char** argv) {
+  InitParams(argc, argv);
   std::cout << "rFactor Vornaxis\n"
-               "Built so far: the framework layer the component sets stand on.\n"
-               "Not built yet: the launcher's windows and the component sets, so there is no\n"
-               "window to show; this start ends here.\n";
+               "Built so far: the framework layer and the non-visual component sets (rFactor\n"
+               "installation model, settings store, log and downloads, zip engine).\n"
+               "Not built yet: the launcher's windows, so there is no window to show; this start\n"
+               "ends here.\n";
   return 0;
 }
