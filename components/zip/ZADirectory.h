@@ -60,6 +60,9 @@ struct TZAExtraBlock {
 struct TDirItem {
   TZACentralHeader Header;
   String Name;          // "/" separated, folders end with "/"
+  // The name's bytes as they stand in the archive, written back unchanged;
+  // empty for a new or renamed entry, whose name is encoded afresh.
+  String StoredName;
   String PreviousName;  // before a pending rename
   String Comment;
   std::vector<TZAExtraBlock> ExtraBlocks;

@@ -1,0 +1,251 @@
+#include "components/zip/ZACompression.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "components/zip/ZADirManager.h"
+#include "components/zip/ZAException.h"
+#include "components/zip/ZAStreams.h"
+#include "components/zip/ZipArchiver.h"
+
+namespace {
+
+constexpr std::int64_t kReadChunk = 256 * 1024;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflate = 8;
+constexpr std::uint16_t kMethodDeflate64 = 9;
+
+double Percent(std::int64_t done, std::int64_t total) {
+  return total > 0 ? static_cast<double>(done) * 100.0 / static_cast<double>(total) : 0.0;
+}
+
+// Reads until Count bytes came or the stream ends.
+std::int64_t ReadFull(TStream* Stream, void* Buffer, std::int64_t Count) {
+  std::int64_t done = 0;
+  while (done < Count) {
+    const std::int64_t got = Stream->Read(static_cast<char*>(Buffer) + done, Count - done);
+    if (got <= 0) break;
+    done += got;
+  }
+  return done;
+}
+
+// The progress events before each block; false when a handler cancelled.
+bool ReportStoreProgress(TZABaseArchiver* a, const TDirItem& item, std::int64_t done, std::int64_t total) {
+  if (!a->ProgressOn()) return true;
+  bool cancel = false;
+  a->DoFileProgress(item.SourceFile, Percent(done, total), item.Operation, TZAProgressPhase::ppProcess, cancel);
+  if (!cancel) {
+    const TZAProgressCounters& p = a->Progress();
+    const double overall = p.BatchBytesTotal > 0 ? Percent(p.BatchBytesDone + done, p.BatchBytesTotal) : 50.0;
+    a->DoOverallProgress(overall, item.Operation, TZAProgressPhase::ppProcess, cancel);
+  }
+  if (cancel) a->SetCancelled(true);
+  return !cancel;
+}
+
+bool ReportReadProgress(TZABaseArchiver* a, const TDirItem& item, std::int64_t done, std::int64_t total) {
+  if (!a->ProgressOn()) return true;
+  bool cancel = false;
+  a->DoFileProgress(item.Name, Percent(done, total), item.Operation, TZAProgressPhase::ppProcess, cancel);
+  if (!cancel) {
+    const TZAProgressCounters& p = a->Progress();
+    const double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0.0;
+    const double overall = p.FilesTotal > 0 ? (fraction + static_cast<double>(p.FilesDone)) * 100.0 /
+                                                  static_cast<double>(p.FilesTotal)
+                                            : 0.0;
+    a->DoOverallProgress(overall, item.Operation, TZAProgressPhase::ppProcess, cancel);
+  }
+  if (cancel) a->SetCancelled(true);
+  return !cancel;
+}
+
+std::uint32_t CrcOfStream(TStream* source, std::int64_t start, std::int64_t size, std::int64_t blockSize) {
+  std::vector<char> buffer(static_cast<size_t>(std::min(size, blockSize)));
+  std::uint32_t reg = kZACrcStart;
+  source->SetPosition(start);
+  for (std::int64_t done = 0; done < size;) {
+    const std::int64_t got = ReadFull(source, buffer.data(), std::min<std::int64_t>(size - done, buffer.size()));
+    if (got <= 0) break;
+    UpdateCrc32(buffer.data(), got, reg);
+    done += got;
+  }
+  return ~reg;
+}
+
+// The 12-byte encryption header: ten bytes from the system's random source,
+// then the CRC's two high bytes, enciphered; answers the keys after it.
+TZAKeys WriteEncryptionHeader(TStream* dest, const String& password, std::uint32_t crc) {
+  TZAKeys keys;
+  InitKeys(password, keys);
+  std::random_device random;
+  std::uint8_t header[kZAEncryptionHeaderSize];
+  for (int i = 0; i < 10; ++i) header[i] = static_cast<std::uint8_t>(random() & 0xFF);
+  header[10] = static_cast<std::uint8_t>((crc >> 16) & 0xFF);
+  header[11] = static_cast<std::uint8_t>(crc >> 24);
+  EncryptBuffer(header, kZAEncryptionHeaderSize, keys);
+  if (dest->Write(header, kZAEncryptionHeaderSize) != kZAEncryptionHeaderSize) throw EZAException(zaerr::WriteError);
+  return keys;
+}
+
+void SetStoredSizes(TZABaseArchiver* a, TDirItem& item, std::uint64_t compressed, std::uint64_t uncompressed) {
+  const bool always = a->Zip64Mode() == TZip64Mode::zmAlways;
+  auto put = [&](std::uint32_t& field, std::uint64_t& field64, std::uint64_t value) {
+    field64 = value;
+    if (value >= kZA32Overflow || always) {
+      field = kZA32Overflow;
+      item.Zip64 = true;
+    } else {
+      field = static_cast<std::uint32_t>(value);
+    }
+  };
+  put(item.Header.CompressedSize, item.CompressedSize64, compressed);
+  put(item.Header.UncompressedSize, item.UncompressedSize64, uncompressed);
+  if (item.Zip64 && a->Zip64Mode() == TZip64Mode::zmDisabled)
+    throw EZAException::CreateFmt(zaerr::Zip64DisabledAfter, a, {item.SourceFile});
+}
+
+// Tries the archiver's password, then asks for others, until the header's
+// check byte fits or the entry is skipped. Answers the keys after the header.
+bool OpenEncryptedData(TZABaseArchiver* a, const TDirItem& item, TZAWindowStream& data, TZAKeys& keys) {
+  const std::uint8_t expected = (item.Header.Flag & kZAFlagDescriptor) ? static_cast<std::uint8_t>(item.Header.Time >> 8)
+                                                                        : static_cast<std::uint8_t>(item.Header.Crc32 >> 24);
+  String password = a->Password();
+  while (true) {
+    std::uint8_t header[kZAEncryptionHeaderSize];
+    data.SetPosition(0);
+    if (ReadFull(&data, header, kZAEncryptionHeaderSize) != kZAEncryptionHeaderSize) return false;
+    InitKeysAndDecryptHeader(password, keys, header);
+    if (header[kZAEncryptionHeaderSize - 1] == expected) {
+      a->SetPassword(password);
+      return true;
+    }
+    bool skip = false;
+    a->DoPassword(item.Name, password, skip);
+    if (skip) {
+      a->SetSkipFile(true);
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+std::int64_t ZABlockSizeFor(int CompressionMode) {
+  if (CompressionMode >= 1 && CompressionMode <= 3) return 524288;
+  if (CompressionMode >= 7 && CompressionMode <= 9) return 1572864;
+  return 1048576;
+}
+
+bool StoreEntryData(TZABaseArchiver* Archiver, TStream* Source, TDirItem& Item) {
+  TStream* archive = Archiver->ArchiveStream();
+  const std::int64_t start = Item.SourceStart;
+  const std::int64_t size = std::max<std::int64_t>(Source->Size() - start, 0);
+  const std::int64_t blockSize = ZABlockSizeFor(Item.CompressionMode);
+  const bool encrypt = !Item.Password.empty();
+  if (Archiver->Signatures().Alternative) {
+    // This engine has no compressor for the alternative family.
+    if (size > 0) throw EZAException::CreateFmt(zaerr::ShortSource, Archiver, {size, std::int64_t(0)});
+    return true;
+  }
+  if (size == 0) Item.Header.Method = kMethodStored;
+  const bool deflate = Item.Header.Method != kMethodStored;
+
+  TZACheckStream counted(archive);
+  std::unique_ptr<TZAEncryptStream> cipher;
+  std::uint32_t crc = 0;
+  if (encrypt) {
+    crc = CrcOfStream(Source, start, size, blockSize);
+    cipher = std::make_unique<TZAEncryptStream>(&counted, WriteEncryptionHeader(&counted, Item.Password, crc));
+  }
+  TStream* sink = cipher ? static_cast<TStream*>(cipher.get()) : &counted;
+  std::unique_ptr<TZADeflateStream> compressor;
+  if (deflate) compressor = std::make_unique<TZADeflateStream>(sink, Item.CompressionMode);
+
+  std::vector<char> buffer(static_cast<size_t>(std::min(size, blockSize)));
+  std::uint32_t reg = kZACrcStart;
+  std::int64_t done = 0;
+  Archiver->Progress().FileBytesTotal = size;
+  Source->SetPosition(start);
+  while (done < size) {
+    if (!ReportStoreProgress(Archiver, Item, done, size)) break;
+    const std::int64_t n = std::min(blockSize, size - done);
+    if (ReadFull(Source, buffer.data(), n) != n) break;
+    if (!encrypt) UpdateCrc32(buffer.data(), n, reg);
+    const bool written = compressor ? compressor->WriteBlock(buffer.data(), n, done + n == size)
+                                    : sink->Write(buffer.data(), n) == n;
+    if (!written) throw EZAException(zaerr::WriteError, Archiver);
+    done += n;
+    Archiver->Progress().FileBytesDone = done;
+  }
+  Archiver->Progress().BatchBytesDone += size;
+  if (done != size) {
+    if (Archiver->Cancelled()) return false;
+    throw EZAException::CreateFmt(zaerr::ShortSource, Archiver, {size, done});
+  }
+  Item.Header.Crc32 = encrypt ? crc : ~reg;
+  SetStoredSizes(Archiver, Item, static_cast<std::uint64_t>(counted.Count()), static_cast<std::uint64_t>(size));
+  return true;
+}
+
+bool WriteEntry(TZABaseArchiver* Archiver, TDirItem& Item, TStream* Source) {
+  TZADirManager* manager = Archiver->DirManager();
+  const std::uint64_t size = Source ? static_cast<std::uint64_t>(std::max<std::int64_t>(Source->Size() - Item.SourceStart, 0)) : 0;
+  if (!Source) Item.Header.Method = kMethodStored;
+  const std::int64_t header = manager->WriteLocalHeader(Item, size, Item.SourceFile);
+  Archiver->ArchiveStream()->Seek(0, TSeekOrigin::soEnd);
+  if (Source) {
+    if (!StoreEntryData(Archiver, Source, Item)) {
+      Archiver->ArchiveStream()->SetSize(header);
+      return false;
+    }
+  } else {
+    Item.Header.Crc32 = 0;
+    SetStoredSizes(Archiver, Item, 0, 0);
+  }
+  manager->RewriteLocalHeader(Item, header);
+  return true;
+}
+
+bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Dest) {
+  Archiver->SetSkipFile(false);
+  const std::uint16_t method = Item.Header.Method;
+  if (method == kMethodDeflate64) throw EZAException(zaerr::Deflate64);
+  // Only stored and deflated data can be read; any other method fails the entry.
+  if (method != kMethodStored && method != kMethodDeflate) return false;
+
+  TZALocalHeader local;
+  std::int64_t start = 0;
+  std::int64_t size = 0;
+  if (!Archiver->DirManager()->LocateEntryData(Item, local, start, size)) return false;
+  TZAWindowStream data(Archiver->ArchiveStream(), start, size);
+  Archiver->Progress().FileBytesTotal = size;
+
+  TStream* source = &data;
+  std::unique_ptr<TZADecryptStream> decipher;
+  if (Item.Header.Flag & kZAFlagEncrypted) {
+    TZAKeys keys;
+    if (!OpenEncryptedData(Archiver, Item, data, keys)) return Archiver->SkipFile();
+    decipher = std::make_unique<TZADecryptStream>(&data, keys);
+    source = decipher.get();
+  }
+  std::unique_ptr<TZAInflateStream> inflater;
+  if (method == kMethodDeflate) {
+    inflater = std::make_unique<TZAInflateStream>(source);
+    source = inflater.get();
+  }
+
+  const std::int64_t expected = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.UncompressedSize(), INT64_MAX));
+  TZACheckStream sink(Dest, expected);
+  std::vector<char> buffer(kReadChunk);
+  while (true) {
+    if (!ReportReadProgress(Archiver, Item, data.Position(), size)) return false;
+    const std::int64_t got = source->Read(buffer.data(), kReadChunk);
+    if (got <= 0) break;
+    if (sink.Write(buffer.data(), got) != got) return false;  // more than declared, or a short write
+    Archiver->Progress().FileBytesDone = data.Position();
+  }
+  if (inflater && inflater->Failed()) return false;
+  return sink.Count() == expected && sink.Crc() == Item.Header.Crc32;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The message and input boxes behind the archiver's default answers. They go
+// through replaceable answerers so that a program (or a test) decides how the
+// questions are put; without one every question is declined, as closing the
+// box would, so nothing ever waits for a user who is not there.
+
+#include <functional>
+#include <vector>
+
+#include "framework/SysUtils.h"
+
+enum class TZAButton { Yes, No, OK, Cancel, Abort, Retry, Ignore, NoToAll, YesToAll };
+
+// The answer is the pressed button; Cancel stands for a closed box.
+using TZAMessageAnswerer = std::function<TZAButton(const String& Text, const std::vector<TZAButton>& Buttons)>;
+// True with the edited value, false when cancelled.
+using TZAInputAnswerer = std::function<bool(const String& Caption, const String& Prompt, String& Value)>;
+
+void SetZAMessageAnswerer(TZAMessageAnswerer Answerer);
+void SetZAInputAnswerer(TZAInputAnswerer Answerer);
+
+TZAButton ZAMessageDlg(const String& Text, const std::vector<TZAButton>& Buttons);
+bool ZAInputQuery(const String& Caption, const String& Prompt, String& Value);

@@ -1,0 +1,546 @@
+#include "components/zip/ZADirManager.h"
+
+#include <algorithm>
+
+#include "components/zip/ZACrypt.h"
+#include "components/zip/ZAException.h"
+#include "components/zip/ZANames.h"
+#include "components/zip/ZipArchiver.h"
+#include "framework/FileSystem.h"
+
+namespace {
+
+constexpr std::int64_t kEndSearchWindow = 65600;
+constexpr std::int64_t kStubScanWindow = 10000;
+constexpr std::int64_t kRecoveryWindow = 65535;
+constexpr std::uint16_t kMaxRecoveredExtra = 260;
+constexpr std::uint16_t kMaxField = 0xFFFF;
+constexpr std::int64_t kCopyChunk = 1 << 20;
+// Nine decimal digits built at run time: the key text of the name hooks.
+const String kNameHookKey = std::to_string(100000000 + 23456789);
+
+// A length refused rather than written wrapped into a 16-bit field.
+void CheckFieldLength(size_t Length, const String& Name) {
+  if (Length > kMaxField) throw EZAException::CreateFmt(zaerr::NameTooLong, nullptr, {Name});
+}
+
+// Compression may add a little to incompressible data (plus the encryption
+// header): such a source may end up past the 32-bit limit after all.
+bool CompressedMayOverflow(std::uint64_t SourceSize) {
+  return SourceSize + SourceSize / 64 + 4096 >= kZA32Overflow;
+}
+
+void CopyBytes(TStream* Source, std::int64_t From, std::int64_t Count, TStream* Dest) {
+  for (std::int64_t done = 0; done < Count;) {
+    const String chunk = ReadAt(Source, From + done, std::min(kCopyChunk, Count - done));
+    if (chunk.empty()) throw EZAShortRead("Stream read error");
+    WriteExact(Dest, chunk);
+    done += static_cast<std::int64_t>(chunk.size());
+  }
+}
+
+}  // namespace
+
+TZADirManager::TZADirManager(TStream* Stream, TZABaseArchiver* Archiver, bool Create)
+    : FStream(Stream), FArchiver(Archiver) {
+  FEnd.Signature = Signatures().End;
+  if (!Create) return;
+  FCurrentVolume = 0;
+  const String stub = Archiver->SFXStub();
+  if (stub.empty() || !FileExists(stub)) return;
+  const String bytes = ReadFileBytes(stub);
+  FStream->SetSize(0);
+  FStream->SetPosition(0);
+  WriteExact(FStream, bytes);
+  FStubSize = static_cast<std::int64_t>(bytes.size());
+  FCentralDirOffset = FStubSize;
+}
+
+const TZASignatureSet& TZADirManager::Signatures() const { return FArchiver->Signatures(); }
+
+bool TZADirManager::Zip64Always() const { return FArchiver->Zip64Mode() == TZip64Mode::zmAlways; }
+
+void TZADirManager::SetComment(const String& Value) {
+  if (Value.size() > kMaxField) throw Exception("Archive comment is longer than 65535 bytes");
+  FComment = Value;
+}
+
+// ---------------------------------------------------------------------------
+// End record
+
+bool TZADirManager::FindEndRecordWith(std::uint32_t Signature) {
+  FComment.clear();
+  FEnd = TZAEndRecord{};
+  FEnd.Signature = Signature;
+  FEndPosition = -1;
+  const std::int64_t size = FStream->Size();
+  const std::int64_t n = std::min(size, kEndSearchWindow);
+  const String tail = ReadAt(FStream, size - n, n);
+  if (static_cast<std::int64_t>(tail.size()) != n) return false;
+  for (std::int64_t p = n - 4; p >= 0; --p) {
+    TZAByteReader sig(tail, static_cast<size_t>(p));
+    if (sig.U32() != Signature || n - p < kZAEndRecordSize) continue;
+    TZAByteReader reader(tail, static_cast<size_t>(p));
+    const TZAEndRecord record = GetEndRecord(reader);
+    // Only a record whose comment reaches exactly the end of the file counts,
+    // so a comment holding the signature bytes cannot mislead the search.
+    if (record.CommentLength != n - p - kZAEndRecordSize) continue;
+    FEnd = record;
+    FComment = reader.Bytes(record.CommentLength);
+    FEndPosition = size - n + p;
+    return true;
+  }
+  return false;
+}
+
+bool TZADirManager::FindEndRecord() {
+  if (Signatures().Alternative && FindEndRecordWith(Signatures().End)) return true;
+  return FindEndRecordWith(kZipSignatures.End);
+}
+
+bool TZADirManager::HasEndRecord() { return FindEndRecord() || FArchiver->Repair(); }
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void TZADirManager::ReadCentralDir() {
+  FDir.Clear();
+  FStubSize = 0;
+  FZip64 = false;
+  if (!FindEndRecord()) return RecoveryScan();
+  ReadDirectoryAtEnd();
+}
+
+// The start of the central directory (and through DirectoryEnd where it
+// ends) in a single-file archive, measured back from the end records so that
+// a stub put in front later does not disturb it; -1 when it cannot be.
+std::int64_t TZADirManager::DirectoryStart(std::int64_t& DirectoryEnd) {
+  if (FZip64) {
+    DirectoryEnd = FEndPosition - kZAZip64LocatorSize - kZAZip64EndSize;
+    if (FZip64End.CentralDirSize > static_cast<std::uint64_t>(std::max<std::int64_t>(DirectoryEnd, 0))) return -1;
+    return DirectoryEnd - static_cast<std::int64_t>(FZip64End.CentralDirSize);
+  }
+  DirectoryEnd = FEndPosition;
+  return FEndPosition - static_cast<std::int64_t>(FEnd.CentralDirSize);
+}
+
+void TZADirManager::ReadDirectoryAtEnd() {
+  if (FEndPosition > kZAZip64LocatorSize) {
+    const String bytes = ReadAt(FStream, FEndPosition - kZAZip64LocatorSize, kZAZip64LocatorSize);
+    TZAByteReader reader(bytes);
+    if (bytes.size() == kZAZip64LocatorSize && reader.U32() == Signatures().Zip64Locator) {
+      TZAByteReader locator(bytes);
+      FLocator = GetZip64Locator(locator);
+      const std::int64_t locatorAt = FEndPosition - kZAZip64LocatorSize;
+      if (locatorAt <= kZAZip64EndSize) throw EZAException(zaerr::Zip64RecordMissing);
+      // Where the locator says, else right in front of the locator (offsets
+      // in front of a stub added later are off by the stub's size).
+      for (const std::int64_t at : {static_cast<std::int64_t>(std::min<std::uint64_t>(FLocator.Zip64EndOffset, INT64_MAX)),
+                                    locatorAt - kZAZip64EndSize}) {
+        const String record = ReadAt(FStream, at, kZAZip64EndSize);
+        TZAByteReader r(record);
+        if (record.size() == kZAZip64EndSize && r.U32() == Signatures().Zip64End) {
+          TZAByteReader full(record);
+          FZip64End = GetZip64EndRecord(full);
+          FZip64 = true;
+          break;
+        }
+      }
+      if (!FZip64) throw EZAException(zaerr::Zip64RecordMissing);
+    }
+  }
+  if (!FZip64 && FEnd.TotalEntries == kZA16Overflow) return RecoveryScan();
+
+  try {
+    std::int64_t end = 0;
+    const std::int64_t start = DirectoryStart(end);
+    if (start < 0 || end < start) throw EZAShortRead("Stream read error");
+    const String directory = ReadAt(FStream, start, end - start);
+    const std::uint64_t claimed = FZip64 ? FZip64End.TotalEntries : FEnd.TotalEntries;
+    // A count the directory cannot hold is damage, not a reason to allocate.
+    if (claimed > directory.size() / kZACentralHeaderSize) throw EZAShortRead("Stream read error");
+    TZAByteReader reader(directory);
+    std::uint64_t compressedTotal = 0;
+    for (std::uint64_t i = 0; i < claimed; ++i) {
+      const TDirItem item = ReadEntry(reader);
+      compressedTotal += item.Header.CompressedSize;
+      FDir.Add(item);
+    }
+    FCentralDirOffset = start;
+    const bool checkSizes = !FArchiver->Repair() && FArchiver->SpanningMode() == TZASpanningMode::smNone;
+    if (checkSizes && compressedTotal > static_cast<std::uint64_t>(FStream->Size()))
+      throw EZAException(zaerr::DamagedSizes, FArchiver);
+    DetectStub(FZip64 ? end : FEndPosition);
+  } catch (const EReadError&) {
+    if (!FArchiver->Repair()) throw;
+    RecoveryScan();
+  }
+}
+
+TDirItem TZADirManager::ReadEntry(TZAByteReader& Reader) {
+  TDirItem item;
+  item.Header = GetCentralHeader(Reader);
+  if (item.Header.Signature != Signatures().Central) throw EZAShortRead("Stream read error");
+  item.StoredName = Reader.Bytes(item.Header.NameLength);
+  const bool hookedName = (Signatures().Alternative || item.Header.VersionNeeded == 0x4114) &&
+                          (item.Header.Flag & kZAFlagEncrypted);
+  String name = item.StoredName;
+  if (hookedName) DecryptHook(0, name.data(), static_cast<std::int64_t>(name.size()), kNameHookKey);
+  item.Name = DecodeStoredName(name, item.Header.Flag, item.Header.VersionMadeBy, FArchiver->Options()->OEMFileNames());
+  ReadExtraField(Reader.Bytes(item.Header.ExtraLength), item);
+  item.Comment = Reader.Bytes(item.Header.CommentLength);
+  return item;
+}
+
+void TZADirManager::ReadExtraField(const String& Field, TDirItem& Item) {
+  TZAByteReader reader(Field);
+  while (reader.Remaining() >= 4) {
+    TZAExtraBlock block;
+    block.Id = reader.U16();
+    const size_t size = std::min<size_t>(reader.U16(), reader.Remaining());
+    block.Data = reader.Bytes(size);
+    if (block.Id != kZAZip64ExtraId) {
+      Item.ExtraBlocks.push_back(std::move(block));
+      continue;
+    }
+    // Only the fields whose header value overflowed are present, in order.
+    TZAByteReader data(block.Data);
+    TZACentralHeader& h = Item.Header;
+    if (h.UncompressedSize == kZA32Overflow && data.Remaining() >= 8) Item.UncompressedSize64 = data.U64();
+    if (h.CompressedSize == kZA32Overflow && data.Remaining() >= 8) Item.CompressedSize64 = data.U64();
+    if (h.LocalHeaderOffset == kZA32Overflow && data.Remaining() >= 8) Item.LocalHeaderOffset64 = data.U64();
+    if (h.DiskNumberStart == kZA16Overflow && data.Remaining() >= 4) Item.DiskNumber32 = data.U32();
+    Item.Zip64 = true;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Self-extractor stubs
+
+bool TZADirManager::IsStubEnd(std::int64_t At, const TDirItem& First) {
+  const String bytes = ReadAt(FStream, At, kZALocalHeaderSize);
+  if (bytes.size() != kZALocalHeaderSize) return false;
+  TZAByteReader reader(bytes);
+  const TZALocalHeader local = GetLocalHeader(reader);
+  if (local.Signature != kZipSignatures.Local && local.Signature != kAlternativeSignatures.Local) return false;
+  if (At + kZALocalHeaderSize + local.NameLength > FStream->Size()) return false;
+  if (At == 0) return true;
+  const TZACentralHeader& c = First.Header;
+  const bool sameKind = local.VersionNeeded == c.VersionNeeded && local.Method == c.Method && local.Time == c.Time &&
+                        local.Date == c.Date;
+  // Streamed entries carry their CRC and sizes after the data, Zip64 ones
+  // their sizes in the extra field: compare what the header holds.
+  const bool streamed = (local.Flag & kZAFlagDescriptor) != 0;
+  const bool sameCrc = streamed || local.Crc32 == c.Crc32;
+  const bool sameSizes = streamed || local.CompressedSize == kZA32Overflow ||
+                         (local.CompressedSize == c.CompressedSize && local.UncompressedSize == c.UncompressedSize);
+  return sameKind && sameCrc && sameSizes;
+}
+
+void TZADirManager::DetectStub(std::int64_t EndPosition) {
+  if (FDir.Count() == 0) {
+    FStubSize = EndPosition;
+    return;
+  }
+  const TDirItem& first = FDir.ItemRef(0);
+  TZASignatureScanner scanner(FStream, Signatures().Local, kStubScanWindow);
+  const std::uint64_t firstOffset = first.LocalHeaderOffset();
+  if (firstOffset >= static_cast<std::uint64_t>(FStream->Size())) return;
+  for (std::int64_t at = scanner.Find(static_cast<std::int64_t>(firstOffset)); at >= 0; at = scanner.Find(at + 1)) {
+    if (!IsStubEnd(at, first)) continue;
+    FStubSize = at;
+    break;
+  }
+  int index = 0;
+  while (index < FDir.Count() && FDir.ItemRef(index).CompressedSize() == 0) ++index;
+  if (index == FDir.Count() || FDir.ItemRef(index).LocalHeaderOffset() >= static_cast<std::uint64_t>(FStubSize)) return;
+  // Offsets written before the stub was put in front: every entry moves,
+  // folders too, since their local headers moved with the rest.
+  for (int i = 0; i < FDir.Count(); ++i) {
+    TDirItem& item = FDir.ItemRef(i);
+    SetLocalOffset(item, item.LocalHeaderOffset() + static_cast<std::uint64_t>(FStubSize));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Recovery scan
+
+void TZADirManager::RecoveryScan() {
+  FDir.Clear();
+  if (FArchiver->SpanningMode() != TZASpanningMode::smNone) throw EZAException(zaerr::SpannedNeedsRepair);
+  const std::int64_t size = FStream->Size();
+  const TZASignatureSet& set = Signatures();
+  TZASignatureScanner locals(FStream, set.Local, kRecoveryWindow);
+  TZASignatureScanner descriptors(FStream, set.Descriptor, kRecoveryWindow);
+  std::int64_t at = locals.Find(0);
+  if (at < 0 || at + kZALocalHeaderSize > size) throw EZAException(zaerr::InvalidArchive);
+  for (; at >= 0 && at + kZALocalHeaderSize <= size; at = locals.Find(at + 4)) {
+    const String bytes = ReadAt(FStream, at, kZALocalHeaderSize);
+    TZAByteReader reader(bytes);
+    const TZALocalHeader local = GetLocalHeader(reader);
+    if (local.CompressedSize >= static_cast<std::uint64_t>(size) || local.ExtraLength > kMaxRecoveredExtra) continue;
+    TDirItem item;
+    TZACentralHeader& h = item.Header;
+    h.Signature = set.Central;
+    h.VersionMadeBy = h.VersionNeeded = local.VersionNeeded;
+    h.Flag = local.Flag;
+    h.Method = local.Method;
+    h.Time = local.Time;
+    h.Date = local.Date;
+    h.Crc32 = local.Crc32;
+    h.CompressedSize = local.CompressedSize;
+    h.UncompressedSize = local.UncompressedSize;
+    h.NameLength = local.NameLength;
+    h.ExtraLength = local.ExtraLength;
+    const String name = ReadAt(FStream, at + kZALocalHeaderSize, local.NameLength);
+    if (name.size() == local.NameLength) item.StoredName = name;
+    item.Name = DecodeStoredName(item.StoredName, h.Flag, h.VersionMadeBy, FArchiver->Options()->OEMFileNames());
+    if (local.Flag & kZAFlagDescriptor) {
+      const std::int64_t found = descriptors.Find(at + kZALocalHeaderSize);
+      const String descriptor = found >= 0 ? ReadAt(FStream, found, 16) : String();
+      if (descriptor.size() == 16) {
+        TZAByteReader d(descriptor, 4);
+        h.Crc32 = d.U32();
+        h.CompressedSize = d.U32();
+        h.UncompressedSize = d.U32();
+      }
+    }
+    // Only a name ending in "/" makes a folder: an empty file is a file.
+    h.ExternalAttributes = (!item.Name.empty() && item.Name.back() == '/') ? kZAAttrDirectory : kZAAttrArchive;
+    SetLocalOffset(item, static_cast<std::uint64_t>(at));
+    FDir.Add(item);
+  }
+  FCentralDirOffset = size;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void TZADirManager::SetLocalOffset(TDirItem& Item, std::uint64_t Offset) const {
+  if (Offset >= kZA32Overflow || Zip64Always()) {
+    Item.Zip64 = true;
+    Item.Header.LocalHeaderOffset = kZA32Overflow;
+    Item.LocalHeaderOffset64 = Offset;
+  } else {
+    Item.Header.LocalHeaderOffset = static_cast<std::uint32_t>(Offset);
+  }
+}
+
+String TZADirManager::NameBytes(TDirItem& Item) const {
+  if (Item.StoredName.empty() && !Item.Name.empty())
+    Item.StoredName = EncodeStoredName(Item.Name, FArchiver->Options()->OEMFileNames(), Item.Header.Flag);
+  CheckFieldLength(Item.StoredName.size(), Item.Name);
+  String bytes = Item.StoredName;
+  const bool hooked = (Signatures().Alternative || Item.Header.VersionNeeded == 0x4114) &&
+                      (Item.Header.Flag & kZAFlagEncrypted);
+  if (hooked) EncryptHook(0, bytes.data(), static_cast<std::int64_t>(bytes.size()), kNameHookKey);
+  return bytes;
+}
+
+void TZADirManager::AppendCentralEntry(TZAByteWriter& Writer, TDirItem& Item) const {
+  const String name = NameBytes(Item);
+  TZAByteWriter zip64;
+  const TZACentralHeader& h = Item.Header;
+  if (h.UncompressedSize == kZA32Overflow) zip64.U64(Item.UncompressedSize64);
+  if (h.CompressedSize == kZA32Overflow) zip64.U64(Item.CompressedSize64);
+  if (h.LocalHeaderOffset == kZA32Overflow) zip64.U64(Item.LocalHeaderOffset64);
+  if (h.DiskNumberStart == kZA16Overflow) zip64.U32(Item.DiskNumber32);
+  TZAByteWriter extra;
+  if (!zip64.Data().empty()) {
+    extra.U16(kZAZip64ExtraId);
+    extra.U16(static_cast<std::uint16_t>(zip64.Data().size()));
+    extra.Bytes(zip64.Data());
+  }
+  for (const TZAExtraBlock& block : Item.ExtraBlocks) {
+    CheckFieldLength(block.Data.size(), Item.Name);
+    extra.U16(block.Id);
+    extra.U16(static_cast<std::uint16_t>(block.Data.size()));
+    extra.Bytes(block.Data);
+  }
+  CheckFieldLength(extra.Data().size(), Item.Name);
+  if (Item.Comment.size() > kMaxField) throw Exception("Comment of \"" + Item.Name + "\" is longer than 65535 bytes");
+  Item.Header.Signature = Signatures().Central;
+  Item.Header.NameLength = static_cast<std::uint16_t>(name.size());
+  Item.Header.ExtraLength = static_cast<std::uint16_t>(extra.Data().size());
+  Item.Header.CommentLength = static_cast<std::uint16_t>(Item.Comment.size());
+  PutCentralHeader(Writer, Item.Header);
+  Writer.Bytes(name);
+  Writer.Bytes(extra.Data());
+  Writer.Bytes(Item.Comment);
+}
+
+void TZADirManager::WriteCentralDir(bool Append) {
+  const String comment = FComment;
+  std::int64_t position = FStream->Size();
+  if (!Append && FindEndRecord()) {
+    FZip64 = false;
+    std::int64_t end = 0;
+    if (FEndPosition > kZAZip64LocatorSize) {
+      const String bytes = ReadAt(FStream, FEndPosition - kZAZip64LocatorSize, 4);
+      TZAByteReader reader(bytes);
+      FZip64 = bytes.size() == 4 && reader.U32() == Signatures().Zip64Locator &&
+               ReadAt(FStream, FEndPosition - kZAZip64LocatorSize - kZAZip64EndSize, 4).size() == 4;
+      if (FZip64) {
+        const String record = ReadAt(FStream, FEndPosition - kZAZip64LocatorSize - kZAZip64EndSize, kZAZip64EndSize);
+        TZAByteReader r(record);
+        if (record.size() == kZAZip64EndSize) FZip64End = GetZip64EndRecord(r);
+      }
+    }
+    const std::int64_t start = DirectoryStart(end);
+    if (start >= 0) position = start;
+  }
+  FComment = comment;
+  FStream->SetSize(position);
+  FStream->SetPosition(position);
+
+  TZAByteWriter writer;
+  for (int i = 0; i < FDir.Count(); ++i) AppendCentralEntry(writer, FDir.ItemRef(i));
+  const std::uint64_t directorySize = writer.Data().size();
+  const std::uint64_t count = static_cast<std::uint64_t>(FDir.Count());
+  const std::uint64_t after = static_cast<std::uint64_t>(position) + directorySize;
+
+  const std::uint16_t disk = FCurrentVolume > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(FCurrentVolume);
+  FEnd = TZAEndRecord{};
+  FEnd.Signature = Signatures().End;
+  FEnd.ThisDisk = FEnd.CentralDirDisk = disk;
+  FEnd.EntriesOnDisk = FEnd.TotalEntries = count > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(count);
+  FEnd.CentralDirSize = directorySize >= kZA32Overflow ? kZA32Overflow : static_cast<std::uint32_t>(directorySize);
+  FEnd.CentralDirOffset = static_cast<std::uint64_t>(position) >= kZA32Overflow ? kZA32Overflow
+                                                                                  : static_cast<std::uint32_t>(position);
+  FEnd.CommentLength = static_cast<std::uint16_t>(FComment.size());
+  FZip64 = after >= kZA32Overflow || count >= kZA16Overflow;
+  if (FZip64) {
+    FZip64End = TZAZip64EndRecord{};
+    FZip64End.Signature = Signatures().Zip64End;
+    FZip64End.ThisDisk = FZip64End.CentralDirDisk = FCurrentVolume;
+    FZip64End.EntriesOnDisk = FZip64End.TotalEntries = count;
+    FZip64End.CentralDirSize = directorySize;
+    FZip64End.CentralDirOffset = static_cast<std::uint64_t>(position);
+    PutZip64EndRecord(writer, FZip64End);
+    FLocator = TZAZip64Locator{Signatures().Zip64Locator, FCurrentVolume, after, FCurrentVolume + 1};
+    PutZip64Locator(writer, FLocator);
+  }
+  FEndPosition = position + static_cast<std::int64_t>(writer.Data().size());
+  PutEndRecord(writer, FEnd);
+  writer.Bytes(FComment);
+  WriteExact(FStream, writer.Data());
+  FCentralDirOffset = position;
+}
+
+std::int64_t TZADirManager::WriteLocalHeader(TDirItem& Item, std::uint64_t SourceSize, const String& SourceName) {
+  const std::int64_t position = FStream->Size();
+  const TZip64Mode mode = FArchiver->Zip64Mode();
+  const bool bigSource = SourceSize >= kZA32Overflow;
+  if (mode == TZip64Mode::zmDisabled && (bigSource || static_cast<std::uint64_t>(position) >= kZA32Overflow))
+    throw EZAException::CreateFmt(zaerr::Zip64DisabledBefore, FArchiver, {SourceName});
+  Item.Zip64 = false;
+  SetLocalOffset(Item, static_cast<std::uint64_t>(position));
+  const bool localZip64 = mode == TZip64Mode::zmAlways || (mode == TZip64Mode::zmAuto && CompressedMayOverflow(SourceSize));
+  Item.UncompressedSize64 = SourceSize;
+  Item.Header.UncompressedSize = (bigSource || Zip64Always()) ? kZA32Overflow : static_cast<std::uint32_t>(SourceSize);
+  const TZASignatureSet& set = Signatures();
+  const std::uint16_t version = (Item.Zip64 || localZip64 || bigSource) ? set.VersionZip64
+                                : FArchiver->Options()->OEMFileNames() ? set.VersionOem
+                                                                       : set.VersionAnsi;
+  Item.Header.VersionMadeBy = Item.Header.VersionNeeded = version;
+  const String name = NameBytes(Item);
+  Item.Header.NameLength = static_cast<std::uint16_t>(name.size());
+
+  TZALocalHeader local;
+  local.Signature = set.Local;
+  local.VersionNeeded = version;
+  local.Flag = Item.Header.Flag;
+  local.Method = Item.Header.Method;
+  local.Time = Item.Header.Time;
+  local.Date = Item.Header.Date;
+  local.Crc32 = Item.Header.Crc32;
+  local.CompressedSize = localZip64 ? kZA32Overflow : 0;
+  local.UncompressedSize = localZip64 ? kZA32Overflow : Item.Header.UncompressedSize;
+  local.NameLength = Item.Header.NameLength;
+  local.ExtraLength = localZip64 ? kZAZip64LocalExtraSize : 0;
+  TZAByteWriter writer;
+  PutLocalHeader(writer, local);
+  writer.Bytes(name);
+  if (localZip64) writer.Bytes(String(kZAZip64LocalExtraSize, '\0'));
+  FStream->SetPosition(position);
+  WriteExact(FStream, writer.Data());
+  return position;
+}
+
+void TZADirManager::RewriteLocalHeader(const TDirItem& Item, std::int64_t HeaderPosition) {
+  const String bytes = ReadAt(FStream, HeaderPosition, kZALocalHeaderSize);
+  TZAByteReader reader(bytes);
+  TZALocalHeader local = GetLocalHeader(reader);
+  const bool localZip64 = local.ExtraLength == kZAZip64LocalExtraSize;
+  local.Flag = Item.Header.Flag;
+  local.Method = Item.Header.Method;
+  local.Crc32 = Item.Header.Crc32;
+  local.CompressedSize = localZip64 ? kZA32Overflow : Item.Header.CompressedSize;
+  local.UncompressedSize = localZip64 ? kZA32Overflow : Item.Header.UncompressedSize;
+  TZAByteWriter header;
+  PutLocalHeader(header, local);
+  FStream->SetPosition(HeaderPosition);
+  WriteExact(FStream, header.Data());
+  if (localZip64) {
+    TZAByteWriter block;
+    block.U16(kZAZip64ExtraId);
+    block.U16(16);
+    block.U64(Item.UncompressedSize());
+    block.U64(Item.CompressedSize());
+    FStream->SetPosition(HeaderPosition + kZALocalHeaderSize + local.NameLength);
+    WriteExact(FStream, block.Data());
+  }
+  FStream->Seek(0, TSeekOrigin::soEnd);
+}
+
+void TZADirManager::CopyLocalRecord(TStream* Source, std::int64_t SourceBase, const TDirItem& Old, TDirItem& Item) {
+  const std::int64_t from = static_cast<std::int64_t>(Old.LocalHeaderOffset()) - SourceBase;
+  const String bytes = ReadAt(Source, from, kZALocalHeaderSize);
+  if (bytes.size() != kZALocalHeaderSize) throw EZAShortRead("Stream read error");
+  TZAByteReader reader(bytes);
+  TZALocalHeader local = GetLocalHeader(reader);
+  const std::int64_t nameAndExtra = local.NameLength + local.ExtraLength;
+  const std::int64_t dataStart = from + kZALocalHeaderSize + nameAndExtra;
+  std::int64_t dataSize = static_cast<std::int64_t>(Old.CompressedSize());
+  if (local.Flag & kZAFlagDescriptor) {
+    // The descriptor belongs to the record: with or without its signature,
+    // with 64-bit sizes for a Zip64 entry.
+    const String sig = ReadAt(Source, dataStart + dataSize, 4);
+    TZAByteReader s(sig);
+    const bool signed_ = sig.size() == 4 && s.U32() == Signatures().Descriptor;
+    dataSize += (signed_ ? 4 : 0) + (Old.Zip64 ? 20 : 12);
+  }
+  const std::int64_t position = FStream->Size();
+  FStream->SetPosition(position);
+  if (Item.StoredName.empty()) {
+    const String name = NameBytes(Item);
+    local.NameLength = static_cast<std::uint16_t>(name.size());
+    local.Flag = Item.Header.Flag;
+    TZAByteWriter header;
+    PutLocalHeader(header, local);
+    header.Bytes(name);
+    WriteExact(FStream, header.Data());
+    CopyBytes(Source, dataStart - local.ExtraLength, local.ExtraLength + dataSize, FStream);
+  } else {
+    CopyBytes(Source, from, kZALocalHeaderSize + nameAndExtra + dataSize, FStream);
+  }
+  SetLocalOffset(Item, static_cast<std::uint64_t>(position));
+}
+
+bool TZADirManager::LocateEntryData(const TDirItem& Item, TZALocalHeader& Local, std::int64_t& Start,
+                                    std::int64_t& Size) {
+  const std::uint64_t offset = Item.LocalHeaderOffset();
+  const std::int64_t streamSize = FStream->Size();
+  if (offset >= static_cast<std::uint64_t>(streamSize)) return false;
+  const String bytes = ReadAt(FStream, static_cast<std::int64_t>(offset), kZALocalHeaderSize);
+  if (bytes.size() != kZALocalHeaderSize) return false;
+  TZAByteReader reader(bytes);
+  Local = GetLocalHeader(reader);
+  if (Local.Signature != Signatures().Local) return false;
+  Start = static_cast<std::int64_t>(offset) + kZALocalHeaderSize + Local.NameLength + Local.ExtraLength;
+  const bool spanned = FArchiver->SpanningMode() != TZASpanningMode::smNone;
+  const std::int64_t limit = spanned ? streamSize : std::min(streamSize, std::max(FCentralDirOffset, Start));
+  if (Start > limit) return false;
+  Size = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.CompressedSize(), static_cast<std::uint64_t>(limit - Start)));
+  return true;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The streams an entry's data passes through, each over the next: a window
+// on the archive, the traditional cipher, zlib's raw deflate and inflate,
+// and a checking stream that counts, runs the CRC-32 and refuses output past
+// the size the entry declares. Each holds a fixed buffer: no size claimed by
+// an archive decides how much memory is taken.
+
+#include <cstdint>
+#include <vector>
+
+#include <zlib.h>
+
+#include "components/zip/ZACrypt.h"
+#include "framework/Streams.h"
+
+// A read-only view of Size bytes of Base from Start.
+class TZAWindowStream : public TStream {
+public:
+  TZAWindowStream(TStream* Base, std::int64_t Start, std::int64_t Size);
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Write(const void*, std::int64_t) override { return 0; }
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+  std::int64_t Size() override { return FSize; }
+
+private:
+  TStream* FBase;
+  std::int64_t FStart;
+  std::int64_t FSize;
+  std::int64_t FPosition = 0;
+};
+
+// Deciphers what it reads from Inner.
+class TZADecryptStream : public TStream {
+public:
+  TZADecryptStream(TStream* Inner, const TZAKeys& Keys) : FInner(Inner), FKeys(Keys) {}
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Write(const void*, std::int64_t) override { return 0; }
+  std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+
+private:
+  TStream* FInner;
+  TZAKeys FKeys;
+};
+
+// Enciphers what is written before passing it to Inner.
+class TZAEncryptStream : public TStream {
+public:
+  TZAEncryptStream(TStream* Inner, const TZAKeys& Keys) : FInner(Inner), FKeys(Keys) {}
+  std::int64_t Read(void*, std::int64_t) override { return 0; }
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+
+private:
+  TStream* FInner;
+  TZAKeys FKeys;
+  std::vector<std::uint8_t> FBuffer;
+};
+
+// Inflates the raw deflate data read from Inner. Read answers 0 at the end
+// of the deflate stream, at the end of the input, or on damaged data
+// (Failed then tells which).
+class TZAInflateStream : public TStream {
+public:
+  explicit TZAInflateStream(TStream* Inner);
+  ~TZAInflateStream() override;
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Write(const void*, std::int64_t) override { return 0; }
+  std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+  bool Failed() const { return FFailed; }
+  bool Finished() const { return FFinished; }
+
+private:
+  TStream* FInner;
+  z_stream FZ{};
+  std::vector<Bytef> FInput;
+  bool FInputEnded = false;
+  bool FFinished = false;
+  bool FFailed = false;
+};
+
+// Deflates blocks into Inner as raw deflate data: every block but the last
+// ends with a sync flush, the last finishes the stream. Write is WriteBlock
+// of a middle block.
+class TZADeflateStream : public TStream {
+public:
+  TZADeflateStream(TStream* Inner, int Level);
+  ~TZADeflateStream() override;
+  std::int64_t Read(void*, std::int64_t) override { return 0; }
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+  // False when Inner took fewer bytes than were produced.
+  bool WriteBlock(const void* Buffer, std::int64_t Count, bool Last);
+
+private:
+  TStream* FInner;
+  z_stream FZ{};
+  std::vector<Bytef> FOutput;
+};
+
+// Passes writes on to Inner (when there is one), counting the bytes and
+// running the CRC-32 over them; a write that would pass Limit (when Limit is
+// not negative) is refused whole.
+class TZACheckStream : public TStream {
+public:
+  explicit TZACheckStream(TStream* Inner, std::int64_t Limit = -1) : FInner(Inner), FLimit(Limit) {}
+  std::int64_t Read(void*, std::int64_t) override { return 0; }
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Seek(std::int64_t, TSeekOrigin) override { return FCount; }
+  std::int64_t Count() const { return FCount; }
+  std::uint32_t Crc() const { return ~FRegister; }
+  bool Overflowed() const { return FOverflowed; }
+
+private:
+  TStream* FInner;
+  std::int64_t FLimit;
+  std::int64_t FCount = 0;
+  std::uint32_t FRegister = kZACrcStart;
+  bool FOverflowed = false;
+};
+
+// A destination that keeps nothing: testing an entry.
+class TZANullStream : public TStream {
+public:
+  std::int64_t Read(void*, std::int64_t) override { return 0; }
+  std::int64_t Write(const void*, std::int64_t Count) override { return Count; }
+  std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+};

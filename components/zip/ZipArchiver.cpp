@@ -1,0 +1,187 @@
+#include "components/zip/ZipArchiver.h"
+
+#include "components/zip/ZADialogs.h"
+#include "components/zip/ZADirManager.h"
+#include "components/zip/ZAException.h"
+
+#include <algorithm>
+
+const TZASignatureSet kZipSignatures = {0x04034B50, 0x02014B50, 0x06054B50, 0x06064B50, 0x07064B50,
+                                        0x08074B50, 20,         0x0B14,     45,         false};
+const TZASignatureSet kAlternativeSignatures = {0x05045C61, 0x03025C61, 0x06054141, 0x06064B50, 0x07064B50,
+                                                0x08074B50, 0x4114,     0x4114,     0x412D,     true};
+
+namespace {
+
+constexpr int kNativeVolumeCancelled = 45;
+constexpr int kNativeNameTooLong = 61;
+
+}  // namespace
+
+void TZAOptions::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TZAOptions*>(Source);
+  if (!other) return TPersistent::Assign(Source);
+  FRecurse = other->FRecurse;
+  FStorePath = other->FStorePath;
+  FShareMode = other->FShareMode;
+  FOverwriteMode = other->FOverwriteMode;
+  FCreateDirs = other->FCreateDirs;
+  FReplaceReadOnly = other->FReplaceReadOnly;
+  FSetAttributes = other->FSetAttributes;
+  FSearchAttr = other->FSearchAttr;
+  FFlushBuffers = other->FFlushBuffers;
+  FOEMFileNames = other->FOEMFileNames;
+}
+
+void TZASpanningOptions::SetCustomVolumeSize(std::int64_t Value) { FCustomVolumeSize = std::max<std::int64_t>(Value, 65536); }
+
+void TZASpanningOptions::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TZASpanningOptions*>(Source);
+  if (!other) return TPersistent::Assign(Source);
+  FAdvancedNaming = other->FAdvancedNaming;
+  FFirstVolumeSize = other->FFirstVolumeSize;
+  FVolumeSize = other->FVolumeSize;
+  FCustomVolumeSize = other->FCustomVolumeSize;
+}
+
+TZABaseArchiver::TZABaseArchiver(TComponent* AOwner)
+    : TComponent(AOwner),
+      FSpanningOptions(std::make_unique<TZASpanningOptions>()),
+      FOptions(std::make_unique<TZAOptions>()),
+      FFileMasks(std::make_unique<TStringList>()),
+      FExclusionMasks(std::make_unique<TStringList>()),
+      FNoCompressionMasks(std::make_unique<TStringList>()),
+      FSignatures(&kAlternativeSignatures) {}
+
+TZABaseArchiver::~TZABaseArchiver() { DetachArchive(); }
+
+void TZABaseArchiver::SetCompressionLevel(TZACompressionLevel Value) {
+  static constexpr std::uint8_t kModes[] = {0, 1, 6, 9};
+  FCompressionLevel = Value;
+  FCompressionMode = kModes[static_cast<int>(Value)];
+  InitCompressionMethod();
+}
+
+void TZABaseArchiver::SetCompressionMode(int Value) {
+  if (Value < 0 || Value > 9) throw EZAException(zaerr::InvalidCompressionMode, this);
+  FCompressionMode = static_cast<std::uint8_t>(Value);
+  FCompressionLevel = Value == 0   ? TZACompressionLevel::clNone
+                      : Value <= 3 ? TZACompressionLevel::clFastest
+                      : Value <= 6 ? TZACompressionLevel::clNormal
+                                   : TZACompressionLevel::clMax;
+  InitCompressionMethod();
+}
+
+String TZABaseArchiver::CurrentVersion() const { return "2.75 "; }
+
+void TZABaseArchiver::SetSpanningMode(TZASpanningMode Value) {
+  if (Value == FSpanningMode) return;
+  if (FActive) throw Exception("Cannot set spanning mode on open archive");
+  FSpanningMode = Value;
+}
+
+void TZABaseArchiver::AttachArchive(TStream* Stream, bool Create) {
+  DetachArchive();
+  FArchiveStream = Stream;
+  FDirManager = std::make_unique<TZADirManager>(Stream, this, Create);
+}
+
+void TZABaseArchiver::DetachArchive() {
+  FDirManager.reset();
+  FArchiveStream = nullptr;
+}
+
+void TZABaseArchiver::InitCompressionMethod() { FCompressionMethod = 0xFFFF; }
+
+void TZABaseArchiver::DoOverallProgress(double Progress, TZAProcessOperation Operation, TZAProgressPhase Phase,
+                                        bool& Cancel) {
+  Cancel = false;
+  if (OnOverallProgress) OnOverallProgress(this, Progress, Operation, Phase, Cancel);
+}
+
+void TZABaseArchiver::DoFileProgress(const String& FileName, double Progress, TZAProcessOperation Operation,
+                                     TZAProgressPhase Phase, bool& Cancel) {
+  Cancel = false;
+  if (OnFileProgress) OnFileProgress(this, StringReplace(FileName, "/", "\\"), Progress, Operation, Phase, Cancel);
+}
+
+void TZABaseArchiver::DoCopyTempFileProgress(double Progress, TZAProgressPhase Phase, bool& Cancel) {
+  Cancel = false;
+  if (OnCopyTempFileProgress) OnCopyTempFileProgress(this, Progress, Phase, Cancel);
+}
+
+void TZABaseArchiver::DoConfirmOverwrite(const String& SourceFileName, String& DestFileName, bool& Confirm) {
+  if (OnConfirmOverwrite) return OnConfirmOverwrite(this, SourceFileName, DestFileName, Confirm);
+  using B = TZAButton;
+  switch (ZAMessageDlg(Format("Overwrite file \"%s\" with \"%s\"", {DestFileName, SourceFileName}),
+                       {B::Yes, B::No, B::NoToAll, B::YesToAll})) {
+    case B::Yes:
+      Confirm = true;
+      break;
+    case B::NoToAll:
+      Confirm = false;
+      FOptions->SetOverwriteMode(TZAOverwriteMode::omNever);
+      break;
+    case B::YesToAll:
+      Confirm = true;
+      FOptions->SetOverwriteMode(TZAOverwriteMode::omAlways);
+      break;
+    default:
+      Confirm = false;
+  }
+}
+
+void TZABaseArchiver::DoConfirmProcessFile(const String& FileName, TZAProcessOperation Operation, bool& Confirm) {
+  Confirm = true;
+  if (OnConfirmProcessFile) OnConfirmProcessFile(this, FileName, Operation, Confirm);
+}
+
+void TZABaseArchiver::DoPassword(const String& FileName, String& NewPassword, bool& SkipFile) {
+  SkipFile = false;
+  if (OnPassword) return OnPassword(this, FileName, NewPassword, SkipFile);
+  SkipFile = !ZAInputQuery(Format("Password for \"%s\"", {FileName}), "Enter password: ", NewPassword);
+}
+
+void TZABaseArchiver::DoProcessFileFailure(const String& FileName, TZAProcessOperation Operation, int NativeError,
+                                           int ErrorCode, const String& ErrorMessage, TZAAction& Action) {
+  Action = TZAAction::fxaIgnore;
+  if (OnProcessFileFailure)
+    return OnProcessFileFailure(this, FileName, Operation, NativeError, ErrorCode, ErrorMessage, Action);
+  using B = TZAButton;
+  if (NativeError == kNativeVolumeCancelled) {
+    Action = TZAAction::fxaAbort;
+    return;
+  }
+  const TZAButton answer =
+      NativeError == kNativeNameTooLong
+          ? ZAMessageDlg(ErrorMessage, {B::Abort, B::Ignore})
+          : ZAMessageDlg(Format("%s. File processing error, possibly disk is full", {ErrorMessage}),
+                         {B::Abort, B::Retry, B::Ignore});
+  Action = answer == B::Retry    ? TZAAction::fxaRetry
+           : answer == B::Ignore ? TZAAction::fxaIgnore
+                                 : TZAAction::fxaAbort;
+}
+
+void TZABaseArchiver::DoStoreFile(String& FileName, std::uint32_t& FileAttr, String& Comment,
+                                  const String& OriginalFileName) {
+  if (!OnStoreFile) return;
+  String shown = StringReplace(FileName, "/", "\\");
+  OnStoreFile(this, shown, FileAttr, Comment, OriginalFileName);
+  FileName = StringReplace(shown, "\\", "/");
+}
+
+void TZABaseArchiver::DoExtractFile(String& FileName, std::uint32_t& FileAttr, const String& Comment) {
+  if (OnExtractFile) OnExtractFile(this, FileName, FileAttr, Comment);
+}
+
+void TZABaseArchiver::DoAfterOpen() {
+  if (AfterOpen) AfterOpen(this);
+}
+
+TZipArchiver::TZipArchiver(TComponent* AOwner) : TZABaseArchiver(AOwner) {
+  SetSignatures(kZipSignatures);
+  SetZip64Mode(TZip64Mode::zmDisabled);
+  InitCompressionMethod();
+}
+
+void TZipArchiver::InitCompressionMethod() { SetCompressionMethod(CompressionMode() == 0 ? 0 : 8); }

@@ -1,0 +1,271 @@
+#pragma once
+// The archiver component: one archive at a time, its options, its progress
+// counters and its events, each of which has a built-in default answer when
+// no handler is bound. TZABaseArchiver holds the behaviour; TZipArchiver
+// selects the zip signatures, deflate and the Zip64 mode.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "components/zip/ZADirectory.h"
+#include "framework/Streams.h"
+#include "framework/Strings.h"
+
+class TZADirManager;
+
+enum class TZACompressionLevel { clNone, clFastest, clNormal, clMax };
+enum class TZASpanningMode { smNone, smSpanning, smSplitting };
+enum class TZAStorePathMode { spNoPath, spRelativePath, spFullPath, spFullPathWithDrive };
+enum class TZAFileShareMode { smShareCompat, smShareExclusive, smShareDenyWrite, smShareDenyRead, smShareDenyNone };
+enum class TZAOverwriteMode { omPrompt, omAlways, omNever, omIfNewer, omIfOlder };
+enum class TZAVolumeSize { vsAutoDetect, vsCustom, vs1_44MB, vs100MB, vs200MB, vs250MB, vs600MB, vs650MB, vs700MB, vs4700MB };
+enum class TZip64Mode { zmDisabled, zmAuto, zmAlways };
+enum class TZAProgressPhase { ppStart, ppProcess, ppEnd };
+enum class TZAAction { fxaRetry, fxaIgnore, fxaAbort };
+
+// The record signatures and "version" values of an archive family.
+struct TZASignatureSet {
+  std::uint32_t Local;
+  std::uint32_t Central;
+  std::uint32_t End;
+  std::uint32_t Zip64End;
+  std::uint32_t Zip64Locator;
+  std::uint32_t Descriptor;
+  std::uint16_t VersionOem;    // ordinary entries with OEM names
+  std::uint16_t VersionAnsi;   // ordinary entries without
+  std::uint16_t VersionZip64;  // Zip64 entries
+  bool Alternative;
+};
+
+extern const TZASignatureSet kZipSignatures;
+extern const TZASignatureSet kAlternativeSignatures;
+
+class TZAOptions : public TPersistent {
+public:
+  bool Recurse() const { return FRecurse; }
+  void SetRecurse(bool Value) { FRecurse = Value; }
+  TZAStorePathMode StorePath() const { return FStorePath; }
+  void SetStorePath(TZAStorePathMode Value) { FStorePath = Value; }
+  TZAFileShareMode ShareMode() const { return FShareMode; }
+  void SetShareMode(TZAFileShareMode Value) { FShareMode = Value; }
+  // The share flags of the mode: 0x00, 0x10, 0x20, 0x30 or 0x40.
+  unsigned ShareFlags() const { return static_cast<unsigned>(FShareMode) * 0x10; }
+  TZAOverwriteMode OverwriteMode() const { return FOverwriteMode; }
+  void SetOverwriteMode(TZAOverwriteMode Value) { FOverwriteMode = Value; }
+  bool CreateDirs() const { return FCreateDirs; }
+  void SetCreateDirs(bool Value) { FCreateDirs = Value; }
+  bool ReplaceReadOnly() const { return FReplaceReadOnly; }
+  void SetReplaceReadOnly(bool Value) { FReplaceReadOnly = Value; }
+  bool SetAttributes() const { return FSetAttributes; }
+  void SetSetAttributes(bool Value) { FSetAttributes = Value; }
+  std::uint32_t SearchAttr() const { return FSearchAttr; }
+  void SetSearchAttr(std::uint32_t Value) { FSearchAttr = Value; }
+  bool FlushBuffers() const { return FFlushBuffers; }
+  void SetFlushBuffers(bool Value) { FFlushBuffers = Value; }
+  bool OEMFileNames() const { return FOEMFileNames; }
+  void SetOEMFileNames(bool Value) { FOEMFileNames = Value; }
+
+  void Assign(const TPersistent* Source) override;
+
+private:
+  bool FRecurse = true;
+  TZAStorePathMode FStorePath = TZAStorePathMode::spRelativePath;
+  TZAFileShareMode FShareMode = TZAFileShareMode::smShareDenyNone;
+  TZAOverwriteMode FOverwriteMode = TZAOverwriteMode::omAlways;
+  bool FCreateDirs = true;
+  bool FReplaceReadOnly = true;
+  bool FSetAttributes = true;
+  std::uint32_t FSearchAttr = 0x28BF;
+  bool FFlushBuffers = true;
+  bool FOEMFileNames = true;
+};
+
+class TZASpanningOptions : public TPersistent {
+public:
+  bool AdvancedNaming() const { return FAdvancedNaming; }
+  void SetAdvancedNaming(bool Value) { FAdvancedNaming = Value; }
+  std::int64_t FirstVolumeSize() const { return FFirstVolumeSize; }
+  void SetFirstVolumeSize(std::int64_t Value) { FFirstVolumeSize = Value; }
+  TZAVolumeSize VolumeSize() const { return FVolumeSize; }
+  void SetVolumeSize(TZAVolumeSize Value) { FVolumeSize = Value; }
+  std::int64_t CustomVolumeSize() const { return FCustomVolumeSize; }
+  // Values below 65,536 are stored as 65,536.
+  void SetCustomVolumeSize(std::int64_t Value);
+
+  void Assign(const TPersistent* Source) override;
+
+private:
+  bool FAdvancedNaming = true;
+  std::int64_t FFirstVolumeSize = 0;
+  TZAVolumeSize FVolumeSize = TZAVolumeSize::vsAutoDetect;
+  std::int64_t FCustomVolumeSize = 0;
+};
+
+// Progress of the running batch and of its current file.
+struct TZAProgressCounters {
+  std::int64_t FilesDone = 0;
+  std::int64_t FilesTotal = 0;
+  std::int64_t BatchBytesDone = 0;
+  std::int64_t BatchBytesTotal = 0;
+  std::int64_t FileBytesDone = 0;
+  std::int64_t FileBytesTotal = 0;
+};
+
+class TZABaseArchiver;
+
+using TZAFileProgressEvent = std::function<void(TObject* Sender, const String& FileName, double Progress,
+                                                TZAProcessOperation Operation, TZAProgressPhase ProgressPhase,
+                                                bool& Cancel)>;
+using TZAOverallProgressEvent = std::function<void(TObject* Sender, double Progress, TZAProcessOperation Operation,
+                                                   TZAProgressPhase ProgressPhase, bool& Cancel)>;
+using TZACopyTempFileProgressEvent =
+    std::function<void(TObject* Sender, double Progress, TZAProgressPhase ProgressPhase, bool& Cancel)>;
+using TZAConfirmOverwriteEvent =
+    std::function<void(TObject* Sender, const String& SourceFileName, String& DestFileName, bool& Confirm)>;
+using TZAConfirmProcessFileEvent =
+    std::function<void(TObject* Sender, const String& FileName, TZAProcessOperation Operation, bool& Confirm)>;
+using TZAPasswordEvent =
+    std::function<void(TObject* Sender, const String& FileName, String& NewPassword, bool& SkipFile)>;
+using TZAProcessFileFailureEvent =
+    std::function<void(TObject* Sender, const String& FileName, TZAProcessOperation Operation, int NativeError,
+                       int ErrorCode, const String& ErrorMessage, TZAAction& Action)>;
+using TZAStoreFileEvent = std::function<void(TObject* Sender, String& FileName, std::uint32_t& FileAttr,
+                                             String& Comment, const String& OriginalFileName)>;
+using TZAExtractFileEvent =
+    std::function<void(TObject* Sender, String& FileName, std::uint32_t& FileAttr, const String& Comment)>;
+
+class TZABaseArchiver : public TComponent {
+public:
+  explicit TZABaseArchiver(TComponent* AOwner);
+  ~TZABaseArchiver() override;
+
+  // --- published properties
+  bool ExtractCorruptedFiles() const { return FExtractCorruptedFiles; }
+  void SetExtractCorruptedFiles(bool Value) { FExtractCorruptedFiles = Value; }
+  TZACompressionLevel CompressionLevel() const { return FCompressionLevel; }
+  void SetCompressionLevel(TZACompressionLevel Value);
+  std::uint8_t CompressionMode() const { return FCompressionMode; }
+  // Above 9 raises error code 5.
+  void SetCompressionMode(int Value);
+  String CurrentVersion() const;
+  void SetCurrentVersion(const String&) {}
+  const String& Password() const { return FPassword; }
+  void SetPassword(const String& Value) { FPassword = Value; }
+  const String& FileName() const { return FFileName; }
+  void SetFileName(const String& Value) { FFileName = Value; }
+  const String& BaseDir() const { return FBaseDir; }
+  void SetBaseDir(const String& Value) { FBaseDir = Value; }
+  const String& TempDir() const { return FTempDir; }
+  void SetTempDir(const String& Value) { FTempDir = Value; }
+  TZASpanningMode SpanningMode() const { return FSpanningMode; }
+  // Raises Exception "Cannot set spanning mode on open archive" while open.
+  void SetSpanningMode(TZASpanningMode Value);
+  TZASpanningOptions* SpanningOptions() const { return FSpanningOptions.get(); }
+  void SetSpanningOptions(const TZASpanningOptions* Value) { FSpanningOptions->Assign(Value); }
+  const String& SFXStub() const { return FSFXStub; }
+  void SetSFXStub(const String& Value) { FSFXStub = Value; }
+  TZAOptions* Options() const { return FOptions.get(); }
+  void SetOptions(const TZAOptions* Value) { FOptions->Assign(Value); }
+  TStringList* FileMasks() const { return FFileMasks.get(); }
+  void SetFileMasks(const TStrings* Value) { FFileMasks->Assign(Value); }
+  TStringList* ExclusionMasks() const { return FExclusionMasks.get(); }
+  void SetExclusionMasks(const TStrings* Value) { FExclusionMasks->Assign(Value); }
+  TStringList* NoCompressionMasks() const { return FNoCompressionMasks.get(); }
+  void SetNoCompressionMasks(const TStrings* Value) { FNoCompressionMasks->Assign(Value); }
+  bool InMemory() const { return FInMemory; }
+
+  // --- engine state read by the directory manager and the data streams
+  TZip64Mode Zip64Mode() const { return FZip64Mode; }
+  void SetZip64Mode(TZip64Mode Value) { FZip64Mode = Value; }
+  const TZASignatureSet& Signatures() const { return *FSignatures; }
+  bool Active() const { return FActive; }
+  // While on (always, except while opening probes volumes) a missing or
+  // unreadable central directory is rebuilt from the local headers.
+  bool Repair() const { return FRepair; }
+  void SetRepair(bool Value) { FRepair = Value; }
+  // The method of new entries: 8, 0, or 0xFFFF (undefined).
+  std::uint16_t CompressionMethod() const { return FCompressionMethod; }
+  TStream* ArchiveStream() const { return FArchiveStream; }
+  TZADirManager* DirManager() const { return FDirManager.get(); }
+  TZAProgressCounters& Progress() { return FProgress; }
+  bool ProgressOn() const { return FProgressOn; }
+  void SetProgressOn(bool Value) { FProgressOn = Value; }
+  bool Cancelled() const { return FCancel; }
+  void SetCancelled(bool Value) { FCancel = Value; }
+  bool SkipFile() const { return FSkip; }
+  void SetSkipFile(bool Value) { FSkip = Value; }
+
+  // Makes Stream (not owned) the archive of a directory manager; the
+  // operations of opening and closing build on this.
+  void AttachArchive(TStream* Stream, bool Create);
+  void DetachArchive();
+
+  // --- events
+  TZAFileProgressEvent OnFileProgress;
+  TZAOverallProgressEvent OnOverallProgress;
+  TZACopyTempFileProgressEvent OnCopyTempFileProgress;
+  TZAConfirmOverwriteEvent OnConfirmOverwrite;
+  TZAConfirmProcessFileEvent OnConfirmProcessFile;
+  TNotifyEvent AfterOpen;
+  TZAPasswordEvent OnPassword;
+  TZAProcessFileFailureEvent OnProcessFileFailure;
+  TZAStoreFileEvent OnStoreFile;
+  TZAExtractFileEvent OnExtractFile;
+
+  // --- dispatchers: the handler when bound, else the default answer
+  virtual void InitCompressionMethod();
+  virtual void DoOverallProgress(double Progress, TZAProcessOperation Operation, TZAProgressPhase Phase,
+                                 bool& Cancel);
+  virtual void DoFileProgress(const String& FileName, double Progress, TZAProcessOperation Operation,
+                              TZAProgressPhase Phase, bool& Cancel);
+  virtual void DoCopyTempFileProgress(double Progress, TZAProgressPhase Phase, bool& Cancel);
+  virtual void DoConfirmOverwrite(const String& SourceFileName, String& DestFileName, bool& Confirm);
+  virtual void DoConfirmProcessFile(const String& FileName, TZAProcessOperation Operation, bool& Confirm);
+  virtual void DoPassword(const String& FileName, String& NewPassword, bool& SkipFile);
+  virtual void DoProcessFileFailure(const String& FileName, TZAProcessOperation Operation, int NativeError,
+                                    int ErrorCode, const String& ErrorMessage, TZAAction& Action);
+  virtual void DoStoreFile(String& FileName, std::uint32_t& FileAttr, String& Comment,
+                           const String& OriginalFileName);
+  virtual void DoExtractFile(String& FileName, std::uint32_t& FileAttr, const String& Comment);
+  void DoAfterOpen();
+
+protected:
+  void SetSignatures(const TZASignatureSet& Value) { FSignatures = &Value; }
+  void SetCompressionMethod(std::uint16_t Value) { FCompressionMethod = Value; }
+
+private:
+  bool FExtractCorruptedFiles = false;
+  TZACompressionLevel FCompressionLevel = TZACompressionLevel::clFastest;
+  std::uint8_t FCompressionMode = 1;
+  String FPassword;
+  String FFileName;
+  String FBaseDir;
+  String FTempDir;
+  TZASpanningMode FSpanningMode = TZASpanningMode::smNone;
+  std::unique_ptr<TZASpanningOptions> FSpanningOptions;
+  String FSFXStub;
+  std::unique_ptr<TZAOptions> FOptions;
+  std::unique_ptr<TStringList> FFileMasks;
+  std::unique_ptr<TStringList> FExclusionMasks;
+  std::unique_ptr<TStringList> FNoCompressionMasks;
+  bool FInMemory = false;
+
+  TZip64Mode FZip64Mode = TZip64Mode::zmAuto;
+  const TZASignatureSet* FSignatures;
+  bool FActive = false;
+  bool FRepair = true;
+  std::uint16_t FCompressionMethod = 0xFFFF;
+  TStream* FArchiveStream = nullptr;
+  std::unique_ptr<TZADirManager> FDirManager;
+  TZAProgressCounters FProgress;
+  bool FProgressOn = false;
+  bool FCancel = false;
+  bool FSkip = false;
+};
+
+class TZipArchiver : public TZABaseArchiver {
+public:
+  explicit TZipArchiver(TComponent* AOwner);
+  void InitCompressionMethod() override;
+};

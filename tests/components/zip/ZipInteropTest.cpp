@@ -1,0 +1,183 @@
+// Archives written by Info-ZIP's zip are read by the engine, and archives the
+// engine writes pass Info-ZIP's unzip.
+
+#include <gtest/gtest.h>
+
+#include "ZipTestSupport.h"
+#include "components/zip/ZADirManager.h"
+#include "components/zip/ZANames.h"
+
+namespace {
+
+using namespace ziptest;
+using testing_support::TempDir;
+
+// A small tree of mixed files: text, incompressible bytes, an empty file and
+// one larger than a compression block.
+std::vector<TEntry> SampleFiles() {
+  return {
+      {"readme.txt", RandomText(3000, 1)},
+      {"data/noise.bin", RandomBytes(70000, 2)},
+      {"data/empty.txt", ""},
+      {"data/big.txt", RandomText(1300000, 3)},
+  };
+}
+
+void WriteTree(const TempDir& dir, const std::vector<TEntry>& files) {
+  for (const TEntry& f : files) dir.Write("src/" + f.Name, f.Data);
+}
+
+bool IsPlainAscii(const String& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+String FileList(const std::vector<TEntry>& files) {
+  String list;
+  for (const TEntry& f : files) list += " " + Quote(f.Name);
+  return list;
+}
+
+// Every file of the tree is in the archive with its exact bytes.
+void ExpectEntries(const TOpened& opened, const std::vector<TEntry>& files, const String& context) {
+  for (const TEntry& f : files) {
+    int index = -1;
+    ASSERT_TRUE(opened.Manager()->Dir().FindName(f.Name, index)) << context << ": " << f.Name;
+    String data;
+    EXPECT_TRUE(opened.Extract(index, data)) << context << ": " << f.Name;
+    EXPECT_TRUE(data == f.Data) << context << ": " << f.Name << " differs";
+  }
+}
+
+TEST(ZipInterop, InfoZipArchivesAreRead) {
+  TempDir dir;
+  const auto files = SampleFiles();
+  WriteTree(dir, files);
+  const String src = dir.Path() + "src";
+  struct Case {
+    String label;
+    String options;
+    String password;
+  } cases[] = {
+      {"stored", "-0", ""},       {"fastest", "-1", ""}, {"level 6", "-6", ""}, {"level 9", "-9", ""},
+      {"encrypted", "-6 -P s3cr3t", "s3cr3t"},             {"zip64", "-fz -6", ""},
+  };
+  for (const Case& c : cases) {
+    const String archive = dir.File(c.label + ".zip");
+    ASSERT_EQ(Shell("cd " + Quote(src) + " && zip -q -X " + c.options + " " + Quote(archive) + FileList(files)), 0)
+        << c.label;
+    auto opened = Open(archive, c.password);
+    EXPECT_EQ(opened->Count(), static_cast<int>(files.size())) << c.label;
+    ExpectEntries(*opened, files, c.label);
+    if (c.label == "zip64") {
+      EXPECT_TRUE(opened->Item(0).Zip64);
+    }
+  }
+}
+
+TEST(ZipInterop, InfoZipCommentsStreamsAndFolders) {
+  TempDir dir;
+  const auto files = SampleFiles();
+  WriteTree(dir, files);
+  const String src = dir.Path() + "src";
+  const String archive = dir.File("c.zip");
+  ASSERT_EQ(Shell("cd " + Quote(src) + " && zip -q -r " + Quote(archive) + " readme.txt data"), 0);
+  ASSERT_EQ(Shell("printf 'Showroom pack\\nline two' | zip -q -z " + Quote(archive)), 0);
+  auto opened = Open(archive);
+  EXPECT_EQ(opened->Manager()->Comment(), "Showroom pack\r\nline two");  // zip -z writes CR LF
+  int folder = -1;
+  ASSERT_TRUE(opened->Manager()->Dir().FindName("data/", folder));
+  EXPECT_TRUE(opened->Item(folder).IsFolder());
+  ExpectEntries(*opened, files, "recursive");
+
+  // Written to a pipe: sizes and CRC follow the data in a descriptor.
+  const String streamed = dir.File("s.zip");
+  ASSERT_EQ(Shell("cat " + Quote(src + "/data/big.txt") + " | zip -q - - | cat > " + Quote(streamed)), 0);
+  opened = Open(streamed);
+  ASSERT_EQ(opened->Count(), 1);
+  EXPECT_TRUE(opened->Item(0).Header.Flag & kZAFlagDescriptor);
+  String data;
+  EXPECT_TRUE(opened->Extract(0, data));
+  EXPECT_TRUE(data == files[3].Data);
+
+  // Encrypted and streamed: the password check byte is the time's high byte.
+  const String streamedSecret = dir.File("ss.zip");
+  ASSERT_EQ(Shell("cat " + Quote(src + "/readme.txt") + " | zip -q -P pw - - | cat > " + Quote(streamedSecret)), 0);
+  opened = Open(streamedSecret, "pw");
+  EXPECT_TRUE(opened->Extract(0, data));
+  EXPECT_TRUE(data == files[0].Data);
+}
+
+TEST(ZipInterop, SelfExtractorStubsWithAndWithoutAdjustedOffsets) {
+  TempDir dir;
+  const auto files = SampleFiles();
+  WriteTree(dir, files);
+  const String src = dir.Path() + "src";
+  const String archive = dir.File("plain.zip");
+  ASSERT_EQ(Shell("cd " + Quote(src) + " && zip -q " + Quote(archive) + FileList(files)), 0);
+  const String stub = "MZ fake self-extractor program " + RandomBytes(5000, 9);
+  dir.Write("stub.bin", stub);
+  const String sfx = dir.Write("sfx.exe", stub + ReadFileBytes(archive));
+  auto opened = Open(sfx);
+  EXPECT_EQ(opened->Manager()->StubSize(), static_cast<std::int64_t>(stub.size()));
+  ExpectEntries(*opened, files, "unadjusted");
+  ASSERT_EQ(Shell("zip -q -A " + Quote(sfx)), 0);
+  opened = Open(sfx);
+  EXPECT_EQ(opened->Manager()->StubSize(), static_cast<std::int64_t>(stub.size()));
+  ExpectEntries(*opened, files, "adjusted");
+}
+
+TEST(ZipInterop, EngineArchivesPassUnzip) {
+  TempDir dir;
+  std::vector<TEntry> files = SampleFiles();
+  files.insert(files.begin(), TEntry{"data/", "", true});
+  files.push_back({"Müller Straße.txt", "oem name"});
+  files.push_back({"日本語.txt", "utf-8 name"});
+  struct Case {
+    String label;
+    TWriteOptions options;
+  } cases[] = {
+      {"stored", {"", 0, TZip64Mode::zmAuto, "", true, ""}},
+      {"level1", {"", 1, TZip64Mode::zmAuto, "", true, ""}},
+      {"level9", {"", 9, TZip64Mode::zmAuto, "a comment", true, ""}},
+      {"password", {"pa55", 6, TZip64Mode::zmAuto, "", true, ""}},
+      {"zip64", {"", 6, TZip64Mode::zmAlways, "", true, ""}},
+      {"ansi", {"", 6, TZip64Mode::zmAuto, "", false, ""}},
+  };
+  for (const Case& c : cases) {
+    const String archive = dir.File(c.label + ".zip");
+    ASSERT_FALSE(WriteWithEngine(archive, files, c.options).empty()) << c.label;
+    String output;
+    const String password = c.options.Password.empty() ? String() : " -P " + c.options.Password;
+    EXPECT_EQ(Shell("unzip -t" + password + " " + Quote(archive), &output), 0) << c.label << "\n" << output;
+    const String out = dir.Path() + "out-" + c.label;
+    ASSERT_EQ(Shell("unzip -q" + password + " " + Quote(archive) + " -d " + Quote(out), &output), 0) << output;
+    // unzip turns names from FAT hosts into Latin-1 whatever the flags say:
+    // only the plain names are compared on disk.
+    for (const TEntry& f : files) {
+      if (f.Folder || !IsPlainAscii(f.Name)) continue;
+      EXPECT_TRUE(ReadFileBytes(out + "/" + f.Name) == f.Data) << c.label << ": " << f.Name;
+    }
+    auto opened = Open(archive, c.options.Password);
+    ExpectEntries(*opened, files, "engine " + c.label);
+    EXPECT_EQ(opened->Manager()->Comment(), c.options.Comment);
+  }
+}
+
+TEST(ZipInterop, EngineSelfExtractorPassesUnzip) {
+  TempDir dir;
+  const auto files = SampleFiles();
+  const String stub = dir.Write("stub.bin", "MZ stub " + RandomBytes(3000, 4));
+  TWriteOptions options;
+  options.Stub = stub;
+  const String archive = dir.File("sfx.exe");
+  WriteWithEngine(archive, files, options);
+  String output;
+  EXPECT_EQ(Shell("unzip -t " + Quote(archive), &output), 0) << output;
+  auto opened = Open(archive);
+  EXPECT_EQ(opened->Manager()->StubSize(), 3008);
+  ExpectEntries(*opened, files, "sfx");
+}
+
+}  // namespace

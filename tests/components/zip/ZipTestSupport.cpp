@@ -1,0 +1,101 @@
+#include "ZipTestSupport.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "components/zip/ZACompression.h"
+#include "components/zip/ZADirManager.h"
+#include "framework/FileSystem.h"
+
+namespace ziptest {
+
+String WriteWithEngine(const String& Path, const std::vector<TEntry>& Entries, const TWriteOptions& Options) {
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetZip64Mode(Options.Zip64);
+    zip.Options()->SetOEMFileNames(Options.OemNames);
+    zip.SetSFXStub(Options.Stub);
+    TFileStream file(Path, fmCreate);
+    zip.AttachArchive(&file, true);
+    for (const TEntry& entry : Entries) {
+      TDirItem item;
+      item.Name = entry.Name;
+      item.Header.Method = Options.Mode == 0 ? 0 : 8;
+      item.Header.Time = 0x6000;
+      item.Header.Date = 0x5A21;
+      item.Header.ExternalAttributes = entry.Folder ? kZAAttrDirectory : kZAAttrArchive;
+      item.CompressionMode = static_cast<std::uint8_t>(Options.Mode);
+      item.Password = entry.Folder ? String() : Options.Password;
+      if (!item.Password.empty()) item.Header.Flag |= kZAFlagEncrypted;
+      item.SourceFile = entry.Name;
+      TStringStream source(entry.Data);
+      if (!WriteEntry(&zip, item, entry.Folder ? nullptr : &source)) return String();
+      zip.DirManager()->Dir().Add(item);
+    }
+    zip.DirManager()->SetComment(Options.Comment);
+    zip.DirManager()->WriteCentralDir(true);
+  }
+  return ReadFileBytes(Path);
+}
+
+int TOpened::Count() const { return Zip->DirManager()->Dir().Count(); }
+
+const TDirItem& TOpened::Item(int Index) const { return Zip->DirManager()->Dir().ItemRef(Index); }
+
+bool TOpened::Extract(int Index, String& Data) const {
+  TStringStream out;
+  const bool ok = ReadEntryData(Zip.get(), Item(Index), &out);
+  Data = out.DataString();
+  return ok;
+}
+
+namespace {
+
+std::unique_ptr<TOpened> OpenStream(std::unique_ptr<TStream> stream, const String& password) {
+  auto opened = std::make_unique<TOpened>();
+  opened->Zip = std::make_unique<TZipArchiver>(nullptr);
+  opened->Zip->SetPassword(password);
+  opened->Stream = std::move(stream);
+  opened->Zip->AttachArchive(opened->Stream.get(), false);
+  opened->Zip->DirManager()->ReadCentralDir();
+  return opened;
+}
+
+}  // namespace
+
+std::unique_ptr<TOpened> Open(const String& Path, const String& Password) {
+  return OpenStream(std::make_unique<TFileStream>(Path, fmOpenRead), Password);
+}
+
+std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password) {
+  return OpenStream(std::make_unique<TStringStream>(Bytes), Password);
+}
+
+String Quote(const String& Text) { return "'" + StringReplace(Text, "'", "'\\''") + "'"; }
+
+int Shell(const String& Command, String* Output) {
+  const String capture = GetTempFileName(GetTempPath(), "zt");
+  const int status = std::system(("( " + Command + " ) > " + Quote(capture) + " 2>&1").c_str());
+  if (Output) *Output = ReadFileBytes(capture);
+  DeleteFile(capture);
+  // std::system answers the wait status: the exit code is its second byte.
+  return status == -1 ? -1 : (status >> 8) & 0xFF;
+}
+
+String RandomText(std::size_t Size, unsigned Seed) {
+  static const char* kWords[] = {"track ", "car ", "showroom ", "lap ", "rFactor ", "mod ", "\n", "1234 "};
+  std::mt19937 random(Seed);
+  String text;
+  while (text.size() < Size) text += kWords[random() % 8];
+  text.resize(Size);
+  return text;
+}
+
+String RandomBytes(std::size_t Size, unsigned Seed) {
+  std::mt19937 random(Seed);
+  String bytes(Size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+}  // namespace ziptest

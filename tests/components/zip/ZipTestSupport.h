@@ -1,0 +1,51 @@
+#pragma once
+// Archives for the engine's tests: written by the engine itself or by
+// Info-ZIP's zip, and read back entry by entry.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "components/zip/ZipArchiver.h"
+#include "support/TempDir.h"
+
+namespace ziptest {
+
+struct TEntry {
+  String Name;
+  String Data;
+  bool Folder = false;
+};
+
+struct TWriteOptions {
+  String Password;
+  int Mode = 6;
+  TZip64Mode Zip64 = TZip64Mode::zmAuto;
+  String Comment;
+  bool OemNames = true;
+  String Stub;  // SFX stub file
+};
+
+// Writes an archive of the entries with the engine and answers its bytes.
+String WriteWithEngine(const String& Path, const std::vector<TEntry>& Entries, const TWriteOptions& Options = {});
+
+// An archiver with its directory read from an archive file.
+struct TOpened {
+  std::unique_ptr<TZipArchiver> Zip;
+  std::unique_ptr<TStream> Stream;
+  TZADirManager* Manager() const { return Zip->DirManager(); }
+  int Count() const;
+  const TDirItem& Item(int Index) const;
+  // The entry's data, or false when reading failed.
+  bool Extract(int Index, String& Data) const;
+};
+std::unique_ptr<TOpened> Open(const String& Path, const String& Password = String());
+std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password = String());
+
+// Runs a shell command; answers its exit code and, in Output, what it printed.
+int Shell(const String& Command, String* Output = nullptr);
+String Quote(const String& Text);
+String RandomText(std::size_t Size, unsigned Seed);
+String RandomBytes(std::size_t Size, unsigned Seed);
+
+}  // namespace ziptest
