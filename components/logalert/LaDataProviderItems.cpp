@@ -1,0 +1,319 @@
+#include "components/logalert/LaDataProviderItems.h"
+
+namespace {
+
+// The bytes of a GUID as it lies in memory: the first three fields in
+// little-endian order, then the last eight bytes.
+String HexOfGuidBytes(const TGUID& guid) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::uint8_t bytes[16] = {
+      static_cast<std::uint8_t>(guid.D1),       static_cast<std::uint8_t>(guid.D1 >> 8),
+      static_cast<std::uint8_t>(guid.D1 >> 16), static_cast<std::uint8_t>(guid.D1 >> 24),
+      static_cast<std::uint8_t>(guid.D2),       static_cast<std::uint8_t>(guid.D2 >> 8),
+      static_cast<std::uint8_t>(guid.D3),       static_cast<std::uint8_t>(guid.D3 >> 8)};
+  for (int i = 0; i < 8; ++i) bytes[8 + i] = guid.D4[i];
+  String hex;
+  for (std::uint8_t byte : bytes) {
+    hex += digits[byte >> 4];
+    hex += digits[byte & 15];
+  }
+  return hex;
+}
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<String> SplitIDPath(const String& Path) {
+  std::vector<String> elements(1);
+  for (char c : Path) {
+    if (IsPathSeparator(c))
+      elements.emplace_back();
+    else
+      elements.back() += c;
+  }
+  return elements;
+}
+
+// The last item of List with that ID (compared without case).
+TLaDataItemRef LastItemWithID(ILaDataItems* List, const String& ID) {
+  for (int i = List->ItemCount() - 1; i >= 0; --i) {
+    TLaDataItemRef item = List->ItemAt(i);
+    if (SameText(item->ID(), ID)) return item;
+  }
+  return {};
+}
+
+TExtensibleInterfacedPersistent* ExtensibleObjectOf(ILaDataItem* Item) {
+  return Item ? dynamic_cast<TExtensibleInterfacedPersistent*>(Item->Implementer()) : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Extension bases
+
+int TLaDataItemAggregatedObject::QueryInterface(const TGUID& IID, void** Obj) {
+  if (FindOwnInterface(IID, Obj)) return S_OK;
+  if (IsEqualGUID(IID, ILaDataInheritable::IID)) return E_NOINTERFACE;
+  return Controller()->QueryInterface(IID, Obj);
+}
+
+TLaDataItemRef TLaDataItemAggregatedObject::ItemIntf() const { return Supports<ILaDataItem>(Controller()); }
+
+TLaDataItemsRef TLaDataItemsAggregatedObject::ItemsIntf() const { return Supports<ILaDataItems>(Controller()); }
+
+TLaBaseDataItems* TLaDataItemsAggregatedObject::ItemsObject() const {
+  auto* items = dynamic_cast<TLaBaseDataItems*>(Owner());
+  if (!items) throw EInvalidCast("Invalid class typecast");
+  return items;
+}
+
+void TLaDataItemsAggregatedObject::ReportBefore(TLaDataChangeReason Reason, IInterface* Source) const {
+  if (auto provider = ItemsObject()->OwningProvider()) provider->BeforeChange(Reason, Source);
+}
+
+void TLaDataItemsAggregatedObject::ReportAfter(TLaDataChangeReason Reason, IInterface* Source) const {
+  if (auto provider = ItemsObject()->OwningProvider()) provider->AfterChange(Reason, Source);
+}
+
+// ---------------------------------------------------------------------------
+// TLaBaseDataItem
+
+TLaBaseDataItem::TLaBaseDataItem(ILaDataItems* OwnerList) : FOwnerList(OwnerList) {
+  if (FOwnerList && FOwnerList->IsRefCounted()) FOwnerListRef = FOwnerList;
+}
+
+bool TLaBaseDataItem::GetOwnInterface(const TGUID& IID, void** Obj) {
+  return AnswerInterface<ILaDataItem>(this, IID, Obj) || TExtensibleInterfacedPersistent::GetOwnInterface(IID, Obj);
+}
+
+TLaDataItemsRef TLaBaseDataItem::OwnerItems() { return FOwnerList; }
+
+int TLaBaseDataItem::Position() {
+  if (!FOwnerList) return -1;
+  for (int i = FOwnerList->ItemCount() - 1; i >= 0; --i)
+    if (FOwnerList->ItemAt(i) == static_cast<ILaDataItem*>(this)) return i;
+  return -1;
+}
+
+bool TLaBaseDataItem::IsAncestorOf(ILaDataItem* Item, bool DirectOnly) {
+  TLaDataItemsRef list = Item ? Item->OwnerItems() : nullptr;
+  TLaDataItemRef parent = list ? list->ParentItem() : nullptr;
+  if (parent == static_cast<ILaDataItem*>(this)) return true;
+  if (DirectOnly) return false;
+  while (parent) {
+    list = parent->OwnerItems();
+    parent = list ? list->ParentItem() : nullptr;
+    if (parent == static_cast<ILaDataItem*>(this)) return true;
+  }
+  return false;
+}
+
+void TLaBaseDataItem::ContextGone(ILaDataContext* Context) {
+  for (int i = 0; i < ExtensionCount(); ++i)
+    if (auto* extension = dynamic_cast<TLaDataItemAggregatedObject*>(Extensions(i))) extension->ContextGone(Context);
+  if (auto subItems = Supports<ILaDataItems>(static_cast<ILaDataItem*>(this))) subItems->ContextGone(Context);
+}
+
+void TLaBaseDataItem::AssignNewID() { FID = HexOfGuidBytes(CreateGUID()); }
+
+void TLaBaseDataItem::RevertToInherited() {
+  for (int i = 0; i < ExtensionCount(); ++i) {
+    void* found = nullptr;
+    if (Extensions(i)->FindOwnInterface(ILaDataInheritable::IID, &found))
+      static_cast<ILaDataInheritable*>(found)->RevertToInherited();
+  }
+}
+
+bool TLaBaseDataItem::MatchesInherited() {
+  for (int i = 0; i < ExtensionCount(); ++i) {
+    void* found = nullptr;
+    if (Extensions(i)->FindOwnInterface(ILaDataInheritable::IID, &found) &&
+        !static_cast<ILaDataInheritable*>(found)->MatchesInherited())
+      return false;
+  }
+  return true;
+}
+
+// The provider is kept out of any context while the count changes; an item
+// of a list that does not count references answers -1 and stays.
+template <class Operation>
+int TLaBaseDataItem::CountInProviderScope(Operation operation) {
+  TInterfaceRef<ILaDataProvider> provider = FOwnerList ? FOwnerList->OwningProvider() : nullptr;
+  const bool counted = FOwnerList && FOwnerList->IsRefCounted();
+  if (provider) provider->PushContext(nullptr);
+  int result = -1;
+  try {
+    if (counted) result = operation();
+  } catch (...) {
+    if (provider) provider->PopContext();
+    throw;
+  }
+  if (provider) provider->PopContext();
+  return result;
+}
+
+int TLaBaseDataItem::_AddRef() {
+  return CountInProviderScope([this] { return TExtensibleInterfacedPersistent::_AddRef(); });
+}
+
+int TLaBaseDataItem::_Release() {
+  return CountInProviderScope([this] { return TExtensibleInterfacedPersistent::_Release(); });
+}
+
+// ---------------------------------------------------------------------------
+// TLaBaseDataItems
+
+TLaBaseDataItems::TLaBaseDataItems(ILaDataProvider* Provider) : FProvider(Provider) {}
+
+TLaBaseDataItems::TLaBaseDataItems(ILaDataItem* ParentItem) : FParentItem(ParentItem) {
+  TLaDataItemsRef parentList = ParentItem->OwnerItems();
+  if (parentList) {
+    FProvider = parentList->OwningProvider();
+    if (parentList->IsRefCounted()) FParentItemRef = ParentItem;
+  }
+  if (TExtensibleInterfacedPersistent* parentObject = ExtensibleObjectOf(ParentItem))
+    FSubItems = CreateExtension<TLaBaseDataItemSubItems>(parentObject, this);
+}
+
+TLaBaseDataItems::~TLaBaseDataItems() {
+  if (FSubItems) {
+    FSubItems->ForgetList();
+    delete FSubItems;
+  }
+}
+
+bool TLaBaseDataItems::GetOwnInterface(const TGUID& IID, void** Obj) {
+  return AnswerInterface<ILaDataItemFinder>(this, IID, Obj) || AnswerInterface<ILaDataItems>(this, IID, Obj) ||
+         TExtensibleInterfacedPersistent::GetOwnInterface(IID, Obj);
+}
+
+// Each element of the path is consumed once, so the lookup always ends: ".."
+// continues in the list holding the current list's parent item, and a leading
+// separator in the provider's root list.
+TLaDataItemRef TLaBaseDataItems::ItemByID(const String& ID) {
+  const std::vector<String> elements = SplitIDPath(ID);
+  TLaDataItemsRef current = static_cast<ILaDataItems*>(this);
+  for (std::size_t i = 0; i < elements.size() && current; ++i) {
+    const String& element = elements[i];
+    const bool last = i + 1 == elements.size();
+    // An element that names no item is skipped; the search goes on in the same list.
+    if (element == "..") {
+      TLaDataItemRef parent = current->ParentItem();
+      current = parent ? parent->OwnerItems() : nullptr;
+    } else if (element.empty() && i == 0) {
+      TInterfaceRef<ILaDataProvider> provider = current->OwningProvider();
+      if (current->ParentItem() && provider) current = provider->ProviderItems();
+    } else if (TLaDataItemRef item = LastItemWithID(current.Get(), element)) {
+      if (last) return item;
+      current = Supports<ILaDataItems>(item);
+    }
+  }
+  return {};
+}
+
+TLaDataItemRef TLaBaseDataItems::ItemByPath(const std::vector<int>& Indices) {
+  TLaDataItemsRef current = static_cast<ILaDataItems*>(this);
+  TLaDataItemRef item;
+  for (int index : Indices) {
+    if (!current) return {};
+    item = current->ItemAt(index);
+    current = Supports<ILaDataItems>(item);
+  }
+  return item;
+}
+
+TLaDataItemRef TLaBaseDataItems::FindItemByID(const String& ID, bool Recursive) {
+  TLaDataItemRef found = ItemByID(ID);
+  for (int i = ItemCount() - 1; i >= 0 && !found && Recursive; --i)
+    if (auto finder = Supports<ILaDataItemFinder>(ItemAt(i))) found = finder->FindItemByID(ID, true);
+  return found;
+}
+
+void TLaBaseDataItems::ContextGone(ILaDataContext* Context) {
+  for (int i = 0; i < ExtensionCount(); ++i)
+    if (auto* extension = dynamic_cast<TLaDataItemsAggregatedObject*>(Extensions(i))) extension->ContextGone(Context);
+  for (int i = 0; i < ItemCount(); ++i) ItemAt(i)->ContextGone(Context);
+}
+
+// ---------------------------------------------------------------------------
+// TLaDataItemsList
+
+void TLaDataItemsList::AddInternal(ILaDataItem* Item) {
+  auto* object = dynamic_cast<TLaBaseDataItem*>(Item->Implementer());
+  if (!object) throw EInvalidCast("Invalid class typecast");
+  FItems.Add(object);
+}
+
+TLaDataItemRef TLaDataItemsList::ItemAt(int Index) { return static_cast<ILaDataItem*>(FItems.Items(Index)); }
+
+// ---------------------------------------------------------------------------
+// TLaBaseDataItemSubItems
+
+TLaBaseDataItemSubItems::TLaBaseDataItemSubItems(TExtensibleInterfacedPersistent* ItemObject,
+                                                 TLaBaseDataItems* ListObject)
+    : TLaDataItemAggregatedObject(ItemObject), FList(static_cast<ILaDataItems*>(ListObject)) {}
+
+TLaBaseDataItemSubItems::~TLaBaseDataItemSubItems() {
+  if (auto* list = FList ? dynamic_cast<TLaBaseDataItems*>(FList->Implementer()) : nullptr) list->FSubItems = nullptr;
+}
+
+bool TLaBaseDataItemSubItems::FindOwnInterface(const TGUID& IID, void** Obj) {
+  return TLaDataItemAggregatedObject::FindOwnInterface(IID, Obj) || (FList && FList->QueryInterface(IID, Obj) == S_OK);
+}
+
+// ---------------------------------------------------------------------------
+// List editor
+
+bool TLaBaseDataItemsManagement::FindOwnInterface(const TGUID& IID, void** Obj) {
+  return AnswerInterface<ILaDataItemsEditor>(this, IID, Obj) || TLaDataItemsAggregatedObject::FindOwnInterface(IID, Obj);
+}
+
+TObjectList<TLaBaseDataItem>& TLaBaseDataItemsListManagement::Items() const {
+  auto* list = dynamic_cast<TLaDataItemsList*>(Owner());
+  if (!list) throw EInvalidCast("Invalid class typecast");
+  return list->ItemObjects();
+}
+
+TLaDataItemRef TLaBaseDataItemsListManagement::AppendItem(ILaDataItem* Item) {
+  auto* object = dynamic_cast<TLaBaseDataItem*>(Item->Implementer());
+  if (!object) throw EInvalidCast("Invalid class typecast");
+  ReportBefore(dcItemAdded, ItemsIntf().Get());
+  Items().Add(object);
+  TLaDataItemRef result = Item;
+  ReportAfter(dcItemAdded, Item);
+  return result;
+}
+
+void TLaBaseDataItemsListManagement::RemoveAll() {
+  TLaDataItemsRef list = ItemsIntf();
+  ReportBefore(dcListChanged, list.Get());
+  Items().Clear();
+  ReportAfter(dcListChanged, list.Get());
+}
+
+void TLaBaseDataItemsListManagement::DeleteAt(int Index) {
+  if (Index < 0 || Index >= Items().Count()) return;
+  TLaBaseDataItem* item = Items()[Index];
+  if (!item->CanDelete()) throw ELACSDataItems("Item cannot be deleted");
+  ReportBefore(dcItemDeleting, static_cast<ILaDataItem*>(item));
+  Items().Delete(Index);
+  ReportAfter(dcItemDeleting, nullptr);
+}
+
+void TLaBaseDataItemsListManagement::DeleteItem(TLaDataItemRef& Item) {
+  if (!Item) return;
+  if (!Item->CanDelete()) throw ELACSDataItems("Item cannot be deleted");
+  TExtensibleInterfacedPersistent* object = ExtensibleObjectOf(Item.Get());
+  Item.Reset();
+  if (!object || object->RefCount() != 0) return;
+  object->HoldReference();
+  try {
+    ReportBefore(dcItemDeleting, TLaDataItemRef(dynamic_cast<ILaDataItem*>(object)).Get());
+  } catch (...) {
+    object->DropHeldReference();
+    throw;
+  }
+  object->DropHeldReference();
+  Items().Remove(dynamic_cast<TLaBaseDataItem*>(object));
+  ReportAfter(dcItemDeleting, nullptr);
+}

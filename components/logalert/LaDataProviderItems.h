@@ -1,0 +1,150 @@
+#pragma once
+// The item tree of the data-provider framework: items with string IDs, item
+// lists that hang below an item as its sub-items, lookup by ID path, index
+// path and recursive search, and the list editor that reports every change
+// to the provider.
+
+#include "components/logalert/LaDataProvider.h"
+#include "framework/Classes.h"
+
+class TLaBaseDataItems;
+class TLaBaseDataItemSubItems;
+
+// The base of extensions of an item.
+class TLaDataItemAggregatedObject : public TAggregatedPersistentEx {
+public:
+  using TAggregatedPersistentEx::TAggregatedPersistentEx;
+  // Inheritance state is answered by each extension for itself only, never
+  // through the item.
+  int QueryInterface(const TGUID& IID, void** Obj) override;
+  virtual void ContextGone(ILaDataContext*) {}
+  TLaDataItemRef ItemIntf() const;
+};
+
+// The base of extensions of an item list.
+class TLaDataItemsAggregatedObject : public TAggregatedPersistentEx {
+public:
+  using TAggregatedPersistentEx::TAggregatedPersistentEx;
+  virtual void ContextGone(ILaDataContext*) {}
+  TLaDataItemsRef ItemsIntf() const;
+  // EInvalidCast when the owner is no TLaBaseDataItems.
+  TLaBaseDataItems* ItemsObject() const;
+  // Reports a change of the list or its items to the list's provider.
+  void ReportBefore(TLaDataChangeReason Reason, IInterface* Source) const;
+  void ReportAfter(TLaDataChangeReason Reason, IInterface* Source) const;
+};
+
+class TLaBaseDataItem : public TExtensibleInterfacedPersistent, public ILaDataItem {
+public:
+  explicit TLaBaseDataItem(ILaDataItems* OwnerList);
+
+  TLaDataItemsRef OwnerItems() override;
+  int Position() override;
+  TObject* Implementer() override { return this; }
+  String ID() override { return FID; }
+  void SetID(const String& Value) { FID = Value; }
+  void ContextGone(ILaDataContext* Context) override;
+  bool IsAncestorOf(ILaDataItem* Item, bool DirectOnly) override;
+  bool CanDelete() override { return true; }
+
+  // A new ID: the 32 upper-case hexadecimal digits of a new GUID's bytes.
+  virtual void AssignNewID();
+  virtual void RevertToInherited();
+  virtual bool MatchesInherited();
+
+  // Items of a list that does not count references answer -1 and live until
+  // the list deletes them.
+  int _AddRef() override;
+  int _Release() override;
+
+protected:
+  bool GetOwnInterface(const TGUID& IID, void** Obj) override;
+
+private:
+  template <class Operation>
+  int CountInProviderScope(Operation operation);
+
+  ILaDataItems* FOwnerList;        // no reference
+  TLaDataItemsRef FOwnerListRef;   // only when the list counts references
+  String FID;
+};
+
+class TLaBaseDataItems : public TExtensibleInterfacedPersistent, public ILaDataItemFinder, public ILaDataItems {
+public:
+  TLaBaseDataItems() = default;
+  explicit TLaBaseDataItems(ILaDataProvider* Provider);
+  // A sub-item list of ParentItem; the parent answers it through an extension.
+  explicit TLaBaseDataItems(ILaDataItem* ParentItem);
+  ~TLaBaseDataItems() override;
+
+  virtual void AddInternal(ILaDataItem* Item) = 0;
+
+  TLaDataItemRef ItemByID(const String& ID) override;
+  TLaDataItemRef ItemByPath(const std::vector<int>& Indices) override;
+  TLaDataItemRef ParentItem() override { return FParentItem; }
+  TInterfaceRef<ILaDataProvider> OwningProvider() override { return FProvider; }
+  TObject* Implementer() override { return this; }
+  bool IsRefCounted() override { return true; }
+  void ContextGone(ILaDataContext* Context) override;
+  TLaDataItemRef FindItemByID(const String& ID, bool Recursive) override;
+
+protected:
+  bool GetOwnInterface(const TGUID& IID, void** Obj) override;
+
+private:
+  friend class TLaBaseDataItemSubItems;
+
+  ILaDataItem* FParentItem = nullptr;  // no reference
+  TLaDataItemRef FParentItemRef;       // only when the parent's list counts references
+  TInterfaceRef<ILaDataProvider> FProvider;
+  TLaBaseDataItemSubItems* FSubItems = nullptr;
+};
+
+// A list that owns its items: they live until deleted from it or until the
+// list goes.
+class TLaDataItemsList : public TLaBaseDataItems {
+public:
+  using TLaBaseDataItems::TLaBaseDataItems;
+  void AddInternal(ILaDataItem* Item) override;
+  int ItemCount() override { return FItems.Count(); }
+  // EListError for an index outside the list.
+  TLaDataItemRef ItemAt(int Index) override;
+  bool IsRefCounted() override { return false; }
+  TObjectList<TLaBaseDataItem>& ItemObjects() { return FItems; }
+
+private:
+  TObjectList<TLaBaseDataItem> FItems;
+};
+
+// The extension through which an item answers its sub-item list.
+class TLaBaseDataItemSubItems : public TLaDataItemAggregatedObject {
+public:
+  TLaBaseDataItemSubItems(TExtensibleInterfacedPersistent* ItemObject, TLaBaseDataItems* ListObject);
+  ~TLaBaseDataItemSubItems() override;
+  bool FindOwnInterface(const TGUID& IID, void** Obj) override;
+  // For a list that goes while its extension stays.
+  void ForgetList() { FList = TLaDataItemsRef(); }
+
+private:
+  TLaDataItemsRef FList;
+};
+
+class TLaBaseDataItemsManagement : public TLaDataItemsAggregatedObject, public ILaDataItemsEditor {
+public:
+  using TLaDataItemsAggregatedObject::TLaDataItemsAggregatedObject;
+  bool FindOwnInterface(const TGUID& IID, void** Obj) override;
+};
+
+// The editor of a TLaDataItemsList.
+class TLaBaseDataItemsListManagement : public TLaBaseDataItemsManagement {
+public:
+  using TLaBaseDataItemsManagement::TLaBaseDataItemsManagement;
+  TLaDataItemRef AppendItem(ILaDataItem* Item) override;
+  void RemoveAll() override;
+  // ELACSDataItems "Item cannot be deleted" for an item that refuses it.
+  void DeleteAt(int Index) override;
+  void DeleteItem(TLaDataItemRef& Item) override;
+
+private:
+  TObjectList<TLaBaseDataItem>& Items() const;
+};

@@ -1,0 +1,181 @@
+#include "components/logalert/LaDataProviderItems.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/components/logalert/LaDataProviderFixture.h"
+
+namespace {
+
+class TFixedItem : public TLaBaseDataItem {
+public:
+  using TLaBaseDataItem::TLaBaseDataItem;
+  bool CanDelete() override { return false; }
+};
+
+class TCountedItem : public TLaBaseDataItem {
+public:
+  TCountedItem(ILaDataItems* List, int* Alive) : TLaBaseDataItem(List), FAlive(Alive) { ++*FAlive; }
+  ~TCountedItem() override { --*FAlive; }
+
+private:
+  int* FAlive;
+};
+
+// root: A, B7 (C1, C2 (D)), A
+struct TTree {
+  TTestProvider provider;
+  TLaBaseDataItem* a = AddTestItem(provider.Root.Get(), "A");
+  TLaBaseDataItem* b7 = AddTestItem(provider.Root.Get(), "B7");
+  ILaDataItems* b7Items = AddTestSubList(b7);
+  TLaBaseDataItem* c1 = AddTestItem(b7Items, "C1");
+  TLaBaseDataItem* c2 = AddTestItem(b7Items, "C2");
+  ILaDataItems* c2Items = AddTestSubList(c2);
+  TLaBaseDataItem* d = AddTestItem(c2Items, "D");
+  TLaBaseDataItem* a2 = AddTestItem(provider.Root.Get(), "a");
+};
+
+ILaDataItem* Intf(TLaBaseDataItem* Item) { return Item; }
+
+}  // namespace
+
+TEST(LaDataProviderItems, NewIDsAre32HexDigitsAndNeverRepeat) {
+  TTestProvider provider;
+  TLaBaseDataItem* first = AddTestItem(provider.Root.Get(), "");
+  TLaBaseDataItem* second = AddTestItem(provider.Root.Get(), "");
+  first->AssignNewID();
+  second->AssignNewID();
+  EXPECT_NE(first->ID(), second->ID());
+  ASSERT_EQ(first->ID().size(), 32u);
+  EXPECT_EQ(first->ID().find_first_not_of("0123456789ABCDEF"), String::npos);
+}
+
+TEST(LaDataProviderItems, ItemByIDFollowsPaths) {
+  TTree tree;
+  ILaDataItems* root = tree.provider.Root.Get();
+  struct Case {
+    ILaDataItems* list;
+    String path;
+    TLaBaseDataItem* expected;
+  } cases[] = {
+      {root, "B7/C2", tree.c2},
+      {root, "b7\\c2/d", tree.d},
+      {root, "x/B7", tree.b7},         // an unknown element is skipped in the same list
+      {root, "A", tree.a2},            // of two equal IDs the later item answers
+      {root, "B7/x", nullptr},
+      {root, "A/C1", nullptr},         // A has no sub-items
+      {tree.b7Items, "../A", tree.a2},
+      {tree.c2Items, "../../B7", tree.b7},
+      {tree.c2Items, "/B7/C1", tree.c1},
+      {root, "/B7", tree.b7},
+      {root, "../A", nullptr},         // the root list has no parent
+      {tree.c2Items, "../../../../..", nullptr},
+      {root, "", nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.list->ItemByID(c.path).Get(), c.expected ? Intf(c.expected) : nullptr) << c.path;
+}
+
+TEST(LaDataProviderItems, ItemsByIndexPathPositionAndAncestry) {
+  TTree tree;
+  ILaDataItems* root = tree.provider.Root.Get();
+  EXPECT_EQ(root->ItemByPath({1, 1, 0}).Get(), Intf(tree.d));
+  EXPECT_EQ(root->ItemByPath({1}).Get(), Intf(tree.b7));
+  EXPECT_EQ(root->ItemByPath({0}).Get(), Intf(tree.a));
+  EXPECT_EQ(root->ItemByPath({0, 0}).Get(), nullptr);
+  EXPECT_EQ(root->ItemByPath({}).Get(), nullptr);
+  EXPECT_THROW(root->ItemByPath({5}), EListError);
+
+  EXPECT_EQ(tree.c2->Position(), 1);
+  EXPECT_EQ(tree.a2->Position(), 2);
+  EXPECT_TRUE(tree.b7->IsAncestorOf(tree.d, false));
+  EXPECT_FALSE(tree.b7->IsAncestorOf(tree.d, true));
+  EXPECT_TRUE(tree.c2->IsAncestorOf(tree.d, true));
+  EXPECT_FALSE(tree.a->IsAncestorOf(tree.d, false));
+  EXPECT_EQ(Supports<ILaDataItems>(Intf(tree.b7)).Get(), tree.b7Items);
+  EXPECT_EQ(tree.c2Items->ParentItem().Get(), Intf(tree.c2));
+  EXPECT_EQ(tree.c2Items->OwningProvider().Get(), static_cast<ILaDataProvider*>(&tree.provider));
+}
+
+TEST(LaDataProviderItems, FindItemByIDSearchesBelowOnlyWhenRecursive) {
+  TTree tree;
+  auto finder = Supports<ILaDataItemFinder>(tree.provider.Root);
+  EXPECT_EQ(finder->FindItemByID("D", false).Get(), nullptr);
+  EXPECT_EQ(finder->FindItemByID("D", true).Get(), Intf(tree.d));
+  EXPECT_EQ(finder->FindItemByID("C1", true).Get(), Intf(tree.c1));
+  EXPECT_EQ(finder->FindItemByID("B7", false).Get(), Intf(tree.b7));
+}
+
+TEST(LaDataProviderItems, ItemsOfAListThatDoesNotCountAreNotDestroyedByReferences) {
+  TTestProvider provider;
+  TLaBaseDataItem* item = AddTestItem(provider.Root.Get(), "A");
+  EXPECT_EQ(item->_AddRef(), -1);
+  EXPECT_EQ(item->_Release(), -1);
+  EXPECT_EQ(item->_Release(), -1);
+  EXPECT_EQ(provider.Root->ItemAt(0)->ID(), "A");
+  EXPECT_TRUE(provider.ContextStack.empty());
+}
+
+TEST(LaDataProviderItems, TheEditorReportsEachChangeToTheProvider) {
+  TTree tree;
+  tree.provider.Log.clear();
+  auto editor = Supports<ILaDataItemsEditor>(tree.b7Items);
+  AddTestItem(tree.b7Items, "C3");
+  editor->DeleteAt(0);
+  editor->DeleteAt(9);
+  TLaDataItemRef c2 = tree.b7Items->ItemByID("C2");
+  editor->DeleteItem(c2);
+  EXPECT_FALSE(c2);
+  editor->RemoveAll();
+  const std::vector<String> expected = {
+      "before 0 list of B7", "after 0 C3",   "before 1 C1",         "after 1 -",         "before 1 C2",
+      "after 1 -",           "before 3 list of B7", "after 3 list of B7"};
+  EXPECT_EQ(tree.provider.Log, expected);
+  EXPECT_EQ(tree.b7Items->ItemCount(), 0);
+}
+
+TEST(LaDataProviderItems, DeletingFreesTheItemWithItsSubItems) {
+  TTestProvider provider;
+  int alive = 0;
+  auto* parent = new TCountedItem(provider.Root.Get(), &alive);
+  Supports<ILaDataItemsEditor>(provider.Root)->AppendItem(parent);
+  ILaDataItems* sub = AddTestSubList(parent);
+  Supports<ILaDataItemsEditor>(sub)->AppendItem(new TCountedItem(sub, &alive));
+  EXPECT_EQ(alive, 2);
+  Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(0);
+  EXPECT_EQ(alive, 0);
+}
+
+TEST(LaDataProviderItems, AnItemThatCannotBeDeletedStays) {
+  TTestProvider provider;
+  auto* fixed = new TFixedItem(provider.Root.Get());
+  auto editor = Supports<ILaDataItemsEditor>(provider.Root);
+  editor->AppendItem(fixed);
+  provider.Log.clear();
+  TLaDataItemRef variable = fixed;
+  for (auto remove : {std::function<void()>([&] { editor->DeleteAt(0); }), std::function<void()>([&] {
+                         editor->DeleteItem(variable);
+                       })}) {
+    try {
+      remove();
+      ADD_FAILURE() << "no exception";
+    } catch (const ELACSDataItems& e) {
+      EXPECT_STREQ(e.what(), "Item cannot be deleted");
+    }
+  }
+  EXPECT_TRUE(variable);
+  EXPECT_EQ(provider.Root->ItemCount(), 1);
+  EXPECT_TRUE(provider.Log.empty());
+}
+
+TEST(LaDataProviderItems, DeleteItemOnlyLetsGoOfAnItemHeldElsewhere) {
+  TTestProvider provider;
+  TLaBaseDataItem* item = AddTestItem(provider.Root.Get(), "A");
+  provider.Log.clear();
+  item->HoldReference();
+  TLaDataItemRef variable = item;
+  Supports<ILaDataItemsEditor>(provider.Root)->DeleteItem(variable);
+  EXPECT_FALSE(variable);
+  EXPECT_EQ(provider.Root->ItemCount(), 1);
+  EXPECT_TRUE(provider.Log.empty());
+  item->DropHeldReference();
+}
