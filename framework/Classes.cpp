@@ -75,6 +75,8 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  // What a loading owner makes while loading belongs to its resource.
+  if (FComponentState.Contains(TComponentStateFlag::csLoading)) AComponent->BeginLoading();
   NotifyAll(AComponent, TOperation::opInsert);
 }
 

@@ -1,0 +1,210 @@
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "framework/ControlsInternal.h"
+#include "framework/Forms.h"
+#include "framework/MessageForm.h"
+#include "framework/QtBridge.h"
+#include "framework/WindowHost.h"
+
+TApplication* Application = new TApplication(nullptr);
+TScreen* Screen = new TScreen(nullptr);
+
+void EnsureGuiApplication() {
+  QCoreApplication* existing = QCoreApplication::instance();
+  if (qobject_cast<QApplication*>(existing)) return;
+  if (existing) throw EInvalidOperation("Windows need the GUI application object, but a non-GUI one exists");
+  static int argc = 1;
+  static char name[] = "vornaxis";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// ---------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  SetControlExceptionHandler([this](TObject* Sender) { HandleException(Sender); });
+}
+
+TApplication::~TApplication() { SetControlExceptionHandler(nullptr); }
+
+void TApplication::SetTitle(const String& Value) {
+  if (FTitle == Value) return;
+  FTitle = Value;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QGuiApplication::setApplicationDisplayName(ToQString(Value));
+}
+
+String TApplication::ExeName() const {
+  return QCoreApplication::instance() ? FromQString(QCoreApplication::applicationFilePath()) : String();
+}
+
+void TApplication::Run() {
+  EnsureGuiApplication();
+  if (FMainForm) FMainForm->Show();
+  while (!FTerminated) HandleMessage();
+  DestroyComponents();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}
+
+// Deferred deletions (widgets of controls freed inside their own events) are
+// done here too, as the outermost loop would do them.
+void TApplication::ProcessMessages() {
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!TWindowHost::Dispatching()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TApplication::HandleMessage() {
+  EnsureGuiApplication();
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (!TWindowHost::Dispatching()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool TApplication::Active() const { return Screen->ActiveForm() != nullptr; }
+
+void TApplication::HandleException(TObject* Sender) {
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    if (OnException) OnException(Sender, e);
+    else ShowException(e);
+  } catch (const std::exception& e) {
+    const Exception wrapped(e.what());
+    if (OnException) OnException(Sender, wrapped);
+    else ShowException(wrapped);
+  }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  String text = Trim(E.what());
+  if (!text.empty() && text.back() != '.') text += '.';
+  MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const String& Text, const String& Caption, unsigned Flags) {
+  return ShowMessageForm(Caption.empty() ? FTitle : Caption, Text, Flags);
+}
+
+void TApplication::Minimize() {
+  if (FMinimized) return;
+  FMinimized = true;
+  if (FMainForm && FMainForm->HandleAllocated()) FMainForm->WindowHost()->Widget()->showMinimized();
+  if (OnMinimize) OnMinimize(this);
+}
+
+void TApplication::Restore() {
+  if (!FMinimized) return;
+  FMinimized = false;
+  if (FMainForm && FMainForm->HandleAllocated()) FMainForm->WindowHost()->Widget()->showNormal();
+  if (OnRestore) OnRestore(this);
+}
+
+void TApplication::BringToFront() {
+  TCustomForm* form = Screen->ActiveForm() ? Screen->ActiveForm() : FMainForm;
+  if (!form || !form->HandleAllocated()) return;
+  RaiseWindow(form->WindowHost()->Widget());
+}
+
+bool TApplication::IsShortCut(TMessage& Message) {
+  if (FMainForm && FMainForm->IsShortCut(Message)) return true;
+  TCustomForm* active = Screen->ActiveForm();
+  return active && active != FMainForm && active->IsShortCut(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TScreen
+
+namespace {
+
+QScreen* PrimaryScreen() {
+  EnsureGuiApplication();
+  return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+int TScreen::Width() const { return DesktopRect().Width(); }
+int TScreen::Height() const { return DesktopRect().Height(); }
+
+TRect TScreen::DesktopRect() const {
+  QScreen* screen = PrimaryScreen();
+  return screen ? FromQRect(screen->geometry()) : Rect(0, 0, 800, 600);
+}
+
+TRect TScreen::WorkAreaRect() const {
+  QScreen* screen = PrimaryScreen();
+  return screen ? FromQRect(screen->availableGeometry()) : DesktopRect();
+}
+
+TMonitor TScreen::MonitorFromPoint(const TPoint& Point) const {
+  PrimaryScreen();
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QScreen* nearest = QGuiApplication::screenAt(ToQPoint(Point));
+  if (!nearest) {
+    long best = -1;
+    for (QScreen* screen : screens) {
+      const QRect r = screen->geometry();
+      const long dx = std::max({r.left() - Point.X, 0, Point.X - r.right()});
+      const long dy = std::max({r.top() - Point.Y, 0, Point.Y - r.bottom()});
+      if (best < 0 || dx * dx + dy * dy < best) {
+        best = dx * dx + dy * dy;
+        nearest = screen;
+      }
+    }
+  }
+  TMonitor monitor;
+  if (!nearest) {
+    monitor.BoundsRect = monitor.WorkareaRect = Rect(0, 0, 800, 600);
+    return monitor;
+  }
+  monitor.MonitorNum = static_cast<int>(screens.indexOf(nearest));
+  monitor.Primary = nearest == QGuiApplication::primaryScreen();
+  monitor.BoundsRect = FromQRect(nearest->geometry());
+  monitor.WorkareaRect = FromQRect(nearest->availableGeometry());
+  return monitor;
+}
+
+TCustomForm* TScreen::Forms(int Index) const {
+  if (Index < 0 || Index >= FormCount()) ListIndexError(Index);
+  return FForms[Index];
+}
+
+void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
+
+void TScreen::RemoveForm(TCustomForm* Form) {
+  std::erase(FForms, Form);
+  if (FActiveForm == Form) FActiveForm = nullptr;
+}
+
+void TScreen::SetActiveForm(TCustomForm* Form) {
+  if (FActiveForm == Form) return;
+  TCustomForm* old = FActiveForm;
+  FActiveForm = Form;
+  if (old) old->Deactivated();
+  if (Form && FActiveForm == Form) Form->Activated();
+}
+
+TCursor TScreen::Cursor() const { return ScreenCursor(); }
+void TScreen::SetCursor(TCursor Value) { SetScreenCursor(Value); }
+
+TStrings* TScreen::Fonts() {
+  if (!FFonts) {
+    EnsureGuiApplication();
+    FFonts = std::make_unique<TStringList>();
+    for (const QString& family : QFontDatabase::families()) FFonts->Add(FromQString(family));
+    FFonts->SetSorted(true);
+  }
+  return FFonts.get();
+}

@@ -1,0 +1,578 @@
+#pragma once
+// Controls: the visual component classes every window and control derives
+// from. A control owns a Qt widget as its window (created when first needed,
+// destroyed with the control); Qt's events reach the control as messages
+// through WindowProc -> WndProc -> Dispatch, which calls the handler named
+// after the message, and a message sent with Perform takes the same path.
+// Sizes are pixels of a 96-dpi desktop; rectangles have exclusive Right and
+// Bottom.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "framework/Classes.h"
+#include "framework/Messages.h"
+#include "framework/Sets.h"
+#include "framework/Types.h"
+
+// The Qt widget behind a control; its type is internal to the framework.
+class TWindowHost;
+using HWND = TWindowHost*;
+
+class TControl;
+class TWinControl;
+class TCustomForm;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+enum class TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateFlag>;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum class TControlStyleFlag {
+  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
+  csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable, csNoStdEvents,
+  csDisplayDragImage, csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint, csParentBackground
+};
+using TControlStyle = TSet<TControlStyleFlag>;
+
+enum class TControlStateFlag {
+  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating, csPaintCopy,
+  csCustomPaint, csDestroyingHandle, csDocking
+};
+using TControlState = TSet<TControlStateFlag>;
+
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+using TWndMethod = std::function<void(TMessage& Message)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// Key is a virtual-key code; setting it to 0 swallows the key.
+using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
+// Key is the typed character (ASCII; other characters go to the control's own
+// text handling); setting it to 0 swallows it.
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+// Window styles a control can ask for in CreateParams.
+constexpr unsigned WS_POPUP = 0x80000000u;
+constexpr unsigned WS_CHILD = 0x40000000u;
+constexpr unsigned WS_VISIBLE = 0x10000000u;
+constexpr unsigned WS_DISABLED = 0x08000000u;
+constexpr unsigned WS_CLIPSIBLINGS = 0x04000000u;
+constexpr unsigned WS_CLIPCHILDREN = 0x02000000u;
+constexpr unsigned WS_CAPTION = 0x00C00000u;
+constexpr unsigned WS_BORDER = 0x00800000u;
+constexpr unsigned WS_DLGFRAME = 0x00400000u;
+constexpr unsigned WS_VSCROLL = 0x00200000u;
+constexpr unsigned WS_HSCROLL = 0x00100000u;
+constexpr unsigned WS_SYSMENU = 0x00080000u;
+constexpr unsigned WS_THICKFRAME = 0x00040000u;
+constexpr unsigned WS_TABSTOP = 0x00010000u;
+constexpr unsigned WS_MINIMIZEBOX = 0x00020000u;
+constexpr unsigned WS_MAXIMIZEBOX = 0x00010000u;
+constexpr unsigned WS_EX_TOPMOST = 0x00000008u;
+constexpr unsigned WS_EX_TRANSPARENT = 0x00000020u;
+constexpr unsigned WS_EX_TOOLWINDOW = 0x00000080u;
+constexpr unsigned WS_EX_LAYERED = 0x00080000u;
+constexpr unsigned WS_EX_NOACTIVATE = 0x08000000u;
+constexpr unsigned CS_DROPSHADOW = 0x00020000u;
+
+struct TCreateParams {
+  String Caption;
+  unsigned Style = 0;
+  unsigned ExStyle = 0;
+  unsigned WindowClassStyle = 0;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  HWND WndParent = nullptr;
+};
+
+// Minimum and maximum sizes; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+public:
+  explicit TSizeConstraints(TControl* AControl) : FControl(AControl) {}
+  int MinWidth() const { return FMinWidth; }
+  int MaxWidth() const { return FMaxWidth; }
+  int MinHeight() const { return FMinHeight; }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int Value) { SetLimit(FMinWidth, Value); }
+  void SetMaxWidth(int Value) { SetLimit(FMaxWidth, Value); }
+  void SetMinHeight(int Value) { SetLimit(FMinHeight, Value); }
+  void SetMaxHeight(int Value) { SetLimit(FMaxHeight, Value); }
+  void Assign(const TPersistent* Source) override;
+  // Clamps a width and a height to the limits.
+  void Apply(int& Width, int& Height) const;
+  TNotifyEvent OnChange;
+
+private:
+  void SetLimit(int& Field, int Value);
+  TControl* FControl;
+  int FMinWidth = 0;
+  int FMaxWidth = 0;
+  int FMinHeight = 0;
+  int FMaxHeight = 0;
+};
+
+class TControl : public TComponent {
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // The container that shows this control; null takes it off screen but keeps it.
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  // --- geometry (in the parent's client coordinates) ---
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  // Every move and resize comes here; constraints are applied, and a real
+  // change is followed by WM_MOVE / WM_SIZE and the parent's realignment.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+  TRect ClientRect() const { return GetClientRect(); }
+  int ClientWidth() const { return ClientRect().Width(); }
+  int ClientHeight() const { return ClientRect().Height(); }
+  // Sizes the control so that its client area gets the given size.
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  void SetClientSize(const TSize& Value);
+  // Where the client area's (0, 0) lies on the screen.
+  TPoint ClientOrigin() const;
+  TPoint ClientToScreen(const TPoint& P) const;
+  TPoint ScreenToClient(const TPoint& P) const;
+  // A point of this control's client area in the coordinates of AParent's client area.
+  TPoint ClientToParent(const TPoint& P, const TWinControl* AParent = nullptr) const;
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  bool AutoSize() const { return FAutoSize; }
+  virtual void SetAutoSize(bool Value);
+  void BringToFront();
+  void SendToBack();
+
+  // --- state ---
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible and every parent up to a shown window visible.
+  virtual bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+  const String& Caption() const { return FText; }
+  void SetCaption(const String& Value) { SetText(Value); }
+  const String& Text() const { return FText; }
+  void SetText(const String& Value);
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  TControlState ControlState() const { return FControlState; }
+  void SetControlState(TControlState Value) { FControlState = Value; }
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
+
+  // Defers painting to the next paint cycle.
+  virtual void Invalidate();
+  // Paints at once.
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+  // Paints what is invalid now.
+  virtual void Update();
+
+  // --- messages ---
+  // Sends a message straight into WindowProc and answers its Result.
+  LRESULT Perform(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  // The replaceable window procedure; by default WndProc.
+  TWndMethod WindowProc;
+  virtual void WndProc(TMessage& Message);
+  // Calls the handler named after the message, else DefaultHandler.
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+  bool MouseCapture() const;
+  void SetMouseCapture(bool Value);
+
+  // The control's Qt widget, created on demand (internal to the framework).
+  HWND WindowHost() const { return FHost; }
+  HWND WindowHostNeeded();
+
+  virtual void Click();
+  virtual void DblClick();
+
+  bool IsDestroying() const { return ComponentState().Contains(TComponentStateFlag::csDestroying); }
+  bool IsLoading() const { return ComponentState().Contains(TComponentStateFlag::csLoading); }
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
+
+protected:
+  friend class TWinControl;
+  friend class TWindowHost;
+
+  // --- message handlers (call the base class's to get the default) ---
+  virtual void WMPaint(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMEraseBkgnd(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMNCHitTest(TMessage& Message);
+  virtual void WMLButtonDown(TMessage& Message);
+  virtual void WMLButtonUp(TMessage& Message);
+  virtual void WMLButtonDblClk(TMessage& Message);
+  virtual void WMRButtonDown(TMessage& Message);
+  virtual void WMRButtonUp(TMessage& Message);
+  virtual void WMRButtonDblClk(TMessage& Message);
+  virtual void WMMButtonDown(TMessage& Message);
+  virtual void WMMButtonUp(TMessage& Message);
+  virtual void WMMButtonDblClk(TMessage& Message);
+  virtual void WMMouseMove(TMessage& Message);
+  virtual void WMMouseWheel(TMessage& Message);
+  virtual void WMSize(TMessage& Message);
+  virtual void WMMove(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMTimer(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMSetCursor(TMessage& Message);
+  virtual void WMCaptureChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMCancelMode(TMessage& Message);
+  virtual void CMMouseEnter(TMessage& Message);
+  virtual void CMMouseLeave(TMessage& Message);
+  virtual void CMEnabledChanged(TMessage& Message);
+  virtual void CMVisibleChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMShowingChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMFontChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMColorChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMParentColorChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMParentFontChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMParentShowHintChanged(TMessage& Message);
+  virtual void CMShowHintChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMTextChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMCursorChanged(TMessage& Message);
+  virtual void CMHintShow(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMHitTest(TMessage& Message);
+  virtual void CMSysColorChange(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMButtonPressed(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMCancelMode(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMDialogChar(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMDialogKey(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMFocusChanged(TMessage& Message) { DefaultHandler(Message); }
+
+  // --- what the handlers call ---
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  virtual void DoMouseEnter();
+  virtual void DoMouseLeave();
+  // Fires OnResize after a real size change.
+  virtual void Resize();
+  virtual TRect GetClientRect() const;
+  // Asked by AutoSize for the size the control wants; answer false to keep the size.
+  virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
+  virtual void AdjustSize();
+  virtual void VisibleChanging() {}
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // --- the widget ---
+  // Makes the widget this control shows itself in; descendants that wrap a
+  // native Qt control make that control's host here.
+  virtual HWND CreateWindowHost();
+  virtual void ConfigureWindowHost();
+  // Makes the widget now (the parent's exists); windowed controls make their
+  // children's too.
+  virtual void CreateHostNow();
+  void DestroyWindowHost();
+  // Applies bounds, visibility, enabled state, cursor and z-order to the widget.
+  virtual void UpdateHostGeometry();
+  void UpdateHostVisibility();
+  void UpdateHostEnabled();
+  // Sends CM_SHOWINGCHANGED when Showing changed since last asked.
+  virtual void UpdateShowing();
+  // Message to the parent (if any), for notifications that travel upwards.
+  LRESULT PerformParent(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  void SendToChildren(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  // Whether a realignment of the parent is needed after this control changed.
+  void RequestParentAlign();
+
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  TControlStyle FControlStyle;
+  TControlState FControlState;
+
+private:
+  void DispatchMouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double);
+  void UpdateAnchorRules();
+  friend void ApplyAnchors(TControl* Control, const TSize& ParentClient);
+
+  TWinControl* FParent = nullptr;
+  HWND FHost = nullptr;
+  TAlign FAlign = TAlign::alNone;
+  TAnchors FAnchors{TAnchorKind::akLeft, TAnchorKind::akTop};
+  // The bounds and the parent's client size at the last explicit placement:
+  // anchored edges keep their distance from these.
+  TRect FAnchorBounds;
+  TSize FAnchorParentSize;
+  bool FAnchorRulesValid = false;
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  bool FAutoSize = false;
+  bool FVisible = true;
+  bool FEnabled = true;
+  bool FShowingSent = false;
+  String FText;
+  String FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TCursor FCursor = crDefault;
+  int FHelpContext = 0;
+};
+
+// A control with a window of its own: it holds child controls, takes the
+// keyboard focus and has the native window life cycle.
+class TWinControl : public TControl {
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  // --- the window ---
+  HWND Handle();
+  bool HandleAllocated() const { return WindowHost() != nullptr; }
+  void HandleNeeded();
+  // Destroys and recreates the window; properties survive.
+  void RecreateWnd();
+  void DestroyHandle();
+
+  // --- children (in z-order, bottom first) ---
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int Index) const;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(const TControl* Control) const;
+  // The child at a client point (the topmost), else null.
+  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = true) const;
+  // Sends the message to every child until one answers non-zero.
+  void Broadcast(TMessage& Message);
+
+  // --- alignment ---
+  void DisableAlign();
+  void EnableAlign();
+  bool AlignDisabled() const { return FAlignLevel != 0; }
+  void Realign();
+  virtual void AdjustClientRect(TRect& Rect);
+  // The client area inside the non-client frame that WM_NCCALCSIZE reserves.
+  TRect NonClientMargins() const { return FNCMargins; }
+
+  // --- focus and tab order ---
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  virtual bool CanFocus() const;
+  virtual bool Focused() const;
+  virtual void SetFocus();
+  // The controls that take part in tabbing below this one, in tab order.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  void SelectFirst();
+
+  bool Showing() const override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Invalidate() override;
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+protected:
+  friend class TCustomForm;
+  friend class TWindowHost;
+
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();
+  virtual void DestroyWnd();
+  virtual void CreateHandle();
+  HWND CreateWindowHost() override;
+  void ConfigureWindowHost() override;
+  void CreateHostNow() override { CreateHandle(); }
+  void UpdateHostGeometry() override;
+  void UpdateShowing() override;
+
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  // Asks WM_NCCALCSIZE for the client area and keeps the frame it leaves.
+  void UpdateNonClientMargins();
+
+  // --- handlers ---
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void WMSize(TMessage& Message) override;
+  virtual void WMNCCalcSize(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMNCPaint(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMSetFocus(TMessage& Message);
+  virtual void WMKillFocus(TMessage& Message);
+  virtual void WMKeyDown(TMessage& Message);
+  virtual void WMKeyUp(TMessage& Message);
+  virtual void WMChar(TMessage& Message);
+  virtual void WMSysKeyDown(TMessage& Message);
+  virtual void WMSysKeyUp(TMessage& Message);
+  virtual void WMSysChar(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMGetDlgCode(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CNKeyDown(TMessage& Message);
+  virtual void CNChar(TMessage& Message);
+  virtual void CMEnter(TMessage& Message);
+  virtual void CMExit(TMessage& Message);
+  void CMFocusChanged(TMessage& Message) override;
+  virtual void CMControlChange(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMControlListChange(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMRecreateWnd(TMessage& Message);
+  void CMDialogChar(TMessage& Message) override;
+  void CMDialogKey(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMShowingChanged(TMessage& Message) override;
+
+  virtual void DoEnter();
+  virtual void DoExit();
+  virtual void KeyDown(int& Key, TShiftState Shift);
+  virtual void KeyUp(int& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  // Run the form's key preview and the key events; true when the key was swallowed.
+  bool DoKeyDown(TMessage& Message);
+  bool DoKeyUp(TMessage& Message);
+  bool DoKeyPress(TMessage& Message);
+
+private:
+  friend class TControl;
+  void InsertTab(TWinControl* Control);
+  void RemoveTab(TWinControl* Control);
+
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;
+  int FAlignLevel = 0;
+  bool FAligning = false;
+  bool FTabStop = false;
+  TRect FNCMargins;
+};
+
+// A windowed control that paints itself.
+class TCustomControl : public TWinControl {
+public:
+  explicit TCustomControl(TComponent* AOwner);
+};
+
+// A control without a window of its own: its widget takes no focus and
+// paints no background, so the parent shows through.
+class TGraphicControl : public TControl {
+public:
+  explicit TGraphicControl(TComponent* AOwner);
+
+protected:
+  void ConfigureWindowHost() override;
+};
+
+// ---------------------------------------------------------------------------
+// Window functions
+
+// The control whose widget this is, else null.
+TWinControl* FindControl(HWND Handle);
+LRESULT SendMessage(HWND Handle, unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+// Queues the message for the control's window on the GUI thread; answers
+// false when the window does not exist.
+bool PostMessage(HWND Handle, unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+// A Qt timer on the window that sends WM_TIMER with the id in WParam;
+// setting an id again restarts it.
+bool SetTimer(HWND Handle, int IDEvent, unsigned Elapse);
+bool KillTimer(HWND Handle, int IDEvent);
+// Marks a rectangle of the client area (all of it when Rect is null) for repainting.
+void InvalidateRect(HWND Handle, const TRect* Rect, bool Erase);
+void RedrawWindow(HWND Handle, const TRect* Rect, unsigned Flags);
+void UpdateWindow(HWND Handle);
+
+// Mouse capture: the capturing control receives every mouse message; another
+// capture ends the old one with WM_CAPTURECHANGED.
+HWND GetCapture();
+HWND SetCapture(HWND Handle);
+bool ReleaseCapture();
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+
+// The control with the keyboard focus, else null.
+TWinControl* FocusedControl();
+HWND GetFocus();
+
+// The innermost control under a screen point.
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
+// The control under the mouse, as the framework last saw it.
+TControl* MouseControl();
+
+// Key state as the framework saw the keyboard: high bit (0x8000) set when down.
+short GetKeyState(int VirtualKey);
+TShiftState KeysToShiftState(int Keys);
+TShiftState KeyDataToShiftState(int KeyData);
+
+// The cursor position in screen pixels.
+TPoint GetCursorPos();
+
+// Where exceptions escaping a message handler go (the application shows them);
+// the program goes on.
+using TExceptionHandler = std::function<void(TObject* Sender)>;
+void SetControlExceptionHandler(TExceptionHandler Handler);
+// Calls the installed handler for the exception being handled.
+void HandleControlException(TObject* Sender);

@@ -1,0 +1,35 @@
+#pragma once
+// Internal to the framework: the state the control units share (focus,
+// capture, the control under the mouse, the keyboard as last seen) and the
+// cursor table.
+
+#include <QCursor>
+#include <QWidget>
+
+#include "framework/Controls.h"
+
+// Forgets every reference the framework keeps to a control going away.
+void ControlDestroyed(TControl* Control);
+
+// Moves the framework's keyboard focus: WM_KILLFOCUS to the old control,
+// WM_SETFOCUS to the new one.
+void ChangeFocus(TWinControl* Control);
+
+// The mouse is now over Control (null: over none of ours): CM_MOUSELEAVE to
+// the old one, CM_MOUSEENTER to the new one.
+void ChangeMouseControl(TControl* Control);
+void SetCursorPos(const TPoint& ScreenPos);
+
+// Records modifier and key presses for GetKeyState.
+void SetKeyDown(int VirtualKey, bool Down);
+void SetModifierState(bool Shift, bool Ctrl, bool Alt);
+
+QCursor CursorFor(TCursor Cursor);
+void RegisterCursor(TCursor Cursor, const QCursor& Shape);
+void ApplyCursor(QWidget* Widget, TCursor Cursor);
+// The cursor that overrides every control's (Screen.Cursor), crDefault for none.
+TCursor ScreenCursor();
+void SetScreenCursor(TCursor Cursor);
+
+// Raises and activates a top-level window.
+void RaiseWindow(QWidget* Window);

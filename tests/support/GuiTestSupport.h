@@ -1,0 +1,36 @@
+#pragma once
+// Driving windows from tests: find a control by name, click it, type into
+// it, and answer the next modal dialog. Everything runs under the offscreen
+// platform through the framework's own input hooks.
+
+#include <functional>
+
+#include "framework/Forms.h"
+#include "framework/GuiTest.h"
+
+// The component of that name among those Root owns, their children and what
+// they own in turn (depth first); fails the test when there is none.
+TComponent* FindByName(TComponent* Root, const String& Name);
+
+template <class T = TControl>
+T* Find(TComponent* Root, const String& Name) {
+  return dynamic_cast<T*>(FindByName(Root, Name));
+}
+
+// Clicks the control of that name.
+void ClickControl(TComponent* Root, const String& Name);
+// Focuses the control and types the text into it.
+void TypeInto(TWinControl* Control, const String& Text);
+
+// What the test saw of a dialog it answered.
+struct TAnsweredDialog {
+  bool Shown = false;
+  String Caption;
+  String Message;  // the caption of its control named "Message", if any
+};
+
+// Runs Answer on the next modal form when its loop starts.
+void AnswerNextModal(std::function<void(TCustomForm* Form)> Answer);
+// Presses the button of that name on the next modal form and records what
+// the form showed.
+void AnswerNextModalWith(const String& ButtonName, TAnsweredDialog* Seen = nullptr);
