@@ -1,4 +1,3 @@
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -6,10 +5,31 @@
 #include <QWidget>
 
 #include "framework/ControlsInternal.h"
+#include "framework/EventLoop.h"
 #include "framework/Forms.h"
 #include "framework/MessageForm.h"
 #include "framework/QtBridge.h"
 #include "framework/WindowHost.h"
+
+namespace {
+
+// Qt keeps references to argc and argv for the application's lifetime; the
+// application object lives as long as the process.
+void MakeGuiApplication() {
+  static int argc = 1;
+  static char name[] = "vornaxis";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// A program with windows runs its event loop on the GUI application, whoever
+// asks for the loop first.
+const bool kGuiApplicationMaker = [] {
+  EventLoop::SetApplicationMaker(MakeGuiApplication);
+  return true;
+}();
+
+}  // namespace
 
 TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
@@ -18,10 +38,7 @@ void EnsureGuiApplication() {
   QCoreApplication* existing = QCoreApplication::instance();
   if (qobject_cast<QApplication*>(existing)) return;
   if (existing) throw EInvalidOperation("Windows need the GUI application object, but a non-GUI one exists");
-  static int argc = 1;
-  static char name[] = "vornaxis";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
+  MakeGuiApplication();
 }
 
 // ---------------------------------------------------------------------------
@@ -43,29 +60,35 @@ String TApplication::ExeName() const {
   return QCoreApplication::instance() ? FromQString(QCoreApplication::applicationFilePath()) : String();
 }
 
+// The running program shows its dialogs and the exceptions that escape the
+// loop's handlers in the framework's own boxes.
 void TApplication::Run() {
   EnsureGuiApplication();
+  InstallGuiDialogs();
+  EventLoop::SetExceptionHandler([this](const std::exception& E) { ShowException(E); });
   if (FMainForm) FMainForm->Show();
-  while (!FTerminated) HandleMessage();
+  while (!Terminated()) HandleMessage();
   DestroyComponents();
 }
 
 void TApplication::Terminate() {
   FTerminated = true;
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  EventLoop::Terminate();
 }
+
+bool TApplication::Terminated() const { return FTerminated || EventLoop::Terminated(); }
 
 // Deferred deletions (widgets of controls freed inside their own events) are
 // done here too, as the outermost loop would do them.
 void TApplication::ProcessMessages() {
-  if (!QCoreApplication::instance()) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  EnsureGuiApplication();
+  EventLoop::ProcessMessages();
   if (!TWindowHost::Dispatching()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TApplication::HandleMessage() {
   EnsureGuiApplication();
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  EventLoop::HandleMessage();
   if (!TWindowHost::Dispatching()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -85,14 +108,16 @@ void TApplication::HandleException(TObject* Sender) {
   }
 }
 
+// The standard exception box is the error message box, so whoever answers
+// message boxes (a test, or a program without windows) answers it too.
 void TApplication::ShowException(const std::exception& E) {
   String text = Trim(E.what());
   if (!text.empty() && text.back() != '.') text += '.';
-  MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
+  MessageDlg(text, mtError, mbOK);
 }
 
 int TApplication::MessageBox(const String& Text, const String& Caption, unsigned Flags) {
-  return ShowMessageForm(Caption.empty() ? FTitle : Caption, Text, Flags);
+  return MessageBoxForm(Caption.empty() ? FTitle : Caption, Text, Flags);
 }
 
 void TApplication::Minimize() {

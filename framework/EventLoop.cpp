@@ -22,10 +22,18 @@ TExceptionHandler& ExceptionHandler() {
 
 void WriteToStandardError(const std::exception& E) { std::fprintf(stderr, "Exception: %s\n", E.what()); }
 
+std::function<void()>& ApplicationMaker() {
+  static std::function<void()> maker;
+  return maker;
+}
+
 }  // namespace
+
+void SetApplicationMaker(std::function<void()> Maker) { ApplicationMaker() = std::move(Maker); }
 
 void EnsureApplication() {
   if (QCoreApplication::instance()) return;
+  if (ApplicationMaker()) return ApplicationMaker()();
   // Qt keeps references to argc and argv for the application's lifetime, and
   // the application object lives as long as the process (it is never freed:
   // objects made on it may be freed during static destruction).

@@ -18,6 +18,9 @@ namespace EventLoop {
 // it (or made the GUI application) is the main thread.
 void EnsureApplication();
 bool IsMainThread();
+// Makes the application object in EnsureApplication's place; the GUI layer
+// installs one that makes the GUI application.
+void SetApplicationMaker(std::function<void()> Maker);
 
 // Handles events until Terminate is called. Returns at once when the
 // application has already been told to terminate.

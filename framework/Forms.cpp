@@ -298,11 +298,11 @@ TModalResult TCustomForm::ShowModal() {
   Show();
   if (auto hook = std::exchange(ModalStartHook(), nullptr)) hook(this);
   while (true) {
-    if (Application->Terminated()) break;
     if (FModalResult != mrNone) {
       CloseModal();
       if (FModalResult != mrNone) break;
     }
+    if (Application->Terminated()) break;
     Application->HandleMessage();
   }
   const TModalResult result = FModalResult;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/Controls.h"
+#include "framework/MessageDialogs.h"
 #include "framework/Strings.h"
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -214,7 +215,7 @@ public:
   // terminated (closing the main form does it); then frees what it owns.
   void Run();
   void Terminate();
-  bool Terminated() const { return FTerminated; }
+  bool Terminated() const;
   // Handles the events waiting now.
   void ProcessMessages();
   // Waits for events and handles them.

@@ -1,9 +1,12 @@
 #include "framework/MessageForm.h"
 
+#include <QLineEdit>
+
 #include <utility>
-#include <vector>
 
 #include "framework/Forms.h"
+#include "framework/QtBridge.h"
+#include "framework/WindowHost.h"
 
 namespace {
 
@@ -11,29 +14,32 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kSpacing = 8;
 constexpr int kMargin = 12;
+constexpr int kLineHeight = 13;
+constexpr int kEditHeight = 21;
 
-class TMessageText : public TGraphicControl {
+class TDialogText : public TGraphicControl {
 public:
   using TGraphicControl::TGraphicControl;
 };
 
 // A push button that sets its form's modal result; Return presses the default
-// button and Escape the cancel button.
-class TMessageButton : public TCustomControl {
+// button (or the focused one) and Escape the cancel button.
+class TDialogPushButton : public TCustomControl {
 public:
-  TMessageButton(TComponent* AOwner, TModalResult AResult, bool ADefault, bool ACancel)
-      : TCustomControl(AOwner), FResult(AResult), FDefault(ADefault), FCancel(ACancel) {
+  TDialogPushButton(TComponent* AOwner, const TDialogButton& ASpec) : TCustomControl(AOwner), FSpec(ASpec) {
     SetTabStop(true);
+    SetName(ASpec.Name);
+    SetCaption(ASpec.Caption);
   }
 
   void Click() override {
-    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FResult);
+    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FSpec.Result);
     TCustomControl::Click();
   }
 
 protected:
   void CMDialogKey(TMessage& Message) override {
-    if ((Message.WParam == VK_RETURN && (FDefault || Focused())) || (Message.WParam == VK_ESCAPE && FCancel)) {
+    if ((Message.WParam == VK_RETURN && (FSpec.Default || Focused())) || (Message.WParam == VK_ESCAPE && FSpec.Cancel)) {
       Click();
       Message.Result = 1;
       return;
@@ -42,74 +48,177 @@ protected:
   }
 
 private:
-  TModalResult FResult;
-  bool FDefault;
-  bool FCancel;
+  TDialogButton FSpec;
 };
 
-struct TButtonSpec {
-  const char* Name;
-  const char* Caption;
-  TModalResult Result;
+// A one-line edit: Qt's own, wrapped.
+class TDialogEdit : public TWinControl {
+public:
+  explicit TDialogEdit(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+  String Value() const { return HandleAllocated() ? FromQString(LineEdit()->text()) : FValue; }
+  void SetValue(const String& Value, bool Masked) {
+    FValue = Value;
+    FMasked = Masked;
+  }
+
+protected:
+  HWND CreateWindowHost() override {
+    return new TQtHost<QLineEdit>(this, Parent()->WindowHost()->Widget());
+  }
+  void ConfigureWindowHost() override {
+    TWinControl::ConfigureWindowHost();
+    LineEdit()->setText(ToQString(FValue));
+    LineEdit()->setEchoMode(FMasked ? QLineEdit::Password : QLineEdit::Normal);
+  }
+  void WMGetDlgCode(TMessage& Message) override { Message.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; }
+
+private:
+  QLineEdit* LineEdit() const { return static_cast<QLineEdit*>(WindowHost()->Widget()); }
+  String FValue;
+  bool FMasked = false;
 };
 
-std::vector<TButtonSpec> ButtonsFor(unsigned Flags) {
+int TextLines(const String& Text, int Width) {
+  const int charsPerLine = std::max(Width / 6, 1);
+  int lines = 0;
+  for (const String& line : [&] {
+         std::vector<String> parts{String()};
+         for (char c : Text) {
+           if (c == '\n') parts.emplace_back();
+           else if (c != '\r') parts.back() += c;
+         }
+         return parts;
+       }())
+    lines += std::max(1, (static_cast<int>(line.size()) + charsPerLine - 1) / charsPerLine);
+  return lines;
+}
+
+// Lays out text, an optional edit and the buttons on the form; answers the
+// modal result.
+TModalResult RunDialog(TForm& Form, const String& Caption, const String& Text,
+                       const std::vector<TDialogButton>& Buttons, TDialogEdit* Edit, TModalResult CloseResult) {
+  Form.SetName("MessageForm");
+  Form.SetCaption(Caption);
+  Form.SetBorderStyle(TFormBorderStyle::bsDialog);
+  Form.SetPosition(TPosition::poScreenCenter);
+  const int count = static_cast<int>(Buttons.size());
+  const int buttonsWidth = count * (kButtonWidth + kSpacing) - kSpacing;
+  const int textWidth = std::clamp(static_cast<int>(Text.size()) * 6, 200, 420);
+  const int textHeight = kLineHeight * TextLines(Text, textWidth);
+  const int clientWidth = std::max(buttonsWidth, textWidth) + 2 * kMargin;
+  int top = kMargin;
+
+  auto* message = new TDialogText(&Form);
+  message->SetName("Message");
+  message->SetCaption(Text);
+  message->SetBounds(kMargin, top, textWidth, textHeight);
+  message->SetParent(&Form);
+  top += textHeight + kSpacing;
+  if (Edit) {
+    Edit->SetName("Value");
+    Edit->SetBounds(kMargin, top, clientWidth - 2 * kMargin, kEditHeight);
+    Edit->SetParent(&Form);
+    top += kEditHeight + kSpacing;
+  }
+  top += kSpacing;
+  int left = (clientWidth - buttonsWidth) / 2;
+  TWinControl* first = Edit;
+  for (const TDialogButton& spec : Buttons) {
+    auto* button = new TDialogPushButton(&Form, spec);
+    button->SetBounds(left, top, kButtonWidth, kButtonHeight);
+    button->SetParent(&Form);
+    if (!first || (spec.Default && first != Edit)) first = button;
+    left += kButtonWidth + kSpacing;
+  }
+  Form.SetClientSize({clientWidth, top + kButtonHeight + kMargin});
+  Form.SetActiveControl(first);
+  const TModalResult result = Form.ShowModal();
+  const bool fromButton =
+      std::any_of(Buttons.begin(), Buttons.end(), [result](const TDialogButton& b) { return b.Result == result; });
+  return fromButton ? result : CloseResult;
+}
+
+std::vector<TDialogButton> MessageBoxButtons(unsigned Flags) {
+  auto button = [](const char* name, const char* caption, int id) { return TDialogButton{name, caption, id}; };
+  std::vector<TDialogButton> buttons;
   switch (Flags & 0xF) {
-    case MB_OKCANCEL: return {{"OK", "OK", IDOK}, {"Cancel", "Cancel", IDCANCEL}};
+    case MB_OKCANCEL: buttons = {button("OK", "OK", IDOK), button("Cancel", "Cancel", IDCANCEL)}; break;
     case MB_ABORTRETRYIGNORE:
-      return {{"Abort", "&Abort", IDABORT}, {"Retry", "&Retry", IDRETRY}, {"Ignore", "&Ignore", IDIGNORE}};
-    case MB_YESNOCANCEL: return {{"Yes", "&Yes", IDYES}, {"No", "&No", IDNO}, {"Cancel", "Cancel", IDCANCEL}};
-    case MB_YESNO: return {{"Yes", "&Yes", IDYES}, {"No", "&No", IDNO}};
-    case MB_RETRYCANCEL: return {{"Retry", "&Retry", IDRETRY}, {"Cancel", "Cancel", IDCANCEL}};
-    default: return {{"OK", "OK", IDOK}};
+      buttons = {button("Abort", "&Abort", IDABORT), button("Retry", "&Retry", IDRETRY), button("Ignore", "&Ignore", IDIGNORE)};
+      break;
+    case MB_YESNOCANCEL:
+      buttons = {button("Yes", "&Yes", IDYES), button("No", "&No", IDNO), button("Cancel", "Cancel", IDCANCEL)};
+      break;
+    case MB_YESNO: buttons = {button("Yes", "&Yes", IDYES), button("No", "&No", IDNO)}; break;
+    case MB_RETRYCANCEL: buttons = {button("Retry", "&Retry", IDRETRY), button("Cancel", "Cancel", IDCANCEL)}; break;
+    default: buttons = {button("OK", "OK", IDOK)}; break;
+  }
+  buttons.front().Default = true;
+  return buttons;
+}
+
+// Escape and the close box: Cancel, else No, else OK, else Abort.
+TModalResult MarkCancelButton(std::vector<TDialogButton>& Buttons) {
+  for (TModalResult wanted : {mrCancel, mrNo, mrOk, mrAbort})
+    for (TDialogButton& button : Buttons)
+      if (button.Result == wanted) {
+        button.Cancel = true;
+        return wanted;
+      }
+  return mrCancel;
+}
+
+const char* const kButtonNames[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All", "NoToAll", "YesToAll"};
+
+String DialogCaption(TMsgDlgType DlgType) {
+  switch (DlgType) {
+    case mtWarning: return "Warning";
+    case mtError: return "Error";
+    case mtInformation: return "Information";
+    case mtConfirmation: return "Confirm";
+    default: return Application->Title();
   }
 }
 
-// The answer Escape and the close box give: Cancel, else No, else OK (Abort
-// for the abort-retry-ignore set).
-TModalResult EscapeAnswer(const std::vector<TButtonSpec>& Buttons) {
-  for (TModalResult wanted : {IDCANCEL, IDNO, IDOK, IDABORT})
-    for (const TButtonSpec& button : Buttons)
-      if (button.Result == wanted) return wanted;
-  return Buttons.front().Result;
+TModalResult GuiMessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
+  std::vector<TDialogButton> buttons;
+  const std::optional<TMsgDlgBtn> defaultButton = MsgDlgDefaultButton(Buttons);
+  const std::optional<TMsgDlgBtn> cancelButton = MsgDlgCancelButton(Buttons);
+  for (int i = 0; i <= static_cast<int>(mbYesToAll); ++i) {
+    const auto button = static_cast<TMsgDlgBtn>(i);
+    if (!Buttons.Contains(button)) continue;
+    buttons.push_back({kButtonNames[i], MsgDlgButtonCaption(button), MsgDlgButtonResult(button),
+                       defaultButton == button, cancelButton == button});
+  }
+  TForm form(nullptr);
+  return RunDialog(form, DialogCaption(DlgType), Msg, buttons, nullptr, mrCancel);
+}
+
+bool GuiInputQuery(const String& Caption, const String& Prompt, String& Value, bool Masked) {
+  TForm form(nullptr);
+  auto* edit = new TDialogEdit(&form);
+  edit->SetValue(Value, Masked);
+  const std::vector<TDialogButton> buttons = {{"OK", "OK", mrOk, true, false}, {"Cancel", "Cancel", mrCancel, false, true}};
+  if (RunDialog(form, Caption, Prompt, buttons, edit, mrCancel) != mrOk) return false;
+  Value = edit->Value();
+  return true;
 }
 
 }  // namespace
 
-int ShowMessageForm(const String& Caption, const String& Text, unsigned Flags) {
-  const std::vector<TButtonSpec> buttons = ButtonsFor(Flags);
-  const TModalResult escape = EscapeAnswer(buttons);
+TModalResult ShowMessageForm(const String& Caption, const String& Text, const std::vector<TDialogButton>& Buttons,
+                             TModalResult CloseResult) {
   TForm form(nullptr);
-  form.SetName("MessageForm");
-  form.SetCaption(Caption);
-  form.SetBorderStyle(TFormBorderStyle::bsDialog);
-  form.SetPosition(TPosition::poScreenCenter);
+  return RunDialog(form, Caption, Text, Buttons, nullptr, CloseResult);
+}
 
-  const int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kSpacing) - kSpacing;
-  const int textWidth = std::clamp(static_cast<int>(Text.size()) * 6, 150, 420);
-  const int textHeight = 13 * (1 + static_cast<int>(Text.size()) * 6 / 420);
-  const int clientWidth = std::max(buttonsWidth, textWidth) + 2 * kMargin;
-  form.SetClientSize({clientWidth, kMargin + textHeight + 2 * kMargin + kButtonHeight + kMargin});
+int MessageBoxForm(const String& Caption, const String& Text, unsigned Flags) {
+  std::vector<TDialogButton> buttons = MessageBoxButtons(Flags);
+  const TModalResult closeResult = MarkCancelButton(buttons);
+  return ShowMessageForm(Caption, Text, buttons, closeResult);
+}
 
-  auto* message = new TMessageText(&form);
-  message->SetName("Message");
-  message->SetCaption(Text);
-  message->SetBounds(kMargin, kMargin, clientWidth - 2 * kMargin, textHeight);
-  message->SetParent(&form);
-
-  int left = (clientWidth - buttonsWidth) / 2;
-  const int top = kMargin + textHeight + 2 * kMargin;
-  TMessageButton* first = nullptr;
-  for (const TButtonSpec& spec : buttons) {
-    auto* button = new TMessageButton(&form, spec.Result, first == nullptr, spec.Result == escape);
-    button->SetName(spec.Name);
-    button->SetCaption(spec.Caption);
-    button->SetBounds(left, top, kButtonWidth, kButtonHeight);
-    button->SetParent(&form);
-    if (!first) first = button;
-    left += kButtonWidth + kSpacing;
-  }
-  form.SetActiveControl(first);
-  const TModalResult result = form.ShowModal();
-  return result == mrCancel && escape != IDCANCEL ? escape : result;
+void InstallGuiDialogs() {
+  SetMessageDlgHandler(GuiMessageDlg);
+  SetInputQueryHandler(GuiInputQuery);
 }

@@ -378,19 +378,3 @@ constexpr unsigned CN_CHAR = CN_BASE + WM_CHAR;
 constexpr unsigned CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
 constexpr unsigned CN_SYSCHAR = CN_BASE + WM_SYSCHAR;
 constexpr unsigned CN_NOTIFY = CN_BASE + WM_NOTIFY;
-
-// ---------------------------------------------------------------------------
-// Modal results
-
-using TModalResult = int;
-constexpr TModalResult mrNone = 0;
-constexpr TModalResult mrOk = 1;
-constexpr TModalResult mrCancel = 2;
-constexpr TModalResult mrAbort = 3;
-constexpr TModalResult mrRetry = 4;
-constexpr TModalResult mrIgnore = 5;
-constexpr TModalResult mrYes = 6;
-constexpr TModalResult mrNo = 7;
-constexpr TModalResult mrAll = 8;
-constexpr TModalResult mrNoToAll = 9;
-constexpr TModalResult mrYesToAll = 10;

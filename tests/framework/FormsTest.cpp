@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "framework/EventLoop.h"
 #include "framework/Forms.h"
+#include "framework/MessageForm.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -296,10 +298,12 @@ TEST(Modal, AnExceptionInAClickHandlerIsShownAndTheProgramGoesOn) {
     if (++clicks == 1) throw EInvalidOperation("Something went wrong");
   };
   form.Show();
+  InstallGuiDialogs();
   TAnsweredDialog seen;
   AnswerNextModalWith("OK", &seen);
   GuiTest::Click(button);
   EXPECT_TRUE(seen.Shown);
+  EXPECT_EQ(seen.Caption, "Error");
   EXPECT_EQ(seen.Message, "Something went wrong.") << "the box adds the full stop";
   GuiTest::Click(button);
   EXPECT_EQ(clicks, 2) << "the program goes on";
@@ -313,6 +317,33 @@ TEST(Modal, AnExceptionInAClickHandlerIsShownAndTheProgramGoesOn) {
   GuiTest::Click(button);
   EXPECT_FALSE(boxShown) << "EAbort is silent";
   SetModalStartHook(nullptr);
+  SetMessageDlgHandler(nullptr);
+}
+
+TEST(Modal, TheStandardDialogsShowTheFrameworksForms) {
+  InstallGuiDialogs();
+  TAnsweredDialog seen;
+  AnswerNextModalWith("NoToAll", &seen);
+  EXPECT_EQ(MessageDlg("Overwrite?", mtConfirmation, {mbYes, mbNo, mbYesToAll, mbNoToAll}), mrNoToAll);
+  EXPECT_EQ(seen.Caption, "Confirm");
+  AnswerNextModal([](TCustomForm* form) { form->Close(); });
+  EXPECT_EQ(MessageDlg("Really?", mtWarning, mbYesNo), mrCancel) << "the close box answers mrCancel";
+
+  String value = "old";
+  AnswerNextModal([](TCustomForm* form) {
+    auto* edit = Find<TWinControl>(form, "Value");
+    ASSERT_TRUE(edit->Focused()) << "the edit has the focus first";
+    GuiTest::PressKey(VK_BACK);
+    GuiTest::TypeText("X");
+    GuiTest::PressKey(VK_RETURN);
+  });
+  EXPECT_TRUE(InputQuery("Password", "Enter it", value, true));
+  EXPECT_EQ(value, "olX");
+  AnswerNextModalWith("Cancel");
+  EXPECT_FALSE(InputQuery("Password", "Enter it", value));
+  EXPECT_EQ(value, "olX");
+  SetMessageDlgHandler(nullptr);
+  SetInputQueryHandler(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -348,6 +379,9 @@ TEST(Closing, ClosingTheMainFormEndsTheApplicationsLoop) {
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(events, (std::vector<String>{"shown", "destroyed"})) << "Run frees what the application owns";
   EXPECT_EQ(Application->MainForm(), nullptr);
+  SetMessageDlgHandler(nullptr);
+  SetInputQueryHandler(nullptr);
+  EventLoop::SetExceptionHandler(nullptr);
 }
 
 TEST(ScreenTest, TheScreenKnowsItsFormsAreaAndFonts) {
