@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "framework/ControlsInternal.h"
+#include "framework/GraphicsQt.h"
 #include "framework/EventLoop.h"
 #include "framework/Forms.h"
 #include "framework/MessageForm.h"
@@ -13,19 +14,10 @@
 
 namespace {
 
-// Qt keeps references to argc and argv for the application's lifetime; the
-// application object lives as long as the process.
-void MakeGuiApplication() {
-  static int argc = 1;
-  static char name[] = "vornaxis";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
 // A program with windows runs its event loop on the GUI application, whoever
 // asks for the loop first.
 const bool kGuiApplicationMaker = [] {
-  EventLoop::SetApplicationMaker(MakeGuiApplication);
+  EventLoop::SetApplicationMaker(EnsureGuiApplication);
   return true;
 }();
 
@@ -34,11 +26,10 @@ const bool kGuiApplicationMaker = [] {
 TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
 
-void EnsureGuiApplication() {
-  QCoreApplication* existing = QCoreApplication::instance();
-  if (qobject_cast<QApplication*>(existing)) return;
-  if (existing) throw EInvalidOperation("Windows need the GUI application object, but a non-GUI one exists");
-  MakeGuiApplication();
+void GuiApplicationNeeded() {
+  EnsureGuiApplication();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    throw EInvalidOperation("Windows need the GUI application object, but a non-GUI one exists");
 }
 
 // ---------------------------------------------------------------------------
@@ -63,7 +54,7 @@ String TApplication::ExeName() const {
 // The running program shows its dialogs and the exceptions that escape the
 // loop's handlers in the framework's own boxes.
 void TApplication::Run() {
-  EnsureGuiApplication();
+  GuiApplicationNeeded();
   InstallGuiDialogs();
   EventLoop::SetExceptionHandler([this](const std::exception& E) { ShowException(E); });
   if (FMainForm) FMainForm->Show();
@@ -81,13 +72,13 @@ bool TApplication::Terminated() const { return FTerminated || EventLoop::Termina
 // Deferred deletions (widgets of controls freed inside their own events) are
 // done here too, as the outermost loop would do them.
 void TApplication::ProcessMessages() {
-  EnsureGuiApplication();
+  GuiApplicationNeeded();
   EventLoop::ProcessMessages();
   if (!TWindowHost::Dispatching()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TApplication::HandleMessage() {
-  EnsureGuiApplication();
+  GuiApplicationNeeded();
   EventLoop::HandleMessage();
   if (!TWindowHost::Dispatching()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -152,7 +143,7 @@ bool TApplication::IsShortCut(TMessage& Message) {
 namespace {
 
 QScreen* PrimaryScreen() {
-  EnsureGuiApplication();
+  GuiApplicationNeeded();
   return QGuiApplication::primaryScreen();
 }
 
@@ -226,7 +217,7 @@ void TScreen::SetCursor(TCursor Value) { SetScreenCursor(Value); }
 
 TStrings* TScreen::Fonts() {
   if (!FFonts) {
-    EnsureGuiApplication();
+    GuiApplicationNeeded();
     FFonts = std::make_unique<TStringList>();
     for (const QString& family : QFontDatabase::families()) FFonts->Add(FromQString(family));
     FFonts->SetSorted(true);

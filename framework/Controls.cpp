@@ -518,7 +518,7 @@ HWND TControl::WindowHostNeeded() {
 }
 
 void TControl::CreateHostNow() {
-  EnsureGuiApplication();
+  GuiApplicationNeeded();
   FHost = CreateWindowHost();
   ConfigureWindowHost();
 }

@@ -13,7 +13,7 @@
 
 #include "framework/Classes.h"
 #include "framework/Messages.h"
-#include "framework/Sets.h"
+#include "framework/EnumSet.h"
 #include "framework/Types.h"
 
 // The Qt widget behind a control; its type is internal to the framework.
@@ -27,10 +27,10 @@ class TCustomForm;
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
 enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
-using TAnchors = TSet<TAnchorKind>;
+using TAnchors = TEnumSet<TAnchorKind>;
 
 enum class TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = TSet<TShiftStateFlag>;
+using TShiftState = TEnumSet<TShiftStateFlag>;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -39,13 +39,13 @@ enum class TControlStyleFlag {
   csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable, csNoStdEvents,
   csDisplayDragImage, csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint, csParentBackground
 };
-using TControlStyle = TSet<TControlStyleFlag>;
+using TControlStyle = TEnumSet<TControlStyleFlag>;
 
 enum class TControlStateFlag {
   csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating, csPaintCopy,
   csCustomPaint, csDestroyingHandle, csDocking
 };
-using TControlState = TSet<TControlStateFlag>;
+using TControlState = TEnumSet<TControlStateFlag>;
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;

@@ -33,3 +33,7 @@ void SetScreenCursor(TCursor Cursor);
 
 // Raises and activates a top-level window.
 void RaiseWindow(QWidget* Window);
+
+// Makes Qt's GUI application object when there is none yet; raises when a
+// non-GUI one exists.
+void GuiApplicationNeeded();

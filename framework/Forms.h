@@ -15,7 +15,7 @@
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
-using TBorderIcons = TSet<TBorderIcon>;
+using TBorderIcons = TEnumSet<TBorderIcon>;
 enum class TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
   poOwnerFormCenter
@@ -301,6 +301,3 @@ private:
 
 extern TApplication* Application;
 extern TScreen* Screen;
-
-// Makes Qt's application object for windows when there is none yet.
-void EnsureGuiApplication();

@@ -178,20 +178,20 @@ short GetKeyState(int VirtualKey) {
 
 TShiftState KeysToShiftState(int Keys) {
   TShiftState shift;
-  shift.Set(TShiftStateFlag::ssShift, Keys & MK_SHIFT);
-  shift.Set(TShiftStateFlag::ssCtrl, Keys & MK_CONTROL);
-  shift.Set(TShiftStateFlag::ssLeft, Keys & MK_LBUTTON);
-  shift.Set(TShiftStateFlag::ssRight, Keys & MK_RBUTTON);
-  shift.Set(TShiftStateFlag::ssMiddle, Keys & MK_MBUTTON);
-  shift.Set(TShiftStateFlag::ssAlt, GetKeyState(VK_MENU) < 0);
+  if (Keys & MK_SHIFT) shift.Include(TShiftStateFlag::ssShift);
+  if (Keys & MK_CONTROL) shift.Include(TShiftStateFlag::ssCtrl);
+  if (Keys & MK_LBUTTON) shift.Include(TShiftStateFlag::ssLeft);
+  if (Keys & MK_RBUTTON) shift.Include(TShiftStateFlag::ssRight);
+  if (Keys & MK_MBUTTON) shift.Include(TShiftStateFlag::ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) shift.Include(TShiftStateFlag::ssAlt);
   return shift;
 }
 
 TShiftState KeyDataToShiftState(int KeyData) {
   TShiftState shift;
-  shift.Set(TShiftStateFlag::ssShift, GetKeyState(VK_SHIFT) < 0);
-  shift.Set(TShiftStateFlag::ssCtrl, GetKeyState(VK_CONTROL) < 0);
-  shift.Set(TShiftStateFlag::ssAlt, (KeyData & KF_ALTDOWN_BIT) != 0);
+  if (GetKeyState(VK_SHIFT) < 0) shift.Include(TShiftStateFlag::ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) shift.Include(TShiftStateFlag::ssCtrl);
+  if ((KeyData & KF_ALTDOWN_BIT) != 0) shift.Include(TShiftStateFlag::ssAlt);
   return shift;
 }
 
