@@ -278,9 +278,16 @@ void TZADirManager::RecoveryScan() {
     const String bytes = ReadAt(FStream, at, kZALocalHeaderSize);
     TZAByteReader reader(bytes);
     const TZALocalHeader local = GetLocalHeader(reader);
-    if (local.CompressedSize >= static_cast<std::uint64_t>(size) || local.ExtraLength > kMaxRecoveredExtra) continue;
+    if (local.ExtraLength > kMaxRecoveredExtra) continue;
     TDirItem item;
     TZACentralHeader& h = item.Header;
+    h.CompressedSize = local.CompressedSize;
+    h.UncompressedSize = local.UncompressedSize;
+    // A Zip64 header keeps its sizes in the extra field; nothing else of the
+    // extra field is kept.
+    ReadExtraField(ReadAt(FStream, at + kZALocalHeaderSize + local.NameLength, local.ExtraLength), item);
+    item.ExtraBlocks.clear();
+    if (item.CompressedSize() >= static_cast<std::uint64_t>(size)) continue;
     h.Signature = set.Central;
     h.VersionMadeBy = h.VersionNeeded = local.VersionNeeded;
     h.Flag = local.Flag;
@@ -288,21 +295,23 @@ void TZADirManager::RecoveryScan() {
     h.Time = local.Time;
     h.Date = local.Date;
     h.Crc32 = local.Crc32;
-    h.CompressedSize = local.CompressedSize;
-    h.UncompressedSize = local.UncompressedSize;
     h.NameLength = local.NameLength;
     h.ExtraLength = local.ExtraLength;
     const String name = ReadAt(FStream, at + kZALocalHeaderSize, local.NameLength);
     if (name.size() == local.NameLength) item.StoredName = name;
     item.Name = DecodeStoredName(item.StoredName, h.Flag, h.VersionMadeBy, FArchiver->Options()->OEMFileNames());
     if (local.Flag & kZAFlagDescriptor) {
+      // A Zip64 entry's descriptor holds 64-bit sizes.
+      const std::int64_t length = item.Zip64 ? 24 : 16;
       const std::int64_t found = descriptors.Find(at + kZALocalHeaderSize);
-      const String descriptor = found >= 0 ? ReadAt(FStream, found, 16) : String();
-      if (descriptor.size() == 16) {
+      const String descriptor = found >= 0 ? ReadAt(FStream, found, length) : String();
+      if (static_cast<std::int64_t>(descriptor.size()) == length) {
         TZAByteReader d(descriptor, 4);
         h.Crc32 = d.U32();
-        h.CompressedSize = d.U32();
-        h.UncompressedSize = d.U32();
+        item.CompressedSize64 = item.Zip64 ? d.U64() : d.U32();
+        item.UncompressedSize64 = item.Zip64 ? d.U64() : d.U32();
+        h.CompressedSize = item.Zip64 ? kZA32Overflow : static_cast<std::uint32_t>(item.CompressedSize64);
+        h.UncompressedSize = item.Zip64 ? kZA32Overflow : static_cast<std::uint32_t>(item.UncompressedSize64);
       }
     }
     // Only a name ending in "/" makes a folder: an empty file is a file.
