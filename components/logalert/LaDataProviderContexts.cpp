@@ -1,0 +1,96 @@
+#include "components/logalert/LaDataProviderContexts.h"
+
+// ---------------------------------------------------------------------------
+// TLaBaseDataContexts
+
+TLaBaseDataContexts::TLaBaseDataContexts(ILaDataProvider* Provider, ILaDataContext* Ancestor,
+                                         const TExtensionClass& ExtensionClass)
+    : FProvider(Provider), FAncestor(Ancestor) {
+  if (!ExtensionClass.IsNone()) ExtensionClass.Create(this);
+}
+
+bool TLaBaseDataContexts::GetOwnInterface(const TGUID& IID, void** Obj) {
+  return AnswerInterface<ILaDataContextList>(this, IID, Obj) || TExtensibleInterfacedPersistent::GetOwnInterface(IID, Obj);
+}
+
+void TLaBaseDataContexts::ReportBefore(TLaDataChangeReason Reason, IInterface* Source) {
+  if (FProvider) FProvider->BeforeChange(Reason, Source);
+}
+
+void TLaBaseDataContexts::ReportAfter(TLaDataChangeReason Reason, IInterface* Source) {
+  if (FProvider) FProvider->AfterChange(Reason, Source);
+}
+
+int TLaBaseDataContexts::ContextIndex(ILaDataContext* Context) {
+  for (int i = ContextCount() - 1; i >= 0; --i)
+    if (ContextAt(i) == Context) return i;
+  return -1;
+}
+
+// Every step consumes the first element of the path, so the lookup ends.
+TLaDataContextRef TLaBaseDataContexts::ContextByName(const String& Name) {
+  const std::size_t separator = Name.find_first_of("\\/");
+  const String element = Name.substr(0, separator);
+  const bool hasRest = separator != String::npos;
+  const String rest = hasRest ? Name.substr(separator + 1) : String();
+  if (element == "..") return FAncestor ? FAncestor->OwnerList()->ContextByName(rest) : nullptr;
+  if (element.empty() && FAncestor) return InterfaceCast<ILaDataContextList>(FProvider.Get())->ContextByName(rest);
+  for (int i = ContextCount() - 1; i >= 0; --i) {
+    TLaDataContextRef context = ContextAt(i);
+    if (!SameText(context->ContextName(), element)) continue;
+    return rest.empty() ? context : context->OwnerList()->ContextByName(rest);
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// TLaDataContexts
+
+void TLaDataContexts::AddContextInternal(ILaDataContext* Context) {
+  TLaDataContextRef named = ContextByName(Context->ContextName());
+  if (named == Context) return;
+  if (named) throw ELACSDataContexts("A context with that name already exists");
+  ReportBefore(dcContextAdded, AncestorContext().Get());
+  FContexts.Add(Context);
+  ReportAfter(dcContextAdded, Context);
+}
+
+void TLaDataContexts::DeleteContextAt(int Index) {
+  if (Index < 0 || Index >= ContextCount()) return;
+  TLaDataContextRef context = FContexts[Index];
+  if (!context->CanDelete()) return;
+  TLaDataContextRef ancestor = context->OwnerList()->AncestorContext();
+  ReportBefore(dcContextDeleted, context.Get());
+  context.Reset();
+  FContexts.Delete(Index);
+  ReportAfter(dcContextDeleted, ancestor.Get());
+}
+
+void TLaDataContexts::RemoveContextInternal(ILaDataContext* Context) { DeleteContextAt(ContextIndex(Context)); }
+
+// ---------------------------------------------------------------------------
+// Contexts
+
+TLaBaseDataContext::TLaBaseDataContext(TLaBaseDataContexts* List) : FList(List) {
+  if (!FList) throw ELACSDataContexts("Cannot create a context without a context list owner");
+}
+
+bool TLaBaseDataContext::GetOwnInterface(const TGUID& IID, void** Obj) {
+  return AnswerInterface<ILaDataContext>(this, IID, Obj) || TExtensibleInterfacedPersistent::GetOwnInterface(IID, Obj);
+}
+
+void TLaBaseDataContext::Rename(const String& Name) {
+  if (Name == ContextName()) return;
+  TLaDataContextRef named = FList->ContextByName(Name);
+  if (named && named != static_cast<ILaDataContext*>(this))
+    throw ELACSDataContexts("A context with that name already exists");
+  StoreName(Name);
+}
+
+TLaDataContext::TLaDataContext(TLaBaseDataContexts* List, const String& Name) : TLaBaseDataContext(List) {
+  Rename(Name);
+}
+
+bool TLaManagedDataContext::GetOwnInterface(const TGUID& IID, void** Obj) {
+  return AnswerInterface<ILaDataContextRename>(this, IID, Obj) || TLaDataContext::GetOwnInterface(IID, Obj);
+}
