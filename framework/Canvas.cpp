@@ -149,9 +149,12 @@ void TCanvasAccess::PaintImage(TCanvas& Canvas, const QRect& Target, const QImag
   Canvas.Changed();
 }
 
+void TCanvasAccess::BeginDraw(TCanvas& Canvas) { Canvas.BeginDraw(); }
+void TCanvasAccess::EndDraw(TCanvas& Canvas) { Canvas.Changed(); }
+
 void TCanvasAccess::TextOut(TCanvas& Canvas, int X, int Y, const String& Text) {
   QPainter& p = Canvas.BeginDraw();
-  Canvas.PaintText(p, X, Y, Text, nullptr);
+  PaintTextLine(p, Canvas, X, Y, ToQString(Text), {Canvas.Impl().State.TextAlign});
   Canvas.Changed();
 }
 
@@ -411,41 +414,44 @@ void TCanvas::SetPixels(int X, int Y, TColor Color) {
 // ---------------------------------------------------------------------------
 // Text
 
-void TCanvas::PaintText(QPainter& Painter, int X, int Y, const String& Text, const TRect* Clip) {
-  const TDcState& state = FImpl->State;
-  const QFont font = ToQFont(*FFont);
+void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const QString& Text,
+                   const TTextLineOptions& Options) {
+  const TDcState& state = const_cast<TCanvas&>(Canvas).Impl().State;
+  const QFont font = ToQFont(*Canvas.Font());
   const QFontMetrics metrics(font);
-  const QString text = ToQString(Text);
-  const int width = metrics.horizontalAdvance(text) + state.CharExtra * static_cast<int>(text.size());
+  const int width = metrics.horizontalAdvance(Text) + state.CharExtra * static_cast<int>(Text.size());
   const int height = metrics.ascent() + metrics.descent();
   int dx = 0, dy = 0;
-  if ((state.TextAlign & TA_CENTER) == TA_CENTER) dx = -width / 2;
-  else if (state.TextAlign & TA_RIGHT) dx = -width;
-  if ((state.TextAlign & TA_BASELINE) == TA_BASELINE) dy = -metrics.ascent();
-  else if (state.TextAlign & TA_BOTTOM) dy = -height;
+  if ((Options.Align & TA_CENTER) == TA_CENTER) dx = -width / 2;
+  else if (Options.Align & TA_RIGHT) dx = -width;
+  if ((Options.Align & TA_BASELINE) == TA_BASELINE) dy = -metrics.ascent();
+  else if (Options.Align & TA_BOTTOM) dy = -height;
 
   Painter.save();
-  if (Clip) Painter.setClipRect(ToQRect(*Clip), Qt::IntersectClip);
+  if (Options.Clip) Painter.setClipRect(*Options.Clip, Qt::IntersectClip);
   Painter.translate(X, Y);
-  Painter.rotate(-FFont->Orientation() / 10.0);
+  Painter.rotate(-Canvas.Font()->Orientation() / 10.0);
   if (state.BkMode == OPAQUE) Painter.fillRect(QRect(dx, dy, width, height), RefColor(state.BkColor));
   Painter.setFont(font);
-  Painter.setPen(RefColor(state.TextColor));
-  if (state.CharExtra == 0) {
-    Painter.drawText(dx, dy + metrics.ascent(), text);
-  } else {
-    int x = dx;
-    for (const QChar ch : text) {
-      Painter.drawText(x, dy + metrics.ascent(), QString(ch));
-      x += metrics.horizontalAdvance(ch) + state.CharExtra;
-    }
+  const QColor color = RefColor(state.TextColor);
+  Painter.setPen(color);
+  int x = dx;
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const int advance = metrics.horizontalAdvance(Text[i]) + state.CharExtra;
+    if (state.CharExtra != 0) Painter.drawText(x, dy + metrics.ascent(), QString(Text[i]));
+    if (std::find(Options.Underlined.begin(), Options.Underlined.end(), i) != Options.Underlined.end())
+      Painter.fillRect(QRect(x, dy + metrics.ascent() + metrics.underlinePos(), advance - state.CharExtra,
+                             std::max(1, metrics.lineWidth())),
+                       color);
+    x += advance;
   }
+  if (state.CharExtra == 0) Painter.drawText(dx, dy + metrics.ascent(), Text);
   Painter.restore();
 }
 
 void TCanvas::TextOut(int X, int Y, const String& Text) {
   QPainter& p = BeginDraw();
-  PaintText(p, X, Y, Text, nullptr);
+  PaintTextLine(p, *this, X, Y, ToQString(Text), {FImpl->State.TextAlign});
   FPenPos = {X + TextWidth(Text), Y};
   Changed();
 }
@@ -453,7 +459,8 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
 void TCanvas::TextRect(const TRect& R, int X, int Y, const String& Text) {
   QPainter& p = BeginDraw();
   if (FImpl->State.BkMode == OPAQUE) p.fillRect(ToQRect(R), RefColor(FImpl->State.BkColor));
-  PaintText(p, X, Y, Text, &R);
+  const QRect clip = ToQRect(R);
+  PaintTextLine(p, *this, X, Y, ToQString(Text), {FImpl->State.TextAlign, &clip});
   Changed();
 }
 

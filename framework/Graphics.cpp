@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "framework/EventLoop.h"
 #include "framework/GraphicsQt.h"
 #include "framework/SafeWrite.h"
 #include "framework/Streams.h"
@@ -198,9 +199,10 @@ void TBrush::Assign(const TPersistent* Source) {
 }
 
 void TBrush::SetColor(TColor Value) {
-  if (FColor == Value) return;
+  // A colour asks for a solid brush again, as it does in the classic canvas,
+  // even when it is the colour the brush already has.
+  if (FColor == Value && FStyle != bsClear) return;
   FColor = Value;
-  // A colour asks for a solid brush again, as it does in the classic canvas.
   if (FStyle == bsClear) FStyle = bsSolid;
   Changed();
 }
@@ -252,6 +254,18 @@ void EnsureGuiApplication() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
 }
+
+namespace {
+
+// Linked into every program that uses the graphics layer: its application
+// object is a GUI one (fonts and text need it), even when a timer or a posted
+// call asks for the event loop first.
+const bool kGuiApplicationMaker = [] {
+  EventLoop::SetApplicationMaker(EnsureGuiApplication);
+  return true;
+}();
+
+}  // namespace
 
 namespace {
 

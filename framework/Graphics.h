@@ -421,7 +421,6 @@ private:
   // The painter for one drawing operation, after OnChanging; the operation
   // ends with Changed.
   QPainter& BeginDraw();
-  void PaintText(QPainter& Painter, int X, int Y, const String& Text, const TRect* Clip);
 
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TPen> FPen;

@@ -72,7 +72,23 @@ struct TCanvasAccess {
   // Text at (X, Y) with the canvas's font, colours and alignment; the pen
   // position stays.
   static void TextOut(TCanvas& Canvas, int X, int Y, const String& Text);
+  // Around drawing done straight on the painter: OnChanging before, OnChange
+  // after.
+  static void BeginDraw(TCanvas& Canvas);
+  static void EndDraw(TCanvas& Canvas);
 };
+
+struct TTextLineOptions {
+  unsigned Align = TA_LEFT | TA_TOP;
+  const QRect* Clip = nullptr;            // logical coordinates
+  std::vector<qsizetype> Underlined = {};  // characters underlined as accelerators
+};
+
+// One line of text with the canvas's font (and its orientation), text colour,
+// background mode and character spacing, placed by Options.Align around
+// (X, Y).
+void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const QString& Text,
+                   const TTextLineOptions& Options);
 
 inline void BindCanvasPainter(TCanvas& Canvas, QPainter* Painter) { TCanvasAccess::Bind(Canvas, Painter); }
 inline void UnbindCanvasPainter(TCanvas& Canvas) { TCanvasAccess::Unbind(Canvas); }
