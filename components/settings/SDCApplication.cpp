@@ -1,7 +1,9 @@
 #include "components/settings/SDCApplication.h"
 
 #include "components/settings/SDCIniCtrl.h"
+#include "framework/Bitmaps.h"
 #include "framework/FileSystem.h"
+#include "framework/Forms.h"
 #include "framework/Shell.h"
 #include "framework/SystemInfo.h"
 #include "framework/Timers.h"
@@ -28,13 +30,30 @@ TSDCApplication::TSDCApplication() : TComponent(nullptr) {
 
 TSDCApplication::~TSDCApplication() {
   FIniCtrl.reset();
+  FPatternBitmap.reset();
   FTimerPool.reset();
   FInstanceLock.reset();
 }
 
-// The settings components know no application title (that belongs to the
-// desktop layer), so the executable's path stands in its place.
-String TSDCApplication::RegistryBasePath() const { return "Software\\" + ExecutableName() + "\\"; }
+String TSDCApplication::RegistryBasePath() const {
+  const String title = Application ? Application->Title() : String();
+  return "Software\\" + (title.empty() ? ExecutableName() : title) + "\\";
+}
+
+TBitmap* TSDCApplication::CheckerBitmap(TColor Color) {
+  if (Color == FPatternColor && FPatternBitmap) return FPatternBitmap.get();
+  constexpr int Size = 8;
+  if (!FPatternBitmap) {
+    FPatternBitmap = std::make_unique<TBitmap>(Size, Size);
+    FPatternBitmap->Canvas()->Brush()->SetColor(clWhite);
+    FPatternBitmap->Canvas()->FillRect(Rect(0, 0, Size, Size));
+  }
+  for (int y = 0; y < Size; ++y)
+    for (int x = 0; x < Size; ++x)
+      if ((x + y) % 2 == 1) FPatternBitmap->Canvas()->SetPixels(x, y, Color);
+  FPatternColor = Color;
+  return FPatternBitmap.get();
+}
 
 void TSDCApplication::SetLogName(const String& Name) {
   String name = Name.empty() ? ChangeFileExt(ExecutableName(), ".LOG") : Name;

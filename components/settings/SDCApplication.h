@@ -11,7 +11,9 @@
 
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCTimerPool.h"
+#include "framework/Graphics.h"
 
+class TBitmap;
 class TNamedLock;
 class TSDCIniCtrl;
 class TTimer;
@@ -35,8 +37,13 @@ public:
   bool ThemedDrawing() const { return FThemedDrawing; }
   void SetThemedDrawing(bool Value) { FThemedDrawing = Value; }
 
-  // "Software\" + the executable's full path + "\".
+  // "Software\" + the application's title + "\"; the executable's full
+  // path in place of an empty title.
   String RegistryBasePath() const;
+
+  // An 8 x 8 pattern: Color where x + y is odd, white elsewhere. The bitmap
+  // stays the application object's; it is redrawn only for a new colour.
+  TBitmap* CheckerBitmap(TColor Color);
 
   const String& LogName() const { return FLogName; }
   // An empty name means the executable's name with ".LOG"; a name without
@@ -58,6 +65,8 @@ private:
   bool FPreviousInstance = false;
   TSDCPathPrefix FLogPrefix = TSDCPathPrefix::ppProgram;
   String FLogName;
+  TColor FPatternColor = clNone;
+  std::unique_ptr<TBitmap> FPatternBitmap;
   std::unique_ptr<TNamedLock> FInstanceLock;
   std::unique_ptr<TSDCTimerPool> FTimerPool;
   std::unique_ptr<TSDCIniCtrl> FIniCtrl;

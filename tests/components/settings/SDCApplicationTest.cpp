@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Bitmaps.h"
 #include "framework/FileSystem.h"
+#include "framework/Forms.h"
 #include "framework/Shell.h"
 #include "framework/SystemInfo.h"
 
@@ -23,6 +25,25 @@ TEST(SDCApplication, LogNamesTakeTheirFolderFromThePrefix) {
   EXPECT_EQ(application.LogName(), folder + "trace.txt");
 }
 
-TEST(SDCApplication, RegistryBasePathLiesBelowSoftware) {
+TEST(SDCApplication, RegistryBasePathNamesTheApplication) {
   EXPECT_EQ(SDCApplication()->RegistryBasePath(), "Software\\" + ParamStr(0) + "\\");
+  Application->SetTitle("Vornaxis Test");
+  EXPECT_EQ(SDCApplication()->RegistryBasePath(), "Software\\Vornaxis Test\\");
+  Application->SetTitle("");
+}
+
+TEST(SDCApplication, CheckerBitmapIsRedrawnOnlyForANewColour) {
+  TSDCApplication application;
+  TBitmap* bitmap = application.CheckerBitmap(clRed);
+  ASSERT_EQ(bitmap->Width(), 8);
+  ASSERT_EQ(bitmap->Height(), 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(bitmap->Canvas()->Pixels(x, y), (x + y) % 2 ? clRed : clWhite) << x << "," << y;
+  bitmap->Canvas()->SetPixels(1, 0, clBlue);
+  EXPECT_EQ(application.CheckerBitmap(clRed), bitmap);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(1, 0), clBlue);
+  bitmap->Canvas()->SetPixels(0, 0, clBlue);
+  EXPECT_EQ(application.CheckerBitmap(clLime), bitmap);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(1, 0), clLime);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), clBlue);
 }
