@@ -10,9 +10,10 @@
 #include "framework/SysUtils.h"
 #include "framework/Types.h"
 
-// Raised by the block expander and the chunked stream reader for data they
-// cannot have written themselves (an item running past the block's end, a copy
-// reaching before the output's start, output beyond its area).
+// Raised by the readers of compressed blocks, chunked streams, data blocks
+// and containers for data their writers cannot have produced (an item running
+// past the block's end, a copy reaching before the output's start, output
+// beyond its area, a count larger than the data present).
 VORNAXIS_EXCEPTION(ESDCDataError, EReadError)
 
 // The folder a component puts in front of a bare file name.

@@ -22,6 +22,56 @@ std::uint32_t ReadUInt32(TStream* Stream) {
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
+void PutUInt(String& Out, std::uint32_t Value, int Size) {
+  for (int i = 0; i < Size; ++i) Out += static_cast<char>((Value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t GetUInt(const String& Bytes, std::size_t At, int Size) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < Size; ++i) value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(Bytes[At + i])) << (8 * i);
+  return value;
+}
+
+int DepthOfCode(const TBitmap* Bitmap, int FormatCode) {
+  int depth = 0;
+  switch (FormatCode) {
+    case bcOneBit: depth = 1; break;
+    case bcFourBits: depth = 4; break;
+    case bcEightBits: depth = 8; break;
+    case bcSixteenBits: depth = 16; break;
+    default:
+      switch (Bitmap->PixelFormat()) {
+        case pf1bit: depth = 1; break;
+        case pf4bit: depth = 4; break;
+        case pf8bit: depth = 8; break;
+        case pf24bit: depth = 24; break;
+        default: depth = 32; break;
+      }
+  }
+  return depth == 16 || depth == 32 ? 24 : depth;
+}
+
+// Zeroes every bit of each row beyond its pixels: rows are compared and
+// compressed byte by byte, so their padding must not carry stray bits.
+void ClearRowPadding(String& Rows, std::uint32_t Stride, std::uint32_t Width, int Depth) {
+  const std::uint32_t usedBits = Width * static_cast<std::uint32_t>(Depth);
+  for (std::size_t row = 0; row + Stride <= Rows.size(); row += Stride) {
+    for (std::uint32_t i = usedBits / 8; i < Stride; ++i) {
+      const std::uint32_t keep = i == usedBits / 8 ? usedBits % 8 : 0;
+      Rows[row + i] = static_cast<char>(static_cast<std::uint8_t>(Rows[row + i]) & ~(0xFFu >> keep));
+    }
+  }
+}
+
+TPixelFormat FormatOfDepth(int Depth) {
+  switch (Depth) {
+    case 1: return pf1bit;
+    case 4: return pf4bit;
+    case 8: return pf8bit;
+    default: return pf24bit;
+  }
+}
+
 }  // namespace
 
 void WriteInt32(TStream* Stream, std::int32_t Value) { WriteUInt32(Stream, static_cast<std::uint32_t>(Value)); }
@@ -71,6 +121,56 @@ void WriteStringList(TStream* Stream, const TStrings* List, bool Compressed) {
 
 void ReadStringList(TStream* Stream, TStrings* List, bool Compressed) {
   List->SetText(ReadDataBlock(Stream, Compressed));
+}
+
+String BuildDIBImage(const TBitmap* Bitmap, int FormatCode) {
+  if (!Bitmap || Bitmap->Empty()) throw EInvalidGraphic("Bitmap image is not valid");
+  const int depth = DepthOfCode(Bitmap, FormatCode);
+  // The pixels and colours at that depth, from the bitmap's own file image.
+  TBitmap converted;
+  converted.Assign(Bitmap);
+  converted.SetPixelFormat(FormatOfDepth(depth));
+  TStringStream saved;
+  converted.SaveToStream(&saved);
+  const String& file = saved.DataString();
+  const std::uint32_t width = GetUInt(file, 18, 4);
+  const std::uint32_t height = GetUInt(file, 22, 4);
+  const std::uint32_t stride = (width * depth + 31) / 32 * 4;
+  const std::uint32_t imageSize = height * stride;
+  const std::uint32_t colours = depth < 24 ? 1u << depth : 0;
+  const std::uint32_t headerPart = 40 + 4 * colours;
+  String block;
+  block.reserve(14 + headerPart + imageSize);
+  block += "BM";
+  PutUInt(block, 14 + headerPart + imageSize, 4);
+  PutUInt(block, 0, 4);
+  PutUInt(block, 14 + headerPart, 4);
+  for (std::uint32_t value : {40u, width, height}) PutUInt(block, value, 4);
+  PutUInt(block, 1, 2);
+  PutUInt(block, static_cast<std::uint32_t>(depth), 2);
+  for (std::uint32_t value : {0u, imageSize, 0u, 0u, 0u, 0u}) PutUInt(block, value, 4);
+  const std::uint32_t savedColours = std::min(GetUInt(file, 46, 4), colours);
+  block += file.substr(54, 4 * savedColours);
+  block.append(4 * (colours - savedColours), '\0');
+  String rows = file.substr(GetUInt(file, 10, 4), imageSize);
+  ClearRowPadding(rows, stride, width, depth);
+  return block + rows;
+}
+
+void WriteBitmap(TStream* Stream, const TBitmap* Bitmap, bool Compressed, int FormatCode) {
+  if (Compressed && Bitmap && Bitmap->Monochrome()) FormatCode = bcOneBit;
+  if (FormatCode != bcOwnStream) {
+    WriteDataBlock(Stream, BuildDIBImage(Bitmap, FormatCode), Compressed);
+    return;
+  }
+  TStringStream own;
+  Bitmap->SaveToStream(&own);
+  WriteDataBlock(Stream, own.DataString(), Compressed);
+}
+
+void ReadBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed) {
+  TStringStream data(ReadDataBlock(Stream, Compressed));
+  Bitmap->LoadFromStream(&data);
 }
 
 void CompressStream(TStream* Source, TStream* Dest, std::int64_t Count) {

@@ -1,10 +1,11 @@
 #pragma once
-// Stream routines of the settings components: the typed values and string
-// lists that container items store, and the chunked compressed stream.
+// Stream routines of the settings components: the typed values, string lists
+// and bitmaps that container items store, and the chunked compressed stream.
 // All integers are 4-byte little-endian.
 
 #include <cstdint>
 
+#include "framework/Bitmaps.h"
 #include "framework/Streams.h"
 #include "framework/Strings.h"
 
@@ -41,5 +42,27 @@ String ReadDataBlock(TStream* Stream, bool Compressed);
 // reading replaces all lines of the list.
 void WriteStringList(TStream* Stream, const TStrings* List, bool Compressed);
 void ReadStringList(TStream* Stream, TStrings* List, bool Compressed);
+
+// Bitmap format codes: the bitmap's own stream form, or a device-independent
+// bitmap file image of the bitmap's own depth or of 1, 4 or 8 bits. The
+// image list's 16-bit code gives 24 bits, as 16 and 32 bits always do.
+constexpr int bcOwnStream = -1;
+constexpr int bcOwnDepth = 0;
+constexpr int bcOneBit = 2;
+constexpr int bcFourBits = 16;
+constexpr int bcEightBits = 256;
+constexpr int bcSixteenBits = 65536;
+
+// A BMP file image of the bitmap at the depth the code gives: a 14-byte file
+// header, a 40-byte information header (image size filled in, the
+// resolutions and colour counts 0), a colour table of 2^depth entries below
+// 24 bits, then the rows bottom-up. Raises EInvalidGraphic
+// "Bitmap image is not valid" for a missing or empty bitmap.
+String BuildDIBImage(const TBitmap* Bitmap, int FormatCode);
+// A bitmap as a data block of its own stream form (bcOwnStream) or of the
+// image BuildDIBImage makes; a monochrome bitmap written compressed always
+// takes bcOneBit. Reading loads either form into the bitmap.
+void WriteBitmap(TStream* Stream, const TBitmap* Bitmap, bool Compressed, int FormatCode);
+void ReadBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed);
 
 }  // namespace SDCStreamRoutines
