@@ -1,6 +1,5 @@
 #include "framework/SystemInfo.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -190,24 +189,9 @@ void SetLocaleItem(int Item, const String& Value) {
   LocaleOverrides()[Item] = Value;
 }
 
-TScreenMetrics PrimaryScreenMetrics() {
-  TScreenMetrics metrics;
-  if (!GuiIsUp()) return metrics;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return metrics;
-  metrics.Width = screen->geometry().width();
-  metrics.Height = screen->geometry().height();
-  metrics.PixelsPerInch = 96;
-  metrics.ColorDepth = screen->depth();
-  return metrics;
-}
-
-std::vector<String> InstalledFontFamilies() {
-  std::vector<String> families;
-  if (!GuiIsUp()) return families;
-  for (const QString& family : QFontDatabase::families()) families.push_back(FromQString(family));
-  std::sort(families.begin(), families.end());
-  return families;
+int DisplayColorDepth() {
+  const QScreen* screen = GuiIsUp() ? QGuiApplication::primaryScreen() : nullptr;
+  return screen ? screen->depth() : 32;
 }
 
 bool CPUIDAvailable() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the system-information components ask of the operating system: the
-// user and the machine, the kernel's version, memory, the environment, the
-// locale and time zone, the screen, the processor and a named lock shared by
+// user and the machine, the kernel's version, memory, the locale and time
+// zone, the display's colour depth, the processor and a named lock shared by
 // every process of the user. Every answer is fetched anew when asked; a
 // question this system has no answer for gives an empty text or 0.
 
@@ -63,17 +63,8 @@ String DefaultLanguageName();
 String LocaleItem(int Item);
 void SetLocaleItem(int Item, const String& Value);
 
-// The primary screen while a GUI is up (all 0 without one). Sizes are those
-// of the 96-dpi desktop the framework lays out for.
-struct TScreenMetrics {
-  int Width = 0;
-  int Height = 0;
-  int PixelsPerInch = 0;
-  int ColorDepth = 0;
-};
-TScreenMetrics PrimaryScreenMetrics();
-// The installed font families, sorted; empty without a GUI.
-std::vector<String> InstalledFontFamilies();
+// Bits per pixel of the primary screen; 32 while no GUI is up.
+int DisplayColorDepth();
 
 // The processor's identification instruction (x86 only): whether it exists,
 // and the EAX, EBX, ECX, EDX answers of one leaf (all 0 without it).

@@ -3,6 +3,7 @@
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCSysInfoRoutines.h"
 #include "framework/FileSystem.h"
+#include "framework/Forms.h"
 #include "framework/Registry.h"
 #include "framework/Shell.h"
 
@@ -35,26 +36,17 @@ String ProcessorTypeName(int number) {
 
 String OrUnknown(const String& text) { return text.empty() ? UnknownText : text; }
 
-void Refill(TStringList* list, const std::vector<String>& lines) {
-  list->BeginUpdate();
-  list->Clear();
-  for (const String& line : lines) list->Add(line);
-  list->EndUpdate();
-}
-
 }  // namespace
 
 TSDCSysInfo::TSDCSysInfo(TComponent* AOwner)
     : TSDCCustomComponent(AOwner),
       FEnvironment(new TStringList),
-      FFonts(new TStringList),
       FPrinters(new TStringList),
       FProcessorInfo(new TSDCCPUInfoObject) {}
 
 TSDCSysInfo::~TSDCSysInfo() {
   delete FProcessorInfo;
   delete FPrinters;
-  delete FFonts;
   delete FEnvironment;
 }
 
@@ -88,9 +80,9 @@ int TSDCSysInfo::GetIntegerInfo(int Index) const {
   switch (Index) {
     case 0: return OSVersionInfo().Build & 0xFFFF;
     case 9: return LocalTimeZone().BiasMinutes;
-    case 10: return PrimaryScreenMetrics().Width;
-    case 11: return PrimaryScreenMetrics().Height;
-    case 12: return PrimaryScreenMetrics().PixelsPerInch;
+    case 10: return Screen->Width();
+    case 11: return Screen->Height();
+    case 12: return Screen->PixelsPerInch();
     // The screen saver delay and a numeric language id have no counterpart here.
     default: return 0;
   }
@@ -129,11 +121,8 @@ void TSDCSysInfo::SetLocaleInfo(int Index, const String& Value) {
   SetLocaleItem(LocaleItems[Index], Value.substr(0, LocaleBufferSize - 1));
 }
 
-TStrings* TSDCSysInfo::AllFonts() {
-  Refill(FFonts, InstalledFontFamilies());
-  FFonts->SetSorted(true);
-  return FFonts;
-}
+// The screen keeps its font list sorted.
+TStrings* TSDCSysInfo::AllFonts() { return Screen->Fonts(); }
 
 TStrings* TSDCSysInfo::AllPrinters() {
   FPrinters->SetSorted(true);
@@ -141,7 +130,10 @@ TStrings* TSDCSysInfo::AllPrinters() {
 }
 
 TStrings* TSDCSysInfo::Environment() {
-  Refill(FEnvironment, GetEnvironmentStrings());
+  FEnvironment->BeginUpdate();
+  FEnvironment->Clear();
+  for (const String& entry : GetEnvironmentStrings()) FEnvironment->Add(entry);
+  FEnvironment->EndUpdate();
   return FEnvironment;
 }
 

@@ -80,7 +80,7 @@ public:
   void SetSnapToDefaultButton(bool Value) { SetBooleanInfo(8, Value); }
   bool PlusAvailable() const { return GetBooleanInfo(9); }
 
-  // The installed font families, sorted.
+  // The screen's list of installed font families, sorted.
   TStrings* AllFonts();
   // The printers; there is no printer support here, so the list is empty.
   TStrings* AllPrinters();
@@ -155,7 +155,6 @@ private:
   String RegisteredValue(const String& Name) const;
 
   TStringList* FEnvironment;
-  TStringList* FFonts;
   TStringList* FPrinters;
   TSDCCPUInfoObject* FProcessorInfo;
 };

@@ -9,11 +9,7 @@ String CurrentUserName() {
 
 TMemoryStatus QueryMemoryStatus() { return MemoryStatus(); }
 
-// A display with no GUI up is taken to be full colour.
-int ScreenColorDepth() {
-  const int depth = PrimaryScreenMetrics().ColorDepth;
-  return depth > 0 ? depth : 32;
-}
+int ScreenColorDepth() { return DisplayColorDepth(); }
 
 bool HasPlus() { return true; }
 

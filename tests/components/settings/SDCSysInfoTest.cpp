@@ -23,6 +23,10 @@ TEST(SDCSysInfo, EveryPropertyAnswersOnThisMachine) {
   EXPECT_GE(info.ProcessorNumber(), 1);
   EXPECT_GT(info.ColorDepth(), 0);
   EXPECT_NE(info.ProcessorInfo(), nullptr);
+  EXPECT_GT(info.ScreenWidth(), 0);
+  EXPECT_EQ(info.ScreenPPi(), 96);
+  EXPECT_GT(info.AllFonts()->Count(), 0);
+  EXPECT_EQ(info.AllPrinters()->Count(), 0);
 }
 
 TEST(SDCSysInfo, ResourcesOfTheOldFamilyReadZeroPercent) {
