@@ -26,7 +26,8 @@ public:
       *Obj = static_cast<IInterface*>(this);
       return S_OK;
     }
-    if (IsEqualGUID(IID, ILaDataItemFinder::IID)) return Root->QueryInterface(IID, Obj);
+    if (IsEqualGUID(IID, ILaDataItemFinder::IID) || IsEqualGUID(IID, ILaDataItems::IID))
+      return Root->QueryInterface(IID, Obj);
     if (IsEqualGUID(IID, ILaDataContextList::IID) && Contexts) return Contexts->QueryInterface(IID, Obj);
     return E_NOINTERFACE;
   }

@@ -1,0 +1,372 @@
+#include "components/logalert/LaDataProviderConsumer.h"
+
+#include "components/logalert/LaDataProviderViewList.h"
+#include "framework/Controls.h"
+
+void SelectConsumerAndContext(ILaDataProvider* Provider, ILaDataConsumer* Consumer, ILaDataContext* Context) {
+  Provider->PushConsumer(Consumer);
+  try {
+    Provider->PushContext(Context);
+  } catch (...) {
+    Provider->PopConsumer();
+    throw;
+  }
+}
+
+void ReleaseConsumerAndContext(ILaDataProvider* Provider) {
+  TInterfaceRef<ILaDataConsumer> consumer = Provider->CurrentConsumer();
+  Provider->PopConsumer();
+  try {
+    Provider->PopContext();
+  } catch (...) {
+    Provider->PushConsumer(consumer.Get());
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TLaDataConsumer
+
+TLaDataConsumer::TLaDataConsumer(TComponent* Owner, const std::vector<int>& Attributes) : FOwner(Owner) {
+  for (int code : Attributes) AddAttribute(code);
+}
+
+TLaDataConsumer::~TLaDataConsumer() {
+  OnConsumerChanging = nullptr;
+  OnConsumerChanged = nullptr;
+  OnProviderNotifyBefore = nullptr;
+  OnProviderNotifyAfter = nullptr;
+  OnExtensionCreated = nullptr;
+  OnCreatingExtension = nullptr;
+  SetProvider(nullptr);
+}
+
+bool TLaDataConsumer::GetOwnInterface(const TGUID& IID, void** Obj) {
+  return AnswerInterface<ILaDataConsumerLinkSink>(this, IID, Obj) ||
+         AnswerInterface<ILaDataConsumerSource>(this, IID, Obj) ||
+         AnswerInterface<ILaDataChangeListener>(this, IID, Obj) || AnswerInterface<ILaDataConsumer>(this, IID, Obj) ||
+         TExtensibleInterfacedPersistent::GetOwnInterface(IID, Obj);
+}
+
+void TLaDataConsumer::AddAttribute(int Code) {
+  if (!HasAttribute(Code)) FAttributes.push_back(Code);
+}
+
+bool TLaDataConsumer::HasAttribute(int Code) {
+  for (auto code = FAttributes.rbegin(); code != FAttributes.rend(); ++code)
+    if (*code == Code) return true;
+  return false;
+}
+
+bool TLaDataConsumer::OwnerLoading() const {
+  return FOwner && FOwner->ComponentState().Contains(TComponentStateFlag::csLoading);
+}
+
+template <class Action>
+void TLaDataConsumer::ForEachExtension(Action action) {
+  for (int i = 0; i < ExtensionCount(); ++i)
+    if (auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i))) action(extension);
+}
+
+void TLaDataConsumer::ReportChanging(TLaConsumerChangeReason Reason) {
+  if (OnConsumerChanging) OnConsumerChanging(this, Reason);
+}
+
+void TLaDataConsumer::ReportChanged(TLaConsumerChangeReason Reason) {
+  if (auto* control = dynamic_cast<TControl*>(FOwner)) control->Invalidate();
+  if (OnConsumerChanged) OnConsumerChanged(this, Reason);
+}
+
+void TLaDataConsumer::DoCreatingExtension(TExtensionClass& Class) {
+  if (OnCreatingExtension) OnCreatingExtension(this, Class);
+}
+
+void TLaDataConsumer::DoExtensionCreated(TAggregatedPersistentEx* Extension) {
+  if (OnExtensionCreated) OnExtensionCreated(this, Extension);
+}
+
+void TLaDataConsumer::ExtensionAdded(TAggregatedPersistentEx* Extension) {
+  DoExtensionCreated(Extension);
+  if (auto* view = dynamic_cast<TLaCustomDataConsumerViewList*>(Extension)) view->Rebuild();
+}
+
+// ---------------------------------------------------------------------------
+// Provider and context
+
+void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
+  if (FProvider == Value) return;
+  ReportChanging(ccProviderSet);
+  if (FProvider) FProvider->RemoveChangeListener(this);
+  ProviderSwitching();
+  FProvider = Value;
+  if (FProvider) FProvider->AddChangeListener(this);
+  if (FProvider && ContextFixupPending()) {
+    const String name = FPendingContext;
+    FPendingContext.clear();
+    SetContext(name);
+  } else if (auto contexts = Supports<ILaDataContextList>(FProvider); contexts && contexts->ContextCount() > 0) {
+    AssignContext(contexts->ContextAt(0).Get());
+  } else {
+    AssignContext(nullptr);
+  }
+  ProviderSwitched();
+  TellLinkedServers();
+  if (ExtensionFixupsPending()) ApplyExtensionFixups();
+  BroadcastViewChange(nullptr);
+  ReportChanged(ccProviderSet);
+}
+
+String TLaDataConsumer::Context() { return FContext ? FContext->ContextName() : String(); }
+
+void TLaDataConsumer::SetContext(const String& Value) {
+  if (Value == Context()) return;
+  if (!FProvider) {
+    if (!OwnerLoading()) throw ELACSDataConsumer("You must specify a provider before setting the context");
+    FPendingContext = Value;
+    return;
+  }
+  if (Value.empty()) {
+    AssignContext(nullptr);
+    return;
+  }
+  auto contexts = Supports<ILaDataContextList>(FProvider);
+  if (!contexts) throw ELACSDataConsumer("Provider does not support contexts");
+  TLaDataContextRef context = contexts->ContextByName(Value);
+  if (!context) throw ELACSDataConsumer(Format("Provider has no context named \"%s\"", {Value}));
+  AssignContext(context.Get());
+}
+
+bool TLaDataConsumer::IsContextStored() {
+  auto contexts = Supports<ILaDataContextList>(FProvider);
+  return contexts && contexts->ContextCount() > 0 && contexts->ContextAt(0) != FContext;
+}
+
+void TLaDataConsumer::AssignContext(ILaDataContext* Value) {
+  if (FContext == Value) return;
+  if (Value && Value->OwnerList()->OwningProvider() != FProvider)
+    throw ELACSDataConsumer("The specified context is not part of the same provider");
+  ReportChanging(ccContextSet);
+  ContextSwitching();
+  FContext = Value;
+  ContextSwitched();
+  ReportChanged(ccContextSet);
+}
+
+void TLaDataConsumer::ProviderSwitching() {
+  if (!RawFixupsPending()) ForEachExtension([](TLaDataConsumerAggregatedObject* e) { e->BeforeProviderSwitch(); });
+}
+
+void TLaDataConsumer::ProviderSwitched() {
+  if (!RawFixupsPending())
+    KeepSurvivors(&TLaDataConsumerAggregatedObject::SurvivesProviderChange,
+                  &TLaDataConsumerAggregatedObject::AfterProviderSwitch);
+  RefreshExtensions();
+}
+
+void TLaDataConsumer::ContextSwitching() {
+  if (!RawFixupsPending()) ForEachExtension([](TLaDataConsumerAggregatedObject* e) { e->BeforeContextSwitch(); });
+}
+
+void TLaDataConsumer::ContextSwitched() {
+  if (!RawFixupsPending())
+    KeepSurvivors(&TLaDataConsumerAggregatedObject::SurvivesContextChange,
+                  &TLaDataConsumerAggregatedObject::AfterContextSwitch);
+  RefreshExtensions();
+}
+
+// Extensions that survive the switch (or were loaded before any provider)
+// are told it happened; the others are freed.
+void TLaDataConsumer::KeepSurvivors(bool (TLaDataConsumerAggregatedObject::*Survives)(),
+                                    void (TLaDataConsumerAggregatedObject::*After)()) {
+  int i = 0;
+  while (i < ExtensionCount()) {
+    auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i));
+    if (!extension) {
+      ++i;
+    } else if (extension->LoadedWithoutProvider() || (extension->*Survives)()) {
+      (extension->*After)();
+      ++i;
+    } else {
+      RemoveExtension(extension);
+    }
+  }
+}
+
+void TLaDataConsumer::TellLinkedServers() {
+  if (IsFixingUp()) return;
+  for (int i = 0; i < FServers.Count(); ++i) FServers[i]->ConsumerProviderChanged(this);
+}
+
+void TLaDataConsumer::RefreshExtensions() {
+  if (!FProvider) {
+    ClearExtensions();
+    return;
+  }
+  std::vector<TExtensionClass> classes;
+  InContext([&] { classes = FProvider->ConsumerExtensionClasses(); });
+  for (const TExtensionClass& extensionClass : classes) CreateMissingExtension(extensionClass, false);
+  if (HasAttribute(LaConsumerShowsList)) CreateMissingExtension(ExtensionClassOf<TLaDataConsumerViewList>(), true);
+}
+
+void TLaDataConsumer::CreateMissingExtension(TExtensionClass Class, bool ForAttribute) {
+  if (IndexOfExtensionClass(Class) >= 0) return;
+  DoCreatingExtension(Class);
+  if (Class.IsNone()) return;
+  TAggregatedPersistentEx* extension = Class.Create(this);
+  if (ForAttribute)
+    ExtensionAdded(extension);
+  else
+    DoExtensionCreated(extension);
+}
+
+void TLaDataConsumer::BroadcastViewChange(TLaDataConsumerAggregatedObject* Origin) {
+  try {
+    ForEachExtension([Origin](TLaDataConsumerAggregatedObject* e) {
+      if (e != Origin) e->OtherViewChanged(Origin);
+    });
+  } catch (...) {
+    ReportChanged(ccViewChanged);
+    throw;
+  }
+  ReportChanged(ccViewChanged);
+}
+
+void TLaDataConsumer::EnterContext() {
+  if (FProvider) SelectConsumerAndContext(FProvider.Get(), this, FContext.Get());
+}
+
+void TLaDataConsumer::LeaveContext() {
+  if (FProvider) ReleaseConsumerAndContext(FProvider.Get());
+}
+
+// ---------------------------------------------------------------------------
+// Fix-ups of values that arrived before the provider
+
+bool TLaDataConsumer::ContextFixupPending() const { return !FPendingContext.empty() && !OwnerLoading(); }
+
+bool TLaDataConsumer::ExtensionFixupsPending() {
+  if (FExtensionFixups && !OwnerLoading()) return true;
+  bool loadedWithoutProvider = false;
+  ForEachExtension([&](TLaDataConsumerAggregatedObject* e) { loadedWithoutProvider |= e->LoadedWithoutProvider(); });
+  return loadedWithoutProvider;
+}
+
+void TLaDataConsumer::ApplyExtensionFixups() {
+  ForEachExtension([](TLaDataConsumerAggregatedObject* e) { e->ApplyFixup(); });
+  FExtensionFixups = false;
+}
+
+void TLaDataConsumer::FinishLoading() {
+  if (!FPendingContext.empty()) {
+    const String name = FPendingContext;
+    FPendingContext.clear();
+    SetContext(name);
+  }
+  if (FExtensionFixups) ApplyExtensionFixups();
+}
+
+// ---------------------------------------------------------------------------
+// Reports from the provider and linked servers
+
+void TLaDataConsumer::LinkedItemChanged(ILaDataLinkServer* Server, ILaDataItem* Item) {
+  ForEachExtension([&](TLaDataConsumerAggregatedObject* e) { e->LinkedItemChanged(Server, Item); });
+}
+
+void TLaDataConsumer::ProviderNotifyBefore(ILaDataProvider* Provider, TLaDataChangeReason Reason,
+                                           IInterface* Source) {
+  if (OnProviderNotifyBefore) OnProviderNotifyBefore(Provider, Reason, Source);
+  ForEachExtension([&](TLaDataConsumerAggregatedObject* e) { e->ProviderNotifyBefore(Provider, Reason, Source); });
+  if (Reason == dcProviderGone) SetProvider(nullptr);
+}
+
+void TLaDataConsumer::ProviderNotifyAfter(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source) {
+  if (OnProviderNotifyAfter) OnProviderNotifyAfter(Provider, Reason, Source);
+  ForEachExtension([&](TLaDataConsumerAggregatedObject* e) { e->ProviderNotifyAfter(Provider, Reason, Source); });
+  if (Reason == dcViewRefresh)
+    BroadcastViewChange(nullptr);
+  else
+    ReportChanged(ccProviderData);
+}
+
+// ---------------------------------------------------------------------------
+// TLaDataConsumerAggregatedObject
+
+TInterfaceRef<ILaDataConsumer> TLaDataConsumerAggregatedObject::ConsumerIntf() const {
+  return Supports<ILaDataConsumer>(Controller());
+}
+
+TLaDataConsumer* TLaDataConsumerAggregatedObject::ConsumerObject() const {
+  auto* consumer = dynamic_cast<TLaDataConsumer*>(Owner());
+  if (!consumer) throw EInvalidCast("Invalid class typecast");
+  return consumer;
+}
+
+TLaDataItemsRef TLaDataConsumerAggregatedObject::TopItems() const {
+  auto selection = Supports<ILaDataConsumerSelection>(Controller());
+  if (TLaDataItemRef selected = selection ? selection->SelectedItem() : nullptr) return Supports<ILaDataItems>(selected);
+  return Supports<ILaDataItems>(ConsumerObject()->Provider());
+}
+
+void TLaDataConsumerAggregatedObject::ReportChange(TLaConsumerChangeReason Reason) {
+  FLoadedWithoutProvider = !ConsumerObject()->Provider();
+  ConsumerObject()->ReportChanged(Reason);
+}
+
+void TLaDataConsumerAggregatedObject::AnnounceViewChange() { ConsumerObject()->BroadcastViewChange(this); }
+
+void TLaDataConsumerAggregatedObject::RequestFixups() {
+  ConsumerObject()->FExtensionFixups = true;
+  FLoadedWithoutProvider = true;
+}
+
+// ---------------------------------------------------------------------------
+// TLaDataConsumerItemSelect
+
+bool TLaDataConsumerItemSelect::FindOwnInterface(const TGUID& IID, void** Obj) {
+  return AnswerInterface<ILaDataConsumerSelection>(this, IID, Obj) ||
+         TLaDataConsumerAggregatedObject::FindOwnInterface(IID, Obj);
+}
+
+String TLaDataConsumerItemSelect::Item() { return FSelected ? FSelected->ID() : String(); }
+
+void TLaDataConsumerItemSelect::SetItem(const String& ID) {
+  if (ID == Item()) return;
+  if (ID.empty()) {
+    SelectItem(nullptr);
+    return;
+  }
+  TLaDataConsumer* consumer = ConsumerObject();
+  if (!consumer->Provider()) {
+    TComponent* owner = consumer->OwnerComponent();
+    if (!owner || !owner->ComponentState().Contains(TComponentStateFlag::csLoading))
+      throw ELACSDataConsumer("You must specify a provider before setting the item");
+    FPendingID = ID;
+    RequestFixups();
+    return;
+  }
+  consumer->InContext([&] {
+    TLaDataItemRef item = InterfaceCast<ILaDataItemFinder>(consumer->Provider().Get())->FindItemByID(ID, true);
+    if (!item) throw ELACSDataConsumer("Item not found in the selected context");
+    SelectItem(item.Get());
+  });
+}
+
+void TLaDataConsumerItemSelect::ApplyFixup() {
+  SetItem(FPendingID);
+  FPendingID.clear();
+}
+
+void TLaDataConsumerItemSelect::SelectItem(ILaDataItem* Item) {
+  if (FSelected == Item) return;
+  FSelected = Item;
+  AnnounceViewChange();
+}
+
+void TLaDataConsumerItemSelect::ProviderNotifyBefore(ILaDataProvider*, TLaDataChangeReason Reason, IInterface* Source) {
+  if (Reason != dcItemDeleting || !FSelected) return;
+  auto source = Supports<ILaDataItem>(Source);
+  if (!source) return;
+  ConsumerObject()->InContext([&] {
+    if (source == FSelected || source->IsAncestorOf(FSelected.Get(), false)) FSelected.Reset();
+  });
+}

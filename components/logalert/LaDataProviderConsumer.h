@@ -1,0 +1,190 @@
+#pragma once
+// The data consumer: what a control holds to read its content from a data
+// provider. It keeps the provider and the selected context, listens to the
+// provider's change reports, makes the extensions the provider asks for,
+// selects itself and its context in the provider around every read, and
+// reports its own changes to its owner.
+
+#include "components/logalert/LaDataProvider.h"
+#include "framework/Classes.h"
+
+class TLaDataConsumer;
+class TLaDataConsumerAggregatedObject;
+
+using TLaConsumerChangeEvent = std::function<void(TLaDataConsumer* Sender, TLaConsumerChangeReason Reason)>;
+using TLaExtensionCreatedEvent = std::function<void(TLaDataConsumer* Sender, TAggregatedPersistentEx* Extension)>;
+// May replace the class or make it none (no extension).
+using TLaCreatingExtensionEvent = std::function<void(TLaDataConsumer* Sender, TExtensionClass& Class)>;
+using TLaProviderNotifyEvent =
+    std::function<void(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source)>;
+
+// The owner code that makes the consumer create a flat view of the items.
+constexpr int LaConsumerShowsList = 3;
+
+// Selects Consumer and Context in Provider for a read; balanced by
+// ReleaseConsumerAndContext.
+void SelectConsumerAndContext(ILaDataProvider* Provider, ILaDataConsumer* Consumer, ILaDataContext* Context);
+void ReleaseConsumerAndContext(ILaDataProvider* Provider);
+
+class TLaDataConsumer : public TExtensibleInterfacedPersistent,
+                        public ILaDataConsumerLinkSink,
+                        public ILaDataConsumerSource,
+                        public ILaDataChangeListener,
+                        public ILaDataConsumer {
+public:
+  TLaDataConsumer(TComponent* Owner, const std::vector<int>& Attributes);
+  ~TLaDataConsumer() override;
+
+  // The owner component owns the consumer: references do not count.
+  int _AddRef() override { return -1; }
+  int _Release() override { return -1; }
+
+  TInterfaceRef<ILaDataProvider> Provider() const { return FProvider; }
+  void SetProvider(ILaDataProvider* Value);
+  // The selected context's name, or empty.
+  String Context();
+  void SetContext(const String& Value);
+  // Whether Context differs from what a new provider selects by itself.
+  bool IsContextStored();
+  void AddAttribute(int Code);
+
+  virtual TInterfaceRef<ILaDataProvider> CurrentProvider() { return FProvider; }
+  virtual void AssignProvider(ILaDataProvider* Value) { SetProvider(Value); }
+  virtual TLaDataContextRef CurrentContext() { return FContext; }
+  virtual void AssignContext(ILaDataContext* Value);
+  // Called by the owner when its loading ends: applies the names that came
+  // before the provider.
+  virtual void FinishLoading();
+  virtual void RefreshExtensions();
+
+  // Around every read of the provider's data.
+  void EnterContext();
+  void LeaveContext();
+  // Runs Read between EnterContext and LeaveContext, also when it fails.
+  template <class Action>
+  void InContext(Action Read) {
+    EnterContext();
+    try {
+      Read();
+    } catch (...) {
+      LeaveContext();
+      throw;
+    }
+    LeaveContext();
+  }
+  // Every extension but Origin learns that the view changed; then the owner.
+  void BroadcastViewChange(TLaDataConsumerAggregatedObject* Origin);
+
+  TComponent* OwnerComponent() override { return FOwner; }
+  bool HasAttribute(int Code) override;
+  TInterfaceRef<ILaDataProvider> SourceProvider() override { return FProvider; }
+  TInterfaceRef<ILaDataConsumer> ListeningConsumer() override { return static_cast<ILaDataConsumer*>(this); }
+  void AttachServer(ILaDataLinkServer* Server) override { FServers.Add(Server); }
+  void DetachServer(ILaDataLinkServer* Server) override { FServers.Remove(Server); }
+  void LinkedItemChanged(ILaDataLinkServer* Server, ILaDataItem* Item) override;
+  void ProviderNotifyBefore(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source) override;
+  void ProviderNotifyAfter(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source) override;
+
+  TLaExtensionCreatedEvent OnExtensionCreated;
+  TLaCreatingExtensionEvent OnCreatingExtension;
+  TLaConsumerChangeEvent OnConsumerChanging;
+  TLaConsumerChangeEvent OnConsumerChanged;
+  TLaProviderNotifyEvent OnProviderNotifyBefore;
+  TLaProviderNotifyEvent OnProviderNotifyAfter;
+
+protected:
+  bool GetOwnInterface(const TGUID& IID, void** Obj) override;
+  virtual void ReportChanging(TLaConsumerChangeReason Reason);
+  // Repaints an owner control, then tells the owner.
+  virtual void ReportChanged(TLaConsumerChangeReason Reason);
+  virtual void DoCreatingExtension(TExtensionClass& Class);
+  virtual void DoExtensionCreated(TAggregatedPersistentEx* Extension);
+  // A new extension made for the owner's attributes.
+  virtual void ExtensionAdded(TAggregatedPersistentEx* Extension);
+
+private:
+  friend class TLaDataConsumerAggregatedObject;
+  // The consumer extensions, by index, as the list stands at each step.
+  template <class Action>
+  void ForEachExtension(Action action);
+  void CreateMissingExtension(TExtensionClass Class, bool ForAttribute);
+  void ProviderSwitching();
+  void ProviderSwitched();
+  void ContextSwitching();
+  void ContextSwitched();
+  void KeepSurvivors(bool (TLaDataConsumerAggregatedObject::*Survives)(),
+                     void (TLaDataConsumerAggregatedObject::*After)());
+  void TellLinkedServers();
+  bool RawFixupsPending() const { return FExtensionFixups || !FPendingContext.empty(); }
+  bool OwnerLoading() const;
+  bool ContextFixupPending() const;
+  bool ExtensionFixupsPending();
+  bool IsFixingUp() { return ContextFixupPending() || ExtensionFixupsPending(); }
+  void ApplyExtensionFixups();
+
+  TComponent* FOwner;
+  std::vector<int> FAttributes;
+  TInterfaceRef<ILaDataProvider> FProvider;
+  TLaDataContextRef FContext;
+  bool FExtensionFixups = false;
+  String FPendingContext;
+  TList<TInterfaceRef<ILaDataLinkServer>> FServers;
+};
+
+// The base of the consumer's extensions.
+class TLaDataConsumerAggregatedObject : public TAggregatedPersistentEx {
+public:
+  using TAggregatedPersistentEx::TAggregatedPersistentEx;
+
+  virtual void ProviderNotifyBefore(ILaDataProvider*, TLaDataChangeReason, IInterface*) {}
+  virtual void ProviderNotifyAfter(ILaDataProvider*, TLaDataChangeReason, IInterface*) {}
+  virtual void ApplyFixup() {}
+  virtual bool SurvivesProviderChange() { return false; }
+  virtual bool SurvivesContextChange() { return true; }
+  virtual void OtherViewChanged(TLaDataConsumerAggregatedObject*) {}
+  virtual void ItemChosen(ILaDataItem*) {}
+  virtual void LinkedItemChanged(ILaDataLinkServer*, ILaDataItem*) {}
+  virtual void BeforeProviderSwitch() {}
+  virtual void AfterProviderSwitch() {}
+  virtual void BeforeContextSwitch() {}
+  virtual void AfterContextSwitch() {}
+
+  bool LoadedWithoutProvider() const { return FLoadedWithoutProvider; }
+  TInterfaceRef<ILaDataConsumer> ConsumerIntf() const;
+  // EInvalidCast when the owner is no TLaDataConsumer.
+  TLaDataConsumer* ConsumerObject() const;
+  // The sub-items of the selected item when the consumer selects one, else
+  // the provider's items.
+  TLaDataItemsRef TopItems() const;
+
+protected:
+  void ReportChange(TLaConsumerChangeReason Reason);
+  void AnnounceViewChange();
+  // Asks for ApplyFixup once the owner has finished loading.
+  void RequestFixups();
+
+private:
+  bool FLoadedWithoutProvider = false;
+};
+
+// The extension that holds a selected item.
+class TLaDataConsumerItemSelect : public TLaDataConsumerAggregatedObject, public ILaDataConsumerSelection {
+public:
+  using TLaDataConsumerAggregatedObject::TLaDataConsumerAggregatedObject;
+
+  // The selected item's ID, or empty.
+  String Item();
+  // ELACSDataConsumer without a provider (unless the owner is loading) and
+  // for an ID the provider does not know.
+  void SetItem(const String& ID);
+
+  TLaDataItemRef SelectedItem() override { return FSelected; }
+  void SelectItem(ILaDataItem* Item) override;
+  bool FindOwnInterface(const TGUID& IID, void** Obj) override;
+  void ApplyFixup() override;
+  void ProviderNotifyBefore(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source) override;
+
+private:
+  String FPendingID;
+  TLaDataItemRef FSelected;
+};

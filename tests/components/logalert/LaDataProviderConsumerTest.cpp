@@ -1,0 +1,205 @@
+#include "components/logalert/LaDataProviderConsumer.h"
+
+#include <gtest/gtest.h>
+
+#include "components/logalert/LaDataProviderContexts.h"
+#include "components/logalert/LaDataProviderViewList.h"
+#include "tests/components/logalert/LaDataProviderFixture.h"
+
+namespace {
+
+// A provider with the contexts First, Second, Third and the items A, B7 (C1).
+struct TContextProvider : TTestProvider {
+  TContextProvider() {
+    auto* list = new TLaDataContexts(this, nullptr);
+    Contexts = static_cast<ILaDataContextList*>(list);
+    for (const char* name : {"First", "Second", "Third"}) list->AddContextInternal(new TLaDataContext(list, name));
+    AddTestItem(Root.Get(), "A");
+    TLaBaseDataItem* b7 = AddTestItem(Root.Get(), "B7");
+    AddTestItem(AddTestSubList(b7), "C1");
+    Log.clear();
+  }
+  ~TContextProvider() { Contexts.Reset(); }
+};
+
+// A consumer owned by a component, with its change reports logged.
+struct TWatchedConsumer {
+  explicit TWatchedConsumer(std::vector<int> Codes = {2}) : consumer(&owner, Codes) {
+    consumer.OnConsumerChanging = [this](TLaDataConsumer*, TLaConsumerChangeReason reason) {
+      log.push_back("changing " + IntToStr(reason));
+    };
+    consumer.OnConsumerChanged = [this](TLaDataConsumer*, TLaConsumerChangeReason reason) {
+      log.push_back("changed " + IntToStr(reason));
+    };
+  }
+  TComponent owner{nullptr};
+  TLaDataConsumer consumer;
+  std::vector<String> log;
+};
+
+template <class Action>
+void ExpectConsumerError(Action action, const String& message) {
+  try {
+    action();
+    ADD_FAILURE() << "no exception";
+  } catch (const ELACSDataConsumer& e) {
+    EXPECT_EQ(String(e.what()), message);
+  }
+}
+
+TLaDataConsumerItemSelect* SelectionOf(TLaDataConsumer& consumer) {
+  const int index = consumer.IndexOfExtensionClass(ExtensionClassOf<TLaDataConsumerItemSelect>());
+  return index < 0 ? nullptr : dynamic_cast<TLaDataConsumerItemSelect*>(consumer.Extensions(index));
+}
+
+}  // namespace
+
+TEST(LaDataProviderConsumer, SettingTheProviderSelectsItsFirstContextAndReportsInOrder) {
+  TContextProvider provider;
+  TWatchedConsumer watched;
+  TLaDataConsumer& consumer = watched.consumer;
+  consumer.SetProvider(&provider);
+  const std::vector<String> expected = {"changing 0", "changing 3", "changed 3", "changed 2", "changed 0"};
+  EXPECT_EQ(watched.log, expected);
+  EXPECT_EQ(consumer.Context(), "First");
+  EXPECT_FALSE(consumer.IsContextStored());
+  ASSERT_EQ(provider.Listeners.size(), 1u);
+
+  watched.log.clear();
+  consumer.SetProvider(&provider);
+  consumer.SetContext("first");
+  EXPECT_TRUE(watched.log.empty());
+
+  consumer.SetContext("Second");
+  EXPECT_EQ(consumer.Context(), "Second");
+  EXPECT_TRUE(consumer.IsContextStored());
+  const std::vector<String> switched = {"changing 3", "changed 3"};
+  EXPECT_EQ(watched.log, switched);
+
+  consumer.EnterContext();
+  EXPECT_EQ(provider.CurrentConsumer().Get(), static_cast<ILaDataConsumer*>(&consumer));
+  EXPECT_EQ(provider.ContextStack.back(), provider.Contexts->ContextAt(1).Get());
+  consumer.LeaveContext();
+  EXPECT_TRUE(provider.Consumers.empty());
+  EXPECT_TRUE(provider.ContextStack.empty());
+}
+
+TEST(LaDataProviderConsumer, ProviderReportsReachTheOwner) {
+  TContextProvider provider;
+  TWatchedConsumer watched;
+  watched.consumer.SetProvider(&provider);
+  std::vector<String> notices;
+  watched.consumer.OnProviderNotifyAfter = [&](ILaDataProvider*, TLaDataChangeReason reason, IInterface* source) {
+    notices.push_back(IntToStr(reason) + " " + TTestProvider::Describe(source));
+  };
+  watched.log.clear();
+  AddTestItem(provider.Root.Get(), "New");
+  provider.AfterChange(dcViewRefresh, nullptr);
+  const std::vector<String> expected = {"changed 1", "changed 2"};
+  EXPECT_EQ(watched.log, expected);
+  const std::vector<String> expectedNotices = {"0 New", "8 -"};
+  EXPECT_EQ(notices, expectedNotices);
+
+  provider.BeforeChange(dcProviderGone, nullptr);
+  EXPECT_FALSE(watched.consumer.Provider());
+  EXPECT_TRUE(provider.Listeners.empty());
+  EXPECT_EQ(watched.consumer.Context(), "");
+}
+
+TEST(LaDataProviderConsumer, ContextErrorsLeaveTheConsumerUnchanged) {
+  TContextProvider provider;
+  TTestProvider plain;
+  TWatchedConsumer watched;
+  TLaDataConsumer& consumer = watched.consumer;
+  ExpectConsumerError([&] { consumer.SetContext("First"); }, "You must specify a provider before setting the context");
+  consumer.SetProvider(&plain);
+  ExpectConsumerError([&] { consumer.SetContext("First"); }, "Provider does not support contexts");
+  consumer.SetProvider(&provider);
+  watched.log.clear();
+  ExpectConsumerError([&] { consumer.SetContext("Fourth"); }, "Provider has no context named \"Fourth\"");
+  TContextProvider other;
+  ExpectConsumerError([&] { consumer.AssignContext(other.Contexts->ContextAt(1).Get()); },
+                      "The specified context is not part of the same provider");
+  EXPECT_EQ(consumer.Context(), "First");
+  EXPECT_TRUE(watched.log.empty());
+  EXPECT_TRUE(provider.ContextStack.empty());
+}
+
+TEST(LaDataProviderConsumer, AttributesAreKeptOnceAndCode3BringsTheFlatView) {
+  TTestProvider provider;
+  TWatchedConsumer watched({2, 2, 3});
+  EXPECT_TRUE(watched.consumer.HasAttribute(2));
+  EXPECT_TRUE(watched.consumer.HasAttribute(3));
+  EXPECT_FALSE(watched.consumer.HasAttribute(4));
+  EXPECT_EQ(watched.consumer.ExtensionCount(), 0);
+  watched.consumer.SetProvider(&provider);
+  EXPECT_TRUE(Supports<ILaDataFlatView>(static_cast<ILaDataConsumer*>(&watched.consumer)));
+  watched.consumer.SetProvider(nullptr);
+  EXPECT_EQ(watched.consumer.ExtensionCount(), 0);
+}
+
+TEST(LaDataProviderConsumer, TheProviderNamesTheExtensionsAndTheOwnerMayVetoThem) {
+  TContextProvider provider;
+  provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+  TWatchedConsumer watched;
+  std::vector<TAggregatedPersistentEx*> created;
+  watched.consumer.OnExtensionCreated = [&](TLaDataConsumer*, TAggregatedPersistentEx* e) { created.push_back(e); };
+  watched.consumer.SetProvider(&provider);
+  ASSERT_FALSE(created.empty());
+  EXPECT_EQ(created.back(), SelectionOf(watched.consumer));
+
+  TWatchedConsumer vetoed;
+  vetoed.consumer.OnCreatingExtension = [](TLaDataConsumer*, TExtensionClass& c) { c = TExtensionClass(); };
+  vetoed.consumer.SetProvider(&provider);
+  EXPECT_EQ(vetoed.consumer.ExtensionCount(), 0);
+}
+
+TEST(LaDataProviderConsumer, ItemSelectionFindsItemsAndLetsGoOfDeletedOnes) {
+  TContextProvider provider;
+  provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+  TWatchedConsumer watched;
+  watched.consumer.SetProvider(&provider);
+  TLaDataConsumerItemSelect* selection = SelectionOf(watched.consumer);
+  selection->SetItem("c1");
+  EXPECT_EQ(selection->Item(), "C1");
+  ExpectConsumerError([&] { selection->SetItem("Nope"); }, "Item not found in the selected context");
+  EXPECT_EQ(selection->Item(), "C1");
+  EXPECT_TRUE(provider.Consumers.empty());
+
+  Supports<ILaDataItemsEditor>(provider.Root)->DeleteAt(1);  // B7, the parent of C1
+  EXPECT_EQ(selection->Item(), "");
+  selection->SetItem("A");
+  selection->SetItem("");
+  EXPECT_FALSE(selection->SelectedItem());
+}
+
+TEST(LaDataProviderConsumer, NamesGivenWhileLoadingWaitForTheProvider) {
+  TContextProvider provider;
+  provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+  TWatchedConsumer watched;
+  TLaDataConsumer& consumer = watched.consumer;
+  auto* selection = CreateExtension<TLaDataConsumerItemSelect>(&consumer);
+  ExpectConsumerError([&] { selection->SetItem("B7"); }, "You must specify a provider before setting the item");
+
+  watched.owner.BeginLoading();
+  consumer.SetContext("Third");
+  selection->SetItem("B7");
+  watched.owner.EndLoading();
+  consumer.SetProvider(&provider);
+  consumer.FinishLoading();
+  EXPECT_EQ(consumer.Context(), "Third");
+  EXPECT_EQ(SelectionOf(consumer), selection);
+  EXPECT_EQ(selection->Item(), "B7");
+}
+
+TEST(LaDataProviderConsumer, DestroyingTheConsumerTellsTheOwnerNothing) {
+  TContextProvider provider;
+  auto watched = std::make_unique<TWatchedConsumer>();
+  std::vector<String> log;
+  watched->consumer.SetProvider(&provider);
+  watched->consumer.OnConsumerChanged = [&](TLaDataConsumer*, TLaConsumerChangeReason) { log.push_back("changed"); };
+  watched->consumer.OnConsumerChanging = [&](TLaDataConsumer*, TLaConsumerChangeReason) { log.push_back("changing"); };
+  watched.reset();
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(provider.Listeners.empty());
+}
