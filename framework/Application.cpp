@@ -39,7 +39,10 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   SetControlExceptionHandler([this](TObject* Sender) { HandleException(Sender); });
 }
 
-TApplication::~TApplication() { SetControlExceptionHandler(nullptr); }
+TApplication::~TApplication() {
+  SetControlExceptionHandler(nullptr);
+  delete FHintWindow;
+}
 
 void TApplication::SetTitle(const String& Value) {
   if (FTitle == Value) return;

@@ -1,10 +1,12 @@
 #include "framework/Controls.h"
 
 #include <QCursor>
+#include <QPainter>
 #include <QWidget>
 
 #include "framework/ControlsInternal.h"
 #include "framework/Forms.h"
+#include "framework/GraphicsQt.h"
 #include "framework/QtBridge.h"
 #include "framework/WindowHost.h"
 
@@ -43,6 +45,11 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FConstraints(std::m
   WindowProc = [this](TMessage& Message) { WndProc(Message); };
   FControlStyle = {TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents, TControlStyleFlag::csSetCaption,
                    TControlStyleFlag::csDoubleClicks};
+  FFont = std::make_unique<TFont>();
+  FFont->OnChange = [this](TObject*) {
+    if (!FAdoptingFont) FParentFont = false;
+    Perform(CM_FONTCHANGED);
+  };
 }
 
 TControl::~TControl() {
@@ -111,13 +118,13 @@ void TControl::SetClientWidth(int Value) { SetClientSize({Value, ClientHeight()}
 void TControl::SetClientHeight(int Value) { SetClientSize({ClientWidth(), Value}); }
 
 TPoint TControl::ClientOrigin() const {
-  const TRect client = ClientRect();
+  const TPoint offset = ClientOffset();
   if (!FParent) {
-    if (FHost) return FromQPoint(FHost->Widget()->mapToGlobal(QPoint(client.Left, client.Top)));
-    return {FLeft + client.Left, FTop + client.Top};
+    if (FHost) return FromQPoint(FHost->Widget()->mapToGlobal(ToQPoint(offset)));
+    return {FLeft + offset.X, FTop + offset.Y};
   }
   const TPoint parentOrigin = FParent->ClientOrigin();
-  return {parentOrigin.X + FLeft + client.Left, parentOrigin.Y + FTop + client.Top};
+  return {parentOrigin.X + FLeft + offset.X, parentOrigin.Y + FTop + offset.Y};
 }
 
 TPoint TControl::ClientToScreen(const TPoint& P) const {
@@ -135,9 +142,9 @@ TPoint TControl::ClientToParent(const TPoint& P, const TWinControl* AParent) con
   TPoint result = P;
   for (const TControl* control = this; control != AParent; control = control->FParent) {
     if (!control->FParent) throw EInvalidOperation(Format("'%s' is not a parent of '%s'", {AParent ? AParent->Name() : String(), Name()}));
-    const TRect client = control->ClientRect();
-    result.X += control->FLeft + client.Left;
-    result.Y += control->FTop + client.Top;
+    const TPoint offset = control->ClientOffset();
+    result.X += control->FLeft + offset.X;
+    result.Y += control->FTop + offset.Y;
   }
   return result;
 }
@@ -250,6 +257,58 @@ void TControl::CMParentShowHintChanged(TMessage& Message) {
   DefaultHandler(Message);
 }
 
+void TControl::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  FParentColor = false;
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  if (Value) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  if (Value) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::CMParentColorChanged(TMessage& Message) {
+  if (FParentColor && FParent && FColor != FParent->Color()) {
+    FColor = FParent->Color();
+    Perform(CM_COLORCHANGED);
+  }
+  DefaultHandler(Message);
+}
+
+void TControl::CMParentFontChanged(TMessage& Message) {
+  if (FParentFont && FParent) {
+    FAdoptingFont = true;
+    try {
+      FFont->Assign(FParent->Font());
+    } catch (...) {
+      FAdoptingFont = false;
+      throw;
+    }
+    FAdoptingFont = false;
+  }
+  DefaultHandler(Message);
+}
+
+void TControl::CMColorChanged(TMessage& Message) {
+  Invalidate();
+  DefaultHandler(Message);
+}
+
+void TControl::CMFontChanged(TMessage& Message) {
+  if (FHost) FHost->Widget()->setFont(ToQFont(*FFont));
+  Invalidate();
+  DefaultHandler(Message);
+}
+
 void TControl::SetCursor(TCursor Value) {
   if (FCursor == Value) return;
   FCursor = Value;
@@ -348,6 +407,53 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_FOCUSCHANGED: return CMFocusChanged(Message);
     default: return DefaultHandler(Message);
   }
+}
+
+// ---------------------------------------------------------------------------
+// TControl: painting
+
+// A paint of the window itself: the frame (WM_NCPAINT) and then the client
+// area, both through a canvas on the widget; a canvas in WParam gets the
+// client area only.
+void TControl::WMPaint(TMessage& Message) {
+  if (Message.WParam != 0) {
+    PaintTo(reinterpret_cast<TCanvas*>(Message.WParam));
+    return;
+  }
+  if (!Message.Native || !FHost) return DefaultHandler(Message);
+  Message.Native->DefaultDone = true;
+  QPainter painter(FHost->Widget());
+  TCanvas canvas;
+  BindCanvasPainter(canvas, &painter);
+  const TRect client = ClientRect();
+  const TPoint offset = ClientOffset();
+  if (client != Rect(0, 0, FWidth, FHeight)) Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&canvas));
+  OffsetViewportOrgEx(&canvas, offset.X, offset.Y, nullptr);
+  IntersectClipRect(&canvas, 0, 0, client.Width(), client.Height());
+  PaintTo(&canvas);
+  UnbindCanvasPainter(canvas);
+}
+
+void TControl::PaintTo(TCanvas* DC) {
+  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC));
+  PaintWindow(DC);
+}
+
+void TControl::PaintThrough(TCanvas* DC, TCanvas*& ActiveCanvas, const std::function<void()>& Paint) {
+  const int saved = SaveDC(DC);
+  DC->Font()->Assign(FFont.get());
+  DC->Brush()->SetColor(FColor);
+  DC->Brush()->SetStyle(bsSolid);
+  ActiveCanvas = DC;
+  try {
+    Paint();
+  } catch (...) {
+    ActiveCanvas = nullptr;
+    RestoreDC(DC, saved);
+    throw;
+  }
+  ActiveCanvas = nullptr;
+  RestoreDC(DC, saved);
 }
 
 void TControl::WMNCHitTest(TMessage& Message) {
@@ -534,6 +640,7 @@ void TControl::ConfigureWindowHost() {
   widget->setMouseTracking(true);
   widget->setAttribute(Qt::WA_Hover, false);
   ApplyCursor(widget, FCursor);
+  widget->setFont(ToQFont(*FFont));
   UpdateHostGeometry();
   UpdateHostEnabled();
   UpdateHostVisibility();
@@ -549,11 +656,7 @@ void TControl::DestroyWindowHost() {
 
 void TControl::UpdateHostGeometry() {
   if (!FHost) return;
-  TPoint offset{};
-  if (FParent) {
-    const TRect margins = FParent->NonClientMargins();
-    offset = {margins.Left, margins.Top};
-  }
+  const TPoint offset = FParent ? FParent->ClientOffset() : TPoint{};
   FHost->Widget()->setGeometry(FLeft + offset.X, FTop + offset.Y, std::max(FWidth, 0), std::max(FHeight, 0));
 }
 
@@ -568,9 +671,37 @@ void TControl::UpdateHostEnabled() {
 // ---------------------------------------------------------------------------
 // TCustomControl, TGraphicControl
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
+  FCanvas->Font()->Assign(Font());
+}
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+TCustomControl::~TCustomControl() = default;
+
+void TCustomControl::PaintWindow(TCanvas* DC) {
+  FCanvas->Font()->Assign(Font());
+  PaintThrough(DC, FActiveCanvas, [this] { Paint(); });
+}
+
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::PaintWindow(TCanvas* DC) {
+  FCanvas->Font()->Assign(Font());
+  PaintThrough(DC, FActiveCanvas, [this] { Paint(); });
+}
+
+String GetShortHint(const String& Hint) {
+  const auto bar = Hint.find('|');
+  return bar == String::npos ? Hint : Hint.substr(0, bar);
+}
+
+String GetLongHint(const String& Hint) {
+  const auto bar = Hint.find('|');
+  return bar == String::npos ? Hint : Hint.substr(bar + 1);
+}
 
 void TGraphicControl::ConfigureWindowHost() {
   TControl::ConfigureWindowHost();

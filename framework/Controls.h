@@ -14,6 +14,7 @@
 #include "framework/Classes.h"
 #include "framework/Messages.h"
 #include "framework/EnumSet.h"
+#include "framework/Graphics.h"
 #include "framework/Types.h"
 
 // The Qt widget behind a control; its type is internal to the framework.
@@ -177,6 +178,8 @@ public:
   void SetClientSize(const TSize& Value);
   // Where the client area's (0, 0) lies on the screen.
   TPoint ClientOrigin() const;
+  // Where the client area starts inside the control's window (after its frame).
+  virtual TPoint ClientOffset() const { return {}; }
   TPoint ClientToScreen(const TPoint& P) const;
   TPoint ScreenToClient(const TPoint& P) const;
   // A point of this control's client area in the coordinates of AParent's client area.
@@ -219,6 +222,16 @@ public:
   void SetControlState(TControlState Value) { FControlState = Value; }
   int HelpContext() const { return FHelpContext; }
   void SetHelpContext(int Value) { FHelpContext = Value; }
+  // A colour or font of its own clears ParentColor / ParentFont; a control
+  // that follows its parent takes the parent's on every change.
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont* Value) { FFont->Assign(Value); }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
 
   // Defers painting to the next paint cycle.
   virtual void Invalidate();
@@ -267,7 +280,10 @@ protected:
   friend class TWindowHost;
 
   // --- message handlers (call the base class's to get the default) ---
-  virtual void WMPaint(TMessage& Message) { DefaultHandler(Message); }
+  // WParam: the canvas (HDC) to paint on, 0 for the control's own window. A
+  // control wrapping a native Qt widget overrides this to call
+  // DefaultHandler, so the widget paints itself.
+  virtual void WMPaint(TMessage& Message);
   virtual void WMEraseBkgnd(TMessage& Message) { DefaultHandler(Message); }
   virtual void WMNCHitTest(TMessage& Message);
   virtual void WMLButtonDown(TMessage& Message);
@@ -292,10 +308,10 @@ protected:
   virtual void CMEnabledChanged(TMessage& Message);
   virtual void CMVisibleChanged(TMessage& Message) { DefaultHandler(Message); }
   virtual void CMShowingChanged(TMessage& Message) { DefaultHandler(Message); }
-  virtual void CMFontChanged(TMessage& Message) { DefaultHandler(Message); }
-  virtual void CMColorChanged(TMessage& Message) { DefaultHandler(Message); }
-  virtual void CMParentColorChanged(TMessage& Message) { DefaultHandler(Message); }
-  virtual void CMParentFontChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMFontChanged(TMessage& Message);
+  virtual void CMColorChanged(TMessage& Message);
+  virtual void CMParentColorChanged(TMessage& Message);
+  virtual void CMParentFontChanged(TMessage& Message);
   virtual void CMParentShowHintChanged(TMessage& Message);
   virtual void CMShowHintChanged(TMessage& Message) { DefaultHandler(Message); }
   virtual void CMTextChanged(TMessage& Message) { DefaultHandler(Message); }
@@ -325,6 +341,13 @@ protected:
   virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
   virtual void AdjustSize();
   virtual void VisibleChanging() {}
+  // Paints the client area onto DC: WM_ERASEBKGND, then PaintWindow.
+  void PaintTo(TCanvas* DC);
+  // The control's own content; TCustomControl and TGraphicControl call Paint.
+  virtual void PaintWindow(TCanvas* DC) { (void)DC; }
+  // Runs Paint with ActiveCanvas standing for the control's canvas, set up
+  // with its font and colour; the canvas's state is restored afterwards.
+  void PaintThrough(TCanvas* DC, TCanvas*& ActiveCanvas, const std::function<void()>& Paint);
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -381,6 +404,11 @@ private:
   bool FParentShowHint = true;
   TCursor FCursor = crDefault;
   int FHelpContext = 0;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  bool FAdoptingFont = false;
 };
 
 // A control with a window of its own: it holds child controls, takes the
@@ -417,6 +445,7 @@ public:
   virtual void AdjustClientRect(TRect& Rect);
   // The client area inside the non-client frame that WM_NCCALCSIZE reserves.
   TRect NonClientMargins() const { return FNCMargins; }
+  TPoint ClientOffset() const override { return FNCMargins.TopLeft(); }
 
   // --- focus and tab order ---
   bool TabStop() const { return FTabStop; }
@@ -435,6 +464,8 @@ public:
   bool Showing() const override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Invalidate() override;
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -457,6 +488,8 @@ protected:
   void UpdateShowing() override;
 
   virtual void AlignControls(TControl* AControl, TRect& Rect);
+  // The window less the frame WM_NCCALCSIZE reserves.
+  TRect GetClientRect() const override;
   // Asks WM_NCCALCSIZE for the client area and keeps the frame it leaves.
   void UpdateNonClientMargins();
 
@@ -464,8 +497,15 @@ protected:
   void Dispatch(TMessage& Message) override;
   void DefaultHandler(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
+  // A control that draws its own border reserves it here (shrinking the
+  // rectangle in TNCCalcSizeParams) and paints it on WM_NCPAINT, whose WParam
+  // is a canvas over the whole window, in the same pass as the client area.
   virtual void WMNCCalcSize(TMessage& Message) { DefaultHandler(Message); }
   virtual void WMNCPaint(TMessage& Message) { DefaultHandler(Message); }
+  // Fills the client area with Color (nothing for clNone); answers 1.
+  void WMEraseBkgnd(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
   virtual void WMSetFocus(TMessage& Message);
   virtual void WMKillFocus(TMessage& Message);
   virtual void WMKeyDown(TMessage& Message);
@@ -508,13 +548,37 @@ private:
   int FAlignLevel = 0;
   bool FAligning = false;
   bool FTabStop = false;
+  bool FDoubleBuffered = false;
   TRect FNCMargins;
+};
+
+// A canvas that belongs to a control: it measures text with the control's
+// font at any time; painting happens inside Paint.
+class TControlCanvas : public TCanvas {
+public:
+  explicit TControlCanvas(TControl* AControl) : FControl(AControl) {}
+  TControl* Control() const { return FControl; }
+
+private:
+  TControl* FControl;
 };
 
 // A windowed control that paints itself.
 class TCustomControl : public TWinControl {
 public:
   explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  // While painting, the canvas of the paint; otherwise the control's own.
+  TCanvas* Canvas() const { return FActiveCanvas ? FActiveCanvas : FCanvas.get(); }
+
+protected:
+  // Draws the whole client area.
+  virtual void Paint() {}
+  void PaintWindow(TCanvas* DC) override;
+
+private:
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TCanvas* FActiveCanvas = nullptr;
 };
 
 // A control without a window of its own: its widget takes no focus and
@@ -522,10 +586,23 @@ public:
 class TGraphicControl : public TControl {
 public:
   explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  TCanvas* Canvas() const { return FActiveCanvas ? FActiveCanvas : FCanvas.get(); }
 
 protected:
+  virtual void Paint() {}
+  void PaintWindow(TCanvas* DC) override;
   void ConfigureWindowHost() override;
+
+private:
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TCanvas* FActiveCanvas = nullptr;
 };
+
+// The part of a hint before the first "|" and the part after it; without a
+// bar both are the whole text.
+String GetShortHint(const String& Hint);
+String GetLongHint(const String& Hint);
 
 // ---------------------------------------------------------------------------
 // Window functions

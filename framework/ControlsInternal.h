@@ -37,3 +37,9 @@ void RaiseWindow(QWidget* Window);
 // Makes Qt's GUI application object when there is none yet; raises when a
 // non-GUI one exists.
 void GuiApplicationNeeded();
+
+// Where the hint cycle and the application's current hint hear of the mouse:
+// a new control under it, and Qt's tool-tip request (screen position).
+void SetMouseControlListener(std::function<void(TControl*)> Listener);
+void SetHintRequestHandler(std::function<void(TControl*, const TPoint&)> Handler);
+void RequestHint(TControl* Control, const TPoint& ScreenPos);

@@ -51,6 +51,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   FTop = 0;
   FWidth = 320;
   FHeight = 240;
+  SetColor(clBtnFace);
   Screen->AddForm(this);
 }
 
@@ -107,8 +108,8 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
   widget->setWindowTitle(ToQString(Caption()));
-  ApplyWindowFlags();
   TWinControl::ConfigureWindowHost();
+  ApplyWindowFlags();
 }
 
 void TCustomForm::ApplyWindowFlags() {

@@ -170,6 +170,56 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Hints
+
+class THintWindow;
+// Makes the hint window; the application's can be replaced by a component
+// that draws every hint itself.
+using THintWindowClass = std::function<THintWindow*(TComponent* Owner)>;
+template <class T>
+THintWindowClass HintWindowClassOf() {
+  return [](TComponent* Owner) -> THintWindow* { return new T(Owner); };
+}
+
+// What CM_HINTSHOW carries (LParam points at it); a control may change the
+// text, position, colour or cursor rectangle, or answer non-zero to show none.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  THintWindowClass HintWindowClass;
+  TPoint HintPos;     // screen
+  int HintMaxWidth = 0;
+  TColor HintColor = clInfoBk;
+  TRect CursorRect;   // HintControl's client coordinates; leaving it hides the hint
+  TPoint CursorPos;   // HintControl's client coordinates
+  int ReshowTimeout = 0;
+  int HideTimeout = 0;
+  String HintStr;
+  void* HintData = nullptr;
+};
+
+using TShowHintEvent = std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+// A popup that shows a hint without taking the focus.
+class THintWindow : public TCustomControl {
+public:
+  explicit THintWindow(TComponent* AOwner);
+  // The size the text needs (at most MaxWidth wide), from (0, 0).
+  virtual TRect CalcHintRect(int MaxWidth, const String& AHint, void* AData);
+  // Shows the hint over Rect (screen coordinates), kept inside the work area.
+  virtual void ActivateHint(TRect Rect, const String& AHint);
+  virtual void ActivateHintData(const TRect& Rect, const String& AHint, void* AData);
+  // Hides the window and lets its widget go.
+  void ReleaseHandle();
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void WMNCHitTest(TMessage& Message) override { Message.Result = HTTRANSPARENT; }
+  // The text split into the lines that fit MaxWidth.
+  std::vector<String> WrapText(const String& Text, int MaxWidth);
+};
+
+// ---------------------------------------------------------------------------
 // The application
 
 // Message-box flags and answers.
@@ -233,15 +283,51 @@ public:
   void Restore();
   void BringToFront();
 
+  // --- hints ---
+  bool ShowHint() const { return FShowHint; }
+  // Switching hints off and on again makes a new hint window of the current class.
+  void SetShowHint(bool Value);
+  TColor HintColor() const { return FHintColor; }
+  void SetHintColor(TColor Value) { FHintColor = Value; }
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  int HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  // The long hint of the control under the mouse (OnHint follows a change).
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& Value);
+  const THintWindowClass& HintWindowClass() const { return FHintWindowClass; }
+  void SetHintWindowClass(THintWindowClass Value);
+  // Shows the hint of the control under a screen point, as the mouse resting
+  // there does.
+  void ActivateHint(const TPoint& CursorPos);
+  // Hides the current hint; the next one shows again.
+  void CancelHint();
+  // The window showing the current hint, else null.
+  THintWindow* HintWindow() const;
+
   // The main form's, then the active form's short-cut test.
   bool IsShortCut(TMessage& Message);
 
   TExceptionEvent OnException;
   TNotifyEvent OnMinimize;
   TNotifyEvent OnRestore;
+  TNotifyEvent OnHint;
+  TShowHintEvent OnShowHint;
+
+  // The framework tells of the mouse moving onto another control.
+  void MouseControlChanged(TControl* Control);
 
 private:
   friend class TCustomForm;
+  bool FShowHint = true;
+  TColor FHintColor = clInfoBk;
+  int FHintPause = 500;
+  int FHintHidePause = 2500;
+  String FHint;
+  THintWindowClass FHintWindowClass;
+  THintWindow* FHintWindow = nullptr;
+  TControl* FHintControl = nullptr;  // compared only: it may be gone
   String FTitle;
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;

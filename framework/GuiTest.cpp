@@ -1,11 +1,14 @@
 #include "framework/GuiTest.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "framework/ControlsInternal.h"
+#include "framework/GraphicsQt.h"
 #include "framework/Forms.h"
 #include "framework/KeyTable.h"
 #include "framework/QtBridge.h"
@@ -41,11 +44,7 @@ Qt::MouseButtons HeldButtons;
 
 // Client coordinates exclude the non-client frame; the widget's include it.
 QPointF WidgetPoint(TControl* Control, const TPoint& ClientPos) {
-  TPoint offset{};
-  if (auto* windowed = dynamic_cast<TWinControl*>(Control)) {
-    const TRect margins = windowed->NonClientMargins();
-    offset = {margins.Left, margins.Top};
-  }
+  const TPoint offset = Control->ClientOffset();
   return QPointF(ClientPos.X + offset.X, ClientPos.Y + offset.Y);
 }
 
@@ -152,6 +151,18 @@ void TypeText(const String& Text, TWinControl* Target) {
     const Qt::KeyboardModifiers modifiers = character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
     SendKey(KeyTarget(Target), qtKey, modifiers, QString(character));
   }
+}
+
+void RequestHint(TControl* Control, const TPoint& ClientPos) {
+  QWidget* widget = WidgetOf(Control);
+  const QPointF local = WidgetPoint(Control, ClientPos);
+  QHelpEvent event(QEvent::ToolTip, local.toPoint(), ToQPoint(Control->ClientToScreen(ClientPos)));
+  QApplication::sendEvent(widget, &event);
+}
+
+void Snapshot(TControl* Control, TBitmap& Bitmap) {
+  QWidget* widget = WidgetOf(Control);
+  SetBitmapImage(Bitmap, widget->grab().toImage(), pf32bit);
 }
 
 void ProcessEvents() { Application->ProcessMessages(); }

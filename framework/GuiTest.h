@@ -3,6 +3,7 @@
 // input events delivered to a control's widget, so they take the same path
 // as the user's (messages, handlers, default handling).
 
+#include "framework/Bitmaps.h"
 #include "framework/Controls.h"
 
 namespace GuiTest {
@@ -26,6 +27,14 @@ void PressKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = null
 // Types the text, one character key at a time, into the focused control (or
 // the given one).
 void TypeText(const String& Text, TWinControl* Target = nullptr);
+
+// Qt's tool-tip request over a client point of the control, as when the
+// mouse rests there.
+void RequestHint(TControl* Control, const TPoint& ClientPos);
+
+// What the control's window shows now (frame included), painted through the
+// window's own paint cycle.
+void Snapshot(TControl* Control, TBitmap& Bitmap);
 
 // Handles the events waiting now, deferred deletions included.
 void ProcessEvents();

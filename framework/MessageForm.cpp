@@ -17,9 +17,39 @@ constexpr int kMargin = 12;
 constexpr int kLineHeight = 13;
 constexpr int kEditHeight = 21;
 
+std::vector<String> SplitLines(const String& Text) {
+  std::vector<String> lines{String()};
+  for (char c : Text) {
+    if (c == '\n') lines.emplace_back();
+    else if (c != '\r') lines.back() += c;
+  }
+  return lines;
+}
+
+// Text without the accelerator marks: "&&" stands for "&".
+String WithoutAccelerators(const String& Text) {
+  String result;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '&' && i + 1 < Text.size()) ++i;
+    result += Text[i];
+  }
+  return result;
+}
+
 class TDialogText : public TGraphicControl {
 public:
   using TGraphicControl::TGraphicControl;
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetStyle(bsClear);
+    int top = 0;
+    const int lineHeight = Canvas()->TextHeight("Wg");
+    for (const String& line : SplitLines(Caption())) {
+      Canvas()->TextOut(0, top, line);
+      top += lineHeight;
+    }
+  }
 };
 
 // A push button that sets its form's modal result; Return presses the default
@@ -38,6 +68,21 @@ public:
   }
 
 protected:
+  void Paint() override {
+    TCanvas* canvas = Canvas();
+    const TRect r = ClientRect();
+    canvas->Brush()->SetColor(clBtnFace);
+    canvas->Pen()->SetColor(Focused() || FSpec.Default ? clWindowFrame : clBtnShadow);
+    canvas->Rectangle(r);
+    const String text = WithoutAccelerators(Caption());
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut((r.Width() - canvas->TextWidth(text)) / 2, (r.Height() - canvas->TextHeight(text)) / 2, text);
+  }
+  void CMFocusChanged(TMessage& Message) override {
+    Invalidate();
+    TCustomControl::CMFocusChanged(Message);
+  }
+
   void CMDialogKey(TMessage& Message) override {
     if ((Message.WParam == VK_RETURN && (FSpec.Default || Focused())) || (Message.WParam == VK_ESCAPE && FSpec.Cancel)) {
       Click();
@@ -71,6 +116,7 @@ protected:
     LineEdit()->setEchoMode(FMasked ? QLineEdit::Password : QLineEdit::Normal);
   }
   void WMGetDlgCode(TMessage& Message) override { Message.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; }
+  void WMPaint(TMessage& Message) override { DefaultHandler(Message); }
 
 private:
   QLineEdit* LineEdit() const { return static_cast<QLineEdit*>(WindowHost()->Widget()); }
@@ -81,14 +127,7 @@ private:
 int TextLines(const String& Text, int Width) {
   const int charsPerLine = std::max(Width / 6, 1);
   int lines = 0;
-  for (const String& line : [&] {
-         std::vector<String> parts{String()};
-         for (char c : Text) {
-           if (c == '\n') parts.emplace_back();
-           else if (c != '\r') parts.back() += c;
-         }
-         return parts;
-       }())
+  for (const String& line : SplitLines(Text))
     lines += std::max(1, (static_cast<int>(line.size()) + charsPerLine - 1) / charsPerLine);
   return lines;
 }

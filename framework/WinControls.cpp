@@ -65,9 +65,23 @@ void TWinControl::CreateWnd() {
 
 HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
 
+// A window without a parent (a popup: hints, alerts, drop-downs) gets the
+// window kind its creation parameters ask for.
 void TWinControl::ConfigureWindowHost() {
-  TControl::ConfigureWindowHost();
   QWidget* widget = WindowHost()->Widget();
+  if (!Parent()) {
+    TCreateParams params;
+    CreateParams(params);
+    if (params.Style & WS_POPUP) {
+      Qt::WindowFlags flags = Qt::FramelessWindowHint;
+      flags |= Qt::Tool;
+      if (params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+      if (params.ExStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+      widget->setWindowFlags(flags);
+      widget->setAttribute(Qt::WA_ShowWithoutActivating, (params.ExStyle & WS_EX_NOACTIVATE) != 0);
+    }
+  }
+  TControl::ConfigureWindowHost();
   widget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
   widget->setAttribute(Qt::WA_InputMethodEnabled, true);
 }
@@ -99,8 +113,7 @@ void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }
 
 void TWinControl::UpdateHostGeometry() {
   TControl::UpdateHostGeometry();
-  if (!HandleAllocated()) return;
-  UpdateNonClientMargins();
+  if (HandleAllocated()) UpdateNonClientMargins();
 }
 
 // WM_NCCALCSIZE shrinks the window rectangle to the client area; the frame it
@@ -143,6 +156,27 @@ void TWinControl::CMEnabledChanged(TMessage& Message) {
 
 void TWinControl::Invalidate() {
   TControl::Invalidate();
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& Message) {
+  auto* canvas = reinterpret_cast<TCanvas*>(Message.WParam);
+  if (canvas && Color() != clNone) {
+    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(ClientRect());
+  }
+  Message.Result = 1;
+}
+
+// Children that follow their parent's colour or font take the new one.
+void TWinControl::CMColorChanged(TMessage& Message) {
+  TControl::CMColorChanged(Message);
+  SendToChildren(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CMFontChanged(TMessage& Message) {
+  TControl::CMFontChanged(Message);
+  SendToChildren(CM_PARENTFONTCHANGED);
 }
 
 // ---------------------------------------------------------------------------
@@ -313,8 +347,13 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+TRect TWinControl::GetClientRect() const {
+  return Rect(0, 0, std::max(FWidth - FNCMargins.Left - FNCMargins.Right, 0),
+              std::max(FHeight - FNCMargins.Top - FNCMargins.Bottom, 0));
+}
+
 void TWinControl::WMSize(TMessage& Message) {
-  if (HandleAllocated()) UpdateNonClientMargins();
+  UpdateNonClientMargins();
   Realign();
   TControl::WMSize(Message);
 }

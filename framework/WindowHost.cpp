@@ -1,6 +1,7 @@
 #include "framework/WindowHost.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWindow>
@@ -24,6 +25,8 @@ struct TControlsState {
   std::map<TCursor, QCursor> Cursors;
   TCursor ScreenCursor = crDefault;
   int DispatchDepth = 0;
+  std::function<void(TControl*)> MouseListener;
+  std::function<void(TControl*, const TPoint&)> HintHandler;
 };
 
 TControlsState& State() {
@@ -90,14 +93,6 @@ Qt::Edges EdgesOfHitTest(LRESULT Code) {
   }
 }
 
-TPoint ClientOffset(const TControl* Control) {
-  if (auto* windowed = dynamic_cast<const TWinControl*>(Control)) {
-    const TRect margins = windowed->NonClientMargins();
-    return {margins.Left, margins.Top};
-  }
-  return {};
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -131,6 +126,17 @@ void ChangeMouseControl(TControl* Control) {
   state.Mouse = Control;
   if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
   if (Control && state.Mouse == Control) Control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Control));
+  if (state.MouseListener && state.Mouse == Control) state.MouseListener(Control);
+}
+
+void SetMouseControlListener(std::function<void(TControl*)> Listener) { State().MouseListener = std::move(Listener); }
+
+void SetHintRequestHandler(std::function<void(TControl*, const TPoint&)> Handler) {
+  State().HintHandler = std::move(Handler);
+}
+
+void RequestHint(TControl* Control, const TPoint& ScreenPos) {
+  if (State().HintHandler) State().HintHandler(Control, ScreenPos);
 }
 
 TControl* MouseControl() { return State().Mouse; }
@@ -299,7 +305,7 @@ void InvalidateRect(HWND Handle, const TRect* Rect, bool) {
     widget->update();
     return;
   }
-  const TPoint offset = Handle->Control() ? ClientOffset(Handle->Control()) : TPoint{};
+  const TPoint offset = Handle->Control() ? Handle->Control()->ClientOffset() : TPoint{};
   TRect area = *Rect;
   OffsetRect(area, offset.X, offset.Y);
   widget->update(ToQRect(area));
@@ -467,6 +473,7 @@ bool TWindowHost::Translate(QEvent* Event) {
       if (widget->isWindow()) FControl->Perform(WM_ACTIVATE, Event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE);
       return FControl ? NativeEvent(Event) : true;
     case QEvent::ToolTip:
+      RequestHint(FControl, FromQPoint(static_cast<QHelpEvent*>(Event)->globalPos()));
       return true;
     default:
       if (Event->type() == TPostedMessageEvent::EventType()) {
