@@ -6,6 +6,7 @@
 
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
+#include "components/zip/ZAFormat.h"
 #include "components/zip/ZAStreams.h"
 #include "components/zip/ZipArchiver.h"
 
@@ -15,6 +16,11 @@ constexpr std::int64_t kReadChunk = 256 * 1024;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
 constexpr std::uint16_t kMethodDeflate64 = 9;
+constexpr std::uint16_t kMethodBlockFormat = 255;
+constexpr std::uint16_t kBlockFormatMinVersion = 11;
+constexpr std::int64_t kBlockHeaderSize = 50;
+// No block of this format is larger; a bigger claim is damage.
+constexpr std::uint32_t kMaxBlockSize = 64u << 20;
 
 double Percent(std::int64_t done, std::int64_t total) {
   return total > 0 ? static_cast<double>(done) * 100.0 / static_cast<double>(total) : 0.0;
@@ -130,6 +136,72 @@ bool OpenEncryptedData(TZABaseArchiver* a, const TDirItem& item, TZAWindowStream
   }
 }
 
+// The header check of an encrypted block-format entry: the check field,
+// deciphered by the hooks with the password, must have the check value as
+// its CRC-32. Asks for other passwords until it does or the entry is skipped.
+bool CheckBlockPassword(TZABaseArchiver* a, const TDirItem& item, const String& header, std::uint8_t cipher) {
+  TZAByteReader reader(header, 24);
+  const std::uint32_t checkValue = reader.U32();
+  String password = a->Password();
+  while (true) {
+    String field = header.substr(28, 16);
+    DecryptHook(cipher, field.data(), static_cast<std::int64_t>(field.size()), password);
+    if (Crc32Of(field.data(), static_cast<std::int64_t>(field.size())) == checkValue) return true;
+    bool skip = false;
+    a->DoPassword(item.Name, password, skip);
+    if (skip) {
+      a->SetSkipFile(true);
+      return false;
+    }
+  }
+}
+
+// The alternative family's block format: a 50-byte header, then blocks of a
+// 4-byte length and that many bytes, each compressed whole (zlib) or stored.
+// Every length is checked against the data and the declared sizes before a
+// buffer is made for it.
+bool ReadBlockFormat(TZABaseArchiver* a, const TDirItem& item, TZAWindowStream& data, TZACheckStream& sink) {
+  String header(kBlockHeaderSize, '\0');
+  if (ReadFull(&data, header.data(), kBlockHeaderSize) != kBlockHeaderSize) return false;
+  TZAByteReader reader(header);
+  const std::uint32_t blockOutput = reader.U32();
+  reader.Skip(4);
+  const std::uint64_t total = item.Header.UncompressedSize == kZA32Overflow ? item.UncompressedSize64 : reader.U32();
+  reader.Skip(4);
+  const std::uint32_t blocks = reader.U32();
+  const bool compressed = header[20] == 0 && header[21] != 0;
+  const bool encrypted = !(header[22] == '\xFF' && header[23] == '\xFF');
+  const auto cipher = static_cast<std::uint8_t>(header[22]);
+  if (encrypted && !CheckBlockPassword(a, item, header, cipher)) return a->SkipFile();
+  std::uint64_t produced = 0;
+  for (std::uint32_t i = 0; i < blocks; ++i) {
+    if (!ReportReadProgress(a, item, data.Position(), data.Size())) return false;
+    std::uint8_t lengthBytes[4];
+    if (ReadFull(&data, lengthBytes, 4) != 4) return false;
+    const std::uint32_t length = lengthBytes[0] | (lengthBytes[1] << 8) | (lengthBytes[2] << 16) |
+                                 (static_cast<std::uint32_t>(lengthBytes[3]) << 24);
+    if (length > kMaxBlockSize || length > data.Size() - data.Position()) return false;
+    String block(length, '\0');
+    if (ReadFull(&data, block.data(), length) != length) return false;
+    if (encrypted) DecryptHook(cipher, block.data(), length, a->Password());
+    if (compressed) {
+      const std::uint64_t expected = i + 1 < blocks ? blockOutput : total - std::min(total, produced);
+      if (expected > kMaxBlockSize) return false;
+      String output(static_cast<size_t>(expected), '\0');
+      uLongf outputSize = static_cast<uLongf>(expected);
+      if (uncompress(reinterpret_cast<Bytef*>(output.data()), &outputSize, reinterpret_cast<const Bytef*>(block.data()),
+                     length) != Z_OK)
+        return false;
+      output.resize(outputSize);
+      block.swap(output);
+    }
+    if (sink.Write(block.data(), static_cast<std::int64_t>(block.size())) != static_cast<std::int64_t>(block.size()))
+      return false;
+    produced += block.size();
+  }
+  return true;
+}
+
 }  // namespace
 
 std::int64_t ZABlockSizeFor(int CompressionMode) {
@@ -212,8 +284,10 @@ bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Des
   Archiver->SetSkipFile(false);
   const std::uint16_t method = Item.Header.Method;
   if (method == kMethodDeflate64) throw EZAException(zaerr::Deflate64);
-  // Only stored and deflated data can be read; any other method fails the entry.
-  if (method != kMethodStored && method != kMethodDeflate) return false;
+  // Stored, deflated and block-format data can be read; any other method
+  // fails the entry.
+  const bool blockFormat = method == kMethodBlockFormat && Item.Header.VersionNeeded >= kBlockFormatMinVersion;
+  if (method != kMethodStored && method != kMethodDeflate && !blockFormat) return false;
 
   TZALocalHeader local;
   std::int64_t start = 0;
@@ -221,6 +295,11 @@ bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Des
   if (!Archiver->DirManager()->LocateEntryData(Item, local, start, size)) return false;
   TZAWindowStream data(Archiver->ArchiveStream(), start, size);
   Archiver->Progress().FileBytesTotal = size;
+
+  const std::int64_t expected = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.UncompressedSize(), INT64_MAX));
+  TZACheckStream sink(Dest, expected);
+  const auto complete = [&] { return sink.Count() == expected && sink.Crc() == Item.Header.Crc32; };
+  if (blockFormat) return ReadBlockFormat(Archiver, Item, data, sink) && (Archiver->SkipFile() || complete());
 
   TStream* source = &data;
   std::unique_ptr<TZADecryptStream> decipher;
@@ -236,8 +315,6 @@ bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Des
     source = inflater.get();
   }
 
-  const std::int64_t expected = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.UncompressedSize(), INT64_MAX));
-  TZACheckStream sink(Dest, expected);
   std::vector<char> buffer(kReadChunk);
   while (true) {
     if (!ReportReadProgress(Archiver, Item, data.Position(), size)) return false;
@@ -247,5 +324,5 @@ bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Des
     Archiver->Progress().FileBytesDone = data.Position();
   }
   if (inflater && inflater->Failed()) return false;
-  return sink.Count() == expected && sink.Crc() == Item.Header.Crc32;
+  return complete();
 }

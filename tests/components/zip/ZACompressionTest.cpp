@@ -3,11 +3,13 @@
 #include "components/zip/ZACompression.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "ZipTestSupport.h"
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
+#include "components/zip/ZAFormat.h"
 #include "components/zip/ZAStreams.h"
 
 namespace {
@@ -173,6 +175,53 @@ TEST(ZACompression, OverallProgressCountsTheBatch) {
   EXPECT_TRUE(WriteEntry(&zip, item, &source));
   EXPECT_EQ(overall, (std::vector<double>{50.0, 50.0}));  // no batch total: 50
   EXPECT_EQ(zip.Progress().BatchBytesDone, 600000);
+}
+
+// An entry of the alternative family's block format, made by hand: stored
+// by the engine, then marked with the format's method.
+String BlockFormatArchive(const TempDir& dir, const std::vector<String>& parts, std::uint32_t blockOutput) {
+  TZAByteWriter payload;
+  String all;
+  for (const String& p : parts) all += p;
+  payload.U32(blockOutput);
+  payload.U32(0);
+  payload.U32(static_cast<std::uint32_t>(all.size()));
+  payload.U32(0);
+  payload.U32(static_cast<std::uint32_t>(parts.size()));
+  payload.Bytes(String("\x00\x01\xFF\xFF", 4));
+  payload.Bytes(String(24, '\0'));
+  payload.Bytes(String(2, '\0'));
+  for (const String& p : parts) {
+    uLongf size = compressBound(p.size());
+    String packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(p.data()), p.size());
+    packed.resize(size);
+    payload.U32(static_cast<std::uint32_t>(packed.size()));
+    payload.Bytes(packed);
+  }
+  TWriteOptions options;
+  options.Mode = 0;
+  String bytes = WriteWithEngine(dir.File("b.zip"), {{"b.bin", payload.Data()}}, options);
+  const size_t central = bytes.find("PK\x01\x02");
+  TZAByteWriter fields;
+  fields.U32(Crc32Of(all.data(), static_cast<std::int64_t>(all.size())));
+  bytes.replace(central + 16, 4, fields.Data());
+  TZAByteWriter size;
+  size.U32(static_cast<std::uint32_t>(all.size()));
+  bytes.replace(central + 24, 4, size.Data());
+  bytes[central + 10] = '\xFF';
+  return bytes;
+}
+
+TEST(ZACompression, BlockFormatEntriesAreRead) {
+  TempDir dir;
+  auto opened = OpenBytes(BlockFormatArchive(dir, {"hello", "abc"}, 5));
+  String data;
+  EXPECT_TRUE(opened->Extract(0, data));
+  EXPECT_EQ(data, "helloabc");
+  // A block claiming more output than the format allows fails the entry.
+  opened = OpenBytes(BlockFormatArchive(dir, {"hello", "abc"}, 0xFFFFFFF0u));
+  EXPECT_FALSE(opened->Extract(0, data));
 }
 
 }  // namespace
