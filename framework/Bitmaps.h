@@ -61,6 +61,9 @@ public:
   // followed by the bits. Raises EInvalidGraphic "Bitmap image is not valid".
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) const override;
+  // A bitmap compiled into the program (Resources.h); raises EResNotFound
+  // "Resource %s not found".
+  void LoadFromResourceName(const String& Name);
 
   struct TData;
   TData& Data() const { return *FData; }

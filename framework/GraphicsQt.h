@@ -117,3 +117,6 @@ QImage TransparentImage(const QImage& Image, TColor TransparentColor);
 
 // Replaces a bitmap's pixels (converted to Format) as one change.
 void SetBitmapImage(TBitmap& Bitmap, const QImage& Image, TPixelFormat Format);
+
+// Replaces an icon's images (the first gives its size).
+void SetIconImages(TIcon& Icon, const std::vector<QImage>& Images);
