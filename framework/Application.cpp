@@ -216,6 +216,8 @@ void TScreen::SetActiveForm(TCustomForm* Form) {
 }
 
 TCursor TScreen::Cursor() const { return ScreenCursor(); }
+HCURSOR TScreen::Cursors(TCursor Index) const { return CursorHandle(Index); }
+void TScreen::SetCursors(TCursor Index, HCURSOR Handle) { RegisterCursor(Index, Handle); }
 void TScreen::SetCursor(TCursor Value) { SetScreenCursor(Value); }
 
 TStrings* TScreen::Fonts() {

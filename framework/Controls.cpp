@@ -359,7 +359,8 @@ void TControl::DefaultHandler(TMessage& Message) {
   native->DefaultWanted = true;
   if (native->DeferDefault || native->DefaultDone || !FHost) return;
   native->DefaultDone = true;
-  native->Handled = FHost->NativeEvent(native->Event);
+  native->Event->accept();
+  native->Handled = FHost->NativeEvent(native->Event) && native->Event->isAccepted();
 }
 
 void TControl::Dispatch(TMessage& Message) {
@@ -538,11 +539,12 @@ void TControl::WMMouseWheel(TMessage& Message) {
     Message.Result = 1;
     return;
   }
-  if (FParent) {
-    Message.Result = FParent->Perform(Message.Msg, Message.WParam, Message.LParam);
-    return;
+  // A native control scrolls itself; what nobody takes goes to the parent.
+  if (Message.Native) {
+    DefaultHandler(Message);
+    if (Message.Native->Handled) return;
   }
-  DefaultHandler(Message);
+  if (FParent) Message.Result = FParent->Perform(Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

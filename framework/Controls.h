@@ -647,6 +647,30 @@ TShiftState KeyDataToShiftState(int KeyData);
 // The cursor position in screen pixels.
 TPoint GetCursorPos();
 
+// Cursor shapes: a handle names one of the system's shapes (LoadCursor) or a
+// cursor the program registered under an id (Screen->SetCursors).
+using HCURSOR = int;
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_IBEAM = 32513;
+constexpr int IDC_WAIT = 32514;
+constexpr int IDC_CROSS = 32515;
+constexpr int IDC_UPARROW = 32516;
+constexpr int IDC_SIZENWSE = 32642;
+constexpr int IDC_SIZENESW = 32643;
+constexpr int IDC_SIZEWE = 32644;
+constexpr int IDC_SIZENS = 32645;
+constexpr int IDC_SIZEALL = 32646;
+constexpr int IDC_NO = 32648;
+constexpr int IDC_HAND = 32649;
+constexpr int IDC_APPSTARTING = 32650;
+constexpr int IDC_HELP = 32651;
+// The system cursor IDC_x (the module argument is for resource cursors,
+// which the program has none of); 0 for an unknown id.
+HCURSOR LoadCursor(const void* Module, int CursorId);
+// Shows the cursor over the control under the mouse (inside WM_SETCURSOR);
+// answers the previous one.
+HCURSOR SetCursor(HCURSOR Cursor);
+
 // Where exceptions escaping a message handler go (the application shows them);
 // the program goes on.
 using TExceptionHandler = std::function<void(TObject* Sender)>;

@@ -25,7 +25,9 @@ void SetKeyDown(int VirtualKey, bool Down);
 void SetModifierState(bool Shift, bool Ctrl, bool Alt);
 
 QCursor CursorFor(TCursor Cursor);
-void RegisterCursor(TCursor Cursor, const QCursor& Shape);
+// Registers the shape of a cursor handle under a cursor id.
+void RegisterCursor(TCursor Cursor, HCURSOR Handle);
+HCURSOR CursorHandle(TCursor Cursor);
 void ApplyCursor(QWidget* Widget, TCursor Cursor);
 // The cursor that overrides every control's (Screen.Cursor), crDefault for none.
 TCursor ScreenCursor();

@@ -171,15 +171,29 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 
 void TCustomForm::SetWindowState(TWindowState Value) {
   if (FWindowState == Value) return;
-  FWindowState = Value;
-  if (!HandleAllocated() || !Visible()) return;
+  if (!HandleAllocated() || !Visible()) {
+    FWindowState = Value;
+    return;
+  }
   QWidget* widget = WindowHost()->Widget();
   switch (Value) {
     case TWindowState::wsMinimized: widget->showMinimized(); break;
     case TWindowState::wsMaximized: widget->showMaximized(); break;
     case TWindowState::wsNormal: widget->showNormal(); break;
   }
-  if (Value == TWindowState::wsMinimized && Application->MainForm() == this) Application->Minimize();
+}
+
+// Minimising the main window minimises the application.
+void TCustomForm::WMSize(TMessage& Message) {
+  const TWindowState state = Message.WParam == SIZE_MINIMIZED   ? TWindowState::wsMinimized
+                             : Message.WParam == SIZE_MAXIMIZED ? TWindowState::wsMaximized
+                                                                : TWindowState::wsNormal;
+  const bool changed = state != FWindowState;
+  FWindowState = state;
+  TWinControl::WMSize(Message);
+  if (!changed || Application->MainForm() != this) return;
+  if (state == TWindowState::wsMinimized) Application->Minimize();
+  else Application->Restore();
 }
 
 void TCustomForm::CMTextChanged(TMessage& Message) {

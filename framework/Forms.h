@@ -113,6 +113,8 @@ protected:
   void CMShowingChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
+  // Follows the window being minimised, maximised or restored by the user.
+  void WMSize(TMessage& Message) override;
   virtual void WMClose(TMessage& Message);
   virtual void WMActivate(TMessage& Message);
   virtual void CMRelease(TMessage& Message);
@@ -215,8 +217,6 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void WMNCHitTest(TMessage& Message) override { Message.Result = HTTRANSPARENT; }
-  // The text split into the lines that fit MaxWidth.
-  std::vector<String> WrapText(const String& Text, int MaxWidth);
 };
 
 // ---------------------------------------------------------------------------
@@ -371,6 +371,10 @@ public:
   // A cursor that overrides every control's while set (crDefault: none).
   TCursor Cursor() const;
   void SetCursor(TCursor Value);
+  // The shape shown for a cursor id; ids of the program's own (positive) can
+  // be given a shape.
+  HCURSOR Cursors(TCursor Index) const;
+  void SetCursors(TCursor Index, HCURSOR Handle);
   // The installed font families, sorted.
   TStrings* Fonts();
 

@@ -1,11 +1,11 @@
 // The hint cycle: the application's hint window and what shows it.
 
-#include <QFontMetrics>
 #include <QTimer>
 #include <QWidget>
 
 #include "framework/ControlsInternal.h"
 #include "framework/Forms.h"
+#include "framework/GdiDraw.h"
 #include "framework/GraphicsQt.h"
 #include "framework/WindowHost.h"
 
@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kHintPadding = 2;
 constexpr int kCursorHeight = 16;
+constexpr unsigned kHintFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
 
 QTimer& HideTimer() {
   static QTimer* timer = [] {
@@ -51,43 +52,11 @@ void THintWindow::CreateParams(TCreateParams& Params) {
   Params.WndParent = nullptr;
 }
 
-std::vector<String> THintWindow::WrapText(const String& Text, int MaxWidth) {
-  std::vector<String> lines;
-  String line;
-  String word;
-  auto flushWord = [&] {
-    const String candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && Canvas()->TextWidth(candidate) > MaxWidth) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = candidate;
-    }
-    word.clear();
-  };
-  for (char c : Text) {
-    if (c == ' ' || c == '\n') {
-      flushWord();
-      if (c == '\n') {
-        lines.push_back(line);
-        line.clear();
-      }
-    } else if (c != '\r') {
-      word += c;
-    }
-  }
-  flushWord();
-  lines.push_back(line);
-  return lines;
-}
-
 TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint, void*) {
   Canvas()->Font()->Assign(Font());
-  int width = 0;
-  const std::vector<String> lines = WrapText(AHint, MaxWidth);
-  for (const String& line : lines) width = std::max(width, Canvas()->TextWidth(line));
-  const int height = Canvas()->TextHeight("Wg") * static_cast<int>(lines.size());
-  return Rect(0, 0, width + 2 * kHintPadding + 4, height + 2 * kHintPadding);
+  TRect r = Rect(0, 0, MaxWidth, 0);
+  DrawText(Canvas(), AHint, -1, r, kHintFormat | DT_CALCRECT);
+  return Rect(0, 0, r.Width() + 2 * kHintPadding + 4, r.Height() + 2 * kHintPadding);
 }
 
 void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
@@ -116,12 +85,9 @@ void THintWindow::Paint() {
   canvas->Pen()->SetColor(clWindowFrame);
   canvas->Rectangle(r);
   canvas->Brush()->SetStyle(bsClear);
-  int top = kHintPadding;
-  const int lineHeight = canvas->TextHeight("Wg");
-  for (const String& line : WrapText(Caption(), std::max(r.Width() - 2 * kHintPadding - 4, 1))) {
-    canvas->TextOut(kHintPadding + 2, top, line);
-    top += lineHeight;
-  }
+  TRect text = r;
+  InflateRect(text, -(kHintPadding + 2), -kHintPadding);
+  DrawText(canvas, Caption(), -1, text, kHintFormat);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/Forms.h"
+#include "framework/GdiDraw.h"
 #include "framework/QtBridge.h"
 #include "framework/WindowHost.h"
 
@@ -14,27 +15,10 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kSpacing = 8;
 constexpr int kMargin = 12;
-constexpr int kLineHeight = 13;
+constexpr int kMinTextWidth = 200;
+constexpr int kMaxTextWidth = 420;
+constexpr unsigned kTextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
 constexpr int kEditHeight = 21;
-
-std::vector<String> SplitLines(const String& Text) {
-  std::vector<String> lines{String()};
-  for (char c : Text) {
-    if (c == '\n') lines.emplace_back();
-    else if (c != '\r') lines.back() += c;
-  }
-  return lines;
-}
-
-// Text without the accelerator marks: "&&" stands for "&".
-String WithoutAccelerators(const String& Text) {
-  String result;
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] == '&' && i + 1 < Text.size()) ++i;
-    result += Text[i];
-  }
-  return result;
-}
 
 class TDialogText : public TGraphicControl {
 public:
@@ -43,12 +27,8 @@ public:
 protected:
   void Paint() override {
     Canvas()->Brush()->SetStyle(bsClear);
-    int top = 0;
-    const int lineHeight = Canvas()->TextHeight("Wg");
-    for (const String& line : SplitLines(Caption())) {
-      Canvas()->TextOut(0, top, line);
-      top += lineHeight;
-    }
+    TRect r = ClientRect();
+    DrawText(Canvas(), Caption(), -1, r, kTextFormat);
   }
 };
 
@@ -74,9 +54,9 @@ protected:
     canvas->Brush()->SetColor(clBtnFace);
     canvas->Pen()->SetColor(Focused() || FSpec.Default ? clWindowFrame : clBtnShadow);
     canvas->Rectangle(r);
-    const String text = WithoutAccelerators(Caption());
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut((r.Width() - canvas->TextWidth(text)) / 2, (r.Height() - canvas->TextHeight(text)) / 2, text);
+    TRect text = r;
+    DrawText(canvas, Caption(), -1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   void CMFocusChanged(TMessage& Message) override {
     Invalidate();
@@ -124,14 +104,6 @@ private:
   bool FMasked = false;
 };
 
-int TextLines(const String& Text, int Width) {
-  const int charsPerLine = std::max(Width / 6, 1);
-  int lines = 0;
-  for (const String& line : SplitLines(Text))
-    lines += std::max(1, (static_cast<int>(line.size()) + charsPerLine - 1) / charsPerLine);
-  return lines;
-}
-
 // Lays out text, an optional edit and the buttons on the form; answers the
 // modal result.
 TModalResult RunDialog(TForm& Form, const String& Caption, const String& Text,
@@ -142,12 +114,14 @@ TModalResult RunDialog(TForm& Form, const String& Caption, const String& Text,
   Form.SetPosition(TPosition::poScreenCenter);
   const int count = static_cast<int>(Buttons.size());
   const int buttonsWidth = count * (kButtonWidth + kSpacing) - kSpacing;
-  const int textWidth = std::clamp(static_cast<int>(Text.size()) * 6, 200, 420);
-  const int textHeight = kLineHeight * TextLines(Text, textWidth);
+  auto* message = new TDialogText(&Form);
+  TRect measured = Rect(0, 0, kMaxTextWidth, 0);
+  DrawText(message->Canvas(), Text, -1, measured, kTextFormat | DT_CALCRECT);
+  const int textWidth = std::max(measured.Width(), kMinTextWidth);
+  const int textHeight = measured.Height();
   const int clientWidth = std::max(buttonsWidth, textWidth) + 2 * kMargin;
   int top = kMargin;
 
-  auto* message = new TDialogText(&Form);
   message->SetName("Message");
   message->SetCaption(Text);
   message->SetBounds(kMargin, top, textWidth, textHeight);

@@ -22,7 +22,8 @@ struct TControlsState {
   TPoint CursorPos;
   std::array<bool, 256> KeysDown{};
   TExceptionHandler ExceptionHandler;
-  std::map<TCursor, QCursor> Cursors;
+  std::map<TCursor, HCURSOR> Cursors;
+  HCURSOR Current = 0;
   TCursor ScreenCursor = crDefault;
   int DispatchDepth = 0;
   std::function<void(TControl*)> MouseListener;
@@ -220,9 +221,53 @@ void HandleControlException(TObject* Sender) {
 // ---------------------------------------------------------------------------
 // Cursors
 
-QCursor CursorFor(TCursor Cursor) {
+namespace {
+
+// System cursor handles are the IDC values, shifted away from cursor ids.
+constexpr HCURSOR kSystemCursorBase = 0x100000;
+
+constexpr std::pair<int, TCursor> kSystemCursors[] = {
+    {IDC_ARROW, crArrow},     {IDC_IBEAM, crIBeam},       {IDC_WAIT, crHourGlass},   {IDC_CROSS, crCross},
+    {IDC_UPARROW, crUpArrow}, {IDC_SIZENWSE, crSizeNWSE}, {IDC_SIZENESW, crSizeNESW}, {IDC_SIZEWE, crSizeWE},
+    {IDC_SIZENS, crSizeNS},   {IDC_SIZEALL, crSizeAll},   {IDC_NO, crNo},            {IDC_HAND, crHandPoint},
+    {IDC_APPSTARTING, crAppStart}, {IDC_HELP, crHelp},
+};
+
+TCursor StandardCursorOf(HCURSOR Handle) {
+  for (const auto& [id, cursor] : kSystemCursors)
+    if (kSystemCursorBase + id == Handle) return cursor;
+  return crDefault;
+}
+
+}  // namespace
+
+HCURSOR LoadCursor(const void*, int CursorId) {
+  for (const auto& entry : kSystemCursors)
+    if (entry.first == CursorId) return kSystemCursorBase + CursorId;
+  return 0;
+}
+
+void RegisterCursor(TCursor Cursor, HCURSOR Handle) { State().Cursors[Cursor] = Handle; }
+
+HCURSOR CursorHandle(TCursor Cursor) {
   const auto custom = State().Cursors.find(Cursor);
   if (custom != State().Cursors.end()) return custom->second;
+  for (const auto& [id, cursor] : kSystemCursors)
+    if (cursor == Cursor) return kSystemCursorBase + id;
+  return kSystemCursorBase + IDC_ARROW;
+}
+
+HCURSOR SetCursor(HCURSOR Cursor) {
+  const HCURSOR old = State().Current;
+  State().Current = Cursor;
+  if (TControl* over = MouseControl(); over && over->WindowHost())
+    over->WindowHost()->Widget()->setCursor(CursorFor(StandardCursorOf(Cursor)));
+  return old;
+}
+
+QCursor CursorFor(TCursor Cursor) {
+  const auto custom = State().Cursors.find(Cursor);
+  if (custom != State().Cursors.end()) Cursor = StandardCursorOf(custom->second);
   switch (Cursor) {
     case crNone: return QCursor(Qt::BlankCursor);
     case crCross: return QCursor(Qt::CrossCursor);
@@ -248,7 +293,6 @@ QCursor CursorFor(TCursor Cursor) {
   }
 }
 
-void RegisterCursor(TCursor Cursor, const QCursor& Shape) { State().Cursors[Cursor] = Shape; }
 
 void ApplyCursor(QWidget* Widget, TCursor Cursor) {
   if (Cursor == crDefault) Widget->unsetCursor();
@@ -409,6 +453,10 @@ bool TWindowHost::Translate(QEvent* Event) {
         if (hit == HTCAPTION && window) return window->startSystemMove(), true;
         if (EdgesOfHitTest(hit) && window) return window->startSystemResize(EdgesOfHitTest(hit)), true;
       }
+      if (Event->type() == QEvent::MouseMove && target == FControl &&
+          FControl->Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(this), MakeLParam(HTCLIENT, WM_MOUSEMOVE)) == 0 && FControl)
+        ApplyCursor(widget, FControl->Cursor());
+      if (!FControl) return true;
       const TPoint client = target->ScreenToClient(screen);
       const int keys = KeysFromQt(mouse->buttons(), mouse->modifiers());
       TNativeEvent native{Event};
@@ -463,6 +511,15 @@ bool TWindowHost::Translate(QEvent* Event) {
       if (timer == FTimers.end()) return NativeEvent(Event);
       FControl->Perform(WM_TIMER, timer->second);
       return true;
+    }
+    case QEvent::WindowStateChange: {
+      if (!widget->isWindow()) return NativeEvent(Event);
+      const Qt::WindowStates states = widget->windowState();
+      const int kind = (states & Qt::WindowMinimized)   ? SIZE_MINIMIZED
+                       : (states & Qt::WindowMaximized) ? SIZE_MAXIMIZED
+                                                        : SIZE_RESTORED;
+      FControl->Perform(WM_SIZE, kind, MakeLParam(FControl->ClientWidth(), FControl->ClientHeight()));
+      return FControl ? NativeEvent(Event) : true;
     }
     case QEvent::Close:
       Event->ignore();

@@ -399,3 +399,69 @@ TEST(ScreenTest, TheScreenKnowsItsFormsAreaAndFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Data modules and window states
+
+class TDModExample : public TDataModule {
+public:
+  explicit TDModExample(TComponent* AOwner, std::vector<String>& ALog) : TDataModule(AOwner), Log(ALog) {
+    InitializeComponents([this] {
+      SetName("DModExample");
+      OnCreate = [this](TObject*) { Log.push_back(FindComponent("Store") ? "create with store" : "create"); };
+      OnDestroy = [this](TObject*) { Log.push_back("destroy"); };
+      auto* store = new TComponent(this);
+      store->SetName("Store");
+    });
+  }
+  ~TDModExample() override { DoDestroy(); }
+  std::vector<String>& Log;
+};
+
+TEST(DataModule, ItsComponentsExistBeforeOnCreateAndOnDestroyRunsOnce) {
+  std::vector<String> log;
+  { TDModExample module(nullptr, log); }
+  EXPECT_EQ(log, (std::vector<String>{"create with store", "destroy"}));
+}
+
+TEST(WindowStates, MinimisingTheMainFormMinimisesTheApplication) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  std::vector<String> events;
+  Application->OnMinimize = [&](TObject*) { events.push_back("minimize"); };
+  Application->OnRestore = [&](TObject*) { events.push_back("restore"); };
+  main->Show();
+  main->Perform(WM_SIZE, SIZE_MINIMIZED);
+  EXPECT_EQ(main->WindowState(), TWindowState::wsMinimized);
+  main->Perform(WM_SIZE, SIZE_RESTORED);
+  EXPECT_EQ(main->WindowState(), TWindowState::wsNormal);
+  EXPECT_EQ(events, (std::vector<String>{"minimize", "restore"}));
+  Application->OnMinimize = nullptr;
+  Application->OnRestore = nullptr;
+  delete main;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+TEST(Cursors, ProgramCursorsAndWmSetCursor) {
+  constexpr TCursor crLinkHand = 26000;
+  Screen->SetCursors(crLinkHand, LoadCursor(nullptr, IDC_HAND));
+  EXPECT_EQ(Screen->Cursors(crLinkHand), LoadCursor(nullptr, IDC_HAND));
+  EXPECT_EQ(LoadCursor(nullptr, 12345), 0);
+
+  TForm form(nullptr);
+  auto* field = AddTo<TField>(&form, &form, "Field", Bounds(0, 0, 50, 20));
+  field->SetCursor(crLinkHand);
+  form.Show();
+  int asked = 0;
+  TWndMethod original = field->WindowProc;
+  field->WindowProc = [&](TMessage& message) {
+    if (message.Msg == WM_SETCURSOR) ++asked;
+    original(message);
+  };
+  GuiTest::MouseMove(field, {3, 3});
+  EXPECT_EQ(asked, 1) << "every move over a control asks it for the cursor";
+}
+
+}  // namespace
