@@ -37,34 +37,32 @@ std::int64_t ReadFull(TStream* Stream, void* Buffer, std::int64_t Count) {
   return done;
 }
 
-// The progress events before each block; false when a handler cancelled.
-bool ReportStoreProgress(TZABaseArchiver* a, const TDirItem& item, std::int64_t done, std::int64_t total) {
+// The file and batch progress events before each block, for the file shown
+// as Name; Overall is the batch's progress then. False when a handler
+// cancelled.
+bool ReportProgress(TZABaseArchiver* a, const TDirItem& item, const String& name, double file, double overall) {
   if (!a->ProgressOn()) return true;
   bool cancel = false;
-  a->DoFileProgress(item.SourceFile, Percent(done, total), item.Operation, TZAProgressPhase::ppProcess, cancel);
-  if (!cancel) {
-    const TZAProgressCounters& p = a->Progress();
-    const double overall = p.BatchBytesTotal > 0 ? Percent(p.BatchBytesDone + done, p.BatchBytesTotal) : 50.0;
-    a->DoOverallProgress(overall, item.Operation, TZAProgressPhase::ppProcess, cancel);
-  }
+  a->DoFileProgress(name, file, item.Operation, TZAProgressPhase::ppProcess, cancel);
+  if (!cancel) a->DoOverallProgress(overall, item.Operation, TZAProgressPhase::ppProcess, cancel);
   if (cancel) a->SetCancelled(true);
   return !cancel;
 }
 
+// Storing counts the batch in bytes (50 when it has no total).
+bool ReportStoreProgress(TZABaseArchiver* a, const TDirItem& item, std::int64_t done, std::int64_t total) {
+  const TZAProgressCounters& p = a->Progress();
+  const double overall = p.BatchBytesTotal > 0 ? Percent(p.BatchBytesDone + done, p.BatchBytesTotal) : 50.0;
+  return ReportProgress(a, item, item.SourceFile, Percent(done, total), overall);
+}
+
+// Reading counts the batch in entries.
 bool ReportReadProgress(TZABaseArchiver* a, const TDirItem& item, std::int64_t done, std::int64_t total) {
-  if (!a->ProgressOn()) return true;
-  bool cancel = false;
-  a->DoFileProgress(item.Name, Percent(done, total), item.Operation, TZAProgressPhase::ppProcess, cancel);
-  if (!cancel) {
-    const TZAProgressCounters& p = a->Progress();
-    const double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0.0;
-    const double overall = p.FilesTotal > 0 ? (fraction + static_cast<double>(p.FilesDone)) * 100.0 /
-                                                  static_cast<double>(p.FilesTotal)
-                                            : 0.0;
-    a->DoOverallProgress(overall, item.Operation, TZAProgressPhase::ppProcess, cancel);
-  }
-  if (cancel) a->SetCancelled(true);
-  return !cancel;
+  const TZAProgressCounters& p = a->Progress();
+  const double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0.0;
+  const double overall =
+      p.FilesTotal > 0 ? (fraction + static_cast<double>(p.FilesDone)) * 100.0 / static_cast<double>(p.FilesTotal) : 0.0;
+  return ReportProgress(a, item, item.Name, Percent(done, total), overall);
 }
 
 std::uint32_t CrcOfStream(TStream* source, std::int64_t start, std::int64_t size, std::int64_t blockSize) {

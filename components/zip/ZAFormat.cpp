@@ -42,144 +42,102 @@ void TZAByteWriter::U64(std::uint64_t Value) {
   U32(static_cast<std::uint32_t>(Value >> 32));
 }
 
-TZALocalHeader GetLocalHeader(TZAByteReader& r) {
+namespace {
+
+// Each record's fields in stored order, for reading and writing alike.
+template <typename Record, typename Visit>
+void LocalHeaderFields(Record& h, Visit&& f) {
+  f(h.Signature), f(h.VersionNeeded), f(h.Flag), f(h.Method), f(h.Time), f(h.Date), f(h.Crc32), f(h.CompressedSize),
+      f(h.UncompressedSize), f(h.NameLength), f(h.ExtraLength);
+}
+
+template <typename Record, typename Visit>
+void CentralHeaderFields(Record& h, Visit&& f) {
+  f(h.Signature), f(h.VersionMadeBy), f(h.VersionNeeded), f(h.Flag), f(h.Method), f(h.Time), f(h.Date), f(h.Crc32),
+      f(h.CompressedSize), f(h.UncompressedSize), f(h.NameLength), f(h.ExtraLength), f(h.CommentLength),
+      f(h.DiskNumberStart), f(h.InternalAttributes), f(h.ExternalAttributes), f(h.LocalHeaderOffset);
+}
+
+template <typename Record, typename Visit>
+void EndRecordFields(Record& e, Visit&& f) {
+  f(e.Signature), f(e.ThisDisk), f(e.CentralDirDisk), f(e.EntriesOnDisk), f(e.TotalEntries), f(e.CentralDirSize),
+      f(e.CentralDirOffset), f(e.CommentLength);
+}
+
+template <typename Record, typename Visit>
+void Zip64EndRecordFields(Record& e, Visit&& f) {
+  f(e.Signature), f(e.RecordSize), f(e.VersionMadeBy), f(e.VersionNeeded), f(e.ThisDisk), f(e.CentralDirDisk),
+      f(e.EntriesOnDisk), f(e.TotalEntries), f(e.CentralDirSize), f(e.CentralDirOffset);
+}
+
+template <typename Record, typename Visit>
+void Zip64LocatorFields(Record& l, Visit&& f) {
+  f(l.Signature), f(l.Zip64EndDisk), f(l.Zip64EndOffset), f(l.TotalDisks);
+}
+
+// Reads a field of its own width.
+struct TFieldReader {
+  TZAByteReader& R;
+  void operator()(std::uint16_t& v) const { v = R.U16(); }
+  void operator()(std::uint32_t& v) const { v = R.U32(); }
+  void operator()(std::uint64_t& v) const { v = R.U64(); }
+};
+
+struct TFieldWriter {
+  TZAByteWriter& W;
+  void operator()(std::uint16_t v) const { W.U16(v); }
+  void operator()(std::uint32_t v) const { W.U32(v); }
+  void operator()(std::uint64_t v) const { W.U64(v); }
+};
+
+}  // namespace
+
+TZALocalHeader GetLocalHeader(TZAByteReader& Reader) {
   TZALocalHeader h;
-  h.Signature = r.U32();
-  h.VersionNeeded = r.U16();
-  h.Flag = r.U16();
-  h.Method = r.U16();
-  h.Time = r.U16();
-  h.Date = r.U16();
-  h.Crc32 = r.U32();
-  h.CompressedSize = r.U32();
-  h.UncompressedSize = r.U32();
-  h.NameLength = r.U16();
-  h.ExtraLength = r.U16();
+  LocalHeaderFields(h, TFieldReader{Reader});
   return h;
 }
 
-void PutLocalHeader(TZAByteWriter& w, const TZALocalHeader& h) {
-  w.U32(h.Signature);
-  w.U16(h.VersionNeeded);
-  w.U16(h.Flag);
-  w.U16(h.Method);
-  w.U16(h.Time);
-  w.U16(h.Date);
-  w.U32(h.Crc32);
-  w.U32(h.CompressedSize);
-  w.U32(h.UncompressedSize);
-  w.U16(h.NameLength);
-  w.U16(h.ExtraLength);
+void PutLocalHeader(TZAByteWriter& Writer, const TZALocalHeader& Header) {
+  LocalHeaderFields(Header, TFieldWriter{Writer});
 }
 
-TZACentralHeader GetCentralHeader(TZAByteReader& r) {
+TZACentralHeader GetCentralHeader(TZAByteReader& Reader) {
   TZACentralHeader h;
-  h.Signature = r.U32();
-  h.VersionMadeBy = r.U16();
-  h.VersionNeeded = r.U16();
-  h.Flag = r.U16();
-  h.Method = r.U16();
-  h.Time = r.U16();
-  h.Date = r.U16();
-  h.Crc32 = r.U32();
-  h.CompressedSize = r.U32();
-  h.UncompressedSize = r.U32();
-  h.NameLength = r.U16();
-  h.ExtraLength = r.U16();
-  h.CommentLength = r.U16();
-  h.DiskNumberStart = r.U16();
-  h.InternalAttributes = r.U16();
-  h.ExternalAttributes = r.U32();
-  h.LocalHeaderOffset = r.U32();
+  CentralHeaderFields(h, TFieldReader{Reader});
   return h;
 }
 
-void PutCentralHeader(TZAByteWriter& w, const TZACentralHeader& h) {
-  w.U32(h.Signature);
-  w.U16(h.VersionMadeBy);
-  w.U16(h.VersionNeeded);
-  w.U16(h.Flag);
-  w.U16(h.Method);
-  w.U16(h.Time);
-  w.U16(h.Date);
-  w.U32(h.Crc32);
-  w.U32(h.CompressedSize);
-  w.U32(h.UncompressedSize);
-  w.U16(h.NameLength);
-  w.U16(h.ExtraLength);
-  w.U16(h.CommentLength);
-  w.U16(h.DiskNumberStart);
-  w.U16(h.InternalAttributes);
-  w.U32(h.ExternalAttributes);
-  w.U32(h.LocalHeaderOffset);
+void PutCentralHeader(TZAByteWriter& Writer, const TZACentralHeader& Header) {
+  CentralHeaderFields(Header, TFieldWriter{Writer});
 }
 
-TZAEndRecord GetEndRecord(TZAByteReader& r) {
+TZAEndRecord GetEndRecord(TZAByteReader& Reader) {
   TZAEndRecord e;
-  e.Signature = r.U32();
-  e.ThisDisk = r.U16();
-  e.CentralDirDisk = r.U16();
-  e.EntriesOnDisk = r.U16();
-  e.TotalEntries = r.U16();
-  e.CentralDirSize = r.U32();
-  e.CentralDirOffset = r.U32();
-  e.CommentLength = r.U16();
+  EndRecordFields(e, TFieldReader{Reader});
   return e;
 }
 
-void PutEndRecord(TZAByteWriter& w, const TZAEndRecord& e) {
-  w.U32(e.Signature);
-  w.U16(e.ThisDisk);
-  w.U16(e.CentralDirDisk);
-  w.U16(e.EntriesOnDisk);
-  w.U16(e.TotalEntries);
-  w.U32(e.CentralDirSize);
-  w.U32(e.CentralDirOffset);
-  w.U16(e.CommentLength);
-}
+void PutEndRecord(TZAByteWriter& Writer, const TZAEndRecord& Record) { EndRecordFields(Record, TFieldWriter{Writer}); }
 
-TZAZip64EndRecord GetZip64EndRecord(TZAByteReader& r) {
+TZAZip64EndRecord GetZip64EndRecord(TZAByteReader& Reader) {
   TZAZip64EndRecord e;
-  e.Signature = r.U32();
-  e.RecordSize = r.U64();
-  e.VersionMadeBy = r.U16();
-  e.VersionNeeded = r.U16();
-  e.ThisDisk = r.U32();
-  e.CentralDirDisk = r.U32();
-  e.EntriesOnDisk = r.U64();
-  e.TotalEntries = r.U64();
-  e.CentralDirSize = r.U64();
-  e.CentralDirOffset = r.U64();
+  Zip64EndRecordFields(e, TFieldReader{Reader});
   return e;
 }
 
-void PutZip64EndRecord(TZAByteWriter& w, const TZAZip64EndRecord& e) {
-  w.U32(e.Signature);
-  w.U64(e.RecordSize);
-  w.U16(e.VersionMadeBy);
-  w.U16(e.VersionNeeded);
-  w.U32(e.ThisDisk);
-  w.U32(e.CentralDirDisk);
-  w.U64(e.EntriesOnDisk);
-  w.U64(e.TotalEntries);
-  w.U64(e.CentralDirSize);
-  w.U64(e.CentralDirOffset);
+void PutZip64EndRecord(TZAByteWriter& Writer, const TZAZip64EndRecord& Record) {
+  Zip64EndRecordFields(Record, TFieldWriter{Writer});
 }
 
-TZAZip64Locator GetZip64Locator(TZAByteReader& r) {
+TZAZip64Locator GetZip64Locator(TZAByteReader& Reader) {
   TZAZip64Locator l;
-  l.Signature = r.U32();
-  l.Zip64EndDisk = r.U32();
-  l.Zip64EndOffset = r.U64();
-  l.TotalDisks = r.U32();
+  Zip64LocatorFields(l, TFieldReader{Reader});
   return l;
 }
 
-void PutZip64Locator(TZAByteWriter& w, const TZAZip64Locator& l) {
-  w.U32(l.Signature);
-  w.U32(l.Zip64EndDisk);
-  w.U64(l.Zip64EndOffset);
-  w.U32(l.TotalDisks);
+void PutZip64Locator(TZAByteWriter& Writer, const TZAZip64Locator& Locator) {
+  Zip64LocatorFields(Locator, TFieldWriter{Writer});
 }
 
 String ReadAt(TStream* Stream, std::int64_t Position, std::int64_t Count) {

@@ -17,15 +17,6 @@ namespace {
 using namespace ziptest;
 using testing_support::TempDir;
 
-int CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EZAException& e) {
-    return e.NativeError();
-  }
-  return -1;
-}
-
 String LittleEndian32(std::uint32_t value) {
   TZAByteWriter w;
   w.U32(value);

@@ -2,24 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "ZipTestSupport.h"
 #include "components/zip/ZAException.h"
 
 namespace {
+
+using ziptest::CodeOf;
 
 TDirItem ItemNamed(const String& name) {
   TDirItem item;
   item.Name = name;
   item.ExtraBlocks.push_back({0x5455, "data of " + name});
   return item;
-}
-
-int CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EZAException& e) {
-    return e.NativeError();
-  }
-  return -1;
 }
 
 TEST(ZAStringHash, ChainsKeepEveryKey) {

@@ -5,6 +5,7 @@
 
 #include "components/zip/ZACompression.h"
 #include "components/zip/ZADirManager.h"
+#include "components/zip/ZAException.h"
 #include "framework/FileSystem.h"
 
 namespace ziptest {
@@ -69,6 +70,15 @@ std::unique_ptr<TOpened> Open(const String& Path, const String& Password) {
 
 std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password) {
   return OpenStream(std::make_unique<TStringStream>(Bytes), Password);
+}
+
+int CodeOf(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const EZAException& e) {
+    return e.NativeError();
+  }
+  return -1;
 }
 
 String Quote(const String& Text) { return "'" + StringReplace(Text, "'", "'\\''") + "'"; }

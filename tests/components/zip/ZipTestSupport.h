@@ -3,6 +3,7 @@
 // Info-ZIP's zip, and read back entry by entry.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct TOpened {
 std::unique_ptr<TOpened> Open(const String& Path, const String& Password = String());
 std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password = String());
 
+// The native error of the EZAException the action raises, -1 when none.
+int CodeOf(const std::function<void()>& Action);
 // Runs a shell command; answers its exit code and, in Output, what it printed.
 int Shell(const String& Command, String* Output = nullptr);
 String Quote(const String& Text);
