@@ -48,6 +48,19 @@ enum class TControlStateFlag {
 };
 using TControlState = TEnumSet<TControlStateFlag>;
 
+// Value types of the standard controls, in the framework's ordinal order.
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+// An alignment of which only the first two values are used.
+using TLeftRight = TAlignment;
+enum class TBorderStyle { bsNone, bsSingle };
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// How an owner-drawn item (list, combo box, menu) is to be painted.
+enum class TOwnerDrawStateFlag {
+  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
+  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+using TOwnerDrawState = TEnumSet<TOwnerDrawStateFlag>;
+
 using TCursor = int;
 constexpr TCursor crDefault = 0;
 constexpr TCursor crNone = -1;
@@ -371,6 +384,10 @@ protected:
   void SendToChildren(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
   // Whether a realignment of the parent is needed after this control changed.
   void RequestParentAlign();
+
+  // Takes the text the native window already shows (a typed edit text)
+  // without CM_TEXTCHANGED, which only a text set by the program sends.
+  void TextChangedByWindow(const String& Value) { FText = Value; }
 
   int FLeft = 0;
   int FTop = 0;

@@ -1,0 +1,41 @@
+#pragma once
+// Internal to the framework: hosts for the wrapped native controls whose
+// mouse input arrives at a viewport child (Qt's scroll areas: the memo and
+// the list views). The viewport's mouse and wheel events become the
+// control's messages like any other widget's, and their default handling
+// goes back to the scroll area's own viewport handling.
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+
+#include "framework/WindowHost.h"
+
+template <class W>
+class TScrollAreaHost : public TQtHost<W> {
+public:
+  using TQtHost<W>::TQtHost;
+  bool NativeEvent(QEvent* Event) override { return FInViewport ? W::viewportEvent(Event) : W::event(Event); }
+
+protected:
+  bool viewportEvent(QEvent* Event) override {
+    if (!IsMouseEvent(Event)) return W::viewportEvent(Event);
+    const bool outer = FInViewport;
+    FInViewport = true;
+    const bool result = this->HostEvent(Event);
+    FInViewport = outer;
+    return result;
+  }
+
+private:
+  static bool IsMouseEvent(const QEvent* Event) {
+    switch (Event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel: return true;
+      default: return false;
+    }
+  }
+  bool FInViewport = false;
+};
