@@ -154,6 +154,14 @@ QScreen* PrimaryScreen() {
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 
+// The classic desktop's font: 8-point Tahoma.
+std::unique_ptr<TFont> TScreen::DesktopFont() {
+  auto font = std::make_unique<TFont>();
+  font->SetName("Tahoma");
+  font->SetHeight(-11);
+  return font;
+}
+
 int TScreen::Width() const { return DesktopRect().Width(); }
 int TScreen::Height() const { return DesktopRect().Height(); }
 

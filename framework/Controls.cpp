@@ -10,6 +10,8 @@
 #include "framework/QtBridge.h"
 #include "framework/WindowHost.h"
 
+TMouse* Mouse = new TMouse();
+
 // ---------------------------------------------------------------------------
 // TSizeConstraints
 
@@ -406,6 +408,7 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_DIALOGCHAR: return CMDialogChar(Message);
     case CM_DIALOGKEY: return CMDialogKey(Message);
     case CM_FOCUSCHANGED: return CMFocusChanged(Message);
+    case WM_PRINTCLIENT: return WMPrintClient(Message);
     default: return DefaultHandler(Message);
   }
 }
@@ -440,20 +443,21 @@ void TControl::PaintTo(TCanvas* DC) {
   PaintWindow(DC);
 }
 
-void TControl::PaintThrough(TCanvas* DC, TCanvas*& ActiveCanvas, const std::function<void()>& Paint) {
+void TPaintingCanvas::PaintOn(TCanvas* DC, const std::function<void()>& Paint) {
+  FCanvas->Font()->Assign(FControl->Font());
   const int saved = SaveDC(DC);
-  DC->Font()->Assign(FFont.get());
-  DC->Brush()->SetColor(FColor);
+  DC->Font()->Assign(FControl->Font());
+  DC->Brush()->SetColor(FControl->Color());
   DC->Brush()->SetStyle(bsSolid);
-  ActiveCanvas = DC;
+  FActive = DC;
   try {
     Paint();
   } catch (...) {
-    ActiveCanvas = nullptr;
+    FActive = nullptr;
     RestoreDC(DC, saved);
     throw;
   }
-  ActiveCanvas = nullptr;
+  FActive = nullptr;
   RestoreDC(DC, saved);
 }
 
@@ -673,27 +677,6 @@ void TControl::UpdateHostEnabled() {
 // ---------------------------------------------------------------------------
 // TCustomControl, TGraphicControl
 
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
-  FCanvas->Font()->Assign(Font());
-}
-
-TCustomControl::~TCustomControl() = default;
-
-void TCustomControl::PaintWindow(TCanvas* DC) {
-  FCanvas->Font()->Assign(Font());
-  PaintThrough(DC, FActiveCanvas, [this] { Paint(); });
-}
-
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
-
-TGraphicControl::~TGraphicControl() = default;
-
-void TGraphicControl::PaintWindow(TCanvas* DC) {
-  FCanvas->Font()->Assign(Font());
-  PaintThrough(DC, FActiveCanvas, [this] { Paint(); });
-}
 
 String GetShortHint(const String& Hint) {
   const auto bar = Hint.find('|');

@@ -273,6 +273,11 @@ public:
   virtual void Click();
   virtual void DblClick();
 
+  // The program runs left to right: right-to-left layout is never used.
+  bool UseRightToLeftAlignment() const { return false; }
+  bool UseRightToLeftReading() const { return false; }
+  unsigned DrawTextBiDiModeFlags(unsigned Flags) const { return Flags; }
+
   bool IsDestroying() const { return ComponentState().Contains(TComponentStateFlag::csDestroying); }
   bool IsLoading() const { return ComponentState().Contains(TComponentStateFlag::csLoading); }
 
@@ -298,6 +303,8 @@ protected:
   // DefaultHandler, so the widget paints itself.
   virtual void WMPaint(TMessage& Message);
   virtual void WMEraseBkgnd(TMessage& Message) { DefaultHandler(Message); }
+  // WParam: the canvas to paint the client area on (as WM_PAINT with one).
+  virtual void WMPrintClient(TMessage& Message) { PaintTo(reinterpret_cast<TCanvas*>(Message.WParam)); }
   virtual void WMNCHitTest(TMessage& Message);
   virtual void WMLButtonDown(TMessage& Message);
   virtual void WMLButtonUp(TMessage& Message);
@@ -358,9 +365,7 @@ protected:
   void PaintTo(TCanvas* DC);
   // The control's own content; TCustomControl and TGraphicControl call Paint.
   virtual void PaintWindow(TCanvas* DC) { (void)DC; }
-  // Runs Paint with ActiveCanvas standing for the control's canvas, set up
-  // with its font and colour; the canvas's state is restored afterwards.
-  void PaintThrough(TCanvas* DC, TCanvas*& ActiveCanvas, const std::function<void()>& Paint);
+
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -523,6 +528,13 @@ protected:
   void WMEraseBkgnd(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMShowHintChanged(TMessage& Message) override;
+  // A top-level window's system commands: move and size loops by the window
+  // system, minimise, maximise, restore, close.
+  virtual void WMSysCommand(TMessage& Message);
+  // Paints the graphic children (from the one after First, all when null)
+  // onto DC, each at its place.
+  void PaintControls(TCanvas* DC, TControl* First);
   virtual void WMSetFocus(TMessage& Message);
   virtual void WMKillFocus(TMessage& Message);
   virtual void WMKeyDown(TMessage& Message);
@@ -580,40 +592,50 @@ private:
   TControl* FControl;
 };
 
+// The canvas of a control that paints itself: while it paints, the canvas of
+// that paint, set up with the control's font and colour (its state given
+// back afterwards); otherwise the control's own, for measuring.
+class TPaintingCanvas {
+public:
+  explicit TPaintingCanvas(TControl* AControl) : FControl(AControl), FCanvas(std::make_unique<TControlCanvas>(AControl)) {}
+  TCanvas* Canvas() const { return FActive ? FActive : FCanvas.get(); }
+  void PaintOn(TCanvas* DC, const std::function<void()>& Paint);
+
+private:
+  TControl* FControl;
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TCanvas* FActive = nullptr;
+};
+
 // A windowed control that paints itself.
 class TCustomControl : public TWinControl {
 public:
-  explicit TCustomControl(TComponent* AOwner);
-  ~TCustomControl() override;
-  // While painting, the canvas of the paint; otherwise the control's own.
-  TCanvas* Canvas() const { return FActiveCanvas ? FActiveCanvas : FCanvas.get(); }
+  explicit TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FPainting(this) {}
+  TCanvas* Canvas() const { return FPainting.Canvas(); }
 
 protected:
   // Draws the whole client area.
   virtual void Paint() {}
-  void PaintWindow(TCanvas* DC) override;
+  void PaintWindow(TCanvas* DC) override { FPainting.PaintOn(DC, [this] { Paint(); }); }
 
 private:
-  std::unique_ptr<TControlCanvas> FCanvas;
-  TCanvas* FActiveCanvas = nullptr;
+  TPaintingCanvas FPainting;
 };
 
 // A control without a window of its own: its widget takes no focus and
 // paints no background, so the parent shows through.
 class TGraphicControl : public TControl {
 public:
-  explicit TGraphicControl(TComponent* AOwner);
-  ~TGraphicControl() override;
-  TCanvas* Canvas() const { return FActiveCanvas ? FActiveCanvas : FCanvas.get(); }
+  explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner), FPainting(this) {}
+  TCanvas* Canvas() const { return FPainting.Canvas(); }
 
 protected:
   virtual void Paint() {}
-  void PaintWindow(TCanvas* DC) override;
+  void PaintWindow(TCanvas* DC) override { FPainting.PaintOn(DC, [this] { Paint(); }); }
   void ConfigureWindowHost() override;
 
 private:
-  std::unique_ptr<TControlCanvas> FCanvas;
-  TCanvas* FActiveCanvas = nullptr;
+  TPaintingCanvas FPainting;
 };
 
 // The part of a hint before the first "|" and the part after it; without a
@@ -663,6 +685,18 @@ TShiftState KeyDataToShiftState(int KeyData);
 
 // The cursor position in screen pixels.
 TPoint GetCursorPos();
+
+// The mouse as the framework sees it.
+class TMouse {
+public:
+  TPoint CursorPos() const { return GetCursorPos(); }
+  HWND Capture() const { return GetCapture(); }
+  void SetCapture(HWND Value) { ::SetCapture(Value); }
+  // Lines one wheel notch scrolls.
+  int WheelScrollLines() const { return 3; }
+  bool IsDragging() const { return false; }
+};
+extern TMouse* Mouse;
 
 // Cursor shapes: a handle names one of the system's shapes (LoadCursor) or a
 // cursor the program registered under an id (Screen->SetCursors).

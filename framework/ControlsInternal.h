@@ -45,3 +45,7 @@ void GuiApplicationNeeded();
 void SetMouseControlListener(std::function<void(TControl*)> Listener);
 void SetHintRequestHandler(std::function<void(TControl*, const TPoint&)> Handler);
 void RequestHint(TControl* Control, const TPoint& ScreenPos);
+
+// Sends the control one WM_MOUSELEAVE when the mouse leaves it (Track true),
+// or forgets that request.
+void TrackMouseLeave(TControl* Control, bool Track);

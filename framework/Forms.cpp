@@ -244,6 +244,10 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
   else DoHide();
 }
 
+void TCustomForm::Paint() {
+  if (OnPaint) OnPaint(this);
+}
+
 void TCustomForm::DoShow() {
   if (OnShow) OnShow(this);
 }
@@ -296,6 +300,7 @@ void TCustomForm::CloseModal() {
 
 TModalResult TCustomForm::ShowModal() {
   if (Visible() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE);
   ReleaseCapture();
   TCustomForm* previous = Screen->ActiveForm();
   TWinControl* previousFocus = FocusedControl();

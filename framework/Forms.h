@@ -54,6 +54,7 @@ public:
   // True while ShowModal runs for this form.
   bool Modal() const { return FModal; }
   bool Active() const { return FActive; }
+  TCanvas* Canvas() const { return FPainting.Canvas(); }
 
   void Show();
   // Asks OnCloseQuery, then OnClose decides: hide (the default), free,
@@ -89,9 +90,13 @@ public:
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
   TShortCutEvent OnShortCut;
+  TNotifyEvent OnPaint;
 
 protected:
   friend class TScreen;
+  // Draws the form's client area: OnPaint.
+  virtual void Paint();
+  void PaintWindow(TCanvas* DC) override { FPainting.PaintOn(DC, [this] { Paint(); }); }
   // Builds the form's components the way its resource would: Build runs while
   // the form is loading, then Loaded runs for each component, then OnCreate.
   void InitializeComponents(const std::function<void()>& Build);
@@ -142,6 +147,7 @@ private:
   bool FPlaced = false;
   bool FDestroyFired = false;
   std::vector<std::pair<const void*, TShortCutHandler>> FShortCutHandlers;
+  TPaintingCanvas FPainting{this};
 };
 
 class TForm : public TCustomForm {
@@ -358,6 +364,10 @@ public:
   int Width() const;
   int Height() const;
   TRect DesktopRect() const;
+  int DesktopLeft() const { return DesktopRect().Left; }
+  int DesktopTop() const { return DesktopRect().Top; }
+  int DesktopWidth() const { return DesktopRect().Width(); }
+  int DesktopHeight() const { return DesktopRect().Height(); }
   // The desktop without panels and task bars.
   TRect WorkAreaRect() const;
   int PixelsPerInch() const { return 96; }
@@ -377,6 +387,10 @@ public:
   void SetCursors(TCursor Index, HCURSOR Handle);
   // The installed font families, sorted.
   TStrings* Fonts();
+  // The fonts of menus, icon titles and hints.
+  TFont* MenuFont() const { return FMenuFont.get(); }
+  TFont* IconFont() const { return FIconFont.get(); }
+  TFont* HintFont() const { return FHintFont.get(); }
 
 private:
   friend class TCustomForm;
@@ -387,6 +401,10 @@ private:
   std::vector<TCustomForm*> FForms;
   TCustomForm* FActiveForm = nullptr;
   std::unique_ptr<TStringList> FFonts;
+  std::unique_ptr<TFont> FMenuFont = DesktopFont();
+  std::unique_ptr<TFont> FIconFont = DesktopFont();
+  std::unique_ptr<TFont> FHintFont = DesktopFont();
+  static std::unique_ptr<TFont> DesktopFont();
 };
 
 extern TApplication* Application;

@@ -41,6 +41,7 @@ TControl* HintControlFor(TControl* Control) {
 THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
   SetVisible(false);
   SetColor(Application->HintColor());
+  Font()->Assign(Screen->HintFont());
   Font()->SetColor(clInfoText);
 }
 

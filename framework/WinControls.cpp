@@ -1,4 +1,5 @@
 #include <QWidget>
+#include <QWindow>
 
 #include "framework/Controls.h"
 #include "framework/ControlsInternal.h"
@@ -59,6 +60,7 @@ void TWinControl::CreateWnd() {
     throw EInvalidOperation(Format("Control '%s' has no parent window", {Name()}));
   TControl::CreateHostNow();
   UpdateNonClientMargins();
+  Perform(WM_CREATE);
   for (TControl* child : FControls)
     if (!child->WindowHost()) child->CreateHostNow();
 }
@@ -87,6 +89,7 @@ void TWinControl::ConfigureWindowHost() {
 }
 
 void TWinControl::DestroyWnd() {
+  Perform(WM_DESTROY);
   for (TControl* child : FControls) {
     if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->DestroyHandle();
     else child->DestroyWindowHost();
@@ -177,6 +180,49 @@ void TWinControl::CMColorChanged(TMessage& Message) {
 void TWinControl::CMFontChanged(TMessage& Message) {
   TControl::CMFontChanged(Message);
   SendToChildren(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMShowHintChanged(TMessage& Message) {
+  TControl::CMShowHintChanged(Message);
+  SendToChildren(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
+  auto from = First ? std::find(FControls.begin(), FControls.end(), First) : FControls.begin();
+  if (from != FControls.end() && First) ++from;
+  for (auto it = from; it != FControls.end(); ++it) {
+    TControl* child = *it;
+    if (dynamic_cast<TWinControl*>(child) || !child->Visible()) continue;
+    const int saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, child->Left(), child->Top(), nullptr);
+    IntersectClipRect(DC, 0, 0, child->Width(), child->Height());
+    child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
+    RestoreDC(DC, saved);
+  }
+}
+
+void TWinControl::WMSysCommand(TMessage& Message) {
+  QWidget* widget = HandleAllocated() ? WindowHost()->Widget() : nullptr;
+  if (!widget || !widget->isWindow()) return DefaultHandler(Message);
+  QWindow* window = widget->windowHandle();
+  const int command = static_cast<int>(Message.WParam) & 0xFFF0;
+  const int edge = static_cast<int>(Message.WParam) & 0xF;
+  static constexpr Qt::Edges kEdges[] = {{}, Qt::LeftEdge, Qt::RightEdge, Qt::TopEdge, Qt::TopEdge | Qt::LeftEdge,
+                                         Qt::TopEdge | Qt::RightEdge, Qt::BottomEdge, Qt::BottomEdge | Qt::LeftEdge,
+                                         Qt::BottomEdge | Qt::RightEdge};
+  switch (command) {
+    case SC_MOVE:
+      if (window) window->startSystemMove();
+      break;
+    case SC_SIZE:
+      if (window && edge > 0 && edge < 9) window->startSystemResize(kEdges[edge]);
+      break;
+    case SC_MINIMIZE: widget->showMinimized(); break;
+    case SC_MAXIMIZE: widget->showMaximized(); break;
+    case SC_RESTORE: widget->showNormal(); break;
+    case SC_CLOSE: Perform(WM_CLOSE); break;
+    default: return DefaultHandler(Message);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -383,6 +429,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_CONTROLCHANGE: return CMControlChange(Message);
     case CM_CONTROLLISTCHANGE: return CMControlListChange(Message);
     case CM_RECREATEWND: return CMRecreateWnd(Message);
+    case WM_SYSCOMMAND: return WMSysCommand(Message);
     default: return TControl::Dispatch(Message);
   }
 }

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <array>
+#include <set>
 #include <iostream>
 
 #include "framework/ControlsInternal.h"
@@ -27,6 +28,7 @@ struct TControlsState {
   TCursor ScreenCursor = crDefault;
   int DispatchDepth = 0;
   std::function<void(TControl*)> MouseListener;
+  std::vector<TControl*> LeaveTracked;
   std::function<void(TControl*, const TPoint&)> HintHandler;
 };
 
@@ -104,6 +106,13 @@ void ControlDestroyed(TControl* Control) {
   if (state.Focused == Control) state.Focused = nullptr;
   if (state.Capture == Control) state.Capture = nullptr;
   if (state.Mouse == Control) state.Mouse = nullptr;
+  std::erase(state.LeaveTracked, Control);
+}
+
+void TrackMouseLeave(TControl* Control, bool Track) {
+  auto& tracked = State().LeaveTracked;
+  std::erase(tracked, Control);
+  if (Track) tracked.push_back(Control);
 }
 
 void ChangeFocus(TWinControl* Control) {
@@ -126,6 +135,12 @@ void ChangeMouseControl(TControl* Control) {
   TControl* old = state.Mouse;
   state.Mouse = Control;
   if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
+  // A window asked to hear of the mouse leaving it, into a child window too.
+  const std::vector<TControl*> tracked = std::exchange(state.LeaveTracked, {});
+  for (TControl* watcher : tracked) {
+    if (watcher == Control) state.LeaveTracked.push_back(watcher);
+    else watcher->Perform(WM_MOUSELEAVE);
+  }
   if (Control && state.Mouse == Control) Control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Control));
   if (state.MouseListener && state.Mouse == Control) state.MouseListener(Control);
 }
@@ -378,6 +393,21 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
 
 // ---------------------------------------------------------------------------
 // TWindowHost
+
+namespace {
+
+std::set<const TWindowHost*>& LiveHosts() {
+  static std::set<const TWindowHost*> hosts;
+  return hosts;
+}
+
+}  // namespace
+
+TWindowHost::TWindowHost(TControl* AControl) : FControl(AControl) { LiveHosts().insert(this); }
+
+TWindowHost::~TWindowHost() { LiveHosts().erase(this); }
+
+bool TWindowHost::Exists(const TWindowHost* Host) { return Host && LiveHosts().count(Host) != 0; }
 
 TWindowHost* TWindowHost::FromWidget(QObject* Widget) { return dynamic_cast<TWindowHost*>(Widget); }
 

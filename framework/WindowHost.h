@@ -37,8 +37,8 @@ private:
 
 class TWindowHost {
 public:
-  explicit TWindowHost(TControl* AControl) : FControl(AControl) {}
-  virtual ~TWindowHost() = default;
+  explicit TWindowHost(TControl* AControl);
+  virtual ~TWindowHost();
   TWindowHost(const TWindowHost&) = delete;
   TWindowHost& operator=(const TWindowHost&) = delete;
 
@@ -59,6 +59,8 @@ public:
   bool StopTimer(int Id);
 
   static TWindowHost* FromWidget(QObject* Widget);
+  // Whether the handle names a window that still exists.
+  static bool Exists(const TWindowHost* Host);
   // True while any Qt event is being turned into messages.
   static bool Dispatching();
 
