@@ -264,7 +264,9 @@ TEST_F(MessageTest, PropertyChangesNotifyTheControlAndItsChildren) {
   child->SetCaption("x");
   child->SetEnabled(false);
   panel->SetShowHint(true);
-  EXPECT_EQ(seen, (std::vector<unsigned>{CM_TEXTCHANGED, CM_ENABLEDCHANGED}));
+  // The parent's new ShowHint reaches the child, which follows it.
+  EXPECT_EQ(seen, (std::vector<unsigned>{CM_TEXTCHANGED, CM_ENABLEDCHANGED, CM_PARENTSHOWHINTCHANGED,
+                                         CM_SHOWHINTCHANGED}));
   child->SetParentShowHint(false);
   child->SetParentShowHint(true);
   EXPECT_TRUE(child->ShowHint()) << "a child that follows its parent takes the parent's ShowHint";
