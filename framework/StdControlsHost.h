@@ -7,8 +7,19 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QPalette>
+#include <QWidget>
 
+#include "framework/QtBridge.h"
 #include "framework/WindowHost.h"
+
+// The control's colour behind the text and its font's colour for the text.
+inline void ApplyEditorColors(QWidget* Widget, TColor Background, TColor Text) {
+  QPalette palette = Widget->palette();
+  palette.setColor(QPalette::Base, ToQColor(Background));
+  palette.setColor(QPalette::Text, ToQColor(Text));
+  Widget->setPalette(palette);
+}
 
 template <class W>
 class TScrollAreaHost : public TQtHost<W> {

@@ -79,6 +79,7 @@ bool IsControlChord(int Key, TShiftState Shift, int Letter) {
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 121, 21);
   SetTabStop(true);
+  SetColor(clWindow);
 }
 
 TCustomEdit::~TCustomEdit() { Destroying(); }
@@ -125,6 +126,7 @@ void TCustomEdit::ConfigureWindowHost() {
   UpdateEditor();
   SetSelection(start, end);
   SendMargins(EC_LEFTMARGIN | EC_RIGHTMARGIN, FLeftMargin, FRightMargin);
+  ApplyEditorColors(Editor(), Color(), Font()->Color());
 }
 
 void TCustomEdit::UpdateEditor() {
@@ -236,14 +238,20 @@ void TCustomEdit::WMGetDlgCode(TMessage& Message) {
   Message.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
 }
 
-// The editor scrolls itself; the parents see only a wheel nobody took.
-void TCustomEdit::WMMouseWheel(TMessage& Message) {
-  const TWMMouseWheel wheel = AsMouseWheel(Message);
-  if (DoMouseWheel(KeysToShiftState(wheel.Keys), wheel.WheelDelta, wheel.ScreenPos)) {
-    Message.Result = 1;
-    return;
-  }
-  DefaultHandler(Message);
+// The editor paints itself.
+void TCustomEdit::WMPaint(TMessage& Message) {
+  if (Message.Native) DefaultHandler(Message);
+  else TWinControl::WMPaint(Message);
+}
+
+void TCustomEdit::CMColorChanged(TMessage& Message) {
+  if (Editor()) ApplyEditorColors(Editor(), Color(), Font()->Color());
+  TWinControl::CMColorChanged(Message);
+}
+
+void TCustomEdit::CMFontChanged(TMessage& Message) {
+  TWinControl::CMFontChanged(Message);
+  if (Editor()) ApplyEditorColors(Editor(), Color(), Font()->Color());
 }
 
 // The clipboard keys become the clipboard messages, so a descendant can

@@ -139,9 +139,11 @@ protected:
   void ConfigureWindowHost() override;
   void DefaultHandler(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
-  void WMMouseWheel(TMessage& Message) override;
+  void WMPaint(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
 
   // --- the native editor; the memo supplies its own ---
   virtual HWND CreateEditor(QWidget* Parent);
