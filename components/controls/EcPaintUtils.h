@@ -1,0 +1,25 @@
+#pragma once
+// Painting helpers of the enhanced controls: bitmaps drawn with a
+// transparent colour, bitmaps flipped, the gradient engine, and the parent's
+// background painted under a see-through control.
+
+#include "components/controls/EcCommon.h"
+#include "framework/Bitmaps.h"
+#include "framework/Controls.h"
+
+// The source part of the bitmap stretched into Dest, pixels of the
+// transparent colour left out.
+void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, TColor TransparentColor,
+                            const TRect& Source);
+void FlipBitmapVertically(TBitmap* Bitmap);
+
+// Start colour at the top, left or outer edge, stop colour at the bottom,
+// right or centre. An empty rectangle draws nothing; a ramp of a single
+// pixel is a solid line; box shapes smaller than 3 x 3 are a solid fill in
+// the start colour. BandSize groups pixels into bands of one colour.
+void PaintGradientRect(TCanvas* Canvas, const TRect& R, TGradientDirection Direction, TColor Start, TColor Stop,
+                       int BandSize);
+
+// The parent's background and content under the control, painted into DC.
+void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent);
+void PaintParentBackgroundOnCanvas(TControl* Control, TCanvas* Canvas, bool InvalidateParent);

@@ -1,0 +1,49 @@
+#include "components/controls/EcVersionInfo.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "EcVersion.h"
+#include "framework/Shell.h"
+
+namespace {
+
+const char* const OwnStrings[] = {
+    VORNAXIS_COMPANY_NAME,     VORNAXIS_FILE_DESCRIPTION, VORNAXIS_FILE_VERSION,   VORNAXIS_INTERNAL_NAME,
+    VORNAXIS_LEGAL_COPYRIGHT,  VORNAXIS_LEGAL_TRADEMARKS, VORNAXIS_ORIGINAL_FILENAME, VORNAXIS_PRODUCT_NAME,
+    VORNAXIS_PRODUCT_VERSION,  VORNAXIS_COMMENTS};
+
+bool IsRunningProgram(const String& Path) {
+  std::error_code error;
+  return std::filesystem::equivalent(Path, ExecutablePath(), error) && !error;
+}
+
+}  // namespace
+
+TEcVersionInfo::TEcVersionInfo(TComponent* AOwner) : TComponent(AOwner) {
+  if (!Designing()) ReadVersionInfo();
+}
+
+void TEcVersionInfo::SetFilePath(const String& Value) {
+  if (FFilePath == Value) return;
+  FFilePath = Value;
+  if (!Designing() && !ComponentState().Contains(TComponentStateFlag::csLoading)) ReadVersionInfo();
+}
+
+void TEcVersionInfo::Loaded() {
+  TComponent::Loaded();
+  if (!Designing()) ReadVersionInfo();
+}
+
+String TEcVersionInfo::GetInfoString(int Index) const {
+  if (Index < 0 || Index >= static_cast<int>(FStrings.size()))
+    throw EStringListError(Format("List index out of bounds (%d)", {Index}));
+  return FStrings[Index];
+}
+
+void TEcVersionInfo::ReadVersionInfo() {
+  if (FFilePath.empty()) FFilePath = ExecutablePath();
+  FStrings.clear();
+  const bool own = IsRunningProgram(FFilePath);
+  for (const char* text : OwnStrings) FStrings.push_back(own ? String(text) : String("Value Not Available"));
+}
