@@ -1,0 +1,163 @@
+#include "components/controls/EcFrameController.h"
+
+#include <algorithm>
+
+#include "framework/Controls.h"
+
+TEcFrameController::TEcFrameController(TComponent* AOwner) : TComponent(AOwner) {}
+
+TEcFrameController::~TEcFrameController() {
+  Destroying();
+  FControls.clear();
+}
+
+void TEcFrameController::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TEcFrameController*>(Source);
+  if (!other) {
+    TComponent::Assign(Source);
+    return;
+  }
+  BeginUpdate();
+  SetColor(other->Color());
+  SetParentColor(other->ParentColor());
+  SetDisabledColor(other->DisabledColor());
+  SetReadOnlyColor(other->ReadOnlyColor());
+  SetReadOnlyColorOnFocus(other->ReadOnlyColorOnFocus());
+  SetFlatButtonColor(other->FlatButtonColor());
+  SetFlatButtons(other->FlatButtons());
+  SetFocusColor(other->FocusColor());
+  SetFrameColor(other->FrameColor());
+  SetFrameHotColor(other->FrameHotColor());
+  SetFrameHotStyle(other->FrameHotStyle());
+  SetFrameHotTrack(other->FrameHotTrack());
+  SetFrameSides(other->FrameSides());
+  SetFrameStyle(other->FrameStyle());
+  SetFrameVisible(other->FrameVisible());
+  SetFramingPreference(other->FramingPreference());
+  EndUpdate();
+}
+
+void TEcFrameController::AttachControl(TComponent* Control) {
+  if (!Control || std::find(FControls.begin(), FControls.end(), Control) != FControls.end()) return;
+  FControls.push_back(Control);
+  ApplyToControl(Control, fcpAll);
+}
+
+void TEcFrameController::DetachControl(TComponent* Control) {
+  auto at = std::find(FControls.begin(), FControls.end(), Control);
+  if (at != FControls.end()) FControls.erase(at);
+}
+
+TEcFrameControllerNotifications TEcFrameController::GetNotificationsOf(const TComponent* Control) {
+  if (const auto* controlled = dynamic_cast<const IEcFrameControlled*>(Control))
+    return controlled->FrameControllerNotifications();
+  return AllFrameControllerNotifications;
+}
+
+void TEcFrameController::ApplyToControl(TComponent* Control, TEcFrameControllerProperty Setting) {
+  if (!dynamic_cast<TControl*>(Control)) return;
+  if (auto* target = dynamic_cast<IEcFrameControllerTarget*>(Control)) {
+    target->ApplyFrameController();
+    return;
+  }
+  auto* properties = dynamic_cast<IEcFrameControllerProperties*>(Control);
+  if (!properties) return;
+  const TEcFrameControllerNotifications mask = GetNotificationsOf(Control);
+  auto take = [&](TEcFrameControllerProperty s) {
+    if (mask.Contains(s)) properties->TakeFrameSetting(s, *this);
+  };
+  if (Setting != fcpAll) {
+    take(Setting);
+    return;
+  }
+  take(fcpParentColor);
+  if (!FParentColor) take(fcpColor);
+  for (TEcFrameControllerProperty s :
+       {fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus, fcpFocusColor, fcpFlatButtonColor,
+        fcpFlatButtons, fcpFrameColor, fcpFrameHotColor, fcpFrameHotTrack, fcpFrameHotStyle, fcpFrameSides,
+        fcpFrameStyle, fcpFrameVisible, fcpFramingPreference})
+    take(s);
+}
+
+void TEcFrameController::ApplyToAll(TEcFrameControllerProperty Setting) {
+  if (FUpdateCount > 0) return;
+  // A control may detach itself while it takes the settings.
+  const std::vector<TComponent*> controls = FControls;
+  for (TComponent* control : controls) ApplyToControl(control, Setting);
+}
+
+void TEcFrameController::EndUpdate() {
+  if (--FUpdateCount > 0) return;
+  FUpdateCount = 0;
+  ApplyToAll(fcpAll);
+}
+
+void TEcFrameController::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  if (FFocusColor == FColor) FFocusColor = Value;
+  FColor = Value;
+  FParentColor = false;
+  ApplyToAll(fcpColor);
+}
+
+void TEcFrameController::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  ApplyToAll(fcpParentColor);
+  if (!Value) ApplyToAll(fcpColor);
+}
+
+void TEcFrameController::SetFrameHotTrack(bool Value) {
+  if (FFrameHotTrack == Value) return;
+  FFrameHotTrack = Value;
+  if (Value) {
+    SetFrameVisible(true);
+    if (!ComponentState().Contains(TComponentStateFlag::csLoading)) FFrameSides = AllSides;
+  }
+  ApplyToAll(fcpFrameHotTrack);
+}
+
+void TEcFrameController::SetRegIniFile(TEcRegIniFile* Value) {
+  if (FRegIniFile == Value) return;
+  if (FRegIniFile) FRegIniFile->RemoveFreeNotification(this);
+  FRegIniFile = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TEcFrameController::Loaded() {
+  TComponent::Loaded();
+  UpdateControls();
+}
+
+void TEcFrameController::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FRegIniFile) FRegIniFile = nullptr;
+  DetachControl(AComponent);
+}
+
+// ---------------------------------------------------------------------------
+
+void TEcFrameControllerLink::SetController(TEcFrameController* Value) {
+  if (FController == Value) return;
+  Detach();
+  FController = Value;
+  if (!Value) return;
+  Value->FreeNotification(FControl);
+  Value->AttachControl(FControl);
+}
+
+void TEcFrameControllerLink::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == TOperation::opRemove && AComponent == FController) FController = nullptr;
+}
+
+void TEcFrameControllerLink::Detach() {
+  if (!FController) return;
+  FController->DetachControl(FControl);
+  FController->RemoveFreeNotification(FControl);
+  FController = nullptr;
+}
+
+bool TEcFrameControllerLink::Takes(TEcFrameControllerProperty Setting) const {
+  return FController && FController->FrameVisible() && Notifications.Contains(Setting);
+}
