@@ -5,6 +5,7 @@
 #include "framework/FileSystem.h"
 #include "framework/Forms.h"
 #include "framework/Shell.h"
+#include "framework/Themes.h"
 #include "framework/SystemInfo.h"
 #include "framework/Timers.h"
 
@@ -14,6 +15,17 @@ constexpr TSDCTimerInterval PoolMinInterval = 50;
 const char* const OutOfTimers = "Not enough timers available";
 
 String ExecutableName() { return ParamStr(0); }
+
+// Sends WM_THEMECHANGED to every windowed descendant that has a window,
+// depth first in child order; those without one are still descended into.
+void NotifyWindowedChildren(TWinControl* Parent) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i));
+    if (!child) continue;
+    if (child->HandleAllocated()) child->Perform(WM_THEMECHANGED);
+    NotifyWindowedChildren(child);
+  }
+}
 
 }  // namespace
 
@@ -38,6 +50,25 @@ TSDCApplication::~TSDCApplication() {
 String TSDCApplication::RegistryBasePath() const {
   const String title = Application ? Application->Title() : String();
   return "Software\\" + (title.empty() ? ExecutableName() : title) + "\\";
+}
+
+bool TSDCApplication::SystemThemeActive() const { return IsThemeActive(); }
+
+void TSDCApplication::SetThemedDrawing(bool Value) {
+  if (Value == FThemedDrawing || (Value && !SystemThemeActive())) return;
+  FThemedDrawing = Value;
+  BroadcastThemeChange();
+}
+
+void TSDCApplication::BroadcastThemeChange() {
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* form = Screen->Forms(i);
+    if (!form->Visible()) continue;
+    TMessage message{CM_SDCTHEMECHANGED};
+    form->Broadcast(message);
+    NotifyWindowedChildren(form);
+    form->Perform(WM_THEMECHANGED);
+  }
 }
 
 TBitmap* TSDCApplication::CheckerBitmap(TColor Color) {

@@ -34,8 +34,18 @@ public:
   // any folder) was running when this object was made.
   bool PreviousInstance() const { return FPreviousInstance; }
   std::uint32_t Options() const { return FOptions; }
-  bool ThemedDrawing() const { return FThemedDrawing; }
-  void SetThemedDrawing(bool Value) { FThemedDrawing = Value; }
+  // The message the components' controls receive when the theme changes.
+  static constexpr unsigned CM_SDCTHEMECHANGED = 0xB0D6;
+
+  // Whether the framework reports an active visual style.
+  bool SystemThemeActive() const;
+  // The themed-drawing switch, while a visual style is active.
+  bool ThemedDrawing() const { return FThemedDrawing && SystemThemeActive(); }
+  // Switching on needs an active style; a change is told to every visible
+  // form and its windowed controls.
+  void SetThemedDrawing(bool Value);
+  // The switch follows the system again, without telling anyone.
+  void ResetThemedDrawing() { FThemedDrawing = SystemThemeActive(); }
 
   // "Software\" + the application's title + "\"; the executable's full
   // path in place of an empty title.
@@ -60,6 +70,8 @@ public:
   TSDCIniCtrl* IniCtrl() const { return FIniCtrl.get(); }
 
 private:
+  void BroadcastThemeChange();
+
   std::uint32_t FOptions = 0x36;
   bool FThemedDrawing = true;
   bool FPreviousInstance = false;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/Bitmaps.h"
+#include "framework/Controls.h"
+#include "framework/Messages.h"
+#include "framework/Themes.h"
 #include "framework/FileSystem.h"
 #include "framework/Forms.h"
 #include "framework/Shell.h"
@@ -46,4 +49,60 @@ TEST(SDCApplication, CheckerBitmapIsRedrawnOnlyForANewColour) {
   EXPECT_EQ(application.CheckerBitmap(clLime), bitmap);
   EXPECT_EQ(bitmap->Canvas()->Pixels(1, 0), clLime);
   EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), clBlue);
+}
+
+namespace {
+
+// Keeps the theme messages a window receives.
+template <class TBase>
+class TThemeRecorder : public TBase {
+public:
+  using TBase::TBase;
+  std::vector<unsigned> Seen;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_THEMECHANGED || Message.Msg == TSDCApplication::CM_SDCTHEMECHANGED) Seen.push_back(Message.Msg);
+    TBase::WndProc(Message);
+  }
+};
+
+using TRecordingForm = TThemeRecorder<TForm>;
+using TRecordingControl = TThemeRecorder<TCustomControl>;
+
+}  // namespace
+
+TEST(SDCApplication, ThemedDrawingChangesAreToldToVisibleForms) {
+  TSDCApplication application;
+  TRecordingForm form(nullptr);
+  auto* outer = new TRecordingControl(&form);
+  outer->SetParent(&form);
+  auto* inner = new TRecordingControl(&form);
+  inner->SetParent(outer);
+  TRecordingForm hidden(nullptr);
+  form.Show();
+  outer->HandleNeeded();
+  inner->HandleNeeded();
+  ASSERT_TRUE(application.ThemedDrawing());
+  application.SetThemedDrawing(false);
+  EXPECT_FALSE(application.ThemedDrawing());
+  EXPECT_EQ(outer->Seen, (std::vector<unsigned>{TSDCApplication::CM_SDCTHEMECHANGED, WM_THEMECHANGED}));
+  EXPECT_EQ(inner->Seen, std::vector<unsigned>{WM_THEMECHANGED});
+  EXPECT_EQ(form.Seen, std::vector<unsigned>{WM_THEMECHANGED});
+  EXPECT_TRUE(hidden.Seen.empty());
+  application.SetThemedDrawing(false);
+  EXPECT_EQ(form.Seen.size(), 1u);
+}
+
+TEST(SDCApplication, WithoutAnActiveStyleThemedDrawingStaysOff) {
+  TSDCApplication application;
+  TRecordingForm form(nullptr);
+  form.Show();
+  ThemeServices()->SetThemesEnabled(false);
+  EXPECT_FALSE(application.ThemedDrawing());
+  application.ResetThemedDrawing();
+  application.SetThemedDrawing(true);
+  EXPECT_TRUE(form.Seen.empty());
+  ThemeServices()->SetThemesEnabled(true);
+  EXPECT_FALSE(application.ThemedDrawing());
+  application.ResetThemedDrawing();
+  EXPECT_TRUE(application.ThemedDrawing());
 }
