@@ -5,8 +5,8 @@
 #include "framework/FileSystem.h"
 #include "framework/Forms.h"
 #include "framework/Shell.h"
-#include "framework/Themes.h"
 #include "framework/SystemInfo.h"
+#include "framework/Themes.h"
 #include "framework/Timers.h"
 
 namespace {
