@@ -210,3 +210,119 @@ TEST_F(ListBoxTest, VariableHeightsAndTheHorizontalExtent) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Combo boxes
+
+#include "framework/StdCombo.h"
+
+namespace {
+
+struct ComboFixture : ::testing::Test {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TComboBox* Combo = nullptr;
+  std::vector<String> Events;
+
+  void SetUp() override {
+    Form->SetClientSize({300, 200});
+    Combo = new TComboBox(Form.get());
+    Combo->SetName("Combo");
+    Combo->SetBoundsRect(Bounds(10, 10, 150, 24));
+    Combo->SetParent(Form.get());
+    for (const char* text : {"Low", "Medium", "High", "Full"}) Combo->Items()->Add(text);
+    Combo->OnChange = [this](TObject*) { Events.push_back("change " + Combo->Text()); };
+    Combo->OnSelect = [this](TObject*) { Events.push_back("select"); };
+    Combo->OnClick = [this](TObject*) { Events.push_back("click"); };
+    Combo->OnDropDown = [this](TObject*) { Events.push_back("drop down"); };
+    Combo->OnCloseUp = [this](TObject*) { Events.push_back("close up"); };
+    Form->Show();
+  }
+};
+
+using ComboBoxTest = ComboFixture;
+
+TEST_F(ComboBoxTest, TheDropDownListAndTheSelectionEvents) {
+  Combo->SetStyle(TComboBoxStyle::csDropDownList);
+  Combo->SetItemIndex(1);
+  EXPECT_EQ(Combo->Text(), "Medium");
+  EXPECT_TRUE(Events.empty()) << "the program's choice fires nothing";
+
+  Combo->SetFocus();
+  Combo->SetDroppedDown(true);
+  EXPECT_TRUE(Combo->DroppedDown());
+  Combo->SetDroppedDown(false);
+  EXPECT_FALSE(Combo->DroppedDown());
+  EXPECT_EQ(Events, (std::vector<String>{"drop down", "close up"}));
+
+  Events.clear();
+  GuiTest::PressKey(VK_DOWN);
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  EXPECT_EQ(Events, (std::vector<String>{"click", "select", "change High"}));
+
+  Combo->SetItemIndex(-1);
+  EXPECT_EQ(Combo->Text(), "") << "no item, no text in a drop-down list";
+  Combo->SetText("full");
+  EXPECT_EQ(Combo->ItemIndex(), 3) << "a text selects its item";
+  EXPECT_EQ(Combo->Text(), "Full");
+}
+
+TEST_F(ComboBoxTest, PrefixAndExactSearchIgnoreCase) {
+  EXPECT_EQ(Combo->FindString("m"), 1);
+  EXPECT_EQ(Combo->FindString("F", 3), 3) << "the search wraps round to the start";
+  EXPECT_EQ(Combo->FindString("x"), -1);
+  EXPECT_EQ(Combo->FindStringExact("HIGH"), 2);
+  EXPECT_EQ(Combo->FindStringExact("Hig"), -1);
+  EXPECT_EQ(Combo->Items()->IndexOf("low"), 0);
+}
+
+TEST_F(ComboBoxTest, TypingIntoTheEditPartGoesThroughTheKeyEvents) {
+  Combo->SetAutoComplete(false);
+  Combo->SetFocus();
+  std::vector<String> keys;
+  Combo->OnKeyPress = [&](TObject*, char& key) {
+    keys.push_back(String(1, key));
+    if (key == 'q') key = 0;
+  };
+  GuiTest::TypeText("Hqi");
+  EXPECT_EQ(Combo->Text(), "Hi");
+  EXPECT_EQ(keys, (std::vector<String>{"H", "q", "i"}));
+  EXPECT_EQ(Events, (std::vector<String>{"change H", "change Hi"}));
+  EXPECT_EQ(Combo->ItemIndex(), -1);
+  Combo->SelectAll();
+  EXPECT_EQ(Combo->SelLength(), 2);
+  Combo->SetSelStart(1);
+  EXPECT_EQ(Combo->SelStart(), 1);
+}
+
+TEST_F(ComboBoxTest, AutoCompleteFinishesATypedPrefix) {
+  Combo->SetFocus();
+  GuiTest::TypeText("me");
+  EXPECT_EQ(Combo->Text(), "Medium");
+  EXPECT_EQ(Combo->SelText(), "dium") << "the completed part is selected";
+  EXPECT_EQ(Combo->ItemIndex(), 1);
+  GuiTest::PressKey(VK_BACK);
+  EXPECT_EQ(Combo->Text(), "Me") << "deleting completes nothing";
+  EXPECT_EQ(Combo->ItemIndex(), -1);
+}
+
+TEST_F(ComboBoxTest, AnOwnerDrawnComboPaintsItsEditPart) {
+  Combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  Combo->SetItemIndex(0);
+  std::vector<std::pair<int, TOwnerDrawState>> drawn;
+  Combo->OnDrawItem = [&](TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State) {
+    drawn.emplace_back(Index, State);
+    TCanvas* canvas = static_cast<TComboBox*>(Control)->Canvas();
+    canvas->Brush()->SetColor(clRed);
+    canvas->FillRect(Rect);
+  };
+  Combo->SetFocus();
+  TBitmap shot;
+  GuiTest::Snapshot(Combo, shot);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().first, 0);
+  EXPECT_TRUE(drawn.back().second.Contains(TOwnerDrawStateFlag::odComboBoxEdit));
+  EXPECT_TRUE(drawn.back().second.Contains(TOwnerDrawStateFlag::odFocused));
+  EXPECT_EQ(shot.Canvas()->Pixels(10, Combo->Height() / 2), clRed);
+}
+
+}  // namespace
