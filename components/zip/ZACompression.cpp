@@ -291,7 +291,11 @@ bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Des
   std::int64_t start = 0;
   std::int64_t size = 0;
   if (!Archiver->DirManager()->LocateEntryData(Item, local, start, size)) return false;
-  TZAWindowStream data(Archiver->ArchiveStream(), start, size);
+  // In a spanned or split archive the data is read across volumes.
+  std::unique_ptr<TZAVolumeReader> volumes;
+  if (Archiver->SpanningMode() != TZASpanningMode::smNone)
+    volumes = std::make_unique<TZAVolumeReader>(Archiver, Archiver->CurrentVolume().VolumeNumber(), start);
+  TZAWindowStream data(volumes ? static_cast<TStream*>(volumes.get()) : Archiver->ArchiveStream(), volumes ? 0 : start, size);
   Archiver->Progress().FileBytesTotal = size;
 
   const std::int64_t expected = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.UncompressedSize(), INT64_MAX));

@@ -41,20 +41,26 @@ void CopyBytes(TStream* Source, std::int64_t From, std::int64_t Count, TStream* 
 
 }  // namespace
 
-TZADirManager::TZADirManager(TStream* Stream, TZABaseArchiver* Archiver, bool Create)
-    : FStream(Stream), FArchiver(Archiver) {
+TZADirManager::TZADirManager(TStream* ArchiveStream, TZABaseArchiver* Archiver, bool Create) : FArchiver(Archiver) {
+  (void)ArchiveStream;  // always the archiver's archive stream, which changes with the volume
   FEnd.Signature = Signatures().End;
   if (!Create) return;
-  FCurrentVolume = 0;
+  Archiver->CurrentVolume().SetFirst();
   const String stub = Archiver->SFXStub();
   if (stub.empty() || !FileExists(stub)) return;
   const String bytes = ReadFileBytes(stub);
-  FStream->SetSize(0);
-  FStream->SetPosition(0);
-  WriteExact(FStream, bytes);
+  const std::int64_t limit = Archiver->SpanningOptions()->VolumeSizeFor(TZAVolumeNumberInfo::First());
+  const bool spanned = Archiver->SpanningMode() != TZASpanningMode::smNone;
+  if (spanned && limit >= 0 && static_cast<std::int64_t>(bytes.size()) > limit)
+    throw EZAException(zaerr::StubTooLarge, Archiver);
+  Stream()->SetSize(0);
+  Stream()->SetPosition(0);
+  WriteExact(Stream(), bytes);
   FStubSize = static_cast<std::int64_t>(bytes.size());
   FCentralDirOffset = FStubSize;
 }
+
+TStream* TZADirManager::Stream() const { return FArchiver->ArchiveStream(); }
 
 const TZASignatureSet& TZADirManager::Signatures() const { return FArchiver->Signatures(); }
 
@@ -73,9 +79,9 @@ bool TZADirManager::FindEndRecordWith(std::uint32_t Signature) {
   FEnd = TZAEndRecord{};
   FEnd.Signature = Signature;
   FEndPosition = -1;
-  const std::int64_t size = FStream->Size();
+  const std::int64_t size = Stream()->Size();
   const std::int64_t n = std::min(size, kEndSearchWindow);
-  const String tail = ReadAt(FStream, size - n, n);
+  const String tail = ReadAt(Stream(), size - n, n);
   if (static_cast<std::int64_t>(tail.size()) != n) return false;
   for (std::int64_t p = n - 4; p >= 0; --p) {
     TZAByteReader sig(tail, static_cast<size_t>(p));
@@ -126,7 +132,7 @@ std::int64_t TZADirManager::DirectoryStart(std::int64_t& DirectoryEnd) {
 
 void TZADirManager::ReadDirectoryAtEnd() {
   if (FEndPosition > kZAZip64LocatorSize) {
-    const String bytes = ReadAt(FStream, FEndPosition - kZAZip64LocatorSize, kZAZip64LocatorSize);
+    const String bytes = ReadAt(Stream(), FEndPosition - kZAZip64LocatorSize, kZAZip64LocatorSize);
     TZAByteReader reader(bytes);
     if (bytes.size() == kZAZip64LocatorSize && reader.U32() == Signatures().Zip64Locator) {
       TZAByteReader locator(bytes);
@@ -137,7 +143,7 @@ void TZADirManager::ReadDirectoryAtEnd() {
       // in front of a stub added later are off by the stub's size).
       for (const std::int64_t at : {static_cast<std::int64_t>(std::min<std::uint64_t>(FLocator.Zip64EndOffset, INT64_MAX)),
                                     locatorAt - kZAZip64EndSize}) {
-        const String record = ReadAt(FStream, at, kZAZip64EndSize);
+        const String record = ReadAt(Stream(), at, kZAZip64EndSize);
         TZAByteReader r(record);
         if (record.size() == kZAZip64EndSize && r.U32() == Signatures().Zip64End) {
           TZAByteReader full(record);
@@ -153,9 +159,11 @@ void TZADirManager::ReadDirectoryAtEnd() {
 
   try {
     std::int64_t end = 0;
-    const std::int64_t start = DirectoryStart(end);
-    if (start < 0 || end < start) throw EZAShortRead("Stream read error");
-    const String directory = ReadAt(FStream, start, end - start);
+    const bool spanned = FArchiver->SpanningMode() != TZASpanningMode::smNone;
+    const std::int64_t start = spanned ? static_cast<std::int64_t>(FZip64 ? FZip64End.CentralDirOffset : FEnd.CentralDirOffset)
+                                       : DirectoryStart(end);
+    if (start < 0 || (!spanned && end < start)) throw EZAShortRead("Stream read error");
+    const String directory = spanned ? ReadSpannedDirectory() : ReadAt(Stream(), start, end - start);
     const std::uint64_t claimed = FZip64 ? FZip64End.TotalEntries : FEnd.TotalEntries;
     // A count the directory cannot hold is damage, not a reason to allocate.
     if (claimed > directory.size() / kZACentralHeaderSize) throw EZAShortRead("Stream read error");
@@ -168,13 +176,37 @@ void TZADirManager::ReadDirectoryAtEnd() {
     }
     FCentralDirOffset = start;
     const bool checkSizes = !FArchiver->Repair() && FArchiver->SpanningMode() == TZASpanningMode::smNone;
-    if (checkSizes && compressedTotal > static_cast<std::uint64_t>(FStream->Size()))
+    if (checkSizes && compressedTotal > static_cast<std::uint64_t>(Stream()->Size()))
       throw EZAException(zaerr::DamagedSizes, FArchiver);
-    DetectStub(FZip64 ? end : FEndPosition);
+    if (!spanned) DetectStub(FZip64 ? end : FEndPosition);
   } catch (const EReadError&) {
     if (!FArchiver->Repair()) throw;
     RecoveryScan();
   }
+}
+
+// The central directory of a spanned or split archive: from its offset in
+// the volume where it starts, read across volumes; what the volumes hold
+// bounds what is read, not the size the end record claims.
+String TZADirManager::ReadSpannedDirectory() {
+  const auto fieldOr = [](std::uint16_t field, std::uint64_t wide) {
+    return field == kZA16Overflow ? static_cast<int>(std::min<std::uint64_t>(wide, INT32_MAX)) : field;
+  };
+  const int first = fieldOr(FEnd.CentralDirDisk, FZip64 ? FZip64End.CentralDirDisk : 0);
+  const int last = fieldOr(FEnd.ThisDisk, FZip64 && FLocator.TotalDisks > 0 ? FLocator.TotalDisks - 1 : 0);
+  FArchiver->CurrentVolume().SetLastVolumeNumber(last);
+  const std::uint64_t size = FZip64 ? FZip64End.CentralDirSize : FEnd.CentralDirSize;
+  const std::int64_t offset = static_cast<std::int64_t>(FZip64 ? FZip64End.CentralDirOffset : FEnd.CentralDirOffset);
+  TZAVolumeReader reader(FArchiver, first, offset);
+  String directory;
+  String chunk(std::min<std::uint64_t>(size, kCopyChunk), '\0');
+  while (directory.size() < size) {
+    const std::int64_t got = reader.Read(chunk.data(), std::min<std::int64_t>(chunk.size(), size - directory.size()));
+    if (got <= 0) break;
+    directory.append(chunk.data(), static_cast<size_t>(got));
+  }
+  FCentralDirOffset = offset;
+  return directory;
 }
 
 TDirItem TZADirManager::ReadEntry(TZAByteReader& Reader) {
@@ -218,12 +250,12 @@ void TZADirManager::ReadExtraField(const String& Field, TDirItem& Item) {
 // Self-extractor stubs
 
 bool TZADirManager::IsStubEnd(std::int64_t At, const TDirItem& First) {
-  const String bytes = ReadAt(FStream, At, kZALocalHeaderSize);
+  const String bytes = ReadAt(Stream(), At, kZALocalHeaderSize);
   if (bytes.size() != kZALocalHeaderSize) return false;
   TZAByteReader reader(bytes);
   const TZALocalHeader local = GetLocalHeader(reader);
   if (local.Signature != kZipSignatures.Local && local.Signature != kAlternativeSignatures.Local) return false;
-  if (At + kZALocalHeaderSize + local.NameLength > FStream->Size()) return false;
+  if (At + kZALocalHeaderSize + local.NameLength > Stream()->Size()) return false;
   if (At == 0) return true;
   const TZACentralHeader& c = First.Header;
   const bool sameKind = local.VersionNeeded == c.VersionNeeded && local.Method == c.Method && local.Time == c.Time &&
@@ -243,9 +275,9 @@ void TZADirManager::DetectStub(std::int64_t EndPosition) {
     return;
   }
   const TDirItem& first = FDir.ItemRef(0);
-  TZASignatureScanner scanner(FStream, Signatures().Local, kStubScanWindow);
+  TZASignatureScanner scanner(Stream(), Signatures().Local, kStubScanWindow);
   const std::uint64_t firstOffset = first.LocalHeaderOffset();
-  if (firstOffset >= static_cast<std::uint64_t>(FStream->Size())) return;
+  if (firstOffset >= static_cast<std::uint64_t>(Stream()->Size())) return;
   for (std::int64_t at = scanner.Find(static_cast<std::int64_t>(firstOffset)); at >= 0; at = scanner.Find(at + 1)) {
     if (!IsStubEnd(at, first)) continue;
     FStubSize = at;
@@ -268,14 +300,14 @@ void TZADirManager::DetectStub(std::int64_t EndPosition) {
 void TZADirManager::RecoveryScan() {
   FDir.Clear();
   if (FArchiver->SpanningMode() != TZASpanningMode::smNone) throw EZAException(zaerr::SpannedNeedsRepair);
-  const std::int64_t size = FStream->Size();
+  const std::int64_t size = Stream()->Size();
   const TZASignatureSet& set = Signatures();
-  TZASignatureScanner locals(FStream, set.Local, kRecoveryWindow);
-  TZASignatureScanner descriptors(FStream, set.Descriptor, kRecoveryWindow);
+  TZASignatureScanner locals(Stream(), set.Local, kRecoveryWindow);
+  TZASignatureScanner descriptors(Stream(), set.Descriptor, kRecoveryWindow);
   std::int64_t at = locals.Find(0);
   if (at < 0 || at + kZALocalHeaderSize > size) throw EZAException(zaerr::InvalidArchive);
   for (; at >= 0 && at + kZALocalHeaderSize <= size; at = locals.Find(at + 4)) {
-    const String bytes = ReadAt(FStream, at, kZALocalHeaderSize);
+    const String bytes = ReadAt(Stream(), at, kZALocalHeaderSize);
     TZAByteReader reader(bytes);
     const TZALocalHeader local = GetLocalHeader(reader);
     if (local.ExtraLength > kMaxRecoveredExtra) continue;
@@ -285,7 +317,7 @@ void TZADirManager::RecoveryScan() {
     h.UncompressedSize = local.UncompressedSize;
     // A Zip64 header keeps its sizes in the extra field; nothing else of the
     // extra field is kept.
-    ReadExtraField(ReadAt(FStream, at + kZALocalHeaderSize + local.NameLength, local.ExtraLength), item);
+    ReadExtraField(ReadAt(Stream(), at + kZALocalHeaderSize + local.NameLength, local.ExtraLength), item);
     item.ExtraBlocks.clear();
     if (item.CompressedSize() >= static_cast<std::uint64_t>(size)) continue;
     h.Signature = set.Central;
@@ -297,14 +329,14 @@ void TZADirManager::RecoveryScan() {
     h.Crc32 = local.Crc32;
     h.NameLength = local.NameLength;
     h.ExtraLength = local.ExtraLength;
-    const String name = ReadAt(FStream, at + kZALocalHeaderSize, local.NameLength);
+    const String name = ReadAt(Stream(), at + kZALocalHeaderSize, local.NameLength);
     if (name.size() == local.NameLength) item.StoredName = name;
     item.Name = DecodeStoredName(item.StoredName, h.Flag, h.VersionMadeBy, FArchiver->Options()->OEMFileNames());
     if (local.Flag & kZAFlagDescriptor) {
       // A Zip64 entry's descriptor holds 64-bit sizes.
       const std::int64_t length = item.Zip64 ? 24 : 16;
       const std::int64_t found = descriptors.Find(at + kZALocalHeaderSize);
-      const String descriptor = found >= 0 ? ReadAt(FStream, found, length) : String();
+      const String descriptor = found >= 0 ? ReadAt(Stream(), found, length) : String();
       if (static_cast<std::int64_t>(descriptor.size()) == length) {
         TZAByteReader d(descriptor, 4);
         h.Crc32 = d.U32();
@@ -346,7 +378,7 @@ String TZADirManager::NameBytes(TDirItem& Item) const {
   return bytes;
 }
 
-void TZADirManager::AppendCentralEntry(TZAByteWriter& Writer, TDirItem& Item) const {
+void TZADirManager::AppendCentralEntry(TZAByteWriter& Header, TZAByteWriter& Rest, TDirItem& Item) const {
   const String name = NameBytes(Item);
   TZAByteWriter zip64;
   const TZACentralHeader& h = Item.Header;
@@ -372,72 +404,120 @@ void TZADirManager::AppendCentralEntry(TZAByteWriter& Writer, TDirItem& Item) co
   Item.Header.NameLength = static_cast<std::uint16_t>(name.size());
   Item.Header.ExtraLength = static_cast<std::uint16_t>(extra.Data().size());
   Item.Header.CommentLength = static_cast<std::uint16_t>(Item.Comment.size());
-  PutCentralHeader(Writer, Item.Header);
-  Writer.Bytes(name);
-  Writer.Bytes(extra.Data());
-  Writer.Bytes(Item.Comment);
+  PutCentralHeader(Header, Item.Header);
+  Rest.Bytes(name);
+  Rest.Bytes(extra.Data());
+  Rest.Bytes(Item.Comment);
 }
 
-void TZADirManager::WriteCentralDir(bool Append) {
+// Where a rewritten directory goes: over the old one, or at the end.
+std::int64_t TZADirManager::DirectoryPosition(bool Append) {
   const String comment = FComment;
-  std::int64_t position = FStream->Size();
+  std::int64_t position = Stream()->Size();
   if (!Append && FindEndRecord()) {
     FZip64 = false;
     std::int64_t end = 0;
+    const std::int64_t zip64At = FEndPosition - kZAZip64LocatorSize - kZAZip64EndSize;
     if (FEndPosition > kZAZip64LocatorSize) {
-      const String bytes = ReadAt(FStream, FEndPosition - kZAZip64LocatorSize, 4);
+      const String bytes = ReadAt(Stream(), FEndPosition - kZAZip64LocatorSize, 4);
       TZAByteReader reader(bytes);
-      FZip64 = bytes.size() == 4 && reader.U32() == Signatures().Zip64Locator &&
-               ReadAt(FStream, FEndPosition - kZAZip64LocatorSize - kZAZip64EndSize, 4).size() == 4;
-      if (FZip64) {
-        const String record = ReadAt(FStream, FEndPosition - kZAZip64LocatorSize - kZAZip64EndSize, kZAZip64EndSize);
-        TZAByteReader r(record);
-        if (record.size() == kZAZip64EndSize) FZip64End = GetZip64EndRecord(r);
-      }
+      const String record = ReadAt(Stream(), zip64At, kZAZip64EndSize);
+      TZAByteReader r(record);
+      FZip64 = bytes.size() == 4 && reader.U32() == Signatures().Zip64Locator && record.size() == kZAZip64EndSize;
+      if (FZip64) FZip64End = GetZip64EndRecord(r);
     }
     const std::int64_t start = DirectoryStart(end);
     if (start >= 0) position = start;
   }
   FComment = comment;
-  FStream->SetSize(position);
-  FStream->SetPosition(position);
+  return position;
+}
 
-  TZAByteWriter writer;
-  for (int i = 0; i < FDir.Count(); ++i) AppendCentralEntry(writer, FDir.ItemRef(i));
-  const std::uint64_t directorySize = writer.Data().size();
+void TZADirManager::WriteCentralDir(bool Append) {
+  const bool spanned = FArchiver->SpanningMode() != TZASpanningMode::smNone;
+  const std::int64_t position = spanned ? Stream()->Size() : DirectoryPosition(Append);
+  Stream()->SetSize(position);
+  Stream()->SetPosition(position);
+  const auto volume = [&] { return static_cast<std::uint32_t>(std::max(FArchiver->CurrentVolume().VolumeNumber(), 0)); };
+
+  // The entries: in a spanned archive a header starts only on a volume that
+  // also takes its name, extra field and comment.
+  TMemoryStream collect;
+  TZAByteWriter plain;
+  std::uint64_t directorySize = 0;
+  std::uint32_t startDisk = volume();
+  std::int64_t startOffset = position;
+  for (int i = 0; i < FDir.Count(); ++i) {
+    TZAByteWriter header, rest;
+    AppendCentralEntry(header, rest, FDir.ItemRef(i));
+    directorySize += header.Data().size() + rest.Data().size();
+    if (!spanned) {
+      plain.Bytes(header.Data());
+      plain.Bytes(rest.Data());
+      continue;
+    }
+    FArchiver->WriteExact(header.Data().data(), kZACentralHeaderSize, &collect,
+                          static_cast<std::int64_t>(rest.Data().size()));
+    if (i == 0) {
+      startDisk = volume();
+      startOffset = Stream()->Size() + collect.Size() - kZACentralHeaderSize;
+    }
+    FArchiver->WriteExact(rest.Data().data(), static_cast<std::int64_t>(rest.Data().size()), &collect);
+  }
+
+  // The end records land together on one volume; their own position is
+  // known once their first bytes are placed.
   const std::uint64_t count = static_cast<std::uint64_t>(FDir.Count());
-  const std::uint64_t after = static_cast<std::uint64_t>(position) + directorySize;
-
-  const std::uint16_t disk = FCurrentVolume > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(FCurrentVolume);
+  const bool zip64 = static_cast<std::uint64_t>(position) + directorySize >= kZA32Overflow || count >= kZA16Overflow;
+  const std::int64_t tailSize = (zip64 ? kZAZip64EndSize + kZAZip64LocatorSize : 0) + kZAEndRecordSize +
+                                static_cast<std::int64_t>(FComment.size());
+  const std::uint32_t firstSignature = zip64 ? Signatures().Zip64End : Signatures().End;
+  std::int64_t tailAt = position + static_cast<std::int64_t>(directorySize);
+  if (spanned) {
+    TZAByteWriter signature;
+    signature.U32(firstSignature);
+    FArchiver->WriteExact(signature.Data().data(), 4, &collect, tailSize - 4);
+    tailAt = Stream()->Size() + collect.Size() - 4;
+  }
+  const std::uint32_t disk = volume();
   FEnd = TZAEndRecord{};
   FEnd.Signature = Signatures().End;
-  FEnd.ThisDisk = FEnd.CentralDirDisk = disk;
+  FEnd.ThisDisk = disk > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(disk);
+  FEnd.CentralDirDisk = startDisk > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(startDisk);
   FEnd.EntriesOnDisk = FEnd.TotalEntries = count > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(count);
   FEnd.CentralDirSize = directorySize >= kZA32Overflow ? kZA32Overflow : static_cast<std::uint32_t>(directorySize);
-  FEnd.CentralDirOffset = static_cast<std::uint64_t>(position) >= kZA32Overflow ? kZA32Overflow
-                                                                                  : static_cast<std::uint32_t>(position);
+  FEnd.CentralDirOffset = static_cast<std::uint64_t>(startOffset) >= kZA32Overflow ? kZA32Overflow
+                                                                                     : static_cast<std::uint32_t>(startOffset);
   FEnd.CommentLength = static_cast<std::uint16_t>(FComment.size());
-  FZip64 = after >= kZA32Overflow || count >= kZA16Overflow;
-  if (FZip64) {
+  FZip64 = zip64;
+  TZAByteWriter tail;
+  if (zip64) {
     FZip64End = TZAZip64EndRecord{};
     FZip64End.Signature = Signatures().Zip64End;
-    FZip64End.ThisDisk = FZip64End.CentralDirDisk = FCurrentVolume;
+    FZip64End.ThisDisk = disk;
+    FZip64End.CentralDirDisk = startDisk;
     FZip64End.EntriesOnDisk = FZip64End.TotalEntries = count;
     FZip64End.CentralDirSize = directorySize;
-    FZip64End.CentralDirOffset = static_cast<std::uint64_t>(position);
-    PutZip64EndRecord(writer, FZip64End);
-    FLocator = TZAZip64Locator{Signatures().Zip64Locator, FCurrentVolume, after, FCurrentVolume + 1};
-    PutZip64Locator(writer, FLocator);
+    FZip64End.CentralDirOffset = static_cast<std::uint64_t>(startOffset);
+    PutZip64EndRecord(tail, FZip64End);
+    FLocator = TZAZip64Locator{Signatures().Zip64Locator, disk, static_cast<std::uint64_t>(tailAt), disk + 1};
+    PutZip64Locator(tail, FLocator);
   }
-  FEndPosition = position + static_cast<std::int64_t>(writer.Data().size());
-  PutEndRecord(writer, FEnd);
-  writer.Bytes(FComment);
-  WriteExact(FStream, writer.Data());
-  FCentralDirOffset = position;
+  FEndPosition = tailAt + static_cast<std::int64_t>(tail.Data().size());
+  PutEndRecord(tail, FEnd);
+  tail.Bytes(FComment);
+  FCentralDirOffset = startOffset;
+  if (!spanned) {
+    plain.Bytes(tail.Data());
+    return WriteExact(Stream(), plain.Data());
+  }
+  FArchiver->WriteExact(tail.Data().data() + 4, tailSize - 4, &collect);
+  collect.SaveToStream(Stream());
+  FArchiver->FinishVolumes();
 }
 
 std::int64_t TZADirManager::WriteLocalHeader(TDirItem& Item, std::uint64_t SourceSize, const String& SourceName) {
-  const std::int64_t position = FStream->Size();
+  const std::int64_t position = Stream()->Size();
   const TZip64Mode mode = FArchiver->Zip64Mode();
   const bool bigSource = SourceSize >= kZA32Overflow;
   if (mode == TZip64Mode::zmDisabled && (bigSource || static_cast<std::uint64_t>(position) >= kZA32Overflow))
@@ -471,13 +551,13 @@ std::int64_t TZADirManager::WriteLocalHeader(TDirItem& Item, std::uint64_t Sourc
   PutLocalHeader(writer, local);
   writer.Bytes(name);
   if (localZip64) writer.Bytes(String(kZAZip64LocalExtraSize, '\0'));
-  FStream->SetPosition(position);
-  WriteExact(FStream, writer.Data());
+  Stream()->SetPosition(position);
+  WriteExact(Stream(), writer.Data());
   return position;
 }
 
 void TZADirManager::RewriteLocalHeader(const TDirItem& Item, std::int64_t HeaderPosition) {
-  const String bytes = ReadAt(FStream, HeaderPosition, kZALocalHeaderSize);
+  const String bytes = ReadAt(Stream(), HeaderPosition, kZALocalHeaderSize);
   TZAByteReader reader(bytes);
   TZALocalHeader local = GetLocalHeader(reader);
   const bool localZip64 = local.ExtraLength == kZAZip64LocalExtraSize;
@@ -488,18 +568,18 @@ void TZADirManager::RewriteLocalHeader(const TDirItem& Item, std::int64_t Header
   local.UncompressedSize = localZip64 ? kZA32Overflow : Item.Header.UncompressedSize;
   TZAByteWriter header;
   PutLocalHeader(header, local);
-  FStream->SetPosition(HeaderPosition);
-  WriteExact(FStream, header.Data());
+  Stream()->SetPosition(HeaderPosition);
+  WriteExact(Stream(), header.Data());
   if (localZip64) {
     TZAByteWriter block;
     block.U16(kZAZip64ExtraId);
     block.U16(16);
     block.U64(Item.UncompressedSize());
     block.U64(Item.CompressedSize());
-    FStream->SetPosition(HeaderPosition + kZALocalHeaderSize + local.NameLength);
-    WriteExact(FStream, block.Data());
+    Stream()->SetPosition(HeaderPosition + kZALocalHeaderSize + local.NameLength);
+    WriteExact(Stream(), block.Data());
   }
-  FStream->Seek(0, TSeekOrigin::soEnd);
+  Stream()->Seek(0, TSeekOrigin::soEnd);
 }
 
 void TZADirManager::CopyLocalRecord(TStream* Source, std::int64_t SourceBase, const TDirItem& Old, TDirItem& Item) {
@@ -519,8 +599,8 @@ void TZADirManager::CopyLocalRecord(TStream* Source, std::int64_t SourceBase, co
     const bool signed_ = sig.size() == 4 && s.U32() == Signatures().Descriptor;
     dataSize += (signed_ ? 4 : 0) + (Old.Zip64 ? 20 : 12);
   }
-  const std::int64_t position = FStream->Size();
-  FStream->SetPosition(position);
+  const std::int64_t position = Stream()->Size();
+  Stream()->SetPosition(position);
   if (Item.StoredName.empty()) {
     const String name = NameBytes(Item);
     local.NameLength = static_cast<std::uint16_t>(name.size());
@@ -528,27 +608,34 @@ void TZADirManager::CopyLocalRecord(TStream* Source, std::int64_t SourceBase, co
     TZAByteWriter header;
     PutLocalHeader(header, local);
     header.Bytes(name);
-    WriteExact(FStream, header.Data());
-    CopyBytes(Source, dataStart - local.ExtraLength, local.ExtraLength + dataSize, FStream);
+    WriteExact(Stream(), header.Data());
+    CopyBytes(Source, dataStart - local.ExtraLength, local.ExtraLength + dataSize, Stream());
   } else {
-    CopyBytes(Source, from, kZALocalHeaderSize + nameAndExtra + dataSize, FStream);
+    CopyBytes(Source, from, kZALocalHeaderSize + nameAndExtra + dataSize, Stream());
   }
   SetLocalOffset(Item, static_cast<std::uint64_t>(position));
 }
 
 bool TZADirManager::LocateEntryData(const TDirItem& Item, TZALocalHeader& Local, std::int64_t& Start,
                                     std::int64_t& Size) {
+  if (FArchiver->SpanningMode() != TZASpanningMode::smNone)
+    FArchiver->OpenVolume(TZAVolumeNumberInfo::Custom(static_cast<int>(std::min<std::uint32_t>(Item.DiskNumber(), INT32_MAX))));
   const std::uint64_t offset = Item.LocalHeaderOffset();
-  const std::int64_t streamSize = FStream->Size();
+  const std::int64_t streamSize = Stream()->Size();
   if (offset >= static_cast<std::uint64_t>(streamSize)) return false;
-  const String bytes = ReadAt(FStream, static_cast<std::int64_t>(offset), kZALocalHeaderSize);
+  const String bytes = ReadAt(Stream(), static_cast<std::int64_t>(offset), kZALocalHeaderSize);
   if (bytes.size() != kZALocalHeaderSize) return false;
   TZAByteReader reader(bytes);
   Local = GetLocalHeader(reader);
   if (Local.Signature != Signatures().Local) return false;
   Start = static_cast<std::int64_t>(offset) + kZALocalHeaderSize + Local.NameLength + Local.ExtraLength;
   const bool spanned = FArchiver->SpanningMode() != TZASpanningMode::smNone;
-  const std::int64_t limit = spanned ? streamSize : std::min(streamSize, std::max(FCentralDirOffset, Start));
+  if (spanned) {
+    // The data may go on in the next volumes: only the directory bounds it.
+    Size = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.CompressedSize(), INT64_MAX));
+    return Start <= streamSize;
+  }
+  const std::int64_t limit = std::min(streamSize, std::max(FCentralDirOffset, Start));
   if (Start > limit) return false;
   Size = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.CompressedSize(), static_cast<std::uint64_t>(limit - Start)));
   return true;

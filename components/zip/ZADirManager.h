@@ -37,7 +37,6 @@ public:
   bool IsZip64() const { return FZip64; }
   const TZAZip64EndRecord& Zip64EndRecord() const { return FZip64End; }
   std::int64_t EndRecordPosition() const { return FEndPosition; }
-  std::uint32_t CurrentVolume() const { return FCurrentVolume; }
 
   // Searches the end record (filling it and the comment); always true while
   // the archiver's repair flag is on.
@@ -67,22 +66,24 @@ public:
   bool LocateEntryData(const TDirItem& Item, TZALocalHeader& Local, std::int64_t& Start, std::int64_t& Size);
 
 private:
+  TStream* Stream() const;
   const TZASignatureSet& Signatures() const;
   bool FindEndRecord();
   bool FindEndRecordWith(std::uint32_t Signature);
   void ReadDirectoryAtEnd();
   std::int64_t DirectoryStart(std::int64_t& DirectoryEnd);
+  String ReadSpannedDirectory();
   TDirItem ReadEntry(TZAByteReader& Reader);
   void ReadExtraField(const String& Field, TDirItem& Item);
   void DetectStub(std::int64_t EndPosition);
   bool IsStubEnd(std::int64_t At, const TDirItem& First);
   void RecoveryScan();
   String NameBytes(TDirItem& Item) const;
-  void AppendCentralEntry(TZAByteWriter& Writer, TDirItem& Item) const;
+  void AppendCentralEntry(TZAByteWriter& Header, TZAByteWriter& Rest, TDirItem& Item) const;
+  std::int64_t DirectoryPosition(bool Append);
   void SetLocalOffset(TDirItem& Item, std::uint64_t Offset) const;
   bool Zip64Always() const;
 
-  TStream* FStream;
   TZABaseArchiver* FArchiver;
   TZADirArray FDir;
   TZADirArray FRollbackDir;
@@ -94,5 +95,4 @@ private:
   std::int64_t FEndPosition = -1;
   std::int64_t FStubSize = 0;
   std::int64_t FCentralDirOffset = 0;
-  std::uint32_t FCurrentVolume = 0;
 };

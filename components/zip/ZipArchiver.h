@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "components/zip/ZADirectory.h"
+#include "components/zip/ZAVolumes.h"
 #include "framework/Streams.h"
 #include "framework/Strings.h"
 
@@ -90,6 +91,8 @@ public:
   TZAVolumeSize VolumeSize() const { return FVolumeSize; }
   void SetVolumeSize(TZAVolumeSize Value) { FVolumeSize = Value; }
   std::int64_t CustomVolumeSize() const { return FCustomVolumeSize; }
+  // The size limit of a volume, -1 for none (the free space decides).
+  std::int64_t VolumeSizeFor(const TZAVolumeNumberInfo& Volume) const;
   // Values below 65,536 are stored as 65,536.
   void SetCustomVolumeSize(std::int64_t Value);
 
@@ -132,6 +135,10 @@ using TZAProcessFileFailureEvent =
                        int ErrorCode, const String& ErrorMessage, TZAAction& Action)>;
 using TZAStoreFileEvent = std::function<void(TObject* Sender, String& FileName, std::uint32_t& FileAttr,
                                              String& Comment, const String& OriginalFileName)>;
+using TZARequestVolumeEvent =
+    std::function<void(TObject* Sender, int VolumeNumber, String& VolumeFileName, bool& Cancel)>;
+using TZADiskFullEvent =
+    std::function<void(TObject* Sender, int VolumeNumber, const String& VolumeFileName, bool& Cancel)>;
 using TZAExtractFileEvent =
     std::function<void(TObject* Sender, String& FileName, std::uint32_t& FileAttr, const String& Comment)>;
 
@@ -201,6 +208,44 @@ public:
   void AttachArchive(TStream* Stream, bool Create);
   void DetachArchive();
 
+  // --- volumes (ZAVolumes.cpp)
+  // The open mode: 0xFFFF while the archive is being created, else the file
+  // mode it was opened with.
+  std::uint16_t OpenMode() const { return FOpenMode; }
+  void SetOpenMode(std::uint16_t Value) { FOpenMode = Value; }
+  TZAVolumeNumberInfo& CurrentVolume() { return FCurrentVolume; }
+  // The file being written; differs from FileName while a spanned or split
+  // archive is written.
+  const String& WorkingFileName() const { return FWorkingFileName; }
+  bool HasSelfExtractor() const;
+  // The file of volume Number (0-based; -1 the last one).
+  String VolumeFileName(int Number, bool MustExist) const;
+  // Makes the volume the archive stream, asking for it through the volume
+  // events; raises error code 45 when the request is cancelled.
+  void OpenVolume(const TZAVolumeNumberInfo& Volume);
+  // Writes across volumes (through Collect when given; Minimum bytes beyond
+  // the buffer must fit on the same volume); answers the bytes written.
+  std::int64_t WriteToVolumes(const void* Buffer, std::int64_t Count, TMemoryStream* Collect = nullptr,
+                              std::int64_t Minimum = -1);
+  // WriteToVolumes that raises error code 46 when not everything was written.
+  void WriteExact(const void* Buffer, std::int64_t Count, TMemoryStream* Collect = nullptr, std::int64_t Minimum = -1);
+  // Copies Count bytes of Source from its position onto the volumes in
+  // chunks, reporting OnCopyTempFileProgress when asked; false when cancelled.
+  bool CopyToVolumes(TStream* Source, std::int64_t Count, bool ReportProgress);
+  // Reads from the archive stream, continuing with the next volumes.
+  std::int64_t ReadAcrossVolumes(void* Buffer, std::int64_t Count);
+  // After the directory of a spanned or split archive is written: the
+  // working file becomes the last volume (FileName's volume) and is reopened
+  // for reading and writing.
+  void FinishVolumes();
+  // On opening an existing archive: opens its last volume, makes the
+  // directory manager and sets SpanningMode from what it finds.
+  void ProbeVolumes();
+  // A drive of removable media ("A:", "B:" or as the system reports it).
+  static bool IsRemovableDrive(const String& FileName);
+  // Bytes the user may still write where the file lies.
+  static std::int64_t FreeSpace(const String& FileName);
+
   // --- events
   TZAFileProgressEvent OnFileProgress;
   TZAOverallProgressEvent OnOverallProgress;
@@ -210,6 +255,11 @@ public:
   TNotifyEvent AfterOpen;
   TZAPasswordEvent OnPassword;
   TZAProcessFileFailureEvent OnProcessFileFailure;
+  TZARequestVolumeEvent OnRequestBlankVolume;
+  TZARequestVolumeEvent OnRequestFirstVolume;
+  TZARequestVolumeEvent OnRequestLastVolume;
+  TZARequestVolumeEvent OnRequestMiddleVolume;
+  TZADiskFullEvent OnDiskFull;
   TZAStoreFileEvent OnStoreFile;
   TZAExtractFileEvent OnExtractFile;
 
@@ -225,12 +275,24 @@ public:
   virtual void DoPassword(const String& FileName, String& NewPassword, bool& SkipFile);
   virtual void DoProcessFileFailure(const String& FileName, TZAProcessOperation Operation, int NativeError,
                                     int ErrorCode, const String& ErrorMessage, TZAAction& Action);
+  // Volume events (VolumeNumber is 1-based): the handler may change the name.
+  virtual void DoRequestBlankVolume(int VolumeNumber, String& VolumeFileName, bool& Cancel);
+  virtual void DoRequestFirstVolume(String& VolumeFileName, bool& Cancel);
+  virtual void DoRequestLastVolume(String& VolumeFileName, bool& Cancel);
+  virtual void DoRequestMiddleVolume(int VolumeNumber, String& VolumeFileName, bool& Cancel);
+  virtual void DoDiskFull(int VolumeNumber, const String& VolumeFileName, bool& Cancel);
   virtual void DoStoreFile(String& FileName, std::uint32_t& FileAttr, String& Comment,
                            const String& OriginalFileName);
   virtual void DoExtractFile(String& FileName, std::uint32_t& FileAttr, const String& Comment);
   void DoAfterOpen();
 
 protected:
+  // Opens Name with Mode (0xFFFF creates it) as the owned archive stream,
+  // closing the one before.
+  void OpenArchiveFile(const String& Name, std::uint16_t Mode);
+  void CloseArchiveStream();
+  bool ProbeFoundEndRecord();
+  void DecideSpanningMode(bool Found);
   void SetSignatures(const TZASignatureSet& Value) { FSignatures = &Value; }
   void SetCompressionMethod(std::uint16_t Value) { FCompressionMethod = Value; }
 
@@ -257,6 +319,10 @@ private:
   bool FRepair = true;
   std::uint16_t FCompressionMethod = 0xFFFF;
   TStream* FArchiveStream = nullptr;
+  std::unique_ptr<TStream> FOwnedStream;
+  std::uint16_t FOpenMode = 0;
+  String FWorkingFileName;
+  TZAVolumeNumberInfo FCurrentVolume;
   std::unique_ptr<TZADirManager> FDirManager;
   TZAProgressCounters FProgress;
   bool FProgressOn = false;

@@ -1,0 +1,248 @@
+// Volume names and sizes, and archives split over several files.
+
+#include "components/zip/ZAVolumes.h"
+
+#include <gtest/gtest.h>
+
+#include "ZipTestSupport.h"
+#include "components/zip/ZACompression.h"
+#include "components/zip/ZADialogs.h"
+#include "components/zip/ZADirManager.h"
+#include "components/zip/ZAException.h"
+#include "framework/FileSystem.h"
+
+namespace {
+
+using namespace ziptest;
+using testing_support::TempDir;
+
+TEST(ZAVolumes, VolumeNumberInfo) {
+  TZAVolumeNumberInfo v;
+  EXPECT_EQ(v.VolumeNumber(), -1);
+  EXPECT_EQ(v.Kind(), TZAVolumeKind::vkUnknown);
+  v.SetFirst();
+  EXPECT_TRUE(v.IsFirst());
+  v.SetLastVolumeNumber(4);
+  v.SetLast();
+  EXPECT_EQ(v.VolumeNumber(), 4);
+  EXPECT_TRUE(v.IsLast());
+  EXPECT_TRUE(v.SameVolume(TZAVolumeNumberInfo::Last()));
+  EXPECT_TRUE(TZAVolumeNumberInfo::Custom(2).SameVolume(TZAVolumeNumberInfo::Custom(2)));
+  EXPECT_FALSE(TZAVolumeNumberInfo::Custom(2).SameVolume(TZAVolumeNumberInfo::Custom(3)));
+  EXPECT_TRUE(TZAVolumeNumberInfo::First().SameVolume(TZAVolumeNumberInfo::First()));
+  v.Reset();
+  EXPECT_EQ(v.LastVolumeNumber(), -1);
+}
+
+TEST(ZAVolumes, SizeLimits) {
+  TZASpanningOptions o;
+  EXPECT_EQ(o.VolumeSizeFor(TZAVolumeNumberInfo::Custom(3)), -1);
+  o.SetVolumeSize(TZAVolumeSize::vs1_44MB);
+  EXPECT_EQ(o.VolumeSizeFor(TZAVolumeNumberInfo::Custom(3)), 1457664);
+  o.SetFirstVolumeSize(100000);
+  EXPECT_EQ(o.VolumeSizeFor(TZAVolumeNumberInfo::First()), 100000);
+  EXPECT_EQ(o.VolumeSizeFor(TZAVolumeNumberInfo::Custom(1)), 1457664);
+  o.SetVolumeSize(TZAVolumeSize::vsCustom);
+  o.SetCustomVolumeSize(1000);
+  EXPECT_EQ(o.VolumeSizeFor(TZAVolumeNumberInfo::Custom(1)), 65536);
+  o.SetVolumeSize(TZAVolumeSize::vs4700MB);
+  EXPECT_EQ(o.VolumeSizeFor(TZAVolumeNumberInfo::Custom(1)), 4928307200LL);
+}
+
+TEST(ZAVolumes, VolumeNames) {
+  TZipArchiver zip(nullptr);
+  zip.SetFileName("/d/pack.zip");
+  zip.SetSpanningMode(TZASpanningMode::smSplitting);
+  EXPECT_EQ(zip.VolumeFileName(0, false), "/d/pack_001.zip");
+  EXPECT_EQ(zip.VolumeFileName(11, false), "/d/pack_012.zip");
+  EXPECT_EQ(zip.VolumeFileName(-1, false), "/d/pack.zip");
+  zip.SpanningOptions()->SetAdvancedNaming(false);
+  EXPECT_EQ(zip.VolumeFileName(0, false), "/d/pack.Z01");
+  EXPECT_EQ(zip.VolumeFileName(9, false), "/d/pack.Z10");
+  zip.SetSFXStub("/d/stub.exe");
+  EXPECT_EQ(zip.VolumeFileName(0, false), "/d/pack.exe");
+  EXPECT_EQ(zip.VolumeFileName(1, false), "/d/pack.Z02");
+  EXPECT_EQ(zip.VolumeFileName(-1, false), "/d/pack.ZIP");
+  zip.SetSpanningMode(TZASpanningMode::smSpanning);
+  EXPECT_EQ(zip.VolumeFileName(2, false), "/d/pack.exe");
+  zip.SetSFXStub("");
+  zip.SpanningOptions()->SetAdvancedNaming(true);
+  EXPECT_EQ(zip.VolumeFileName(2, false), "/d/pack_003.zip");
+}
+
+// Opens an existing archive file as opening does: probe, then directory.
+std::unique_ptr<TZipArchiver> OpenFile(const String& path) {
+  auto zip = std::make_unique<TZipArchiver>(nullptr);
+  zip->SetFileName(path);
+  zip->SetOpenMode(fmOpenRead | fmShareDenyNone);
+  zip->ProbeVolumes();
+  zip->DirManager()->ReadCentralDir();
+  return zip;
+}
+
+TEST(ZAVolumes, InfoZipSplitArchivesAreRead) {
+  TempDir dir;
+  const std::vector<TEntry> files = {{"a.txt", RandomText(150000, 1)}, {"b.bin", RandomBytes(200000, 2)},
+                                     {"c.txt", RandomText(1000, 3)}};
+  for (const TEntry& f : files) dir.Write("src/" + f.Name, f.Data);
+  ASSERT_EQ(Shell("cd " + Quote(dir.Path() + "src") + " && zip -q -s 64k ../split.zip a.txt b.bin c.txt"), 0);
+  ASSERT_TRUE(FileExists(dir.File("split.z01")));
+  auto zip = OpenFile(dir.File("split.zip"));
+  EXPECT_EQ(zip->SpanningMode(), TZASpanningMode::smSplitting);
+  EXPECT_FALSE(zip->SpanningOptions()->AdvancedNaming());
+  ASSERT_EQ(zip->DirManager()->Dir().Count(), 3);
+  for (size_t i = 0; i < files.size(); ++i) {
+    TStringStream out;
+    EXPECT_TRUE(ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(static_cast<int>(i)), &out)) << i;
+    EXPECT_TRUE(out.DataString() == files[i].Data) << i;
+  }
+  // A missing middle volume: the request is cancelled (no handler, not spanned).
+  DeleteFile(dir.File("split.z02"));
+  zip = OpenFile(dir.File("split.zip"));
+  TStringStream out;
+  EXPECT_EQ(CodeOf([&] { ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(1), &out); }), 45);
+}
+
+TEST(ZAVolumes, PlainArchivesStayPlain) {
+  TempDir dir;
+  WriteWithEngine(dir.File("p.zip"), {{"a.txt", "abc"}});
+  auto zip = OpenFile(dir.File("p.zip"));
+  EXPECT_EQ(zip->SpanningMode(), TZASpanningMode::smNone);
+  EXPECT_EQ(zip->DirManager()->Dir().Count(), 1);
+}
+
+TEST(ZAVolumes, WritesAreSpreadOverVolumes) {
+  TempDir dir;
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(dir.File("w.zip"));
+  zip.SetSpanningMode(TZASpanningMode::smSplitting);
+  zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
+  zip.SpanningOptions()->SetCustomVolumeSize(65536);
+  zip.SetOpenMode(0xFFFF);
+  std::vector<int> asked;
+  zip.OnRequestBlankVolume = [&](TObject*, int number, String&, bool& cancel) {
+    asked.push_back(number);
+    cancel = false;
+  };
+  zip.OpenVolume(TZAVolumeNumberInfo::First());
+  const String data = RandomBytes(150000, 4);
+  zip.WriteExact(data.data(), static_cast<std::int64_t>(data.size()));
+  EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(GetFileSize(dir.File("w_001.zip")), 65536);
+  EXPECT_EQ(GetFileSize(dir.File("w_002.zip")), 65536);
+  EXPECT_EQ(GetFileSize(dir.File("w_003.zip")), 150000 - 2 * 65536);
+  // A block that must stay whole goes to the next volume.
+  TMemoryStream collect;
+  const String header(40000, 'h');
+  zip.WriteExact(header.data(), 10, &collect, 50000);
+  EXPECT_EQ(zip.CurrentVolume().VolumeNumber(), 3);
+  // Cancelling the request for a volume stops with error code 45.
+  zip.OnRequestBlankVolume = [](TObject*, int, String&, bool& cancel) { cancel = true; };
+  EXPECT_EQ(CodeOf([&] { zip.WriteExact(data.data(), 100000, &collect); }), 45);
+}
+
+// Writes a split archive as a commit does: each local record is made apart
+// (here in memory) and copied onto the volumes, its header kept whole on one
+// volume; then the directory.
+void WriteSplit(const String& path, const std::vector<TEntry>& files) {
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(path);
+  zip.SetZip64Mode(TZip64Mode::zmAuto);
+  zip.SetSpanningMode(TZASpanningMode::smSplitting);
+  zip.SpanningOptions()->SetAdvancedNaming(false);
+  zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
+  zip.SpanningOptions()->SetCustomVolumeSize(65536);
+  zip.SetOpenMode(0xFFFF);
+  zip.OpenVolume(TZAVolumeNumberInfo::First());
+  TZipArchiver scratch(nullptr);
+  scratch.SetZip64Mode(TZip64Mode::zmAuto);
+  std::vector<TDirItem> items;
+  for (const TEntry& f : files) {
+    TMemoryStream record;
+    scratch.AttachArchive(&record, true);
+    TDirItem item;
+    item.Name = f.Name;
+    item.Header.Method = 8;
+    item.CompressionMode = 6;
+    TStringStream source(f.Data);
+    ASSERT_TRUE(WriteEntry(&scratch, item, &source));
+    const std::int64_t headerSize = 30 + item.Header.NameLength;
+    zip.WriteExact(record.Memory(), headerSize, nullptr, 0);
+    item.Header.DiskNumberStart = static_cast<std::uint16_t>(zip.CurrentVolume().VolumeNumber());
+    item.Header.LocalHeaderOffset = static_cast<std::uint32_t>(zip.ArchiveStream()->Size() - headerSize);
+    record.SetPosition(headerSize);
+    ASSERT_TRUE(zip.CopyToVolumes(&record, record.Size() - headerSize, false));
+    items.push_back(item);
+  }
+  zip.AttachArchive(zip.ArchiveStream(), false);
+  for (const TDirItem& item : items) zip.DirManager()->Dir().Add(item);
+  zip.DirManager()->SetComment("split comment");
+  zip.DirManager()->WriteCentralDir(true);
+}
+
+TEST(ZAVolumes, SplitArchivesWrittenByTheEngine) {
+  TempDir dir;
+  const std::vector<TEntry> files = {{"a.bin", RandomBytes(100000, 5)}, {"b.txt", RandomText(30000, 6)},
+                                     {"c.bin", RandomBytes(70000, 7)}};
+  const String path = dir.File("w.zip");
+  WriteSplit(path, files);
+  ASSERT_TRUE(FileExists(dir.File("w.Z01")));
+  ASSERT_TRUE(FileExists(path));
+  EXPECT_FALSE(FileExists(dir.File("w.Z04")));
+
+  auto zip = OpenFile(path);
+  EXPECT_EQ(zip->SpanningMode(), TZASpanningMode::smSplitting);
+  EXPECT_EQ(zip->DirManager()->Comment(), "split comment");
+  ASSERT_EQ(zip->DirManager()->Dir().Count(), 3);
+  for (size_t i = 0; i < files.size(); ++i) {
+    TStringStream out;
+    EXPECT_TRUE(ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(static_cast<int>(i)), &out)) << i;
+    EXPECT_TRUE(out.DataString() == files[i].Data) << i;
+  }
+  // Info-ZIP joins the volumes (named in its lower case) into an archive
+  // that unzip accepts.
+  String output;
+  ASSERT_EQ(Shell("cd " + Quote(dir.Path()) + " && for f in w.Z*; do mv \"$f\" \"w.z${f#w.Z}\"; done && zip -q -s 0 w.zip --out joined.zip && unzip -tq joined.zip", &output), 0) << output;
+}
+
+TEST(ZAVolumes, DefaultAnswersOfTheVolumeEvents) {
+  TempDir dir;
+  std::vector<String> texts;
+  TZAButton answer = TZAButton::OK;
+  SetZAMessageAnswerer([&](const String& text, const std::vector<TZAButton>&) {
+    texts.push_back(text);
+    return answer;
+  });
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(dir.File("s.zip"));
+  bool cancel = true;
+  String name = dir.File("s.zip");
+  // Not spanned: nothing is asked; a missing file cancels the read requests.
+  zip.DoRequestBlankVolume(1, name, cancel);
+  EXPECT_FALSE(cancel);
+  zip.DoRequestMiddleVolume(2, name, cancel);
+  EXPECT_TRUE(cancel);
+  zip.DoDiskFull(2, name, cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_TRUE(texts.empty());
+  // Spanned: the user is asked.
+  zip.SetSpanningMode(TZASpanningMode::smSpanning);
+  zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vs1_44MB);
+  zip.DoRequestBlankVolume(3, name, cancel);
+  EXPECT_FALSE(cancel);
+  zip.DoRequestMiddleVolume(2, name, cancel);
+  EXPECT_EQ(name, dir.File("s_002.zip"));
+  answer = TZAButton::Cancel;
+  zip.DoRequestFirstVolume(name, cancel);
+  EXPECT_TRUE(cancel);
+  zip.DoDiskFull(2, dir.File("s_002.zip"), cancel);
+  EXPECT_TRUE(cancel);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0], "Please insert a blank disk #3");
+  EXPECT_EQ(texts[1], "Please insert disk #2");
+  EXPECT_EQ(texts[2], "Please insert the first disk");
+  EXPECT_EQ(texts[3].substr(0, 52), "Disk is full. Required free space: 1457664 bytes, bu");
+  SetZAMessageAnswerer(nullptr);
+}
+
+}  // namespace
