@@ -324,19 +324,9 @@ void TCustomComboBox::PaintListItem(QPainter* Painter, const TRect& Rect, int In
 }
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
-  auto& item = *reinterpret_cast<TDrawItemStruct*>(Message.LParam);
-  const TOwnerDrawState state = OwnerDrawStateOf(item.itemState);
-  TCanvas* canvas = item.hDC ? item.hDC : FCanvas.get();
-  canvas->Font()->Assign(Font());
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(Color());
-  if (item.itemID >= 0 && state.Contains(TOwnerDrawStateFlag::odSelected)) {
-    canvas->Brush()->SetColor(clHighlight);
-    canvas->Font()->SetColor(clHighlightText);
-  }
-  if (item.itemID >= 0) DrawItem(item.itemID, item.rcItem, state);
-  else canvas->FillRect(item.rcItem);
-  if (state.Contains(TOwnerDrawStateFlag::odFocused)) canvas->DrawFocusRect(item.rcItem);
+  const auto& item = *reinterpret_cast<const TDrawItemStruct*>(Message.LParam);
+  DrawOwnerItem(this, item.hDC ? item.hDC : FCanvas.get(), item,
+                [this](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
   Message.Result = 1;
 }
 
@@ -358,13 +348,7 @@ void TCustomComboBox::MeasureItem(int Index, int& Height) {
 }
 
 void TCustomComboBox::Measure(int Index) {
-  if (FStyle != TComboBoxStyle::csOwnerDrawVariable || !FItems.Valid(Index)) return;
-  TMeasureItemStruct item;
-  item.CtlType = ODT_COMBOBOX;
-  item.itemID = Index;
-  item.itemData = reinterpret_cast<std::uintptr_t>(FItems[Index].Object);
-  Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&item));
-  FItems[Index].Height = item.itemHeight;
+  if (FStyle == TComboBoxStyle::csOwnerDrawVariable) MeasureOwnerItem(this, ODT_COMBOBOX, FItems, Index);
 }
 
 // ---------------------------------------------------------------------------
@@ -393,11 +377,8 @@ bool TCustomComboBox::ItemChangeMessage(TMessage& Message) {
   switch (Message.Msg) {
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
-      const String text = TextParam(Message.LParam);
-      int at = Message.Msg == CB_INSERTSTRING && index >= 0 ? index : FItems.Count();
-      if (Message.Msg == CB_ADDSTRING && FSorted) at = FItems.SortedPosition(text);
-      if (at > FItems.Count()) return Message.Result = CB_ERR, true;
-      FItems.Insert(at, text);
+      const int at = FItems.Place(Message.Msg == CB_ADDSTRING ? -1 : index, TextParam(Message.LParam), FSorted && Message.Msg == CB_ADDSTRING);
+      if (at < 0) return Message.Result = CB_ERR, true;
       if (FItemIndex >= at) ++FItemIndex;
       Measure(at);
       ItemsChanged();
@@ -563,13 +544,7 @@ void TCustomComboBox::SetItemHeight(int Value) {
 void TCustomComboBox::SetSorted(bool Value) {
   if (FSorted == Value) return;
   FSorted = Value;
-  if (!Value || FItems.Count() < 2) return;
-  TStringList copy;
-  copy.Assign(FItemStrings.get());
-  FItemStrings->BeginUpdate();
-  FItemStrings->Clear();
-  for (int i = 0; i < copy.Count(); ++i) FItemStrings->AddObject(copy.Strings(i), copy.Objects(i));
-  FItemStrings->EndUpdate();
+  if (Value) FItemStrings->Resort();
 }
 
 void TCustomComboBox::SetMaxLength(int Value) {

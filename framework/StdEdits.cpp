@@ -500,28 +500,32 @@ void TCustomEdit::ClearUndo() { Perform(EM_EMPTYUNDOBUFFER); }
 // ---------------------------------------------------------------------------
 // TMemoStrings
 
-std::vector<String> TMemoStrings::Split() const {
-  const TLineModel model(ToQString(FMemo->Text()));
-  std::vector<String> lines;
-  for (const QString& line : model.Lines) lines.push_back(FromQString(line));
+const std::vector<String>& TMemoStrings::Split() const {
+  if (FSplitText == FMemo->Text()) return FSplitLines;
+  FSplitText = FMemo->Text();
+  const TLineModel model(ToQString(FSplitText));
+  FSplitLines.clear();
+  for (const QString& line : model.Lines) FSplitLines.push_back(FromQString(line));
   // The text's last line break ends a line; it starts none.
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+  if (!FSplitLines.empty() && FSplitLines.back().empty()) FSplitLines.pop_back();
+  return FSplitLines;
 }
 
+// The inverse of Split: a last empty line needs the line break that ends it.
 void TMemoStrings::Join(const std::vector<String>& Lines) {
   String text;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
     if (i > 0) text += "\r\n";
     text += Lines[i];
   }
+  if (!Lines.empty() && Lines.back().empty()) text += "\r\n";
   FMemo->SetText(text);
 }
 
 int TMemoStrings::Count() const { return static_cast<int>(Split().size()); }
 
 String TMemoStrings::Strings(int Index) const {
-  const std::vector<String> lines = Split();
+  const std::vector<String>& lines = Split();
   if (Index < 0 || Index >= static_cast<int>(lines.size())) Error("List index out of bounds (%d)", Index);
   return lines[Index];
 }

@@ -240,9 +240,12 @@ public:
   void SetText(const String& Value) override;
 
 private:
-  std::vector<String> Split() const;
+  // The lines of the memo's text, split again only when the text changed.
+  const std::vector<String>& Split() const;
   void Join(const std::vector<String>& Lines);
   TCustomMemo* FMemo;
+  mutable String FSplitText;
+  mutable std::vector<String> FSplitLines;
 };
 
 class TCustomMemo : public TCustomEdit {

@@ -66,6 +66,30 @@ void PaintOwnerItem(TWinControl* Control, TCanvas* Canvas, QPainter* Painter, co
   Painter->restore();
 }
 
+void DrawOwnerItem(TWinControl* Control, TCanvas* Canvas, const TDrawItemStruct& Item, const TDrawItemMethod& Draw) {
+  const TOwnerDrawState state = OwnerDrawStateOf(Item.itemState);
+  Canvas->Font()->Assign(Control->Font());
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Control->Color());
+  if (Item.itemID >= 0 && state.Contains(TOwnerDrawStateFlag::odSelected)) {
+    Canvas->Brush()->SetColor(clHighlight);
+    Canvas->Font()->SetColor(clHighlightText);
+  }
+  if (Item.itemID >= 0) Draw(Item.itemID, Item.rcItem, state);
+  else Canvas->FillRect(Item.rcItem);
+  if (state.Contains(TOwnerDrawStateFlag::odFocused)) Canvas->DrawFocusRect(Item.rcItem);
+}
+
+void MeasureOwnerItem(TWinControl* Control, unsigned CtlType, TListItems& Items, int Index) {
+  if (!Items.Valid(Index)) return;
+  TMeasureItemStruct item;
+  item.CtlType = CtlType;
+  item.itemID = Index;
+  item.itemData = reinterpret_cast<std::uintptr_t>(Items[Index].Object);
+  Control->Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&item));
+  Items[Index].Height = item.itemHeight;
+}
+
 // ---------------------------------------------------------------------------
 // TListItems
 
@@ -78,6 +102,13 @@ int TListItems::SortedPosition(const String& Text) const {
 }
 
 void TListItems::Insert(int Index, const String& Text) { FItems.insert(FItems.begin() + Index, TListItem{Text}); }
+
+int TListItems::Place(int At, const String& Text, bool Sorted) {
+  if (At < 0) At = Sorted ? SortedPosition(Text) : Count();
+  if (At > Count()) return -1;
+  Insert(At, Text);
+  return At;
+}
 
 int TListItems::Find(int Start, const String& Text, bool Exact) const {
   const int count = Count();
@@ -146,6 +177,16 @@ void TItemStrings::Delete(int Index) {
 }
 
 void TItemStrings::Clear() { Send(FMessages.Reset); }
+
+void TItemStrings::Resort() {
+  if (Count() < 2) return;
+  TStringList copy;
+  copy.Assign(this);
+  BeginUpdate();
+  Clear();
+  for (int i = 0; i < copy.Count(); ++i) AddObject(copy.Strings(i), copy.Objects(i));
+  EndUpdate();
+}
 
 // ---------------------------------------------------------------------------
 // TCustomListBox: life cycle and the window
@@ -247,19 +288,9 @@ void TCustomListBox::ItemsChanged() {
 // Drawing
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
-  auto& item = *reinterpret_cast<TDrawItemStruct*>(Message.LParam);
-  const TOwnerDrawState state = OwnerDrawStateOf(item.itemState);
-  TCanvas* canvas = item.hDC ? item.hDC : FCanvas.get();
-  canvas->Font()->Assign(Font());
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(Color());
-  if (item.itemID >= 0 && state.Contains(TOwnerDrawStateFlag::odSelected)) {
-    canvas->Brush()->SetColor(clHighlight);
-    canvas->Font()->SetColor(clHighlightText);
-  }
-  if (item.itemID >= 0) DrawItem(item.itemID, item.rcItem, state);
-  else canvas->FillRect(item.rcItem);
-  if (state.Contains(TOwnerDrawStateFlag::odFocused)) canvas->DrawFocusRect(item.rcItem);
+  const auto& item = *reinterpret_cast<const TDrawItemStruct*>(Message.LParam);
+  DrawOwnerItem(this, item.hDC ? item.hDC : FCanvas.get(), item,
+                [this](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
   Message.Result = 1;
 }
 
@@ -281,13 +312,7 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
 }
 
 void TCustomListBox::Measure(int Index) {
-  if (FStyle != TListBoxStyle::lbOwnerDrawVariable || !FItems.Valid(Index)) return;
-  TMeasureItemStruct item;
-  item.CtlType = ODT_LISTBOX;
-  item.itemID = Index;
-  item.itemData = reinterpret_cast<std::uintptr_t>(FItems[Index].Object);
-  Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&item));
-  FItems[Index].Height = item.itemHeight;
+  if (FStyle == TListBoxStyle::lbOwnerDrawVariable) MeasureOwnerItem(this, ODT_LISTBOX, FItems, Index);
 }
 
 String TCustomListBox::DoGetData(int Index) {
@@ -362,14 +387,8 @@ bool TCustomListBox::ItemChangeMessage(TMessage& Message) {
   switch (Message.Msg) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
-      const String text = TextParam(Message.LParam);
-      int at = Message.Msg == LB_INSERTSTRING && index >= 0 ? index : FItems.Count();
-      if (Message.Msg == LB_ADDSTRING && FSorted) at = FItems.SortedPosition(text);
-      if (at > FItems.Count() || IsVirtual()) {
-        Message.Result = LB_ERR;
-        return true;
-      }
-      FItems.Insert(at, text);
+      const int at = IsVirtual() ? -1 : FItems.Place(Message.Msg == LB_ADDSTRING ? -1 : index, TextParam(Message.LParam), FSorted && Message.Msg == LB_ADDSTRING);
+      if (at < 0) return Message.Result = LB_ERR, true;
       if (FItemIndex >= at) ++FItemIndex;
       if (FCaretIndex >= at) ++FCaretIndex;
       Measure(at);
@@ -701,13 +720,7 @@ void TCustomListBox::SetStyle(TListBoxStyle Value) {
 void TCustomListBox::SetSorted(bool Value) {
   if (FSorted == Value) return;
   FSorted = Value;
-  if (!Value || FItems.Count() < 2) return;
-  TStringList copy;
-  copy.Assign(FItemStrings.get());
-  FItemStrings->BeginUpdate();
-  FItemStrings->Clear();
-  for (int i = 0; i < copy.Count(); ++i) FItemStrings->AddObject(copy.Strings(i), copy.Objects(i));
-  FItemStrings->EndUpdate();
+  if (Value) FItemStrings->Resort();
 }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle Value) {

@@ -121,6 +121,9 @@ public:
   // Where a text goes in a sorted list: after the items equal to it.
   int SortedPosition(const String& Text) const;
   void Insert(int Index, const String& Text);
+  // Puts a text where an add (At = -1) or an insert message puts it; a sorted
+  // list adds in order. Answers the index, -1 when At is out of range.
+  int Place(int At, const String& Text, bool Sorted);
   void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
   void Clear() { FItems.clear(); }
   // The first item after Start (all items when Start is -1, wrapping round)
@@ -151,6 +154,8 @@ public:
   void Insert(int Index, const String& S) override;
   void Delete(int Index) override;
   void Clear() override;
+  // Adds every item again, so that a list that became sorted sorts them.
+  void Resort();
 
 private:
   LRESULT Send(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0) const;

@@ -56,3 +56,14 @@ public:
 // draw-item record goes to the control as CN_DRAWITEM.
 void PaintOwnerItem(TWinControl* Control, TCanvas* Canvas, QPainter* Painter, const QPoint& ClientOffset,
                     TDrawItemStruct& Item);
+
+// The default handling of CN_DRAWITEM: the canvas takes the control's font
+// and colour (the highlight colours for a selected item), Draw paints the
+// item (without an item the rectangle is filled), and a focused item gets a
+// focus rectangle.
+using TDrawItemMethod = std::function<void(int Index, const TRect& Rect, TOwnerDrawState State)>;
+void DrawOwnerItem(TWinControl* Control, TCanvas* Canvas, const TDrawItemStruct& Item, const TDrawItemMethod& Draw);
+
+// Asks the control (CN_MEASUREITEM) for the height of an item of a variable
+// owner-draw list and keeps it with the item.
+void MeasureOwnerItem(TWinControl* Control, unsigned CtlType, TListItems& Items, int Index);

@@ -6,6 +6,7 @@
 #include "framework/Forms.h"
 #include "framework/StdEdits.h"
 #include "support/GuiTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -152,6 +153,9 @@ TEST_F(MemoTest, LinesStayInStepWithTheText) {
   Memo->SetText("a\nb\r\nc\r\n");
   EXPECT_EQ(Memo->Lines()->Count(), 3) << "the last line break starts no line";
   EXPECT_EQ(Memo->Text(), "a\r\nb\r\nc\r\n");
+  Memo->Lines()->Add("");
+  EXPECT_EQ(Memo->Lines()->Count(), 4) << "an empty last line is kept";
+  Memo->Lines()->Delete(3);
 
   Memo->SetFocus();
   Memo->SetCaretPos({1, 1});
@@ -160,6 +164,15 @@ TEST_F(MemoTest, LinesStayInStepWithTheText) {
   EXPECT_EQ(Memo->Lines()->Strings(1), "bx");
   EXPECT_EQ(Memo->Lines()->Strings(2), "");
   EXPECT_EQ(Memo->Lines()->Count(), 4);
+}
+
+TEST_F(MemoTest, LinesRoundTripAFileWithItsEmptyLines) {
+  testing_support::TempDir dir;
+  const std::string bytes = "[profile]\r\nname=x\r\n\r\nlast\r\n\r\n";
+  Memo->Lines()->LoadFromFile(dir.Write("player.plr", bytes));
+  EXPECT_EQ(Memo->Lines()->Count(), 5);
+  Memo->Lines()->SaveToFile(dir.File("copy.plr"));
+  EXPECT_EQ(dir.Read("copy.plr"), bytes);
 }
 
 TEST_F(MemoTest, CaretLineColumnAndLineQueries) {
