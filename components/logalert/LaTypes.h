@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "framework/Classes.h"
+#include "framework/EnumSet.h"
 
 class TStream;
 
@@ -33,20 +34,7 @@ enum class TLaTrackFontOption {
 };
 
 // A set of font-tracking options (bit n = option n).
-class TLaTrackFontOptions {
-public:
-  TLaTrackFontOptions() = default;
-  TLaTrackFontOptions(std::initializer_list<TLaTrackFontOption> options) {
-    for (TLaTrackFontOption option : options) Include(option);
-  }
-  bool Contains(TLaTrackFontOption option) const { return (FBits & Bit(option)) != 0; }
-  void Include(TLaTrackFontOption option) { FBits |= Bit(option); }
-  void Exclude(TLaTrackFontOption option) { FBits &= ~Bit(option); }
-
-private:
-  static unsigned Bit(TLaTrackFontOption option) { return 1u << static_cast<unsigned>(option); }
-  unsigned FBits = 0;
-};
+using TLaTrackFontOptions = TEnumSet<TLaTrackFontOption>;
 
 // A group of related properties of a component that reports its changes:
 // before and after any change (held back while an update batch is open), and

@@ -1,0 +1,32 @@
+#pragma once
+// Theme routines of the log, alert and download components: the two style
+// flags they manage, and painting a control's background either plainly or
+// through its parent, so that controls on themed or coloured parents blend in.
+//
+// Saving and restoring a device context around every control's handling of
+// WM_PRINTCLIENT is built in here: each paint gets a painter of its own, so
+// nothing is left to wrap.
+
+#include "framework/Controls.h"
+#include "framework/Themes.h"
+
+TThemeServices* GetThemeServicesObject();
+// Adds to the control's style those of csNeedsBorderPaint and
+// csParentBackground that Style holds; other flags are ignored.
+void AddThemedControlStyle(TControl* Control, TControlStyle Style);
+// The control's style reduced to those two flags.
+TControlStyle GetThemedControlStyle(const TControl* Control);
+
+// DrawControlBackgroundColor with the canvas's brush colour.
+void DrawControlBackground(TControl* Control, TCanvas* Canvas, const TRect& R, bool NeedsParentBackground);
+// A plain fill in Color unless the control sits on a parent of the same
+// colour with themes on; then the parent paints the background.
+void DrawControlBackgroundColor(TControl* Control, TCanvas* Canvas, const TRect& R, TColor Color,
+                                bool NeedsParentBackground);
+
+// The rectangle that means "no clipping" to EraseThroughParent.
+constexpr int NoClipCoordinate = 2147483647;
+// Lets the parent erase its background into DC, offset by the control's
+// position (the origin moves only when both coordinates are non-zero).
+void EraseThroughParent(TControl* Control, HDC DC, const TRect& R);
+void EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect& R);
