@@ -286,39 +286,31 @@ void TCanvas::Polyline(const std::vector<TPoint>& Points) {
   FPenPos = saved;
 }
 
-void TCanvas::Polygon(const std::vector<TPoint>& Points) {
-  if (Points.size() < 2) return;
+void TCanvas::DrawShape(const std::function<void(QPainter&)>& Draw) {
   QPainter& p = BeginDraw();
-  QPolygon polygon;
-  for (const TPoint& point : Points) polygon << ToQPoint(point);
   PrepareShape(p, *FPen, *FBrush, FImpl->State);
-  p.drawPolygon(polygon, Qt::OddEvenFill);
+  Draw(p);
   ResetComposition(p);
   Changed();
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& Points) {
+  if (Points.size() < 2) return;
+  QPolygon polygon;
+  for (const TPoint& point : Points) polygon << ToQPoint(point);
+  DrawShape([&](QPainter& p) { p.drawPolygon(polygon, Qt::OddEvenFill); });
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-  QPainter& p = BeginDraw();
-  PrepareShape(p, *FPen, *FBrush, FImpl->State);
-  p.drawRect(ShapeRect(X1, Y1, X2, Y2, *FPen));
-  ResetComposition(p);
-  Changed();
+  DrawShape([&](QPainter& p) { p.drawRect(ShapeRect(X1, Y1, X2, Y2, *FPen)); });
 }
 
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H) {
-  QPainter& p = BeginDraw();
-  PrepareShape(p, *FPen, *FBrush, FImpl->State);
-  p.drawRoundedRect(ShapeRect(X1, Y1, X2, Y2, *FPen), W / 2.0, H / 2.0);
-  ResetComposition(p);
-  Changed();
+  DrawShape([&](QPainter& p) { p.drawRoundedRect(ShapeRect(X1, Y1, X2, Y2, *FPen), W / 2.0, H / 2.0); });
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
-  QPainter& p = BeginDraw();
-  PrepareShape(p, *FPen, *FBrush, FImpl->State);
-  p.drawEllipse(ShapeRect(X1, Y1, X2, Y2, *FPen));
-  ResetComposition(p);
-  Changed();
+  DrawShape([&](QPainter& p) { p.drawEllipse(ShapeRect(X1, Y1, X2, Y2, *FPen)); });
 }
 
 void TCanvas::FillRect(const TRect& R) {

@@ -123,13 +123,6 @@ void TGraphicsObject::Changed() {
 
 TFont::TFont() = default;
 
-template <typename T>
-void TFont::Update(T& field, const T& value) {
-  if (field == value) return;
-  field = value;
-  Changed();
-}
-
 void TFont::Assign(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TFont*>(Source);
   if (!other) return TPersistent::Assign(Source);
@@ -144,16 +137,32 @@ void TFont::Assign(const TPersistent* Source) {
   Changed();
 }
 
-void TFont::SetName(const String& Value) { Update(FName, Value); }
+void TFont::SetName(const String& Value) {
+  if (ChangeField(FName, Value)) Changed();
+}
 int TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
-void TFont::SetHeight(int Value) { Update(FHeight, Value); }
-void TFont::SetColor(TColor Value) { Update(FColor, Value); }
-void TFont::SetStyle(TFontStyles Value) { Update(FStyle, Value); }
-void TFont::SetPitch(TFontPitch Value) { Update(FPitch, Value); }
-void TFont::SetCharset(TFontCharset Value) { Update(FCharset, Value); }
-void TFont::SetOrientation(int Value) { Update(FOrientation, Value); }
-void TFont::SetQuality(TFontQuality Value) { Update(FQuality, Value); }
+void TFont::SetHeight(int Value) {
+  if (ChangeField(FHeight, Value)) Changed();
+}
+void TFont::SetColor(TColor Value) {
+  if (ChangeField(FColor, Value)) Changed();
+}
+void TFont::SetStyle(TFontStyles Value) {
+  if (ChangeField(FStyle, Value)) Changed();
+}
+void TFont::SetPitch(TFontPitch Value) {
+  if (ChangeField(FPitch, Value)) Changed();
+}
+void TFont::SetCharset(TFontCharset Value) {
+  if (ChangeField(FCharset, Value)) Changed();
+}
+void TFont::SetOrientation(int Value) {
+  if (ChangeField(FOrientation, Value)) Changed();
+}
+void TFont::SetQuality(TFontQuality Value) {
+  if (ChangeField(FQuality, Value)) Changed();
+}
 
 void TPen::Assign(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TPen*>(Source);
@@ -166,9 +175,7 @@ void TPen::Assign(const TPersistent* Source) {
 }
 
 void TPen::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
-  Changed();
+  if (ChangeField(FColor, Value)) Changed();
 }
 
 void TPen::SetWidth(int Value) {
@@ -178,15 +185,11 @@ void TPen::SetWidth(int Value) {
 }
 
 void TPen::SetStyle(TPenStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
-  Changed();
+  if (ChangeField(FStyle, Value)) Changed();
 }
 
 void TPen::SetMode(TPenMode Value) {
-  if (FMode == Value) return;
-  FMode = Value;
-  Changed();
+  if (ChangeField(FMode, Value)) Changed();
 }
 
 void TBrush::Assign(const TPersistent* Source) {
@@ -208,24 +211,18 @@ void TBrush::SetColor(TColor Value) {
 }
 
 void TBrush::SetStyle(TBrushStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
-  Changed();
+  if (ChangeField(FStyle, Value)) Changed();
 }
 
 void TBrush::SetBitmap(TBitmap* Value) {
-  if (FBitmap == Value) return;
-  FBitmap = Value;
-  Changed();
+  if (ChangeField(FBitmap, Value)) Changed();
 }
 
 // ---------------------------------------------------------------------------
 // Pictures
 
 void TGraphic::SetTransparent(bool Value) {
-  if (FTransparent == Value) return;
-  FTransparent = Value;
-  Changed();
+  if (ChangeField(FTransparent, Value)) Changed();
 }
 
 void TGraphic::Changed() {

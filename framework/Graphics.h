@@ -124,6 +124,15 @@ TColor StringToColor(const String& text);
 // -1 when c is 0.
 int MulDiv(int a, int b, int c);
 
+// Stores Value in Field; answers whether that changed it (a setter given the
+// current value does nothing).
+template <typename T>
+bool ChangeField(T& Field, const T& Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Graphics objects
 
@@ -173,9 +182,6 @@ public:
   void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
 
 private:
-  template <typename T>
-  void Update(T& field, const T& value);
-
   String FName = "MS Sans Serif";
   int FHeight = -11;
   TColor FColor = clWindowText;
@@ -421,6 +427,8 @@ private:
   // The painter for one drawing operation, after OnChanging; the operation
   // ends with Changed.
   QPainter& BeginDraw();
+  // An outlined, filled shape with the pen and brush as one drawing operation.
+  void DrawShape(const std::function<void(QPainter&)>& Draw);
 
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TPen> FPen;

@@ -11,9 +11,7 @@ TImage::~TImage() { FPicture->OnChange = nullptr; }
 
 template <typename T>
 void TImage::Update(T& Field, const T& Value) {
-  if (Field == Value) return;
-  Field = Value;
-  PictureChanged();
+  if (ChangeField(Field, Value)) PictureChanged();
 }
 
 void TImage::SetStretch(bool Value) { Update(FStretch, Value); }

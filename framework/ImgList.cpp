@@ -257,27 +257,19 @@ bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
 }
 
 void TCustomImageList::SetBkColor(TColor Value) {
-  if (FBkColor == Value) return;
-  FBkColor = Value;
-  Change();
+  if (ChangeField(FBkColor, Value)) Change();
 }
 
 void TCustomImageList::SetDrawingStyle(TDrawingStyle Value) {
-  if (FDrawingStyle == Value) return;
-  FDrawingStyle = Value;
-  Change();
+  if (ChangeField(FDrawingStyle, Value)) Change();
 }
 
 void TCustomImageList::SetImageType(TImageType Value) {
-  if (FImageType == Value) return;
-  FImageType = Value;
-  Change();
+  if (ChangeField(FImageType, Value)) Change();
 }
 
 void TCustomImageList::SetMasked(bool Value) {
-  if (FMasked == Value) return;
-  FMasked = Value;
-  Change();
+  if (ChangeField(FMasked, Value)) Change();
 }
 
 void TCustomImageList::RegisterChanges(TChangeLink* Value) {

@@ -119,8 +119,7 @@ TJPEGImage::~TJPEGImage() = default;
 
 template <typename T>
 void TJPEGImage::Update(T& field, const T& value) {
-  if (field == value) return;
-  field = value;
+  if (!ChangeField(field, value)) return;
   FreeBitmap();
   Changed();
 }
@@ -184,10 +183,7 @@ void TJPEGImage::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change t
 void TJPEGImage::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of a JPEG image"); }
 
 void TJPEGImage::SetCompressionQuality(TJPEGQualityRange Value) {
-  Value = std::clamp(Value, 1, 100);
-  if (FQuality == Value) return;
-  FQuality = Value;
-  Changed();
+  if (ChangeField(FQuality, std::clamp(Value, 1, 100))) Changed();
 }
 
 void TJPEGImage::SetScale(TJPEGScale Value) { Update(FScale, Value); }
@@ -197,9 +193,7 @@ void TJPEGImage::SetPixelFormat(TJPEGPixelFormat Value) { Update(FPixelFormat, V
 void TJPEGImage::SetSmoothing(bool Value) { Update(FSmoothing, Value); }
 
 void TJPEGImage::SetProgressiveEncoding(bool Value) {
-  if (FProgressive == Value) return;
-  FProgressive = Value;
-  Changed();
+  if (ChangeField(FProgressive, Value)) Changed();
 }
 
 void TJPEGImage::LoadFromStream(TStream* Stream) {

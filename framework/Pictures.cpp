@@ -54,15 +54,11 @@ int TIcon::Width() const { return FSize.cx; }
 int TIcon::Height() const { return FSize.cy; }
 
 void TIcon::SetWidth(int Value) {
-  if (FSize.cx == Value) return;
-  FSize.cx = Value;
-  Changed();
+  if (ChangeField(FSize.cx, Value)) Changed();
 }
 
 void TIcon::SetHeight(int Value) {
-  if (FSize.cy == Value) return;
-  FSize.cy = Value;
-  Changed();
+  if (ChangeField(FSize.cy, Value)) Changed();
 }
 
 void TIcon::LoadFromStream(TStream* Stream) {

@@ -236,9 +236,7 @@ TThemeServices* ThemeServices() {
 }
 
 void TThemeServices::SetThemesEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
-  if (OnThemeChange) OnThemeChange(this);
+  if (ChangeField(FEnabled, Value) && OnThemeChange) OnThemeChange(this);
 }
 
 String TThemeServices::ColorSchemeName() const { return FEnabled ? "NormalColor" : ""; }

@@ -31,6 +31,12 @@ TRect InkBox(TCanvas* canvas, int width, int height) {
   return box;
 }
 
+void Clear(TCanvas* canvas) {
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Brush()->SetColor(clWhite);
+  canvas->FillRect(canvas->ClipRect());
+}
+
 }  // namespace
 
 TEST(Colors, SystemColourTableAndConversions) {
@@ -130,22 +136,19 @@ TEST(Canvas, ShapesStayInsideExclusiveBounds) {
   EXPECT_EQ(canvas->Pixels(14, 11), clBlack);
   EXPECT_EQ(canvas->Pixels(8, 8), clLime);
 
-  canvas->Brush()->SetColor(clWhite);
-  canvas->FillRect(Rect(0, 0, 30, 30));
+  Clear(canvas);
   canvas->Brush()->SetColor(clNavy);
   canvas->FrameRect(Rect(2, 2, 8, 8));
   EXPECT_EQ(InkBox(canvas, 30, 30), Rect(2, 2, 8, 8));
   EXPECT_EQ(canvas->Pixels(4, 4), clWhite);
 
-  canvas->Brush()->SetColor(clWhite);
-  canvas->FillRect(Rect(0, 0, 30, 30));
+  Clear(canvas);
   canvas->Brush()->SetColor(clRed);
   canvas->Ellipse(10, 10, 20, 24);
   EXPECT_EQ(InkBox(canvas, 30, 30), Rect(10, 10, 20, 24));
   EXPECT_EQ(canvas->Pixels(15, 17), clRed);
 
-  canvas->Brush()->SetColor(clWhite);
-  canvas->FillRect(Rect(0, 0, 30, 30));
+  Clear(canvas);
   canvas->Pen()->SetStyle(psClear);
   canvas->Brush()->SetColor(clRed);
   canvas->Rectangle(0, 0, 10, 10);
