@@ -50,3 +50,7 @@ private:
   }
   bool FInViewport = false;
 };
+
+// Scrolls a scroll area by a WM_VSCROLL or WM_HSCROLL command; false for
+// other messages.
+bool ScrollAreaMessage(QAbstractScrollArea* Area, TMessage& Message);

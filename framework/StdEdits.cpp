@@ -73,6 +73,13 @@ bool IsControlChord(int Key, TShiftState Shift, int Letter) {
 
 }  // namespace
 
+bool GetCaretPos(TPoint& Point) {
+  auto* edit = dynamic_cast<TCustomEdit*>(FocusedControl());
+  if (!edit) return false;
+  Point = edit->CaretPoint();
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // TCustomEdit
 
@@ -270,7 +277,9 @@ void TCustomEdit::WMKeyDown(TMessage& Message) {
 }
 
 void TCustomEdit::DefaultHandler(TMessage& Message) {
-  if (!EditMessage(Message)) TWinControl::DefaultHandler(Message);
+  if (EditMessage(Message)) return;
+  if (QPlainTextEdit* memo = TextEditor(Editor()); memo && ScrollAreaMessage(memo, Message)) return;
+  TWinControl::DefaultHandler(Message);
 }
 
 bool TCustomEdit::EditMessage(TMessage& Message) {
@@ -483,6 +492,12 @@ String TCustomEdit::SelText() const {
 }
 
 void TCustomEdit::SetSelText(const String& Value) { Perform(EM_REPLACESEL, 1, reinterpret_cast<LPARAM>(Value.c_str())); }
+
+TPoint TCustomEdit::CaretPoint() const {
+  int start = 0, end = 0, caret = 0;
+  GetSelection(start, end, caret);
+  return PointOfChar(caret);
+}
 
 void TCustomEdit::SelectAll() { Perform(EM_SETSEL, 0, -1); }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "framework/Controls.h"
+#include "framework/StdScroll.h"
 #include "framework/Strings.h"
 
 // ---------------------------------------------------------------------------
@@ -45,17 +46,6 @@ constexpr unsigned EM_CHARFROMPOS = 0x00D7;  // LParam client point; answers cha
 constexpr int EC_LEFTMARGIN = 1;
 constexpr int EC_RIGHTMARGIN = 2;
 
-// EM_SCROLL and WM_VSCROLL commands.
-constexpr int SB_LINEUP = 0;
-constexpr int SB_LINEDOWN = 1;
-constexpr int SB_PAGEUP = 2;
-constexpr int SB_PAGEDOWN = 3;
-constexpr int SB_THUMBPOSITION = 4;
-constexpr int SB_THUMBTRACK = 5;
-constexpr int SB_TOP = 6;
-constexpr int SB_BOTTOM = 7;
-constexpr int SB_ENDSCROLL = 8;
-
 constexpr unsigned ES_LEFT = 0x0000;
 constexpr unsigned ES_CENTER = 0x0001;
 constexpr unsigned ES_RIGHT = 0x0002;
@@ -75,6 +65,10 @@ constexpr int EN_CHANGE = 0x0300;
 enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class QWidget;
+
+// The caret of the focused edit or memo in its client coordinates; false
+// when the focus is in none.
+bool GetCaretPos(TPoint& Point);
 
 // ---------------------------------------------------------------------------
 
@@ -120,6 +114,8 @@ public:
   void SelectAll();
   void ClearSelection();
   void Clear();
+  // Where the caret is, in client coordinates.
+  TPoint CaretPoint() const;
 
   void CutToClipboard();
   void CopyToClipboard();

@@ -354,7 +354,9 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
     case WM_KEYDOWN: return KeySelect(static_cast<int>(Message.WParam));
     case WM_CHAR: return CharSelect(static_cast<unsigned>(Message.WParam));
     default:
-      if (!ListMessage(Message)) TWinControl::DefaultHandler(Message);
+      if (ListMessage(Message)) return;
+      if (QListView* view = ViewOf(WindowHost()); view && ScrollAreaMessage(view, Message)) return;
+      TWinControl::DefaultHandler(Message);
   }
 }
 

@@ -196,6 +196,14 @@ TEST_F(MemoTest, CaretLineColumnAndLineQueries) {
   int line = -1;
   EXPECT_EQ(Memo->CharFromPos({GetXLParam(at) + 1, GetYLParam(at) + 2}, &line), 8);
   EXPECT_EQ(line, 1);
+
+  // The caret's own point leads back to its line and column.
+  Memo->SetCaretPos({2, 2});
+  TPoint caret;
+  ASSERT_TRUE(GetCaretPos(caret));
+  const LRESULT under = Memo->Perform(EM_CHARFROMPOS, 0, PointToLParam({caret.X, caret.Y + 2}));
+  EXPECT_EQ(HiWord(under), 2);
+  EXPECT_EQ(LoWord(under) - Memo->LineIndex(2), 2);
 }
 
 TEST_F(MemoTest, ScrollingByLinesMovesTheFirstVisibleLine) {
@@ -206,6 +214,12 @@ TEST_F(MemoTest, ScrollingByLinesMovesTheFirstVisibleLine) {
   const LRESULT answer = Memo->Perform(EM_SCROLL, SB_LINEUP);
   EXPECT_EQ(LoWord(answer), 1);
   EXPECT_EQ(Memo->FirstVisibleLine(), 4);
+  Memo->Perform(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(GetScrollPos(Memo->Handle(), SB_VERT), 5);
+  TScrollInfo info;
+  info.fMask = SIF_POS;
+  SetScrollInfo(Memo->Handle(), SB_VERT, info, true);
+  EXPECT_EQ(Memo->FirstVisibleLine(), 0);
 }
 
 TEST_F(MemoTest, WantReturnsAndWantTabsDecideWhereTheKeysGo) {

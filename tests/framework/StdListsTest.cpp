@@ -6,6 +6,7 @@
 #include "framework/Bitmaps.h"
 #include "framework/Forms.h"
 #include "framework/StdLists.h"
+#include "framework/StdScroll.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -127,6 +128,10 @@ TEST_F(ListBoxTest, KeysAndClicksSelectAndFireOnClickButTheProgramDoesNot) {
   GuiTest::PressKey(VK_END);
   EXPECT_GT(List->TopIndex(), 0) << "the caret item is scrolled into view";
   EXPECT_EQ(List->ItemAtPos(CentreOf(29), true), 29);
+  const int top = List->TopIndex();
+  List->Perform(WM_VSCROLL, SB_LINEUP);
+  EXPECT_EQ(List->TopIndex(), top - 1);
+  EXPECT_EQ(GetScrollPos(List->Handle(), SB_VERT), top - 1);
 
   List->SetTopIndex(0);
   int doubleClicks = 0;
