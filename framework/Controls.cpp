@@ -352,7 +352,10 @@ void TControl::SendToChildren(unsigned Msg, WPARAM WParam, LPARAM LParam) {
   for (TControl* child : children) child->Perform(Msg, WParam, LParam);
 }
 
-void TControl::WndProc(TMessage& Message) { Dispatch(Message); }
+void TControl::WndProc(TMessage& Message) {
+  if (DragSourceHandles(this, Message)) return;
+  Dispatch(Message);
+}
 
 // A message made from a Qt event gets the widget's own handling of it.
 void TControl::DefaultHandler(TMessage& Message) {
@@ -491,6 +494,7 @@ void TControl::DispatchMouseButton(TMessage& Message, TMouseButton Button, bool 
   if (Double) shift.Include(TShiftStateFlag::ssDouble);
   if (Down) {
     if (FControlStyle.Contains(TControlStyleFlag::csCaptureMouse)) SetMouseCapture(true);
+    if (Button == TMouseButton::mbLeft && FDragMode == TDragMode::dmAutomatic && !Double) BeginDrag(false);
     if (Button == TMouseButton::mbLeft) {
       FControlState.Include(TControlStateFlag::csLButtonDown);
       // The press of a double click is no new click.

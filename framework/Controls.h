@@ -85,7 +85,18 @@ constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
+enum class TDragMode { dmManual, dmAutomatic };
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
 using TWndMethod = std::function<void(TMessage& Message)>;
+// Source is the control being dragged; Accept starts true and the handler
+// decides.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target is null when the drag ended without a drop.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TMouseWheelEvent =
@@ -273,6 +284,23 @@ public:
   virtual void Click();
   virtual void DblClick();
 
+  // --- dragging ---
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  // Starts dragging this control now, or (Immediate false) once the mouse has
+  // moved Threshold pixels (-1: the default 5) with the button held.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends the drag: dropped on the target under the mouse when Drop and the
+  // target accepts, else cancelled.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+
   // The program runs left to right: right-to-left layout is never used.
   bool UseRightToLeftAlignment() const { return false; }
   bool UseRightToLeftReading() const { return false; }
@@ -361,6 +389,11 @@ protected:
   virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
   virtual void AdjustSize();
   virtual void VisibleChanging() {}
+  // Asked while something is dragged over the control (client coordinates).
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  virtual void DoStartDrag();
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
   // Paints the client area onto DC: WM_ERASEBKGND, then PaintWindow.
   void PaintTo(TCanvas* DC);
   // The control's own content; TCustomControl and TGraphicControl call Paint.
@@ -405,6 +438,9 @@ private:
   void DispatchMouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double);
   void UpdateAnchorRules();
   friend void ApplyAnchors(TControl* Control, const TSize& ParentClient);
+  friend void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State,
+                              bool& Accept);
+  friend void StartDragOf(TControl* Source);
 
   TWinControl* FParent = nullptr;
   HWND FHost = nullptr;
@@ -426,6 +462,8 @@ private:
   bool FParentShowHint = true;
   TCursor FCursor = crDefault;
   int FHelpContext = 0;
+  TDragMode FDragMode = TDragMode::dmManual;
+  TCursor FDragCursor = crDrag;
   TColor FColor = clWindow;
   bool FParentColor = true;
   std::unique_ptr<TFont> FFont;
@@ -694,7 +732,7 @@ public:
   void SetCapture(HWND Value) { ::SetCapture(Value); }
   // Lines one wheel notch scrolls.
   int WheelScrollLines() const { return 3; }
-  bool IsDragging() const { return false; }
+  bool IsDragging() const;
 };
 extern TMouse* Mouse;
 

@@ -49,3 +49,12 @@ void RequestHint(TControl* Control, const TPoint& ScreenPos);
 // Sends the control one WM_MOUSELEAVE when the mouse leaves it (Track true),
 // or forgets that request.
 void TrackMouseLeave(TControl* Control, bool Track);
+
+// Dragging: the source's mouse messages drive the drag (answers true when
+// the drag took the message); a control going away leaves it.
+bool DragSourceHandles(TControl* Control, const TMessage& Message);
+void DragMouseMoved(const TPoint& ScreenPos);
+void ControlDragGone(TControl* Control);
+// Calls the protected drag hooks of a control.
+void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State, bool& Accept);
+void StartDragOf(TControl* Source);

@@ -107,6 +107,7 @@ void ControlDestroyed(TControl* Control) {
   if (state.Capture == Control) state.Capture = nullptr;
   if (state.Mouse == Control) state.Mouse = nullptr;
   std::erase(state.LeaveTracked, Control);
+  ControlDragGone(Control);
 }
 
 void TrackMouseLeave(TControl* Control, bool Track) {

@@ -328,3 +328,48 @@ TEST(ControlsWithoutParent, AWindowedControlNeedsAParentWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MouseTest, AListAcceptsADragFromAnotherAndIsToldOfTheDrop) {
+  Form->SetClientSize({300, 100});
+  auto* source = Add<TProbe>("Source", Bounds(0, 0, 100, 100));
+  auto* target = Add<TProbe>("Target", Bounds(150, 0, 100, 100));
+  auto* refusing = Add<TGraphicProbe>("Refusing", Bounds(110, 0, 30, 100));
+  Form->Show();
+  source->SetDragMode(TDragMode::dmAutomatic);
+  std::vector<String> events;
+  target->OnDragOver = [&](TObject*, TObject* from, int, int, TDragState state, bool& accept) {
+    accept = from == source;
+    if (state == TDragState::dsDragEnter) events.push_back("enter");
+    if (state == TDragState::dsDragLeave) events.push_back("leave");
+  };
+  target->OnDragDrop = [&](TObject*, TObject* from, int x, int y) {
+    events.push_back("drop " + from->ClassName() + " " + IntToStr(x) + "," + IntToStr(y));
+  };
+  source->OnEndDrag = [&](TObject*, TObject* onto, int, int) { events.push_back(onto ? "end dropped" : "end"); };
+  int clicks = 0;
+  source->OnClick = [&](TObject*) { ++clicks; };
+
+  GuiTest::MouseMove(source, {10, 10});
+  GuiTest::MouseDown(source, {10, 10});
+  GuiTest::MouseMove(source, {12, 11});
+  EXPECT_FALSE(source->Dragging()) << "within the threshold";
+  GuiTest::MouseMove(target, {20, 30});
+  EXPECT_TRUE(source->Dragging());
+  EXPECT_TRUE(Mouse->IsDragging());
+  GuiTest::MouseUp(target, {20, 30});
+  EXPECT_FALSE(source->Dragging());
+  EXPECT_EQ(events, (std::vector<String>{"enter", "leave", "drop TProbe 20,30", "end dropped"}));
+  EXPECT_EQ(clicks, 0) << "a drag is no click";
+  GuiTest::ClickAt(source, {10, 10});
+  EXPECT_EQ(clicks, 1) << "a press that never moved is";
+
+  events.clear();
+  source->BeginDrag(true);
+  GuiTest::MouseMove(refusing, {5, 5});
+  GuiTest::MouseUp(refusing, {5, 5});
+  EXPECT_EQ(events, (std::vector<String>{"end"})) << "nobody took it";
+}
+
+}  // namespace
