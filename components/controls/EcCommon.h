@@ -176,3 +176,12 @@ String StripAccelChars(const String& Caption);
 TRect RectCenteredIn(const TRect& R, int Width, int Height);
 inline int IntMin(int A, int B) { return A < B ? A : B; }
 inline int IntMax(int A, int B) { return A > B ? A : B; }
+
+// Stores a different value; answers whether the field changed (write
+// accessors repaint or re-lay out only then).
+template <typename T>
+bool ChangeValue(T& Field, const T& Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
