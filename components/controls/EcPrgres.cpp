@@ -1,0 +1,262 @@
+#include "components/controls/EcPrgres.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/controls/EcPaintUtils.h"
+#include "framework/Bitmaps.h"
+#include "framework/Themes.h"
+
+namespace {
+
+int RoundEven(double Value) { return static_cast<int>(std::nearbyint(Value)); }
+
+// The filled part of R for a percentage: from the left, or from the bottom.
+TRect FilledPart(const TRect& R, TOrientation Orientation, int Percent) {
+  if (Percent >= 100) return R;
+  if (Orientation == orVertical) return Rect(R.Left, R.Bottom - RoundEven(Percent * R.Height() / 100.0), R.Right, R.Bottom);
+  return Rect(R.Left, R.Top, R.Left + RoundEven(Percent * R.Width() / 100.0), R.Bottom);
+}
+
+TRect EmptyPart(const TRect& R, const TRect& Filled, TOrientation Orientation) {
+  if (Orientation == orVertical) return Rect(R.Left, R.Top, R.Right, Filled.Top);
+  return Rect(Filled.Right, R.Top, R.Right, R.Bottom);
+}
+
+// The percent text centred on half the right coordinate, clipped to Part.
+void PartText(TCanvas* Canvas, const TRect& R, const TRect& Part, const String& Text, TColor Color) {
+  if (Text.empty() || Part.IsEmpty()) return;
+  Canvas->Font()->SetColor(Color);
+  const unsigned align = SetTextAlign(Canvas, TA_CENTER | TA_TOP);
+  const int y = R.Top + (R.Height() - Canvas->TextHeight("X")) / 2;
+  Canvas->TextRect(Part, R.Right / 2, y, Text);
+  SetTextAlign(Canvas, align);
+}
+
+void Fill(TCanvas* Canvas, const TRect& R, TColor Color) {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Color);
+  Canvas->FillRect(R);
+}
+
+}  // namespace
+
+String ProgressText(bool Show, int Percent) { return Show ? IntToStr(Percent) + "%" : String(); }
+
+void PaintSolidProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientation, bool Transparent, bool Show,
+                        int Percent, TColor BackColor, TColor BarColor) {
+  const String text = ProgressText(Show, Percent);
+  const TRect filled = FilledPart(R, Orientation, Percent);
+  const TRect empty = EmptyPart(R, filled, Orientation);
+  Fill(Canvas, filled, BarColor);
+  PartText(Canvas, R, filled, text, BackColor);
+  if (!Transparent) Fill(Canvas, empty, BackColor);
+  else Canvas->Brush()->SetStyle(bsClear);
+  PartText(Canvas, R, empty, text, BarColor);
+}
+
+void PaintGradientProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientation, bool Transparent,
+                           bool Show, int Percent, TColor BackColor, TColor BarColor,
+                           TGradientDirection Direction, TColor BarColorStop, TColor BackColorStop) {
+  const String text = ProgressText(Show, Percent);
+  const TRect filled = FilledPart(R, Orientation, Percent);
+  const TRect empty = EmptyPart(R, filled, Orientation);
+  PaintGradientRect(Canvas, filled, Direction, BarColor, BarColorStop, 1);
+  if (!Transparent) PaintGradientRect(Canvas, empty, Direction, BackColor, BackColorStop, 1);
+  Canvas->Brush()->SetStyle(bsClear);
+  PartText(Canvas, R, filled, text, BackColor);
+  PartText(Canvas, R, empty, text, BarColor);
+  Canvas->Brush()->SetStyle(bsSolid);
+}
+
+namespace {
+
+void PaintThemedChunks(TCanvas* Canvas, const TRect& R, TOrientation Orientation, int Percent) {
+  const TRect inner = InsetSides(R, AllSides, 1);
+  if (Orientation == orHorizontal) {
+    const TRect part = Rect(inner.Left, inner.Top, inner.Left + RoundEven(Percent * inner.Width() / 100.0),
+                            inner.Bottom);
+    ThemeServices()->DrawElement(Canvas, {"PROGRESS", PP_CHUNK, 1}, part);
+    return;
+  }
+  // Vertical chunks grow from the bottom: drawn upside down and flipped.
+  const int height = std::max(RoundEven(Percent * inner.Height() / 100.0), 1);
+  TBitmap chunks(inner.Width(), height);
+  Canvas->CopyRect(Rect(0, 0, inner.Width(), height), Canvas,
+                   Rect(inner.Left, inner.Bottom - height, inner.Right, inner.Bottom));
+  ThemeServices()->DrawElement(chunks.Canvas(), {"PROGRESS", PP_CHUNKVERT, 1}, Rect(0, 0, inner.Width(), height));
+  FlipBitmapVertically(&chunks);
+  Canvas->Draw(inner.Left, inner.Bottom - height, &chunks);
+}
+
+void PaintSegment(TCanvas* Canvas, TRect S, bool Transparent, TColor Face, TColor Outline) {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Face);
+  if (Transparent) {
+    ++S.Left;
+    ++S.Top;
+    Canvas->FillRect(S);
+    return;
+  }
+  Canvas->Pen()->SetStyle(psSolid);
+  Canvas->Pen()->SetWidth(1);
+  Canvas->Pen()->SetColor(Outline);
+  Canvas->Rectangle(S);
+}
+
+}  // namespace
+
+void PaintLEDProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientation, bool Transparent, bool Themed,
+                      int Percent, int Segments, TColor BackColor, TColor BarColor) {
+  if (Themed && ThemeServices()->ThemesEnabled()) return PaintThemedChunks(Canvas, R, Orientation, Percent);
+  const bool vertical = Orientation == orVertical;
+  const int length = vertical ? R.Height() : R.Width();
+  int n = Segments;
+  int size = n > 0 ? length / n : 0;
+  if (length <= 80 && n > 10) {
+    size = length / 10;
+    n = 10;
+  }
+  // No room for a single segment (or no segments): the bar is empty.
+  if (size <= 0) {
+    if (!Transparent) Fill(Canvas, R, BackColor);
+    return;
+  }
+  n += (length - size * n) / size;
+  const int margin = (length - size * n) / 2;
+  if (!Transparent) {
+    if (vertical) {
+      Fill(Canvas, Rect(R.Left, R.Top, R.Right + 1, R.Top + margin + 1), BackColor);
+      Fill(Canvas, Rect(R.Left, R.Bottom - margin - 1, R.Right + 1, R.Bottom + 1), BackColor);
+    } else {
+      Fill(Canvas, Rect(R.Left - 1, R.Top, R.Left + margin + 1, R.Bottom + 1), BackColor);
+      Fill(Canvas, Rect(R.Right - margin - 1, R.Top, R.Right + 1, R.Bottom + 1), BackColor);
+    }
+  }
+  const int lit = std::clamp(Percent * n / 100, 0, n);
+  for (int i = 1; i <= n; ++i) {
+    if (i > lit && Transparent) break;
+    const TRect segment =
+        vertical ? Bounds(R.Left, R.Top + margin + size * (n - i), R.Width(), size)
+                 : Bounds(R.Left + margin + size * (i - 1), R.Top, size, R.Height());
+    PaintSegment(Canvas, segment, Transparent, i <= lit ? BarColor : BackColor, BackColor);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+TEcCustomProgressBar::TEcCustomProgressBar(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle.Include(TControlStyleFlag::csOpaque);
+  Font()->SetColor(FBarColor);
+  SetBounds(Left(), Top(), 200, 24);
+}
+
+TEcCustomProgressBar::~TEcCustomProgressBar() { FFrameLink.Detach(); }
+
+void TEcCustomProgressBar::SetPercent(int Value) {
+  if (!ChangeValue(FPercent, Value)) return;
+  DoChange(Value);
+  Repaint();
+}
+
+void TEcCustomProgressBar::DoChange(int Percent) {
+  if (OnChange) OnChange(this, Percent);
+}
+
+void TEcCustomProgressBar::SetPartsComplete(std::uint32_t Value) {
+  if (FPartsComplete == Value) return;
+  FPartsComplete = std::min(Value, FTotalParts);
+  if (!IsLoading() && FTotalParts != 0) SetPercent(RoundEven(100.0 * FPartsComplete / FTotalParts));
+}
+
+void TEcCustomProgressBar::SetTotalParts(std::uint32_t Value) {
+  if (!ChangeValue(FTotalParts, Value) || IsLoading()) return;
+  FPartsComplete = 0;
+  SetPercent(0);
+}
+
+void TEcCustomProgressBar::SetBarStyle(TBarStyle Value) {
+  if (!ChangeValue(FBarStyle, Value)) return;
+  FShowPercent = Value != bsLED;
+  FInteriorOffset = Value == bsLED ? 1 : 0;
+  Repaint();
+}
+
+void TEcCustomProgressBar::SetBarColor(TColor Value) {
+  if (!ChangeValue(FBarColor, Value)) return;
+  Font()->SetColor(Value);
+  Repaint();
+}
+
+void TEcCustomProgressBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  SetOrientation(Width() < Height() ? orVertical : orHorizontal);
+}
+
+void TEcCustomProgressBar::ApplyFrameController() {
+  const TEcFrameController* controller = FFrameLink.Controller();
+  if (!controller || !controller->FrameVisible()) return;
+  if (FFrameLink.Takes(fcpFrameStyle)) FBorderOuter = controller->FrameStyle();
+  if (FFrameLink.Takes(fcpFrameColor)) {
+    FFlatColor = controller->FrameColor();
+    FFlatColorAdjustment = 0;
+  }
+  if (FFrameLink.Takes(fcpColor)) SetBackColor(controller->Color());
+  if (FFrameLink.Takes(fcpParentColor)) SetParentColor(controller->ParentColor());
+  Invalidate();
+}
+
+void TEcCustomProgressBar::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  FFrameLink.Notification(AComponent, Operation);
+}
+
+bool TEcCustomProgressBar::Themed() const { return FThemeAware && ThemeServices()->ThemesEnabled(); }
+
+TRect TEcCustomProgressBar::PaintFrame(TCanvas* Canvas, TRect R) {
+  const int o = FInteriorOffset;
+  if (Themed()) {
+    ThemeServices()->DrawElement(Canvas, {"PROGRESS", FOrientation == orVertical ? PP_BARVERT : PP_BAR, 1}, R);
+    return InsetSides(R, AllSides, FBarStyle == bsLED ? o + 1 : o + 3);
+  }
+  Fill(Canvas, R, FBorderColor);
+  TOuterInnerBorder border;
+  border.Outer = FBorderOuter;
+  border.Inner = FBorderInner;
+  border.BorderWidth = FBorderWidth;
+  border.BevelWidth = FBevelWidth;
+  border.BorderColor = FBorderColor;
+  border.FlatColor = FFlatColor;
+  border.FlatColorAdjustment = FFlatColorAdjustment;
+  border.ControlColor = FBackColor;
+  border.ParentColor = Parent() ? Parent()->Color() : Color();
+  border.RoundedInnerFlat = true;
+  R = PaintOuterInnerBorder(Canvas, R, border);
+  if (o > 0) R = PaintBevelEdges(Canvas, R, FBackColor, FBackColor, o, AllSides);
+  return R;
+}
+
+void TEcCustomProgressBar::PaintBar(TCanvas* Canvas, const TRect& R) {
+  switch (FBarStyle) {
+    case bsTraditional:
+      PaintSolidProgress(Canvas, R, FOrientation, false, FShowPercent, FPercent, FBackColor, FBarColor);
+      break;
+    case bsLED:
+      PaintLEDProgress(Canvas, R, FOrientation, false, FThemeAware, FPercent, FNumSegments, FBackColor, FBarColor);
+      break;
+    case bsGradient:
+      PaintGradientProgress(Canvas, R, FOrientation, false, FShowPercent, FPercent, FBackColor, FBarColor,
+                            FGradientDirection, FBarColorStop, FBackColorStop);
+      break;
+  }
+}
+
+void TEcCustomProgressBar::Paint() {
+  if (Width() <= 0 || Height() <= 0) return;
+  TBitmap surface(Width(), Height());
+  TCanvas* canvas = surface.Canvas();
+  canvas->Font()->Assign(Font());
+  const TRect interior = PaintFrame(canvas, ClientRect());
+  if (!interior.IsEmpty()) PaintBar(canvas, interior);
+  Canvas()->Draw(0, 0, &surface);
+}

@@ -1,0 +1,158 @@
+#include "components/controls/EcPrgres.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/Bitmaps.h"
+#include "framework/Themes.h"
+
+namespace {
+
+class EcProgressBar : public ::testing::Test {
+protected:
+  void SetUp() override { ThemeServices()->SetThemesEnabled(false); }
+  void TearDown() override { ThemeServices()->SetThemesEnabled(true); }
+
+  TCanvas* Paint(TControl& Control) {
+    FSurface = std::make_unique<TBitmap>(Control.Width(), Control.Height());
+    Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(FSurface->Canvas()));
+    return FSurface->Canvas();
+  }
+  int Count(TCanvas* C, const TRect& R, TColor Color) {
+    int n = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x) n += C->Pixels(x, y) == ColorToRGB(Color);
+    return n;
+  }
+
+  std::unique_ptr<TBitmap> FSurface;
+};
+
+}  // namespace
+
+TEST_F(EcProgressBar, PartsDrivePercentWithEvenRounding) {
+  TEcProgressBar bar(nullptr);
+  std::vector<int> changes;
+  bar.OnChange = [&](TObject*, int percent) { changes.push_back(percent); };
+  bar.SetPartsComplete(5);  // no total: nothing moves
+  EXPECT_EQ(bar.Percent(), 0);
+  bar.SetTotalParts(3);
+  bar.SetPartsComplete(1);
+  EXPECT_EQ(bar.Percent(), 33);
+  bar.SetPartsComplete(2);
+  EXPECT_EQ(bar.Percent(), 67);
+  bar.SetPartsComplete(9);
+  EXPECT_EQ(bar.PartsComplete(), 3u);
+  EXPECT_EQ(bar.Percent(), 100);
+  bar.SetTotalParts(8);
+  EXPECT_EQ(bar.PartsComplete(), 0u);
+  bar.SetPartsComplete(1);
+  EXPECT_EQ(bar.Percent(), 12);  // 12.5 rounds to even
+  EXPECT_EQ(changes, (std::vector<int>{33, 67, 100, 0, 12}));
+  bar.SetTotalParts(8);
+  bar.SetTotalParts(4);
+  EXPECT_EQ(changes.back(), 0);
+  changes.clear();
+  bar.SetTotalParts(5);  // already 0: no event
+  EXPECT_TRUE(changes.empty());
+  bar.BeginLoading();
+  bar.SetTotalParts(10);
+  bar.SetPartsComplete(5);
+  EXPECT_EQ(bar.Percent(), 0);
+  bar.EndLoading();
+}
+
+TEST_F(EcProgressBar, StyleSwitchesTextAndInteriorOffset) {
+  TEcProgressBar bar(nullptr);
+  bar.SetBarStyle(bsLED);
+  EXPECT_FALSE(bar.ShowPercent());
+  EXPECT_EQ(bar.InteriorOffset(), 1);
+  bar.SetBarStyle(bsTraditional);
+  EXPECT_TRUE(bar.ShowPercent());
+  EXPECT_EQ(bar.InteriorOffset(), 0);
+  bar.SetBarColor(clRed);
+  EXPECT_EQ(bar.Font()->Color(), clRed);
+}
+
+TEST_F(EcProgressBar, SolidBarSplitsItsTextColours) {
+  TEcProgressBar bar(nullptr);
+  bar.SetPercent(50);
+  TCanvas* c = Paint(bar);
+  EXPECT_EQ(c->Pixels(0, 0), ColorToRGB(clBtnShadow));  // lowered frame
+  EXPECT_EQ(c->Pixels(5, 3), ColorToRGB(clHighlight));
+  EXPECT_EQ(c->Pixels(190, 3), clWhite);
+  // The text straddles the filled edge at x = 100.
+  EXPECT_GT(Count(c, Rect(80, 2, 100, 22), clWhite), 0);
+  EXPECT_GT(Count(c, Rect(100, 2, 120, 22), clHighlight), 0);
+  EXPECT_EQ(Count(c, Rect(2, 2, 60, 22), clWhite), 0);
+}
+
+TEST_F(EcProgressBar, NarrowBarTurnsVerticalAndFillsFromTheBottom) {
+  TEcProgressBar bar(nullptr);
+  bar.SetShowPercent(false);
+  bar.SetBounds(0, 0, 20, 200);
+  EXPECT_EQ(bar.Orientation(), orVertical);
+  bar.SetPercent(25);
+  TCanvas* c = Paint(bar);
+  EXPECT_EQ(c->Pixels(10, 195), ColorToRGB(clHighlight));
+  EXPECT_EQ(c->Pixels(10, 10), clWhite);
+  bar.SetBounds(0, 0, 200, 20);
+  EXPECT_EQ(bar.Orientation(), orHorizontal);
+}
+
+TEST_F(EcProgressBar, LedSegmentsFitTheInterior) {
+  TEcProgressBar bar(nullptr);
+  bar.SetBarStyle(bsLED);
+  bar.SetBounds(0, 0, 86, 24);  // frame 2 + offset 1 on each side: 80 inside
+  bar.SetPercent(50);
+  TCanvas* c = Paint(bar);
+  // Ten segments of 8 from x = 3; five lit, each outlined in the back colour.
+  EXPECT_EQ(c->Pixels(3, 12), clWhite);
+  EXPECT_EQ(c->Pixels(4, 12), ColorToRGB(clHighlight));
+  EXPECT_EQ(c->Pixels(10, 12), clWhite);
+  EXPECT_EQ(c->Pixels(40, 12), ColorToRGB(clHighlight));
+  EXPECT_EQ(c->Pixels(44, 12), clWhite);
+  EXPECT_EQ(Count(c, Rect(3, 12, 83, 13), clHighlight), 5 * 6);
+
+  bar.SetBounds(0, 0, 206, 24);
+  c = Paint(bar);
+  EXPECT_EQ(Count(c, Rect(3, 12, 203, 13), clHighlight), 10 * 8);  // 20 of 10, no margin
+  EXPECT_EQ(c->Pixels(4, 12), ColorToRGB(clHighlight));
+}
+
+TEST_F(EcProgressBar, DegenerateLedBarsDrawAnEmptyBar) {
+  auto surface = std::make_unique<TBitmap>(20, 10);
+  TCanvas* c = surface->Canvas();
+  PaintLEDProgress(c, Rect(0, 0, 20, 10), orHorizontal, false, false, 100, 0, clWhite, clRed);
+  EXPECT_EQ(Count(c, Rect(0, 0, 20, 10), clRed), 0);
+  PaintLEDProgress(c, Rect(0, 0, 5, 10), orHorizontal, false, false, 100, 20, clWhite, clRed);
+  EXPECT_EQ(Count(c, Rect(0, 0, 5, 10), clRed), 0);
+  PaintLEDProgress(c, Rect(0, 0, 20, 10), orHorizontal, false, false, 500, 2, clWhite, clRed);
+  EXPECT_GT(Count(c, Rect(0, 0, 20, 10), clRed), 0);
+}
+
+TEST_F(EcProgressBar, FrameControllerSetsBorderAndBackColour) {
+  TEcFrameController controller(nullptr);
+  TEcProgressBar bar(nullptr);
+  bar.SetFrameController(&controller);
+  EXPECT_EQ(bar.BorderOuter(), fsLowered);  // frames off: own look kept
+  controller.SetFrameVisible(true);
+  EXPECT_EQ(bar.BorderOuter(), fsFlat);
+  EXPECT_EQ(bar.FlatColorAdjustment(), 0);
+  EXPECT_EQ(bar.BackColor(), clWindow);
+  bar.SetFrameControllerNotifications({fcpFrameColor});
+  controller.SetFrameStyle(fsRaised);
+  EXPECT_EQ(bar.BorderOuter(), fsFlat);
+}
+
+TEST_F(EcProgressBar, ThemedBarStillPaints) {
+  ThemeServices()->SetThemesEnabled(true);
+  TEcProgressBar bar(nullptr);
+  bar.SetBarStyle(bsLED);
+  bar.SetPercent(60);
+  Paint(bar);
+  bar.SetBounds(0, 0, 20, 100);
+  Paint(bar);
+}
