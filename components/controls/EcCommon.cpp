@@ -209,15 +209,14 @@ TRect PaintEtched(TCanvas* Canvas, const TRect& B, TColor U, TColor W, TSides Si
   return InsetSides(B, Sides, 2);
 }
 
-// A one-pixel rectangle on all four sides without its corner pixels.
+}  // namespace
+
 void PaintCornerlessBox(TCanvas* Canvas, const TRect& R, TColor Color) {
   Line(Canvas, R.Left, R.Top + 1, R.Left, R.Bottom - 1, Color);
   Line(Canvas, R.Left + 1, R.Top, R.Right - 1, R.Top, Color);
   Line(Canvas, R.Right - 1, R.Top + 1, R.Right - 1, R.Bottom - 1, Color);
   Line(Canvas, R.Left + 1, R.Bottom - 1, R.Right - 1, R.Bottom - 1, Color);
 }
-
-}  // namespace
 
 TRect InsetSides(const TRect& R, TSides Sides, int Amount) {
   TRect r = R;

@@ -110,6 +110,8 @@ TRect PaintColorFrameStyleSides(TCanvas* Canvas, const TRect& Bounds, TColor Fac
 TRect PaintOutlineBox(TCanvas* Canvas, const TRect& Bounds, TColor Color);
 TRect PaintDottedFocusFrame(TCanvas* Canvas, const TRect& Bounds);
 TRect PaintRoundedFlatFrame(TCanvas* Canvas, const TRect& Bounds, TColor Color, TSides Sides);
+// A one-pixel rectangle on all four sides without its corner pixels.
+void PaintCornerlessBox(TCanvas* Canvas, const TRect& R, TColor Color);
 
 // What the composite border of a panel, label or progress bar is made of.
 struct TOuterInnerBorder {

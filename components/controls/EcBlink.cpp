@@ -1,0 +1,60 @@
+#include "components/controls/EcBlink.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<TEcBlinkingControlsList>& SharedList() {
+  static std::unique_ptr<TEcBlinkingControlsList> list;
+  return list;
+}
+
+}  // namespace
+
+TEcBlinkingControlsList::TEcBlinkingControlsList() : FTimer(std::make_unique<TTimer>(nullptr)) {
+  FTimer->SetInterval(FIntervalOff);
+  FTimer->SetOnTimer([this](TObject*) { Tick(); });
+  FTimer->SetEnabled(true);
+}
+
+TEcBlinkingControlsList::~TEcBlinkingControlsList() = default;
+
+TEcBlinkingControlsList* TEcBlinkingControlsList::Instance() {
+  auto& list = SharedList();
+  if (!list) list = std::make_unique<TEcBlinkingControlsList>();
+  return list.get();
+}
+
+bool TEcBlinkingControlsList::Exists() { return SharedList() != nullptr; }
+
+void TEcBlinkingControlsList::Register(TControl* Control) { Instance()->Add(Control); }
+
+void TEcBlinkingControlsList::Unregister(TControl* Control) {
+  if (!Exists()) return;
+  SharedList()->Remove(Control);
+  ReleaseEmptyBlinkingList();
+}
+
+void TEcBlinkingControlsList::Add(TControl* Control) {
+  if (std::find(FControls.begin(), FControls.end(), Control) == FControls.end()) FControls.push_back(Control);
+}
+
+void TEcBlinkingControlsList::Remove(TControl* Control) {
+  FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+}
+
+void TEcBlinkingControlsList::Tick() {
+  FPhaseOn = !FPhaseOn;
+  FTimer->SetInterval(FPhaseOn ? FIntervalOn : FIntervalOff);
+  // A control may be freed by what it does on its phase change.
+  const std::vector<TControl*> controls = FControls;
+  for (TControl* control : controls) {
+    if (std::find(FControls.begin(), FControls.end(), control) == FControls.end()) continue;
+    if (control->Perform(CM_ECBLINKQUERY) == 1) control->Perform(CM_ECBLINKSTATE, FPhaseOn ? 1 : 0);
+  }
+}
+
+void ReleaseEmptyBlinkingList() {
+  auto& list = SharedList();
+  if (list && list->Count() == 0) list.reset();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Blinking for every label and status pane: one shared list and one timer.
+// Each tick flips the phase, and every registered control that answers the
+// blink query with 1 is told the new phase, so all blinking controls change
+// together: the blink colour for IntervalOn milliseconds, the font colour
+// for IntervalOff milliseconds.
+
+#include <memory>
+#include <vector>
+
+#include "framework/Controls.h"
+#include "framework/Timers.h"
+
+// The library's own messages, sent with Perform: the query answers 1 while
+// the control blinks; the state's WParam is 1 for the "on" phase.
+constexpr unsigned CM_ECBLINKQUERY = 0xB3E8;
+constexpr unsigned CM_ECBLINKSTATE = 0xB3E9;
+
+class TEcBlinkingControlsList : public TObject {
+public:
+  TEcBlinkingControlsList();
+  ~TEcBlinkingControlsList() override;
+
+  // The shared list, made when the first control registers.
+  static TEcBlinkingControlsList* Instance();
+  static bool Exists();
+  // Registration from a control's constructor and destructor; the list goes
+  // away with its last control.
+  static void Register(TControl* Control);
+  static void Unregister(TControl* Control);
+
+  void Add(TControl* Control);
+  void Remove(TControl* Control);
+  int Count() const { return static_cast<int>(FControls.size()); }
+
+  unsigned IntervalOn() const { return FIntervalOn; }
+  void SetIntervalOn(unsigned Value) { FIntervalOn = Value; }
+  unsigned IntervalOff() const { return FIntervalOff; }
+  void SetIntervalOff(unsigned Value) { FIntervalOff = Value; }
+  bool PhaseOn() const { return FPhaseOn; }
+  // The period now running.
+  unsigned CurrentInterval() const { return FTimer->Interval(); }
+
+  // One tick of the timer: flip the phase and tell the blinking controls.
+  void Tick();
+
+private:
+  std::unique_ptr<TTimer> FTimer;
+  std::vector<TControl*> FControls;
+  unsigned FIntervalOn = 500;
+  unsigned FIntervalOff = 500;
+  bool FPhaseOn = false;
+};
+
+// Frees the shared list when it holds no control.
+void ReleaseEmptyBlinkingList();

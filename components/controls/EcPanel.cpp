@@ -1,0 +1,421 @@
+#include "components/controls/EcPanel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "components/controls/EcPaintUtils.h"
+#include "framework/GdiDraw.h"
+#include "framework/Themes.h"
+
+TEcCustomPanel::TEcCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = TControlStyle{TControlStyleFlag::csAcceptsControls, TControlStyleFlag::csCaptureMouse,
+                                TControlStyleFlag::csClickEvents, TControlStyleFlag::csOpaque,
+                                TControlStyleFlag::csDoubleClicks, TControlStyleFlag::csReplicatable};
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 185, 41);
+}
+
+TEcCustomPanel::~TEcCustomPanel() { FFrameLink.Detach(); }
+
+void TEcCustomPanel::SetTransparent(bool Value) {
+  if (!ChangeValue(FTransparent, Value)) return;
+  if (Value) FControlStyle.Exclude(TControlStyleFlag::csOpaque);
+  else FControlStyle.Include(TControlStyleFlag::csOpaque);
+  Invalidate();
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
+}
+
+void TEcCustomPanel::ApplyFrameController() {
+  const TEcFrameController* controller = FFrameLink.Controller();
+  if (!controller || !controller->FrameVisible()) return;
+  if (FFrameLink.Takes(fcpFrameStyle)) FBorderOuter = controller->FrameStyle();
+  if (FFrameLink.Takes(fcpFrameSides)) FBorderSides = controller->FrameSides();
+  if (FFrameLink.Takes(fcpFrameColor)) {
+    FFlatColor = controller->FrameColor();
+    FFlatColorAdjustment = 0;
+  }
+  if (FFrameLink.Takes(fcpColor)) SetColor(controller->Color());
+  if (FFrameLink.Takes(fcpParentColor)) SetParentColor(controller->ParentColor());
+  if (FFrameLink.Takes(fcpColor)) {
+    FBorderHighlight = LighterColor(controller->Color(), 100);
+    FBorderShadow = DarkerColor(controller->Color(), 50);
+  }
+  Invalidate();
+}
+
+void TEcCustomPanel::AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const {
+  if (IncludeBorderWidth) R = InsetSides(R, AllSides, FBorderWidth);
+  R = InsetSides(R, FBorderSides, FrameStyleWidth(FBorderOuter, FBevelWidth));
+  R = InsetSides(R, FBorderSides, FrameStyleWidth(FBorderInner, FBevelWidth));
+}
+
+TGradientColors TEcCustomPanel::GetGradientColors() const {
+  if (FGradientColorStyle == gcsCustom) return {FGradientColorStart, FGradientColorStop};
+  return GetGradientStyleColors(FGradientColorStyle);
+}
+
+void TEcCustomPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (Align() == TAlign::alBottom && AHeight != Height()) ATop -= AHeight - Height();
+  if (Align() == TAlign::alRight && AWidth != Width()) ALeft -= AWidth - Width();
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TEcCustomPanel::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  Rect = InsetSides(Rect, AllSides, FBorderWidth);
+}
+
+void TEcCustomPanel::AlignControls(TControl* AControl, TRect& Rect) {
+  AdjustRectForBorders(Rect, false);
+  TCustomControl::AlignControls(AControl, Rect);
+}
+
+TOuterInnerBorder TEcCustomPanel::BorderSpec() const {
+  TOuterInnerBorder border;
+  border.Outer = FBorderOuter;
+  border.Inner = FBorderInner;
+  border.BorderWidth = FBorderWidth;
+  border.Sides = FBorderSides;
+  border.BevelWidth = FBevelWidth;
+  border.BorderColor = FBorderColor;
+  border.Highlight = FBorderHighlight;
+  border.Shadow = FBorderShadow;
+  border.FlatColor = FFlatColor;
+  border.FlatColorAdjustment = FFlatColorAdjustment;
+  border.ControlColor = Color();
+  border.ParentColor = Parent() ? Parent()->Color() : Color();
+  border.Transparent = FTransparent;
+  return border;
+}
+
+void TEcCustomPanel::Paint() {
+  TCanvas* canvas = Canvas();
+  const TRect r = PaintOuterInnerBorder(canvas, GetLocalBounds(), BorderSpec());
+  if (!FTransparent) {
+    if (FVisualStyle == vsGradient) {
+      const TGradientColors colors = GetGradientColors();
+      PaintGradientRect(canvas, r, FGradientDirection, colors.Start, colors.Stop, 1);
+    } else {
+      canvas->Brush()->SetStyle(bsSolid);
+      canvas->Brush()->SetColor(Color());
+      canvas->FillRect(r);
+    }
+  }
+  if (FShowGrid) DrawGrid(r);
+  canvas->Brush()->SetStyle(bsClear);
+  DrawCaption(r);
+  canvas->Brush()->SetStyle(bsSolid);
+  if (OnPaint) OnPaint(this);
+}
+
+namespace {
+
+unsigned HorizontalFlags(TAlignment Alignment) {
+  switch (Alignment) {
+    case TAlignment::taLeftJustify: return DT_LEFT;
+    case TAlignment::taRightJustify: return DT_RIGHT;
+    default: return DT_CENTER;
+  }
+}
+
+}  // namespace
+
+void TEcCustomPanel::DrawTextEnabledOrEmbossed(const String& Text, TRect R, unsigned Flags, TColor TextColor) {
+  TCanvas* canvas = Canvas();
+  if (Enabled()) {
+    canvas->Font()->SetColor(TextColor);
+    DrawText(canvas, Text, -1, R, Flags);
+    return;
+  }
+  TRect shifted = R;
+  OffsetRect(shifted, 1, 1);
+  canvas->Font()->SetColor(clBtnHighlight);
+  DrawText(canvas, Text, -1, shifted, Flags);
+  canvas->Font()->SetColor(clBtnShadow);
+  DrawText(canvas, Text, -1, R, Flags);
+}
+
+void TEcCustomPanel::DrawCaption(TRect R) {
+  if (Caption().empty()) return;
+  TCanvas* canvas = Canvas();
+  canvas->Font()->Assign(Font());
+  R = InsetSides(R, AllSides, FTextMargin);
+  const unsigned flags = DT_EXPANDTABS | DT_VCENTER | (FWordWrap ? DT_WORDBREAK : 0u) | HorizontalFlags(FAlignment);
+  TRect measured = R;
+  const int h = DrawText(canvas, Caption(), -1, measured, flags | DT_CALCRECT);
+  switch (FAlignmentVertical) {
+    case avTop: R.Bottom = std::min(R.Bottom, R.Top + h); break;
+    case avCenter:
+      R.Top = (R.Top + R.Bottom - h) / 2;
+      R.Bottom = std::min(R.Bottom, R.Top + h);
+      break;
+    case avBottom: R.Top = std::max(R.Top, R.Bottom - h - 1); break;
+  }
+  DrawTextEnabledOrEmbossed(Caption(), R, flags, Font()->Color());
+}
+
+void TEcCustomPanel::DrawGrid(const TRect& R) {
+  TCanvas* canvas = Canvas();
+  const int nx = FGridXSize > 0 ? R.Width() / FGridXSize : 0;
+  const int ny = FGridYSize > 0 ? R.Height() / FGridYSize : 0;
+  const TColor color = ColorToRGB(FGridColor);
+  if (FGridStyle == gsDots) {
+    for (int i = 1; i <= nx; ++i)
+      for (int j = 1; j <= ny; ++j)
+        canvas->SetPixels(R.Left + FGridXSize * i - 1, R.Top + FGridYSize * j - 1, color);
+    return;
+  }
+  const int step = FGridStyle == gsDottedLines ? 2 : 1;
+  const int first = FGridStyle == gsDottedLines ? 1 : 0;
+  for (int i = 1; i <= nx; ++i) {
+    const int x = R.Left + FGridXSize * i - 1;
+    for (int y = R.Top + first; y < R.Bottom; y += step) canvas->SetPixels(x, y, color);
+  }
+  for (int j = 1; j <= ny; ++j) {
+    const int y = R.Top + FGridYSize * j - 1;
+    for (int x = R.Left + first; x < R.Right; x += step) canvas->SetPixels(x, y, color);
+  }
+}
+
+void TEcCustomPanel::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  FFrameLink.Notification(AComponent, Operation);
+}
+
+void TEcCustomPanel::WMEraseBkgnd(TMessage& Message) {
+  if (!FTransparent) return TCustomControl::WMEraseBkgnd(Message);
+  if (FFullRepaint && Message.WParam) PaintParentBackground(this, reinterpret_cast<HDC>(Message.WParam), true);
+  Message.Result = 1;
+}
+
+void TEcCustomPanel::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0)
+    FChildStates.erase(reinterpret_cast<TControl*>(Message.WParam));
+  TCustomControl::WndProc(Message);
+  if (Message.Msg == WM_THEMECHANGED) RefreshXPColorScheme();
+}
+
+void TEcCustomPanel::CMEnabledChanged(TMessage& Message) {
+  TCustomControl::CMEnabledChanged(Message);
+  Invalidate();
+  if (Enabled()) RestoreChildStates();
+  else RememberChildStates();
+}
+
+void TEcCustomPanel::RememberChildStates() {
+  FChildStates.clear();
+  for (int i = 0; i < ControlCount(); ++i) FChildStates[Controls(i)] = Controls(i)->Enabled();
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetEnabled(false);
+}
+
+void TEcCustomPanel::RestoreChildStates() {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    auto remembered = FChildStates.find(child);
+    if (remembered == FChildStates.end() || remembered->second) child->SetEnabled(true);
+  }
+}
+
+void TEcCustomPanel::CMMouseEnter(TMessage& Message) {
+  if (!Designing()) TCustomControl::CMMouseEnter(Message);
+}
+
+void TEcCustomPanel::Resize() {
+  TCustomControl::Resize();
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Group box
+
+TEcCustomGroupBox::TEcCustomGroupBox(TComponent* AOwner) : TEcCustomPanel(AOwner) {
+  FControlStyle.Include(TControlStyleFlag::csSetCaption);
+  FControlStyle.Include(TControlStyleFlag::csDoubleClicks);
+  FBorderOuter = fsNone;
+  FBorderInner = fsNone;
+  SetAlignment(TAlignment::taLeftJustify);
+  SetAlignmentVertical(avTop);
+  SetHeight(105);
+}
+
+int TEcCustomGroupBox::TextHeightOf(const String& Sample) {
+  Canvas()->Font()->Assign(Font());
+  return Canvas()->TextHeight(Sample);
+}
+
+void TEcCustomGroupBox::AdjustClientRect(TRect& Rect) {
+  TEcCustomPanel::AdjustClientRect(Rect);
+  const int h = TextHeightOf("Yy");
+  switch (FGroupStyle) {
+    case gsCustom:
+      if (!Caption().empty()) Rect.Top += h;
+      Rect = InsetSides(Rect, AllSides, 2);
+      break;
+    case gsTopLine: Rect.Top += h; break;
+    case gsBanner: Rect.Top += h + 8; break;
+    case gsUnderline: Rect.Top += h + 4; break;
+    case gsStandard:
+    case gsFlat: {
+      const int a = h / 2 - 1;
+      Rect.Top += a < BorderWidth() ? a : h - BorderWidth();
+      Rect = InsetSides(Rect, AllSides, FGroupStyle == gsStandard ? 2 : 1);
+      break;
+    }
+  }
+}
+
+void TEcCustomGroupBox::ApplyFrameController() {
+  if (FGroupStyle == gsCustom) TEcCustomPanel::ApplyFrameController();
+}
+
+TRect TEcCustomGroupBox::CaptionRect() {
+  if (Caption().empty() || FGroupStyle == gsCustom) return {};
+  Canvas()->Font()->Assign(Font());
+  const TSize size = Canvas()->TextExtent(StripAccelChars(Caption()));
+  switch (FGroupStyle) {
+    case gsTopLine: return Rect(0, 0, size.cx + 4, size.cy);
+    case gsBanner: return Rect(0, 0, Width(), size.cy + 6);
+    case gsUnderline: return Rect(0, 0, Width(), size.cy + 2);
+    default: return Rect(8, 0, size.cx + 8, size.cy);
+  }
+}
+
+void TEcCustomGroupBox::Paint() {
+  const bool themed = VisualStyle() == vsWinXP && ThemeServices()->ThemesEnabled();
+  if (themed && (FGroupStyle == gsStandard || FGroupStyle == gsFlat)) return PaintThemed();
+  if (FGroupStyle == gsCustom) return TEcCustomPanel::Paint();
+  TCanvas* canvas = Canvas();
+  const TRect caption = CaptionRect();
+  const int saved = SaveDC(canvas);
+  if (!Transparent()) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(Rect(0, 0, Width(), Height()));
+  } else if (FGroupStyle != gsBanner && !caption.IsEmpty()) {
+    ExcludeClipRect(canvas, caption.Left, caption.Top, caption.Right, caption.Bottom);
+  }
+  const TColor flat = AdjustColorLuminance(FFlatColor, FFlatColorAdjustment);
+  const TRect frame = Rect(0, TextHeightOf("Pp") / 2 - 1, Width(), Height());
+  if (FGroupStyle == gsBanner) PaintBanner(caption, flat);
+  else PaintFrame(frame, flat);
+  RestoreDC(canvas, saved);
+  PaintGroupCaption(caption);
+}
+
+void TEcCustomGroupBox::PaintFrame(const TRect& F, TColor Flat) {
+  TCanvas* canvas = Canvas();
+  switch (FGroupStyle) {
+    case gsStandard:
+      if (FBorderOuter == fsNone) PaintFrameStyleSides(canvas, F, fsGroove, AllSides);
+      else if (FBorderOuter == fsFlat) PaintOutlineBox(canvas, F, Flat);
+      else if (FBorderOuter == fsFlatBold) PaintBevelEdges(canvas, F, Flat, Flat, 2, AllSides);
+      else PaintFrameStyleSides(canvas, F, FBorderOuter, AllSides);
+      break;
+    case gsTopLine:
+      if (FBorderOuter == fsNone) PaintFrameStyleSides(canvas, F, fsGroove, TSides{sdTop});
+      else if (FBorderOuter == fsFlat || FBorderOuter == fsFlatBold) {
+        const int lines = FBorderOuter == fsFlatBold ? 2 : 1;
+        for (int i = 0; i < lines; ++i)
+          PaintEdgeLines(canvas, Rect(F.Left + 2, F.Top + i, F.Right - 2, F.Bottom), Flat, Flat, TSides{sdTop});
+      } else {
+        PaintFrameStyleSides(canvas, F, FBorderOuter, TSides{sdTop});
+      }
+      break;
+    case gsFlat: PaintRoundedFlatFrame(canvas, F, Flat, AllSides); break;
+    case gsUnderline: {
+      const TRect caption = CaptionRect();
+      if (!caption.IsEmpty())
+        PaintEdgeLines(canvas, Rect(0, caption.Top, Width(), caption.Bottom), Flat, Flat, TSides{sdBottom});
+      break;
+    }
+    default: break;
+  }
+}
+
+void TEcCustomGroupBox::PaintBanner(const TRect& Caption, TColor Flat) {
+  if (Caption.IsEmpty()) return;
+  TColor start, stop, outline;
+  if (GradientColorStyle() == gcsCustom) {
+    start = GradientColorStart();
+    stop = GradientColorStop();
+    outline = Flat;
+  } else {
+    const TGradientFrameColors colors = GetGradientStyleFrameColors(GradientColorStyle());
+    start = colors.Light;
+    stop = colors.Dark;
+    outline = colors.Frame;
+  }
+  PaintCornerlessBox(Canvas(), Caption, outline);
+  PaintGradientRect(Canvas(), InsetSides(Caption, AllSides, 1), gdHorizontalEnd, start, stop, 1);
+}
+
+void TEcCustomGroupBox::PaintGroupCaption(TRect R) {
+  if (R.IsEmpty()) return;
+  TCanvas* canvas = Canvas();
+  canvas->Font()->Assign(Font());
+  if (!Transparent() && FGroupStyle != gsBanner) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(R);
+  }
+  if (FGroupStyle == gsBanner) {
+    R.Left += 4;
+    R.Right -= 4;
+    R.Top += 1;
+    R.Bottom -= 1;
+  }
+  canvas->Brush()->SetStyle(bsClear);
+  const bool themed = VisualStyle() == vsWinXP && ThemeServices()->ThemesEnabled();
+  DrawTextEnabledOrEmbossed(Caption(), R, DT_SINGLELINE, themed ? GetThemeElementColor(6) : Font()->Color());
+  canvas->Brush()->SetStyle(bsSolid);
+}
+
+void TEcCustomGroupBox::PaintThemed() {
+  TCanvas* canvas = Canvas();
+  if (!Transparent()) PaintParentBackground(this, canvas, true);
+  const TRect caption = CaptionRect();
+  const int saved = SaveDC(canvas);
+  if (!caption.IsEmpty()) ExcludeClipRect(canvas, caption.Left, caption.Top, caption.Right, caption.Bottom);
+  const TThemedElementDetails details{"BUTTON", BP_GROUPBOX, Enabled() ? GBS_NORMAL : GBS_DISABLED};
+  ThemeServices()->DrawElement(canvas, details, Rect(0, TextHeightOf("Pp") / 2 - 1, Width(), Height()));
+  RestoreDC(canvas, saved);
+  if (!caption.IsEmpty()) ThemeServices()->DrawText(canvas, details, Caption(), caption, DT_SINGLELINE);
+}
+
+void TEcCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
+  if (!Transparent()) return TEcCustomPanel::WMEraseBkgnd(Message);
+  if (Message.WParam) PaintParentBackground(this, reinterpret_cast<HDC>(Message.WParam), true);
+  Message.Result = 1;
+}
+
+namespace {
+
+// The accelerator of a caption: the character after a single '&'.
+char AccelOf(const String& Caption) {
+  for (std::size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&') continue;
+    if (Caption[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
+    ++i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TEcCustomGroupBox::CMDialogChar(TMessage& Message) {
+  const char key = static_cast<char>(std::toupper(static_cast<int>(Message.WParam & 0xFF)));
+  const char accel = AccelOf(Caption());
+  if (accel != 0 && key == accel && CanFocus()) {
+    SelectFirst();
+    Message.Result = 1;
+    return;
+  }
+  TEcCustomPanel::CMDialogChar(Message);
+}
+
+void TEcCustomGroupBox::CMFontChanged(TMessage& Message) {
+  TEcCustomPanel::CMFontChanged(Message);
+  // The client area starts below the caption, whose height follows the font.
+  Realign();
+  Invalidate();
+}

@@ -1,0 +1,202 @@
+#pragma once
+// Panels and group boxes: a container whose border is an outer frame, a
+// band and an inner frame on chosen sides, whose face is a colour or a
+// gradient, which can show a design grid, lays out its caption with vertical
+// alignment, margin and word wrap, follows a frame controller, and disables
+// and re-enables its children as a group. The group box adds six caption
+// styles.
+
+#include <map>
+
+#include "components/controls/EcCommon.h"
+#include "components/controls/EcFrameController.h"
+#include "framework/Controls.h"
+
+enum TEcGridStyle { gsDots, gsDottedLines, gsSolidLines };
+
+using TPaintEvent = TNotifyEvent;
+
+class TEcCustomPanel : public TCustomControl, public IEcFrameControlled, public IEcFrameControllerTarget {
+public:
+  explicit TEcCustomPanel(TComponent* AOwner);
+  ~TEcCustomPanel() override;
+
+  // --- the framework panel's own settings ---
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value) { Invalidates(FAlignment, Value); }
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int Value) { Realigns(FBevelWidth, Value); }
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int Value) { Realigns(FBorderWidth, Value); }
+  bool FullRepaint() const { return FFullRepaint; }
+  void SetFullRepaint(bool Value) { FFullRepaint = Value; }
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool Value) { FLocked = Value; }
+
+  TFrameStyleEx BorderOuter() const { return FBorderOuter; }
+  virtual void SetBorderOuter(TFrameStyleEx Value) { Realigns(FBorderOuter, Value); }
+  TFrameStyleEx BorderInner() const { return FBorderInner; }
+  virtual void SetBorderInner(TFrameStyleEx Value) { Realigns(FBorderInner, Value); }
+  TSides BorderSides() const { return FBorderSides; }
+  virtual void SetBorderSides(TSides Value) { Realigns(FBorderSides, Value); }
+  TColor BorderColor() const { return FBorderColor; }
+  virtual void SetBorderColor(TColor Value) { Invalidates(FBorderColor, Value); }
+  TColor BorderHighlight() const { return FBorderHighlight; }
+  virtual void SetBorderHighlight(TColor Value) { Invalidates(FBorderHighlight, Value); }
+  TColor BorderShadow() const { return FBorderShadow; }
+  virtual void SetBorderShadow(TColor Value) { Invalidates(FBorderShadow, Value); }
+  TColor FlatColor() const { return FFlatColor; }
+  virtual void SetFlatColor(TColor Value) { Invalidates(FFlatColor, Value); }
+  int FlatColorAdjustment() const { return FFlatColorAdjustment; }
+  virtual void SetFlatColorAdjustment(int Value) { Invalidates(FFlatColorAdjustment, Value); }
+  TAlignmentVertical AlignmentVertical() const { return FAlignmentVertical; }
+  virtual void SetAlignmentVertical(TAlignmentVertical Value) { Invalidates(FAlignmentVertical, Value); }
+  int TextMargin() const { return FTextMargin; }
+  virtual void SetTextMargin(int Value) { Invalidates(FTextMargin, Value); }
+  bool WordWrap() const { return FWordWrap; }
+  virtual void SetWordWrap(bool Value) { Invalidates(FWordWrap, Value); }
+  TEcVisualStyle VisualStyle() const { return FVisualStyle; }
+  virtual void SetVisualStyle(TEcVisualStyle Value) { Invalidates(FVisualStyle, Value); }
+  TEcGradientColorStyle GradientColorStyle() const { return FGradientColorStyle; }
+  virtual void SetGradientColorStyle(TEcGradientColorStyle Value) { Invalidates(FGradientColorStyle, Value); }
+  TColor GradientColorStart() const { return FGradientColorStart; }
+  virtual void SetGradientColorStart(TColor Value) { Invalidates(FGradientColorStart, Value); }
+  TColor GradientColorStop() const { return FGradientColorStop; }
+  virtual void SetGradientColorStop(TColor Value) { Invalidates(FGradientColorStop, Value); }
+  TGradientDirection GradientDirection() const { return FGradientDirection; }
+  virtual void SetGradientDirection(TGradientDirection Value) { Invalidates(FGradientDirection, Value); }
+  bool ShowGrid() const { return FShowGrid; }
+  virtual void SetShowGrid(bool Value) { Invalidates(FShowGrid, Value); }
+  TColor GridColor() const { return FGridColor; }
+  virtual void SetGridColor(TColor Value) { Invalidates(FGridColor, Value); }
+  TEcGridStyle GridStyle() const { return FGridStyle; }
+  virtual void SetGridStyle(TEcGridStyle Value) { Invalidates(FGridStyle, Value); }
+  int GridXSize() const { return FGridXSize; }
+  virtual void SetGridXSize(int Value) { Invalidates(FGridXSize, Value); }
+  int GridYSize() const { return FGridYSize; }
+  virtual void SetGridYSize(int Value) { Invalidates(FGridYSize, Value); }
+  bool Transparent() const { return FTransparent; }
+  virtual void SetTransparent(bool Value);
+  TEcFrameController* FrameController() const { return FFrameLink.Controller(); }
+  virtual void SetFrameController(TEcFrameController* Value) { FFrameLink.SetController(Value); }
+  TEcFrameControllerNotifications FrameControllerNotifications() const override { return FFrameLink.Notifications; }
+  void SetFrameControllerNotifications(TEcFrameControllerNotifications Value) { FFrameLink.Notifications = Value; }
+  void ApplyFrameController() override;
+
+  // Insets by the band (when asked) and by the outer and inner frames on
+  // the border sides.
+  virtual void AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const;
+  virtual TRect GetLocalBounds() const { return Rect(0, 0, Width(), Height()); }
+  virtual TGradientColors GetGradientColors() const;
+  TPoint GetCursorClientPos() const { return ScreenToClient(GetCursorPos()); }
+
+  // A bottom-aligned panel keeps its bottom edge when its height changes, a
+  // right-aligned one its right edge when its width changes.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void AdjustClientRect(TRect& Rect) override;
+
+  TPaintEvent OnPaint;
+
+protected:
+  void Paint() override;
+  virtual void DrawCaption(TRect R);
+  virtual void DrawGrid(const TRect& R);
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WMEraseBkgnd(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void Resize() override;
+  bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
+  // The composite border with the panel's settings.
+  TOuterInnerBorder BorderSpec() const;
+  // Text in the given colour, or embossed when disabled.
+  void DrawTextEnabledOrEmbossed(const String& Text, TRect R, unsigned Flags, TColor TextColor);
+
+  template <typename T>
+  void Invalidates(T& Field, const T& Value) {
+    if (ChangeValue(Field, Value)) Invalidate();
+  }
+  template <typename T>
+  void Realigns(T& Field, const T& Value) {
+    if (!ChangeValue(Field, Value)) return;
+    Realign();
+    Invalidate();
+  }
+
+  TFrameStyleEx FBorderOuter = fsRaised;
+  TFrameStyleEx FBorderInner = fsNone;
+  TSides FBorderSides = AllSides;
+  TColor FFlatColor = clBtnShadow;
+  int FFlatColorAdjustment = 30;
+  TColor FBorderHighlight = clBtnHighlight;
+  TColor FBorderShadow = clBtnShadow;
+  TEcFrameControllerLink FFrameLink{this};
+
+private:
+  void RememberChildStates();
+  void RestoreChildStates();
+
+  TAlignment FAlignment = TAlignment::taCenter;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
+  bool FFullRepaint = true;
+  bool FLocked = false;
+  TColor FBorderColor = clBtnFace;
+  TAlignmentVertical FAlignmentVertical = avCenter;
+  int FTextMargin = 0;
+  bool FWordWrap = true;
+  TEcVisualStyle FVisualStyle = vsWinXP;
+  TEcGradientColorStyle FGradientColorStyle = gcsSystem;
+  TColor FGradientColorStart = clWhite;
+  TColor FGradientColorStop = clBtnFace;
+  TGradientDirection FGradientDirection = gdHorizontalEnd;
+  bool FShowGrid = false;
+  TColor FGridColor = clBtnShadow;
+  TEcGridStyle FGridStyle = gsDots;
+  int FGridXSize = 8;
+  int FGridYSize = 8;
+  bool FTransparent = false;
+  // Each child's enabled state from the last time the panel was disabled.
+  std::map<TControl*, bool> FChildStates;
+};
+
+class TEcPanel : public TEcCustomPanel {
+public:
+  using TEcCustomPanel::TEcCustomPanel;
+};
+
+enum TEcGroupBoxStyle { gsStandard, gsCustom, gsTopLine, gsFlat, gsBanner, gsUnderline };
+
+class TEcCustomGroupBox : public TEcCustomPanel {
+public:
+  explicit TEcCustomGroupBox(TComponent* AOwner);
+
+  TEcGroupBoxStyle GroupStyle() const { return FGroupStyle; }
+  virtual void SetGroupStyle(TEcGroupBoxStyle Value) { Realigns(FGroupStyle, Value); }
+  void AdjustClientRect(TRect& Rect) override;
+  void ApplyFrameController() override;
+  // Where the caption goes; empty without a caption or in the custom style.
+  TRect CaptionRect();
+
+protected:
+  void Paint() override;
+  void WMEraseBkgnd(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+
+private:
+  int TextHeightOf(const String& Sample);
+  void PaintThemed();
+  void PaintFrame(const TRect& F, TColor Flat);
+  void PaintBanner(const TRect& Caption, TColor Flat);
+  void PaintGroupCaption(TRect R);
+
+  TEcGroupBoxStyle FGroupStyle = gsFlat;
+};
+
+class TEcGroupBox : public TEcCustomGroupBox {
+public:
+  using TEcCustomGroupBox::TEcCustomGroupBox;
+};

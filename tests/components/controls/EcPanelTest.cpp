@@ -1,0 +1,240 @@
+#include "components/controls/EcPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/Bitmaps.h"
+#include "framework/Themes.h"
+
+namespace {
+
+class EcPanels : public ::testing::Test {
+protected:
+  void SetUp() override { ThemeServices()->SetThemesEnabled(false); }
+  void TearDown() override { ThemeServices()->SetThemesEnabled(true); }
+
+  TCanvas* Paint(TControl& Control, TColor Background = clFuchsia) {
+    FSurface = std::make_unique<TBitmap>(Control.Width(), Control.Height());
+    FSurface->Canvas()->Brush()->SetColor(Background);
+    FSurface->Canvas()->FillRect(Rect(0, 0, Control.Width(), Control.Height()));
+    Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(FSurface->Canvas()));
+    return FSurface->Canvas();
+  }
+  // The rows that hold a pixel other than Face.
+  std::pair<int, int> InkRows(TCanvas* C, const TRect& R, TColor Face) {
+    int first = -1, last = -1;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x)
+        if (C->Pixels(x, y) != ColorToRGB(Face)) {
+          if (first < 0) first = y;
+          last = y;
+        }
+    return {first, last};
+  }
+  int TextHeight(TControl& Control, const String& Sample) {
+    TBitmap b(1, 1);
+    b.Canvas()->Font()->Assign(Control.Font());
+    return b.Canvas()->TextHeight(Sample);
+  }
+
+  std::unique_ptr<TBitmap> FSurface;
+};
+
+}  // namespace
+
+TEST_F(EcPanels, PaintsBorderFaceAndGradient) {
+  TEcPanel panel(nullptr);
+  panel.SetBounds(0, 0, 40, 30);
+  TCanvas* c = Paint(panel);
+  EXPECT_EQ(c->Pixels(0, 5), ColorToRGB(cl3DLight));
+  EXPECT_EQ(c->Pixels(39, 5), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(c->Pixels(20, 15), ColorToRGB(clBtnFace));
+  panel.SetBorderOuter(fsNone);
+  panel.SetVisualStyle(vsGradient);
+  panel.SetGradientColorStyle(gcsCustom);
+  panel.SetGradientColorStart(clWhite);
+  panel.SetGradientColorStop(clBlack);
+  panel.SetGradientDirection(gdHorizontalEnd);
+  c = Paint(panel);
+  EXPECT_EQ(c->Pixels(5, 29), clBlack);
+  EXPECT_GT(GetRValue(c->Pixels(5, 0)), 250);
+  panel.SetTransparent(true);
+  c = Paint(panel);
+  EXPECT_EQ(c->Pixels(5, 29), clFuchsia);
+}
+
+TEST_F(EcPanels, TransparentPanelWithoutFullRepaintErasesNothing) {
+  TEcPanel panel(nullptr);
+  panel.SetBounds(0, 0, 10, 10);
+  panel.SetTransparent(true);
+  panel.SetFullRepaint(false);
+  TBitmap surface(10, 10);
+  surface.Canvas()->Brush()->SetColor(clRed);
+  surface.Canvas()->FillRect(Rect(0, 0, 10, 10));
+  EXPECT_EQ(panel.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Canvas())), 1);
+  EXPECT_EQ(surface.Canvas()->Pixels(5, 5), clRed);
+}
+
+TEST_F(EcPanels, CaptionFollowsVerticalAlignmentAndMargin) {
+  TEcPanel panel(nullptr);
+  panel.SetBounds(0, 0, 100, 60);
+  panel.SetBorderOuter(fsNone);
+  panel.SetCaption("Xy");
+  const int h = TextHeight(panel, "Xy");
+  panel.SetAlignmentVertical(avTop);
+  auto rows = InkRows(Paint(panel), Rect(0, 0, 100, 60), clBtnFace);
+  EXPECT_GE(rows.first, 0);
+  EXPECT_LT(rows.second, h);
+  panel.SetAlignmentVertical(avBottom);
+  rows = InkRows(Paint(panel), Rect(0, 0, 100, 60), clBtnFace);
+  EXPECT_GE(rows.first, 60 - h - 1);
+  panel.SetAlignmentVertical(avTop);
+  panel.SetTextMargin(10);
+  rows = InkRows(Paint(panel), Rect(0, 0, 100, 60), clBtnFace);
+  EXPECT_GE(rows.first, 10);
+  panel.SetEnabled(false);
+  TCanvas* c = Paint(panel);
+  bool embossed = false;
+  for (int y = 0; y < 60 && !embossed; ++y)
+    for (int x = 0; x < 100; ++x) embossed |= c->Pixels(x, y) == ColorToRGB(clBtnHighlight);
+  EXPECT_TRUE(embossed);
+}
+
+TEST_F(EcPanels, GridWithoutSpacingDrawsNothingAlongThatAxis) {
+  TEcPanel panel(nullptr);
+  panel.SetBounds(0, 0, 40, 40);
+  panel.SetBorderOuter(fsNone);
+  panel.SetShowGrid(true);
+  panel.SetGridColor(clRed);
+  TCanvas* c = Paint(panel);
+  EXPECT_EQ(c->Pixels(7, 7), clRed);
+  EXPECT_EQ(c->Pixels(8, 7), ColorToRGB(clBtnFace));
+  panel.SetGridXSize(0);
+  panel.SetGridStyle(gsSolidLines);
+  c = Paint(panel);
+  EXPECT_EQ(c->Pixels(7, 3), ColorToRGB(clBtnFace));  // no vertical lines
+  EXPECT_EQ(c->Pixels(3, 7), clRed);                   // horizontal lines stay
+}
+
+TEST_F(EcPanels, BottomAlignedPanelKeepsItsBottomEdge) {
+  TEcPanel panel(nullptr);
+  panel.SetBounds(0, 100, 50, 30);
+  panel.SetAlign(TAlign::alBottom);
+  panel.SetHeight(40);
+  EXPECT_EQ(panel.Top(), 90);
+  EXPECT_EQ(panel.Top() + panel.Height(), 130);
+}
+
+TEST_F(EcPanels, ChildrenKeepTheirOwnEnabledStateAcrossDisabling) {
+  TEcPanel panel(nullptr);
+  TEcPanel off(nullptr), on(nullptr), later(nullptr);
+  off.SetParent(&panel);
+  on.SetParent(&panel);
+  off.SetEnabled(false);
+  panel.SetEnabled(false);
+  EXPECT_FALSE(on.Enabled());
+  later.SetParent(&panel);
+  later.SetEnabled(false);
+  panel.SetEnabled(true);
+  EXPECT_FALSE(off.Enabled());
+  EXPECT_TRUE(on.Enabled());
+  EXPECT_TRUE(later.Enabled());
+  off.SetParent(nullptr);
+  on.SetParent(nullptr);
+  later.SetParent(nullptr);
+}
+
+TEST_F(EcPanels, ChildrenAreAlignedInsideTheBorders) {
+  TEcPanel panel(nullptr);
+  panel.SetBounds(0, 0, 100, 100);
+  panel.SetBorderWidth(3);
+  panel.SetBorderInner(fsFlat);
+  TEcPanel child(nullptr);
+  child.SetParent(&panel);
+  child.SetAlign(TAlign::alClient);
+  EXPECT_EQ(child.BoundsRect(), Rect(6, 6, 94, 94));  // band 3, raised 2, flat 1
+  panel.SetBorderSides(TSides{sdLeft});
+  EXPECT_EQ(child.BoundsRect(), Rect(6, 3, 97, 97));
+  child.SetParent(nullptr);
+}
+
+TEST_F(EcPanels, FrameControllerAppliesOnlyWhenFramesAreVisible) {
+  TEcFrameController controller(nullptr);
+  TEcPanel panel(nullptr);
+  panel.SetFrameController(&controller);
+  EXPECT_EQ(panel.BorderOuter(), fsRaised);
+  controller.SetFrameVisible(true);
+  EXPECT_EQ(panel.BorderOuter(), fsFlat);
+  EXPECT_EQ(panel.BorderSides(), AllSides);
+  EXPECT_EQ(panel.FlatColor(), clBtnShadow);
+  EXPECT_EQ(panel.FlatColorAdjustment(), 0);
+  EXPECT_EQ(panel.Color(), clWindow);
+  EXPECT_EQ(panel.BorderHighlight(), LighterColor(clWindow, 100));
+  EXPECT_EQ(panel.BorderShadow(), DarkerColor(clWindow, 50));
+  controller.SetFrameSides(TSides{sdTop});
+  EXPECT_EQ(panel.BorderSides(), TSides{sdTop});
+
+  TEcGroupBox group(nullptr);
+  group.SetFrameController(&controller);
+  EXPECT_EQ(group.BorderOuter(), fsNone);  // only the custom style follows
+  group.SetGroupStyle(gsCustom);
+  controller.SetFrameStyle(fsLowered);
+  EXPECT_EQ(group.BorderOuter(), fsLowered);
+}
+
+TEST_F(EcPanels, GroupBoxClientAreaLeavesRoomForTheCaption) {
+  TEcGroupBox group(nullptr);
+  group.SetBounds(0, 0, 120, 105);
+  EXPECT_EQ(group.Height(), 105);
+  const int h = TextHeight(group, "Yy");
+  ASSERT_GE(h / 2 - 1, 0);
+  auto client = [&] {
+    TRect r = group.ClientRect();
+    group.AdjustClientRect(r);
+    return r;
+  };
+  group.SetGroupStyle(gsStandard);
+  EXPECT_EQ(client(), Rect(2, h + 2, 118, 103));
+  group.SetGroupStyle(gsCustom);
+  EXPECT_EQ(client(), Rect(2, 2, 118, 103));
+  group.SetCaption("Options");
+  EXPECT_EQ(client(), Rect(2, h + 2, 118, 103));
+  group.SetGroupStyle(gsBanner);
+  EXPECT_EQ(client().Top, h + 8);
+  group.SetGroupStyle(gsFlat);
+  EXPECT_EQ(client(), Rect(1, h + 1, 119, 104));
+}
+
+TEST_F(EcPanels, GroupBoxStylesDrawTheirFrames) {
+  TEcGroupBox group(nullptr);
+  group.SetBounds(0, 0, 80, 60);
+  group.SetCaption("&Go");
+  group.SetFlatColorAdjustment(0);
+  const int hh = TextHeight(group, "Pp") / 2 - 1;
+  TCanvas* c = Paint(group);  // gsFlat: rounded frame in the flat colour
+  EXPECT_EQ(c->Pixels(0, hh + 2), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(c->Pixels(0, hh), ColorToRGB(clBtnFace));
+  EXPECT_EQ(c->Pixels(1, hh + 1), ColorToRGB(clBtnShadow));
+  const TRect caption = group.CaptionRect();
+  EXPECT_EQ(caption.Left, 8);
+  for (int x = caption.Left; x < caption.Right; ++x)  // the caption covers the line
+    EXPECT_NE(c->Pixels(x, hh), ColorToRGB(clBtnShadow)) << x;
+  EXPECT_EQ(c->Pixels(caption.Right + 2, hh), ColorToRGB(clBtnShadow));
+
+  group.SetGroupStyle(gsStandard);
+  c = Paint(group);
+  EXPECT_EQ(c->Pixels(0, hh + 5), ColorToRGB(clBtnShadow));  // etched groove
+  EXPECT_EQ(c->Pixels(1, hh + 5), ColorToRGB(clBtnHighlight));
+
+  group.SetGroupStyle(gsBanner);
+  group.SetGradientColorStyle(gcsCustom);
+  group.SetGradientColorStart(clWhite);
+  group.SetGradientColorStop(clNavy);
+  c = Paint(group);
+  const TRect banner = group.CaptionRect();
+  EXPECT_EQ(banner, Rect(0, 0, 80, banner.Bottom));
+  EXPECT_EQ(c->Pixels(0, 0), ColorToRGB(clBtnFace));  // outline without corners
+  EXPECT_EQ(c->Pixels(1, 0), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(c->Pixels(2, banner.Bottom - 2), clNavy);
+}
