@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "components/controls/EcPaintUtils.h"
+#include "components/controls/EcStatus.h"
 #include "framework/Bitmaps.h"
 #include "framework/Themes.h"
 
@@ -211,10 +212,33 @@ void TEcCustomProgressBar::Notification(TComponent* AComponent, TOperation Opera
   FFrameLink.Notification(AComponent, Operation);
 }
 
-bool TEcCustomProgressBar::Themed() const { return FThemeAware && ThemeServices()->ThemesEnabled(); }
+bool TEcCustomProgressBar::Themed() const {
+  const TEcStatusBar* bar = ParentStatusBar(this);
+  return FThemeAware && ThemeServices()->ThemesEnabled() && (!bar || bar->VisualStyle() == vsWinXP);
+}
+
+// Inside a themed status bar the bar sits in a status pane on the bar's own
+// background.
+TRect TEcCustomProgressBar::PaintStatusBarTrack(TCanvas* Canvas, TRect R) {
+  const int o = FInteriorOffset;
+  PaintStatusBarBackgroundUnder(Canvas, this, R);
+  ThemeServices()->DrawElement(Canvas, {"STATUS", SP_PANE, 0}, R);
+  R.Left += o == 0 ? 3 : o + 2;
+  R.Right -= o == 0 ? 3 : o + 2;
+  R.Top += o == 0 ? 2 : o + 1;
+  R.Bottom -= o == 0 ? 2 : o + 1;
+  ThemeServices()->DrawElement(Canvas, {"PROGRESS", FOrientation == orVertical ? PP_BARVERT : PP_BAR, 1}, R);
+  return InsetSides(R, AllSides, FBarStyle == bsLED ? o + 1 : o + 3);
+}
+
+void TEcCustomProgressBar::WMNCHitTest(TMessage& Message) {
+  TGraphicControl::WMNCHitTest(Message);
+  StatusBarGripHitTest(this, ClientToScreen(Point(ClientRect().Right, 0)).X, Message);
+}
 
 TRect TEcCustomProgressBar::PaintFrame(TCanvas* Canvas, TRect R) {
   const int o = FInteriorOffset;
+  if (Themed() && ParentStatusBar(this)) return PaintStatusBarTrack(Canvas, R);
   if (Themed()) {
     ThemeServices()->DrawElement(Canvas, {"PROGRESS", FOrientation == orVertical ? PP_BARVERT : PP_BAR, 1}, R);
     return InsetSides(R, AllSides, FBarStyle == bsLED ? o + 1 : o + 3);

@@ -79,6 +79,8 @@ protected:
   virtual void DoChange(int Percent);
   void Paint() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Presses over a status bar's size grip go to the bar.
+  void WMNCHitTest(TMessage& Message) override;
 
   // The gradient style's extra colours and shape.
   TColor FBarColorStop = clHotLight;
@@ -98,6 +100,7 @@ private:
   // Draws the frame or the themed track into the surface; answers the
   // interior where the bar goes.
   TRect PaintFrame(TCanvas* Canvas, TRect R);
+  TRect PaintStatusBarTrack(TCanvas* Canvas, TRect R);
   void PaintBar(TCanvas* Canvas, const TRect& R);
 
   int FPercent = 0;

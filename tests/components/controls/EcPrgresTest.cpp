@@ -1,4 +1,5 @@
 #include "components/controls/EcPrgres.h"
+#include "components/controls/EcStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +156,20 @@ TEST_F(EcProgressBar, ThemedBarStillPaints) {
   Paint(bar);
   bar.SetBounds(0, 0, 20, 100);
   Paint(bar);
+}
+
+TEST_F(EcProgressBar, InsideAStatusBar) {
+  ThemeServices()->SetThemesEnabled(true);
+  TEcStatusBar bar(nullptr);
+  bar.SetBounds(0, 0, 300, 19);
+  TEcProgressBar progress(nullptr);
+  progress.SetParent(&bar);
+  progress.SetBounds(100, 0, 200, 19);
+  progress.SetPercent(50);
+  Paint(progress);
+  bar.SetVisualStyle(vsClassic);  // a classic bar: the classic look
+  ThemeServices()->SetThemesEnabled(false);
+  TCanvas* c = Paint(progress);
+  EXPECT_EQ(c->Pixels(0, 5), ColorToRGB(clBtnShadow));
+  progress.SetParent(nullptr);
 }

@@ -1,0 +1,524 @@
+#include "components/controls/EcStatus.h"
+
+#include <cmath>
+
+#include "framework/Bitmaps.h"
+#include "framework/Forms.h"
+#include "framework/GdiDraw.h"
+#include "framework/Themes.h"
+
+namespace {
+
+constexpr int SC_SIZEBOTTOMRIGHT = 61448;
+constexpr int GripWidth = 13;
+
+bool IsThemedBar(const TEcStatusBar* Bar) {
+  return Bar && Bar->VisualStyle() == vsWinXP && ThemeServices()->ThemesEnabled();
+}
+
+void FillSolid(TCanvas* Canvas, const TRect& R, TColor Color) {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Color);
+  Canvas->FillRect(R);
+}
+
+}  // namespace
+
+TEcStatusBar* ParentStatusBar(const TControl* Control) { return dynamic_cast<TEcStatusBar*>(Control->Parent()); }
+
+void PaintStatusBarBackgroundUnder(TCanvas* Canvas, const TControl* Control, const TRect& R) {
+  TEcStatusBar* bar = ParentStatusBar(Control);
+  if (!bar || bar->Width() <= 0 || bar->Height() <= 0) return;
+  TBitmap background(bar->Width(), bar->Height());
+  ThemeServices()->DrawElement(background.Canvas(), {"STATUS", 0, 0}, Rect(0, 0, bar->Width(), bar->Height()));
+  TRect source = R;
+  OffsetRect(source, Control->Left(), Control->Top());
+  Canvas->CopyRect(R, background.Canvas(), source);
+}
+
+bool StatusBarGripHitTest(const TControl* Control, int GripRight, TMessage& Message) {
+  TEcStatusBar* bar = ParentStatusBar(Control);
+  if (!bar) return false;
+  const TPoint p = LParamToPoint(Message.LParam);
+  if (p.X < GripRight - 12) return false;
+  Message.Result = bar->Perform(WM_NCHITTEST, Message.WParam, Message.LParam);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+TEcStatusBar::TEcStatusBar(TComponent* AOwner) : TEcCustomPanel(AOwner) {
+  SetAlign(TAlign::alBottom);
+  ResetBorders();
+}
+
+void TEcStatusBar::ResetBorders() {
+  TEcCustomPanel::SetBorderInner(fsNone);
+  TEcCustomPanel::SetBorderOuter(fsNone);
+  TEcCustomPanel::SetBorderSides(AllSides);
+  SetHeight(19);
+  SetBorderWidth(0);
+}
+
+void TEcStatusBar::SetBorderOuter(TFrameStyleEx Value) {
+  if (Value == BorderOuter()) return;
+  TEcCustomPanel::SetBorderOuter(Value);
+  FAutoStyle = false;
+}
+
+void TEcStatusBar::SetBorderInner(TFrameStyleEx Value) {
+  if (Value == BorderInner()) return;
+  TEcCustomPanel::SetBorderInner(Value);
+  FAutoStyle = false;
+}
+
+void TEcStatusBar::SetBorderSides(TSides Value) {
+  if (Value == BorderSides()) return;
+  TEcCustomPanel::SetBorderSides(Value);
+  FAutoStyle = false;
+}
+
+void TEcStatusBar::Loaded() {
+  TEcCustomPanel::Loaded();
+  if (FAutoStyle) ResetBorders();
+}
+
+void TEcStatusBar::SetShowSizeGrip(bool Value) {
+  FShowSizeGrip = Value;
+  Invalidate();
+}
+
+void TEcStatusBar::SetSimpleStatus(bool Value) {
+  if (!ChangeValue(FSimpleStatus, Value)) return;
+  DisableAlign();
+  try {
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(!Value);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+  Invalidate();
+}
+
+TGradientColors TEcStatusBar::GetGradientColors() const {
+  if (GradientColorStyle() == gcsCustom) return {GradientColorStop(), GradientColorStart()};
+  const TGradientFrameColors colors = GetGradientStyleFrameColors(GradientColorStyle());
+  return {colors.Dark, colors.Light};
+}
+
+bool TEcStatusBar::SizeGripValid() const {
+  const TCustomForm* form = dynamic_cast<const TCustomForm*>(Parent());
+  if (!form) return false;
+  const TFormBorderStyle style = form->BorderStyle();
+  return (style == TFormBorderStyle::bsSizeable || style == TFormBorderStyle::bsSizeToolWin) &&
+         form->WindowState() != TWindowState::wsMaximized;
+}
+
+bool TEcStatusBar::GripActive() const { return FShowSizeGrip && SizeGripValid() && !Designing(); }
+
+TRect TEcStatusBar::SizeGripRect() const { return Rect(Width() - GripWidth, 0, Width(), Height()); }
+
+TRect TEcStatusBar::GetClientRect() const {
+  TRect r = TEcCustomPanel::GetClientRect();
+  if (!ThemeServices()->ThemesAvailable()) {
+    ++r.Bottom;
+    r.Top = FSimpleStatus ? 2 : 1;
+    --r.Left;
+    ++r.Right;
+  } else if (FSimpleStatus) {
+    ++r.Left;
+    ++r.Top;
+    --r.Right;
+  }
+  return r;
+}
+
+void TEcStatusBar::DrawPaneFrame(const TRect& R) {
+  TCanvas* canvas = Canvas();
+  if (IsThemedBar(this)) {
+    ThemeServices()->DrawElement(canvas, {"STATUS", SP_PANE, 0}, R);
+    return;
+  }
+  canvas->Pen()->SetWidth(1);
+  if (FSimpleFrameStyle == fsFlat) PaintCornerlessBox(canvas, R, AdjustColorLuminance(FFlatColor, FFlatColorAdjustment));
+  else PaintFrameStyle(canvas, R, FSimpleFrameStyle);
+}
+
+void TEcStatusBar::Paint() {
+  TCanvas* canvas = Canvas();
+  const bool showSimple = FSimpleStatus && !FSimpleCaption.empty();
+  if (IsThemedBar(this)) {
+    ThemeServices()->DrawElement(canvas, {"STATUS", 0, 0}, Rect(0, 0, Width(), Height()));
+    if (showSimple)
+      ThemeServices()->DrawText(canvas, {"STATUS", SP_PANE, 0}, FSimpleCaption, ClientRect(),
+                                DT_SINGLELINE | DT_VCENTER);
+  } else {
+    TEcCustomPanel::Paint();
+    if (FSimpleStatus) {
+      TRect r = ClientRect();
+      --r.Bottom;
+      DrawPaneFrame(r);
+      r = InsetSides(r, AllSides, 1);
+      if (showSimple) {
+        canvas->Font()->Assign(Font());
+        FillSolid(canvas, r, Color());
+        canvas->TextRect(r, r.Left + 2, r.Top + (r.Height() - canvas->TextHeight("Pp")) / 2, FSimpleCaption);
+      }
+    }
+  }
+  if (GripActive()) PaintSizeGrip();
+}
+
+void TEcStatusBar::PaintSizeGrip() {
+  TCanvas* canvas = Canvas();
+  TRect r = ClientRect();
+  --r.Bottom;
+  if (IsThemedBar(this)) {
+    ThemeServices()->DrawElement(canvas, {"STATUS", SP_GRIPPER, 0}, Rect(r.Right - 20, r.Top, r.Right, r.Bottom));
+    return;
+  }
+  TColor shadow = clBtnShadow, highlight = clBtnHighlight;
+  if (VisualStyle() == vsGradient) {
+    const TGradientFrameColors colors = GetGradientStyleFrameColors(GradientColorStyle());
+    shadow = colors.Frame;
+    highlight = colors.Light;
+  }
+  static const int dots[6][2] = {{6, 13}, {6, 9}, {6, 5}, {10, 9}, {10, 5}, {14, 5}};
+  for (const auto& d : dots) {
+    const int x = r.Right - d[0], y = r.Bottom - d[1];
+    FillSolid(canvas, Rect(x, y, x + 2, y + 2), shadow);
+    FillSolid(canvas, Rect(x + 1, y + 1, x + 3, y + 3), highlight);
+  }
+}
+
+void TEcStatusBar::Resize() {
+  TEcCustomPanel::Resize();
+  int change = 0;
+  if (FFirstResize) FFirstResize = false;
+  else change = Width() - FLastWidth;
+  if (FAutoScalePanes && ControlCount() > 0 && change != 0 && FLastWidth > 0) {
+    const float ratio = static_cast<float>(change) / static_cast<float>(FLastWidth);
+    DisableAlign();
+    try {
+      for (int i = 0; i < ControlCount(); ++i) {
+        TControl* pane = Controls(i);
+        pane->SetWidth(pane->Width() + static_cast<int>(std::nearbyint(ratio * static_cast<float>(pane->Width()))));
+      }
+    } catch (...) {
+      EnableAlign();
+      FLastWidth = Width();
+      throw;
+    }
+    EnableAlign();
+  }
+  FLastWidth = Width();
+}
+
+void TEcStatusBar::WMSetCursor(TMessage& Message) {
+  if (GripActive() && SizeGripRect().Contains(ScreenToClient(GetCursorPos()))) {
+    SetCursor(crSizeNWSE);
+    Message.Result = 1;
+    return;
+  }
+  TEcCustomPanel::WMSetCursor(Message);
+}
+
+void TEcStatusBar::WMLButtonDown(TMessage& Message) {
+  if (GripActive() && SizeGripRect().Contains(LParamToPoint(Message.LParam))) {
+    ReleaseCapture();
+    if (TCustomForm* form = GetParentForm(this)) form->Perform(WM_SYSCOMMAND, SC_SIZEBOTTOMRIGHT);
+    return;
+  }
+  TEcCustomPanel::WMLButtonDown(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Status panes
+
+TEcCustomStatusPane::TEcCustomStatusPane(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetBounds(0, 0, 100, 20);
+  SetParentColor(true);
+  FFillColor = Color();
+  FFontColor = FTextColor = Font()->Color();
+  TEcBlinkingControlsList::Register(this);
+}
+
+TEcCustomStatusPane::~TEcCustomStatusPane() {
+  FFrameLink.Detach();
+  TEcBlinkingControlsList::Unregister(this);
+}
+
+void TEcCustomStatusPane::SetCaptionOffset(int Value) {
+  if (!ChangeValue(FCaptionOffset, Value)) return;
+  Invalidate();
+  AutoSizeToCaption();
+}
+
+void TEcCustomStatusPane::SetAutoSize(bool Value) {
+  if (Value == AutoSize()) return;
+  TGraphicControl::SetAutoSize(Value);
+  AutoSizeToCaption();
+}
+
+void TEcCustomStatusPane::SetDefaultWidth(int Value) {
+  if (ChangeValue(FDefaultWidth, Value)) AutoSizeToCaption();
+}
+
+void TEcCustomStatusPane::SetBlinking(bool Value) {
+  if (!ChangeValue(FBlinking, Value)) return;
+  if (!Value) SetBlinkState(false);
+}
+
+void TEcCustomStatusPane::SetBlinkState(bool On) {
+  FTextColor = On ? FBlinkColor : FFontColor;
+  Repaint();
+}
+
+void TEcCustomStatusPane::SetFillColor(TColor Value) {
+  if (!ChangeValue(FFillColor, Value)) return;
+  FParentFillColor = false;
+  Invalidate();
+}
+
+void TEcCustomStatusPane::SetParentFillColor(bool Value) {
+  if (!ChangeValue(FParentFillColor, Value)) return;
+  if (Parent() && !ComponentState().Contains(TComponentStateFlag::csReading)) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TEcCustomStatusPane::SetTransparent(bool Value) {
+  if (!ChangeValue(FTransparent, Value)) return;
+  if (Value) FControlStyle.Exclude(TControlStyleFlag::csOpaque);
+  else FControlStyle.Include(TControlStyleFlag::csOpaque);
+  Invalidate();
+}
+
+void TEcCustomStatusPane::ApplyFrameController() {
+  const TEcFrameController* controller = FFrameLink.Controller();
+  if (!controller || !controller->FrameVisible()) return;
+  if (FFrameLink.Takes(fcpFrameStyle)) SetFrameStyle(controller->FrameStyle());
+  if (FFrameLink.Takes(fcpFrameColor)) {
+    FFlatColor = controller->FrameColor();
+    FFlatColorAdjustment = 0;
+  }
+  if (FFrameLink.Takes(fcpColor)) SetFillColor(controller->Color());
+  if (FFrameLink.Takes(fcpParentColor)) SetParentColor(controller->ParentColor());
+  Invalidate();
+}
+
+bool TEcCustomStatusPane::ExecuteHint(const String& Hint) {
+  if (!FAutoHint) return false;
+  SetCaption(Hint);
+  return true;
+}
+
+int TEcCustomStatusPane::FrameInset() const {
+  if (FFrameStyle == fsNone) return 0;
+  if (FFrameStyle == fsFlat || FFrameStyle == fsStatus || FFrameStyle == fsPopup) return 1;
+  return 2;
+}
+
+TRect TEcCustomStatusPane::GetTextRect() { return InsetSides(ClientRect(), AllSides, FBorderWidth + FrameInset()); }
+
+int TEcCustomStatusPane::GetCaptionWidth() {
+  if (Caption().empty()) return FDefaultWidth;
+  TCanvas* canvas = MeasureCanvas();
+  canvas->Font()->Assign(Font());
+  TRect r = ClientRect();
+  DrawText(canvas, Caption(), -1, r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+  return r.Width() + 2 * FBorderWidth + FCaptionOffset + 6;
+}
+
+void TEcCustomStatusPane::AutoSizeToCaption() {
+  if (!AutoSize() || ComponentState().Contains(TComponentStateFlag::csReading)) return;
+  SetWidth(GetCaptionWidth());
+}
+
+bool TEcCustomStatusPane::IsUnderSizeGrip(const TRect& R) const {
+  const TEcStatusBar* bar = ParentStatusBar(this);
+  if (!bar || !bar->ShowSizeGrip()) return false;
+  const int right = ClientToScreen(Point(R.Right, 0)).X;
+  return right >= bar->ClientToScreen(Point(bar->ClientRect().Right, 0)).X;
+}
+
+void TEcCustomStatusPane::Loaded() {
+  TGraphicControl::Loaded();
+  FFontColor = FTextColor = Font()->Color();
+  AutoSizeToCaption();
+}
+
+void TEcCustomStatusPane::Paint() {
+  DrawPaneBorder();
+  DrawCaption(Caption());
+}
+
+void TEcCustomStatusPane::DrawPaneBorder() {
+  TCanvas* canvas = Canvas();
+  const TEcStatusBar* bar = ParentStatusBar(this);
+  if (IsThemedBar(bar)) {
+    ThemeServices()->DrawElement(canvas, {"STATUS", SP_PANE, 0}, ClientRect());
+    return;
+  }
+  TRect r = Rect(0, 0, Width(), Height());
+  if (!FTransparent) FillSolid(canvas, r, Color());
+  canvas->Pen()->SetWidth(1);
+  r = InsetSides(r, AllSides, FBorderWidth);
+  if (bar && bar->VisualStyle() == vsGradient) {
+    if (Left() <= bar->BorderWidth()) return;  // the first pane has no separator
+    canvas->Pen()->SetColor(GetGradientStyleFrameColors(bar->GradientColorStyle()).Frame);
+    canvas->MoveTo(r.Left, r.Top + 1);
+    canvas->LineTo(r.Left, r.Bottom - 1);
+    return;
+  }
+  if (FFrameStyle == fsFlat) PaintCornerlessBox(canvas, r, AdjustColorLuminance(FFlatColor, FFlatColorAdjustment));
+  else PaintFrameStyle(canvas, r, FFrameStyle);
+}
+
+int TEcCustomStatusPane::TextTop(const TRect& T) {
+  return T.Top + (T.Height() - Canvas()->TextHeight("Pp")) / 2;
+}
+
+void TEcCustomStatusPane::PrepareTextBackground(const TRect& T) {
+  TCanvas* canvas = Canvas();
+  if (IsThemedBar(ParentStatusBar(this))) {
+    PaintStatusBarBackgroundUnder(canvas, this, T);
+    canvas->Brush()->SetStyle(bsClear);
+  } else if (FTransparent) {
+    canvas->Brush()->SetStyle(bsClear);
+  } else {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(FFillColor);
+  }
+}
+
+void TEcCustomStatusPane::DrawCaption(const String& Text) {
+  TCanvas* canvas = Canvas();
+  canvas->Font()->Assign(Font());
+  canvas->Font()->SetColor(FTextColor);
+  const TRect t = GetTextRect();
+  int x = t.Left + t.Width() / 2;
+  unsigned align = TA_CENTER;
+  if (FAlignment == TAlignment::taLeftJustify) {
+    x = t.Left + FCaptionOffset + 1;
+    align = TA_LEFT;
+  } else if (FAlignment == TAlignment::taRightJustify) {
+    x = t.Right - FCaptionOffset - 1;
+    align = TA_RIGHT;
+  }
+  const int y = TextTop(t);
+  PrepareTextBackground(t);
+  const unsigned oldAlign = SetTextAlign(canvas, align | TA_TOP);
+  if (!Enabled()) {
+    canvas->Font()->SetColor(clBtnHighlight);
+    canvas->TextRect(t, x + 1, y + 1, Text);
+    canvas->Font()->SetColor(clBtnShadow);
+    canvas->Brush()->SetStyle(bsClear);
+  }
+  canvas->TextRect(t, x, y, Text);
+  SetTextAlign(canvas, oldAlign);
+}
+
+void TEcCustomStatusPane::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  FFrameLink.Notification(AComponent, Operation);
+}
+
+void TEcCustomStatusPane::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_ECBLINKQUERY) {
+    Message.Result = FBlinking ? 1 : 0;
+    return;
+  }
+  if (Message.Msg == CM_ECBLINKSTATE) {
+    if (FBlinking) SetBlinkState(Message.WParam == 1);
+    return;
+  }
+  TGraphicControl::WndProc(Message);
+}
+
+void TEcCustomStatusPane::CMTextChanged(TMessage& Message) {
+  TGraphicControl::CMTextChanged(Message);
+  Invalidate();
+  AutoSizeToCaption();
+}
+
+void TEcCustomStatusPane::CMFontChanged(TMessage& Message) {
+  TGraphicControl::CMFontChanged(Message);
+  if (IsLoading()) return;
+  FFontColor = Font()->Color();
+  if (!FBlinking) FTextColor = FFontColor;
+  AutoSizeToCaption();
+}
+
+void TEcCustomStatusPane::CMColorChanged(TMessage& Message) {
+  if (FParentFillColor) FFillColor = Color();
+  TGraphicControl::CMColorChanged(Message);
+}
+
+void TEcCustomStatusPane::CMParentColorChanged(TMessage& Message) {
+  TGraphicControl::CMParentColorChanged(Message);
+  if (FParentFillColor) FFillColor = Color();
+  Invalidate();
+}
+
+void TEcCustomStatusPane::CMMouseEnter(TMessage& Message) {
+  if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) TGraphicControl::CMMouseEnter(Message);
+}
+
+void TEcCustomStatusPane::WMNCHitTest(TMessage& Message) {
+  TGraphicControl::WMNCHitTest(Message);
+  const TEcStatusBar* bar = ParentStatusBar(this);
+  if (!bar || !IsUnderSizeGrip(ClientRect())) return;
+  StatusBarGripHitTest(this, bar->ClientToScreen(Point(bar->ClientRect().Right, 0)).X, Message);
+}
+
+// ---------------------------------------------------------------------------
+// Field status
+
+void TEcCustomFieldStatus::SetFieldLabel(const String& Value) {
+  if (!ChangeValue(FFieldLabel, Value)) return;
+  Invalidate();
+  AutoSizeToCaption();
+}
+
+int TEcCustomFieldStatus::LabelWidth() {
+  TCanvas* canvas = MeasureCanvas();
+  canvas->Font()->Assign(Font());
+  return canvas->TextWidth(FFieldLabel);
+}
+
+int TEcCustomFieldStatus::GetCaptionWidth() {
+  return TEcCustomStatusPane::GetCaptionWidth() + LabelWidth() + 2 * CaptionOffset();
+}
+
+TRect TEcCustomFieldStatus::GetTextRect() {
+  TRect r = TEcCustomStatusPane::GetTextRect();
+  if (!FFieldLabel.empty()) r.Left += LabelWidth() + 2 * CaptionOffset();
+  return r;
+}
+
+void TEcCustomFieldStatus::DrawCaption(const String& Text) {
+  TEcCustomStatusPane::DrawCaption(Text);
+  if (FFieldLabel.empty()) return;
+  TCanvas* canvas = Canvas();
+  TRect l = TEcCustomStatusPane::GetTextRect();
+  l.Right = l.Left + LabelWidth() + CaptionOffset() + 2;
+  canvas->Font()->Assign(Font());
+  if (Transparent()) canvas->Brush()->SetStyle(bsClear);
+  else {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(FillColor());
+  }
+  const unsigned oldAlign = SetTextAlign(canvas, TA_LEFT | TA_TOP);
+  const int y = TextTop(l);
+  if (!Enabled()) {
+    canvas->Font()->SetColor(clBtnHighlight);
+    canvas->TextRect(l, l.Left + CaptionOffset() + 2, y + 1, FFieldLabel);
+    canvas->Font()->SetColor(clBtnShadow);
+    canvas->Brush()->SetStyle(bsClear);
+  } else {
+    canvas->Font()->SetColor(FFieldLabelColor);
+  }
+  canvas->TextRect(l, l.Left + CaptionOffset() + 1, y, FFieldLabel);
+  SetTextAlign(canvas, oldAlign);
+}

@@ -1,0 +1,254 @@
+#include "components/controls/EcStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/Bitmaps.h"
+#include "framework/Forms.h"
+#include "framework/GdiDraw.h"
+#include "framework/Themes.h"
+
+namespace {
+
+class EcStatus : public ::testing::Test {
+protected:
+  void SetUp() override { ThemeServices()->SetThemesEnabled(false); }
+  void TearDown() override { ThemeServices()->SetThemesEnabled(true); }
+
+  TCanvas* Paint(TControl& Control) {
+    FSurface = std::make_unique<TBitmap>(Control.Width(), Control.Height());
+    FSurface->Canvas()->Brush()->SetColor(clFuchsia);
+    FSurface->Canvas()->FillRect(Rect(0, 0, Control.Width(), Control.Height()));
+    Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(FSurface->Canvas()));
+    return FSurface->Canvas();
+  }
+  int Count(TCanvas* C, const TRect& R, TColor Color) {
+    int n = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x) n += C->Pixels(x, y) == ColorToRGB(Color);
+    return n;
+  }
+  int TextWidth(TControl& Control, const String& Text) {
+    TBitmap b(1, 1);
+    b.Canvas()->Font()->Assign(Control.Font());
+    TRect r = Rect(0, 0, 100, 20);
+    DrawText(b.Canvas(), Text, -1, r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    return r.Width();
+  }
+
+  std::unique_ptr<TBitmap> FSurface;
+};
+
+class TCountingPane : public TEcStatusPane {
+public:
+  using TEcStatusPane::TEcStatusPane;
+  void Invalidate() override {
+    ++Invalidations;
+    TEcStatusPane::Invalidate();
+  }
+  int Invalidations = 0;
+};
+
+}  // namespace
+
+TEST_F(EcStatus, BarDefaultsAndAutoStyle) {
+  TEcStatusBar bar(nullptr);
+  EXPECT_EQ(bar.Align(), TAlign::alBottom);
+  EXPECT_EQ(bar.Height(), 19);
+  EXPECT_EQ(bar.BorderOuter(), fsNone);
+  bar.SetBorderOuter(fsNone);
+  EXPECT_TRUE(bar.AutoStyle());
+  bar.SetBorderOuter(fsLowered);
+  EXPECT_FALSE(bar.AutoStyle());
+  bar.ResetBorders();
+  EXPECT_EQ(bar.BorderOuter(), fsNone);
+  EXPECT_FALSE(bar.AutoStyle());
+  EXPECT_EQ(bar.GetGradientColors().Start, DarkerColor(clBtnFace, 20));
+  bar.SetGradientColorStyle(gcsCustom);
+  EXPECT_EQ(bar.GetGradientColors().Start, bar.GradientColorStop());
+}
+
+TEST_F(EcStatus, SizeGripOnlyOnSizeableNormalForms) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  TEcStatusBar* bar = new TEcStatusBar(&form);
+  bar->SetParent(&form);
+  EXPECT_TRUE(bar->SizeGripValid());
+  bar->SetWidth(300);
+  TCanvas* c = Paint(*bar);
+  const int r = bar->ClientRect().Right, b = bar->ClientRect().Bottom - 1;
+  EXPECT_EQ(c->Pixels(r - 6, b - 13), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(c->Pixels(r - 4, b - 11), ColorToRGB(clBtnHighlight));
+  form.SetBorderStyle(TFormBorderStyle::bsDialog);
+  EXPECT_FALSE(bar->SizeGripValid());
+  c = Paint(*bar);
+  EXPECT_EQ(c->Pixels(r - 6, b - 13), ColorToRGB(clBtnFace));
+  form.SetBorderStyle(TFormBorderStyle::bsSizeable);
+  form.SetWindowState(TWindowState::wsMaximized);
+  EXPECT_FALSE(bar->SizeGripValid());
+}
+
+TEST_F(EcStatus, AutoScalePanesWidensThemInProportion) {
+  TEcStatusBar bar(nullptr);
+  bar.SetShowSizeGrip(false);
+  bar.SetAlign(TAlign::alNone);
+  bar.SetBounds(0, 0, 400, 19);
+  bar.SetAutoScalePanes(true);
+  TEcStatusPane pane(nullptr);
+  pane.SetParent(&bar);
+  pane.SetBounds(0, 0, 200, 19);
+  bar.SetWidth(500);
+  EXPECT_EQ(pane.Width(), 250);
+  pane.SetParent(nullptr);
+}
+
+TEST_F(EcStatus, SimpleStatusHidesThePanes) {
+  TEcStatusBar bar(nullptr);
+  TEcStatusPane pane(nullptr);
+  pane.SetParent(&bar);
+  bar.SetSimpleStatus(true);
+  EXPECT_FALSE(pane.Visible());
+  bar.SetSimpleCaption("Ready");
+  bar.SetWidth(200);
+  TCanvas* c = Paint(bar);
+  EXPECT_GT(Count(c, Rect(0, 0, 80, 19), clWindowText), 0);
+  bar.SetSimpleStatus(false);
+  EXPECT_TRUE(pane.Visible());
+  pane.SetParent(nullptr);
+}
+
+TEST_F(EcStatus, SameCaptionRepaintsOnce) {
+  TCountingPane pane(nullptr);
+  pane.Invalidations = 0;
+  pane.SetCaption("Mods");
+  const int once = pane.Invalidations;
+  EXPECT_GT(once, 0);
+  pane.SetCaption("Mods");
+  EXPECT_EQ(pane.Invalidations, once);
+}
+
+TEST_F(EcStatus, AutoWidthFollowsTheCaption) {
+  TEcStatusPane pane(nullptr);
+  pane.SetAutoSize(true);
+  EXPECT_EQ(pane.Width(), 40);
+  pane.SetCaption("Building lists");
+  EXPECT_EQ(pane.Width(), TextWidth(pane, "Building lists") + 2 * 1 + 2 + 6);
+  pane.SetCaption("");
+  EXPECT_EQ(pane.Width(), 40);
+  pane.SetDefaultWidth(55);
+  EXPECT_EQ(pane.Width(), 55);
+
+  TEcFieldStatus field(nullptr);
+  field.SetFieldLabel("Lines:");
+  field.SetCaption("0");
+  field.SetAutoSize(true);
+  TBitmap b(1, 1);
+  b.Canvas()->Font()->Assign(field.Font());
+  EXPECT_EQ(field.Width(), TextWidth(field, "0") + 2 + 2 + 6 + b.Canvas()->TextWidth("Lines:") + 4);
+}
+
+TEST_F(EcStatus, FillColourFollowsColourUntilSetItself) {
+  TEcStatusPane pane(nullptr);
+  pane.SetColor(clYellow);
+  EXPECT_EQ(pane.FillColor(), clYellow);
+  pane.SetFillColor(clAqua);
+  EXPECT_FALSE(pane.ParentFillColor());
+  pane.SetColor(clLime);
+  EXPECT_EQ(pane.FillColor(), clAqua);
+  TEcPanel parent(nullptr);
+  parent.SetColor(clRed);
+  pane.SetParent(&parent);
+  pane.SetParentFillColor(true);
+  pane.SetParentColor(true);
+  EXPECT_EQ(pane.FillColor(), clRed);
+  pane.SetParent(nullptr);
+}
+
+TEST_F(EcStatus, FramesTextAndFieldLabelArePainted) {
+  TEcFieldStatus field(nullptr);
+  field.SetBounds(0, 0, 120, 20);
+  field.SetFlatColorAdjustment(0);
+  field.SetFieldLabel("Lines:");
+  field.SetFieldLabelColor(clRed);
+  field.SetCaption("42");
+  TCanvas* c = Paint(field);
+  EXPECT_EQ(c->Pixels(1, 5), ColorToRGB(clBtnShadow));   // flat frame inside the border width
+  EXPECT_EQ(c->Pixels(1, 1), clFuchsia);                   // without its corner
+  EXPECT_GT(Count(c, Rect(2, 2, 60, 18), clRed), 0);
+  EXPECT_GT(Count(c, Rect(30, 2, 118, 18), clWindowText), 0);
+  field.SetEnabled(false);
+  c = Paint(field);
+  EXPECT_EQ(Count(c, Rect(2, 2, 118, 18), clRed), 0);
+  EXPECT_GT(Count(c, Rect(2, 2, 118, 18), clBtnHighlight), 0);
+  EXPECT_GT(Count(c, Rect(2, 2, 118, 18), clBtnShadow), 0);
+}
+
+TEST_F(EcStatus, GradientBarDrawsSeparatorsButNotBeforeTheFirstPane) {
+  TEcStatusBar bar(nullptr);
+  bar.SetVisualStyle(vsGradient);
+  TEcStatusPane first(nullptr), second(nullptr);
+  first.SetParent(&bar);
+  second.SetParent(&bar);
+  first.SetBounds(0, 0, 50, 19);
+  second.SetBounds(60, 0, 50, 19);
+  const TColor frame = GetGradientStyleFrameColors(gcsSystem).Frame;
+  EXPECT_EQ(Count(Paint(first), Rect(0, 0, 50, 19), frame), 0);
+  EXPECT_GT(Count(Paint(second), Rect(1, 0, 2, 19), frame), 0);
+  first.SetParent(nullptr);
+  second.SetParent(nullptr);
+}
+
+TEST_F(EcStatus, BlinkingFollowsTheSharedTimer) {
+  TEcStatusPane pane(nullptr);
+  pane.Font()->SetColor(clBlack);
+  pane.SetBlinkColor(clRed);
+  TEcBlinkingControlsList* list = TEcBlinkingControlsList::Instance();
+  list->SetIntervalOn(200);
+  list->SetIntervalOff(800);
+  EXPECT_EQ(pane.BlinkIntervalOn(), 200u);
+  const bool wasOn = list->PhaseOn();
+  list->Tick();  // not blinking: not involved
+  EXPECT_EQ(pane.CurrentTextColor(), clBlack);
+  pane.SetBlinking(true);
+  if (list->PhaseOn()) list->Tick();
+  list->Tick();
+  EXPECT_TRUE(list->PhaseOn());
+  EXPECT_EQ(list->CurrentInterval(), 200u);
+  EXPECT_EQ(pane.CurrentTextColor(), clRed);
+  list->Tick();
+  EXPECT_EQ(list->CurrentInterval(), 800u);
+  EXPECT_EQ(pane.CurrentTextColor(), clBlack);
+  list->Tick();
+  pane.SetBlinking(false);
+  EXPECT_EQ(pane.CurrentTextColor(), clBlack);
+  (void)wasOn;
+  list->SetIntervalOn(500);
+  list->SetIntervalOff(500);
+}
+
+TEST_F(EcStatus, TheBlinkListLivesAsLongAsItsControls) {
+  ASSERT_FALSE(TEcBlinkingControlsList::Exists());
+  {
+    TEcStatusPane pane(nullptr);
+    EXPECT_TRUE(TEcBlinkingControlsList::Exists());
+    EXPECT_EQ(TEcBlinkingControlsList::Instance()->Count(), 1);
+  }
+  EXPECT_FALSE(TEcBlinkingControlsList::Exists());
+}
+
+TEST_F(EcStatus, FrameControllerAndAutoHint) {
+  TEcFrameController controller(nullptr);
+  controller.SetFrameVisible(true);
+  controller.SetFrameStyle(fsLowered);
+  controller.SetColor(clYellow);
+  TEcStatusPane pane(nullptr);
+  pane.SetFrameController(&controller);
+  EXPECT_EQ(pane.FrameStyle(), fsLowered);
+  EXPECT_EQ(pane.FillColor(), clYellow);
+  EXPECT_FALSE(pane.ParentFillColor());
+  EXPECT_FALSE(pane.ExecuteHint("Launch rFactor"));
+  pane.SetAutoHint(true);
+  EXPECT_TRUE(pane.ExecuteHint("Launch rFactor"));
+  EXPECT_EQ(pane.Caption(), "Launch rFactor");
+}
