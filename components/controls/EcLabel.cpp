@@ -1,0 +1,418 @@
+#include "components/controls/EcLabel.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "framework/Forms.h"
+#include "framework/GdiDraw.h"
+#include "framework/Shell.h"
+
+namespace {
+
+int Round(double Value) { return static_cast<int>(std::nearbyint(Value)); }
+
+}  // namespace
+
+TEcLabel::TEcLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle.Include(TControlStyleFlag::csOpaque);
+  SetAutoSize(true);
+  TEcBlinkingControlsList::Register(this);
+  SetColor(clBtnFace);
+  SetParentColor(true);
+  FFontColor = FTextColor = Font()->Color();
+  SetBounds(0, 0, 65, 17);
+}
+
+TEcLabel::~TEcLabel() {
+  FFrameLink.Detach();
+  TEcBlinkingControlsList::Unregister(this);
+}
+
+void TEcLabel::SetAutoSize(bool Value) {
+  if (Value == AutoSize()) return;
+  TGraphicControl::SetAutoSize(Value);
+  AdjustBounds();
+}
+
+void TEcLabel::SetTransparent(bool Value) {
+  if (!ChangeValue(FTransparent, Value)) return;
+  if (Value) FControlStyle.Exclude(TControlStyleFlag::csOpaque);
+  else FControlStyle.Include(TControlStyleFlag::csOpaque);
+  Invalidate();
+}
+
+void TEcLabel::UseVerdanaUnlessTrueType() {
+  if (!IsTrueTypeFont(Font())) Font()->SetName("Verdana");
+}
+
+void TEcLabel::SetAngle(int Value) {
+  Value %= 360;
+  if (Value < 0) Value += 360;
+  if (!ChangeValue(FAngle, Value)) return;
+  if (!IsLoading() && Value != 0) UseVerdanaUnlessTrueType();
+  if (Value != 0 && FRotation == roNone) FRotation = roFlat;
+  AdjustBounds();
+  Repaint();
+}
+
+void TEcLabel::SetRotation(TRotation Value) {
+  if (!ChangeValue(FRotation, Value)) return;
+  if (!IsLoading() && Value != roNone) UseVerdanaUnlessTrueType();
+  if (Value != roCurve) FAngle = 0;
+  if (Value == roFlat) FCenterPoint = cpCenter;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TEcLabel::SetCondenseCaption(TEcCondenseCaption Value) {
+  if (!ChangeValue(FCondenseCaption, Value)) return;
+  if (Value != ccNone) SetAutoSize(false);
+  Invalidate();
+}
+
+void TEcLabel::SetFlyByEnabled(bool Value) {
+  if (!ChangeValue(FFlyByEnabled, Value)) return;
+  if (!Value && FFlyingBy) {
+    FFlyingBy = false;
+    Font()->SetColor(FSavedFlyByColor);
+  }
+}
+
+void TEcLabel::SetBlinking(bool Value) {
+  if (!ChangeValue(FBlinking, Value)) return;
+  if (!Value) SetBlinkState(false);
+}
+
+void TEcLabel::SetBlinkState(bool On) {
+  FTextColor = On ? FBlinkColor : FFontColor;
+  Repaint();
+}
+
+void TEcLabel::ApplyFrameController() {
+  const TEcFrameController* controller = FFrameLink.Controller();
+  if (!controller || !controller->FrameVisible()) return;
+  if (FFrameLink.Takes(fcpFrameStyle)) FBorderOuter = controller->FrameStyle();
+  if (FFrameLink.Takes(fcpFrameSides)) FBorderSides = controller->FrameSides();
+  if (FFrameLink.Takes(fcpFrameColor)) {
+    FFlatColor = controller->FrameColor();
+    FFlatColorAdjustment = 0;
+  }
+  if (FFrameLink.Takes(fcpColor)) SetColor(controller->Color());
+  if (FFrameLink.Takes(fcpParentColor)) SetParentColor(controller->ParentColor());
+  if (FFrameLink.Takes(fcpColor)) {
+    FBorderHighlight = LighterColor(controller->Color(), 100);
+    FBorderShadow = DarkerColor(controller->Color(), 50);
+  }
+  Invalidate();
+}
+
+void TEcLabel::AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const {
+  if (IncludeBorderWidth) R = InsetSides(R, FBorderSides, FBorderWidth);
+  R = InsetSides(R, FBorderSides, FrameStyleWidth(FBorderOuter, FBevelWidth));
+  R = InsetSides(R, FBorderSides, FrameStyleWidth(FBorderInner, FBevelWidth));
+}
+
+void TEcLabel::GetTextBounds(TRect& R) const {
+  const int frame = FrameStyleWidth(FBorderOuter, FBevelWidth) + FrameStyleWidth(FBorderInner, FBevelWidth) +
+                    FBorderWidth;
+  int width = R.Width(), height = R.Height();
+  if (FBorderSides.Contains(sdLeft)) width += frame;
+  if (FBorderSides.Contains(sdRight)) width += frame;
+  if (FBorderSides.Contains(sdTop)) height += frame;
+  if (FBorderSides.Contains(sdBottom)) height += frame;
+  const bool rotated = FRotation == roFlat && FAngle != 0 && FAngle != 180;
+  if (FTextStyle == tsShadow) {
+    const int extra = rotated ? FShadowDepth / 2 : (FRotation == roNone ? FShadowDepth : 0);
+    width += extra;
+    height += extra;
+  }
+  if (rotated) {
+    double d = (FAngle % 90) * std::numbers::pi / 180;
+    if (FAngle == 90 || FAngle == 270) d += std::numbers::pi / 2;
+    const int w = Round(std::cos(d) * width + std::sin(d) * height);
+    const int h = Round(std::sin(d) * width + std::cos(d) * height);
+    width = w;
+    height = h;
+  }
+  R = Bounds(R.Left, R.Top, width, height);
+}
+
+unsigned TEcLabel::TextFlags() const {
+  unsigned flags = DT_EXPANDTABS;
+  if (FAlignment == TAlignment::taRightJustify) flags |= DT_RIGHT;
+  else if (FAlignment == TAlignment::taCenter) flags |= DT_CENTER;
+  if (FWordWrap) flags |= DT_WORDBREAK;
+  if (!FShowAccelChar) flags |= DT_NOPREFIX;
+  if (FCondenseCaption == ccAtEnd) flags |= DT_END_ELLIPSIS;
+  else if (FCondenseCaption == ccWithinPath) flags |= DT_PATH_ELLIPSIS;
+  return flags;
+}
+
+void TEcLabel::AdjustBounds() {
+  if (!AutoSize() || ComponentState().Contains(TComponentStateFlag::csReading) || IsLoading()) return;
+  TRect r = Rect(0, 0, Width(), Height());
+  AdjustRectForBorders(r, true);
+  OffsetRect(r, -r.Left, -r.Top);
+  TCanvas* canvas = MeasureCanvas();
+  canvas->Font()->Assign(Font());
+  if (!FWordWrap) r.Right = 0x7FFF;
+  DrawText(canvas, Caption(), -1, r, (TextFlags() & ~(DT_RIGHT | DT_CENTER)) | DT_CALCRECT);
+  GetTextBounds(r);
+  int left = Left();
+  if (FAlignment == TAlignment::taRightJustify) left = Left() + Width() - r.Width();
+  SetBounds(left, Top(), r.Width(), r.Height());
+}
+
+void TEcLabel::Loaded() {
+  TGraphicControl::Loaded();
+  if (FRotation == roNone && FAngle != 0) FRotation = roFlat;
+  if (FRotation != roNone) UseVerdanaUnlessTrueType();
+  FFontColor = FTextColor = Font()->Color();
+  AdjustBounds();
+}
+
+void TEcLabel::Paint() {
+  TCanvas* canvas = Canvas();
+  TOuterInnerBorder border;
+  border.Outer = FBorderOuter;
+  border.Inner = FBorderInner;
+  border.BorderWidth = FBorderWidth;
+  border.Sides = FBorderSides;
+  border.BevelWidth = FBevelWidth;
+  border.BorderColor = FBorderColor;
+  border.Highlight = FBorderHighlight;
+  border.Shadow = FBorderShadow;
+  border.FlatColor = FFlatColor;
+  border.FlatColorAdjustment = FFlatColorAdjustment;
+  border.ControlColor = Color();
+  border.ParentColor = Parent() ? Parent()->Color() : Color();
+  border.Transparent = FTransparent;
+  const TRect r = PaintOuterInnerBorder(canvas, Rect(0, 0, Width(), Height()), border);
+  if (!FTransparent) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(r);
+  }
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->Assign(Font());
+  if (FRotation == roCurve) return PaintCurvedText();
+  TRect t = Rect(0, 0, Width(), Height());
+  AdjustRectForBorders(t, true);
+  t = InsetSides(t, AllSides, FTextMargin);
+  if (FRotation == roFlat) PaintRotatedText(t);
+  else PaintStraightText(t);
+}
+
+void TEcLabel::DrawWithEffects(const TDrawAt& DrawAt, int ShadowOffset) {
+  if (!Enabled()) {
+    DrawAt(1, 1, clBtnHighlight);
+    DrawAt(0, 0, clBtnShadow);
+    return;
+  }
+  switch (FTextStyle) {
+    case tsRaised:
+      if (!FLightTextStyle) DrawAt(1, 1, FShadowColor);
+      DrawAt(-1, -1, FHighlightColor);
+      break;
+    case tsRecessed:
+      DrawAt(1, 1, FHighlightColor);
+      if (!FLightTextStyle) DrawAt(-1, -1, FShadowColor);
+      break;
+    case tsShadow: DrawAt(ShadowOffset, ShadowOffset, FShadowColor); break;
+    case tsNormal: break;
+  }
+  DrawAt(0, 0, FTextColor);
+}
+
+void TEcLabel::PaintStraightText(TRect T) {
+  TCanvas* canvas = Canvas();
+  const unsigned flags = TextFlags();
+  if (FLayout != TEcTextLayout::tlTop) {
+    TRect measured = T;
+    DrawText(canvas, Caption(), -1, measured, flags | DT_CALCRECT);
+    const int free = T.Height() - measured.Height();
+    OffsetRect(T, 0, FLayout == TEcTextLayout::tlBottom ? free : free / 2);
+  }
+  if (FTextStyle == tsShadow) {
+    if (FAlignment == TAlignment::taRightJustify) OffsetRect(T, -FShadowDepth, 0);
+    if (FLayout == TEcTextLayout::tlBottom) OffsetRect(T, 0, -FShadowDepth);
+  }
+  DrawWithEffects(
+      [&](int dx, int dy, TColor color) {
+        TRect r = T;
+        OffsetRect(r, dx, dy);
+        canvas->Font()->SetColor(color);
+        DrawText(canvas, Caption(), -1, r, flags);
+      },
+      FShadowDepth);
+}
+
+void TEcLabel::PaintRotatedText(const TRect& T) {
+  TCanvas* canvas = Canvas();
+  const int h = canvas->TextHeight("Pp");
+  const int e = FTextStyle == tsShadow ? FShadowDepth / 2 : 0;
+  const int w = canvas->TextWidth(Caption());
+  const int g = w + e;
+  int x = Width() / 2, y = Height() / 2;
+  unsigned align = TA_BASELINE | TA_LEFT;
+  const bool centred = FAlignment == TAlignment::taCenter, right = FAlignment == TAlignment::taRightJustify;
+  switch (FAngle) {
+    case 0:
+      align = TA_TOP | (centred ? TA_CENTER : TA_LEFT);
+      if (!centred) x = right ? T.Right - w - 2 * e : T.Left + e;
+      y -= (h + e) / 2;
+      break;
+    case 90:
+      x += Round(h / 4.0);
+      y = centred ? T.Bottom - (T.Bottom - g) / 2 : right ? T.Top + g + e : T.Bottom - e;
+      break;
+    case 180:
+      x = centred ? T.Right - (T.Right - g) / 2 : right ? T.Left + g : T.Right - e;
+      y -= (h + e) / 4;
+      break;
+    case 270:
+      x -= Round(h / 4.0);
+      y = centred ? (T.Bottom - g) / 2 : right ? T.Bottom - g - e : T.Top + e;
+      break;
+    default: {
+      const double r = FAngle * std::numbers::pi / 180 + std::numbers::pi / 2;
+      x -= Round(std::cos(r) * h / 4);
+      y += Round(std::sin(r) * h / 4);
+      align = TA_BASELINE | TA_CENTER;
+      break;
+    }
+  }
+  const auto rotated = MakeRotatedFontHandle(Font(), FAngle);
+  canvas->Font()->Assign(rotated.get());
+  const unsigned oldAlign = SetTextAlign(canvas, align);
+  DrawWithEffects(
+      [&](int dx, int dy, TColor color) {
+        canvas->Font()->SetColor(color);
+        canvas->TextOut(x - e + dx, y - e + dy, Caption());
+      },
+      2 * e);
+  SetTextAlign(canvas, oldAlign);
+}
+
+void TEcLabel::PaintCurvedText() {
+  TCanvas* canvas = Canvas();
+  const int bw = FBorderWidth, w = Width(), hgt = Height();
+  struct TCentre {
+    int X, Y, RX, RY;
+  };
+  const TCentre centres[] = {
+      {bw, bw, w - 2 * bw, hgt - 2 * bw},                       // upper left
+      {w / 2, bw, w / 2 - 2 * bw, hgt - 2 * bw},                 // upper centre
+      {w - bw, bw, w - 2 * bw, hgt - 2 * bw},                   // upper right
+      {bw, hgt / 2, w - 2 * bw, hgt / 2 - 2 * bw},               // left centre
+      {w / 2, hgt / 2, w / 2 - 2 * bw, hgt / 2 - 2 * bw},        // centre
+      {w - bw, hgt / 2, w - 2 * bw, hgt / 2 - 2 * bw},           // right centre
+      {bw, hgt - bw, w - 2 * bw, hgt - 2 * bw},                 // lower left
+      {w / 2, hgt - bw, w / 2 - 2 * bw, hgt - 2 * bw},           // lower centre
+      {w - bw, hgt - bw, w - 2 * bw, hgt - 2 * bw}};            // lower right
+  const TCentre c = centres[FCenterPoint];
+  // An ellipse without width has no room for a single character.
+  if (c.RX <= 0) return;
+  const int h = canvas->TextHeight("Yy");
+  const double step = (canvas->TextWidth("w") + 2) / static_cast<double>(c.RX);
+  const unsigned oldAlign = SetTextAlign(canvas, TA_BASELINE | TA_CENTER);
+  double a = FAngle * std::numbers::pi / 180;
+  for (char ch : Caption()) {
+    const int x = c.X - Round((c.RX - h) * std::sin(a)), y = c.Y - Round((c.RY - h) * std::cos(a));
+    const auto rotated = MakeRotatedFontHandle(Font(), 0);
+    rotated->SetOrientation(Round(a * 1800 / std::numbers::pi));
+    canvas->Font()->Assign(rotated.get());
+    DrawWithEffects(
+        [&](int dx, int dy, TColor color) {
+          canvas->Font()->SetColor(color);
+          canvas->TextOut(x + dx, y + dy, String(1, ch));
+        },
+        FShadowDepth);
+    a -= step;
+  }
+  SetTextAlign(canvas, oldAlign);
+}
+
+void TEcLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  FFrameLink.Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+void TEcLabel::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_ECBLINKQUERY) {
+    Message.Result = FBlinking ? 1 : 0;
+    return;
+  }
+  if (Message.Msg == CM_ECBLINKSTATE) {
+    if (FBlinking) SetBlinkState(Message.WParam == 1);
+    return;
+  }
+  TGraphicControl::WndProc(Message);
+}
+
+void TEcLabel::CMFontChanged(TMessage& Message) {
+  TGraphicControl::CMFontChanged(Message);
+  if (IsLoading()) return;
+  if (!FBlinking) FFontColor = FTextColor = Font()->Color();
+  if (FAngle != 0 && !IsTrueTypeFont(Font())) FAngle = 0;
+  AdjustBounds();
+}
+
+void TEcLabel::CMTextChanged(TMessage& Message) {
+  TGraphicControl::CMTextChanged(Message);
+  AdjustBounds();
+  Repaint();
+}
+
+void TEcLabel::CMMouseEnter(TMessage& Message) {
+  TGraphicControl::CMMouseEnter(Message);
+  if (Designing() || !FFlyByEnabled || FFlyingBy) return;
+  FFlyingBy = true;
+  FSavedFlyByColor = Font()->Color();
+  Font()->SetColor(FFlyByColor);
+}
+
+void TEcLabel::CMMouseLeave(TMessage& Message) {
+  TGraphicControl::CMMouseLeave(Message);
+  if (!FFlyingBy) return;
+  FFlyingBy = false;
+  Font()->SetColor(FSavedFlyByColor);
+}
+
+// ---------------------------------------------------------------------------
+// Link label
+
+TEcURLLabel::TEcURLLabel(TComponent* AOwner) : TEcLabel(AOwner) {
+  Screen->SetCursors(crEcHandPoint, LoadCursor(nullptr, IDC_HAND));
+  SetCursor(crEcHandPoint);
+  Font()->SetColor(clHighlight);
+  Font()->SetStyle(Font()->Style() + TFontStyles{fsUnderline});
+}
+
+void TEcURLLabel::UpdateLinkColor() { Font()->SetColor(FVisited ? FVisitedColor : FUnvisitedColor); }
+
+void TEcURLLabel::SetVisited(bool Value) {
+  if (!ChangeValue(FVisited, Value)) return;
+  UpdateLinkColor();
+  Invalidate();
+}
+
+void TEcURLLabel::SetVisitedColor(TColor Value) {
+  if (!ChangeValue(FVisitedColor, Value)) return;
+  UpdateLinkColor();
+  Invalidate();
+}
+
+void TEcURLLabel::SetUnvisitedColor(TColor Value) {
+  if (!ChangeValue(FUnvisitedColor, Value)) return;
+  UpdateLinkColor();
+  Invalidate();
+}
+
+void TEcURLLabel::Click() {
+  TEcLabel::Click();
+  const String target = Trim(FURL).empty() ? Caption() : FURL;
+  if (Trim(target).empty()) return;
+  if (ShellOpen(target)) SetVisited(true);
+}

@@ -1,0 +1,211 @@
+#pragma once
+// Labels and link labels. The label adds a composite frame, text effects
+// (raised, recessed, shadowed), text rotated by any angle or set along an
+// ellipse, caption condensing with an ellipsis, a fly-by colour while the
+// mouse is over it, blinking in a second colour and the frame controller.
+// The link label opens its URL (or its caption) through the desktop's shell
+// when clicked and then shows itself visited.
+
+#include <functional>
+
+#include "components/controls/EcBlink.h"
+#include "components/controls/EcCommon.h"
+#include "components/controls/EcFrameController.h"
+#include "framework/Controls.h"
+
+enum class TEcTextLayout { tlTop, tlCenter, tlBottom };
+enum TRotation { roNone, roFlat, roCurve };
+enum TCenterPoint {
+  cpUpperLeft, cpUpperCenter, cpUpperRight, cpLeftCenter, cpCenter, cpRightCenter, cpLowerLeft, cpLowerCenter,
+  cpLowerRight
+};
+enum TEcCondenseCaption { ccNone, ccAtEnd, ccWithinPath };
+
+class TEcLabel : public TGraphicControl, public IEcFrameControlled, public IEcFrameControllerTarget {
+public:
+  explicit TEcLabel(TComponent* AOwner);
+  ~TEcLabel() override;
+
+  // --- the framework label's settings ---
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value) { Resizes(FAlignment, Value); }
+  void SetAutoSize(bool Value) override;
+  TEcTextLayout Layout() const { return FLayout; }
+  virtual void SetLayout(TEcTextLayout Value) { Invalidates(FLayout, Value); }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value) { Resizes(FWordWrap, Value); }
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool Value) { Resizes(FShowAccelChar, Value); }
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value) { FFocusControl = Value; }
+
+  int Angle() const { return FAngle; }
+  // Kept in 0..359; a non-zero angle turns straight text into rotated text.
+  virtual void SetAngle(int Value);
+  TRotation Rotation() const { return FRotation; }
+  virtual void SetRotation(TRotation Value);
+  TCenterPoint CenterPoint() const { return FCenterPoint; }
+  virtual void SetCenterPoint(TCenterPoint Value) { Invalidates(FCenterPoint, Value); }
+  TTextStyle TextStyle() const { return FTextStyle; }
+  virtual void SetTextStyle(TTextStyle Value) { Resizes(FTextStyle, Value); }
+  bool LightTextStyle() const { return FLightTextStyle; }
+  virtual void SetLightTextStyle(bool Value) { Invalidates(FLightTextStyle, Value); }
+  TColor HighlightColor() const { return FHighlightColor; }
+  virtual void SetHighlightColor(TColor Value) { Invalidates(FHighlightColor, Value); }
+  TColor ShadowColor() const { return FShadowColor; }
+  virtual void SetShadowColor(TColor Value) { Invalidates(FShadowColor, Value); }
+  int ShadowDepth() const { return FShadowDepth; }
+  virtual void SetShadowDepth(int Value) { Resizes(FShadowDepth, Value); }
+  int TextMargin() const { return FTextMargin; }
+  virtual void SetTextMargin(int Value) { Invalidates(FTextMargin, Value); }
+  TEcCondenseCaption CondenseCaption() const { return FCondenseCaption; }
+  // Condensing turns AutoSize off.
+  virtual void SetCondenseCaption(TEcCondenseCaption Value);
+  bool FlyByEnabled() const { return FFlyByEnabled; }
+  virtual void SetFlyByEnabled(bool Value);
+  TColor FlyByColor() const { return FFlyByColor; }
+  virtual void SetFlyByColor(TColor Value) { Invalidates(FFlyByColor, Value); }
+  bool Blinking() const { return FBlinking; }
+  virtual void SetBlinking(bool Value);
+  TColor BlinkColor() const { return FBlinkColor; }
+  virtual void SetBlinkColor(TColor Value) { Invalidates(FBlinkColor, Value); }
+  // Shared by every label and status pane.
+  unsigned BlinkIntervalOn() const { return TEcBlinkingControlsList::Instance()->IntervalOn(); }
+  virtual void SetBlinkIntervalOn(unsigned Value) { TEcBlinkingControlsList::Instance()->SetIntervalOn(Value); }
+  unsigned BlinkIntervalOff() const { return TEcBlinkingControlsList::Instance()->IntervalOff(); }
+  virtual void SetBlinkIntervalOff(unsigned Value) { TEcBlinkingControlsList::Instance()->SetIntervalOff(Value); }
+  TFrameStyleEx BorderOuter() const { return FBorderOuter; }
+  virtual void SetBorderOuter(TFrameStyleEx Value) { Resizes(FBorderOuter, Value); }
+  TFrameStyleEx BorderInner() const { return FBorderInner; }
+  virtual void SetBorderInner(TFrameStyleEx Value) { Resizes(FBorderInner, Value); }
+  TSides BorderSides() const { return FBorderSides; }
+  virtual void SetBorderSides(TSides Value) { Resizes(FBorderSides, Value); }
+  int BorderWidth() const { return FBorderWidth; }
+  virtual void SetBorderWidth(int Value) { Resizes(FBorderWidth, Value); }
+  int BevelWidth() const { return FBevelWidth; }
+  virtual void SetBevelWidth(int Value) { Resizes(FBevelWidth, Value); }
+  TColor BorderColor() const { return FBorderColor; }
+  virtual void SetBorderColor(TColor Value) { Invalidates(FBorderColor, Value); }
+  TColor BorderHighlight() const { return FBorderHighlight; }
+  virtual void SetBorderHighlight(TColor Value) { Invalidates(FBorderHighlight, Value); }
+  TColor BorderShadow() const { return FBorderShadow; }
+  virtual void SetBorderShadow(TColor Value) { Invalidates(FBorderShadow, Value); }
+  TColor FlatColor() const { return FFlatColor; }
+  virtual void SetFlatColor(TColor Value) { Invalidates(FFlatColor, Value); }
+  int FlatColorAdjustment() const { return FFlatColorAdjustment; }
+  virtual void SetFlatColorAdjustment(int Value) { Invalidates(FFlatColorAdjustment, Value); }
+  TEcFrameController* FrameController() const { return FFrameLink.Controller(); }
+  virtual void SetFrameController(TEcFrameController* Value) { FFrameLink.SetController(Value); }
+  TEcFrameControllerNotifications FrameControllerNotifications() const override { return FFrameLink.Notifications; }
+  void SetFrameControllerNotifications(TEcFrameControllerNotifications Value) { FFrameLink.Notifications = Value; }
+  void ApplyFrameController() override;
+
+  virtual void SetBlinkState(bool On);
+  // The colour the text is drawn in now.
+  TColor CurrentTextColor() const { return FTextColor; }
+  virtual void AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const;
+  // Grows a measured text rectangle by what the frame and the effects take.
+  virtual void GetTextBounds(TRect& R) const;
+
+protected:
+  void Loaded() override;
+  void Paint() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WndProc(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  // Sizes the label to its text (AutoSize only).
+  virtual void AdjustBounds();
+  bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
+
+  template <typename T>
+  void Invalidates(T& Field, const T& Value) {
+    if (ChangeValue(Field, Value)) Invalidate();
+  }
+  template <typename T>
+  void Resizes(T& Field, const T& Value) {
+    if (!ChangeValue(Field, Value)) return;
+    AdjustBounds();
+    Invalidate();
+  }
+
+private:
+  using TDrawAt = std::function<void(int DX, int DY, TColor Color)>;
+  unsigned TextFlags() const;
+  void UseVerdanaUnlessTrueType();
+  // The effect copies, then the text in the current colour (or embossed).
+  void DrawWithEffects(const TDrawAt& DrawAt, int ShadowOffset);
+  void PaintStraightText(TRect T);
+  void PaintRotatedText(const TRect& T);
+  void PaintCurvedText();
+
+  TAlignment FAlignment = TAlignment::taLeftJustify;
+  TEcTextLayout FLayout = TEcTextLayout::tlTop;
+  bool FWordWrap = false;
+  bool FShowAccelChar = true;
+  bool FTransparent = false;
+  TWinControl* FFocusControl = nullptr;
+  int FAngle = 0;
+  TRotation FRotation = roNone;
+  TCenterPoint FCenterPoint = cpCenter;
+  TTextStyle FTextStyle = tsNormal;
+  bool FLightTextStyle = false;
+  TColor FHighlightColor = clBtnHighlight;
+  TColor FShadowColor = clBtnShadow;
+  int FShadowDepth = 2;
+  int FTextMargin = 0;
+  TEcCondenseCaption FCondenseCaption = ccNone;
+  bool FFlyByEnabled = false;
+  TColor FFlyByColor = clHighlight;
+  bool FBlinking = false;
+  TColor FBlinkColor = clHighlight;
+  TFrameStyleEx FBorderOuter = fsNone;
+  TFrameStyleEx FBorderInner = fsNone;
+  TSides FBorderSides = AllSides;
+  int FBorderWidth = 0;
+  int FBevelWidth = 1;
+  TColor FBorderColor = clBtnFace;
+  TColor FBorderHighlight = clBtnHighlight;
+  TColor FBorderShadow = clBtnShadow;
+  TColor FFlatColor = clBtnShadow;
+  int FFlatColorAdjustment = 30;
+  TColor FFontColor = clWindowText;
+  TColor FTextColor = clWindowText;
+  TColor FSavedFlyByColor = clWindowText;
+  bool FFlyingBy = false;
+  TEcFrameControllerLink FFrameLink{this};
+};
+
+// The hand cursor of link labels.
+constexpr TCursor crEcHandPoint = 26000;
+
+class TEcURLLabel : public TEcLabel {
+public:
+  explicit TEcURLLabel(TComponent* AOwner);
+
+  const String& URL() const { return FURL; }
+  void SetURL(const String& Value) { FURL = Value; }
+  bool Visited() const { return FVisited; }
+  virtual void SetVisited(bool Value);
+  TColor VisitedColor() const { return FVisitedColor; }
+  virtual void SetVisitedColor(TColor Value);
+  TColor UnvisitedColor() const { return FUnvisitedColor; }
+  virtual void SetUnvisitedColor(TColor Value);
+
+  // OnClick, then the shell opens the URL (or the caption) as one argument;
+  // success marks the label visited.
+  void Click() override;
+
+protected:
+  virtual void UpdateLinkColor();
+
+private:
+  String FURL;
+  bool FVisited = false;
+  TColor FVisitedColor = clPurple;
+  TColor FUnvisitedColor = clHighlight;
+};

@@ -1,0 +1,252 @@
+#include "components/controls/EcLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "components/controls/EcStatus.h"
+#include "framework/Bitmaps.h"
+#include "framework/Shell.h"
+#include "framework/Themes.h"
+#include "support/ProcessUntil.h"
+#include "support/TempDir.h"
+
+using testing_support::ProcessUntil;
+using testing_support::TempDir;
+
+namespace {
+
+class EcLabels : public ::testing::Test {
+protected:
+  void SetUp() override { ThemeServices()->SetThemesEnabled(false); }
+  void TearDown() override { ThemeServices()->SetThemesEnabled(true); }
+
+  TCanvas* Paint(TControl& Control) {
+    FSurface = std::make_unique<TBitmap>(Control.Width(), Control.Height());
+    FSurface->Canvas()->Brush()->SetColor(clWhite);
+    FSurface->Canvas()->FillRect(Rect(0, 0, Control.Width(), Control.Height()));
+    Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(FSurface->Canvas()));
+    return FSurface->Canvas();
+  }
+  // The bounding box of the pixels of one colour.
+  TRect Ink(TCanvas* C, int W, int H, TColor Color) {
+    TRect box{W, H, 0, 0};
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (C->Pixels(x, y) == ColorToRGB(Color)) {
+          box.Left = std::min(box.Left, x);
+          box.Top = std::min(box.Top, y);
+          box.Right = std::max(box.Right, x + 1);
+          box.Bottom = std::max(box.Bottom, y + 1);
+        }
+    return box;
+  }
+
+  std::unique_ptr<TBitmap> FSurface;
+};
+
+// Sets an environment variable for one test and puts the old value back.
+class TScopedEnv {
+public:
+  TScopedEnv(const char* Name, const String& Value) : FName(Name) {
+    if (const char* old = std::getenv(Name)) FOld = old, FHadOld = true;
+    setenv(Name, Value.c_str(), 1);
+  }
+  ~TScopedEnv() { FHadOld ? setenv(FName, FOld.c_str(), 1) : unsetenv(FName); }
+
+private:
+  const char* FName;
+  String FOld;
+  bool FHadOld = false;
+};
+
+}  // namespace
+
+TEST_F(EcLabels, AngleAndRotationRules) {
+  TEcLabel label(nullptr);
+  label.SetAngle(-90);
+  EXPECT_EQ(label.Angle(), 270);
+  EXPECT_EQ(label.Rotation(), roFlat);
+  label.SetAngle(450);
+  EXPECT_EQ(label.Angle(), 90);
+  label.SetRotation(roCurve);
+  EXPECT_EQ(label.Angle(), 90);
+  label.SetCenterPoint(cpLowerLeft);
+  label.SetRotation(roFlat);
+  EXPECT_EQ(label.Angle(), 0);
+  EXPECT_EQ(label.CenterPoint(), cpCenter);
+  label.SetAngle(30);
+  label.SetRotation(roNone);
+  EXPECT_EQ(label.Angle(), 0);
+}
+
+TEST_F(EcLabels, AutoSizeCoversBordersEffectsAndRotation) {
+  TEcLabel label(nullptr);
+  label.SetCaption("Launch");
+  const int w = label.Width(), h = label.Height();
+  EXPECT_GT(w, 0);
+  label.SetBorderOuter(fsFlatBold);
+  EXPECT_EQ(label.Width(), w + 4);
+  EXPECT_EQ(label.Height(), h + 4);
+  label.SetBorderSides(TSides{sdLeft});
+  EXPECT_EQ(label.Width(), w + 2);
+  EXPECT_EQ(label.Height(), h);
+  label.SetBorderOuter(fsNone);
+  label.SetTextStyle(tsShadow);
+  EXPECT_EQ(label.Width(), w + 2);
+  label.SetTextStyle(tsNormal);
+  label.SetAngle(90);
+  EXPECT_EQ(label.Width(), h);
+  EXPECT_EQ(label.Height(), w);
+  label.SetAngle(180);
+  EXPECT_EQ(label.Width(), w);
+  label.SetAngle(45);
+  EXPECT_GT(label.Width(), w / 2);
+  EXPECT_GT(label.Height(), h);
+  label.SetCondenseCaption(ccAtEnd);
+  EXPECT_FALSE(label.AutoSize());
+}
+
+TEST_F(EcLabels, RightAlignedAutoSizeKeepsTheRightEdge) {
+  TEcLabel label(nullptr);
+  label.SetAlignment(TAlignment::taRightJustify);
+  label.SetCaption("100%");
+  const int right = label.Left() + label.Width();
+  label.SetCaption("5%");
+  EXPECT_EQ(label.Left() + label.Width(), right);
+}
+
+TEST_F(EcLabels, TextEffectsAndRotatedText) {
+  TEcLabel label(nullptr);
+  label.SetTransparent(true);
+  label.Font()->SetColor(clBlack);
+  label.SetShadowColor(clRed);
+  label.SetCaption("Shadow");
+  label.SetTextStyle(tsShadow);
+  TCanvas* c = Paint(label);
+  const TRect text = Ink(c, label.Width(), label.Height(), clBlack);
+  const TRect shadow = Ink(c, label.Width(), label.Height(), clRed);
+  ASSERT_FALSE(shadow.IsEmpty());
+  EXPECT_EQ(shadow.Right, text.Right + 2);
+  EXPECT_EQ(shadow.Bottom, text.Bottom + 2);
+
+  label.SetTextStyle(tsNormal);
+  label.SetAngle(90);
+  c = Paint(label);
+  const TRect turned = Ink(c, label.Width(), label.Height(), clBlack);
+  EXPECT_GT(turned.Height(), turned.Width());
+
+  label.SetAngle(0);
+  label.SetEnabled(false);
+  c = Paint(label);
+  EXPECT_FALSE(Ink(c, label.Width(), label.Height(), clBtnHighlight).IsEmpty());
+  EXPECT_FALSE(Ink(c, label.Width(), label.Height(), clBtnShadow).IsEmpty());
+}
+
+TEST_F(EcLabels, CurvedTextStaysInsideAndDegenerateSizesDrawNothing) {
+  TEcLabel label(nullptr);
+  label.SetAutoSize(false);
+  label.SetBounds(0, 0, 120, 120);
+  label.SetTransparent(true);
+  label.Font()->SetColor(clBlack);
+  label.SetCaption("Around");
+  label.SetRotation(roCurve);
+  label.SetAngle(60);
+  TCanvas* c = Paint(label);
+  EXPECT_FALSE(Ink(c, 120, 120, clBlack).IsEmpty());
+  label.SetBounds(0, 0, 0, 30);
+  label.SetBorderWidth(3);
+  Paint(label);
+}
+
+TEST_F(EcLabels, FlyByColourWhileTheMouseIsOver) {
+  TEcLabel label(nullptr);
+  label.Font()->SetColor(clBlack);
+  label.SetFlyByEnabled(true);
+  label.SetFlyByColor(clRed);
+  label.Perform(CM_MOUSEENTER);
+  EXPECT_EQ(label.Font()->Color(), clRed);
+  label.Perform(CM_MOUSELEAVE);
+  EXPECT_EQ(label.Font()->Color(), clBlack);
+  label.Perform(CM_MOUSEENTER);
+  label.SetFlyByEnabled(false);
+  EXPECT_EQ(label.Font()->Color(), clBlack);
+}
+
+TEST_F(EcLabels, BlinkIntervalsAreSharedWithPanes) {
+  TEcLabel label(nullptr);
+  TEcStatusPane pane(nullptr);
+  label.Font()->SetColor(clBlack);
+  label.SetBlinkColor(clLime);
+  label.SetBlinkIntervalOn(200);
+  label.SetBlinkIntervalOff(800);
+  EXPECT_EQ(pane.BlinkIntervalOn(), 200u);
+  EXPECT_EQ(pane.BlinkIntervalOff(), 800u);
+  label.SetBlinking(true);
+  pane.SetBlinking(true);
+  TEcBlinkingControlsList* list = TEcBlinkingControlsList::Instance();
+  if (!list->PhaseOn()) list->Tick();
+  EXPECT_EQ(list->CurrentInterval(), 200u);
+  EXPECT_EQ(label.CurrentTextColor(), clLime);
+  EXPECT_EQ(pane.CurrentTextColor(), clHighlight);
+  list->Tick();
+  EXPECT_EQ(list->CurrentInterval(), 800u);
+  EXPECT_EQ(label.CurrentTextColor(), clBlack);
+  list->Tick();
+  label.SetBlinking(false);
+  EXPECT_EQ(label.CurrentTextColor(), clBlack);
+  label.SetBlinkIntervalOn(500);
+  label.SetBlinkIntervalOff(500);
+}
+
+TEST_F(EcLabels, FrameControllerOnLabels) {
+  TEcFrameController controller(nullptr);
+  TEcLabel label(nullptr);
+  label.SetFrameController(&controller);
+  EXPECT_EQ(label.BorderOuter(), fsNone);
+  controller.SetFrameVisible(true);
+  EXPECT_EQ(label.BorderOuter(), fsFlat);
+  EXPECT_EQ(label.Color(), clWindow);
+}
+
+TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
+  TempDir dir;
+  const String script = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + dir.File("opened") + ".part' && /bin/mv '" +
+                                                      dir.File("opened") + ".part' '" + dir.File("opened") + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  TScopedEnv path("PATH", dir.File("bin"));
+
+  TEcURLLabel link(nullptr);
+  EXPECT_EQ(link.Cursor(), crEcHandPoint);
+  EXPECT_TRUE(link.Font()->Style().Contains(fsUnderline));
+  EXPECT_EQ(link.Font()->Color(), clHighlight);
+  int clicks = 0;
+  link.OnClick = [&](TObject*) { ++clicks; };
+  link.Click();  // no caption, no URL: nothing
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(link.Visited());
+
+  link.SetCaption("https://example.org/");
+  link.SetURL("   ");
+  link.Click();
+  ASSERT_TRUE(ProcessUntil([&] { return dir.Exists("opened"); }));
+  EXPECT_EQ(dir.Read("opened"), "https://example.org/");
+  EXPECT_TRUE(link.Visited());
+  EXPECT_EQ(link.Font()->Color(), clPurple);
+  link.SetVisitedColor(clNavy);
+  EXPECT_EQ(link.Font()->Color(), clNavy);
+
+  std::filesystem::remove(dir.File("opened"));
+  link.SetVisited(false);
+  link.SetURL("mailto:someone@example.org; rm -rf ~");
+  link.Click();
+  ASSERT_TRUE(ProcessUntil([&] { return dir.Exists("opened"); }));
+  EXPECT_EQ(dir.Read("opened"), "mailto:someone@example.org; rm -rf ~");  // one argument, no shell
+
+  TScopedEnv nothing("PATH", dir.File("empty"));
+  link.SetVisited(false);
+  link.Click();
+  EXPECT_FALSE(link.Visited());
+}
