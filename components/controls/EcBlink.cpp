@@ -58,3 +58,13 @@ void ReleaseEmptyBlinkingList() {
   auto& list = SharedList();
   if (list && list->Count() == 0) list.reset();
 }
+
+bool HandleBlinkMessage(TMessage& Message, bool Blinking, const std::function<void(bool On)>& SetBlinkState) {
+  if (Message.Msg == CM_ECBLINKQUERY) {
+    Message.Result = Blinking ? 1 : 0;
+    return true;
+  }
+  if (Message.Msg != CM_ECBLINKSTATE) return false;
+  if (Blinking) SetBlinkState(Message.WParam == 1);
+  return true;
+}

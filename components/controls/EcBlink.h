@@ -5,6 +5,7 @@
 // together: the blink colour for IntervalOn milliseconds, the font colour
 // for IntervalOff milliseconds.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,10 @@ private:
   unsigned FIntervalOff = 500;
   bool FPhaseOn = false;
 };
+
+// Answers the blink messages for a control: true when Message was one of
+// them. A blinking control takes the phase through SetBlinkState.
+bool HandleBlinkMessage(TMessage& Message, bool Blinking, const std::function<void(bool On)>& SetBlinkState);
 
 // Frees the shared list when it holds no control.
 void ReleaseEmptyBlinkingList();

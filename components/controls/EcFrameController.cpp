@@ -161,3 +161,20 @@ void TEcFrameControllerLink::Detach() {
 bool TEcFrameControllerLink::Takes(TEcFrameControllerProperty Setting) const {
   return FController && FController->FrameVisible() && Notifications.Contains(Setting);
 }
+
+void TEcFrameControllerLink::ApplyToBorder(TControl* Control, const TBorderFields& Border) const {
+  if (!FController || !FController->FrameVisible()) return;
+  if (Takes(fcpFrameStyle)) Border.Outer = FController->FrameStyle();
+  if (Takes(fcpFrameSides)) Border.Sides = FController->FrameSides();
+  if (Takes(fcpFrameColor)) {
+    Border.FlatColor = FController->FrameColor();
+    Border.FlatColorAdjustment = 0;
+  }
+  if (Takes(fcpColor)) Control->SetColor(FController->Color());
+  if (Takes(fcpParentColor)) Control->SetParentColor(FController->ParentColor());
+  if (Takes(fcpColor)) {
+    Border.Highlight = LighterColor(FController->Color(), 100);
+    Border.Shadow = DarkerColor(FController->Color(), 50);
+  }
+  Control->Invalidate();
+}

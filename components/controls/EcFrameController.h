@@ -198,6 +198,20 @@ public:
   // True when the controller shows frames and the control takes Setting.
   bool Takes(TEcFrameControllerProperty Setting) const;
 
+  // The mapping of panels and labels: frame style, sides and colour onto
+  // their border fields, the colour also giving the bevel shades; the
+  // control's colours go through its own accessors. Does nothing unless the
+  // controller shows frames.
+  struct TBorderFields {
+    TFrameStyleEx& Outer;
+    TSides& Sides;
+    TColor& FlatColor;
+    int& FlatColorAdjustment;
+    TColor& Highlight;
+    TColor& Shadow;
+  };
+  void ApplyToBorder(TControl* Control, const TBorderFields& Border) const;
+
 private:
   TComponent* FControl;
   TEcFrameController* FController = nullptr;

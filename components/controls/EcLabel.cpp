@@ -89,21 +89,8 @@ void TEcLabel::SetBlinkState(bool On) {
 }
 
 void TEcLabel::ApplyFrameController() {
-  const TEcFrameController* controller = FFrameLink.Controller();
-  if (!controller || !controller->FrameVisible()) return;
-  if (FFrameLink.Takes(fcpFrameStyle)) FBorderOuter = controller->FrameStyle();
-  if (FFrameLink.Takes(fcpFrameSides)) FBorderSides = controller->FrameSides();
-  if (FFrameLink.Takes(fcpFrameColor)) {
-    FFlatColor = controller->FrameColor();
-    FFlatColorAdjustment = 0;
-  }
-  if (FFrameLink.Takes(fcpColor)) SetColor(controller->Color());
-  if (FFrameLink.Takes(fcpParentColor)) SetParentColor(controller->ParentColor());
-  if (FFrameLink.Takes(fcpColor)) {
-    FBorderHighlight = LighterColor(controller->Color(), 100);
-    FBorderShadow = DarkerColor(controller->Color(), 50);
-  }
-  Invalidate();
+  FFrameLink.ApplyToBorder(this, {FBorderOuter, FBorderSides, FFlatColor, FFlatColorAdjustment, FBorderHighlight,
+                                  FBorderShadow});
 }
 
 void TEcLabel::AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const {
@@ -340,15 +327,7 @@ void TEcLabel::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TEcLabel::WndProc(TMessage& Message) {
-  if (Message.Msg == CM_ECBLINKQUERY) {
-    Message.Result = FBlinking ? 1 : 0;
-    return;
-  }
-  if (Message.Msg == CM_ECBLINKSTATE) {
-    if (FBlinking) SetBlinkState(Message.WParam == 1);
-    return;
-  }
-  TGraphicControl::WndProc(Message);
+  if (!HandleBlinkMessage(Message, FBlinking, [this](bool On) { SetBlinkState(On); })) TGraphicControl::WndProc(Message);
 }
 
 void TEcLabel::CMFontChanged(TMessage& Message) {

@@ -26,21 +26,8 @@ void TEcCustomPanel::SetTransparent(bool Value) {
 }
 
 void TEcCustomPanel::ApplyFrameController() {
-  const TEcFrameController* controller = FFrameLink.Controller();
-  if (!controller || !controller->FrameVisible()) return;
-  if (FFrameLink.Takes(fcpFrameStyle)) FBorderOuter = controller->FrameStyle();
-  if (FFrameLink.Takes(fcpFrameSides)) FBorderSides = controller->FrameSides();
-  if (FFrameLink.Takes(fcpFrameColor)) {
-    FFlatColor = controller->FrameColor();
-    FFlatColorAdjustment = 0;
-  }
-  if (FFrameLink.Takes(fcpColor)) SetColor(controller->Color());
-  if (FFrameLink.Takes(fcpParentColor)) SetParentColor(controller->ParentColor());
-  if (FFrameLink.Takes(fcpColor)) {
-    FBorderHighlight = LighterColor(controller->Color(), 100);
-    FBorderShadow = DarkerColor(controller->Color(), 50);
-  }
-  Invalidate();
+  FFrameLink.ApplyToBorder(this, {FBorderOuter, FBorderSides, FFlatColor, FFlatColorAdjustment, FBorderHighlight,
+                                  FBorderShadow});
 }
 
 void TEcCustomPanel::AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const {

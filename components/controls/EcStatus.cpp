@@ -425,15 +425,7 @@ void TEcCustomStatusPane::Notification(TComponent* AComponent, TOperation Operat
 }
 
 void TEcCustomStatusPane::WndProc(TMessage& Message) {
-  if (Message.Msg == CM_ECBLINKQUERY) {
-    Message.Result = FBlinking ? 1 : 0;
-    return;
-  }
-  if (Message.Msg == CM_ECBLINKSTATE) {
-    if (FBlinking) SetBlinkState(Message.WParam == 1);
-    return;
-  }
-  TGraphicControl::WndProc(Message);
+  if (!HandleBlinkMessage(Message, FBlinking, [this](bool On) { SetBlinkState(On); })) TGraphicControl::WndProc(Message);
 }
 
 void TEcCustomStatusPane::CMTextChanged(TMessage& Message) {

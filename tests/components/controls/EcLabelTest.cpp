@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PaintProbe.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,33 +20,9 @@ using testing_support::TempDir;
 
 namespace {
 
-class EcLabels : public ::testing::Test {
+class EcLabels : public TEcPaintTest {
 protected:
-  void SetUp() override { ThemeServices()->SetThemesEnabled(false); }
-  void TearDown() override { ThemeServices()->SetThemesEnabled(true); }
-
-  TCanvas* Paint(TControl& Control) {
-    FSurface = std::make_unique<TBitmap>(Control.Width(), Control.Height());
-    FSurface->Canvas()->Brush()->SetColor(clWhite);
-    FSurface->Canvas()->FillRect(Rect(0, 0, Control.Width(), Control.Height()));
-    Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(FSurface->Canvas()));
-    return FSurface->Canvas();
-  }
-  // The bounding box of the pixels of one colour.
-  TRect Ink(TCanvas* C, int W, int H, TColor Color) {
-    TRect box{W, H, 0, 0};
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x)
-        if (C->Pixels(x, y) == ColorToRGB(Color)) {
-          box.Left = std::min(box.Left, x);
-          box.Top = std::min(box.Top, y);
-          box.Right = std::max(box.Right, x + 1);
-          box.Bottom = std::max(box.Bottom, y + 1);
-        }
-    return box;
-  }
-
-  std::unique_ptr<TBitmap> FSurface;
+  TCanvas* Paint(TControl& Control) { return PaintOn(Control, clWhite); }
 };
 
 // Sets an environment variable for one test and puts the old value back.
@@ -126,8 +104,8 @@ TEST_F(EcLabels, TextEffectsAndRotatedText) {
   label.SetCaption("Shadow");
   label.SetTextStyle(tsShadow);
   TCanvas* c = Paint(label);
-  const TRect text = Ink(c, label.Width(), label.Height(), clBlack);
-  const TRect shadow = Ink(c, label.Width(), label.Height(), clRed);
+  const TRect text = Ink(c, Rect(0, 0, label.Width(), label.Height()), clBlack);
+  const TRect shadow = Ink(c, Rect(0, 0, label.Width(), label.Height()), clRed);
   ASSERT_FALSE(shadow.IsEmpty());
   EXPECT_EQ(shadow.Right, text.Right + 2);
   EXPECT_EQ(shadow.Bottom, text.Bottom + 2);
@@ -135,14 +113,14 @@ TEST_F(EcLabels, TextEffectsAndRotatedText) {
   label.SetTextStyle(tsNormal);
   label.SetAngle(90);
   c = Paint(label);
-  const TRect turned = Ink(c, label.Width(), label.Height(), clBlack);
+  const TRect turned = Ink(c, Rect(0, 0, label.Width(), label.Height()), clBlack);
   EXPECT_GT(turned.Height(), turned.Width());
 
   label.SetAngle(0);
   label.SetEnabled(false);
   c = Paint(label);
-  EXPECT_FALSE(Ink(c, label.Width(), label.Height(), clBtnHighlight).IsEmpty());
-  EXPECT_FALSE(Ink(c, label.Width(), label.Height(), clBtnShadow).IsEmpty());
+  EXPECT_FALSE(Ink(c, Rect(0, 0, label.Width(), label.Height()), clBtnHighlight).IsEmpty());
+  EXPECT_FALSE(Ink(c, Rect(0, 0, label.Width(), label.Height()), clBtnShadow).IsEmpty());
 }
 
 TEST_F(EcLabels, CurvedTextStaysInsideAndDegenerateSizesDrawNothing) {
@@ -155,7 +133,7 @@ TEST_F(EcLabels, CurvedTextStaysInsideAndDegenerateSizesDrawNothing) {
   label.SetRotation(roCurve);
   label.SetAngle(60);
   TCanvas* c = Paint(label);
-  EXPECT_FALSE(Ink(c, 120, 120, clBlack).IsEmpty());
+  EXPECT_FALSE(Ink(c, Rect(0, 0, 120, 120), clBlack).IsEmpty());
   label.SetBounds(0, 0, 0, 30);
   label.SetBorderWidth(3);
   Paint(label);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PaintProbe.h"
+
 #include <memory>
 
 #include "framework/Bitmaps.h"
@@ -9,19 +11,9 @@
 
 namespace {
 
-class EcPanels : public ::testing::Test {
+class EcPanels : public TEcPaintTest {
 protected:
-  void SetUp() override { ThemeServices()->SetThemesEnabled(false); }
-  void TearDown() override { ThemeServices()->SetThemesEnabled(true); }
-
-  TCanvas* Paint(TControl& Control, TColor Background = clFuchsia) {
-    FSurface = std::make_unique<TBitmap>(Control.Width(), Control.Height());
-    FSurface->Canvas()->Brush()->SetColor(Background);
-    FSurface->Canvas()->FillRect(Rect(0, 0, Control.Width(), Control.Height()));
-    Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(FSurface->Canvas()));
-    return FSurface->Canvas();
-  }
-  // The rows that hold a pixel other than Face.
+  TCanvas* Paint(TControl& Control) { return PaintOn(Control, clFuchsia); }
   std::pair<int, int> InkRows(TCanvas* C, const TRect& R, TColor Face) {
     int first = -1, last = -1;
     for (int y = R.Top; y < R.Bottom; ++y)
@@ -37,8 +29,6 @@ protected:
     b.Canvas()->Font()->Assign(Control.Font());
     return b.Canvas()->TextHeight(Sample);
   }
-
-  std::unique_ptr<TBitmap> FSurface;
 };
 
 }  // namespace
@@ -237,4 +227,20 @@ TEST_F(EcPanels, GroupBoxStylesDrawTheirFrames) {
   EXPECT_EQ(c->Pixels(0, 0), ColorToRGB(clBtnFace));  // outline without corners
   EXPECT_EQ(c->Pixels(1, 0), ColorToRGB(clBtnShadow));
   EXPECT_EQ(c->Pixels(2, banner.Bottom - 2), clNavy);
+}
+
+TEST_F(EcPanels, TransparentPanelShowsItsParentUnderneath) {
+  TEcPanel parent(nullptr);
+  parent.SetBounds(0, 0, 100, 100);
+  parent.SetBorderOuter(fsNone);
+  parent.SetColor(clRed);
+  parent.SetCaption("");
+  TEcPanel child(nullptr);
+  child.SetParent(&parent);
+  child.SetBounds(10, 10, 30, 30);
+  child.SetTransparent(true);
+  TBitmap surface(30, 30);
+  EXPECT_EQ(child.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Canvas())), 1);
+  EXPECT_EQ(surface.Canvas()->Pixels(5, 5), clRed);
+  child.SetParent(nullptr);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PaintProbe.h"
+
 #include <memory>
 #include <vector>
 
@@ -11,24 +13,9 @@
 
 namespace {
 
-class EcProgressBar : public ::testing::Test {
+class EcProgressBar : public TEcPaintTest {
 protected:
-  void SetUp() override { ThemeServices()->SetThemesEnabled(false); }
-  void TearDown() override { ThemeServices()->SetThemesEnabled(true); }
-
-  TCanvas* Paint(TControl& Control) {
-    FSurface = std::make_unique<TBitmap>(Control.Width(), Control.Height());
-    Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(FSurface->Canvas()));
-    return FSurface->Canvas();
-  }
-  int Count(TCanvas* C, const TRect& R, TColor Color) {
-    int n = 0;
-    for (int y = R.Top; y < R.Bottom; ++y)
-      for (int x = R.Left; x < R.Right; ++x) n += C->Pixels(x, y) == ColorToRGB(Color);
-    return n;
-  }
-
-  std::unique_ptr<TBitmap> FSurface;
+  TCanvas* Paint(TControl& Control) { return PaintOn(Control, clWhite); }
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PaintProbe.h"
+
 #include <memory>
 
 #include "framework/Bitmaps.h"
@@ -11,24 +13,9 @@
 
 namespace {
 
-class EcStatus : public ::testing::Test {
+class EcStatus : public TEcPaintTest {
 protected:
-  void SetUp() override { ThemeServices()->SetThemesEnabled(false); }
-  void TearDown() override { ThemeServices()->SetThemesEnabled(true); }
-
-  TCanvas* Paint(TControl& Control) {
-    FSurface = std::make_unique<TBitmap>(Control.Width(), Control.Height());
-    FSurface->Canvas()->Brush()->SetColor(clFuchsia);
-    FSurface->Canvas()->FillRect(Rect(0, 0, Control.Width(), Control.Height()));
-    Control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(FSurface->Canvas()));
-    return FSurface->Canvas();
-  }
-  int Count(TCanvas* C, const TRect& R, TColor Color) {
-    int n = 0;
-    for (int y = R.Top; y < R.Bottom; ++y)
-      for (int x = R.Left; x < R.Right; ++x) n += C->Pixels(x, y) == ColorToRGB(Color);
-    return n;
-  }
+  TCanvas* Paint(TControl& Control) { return PaintOn(Control, clFuchsia); }
   int TextWidth(TControl& Control, const String& Text) {
     TBitmap b(1, 1);
     b.Canvas()->Font()->Assign(Control.Font());
@@ -36,8 +23,6 @@ protected:
     DrawText(b.Canvas(), Text, -1, r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
     return r.Width();
   }
-
-  std::unique_ptr<TBitmap> FSurface;
 };
 
 class TCountingPane : public TEcStatusPane {
