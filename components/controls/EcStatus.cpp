@@ -218,7 +218,7 @@ void TEcStatusBar::Resize() {
 
 void TEcStatusBar::WMSetCursor(TMessage& Message) {
   if (GripActive() && SizeGripRect().Contains(ScreenToClient(GetCursorPos()))) {
-    SetCursor(crSizeNWSE);
+    ::SetCursor(LoadCursor(nullptr, IDC_SIZENWSE));
     Message.Result = 1;
     return;
   }
