@@ -275,3 +275,12 @@ TEST_F(EcDrawing, DottedFocusFrameRewritesEverySecondPixel) {
   EXPECT_NE(At(7, 3), clWhite);
   EXPECT_EQ(At(3, 3), clWhite);
 }
+
+TEST_F(EcDrawing, XPGlyphsTakeTheThemedArrowColour) {
+  ThemeServices()->SetThemesEnabled(true);
+  TCanvas* c = Surface(16, 16);
+  PaintDropDownArrow(c, Rect(0, 0, 16, 16), 1, false, true);
+  // Centre (8, 7) + 4: the arrow's stem runs up from (8, 11).
+  EXPECT_NE(At(8, 9), clWhite);
+  EXPECT_FALSE(ColorsAreSimilar(At(8, 9), clWindow));
+}
