@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "components/logalert/LaTypes.h"
+#include "framework/Controls.h"
 #include "framework/Interfaces.h"
+#include "framework/Types.h"
+
+class TCanvas;
+class TCustomImageList;
 
 VORNAXIS_EXCEPTION(ELACSDataProvider, ELACSException)
 VORNAXIS_EXCEPTION(ELACSDataConsumer, ELACSDataProvider)
@@ -145,6 +150,46 @@ protected:
   ~ILaDataItemText() = default;
 };
 
+class ILaDataItemGlyph : public virtual IInterface {
+public:
+  static constexpr TGUID IID = StringToGUID("{6425D73A-90CF-42ED-9AB2-63125A4C0774}");
+  virtual TAlignment Alignment() = 0;
+  virtual void SetAlignment(TAlignment Value) = 0;
+  virtual int ImageIndex() = 0;
+  virtual void SetImageIndex(int Value) = 0;
+  virtual int SelectedIndex() = 0;
+  virtual void SetSelectedIndex(int Value) = 0;
+
+protected:
+  ~ILaDataItemGlyph() = default;
+};
+
+// Paints and measures the items of a list. State is passed through unchanged.
+class ILaDataItemsPainter : public virtual IInterface {
+public:
+  static constexpr TGUID IID = StringToGUID("{4EA490F4-7CCF-44A1-AA26-5320CDE9FAFC}");
+  virtual void PaintItemAt(TCanvas* Canvas, const TRect& Rect, int Index, std::uint8_t State) = 0;
+  // Index -1 measures a typical item.
+  virtual TSize MeasureItemAt(TCanvas* Canvas, int Index) = 0;
+  virtual void PaintItem(TCanvas* Canvas, const TRect& Rect, ILaDataItem* Item, std::uint8_t State) = 0;
+  virtual TSize MeasureOneItem(TCanvas* Canvas, ILaDataItem* Item) = 0;
+  virtual TSize TypicalItemSize(TCanvas* Canvas) = 0;
+
+protected:
+  ~ILaDataItemsPainter() = default;
+};
+
+// An item that paints itself.
+class ILaDataItemPainter : public virtual IInterface {
+public:
+  static constexpr TGUID IID = StringToGUID("{9E877A0D-01C2-4204-AA74-84D6516BBEB9}");
+  virtual void PaintSelf(TCanvas* Canvas, const TRect& Rect, std::uint8_t State) = 0;
+  virtual TSize MeasureSelf(TCanvas* Canvas) = 0;
+
+protected:
+  ~ILaDataItemPainter() = default;
+};
+
 class ILaDataItemClickable : public virtual IInterface {
 public:
   static constexpr TGUID IID = StringToGUID("{86859A20-560D-4E9A-AC8B-2457789451B0}");
@@ -166,6 +211,20 @@ public:
 
 protected:
   ~ILaDataItemsEditor() = default;
+};
+
+class ILaDataItemsImageLists : public virtual IInterface {
+public:
+  static constexpr TGUID IID = StringToGUID("{735755A6-AD11-460C-B985-46464D73EDBC}");
+  virtual TCustomImageList* DisabledImages() = 0;
+  virtual void SetDisabledImages(TCustomImageList* Value) = 0;
+  virtual TCustomImageList* HotImages() = 0;
+  virtual void SetHotImages(TCustomImageList* Value) = 0;
+  virtual TCustomImageList* Images() = 0;
+  virtual void SetImages(TCustomImageList* Value) = 0;
+
+protected:
+  ~ILaDataItemsImageLists() = default;
 };
 
 class ILaDataInheritable : public virtual IInterface {

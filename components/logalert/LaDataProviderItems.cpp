@@ -59,6 +59,12 @@ int TLaDataItemAggregatedObject::QueryInterface(const TGUID& IID, void** Obj) {
 
 TLaDataItemRef TLaDataItemAggregatedObject::ItemIntf() const { return Supports<ILaDataItem>(Controller()); }
 
+TInterfaceRef<ILaDataProvider> TLaDataItemAggregatedObject::Provider() const {
+  TLaDataItemRef item = ItemIntf();
+  TLaDataItemsRef list = item ? item->OwnerItems() : nullptr;
+  return list ? list->OwningProvider() : nullptr;
+}
+
 TLaDataItemsRef TLaDataItemsAggregatedObject::ItemsIntf() const { return Supports<ILaDataItems>(Controller()); }
 
 TLaBaseDataItems* TLaDataItemsAggregatedObject::ItemsObject() const {
@@ -67,12 +73,14 @@ TLaBaseDataItems* TLaDataItemsAggregatedObject::ItemsObject() const {
   return items;
 }
 
+TInterfaceRef<ILaDataProvider> TLaDataItemsAggregatedObject::Provider() const { return ItemsObject()->OwningProvider(); }
+
 void TLaDataItemsAggregatedObject::ReportBefore(TLaDataChangeReason Reason, IInterface* Source) const {
-  if (auto provider = ItemsObject()->OwningProvider()) provider->BeforeChange(Reason, Source);
+  if (auto provider = Provider()) provider->BeforeChange(Reason, Source);
 }
 
 void TLaDataItemsAggregatedObject::ReportAfter(TLaDataChangeReason Reason, IInterface* Source) const {
-  if (auto provider = ItemsObject()->OwningProvider()) provider->AfterChange(Reason, Source);
+  if (auto provider = Provider()) provider->AfterChange(Reason, Source);
 }
 
 // ---------------------------------------------------------------------------

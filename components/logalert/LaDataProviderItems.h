@@ -10,6 +10,17 @@
 class TLaBaseDataItems;
 class TLaBaseDataItemSubItems;
 
+// Stores Value in Field between the provider's before- and after-change
+// reports; nothing when Field already holds it.
+template <class T>
+void StoreReported(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source, T& Field,
+                   const T& Value) {
+  if (Field == Value) return;
+  if (Provider) Provider->BeforeChange(Reason, Source);
+  Field = Value;
+  if (Provider) Provider->AfterChange(Reason, Source);
+}
+
 // The base of extensions of an item.
 class TLaDataItemAggregatedObject : public TAggregatedPersistentEx {
 public:
@@ -19,6 +30,15 @@ public:
   int QueryInterface(const TGUID& IID, void** Obj) override;
   virtual void ContextGone(ILaDataContext*) {}
   TLaDataItemRef ItemIntf() const;
+  // The provider of the item's list, or none.
+  TInterfaceRef<ILaDataProvider> Provider() const;
+
+protected:
+  // A change of the item's own state, reported as dcItemChanged.
+  template <class T>
+  void StoreItemValue(T& Field, const T& Value) {
+    StoreReported(Provider().Get(), dcItemChanged, ItemIntf().Get(), Field, Value);
+  }
 };
 
 // The base of extensions of an item list.
@@ -29,9 +49,17 @@ public:
   TLaDataItemsRef ItemsIntf() const;
   // EInvalidCast when the owner is no TLaBaseDataItems.
   TLaBaseDataItems* ItemsObject() const;
+  TInterfaceRef<ILaDataProvider> Provider() const;
   // Reports a change of the list or its items to the list's provider.
   void ReportBefore(TLaDataChangeReason Reason, IInterface* Source) const;
   void ReportAfter(TLaDataChangeReason Reason, IInterface* Source) const;
+
+protected:
+  // A change of the list's own state, reported as dcListChanged.
+  template <class T>
+  void StoreListValue(T& Field, const T& Value) {
+    StoreReported(Provider().Get(), dcListChanged, ItemsIntf().Get(), Field, Value);
+  }
 };
 
 class TLaBaseDataItem : public TExtensibleInterfacedPersistent, public ILaDataItem {
