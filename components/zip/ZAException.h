@@ -15,6 +15,7 @@ constexpr int IndexGet = 2;
 constexpr int IndexRef = 3;
 constexpr int IndexDelete = 4;
 constexpr int InvalidCompressionMode = 5;
+constexpr int IndexCommitOld = 7;
 constexpr int BadSizeOrCrc = 8;
 constexpr int BlankNameAuto = 9;
 constexpr int BlankNameOpen = 10;

@@ -3,8 +3,10 @@
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
+#include "framework/FileSystem.h"
 
 #include <algorithm>
+#include <exception>
 
 const TZASignatureSet kZipSignatures = {0x04034B50, 0x02014B50, 0x06054B50, 0x06064B50, 0x07064B50,
                                         0x08074B50, 20,         0x0B14,     45,         false};
@@ -53,7 +55,13 @@ TZABaseArchiver::TZABaseArchiver(TComponent* AOwner)
       FNoCompressionMasks(std::make_unique<TStringList>()),
       FSignatures(&kAlternativeSignatures) {}
 
-TZABaseArchiver::~TZABaseArchiver() { DetachArchive(); }
+TZABaseArchiver::~TZABaseArchiver() {
+  try {
+    CloseArchive();
+  } catch (const Exception&) {
+    // Nothing can report it any more; the archive is closed all the same.
+  }
+}
 
 void TZABaseArchiver::SetCompressionLevel(TZACompressionLevel Value) {
   static constexpr std::uint8_t kModes[] = {0, 1, 6, 9};
@@ -81,13 +89,15 @@ void TZABaseArchiver::SetSpanningMode(TZASpanningMode Value) {
 }
 
 void TZABaseArchiver::AttachArchive(TStream* Stream, bool Create) {
-  DetachArchive();
+  FDirManager.reset();
+  if (Stream != FOwnedStream.get()) CloseArchiveStream();
   FArchiveStream = Stream;
   FDirManager = std::make_unique<TZADirManager>(Stream, this, Create);
 }
 
 void TZABaseArchiver::DetachArchive() {
   FDirManager.reset();
+  CloseArchiveStream();
   FArchiveStream = nullptr;
 }
 
@@ -185,3 +195,81 @@ TZipArchiver::TZipArchiver(TComponent* AOwner) : TZABaseArchiver(AOwner) {
 }
 
 void TZipArchiver::InitCompressionMethod() { SetCompressionMethod(CompressionMode() == 0 ? 0 : 8); }
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+namespace {
+
+constexpr std::uint16_t kCreate = 0xFFFF;
+constexpr std::uint16_t kReadWriteDenyWrite = 34;
+constexpr std::uint16_t kReadDenyNone = 64;
+
+}  // namespace
+
+void TZABaseArchiver::OpenArchive(std::uint16_t FileMode) {
+  FTransactionCommitted = false;
+  if (!FInMemory && ExtractFileName(FFileName).empty()) throw EZAException(zaerr::BlankNameOpen, this);
+  const bool mayBeMissing = FileMode == kCreate || FSpanningMode == TZASpanningMode::smSpanning ||
+                            IsRemovableDrive(FFileName) || FInMemory;
+  if (!mayBeMissing && !FileExists(FFileName))
+    throw EZAException::CreateFmt(zaerr::ArchiveNotFound, this, {FFileName});
+  if (FInMemory && FileMode != kCreate) throw EZAException(zaerr::InMemoryCreateOnly, this);
+  CloseArchive();
+  FOpenMode = FileMode;
+  try {
+    OpenStreamAndDirectory(FileMode);
+  } catch (...) {
+    // A failed open leaves nothing behind: the archiver stays closed.
+    DetachArchive();
+    throw;
+  }
+  FActive = true;
+  DoAfterOpen();
+}
+
+void TZABaseArchiver::OpenStreamAndDirectory(std::uint16_t FileMode) {
+  if (FInMemory) {
+    FOwnedStream = std::make_unique<TMemoryStream>();
+    FArchiveStream = FOwnedStream.get();
+    FDirManager = std::make_unique<TZADirManager>(FArchiveStream, this, true);
+  } else if (FileMode == kCreate) {
+    OpenVolume(TZAVolumeNumberInfo::First());
+    FDirManager = std::make_unique<TZADirManager>(FArchiveStream, this, true);
+  } else {
+    ProbeVolumes();
+    if (!FDirManager->HasEndRecord()) throw EZAException(zaerr::DamagedNoEndRecord, this);
+    FDirManager->ReadCentralDir();
+  }
+}
+
+void TZABaseArchiver::OpenArchiveAuto() {
+  if (!FInMemory && ExtractFileName(FFileName).empty()) throw EZAException(zaerr::BlankNameAuto, this);
+  std::uint16_t mode = kCreate;
+  if (!FInMemory && FileExists(FFileName)) {
+    try {
+      TFileStream probe(FFileName, kReadWriteDenyWrite);
+      mode = kReadWriteDenyWrite;
+    } catch (const EStreamError&) {
+      mode = kReadDenyNone;
+    }
+  }
+  OpenArchive(mode);
+}
+
+void TZABaseArchiver::CloseArchive() {
+  std::exception_ptr failure;
+  if (FActive) {
+    try {
+      if (FUpdateCount > 0) Commit();
+      if (FArchiveStream && FArchiveStream->Size() == 0 && FDirManager) FDirManager->WriteCentralDir(true);
+    } catch (const Exception&) {
+      failure = std::current_exception();
+    }
+    FActive = false;
+  }
+  FUpdateCount = 0;
+  DetachArchive();
+  // The archive ends closed either way, but a failed commit is reported.
+  if (failure) std::rethrow_exception(failure);
+}

@@ -208,6 +208,23 @@ public:
   void AttachArchive(TStream* Stream, bool Create);
   void DetachArchive();
 
+  // --- opening and closing
+  // Opens (or with 0xFFFF creates) the archive FileName names.
+  void OpenArchive(std::uint16_t FileMode);
+  // Opens for reading and writing when possible, else for reading; creates
+  // an archive that does not exist yet.
+  void OpenArchiveAuto();
+  // Commits a pending transaction (failures are swallowed) and closes.
+  void CloseArchive();
+
+  // --- update transactions (ZACommit.cpp)
+  void BeginUpdate();
+  // The outermost EndUpdate commits.
+  void EndUpdate();
+  // Ends the transaction without committing; the directory is restored.
+  void CancelUpdate();
+  int UpdateCount() const { return FUpdateCount; }
+
   // --- volumes (ZAVolumes.cpp)
   // The open mode: 0xFFFF while the archive is being created, else the file
   // mode it was opened with.
@@ -292,6 +309,17 @@ protected:
   void OpenArchiveFile(const String& Name, std::uint16_t Mode);
   void CloseArchiveStream();
   bool ProbeFoundEndRecord();
+  void OpenStreamAndDirectory(std::uint16_t FileMode);
+  void Commit();
+  // Stores the pending entry at Index (the action of the failure event in
+  // FCommitAction); true when it was stored.
+  bool StoreEntry(int Index);
+  bool WriteEntryOntoVolumes(TDirItem& Item, TStream* Source);
+  // Copies the entry's old local record back from the tail copy.
+  void CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut);
+  void Rollback(TStream* Tail, std::int64_t Cut);
+  bool RemoveMovedSources();
+  static bool RemoveFolderTree(const String& Folder);
   void DecideSpanningMode(bool Found);
   void SetSignatures(const TZASignatureSet& Value) { FSignatures = &Value; }
   void SetCompressionMethod(std::uint16_t Value) { FCompressionMethod = Value; }
@@ -323,6 +351,9 @@ private:
   std::uint16_t FOpenMode = 0;
   String FWorkingFileName;
   TZAVolumeNumberInfo FCurrentVolume;
+  int FUpdateCount = 0;
+  bool FTransactionCommitted = false;
+  TZAAction FCommitAction = TZAAction::fxaIgnore;
   std::unique_ptr<TZADirManager> FDirManager;
   TZAProgressCounters FProgress;
   bool FProgressOn = false;

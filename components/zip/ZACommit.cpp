@@ -1,0 +1,323 @@
+// Update transactions of TZABaseArchiver: changes are collected in the
+// directory and written in one pass by the outermost EndUpdate. The commit
+// keeps the unchanged front of the archive in place, copies the rest to a
+// temporary file, writes new and changed entries, copies the unchanged ones
+// back and writes a new directory; on any failure, cancel or abort it puts
+// the archive and the directory back as they were.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "components/zip/ZACompression.h"
+#include "components/zip/ZADirManager.h"
+#include "components/zip/ZAException.h"
+#include "components/zip/ZAFormat.h"
+#include "components/zip/ZipArchiver.h"
+#include "framework/FileSystem.h"
+
+namespace {
+
+constexpr std::uint16_t kReadWriteDenyWrite = 34;
+constexpr std::uint16_t kAccessMask = 3;
+constexpr std::size_t kMaxSourcePath = 259;
+
+bool RewritesRecord(TZAProcessOperation op) {
+  return op != TZAProcessOperation::poRename && op != TZAProcessOperation::poChangeAttr &&
+         op != TZAProcessOperation::poChangeComment;
+}
+
+// A temporary file that is removed with the object.
+struct TTempFile {
+  String Name;
+  std::unique_ptr<TFileStream> Stream;
+  ~TTempFile() {
+    Stream.reset();
+    if (!Name.empty()) DeleteFile(Name);
+  }
+};
+
+}  // namespace
+
+void TZABaseArchiver::BeginUpdate() {
+  const bool spanned = FSpanningMode != TZASpanningMode::smNone;
+  if (spanned && FTransactionCommitted) throw EZAException(zaerr::MultipleTransactions);
+  if (FUpdateCount == 0) {
+    if (!FActive) OpenArchiveAuto();
+    if ((FOpenMode & kAccessMask) == 0 && FOwnedStream && FArchiveStream == FOwnedStream.get())
+      throw EZAException(zaerr::ReadOnlyArchive, this);
+    TZADirArray& dir = FDirManager->Dir();
+    for (int i = 0; i < dir.Count(); ++i) dir.ItemRef(i).Pending = false;
+    FDirManager->RollbackDir().Assign(dir);
+  }
+  ++FUpdateCount;
+}
+
+void TZABaseArchiver::EndUpdate() {
+  if (FUpdateCount == 0) return;
+  if (FUpdateCount > 1) {
+    --FUpdateCount;
+    return;
+  }
+  FTransactionCommitted = true;
+  const bool created = FOpenMode == 0xFFFF;
+  Commit();
+  if (created && FSpanningMode != TZASpanningMode::smNone) FOpenMode = kReadWriteDenyWrite;
+}
+
+void TZABaseArchiver::CancelUpdate() {
+  if (FUpdateCount > 0 && FDirManager) FDirManager->Dir().Assign(FDirManager->RollbackDir());
+  FUpdateCount = 0;
+}
+
+void TZABaseArchiver::Commit() {
+  if (FUpdateCount <= 0) return;
+  FUpdateCount = 0;
+  TZADirArray& dir = FDirManager->Dir();
+  TZADirArray& old = FDirManager->RollbackDir();
+
+  FProgress = TZAProgressCounters{};
+  FCancel = false;
+  FProgressOn = true;
+  int firstPending = -1;
+  for (int i = 0; i < dir.Count(); ++i) {
+    const TDirItem& item = dir.ItemRef(i);
+    if (!item.Pending) continue;
+    FProgress.BatchBytesTotal += static_cast<std::int64_t>(item.UncompressedSize());
+    ++FProgress.FilesTotal;
+    if (firstPending < 0) firstPending = i;
+  }
+  int first = 0;
+  const int shorter = std::min(dir.Count(), old.Count());
+  while (first < shorter && dir.ItemRef(first).Name == old.ItemRef(first).Name && !dir.ItemRef(first).Pending) ++first;
+
+  const TZAProcessOperation operation =
+      firstPending >= 0 ? dir.ItemRef(firstPending).Operation : TZAProcessOperation::poDelete;
+  bool cancel = false;
+  DoOverallProgress(0, operation, TZAProgressPhase::ppStart, cancel);
+  if (cancel) {
+    dir.Assign(old);
+    return;
+  }
+
+  TTempFile tail;
+  std::int64_t cut = 0;
+  bool aborted = false;
+  try {
+    if (first < old.Count()) {
+      const std::int64_t from = static_cast<std::int64_t>(old.ItemRef(first).LocalHeaderOffset());
+      tail.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
+      if (tail.Name.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {FTempDir});
+      tail.Stream = std::make_unique<TFileStream>(tail.Name, fmOpenReadWrite);
+      FArchiveStream->SetPosition(from);
+      if (FArchiveStream->Size() > from) tail.Stream->CopyFrom(FArchiveStream, FArchiveStream->Size() - from);
+      cut = from;
+    } else if (old.Count() == 0) {
+      cut = FDirManager->StubSize();
+    } else {
+      const TZAEndRecord& end = FDirManager->EndRecord();
+      cut = end.CentralDirOffset == kZA32Overflow ? static_cast<std::int64_t>(FDirManager->Zip64EndRecord().CentralDirOffset)
+                                                   : end.CentralDirOffset;
+    }
+    FArchiveStream->SetSize(cut);
+    FArchiveStream->SetPosition(cut);
+    FCurrentVolume.SetFirst();
+
+    for (int i = first; i < dir.Count() && !FCancel;) {
+      bool stored = false;
+      do {
+        FCommitAction = TZAAction::fxaIgnore;
+        const TDirItem& item = dir.ItemRef(i);
+        if (item.Pending && RewritesRecord(item.Operation))
+          stored = StoreEntry(i);
+        else
+          CopyOldRecord(i, tail.Stream.get(), cut);
+      } while (FCommitAction == TZAAction::fxaRetry && !stored);
+      if (FCommitAction == TZAAction::fxaAbort) aborted = true;
+      if (aborted || FCancel) break;
+      TDirItem& item = dir.ItemRef(i);
+      if (item.Pending && RewritesRecord(item.Operation) && !stored) {
+        // Ignored or skipped: a new entry is dropped, a changed one keeps its old record.
+        if (item.Operation == TZAProcessOperation::poAdd) {
+          dir.Delete(i);
+          continue;
+        }
+        CopyOldRecord(i, tail.Stream.get(), cut);
+      } else if (stored) {
+        ++FProgress.FilesDone;
+      }
+      ++i;
+    }
+    if (!FCancel && !aborted) FDirManager->WriteCentralDir(true);
+  } catch (...) {
+    Rollback(tail.Stream.get(), cut);
+    throw;
+  }
+  if (!FCancel && !aborted) aborted = !RemoveMovedSources();
+  if (FCancel || aborted) {
+    Rollback(tail.Stream.get(), cut);
+    // An abort is a failure, not a quiet success.
+    if (aborted) throw EAbort("Operation aborted");
+    return;
+  }
+  for (int i = 0; i < dir.Count(); ++i) dir.ItemRef(i).Pending = false;
+  DoOverallProgress(100, operation, TZAProgressPhase::ppEnd, cancel);
+}
+
+// After moving entries in: their source files, then their source folders
+// (depth first), are removed; a failure goes to the failure event. False
+// when it answered abort.
+bool TZABaseArchiver::RemoveMovedSources() {
+  TZADirArray& dir = FDirManager->Dir();
+  const auto removeWith = [&](const String& path, int code, const std::function<bool()>& remove) {
+    while (!remove()) {
+      const EZAException error = EZAException::CreateFmt(code, this, {path});
+      TZAAction action = TZAAction::fxaIgnore;
+      DoProcessFileFailure(path, TZAProcessOperation::poMove, error.NativeError(), error.ErrorCode(), error.Message(),
+                           action);
+      if (action == TZAAction::fxaAbort) return false;
+      if (action == TZAAction::fxaIgnore) break;
+    }
+    return true;
+  };
+  for (bool folders : {false, true}) {
+    for (int i = 0; i < dir.Count(); ++i) {
+      const TDirItem& item = dir.ItemRef(i);
+      if (!item.Pending || item.Operation != TZAProcessOperation::poMove || item.IsFolder() != folders) continue;
+      const String path = item.SourceFile;
+      const bool removed =
+          folders ? removeWith(path, zaerr::CannotDeleteFolder, [&] { return RemoveFolderTree(path); })
+                  : removeWith(path, zaerr::CannotDeleteFile, [&] {
+                      return DeleteFile(path) || (FileSetAttr(path, 0) == 0 && DeleteFile(path));
+                    });
+      if (!removed) return false;
+    }
+  }
+  return true;
+}
+
+// Removes a folder and its sub-folders, depth first; a folder that no
+// longer exists counts as removed.
+bool TZABaseArchiver::RemoveFolderTree(const String& Folder) {
+  const String folder = ExcludeTrailingPathDelimiter(Folder);
+  if (!DirectoryExists(folder)) return true;
+  TSearchRec found;
+  std::vector<String> children;
+  for (int r = FindFirst(folder + "/*", faDirectory | faHidden | faSysFile, found); r == 0; r = FindNext(found))
+    if ((found.Attr & faDirectory) && found.Name != "." && found.Name != "..") children.push_back(folder + "/" + found.Name);
+  FindClose(found);
+  for (const String& child : children)
+    if (!RemoveFolderTree(child)) return false;
+  return RemoveDir(folder);
+}
+
+bool TZABaseArchiver::StoreEntry(int Index) {
+  TDirItem& item = FDirManager->Dir().ItemRef(Index);
+  InitCompressionMethod();
+  item.Header.Method = item.CompressionMode == 0 ? 0 : FCompressionMethod;
+  const bool fromFile = item.Operation == TZAProcessOperation::poAdd || item.Operation == TZAProcessOperation::poMove;
+  const String shown = fromFile ? item.SourceFile : item.Name;
+  bool cancel = false;
+  DoFileProgress(shown, 0, item.Operation, TZAProgressPhase::ppStart, cancel);
+  if (cancel) {
+    FCancel = true;
+    return false;
+  }
+  const std::int64_t start = FArchiveStream->Size();
+  try {
+    item.Zip64 = false;
+    std::unique_ptr<TFileStream> file;
+    TStream* source = item.SourceStream.get();
+    if (source) {
+      source->SetPosition(item.SourceStart);
+    } else if (!item.IsFolder()) {
+      if (item.SourceFile.size() > kMaxSourcePath)
+        throw EZAException::CreateFmt(zaerr::NameTooLong, this, {item.SourceFile});
+      try {
+        file = std::make_unique<TFileStream>(item.SourceFile, fmOpenRead | Options()->ShareFlags());
+      } catch (const EStreamError&) {
+        throw EZAException::CreateFmt(zaerr::CannotOpenFile, this, {item.SourceFile});
+      }
+      source = file.get();
+    }
+    const bool written = FSpanningMode == TZASpanningMode::smNone ? WriteEntry(this, item, source)
+                                                                   : WriteEntryOntoVolumes(item, source);
+    if (!written) {
+      FArchiveStream->SetSize(std::min(start, FArchiveStream->Size()));
+      return false;
+    }
+  } catch (const EZAException& e) {
+    if (FArchiveStream) FArchiveStream->SetSize(std::min(start, FArchiveStream->Size()));
+    FCommitAction = TZAAction::fxaAbort;
+    if (FArchiveStream) {
+      const String name = item.Operation == TZAProcessOperation::poUpdate ? item.Name : item.SourceFile;
+      DoProcessFileFailure(name, item.Operation, e.NativeError(), e.ErrorCode(), e.Message(), FCommitAction);
+    }
+    return false;
+  }
+  if (item.OwnsSourceStream) item.SourceStream.reset();
+  DoFileProgress(shown, 100, item.Operation, TZAProgressPhase::ppEnd, cancel);
+  return true;
+}
+
+// In a spanned or split archive the whole local record is made in a
+// temporary file first, then copied onto the volumes: its header, name and
+// extra field on one volume, the data going on across the next ones.
+bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source) {
+  TTempFile record;
+  record.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
+  if (record.Name.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {FTempDir});
+  record.Stream = std::make_unique<TFileStream>(record.Name, fmOpenReadWrite);
+  TStream* archive = FArchiveStream;
+  FArchiveStream = record.Stream.get();
+  bool written = false;
+  try {
+    written = WriteEntry(this, Item, Source);
+  } catch (...) {
+    FArchiveStream = archive;
+    throw;
+  }
+  FArchiveStream = archive;
+  if (!written) return false;
+  const String fixed = ReadAt(record.Stream.get(), 0, kZALocalHeaderSize);
+  TZAByteReader reader(fixed);
+  const TZALocalHeader local = GetLocalHeader(reader);
+  const std::int64_t headerSize = kZALocalHeaderSize + local.NameLength + local.ExtraLength;
+  const String header = ReadAt(record.Stream.get(), 0, headerSize);
+  WriteExact(header.data(), headerSize, nullptr, 0);
+  const std::uint64_t offset = static_cast<std::uint64_t>(FArchiveStream->Size() - headerSize);
+  const int volume = std::max(FCurrentVolume.VolumeNumber(), 0);
+  Item.Header.DiskNumberStart = volume > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(volume);
+  Item.DiskNumber32 = static_cast<std::uint32_t>(volume);
+  Item.LocalHeaderOffset64 = offset;
+  Item.Header.LocalHeaderOffset = offset >= kZA32Overflow ? kZA32Overflow : static_cast<std::uint32_t>(offset);
+  if (offset >= kZA32Overflow || volume > 0xFFFE) Item.Zip64 = true;
+  if (!CopyToVolumes(record.Stream.get(), record.Stream->Size() - headerSize, true)) {
+    FCommitAction = TZAAction::fxaAbort;
+    return false;
+  }
+  return true;
+}
+
+void TZABaseArchiver::CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut) {
+  TDirItem& item = FDirManager->Dir().ItemRef(Index);
+  const String& oldName = item.Operation == TZAProcessOperation::poRename && !item.PreviousName.empty()
+                              ? item.PreviousName
+                              : item.Name;
+  int oldIndex = -1;
+  if (!Tail || !FDirManager->RollbackDir().FindName(oldName, oldIndex)) throw EZAException(zaerr::IndexCommitOld, this);
+  FDirManager->CopyLocalRecord(Tail, Cut, FDirManager->RollbackDir().ItemRef(oldIndex), item);
+}
+
+void TZABaseArchiver::Rollback(TStream* Tail, std::int64_t Cut) {
+  FDirManager->Dir().Assign(FDirManager->RollbackDir());
+  if (!FArchiveStream) return;
+  FArchiveStream->SetSize(Cut);
+  FArchiveStream->SetPosition(Cut);
+  if (Tail) {
+    Tail->SetPosition(0);
+    FArchiveStream->CopyFrom(Tail, Tail->Size());
+  } else {
+    FDirManager->WriteCentralDir(true);
+  }
+}
