@@ -94,24 +94,30 @@ TEST(ZACommit, OpeningChecksAndEmptyArchives) {
   EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), 32);
 }
 
-TEST(ZACommit, CreatingAndAddingKeepsEarlierRecords) {
-  TFixture f;
-  f.Create(2);
-  f.ExpectValid({"a.txt", "b.bin"});
-  const String before = ReadFileBytes(f.Archive());
-  const size_t recordsEnd = before.find("PK\x01\x02");
-  {
-    TZipArchiver zip(nullptr);
-    zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
-    zip.BeginUpdate();
-    AddPending(zip, "c.txt", f.Source("c.txt"));
-    AddPending(zip, "d.txt", f.Source("d.txt"));
-    zip.EndUpdate();
-  }  // destruction closes
-  const String after = ReadFileBytes(f.Archive());
-  EXPECT_TRUE(after.substr(0, recordsEnd) == before.substr(0, recordsEnd));
-  f.ExpectValid({"a.txt", "b.bin", "c.txt", "d.txt"});
+// Made by the engine or by Info-ZIP: adding leaves every earlier record
+// byte-identical at its old offset.
+TEST(ZACommit, AddingKeepsEarlierRecords) {
+  for (const bool infoZip : {false, true}) {
+    TFixture f;
+    if (infoZip)
+      ASSERT_EQ(Shell("cd " + Quote(f.Dir.Path() + "src") + " && zip -q " + Quote(f.Archive()) + " a.txt b.bin"), 0);
+    else
+      f.Create(2);
+    f.ExpectValid({"a.txt", "b.bin"});
+    const String before = ReadFileBytes(f.Archive());
+    const size_t recordsEnd = before.find("PK\x01\x02");
+    {
+      TZipArchiver zip(nullptr);
+      zip.SetFileName(f.Archive());
+      zip.OpenArchive(34);
+      zip.BeginUpdate();
+      AddPending(zip, "c.txt", f.Source("c.txt"));
+      AddPending(zip, "d.txt", f.Source("d.txt"));
+      zip.EndUpdate();
+    }  // destruction closes
+    EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, recordsEnd) == before.substr(0, recordsEnd)) << infoZip;
+    f.ExpectValid({"a.txt", "b.bin", "c.txt", "d.txt"});
+  }
 }
 
 TEST(ZACommit, DeletingRewritesFromTheFirstChange) {
@@ -231,22 +237,6 @@ TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
   EXPECT_FALSE(f.Dir.Exists("move/sub/x.txt"));
   EXPECT_FALSE(f.Dir.Exists("move"));
   EXPECT_EQ(Open(f.Archive())->Count(), 2);
-}
-
-TEST(ZACommit, InfoZipArchivesAreUpdatedInPlace) {
-  TFixture f;
-  ASSERT_EQ(Shell("cd " + Quote(f.Dir.Path() + "src") + " && zip -q " + Quote(f.Archive()) + " a.txt b.bin"), 0);
-  const String before = ReadFileBytes(f.Archive());
-  const size_t recordsEnd = before.find("PK\x01\x02");
-  TZipArchiver zip(nullptr);
-  zip.SetFileName(f.Archive());
-  zip.OpenArchive(34);
-  zip.BeginUpdate();
-  AddPending(zip, "d.txt", f.Source("d.txt"));
-  zip.EndUpdate();
-  zip.CloseArchive();
-  EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, recordsEnd) == before.substr(0, recordsEnd));
-  f.ExpectValid({"a.txt", "b.bin", "d.txt"});
 }
 
 TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
