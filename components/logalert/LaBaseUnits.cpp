@@ -1,0 +1,43 @@
+#include "components/logalert/LaBaseUnits.h"
+
+#include <memory>
+
+#include "components/logalert/LaUrlGrabbers.h"
+#include "components/logalert/LuUnitVersioning.h"
+#include "framework/Forms.h"
+
+namespace {
+
+std::unique_ptr<TLaAppStoragePropertyEngineList>& Registry() {
+  static std::unique_ptr<TLaAppStoragePropertyEngineList> registry;
+  return registry;
+}
+
+void FillCursorSlots() {
+  if (!Screen) return;
+  try {
+    Screen->SetCursors(crLaMultiDrag1, Screen->Cursors(crMultiDrag));
+    Screen->SetCursors(crLaDrag, Screen->Cursors(crDrag));
+    Screen->SetCursors(crLaMultiDrag2, Screen->Cursors(crMultiDrag));
+    Screen->SetCursors(crLaMultiDrag3, Screen->Cursors(crMultiDrag));
+  } catch (const std::exception&) {
+    // The slots are a convenience; a screen that refuses them changes nothing else.
+  }
+}
+
+}  // namespace
+
+TLaAppStoragePropertyEngineList* PropertyEngineRegistry() { return Registry().get(); }
+
+void StartLogAlertComponents() {
+  if (!Registry()) Registry() = std::make_unique<TLaAppStoragePropertyEngineList>();
+  FillCursorSlots();
+  RegisterLibraryUnits();
+  RegisterUrlGrabberClasses();
+}
+
+void StopLogAlertComponents() {
+  RemoveModuleVersions(MainModuleInstance);
+  CloseUnitRegistry();
+  Registry().reset();
+}
