@@ -50,6 +50,7 @@ namespace {
 class TBitmapCanvas : public TCanvas {
 public:
   explicit TBitmapCanvas(TBitmap* ABitmap) : FBitmap(ABitmap) {}
+  TBitmap* Bitmap() const { return FBitmap; }
   void Release() { DestroyHandle(); }
 
 protected:
@@ -281,4 +282,9 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
   auto copy = std::make_unique<TBitmap>();
   copy->Assign(this);
   return copy;
+}
+
+bool IsMonochromeCanvas(TCanvas& Canvas) {
+  const auto* canvas = dynamic_cast<TBitmapCanvas*>(&Canvas);
+  return canvas && canvas->Bitmap()->PixelFormat() == pf1bit;
 }

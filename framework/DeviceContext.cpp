@@ -13,6 +13,8 @@
 
 namespace {
 
+QRgb RefColor(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
 // Gives the canvas its painter (if it can have one) and answers its state.
 TCanvas::TImpl& StateOf(HDC DC) {
   DC->Handle();
@@ -77,6 +79,26 @@ QImage SourceBlock(HDC Source, int x, int y, int w, int h, QSize size, bool mirr
   if (block.size() != size)
     block = block.scaled(size, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
   return block;
+}
+
+// Between a one-bit and a colour surface, colours convert the classic way:
+// from one bit, black becomes the destination's text colour and white its
+// background colour; to one bit, the source's background colour becomes
+// white and every other colour black.
+void ConvertDepth(QImage& block, TCanvas& source, TCanvas& dest) {
+  const bool fromMono = IsMonochromeCanvas(source), toMono = IsMonochromeCanvas(dest);
+  if (fromMono == toMono) return;
+  const QRgb key = toMono ? (GetBkColor(&source) & 0xFFFFFF) : 0;
+  const QRgb black = fromMono ? RefColor(GetTextColor(&dest)) : qRgb(0, 0, 0);
+  const QRgb white = fromMono ? RefColor(GetBkColor(&dest)) : qRgb(255, 255, 255);
+  for (int y = 0; y < block.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(block.scanLine(y));
+    for (int x = 0; x < block.width(); ++x) {
+      const QRgb bgr = qRgb(qBlue(row[x]), qGreen(row[x]), qRed(row[x])) & 0xFFFFFF;
+      const bool isWhite = toMono ? bgr == key : (row[x] & 0xFFFFFF) == 0xFFFFFF;
+      row[x] = isWhite ? white : black;
+    }
+  }
 }
 
 }  // namespace
@@ -241,6 +263,7 @@ bool StretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int X
     const bool smooth = Dest->Impl().State.StretchMode == HALFTONE;
     block = SourceBlock(Source, XSrc, YSrc, WidthSrc, HeightSrc, target.size(), (Width < 0) != (WidthSrc < 0),
                         (Height < 0) != (HeightSrc < 0), smooth);
+    ConvertDepth(block, *Source, *Dest);
   }
   BlitImage(*Dest, target, block, Rop);
   return true;

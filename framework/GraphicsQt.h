@@ -120,3 +120,7 @@ void SetBitmapImage(TBitmap& Bitmap, const QImage& Image, TPixelFormat Format);
 
 // Replaces an icon's images (the first gives its size).
 void SetIconImages(TIcon& Icon, const std::vector<QImage>& Images);
+
+// The canvas of a one-bit bitmap: block transfers into and out of it convert
+// colours the classic way.
+bool IsMonochromeCanvas(TCanvas& Canvas);

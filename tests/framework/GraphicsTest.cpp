@@ -343,3 +343,25 @@ TEST(Regions, PolygonHitTestUsesAlternateFill) {
   EXPECT_TRUE(PtInRegion(round, 10, 0));
   for (HRGN r : {region, box, hole, round}) DeleteObject(r);
 }
+
+TEST(Canvas, BlocksBetweenOneBitAndColourTakeTheContextColours) {
+  TBitmap mask(4, 1);
+  mask.SetMonochrome(true);
+  mask.Canvas()->Brush()->SetColor(clBlack);
+  mask.Canvas()->FillRect(Rect(0, 0, 2, 1));
+  auto colour = Surface(4, 1);
+  HDC dc = colour->Canvas()->Handle();
+  SetTextColor(dc, RGB(255, 0, 0));
+  SetBkColor(dc, RGB(0, 0, 255));
+  BitBlt(dc, 0, 0, 4, 1, mask.Canvas()->Handle(), 0, 0, SRCCOPY);
+  EXPECT_EQ(colour->Canvas()->Pixels(0, 0), clRed);
+  EXPECT_EQ(colour->Canvas()->Pixels(3, 0), clBlue);
+
+  // A mask from a picture: its background colour becomes white, all else black.
+  colour->Canvas()->SetPixels(1, 0, clFuchsia);
+  SetBkColor(dc, RGB(255, 0, 255));
+  BitBlt(mask.Canvas()->Handle(), 0, 0, 4, 1, dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(mask.Canvas()->Pixels(0, 0), clBlack);
+  EXPECT_EQ(mask.Canvas()->Pixels(1, 0), clWhite);
+  EXPECT_EQ(mask.Canvas()->Pixels(3, 0), clBlack);
+}
