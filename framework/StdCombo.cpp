@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "framework/GraphicsQt.h"
+#include "framework/StdControlsHost.h"
 #include "framework/StdListsInternal.h"
 #include "framework/WindowHost.h"
 
@@ -124,10 +125,10 @@ HWND TCustomComboBox::CreateWindowHost() {
     host->setLineEdit(new TComboEdit(host));
     host->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(host->lineEdit(), &QLineEdit::textChanged, host, [comboOf] {
-      if (TCustomComboBox* combo = comboOf()) combo->EditTextChanged();
+      Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->EditTextChanged(); });
     });
     QObject::connect(host->lineEdit(), &QLineEdit::textEdited, host, [comboOf] {
-      if (TCustomComboBox* combo = comboOf()) combo->UserEdited();
+      Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->UserEdited(); });
     });
   }
   if (IsOwnerDraw()) {
@@ -145,7 +146,7 @@ HWND TCustomComboBox::CreateWindowHost() {
     host->view()->setItemDelegate(delegate);
   }
   QObject::connect(host, qOverload<int>(&QComboBox::activated), host, [comboOf](int Index) {
-    if (TCustomComboBox* combo = comboOf()) combo->UserSelected(Index);
+    Notify(comboOf(), [Index](TCustomComboBox* Combo) { Combo->UserSelected(Index); });
   });
   return host;
 }

@@ -13,6 +13,18 @@
 #include "framework/QtBridge.h"
 #include "framework/WindowHost.h"
 
+// Runs what a Qt notification asks of a control; an exception goes to the
+// framework's handler, never back into Qt.
+template <class C, class F>
+void Notify(C* Control, F&& Action) {
+  if (!Control) return;
+  try {
+    Action(Control);
+  } catch (...) {
+    HandleControlException(Control);
+  }
+}
+
 // The control's colour behind the text and its font's colour for the text.
 inline void ApplyEditorColors(QWidget* Widget, TColor Background, TColor Text) {
   QPalette palette = Widget->palette();

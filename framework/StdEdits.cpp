@@ -118,7 +118,7 @@ HWND TCustomEdit::CreateWindowHost() {
 HWND TCustomEdit::CreateEditor(QWidget* Parent) {
   auto* host = new TQtHost<QLineEdit>(this, Parent);
   QObject::connect(host, &QLineEdit::textChanged, host, [host] {
-    if (auto* edit = dynamic_cast<TCustomEdit*>(host->Control())) edit->EditorTextChanged();
+    Notify(dynamic_cast<TCustomEdit*>(host->Control()), [](TCustomEdit* Edit) { Edit->EditorTextChanged(); });
   });
   return host;
 }
@@ -592,7 +592,7 @@ void TCustomMemo::CreateParams(TCreateParams& Params) {
 HWND TCustomMemo::CreateEditor(QWidget* Parent) {
   auto* host = new TScrollAreaHost<QPlainTextEdit>(this, Parent);
   QObject::connect(host, &QPlainTextEdit::textChanged, host, [host] {
-    if (auto* memo = dynamic_cast<TCustomMemo*>(host->Control())) memo->EditorTextChanged();
+    Notify(dynamic_cast<TCustomMemo*>(host->Control()), [](TCustomMemo* Memo) { Memo->EditorTextChanged(); });
   });
   return host;
 }

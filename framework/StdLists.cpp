@@ -222,7 +222,11 @@ HWND TCustomListBox::CreateWindowHost() {
   auto listOf = [host] { return dynamic_cast<TCustomListBox*>(host->Control()); };
   auto* model = new TItemModel(host);
   model->CountOf = [listOf] { return listOf() ? listOf()->Count() : 0; };
-  model->TextOf = [listOf](int Row) { return listOf() ? ToQString(listOf()->ItemText(Row)) : QString(); };
+  model->TextOf = [listOf](int Row) {
+    QString text;
+    Notify(listOf(), [&](TCustomListBox* List) { text = ToQString(List->ItemText(Row)); });
+    return text;
+  };
   auto* delegate = new TItemDelegate(host);
   delegate->Paint = [listOf](QPainter* Painter, const QStyleOptionViewItem& Option, int Row) {
     if (TCustomListBox* list = listOf()) list->PaintItem(Painter, FromQRect(Option.rect), Row);

@@ -84,6 +84,17 @@ TEST_F(EditTest, TextSetByTheProgramReachesTheEditorAndFiresOnChange) {
   EXPECT_EQ(Changes, 2);
 }
 
+TEST_F(EditTest, AnExceptionFromOnChangeWhileTypingGoesToTheApplication) {
+  std::vector<String> caught;
+  Application->OnException = [&](TObject*, const Exception& E) { caught.push_back(E.Message()); };
+  Edit->OnChange = [](TObject*) { throw EConvertError("not a number"); };
+  Edit->SetFocus();
+  GuiTest::TypeText("a");
+  Application->OnException = nullptr;
+  EXPECT_EQ(caught, (std::vector<String>{"not a number"}));
+  EXPECT_EQ(Edit->Text(), "a");
+}
+
 TEST_F(EditTest, SelectionSelTextAndTheClipboard) {
   Edit->SetText("one two three");
   Edit->SetSelStart(4);

@@ -271,6 +271,16 @@ TEST_F(ComboBoxTest, TheDropDownListAndTheSelectionEvents) {
   EXPECT_EQ(Combo->Text(), "Full");
 }
 
+TEST_F(ComboBoxTest, AutoDropDownOpensTheListWhenTheUserTypes) {
+  Combo->SetAutoComplete(false);
+  Combo->SetAutoDropDown(true);
+  Combo->SetFocus();
+  GuiTest::TypeText("x");
+  EXPECT_TRUE(Combo->DroppedDown());
+  EXPECT_EQ(Events, (std::vector<String>{"drop down", "change x"})) << "the list opens before the key reaches the edit part";
+  Combo->SetDroppedDown(false);
+}
+
 TEST_F(ComboBoxTest, PrefixAndExactSearchIgnoreCase) {
   EXPECT_EQ(Combo->FindString("m"), 1);
   EXPECT_EQ(Combo->FindString("F", 3), 3) << "the search wraps round to the start";
