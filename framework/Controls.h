@@ -607,6 +607,7 @@ protected:
 
 private:
   friend class TControl;
+  bool RunKeyEvent(TMessage& Message, bool (TWinControl::*FormStep)(TMessage&), const std::function<void(int& Key)>& Step);
   void InsertTab(TWinControl* Control);
   void RemoveTab(TWinControl* Control);
 

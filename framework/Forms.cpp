@@ -26,6 +26,18 @@ void RaiseWindow(QWidget* Window) {
 
 namespace {
 
+// Runs Build while Root and what it owns are loading; then Loaded runs for each.
+void LoadComponents(TComponent* Root, const std::function<void()>& Build) {
+  Root->BeginLoading();
+  try {
+    Build();
+  } catch (...) {
+    Root->EndLoading();
+    throw;
+  }
+  Root->EndLoading();
+}
+
 TPoint CenteredIn(const TRect& Area, int Width, int Height) {
   return {Area.Left + (Area.Width() - Width) / 2, Area.Top + (Area.Height() - Height) / 2};
 }
@@ -63,19 +75,16 @@ TCustomForm::~TCustomForm() {
   if (Application->FMainForm == this) Application->FMainForm = nullptr;
 }
 
+// Alignment waits until every component is there and loaded.
 void TCustomForm::InitializeComponents(const std::function<void()>& Build) {
-  BeginLoading();
   DisableAlign();
   try {
-    Build();
+    LoadComponents(this, Build);
   } catch (...) {
     EnableAlign();
-    EndLoading();
     throw;
   }
   EnableAlign();
-  EndLoading();
-  Realign();
   DoCreate();
 }
 
@@ -472,14 +481,7 @@ TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
 TDataModule::~TDataModule() { DoDestroy(); }
 
 void TDataModule::InitializeComponents(const std::function<void()>& Build) {
-  BeginLoading();
-  try {
-    Build();
-  } catch (...) {
-    EndLoading();
-    throw;
-  }
-  EndLoading();
+  LoadComponents(this, Build);
   DoCreate();
 }
 

@@ -569,33 +569,38 @@ void TWinControl::KeyPress(char& Key) {
   if (OnKeyPress) OnKeyPress(this, Key);
 }
 
-// The form sees the key first when it previews keys.
-bool TWinControl::DoKeyDown(TMessage& Message) {
+// The form sees the key first when it previews keys (FormStep run on the
+// form); then Step, the control's own key event, which may change or clear
+// the key. True: the key was swallowed.
+bool TWinControl::RunKeyEvent(TMessage& Message, bool (TWinControl::*FormStep)(TMessage&),
+                              const std::function<void(int& Key)>& Step) {
   TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyDown(Message)) return true;
+  if (form && form != this && form->KeyPreview() && (static_cast<TWinControl*>(form)->*FormStep)(Message)) return true;
   int key = static_cast<int>(Message.WParam);
-  KeyDown(key, KeyDataToShiftState(static_cast<int>(Message.LParam)));
+  Step(key);
   Message.WParam = key;
   return key == 0;
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  const TShiftState shift = KeyDataToShiftState(static_cast<int>(Message.LParam));
+  return RunKeyEvent(Message, &TWinControl::DoKeyDown, [&](int& key) { KeyDown(key, shift); });
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyUp(Message)) return true;
-  int key = static_cast<int>(Message.WParam);
-  KeyUp(key, KeyDataToShiftState(static_cast<int>(Message.LParam)));
-  Message.WParam = key;
-  return key == 0;
+  const TShiftState shift = KeyDataToShiftState(static_cast<int>(Message.LParam));
+  return RunKeyEvent(Message, &TWinControl::DoKeyUp, [&](int& key) { KeyUp(key, shift); });
 }
 
+// KeyPress sees ASCII characters only; others go to the control's own text
+// handling unchanged.
 bool TWinControl::DoKeyPress(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyPress(Message)) return true;
-  if (Message.WParam >= 0x80) return false;
-  char key = static_cast<char>(Message.WParam);
-  KeyPress(key);
-  Message.WParam = static_cast<unsigned char>(key);
-  return key == 0;
+  return RunKeyEvent(Message, &TWinControl::DoKeyPress, [&](int& key) {
+    if (key >= 0x80) return;
+    char character = static_cast<char>(key);
+    KeyPress(character);
+    key = static_cast<unsigned char>(character);
+  });
 }
 
 void TWinControl::WMKeyDown(TMessage& Message) {
