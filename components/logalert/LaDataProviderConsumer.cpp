@@ -73,7 +73,8 @@ void TLaDataConsumer::ReportChanging(TLaConsumerChangeReason Reason) {
 }
 
 void TLaDataConsumer::ReportChanged(TLaConsumerChangeReason Reason) {
-  if (auto* control = dynamic_cast<TControl*>(FOwner)) control->Invalidate();
+  auto* control = dynamic_cast<TControl*>(FOwner);
+  if (control && !control->ComponentState().Contains(TComponentStateFlag::csDestroying)) control->Invalidate();
   if (OnConsumerChanged) OnConsumerChanged(this, Reason);
 }
 
