@@ -98,7 +98,7 @@ void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   if (FProvider == Value) return;
   ReportChanging(ccProviderSet);
   if (FProvider) FProvider->RemoveChangeListener(this);
-  ProviderSwitching();
+  SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeProviderSwitch);
   FProvider = Value;
   if (FProvider) FProvider->AddChangeListener(this);
   if (FProvider && ContextFixupPending()) {
@@ -110,7 +110,8 @@ void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   } else {
     AssignContext(nullptr);
   }
-  ProviderSwitched();
+  SwitchFinished(&TLaDataConsumerAggregatedObject::SurvivesProviderChange,
+                 &TLaDataConsumerAggregatedObject::AfterProviderSwitch);
   TellLinkedServers();
   if (ExtensionFixupsPending()) ApplyExtensionFixups();
   BroadcastViewChange(nullptr);
@@ -147,40 +148,26 @@ void TLaDataConsumer::AssignContext(ILaDataContext* Value) {
   if (Value && Value->OwnerList()->OwningProvider() != FProvider)
     throw ELACSDataConsumer("The specified context is not part of the same provider");
   ReportChanging(ccContextSet);
-  ContextSwitching();
+  SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeContextSwitch);
   FContext = Value;
-  ContextSwitched();
+  SwitchFinished(&TLaDataConsumerAggregatedObject::SurvivesContextChange,
+                 &TLaDataConsumerAggregatedObject::AfterContextSwitch);
   ReportChanged(ccContextSet);
 }
 
-void TLaDataConsumer::ProviderSwitching() {
-  if (!RawFixupsPending()) ForEachExtension([](TLaDataConsumerAggregatedObject* e) { e->BeforeProviderSwitch(); });
-}
-
-void TLaDataConsumer::ProviderSwitched() {
-  if (!RawFixupsPending())
-    KeepSurvivors(&TLaDataConsumerAggregatedObject::SurvivesProviderChange,
-                  &TLaDataConsumerAggregatedObject::AfterProviderSwitch);
-  RefreshExtensions();
-}
-
-void TLaDataConsumer::ContextSwitching() {
-  if (!RawFixupsPending()) ForEachExtension([](TLaDataConsumerAggregatedObject* e) { e->BeforeContextSwitch(); });
-}
-
-void TLaDataConsumer::ContextSwitched() {
-  if (!RawFixupsPending())
-    KeepSurvivors(&TLaDataConsumerAggregatedObject::SurvivesContextChange,
-                  &TLaDataConsumerAggregatedObject::AfterContextSwitch);
-  RefreshExtensions();
+// Unless values that came before the provider wait to be applied, the
+// extensions learn that a switch starts.
+void TLaDataConsumer::SwitchStarting(TSwitchHook Before) {
+  if (!RawFixupsPending()) ForEachExtension([Before](TLaDataConsumerAggregatedObject* e) { (e->*Before)(); });
 }
 
 // Extensions that survive the switch (or were loaded before any provider)
-// are told it happened; the others are freed.
-void TLaDataConsumer::KeepSurvivors(bool (TLaDataConsumerAggregatedObject::*Survives)(),
-                                    void (TLaDataConsumerAggregatedObject::*After)()) {
+// learn that it happened; the others are freed. Then the provider's
+// extensions are brought up to date.
+void TLaDataConsumer::SwitchFinished(TSurvivalTest Survives, TSwitchHook After) {
+  const bool pending = RawFixupsPending();
   int i = 0;
-  while (i < ExtensionCount()) {
+  while (!pending && i < ExtensionCount()) {
     auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i));
     if (!extension) {
       ++i;
@@ -191,6 +178,7 @@ void TLaDataConsumer::KeepSurvivors(bool (TLaDataConsumerAggregatedObject::*Surv
       RemoveExtension(extension);
     }
   }
+  RefreshExtensions();
 }
 
 void TLaDataConsumer::TellLinkedServers() {

@@ -108,12 +108,10 @@ private:
   template <class Action>
   void ForEachExtension(Action action);
   void CreateMissingExtension(TExtensionClass Class, bool ForAttribute);
-  void ProviderSwitching();
-  void ProviderSwitched();
-  void ContextSwitching();
-  void ContextSwitched();
-  void KeepSurvivors(bool (TLaDataConsumerAggregatedObject::*Survives)(),
-                     void (TLaDataConsumerAggregatedObject::*After)());
+  using TSwitchHook = void (TLaDataConsumerAggregatedObject::*)();
+  using TSurvivalTest = bool (TLaDataConsumerAggregatedObject::*)();
+  void SwitchStarting(TSwitchHook Before);
+  void SwitchFinished(TSurvivalTest Survives, TSwitchHook After);
   void TellLinkedServers();
   bool RawFixupsPending() const { return FExtensionFixups || !FPendingContext.empty(); }
   bool OwnerLoading() const;
