@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "framework/ActnList.h"
 #include "framework/ControlsInternal.h"
 #include "framework/Forms.h"
+#include "framework/Menus.h"
 #include "framework/GraphicsQt.h"
 #include "framework/QtBridge.h"
 #include "framework/WindowHost.h"
@@ -61,7 +63,10 @@ TControl::~TControl() {
   DestroyWindowHost();
 }
 
-void TControl::Notification(TComponent* AComponent, TOperation Operation) { TComponent::Notification(AComponent, Operation); }
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
 
 void TControl::Loaded() {
   TComponent::Loaded();
@@ -390,6 +395,7 @@ void TControl::Dispatch(TMessage& Message) {
     case WM_SETCURSOR: return WMSetCursor(Message);
     case WM_CAPTURECHANGED: return WMCaptureChanged(Message);
     case WM_CANCELMODE: return WMCancelMode(Message);
+    case WM_CONTEXTMENU: return WMContextMenu(Message);
     case CM_MOUSEENTER: return CMMouseEnter(Message);
     case CM_MOUSELEAVE: return CMMouseLeave(Message);
     case CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
@@ -520,7 +526,11 @@ void TControl::DispatchMouseButton(TMessage& Message, TMouseButton Button, bool 
 void TControl::WMLButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbLeft, true, false); }
 void TControl::WMLButtonUp(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbLeft, false, false); }
 void TControl::WMRButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbRight, true, false); }
-void TControl::WMRButtonUp(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbRight, false, false); }
+// The release of the right button asks for the context menu.
+void TControl::WMRButtonUp(TMessage& Message) {
+  DispatchMouseButton(Message, TMouseButton::mbRight, false, false);
+  if (!IsDestroying()) Perform(WM_CONTEXTMENU, 0, PointToLParam(ClientToScreen(AsMouse(Message).Pos())));
+}
 void TControl::WMMButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbMiddle, true, false); }
 void TControl::WMMButtonUp(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbMiddle, false, false); }
 
@@ -608,6 +618,7 @@ void TControl::DoMouseLeave() {
 
 void TControl::Click() {
   if (OnClick) OnClick(this);
+  else if (FActionLink) FActionLink->Execute(this);
 }
 
 void TControl::DblClick() {

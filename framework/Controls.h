@@ -24,6 +24,9 @@ using HWND = TWindowHost*;
 class TControl;
 class TWinControl;
 class TCustomForm;
+class TBasicAction;
+class TControlActionLink;
+class TPopupMenu;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -246,6 +249,13 @@ public:
   void SetControlState(TControlState Value) { FControlState = Value; }
   int HelpContext() const { return FHelpContext; }
   void SetHelpContext(int Value) { FHelpContext = Value; }
+  // The action the control follows (caption, hint, enabled and visible
+  // state); Click runs it when there is no OnClick.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* Value);
+  // The menu a right click opens at the cursor (WM_CONTEXTMENU).
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
   // A colour or font of its own clears ParentColor / ParentFont; a control
   // that follows its parent takes the parent's on every change.
   TColor Color() const { return FColor; }
@@ -351,6 +361,9 @@ protected:
   virtual void WMSetCursor(TMessage& Message);
   virtual void WMCaptureChanged(TMessage& Message) { DefaultHandler(Message); }
   virtual void WMCancelMode(TMessage& Message);
+  // LParam: the screen point (-1, -1 from the keyboard). Opens PopupMenu and
+  // answers 1; a control without one passes the message to its parent.
+  virtual void WMContextMenu(TMessage& Message);
   virtual void CMMouseEnter(TMessage& Message);
   virtual void CMMouseLeave(TMessage& Message);
   virtual void CMEnabledChanged(TMessage& Message);
@@ -401,6 +414,15 @@ protected:
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // --- the action ---
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
+  // Takes the action's caption, hint, enabled and visible state; with
+  // CheckDefaults only where the control still has its default value.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  // The link the control follows its action through; controls that follow
+  // more of an action (checked state, image) answer a link of their own.
+  virtual std::unique_ptr<TControlActionLink> CreateActionLink();
 
   // --- the widget ---
   // Makes the widget this control shows itself in; descendants that wrap a
@@ -464,6 +486,8 @@ private:
   int FHelpContext = 0;
   TDragMode FDragMode = TDragMode::dmManual;
   TCursor FDragCursor = crDrag;
+  std::unique_ptr<TControlActionLink> FActionLink;
+  TPopupMenu* FPopupMenu = nullptr;
   TColor FColor = clWindow;
   bool FParentColor = true;
   std::unique_ptr<TFont> FFont;
