@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "components/zip/ZADirectory.h"
 #include "components/zip/ZAVolumes.h"
@@ -14,6 +16,10 @@
 #include "framework/Strings.h"
 
 class TZADirManager;
+
+// The one lock of the process under which archivers search the disk and
+// process selected entries; re-entrant, since handlers may show dialogs.
+std::recursive_mutex& ZAProcessLock();
 
 enum class TZACompressionLevel { clNone, clFastest, clNormal, clMax };
 enum class TZASpanningMode { smNone, smSpanning, smSplitting };
@@ -217,6 +223,12 @@ public:
   // Commits a pending transaction (failures are swallowed) and closes.
   void CloseArchive();
 
+  // --- adding (ZAAdd.cpp)
+  // Enters the files and folders matching the mask below BaseDir (with the
+  // search attributes, less those matching the exclusion mask) and commits
+  // them in one transaction.
+  void AddFiles(const String& FileMask, std::uint32_t SearchAttr, const String& ExclusionMask = String());
+
   // --- update transactions (ZACommit.cpp)
   void BeginUpdate();
   // The outermost EndUpdate commits.
@@ -319,6 +331,13 @@ protected:
   void CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut);
   void Rollback(TStream* Tail, std::int64_t Cut);
   bool RemoveMovedSources();
+  void SearchDisk(const String& Mask, const String& Folder, std::uint32_t Attr, bool Recurse);
+  bool MatchesMask(const String& Path, const String& Mask, bool IsFolder) const;
+  bool IsExcluded(const String& Path, bool IsFolder) const;
+  bool EnterFound(const String& Path, bool IsFolder);
+  int EnterIntoDirectory(const String& Path, bool IsFolder);
+  bool ConfirmReplace(const String& Path, String& Stored, const TDirItem& Existing);
+  void FillEntry(TDirItem& Item, const String& Path, const String& Stored, std::uint32_t Attributes, bool IsFolder);
   static bool RemoveFolderTree(const String& Folder);
   void DecideSpanningMode(bool Found);
   void SetSignatures(const TZASignatureSet& Value) { FSignatures = &Value; }
@@ -352,6 +371,8 @@ private:
   String FWorkingFileName;
   TZAVolumeNumberInfo FCurrentVolume;
   int FUpdateCount = 0;
+  String FWorkDir;
+  std::vector<String> FAddExclusions;
   bool FTransactionCommitted = false;
   TZAAction FCommitAction = TZAAction::fxaIgnore;
   std::unique_ptr<TZADirManager> FDirManager;
