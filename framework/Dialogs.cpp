@@ -166,7 +166,7 @@ private:
   void Confirm() {
     const String typed = FFileName->Text();
     if (typed.empty()) return;
-    const String path = !typed.empty() && typed[0] == '/' ? typed : FFolder + typed;
+    const String path = typed[0] == '/' ? typed : FFolder + typed;
     if (DirectoryExists(path)) {
       SetFolder(path);
       FFileName->SetText("");

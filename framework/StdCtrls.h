@@ -241,6 +241,7 @@ protected:
   HWND CreateWindowHost() override;
   void ConfigureWindowHost() override;
   void WMPaint(TMessage& Message) override { DefaultHandler(Message); }
+  void WMGetDlgCode(TMessage& Message) override { Message.Result = DLGC_WANTARROWS; }
 
 private:
   friend class TScrollBarHost;

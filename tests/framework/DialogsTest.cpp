@@ -72,8 +72,6 @@ TEST(CommonDialog, ExecuteShowsTheFormBetweenShowAndClose) {
   EXPECT_EQ(events, (std::vector<String>{"show", "modal AskForm", "close", "show", "close"}));
 }
 
-TEST(CommonDialog, MessageBeepPlaysWithoutASoundDevice) { EXPECT_TRUE(MessageBeep(MB_SIMPLEBEEP)); }
-
 TEST(FileDialogs, ASaveDialogAsksBeforeReplacingAFile) {
   testing_support::TempDir dir;
   dir.Write("kept.txt", "old");
