@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/EnumSet.h"
 #include "framework/SysUtils.h"
 
 class TObject {
@@ -37,16 +38,7 @@ protected:
 
 enum class TComponentStateFlag { csLoading, csDesigning, csDestroying, csReading, csWriting, csUpdating };
 
-class TComponentState {
-public:
-  bool Contains(TComponentStateFlag flag) const { return (FBits & Bit(flag)) != 0; }
-  void Include(TComponentStateFlag flag) { FBits |= Bit(flag); }
-  void Exclude(TComponentStateFlag flag) { FBits &= ~Bit(flag); }
-
-private:
-  static unsigned Bit(TComponentStateFlag flag) { return 1u << static_cast<unsigned>(flag); }
-  unsigned FBits = 0;
-};
+using TComponentState = TEnumSet<TComponentStateFlag>;
 
 enum class TOperation { opInsert, opRemove };
 
