@@ -122,6 +122,69 @@ void TGraphicsObject::Changed() {
 }
 
 TFont::TFont() = default;
+TFont::~TFont() = default;
+
+HFONT CreateFontIndirect(const LOGFONT& LogFont) { return new TFontHandle{LogFont}; }
+
+bool DeleteObject(HFONT Font) {
+  delete Font;
+  return Font != nullptr;
+}
+
+bool GetObject(HFONT Font, LOGFONT& LogFont) {
+  if (!Font) return false;
+  LogFont = Font->LogFont;
+  return true;
+}
+
+void TFont::Changed() {
+  FHandle.reset();
+  TGraphicsObject::Changed();
+}
+
+HFONT TFont::Handle() {
+  if (!FHandle) {
+    LOGFONT lf;
+    lf.lfHeight = FHeight;
+    lf.lfEscapement = FOrientation;
+    lf.lfOrientation = FOrientation;
+    lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = FStyle.Contains(fsItalic);
+    lf.lfUnderline = FStyle.Contains(fsUnderline);
+    lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
+    lf.lfCharSet = FCharset;
+    lf.lfQuality = FQuality == fqAntialiased ? ANTIALIASED_QUALITY
+                   : FQuality == fqNonAntialiased ? NONANTIALIASED_QUALITY
+                   : FQuality == fqClearType || FQuality == fqClearTypeNatural ? CLEARTYPE_QUALITY
+                                                                                : DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    lf.lfFaceName = FName;
+    FHandle = std::make_unique<TFontHandle>(TFontHandle{lf});
+  }
+  return FHandle.get();
+}
+
+void TFont::SetHandle(HFONT Value) {
+  if (!Value || Value == FHandle.get()) return;
+  const LOGFONT& lf = Value->LogFont;
+  if (!lf.lfFaceName.empty()) FName = lf.lfFaceName;
+  if (lf.lfHeight != 0) FHeight = lf.lfHeight;
+  FStyle = {};
+  if (lf.lfWeight >= FW_BOLD) FStyle.Include(fsBold);
+  if (lf.lfItalic) FStyle.Include(fsItalic);
+  if (lf.lfUnderline) FStyle.Include(fsUnderline);
+  if (lf.lfStrikeOut) FStyle.Include(fsStrikeOut);
+  FCharset = lf.lfCharSet;
+  FOrientation = lf.lfEscapement;
+  const int pitch = lf.lfPitchAndFamily & 3;
+  FPitch = pitch == FIXED_PITCH ? fpFixed : pitch == VARIABLE_PITCH ? fpVariable : fpDefault;
+  FQuality = lf.lfQuality == ANTIALIASED_QUALITY       ? fqAntialiased
+             : lf.lfQuality == NONANTIALIASED_QUALITY ? fqNonAntialiased
+             : lf.lfQuality == CLEARTYPE_QUALITY      ? fqClearType
+                                                      : fqDefault;
+  Changed();
+  FHandle.reset(Value);
+}
 
 void TFont::Assign(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TFont*>(Source);

@@ -153,10 +153,52 @@ constexpr TFontCharset ANSI_CHARSET = 0;
 constexpr TFontCharset DEFAULT_CHARSET = 1;
 constexpr TFontCharset SYMBOL_CHARSET = 2;
 
+// A logical font as the classic font calls describe it.
+constexpr int FW_NORMAL = 400, FW_BOLD = 700;
+constexpr std::uint8_t OUT_DEFAULT_PRECIS = 0, OUT_TT_ONLY_PRECIS = 7, CLIP_DEFAULT_PRECIS = 0,
+                       DEFAULT_QUALITY = 0, NONANTIALIASED_QUALITY = 3, ANTIALIASED_QUALITY = 4,
+                       CLEARTYPE_QUALITY = 5, DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2;
+
+struct LOGFONT {
+  int lfHeight = 0;
+  int lfWidth = 0;
+  int lfEscapement = 0;  // tenths of a degree, counter-clockwise
+  int lfOrientation = 0;
+  int lfWeight = FW_NORMAL;
+  std::uint8_t lfItalic = 0;
+  std::uint8_t lfUnderline = 0;
+  std::uint8_t lfStrikeOut = 0;
+  std::uint8_t lfCharSet = 1;
+  std::uint8_t lfOutPrecision = OUT_DEFAULT_PRECIS;
+  std::uint8_t lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  std::uint8_t lfQuality = DEFAULT_QUALITY;
+  std::uint8_t lfPitchAndFamily = DEFAULT_PITCH;
+  String lfFaceName;
+};
+
+// A font handle: a logical font made by CreateFontIndirect, freed by
+// DeleteObject unless handed to a TFont, which then owns it.
+struct TFontHandle {
+  LOGFONT LogFont;
+};
+using HFONT = TFontHandle*;
+
+HFONT CreateFontIndirect(const LOGFONT& LogFont);
+bool DeleteObject(HFONT Font);
+// Copies the handle's logical font; false for a null handle.
+bool GetObject(HFONT Font, LOGFONT& LogFont);
+
 class TFont : public TGraphicsObject {
 public:
   TFont();
+  ~TFont() override;
   void Assign(const TPersistent* Source) override;
+  // The font as a handle, made on demand and owned by the font (a change
+  // frees it).
+  HFONT Handle();
+  // Takes the handle's logical font (name, height, weight, styles, escapement,
+  // character set, pitch, quality) and owns the handle from then on.
+  void SetHandle(HFONT Value);
 
   const String& Name() const { return FName; }
   void SetName(const String& Value);
@@ -181,7 +223,11 @@ public:
   int PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
 
+protected:
+  void Changed() override;
+
 private:
+  std::unique_ptr<TFontHandle> FHandle;
   String FName = "MS Sans Serif";
   int FHeight = -11;
   TColor FColor = clWindowText;

@@ -322,16 +322,36 @@ bool GetThemePartSize(HTHEME Theme, HDC, int Part, int, const TRect*, THEMESIZE,
   return false;
 }
 
+namespace {
+
+struct TThemeColour {
+  const char* ClassName;
+  int Part;  // 0: any part
+  int PropId;
+  COLORREF Colour;
+};
+
+// The colours of the "NormalColor" scheme that components ask for.
+constexpr TThemeColour kThemeColours[] = {
+    {"EDIT", 0, TMT_BORDERCOLOR, RGB(127, 157, 185)},
+    {"BUTTON", BP_GROUPBOX, TMT_TEXTCOLOR, RGB(0, 70, 213)},
+    {"EXPLORERBAR", EBP_NORMALGROUPBACKGROUND, TMT_TEXTCOLOR, RGB(33, 93, 198)},
+    {"EXPLORERBAR", EBP_NORMALGROUPBACKGROUND, TMT_FILLCOLOR, RGB(214, 223, 247)},
+    {"EXPLORERBAR", EBP_SPECIALGROUPBACKGROUND, TMT_TEXTCOLOR, RGB(255, 255, 255)},
+    {"EXPLORERBAR", EBP_SPECIALGROUPBACKGROUND, TMT_FILLCOLOR, RGB(239, 243, 255)},
+    {"EXPLORERBAR", EBP_SPECIALGROUPHEAD, TMT_FILLCOLOR, RGB(0, 73, 181)},
+    {"EXPLORERBAR", 0, TMT_GRADIENTCOLOR1, RGB(123, 162, 231)},
+};
+
+}  // namespace
+
 bool GetThemeColor(HTHEME Theme, int Part, int, int PropId, COLORREF& Color) {
   if (!Theme || !IsThemeActive()) return false;
-  if (Theme->ClassName == "EDIT" && PropId == TMT_BORDERCOLOR) {
-    Color = RGB(127, 157, 185);
-    return true;
-  }
-  if (Theme->ClassName == "BUTTON" && Part == BP_GROUPBOX && PropId == TMT_TEXTCOLOR) {
-    Color = RGB(0, 70, 213);
-    return true;
-  }
+  for (const TThemeColour& entry : kThemeColours)
+    if (Theme->ClassName == entry.ClassName && (entry.Part == 0 || entry.Part == Part) && entry.PropId == PropId) {
+      Color = entry.Colour;
+      return true;
+    }
   return false;
 }
 

@@ -365,3 +365,31 @@ TEST(Canvas, BlocksBetweenOneBitAndColourTakeTheContextColours) {
   EXPECT_EQ(mask.Canvas()->Pixels(1, 0), clWhite);
   EXPECT_EQ(mask.Canvas()->Pixels(3, 0), clBlack);
 }
+
+TEST(Fonts, HandlesCarryTheLogicalFont) {
+  TFont font;
+  font.SetName("Verdana");
+  font.SetStyle({fsBold, fsItalic});
+  LOGFONT lf;
+  ASSERT_TRUE(GetObject(font.Handle(), lf));
+  EXPECT_EQ(lf.lfFaceName, "Verdana");
+  EXPECT_EQ(lf.lfHeight, -11);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 1);
+
+  lf.lfEscapement = 900;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfHeight = -16;
+  int changes = 0;
+  font.OnChange = [&](TObject*) { ++changes; };
+  HFONT rotated = CreateFontIndirect(lf);
+  font.SetHandle(rotated);  // the font owns the handle now
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(font.Handle(), rotated);
+  EXPECT_EQ(font.Orientation(), 900);
+  EXPECT_EQ(font.Height(), -16);
+  EXPECT_EQ(font.Style(), TFontStyles{fsItalic});
+  font.SetSize(20);
+  EXPECT_NE(font.Handle(), nullptr);
+  EXPECT_FALSE(GetObject(nullptr, lf));
+}

@@ -81,4 +81,8 @@ TEST_F(Themes, ThemeColoursOfTheEditBorder) {
   EXPECT_EQ(colour, RGB(127, 157, 185));
   EXPECT_FALSE(GetThemeColor(edit, EP_EDITTEXT, ETS_NORMAL, TMT_FILLCOLOR, colour));
   CloseThemeData(edit);
+  HTHEME bar = OpenThemeData(nullptr, "EXPLORERBAR");
+  EXPECT_TRUE(GetThemeColor(bar, EBP_NORMALGROUPBACKGROUND, 0, TMT_FILLCOLOR, colour));
+  EXPECT_TRUE(GetThemeColor(bar, 0, 0, TMT_GRADIENTCOLOR1, colour));
+  CloseThemeData(bar);
 }
