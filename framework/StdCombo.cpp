@@ -92,6 +92,10 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     : TWinControl(AOwner),
       FItemStrings(std::make_unique<TItemStrings>(this, kComboMessages)),
       FCanvas(std::make_unique<TControlCanvas>(this)) {
+  FItemStrings->OnUpdateState = [this](bool Updating) {
+    FUpdating = Updating;
+    if (!Updating) ItemsChanged();
+  };
   FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
@@ -182,6 +186,7 @@ void TCustomComboBox::ShowSelection() {
 }
 
 void TCustomComboBox::ItemsChanged() {
+  if (FUpdating) return;
   if (auto* model = Combo() ? static_cast<TItemModel*>(Combo()->model()) : nullptr) {
     ++FProgramChanges;
     model->BeginReset();

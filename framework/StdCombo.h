@@ -156,6 +156,7 @@ private:
   std::unique_ptr<TItemStrings> FItemStrings;
   std::unique_ptr<TControlCanvas> FCanvas;
   TListItems FItems;
+  bool FUpdating = false;  // the items change in a run; the window follows at its end
   TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
   int FItemIndex = -1;
   int FDropDownCount = 8;

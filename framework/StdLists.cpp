@@ -200,6 +200,10 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner),
       FItemStrings(std::make_unique<TItemStrings>(this, kListBoxMessages)),
       FCanvas(std::make_unique<TControlCanvas>(this)) {
+  FItemStrings->OnUpdateState = [this](bool Updating) {
+    FUpdating = Updating;
+    if (!Updating) ItemsChanged();
+  };
   // A user's selection is the list's click, not a release of the button.
   FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
   FControlStyle.Include(TControlStyleFlag::csOpaque);
@@ -268,7 +272,7 @@ void TCustomListBox::PaintItem(QPainter* Painter, const TRect& Rect, int Index) 
   item.hwndItem = WindowHost();
   item.rcItem = Rect;
   OffsetRect(item.rcItem, offset.x(), offset.y());
-  if (Selected(Index)) item.itemState |= ODS_SELECTED;
+  if (Index < Count() && Selected(Index)) item.itemState |= ODS_SELECTED;
   if (Index == FCaretIndex && Focused()) item.itemState |= ODS_FOCUS;
   if (!Enabled()) item.itemState |= ODS_DISABLED;
   if (FItems.Valid(Index)) item.itemData = reinterpret_cast<std::uintptr_t>(FItems[Index].Object);
@@ -280,6 +284,7 @@ void TCustomListBox::InvalidateItems() const {
 }
 
 void TCustomListBox::ItemsChanged() {
+  if (FUpdating) return;
   if (TItemModel* model = ModelOf(ViewOf(WindowHost()))) {
     const int top = TopIndex();
     model->BeginReset();

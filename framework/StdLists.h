@@ -156,6 +156,14 @@ public:
   void Clear() override;
   // Adds every item again, so that a list that became sorted sorts them.
   void Resort();
+  // Told when a BeginUpdate starts and its EndUpdate ends a run of changes,
+  // so the control shows them once.
+  std::function<void(bool Updating)> OnUpdateState;
+
+protected:
+  void SetUpdateState(bool Updating) override {
+    if (OnUpdateState) OnUpdateState(Updating);
+  }
 
 private:
   LRESULT Send(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0) const;
@@ -282,6 +290,7 @@ private:
   std::unique_ptr<TItemStrings> FItemStrings;
   std::unique_ptr<TControlCanvas> FCanvas;
   TListItems FItems;
+  bool FUpdating = false;  // the items change in a run; the view follows at its end
   int FVirtualCount = 0;
   int FItemIndex = -1;  // single selection
   int FCaretIndex = -1;

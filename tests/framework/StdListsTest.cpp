@@ -200,6 +200,12 @@ TEST_F(ListBoxTest, SortedListsAndObjectsAndWatchedChanges) {
   List->Items()->SetStrings(0, "z");
   EXPECT_EQ(List->Items()->Objects(0), &tagB);
   EXPECT_THROW(List->Items()->Strings(5), EStringListError);
+
+  TStringList many;
+  for (int i = 0; i < 500; ++i) many.Add("line " + IntToStr(1000 + i));
+  List->Items()->Assign(&many);
+  EXPECT_EQ(List->Items()->Count(), 500);
+  EXPECT_EQ(List->ItemAtPos(CentreOf(1), true), 1) << "the view shows the whole run of changes";
 }
 
 TEST_F(ListBoxTest, VariableHeightsAndTheHorizontalExtent) {
