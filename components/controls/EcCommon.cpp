@@ -1,6 +1,7 @@
 #include "components/controls/EcCommon.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -624,6 +625,15 @@ String StripAccelChars(const String& Caption) {
   for (std::size_t i = 0; i < n; ++i)
     if (i + 1 == n || Caption[i] != '&' || Caption[i + 1] == '&') result += Caption[i];
   return result;
+}
+
+char AccelCharOf(const String& Caption) {
+  for (std::size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&') continue;
+    if (Caption[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
+    ++i;
+  }
+  return 0;
 }
 
 TRect RectCenteredIn(const TRect& R, int Width, int Height) {

@@ -175,6 +175,9 @@ int FontLineHeight(const TFont* Font);
 // screen would.
 TCanvas* MeasureCanvas();
 String StripAccelChars(const String& Caption);
+// The upper-cased accelerator of a caption (the character after a single
+// '&'), 0 when it has none.
+char AccelCharOf(const String& Caption);
 TRect RectCenteredIn(const TRect& R, int Width, int Height);
 inline int IntMin(int A, int B) { return A < B ? A : B; }
 inline int IntMax(int A, int B) { return A > B ? A : B; }

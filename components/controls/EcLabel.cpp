@@ -1,5 +1,6 @@
 #include "components/controls/EcLabel.h"
 
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -357,6 +358,16 @@ void TEcLabel::CMMouseLeave(TMessage& Message) {
   if (!FFlyingBy) return;
   FFlyingBy = false;
   Font()->SetColor(FSavedFlyByColor);
+}
+
+void TEcLabel::CMDialogChar(TMessage& Message) {
+  const char key = static_cast<char>(std::toupper(static_cast<int>(Message.WParam & 0xFF)));
+  if (FShowAccelChar && FFocusControl && key != 0 && key == AccelCharOf(Caption()) && FFocusControl->CanFocus()) {
+    FFocusControl->SetFocus();
+    Message.Result = 1;
+    return;
+  }
+  TGraphicControl::CMDialogChar(Message);
 }
 
 // ---------------------------------------------------------------------------

@@ -118,6 +118,8 @@ protected:
   void CMTextChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
+  // The caption's accelerator focuses FocusControl.
+  void CMDialogChar(TMessage& Message) override;
   // Sizes the label to its text (AutoSize only).
   virtual void AdjustBounds();
   bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }

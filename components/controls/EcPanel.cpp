@@ -1,7 +1,6 @@
 #include "components/controls/EcPanel.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "components/controls/EcPaintUtils.h"
 #include "framework/GdiDraw.h"
@@ -375,23 +374,9 @@ void TEcCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
   Message.Result = 1;
 }
 
-namespace {
-
-// The accelerator of a caption: the character after a single '&'.
-char AccelOf(const String& Caption) {
-  for (std::size_t i = 0; i + 1 < Caption.size(); ++i) {
-    if (Caption[i] != '&') continue;
-    if (Caption[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
-    ++i;
-  }
-  return 0;
-}
-
-}  // namespace
-
 void TEcCustomGroupBox::CMDialogChar(TMessage& Message) {
   const char key = static_cast<char>(std::toupper(static_cast<int>(Message.WParam & 0xFF)));
-  const char accel = AccelOf(Caption());
+  const char accel = AccelCharOf(Caption());
   if (accel != 0 && key == accel && CanFocus()) {
     SelectFirst();
     Message.Result = 1;

@@ -284,3 +284,10 @@ TEST_F(EcDrawing, XPGlyphsTakeTheThemedArrowColour) {
   EXPECT_NE(At(8, 9), clWhite);
   EXPECT_FALSE(ColorsAreSimilar(At(8, 9), clWindow));
 }
+
+TEST(EcText, AcceleratorOfACaption) {
+  EXPECT_EQ(AccelCharOf("&File"), 'F');
+  EXPECT_EQ(AccelCharOf("Save && e&xit"), 'X');
+  EXPECT_EQ(AccelCharOf("Tail&"), 0);
+  EXPECT_EQ(AccelCharOf("plain"), 0);
+}
