@@ -428,6 +428,13 @@ TRect PaintOuterInnerBorder(TCanvas* Canvas, const TRect& Bounds, const TOuterIn
   return PaintInnerStyle(Canvas, r, Border, flat);
 }
 
+TOuterInnerBorder WithControlColors(TOuterInnerBorder Border, const TControl* Control, bool Transparent) {
+  Border.ControlColor = Control->Color();
+  Border.ParentColor = Control->Parent() ? Control->Parent()->Color() : Control->Color();
+  Border.Transparent = Transparent;
+  return Border;
+}
+
 void PaintControlFrame(TCanvas* Canvas, int Width, int Height, TFrameStyle Style, TColor ControlColor,
                        TColor FrameColor, TSides Sides, bool SkipBevel) {
   const TRect area = Rect(0, 0, Width, Height);

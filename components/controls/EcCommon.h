@@ -131,6 +131,9 @@ struct TOuterInnerBorder {
   bool RoundedInnerFlat = false;
 };
 TRect PaintOuterInnerBorder(TCanvas* Canvas, const TRect& Bounds, const TOuterInnerBorder& Border);
+// The border with a control's colours: its own colour inside the frames, its
+// parent's outside them.
+TOuterInnerBorder WithControlColors(TOuterInnerBorder Border, const TControl* Control, bool Transparent);
 
 // The width one frame style takes on each drawn side.
 int FrameStyleWidth(TFrameStyleEx Style, int BevelWidth);

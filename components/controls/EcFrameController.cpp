@@ -162,7 +162,7 @@ bool TEcFrameControllerLink::Takes(TEcFrameControllerProperty Setting) const {
   return FController && FController->FrameVisible() && Notifications.Contains(Setting);
 }
 
-void TEcFrameControllerLink::ApplyToBorder(TControl* Control, const TBorderFields& Border) const {
+void TEcFrameControllerLink::ApplyToBorder(TControl* Control, TOuterInnerBorder& Border) const {
   if (!FController || !FController->FrameVisible()) return;
   if (Takes(fcpFrameStyle)) Border.Outer = FController->FrameStyle();
   if (Takes(fcpFrameSides)) Border.Sides = FController->FrameSides();

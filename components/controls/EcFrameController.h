@@ -202,15 +202,7 @@ public:
   // their border fields, the colour also giving the bevel shades; the
   // control's colours go through its own accessors. Does nothing unless the
   // controller shows frames.
-  struct TBorderFields {
-    TFrameStyleEx& Outer;
-    TSides& Sides;
-    TColor& FlatColor;
-    int& FlatColorAdjustment;
-    TColor& Highlight;
-    TColor& Shadow;
-  };
-  void ApplyToBorder(TControl* Control, const TBorderFields& Border) const;
+  void ApplyToBorder(TControl* Control, TOuterInnerBorder& Border) const;
 
 private:
   TComponent* FControl;

@@ -90,24 +90,23 @@ void TEcLabel::SetBlinkState(bool On) {
 }
 
 void TEcLabel::ApplyFrameController() {
-  FFrameLink.ApplyToBorder(this, {FBorderOuter, FBorderSides, FFlatColor, FFlatColorAdjustment, FBorderHighlight,
-                                  FBorderShadow});
+  FFrameLink.ApplyToBorder(this, FBorder);
 }
 
 void TEcLabel::AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const {
-  if (IncludeBorderWidth) R = InsetSides(R, FBorderSides, FBorderWidth);
-  R = InsetSides(R, FBorderSides, FrameStyleWidth(FBorderOuter, FBevelWidth));
-  R = InsetSides(R, FBorderSides, FrameStyleWidth(FBorderInner, FBevelWidth));
+  if (IncludeBorderWidth) R = InsetSides(R, FBorder.Sides, FBorder.BorderWidth);
+  R = InsetSides(R, FBorder.Sides, FrameStyleWidth(FBorder.Outer, FBorder.BevelWidth));
+  R = InsetSides(R, FBorder.Sides, FrameStyleWidth(FBorder.Inner, FBorder.BevelWidth));
 }
 
 void TEcLabel::GetTextBounds(TRect& R) const {
-  const int frame = FrameStyleWidth(FBorderOuter, FBevelWidth) + FrameStyleWidth(FBorderInner, FBevelWidth) +
-                    FBorderWidth;
+  const int frame = FrameStyleWidth(FBorder.Outer, FBorder.BevelWidth) + FrameStyleWidth(FBorder.Inner, FBorder.BevelWidth) +
+                    FBorder.BorderWidth;
   int width = R.Width(), height = R.Height();
-  if (FBorderSides.Contains(sdLeft)) width += frame;
-  if (FBorderSides.Contains(sdRight)) width += frame;
-  if (FBorderSides.Contains(sdTop)) height += frame;
-  if (FBorderSides.Contains(sdBottom)) height += frame;
+  if (FBorder.Sides.Contains(sdLeft)) width += frame;
+  if (FBorder.Sides.Contains(sdRight)) width += frame;
+  if (FBorder.Sides.Contains(sdTop)) height += frame;
+  if (FBorder.Sides.Contains(sdBottom)) height += frame;
   const bool rotated = FRotation == roFlat && FAngle != 0 && FAngle != 180;
   if (FTextStyle == tsShadow) {
     const int extra = rotated ? FShadowDepth / 2 : (FRotation == roNone ? FShadowDepth : 0);
@@ -161,21 +160,7 @@ void TEcLabel::Loaded() {
 
 void TEcLabel::Paint() {
   TCanvas* canvas = Canvas();
-  TOuterInnerBorder border;
-  border.Outer = FBorderOuter;
-  border.Inner = FBorderInner;
-  border.BorderWidth = FBorderWidth;
-  border.Sides = FBorderSides;
-  border.BevelWidth = FBevelWidth;
-  border.BorderColor = FBorderColor;
-  border.Highlight = FBorderHighlight;
-  border.Shadow = FBorderShadow;
-  border.FlatColor = FFlatColor;
-  border.FlatColorAdjustment = FFlatColorAdjustment;
-  border.ControlColor = Color();
-  border.ParentColor = Parent() ? Parent()->Color() : Color();
-  border.Transparent = FTransparent;
-  const TRect r = PaintOuterInnerBorder(canvas, Rect(0, 0, Width(), Height()), border);
+  const TRect r = PaintOuterInnerBorder(canvas, Rect(0, 0, Width(), Height()), WithControlColors(FBorder, this, FTransparent));
   if (!FTransparent) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
@@ -284,7 +269,7 @@ void TEcLabel::PaintRotatedText(const TRect& T) {
 
 void TEcLabel::PaintCurvedText() {
   TCanvas* canvas = Canvas();
-  const int bw = FBorderWidth, w = Width(), hgt = Height();
+  const int bw = FBorder.BorderWidth, w = Width(), hgt = Height();
   struct TCentre {
     int X, Y, RX, RY;
   };

@@ -76,26 +76,26 @@ public:
   virtual void SetBlinkIntervalOn(unsigned Value) { TEcBlinkingControlsList::Instance()->SetIntervalOn(Value); }
   unsigned BlinkIntervalOff() const { return TEcBlinkingControlsList::Instance()->IntervalOff(); }
   virtual void SetBlinkIntervalOff(unsigned Value) { TEcBlinkingControlsList::Instance()->SetIntervalOff(Value); }
-  TFrameStyleEx BorderOuter() const { return FBorderOuter; }
-  virtual void SetBorderOuter(TFrameStyleEx Value) { Resizes(FBorderOuter, Value); }
-  TFrameStyleEx BorderInner() const { return FBorderInner; }
-  virtual void SetBorderInner(TFrameStyleEx Value) { Resizes(FBorderInner, Value); }
-  TSides BorderSides() const { return FBorderSides; }
-  virtual void SetBorderSides(TSides Value) { Resizes(FBorderSides, Value); }
-  int BorderWidth() const { return FBorderWidth; }
-  virtual void SetBorderWidth(int Value) { Resizes(FBorderWidth, Value); }
-  int BevelWidth() const { return FBevelWidth; }
-  virtual void SetBevelWidth(int Value) { Resizes(FBevelWidth, Value); }
-  TColor BorderColor() const { return FBorderColor; }
-  virtual void SetBorderColor(TColor Value) { Invalidates(FBorderColor, Value); }
-  TColor BorderHighlight() const { return FBorderHighlight; }
-  virtual void SetBorderHighlight(TColor Value) { Invalidates(FBorderHighlight, Value); }
-  TColor BorderShadow() const { return FBorderShadow; }
-  virtual void SetBorderShadow(TColor Value) { Invalidates(FBorderShadow, Value); }
-  TColor FlatColor() const { return FFlatColor; }
-  virtual void SetFlatColor(TColor Value) { Invalidates(FFlatColor, Value); }
-  int FlatColorAdjustment() const { return FFlatColorAdjustment; }
-  virtual void SetFlatColorAdjustment(int Value) { Invalidates(FFlatColorAdjustment, Value); }
+  TFrameStyleEx BorderOuter() const { return FBorder.Outer; }
+  virtual void SetBorderOuter(TFrameStyleEx Value) { Resizes(FBorder.Outer, Value); }
+  TFrameStyleEx BorderInner() const { return FBorder.Inner; }
+  virtual void SetBorderInner(TFrameStyleEx Value) { Resizes(FBorder.Inner, Value); }
+  TSides BorderSides() const { return FBorder.Sides; }
+  virtual void SetBorderSides(TSides Value) { Resizes(FBorder.Sides, Value); }
+  int BorderWidth() const { return FBorder.BorderWidth; }
+  virtual void SetBorderWidth(int Value) { Resizes(FBorder.BorderWidth, Value); }
+  int BevelWidth() const { return FBorder.BevelWidth; }
+  virtual void SetBevelWidth(int Value) { Resizes(FBorder.BevelWidth, Value); }
+  TColor BorderColor() const { return FBorder.BorderColor; }
+  virtual void SetBorderColor(TColor Value) { Invalidates(FBorder.BorderColor, Value); }
+  TColor BorderHighlight() const { return FBorder.Highlight; }
+  virtual void SetBorderHighlight(TColor Value) { Invalidates(FBorder.Highlight, Value); }
+  TColor BorderShadow() const { return FBorder.Shadow; }
+  virtual void SetBorderShadow(TColor Value) { Invalidates(FBorder.Shadow, Value); }
+  TColor FlatColor() const { return FBorder.FlatColor; }
+  virtual void SetFlatColor(TColor Value) { Invalidates(FBorder.FlatColor, Value); }
+  int FlatColorAdjustment() const { return FBorder.FlatColorAdjustment; }
+  virtual void SetFlatColorAdjustment(int Value) { Invalidates(FBorder.FlatColorAdjustment, Value); }
   TEcFrameController* FrameController() const { return FFrameLink.Controller(); }
   virtual void SetFrameController(TEcFrameController* Value) { FFrameLink.SetController(Value); }
   TEcFrameControllerNotifications FrameControllerNotifications() const override { return FFrameLink.Notifications; }
@@ -165,16 +165,7 @@ private:
   TColor FFlyByColor = clHighlight;
   bool FBlinking = false;
   TColor FBlinkColor = clHighlight;
-  TFrameStyleEx FBorderOuter = fsNone;
-  TFrameStyleEx FBorderInner = fsNone;
-  TSides FBorderSides = AllSides;
-  int FBorderWidth = 0;
-  int FBevelWidth = 1;
-  TColor FBorderColor = clBtnFace;
-  TColor FBorderHighlight = clBtnHighlight;
-  TColor FBorderShadow = clBtnShadow;
-  TColor FFlatColor = clBtnShadow;
-  int FFlatColorAdjustment = 30;
+  TOuterInnerBorder FBorder;
   TColor FFontColor = clWindowText;
   TColor FTextColor = clWindowText;
   TColor FSavedFlyByColor = clWindowText;

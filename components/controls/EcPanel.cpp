@@ -25,14 +25,13 @@ void TEcCustomPanel::SetTransparent(bool Value) {
 }
 
 void TEcCustomPanel::ApplyFrameController() {
-  FFrameLink.ApplyToBorder(this, {FBorderOuter, FBorderSides, FFlatColor, FFlatColorAdjustment, FBorderHighlight,
-                                  FBorderShadow});
+  FFrameLink.ApplyToBorder(this, FBorder);
 }
 
 void TEcCustomPanel::AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const {
-  if (IncludeBorderWidth) R = InsetSides(R, AllSides, FBorderWidth);
-  R = InsetSides(R, FBorderSides, FrameStyleWidth(FBorderOuter, FBevelWidth));
-  R = InsetSides(R, FBorderSides, FrameStyleWidth(FBorderInner, FBevelWidth));
+  if (IncludeBorderWidth) R = InsetSides(R, AllSides, FBorder.BorderWidth);
+  R = InsetSides(R, FBorder.Sides, FrameStyleWidth(FBorder.Outer, FBorder.BevelWidth));
+  R = InsetSides(R, FBorder.Sides, FrameStyleWidth(FBorder.Inner, FBorder.BevelWidth));
 }
 
 TGradientColors TEcCustomPanel::GetGradientColors() const {
@@ -48,7 +47,7 @@ void TEcCustomPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TEcCustomPanel::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
-  Rect = InsetSides(Rect, AllSides, FBorderWidth);
+  Rect = InsetSides(Rect, AllSides, FBorder.BorderWidth);
 }
 
 void TEcCustomPanel::AlignControls(TControl* AControl, TRect& Rect) {
@@ -56,23 +55,7 @@ void TEcCustomPanel::AlignControls(TControl* AControl, TRect& Rect) {
   TCustomControl::AlignControls(AControl, Rect);
 }
 
-TOuterInnerBorder TEcCustomPanel::BorderSpec() const {
-  TOuterInnerBorder border;
-  border.Outer = FBorderOuter;
-  border.Inner = FBorderInner;
-  border.BorderWidth = FBorderWidth;
-  border.Sides = FBorderSides;
-  border.BevelWidth = FBevelWidth;
-  border.BorderColor = FBorderColor;
-  border.Highlight = FBorderHighlight;
-  border.Shadow = FBorderShadow;
-  border.FlatColor = FFlatColor;
-  border.FlatColorAdjustment = FFlatColorAdjustment;
-  border.ControlColor = Color();
-  border.ParentColor = Parent() ? Parent()->Color() : Color();
-  border.Transparent = FTransparent;
-  return border;
-}
+TOuterInnerBorder TEcCustomPanel::BorderSpec() const { return WithControlColors(FBorder, this, FTransparent); }
 
 void TEcCustomPanel::Paint() {
   TCanvas* canvas = Canvas();
@@ -217,8 +200,8 @@ void TEcCustomPanel::Resize() {
 TEcCustomGroupBox::TEcCustomGroupBox(TComponent* AOwner) : TEcCustomPanel(AOwner) {
   FControlStyle.Include(TControlStyleFlag::csSetCaption);
   FControlStyle.Include(TControlStyleFlag::csDoubleClicks);
-  FBorderOuter = fsNone;
-  FBorderInner = fsNone;
+  FBorder.Outer = fsNone;
+  FBorder.Inner = fsNone;
   SetAlignment(TAlignment::taLeftJustify);
   SetAlignmentVertical(avTop);
   SetHeight(105);
@@ -280,7 +263,7 @@ void TEcCustomGroupBox::Paint() {
   } else if (FGroupStyle != gsBanner && !caption.IsEmpty()) {
     ExcludeClipRect(canvas, caption.Left, caption.Top, caption.Right, caption.Bottom);
   }
-  const TColor flat = AdjustColorLuminance(FFlatColor, FFlatColorAdjustment);
+  const TColor flat = AdjustColorLuminance(FBorder.FlatColor, FBorder.FlatColorAdjustment);
   const TRect frame = Rect(0, TextHeightOf("Pp") / 2 - 1, Width(), Height());
   if (FGroupStyle == gsBanner) PaintBanner(caption, flat);
   else PaintFrame(frame, flat);
@@ -292,19 +275,19 @@ void TEcCustomGroupBox::PaintFrame(const TRect& F, TColor Flat) {
   TCanvas* canvas = Canvas();
   switch (FGroupStyle) {
     case gsStandard:
-      if (FBorderOuter == fsNone) PaintFrameStyleSides(canvas, F, fsGroove, AllSides);
-      else if (FBorderOuter == fsFlat) PaintOutlineBox(canvas, F, Flat);
-      else if (FBorderOuter == fsFlatBold) PaintBevelEdges(canvas, F, Flat, Flat, 2, AllSides);
-      else PaintFrameStyleSides(canvas, F, FBorderOuter, AllSides);
+      if (FBorder.Outer == fsNone) PaintFrameStyleSides(canvas, F, fsGroove, AllSides);
+      else if (FBorder.Outer == fsFlat) PaintOutlineBox(canvas, F, Flat);
+      else if (FBorder.Outer == fsFlatBold) PaintBevelEdges(canvas, F, Flat, Flat, 2, AllSides);
+      else PaintFrameStyleSides(canvas, F, FBorder.Outer, AllSides);
       break;
     case gsTopLine:
-      if (FBorderOuter == fsNone) PaintFrameStyleSides(canvas, F, fsGroove, TSides{sdTop});
-      else if (FBorderOuter == fsFlat || FBorderOuter == fsFlatBold) {
-        const int lines = FBorderOuter == fsFlatBold ? 2 : 1;
+      if (FBorder.Outer == fsNone) PaintFrameStyleSides(canvas, F, fsGroove, TSides{sdTop});
+      else if (FBorder.Outer == fsFlat || FBorder.Outer == fsFlatBold) {
+        const int lines = FBorder.Outer == fsFlatBold ? 2 : 1;
         for (int i = 0; i < lines; ++i)
           PaintEdgeLines(canvas, Rect(F.Left + 2, F.Top + i, F.Right - 2, F.Bottom), Flat, Flat, TSides{sdTop});
       } else {
-        PaintFrameStyleSides(canvas, F, FBorderOuter, TSides{sdTop});
+        PaintFrameStyleSides(canvas, F, FBorder.Outer, TSides{sdTop});
       }
       break;
     case gsFlat: PaintRoundedFlatFrame(canvas, F, Flat, AllSides); break;

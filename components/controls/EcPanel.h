@@ -24,31 +24,31 @@ public:
   // --- the framework panel's own settings ---
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value) { Invalidates(FAlignment, Value); }
-  int BevelWidth() const { return FBevelWidth; }
-  void SetBevelWidth(int Value) { Realigns(FBevelWidth, Value); }
-  int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int Value) { Realigns(FBorderWidth, Value); }
+  int BevelWidth() const { return FBorder.BevelWidth; }
+  void SetBevelWidth(int Value) { Realigns(FBorder.BevelWidth, Value); }
+  int BorderWidth() const { return FBorder.BorderWidth; }
+  void SetBorderWidth(int Value) { Realigns(FBorder.BorderWidth, Value); }
   bool FullRepaint() const { return FFullRepaint; }
   void SetFullRepaint(bool Value) { FFullRepaint = Value; }
   bool Locked() const { return FLocked; }
   void SetLocked(bool Value) { FLocked = Value; }
 
-  TFrameStyleEx BorderOuter() const { return FBorderOuter; }
-  virtual void SetBorderOuter(TFrameStyleEx Value) { Realigns(FBorderOuter, Value); }
-  TFrameStyleEx BorderInner() const { return FBorderInner; }
-  virtual void SetBorderInner(TFrameStyleEx Value) { Realigns(FBorderInner, Value); }
-  TSides BorderSides() const { return FBorderSides; }
-  virtual void SetBorderSides(TSides Value) { Realigns(FBorderSides, Value); }
-  TColor BorderColor() const { return FBorderColor; }
-  virtual void SetBorderColor(TColor Value) { Invalidates(FBorderColor, Value); }
-  TColor BorderHighlight() const { return FBorderHighlight; }
-  virtual void SetBorderHighlight(TColor Value) { Invalidates(FBorderHighlight, Value); }
-  TColor BorderShadow() const { return FBorderShadow; }
-  virtual void SetBorderShadow(TColor Value) { Invalidates(FBorderShadow, Value); }
-  TColor FlatColor() const { return FFlatColor; }
-  virtual void SetFlatColor(TColor Value) { Invalidates(FFlatColor, Value); }
-  int FlatColorAdjustment() const { return FFlatColorAdjustment; }
-  virtual void SetFlatColorAdjustment(int Value) { Invalidates(FFlatColorAdjustment, Value); }
+  TFrameStyleEx BorderOuter() const { return FBorder.Outer; }
+  virtual void SetBorderOuter(TFrameStyleEx Value) { Realigns(FBorder.Outer, Value); }
+  TFrameStyleEx BorderInner() const { return FBorder.Inner; }
+  virtual void SetBorderInner(TFrameStyleEx Value) { Realigns(FBorder.Inner, Value); }
+  TSides BorderSides() const { return FBorder.Sides; }
+  virtual void SetBorderSides(TSides Value) { Realigns(FBorder.Sides, Value); }
+  TColor BorderColor() const { return FBorder.BorderColor; }
+  virtual void SetBorderColor(TColor Value) { Invalidates(FBorder.BorderColor, Value); }
+  TColor BorderHighlight() const { return FBorder.Highlight; }
+  virtual void SetBorderHighlight(TColor Value) { Invalidates(FBorder.Highlight, Value); }
+  TColor BorderShadow() const { return FBorder.Shadow; }
+  virtual void SetBorderShadow(TColor Value) { Invalidates(FBorder.Shadow, Value); }
+  TColor FlatColor() const { return FBorder.FlatColor; }
+  virtual void SetFlatColor(TColor Value) { Invalidates(FBorder.FlatColor, Value); }
+  int FlatColorAdjustment() const { return FBorder.FlatColorAdjustment; }
+  virtual void SetFlatColorAdjustment(int Value) { Invalidates(FBorder.FlatColorAdjustment, Value); }
   TAlignmentVertical AlignmentVertical() const { return FAlignmentVertical; }
   virtual void SetAlignmentVertical(TAlignmentVertical Value) { Invalidates(FAlignmentVertical, Value); }
   int TextMargin() const { return FTextMargin; }
@@ -125,13 +125,8 @@ protected:
     Invalidate();
   }
 
-  TFrameStyleEx FBorderOuter = fsRaised;
-  TFrameStyleEx FBorderInner = fsNone;
-  TSides FBorderSides = AllSides;
-  TColor FFlatColor = clBtnShadow;
-  int FFlatColorAdjustment = 30;
-  TColor FBorderHighlight = clBtnHighlight;
-  TColor FBorderShadow = clBtnShadow;
+  // The border settings; the colours of the control are filled in when painting.
+  TOuterInnerBorder FBorder{.Outer = fsRaised};
   TEcFrameControllerLink FFrameLink{this};
 
 private:
@@ -139,11 +134,8 @@ private:
   void RestoreChildStates();
 
   TAlignment FAlignment = TAlignment::taCenter;
-  int FBevelWidth = 1;
-  int FBorderWidth = 0;
   bool FFullRepaint = true;
   bool FLocked = false;
-  TColor FBorderColor = clBtnFace;
   TAlignmentVertical FAlignmentVertical = avCenter;
   int FTextMargin = 0;
   bool FWordWrap = true;

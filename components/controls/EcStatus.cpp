@@ -142,7 +142,8 @@ void TEcStatusBar::DrawPaneFrame(const TRect& R) {
     return;
   }
   canvas->Pen()->SetWidth(1);
-  if (FSimpleFrameStyle == fsFlat) PaintCornerlessBox(canvas, R, AdjustColorLuminance(FFlatColor, FFlatColorAdjustment));
+  if (FSimpleFrameStyle == fsFlat)
+    PaintCornerlessBox(canvas, R, AdjustColorLuminance(FBorder.FlatColor, FBorder.FlatColorAdjustment));
   else PaintFrameStyle(canvas, R, FSimpleFrameStyle);
 }
 
