@@ -163,19 +163,19 @@ bool TContainedAction::Update() {
 // ---------------------------------------------------------------------------
 // TCustomAction
 
-void TCustomAction::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetCaption(Value); });
-  FCaption = Value;
+template <class T, class TSetter>
+bool TCustomAction::Store(T& Field, const T& Value, TSetter Setter) {
+  if (Field == Value) return false;
+  ForEachLink([&](TActionLink& link) { (link.*Setter)(Value); });
+  Field = Value;
   Change();
+  return true;
 }
 
+void TCustomAction::SetCaption(const String& Value) { Store(FCaption, Value, &TActionLink::SetCaption); }
+
 void TCustomAction::SetChecked(bool Value) {
-  if (FChecked == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetChecked(Value); });
-  FChecked = Value;
-  if (Value) UncheckGroup();
-  Change();
+  if (Store(FChecked, Value, &TActionLink::SetChecked) && Value) UncheckGroup();
 }
 
 void TCustomAction::UncheckGroup() {
@@ -186,62 +186,18 @@ void TCustomAction::UncheckGroup() {
   }
 }
 
-void TCustomAction::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetEnabled(Value); });
-  FEnabled = Value;
-  Change();
-}
+void TCustomAction::SetEnabled(bool Value) { Store(FEnabled, Value, &TActionLink::SetEnabled); }
 
 void TCustomAction::SetGroupIndex(int Value) {
-  if (FGroupIndex == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetGroupIndex(Value); });
-  FGroupIndex = Value;
-  if (FChecked) UncheckGroup();
-  Change();
+  if (Store(FGroupIndex, Value, &TActionLink::SetGroupIndex) && FChecked) UncheckGroup();
 }
 
-void TCustomAction::SetHelpContext(int Value) {
-  if (FHelpContext == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetHelpContext(Value); });
-  FHelpContext = Value;
-  Change();
-}
-
-void TCustomAction::SetHint(const String& Value) {
-  if (FHint == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetHint(Value); });
-  FHint = Value;
-  Change();
-}
-
-void TCustomAction::SetImageIndex(TImageIndex Value) {
-  if (FImageIndex == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetImageIndex(Value); });
-  FImageIndex = Value;
-  Change();
-}
-
-void TCustomAction::SetShortCut(TShortCut Value) {
-  if (FShortCut == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetShortCut(Value); });
-  FShortCut = Value;
-  Change();
-}
-
-void TCustomAction::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetVisible(Value); });
-  FVisible = Value;
-  Change();
-}
-
-void TCustomAction::SetAutoCheck(bool Value) {
-  if (FAutoCheck == Value) return;
-  ForEachLink([&](TActionLink& link) { link.SetAutoCheck(Value); });
-  FAutoCheck = Value;
-  Change();
-}
+void TCustomAction::SetHelpContext(int Value) { Store(FHelpContext, Value, &TActionLink::SetHelpContext); }
+void TCustomAction::SetHint(const String& Value) { Store(FHint, Value, &TActionLink::SetHint); }
+void TCustomAction::SetImageIndex(TImageIndex Value) { Store(FImageIndex, Value, &TActionLink::SetImageIndex); }
+void TCustomAction::SetShortCut(TShortCut Value) { Store(FShortCut, Value, &TActionLink::SetShortCut); }
+void TCustomAction::SetVisible(bool Value) { Store(FVisible, Value, &TActionLink::SetVisible); }
+void TCustomAction::SetAutoCheck(bool Value) { Store(FAutoCheck, Value, &TActionLink::SetAutoCheck); }
 
 // A checked action of a group stays checked when run again: only another
 // member of the group unchecks it.

@@ -198,6 +198,10 @@ public:
   bool Execute() override;
 
 private:
+  // Tells the links (which follow while still in step), stores the value
+  // and announces the change; false when the value was already there.
+  template <class T, class TSetter>
+  bool Store(T& Field, const T& Value, TSetter Setter);
   void UncheckGroup();
 
   String FCaption;

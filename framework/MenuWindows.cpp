@@ -54,7 +54,9 @@ std::function<void(TMenuWindow*)>& StartHook() {
   return hook;
 }
 
+// The selected item's long hint becomes the application's current hint.
 void NotifySelect(TMenuItem* Item) {
+  if (Application) Application->SetHint(Item ? GetLongHint(Item->Hint()) : String());
   if (Hook().OnSelect) Hook().OnSelect(Item);
 }
 

@@ -307,6 +307,35 @@ TEST_F(PopupFixture, ARightClickOpensTheControlsPopupMenu) {
   EXPECT_EQ(panel->PopupMenu(), nullptr);
 }
 
+TEST_F(PopupFixture, AHookSeesTheLoopsKeysAndSelectionsAndTheHintFollows) {
+  Add(Menu->Items(), "First")->SetHint("First|The first item");
+  Add(Menu->Items(), "Second");
+  std::vector<String> selected;
+  int swallowed = 0;
+  TMenuLoopHook hook;
+  hook.OnSelect = [&](TMenuItem* item) { selected.push_back(item ? item->Caption() : "(closed)"); };
+  hook.OnMessage = [&](TMessage& message, TMenuWindow*) {
+    const bool swallow = message.Msg == WM_KEYDOWN && message.WParam == VK_END;
+    swallowed += swallow;
+    return swallow;
+  };
+  SetMenuLoopHook(hook);
+  String hint;
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    hint = Application->Hint();
+    GuiTest::PressKey(VK_END, {}, window);
+    EXPECT_EQ(window->ItemIndex(), 0) << "the hook took End";
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+  });
+  Menu->Popup(40, 40);
+  SetMenuLoopHook({});
+  EXPECT_EQ(selected, (std::vector<String>{"First", "(closed)"}));
+  EXPECT_EQ(swallowed, 1);
+  EXPECT_EQ(hint, "The first item");
+  EXPECT_EQ(Application->Hint(), "");
+}
+
 // ---------------------------------------------------------------------------
 // The menu bar
 
