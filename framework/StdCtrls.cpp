@@ -7,6 +7,7 @@
 
 #include "framework/Forms.h"
 #include "framework/GdiDraw.h"
+#include "framework/StdLists.h"
 #include "framework/WindowHost.h"
 
 bool IsAccel(WPARAM Key, const String& Str) {
@@ -169,6 +170,19 @@ void TButtonControl::SetPressed(bool Value) {
   Invalidate();
 }
 
+void TButtonControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case BM_SETSTATE:
+      SetPressed(Message.WParam != 0);
+      Message.Result = 0;
+      return;
+    case BM_GETSTATE:
+      Message.Result = (FPressed ? BST_PUSHED : 0) | (Focused() ? BST_FOCUS : 0);
+      return;
+    default: TCustomControl::Dispatch(Message);
+  }
+}
+
 void TButtonControl::DrawCaption(TRect R, unsigned Flags) {
   Canvas()->Brush()->SetStyle(bsClear);
   DrawControlText(Canvas(), Caption(), R, Flags, Enabled());
@@ -276,7 +290,30 @@ void TButton::WMGetDlgCode(TMessage& Message) {
   Message.Result = DLGC_BUTTON | (FActive ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
+void TButton::CreateParams(TCreateParams& Params) {
+  TButtonControl::CreateParams(Params);
+  Params.Style |= FActive ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+bool TButton::OwnerDrawn() {
+  TCreateParams params;
+  CreateParams(params);
+  return (params.Style & BS_TYPEMASK) == BS_OWNERDRAW;
+}
+
+void TButton::PaintOwnerDrawn() {
+  TDrawItemStruct item;
+  item.CtlType = ODT_BUTTON;
+  item.itemID = 0;
+  item.itemState = (Pressed() ? ODS_SELECTED : 0u) | (Focused() ? ODS_FOCUS : 0u) | (Enabled() ? 0u : ODS_DISABLED);
+  item.hwndItem = WindowHost();
+  item.hDC = Canvas();
+  item.rcItem = ClientRect();
+  Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+}
+
 void TButton::Paint() {
+  if (OwnerDrawn()) return PaintOwnerDrawn();
   TCanvas* canvas = Canvas();
   TRect r = ClientRect();
   if (FActive) {

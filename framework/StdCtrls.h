@@ -8,6 +8,18 @@
 #include "framework/Controls.h"
 #include "framework/MessageDialogs.h"
 
+// Button window styles (the low four bits of the style) and messages.
+constexpr unsigned BS_PUSHBUTTON = 0x00;
+constexpr unsigned BS_DEFPUSHBUTTON = 0x01;
+constexpr unsigned BS_OWNERDRAW = 0x0B;
+constexpr unsigned BS_TYPEMASK = 0x0F;
+constexpr unsigned BM_GETSTATE = 0x00F2;
+// WParam non-zero: shown pressed; zero: released.
+constexpr unsigned BM_SETSTATE = 0x00F3;
+constexpr unsigned BST_PUSHED = 0x0004;
+constexpr unsigned BST_FOCUS = 0x0008;
+constexpr unsigned ODT_BUTTON = 4;
+
 // Whether Str marks Key ("&k", compared without case) as its accelerator.
 bool IsAccel(WPARAM Key, const String& Str);
 
@@ -70,8 +82,8 @@ public:
 };
 
 // What the push buttons, check boxes and radio buttons share: the tab stop,
-// the pressed look while the left button or Space is held, and the press
-// itself (Press) on its release over the control.
+// the pressed look while the left button or Space is held (or BM_SETSTATE
+// asks for it), and the press itself (Press) on its release over the control.
 class TButtonControl : public TCustomControl {
 public:
   explicit TButtonControl(TComponent* AOwner);
@@ -91,15 +103,18 @@ protected:
   void CMTextChanged(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override { Message.Result = DLGC_BUTTON; }
+  void Dispatch(TMessage& Message) override;
+  void SetPressed(bool Value);
 
 private:
-  void SetPressed(bool Value);
   bool FPressed = false;
 };
 
 // A push button. Return presses the active button (the focused one, else the
 // form's Default button) and Escape the Cancel button; a ModalResult closes a
-// modal form with it.
+// modal form with it. A descendant whose CreateParams adds BS_OWNERDRAW draws
+// the whole button on CN_DRAWITEM (a TDrawItemStruct of ODT_BUTTON with the
+// selected, focus and disabled states, on the painting canvas).
 class TButton : public TButtonControl {
 public:
   explicit TButton(TComponent* AOwner);
@@ -116,12 +131,15 @@ public:
 
 protected:
   void Press() override { Click(); }
+  void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void CMDialogKey(TMessage& Message) override;
   void CMFocusChanged(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
 
 private:
+  bool OwnerDrawn();
+  void PaintOwnerDrawn();
   void SetActive(bool Value);
   bool FDefault = false;
   bool FCancel = false;

@@ -8,6 +8,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/StdEdits.h"
+#include "framework/StdLists.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -28,6 +29,27 @@ TButton* AddButton(TForm* Form, const String& Name, TModalResult Result, bool De
   button->SetCancel(Cancel);
   return button;
 }
+
+// A button that draws itself entirely, as owner-drawn descendants do.
+class TOwnButton : public TButton {
+public:
+  using TButton::TButton;
+  std::vector<unsigned> States;
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TButton::CreateParams(Params);
+    Params.Style |= BS_OWNERDRAW;
+  }
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg != CN_DRAWITEM) return TButton::WndProc(Message);
+    auto* item = reinterpret_cast<TDrawItemStruct*>(Message.LParam);
+    EXPECT_EQ(item->CtlType, ODT_BUTTON);
+    States.push_back(item->itemState);
+    item->hDC->Brush()->SetColor(clRed);
+    item->hDC->FillRect(item->rcItem);
+  }
+};
 
 }  // namespace
 
@@ -300,4 +322,23 @@ TEST(StdCtrls, PaintingShowsTheStateThatMatters) {
   label->SetTransparent(true);
   GuiTest::Snapshot(panel, shot);
   EXPECT_EQ(shot.Canvas()->Pixels(10, 82), clLime) << "a transparent label shows its parent";
+}
+
+TEST(StdCtrls, AnOwnerDrawnButtonDrawsEveryStateItself) {
+  TForm form(nullptr);
+  auto* button = AddTo<TOwnButton>(&form, "Own", Bounds(8, 8, 75, 25));
+  form.Show();
+  TBitmap shot;
+  GuiTest::Snapshot(button, shot);
+  EXPECT_EQ(shot.Canvas()->Pixels(0, 0), clRed);
+  button->Perform(BM_SETSTATE, 1);
+  EXPECT_EQ(button->Perform(BM_GETSTATE) & BST_PUSHED, BST_PUSHED);
+  button->SetFocus();
+  GuiTest::Snapshot(button, shot);
+  button->SetEnabled(false);
+  GuiTest::Snapshot(button, shot);
+  ASSERT_GE(button->States.size(), 3u);
+  EXPECT_EQ(button->States.front(), 0u);
+  EXPECT_EQ(button->States[button->States.size() - 2], ODS_SELECTED | ODS_FOCUS);
+  EXPECT_EQ(button->States.back() & ODS_DISABLED, ODS_DISABLED);
 }
