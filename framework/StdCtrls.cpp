@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "framework/Forms.h"
 #include "framework/GdiDraw.h"
@@ -168,6 +169,38 @@ void TButtonControl::SetPressed(bool Value) {
   if (Value == FPressed) return;
   FPressed = Value;
   Invalidate();
+}
+
+void TButtonControl::Click() {
+  if (!FClicksDisabled) TCustomControl::Click();
+}
+
+void TButtonControl::SetCheckedQuietly(bool Value) {
+  const bool outer = std::exchange(FClicksDisabled, true);
+  struct TRestore {
+    bool& Flag;
+    bool Value;
+    ~TRestore() { Flag = Value; }
+  } restore{FClicksDisabled, outer};
+  SetChecked(Value);
+}
+
+void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TCustomControl::ActionChange(Sender, CheckDefaults);
+  if (auto* action = dynamic_cast<TCustomAction*>(Sender))
+    if (!CheckDefaults || !Checked()) SetCheckedQuietly(action->Checked());
+}
+
+std::unique_ptr<TControlActionLink> TButtonControl::CreateActionLink() {
+  return std::make_unique<TButtonActionLink>(this);
+}
+
+bool TButtonActionLink::IsCheckedLinked() const {
+  return TControlActionLink::IsCheckedLinked() && FButton->Checked() == CustomAction()->Checked();
+}
+
+void TButtonActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FButton->SetCheckedQuietly(Value);
 }
 
 void TButtonControl::Dispatch(TMessage& Message) {

@@ -5,6 +5,7 @@
 // wrapped. "&" in a caption marks the accelerator that Alt and the letter (or
 // the letter alone where the focused control takes no characters) press.
 
+#include "framework/ActnList.h"
 #include "framework/Controls.h"
 #include "framework/MessageDialogs.h"
 
@@ -88,7 +89,24 @@ class TButtonControl : public TCustomControl {
 public:
   explicit TButtonControl(TComponent* AOwner);
 
+  // The checked state of the controls that have one; an action's Checked
+  // reaches it through the action link.
+  virtual bool Checked() const { return false; }
+  virtual void SetChecked(bool Value) { (void)Value; }
+  // Fires OnClick (or runs the action) unless clicks are disabled.
+  void Click() override;
+
 protected:
+  friend class TButtonActionLink;
+  // While true, a change of the checked state fires no click (the action
+  // that set it is not run again).
+  bool ClicksDisabled() const { return FClicksDisabled; }
+  void SetClicksDisabled(bool Value) { FClicksDisabled = Value; }
+  // Sets the checked state without a click.
+  void SetCheckedQuietly(bool Value);
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
+  std::unique_ptr<TControlActionLink> CreateActionLink() override;
+
   // The user pressed the control: a button clicks, a check box toggles.
   virtual void Press() = 0;
   bool Pressed() const { return FPressed; }
@@ -108,6 +126,19 @@ protected:
 
 private:
   bool FPressed = false;
+  bool FClicksDisabled = false;
+};
+
+// A button control's link to its action: the control's checked state follows
+// the action's while the two agree.
+class TButtonActionLink : public TControlActionLink {
+public:
+  explicit TButtonActionLink(TButtonControl* AClient) : TControlActionLink(AClient), FButton(AClient) {}
+  bool IsCheckedLinked() const override;
+  void SetChecked(bool Value) override;
+
+private:
+  TButtonControl* FButton;
 };
 
 // A push button. Return presses the active button (the focused one, else the
@@ -157,8 +188,8 @@ public:
 
   TCheckBoxState State() const { return FState; }
   void SetState(TCheckBoxState Value);
-  bool Checked() const { return FState == TCheckBoxState::cbChecked; }
-  void SetChecked(bool Value) { SetState(Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }
+  bool Checked() const override { return FState == TCheckBoxState::cbChecked; }
+  void SetChecked(bool Value) override { SetState(Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }
   // Whether a click passes through the grayed state.
   bool AllowGrayed() const { return FAllowGrayed; }
   void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
@@ -185,8 +216,8 @@ class TRadioButton : public TButtonControl {
 public:
   explicit TRadioButton(TComponent* AOwner);
 
-  bool Checked() const { return FChecked; }
-  void SetChecked(bool Value);
+  bool Checked() const override { return FChecked; }
+  void SetChecked(bool Value) override;
   TLeftRight Alignment() const { return FAlignment; }
   void SetAlignment(TLeftRight Value);
 

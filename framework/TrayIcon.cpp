@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include "framework/Menus.h"
 #include "framework/QtBridge.h"
 #include "framework/Streams.h"
 
@@ -46,7 +47,24 @@ void TTrayIcon::SetIcon(const TIcon* Value) {
   UpdateNativeIcon();
 }
 
-void TTrayIcon::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+void TTrayIcon::SetPopupMenu(TPopupMenu* Value) {
+  if (Value == FPopupMenu) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TTrayIcon::MouseReleased(TMouseButton Button, const TPoint& ScreenPos) {
+  DoMouseUp(Button, {}, ScreenPos.X, ScreenPos.Y);
+  if (Button != TMouseButton::mbRight || !FPopupMenu) return;
+  FPopupMenu->SetPopupComponent(this);
+  FPopupMenu->Popup(ScreenPos.X, ScreenPos.Y);
+}
 
 void TTrayIcon::DoClick() {
   if (OnClick) OnClick(this);
@@ -84,11 +102,11 @@ void TTrayIcon::Activated(int Reason) {
   switch (static_cast<QSystemTrayIcon::ActivationReason>(Reason)) {
     case QSystemTrayIcon::Trigger:
       DoClick();
-      DoMouseUp(TMouseButton::mbLeft, {}, cursor.X, cursor.Y);
+      MouseReleased(TMouseButton::mbLeft, cursor);
       break;
     case QSystemTrayIcon::DoubleClick: DoDblClick(); break;
-    case QSystemTrayIcon::Context: DoMouseUp(TMouseButton::mbRight, {}, cursor.X, cursor.Y); break;
-    case QSystemTrayIcon::MiddleClick: DoMouseUp(TMouseButton::mbMiddle, {}, cursor.X, cursor.Y); break;
+    case QSystemTrayIcon::Context: MouseReleased(TMouseButton::mbRight, cursor); break;
+    case QSystemTrayIcon::MiddleClick: MouseReleased(TMouseButton::mbMiddle, cursor); break;
     default: break;
   }
 }

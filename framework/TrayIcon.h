@@ -28,6 +28,7 @@ public:
   // The application's icon while empty.
   TIcon* Icon() const { return FIcon.get(); }
   void SetIcon(const TIcon* Value);
+  // Opened at the cursor by a right-button release, for the tray icon.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);
 
@@ -40,6 +41,10 @@ protected:
   virtual void DoDblClick();
   // X and Y are the cursor's screen position.
   virtual void DoMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The icon was released with a button at a screen point: OnMouseUp, then
+  // the popup menu for the right button.
+  void MouseReleased(TMouseButton Button, const TPoint& ScreenPos);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   void UpdateNative();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/ActnList.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
@@ -341,4 +342,34 @@ TEST(StdCtrls, AnOwnerDrawnButtonDrawsEveryStateItself) {
   EXPECT_EQ(button->States.front(), 0u);
   EXPECT_EQ(button->States[button->States.size() - 2], ODS_SELECTED | ODS_FOCUS);
   EXPECT_EQ(button->States.back() & ODS_DISABLED, ODS_DISABLED);
+}
+
+TEST(StdCtrls, ButtonsAndCheckBoxesFollowTheirAction) {
+  TForm form(nullptr);
+  TAction action(nullptr);
+  action.SetCaption("&Pause");
+  action.SetAutoCheck(true);
+  int runs = 0;
+  action.OnExecute = [&](TObject*) { ++runs; };
+  auto* button = AddTo<TButton>(&form, "Button", Bounds(8, 8, 75, 25));
+  auto* box = AddTo<TCheckBox>(&form, "Box", Bounds(8, 40, 100, 17));
+  button->SetAction(&action);
+  box->SetAction(&action);
+  form.Show();
+  EXPECT_EQ(box->Caption(), "&Pause");
+
+  GuiTest::Click(box);
+  EXPECT_EQ(runs, 1) << "clicking the box runs the action once";
+  EXPECT_TRUE(action.Checked());
+  EXPECT_TRUE(box->Checked());
+  GuiTest::Click(button);
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(action.Checked());
+  EXPECT_FALSE(box->Checked()) << "the action's checked state reaches the box without running it again";
+
+  action.SetEnabled(false);
+  EXPECT_FALSE(button->Enabled());
+  EXPECT_FALSE(box->Enabled());
+  GuiTest::Click(button);
+  EXPECT_EQ(runs, 2);
 }

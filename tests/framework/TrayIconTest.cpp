@@ -2,6 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "framework/MenuWindows.h"
+#include "framework/Menus.h"
+#include "framework/GuiTest.h"
+
+namespace {
+
+// Stands in for the desktop telling of a release over the icon.
+class TTestTray : public TTrayIcon {
+public:
+  using TTrayIcon::TTrayIcon;
+  using TTrayIcon::MouseReleased;
+};
+
+}  // namespace
+
 TEST(TrayIcon, NoNotificationAreaOffscreenAndPropertiesStillKept) {
   EXPECT_FALSE(TTrayIcon::TrayAvailable());
   TTrayIcon tray(nullptr);
@@ -13,4 +30,25 @@ TEST(TrayIcon, NoNotificationAreaOffscreenAndPropertiesStillKept) {
   EXPECT_EQ(tray.Hint(), "Vornaxis");
   tray.SetVisible(false);
   EXPECT_FALSE(tray.Visible());
+}
+
+TEST(TrayIcon, ARightReleaseOpensThePopupMenu) {
+  TTestTray tray(nullptr);
+  auto* menu = new TPopupMenu(nullptr);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("&Restore");
+  menu->Items()->Add(item);
+  std::vector<String> events;
+  item->OnClick = [&](TObject*) { events.push_back("restore"); };
+  tray.OnMouseUp = [&](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    events.push_back("up " + IntToStr(static_cast<int>(button)) + " " + IntToStr(x) + "," + IntToStr(y));
+  };
+  tray.SetPopupMenu(menu);
+  SetMenuStartHook([](TMenuWindow* window) { GuiTest::PressKey('R', {}, window); });
+  tray.MouseReleased(TMouseButton::mbRight, {40, 30});
+  EXPECT_EQ(menu->PopupComponent(), &tray);
+  tray.MouseReleased(TMouseButton::mbLeft, {40, 30});
+  EXPECT_EQ(events, (std::vector<String>{"up 1 40,30", "restore", "up 0 40,30"}));
+  delete menu;
+  EXPECT_EQ(tray.PopupMenu(), nullptr) << "a freed menu is forgotten";
 }
