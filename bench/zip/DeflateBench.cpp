@@ -80,7 +80,7 @@ void BM_Read(benchmark::State& state) {
   TMemoryStream archive;
   const TDirItem item = Store(zip, archive, mode, text, password);
   for (auto _ : state) {
-    TZANullStream sink;
+    TNullStream sink;
     if (!ReadEntryData(&zip, item, &sink)) state.SkipWithError("entry did not read back");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);

@@ -118,10 +118,12 @@ private:
   bool FOverflowed = false;
 };
 
-// A destination that keeps nothing: testing an entry.
-class TZANullStream : public TStream {
+// A stream that discards everything: testing an entry. Reads and writes
+// report the full count, the position is always 0 and sizes are ignored.
+class TNullStream : public TStream {
 public:
-  std::int64_t Read(void*, std::int64_t) override { return 0; }
+  std::int64_t Read(void*, std::int64_t Count) override { return Count; }
   std::int64_t Write(const void*, std::int64_t Count) override { return Count; }
   std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+  void SetSize(std::int64_t) override {}
 };

@@ -121,6 +121,32 @@ struct TZAProgressCounters {
   std::int64_t FileBytesTotal = 0;
 };
 
+// Where an entry search stands.
+struct TInternalSearchRec {
+  int Position = -1;  // index of the last entry found
+  String Mask;
+  bool HasWildcards = false;
+  std::uint32_t Attributes = 0;
+  String ExclusionMask;
+  bool UseMaskLists = false;  // match FileMasks less ExclusionMasks
+};
+
+// One entry found by FindFirstItem / FindNextItem.
+struct TZAArchiveItem {
+  String FileName;    // last component of the stored name
+  String StoredPath;  // its folder part, "\" separated
+  std::uint64_t CompressedSize = 0;
+  std::uint64_t UncompressedSize = 0;
+  double CompressionRate = 0;
+  bool Encrypted = false;
+  std::uint16_t Date = 0;
+  std::uint16_t Time = 0;
+  std::uint32_t Crc = 0;
+  std::uint32_t ExternalAttributes = 0;
+  String Comment;
+  TInternalSearchRec Search;
+};
+
 class TZABaseArchiver;
 
 using TZAFileProgressEvent = std::function<void(TObject* Sender, const String& FileName, double Progress,
@@ -228,6 +254,14 @@ public:
   // search attributes, less those matching the exclusion mask) and commits
   // them in one transaction.
   void AddFiles(const String& FileMask, std::uint32_t SearchAttr, const String& ExclusionMask = String());
+
+  // --- finding and extracting (ZAExtract.cpp)
+  // Extracts the entries matching the mask and attributes (less those
+  // matching the exclusion mask) below BaseDir.
+  void ExtractFiles(const String& FileMask, std::uint32_t SearchAttr, const String& ExclusionMask = String());
+  bool FindFirstItem(const String& FileMask, TZAArchiveItem& Result, const String& ExclusionMask,
+                     std::uint32_t SearchAttr);
+  bool FindNextItem(TZAArchiveItem& Result);
 
   // --- update transactions (ZACommit.cpp)
   void BeginUpdate();
@@ -337,6 +371,15 @@ protected:
   bool EnterFound(const String& Path, bool IsFolder);
   int EnterIntoDirectory(const String& Path, bool IsFolder);
   bool ConfirmReplace(const String& Path, String& Stored, const TDirItem& Existing);
+  bool ItemMatches(const TDirItem& Item, const TInternalSearchRec& Search) const;
+  void SelectItems(const String& FileMask, std::uint32_t SearchAttr, const String& ExclusionMask);
+  void ProcessSelected(TZAProcessOperation Operation);
+  void ProcessOne(int Index, TZAProcessOperation Operation, bool& Aborted);
+  void ExtractItem(int Index, const String& Base);
+  bool ConfirmExtractOver(const TDirItem& Item, String& Target);
+  void TestItem(int Index);
+  void DeleteItem(int Index);
+  void UpdateItem(int Index, const String& Base);
   void FillEntry(TDirItem& Item, const String& Path, const String& Stored, std::uint32_t Attributes, bool IsFolder);
   static bool RemoveFolderTree(const String& Folder);
   void DecideSpanningMode(bool Found);

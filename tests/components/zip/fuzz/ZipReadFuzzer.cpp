@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   TZADirArray& dir = zip.DirManager()->Dir();
   for (int i = 0; i < dir.Count(); ++i) {
-    TZANullStream sink;
+    TNullStream sink;
     try {
       ReadEntryData(&zip, dir.ItemRef(i), &sink);
     } catch (const EZAException&) {
