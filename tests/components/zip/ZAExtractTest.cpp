@@ -83,11 +83,7 @@ TEST(ZAExtract, NamesLeadingOutsideAreRefused) {
   WriteWithEngine(archive, {{"../escape.txt", "x"}, {"a/../../escape2.txt", "x"}, {"/abs.txt", "x"}, {"ok.txt", "fine"}});
   auto zip = OpenForExtract(archive, dir.File("out"));
   std::vector<int> codes;
-  zip->OnProcessFileFailure = [&](TObject*, const String&, TZAProcessOperation, int native, int, const String&,
-                                  TZAAction& action) {
-    codes.push_back(native);
-    action = TZAAction::fxaIgnore;
-  };
+  IgnoreFailures(*zip, codes);
   zip->ExtractFiles("*.*", 0x28BF);
   EXPECT_EQ(codes, (std::vector<int>{19, 19, 19}));
   EXPECT_FALSE(dir.Exists("escape.txt"));
@@ -103,11 +99,7 @@ TEST(ZAExtract, DamagedEntriesFailUnlessKept) {
   const String archive = dir.Write("bad.zip", bytes);
   auto zip = OpenForExtract(archive, dir.File("out"));
   std::vector<int> codes;
-  zip->OnProcessFileFailure = [&](TObject*, const String&, TZAProcessOperation, int native, int, const String&,
-                                  TZAAction& action) {
-    codes.push_back(native);
-    action = TZAAction::fxaIgnore;
-  };
+  IgnoreFailures(*zip, codes);
   zip->ExtractFiles("*.*", 0x28BF);
   EXPECT_EQ(codes, std::vector<int>{8});
   EXPECT_FALSE(dir.Exists("out/a.txt"));

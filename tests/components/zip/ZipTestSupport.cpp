@@ -81,6 +81,14 @@ int CodeOf(const std::function<void()>& Action) {
   return -1;
 }
 
+void IgnoreFailures(TZABaseArchiver& Zip, std::vector<int>& Codes) {
+  Zip.OnProcessFileFailure = [&Codes](TObject*, const String&, TZAProcessOperation, int native, int, const String&,
+                                      TZAAction& action) {
+    Codes.push_back(native);
+    action = TZAAction::fxaIgnore;
+  };
+}
+
 String Quote(const String& Text) { return "'" + StringReplace(Text, "'", "'\\''") + "'"; }
 
 int Shell(const String& Command, String* Output) {

@@ -45,6 +45,8 @@ std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password =
 
 // The native error of the EZAException the action raises, -1 when none.
 int CodeOf(const std::function<void()>& Action);
+// Answers every failure of the archiver with Ignore, noting its code.
+void IgnoreFailures(TZABaseArchiver& Zip, std::vector<int>& Codes);
 // Runs a shell command; answers its exit code and, in Output, what it printed.
 int Shell(const String& Command, String* Output = nullptr);
 String Quote(const String& Text);
