@@ -418,6 +418,16 @@ TMenuBar::TMenuBar(TComponent* AOwner) : TCustomControl(AOwner) {
   SetAlign(TAlign::alTop);
   SetColor(clMenu);
   SetHeight(20);
+  if (auto* form = dynamic_cast<TCustomForm*>(AOwner))
+    form->AddShortCutHandler(this, [this](TMessage& Message) {
+      if (ShortCutFromMessage(Message) != VK_F10 || !Showing() || ShownItems().empty()) return false;
+      DropDown(0, true);
+      return true;
+    });
+}
+
+TMenuBar::~TMenuBar() {
+  if (auto* form = dynamic_cast<TCustomForm*>(Owner())) form->RemoveShortCutHandler(this);
 }
 
 void TMenuBar::SetMenu(TMainMenu* Value) {

@@ -120,11 +120,13 @@ private:
 };
 
 // A bar at the top of a form that shows a main menu: its items drop their
-// sub-items down when clicked, Alt with an item's accelerator opens it, and
-// Left and Right in an open menu move to the neighbouring item.
+// sub-items down when clicked, Alt with an item's accelerator opens it, F10
+// (from the form that owns the bar) opens the first one, and Left and Right
+// in an open menu move to the neighbouring item.
 class TMenuBar : public TCustomControl {
 public:
   explicit TMenuBar(TComponent* AOwner);
+  ~TMenuBar() override;
 
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);

@@ -371,6 +371,14 @@ TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
   EXPECT_EQ(opened, (std::vector<String>{"&File", "&Edit"}));
   EXPECT_EQ(clicks, (std::vector<String>{"Redo"}));
   EXPECT_EQ(bar->DroppedIndex(), -1);
+
+  opened.clear();
+  SetMenuStartHook([&](TMenuWindow* first) {
+    opened.push_back(first->ParentItem()->Caption());
+    GuiTest::PressKey(VK_ESCAPE, {}, first);
+  });
+  GuiTest::PressKey(VK_F10, {}, &form);
+  EXPECT_EQ(opened, (std::vector<String>{"&File"})) << "F10 opens the first menu";
 }
 
 }  // namespace
