@@ -100,8 +100,8 @@ void TEcLabel::AdjustRectForBorders(TRect& R, bool IncludeBorderWidth) const {
 }
 
 void TEcLabel::GetTextBounds(TRect& R) const {
-  const int frame = FrameStyleWidth(FBorder.Outer, FBorder.BevelWidth) + FrameStyleWidth(FBorder.Inner, FBorder.BevelWidth) +
-                    FBorder.BorderWidth;
+  const int frame = FrameStyleWidth(FBorder.Outer, FBorder.BevelWidth) +
+                    FrameStyleWidth(FBorder.Inner, FBorder.BevelWidth) + FBorder.BorderWidth;
   int width = R.Width(), height = R.Height();
   if (FBorder.Sides.Contains(sdLeft)) width += frame;
   if (FBorder.Sides.Contains(sdRight)) width += frame;
@@ -160,7 +160,8 @@ void TEcLabel::Loaded() {
 
 void TEcLabel::Paint() {
   TCanvas* canvas = Canvas();
-  const TRect r = PaintOuterInnerBorder(canvas, Rect(0, 0, Width(), Height()), WithControlColors(FBorder, this, FTransparent));
+  const TRect r =
+      PaintOuterInnerBorder(canvas, Rect(0, 0, Width(), Height()), WithControlColors(FBorder, this, FTransparent));
   if (!FTransparent) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
@@ -313,7 +314,8 @@ void TEcLabel::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TEcLabel::WndProc(TMessage& Message) {
-  if (!HandleBlinkMessage(Message, FBlinking, [this](bool On) { SetBlinkState(On); })) TGraphicControl::WndProc(Message);
+  if (HandleBlinkMessage(Message, FBlinking, [this](bool On) { SetBlinkState(On); })) return;
+  TGraphicControl::WndProc(Message);
 }
 
 void TEcLabel::CMFontChanged(TMessage& Message) {

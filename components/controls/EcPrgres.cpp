@@ -15,7 +15,8 @@ int RoundEven(double Value) { return static_cast<int>(std::nearbyint(Value)); }
 // The filled part of R for a percentage: from the left, or from the bottom.
 TRect FilledPart(const TRect& R, TOrientation Orientation, int Percent) {
   if (Percent >= 100) return R;
-  if (Orientation == orVertical) return Rect(R.Left, R.Bottom - RoundEven(Percent * R.Height() / 100.0), R.Right, R.Bottom);
+  if (Orientation == orVertical)
+    return Rect(R.Left, R.Bottom - RoundEven(Percent * R.Height() / 100.0), R.Right, R.Bottom);
   return Rect(R.Left, R.Top, R.Left + RoundEven(Percent * R.Width() / 100.0), R.Bottom);
 }
 

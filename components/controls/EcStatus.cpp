@@ -426,7 +426,8 @@ void TEcCustomStatusPane::Notification(TComponent* AComponent, TOperation Operat
 }
 
 void TEcCustomStatusPane::WndProc(TMessage& Message) {
-  if (!HandleBlinkMessage(Message, FBlinking, [this](bool On) { SetBlinkState(On); })) TGraphicControl::WndProc(Message);
+  if (HandleBlinkMessage(Message, FBlinking, [this](bool On) { SetBlinkState(On); })) return;
+  TGraphicControl::WndProc(Message);
 }
 
 void TEcCustomStatusPane::CMTextChanged(TMessage& Message) {

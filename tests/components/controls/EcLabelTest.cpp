@@ -191,8 +191,9 @@ TEST_F(EcLabels, FrameControllerOnLabels) {
 
 TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
   TempDir dir;
-  const String script = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + dir.File("opened") + ".part' && /bin/mv '" +
-                                                      dir.File("opened") + ".part' '" + dir.File("opened") + "'\n");
+  const String opened = dir.File("opened");
+  const String script = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part' && /bin/mv '" +
+                                                      opened + ".part' '" + opened + "'\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   TScopedEnv path("PATH", dir.File("bin"));
 
