@@ -290,21 +290,14 @@ TEST(StdCtrls, PaintingShowsTheStateThatMatters) {
   auto* panel = AddTo<TPanel>(&form, "Panel", Bounds(0, 0, 300, 150));
   panel->SetBevelOuter(TBevelCut::bvNone);
   panel->SetColor(clLime);
-  auto* ok = new TButton(panel);
-  ok->SetBounds(8, 8, 75, 25);
-  ok->SetParent(panel);
-  auto* other = new TButton(panel);
-  other->SetBounds(90, 8, 75, 25);
-  other->SetParent(panel);
+  auto* ok = AddTo<TButton>(panel, "OK", Bounds(8, 8, 75, 25));
+  auto* other = AddTo<TButton>(panel, "Other", Bounds(90, 8, 75, 25));
   ok->SetDefault(true);
-  auto* box = new TCheckBox(panel);
-  box->SetBounds(8, 50, 100, 17);
-  box->SetParent(panel);
-  auto* label = new TLabel(panel);
+  auto* box = AddTo<TCheckBox>(panel, "Box", Bounds(8, 50, 100, 17));
+  auto* label = AddTo<TLabel>(panel, "Label", Bounds(8, 80, 60, 20));
   label->SetAutoSize(false);
   label->SetBounds(8, 80, 60, 20);
   label->SetColor(clRed);
-  label->SetParent(panel);
   form.Show();
 
   TBitmap shot;
