@@ -1,0 +1,1 @@
+#include "components/logalert/LaBaseDlg.h"
