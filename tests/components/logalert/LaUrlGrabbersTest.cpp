@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "framework/EventLoop.h"
 #include "framework/Streams.h"
+#include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
@@ -239,4 +241,30 @@ TEST(LaUrlGrabbers, ClassListHoldsTheThreeGrabbers) {
   EXPECT_TRUE(list.Items(0).AcceptsUrl("FTP://host/file"));
   std::unique_ptr<TLaCustomUrlGrabber> made(list.Items(1).Create(nullptr));
   EXPECT_EQ(made->UrlPrefix(), "http://");
+}
+
+TEST(LaUrlGrabbers, FtpDownloadIsBinaryAndPassiveWithTheUrlsCredentials) {
+  testing_support::LoopbackFtpServer server;
+  const String body(2500, '\x01');
+  server.AddFile("/pub/file.bin", body);
+  Recorder recorder;
+  TLaFtpUrlGrabber grabber(nullptr);
+  EXPECT_EQ(grabber.Port(), 21u);
+  grabber.SetOutputMode(TLaOutputMode::omStream);
+  grabber.SetUrl("ftp://racer:pit@127.0.0.1:" + std::to_string(server.Port()) + "/pub/file.bin");
+  EXPECT_EQ(grabber.UserName(), "racer");
+  recorder.Attach(grabber);
+  grabber.Start();
+  WaitForClose(recorder.closed);
+  EXPECT_EQ(recorder.events, (std::vector<String>{"stream " + body, "closed"}));
+  const auto commands = server.Commands();
+  auto sent = [&](const String& command) {
+    return std::find(commands.begin(), commands.end(), command) != commands.end();
+  };
+  EXPECT_TRUE(sent("USER racer"));
+  EXPECT_TRUE(sent("TYPE I"));
+  EXPECT_TRUE(sent("EPSV") || sent("PASV"));
+  for (const auto& step : recorder.progress) {
+    if (step.first > 0) EXPECT_EQ(step.second, 2500);
+  }
 }

@@ -1,0 +1,150 @@
+#include "support/LoopbackFtpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+int ListenOnLoopback(int& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
+    throw std::runtime_error("cannot listen on loopback");
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+bool Send(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int AcceptWithin(int listener, int milliseconds) {
+  pollfd waiting{listener, POLLIN, 0};
+  if (::poll(&waiting, 1, milliseconds) <= 0) return -1;
+  return ::accept(listener, nullptr, nullptr);
+}
+
+// One command line, without its CR LF; false when the peer went away.
+bool ReadLine(int fd, std::string& pending, std::string& line) {
+  char buffer[512];
+  while (pending.find("\r\n") == std::string::npos) {
+    pollfd readable{fd, POLLIN, 0};
+    if (::poll(&readable, 1, 5000) <= 0) return false;
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    pending.append(buffer, static_cast<size_t>(n));
+  }
+  const auto end = pending.find("\r\n");
+  line = pending.substr(0, end);
+  pending.erase(0, end + 2);
+  return true;
+}
+
+}  // namespace
+
+LoopbackFtpServer::LoopbackFtpServer() {
+  listener_ = ListenOnLoopback(port_);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+LoopbackFtpServer::~LoopbackFtpServer() {
+  stopping_ = true;
+  thread_.join();
+  ::close(listener_);
+}
+
+void LoopbackFtpServer::AddFile(const std::string& path, std::string bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  files_[path] = std::move(bytes);
+}
+
+std::vector<std::string> LoopbackFtpServer::Commands() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commands_;
+}
+
+void LoopbackFtpServer::Serve() {
+  while (!stopping_) {
+    const int control = AcceptWithin(listener_, 50);
+    if (control < 0) continue;
+    Session(control);
+    ::close(control);
+  }
+}
+
+void LoopbackFtpServer::Session(int control) {
+  std::string pending, line, folder = "/";
+  int dataListener = -1;
+  Send(control, "220 loopback ready\r\n");
+  while (!stopping_ && ReadLine(control, pending, line)) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      commands_.push_back(line);
+    }
+    const std::string verb = line.substr(0, line.find(' '));
+    const std::string argument = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
+    const std::string path = argument.empty() || argument[0] == '/' ? argument : folder + argument;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto file = files_.find(path);
+    if (verb == "USER") {
+      Send(control, "331 password please\r\n");
+    } else if (verb == "PASS") {
+      Send(control, "230 logged in\r\n");
+    } else if (verb == "PWD") {
+      Send(control, "257 \"/\"\r\n");
+    } else if (verb == "CWD") {
+      folder = (argument[0] == '/' ? argument : folder + argument) + "/";
+      Send(control, "250 ok\r\n");
+    } else if (verb == "TYPE") {
+      Send(control, "200 type set\r\n");
+    } else if (verb == "EPSV" || verb == "PASV") {
+      if (dataListener >= 0) ::close(dataListener);
+      int dataPort = 0;
+      dataListener = ListenOnLoopback(dataPort);
+      Send(control, verb == "EPSV" ? "229 Entering Extended Passive Mode (|||" + std::to_string(dataPort) + "|)\r\n"
+                                   : "227 Entering Passive Mode (127,0,0,1," + std::to_string(dataPort / 256) + "," +
+                                         std::to_string(dataPort % 256) + ")\r\n");
+    } else if (verb == "SIZE") {
+      Send(control, file == files_.end() ? "550 no such file\r\n" : "213 " + std::to_string(file->second.size()) + "\r\n");
+    } else if (verb == "RETR") {
+      if (file == files_.end() || dataListener < 0) {
+        Send(control, "550 no such file\r\n");
+        continue;
+      }
+      Send(control, "150 sending\r\n");
+      const int data = AcceptWithin(dataListener, 5000);
+      if (data >= 0) {
+        Send(data, file->second);
+        ::close(data);
+      }
+      ::close(dataListener);
+      dataListener = -1;
+      Send(control, "226 done\r\n");
+    } else if (verb == "QUIT") {
+      Send(control, "221 bye\r\n");
+      break;
+    } else {
+      Send(control, "502 not here\r\n");
+    }
+  }
+  if (dataListener >= 0) ::close(dataListener);
+}
+
+}  // namespace testing_support
