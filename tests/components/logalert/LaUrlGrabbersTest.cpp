@@ -265,6 +265,8 @@ TEST(LaUrlGrabbers, FtpDownloadIsBinaryAndPassiveWithTheUrlsCredentials) {
   EXPECT_TRUE(sent("TYPE I"));
   EXPECT_TRUE(sent("EPSV") || sent("PASV"));
   for (const auto& step : recorder.progress) {
-    if (step.first > 0) EXPECT_EQ(step.second, 2500);
+    if (step.first > 0) {
+      EXPECT_EQ(step.second, 2500);
+    }
   }
 }
