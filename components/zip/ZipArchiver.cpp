@@ -273,3 +273,34 @@ void TZABaseArchiver::CloseArchive() {
   // The archive ends closed either way, but a failed commit is reported.
   if (failure) std::rethrow_exception(failure);
 }
+
+void TZABaseArchiver::SetActive(bool Value) {
+  if (!Value) return CloseArchive();
+  if (!FActive) OpenArchiveAuto();
+}
+
+String TZABaseArchiver::GetComment() const { return FActive && FDirManager ? FDirManager->Comment() : String(); }
+
+void TZABaseArchiver::SetComment(const String& Value) {
+  if (!FActive) throw EZAException(zaerr::NotOpen, this);
+  const bool spanned = FSpanningMode != TZASpanningMode::smNone;
+  if (FUpdateCount == 0 && spanned && FDirManager->Dir().Count() > 0) throw EZAException(zaerr::SpannedChange, this);
+  FDirManager->SetComment(Value);
+  if (FUpdateCount == 0 && !spanned) FDirManager->WriteCentralDir(false);
+}
+
+void TZABaseArchiver::SetInMemory(bool Value) {
+  if (Value == FInMemory) return;
+  if (!FActive) {
+    FInMemory = Value;
+    return;
+  }
+  if (FInMemory) {
+    if (FFileName.empty()) throw EZAException(zaerr::BlankNameInMemory, this);
+    auto* memory = dynamic_cast<TMemoryStream*>(FArchiveStream);
+    if (memory) memory->SaveToFile(FFileName);
+  }
+  CloseArchive();
+  FInMemory = Value;
+  OpenArchiveAuto();
+}

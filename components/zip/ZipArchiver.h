@@ -213,6 +213,9 @@ public:
   TStringList* NoCompressionMasks() const { return FNoCompressionMasks.get(); }
   void SetNoCompressionMasks(const TStrings* Value) { FNoCompressionMasks->Assign(Value); }
   bool InMemory() const { return FInMemory; }
+  // Switching while open moves the archive: from memory into FileName (error
+  // code 29 without one) or into a new memory archive; then it is reopened.
+  void SetInMemory(bool Value);
 
   // --- engine state read by the directory manager and the data streams
   TZip64Mode Zip64Mode() const { return FZip64Mode; }
@@ -246,8 +249,16 @@ public:
   // Opens for reading and writing when possible, else for reading; creates
   // an archive that does not exist yet.
   void OpenArchiveAuto();
-  // Commits a pending transaction (failures are swallowed) and closes.
+  // Commits a pending transaction and closes; a failed commit is raised
+  // after closing.
   void CloseArchive();
+  // True opens in auto mode (unless open), false closes.
+  void SetActive(bool Value);
+  // The archive comment; empty while no archive is open.
+  String GetComment() const;
+  // Outside a transaction the directory is rewritten at once; inside one,
+  // or in a spanned archive, the comment goes with the next commit.
+  void SetComment(const String& Value);
 
   // --- adding (ZAAdd.cpp)
   // Enters the files and folders matching the mask below BaseDir (with the

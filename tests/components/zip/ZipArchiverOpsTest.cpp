@@ -1,0 +1,84 @@
+// The archiver's operations as the launcher uses them: create, comment,
+// add, close; open, extract, close.
+
+#include <gtest/gtest.h>
+
+#include "ZipTestSupport.h"
+#include "components/zip/ZADirManager.h"
+#include "components/zip/ZAException.h"
+#include "framework/FileSystem.h"
+
+namespace {
+
+using namespace ziptest;
+using testing_support::TempDir;
+
+TEST(ZipArchiverOps, CommentsOfNewAndExistingArchives) {
+  TempDir dir;
+  TZipArchiver zip(nullptr);
+  EXPECT_EQ(zip.GetComment(), "");
+  EXPECT_EQ(CodeOf([&] { zip.SetComment("x"); }), 13);
+  zip.SetFileName(dir.File("c.zip"));
+  zip.OpenArchive(0xFFFF);
+  zip.SetComment("hello");
+  zip.CloseArchive();
+  EXPECT_EQ(GetFileSize(dir.File("c.zip")), 22 + 5);
+  zip.SetActive(true);
+  EXPECT_EQ(zip.GetComment(), "hello");
+  zip.SetComment("changed");
+  zip.SetActive(false);
+  EXPECT_EQ(Open(dir.File("c.zip"))->Manager()->Comment(), "changed");
+}
+
+TEST(ZipArchiverOps, ShowroomPackageRoundTrip) {
+  TempDir dir;
+  dir.Write("db/showrooms/Red Room/showroom.ini", "[Showroom]\r\nName=Red Room\r\n");
+  dir.Write("db/showrooms/Red Room/preview.jpg", RandomBytes(4000, 1));
+  const String comment = "{#RFVORNAXIS_SHOWROOM_PACK#}\n{#RFVORNAXIS_SHOWROOM_NAME=Red Room#}";
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetName("Zip");
+    zip.SetCompressionLevel(TZACompressionLevel::clMax);
+    zip.SetCompressionMode(9);
+    zip.SetFileName(dir.File("Red Room.zip"));
+    zip.SetBaseDir(dir.File("db/showrooms"));
+    zip.OpenArchive(0xFFFF);
+    zip.SetComment(comment);
+    zip.AddFiles(dir.File("db/showrooms/Red Room/*.*"), 0x28BF);
+    zip.CloseArchive();
+  }
+  String output;
+  EXPECT_EQ(Shell("unzip -tq " + Quote(dir.File("Red Room.zip")), &output), 0) << output;
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(dir.File("Red Room.zip"));
+  zip.SetBaseDir(dir.File("import"));
+  zip.OpenArchive(64);
+  EXPECT_EQ(zip.GetComment(), comment);
+  zip.ExtractFiles("*.*", 0x28BF);
+  zip.CloseArchive();
+  EXPECT_EQ(dir.Read("import/Red Room/showroom.ini"), "[Showroom]\r\nName=Red Room\r\n");
+  EXPECT_TRUE(dir.Read("import/Red Room/preview.jpg") == RandomBytes(4000, 1));
+}
+
+TEST(ZipArchiverOps, InMemoryArchivesMoveToFiles) {
+  TempDir dir;
+  dir.Write("src/a.txt", "memory");
+  TZipArchiver zip(nullptr);
+  zip.SetInMemory(true);
+  zip.OpenArchiveAuto();
+  EXPECT_EQ(zip.OpenMode(), 0xFFFF);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(64); }), 28);
+  zip.OpenArchiveAuto();
+  zip.SetBaseDir(dir.File("src"));
+  zip.AddFiles("a.txt", 0x28BF);
+  EXPECT_EQ(CodeOf([&] { zip.SetInMemory(false); }), 29);
+  zip.SetFileName(dir.File("m.zip"));
+  zip.SetInMemory(false);
+  EXPECT_TRUE(zip.Active());
+  EXPECT_EQ(zip.DirManager()->Dir().Count(), 1);
+  zip.CloseArchive();
+  String output;
+  EXPECT_EQ(Shell("unzip -tq " + Quote(dir.File("m.zip")), &output), 0) << output;
+}
+
+}  // namespace
