@@ -113,9 +113,12 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 
 void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
   Notification(AComponent, Operation);
-  // A copy: a handler may drop its own notification.
+  // A copy, checked before each call: a handler may drop notifications or free
+  // other listeners on the way.
   const std::vector<TComponent*> listeners = FFreeNotifies;
-  for (TComponent* listener : listeners) listener->Notification(AComponent, Operation);
+  for (TComponent* listener : listeners)
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), listener) != FFreeNotifies.end())
+      listener->Notification(AComponent, Operation);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {

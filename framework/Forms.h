@@ -29,6 +29,9 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // Msg is the key's CN_KEYDOWN message (WParam: virtual key, LParam: key data).
 using TShortCutEvent = std::function<void(TMessage& Msg, bool& Handled)>;
 
+class TMainMenu;
+class TMenuBar;
+
 class TCustomForm : public TWinControl {
 public:
   // An empty form (no resource): windows made in code, popups, dialogs.
@@ -47,6 +50,9 @@ public:
   void SetFormStyle(TFormStyle Value);
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // The main menu shown in a bar along the form's top edge (null: none).
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
   TModalResult ModalResult() const { return FModalResult; }
@@ -123,6 +129,7 @@ protected:
   virtual void WMClose(TMessage& Message);
   virtual void WMActivate(TMessage& Message);
   virtual void CMRelease(TMessage& Message);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   void ApplyWindowFlags();
@@ -132,6 +139,8 @@ private:
   void Activated();
   void Deactivated();
 
+  TMainMenu* FMenu = nullptr;
+  TMenuBar* FMenuBar = nullptr;
   TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
   TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
   TPosition FPosition = TPosition::poDesigned;

@@ -382,3 +382,31 @@ TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
 }
 
 }  // namespace
+
+TEST(MenuBar, AFormShowsItsMainMenuAlongTheTop) {
+  TForm form(nullptr);
+  form.SetClientSize({300, 200});
+  auto* menu = new TMainMenu(&form);
+  std::vector<String> clicks;
+  TMenuItem* file = AddItem(menu->Items(), "&File");
+  AddItem(file, "Open", &clicks);
+  form.SetMenu(menu);
+  form.Show();
+  TMenuBar* bar = nullptr;
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Menu(), menu);
+  EXPECT_EQ(bar->Top(), 0);
+  EXPECT_EQ(bar->Width(), form.ClientWidth());
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_RETURN, {}, window);
+  });
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, &form);
+  EXPECT_EQ(clicks, (std::vector<String>{"Open"}));
+
+  delete menu;  // the form forgets a freed menu and its bar goes with it
+  EXPECT_EQ(form.Menu(), nullptr);
+  for (int i = 0; i < form.ControlCount(); ++i) EXPECT_EQ(dynamic_cast<TMenuBar*>(form.Controls(i)), nullptr);
+}
