@@ -370,6 +370,11 @@ int FindNext(TSearchRec& F) {
       continue;
     if (AttributesOf(info) & F.ExcludeAttr) continue;
     FillSearchRec(name, info, F);
+    struct stat link {};
+    if (::fstatat(folder, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
+      F.Attr |= faSymLink;
+      F.FindData.dwFileAttributes |= faSymLink;
+    }
     return 0;
   }
   return ERROR_NO_MORE_FILES;

@@ -81,6 +81,10 @@ inline constexpr int faVolumeID = 0x08;
 inline constexpr int faDirectory = 0x10;
 inline constexpr int faArchive = 0x20;
 inline constexpr int faAnyFile = 0x3F;
+// Set in a search result whose entry is a symbolic link (the other attributes
+// are those of what it leads to), so that tree walks can leave links to
+// folders alone.
+inline constexpr int faSymLink = 0x400;
 
 // faDirectory for folders, faArchive for everything else, plus faReadOnly
 // when the owner may not write; -1 when the file does not exist.

@@ -112,7 +112,9 @@ void TZABaseArchiver::SearchDisk(const String& Mask, const String& Folder, std::
   if (!folders && !Recurse) return;
   std::vector<String> subfolders;
   for (int r = FindFirst(folder + "*", faDirectory | faHidden | faSysFile, found); r == 0; r = FindNext(found))
-    if ((found.Attr & faDirectory) && found.Name != "." && found.Name != "..") subfolders.push_back(folder + found.Name);
+    // A link to a folder is not followed: it could lead outside the tree or back into it.
+    if ((found.Attr & faDirectory) && !(found.Attr & faSymLink) && found.Name != "." && found.Name != "..")
+      subfolders.push_back(folder + found.Name);
   FindClose(found);
   const String mask = ForwardSlashes(Mask);
   for (const String& sub : subfolders) {

@@ -1,8 +1,8 @@
 #include "framework/FileSystem.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -215,4 +215,16 @@ TEST(FileSystem, TemporaryFiles) {
   EXPECT_EQ(GetFileSize(first), 0);
   EXPECT_EQ(GetTempFileName(dir.File("none"), "FC"), "");
   EXPECT_GT(DiskFreeBytes(dir.Path()), 0);
+}
+
+TEST(FindFirst, MarksSymbolicLinks) {
+  testing_support::TempDir dir;
+  dir.Write("real/file.txt", "x");
+  ASSERT_EQ(symlink("real", dir.File("link").c_str()), 0);
+  TSearchRec found;
+  std::map<String, int> attributes;
+  for (int r = FindFirst(dir.File("*"), faAnyFile, found); r == 0; r = FindNext(found)) attributes[found.Name] = found.Attr;
+  FindClose(found);
+  EXPECT_EQ(attributes["real"] & (faDirectory | faSymLink), faDirectory);
+  EXPECT_EQ(attributes["link"] & (faDirectory | faSymLink), faDirectory | faSymLink);
 }

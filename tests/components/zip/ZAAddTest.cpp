@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "ZipTestSupport.h"
@@ -154,3 +156,17 @@ TEST(ZAAdd, StoredNames) {
 }
 
 }  // namespace
+
+TEST(ZAAdd, LinksToFoldersAreNotFollowed) {
+  TTree t;
+  // A link back up the tree would otherwise be walked without end.
+  ASSERT_EQ(symlink("..", t.Dir.File("S/H/sub/loop").c_str()), 0);
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(t.Dir.File("pack.zip"));
+  zip.SetBaseDir(t.S());
+  zip.OpenArchive(0xFFFF);
+  zip.AddFiles(t.S() + "/H/*.*", 0x28BF);
+  EXPECT_EQ(Names(zip), (std::vector<String>{"H/a.txt", "H/pic.jpg", "H/sub/", "H/sub/b.bin", "H/sub/deep/",
+                                             "H/sub/deep/c.txt"}));
+  zip.CloseArchive();
+}
