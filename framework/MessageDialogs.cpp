@@ -81,6 +81,12 @@ TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler Handler) {
   return Replace<TMessageDlgHandler>(MessageDlgHandler(), std::move(Handler), AnswerWithoutGui);
 }
 
+bool HasMessageDlgHandler() {
+  using TDefault = TModalResult (*)(const String&, TMsgDlgType, TMsgDlgButtons, int);
+  const TDefault* target = MessageDlgHandler().target<TDefault>();
+  return !(target && *target == &AnswerWithoutGui);
+}
+
 TInputQueryHandler SetInputQueryHandler(TInputQueryHandler Handler) {
   return Replace<TInputQueryHandler>(InputQueryHandler(), std::move(Handler), DeclineWithoutGui);
 }

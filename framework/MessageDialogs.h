@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "framework/EnumSet.h"
 #include "framework/SysUtils.h"
 
 // The answer of a modal dialog or window: the pressed button's result.
@@ -28,20 +29,12 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll };
 
 // A set of buttons; a single button converts to the set holding it.
-class TMsgDlgButtons {
+class TMsgDlgButtons : public TEnumSet<TMsgDlgBtn> {
 public:
-  constexpr TMsgDlgButtons() = default;
-  constexpr TMsgDlgButtons(TMsgDlgBtn Button) : FBits(Bit(Button)) {}
-  constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> Buttons) {
-    for (TMsgDlgBtn button : Buttons) FBits |= Bit(button);
-  }
-  constexpr bool Contains(TMsgDlgBtn Button) const { return (FBits & Bit(Button)) != 0; }
-  constexpr bool Empty() const { return FBits == 0; }
-  constexpr bool operator==(const TMsgDlgButtons&) const = default;
-
-private:
-  static constexpr unsigned Bit(TMsgDlgBtn Button) { return 1u << static_cast<unsigned>(Button); }
-  unsigned FBits = 0;
+  using TEnumSet<TMsgDlgBtn>::TEnumSet;
+  constexpr TMsgDlgButtons(TMsgDlgBtn Button) : TEnumSet<TMsgDlgBtn>{Button} {}
+  constexpr TMsgDlgButtons(TEnumSet<TMsgDlgBtn> Buttons) : TEnumSet<TMsgDlgBtn>(Buttons) {}
+  friend constexpr bool operator==(TMsgDlgButtons a, TMsgDlgButtons b) { return a.Bits() == b.Bits(); }
 };
 
 constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
@@ -80,4 +73,7 @@ using TMessageDlgHandler =
 using TInputQueryHandler =
     std::function<bool(const String& Caption, const String& Prompt, String& Value, bool Masked)>;
 TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler Handler);
+// True once real dialogs (or a test's answers) are installed, false while
+// MessageDlg gives the no-GUI default answer.
+bool HasMessageDlgHandler();
 TInputQueryHandler SetInputQueryHandler(TInputQueryHandler Handler);

@@ -1,7 +1,8 @@
 #pragma once
 // The message and input boxes behind the archiver's default answers. They go
-// through replaceable answerers so that a program (or a test) decides how the
-// questions are put; without one every question is declined, as closing the
+// through replaceable answerers so that a test decides how the questions are
+// put; without one they go to the program's standard message and input boxes,
+// and while the program has none every question is declined, as closing the
 // box would, so nothing ever waits for a user who is not there.
 
 #include <functional>

@@ -7,6 +7,7 @@
 
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZAException.h"
+#include "framework/MessageDialogs.h"
 
 namespace {
 
@@ -179,3 +180,31 @@ TEST(ZipArchiver, EventsSeeBackslashedStoredNames) {
 }
 
 }  // namespace
+
+TEST(ZipArchiver, QuestionsGoToTheProgramsMessageBoxesOnceItHasThem) {
+  TZipArchiver zip(nullptr);
+  zip.Options()->SetOverwriteMode(TZAOverwriteMode::omPrompt);
+  String dest = "/out/a.txt";
+  bool confirm = true;
+  zip.DoConfirmOverwrite("a.txt", dest, confirm);
+  EXPECT_FALSE(confirm);  // no message box yet: declined, nothing waits
+
+  TMsgDlgButtons asked;
+  auto previous = SetMessageDlgHandler([&](const String&, TMsgDlgType, TMsgDlgButtons buttons, int) {
+    asked = buttons;
+    return mrYes;
+  });
+  String password;
+  auto previousInput = SetInputQueryHandler([&](const String&, const String&, String& value, bool masked) {
+    EXPECT_TRUE(masked);
+    value = "secret";
+    return true;
+  });
+  zip.DoConfirmOverwrite("a.txt", dest, confirm);
+  EXPECT_TRUE(confirm);
+  EXPECT_TRUE(asked.Contains(mbYes) && asked.Contains(mbNo));
+  EXPECT_TRUE(ZAInputQuery("Password", "Enter password: ", password));
+  EXPECT_EQ(password, "secret");
+  SetMessageDlgHandler(previous);
+  SetInputQueryHandler(previousInput);
+}
