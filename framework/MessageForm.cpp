@@ -136,11 +136,11 @@ TModalResult RunDialog(TForm& Form, const String& Caption, const String& Text,
   top += kSpacing;
   int left = (clientWidth - buttonsWidth) / 2;
   TWinControl* first = Edit;
-  for (const TDialogButton& spec : Buttons) {
-    auto* button = new TDialogPushButton(&Form, spec);
+  for (const TDialogButton& description : Buttons) {
+    auto* button = new TDialogPushButton(&Form, description);
     button->SetBounds(left, top, kButtonWidth, kButtonHeight);
     button->SetParent(&Form);
-    if (!first || (spec.Default && first != Edit)) first = button;
+    if (!first || (description.Default && first != Edit)) first = button;
     left += kButtonWidth + kSpacing;
   }
   Form.SetClientSize({clientWidth, top + kButtonHeight + kMargin});
