@@ -1,45 +1,14 @@
 #include "support/LoopbackFtpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "support/LoopbackSocket.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
-
 namespace testing_support {
 
 namespace {
-
-int ListenOnLoopback(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
-    throw std::runtime_error("cannot listen on loopback");
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
-bool Send(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-int AcceptWithin(int listener, int milliseconds) {
-  pollfd waiting{listener, POLLIN, 0};
-  if (::poll(&waiting, 1, milliseconds) <= 0) return -1;
-  return ::accept(listener, nullptr, nullptr);
-}
 
 // One command line, without its CR LF; false when the peer went away.
 bool ReadLine(int fd, std::string& pending, std::string& line) {
@@ -92,7 +61,7 @@ void LoopbackFtpServer::Serve() {
 void LoopbackFtpServer::Session(int control) {
   std::string pending, line, folder = "/";
   int dataListener = -1;
-  Send(control, "220 loopback ready\r\n");
+  SendAll(control, "220 loopback ready\r\n");
   while (!stopping_ && ReadLine(control, pending, line)) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -104,44 +73,44 @@ void LoopbackFtpServer::Session(int control) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto file = files_.find(path);
     if (verb == "USER") {
-      Send(control, "331 password please\r\n");
+      SendAll(control, "331 password please\r\n");
     } else if (verb == "PASS") {
-      Send(control, "230 logged in\r\n");
+      SendAll(control, "230 logged in\r\n");
     } else if (verb == "PWD") {
-      Send(control, "257 \"/\"\r\n");
+      SendAll(control, "257 \"/\"\r\n");
     } else if (verb == "CWD") {
       folder = (argument[0] == '/' ? argument : folder + argument) + "/";
-      Send(control, "250 ok\r\n");
+      SendAll(control, "250 ok\r\n");
     } else if (verb == "TYPE") {
-      Send(control, "200 type set\r\n");
+      SendAll(control, "200 type set\r\n");
     } else if (verb == "EPSV" || verb == "PASV") {
       if (dataListener >= 0) ::close(dataListener);
       int dataPort = 0;
       dataListener = ListenOnLoopback(dataPort);
-      Send(control, verb == "EPSV" ? "229 Entering Extended Passive Mode (|||" + std::to_string(dataPort) + "|)\r\n"
+      SendAll(control, verb == "EPSV" ? "229 Entering Extended Passive Mode (|||" + std::to_string(dataPort) + "|)\r\n"
                                    : "227 Entering Passive Mode (127,0,0,1," + std::to_string(dataPort / 256) + "," +
                                          std::to_string(dataPort % 256) + ")\r\n");
     } else if (verb == "SIZE") {
-      Send(control, file == files_.end() ? "550 no such file\r\n" : "213 " + std::to_string(file->second.size()) + "\r\n");
+      SendAll(control, file == files_.end() ? "550 no such file\r\n" : "213 " + std::to_string(file->second.size()) + "\r\n");
     } else if (verb == "RETR") {
       if (file == files_.end() || dataListener < 0) {
-        Send(control, "550 no such file\r\n");
+        SendAll(control, "550 no such file\r\n");
         continue;
       }
-      Send(control, "150 sending\r\n");
+      SendAll(control, "150 sending\r\n");
       const int data = AcceptWithin(dataListener, 5000);
       if (data >= 0) {
-        Send(data, file->second);
+        SendAll(data, file->second);
         ::close(data);
       }
       ::close(dataListener);
       dataListener = -1;
-      Send(control, "226 done\r\n");
+      SendAll(control, "226 done\r\n");
     } else if (verb == "QUIT") {
-      Send(control, "221 bye\r\n");
+      SendAll(control, "221 bye\r\n");
       break;
     } else {
-      Send(control, "502 not here\r\n");
+      SendAll(control, "502 not here\r\n");
     }
   }
   if (dataListener >= 0) ::close(dataListener);
