@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/ProcessUntil.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -14,20 +15,6 @@ using testing_support::TempDir;
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class TScopedEnv {
-public:
-  TScopedEnv(const char* Name, const String& Value) : FName(Name) {
-    if (const char* old = std::getenv(Name)) FOld = old, FHadOld = true;
-    setenv(Name, Value.c_str(), 1);
-  }
-  ~TScopedEnv() { FHadOld ? setenv(FName, FOld.c_str(), 1) : unsetenv(FName); }
-
-private:
-  const char* FName;
-  String FOld;
-  bool FHadOld = false;
-};
 
 // A stand-in program that writes its working folder and its arguments, one
 // per line, to Record.
@@ -69,7 +56,7 @@ TEST(Shell, ParametersAndTheExecutable) {
 }
 
 TEST(Shell, EnvironmentSleepAndTicks) {
-  TScopedEnv env("VORNAXIS_TEST_VALUE", "x=1");
+  testing_support::ScopedEnv env("VORNAXIS_TEST_VALUE", "x=1");
   EXPECT_EQ(GetEnvironmentVariable("VORNAXIS_TEST_VALUE"), "x=1");
   EXPECT_EQ(GetEnvironmentVariable("VORNAXIS_TEST_UNSET_VALUE"), "");
   const auto lines = GetEnvironmentStrings();
@@ -96,7 +83,7 @@ TEST(Shell, ParametersSplitLikeShellWords) {
 TEST(Shell, AWindowsProgramRunsThroughTheRunnerInItsFolder) {
   TempDir dir;
   const String game = dir.Write("game/rFactor.EXE", "MZ");
-  TScopedEnv runner("VORNAXIS_EXE_RUNNER", WriteRecorder(dir, "bin/runner", dir.File("record")) + " --quiet");
+  testing_support::ScopedEnv runner("VORNAXIS_EXE_RUNNER", WriteRecorder(dir, "bin/runner", dir.File("record")) + " --quiet");
   ASSERT_TRUE(ShellOpen(game, "+profile=\"Joe Doe\"  -trackmap", dir.File("game")));
   EXPECT_EQ(Recorded(dir, "record"),
             (std::vector<String>{dir.File("game"), "--quiet", game, "+profile=Joe Doe", "-trackmap"}));
@@ -115,7 +102,7 @@ TEST(Shell, AWindowsProgramRunsThroughTheRunnerInItsFolder) {
 TEST(Shell, DocumentsFoldersAndAddressesGoToXdgOpen) {
   TempDir dir;
   WriteRecorder(dir, "bin/xdg-open", dir.File("record"));
-  TScopedEnv path("PATH", dir.File("bin") + ":" + GetEnvironmentVariable("PATH"));
+  testing_support::ScopedEnv path("PATH", dir.File("bin") + ":" + GetEnvironmentVariable("PATH"));
   const std::vector<String> targets = {dir.Write("docs/Manual.pdf", "%PDF"), dir.File("docs"),
                                        "https://example.org/view?t_id=7&x='1'", "mailto:someone@example.org"};
   for (const String& target : targets) {
@@ -130,11 +117,11 @@ TEST(Shell, FailuresAnswerFalse) {
   TempDir dir;
   const String game = dir.Write("rFactor.exe", "MZ");
   {
-    TScopedEnv runner("VORNAXIS_EXE_RUNNER", dir.File("no-such-runner"));
+    testing_support::ScopedEnv runner("VORNAXIS_EXE_RUNNER", dir.File("no-such-runner"));
     EXPECT_FALSE(ShellOpen(game));
   }
-  TScopedEnv runner("VORNAXIS_EXE_RUNNER", WriteRecorder(dir, "runner", dir.File("record")));
-  TScopedEnv path("PATH", dir.File("empty-bin"));
+  testing_support::ScopedEnv runner("VORNAXIS_EXE_RUNNER", WriteRecorder(dir, "runner", dir.File("record")));
+  testing_support::ScopedEnv path("PATH", dir.File("empty-bin"));
   EXPECT_FALSE(ShellOpen(""));
   EXPECT_FALSE(ShellOpen(dir.File("missing.exe")));
   EXPECT_FALSE(ShellOpen(game, "", dir.File("no-such-folder")));

@@ -13,6 +13,7 @@
 #include "framework/Shell.h"
 #include "framework/Themes.h"
 #include "support/ProcessUntil.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using testing_support::ProcessUntil;
@@ -25,20 +26,6 @@ protected:
   TCanvas* Paint(TControl& Control) { return PaintOn(Control, clWhite); }
 };
 
-// Sets an environment variable for one test and puts the old value back.
-class TScopedEnv {
-public:
-  TScopedEnv(const char* Name, const String& Value) : FName(Name) {
-    if (const char* old = std::getenv(Name)) FOld = old, FHadOld = true;
-    setenv(Name, Value.c_str(), 1);
-  }
-  ~TScopedEnv() { FHadOld ? setenv(FName, FOld.c_str(), 1) : unsetenv(FName); }
-
-private:
-  const char* FName;
-  String FOld;
-  bool FHadOld = false;
-};
 
 }  // namespace
 
@@ -195,7 +182,7 @@ TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
   const String script = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part' && /bin/mv '" +
                                                       opened + ".part' '" + opened + "'\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  TScopedEnv path("PATH", dir.File("bin"));
+  testing_support::ScopedEnv path("PATH", dir.File("bin"));
 
   TEcURLLabel link(nullptr);
   EXPECT_EQ(link.Cursor(), crEcHandPoint);
@@ -224,7 +211,7 @@ TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
   ASSERT_TRUE(ProcessUntil([&] { return dir.Exists("opened"); }));
   EXPECT_EQ(dir.Read("opened"), "mailto:someone@example.org; rm -rf ~");  // one argument, no shell
 
-  TScopedEnv nothing("PATH", dir.File("empty"));
+  testing_support::ScopedEnv nothing("PATH", dir.File("empty"));
   link.SetVisited(false);
   link.Click();
   EXPECT_FALSE(link.Visited());
