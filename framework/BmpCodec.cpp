@@ -298,7 +298,12 @@ String EncodeBmp(const QImage& Image, TPixelFormat Format) {
         std::memcpy(&line[x * 4], src + x * 4, 3);
       }
     } else {
-      std::memcpy(line.data(), src, std::min<std::size_t>(stride, static_cast<std::size_t>(image.bytesPerLine())));
+      // Only the pixels' own bits: what the image keeps past them is undefined,
+      // and the file must not change from one save to the next.
+      const std::size_t used = (static_cast<std::size_t>(image.width()) * bits + 7) / 8;
+      std::memcpy(line.data(), src, std::min<std::size_t>(used, static_cast<std::size_t>(image.bytesPerLine())));
+      if (const unsigned tail = (static_cast<unsigned>(image.width()) * bits) % 8; tail != 0)
+        line[used - 1] = static_cast<char>(line[used - 1] & (0xFF << (8 - tail)));
     }
     out += line;
   }

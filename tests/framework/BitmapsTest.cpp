@@ -68,6 +68,15 @@ TEST(Bitmaps, BmpRoundTripAtEveryDepth) {
         if (format != pf1bit) continue;
         EXPECT_TRUE(expected == clBlack || expected == clWhite);
       }
+    // The bits past the last pixel of a row are written as zeros.
+    const String bytes(stream.Memory(), stream.Size());
+    const auto offset = static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+    if (format == pf1bit) {
+      for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(bytes[offset + row * 4] & 0x01, 0) << "row " << row;
+        EXPECT_EQ(bytes.substr(offset + row * 4 + 1, 3), String(3, '\0')) << "row " << row;
+      }
+    }
   }
 }
 
