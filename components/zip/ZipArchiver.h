@@ -388,6 +388,7 @@ protected:
   void ProcessOne(int Index, TZAProcessOperation Operation, bool& Aborted);
   void ExtractItem(int Index, const String& Base);
   bool ConfirmExtractOver(const TDirItem& Item, String& Target);
+  void WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes);
   void TestItem(int Index);
   void DeleteItem(int Index);
   void UpdateItem(int Index, const String& Base);
