@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::uint16_t kReadWriteDenyWrite = 34;
-constexpr std::uint16_t kAccessMask = 3;
 constexpr std::size_t kMaxSourcePath = 259;
 
 bool RewritesRecord(TZAProcessOperation op) {
@@ -44,7 +42,7 @@ void TZABaseArchiver::BeginUpdate() {
   if (spanned && FTransactionCommitted) throw EZAException(zaerr::MultipleTransactions);
   if (FUpdateCount == 0) {
     if (!FActive) OpenArchiveAuto();
-    if ((FOpenMode & kAccessMask) == 0 && FOwnedStream && FArchiveStream == FOwnedStream.get())
+    if ((FOpenMode & zaopen::AccessMask) == 0 && FOwnedStream && FArchiveStream == FOwnedStream.get())
       throw EZAException(zaerr::ReadOnlyArchive, this);
     TZADirArray& dir = FDirManager->Dir();
     for (int i = 0; i < dir.Count(); ++i) dir.ItemRef(i).Pending = false;
@@ -60,9 +58,9 @@ void TZABaseArchiver::EndUpdate() {
     return;
   }
   FTransactionCommitted = true;
-  const bool created = FOpenMode == 0xFFFF;
+  const bool created = FOpenMode == zaopen::Create;
   Commit();
-  if (created && FSpanningMode != TZASpanningMode::smNone) FOpenMode = kReadWriteDenyWrite;
+  if (created && FSpanningMode != TZASpanningMode::smNone) FOpenMode = zaopen::ReadWrite;
 }
 
 void TZABaseArchiver::CancelUpdate() {

@@ -40,7 +40,7 @@ struct TFixture {
   void Create(int Count) {
     TZipArchiver zip(nullptr);
     zip.SetFileName(Archive());
-    zip.OpenArchive(0xFFFF);
+    zip.OpenArchive(zaopen::Create);
     zip.BeginUpdate();
     for (int i = 0; i < Count; ++i) AddPending(zip, Files[i].Name, Source(Files[i].Name));
     zip.EndUpdate();
@@ -64,33 +64,33 @@ TEST(ZACommit, OpeningChecksAndEmptyArchives) {
   TempDir dir;
   TZipArchiver zip(nullptr);
   zip.SetName("Zip");
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(64); }), 10);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), 10);
   EXPECT_EQ(CodeOf([&] { zip.OpenArchiveAuto(); }), 9);
   zip.SetFileName(dir.File("missing.zip"));
   try {
-    zip.OpenArchive(64);
+    zip.OpenArchive(zaopen::Read);
     FAIL();
   } catch (const EZAException& e) {
     EXPECT_EQ(e.Message(), "Zip: File \"" + dir.File("missing.zip") + "\" not found - Native error: 00012");
   }
   dir.Write("text.zip", "no archive here at all, not even a header");
   zip.SetFileName(dir.File("text.zip"));
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(64); }), 35);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), 35);
   EXPECT_FALSE(zip.Active());
 
   int opened = 0;
   zip.AfterOpen = [&](TObject*) { ++opened; };
   zip.SetFileName(dir.File("empty.zip"));
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   EXPECT_TRUE(zip.Active());
   zip.CloseArchive();
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(GetFileSize(dir.File("empty.zip")), 22);
   zip.OpenArchiveAuto();  // exists: read and write
-  EXPECT_EQ(zip.OpenMode(), 34);
+  EXPECT_EQ(zip.OpenMode(), zaopen::ReadWrite);
   EXPECT_EQ(zip.DirManager()->Dir().Count(), 0);
   zip.CloseArchive();
-  zip.OpenArchive(64);
+  zip.OpenArchive(zaopen::Read);
   EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), 32);
 }
 
@@ -109,7 +109,7 @@ TEST(ZACommit, AddingKeepsEarlierRecords) {
     {
       TZipArchiver zip(nullptr);
       zip.SetFileName(f.Archive());
-      zip.OpenArchive(34);
+      zip.OpenArchive(zaopen::ReadWrite);
       zip.BeginUpdate();
       AddPending(zip, "c.txt", f.Source("c.txt"));
       AddPending(zip, "d.txt", f.Source("d.txt"));
@@ -127,7 +127,7 @@ TEST(ZACommit, DeletingRewritesFromTheFirstChange) {
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
+    zip.OpenArchive(zaopen::ReadWrite);
     const std::int64_t lastOffset = static_cast<std::int64_t>(zip.DirManager()->Dir().ItemRef(3).LocalHeaderOffset());
     zip.BeginUpdate();
     zip.DirManager()->Dir().Delete(3);
@@ -147,7 +147,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
+    zip.OpenArchive(zaopen::ReadWrite);
     zip.OnFileProgress = [](TObject*, const String& name, double, TZAProcessOperation, TZAProgressPhase phase,
                             bool& cancel) { cancel = phase == TZAProgressPhase::ppStart && EndsText("d.txt", name); };
     zip.BeginUpdate();
@@ -163,7 +163,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
+    zip.OpenArchive(zaopen::ReadWrite);
     zip.OnProcessFileFailure = [&](TObject*, const String&, TZAProcessOperation, int native, int, const String&,
                                    TZAAction& action) {
       codes.push_back(native);
@@ -182,7 +182,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
+    zip.OpenArchive(zaopen::ReadWrite);
     zip.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int, const String&,
                                   TZAAction& action) { action = TZAAction::fxaAbort; };
     zip.BeginUpdate();
@@ -204,7 +204,7 @@ TEST(ZACommit, CancelUpdateRestoresTheDirectory) {
   f.Create(1);
   TZipArchiver zip(nullptr);
   zip.SetFileName(f.Archive());
-  zip.OpenArchive(34);
+  zip.OpenArchive(zaopen::ReadWrite);
   zip.BeginUpdate();
   zip.BeginUpdate();
   AddPending(zip, "b.bin", f.Source("b.bin"));
@@ -221,7 +221,7 @@ TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
   f.Dir.Write("move/sub/x.txt", "moved");
   TZipArchiver zip(nullptr);
   zip.SetFileName(f.Archive());
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.BeginUpdate();
   AddPending(zip, "sub/x.txt", f.Dir.File("move/sub/x.txt"));
   zip.DirManager()->Dir().ItemRef(0).Operation = TZAProcessOperation::poMove;
@@ -249,7 +249,7 @@ TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
     zip.SpanningOptions()->SetAdvancedNaming(false);
     zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
     zip.SpanningOptions()->SetCustomVolumeSize(100000);
-    zip.OpenArchive(0xFFFF);
+    zip.OpenArchive(zaopen::Create);
     zip.BeginUpdate();
     for (const TEntry& e : f.Files) AddPending(zip, e.Name, f.Source(e.Name));
     zip.EndUpdate();
@@ -258,7 +258,7 @@ TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
   EXPECT_TRUE(FileExists(f.Dir.File("out.Z01")));
   TZipArchiver reader(nullptr);
   reader.SetFileName(f.Archive());
-  reader.OpenArchive(64);
+  reader.OpenArchive(zaopen::Read);
   EXPECT_EQ(reader.SpanningMode(), TZASpanningMode::smSplitting);
   ASSERT_EQ(reader.DirManager()->Dir().Count(), 4);
   String output;

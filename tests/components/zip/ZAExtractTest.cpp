@@ -22,7 +22,7 @@ std::unique_ptr<TZipArchiver> OpenForExtract(const String& archive, const String
   auto zip = std::make_unique<TZipArchiver>(nullptr);
   zip->SetFileName(archive);
   zip->SetBaseDir(base);
-  zip->OpenArchive(64);
+  zip->OpenArchive(zaopen::Read);
   return zip;
 }
 
@@ -201,7 +201,7 @@ TEST(ZAExtract, ChecksBeforeExtracting) {
   TZipArchiver zip(nullptr);
   EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), 13);
   zip.SetFileName(dir.File("u.zip"));
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.BeginUpdate();
   EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), 26);
   zip.CancelUpdate();

@@ -74,7 +74,7 @@ TEST(ZAVolumes, VolumeNames) {
 std::unique_ptr<TZipArchiver> OpenFile(const String& path) {
   auto zip = std::make_unique<TZipArchiver>(nullptr);
   zip->SetFileName(path);
-  zip->SetOpenMode(fmOpenRead | fmShareDenyNone);
+  zip->SetOpenMode(zaopen::Read);
   zip->ProbeVolumes();
   zip->DirManager()->ReadCentralDir();
   return zip;
@@ -118,7 +118,7 @@ TEST(ZAVolumes, WritesAreSpreadOverVolumes) {
   zip.SetSpanningMode(TZASpanningMode::smSplitting);
   zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
   zip.SpanningOptions()->SetCustomVolumeSize(65536);
-  zip.SetOpenMode(0xFFFF);
+  zip.SetOpenMode(zaopen::Create);
   std::vector<int> asked;
   zip.OnRequestBlankVolume = [&](TObject*, int number, String&, bool& cancel) {
     asked.push_back(number);
@@ -152,7 +152,7 @@ void WriteSplit(const String& path, const std::vector<TEntry>& files) {
   zip.SpanningOptions()->SetAdvancedNaming(false);
   zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
   zip.SpanningOptions()->SetCustomVolumeSize(65536);
-  zip.SetOpenMode(0xFFFF);
+  zip.SetOpenMode(zaopen::Create);
   zip.OpenVolume(TZAVolumeNumberInfo::First());
   TZipArchiver scratch(nullptr);
   scratch.SetZip64Mode(TZip64Mode::zmAuto);
