@@ -195,14 +195,16 @@ bool TZABaseArchiver::RemoveMovedSources() {
 }
 
 // Removes a folder and its sub-folders, depth first; a folder that no
-// longer exists counts as removed.
+// longer exists counts as removed. A link to a folder is not followed: adding
+// did not follow it either, so nothing behind it was moved.
 bool TZABaseArchiver::RemoveFolderTree(const String& Folder) {
   const String folder = ExcludeTrailingPathDelimiter(Folder);
   if (!DirectoryExists(folder)) return true;
   TSearchRec found;
   std::vector<String> children;
   for (int r = FindFirst(folder + "/*", faDirectory | faHidden | faSysFile, found); r == 0; r = FindNext(found))
-    if ((found.Attr & faDirectory) && found.Name != "." && found.Name != "..") children.push_back(folder + "/" + found.Name);
+    if ((found.Attr & faDirectory) && !(found.Attr & faSymLink) && found.Name != "." && found.Name != "..")
+      children.push_back(folder + "/" + found.Name);
   FindClose(found);
   for (const String& child : children)
     if (!RemoveFolderTree(child)) return false;

@@ -2,6 +2,7 @@
 // restores.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ZipTestSupport.h"
 #include "components/zip/ZADirManager.h"
@@ -216,13 +217,8 @@ TEST(ZACommit, CancelUpdateRestoresTheDirectory) {
   f.ExpectValid({"a.txt"});
 }
 
-TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
-  TFixture f;
-  f.Dir.Write("move/sub/x.txt", "moved");
-  TZipArchiver zip(nullptr);
-  zip.SetFileName(f.Archive());
-  zip.OpenArchive(zaopen::Create);
-  zip.BeginUpdate();
+// Enters the moved tree "move/" as adding does: its one file and its folder.
+void AddMovedTree(TZipArchiver& zip, const TFixture& f) {
   AddPending(zip, "sub/x.txt", f.Dir.File("move/sub/x.txt"));
   zip.DirManager()->Dir().ItemRef(0).Operation = TZAProcessOperation::poMove;
   TDirItem folder;
@@ -232,11 +228,44 @@ TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
   folder.Operation = TZAProcessOperation::poMove;
   folder.Header.ExternalAttributes = kZAAttrDirectory;
   zip.DirManager()->Dir().Add(folder);
+}
+
+TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
+  TFixture f;
+  f.Dir.Write("move/sub/x.txt", "moved");
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.Archive());
+  zip.OpenArchive(zaopen::Create);
+  zip.BeginUpdate();
+  AddMovedTree(zip, f);
   zip.EndUpdate();
   zip.CloseArchive();
   EXPECT_FALSE(f.Dir.Exists("move/sub/x.txt"));
   EXPECT_FALSE(f.Dir.Exists("move"));
   EXPECT_EQ(Open(f.Archive())->Count(), 2);
+}
+
+// A link to a folder inside a moved tree was not moved (adding does not
+// follow it): removing the tree leaves it and what it leads to alone, and the
+// tree that still holds it is reported.
+TEST(ZACommit, RemovingMovedFoldersDoesNotFollowLinks) {
+  TFixture f;
+  f.Dir.Write("move/sub/x.txt", "moved");
+  ASSERT_TRUE(CreateDir(f.Dir.File("elsewhere")) && CreateDir(f.Dir.File("elsewhere/empty")));
+  ASSERT_EQ(symlink(f.Dir.File("elsewhere").c_str(), f.Dir.File("move/link").c_str()), 0);
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.Archive());
+  std::vector<int> codes;
+  IgnoreFailures(zip, codes);
+  zip.OpenArchive(zaopen::Create);
+  zip.BeginUpdate();
+  AddMovedTree(zip, f);
+  zip.EndUpdate();
+  zip.CloseArchive();
+  EXPECT_TRUE(DirectoryExists(f.Dir.File("elsewhere/empty")));
+  EXPECT_TRUE(DirectoryExists(f.Dir.File("move/link")));
+  EXPECT_FALSE(f.Dir.Exists("move/sub"));
+  EXPECT_EQ(codes, std::vector<int>{zaerr::CannotDeleteFolder});
 }
 
 TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
