@@ -142,7 +142,7 @@ TEST(ZAAdd, NamesDifferingOnlyInCaseAreReported) {
 
 TEST(ZAAdd, NeedsAnOpenArchive) {
   TZipArchiver zip(nullptr);
-  EXPECT_EQ(CodeOf([&] { zip.AddFiles("*.*", 0x28BF); }), 13);
+  EXPECT_EQ(CodeOf([&] { zip.AddFiles("*.*", 0x28BF); }), zaerr::NotOpen);
 }
 
 TEST(ZAAdd, StoredNames) {

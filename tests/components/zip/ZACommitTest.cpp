@@ -65,8 +65,8 @@ TEST(ZACommit, OpeningChecksAndEmptyArchives) {
   TempDir dir;
   TZipArchiver zip(nullptr);
   zip.SetName("Zip");
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), 10);
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchiveAuto(); }), 9);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), zaerr::BlankNameOpen);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchiveAuto(); }), zaerr::BlankNameAuto);
   zip.SetFileName(dir.File("missing.zip"));
   try {
     zip.OpenArchive(zaopen::Read);
@@ -76,7 +76,7 @@ TEST(ZACommit, OpeningChecksAndEmptyArchives) {
   }
   dir.Write("text.zip", "no archive here at all, not even a header");
   zip.SetFileName(dir.File("text.zip"));
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), 35);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), zaerr::InvalidArchive);
   EXPECT_FALSE(zip.Active());
 
   int opened = 0;
@@ -92,7 +92,7 @@ TEST(ZACommit, OpeningChecksAndEmptyArchives) {
   EXPECT_EQ(zip.DirManager()->Dir().Count(), 0);
   zip.CloseArchive();
   zip.OpenArchive(zaopen::Read);
-  EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), 32);
+  EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::ReadOnlyArchive);
 }
 
 // Made by the engine or by Info-ZIP: adding leaves every earlier record
@@ -129,14 +129,23 @@ TEST(ZACommit, DeletingRewritesFromTheFirstChange) {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
     zip.OpenArchive(zaopen::ReadWrite);
-    const std::int64_t lastOffset = static_cast<std::int64_t>(zip.DirManager()->Dir().ItemRef(3).LocalHeaderOffset());
+    const TZADirArray& dir = zip.DirManager()->Dir();
+    const auto offset = [&](int i) { return static_cast<size_t>(dir.ItemRef(i).LocalHeaderOffset()); };
+    const size_t secondOffset = offset(1);
+    const size_t lastOffset = offset(3);
+    // Deleting the last entry cuts the archive at its header and leaves the
+    // records in front of it as they were.
     zip.BeginUpdate();
     zip.DirManager()->Dir().Delete(3);
     zip.EndUpdate();
-    EXPECT_EQ(zip.DirManager()->CentralDirOffset(), lastOffset);  // cut at the last entry's header
+    EXPECT_EQ(zip.DirManager()->CentralDirOffset(), static_cast<std::int64_t>(lastOffset));
+    EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, lastOffset) == before.substr(0, lastOffset));
+    // Deleting the first one moves every later record to the front unchanged.
     zip.BeginUpdate();
     zip.DirManager()->Dir().Delete(0);
     zip.EndUpdate();
+    const size_t moved = lastOffset - secondOffset;
+    EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, moved) == before.substr(secondOffset, moved));
   }
   f.ExpectValid({"b.bin", "c.txt"});
 }
@@ -175,7 +184,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
     AddPending(zip, "d.txt", f.Source("d.txt"));
     zip.EndUpdate();
   }
-  EXPECT_EQ(codes, std::vector<int>{33});
+  EXPECT_EQ(codes, std::vector<int>{zaerr::CannotOpenFile});
   f.ExpectValid({"a.txt", "b.bin", "d.txt"});
 
   // Abort restores everything.
@@ -282,7 +291,7 @@ TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
     zip.BeginUpdate();
     for (const TEntry& e : f.Files) AddPending(zip, e.Name, f.Source(e.Name));
     zip.EndUpdate();
-    EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), 62);
+    EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::MultipleTransactions);
   }
   EXPECT_TRUE(FileExists(f.Dir.File("out.Z01")));
   TZipArchiver reader(nullptr);

@@ -85,7 +85,7 @@ TEST(ZAExtract, NamesLeadingOutsideAreRefused) {
   std::vector<int> codes;
   IgnoreFailures(*zip, codes);
   zip->ExtractFiles("*.*", 0x28BF);
-  EXPECT_EQ(codes, (std::vector<int>{19, 19, 19}));
+  EXPECT_EQ(codes, std::vector<int>(3, zaerr::CannotCreateFile));
   EXPECT_FALSE(dir.Exists("escape.txt"));
   EXPECT_FALSE(dir.Exists("escape2.txt"));
   EXPECT_EQ(dir.Read("out/ok.txt"), "fine");
@@ -101,7 +101,7 @@ TEST(ZAExtract, DamagedEntriesFailUnlessKept) {
   std::vector<int> codes;
   IgnoreFailures(*zip, codes);
   zip->ExtractFiles("*.*", 0x28BF);
-  EXPECT_EQ(codes, std::vector<int>{8});
+  EXPECT_EQ(codes, std::vector<int>{zaerr::BadSizeOrCrc});
   EXPECT_FALSE(dir.Exists("out/a.txt"));
   zip->SetExtractCorruptedFiles(true);
   zip->ExtractFiles("*.*", 0x28BF);
@@ -199,11 +199,11 @@ TEST(ZAExtract, AReplacedFileTakesTheEntrysTimeAndAttributes) {
 TEST(ZAExtract, ChecksBeforeExtracting) {
   TempDir dir;
   TZipArchiver zip(nullptr);
-  EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), 13);
+  EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), zaerr::NotOpen);
   zip.SetFileName(dir.File("u.zip"));
   zip.OpenArchive(zaopen::Create);
   zip.BeginUpdate();
-  EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), 26);
+  EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), zaerr::UpdatePending);
   zip.CancelUpdate();
 }
 

@@ -100,7 +100,7 @@ TEST(ZAVolumes, InfoZipSplitArchivesAreRead) {
   DeleteFile(dir.File("split.z02"));
   zip = OpenFile(dir.File("split.zip"));
   TStringStream out;
-  EXPECT_EQ(CodeOf([&] { ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(1), &out); }), 45);
+  EXPECT_EQ(CodeOf([&] { ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(1), &out); }), zaerr::VolumeCancelled);
 }
 
 TEST(ZAVolumes, PlainArchivesStayPlain) {
@@ -138,7 +138,7 @@ TEST(ZAVolumes, WritesAreSpreadOverVolumes) {
   EXPECT_EQ(zip.CurrentVolume().VolumeNumber(), 3);
   // Cancelling the request for a volume stops with error code 45.
   zip.OnRequestBlankVolume = [](TObject*, int, String&, bool& cancel) { cancel = true; };
-  EXPECT_EQ(CodeOf([&] { zip.WriteExact(data.data(), 100000, &collect); }), 45);
+  EXPECT_EQ(CodeOf([&] { zip.WriteExact(data.data(), 100000, &collect); }), zaerr::VolumeCancelled);
 }
 
 // Writes a split archive as a commit does: each local record is made apart

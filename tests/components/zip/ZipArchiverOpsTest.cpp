@@ -17,7 +17,7 @@ TEST(ZipArchiverOps, CommentsOfNewAndExistingArchives) {
   TempDir dir;
   TZipArchiver zip(nullptr);
   EXPECT_EQ(zip.GetComment(), "");
-  EXPECT_EQ(CodeOf([&] { zip.SetComment("x"); }), 13);
+  EXPECT_EQ(CodeOf([&] { zip.SetComment("x"); }), zaerr::NotOpen);
   zip.SetFileName(dir.File("c.zip"));
   zip.OpenArchive(zaopen::Create);
   zip.SetComment("hello");
@@ -67,11 +67,11 @@ TEST(ZipArchiverOps, InMemoryArchivesMoveToFiles) {
   zip.SetInMemory(true);
   zip.OpenArchiveAuto();
   EXPECT_EQ(zip.OpenMode(), zaopen::Create);
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), 28);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), zaerr::InMemoryCreateOnly);
   zip.OpenArchiveAuto();
   zip.SetBaseDir(dir.File("src"));
   zip.AddFiles("a.txt", 0x28BF);
-  EXPECT_EQ(CodeOf([&] { zip.SetInMemory(false); }), 29);
+  EXPECT_EQ(CodeOf([&] { zip.SetInMemory(false); }), zaerr::BlankNameInMemory);
   zip.SetFileName(dir.File("m.zip"));
   zip.SetInMemory(false);
   EXPECT_TRUE(zip.Active());
