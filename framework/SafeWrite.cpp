@@ -13,45 +13,52 @@ namespace {
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
 }
 
-bool WriteAll(int fd, const String& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
-void WriteFileAtomically(const String& FileName, const String& Bytes) {
-  const auto slash = FileName.rfind('/');
-  const String folder = slash == String::npos ? String("./") : FileName.substr(0, slash + 1);
-  String temporary = folder + ".vornaxis-write-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) Fail(FileName, errno);
+int CreateTemporarySibling(const String& fileName, String& temporary) {
+  const auto slash = fileName.rfind('/');
+  const String folder = slash == String::npos ? String("./") : fileName.substr(0, slash + 1);
+  temporary = folder + ".vornaxis-write-XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) Fail(fileName, errno);
 
   // The new file keeps the old one's permissions, else the usual 0666 less umask.
   struct stat old {};
-  if (::stat(FileName.c_str(), &old) == 0) {
+  if (::stat(fileName.c_str(), &old) == 0) {
     ::fchmod(fd, old.st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
+  return fd;
+}
 
-  const bool written = WriteAll(fd, Bytes) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  if (::close(fd) != 0 || !written) {
-    ::unlink(temporary.c_str());
-    Fail(FileName, written ? errno : writeError);
-  }
-  if (::rename(temporary.c_str(), FileName.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    Fail(FileName, renameError);
-  }
+}  // namespace
+
+TSafeFileStream::TSafeFileStream(const String& AFileName) : THandleStream(-1), FFileName(AFileName) {
+  FHandle = CreateTemporarySibling(AFileName, FTemporaryName);
+}
+
+TSafeFileStream::~TSafeFileStream() {
+  if (FHandle < 0) return;
+  ::close(FHandle);
+  ::unlink(FTemporaryName.c_str());
+}
+
+void TSafeFileStream::Commit() {
+  const bool flushed = ::fsync(FHandle) == 0;
+  const int flushError = errno;
+  const bool closed = ::close(FHandle) == 0;
+  const int closeError = errno;
+  FHandle = -1;
+  if (flushed && closed && ::rename(FTemporaryName.c_str(), FFileName.c_str()) == 0) return;
+  const int error = !flushed ? flushError : !closed ? closeError : errno;
+  ::unlink(FTemporaryName.c_str());
+  Fail(FFileName, error);
+}
+
+void WriteFileAtomically(const String& FileName, const String& Bytes) {
+  TSafeFileStream file(FileName);
+  const auto size = static_cast<std::int64_t>(Bytes.size());
+  if (file.Write(Bytes.data(), size) != size) Fail(FileName, errno);
+  file.Commit();
 }

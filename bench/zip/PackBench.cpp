@@ -102,7 +102,7 @@ void PackWithEngine(const fs::path& Tree, const fs::path& Archive) {
   zip.SetFileName(Archive.string());
   zip.SetBaseDir(Tree.string());
   zip.SetCompressionLevel(TZACompressionLevel::clMax);
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.AddFiles("*.*", 0x28BF);
   zip.CloseArchive();
 }
@@ -111,7 +111,7 @@ void ExtractWithEngine(const fs::path& Archive, const fs::path& Out) {
   TZipArchiver zip(nullptr);
   zip.SetFileName(Archive.string());
   zip.SetBaseDir(Out.string());
-  zip.OpenArchive(64);
+  zip.OpenArchive(zaopen::Read);
   zip.ExtractFiles("*.*", 0x28BF);
   zip.CloseArchive();
 }

@@ -1,6 +1,6 @@
 #include "components/zip/ZACollation.h"
 
-#include <cstdlib>
+#include "framework/Shell.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ char32_t RangeLower(char32_t p) {
 
 String LocaleFromEnvironment() {
   for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return value;
+    const String value = GetEnvironmentVariable(name);
+    if (!value.empty()) return value;
   }
   return String();
 }

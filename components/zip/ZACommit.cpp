@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::uint16_t kReadWriteDenyWrite = 34;
-constexpr std::uint16_t kAccessMask = 3;
 constexpr std::size_t kMaxSourcePath = 259;
 
 bool RewritesRecord(TZAProcessOperation op) {
@@ -44,7 +42,7 @@ void TZABaseArchiver::BeginUpdate() {
   if (spanned && FTransactionCommitted) throw EZAException(zaerr::MultipleTransactions);
   if (FUpdateCount == 0) {
     if (!FActive) OpenArchiveAuto();
-    if ((FOpenMode & kAccessMask) == 0 && FOwnedStream && FArchiveStream == FOwnedStream.get())
+    if ((FOpenMode & zaopen::AccessMask) == 0 && FOwnedStream && FArchiveStream == FOwnedStream.get())
       throw EZAException(zaerr::ReadOnlyArchive, this);
     TZADirArray& dir = FDirManager->Dir();
     for (int i = 0; i < dir.Count(); ++i) dir.ItemRef(i).Pending = false;
@@ -60,9 +58,9 @@ void TZABaseArchiver::EndUpdate() {
     return;
   }
   FTransactionCommitted = true;
-  const bool created = FOpenMode == 0xFFFF;
+  const bool created = FOpenMode == zaopen::Create;
   Commit();
-  if (created && FSpanningMode != TZASpanningMode::smNone) FOpenMode = kReadWriteDenyWrite;
+  if (created && FSpanningMode != TZASpanningMode::smNone) FOpenMode = zaopen::ReadWrite;
 }
 
 void TZABaseArchiver::CancelUpdate() {
@@ -197,14 +195,16 @@ bool TZABaseArchiver::RemoveMovedSources() {
 }
 
 // Removes a folder and its sub-folders, depth first; a folder that no
-// longer exists counts as removed.
+// longer exists counts as removed. A link to a folder is not followed: adding
+// did not follow it either, so nothing behind it was moved.
 bool TZABaseArchiver::RemoveFolderTree(const String& Folder) {
   const String folder = ExcludeTrailingPathDelimiter(Folder);
   if (!DirectoryExists(folder)) return true;
   TSearchRec found;
   std::vector<String> children;
   for (int r = FindFirst(folder + "/*", faDirectory | faHidden | faSysFile, found); r == 0; r = FindNext(found))
-    if ((found.Attr & faDirectory) && found.Name != "." && found.Name != "..") children.push_back(folder + "/" + found.Name);
+    if ((found.Attr & faDirectory) && !(found.Attr & faSymLink) && found.Name != "." && found.Name != "..")
+      children.push_back(folder + "/" + found.Name);
   FindClose(found);
   for (const String& child : children)
     if (!RemoveFolderTree(child)) return false;

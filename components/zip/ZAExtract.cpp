@@ -14,6 +14,7 @@
 #include "components/zip/ZAStreams.h"
 #include "components/zip/ZipArchiver.h"
 #include "framework/FileSystem.h"
+#include "framework/SafeWrite.h"
 
 namespace {
 
@@ -221,31 +222,32 @@ void TZABaseArchiver::ExtractItem(int Index, const String& Base) {
   }
   if (folderEntry || relative.empty()) return;
   if (FileExists(target) && !ConfirmExtractOver(item, target)) return;
-  bool ok = false;
-  {
-    std::unique_ptr<TFileStream> file;
-    try {
-      file = std::make_unique<TFileStream>(target, fmCreate);
-    } catch (const EStreamError&) {
-      throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {target});
-    }
-    try {
-      ok = ReadEntryData(this, item, file.get());
-    } catch (...) {
-      file.reset();
-      DeleteFile(target);
-      throw;
-    }
+  WriteTargetFile(item, target, attributes);
+}
+
+// The data goes to a temporary file beside the target, which takes the
+// target's place only once the entry is complete: a wrong password, damaged
+// data or a cancel leave an existing file as it was.
+void TZABaseArchiver::WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes) {
+  std::unique_ptr<TSafeFileStream> file;
+  try {
+    file = std::make_unique<TSafeFileStream>(Target);
+  } catch (const EStreamError&) {
+    throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {Target});
   }
-  FileSetDate(target, static_cast<int>(DosStamp(item.Header.Date, item.Header.Time)));
-  const bool keep = ok && !FSkip && !FCancel;
-  if (!keep && !(FExtractCorruptedFiles && !ok && !FSkip && !FCancel)) {
-    DeleteFile(target);
-    if (!ok && !FSkip && !FCancel && !FExtractCorruptedFiles) throw EZAException(zaerr::BadSizeOrCrc, this);
-    return;
+  const bool ok = ReadEntryData(this, Item, file.get());
+  if (FSkip || FCancel) return;
+  if (!ok && !FExtractCorruptedFiles) throw EZAException(zaerr::BadSizeOrCrc, this);
+  const String& temporary = file->TemporaryName();
+  FileSetDate(temporary, static_cast<int>(DosStamp(Item.Header.Date, Item.Header.Time)));
+  // Only the read-only bit of the stored attributes means something here; a
+  // replaced file's own attributes go with it.
+  FileSetAttr(temporary, FOptions->SetAttributes() && (Attributes & kAttrReadOnly) ? faReadOnly : 0);
+  try {
+    file->Commit();
+  } catch (const EStreamError&) {
+    throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {Target});
   }
-  // Only the read-only bit of the stored attributes means something here.
-  if (FOptions->SetAttributes() && (attributes & kAttrReadOnly)) FileSetAttr(target, faReadOnly);
 }
 
 bool TZABaseArchiver::ConfirmExtractOver(const TDirItem& Item, String& Target) {
@@ -270,8 +272,6 @@ bool TZABaseArchiver::ConfirmExtractOver(const TDirItem& Item, String& Target) {
     case TZAOverwriteMode::omAlways:
       break;
   }
-  FileSetAttr(Target, 0);
-  DeleteFile(Target);
   return true;
 }
 

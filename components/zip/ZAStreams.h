@@ -6,9 +6,8 @@
 // an archive decides how much memory is taken.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-#include <zlib.h>
 
 #include "components/zip/ZACrypt.h"
 #include "framework/Streams.h"
@@ -56,6 +55,9 @@ private:
   std::vector<std::uint8_t> FBuffer;
 };
 
+// zlib's state of one stream; zlib stays inside the engine's sources.
+struct TZAZlibStream;
+
 // Inflates the raw deflate data read from Inner. Read answers 0 at the end
 // of the deflate stream, at the end of the input, or on damaged data
 // (Failed then tells which).
@@ -71,8 +73,8 @@ public:
 
 private:
   TStream* FInner;
-  z_stream FZ{};
-  std::vector<Bytef> FInput;
+  std::unique_ptr<TZAZlibStream> FZ;
+  std::vector<std::uint8_t> FInput;
   bool FInputEnded = false;
   bool FFinished = false;
   bool FFailed = false;
@@ -93,8 +95,8 @@ public:
 
 private:
   TStream* FInner;
-  z_stream FZ{};
-  std::vector<Bytef> FOutput;
+  std::unique_ptr<TZAZlibStream> FZ;
+  std::vector<std::uint8_t> FOutput;
 };
 
 // Passes writes on to Inner (when there is one), counting the bytes and

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::uint16_t kCreateMode = 0xFFFF;
 constexpr std::int64_t kMinFreeSpace = 65536;
 constexpr std::int64_t kCopyChunk = 1000000;
 constexpr std::uint16_t kMethodBlockFormat = 255;
@@ -180,7 +179,7 @@ void TZABaseArchiver::DoRequestFirstVolume(String& VolumeFileName, bool& Cancel)
     Cancel = !AskOk("Please insert the first disk");
     VolumeFileName = this->VolumeFileName(0, true);
   } else {
-    Cancel = !FileExists(VolumeFileName) && FOpenMode != kCreateMode;
+    Cancel = !FileExists(VolumeFileName) && FOpenMode != zaopen::Create;
   }
 }
 
@@ -223,7 +222,7 @@ void TZABaseArchiver::DoDiskFull(int VolumeNumber, const String& VolumeFileName,
 
 void TZABaseArchiver::OpenArchiveFile(const String& Name, std::uint16_t Mode) {
   CloseArchiveStream();
-  FOwnedStream = std::make_unique<TFileStream>(Name, Mode == kCreateMode ? fmCreate : Mode);
+  FOwnedStream = std::make_unique<TFileStream>(Name, Mode == zaopen::Create ? fmCreate : Mode);
   FArchiveStream = FOwnedStream.get();
   FWorkingFileName = Name;
 }
@@ -252,7 +251,7 @@ void TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& Volume) {
     return;
   }
   const int last = FCurrentVolume.LastVolumeNumber();
-  if (FOpenMode == kCreateMode) {
+  if (FOpenMode == zaopen::Create) {
     CloseArchiveStream();
     const int number = std::max(Volume.VolumeNumber(), 0);
     while (true) {

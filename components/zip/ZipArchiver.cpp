@@ -199,22 +199,14 @@ void TZipArchiver::InitCompressionMethod() { SetCompressionMethod(CompressionMod
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-namespace {
-
-constexpr std::uint16_t kCreate = 0xFFFF;
-constexpr std::uint16_t kReadWriteDenyWrite = 34;
-constexpr std::uint16_t kReadDenyNone = 64;
-
-}  // namespace
-
 void TZABaseArchiver::OpenArchive(std::uint16_t FileMode) {
   FTransactionCommitted = false;
   if (!FInMemory && ExtractFileName(FFileName).empty()) throw EZAException(zaerr::BlankNameOpen, this);
-  const bool mayBeMissing = FileMode == kCreate || FSpanningMode == TZASpanningMode::smSpanning ||
+  const bool mayBeMissing = FileMode == zaopen::Create || FSpanningMode == TZASpanningMode::smSpanning ||
                             IsRemovableDrive(FFileName) || FInMemory;
   if (!mayBeMissing && !FileExists(FFileName))
     throw EZAException::CreateFmt(zaerr::ArchiveNotFound, this, {FFileName});
-  if (FInMemory && FileMode != kCreate) throw EZAException(zaerr::InMemoryCreateOnly, this);
+  if (FInMemory && FileMode != zaopen::Create) throw EZAException(zaerr::InMemoryCreateOnly, this);
   CloseArchive();
   FOpenMode = FileMode;
   try {
@@ -233,7 +225,7 @@ void TZABaseArchiver::OpenStreamAndDirectory(std::uint16_t FileMode) {
     FOwnedStream = std::make_unique<TMemoryStream>();
     FArchiveStream = FOwnedStream.get();
     FDirManager = std::make_unique<TZADirManager>(FArchiveStream, this, true);
-  } else if (FileMode == kCreate) {
+  } else if (FileMode == zaopen::Create) {
     OpenVolume(TZAVolumeNumberInfo::First());
     FDirManager = std::make_unique<TZADirManager>(FArchiveStream, this, true);
   } else {
@@ -245,13 +237,13 @@ void TZABaseArchiver::OpenStreamAndDirectory(std::uint16_t FileMode) {
 
 void TZABaseArchiver::OpenArchiveAuto() {
   if (!FInMemory && ExtractFileName(FFileName).empty()) throw EZAException(zaerr::BlankNameAuto, this);
-  std::uint16_t mode = kCreate;
+  std::uint16_t mode = zaopen::Create;
   if (!FInMemory && FileExists(FFileName)) {
     try {
-      TFileStream probe(FFileName, kReadWriteDenyWrite);
-      mode = kReadWriteDenyWrite;
+      TFileStream probe(FFileName, zaopen::ReadWrite);
+      mode = zaopen::ReadWrite;
     } catch (const EStreamError&) {
-      mode = kReadDenyNone;
+      mode = zaopen::Read;
     }
   }
   OpenArchive(mode);

@@ -21,6 +21,15 @@ class TZADirManager;
 // process selected entries; re-entrant, since handlers may show dialogs.
 std::recursive_mutex& ZAProcessLock();
 
+// The open modes of an archive: a file mode of the framework's streams (its
+// low two bits the access), or Create, which makes a new archive.
+namespace zaopen {
+constexpr std::uint16_t Create = 0xFFFF;
+constexpr std::uint16_t ReadWrite = fmOpenReadWrite | fmShareDenyWrite;
+constexpr std::uint16_t Read = fmOpenRead | fmShareDenyNone;
+constexpr std::uint16_t AccessMask = 0x0003;
+}  // namespace zaopen
+
 enum class TZACompressionLevel { clNone, clFastest, clNormal, clMax };
 enum class TZASpanningMode { smNone, smSpanning, smSplitting };
 enum class TZAStorePathMode { spNoPath, spRelativePath, spFullPath, spFullPathWithDrive };
@@ -244,7 +253,7 @@ public:
   void DetachArchive();
 
   // --- opening and closing
-  // Opens (or with 0xFFFF creates) the archive FileName names.
+  // Opens (or with zaopen::Create creates) the archive FileName names.
   void OpenArchive(std::uint16_t FileMode);
   // Opens for reading and writing when possible, else for reading; creates
   // an archive that does not exist yet.
@@ -283,8 +292,8 @@ public:
   int UpdateCount() const { return FUpdateCount; }
 
   // --- volumes (ZAVolumes.cpp)
-  // The open mode: 0xFFFF while the archive is being created, else the file
-  // mode it was opened with.
+  // The open mode: zaopen::Create while the archive is being created, else
+  // the file mode it was opened with.
   std::uint16_t OpenMode() const { return FOpenMode; }
   void SetOpenMode(std::uint16_t Value) { FOpenMode = Value; }
   TZAVolumeNumberInfo& CurrentVolume() { return FCurrentVolume; }
@@ -361,7 +370,7 @@ public:
   void DoAfterOpen();
 
 protected:
-  // Opens Name with Mode (0xFFFF creates it) as the owned archive stream,
+  // Opens Name with Mode (zaopen::Create creates it) as the owned archive stream,
   // closing the one before.
   void OpenArchiveFile(const String& Name, std::uint16_t Mode);
   void CloseArchiveStream();
@@ -388,6 +397,7 @@ protected:
   void ProcessOne(int Index, TZAProcessOperation Operation, bool& Aborted);
   void ExtractItem(int Index, const String& Base);
   bool ConfirmExtractOver(const TDirItem& Item, String& Target);
+  void WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes);
   void TestItem(int Index);
   void DeleteItem(int Index);
   void UpdateItem(int Index, const String& Base);

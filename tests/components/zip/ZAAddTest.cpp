@@ -49,7 +49,7 @@ TEST(ZAAdd, ShowroomFolderIsPackedUnderItsName) {
     confirmed.push_back(name);
     confirm = true;
   };
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.DirManager()->SetComment("{#RFVORNAXIS_SHOWROOM_PACK#}");
   zip.AddFiles(t.S() + "/H/*.*", 0x28BF);
   EXPECT_EQ(Names(zip), (std::vector<String>{"H/a.txt", "H/pic.jpg", "H/sub/", "H/sub/b.bin", "H/sub/deep/",
@@ -92,7 +92,7 @@ TEST(ZAAdd, MasksChooseWhatIsAdded) {
     zip.SetFileName(t.Dir.File("m.zip"));
     zip.SetBaseDir(t.S());
     zip.Options()->SetRecurse(c.recurse);
-    zip.OpenArchive(0xFFFF);
+    zip.OpenArchive(zaopen::Create);
     zip.AddFiles(c.mask, c.attr);
     EXPECT_EQ(Names(zip), c.names) << c.mask;
     zip.CloseArchive();
@@ -104,7 +104,7 @@ TEST(ZAAdd, ExistingNamesFollowTheOverwriteMode) {
   TZipArchiver zip(nullptr);
   zip.SetFileName(t.Dir.File("o.zip"));
   zip.SetBaseDir(t.S());
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.AddFiles("other.txt", 0x28BF);
   t.Dir.Write("S/OTHER.TXT", "changed");
   zip.AddFiles("OTHER.TXT", 0x28BF);  // same name in another letter case: replaced
@@ -134,7 +134,7 @@ TEST(ZAAdd, NamesDifferingOnlyInCaseAreReported) {
     action = TZAAction::fxaIgnore;
     (void)name;
   };
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.AddFiles("H/*.txt", 0x20);
   EXPECT_EQ(reported.size(), 1u);
   EXPECT_EQ(zip.DirManager()->Dir().Count(), 2);  // one of a.txt and A.TXT, and c.txt below
@@ -142,7 +142,7 @@ TEST(ZAAdd, NamesDifferingOnlyInCaseAreReported) {
 
 TEST(ZAAdd, NeedsAnOpenArchive) {
   TZipArchiver zip(nullptr);
-  EXPECT_EQ(CodeOf([&] { zip.AddFiles("*.*", 0x28BF); }), 13);
+  EXPECT_EQ(CodeOf([&] { zip.AddFiles("*.*", 0x28BF); }), zaerr::NotOpen);
 }
 
 TEST(ZAAdd, StoredNames) {
@@ -164,7 +164,7 @@ TEST(ZAAdd, LinksToFoldersAreNotFollowed) {
   TZipArchiver zip(nullptr);
   zip.SetFileName(t.Dir.File("pack.zip"));
   zip.SetBaseDir(t.S());
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.AddFiles(t.S() + "/H/*.*", 0x28BF);
   EXPECT_EQ(Names(zip), (std::vector<String>{"H/a.txt", "H/pic.jpg", "H/sub/", "H/sub/b.bin", "H/sub/deep/",
                                              "H/sub/deep/c.txt"}));

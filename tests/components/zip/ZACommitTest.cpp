@@ -2,6 +2,7 @@
 // restores.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ZipTestSupport.h"
 #include "components/zip/ZADirManager.h"
@@ -40,7 +41,7 @@ struct TFixture {
   void Create(int Count) {
     TZipArchiver zip(nullptr);
     zip.SetFileName(Archive());
-    zip.OpenArchive(0xFFFF);
+    zip.OpenArchive(zaopen::Create);
     zip.BeginUpdate();
     for (int i = 0; i < Count; ++i) AddPending(zip, Files[i].Name, Source(Files[i].Name));
     zip.EndUpdate();
@@ -64,34 +65,34 @@ TEST(ZACommit, OpeningChecksAndEmptyArchives) {
   TempDir dir;
   TZipArchiver zip(nullptr);
   zip.SetName("Zip");
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(64); }), 10);
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchiveAuto(); }), 9);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), zaerr::BlankNameOpen);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchiveAuto(); }), zaerr::BlankNameAuto);
   zip.SetFileName(dir.File("missing.zip"));
   try {
-    zip.OpenArchive(64);
+    zip.OpenArchive(zaopen::Read);
     FAIL();
   } catch (const EZAException& e) {
     EXPECT_EQ(e.Message(), "Zip: File \"" + dir.File("missing.zip") + "\" not found - Native error: 00012");
   }
   dir.Write("text.zip", "no archive here at all, not even a header");
   zip.SetFileName(dir.File("text.zip"));
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(64); }), 35);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), zaerr::InvalidArchive);
   EXPECT_FALSE(zip.Active());
 
   int opened = 0;
   zip.AfterOpen = [&](TObject*) { ++opened; };
   zip.SetFileName(dir.File("empty.zip"));
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   EXPECT_TRUE(zip.Active());
   zip.CloseArchive();
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(GetFileSize(dir.File("empty.zip")), 22);
   zip.OpenArchiveAuto();  // exists: read and write
-  EXPECT_EQ(zip.OpenMode(), 34);
+  EXPECT_EQ(zip.OpenMode(), zaopen::ReadWrite);
   EXPECT_EQ(zip.DirManager()->Dir().Count(), 0);
   zip.CloseArchive();
-  zip.OpenArchive(64);
-  EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), 32);
+  zip.OpenArchive(zaopen::Read);
+  EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::ReadOnlyArchive);
 }
 
 // Made by the engine or by Info-ZIP: adding leaves every earlier record
@@ -109,7 +110,7 @@ TEST(ZACommit, AddingKeepsEarlierRecords) {
     {
       TZipArchiver zip(nullptr);
       zip.SetFileName(f.Archive());
-      zip.OpenArchive(34);
+      zip.OpenArchive(zaopen::ReadWrite);
       zip.BeginUpdate();
       AddPending(zip, "c.txt", f.Source("c.txt"));
       AddPending(zip, "d.txt", f.Source("d.txt"));
@@ -127,15 +128,24 @@ TEST(ZACommit, DeletingRewritesFromTheFirstChange) {
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
-    const std::int64_t lastOffset = static_cast<std::int64_t>(zip.DirManager()->Dir().ItemRef(3).LocalHeaderOffset());
+    zip.OpenArchive(zaopen::ReadWrite);
+    const TZADirArray& dir = zip.DirManager()->Dir();
+    const auto offset = [&](int i) { return static_cast<size_t>(dir.ItemRef(i).LocalHeaderOffset()); };
+    const size_t secondOffset = offset(1);
+    const size_t lastOffset = offset(3);
+    // Deleting the last entry cuts the archive at its header and leaves the
+    // records in front of it as they were.
     zip.BeginUpdate();
     zip.DirManager()->Dir().Delete(3);
     zip.EndUpdate();
-    EXPECT_EQ(zip.DirManager()->CentralDirOffset(), lastOffset);  // cut at the last entry's header
+    EXPECT_EQ(zip.DirManager()->CentralDirOffset(), static_cast<std::int64_t>(lastOffset));
+    EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, lastOffset) == before.substr(0, lastOffset));
+    // Deleting the first one moves every later record to the front unchanged.
     zip.BeginUpdate();
     zip.DirManager()->Dir().Delete(0);
     zip.EndUpdate();
+    const size_t moved = lastOffset - secondOffset;
+    EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, moved) == before.substr(secondOffset, moved));
   }
   f.ExpectValid({"b.bin", "c.txt"});
 }
@@ -147,7 +157,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
+    zip.OpenArchive(zaopen::ReadWrite);
     zip.OnFileProgress = [](TObject*, const String& name, double, TZAProcessOperation, TZAProgressPhase phase,
                             bool& cancel) { cancel = phase == TZAProgressPhase::ppStart && EndsText("d.txt", name); };
     zip.BeginUpdate();
@@ -163,7 +173,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
+    zip.OpenArchive(zaopen::ReadWrite);
     zip.OnProcessFileFailure = [&](TObject*, const String&, TZAProcessOperation, int native, int, const String&,
                                    TZAAction& action) {
       codes.push_back(native);
@@ -174,7 +184,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
     AddPending(zip, "d.txt", f.Source("d.txt"));
     zip.EndUpdate();
   }
-  EXPECT_EQ(codes, std::vector<int>{33});
+  EXPECT_EQ(codes, std::vector<int>{zaerr::CannotOpenFile});
   f.ExpectValid({"a.txt", "b.bin", "d.txt"});
 
   // Abort restores everything.
@@ -182,7 +192,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
-    zip.OpenArchive(34);
+    zip.OpenArchive(zaopen::ReadWrite);
     zip.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int, const String&,
                                   TZAAction& action) { action = TZAAction::fxaAbort; };
     zip.BeginUpdate();
@@ -204,7 +214,7 @@ TEST(ZACommit, CancelUpdateRestoresTheDirectory) {
   f.Create(1);
   TZipArchiver zip(nullptr);
   zip.SetFileName(f.Archive());
-  zip.OpenArchive(34);
+  zip.OpenArchive(zaopen::ReadWrite);
   zip.BeginUpdate();
   zip.BeginUpdate();
   AddPending(zip, "b.bin", f.Source("b.bin"));
@@ -216,13 +226,8 @@ TEST(ZACommit, CancelUpdateRestoresTheDirectory) {
   f.ExpectValid({"a.txt"});
 }
 
-TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
-  TFixture f;
-  f.Dir.Write("move/sub/x.txt", "moved");
-  TZipArchiver zip(nullptr);
-  zip.SetFileName(f.Archive());
-  zip.OpenArchive(0xFFFF);
-  zip.BeginUpdate();
+// Enters the moved tree "move/" as adding does: its one file and its folder.
+void AddMovedTree(TZipArchiver& zip, const TFixture& f) {
   AddPending(zip, "sub/x.txt", f.Dir.File("move/sub/x.txt"));
   zip.DirManager()->Dir().ItemRef(0).Operation = TZAProcessOperation::poMove;
   TDirItem folder;
@@ -232,11 +237,44 @@ TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
   folder.Operation = TZAProcessOperation::poMove;
   folder.Header.ExternalAttributes = kZAAttrDirectory;
   zip.DirManager()->Dir().Add(folder);
+}
+
+TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
+  TFixture f;
+  f.Dir.Write("move/sub/x.txt", "moved");
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.Archive());
+  zip.OpenArchive(zaopen::Create);
+  zip.BeginUpdate();
+  AddMovedTree(zip, f);
   zip.EndUpdate();
   zip.CloseArchive();
   EXPECT_FALSE(f.Dir.Exists("move/sub/x.txt"));
   EXPECT_FALSE(f.Dir.Exists("move"));
   EXPECT_EQ(Open(f.Archive())->Count(), 2);
+}
+
+// A link to a folder inside a moved tree was not moved (adding does not
+// follow it): removing the tree leaves it and what it leads to alone, and the
+// tree that still holds it is reported.
+TEST(ZACommit, RemovingMovedFoldersDoesNotFollowLinks) {
+  TFixture f;
+  f.Dir.Write("move/sub/x.txt", "moved");
+  ASSERT_TRUE(CreateDir(f.Dir.File("elsewhere")) && CreateDir(f.Dir.File("elsewhere/empty")));
+  ASSERT_EQ(symlink(f.Dir.File("elsewhere").c_str(), f.Dir.File("move/link").c_str()), 0);
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.Archive());
+  std::vector<int> codes;
+  IgnoreFailures(zip, codes);
+  zip.OpenArchive(zaopen::Create);
+  zip.BeginUpdate();
+  AddMovedTree(zip, f);
+  zip.EndUpdate();
+  zip.CloseArchive();
+  EXPECT_TRUE(DirectoryExists(f.Dir.File("elsewhere/empty")));
+  EXPECT_TRUE(DirectoryExists(f.Dir.File("move/link")));
+  EXPECT_FALSE(f.Dir.Exists("move/sub"));
+  EXPECT_EQ(codes, std::vector<int>{zaerr::CannotDeleteFolder});
 }
 
 TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
@@ -249,16 +287,16 @@ TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
     zip.SpanningOptions()->SetAdvancedNaming(false);
     zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
     zip.SpanningOptions()->SetCustomVolumeSize(100000);
-    zip.OpenArchive(0xFFFF);
+    zip.OpenArchive(zaopen::Create);
     zip.BeginUpdate();
     for (const TEntry& e : f.Files) AddPending(zip, e.Name, f.Source(e.Name));
     zip.EndUpdate();
-    EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), 62);
+    EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::MultipleTransactions);
   }
   EXPECT_TRUE(FileExists(f.Dir.File("out.Z01")));
   TZipArchiver reader(nullptr);
   reader.SetFileName(f.Archive());
-  reader.OpenArchive(64);
+  reader.OpenArchive(zaopen::Read);
   EXPECT_EQ(reader.SpanningMode(), TZASpanningMode::smSplitting);
   ASSERT_EQ(reader.DirManager()->Dir().Count(), 4);
   String output;

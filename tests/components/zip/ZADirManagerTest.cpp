@@ -100,7 +100,7 @@ TEST(ZADirManager, Zip64RecordsThatDoNotHoldUp) {
   const size_t end = bytes.size() - 22;
   String broken = bytes;
   broken.replace(end - 20 - 56, 4, "PK\x06\x00");
-  EXPECT_EQ(CodeOf([&] { OpenBytes(broken); }), 40);
+  EXPECT_EQ(CodeOf([&] { OpenBytes(broken); }), zaerr::Zip64RecordMissing);
 
   // A Zip64 record that claims 2^60 entries: nothing is allocated for them,
   // the damaged directory is rebuilt by the scan.
@@ -140,7 +140,7 @@ TEST(ZADirManager, RecoveryScanRebuildsTheDirectory) {
   longExtra[last + 29] = '\x01';
   EXPECT_EQ(OpenBytes(longExtra)->Count(), 2);
   // Nothing that looks like an archive.
-  EXPECT_EQ(CodeOf([] { OpenBytes("just some text without any header at all"); }), 35);
+  EXPECT_EQ(CodeOf([] { OpenBytes("just some text without any header at all"); }), zaerr::InvalidArchive);
 }
 
 TEST(ZADirManager, RepairOffRefusesWhatRepairWouldMend) {
@@ -157,7 +157,7 @@ TEST(ZADirManager, RepairOffRefusesWhatRepairWouldMend) {
   TStringStream oversized(bytes);
   zip.AttachArchive(&oversized, false);
   EXPECT_TRUE(zip.DirManager()->HasEndRecord());
-  EXPECT_EQ(CodeOf([&] { zip.DirManager()->ReadCentralDir(); }), 57);
+  EXPECT_EQ(CodeOf([&] { zip.DirManager()->ReadCentralDir(); }), zaerr::DamagedSizes);
 }
 
 TEST(ZADirManager, OverlongNamesAreRefused) {
@@ -166,7 +166,7 @@ TEST(ZADirManager, OverlongNamesAreRefused) {
   zip.AttachArchive(&stream, true);
   TDirItem item;
   item.Name = String(65536, 'n');
-  EXPECT_EQ(CodeOf([&] { zip.DirManager()->WriteLocalHeader(item, 0, "src"); }), 61);
+  EXPECT_EQ(CodeOf([&] { zip.DirManager()->WriteLocalHeader(item, 0, "src"); }), zaerr::NameTooLong);
   item.Name = "ok.txt";
   item.Comment = String(70000, 'c');
   zip.DirManager()->Dir().Add(item);
@@ -198,7 +198,7 @@ TEST(ZADirManager, Zip64NeedsAreCheckedBeforeWriting) {
     WriteEntry(&zip, item, &big);
     FAIL();
   } catch (const EZAException& e) {
-    EXPECT_EQ(e.NativeError(), 43);
+    EXPECT_EQ(e.NativeError(), zaerr::Zip64DisabledBefore);
     EXPECT_EQ(e.Message(), "Cannot compress file '/data/big.bin'. Zip64 mode is not enabled - Native error: 00043");
   }
   EXPECT_EQ(stream.Size(), 0);

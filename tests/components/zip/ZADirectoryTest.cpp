@@ -119,15 +119,15 @@ TEST(ZADirArray, BadIndexesRaiseTheirCodes) {
   TZADirArray dir;
   dir.Add(ItemNamed("a"));
   TDirItem item;
-  EXPECT_EQ(CodeOf([&] { dir.SetItem(1, item); }), 1);
-  EXPECT_EQ(CodeOf([&] { dir.GetItem(-1, item); }), 2);
-  EXPECT_EQ(CodeOf([&] { dir.ItemRef(5); }), 3);
-  EXPECT_EQ(CodeOf([&] { dir.Delete(1); }), 4);
+  EXPECT_EQ(CodeOf([&] { dir.SetItem(1, item); }), zaerr::IndexSet);
+  EXPECT_EQ(CodeOf([&] { dir.GetItem(-1, item); }), zaerr::IndexGet);
+  EXPECT_EQ(CodeOf([&] { dir.ItemRef(5); }), zaerr::IndexRef);
+  EXPECT_EQ(CodeOf([&] { dir.Delete(1); }), zaerr::IndexDelete);
   dir.SetCount(3);  // slots without names: the index is out of step
-  EXPECT_EQ(CodeOf([&] { dir.SetItem(2, item); }), 58);
+  EXPECT_EQ(CodeOf([&] { dir.SetItem(2, item); }), zaerr::HashSet);
   dir.SetItem(1, ItemNamed("b"));
   dir.SetItem(2, ItemNamed("a"));
-  EXPECT_EQ(CodeOf([&] { dir.RenameItem(2, "c"); }), 59);  // "a" is found at index 0
+  EXPECT_EQ(CodeOf([&] { dir.RenameItem(2, "c"); }), zaerr::HashRename);  // "a" is found at index 0
   try {
     dir.ItemRef(9);
   } catch (const EZAException& e) {

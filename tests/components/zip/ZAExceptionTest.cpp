@@ -15,15 +15,16 @@ TEST(ZAException, MessageCarriesNameTextAndPaddedCode) {
     int index;
     String message;
   } cases[] = {
-      {13, &zip, 7, "Zip: Archive is not open - Native error: 00013"},
-      {13, &unnamed, 7, "Archive is not open - Native error: 00013"},
-      {1, nullptr, 1, "Index out of bounds - Native error: 00001"},
-      {58, nullptr, 34, "Hashed list of file names is invalid - Native error: 00058"},
+      {zaerr::NotOpen, &zip, 7, "Zip: Archive is not open - Native error: 00013"},
+      {zaerr::NotOpen, &unnamed, 7, "Archive is not open - Native error: 00013"},
+      {zaerr::IndexSet, nullptr, 1, "Index out of bounds - Native error: 00001"},
+      {zaerr::HashSet, nullptr, 34, "Hashed list of file names is invalid - Native error: 00058"},
+      // Codes outside the table.
       {63, nullptr, 0, "Unknown error - Native error: 00063"},
       {-1, nullptr, 0, "Unknown error - Native error: 000-1"},
       {123456, nullptr, 0, "Unknown error - Native error: 123456"},
       // Without arguments the placeholders stay as they are.
-      {12, nullptr, 6, "File \"%s\" not found - Native error: 00012"},
+      {zaerr::ArchiveNotFound, nullptr, 6, "File \"%s\" not found - Native error: 00012"},
   };
   for (const Case& c : cases) {
     EZAException e(c.code, c.archiver);
@@ -36,11 +37,11 @@ TEST(ZAException, MessageCarriesNameTextAndPaddedCode) {
 TEST(ZAException, FormattedMessages) {
   TComponent zip(nullptr);
   zip.SetName("Zip");
-  EXPECT_EQ(EZAException::CreateFmt(12, &zip, {"a.zip"}).Message(),
+  EXPECT_EQ(EZAException::CreateFmt(zaerr::ArchiveNotFound, &zip, {"a.zip"}).Message(),
             "Zip: File \"a.zip\" not found - Native error: 00012");
-  EXPECT_EQ(EZAException::CreateFmt(34, nullptr, {std::int64_t(5000000000LL), std::int64_t(7)}).Message(),
+  EXPECT_EQ(EZAException::CreateFmt(zaerr::ShortSource, nullptr, {std::int64_t(5000000000LL), std::int64_t(7)}).Message(),
             "Invalid compressed size, rfs.size = 5000000000, count = 7 - Native error: 00034");
-  EXPECT_EQ(EZAException::CreateFmt(61, nullptr, {"x"}).Message(),
+  EXPECT_EQ(EZAException::CreateFmt(zaerr::NameTooLong, nullptr, {"x"}).Message(),
             "File name is too long: \r\n\"x\" - Native error: 00061");
 }
 

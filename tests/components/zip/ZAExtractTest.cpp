@@ -22,7 +22,7 @@ std::unique_ptr<TZipArchiver> OpenForExtract(const String& archive, const String
   auto zip = std::make_unique<TZipArchiver>(nullptr);
   zip->SetFileName(archive);
   zip->SetBaseDir(base);
-  zip->OpenArchive(64);
+  zip->OpenArchive(zaopen::Read);
   return zip;
 }
 
@@ -85,7 +85,7 @@ TEST(ZAExtract, NamesLeadingOutsideAreRefused) {
   std::vector<int> codes;
   IgnoreFailures(*zip, codes);
   zip->ExtractFiles("*.*", 0x28BF);
-  EXPECT_EQ(codes, (std::vector<int>{19, 19, 19}));
+  EXPECT_EQ(codes, std::vector<int>(3, zaerr::CannotCreateFile));
   EXPECT_FALSE(dir.Exists("escape.txt"));
   EXPECT_FALSE(dir.Exists("escape2.txt"));
   EXPECT_EQ(dir.Read("out/ok.txt"), "fine");
@@ -101,21 +101,109 @@ TEST(ZAExtract, DamagedEntriesFailUnlessKept) {
   std::vector<int> codes;
   IgnoreFailures(*zip, codes);
   zip->ExtractFiles("*.*", 0x28BF);
-  EXPECT_EQ(codes, std::vector<int>{8});
+  EXPECT_EQ(codes, std::vector<int>{zaerr::BadSizeOrCrc});
   EXPECT_FALSE(dir.Exists("out/a.txt"));
   zip->SetExtractCorruptedFiles(true);
   zip->ExtractFiles("*.*", 0x28BF);
   EXPECT_EQ(dir.Read("out/a.txt"), "some text here");
 }
 
+// An existing out/a.txt ("mine", read-only) and archives of a new a.txt:
+// plain, encrypted with "right", and one whose CRC-32 does not match.
+struct TReplaceFixture {
+  TempDir Dir;
+  const String Data = RandomText(300000, 7);
+  String Plain = Dir.File("plain.zip");
+  String Secret = Dir.File("secret.zip");
+  String Damaged;
+  TReplaceFixture() {
+    String bytes = WriteWithEngine(Plain, {{"a.txt", Data}});
+    bytes[bytes.find("PK\x01\x02") + 16] ^= 1;
+    Damaged = Dir.Write("damaged.zip", bytes);
+    TWriteOptions encrypted;
+    encrypted.Password = "right";
+    WriteWithEngine(Secret, {{"a.txt", Data}}, encrypted);
+    Dir.Write("out/a.txt", "mine");
+    FileSetAttr(Dir.File("out/a.txt"), faReadOnly);
+  }
+  // Extracts the archive over out/a.txt; answers the codes of the failures.
+  std::vector<int> ExtractOver(const String& archive, const std::function<void(TZipArchiver&)>& setUp) {
+    auto zip = OpenForExtract(archive, Dir.File("out"));
+    zip->Options()->SetOverwriteMode(TZAOverwriteMode::omAlways);
+    std::vector<int> codes;
+    IgnoreFailures(*zip, codes);
+    setUp(*zip);
+    zip->ExtractFiles("*.*", 0x28BF);
+    return codes;
+  }
+  std::vector<String> OutFiles() const {
+    std::vector<String> names;
+    TSearchRec found;
+    for (int r = FindFirst(Dir.File("out/*"), faAnyFile, found); r == 0; r = FindNext(found))
+      if (found.Name != "." && found.Name != "..") names.push_back(found.Name);
+    FindClose(found);
+    return names;
+  }
+};
+
+TEST(ZAExtract, AFailedReplaceKeepsTheOldFile) {
+  const auto skipOnWrongPassword = [](TZipArchiver& zip) {
+    zip.SetPassword("wrong");
+    zip.OnPassword = [](TObject*, const String&, String&, bool& skip) { skip = true; };
+  };
+  const auto cancelWhileReading = [](TZipArchiver& zip) {
+    zip.OnFileProgress = [](TObject*, const String&, double, TZAProcessOperation, TZAProgressPhase phase,
+                            bool& cancel) { cancel = phase == TZAProgressPhase::ppProcess; };
+  };
+  TReplaceFixture f;
+  const struct {
+    const char* what;
+    String archive;
+    std::function<void(TZipArchiver&)> setUp;
+    std::vector<int> codes;
+  } cases[] = {
+      {"wrong password, skipped", f.Secret, skipOnWrongPassword, {}},
+      {"damaged data", f.Damaged, [](TZipArchiver&) {}, {zaerr::BadSizeOrCrc}},
+      {"cancelled while reading", f.Plain, cancelWhileReading, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(f.ExtractOver(c.archive, c.setUp), c.codes) << c.what;
+    EXPECT_EQ(f.Dir.Read("out/a.txt"), "mine") << c.what;
+    EXPECT_TRUE(FileGetAttr(f.Dir.File("out/a.txt")) & faReadOnly) << c.what;
+    EXPECT_EQ(f.OutFiles(), std::vector<String>{"a.txt"}) << c.what;  // no temporary file left
+  }
+}
+
+// A complete entry replaces the old file and gets the entry's time; the old
+// file's read-only state goes with it, the entry's own comes with SetAttributes.
+TEST(ZAExtract, AReplacedFileTakesTheEntrysTimeAndAttributes) {
+  for (const bool readOnlyEntry : {false, true}) {
+    TReplaceFixture f;
+    EXPECT_TRUE(f.ExtractOver(f.Secret, [&](TZipArchiver& zip) {
+                   zip.SetPassword("right");
+                   zip.OnExtractFile = [&](TObject*, String&, std::uint32_t& attributes, const String&) {
+                     if (readOnlyEntry) attributes |= faReadOnly;
+                   };
+                 }).empty());
+    EXPECT_TRUE(f.Dir.Read("out/a.txt") == f.Data);
+    EXPECT_EQ(FileAge(f.Dir.File("out/a.txt")), (0x5A21 << 16) | 0x6000);
+    EXPECT_EQ((FileGetAttr(f.Dir.File("out/a.txt")) & faReadOnly) != 0, readOnlyEntry);
+    EXPECT_EQ(f.OutFiles(), std::vector<String>{"a.txt"});
+  }
+  // With ExtractCorruptedFiles the damaged data is what the user asked for.
+  TReplaceFixture f;
+  EXPECT_TRUE(f.ExtractOver(f.Damaged, [](TZipArchiver& zip) { zip.SetExtractCorruptedFiles(true); }).empty());
+  EXPECT_TRUE(f.Dir.Read("out/a.txt") == f.Data);
+}
+
 TEST(ZAExtract, ChecksBeforeExtracting) {
   TempDir dir;
   TZipArchiver zip(nullptr);
-  EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), 13);
+  EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), zaerr::NotOpen);
   zip.SetFileName(dir.File("u.zip"));
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.BeginUpdate();
-  EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), 26);
+  EXPECT_EQ(CodeOf([&] { zip.ExtractFiles("*.*", 0x28BF); }), zaerr::UpdatePending);
   zip.CancelUpdate();
 }
 

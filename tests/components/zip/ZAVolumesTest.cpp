@@ -74,7 +74,7 @@ TEST(ZAVolumes, VolumeNames) {
 std::unique_ptr<TZipArchiver> OpenFile(const String& path) {
   auto zip = std::make_unique<TZipArchiver>(nullptr);
   zip->SetFileName(path);
-  zip->SetOpenMode(fmOpenRead | fmShareDenyNone);
+  zip->SetOpenMode(zaopen::Read);
   zip->ProbeVolumes();
   zip->DirManager()->ReadCentralDir();
   return zip;
@@ -100,7 +100,7 @@ TEST(ZAVolumes, InfoZipSplitArchivesAreRead) {
   DeleteFile(dir.File("split.z02"));
   zip = OpenFile(dir.File("split.zip"));
   TStringStream out;
-  EXPECT_EQ(CodeOf([&] { ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(1), &out); }), 45);
+  EXPECT_EQ(CodeOf([&] { ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(1), &out); }), zaerr::VolumeCancelled);
 }
 
 TEST(ZAVolumes, PlainArchivesStayPlain) {
@@ -118,7 +118,7 @@ TEST(ZAVolumes, WritesAreSpreadOverVolumes) {
   zip.SetSpanningMode(TZASpanningMode::smSplitting);
   zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
   zip.SpanningOptions()->SetCustomVolumeSize(65536);
-  zip.SetOpenMode(0xFFFF);
+  zip.SetOpenMode(zaopen::Create);
   std::vector<int> asked;
   zip.OnRequestBlankVolume = [&](TObject*, int number, String&, bool& cancel) {
     asked.push_back(number);
@@ -138,7 +138,7 @@ TEST(ZAVolumes, WritesAreSpreadOverVolumes) {
   EXPECT_EQ(zip.CurrentVolume().VolumeNumber(), 3);
   // Cancelling the request for a volume stops with error code 45.
   zip.OnRequestBlankVolume = [](TObject*, int, String&, bool& cancel) { cancel = true; };
-  EXPECT_EQ(CodeOf([&] { zip.WriteExact(data.data(), 100000, &collect); }), 45);
+  EXPECT_EQ(CodeOf([&] { zip.WriteExact(data.data(), 100000, &collect); }), zaerr::VolumeCancelled);
 }
 
 // Writes a split archive as a commit does: each local record is made apart
@@ -152,7 +152,7 @@ void WriteSplit(const String& path, const std::vector<TEntry>& files) {
   zip.SpanningOptions()->SetAdvancedNaming(false);
   zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
   zip.SpanningOptions()->SetCustomVolumeSize(65536);
-  zip.SetOpenMode(0xFFFF);
+  zip.SetOpenMode(zaopen::Create);
   zip.OpenVolume(TZAVolumeNumberInfo::First());
   TZipArchiver scratch(nullptr);
   scratch.SetZip64Mode(TZip64Mode::zmAuto);

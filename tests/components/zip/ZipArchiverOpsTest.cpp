@@ -17,9 +17,9 @@ TEST(ZipArchiverOps, CommentsOfNewAndExistingArchives) {
   TempDir dir;
   TZipArchiver zip(nullptr);
   EXPECT_EQ(zip.GetComment(), "");
-  EXPECT_EQ(CodeOf([&] { zip.SetComment("x"); }), 13);
+  EXPECT_EQ(CodeOf([&] { zip.SetComment("x"); }), zaerr::NotOpen);
   zip.SetFileName(dir.File("c.zip"));
-  zip.OpenArchive(0xFFFF);
+  zip.OpenArchive(zaopen::Create);
   zip.SetComment("hello");
   zip.CloseArchive();
   EXPECT_EQ(GetFileSize(dir.File("c.zip")), 22 + 5);
@@ -42,7 +42,7 @@ TEST(ZipArchiverOps, ShowroomPackageRoundTrip) {
     zip.SetCompressionMode(9);
     zip.SetFileName(dir.File("Red Room.zip"));
     zip.SetBaseDir(dir.File("db/showrooms"));
-    zip.OpenArchive(0xFFFF);
+    zip.OpenArchive(zaopen::Create);
     zip.SetComment(comment);
     zip.AddFiles(dir.File("db/showrooms/Red Room/*.*"), 0x28BF);
     zip.CloseArchive();
@@ -52,7 +52,7 @@ TEST(ZipArchiverOps, ShowroomPackageRoundTrip) {
   TZipArchiver zip(nullptr);
   zip.SetFileName(dir.File("Red Room.zip"));
   zip.SetBaseDir(dir.File("import"));
-  zip.OpenArchive(64);
+  zip.OpenArchive(zaopen::Read);
   EXPECT_EQ(zip.GetComment(), comment);
   zip.ExtractFiles("*.*", 0x28BF);
   zip.CloseArchive();
@@ -66,12 +66,12 @@ TEST(ZipArchiverOps, InMemoryArchivesMoveToFiles) {
   TZipArchiver zip(nullptr);
   zip.SetInMemory(true);
   zip.OpenArchiveAuto();
-  EXPECT_EQ(zip.OpenMode(), 0xFFFF);
-  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(64); }), 28);
+  EXPECT_EQ(zip.OpenMode(), zaopen::Create);
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), zaerr::InMemoryCreateOnly);
   zip.OpenArchiveAuto();
   zip.SetBaseDir(dir.File("src"));
   zip.AddFiles("a.txt", 0x28BF);
-  EXPECT_EQ(CodeOf([&] { zip.SetInMemory(false); }), 29);
+  EXPECT_EQ(CodeOf([&] { zip.SetInMemory(false); }), zaerr::BlankNameInMemory);
   zip.SetFileName(dir.File("m.zip"));
   zip.SetInMemory(false);
   EXPECT_TRUE(zip.Active());

@@ -131,29 +131,32 @@ TEST(ZipArchiver, OverwriteQuestionAndItsAnswers) {
 TEST(ZipArchiver, FailureQuestionAndItsAnswers) {
   TZipArchiver zip(nullptr);
   TZAAction action = TZAAction::fxaRetry;
+  const auto fail = [&](int code, const String& message) {
+    zip.DoProcessFileFailure("f", TZAProcessOperation::poAdd, code, ZAMessageIndexOf(code), message, action);
+  };
   {
     TScriptedDialogs dialogs(TZAButton::Retry);
-    zip.DoProcessFileFailure("f", TZAProcessOperation::poAdd, 45, 24, "cancelled", action);
+    fail(zaerr::VolumeCancelled, "cancelled");
     EXPECT_EQ(action, TZAAction::fxaAbort);
     EXPECT_TRUE(dialogs.Texts.empty());
-    zip.DoProcessFileFailure("f", TZAProcessOperation::poAdd, 33, 12, "Cannot open file \"f\"", action);
+    fail(zaerr::CannotOpenFile, "Cannot open file \"f\"");
     EXPECT_EQ(action, TZAAction::fxaRetry);
     EXPECT_EQ(dialogs.Texts.back(), "Cannot open file \"f\". File processing error, possibly disk is full");
     EXPECT_EQ(dialogs.Buttons, (std::vector<TZAButton>{TZAButton::Abort, TZAButton::Retry, TZAButton::Ignore}));
   }
   {
     TScriptedDialogs dialogs(TZAButton::Ignore);
-    zip.DoProcessFileFailure("f", TZAProcessOperation::poAdd, 61, 36, "too long", action);
+    fail(zaerr::NameTooLong, "too long");
     EXPECT_EQ(action, TZAAction::fxaIgnore);
     EXPECT_EQ(dialogs.Texts.back(), "too long");
     EXPECT_EQ(dialogs.Buttons, (std::vector<TZAButton>{TZAButton::Abort, TZAButton::Ignore}));
   }
-  zip.DoProcessFileFailure("f", TZAProcessOperation::poAdd, 33, 12, "closed box", action);
+  fail(zaerr::CannotOpenFile, "closed box");
   EXPECT_EQ(action, TZAAction::fxaAbort);
   zip.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int, const String&, TZAAction& a) {
     EXPECT_EQ(a, TZAAction::fxaIgnore);  // the starting value
   };
-  zip.DoProcessFileFailure("f", TZAProcessOperation::poAdd, 45, 24, "x", action);
+  fail(zaerr::VolumeCancelled, "x");
   EXPECT_EQ(action, TZAAction::fxaIgnore);
 }
 

@@ -118,7 +118,7 @@ void ExtractEverything(const std::uint8_t* Data, std::size_t Size) {
     zip.SetBaseDir(work.Out.string());
     std::set<String> oversized;
     try {
-      zip.OpenArchive(64);
+      zip.OpenArchive(zaopen::Read);
       oversized = OversizedNames(zip);
       AnswerEverything(zip, oversized);
       zip.ExtractFiles("*.*", 0x28BF);
