@@ -5,9 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace {
+
+// Links followed before a path counts as a loop (as the kernel's own limit).
+constexpr int kMaxLinks = 40;
 
 [[noreturn]] void Fail(const String& fileName, int error) {
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
@@ -24,24 +30,71 @@ bool WriteAll(int fd, const String& bytes) {
   return true;
 }
 
+String FolderOf(const String& path) {
+  const auto slash = path.rfind('/');
+  return slash == String::npos ? String("./") : path.substr(0, slash + 1);
+}
+
+// The file FileName stands for: a symbolic link is followed, link by link, to
+// what it points at, so that the link stays and its target gets the bytes.
+String ResolvedTarget(const String& FileName) {
+  String path = FileName;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    String target(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+    if (size < 0) Fail(FileName, errno);
+    if (static_cast<size_t>(size) == target.size()) Fail(FileName, ENAMETOOLONG);
+    target.resize(static_cast<size_t>(size));
+    path = target.front() == '/' ? target : FolderOf(path) + target;
+  }
+  Fail(FileName, ELOOP);
+}
+
+// A new file of a fresh name in Folder, created with Mode less the umask,
+// which the system applies itself: the process-wide umask is never changed,
+// as other threads may create files meanwhile. Answers -1 with errno set on
+// failure.
+int CreateTemporary(const String& folder, mode_t mode, String& name) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[20];
+    std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
+    name = folder + ".vornaxis-write-" + suffix;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Puts the folder's new entry on the disk, so that the renamed file is there
+// after a power cut. A folder that cannot be opened for reading, or a file
+// system that cannot flush folders, is left as it is; an I/O error answers
+// its code.
+int FlushFolder(const String& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
 }  // namespace
 
 void WriteFileAtomically(const String& FileName, const String& Bytes) {
-  const auto slash = FileName.rfind('/');
-  const String folder = slash == String::npos ? String("./") : FileName.substr(0, slash + 1);
-  String temporary = folder + ".vornaxis-write-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) Fail(FileName, errno);
-
-  // The new file keeps the old one's permissions, else the usual 0666 less umask.
+  const String target = ResolvedTarget(FileName);
+  const String folder = FolderOf(target);
+  // The new file keeps the old one's permissions, and never grants more than
+  // they do while it is being written; a file new to the folder gets the usual
+  // 0666 less the umask.
   struct stat old {};
-  if (::stat(FileName.c_str(), &old) == 0) {
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  String temporary;
+  const int fd = CreateTemporary(folder, replacing ? old.st_mode & 0777 : 0666, temporary);
+  if (fd < 0) Fail(FileName, errno);
+  if (replacing) ::fchmod(fd, old.st_mode & 07777);
 
   const bool written = WriteAll(fd, Bytes) && ::fsync(fd) == 0;
   const int writeError = errno;
@@ -49,9 +102,10 @@ void WriteFileAtomically(const String& FileName, const String& Bytes) {
     ::unlink(temporary.c_str());
     Fail(FileName, written ? errno : writeError);
   }
-  if (::rename(temporary.c_str(), FileName.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int renameError = errno;
     ::unlink(temporary.c_str());
     Fail(FileName, renameError);
   }
+  if (const int error = FlushFolder(folder)) Fail(FileName, error);
 }
