@@ -215,6 +215,41 @@ TEST(Jpeg, LoadedPictureDecodesScaledAndDraws) {
   EXPECT_THROW(jpeg.LoadFromStream(&garbage), EJPEG);
 }
 
+// A small JPEG picture whose frame header claims Width x Height pixels.
+String JpegClaiming(unsigned width, unsigned height) {
+  TBitmap source;
+  source.SetSize(16, 16);
+  TJPEGImage encoder;
+  encoder.Assign(&source);
+  TMemoryStream stream;
+  encoder.SaveToStream(&stream);
+  String bytes(stream.Memory(), static_cast<std::size_t>(stream.Size()));
+  const std::size_t frame = bytes.find("\xFF\xC0");
+  bytes[frame + 5] = static_cast<char>(height >> 8);
+  bytes[frame + 6] = static_cast<char>(height & 0xFF);
+  bytes[frame + 7] = static_cast<char>(width >> 8);
+  bytes[frame + 8] = static_cast<char>(width & 0xFF);
+  return bytes;
+}
+
+TEST(Jpeg, RefusesPicturesTooLargeToDecode) {
+  for (const auto& [width, height] : {std::pair{65500u, 65500u}, std::pair{8192u, 8193u}}) {
+    TJPEGImage jpeg;
+    TStringStream stream(JpegClaiming(width, height));
+    try {
+      jpeg.LoadFromStream(&stream);
+      ADD_FAILURE() << width << " x " << height << " loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), Format("JPEG error: Image of %d x %d pixels is too large", {width, height}));
+    }
+    EXPECT_TRUE(jpeg.Empty());
+  }
+  TJPEGImage largest;
+  TStringStream stream(JpegClaiming(8192, 8192));
+  largest.LoadFromStream(&stream);
+  EXPECT_EQ(largest.Width(), 8192);
+}
+
 TEST(Pictures, FileKindFollowsTheExtension) {
   testing_support::TempDir dir;
   TBitmap bitmap;
