@@ -105,6 +105,38 @@ TEST(Bitmaps, ReadsRunLengthImages) {
   for (int x = 0; x < 7; ++x) EXPECT_EQ(four->Canvas()->Pixels(x, 0), expected[x]) << x;
 }
 
+TEST(Bitmaps, RunLengthImagesNeedDataInProportionToTheirSize) {
+  const String endOfBitmap("\x00\x01", 2);
+  const String run("\xFF\x01", 2);
+  String runs;
+  for (int i = 0; i < 200; ++i) runs += run;
+  struct TCase {
+    const char* Name;
+    String File;
+  };
+  const TCase bad[] = {
+      {"a few bytes claiming 16384 x 16384 pixels", RleFile(8, 16384, 16384, endOfBitmap)},
+      {"runs of 4 bits claiming 16384 x 16384 pixels", RleFile(4, 16384, 16384, runs + endOfBitmap)},
+      {"no data at all", RleFile(8, 64, 64, "")},
+      {"data ending in a run", RleFile(8, 64, 64, run + "\x05")},
+      {"data ending before the end-of-bitmap mark", RleFile(4, 64, 64, run + run)},
+  };
+  for (const TCase& c : bad) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_THROW(Load(c.File), EInvalidGraphic);
+  }
+
+  // Rows of runs of 255 pixels, as encoders write them, load at any size.
+  const int width = 4097, height = 4096;
+  String row;
+  for (int left = width; left > 0; left -= 255) row += String(1, static_cast<char>(std::min(left, 255))) + "\x02";
+  String rows;
+  for (int y = 0; y < height; ++y) rows += row + String("\x00\x00", 2);
+  auto large = Load(RleFile(8, width, height, rows + endOfBitmap));
+  EXPECT_EQ(large->Width(), width);
+  EXPECT_EQ(large->Canvas()->Pixels(width - 1, 0), clLime);
+}
+
 TEST(Bitmaps, ReadsHeaderlessImagesAndRejectsGarbage) {
   TBitmap source;
   source.SetPixelFormat(pf24bit);
