@@ -54,7 +54,7 @@ public:
   void Compress();
 
   // Raises EJPEG with the decoder's message for bytes it cannot read, and
-  // for a picture of more than 64 million (2^26) pixels. Decoding raises
+  // for a picture of more than 2^26 (some 67 million) pixels. Decoding raises
   // EJPEG too when the memory for the pixels cannot be had.
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) const override;
