@@ -6,6 +6,11 @@ namespace {
 
 constexpr std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6;
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+// Run-length data can claim any size in a few bytes (an end-of-bitmap mark
+// leaves the rest blank), so a larger image needs at least one byte of data
+// per kRlePixelsPerByte pixels: twice what runs of 255 pixels give.
+constexpr std::int64_t kRleFreePixels = std::int64_t{1} << 24;
+constexpr std::int64_t kRlePixelsPerByte = 256;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
 
@@ -86,14 +91,15 @@ std::size_t RowBytes(std::int64_t width, unsigned bits) {
   return static_cast<std::size_t>(((width * bits + 31) / 32) * 4);
 }
 
-// RLE8 and RLE4 runs into one palette index a byte (bottom-up rows).
-void DecodeRle(const String& bytes, std::size_t pos, const THeader& h, QImage& image) {
+// Walks RLE8 or RLE4 data from pos, handing each pixel it sets to
+// Put(x, y, index) with rows bottom-up; the position may lie outside the
+// image. Raises "Bitmap image is not valid" when the data ends before the
+// end-of-bitmap mark or the last row.
+template <typename TPut>
+void WalkRle(const String& bytes, std::size_t pos, const THeader& h, TPut&& Put) {
   const bool four = h.Compression == BI_RLE4;
-  int x = 0, y = static_cast<int>(h.Height) - 1;
-  auto put = [&](int index) {
-    if (x < image.width() && y >= 0) image.scanLine(y)[x] = static_cast<uchar>(index);
-    ++x;
-  };
+  std::int64_t x = 0, y = h.Height - 1;
+  auto put = [&](int index) { Put(x++, y, index); };
   auto byteAt = [&](std::size_t i) -> int {
     if (i >= bytes.size()) Invalid();
     return static_cast<std::uint8_t>(bytes[i]);
@@ -121,6 +127,22 @@ void DecodeRle(const String& bytes, std::size_t pos, const THeader& h, QImage& i
       pos += (used + 1) & ~std::size_t{1};
     }
   }
+}
+
+// RLE8 and RLE4 runs into one palette index a byte, once the whole data is
+// known to be there and to be in proportion to the image's size.
+QImage DecodeRle(const String& bytes, std::size_t pos, const THeader& h, const QList<QRgb>& palette) {
+  if (pos >= bytes.size()) Invalid();
+  if (h.Width * h.Height > std::max(kRleFreePixels, kRlePixelsPerByte * static_cast<std::int64_t>(bytes.size() - pos)))
+    Invalid();
+  WalkRle(bytes, pos, h, [](std::int64_t, std::int64_t, int) {});
+  QImage image(static_cast<int>(h.Width), static_cast<int>(h.Height), QImage::Format_Indexed8);
+  image.fill(0);
+  image.setColorTable(palette);
+  WalkRle(bytes, pos, h, [&image](std::int64_t x, std::int64_t y, int index) {
+    if (x < image.width() && y >= 0) image.scanLine(static_cast<int>(y))[x] = static_cast<uchar>(index);
+  });
+  return image;
 }
 
 QList<QRgb> StandardPalette(int size) {
@@ -191,10 +213,7 @@ TDecodedBmp DecodeBmp(const String& Bytes) {
   const int w = static_cast<int>(h.Width), hh = static_cast<int>(height);
   TDecodedBmp result;
   if (rle) {
-    result.Image = QImage(w, hh, QImage::Format_Indexed8);
-    result.Image.fill(0);
-    result.Image.setColorTable(palette);
-    DecodeRle(Bytes, pos, h, result.Image);
+    result.Image = DecodeRle(Bytes, pos, h, palette);
     result.Format = h.BitCount == 4 ? pf4bit : pf8bit;
     return result;
   }

@@ -13,7 +13,9 @@ struct TDecodedBmp {
 
 // Bytes start with a "BM" file header or directly with the info header (the
 // bits then follow the palette). Raises EInvalidGraphic "Bitmap image is not
-// valid" for anything it cannot read.
+// valid" for anything it cannot read, and before allocating any pixels for
+// bits that are missing or, run-length encoded, too few for the image's size
+// (over 2^24 pixels, one byte per 256 pixels).
 TDecodedBmp DecodeBmp(const String& Bytes);
 // A whole BMP file in the depth of Format.
 String EncodeBmp(const QImage& Image, TPixelFormat Format);

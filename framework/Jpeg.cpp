@@ -1,6 +1,7 @@
 #include "framework/Jpeg.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,11 @@
 #include "framework/Streams.h"
 
 namespace {
+
+// Pictures of more pixels are refused as soon as their header is read, before
+// anything is allocated for them: a file of a few bytes can claim 65500 x
+// 65500 pixels.
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
 
 // libjpeg reports fatal errors through error_exit; it jumps back here with
 // the library's message instead of ending the program. The functions that
@@ -35,6 +41,8 @@ void InitError(TJpegError& error) {
   error.Message[0] = '\0';
 }
 
+[[noreturn]] void Fail(const TJpegError& error) { throw EJPEG(String("JPEG error: ") + error.Message); }
+
 struct TDecodeOptions {
   int ScaleDenominator = 1;
   bool Grayscale = false;
@@ -55,6 +63,12 @@ bool Decode(const String& data, const TDecodeOptions& options, QImage* image, in
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
+  if (static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPixels) {
+    std::snprintf(error.Message, sizeof error.Message, "Image of %u x %u pixels is too large", info.image_width,
+                  info.image_height);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   *width = static_cast<int>(info.image_width);
   *height = static_cast<int>(info.image_height);
   if (options.HeaderOnly) {
@@ -69,6 +83,12 @@ bool Decode(const String& data, const TDecodeOptions& options, QImage* image, in
   jpeg_start_decompress(&info);
   *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                   options.Grayscale ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+  if (image->isNull()) {
+    std::snprintf(error.Message, sizeof error.Message, "Not enough memory for %u x %u pixels", info.output_width,
+                  info.output_height);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
@@ -203,7 +223,7 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
   options.HeaderOnly = true;
   QImage unused;
   int width = 0, height = 0;
-  if (!Decode(data, options, &unused, &width, &height, error)) throw EJPEG(String("JPEG error: ") + error.Message);
+  if (!Decode(data, options, &unused, &width, &height, error)) Fail(error);
   FData = std::move(data);
   FFullSize = {width, height};
   FBitmap.reset();
@@ -220,9 +240,12 @@ void TJPEGImage::DIBNeeded() {
   TJpegError error;
   QImage image;
   int width = 0, height = 0;
-  if (!Decode(FData, options, &image, &width, &height, error)) throw EJPEG(String("JPEG error: ") + error.Message);
-  FBitmap = std::make_unique<TBitmap>();
-  SetBitmapImage(*FBitmap, image, FPixelFormat == jf8Bit ? pf8bit : pf24bit);
+  if (!Decode(FData, options, &image, &width, &height, error)) Fail(error);
+  auto bitmap = std::make_unique<TBitmap>();
+  SetBitmapImage(*bitmap, image, FPixelFormat == jf8Bit ? pf8bit : pf24bit);
+  if (bitmap->Empty())
+    throw EJPEG(Format("JPEG error: Not enough memory for %d x %d pixels", {image.width(), image.height()}));
+  FBitmap = std::move(bitmap);
 }
 
 void TJPEGImage::Compress() {
@@ -235,7 +258,7 @@ void TJPEGImage::Compress() {
   const bool ok = Encode(image, FQuality, FProgressive, &buffer, &size, error);
   String data = ok ? String(reinterpret_cast<char*>(buffer), size) : String();
   std::free(buffer);
-  if (!ok) throw EJPEG(String("JPEG error: ") + error.Message);
+  if (!ok) Fail(error);
   FData = std::move(data);
   FFullSize = {image.width(), image.height()};
 }

@@ -53,7 +53,9 @@ public:
   // Compresses from the bitmap again (after a quality change).
   void Compress();
 
-  // Raises EJPEG with the decoder's message for bytes it cannot read.
+  // Raises EJPEG with the decoder's message for bytes it cannot read, and
+  // for a picture of more than 2^26 (some 67 million) pixels. Decoding raises
+  // EJPEG too when the memory for the pixels cannot be had.
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) const override;
   // The decoded picture as a 24-bit bitmap (decoding if needed).

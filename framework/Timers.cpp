@@ -39,7 +39,10 @@ void TTimer::SetOnTimer(TNotifyEvent Value) {
 }
 
 void TTimer::DoTimer() {
-  if (FOnTimer) FOnTimer(this);
+  // A copy, so a handler that frees the timer or replaces the handler keeps
+  // its own state until it returns.
+  const TNotifyEvent handler = FOnTimer;
+  if (handler) handler(this);
 }
 
 void TTimer::Loaded() {

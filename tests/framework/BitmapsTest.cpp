@@ -105,6 +105,38 @@ TEST(Bitmaps, ReadsRunLengthImages) {
   for (int x = 0; x < 7; ++x) EXPECT_EQ(four->Canvas()->Pixels(x, 0), expected[x]) << x;
 }
 
+TEST(Bitmaps, RunLengthImagesNeedDataInProportionToTheirSize) {
+  const String endOfBitmap("\x00\x01", 2);
+  const String run("\xFF\x01", 2);
+  String runs;
+  for (int i = 0; i < 200; ++i) runs += run;
+  struct TCase {
+    const char* Name;
+    String File;
+  };
+  const TCase bad[] = {
+      {"a few bytes claiming 16384 x 16384 pixels", RleFile(8, 16384, 16384, endOfBitmap)},
+      {"runs of 4 bits claiming 16384 x 16384 pixels", RleFile(4, 16384, 16384, runs + endOfBitmap)},
+      {"no data at all", RleFile(8, 64, 64, "")},
+      {"data ending in a run", RleFile(8, 64, 64, run + "\x05")},
+      {"data ending before the end-of-bitmap mark", RleFile(4, 64, 64, run + run)},
+  };
+  for (const TCase& c : bad) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_THROW(Load(c.File), EInvalidGraphic);
+  }
+
+  // Rows of runs of 255 pixels, as encoders write them, load at any size.
+  const int width = 4097, height = 4096;
+  String row;
+  for (int left = width; left > 0; left -= 255) row += String(1, static_cast<char>(std::min(left, 255))) + "\x02";
+  String rows;
+  for (int y = 0; y < height; ++y) rows += row + String("\x00\x00", 2);
+  auto large = Load(RleFile(8, width, height, rows + endOfBitmap));
+  EXPECT_EQ(large->Width(), width);
+  EXPECT_EQ(large->Canvas()->Pixels(width - 1, 0), clLime);
+}
+
 TEST(Bitmaps, ReadsHeaderlessImagesAndRejectsGarbage) {
   TBitmap source;
   source.SetPixelFormat(pf24bit);
@@ -213,6 +245,41 @@ TEST(Jpeg, LoadedPictureDecodesScaledAndDraws) {
 
   TStringStream garbage("definitely not a jpeg");
   EXPECT_THROW(jpeg.LoadFromStream(&garbage), EJPEG);
+}
+
+// A small JPEG picture whose frame header claims Width x Height pixels.
+String JpegClaiming(unsigned width, unsigned height) {
+  TBitmap source;
+  source.SetSize(16, 16);
+  TJPEGImage encoder;
+  encoder.Assign(&source);
+  TMemoryStream stream;
+  encoder.SaveToStream(&stream);
+  String bytes(stream.Memory(), static_cast<std::size_t>(stream.Size()));
+  const std::size_t frame = bytes.find("\xFF\xC0");
+  bytes[frame + 5] = static_cast<char>(height >> 8);
+  bytes[frame + 6] = static_cast<char>(height & 0xFF);
+  bytes[frame + 7] = static_cast<char>(width >> 8);
+  bytes[frame + 8] = static_cast<char>(width & 0xFF);
+  return bytes;
+}
+
+TEST(Jpeg, RefusesPicturesTooLargeToDecode) {
+  for (const auto& [width, height] : {std::pair{65500u, 65500u}, std::pair{8192u, 8193u}}) {
+    TJPEGImage jpeg;
+    TStringStream stream(JpegClaiming(width, height));
+    try {
+      jpeg.LoadFromStream(&stream);
+      ADD_FAILURE() << width << " x " << height << " loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), Format("JPEG error: Image of %d x %d pixels is too large", {width, height}));
+    }
+    EXPECT_TRUE(jpeg.Empty());
+  }
+  TJPEGImage largest;
+  TStringStream stream(JpegClaiming(8192, 8192));
+  largest.LoadFromStream(&stream);
+  EXPECT_EQ(largest.Width(), 8192);
 }
 
 TEST(Pictures, FileKindFollowsTheExtension) {

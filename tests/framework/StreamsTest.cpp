@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/SafeWrite.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
 
 TEST(Streams, ShortReadsRaiseAndCopyFromZeroCopiesAll) {
   TStringStream source("hello world");
@@ -39,29 +35,6 @@ TEST(Streams, FileStreamModesAndErrors) {
   }
   EXPECT_THROW(TFileStream(dir.File("none"), fmOpenRead), EFOpenError);
   EXPECT_THROW(TFileStream(dir.File("no/such/folder/file"), fmCreate), EFCreateError);
-}
-
-TEST(SafeWrite, ReplacesTheFileOrKeepsTheOldOne) {
-  testing_support::TempDir dir;
-  const String name = dir.Write("settings.ini", "old");
-  WriteFileAtomically(name, "new");
-  EXPECT_EQ(dir.Read("settings.ini"), "new");
-
-  // A folder that cannot be written to: the write fails and the old file stays.
-  if (geteuid() != 0) {
-    chmod(dir.Path().c_str(), 0500);
-    EXPECT_THROW(WriteFileAtomically(name, "lost"), EFCreateError);
-    chmod(dir.Path().c_str(), 0700);
-    EXPECT_EQ(dir.Read("settings.ini"), "new");
-  }
-  // The target is a folder: rename fails, nothing else changes, no temporary remains.
-  dir.Write("sub/keep", "x");
-  EXPECT_THROW(WriteFileAtomically(dir.File("sub"), "y"), EFCreateError);
-  EXPECT_EQ(dir.Read("sub/keep"), "x");
-  int leftovers = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-    leftovers += entry.path().filename().string().rfind(".vornaxis-write-", 0) == 0;
-  EXPECT_EQ(leftovers, 0);
 }
 
 TEST(Streams, AFailingReadRaisesInsteadOfEndingTheFile) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/EventLoop.h"
 #include "support/ProcessUntil.h"
 
@@ -93,4 +95,22 @@ TEST(Timers, NoTicksWhileLoadingUntilLoaded) {
   EXPECT_EQ(ticks, 0);
   form.EndLoading();
   EXPECT_TRUE(ProcessUntil([&] { return ticks > 0; }));
+}
+
+// What the handler below saw, kept outside it: after freeing its timer it may
+// read only its own captures.
+std::weak_ptr<String> gHandlerState;
+String gSeenAfterFree;
+
+TEST(Timers, AHandlerThatFreesItsTimerKeepsItsOwnStateUntilItReturns) {
+  auto* timer = new TTimer(nullptr);
+  auto state = std::make_shared<String>("still here");
+  gHandlerState = state;
+  timer->SetInterval(1);
+  timer->SetOnTimer([timer, state = std::move(state)](TObject*) {
+    delete timer;
+    gSeenAfterFree = gHandlerState.expired() ? String("freed") : *state;
+  });
+  ASSERT_TRUE(ProcessUntil([] { return !gSeenAfterFree.empty(); }));
+  EXPECT_EQ(gSeenAfterFree, "still here");
 }
