@@ -53,8 +53,8 @@ TEST(InternetTransfer, ReadsTheBodyInPiecesWithTheRequestAsAsked) {
   EXPECT_NE(head.find("User-Agent: rFactor Vornaxis/1.0"), String::npos);
   EXPECT_NE(head.find("Pragma: no-cache"), String::npos);
   EXPECT_NE(head.find("Referer: http://referer.example/"), String::npos);
-  EXPECT_EQ(statuses.front(), 10);
-  EXPECT_EQ(statuses.back(), 100);
+  EXPECT_EQ(statuses.front(), InternetStatus::ResolvingName);
+  EXPECT_EQ(statuses.back(), InternetStatus::RequestComplete);
 }
 
 TEST(InternetTransfer, MissingOrDamagedLengthsAndFailures) {
