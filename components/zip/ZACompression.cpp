@@ -1,5 +1,7 @@
 #include "components/zip/ZACompression.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <random>
 #include <vector>

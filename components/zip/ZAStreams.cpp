@@ -1,5 +1,7 @@
 #include "components/zip/ZAStreams.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -44,25 +46,26 @@ std::int64_t TZAEncryptStream::Write(const void* Buffer, std::int64_t Count) {
   return FInner->Write(FBuffer.data(), Count);
 }
 
-TZAInflateStream::TZAInflateStream(TStream* Inner) : FInner(Inner), FInput(kInflateInput) {
-  FFailed = inflateInit2(&FZ, kRawWindowBits) != Z_OK;
+TZAInflateStream::TZAInflateStream(TStream* Inner)
+    : FInner(Inner), FZ(std::make_unique<z_stream>()), FInput(kInflateInput) {
+  FFailed = inflateInit2(FZ.get(), kRawWindowBits) != Z_OK;
 }
 
-TZAInflateStream::~TZAInflateStream() { inflateEnd(&FZ); }
+TZAInflateStream::~TZAInflateStream() { inflateEnd(FZ.get()); }
 
 std::int64_t TZAInflateStream::Read(void* Buffer, std::int64_t Count) {
   if (FFailed || FFinished || Count <= 0) return 0;
-  FZ.next_out = static_cast<Bytef*>(Buffer);
-  FZ.avail_out = ChunkOf(Count);
-  while (FZ.avail_out > 0) {
-    if (FZ.avail_in == 0 && !FInputEnded) {
+  FZ->next_out = static_cast<Bytef*>(Buffer);
+  FZ->avail_out = ChunkOf(Count);
+  while (FZ->avail_out > 0) {
+    if (FZ->avail_in == 0 && !FInputEnded) {
       const std::int64_t got = FInner->Read(FInput.data(), static_cast<std::int64_t>(FInput.size()));
       FInputEnded = got <= 0;
-      FZ.next_in = FInput.data();
-      FZ.avail_in = static_cast<uInt>(std::max<std::int64_t>(got, 0));
+      FZ->next_in = FInput.data();
+      FZ->avail_in = static_cast<uInt>(std::max<std::int64_t>(got, 0));
     }
-    const uInt before = FZ.avail_out;
-    const int result = inflate(&FZ, Z_NO_FLUSH);
+    const uInt before = FZ->avail_out;
+    const int result = inflate(FZ.get(), Z_NO_FLUSH);
     if (result == Z_STREAM_END) {
       FFinished = true;
       break;
@@ -73,17 +76,18 @@ std::int64_t TZAInflateStream::Read(void* Buffer, std::int64_t Count) {
       break;
     }
     // Neither output nor input left to make progress with: stop, never spin.
-    if (FZ.avail_out == before && FZ.avail_in == 0 && FInputEnded) break;
+    if (FZ->avail_out == before && FZ->avail_in == 0 && FInputEnded) break;
   }
-  return static_cast<std::int64_t>(ChunkOf(Count) - FZ.avail_out);
+  return static_cast<std::int64_t>(ChunkOf(Count) - FZ->avail_out);
 }
 
-TZADeflateStream::TZADeflateStream(TStream* Inner, int Level) : FInner(Inner), FOutput(kDeflateOutput) {
-  if (deflateInit2(&FZ, Level, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+TZADeflateStream::TZADeflateStream(TStream* Inner, int Level)
+    : FInner(Inner), FZ(std::make_unique<z_stream>()), FOutput(kDeflateOutput) {
+  if (deflateInit2(FZ.get(), Level, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
     throw EStreamError("Cannot start the deflate compressor");
 }
 
-TZADeflateStream::~TZADeflateStream() { deflateEnd(&FZ); }
+TZADeflateStream::~TZADeflateStream() { deflateEnd(FZ.get()); }
 
 std::int64_t TZADeflateStream::Write(const void* Buffer, std::int64_t Count) {
   return WriteBlock(Buffer, Count, false) ? Count : 0;
@@ -95,17 +99,17 @@ bool TZADeflateStream::WriteBlock(const void* Buffer, std::int64_t Count, bool L
   const int flush = Last ? Z_FINISH : Z_SYNC_FLUSH;
   while (true) {
     const uInt part = ChunkOf(left);
-    FZ.next_in = const_cast<Bytef*>(in);
-    FZ.avail_in = part;
+    FZ->next_in = const_cast<Bytef*>(in);
+    FZ->avail_in = part;
     const bool lastPart = part == left;
     do {
-      FZ.next_out = FOutput.data();
-      FZ.avail_out = static_cast<uInt>(FOutput.size());
-      const int result = deflate(&FZ, lastPart ? flush : Z_NO_FLUSH);
+      FZ->next_out = FOutput.data();
+      FZ->avail_out = static_cast<uInt>(FOutput.size());
+      const int result = deflate(FZ.get(), lastPart ? flush : Z_NO_FLUSH);
       if (result == Z_STREAM_ERROR) throw EStreamError("Deflate compressor failed");
-      const std::int64_t produced = static_cast<std::int64_t>(FOutput.size() - FZ.avail_out);
+      const std::int64_t produced = static_cast<std::int64_t>(FOutput.size() - FZ->avail_out);
       if (produced > 0 && FInner->Write(FOutput.data(), produced) != produced) return false;
-    } while (FZ.avail_out == 0 || FZ.avail_in > 0);
+    } while (FZ->avail_out == 0 || FZ->avail_in > 0);
     in += part;
     left -= part;
     if (lastPart) return true;

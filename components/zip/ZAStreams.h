@@ -6,12 +6,15 @@
 // an archive decides how much memory is taken.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-#include <zlib.h>
 
 #include "components/zip/ZACrypt.h"
 #include "framework/Streams.h"
+
+// zlib's stream state, kept out of this header so that only the engine's
+// sources see zlib.
+struct z_stream_s;
 
 // A read-only view of Size bytes of Base from Start.
 class TZAWindowStream : public TStream {
@@ -71,8 +74,8 @@ public:
 
 private:
   TStream* FInner;
-  z_stream FZ{};
-  std::vector<Bytef> FInput;
+  std::unique_ptr<z_stream_s> FZ;
+  std::vector<std::uint8_t> FInput;
   bool FInputEnded = false;
   bool FFinished = false;
   bool FFailed = false;
@@ -93,8 +96,8 @@ public:
 
 private:
   TStream* FInner;
-  z_stream FZ{};
-  std::vector<Bytef> FOutput;
+  std::unique_ptr<z_stream_s> FZ;
+  std::vector<std::uint8_t> FOutput;
 };
 
 // Passes writes on to Inner (when there is one), counting the bytes and
