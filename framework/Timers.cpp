@@ -39,7 +39,9 @@ void TTimer::SetOnTimer(TNotifyEvent Value) {
 }
 
 void TTimer::DoTimer() {
-  if (FOnTimer) FOnTimer(this);
+  // Called through a copy: the handler may free this timer or replace its
+  // handler, which would otherwise destroy the handler while it runs.
+  if (const TNotifyEvent handler = FOnTimer) handler(this);
 }
 
 void TTimer::Loaded() {
