@@ -216,6 +216,11 @@ void ChDir(const String& Dir) {
   if (!SetCurrentDir(Dir)) throw EInOutError("Cannot change directory to " + Dir);
 }
 
+bool SameFile(const String& A, const String& B) {
+  struct stat a, b;
+  return StatFile(A, a) && StatFile(B, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::int64_t GetFileSize(const String& FileName) {
   struct stat info {};
   return StatFile(FileName, info) ? static_cast<std::int64_t>(info.st_size) : -1;

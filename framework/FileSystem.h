@@ -56,6 +56,10 @@ bool SetCurrentDir(const String& Dir);
 // SetCurrentDir raising EInOutError ("Cannot change directory to %s").
 void ChDir(const String& Dir);
 
+// True when both names lead to the same file or folder (links followed);
+// false when either does not exist.
+bool SameFile(const String& A, const String& B);
+
 // Size in bytes, -1 when the file does not exist.
 std::int64_t GetFileSize(const String& FileName);
 // Bytes the user may still write on the file system holding Path, -1 on failure.

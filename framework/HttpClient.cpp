@@ -2,17 +2,17 @@
 
 #include "framework/Internet.h"
 
-TIdHTTP::TIdHTTP(TComponent* AOwner) : TComponent(AOwner) {}
+THTTPClient::THTTPClient(TComponent* AOwner) : TComponent(AOwner) {}
 
-void TIdHTTP::DoWorkBegin(TWorkMode AWorkMode, std::int64_t AWorkCountMax) {
+void THTTPClient::DoWorkBegin(TWorkMode AWorkMode, std::int64_t AWorkCountMax) {
   if (OnWorkBegin) OnWorkBegin(this, AWorkMode, AWorkCountMax);
 }
 
-void TIdHTTP::DoWorkEnd(TWorkMode AWorkMode) {
+void THTTPClient::DoWorkEnd(TWorkMode AWorkMode) {
   if (OnWorkEnd) OnWorkEnd(this, AWorkMode);
 }
 
-String TIdHTTP::Get(const String& AURL) {
+String THTTPClient::Get(const String& AURL) {
   TInternetSessionOptions session;
   session.Agent = FRequest.UserAgent;
   TInternetRequestOptions request;
@@ -35,7 +35,7 @@ String TIdHTTP::Get(const String& AURL) {
   FResponseCode = static_cast<int>(transfer.StatusCode());
   DoWorkEnd(TWorkMode::wmRead);
 
-  if (!ok) throw EIdSocketError(transfer.LastResponseInfo());
-  if (FResponseCode >= 400) throw EIdHTTPProtocolException(transfer.LastResponseInfo(), FResponseCode);
+  if (!ok) throw EHTTPConnectionError(transfer.LastResponseInfo());
+  if (FResponseCode >= 400) throw EHTTPProtocolError(transfer.LastResponseInfo(), FResponseCode);
   return body;
 }

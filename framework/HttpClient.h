@@ -9,37 +9,37 @@
 #include "framework/Classes.h"
 
 // The server answered with a status of 400 or above; Message is its status line.
-class EIdHTTPProtocolException : public Exception {
+class EHTTPProtocolError : public Exception {
 public:
-  EIdHTTPProtocolException(const String& message, int code) : Exception(message), FErrorCode(code) {}
+  EHTTPProtocolError(const String& message, int code) : Exception(message), FErrorCode(code) {}
   int ErrorCode() const { return FErrorCode; }
 
 private:
   int FErrorCode;
 };
 // The server could not be reached or the transfer broke off.
-VORNAXIS_EXCEPTION(EIdSocketError, Exception)
+VORNAXIS_EXCEPTION(EHTTPConnectionError, Exception)
 
 enum class TWorkMode { wmRead, wmWrite };
 
-class TIdHTTPRequest {
+class THTTPRequest {
 public:
   String UserAgent = "Mozilla/3.0 (compatible; Vornaxis HTTP client)";
   String Accept = "text/html, */*";
 };
 
-class TIdHTTP : public TComponent {
+class THTTPClient : public TComponent {
 public:
   using TWorkBeginEvent = std::function<void(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCountMax)>;
   using TWorkEndEvent = std::function<void(TObject* Sender, TWorkMode AWorkMode)>;
 
-  explicit TIdHTTP(TComponent* AOwner);
+  explicit THTTPClient(TComponent* AOwner);
 
-  // Raises EIdHTTPProtocolException for a status of 400 or above and
-  // EIdSocketError when no answer came.
+  // Raises EHTTPProtocolError for a status of 400 or above and
+  // EHTTPConnectionError when no answer came.
   String Get(const String& AURL);
 
-  TIdHTTPRequest& Request() { return FRequest; }
+  THTTPRequest& Request() { return FRequest; }
   bool HandleRedirects() const { return FHandleRedirects; }
   void SetHandleRedirects(bool Value) { FHandleRedirects = Value; }
   bool AllowCookies() const { return false; }
@@ -56,7 +56,7 @@ protected:
   virtual void DoWorkEnd(TWorkMode AWorkMode);
 
 private:
-  TIdHTTPRequest FRequest;
+  THTTPRequest FRequest;
   bool FHandleRedirects = true;
   int FReadTimeout = 0;
   int FResponseCode = 0;

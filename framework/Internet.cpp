@@ -127,8 +127,8 @@ size_t TInternetTransfer::OnHeader(char* data, size_t size, size_t count, void* 
   const String line(data, size * count);
   if (!d.anyHeader) {
     d.anyHeader = true;
-    transfer->Notify(31);
-    transfer->Notify(40);
+    transfer->Notify(InternetStatus::RequestSent);
+    transfer->Notify(InternetStatus::ReceivingResponse);
   }
   if (!d.isHttp) {
     transfer->FLastResponse = TrimRight(line);
@@ -150,10 +150,10 @@ size_t TInternetTransfer::OnHeader(char* data, size_t size, size_t count, void* 
   } else if (Trim(line).empty()) {
     const bool redirect = transfer->FStatusCode >= 300 && transfer->FStatusCode < 400 && d.sawLocation;
     const bool interim = transfer->FStatusCode >= 100 && transfer->FStatusCode < 200;
-    if (redirect) transfer->Notify(110);
+    if (redirect) transfer->Notify(InternetStatus::Redirect);
     if (!redirect && !interim) {
       d.headersDone = true;
-      transfer->Notify(41);
+      transfer->Notify(InternetStatus::ResponseReceived);
     }
   }
   return size * count;
@@ -189,7 +189,7 @@ bool TInternetTransfer::Pump() {
     if (d.result != CURLE_OK) {
       FLastResponse = d.errorBuffer[0] ? String(d.errorBuffer) : String(curl_easy_strerror(d.result));
     } else {
-      Notify(100);
+      Notify(InternetStatus::RequestComplete);
     }
     return false;
   }
@@ -199,11 +199,11 @@ bool TInternetTransfer::Pump() {
 
 bool TInternetTransfer::Open() {
   Impl& d = *FImpl;
-  Notify(10);
-  Notify(11);
-  Notify(20);
-  Notify(21);
-  Notify(30);
+  Notify(InternetStatus::ResolvingName);
+  Notify(InternetStatus::NameResolved);
+  Notify(InternetStatus::ConnectingToServer);
+  Notify(InternetStatus::ConnectedToServer);
+  Notify(InternetStatus::SendingRequest);
   curl_multi_add_handle(d.multi, d.easy);
   while (!d.headersDone && !FAborted && Pump()) {
   }

@@ -3,14 +3,13 @@
 // session (agent and proxy), one transfer per request (HTTP or FTP), read in
 // pieces of the caller's size, with status notifications.
 //
-// Status notifications are synthesised from what libcurl reports, in this
-// order: resolving (10) and resolved (11) before the first byte goes out,
-// connecting (20) and connected (21), sending (30) and sent (31), receiving
-// (40) and received (41) when a response's headers are in, redirect (110) for
-// each redirect followed, and request complete (100) when the body has ended.
-// Closing a transfer reports nothing (the components report the end of a run
-// themselves). Which of them fire, and how often, is ours, not the system's
-// the components once ran on.
+// Status notifications (InternetStatus below) are synthesised from what
+// libcurl reports, in this order: resolving and resolved before the first byte
+// goes out, connecting and connected, sending and sent, receiving and received
+// when a response's headers are in, redirect for each redirect followed, and
+// request complete when the body has ended. Closing a transfer reports nothing
+// (the components report the end of a run themselves). Which of them fire, and
+// how often, is ours, not the system's the components once ran on.
 
 #include <atomic>
 #include <cstdint>
@@ -50,6 +49,25 @@ struct TInternetRequestOptions {
   // A transfer that moves fewer than 1 byte a second for this long is ended.
   long LowSpeedSeconds = 60;
 };
+
+// The status codes a transfer reports. The download components key their
+// events on these values; the closing ones and StateChange are never reported
+// by a transfer here.
+namespace InternetStatus {
+inline constexpr int ResolvingName = 10;
+inline constexpr int NameResolved = 11;
+inline constexpr int ConnectingToServer = 20;
+inline constexpr int ConnectedToServer = 21;
+inline constexpr int SendingRequest = 30;
+inline constexpr int RequestSent = 31;
+inline constexpr int ReceivingResponse = 40;
+inline constexpr int ResponseReceived = 41;
+inline constexpr int ClosingConnection = 50;
+inline constexpr int ConnectionClosed = 51;
+inline constexpr int RequestComplete = 100;
+inline constexpr int Redirect = 110;
+inline constexpr int StateChange = 200;
+}  // namespace InternetStatus
 
 using TInternetStatusCallback = std::function<void(int Status)>;
 

@@ -1,9 +1,7 @@
 #include "components/controls/EcVersionInfo.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "EcVersion.h"
+#include "framework/FileSystem.h"
 #include "framework/Shell.h"
 
 namespace {
@@ -12,11 +10,6 @@ const char* const OwnStrings[] = {
     VORNAXIS_COMPANY_NAME,     VORNAXIS_FILE_DESCRIPTION, VORNAXIS_FILE_VERSION,   VORNAXIS_INTERNAL_NAME,
     VORNAXIS_LEGAL_COPYRIGHT,  VORNAXIS_LEGAL_TRADEMARKS, VORNAXIS_ORIGINAL_FILENAME, VORNAXIS_PRODUCT_NAME,
     VORNAXIS_PRODUCT_VERSION,  VORNAXIS_COMMENTS};
-
-bool IsRunningProgram(const String& Path) {
-  std::error_code error;
-  return std::filesystem::equivalent(Path, ExecutablePath(), error) && !error;
-}
 
 }  // namespace
 
@@ -44,6 +37,6 @@ String TEcVersionInfo::GetInfoString(int Index) const {
 void TEcVersionInfo::ReadVersionInfo() {
   if (FFilePath.empty()) FFilePath = ExecutablePath();
   FStrings.clear();
-  const bool own = IsRunningProgram(FFilePath);
+  const bool own = SameFile(FFilePath, ExecutablePath());
   for (const char* text : OwnStrings) FStrings.push_back(own ? String(text) : String("Value Not Available"));
 }

@@ -27,19 +27,19 @@ TLaProxyingUrlGrabber::TLaProxyingUrlGrabber(TComponent* AOwner) : TLaCustomUrlG
 void TLaProxyingUrlGrabber::NotifyStatusChange(int Status) {
   TLaCustomUrlGrabber::NotifyStatusChange(Status);
   switch (Status) {
-    case 10: return Fire(OnResolvingName);
-    case 11: return Fire(OnNameResolved);
-    case 20: return Fire(OnConnectingToServer);
-    case 21: return Fire(OnConnectedToServer);
-    case 30: return Fire(OnSendingRequest);
-    case 31: return Fire(OnRequestSent);
-    case 40: return Fire(OnReceivingResponse);
-    case 41: return Fire(OnResponseReceived);
-    case 50: return Fire(OnClosingConnection);
-    case 51: return Fire(OnConnectionClosed);
-    case 100: return Fire(OnRequestComplete);
-    case 110: return Fire(OnRedirect);
-    case 200: return Fire(OnStatusChange);
+    case InternetStatus::ResolvingName: return Fire(OnResolvingName);
+    case InternetStatus::NameResolved: return Fire(OnNameResolved);
+    case InternetStatus::ConnectingToServer: return Fire(OnConnectingToServer);
+    case InternetStatus::ConnectedToServer: return Fire(OnConnectedToServer);
+    case InternetStatus::SendingRequest: return Fire(OnSendingRequest);
+    case InternetStatus::RequestSent: return Fire(OnRequestSent);
+    case InternetStatus::ReceivingResponse: return Fire(OnReceivingResponse);
+    case InternetStatus::ResponseReceived: return Fire(OnResponseReceived);
+    case InternetStatus::ClosingConnection: return Fire(OnClosingConnection);
+    case InternetStatus::ConnectionClosed: return Fire(OnConnectionClosed);
+    case InternetStatus::RequestComplete: return Fire(OnRequestComplete);
+    case InternetStatus::Redirect: return Fire(OnRedirect);
+    case InternetStatus::StateChange: return Fire(OnStatusChange);
   }
 }
 

@@ -228,3 +228,15 @@ TEST(FindFirst, MarksSymbolicLinks) {
   EXPECT_EQ(attributes["real"] & (faDirectory | faSymLink), faDirectory);
   EXPECT_EQ(attributes["link"] & (faDirectory | faSymLink), faDirectory | faSymLink);
 }
+
+TEST(FileSystem, SameFileFollowsLinksAndOtherSpellings) {
+  testing_support::TempDir dir;
+  const String file = dir.Write("real/file.txt", "x");
+  const String twin = dir.Write("real/twin.txt", "x");
+  ASSERT_EQ(symlink("real/file.txt", dir.File("link").c_str()), 0);
+  EXPECT_TRUE(SameFile(file, dir.File("link")));
+  EXPECT_TRUE(SameFile(file, dir.File("real/../real/./file.txt")));
+  EXPECT_FALSE(SameFile(file, twin));  // the same bytes, another file
+  EXPECT_FALSE(SameFile(file, dir.File("none")));
+  EXPECT_FALSE(SameFile(dir.File("none"), dir.File("none")));
+}

@@ -450,12 +450,15 @@ TEST(Cursors, ProgramCursorsAndWmSetCursor) {
   EXPECT_EQ(Screen->Cursors(crLinkHand), LoadCursor(nullptr, IDC_HAND));
   EXPECT_EQ(LoadCursor(nullptr, 12345), 0);
 
+  // The hook below stays in place while the form is destroyed, so what it
+  // uses must outlive the form.
+  int asked = 0;
+  TWndMethod original;
   TForm form(nullptr);
   auto* field = AddTo<TField>(&form, &form, "Field", Bounds(0, 0, 50, 20));
   field->SetCursor(crLinkHand);
   form.Show();
-  int asked = 0;
-  TWndMethod original = field->WindowProc;
+  original = field->WindowProc;
   field->WindowProc = [&](TMessage& message) {
     if (message.Msg == WM_SETCURSOR) ++asked;
     original(message);

@@ -53,8 +53,8 @@ TEST(InternetTransfer, ReadsTheBodyInPiecesWithTheRequestAsAsked) {
   EXPECT_NE(head.find("User-Agent: rFactor Vornaxis/1.0"), String::npos);
   EXPECT_NE(head.find("Pragma: no-cache"), String::npos);
   EXPECT_NE(head.find("Referer: http://referer.example/"), String::npos);
-  EXPECT_EQ(statuses.front(), 10);
-  EXPECT_EQ(statuses.back(), 100);
+  EXPECT_EQ(statuses.front(), InternetStatus::ResolvingName);
+  EXPECT_EQ(statuses.back(), InternetStatus::RequestComplete);
 }
 
 TEST(InternetTransfer, MissingOrDamagedLengthsAndFailures) {
@@ -117,7 +117,7 @@ TEST(HttpClient, GetAnswersTheBodyAndRaisesOnErrors) {
   CannedResponse moved{302, "Found", ""};
   moved.extraHeaders = {"Location: /chkupdates.php?a_id=7"};
   server.Answer("/moved", moved);
-  TIdHTTP http(nullptr);
+  THTTPClient http(nullptr);
   http.Request().UserAgent = "rFactor Vornaxis/1.0.0.0";
   int begins = 0, ends = 0;
   http.OnWorkBegin = [&](TObject*, TWorkMode, std::int64_t) { ++begins; };
@@ -134,15 +134,15 @@ TEST(HttpClient, GetAnswersTheBodyAndRaisesOnErrors) {
   try {
     http.Get(server.Url("/none"));
     FAIL();
-  } catch (const EIdHTTPProtocolException& e) {
+  } catch (const EHTTPProtocolError& e) {
     EXPECT_EQ(e.ErrorCode(), 404);
   }
-  EXPECT_THROW(http.Get("http://127.0.0.1:1/"), EIdSocketError);
+  EXPECT_THROW(http.Get("http://127.0.0.1:1/"), EHTTPConnectionError);
 
   CannedResponse slow{200, "OK", "abcdef"};
   slow.stallAfter = 2;
   server.Answer("/slow", slow);
   http.SetReadTimeout(300);
-  EXPECT_THROW(http.Get(server.Url("/slow")), EIdSocketError);
+  EXPECT_THROW(http.Get(server.Url("/slow")), EHTTPConnectionError);
   server.Release();
 }

@@ -33,6 +33,18 @@ public:
   int Applied = 0;
 };
 
+// A control with a FrameController property: it keeps a link and passes its
+// notifications on to it, as the link asks.
+class TLinkedControl : public TTargetControl {
+public:
+  using TTargetControl::TTargetControl;
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TTargetControl::Notification(AComponent, Operation);
+    Link.Notification(AComponent, Operation);
+  }
+  TEcFrameControllerLink Link{this};
+};
+
 }  // namespace
 
 TEST(EcFrameController, AttachingAppliesEverythingOnceInOrder) {
@@ -142,8 +154,8 @@ TEST(EcFrameController, AssignCopiesEverySettingInOnePush) {
 }
 
 TEST(EcFrameController, LinksFollowTheControllersLife) {
-  TTargetControl panel(nullptr);
-  TEcFrameControllerLink link(&panel);
+  TLinkedControl panel(nullptr);
+  TEcFrameControllerLink& link = panel.Link;
   auto controller = std::make_unique<TEcFrameController>(nullptr);
   link.SetController(controller.get());
   EXPECT_EQ(controller->ControlCount(), 1);
@@ -156,6 +168,9 @@ TEST(EcFrameController, LinksFollowTheControllersLife) {
   EXPECT_EQ(controller->ControlCount(), 0);
   link.SetController(controller.get());
   EXPECT_EQ(controller->ControlCount(), 1);
+  controller.reset();  // the control hears of it and lets the controller go
+  EXPECT_EQ(link.Controller(), nullptr);
+  EXPECT_FALSE(link.Takes(fcpColor));
 }
 
 TEST(EcRegIniFile, ChangesAskForAFreshStorage) {

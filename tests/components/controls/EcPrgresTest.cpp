@@ -135,14 +135,21 @@ TEST_F(EcProgressBar, FrameControllerSetsBorderAndBackColour) {
   EXPECT_EQ(bar.BorderOuter(), fsFlat);
 }
 
-TEST_F(EcProgressBar, ThemedBarStillPaints) {
+TEST_F(EcProgressBar, ThemedLedBarFillsItsShareWithTheThemesChunks) {
   ThemeServices()->SetThemesEnabled(true);
   TEcProgressBar bar(nullptr);
   bar.SetBarStyle(bsLED);
   bar.SetPercent(60);
-  Paint(bar);
+  // Inside the theme's frame (2) the chunks leave one more pixel: 60% of the
+  // 194 pixels left is 116, from the left.
+  TCanvas* c = Paint(bar);
+  const TColor chunk = c->Pixels(3, 3);
+  ASSERT_NE(chunk, clWhite);
+  EXPECT_EQ(Ink(c, Rect(0, 0, 200, 24), chunk), Rect(3, 3, 119, 21));
+  // Upright, 60% of 94 is 56, growing from the bottom.
   bar.SetBounds(0, 0, 20, 100);
-  Paint(bar);
+  c = Paint(bar);
+  EXPECT_EQ(Ink(c, Rect(0, 0, 20, 100), chunk), Rect(3, 41, 17, 97));
 }
 
 TEST_F(EcProgressBar, InsideAStatusBar) {

@@ -192,11 +192,12 @@ TEST_F(EcStatus, BlinkingFollowsTheSharedTimer) {
   list->SetIntervalOn(200);
   list->SetIntervalOff(800);
   EXPECT_EQ(pane.BlinkIntervalOn(), 200u);
-  const bool wasOn = list->PhaseOn();
-  list->Tick();  // not blinking: not involved
-  EXPECT_EQ(pane.CurrentTextColor(), clBlack);
-  pane.SetBlinking(true);
   if (list->PhaseOn()) list->Tick();
+  list->Tick();
+  ASSERT_TRUE(list->PhaseOn());
+  EXPECT_EQ(pane.CurrentTextColor(), clBlack) << "a pane that does not blink keeps its colour in the on phase";
+  pane.SetBlinking(true);
+  list->Tick();
   list->Tick();
   EXPECT_TRUE(list->PhaseOn());
   EXPECT_EQ(list->CurrentInterval(), 200u);
@@ -207,7 +208,6 @@ TEST_F(EcStatus, BlinkingFollowsTheSharedTimer) {
   list->Tick();
   pane.SetBlinking(false);
   EXPECT_EQ(pane.CurrentTextColor(), clBlack);
-  (void)wasOn;
   list->SetIntervalOn(500);
   list->SetIntervalOff(500);
 }

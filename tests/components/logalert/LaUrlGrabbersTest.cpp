@@ -50,6 +50,18 @@ struct Recorder {
       closed = true;
     };
   }
+
+  // The positions reported once data flowed, each only once, every report
+  // checked for the expected total.
+  std::vector<std::int64_t> BlockEnds(std::int64_t total) const {
+    std::vector<std::int64_t> ends;
+    for (const auto& [position, reportedTotal] : progress) {
+      if (position == 0) continue;
+      if (ends.empty() || ends.back() != position) ends.push_back(position);
+      EXPECT_EQ(reportedTotal, total) << "at " << position;
+    }
+    return ends;
+  }
 };
 
 }  // namespace
@@ -109,13 +121,7 @@ TEST(LaUrlGrabbers, HttpDownloadToFileWithProgress) {
   EXPECT_EQ(recorder.events, (std::vector<String>{"done " + dir.File("rFVornaxis-1.1.exe") + " 3000", "closed"}));
   EXPECT_EQ(dir.Read("rFVornaxis-1.1.exe"), body);
   // One progress per 1025-byte block, each with the announced size.
-  std::vector<std::int64_t> blockEnds;
-  for (const auto& [position, total] : recorder.progress) {
-    if (position == 0) continue;
-    if (blockEnds.empty() || blockEnds.back() != position) blockEnds.push_back(position);
-    EXPECT_EQ(total, 3000);
-  }
-  EXPECT_EQ(blockEnds, (std::vector<std::int64_t>{1025, 2050, 3000}));
+  EXPECT_EQ(recorder.BlockEnds(3000), (std::vector<std::int64_t>{1025, 2050, 3000}));
   const String head = server.Requests().at(0);
   EXPECT_EQ(head.substr(0, head.find("\r\n")), "GET /getfile.php?f_id=7 HTTP/1.0");
   EXPECT_NE(head.find("User-Agent: rFactor Vornaxis/1.0.0.0"), String::npos);
@@ -135,7 +141,7 @@ TEST(LaUrlGrabbers, StreamOutputAndUnannouncedLength) {
   grabber.Start();
   WaitForClose(recorder.closed);
   EXPECT_EQ(recorder.events, (std::vector<String>{"stream 1.2.3,4096", "closed"}));
-  for (const auto& step : recorder.progress) EXPECT_EQ(step.second, 0);
+  EXPECT_EQ(recorder.BlockEnds(0), (std::vector<std::int64_t>{10}));  // no size announced: a total of 0
 }
 
 TEST(LaUrlGrabbers, FailuresReportAnErrorAndLeaveTheTargetAlone) {
@@ -264,9 +270,5 @@ TEST(LaUrlGrabbers, FtpDownloadIsBinaryAndPassiveWithTheUrlsCredentials) {
   EXPECT_TRUE(sent("USER racer"));
   EXPECT_TRUE(sent("TYPE I"));
   EXPECT_TRUE(sent("EPSV") || sent("PASV"));
-  for (const auto& step : recorder.progress) {
-    if (step.first > 0) {
-      EXPECT_EQ(step.second, 2500);
-    }
-  }
+  EXPECT_EQ(recorder.BlockEnds(2500), (std::vector<std::int64_t>{1024, 2048, 2500}));  // 1024-byte blocks
 }
