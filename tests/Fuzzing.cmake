@@ -1,4 +1,5 @@
-# Fuzz targets, built when clang with libFuzzer is installed (else skipped).
+# Fuzz targets, built when clang with libFuzzer is installed (else skipped),
+# and not in the sanitizer build, whose libraries gcc instruments its own way.
 # A target's SOURCES (its LLVMFuzzerTestOneInput and the units it exercises)
 # are compiled by clang with coverage, AddressSanitizer and
 # UndefinedBehaviorSanitizer, so that the fuzzer finds its way through them;
@@ -10,7 +11,7 @@
 
 find_program(VORNAXIS_FUZZ_CXX clang++)
 find_package(PkgConfig QUIET)
-if(VORNAXIS_FUZZ_CXX AND PKG_CONFIG_FOUND)
+if(VORNAXIS_FUZZ_CXX AND PKG_CONFIG_FOUND AND NOT VORNAXIS_SANITIZE)
   pkg_check_modules(VORNAXIS_FUZZ_DEPS QUIET Qt6Core Qt6Gui Qt6Widgets Qt6Network libcurl libjpeg zlib)
   set(probe "${CMAKE_CURRENT_BINARY_DIR}/fuzz/probe")
   file(WRITE "${probe}.cpp" "extern \"C\" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n")
