@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "EcVersion.h"
-#include "framework/Shell.h"
+#include "framework/core/Shell.h"
 
 namespace {
 

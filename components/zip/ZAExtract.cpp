@@ -13,7 +13,7 @@
 #include "components/zip/ZAPaths.h"
 #include "components/zip/ZAStreams.h"
 #include "components/zip/ZipArchiver.h"
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <zlib.h>
 
 #include "components/zip/ZACrypt.h"
-#include "framework/Streams.h"
+#include "framework/core/Streams.h"
 
 // A read-only view of Size bytes of Base from Start.
 class TZAWindowStream : public TStream {

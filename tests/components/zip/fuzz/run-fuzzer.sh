@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$root" \
   "$root/tests/components/zip/fuzz/ZipReadFuzzer.cpp" "$root"/components/zip/*.cpp \
-  "$build/framework/libframework.a" \
+  "$build/framework/libframework_controls.a" "$build/framework/libframework_graphics.a" \
+  "$build/framework/libframework_core.a" \
   $(pkg-config --libs Qt6Core Qt6Gui Qt6Widgets Qt6Network libcurl libjpeg zlib) \
   -o "$work/fuzzer"
 

@@ -1,0 +1,63 @@
+#pragma once
+// The HTTP client component: one synchronous GET that answers the body as
+// text, with a user agent, an accept header, redirects followed, no cookies
+// and a timeout, and work begin / end events around the transfer.
+
+#include <cstdint>
+#include <functional>
+
+#include "framework/core/Classes.h"
+
+// The server answered with a status of 400 or above; Message is its status line.
+class EIdHTTPProtocolException : public Exception {
+public:
+  EIdHTTPProtocolException(const String& message, int code) : Exception(message), FErrorCode(code) {}
+  int ErrorCode() const { return FErrorCode; }
+
+private:
+  int FErrorCode;
+};
+// The server could not be reached or the transfer broke off.
+VORNAXIS_EXCEPTION(EIdSocketError, Exception)
+
+enum class TWorkMode { wmRead, wmWrite };
+
+class TIdHTTPRequest {
+public:
+  String UserAgent = "Mozilla/3.0 (compatible; Vornaxis HTTP client)";
+  String Accept = "text/html, */*";
+};
+
+class TIdHTTP : public TComponent {
+public:
+  using TWorkBeginEvent = std::function<void(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCountMax)>;
+  using TWorkEndEvent = std::function<void(TObject* Sender, TWorkMode AWorkMode)>;
+
+  explicit TIdHTTP(TComponent* AOwner);
+
+  // Raises EIdHTTPProtocolException for a status of 400 or above and
+  // EIdSocketError when no answer came.
+  String Get(const String& AURL);
+
+  TIdHTTPRequest& Request() { return FRequest; }
+  bool HandleRedirects() const { return FHandleRedirects; }
+  void SetHandleRedirects(bool Value) { FHandleRedirects = Value; }
+  bool AllowCookies() const { return false; }
+  // Milliseconds; 0 waits as long as the library's defaults allow.
+  int ReadTimeout() const { return FReadTimeout; }
+  void SetReadTimeout(int Value) { FReadTimeout = Value; }
+  int ResponseCode() const { return FResponseCode; }
+
+  TWorkBeginEvent OnWorkBegin;
+  TWorkEndEvent OnWorkEnd;
+
+protected:
+  virtual void DoWorkBegin(TWorkMode AWorkMode, std::int64_t AWorkCountMax);
+  virtual void DoWorkEnd(TWorkMode AWorkMode);
+
+private:
+  TIdHTTPRequest FRequest;
+  bool FHandleRedirects = true;
+  int FReadTimeout = 0;
+  int FResponseCode = 0;
+};
