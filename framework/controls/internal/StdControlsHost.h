@@ -10,8 +10,8 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/graphics/internal/GraphicsQt.h"
 
 // Runs what a Qt notification asks of a control; an exception goes to the
 // framework's handler, never back into Qt.

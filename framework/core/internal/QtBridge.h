@@ -1,14 +1,13 @@
 #pragma once
-// The one place where the framework's types meet Qt's. Only framework sources
+// The one place where the framework's text, points, sizes and rectangles meet
+// Qt's (colours meet Qt's in the graphics layer). Only framework sources
 // include this header.
 
-#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
-#include "framework/graphics/Graphics.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/Types.h"
 
@@ -22,11 +21,3 @@ inline QPoint ToQPoint(const TPoint& p) { return QPoint(p.X, p.Y); }
 inline TPoint FromQPoint(const QPoint& p) { return {p.x(), p.y()}; }
 inline QSize ToQSize(const TSize& s) { return QSize(s.cx, s.cy); }
 inline TSize FromQSize(const QSize& s) { return {s.width(), s.height()}; }
-
-// Colours: system colours are resolved first; clNone becomes transparent.
-inline QColor ToQColor(TColor c) {
-  if (c == clNone) return QColor(Qt::transparent);
-  const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(c));
-  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-inline TColor FromQColor(const QColor& c) { return static_cast<TColor>(RGB(c.red(), c.green(), c.blue())); }

@@ -1,16 +1,25 @@
 #pragma once
-// Framework-internal: where the canvas, fonts and pictures meet Qt. Only
-// framework sources include this header.
+// Framework-internal: where colours, the canvas, fonts and pictures meet
+// Qt. Only framework sources include this header.
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 
+#include "framework/core/internal/QtBridge.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/core/internal/QtBridge.h"
 #include "framework/graphics/Regions.h"
+
+// Colours: system colours are resolved first; clNone becomes transparent.
+inline QColor ToQColor(TColor c) {
+  if (c == clNone) return QColor(Qt::transparent);
+  const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(c));
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+inline TColor FromQColor(const QColor& c) { return static_cast<TColor>(RGB(c.red(), c.green(), c.blue())); }
 
 // Qt needs a GUI application object before fonts or text can be used; makes
 // one when the program has none yet.
