@@ -1,8 +1,6 @@
 #include "framework/core/SystemInfo.h"
 
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -56,8 +54,6 @@ std::uint64_t AddressSpaceSize() {
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return limit.rlim_cur;
   return sizeof(void*) == 8 ? (std::uint64_t{1} << 47) : (std::uint64_t{3} << 30);
 }
-
-bool GuiIsUp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 // The first character of a format that is neither a letter nor a blank.
 String FirstSeparator(const QString& format) {
@@ -187,11 +183,6 @@ String LocaleItem(int Item) {
 void SetLocaleItem(int Item, const String& Value) {
   std::lock_guard<std::mutex> guard(localeLock);
   LocaleOverrides()[Item] = Value;
-}
-
-int DisplayColorDepth() {
-  const QScreen* screen = GuiIsUp() ? QGuiApplication::primaryScreen() : nullptr;
-  return screen ? screen->depth() : 32;
 }
 
 bool CPUIDAvailable() {

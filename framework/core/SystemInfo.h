@@ -1,9 +1,10 @@
 #pragma once
 // What the system-information components ask of the operating system: the
 // user and the machine, the kernel's version, memory, the locale and time
-// zone, the display's colour depth, the processor and a named lock shared by
-// every process of the user. Every answer is fetched anew when asked; a
-// question this system has no answer for gives an empty text or 0.
+// zone, the processor and a named lock shared by every process of the user
+// (the display's colour depth is the graphics layer's: Display.h). Every
+// answer is fetched anew when asked; a question this system has no answer for
+// gives an empty text or 0.
 
 #include <array>
 #include <cstdint>
@@ -62,9 +63,6 @@ String DefaultLanguageName();
 // and answered from then on.
 String LocaleItem(int Item);
 void SetLocaleItem(int Item, const String& Value);
-
-// Bits per pixel of the primary screen; 32 while no GUI is up.
-int DisplayColorDepth();
 
 // The processor's identification instruction (x86 only): whether it exists,
 // and the EAX, EBX, ECX, EDX answers of one leaf (all 0 without it).
