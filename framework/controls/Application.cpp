@@ -4,20 +4,24 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "framework/controls/internal/ControlsInternal.h"
-#include "framework/graphics/internal/GraphicsQt.h"
-#include "framework/core/EventLoop.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageForm.h"
-#include "framework/core/internal/QtBridge.h"
+#include "framework/controls/internal/ControlsInternal.h"
+#include "framework/controls/internal/StyleThemeRenderer.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/internal/ApplicationObject.h"
+#include "framework/core/internal/QtBridge.h"
+#include "framework/graphics/internal/GraphicsQt.h"
 
 namespace {
 
-// A program with windows runs its event loop on the GUI application, whoever
-// asks for the loop first.
-const bool kGuiApplicationMaker = [] {
-  EventLoop::SetApplicationMaker(EnsureGuiApplication);
+// A program with windows makes the widget application, whoever asks for an
+// application object first (the event loop, a font or a window), and paints
+// theme parts in the widget style.
+const bool kWidgetLayerInstalled = [] {
+  SetGuiApplicationMaker(MakeApplicationObject<QApplication>);
+  SetThemePartRenderer(StyleThemeRenderer());
   return true;
 }();
 

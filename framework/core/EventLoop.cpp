@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "framework/core/internal/ApplicationObject.h"
+
 namespace EventLoop {
 
 namespace {
@@ -34,13 +36,7 @@ void SetApplicationMaker(std::function<void()> Maker) { ApplicationMaker() = std
 void EnsureApplication() {
   if (QCoreApplication::instance()) return;
   if (ApplicationMaker()) return ApplicationMaker()();
-  // Qt keeps references to argc and argv for the application's lifetime, and
-  // the application object lives as long as the process (it is never freed:
-  // objects made on it may be freed during static destruction).
-  static int argc = 1;
-  static char name[] = "vornaxis";
-  static char* argv[] = {name, nullptr};
-  new QCoreApplication(argc, argv);
+  MakeApplicationObject<QCoreApplication>();
 }
 
 bool IsMainThread() {

@@ -1,8 +1,8 @@
 #include "framework/graphics/Graphics.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 
 #include <array>
 #include <cmath>
@@ -10,9 +10,10 @@
 #include <utility>
 
 #include "framework/core/EventLoop.h"
-#include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
+#include "framework/core/internal/ApplicationObject.h"
+#include "framework/graphics/internal/GraphicsQt.h"
 
 // ---------------------------------------------------------------------------
 // Colours
@@ -307,15 +308,12 @@ void TGraphic::SaveToFile(const String& FileName) const {
 // ---------------------------------------------------------------------------
 // Qt side of fonts
 
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "vornaxis";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
 namespace {
+
+std::function<void()>& GuiApplicationMaker() {
+  static std::function<void()> maker;
+  return maker;
+}
 
 // Linked into every program that uses the graphics layer: its application
 // object is a GUI one (fonts and text need it), even when a timer or a posted
@@ -326,6 +324,14 @@ const bool kGuiApplicationMaker = [] {
 }();
 
 }  // namespace
+
+void SetGuiApplicationMaker(std::function<void()> Maker) { GuiApplicationMaker() = std::move(Maker); }
+
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  if (GuiApplicationMaker()) return GuiApplicationMaker()();
+  MakeApplicationObject<QGuiApplication>();
+}
 
 namespace {
 

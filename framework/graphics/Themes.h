@@ -1,9 +1,10 @@
 #pragma once
 // Theme services: one switch for the visual style. On (the default), themes
 // are reported active, the colour scheme is "NormalColor" and theme parts are
-// drawn through the platform's widget style; off, themes are reported
-// inactive and controls take their classic drawing paths. Tests that check
-// pixels switch it off unless they test a themed path.
+// drawn through the platform's widget style (by the controls layer, which
+// installs that renderer; without it they draw nothing); off, themes are
+// reported inactive and controls take their classic drawing paths. Tests
+// that check pixels switch it off unless they test a themed path.
 //
 // Parts and states keep the classic numbers of each theme class ("BUTTON",
 // "EDIT", "COMBOBOX", "SPIN", "SCROLLBAR", "STATUS", "PROGRESS", "TAB",

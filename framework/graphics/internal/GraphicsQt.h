@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <functional>
+
 #include "framework/core/internal/QtBridge.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Graphics.h"
@@ -22,8 +24,10 @@ inline QColor ToQColor(TColor c) {
 inline TColor FromQColor(const QColor& c) { return static_cast<TColor>(RGB(c.red(), c.green(), c.blue())); }
 
 // Qt needs a GUI application object before fonts or text can be used; makes
-// one when the program has none yet.
+// one when the program has none yet: the installed maker's (the controls
+// layer installs one that makes the widget application), else a plain GUI one.
 void EnsureGuiApplication();
+void SetGuiApplicationMaker(std::function<void()> Maker);
 
 // The Qt font for a framework font: the substituted family, the pixel size of
 // a 96-dpi desktop, styles and quality (antialiasing only when asked for).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/graphics/Bitmaps.h"
+#include "support/PaintedPixels.h"
 
 namespace {
 
@@ -13,14 +14,6 @@ protected:
   ~Themes() override { ThemeServices()->SetThemesEnabled(true); }
 };
 
-int PaintedPixels(TBitmap& bitmap) {
-  int count = 0;
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x)
-      if (bitmap.Canvas()->Pixels(x, y) != clWhite) ++count;
-  return count;
-}
-
 }  // namespace
 
 TEST_F(Themes, OnByDefaultWithTheNormalColourScheme) {
@@ -29,11 +22,11 @@ TEST_F(Themes, OnByDefaultWithTheNormalColourScheme) {
   String file, colour, size;
   EXPECT_TRUE(GetCurrentThemeName(file, colour, size));
   EXPECT_EQ(colour, "NormalColor");
-  HTHEME theme = OpenThemeData(nullptr, "Nothing;button");
+  HTHEME theme = OpenThemeData(nullptr, "Nothing;window");
   ASSERT_NE(theme, nullptr);
-  TSize glyph;
-  EXPECT_TRUE(GetThemePartSize(theme, nullptr, BP_CHECKBOX, CBS_CHECKEDNORMAL, nullptr, TS_TRUE, glyph));
-  EXPECT_GT(glyph.cx, 0);
+  TSize button;
+  EXPECT_TRUE(GetThemePartSize(theme, nullptr, WP_SMALLCLOSEBUTTON, TS_NORMAL, nullptr, TS_TRUE, button));
+  EXPECT_EQ(button, (TSize{15, 15}));
   CloseThemeData(theme);
   EXPECT_EQ(OpenThemeData(nullptr, "NOSUCHCLASS"), nullptr);
 }
@@ -53,25 +46,6 @@ TEST_F(Themes, SwitchedOffThemesAreInactiveAndDrawNothing) {
   TBitmap bitmap(30, 30);
   ThemeServices()->DrawElement(bitmap.Canvas()->Handle(), {"BUTTON", BP_PUSHBUTTON, PBS_NORMAL}, Rect(0, 0, 30, 30));
   EXPECT_EQ(PaintedPixels(bitmap), 0);
-}
-
-TEST_F(Themes, EveryPartAskedForPaintsSomething) {
-  const TThemedElementDetails parts[] = {
-      {"BUTTON", BP_PUSHBUTTON, PBS_HOT},       {"BUTTON", BP_CHECKBOX, CBS_CHECKEDNORMAL},
-      {"BUTTON", BP_RADIOBUTTON, RBS_CHECKEDNORMAL}, {"BUTTON", BP_GROUPBOX, GBS_NORMAL},
-      {"EDIT", EP_EDITTEXT, ETS_NORMAL},        {"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_PRESSED},
-      {"SPIN", SPNP_UP, TS_NORMAL},             {"SCROLLBAR", SBP_ARROWBTN, ABS_LEFTNORMAL},
-      {"SCROLLBAR", SBP_THUMBBTNHORZ, TS_NORMAL}, {"STATUS", SP_PANE, 1},
-      {"STATUS", SP_GRIPPER, 1},                {"PROGRESS", PP_BAR, 1},
-      {"PROGRESS", PP_CHUNK, 1},                {"TAB", TABP_TABITEM, TIS_SELECTED},
-      {"TAB", TABP_PANE, 1},                    {"WINDOW", WP_SMALLCLOSEBUTTON, TS_NORMAL},
-  };
-  for (const TThemedElementDetails& part : parts) {
-    TBitmap bitmap(24, 24);
-    ThemeServices()->DrawElement(bitmap.Canvas()->Handle(), part, Rect(2, 2, 22, 22));
-    EXPECT_GT(PaintedPixels(bitmap), 0) << part.ClassName << " " << part.Part << " " << part.State;
-    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), clWhite) << part.ClassName << " " << part.Part;
-  }
 }
 
 TEST_F(Themes, ThemeColoursOfTheEditBorder) {
