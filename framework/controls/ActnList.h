@@ -10,9 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls/ControlsLayer.h"
+#include "framework/controls/ShortCuts.h"
 #include "framework/core/Classes.h"
 #include "framework/graphics/ImgList.h"
-#include "framework/controls/ShortCuts.h"
 
 class TBasicAction;
 class TContainedAction;

@@ -11,11 +11,12 @@
 #include <map>
 #include <vector>
 
-#include "framework/core/Classes.h"
+#include "framework/controls/ControlsLayer.h"
 #include "framework/controls/Messages.h"
+#include "framework/core/Classes.h"
 #include "framework/core/EnumSet.h"
-#include "framework/graphics/Graphics.h"
 #include "framework/core/Types.h"
+#include "framework/graphics/Graphics.h"
 
 // The Qt widget behind a control; its type is internal to the framework.
 class TWindowHost;

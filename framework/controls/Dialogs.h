@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "framework/controls/ControlsLayer.h"
 #include "framework/core/Classes.h"
 #include "framework/core/EnumSet.h"
 #include "framework/core/MessageDialogs.h"

@@ -3,6 +3,7 @@
 // centred in them; the base of framed panels and status bars.
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 // The edge drawn around the window outside the bevels (bkNone: none).

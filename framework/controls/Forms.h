@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/core/Strings.h"
 

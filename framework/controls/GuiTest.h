@@ -3,8 +3,9 @@
 // input events delivered to a control's widget, so they take the same path
 // as the user's (messages, handlers, default handling).
 
-#include "framework/graphics/Bitmaps.h"
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
+#include "framework/graphics/Bitmaps.h"
 
 namespace GuiTest {
 

@@ -5,8 +5,9 @@
 
 #include <memory>
 
-#include "framework/graphics/Bitmaps.h"
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
+#include "framework/graphics/Bitmaps.h"
 
 class TImage : public TGraphicControl {
 public:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
 #include "framework/controls/Menus.h"
 
 class TMenuWindow;

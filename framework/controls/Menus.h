@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "framework/controls/ActnList.h"
+#include "framework/controls/ControlsLayer.h"
+#include "framework/controls/ShortCuts.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/ImgList.h"
-#include "framework/controls/ShortCuts.h"
 
 class TMenu;
 class TMenuItem;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "framework/controls/ControlsLayer.h"
 #include "framework/core/MessageDialogs.h"
 
 struct TDialogButton {

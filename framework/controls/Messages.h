@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "framework/controls/ControlsLayer.h"
 #include "framework/core/Types.h"
 
 using WPARAM = std::intptr_t;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
 
 using TShortCut = std::uint16_t;
 

@@ -7,6 +7,7 @@
 // through CN_DRAWITEM. A user's choice fires OnClick, OnSelect and OnChange;
 // the program's choice fires none of them.
 
+#include "framework/controls/ControlsLayer.h"
 #include "framework/controls/StdLists.h"
 
 constexpr unsigned CB_GETEDITSEL = 0x0140;  // answers start (low), end (high)

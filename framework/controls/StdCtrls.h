@@ -7,6 +7,7 @@
 
 #include "framework/controls/ActnList.h"
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
 #include "framework/core/MessageDialogs.h"
 
 // Button window styles (the low four bits of the style) and messages.

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
 #include "framework/controls/StdScroll.h"
 #include "framework/core/Strings.h"
 

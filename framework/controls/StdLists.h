@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "framework/controls/Controls.h"
-#include "framework/graphics/Graphics.h"
+#include "framework/controls/ControlsLayer.h"
 #include "framework/core/Strings.h"
+#include "framework/graphics/Graphics.h"
 
 // ---------------------------------------------------------------------------
 // List-box messages. Texts travel as const char* (UTF-8) to the control and

@@ -5,6 +5,7 @@
 // scroll bars answers 0 and ignores changes.
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
 
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;

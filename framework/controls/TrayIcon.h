@@ -6,8 +6,9 @@
 
 #include <memory>
 
-#include "framework/graphics/Bitmaps.h"
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
+#include "framework/graphics/Bitmaps.h"
 
 class TPopupMenu;
 class QSystemTrayIcon;

@@ -4,6 +4,7 @@
 // framework's own view (bounds, visibility, enabled state) stays in step.
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
 #include "framework/graphics/Regions.h"
 
 constexpr int SW_HIDE = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/EnumSet.h"
 #include "framework/core/SysUtils.h"
 

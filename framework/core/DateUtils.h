@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 using TDateTime = double;

@@ -3,6 +3,7 @@
 // conversion keeps every byte: the five bytes Windows-1252 leaves undefined
 // map to the C1 control characters of the same value and back.
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 String Win1252ToUtf8(const String& bytes);

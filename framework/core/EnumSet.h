@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "framework/core/CoreLayer.h"
+
 template <typename E>
 class TEnumSet {
 public:

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 namespace EventLoop {

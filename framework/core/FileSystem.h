@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/DateUtils.h"
 #include "framework/core/SysUtils.h"
 

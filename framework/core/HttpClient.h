@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
 
 // The server answered with a status of 400 or above; Message is its status line.
 class EIdHTTPProtocolException : public Exception {

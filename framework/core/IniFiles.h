@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
 
 class TStrings;
 

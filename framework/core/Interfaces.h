@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 struct TGUID {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 enum class TInternetAccess { Direct, SystemConfig, NamedProxy };

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/EnumSet.h"
 #include "framework/core/SysUtils.h"
 

@@ -3,6 +3,7 @@
 // Windows paths into its files ("GameData\Vehicles\", ".\UserData\"), and
 // trees copied from Windows mix letter cases that Windows never noticed.
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 // A path from one of rFactor's files as a native path: every "\" becomes "/"

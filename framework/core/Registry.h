@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/IniFiles.h"
 
 class TStrings;

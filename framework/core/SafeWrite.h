@@ -4,6 +4,7 @@
 // failure at any step leaves the old file as it was and raises EFCreateError
 // ("Cannot create file \"%s\". %s").
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 void WriteFileAtomically(const String& FileName, const String& Bytes);

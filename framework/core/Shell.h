@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 // Keeps the program's arguments; main calls it first.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
 
 class TSingleInstance : public TObject {
 public:

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 

@@ -3,6 +3,7 @@
 // that controls and files share, and TStringList, its in-memory form.
 
 #include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
 
 class TStream;
 

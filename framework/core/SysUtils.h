@@ -10,6 +10,8 @@
 #include <string>
 #include <variant>
 
+#include "framework/core/CoreLayer.h"
+
 using String = std::string;
 
 // ---------------------------------------------------------------------------

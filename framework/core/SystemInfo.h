@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
 // The kernel's name and version, from uname: "Linux" and "6.1.12-..." give

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
 
 // Kept for the callers that set it; scheduling under Linux gives ordinary
 // users no higher priorities, so every thread runs at the normal one.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
 
 class TTimer : public TComponent {
 public:

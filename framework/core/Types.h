@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/core/CoreLayer.h"
+
 struct TPoint {
   int X = 0;
   int Y = 0;

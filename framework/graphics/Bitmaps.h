@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 VORNAXIS_EXCEPTION(EInvalidGraphic, Exception)
 VORNAXIS_EXCEPTION(EInvalidGraphicOperation, Exception)

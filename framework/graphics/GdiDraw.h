@@ -5,6 +5,7 @@
 // drawn by our own code in the classic colours.
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 // DrawText formats
 constexpr unsigned DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,

@@ -14,6 +14,7 @@
 #include "framework/core/EnumSet.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/Types.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 class QPainter;
 class QImage;

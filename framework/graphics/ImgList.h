@@ -6,8 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/graphics/Bitmaps.h"
 #include "framework/core/Classes.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 VORNAXIS_EXCEPTION(EJPEG, EInvalidGraphic)
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/Types.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 class TRegion {
 public:

@@ -3,6 +3,7 @@
 // as resources under the names the components look them up by.
 
 #include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 void RegisterProgramPictures();
 // Paints a stock icon (IDI_*) of Size x Size on clFuchsia; false for an

@@ -6,8 +6,9 @@
 
 #include <functional>
 
-#include "framework/graphics/Bitmaps.h"
 #include "framework/core/Streams.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 VORNAXIS_EXCEPTION(EResNotFound, Exception)
 

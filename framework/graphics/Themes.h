@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/GraphicsLayer.h"
 
 // BUTTON
 constexpr int BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, BP_GROUPBOX = 4, BP_USERBUTTON = 5;

@@ -3,6 +3,9 @@
 // capture, the control under the mouse, the keyboard as last seen) and the
 // cursor table.
 
+#include "framework/controls/ControlsLayer.h"
+#include "framework/core/internal/Internals.h"
+
 #include <QCursor>
 #include <QWidget>
 

@@ -5,6 +5,9 @@
 // control's messages like any other widget's, and their default handling
 // goes back to the scroll area's own viewport handling.
 
+#include "framework/controls/ControlsLayer.h"
+#include "framework/core/internal/Internals.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPalette>

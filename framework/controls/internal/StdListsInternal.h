@@ -3,14 +3,17 @@
 // list show. The model asks the control for the number of items and their
 // texts; the delegate lets the control measure and paint every item itself.
 
+#include "framework/controls/ControlsLayer.h"
+#include "framework/core/internal/Internals.h"
+
 #include <QAbstractItemDelegate>
 #include <QAbstractListModel>
 #include <QPainter>
 
 #include <functional>
 
-#include "framework/core/internal/QtBridge.h"
 #include "framework/controls/StdLists.h"
+#include "framework/core/internal/QtBridge.h"
 
 class TItemModel : public QAbstractListModel {
 public:

@@ -4,6 +4,9 @@
 // the Qt event back to the widget's own implementation, so a wrapped native
 // control (a QLineEdit, say) keeps its behaviour unless a handler swallows it.
 
+#include "framework/controls/ControlsLayer.h"
+#include "framework/core/internal/Internals.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QWidget>

@@ -4,6 +4,9 @@
 // application's lifetime, and the object lives as long as the process (it is
 // never freed: objects made on it may be freed during static destruction).
 
+#include "framework/core/CoreLayer.h"
+#include "framework/core/internal/Internals.h"
+
 template <class QtApplication>
 void MakeApplicationObject() {
   static int argc = 1;

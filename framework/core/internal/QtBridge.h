@@ -3,6 +3,9 @@
 // Qt's (colours meet Qt's in the graphics layer). Only framework sources
 // include this header.
 
+#include "framework/core/CoreLayer.h"
+#include "framework/core/internal/Internals.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>

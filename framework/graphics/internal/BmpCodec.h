@@ -2,6 +2,9 @@
 // Framework-internal: BMP images to and from QImage in the storage layout of
 // the bitmap pixel formats.
 
+#include "framework/graphics/GraphicsLayer.h"
+#include "framework/core/internal/Internals.h"
+
 #include <QImage>
 
 #include "framework/graphics/Bitmaps.h"

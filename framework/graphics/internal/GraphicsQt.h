@@ -2,6 +2,9 @@
 // Framework-internal: where colours, the canvas, fonts and pictures meet
 // Qt. Only framework sources include this header.
 
+#include "framework/graphics/GraphicsLayer.h"
+#include "framework/core/internal/Internals.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>

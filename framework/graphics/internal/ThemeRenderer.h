@@ -5,6 +5,9 @@
 // layer provides (in the platform's widget style). Without one, themed parts
 // draw nothing and have no natural size.
 
+#include "framework/graphics/GraphicsLayer.h"
+#include "framework/core/internal/Internals.h"
+
 #include <QPainter>
 #include <QRect>
 

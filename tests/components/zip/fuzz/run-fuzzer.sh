@@ -9,7 +9,7 @@ seconds=${3:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$root" \
+clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$root" -DVORNAXIS_FRAMEWORK_CORE \
   "$root/tests/components/zip/fuzz/ZipReadFuzzer.cpp" "$root"/components/zip/*.cpp \
   "$build/framework/libframework_controls.a" "$build/framework/libframework_graphics.a" \
   "$build/framework/libframework_core.a" \
