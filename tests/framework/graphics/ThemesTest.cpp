@@ -48,6 +48,19 @@ TEST_F(Themes, SwitchedOffThemesAreInactiveAndDrawNothing) {
   EXPECT_EQ(PaintedPixels(bitmap), 0);
 }
 
+// The parts themselves come from the controls layer, which this program does
+// not link: they draw nothing and have no natural size, and nothing breaks.
+TEST_F(Themes, WithoutTheControlsLayerPartsDrawNothing) {
+  TBitmap bitmap(30, 30);
+  ThemeServices()->DrawElement(bitmap.Canvas()->Handle(), {"BUTTON", BP_PUSHBUTTON, PBS_NORMAL}, Rect(0, 0, 30, 30));
+  EXPECT_EQ(PaintedPixels(bitmap), 0);
+  HTHEME theme = OpenThemeData(nullptr, "BUTTON");
+  ASSERT_NE(theme, nullptr);
+  TSize glyph;
+  EXPECT_FALSE(GetThemePartSize(theme, nullptr, BP_CHECKBOX, TS_NORMAL, nullptr, TS_TRUE, glyph));
+  CloseThemeData(theme);
+}
+
 TEST_F(Themes, ThemeColoursOfTheEditBorder) {
   HTHEME edit = OpenThemeData(nullptr, "EDIT");
   COLORREF colour = 0;

@@ -11,9 +11,8 @@ trap 'rm -rf "$work"' EXIT
 
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$root" -DVORNAXIS_FRAMEWORK_CORE \
   "$root/tests/components/zip/fuzz/ZipReadFuzzer.cpp" "$root"/components/zip/*.cpp \
-  "$build/framework/libframework_controls.a" "$build/framework/libframework_graphics.a" \
   "$build/framework/libframework_core.a" \
-  $(pkg-config --libs Qt6Core Qt6Gui Qt6Widgets Qt6Network libcurl libjpeg zlib) \
+  $(pkg-config --libs Qt6Core Qt6Network libcurl zlib) \
   -o "$work/fuzzer"
 
 mkdir -p "$work/corpus" "$work/src"
