@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "framework/Shell.h"
+#include "framework/core/Shell.h"
 
 int main(int argc, char** argv) {
   InitParams(argc, argv);

@@ -1,35 +1,36 @@
-# One static library per source folder. The sources are found by globbing, so
-# adding a unit needs no edit here; a folder without sources yet makes no target.
+# Every library a target depends on must be defined before it: a missing one
+# (misspelt, defined later, or not built yet) stops the configuration rather
+# than being dropped.
+function(vornaxis_require_targets who)
+  foreach(dep IN LISTS ARGN)
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${who} depends on ${dep}, which is not a library defined before it")
+    endif()
+  endforeach()
+endfunction()
+
+# One static library per source folder, linking the libraries it includes.
+# The sources are found by globbing, so adding a unit needs no edit here.
 function(vornaxis_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       "${PROJECT_SOURCE_DIR}/${folder}/*.cpp"
-       "${PROJECT_SOURCE_DIR}/${folder}/*.h")
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  vornaxis_require_targets(${name} ${ARG_DEPENDS})
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "${folder} has no sources for the library ${name}")
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-  foreach(dep IN LISTS ARG_DEPENDS)
-    if(TARGET ${dep})
-      target_link_libraries(${name} PUBLIC ${dep})
-    endif()
-  endforeach()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
 # One GoogleTest program per test folder, linked with the library it tests.
 function(vornaxis_test_folder name folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  vornaxis_require_targets(${name} ${ARG_DEPENDS})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  foreach(dep IN LISTS ARG_DEPENDS)
-    if(NOT TARGET ${dep})
-      return()
-    endif()
-  endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
@@ -40,11 +41,7 @@ endfunction()
 # One benchmark program per source file under bench/.
 function(vornaxis_bench folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  foreach(dep IN LISTS ARG_DEPENDS)
-    if(NOT TARGET ${dep})
-      return()
-    endif()
-  endforeach()
+  vornaxis_require_targets(${folder} ${ARG_DEPENDS})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
     get_filename_component(stem "${source}" NAME_WE)

@@ -26,6 +26,10 @@ if(NOT VORNAXIS_FUZZING)
 endif()
 
 set(VORNAXIS_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+# A target compiles framework sources itself, so it passes what the framework's
+# own libraries pass to themselves: every layer and the internal headers.
+set(VORNAXIS_FUZZ_DEFINES -DVORNAXIS_FRAMEWORK_CORE -DVORNAXIS_FRAMEWORK_GRAPHICS -DVORNAXIS_FRAMEWORK_CONTROLS
+    -DVORNAXIS_FRAMEWORK_INTERNALS)
 
 function(vornaxis_fuzz_test name)
   cmake_parse_arguments(ARG "" "SECONDS;MALLOC_LIMIT_MB" "SOURCES;LIBRARIES;SEEDS" ${ARGN})
@@ -41,7 +45,7 @@ function(vornaxis_fuzz_test name)
     add_custom_command(
       OUTPUT "${object}"
       COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} "${VORNAXIS_FUZZ_CXX}" -std=c++20 -O1 -g -fPIC
-              -fsanitize=fuzzer-no-link ${VORNAXIS_FUZZ_SANITIZERS} "-I${PROJECT_SOURCE_DIR}"
+              -fsanitize=fuzzer-no-link ${VORNAXIS_FUZZ_SANITIZERS} ${VORNAXIS_FUZZ_DEFINES} "-I${PROJECT_SOURCE_DIR}"
               "-I${PROJECT_SOURCE_DIR}/tests"
               ${VORNAXIS_FUZZ_DEPS_CFLAGS} -MD -MF "${object}.d" -c "${PROJECT_SOURCE_DIR}/${source}" -o "${object}"
       DEPENDS "${PROJECT_SOURCE_DIR}/${source}"

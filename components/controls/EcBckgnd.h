@@ -3,7 +3,7 @@
 // into a highlight colour lying in the middle or at one end of the line.
 
 #include "components/controls/EcCommon.h"
-#include "framework/Controls.h"
+#include "framework/controls/Controls.h"
 
 enum TEcHighlightLocation { hlCenter, hlUpperLeft, hlLowerRight };
 

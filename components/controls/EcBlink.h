@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Controls.h"
-#include "framework/Timers.h"
+#include "framework/controls/Controls.h"
+#include "framework/core/Timers.h"
 
 // The library's own messages, sent with Perform: the query answers 1 while
 // the control blinks; the state's WParam is 1 for the "on" phase.

@@ -2,7 +2,7 @@
 // A table of named colours: forty fixed colours and thirty system colours,
 // each with its display name.
 
-#include "framework/Graphics.h"
+#include "framework/graphics/Graphics.h"
 
 struct TColorData {
   TColor Color;

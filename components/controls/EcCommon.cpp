@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "components/controls/EcPaintUtils.h"
-#include "framework/Bitmaps.h"
-#include "framework/Regions.h"
-#include "framework/Themes.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/Regions.h"
+#include "framework/graphics/Themes.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/Controls.h"
-#include "framework/EnumSet.h"
-#include "framework/Graphics.h"
+#include "framework/controls/Controls.h"
+#include "framework/core/EnumSet.h"
+#include "framework/graphics/Graphics.h"
 
 enum TFrameStyleEx {
   fsNone, fsFlat, fsGroove, fsBump, fsLowered, fsButtonDown, fsRaised, fsButtonUp, fsStatus, fsPopup,

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/controls/EcCommon.h"
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 enum TEcFrameControllerProperty {
   fcpColor, fcpFocusColor, fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus, fcpParentColor,

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "framework/Classes.h"
-#include "framework/Strings.h"
+#include "framework/core/Classes.h"
+#include "framework/core/Strings.h"
 
 class TEcIntegerList : public TPersistent {
 public:

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "framework/Forms.h"
-#include "framework/GdiDraw.h"
-#include "framework/Shell.h"
+#include "framework/controls/Forms.h"
+#include "framework/graphics/GdiDraw.h"
+#include "framework/core/Shell.h"
 
 namespace {
 

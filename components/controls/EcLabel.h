@@ -11,7 +11,7 @@
 #include "components/controls/EcBlink.h"
 #include "components/controls/EcCommon.h"
 #include "components/controls/EcFrameController.h"
-#include "framework/Controls.h"
+#include "framework/controls/Controls.h"
 
 enum class TEcTextLayout { tlTop, tlCenter, tlBottom };
 enum TRotation { roNone, roFlat, roCurve };

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/Forms.h"
+#include "framework/controls/Forms.h"
 
 void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, TColor TransparentColor,
                             const TRect& Source) {

@@ -4,8 +4,8 @@
 // background painted under a see-through control.
 
 #include "components/controls/EcCommon.h"
-#include "framework/Bitmaps.h"
-#include "framework/Controls.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/controls/Controls.h"
 
 // The source part of the bitmap stretched into Dest, pixels of the
 // transparent colour left out.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "components/controls/EcPaintUtils.h"
-#include "framework/GdiDraw.h"
-#include "framework/Themes.h"
+#include "framework/graphics/GdiDraw.h"
+#include "framework/graphics/Themes.h"
 
 TEcCustomPanel::TEcCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = TControlStyle{TControlStyleFlag::csAcceptsControls, TControlStyleFlag::csCaptureMouse,

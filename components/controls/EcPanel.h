@@ -10,7 +10,7 @@
 
 #include "components/controls/EcCommon.h"
 #include "components/controls/EcFrameController.h"
-#include "framework/Controls.h"
+#include "framework/controls/Controls.h"
 
 enum TEcGridStyle { gsDots, gsDottedLines, gsSolidLines };
 

@@ -5,8 +5,8 @@
 
 #include "components/controls/EcPaintUtils.h"
 #include "components/controls/EcStatus.h"
-#include "framework/Bitmaps.h"
-#include "framework/Themes.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/Themes.h"
 
 namespace {
 

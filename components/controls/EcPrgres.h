@@ -9,7 +9,7 @@
 
 #include "components/controls/EcCommon.h"
 #include "components/controls/EcFrameController.h"
-#include "framework/Controls.h"
+#include "framework/controls/Controls.h"
 
 using TProgressChangeEvent = std::function<void(TObject* Sender, int Percent)>;
 

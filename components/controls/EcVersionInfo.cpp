@@ -1,8 +1,8 @@
 #include "components/controls/EcVersionInfo.h"
 
 #include "EcVersion.h"
-#include "framework/FileSystem.h"
-#include "framework/Shell.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Shell.h"
 
 namespace {
 

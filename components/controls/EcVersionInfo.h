@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "components/controls/EcCommon.h"
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 class TEcVersionInfo : public TComponent {
 public:

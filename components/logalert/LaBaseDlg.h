@@ -3,7 +3,7 @@
 // framework's common dialog, with nothing of their own yet; the desktop alert
 // derives from TLaCommonDialogP.
 
-#include "framework/Dialogs.h"
+#include "framework/controls/Dialogs.h"
 
 class TLaCommonDialog : public TCommonDialog {
 public:

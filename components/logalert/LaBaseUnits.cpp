@@ -4,7 +4,7 @@
 
 #include "components/logalert/LaUrlGrabbers.h"
 #include "components/logalert/LuUnitVersioning.h"
-#include "framework/Forms.h"
+#include "framework/controls/Forms.h"
 
 namespace {
 

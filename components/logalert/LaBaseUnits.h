@@ -4,7 +4,7 @@
 // screen's four drag cursor slots, the library unit records and the grabber
 // classes.
 
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 // A list that frees the objects it holds.
 class TLaAppStoragePropertyEngineList : public TObjectList<TObject> {};

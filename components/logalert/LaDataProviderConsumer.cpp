@@ -1,7 +1,7 @@
 #include "components/logalert/LaDataProviderConsumer.h"
 
 #include "components/logalert/LaDataProviderViewList.h"
-#include "framework/Controls.h"
+#include "framework/controls/Controls.h"
 
 void SelectConsumerAndContext(ILaDataProvider* Provider, ILaDataConsumer* Consumer, ILaDataContext* Context) {
   Provider->PushConsumer(Consumer);

@@ -6,7 +6,7 @@
 // reports its own changes to its owner.
 
 #include "components/logalert/LaDataProvider.h"
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 class TLaDataConsumer;
 class TLaDataConsumerAggregatedObject;

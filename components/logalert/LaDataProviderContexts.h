@@ -4,7 +4,7 @@
 // deleting with change reports to the provider.
 
 #include "components/logalert/LaDataProvider.h"
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 class TLaBaseDataContexts : public TExtensibleInterfacedPersistent, public ILaDataContextList {
 public:

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "components/logalert/LaTypes.h"
-#include "framework/Controls.h"
-#include "framework/Interfaces.h"
-#include "framework/Types.h"
+#include "framework/controls/Controls.h"
+#include "framework/core/Interfaces.h"
+#include "framework/core/Types.h"
 
 class TCanvas;
 class TCustomImageList;

@@ -5,7 +5,7 @@
 // to the provider.
 
 #include "components/logalert/LaDataProvider.h"
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 class TLaBaseDataItems;
 class TLaBaseDataItemSubItems;

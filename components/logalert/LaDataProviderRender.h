@@ -4,8 +4,8 @@
 // paint an item's text. Every change made here is reported to the provider.
 
 #include "components/logalert/LaDataProviderItems.h"
-#include "framework/Graphics.h"
-#include "framework/ImgList.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImgList.h"
 
 // ---------------------------------------------------------------------------
 // Item extensions

@@ -1,9 +1,9 @@
 #include "components/logalert/LaLogFile.h"
 
-#include "framework/FileSystem.h"
-#include "framework/SafeWrite.h"
-#include "framework/Streams.h"
-#include "framework/Strings.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/SafeWrite.h"
+#include "framework/core/Streams.h"
+#include "framework/core/Strings.h"
 
 namespace {
 

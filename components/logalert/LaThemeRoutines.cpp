@@ -1,6 +1,6 @@
 #include "components/logalert/LaThemeRoutines.h"
 
-#include "framework/Regions.h"
+#include "framework/graphics/Regions.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // WM_PRINTCLIENT is built in here: each paint gets a painter of its own, so
 // nothing is left to wrap.
 
-#include "framework/Controls.h"
-#include "framework/Themes.h"
+#include "framework/controls/Controls.h"
+#include "framework/graphics/Themes.h"
 
 TThemeServices* GetThemeServicesObject();
 // Adds to the control's style those of csNeedsBorderPaint and

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/Classes.h"
-#include "framework/EnumSet.h"
+#include "framework/core/Classes.h"
+#include "framework/core/EnumSet.h"
 
 class TStream;
 

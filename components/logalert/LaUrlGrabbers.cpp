@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "framework/FileSystem.h"
-#include "framework/Internet.h"
-#include "framework/Streams.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Internet.h"
+#include "framework/core/Streams.h"
 
 namespace {
 

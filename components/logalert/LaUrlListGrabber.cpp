@@ -1,9 +1,9 @@
 #include "components/logalert/LaUrlListGrabber.h"
 
 #include "components/logalert/LaUrlGrabberProperties.h"
-#include "framework/Internet.h"
-#include "framework/SafeWrite.h"
-#include "framework/Streams.h"
+#include "framework/core/Internet.h"
+#include "framework/core/SafeWrite.h"
+#include "framework/core/Streams.h"
 
 TLaUrlParts SplitUrlWithPrefix(const String& Url, const String& Prefix) {
   TLaUrlParts parts;

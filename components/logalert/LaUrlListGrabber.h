@@ -11,7 +11,7 @@
 
 #include "components/logalert/LaComponentBase.h"
 #include "components/logalert/LaTypes.h"
-#include "framework/Threads.h"
+#include "framework/core/Threads.h"
 
 class TMemoryStream;
 class TInternetTransfer;

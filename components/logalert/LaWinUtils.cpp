@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "framework/Controls.h"
-#include "framework/Forms.h"
-#include "framework/GdiDraw.h"
-#include "framework/Shell.h"
+#include "framework/controls/Controls.h"
+#include "framework/controls/Forms.h"
+#include "framework/graphics/GdiDraw.h"
+#include "framework/core/Shell.h"
 
 void GetDesktopWorkArea(TRect& Rect) {
   Rect = Screen ? Screen->WorkAreaRect() : TRect{};

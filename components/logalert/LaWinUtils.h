@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "components/logalert/LaTypes.h"
-#include "framework/Graphics.h"
-#include "framework/Interfaces.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/core/Interfaces.h"
 
 // The desktop without panels and task bars (the whole screen when unknown).
 void GetDesktopWorkArea(TRect& Rect);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 struct TUnitVersionInfo {
   const char* RCSfile;

@@ -1,13 +1,13 @@
 #include "components/settings/SDCApplication.h"
 
 #include "components/settings/SDCIniCtrl.h"
-#include "framework/Bitmaps.h"
-#include "framework/FileSystem.h"
-#include "framework/Forms.h"
-#include "framework/Shell.h"
-#include "framework/SystemInfo.h"
-#include "framework/Themes.h"
-#include "framework/Timers.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/core/FileSystem.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/Shell.h"
+#include "framework/core/SystemInfo.h"
+#include "framework/graphics/Themes.h"
+#include "framework/core/Timers.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCTimerPool.h"
-#include "framework/Graphics.h"
+#include "framework/graphics/Graphics.h"
 
 class TBitmap;
 class TNamedLock;

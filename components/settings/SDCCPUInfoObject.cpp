@@ -1,6 +1,6 @@
 #include "components/settings/SDCCPUInfoObject.h"
 
-#include "framework/SystemInfo.h"
+#include "framework/core/SystemInfo.h"
 
 namespace {
 

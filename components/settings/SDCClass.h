@@ -3,7 +3,7 @@
 // (fills, layouts, captions, processor information, ...): a change event that
 // an owner hooks, and a switch that suspends it during multi-value updates.
 
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 class TSDCObject : public TPersistent {
 public:

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 // The text of the About property that every component publishes.
 using TSDCAboutVar = String;

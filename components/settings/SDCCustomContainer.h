@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/settings/SDCCustomComponent.h"
-#include "framework/Streams.h"
+#include "framework/core/Streams.h"
 
 class TSDCCustomContainer;
 

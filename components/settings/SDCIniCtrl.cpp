@@ -3,8 +3,8 @@
 #include "components/settings/SDCApplication.h"
 #include "components/settings/SDCStringRoutines.h"
 #include "components/settings/SDCSysInfoRoutines.h"
-#include "framework/FileSystem.h"
-#include "framework/Shell.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Shell.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "components/settings/SDCCustomComponent.h"
 #include "components/settings/SDCProcs.h"
-#include "framework/IniFiles.h"
-#include "framework/Registry.h"
+#include "framework/core/IniFiles.h"
+#include "framework/core/Registry.h"
 
 enum TSDCIniTarget : std::uint8_t { itIniFile, itRegistry, itAuto, itMemIniFile };
 enum TSDCRegRootKey : std::uint8_t { rpClassesRoot, rpCurrentUser, rpLocalMachine, rpUsers, rpCurrentConfig, rpDynData };

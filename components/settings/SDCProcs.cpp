@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "components/settings/SDCStringRoutines.h"
-#include "framework/Shell.h"
+#include "framework/core/Shell.h"
 
 namespace SDCProcs {
 

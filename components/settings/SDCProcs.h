@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/SysUtils.h"
-#include "framework/Types.h"
+#include "framework/core/SysUtils.h"
+#include "framework/core/Types.h"
 
 // Raised by the readers of compressed blocks, chunked streams, data blocks
 // and containers for data their writers cannot have produced (an item running

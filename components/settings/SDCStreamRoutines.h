@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "framework/Bitmaps.h"
-#include "framework/Streams.h"
-#include "framework/Strings.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/core/Streams.h"
+#include "framework/core/Strings.h"
 
 namespace SDCStreamRoutines {
 

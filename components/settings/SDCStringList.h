@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "components/settings/SDCCustomContainer.h"
-#include "framework/Strings.h"
+#include "framework/core/Strings.h"
 
 class TSDCStringListItem : public TSDCListItem {
 public:

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 namespace SDCStringRoutines {
 

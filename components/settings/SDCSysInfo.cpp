@@ -2,10 +2,10 @@
 
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCSysInfoRoutines.h"
-#include "framework/FileSystem.h"
-#include "framework/Forms.h"
-#include "framework/Registry.h"
-#include "framework/Shell.h"
+#include "framework/core/FileSystem.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/Registry.h"
+#include "framework/core/Shell.h"
 
 using SDCSysInfoRoutines::UnknownText;
 

@@ -10,7 +10,7 @@
 
 #include "components/settings/SDCCPUInfoObject.h"
 #include "components/settings/SDCCustomComponent.h"
-#include "framework/Strings.h"
+#include "framework/core/Strings.h"
 
 class TSDCSysInfo : public TSDCCustomComponent {
 public:

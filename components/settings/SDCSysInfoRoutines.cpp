@@ -1,5 +1,7 @@
 #include "components/settings/SDCSysInfoRoutines.h"
 
+#include "framework/graphics/Display.h"
+
 namespace SDCSysInfoRoutines {
 
 String CurrentUserName() {

@@ -2,7 +2,7 @@
 // The system queries behind the system-information component and the
 // settings store's per-user sections.
 
-#include "framework/SystemInfo.h"
+#include "framework/core/SystemInfo.h"
 
 namespace SDCSysInfoRoutines {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/Timers.h"
+#include "framework/core/Timers.h"
 
 namespace {
 

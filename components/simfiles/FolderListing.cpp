@@ -1,6 +1,6 @@
 #include "components/simfiles/FolderListing.h"
 
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 std::vector<TFolderEntry> ListFolder(const String& Folder) {
   std::vector<TFolderEntry> entries;

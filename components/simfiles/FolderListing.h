@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 struct TFolderEntry {
   String Name;

@@ -1,8 +1,8 @@
 #include "components/simfiles/NxApplicationData.h"
 
-#include "framework/FileSystem.h"
-#include "framework/Registry.h"
-#include "framework/Shell.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Registry.h"
+#include "framework/core/Shell.h"
 
 namespace {
 

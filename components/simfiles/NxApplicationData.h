@@ -2,7 +2,7 @@
 // The current user's application-data folder, this program's data folder
 // beneath it and the name of its main settings file.
 
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 // Path followed by the path delimiter, unless it already ends with one; an
 // empty path gives the delimiter alone.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "components/simfiles/FolderListing.h"
-#include "framework/Streams.h"
+#include "framework/core/Streams.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "framework/Strings.h"
+#include "framework/core/Strings.h"
 
 // Raised for a replay file that starts with the magic but ends inside its
 // header.

@@ -3,10 +3,10 @@
 #include "components/simfiles/FolderListing.h"
 #include "components/simfiles/NxApplicationData.h"
 #include "components/simfiles/RFactorTextFile.h"
-#include "framework/FileSystem.h"
-#include "framework/RFactorPath.h"
-#include "framework/SafeWrite.h"
-#include "framework/Shell.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/RFactorPath.h"
+#include "framework/core/SafeWrite.h"
+#include "framework/core/Shell.h"
 
 namespace {
 

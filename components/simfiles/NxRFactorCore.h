@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "framework/Strings.h"
+#include "framework/core/Strings.h"
 
 class TNxRFactorCore : public TComponent {
 public:

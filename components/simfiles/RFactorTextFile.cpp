@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/SafeWrite.h"
-#include "framework/Streams.h"
-#include "framework/Strings.h"
+#include "framework/core/SafeWrite.h"
+#include "framework/core/Streams.h"
+#include "framework/core/Strings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 // The trimmed, upper-cased form in which a line is matched.
 String RFactorKeyForm(const String& Line);

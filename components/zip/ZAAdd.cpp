@@ -11,8 +11,8 @@
 #include "components/zip/ZAMasks.h"
 #include "components/zip/ZAPaths.h"
 #include "components/zip/ZipArchiver.h"
-#include "framework/DateUtils.h"
-#include "framework/FileSystem.h"
+#include "framework/core/DateUtils.h"
+#include "framework/core/FileSystem.h"
 
 namespace {
 

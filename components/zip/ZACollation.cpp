@@ -1,6 +1,6 @@
 #include "components/zip/ZACollation.h"
 
-#include "framework/Shell.h"
+#include "framework/core/Shell.h"
 
 namespace {
 

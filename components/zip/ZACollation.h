@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 // The code points of UTF-8 text; a byte that starts no valid sequence is
 // carried as a lone surrogate and written back as the same byte, so no input

@@ -14,7 +14,7 @@
 #include "components/zip/ZAException.h"
 #include "components/zip/ZAFormat.h"
 #include "components/zip/ZipArchiver.h"
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 namespace {
 

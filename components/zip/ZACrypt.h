@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 using TZAKeys = std::array<std::uint32_t, 3>;
 

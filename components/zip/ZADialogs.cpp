@@ -1,6 +1,6 @@
 #include "components/zip/ZADialogs.h"
 
-#include "framework/MessageDialogs.h"
+#include "framework/core/MessageDialogs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 enum class TZAButton { Yes, No, OK, Cancel, Abort, Retry, Ignore, NoToAll, YesToAll };
 

@@ -6,7 +6,7 @@
 #include "components/zip/ZAException.h"
 #include "components/zip/ZANames.h"
 #include "components/zip/ZipArchiver.h"
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/zip/ZAHashedStrings.h"
-#include "framework/Streams.h"
+#include "framework/core/Streams.h"
 
 enum class TZAProcessOperation : std::uint8_t {
   poAdd,

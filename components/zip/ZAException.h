@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "framework/Classes.h"
+#include "framework/core/Classes.h"
 
 // Codes the engine raises (the full table, including codes nothing raises,
 // lives in ZAException.cpp).

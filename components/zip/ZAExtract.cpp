@@ -13,8 +13,8 @@
 #include "components/zip/ZAPaths.h"
 #include "components/zip/ZAStreams.h"
 #include "components/zip/ZipArchiver.h"
-#include "framework/FileSystem.h"
-#include "framework/SafeWrite.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/SafeWrite.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Strings.h"
+#include "framework/core/Strings.h"
 
 // Buckets of (key, value) chains. Keys are compared byte for byte; the
 // newest of equal keys is found first. The bucket count never changes.

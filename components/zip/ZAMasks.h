@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 class TMask {
 public:

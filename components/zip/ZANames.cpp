@@ -3,7 +3,7 @@
 #include <array>
 
 #include "components/zip/ZACollation.h"
-#include "framework/Encoding.h"
+#include "framework/core/Encoding.h"
 
 namespace {
 

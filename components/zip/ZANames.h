@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 constexpr std::uint16_t kZAFlagUtf8Names = 0x0800;
 

@@ -1,7 +1,7 @@
 #include "components/zip/ZAPaths.h"
 
 #include "components/zip/ZipArchiver.h"
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 String ForwardSlashes(const String& Path) { return StringReplace(Path, "\\", "/"); }
 

@@ -3,7 +3,7 @@
 // folders; a "\" in a mask or name is taken as "/" too, and there are no
 // drives.
 
-#include "framework/SysUtils.h"
+#include "framework/core/SysUtils.h"
 
 String AddTrailingBackslash(const String& Path);
 String RemoveTrailingBackslash(const String& Path);

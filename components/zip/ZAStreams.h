@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "components/zip/ZACrypt.h"
-#include "framework/Streams.h"
+#include "framework/core/Streams.h"
 
 // A read-only view of Size bytes of Base from Start.
 class TZAWindowStream : public TStream {

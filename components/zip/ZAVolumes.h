@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "framework/Streams.h"
+#include "framework/core/Streams.h"
 
 class TZABaseArchiver;
 

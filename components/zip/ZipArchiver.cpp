@@ -3,7 +3,7 @@
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 #include <algorithm>
 #include <exception>

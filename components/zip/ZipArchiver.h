@@ -12,8 +12,8 @@
 
 #include "components/zip/ZADirectory.h"
 #include "components/zip/ZAVolumes.h"
-#include "framework/Streams.h"
-#include "framework/Strings.h"
+#include "framework/core/Streams.h"
+#include "framework/core/Strings.h"
 
 class TZADirManager;
 

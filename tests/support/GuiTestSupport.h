@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "framework/Forms.h"
-#include "framework/GuiTest.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
 
 // The component of that name among those Root owns, their children and what
 // they own in turn (depth first); fails the test when there is none.

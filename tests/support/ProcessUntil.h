@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "framework/EventLoop.h"
+#include "framework/core/EventLoop.h"
 
 namespace testing_support {
 

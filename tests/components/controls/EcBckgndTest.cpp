@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "framework/Bitmaps.h"
+#include "framework/graphics/Bitmaps.h"
 
 namespace {
 

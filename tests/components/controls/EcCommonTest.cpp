@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "framework/Bitmaps.h"
-#include "framework/Themes.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/Themes.h"
 
 namespace {
 

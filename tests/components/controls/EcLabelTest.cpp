@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "components/controls/EcStatus.h"
-#include "framework/Bitmaps.h"
-#include "framework/Shell.h"
-#include "framework/Themes.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/core/Shell.h"
+#include "framework/graphics/Themes.h"
 #include "support/ProcessUntil.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Bitmaps.h"
-#include "framework/Themes.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/Themes.h"
 
 namespace {
 

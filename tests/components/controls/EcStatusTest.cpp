@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "framework/Bitmaps.h"
-#include "framework/Forms.h"
-#include "framework/GdiDraw.h"
-#include "framework/Themes.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/controls/Forms.h"
+#include "framework/graphics/GdiDraw.h"
+#include "framework/graphics/Themes.h"
 
 namespace {
 

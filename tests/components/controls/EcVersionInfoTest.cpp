@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Shell.h"
+#include "framework/core/Shell.h"
 #include "support/TempDir.h"
 
 using testing_support::TempDir;

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "framework/Bitmaps.h"
-#include "framework/Controls.h"
-#include "framework/Themes.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/controls/Controls.h"
+#include "framework/graphics/Themes.h"
 
 class TEcPaintTest : public ::testing::Test {
 protected:

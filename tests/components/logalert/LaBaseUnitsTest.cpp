@@ -4,7 +4,7 @@
 
 #include "components/logalert/LaUrlListGrabber.h"
 #include "components/logalert/LuUnitVersioning.h"
-#include "framework/Forms.h"
+#include "framework/controls/Forms.h"
 
 TEST(LaBaseUnits, StartAndStopSetUpAndUndoTheProcessWideState) {
   StartLogAlertComponents();

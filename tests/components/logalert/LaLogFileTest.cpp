@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Streams.h"
+#include "framework/core/Streams.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "components/logalert/LaWinUtils.h"
-#include "framework/Bitmaps.h"
-#include "framework/Forms.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/controls/Forms.h"
 
 namespace {
 

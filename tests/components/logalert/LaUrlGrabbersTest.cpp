@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "framework/EventLoop.h"
-#include "framework/Streams.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Streams.h"
 #include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"

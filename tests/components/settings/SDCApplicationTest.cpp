@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Bitmaps.h"
-#include "framework/Controls.h"
-#include "framework/Messages.h"
-#include "framework/Themes.h"
-#include "framework/FileSystem.h"
-#include "framework/Forms.h"
-#include "framework/Shell.h"
-#include "framework/SystemInfo.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/controls/Controls.h"
+#include "framework/controls/Messages.h"
+#include "framework/graphics/Themes.h"
+#include "framework/core/FileSystem.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/Shell.h"
+#include "framework/core/SystemInfo.h"
 
 TEST(SDCApplication, NotesAnotherCopyOfTheSameExecutable) {
   EXPECT_FALSE(SDCApplication()->PreviousInstance());

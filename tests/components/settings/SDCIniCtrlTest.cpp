@@ -7,9 +7,9 @@
 #include "components/settings/SDCApplication.h"
 #include "components/settings/SDCStringRoutines.h"
 #include "components/settings/SDCSysInfoRoutines.h"
-#include "framework/FileSystem.h"
-#include "framework/Registry.h"
-#include "framework/Shell.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Registry.h"
+#include "framework/core/Shell.h"
 #include "support/TempDir.h"
 
 using testing_support::TempDir;

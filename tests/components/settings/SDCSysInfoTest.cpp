@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <regex>
 
-#include "framework/Registry.h"
-#include "framework/SystemInfo.h"
+#include "framework/core/Registry.h"
+#include "framework/core/SystemInfo.h"
 
 TEST(SDCSysInfo, EveryPropertyAnswersOnThisMachine) {
   TSDCSysInfo info(nullptr);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "components/settings/SDCApplication.h"
-#include "framework/EventLoop.h"
+#include "framework/core/EventLoop.h"
 
 namespace {
 

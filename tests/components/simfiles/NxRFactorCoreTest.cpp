@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "framework/FileSystem.h"
-#include "framework/Shell.h"
-#include "framework/Streams.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Shell.h"
+#include "framework/core/Streams.h"
 #include "support/TempDir.h"
 
 using namespace std::string_literals;

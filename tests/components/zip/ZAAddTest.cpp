@@ -10,7 +10,7 @@
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "components/zip/ZAPaths.h"
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ZipTestSupport.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZAException.h"
-#include "framework/MessageDialogs.h"
+#include "framework/core/MessageDialogs.h"
 
 namespace {
 

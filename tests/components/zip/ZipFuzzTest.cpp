@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ZipTestSupport.h"
-#include "framework/FileSystem.h"
+#include "framework/core/FileSystem.h"
 
 namespace {
 

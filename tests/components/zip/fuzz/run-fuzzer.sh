@@ -9,10 +9,10 @@ seconds=${3:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$root" \
+clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$root" -DVORNAXIS_FRAMEWORK_CORE \
   "$root/tests/components/zip/fuzz/ZipReadFuzzer.cpp" "$root"/components/zip/*.cpp \
-  "$build/framework/libframework.a" \
-  $(pkg-config --libs Qt6Core Qt6Gui Qt6Widgets Qt6Network libcurl libjpeg zlib) \
+  "$build/framework/libframework_core.a" \
+  $(pkg-config --libs Qt6Core Qt6Network libcurl zlib) \
   -o "$work/fuzzer"
 
 mkdir -p "$work/corpus" "$work/src"

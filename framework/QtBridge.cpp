@@ -1,2 +1,0 @@
-// Header-only conversions; this unit makes sure the header compiles on its own.
-#include "framework/QtBridge.h"

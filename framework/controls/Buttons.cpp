@@ -1,0 +1,171 @@
+#include "framework/controls/Buttons.h"
+
+#include "framework/graphics/GdiDraw.h"
+#include "framework/controls/StdCtrls.h"
+
+namespace {
+constexpr int kGlyphSpacing = 4;
+}
+
+// The release over the button decides about Click here, not the plain mouse click.
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+  FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
+  SetBounds(0, 0, 23, 22);
+}
+
+TSpeedButton::~TSpeedButton() = default;
+
+void TSpeedButton::SetFlat(bool Value) {
+  if (Value == FFlat) return;
+  FFlat = Value;
+  Invalidate();
+}
+
+void TSpeedButton::SetGlyph(const TBitmap* Value) {
+  FGlyph->Assign(Value);
+  Invalidate();
+}
+
+void TSpeedButton::SetNumGlyphs(int Value) {
+  if (Value == FNumGlyphs || Value < 1 || Value > 4) return;
+  FNumGlyphs = Value;
+  Invalidate();
+}
+
+void TSpeedButton::SetGroupIndex(int Value) {
+  if (Value == FGroupIndex) return;
+  FGroupIndex = Value;
+  UpdateExclusive();
+}
+
+void TSpeedButton::SetDown(bool Value) {
+  if (FGroupIndex == 0) Value = false;
+  if (Value == FDown) return;
+  if (FDown && !FAllowAllUp) return;
+  FDown = Value;
+  SetState(Value ? TButtonState::bsExclusive : TButtonState::bsUp);
+  if (Value) UpdateExclusive();
+}
+
+void TSpeedButton::SetAllowAllUp(bool Value) {
+  if (Value == FAllowAllUp) return;
+  FAllowAllUp = Value;
+  UpdateExclusive();
+}
+
+void TSpeedButton::SetState(TButtonState Value) {
+  if (Value == FState) return;
+  FState = Value;
+  Invalidate();
+}
+
+void TSpeedButton::UpdateExclusive() {
+  if (FGroupIndex == 0 || !Parent()) return;
+  TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
+  Parent()->Broadcast(message);
+}
+
+void TSpeedButton::CMButtonPressed(TMessage& Message) {
+  auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
+  if (static_cast<int>(Message.WParam) != FGroupIndex || sender == this) return;
+  if (sender->Down() && FDown) {
+    FDown = false;
+    SetState(TButtonState::bsUp);
+  }
+  FAllowAllUp = sender->AllowAllUp();
+}
+
+void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft || !Enabled()) return;
+  FDragging = true;
+  if (!FDown) SetState(TButtonState::bsDown);
+}
+
+void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseMove(Shift, X, Y);
+  if (!FDragging) return;
+  const bool inside = PtInRect(ClientRect(), TPoint{X, Y});
+  if (FDown) SetState(TButtonState::bsExclusive);
+  else SetState(inside ? TButtonState::bsDown : TButtonState::bsUp);
+}
+
+void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const bool wasDragging = FDragging && Button == TMouseButton::mbLeft;
+  if (wasDragging) {
+    FDragging = false;
+    const bool inside = PtInRect(ClientRect(), TPoint{X, Y});
+    if (!FDown) SetState(TButtonState::bsUp);
+    if (inside) {
+      if (FGroupIndex != 0) SetDown(!FDown);
+      Click();
+    }
+  }
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TSpeedButton::CMMouseEnter(TMessage& Message) {
+  TGraphicControl::CMMouseEnter(Message);
+  FMouseInControl = true;
+  if (FFlat && Enabled()) Invalidate();
+}
+
+void TSpeedButton::CMMouseLeave(TMessage& Message) {
+  TGraphicControl::CMMouseLeave(Message);
+  FMouseInControl = false;
+  if (FFlat && Enabled()) Invalidate();
+}
+
+void TSpeedButton::CMEnabledChanged(TMessage& Message) {
+  TGraphicControl::CMEnabledChanged(Message);
+  Invalidate();
+}
+
+void TSpeedButton::CMTextChanged(TMessage& Message) {
+  TGraphicControl::CMTextChanged(Message);
+  Invalidate();
+}
+
+void TSpeedButton::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect r = ClientRect();
+  PaintFrame(canvas, r);
+  if (FState == TButtonState::bsDown || FState == TButtonState::bsExclusive) OffsetRect(r, 1, 1);
+  PaintGlyphAndCaption(canvas, r);
+}
+
+// The raised or pushed edge; a flat button has one only while hot or down.
+void TSpeedButton::PaintFrame(TCanvas* Canvas, TRect& R) {
+  const bool down = FState == TButtonState::bsDown || FState == TButtonState::bsExclusive;
+  if (!FFlat) {
+    DrawFrameControl(Canvas, R, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0u) | DFCS_ADJUSTRECT);
+    return;
+  }
+  if (down || (FMouseInControl && Enabled())) {
+    TRect edge = R;
+    DrawEdge(Canvas, edge, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  }
+  InflateRect(R, -1, -1);
+}
+
+void TSpeedButton::PaintGlyphAndCaption(TCanvas* Canvas, const TRect& R) {
+  const int glyphWidth = FGlyph->Empty() ? 0 : FGlyph->Width() / FNumGlyphs;
+  const int glyphHeight = FGlyph->Empty() ? 0 : FGlyph->Height();
+  TRect text = Rect(0, 0, 0, 0);
+  if (!Caption().empty()) DrawText(Canvas, Caption(), -1, text, DT_CALCRECT | DT_SINGLELINE);
+  const int spacing = glyphWidth > 0 && text.Width() > 0 ? kGlyphSpacing : 0;
+  int x = R.Left + (R.Width() - glyphWidth - spacing - text.Width()) / 2;
+  if (glyphWidth > 0) {
+    const int index = Enabled() ? static_cast<int>(FState) : static_cast<int>(TButtonState::bsDisabled);
+    const int image = index < FNumGlyphs ? index : 0;
+    const int y = R.Top + (R.Height() - glyphHeight) / 2;
+    Canvas->Brush()->SetColor(Color());
+    Canvas->BrushCopy(Bounds(x, y, glyphWidth, glyphHeight), FGlyph.get(),
+                      Bounds(image * glyphWidth, 0, glyphWidth, glyphHeight), FGlyph->TransparentColor());
+    x += glyphWidth + spacing;
+  }
+  if (text.Width() == 0) return;
+  TRect place = Rect(x, R.Top, x + text.Width(), R.Bottom);
+  Canvas->Brush()->SetStyle(bsClear);
+  DrawControlText(Canvas, Caption(), place, DT_SINGLELINE | DT_VCENTER, Enabled());
+}

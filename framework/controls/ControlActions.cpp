@@ -1,0 +1,53 @@
+// A control's action and its popup menu (members of TControl).
+
+#include "framework/controls/ActnList.h"
+#include "framework/controls/Controls.h"
+#include "framework/controls/Menus.h"
+
+TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* Value) {
+  if (Action() == Value) return;
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) {
+    FActionLink = CreateActionLink();
+    FActionLink->OnActionFreed = [this](TObject*) { FActionLink.reset(); };
+  }
+  FActionLink->SetAction(Value);
+  ActionChange(Value, Value->ComponentState().Contains(TComponentStateFlag::csLoading));
+}
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink() { return std::make_unique<TControlActionLink>(this); }
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (!action) return;
+  if (!CheckDefaults || Caption().empty()) SetCaption(action->Caption());
+  if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
+  if (!CheckDefaults || Hint().empty()) SetHint(action->Hint());
+  if (!CheckDefaults || Visible()) SetVisible(action->Visible());
+  if (!CheckDefaults || HelpContext() == 0) SetHelpContext(action->HelpContext());
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+  if (FPopupMenu == Value) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = Value;
+  if (FPopupMenu) FPopupMenu->FreeNotification(this);
+}
+
+void TControl::WMContextMenu(TMessage& Message) {
+  if (Message.Result != 0) return;
+  if (!FPopupMenu || !FPopupMenu->AutoPopup()) {
+    Message.Result = PerformParent(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+    return;
+  }
+  TPoint at = LParamToPoint(Message.LParam);
+  if (at.X == -1 && at.Y == -1) at = ClientToScreen({0, 0});
+  FPopupMenu->SetPopupComponent(this);
+  FPopupMenu->Popup(at.X, at.Y);
+  Message.Result = 1;
+}

@@ -1,0 +1,712 @@
+#include "framework/controls/Controls.h"
+
+#include <QCursor>
+#include <QPainter>
+#include <QWidget>
+
+#include "framework/controls/ActnList.h"
+#include "framework/controls/internal/ControlsInternal.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/Menus.h"
+#include "framework/graphics/internal/GraphicsQt.h"
+#include "framework/core/internal/QtBridge.h"
+#include "framework/controls/internal/WindowHost.h"
+
+TMouse* Mouse = new TMouse();
+
+// ---------------------------------------------------------------------------
+// TSizeConstraints
+
+void TSizeConstraints::SetLimit(int& Field, int Value) {
+  if (Field == Value) return;
+  Field = Value;
+  if (OnChange) OnChange(this);
+  if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
+}
+
+void TSizeConstraints::Assign(const TPersistent* Source) {
+  auto* other = dynamic_cast<const TSizeConstraints*>(Source);
+  if (!other) return TPersistent::Assign(Source);
+  FMinWidth = other->FMinWidth;
+  FMaxWidth = other->FMaxWidth;
+  FMinHeight = other->FMinHeight;
+  FMaxHeight = other->FMaxHeight;
+  if (OnChange) OnChange(this);
+  if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
+}
+
+void TSizeConstraints::Apply(int& Width, int& Height) const {
+  if (FMaxWidth > 0) Width = std::min(Width, FMaxWidth);
+  if (FMinWidth > 0) Width = std::max(Width, FMinWidth);
+  if (FMaxHeight > 0) Height = std::min(Height, FMaxHeight);
+  if (FMinHeight > 0) Height = std::max(Height, FMinHeight);
+}
+
+// ---------------------------------------------------------------------------
+// TControl: life cycle
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>(this)) {
+  WindowProc = [this](TMessage& Message) { WndProc(Message); };
+  FControlStyle = {TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents, TControlStyleFlag::csSetCaption,
+                   TControlStyleFlag::csDoubleClicks};
+  FFont = std::make_unique<TFont>();
+  FFont->OnChange = [this](TObject*) {
+    if (!FAdoptingFont) FParentFont = false;
+    Perform(CM_FONTCHANGED);
+  };
+}
+
+TControl::~TControl() {
+  Destroying();
+  ControlDestroyed(this);
+  if (FParent) FParent->RemoveControl(this);
+  DestroyWindowHost();
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  UpdateAnchorRules();
+  if (FAutoSize) AdjustSize();
+  RequestParentAlign();
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (FParent == AParent) return;
+  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (AParent) AParent->InsertControl(this);
+}
+
+// ---------------------------------------------------------------------------
+// TControl: geometry
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  FConstraints->Apply(AWidth, AHeight);
+  const bool moved = ALeft != FLeft || ATop != FTop;
+  const bool sized = AWidth != FWidth || AHeight != FHeight;
+  if (!moved && !sized) return;
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  if (FHost) UpdateHostGeometry();
+  if (!FParent || !FParent->FAligning) UpdateAnchorRules();
+  if (sized) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
+  if (moved) Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
+  RequestParentAlign();
+}
+
+void TControl::RequestParentAlign() {
+  if (FParent && !FParent->FAligning && (FAlign != TAlign::alNone || !FAnchors.Contains(TAnchorKind::akLeft) ||
+                                         !FAnchors.Contains(TAnchorKind::akTop)))
+    FParent->Realign();
+}
+
+void TControl::UpdateAnchorRules() {
+  if (!FParent) return;
+  FAnchorBounds = BoundsRect();
+  FAnchorParentSize = {FParent->ClientWidth(), FParent->ClientHeight()};
+  FAnchorRulesValid = true;
+}
+
+TRect TControl::GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+
+void TControl::SetClientSize(const TSize& Value) {
+  const TRect client = ClientRect();
+  SetBounds(FLeft, FTop, FWidth - client.Width() + Value.cx, FHeight - client.Height() + Value.cy);
+}
+
+void TControl::SetClientWidth(int Value) { SetClientSize({Value, ClientHeight()}); }
+void TControl::SetClientHeight(int Value) { SetClientSize({ClientWidth(), Value}); }
+
+TPoint TControl::ClientOrigin() const {
+  const TPoint offset = ClientOffset();
+  if (!FParent) {
+    if (FHost) return FromQPoint(FHost->Widget()->mapToGlobal(ToQPoint(offset)));
+    return {FLeft + offset.X, FTop + offset.Y};
+  }
+  const TPoint parentOrigin = FParent->ClientOrigin();
+  return {parentOrigin.X + FLeft + offset.X, parentOrigin.Y + FTop + offset.Y};
+}
+
+TPoint TControl::ClientToScreen(const TPoint& P) const {
+  const TPoint origin = ClientOrigin();
+  return {P.X + origin.X, P.Y + origin.Y};
+}
+
+TPoint TControl::ScreenToClient(const TPoint& P) const {
+  const TPoint origin = ClientOrigin();
+  return {P.X - origin.X, P.Y - origin.Y};
+}
+
+TPoint TControl::ClientToParent(const TPoint& P, const TWinControl* AParent) const {
+  if (!AParent) AParent = FParent;
+  TPoint result = P;
+  for (const TControl* control = this; control != AParent; control = control->FParent) {
+    if (!control->FParent) throw EInvalidOperation(Format("'%s' is not a parent of '%s'", {AParent ? AParent->Name() : String(), Name()}));
+    const TPoint offset = control->ClientOffset();
+    result.X += control->FLeft + offset.X;
+    result.Y += control->FTop + offset.Y;
+  }
+  return result;
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) return;
+  const TAlign old = FAlign;
+  FAlign = Value;
+  if (old == TAlign::alClient || Value == TAlign::alClient || Value == TAlign::alNone) UpdateAnchorRules();
+  if (FParent) FParent->Realign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  if (FAnchors == Value) return;
+  FAnchors = Value;
+  UpdateAnchorRules();
+}
+
+void TControl::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  if (Value) AdjustSize();
+}
+
+bool TControl::CanAutoSize(int&, int&) { return false; }
+
+void TControl::AdjustSize() {
+  if (!FAutoSize || IsLoading()) return;
+  int width = FWidth;
+  int height = FHeight;
+  if (CanAutoSize(width, height)) SetBounds(FLeft, FTop, width, height);
+}
+
+void TControl::BringToFront() {
+  if (!FParent) return;
+  auto& list = FParent->FControls;
+  list.erase(std::find(list.begin(), list.end(), this));
+  list.push_back(this);
+  if (FHost) FHost->Widget()->raise();
+  FParent->Realign();
+}
+
+void TControl::SendToBack() {
+  if (!FParent) return;
+  auto& list = FParent->FControls;
+  list.erase(std::find(list.begin(), list.end(), this));
+  list.insert(list.begin(), this);
+  if (FHost) FHost->Widget()->lower();
+  FParent->Realign();
+}
+
+// ---------------------------------------------------------------------------
+// TControl: state
+
+void TControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  VisibleChanging();
+  FVisible = Value;
+  Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
+  UpdateHostVisibility();
+  if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+  UpdateShowing();
+}
+
+bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
+
+void TControl::UpdateShowing() {
+  const bool showing = Showing();
+  if (showing == FShowingSent) return;
+  FShowingSent = showing;
+  Perform(CM_SHOWINGCHANGED);
+}
+
+void TControl::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  UpdateHostEnabled();
+  Perform(CM_ENABLEDCHANGED);
+}
+
+void TControl::CMEnabledChanged(TMessage& Message) {
+  Invalidate();
+  DefaultHandler(Message);
+}
+
+void TControl::SetText(const String& Value) {
+  if (FText == Value) return;
+  FText = Value;
+  Perform(CM_TEXTCHANGED);
+}
+
+void TControl::SetShowHint(bool Value) {
+  FParentShowHint = false;
+  if (FShowHint == Value) return;
+  FShowHint = Value;
+  Perform(CM_SHOWHINTCHANGED);
+}
+
+void TControl::SetParentShowHint(bool Value) {
+  if (FParentShowHint == Value) return;
+  FParentShowHint = Value;
+  if (Value && FParent) Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TControl::CMParentShowHintChanged(TMessage& Message) {
+  if (FParentShowHint && FParent && FShowHint != FParent->ShowHint()) {
+    FShowHint = FParent->ShowHint();
+    Perform(CM_SHOWHINTCHANGED);
+  }
+  DefaultHandler(Message);
+}
+
+void TControl::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  FParentColor = false;
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  if (Value) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  if (Value) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::CMParentColorChanged(TMessage& Message) {
+  if (FParentColor && FParent && FColor != FParent->Color()) {
+    FColor = FParent->Color();
+    Perform(CM_COLORCHANGED);
+  }
+  DefaultHandler(Message);
+}
+
+void TControl::CMParentFontChanged(TMessage& Message) {
+  if (FParentFont && FParent) {
+    FAdoptingFont = true;
+    try {
+      FFont->Assign(FParent->Font());
+    } catch (...) {
+      FAdoptingFont = false;
+      throw;
+    }
+    FAdoptingFont = false;
+  }
+  DefaultHandler(Message);
+}
+
+void TControl::CMColorChanged(TMessage& Message) {
+  Invalidate();
+  DefaultHandler(Message);
+}
+
+void TControl::CMFontChanged(TMessage& Message) {
+  if (FHost) FHost->Widget()->setFont(ToQFont(*FFont));
+  Invalidate();
+  DefaultHandler(Message);
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (FCursor == Value) return;
+  FCursor = Value;
+  Perform(CM_CURSORCHANGED);
+}
+
+void TControl::CMCursorChanged(TMessage& Message) {
+  if (FHost) ApplyCursor(FHost->Widget(), FCursor);
+  DefaultHandler(Message);
+}
+
+void TControl::Invalidate() {
+  if (FHost) FHost->Widget()->update();
+}
+
+void TControl::Repaint() {
+  if (FHost && FHost->Widget()->isVisible()) FHost->Widget()->repaint();
+}
+
+void TControl::Update() { Repaint(); }
+
+// ---------------------------------------------------------------------------
+// TControl: messages
+
+LRESULT TControl::Perform(unsigned Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage message{Msg, WParam, LParam, 0, nullptr};
+  WindowProc(message);
+  return message.Result;
+}
+
+LRESULT TControl::PerformParent(unsigned Msg, WPARAM WParam, LPARAM LParam) {
+  return FParent ? FParent->Perform(Msg, WParam, LParam) : 0;
+}
+
+void TControl::SendToChildren(unsigned Msg, WPARAM WParam, LPARAM LParam) {
+  auto* container = dynamic_cast<TWinControl*>(this);
+  if (!container) return;
+  const std::vector<TControl*> children = container->FControls;
+  for (TControl* child : children) child->Perform(Msg, WParam, LParam);
+}
+
+void TControl::WndProc(TMessage& Message) {
+  if (DragSourceHandles(this, Message)) return;
+  Dispatch(Message);
+}
+
+// A message made from a Qt event gets the widget's own handling of it.
+void TControl::DefaultHandler(TMessage& Message) {
+  TNativeEvent* native = Message.Native;
+  if (!native) return;
+  native->DefaultWanted = true;
+  if (native->DeferDefault || native->DefaultDone || !FHost) return;
+  native->DefaultDone = true;
+  native->Event->accept();
+  native->Handled = FHost->NativeEvent(native->Event) && native->Event->isAccepted();
+}
+
+void TControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_PAINT: return WMPaint(Message);
+    case WM_ERASEBKGND: return WMEraseBkgnd(Message);
+    case WM_NCHITTEST: return WMNCHitTest(Message);
+    case WM_LBUTTONDOWN: return WMLButtonDown(Message);
+    case WM_LBUTTONUP: return WMLButtonUp(Message);
+    case WM_LBUTTONDBLCLK: return WMLButtonDblClk(Message);
+    case WM_RBUTTONDOWN: return WMRButtonDown(Message);
+    case WM_RBUTTONUP: return WMRButtonUp(Message);
+    case WM_RBUTTONDBLCLK: return WMRButtonDblClk(Message);
+    case WM_MBUTTONDOWN: return WMMButtonDown(Message);
+    case WM_MBUTTONUP: return WMMButtonUp(Message);
+    case WM_MBUTTONDBLCLK: return WMMButtonDblClk(Message);
+    case WM_MOUSEMOVE: return WMMouseMove(Message);
+    case WM_MOUSEWHEEL: return WMMouseWheel(Message);
+    case WM_SIZE: return WMSize(Message);
+    case WM_MOVE: return WMMove(Message);
+    case WM_TIMER: return WMTimer(Message);
+    case WM_SETCURSOR: return WMSetCursor(Message);
+    case WM_CAPTURECHANGED: return WMCaptureChanged(Message);
+    case WM_CANCELMODE: return WMCancelMode(Message);
+    case WM_CONTEXTMENU: return WMContextMenu(Message);
+    case CM_MOUSEENTER: return CMMouseEnter(Message);
+    case CM_MOUSELEAVE: return CMMouseLeave(Message);
+    case CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
+    case CM_VISIBLECHANGED: return CMVisibleChanged(Message);
+    case CM_SHOWINGCHANGED: return CMShowingChanged(Message);
+    case CM_FONTCHANGED: return CMFontChanged(Message);
+    case CM_COLORCHANGED: return CMColorChanged(Message);
+    case CM_PARENTCOLORCHANGED: return CMParentColorChanged(Message);
+    case CM_PARENTFONTCHANGED: return CMParentFontChanged(Message);
+    case CM_PARENTSHOWHINTCHANGED: return CMParentShowHintChanged(Message);
+    case CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
+    case CM_TEXTCHANGED: return CMTextChanged(Message);
+    case CM_CURSORCHANGED: return CMCursorChanged(Message);
+    case CM_HINTSHOW: return CMHintShow(Message);
+    case CM_HITTEST: return CMHitTest(Message);
+    case CM_SYSCOLORCHANGE: return CMSysColorChange(Message);
+    case CM_BUTTONPRESSED: return CMButtonPressed(Message);
+    case CM_CANCELMODE: return CMCancelMode(Message);
+    case CM_DIALOGCHAR: return CMDialogChar(Message);
+    case CM_DIALOGKEY: return CMDialogKey(Message);
+    case CM_FOCUSCHANGED: return CMFocusChanged(Message);
+    case WM_PRINTCLIENT: return WMPrintClient(Message);
+    default: return DefaultHandler(Message);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TControl: painting
+
+// A paint of the window itself: the frame (WM_NCPAINT) and then the client
+// area, both through a canvas on the widget; a canvas in WParam gets the
+// client area only.
+void TControl::WMPaint(TMessage& Message) {
+  if (Message.WParam != 0) {
+    PaintTo(reinterpret_cast<TCanvas*>(Message.WParam));
+    return;
+  }
+  if (!Message.Native || !FHost) return DefaultHandler(Message);
+  Message.Native->DefaultDone = true;
+  QPainter painter(FHost->Widget());
+  TCanvas canvas;
+  BindCanvasPainter(canvas, &painter);
+  const TRect client = ClientRect();
+  const TPoint offset = ClientOffset();
+  if (client != Rect(0, 0, FWidth, FHeight)) Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&canvas));
+  OffsetViewportOrgEx(&canvas, offset.X, offset.Y, nullptr);
+  IntersectClipRect(&canvas, 0, 0, client.Width(), client.Height());
+  PaintTo(&canvas);
+  UnbindCanvasPainter(canvas);
+}
+
+void TControl::PaintTo(TCanvas* DC) {
+  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC));
+  PaintWindow(DC);
+}
+
+void TPaintingCanvas::PaintOn(TCanvas* DC, const std::function<void()>& Paint) {
+  FCanvas->Font()->Assign(FControl->Font());
+  const int saved = SaveDC(DC);
+  DC->Font()->Assign(FControl->Font());
+  DC->Brush()->SetColor(FControl->Color());
+  DC->Brush()->SetStyle(bsSolid);
+  FActive = DC;
+  try {
+    Paint();
+  } catch (...) {
+    FActive = nullptr;
+    RestoreDC(DC, saved);
+    throw;
+  }
+  FActive = nullptr;
+  RestoreDC(DC, saved);
+}
+
+void TControl::WMNCHitTest(TMessage& Message) {
+  Message.Result = HTCLIENT;
+  if (Message.Native) Message.Native->DefaultWanted = true;
+}
+
+void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
+
+void TControl::WMSetCursor(TMessage& Message) { DefaultHandler(Message); }
+
+void TControl::WMCancelMode(TMessage& Message) {
+  if (MouseCapture()) SetMouseCapture(false);
+  DefaultHandler(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TControl: mouse
+
+bool TControl::MouseCapture() const { return GetCaptureControl() == this; }
+
+void TControl::SetMouseCapture(bool Value) {
+  if (MouseCapture() == Value) return;
+  SetCaptureControl(Value ? this : nullptr);
+}
+
+void TControl::DispatchMouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double) {
+  const TWMMouse mouse = AsMouse(Message);
+  TShiftState shift = KeysToShiftState(mouse.Keys);
+  if (Double) shift.Include(TShiftStateFlag::ssDouble);
+  if (Down) {
+    if (FControlStyle.Contains(TControlStyleFlag::csCaptureMouse)) SetMouseCapture(true);
+    if (Button == TMouseButton::mbLeft && FDragMode == TDragMode::dmAutomatic && !Double) BeginDrag(false);
+    if (Button == TMouseButton::mbLeft) {
+      FControlState.Include(TControlStateFlag::csLButtonDown);
+      // The press of a double click is no new click.
+      if (!Double && FControlStyle.Contains(TControlStyleFlag::csClickEvents))
+        FControlState.Include(TControlStateFlag::csClicked);
+    }
+    DefaultHandler(Message);
+    if (Double) DblClick();
+    MouseDown(Button, shift, mouse.XPos, mouse.YPos);
+    return;
+  }
+  if (FControlStyle.Contains(TControlStyleFlag::csCaptureMouse)) SetMouseCapture(false);
+  const bool clicked = Button == TMouseButton::mbLeft && FControlState.Contains(TControlStateFlag::csClicked);
+  if (Button == TMouseButton::mbLeft) {
+    FControlState.Exclude(TControlStateFlag::csLButtonDown);
+    FControlState.Exclude(TControlStateFlag::csClicked);
+  }
+  DefaultHandler(Message);
+  if (clicked && ClientRect().Contains(mouse.Pos())) Click();
+  MouseUp(Button, shift, mouse.XPos, mouse.YPos);
+}
+
+void TControl::WMLButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbLeft, true, false); }
+void TControl::WMLButtonUp(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbLeft, false, false); }
+void TControl::WMRButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbRight, true, false); }
+// The release of the right button asks for the context menu.
+void TControl::WMRButtonUp(TMessage& Message) {
+  DispatchMouseButton(Message, TMouseButton::mbRight, false, false);
+  if (!IsDestroying()) Perform(WM_CONTEXTMENU, 0, PointToLParam(ClientToScreen(AsMouse(Message).Pos())));
+}
+void TControl::WMMButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbMiddle, true, false); }
+void TControl::WMMButtonUp(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbMiddle, false, false); }
+
+// Without csDoubleClicks a double click arrives as a second press.
+void TControl::WMLButtonDblClk(TMessage& Message) {
+  DispatchMouseButton(Message, TMouseButton::mbLeft, true, FControlStyle.Contains(TControlStyleFlag::csDoubleClicks));
+}
+void TControl::WMRButtonDblClk(TMessage& Message) {
+  DispatchMouseButton(Message, TMouseButton::mbRight, true, FControlStyle.Contains(TControlStyleFlag::csDoubleClicks));
+}
+void TControl::WMMButtonDblClk(TMessage& Message) {
+  DispatchMouseButton(Message, TMouseButton::mbMiddle, true, FControlStyle.Contains(TControlStyleFlag::csDoubleClicks));
+}
+
+void TControl::WMMouseMove(TMessage& Message) {
+  DefaultHandler(Message);
+  const TWMMouse mouse = AsMouse(Message);
+  MouseMove(KeysToShiftState(mouse.Keys), mouse.XPos, mouse.YPos);
+}
+
+void TControl::WMMouseWheel(TMessage& Message) {
+  const TWMMouseWheel wheel = AsMouseWheel(Message);
+  if (DoMouseWheel(KeysToShiftState(wheel.Keys), wheel.WheelDelta, wheel.ScreenPos)) {
+    Message.Result = 1;
+    return;
+  }
+  // A native control scrolls itself; what nobody takes goes to the parent.
+  if (Message.Native) {
+    DefaultHandler(Message);
+    if (Message.Native->Handled) return;
+  }
+  if (FParent) Message.Result = FParent->Perform(Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (handled) return true;
+  return WheelDelta < 0 ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+  return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+  return handled;
+}
+
+// The notice reaches the control itself (LParam = the control) and then
+// travels up the parents, so containers learn which child the mouse is over.
+void TControl::CMMouseEnter(TMessage& Message) {
+  if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) DoMouseEnter();
+  if (FParent) FParent->Perform(CM_MOUSEENTER, 0, Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
+}
+
+void TControl::CMMouseLeave(TMessage& Message) {
+  if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) DoMouseLeave();
+  if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
+}
+
+void TControl::DoMouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::DoMouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+  else if (FActionLink) FActionLink->Execute(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::WMSize(TMessage& Message) {
+  DefaultHandler(Message);
+  Resize();
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
+
+// ---------------------------------------------------------------------------
+// TControl: the widget
+
+// A control's widget is made together with its parent's: it exists whenever
+// the parent's does.
+HWND TControl::WindowHostNeeded() {
+  if (!FHost && FParent) FParent->HandleNeeded();
+  return FHost;
+}
+
+void TControl::CreateHostNow() {
+  GuiApplicationNeeded();
+  FHost = CreateWindowHost();
+  ConfigureWindowHost();
+}
+
+HWND TControl::CreateWindowHost() {
+  QWidget* parentWidget = FParent && FParent->WindowHost() ? FParent->WindowHost()->Widget() : nullptr;
+  return new TPlainHost(this, parentWidget);
+}
+
+void TControl::ConfigureWindowHost() {
+  QWidget* widget = FHost->Widget();
+  widget->setObjectName(ToQString(Name()));
+  widget->setMouseTracking(true);
+  widget->setAttribute(Qt::WA_Hover, false);
+  ApplyCursor(widget, FCursor);
+  widget->setFont(ToQFont(*FFont));
+  UpdateHostGeometry();
+  UpdateHostEnabled();
+  UpdateHostVisibility();
+}
+
+void TControl::DestroyWindowHost() {
+  if (!FHost) return;
+  HWND host = FHost;
+  FHost = nullptr;
+  host->Detach();
+  host->Dispose();
+}
+
+void TControl::UpdateHostGeometry() {
+  if (!FHost) return;
+  const TPoint offset = FParent ? FParent->ClientOffset() : TPoint{};
+  FHost->Widget()->setGeometry(FLeft + offset.X, FTop + offset.Y, std::max(FWidth, 0), std::max(FHeight, 0));
+}
+
+void TControl::UpdateHostVisibility() {
+  if (FHost) FHost->Widget()->setVisible(FVisible);
+}
+
+void TControl::UpdateHostEnabled() {
+  if (FHost) FHost->Widget()->setEnabled(FEnabled);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomControl, TGraphicControl
+
+
+String GetShortHint(const String& Hint) {
+  const auto bar = Hint.find('|');
+  return bar == String::npos ? Hint : Hint.substr(0, bar);
+}
+
+String GetLongHint(const String& Hint) {
+  const auto bar = Hint.find('|');
+  return bar == String::npos ? Hint : Hint.substr(bar + 1);
+}
+
+void TGraphicControl::ConfigureWindowHost() {
+  TControl::ConfigureWindowHost();
+  QWidget* widget = WindowHost()->Widget();
+  widget->setFocusPolicy(Qt::NoFocus);
+  widget->setAutoFillBackground(false);
+  widget->setAttribute(Qt::WA_NoSystemBackground, true);
+}

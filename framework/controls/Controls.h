@@ -1,0 +1,794 @@
+#pragma once
+// Controls: the visual component classes every window and control derives
+// from. A control owns a Qt widget as its window (created when first needed,
+// destroyed with the control); Qt's events reach the control as messages
+// through WindowProc -> WndProc -> Dispatch, which calls the handler named
+// after the message, and a message sent with Perform takes the same path.
+// Sizes are pixels of a 96-dpi desktop; rectangles have exclusive Right and
+// Bottom.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "framework/controls/ControlsLayer.h"
+#include "framework/controls/Messages.h"
+#include "framework/core/Classes.h"
+#include "framework/core/EnumSet.h"
+#include "framework/core/Types.h"
+#include "framework/graphics/Graphics.h"
+
+// The Qt widget behind a control; its type is internal to the framework.
+class TWindowHost;
+using HWND = TWindowHost*;
+
+class TControl;
+class TWinControl;
+class TCustomForm;
+class TBasicAction;
+class TControlActionLink;
+class TPopupMenu;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TEnumSet<TAnchorKind>;
+
+enum class TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TEnumSet<TShiftStateFlag>;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum class TControlStyleFlag {
+  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
+  csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable, csNoStdEvents,
+  csDisplayDragImage, csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint, csParentBackground
+};
+using TControlStyle = TEnumSet<TControlStyleFlag>;
+
+enum class TControlStateFlag {
+  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating, csPaintCopy,
+  csCustomPaint, csDestroyingHandle, csDocking
+};
+using TControlState = TEnumSet<TControlStateFlag>;
+
+// Value types of the standard controls, in the framework's ordinal order.
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+// An alignment of which only the first two values are used.
+using TLeftRight = TAlignment;
+enum class TBorderStyle { bsNone, bsSingle };
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// How an owner-drawn item (list, combo box, menu) is to be painted.
+enum class TOwnerDrawStateFlag {
+  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
+  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+using TOwnerDrawState = TEnumSet<TOwnerDrawStateFlag>;
+
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+enum class TDragMode { dmManual, dmAutomatic };
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+using TWndMethod = std::function<void(TMessage& Message)>;
+// Source is the control being dragged; Accept starts true and the handler
+// decides.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target is null when the drag ended without a drop.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// Key is a virtual-key code; setting it to 0 swallows the key.
+using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
+// Key is the typed character (ASCII; other characters go to the control's own
+// text handling); setting it to 0 swallows it.
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+// Window styles a control can ask for in CreateParams.
+constexpr unsigned WS_POPUP = 0x80000000u;
+constexpr unsigned WS_CHILD = 0x40000000u;
+constexpr unsigned WS_VISIBLE = 0x10000000u;
+constexpr unsigned WS_DISABLED = 0x08000000u;
+constexpr unsigned WS_CLIPSIBLINGS = 0x04000000u;
+constexpr unsigned WS_CLIPCHILDREN = 0x02000000u;
+constexpr unsigned WS_CAPTION = 0x00C00000u;
+constexpr unsigned WS_BORDER = 0x00800000u;
+constexpr unsigned WS_DLGFRAME = 0x00400000u;
+constexpr unsigned WS_VSCROLL = 0x00200000u;
+constexpr unsigned WS_HSCROLL = 0x00100000u;
+constexpr unsigned WS_SYSMENU = 0x00080000u;
+constexpr unsigned WS_THICKFRAME = 0x00040000u;
+constexpr unsigned WS_TABSTOP = 0x00010000u;
+constexpr unsigned WS_MINIMIZEBOX = 0x00020000u;
+constexpr unsigned WS_MAXIMIZEBOX = 0x00010000u;
+constexpr unsigned WS_EX_TOPMOST = 0x00000008u;
+constexpr unsigned WS_EX_TRANSPARENT = 0x00000020u;
+constexpr unsigned WS_EX_TOOLWINDOW = 0x00000080u;
+constexpr unsigned WS_EX_LAYERED = 0x00080000u;
+constexpr unsigned WS_EX_NOACTIVATE = 0x08000000u;
+constexpr unsigned CS_DROPSHADOW = 0x00020000u;
+
+struct TCreateParams {
+  String Caption;
+  unsigned Style = 0;
+  unsigned ExStyle = 0;
+  unsigned WindowClassStyle = 0;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  HWND WndParent = nullptr;
+};
+
+// Minimum and maximum sizes; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+public:
+  explicit TSizeConstraints(TControl* AControl) : FControl(AControl) {}
+  int MinWidth() const { return FMinWidth; }
+  int MaxWidth() const { return FMaxWidth; }
+  int MinHeight() const { return FMinHeight; }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int Value) { SetLimit(FMinWidth, Value); }
+  void SetMaxWidth(int Value) { SetLimit(FMaxWidth, Value); }
+  void SetMinHeight(int Value) { SetLimit(FMinHeight, Value); }
+  void SetMaxHeight(int Value) { SetLimit(FMaxHeight, Value); }
+  void Assign(const TPersistent* Source) override;
+  // Clamps a width and a height to the limits.
+  void Apply(int& Width, int& Height) const;
+  TNotifyEvent OnChange;
+
+private:
+  void SetLimit(int& Field, int Value);
+  TControl* FControl;
+  int FMinWidth = 0;
+  int FMaxWidth = 0;
+  int FMinHeight = 0;
+  int FMaxHeight = 0;
+};
+
+class TControl : public TComponent {
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // The container that shows this control; null takes it off screen but keeps it.
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  // --- geometry (in the parent's client coordinates) ---
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  // Every move and resize comes here; constraints are applied, and a real
+  // change is followed by WM_MOVE / WM_SIZE and the parent's realignment.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+  TRect ClientRect() const { return GetClientRect(); }
+  int ClientWidth() const { return ClientRect().Width(); }
+  int ClientHeight() const { return ClientRect().Height(); }
+  // Sizes the control so that its client area gets the given size.
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  void SetClientSize(const TSize& Value);
+  // Where the client area's (0, 0) lies on the screen.
+  TPoint ClientOrigin() const;
+  // Where the client area starts inside the control's window (after its frame).
+  virtual TPoint ClientOffset() const { return {}; }
+  TPoint ClientToScreen(const TPoint& P) const;
+  TPoint ScreenToClient(const TPoint& P) const;
+  // A point of this control's client area in the coordinates of AParent's client area.
+  TPoint ClientToParent(const TPoint& P, const TWinControl* AParent = nullptr) const;
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  bool AutoSize() const { return FAutoSize; }
+  virtual void SetAutoSize(bool Value);
+  void BringToFront();
+  void SendToBack();
+
+  // --- state ---
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible and every parent up to a shown window visible.
+  virtual bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+  const String& Caption() const { return FText; }
+  void SetCaption(const String& Value) { SetText(Value); }
+  const String& Text() const { return FText; }
+  void SetText(const String& Value);
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  TControlState ControlState() const { return FControlState; }
+  void SetControlState(TControlState Value) { FControlState = Value; }
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
+  // The action the control follows (caption, hint, enabled and visible
+  // state); Click runs it when there is no OnClick.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* Value);
+  // The menu a right click opens at the cursor (WM_CONTEXTMENU).
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
+  // A colour or font of its own clears ParentColor / ParentFont; a control
+  // that follows its parent takes the parent's on every change.
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont* Value) { FFont->Assign(Value); }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+
+  // Defers painting to the next paint cycle.
+  virtual void Invalidate();
+  // Paints at once.
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+  // Paints what is invalid now.
+  virtual void Update();
+
+  // --- messages ---
+  // Sends a message straight into WindowProc and answers its Result.
+  LRESULT Perform(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  // The replaceable window procedure; by default WndProc.
+  TWndMethod WindowProc;
+  virtual void WndProc(TMessage& Message);
+  // Calls the handler named after the message, else DefaultHandler.
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+  bool MouseCapture() const;
+  void SetMouseCapture(bool Value);
+
+  // The control's Qt widget, created on demand (internal to the framework).
+  HWND WindowHost() const { return FHost; }
+  HWND WindowHostNeeded();
+
+  virtual void Click();
+  virtual void DblClick();
+
+  // --- dragging ---
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  // Starts dragging this control now, or (Immediate false) once the mouse has
+  // moved Threshold pixels (-1: the default 5) with the button held.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends the drag: dropped on the target under the mouse when Drop and the
+  // target accepts, else cancelled.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+
+  // The program runs left to right: right-to-left layout is never used.
+  bool UseRightToLeftAlignment() const { return false; }
+  bool UseRightToLeftReading() const { return false; }
+  unsigned DrawTextBiDiModeFlags(unsigned Flags) const { return Flags; }
+
+  bool IsDestroying() const { return ComponentState().Contains(TComponentStateFlag::csDestroying); }
+  bool IsLoading() const { return ComponentState().Contains(TComponentStateFlag::csLoading); }
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
+
+protected:
+  friend class TWinControl;
+  friend class TWindowHost;
+
+  // --- message handlers (call the base class's to get the default) ---
+  // WParam: the canvas (HDC) to paint on, 0 for the control's own window. A
+  // control wrapping a native Qt widget overrides this to call
+  // DefaultHandler, so the widget paints itself.
+  virtual void WMPaint(TMessage& Message);
+  virtual void WMEraseBkgnd(TMessage& Message) { DefaultHandler(Message); }
+  // WParam: the canvas to paint the client area on (as WM_PAINT with one).
+  virtual void WMPrintClient(TMessage& Message) { PaintTo(reinterpret_cast<TCanvas*>(Message.WParam)); }
+  virtual void WMNCHitTest(TMessage& Message);
+  virtual void WMLButtonDown(TMessage& Message);
+  virtual void WMLButtonUp(TMessage& Message);
+  virtual void WMLButtonDblClk(TMessage& Message);
+  virtual void WMRButtonDown(TMessage& Message);
+  virtual void WMRButtonUp(TMessage& Message);
+  virtual void WMRButtonDblClk(TMessage& Message);
+  virtual void WMMButtonDown(TMessage& Message);
+  virtual void WMMButtonUp(TMessage& Message);
+  virtual void WMMButtonDblClk(TMessage& Message);
+  virtual void WMMouseMove(TMessage& Message);
+  virtual void WMMouseWheel(TMessage& Message);
+  virtual void WMSize(TMessage& Message);
+  virtual void WMMove(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMTimer(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMSetCursor(TMessage& Message);
+  virtual void WMCaptureChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMCancelMode(TMessage& Message);
+  // LParam: the screen point (-1, -1 from the keyboard). Opens PopupMenu and
+  // answers 1; a control without one passes the message to its parent.
+  virtual void WMContextMenu(TMessage& Message);
+  virtual void CMMouseEnter(TMessage& Message);
+  virtual void CMMouseLeave(TMessage& Message);
+  virtual void CMEnabledChanged(TMessage& Message);
+  virtual void CMVisibleChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMShowingChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMFontChanged(TMessage& Message);
+  virtual void CMColorChanged(TMessage& Message);
+  virtual void CMParentColorChanged(TMessage& Message);
+  virtual void CMParentFontChanged(TMessage& Message);
+  virtual void CMParentShowHintChanged(TMessage& Message);
+  virtual void CMShowHintChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMTextChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMCursorChanged(TMessage& Message);
+  virtual void CMHintShow(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMHitTest(TMessage& Message);
+  virtual void CMSysColorChange(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMButtonPressed(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMCancelMode(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMDialogChar(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMDialogKey(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMFocusChanged(TMessage& Message) { DefaultHandler(Message); }
+
+  // --- what the handlers call ---
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  virtual void DoMouseEnter();
+  virtual void DoMouseLeave();
+  // Fires OnResize after a real size change.
+  virtual void Resize();
+  virtual TRect GetClientRect() const;
+  // Asked by AutoSize for the size the control wants; answer false to keep the size.
+  virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
+  virtual void AdjustSize();
+  virtual void VisibleChanging() {}
+  // Asked while something is dragged over the control (client coordinates).
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  virtual void DoStartDrag();
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  // Paints the client area onto DC: WM_ERASEBKGND, then PaintWindow.
+  void PaintTo(TCanvas* DC);
+  // The control's own content; TCustomControl and TGraphicControl call Paint.
+  virtual void PaintWindow(TCanvas* DC) { (void)DC; }
+
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // --- the action ---
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
+  // Takes the action's caption, hint, enabled and visible state; with
+  // CheckDefaults only where the control still has its default value.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  // The link the control follows its action through; controls that follow
+  // more of an action (checked state, image) answer a link of their own.
+  virtual std::unique_ptr<TControlActionLink> CreateActionLink();
+
+  // --- the widget ---
+  // Makes the widget this control shows itself in; descendants that wrap a
+  // native Qt control make that control's host here.
+  virtual HWND CreateWindowHost();
+  virtual void ConfigureWindowHost();
+  // Makes the widget now (the parent's exists); windowed controls make their
+  // children's too.
+  virtual void CreateHostNow();
+  void DestroyWindowHost();
+  // Applies bounds, visibility, enabled state, cursor and z-order to the widget.
+  virtual void UpdateHostGeometry();
+  void UpdateHostVisibility();
+  void UpdateHostEnabled();
+  // Sends CM_SHOWINGCHANGED when Showing changed since last asked.
+  virtual void UpdateShowing();
+  // Message to the parent (if any), for notifications that travel upwards.
+  LRESULT PerformParent(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  void SendToChildren(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  // Whether a realignment of the parent is needed after this control changed.
+  void RequestParentAlign();
+
+  // Takes the text the native window already shows (a typed edit text)
+  // without CM_TEXTCHANGED, which only a text set by the program sends.
+  void TextChangedByWindow(const String& Value) { FText = Value; }
+
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  TControlStyle FControlStyle;
+  TControlState FControlState;
+
+private:
+  void DispatchMouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double);
+  void UpdateAnchorRules();
+  friend void ApplyAnchors(TControl* Control, const TSize& ParentClient);
+  friend void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State,
+                              bool& Accept);
+  friend void StartDragOf(TControl* Source);
+
+  TWinControl* FParent = nullptr;
+  HWND FHost = nullptr;
+  TAlign FAlign = TAlign::alNone;
+  TAnchors FAnchors{TAnchorKind::akLeft, TAnchorKind::akTop};
+  // The bounds and the parent's client size at the last explicit placement:
+  // anchored edges keep their distance from these.
+  TRect FAnchorBounds;
+  TSize FAnchorParentSize;
+  bool FAnchorRulesValid = false;
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  bool FAutoSize = false;
+  bool FVisible = true;
+  bool FEnabled = true;
+  bool FShowingSent = false;
+  String FText;
+  String FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TCursor FCursor = crDefault;
+  int FHelpContext = 0;
+  TDragMode FDragMode = TDragMode::dmManual;
+  TCursor FDragCursor = crDrag;
+  std::unique_ptr<TControlActionLink> FActionLink;
+  TPopupMenu* FPopupMenu = nullptr;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  bool FAdoptingFont = false;
+};
+
+// A control with a window of its own: it holds child controls, takes the
+// keyboard focus and has the native window life cycle.
+class TWinControl : public TControl {
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  // --- the window ---
+  HWND Handle();
+  bool HandleAllocated() const { return WindowHost() != nullptr; }
+  void HandleNeeded();
+  // Destroys and recreates the window; properties survive.
+  void RecreateWnd();
+  void DestroyHandle();
+
+  // --- children (in z-order, bottom first) ---
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int Index) const;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(const TControl* Control) const;
+  // The child at a client point (the topmost), else null.
+  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = true) const;
+  // Sends the message to every child until one answers non-zero.
+  void Broadcast(TMessage& Message);
+
+  // --- alignment ---
+  void DisableAlign();
+  void EnableAlign();
+  bool AlignDisabled() const { return FAlignLevel != 0; }
+  void Realign();
+  virtual void AdjustClientRect(TRect& Rect);
+  // The client area inside the non-client frame that WM_NCCALCSIZE reserves.
+  TRect NonClientMargins() const { return FNCMargins; }
+  TPoint ClientOffset() const override { return FNCMargins.TopLeft(); }
+
+  // --- focus and tab order ---
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  virtual bool CanFocus() const;
+  virtual bool Focused() const;
+  virtual void SetFocus();
+  // The controls that take part in tabbing below this one, in tab order.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  void SelectFirst();
+
+  bool Showing() const override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Invalidate() override;
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+protected:
+  friend class TCustomForm;
+  friend class TWindowHost;
+
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();
+  virtual void DestroyWnd();
+  virtual void CreateHandle();
+  HWND CreateWindowHost() override;
+  void ConfigureWindowHost() override;
+  void CreateHostNow() override { CreateHandle(); }
+  void UpdateHostGeometry() override;
+  void UpdateShowing() override;
+
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  // The window less the frame WM_NCCALCSIZE reserves.
+  TRect GetClientRect() const override;
+  // Asks WM_NCCALCSIZE for the client area and keeps the frame it leaves.
+  void UpdateNonClientMargins();
+
+  // --- handlers ---
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void WMSize(TMessage& Message) override;
+  // A control that draws its own border reserves it here (shrinking the
+  // rectangle in TNCCalcSizeParams) and paints it on WM_NCPAINT, whose WParam
+  // is a canvas over the whole window, in the same pass as the client area.
+  virtual void WMNCCalcSize(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMNCPaint(TMessage& Message) { DefaultHandler(Message); }
+  // Fills the client area with Color (nothing for clNone); answers 1.
+  void WMEraseBkgnd(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMShowHintChanged(TMessage& Message) override;
+  // A top-level window's system commands: move and size loops by the window
+  // system, minimise, maximise, restore, close.
+  virtual void WMSysCommand(TMessage& Message);
+  // Paints the graphic children (from the one after First, all when null)
+  // onto DC, each at its place.
+  void PaintControls(TCanvas* DC, TControl* First);
+  virtual void WMSetFocus(TMessage& Message);
+  virtual void WMKillFocus(TMessage& Message);
+  virtual void WMKeyDown(TMessage& Message);
+  virtual void WMKeyUp(TMessage& Message);
+  virtual void WMChar(TMessage& Message);
+  virtual void WMSysKeyDown(TMessage& Message);
+  virtual void WMSysKeyUp(TMessage& Message);
+  virtual void WMSysChar(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMGetDlgCode(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CNKeyDown(TMessage& Message);
+  virtual void CNChar(TMessage& Message);
+  virtual void CMEnter(TMessage& Message);
+  virtual void CMExit(TMessage& Message);
+  void CMFocusChanged(TMessage& Message) override;
+  virtual void CMControlChange(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMControlListChange(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMRecreateWnd(TMessage& Message);
+  void CMDialogChar(TMessage& Message) override;
+  void CMDialogKey(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMShowingChanged(TMessage& Message) override;
+
+  virtual void DoEnter();
+  virtual void DoExit();
+  virtual void KeyDown(int& Key, TShiftState Shift);
+  virtual void KeyUp(int& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  // Run the form's key preview and the key events; true when the key was swallowed.
+  bool DoKeyDown(TMessage& Message);
+  bool DoKeyUp(TMessage& Message);
+  bool DoKeyPress(TMessage& Message);
+
+private:
+  friend class TControl;
+  bool RunKeyEvent(TMessage& Message, bool (TWinControl::*FormStep)(TMessage&), const std::function<void(int& Key)>& Step);
+  void InsertTab(TWinControl* Control);
+  void RemoveTab(TWinControl* Control);
+
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;
+  int FAlignLevel = 0;
+  bool FAligning = false;
+  bool FTabStop = false;
+  bool FDoubleBuffered = false;
+  TRect FNCMargins;
+};
+
+// A canvas that belongs to a control: it measures text with the control's
+// font at any time; painting happens inside Paint.
+class TControlCanvas : public TCanvas {
+public:
+  explicit TControlCanvas(TControl* AControl) : FControl(AControl) {}
+  TControl* Control() const { return FControl; }
+
+private:
+  TControl* FControl;
+};
+
+// The canvas of a control that paints itself: while it paints, the canvas of
+// that paint, set up with the control's font and colour (its state given
+// back afterwards); otherwise the control's own, for measuring.
+class TPaintingCanvas {
+public:
+  explicit TPaintingCanvas(TControl* AControl) : FControl(AControl), FCanvas(std::make_unique<TControlCanvas>(AControl)) {}
+  TCanvas* Canvas() const { return FActive ? FActive : FCanvas.get(); }
+  void PaintOn(TCanvas* DC, const std::function<void()>& Paint);
+
+private:
+  TControl* FControl;
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TCanvas* FActive = nullptr;
+};
+
+// A windowed control that paints itself.
+class TCustomControl : public TWinControl {
+public:
+  explicit TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FPainting(this) {}
+  TCanvas* Canvas() const { return FPainting.Canvas(); }
+
+protected:
+  // Draws the whole client area.
+  virtual void Paint() {}
+  void PaintWindow(TCanvas* DC) override { FPainting.PaintOn(DC, [this] { Paint(); }); }
+
+private:
+  TPaintingCanvas FPainting;
+};
+
+// A control without a window of its own: its widget takes no focus and
+// paints no background, so the parent shows through.
+class TGraphicControl : public TControl {
+public:
+  explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner), FPainting(this) {}
+  TCanvas* Canvas() const { return FPainting.Canvas(); }
+
+protected:
+  virtual void Paint() {}
+  void PaintWindow(TCanvas* DC) override { FPainting.PaintOn(DC, [this] { Paint(); }); }
+  void ConfigureWindowHost() override;
+
+private:
+  TPaintingCanvas FPainting;
+};
+
+// The part of a hint before the first "|" and the part after it; without a
+// bar both are the whole text.
+String GetShortHint(const String& Hint);
+String GetLongHint(const String& Hint);
+
+// ---------------------------------------------------------------------------
+// Window functions
+
+// The control whose widget this is, else null.
+TWinControl* FindControl(HWND Handle);
+LRESULT SendMessage(HWND Handle, unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+// Queues the message for the control's window on the GUI thread; answers
+// false when the window does not exist.
+bool PostMessage(HWND Handle, unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+// A Qt timer on the window that sends WM_TIMER with the id in WParam;
+// setting an id again restarts it.
+bool SetTimer(HWND Handle, int IDEvent, unsigned Elapse);
+bool KillTimer(HWND Handle, int IDEvent);
+// Marks a rectangle of the client area (all of it when Rect is null) for repainting.
+void InvalidateRect(HWND Handle, const TRect* Rect, bool Erase);
+void RedrawWindow(HWND Handle, const TRect* Rect, unsigned Flags);
+void UpdateWindow(HWND Handle);
+
+// Mouse capture: the capturing control receives every mouse message; another
+// capture ends the old one with WM_CAPTURECHANGED.
+HWND GetCapture();
+HWND SetCapture(HWND Handle);
+bool ReleaseCapture();
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+
+// The control with the keyboard focus, else null.
+TWinControl* FocusedControl();
+HWND GetFocus();
+
+// The innermost control under a screen point.
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
+// The control under the mouse, as the framework last saw it.
+TControl* MouseControl();
+
+// Key state as the framework saw the keyboard: high bit (0x8000) set when down.
+short GetKeyState(int VirtualKey);
+TShiftState KeysToShiftState(int Keys);
+TShiftState KeyDataToShiftState(int KeyData);
+
+// The cursor position in screen pixels.
+TPoint GetCursorPos();
+
+// The mouse as the framework sees it.
+class TMouse {
+public:
+  TPoint CursorPos() const { return GetCursorPos(); }
+  HWND Capture() const { return GetCapture(); }
+  void SetCapture(HWND Value) { ::SetCapture(Value); }
+  // Lines one wheel notch scrolls.
+  int WheelScrollLines() const { return 3; }
+  bool IsDragging() const;
+};
+extern TMouse* Mouse;
+
+// Cursor shapes: a handle names one of the system's shapes (LoadCursor) or a
+// cursor the program registered under an id (Screen->SetCursors).
+using HCURSOR = int;
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_IBEAM = 32513;
+constexpr int IDC_WAIT = 32514;
+constexpr int IDC_CROSS = 32515;
+constexpr int IDC_UPARROW = 32516;
+constexpr int IDC_SIZENWSE = 32642;
+constexpr int IDC_SIZENESW = 32643;
+constexpr int IDC_SIZEWE = 32644;
+constexpr int IDC_SIZENS = 32645;
+constexpr int IDC_SIZEALL = 32646;
+constexpr int IDC_NO = 32648;
+constexpr int IDC_HAND = 32649;
+constexpr int IDC_APPSTARTING = 32650;
+constexpr int IDC_HELP = 32651;
+// The system cursor IDC_x (the module argument is for resource cursors,
+// which the program has none of); 0 for an unknown id.
+HCURSOR LoadCursor(const void* Module, int CursorId);
+// Shows the cursor over the control under the mouse (inside WM_SETCURSOR);
+// answers the previous one.
+HCURSOR SetCursor(HCURSOR Cursor);
+
+// Where exceptions escaping a message handler go (the application shows them);
+// the program goes on.
+using TExceptionHandler = std::function<void(TObject* Sender)>;
+void SetControlExceptionHandler(TExceptionHandler Handler);
+// Calls the installed handler for the exception being handled.
+void HandleControlException(TObject* Sender);

@@ -1,0 +1,139 @@
+// Dragging one control onto another with the mouse: the source holds the
+// mouse while the controls under it are asked whether they accept it.
+
+#include "framework/controls/Controls.h"
+#include "framework/controls/internal/ControlsInternal.h"
+
+namespace {
+
+constexpr int kDefaultThreshold = 5;
+
+struct TDrag {
+  TControl* Source = nullptr;
+  bool Started = false;
+  int Threshold = kDefaultThreshold;
+  TPoint StartPos;  // screen
+  TControl* Target = nullptr;
+  bool Accepted = false;
+};
+
+TDrag& Drag() {
+  static TDrag drag;
+  return drag;
+}
+
+// Asks Target about the source at a screen point.
+bool AskTarget(TControl* Target, const TPoint& ScreenPos, TDragState State) {
+  bool accept = true;
+  const TPoint client = Target->ScreenToClient(ScreenPos);
+  Target->Perform(CM_DRAG, static_cast<WPARAM>(State), reinterpret_cast<LPARAM>(Drag().Source));
+  DragOverControl(Target, Drag().Source, client, State, accept);
+  return accept;
+}
+
+}  // namespace
+
+bool TMouse::IsDragging() const { return Drag().Started; }
+
+bool TControl::Dragging() const { return Drag().Source == this && Drag().Started; }
+
+void TControl::BeginDrag(bool Immediate, int Threshold) {
+  TDrag& drag = Drag();
+  if (drag.Source) return;
+  drag = TDrag{this, false, Threshold < 0 ? kDefaultThreshold : Threshold, GetCursorPos(), nullptr, false};
+  SetMouseCapture(true);
+  if (Immediate) DragMouseMoved(GetCursorPos());
+}
+
+void TControl::EndDrag(bool Drop) {
+  TDrag& drag = Drag();
+  if (drag.Source != this) return;
+  const TDrag ended = std::exchange(drag, TDrag{});
+  if (MouseCapture()) SetMouseCapture(false);
+  if (!ended.Started) return;
+  const TPoint screen = GetCursorPos();
+  TControl* target = ended.Target;
+  const bool dropped = Drop && target && ended.Accepted;
+  if (target) {
+    bool ignored = true;
+    DragOverControl(target, this, target->ScreenToClient(screen), TDragState::dsDragLeave, ignored);
+  }
+  if (dropped) {
+    const TPoint client = target->ScreenToClient(screen);
+    target->DragDrop(this, client.X, client.Y);
+  }
+  const TPoint at = dropped ? target->ScreenToClient(screen) : TPoint{};
+  DoEndDrag(dropped ? target : nullptr, at.X, at.Y);
+}
+
+// The source's mouse moved (screen coordinates): start once past the
+// threshold, then follow the control under the mouse.
+void DragMouseMoved(const TPoint& ScreenPos) {
+  TDrag& drag = Drag();
+  if (!drag.Source) return;
+  if (!drag.Started) {
+    if (std::abs(ScreenPos.X - drag.StartPos.X) < drag.Threshold &&
+        std::abs(ScreenPos.Y - drag.StartPos.Y) < drag.Threshold)
+      return;
+    drag.Started = true;
+    StartDragOf(drag.Source);
+  }
+  TControl* over = FindDragTarget(ScreenPos, false);
+  if (over != drag.Target) {
+    if (drag.Target) AskTarget(drag.Target, ScreenPos, TDragState::dsDragLeave);
+    drag.Target = over;
+    drag.Accepted = over && AskTarget(over, ScreenPos, TDragState::dsDragEnter);
+  } else if (over) {
+    drag.Accepted = AskTarget(over, ScreenPos, TDragState::dsDragMove);
+  }
+}
+
+bool DragSourceHandles(TControl* Control, const TMessage& Message) {
+  TDrag& drag = Drag();
+  if (drag.Source != Control) return false;
+  switch (Message.Msg) {
+    case WM_MOUSEMOVE: DragMouseMoved(GetCursorPos()); return drag.Started;
+    case WM_LBUTTONUP: {
+      // A press that never became a drag stays a click.
+      const bool started = drag.Started;
+      Control->EndDrag(true);
+      return started;
+    }
+    case WM_RBUTTONDOWN:
+    case WM_CANCELMODE: Control->EndDrag(false); return true;
+    case WM_KEYDOWN:
+      if (Message.WParam != VK_ESCAPE) return false;
+      Control->EndDrag(false);
+      return true;
+    default: return false;
+  }
+}
+
+void ControlDragGone(TControl* Control) {
+  TDrag& drag = Drag();
+  if (drag.Source == Control) drag = TDrag{};
+  else if (drag.Target == Control) drag.Target = nullptr;
+}
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Accept = static_cast<bool>(OnDragOver);
+  if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) {
+  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag() {
+  if (OnStartDrag) OnStartDrag(this);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) {
+  if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+}
+
+void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State, bool& Accept) {
+  Target->DragOver(Source, ClientPos.X, ClientPos.Y, State, Accept);
+}
+
+void StartDragOf(TControl* Source) { Source->DoStartDrag(); }

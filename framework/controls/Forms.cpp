@@ -1,0 +1,496 @@
+#include "framework/controls/Forms.h"
+
+#include <QWidget>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include "framework/controls/internal/ControlsInternal.h"
+#include "framework/core/internal/QtBridge.h"
+#include "framework/controls/internal/WindowHost.h"
+
+namespace {
+
+std::function<void(TCustomForm*)>& ModalStartHook() {
+  static std::function<void(TCustomForm*)> hook;
+  return hook;
+}
+
+}  // namespace
+
+// The offscreen platform has no stacking order to change.
+void RaiseWindow(QWidget* Window) {
+  if (QGuiApplication::platformName() == "offscreen") return;
+  Window->raise();
+  Window->activateWindow();
+}
+
+namespace {
+
+// Runs Build while Root and what it owns are loading; then Loaded runs for each.
+void LoadComponents(TComponent* Root, const std::function<void()>& Build) {
+  Root->BeginLoading();
+  try {
+    Build();
+  } catch (...) {
+    Root->EndLoading();
+    throw;
+  }
+  Root->EndLoading();
+}
+
+TPoint CenteredIn(const TRect& Area, int Width, int Height) {
+  return {Area.Left + (Area.Width() - Width) / 2, Area.Top + (Area.Height() - Height) / 2};
+}
+
+}  // namespace
+
+void SetModalStartHook(std::function<void(TCustomForm* Form)> Hook) { ModalStartHook() = std::move(Hook); }
+
+TCustomForm* GetParentForm(const TControl* Control) {
+  if (!Control) return nullptr;
+  while (Control->Parent()) Control = Control->Parent();
+  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Control));
+}
+
+// ---------------------------------------------------------------------------
+// TCustomForm: life cycle
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  SetVisible(false);
+  FControlStyle = {TControlStyleFlag::csAcceptsControls, TControlStyleFlag::csCaptureMouse,
+                   TControlStyleFlag::csClickEvents, TControlStyleFlag::csSetCaption, TControlStyleFlag::csDoubleClicks};
+  FLeft = 0;
+  FTop = 0;
+  FWidth = 320;
+  FHeight = 240;
+  SetColor(clBtnFace);
+  Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  Destroying();
+  DoDestroy();
+  if (FModal) FModalResult = mrCancel;
+  Screen->RemoveForm(this);
+  if (Application->FMainForm == this) Application->FMainForm = nullptr;
+}
+
+// Alignment waits until every component is there and loaded.
+void TCustomForm::InitializeComponents(const std::function<void()>& Build) {
+  DisableAlign();
+  try {
+    LoadComponents(this, Build);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+  DoCreate();
+}
+
+void TCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+  if (FDestroyFired) return;
+  FDestroyFired = true;
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::Release() { PostMessage(Handle(), CM_RELEASE); }
+
+void TCustomForm::CMRelease(TMessage&) { delete this; }
+
+// ---------------------------------------------------------------------------
+// TCustomForm: the window
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style &= ~WS_CHILD;
+  Params.WndParent = nullptr;
+  if (FBorderStyle == TFormBorderStyle::bsNone) Params.Style |= WS_POPUP;
+  else Params.Style |= WS_CAPTION;
+  if (FFormStyle == TFormStyle::fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+}
+
+void TCustomForm::ConfigureWindowHost() {
+  QWidget* widget = WindowHost()->Widget();
+  widget->setWindowTitle(ToQString(Caption()));
+  TWinControl::ConfigureWindowHost();
+  ApplyWindowFlags();
+}
+
+void TCustomForm::ApplyWindowFlags() {
+  if (!HandleAllocated()) return;
+  QWidget* widget = WindowHost()->Widget();
+  Qt::WindowFlags flags = Qt::Window;
+  switch (FBorderStyle) {
+    case TFormBorderStyle::bsNone: flags = Qt::Tool | Qt::FramelessWindowHint; break;
+    case TFormBorderStyle::bsDialog: flags = Qt::Dialog; break;
+    case TFormBorderStyle::bsToolWindow:
+    case TFormBorderStyle::bsSizeToolWin: flags = Qt::Tool; break;
+    default: break;
+  }
+  if (FBorderStyle != TFormBorderStyle::bsNone) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (FBorderIcons.Contains(TBorderIcon::biSystemMenu)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (FBorderIcons.Contains(TBorderIcon::biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+    if (FBorderIcons.Contains(TBorderIcon::biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  if (FFormStyle == TFormStyle::fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  const bool visible = widget->isVisible();
+  widget->setWindowFlags(flags);
+  if (visible) widget->show();
+}
+
+// A window that is not sizeable keeps the size the program gives it.
+void TCustomForm::UpdateHostGeometry() {
+  TWinControl::UpdateHostGeometry();
+  if (!HandleAllocated()) return;
+  QWidget* widget = WindowHost()->Widget();
+  const bool sizeable =
+      FBorderStyle == TFormBorderStyle::bsSizeable || FBorderStyle == TFormBorderStyle::bsSizeToolWin;
+  if (sizeable) {
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    widget->setFixedSize(std::max(FWidth, 0), std::max(FHeight, 0));
+  }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  ApplyWindowFlags();
+  UpdateHostGeometry();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+  if (FBorderIcons == Value) return;
+  FBorderIcons = Value;
+  ApplyWindowFlags();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+  if (FFormStyle == Value) return;
+  FFormStyle = Value;
+  ApplyWindowFlags();
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (FWindowState == Value) return;
+  if (!HandleAllocated() || !Visible()) {
+    FWindowState = Value;
+    return;
+  }
+  QWidget* widget = WindowHost()->Widget();
+  switch (Value) {
+    case TWindowState::wsMinimized: widget->showMinimized(); break;
+    case TWindowState::wsMaximized: widget->showMaximized(); break;
+    case TWindowState::wsNormal: widget->showNormal(); break;
+  }
+}
+
+// Minimising the main window minimises the application.
+void TCustomForm::WMSize(TMessage& Message) {
+  const TWindowState state = Message.WParam == SIZE_MINIMIZED   ? TWindowState::wsMinimized
+                             : Message.WParam == SIZE_MAXIMIZED ? TWindowState::wsMaximized
+                                                                : TWindowState::wsNormal;
+  const bool changed = state != FWindowState;
+  FWindowState = state;
+  TWinControl::WMSize(Message);
+  if (!changed || Application->MainForm() != this) return;
+  if (state == TWindowState::wsMinimized) Application->Minimize();
+  else Application->Restore();
+}
+
+void TCustomForm::CMTextChanged(TMessage& Message) {
+  if (HandleAllocated()) WindowHost()->Widget()->setWindowTitle(ToQString(Caption()));
+  TWinControl::CMTextChanged(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomForm: showing, closing, modal
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  if (!HandleAllocated()) return;
+  RaiseWindow(WindowHost()->Widget());
+  Screen->SetActiveForm(this);
+}
+
+void TCustomForm::CMVisibleChanged(TMessage& Message) {
+  if (Visible()) {
+    HandleNeeded();
+    PlaceOnFirstShow();
+  }
+  TWinControl::CMVisibleChanged(Message);
+}
+
+void TCustomForm::PlaceOnFirstShow() {
+  if (FPlaced) return;
+  FPlaced = true;
+  TCustomForm* over = nullptr;
+  switch (FPosition) {
+    case TPosition::poScreenCenter:
+    case TPosition::poDesktopCenter: break;
+    case TPosition::poOwnerFormCenter: over = dynamic_cast<TCustomForm*>(Owner()); [[fallthrough]];
+    case TPosition::poMainFormCenter:
+      if (!over) over = Application->MainForm();
+      if (over == this) over = nullptr;
+      break;
+    default: return;
+  }
+  const TRect area = over ? over->BoundsRect() : Screen->WorkAreaRect();
+  const TPoint at = CenteredIn(area, FWidth, FHeight);
+  SetBounds(at.X, at.Y, FWidth, FHeight);
+}
+
+void TCustomForm::CMShowingChanged(TMessage& Message) {
+  TWinControl::CMShowingChanged(Message);
+  if (Showing()) DoShow();
+  else DoHide();
+}
+
+void TCustomForm::Paint() {
+  if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = TCloseAction::caHide;
+  DoClose(action);
+  if (action == TCloseAction::caNone) return;
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+    case TCloseAction::caHide: Hide(); break;
+    case TCloseAction::caMinimize: SetWindowState(TWindowState::wsMinimized); break;
+    default: Release(); break;
+  }
+}
+
+void TCustomForm::WMClose(TMessage&) { Close(); }
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = TCloseAction::caNone;
+  if (CloseQuery()) {
+    action = TCloseAction::caHide;
+    DoClose(action);
+  }
+  if (action == TCloseAction::caNone) FModalResult = mrNone;
+  else if (action == TCloseAction::caFree) Release();
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (Visible() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE);
+  ReleaseCapture();
+  TCustomForm* previous = Screen->ActiveForm();
+  TWinControl* previousFocus = FocusedControl();
+  FModal = true;
+  FModalResult = mrNone;
+  HandleNeeded();
+  WindowHost()->Widget()->setWindowModality(Qt::ApplicationModal);
+  struct TModalEnd {
+    TCustomForm* Form;
+    ~TModalEnd() {
+      Form->FModal = false;
+      if (Form->HandleAllocated()) Form->WindowHost()->Widget()->setWindowModality(Qt::NonModal);
+    }
+  } modalEnd{this};
+  Show();
+  if (auto hook = std::exchange(ModalStartHook(), nullptr)) hook(this);
+  while (true) {
+    if (FModalResult != mrNone) {
+      CloseModal();
+      if (FModalResult != mrNone) break;
+    }
+    if (Application->Terminated()) break;
+    Application->HandleMessage();
+  }
+  const TModalResult result = FModalResult;
+  Hide();
+  if (previous && previous != this && Screen->FForms.end() != std::find(Screen->FForms.begin(), Screen->FForms.end(), previous))
+    Screen->SetActiveForm(previous);
+  if (previousFocus && FocusedControl() != previousFocus && previousFocus->CanFocus()) ChangeFocus(previousFocus);
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// TCustomForm: activation and focus
+
+void TCustomForm::WMActivate(TMessage& Message) {
+  if (Message.WParam != WA_INACTIVE) Screen->SetActiveForm(this);
+  else if (Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+}
+
+void TCustomForm::Activated() {
+  FActive = true;
+  Activate();
+  if (FActiveControl && FActiveControl->CanFocus()) ChangeFocus(FActiveControl);
+}
+
+void TCustomForm::Deactivated() {
+  FActive = false;
+  Deactivate();
+}
+
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+bool TCustomForm::CanFocus() const { return Visible() && Enabled(); }
+
+void TCustomForm::SetFocus() {
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  Show();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (FActiveControl == Control) return;
+  if (Control && (Control == this || GetParentForm(Control) != this))
+    throw EInvalidOperation("Invalid control for the active control of a form");
+  FActiveControl = Control;
+  if (Control && FActive && !IsLoading() && Control->CanFocus()) ChangeFocus(Control);
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  if (!Control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (Control == this) Control = nullptr;
+  FActiveControl = Control;
+  if (Screen->ActiveForm() != this) Screen->SetActiveForm(this);
+  if (Control && FocusedControl() != Control) ChangeFocus(Control);
+}
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+  if (FActiveControl && Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+  if (FFocusedControl && Control->ContainsControl(FFocusedControl))
+    FFocusedControl = Removing && Control->Parent() ? Control->Parent() : nullptr;
+  TWinControl* focused = FocusedControl();
+  if (focused && Control->ContainsControl(focused)) ChangeFocus(nullptr);
+}
+
+// CM_EXIT goes to the controls the focus leaves (innermost first), CM_ENTER to
+// those it enters (outermost first), then CM_FOCUSCHANGED to every control.
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (GetParentForm(Control) != this) return false;
+  TWinControl* old = FFocusedControl;
+  FFocusedControl = Control;
+  if (Control != this) FActiveControl = Control;
+  std::vector<TWinControl*> leaving;
+  for (TWinControl* c = old; c && !c->ContainsControl(Control); c = c->Parent()) leaving.push_back(c);
+  std::vector<TWinControl*> entering;
+  for (TWinControl* c = Control; c && !(old && c->ContainsControl(old)); c = c->Parent()) entering.push_back(c);
+  for (TWinControl* c : leaving)
+    if (c != this) c->Perform(CM_EXIT);
+  for (auto it = entering.rbegin(); it != entering.rend(); ++it)
+    if (*it != this) (*it)->Perform(CM_ENTER);
+  Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+  return true;
+}
+
+// Tab and Shift+Tab walk the tab order of the whole form; arrows move
+// between the siblings of the active control.
+void TCustomForm::CMDialogKey(TMessage& Message) {
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  switch (Message.WParam) {
+    case VK_TAB:
+      if (ctrl) break;
+      SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+      Message.Result = 1;
+      return;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      if (FActiveControl && FActiveControl->Parent()) {
+        FActiveControl->Parent()->SelectNext(FActiveControl, Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN,
+                                             false);
+        Message.Result = 1;
+        return;
+      }
+      break;
+    default: break;
+  }
+  TWinControl::CMDialogKey(Message);
+}
+
+bool TCustomForm::IsShortCut(TMessage& Message) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(Message, handled);
+  if (handled) return true;
+  const auto handlers = FShortCutHandlers;
+  for (const auto& [key, handler] : handlers)
+    if (handler(Message)) return true;
+  return false;
+}
+
+void TCustomForm::AddShortCutHandler(const void* Key, TShortCutHandler Handler) {
+  RemoveShortCutHandler(Key);
+  FShortCutHandlers.emplace_back(Key, std::move(Handler));
+}
+
+void TCustomForm::RemoveShortCutHandler(const void* Key) {
+  std::erase_if(FShortCutHandlers, [Key](const auto& entry) { return entry.first == Key; });
+}
+
+void TCustomForm::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CLOSE: return WMClose(Message);
+    case WM_ACTIVATE: return WMActivate(Message);
+    case CM_RELEASE: return CMRelease(Message);
+    default: return TWinControl::Dispatch(Message);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TDataModule
+
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataModule::~TDataModule() { DoDestroy(); }
+
+void TDataModule::InitializeComponents(const std::function<void()>& Build) {
+  LoadComponents(this, Build);
+  DoCreate();
+}
+
+void TDataModule::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TDataModule::DoDestroy() {
+  if (FDestroyFired) return;
+  FDestroyFired = true;
+  if (OnDestroy) OnDestroy(this);
+}

@@ -1,0 +1,421 @@
+#pragma once
+// Windows and the application: forms (shown, closed, modal), data modules,
+// the application object with its event loop and exception box, and the
+// screen. A window or data module builds its components in one function, in
+// the order and with the values of its resource, while marked as loading;
+// then Loaded runs for each and OnCreate follows.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
+#include "framework/core/MessageDialogs.h"
+#include "framework/core/Strings.h"
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TEnumSet<TBorderIcon>;
+enum class TPosition {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+  poOwnerFormCenter
+};
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+// Msg is the key's CN_KEYDOWN message (WParam: virtual key, LParam: key data).
+using TShortCutEvent = std::function<void(TMessage& Msg, bool& Handled)>;
+
+class TMainMenu;
+class TMenuBar;
+
+class TCustomForm : public TWinControl {
+public:
+  // An empty form (no resource): windows made in code, popups, dialogs.
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons Value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // The main menu shown in a bar along the form's top edge (null: none).
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // True while ShowModal runs for this form.
+  bool Modal() const { return FModal; }
+  bool Active() const { return FActive; }
+  TCanvas* Canvas() const { return FPainting.Canvas(); }
+
+  void Show();
+  // Asks OnCloseQuery, then OnClose decides: hide (the default), free,
+  // minimise or refuse. Closing the main form ends the application; closing a
+  // modal form answers mrCancel.
+  void Close();
+  virtual bool CloseQuery();
+  // Frees the form once the messages already queued have been handled.
+  void Release();
+  // Shows the form, keeps the other windows from input, and runs a nested
+  // loop until ModalResult is set; answers it.
+  virtual TModalResult ShowModal();
+  void SetFocus() override;
+  bool CanFocus() const override;
+
+  // Focus bookkeeping, called by the controls.
+  void FocusControl(TWinControl* Control);
+  void DefocusControl(TWinControl* Control, bool Removing);
+  bool SetFocusedControl(TWinControl* Control);
+  // The main form's (and then the active form's) short-cut test: OnShortCut,
+  // then the short-cut handlers registered with the form (menus, actions).
+  virtual bool IsShortCut(TMessage& Message);
+  using TShortCutHandler = std::function<bool(TMessage& Message)>;
+  void AddShortCutHandler(const void* Key, TShortCutHandler Handler);
+  void RemoveShortCutHandler(const void* Key);
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TShortCutEvent OnShortCut;
+  TNotifyEvent OnPaint;
+
+protected:
+  friend class TScreen;
+  // Draws the form's client area: OnPaint.
+  virtual void Paint();
+  void PaintWindow(TCanvas* DC) override { FPainting.PaintOn(DC, [this] { Paint(); }); }
+  // Builds the form's components the way its resource would: Build runs while
+  // the form is loading, then Loaded runs for each component, then OnCreate.
+  void InitializeComponents(const std::function<void()>& Build);
+  // Fires OnDestroy once; a descendant whose handler uses its own members
+  // calls it first thing in its destructor.
+  void DoDestroy();
+  virtual void DoCreate();
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  virtual void Activate();
+  virtual void Deactivate();
+
+  void CreateParams(TCreateParams& Params) override;
+  void ConfigureWindowHost() override;
+  void UpdateHostGeometry() override;
+  void Dispatch(TMessage& Message) override;
+  void CMDialogKey(TMessage& Message) override;
+  void CMShowingChanged(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+  // Follows the window being minimised, maximised or restored by the user.
+  void WMSize(TMessage& Message) override;
+  virtual void WMClose(TMessage& Message);
+  virtual void WMActivate(TMessage& Message);
+  virtual void CMRelease(TMessage& Message);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  void ApplyWindowFlags();
+  void PlaceOnFirstShow();
+  // Hides a modal form at the end of its loop, asking CloseQuery and OnClose.
+  void CloseModal();
+  void Activated();
+  void Deactivated();
+
+  TMainMenu* FMenu = nullptr;
+  TMenuBar* FMenuBar = nullptr;
+  TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+  TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
+  TPosition FPosition = TPosition::poDesigned;
+  TWindowState FWindowState = TWindowState::wsNormal;
+  TFormStyle FFormStyle = TFormStyle::fsNormal;
+  bool FKeyPreview = false;
+  TWinControl* FActiveControl = nullptr;
+  // The control that last got the focus in this form (CM_EXIT goes there).
+  TWinControl* FFocusedControl = nullptr;
+  TModalResult FModalResult = mrNone;
+  bool FModal = false;
+  bool FActive = false;
+  bool FPlaced = false;
+  bool FDestroyFired = false;
+  std::vector<std::pair<const void*, TShortCutHandler>> FShortCutHandlers;
+  TPaintingCanvas FPainting{this};
+};
+
+class TForm : public TCustomForm {
+public:
+  using TCustomForm::TCustomForm;
+};
+
+// The window that contains a control (the topmost form), else null.
+TCustomForm* GetParentForm(const TControl* Control);
+
+// A container of non-visual components built from its resource.
+class TDataModule : public TComponent {
+public:
+  explicit TDataModule(TComponent* AOwner);
+  ~TDataModule() override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+
+protected:
+  // As TCustomForm::InitializeComponents: every component exists before OnCreate.
+  void InitializeComponents(const std::function<void()>& Build);
+  void DoDestroy();
+  virtual void DoCreate();
+
+private:
+  bool FDestroyFired = false;
+};
+
+// ---------------------------------------------------------------------------
+// Hints
+
+class THintWindow;
+// Makes the hint window; the application's can be replaced by a component
+// that draws every hint itself.
+using THintWindowClass = std::function<THintWindow*(TComponent* Owner)>;
+template <class T>
+THintWindowClass HintWindowClassOf() {
+  return [](TComponent* Owner) -> THintWindow* { return new T(Owner); };
+}
+
+// What CM_HINTSHOW carries (LParam points at it); a control may change the
+// text, position, colour or cursor rectangle, or answer non-zero to show none.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  THintWindowClass HintWindowClass;
+  TPoint HintPos;     // screen
+  int HintMaxWidth = 0;
+  TColor HintColor = clInfoBk;
+  TRect CursorRect;   // HintControl's client coordinates; leaving it hides the hint
+  TPoint CursorPos;   // HintControl's client coordinates
+  int ReshowTimeout = 0;
+  int HideTimeout = 0;
+  String HintStr;
+  void* HintData = nullptr;
+};
+
+using TShowHintEvent = std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+// A popup that shows a hint without taking the focus.
+class THintWindow : public TCustomControl {
+public:
+  explicit THintWindow(TComponent* AOwner);
+  // The size the text needs (at most MaxWidth wide), from (0, 0).
+  virtual TRect CalcHintRect(int MaxWidth, const String& AHint, void* AData);
+  // Shows the hint over Rect (screen coordinates), kept inside the work area.
+  virtual void ActivateHint(TRect Rect, const String& AHint);
+  virtual void ActivateHintData(const TRect& Rect, const String& AHint, void* AData);
+  // Hides the window and lets its widget go.
+  void ReleaseHandle();
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void WMNCHitTest(TMessage& Message) override { Message.Result = HTTRANSPARENT; }
+};
+
+// ---------------------------------------------------------------------------
+// The application
+
+// Message-box flags and answers.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONSTOP = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
+
+class TApplication : public TComponent {
+public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  const String& Title() const { return FTitle; }
+  void SetTitle(const String& Value);
+  TCustomForm* MainForm() const { return FMainForm; }
+  String ExeName() const;
+
+  // Makes a form or data module owned by the application; the first form
+  // made this way becomes the main form.
+  template <class T>
+  void CreateForm(T*& Reference) {
+    Reference = new T(this);
+    if (!FMainForm) FMainForm = dynamic_cast<TCustomForm*>(static_cast<TComponent*>(Reference));
+  }
+  // Shows the main form and runs the event loop until the application is
+  // terminated (closing the main form does it); then frees what it owns.
+  void Run();
+  void Terminate();
+  bool Terminated() const;
+  // Handles the events waiting now.
+  void ProcessMessages();
+  // Waits for events and handles them.
+  void HandleMessage();
+  bool Active() const;
+
+  // Called inside a catch block: shows the exception in the standard box (or
+  // passes it to OnException); EAbort stays silent.
+  void HandleException(TObject* Sender);
+  void ShowException(const std::exception& E);
+  // A plain message box answering the pressed button's id.
+  int MessageBox(const String& Text, const String& Caption, unsigned Flags = MB_OK);
+
+  void Minimize();
+  void Restore();
+  void BringToFront();
+
+  // --- hints ---
+  bool ShowHint() const { return FShowHint; }
+  // Switching hints off and on again makes a new hint window of the current class.
+  void SetShowHint(bool Value);
+  TColor HintColor() const { return FHintColor; }
+  void SetHintColor(TColor Value) { FHintColor = Value; }
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  int HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  // The long hint of the control under the mouse (OnHint follows a change).
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& Value);
+  const THintWindowClass& HintWindowClass() const { return FHintWindowClass; }
+  void SetHintWindowClass(THintWindowClass Value);
+  // Shows the hint of the control under a screen point, as the mouse resting
+  // there does.
+  void ActivateHint(const TPoint& CursorPos);
+  // Hides the current hint; the next one shows again.
+  void CancelHint();
+  // The window showing the current hint, else null.
+  THintWindow* HintWindow() const;
+
+  // The main form's, then the active form's short-cut test.
+  bool IsShortCut(TMessage& Message);
+
+  TExceptionEvent OnException;
+  TNotifyEvent OnMinimize;
+  TNotifyEvent OnRestore;
+  TNotifyEvent OnHint;
+  TShowHintEvent OnShowHint;
+
+  // The framework tells of the mouse moving onto another control.
+  void MouseControlChanged(TControl* Control);
+
+private:
+  friend class TCustomForm;
+  bool FShowHint = true;
+  TColor FHintColor = clInfoBk;
+  int FHintPause = 500;
+  int FHintHidePause = 2500;
+  String FHint;
+  THintWindowClass FHintWindowClass;
+  THintWindow* FHintWindow = nullptr;
+  TControl* FHintControl = nullptr;  // compared only: it may be gone
+  String FTitle;
+  TCustomForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  bool FMinimized = false;
+};
+
+// Runs once, when the next modal loop starts (a test answers a dialog this way).
+void SetModalStartHook(std::function<void(TCustomForm* Form)> Hook);
+
+// ---------------------------------------------------------------------------
+// The screen
+
+struct TMonitor {
+  int MonitorNum = 0;
+  bool Primary = true;
+  TRect BoundsRect;
+  TRect WorkareaRect;
+  int Left() const { return BoundsRect.Left; }
+  int Top() const { return BoundsRect.Top; }
+  int Width() const { return BoundsRect.Width(); }
+  int Height() const { return BoundsRect.Height(); }
+};
+
+class TScreen : public TComponent {
+public:
+  explicit TScreen(TComponent* AOwner);
+
+  int Width() const;
+  int Height() const;
+  TRect DesktopRect() const;
+  int DesktopLeft() const { return DesktopRect().Left; }
+  int DesktopTop() const { return DesktopRect().Top; }
+  int DesktopWidth() const { return DesktopRect().Width(); }
+  int DesktopHeight() const { return DesktopRect().Height(); }
+  // The desktop without panels and task bars.
+  TRect WorkAreaRect() const;
+  int PixelsPerInch() const { return 96; }
+  TMonitor MonitorFromPoint(const TPoint& Point) const;
+
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TCustomForm* Forms(int Index) const;
+  TCustomForm* ActiveForm() const { return FActiveForm; }
+  TWinControl* ActiveControl() const { return FocusedControl(); }
+
+  // A cursor that overrides every control's while set (crDefault: none).
+  TCursor Cursor() const;
+  void SetCursor(TCursor Value);
+  // The shape shown for a cursor id; ids of the program's own (positive) can
+  // be given a shape.
+  HCURSOR Cursors(TCursor Index) const;
+  void SetCursors(TCursor Index, HCURSOR Handle);
+  // The installed font families, sorted.
+  TStrings* Fonts();
+  // The fonts of menus, icon titles and hints.
+  TFont* MenuFont() const { return FMenuFont.get(); }
+  TFont* IconFont() const { return FIconFont.get(); }
+  TFont* HintFont() const { return FHintFont.get(); }
+
+private:
+  friend class TCustomForm;
+  void AddForm(TCustomForm* Form);
+  void RemoveForm(TCustomForm* Form);
+  void SetActiveForm(TCustomForm* Form);
+
+  std::vector<TCustomForm*> FForms;
+  TCustomForm* FActiveForm = nullptr;
+  std::unique_ptr<TStringList> FFonts;
+  std::unique_ptr<TFont> FMenuFont = DesktopFont();
+  std::unique_ptr<TFont> FIconFont = DesktopFont();
+  std::unique_ptr<TFont> FHintFont = DesktopFont();
+  static std::unique_ptr<TFont> DesktopFont();
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;

@@ -1,0 +1,170 @@
+#include "framework/controls/GuiTest.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPixmap>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "framework/controls/internal/ControlsInternal.h"
+#include "framework/graphics/internal/GraphicsQt.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/internal/KeyTable.h"
+#include "framework/core/internal/QtBridge.h"
+#include "framework/controls/internal/WindowHost.h"
+
+namespace GuiTest {
+
+namespace {
+
+QWidget* WidgetOf(TControl* Control) {
+  HWND host = Control->WindowHostNeeded();
+  if (!host) throw EInvalidOperation(Format("Control '%s' has no window to send input to", {Control->Name()}));
+  return host->Widget();
+}
+
+Qt::MouseButton QtButton(TMouseButton Button) {
+  switch (Button) {
+    case TMouseButton::mbRight: return Qt::RightButton;
+    case TMouseButton::mbMiddle: return Qt::MiddleButton;
+    default: return Qt::LeftButton;
+  }
+}
+
+Qt::KeyboardModifiers QtModifiers(TShiftState Shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (Shift.Contains(TShiftStateFlag::ssShift)) modifiers |= Qt::ShiftModifier;
+  if (Shift.Contains(TShiftStateFlag::ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (Shift.Contains(TShiftStateFlag::ssAlt)) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
+Qt::MouseButtons HeldButtons;
+
+// Client coordinates exclude the non-client frame; the widget's include it.
+QPointF WidgetPoint(TControl* Control, const TPoint& ClientPos) {
+  const TPoint offset = Control->ClientOffset();
+  return QPointF(ClientPos.X + offset.X, ClientPos.Y + offset.Y);
+}
+
+void SendMouse(TControl* Control, QEvent::Type Type, const TPoint& ClientPos, Qt::MouseButton Button) {
+  QWidget* widget = WidgetOf(Control);
+  const QPointF local = WidgetPoint(Control, ClientPos);
+  const QPointF global = ToQPoint(Control->ClientToScreen(ClientPos));
+  if (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick) HeldButtons |= Button;
+  if (Type == QEvent::MouseButtonRelease) HeldButtons &= ~Button;
+  QMouseEvent event(Type, local, local, global, Button, HeldButtons, QGuiApplication::keyboardModifiers());
+  QApplication::sendEvent(widget, &event);
+}
+
+TPoint Centre(TControl* Control) { return {Control->ClientWidth() / 2, Control->ClientHeight() / 2}; }
+
+TWinControl* KeyTarget(TWinControl* Target) {
+  if (Target) return Target;
+  if (TWinControl* focused = FocusedControl()) return focused;
+  if (TCustomForm* form = Screen->ActiveForm()) return form;
+  throw EInvalidOperation("No control has the focus to receive keys");
+}
+
+void SendKey(TWinControl* Target, int QtKey, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+  QWidget* widget = WidgetOf(Target);
+  QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers, Text);
+  QApplication::sendEvent(widget, &press);
+  // The press may have moved the focus or freed the control.
+  if (HWND host = Target->WindowHost(); host == TWindowHost::FromWidget(widget)) {
+    QKeyEvent release(QEvent::KeyRelease, QtKey, Modifiers, Text);
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+}  // namespace
+
+void Click(TControl* Control) { ClickAt(Control, Centre(Control)); }
+
+void ClickAt(TControl* Control, const TPoint& ClientPos) {
+  MouseMove(Control, ClientPos);
+  SendMouse(Control, QEvent::MouseButtonPress, ClientPos, Qt::LeftButton);
+  SendMouse(Control, QEvent::MouseButtonRelease, ClientPos, Qt::LeftButton);
+}
+
+void DoubleClickAt(TControl* Control, const TPoint& ClientPos) {
+  ClickAt(Control, ClientPos);
+  SendMouse(Control, QEvent::MouseButtonDblClick, ClientPos, Qt::LeftButton);
+  SendMouse(Control, QEvent::MouseButtonRelease, ClientPos, Qt::LeftButton);
+}
+
+void MouseDown(TControl* Control, const TPoint& ClientPos, TMouseButton Button) {
+  SendMouse(Control, QEvent::MouseButtonPress, ClientPos, QtButton(Button));
+}
+
+void MouseUp(TControl* Control, const TPoint& ClientPos, TMouseButton Button) {
+  SendMouse(Control, QEvent::MouseButtonRelease, ClientPos, QtButton(Button));
+}
+
+void MouseMove(TControl* Control, const TPoint& ClientPos) {
+  SendMouse(Control, QEvent::MouseMove, ClientPos, Qt::NoButton);
+}
+
+void MouseLeaveAll() {
+  TControl* over = MouseControl();
+  if (!over) return;
+  TControl* top = over;
+  while (top->Parent()) top = top->Parent();
+  if (HWND host = top->WindowHost()) {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(host->Widget(), &leave);
+  }
+  ChangeMouseControl(nullptr);
+}
+
+void Wheel(TControl* Control, int Delta) {
+  QWidget* widget = WidgetOf(Control);
+  const TPoint centre = Centre(Control);
+  const QPointF local = WidgetPoint(Control, centre);
+  const QPointF global = ToQPoint(Control->ClientToScreen(centre));
+  QWheelEvent event(local, global, QPoint(), QPoint(0, Delta), HeldButtons, QGuiApplication::keyboardModifiers(),
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+void PressKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
+  const Qt::KeyboardModifiers modifiers = QtModifiers(Shift);
+  int qtKey = QtKeyFromVirtualKey(VirtualKey);
+  if (VirtualKey == VK_TAB && Shift.Contains(TShiftStateFlag::ssShift)) qtKey = Qt::Key_Backtab;
+  QString text;
+  if (VirtualKey == VK_RETURN) text = "\r";
+  else if (VirtualKey == VK_ESCAPE) text = QString(QChar(27));
+  else if (VirtualKey == VK_BACK) text = QString(QChar(8));
+  else if (VirtualKey == VK_TAB) text = "\t";
+  else if (VirtualKey == VK_SPACE) text = " ";
+  else if (VirtualKey >= 'A' && VirtualKey <= 'Z' && !Shift.Contains(TShiftStateFlag::ssCtrl))
+    text = QChar(Shift.Contains(TShiftStateFlag::ssShift) ? VirtualKey : VirtualKey + 32);
+  else if (VirtualKey >= '0' && VirtualKey <= '9') text = QChar(VirtualKey);
+  SendKey(KeyTarget(Target), qtKey, modifiers, text);
+}
+
+void TypeText(const String& Text, TWinControl* Target) {
+  for (const QChar character : ToQString(Text)) {
+    const QChar upper = character.toUpper();
+    const int qtKey = upper.unicode() < 0x80 ? upper.unicode() : 0;
+    const Qt::KeyboardModifiers modifiers = character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    SendKey(KeyTarget(Target), qtKey, modifiers, QString(character));
+  }
+}
+
+void RequestHint(TControl* Control, const TPoint& ClientPos) {
+  QWidget* widget = WidgetOf(Control);
+  const QPointF local = WidgetPoint(Control, ClientPos);
+  QHelpEvent event(QEvent::ToolTip, local.toPoint(), ToQPoint(Control->ClientToScreen(ClientPos)));
+  QApplication::sendEvent(widget, &event);
+}
+
+void Snapshot(TControl* Control, TBitmap& Bitmap) {
+  QWidget* widget = WidgetOf(Control);
+  SetBitmapImage(Bitmap, widget->grab().toImage(), pf32bit);
+}
+
+void ProcessEvents() { Application->ProcessMessages(); }
+
+}  // namespace GuiTest

@@ -1,0 +1,43 @@
+#pragma once
+// Hooks for tests that drive windows under the offscreen platform: real Qt
+// input events delivered to a control's widget, so they take the same path
+// as the user's (messages, handlers, default handling).
+
+#include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
+#include "framework/graphics/Bitmaps.h"
+
+namespace GuiTest {
+
+// A press and release of the left button at a client point of the control
+// (its centre by default).
+void Click(TControl* Control);
+void ClickAt(TControl* Control, const TPoint& ClientPos);
+void DoubleClickAt(TControl* Control, const TPoint& ClientPos);
+void MouseDown(TControl* Control, const TPoint& ClientPos, TMouseButton Button = TMouseButton::mbLeft);
+void MouseUp(TControl* Control, const TPoint& ClientPos, TMouseButton Button = TMouseButton::mbLeft);
+// Moves the mouse over a client point of the control.
+void MouseMove(TControl* Control, const TPoint& ClientPos);
+// The mouse leaves the program's windows.
+void MouseLeaveAll();
+void Wheel(TControl* Control, int Delta);
+
+// A key press and release for a virtual key, sent to the focused control
+// (or the given one).
+void PressKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nullptr);
+// Types the text, one character key at a time, into the focused control (or
+// the given one).
+void TypeText(const String& Text, TWinControl* Target = nullptr);
+
+// Qt's tool-tip request over a client point of the control, as when the
+// mouse rests there.
+void RequestHint(TControl* Control, const TPoint& ClientPos);
+
+// What the control's window shows now (frame included), painted through the
+// window's own paint cycle.
+void Snapshot(TControl* Control, TBitmap& Bitmap);
+
+// Handles the events waiting now, deferred deletions included.
+void ProcessEvents();
+
+}  // namespace GuiTest

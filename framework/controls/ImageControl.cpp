@@ -1,0 +1,83 @@
+#include "framework/controls/ImageControl.h"
+
+#include <cmath>
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
+  FPicture->OnChange = [this](TObject*) { PictureChanged(); };
+  SetBounds(Left(), Top(), 105, 105);
+}
+
+TImage::~TImage() { FPicture->OnChange = nullptr; }
+
+template <typename T>
+void TImage::Update(T& Field, const T& Value) {
+  if (ChangeField(Field, Value)) PictureChanged();
+}
+
+void TImage::SetStretch(bool Value) { Update(FStretch, Value); }
+void TImage::SetCenter(bool Value) { Update(FCenter, Value); }
+void TImage::SetProportional(bool Value) { Update(FProportional, Value); }
+void TImage::SetTransparent(bool Value) { Update(FTransparent, Value); }
+
+TCanvas* TImage::Canvas() {
+  TGraphic* graphic = FPicture->Graphic();
+  if (graphic && !dynamic_cast<TBitmap*>(graphic))
+    throw EInvalidOperation("Can only modify an image if it contains a bitmap");
+  TBitmap* bitmap = FPicture->Bitmap();
+  if (bitmap->Empty()) bitmap->SetSize(std::max(1, Width()), std::max(1, Height()));
+  return bitmap->Canvas();
+}
+
+TRect TImage::DestRect() const {
+  int w = FPicture->Width(), h = FPicture->Height();
+  const TRect client = ClientRect();
+  const int cw = client.Width(), ch = client.Height();
+  if (FStretch || (FProportional && (w > cw || h > ch))) {
+    if (FProportional && w > 0 && h > 0) {
+      const double aspect = static_cast<double>(w) / h;
+      if (w > h) {
+        w = cw;
+        h = static_cast<int>(std::trunc(cw / aspect));
+        if (h > ch) {
+          h = ch;
+          w = static_cast<int>(std::trunc(ch * aspect));
+        }
+      } else {
+        h = ch;
+        w = static_cast<int>(std::trunc(ch * aspect));
+        if (w > cw) {
+          w = cw;
+          h = static_cast<int>(std::trunc(cw / aspect));
+        }
+      }
+    } else {
+      w = cw;
+      h = ch;
+    }
+  }
+  const int x = FCenter ? (cw - w) / 2 : 0;
+  const int y = FCenter ? (ch - h) / 2 : 0;
+  return Bounds(x, y, w, h);
+}
+
+void TImage::Paint() {
+  TGraphic* graphic = FPicture->Graphic();
+  if (!graphic || graphic->Empty()) return;
+  TGraphicControl::Canvas()->StretchDraw(DestRect(), graphic);
+}
+
+bool TImage::CanAutoSize(int& NewWidth, int& NewHeight) {
+  if (FPicture->Width() <= 0 || FPicture->Height() <= 0) return false;
+  NewWidth = FPicture->Width();
+  NewHeight = FPicture->Height();
+  return true;
+}
+
+void TImage::PictureChanged() {
+  // The picture takes the control's transparency (an icon keeps its own);
+  // that change comes back here once and then changes nothing.
+  TGraphic* graphic = FPicture->Graphic();
+  if (graphic && !dynamic_cast<TIcon*>(graphic)) graphic->SetTransparent(FTransparent);
+  if (AutoSize()) AdjustSize();
+  Invalidate();
+}

@@ -1,0 +1,188 @@
+// The framework's own look of menu items: measured from the menu font and
+// drawn in the classic menu colours, with the image, bitmap or check mark in
+// a column on the left, the short cut on the right and an arrow for
+// sub-menus.
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/graphics/GdiDraw.h"
+#include "framework/controls/Menus.h"
+
+namespace {
+
+constexpr int kPictureSize = 16;
+constexpr int kTextGap = 4;
+constexpr int kShortCutGap = 16;
+constexpr int kArrowColumn = 16;
+constexpr int kSeparatorHeight = 8;
+constexpr int kMinItemHeight = 19;
+constexpr int kBarItemPadding = 6;
+
+TCustomImageList* MenuImages(const TMenuItem* Item) {
+  const TMenu* menu = Item->GetParentMenu();
+  return menu ? menu->Images() : nullptr;
+}
+
+// The image list and index the item shows: the menu's, else its action's list's.
+std::pair<TCustomImageList*, int> ItemImage(const TMenuItem* Item) {
+  TCustomImageList* images = MenuImages(Item);
+  const int index = Item->ImageIndex();
+  if (images && index >= 0 && index < images->Count()) return {images, index};
+  if (auto* action = dynamic_cast<TCustomAction*>(Item->Action()))
+    if (action->ActionList() && action->ActionList()->Images()) {
+      TCustomImageList* actionImages = action->ActionList()->Images();
+      if (index >= 0 && index < actionImages->Count()) return {actionImages, index};
+    }
+  return {nullptr, -1};
+}
+
+int PictureColumn(const TMenuItem* Item) {
+  const TCustomImageList* images = MenuImages(Item);
+  return std::max(kPictureSize, images ? images->Width() : 0) + 4;
+}
+
+TRect CenteredIn(const TRect& Box, int Width, int Height) {
+  const int left = Box.Left + (Box.Width() - Width) / 2;
+  const int top = Box.Top + (Box.Height() - Height) / 2;
+  return Bounds(left, top, Width, Height);
+}
+
+void DrawCheckMark(TCanvas* ACanvas, const TRect& Box, bool Radio) {
+  const TRect mark = CenteredIn(Box, 7, 7);
+  ACanvas->Pen()->SetColor(ACanvas->Font()->Color());
+  ACanvas->Brush()->SetColor(ACanvas->Font()->Color());
+  ACanvas->Brush()->SetStyle(bsSolid);
+  if (Radio) {
+    ACanvas->Ellipse(mark.Left + 1, mark.Top + 1, mark.Right - 1, mark.Bottom - 1);
+    return;
+  }
+  for (int dy = 0; dy < 3; ++dy) {
+    ACanvas->MoveTo(mark.Left, mark.Top + 2 + dy);
+    ACanvas->LineTo(mark.Left + 2, mark.Top + 4 + dy);
+    ACanvas->LineTo(mark.Left + 7, mark.Top - 1 + dy);
+  }
+}
+
+void DrawSubMenuArrow(TCanvas* ACanvas, const TRect& ARect) {
+  const int x = ARect.Right - kArrowColumn / 2 - 2;
+  const int y = ARect.Top + ARect.Height() / 2;
+  ACanvas->Pen()->SetColor(ACanvas->Font()->Color());
+  ACanvas->Brush()->SetColor(ACanvas->Font()->Color());
+  ACanvas->Brush()->SetStyle(bsSolid);
+  ACanvas->Polygon({{x, y - 3}, {x + 3, y}, {x, y + 3}});
+}
+
+void DrawSeparator(TCanvas* ACanvas, const TRect& ARect) {
+  const int y = ARect.Top + ARect.Height() / 2 - 1;
+  ACanvas->Pen()->SetColor(clBtnShadow);
+  ACanvas->MoveTo(ARect.Left + 1, y);
+  ACanvas->LineTo(ARect.Right - 1, y);
+  ACanvas->Pen()->SetColor(clBtnHighlight);
+  ACanvas->MoveTo(ARect.Left + 1, y + 1);
+  ACanvas->LineTo(ARect.Right - 1, y + 1);
+}
+
+void PrepareFont(TCanvas* ACanvas, const TMenuItem* Item, TOwnerDrawState State) {
+  ACanvas->Font()->Assign(MenuFont());
+  TFontStyles style = ACanvas->Font()->Style();
+  if (Item->Default()) style.Include(fsBold);
+  ACanvas->Font()->SetStyle(style);
+  const bool selected = State.Contains(TOwnerDrawStateFlag::odSelected);
+  if (State.Contains(TOwnerDrawStateFlag::odDisabled)) ACanvas->Font()->SetColor(clGrayText);
+  else ACanvas->Font()->SetColor(selected ? clHighlightText : clMenuText);
+}
+
+void DrawTextIn(TCanvas* ACanvas, const String& Text, TRect R, unsigned Format) {
+  ACanvas->Brush()->SetStyle(bsClear);
+  DrawText(ACanvas->Handle(), Text, -1, R, Format | DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
+}
+
+}  // namespace
+
+TFont* MenuFont() {
+  static TFont* font = [] {
+    auto* made = new TFont();
+    made->SetName("Tahoma");
+    made->SetSize(8);
+    made->SetColor(clMenuText);
+    return made;
+  }();
+  return font;
+}
+
+void TMenuItem::DefaultMeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
+  ACanvas->Font()->Assign(MenuFont());
+  if (FDefault) ACanvas->Font()->SetStyle(ACanvas->Font()->Style() + TFontStyles{fsBold});
+  const int textWidth = ACanvas->TextWidth(StripHotkey(FCaption));
+  const int textHeight = ACanvas->TextHeight("Wg");
+  if (IsMenuBarItem()) {
+    Width = textWidth + 2 * kBarItemPadding;
+    if (ItemImage(this).first || HasBitmap()) Width += kPictureSize + kTextGap;
+    Height = std::max(textHeight + 6, kMinItemHeight);
+    return;
+  }
+  if (IsLine()) {
+    Width = 0;
+    Height = kSeparatorHeight;
+    return;
+  }
+  Width = PictureColumn(this) + kTextGap + textWidth + kArrowColumn;
+  if (FShortCut != scNone) Width += kShortCutGap + ACanvas->TextWidth(ShortCutToText(FShortCut));
+  const TCustomImageList* images = MenuImages(this);
+  Height = std::max({textHeight + 6, kMinItemHeight, images ? images->Height() + 4 : 0});
+}
+
+void TMenuItem::DefaultDrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State) {
+  const bool selected = State.Contains(TOwnerDrawStateFlag::odSelected);
+  ACanvas->Brush()->SetStyle(bsSolid);
+  ACanvas->Brush()->SetColor(selected && !IsLine() ? clHighlight : clMenu);
+  ACanvas->FillRect(ARect);
+  if (IsLine()) return DrawSeparator(ACanvas, ARect);
+  PrepareFont(ACanvas, this, State);
+  DrawDefaultContent(ACanvas, ARect, State, IsMenuBarItem());
+}
+
+void TMenuItem::DrawDefaultContent(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel) {
+  if (TopLevel) {
+    TRect text = ARect;
+    if (State.Contains(TOwnerDrawStateFlag::odHotLight) && !State.Contains(TOwnerDrawStateFlag::odSelected)) {
+      TRect edge = ARect;
+      DrawEdge(ACanvas->Handle(), edge, BDR_RAISEDINNER, BF_RECT);
+    }
+    if (ItemImage(this).first || HasBitmap()) {
+      DrawPicture(ACanvas, Rect(ARect.Left + kBarItemPadding, ARect.Top, ARect.Left + kBarItemPadding + kPictureSize,
+                                ARect.Bottom),
+                  State);
+      text.Left += kPictureSize + kTextGap;
+    }
+    DrawTextIn(ACanvas, FCaption, text, DT_CENTER);
+    return;
+  }
+  const int column = PictureColumn(this);
+  DrawPicture(ACanvas, Rect(ARect.Left, ARect.Top, ARect.Left + column, ARect.Bottom), State);
+  const TRect text = Rect(ARect.Left + column + kTextGap, ARect.Top, ARect.Right - kArrowColumn, ARect.Bottom);
+  DrawTextIn(ACanvas, FCaption, text, DT_LEFT);
+  if (FShortCut != scNone) DrawTextIn(ACanvas, ShortCutToText(FShortCut), text, DT_RIGHT | DT_NOPREFIX);
+  if (Count() > 0) DrawSubMenuArrow(ACanvas, ARect);
+}
+
+// An image of the menu's (or the action's) list, else the item's bitmap,
+// else the check or radio mark of a checked item.
+void TMenuItem::DrawPicture(TCanvas* ACanvas, const TRect& Box, TOwnerDrawState State) {
+  const bool enabled = !State.Contains(TOwnerDrawStateFlag::odDisabled);
+  if (auto [images, index] = ItemImage(this); images) {
+    const TRect at = CenteredIn(Box, images->Width(), images->Height());
+    if (FChecked) {
+      TRect frame = at;
+      InflateRect(frame, 1, 1);
+      DrawEdge(ACanvas->Handle(), frame, BDR_SUNKENOUTER, BF_RECT);
+    }
+    images->Draw(ACanvas, at.Left, at.Top, index, enabled);
+  } else if (HasBitmap()) {
+    const TRect at = CenteredIn(Box, FBitmap->Width(), FBitmap->Height());
+    ACanvas->Draw(at.Left, at.Top, FBitmap.get());
+  } else if (FChecked) {
+    DrawCheckMark(ACanvas, Box, FRadioItem);
+  }
+}

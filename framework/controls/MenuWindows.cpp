@@ -1,0 +1,575 @@
+// Menu windows, the menu loop and the menu bar.
+
+#include "framework/controls/MenuWindows.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+#include "framework/controls/internal/ControlsInternal.h"
+#include "framework/core/EventLoop.h"
+#include "framework/controls/Forms.h"
+#include "framework/graphics/GdiDraw.h"
+#include "framework/controls/internal/KeyTable.h"
+#include "framework/core/internal/QtBridge.h"
+#include "framework/controls/internal/WindowHost.h"
+
+namespace {
+
+constexpr int kBorder = 3;
+
+// The state of the one menu loop that runs at a time.
+struct TMenuLoop {
+  TMenuItem* Root = nullptr;
+  bool InMenuBar = false;
+  bool Done = false;
+  TMenuTrackResult Result;
+  // Every window the loop opened; closed ones are hidden and freed when the
+  // loop ends, so no window is freed while it handles a message.
+  std::vector<std::unique_ptr<TMenuWindow>> Windows;
+
+  TMenuWindow* Innermost() const {
+    TMenuWindow* window = Windows.empty() ? nullptr : Windows.front().get();
+    while (window && window->ChildWindow()) window = window->ChildWindow();
+    return window;
+  }
+  void End(TMenuExit Exit, TMenuItem* Item = nullptr) {
+    if (Done) return;
+    Done = true;
+    Result = {Exit, Item};
+  }
+};
+
+TMenuLoop* ActiveLoop = nullptr;
+
+TMenuLoopHook& Hook() {
+  static TMenuLoopHook hook;
+  return hook;
+}
+
+std::function<void(TMenuWindow*)>& StartHook() {
+  static std::function<void(TMenuWindow*)> hook;
+  return hook;
+}
+
+// The selected item's long hint becomes the application's current hint.
+void NotifySelect(TMenuItem* Item) {
+  if (Application) Application->SetHint(Item ? GetLongHint(Item->Hint()) : String());
+  if (Hook().OnSelect) Hook().OnSelect(Item);
+}
+
+bool HookSwallows(TMessage& Message) {
+  return Hook().OnMessage && ActiveLoop && Hook().OnMessage(Message, ActiveLoop->Innermost());
+}
+
+TMenuWindow* MenuWindowOf(QObject* Object) {
+  TWindowHost* host = TWindowHost::FromWidget(Object);
+  return host ? dynamic_cast<TMenuWindow*>(host->Control()) : nullptr;
+}
+
+// While the loop runs: keys go to the innermost menu window, a press outside
+// the menu windows closes the menu (and still reaches its target).
+class TMenuLoopFilter : public QObject {
+public:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (!ActiveLoop || ActiveLoop->Done) return false;
+    switch (Event->type()) {
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyRelease: return true;
+      case QEvent::KeyPress: return Key(static_cast<QKeyEvent*>(Event));
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: return Press(Watched, static_cast<QMouseEvent*>(Event));
+      case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(Event));
+      default: return false;
+    }
+  }
+
+private:
+  static bool Key(QKeyEvent* Event) {
+    const int key = VirtualKeyFromQtKey(Event->key());
+    if (key == 0) return true;
+    const bool alt = (Event->modifiers() & Qt::AltModifier) != 0;
+    TMessage message{alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? KF_ALTDOWN_BIT : 0, 0, nullptr};
+    if (HookSwallows(message)) return true;
+    if (TMenuWindow* window = ActiveLoop->Innermost()) window->Perform(WM_KEYDOWN, key, message.LParam);
+    return true;
+  }
+
+  static bool Press(QObject* Watched, QMouseEvent* Event) {
+    const TPoint at = FromQPoint(Event->globalPosition().toPoint());
+    TMessage message{WM_LBUTTONDOWN, 0, PointToLParam(at), 0, nullptr};
+    if (Event->button() == Qt::RightButton) message.Msg = WM_RBUTTONDOWN;
+    if (HookSwallows(message)) return true;
+    if (!MenuWindowOf(Watched) && Watched->isWidgetType()) ActiveLoop->End(TMenuExit::meCancelled);
+    return false;
+  }
+
+  static bool Move(QMouseEvent* Event) {
+    TMessage message{WM_MOUSEMOVE, 0, PointToLParam(FromQPoint(Event->globalPosition().toPoint())), 0, nullptr};
+    return HookSwallows(message);
+  }
+};
+
+TRect WorkAreaAt(const TPoint& P) { return Screen->MonitorFromPoint(P).WorkareaRect; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The loop
+
+TMenuLoopHook SetMenuLoopHook(TMenuLoopHook Value) { return std::exchange(Hook(), std::move(Value)); }
+
+void SetMenuStartHook(std::function<void(TMenuWindow*)> Value) { StartHook() = std::move(Value); }
+
+void EndMenu() {
+  if (ActiveLoop) ActiveLoop->End(TMenuExit::meCancelled);
+}
+
+TMenu* ActivePopupMenu() { return ActiveLoop ? ActiveLoop->Root->GetParentMenu() : nullptr; }
+
+TMenuWindow* ActiveMenuWindow() { return ActiveLoop ? ActiveLoop->Innermost() : nullptr; }
+
+TMenuWindow* MenuWindowFromCanvas(const TCanvas* Canvas) {
+  if (!ActiveLoop) return nullptr;
+  for (const auto& window : ActiveLoop->Windows)
+    if (window->Visible() && window->Canvas() == Canvas) return window.get();
+  return nullptr;
+}
+
+void MeasureMenuItem(TMenuItem* Item, int& Width, int& Height) {
+  TBitmap surface;
+  surface.SetWidth(1);
+  surface.SetHeight(1);
+  surface.Canvas()->Font()->Assign(MenuFont());
+  Item->MeasureItem(surface.Canvas(), Width, Height);
+}
+
+TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment, bool InMenuBar,
+                           bool SelectFirst) {
+  if (ActiveLoop) ActiveLoop->End(TMenuExit::meCancelled);
+  if (!Parent || Parent->ShownItems().empty()) return {};
+  GuiApplicationNeeded();
+  TMenuLoop loop;
+  loop.Root = Parent;
+  loop.InMenuBar = InMenuBar;
+  TMenuLoop* outer = std::exchange(ActiveLoop, &loop);
+  TMenuLoopFilter filter;
+  qApp->installEventFilter(&filter);
+  struct TRestore {
+    TMenuLoop* Outer;
+    TMenuLoopFilter* Filter;
+    ~TRestore() {
+      qApp->removeEventFilter(Filter);
+      ActiveLoop = Outer;
+      NotifySelect(nullptr);
+    }
+  } restore{outer, &filter};
+
+  loop.Windows.push_back(std::make_unique<TMenuWindow>(Parent, nullptr));
+  TMenuWindow* first = loop.Windows.front().get();
+  first->PopupAt(ScreenPos, Alignment);
+  if (SelectFirst) first->Perform(WM_KEYDOWN, VK_HOME, 0);
+  if (auto hook = std::exchange(StartHook(), nullptr)) hook(first);
+  while (!loop.Done && !EventLoop::Terminated()) Application->HandleMessage();
+  for (const auto& window : loop.Windows) window->Hide();
+  return loop.Result;
+}
+
+TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Alignment) {
+  const TMenuTrackResult result = TrackMenu(Menu->Items(), ScreenPos, Alignment);
+  return result.Exit == TMenuExit::meChosen ? result.Item : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TMenuWindow
+
+TMenuWindow::TMenuWindow(TMenuItem* AParentItem, TMenuWindow* AParentWindow)
+    : TCustomControl(nullptr), FParentItem(AParentItem), FParentWindow(AParentWindow) {
+  SetVisible(false);
+  SetColor(clMenu);
+  Font()->Assign(MenuFont());
+  for (TMenuItem* item : FParentItem->ShownItems()) FItems.push_back({item, {}});
+  Layout();
+}
+
+void TMenuWindow::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.Style = WS_POPUP;
+  Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+  Params.WindowClassStyle |= CS_DROPSHADOW;
+  Params.WndParent = nullptr;
+}
+
+// Items are stacked in columns; an item with a break starts a new column,
+// and every item is as wide as its column.
+void TMenuWindow::Layout() {
+  int x = kBorder;
+  int y = kBorder;
+  int bottom = kBorder;
+  std::size_t columnStart = 0;
+  int columnWidth = 0;
+  auto closeColumn = [&](std::size_t end) {
+    for (std::size_t i = columnStart; i < end; ++i) FItems[i].Rect.Right = FItems[i].Rect.Left + columnWidth;
+    x += columnWidth;
+  };
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    TMenuItem* item = FItems[i].Item;
+    if (i > 0 && item->Break() != TMenuBreak::mbNone) {
+      closeColumn(i);
+      columnStart = i;
+      columnWidth = 0;
+      y = kBorder;
+    }
+    int width = 0;
+    int height = 0;
+    item->MeasureItem(Canvas(), width, height);
+    FItems[i].Rect = Bounds(x, y, 0, height);
+    columnWidth = std::max(columnWidth, width);
+    y += height;
+    bottom = std::max(bottom, y);
+  }
+  closeColumn(FItems.size());
+  SetBounds(Left(), Top(), x + kBorder, bottom + kBorder);
+}
+
+void TMenuWindow::PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment) {
+  const TRect work = WorkAreaAt(ScreenPos);
+  int x = ScreenPos.X;
+  if (Alignment == TPopupAlignment::paRight) x -= Width();
+  else if (Alignment == TPopupAlignment::paCenter) x -= Width() / 2;
+  if (x + Width() > work.Right) x = Alignment == TPopupAlignment::paLeft ? ScreenPos.X - Width() : work.Right - Width();
+  x = std::max(x, work.Left);
+  int y = ScreenPos.Y;
+  if (y + Height() > work.Bottom) y = ScreenPos.Y - Height();
+  y = std::max(y, work.Top);
+  SetBounds(x, y, Width(), Height());
+  HandleNeeded();
+  Show();
+  Invalidate();
+}
+
+int TMenuWindow::ItemAtPos(const TPoint& ClientPos) const {
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].Rect.Contains(ClientPos)) return static_cast<int>(i);
+  return -1;
+}
+
+void TMenuWindow::SetItemIndex(int Value) {
+  if (Value < -1 || Value >= ItemCount()) Value = -1;
+  if (FItemIndex == Value) return;
+  FItemIndex = Value;
+  Invalidate();
+  NotifySelect(Selected());
+}
+
+TOwnerDrawState TMenuWindow::StateOf(int Index) const {
+  const TMenuItem* item = Items(Index);
+  TOwnerDrawState state;
+  if (Index == FItemIndex) state.Include(TOwnerDrawStateFlag::odSelected);
+  if (!item->Enabled()) {
+    state.Include(TOwnerDrawStateFlag::odDisabled);
+    state.Include(TOwnerDrawStateFlag::odGrayed);
+  }
+  if (item->Checked()) state.Include(TOwnerDrawStateFlag::odChecked);
+  if (item->Default()) state.Include(TOwnerDrawStateFlag::odDefault);
+  return state;
+}
+
+void TMenuWindow::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect frame = ClientRect();
+  canvas->Brush()->SetColor(clMenu);
+  canvas->FillRect(frame);
+  DrawEdge(canvas->Handle(), frame, EDGE_RAISED, BF_RECT);
+  for (int i = 0; i < ItemCount(); ++i) {
+    const int saved = SaveDC(canvas->Handle());
+    canvas->Font()->Assign(MenuFont());
+    canvas->Brush()->SetColor(clMenu);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Pen()->SetColor(clBlack);
+    Items(i)->DrawItem(canvas, ItemRect(i), StateOf(i));
+    RestoreDC(canvas->Handle(), saved);
+  }
+}
+
+TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
+  TMenuItem* item = Selected();
+  if (!ActiveLoop || !item || !item->Enabled() || (FChildWindow && FChildWindow->FParentItem == item)) {
+    if (FChildWindow && SelectFirst) FChildWindow->Step(1, -1);
+    return FChildWindow;
+  }
+  CloseSubMenu();
+  item->Click();
+  item->InitiateActions();
+  if (item->ShownItems().empty()) return nullptr;
+  ActiveLoop->Windows.push_back(std::make_unique<TMenuWindow>(item, this));
+  FChildWindow = ActiveLoop->Windows.back().get();
+  const TRect row = ItemRect(FItemIndex);
+  const TPoint right = ClientToScreen({Width() - kBorder, row.Top - kBorder});
+  const TRect work = WorkAreaAt(right);
+  TPoint at = right;
+  if (at.X + FChildWindow->Width() > work.Right) at.X = ClientToScreen({kBorder, 0}).X - FChildWindow->Width();
+  FChildWindow->PopupAt(at, TPopupAlignment::paLeft);
+  if (SelectFirst) FChildWindow->Step(1, -1);
+  return FChildWindow;
+}
+
+void TMenuWindow::CloseSubMenu() {
+  if (!FChildWindow) return;
+  FChildWindow->CloseSubMenu();
+  FChildWindow->Hide();
+  FChildWindow = nullptr;
+  NotifySelect(Selected());
+}
+
+// Moves the selection by Delta from From over the items that are not
+// separators, wrapping at the ends.
+void TMenuWindow::Step(int Delta, int From) {
+  const int count = ItemCount();
+  int index = From;
+  for (int tries = 0; tries < count; ++tries) {
+    index = ((index + Delta) % count + count) % count;
+    if (!Items(index)->IsLine()) return SetItemIndex(index);
+  }
+}
+
+void TMenuWindow::Activate(TMenuItem* Item) {
+  if (!Item || Item->IsLine() || !Item->Enabled() || !ActiveLoop) return;
+  if (!Item->ShownItems().empty()) OpenSubMenu(true);
+  else ActiveLoop->End(TMenuExit::meChosen, Item);
+}
+
+// The item whose accelerator is Key: the only one runs; with several the
+// selection moves to the next of them.
+void TMenuWindow::Accelerator(char Key) {
+  std::vector<int> matches;
+  for (int i = 0; i < ItemCount(); ++i)
+    if (GetHotkey(Items(i)->Caption()) == Key) matches.push_back(i);
+  if (matches.empty()) return;
+  if (matches.size() == 1) {
+    SetItemIndex(matches.front());
+    return Activate(Selected());
+  }
+  const auto next = std::upper_bound(matches.begin(), matches.end(), FItemIndex);
+  SetItemIndex(next == matches.end() ? matches.front() : *next);
+}
+
+void TMenuWindow::KeyDown(int& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (!ActiveLoop) return;
+  const bool inBar = ActiveLoop->InMenuBar && Level() == 0;
+  switch (Key) {
+    case VK_DOWN: Step(1, FItemIndex); break;
+    case VK_UP: Step(-1, FItemIndex < 0 ? 0 : FItemIndex); break;
+    case VK_HOME: Step(1, -1); break;
+    case VK_END: Step(-1, 0); break;
+    case VK_RIGHT:
+      if (Selected() && !Selected()->ShownItems().empty()) OpenSubMenu(true);
+      else if (ActiveLoop->InMenuBar) ActiveLoop->End(TMenuExit::meNext);
+      break;
+    case VK_LEFT:
+      if (FParentWindow) FParentWindow->CloseSubMenu();
+      else if (inBar) ActiveLoop->End(TMenuExit::mePrevious);
+      break;
+    case VK_ESCAPE:
+      if (FParentWindow) FParentWindow->CloseSubMenu();
+      else ActiveLoop->End(TMenuExit::meCancelled);
+      break;
+    case VK_RETURN:
+    case VK_SPACE: Activate(Selected()); break;
+    case VK_MENU:
+    case VK_F10: ActiveLoop->End(TMenuExit::meCancelled); break;
+    default:
+      if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) Accelerator(static_cast<char>(Key));
+      break;
+  }
+  Key = 0;
+}
+
+void TMenuWindow::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  const int index = ItemAtPos({X, Y});
+  if (index < 0 || index == FItemIndex) return;
+  SetItemIndex(index);
+  if (Items(index)->Enabled() && !Items(index)->ShownItems().empty()) OpenSubMenu(false);
+  else CloseSubMenu();
+}
+
+void TMenuWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  const int index = ItemAtPos({X, Y});
+  if (index < 0) return;
+  SetItemIndex(index);
+  if (!Items(index)->ShownItems().empty()) OpenSubMenu(false);
+}
+
+void TMenuWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  const int index = ItemAtPos({X, Y});
+  if (index >= 0 && Items(index)->ShownItems().empty()) Activate(Items(index));
+}
+
+// ---------------------------------------------------------------------------
+// TMenuBar
+
+TMenuBar::TMenuBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetAlign(TAlign::alTop);
+  SetColor(clMenu);
+  SetHeight(20);
+  if (auto* form = dynamic_cast<TCustomForm*>(AOwner))
+    form->AddShortCutHandler(this, [this](TMessage& Message) {
+      if (ShortCutFromMessage(Message) != VK_F10 || !Showing() || ShownItems().empty()) return false;
+      DropDown(0, true);
+      return true;
+    });
+}
+
+TMenuBar::~TMenuBar() {
+  if (auto* form = dynamic_cast<TCustomForm*>(Owner())) form->RemoveShortCutHandler(this);
+}
+
+void TMenuBar::SetMenu(TMainMenu* Value) {
+  if (FMenu == Value) return;
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  FMenu = Value;
+  if (FMenu) FMenu->FreeNotification(this);
+  int height = 0;
+  for (const TRect& r : Layout()) height = std::max(height, r.Height());
+  if (height > 0) SetHeight(height);
+  Invalidate();
+}
+
+void TMenuBar::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FMenu) {
+    FMenu = nullptr;
+    Invalidate();
+  }
+}
+
+std::vector<TMenuItem*> TMenuBar::ShownItems() const {
+  return FMenu ? FMenu->Items()->ShownItems() : std::vector<TMenuItem*>{};
+}
+
+std::vector<TRect> TMenuBar::Layout() {
+  std::vector<TRect> rects;
+  int x = 0;
+  for (TMenuItem* item : ShownItems()) {
+    int width = 0;
+    int height = 0;
+    item->MeasureItem(Canvas(), width, height);
+    rects.push_back(Rect(x, 0, x + width, std::max(height, ClientHeight())));
+    x += width;
+  }
+  return rects;
+}
+
+int TMenuBar::ItemAtPos(const TPoint& ClientPos) {
+  const std::vector<TRect> rects = Layout();
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    if (rects[i].Contains(ClientPos)) return static_cast<int>(i);
+  return -1;
+}
+
+TRect TMenuBar::ItemRect(int Index) {
+  const std::vector<TRect> rects = Layout();
+  return Index >= 0 && Index < static_cast<int>(rects.size()) ? rects[static_cast<std::size_t>(Index)] : TRect{};
+}
+
+void TMenuBar::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(clMenu);
+  canvas->FillRect(ClientRect());
+  const std::vector<TMenuItem*> items = ShownItems();
+  const std::vector<TRect> rects = Layout();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    TOwnerDrawState state;
+    const int index = static_cast<int>(i);
+    if (index == FDropped) state.Include(TOwnerDrawStateFlag::odSelected);
+    else if (index == FHot) state.Include(TOwnerDrawStateFlag::odHotLight);
+    if (!items[i]->Enabled()) state.Include(TOwnerDrawStateFlag::odDisabled);
+    const int saved = SaveDC(canvas->Handle());
+    items[i]->DrawItem(canvas, rects[i], state);
+    RestoreDC(canvas->Handle(), saved);
+  }
+}
+
+void TMenuBar::SetHot(int Index) {
+  if (FHot == Index) return;
+  FHot = Index;
+  Invalidate();
+}
+
+int TMenuBar::Neighbour(int Index, int Delta) const {
+  const int count = static_cast<int>(ShownItems().size());
+  return count == 0 ? -1 : ((Index + Delta) % count + count) % count;
+}
+
+void TMenuBar::DropDown(int Index, bool SelectFirst) {
+  while (Index >= 0) {
+    const std::vector<TMenuItem*> items = ShownItems();
+    if (Index >= static_cast<int>(items.size())) return;
+    TMenuItem* item = items[static_cast<std::size_t>(Index)];
+    if (!item->Enabled()) return;
+    item->Click();
+    item->InitiateActions();
+    if (item->ShownItems().empty()) return;
+    FDropped = Index;
+    FSwitchTo = -1;
+    Repaint();
+    const TRect r = ItemRect(Index);
+    const TMenuTrackResult result =
+        TrackMenu(item, ClientToScreen({r.Left, r.Bottom}), TPopupAlignment::paLeft, true, SelectFirst);
+    FDropped = -1;
+    Invalidate();
+    switch (result.Exit) {
+      case TMenuExit::meChosen: return result.Item->Click();
+      case TMenuExit::mePrevious: Index = Neighbour(Index, -1); SelectFirst = true; break;
+      case TMenuExit::meNext: Index = Neighbour(Index, 1); SelectFirst = true; break;
+      case TMenuExit::meCancelled: Index = std::exchange(FSwitchTo, -1); SelectFirst = false; break;
+    }
+  }
+}
+
+void TMenuBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  const int index = ItemAtPos({X, Y});
+  if (FDropped >= 0) {
+    // The press has closed the open menu; another item opens next.
+    FSwitchTo = index == FDropped ? -1 : index;
+    return;
+  }
+  if (index >= 0) DropDown(index);
+}
+
+void TMenuBar::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  const int index = ItemAtPos({X, Y});
+  if (FDropped >= 0 && index >= 0 && index != FDropped) {
+    FSwitchTo = index;
+    EndMenu();
+    return;
+  }
+  SetHot(index);
+}
+
+void TMenuBar::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  SetHot(-1);
+}
+
+// Alt with an item's accelerator opens that item's menu.
+void TMenuBar::CMDialogChar(TMessage& Message) {
+  const bool alt = (Message.LParam & KF_ALTDOWN_BIT) != 0;
+  const char key = static_cast<char>(std::toupper(static_cast<int>(Message.WParam) & 0xFF));
+  const std::vector<TMenuItem*> items = ShownItems();
+  for (std::size_t i = 0; alt && i < items.size(); ++i)
+    if (GetHotkey(items[i]->Caption()) == key) {
+      Message.Result = 1;
+      return DropDown(static_cast<int>(i), true);
+    }
+  TCustomControl::CMDialogChar(Message);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The windows menus show in: one popup window per open level (the sub-items
+// of one item), the menu loop that runs while a menu is open, and the menu
+// bar that shows a main menu at the top of a form. While the loop runs every
+// key goes to the innermost open window (arrows, Home, End, Return, Escape,
+// accelerator letters) and a mouse press outside the menu windows closes the
+// menu.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/controls/Controls.h"
+#include "framework/controls/ControlsLayer.h"
+#include "framework/controls/Menus.h"
+
+class TMenuWindow;
+
+// How a menu loop ended.
+enum class TMenuExit { meCancelled, meChosen, mePrevious, meNext };
+
+struct TMenuTrackResult {
+  TMenuExit Exit = TMenuExit::meCancelled;
+  TMenuItem* Item = nullptr;  // the chosen item
+};
+
+// What a component may watch and steer while a menu is open.
+struct TMenuLoopHook {
+  // Sees the loop's key messages (WM_KEYDOWN / WM_SYSKEYDOWN, the virtual
+  // key in WParam) and mouse messages (WM_MOUSEMOVE, WM_LBUTTONDOWN ..., the
+  // screen point in LParam) before the menu; answering true swallows the
+  // message. Window is the innermost open menu window.
+  std::function<bool(TMessage& Message, TMenuWindow* Window)> OnMessage;
+  // The selected item changed; null when the menu has closed.
+  std::function<void(TMenuItem* Item)> OnSelect;
+};
+
+// Installs the hook for the menu loops from now on (an empty hook removes
+// it); answers the hook it replaces.
+TMenuLoopHook SetMenuLoopHook(TMenuLoopHook Hook);
+
+// Shows the sub-items of Parent at a screen point and runs the menu loop
+// until the menu closes. Alignment puts the menu's left edge, right edge or
+// centre at the point; the menu stays inside the work area. In a menu bar
+// (InMenuBar) Left and Right at the first level end the loop as mePrevious
+// and meNext. SelectFirst selects the first item, as opening from the
+// keyboard does.
+TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment, bool InMenuBar = false,
+                           bool SelectFirst = false);
+// TrackMenu for a popup menu's items; answers the chosen item, else null.
+TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Alignment);
+// Closes the open menu at every level, as when cancelled.
+void EndMenu();
+// The menu of the running loop, else null.
+TMenu* ActivePopupMenu();
+// The innermost open menu window, else null.
+TMenuWindow* ActiveMenuWindow();
+// The open menu window that paints on Canvas, else null.
+TMenuWindow* MenuWindowFromCanvas(const TCanvas* Canvas);
+// Runs once, when the next menu loop has shown its first window (a test
+// drives the menu this way).
+void SetMenuStartHook(std::function<void(TMenuWindow* Window)> Hook);
+// The size an item takes in a popup window (as a measure request for the
+// item answers), measured with the menu font.
+void MeasureMenuItem(TMenuItem* Item, int& Width, int& Height);
+
+// One level of an open menu: the shown sub-items of ParentItem, in columns
+// where an item asks for a break, inside a raised border.
+class TMenuWindow : public TCustomControl {
+public:
+  TMenuWindow(TMenuItem* AParentItem, TMenuWindow* AParentWindow);
+
+  TMenuItem* ParentItem() const { return FParentItem; }
+  TMenuWindow* ParentWindow() const { return FParentWindow; }
+  TMenuWindow* ChildWindow() const { return FChildWindow; }
+  // 0 for the first window of a menu, 1 for its sub-menus and so on.
+  int Level() const { return FParentWindow ? FParentWindow->Level() + 1 : 0; }
+
+  int ItemCount() const { return static_cast<int>(FItems.size()); }
+  TMenuItem* Items(int Index) const { return FItems.at(static_cast<std::size_t>(Index)).Item; }
+  // The selected item's index, -1 for none.
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int Value);
+  TMenuItem* Selected() const { return FItemIndex >= 0 ? Items(FItemIndex) : nullptr; }
+  // In client coordinates.
+  TRect ItemRect(int Index) const { return FItems.at(static_cast<std::size_t>(Index)).Rect; }
+  int ItemAtPos(const TPoint& ClientPos) const;
+
+  // Opens the sub-menu of the selected item (after its Click and its
+  // sub-items' action updates); answers its window, or null.
+  TMenuWindow* OpenSubMenu(bool SelectFirst);
+  void CloseSubMenu();
+  // Places and shows the window at a screen point, inside the work area.
+  void PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment);
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void KeyDown(int& Key, TShiftState Shift) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  struct TEntry {
+    TMenuItem* Item;
+    TRect Rect;
+  };
+  void Layout();
+  void Step(int Delta, int From);
+  // Return on an item: opens its sub-menu or chooses it.
+  void Activate(TMenuItem* Item);
+  void Accelerator(char Key);
+  TOwnerDrawState StateOf(int Index) const;
+
+  TMenuItem* FParentItem;
+  TMenuWindow* FParentWindow;
+  TMenuWindow* FChildWindow = nullptr;
+  std::vector<TEntry> FItems;
+  int FItemIndex = -1;
+};
+
+// A bar at the top of a form that shows a main menu: its items drop their
+// sub-items down when clicked, Alt with an item's accelerator opens it, F10
+// (from the form that owns the bar) opens the first one, and Left and Right
+// in an open menu move to the neighbouring item.
+class TMenuBar : public TCustomControl {
+public:
+  explicit TMenuBar(TComponent* AOwner);
+  ~TMenuBar() override;
+
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+  // The index of the item whose menu is open, -1 for none.
+  int DroppedIndex() const { return FDropped; }
+  int ItemAtPos(const TPoint& ClientPos);
+  TRect ItemRect(int Index);
+  // Opens the menu of the item at that index of the shown items (a command
+  // without sub-items is clicked); returns when the menu has closed.
+  void DropDown(int Index, bool SelectFirst = false);
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  std::vector<TMenuItem*> ShownItems() const;
+  std::vector<TRect> Layout();
+  void SetHot(int Index);
+  int Neighbour(int Index, int Delta) const;
+
+  TMainMenu* FMenu = nullptr;
+  int FDropped = -1;
+  int FHot = -1;
+  int FSwitchTo = -1;
+};

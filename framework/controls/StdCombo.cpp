@@ -1,0 +1,600 @@
+#include "framework/controls/StdCombo.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+
+#include <climits>
+
+#include "framework/graphics/internal/GraphicsQt.h"
+#include "framework/controls/internal/StdControlsHost.h"
+#include "framework/controls/internal/StdListsInternal.h"
+#include "framework/controls/internal/WindowHost.h"
+
+namespace {
+
+constexpr TItemMessages kComboMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
+                                       CB_GETCOUNT,  CB_GETLBTEXT,    CB_GETITEMDATA,  CB_SETITEMDATA};
+
+const char* TextParam(LPARAM Value) { return Value ? reinterpret_cast<const char*>(Value) : ""; }
+
+WPARAM CommandCode(int Code) { return MakeLParam(0, Code); }
+
+}  // namespace
+
+// The combo box's window: its drop-down and close-up reach the control as
+// CN_COMMAND notifications.
+class TComboHost : public TQtHost<QComboBox> {
+public:
+  using TQtHost<QComboBox>::TQtHost;
+  TCustomComboBox* Owner() const { return dynamic_cast<TCustomComboBox*>(Control()); }
+  // True while the combo box handles an event (and hands it to its edit part).
+  bool Handling() const { return FHandling > 0; }
+
+  void showPopup() override {
+    if (TCustomComboBox* combo = Owner()) {
+      combo->Perform(CN_COMMAND, CommandCode(CBN_DROPDOWN), 0);
+      combo->FDroppedDown = true;
+    }
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    TCustomComboBox* combo = Owner();
+    if (!combo || !combo->FDroppedDown) return;
+    combo->FDroppedDown = false;
+    combo->Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
+  }
+  // Where the edit part lies in the widget.
+  QRect EditRect() {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  }
+
+protected:
+  bool event(QEvent* Event) override {
+    ++FHandling;
+    const bool result = TQtHost<QComboBox>::event(Event);
+    --FHandling;
+    return result;
+  }
+
+private:
+  int FHandling = 0;
+};
+
+// The edit part of an editable combo box: the keys and the focus it gets go
+// to the combo box first, whose own handling hands them back to it.
+class TComboEdit : public QLineEdit {
+public:
+  explicit TComboEdit(TComboHost* Combo) : QLineEdit(Combo), FCombo(Combo) {}
+
+protected:
+  bool event(QEvent* Event) override {
+    const QEvent::Type type = Event->type();
+    const bool forwarded = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::FocusIn;
+    if (!forwarded || FCombo->Handling()) return QLineEdit::event(Event);
+    return QCoreApplication::sendEvent(FCombo, Event);
+  }
+
+private:
+  TComboHost* FCombo;
+};
+
+// ---------------------------------------------------------------------------
+// Life cycle and the window
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TWinControl(AOwner),
+      FItemStrings(std::make_unique<TItemStrings>(this, kComboMessages)),
+      FCanvas(std::make_unique<TControlCanvas>(this)) {
+  FItemStrings->OnUpdateState = [this](bool Updating) {
+    FUpdating = Updating;
+    if (!Updating) ItemsChanged();
+  };
+  FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
+  SetBounds(0, 0, 145, 21);
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+TCustomComboBox::~TCustomComboBox() { Destroying(); }
+
+QComboBox* TCustomComboBox::Combo() const {
+  return WindowHost() ? qobject_cast<QComboBox*>(WindowHost()->Widget()) : nullptr;
+}
+
+void TCustomComboBox::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style |= WS_VSCROLL;
+}
+
+HWND TCustomComboBox::CreateWindowHost() {
+  QWidget* parent = Parent() && Parent()->WindowHost() ? Parent()->WindowHost()->Widget() : nullptr;
+  auto* host = new TComboHost(this, parent);
+  auto comboOf = [host] { return host->Owner(); };
+  auto* model = new TItemModel(host);
+  model->CountOf = [comboOf] { return comboOf() ? comboOf()->FItems.Count() : 0; };
+  model->TextOf = [comboOf](int Row) {
+    TCustomComboBox* combo = comboOf();
+    return combo && combo->FItems.Valid(Row) ? ToQString(combo->FItems[Row].Text) : QString();
+  };
+  host->setModel(model);
+  if (IsEditable()) {
+    host->setEditable(true);
+    host->setLineEdit(new TComboEdit(host));
+    host->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(host->lineEdit(), &QLineEdit::textChanged, host, [comboOf] {
+      Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->EditTextChanged(); });
+    });
+    QObject::connect(host->lineEdit(), &QLineEdit::textEdited, host, [comboOf] {
+      Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->UserEdited(); });
+    });
+  }
+  if (IsOwnerDraw()) {
+    auto* delegate = new TItemDelegate(host);
+    delegate->Paint = [comboOf](QPainter* Painter, const QStyleOptionViewItem& Option, int Row) {
+      if (TCustomComboBox* combo = comboOf())
+        combo->PaintListItem(Painter, FromQRect(Option.rect), Row, Option.state & QStyle::State_Selected);
+    };
+    delegate->Size = [comboOf](const QStyleOptionViewItem& Option, int Row) {
+      TCustomComboBox* combo = comboOf();
+      if (!combo) return QSize();
+      const bool variable = combo->FStyle == TComboBoxStyle::csOwnerDrawVariable && combo->FItems.Valid(Row);
+      return QSize(Option.rect.width(), variable ? combo->FItems[Row].Height : combo->FItemHeight);
+    };
+    host->view()->setItemDelegate(delegate);
+  }
+  QObject::connect(host, qOverload<int>(&QComboBox::activated), host, [comboOf](int Index) {
+    Notify(comboOf(), [Index](TCustomComboBox* Combo) { Combo->UserSelected(Index); });
+  });
+  return host;
+}
+
+void TCustomComboBox::ConfigureWindowHost() {
+  TWinControl::ConfigureWindowHost();
+  QComboBox* combo = Combo();
+  combo->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  ApplyProperties();
+  ShowSelection();
+}
+
+void TCustomComboBox::ApplyProperties() {
+  QComboBox* combo = Combo();
+  if (!combo) return;
+  combo->setMaxVisibleItems(std::max(FDropDownCount, 1));
+  combo->view()->setMinimumWidth(FDroppedWidth);
+  if (QLineEdit* edit = combo->lineEdit()) {
+    edit->setMaxLength(FMaxLength > 0 ? FMaxLength : INT_MAX);
+    // Completion is the control's own (Complete), as the platform's combo box does it.
+    edit->setCompleter(nullptr);
+  }
+}
+
+// Shows the control's selection and text in the window.
+void TCustomComboBox::ShowSelection() {
+  QComboBox* combo = Combo();
+  if (!combo) return;
+  ++FProgramChanges;
+  combo->setCurrentIndex(FItemIndex);
+  if (QLineEdit* edit = combo->lineEdit(); edit && edit->text() != ToQString(Text())) edit->setText(ToQString(Text()));
+  --FProgramChanges;
+}
+
+void TCustomComboBox::ItemsChanged() {
+  if (FUpdating) return;
+  if (auto* model = Combo() ? static_cast<TItemModel*>(Combo()->model()) : nullptr) {
+    ++FProgramChanges;
+    model->BeginReset();
+    model->EndReset();
+    --FProgramChanges;
+  }
+  ShowSelection();
+}
+
+// ---------------------------------------------------------------------------
+// What the user does
+
+void TCustomComboBox::UserSelected(int Index) {
+  if (FProgramChanges > 0 || !FItems.Valid(Index)) return;
+  if (FDroppedDown) Perform(CN_COMMAND, CommandCode(CBN_SELENDOK), 0);
+  FItemIndex = Index;
+  TextChangedByWindow(FItems[Index].Text);
+  Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);
+}
+
+// The edit part's text, changed by the user or by completion: the item of
+// that text becomes the selected one.
+void TCustomComboBox::EditTextChanged() {
+  if (FProgramChanges > 0) return;
+  TextChangedByWindow(FromQString(Combo()->lineEdit()->text()));
+  FItemIndex = FItems.FindExact(-1, Text());
+}
+
+void TCustomComboBox::UserEdited() {
+  if (FProgramChanges > 0) return;
+  EditTextChanged();
+  const int previous = FTypedLength;
+  FTypedLength = static_cast<int>(Combo()->lineEdit()->text().size());
+  if (FTypedLength > previous) Complete();
+  Perform(CN_COMMAND, CommandCode(CBN_EDITCHANGE), 0);
+}
+
+// Text typed at the end is completed to the first item it begins, the rest
+// of that item selected, so typing on replaces it.
+void TCustomComboBox::Complete() {
+  QLineEdit* edit = Combo()->lineEdit();
+  const QString typed = edit->text();
+  const int length = static_cast<int>(typed.size());
+  if (!FAutoComplete || typed.isEmpty() || edit->cursorPosition() != length) return;
+  const int found = FItems.FindPrefix(-1, FromQString(typed));
+  if (found < 0) return;
+  const QString item = ToQString(FItems[found].Text);
+  ++FProgramChanges;
+  edit->setText(item);
+  edit->setSelection(static_cast<int>(item.size()), length - static_cast<int>(item.size()));
+  --FProgramChanges;
+  TextChangedByWindow(FItems[found].Text);
+  FItemIndex = found;
+}
+
+void TCustomComboBox::CNCommand(TMessage& Message) {
+  switch (HiWord(Message.WParam)) {
+    case CBN_SELCHANGE:
+      Click();
+      Select();
+      Change();
+      break;
+    case CBN_EDITCHANGE: Change(); break;
+    case CBN_DROPDOWN: DropDown(); break;
+    case CBN_CLOSEUP: CloseUp(); break;
+    default: break;
+  }
+}
+
+void TCustomComboBox::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomComboBox::Select() {
+  if (OnSelect) OnSelect(this);
+}
+
+void TCustomComboBox::DropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TCustomComboBox::CloseUp() {
+  if (OnCloseUp) OnCloseUp(this);
+}
+
+// Typing opens the list when AutoDropDown asks for it.
+void TCustomComboBox::KeyPress(char& Key) {
+  TWinControl::KeyPress(Key);
+  if (FAutoDropDown && Key != 0 && Key != '\b' && Key != '\x1b' && Key != '\t' && !DroppedDown()) SetDroppedDown(true);
+}
+
+void TCustomComboBox::WMGetDlgCode(TMessage& Message) {
+  Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (DroppedDown()) Message.Result |= DLGC_WANTALLKEYS;
+}
+
+// A text set by the program: the edit part shows it; a drop-down list
+// selects the item of that text (none: the text is empty).
+void TCustomComboBox::CMTextChanged(TMessage& Message) {
+  if (!IsEditable()) {
+    FItemIndex = FItems.FindExact(-1, Text());
+    TextChangedByWindow(FItemIndex >= 0 ? FItems[FItemIndex].Text : String());
+  }
+  ShowSelection();
+  TWinControl::CMTextChanged(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TCustomComboBox::WMPaint(TMessage& Message) {
+  if (!Message.Native) return TWinControl::WMPaint(Message);
+  DefaultHandler(Message);
+  if (IsOwnerDraw()) PaintEditPart();
+}
+
+void TCustomComboBox::PaintEditPart() {
+  auto* host = static_cast<TComboHost*>(WindowHost());
+  QPainter painter(host);
+  TDrawItemStruct item;
+  item.CtlType = ODT_COMBOBOX;
+  item.itemID = FItemIndex;
+  item.hwndItem = host;
+  item.rcItem = FromQRect(host->EditRect());
+  item.itemState = ODS_COMBOBOXEDIT;
+  if (Focused() && !FDroppedDown) item.itemState |= ODS_SELECTED | ODS_FOCUS;
+  if (!Enabled()) item.itemState |= ODS_DISABLED;
+  if (FItems.Valid(FItemIndex)) item.itemData = reinterpret_cast<std::uintptr_t>(FItems[FItemIndex].Object);
+  PaintOwnerItem(this, FCanvas.get(), &painter, QPoint(), item);
+}
+
+void TCustomComboBox::PaintListItem(QPainter* Painter, const TRect& Rect, int Index, bool Highlighted) {
+  TDrawItemStruct item;
+  item.CtlType = ODT_COMBOBOX;
+  item.itemID = Index;
+  item.hwndItem = WindowHost();
+  item.rcItem = Rect;
+  if (Highlighted) item.itemState |= ODS_SELECTED;
+  if (FItems.Valid(Index)) item.itemData = reinterpret_cast<std::uintptr_t>(FItems[Index].Object);
+  PaintOwnerItem(this, FCanvas.get(), Painter, QPoint(), item);
+}
+
+void TCustomComboBox::CNDrawItem(TMessage& Message) {
+  const auto& item = *reinterpret_cast<const TDrawItemStruct*>(Message.LParam);
+  DrawOwnerItem(this, item.hDC ? item.hDC : FCanvas.get(), item,
+                [this](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
+  Message.Result = 1;
+}
+
+void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+  if (OnDrawItem) return OnDrawItem(this, Index, Rect, State);
+  FCanvas->FillRect(Rect);
+  if (FItems.Valid(Index)) FCanvas->TextOut(Rect.Left + 2, Rect.Top, FItems[Index].Text);
+}
+
+void TCustomComboBox::CNMeasureItem(TMessage& Message) {
+  auto& item = *reinterpret_cast<TMeasureItemStruct*>(Message.LParam);
+  item.itemHeight = FItemHeight;
+  if (FStyle == TComboBoxStyle::csOwnerDrawVariable) MeasureItem(item.itemID, item.itemHeight);
+  Message.Result = 1;
+}
+
+void TCustomComboBox::MeasureItem(int Index, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TCustomComboBox::Measure(int Index) {
+  if (FStyle == TComboBoxStyle::csOwnerDrawVariable) MeasureOwnerItem(this, ODT_COMBOBOX, FItems, Index);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void TCustomComboBox::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CN_COMMAND: return CNCommand(Message);
+    case CN_DRAWITEM: return CNDrawItem(Message);
+    case CN_MEASUREITEM: return CNMeasureItem(Message);
+    default: return TWinControl::Dispatch(Message);
+  }
+}
+
+void TCustomComboBox::DefaultHandler(TMessage& Message) {
+  if (!ComboMessage(Message)) TWinControl::DefaultHandler(Message);
+}
+
+bool TCustomComboBox::ComboMessage(TMessage& Message) {
+  if (Message.Msg < CB_GETEDITSEL || Message.Msg > CB_SETDROPPEDWIDTH) return false;
+  return ItemChangeMessage(Message) || StateMessage(Message);
+}
+
+bool TCustomComboBox::ItemChangeMessage(TMessage& Message) {
+  const int index = static_cast<int>(Message.WParam);
+  switch (Message.Msg) {
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+      const int at = FItems.Place(Message.Msg == CB_ADDSTRING ? -1 : index, TextParam(Message.LParam), FSorted && Message.Msg == CB_ADDSTRING);
+      if (at < 0) return Message.Result = CB_ERR, true;
+      if (FItemIndex >= at) ++FItemIndex;
+      Measure(at);
+      ItemsChanged();
+      Message.Result = at;
+      return true;
+    }
+    case CB_DELETESTRING:
+      if (!FItems.Valid(index)) return Message.Result = CB_ERR, true;
+      FItems.Delete(index);
+      if (FItemIndex == index) FItemIndex = -1;
+      else if (FItemIndex > index) --FItemIndex;
+      ItemsChanged();
+      Message.Result = FItems.Count();
+      return true;
+    case CB_RESETCONTENT:
+      FItems.Clear();
+      FItemIndex = -1;
+      if (!IsEditable()) TextChangedByWindow(String());
+      ItemsChanged();
+      return true;
+    case CB_GETCOUNT: Message.Result = FItems.Count(); return true;
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+      if (!FItems.Valid(index)) return Message.Result = CB_ERR, true;
+      if (Message.Msg == CB_GETLBTEXT && Message.LParam) *reinterpret_cast<String*>(Message.LParam) = FItems[index].Text;
+      Message.Result = static_cast<LRESULT>(FItems[index].Text.size());
+      return true;
+    case CB_GETITEMDATA:
+      Message.Result = FItems.Valid(index) ? reinterpret_cast<LRESULT>(FItems[index].Object) : CB_ERR;
+      return true;
+    case CB_SETITEMDATA:
+      if (!FItems.Valid(index)) return Message.Result = CB_ERR, true;
+      FItems[index].Object = reinterpret_cast<TObject*>(Message.LParam);
+      return true;
+    case CB_FINDSTRING: Message.Result = FItems.FindPrefix(index, TextParam(Message.LParam)); return true;
+    case CB_FINDSTRINGEXACT: Message.Result = FItems.FindExact(index, TextParam(Message.LParam)); return true;
+    case CB_SETITEMHEIGHT:
+      FItemHeight = std::max(1, LoWord(Message.LParam));
+      ItemsChanged();
+      return true;
+    case CB_GETITEMHEIGHT:
+      Message.Result = FStyle == TComboBoxStyle::csOwnerDrawVariable && FItems.Valid(index) ? FItems[index].Height : FItemHeight;
+      return true;
+    default: return false;
+  }
+}
+
+bool TCustomComboBox::StateMessage(TMessage& Message) {
+  const int index = static_cast<int>(Message.WParam);
+  QComboBox* combo = Combo();
+  switch (Message.Msg) {
+    case CB_SETCURSEL:
+    case CB_SELECTSTRING: {
+      const int item = Message.Msg == CB_SETCURSEL ? index : FItems.FindPrefix(index, TextParam(Message.LParam));
+      FItemIndex = FItems.Valid(item) ? item : -1;
+      TextChangedByWindow(FItemIndex >= 0 ? FItems[FItemIndex].Text : String());
+      ShowSelection();
+      Message.Result = (FItemIndex >= 0 || (item == -1 && Message.Msg == CB_SETCURSEL)) ? FItemIndex : CB_ERR;
+      return true;
+    }
+    case CB_GETCURSEL: Message.Result = FItemIndex; return true;
+    case CB_SHOWDROPDOWN:
+      if (!combo) return true;
+      if (Message.WParam != 0 && !FDroppedDown) combo->showPopup();
+      if (Message.WParam == 0 && FDroppedDown) combo->hidePopup();
+      Message.Result = 1;
+      return true;
+    case CB_GETDROPPEDSTATE: Message.Result = FDroppedDown ? 1 : 0; return true;
+    case CB_SETDROPPEDWIDTH:
+      FDroppedWidth = std::max(index, 0);
+      ApplyProperties();
+      Message.Result = FDroppedWidth;
+      return true;
+    case CB_GETDROPPEDWIDTH: Message.Result = std::max(FDroppedWidth, Width()); return true;
+    case CB_GETTOPINDEX: Message.Result = combo ? combo->view()->verticalScrollBar()->value() : FTopIndex; return true;
+    case CB_SETTOPINDEX:
+      FTopIndex = std::clamp(index, 0, std::max(FItems.Count() - 1, 0));
+      if (combo) combo->view()->verticalScrollBar()->setValue(FTopIndex);
+      return true;
+    case CB_LIMITTEXT:
+      FMaxLength = index;
+      ApplyProperties();
+      Message.Result = 1;
+      return true;
+    case CB_GETEDITSEL: {
+      int start = 0, end = 0;
+      GetEditSelection(start, end);
+      Message.Result = MakeLParam(start, end);
+      return true;
+    }
+    case CB_SETEDITSEL: {
+      QLineEdit* edit = combo ? combo->lineEdit() : nullptr;
+      if (!edit) return Message.Result = CB_ERR, true;
+      const int length = static_cast<int>(edit->text().size());
+      const int start = std::clamp(static_cast<int>(static_cast<std::int16_t>(LoWord(Message.LParam))), 0, length);
+      const int rawEnd = static_cast<std::int16_t>(HiWord(Message.LParam));
+      const int end = rawEnd < 0 ? length : std::clamp(rawEnd, start, length);
+      edit->setSelection(start, end - start);
+      Message.Result = 1;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void TCustomComboBox::GetEditSelection(int& Start, int& End) const {
+  QLineEdit* edit = Combo() ? Combo()->lineEdit() : nullptr;
+  Start = End = 0;
+  if (!edit) return;
+  Start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  End = edit->hasSelectedText() ? edit->selectionEnd() : Start;
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  for (int i = 0; i < FItems.Count(); ++i) Measure(i);
+  if (!IsEditable() && FItemIndex < 0) TextChangedByWindow(String());
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomComboBox::Clear() {
+  SetText(String());
+  FItemStrings->Clear();
+}
+
+int TCustomComboBox::ItemIndex() const { return static_cast<int>(const_cast<TCustomComboBox*>(this)->Perform(CB_GETCURSEL)); }
+
+// The program's choice fires no event.
+void TCustomComboBox::SetItemIndex(int Value) {
+  if (ItemIndex() != Value) Perform(CB_SETCURSEL, Value);
+}
+
+bool TCustomComboBox::DroppedDown() const { return FDroppedDown; }
+
+void TCustomComboBox::SetDroppedDown(bool Value) {
+  if (FDroppedDown != Value) Perform(CB_SHOWDROPDOWN, Value ? 1 : 0);
+}
+
+void TCustomComboBox::SetDropDownCount(int Value) {
+  if (FDropDownCount == Value) return;
+  FDropDownCount = Value;
+  ApplyProperties();
+}
+
+int TCustomComboBox::DroppedWidth() const {
+  return static_cast<int>(const_cast<TCustomComboBox*>(this)->Perform(CB_GETDROPPEDWIDTH));
+}
+
+void TCustomComboBox::SetDroppedWidth(int Value) {
+  if (FDroppedWidth != Value) Perform(CB_SETDROPPEDWIDTH, Value);
+}
+
+int TCustomComboBox::ItemHeight() const { return FItemHeight; }
+
+void TCustomComboBox::SetItemHeight(int Value) {
+  if (FItemHeight != Value && Value > 0) Perform(CB_SETITEMHEIGHT, 0, MakeLParam(Value, 0));
+}
+
+void TCustomComboBox::SetSorted(bool Value) {
+  if (FSorted == Value) return;
+  FSorted = Value;
+  if (Value) FItemStrings->Resort();
+}
+
+void TCustomComboBox::SetMaxLength(int Value) {
+  if (FMaxLength != Value) Perform(CB_LIMITTEXT, Value);
+}
+
+void TCustomComboBox::SetAutoComplete(bool Value) {
+  if (FAutoComplete == Value) return;
+  FAutoComplete = Value;
+  ApplyProperties();
+}
+
+int TCustomComboBox::SelStart() const {
+  int start = 0, end = 0;
+  GetEditSelection(start, end);
+  return start;
+}
+
+void TCustomComboBox::SetSelStart(int Value) { Perform(CB_SETEDITSEL, 0, MakeLParam(Value, Value)); }
+
+int TCustomComboBox::SelLength() const {
+  int start = 0, end = 0;
+  GetEditSelection(start, end);
+  return end - start;
+}
+
+void TCustomComboBox::SetSelLength(int Value) {
+  const int start = SelStart();
+  Perform(CB_SETEDITSEL, 0, MakeLParam(start, start + std::max(Value, 0)));
+}
+
+String TCustomComboBox::SelText() const {
+  int start = 0, end = 0;
+  GetEditSelection(start, end);
+  return FromQString(ToQString(Text()).mid(start, end - start));
+}
+
+void TCustomComboBox::SelectAll() { Perform(CB_SETEDITSEL, 0, MakeLParam(0, -1)); }
+
+int TCustomComboBox::FindString(const String& Text, int Start) const {
+  return static_cast<int>(const_cast<TCustomComboBox*>(this)->Perform(CB_FINDSTRING, Start, reinterpret_cast<LPARAM>(Text.c_str())));
+}
+
+int TCustomComboBox::FindStringExact(const String& Text, int Start) const {
+  return static_cast<int>(
+      const_cast<TCustomComboBox*>(this)->Perform(CB_FINDSTRINGEXACT, Start, reinterpret_cast<LPARAM>(Text.c_str())));
+}

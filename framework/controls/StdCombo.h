@@ -1,0 +1,180 @@
+#pragma once
+// The combo box (TCustomComboBox, TComboBox). Its window is Qt's combo box,
+// wrapped: the edit part, the button and the drop-down list are Qt's, the
+// items and the selected index belong to the control and are reached
+// through the combo messages (CB_...). The owner-draw styles paint every
+// item, the edit part's included (odComboBoxEdit), on the control's canvas
+// through CN_DRAWITEM. A user's choice fires OnClick, OnSelect and OnChange;
+// the program's choice fires none of them.
+
+#include "framework/controls/ControlsLayer.h"
+#include "framework/controls/StdLists.h"
+
+constexpr unsigned CB_GETEDITSEL = 0x0140;  // answers start (low), end (high)
+constexpr unsigned CB_LIMITTEXT = 0x0141;
+constexpr unsigned CB_SETEDITSEL = 0x0142;  // LParam start (low), end (high; -1: to the end)
+constexpr unsigned CB_ADDSTRING = 0x0143;
+constexpr unsigned CB_DELETESTRING = 0x0144;
+constexpr unsigned CB_GETCOUNT = 0x0146;
+constexpr unsigned CB_GETCURSEL = 0x0147;
+constexpr unsigned CB_GETLBTEXT = 0x0148;
+constexpr unsigned CB_GETLBTEXTLEN = 0x0149;
+constexpr unsigned CB_INSERTSTRING = 0x014A;
+constexpr unsigned CB_RESETCONTENT = 0x014B;
+constexpr unsigned CB_FINDSTRING = 0x014C;
+constexpr unsigned CB_SELECTSTRING = 0x014D;
+constexpr unsigned CB_SETCURSEL = 0x014E;
+constexpr unsigned CB_SHOWDROPDOWN = 0x014F;
+constexpr unsigned CB_GETITEMDATA = 0x0150;
+constexpr unsigned CB_SETITEMDATA = 0x0151;
+constexpr unsigned CB_SETITEMHEIGHT = 0x0153;
+constexpr unsigned CB_GETITEMHEIGHT = 0x0154;
+constexpr unsigned CB_GETDROPPEDSTATE = 0x0157;
+constexpr unsigned CB_FINDSTRINGEXACT = 0x0158;
+constexpr unsigned CB_GETTOPINDEX = 0x015B;
+constexpr unsigned CB_SETTOPINDEX = 0x015C;
+constexpr unsigned CB_GETDROPPEDWIDTH = 0x015F;
+constexpr unsigned CB_SETDROPPEDWIDTH = 0x0160;
+constexpr LRESULT CB_ERR = -1;
+
+// CN_COMMAND notification codes (high word of WParam).
+constexpr int CBN_SELCHANGE = 1;
+constexpr int CBN_DBLCLK = 2;
+constexpr int CBN_SETFOCUS = 3;
+constexpr int CBN_KILLFOCUS = 4;
+constexpr int CBN_EDITCHANGE = 5;
+constexpr int CBN_DROPDOWN = 7;
+constexpr int CBN_CLOSEUP = 8;
+constexpr int CBN_SELENDOK = 9;
+constexpr int CBN_SELENDCANCEL = 10;
+
+enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+class QComboBox;
+
+class TCustomComboBox : public TWinControl {
+public:
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle Value);
+  TStrings* Items() const { return FItemStrings.get(); }
+  void SetItems(const TStrings* Value) { FItemStrings->Assign(Value); }
+  void AddItem(const String& Item, TObject* AObject) { FItemStrings->AddObject(Item, AObject); }
+  void Clear();
+  // -1: none; in a drop-down list Text is then empty.
+  int ItemIndex() const;
+  void SetItemIndex(int Value);
+  bool DroppedDown() const;
+  void SetDroppedDown(bool Value);
+  // How many items the dropped-down list shows at most.
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int Value);
+  // The least width of the dropped-down list (0: the control's width).
+  int DroppedWidth() const;
+  void SetDroppedWidth(int Value);
+  int ItemHeight() const;
+  void SetItemHeight(int Value);
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  // 0: no limit.
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value);
+  bool AutoComplete() const { return FAutoComplete; }
+  void SetAutoComplete(bool Value);
+  // The list drops down when the user types.
+  bool AutoDropDown() const { return FAutoDropDown; }
+  void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
+  bool AutoCloseUp() const { return FAutoCloseUp; }
+  void SetAutoCloseUp(bool Value) { FAutoCloseUp = Value; }
+
+  // The selection of the edit part, in characters.
+  int SelStart() const;
+  void SetSelStart(int Value);
+  int SelLength() const;
+  void SetSelLength(int Value);
+  String SelText() const;
+  void SelectAll();
+
+  // The first item after Start (-1: all) that begins with, or equals, the
+  // text without regard to case; -1 when none.
+  int FindString(const String& Text, int Start = -1) const;
+  int FindStringExact(const String& Text, int Start = -1) const;
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+
+protected:
+  bool IsEditable() const { return FStyle == TComboBoxStyle::csDropDown || FStyle == TComboBoxStyle::csSimple; }
+  bool IsOwnerDraw() const {
+    return FStyle == TComboBoxStyle::csOwnerDrawFixed || FStyle == TComboBoxStyle::csOwnerDrawVariable;
+  }
+  virtual void Change();
+  virtual void Select();
+  virtual void DropDown();
+  virtual void CloseUp();
+  virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int Index, int& Height);
+
+  void CreateParams(TCreateParams& Params) override;
+  HWND CreateWindowHost() override;
+  void ConfigureWindowHost() override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void WMPaint(TMessage& Message) override;
+  void WMGetDlgCode(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+  void KeyPress(char& Key) override;
+  virtual void CNCommand(TMessage& Message);
+  virtual void CNDrawItem(TMessage& Message);
+  virtual void CNMeasureItem(TMessage& Message);
+
+private:
+  friend class TComboHost;
+  bool ComboMessage(TMessage& Message);
+  bool ItemChangeMessage(TMessage& Message);
+  bool StateMessage(TMessage& Message);
+  QComboBox* Combo() const;
+  // The user chose an item in the list or by key.
+  void UserSelected(int Index);
+  void EditTextChanged();
+  void UserEdited();
+  void Complete();
+  void ShowSelection();
+  void ItemsChanged();
+  void ApplyProperties();
+  void Measure(int Index);
+  void PaintListItem(QPainter* Painter, const TRect& Rect, int Index, bool Highlighted);
+  void PaintEditPart();
+  void GetEditSelection(int& Start, int& End) const;
+
+  std::unique_ptr<TItemStrings> FItemStrings;
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TListItems FItems;
+  bool FUpdating = false;  // the items change in a run; the window follows at its end
+  TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
+  int FItemIndex = -1;
+  int FDropDownCount = 8;
+  int FDroppedWidth = 0;
+  int FItemHeight = 16;
+  bool FSorted = false;
+  int FMaxLength = 0;
+  bool FAutoComplete = true;
+  bool FAutoDropDown = false;
+  bool FAutoCloseUp = false;
+  bool FDroppedDown = false;
+  int FTopIndex = 0;
+  int FProgramChanges = 0;
+  int FTypedLength = 0;  // the length of what the user last typed
+};
+
+class TComboBox : public TCustomComboBox {
+public:
+  using TCustomComboBox::TCustomComboBox;
+};

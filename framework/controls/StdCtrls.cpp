@@ -1,0 +1,646 @@
+#include "framework/controls/StdCtrls.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "framework/controls/Forms.h"
+#include "framework/graphics/GdiDraw.h"
+#include "framework/controls/StdLists.h"
+#include "framework/controls/internal/WindowHost.h"
+
+bool IsAccel(WPARAM Key, const String& Str) {
+  for (std::size_t i = 0; i + 1 < Str.size(); ++i) {
+    if (Str[i] != '&') continue;
+    ++i;  // "&&" is a literal "&"
+    if (Str[i] != '&')
+      return std::toupper(static_cast<unsigned char>(Str[i])) == std::toupper(static_cast<int>(Key & 0xFF));
+  }
+  return false;
+}
+
+// Disabled text: a highlight copy one pixel down and right, the shadow on top.
+void DrawControlText(TCanvas* Canvas, const String& Text, TRect& R, unsigned Flags, bool Enabled) {
+  if (Enabled) {
+    DrawText(Canvas, Text, -1, R, Flags);
+    return;
+  }
+  TRect offset = R;
+  OffsetRect(offset, 1, 1);
+  Canvas->Font()->SetColor(clBtnHighlight);
+  DrawText(Canvas, Text, -1, offset, Flags);
+  Canvas->Font()->SetColor(clBtnShadow);
+  DrawText(Canvas, Text, -1, R, Flags);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomLabel
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetBounds(0, 0, 65, 17);
+  SetAutoSize(true);
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* Value) {
+  if (Value == FFocusControl) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+void TCustomLabel::SetShowAccelChar(bool Value) {
+  if (Value == FShowAccelChar) return;
+  FShowAccelChar = Value;
+  Changed();
+}
+
+void TCustomLabel::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  Invalidate();
+}
+
+void TCustomLabel::SetLayout(TTextLayout Value) {
+  if (Value == FLayout) return;
+  FLayout = Value;
+  Invalidate();
+}
+
+void TCustomLabel::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  Changed();
+}
+
+void TCustomLabel::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
+  Invalidate();
+}
+
+void TCustomLabel::Changed() {
+  AdjustBounds();
+  Invalidate();
+}
+
+unsigned TCustomLabel::TextFlags() const {
+  unsigned flags = DT_EXPANDTABS;
+  if (FWordWrap) flags |= DT_WORDBREAK;
+  if (!FShowAccelChar) flags |= DT_NOPREFIX;
+  return flags;
+}
+
+void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags) {
+  String text = GetLabelText();
+  // An empty line still has the height of one.
+  if ((Flags & DT_CALCRECT) != 0 && (text.empty() || (FShowAccelChar && text == "&"))) text += " ";
+  DrawControlText(Canvas(), text, Rect, Flags, Enabled() || (Flags & DT_CALCRECT) != 0);
+}
+
+void TCustomLabel::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect r = ClientRect();
+  if (!FTransparent) {
+    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(r);
+  }
+  canvas->Brush()->SetStyle(bsClear);
+  unsigned flags = TextFlags();
+  if (FAlignment == TAlignment::taRightJustify) flags |= DT_RIGHT;
+  else if (FAlignment == TAlignment::taCenter) flags |= DT_CENTER;
+  if (FLayout != TTextLayout::tlTop) {
+    TRect measured = r;
+    DoDrawText(measured, flags | DT_CALCRECT);
+    const int spare = r.Height() - measured.Height();
+    r.Top += FLayout == TTextLayout::tlBottom ? spare : spare / 2;
+  }
+  DoDrawText(r, flags);
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (!AutoSize() || IsLoading()) return;
+  TRect r = ClientRect();
+  if (!FWordWrap) r.Right = r.Left + 0x7FFF;
+  DoDrawText(r, TextFlags() | DT_CALCRECT);
+  int left = Left();
+  if (FAlignment == TAlignment::taRightJustify && !FWordWrap) left += Width() - r.Width();
+  SetBounds(left, Top(), r.Width(), r.Height());
+}
+
+void TCustomLabel::CMTextChanged(TMessage& Message) {
+  Changed();
+  TGraphicControl::CMTextChanged(Message);
+}
+
+void TCustomLabel::CMFontChanged(TMessage& Message) {
+  TGraphicControl::CMFontChanged(Message);
+  AdjustBounds();
+}
+
+void TCustomLabel::CMDialogChar(TMessage& Message) {
+  if (FFocusControl && Enabled() && FShowAccelChar && IsAccel(Message.WParam, Caption()) &&
+      FFocusControl->CanFocus()) {
+    FFocusControl->SetFocus();
+    Message.Result = 1;
+    return;
+  }
+  TGraphicControl::CMDialogChar(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TButtonControl
+
+// The press decides about Click here, not the plain mouse click.
+TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
+  SetTabStop(true);
+  SetColor(clBtnFace);
+}
+
+void TButtonControl::SetPressed(bool Value) {
+  if (Value == FPressed) return;
+  FPressed = Value;
+  Invalidate();
+}
+
+void TButtonControl::Click() {
+  if (!FClicksDisabled) TCustomControl::Click();
+}
+
+void TButtonControl::SetCheckedQuietly(bool Value) {
+  const bool outer = std::exchange(FClicksDisabled, true);
+  struct TRestore {
+    bool& Flag;
+    bool Value;
+    ~TRestore() { Flag = Value; }
+  } restore{FClicksDisabled, outer};
+  SetChecked(Value);
+}
+
+void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TCustomControl::ActionChange(Sender, CheckDefaults);
+  if (auto* action = dynamic_cast<TCustomAction*>(Sender))
+    if (!CheckDefaults || !Checked()) SetCheckedQuietly(action->Checked());
+}
+
+std::unique_ptr<TControlActionLink> TButtonControl::CreateActionLink() {
+  return std::make_unique<TButtonActionLink>(this);
+}
+
+bool TButtonActionLink::IsCheckedLinked() const {
+  return TControlActionLink::IsCheckedLinked() && FButton->Checked() == CustomAction()->Checked();
+}
+
+void TButtonActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FButton->SetCheckedQuietly(Value);
+}
+
+void TButtonControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case BM_SETSTATE:
+      SetPressed(Message.WParam != 0);
+      Message.Result = 0;
+      return;
+    case BM_GETSTATE:
+      Message.Result = (FPressed ? BST_PUSHED : 0) | (Focused() ? BST_FOCUS : 0);
+      return;
+    default: TCustomControl::Dispatch(Message);
+  }
+}
+
+void TButtonControl::DrawCaption(TRect R, unsigned Flags) {
+  Canvas()->Brush()->SetStyle(bsClear);
+  DrawControlText(Canvas(), Caption(), R, Flags, Enabled());
+}
+
+void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft || !Enabled()) return;
+  if (CanFocus()) SetFocus();
+  SetPressed(true);
+}
+
+void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == TMouseButton::mbLeft && FPressed) {
+    SetPressed(false);
+    if (PtInRect(ClientRect(), TPoint{X, Y})) Press();
+  }
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TButtonControl::KeyDown(int& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == VK_SPACE) SetPressed(true);
+}
+
+void TButtonControl::KeyUp(int& Key, TShiftState Shift) {
+  TCustomControl::KeyUp(Key, Shift);
+  if (Key != VK_SPACE || !FPressed) return;
+  SetPressed(false);
+  Press();
+}
+
+void TButtonControl::CMDialogChar(TMessage& Message) {
+  if (IsAccel(Message.WParam, Caption()) && CanFocus()) {
+    SetFocus();
+    Press();
+    Message.Result = 1;
+    return;
+  }
+  TCustomControl::CMDialogChar(Message);
+}
+
+void TButtonControl::CMFocusChanged(TMessage& Message) {
+  if (!Focused()) SetPressed(false);
+  Invalidate();
+  TCustomControl::CMFocusChanged(Message);
+}
+
+void TButtonControl::CMTextChanged(TMessage& Message) {
+  Invalidate();
+  TCustomControl::CMTextChanged(Message);
+}
+
+void TButtonControl::CMEnabledChanged(TMessage& Message) {
+  if (!Enabled()) SetPressed(false);
+  Invalidate();
+  TCustomControl::CMEnabledChanged(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TButton
+
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 75, 25); }
+
+void TButton::SetDefault(bool Value) {
+  if (Value == FDefault) return;
+  FDefault = Value;
+  // Whether the focus rests on another button decides who is active now.
+  TCustomForm* form = GetParentForm(this);
+  TButton* focused = form ? dynamic_cast<TButton*>(form->ActiveControl()) : nullptr;
+  SetActive(focused ? focused == this : FDefault);
+}
+
+void TButton::SetActive(bool Value) {
+  if (Value == FActive) return;
+  FActive = Value;
+  Invalidate();
+}
+
+void TButton::Click() {
+  if (FModalResult != mrNone)
+    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+  TButtonControl::Click();
+}
+
+// The default marking follows the focus: a focused button is the one Return
+// presses; elsewhere it goes back to the Default button.
+void TButton::CMFocusChanged(TMessage& Message) {
+  auto* focused = dynamic_cast<TButton*>(reinterpret_cast<TWinControl*>(Message.LParam));
+  SetActive(focused ? focused == this : FDefault);
+  TButtonControl::CMFocusChanged(Message);
+}
+
+void TButton::CMDialogKey(TMessage& Message) {
+  const bool hit = (Message.WParam == VK_RETURN && FActive) || (Message.WParam == VK_ESCAPE && FCancel);
+  if (hit && Enabled() && Showing()) {
+    Click();
+    Message.Result = 1;
+    return;
+  }
+  TButtonControl::CMDialogKey(Message);
+}
+
+void TButton::WMGetDlgCode(TMessage& Message) {
+  Message.Result = DLGC_BUTTON | (FActive ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+}
+
+void TButton::CreateParams(TCreateParams& Params) {
+  TButtonControl::CreateParams(Params);
+  Params.Style |= FActive ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+bool TButton::OwnerDrawn() {
+  TCreateParams params;
+  CreateParams(params);
+  return (params.Style & BS_TYPEMASK) == BS_OWNERDRAW;
+}
+
+void TButton::PaintOwnerDrawn() {
+  TDrawItemStruct item;
+  item.CtlType = ODT_BUTTON;
+  item.itemID = 0;
+  item.itemState = (Pressed() ? ODS_SELECTED : 0u) | (Focused() ? ODS_FOCUS : 0u) | (Enabled() ? 0u : ODS_DISABLED);
+  item.hwndItem = WindowHost();
+  item.hDC = Canvas();
+  item.rcItem = ClientRect();
+  Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void TButton::Paint() {
+  if (OwnerDrawn()) return PaintOwnerDrawn();
+  TCanvas* canvas = Canvas();
+  TRect r = ClientRect();
+  if (FActive) {
+    canvas->Brush()->SetColor(clWindowFrame);
+    canvas->FrameRect(r);
+    InflateRect(r, -1, -1);
+  }
+  unsigned state = DFCS_BUTTONPUSH | (Pressed() ? DFCS_PUSHED : 0u) | (Enabled() ? 0u : DFCS_INACTIVE);
+  TRect face = r;
+  DrawFrameControl(canvas, face, DFC_BUTTON, state);
+  TRect text = r;
+  if (Pressed()) OffsetRect(text, 1, 1);
+  DrawCaption(text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (Focused()) {
+    TRect focus = r;
+    InflateRect(focus, -3, -3);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->DrawFocusRect(focus);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Check boxes and radio buttons
+
+namespace {
+
+constexpr int kMarkSize = 13;
+constexpr int kMarkSpacing = 4;
+
+// Draws the mark (DFCS_BUTTONCHECK or DFCS_BUTTONRADIO with its state) at the
+// caption's side and the caption beside it.
+void PaintMarkAndCaption(TButtonControl& Control, TCanvas* Canvas, unsigned Mark, TLeftRight Alignment,
+                         const std::function<void(TRect, unsigned)>& DrawCaption) {
+  const TRect client = Control.ClientRect();
+  if (Control.ParentColor() || Control.Color() != clNone) {
+    Canvas->Brush()->SetColor(Control.Color());
+    Canvas->FillRect(client);
+  }
+  const int top = (client.Height() - kMarkSize) / 2;
+  const bool markLeft = Alignment == TAlignment::taRightJustify;
+  TRect mark = markLeft ? Bounds(0, top, kMarkSize, kMarkSize) : Bounds(client.Right - kMarkSize, top, kMarkSize, kMarkSize);
+  DrawFrameControl(Canvas, mark, DFC_BUTTON, Mark | (Control.Enabled() ? 0u : DFCS_INACTIVE));
+  TRect text = client;
+  if (markLeft) text.Left = kMarkSize + kMarkSpacing;
+  else text.Right = client.Right - kMarkSize - kMarkSpacing;
+  DrawCaption(text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (!Control.Focused() || Control.Caption().empty()) return;
+  TRect focus = text;
+  DrawText(Canvas, Control.Caption(), -1, focus, DT_CALCRECT | DT_SINGLELINE);
+  focus.Top = (client.Height() - focus.Height()) / 2 - 1;
+  focus.Bottom = focus.Top + focus.Height() + 2;
+  InflateRect(focus, 1, 0);
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->DrawFocusRect(focus);
+}
+
+}  // namespace
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
+  SetBounds(0, 0, 97, 17);
+  SetParentColor(true);
+}
+
+void TCheckBox::SetState(TCheckBoxState Value) {
+  if (Value == FState) return;
+  FState = Value;
+  Invalidate();
+  Click();
+}
+
+void TCheckBox::SetAlignment(TLeftRight Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  Invalidate();
+}
+
+void TCheckBox::Press() {
+  switch (FState) {
+    case TCheckBoxState::cbUnchecked: SetState(TCheckBoxState::cbChecked); break;
+    case TCheckBoxState::cbChecked:
+      SetState(FAllowGrayed ? TCheckBoxState::cbGrayed : TCheckBoxState::cbUnchecked);
+      break;
+    case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbUnchecked); break;
+  }
+}
+
+void TCheckBox::Paint() {
+  unsigned mark = DFCS_BUTTONCHECK;
+  if (FState == TCheckBoxState::cbChecked) mark |= DFCS_CHECKED;
+  if (FState == TCheckBoxState::cbGrayed) mark |= DFCS_BUTTON3STATE | DFCS_CHECKED;
+  if (Pressed()) mark |= DFCS_PUSHED;
+  PaintMarkAndCaption(*this, Canvas(), mark, FAlignment, [this](TRect r, unsigned f) { DrawCaption(r, f); });
+}
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
+  SetBounds(0, 0, 113, 17);
+  SetParentColor(true);
+}
+
+void TRadioButton::SetChecked(bool Value) {
+  if (Value == FChecked) return;
+  FChecked = Value;
+  Invalidate();
+  if (!Value) return;
+  if (TWinControl* parent = Parent())
+    for (int i = 0; i < parent->ControlCount(); ++i)
+      if (auto* sibling = dynamic_cast<TRadioButton*>(parent->Controls(i)); sibling && sibling != this)
+        sibling->SetChecked(false);
+  Click();
+}
+
+void TRadioButton::SetAlignment(TLeftRight Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  Invalidate();
+}
+
+void TRadioButton::DoEnter() {
+  const bool byArrow = GetKeyState(VK_UP) < 0 || GetKeyState(VK_DOWN) < 0 || GetKeyState(VK_LEFT) < 0 ||
+                       GetKeyState(VK_RIGHT) < 0;
+  if (byArrow) SetChecked(true);
+  TButtonControl::DoEnter();
+}
+
+void TRadioButton::Paint() {
+  const unsigned mark = DFCS_BUTTONRADIO | (FChecked ? DFCS_CHECKED : 0u) | (Pressed() ? DFCS_PUSHED : 0u);
+  PaintMarkAndCaption(*this, Canvas(), mark, FAlignment, [this](TRect r, unsigned f) { DrawCaption(r, f); });
+}
+
+// ---------------------------------------------------------------------------
+// TCustomGroupBox
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csAcceptsControls});
+  SetBounds(0, 0, 185, 105);
+}
+
+void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  Rect.Top += Canvas()->TextHeight("0");
+  InflateRect(Rect, -1, -1);
+}
+
+void TCustomGroupBox::Paint() {
+  TCanvas* canvas = Canvas();
+  const TRect client = ClientRect();
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(client);
+  const int textHeight = canvas->TextHeight("0");
+  TRect frame = client;
+  frame.Top = textHeight / 2;
+  DrawEdge(canvas, frame, EDGE_ETCHED, BF_RECT);
+  if (Caption().empty()) return;
+  TRect text = Rect(0, 0, 0, textHeight);
+  DrawText(canvas, Caption(), -1, text, DT_SINGLELINE | DT_CALCRECT);
+  OffsetRect(text, 8, 0);
+  text.Right += 2;
+  canvas->FillRect(text);
+  text.Left += 1;
+  canvas->Brush()->SetStyle(bsClear);
+  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  DrawText(canvas, Caption(), -1, text, DT_SINGLELINE | DT_LEFT);
+}
+
+void TCustomGroupBox::CMDialogChar(TMessage& Message) {
+  if (IsAccel(Message.WParam, Caption()) && CanFocus()) {
+    SelectFirst();
+    Message.Result = 1;
+    return;
+  }
+  TCustomControl::CMDialogChar(Message);
+}
+
+void TCustomGroupBox::CMTextChanged(TMessage& Message) {
+  Invalidate();
+  TCustomControl::CMTextChanged(Message);
+}
+
+void TCustomGroupBox::CMFontChanged(TMessage& Message) {
+  TCustomControl::CMFontChanged(Message);
+  Realign();
+}
+
+// ---------------------------------------------------------------------------
+// TScrollBar
+
+class TScrollBarHost : public TQtHost<QScrollBar> {
+public:
+  TScrollBarHost(TScrollBar* AControl, Qt::Orientation Orientation, QWidget* Parent)
+      : TQtHost<QScrollBar>(AControl, Orientation, Parent), FScrollBar(AControl) {
+    QObject::connect(this, &QAbstractSlider::actionTriggered, [this](int Action) { ActionTriggered(Action); });
+    QObject::connect(this, &QAbstractSlider::sliderReleased,
+                     [this] { FScrollBar->UserScrolled(TScrollCode::scPosition, sliderPosition()); });
+  }
+
+private:
+  void ActionTriggered(int Action) {
+    switch (Action) {
+      case SliderSingleStepAdd: return FScrollBar->UserScrolled(TScrollCode::scLineDown, sliderPosition());
+      case SliderSingleStepSub: return FScrollBar->UserScrolled(TScrollCode::scLineUp, sliderPosition());
+      case SliderPageStepAdd: return FScrollBar->UserScrolled(TScrollCode::scPageDown, sliderPosition());
+      case SliderPageStepSub: return FScrollBar->UserScrolled(TScrollCode::scPageUp, sliderPosition());
+      case SliderToMinimum: return FScrollBar->UserScrolled(TScrollCode::scTop, sliderPosition());
+      case SliderToMaximum: return FScrollBar->UserScrolled(TScrollCode::scBottom, sliderPosition());
+      case SliderMove: return FScrollBar->UserScrolled(TScrollCode::scTrack, sliderPosition());
+      default: return;
+    }
+  }
+  TScrollBar* FScrollBar;
+};
+
+TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {
+  SetTabStop(true);
+  SetBounds(0, 0, 121, 17);
+}
+
+QScrollBar* TScrollBar::Native() const {
+  return WindowHost() ? static_cast<QScrollBar*>(WindowHost()->Widget()) : nullptr;
+}
+
+HWND TScrollBar::CreateWindowHost() {
+  const Qt::Orientation orientation = FKind == TScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical;
+  return new TScrollBarHost(this, orientation, Parent()->WindowHost()->Widget());
+}
+
+void TScrollBar::ConfigureWindowHost() {
+  TWinControl::ConfigureWindowHost();
+  UpdateNative();
+}
+
+void TScrollBar::SetKind(TScrollBarKind Value) {
+  if (Value == FKind) return;
+  FKind = Value;
+  SetBounds(Left(), Top(), Height(), Width());
+  if (QScrollBar* native = Native())
+    native->setOrientation(FKind == TScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical);
+}
+
+int TScrollBar::LastPosition() const { return FPageSize > 0 ? std::max(FMin, FMax - FPageSize + 1) : FMax; }
+
+void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
+  if (AMax < AMin) throw EInvalidOperation("Scroll bar property out of range");
+  FMin = AMin;
+  FMax = AMax;
+  const int position = std::clamp(APosition, FMin, LastPosition());
+  const bool changed = position != FPosition;
+  FPosition = position;
+  UpdateNative();
+  if (changed) Change();
+}
+
+void TScrollBar::SetPageSize(int Value) {
+  if (Value == FPageSize) return;
+  if (Value < 0 || Value > FMax - FMin + 1) throw EInvalidOperation("Scroll bar property out of range");
+  FPageSize = Value;
+  SetParams(FPosition, FMin, FMax);
+}
+
+void TScrollBar::SetSmallChange(int Value) {
+  if (Value == FSmallChange) return;
+  FSmallChange = Value;
+  UpdateNative();
+}
+
+void TScrollBar::SetLargeChange(int Value) {
+  if (Value == FLargeChange) return;
+  FLargeChange = Value;
+  UpdateNative();
+}
+
+void TScrollBar::UpdateNative() {
+  QScrollBar* native = Native();
+  if (!native) return;
+  FUpdatingNative = true;
+  native->setRange(FMin, LastPosition());
+  native->setPageStep(FPageSize > 0 ? FPageSize : FLargeChange);
+  native->setSingleStep(FSmallChange);
+  native->setSliderPosition(FPosition);
+  native->setValue(FPosition);
+  FUpdatingNative = false;
+}
+
+void TScrollBar::UserScrolled(TScrollCode Code, int Value) {
+  if (FUpdatingNative) return;
+  int position = Value;
+  Scroll(Code, position);
+  SetPosition(position);
+  UpdateNative();
+}
+
+void TScrollBar::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) {
+  if (OnScroll) OnScroll(this, ScrollCode, ScrollPos);
+}

@@ -1,0 +1,758 @@
+#include "framework/controls/StdEdits.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QValidator>
+
+#include <climits>
+
+#include "framework/core/internal/QtBridge.h"
+#include "framework/controls/internal/StdControlsHost.h"
+#include "framework/controls/internal/WindowHost.h"
+
+namespace {
+
+// The lines of a text whose line breaks are CR LF, with the character index
+// where each begins; an empty text is one empty line.
+struct TLineModel {
+  QStringList Lines;
+  std::vector<int> Starts;
+
+  explicit TLineModel(const QString& Text) : Lines(Text.split(QStringLiteral("\r\n"))) {
+    int start = 0;
+    for (const QString& line : Lines) {
+      Starts.push_back(start);
+      start += static_cast<int>(line.size()) + 2;
+    }
+  }
+  int Count() const { return static_cast<int>(Lines.size()); }
+  int LineOf(int CharIndex) const {
+    const auto after = std::upper_bound(Starts.begin(), Starts.end(), std::max(CharIndex, 0));
+    return static_cast<int>(after - Starts.begin()) - 1;
+  }
+  int Length(int Line) const { return static_cast<int>(Lines[Line].size()); }
+};
+
+// Line breaks of any kind become CR LF.
+QString WithCrLf(const QString& Text) {
+  QString result = Text;
+  result.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+// Converts what is typed or pasted to one letter case.
+class TCaseValidator : public QValidator {
+public:
+  TCaseValidator(TEditCharCase ACase, QObject* Parent) : QValidator(Parent), FCase(ACase) {}
+  State validate(QString& Input, int&) const override {
+    Input = FCase == TEditCharCase::ecUpperCase ? Input.toUpper() : Input.toLower();
+    return Acceptable;
+  }
+
+private:
+  TEditCharCase FCase;
+};
+
+QLineEdit* LineEditor(QWidget* Widget) { return qobject_cast<QLineEdit*>(Widget); }
+QPlainTextEdit* TextEditor(QWidget* Widget) { return qobject_cast<QPlainTextEdit*>(Widget); }
+
+Qt::Alignment AlignmentOfStyle(unsigned Style) {
+  if (Style & ES_RIGHT) return Qt::AlignRight;
+  if (Style & ES_CENTER) return Qt::AlignHCenter;
+  return Qt::AlignLeft;
+}
+
+int* PointerParam(std::intptr_t Value) { return reinterpret_cast<int*>(Value); }
+
+bool IsControlChord(int Key, TShiftState Shift, int Letter) {
+  return Key == Letter && Shift.Contains(TShiftStateFlag::ssCtrl) && !Shift.Contains(TShiftStateFlag::ssAlt);
+}
+
+}  // namespace
+
+bool GetCaretPos(TPoint& Point) {
+  auto* edit = dynamic_cast<TCustomEdit*>(FocusedControl());
+  if (!edit) return false;
+  Point = edit->CaretPoint();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// TCustomEdit
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 121, 21);
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+TCustomEdit::~TCustomEdit() { Destroying(); }
+
+QWidget* TCustomEdit::Editor() const { return WindowHost() ? WindowHost()->Widget() : nullptr; }
+
+QWidget* TCustomEdit::EditorNeeded() {
+  HandleNeeded();
+  return Editor();
+}
+
+void TCustomEdit::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  static constexpr unsigned kAlign[] = {ES_LEFT, ES_RIGHT, ES_CENTER};
+  Params.Style |= kAlign[static_cast<int>(FAlignment)] | ES_AUTOHSCROLL;
+  if (FBorderStyle == TBorderStyle::bsSingle) Params.Style |= WS_BORDER;
+  if (FPasswordChar != 0) Params.Style |= ES_PASSWORD;
+  if (FReadOnly) Params.Style |= ES_READONLY;
+  if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
+  if (FCharCase == TEditCharCase::ecUpperCase) Params.Style |= ES_UPPERCASE;
+  if (FCharCase == TEditCharCase::ecLowerCase) Params.Style |= ES_LOWERCASE;
+}
+
+HWND TCustomEdit::CreateWindowHost() {
+  QWidget* parent = Parent() && Parent()->WindowHost() ? Parent()->WindowHost()->Widget() : nullptr;
+  return CreateEditor(parent);
+}
+
+HWND TCustomEdit::CreateEditor(QWidget* Parent) {
+  auto* host = new TQtHost<QLineEdit>(this, Parent);
+  QObject::connect(host, &QLineEdit::textChanged, host, [host] {
+    Notify(dynamic_cast<TCustomEdit*>(host->Control()), [](TCustomEdit* Edit) { Edit->EditorTextChanged(); });
+  });
+  return host;
+}
+
+void TCustomEdit::ConfigureWindowHost() {
+  TWinControl::ConfigureWindowHost();
+  const int start = FSelStart;
+  const int end = FSelEnd;
+  BeginEditorChange();
+  SetEditorText(Text());
+  EndEditorChange();
+  UpdateEditor();
+  SetSelection(start, end);
+  SendMargins(EC_LEFTMARGIN | EC_RIGHTMARGIN, FLeftMargin, FRightMargin);
+  ApplyEditorColors(Editor(), Color(), Font()->Color());
+}
+
+void TCustomEdit::UpdateEditor() {
+  if (!Editor()) return;
+  TCreateParams params;
+  CreateParams(params);
+  ApplyProperties(params.Style);
+}
+
+void TCustomEdit::ApplyProperties(unsigned Style) {
+  QLineEdit* edit = LineEditor(Editor());
+  if (!edit) return;
+  edit->setMaxLength(FMaxLength > 0 ? FMaxLength : INT_MAX);
+  edit->setReadOnly((Style & ES_READONLY) != 0);
+  edit->setEchoMode((Style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+  edit->setAlignment(AlignmentOfStyle(Style) | Qt::AlignVCenter);
+  edit->setFrame((Style & WS_BORDER) != 0);
+  delete edit->validator();
+  if (Style & (ES_UPPERCASE | ES_LOWERCASE))
+    edit->setValidator(new TCaseValidator(
+        (Style & ES_UPPERCASE) ? TEditCharCase::ecUpperCase : TEditCharCase::ecLowerCase, edit));
+}
+
+String TCustomEdit::EditorText() const {
+  if (QLineEdit* edit = LineEditor(Editor())) return FromQString(edit->text());
+  return Text();
+}
+
+void TCustomEdit::SetEditorText(const String& Value) {
+  if (QLineEdit* edit = LineEditor(Editor())) edit->setText(ToQString(Value));
+}
+
+void TCustomEdit::GetSelection(int& Start, int& End, int& Caret) const {
+  QLineEdit* edit = LineEditor(Editor());
+  if (!edit) {
+    const int length = static_cast<int>(ToQString(Text()).size());
+    Start = std::min(FSelStart, length);
+    End = std::min(FSelEnd, length);
+    Caret = End;
+    return;
+  }
+  Caret = edit->cursorPosition();
+  if (!edit->hasSelectedText()) {
+    Start = End = Caret;
+    return;
+  }
+  Start = edit->selectionStart();
+  End = edit->selectionEnd();
+}
+
+void TCustomEdit::SetSelection(int Start, int End) {
+  const int length = static_cast<int>(ToQString(Text()).size());
+  Start = std::clamp(Start, 0, length);
+  End = End < 0 ? length : std::clamp(End, Start, length);
+  FSelStart = Start;
+  FSelEnd = End;
+  QLineEdit* edit = LineEditor(Editor());
+  if (!edit) return;
+  if (Start == End) edit->setCursorPosition(Start);
+  else edit->setSelection(Start, End - Start);
+}
+
+int TCustomEdit::CharAtPoint(const TPoint& Pos) const {
+  QLineEdit* edit = LineEditor(Editor());
+  return edit ? edit->cursorPositionAt(ToQPoint(Pos)) : -1;
+}
+
+TPoint TCustomEdit::PointOfChar(int CharIndex) const {
+  QLineEdit* edit = LineEditor(Editor());
+  if (!edit) return {-1, -1};
+  const QString text = edit->displayText().left(CharIndex);
+  const QMargins margins = edit->textMargins();
+  return {margins.left() + 2 + edit->fontMetrics().horizontalAdvance(text), margins.top() + 1};
+}
+
+int TCustomEdit::ScrollBy(int) { return 0; }
+
+void TCustomEdit::EditorTextChanged() {
+  if (FProgramChanges > 0) return;
+  TextChangedByWindow(EditorText());
+  FModified = true;
+  Change();
+}
+
+void TCustomEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+// A text set by the program goes into the editor and counts as a change.
+void TCustomEdit::CMTextChanged(TMessage& Message) {
+  if (Editor() && EditorText() != Text()) {
+    BeginEditorChange();
+    SetEditorText(Text());
+    EndEditorChange();
+    TextChangedByWindow(EditorText());
+  }
+  FModified = false;
+  SetSelection(0, 0);
+  Change();
+  TWinControl::CMTextChanged(Message);
+}
+
+void TCustomEdit::CMEnter(TMessage& Message) {
+  if (FAutoSelect && !FControlState.Contains(TControlStateFlag::csLButtonDown)) SelectAll();
+  TWinControl::CMEnter(Message);
+}
+
+void TCustomEdit::WMGetDlgCode(TMessage& Message) {
+  Message.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+}
+
+// The editor paints itself.
+void TCustomEdit::WMPaint(TMessage& Message) {
+  if (Message.Native) DefaultHandler(Message);
+  else TWinControl::WMPaint(Message);
+}
+
+void TCustomEdit::CMColorChanged(TMessage& Message) {
+  if (Editor()) ApplyEditorColors(Editor(), Color(), Font()->Color());
+  TWinControl::CMColorChanged(Message);
+}
+
+void TCustomEdit::CMFontChanged(TMessage& Message) {
+  TWinControl::CMFontChanged(Message);
+  if (Editor()) ApplyEditorColors(Editor(), Color(), Font()->Color());
+}
+
+// The clipboard keys become the clipboard messages, so a descendant can
+// refuse a cut or a paste whichever way it is asked for.
+void TCustomEdit::WMKeyDown(TMessage& Message) {
+  if (DoKeyDown(Message)) return;
+  const int key = static_cast<int>(Message.WParam);
+  const TShiftState shift = KeyDataToShiftState(static_cast<int>(Message.LParam));
+  const bool shifted = shift.Contains(TShiftStateFlag::ssShift);
+  unsigned clipboard = 0;
+  if (IsControlChord(key, shift, 'X') || (key == VK_DELETE && shifted)) clipboard = WM_CUT;
+  else if (IsControlChord(key, shift, 'C') || IsControlChord(key, shift, VK_INSERT)) clipboard = WM_COPY;
+  else if (IsControlChord(key, shift, 'V') || (key == VK_INSERT && shifted)) clipboard = WM_PASTE;
+  if (clipboard != 0) Perform(clipboard);
+  else DefaultHandler(Message);
+}
+
+void TCustomEdit::DefaultHandler(TMessage& Message) {
+  if (EditMessage(Message)) return;
+  if (QPlainTextEdit* memo = TextEditor(Editor()); memo && ScrollAreaMessage(memo, Message)) return;
+  TWinControl::DefaultHandler(Message);
+}
+
+bool TCustomEdit::EditMessage(TMessage& Message) {
+  if (Message.Msg >= WM_CUT && Message.Msg <= WM_UNDO) return ClipboardMessage(Message);
+  if (Message.Msg < EM_GETSEL || Message.Msg > EM_CHARFROMPOS) return false;
+  const TLineModel model(ToQString(Text()));
+  int start = 0, end = 0, caret = 0;
+  GetSelection(start, end, caret);
+  auto lineParam = [&](WPARAM Value) { return Value < 0 ? model.LineOf(caret) : static_cast<int>(Value); };
+  switch (Message.Msg) {
+    case EM_GETSEL:
+      if (Message.WParam) *PointerParam(Message.WParam) = start;
+      if (Message.LParam) *PointerParam(Message.LParam) = end;
+      Message.Result = MakeLParam(start, end);
+      return true;
+    case EM_SETSEL:
+      SetSelection(static_cast<int>(Message.WParam), static_cast<int>(Message.LParam));
+      return true;
+    case EM_REPLACESEL: {
+      const QString text = QString::fromUtf8(reinterpret_cast<const char*>(Message.LParam));
+      if (QLineEdit* edit = LineEditor(Editor())) edit->insert(text);
+      else if (QPlainTextEdit* memo = TextEditor(Editor())) memo->insertPlainText(text);
+      else {
+        QString whole = ToQString(Text());
+        whole.replace(start, end - start, text);
+        SetText(FromQString(whole));
+        SetSelection(start + static_cast<int>(text.size()), start + static_cast<int>(text.size()));
+      }
+      return true;
+    }
+    case EM_SETREADONLY:
+      FReadOnly = Message.WParam != 0;
+      UpdateEditor();
+      Message.Result = 1;
+      return true;
+    case EM_SETMARGINS:
+      if (Message.WParam & EC_LEFTMARGIN) FLeftMargin = LoWord(Message.LParam);
+      if (Message.WParam & EC_RIGHTMARGIN) FRightMargin = HiWord(Message.LParam);
+      if (QLineEdit* edit = LineEditor(Editor())) edit->setTextMargins(FLeftMargin, 0, FRightMargin, 0);
+      return true;
+    case EM_GETMARGINS: Message.Result = MakeLParam(FLeftMargin, FRightMargin); return true;
+    case EM_LIMITTEXT: SetMaxLength(static_cast<int>(Message.WParam)); return true;
+    case EM_GETMODIFY: Message.Result = FModified ? 1 : 0; return true;
+    case EM_SETMODIFY: FModified = Message.WParam != 0; return true;
+    case EM_GETLINECOUNT: Message.Result = model.Count(); return true;
+    case EM_LINEINDEX: {
+      const int line = lineParam(Message.WParam);
+      Message.Result = line < model.Count() ? model.Starts[line] : -1;
+      return true;
+    }
+    case EM_LINELENGTH: {
+      const int line = Message.WParam < 0 ? model.LineOf(caret) : model.LineOf(static_cast<int>(Message.WParam));
+      Message.Result = model.Length(line);
+      return true;
+    }
+    case EM_LINEFROMCHAR:
+      Message.Result = model.LineOf(Message.WParam < 0 ? caret : static_cast<int>(Message.WParam));
+      return true;
+    case EM_CHARFROMPOS: {
+      const int character = CharAtPoint(LParamToPoint(Message.LParam));
+      Message.Result = character < 0 ? -1 : MakeLParam(character, model.LineOf(character));
+      return true;
+    }
+    case EM_POSFROMCHAR: Message.Result = PointToLParam(PointOfChar(static_cast<int>(Message.WParam))); return true;
+    case EM_GETFIRSTVISIBLELINE: Message.Result = TopLine(); return true;
+    case EM_LINESCROLL:
+      ScrollBy(static_cast<int>(Message.LParam));
+      Message.Result = 1;
+      return true;
+    case EM_SCROLL: {
+      static constexpr int kLines[] = {-1, 1, -10, 10};
+      const int command = static_cast<int>(Message.WParam);
+      if (command < SB_LINEUP || command > SB_PAGEDOWN) return true;
+      const int moved = ScrollBy(kLines[command]);
+      Message.Result = MakeLParam(std::abs(moved), moved != 0 ? 1 : 0);
+      return true;
+    }
+    case EM_SCROLLCARET:
+      if (QPlainTextEdit* memo = TextEditor(Editor())) memo->ensureCursorVisible();
+      return true;
+    default: break;
+  }
+  return ClipboardMessage(Message);
+}
+
+bool TCustomEdit::ClipboardMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_CANUNDO:
+    case EM_EMPTYUNDOBUFFER: break;
+    default: return false;
+  }
+  QWidget* widget = EditorNeeded();
+  QLineEdit* edit = LineEditor(widget);
+  QPlainTextEdit* memo = TextEditor(widget);
+  switch (Message.Msg) {
+    case WM_CUT: edit ? edit->cut() : memo->cut(); break;
+    case WM_COPY: edit ? edit->copy() : memo->copy(); break;
+    case WM_PASTE: edit ? edit->paste() : memo->paste(); break;
+    case WM_CLEAR: edit ? edit->del() : memo->textCursor().removeSelectedText(); break;
+    case WM_UNDO:
+    case EM_UNDO:
+      Message.Result = edit ? edit->isUndoAvailable() : memo->document()->isUndoAvailable();
+      edit ? edit->undo() : memo->undo();
+      break;
+    case EM_CANUNDO: Message.Result = edit ? edit->isUndoAvailable() : memo->document()->isUndoAvailable(); break;
+    default:
+      if (memo) memo->document()->clearUndoRedoStacks();
+      else {
+        const int cursor = edit->cursorPosition();
+        BeginEditorChange();
+        edit->setText(edit->text());
+        EndEditorChange();
+        edit->setCursorPosition(cursor);
+      }
+      break;
+  }
+  return true;
+}
+
+// --- properties ---
+
+void TCustomEdit::SetMaxLength(int Value) {
+  if (FMaxLength == Value) return;
+  FMaxLength = Value;
+  UpdateEditor();
+}
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  if (FReadOnly == Value) return;
+  Perform(EM_SETREADONLY, Value ? 1 : 0);
+}
+
+void TCustomEdit::SetPasswordChar(char Value) {
+  if (FPasswordChar == Value) return;
+  FPasswordChar = Value;
+  UpdateEditor();
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase Value) {
+  if (FCharCase == Value) return;
+  FCharCase = Value;
+  UpdateEditor();
+  if (Value == TEditCharCase::ecUpperCase) SetText(UpperCase(Text()));
+  if (Value == TEditCharCase::ecLowerCase) SetText(LowerCase(Text()));
+}
+
+void TCustomEdit::SetHideSelection(bool Value) {
+  if (FHideSelection == Value) return;
+  FHideSelection = Value;
+  UpdateEditor();
+}
+
+void TCustomEdit::SetAlignment(TAlignment Value) {
+  if (FAlignment == Value) return;
+  FAlignment = Value;
+  UpdateEditor();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  UpdateEditor();
+}
+
+void TCustomEdit::SendMargins(int Flags, int Left, int Right) { Perform(EM_SETMARGINS, Flags, MakeLParam(Left, Right)); }
+
+void TCustomEdit::SetLeftMargin(int Value) {
+  if (FLeftMargin != Value) SendMargins(EC_LEFTMARGIN, Value, 0);
+}
+
+void TCustomEdit::SetRightMargin(int Value) {
+  if (FRightMargin != Value) SendMargins(EC_RIGHTMARGIN, 0, Value);
+}
+
+bool TCustomEdit::Modified() const { return FModified; }
+
+void TCustomEdit::SetModified(bool Value) { Perform(EM_SETMODIFY, Value ? 1 : 0); }
+
+// --- selection and clipboard ---
+
+int TCustomEdit::SelStart() const {
+  int start = 0, end = 0, caret = 0;
+  GetSelection(start, end, caret);
+  return start;
+}
+
+void TCustomEdit::SetSelStart(int Value) { Perform(EM_SETSEL, Value, Value); }
+
+int TCustomEdit::SelLength() const {
+  int start = 0, end = 0, caret = 0;
+  GetSelection(start, end, caret);
+  return end - start;
+}
+
+void TCustomEdit::SetSelLength(int Value) {
+  const int start = SelStart();
+  Perform(EM_SETSEL, start, start + std::max(Value, 0));
+}
+
+String TCustomEdit::SelText() const {
+  int start = 0, end = 0, caret = 0;
+  GetSelection(start, end, caret);
+  return FromQString(ToQString(Text()).mid(start, end - start));
+}
+
+void TCustomEdit::SetSelText(const String& Value) { Perform(EM_REPLACESEL, 1, reinterpret_cast<LPARAM>(Value.c_str())); }
+
+TPoint TCustomEdit::CaretPoint() const {
+  int start = 0, end = 0, caret = 0;
+  GetSelection(start, end, caret);
+  return PointOfChar(caret);
+}
+
+void TCustomEdit::SelectAll() { Perform(EM_SETSEL, 0, -1); }
+
+void TCustomEdit::ClearSelection() { Perform(WM_CLEAR); }
+
+void TCustomEdit::Clear() { SetText(String()); }
+
+void TCustomEdit::CutToClipboard() { Perform(WM_CUT); }
+void TCustomEdit::CopyToClipboard() { Perform(WM_COPY); }
+void TCustomEdit::PasteFromClipboard() { Perform(WM_PASTE); }
+bool TCustomEdit::CanUndo() const { return const_cast<TCustomEdit*>(this)->Perform(EM_CANUNDO) != 0; }
+void TCustomEdit::Undo() { Perform(WM_UNDO); }
+void TCustomEdit::ClearUndo() { Perform(EM_EMPTYUNDOBUFFER); }
+
+// ---------------------------------------------------------------------------
+// TMemoStrings
+
+const std::vector<String>& TMemoStrings::Split() const {
+  if (FSplitText == FMemo->Text()) return FSplitLines;
+  FSplitText = FMemo->Text();
+  const TLineModel model(ToQString(FSplitText));
+  FSplitLines.clear();
+  for (const QString& line : model.Lines) FSplitLines.push_back(FromQString(line));
+  // The text's last line break ends a line; it starts none.
+  if (!FSplitLines.empty() && FSplitLines.back().empty()) FSplitLines.pop_back();
+  return FSplitLines;
+}
+
+// The inverse of Split: a last empty line needs the line break that ends it.
+void TMemoStrings::Join(const std::vector<String>& Lines) {
+  String text;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += Lines[i];
+  }
+  if (!Lines.empty() && Lines.back().empty()) text += "\r\n";
+  FMemo->SetText(text);
+}
+
+int TMemoStrings::Count() const { return static_cast<int>(Split().size()); }
+
+String TMemoStrings::Strings(int Index) const {
+  const std::vector<String>& lines = Split();
+  if (Index < 0 || Index >= static_cast<int>(lines.size())) Error("List index out of bounds (%d)", Index);
+  return lines[Index];
+}
+
+void TMemoStrings::SetStrings(int Index, const String& Value) {
+  std::vector<String> lines = Split();
+  if (Index < 0 || Index >= static_cast<int>(lines.size())) Error("List index out of bounds (%d)", Index);
+  lines[Index] = Value;
+  Join(lines);
+}
+
+void TMemoStrings::Insert(int Index, const String& S) {
+  std::vector<String> lines = Split();
+  if (Index < 0 || Index > static_cast<int>(lines.size())) Error("List index out of bounds (%d)", Index);
+  lines.insert(lines.begin() + Index, S);
+  Join(lines);
+}
+
+void TMemoStrings::Delete(int Index) {
+  std::vector<String> lines = Split();
+  if (Index < 0 || Index >= static_cast<int>(lines.size())) Error("List index out of bounds (%d)", Index);
+  lines.erase(lines.begin() + Index);
+  Join(lines);
+}
+
+void TMemoStrings::Clear() { FMemo->SetText(String()); }
+
+void TMemoStrings::SetText(const String& Value) { FMemo->SetText(Value); }
+
+// ---------------------------------------------------------------------------
+// TCustomMemo
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
+  SetBounds(Left(), Top(), 185, 89);
+  SetAutoSelect(false);
+}
+
+TCustomMemo::~TCustomMemo() { Destroying(); }
+
+void TCustomMemo::CreateParams(TCreateParams& Params) {
+  TCustomEdit::CreateParams(Params);
+  Params.Style = (Params.Style & ~ES_AUTOHSCROLL) | ES_MULTILINE | ES_AUTOVSCROLL;
+  if (!FWordWrap) Params.Style |= ES_AUTOHSCROLL;
+  if (FWantReturns) Params.Style |= ES_WANTRETURN;
+  if (FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth) Params.Style |= WS_VSCROLL;
+  if (FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == TScrollStyle::ssBoth) Params.Style |= WS_HSCROLL;
+}
+
+HWND TCustomMemo::CreateEditor(QWidget* Parent) {
+  auto* host = new TScrollAreaHost<QPlainTextEdit>(this, Parent);
+  QObject::connect(host, &QPlainTextEdit::textChanged, host, [host] {
+    Notify(dynamic_cast<TCustomMemo*>(host->Control()), [](TCustomMemo* Memo) { Memo->EditorTextChanged(); });
+  });
+  return host;
+}
+
+void TCustomMemo::ApplyProperties(unsigned Style) {
+  QPlainTextEdit* memo = TextEditor(Editor());
+  if (!memo) return;
+  memo->setReadOnly((Style & ES_READONLY) != 0);
+  memo->setFrameShape((Style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+  memo->setLineWrapMode((Style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  memo->setVerticalScrollBarPolicy((Style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy((Style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  memo->setTabChangesFocus(!FWantTabs);
+  QTextOption option = memo->document()->defaultTextOption();
+  option.setAlignment(AlignmentOfStyle(Style));
+  memo->document()->setDefaultTextOption(option);
+}
+
+String TCustomMemo::EditorText() const {
+  if (QPlainTextEdit* memo = TextEditor(Editor())) return FromQString(WithCrLf(memo->toPlainText()));
+  return Text();
+}
+
+void TCustomMemo::SetEditorText(const String& Value) {
+  if (QPlainTextEdit* memo = TextEditor(Editor())) {
+    QString text = ToQString(Value);
+    memo->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  }
+}
+
+// The memo keeps its line breaks as CR LF, whatever it is given.
+void TCustomMemo::CMTextChanged(TMessage& Message) {
+  TextChangedByWindow(FromQString(WithCrLf(ToQString(Text()))));
+  TCustomEdit::CMTextChanged(Message);
+}
+
+int TCustomMemo::ToEditor(int CharIndex) const {
+  const TLineModel model(ToQString(Text()));
+  const int line = model.LineOf(CharIndex);
+  const int column = std::min(CharIndex - model.Starts[line], model.Length(line));
+  return model.Starts[line] - line + column;
+}
+
+int TCustomMemo::FromEditor(int Position) const {
+  QPlainTextEdit* memo = TextEditor(Editor());
+  return Position + memo->document()->findBlock(Position).blockNumber();
+}
+
+void TCustomMemo::GetSelection(int& Start, int& End, int& Caret) const {
+  QPlainTextEdit* memo = TextEditor(Editor());
+  if (!memo) return TCustomEdit::GetSelection(Start, End, Caret);
+  const QTextCursor cursor = memo->textCursor();
+  Start = FromEditor(cursor.selectionStart());
+  End = FromEditor(cursor.selectionEnd());
+  Caret = FromEditor(cursor.position());
+}
+
+void TCustomMemo::SetSelection(int Start, int End) {
+  TCustomEdit::SetSelection(Start, End);
+  QPlainTextEdit* memo = TextEditor(Editor());
+  if (!memo) return;
+  int start = 0, end = 0, caret = 0;
+  TCustomEdit::GetSelection(start, end, caret);
+  QTextCursor cursor = memo->textCursor();
+  cursor.setPosition(ToEditor(start));
+  cursor.setPosition(ToEditor(end), QTextCursor::KeepAnchor);
+  memo->setTextCursor(cursor);
+}
+
+int TCustomMemo::CharAtPoint(const TPoint& Pos) const {
+  QPlainTextEdit* memo = TextEditor(Editor());
+  if (!memo) return -1;
+  const QPoint viewport = memo->viewport()->mapFrom(memo, ToQPoint(Pos));
+  return FromEditor(memo->cursorForPosition(viewport).position());
+}
+
+TPoint TCustomMemo::PointOfChar(int CharIndex) const {
+  QPlainTextEdit* memo = TextEditor(Editor());
+  if (!memo) return {-1, -1};
+  QTextCursor cursor = memo->textCursor();
+  cursor.setPosition(ToEditor(CharIndex));
+  return FromQPoint(memo->viewport()->mapTo(memo, memo->cursorRect(cursor).topLeft()));
+}
+
+// A plain text editor scrolls vertically by lines (blocks).
+int TCustomMemo::TopLine() const {
+  QPlainTextEdit* memo = TextEditor(Editor());
+  return memo ? memo->verticalScrollBar()->value() : 0;
+}
+
+int TCustomMemo::ScrollBy(int Lines) {
+  QPlainTextEdit* memo = TextEditor(Editor());
+  if (!memo) return 0;
+  QScrollBar* bar = memo->verticalScrollBar();
+  const int before = bar->value();
+  bar->setValue(before + Lines);
+  return bar->value() - before;
+}
+
+void TCustomMemo::WMGetDlgCode(TMessage& Message) {
+  Message.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTALLKEYS;
+  if (FWantTabs) Message.Result |= DLGC_WANTTAB;
+  if (!FWantReturns) Message.Result &= ~DLGC_WANTALLKEYS;
+}
+
+void TCustomMemo::KeyPress(char& Key) {
+  TCustomEdit::KeyPress(Key);
+  if (Key == '\r' && !FWantReturns) Key = 0;
+}
+
+void TCustomMemo::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  UpdateEditor();
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle Value) {
+  if (FScrollBars == Value) return;
+  FScrollBars = Value;
+  UpdateEditor();
+}
+
+void TCustomMemo::SetWantTabs(bool Value) {
+  if (FWantTabs == Value) return;
+  FWantTabs = Value;
+  UpdateEditor();
+}
+
+LRESULT TCustomMemo::Query(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
+  return const_cast<TCustomMemo*>(this)->Perform(Msg, WParam, LParam);
+}
+
+TPoint TCustomMemo::CaretPos() const {
+  int start = 0, end = 0, caret = 0;
+  GetSelection(start, end, caret);
+  const int line = static_cast<int>(Query(EM_LINEFROMCHAR, caret));
+  return {caret - static_cast<int>(Query(EM_LINEINDEX, line)), line};
+}
+
+void TCustomMemo::SetCaretPos(const TPoint& Value) {
+  const int start = static_cast<int>(Query(EM_LINEINDEX, Value.Y));
+  if (start < 0) return;
+  const int position = start + std::min(Value.X, static_cast<int>(Query(EM_LINELENGTH, start)));
+  Perform(EM_SETSEL, position, position);
+}
+
+int TCustomMemo::LineFromChar(int CharIndex) const { return static_cast<int>(Query(EM_LINEFROMCHAR, CharIndex)); }
+int TCustomMemo::LineIndex(int Line) const { return static_cast<int>(Query(EM_LINEINDEX, Line)); }
+
+int TCustomMemo::LineLength(int Line) const {
+  const int start = LineIndex(Line);
+  return start < 0 ? 0 : static_cast<int>(Query(EM_LINELENGTH, start));
+}
+
+int TCustomMemo::CharFromPos(const TPoint& Pos, int* Line) const {
+  const LRESULT answer = Query(EM_CHARFROMPOS, 0, PointToLParam(Pos));
+  if (Line) *Line = answer < 0 ? -1 : HiWord(answer);
+  return answer < 0 ? -1 : LoWord(answer);
+}
+
+int TCustomMemo::FirstVisibleLine() const { return static_cast<int>(Query(EM_GETFIRSTVISIBLELINE)); }
+
+void TCustomMemo::ScrollLines(int Count) { Perform(EM_LINESCROLL, 0, Count); }

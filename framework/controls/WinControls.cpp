@@ -1,0 +1,660 @@
+#include <QWidget>
+#include <QWindow>
+
+#include "framework/controls/Controls.h"
+#include "framework/controls/internal/ControlsInternal.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/internal/QtBridge.h"
+#include "framework/controls/internal/WindowHost.h"
+
+// ---------------------------------------------------------------------------
+// Life cycle and the window
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+// Children go with their parent, whoever owns them.
+TWinControl::~TWinControl() {
+  Destroying();
+  ControlDestroyed(this);
+  while (!FControls.empty()) {
+    TControl* child = FControls.back();
+    RemoveControl(child);
+    delete child;
+  }
+  DestroyWindowHost();
+}
+
+HWND TWinControl::Handle() {
+  HandleNeeded();
+  return WindowHost();
+}
+
+void TWinControl::HandleNeeded() {
+  if (HandleAllocated()) return;
+  if (Parent()) Parent()->HandleNeeded();
+  if (!HandleAllocated()) CreateHandle();
+}
+
+void TWinControl::CreateHandle() {
+  if (HandleAllocated()) return;
+  CreateWnd();
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+  Params.Caption = Caption();
+  Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (Visible()) Params.Style |= WS_VISIBLE;
+  if (!Enabled()) Params.Style |= WS_DISABLED;
+  if (TabStop()) Params.Style |= WS_TABSTOP;
+  Params.X = FLeft;
+  Params.Y = FTop;
+  Params.Width = FWidth;
+  Params.Height = FHeight;
+  Params.WndParent = Parent() ? Parent()->WindowHost() : nullptr;
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams params;
+  CreateParams(params);
+  if ((params.Style & WS_CHILD) && !params.WndParent)
+    throw EInvalidOperation(Format("Control '%s' has no parent window", {Name()}));
+  TControl::CreateHostNow();
+  UpdateNonClientMargins();
+  Perform(WM_CREATE);
+  for (TControl* child : FControls)
+    if (!child->WindowHost()) child->CreateHostNow();
+}
+
+HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
+
+// A window without a parent (a popup: hints, alerts, drop-downs) gets the
+// window kind its creation parameters ask for.
+void TWinControl::ConfigureWindowHost() {
+  QWidget* widget = WindowHost()->Widget();
+  if (!Parent()) {
+    TCreateParams params;
+    CreateParams(params);
+    if (params.Style & WS_POPUP) {
+      Qt::WindowFlags flags = Qt::FramelessWindowHint;
+      flags |= Qt::Tool;
+      if (params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+      if (params.ExStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+      widget->setWindowFlags(flags);
+      widget->setAttribute(Qt::WA_ShowWithoutActivating, (params.ExStyle & WS_EX_NOACTIVATE) != 0);
+    }
+  }
+  TControl::ConfigureWindowHost();
+  widget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+  widget->setAttribute(Qt::WA_InputMethodEnabled, true);
+}
+
+void TWinControl::DestroyWnd() {
+  Perform(WM_DESTROY);
+  for (TControl* child : FControls) {
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->DestroyHandle();
+    else child->DestroyWindowHost();
+  }
+  DestroyWindowHost();
+}
+
+void TWinControl::DestroyHandle() {
+  if (!HandleAllocated()) return;
+  FControlState.Include(TControlStateFlag::csDestroyingHandle);
+  DestroyWnd();
+  FControlState.Exclude(TControlStateFlag::csDestroyingHandle);
+}
+
+void TWinControl::RecreateWnd() {
+  if (!HandleAllocated()) return;
+  const bool focused = Focused();
+  DestroyHandle();
+  HandleNeeded();
+  if (focused && CanFocus()) SetFocus();
+}
+
+void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }
+
+void TWinControl::UpdateHostGeometry() {
+  TControl::UpdateHostGeometry();
+  if (HandleAllocated()) UpdateNonClientMargins();
+}
+
+// WM_NCCALCSIZE shrinks the window rectangle to the client area; the frame it
+// leaves is kept as the widget's margins, and the children sit inside.
+void TWinControl::UpdateNonClientMargins() {
+  TNCCalcSizeParams params;
+  params.Rgrc[0] = Rect(0, 0, FWidth, FHeight);
+  Perform(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&params));
+  const TRect& client = params.Rgrc[0];
+  const TRect margins{client.Left, client.Top, FWidth - client.Right, FHeight - client.Bottom};
+  if (margins == FNCMargins) return;
+  FNCMargins = margins;
+  for (TControl* child : FControls) child->UpdateHostGeometry();
+}
+
+bool TWinControl::Showing() const {
+  if (!Visible()) return false;
+  if (Parent()) return Parent()->Showing();
+  return HandleAllocated() && WindowHost()->Widget()->isVisible();
+}
+
+void TWinControl::UpdateShowing() {
+  TControl::UpdateShowing();
+  for (TControl* child : FControls) child->UpdateShowing();
+}
+
+void TWinControl::CMShowingChanged(TMessage& Message) {
+  if (!Showing() && Focused()) {
+    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+  }
+  DefaultHandler(Message);
+}
+
+void TWinControl::CMEnabledChanged(TMessage& Message) {
+  if (!Enabled() && Focused()) {
+    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+  }
+  TControl::CMEnabledChanged(Message);
+}
+
+void TWinControl::Invalidate() {
+  TControl::Invalidate();
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& Message) {
+  auto* canvas = reinterpret_cast<TCanvas*>(Message.WParam);
+  if (canvas && Color() != clNone) {
+    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(ClientRect());
+  }
+  Message.Result = 1;
+}
+
+// Children that follow their parent's colour or font take the new one.
+void TWinControl::CMColorChanged(TMessage& Message) {
+  TControl::CMColorChanged(Message);
+  SendToChildren(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CMFontChanged(TMessage& Message) {
+  TControl::CMFontChanged(Message);
+  SendToChildren(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMShowHintChanged(TMessage& Message) {
+  TControl::CMShowHintChanged(Message);
+  SendToChildren(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
+  auto from = First ? std::find(FControls.begin(), FControls.end(), First) : FControls.begin();
+  if (from != FControls.end() && First) ++from;
+  for (auto it = from; it != FControls.end(); ++it) {
+    TControl* child = *it;
+    if (dynamic_cast<TWinControl*>(child) || !child->Visible()) continue;
+    const int saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, child->Left(), child->Top(), nullptr);
+    IntersectClipRect(DC, 0, 0, child->Width(), child->Height());
+    child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
+    RestoreDC(DC, saved);
+  }
+}
+
+void TWinControl::WMSysCommand(TMessage& Message) {
+  QWidget* widget = HandleAllocated() ? WindowHost()->Widget() : nullptr;
+  if (!widget || !widget->isWindow()) return DefaultHandler(Message);
+  QWindow* window = widget->windowHandle();
+  const int command = static_cast<int>(Message.WParam) & 0xFFF0;
+  const int edge = static_cast<int>(Message.WParam) & 0xF;
+  static constexpr Qt::Edges kEdges[] = {{}, Qt::LeftEdge, Qt::RightEdge, Qt::TopEdge, Qt::TopEdge | Qt::LeftEdge,
+                                         Qt::TopEdge | Qt::RightEdge, Qt::BottomEdge, Qt::BottomEdge | Qt::LeftEdge,
+                                         Qt::BottomEdge | Qt::RightEdge};
+  switch (command) {
+    case SC_MOVE:
+      if (window) window->startSystemMove();
+      break;
+    case SC_SIZE:
+      if (window && edge > 0 && edge < 9) window->startSystemResize(kEdges[edge]);
+      break;
+    case SC_MINIMIZE: widget->showMinimized(); break;
+    case SC_MAXIMIZE: widget->showMaximized(); break;
+    case SC_RESTORE: widget->showNormal(); break;
+    case SC_CLOSE: Perform(WM_CLOSE); break;
+    default: return DefaultHandler(Message);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Children
+
+TControl* TWinControl::Controls(int Index) const {
+  if (Index < 0 || Index >= ControlCount()) ListIndexError(Index);
+  return FControls[Index];
+}
+
+void TWinControl::InsertControl(TControl* AControl) {
+  if (AControl->FParent == this) return;
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+  FControls.push_back(AControl);
+  AControl->FParent = this;
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) InsertTab(windowed);
+  AControl->UpdateAnchorRules();
+  if (HandleAllocated() && !AControl->WindowHost()) AControl->CreateHostNow();
+  else if (AControl->WindowHost()) {
+    AControl->WindowHost()->Widget()->setParent(WindowHost() ? WindowHost()->Widget() : nullptr);
+    AControl->UpdateHostGeometry();
+    AControl->UpdateHostVisibility();
+  }
+  AControl->Perform(CM_PARENTSHOWHINTCHANGED);
+  AControl->Perform(CM_PARENTCOLORCHANGED);
+  AControl->Perform(CM_PARENTFONTCHANGED);
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+  if (AControl->Align() != TAlign::alNone) Realign();
+  AControl->UpdateShowing();
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+  auto at = std::find(FControls.begin(), FControls.end(), AControl);
+  if (at == FControls.end()) return;
+  if (!IsDestroying()) Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) {
+    TCustomForm* form = IsDestroying() ? nullptr : GetParentForm(this);
+    if (form && !form->IsDestroying()) form->DefocusControl(windowed, true);
+    RemoveTab(windowed);
+  }
+  FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
+  AControl->FParent = nullptr;
+  if (AControl->WindowHost()) {
+    if (!AControl->IsDestroying()) {
+      AControl->WindowHost()->Widget()->hide();
+      AControl->WindowHost()->Widget()->setParent(nullptr);
+    }
+  }
+  if (!IsDestroying()) {
+    Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+    if (AControl->Align() != TAlign::alNone) Realign();
+  }
+  if (!AControl->IsDestroying()) AControl->UpdateShowing();
+}
+
+bool TWinControl::ContainsControl(const TControl* Control) const {
+  for (const TControl* parent = Control; parent; parent = parent->Parent())
+    if (parent == this) return true;
+  return false;
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* child = *it;
+    if (!child->Visible() || (!AllowDisabled && !child->Enabled())) continue;
+    if (!AllowWinControls && dynamic_cast<TWinControl*>(child)) continue;
+    if (child->BoundsRect().Contains(Pos) && child->Perform(CM_HITTEST, 0, PointToLParam({Pos.X - child->Left(), Pos.Y - child->Top()})) != 0)
+      return child;
+  }
+  return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& Message) {
+  const std::vector<TControl*> children = FControls;
+  for (TControl* child : children) {
+    child->WindowProc(Message);
+    if (Message.Result != 0) return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Alignment
+
+void TWinControl::DisableAlign() { ++FAlignLevel; }
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0) --FAlignLevel;
+  if (FAlignLevel == 0 && FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
+}
+
+void TWinControl::Realign() {
+  if (FAlignLevel > 0 || IsLoading() || IsDestroying() || FAligning) {
+    FControlState.Include(TControlStateFlag::csAlignmentNeeded);
+    return;
+  }
+  FControlState.Exclude(TControlStateFlag::csAlignmentNeeded);
+  TRect rect = ClientRect();
+  AdjustClientRect(rect);
+  FAligning = true;
+  try {
+    AlignControls(nullptr, rect);
+  } catch (...) {
+    FAligning = false;
+    throw;
+  }
+  FAligning = false;
+}
+
+void TWinControl::AdjustClientRect(TRect&) {}
+
+void ApplyAnchors(TControl* Control, const TSize& ParentClient) {
+  if (!Control->FAnchorRulesValid) return;
+  const TRect base = Control->FAnchorBounds;
+  const int dx = ParentClient.cx - Control->FAnchorParentSize.cx;
+  const int dy = ParentClient.cy - Control->FAnchorParentSize.cy;
+  const TAnchors anchors = Control->Anchors();
+  auto place = [](int start, int size, int delta, bool nearEdge, bool farEdge, int& newStart, int& newSize) {
+    newStart = start;
+    newSize = size;
+    if (nearEdge && farEdge) newSize = size + delta;
+    else if (farEdge) newStart = start + delta;
+    else if (!nearEdge) newStart = start + delta / 2;
+  };
+  int left, width, top, height;
+  place(base.Left, base.Width(), dx, anchors.Contains(TAnchorKind::akLeft), anchors.Contains(TAnchorKind::akRight), left, width);
+  place(base.Top, base.Height(), dy, anchors.Contains(TAnchorKind::akTop), anchors.Contains(TAnchorKind::akBottom), top, height);
+  Control->SetBounds(left, top, width, height);
+}
+
+// The framework's order: top, bottom, left, right, then client, each group
+// in the order of its controls' positions along the edge it docks to.
+void TWinControl::AlignControls(TControl*, TRect& Rect) {
+  const TSize client{ClientWidth(), ClientHeight()};
+  std::vector<TControl*> visible;
+  for (TControl* child : FControls) {
+    if (!child->Visible()) continue;
+    if (child->Align() == TAlign::alNone) ApplyAnchors(child, client);
+    else visible.push_back(child);
+  }
+  auto group = [&](TAlign align, auto key) {
+    std::vector<TControl*> list;
+    for (TControl* child : visible)
+      if (child->Align() == align) list.push_back(child);
+    std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) { return key(a) < key(b); });
+    return list;
+  };
+  for (TControl* c : group(TAlign::alTop, [](TControl* c) { return c->Top(); })) {
+    c->SetBounds(Rect.Left, Rect.Top, Rect.Width(), c->Height());
+    Rect.Top += c->Height();
+  }
+  for (TControl* c : group(TAlign::alBottom, [](TControl* c) { return -(c->Top() + c->Height()); })) {
+    c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), Rect.Width(), c->Height());
+    Rect.Bottom -= c->Height();
+  }
+  for (TControl* c : group(TAlign::alLeft, [](TControl* c) { return c->Left(); })) {
+    c->SetBounds(Rect.Left, Rect.Top, c->Width(), Rect.Height());
+    Rect.Left += c->Width();
+  }
+  for (TControl* c : group(TAlign::alRight, [](TControl* c) { return -(c->Left() + c->Width()); })) {
+    c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), Rect.Height());
+    Rect.Right -= c->Width();
+  }
+  for (TControl* c : group(TAlign::alClient, [](TControl*) { return 0; }))
+    c->SetBounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
+}
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+TRect TWinControl::GetClientRect() const {
+  return Rect(0, 0, std::max(FWidth - FNCMargins.Left - FNCMargins.Right, 0),
+              std::max(FHeight - FNCMargins.Top - FNCMargins.Bottom, 0));
+}
+
+void TWinControl::WMSize(TMessage& Message) {
+  UpdateNonClientMargins();
+  Realign();
+  TControl::WMSize(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void TWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCCALCSIZE: return WMNCCalcSize(Message);
+    case WM_NCPAINT: return WMNCPaint(Message);
+    case WM_SETFOCUS: return WMSetFocus(Message);
+    case WM_KILLFOCUS: return WMKillFocus(Message);
+    case WM_KEYDOWN: return WMKeyDown(Message);
+    case WM_KEYUP: return WMKeyUp(Message);
+    case WM_CHAR: return WMChar(Message);
+    case WM_SYSKEYDOWN: return WMSysKeyDown(Message);
+    case WM_SYSKEYUP: return WMSysKeyUp(Message);
+    case WM_SYSCHAR: return WMSysChar(Message);
+    case WM_GETDLGCODE: return WMGetDlgCode(Message);
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN: return CNKeyDown(Message);
+    case CN_CHAR:
+    case CN_SYSCHAR: return CNChar(Message);
+    case CM_ENTER: return CMEnter(Message);
+    case CM_EXIT: return CMExit(Message);
+    case CM_CONTROLCHANGE: return CMControlChange(Message);
+    case CM_CONTROLLISTCHANGE: return CMControlListChange(Message);
+    case CM_RECREATEWND: return CMRecreateWnd(Message);
+    case WM_SYSCOMMAND: return WMSysCommand(Message);
+    default: return TControl::Dispatch(Message);
+  }
+}
+
+void TWinControl::DefaultHandler(TMessage& Message) { TControl::DefaultHandler(Message); }
+
+// Every control of the form learns of a focus change.
+void TWinControl::CMFocusChanged(TMessage& Message) {
+  SendToChildren(Message.Msg, Message.WParam, Message.LParam);
+  DefaultHandler(Message);
+}
+
+// Unhandled dialog notices go on to the children until one takes them.
+void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
+void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
+
+// ---------------------------------------------------------------------------
+// Focus and tab order
+
+void TWinControl::SetTabStop(bool Value) {
+  if (FTabStop == Value) return;
+  FTabStop = Value;
+  if (HandleAllocated()) WindowHost()->Widget()->setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus);
+  Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::InsertTab(TWinControl* Control) { FTabList.push_back(Control); }
+
+void TWinControl::RemoveTab(TWinControl* Control) {
+  FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Control), FTabList.end());
+}
+
+int TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const auto& list = Parent()->FTabList;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+  if (!Parent()) return;
+  auto& list = Parent()->FTabList;
+  const int current = TabOrder();
+  const int count = static_cast<int>(list.size());
+  if (Value < 0 || Value >= count) Value = count - 1;
+  if (Value == current) return;
+  list.erase(list.begin() + current);
+  list.insert(list.begin() + Value, this);
+}
+
+bool TWinControl::CanFocus() const {
+  const TCustomForm* form = GetParentForm(this);
+  if (!form) return false;
+  for (const TWinControl* control = this; control; control = control->Parent()) {
+    if (!control->Visible() || !control->Enabled()) return false;
+    if (control == form) break;
+  }
+  return true;
+}
+
+bool TWinControl::Focused() const { return FocusedControl() == this; }
+
+void TWinControl::SetFocus() {
+  TCustomForm* form = GetParentForm(this);
+  if (!form) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  form->FocusControl(this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
+  for (TWinControl* control : FTabList) {
+    List.push_back(control);
+    control->GetTabOrderList(List);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) const {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  const int count = static_cast<int>(list.size());
+  int start = static_cast<int>(std::find(list.begin(), list.end(), CurControl) - list.begin());
+  if (start == count) start = GoForward ? count - 1 : 0;
+  int index = start;
+  for (int step = 0; step < count; ++step) {
+    index = GoForward ? (index + 1) % count : (index + count - 1) % count;
+    TWinControl* candidate = list[index];
+    if (candidate == CurControl) break;
+    if (!candidate->CanFocus()) continue;
+    if (CheckTabStop && !candidate->TabStop()) continue;
+    if (CheckParent && candidate->Parent() != this) continue;
+    return candidate;
+  }
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) next->SetFocus();
+}
+
+void TWinControl::SelectFirst() {
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* current = form ? form->ActiveControl() : nullptr;
+  if (TWinControl* first = FindNextControl(nullptr, true, true, false)) first->SetFocus();
+  else if (current == nullptr && CanFocus()) SetFocus();
+}
+
+void TWinControl::WMSetFocus(TMessage& Message) {
+  if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
+  DefaultHandler(Message);
+}
+
+void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+
+void TWinControl::CMEnter(TMessage&) { DoEnter(); }
+void TWinControl::CMExit(TMessage&) { DoExit(); }
+
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void TWinControl::KeyDown(int& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(int& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char& Key) {
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+// The form sees the key first when it previews keys (FormStep run on the
+// form); then Step, the control's own key event, which may change or clear
+// the key. True: the key was swallowed.
+bool TWinControl::RunKeyEvent(TMessage& Message, bool (TWinControl::*FormStep)(TMessage&),
+                              const std::function<void(int& Key)>& Step) {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this && form->KeyPreview() && (static_cast<TWinControl*>(form)->*FormStep)(Message)) return true;
+  int key = static_cast<int>(Message.WParam);
+  Step(key);
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  const TShiftState shift = KeyDataToShiftState(static_cast<int>(Message.LParam));
+  return RunKeyEvent(Message, &TWinControl::DoKeyDown, [&](int& key) { KeyDown(key, shift); });
+}
+
+bool TWinControl::DoKeyUp(TMessage& Message) {
+  const TShiftState shift = KeyDataToShiftState(static_cast<int>(Message.LParam));
+  return RunKeyEvent(Message, &TWinControl::DoKeyUp, [&](int& key) { KeyUp(key, shift); });
+}
+
+// KeyPress sees ASCII characters only; others go to the control's own text
+// handling unchanged.
+bool TWinControl::DoKeyPress(TMessage& Message) {
+  return RunKeyEvent(Message, &TWinControl::DoKeyPress, [&](int& key) {
+    if (key >= 0x80) return;
+    char character = static_cast<char>(key);
+    KeyPress(character);
+    key = static_cast<unsigned char>(character);
+  });
+}
+
+void TWinControl::WMKeyDown(TMessage& Message) {
+  if (!DoKeyDown(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMSysKeyDown(TMessage& Message) {
+  if (!DoKeyDown(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMKeyUp(TMessage& Message) {
+  if (!DoKeyUp(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMSysKeyUp(TMessage& Message) {
+  if (!DoKeyUp(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMChar(TMessage& Message) {
+  if (!DoKeyPress(Message)) DefaultHandler(Message);
+}
+
+// Before a key reaches the control: the application's short cuts, then the
+// dialog keys (Tab, arrows, Return, Escape) the control does not want, which
+// go to its form as CM_DIALOGKEY. Result 1 means the key was taken.
+void TWinControl::CNKeyDown(TMessage& Message) {
+  Message.Result = 1;
+  if (Application && Application->IsShortCut(Message)) return;
+  const int key = static_cast<int>(Message.WParam);
+  int mask = 0;
+  switch (key) {
+    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+    default: break;
+  }
+  if (mask != 0 && (Perform(WM_GETDLGCODE) & (mask | DLGC_WANTALLKEYS)) == 0) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
+  }
+  Message.Result = 0;
+}
+
+// A character with Alt, or one the control does not want, is offered to the
+// form's controls as an accelerator (CM_DIALOGCHAR) first.
+void TWinControl::CNChar(TMessage& Message) {
+  Message.Result = 0;
+  const bool alt = Message.Msg == CN_SYSCHAR || (Message.LParam & KF_ALTDOWN_BIT) != 0;
+  if (!alt && (Perform(WM_GETDLGCODE) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) != 0) return;
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) Message.Result = 1;
+}

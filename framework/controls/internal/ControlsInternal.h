@@ -1,0 +1,63 @@
+#pragma once
+// Internal to the framework: the state the control units share (focus,
+// capture, the control under the mouse, the keyboard as last seen) and the
+// cursor table.
+
+#include "framework/controls/ControlsLayer.h"
+#include "framework/core/internal/Internals.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include "framework/controls/Controls.h"
+
+// Forgets every reference the framework keeps to a control going away.
+void ControlDestroyed(TControl* Control);
+
+// Moves the framework's keyboard focus: WM_KILLFOCUS to the old control,
+// WM_SETFOCUS to the new one.
+void ChangeFocus(TWinControl* Control);
+
+// The mouse is now over Control (null: over none of ours): CM_MOUSELEAVE to
+// the old one, CM_MOUSEENTER to the new one.
+void ChangeMouseControl(TControl* Control);
+void SetCursorPos(const TPoint& ScreenPos);
+
+// Records modifier and key presses for GetKeyState.
+void SetKeyDown(int VirtualKey, bool Down);
+void SetModifierState(bool Shift, bool Ctrl, bool Alt);
+
+QCursor CursorFor(TCursor Cursor);
+// Registers the shape of a cursor handle under a cursor id.
+void RegisterCursor(TCursor Cursor, HCURSOR Handle);
+HCURSOR CursorHandle(TCursor Cursor);
+void ApplyCursor(QWidget* Widget, TCursor Cursor);
+// The cursor that overrides every control's (Screen.Cursor), crDefault for none.
+TCursor ScreenCursor();
+void SetScreenCursor(TCursor Cursor);
+
+// Raises and activates a top-level window.
+void RaiseWindow(QWidget* Window);
+
+// Makes Qt's GUI application object when there is none yet; raises when a
+// non-GUI one exists.
+void GuiApplicationNeeded();
+
+// Where the hint cycle and the application's current hint hear of the mouse:
+// a new control under it, and Qt's tool-tip request (screen position).
+void SetMouseControlListener(std::function<void(TControl*)> Listener);
+void SetHintRequestHandler(std::function<void(TControl*, const TPoint&)> Handler);
+void RequestHint(TControl* Control, const TPoint& ScreenPos);
+
+// Sends the control one WM_MOUSELEAVE when the mouse leaves it (Track true),
+// or forgets that request.
+void TrackMouseLeave(TControl* Control, bool Track);
+
+// Dragging: the source's mouse messages drive the drag (answers true when
+// the drag took the message); a control going away leaves it.
+bool DragSourceHandles(TControl* Control, const TMessage& Message);
+void DragMouseMoved(const TPoint& ScreenPos);
+void ControlDragGone(TControl* Control);
+// Calls the protected drag hooks of a control.
+void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State, bool& Accept);
+void StartDragOf(TControl* Source);

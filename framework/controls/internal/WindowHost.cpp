@@ -1,0 +1,618 @@
+#include "framework/controls/internal/WindowHost.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <array>
+#include <set>
+#include <iostream>
+
+#include "framework/controls/internal/ControlsInternal.h"
+#include "framework/controls/internal/KeyTable.h"
+#include "framework/core/internal/QtBridge.h"
+
+namespace {
+
+struct TControlsState {
+  TWinControl* Focused = nullptr;
+  TControl* Capture = nullptr;
+  TControl* Mouse = nullptr;
+  TPoint CursorPos;
+  std::array<bool, 256> KeysDown{};
+  TExceptionHandler ExceptionHandler;
+  std::map<TCursor, HCURSOR> Cursors;
+  HCURSOR Current = 0;
+  TCursor ScreenCursor = crDefault;
+  int DispatchDepth = 0;
+  std::function<void(TControl*)> MouseListener;
+  std::vector<TControl*> LeaveTracked;
+  std::function<void(TControl*, const TPoint&)> HintHandler;
+};
+
+TControlsState& State() {
+  static TControlsState state;
+  return state;
+}
+
+// Keeps the dispatch depth right however the handling ends.
+class TDispatchScope {
+public:
+  TDispatchScope() { ++State().DispatchDepth; }
+  ~TDispatchScope() { --State().DispatchDepth; }
+  TDispatchScope(const TDispatchScope&) = delete;
+  TDispatchScope& operator=(const TDispatchScope&) = delete;
+};
+
+int KeysFromQt(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
+  int keys = 0;
+  if (Buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (Buttons & Qt::RightButton) keys |= MK_RBUTTON;
+  if (Buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+  if (Modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (Modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+  return keys;
+}
+
+unsigned MouseMessage(QEvent::Type Type, Qt::MouseButton Button) {
+  const int row = Button == Qt::RightButton ? 1 : Button == Qt::MiddleButton ? 2 : 0;
+  static constexpr unsigned kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+  static constexpr unsigned kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+  static constexpr unsigned kDouble[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+  switch (Type) {
+    case QEvent::MouseButtonPress: return kDown[row];
+    case QEvent::MouseButtonRelease: return kUp[row];
+    case QEvent::MouseButtonDblClick: return kDouble[row];
+    default: return WM_MOUSEMOVE;
+  }
+}
+
+int VirtualKeyOf(const QKeyEvent* Event) {
+  const int key = Event->key();
+  if (Event->modifiers() & Qt::KeypadModifier) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return VK_NUMPAD0 + (key - Qt::Key_0);
+    if (key == Qt::Key_Plus) return VK_ADD;
+    if (key == Qt::Key_Minus) return VK_SUBTRACT;
+    if (key == Qt::Key_Asterisk) return VK_MULTIPLY;
+    if (key == Qt::Key_Slash) return VK_DIVIDE;
+    if (key == Qt::Key_Period) return VK_DECIMAL;
+  }
+  return VirtualKeyFromQtKey(key);
+}
+
+Qt::Edges EdgesOfHitTest(LRESULT Code) {
+  switch (Code) {
+    case HTLEFT: return Qt::LeftEdge;
+    case HTRIGHT: return Qt::RightEdge;
+    case HTTOP: return Qt::TopEdge;
+    case HTBOTTOM: return Qt::BottomEdge;
+    case HTTOPLEFT: return Qt::TopEdge | Qt::LeftEdge;
+    case HTTOPRIGHT: return Qt::TopEdge | Qt::RightEdge;
+    case HTBOTTOMLEFT: return Qt::BottomEdge | Qt::LeftEdge;
+    case HTBOTTOMRIGHT: return Qt::BottomEdge | Qt::RightEdge;
+    default: return {};
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared state
+
+void ControlDestroyed(TControl* Control) {
+  TControlsState& state = State();
+  if (state.Focused == Control) state.Focused = nullptr;
+  if (state.Capture == Control) state.Capture = nullptr;
+  if (state.Mouse == Control) state.Mouse = nullptr;
+  std::erase(state.LeaveTracked, Control);
+  ControlDragGone(Control);
+}
+
+void TrackMouseLeave(TControl* Control, bool Track) {
+  auto& tracked = State().LeaveTracked;
+  std::erase(tracked, Control);
+  if (Track) tracked.push_back(Control);
+}
+
+void ChangeFocus(TWinControl* Control) {
+  TControlsState& state = State();
+  if (state.Focused == Control) return;
+  TWinControl* old = state.Focused;
+  state.Focused = Control;
+  if (old) old->Perform(WM_KILLFOCUS, reinterpret_cast<WPARAM>(Control ? Control->WindowHost() : nullptr));
+  if (!Control || state.Focused != Control) return;
+  if (HWND host = Control->WindowHost()) host->Widget()->setFocus(Qt::OtherFocusReason);
+  Control->Perform(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->WindowHost() : nullptr));
+}
+
+TWinControl* FocusedControl() { return State().Focused; }
+HWND GetFocus() { return State().Focused ? State().Focused->WindowHost() : nullptr; }
+
+void ChangeMouseControl(TControl* Control) {
+  TControlsState& state = State();
+  if (state.Mouse == Control) return;
+  TControl* old = state.Mouse;
+  state.Mouse = Control;
+  if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
+  // A window asked to hear of the mouse leaving it, into a child window too.
+  const std::vector<TControl*> tracked = std::exchange(state.LeaveTracked, {});
+  for (TControl* watcher : tracked) {
+    if (watcher == Control) state.LeaveTracked.push_back(watcher);
+    else watcher->Perform(WM_MOUSELEAVE);
+  }
+  if (Control && state.Mouse == Control) Control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Control));
+  if (state.MouseListener && state.Mouse == Control) state.MouseListener(Control);
+}
+
+void SetMouseControlListener(std::function<void(TControl*)> Listener) { State().MouseListener = std::move(Listener); }
+
+void SetHintRequestHandler(std::function<void(TControl*, const TPoint&)> Handler) {
+  State().HintHandler = std::move(Handler);
+}
+
+void RequestHint(TControl* Control, const TPoint& ScreenPos) {
+  if (State().HintHandler) State().HintHandler(Control, ScreenPos);
+}
+
+TControl* MouseControl() { return State().Mouse; }
+
+void SetCursorPos(const TPoint& ScreenPos) { State().CursorPos = ScreenPos; }
+TPoint GetCursorPos() { return State().CursorPos; }
+
+TControl* GetCaptureControl() { return State().Capture; }
+
+void SetCaptureControl(TControl* Control) {
+  TControlsState& state = State();
+  if (state.Capture == Control) return;
+  TControl* old = state.Capture;
+  state.Capture = Control;
+  if (old) old->Perform(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(Control ? Control->WindowHost() : nullptr));
+}
+
+HWND GetCapture() { return State().Capture ? State().Capture->WindowHost() : nullptr; }
+
+HWND SetCapture(HWND Handle) {
+  HWND old = GetCapture();
+  SetCaptureControl(Handle ? Handle->Control() : nullptr);
+  return old;
+}
+
+bool ReleaseCapture() {
+  SetCaptureControl(nullptr);
+  return true;
+}
+
+void SetKeyDown(int VirtualKey, bool Down) {
+  if (VirtualKey > 0 && VirtualKey < 256) State().KeysDown[VirtualKey] = Down;
+}
+
+void SetModifierState(bool Shift, bool Ctrl, bool Alt) {
+  SetKeyDown(VK_SHIFT, Shift);
+  SetKeyDown(VK_CONTROL, Ctrl);
+  SetKeyDown(VK_MENU, Alt);
+}
+
+short GetKeyState(int VirtualKey) {
+  if (VirtualKey <= 0 || VirtualKey >= 256) return 0;
+  return State().KeysDown[VirtualKey] ? static_cast<short>(0x8000) : 0;
+}
+
+TShiftState KeysToShiftState(int Keys) {
+  TShiftState shift;
+  if (Keys & MK_SHIFT) shift.Include(TShiftStateFlag::ssShift);
+  if (Keys & MK_CONTROL) shift.Include(TShiftStateFlag::ssCtrl);
+  if (Keys & MK_LBUTTON) shift.Include(TShiftStateFlag::ssLeft);
+  if (Keys & MK_RBUTTON) shift.Include(TShiftStateFlag::ssRight);
+  if (Keys & MK_MBUTTON) shift.Include(TShiftStateFlag::ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) shift.Include(TShiftStateFlag::ssAlt);
+  return shift;
+}
+
+TShiftState KeyDataToShiftState(int KeyData) {
+  TShiftState shift;
+  if (GetKeyState(VK_SHIFT) < 0) shift.Include(TShiftStateFlag::ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) shift.Include(TShiftStateFlag::ssCtrl);
+  if ((KeyData & KF_ALTDOWN_BIT) != 0) shift.Include(TShiftStateFlag::ssAlt);
+  return shift;
+}
+
+void SetControlExceptionHandler(TExceptionHandler Handler) { State().ExceptionHandler = std::move(Handler); }
+
+void HandleControlException(TObject* Sender) {
+  if (State().ExceptionHandler) {
+    State().ExceptionHandler(Sender);
+    return;
+  }
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "Unknown exception\n";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cursors
+
+namespace {
+
+// System cursor handles are the IDC values, shifted away from cursor ids.
+constexpr HCURSOR kSystemCursorBase = 0x100000;
+
+constexpr std::pair<int, TCursor> kSystemCursors[] = {
+    {IDC_ARROW, crArrow},     {IDC_IBEAM, crIBeam},       {IDC_WAIT, crHourGlass},   {IDC_CROSS, crCross},
+    {IDC_UPARROW, crUpArrow}, {IDC_SIZENWSE, crSizeNWSE}, {IDC_SIZENESW, crSizeNESW}, {IDC_SIZEWE, crSizeWE},
+    {IDC_SIZENS, crSizeNS},   {IDC_SIZEALL, crSizeAll},   {IDC_NO, crNo},            {IDC_HAND, crHandPoint},
+    {IDC_APPSTARTING, crAppStart}, {IDC_HELP, crHelp},
+};
+
+TCursor StandardCursorOf(HCURSOR Handle) {
+  for (const auto& [id, cursor] : kSystemCursors)
+    if (kSystemCursorBase + id == Handle) return cursor;
+  return crDefault;
+}
+
+}  // namespace
+
+HCURSOR LoadCursor(const void*, int CursorId) {
+  for (const auto& entry : kSystemCursors)
+    if (entry.first == CursorId) return kSystemCursorBase + CursorId;
+  return 0;
+}
+
+void RegisterCursor(TCursor Cursor, HCURSOR Handle) { State().Cursors[Cursor] = Handle; }
+
+HCURSOR CursorHandle(TCursor Cursor) {
+  const auto custom = State().Cursors.find(Cursor);
+  if (custom != State().Cursors.end()) return custom->second;
+  for (const auto& [id, cursor] : kSystemCursors)
+    if (cursor == Cursor) return kSystemCursorBase + id;
+  return kSystemCursorBase + IDC_ARROW;
+}
+
+HCURSOR SetCursor(HCURSOR Cursor) {
+  const HCURSOR old = State().Current;
+  State().Current = Cursor;
+  if (TControl* over = MouseControl(); over && over->WindowHost())
+    over->WindowHost()->Widget()->setCursor(CursorFor(StandardCursorOf(Cursor)));
+  return old;
+}
+
+QCursor CursorFor(TCursor Cursor) {
+  const auto custom = State().Cursors.find(Cursor);
+  if (custom != State().Cursors.end()) Cursor = StandardCursorOf(custom->second);
+  switch (Cursor) {
+    case crNone: return QCursor(Qt::BlankCursor);
+    case crCross: return QCursor(Qt::CrossCursor);
+    case crIBeam: return QCursor(Qt::IBeamCursor);
+    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS:
+    case crVSplit: return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE:
+    case crHSplit: return QCursor(Qt::SizeHorCursor);
+    case crUpArrow: return QCursor(Qt::UpArrowCursor);
+    case crHourGlass:
+    case crSQLWait: return QCursor(Qt::WaitCursor);
+    case crDrag:
+    case crMultiDrag: return QCursor(Qt::DragCopyCursor);
+    case crNoDrop:
+    case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crAppStart: return QCursor(Qt::BusyCursor);
+    case crHelp: return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case crSizeAll: return QCursor(Qt::SizeAllCursor);
+    default: return QCursor(Qt::ArrowCursor);
+  }
+}
+
+
+void ApplyCursor(QWidget* Widget, TCursor Cursor) {
+  if (Cursor == crDefault) Widget->unsetCursor();
+  else Widget->setCursor(CursorFor(Cursor));
+}
+
+TCursor ScreenCursor() { return State().ScreenCursor; }
+
+void SetScreenCursor(TCursor Cursor) {
+  TControlsState& state = State();
+  if (state.ScreenCursor == Cursor) return;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    state.ScreenCursor = Cursor;
+    return;
+  }
+  if (state.ScreenCursor != crDefault) QApplication::restoreOverrideCursor();
+  state.ScreenCursor = Cursor;
+  if (Cursor != crDefault) QApplication::setOverrideCursor(CursorFor(Cursor));
+}
+
+// ---------------------------------------------------------------------------
+// Window functions
+
+TWinControl* FindControl(HWND Handle) { return Handle ? dynamic_cast<TWinControl*>(Handle->Control()) : nullptr; }
+
+LRESULT SendMessage(HWND Handle, unsigned Msg, WPARAM WParam, LPARAM LParam) {
+  if (!Handle || !Handle->Control()) return 0;
+  return Handle->Control()->Perform(Msg, WParam, LParam);
+}
+
+QEvent::Type TPostedMessageEvent::EventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool PostMessage(HWND Handle, unsigned Msg, WPARAM WParam, LPARAM LParam) {
+  if (!Handle) return false;
+  QCoreApplication::postEvent(Handle->Widget(), new TPostedMessageEvent(Msg, WParam, LParam));
+  return true;
+}
+
+bool SetTimer(HWND Handle, int IDEvent, unsigned Elapse) {
+  if (!Handle) return false;
+  Handle->StartTimer(IDEvent, Elapse);
+  return true;
+}
+
+bool KillTimer(HWND Handle, int IDEvent) { return Handle && Handle->StopTimer(IDEvent); }
+
+void InvalidateRect(HWND Handle, const TRect* Rect, bool) {
+  if (!Handle) return;
+  QWidget* widget = Handle->Widget();
+  if (!Rect) {
+    widget->update();
+    return;
+  }
+  const TPoint offset = Handle->Control() ? Handle->Control()->ClientOffset() : TPoint{};
+  TRect area = *Rect;
+  OffsetRect(area, offset.X, offset.Y);
+  widget->update(ToQRect(area));
+}
+
+void RedrawWindow(HWND Handle, const TRect* Rect, unsigned Flags) {
+  if (!Handle) return;
+  if (Flags & RDW_FRAME) Handle->Widget()->update();
+  else if (Flags & (RDW_INVALIDATE | RDW_ERASE)) InvalidateRect(Handle, Rect, Flags & RDW_ERASE);
+  if (Flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow(Handle);
+}
+
+void UpdateWindow(HWND Handle) {
+  if (Handle && Handle->Widget()->isVisible()) Handle->Widget()->repaint();
+}
+
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
+  QWidget* widget = QApplication::widgetAt(ToQPoint(Pos));
+  for (; widget; widget = widget->parentWidget()) {
+    TWindowHost* host = TWindowHost::FromWidget(widget);
+    TControl* control = host ? host->Control() : nullptr;
+    if (control && (AllowDisabled || control->Enabled())) return control;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TWindowHost
+
+namespace {
+
+std::set<const TWindowHost*>& LiveHosts() {
+  static std::set<const TWindowHost*> hosts;
+  return hosts;
+}
+
+}  // namespace
+
+TWindowHost::TWindowHost(TControl* AControl) : FControl(AControl) { LiveHosts().insert(this); }
+
+TWindowHost::~TWindowHost() { LiveHosts().erase(this); }
+
+bool TWindowHost::Exists(const TWindowHost* Host) { return Host && LiveHosts().count(Host) != 0; }
+
+TWindowHost* TWindowHost::FromWidget(QObject* Widget) { return dynamic_cast<TWindowHost*>(Widget); }
+
+bool TWindowHost::Dispatching() { return State().DispatchDepth > 0; }
+
+void TWindowHost::Dispose() {
+  QWidget* widget = Widget();
+  widget->hide();
+  if (Dispatching()) widget->deleteLater();
+  else delete this;
+}
+
+void TWindowHost::StartTimer(int Id, unsigned Interval) {
+  StopTimer(Id);
+  FTimers[Widget()->startTimer(static_cast<int>(Interval == 0 ? 10 : Interval))] = Id;
+}
+
+bool TWindowHost::StopTimer(int Id) {
+  for (auto it = FTimers.begin(); it != FTimers.end(); ++it) {
+    if (it->second != Id) continue;
+    Widget()->killTimer(it->first);
+    FTimers.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool TWindowHost::HostEvent(QEvent* Event) {
+  if (!FControl) return NativeEvent(Event);
+  TDispatchScope scope;
+  try {
+    return Translate(Event);
+  } catch (...) {
+    HandleControlException(FControl);
+    return true;
+  }
+}
+
+namespace {
+
+// Delivers a message made from a Qt event; answers what Qt's event() should.
+bool Deliver(TControl* Control, unsigned Msg, WPARAM WParam, LPARAM LParam, QEvent* Event) {
+  TNativeEvent native{Event};
+  TMessage message{Msg, WParam, LParam, 0, &native};
+  Control->WindowProc(message);
+  return native.DefaultDone ? native.Handled : true;
+}
+
+}  // namespace
+
+bool TWindowHost::Translate(QEvent* Event) {
+  QWidget* widget = Widget();
+  switch (Event->type()) {
+    case QEvent::Paint: return Deliver(FControl, WM_PAINT, 0, 0, Event);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(Event);
+      const TPoint screen = FromQPoint(mouse->globalPosition().toPoint());
+      SetCursorPos(screen);
+      SetModifierState(mouse->modifiers() & Qt::ShiftModifier, mouse->modifiers() & Qt::ControlModifier,
+                       mouse->modifiers() & Qt::AltModifier);
+      Event->accept();
+      if (!widget->isEnabled()) return true;
+      TControl* target = GetCaptureControl();
+      if (!target && Event->type() == QEvent::MouseMove) ChangeMouseControl(FControl);
+      if (!FControl) return true;
+      if (!target) target = FControl;
+      if (Event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && target == FControl) {
+        const LRESULT hit = target->Perform(WM_NCHITTEST, 0, PointToLParam(screen));
+        QWindow* window = widget->window()->windowHandle();
+        if (hit == HTCAPTION && window) return window->startSystemMove(), true;
+        if (EdgesOfHitTest(hit) && window) return window->startSystemResize(EdgesOfHitTest(hit)), true;
+      }
+      if (Event->type() == QEvent::MouseMove && target == FControl &&
+          FControl->Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(this), MakeLParam(HTCLIENT, WM_MOUSEMOVE)) == 0 && FControl)
+        ApplyCursor(widget, FControl->Cursor());
+      if (!FControl) return true;
+      const TPoint client = target->ScreenToClient(screen);
+      const int keys = KeysFromQt(mouse->buttons(), mouse->modifiers());
+      TNativeEvent native{Event};
+      TMessage message{MouseMessage(Event->type(), mouse->button()), keys, PointToLParam(client), 0,
+                       target == FControl ? &native : nullptr};
+      target->WindowProc(message);
+      Event->accept();
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(Event);
+      Event->accept();
+      if (!widget->isEnabled()) return true;
+      const TPoint screen = FromQPoint(wheel->globalPosition().toPoint());
+      const int keys = KeysFromQt(wheel->buttons(), wheel->modifiers());
+      const int delta = wheel->angleDelta().y();
+      TNativeEvent native{Event};
+      TMessage message{WM_MOUSEWHEEL, MakeLParam(keys, delta), PointToLParam(screen), 0, &native};
+      FControl->WindowProc(message);
+      Event->accept();
+      return true;
+    }
+    case QEvent::Enter:
+      ChangeMouseControl(FControl);
+      return NativeEvent(Event);
+    case QEvent::Leave:
+      if (MouseControl() == FControl) ChangeMouseControl(FControl ? FControl->Parent() : nullptr);
+      return FControl ? NativeEvent(Event) : true;
+    case QEvent::KeyPress: return TranslateKeyPress(static_cast<QKeyEvent*>(Event));
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(Event);
+      const int vk = VirtualKeyOf(key);
+      SetKeyDown(vk, false);
+      const bool alt = key->modifiers() & Qt::AltModifier;
+      if (!vk || !widget->isEnabled() || !dynamic_cast<TWinControl*>(FControl)) return NativeEvent(Event);
+      Deliver(FControl, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0xC0000001 | (alt ? KF_ALTDOWN_BIT : 0), Event);
+      Event->accept();
+      return true;
+    }
+    case QEvent::FocusIn:
+      if (auto* windowed = dynamic_cast<TWinControl*>(FControl)) ChangeFocus(windowed);
+      return FControl ? NativeEvent(Event) : true;
+    case QEvent::Resize:
+    case QEvent::Move:
+      if (widget->isWindow() && !FControl->Parent()) {
+        const QRect geometry = widget->geometry();
+        FControl->SetBounds(geometry.x(), geometry.y(), geometry.width(), geometry.height());
+      }
+      return FControl ? NativeEvent(Event) : true;
+    case QEvent::Timer: {
+      const auto timer = FTimers.find(static_cast<QTimerEvent*>(Event)->timerId());
+      if (timer == FTimers.end()) return NativeEvent(Event);
+      FControl->Perform(WM_TIMER, timer->second);
+      return true;
+    }
+    case QEvent::WindowStateChange: {
+      if (!widget->isWindow()) return NativeEvent(Event);
+      const Qt::WindowStates states = widget->windowState();
+      const int kind = (states & Qt::WindowMinimized)   ? SIZE_MINIMIZED
+                       : (states & Qt::WindowMaximized) ? SIZE_MAXIMIZED
+                                                        : SIZE_RESTORED;
+      FControl->Perform(WM_SIZE, kind, MakeLParam(FControl->ClientWidth(), FControl->ClientHeight()));
+      return FControl ? NativeEvent(Event) : true;
+    }
+    case QEvent::Close:
+      Event->ignore();
+      FControl->Perform(WM_CLOSE);
+      return true;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+      if (widget->isWindow()) FControl->Perform(WM_ACTIVATE, Event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE);
+      return FControl ? NativeEvent(Event) : true;
+    case QEvent::ToolTip:
+      RequestHint(FControl, FromQPoint(static_cast<QHelpEvent*>(Event)->globalPos()));
+      return true;
+    default:
+      if (Event->type() == TPostedMessageEvent::EventType()) {
+        TMessage message = static_cast<TPostedMessageEvent*>(Event)->Message();
+        FControl->WindowProc(message);
+        return true;
+      }
+      return NativeEvent(Event);
+  }
+}
+
+// A key press becomes: the short-cut and dialog-key test (CN_KEYDOWN), the
+// key (WM_KEYDOWN), the accelerator test (CN_CHAR) and the character
+// (WM_CHAR). The widget's own handling runs once at the end, unless a
+// handler swallowed the key or its character.
+bool TWindowHost::TranslateKeyPress(QKeyEvent* Event) {
+  auto* control = dynamic_cast<TWinControl*>(FControl);
+  Event->accept();
+  if (!control) return NativeEvent(Event);
+  if (!Widget()->isEnabled()) return true;
+  const Qt::KeyboardModifiers modifiers = Event->modifiers();
+  const bool alt = modifiers & Qt::AltModifier;
+  SetModifierState(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier, alt);
+  const int vk = VirtualKeyOf(Event);
+  SetKeyDown(vk, true);
+  const LPARAM keyData = 1 | (alt ? KF_ALTDOWN_BIT : 0);
+  bool defaultWanted = true;
+  if (vk) {
+    if (control->Perform(alt ? CN_SYSKEYDOWN : CN_KEYDOWN, vk, keyData) != 0 || !FControl) return true;
+    TNativeEvent native{Event, false, true};
+    TMessage message{static_cast<unsigned>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, keyData, 0, &native};
+    control->WindowProc(message);
+    if (!FControl) return true;
+    defaultWanted = native.DefaultWanted;
+  }
+  const QString text = Event->text();
+  std::unique_ptr<QKeyEvent> changed;
+  if (!text.isEmpty()) {
+    const char32_t character = text.toUcs4().value(0);
+    if (control->Perform(alt ? CN_SYSCHAR : CN_CHAR, character, keyData) != 0 || !FControl) return true;
+    TNativeEvent native{Event, false, true};
+    TMessage message{static_cast<unsigned>(alt ? WM_SYSCHAR : WM_CHAR), static_cast<WPARAM>(character), keyData, 0, &native};
+    control->WindowProc(message);
+    if (!FControl || !native.DefaultWanted || message.WParam == 0) return true;
+    if (message.WParam != static_cast<WPARAM>(character)) {
+      const char32_t replaced = static_cast<char32_t>(message.WParam);
+      changed = std::make_unique<QKeyEvent>(QEvent::KeyPress, Event->key(), modifiers, QString::fromUcs4(&replaced, 1));
+    }
+  }
+  if (defaultWanted) NativeKeyPress(changed ? changed.get() : Event);
+  // Keys go to the focused window only: never on to Qt's parent widgets.
+  Event->accept();
+  return true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Internal to the framework: the Qt widget a control lives in. The host turns
+// Qt's events into the control's messages; a message's default handling hands
+// the Qt event back to the widget's own implementation, so a wrapped native
+// control (a QLineEdit, say) keeps its behaviour unless a handler swallows it.
+
+#include "framework/controls/ControlsLayer.h"
+#include "framework/core/internal/Internals.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <map>
+#include <utility>
+
+#include "framework/controls/Controls.h"
+
+struct TNativeEvent {
+  QEvent* Event = nullptr;
+  // Set when the message reached the default handler (the widget's own
+  // handling wanted); keys defer that handling until WM_CHAR has run.
+  bool DefaultWanted = false;
+  bool DeferDefault = false;
+  bool DefaultDone = false;
+  bool Handled = false;  // what the widget's own handling answered
+};
+
+// A Qt event type for messages posted with PostMessage.
+class TPostedMessageEvent : public QEvent {
+public:
+  static QEvent::Type EventType();
+  TPostedMessageEvent(unsigned Msg, WPARAM WParam, LPARAM LParam)
+      : QEvent(EventType()), FMessage{Msg, WParam, LParam, 0, nullptr} {}
+  const TMessage& Message() const { return FMessage; }
+
+private:
+  TMessage FMessage;
+};
+
+class TWindowHost {
+public:
+  explicit TWindowHost(TControl* AControl);
+  virtual ~TWindowHost();
+  TWindowHost(const TWindowHost&) = delete;
+  TWindowHost& operator=(const TWindowHost&) = delete;
+
+  virtual QWidget* Widget() = 0;
+  TControl* Control() const { return FControl; }
+  // The control is going away; events from now on get Qt's handling only.
+  void Detach() { FControl = nullptr; }
+  // Frees the widget now, or once the current event is done when one is
+  // being handled (a handler may free the control whose event it handles).
+  void Dispose();
+
+  // The widget's own handling of a Qt event.
+  virtual bool NativeEvent(QEvent* Event) = 0;
+  // Runs the deferred default handling of a key press.
+  virtual void NativeKeyPress(QEvent* Event) = 0;
+
+  void StartTimer(int Id, unsigned Interval);
+  bool StopTimer(int Id);
+
+  static TWindowHost* FromWidget(QObject* Widget);
+  // Whether the handle names a window that still exists.
+  static bool Exists(const TWindowHost* Host);
+  // True while any Qt event is being turned into messages.
+  static bool Dispatching();
+
+protected:
+  // The host's event(): translate, falling back to the widget's own handling.
+  bool HostEvent(QEvent* Event);
+
+private:
+  bool Translate(QEvent* Event);
+  bool TranslateKeyPress(QKeyEvent* Event);
+  TControl* FControl;
+  std::map<int, int> FTimers;  // Qt timer id -> message timer id
+};
+
+template <class W>
+class TQtHost : public W, public TWindowHost {
+public:
+  template <class... Args>
+  explicit TQtHost(TControl* AControl, Args&&... args) : W(std::forward<Args>(args)...), TWindowHost(AControl) {}
+  QWidget* Widget() override { return this; }
+  bool NativeEvent(QEvent* Event) override { return W::event(Event); }
+  // Key presses skip QWidget::event, which would move the focus on Tab: the
+  // framework decides about dialog keys itself.
+  void NativeKeyPress(QEvent* Event) override { W::keyPressEvent(static_cast<QKeyEvent*>(Event)); }
+
+protected:
+  bool event(QEvent* Event) override { return HostEvent(Event); }
+};
+
+using TPlainHost = TQtHost<QWidget>;

@@ -1,0 +1,265 @@
+#include "framework/core/Classes.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+String TObject::ClassName() const {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+  String name = status == 0 && demangled ? demangled : typeid(*this).name();
+  std::free(demangled);
+  const auto colon = name.rfind("::");
+  return colon == String::npos ? name : name.substr(colon + 2);
+}
+
+void ListIndexError(int index) { throw EListError(Format("List index out of bounds (%d)", {index})); }
+
+// ---------------------------------------------------------------------------
+// TPersistent
+
+void TPersistent::Assign(const TPersistent* Source) {
+  if (Source) {
+    Source->AssignTo(this);
+    return;
+  }
+  throw EConvertError(Format("Cannot assign a %s to a %s", {String("nil"), ClassName()}));
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) const {
+  throw EConvertError(Format("Cannot assign a %s to a %s", {ClassName(), Dest->ClassName()}));
+}
+
+// ---------------------------------------------------------------------------
+// TComponent
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  NotifyAll(this, TOperation::opRemove);
+  for (TComponent* other : FFreeNotifies) {
+    auto& theirs = other->FFreeNotifies;
+    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::Destroying() { FComponentState.Include(TComponentStateFlag::csDestroying); }
+
+void TComponent::SetName(const String& Value) { FName = Value; }
+
+TComponent* TComponent::Components(int Index) const {
+  if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
+  return FComponents[Index];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  const auto& siblings = FOwner->FComponents;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* component : FComponents)
+    if (SameText(component->Name(), AName)) return component;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+  // What a loading owner makes while loading belongs to its resource.
+  if (FComponentState.Contains(TComponentStateFlag::csLoading)) AComponent->BeginLoading();
+  NotifyAll(AComponent, TOperation::opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  auto at = std::find(FComponents.begin(), FComponents.end(), AComponent);
+  if (at == FComponents.end()) return;
+  NotifyAll(AComponent, TOperation::opRemove);
+  FComponents.erase(std::find(FComponents.begin(), FComponents.end(), AComponent));
+  AComponent->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* last = FComponents.back();
+    RemoveComponent(last);
+    delete last;
+  }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(AComponent);
+    AComponent->FFreeNotifies.push_back(this);
+  }
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (!AComponent) return;
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+  auto& theirs = AComponent->FFreeNotifies;
+  theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+}
+
+void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
+  Notification(AComponent, Operation);
+  // A copy, checked before each call: a handler may drop notifications or free
+  // other listeners on the way.
+  const std::vector<TComponent*> listeners = FFreeNotifies;
+  for (TComponent* listener : listeners)
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), listener) != FFreeNotifies.end())
+      listener->Notification(AComponent, Operation);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == TOperation::opRemove && AComponent != this) RemoveFreeNotification(AComponent);
+  // The owned components hear of each other's removal too.
+  for (TComponent* child : FComponents)
+    if (child != AComponent) child->Notification(AComponent, Operation);
+}
+
+void TComponent::BeginLoading() {
+  FComponentState.Include(TComponentStateFlag::csLoading);
+  for (TComponent* child : FComponents) child->BeginLoading();
+}
+
+void TComponent::EndLoading() {
+  for (TComponent* child : FComponents) child->EndLoading();
+  FComponentState.Exclude(TComponentStateFlag::csLoading);
+  Loaded();
+}
+
+void TComponent::Loaded() {}
+
+void TComponent::SetDesigning(bool Value) {
+  if (Value)
+    FComponentState.Include(TComponentStateFlag::csDesigning);
+  else
+    FComponentState.Exclude(TComponentStateFlag::csDesigning);
+}
+
+// ---------------------------------------------------------------------------
+// Collections
+
+TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(ACollection); }
+
+TCollectionItem::~TCollectionItem() {
+  if (FCollection) FCollection->RemoveItem(this);
+}
+
+void TCollectionItem::SetCollection(TCollection* Value) {
+  if (FCollection == Value) return;
+  if (FCollection) FCollection->RemoveItem(this);
+  if (Value) Value->InsertItem(this);
+}
+
+int TCollectionItem::Index() const {
+  if (!FCollection) return -1;
+  const auto& items = FCollection->FItems;
+  return static_cast<int>(std::find(items.begin(), items.end(), this) - items.begin());
+}
+
+void TCollectionItem::SetIndex(int Value) {
+  const int current = Index();
+  if (current < 0 || current == Value) return;
+  auto& items = FCollection->FItems;
+  if (Value < 0 || Value >= static_cast<int>(items.size())) ListIndexError(Value);
+  items.erase(items.begin() + current);
+  items.insert(items.begin() + Value, this);
+  Changed(true);
+}
+
+String TCollectionItem::DisplayName() const { return FDisplayName.empty() ? ClassName() : FDisplayName; }
+
+void TCollectionItem::Changed(bool AllItems) {
+  if (FCollection && FCollection->UpdateCount() == 0) FCollection->Update(AllItems ? nullptr : this);
+}
+
+TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
+
+TCollection::TCollection(TItemFactory AFactory, TPersistent* AOwner)
+    : FFactory(std::move(AFactory)), FOwner(AOwner) {}
+
+TCollection::~TCollection() {
+  FUpdateCount = 1;  // no Update calls while tearing down
+  Clear();
+}
+
+TCollectionItem* TCollection::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  return FItems[Index];
+}
+
+TCollectionItem* TCollection::Add() {
+  TCollectionItem* item = FFactory(this);
+  if (item->FCollection != this) item->SetCollection(this);
+  Changed();
+  return item;
+}
+
+TCollectionItem* TCollection::Insert(int Index) {
+  TCollectionItem* item = Add();
+  item->SetIndex(Index);
+  return item;
+}
+
+void TCollection::Delete(int Index) { delete Items(Index); }
+
+void TCollection::Clear() {
+  if (FItems.empty()) return;
+  BeginUpdate();
+  while (!FItems.empty()) delete FItems.back();
+  EndUpdate();
+}
+
+TCollectionItem* TCollection::FindItemID(int ID) const {
+  for (TCollectionItem* item : FItems)
+    if (item->ID() == ID) return item;
+  return nullptr;
+}
+
+void TCollection::BeginUpdate() { ++FUpdateCount; }
+
+void TCollection::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) Changed();
+}
+
+void TCollection::Assign(const TPersistent* Source) {
+  auto source = dynamic_cast<const TCollection*>(Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  BeginUpdate();
+  Clear();
+  for (TCollectionItem* item : source->FItems) Add()->Assign(item);
+  EndUpdate();
+}
+
+void TCollection::Update(TCollectionItem*) {}
+
+void TCollection::Changed() {
+  if (FUpdateCount == 0) Update(nullptr);
+}
+
+void TCollection::InsertItem(TCollectionItem* Item) {
+  FItems.push_back(Item);
+  Item->FCollection = this;
+  Item->FID = FNextID++;
+}
+
+void TCollection::RemoveItem(TCollectionItem* Item) {
+  FItems.erase(std::remove(FItems.begin(), FItems.end(), Item), FItems.end());
+  Item->FCollection = nullptr;
+  Changed();
+}

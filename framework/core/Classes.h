@@ -1,0 +1,245 @@
+#pragma once
+// The object model: objects, persistent objects, components with owners and
+// free notification, typed lists and collections.
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/core/CoreLayer.h"
+#include "framework/core/EnumSet.h"
+#include "framework/core/SysUtils.h"
+
+class TObject {
+public:
+  TObject() = default;
+  virtual ~TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  // The class name without namespaces, as "TStringList".
+  String ClassName() const;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Raises EListError "List index out of bounds (%d)".
+[[noreturn]] void ListIndexError(int index);
+
+class TPersistent : public TObject {
+public:
+  // Copies source into this object; raises EConvertError
+  // "Cannot assign a %s to a %s" when neither side knows the other.
+  virtual void Assign(const TPersistent* Source);
+
+protected:
+  virtual void AssignTo(TPersistent* Dest) const;
+  virtual TPersistent* GetOwner() const { return nullptr; }
+};
+
+enum class TComponentStateFlag { csLoading, csDesigning, csDestroying, csReading, csWriting, csUpdating };
+
+using TComponentState = TEnumSet<TComponentStateFlag>;
+
+enum class TOperation { opInsert, opRemove };
+
+class TComponent : public TPersistent {
+public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+
+  TComponent* Owner() const { return FOwner; }
+  const String& Name() const { return FName; }
+  virtual void SetName(const String& Value);
+  std::intptr_t Tag() const { return FTag; }
+  void SetTag(std::intptr_t Value) { FTag = Value; }
+  const TComponentState& ComponentState() const { return FComponentState; }
+
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int Index) const;
+  int ComponentIndex() const;
+  // The owned component of that name (compared without case), else null.
+  TComponent* FindComponent(const String& AName) const;
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+  void DestroyComponents();
+
+  // Asks AComponent to tell this one (through Notification) when it goes away.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  // Marks this component and those it owns as being loaded from their
+  // resource values; EndLoading clears the mark and calls Loaded on each.
+  void BeginLoading();
+  void EndLoading();
+
+protected:
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  virtual void Loaded();
+  TPersistent* GetOwner() const override { return FOwner; }
+  void SetDesigning(bool Value);
+  // For descendants that must mark the destroying state before their own
+  // destructor body tears down what owned components still use.
+  void Destroying();
+
+private:
+  void NotifyAll(TComponent* AComponent, TOperation Operation);
+
+  TComponent* FOwner = nullptr;
+  String FName;
+  std::intptr_t FTag = 0;
+  TComponentState FComponentState;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+};
+
+// A list of values with the framework's checks: an index outside the list
+// raises EListError.
+template <typename T>
+class TList {
+public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  const T& Items(int Index) const { return FItems[Check(Index)]; }
+  T& Items(int Index) { return FItems[Check(Index)]; }
+  void SetItems(int Index, const T& Value) { FItems[Check(Index)] = Value; }
+  const T& operator[](int Index) const { return Items(Index); }
+  T& operator[](int Index) { return Items(Index); }
+  int Add(const T& Item) {
+    FItems.push_back(Item);
+    return Count() - 1;
+  }
+  void Insert(int Index, const T& Item) {
+    if (Index < 0 || Index > Count()) ListIndexError(Index);
+    FItems.insert(FItems.begin() + Index, Item);
+  }
+  void Delete(int Index) { FItems.erase(FItems.begin() + Check(Index)); }
+  int IndexOf(const T& Item) const {
+    auto at = std::find(FItems.begin(), FItems.end(), Item);
+    return at == FItems.end() ? -1 : static_cast<int>(at - FItems.begin());
+  }
+  int Remove(const T& Item) {
+    const int index = IndexOf(Item);
+    if (index >= 0) Delete(index);
+    return index;
+  }
+  void Exchange(int Index1, int Index2) { std::swap(FItems[Check(Index1)], FItems[Check(Index2)]); }
+  void Move(int CurIndex, int NewIndex) {
+    if (CurIndex == NewIndex) return;
+    T item = Items(CurIndex);
+    Check(NewIndex);
+    FItems.erase(FItems.begin() + CurIndex);
+    FItems.insert(FItems.begin() + NewIndex, item);
+  }
+  const T& First() const { return Items(0); }
+  const T& Last() const { return Items(Count() - 1); }
+  void Clear() { FItems.clear(); }
+  // Compare answers negative, zero or positive, as the framework's sort does.
+  void Sort(const std::function<int(const T&, const T&)>& Compare) {
+    std::stable_sort(FItems.begin(), FItems.end(), [&](const T& a, const T& b) { return Compare(a, b) < 0; });
+  }
+  typename std::vector<T>::const_iterator begin() const { return FItems.begin(); }
+  typename std::vector<T>::const_iterator end() const { return FItems.end(); }
+
+private:
+  int Check(int Index) const {
+    if (Index < 0 || Index >= Count()) ListIndexError(Index);
+    return Index;
+  }
+  std::vector<T> FItems;
+};
+
+// A list of object pointers that frees what it removes while OwnsObjects.
+template <typename T>
+class TObjectList : public TList<T*> {
+public:
+  explicit TObjectList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
+  ~TObjectList() { Clear(); }
+  bool OwnsObjects() const { return FOwnsObjects; }
+  void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+  void Delete(int Index) {
+    T* item = this->Items(Index);
+    TList<T*>::Delete(Index);
+    if (FOwnsObjects) delete item;
+  }
+  int Remove(T* Item) {
+    const int index = this->IndexOf(Item);
+    if (index >= 0) Delete(index);
+    return index;
+  }
+  // Takes the item out of the list without freeing it.
+  T* Extract(T* Item) {
+    const int index = this->IndexOf(Item);
+    if (index >= 0) TList<T*>::Delete(index);
+    return index >= 0 ? Item : nullptr;
+  }
+  void Clear() {
+    while (this->Count() > 0) Delete(this->Count() - 1);
+  }
+
+private:
+  bool FOwnsObjects;
+};
+
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+public:
+  explicit TCollectionItem(TCollection* ACollection);
+  ~TCollectionItem() override;
+  TCollection* Collection() const { return FCollection; }
+  void SetCollection(TCollection* Value);
+  int Index() const;
+  void SetIndex(int Value);
+  int ID() const { return FID; }
+  virtual String DisplayName() const;
+  void SetDisplayName(const String& Value) { FDisplayName = Value; }
+
+protected:
+  // Tells the collection that this item changed (AllItems: the whole set).
+  void Changed(bool AllItems);
+  TPersistent* GetOwner() const override;
+
+private:
+  friend class TCollection;
+  TCollection* FCollection = nullptr;
+  int FID = 0;
+  String FDisplayName;
+};
+
+// An owned, ordered set of items of one class. Descendants make the items
+// through CreateItem and learn of changes through Update.
+class TCollection : public TPersistent {
+public:
+  using TItemFactory = std::function<TCollectionItem*(TCollection*)>;
+  explicit TCollection(TItemFactory AFactory, TPersistent* AOwner = nullptr);
+  ~TCollection() override;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TCollectionItem* Items(int Index) const;
+  TCollectionItem* Add();
+  TCollectionItem* Insert(int Index);
+  void Delete(int Index);
+  void Clear();
+  TCollectionItem* FindItemID(int ID) const;
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return FUpdateCount; }
+  void Assign(const TPersistent* Source) override;
+
+protected:
+  // Item is the changed item, or null when the whole set changed.
+  virtual void Update(TCollectionItem* Item);
+  void Changed();
+  TPersistent* GetOwner() const override { return FOwner; }
+
+private:
+  friend class TCollectionItem;
+  void InsertItem(TCollectionItem* Item);
+  void RemoveItem(TCollectionItem* Item);
+
+  TItemFactory FFactory;
+  TPersistent* FOwner;
+  std::vector<TCollectionItem*> FItems;
+  int FNextID = 0;
+  int FUpdateCount = 0;
+};

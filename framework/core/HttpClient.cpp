@@ -1,0 +1,41 @@
+#include "framework/core/HttpClient.h"
+
+#include "framework/core/Internet.h"
+
+THTTPClient::THTTPClient(TComponent* AOwner) : TComponent(AOwner) {}
+
+void THTTPClient::DoWorkBegin(TWorkMode AWorkMode, std::int64_t AWorkCountMax) {
+  if (OnWorkBegin) OnWorkBegin(this, AWorkMode, AWorkCountMax);
+}
+
+void THTTPClient::DoWorkEnd(TWorkMode AWorkMode) {
+  if (OnWorkEnd) OnWorkEnd(this, AWorkMode);
+}
+
+String THTTPClient::Get(const String& AURL) {
+  TInternetSessionOptions session;
+  session.Agent = FRequest.UserAgent;
+  TInternetRequestOptions request;
+  request.Url = AURL;
+  request.Http10 = false;
+  request.NoCache = false;
+  request.FollowRedirects = FHandleRedirects;
+  request.Accept = FRequest.Accept;
+  request.TimeoutMs = FReadTimeout;
+  TInternetTransfer transfer(session, request);
+
+  DoWorkBegin(TWorkMode::wmRead, 0);
+  String body;
+  bool ok = transfer.Open();
+  char buffer[16 * 1024];
+  for (std::int64_t n; ok && (n = transfer.Read(buffer, sizeof buffer)) != 0;) {
+    if (n < 0) ok = false;
+    else body.append(buffer, static_cast<size_t>(n));
+  }
+  FResponseCode = static_cast<int>(transfer.StatusCode());
+  DoWorkEnd(TWorkMode::wmRead);
+
+  if (!ok) throw EHTTPConnectionError(transfer.LastResponseInfo());
+  if (FResponseCode >= 400) throw EHTTPProtocolError(transfer.LastResponseInfo(), FResponseCode);
+  return body;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The HTTP client component: one synchronous GET that answers the body as
+// text, with a user agent, an accept header, redirects followed, no cookies
+// and a timeout, and work begin / end events around the transfer.
+
+#include <cstdint>
+#include <functional>
+
+#include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
+
+// The server answered with a status of 400 or above; Message is its status line.
+class EHTTPProtocolError : public Exception {
+public:
+  EHTTPProtocolError(const String& message, int code) : Exception(message), FErrorCode(code) {}
+  int ErrorCode() const { return FErrorCode; }
+
+private:
+  int FErrorCode;
+};
+// The server could not be reached or the transfer broke off.
+VORNAXIS_EXCEPTION(EHTTPConnectionError, Exception)
+
+enum class TWorkMode { wmRead, wmWrite };
+
+class THTTPRequest {
+public:
+  String UserAgent = "Mozilla/3.0 (compatible; Vornaxis HTTP client)";
+  String Accept = "text/html, */*";
+};
+
+class THTTPClient : public TComponent {
+public:
+  using TWorkBeginEvent = std::function<void(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCountMax)>;
+  using TWorkEndEvent = std::function<void(TObject* Sender, TWorkMode AWorkMode)>;
+
+  explicit THTTPClient(TComponent* AOwner);
+
+  // Raises EHTTPProtocolError for a status of 400 or above and
+  // EHTTPConnectionError when no answer came.
+  String Get(const String& AURL);
+
+  THTTPRequest& Request() { return FRequest; }
+  bool HandleRedirects() const { return FHandleRedirects; }
+  void SetHandleRedirects(bool Value) { FHandleRedirects = Value; }
+  bool AllowCookies() const { return false; }
+  // Milliseconds; 0 waits as long as the library's defaults allow.
+  int ReadTimeout() const { return FReadTimeout; }
+  void SetReadTimeout(int Value) { FReadTimeout = Value; }
+  int ResponseCode() const { return FResponseCode; }
+
+  TWorkBeginEvent OnWorkBegin;
+  TWorkEndEvent OnWorkEnd;
+
+protected:
+  virtual void DoWorkBegin(TWorkMode AWorkMode, std::int64_t AWorkCountMax);
+  virtual void DoWorkEnd(TWorkMode AWorkMode);
+
+private:
+  THTTPRequest FRequest;
+  bool FHandleRedirects = true;
+  int FReadTimeout = 0;
+  int FResponseCode = 0;
+};

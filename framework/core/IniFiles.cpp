@@ -1,0 +1,369 @@
+#include "framework/core/IniFiles.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "framework/core/SafeWrite.h"
+#include "framework/core/Streams.h"
+#include "framework/core/Strings.h"
+
+// ---------------------------------------------------------------------------
+// The text of one INI file, line by line.
+
+class TIniText {
+public:
+  void Load(const String& bytes);
+  String Bytes() const;
+  const std::vector<String>& Lines() const { return FLines; }
+  void SetLines(std::vector<String> lines) { FLines = std::move(lines); }
+
+  bool Find(const String& section, const String& key, String& value) const;
+  // Each answers false when the text did not change.
+  bool Write(const String& section, const String& key, const String& value);
+  bool DeleteKey(const String& section, const String& key);
+  bool EraseSection(const String& section);
+
+  bool HasSection(const String& section) const;
+  std::vector<String> SectionNames() const;
+  // The "Key=Value" entries of a section, the first of each key only.
+  std::vector<std::pair<String, String>> Entries(const String& section) const;
+
+private:
+  // Index of the first line of the next section (or the end) after line index.
+  size_t SectionEnd(size_t header) const;
+  // The header lines of every section of that name, in file order.
+  std::vector<size_t> Headers(const String& section) const;
+  // The line holding section/key, or npos.
+  size_t FindLine(const String& section, const String& key) const;
+
+  std::vector<String> FLines;
+  // A UTF-8 byte-order mark some editors put in front: kept, but not part of
+  // the first line.
+  String FByteOrderMark;
+};
+
+namespace {
+
+constexpr size_t npos = static_cast<size_t>(-1);
+
+bool ParseSection(const String& line, String& name) {
+  const String text = Trim(line);
+  if (text.empty() || text.front() != '[') return false;
+  const size_t close = text.rfind(']');
+  name = Trim(text.substr(1, (close == String::npos || close == 0 ? text.size() : close) - 1));
+  return true;
+}
+
+bool ParseEntry(const String& line, String& key, String& value) {
+  const String text = TrimLeft(line);
+  if (text.empty() || text.front() == ';' || text.front() == '[') return false;
+  const size_t equals = text.find('=');
+  if (equals == String::npos) return false;
+  key = Trim(text.substr(0, equals));
+  value = Trim(text.substr(equals + 1));
+  return true;
+}
+
+bool HasLineBreakOrNul(const String& s) { return s.find_first_of(String("\r\n\0", 3)) != String::npos; }
+
+// Refuses what the text form cannot hold, before anything is changed.
+void CheckStorable(const String& fileName, const String& section, const String& key, const String& value) {
+  const String trimmedKey = Trim(key);
+  const bool keyBreaksLine = trimmedKey.find('=') != String::npos ||
+                             (!trimmedKey.empty() && (trimmedKey.front() == '[' || trimmedKey.front() == ';'));
+  if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value) || keyBreaksLine)
+    throw EIniFileException("Cannot store [" + section + "] " + key + " in " + fileName +
+                            ": names and values must be single lines, keys without \"=\"");
+}
+
+void FillList(TStrings* strings, const std::vector<String>& lines) {
+  strings->BeginUpdate();
+  try {
+    strings->Clear();
+    for (const String& line : lines) strings->Add(line);
+  } catch (...) {
+    strings->EndUpdate();
+    throw;
+  }
+  strings->EndUpdate();
+}
+
+}  // namespace
+
+void TIniText::Load(const String& bytes) {
+  FLines.clear();
+  const String mark = "\xEF\xBB\xBF";
+  FByteOrderMark = bytes.rfind(mark, 0) == 0 ? mark : String();
+  size_t start = FByteOrderMark.size();
+  while (start < bytes.size()) {
+    const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    FLines.push_back(bytes.substr(start, end - start));
+    start = end + ((end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ? 2 : 1);
+  }
+}
+
+String TIniText::Bytes() const {
+  String bytes = FByteOrderMark;
+  for (const String& line : FLines) bytes += line + "\r\n";
+  return bytes;
+}
+
+size_t TIniText::SectionEnd(size_t header) const {
+  String ignored;
+  size_t end = header + 1;
+  while (end < FLines.size() && !ParseSection(FLines[end], ignored)) ++end;
+  return end;
+}
+
+std::vector<size_t> TIniText::Headers(const String& section) const {
+  std::vector<size_t> headers;
+  String name;
+  for (size_t i = 0; i < FLines.size(); ++i)
+    if (ParseSection(FLines[i], name) && SameText(name, Trim(section))) headers.push_back(i);
+  return headers;
+}
+
+size_t TIniText::FindLine(const String& section, const String& key) const {
+  String name, value;
+  for (const size_t header : Headers(section))
+    for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
+      if (ParseEntry(FLines[i], name, value) && SameText(name, Trim(key))) return i;
+  return npos;
+}
+
+bool TIniText::Find(const String& section, const String& key, String& value) const {
+  const size_t line = FindLine(section, key);
+  String name;
+  return line != npos && ParseEntry(FLines[line], name, value);
+}
+
+bool TIniText::Write(const String& section, const String& key, const String& value) {
+  const size_t line = FindLine(section, key);
+  String name, old;
+  if (line != npos) {
+    ParseEntry(FLines[line], name, old);
+    const String replacement = name + "=" + value;
+    if (FLines[line] == replacement) return false;
+    FLines[line] = replacement;
+    return true;
+  }
+  const String entry = Trim(key) + "=" + value;
+  const std::vector<size_t> headers = Headers(section);
+  if (!headers.empty()) {
+    // After the section's last key, so what follows it (blank lines, a comment
+    // above the next section) stays where it is.
+    size_t at = headers.front() + 1;
+    for (size_t i = at, end = SectionEnd(headers.front()); i < end; ++i)
+      if (ParseEntry(FLines[i], name, old)) at = i + 1;
+    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    return true;
+  }
+  if (!FLines.empty() && !Trim(FLines.back()).empty()) FLines.push_back(String());
+  FLines.push_back("[" + Trim(section) + "]");
+  FLines.push_back(entry);
+  return true;
+}
+
+bool TIniText::DeleteKey(const String& section, const String& key) {
+  bool changed = false;
+  for (size_t line = FindLine(section, key); line != npos; line = FindLine(section, key)) {
+    FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(line));
+    changed = true;
+  }
+  return changed;
+}
+
+bool TIniText::EraseSection(const String& section) {
+  const std::vector<size_t> headers = Headers(section);
+  for (auto header = headers.rbegin(); header != headers.rend(); ++header)
+    FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(*header),
+                 FLines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(*header)));
+  return !headers.empty();
+}
+
+bool TIniText::HasSection(const String& section) const { return !Headers(section).empty(); }
+
+std::vector<String> TIniText::SectionNames() const {
+  std::vector<String> names;
+  String name;
+  for (const String& line : FLines) {
+    if (!ParseSection(line, name)) continue;
+    bool known = false;
+    for (const String& seen : names) known = known || SameText(seen, name);
+    if (!known) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::pair<String, String>> TIniText::Entries(const String& section) const {
+  std::vector<std::pair<String, String>> entries;
+  String key, value;
+  for (const size_t header : Headers(section)) {
+    for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
+      if (!ParseEntry(FLines[i], key, value)) continue;
+      bool known = false;
+      for (const auto& seen : entries) known = known || SameText(seen.first, key);
+      if (!known) entries.emplace_back(key, value);
+    }
+  }
+  return entries;
+}
+
+// ---------------------------------------------------------------------------
+// TCustomIniFile
+
+bool TCustomIniFile::SectionExists(const String& Section) const {
+  TStringList sections;
+  ReadSections(&sections);
+  return sections.IndexOf(Section) >= 0;
+}
+
+bool TCustomIniFile::ValueExists(const String& Section, const String& Ident) const {
+  TStringList keys;
+  ReadSection(Section, &keys);
+  return keys.IndexOf(Ident) >= 0;
+}
+
+int TCustomIniFile::ReadInteger(const String& Section, const String& Ident, int Default) const {
+  return StrToIntDef(ReadString(Section, Ident, String()), Default);
+}
+
+void TCustomIniFile::WriteInteger(const String& Section, const String& Ident, int Value) {
+  WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TCustomIniFile::ReadBool(const String& Section, const String& Ident, bool Default) const {
+  return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const String& Section, const String& Ident, bool Value) {
+  WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+double TCustomIniFile::ReadFloat(const String& Section, const String& Ident, double Default) const {
+  return StrToFloatDef(ReadString(Section, Ident, String()), Default);
+}
+
+void TCustomIniFile::WriteFloat(const String& Section, const String& Ident, double Value) {
+  WriteString(Section, Ident, FloatToStr(Value));
+}
+
+// ---------------------------------------------------------------------------
+// TTextIniFile
+
+String TTextIniFile::ReadString(const String& Section, const String& Ident, const String& Default) const {
+  String value = Default;
+  Inspect([&](const TIniText& text) {
+    if (!text.Find(Section, Ident, value)) value = Default;
+  });
+  return value;
+}
+
+void TTextIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
+  CheckStorable(FileName(), Section, Ident, Value);
+  Modify([&](TIniText& text) { return text.Write(Section, Ident, Value); });
+}
+
+void TTextIniFile::ReadSection(const String& Section, TStrings* Strings) const {
+  std::vector<String> keys;
+  Inspect([&](const TIniText& text) {
+    for (const auto& entry : text.Entries(Section)) keys.push_back(entry.first);
+  });
+  FillList(Strings, keys);
+}
+
+void TTextIniFile::ReadSections(TStrings* Strings) const {
+  std::vector<String> names;
+  Inspect([&](const TIniText& text) { names = text.SectionNames(); });
+  FillList(Strings, names);
+}
+
+void TTextIniFile::ReadSectionValues(const String& Section, TStrings* Strings) const {
+  std::vector<String> lines;
+  Inspect([&](const TIniText& text) {
+    for (const auto& entry : text.Entries(Section)) lines.push_back(entry.first + "=" + entry.second);
+  });
+  FillList(Strings, lines);
+}
+
+void TTextIniFile::EraseSection(const String& Section) {
+  Modify([&](TIniText& text) { return text.EraseSection(Section); });
+}
+
+void TTextIniFile::DeleteKey(const String& Section, const String& Ident) {
+  Modify([&](TIniText& text) { return text.DeleteKey(Section, Ident); });
+}
+
+bool TTextIniFile::SectionExists(const String& Section) const {
+  bool exists = false;
+  Inspect([&](const TIniText& text) { exists = text.HasSection(Section); });
+  return exists;
+}
+
+bool TTextIniFile::ValueExists(const String& Section, const String& Ident) const {
+  bool exists = false;
+  String ignored;
+  Inspect([&](const TIniText& text) { exists = text.Find(Section, Ident, ignored); });
+  return exists;
+}
+
+// ---------------------------------------------------------------------------
+// TIniFile
+
+namespace {
+
+bool PathExists(const String& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+void TIniFile::Inspect(const std::function<void(const TIniText&)>& Use) const {
+  TIniText text;
+  try {
+    if (PathExists(FileName())) text.Load(ReadFileBytes(FileName()));
+  } catch (const EStreamError&) {
+    text.Load(String());  // an unreadable file reads as empty
+  }
+  Use(text);
+}
+
+void TIniFile::Modify(const std::function<bool(TIniText&)>& Change) {
+  TIniText text;
+  try {
+    if (PathExists(FileName())) text.Load(ReadFileBytes(FileName()));
+    if (Change(text)) WriteFileAtomically(FileName(), text.Bytes());
+  } catch (const EStreamError&) {
+    throw EIniFileException("Unable to write to " + FileName());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TMemIniFile
+
+TMemIniFile::TMemIniFile(const String& FileName) : TTextIniFile(FileName), FText(std::make_unique<TIniText>()) {
+  Reload();
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+void TMemIniFile::UpdateFile() { WriteFileAtomically(FileName(), FText->Bytes()); }
+
+void TMemIniFile::Clear() { FText->SetLines({}); }
+
+void TMemIniFile::Rename(const String& FileName, bool Reload) {
+  SetFileName(FileName);
+  if (Reload) this->Reload();
+}
+
+void TMemIniFile::Reload() { FText->Load(PathExists(FileName()) ? ReadFileBytes(FileName()) : String()); }
+
+void TMemIniFile::GetStrings(TStrings* List) const { FillList(List, FText->Lines()); }
+
+void TMemIniFile::SetStrings(const TStrings* List) { FText->Load(List->Text()); }
+
+void TMemIniFile::Inspect(const std::function<void(const TIniText&)>& Use) const { Use(*FText); }
+
+void TMemIniFile::Modify(const std::function<bool(TIniText&)>& Change) { Change(*FText); }

@@ -1,0 +1,125 @@
+#pragma once
+// INI files: "[Section]" lines, each followed by "Key=Value" lines, CR LF
+// after every line. Sections and keys are compared without regard to case;
+// blanks around the key and the value are trimmed; a value is the text after
+// the first "=" of its line, of any length, quotes and all. Bytes are kept as
+// they are. Lines the classes do not understand (comments, stray text) stay
+// where they are when the file is rewritten. New keys go after the last key of
+// their section; a new section is added at the end, after a blank line.
+//
+// A section, key or value holding CR, LF or NUL, and a key holding "=" or
+// beginning with "[" or ";", cannot be read back as written and is refused
+// with EIniFileException before anything changes.
+
+#include <functional>
+#include <memory>
+
+#include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
+
+class TStrings;
+
+class TCustomIniFile : public TObject {
+public:
+  explicit TCustomIniFile(const String& FileName) : FFileName(FileName) {}
+
+  const String& FileName() const { return FFileName; }
+
+  virtual String ReadString(const String& Section, const String& Ident, const String& Default) const = 0;
+  virtual void WriteString(const String& Section, const String& Ident, const String& Value) = 0;
+  // Key names of a section, section names, and a section's "Key=Value"
+  // lines; each list is cleared first.
+  virtual void ReadSection(const String& Section, TStrings* Strings) const = 0;
+  virtual void ReadSections(TStrings* Strings) const = 0;
+  virtual void ReadSectionValues(const String& Section, TStrings* Strings) const = 0;
+  virtual void EraseSection(const String& Section) = 0;
+  virtual void DeleteKey(const String& Section, const String& Ident) = 0;
+  virtual void UpdateFile() = 0;
+  virtual bool SectionExists(const String& Section) const;
+  virtual bool ValueExists(const String& Section, const String& Ident) const;
+
+  // Decimal, "$" hex or "0x" hex; anything else gives the default.
+  int ReadInteger(const String& Section, const String& Ident, int Default) const;
+  void WriteInteger(const String& Section, const String& Ident, int Value);
+  // Read as an integer: every value but 0 is true. Written as "1" or "0".
+  bool ReadBool(const String& Section, const String& Ident, bool Default) const;
+  void WriteBool(const String& Section, const String& Ident, bool Value);
+  // Always with "." as the decimal separator.
+  double ReadFloat(const String& Section, const String& Ident, double Default) const;
+  void WriteFloat(const String& Section, const String& Ident, double Value);
+
+protected:
+  void SetFileName(const String& Value) { FFileName = Value; }
+
+private:
+  String FFileName;
+};
+
+// The lines of one INI file and the operations on them.
+class TIniText;
+
+// What TIniFile and TMemIniFile share: the INI text form. Descendants say
+// where the text lives.
+class TTextIniFile : public TCustomIniFile {
+public:
+  using TCustomIniFile::TCustomIniFile;
+
+  String ReadString(const String& Section, const String& Ident, const String& Default) const override;
+  void WriteString(const String& Section, const String& Ident, const String& Value) override;
+  void ReadSection(const String& Section, TStrings* Strings) const override;
+  void ReadSections(TStrings* Strings) const override;
+  void ReadSectionValues(const String& Section, TStrings* Strings) const override;
+  void EraseSection(const String& Section) override;
+  void DeleteKey(const String& Section, const String& Ident) override;
+  bool SectionExists(const String& Section) const override;
+  bool ValueExists(const String& Section, const String& Ident) const override;
+
+protected:
+  // Runs Use on the current text.
+  virtual void Inspect(const std::function<void(const TIniText&)>& Use) const = 0;
+  // Runs Change on the current text and keeps the result when Change answers
+  // true (it answers false when nothing changed).
+  virtual void Modify(const std::function<bool(TIniText&)>& Change) = 0;
+};
+
+// Reads the file on every call and writes it before every change returns.
+// A missing or unreadable file reads as empty; a change to a file that exists
+// but cannot be read, or that cannot be written, raises EIniFileException
+// ("Unable to write to %s") and leaves the file as it was.
+class TIniFile : public TTextIniFile {
+public:
+  using TTextIniFile::TTextIniFile;
+  // Every change is on disk already.
+  void UpdateFile() override {}
+
+protected:
+  void Inspect(const std::function<void(const TIniText&)>& Use) const override;
+  void Modify(const std::function<bool(TIniText&)>& Change) override;
+};
+
+// Holds the file in memory: loaded when created (when the file exists),
+// written whole by UpdateFile only.
+class TMemIniFile : public TTextIniFile {
+public:
+  explicit TMemIniFile(const String& FileName);
+  ~TMemIniFile() override;
+
+  // Writes the whole text to FileName (atomically; EFCreateError on failure).
+  void UpdateFile() override;
+  void Clear();
+  // Takes a new file name; with Reload the text is loaded from it (empty when
+  // it does not exist), else the text in memory stays.
+  void Rename(const String& FileName, bool Reload);
+  // Discards the text in memory and loads the file again.
+  void Reload();
+  // The text as lines, and the text replaced by lines.
+  void GetStrings(TStrings* List) const;
+  void SetStrings(const TStrings* List);
+
+protected:
+  void Inspect(const std::function<void(const TIniText&)>& Use) const override;
+  void Modify(const std::function<bool(TIniText&)>& Change) override;
+
+private:
+  std::unique_ptr<TIniText> FText;
+};

@@ -1,0 +1,251 @@
+#include "framework/core/Internet.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+void InitialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// libcurl knows no "<local>" (names without a dot); the loopback names are
+// the part of it that can be said to libcurl.
+String BypassForCurl(const String& bypass) {
+  String list = StringReplace(bypass, ";", ",");
+  list = StringReplace(list, "<local>", "localhost,127.0.0.1,::1");
+  return list;
+}
+
+String FirstProxy(const String& proxies) {
+  const String trimmed = Trim(proxies);
+  const auto end = trimmed.find_first_of(" ;");
+  return trimmed.substr(0, end);
+}
+
+}  // namespace
+
+struct TInternetTransfer::Impl {
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  curl_slist* headers = nullptr;
+  String url;
+  bool isHttp = true;
+  String pending;
+  size_t pendingPos = 0;
+  bool headersDone = false;
+  bool anyHeader = false;
+  bool finished = false;
+  CURLcode result = CURLE_OK;
+  String contentLengthText;
+  bool hasContentLength = false;
+  bool sawLocation = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+TInternetTransfer::TInternetTransfer(const TInternetSessionOptions& Session, const TInternetRequestOptions& Request,
+                                     TInternetStatusCallback OnStatus)
+    : FImpl(std::make_unique<Impl>()), FOnStatus(std::move(OnStatus)) {
+  InitialiseCurlOnce();
+  Impl& d = *FImpl;
+  d.url = !Request.Url.empty() ? Request.Url
+                                : LowerCase(Request.Scheme) + "://" + Request.Host +
+                                      (Request.Port ? ":" + std::to_string(Request.Port) : String()) + "/" +
+                                      Request.Path;
+  d.isHttp = !StartsText("ftp:", d.url);
+  d.easy = curl_easy_init();
+  d.multi = curl_multi_init();
+  CURL* e = d.easy;
+  curl_easy_setopt(e, CURLOPT_URL, d.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, d.errorBuffer);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, Session.Agent.c_str());
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, Request.FollowRedirects ? 1L : 0L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, Request.ConnectTimeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, Request.LowSpeedSeconds);
+  if (Request.TimeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Request.TimeoutMs);
+  if (!Request.UserName.empty()) curl_easy_setopt(e, CURLOPT_USERNAME, Request.UserName.c_str());
+  if (!Request.Password.empty()) curl_easy_setopt(e, CURLOPT_PASSWORD, Request.Password.c_str());
+
+  switch (Session.Access) {
+    case TInternetAccess::Direct:
+      curl_easy_setopt(e, CURLOPT_PROXY, "");
+      break;
+    case TInternetAccess::SystemConfig:
+      break;  // libcurl reads the usual proxy variables of the environment
+    case TInternetAccess::NamedProxy:
+      curl_easy_setopt(e, CURLOPT_PROXY, FirstProxy(Session.ProxyList).c_str());
+      curl_easy_setopt(e, CURLOPT_NOPROXY, BypassForCurl(Session.ProxyBypass).c_str());
+      break;
+  }
+  if (Session.Access != TInternetAccess::Direct) {
+    if (!Session.ProxyUserName.empty()) curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, Session.ProxyUserName.c_str());
+    if (!Session.ProxyPassword.empty()) curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, Session.ProxyPassword.c_str());
+  }
+
+  if (d.isHttp) {
+    if (Request.Http10) curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    if (Request.NoCache) d.headers = curl_slist_append(d.headers, "Pragma: no-cache");
+    if (!Request.Accept.empty()) d.headers = curl_slist_append(d.headers, ("Accept: " + Request.Accept).c_str());
+    if (!Request.Referer.empty()) curl_easy_setopt(e, CURLOPT_REFERER, Request.Referer.c_str());
+    if (d.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, d.headers);
+  } else {
+    if (!Request.FtpPassive) curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
+    if (Request.FtpAscii) curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 1L);
+  }
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &TInternetTransfer::OnHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &TInternetTransfer::OnBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &TInternetTransfer::OnProgress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+}
+
+TInternetTransfer::~TInternetTransfer() {
+  Impl& d = *FImpl;
+  curl_multi_remove_handle(d.multi, d.easy);
+  curl_easy_cleanup(d.easy);
+  curl_multi_cleanup(d.multi);
+  curl_slist_free_all(d.headers);
+}
+
+void TInternetTransfer::Notify(int Status) {
+  if (FOnStatus) FOnStatus(Status);
+}
+
+size_t TInternetTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
+  auto* transfer = static_cast<TInternetTransfer*>(self);
+  Impl& d = *transfer->FImpl;
+  const String line(data, size * count);
+  if (!d.anyHeader) {
+    d.anyHeader = true;
+    transfer->Notify(InternetStatus::RequestSent);
+    transfer->Notify(InternetStatus::ReceivingResponse);
+  }
+  if (!d.isHttp) {
+    transfer->FLastResponse = TrimRight(line);
+    return size * count;
+  }
+  if (StartsText("HTTP/", line)) {
+    // A new response begins (after a redirect, or a 100 Continue).
+    d.hasContentLength = false;
+    d.sawLocation = false;
+    d.contentLengthText.clear();
+    transfer->FLastResponse = TrimRight(line);
+    const auto blank = line.find(' ');
+    transfer->FStatusCode = blank == String::npos ? 0 : StrToIntDef(line.substr(blank + 1, 3), 0);
+  } else if (StartsText("Content-Length:", line)) {
+    d.hasContentLength = true;
+    d.contentLengthText = Trim(line.substr(15));
+  } else if (StartsText("Location:", line)) {
+    d.sawLocation = true;
+  } else if (Trim(line).empty()) {
+    const bool redirect = transfer->FStatusCode >= 300 && transfer->FStatusCode < 400 && d.sawLocation;
+    const bool interim = transfer->FStatusCode >= 100 && transfer->FStatusCode < 200;
+    if (redirect) transfer->Notify(InternetStatus::Redirect);
+    if (!redirect && !interim) {
+      d.headersDone = true;
+      transfer->Notify(InternetStatus::ResponseReceived);
+    }
+  }
+  return size * count;
+}
+
+size_t TInternetTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
+  auto* transfer = static_cast<TInternetTransfer*>(self);
+  Impl& d = *transfer->FImpl;
+  if (transfer->FAborted) return 0;
+  if (d.pendingPos > 0 && d.pendingPos == d.pending.size()) {
+    d.pending.clear();
+    d.pendingPos = 0;
+  }
+  d.pending.append(data, size * count);
+  d.headersDone = true;
+  return size * count;
+}
+
+int TInternetTransfer::OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
+  return static_cast<TInternetTransfer*>(self)->FAborted ? 1 : 0;
+}
+
+bool TInternetTransfer::Pump() {
+  Impl& d = *FImpl;
+  if (d.finished) return false;
+  int running = 0;
+  curl_multi_perform(d.multi, &running);
+  if (running == 0) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(d.multi, &left))
+      if (message->msg == CURLMSG_DONE) d.result = message->data.result;
+    d.finished = true;
+    if (d.result != CURLE_OK) {
+      FLastResponse = d.errorBuffer[0] ? String(d.errorBuffer) : String(curl_easy_strerror(d.result));
+    } else {
+      Notify(InternetStatus::RequestComplete);
+    }
+    return false;
+  }
+  curl_multi_poll(d.multi, nullptr, 0, 100, nullptr);
+  return true;
+}
+
+bool TInternetTransfer::Open() {
+  Impl& d = *FImpl;
+  Notify(InternetStatus::ResolvingName);
+  Notify(InternetStatus::NameResolved);
+  Notify(InternetStatus::ConnectingToServer);
+  Notify(InternetStatus::ConnectedToServer);
+  Notify(InternetStatus::SendingRequest);
+  curl_multi_add_handle(d.multi, d.easy);
+  while (!d.headersDone && !FAborted && Pump()) {
+  }
+  if (FAborted) return false;
+  return !(d.finished && d.result != CURLE_OK);
+}
+
+bool TInternetTransfer::QueryContentLengthText(String& Text) const {
+  const Impl& d = *FImpl;
+  if (d.isHttp) {
+    Text = d.contentLengthText;
+    return d.hasContentLength;
+  }
+  std::int64_t length = -1;
+  if (!QueryContentLength(length)) return false;
+  Text = std::to_string(length);
+  return true;
+}
+
+bool TInternetTransfer::QueryContentLength(std::int64_t& Length) const {
+  const Impl& d = *FImpl;
+  if (d.isHttp) {
+    std::int64_t value = 0;
+    if (!d.hasContentLength || !TryStrToInt64(d.contentLengthText, value) || value < 0) return false;
+    Length = value;
+    return true;
+  }
+  curl_off_t size = -1;
+  if (curl_easy_getinfo(d.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK || size < 0) return false;
+  Length = size;
+  return true;
+}
+
+std::int64_t TInternetTransfer::Read(void* Buffer, std::int64_t Count) {
+  Impl& d = *FImpl;
+  while (d.pendingPos == d.pending.size() && !FAborted && Pump()) {
+  }
+  if (FAborted) return -1;
+  const std::int64_t available = static_cast<std::int64_t>(d.pending.size() - d.pendingPos);
+  if (available == 0) return d.result == CURLE_OK ? 0 : -1;
+  const std::int64_t n = std::min(Count, available);
+  std::memcpy(Buffer, d.pending.data() + d.pendingPos, static_cast<size_t>(n));
+  d.pendingPos += static_cast<size_t>(n);
+  return n;
+}

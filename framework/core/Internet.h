@@ -1,0 +1,116 @@
+#pragma once
+// The transfer service the download components stand on, over libcurl: a
+// session (agent and proxy), one transfer per request (HTTP or FTP), read in
+// pieces of the caller's size, with status notifications.
+//
+// Status notifications (InternetStatus below) are synthesised from what
+// libcurl reports, in this order: resolving and resolved before the first byte
+// goes out, connecting and connected, sending and sent, receiving and received
+// when a response's headers are in, redirect for each redirect followed, and
+// request complete when the body has ended. Closing a transfer reports nothing
+// (the components report the end of a run themselves). Which of them fire, and
+// how often, is ours, not the system's the components once ran on.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "framework/core/CoreLayer.h"
+#include "framework/core/SysUtils.h"
+
+enum class TInternetAccess { Direct, SystemConfig, NamedProxy };
+
+struct TInternetSessionOptions {
+  String Agent;
+  TInternetAccess Access = TInternetAccess::SystemConfig;
+  String ProxyList;    // for NamedProxy: "host:port" (several separated by blanks or ";": the first is used)
+  String ProxyBypass;  // for NamedProxy: hosts that go direct; "<local>" stands for names without a dot
+  String ProxyUserName;
+  String ProxyPassword;
+};
+
+struct TInternetRequestOptions {
+  String Url;              // a whole URL; when set, Scheme, Host, Port and Path are not used
+  String Scheme = "http";  // "http" or "ftp"
+  String Host;
+  unsigned Port = 0;       // 0: the scheme's standard port
+  String Path;             // without the leading "/"
+  String UserName;         // empty: none
+  String Password;
+  String Referer;
+  String Accept;           // an "Accept" header when set
+  bool Http10 = true;      // HTTP/1.0
+  bool NoCache = true;     // "Pragma: no-cache"
+  bool FollowRedirects = true;
+  bool FtpPassive = true;
+  bool FtpAscii = false;
+  long ConnectTimeoutSeconds = 30;
+  long TimeoutMs = 0;      // the whole transfer; 0: no limit
+  // A transfer that moves fewer than 1 byte a second for this long is ended.
+  long LowSpeedSeconds = 60;
+};
+
+// The status codes a transfer reports. The download components key their
+// events on these values; the closing ones and StateChange are never reported
+// by a transfer here.
+namespace InternetStatus {
+inline constexpr int ResolvingName = 10;
+inline constexpr int NameResolved = 11;
+inline constexpr int ConnectingToServer = 20;
+inline constexpr int ConnectedToServer = 21;
+inline constexpr int SendingRequest = 30;
+inline constexpr int RequestSent = 31;
+inline constexpr int ReceivingResponse = 40;
+inline constexpr int ResponseReceived = 41;
+inline constexpr int ClosingConnection = 50;
+inline constexpr int ConnectionClosed = 51;
+inline constexpr int RequestComplete = 100;
+inline constexpr int Redirect = 110;
+inline constexpr int StateChange = 200;
+}  // namespace InternetStatus
+
+using TInternetStatusCallback = std::function<void(int Status)>;
+
+// One transfer. Reading pulls the body in pieces; the object is used by one
+// thread, apart from Abort, which any thread may call.
+class TInternetTransfer {
+public:
+  TInternetTransfer(const TInternetSessionOptions& Session, const TInternetRequestOptions& Request,
+                    TInternetStatusCallback OnStatus = nullptr);
+  ~TInternetTransfer();
+  TInternetTransfer(const TInternetTransfer&) = delete;
+  TInternetTransfer& operator=(const TInternetTransfer&) = delete;
+
+  // Connects, sends the request and waits for the response's headers (FTP:
+  // for the file's size). False when that failed; LastResponseInfo says why.
+  bool Open();
+  // The announced size ("Content-Length" of the final response, or the FTP
+  // file size); false when none was announced.
+  bool QueryContentLength(std::int64_t& Length) const;
+  // The raw "Content-Length" text of the final response, as the server sent it.
+  bool QueryContentLengthText(String& Text) const;
+  // The HTTP status code of the final response (0 before one arrived; FTP 0).
+  long StatusCode() const { return FStatusCode; }
+  // Up to Count bytes of the body: > 0 bytes read, 0 at the end, -1 on failure.
+  std::int64_t Read(void* Buffer, std::int64_t Count);
+  // The server's or the library's last words, for error texts.
+  String LastResponseInfo() const { return FLastResponse; }
+  // Ends the transfer as soon as possible; safe from any thread.
+  void Abort() { FAborted = true; }
+  bool Aborted() const { return FAborted; }
+
+private:
+  struct Impl;
+  void Notify(int Status);
+  bool Pump();  // moves the transfer on; false when it has ended
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+  static size_t OnBody(char* data, size_t size, size_t count, void* self);
+  static int OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+
+  std::unique_ptr<Impl> FImpl;
+  TInternetStatusCallback FOnStatus;
+  std::atomic<bool> FAborted{false};
+  long FStatusCode = 0;
+  String FLastResponse;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Files the program saves whole (settings, INI and text files, pictures,
+// lists) go through here: the bytes go to a new file in the same folder,
+// which is flushed and then renamed over the old one, and the folder is
+// flushed so that the rename survives a power cut. A path that is a symbolic
+// link writes the link's target; the link stays. The new file keeps the old
+// one's permissions (a new one gets 0666 less the umask). A failure before
+// the rename leaves the old file as it was and raises EFCreateError
+// ("Cannot create file \"%s\". %s"), as does an I/O error flushing the folder
+// afterwards (the new file is then in place).
+//
+// The zip engine does not, because it streams data too large to hold in
+// memory: committing a change rewrites the archive in place from the first
+// changed entry on (the entries before it stay where they are), extraction
+// streams each entry into a temporary file beside its target and renames it
+// over the target once the entry is complete, and spanned archives write
+// each volume in sequence as it fills.
+
+#include "framework/core/CoreLayer.h"
+#include "framework/core/Streams.h"
+
+void WriteFileAtomically(const String& FileName, const String& Bytes);
+
+// The same for bytes that arrive piece by piece: the stream writes a new
+// temporary file beside FileName (beside a link's target when it is a link) (with the old file's permissions, else the
+// usual ones); Commit flushes it and renames it over FileName. A stream
+// destroyed without a Commit removes its temporary file and leaves FileName
+// untouched.
+class TSafeFileStream : public THandleStream {
+public:
+  explicit TSafeFileStream(const String& AFileName);
+  ~TSafeFileStream() override;
+  TSafeFileStream(const TSafeFileStream&) = delete;
+  TSafeFileStream& operator=(const TSafeFileStream&) = delete;
+  const String& FileName() const { return FFileName; }
+  // The temporary file, whose times and attributes may be set before Commit.
+  const String& TemporaryName() const { return FTemporaryName; }
+  void Commit();
+
+private:
+  String FFileName;
+  String FTarget;  // FileName with symbolic links followed
+  String FTemporaryName;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The process and the desktop: command line, environment, pauses, the tick
+// count, and opening files, folders, addresses and programs the way the
+// desktop's shell opens them.
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/core/CoreLayer.h"
+#include "framework/core/SysUtils.h"
+
+// Keeps the program's arguments; main calls it first.
+void InitParams(int argc, char** argv);
+// The number of arguments after the program's name.
+int ParamCount();
+// ParamStr(0) is the full path of the running executable; an index outside
+// 0..ParamCount() answers "".
+String ParamStr(int Index);
+// The running executable's full path and its folder (ending with "/").
+String ExecutablePath();
+String ExecutableFolder();
+
+// The variable's value, "" when it is not set.
+String GetEnvironmentVariable(const String& Name);
+// Every variable as a "name=value" line, in the order the system keeps them.
+std::vector<String> GetEnvironmentStrings();
+
+void Sleep(unsigned Milliseconds);
+// Milliseconds since an arbitrary start, from a clock that never goes back;
+// wraps around after 2^32 ms like the framework's.
+std::uint32_t GetTickCount();
+
+// Splits parameters into words as a shell splits a command line: blanks
+// separate words; single or double quotes keep blanks inside a word and are
+// removed; quoted and unquoted parts that touch form one word. Backslashes
+// are kept as they are (Windows programs take them as path separators).
+std::vector<String> SplitParameters(const String& Parameters);
+
+// The shell's "open", without waiting for what it starts. A Windows program
+// (".exe") runs through the runner command (VORNAXIS_EXE_RUNNER, else "wine";
+// split into words like the parameters) with Parameters as its arguments and Directory (when given) as its working
+// folder; a document, folder or address goes to "xdg-open". Nothing passes
+// through a command shell. Answers false when the target or the program
+// that opens it is missing, or when it cannot be started.
+bool ShellOpen(const String& FileName, const String& Parameters = "", const String& Directory = "");

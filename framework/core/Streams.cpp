@@ -1,0 +1,186 @@
+#include "framework/core/Streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "framework/core/SafeWrite.h"
+
+// ---------------------------------------------------------------------------
+// TStream
+
+std::int64_t TStream::Size() {
+  const std::int64_t position = Seek(0, TSeekOrigin::soCurrent);
+  const std::int64_t size = Seek(0, TSeekOrigin::soEnd);
+  Seek(position, TSeekOrigin::soBeginning);
+  return size;
+}
+
+void TStream::SetSize(std::int64_t) { throw EStreamError("Stream size cannot be changed"); }
+
+void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
+  if (Count > 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {
+  if (Count > 0 && Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
+}
+
+std::int64_t TStream::CopyFrom(TStream* Source, std::int64_t Count) {
+  if (Count == 0) {
+    Source->SetPosition(0);
+    Count = Source->Size();
+  }
+  constexpr std::int64_t kChunk = 64 * 1024;
+  String buffer(static_cast<size_t>(std::min(Count, kChunk)), '\0');
+  std::int64_t left = Count;
+  while (left > 0) {
+    const std::int64_t n = std::min(left, kChunk);
+    Source->ReadBuffer(buffer.data(), n);
+    WriteBuffer(buffer.data(), n);
+    left -= n;
+  }
+  return Count;
+}
+
+String TStream::ReadString(std::int64_t Count) {
+  String bytes(static_cast<size_t>(Count), '\0');
+  ReadBuffer(bytes.data(), Count);
+  return bytes;
+}
+
+void TStream::WriteString(const String& Bytes) { WriteBuffer(Bytes.data(), static_cast<std::int64_t>(Bytes.size())); }
+
+// ---------------------------------------------------------------------------
+// Handle and file streams
+
+std::int64_t THandleStream::Read(void* Buffer, std::int64_t Count) {
+  std::int64_t done = 0;
+  while (done < Count) {
+    const ssize_t n = ::read(FHandle, static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
+    if (n < 0 && errno == EINTR) continue;
+    // A failing read is no end of file: a caller that took it for one would
+    // write back a file cut short.
+    if (n < 0) throw EReadError(String("Stream read error: ") + std::strerror(errno));
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t THandleStream::Write(const void* Buffer, std::int64_t Count) {
+  std::int64_t done = 0;
+  while (done < Count) {
+    const ssize_t n = ::write(FHandle, static_cast<const char*>(Buffer) + done, static_cast<size_t>(Count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t THandleStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
+  const int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET : Origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+  const off_t result = ::lseek(FHandle, static_cast<off_t>(Offset), whence);
+  return result < 0 ? -1 : static_cast<std::int64_t>(result);
+}
+
+void THandleStream::SetSize(std::int64_t NewSize) {
+  if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0) throw EStreamError("Stream size cannot be changed");
+  if (Position() > NewSize) SetPosition(NewSize);
+}
+
+namespace {
+
+int OpenFile(const String& fileName, unsigned mode) {
+  if (mode == fmCreate || (mode & 0xFF00) == fmCreate)
+    return ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const unsigned access = mode & 0x0003;
+  const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+  const int fd = ::open(fileName.c_str(), flags | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const String& AFileName, unsigned Mode)
+    : THandleStream(OpenFile(AFileName, Mode)), FFileName(AFileName) {
+  if (FHandle >= 0) return;
+  const String reason = std::strerror(errno);
+  if ((Mode & 0xFF00) == fmCreate) throw EFCreateError("Cannot create file \"" + AFileName + "\". " + reason);
+  throw EFOpenError("Cannot open file \"" + AFileName + "\". " + reason);
+}
+
+TFileStream::~TFileStream() {
+  if (FHandle >= 0) ::close(FHandle);
+}
+
+// ---------------------------------------------------------------------------
+// Memory streams
+
+std::int64_t TCustomMemoryStream::Read(void* Buffer, std::int64_t Count) {
+  const std::int64_t available = std::max<std::int64_t>(0, Size() - FPosition);
+  const std::int64_t n = std::clamp<std::int64_t>(Count, 0, available);
+  if (n > 0) std::memcpy(Buffer, FData.data() + FPosition, static_cast<size_t>(n));
+  FPosition += n;
+  return n;
+}
+
+std::int64_t TCustomMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
+  const std::int64_t base = Origin == TSeekOrigin::soBeginning ? 0 : Origin == TSeekOrigin::soCurrent ? FPosition : Size();
+  FPosition = std::max<std::int64_t>(0, base + Offset);
+  return FPosition;
+}
+
+void TCustomMemoryStream::SaveToStream(TStream* Stream) { Stream->WriteString(FData); }
+
+void TCustomMemoryStream::SaveToFile(const String& FileName) { WriteFileAtomically(FileName, FData); }
+
+std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
+  if (Count <= 0) return 0;
+  if (FPosition + Count > Size()) FData.resize(static_cast<size_t>(FPosition + Count), '\0');
+  std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
+  FPosition += Count;
+  return Count;
+}
+
+void TMemoryStream::SetSize(std::int64_t NewSize) {
+  FData.resize(static_cast<size_t>(std::max<std::int64_t>(NewSize, 0)), '\0');
+  FPosition = std::min(FPosition, Size());
+}
+
+void TMemoryStream::Clear() {
+  FData.clear();
+  FPosition = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream* Stream) {
+  Stream->SetPosition(0);
+  FData = Stream->ReadString(Stream->Size());
+  FPosition = 0;
+}
+
+void TMemoryStream::LoadFromFile(const String& FileName) {
+  FData = ReadFileBytes(FileName);
+  FPosition = 0;
+}
+
+TStringStream::TStringStream(const String& AString) { FData = AString; }
+
+String ReadFileBytes(const String& FileName) {
+  TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
+  String bytes;
+  char buffer[64 * 1024];
+  for (std::int64_t n; (n = file.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  return bytes;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// Byte streams with 64-bit positions: files, memory and strings.
+
+#include <cstdint>
+
+#include "framework/core/Classes.h"
+#include "framework/core/CoreLayer.h"
+
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// File open modes; share modes are accepted and mean nothing here.
+constexpr unsigned fmCreate = 0xFF00;
+constexpr unsigned fmOpenRead = 0x0000;
+constexpr unsigned fmOpenWrite = 0x0001;
+constexpr unsigned fmOpenReadWrite = 0x0002;
+constexpr unsigned fmShareCompat = 0x0000;
+constexpr unsigned fmShareExclusive = 0x0010;
+constexpr unsigned fmShareDenyWrite = 0x0020;
+constexpr unsigned fmShareDenyRead = 0x0030;
+constexpr unsigned fmShareDenyNone = 0x0040;
+
+class TStream : public TObject {
+public:
+  // Read and Write move up to Count bytes and answer how many they moved.
+  virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
+  virtual std::int64_t Write(const void* Buffer, std::int64_t Count) = 0;
+  virtual std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) = 0;
+
+  std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+  void SetPosition(std::int64_t Value) { Seek(Value, TSeekOrigin::soBeginning); }
+  virtual std::int64_t Size();
+  virtual void SetSize(std::int64_t NewSize);
+
+  // Raise EReadError "Stream read error" / EWriteError "Stream write error"
+  // when fewer bytes than asked could be moved.
+  void ReadBuffer(void* Buffer, std::int64_t Count);
+  void WriteBuffer(const void* Buffer, std::int64_t Count);
+  // Copies Count bytes from Source's position; Count 0 copies all of Source
+  // from its start. Answers the bytes copied.
+  std::int64_t CopyFrom(TStream* Source, std::int64_t Count);
+
+  // Whole-value helpers over ReadBuffer / WriteBuffer (little-endian layout of
+  // the machine, as the framework's streams write them).
+  String ReadString(std::int64_t Count);
+  void WriteString(const String& Bytes);
+  template <typename T>
+  T ReadValue() {
+    T value{};
+    ReadBuffer(&value, sizeof value);
+    return value;
+  }
+  template <typename T>
+  void WriteValue(const T& value) {
+    WriteBuffer(&value, sizeof value);
+  }
+};
+
+// A stream over an open POSIX file descriptor, which it does not close. A
+// failing read raises EReadError rather than looking like the end of the file.
+class THandleStream : public TStream {
+public:
+  explicit THandleStream(int AHandle) : FHandle(AHandle) {}
+  int Handle() const { return FHandle; }
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+  void SetSize(std::int64_t NewSize) override;
+
+protected:
+  int FHandle;
+};
+
+// Raises EFCreateError "Cannot create file \"%s\". %s" or EFOpenError
+// "Cannot open file \"%s\". %s" with the system's reason.
+class TFileStream : public THandleStream {
+public:
+  TFileStream(const String& AFileName, unsigned Mode);
+  ~TFileStream() override;
+  const String& FileName() const { return FFileName; }
+
+private:
+  String FFileName;
+};
+
+class TCustomMemoryStream : public TStream {
+public:
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+  std::int64_t Size() override { return static_cast<std::int64_t>(FData.size()); }
+  const char* Memory() const { return FData.data(); }
+  char* Memory() { return FData.data(); }
+  void SaveToStream(TStream* Stream);
+  // Written through the safe-write helper: a failure keeps the old file.
+  void SaveToFile(const String& FileName);
+
+protected:
+  String FData;
+  std::int64_t FPosition = 0;
+};
+
+class TMemoryStream : public TCustomMemoryStream {
+public:
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  void SetSize(std::int64_t NewSize) override;
+  void Clear();
+  void LoadFromStream(TStream* Stream);
+  void LoadFromFile(const String& FileName);
+};
+
+class TStringStream : public TMemoryStream {
+public:
+  explicit TStringStream(const String& AString = String());
+  const String& DataString() const { return FData; }
+};
+
+// The whole content of a file; raises EFOpenError when it cannot be read.
+String ReadFileBytes(const String& FileName);

@@ -1,0 +1,139 @@
+#pragma once
+// Text, numbers and the exception classes everything else stands on.
+// Text in memory is UTF-8 in std::string. Trimming, case and comparison are
+// ASCII-only, whatever the locale, and numbers always use "." as the decimal
+// separator.
+
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <variant>
+
+#include "framework/core/CoreLayer.h"
+
+using String = std::string;
+
+// ---------------------------------------------------------------------------
+// Exceptions
+
+class Exception : public std::exception {
+public:
+  explicit Exception(String message) : FMessage(std::move(message)) {}
+  const String& Message() const { return FMessage; }
+  void SetMessage(const String& value) { FMessage = value; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+  String FMessage;
+};
+
+#define VORNAXIS_EXCEPTION(Name, Base) \
+  class Name : public Base {           \
+  public:                              \
+    using Base::Base;                  \
+  };
+
+VORNAXIS_EXCEPTION(EAbort, Exception)
+VORNAXIS_EXCEPTION(EConvertError, Exception)
+VORNAXIS_EXCEPTION(EListError, Exception)
+VORNAXIS_EXCEPTION(EStringListError, EListError)
+VORNAXIS_EXCEPTION(EOutOfRange, Exception)
+VORNAXIS_EXCEPTION(EInvalidOperation, Exception)
+VORNAXIS_EXCEPTION(EArgumentException, Exception)
+VORNAXIS_EXCEPTION(EInOutError, Exception)
+VORNAXIS_EXCEPTION(EStreamError, Exception)
+VORNAXIS_EXCEPTION(EFOpenError, EStreamError)
+VORNAXIS_EXCEPTION(EFCreateError, EStreamError)
+VORNAXIS_EXCEPTION(EReadError, EStreamError)
+VORNAXIS_EXCEPTION(EWriteError, EStreamError)
+VORNAXIS_EXCEPTION(EIniFileException, Exception)
+VORNAXIS_EXCEPTION(ERegistryException, Exception)
+VORNAXIS_EXCEPTION(EThread, Exception)
+
+// Raises EAbort, the silent exception that ends an operation without a message.
+[[noreturn]] void Abort();
+
+// ---------------------------------------------------------------------------
+// Format arguments: what a Format specifier may consume.
+
+class TVarRec {
+public:
+  TVarRec(int value) : FValue(static_cast<std::int64_t>(value)) {}
+  TVarRec(long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TVarRec(long long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TVarRec(unsigned value) : FValue(static_cast<std::uint64_t>(value)) {}
+  TVarRec(unsigned long value) : FValue(static_cast<std::uint64_t>(value)) {}
+  TVarRec(unsigned long long value) : FValue(static_cast<std::uint64_t>(value)) {}
+  TVarRec(double value) : FValue(value) {}
+  TVarRec(char value) : FValue(String(1, value)) {}
+  TVarRec(const char* value) : FValue(String(value ? value : "")) {}
+  TVarRec(const String& value) : FValue(value) {}
+
+  bool IsInteger() const;
+  bool IsFloat() const { return std::holds_alternative<double>(FValue); }
+  bool IsString() const { return std::holds_alternative<String>(FValue); }
+  std::int64_t AsInt64() const;
+  std::uint64_t AsUInt64() const;
+  double AsFloat() const;
+  const String& AsString() const;
+
+private:
+  std::variant<std::int64_t, std::uint64_t, double, String> FValue;
+};
+
+// The framework's Format: %s %d %u %x %X %e %f %g %n %m %% with optional
+// "-" (left justify), width, ".precision" and "*" for either. For %d, %u and
+// %x the precision is the minimum number of digits; for %f it is the number
+// of decimals. A specifier that does not fit its argument raises
+// EConvertError ("Format '%s' invalid or incompatible with argument").
+String Format(const String& format, std::initializer_list<TVarRec> args);
+
+// ---------------------------------------------------------------------------
+// Text
+
+// Removes every byte <= 0x20 at both ends (TrimLeft / TrimRight one end).
+String Trim(const String& s);
+String TrimLeft(const String& s);
+String TrimRight(const String& s);
+String UpperCase(const String& s);
+String LowerCase(const String& s);
+// Negative, zero or positive; ASCII letters compared without case.
+int CompareText(const String& a, const String& b);
+int CompareStr(const String& a, const String& b);
+bool SameText(const String& a, const String& b);
+bool StartsText(const String& prefix, const String& s);
+bool EndsText(const String& suffix, const String& s);
+// 1-based position of sub in s, 0 when absent (the framework's Pos).
+int Pos(const String& sub, const String& s);
+// Every occurrence of from replaced, compared without case when ignoreCase.
+String StringReplace(const String& s, const String& from, const String& to, bool ignoreCase = false);
+String QuotedStr(const String& s);
+String StringOfChar(char c, int count);
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+String IntToStr(std::int64_t value);
+String IntToHex(std::uint64_t value, int digits);
+// Decimal, or hexadecimal after "$", "0x" or "0X", with an optional sign and
+// surrounding blanks. Anything else raises EConvertError
+// ("'%s' is not a valid integer value").
+int StrToInt(const String& s);
+std::int64_t StrToInt64(const String& s);
+int StrToIntDef(const String& s, int fallback);
+std::int64_t StrToInt64Def(const String& s, std::int64_t fallback);
+bool TryStrToInt(const String& s, int& value);
+bool TryStrToInt64(const String& s, std::int64_t& value);
+
+// Floats are written and read with "." whatever the locale.
+String FloatToStr(double value);
+double StrToFloat(const String& s);
+double StrToFloatDef(const String& s, double fallback);
+bool TryStrToFloat(const String& s, double& value);
+// A pattern of "0" (digit), "#" (optional digit), "." (decimal point), ","
+// (thousands separators), "E+00" / "E-00" (exponent) and quoted literals;
+// ";" separates the patterns for positive, negative and zero values.
+String FormatFloat(const String& pattern, double value);
+bool StrToBool(const String& s);
+String BoolToStr(bool value, bool useBoolStrs = false);

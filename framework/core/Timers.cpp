@@ -1,0 +1,72 @@
+#include "framework/core/Timers.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+#include "framework/core/EventLoop.h"
+
+class TTimer::TTicker : public QTimer {};
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
+
+TTimer::~TTimer() {
+  *FAlive = false;
+  if (!FTicker) return;
+  FTicker->stop();
+  FTicker->disconnect();
+  // Freed by its own handler: the Qt timer is still delivering this tick, so
+  // it goes once control is back in the loop.
+  if (FInTick) FTicker.release()->deleteLater();
+}
+
+void TTimer::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  UpdateTimer();
+}
+
+void TTimer::SetInterval(unsigned Value) {
+  if (Value == FInterval) return;
+  FInterval = Value;
+  UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent Value) {
+  FOnTimer = std::move(Value);
+  UpdateTimer();
+}
+
+void TTimer::DoTimer() {
+  // A copy, so a handler that frees the timer or replaces the handler keeps
+  // its own state until it returns.
+  const TNotifyEvent handler = FOnTimer;
+  if (handler) handler(this);
+}
+
+void TTimer::Loaded() {
+  TComponent::Loaded();
+  UpdateTimer();
+}
+
+void TTimer::UpdateTimer() {
+  if (FTicker) FTicker->stop();
+  const TComponentState& state = ComponentState();
+  if (!FEnabled || FInterval == 0 || !FOnTimer || state.Contains(TComponentStateFlag::csLoading) ||
+      state.Contains(TComponentStateFlag::csDesigning))
+    return;
+  if (!FTicker) {
+    EventLoop::EnsureApplication();
+    FTicker = std::make_unique<TTicker>();
+    QObject::connect(FTicker.get(), &QTimer::timeout, [this] { Tick(); });
+  }
+  FTicker->start(static_cast<int>(std::min<unsigned>(FInterval, INT_MAX)));
+}
+
+void TTimer::Tick() {
+  const std::shared_ptr<bool> alive = FAlive;
+  FInTick = true;
+  EventLoop::RunGuarded([this] { DoTimer(); });
+  if (*alive) FInTick = false;
+}

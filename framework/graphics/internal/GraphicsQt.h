@@ -1,0 +1,142 @@
+#pragma once
+// Framework-internal: where colours, the canvas, fonts and pictures meet
+// Qt. Only framework sources include this header.
+
+#include "framework/graphics/GraphicsLayer.h"
+#include "framework/core/internal/Internals.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include <functional>
+
+#include "framework/core/internal/QtBridge.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Regions.h"
+
+// Colours: system colours are resolved first; clNone becomes transparent.
+inline QColor ToQColor(TColor c) {
+  if (c == clNone) return QColor(Qt::transparent);
+  const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(c));
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+inline TColor FromQColor(const QColor& c) { return static_cast<TColor>(RGB(c.red(), c.green(), c.blue())); }
+
+// Qt needs a GUI application object before fonts or text can be used; makes
+// one when the program has none yet: the installed maker's (the controls
+// layer installs one that makes the widget application), else a plain GUI one.
+void EnsureGuiApplication();
+void SetGuiApplicationMaker(std::function<void()> Maker);
+
+// The Qt font for a framework font: the substituted family, the pixel size of
+// a 96-dpi desktop, styles and quality (antialiasing only when asked for).
+QFont ToQFont(const TFont& Font);
+
+struct TDcState {
+  TPoint WindowOrg;
+  TPoint ViewportOrg;
+  bool HasClip = false;
+  QRegion Clip;  // device coordinates
+  COLORREF TextColor = 0;
+  COLORREF BkColor = 0xFFFFFF;
+  int BkMode = OPAQUE;
+  unsigned TextAlign = TA_LEFT | TA_TOP;
+  int CharExtra = 0;
+  int StretchMode = STRETCH_ANDSCANS;
+};
+
+struct TCanvas::TImpl {
+  TDcState State;
+  std::vector<TDcState> Saved;
+  QPoint BaseOffset;         // where the bound painter's origin lies on its device
+  bool HasBaseClip = false;  // the bound painter's own clip, kept under ours
+  QRegion BaseClip;          // device coordinates
+
+  QPoint Offset() const {
+    return BaseOffset + QPoint(State.ViewportOrg.X - State.WindowOrg.X, State.ViewportOrg.Y - State.WindowOrg.Y);
+  }
+  bool Clipped() const { return HasBaseClip || State.HasClip; }
+  QRegion DeviceClip() const {
+    if (HasBaseClip && State.HasClip) return BaseClip & State.Clip;
+    return HasBaseClip ? BaseClip : State.Clip;
+  }
+};
+
+// Puts the canvas's origins and clip on its painter.
+void ApplyCanvasState(TCanvas& Canvas);
+
+struct TCanvasAccess {
+  // Lets the canvas paint through Painter (owned by the caller, already
+  // active) until Unbind; the painter's own state is saved on bind and
+  // restored on unbind.
+  static void Bind(TCanvas& Canvas, QPainter* Painter);
+  static void Unbind(TCanvas& Canvas);
+  // The painter, giving the canvas its handle first; raises when nothing can
+  // be painted on.
+  static QPainter& Painter(TCanvas& Canvas);
+  // The image the canvas paints on, or null (a widget, no handle).
+  static QImage* Surface(TCanvas& Canvas);
+  // Logical to device coordinates of the canvas's surface.
+  static QPoint DeviceOffset(TCanvas& Canvas);
+  // Draws Image into Target (logical coordinates), within the clip, as one
+  // drawing operation: replacing the pixels, or blended by its alpha.
+  static void PaintImage(TCanvas& Canvas, const QRect& Target, const QImage& Image, bool Blend);
+  // Text at (X, Y) with the canvas's font, colours and alignment; the pen
+  // position stays.
+  static void TextOut(TCanvas& Canvas, int X, int Y, const String& Text);
+  // Around drawing done straight on the painter: OnChanging before, OnChange
+  // after.
+  static void BeginDraw(TCanvas& Canvas);
+  static void EndDraw(TCanvas& Canvas);
+};
+
+struct TTextLineOptions {
+  unsigned Align = TA_LEFT | TA_TOP;
+  const QRect* Clip = nullptr;            // logical coordinates
+  std::vector<qsizetype> Underlined = {};  // characters underlined as accelerators
+};
+
+// One line of text with the canvas's font (and its orientation), text colour,
+// background mode and character spacing, placed by Options.Align around
+// (X, Y).
+void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const QString& Text,
+                   const TTextLineOptions& Options);
+
+inline void BindCanvasPainter(TCanvas& Canvas, QPainter* Painter) { TCanvasAccess::Bind(Canvas, Painter); }
+inline void UnbindCanvasPainter(TCanvas& Canvas) { TCanvasAccess::Unbind(Canvas); }
+
+struct TRegion::TData {
+  QRegion Area;
+};
+
+// NULLREGION, SIMPLEREGION or COMPLEXREGION.
+int RegionKind(const QRegion& Area);
+
+// Block transfers of an image already at Target's size: with a raster
+// operation (the pattern being the canvas's brush), or blended by its alpha.
+void BlitImage(TCanvas& Dest, const QRect& Target, const QImage& Block, std::uint32_t Rop);
+inline void BlendImage(TCanvas& Dest, const QRect& Target, const QImage& Image) {
+  TCanvasAccess::PaintImage(Dest, Target, Image, true);
+}
+
+// A bitmap's current pixels (painting included).
+const QImage& BitmapImage(const TBitmap& Bitmap);
+// The 8 x 8 tile of a pattern brush; a monochrome bitmap takes the text and
+// background colours.
+QImage BitmapPattern(const TBitmap& Bitmap, COLORREF TextColor, COLORREF BkColor);
+// The image with the pixels of TransparentColor made fully transparent.
+QImage TransparentImage(const QImage& Image, TColor TransparentColor);
+
+// Replaces a bitmap's pixels (converted to Format) as one change.
+void SetBitmapImage(TBitmap& Bitmap, const QImage& Image, TPixelFormat Format);
+
+// Replaces an icon's images (the first gives its size).
+void SetIconImages(TIcon& Icon, const std::vector<QImage>& Images);
+
+// The canvas of a one-bit bitmap: block transfers into and out of it convert
+// colours the classic way.
+bool IsMonochromeCanvas(TCanvas& Canvas);

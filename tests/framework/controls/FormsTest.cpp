@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/core/EventLoop.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/MessageForm.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+// A focusable control that records what reaches it.
+class TField : public TCustomControl {
+public:
+  explicit TField(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+  String Typed;
+  std::vector<String>* Log = nullptr;
+  int DialogCode = DLGC_WANTCHARS;
+
+protected:
+  void KeyPress(char& Key) override {
+    TCustomControl::KeyPress(Key);
+    if (Key) Typed += Key;
+  }
+  void WMGetDlgCode(TMessage& Message) override { Message.Result = DialogCode; }
+  void DoEnter() override {
+    if (Log) Log->push_back("enter " + Name());
+    TCustomControl::DoEnter();
+  }
+  void DoExit() override {
+    if (Log) Log->push_back("exit " + Name());
+    TCustomControl::DoExit();
+  }
+};
+
+// A button that sets its form's modal result, or runs its click handler.
+class TPushButton : public TCustomControl {
+public:
+  explicit TPushButton(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+  TModalResult ModalResult = mrNone;
+  void Click() override {
+    TCustomControl::Click();
+    if (ModalResult != mrNone) GetParentForm(this)->SetModalResult(ModalResult);
+  }
+
+protected:
+  // Alt + the letter after "&" in the caption presses the button.
+  void CMDialogChar(TMessage& Message) override {
+    const auto amp = Caption().find('&');
+    if (amp != String::npos && amp + 1 < Caption().size() &&
+        std::toupper(static_cast<unsigned char>(Caption()[amp + 1])) == std::toupper(static_cast<int>(Message.WParam))) {
+      Click();
+      Message.Result = 1;
+      return;
+    }
+    TCustomControl::CMDialogChar(Message);
+  }
+};
+
+template <class T>
+T* AddTo(TWinControl* Parent, TComponent* Owner, const String& Name, const TRect& Bounds) {
+  auto* control = new T(Owner);
+  control->SetName(Name);
+  control->SetBoundsRect(Bounds);
+  control->SetParent(Parent);
+  return control;
+}
+
+// ---------------------------------------------------------------------------
+// The form-building pattern: one function makes the components in resource
+// order with their resource values while the form is loading.
+
+class TLoadProbe : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+  bool WasLoading = false;
+  bool LoadedCalled = false;
+
+protected:
+  void Loaded() override {
+    LoadedCalled = true;
+    TCustomControl::Loaded();
+  }
+};
+
+class TFrmExample : public TForm {
+public:
+  explicit TFrmExample(TComponent* AOwner) : TForm(AOwner) { InitializeComponents([this] { BuildComponents(); }); }
+
+  TLoadProbe* PnlTop = nullptr;
+  TLoadProbe* PnlClient = nullptr;
+  TField* EditName = nullptr;
+  std::vector<String> Events;
+
+  void FormCreate(TObject*) {
+    Events.push_back(FindComponent("EditName") && PnlClient->LoadedCalled ? "create with components" : "create");
+  }
+  void FormShow(TObject*) { Events.push_back("show"); }
+
+private:
+  void BuildComponents() {
+    SetName("FrmExample");
+    SetCaption("Example");
+    SetClientSize({300, 200});
+    SetPosition(TPosition::poScreenCenter);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+
+    PnlTop = new TLoadProbe(this);
+    PnlTop->SetName("PnlTop");
+    PnlTop->WasLoading = PnlTop->IsLoading();
+    PnlTop->SetParent(this);
+    PnlTop->SetBounds(0, 0, 300, 41);
+    PnlTop->SetAlign(TAlign::alTop);
+
+    PnlClient = new TLoadProbe(this);
+    PnlClient->SetName("PnlClient");
+    PnlClient->SetParent(this);
+    PnlClient->SetBounds(0, 41, 10, 10);
+    PnlClient->SetAlign(TAlign::alClient);
+
+    EditName = new TField(this);
+    EditName->SetName("EditName");
+    EditName->SetParent(PnlClient);
+    EditName->SetBounds(8, 8, 121, 21);
+    SetActiveControl(EditName);
+  }
+};
+
+TEST(FormBuilding, TheExampleFormIsBuiltWhileLoadingThenCreated) {
+  TFrmExample form(nullptr);
+  EXPECT_TRUE(form.PnlTop->WasLoading);
+  EXPECT_FALSE(form.PnlTop->IsLoading());
+  EXPECT_TRUE(form.PnlTop->LoadedCalled);
+  EXPECT_EQ(form.Events, (std::vector<String>{"create with components"}));
+  EXPECT_EQ(form.PnlClient->BoundsRect(), Bounds(0, 41, 300, 159)) << "aligned once loading ended";
+  EXPECT_EQ(form.ActiveControl(), form.EditName);
+
+  form.Show();
+  EXPECT_EQ(form.Events.back(), "show");
+  const TRect work = Screen->WorkAreaRect();
+  EXPECT_EQ(form.Left(), work.Left + (work.Width() - form.Width()) / 2) << "centred on first show";
+  EXPECT_TRUE(form.EditName->Focused()) << "the active control gets the focus";
+  EXPECT_EQ(Find<TField>(&form, "EditName"), form.EditName);
+}
+
+// ---------------------------------------------------------------------------
+// Focus and keys
+
+struct KeyFixture : ::testing::Test {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  std::vector<String> Log;
+  TField* A = nullptr;
+  TField* B = nullptr;
+  TField* Skipped = nullptr;
+  TField* C = nullptr;
+
+  void SetUp() override {
+    Form->SetClientSize({300, 200});
+    auto* panel = AddTo<TCustomControl>(Form.get(), Form.get(), "Panel", Bounds(0, 100, 300, 100));
+    A = AddTo<TField>(Form.get(), Form.get(), "A", Bounds(0, 0, 50, 20));
+    B = AddTo<TField>(Form.get(), Form.get(), "B", Bounds(0, 30, 50, 20));
+    Skipped = AddTo<TField>(Form.get(), Form.get(), "Skipped", Bounds(0, 60, 50, 20));
+    Skipped->SetTabStop(false);
+    C = AddTo<TField>(panel, Form.get(), "C", Bounds(0, 0, 50, 20));
+    for (TField* field : {A, B, Skipped, C}) field->Log = &Log;
+    Form->Show();
+  }
+};
+
+TEST_F(KeyFixture, TabMovesTheFocusAlongTheTabOrder) {
+  A->SetFocus();
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(B->Focused());
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(C->Focused()) << "fields without a tab stop are skipped; children of containers take part";
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(A->Focused()) << "the order wraps around";
+  GuiTest::PressKey(VK_TAB, {TShiftStateFlag::ssShift});
+  EXPECT_TRUE(C->Focused());
+  EXPECT_EQ(Form->ActiveControl(), C);
+  EXPECT_EQ(Log, (std::vector<String>{"enter A", "exit A", "enter B", "exit B", "enter C", "exit C", "enter A",
+                                      "exit A", "enter C"}));
+}
+
+TEST_F(KeyFixture, TabOrderDisabledAndHiddenControlsShapeTheWay) {
+  B->SetTabOrder(0);
+  A->SetFocus();
+  B->SetEnabled(false);
+  C->SetVisible(false);
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(A->Focused()) << "nothing else can take the focus";
+  B->SetEnabled(true);
+  GuiTest::PressKey(VK_TAB, {TShiftStateFlag::ssShift});
+  EXPECT_TRUE(B->Focused()) << "B now comes before A";
+  EXPECT_THROW(C->SetFocus(), EInvalidOperation);
+}
+
+TEST_F(KeyFixture, AControlThatWantsTabGetsItAsAKey) {
+  A->DialogCode = DLGC_WANTTAB | DLGC_WANTCHARS;
+  int tabs = 0;
+  A->OnKeyDown = [&](TObject*, int& key, TShiftState) { tabs += key == VK_TAB; };
+  A->SetFocus();
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(A->Focused());
+  EXPECT_EQ(tabs, 1);
+}
+
+TEST_F(KeyFixture, KeysReachTheFocusedControlAfterTheFormsPreview) {
+  B->SetFocus();
+  std::vector<String> seen;
+  Form->SetKeyPreview(true);
+  Form->OnKeyPress = [&](TObject*, char& key) {
+    seen.push_back(String("form ") + key);
+    if (key == 'x') key = 0;
+  };
+  B->OnKeyPress = [&](TObject*, char& key) { seen.push_back(String("field ") + key); };
+  GuiTest::TypeText("axb");
+  EXPECT_EQ(B->Typed, "ab");
+  EXPECT_EQ(seen, (std::vector<String>{"form a", "field a", "form x", "form b", "field b"}));
+}
+
+TEST_F(KeyFixture, ShortCutsGoToTheMainFormFirstAndAltLettersToAccelerators) {
+  auto* button = AddTo<TPushButton>(Form.get(), Form.get(), "BtnSave", Bounds(100, 0, 75, 25));
+  button->SetCaption("&Save");
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  A->DialogCode = 0;
+  A->SetFocus();
+  GuiTest::PressKey('S', {TShiftStateFlag::ssAlt});
+  EXPECT_EQ(clicks, 1);
+
+  int keyDowns = 0;
+  A->OnKeyDown = [&](TObject*, int&, TShiftState) { ++keyDowns; };
+  Form->OnShortCut = [&](TMessage& message, bool& handled) {
+    handled = message.WParam == 'S' && GetKeyState(VK_CONTROL) < 0;
+  };
+  GuiTest::PressKey('S', {TShiftStateFlag::ssCtrl});
+  EXPECT_EQ(keyDowns, 0) << "the short cut took the key";
+  GuiTest::PressKey('D', {TShiftStateFlag::ssCtrl});
+  EXPECT_EQ(keyDowns, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Modal dialogs and the exception box
+
+TEST(Modal, ADialogAnsweredByATestEndsWithTheButtonsResult) {
+  TForm dialog(nullptr);
+  auto* ok = AddTo<TPushButton>(&dialog, &dialog, "BtnOK", Bounds(10, 10, 75, 25));
+  ok->ModalResult = mrOk;
+  AddTo<TField>(&dialog, &dialog, "EditValue", Bounds(10, 40, 75, 25));
+  String typed;
+  AnswerNextModal([&](TCustomForm* form) {
+    auto* edit = Find<TField>(form, "EditValue");
+    TypeInto(edit, "42");
+    typed = edit->Typed;
+    ClickControl(form, "BtnOK");
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(typed, "42");
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_FALSE(dialog.Modal());
+}
+
+TEST(Modal, ClosingAModalFormAnswersCancelAndAVisibleFormCannotBeModal) {
+  TForm dialog(nullptr);
+  std::vector<String> events;
+  dialog.OnClose = [&](TObject*, TCloseAction& action) {
+    events.push_back(action == TCloseAction::caHide ? "close hide" : "close");
+  };
+  AnswerNextModal([](TCustomForm* form) { form->Close(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_EQ(events, (std::vector<String>{"close hide"}));
+  dialog.Show();
+  EXPECT_THROW(dialog.ShowModal(), EInvalidOperation);
+}
+
+TEST(Modal, AMessageBoxIsAModalDialogATestCanAnswer) {
+  TAnsweredDialog seen;
+  AnswerNextModalWith("No", &seen);
+  EXPECT_EQ(Application->MessageBox("Replace the file?", "Confirm", MB_YESNO), IDNO);
+  EXPECT_TRUE(seen.Shown);
+  EXPECT_EQ(seen.Caption, "Confirm");
+  EXPECT_EQ(seen.Message, "Replace the file?");
+
+  AnswerNextModal([](TCustomForm*) { GuiTest::PressKey(VK_ESCAPE); });
+  EXPECT_EQ(Application->MessageBox("Go on?", "Question", MB_YESNO), IDNO) << "Escape answers No without Cancel";
+  AnswerNextModal([](TCustomForm*) { GuiTest::PressKey(VK_RETURN); });
+  EXPECT_EQ(Application->MessageBox("Go on?", "Question", MB_OKCANCEL), IDOK) << "Return presses the default button";
+}
+
+TEST(Modal, AnExceptionInAClickHandlerIsShownAndTheProgramGoesOn) {
+  TForm form(nullptr);
+  auto* button = AddTo<TPushButton>(&form, &form, "BtnFail", Bounds(0, 0, 75, 25));
+  int clicks = 0;
+  button->OnClick = [&](TObject*) {
+    if (++clicks == 1) throw EInvalidOperation("Something went wrong");
+  };
+  form.Show();
+  InstallGuiDialogs();
+  TAnsweredDialog seen;
+  AnswerNextModalWith("OK", &seen);
+  GuiTest::Click(button);
+  EXPECT_TRUE(seen.Shown);
+  EXPECT_EQ(seen.Caption, "Error");
+  EXPECT_EQ(seen.Message, "Something went wrong.") << "the box adds the full stop";
+  GuiTest::Click(button);
+  EXPECT_EQ(clicks, 2) << "the program goes on";
+
+  button->OnClick = [](TObject*) { Abort(); };
+  bool boxShown = false;
+  AnswerNextModal([&](TCustomForm* dialog) {
+    boxShown = true;
+    dialog->SetModalResult(mrOk);
+  });
+  GuiTest::Click(button);
+  EXPECT_FALSE(boxShown) << "EAbort is silent";
+  SetModalStartHook(nullptr);
+  SetMessageDlgHandler(nullptr);
+}
+
+TEST(Modal, TheStandardDialogsShowTheFrameworksForms) {
+  InstallGuiDialogs();
+  TAnsweredDialog seen;
+  AnswerNextModalWith("NoToAll", &seen);
+  EXPECT_EQ(MessageDlg("Overwrite?", mtConfirmation, {mbYes, mbNo, mbYesToAll, mbNoToAll}), mrNoToAll);
+  EXPECT_EQ(seen.Caption, "Confirm");
+  AnswerNextModal([](TCustomForm* form) { form->Close(); });
+  EXPECT_EQ(MessageDlg("Really?", mtWarning, mbYesNo), mrCancel) << "the close box answers mrCancel";
+
+  String value = "old";
+  AnswerNextModal([](TCustomForm* form) {
+    auto* edit = Find<TWinControl>(form, "Value");
+    ASSERT_TRUE(edit->Focused()) << "the edit has the focus first";
+    GuiTest::PressKey(VK_BACK);
+    GuiTest::TypeText("X");
+    GuiTest::PressKey(VK_RETURN);
+  });
+  EXPECT_TRUE(InputQuery("Password", "Enter it", value, true));
+  EXPECT_EQ(value, "olX");
+  AnswerNextModalWith("Cancel");
+  EXPECT_FALSE(InputQuery("Password", "Enter it", value));
+  EXPECT_EQ(value, "olX");
+  SetMessageDlgHandler(nullptr);
+  SetInputQueryHandler(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+TEST(Closing, OnCloseQueryAndOnCloseDecideWhatCloseDoes) {
+  auto* form = new TForm(nullptr);
+  bool allow = false;
+  form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+  TCloseAction chosen = TCloseAction::caFree;
+  form->OnClose = [&](TObject*, TCloseAction& action) { action = chosen; };
+  form->Show();
+  form->Close();
+  EXPECT_TRUE(form->Visible()) << "OnCloseQuery refused";
+  allow = true;
+  form->Close();
+  EXPECT_EQ(Screen->FormCount(), 1) << "freed only once the queued messages are handled";
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+TEST(Closing, ClosingTheMainFormEndsTheApplicationsLoop) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  ASSERT_EQ(Application->MainForm(), main);
+  std::vector<String> events;
+  main->OnShow = [&](TObject*) {
+    events.push_back("shown");
+    PostMessage(main->Handle(), WM_CLOSE);
+  };
+  main->OnDestroy = [&](TObject*) { events.push_back("destroyed"); };
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(events, (std::vector<String>{"shown", "destroyed"})) << "Run frees what the application owns";
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  SetMessageDlgHandler(nullptr);
+  SetInputQueryHandler(nullptr);
+  EventLoop::SetExceptionHandler(nullptr);
+}
+
+TEST(ScreenTest, TheScreenKnowsItsFormsAreaAndFonts) {
+  TForm form(nullptr);
+  EXPECT_GE(Screen->FormCount(), 1);
+  EXPECT_GT(Screen->Width(), 0);
+  const TRect work = Screen->WorkAreaRect();
+  EXPECT_FALSE(work.IsEmpty());
+  const TMonitor monitor = Screen->MonitorFromPoint({-5000, -5000});
+  EXPECT_EQ(monitor.BoundsRect, Screen->DesktopRect()) << "the nearest monitor answers for points outside";
+  EXPECT_GT(Screen->Fonts()->Count(), 0);
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(Screen->Cursor(), crHourGlass);
+  Screen->SetCursor(crDefault);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Data modules and window states
+
+class TDModExample : public TDataModule {
+public:
+  explicit TDModExample(TComponent* AOwner, std::vector<String>& ALog) : TDataModule(AOwner), Log(ALog) {
+    InitializeComponents([this] {
+      SetName("DModExample");
+      OnCreate = [this](TObject*) { Log.push_back(FindComponent("Store") ? "create with store" : "create"); };
+      OnDestroy = [this](TObject*) { Log.push_back("destroy"); };
+      auto* store = new TComponent(this);
+      store->SetName("Store");
+    });
+  }
+  ~TDModExample() override { DoDestroy(); }
+  std::vector<String>& Log;
+};
+
+TEST(DataModule, ItsComponentsExistBeforeOnCreateAndOnDestroyRunsOnce) {
+  std::vector<String> log;
+  { TDModExample module(nullptr, log); }
+  EXPECT_EQ(log, (std::vector<String>{"create with store", "destroy"}));
+}
+
+TEST(WindowStates, MinimisingTheMainFormMinimisesTheApplication) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  std::vector<String> events;
+  Application->OnMinimize = [&](TObject*) { events.push_back("minimize"); };
+  Application->OnRestore = [&](TObject*) { events.push_back("restore"); };
+  main->Show();
+  main->Perform(WM_SIZE, SIZE_MINIMIZED);
+  EXPECT_EQ(main->WindowState(), TWindowState::wsMinimized);
+  main->Perform(WM_SIZE, SIZE_RESTORED);
+  EXPECT_EQ(main->WindowState(), TWindowState::wsNormal);
+  EXPECT_EQ(events, (std::vector<String>{"minimize", "restore"}));
+  Application->OnMinimize = nullptr;
+  Application->OnRestore = nullptr;
+  delete main;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+TEST(Cursors, ProgramCursorsAndWmSetCursor) {
+  constexpr TCursor crLinkHand = 26000;
+  Screen->SetCursors(crLinkHand, LoadCursor(nullptr, IDC_HAND));
+  EXPECT_EQ(Screen->Cursors(crLinkHand), LoadCursor(nullptr, IDC_HAND));
+  EXPECT_EQ(LoadCursor(nullptr, 12345), 0);
+
+  // The hook below stays in place while the form is destroyed, so what it
+  // uses must outlive the form.
+  int asked = 0;
+  TWndMethod original;
+  TForm form(nullptr);
+  auto* field = AddTo<TField>(&form, &form, "Field", Bounds(0, 0, 50, 20));
+  field->SetCursor(crLinkHand);
+  form.Show();
+  original = field->WindowProc;
+  field->WindowProc = [&](TMessage& message) {
+    if (message.Msg == WM_SETCURSOR) ++asked;
+    original(message);
+  };
+  GuiTest::MouseMove(field, {3, 3});
+  EXPECT_EQ(asked, 1) << "every move over a control asks it for the cursor";
+}
+
+}  // namespace

@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/Forms.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+constexpr TShiftState kCtrl{TShiftStateFlag::ssCtrl};
+
+TMenuItem* AddItem(TMenuItem* Parent, const String& Caption, std::vector<String>* Clicks = nullptr) {
+  auto* item = new TMenuItem(nullptr);
+  item->SetCaption(Caption);
+  if (Clicks) item->OnClick = [Clicks](TObject* Sender) { Clicks->push_back(static_cast<TMenuItem*>(Sender)->Caption()); };
+  Parent->Add(item);
+  return item;
+}
+
+// ---------------------------------------------------------------------------
+// Short cuts
+
+TEST(ShortCuts, TextsAndShortCutsConvertBothWays) {
+  struct Case {
+    TShortCut ShortCut;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {ShortCut('S', kCtrl), "Ctrl+S"},
+      {VK_F4, "F4"},
+      {ShortCut(VK_F4, {TShiftStateFlag::ssAlt}), "Alt+F4"},
+      {ShortCut(VK_DELETE, {TShiftStateFlag::ssShift, TShiftStateFlag::ssCtrl}), "Shift+Ctrl+Del"},
+      {VK_RETURN, "Enter"},
+      {ShortCut('1', {TShiftStateFlag::ssAlt}), "Alt+1"},
+      {VK_NUMPAD0 + 5, "Num 5"},
+      {VK_F1 + 11, "F12"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShortCutToText(c.ShortCut), c.Text);
+    EXPECT_EQ(TextToShortCut(c.Text), c.ShortCut) << c.Text;
+  }
+  EXPECT_EQ(TextToShortCut("ctrl+s"), ShortCut('S', kCtrl));
+  EXPECT_EQ(TextToShortCut("Ctrl+Nothing"), scNone);
+  EXPECT_EQ(TextToShortCut(""), scNone);
+  EXPECT_EQ(ShortCutToText(0xABCD & 0xFF00), "") << "no key, no text";
+  EXPECT_EQ(ShortCut(0x1FF, {}), scNone);
+
+  int key = 0;
+  TShiftState shift;
+  ShortCutToKey(ShortCut('O', kCtrl), key, shift);
+  EXPECT_EQ(key, 'O');
+  EXPECT_TRUE(shift == kCtrl);
+}
+
+// ---------------------------------------------------------------------------
+// The item tree
+
+TEST(MenuItems, TheTreeMovesFreesAndReducesLines) {
+  TPopupMenu menu(nullptr);
+  TMenuItem* root = menu.Items();
+  AddItem(root, "-");
+  TMenuItem* open = AddItem(root, "&Open");
+  AddItem(root, "-");
+  AddItem(root, "-");
+  TMenuItem* hidden = AddItem(root, "Hidden");
+  hidden->SetVisible(false);
+  AddItem(root, "E&xit");
+  AddItem(root, "-");
+
+  std::vector<String> shown;
+  for (TMenuItem* item : root->ShownItems()) shown.push_back(item->Caption());
+  EXPECT_EQ(shown, (std::vector<String>{"&Open", "-", "E&xit"}));
+  EXPECT_EQ(root->Find("open"), open);
+  EXPECT_EQ(open->GetParentMenu(), &menu);
+
+  TMenuItem* sub = AddItem(open, "Recent");
+  open->Remove(sub);
+  EXPECT_EQ(sub->Parent(), nullptr);
+  root->Insert(0, sub);
+  EXPECT_EQ(sub->MenuIndex(), 0);
+  sub->SetMenuIndex(2);
+  EXPECT_EQ(root->Items(2), sub);
+  const int before = root->Count();
+  root->Delete(2);
+  EXPECT_EQ(root->Count(), before - 1);
+
+  root->SetAutoLineReduction(TMenuItemAutoFlag::maManual);
+  EXPECT_EQ(root->ShownItems().size(), 6u) << "the hidden item stays out";
+}
+
+TEST(MenuItems, RadioItemsOfAGroupCheckOneAtATimeAndAutoCheckToggles) {
+  TPopupMenu menu(nullptr);
+  TMenuItem* a = AddItem(menu.Items(), "A");
+  TMenuItem* b = AddItem(menu.Items(), "B");
+  TMenuItem* other = AddItem(menu.Items(), "Other");
+  for (TMenuItem* item : {a, b, other}) {
+    item->SetRadioItem(true);
+    item->SetGroupIndex(1);
+  }
+  other->SetGroupIndex(2);
+  other->SetChecked(true);
+  a->SetChecked(true);
+  b->SetChecked(true);
+  EXPECT_FALSE(a->Checked());
+  EXPECT_TRUE(b->Checked());
+  EXPECT_TRUE(other->Checked()) << "another group";
+
+  TMenuItem* toggle = AddItem(menu.Items(), "Toggle");
+  toggle->SetAutoCheck(true);
+  toggle->Click();
+  EXPECT_TRUE(toggle->Checked());
+  toggle->SetEnabled(false);
+  toggle->Click();
+  EXPECT_TRUE(toggle->Checked()) << "a disabled item does nothing";
+}
+
+TEST(MenuItems, AMainMenuRunsItsShortCutsFromItsForm) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  std::vector<String> clicks;
+  TMenuItem* file = AddItem(menu->Items(), "&File");
+  TMenuItem* open = AddItem(file, "&Open", &clicks);
+  open->SetShortCut(ShortCut('O', kCtrl));
+  int changes = 0;
+  menu->OnChange = [&](TObject*, TMenuItem*, bool) { ++changes; };
+  open->SetCaption("&Open...");
+  EXPECT_EQ(changes, 1);
+
+  form.SetClientSize({100, 50});
+  form.Show();
+  GuiTest::PressKey('O', kCtrl, &form);
+  EXPECT_EQ(clicks, (std::vector<String>{"&Open..."}));
+  file->SetEnabled(false);
+  GuiTest::PressKey('O', kCtrl, &form);
+  EXPECT_EQ(clicks.size(), 1u) << "a disabled parent keeps the short cut from running";
+}
+
+// ---------------------------------------------------------------------------
+// Popup windows
+
+struct PopupFixture : ::testing::Test {
+  std::unique_ptr<TPopupMenu> Menu = std::make_unique<TPopupMenu>(nullptr);
+  std::vector<String> Clicks;
+
+  TMenuItem* Add(TMenuItem* Parent, const String& Caption) { return AddItem(Parent, Caption, &Clicks); }
+};
+
+TEST_F(PopupFixture, AnOwnerDrawnMenuIsMeasuredAndDrawnByItsItems) {
+  Menu->SetOwnerDraw(true);
+  for (const char* caption : {"One", "Two"}) {
+    TMenuItem* item = Add(Menu->Items(), caption);
+    item->OnMeasureItem = [](TObject*, TCanvas*, int& width, int& height) {
+      width = 60;
+      height = 20;
+    };
+    item->OnAdvancedDrawItem = [](TObject*, TCanvas* canvas, TRect rect, TOwnerDrawState state) {
+      canvas->Brush()->SetColor(state.Contains(TOwnerDrawStateFlag::odSelected) ? clRed : clLime);
+      canvas->FillRect(rect);
+    };
+  }
+  TMenuItem* line = Add(Menu->Items(), "-");
+  line->SetMenuIndex(1);
+  line->OnMeasureItem = [](TObject*, TCanvas*, int&, int& height) { height = 4; };
+  line->OnAdvancedDrawItem = [](TObject*, TCanvas* canvas, TRect rect, TOwnerDrawState) {
+    canvas->Brush()->SetColor(clBlue);
+    canvas->FillRect(rect);
+  };
+
+  bool checked = false;
+  SetMenuStartHook([&](TMenuWindow* window) {
+    EXPECT_EQ(window->ItemRect(0), Bounds(3, 3, 60, 20));
+    EXPECT_EQ(window->ItemRect(1), Bounds(3, 23, 60, 4));
+    EXPECT_EQ(window->ItemRect(2), Bounds(3, 27, 60, 20));
+    EXPECT_EQ(window->Width(), 66);
+    EXPECT_EQ(window->Height(), 50);
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    TBitmap shot;
+    GuiTest::Snapshot(window, shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(10, 10), clLime);
+    EXPECT_EQ(shot.Canvas()->Pixels(10, 24), clBlue);
+    EXPECT_EQ(shot.Canvas()->Pixels(10, 35), clRed) << "the second item is selected";
+    EXPECT_EQ(shot.Canvas()->Pixels(1, 1), ColorToRGB(clBtnHighlight)) << "the framework's border";
+    checked = true;
+    EndMenu();
+  });
+  Menu->Popup(100, 100);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(Clicks.empty());
+}
+
+TEST_F(PopupFixture, KeysWalkTheItemsAndOpenSubMenus) {
+  Add(Menu->Items(), "&New");
+  Add(Menu->Items(), "-");
+  TMenuItem* recent = Add(Menu->Items(), "&Recent");
+  Add(recent, "First");
+  Add(recent, "Second");
+  Add(Menu->Items(), "Disabled")->SetEnabled(false);
+  Add(Menu->Items(), "&Quit");
+  int popups = 0;
+  Menu->OnPopup = [&](TObject*) { ++popups; };
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    EXPECT_EQ(window->ItemIndex(), 0);
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    EXPECT_EQ(window->ItemIndex(), 2) << "separators are skipped";
+    GuiTest::PressKey(VK_RIGHT, {}, window);
+    ASSERT_NE(window->ChildWindow(), nullptr);
+    EXPECT_EQ(ActiveMenuWindow(), window->ChildWindow());
+    EXPECT_EQ(window->ChildWindow()->ItemIndex(), 0);
+    EXPECT_EQ(window->ChildWindow()->Left(), window->Left() + window->Width() - 3);
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+    EXPECT_EQ(window->ChildWindow(), nullptr) << "Escape closes only the sub-menu";
+    EXPECT_NE(ActivePopupMenu(), nullptr);
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    GuiTest::PressKey(VK_RETURN, {}, window);
+    EXPECT_EQ(ActivePopupMenu(), Menu.get()) << "a disabled item is not chosen";
+    GuiTest::PressKey(VK_UP, {}, window);
+    GuiTest::PressKey(VK_RETURN, {}, window);
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    GuiTest::PressKey(VK_RETURN, {}, window);
+  });
+  Menu->Popup(50, 50);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(Clicks, (std::vector<String>{"&Recent", "&Recent", "Second"})) << "opening a sub-menu clicks its item";
+
+  Clicks.clear();
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey('Q', {}, window);
+  });
+  Menu->Popup(50, 50);
+  EXPECT_EQ(Clicks, (std::vector<String>{"&Quit"})) << "an accelerator chooses its item";
+}
+
+TEST_F(PopupFixture, TheMouseChoosesAndAPressOutsideCancels) {
+  Add(Menu->Items(), "Alpha");
+  Add(Menu->Items(), "Beta");
+  TForm form(nullptr);
+  form.SetClientSize({100, 100});
+  form.Show();
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    const TRect second = window->ItemRect(1);
+    GuiTest::MouseMove(window, {second.Left + 5, second.Top + 5});
+    EXPECT_EQ(window->ItemIndex(), 1);
+    GuiTest::ClickAt(window, {second.Left + 5, second.Top + 5});
+  });
+  Menu->Popup(300, 300);
+  EXPECT_EQ(Clicks, (std::vector<String>{"Beta"}));
+
+  Clicks.clear();
+  SetMenuStartHook([&](TMenuWindow*) { GuiTest::ClickAt(&form, {10, 10}); });
+  Menu->Popup(300, 300);
+  EXPECT_TRUE(Clicks.empty());
+  EXPECT_EQ(ActivePopupMenu(), nullptr);
+}
+
+TEST_F(PopupFixture, AMenuStaysOnTheScreenAndAnEmptyOneDoesNotOpen) {
+  bool opened = false;
+  SetMenuStartHook([&](TMenuWindow*) { opened = true; });
+  Menu->Popup(10, 10);
+  EXPECT_FALSE(opened);
+  SetMenuStartHook(nullptr);
+
+  Add(Menu->Items(), "Item");
+  const TRect work = Screen->WorkAreaRect();
+  SetMenuStartHook([&](TMenuWindow* window) {
+    EXPECT_EQ(window->Left() + window->Width(), work.Right - 1) << "opens to the left of the point";
+    EXPECT_EQ(window->Top() + window->Height(), work.Bottom - 1) << "opens above the point";
+    EndMenu();
+  });
+  Menu->Popup(work.Right - 1, work.Bottom - 1);
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    EXPECT_EQ(window->Left(), 200 - window->Width());
+    EndMenu();
+  });
+  Menu->SetAlignment(TPopupAlignment::paRight);
+  Menu->Popup(200, 100);
+}
+
+TEST_F(PopupFixture, ARightClickOpensTheControlsPopupMenu) {
+  Add(Menu->Items(), "Copy");
+  TForm form(nullptr);
+  form.SetClientSize({100, 100});
+  auto* panel = new TCustomControl(&form);
+  panel->SetBounds(10, 10, 50, 50);
+  panel->SetParent(&form);
+  panel->SetPopupMenu(Menu.get());
+  form.Show();
+  TPoint shown;
+  SetMenuStartHook([&](TMenuWindow* window) {
+    shown = {window->Left(), window->Top()};
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    GuiTest::PressKey(VK_RETURN, {}, window);
+  });
+  GuiTest::MouseDown(panel, {5, 6}, TMouseButton::mbRight);
+  GuiTest::MouseUp(panel, {5, 6}, TMouseButton::mbRight);
+  EXPECT_EQ(Clicks, (std::vector<String>{"Copy"}));
+  EXPECT_EQ(Menu->PopupComponent(), panel);
+  EXPECT_EQ(shown, panel->ClientToScreen({5, 6}));
+  Menu.reset();
+  EXPECT_EQ(panel->PopupMenu(), nullptr);
+}
+
+TEST_F(PopupFixture, AHookSeesTheLoopsKeysAndSelectionsAndTheHintFollows) {
+  Add(Menu->Items(), "First")->SetHint("First|The first item");
+  Add(Menu->Items(), "Second");
+  std::vector<String> selected;
+  int swallowed = 0;
+  TMenuLoopHook hook;
+  hook.OnSelect = [&](TMenuItem* item) { selected.push_back(item ? item->Caption() : "(closed)"); };
+  hook.OnMessage = [&](TMessage& message, TMenuWindow*) {
+    const bool swallow = message.Msg == WM_KEYDOWN && message.WParam == VK_END;
+    swallowed += swallow;
+    return swallow;
+  };
+  SetMenuLoopHook(hook);
+  String hint;
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    hint = Application->Hint();
+    GuiTest::PressKey(VK_END, {}, window);
+    EXPECT_EQ(window->ItemIndex(), 0) << "the hook took End";
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+  });
+  Menu->Popup(40, 40);
+  SetMenuLoopHook({});
+  EXPECT_EQ(selected, (std::vector<String>{"First", "(closed)"}));
+  EXPECT_EQ(swallowed, 1);
+  EXPECT_EQ(hint, "The first item");
+  EXPECT_EQ(Application->Hint(), "");
+}
+
+// ---------------------------------------------------------------------------
+// The menu bar
+
+TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
+  TForm form(nullptr);
+  form.SetClientSize({300, 200});
+  auto* menu = new TMainMenu(&form);
+  std::vector<String> clicks;
+  TMenuItem* file = AddItem(menu->Items(), "&File");
+  AddItem(file, "Open", &clicks);
+  TMenuItem* edit = AddItem(menu->Items(), "&Edit");
+  AddItem(edit, "Undo", &clicks);
+  AddItem(edit, "Redo", &clicks);
+  auto* bar = new TMenuBar(&form);
+  bar->SetParent(&form);
+  bar->SetMenu(menu);
+  form.Show();
+  EXPECT_GT(bar->ItemRect(1).Left, bar->ItemRect(0).Left);
+
+  std::vector<String> opened;
+  SetMenuStartHook([&](TMenuWindow* first) {
+    opened.push_back(first->ParentItem()->Caption());
+    EXPECT_EQ(bar->DroppedIndex(), 0);
+    EXPECT_EQ(first->ItemIndex(), 0) << "opened from the keyboard";
+    SetMenuStartHook([&](TMenuWindow* second) {
+      opened.push_back(second->ParentItem()->Caption());
+      GuiTest::PressKey(VK_DOWN, {}, second);
+      GuiTest::PressKey(VK_RETURN, {}, second);
+    });
+    GuiTest::PressKey(VK_RIGHT, {}, first);
+  });
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, &form);
+  EXPECT_EQ(opened, (std::vector<String>{"&File", "&Edit"}));
+  EXPECT_EQ(clicks, (std::vector<String>{"Redo"}));
+  EXPECT_EQ(bar->DroppedIndex(), -1);
+
+  opened.clear();
+  SetMenuStartHook([&](TMenuWindow* first) {
+    opened.push_back(first->ParentItem()->Caption());
+    GuiTest::PressKey(VK_ESCAPE, {}, first);
+  });
+  GuiTest::PressKey(VK_F10, {}, &form);
+  EXPECT_EQ(opened, (std::vector<String>{"&File"})) << "F10 opens the first menu";
+}
+
+}  // namespace
+
+TEST(MenuBar, AFormShowsItsMainMenuAlongTheTop) {
+  TForm form(nullptr);
+  form.SetClientSize({300, 200});
+  auto* menu = new TMainMenu(&form);
+  std::vector<String> clicks;
+  TMenuItem* file = AddItem(menu->Items(), "&File");
+  AddItem(file, "Open", &clicks);
+  form.SetMenu(menu);
+  form.Show();
+  TMenuBar* bar = nullptr;
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Menu(), menu);
+  EXPECT_EQ(bar->Top(), 0);
+  EXPECT_EQ(bar->Width(), form.ClientWidth());
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_RETURN, {}, window);
+  });
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, &form);
+  EXPECT_EQ(clicks, (std::vector<String>{"Open"}));
+
+  delete menu;  // the form forgets a freed menu and its bar goes with it
+  EXPECT_EQ(form.Menu(), nullptr);
+  for (int i = 0; i < form.ControlCount(); ++i) EXPECT_EQ(dynamic_cast<TMenuBar*>(form.Controls(i)), nullptr);
+}

@@ -1,0 +1,242 @@
+#include "framework/core/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct PathCase {
+  const char* input;
+  const char* path;
+  const char* dir;
+  const char* name;
+  const char* ext;
+};
+
+// Every entry FindFirst/FindNext yields for a pattern, name -> attributes.
+std::map<String, int> Search(const String& pattern, int attr) {
+  std::map<String, int> found;
+  TSearchRec rec;
+  for (int result = FindFirst(pattern, attr, rec); result == 0; result = FindNext(rec)) found[rec.Name] = rec.Attr;
+  FindClose(rec);
+  return found;
+}
+
+}  // namespace
+
+TEST(FileSystem, PathPartsTable) {
+  const PathCase cases[] = {
+      {"/games/rFactor/GameData/x.RFM", "/games/rFactor/GameData/", "/games/rFactor/GameData", "x.RFM", ".RFM"},
+      {"/games/rFactor/", "/games/rFactor/", "/games/rFactor", "", ""},
+      {"/config.ini", "/", "/", "config.ini", ".ini"},
+      {"name.tar.gz", "", "", "name.tar.gz", ".gz"},
+      {"dir.d/noext", "dir.d/", "dir.d", "noext", ""},
+      {".bashrc", "", "", ".bashrc", ".bashrc"},
+      {"", "", "", "", ""},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(ExtractFilePath(c.input), c.path);
+    EXPECT_EQ(ExtractFileDir(c.input), c.dir);
+    EXPECT_EQ(ExtractFileName(c.input), c.name);
+    EXPECT_EQ(ExtractFileExt(c.input), c.ext);
+  }
+  EXPECT_EQ(ChangeFileExt("dir.d/player.PLR", ".bak"), "dir.d/player.bak");
+  EXPECT_EQ(ChangeFileExt("dir.d/player", ".bak"), "dir.d/player.bak");
+  EXPECT_EQ(ChangeFileExt("a.rfm", ""), "a");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/a"), "/a/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/a/"), "/a/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter(""), "/");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("/a/"), "/a");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");
+  EXPECT_EQ(ExtractFileDrive("/a/b"), "");
+}
+
+TEST(FileSystem, ExpandAndRelativePaths) {
+  EXPECT_EQ(ExpandFileName("/a/./b//c/../d"), "/a/b/d");
+  EXPECT_EQ(ExpandFileName("/a/b/"), "/a/b/");
+  EXPECT_EQ(ExpandFileName("/.."), "/");
+  EXPECT_EQ(ExpandFileName(""), "");
+  EXPECT_EQ(ExpandFileName("x.ini"), GetCurrentDir() + "/x.ini");
+
+  EXPECT_EQ(ExtractRelativePath("/a/b/", "/a/c/f.txt"), "../c/f.txt");
+  EXPECT_EQ(ExtractRelativePath("/a/b/base.ini", "/a/b/sub/f.txt"), "sub/f.txt");
+  EXPECT_EQ(ExtractRelativePath("/a/", "rel/f.txt"), "rel/f.txt");
+}
+
+TEST(FileSystem, FilesAndFoldersAnswerFalseOnFailure) {
+  testing_support::TempDir dir;
+  const String file = dir.Write("f.txt", "12345");
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FileExists(dir.Path()));
+  EXPECT_TRUE(DirectoryExists(dir.Path()));
+  EXPECT_FALSE(DirectoryExists(file));
+  EXPECT_EQ(GetFileSize(file), 5);
+  EXPECT_EQ(GetFileSize(dir.File("none")), -1);
+
+  EXPECT_TRUE(CreateDir(dir.File("one")));
+  EXPECT_FALSE(CreateDir(dir.File("one")));
+  EXPECT_FALSE(CreateDir(dir.File("x/y")));
+  EXPECT_TRUE(ForceDirectories(dir.File("x/y/z/")));
+  EXPECT_TRUE(DirectoryExists(dir.File("x/y/z")));
+  EXPECT_TRUE(ForceDirectories(dir.File("x/y")));
+  EXPECT_FALSE(ForceDirectories(""));
+  EXPECT_FALSE(ForceDirectories(file + "/sub"));
+
+  EXPECT_FALSE(RemoveDir(dir.File("x")));  // not empty
+  EXPECT_FALSE(DeleteFile(dir.File("one")));  // a folder
+  EXPECT_TRUE(RemoveDir(dir.File("one")));
+
+  dir.Write("g.txt", "other");
+  EXPECT_FALSE(RenameFile(file, dir.File("g.txt")));  // never replaces
+  EXPECT_EQ(dir.Read("g.txt"), "other");
+  EXPECT_TRUE(RenameFile(file, dir.File("h.txt")));
+  EXPECT_TRUE(RenameFile(dir.File("x"), dir.File("x2")));
+  EXPECT_TRUE(DirectoryExists(dir.File("x2/y/z")));
+  EXPECT_TRUE(DeleteFile(dir.File("h.txt")));
+  EXPECT_FALSE(DeleteFile(dir.File("h.txt")));
+
+  const String before = GetCurrentDir();
+  EXPECT_TRUE(SetCurrentDir(dir.Path()));
+  EXPECT_TRUE(FileExists("g.txt"));
+  EXPECT_FALSE(SetCurrentDir(dir.File("none")));
+  EXPECT_THROW(ChDir(dir.File("none")), EInOutError);
+  ChDir(before);
+  EXPECT_EQ(GetCurrentDir(), before);
+}
+
+TEST(FileSystem, FindFirstMasksAttributesAndDotEntries) {
+  testing_support::TempDir dir;
+  dir.Write("Mod.RFM", "x");
+  dir.Write("other.rfm", "xy");
+  dir.Write("noext", "");
+  dir.Write("readme.txt", "");
+  dir.Write("Folder.RFM/inner", "");
+  chmod(dir.File("readme.txt").c_str(), 0444);
+
+  using Found = std::map<String, int>;
+  EXPECT_EQ(Search(dir.File("*.rfm"), faAnyFile), (Found{{"Mod.RFM", faArchive}, {"other.rfm", faArchive}, {"Folder.RFM", faDirectory}}));
+  EXPECT_EQ(Search(dir.File("*.RFM"), 0), (Found{{"Mod.RFM", faArchive}, {"other.rfm", faArchive}}));
+  EXPECT_EQ(Search(dir.File("?od.*"), faAnyFile), (Found{{"Mod.RFM", faArchive}}));
+  EXPECT_EQ(Search(dir.File("README.TXT"), faAnyFile), (Found{{"readme.txt", faArchive | faReadOnly}}));
+
+  const Found all = Search(dir.File("*.*"), faAnyFile);
+  EXPECT_EQ(all.size(), 7u);  // five entries, "." and ".."
+  EXPECT_EQ(all.at("."), faDirectory);
+  EXPECT_EQ(all.at(".."), faDirectory);
+  EXPECT_EQ(all.count("noext"), 1u);
+  EXPECT_EQ(Search(dir.File("*"), faAnyFile), all);
+  EXPECT_EQ(Search(dir.File("*"), faArchive).size(), 4u);
+
+  TSearchRec rec;
+  EXPECT_EQ(FindFirst(dir.File("*.zip"), faAnyFile, rec), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(FindFirst(dir.File("none/*.*"), faAnyFile, rec), ERROR_PATH_NOT_FOUND);
+  ASSERT_EQ(FindFirst(dir.File("other.rfm"), faAnyFile, rec), 0);
+  EXPECT_EQ(rec.Size, 2);
+  EXPECT_EQ(rec.FindData.nFileSizeLow, 2u);
+  EXPECT_EQ(rec.Time, FileAge(dir.File("other.rfm")));
+  EXPECT_EQ(FindNext(rec), ERROR_NO_MORE_FILES);
+  FindClose(rec);
+}
+
+TEST(FileSystem, AttributesFollowTheWritePermission) {
+  testing_support::TempDir dir;
+  const String file = dir.Write("f", "");
+  EXPECT_EQ(FileGetAttr(file), faArchive);
+  EXPECT_EQ(FileGetAttr(dir.Path()), faDirectory);
+  EXPECT_EQ(FileGetAttr(dir.File("none")), -1);
+  EXPECT_EQ(FileSetAttr(file, faArchive | faReadOnly), 0);
+  EXPECT_EQ(FileGetAttr(file), faArchive | faReadOnly);
+  EXPECT_EQ(FileSetAttr(file, faArchive), 0);
+  EXPECT_EQ(FileGetAttr(file), faArchive);
+  EXPECT_NE(FileSetAttr(dir.File("none"), 0), 0);
+}
+
+TEST(FileSystem, LastWriteTimesRoundTrip) {
+  testing_support::TempDir dir;
+  const String file = dir.Write("f", "");
+  const TDateTime when = EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 30, 250);
+  ASSERT_TRUE(FileSetLastWriteTime(file, when));
+  TDateTime back = 0;
+  ASSERT_TRUE(FileGetLastWriteTime(file, back));
+  EXPECT_NEAR(back, when, 0.001 / 86400);
+  EXPECT_EQ(FileDateToDateTime(FileAge(file)), EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 30, 0));
+
+  ASSERT_TRUE(FileSetUnixTime(file, 1000000000));
+  std::int64_t seconds = 0;
+  ASSERT_TRUE(FileGetUnixTime(file, seconds));
+  EXPECT_EQ(seconds, 1000000000);
+  EXPECT_EQ(FileTimeToUnix(UnixToFileTime(seconds)), seconds);
+  EXPECT_EQ(UnixToFileTime(0).dwHighDateTime, 0x019DB1DEu);  // 1970 in 100-ns steps since 1601
+  EXPECT_EQ(UnixToFileTime(0).dwLowDateTime, 0xD53E8000u);
+
+  EXPECT_EQ(FileSetDate(file, DateTimeToFileDate(EncodeDate(2001, 5, 6) + EncodeTime(7, 8, 10, 0))), 0);
+  EXPECT_EQ(FileDateToDateTime(FileAge(file)), EncodeDate(2001, 5, 6) + EncodeTime(7, 8, 10, 0));
+  EXPECT_EQ(FileAge(dir.File("none")), -1);
+  EXPECT_FALSE(FileSetLastWriteTime(dir.File("none"), when));
+  EXPECT_NE(FileSetDate(dir.File("none"), FileAge(file)), 0);
+}
+
+TEST(FileSystem, CopyFileKeepsTimeAndHonoursFailIfExists) {
+  testing_support::TempDir dir;
+  const String src = dir.Write("src.ini", "content");
+  ASSERT_TRUE(FileSetUnixTime(src, 1234567890));
+  const String dst = dir.Write("dst.ini", "old");
+
+  EXPECT_FALSE(CopyFile(src, dst, true));
+  EXPECT_EQ(dir.Read("dst.ini"), "old");
+  EXPECT_TRUE(CopyFile(src, dst, false));
+  EXPECT_EQ(dir.Read("dst.ini"), "content");
+  std::int64_t seconds = 0;
+  ASSERT_TRUE(FileGetUnixTime(dst, seconds));
+  EXPECT_EQ(seconds, 1234567890);
+
+  EXPECT_TRUE(CopyFile(src, dir.File("new.ini"), true));
+  EXPECT_FALSE(CopyFile(dir.File("none"), dir.File("x"), false));
+  EXPECT_FALSE(CopyFile(src, dir.File("no/folder/x"), false));
+  EXPECT_FALSE(CopyFile(dir.Path(), dir.File("x"), false));
+}
+
+TEST(FileSystem, TemporaryFiles) {
+  EXPECT_EQ(GetTempPath().back(), '/');
+  testing_support::TempDir dir;
+  const String first = GetTempFileName(dir.Path(), "FC");
+  const String second = GetTempFileName(dir.Path(), "FC");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(ExtractFileName(first).substr(0, 2), "FC");
+  EXPECT_EQ(ExtractFileExt(first), ".tmp");
+  EXPECT_EQ(GetFileSize(first), 0);
+  EXPECT_EQ(GetTempFileName(dir.File("none"), "FC"), "");
+  EXPECT_GT(DiskFreeBytes(dir.Path()), 0);
+}
+
+TEST(FindFirst, MarksSymbolicLinks) {
+  testing_support::TempDir dir;
+  dir.Write("real/file.txt", "x");
+  ASSERT_EQ(symlink("real", dir.File("link").c_str()), 0);
+  TSearchRec found;
+  std::map<String, int> attributes;
+  for (int r = FindFirst(dir.File("*"), faAnyFile, found); r == 0; r = FindNext(found)) attributes[found.Name] = found.Attr;
+  FindClose(found);
+  EXPECT_EQ(attributes["real"] & (faDirectory | faSymLink), faDirectory);
+  EXPECT_EQ(attributes["link"] & (faDirectory | faSymLink), faDirectory | faSymLink);
+}
+
+TEST(FileSystem, SameFileFollowsLinksAndOtherSpellings) {
+  testing_support::TempDir dir;
+  const String file = dir.Write("real/file.txt", "x");
+  const String twin = dir.Write("real/twin.txt", "x");
+  ASSERT_EQ(symlink("real/file.txt", dir.File("link").c_str()), 0);
+  EXPECT_TRUE(SameFile(file, dir.File("link")));
+  EXPECT_TRUE(SameFile(file, dir.File("real/../real/./file.txt")));
+  EXPECT_FALSE(SameFile(file, twin));  // the same bytes, another file
+  EXPECT_FALSE(SameFile(file, dir.File("none")));
+  EXPECT_FALSE(SameFile(dir.File("none"), dir.File("none")));
+}

@@ -1,0 +1,224 @@
+#include "framework/core/IniFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "framework/core/Strings.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const char* const kSample =
+    "; written by hand\r\n"
+    "[General]\r\n"
+    "  Name  =  Quoted \"value\"  \r\n"
+    "Path=C:\\x=y\r\n"
+    "garbage line\r\n"
+    "\r\n"
+    "[general]\n"
+    "Second=2\n"
+    "[Numbers]\r"
+    "Dec=42\r"
+    "Hex=$1F\r"
+    "CHex=0x1f\r"
+    "Bad=12abc\r"
+    "Short=0x\r"
+    "Neg= -7 \r"
+    "Zero=0\r"
+    "Float=2.5\r";
+
+std::unique_ptr<TCustomIniFile> Open(bool inMemory, const String& name) {
+  if (inMemory) return std::make_unique<TMemIniFile>(name);
+  return std::make_unique<TIniFile>(name);
+}
+
+String Lines(const TStrings& list) { return list.CommaText(); }
+
+}  // namespace
+
+class IniFiles : public ::testing::TestWithParam<bool> {
+protected:
+  testing_support::TempDir dir;
+};
+
+TEST_P(IniFiles, ReadsTheTextForm) {
+  const auto ini = Open(GetParam(), dir.Write("a.ini", kSample));
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"General", "Name", "Quoted \"value\""},  // blanks trimmed, quotes kept
+      {"GENERAL", "name", "Quoted \"value\""},  // case ignored
+      {"General", "Path", "C:\\x=y"},           // after the first "="
+      {"General", "Second", "2"},               // a second section of the same name
+      {"General", "garbage line", "<none>"},
+      {"Numbers", "Dec", "42"},
+      {"Missing", "Dec", "<none>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.section) + "/" + c.key);
+    EXPECT_EQ(ini->ReadString(c.section, c.key, "<none>"), c.value);
+  }
+  const struct {
+    const char* key;
+    int value;
+  } integers[] = {{"Dec", 42}, {"Hex", 31}, {"CHex", 31}, {"Bad", -1}, {"Short", -1}, {"Neg", -7}, {"None", -1}};
+  for (const auto& c : integers) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(ini->ReadInteger("Numbers", c.key, -1), c.value);
+  }
+  EXPECT_TRUE(ini->ReadBool("Numbers", "Dec", false));
+  EXPECT_FALSE(ini->ReadBool("Numbers", "Zero", true));
+  EXPECT_TRUE(ini->ReadBool("Numbers", "Bad", true));  // no number: the default
+  EXPECT_FALSE(ini->ReadBool("Numbers", "Bad", false));
+  EXPECT_DOUBLE_EQ(ini->ReadFloat("Numbers", "Float", 0), 2.5);
+  EXPECT_DOUBLE_EQ(ini->ReadFloat("Numbers", "Bad", 1.5), 1.5);
+
+  TStringList list;
+  ini->ReadSections(&list);
+  EXPECT_EQ(Lines(list), "General,Numbers");
+  ini->ReadSection("general", &list);
+  EXPECT_EQ(Lines(list), "Name,Path,Second");
+  ini->ReadSectionValues("General", &list);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list[0], "Name=Quoted \"value\"");
+  EXPECT_EQ(list.Values("Path"), "C:\\x=y");
+  EXPECT_TRUE(ini->SectionExists("numbers"));
+  EXPECT_FALSE(ini->SectionExists("Num"));
+  EXPECT_TRUE(ini->ValueExists("NUMBERS", "hex"));
+  EXPECT_FALSE(ini->ValueExists("Numbers", "Missing"));
+  EXPECT_EQ(ini->FileName(), dir.File("a.ini"));
+}
+
+TEST_P(IniFiles, WritesKeepOrderCommentsAndCrLf) {
+  const String name = dir.Write("w.ini", "; keep me\r\n[B]\r\nx=1\r\n\r\n[A]\r\n");
+  const auto ini = Open(GetParam(), name);
+  ini->WriteString("b", "Y", "two");
+  ini->WriteString("B", "X", "changed");
+  ini->WriteInteger("C", "Int", -5);
+  ini->WriteBool("C", "On", true);
+  ini->WriteBool("C", "Off", false);
+  ini->WriteFloat("C", "F", 0.25);
+  ini->WriteString("a", "Long", String(5000, 'v'));
+  ini->UpdateFile();
+  EXPECT_EQ(dir.Read("w.ini"),
+            "; keep me\r\n[B]\r\nx=changed\r\nY=two\r\n\r\n[A]\r\nLong=" + String(5000, 'v') +
+                "\r\n\r\n[C]\r\nInt=-5\r\nOn=1\r\nOff=0\r\nF=0.25\r\n");
+  EXPECT_EQ(ini->ReadString("A", "long", "").size(), 5000u);
+
+  ini->DeleteKey("B", "x");
+  ini->DeleteKey("B", "missing");
+  ini->EraseSection("a");
+  ini->UpdateFile();
+  EXPECT_EQ(dir.Read("w.ini"), "; keep me\r\n[B]\r\nY=two\r\n\r\n[C]\r\nInt=-5\r\nOn=1\r\nOff=0\r\nF=0.25\r\n");
+}
+
+TEST_P(IniFiles, RefusesWhatCannotBeReadBack) {
+  const String name = dir.Write("r.ini", "[S]\r\nk=v\r\n");
+  const auto ini = Open(GetParam(), name);
+  const struct {
+    const char* section;
+    const char* key;
+    String value;
+  } refused[] = {
+      {"S", "k", "two\r\nlines"}, {"S", "k", "lf\n"},      {"S", "k", String("nul\0x", 5)},
+      {"S\n", "k", "v"},          {"S", "k\r", "v"},       {"S", "a=b", "v"},
+      {"S", "[T]", "v"},          {"S", ";note", "v"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.key);
+    EXPECT_THROW(ini->WriteString(c.section, c.key, c.value), EIniFileException);
+  }
+  ini->UpdateFile();
+  EXPECT_EQ(dir.Read("r.ini"), "[S]\r\nk=v\r\n");
+}
+
+TEST_P(IniFiles, AByteOrderMarkIsKeptButDoesNotHideTheFirstSection) {
+  const auto ini = Open(GetParam(), dir.Write("bom.ini", "\xEF\xBB\xBF[First]\r\nk=v\r\n"));
+  EXPECT_EQ(ini->ReadString("First", "k", ""), "v");
+  ini->WriteString("First", "k", "w");
+  ini->UpdateFile();
+  EXPECT_EQ(dir.Read("bom.ini"), "\xEF\xBB\xBF[First]\r\nk=w\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileAndMemory, IniFiles, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TMemIniFile" : "TIniFile"; });
+
+TEST(IniFile, EveryWriteReachesTheFileAndMissingFilesReadAsDefaults) {
+  testing_support::TempDir dir;
+  const String name = dir.File("direct.ini");
+  TIniFile ini(name);
+  EXPECT_EQ(ini.ReadString("S", "k", "def"), "def");
+  ini.EraseSection("S");
+  ini.DeleteKey("S", "k");
+  EXPECT_FALSE(dir.Exists("direct.ini"));  // nothing changed, nothing written
+  ini.WriteString("S", "k", "v");
+  EXPECT_EQ(dir.Read("direct.ini"), "[S]\r\nk=v\r\n");
+
+  // Another writer changes the file: the next read sees it.
+  dir.Write("direct.ini", "[S]\r\nk=outside\r\n");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "outside");
+
+  TIniFile nowhere(dir.File("no/folder/x.ini"));
+  EXPECT_THROW(nowhere.WriteString("S", "k", "v"), EIniFileException);
+}
+
+TEST(IniFile, AFileThatCannotBeReadIsNeverOverwritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  testing_support::TempDir dir;
+  const String name = dir.Write("locked.ini", "[S]\r\nk=v\r\n");
+  chmod(name.c_str(), 0200);
+  TIniFile ini(name);
+  EXPECT_EQ(ini.ReadString("S", "k", "def"), "def");
+  EXPECT_THROW(ini.WriteString("S", "other", "x"), EIniFileException);
+  chmod(name.c_str(), 0600);
+  EXPECT_EQ(dir.Read("locked.ini"), "[S]\r\nk=v\r\n");
+}
+
+TEST(MemIniFile, HoldsEverythingUntilUpdateFile) {
+  testing_support::TempDir dir;
+  const String name = dir.Write("m.ini", "[S]\r\nk=v\r\n");
+  {
+    TMemIniFile ini(name);
+    ini.WriteString("S", "k", "memory");
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "memory");
+    EXPECT_EQ(dir.Read("m.ini"), "[S]\r\nk=v\r\n");
+  }
+  EXPECT_EQ(dir.Read("m.ini"), "[S]\r\nk=v\r\n");  // freed without UpdateFile: lost
+
+  TMemIniFile ini(name);
+  ini.WriteString("S", "k", "changed");
+  ini.Rename(dir.File("copy.ini"), false);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "changed");
+  ini.UpdateFile();
+  EXPECT_EQ(dir.Read("copy.ini"), "[S]\r\nk=changed\r\n");
+  EXPECT_EQ(dir.Read("m.ini"), "[S]\r\nk=v\r\n");
+
+  ini.Rename(name, true);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+  ini.WriteString("S", "k", "dropped");
+  ini.Reload();
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+  ini.Rename(dir.File("none.ini"), true);
+  EXPECT_FALSE(ini.SectionExists("S"));
+
+  TStringList lines;
+  lines.SetText("[T]\r\na=1\r\n; note");
+  ini.SetStrings(&lines);
+  EXPECT_EQ(ini.ReadInteger("t", "A", 0), 1);
+  ini.WriteString("T", "b", "2");
+  ini.GetStrings(&lines);
+  EXPECT_EQ(lines.Text(), "[T]\r\na=1\r\nb=2\r\n; note\r\n");
+  ini.Clear();
+  ini.GetStrings(&lines);
+  EXPECT_EQ(lines.Count(), 0);
+
+  TMemIniFile nowhere(dir.File("no/folder/x.ini"));
+  nowhere.WriteString("S", "k", "v");
+  EXPECT_THROW(nowhere.UpdateFile(), EFCreateError);
+}

@@ -1,0 +1,148 @@
+#include "framework/core/Internet.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "framework/core/HttpClient.h"
+#include "support/LoopbackHttpServer.h"
+
+using testing_support::CannedResponse;
+using testing_support::LoopbackHttpServer;
+
+namespace {
+
+TInternetRequestOptions RequestFor(const LoopbackHttpServer& server, const String& path) {
+  TInternetRequestOptions request;
+  request.Host = "127.0.0.1";
+  request.Port = static_cast<unsigned>(server.Port());
+  request.Path = path;
+  return request;
+}
+
+String ReadAll(TInternetTransfer& transfer, std::int64_t piece) {
+  String body;
+  std::vector<char> buffer(piece);
+  for (std::int64_t n; (n = transfer.Read(buffer.data(), piece)) > 0;) body.append(buffer.data(), n);
+  return body;
+}
+
+}  // namespace
+
+TEST(InternetTransfer, ReadsTheBodyInPiecesWithTheRequestAsAsked) {
+  LoopbackHttpServer server;
+  const String body(5000, 'x');
+  server.Answer("/file.bin", {200, "OK", body});
+  TInternetSessionOptions session;
+  session.Agent = "rFactor Vornaxis/1.0";
+  session.Access = TInternetAccess::Direct;
+  std::vector<int> statuses;
+  auto request = RequestFor(server, "file.bin");
+  request.Referer = "http://referer.example/";
+  {
+    TInternetTransfer transfer(session, request, [&](int status) { statuses.push_back(status); });
+    ASSERT_TRUE(transfer.Open());
+    std::int64_t length = 0;
+    ASSERT_TRUE(transfer.QueryContentLength(length));
+    EXPECT_EQ(length, 5000);
+    EXPECT_EQ(transfer.StatusCode(), 200);
+    EXPECT_EQ(ReadAll(transfer, 1025), body);
+  }
+  const String head = server.Requests().at(0);
+  EXPECT_EQ(head.substr(0, head.find("\r\n")), "GET /file.bin HTTP/1.0");
+  EXPECT_NE(head.find("User-Agent: rFactor Vornaxis/1.0"), String::npos);
+  EXPECT_NE(head.find("Pragma: no-cache"), String::npos);
+  EXPECT_NE(head.find("Referer: http://referer.example/"), String::npos);
+  EXPECT_EQ(statuses.front(), InternetStatus::ResolvingName);
+  EXPECT_EQ(statuses.back(), InternetStatus::RequestComplete);
+}
+
+TEST(InternetTransfer, MissingOrDamagedLengthsAndFailures) {
+  LoopbackHttpServer server;
+  CannedResponse noLength{200, "OK", "abc"};
+  noLength.sendContentLength = false;
+  server.Answer("/nolength", noLength);
+  CannedResponse badLength{200, "OK", ""};
+  badLength.sendContentLength = false;
+  badLength.extraHeaders = {"Content-Length: lots"};
+  server.Answer("/badlength", badLength);
+  TInternetSessionOptions session;
+  session.Access = TInternetAccess::Direct;
+
+  TInternetTransfer noLengthTransfer(session, RequestFor(server, "nolength"));
+  ASSERT_TRUE(noLengthTransfer.Open());
+  std::int64_t length = -1;
+  EXPECT_FALSE(noLengthTransfer.QueryContentLength(length));
+  EXPECT_EQ(ReadAll(noLengthTransfer, 2), "abc");
+
+  TInternetTransfer badLengthTransfer(session, RequestFor(server, "badlength"));
+  badLengthTransfer.Open();
+  EXPECT_FALSE(badLengthTransfer.QueryContentLength(length));
+
+  TInternetTransfer missing(session, RequestFor(server, "nothing"));
+  ASSERT_TRUE(missing.Open());
+  EXPECT_EQ(missing.StatusCode(), 404);
+  EXPECT_EQ(missing.LastResponseInfo(), "HTTP/1.0 404 Not Found");
+
+  auto refused = RequestFor(server, "x");
+  refused.Port = 1;  // nothing listens there
+  TInternetTransfer refusedTransfer(session, refused);
+  EXPECT_FALSE(refusedTransfer.Open());
+  EXPECT_FALSE(refusedTransfer.LastResponseInfo().empty());
+}
+
+TEST(InternetTransfer, AbortEndsAStalledTransfer) {
+  LoopbackHttpServer server;
+  CannedResponse stalled{200, "OK", String(4000, 'y')};
+  stalled.stallAfter = 1000;
+  server.Answer("/stall", stalled);
+  TInternetSessionOptions session;
+  session.Access = TInternetAccess::Direct;
+  TInternetTransfer transfer(session, RequestFor(server, "stall"));
+  ASSERT_TRUE(transfer.Open());
+  char buffer[1000];
+  EXPECT_EQ(transfer.Read(buffer, 1000), 1000);
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    transfer.Abort();
+  });
+  EXPECT_EQ(transfer.Read(buffer, 1000), -1);
+  stopper.join();
+  server.Release();
+}
+
+TEST(HttpClient, GetAnswersTheBodyAndRaisesOnErrors) {
+  LoopbackHttpServer server;
+  server.Answer("/chkupdates.php?a_id=7", {200, "OK", "1.2.3,1048576"});
+  CannedResponse moved{302, "Found", ""};
+  moved.extraHeaders = {"Location: /chkupdates.php?a_id=7"};
+  server.Answer("/moved", moved);
+  THTTPClient http(nullptr);
+  http.Request().UserAgent = "rFactor Vornaxis/1.0.0.0";
+  int begins = 0, ends = 0;
+  http.OnWorkBegin = [&](TObject*, TWorkMode, std::int64_t) { ++begins; };
+  http.OnWorkEnd = [&](TObject*, TWorkMode) { ++ends; };
+
+  EXPECT_EQ(http.Get(server.Url("/chkupdates.php?a_id=7")), "1.2.3,1048576");
+  EXPECT_EQ(http.Get(server.Url("/moved")), "1.2.3,1048576");
+  EXPECT_EQ(begins, 2);
+  EXPECT_EQ(ends, 2);
+  const String head = server.Requests().at(0);
+  EXPECT_NE(head.find("User-Agent: rFactor Vornaxis/1.0.0.0"), String::npos);
+  EXPECT_NE(head.find("Accept: text/html, */*"), String::npos);
+
+  try {
+    http.Get(server.Url("/none"));
+    FAIL();
+  } catch (const EHTTPProtocolError& e) {
+    EXPECT_EQ(e.ErrorCode(), 404);
+  }
+  EXPECT_THROW(http.Get("http://127.0.0.1:1/"), EHTTPConnectionError);
+
+  CannedResponse slow{200, "OK", "abcdef"};
+  slow.stallAfter = 2;
+  server.Answer("/slow", slow);
+  http.SetReadTimeout(300);
+  EXPECT_THROW(http.Get(server.Url("/slow")), EHTTPConnectionError);
+  server.Release();
+}

@@ -1,0 +1,161 @@
+#include "framework/core/SafeWrite.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+// What the writer asks of the system while a test records: this program puts
+// its own fsync and umask in place of the C library's (both still reach the
+// kernel), so a test sees which files and folders were flushed, and when.
+struct TCallLog {
+  bool Recording = false;
+  String Watched;                // a file whose bytes each folder flush notes
+  std::vector<String> Flushes;   // "file", or "folder: " and the watched bytes
+  int UmaskCalls = 0;
+};
+TCallLog gCalls;
+
+void StartRecording(const String& Watched = String()) {
+  gCalls = TCallLog();
+  gCalls.Recording = true;
+  gCalls.Watched = Watched;
+}
+
+String ReadAll(const String& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+mode_t ModeOf(const String& name) {
+  struct stat info {};
+  stat(name.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+bool IsLink(const String& name) {
+  struct stat info {};
+  return lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+int Leftovers(const String& folder) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    count += entry.path().filename().string().rfind(".vornaxis-write-", 0) == 0;
+  return count;
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (gCalls.Recording) {
+    struct stat info {};
+    fstat(fd, &info);
+    gCalls.Flushes.push_back(S_ISDIR(info.st_mode) ? "folder: " + ReadAll(gCalls.Watched) : String("file"));
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+extern "C" mode_t umask(mode_t mask) noexcept {
+  if (gCalls.Recording) ++gCalls.UmaskCalls;
+  return static_cast<mode_t>(syscall(SYS_umask, mask));
+}
+
+TEST(SafeWrite, ReplacesTheFileOrKeepsTheOldOne) {
+  testing_support::TempDir dir;
+  const String name = dir.Write("settings.ini", "old");
+  WriteFileAtomically(name, "new");
+  EXPECT_EQ(dir.Read("settings.ini"), "new");
+
+  // A folder that cannot be written to: the write fails and the old file stays.
+  if (geteuid() != 0) {
+    chmod(dir.Path().c_str(), 0500);
+    EXPECT_THROW(WriteFileAtomically(name, "lost"), EFCreateError);
+    chmod(dir.Path().c_str(), 0700);
+    EXPECT_EQ(dir.Read("settings.ini"), "new");
+  }
+  // The target is a folder: rename fails, nothing else changes, no temporary remains.
+  dir.Write("sub/keep", "x");
+  EXPECT_THROW(WriteFileAtomically(dir.File("sub"), "y"), EFCreateError);
+  EXPECT_EQ(dir.Read("sub/keep"), "x");
+  EXPECT_EQ(Leftovers(dir.Path()), 0);
+}
+
+TEST(SafeWrite, FlushesTheFolderOnceTheNewFileIsInPlace) {
+  testing_support::TempDir dir;
+  const String name = dir.Write("settings.ini", "old");
+  StartRecording(name);
+  WriteFileAtomically(name, "new");
+  gCalls.Recording = false;
+  EXPECT_EQ(gCalls.Flushes, (std::vector<String>{"file", "folder: new"}));
+}
+
+TEST(SafeWrite, TakesThePermissionsWithoutChangingTheUmask) {
+  testing_support::TempDir dir;
+  const String existing = dir.Write("kept.ini", "old");
+  chmod(existing.c_str(), 0604);
+  const mode_t previous = umask(027);
+  StartRecording();
+  WriteFileAtomically(existing, "new");
+  WriteFileAtomically(dir.File("fresh.ini"), "new");
+  gCalls.Recording = false;
+  umask(previous);
+  EXPECT_EQ(gCalls.UmaskCalls, 0);
+  EXPECT_EQ(ModeOf(existing), 0604u);
+  EXPECT_EQ(ModeOf(dir.File("fresh.ini")), 0640u);
+}
+
+TEST(SafeWrite, WritesTheTargetOfASymbolicLink) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<String, String>> Links;  // link, what it points at
+    String Target;                                 // below the test folder
+  };
+  const std::vector<TCase> cases = {
+      {"beside it", {{"link.ini", "data/real.ini"}}, "data/real.ini"},
+      {"from another folder", {{"links/link.ini", "../data/real.ini"}}, "data/real.ini"},
+      {"absolute", {{"link.ini", "<root>data/real.ini"}}, "data/real.ini"},
+      {"through a chain", {{"link.ini", "links/next.ini"}, {"links/next.ini", "../data/real.ini"}}, "data/real.ini"},
+      {"to a file not there yet", {{"link.ini", "data/missing.ini"}}, "data/missing.ini"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testing_support::TempDir dir;
+    chmod(dir.Write("data/real.ini", "old").c_str(), 0600);
+    std::filesystem::create_directories(dir.File("links"));
+    for (const auto& [link, pointee] : c.Links) {
+      const String text = pointee.rfind("<root>", 0) == 0 ? dir.Path() + pointee.substr(6) : pointee;
+      std::filesystem::create_symlink(text, dir.File(link));
+    }
+    const String link = c.Links.front().first;
+    WriteFileAtomically(dir.File(link), "new");
+    EXPECT_TRUE(IsLink(dir.File(link)));
+    EXPECT_EQ(dir.Read(c.Target), "new");
+    if (c.Target == "data/real.ini") {
+      EXPECT_EQ(ModeOf(dir.File(c.Target)), 0600u);
+    }
+    EXPECT_EQ(Leftovers(dir.Path()) + Leftovers(dir.File("data")), 0);
+  }
+}
+
+TEST(SafeWrite, ALoopOfLinksFailsAndChangesNothing) {
+  testing_support::TempDir dir;
+  std::filesystem::create_symlink("b.ini", dir.File("a.ini"));
+  std::filesystem::create_symlink("a.ini", dir.File("b.ini"));
+  EXPECT_THROW(WriteFileAtomically(dir.File("a.ini"), "new"), EFCreateError);
+  EXPECT_TRUE(IsLink(dir.File("a.ini")));
+  EXPECT_TRUE(IsLink(dir.File("b.ini")));
+  EXPECT_EQ(Leftovers(dir.Path()), 0);
+}

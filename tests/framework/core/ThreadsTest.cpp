@@ -1,0 +1,182 @@
+#include "framework/core/Threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <vector>
+
+#include "framework/core/EventLoop.h"
+#include "support/ProcessUntil.h"
+
+using testing_support::ProcessUntil;
+
+namespace {
+
+// A worker whose every step runs a call on the main thread.
+class TSyncingThread : public TThread {
+public:
+  TSyncingThread(int Steps) : TThread(true), FSteps(Steps) {}
+  std::vector<bool> OnMainThread;  // one entry per synchronised call
+
+protected:
+  void Execute() override {
+    for (int i = 0; i < FSteps && !Terminated(); ++i)
+      Synchronize([this] { OnMainThread.push_back(EventLoop::IsMainThread()); });
+    SetReturnValue(42);
+  }
+
+private:
+  int FSteps;
+};
+
+// Runs until told to terminate, using its own members all the while.
+class TLoopingThread : public TThread {
+public:
+  explicit TLoopingThread(std::atomic<bool>* Freed) : TThread(true), FFreed(Freed) {}
+  ~TLoopingThread() override { *FFreed = true; }
+  std::atomic<int> Started{0};
+
+protected:
+  void Execute() override {
+    Started = 1;
+    while (!Terminated()) {
+      FLog.push_back(static_cast<int>(FLog.size()));
+      Synchronize([] {});
+    }
+  }
+
+private:
+  std::atomic<bool>* FFreed;
+  std::vector<int> FLog;
+};
+
+class TFunctionThread : public TThread {
+public:
+  TFunctionThread(bool CreateSuspended, std::function<void(TFunctionThread&)> Body)
+      : TThread(CreateSuspended), FBody(std::move(Body)) {}
+  using TThread::SetReturnValue;
+
+protected:
+  void Execute() override { FBody(*this); }
+
+private:
+  std::function<void(TFunctionThread&)> FBody;
+};
+
+String MessageOf(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& x) {
+    return x.what();
+  }
+}
+
+}  // namespace
+
+TEST(Threads, WaitForServesSynchronizeAndAnswersTheReturnValue) {
+  TSyncingThread thread(25);
+  thread.Start();
+  EXPECT_EQ(thread.WaitFor(), 42);
+  EXPECT_EQ(thread.OnMainThread, std::vector<bool>(25, true));
+  EXPECT_TRUE(thread.Finished());
+  EXPECT_EQ(thread.ReturnValue(), 42);
+}
+
+TEST(Threads, SynchronizedCallsAlsoRunFromTheEventLoop) {
+  TSyncingThread thread(3);
+  thread.Start();
+  ASSERT_TRUE(ProcessUntil([&] { return thread.Finished(); }));
+  EXPECT_EQ(thread.OnMainThread.size(), 3u);
+  EXPECT_EQ(thread.WaitFor(), 42);
+}
+
+TEST(Threads, FreeingARunningThreadTerminatesAndWaitsWhileItSynchronizes) {
+  std::atomic<bool> freed{false};
+  auto* thread = new TLoopingThread(&freed);
+  thread->Start();
+  while (!thread->Started) std::this_thread::yield();
+  delete thread;
+  EXPECT_TRUE(freed);
+}
+
+TEST(Threads, ExceptionsAreKeptAndSynchronizeRaisesInTheWorker) {
+  bool terminatedOnMain = false;
+  TFunctionThread failing(true, [](TFunctionThread&) { throw EConvertError("bad input"); });
+  failing.SetOnTerminate([&](TObject*) { terminatedOnMain = EventLoop::IsMainThread(); });
+  failing.Start();
+  failing.WaitFor();
+  ASSERT_TRUE(failing.FatalException());
+  EXPECT_EQ(MessageOf(failing.FatalException()), "bad input");
+  EXPECT_TRUE(terminatedOnMain);
+
+  String caught;
+  TFunctionThread relaying(true, [&](TFunctionThread&) {
+    try {
+      TThread::Synchronize([] { throw EAbort("stopped on main"); });
+    } catch (const EAbort& e) {
+      caught = e.Message();
+    }
+  });
+  relaying.Start();
+  relaying.WaitFor();
+  EXPECT_EQ(caught, "stopped on main");
+  EXPECT_FALSE(relaying.FatalException());
+}
+
+TEST(Threads, StartingAndWaitingRules) {
+  std::atomic<int> runs{0};
+  TFunctionThread suspended(true, [&](TFunctionThread& self) {
+    ++runs;
+    self.SetReturnValue(7);
+  });
+  EXPECT_TRUE(suspended.Suspended());
+  EXPECT_THROW(suspended.WaitFor(), EThread);
+  suspended.Resume();
+  EXPECT_THROW(suspended.Start(), EThread);
+  EXPECT_EQ(suspended.WaitFor(), 7);
+  suspended.Resume();  // a finished thread does not run again
+  EXPECT_EQ(runs, 1);
+
+  TFunctionThread running(false, [&](TFunctionThread&) { ++runs; });
+  running.AfterConstruction();
+  running.WaitFor();
+  EXPECT_EQ(runs, 2);
+
+  TFunctionThread terminatedEarly(true, [&](TFunctionThread&) { ++runs; });
+  terminatedEarly.Terminate();
+  terminatedEarly.Start();
+  terminatedEarly.WaitFor();
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(Threads, AThreadThatFreesItselfRunsOnTerminateOnTheMainThread) {
+  std::atomic<bool> freed{false};
+  bool terminatedOnMain = false;
+  auto* thread = new TLoopingThread(&freed);
+  thread->SetFreeOnTerminate(true);
+  thread->SetOnTerminate([&](TObject*) { terminatedOnMain = EventLoop::IsMainThread(); });
+  thread->Terminate();
+  EXPECT_THROW(thread->WaitFor(), EThread);
+  thread->Start();
+  ASSERT_TRUE(ProcessUntil([&] { return freed.load(); }));
+  EXPECT_TRUE(terminatedOnMain);
+}
+
+TEST(Threads, CriticalSectionIsReentrantAndExcludesOtherThreads) {
+  TCriticalSection lock;
+  lock.Enter();
+  lock.Acquire();
+  const auto tryFromOtherThread = [&] {
+    return std::async(std::launch::async, [&] {
+             const bool entered = lock.TryEnter();
+             if (entered) lock.Leave();
+             return entered;
+           }).get();
+  };
+  EXPECT_FALSE(tryFromOtherThread());
+  lock.Leave();
+  EXPECT_FALSE(tryFromOtherThread());
+  lock.Release();
+  EXPECT_TRUE(tryFromOtherThread());
+}

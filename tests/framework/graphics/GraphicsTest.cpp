@@ -1,0 +1,395 @@
+#include "framework/graphics/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/Regions.h"
+
+namespace {
+
+// A white 24-bit surface of the given size.
+std::unique_ptr<TBitmap> Surface(int width, int height) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(width, height);
+  return bitmap;
+}
+
+// The bounding box of the pixels that are not white.
+TRect InkBox(TCanvas* canvas, int width, int height) {
+  TRect box{width, height, 0, 0};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (canvas->Pixels(x, y) != clWhite) {
+        box.Left = std::min(box.Left, x);
+        box.Top = std::min(box.Top, y);
+        box.Right = std::max(box.Right, x + 1);
+        box.Bottom = std::max(box.Bottom, y + 1);
+      }
+  return box;
+}
+
+void Clear(TCanvas* canvas) {
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Brush()->SetColor(clWhite);
+  canvas->FillRect(canvas->ClipRect());
+}
+
+}  // namespace
+
+TEST(Colors, SystemColourTableAndConversions) {
+  EXPECT_EQ(ColorToRGB(clBtnFace), static_cast<TColor>(RGB(212, 208, 200)));
+  EXPECT_EQ(static_cast<std::uint32_t>(clBtnFace), 0xFF00000Fu);
+  EXPECT_EQ(ColorToRGB(clWindow), clWhite);
+  EXPECT_EQ(ColorToRGB(clBtnShadow), static_cast<TColor>(RGB(128, 128, 128)));
+  EXPECT_EQ(ColorToRGB(clBtnHighlight), clWhite);
+  EXPECT_EQ(ColorToRGB(cl3DDkShadow), static_cast<TColor>(RGB(64, 64, 64)));
+  EXPECT_EQ(ColorToRGB(clInfoBk), static_cast<TColor>(RGB(255, 255, 225)));
+  EXPECT_EQ(ColorToRGB(clHighlight), static_cast<TColor>(RGB(10, 36, 106)));
+  EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), 0u);
+  EXPECT_EQ(ColorToRGB(clFuchsia), clFuchsia);
+  EXPECT_EQ(ColorToRGB(clNone), clNone);
+  EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
+  EXPECT_EQ(GetGValue(RGB(1, 2, 3)), 2);
+  EXPECT_EQ(GetBValue(RGB(1, 2, 3)), 3);
+  EXPECT_EQ(ColorToString(clBtnFace), "clBtnFace");
+  EXPECT_EQ(ColorToString(0x123456), "$00123456");
+  EXPECT_EQ(StringToColor("clFuchsia"), clFuchsia);
+  EXPECT_EQ(StringToColor("$00123456"), 0x123456);
+  EXPECT_THROW(StringToColor("purplish"), EConvertError);
+}
+
+TEST(Fonts, SizeAndHeightFollowNinetySixDpi) {
+  TFont font;
+  EXPECT_EQ(font.Size(), 8);
+  EXPECT_EQ(font.Height(), -11);
+  int changes = 0;
+  font.OnChange = [&](TObject*) { ++changes; };
+  font.SetSize(10);
+  EXPECT_EQ(font.Height(), -13);
+  font.SetSize(10);
+  EXPECT_EQ(changes, 1);
+  TFont copy;
+  copy.SetName("Tahoma");
+  copy.SetStyle({fsBold});
+  font.Assign(&copy);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(font.Name(), "Tahoma");
+  EXPECT_TRUE(font.Style().Contains(fsBold));
+  EXPECT_EQ(MulDiv(-11, 72, 96), -8);
+  EXPECT_EQ(MulDiv(5, 3, 2), 8);
+  EXPECT_EQ(MulDiv(1, 1, 0), -1);
+}
+
+TEST(Fonts, WindowsNamesMapToInstalledFamilies) {
+  EXPECT_EQ(SubstituteFontName("Tahoma"), "DejaVu Sans");
+  EXPECT_EQ(SubstituteFontName("MS Sans Serif"), "DejaVu Sans");
+  EXPECT_EQ(SubstituteFontName("Courier New"), "DejaVu Sans Mono");
+  EXPECT_EQ(SubstituteFontName("No Such Family 42"), "DejaVu Sans");
+}
+
+TEST(Canvas, LineLeavesItsEndPointUnpainted) {
+  auto bitmap = Surface(20, 20);
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->Pen()->SetColor(clRed);
+  canvas->MoveTo(2, 5);
+  canvas->LineTo(10, 5);
+  EXPECT_EQ(canvas->Pixels(2, 5), clRed);
+  EXPECT_EQ(canvas->Pixels(9, 5), clRed);
+  EXPECT_EQ(canvas->Pixels(10, 5), clWhite);
+  EXPECT_EQ(canvas->PenPos(), Point(10, 5));
+  canvas->LineTo(10, 15);
+  EXPECT_EQ(canvas->Pixels(10, 5), clRed);
+  EXPECT_EQ(canvas->Pixels(10, 14), clRed);
+  EXPECT_EQ(canvas->Pixels(10, 15), clWhite);
+  canvas->MoveTo(0, 0);
+  canvas->LineTo(4, 4);
+  EXPECT_EQ(canvas->Pixels(3, 3), clRed);
+  EXPECT_EQ(canvas->Pixels(4, 4), clWhite);
+}
+
+TEST(Canvas, DottedPenFillsItsGapsOnlyWhenOpaque) {
+  auto bitmap = Surface(20, 4);
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->Pen()->SetStyle(psDot);
+  canvas->Brush()->SetColor(clBlue);
+  canvas->MoveTo(0, 1);
+  canvas->LineTo(12, 1);
+  EXPECT_EQ(canvas->Pixels(0, 1), clBlack);
+  EXPECT_EQ(canvas->Pixels(3, 1), clBlue);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->MoveTo(0, 2);
+  canvas->LineTo(12, 2);
+  EXPECT_EQ(canvas->Pixels(0, 2), clBlack);
+  EXPECT_EQ(canvas->Pixels(3, 2), clWhite);
+}
+
+TEST(Canvas, ShapesStayInsideExclusiveBounds) {
+  auto bitmap = Surface(30, 30);
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->Brush()->SetColor(clLime);
+  canvas->Rectangle(5, 5, 15, 12);
+  EXPECT_EQ(InkBox(canvas, 30, 30), Rect(5, 5, 15, 12));
+  EXPECT_EQ(canvas->Pixels(5, 5), clBlack);
+  EXPECT_EQ(canvas->Pixels(14, 11), clBlack);
+  EXPECT_EQ(canvas->Pixels(8, 8), clLime);
+
+  Clear(canvas);
+  canvas->Brush()->SetColor(clNavy);
+  canvas->FrameRect(Rect(2, 2, 8, 8));
+  EXPECT_EQ(InkBox(canvas, 30, 30), Rect(2, 2, 8, 8));
+  EXPECT_EQ(canvas->Pixels(4, 4), clWhite);
+
+  Clear(canvas);
+  canvas->Brush()->SetColor(clRed);
+  canvas->Ellipse(10, 10, 20, 24);
+  EXPECT_EQ(InkBox(canvas, 30, 30), Rect(10, 10, 20, 24));
+  EXPECT_EQ(canvas->Pixels(15, 17), clRed);
+
+  Clear(canvas);
+  canvas->Pen()->SetStyle(psClear);
+  canvas->Brush()->SetColor(clRed);
+  canvas->Rectangle(0, 0, 10, 10);
+  // Without a pen the fill is one pixel short on the right and bottom.
+  EXPECT_EQ(InkBox(canvas, 30, 30), Rect(0, 0, 9, 9));
+}
+
+TEST(Canvas, PolygonFillsAlternately) {
+  auto bitmap = Surface(40, 40);
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->Pen()->SetColor(clBlack);
+  canvas->Brush()->SetColor(clRed);
+  // A five-pointed star: the middle pentagon is outside with alternate fill.
+  canvas->Polygon({Point(20, 2), Point(31, 36), Point(2, 14), Point(38, 14), Point(9, 36)});
+  EXPECT_EQ(canvas->Pixels(20, 20), clWhite);
+  EXPECT_EQ(canvas->Pixels(20, 10), clRed);
+}
+
+TEST(Canvas, PixelsOutsideTheSurfaceAnswerMinusOne) {
+  auto bitmap = Surface(4, 4);
+  bitmap->Canvas()->SetPixels(1, 2, clPurple);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(1, 2), clPurple);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(4, 0), -1);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(-1, 0), -1);
+  TCanvas bare;
+  EXPECT_THROW(bare.Handle(), EInvalidOperation);
+}
+
+TEST(Canvas, FocusRectangleDrawnTwiceIsGone) {
+  auto bitmap = Surface(12, 12);
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->DrawFocusRect(Rect(1, 1, 11, 11));
+  EXPECT_EQ(canvas->Pixels(1, 1), clBlack);
+  EXPECT_EQ(canvas->Pixels(2, 1), clWhite);
+  EXPECT_EQ(canvas->Pixels(5, 5), clWhite);
+  canvas->DrawFocusRect(Rect(1, 1, 11, 11));
+  EXPECT_EQ(InkBox(canvas, 12, 12), (TRect{12, 12, 0, 0}));
+}
+
+TEST(Canvas, CopyModesCombineSourceAndDestination) {
+  struct Case {
+    TCopyMode Mode;
+    TColor Expected;
+  };
+  // Source 0x0000F0 over destination 0x00FF0F per channel.
+  const Case cases[] = {{cmSrcCopy, 0x0000F0}, {cmSrcAnd, 0x000000}, {cmSrcPaint, 0x00FFFF},
+                        {cmSrcInvert, 0x00FFFF}, {cmNotSrcCopy, 0xFFFF0F}, {cmDstInvert, 0xFF00F0},
+                        {cmBlackness, clBlack}, {cmWhiteness, clWhite}};
+  for (const Case& c : cases) {
+    auto source = Surface(4, 4);
+    source->Canvas()->Brush()->SetColor(0x0000F0);
+    source->Canvas()->FillRect(Rect(0, 0, 4, 4));
+    auto dest = Surface(4, 4);
+    dest->Canvas()->Brush()->SetColor(0x00FF0F);
+    dest->Canvas()->FillRect(Rect(0, 0, 4, 4));
+    dest->Canvas()->SetCopyMode(c.Mode);
+    dest->Canvas()->CopyRect(Rect(1, 1, 3, 3), source->Canvas(), Rect(0, 0, 2, 2));
+    EXPECT_EQ(dest->Canvas()->Pixels(1, 1), c.Expected) << std::hex << c.Mode;
+    EXPECT_EQ(dest->Canvas()->Pixels(0, 0), 0x00FF0F) << std::hex << c.Mode;
+  }
+}
+
+TEST(Canvas, StretchedCopyMirrorsWithNegativeWidth) {
+  auto source = Surface(2, 1);
+  source->Canvas()->SetPixels(0, 0, clRed);
+  source->Canvas()->SetPixels(1, 0, clBlue);
+  auto dest = Surface(4, 1);
+  StretchBlt(dest->Canvas(), 3, 0, -4, 1, source->Canvas(), 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(dest->Canvas()->Pixels(0, 0), clBlue);
+  EXPECT_EQ(dest->Canvas()->Pixels(1, 0), clBlue);
+  EXPECT_EQ(dest->Canvas()->Pixels(3, 0), clRed);
+}
+
+TEST(Canvas, TextMeasuresAndPaintsInsideItsExtent) {
+  auto bitmap = Surface(120, 40);
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->Font()->SetName("Tahoma");
+  canvas->Font()->SetColor(clBlack);
+  canvas->Brush()->SetStyle(bsClear);
+  const TSize extent = canvas->TextExtent("Hello");
+  EXPECT_GT(extent.cx, 15);
+  EXPECT_GE(extent.cy, 11);
+  EXPECT_EQ(canvas->TextHeight("gh"), extent.cy);
+  canvas->TextOut(10, 5, "Hello");
+  const TRect ink = InkBox(canvas, 120, 40);
+  EXPECT_GE(ink.Left, 10);
+  EXPECT_GE(ink.Top, 5);
+  EXPECT_LE(ink.Right, 10 + extent.cx);
+  EXPECT_LE(ink.Bottom, 5 + extent.cy);
+  EXPECT_EQ(canvas->PenPos(), Point(10 + extent.cx, 5));
+}
+
+TEST(Canvas, OpaqueTextFillsItsCellWithTheBrush) {
+  auto bitmap = Surface(60, 20);
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->Brush()->SetColor(clYellow);
+  canvas->TextOut(0, 0, "ii");
+  const TSize extent = canvas->TextExtent("ii");
+  EXPECT_EQ(canvas->Pixels(extent.cx - 1, extent.cy - 1), clYellow);
+  EXPECT_EQ(canvas->Pixels(extent.cx, 0), clWhite);
+}
+
+TEST(Canvas, RotatedTextRunsUpFromItsPoint) {
+  auto bitmap = Surface(60, 120);
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetName("Verdana");
+  canvas->Font()->SetOrientation(900);
+  const TSize extent = canvas->TextExtent("Rotated");
+  canvas->TextOut(20, 100, "Rotated");
+  const TRect ink = InkBox(canvas, 60, 120);
+  EXPECT_GE(ink.Left, 20);
+  EXPECT_LE(ink.Right, 20 + extent.cy);
+  EXPECT_GE(ink.Top, 100 - extent.cx);
+  EXPECT_LE(ink.Bottom, 100);
+  EXPECT_GT(ink.Height(), ink.Width());
+}
+
+TEST(Canvas, MetricsReportAScalableFont) {
+  auto bitmap = Surface(4, 4);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(bitmap->Canvas()->Handle(), tm));
+  EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+  EXPECT_EQ(tm.tmHeight, bitmap->Canvas()->TextHeight("Pp"));
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+}
+
+TEST(Canvas, OriginsShiftDrawingAndRestoreWithTheSavedState) {
+  auto bitmap = Surface(20, 20);
+  HDC dc = bitmap->Canvas()->Handle();
+  const int saved = SaveDC(dc);
+  SetWindowOrgEx(dc, -5, -3, nullptr);
+  bitmap->Canvas()->SetPixels(0, 0, clRed);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), clRed);
+  ASSERT_TRUE(RestoreDC(dc, saved));
+  EXPECT_EQ(bitmap->Canvas()->Pixels(5, 3), clRed);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(0, 0), clWhite);
+  TPoint origin;
+  GetWindowOrgEx(dc, &origin);
+  EXPECT_EQ(origin, Point(0, 0));
+  EXPECT_FALSE(RestoreDC(dc, -1));
+}
+
+TEST(Canvas, ClipRectanglesAndRegionsLimitPainting) {
+  auto bitmap = Surface(20, 20);
+  TCanvas* canvas = bitmap->Canvas();
+  HDC dc = canvas->Handle();
+  EXPECT_EQ(canvas->ClipRect(), Rect(0, 0, 20, 20));
+  EXPECT_EQ(IntersectClipRect(dc, 2, 2, 10, 10), SIMPLEREGION);
+  EXPECT_EQ(ExcludeClipRect(dc, 4, 4, 6, 6), COMPLEXREGION);
+  EXPECT_EQ(canvas->ClipRect(), Rect(2, 2, 10, 10));
+  canvas->Brush()->SetColor(clRed);
+  canvas->FillRect(Rect(0, 0, 20, 20));
+  EXPECT_EQ(canvas->Pixels(2, 2), clRed);
+  EXPECT_EQ(canvas->Pixels(4, 4), clWhite);
+  EXPECT_EQ(canvas->Pixels(10, 10), clWhite);
+
+  HRGN region = CreateEllipticRgn(0, 0, 20, 20);
+  SelectClipRgn(dc, region);
+  DeleteObject(region);
+  canvas->Brush()->SetColor(clBlue);
+  canvas->FillRect(Rect(0, 0, 20, 20));
+  EXPECT_EQ(canvas->Pixels(0, 0), clWhite);
+  EXPECT_EQ(canvas->Pixels(10, 10), clBlue);
+  SelectClipRgn(dc, nullptr);
+  EXPECT_EQ(GetClipRgn(dc, nullptr), 0);
+}
+
+TEST(Regions, PolygonHitTestUsesAlternateFill) {
+  const std::vector<TPoint> star = {Point(20, 2), Point(31, 36), Point(2, 14), Point(38, 14), Point(9, 36)};
+  HRGN region = CreatePolygonRgn(star, ALTERNATE);
+  EXPECT_TRUE(PtInRegion(region, 20, 10));
+  EXPECT_FALSE(PtInRegion(region, 20, 20));
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  HRGN winding = CreatePolygonRgn(star, WINDING);
+  EXPECT_TRUE(PtInRegion(winding, 20, 20));
+  DeleteObject(winding);
+
+  HRGN box = CreateRectRgn(0, 0, 10, 10);
+  EXPECT_TRUE(PtInRegion(box, 9, 9));
+  EXPECT_FALSE(PtInRegion(box, 10, 9));
+  HRGN hole = CreateRectRgn(2, 2, 4, 4);
+  EXPECT_EQ(CombineRgn(box, box, hole, RGN_DIFF), COMPLEXREGION);
+  EXPECT_FALSE(PtInRegion(box, 3, 3));
+  EXPECT_EQ(CombineRgn(box, box, region, RGN_OR), COMPLEXREGION);
+  EXPECT_TRUE(PtInRegion(box, 20, 10));
+  TRect bounds;
+  GetRgnBox(hole, &bounds);
+  EXPECT_EQ(bounds, Rect(2, 2, 4, 4));
+  HRGN round = CreateRoundRectRgn(0, 0, 20, 20, 8, 8);
+  EXPECT_FALSE(PtInRegion(round, 0, 0));
+  EXPECT_TRUE(PtInRegion(round, 10, 0));
+  for (HRGN r : {region, box, hole, round}) DeleteObject(r);
+}
+
+TEST(Canvas, BlocksBetweenOneBitAndColourTakeTheContextColours) {
+  TBitmap mask(4, 1);
+  mask.SetMonochrome(true);
+  mask.Canvas()->Brush()->SetColor(clBlack);
+  mask.Canvas()->FillRect(Rect(0, 0, 2, 1));
+  auto colour = Surface(4, 1);
+  HDC dc = colour->Canvas()->Handle();
+  SetTextColor(dc, RGB(255, 0, 0));
+  SetBkColor(dc, RGB(0, 0, 255));
+  BitBlt(dc, 0, 0, 4, 1, mask.Canvas()->Handle(), 0, 0, SRCCOPY);
+  EXPECT_EQ(colour->Canvas()->Pixels(0, 0), clRed);
+  EXPECT_EQ(colour->Canvas()->Pixels(3, 0), clBlue);
+
+  // A mask from a picture: its background colour becomes white, all else black.
+  colour->Canvas()->SetPixels(1, 0, clFuchsia);
+  SetBkColor(dc, RGB(255, 0, 255));
+  BitBlt(mask.Canvas()->Handle(), 0, 0, 4, 1, dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(mask.Canvas()->Pixels(0, 0), clBlack);
+  EXPECT_EQ(mask.Canvas()->Pixels(1, 0), clWhite);
+  EXPECT_EQ(mask.Canvas()->Pixels(3, 0), clBlack);
+}
+
+TEST(Fonts, HandlesCarryTheLogicalFont) {
+  TFont font;
+  font.SetName("Verdana");
+  font.SetStyle({fsBold, fsItalic});
+  LOGFONT lf;
+  ASSERT_TRUE(GetObject(font.Handle(), lf));
+  EXPECT_EQ(lf.lfFaceName, "Verdana");
+  EXPECT_EQ(lf.lfHeight, -11);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 1);
+
+  lf.lfEscapement = 900;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfHeight = -16;
+  int changes = 0;
+  font.OnChange = [&](TObject*) { ++changes; };
+  HFONT rotated = CreateFontIndirect(lf);
+  font.SetHandle(rotated);  // the font owns the handle now
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(font.Handle(), rotated);
+  EXPECT_EQ(font.Orientation(), 900);
+  EXPECT_EQ(font.Height(), -16);
+  EXPECT_EQ(font.Style(), TFontStyles{fsItalic});
+  font.SetSize(20);
+  EXPECT_NE(font.Handle(), nullptr);
+  EXPECT_FALSE(GetObject(nullptr, lf));
+}
