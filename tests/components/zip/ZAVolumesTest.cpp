@@ -10,6 +10,7 @@
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/SafeWrite.h"
 
 namespace {
 
@@ -139,6 +140,45 @@ TEST(ZAVolumes, WritesAreSpreadOverVolumes) {
   // Cancelling the request for a volume stops with error code 45.
   zip.OnRequestBlankVolume = [](TObject*, int, String&, bool& cancel) { cancel = true; };
   EXPECT_EQ(CodeOf([&] { zip.WriteExact(data.data(), 100000, &collect); }), zaerr::VolumeCancelled);
+}
+
+TEST(ZAVolumes, EachFullSpannedDiskIsWrittenThrough) {
+  TempDir dir;
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(dir.File("w.zip"));
+  zip.SetSpanningMode(TZASpanningMode::smSpanning);
+  zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
+  zip.SpanningOptions()->SetCustomVolumeSize(65536);
+  zip.SetOpenMode(zaopen::Create);
+  zip.OnRequestBlankVolume = [](TObject*, int, String&, bool& cancel) { cancel = false; };
+  zip.OpenVolume(TZAVolumeNumberInfo::First());
+  TakeFlushedFiles();
+  const String data = RandomBytes(150000, 4);
+  zip.WriteExact(data.data(), static_cast<std::int64_t>(data.size()));
+  std::vector<String> flushed;
+  for (const String& file : TakeFlushedFiles()) flushed.push_back(ExtractFileName(file));
+  EXPECT_EQ(flushed, (std::vector<String>{"w_001.zip", "w_002.zip"}));
+}
+
+TEST(ZAVolumes, AMissingVolumeIsAskedForUntilItIsThere) {
+  TempDir dir;
+  const std::vector<TEntry> files = {{"a.txt", RandomText(150000, 1)}, {"b.bin", RandomBytes(200000, 2)}};
+  for (const TEntry& f : files) dir.Write("src/" + f.Name, f.Data);
+  ASSERT_EQ(Shell("cd " + Quote(dir.Path() + "src") + " && zip -q -s 64k ../split.zip a.txt b.bin"), 0);
+  auto zip = OpenFile(dir.File("split.zip"));
+  const String middle = dir.File("split.z02");
+  const String kept = ReadFileBytes(middle);
+  DeleteFile(middle);
+  int asked = 0;
+  zip->OnRequestMiddleVolume = [&](TObject*, int, String& name, bool& cancel) {
+    // The missing volume (named in either case) comes with the third request for it.
+    if (SameText(name, middle) && !FileExists(middle) && ++asked == 3) WriteFileAtomically(middle, kept);
+    cancel = asked > 5;
+  };
+  TStringStream out;
+  EXPECT_TRUE(ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(1), &out));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(out.DataString() == files[1].Data);
 }
 
 // Writes a split archive as a commit does: each local record is made apart
