@@ -268,6 +268,10 @@ void TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& Volume) {
         OpenArchiveFile(name, FOpenMode);
         FCurrentVolume = TZAVolumeNumberInfo::Custom(number);
         FCurrentVolume.SetLastVolumeNumber(last);
+        // Only removable disks are labelled, never the disk the system runs
+        // from; one that cannot be labelled is used all the same.
+        if (FSpanningMode == TZASpanningMode::smSpanning && IsRemovableDrive(name))
+          SetVolumeLabel(name, Format("pkback# %.3d", {number + 1}));
         return;
       }
       DoDiskFull(number + 1, name, cancel);

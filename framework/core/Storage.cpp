@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/core/EventLoop.h"
 #include "framework/core/FileSystem.h"
 
 namespace {
@@ -104,6 +105,7 @@ constexpr int kDiskServiceTimeoutMs = 10000;
 bool SetVolumeLabel(const String& Path, const String& Label, const String& MountTable) {
   const String device = BlockDeviceOf(Path, MountTable);
   if (device.empty()) return false;
+  EventLoop::EnsureApplication();
   QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.UDisks2", DiskServiceObjectOf(device),
                                                      "org.freedesktop.UDisks2.Filesystem", "SetLabel");
   call << QString::fromStdString(Label) << QVariantMap();
