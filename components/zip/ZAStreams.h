@@ -58,7 +58,6 @@ public:
   // takes less than it is given. Input past the end of the deflate data is
   // ignored.
   bool Inflate(const void* Input, std::int64_t Count, TStream* Output);
-  bool Finished() const { return FFinished; }
 
 private:
   std::unique_ptr<TZAZlibStream> FZ;

@@ -103,10 +103,6 @@ const bool kHintHooks = [] {
   return true;
 }();
 
-}  // namespace
-
-namespace {
-
 // Offers the action to the controls below Parent, depth first, until one
 // takes it.
 bool OfferAction(TWinControl* Parent, TBasicAction* Action) {
