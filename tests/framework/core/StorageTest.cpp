@@ -68,7 +68,8 @@ TEST(Storage, RemovableMediaAreFoundThroughTheMountTable) {
 }
 
 // A private message bus in place of the system's, with a disk service on it
-// that notes the labels it is asked for, answering from a thread of its own.
+// that notes the labels it is asked for, answering from a thread of its own
+// while the test waits for it.
 class TFakeDiskService : public QDBusVirtualObject {
 public:
   TFakeDiskService() {
@@ -83,11 +84,11 @@ public:
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.c_str(), 1);
     EventLoop::EnsureApplication();
     FConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QString::fromStdString(bus), "disks"));
-    moveToThread(&FThread);
-    FThread.start();
     Ready = FConnection->isConnected() && FConnection->registerService("org.freedesktop.UDisks2") &&
             FConnection->registerVirtualObject("/org/freedesktop/UDisks2/block_devices", this,
                                                QDBusConnection::SubPath);
+    moveToThread(&FThread);
+    FThread.start();
   }
   ~TFakeDiskService() override {
     if (FConnection) {
