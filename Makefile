@@ -36,14 +36,14 @@ test: build
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer in
 # a folder of their own; any finding fails its test. Leaks are reported except
 # inside the system's font library (tests/lsan.supp). The benchmarks are not
-# built, and the fuzz test is left out: it builds its own sanitized target.
+# built, nor the fuzz targets: they are sanitized their own way.
 test-sanitize: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 test-sanitize: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVORNAXIS_SANITIZE=ON -DVORNAXIS_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	$(call run-tests,$(SANITIZE_DIR),-E '^ZipFuzz\.')
+	$(call run-tests,$(SANITIZE_DIR))
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

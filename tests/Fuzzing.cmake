@@ -12,7 +12,7 @@
 find_program(VORNAXIS_FUZZ_CXX clang++)
 find_package(PkgConfig QUIET)
 if(VORNAXIS_FUZZ_CXX AND PKG_CONFIG_FOUND AND NOT VORNAXIS_SANITIZE)
-  pkg_check_modules(VORNAXIS_FUZZ_DEPS QUIET Qt6Core Qt6Gui Qt6Widgets Qt6Network libcurl libjpeg zlib)
+  pkg_check_modules(VORNAXIS_FUZZ_DEPS QUIET Qt6Core Qt6Gui Qt6Widgets Qt6Network Qt6DBus libcurl libjpeg zlib)
   set(probe "${CMAKE_CURRENT_BINARY_DIR}/fuzz/probe")
   file(WRITE "${probe}.cpp" "extern \"C\" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n")
   execute_process(COMMAND "${VORNAXIS_FUZZ_CXX}" -fsanitize=fuzzer "${probe}.cpp" -o "${probe}"

@@ -167,6 +167,21 @@ TGradientFrameColors GetGradientStyleFrameColors(TEcGradientColorStyle Style) {
 // The desktop always offers full colour here: no palette devices.
 bool IsFullColorDisplay() { return true; }
 
+bool IsWindowsVersion(int Index, const TWindowsVersionInfo& Version) {
+  const bool old9x = !Version.NTPlatform && Version.Major <= 4;
+  const bool nt5 = Version.NTPlatform && Version.Major == 5;
+  switch (Index) {
+    case 0: return old9x && Version.Minor == 0;
+    case 1: return Version.NTPlatform && Version.Major <= 4;
+    case 2: return old9x && Version.Minor == 10;
+    case 3: return old9x && Version.Minor == 90;
+    case 4: return nt5 && Version.Minor == 0;
+    case 5: return nt5 && Version.Minor == 1;
+    case 6: return nt5 && Version.Minor == 2;
+    default: return false;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Edges and frames
 

@@ -11,6 +11,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/core/EnumSet.h"
+#include "framework/core/SystemInfo.h"
 #include "framework/graphics/Graphics.h"
 
 enum TFrameStyleEx {
@@ -86,6 +87,10 @@ struct TGradientFrameColors {
 TGradientColors GetGradientStyleColors(TEcGradientColorStyle Style);
 TGradientFrameColors GetGradientStyleFrameColors(TEcGradientColorStyle Style);
 bool IsFullColorDisplay();
+// Whether the Windows version (the one the system stands in for when not
+// given) is the indexed one: 0 Windows 95, 1 NT 4 or older, 2 Windows 98,
+// 3 Windows Me, 4 NT 5.0, 5 NT 5.1, 6 NT 5.2; any other index is false.
+bool IsWindowsVersion(int Index, const TWindowsVersionInfo& Version = StandInWindowsVersion());
 
 // ---------------------------------------------------------------------------
 // Edges and frames

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
@@ -11,6 +12,19 @@
 namespace {
 
 int Round(double Value) { return static_cast<int>(std::nearbyint(Value)); }
+
+// The text's characters, each as its UTF-8 bytes (a lead byte with the
+// continuation bytes after it).
+std::vector<String> Utf8Characters(const String& Text) {
+  std::vector<String> characters;
+  for (std::size_t i = 0; i < Text.size();) {
+    std::size_t n = 1;
+    while (i + n < Text.size() && (static_cast<unsigned char>(Text[i + n]) & 0xC0) == 0x80) ++n;
+    characters.push_back(Text.substr(i, n));
+    i += n;
+  }
+  return characters;
+}
 
 }  // namespace
 
@@ -291,7 +305,7 @@ void TEcLabel::PaintCurvedText() {
   const double step = (canvas->TextWidth("w") + 2) / static_cast<double>(c.RX);
   const unsigned oldAlign = SetTextAlign(canvas, TA_BASELINE | TA_CENTER);
   double a = FAngle * std::numbers::pi / 180;
-  for (char ch : Caption()) {
+  for (const String& character : Utf8Characters(Caption())) {
     const int x = c.X - Round((c.RX - h) * std::sin(a)), y = c.Y - Round((c.RY - h) * std::cos(a));
     const auto rotated = MakeRotatedFontHandle(Font(), 0);
     rotated->SetOrientation(Round(a * 1800 / std::numbers::pi));
@@ -299,7 +313,7 @@ void TEcLabel::PaintCurvedText() {
     DrawWithEffects(
         [&](int dx, int dy, TColor color) {
           canvas->Font()->SetColor(color);
-          canvas->TextOut(x + dx, y + dy, String(1, ch));
+          canvas->TextOut(x + dx, y + dy, character);
         },
         FShadowDepth);
     a -= step;

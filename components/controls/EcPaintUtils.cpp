@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/controls/Forms.h"
+#include "framework/core/ScopeGuard.h"
 
 void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, TColor TransparentColor,
                             const TRect& Source) {
@@ -193,17 +194,13 @@ void PaintGradientRect(TCanvas* Canvas, const TRect& R, TGradientDirection Direc
 void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
   TWinControl* parent = Control->Parent();
   if (!parent) return;
-  const int saved = SaveDC(DC);
-  OffsetViewportOrgEx(DC, -Control->Left(), -Control->Top(), nullptr);
-  IntersectClipRect(DC, 0, 0, parent->ClientWidth(), parent->ClientHeight());
-  try {
+  {
+    const TScopeExit restore([DC, saved = SaveDC(DC)] { RestoreDC(DC, saved); });
+    OffsetViewportOrgEx(DC, -Control->Left(), -Control->Top(), nullptr);
+    IntersectClipRect(DC, 0, 0, parent->ClientWidth(), parent->ClientHeight());
     parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC));
     parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
-  } catch (...) {
-    RestoreDC(DC, saved);
-    throw;
   }
-  RestoreDC(DC, saved);
   if (InvalidateParent && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent))
     parent->Invalidate();
 }

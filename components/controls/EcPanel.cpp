@@ -160,6 +160,7 @@ void TEcCustomPanel::WMEraseBkgnd(TMessage& Message) {
 void TEcCustomPanel::WndProc(TMessage& Message) {
   if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0)
     FChildStates.erase(reinterpret_cast<TControl*>(Message.WParam));
+  if (Message.Msg == WM_WINDOWPOSCHANGED) InvalidateChangedBorder(AsWindowPos(Message));
   TCustomControl::WndProc(Message);
   if (Message.Msg == WM_THEMECHANGED) RefreshXPColorScheme();
 }
@@ -189,9 +190,21 @@ void TEcCustomPanel::CMMouseEnter(TMessage& Message) {
   if (!Designing()) TCustomControl::CMMouseEnter(Message);
 }
 
-void TEcCustomPanel::Resize() {
-  TCustomControl::Resize();
-  Invalidate();
+// Without a caption to re-centre, a new size needs only the border strips
+// at the right and bottom edges repainted (the message arrives while Width
+// and Height are still the old ones).
+void TEcCustomPanel::InvalidateChangedBorder(const TWindowPos& Pos) {
+  if (FFullRepaint || !Caption().empty()) return Invalidate();
+  TRect inner = GetLocalBounds();
+  AdjustRectForBorders(inner, true);
+  if (Pos.CX != Width()) {
+    const TRect strip = Rect(inner.Right - 1, 0, Width(), Height());
+    InvalidateRect(WindowHost(), &strip, false);
+  }
+  if (Pos.CY != Height()) {
+    const TRect strip = Rect(0, inner.Bottom - 1, Width(), Height());
+    InvalidateRect(WindowHost(), &strip, false);
+  }
 }
 
 // ---------------------------------------------------------------------------

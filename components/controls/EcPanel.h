@@ -107,7 +107,6 @@ protected:
   void WndProc(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;
-  void Resize() override;
   bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
   // The composite border with the panel's settings.
   TOuterInnerBorder BorderSpec() const;
@@ -130,6 +129,7 @@ protected:
   TEcFrameControllerLink FFrameLink{this};
 
 private:
+  void InvalidateChangedBorder(const TWindowPos& Pos);
   void RememberChildStates();
   void RestoreChildStates();
 

@@ -84,8 +84,8 @@ void PaintThemedChunks(TCanvas* Canvas, const TRect& R, TOrientation Orientation
   // Vertical chunks grow from the bottom: drawn upside down and flipped.
   const int height = std::max(RoundEven(Percent * inner.Height() / 100.0), 1);
   TBitmap chunks(inner.Width(), height);
-  Canvas->CopyRect(Rect(0, 0, inner.Width(), height), Canvas,
-                   Rect(inner.Left, inner.Bottom - height, inner.Right, inner.Bottom));
+  chunks.Canvas()->CopyRect(Rect(0, 0, inner.Width(), height), Canvas,
+                            Rect(inner.Left, inner.Bottom - height, inner.Right, inner.Bottom));
   ThemeServices()->DrawElement(chunks.Canvas(), {"PROGRESS", PP_CHUNKVERT, 1}, Rect(0, 0, inner.Width(), height));
   FlipBitmapVertically(&chunks);
   Canvas->Draw(inner.Left, inner.Bottom - height, &chunks);

@@ -1,11 +1,14 @@
 #include "components/controls/EcStatus.h"
 
 #include <cmath>
+#include <functional>
 
 #include "framework/graphics/Bitmaps.h"
+#include "framework/controls/ActnList.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
+#include "framework/core/ScopeGuard.h"
 
 namespace {
 
@@ -91,14 +94,9 @@ void TEcStatusBar::SetShowSizeGrip(bool Value) {
 
 void TEcStatusBar::SetSimpleStatus(bool Value) {
   if (!ChangeValue(FSimpleStatus, Value)) return;
-  DisableAlign();
-  try {
+  WithAlignSuspended([&] {
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(!Value);
-  } catch (...) {
-    EnableAlign();
-    throw;
-  }
-  EnableAlign();
+  });
   Invalidate();
 }
 
@@ -109,7 +107,8 @@ TGradientColors TEcStatusBar::GetGradientColors() const {
 }
 
 bool TEcStatusBar::SizeGripValid() const {
-  const TCustomForm* form = dynamic_cast<const TCustomForm*>(Parent());
+  // The form the bar is on, however deep in panels it sits.
+  const TCustomForm* form = GetParentForm(this);
   if (!form) return false;
   const TFormBorderStyle style = form->BorderStyle();
   return (style == TFormBorderStyle::bsSizeable || style == TFormBorderStyle::bsSizeToolWin) &&
@@ -199,22 +198,28 @@ void TEcStatusBar::Resize() {
   int change = 0;
   if (FFirstResize) FFirstResize = false;
   else change = Width() - FLastWidth;
+  const TScopeExit remember([&] { FLastWidth = Width(); });
   if (FAutoScalePanes && ControlCount() > 0 && change != 0 && FLastWidth > 0) {
     const float ratio = static_cast<float>(change) / static_cast<float>(FLastWidth);
-    DisableAlign();
-    try {
+    WithAlignSuspended([&] {
       for (int i = 0; i < ControlCount(); ++i) {
         TControl* pane = Controls(i);
         pane->SetWidth(pane->Width() + static_cast<int>(std::nearbyint(ratio * static_cast<float>(pane->Width()))));
       }
-    } catch (...) {
-      EnableAlign();
-      FLastWidth = Width();
-      throw;
-    }
-    EnableAlign();
+    });
   }
-  FLastWidth = Width();
+}
+
+void TEcStatusBar::WithAlignSuspended(const std::function<void()>& Change) {
+  DisableAlign();
+  try {
+    Change();
+  } catch (...) {
+    // Not a scope guard: resuming realigns the panes, which may fail too.
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
 }
 
 void TEcStatusBar::WMSetCursor(TMessage& Message) {
@@ -308,9 +313,10 @@ void TEcCustomStatusPane::ApplyFrameController() {
   Invalidate();
 }
 
-bool TEcCustomStatusPane::ExecuteHint(const String& Hint) {
-  if (!FAutoHint) return false;
-  SetCaption(Hint);
+bool TEcCustomStatusPane::ExecuteAction(TBasicAction* Action) {
+  const auto* hint = dynamic_cast<const THintAction*>(Action);
+  if (!FAutoHint || !hint) return TGraphicControl::ExecuteAction(Action);
+  SetCaption(hint->Hint());
   return true;
 }
 

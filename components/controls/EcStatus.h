@@ -5,6 +5,8 @@
 // text (a field status shows a fixed label before it), sizing themselves to
 // it, blinking and following a frame controller.
 
+#include <functional>
+
 #include "components/controls/EcBlink.h"
 #include "components/controls/EcPanel.h"
 
@@ -51,6 +53,9 @@ protected:
 private:
   bool GripActive() const;
   void PaintSizeGrip();
+  // Runs Change with the panes' alignment suspended, resuming it also when
+  // Change fails.
+  void WithAlignSuspended(const std::function<void()>& Change);
 
   bool FAutoScalePanes = false;
   bool FAutoStyle = true;
@@ -122,9 +127,9 @@ public:
   virtual TRect GetTextRect();
   virtual bool IsUnderSizeGrip(const TRect& R) const;
   virtual void SetBlinkState(bool On);
-  // A hint that reaches the pane: with AutoHint it becomes the caption and
-  // the answer is true.
-  virtual bool ExecuteHint(const String& Hint);
+  // With AutoHint the application's hint action gives the caption and the
+  // answer is true; anything else goes to the framework.
+  bool ExecuteAction(TBasicAction* Action) override;
   // The colour the text is drawn in now (the blink colour in the "on" phase).
   TColor CurrentTextColor() const { return FTextColor; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the version strings of a program file: the running program answers
-// its own strings, made from the build's version; any other file has none
-// and answers "Value Not Available" for each.
+// its own strings, made from the build's version; any other file answers
+// those of its Windows version resource, or "Value Not Available" for each
+// when it has none.
 
 #include <vector>
 

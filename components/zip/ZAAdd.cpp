@@ -13,6 +13,7 @@
 #include "components/zip/ZipArchiver.h"
 #include "framework/core/DateUtils.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/ScopeGuard.h"
 
 namespace {
 
@@ -70,24 +71,14 @@ void TZABaseArchiver::AddFiles(const String& FileMask, std::uint32_t SearchAttr,
   FAddExclusions.push_back(ExpandFileName(FFileName));
   if (!FWorkingFileName.empty() && FWorkingFileName != FFileName) FAddExclusions.push_back(ExpandFileName(FWorkingFileName));
   BeginUpdate();
-  try {
-    {
-      std::lock_guard<std::recursive_mutex> hold(ZAProcessLock());
-      const String saved = FWorkDir;
-      FWorkDir = ExpandArchivePath(FBaseDir, String(), GetCurrentDir());
-      try {
-        SearchDisk(FileMask, FWorkDir, SearchAttr, FOptions->Recurse());
-      } catch (...) {
-        FWorkDir = saved;
-        throw;
-      }
-      FWorkDir = saved;
-    }
-    EndUpdate();
-  } catch (...) {
-    CancelUpdate();
-    throw;
+  const TScopeFailure cancel([&] { CancelUpdate(); });
+  {
+    std::lock_guard<std::recursive_mutex> hold(ZAProcessLock());
+    const TScopeExit restore([&, saved = FWorkDir] { FWorkDir = saved; });
+    FWorkDir = ExpandArchivePath(FBaseDir, String(), GetCurrentDir());
+    SearchDisk(FileMask, FWorkDir, SearchAttr, FOptions->Recurse());
   }
+  EndUpdate();
 }
 
 void TZABaseArchiver::SearchDisk(const String& Mask, const String& Folder, std::uint32_t Attr, bool Recurse) {

@@ -13,8 +13,10 @@
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "components/zip/ZAFormat.h"
+#include "components/zip/ZAPaths.h"
 #include "components/zip/ZipArchiver.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/ScopeGuard.h"
 
 namespace {
 
@@ -148,6 +150,7 @@ void TZABaseArchiver::Commit() {
     }
     if (!FCancel && !aborted) FDirManager->WriteCentralDir(true);
   } catch (...) {
+    // Not a scope guard: rolling back writes to the disk and may fail too.
     Rollback(tail.Stream.get(), cut);
     throw;
   }
@@ -160,6 +163,7 @@ void TZABaseArchiver::Commit() {
   }
   for (int i = 0; i < dir.Count(); ++i) dir.ItemRef(i).Pending = false;
   DoOverallProgress(100, operation, TZAProgressPhase::ppEnd, cancel);
+  if (FOptions->FlushBuffers()) FlushArchiveFile();
 }
 
 // After moving entries in: their source files, then their source folders
@@ -216,7 +220,8 @@ bool TZABaseArchiver::StoreEntry(int Index) {
   InitCompressionMethod();
   item.Header.Method = item.CompressionMode == 0 ? 0 : FCompressionMethod;
   const bool fromFile = item.Operation == TZAProcessOperation::poAdd || item.Operation == TZAProcessOperation::poMove;
-  const String shown = fromFile ? item.SourceFile : item.Name;
+  // A file on disk is shown by its own path, an entry by its stored name.
+  const String shown = fromFile ? item.SourceFile : BackSlashes(item.Name);
   bool cancel = false;
   DoFileProgress(shown, 0, item.Operation, TZAProgressPhase::ppStart, cancel);
   if (cancel) {
@@ -268,16 +273,12 @@ bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source) {
   record.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
   if (record.Name.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {FTempDir});
   record.Stream = std::make_unique<TFileStream>(record.Name, fmOpenReadWrite);
-  TStream* archive = FArchiveStream;
-  FArchiveStream = record.Stream.get();
   bool written = false;
-  try {
+  {
+    const TScopeExit restore([&, archive = FArchiveStream] { FArchiveStream = archive; });
+    FArchiveStream = record.Stream.get();
     written = WriteEntry(this, Item, Source);
-  } catch (...) {
-    FArchiveStream = archive;
-    throw;
   }
-  FArchiveStream = archive;
   if (!written) return false;
   const String fixed = ReadAt(record.Stream.get(), 0, kZALocalHeaderSize);
   TZAByteReader reader(fixed);

@@ -3,18 +3,24 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "components/zip/ZAFormat.h"
+#include "components/zip/ZAPaths.h"
 #include "components/zip/ZAStreams.h"
 #include "components/zip/ZipArchiver.h"
+#include "framework/core/SystemInfo.h"
 
 namespace {
 
-constexpr std::int64_t kReadChunk = 256 * 1024;
+// Reading takes the data in chunks of at most this size, smaller while the
+// output one chunk may inflate to would take a twentieth of the free memory.
+constexpr std::int64_t kReadChunk = 1048576;
+constexpr std::int64_t kMinHalvedChunk = 512;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
 constexpr std::uint16_t kMethodDeflate64 = 9;
@@ -37,6 +43,22 @@ std::int64_t ReadFull(TStream* Stream, void* Buffer, std::int64_t Count) {
     done += got;
   }
   return done;
+}
+
+// What a chunk of Count bytes of the entry may inflate to: the chunk and a
+// half, times the entry's ratio plus one, as a power of two. Reckoned in
+// floating point: a damaged entry's sizes may claim any ratio.
+double EstimatedOutput(const TDirItem& Item, std::int64_t Count) {
+  const double ratio = std::floor(static_cast<double>(Item.UncompressedSize()) /
+                                  static_cast<double>(std::max<std::uint64_t>(Item.CompressedSize(), 1))) + 1;
+  const double bytes = std::floor(static_cast<double>(Count + Count / 2 + 267) * ratio / 256) * 256;
+  return std::exp2(std::round(std::log2(bytes)));
+}
+
+std::int64_t InputChunkSize(const TDirItem& Item, std::int64_t Left, std::uint64_t FreeMemory) {
+  std::int64_t count = std::min(kReadChunk, Left);
+  while (count >= kMinHalvedChunk && EstimatedOutput(Item, count) >= static_cast<double>(FreeMemory / 20)) count /= 2;
+  return count;
 }
 
 // The file and batch progress events before each block, for the file shown
@@ -64,7 +86,7 @@ bool ReportReadProgress(TZABaseArchiver* a, const TDirItem& item, std::int64_t d
   const double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0.0;
   const double overall =
       p.FilesTotal > 0 ? (fraction + static_cast<double>(p.FilesDone)) * 100.0 / static_cast<double>(p.FilesTotal) : 0.0;
-  return ReportProgress(a, item, item.Name, Percent(done, total), overall);
+  return ReportProgress(a, item, BackSlashes(item.Name), Percent(done, total), overall);
 }
 
 std::uint32_t CrcOfStream(TStream* source, std::int64_t start, std::int64_t size, std::int64_t blockSize) {
@@ -305,28 +327,25 @@ bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Des
   const auto complete = [&] { return sink.Count() == expected && sink.Crc() == Item.Header.Crc32; };
   if (blockFormat) return ReadBlockFormat(Archiver, Item, data, sink) && (Archiver->SkipFile() || complete());
 
-  TStream* source = &data;
-  std::unique_ptr<TZADecryptStream> decipher;
-  if (Item.Header.Flag & kZAFlagEncrypted) {
-    TZAKeys keys;
-    if (!OpenEncryptedData(Archiver, Item, data, keys)) return Archiver->SkipFile();
-    decipher = std::make_unique<TZADecryptStream>(&data, keys);
-    source = decipher.get();
+  TZAKeys keys;
+  const bool encrypted = (Item.Header.Flag & kZAFlagEncrypted) != 0;
+  if (encrypted && !OpenEncryptedData(Archiver, Item, data, keys)) return Archiver->SkipFile();
+  const std::int64_t dataSize = size - (encrypted ? kZAEncryptionHeaderSize : 0);
+  std::unique_ptr<TZAInflater> inflater;
+  if (method == kMethodDeflate) inflater = std::make_unique<TZAInflater>();
+  const std::uint64_t freeMemory = MemoryStatus().PhysAvailable;
+  std::vector<char> chunk;
+  // Progress is reported before each input chunk, as the data is read.
+  for (std::int64_t processed = 0; processed < dataSize;) {
+    if (!ReportReadProgress(Archiver, Item, processed, dataSize)) return false;
+    const std::int64_t count = InputChunkSize(Item, dataSize - processed, freeMemory);
+    chunk.resize(static_cast<std::size_t>(count));
+    if (ReadFull(&data, chunk.data(), count) != count) return false;
+    if (encrypted) DecryptBuffer(chunk.data(), count, keys);
+    const bool written = inflater ? inflater->Inflate(chunk.data(), count, &sink) : sink.Write(chunk.data(), count) == count;
+    if (!written) return false;  // damaged data, more than declared, or a short write
+    processed += count;
+    Archiver->Progress().FileBytesDone = processed;
   }
-  std::unique_ptr<TZAInflateStream> inflater;
-  if (method == kMethodDeflate) {
-    inflater = std::make_unique<TZAInflateStream>(source);
-    source = inflater.get();
-  }
-
-  std::vector<char> buffer(kReadChunk);
-  while (true) {
-    if (!ReportReadProgress(Archiver, Item, data.Position(), size)) return false;
-    const std::int64_t got = source->Read(buffer.data(), kReadChunk);
-    if (got <= 0) break;
-    if (sink.Write(buffer.data(), got) != got) return false;  // more than declared, or a short write
-    Archiver->Progress().FileBytesDone = data.Position();
-  }
-  if (inflater && inflater->Failed()) return false;
   return complete();
 }

@@ -1,7 +1,5 @@
 #include "components/zip/ZADialogs.h"
 
-#include "framework/core/MessageDialogs.h"
-
 namespace {
 
 TZAMessageAnswerer& MessageAnswerer() {
@@ -27,15 +25,12 @@ constexpr struct {
 };
 
 // Puts the question in the program's standard message box.
-TZAButton AskThroughMessageDlg(const String& Text, const std::vector<TZAButton>& Buttons) {
+TZAButton AskThroughMessageDlg(const String& Text, const std::vector<TZAButton>& Buttons, TMsgDlgType Type) {
   TMsgDlgButtons dialogButtons;
-  bool question = false;
-  for (TZAButton button : Buttons) {
-    question = question || button == TZAButton::Yes;
+  for (TZAButton button : Buttons)
     for (const auto& entry : kButtonMap)
       if (entry.Button == button) dialogButtons.Include(entry.DialogButton);
-  }
-  const TModalResult result = MessageDlg(Text, question ? mtConfirmation : mtError, dialogButtons);
+  const TModalResult result = MessageDlg(Text, Type, dialogButtons);
   for (const auto& entry : kButtonMap)
     if (entry.Result == result) return entry.Button;
   return TZAButton::Cancel;
@@ -46,11 +41,11 @@ TZAButton AskThroughMessageDlg(const String& Text, const std::vector<TZAButton>&
 void SetZAMessageAnswerer(TZAMessageAnswerer Answerer) { MessageAnswerer() = std::move(Answerer); }
 void SetZAInputAnswerer(TZAInputAnswerer Answerer) { InputAnswerer() = std::move(Answerer); }
 
-TZAButton ZAMessageDlg(const String& Text, const std::vector<TZAButton>& Buttons) {
+TZAButton ZAMessageDlg(const String& Text, const std::vector<TZAButton>& Buttons, TMsgDlgType Type) {
   if (MessageAnswerer()) return MessageAnswerer()(Text, Buttons);
   // Without real dialogs the framework would answer its default button, and
   // a Retry answered by nobody would retry for ever: decline instead.
-  return HasMessageDlgHandler() ? AskThroughMessageDlg(Text, Buttons) : TZAButton::Cancel;
+  return HasMessageDlgHandler() ? AskThroughMessageDlg(Text, Buttons, Type) : TZAButton::Cancel;
 }
 
 bool ZAInputQuery(const String& Caption, const String& Prompt, String& Value) {

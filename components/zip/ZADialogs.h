@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "framework/core/MessageDialogs.h"
 #include "framework/core/SysUtils.h"
 
 enum class TZAButton { Yes, No, OK, Cancel, Abort, Retry, Ignore, NoToAll, YesToAll };
@@ -20,5 +21,7 @@ using TZAInputAnswerer = std::function<bool(const String& Caption, const String&
 void SetZAMessageAnswerer(TZAMessageAnswerer Answerer);
 void SetZAInputAnswerer(TZAInputAnswerer Answerer);
 
-TZAButton ZAMessageDlg(const String& Text, const std::vector<TZAButton>& Buttons);
+// The engine's questions are confirmation boxes; a failure it reports is an
+// error box.
+TZAButton ZAMessageDlg(const String& Text, const std::vector<TZAButton>& Buttons, TMsgDlgType Type = mtConfirmation);
 bool ZAInputQuery(const String& Caption, const String& Prompt, String& Value);

@@ -21,8 +21,6 @@ namespace {
 constexpr std::uint32_t kAttrReadOnly = 0x01;
 constexpr std::uint32_t kAttrSearchRestricted = 0x1E;  // hidden, system, volume, folder
 
-String Backslashed(const String& name) { return StringReplace(name, "/", "\\"); }
-
 String WithoutTrailingSeparator(const String& name) {
   return !name.empty() && (name.back() == '/' || name.back() == '\\') ? name.substr(0, name.size() - 1) : name;
 }
@@ -72,7 +70,7 @@ bool TZABaseArchiver::ItemMatches(const TDirItem& Item, const TInternalSearchRec
     for (int i = 0; i < FExclusionMasks->Count() && listed; ++i) listed = !NameMatches(name, FExclusionMasks->Strings(i));
     return listed;
   }
-  const bool matched = NameMatches(name, Search.Mask) || NameMatches(Backslashed(LastComponent(name)), Search.Mask);
+  const bool matched = NameMatches(name, Search.Mask) || NameMatches(BackSlashes(LastComponent(name)), Search.Mask);
   return matched && !(!Search.ExclusionMask.empty() && NameMatches(name, Search.ExclusionMask));
 }
 
@@ -94,7 +92,7 @@ bool TZABaseArchiver::FindNextItem(TZAArchiveItem& Result) {
     const TDirItem& item = dir.ItemRef(i);
     if (!ItemMatches(item, Result.Search)) continue;
     Result.Search.Position = i;
-    const String name = Backslashed(WithoutTrailingSeparator(item.Name));
+    const String name = BackSlashes(WithoutTrailingSeparator(item.Name));
     const size_t slash = name.rfind('\\');
     Result.FileName = slash == String::npos ? name : name.substr(slash + 1);
     Result.StoredPath = slash == String::npos ? String() : name.substr(0, slash + 1);
@@ -164,7 +162,7 @@ void TZABaseArchiver::ProcessOne(int Index, TZAProcessOperation Operation, bool&
     TDirItem& item = FDirManager->Dir().ItemRef(Index);
     item.Operation = Operation;
     action = TZAAction::fxaIgnore;
-    const String shown = Backslashed(item.Name);
+    const String shown = BackSlashes(item.Name);
     bool confirm = true;
     DoConfirmProcessFile(shown, Operation, confirm);
     if (!confirm) return;
@@ -207,7 +205,7 @@ void TZABaseArchiver::ProcessOne(int Index, TZAProcessOperation Operation, bool&
 void TZABaseArchiver::ExtractItem(int Index, const String& Base) {
   if (Index < 0 || Index >= FDirManager->Dir().Count()) throw EZAException(zaerr::ExtractIndex, this);
   const TDirItem item = FDirManager->Dir().ItemRef(Index);
-  String name = Backslashed(item.Name);
+  String name = BackSlashes(item.Name);
   std::uint32_t attributes = item.Header.ExternalAttributes;
   DoExtractFile(name, attributes, item.Comment);
   // The one check that keeps every entry inside the base folder.
@@ -258,7 +256,7 @@ bool TZABaseArchiver::ConfirmExtractOver(const TDirItem& Item, String& Target) {
   bool confirm = false;
   switch (FOptions->OverwriteMode()) {
     case TZAOverwriteMode::omPrompt:
-      DoConfirmOverwrite(Backslashed(Item.Name), Target, confirm);
+      DoConfirmOverwrite(BackSlashes(Item.Name), Target, confirm);
       if (!confirm) return false;
       break;
     case TZAOverwriteMode::omNever:

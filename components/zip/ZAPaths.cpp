@@ -5,6 +5,8 @@
 
 String ForwardSlashes(const String& Path) { return StringReplace(Path, "\\", "/"); }
 
+String BackSlashes(const String& Path) { return StringReplace(Path, "/", "\\"); }
+
 String AddTrailingBackslash(const String& Path) { return IncludeTrailingPathDelimiter(ForwardSlashes(Path)); }
 
 String RemoveTrailingBackslash(const String& Path) {

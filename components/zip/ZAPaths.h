@@ -19,6 +19,8 @@ String BaseDirOrDefault(const String& Base, const String& Default);
 String ExpandArchivePath(const String& Base, const String& Name, const String& Default = String());
 // Every "\" as "/".
 String ForwardSlashes(const String& Path);
+// Every "/" as "\": a stored name as the events show it.
+String BackSlashes(const String& Path);
 
 enum class TZAStorePathMode;
 // The name a file is stored under: its name alone, its path relative to

@@ -9,7 +9,7 @@ struct TZAZlibStream : z_stream {};
 
 namespace {
 
-constexpr size_t kInflateInput = 256 * 1024;
+constexpr size_t kInflateOutput = 256 * 1024;
 constexpr size_t kDeflateOutput = 256 * 1024;
 constexpr int kRawWindowBits = -15;
 constexpr int kMemLevel = 8;
@@ -36,51 +36,39 @@ std::int64_t TZAWindowStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
   return FPosition;
 }
 
-std::int64_t TZADecryptStream::Read(void* Buffer, std::int64_t Count) {
-  const std::int64_t got = FInner->Read(Buffer, Count);
-  if (got > 0) DecryptBuffer(Buffer, got, FKeys);
-  return got;
-}
-
 std::int64_t TZAEncryptStream::Write(const void* Buffer, std::int64_t Count) {
   FBuffer.assign(static_cast<const std::uint8_t*>(Buffer), static_cast<const std::uint8_t*>(Buffer) + Count);
   EncryptBuffer(FBuffer.data(), Count, FKeys);
   return FInner->Write(FBuffer.data(), Count);
 }
 
-TZAInflateStream::TZAInflateStream(TStream* Inner)
-    : FInner(Inner), FZ(std::make_unique<TZAZlibStream>()), FInput(kInflateInput) {
+TZAInflater::TZAInflater() : FZ(std::make_unique<TZAZlibStream>()), FOutput(kInflateOutput) {
   FFailed = inflateInit2(FZ.get(), kRawWindowBits) != Z_OK;
 }
 
-TZAInflateStream::~TZAInflateStream() { inflateEnd(FZ.get()); }
+TZAInflater::~TZAInflater() { inflateEnd(FZ.get()); }
 
-std::int64_t TZAInflateStream::Read(void* Buffer, std::int64_t Count) {
-  if (FFailed || FFinished || Count <= 0) return 0;
-  FZ->next_out = static_cast<Bytef*>(Buffer);
-  FZ->avail_out = ChunkOf(Count);
-  while (FZ->avail_out > 0) {
-    if (FZ->avail_in == 0 && !FInputEnded) {
-      const std::int64_t got = FInner->Read(FInput.data(), static_cast<std::int64_t>(FInput.size()));
-      FInputEnded = got <= 0;
-      FZ->next_in = FInput.data();
-      FZ->avail_in = static_cast<uInt>(std::max<std::int64_t>(got, 0));
-    }
-    const uInt before = FZ->avail_out;
-    const int result = inflate(FZ.get(), Z_NO_FLUSH);
-    if (result == Z_STREAM_END) {
-      FFinished = true;
-      break;
-    }
-    if (result == Z_BUF_ERROR && FInputEnded) break;  // the data ends too soon
-    if (result != Z_OK && result != Z_BUF_ERROR) {
-      FFailed = true;
-      break;
-    }
-    // Neither output nor input left to make progress with: stop, never spin.
-    if (FZ->avail_out == before && FZ->avail_in == 0 && FInputEnded) break;
+bool TZAInflater::Inflate(const void* Input, std::int64_t Count, TStream* Output) {
+  const auto* in = static_cast<const Bytef*>(Input);
+  while (!FFailed && !FFinished && Count > 0) {
+    const uInt part = ChunkOf(Count);
+    FZ->next_in = const_cast<Bytef*>(in);
+    FZ->avail_in = part;
+    do {
+      FZ->next_out = FOutput.data();
+      FZ->avail_out = static_cast<uInt>(FOutput.size());
+      const int result = inflate(FZ.get(), Z_NO_FLUSH);
+      FFinished = result == Z_STREAM_END;
+      // Z_BUF_ERROR only says that nothing could be done with what is left.
+      FFailed = result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR;
+      const std::int64_t produced = static_cast<std::int64_t>(FOutput.size() - FZ->avail_out);
+      if (produced > 0 && Output->Write(FOutput.data(), produced) != produced) FFailed = true;
+      if (FFailed || result == Z_BUF_ERROR) break;
+    } while (!FFinished && (FZ->avail_in > 0 || FZ->avail_out == 0));
+    in += part;
+    Count -= part;
   }
-  return static_cast<std::int64_t>(ChunkOf(Count) - FZ->avail_out);
+  return !FFailed;
 }
 
 TZADeflateStream::TZADeflateStream(TStream* Inner, int Level)

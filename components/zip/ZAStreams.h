@@ -28,19 +28,6 @@ private:
   std::int64_t FPosition = 0;
 };
 
-// Deciphers what it reads from Inner.
-class TZADecryptStream : public TStream {
-public:
-  TZADecryptStream(TStream* Inner, const TZAKeys& Keys) : FInner(Inner), FKeys(Keys) {}
-  std::int64_t Read(void* Buffer, std::int64_t Count) override;
-  std::int64_t Write(const void*, std::int64_t) override { return 0; }
-  std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
-
-private:
-  TStream* FInner;
-  TZAKeys FKeys;
-};
-
 // Enciphers what is written before passing it to Inner.
 class TZAEncryptStream : public TStream {
 public:
@@ -58,24 +45,23 @@ private:
 // zlib's state of one stream; zlib stays inside the engine's sources.
 struct TZAZlibStream;
 
-// Inflates the raw deflate data read from Inner. Read answers 0 at the end
-// of the deflate stream, at the end of the input, or on damaged data
-// (Failed then tells which).
-class TZAInflateStream : public TStream {
+// Inflates raw deflate data handed over chunk by chunk, passing what comes
+// out on to a stream through a fixed buffer, so that no claim of the data
+// decides how much memory is taken.
+class TZAInflater {
 public:
-  explicit TZAInflateStream(TStream* Inner);
-  ~TZAInflateStream() override;
-  std::int64_t Read(void* Buffer, std::int64_t Count) override;
-  std::int64_t Write(const void*, std::int64_t) override { return 0; }
-  std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
-  bool Failed() const { return FFailed; }
-  bool Finished() const { return FFinished; }
+  TZAInflater();
+  ~TZAInflater();
+  TZAInflater(const TZAInflater&) = delete;
+  TZAInflater& operator=(const TZAInflater&) = delete;
+  // Inflates all of Input into Output; false on damaged data or when Output
+  // takes less than it is given. Input past the end of the deflate data is
+  // ignored.
+  bool Inflate(const void* Input, std::int64_t Count, TStream* Output);
 
 private:
-  TStream* FInner;
   std::unique_ptr<TZAZlibStream> FZ;
-  std::vector<std::uint8_t> FInput;
-  bool FInputEnded = false;
+  std::vector<std::uint8_t> FOutput;
   bool FFinished = false;
   bool FFailed = false;
 };

@@ -11,6 +11,7 @@
 #include "components/zip/ZAException.h"
 #include "components/zip/ZipArchiver.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/Storage.h"
 
 namespace {
 
@@ -233,10 +234,12 @@ void TZABaseArchiver::CloseArchiveStream() {
 }
 
 bool TZABaseArchiver::IsRemovableDrive(const String& FileName) {
-  // No drive letters here, and the framework reports no removable media:
-  // every file counts as lying on a fixed drive.
-  (void)FileName;
-  return false;
+  // There are no drive letters here: only what the system reports counts.
+  return IsRemovableMedia(FileName);
+}
+
+void TZABaseArchiver::FlushArchiveFile() {
+  if (const auto* file = dynamic_cast<const THandleStream*>(FArchiveStream)) FlushFileBuffers(*file);
 }
 
 std::int64_t TZABaseArchiver::FreeSpace(const String& FileName) {
@@ -265,6 +268,10 @@ void TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& Volume) {
         OpenArchiveFile(name, FOpenMode);
         FCurrentVolume = TZAVolumeNumberInfo::Custom(number);
         FCurrentVolume.SetLastVolumeNumber(last);
+        // Only removable disks are labelled, never the disk the system runs
+        // from; one that cannot be labelled is used all the same.
+        if (FSpanningMode == TZASpanningMode::smSpanning && IsRemovableDrive(name))
+          SetVolumeLabel(name, Format("pkback# %.3d", {number + 1}));
         return;
       }
       DoDiskFull(number + 1, name, cancel);
@@ -275,20 +282,24 @@ void TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& Volume) {
   if (FArchiveStream && Volume.SameVolume(FCurrentVolume)) return;
   const bool wantLast = Volume.Kind() == TZAVolumeKind::vkLast || (last >= 0 && Volume.VolumeNumber() == last);
   const int number = wantLast ? -1 : std::max(Volume.VolumeNumber(), 0);
-  String name = VolumeFileName(number, true);
-  bool cancel = false;
-  if (number == 0)
-    DoRequestFirstVolume(name, cancel);
-  else if (wantLast)
-    DoRequestLastVolume(name, cancel);
-  else
-    DoRequestMiddleVolume(number + 1, name, cancel);
-  if (!cancel && !name.empty() && FileExists(name)) {
-    OpenArchiveFile(name, FOpenMode);
-    FCurrentVolume = wantLast ? TZAVolumeNumberInfo::Last(last) : TZAVolumeNumberInfo::Custom(number);
-    FCurrentVolume.SetLastVolumeNumber(last);
-    if (wantLast && last >= 0) FCurrentVolume.SetCustom(last);
-    return;
+  // Asked again until the volume is there or the user gives up.
+  while (true) {
+    String name = VolumeFileName(number, true);
+    bool cancel = false;
+    if (number == 0)
+      DoRequestFirstVolume(name, cancel);
+    else if (wantLast)
+      DoRequestLastVolume(name, cancel);
+    else
+      DoRequestMiddleVolume(number + 1, name, cancel);
+    if (cancel || (name.empty() && FSpanningMode != TZASpanningMode::smSpanning)) break;
+    if (!name.empty() && FileExists(name)) {
+      OpenArchiveFile(name, FOpenMode);
+      FCurrentVolume = wantLast ? TZAVolumeNumberInfo::Last(last) : TZAVolumeNumberInfo::Custom(number);
+      FCurrentVolume.SetLastVolumeNumber(last);
+      if (wantLast && last >= 0) FCurrentVolume.SetCustom(last);
+      return;
+    }
   }
   throw EZAException(zaerr::VolumeCancelled, this);
 }
@@ -323,6 +334,8 @@ std::int64_t TZABaseArchiver::WriteToVolumes(const void* Buffer, std::int64_t Co
       Collect->SaveToStream(FArchiveStream);
       Collect->Clear();
     }
+    // The disk is about to be changed: what it holds must be on it.
+    if (FSpanningMode == TZASpanningMode::smSpanning) FlushArchiveFile();
     OpenVolume(TZAVolumeNumberInfo::Custom(FCurrentVolume.VolumeNumber() + 1));
   }
   return written;

@@ -3,7 +3,9 @@
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
+#include "components/zip/ZAPaths.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/ScopeGuard.h"
 
 #include <algorithm>
 #include <exception>
@@ -83,7 +85,8 @@ void TZABaseArchiver::SetCompressionMode(int Value) {
 String TZABaseArchiver::CurrentVersion() const { return "2.75 "; }
 
 void TZABaseArchiver::SetSpanningMode(TZASpanningMode Value) {
-  if (Value == FSpanningMode) return;
+  // Refused while open even when unchanged: an open archive's mode is what
+  // opening found, not a setting.
   if (FActive) throw Exception("Cannot set spanning mode on open archive");
   FSpanningMode = Value;
 }
@@ -112,7 +115,7 @@ void TZABaseArchiver::DoOverallProgress(double Progress, TZAProcessOperation Ope
 void TZABaseArchiver::DoFileProgress(const String& FileName, double Progress, TZAProcessOperation Operation,
                                      TZAProgressPhase Phase, bool& Cancel) {
   Cancel = false;
-  if (OnFileProgress) OnFileProgress(this, StringReplace(FileName, "/", "\\"), Progress, Operation, Phase, Cancel);
+  if (OnFileProgress) OnFileProgress(this, FileName, Progress, Operation, Phase, Cancel);
 }
 
 void TZABaseArchiver::DoCopyTempFileProgress(double Progress, TZAProgressPhase Phase, bool& Cancel) {
@@ -166,7 +169,7 @@ void TZABaseArchiver::DoProcessFileFailure(const String& FileName, TZAProcessOpe
       NativeError == kNativeNameTooLong
           ? ZAMessageDlg(ErrorMessage, {B::Abort, B::Ignore})
           : ZAMessageDlg(Format("%s. File processing error, possibly disk is full", {ErrorMessage}),
-                         {B::Abort, B::Retry, B::Ignore});
+                         {B::Abort, B::Retry, B::Ignore}, mtError);
   Action = answer == B::Retry    ? TZAAction::fxaRetry
            : answer == B::Ignore ? TZAAction::fxaIgnore
                                  : TZAAction::fxaAbort;
@@ -175,9 +178,9 @@ void TZABaseArchiver::DoProcessFileFailure(const String& FileName, TZAProcessOpe
 void TZABaseArchiver::DoStoreFile(String& FileName, std::uint32_t& FileAttr, String& Comment,
                                   const String& OriginalFileName) {
   if (!OnStoreFile) return;
-  String shown = StringReplace(FileName, "/", "\\");
+  String shown = BackSlashes(FileName);
   OnStoreFile(this, shown, FileAttr, Comment, OriginalFileName);
-  FileName = StringReplace(shown, "\\", "/");
+  FileName = ForwardSlashes(shown);
 }
 
 void TZABaseArchiver::DoExtractFile(String& FileName, std::uint32_t& FileAttr, const String& Comment) {
@@ -203,18 +206,16 @@ void TZABaseArchiver::OpenArchive(std::uint16_t FileMode) {
   FTransactionCommitted = false;
   if (!FInMemory && ExtractFileName(FFileName).empty()) throw EZAException(zaerr::BlankNameOpen, this);
   const bool mayBeMissing = FileMode == zaopen::Create || FSpanningMode == TZASpanningMode::smSpanning ||
-                            IsRemovableDrive(FFileName) || FInMemory;
+                            IsRemovableDrive(FFileName);
   if (!mayBeMissing && !FileExists(FFileName))
     throw EZAException::CreateFmt(zaerr::ArchiveNotFound, this, {FFileName});
   if (FInMemory && FileMode != zaopen::Create) throw EZAException(zaerr::InMemoryCreateOnly, this);
   CloseArchive();
   FOpenMode = FileMode;
-  try {
-    OpenStreamAndDirectory(FileMode);
-  } catch (...) {
+  {
     // A failed open leaves nothing behind: the archiver stays closed.
-    DetachArchive();
-    throw;
+    const TScopeFailure detach([&] { DetachArchive(); });
+    OpenStreamAndDirectory(FileMode);
   }
   FActive = true;
   DoAfterOpen();

@@ -328,6 +328,8 @@ public:
   static bool IsRemovableDrive(const String& FileName);
   // Bytes the user may still write where the file lies.
   static std::int64_t FreeSpace(const String& FileName);
+  // Writes the archive file (when the archive is one) through to its disk.
+  void FlushArchiveFile();
 
   // --- events
   TZAFileProgressEvent OnFileProgress;

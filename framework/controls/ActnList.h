@@ -222,6 +222,13 @@ public:
   using TCustomAction::TCustomAction;
 };
 
+// Sent by the application when its hint changes and it has no OnHint
+// handler: a control showing hints takes the hint from it (ExecuteAction).
+class THintAction : public TCustomAction {
+public:
+  using TCustomAction::TCustomAction;
+};
+
 class TCustomActionList : public TComponent {
 public:
   // An action list owned by a form runs its actions' short cuts from there.

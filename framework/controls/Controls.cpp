@@ -8,6 +8,7 @@
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/WinApi.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
@@ -90,6 +91,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool moved = ALeft != FLeft || ATop != FTop;
   const bool sized = AWidth != FWidth || AHeight != FHeight;
   if (!moved && !sized) return;
+  const TWindowPos pos{ALeft, ATop, AWidth, AHeight, (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
+  Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
@@ -325,6 +328,12 @@ void TControl::SetCursor(TCursor Value) {
 void TControl::CMCursorChanged(TMessage& Message) {
   if (FHost) ApplyCursor(FHost->Widget(), FCursor);
   DefaultHandler(Message);
+}
+
+bool TControl::ExecuteAction(TBasicAction* Action) {
+  if (!Action->HandlesTarget(this)) return false;
+  Action->ExecuteTarget(this);
+  return true;
 }
 
 void TControl::Invalidate() {

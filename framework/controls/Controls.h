@@ -254,6 +254,10 @@ public:
   // state); Click runs it when there is no OnClick.
   TBasicAction* Action() const;
   void SetAction(TBasicAction* Value);
+  // Acts on an action sent to the control (the application's hint action,
+  // for one); true when it did. By default the action's own handling of
+  // targets decides.
+  virtual bool ExecuteAction(TBasicAction* Action);
   // The menu a right click opens at the cursor (WM_CONTEXTMENU).
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "framework/controls/internal/ControlsInternal.h"
+#include "framework/controls/ActnList.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/internal/GraphicsQt.h"
@@ -102,12 +103,30 @@ const bool kHintHooks = [] {
   return true;
 }();
 
+// Offers the action to the controls below Parent, depth first, until one
+// takes it.
+bool OfferAction(TWinControl* Parent, TBasicAction* Action) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* control = Parent->Controls(i);
+    if (control->ExecuteAction(Action)) return true;
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (windowed && OfferAction(windowed, Action)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TApplication::SetHint(const String& Value) {
   if (FHint == Value) return;
   FHint = Value;
-  if (OnHint) OnHint(this);
+  if (OnHint) return OnHint(this);
+  // Without a handler the hint goes to whoever shows it: the controls of the
+  // active form, then those of the main form.
+  THintAction action(nullptr);
+  action.SetHint(Value);
+  for (TCustomForm* form : {Screen ? Screen->ActiveForm() : nullptr, FMainForm})
+    if (form && OfferAction(form, &action)) return;
 }
 
 void TApplication::MouseControlChanged(TControl* Control) {

@@ -38,6 +38,18 @@ inline int GetYLParam(LPARAM Value) { return static_cast<std::int16_t>(HiWord(Va
 inline LPARAM PointToLParam(const TPoint& P) { return MakeLParam(P.X, P.Y); }
 inline TPoint LParamToPoint(LPARAM Value) { return {GetXLParam(Value), GetYLParam(Value)}; }
 
+// WM_WINDOWPOSCHANGED: LParam points at the new place and size. As with the
+// window system, the message comes while the control still reports its old
+// bounds; they change when it has been handled.
+struct TWindowPos {
+  int X = 0;
+  int Y = 0;
+  int CX = 0;
+  int CY = 0;
+  unsigned Flags = 0;  // SWP_NOMOVE, SWP_NOSIZE
+};
+inline const TWindowPos& AsWindowPos(const TMessage& M) { return *reinterpret_cast<const TWindowPos*>(M.LParam); }
+
 // Views of a message's parameters under their usual names.
 struct TWMMouse {
   int Keys;  // MK_ flags

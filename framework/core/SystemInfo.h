@@ -23,6 +23,15 @@ struct TOSVersionInfo {
 };
 TOSVersionInfo OSVersionInfo();
 
+// The Windows version this system stands in for where code branches on one:
+// the NT platform, version 5.1 (Windows XP), the look the program is drawn in.
+struct TWindowsVersionInfo {
+  bool NTPlatform = true;
+  int Major = 5;
+  int Minor = 1;
+};
+constexpr TWindowsVersionInfo StandInWindowsVersion() { return {}; }
+
 // The name of the user the process runs as; empty when it cannot be found.
 String LoggedOnUserName();
 // The machine's host name; empty when it cannot be found.

@@ -291,3 +291,20 @@ TEST(EcText, AcceleratorOfACaption) {
   EXPECT_EQ(AccelCharOf("Tail&"), 0);
   EXPECT_EQ(AccelCharOf("plain"), 0);
 }
+
+TEST(EcCommon, WindowsVersionsByIndex) {
+  const struct {
+    TWindowsVersionInfo Version;
+    int Index;  // the one index that answers true
+  } cases[] = {
+      {{false, 4, 0}, 0},  {{true, 4, 0}, 1}, {{true, 3, 51}, 1}, {{false, 4, 10}, 2}, {{false, 4, 90}, 3},
+      {{true, 5, 0}, 4},   {{true, 5, 1}, 5}, {{true, 5, 2}, 6},  {{true, 6, 1}, -1},  {{false, 5, 0}, -1},
+  };
+  for (const auto& c : cases)
+    for (int index = -1; index <= 7; ++index)
+      EXPECT_EQ(IsWindowsVersion(index, c.Version), index == c.Index && index >= 0)
+          << c.Version.Major << "." << c.Version.Minor << " index " << index;
+  // The system answers as Windows XP.
+  EXPECT_TRUE(IsWindowsVersion(5));
+  EXPECT_FALSE(IsWindowsVersion(1));
+}

@@ -126,6 +126,25 @@ TEST_F(EcLabels, CurvedTextStaysInsideAndDegenerateSizesDrawNothing) {
   Paint(label);
 }
 
+TEST_F(EcLabels, CurvedTextIsDrawnCharacterByCharacter) {
+  TEcLabel label(nullptr);
+  label.SetAutoSize(false);
+  label.SetBounds(0, 0, 120, 120);
+  label.SetTransparent(true);
+  label.Font()->SetColor(clBlack);
+  label.SetRotation(roCurve);
+  // One character, however many bytes it takes, is one glyph in one place.
+  const auto inkOf = [&](const String& caption) {
+    label.SetCaption(caption);
+    return Ink(Paint(label), Rect(0, 0, 120, 120), clBlack);
+  };
+  const TRect plain = inkOf("E");
+  const TRect accented = inkOf("\xC3\x89");  // E with an acute accent
+  EXPECT_LE(accented.Width(), plain.Width() + 2);
+  EXPECT_LE(accented.Left, plain.Left + 1);
+  EXPECT_GE(accented.Left, plain.Left - 1);
+}
+
 TEST_F(EcLabels, FlyByColourWhileTheMouseIsOver) {
   TEcLabel label(nullptr);
   label.Font()->SetColor(clBlack);

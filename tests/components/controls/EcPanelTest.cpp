@@ -116,6 +116,34 @@ TEST_F(EcPanels, BottomAlignedPanelKeepsItsBottomEdge) {
   EXPECT_EQ(panel.Top() + panel.Height(), 130);
 }
 
+TEST_F(EcPanels, MovesAndResizesRepaintTheWholePanelOnlyWhenTheyMust) {
+  // Counts the repaints of the whole panel.
+  class TCountingPanel : public TEcPanel {
+  public:
+    using TEcPanel::TEcPanel;
+    void Invalidate() override {
+      ++Invalidations;
+      TEcPanel::Invalidate();
+    }
+    int Invalidations = 0;
+  };
+  TCountingPanel panel(nullptr);
+  panel.SetBounds(0, 0, 100, 40);
+  const struct {
+    bool FullRepaint;
+    const char* Caption;
+    int Invalidations;  // after a move and a resize
+  } cases[] = {{true, "", 2}, {false, "Status", 2}, {false, "", 0}};
+  for (const auto& c : cases) {
+    panel.SetFullRepaint(c.FullRepaint);
+    panel.SetCaption(c.Caption);
+    panel.Invalidations = 0;
+    panel.SetLeft(panel.Left() + 5);
+    panel.SetWidth(panel.Width() + 10);
+    EXPECT_EQ(panel.Invalidations, c.Invalidations) << c.FullRepaint << " '" << c.Caption << "'";
+  }
+}
+
 TEST_F(EcPanels, ChildrenKeepTheirOwnEnabledStateAcrossDisabling) {
   TEcPanel panel(nullptr);
   TEcPanel off(nullptr), on(nullptr), later(nullptr);

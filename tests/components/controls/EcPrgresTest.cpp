@@ -150,6 +150,8 @@ TEST_F(EcProgressBar, ThemedLedBarFillsItsShareWithTheThemesChunks) {
   bar.SetBounds(0, 0, 20, 100);
   c = Paint(bar);
   EXPECT_EQ(Ink(c, Rect(0, 0, 20, 100), chunk), Rect(3, 41, 17, 97));
+  // The track around the chunks is left as the theme drew it, top and bottom alike.
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(c->Pixels(x, 10), c->Pixels(x, 90)) << x;
 }
 
 TEST_F(EcProgressBar, InsideAStatusBar) {

@@ -72,6 +72,12 @@ TEST_F(EcStatus, SizeGripOnlyOnSizeableNormalForms) {
   form.SetBorderStyle(TFormBorderStyle::bsSizeable);
   form.SetWindowState(TWindowState::wsMaximized);
   EXPECT_FALSE(bar->SizeGripValid());
+  // A bar inside a panel of the form sizes the form just the same.
+  form.SetWindowState(TWindowState::wsNormal);
+  TEcPanel* panel = new TEcPanel(&form);
+  panel->SetParent(&form);
+  bar->SetParent(panel);
+  EXPECT_TRUE(bar->SizeGripValid());
 }
 
 TEST_F(EcStatus, AutoScalePanesWidensThemInProportion) {
@@ -232,8 +238,22 @@ TEST_F(EcStatus, FrameControllerAndAutoHint) {
   EXPECT_EQ(pane.FrameStyle(), fsLowered);
   EXPECT_EQ(pane.FillColor(), clYellow);
   EXPECT_FALSE(pane.ParentFillColor());
-  EXPECT_FALSE(pane.ExecuteHint("Launch rFactor"));
-  pane.SetAutoHint(true);
-  EXPECT_TRUE(pane.ExecuteHint("Launch rFactor"));
-  EXPECT_EQ(pane.Caption(), "Launch rFactor");
+}
+
+TEST_F(EcStatus, AutoHintPanesShowTheApplicationsHint) {
+  TForm form(nullptr);
+  TEcStatusBar* bar = new TEcStatusBar(&form);
+  bar->SetParent(&form);
+  TEcStatusPane* fixed = new TEcStatusPane(&form);
+  fixed->SetParent(bar);
+  fixed->SetCaption("Ready");
+  TEcStatusPane* hints = new TEcStatusPane(&form);
+  hints->SetParent(bar);
+  hints->SetAutoHint(true);
+  form.Perform(WM_ACTIVATE, WA_ACTIVE);
+  Application->SetHint("Launch rFactor");
+  EXPECT_EQ(fixed->Caption(), "Ready");
+  EXPECT_EQ(hints->Caption(), "Launch rFactor");
+  Application->SetHint("");
+  EXPECT_EQ(hints->Caption(), "");
 }

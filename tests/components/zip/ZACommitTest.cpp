@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "ZipTestSupport.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
@@ -93,6 +95,24 @@ TEST(ZACommit, OpeningChecksAndEmptyArchives) {
   zip.CloseArchive();
   zip.OpenArchive(zaopen::Read);
   EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::ReadOnlyArchive);
+}
+
+TEST(ZACommit, ACommitIsWrittenThroughToTheDiskWhenAsked) {
+  TFixture f;
+  for (const bool flush : {true, false}) {
+    TZipArchiver zip(nullptr);
+    zip.Options()->SetFlushBuffers(flush);
+    zip.SetFileName(f.Archive());
+    zip.OpenArchive(zaopen::Create);
+    TakeFlushedFiles();
+    zip.BeginUpdate();
+    AddPending(zip, "a.txt", f.Source("a.txt"));
+    zip.EndUpdate();
+    const std::vector<String> flushed = TakeFlushedFiles();
+    const bool archiveFlushed = std::any_of(flushed.begin(), flushed.end(),
+                                            [](const String& file) { return EndsText("/out.zip", file); });
+    EXPECT_EQ(archiveFlushed, flush);
+  }
 }
 
 // Made by the engine or by Info-ZIP: adding leaves every earlier record

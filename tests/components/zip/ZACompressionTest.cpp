@@ -170,13 +170,13 @@ TEST(ZACompression, CancellingInProgressLeavesTheEntryUnstored) {
   zip.SetProgressOn(true);
   int calls = 0;
   zip.OnFileProgress = [&](TObject*, const String& name, double, TZAProcessOperation, TZAProgressPhase phase, bool& cancel) {
-    EXPECT_EQ(name, "C:\\src\\big.txt");
+    EXPECT_EQ(name, "/src/big.txt") << "a file on disk is shown by its own path";
     EXPECT_EQ(phase, TZAProgressPhase::ppProcess);
     cancel = ++calls == 2;
   };
   TDirItem item;
   item.Name = "big.txt";
-  item.SourceFile = "C:/src/big.txt";
+  item.SourceFile = "/src/big.txt";
   item.Header.Method = 8;
   item.CompressionMode = 1;
   TStringStream source(RandomText(2000000, 5));
@@ -204,6 +204,32 @@ TEST(ZACompression, OverallProgressCountsTheBatch) {
   EXPECT_TRUE(WriteEntry(&zip, item, &source));
   EXPECT_EQ(overall, (std::vector<double>{50.0, 50.0}));  // no batch total: 50
   EXPECT_EQ(zip.Progress().BatchBytesDone, 600000);
+}
+
+TEST(ZACompression, ReadingReportsProgressBeforeEachInputChunk) {
+  TempDir dir;
+  const String text = RandomText(2500000, 7);
+  for (const int mode : {0, 1}) {
+    TWriteOptions options;
+    options.Mode = mode;
+    WriteWithEngine(dir.File("p.zip"), {{"sub/big.txt", text}}, options);
+    auto opened = Open(dir.File("p.zip"));
+    TZipArchiver& zip = *opened->Zip;
+    zip.SetProgressOn(true);
+    std::vector<double> file;
+    zip.OnFileProgress = [&](TObject*, const String& name, double progress, TZAProcessOperation, TZAProgressPhase,
+                             bool&) {
+      EXPECT_EQ(name, "sub\\big.txt") << "an entry is shown by its stored name";
+      file.push_back(progress);
+    };
+    TNullStream sink;
+    EXPECT_TRUE(ReadEntryData(&zip, opened->Item(0), &sink));
+    // Chunks of 1 MiB of the stored data, however much each inflates to.
+    const double size = static_cast<double>(opened->Item(0).CompressedSize());
+    std::vector<double> expected;
+    for (double done = 0; done < size; done += 1048576) expected.push_back(done * 100 / size);
+    EXPECT_EQ(file, expected) << "mode " << mode;
+  }
 }
 
 // An entry of the alternative family's block format, made by hand: stored

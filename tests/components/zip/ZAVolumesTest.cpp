@@ -10,6 +10,7 @@
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/SafeWrite.h"
 
 namespace {
 
@@ -111,26 +112,35 @@ TEST(ZAVolumes, PlainArchivesStayPlain) {
   EXPECT_EQ(zip->DirManager()->Dir().Count(), 1);
 }
 
+// An archiver creating w.zip over volumes of 65,536 bytes, noting the
+// numbers of the blank volumes it asks for.
+struct TVolumeWriter {
+  TempDir Dir;
+  TZipArchiver Zip{nullptr};
+  std::vector<int> Asked;
+  explicit TVolumeWriter(TZASpanningMode Mode) {
+    Zip.SetFileName(Dir.File("w.zip"));
+    Zip.SetSpanningMode(Mode);
+    Zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
+    Zip.SpanningOptions()->SetCustomVolumeSize(65536);
+    Zip.SetOpenMode(zaopen::Create);
+    Zip.OnRequestBlankVolume = [this](TObject*, int number, String&, bool& cancel) {
+      Asked.push_back(number);
+      cancel = false;
+    };
+    Zip.OpenVolume(TZAVolumeNumberInfo::First());
+  }
+};
+
 TEST(ZAVolumes, WritesAreSpreadOverVolumes) {
-  TempDir dir;
-  TZipArchiver zip(nullptr);
-  zip.SetFileName(dir.File("w.zip"));
-  zip.SetSpanningMode(TZASpanningMode::smSplitting);
-  zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
-  zip.SpanningOptions()->SetCustomVolumeSize(65536);
-  zip.SetOpenMode(zaopen::Create);
-  std::vector<int> asked;
-  zip.OnRequestBlankVolume = [&](TObject*, int number, String&, bool& cancel) {
-    asked.push_back(number);
-    cancel = false;
-  };
-  zip.OpenVolume(TZAVolumeNumberInfo::First());
+  TVolumeWriter w(TZASpanningMode::smSplitting);
+  TZipArchiver& zip = w.Zip;
   const String data = RandomBytes(150000, 4);
   zip.WriteExact(data.data(), static_cast<std::int64_t>(data.size()));
-  EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(GetFileSize(dir.File("w_001.zip")), 65536);
-  EXPECT_EQ(GetFileSize(dir.File("w_002.zip")), 65536);
-  EXPECT_EQ(GetFileSize(dir.File("w_003.zip")), 150000 - 2 * 65536);
+  EXPECT_EQ(w.Asked, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(GetFileSize(w.Dir.File("w_001.zip")), 65536);
+  EXPECT_EQ(GetFileSize(w.Dir.File("w_002.zip")), 65536);
+  EXPECT_EQ(GetFileSize(w.Dir.File("w_003.zip")), 150000 - 2 * 65536);
   // A block that must stay whole goes to the next volume.
   TMemoryStream collect;
   const String header(40000, 'h');
@@ -139,6 +149,37 @@ TEST(ZAVolumes, WritesAreSpreadOverVolumes) {
   // Cancelling the request for a volume stops with error code 45.
   zip.OnRequestBlankVolume = [](TObject*, int, String&, bool& cancel) { cancel = true; };
   EXPECT_EQ(CodeOf([&] { zip.WriteExact(data.data(), 100000, &collect); }), zaerr::VolumeCancelled);
+}
+
+TEST(ZAVolumes, EachFullSpannedDiskIsWrittenThrough) {
+  TVolumeWriter w(TZASpanningMode::smSpanning);
+  TakeFlushedFiles();
+  const String data = RandomBytes(150000, 4);
+  w.Zip.WriteExact(data.data(), static_cast<std::int64_t>(data.size()));
+  std::vector<String> flushed;
+  for (const String& file : TakeFlushedFiles()) flushed.push_back(ExtractFileName(file));
+  EXPECT_EQ(flushed, (std::vector<String>{"w_001.zip", "w_002.zip"}));
+}
+
+TEST(ZAVolumes, AMissingVolumeIsAskedForUntilItIsThere) {
+  TempDir dir;
+  const std::vector<TEntry> files = {{"a.txt", RandomText(150000, 1)}, {"b.bin", RandomBytes(200000, 2)}};
+  for (const TEntry& f : files) dir.Write("src/" + f.Name, f.Data);
+  ASSERT_EQ(Shell("cd " + Quote(dir.Path() + "src") + " && zip -q -s 64k ../split.zip a.txt b.bin"), 0);
+  auto zip = OpenFile(dir.File("split.zip"));
+  const String middle = dir.File("split.z02");
+  const String kept = ReadFileBytes(middle);
+  DeleteFile(middle);
+  int asked = 0;
+  zip->OnRequestMiddleVolume = [&](TObject*, int, String& name, bool& cancel) {
+    // The missing volume (named in either case) comes with the third request for it.
+    if (SameText(name, middle) && !FileExists(middle) && ++asked == 3) WriteFileAtomically(middle, kept);
+    cancel = asked > 5;
+  };
+  TStringStream out;
+  EXPECT_TRUE(ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(1), &out));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(out.DataString() == files[1].Data);
 }
 
 // Writes a split archive as a commit does: each local record is made apart

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ZipTestSupport.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
@@ -35,8 +37,17 @@ TEST(ZipArchiverOps, ShowroomPackageRoundTrip) {
   dir.Write("db/showrooms/Red Room/showroom.ini", "[Showroom]\r\nName=Red Room\r\n");
   dir.Write("db/showrooms/Red Room/preview.jpg", RandomBytes(4000, 1));
   const String comment = "{#RFVORNAXIS_SHOWROOM_PACK#}\n{#RFVORNAXIS_SHOWROOM_NAME=Red Room#}";
+  // Packing shows the files by their own paths, importing the entries by
+  // their stored names.
+  std::set<String> shown;
+  const auto noteNames = [&](TZipArchiver& zip) {
+    zip.OnFileProgress = [&](TObject*, const String& name, double, TZAProcessOperation, TZAProgressPhase, bool&) {
+      shown.insert(name);
+    };
+  };
   {
     TZipArchiver zip(nullptr);
+    noteNames(zip);
     zip.SetName("Zip");
     zip.SetCompressionLevel(TZACompressionLevel::clMax);
     zip.SetCompressionMode(9);
@@ -47,9 +58,13 @@ TEST(ZipArchiverOps, ShowroomPackageRoundTrip) {
     zip.AddFiles(dir.File("db/showrooms/Red Room/*.*"), 0x28BF);
     zip.CloseArchive();
   }
+  EXPECT_EQ(shown, (std::set<String>{dir.File("db/showrooms/Red Room/preview.jpg"),
+                                      dir.File("db/showrooms/Red Room/showroom.ini")}));
+  shown.clear();
   String output;
   EXPECT_EQ(Shell("unzip -tq " + Quote(dir.File("Red Room.zip")), &output), 0) << output;
   TZipArchiver zip(nullptr);
+  noteNames(zip);
   zip.SetFileName(dir.File("Red Room.zip"));
   zip.SetBaseDir(dir.File("import"));
   zip.OpenArchive(zaopen::Read);
@@ -58,6 +73,7 @@ TEST(ZipArchiverOps, ShowroomPackageRoundTrip) {
   zip.CloseArchive();
   EXPECT_EQ(dir.Read("import/Red Room/showroom.ini"), "[Showroom]\r\nName=Red Room\r\n");
   EXPECT_TRUE(dir.Read("import/Red Room/preview.jpg") == RandomBytes(4000, 1));
+  EXPECT_EQ(shown, (std::set<String>{"Red Room\\preview.jpg", "Red Room\\showroom.ini"}));
 }
 
 TEST(ZipArchiverOps, InMemoryArchivesMoveToFiles) {
@@ -67,7 +83,11 @@ TEST(ZipArchiverOps, InMemoryArchivesMoveToFiles) {
   zip.SetInMemory(true);
   zip.OpenArchiveAuto();
   EXPECT_EQ(zip.OpenMode(), zaopen::Create);
+  // Opening in memory only creates; the named file is looked for first.
+  EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), zaerr::ArchiveNotFound);
+  zip.SetFileName(dir.Write("existing.zip", ""));
   EXPECT_EQ(CodeOf([&] { zip.OpenArchive(zaopen::Read); }), zaerr::InMemoryCreateOnly);
+  zip.SetFileName("");
   zip.OpenArchiveAuto();
   zip.SetBaseDir(dir.File("src"));
   zip.AddFiles("a.txt", 0x28BF);

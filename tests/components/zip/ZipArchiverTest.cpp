@@ -211,3 +211,41 @@ TEST(ZipArchiver, QuestionsGoToTheProgramsMessageBoxesOnceItHasThem) {
   SetMessageDlgHandler(previous);
   SetInputQueryHandler(previousInput);
 }
+
+TEST(ZipArchiver, QuestionsAreConfirmationBoxesAndFailuresErrorBoxes) {
+  TZipArchiver zip(nullptr);
+  zip.SetSpanningMode(TZASpanningMode::smSpanning);
+  std::vector<TMsgDlgType> types;
+  auto previous = SetMessageDlgHandler([&](const String&, TMsgDlgType type, TMsgDlgButtons, int) {
+    types.push_back(type);
+    return mrIgnore;
+  });
+  String name = "/media/disk/a.zip";
+  bool cancel = false;
+  zip.DoRequestBlankVolume(1, name, cancel);
+  zip.DoRequestMiddleVolume(2, name, cancel);
+  zip.DoDiskFull(2, name, cancel);
+  TZAAction action;
+  zip.DoProcessFileFailure("f", TZAProcessOperation::poAdd, zaerr::NameTooLong, 0, "too long", action);
+  EXPECT_EQ(types, std::vector<TMsgDlgType>(4, mtConfirmation));
+  zip.DoProcessFileFailure("f", TZAProcessOperation::poAdd, zaerr::CannotOpenFile, 0, "cannot open", action);
+  EXPECT_EQ(types.back(), mtError);
+  SetMessageDlgHandler(previous);
+}
+
+TEST(ZipArchiver, SpanningModeIsFixedWhileOpen) {
+  TZipArchiver zip(nullptr);
+  zip.SetInMemory(true);
+  zip.OpenArchiveAuto();
+  for (const TZASpanningMode mode : {TZASpanningMode::smNone, TZASpanningMode::smSplitting}) {
+    try {
+      zip.SetSpanningMode(mode);
+      ADD_FAILURE() << "no exception for " << static_cast<int>(mode);
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Cannot set spanning mode on open archive");
+    }
+  }
+  zip.CloseArchive();
+  zip.SetSpanningMode(TZASpanningMode::smSplitting);
+  EXPECT_EQ(zip.SpanningMode(), TZASpanningMode::smSplitting);
+}

@@ -1,7 +1,13 @@
 #include "ZipTestSupport.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <random>
+#include <utility>
 
 #include "components/zip/ZACompression.h"
 #include "components/zip/ZADirManager.h"
@@ -116,4 +122,37 @@ String RandomBytes(std::size_t Size, unsigned Seed) {
   return bytes;
 }
 
+namespace {
+
+std::mutex& FlushLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::vector<String>& Flushed() {
+  static std::vector<String> files;
+  return files;
+}
+
+}  // namespace
+
+std::vector<String> TakeFlushedFiles() {
+  std::lock_guard<std::mutex> hold(FlushLock());
+  return std::exchange(Flushed(), {});
+}
+
 }  // namespace ziptest
+
+// Every fsync of the test program passes here (the program's own definition
+// comes before the C library's), so that a test sees which files were
+// written through to the disk.
+extern "C" int fsync(int Descriptor) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  char path[PATH_MAX];
+  const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(Descriptor)).c_str(), path, sizeof path - 1);
+  if (length > 0) {
+    std::lock_guard<std::mutex> hold(ziptest::FlushLock());
+    ziptest::Flushed().emplace_back(path, static_cast<std::size_t>(length));
+  }
+  return real(Descriptor);
+}

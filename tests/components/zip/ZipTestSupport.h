@@ -52,5 +52,8 @@ int Shell(const String& Command, String* Output = nullptr);
 String Quote(const String& Text);
 String RandomText(std::size_t Size, unsigned Seed);
 String RandomBytes(std::size_t Size, unsigned Seed);
+// The files written through to the disk (fsync) since the last call, by
+// their resolved paths.
+std::vector<String> TakeFlushedFiles();
 
 }  // namespace ziptest

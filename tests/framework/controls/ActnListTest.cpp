@@ -140,6 +140,37 @@ TEST_F(ActionFixture, AShortCutRunsTheEnabledActionFromTheForm) {
   EXPECT_EQ(keys, 1) << "a disabled action leaves the key to the control";
 }
 
+// A control that shows hints: it takes the application's hint action.
+class THintShower : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+  String Shown;
+  bool ExecuteAction(TBasicAction* Action) override {
+    const auto* hint = dynamic_cast<const THintAction*>(Action);
+    if (!hint) return TCustomControl::ExecuteAction(Action);
+    Shown = hint->Hint();
+    return true;
+  }
+};
+
+TEST(HintAction, AChangedHintGoesToTheControlThatShowsIt) {
+  TForm form(nullptr);
+  auto* box = new TField(&form);
+  box->SetParent(&form);
+  auto* shower = new THintShower(&form);
+  shower->SetParent(box);
+  form.Perform(WM_ACTIVATE, WA_ACTIVE);
+  Application->SetHint("Save the file");
+  EXPECT_EQ(shower->Shown, "Save the file");
+  // A handler of the application's own takes the hint instead.
+  Application->OnHint = [](TObject*) {};
+  Application->SetHint("Open a file");
+  EXPECT_EQ(shower->Shown, "Save the file");
+  Application->OnHint = nullptr;
+  Application->SetHint("");
+  EXPECT_EQ(shower->Shown, "");
+}
+
 TEST(ActionList, ActionsLeaveTheirListWhenFreedAndTheListLetsThemGo) {
   auto list = std::make_unique<TActionList>(nullptr);
   auto* first = new TAction(nullptr);

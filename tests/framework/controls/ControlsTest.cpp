@@ -14,6 +14,7 @@ class TProbe : public TCustomControl {
 public:
   using TCustomControl::TCustomControl;
   std::vector<String> Log;
+  std::vector<String> Places;  // WM_WINDOWPOSCHANGED as it came
   int LastX = -1;
   int LastY = -1;
 
@@ -38,6 +39,11 @@ protected:
     TCustomControl::WMTimer(Message);
   }
   void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_WINDOWPOSCHANGED) {
+      const TWindowPos& pos = AsWindowPos(Message);
+      Places.push_back(Format("pos %d,%d %dx%d flags %d, was %dx%d",
+                           {pos.X, pos.Y, pos.CX, pos.CY, static_cast<int>(pos.Flags), Width(), Height()}));
+    }
     if (Message.Msg == WM_USER + 7) {
       Log.push_back("private " + IntToStr(static_cast<int>(Message.LParam)));
       Message.Result = 42;
@@ -132,6 +138,16 @@ TEST_F(AlignTest, ResizeFollowsOnlyARealChange) {
   control->SetWidth(60);
   EXPECT_EQ(resizes, 1);
   EXPECT_EQ(control->ClientRect(), Rect(0, 0, 60, 50)) << "Right and Bottom are exclusive";
+}
+
+TEST_F(AlignTest, MovesAndResizesAreToldWithTheNewPlace) {
+  auto* control = Add<TProbe>("Placed", Bounds(0, 0, 50, 50));
+  control->Places.clear();
+  control->SetBounds(0, 0, 50, 50);
+  control->SetBounds(5, 6, 50, 50);
+  control->SetBounds(5, 6, 70, 40);
+  const std::vector<String> expected = {"pos 5,6 50x50 flags 1, was 50x50", "pos 5,6 70x40 flags 2, was 50x50"};
+  EXPECT_EQ(control->Places, expected);
 }
 
 using MouseTest = FormFixture;
