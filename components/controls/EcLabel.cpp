@@ -8,12 +8,6 @@
 #include "framework/graphics/GdiDraw.h"
 #include "framework/core/Shell.h"
 
-namespace {
-
-int Round(double Value) { return static_cast<int>(std::nearbyint(Value)); }
-
-}  // namespace
-
 TEcLabel::TEcLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
   FControlStyle.Include(TControlStyleFlag::csOpaque);
   SetAutoSize(true);

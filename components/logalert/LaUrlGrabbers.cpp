@@ -165,7 +165,7 @@ bool TLaLocalFileUrlGrabber::AcceptsUrl(const String& Url) const {
 
 TLaUrlParts TLaLocalFileUrlGrabber::SplitUrl(const String& Url) const {
   TLaUrlParts parts;
-  const String native = StringReplace(Url, "\\", "/");
+  const String native = StringReplace(Url, "\\", "/", {rfReplaceAll});
   parts.Path = StartsText("file://", native) ? native.substr(7) : ExpandFileName(native);
   return parts;
 }

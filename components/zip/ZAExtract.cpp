@@ -21,7 +21,7 @@ namespace {
 constexpr std::uint32_t kAttrReadOnly = 0x01;
 constexpr std::uint32_t kAttrSearchRestricted = 0x1E;  // hidden, system, volume, folder
 
-String Backslashed(const String& name) { return StringReplace(name, "/", "\\"); }
+String Backslashed(const String& name) { return StringReplace(name, "/", "\\", {rfReplaceAll}); }
 
 String WithoutTrailingSeparator(const String& name) {
   return !name.empty() && (name.back() == '/' || name.back() == '\\') ? name.substr(0, name.size() - 1) : name;

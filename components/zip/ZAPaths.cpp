@@ -3,7 +3,7 @@
 #include "components/zip/ZipArchiver.h"
 #include "framework/core/FileSystem.h"
 
-String ForwardSlashes(const String& Path) { return StringReplace(Path, "\\", "/"); }
+String ForwardSlashes(const String& Path) { return StringReplace(Path, "\\", "/", {rfReplaceAll}); }
 
 String AddTrailingBackslash(const String& Path) { return IncludeTrailingPathDelimiter(ForwardSlashes(Path)); }
 

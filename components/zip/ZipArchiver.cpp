@@ -112,7 +112,7 @@ void TZABaseArchiver::DoOverallProgress(double Progress, TZAProcessOperation Ope
 void TZABaseArchiver::DoFileProgress(const String& FileName, double Progress, TZAProcessOperation Operation,
                                      TZAProgressPhase Phase, bool& Cancel) {
   Cancel = false;
-  if (OnFileProgress) OnFileProgress(this, StringReplace(FileName, "/", "\\"), Progress, Operation, Phase, Cancel);
+  if (OnFileProgress) OnFileProgress(this, StringReplace(FileName, "/", "\\", {rfReplaceAll}), Progress, Operation, Phase, Cancel);
 }
 
 void TZABaseArchiver::DoCopyTempFileProgress(double Progress, TZAProgressPhase Phase, bool& Cancel) {
@@ -175,9 +175,9 @@ void TZABaseArchiver::DoProcessFileFailure(const String& FileName, TZAProcessOpe
 void TZABaseArchiver::DoStoreFile(String& FileName, std::uint32_t& FileAttr, String& Comment,
                                   const String& OriginalFileName) {
   if (!OnStoreFile) return;
-  String shown = StringReplace(FileName, "/", "\\");
+  String shown = StringReplace(FileName, "/", "\\", {rfReplaceAll});
   OnStoreFile(this, shown, FileAttr, Comment, OriginalFileName);
-  FileName = StringReplace(shown, "\\", "/");
+  FileName = StringReplace(shown, "\\", "/", {rfReplaceAll});
 }
 
 void TZABaseArchiver::DoExtractFile(String& FileName, std::uint32_t& FileAttr, const String& Comment) {

@@ -15,8 +15,8 @@ void InitialiseCurlOnce() {
 // libcurl knows no "<local>" (names without a dot); the loopback names are
 // the part of it that can be said to libcurl.
 String BypassForCurl(const String& bypass) {
-  String list = StringReplace(bypass, ";", ",");
-  list = StringReplace(list, "<local>", "localhost,127.0.0.1,::1");
+  String list = StringReplace(bypass, ";", ",", {rfReplaceAll});
+  list = StringReplace(list, "<local>", "localhost,127.0.0.1,::1", {rfReplaceAll});
   return list;
 }
 
