@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "framework/core/FileSystem.h"
 #include "framework/core/Shell.h"
@@ -21,6 +25,18 @@ std::vector<String> Items(const std::unique_ptr<TStringList>& List) {
   for (int i = 0; i < List->Count(); ++i) items.push_back(List->Strings(i));
   std::sort(items.begin(), items.end());  // the folder's own order is not fixed
   return items;
+}
+
+// Puts a socket in place of a file: it exists, but no one can open it for
+// reading, whichever user runs the tests.
+void MakeUnopenable(const String& Path) {
+  ::unlink(Path.c_str());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << Path;
+  ::close(fd);
 }
 
 // An rFactor tree copied from Windows: its folders and files are spelt in
@@ -117,14 +133,13 @@ TEST_F(RFactorTree, MissingRootOrConfigIsAnsweredWithZero) {
   EXPECT_EQ(Core.GetPlayerProfileList(), nullptr);
 }
 
-TEST_F(RFactorTree, UnreadableFilesGiveTheMissingAnswers) {
+TEST_F(RFactorTree, FilesThatExistButCannotBeReadRaiseTheFileError) {
   const String rfm = Root + "RFM/MyMod.rfm";
-  ::chmod((Root + "CONFIG.INI").c_str(), 0);
-  ::chmod(rfm.c_str(), 0);
-  if (::access(rfm.c_str(), R_OK) == 0) GTEST_SKIP() << "files stay readable for this user";
-  EXPECT_EQ(Core.GetRFMPath(), "0");
-  EXPECT_EQ(Core.GetItemPathFromConfig("OptionsDir"), "0");
-  EXPECT_EQ(Core.GetValueFromRFM(rfm, "Mod Name"), "");
+  MakeUnopenable(rfm);
+  EXPECT_THROW(Core.GetValueFromRFM(rfm, "Mod Name"), EFOpenError);
+  MakeUnopenable(Root + "CONFIG.INI");
+  EXPECT_THROW(Core.GetRFMPath(), EFOpenError);
+  EXPECT_THROW(Core.GetItemPathFromConfig("OptionsDir"), EFOpenError);
 }
 
 TEST_F(RFactorTree, ItemPathFromConfig) {
