@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
