@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "components/logalert/LaThemeRoutines.h"
 #include "components/logalert/LaUrlGrabbers.h"
 #include "components/logalert/LuUnitVersioning.h"
 #include "framework/controls/Forms.h"
@@ -31,12 +32,14 @@ TLaAppStoragePropertyEngineList* PropertyEngineRegistry() { return Registry().ge
 
 void StartLogAlertComponents() {
   if (!Registry()) Registry() = std::make_unique<TLaAppStoragePropertyEngineList>();
+  InstallPrintClientWrap();
   FillCursorSlots();
   RegisterLibraryUnits();
   RegisterUrlGrabberClasses();
 }
 
 void StopLogAlertComponents() {
+  RemovePrintClientWrap();
   RemoveModuleVersions(MainModuleInstance);
   CloseUnitRegistry();
   Registry().reset();
