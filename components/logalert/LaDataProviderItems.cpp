@@ -22,6 +22,8 @@ String HexOfGuidBytes(const TGUID& guid) {
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The elements of an ID path. A separator ends the element before it, so one
+// at the very end leaves nothing to follow that element.
 std::vector<String> SplitIDPath(const String& Path) {
   std::vector<String> elements(1);
   for (char c : Path) {
@@ -30,6 +32,7 @@ std::vector<String> SplitIDPath(const String& Path) {
     else
       elements.back() += c;
   }
+  if (elements.size() > 1 && elements.back().empty()) elements.pop_back();
   return elements;
 }
 
