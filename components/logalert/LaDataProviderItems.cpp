@@ -1,5 +1,7 @@
 #include "components/logalert/LaDataProviderItems.h"
 
+#include "framework/core/ScopeGuard.h"
+
 namespace {
 
 // The bytes of a GUID as it lies in memory: the first three fields in
@@ -318,13 +320,10 @@ void TLaBaseDataItemsListManagement::DeleteItem(TLaDataItemRef& Item) {
   Item.Reset();
   if (!object || object->RefCount() != 0) return;
   object->HoldReference();
-  try {
+  {
+    const TScopeExit drop([&] { object->DropHeldReference(); });
     ReportBefore(dcItemDeleting, TLaDataItemRef(dynamic_cast<ILaDataItem*>(object)).Get());
-  } catch (...) {
-    object->DropHeldReference();
-    throw;
   }
-  object->DropHeldReference();
   Items().Remove(dynamic_cast<TLaBaseDataItem*>(object));
   ReportAfter(dcItemDeleting, nullptr);
 }
