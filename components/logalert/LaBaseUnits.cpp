@@ -4,6 +4,10 @@
 
 #include "components/logalert/LaThemeRoutines.h"
 #include "components/logalert/LaUrlGrabbers.h"
+#include "components/logalert/LuRTTI.h"
+#include "components/logalert/LuStrings.h"
+#include "components/logalert/LuSysInfo.h"
+#include "components/logalert/LuSysUtils.h"
 #include "components/logalert/LuUnitVersioning.h"
 #include "framework/controls/Forms.h"
 
@@ -34,12 +38,18 @@ void StartLogAlertComponents() {
   if (!Registry()) Registry() = std::make_unique<TLaAppStoragePropertyEngineList>();
   InstallPrintClientWrap();
   FillCursorSlots();
+  StartLuSysUtils();
+  StartLuSysInfo();
+  StartLuStrings();
+  StartLuRTTI();
   RegisterLibraryUnits();
   RegisterUrlGrabberClasses();
 }
 
 void StopLogAlertComponents() {
   RemovePrintClientWrap();
+  StopLuRTTI();
+  StopLuSysUtils();
   RemoveModuleVersions(MainModuleInstance);
   CloseUnitRegistry();
   Registry().reset();

@@ -2,7 +2,7 @@
 // What the log, alert and download components set up when the program starts
 // and undo when it ends: the (always empty) registry of property engines, the
 // wrap around WM_PRINTCLIENT, the screen's four drag cursor slots, the library
-// unit records and the grabber classes.
+// units' start-up values and records, and the grabber classes.
 
 #include "framework/core/Classes.h"
 

@@ -155,6 +155,11 @@ int ProcessorTypeNumber() {
   return 0;
 }
 
+int MemoryPageSize() {
+  const long size = sysconf(_SC_PAGESIZE);
+  return size > 0 ? static_cast<int>(size) : 4096;
+}
+
 TTimeZoneInfo LocalTimeZone() {
   tzset();
   TTimeZoneInfo info;

@@ -43,6 +43,8 @@ TMemoryStatus MemoryStatus();
 
 // Processors online (at least 1).
 int ProcessorCount();
+// The size of a memory page in bytes.
+int MemoryPageSize();
 // The processor type number a 32-bit Windows program would be told:
 // 386, 486 or 586 (every later x86 processor); 0 for other architectures.
 int ProcessorTypeNumber();
