@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +13,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UnopenableFile.h"
 
 using testing_support::CannedResponse;
 using testing_support::LoopbackHttpServer;
@@ -296,14 +294,8 @@ TEST(LaUrlGrabbers, LocalFileCopyKeepsAttributesAndReportsMissingFiles) {
 
 TEST(LaUrlGrabbers, ALocalSourceThatCannotBeOpenedOnlyClosesTheConnection) {
   TempDir dir;
-  // A socket exists as a file but cannot be opened for reading, whoever runs the test.
   const String source = dir.File("socket.dat");
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", source.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
+  ASSERT_TRUE(testing_support::MakeUnopenableFile(source));
   Recorder recorder;
   TLaLocalFileUrlGrabber grabber(nullptr);
   grabber.SetFileName(dir.File("copy.dat"));

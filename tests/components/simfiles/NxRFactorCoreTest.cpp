@@ -4,16 +4,11 @@
 
 #include <algorithm>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "framework/core/FileSystem.h"
 #include "framework/core/Shell.h"
 #include "framework/core/Streams.h"
 #include "support/TempDir.h"
+#include "support/UnopenableFile.h"
 
 using namespace std::string_literals;
 
@@ -24,18 +19,6 @@ std::vector<String> Items(const std::unique_ptr<TStringList>& List) {
   for (int i = 0; i < List->Count(); ++i) items.push_back(List->Strings(i));
   std::sort(items.begin(), items.end());  // the folder's own order is not fixed
   return items;
-}
-
-// Puts a socket in place of a file: it exists, but no one can open it for
-// reading, whichever user runs the tests.
-void MakeUnopenable(const String& Path) {
-  ::unlink(Path.c_str());
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Path.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << Path;
-  ::close(fd);
 }
 
 // An rFactor tree copied from Windows: its folders and files are spelt in
@@ -134,9 +117,9 @@ TEST_F(RFactorTree, MissingRootOrConfigIsAnsweredWithZero) {
 
 TEST_F(RFactorTree, FilesThatExistButCannotBeReadRaiseTheFileError) {
   const String rfm = Root + "RFM/MyMod.rfm";
-  MakeUnopenable(rfm);
+  ASSERT_TRUE(testing_support::MakeUnopenableFile(rfm));
   EXPECT_THROW(Core.GetValueFromRFM(rfm, "Mod Name"), EFOpenError);
-  MakeUnopenable(Root + "CONFIG.INI");
+  ASSERT_TRUE(testing_support::MakeUnopenableFile(Root + "CONFIG.INI"));
   EXPECT_THROW(Core.GetRFMPath(), EFOpenError);
   EXPECT_THROW(Core.GetItemPathFromConfig("OptionsDir"), EFOpenError);
 }
