@@ -12,8 +12,6 @@
 
 namespace {
 
-int RoundEven(double Value) { return static_cast<int>(std::nearbyint(Value)); }
-
 TColor Rgb(int R, int G, int B) { return static_cast<TColor>(RGB(R, G, B)); }
 
 // The scheme index, read once when first asked and again when a panel sees
@@ -43,7 +41,8 @@ THsl RgbToHsl(TColor Color) {
     h /= 6;
     if (h < 0) h += 1;
   }
-  return {RoundEven(h * 240), RoundEven(s * 240), RoundEven(l * 240)};
+  auto byte = [](double v) { return static_cast<int>(Round(v * 240)); };
+  return {byte(h), byte(s), byte(l)};
 }
 
 int HueOfColor(TColor Color) { return RgbToHsl(Color).Hue; }
@@ -60,7 +59,7 @@ TColor HslToRgb(int Hue, int Saturation, int Luminance) {
   if (sextant > 5) sextant = 0;
   const double table[6][3] = {{m2, rising, m1}, {falling, m2, m1}, {m1, m2, rising},
                               {m1, falling, m2}, {rising, m1, m2}, {m2, m1, falling}};
-  auto channel = [](double v) { return RoundEven(std::min(v, 1.0) * 255); };
+  auto channel = [](double v) { return Round(std::min(v, 1.0) * 255); };
   const double* c = table[sextant];
   return Rgb(channel(c[0]), channel(c[1]), channel(c[2]));
 }

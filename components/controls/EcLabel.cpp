@@ -11,8 +11,6 @@
 
 namespace {
 
-int Round(double Value) { return static_cast<int>(std::nearbyint(Value)); }
-
 // The text's characters, each as its UTF-8 bytes (a lead byte with the
 // continuation bytes after it).
 std::vector<String> Utf8Characters(const String& Text) {

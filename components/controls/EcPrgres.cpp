@@ -10,14 +10,12 @@
 
 namespace {
 
-int RoundEven(double Value) { return static_cast<int>(std::nearbyint(Value)); }
-
 // The filled part of R for a percentage: from the left, or from the bottom.
 TRect FilledPart(const TRect& R, TOrientation Orientation, int Percent) {
   if (Percent >= 100) return R;
   if (Orientation == orVertical)
-    return Rect(R.Left, R.Bottom - RoundEven(Percent * R.Height() / 100.0), R.Right, R.Bottom);
-  return Rect(R.Left, R.Top, R.Left + RoundEven(Percent * R.Width() / 100.0), R.Bottom);
+    return Rect(R.Left, R.Bottom - Round(Percent * R.Height() / 100.0), R.Right, R.Bottom);
+  return Rect(R.Left, R.Top, R.Left + Round(Percent * R.Width() / 100.0), R.Bottom);
 }
 
 TRect EmptyPart(const TRect& R, const TRect& Filled, TOrientation Orientation) {
@@ -76,13 +74,13 @@ namespace {
 void PaintThemedChunks(TCanvas* Canvas, const TRect& R, TOrientation Orientation, int Percent) {
   const TRect inner = InsetSides(R, AllSides, 1);
   if (Orientation == orHorizontal) {
-    const TRect part = Rect(inner.Left, inner.Top, inner.Left + RoundEven(Percent * inner.Width() / 100.0),
+    const TRect part = Rect(inner.Left, inner.Top, inner.Left + Round(Percent * inner.Width() / 100.0),
                             inner.Bottom);
     ThemeServices()->DrawElement(Canvas, {"PROGRESS", PP_CHUNK, 1}, part);
     return;
   }
   // Vertical chunks grow from the bottom: drawn upside down and flipped.
-  const int height = std::max(RoundEven(Percent * inner.Height() / 100.0), 1);
+  const int height = std::max(static_cast<int>(Round(Percent * inner.Height() / 100.0)), 1);
   TBitmap chunks(inner.Width(), height);
   chunks.Canvas()->CopyRect(Rect(0, 0, inner.Width(), height), Canvas,
                             Rect(inner.Left, inner.Bottom - height, inner.Right, inner.Bottom));
@@ -168,7 +166,7 @@ void TEcCustomProgressBar::DoChange(int Percent) {
 void TEcCustomProgressBar::SetPartsComplete(std::uint32_t Value) {
   if (FPartsComplete == Value) return;
   FPartsComplete = std::min(Value, FTotalParts);
-  if (!IsLoading() && FTotalParts != 0) SetPercent(RoundEven(100.0 * FPartsComplete / FTotalParts));
+  if (!IsLoading() && FTotalParts != 0) SetPercent(Round(100.0 * FPartsComplete / FTotalParts));
 }
 
 void TEcCustomProgressBar::SetTotalParts(std::uint32_t Value) {

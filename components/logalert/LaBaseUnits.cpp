@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "components/logalert/LaThemeRoutines.h"
 #include "components/logalert/LaUrlGrabbers.h"
+#include "components/logalert/LuRTTI.h"
+#include "components/logalert/LuStrings.h"
+#include "components/logalert/LuSysInfo.h"
+#include "components/logalert/LuSysUtils.h"
 #include "components/logalert/LuUnitVersioning.h"
 #include "framework/controls/Forms.h"
 
@@ -31,12 +36,20 @@ TLaAppStoragePropertyEngineList* PropertyEngineRegistry() { return Registry().ge
 
 void StartLogAlertComponents() {
   if (!Registry()) Registry() = std::make_unique<TLaAppStoragePropertyEngineList>();
+  InstallPrintClientWrap();
   FillCursorSlots();
+  StartLuSysUtils();
+  StartLuSysInfo();
+  StartLuStrings();
+  StartLuRTTI();
   RegisterLibraryUnits();
   RegisterUrlGrabberClasses();
 }
 
 void StopLogAlertComponents() {
+  RemovePrintClientWrap();
+  StopLuRTTI();
+  StopLuSysUtils();
   RemoveModuleVersions(MainModuleInstance);
   CloseUnitRegistry();
   Registry().reset();

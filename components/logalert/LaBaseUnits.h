@@ -1,8 +1,8 @@
 #pragma once
 // What the log, alert and download components set up when the program starts
 // and undo when it ends: the (always empty) registry of property engines, the
-// screen's four drag cursor slots, the library unit records and the grabber
-// classes.
+// wrap around WM_PRINTCLIENT, the screen's four drag cursor slots, the library
+// units' start-up values and records, and the grabber classes.
 
 #include "framework/core/Classes.h"
 

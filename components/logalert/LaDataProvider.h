@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/logalert/LaDataProviderIntf.h"
+#include "framework/core/ScopeGuard.h"
 
 // An object aggregated into a controller: its IInterface operations are the
 // controller's.
@@ -42,7 +43,8 @@ private:
 
 // The base of items, item lists, contexts, context lists and consumers.
 // Destroyed by its last _Release; a reference count other than 0 at
-// destruction is a programming error that stops the program.
+// destruction is a programming error that stops the program. Made through
+// MakeExtensible, so that CreateDefaultExtensions runs once it is whole.
 class TExtensibleInterfacedPersistent : public TPersistent, public virtual IInterface {
 public:
   TExtensibleInterfacedPersistent() = default;
@@ -73,6 +75,11 @@ public:
   // of that class or of one derived from it is present.
   void AddExtension(TAggregatedPersistentEx* Extension, const TExtensionClass& Class);
 
+  // Adds the extensions a class always has; nothing here. It runs right after
+  // construction, the object held the while, so that extensions taking and
+  // dropping references to it do not end it.
+  virtual void CreateDefaultExtensions() {}
+
 protected:
   // The interfaces the object answers itself.
   virtual bool GetOwnInterface(const TGUID& IID, void** Obj);
@@ -85,6 +92,19 @@ private:
   std::vector<TAggregatedPersistentEx*> FExtensions;  // owned
   std::atomic<int> FRefCount{0};
 };
+
+// Makes an extensible object of class T and lets it add its default
+// extensions; nobody holds it yet (its reference count is 0).
+template <class T, class... Args>
+T* MakeExtensible(Args&&... args) {
+  auto object = std::make_unique<T>(std::forward<Args>(args)...);
+  object->HoldReference();
+  {
+    const TScopeExit release([&] { object->DropHeldReference(); });
+    object->CreateDefaultExtensions();
+  }
+  return object.release();
+}
 
 template <class T>
 bool IsExtensionOf(const TAggregatedPersistentEx* Extension) {

@@ -2,26 +2,19 @@
 
 #include "components/logalert/LaDataProviderViewList.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/ScopeGuard.h"
 
 void SelectConsumerAndContext(ILaDataProvider* Provider, ILaDataConsumer* Consumer, ILaDataContext* Context) {
   Provider->PushConsumer(Consumer);
-  try {
-    Provider->PushContext(Context);
-  } catch (...) {
-    Provider->PopConsumer();
-    throw;
-  }
+  const TScopeFailure popConsumer([&] { Provider->PopConsumer(); });
+  Provider->PushContext(Context);
 }
 
 void ReleaseConsumerAndContext(ILaDataProvider* Provider) {
   TInterfaceRef<ILaDataConsumer> consumer = Provider->CurrentConsumer();
   Provider->PopConsumer();
-  try {
-    Provider->PopContext();
-  } catch (...) {
-    Provider->PushConsumer(consumer.Get());
-    throw;
-  }
+  const TScopeFailure pushConsumerBack([&] { Provider->PushConsumer(consumer.Get()); });
+  Provider->PopContext();
 }
 
 // ---------------------------------------------------------------------------
@@ -102,9 +95,7 @@ void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   FProvider = Value;
   if (FProvider) FProvider->AddChangeListener(this);
   if (FProvider && ContextFixupPending()) {
-    const String name = FPendingContext;
-    FPendingContext.clear();
-    SetContext(name);
+    ApplyPendingContext();
   } else if (auto contexts = Supports<ILaDataContextList>(FProvider); contexts && contexts->ContextCount() > 0) {
     AssignContext(contexts->ContextAt(0).Get());
   } else {
@@ -245,12 +236,15 @@ void TLaDataConsumer::ApplyExtensionFixups() {
   FExtensionFixups = false;
 }
 
+// The name is applied while it is still pending, so the switch it makes is
+// part of the fix-up (the extensions are not told of it), and then cleared.
+void TLaDataConsumer::ApplyPendingContext() {
+  SetContext(FPendingContext);
+  FPendingContext.clear();
+}
+
 void TLaDataConsumer::FinishLoading() {
-  if (!FPendingContext.empty()) {
-    const String name = FPendingContext;
-    FPendingContext.clear();
-    SetContext(name);
-  }
+  if (!FPendingContext.empty()) ApplyPendingContext();
   if (FExtensionFixups) ApplyExtensionFixups();
 }
 

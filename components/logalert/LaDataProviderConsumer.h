@@ -118,6 +118,7 @@ private:
   bool ContextFixupPending() const;
   bool ExtensionFixupsPending();
   bool IsFixingUp() { return ContextFixupPending() || ExtensionFixupsPending(); }
+  void ApplyPendingContext();
   void ApplyExtensionFixups();
 
   TComponent* FOwner;

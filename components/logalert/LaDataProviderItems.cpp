@@ -1,5 +1,7 @@
 #include "components/logalert/LaDataProviderItems.h"
 
+#include "framework/core/ScopeGuard.h"
+
 namespace {
 
 // The bytes of a GUID as it lies in memory: the first three fields in
@@ -22,6 +24,8 @@ String HexOfGuidBytes(const TGUID& guid) {
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The elements of an ID path. A separator ends the element before it, so one
+// at the very end leaves nothing to follow that element.
 std::vector<String> SplitIDPath(const String& Path) {
   std::vector<String> elements(1);
   for (char c : Path) {
@@ -30,6 +34,7 @@ std::vector<String> SplitIDPath(const String& Path) {
     else
       elements.back() += c;
   }
+  if (elements.size() > 1 && elements.back().empty()) elements.pop_back();
   return elements;
 }
 
@@ -315,13 +320,10 @@ void TLaBaseDataItemsListManagement::DeleteItem(TLaDataItemRef& Item) {
   Item.Reset();
   if (!object || object->RefCount() != 0) return;
   object->HoldReference();
-  try {
+  {
+    const TScopeExit drop([&] { object->DropHeldReference(); });
     ReportBefore(dcItemDeleting, TLaDataItemRef(dynamic_cast<ILaDataItem*>(object)).Get());
-  } catch (...) {
-    object->DropHeldReference();
-    throw;
   }
-  object->DropHeldReference();
   Items().Remove(dynamic_cast<TLaBaseDataItem*>(object));
   ReportAfter(dcItemDeleting, nullptr);
 }

@@ -21,13 +21,13 @@ void SplitTitle(const String& rest, String& title, String& description) {
     }
   }
   description = i < rest.size() ? rest.substr(i + 1) : String();
-  title = StringReplace(rest.substr(0, i), ">>", ">");
+  title = StringReplace(rest.substr(0, i), ">>", ">", {rfReplaceAll});
 }
 
 }  // namespace
 
 String TLaLogRecord::LogLine() const {
-  return "[" + Time + "]" + StringReplace(Title, ">", ">>") + ">" + Description + "\r\n";
+  return "[" + Time + "]" + StringReplace(Title, ">", ">>", {rfReplaceAll}) + ">" + Description + "\r\n";
 }
 
 TLaLogFile::TLaLogFile(TComponent* AOwner) : TLaComponent(AOwner) {}

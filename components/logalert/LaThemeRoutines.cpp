@@ -1,5 +1,6 @@
 #include "components/logalert/LaThemeRoutines.h"
 
+#include "framework/core/ScopeGuard.h"
 #include "framework/graphics/Regions.h"
 
 namespace {
@@ -19,6 +20,14 @@ void PlainFill(TCanvas* Canvas, const TRect& R, TColor Color) {
   if (old != Color) Canvas->Brush()->SetColor(Color);
   Canvas->FillRect(R);
   if (old != Color) Canvas->Brush()->SetColor(old);
+}
+
+void SaveAndRestoreAround(TWinControl*, TMessage& Message, const std::function<void()>& Handler) {
+  const HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  if (!dc) return Handler();
+  const int saved = SaveDC(dc);
+  const TScopeExit restore([&] { RestoreDC(dc, saved); });
+  Handler();
 }
 
 bool IsNoClip(const TRect& R) {
@@ -74,18 +83,16 @@ void EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const
     SelectClipRgn(DC, clip);
     DeleteObject(clip);
   }
-  auto restore = [&] {
+  const TScopeExit restore([&] {
     if (moveOrigin) SetWindowOrgEx(DC, oldOrigin.X, oldOrigin.Y, nullptr);
     if (previousClip) {
       SelectClipRgn(DC, previousClip);
       DeleteObject(previousClip);
     }
-  };
-  try {
-    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  });
+  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
 }
+
+void InstallPrintClientWrap() { SetPrintClientWrap(SaveAndRestoreAround); }
+
+void RemovePrintClientWrap() { SetPrintClientWrap(nullptr); }

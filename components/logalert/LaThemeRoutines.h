@@ -1,11 +1,9 @@
 #pragma once
 // Theme routines of the log, alert and download components: the two style
-// flags they manage, and painting a control's background either plainly or
-// through its parent, so that controls on themed or coloured parents blend in.
-//
-// Saving and restoring a device context around every control's handling of
-// WM_PRINTCLIENT is built in here: each paint gets a painter of its own, so
-// nothing is left to wrap.
+// flags they manage, painting a control's background either plainly or
+// through its parent, so that controls on themed or coloured parents blend in,
+// and the wrap that keeps a control's WM_PRINTCLIENT painting from changing
+// the caller's device context.
 
 #include "framework/controls/Controls.h"
 #include "framework/graphics/Themes.h"
@@ -30,3 +28,10 @@ constexpr int NoClipCoordinate = 2147483647;
 // position (the origin moves only when both coordinates are non-zero).
 void EraseThroughParent(TControl* Control, HDC DC, const TRect& R);
 void EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect& R);
+
+// From installation to removal, every windowed control of the program handles
+// WM_PRINTCLIENT between a SaveDC and a RestoreDC of the device context in
+// WParam, also when its handling raises. The components install it when they
+// start and remove it when they end.
+void InstallPrintClientWrap();
+void RemovePrintClientWrap();

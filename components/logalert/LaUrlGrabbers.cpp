@@ -43,121 +43,88 @@ void TLaProxyingUrlGrabber::NotifyStatusChange(int Status) {
   }
 }
 
-namespace {
+// ---------------------------------------------------------------------------
+// Proxying workers
 
-// The session and request of a proxying grabber, with what the URL names
-// taking the place of empty properties.
-class TProxyingWorker : public TLaCustomUrlGrabberThread {
-public:
-  using TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread;
+TInternetSessionOptions TLaProxyingUrlGrabberThread::Session(const TLaProxyingUrlGrabber& Grabber) const {
+  TInternetSessionOptions session;
+  session.Agent = Grabber.Agent();
+  session.Access = AccessFor(Grabber.ProxyMode());
+  session.ProxyList = Grabber.ProxyAddresses();
+  session.ProxyBypass = Grabber.ProxyIgnoreList();
+  session.ProxyUserName = Grabber.ProxyUserName();
+  session.ProxyPassword = Grabber.ProxyPassword();
+  return session;
+}
 
-protected:
-  TInternetSessionOptions Session(const TLaProxyingUrlGrabber& grabber) const {
-    TInternetSessionOptions session;
-    session.Agent = grabber.Agent();
-    session.Access = AccessFor(grabber.ProxyMode());
-    session.ProxyList = grabber.ProxyAddresses();
-    session.ProxyBypass = grabber.ProxyIgnoreList();
-    session.ProxyUserName = grabber.ProxyUserName();
-    session.ProxyPassword = grabber.ProxyPassword();
-    return session;
+TInternetRequestOptions TLaProxyingUrlGrabberThread::Request(const TLaProxyingUrlGrabber& Grabber,
+                                                             const String& Scheme) const {
+  const TLaUrlParts parts = Grabber.SplitUrl(Grabber.Url());
+  TInternetRequestOptions request;
+  request.Scheme = Scheme;
+  request.Host = parts.Host;
+  request.Path = parts.Path;
+  request.UserName = parts.UserName.empty() ? Grabber.UserName() : parts.UserName;
+  request.Password = parts.Password.empty() ? Grabber.Password() : parts.Password;
+  request.Port = (parts.Port == 0 ? Grabber.Port() : parts.Port) & 0xFFFF;
+  return request;
+}
+
+void TLaHttpUrlGrabberThread::Download() {
+  auto& grabber = static_cast<TLaHttpUrlGrabber&>(*FGrabber);
+  TInternetRequestOptions request = Request(grabber, "http");
+  request.Referer = grabber.Referer();
+  TInternetTransfer transfer(Session(grabber), request, [this](int status) { SyncStatus(status); });
+  RunTransfer(transfer, 1025, false);
+}
+
+void TLaFtpUrlGrabberThread::Download() {
+  auto& grabber = static_cast<TLaFtpUrlGrabber&>(*FGrabber);
+  TInternetSessionOptions session = Session(grabber);
+  if (grabber.ProxyMode() != TLaProxyMode::pmManual) {
+    session.ProxyUserName.clear();
+    session.ProxyPassword.clear();
   }
-
-  TInternetRequestOptions Request(const TLaProxyingUrlGrabber& grabber, const String& scheme) const {
-    const TLaUrlParts parts = grabber.SplitUrl(grabber.Url());
-    TInternetRequestOptions request;
-    request.Scheme = scheme;
-    request.Host = parts.Host;
-    request.Path = parts.Path;
-    request.UserName = parts.UserName.empty() ? grabber.UserName() : parts.UserName;
-    request.Password = parts.Password.empty() ? grabber.Password() : parts.Password;
-    request.Port = (parts.Port == 0 ? grabber.Port() : parts.Port) & 0xFFFF;
-    return request;
-  }
-
-  TInternetStatusCallback StatusCallback() {
-    return [this](int status) { SyncStatus(status); };
-  }
-};
-
-class THttpWorker : public TProxyingWorker {
-public:
-  using TProxyingWorker::TProxyingWorker;
-
-protected:
-  void Download() override {
-    auto& grabber = static_cast<TLaHttpUrlGrabber&>(*FGrabber);
-    TInternetRequestOptions request = Request(grabber, "http");
-    request.Referer = grabber.Referer();
-    TInternetTransfer transfer(Session(grabber), request, StatusCallback());
-    RunTransfer(transfer, 1025, false);
-  }
-};
-
-class TFtpWorker : public TProxyingWorker {
-public:
-  using TProxyingWorker::TProxyingWorker;
-
-protected:
-  void Download() override {
-    auto& grabber = static_cast<TLaFtpUrlGrabber&>(*FGrabber);
-    TInternetRequestOptions request = Request(grabber, "ftp");
-    request.FtpPassive = grabber.Passive();
-    request.FtpAscii = grabber.Mode() == TLaFtpDownloadMode::hmAscii;
-    TInternetTransfer transfer(Session(grabber), request, StatusCallback());
-    RunTransfer(transfer, 1024, true);
-  }
-};
-
-}  // namespace
+  TInternetRequestOptions request = Request(grabber, "ftp");
+  request.FtpPassive = grabber.Passive();
+  request.FtpAscii = grabber.Mode() == TLaFtpDownloadMode::hmAscii;
+  TInternetTransfer transfer(session, request, [this](int status) { SyncStatus(status); });
+  RunTransfer(transfer, 1024, true);
+}
 
 bool TLaHttpUrlGrabber::AcceptsUrl(const String& Url) const { return StartsText("http://", Url); }
-
-TLaCustomUrlGrabberThread* TLaHttpUrlGrabber::CreateWorker() { return new THttpWorker(this); }
 
 TLaFtpUrlGrabber::TLaFtpUrlGrabber(TComponent* AOwner) : TLaProxyingUrlGrabber(AOwner) { SetPort(21); }
 
 bool TLaFtpUrlGrabber::AcceptsUrl(const String& Url) const { return StartsText("ftp://", Url); }
 
-TLaCustomUrlGrabberThread* TLaFtpUrlGrabber::CreateWorker() { return new TFtpWorker(this); }
-
 // ---------------------------------------------------------------------------
 // Local files
 
-namespace {
-
-class TLocalFileWorker : public TLaCustomUrlGrabberThread {
-public:
-  using TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread;
-
-protected:
-  void Download() override {
-    auto& grabber = static_cast<TLaLocalFileUrlGrabber&>(*FGrabber);
-    const String path = grabber.SplitUrl(grabber.Url()).Path;
-    if (!FileExists(path)) return SyncError(Format("File \"%s\" not found", {path}));
-    const int attributes = grabber.PreserveAttributes() ? FileGetAttr(path) : 0;
-    FErrorText.clear();
-    SetGrabberStatus(TLaGrabberStatus::Connecting);
-    TFileStream source(path, fmOpenRead | fmShareDenyNone);
-    BeginData(source.Size());
-    SyncProgress();
-    SetGrabberStatus(TLaGrabberStatus::Receiving);
-    char buffer[1024];
-    std::int64_t n = 1;
-    while (n > 0 && ShouldGoOn()) {
-      n = source.Read(buffer, sizeof buffer);
-      AppendBlock(buffer, n);
-    }
-    SetGrabberStatus(TLaGrabberStatus::Received);
-    if (!ShouldGoOn()) return;
-    SyncCompletion();
-    // Only the file this grabber saved takes the source's attributes.
-    if (grabber.PreserveAttributes() && grabber.OutputMode() == TLaOutputMode::omFile)
-      FileSetAttr(grabber.FileName(), attributes);
+void TLaLocalFileUrlGrabberThread::Download() {
+  auto& grabber = static_cast<TLaLocalFileUrlGrabber&>(*FGrabber);
+  const String path = grabber.SplitUrl(grabber.Url()).Path;
+  if (!FileExists(path)) return SyncError(Format("File \"%s\" not found", {path}));
+  const int attributes = grabber.PreserveAttributes() ? FileGetAttr(path) : 0;
+  FErrorText.clear();
+  SetGrabberStatus(TLaGrabberStatus::Connecting);
+  TFileStream source(path, fmOpenRead | fmShareDenyNone);
+  BeginData(source.Size());
+  SyncProgress();
+  SetGrabberStatus(TLaGrabberStatus::Receiving);
+  char buffer[1024];
+  std::int64_t n = 1;
+  while (n > 0 && ShouldGoOn()) {
+    n = source.Read(buffer, sizeof buffer);
+    AppendBlock(buffer, n);
   }
-};
-
-}  // namespace
+  SetGrabberStatus(TLaGrabberStatus::Received);
+  if (!ShouldGoOn()) return;
+  SyncCompletion();
+  // Only the file this grabber saved takes the source's attributes.
+  if (grabber.PreserveAttributes() && grabber.OutputMode() == TLaOutputMode::omFile)
+    FileSetAttr(grabber.FileName(), attributes);
+}
 
 bool TLaLocalFileUrlGrabber::AcceptsUrl(const String& Url) const {
   return StartsText("file://", Url) || Url.rfind("//", 0) == 0 || (Url.size() >= 3 && Url.compare(1, 2, ":\\") == 0) || FileExists(Url);
@@ -165,20 +132,19 @@ bool TLaLocalFileUrlGrabber::AcceptsUrl(const String& Url) const {
 
 TLaUrlParts TLaLocalFileUrlGrabber::SplitUrl(const String& Url) const {
   TLaUrlParts parts;
-  const String native = StringReplace(Url, "\\", "/");
+  const String native = StringReplace(Url, "\\", "/", {rfReplaceAll});
   parts.Path = StartsText("file://", native) ? native.substr(7) : ExpandFileName(native);
   return parts;
 }
-
-TLaCustomUrlGrabberThread* TLaLocalFileUrlGrabber::CreateWorker() { return new TLocalFileWorker(this); }
 
 void RegisterUrlGrabberClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     auto add = [](auto* prototype, auto create) {
       std::shared_ptr<TLaCustomUrlGrabber> sample(prototype);
-      GetUrlGrabberClassList().Add(
-          {sample->ProtocolName(), [sample](const String& url) { return sample->AcceptsUrl(url); }, create});
+      GetUrlGrabberClassList().Add({sample->ProtocolName(), sample->UrlPrefix(),
+                                    [sample](const String& url) { return sample->AcceptsUrl(url); },
+                                    sample->WorkerThreadClass(), sample->DefaultPropertiesClass(), create});
     };
     add(new TLaFtpUrlGrabber(nullptr), [](TComponent* owner) -> TLaCustomUrlGrabber* { return new TLaFtpUrlGrabber(owner); });
     add(new TLaHttpUrlGrabber(nullptr), [](TComponent* owner) -> TLaCustomUrlGrabber* { return new TLaHttpUrlGrabber(owner); });

@@ -5,6 +5,46 @@
 #include "components/logalert/LaUrlGrabberProperties.h"
 #include "components/logalert/LaUrlListGrabber.h"
 
+struct TInternetSessionOptions;
+struct TInternetRequestOptions;
+class TLaProxyingUrlGrabber;
+
+// The workers: HTTP and FTP through the transfer service, with what the URL
+// names taking the place of empty properties; local files read directly.
+class TLaProxyingUrlGrabberThread : public TLaCustomUrlGrabberThread {
+public:
+  using TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread;
+
+protected:
+  TInternetSessionOptions Session(const TLaProxyingUrlGrabber& Grabber) const;
+  TInternetRequestOptions Request(const TLaProxyingUrlGrabber& Grabber, const String& Scheme) const;
+};
+
+class TLaHttpUrlGrabberThread : public TLaProxyingUrlGrabberThread {
+public:
+  using TLaProxyingUrlGrabberThread::TLaProxyingUrlGrabberThread;
+
+protected:
+  void Download() override;
+};
+
+class TLaFtpUrlGrabberThread : public TLaProxyingUrlGrabberThread {
+public:
+  using TLaProxyingUrlGrabberThread::TLaProxyingUrlGrabberThread;
+
+protected:
+  // The proxy's user name and password go only to a proxy named by hand.
+  void Download() override;
+};
+
+class TLaLocalFileUrlGrabberThread : public TLaCustomUrlGrabberThread {
+public:
+  using TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread;
+
+protected:
+  void Download() override;
+};
+
 class TLaProxyingUrlGrabber : public TLaCustomUrlGrabber {
 public:
   explicit TLaProxyingUrlGrabber(TComponent* AOwner);
@@ -38,11 +78,14 @@ public:
   String UrlPrefix() const override { return "http://"; }
   String ProtocolName() const override { return "HTTP"; }
   bool AcceptsUrl(const String& Url) const override;
+  TLaUrlGrabberThreadClass WorkerThreadClass() const override {
+    return &CreateUrlGrabberThread<TLaHttpUrlGrabberThread>;
+  }
+  TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass() const override {
+    return &CreateUrlGrabberDefaultProperties<TLaHttpUrlGrabberDefaultProperties>;
+  }
   const String& Referer() const { return FReferer; }
   void SetReferer(const String& Value) { FReferer = Value; }
-
-protected:
-  TLaCustomUrlGrabberThread* CreateWorker() override;
 
 private:
   String FReferer;
@@ -54,13 +97,14 @@ public:
   String UrlPrefix() const override { return "ftp://"; }
   String ProtocolName() const override { return "FTP"; }
   bool AcceptsUrl(const String& Url) const override;
+  TLaUrlGrabberThreadClass WorkerThreadClass() const override { return &CreateUrlGrabberThread<TLaFtpUrlGrabberThread>; }
+  TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass() const override {
+    return &CreateUrlGrabberDefaultProperties<TLaFtpUrlGrabberDefaultProperties>;
+  }
   bool Passive() const { return FPassive; }
   void SetPassive(bool Value) { FPassive = Value; }
   TLaFtpDownloadMode Mode() const { return FMode; }
   void SetMode(TLaFtpDownloadMode Value) { FMode = Value; }
-
-protected:
-  TLaCustomUrlGrabberThread* CreateWorker() override;
 
 private:
   bool FPassive = true;
@@ -75,11 +119,14 @@ public:
   bool AcceptsUrl(const String& Url) const override;
   // Only the path: "file://" cut off, else the name expanded to a full path.
   TLaUrlParts SplitUrl(const String& Url) const override;
+  TLaUrlGrabberThreadClass WorkerThreadClass() const override {
+    return &CreateUrlGrabberThread<TLaLocalFileUrlGrabberThread>;
+  }
+  TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass() const override {
+    return &CreateUrlGrabberDefaultProperties<TLaLocalFileUrlGrabberProperties>;
+  }
   bool PreserveAttributes() const { return FPreserveAttributes; }
   void SetPreserveAttributes(bool Value) { FPreserveAttributes = Value; }
-
-protected:
-  TLaCustomUrlGrabberThread* CreateWorker() override;
 
 private:
   bool FPreserveAttributes = true;

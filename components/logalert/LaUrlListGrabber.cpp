@@ -5,6 +5,19 @@
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
 
+namespace {
+
+// The text read as a decimal number (a sign and digits), as an unsigned 32-bit
+// value; 0 when it is no decimal number.
+unsigned DecimalPort(const String& Text) {
+  const String digits = Text.starts_with("-") || Text.starts_with("+") ? Text.substr(1) : Text;
+  int value = 0;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != String::npos || !TryStrToInt(Text, value)) return 0;
+  return static_cast<unsigned>(value);
+}
+
+}  // namespace
+
 TLaUrlParts SplitUrlWithPrefix(const String& Url, const String& Prefix) {
   TLaUrlParts parts;
   String rest = StartsText(Prefix, Url) ? Url.substr(Prefix.size()) : Url;
@@ -21,8 +34,7 @@ TLaUrlParts SplitUrlWithPrefix(const String& Url, const String& Prefix) {
   }
   const auto colon = parts.Host.find(':');
   if (colon != String::npos) {
-    const int port = StrToIntDef(parts.Host.substr(colon + 1), 0);
-    parts.Port = port > 0 && port <= 65535 ? static_cast<unsigned>(port) : 0;
+    parts.Port = DecimalPort(parts.Host.substr(colon + 1));
     parts.Host = parts.Host.substr(0, colon);
   }
   return parts;
@@ -47,8 +59,9 @@ void TLaCustomUrlGrabber::SetUrl(const String& Value) {
 
 void TLaCustomUrlGrabber::Start() {
   Stop();
-  FWorker.reset(CreateWorker());
-  if (!FWorker) return;
+  const TLaUrlGrabberThreadClass workerClass = WorkerThreadClass();
+  if (!workerClass) return;
+  FWorker.reset(workerClass(this));
   // Running from here on, so that the URL cannot change under the worker.
   SetStatus(TLaGrabberStatus::Connecting);
   FWorker->Start();
@@ -110,12 +123,9 @@ TInternetTransfer* TLaCustomUrlGrabberThread::Watch(TInternetTransfer* Transfer)
 void TLaCustomUrlGrabberThread::Execute() {
   try {
     Download();
-  } catch (const std::exception& e) {
-    // A failing handler or save is reported, never passed over in silence.
-    try {
-      SyncError(e.what());
-    } catch (const std::exception&) {
-    }
+  } catch (const std::exception&) {
+    // A failing handler, a file that cannot be saved or read: the transfer
+    // ends without a word; the owner still hears that the connection closed.
   }
   FGrabber->FData.reset();
   FGrabber->SetStatus(TLaGrabberStatus::Stopped);

@@ -16,6 +16,23 @@
 class TMemoryStream;
 class TInternetTransfer;
 class TLaCustomUrlGrabber;
+class TLaCustomUrlGrabberThread;
+class TLaCustomUrlGrabberDefaultProperties;
+
+// A class of workers, as a class reference: makes the (suspended) worker of a
+// grabber.
+using TLaUrlGrabberThreadClass = TLaCustomUrlGrabberThread* (*)(TLaCustomUrlGrabber* Grabber);
+template <class T>
+TLaCustomUrlGrabberThread* CreateUrlGrabberThread(TLaCustomUrlGrabber* Grabber) {
+  return new T(Grabber);
+}
+
+// A class of default-property sets: makes a set with the class's defaults.
+using TLaUrlGrabberDefaultPropertiesClass = TLaCustomUrlGrabberDefaultProperties* (*)();
+template <class T>
+TLaCustomUrlGrabberDefaultProperties* CreateUrlGrabberDefaultProperties() {
+  return new T();
+}
 
 class EGrabberNotStopped : public Exception {
 public:
@@ -25,7 +42,9 @@ public:
 using TLaProgressEvent = std::function<void(TObject* Sender, std::int64_t Position, std::int64_t TotalSize,
                                             const String& Url, bool& Continue)>;
 
-// The parts of a URL: the scheme prefix is cut only where the URL starts with it.
+// The parts of a URL: the scheme prefix is cut only where the URL starts with
+// it. The port is the decimal number after the host's ":" (0 when that is no
+// number); a connection uses its low 16 bits.
 struct TLaUrlParts {
   String Host;
   String Path;
@@ -82,11 +101,14 @@ public:
   explicit TLaCustomUrlGrabber(TComponent* AOwner);
   ~TLaCustomUrlGrabber() override;
 
-  // Class answers: what the grabber handles and how it names itself.
+  // Class answers: what the grabber handles, how it names itself, its worker
+  // and its default-property set (none here).
   virtual String UrlPrefix() const { return String(); }
   virtual String ProtocolName() const { return String(); }
   virtual bool AcceptsUrl(const String&) const { return false; }
   virtual TLaUrlParts SplitUrl(const String& Url) const { return SplitUrlWithPrefix(Url, UrlPrefix()); }
+  virtual TLaUrlGrabberThreadClass WorkerThreadClass() const { return nullptr; }
+  virtual TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass() const { return nullptr; }
 
   virtual void Start();
   virtual void Stop();
@@ -122,7 +144,6 @@ public:
 
 protected:
   friend class TLaCustomUrlGrabberThread;
-  virtual TLaCustomUrlGrabberThread* CreateWorker() { return nullptr; }
   virtual void NotifyStatusChange(int Status);
   void Fire(const TNotifyEvent& Event);
   void SetStatus(TLaGrabberStatus Value) { FStatus = static_cast<int>(Value); }
@@ -148,10 +169,14 @@ private:
   TLaOutputMode FOutputMode = TLaOutputMode::omFile;
 };
 
-// What the process knows of grabber classes: their names and how to make one.
+// What the process knows of a grabber class: its class answers and how to
+// make one.
 struct TLaUrlGrabberClass {
   String ProtocolName;
+  String UrlPrefix;
   std::function<bool(const String& Url)> AcceptsUrl;
+  TLaUrlGrabberThreadClass WorkerThreadClass = nullptr;
+  TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass = nullptr;
   std::function<TLaCustomUrlGrabber*(TComponent* Owner)> Create;
 };
 

@@ -63,7 +63,8 @@ private:
 
 void GradientFillRect(TCanvas* Canvas, const TRect& Rect, TColor StartColor, TColor EndColor, int Direction,
                       std::uint8_t Colors) {
-  if ((StartColor == clNone && EndColor == clNone) || Rect.IsEmpty()) return;
+  if (StartColor == clNone && EndColor == clNone) return;
+  if (Rect.IsEmpty() && GetMapMode(Canvas->Handle()) == MM_TEXT) return;
   TGradientCanvasGuard guard(Canvas);
   TColor start = ColorToRGB(StartColor), end = ColorToRGB(EndColor);
   if (Direction == 1 || Direction == 3) std::swap(start, end);

@@ -63,15 +63,3 @@ void CloseUnitRegistry();
 constexpr std::uintptr_t MainModuleInstance = 0x00400000;
 // Registers the library's 21 unit records (done once when the program starts).
 void RegisterLibraryUnits();
-
-// The Windows-version code of a platform description (0: not recognised).
-struct TWindowsVersionFacts {
-  bool NT = false;
-  unsigned Major = 0, Minor = 0;
-  String ServicePack;
-  std::uint32_t Kernel32ProductVersion = 0;  // 9x only
-  bool ServerR2 = false;
-  bool NativeX86 = true;
-  bool Workstation = true;
-};
-int ClassifyWindowsVersion(const TWindowsVersionFacts& Facts);

@@ -13,6 +13,8 @@ namespace {
 
 constexpr TSDCTimerInterval PoolMinInterval = 50;
 const char* const OutOfTimers = "Not enough timers available";
+// The system's check-box bitmap: a strip of 4 x 3 glyphs of 13 x 13 pixels.
+constexpr int CheckBoxStripWidth = 52, CheckBoxStripHeight = 39;
 
 String ExecutableName() { return ParamStr(0); }
 
@@ -38,6 +40,9 @@ TSDCApplication::TSDCApplication() : TComponent(nullptr) {
   FPreviousInstance = FInstanceLock->AlreadyExisted();
   FTimerPool = std::make_unique<TSDCTimerPool>(nullptr, PoolMinInterval);
   FIniCtrl = std::make_unique<TSDCIniCtrl>(nullptr);
+  FPerformanceFrequency = QueryPerformanceFrequency();
+  FCheckBoxGlyphWidth = CheckBoxStripWidth / 4;
+  FCheckBoxGlyphHeight = CheckBoxStripHeight / 3;
 }
 
 TSDCApplication::~TSDCApplication() {
@@ -116,6 +121,12 @@ TSDCApplication* SDCApplication() {
   return application.get();
 }
 
+namespace {
+// Made when the program starts, before its entry runs (a unit that asks for
+// it earlier still finds it), and freed when the program ends.
+TSDCApplication* const ApplicationAtStartUp = SDCApplication();
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // TSDCTimer
 
@@ -132,7 +143,7 @@ void TSDCTimer::Start() {
     // Rounded in 16 bits: an interval too close to the limit wraps and is refused.
     const auto rounded = static_cast<TSDCTimerInterval>((FInterval + PoolMinInterval - 1) / PoolMinInterval * PoolMinInterval);
     FTimerID = SDCApplication()->AddPoolTimer(rounded, [this](TObject*) { DoTimer(); });
-    if (FTimerID == 0) throw ESDCOutOfTimers(OutOfTimers);
+    if (FTimerID == 0) throw EOutOfResources(OutOfTimers);
     SDCApplication()->PoolTimerItem(FTimerID)->SetEnabled(FEnabled);
   } else {
     FOwnTimer = std::make_unique<TTimer>(nullptr);

@@ -1,9 +1,12 @@
 #pragma once
-// The settings components' process-wide application object: global
-// switches, the previous-instance flag, a timer pool ticking every 50 ms with
-// up to 250 pool timers, an internal settings store and the registry base
-// path of the settings store. TSDCTimer is the light timer the components'
-// controls use: a pool item or a framework timer of its own.
+// The settings components' process-wide application object, made when the
+// program starts and freed when it ends: global switches, the
+// previous-instance flag (its lock is held while the program runs), a timer
+// pool ticking every 50 ms with up to 250 pool timers, an internal settings
+// store, the registry base path of the settings store, the high-resolution
+// counter's frequency and the size of the system's check-box glyphs. TSDCTimer
+// is the light timer the components' controls use: a pool item or a
+// framework timer of its own.
 
 #include <array>
 #include <cstdint>
@@ -17,9 +20,6 @@ class TBitmap;
 class TNamedLock;
 class TSDCIniCtrl;
 class TTimer;
-
-// Raised when no further timer can be made.
-VORNAXIS_EXCEPTION(ESDCOutOfTimers, Exception)
 
 class TSDCApplication : public TComponent {
 public:
@@ -68,6 +68,11 @@ public:
 
   TSDCTimerPool* TimerPool() const { return FTimerPool.get(); }
   TSDCIniCtrl* IniCtrl() const { return FIniCtrl.get(); }
+  // Ticks a second of the high-resolution counter.
+  std::int64_t PerformanceFrequency() const { return FPerformanceFrequency; }
+  // One glyph of the system's check-box strip (four columns, three rows).
+  int CheckBoxGlyphWidth() const { return FCheckBoxGlyphWidth; }
+  int CheckBoxGlyphHeight() const { return FCheckBoxGlyphHeight; }
 
 private:
   void BroadcastThemeChange();
@@ -83,10 +88,12 @@ private:
   std::unique_ptr<TSDCTimerPool> FTimerPool;
   std::unique_ptr<TSDCIniCtrl> FIniCtrl;
   std::array<bool, PoolTimerSlots> FSlotTaken{};
+  std::int64_t FPerformanceFrequency = 0;
+  int FCheckBoxGlyphWidth = 0;
+  int FCheckBoxGlyphHeight = 0;
 };
 
-// The process-wide application object, made on first use and freed when the
-// process ends.
+// The process-wide application object.
 TSDCApplication* SDCApplication();
 
 class TSDCTimer : public TObject {
@@ -96,7 +103,7 @@ public:
   ~TSDCTimer() override;
 
   // A global timer takes a pool item, its interval rounded up to a multiple
-  // of 50 ms (raising ESDCOutOfTimers when the pool is full); otherwise the
+  // of 50 ms (raising EOutOfResources when the pool is full); otherwise the
   // timer runs a framework timer of its own.
   void Start();
   void Stop();

@@ -19,6 +19,7 @@ bool ExtendedCPUIDSupported();
 class TSDCCPUInfoObject : public TSDCObject {
 public:
   TSDCCPUInfoObject();
+  TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TSDCCPUInfoObject>(); }
 
   // Clears the brand name and fills the record from the processor.
   void Probe();

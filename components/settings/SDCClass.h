@@ -5,9 +5,30 @@
 
 #include "framework/core/Classes.h"
 
+class TSDCObject;
+
+// A class of settings objects, as a class reference: calling it makes a new
+// object of that class with the class's defaults (its constructor sets them).
+using TSDCObjectClass = TSDCObject* (*)();
+
+template <class T>
+TSDCObject* CreateSDCObject() {
+  return new T();
+}
+
+// The class reference of T.
+template <class T>
+constexpr TSDCObjectClass SDCObjectClassOf() {
+  return &CreateSDCObject<T>;
+}
+
 class TSDCObject : public TPersistent {
 public:
   TSDCObject() = default;
+
+  // The object's own class; each settings class answers its own, so that
+  // ObjectClass()() makes a fresh object of the same class.
+  virtual TSDCObjectClass ObjectClass() const { return SDCObjectClassOf<TSDCObject>(); }
 
   // Fired by Change with the object as sender.
   TNotifyEvent OnChange;

@@ -12,15 +12,15 @@ constexpr std::uint8_t MaxAlphaEntries = 26;
 const String RootSection = "#ROOT";
 const String DefaultSection = "Common";
 
-// A scrambled value is raw bytes on one line of an INI file. It must not end
-// the line early or look like a comment or a section header, and it must not
-// begin or end with a blank or control byte, which the reader trims away.
+// A scrambled value is raw bytes after "key=" on one line of an INI file. It
+// must not end the line early, and it must not begin or end with a blank or
+// control byte, which the reader trims away. Anything else reads back as it
+// was written, a leading ";" or "[" included (the line begins with its key).
 bool CannotBeKeptOnALine(const String& value) {
   if (value.empty()) return false;
   const auto first = static_cast<unsigned char>(value.front());
   const auto last = static_cast<unsigned char>(value.back());
-  return first <= ' ' || last <= ' ' || first == ';' || first == '[' ||
-         value.find_first_of(String("\r\n\0", 3)) != String::npos;
+  return first <= ' ' || last <= ' ' || value.find_first_of(String("\r\n\0", 3)) != String::npos;
 }
 
 }  // namespace

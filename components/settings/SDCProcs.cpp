@@ -181,12 +181,10 @@ void RotatedRectExtent(TRect& R, int Angle) {
   const int hh = (R.Bottom - R.Top) / 2;
   const int cx = R.Left + hw;
   const int cy = R.Top + hh;
-  // Rounded to nearest, ties to even (the default rounding mode).
-  const auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
-  const int f = round(hw * std::cos(a) - hh * std::sin(a));
-  const int g = round(hw * std::cos(a) + hh * std::sin(a));
-  const int h = round(hw * std::sin(a) - hh * std::cos(a));
-  const int l = round(hw * std::sin(a) + hh * std::cos(a));
+  const int f = Round(hw * std::cos(a) - hh * std::sin(a));
+  const int g = Round(hw * std::cos(a) + hh * std::sin(a));
+  const int h = Round(hw * std::sin(a) - hh * std::cos(a));
+  const int l = Round(hw * std::sin(a) + hh * std::cos(a));
   const auto xs = {cx - f, cx - g, cx + g, cx + f};
   const auto ys = {cy + h, cy + l, cy - l, cy - h};
   R = Rect(std::min(xs), std::min(ys), std::max(xs), std::max(ys));

@@ -6,6 +6,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Shell.h"
+#include "framework/graphics/Display.h"
 
 using SDCSysInfoRoutines::UnknownText;
 
@@ -79,11 +80,12 @@ String TSDCSysInfo::GetStringInfo(int Index) const {
 int TSDCSysInfo::GetIntegerInfo(int Index) const {
   switch (Index) {
     case 0: return OSVersionInfo().Build & 0xFFFF;
+    case 7: return ScreenSaverTimeout() / 60;
+    case 8: return SystemDefaultLangID();
     case 9: return LocalTimeZone().BiasMinutes;
     case 10: return Screen->Width();
     case 11: return Screen->Height();
     case 12: return Screen->PixelsPerInch();
-    // The screen saver delay and a numeric language id have no counterpart here.
     default: return 0;
   }
 }
@@ -105,7 +107,7 @@ std::int64_t TSDCSysInfo::GetMemoryInfo(int Index) const {
 
 // The lock keys and the desktop switches cannot be read here: they answer
 // false, and the extensions are always there.
-bool TSDCSysInfo::GetBooleanInfo(int Index) const { return Index == 9 && SDCSysInfoRoutines::HasPlus(); }
+bool TSDCSysInfo::GetBooleanInfo(int Index) const { return Index == 9 && SDCSysInfoRoutines::HasPlus; }
 
 // Nothing here can be switched, so a write never changes anything.
 void TSDCSysInfo::SetBooleanInfo(int, bool) {}
@@ -137,6 +139,18 @@ TStrings* TSDCSysInfo::Environment() {
   return FEnvironment;
 }
 
+int TSDCSysInfo::KeyboardDelay() const { return KeyboardDelaySetting(); }
+
+void TSDCSysInfo::SetKeyboardDelay(int Value) {
+  if (Value != KeyboardDelay()) SetKeyboardDelaySetting(Value);
+}
+
+int TSDCSysInfo::KeyboardSpeed() const { return KeyboardSpeedSetting(); }
+
+void TSDCSysInfo::SetKeyboardSpeed(int Value) {
+  if (Value != KeyboardSpeed()) SetKeyboardSpeedSetting(Value);
+}
+
 std::uint8_t TSDCSysInfo::ProcessorNumber() const { return static_cast<std::uint8_t>(ProcessorCount() & 0xFF); }
 
 std::uint8_t TSDCSysInfo::ColorDepth() const {
@@ -148,6 +162,7 @@ std::uint8_t TSDCSysInfo::ColorDepth() const {
 String TSDCSysInfo::RegisteredValue(const String& Name) const {
   TRegistry registry(KEY_READ);
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  if (!registry.OpenKeyReadOnly("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion")) return UnknownText;
+  const String family = SDCSysInfoRoutines::IsWinNT ? "Windows NT" : "Windows";
+  if (!registry.OpenKeyReadOnly("\\SOFTWARE\\Microsoft\\" + family + "\\CurrentVersion")) return UnknownText;
   return registry.ReadString(Name);
 }

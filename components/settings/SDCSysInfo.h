@@ -2,9 +2,10 @@
 // A non-visual component that answers questions about the running system:
 // user, machine, system version and folders, memory, screen, locale, time
 // zone, environment and processor. Every value is fetched when it is read;
-// nothing is cached. The lock-key and desktop switches and the keyboard
-// settings do not exist here: they read false or 0 and writing them changes
-// nothing. Locale items written are kept for the rest of the process.
+// nothing is cached. The lock-key and desktop switches do not exist here: they
+// read false and writing them changes nothing. The screen saver delay and the
+// keyboard settings are the desktop's (see Display.h). Locale items written
+// are kept for the rest of the process.
 
 #include <cstdint>
 
@@ -89,10 +90,12 @@ public:
   std::uint8_t ProcessorNumber() const;
   std::uint8_t ColorDepth() const;
   TSDCCPUInfoObject* ProcessorInfo() const { return FProcessorInfo; }
-  int KeyboardDelay() const { return 0; }
-  void SetKeyboardDelay(int) {}
-  int KeyboardSpeed() const { return 0; }
-  void SetKeyboardSpeed(int) {}
+  // The desktop's keyboard repeat delay (0 to 3) and speed (0 to 31); writing
+  // a different value sets it for the whole desktop.
+  int KeyboardDelay() const;
+  void SetKeyboardDelay(int Value);
+  int KeyboardSpeed() const;
+  void SetKeyboardSpeed(int Value);
 
   String LocaleCalendarType() const { return GetLocaleInfo(0); }
   void SetLocaleCalendarType(const String& Value) { SetLocaleInfo(0, Value); }

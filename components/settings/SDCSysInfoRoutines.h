@@ -18,8 +18,14 @@ TMemoryStatus QueryMemoryStatus();
 // Bits per pixel of the display.
 int ScreenColorDepth();
 
-// Whether the desktop extensions (font smoothing, full-window dragging) are
-// offered: only the old 95/98/Me family could lack them.
-bool HasPlus();
+// The platform flags, set once when the program starts (all false before):
+// the Windows family the framework answers as (SysUtils' Win32Platform and
+// version: XP, NT 5.1) decides them.
+extern bool IsWin9x;        // the 95/98/Me family
+extern bool IsWinNT;        // the NT family
+extern bool HasPlus;        // the desktop extensions (font smoothing, full-window dragging)
+extern bool IsWin2000;      // NT 5.0
+extern bool IsWinXPFamily;  // NT 5.x after 5.0
+void InitPlatformFlags();
 
 }  // namespace SDCSysInfoRoutines

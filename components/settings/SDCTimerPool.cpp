@@ -3,21 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Timers.h"
 
 namespace {
-
-// Sets a flag for the lifetime of the guard, also when an exception passes.
-class TFlagGuard {
-public:
-  explicit TFlagGuard(bool& flag) : FFlag(flag) { FFlag = true; }
-  ~TFlagGuard() { FFlag = false; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-  bool& FFlag;
-};
 
 // One step forward, back to 0 where a signed 32-bit count would overflow.
 int Advanced(int count) { return count == std::numeric_limits<int>::max() ? 0 : count + 1; }
@@ -89,7 +78,8 @@ int TSDCTimerPool::AddTimer(std::uint16_t Ident, TSDCTimerInterval Interval, TNo
 }
 
 void TSDCTimerPool::RemoveTimer(std::uint16_t Ident) {
-  TFlagGuard removing(FRemoving);
+  FRemoving = true;
+  const TScopeExit removed([this] { FRemoving = false; });
   TSDCTimerItem* item = ItemByIdent(Ident);
   if (!item) return;
   item->SetEnabled(false);
@@ -152,7 +142,8 @@ void TSDCTimerPool::UpdateMainTimer(bool Enable) {
 // exception goes on to the event loop's handler.
 void TSDCTimerPool::Tick() {
   if (FInTick) return;
-  TFlagGuard inTick(FInTick);
+  FInTick = true;
+  const TScopeExit tickDone([this] { FInTick = false; });
   HandleTimers();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -11,13 +12,22 @@
 namespace {
 
 // The bytes of one replay header, read the way the game's files are laid out:
-// single bytes at fixed offsets and texts read with a line read.
+// single bytes at fixed offsets and texts read with a line read. A file cut
+// short reads -1 for each byte beyond its end and nothing for texts there.
 class TReplayHeader {
 public:
   explicit TReplayHeader(String Bytes) : FBytes(std::move(Bytes)) {}
 
   String Byte(int Offset) const { return IntToStr(ByteValue(Offset)); }
-  int ByteValue(int Offset) const { return static_cast<unsigned char>(FBytes.at(Offset)); }
+  int ByteValue(int Offset) const {
+    return Offset < static_cast<int>(FBytes.size()) ? static_cast<unsigned char>(FBytes[Offset]) : -1;
+  }
+  // The values of the first Count bytes.
+  std::vector<int> ByteValues(int Count) const {
+    std::vector<int> values(Count);
+    for (int i = 0; i < Count; ++i) values[i] = ByteValue(i);
+    return values;
+  }
 
   // A text of up to Length bytes at Offset (see ReadText).
   String TextAt(int Offset, int Length) {
@@ -28,6 +38,7 @@ public:
   // line feed, which is read as part of the text; the text ends at its first
   // zero byte.
   String ReadText(int Length) {
+    FPosition = std::min(FPosition, FBytes.size());
     const size_t limit = std::min(FBytes.size(), FPosition + Length);
     size_t end = FPosition;
     while (end < limit && FBytes[end++] != '\n') {
@@ -73,26 +84,37 @@ String JoinFields(const std::vector<String>& Fields) {
   return line;
 }
 
-String SPRLine(TReplayHeader& Header, const String& FileName) {
-  std::vector<String> times;
-  for (int offset = 136; offset < 152; offset += 4) times.push_back(LapTime(Header, offset));
-  const String text16 = Header.TextAt(16, 8);
-  const String trackName = Header.TextAt(32, 32);
-  const String text64 = Header.TextAt(64, 32);
-  const String text96 = Header.ReadText(32);  // follows the text at 64 without a seek of its own
-  return JoinFields({FileName, Header.ByteValue(134) == 0 ? "0" : Header.Byte(15), text64, text96, text16, trackName,
-                     Header.Byte(128), Header.Byte(129), Header.Byte(130), Header.Byte(134), Header.Byte(135),
-                     TNxLFSReplay::TrackInfoFromBits(trackName, Header.ByteValue(128), Header.ByteValue(129)),
+constexpr int SPRHeaderSize = 152;
+constexpr int MPRHeaderSize = 76;
+constexpr int LapTimesOffset = 136;
+
+String SPRLine(const TReplayHeader& Header, const String& FileName, TNxSPRData& Data) {
+  Data.HeaderBytes = Header.ByteValues(SPRHeaderSize);
+  for (int i = 0; i < 16; ++i) Data.LapTimeBytes[i] = Header.ByteValue(LapTimesOffset + i);
+  for (int t = 0; t < 4; ++t) Data.LapTimes[t] = LapTime(Header, LapTimesOffset + 4 * t);
+  TReplayHeader texts = Header;
+  Data.Text16 = texts.TextAt(16, 8);
+  Data.TrackShortName = texts.TextAt(32, 32);
+  Data.Text64 = texts.TextAt(64, 32);
+  Data.Text96 = texts.ReadText(32);  // follows the text at 64 without a seek of its own
+  const std::vector<String> times(Data.LapTimes.begin(), Data.LapTimes.end());
+  return JoinFields({FileName, Header.ByteValue(134) == 0 ? "0" : Header.Byte(15), Data.Text64, Data.Text96,
+                     Data.Text16, Data.TrackShortName, Header.Byte(128), Header.Byte(129), Header.Byte(130),
+                     Header.Byte(134), Header.Byte(135),
+                     TNxLFSReplay::TrackInfoFromBits(Data.TrackShortName, Header.ByteValue(128), Header.ByteValue(129)),
                      BestTime(times), SetTimes(times), Header.Byte(14), Header.Byte(131), Header.Byte(13),
                      Header.Byte(12)});
 }
 
-String MPRLine(TReplayHeader& Header, const String& FileName) {
-  const String text24 = Header.TextAt(24, 8);
-  const String trackName = Header.TextAt(40, 32);
+String MPRLine(const TReplayHeader& Header, const String& FileName, TNxMPRData& Data) {
+  Data.HeaderBytes = Header.ByteValues(MPRHeaderSize);
+  TReplayHeader texts = Header;
+  Data.Text24 = texts.TextAt(24, 8);
+  Data.TrackShortName = texts.TextAt(40, 32);
+  Data.LayoutName = TNxLFSReplay::TrackInfoFromBits(Data.TrackShortName, Header.ByteValue(72), Header.ByteValue(73));
   return JoinFields({FileName, Header.Byte(0), Header.Byte(20), Header.Byte(21), Header.Byte(22), Header.Byte(23),
-                     text24, trackName, Header.Byte(72), Header.Byte(73), Header.Byte(74), Header.Byte(75),
-                     TNxLFSReplay::TrackInfoFromBits(trackName, Header.ByteValue(72), Header.ByteValue(73))});
+                     Data.Text24, Data.TrackShortName, Header.Byte(72), Header.Byte(73), Header.Byte(74),
+                     Header.Byte(75), Data.LayoutName});
 }
 
 // Up to Count bytes from the start of a file; false when it cannot be opened.
@@ -134,7 +156,7 @@ struct TReplayKind {
   const char* Extension;
   const char* Magic;
   int HeaderSize;
-  String (*Line)(TReplayHeader& Header, const String& FileName);
+  std::function<String(const TReplayHeader& Header, const String& FileName)> Line;
 };
 
 std::unique_ptr<TStringList> ReplayLines(const String& Root, const TReplayKind& Kind) {
@@ -146,11 +168,7 @@ std::unique_ptr<TStringList> ReplayLines(const String& Root, const TReplayKind& 
     if (name.starts_with(".") || UpperFileExt(name) != Kind.Extension) continue;
     String bytes;
     if (!ReadFileStart(folder + name, Kind.HeaderSize, bytes) || !bytes.starts_with(Kind.Magic)) continue;
-    if (static_cast<int>(bytes.size()) < Kind.HeaderSize)
-      throw ENxLFSReplayError(Format("Replay file \"%s\" ends inside its header (%d of %d bytes)",
-                                     {folder + name, static_cast<int>(bytes.size()), Kind.HeaderSize}));
-    TReplayHeader header(bytes);
-    list->Add(Kind.Line(header, name));
+    list->Add(Kind.Line(TReplayHeader(bytes), name));
   }
   return list;
 }
@@ -159,12 +177,18 @@ std::unique_ptr<TStringList> ReplayLines(const String& Root, const TReplayKind& 
 
 TNxLFSReplay::TNxLFSReplay(TComponent* AOwner) : TComponent(AOwner) {}
 
-std::unique_ptr<TStringList> TNxLFSReplay::GetSPRDataList() const {
-  return ReplayLines(FLFSRootPath, {"/data/spr/", ".SPR", "LFSSPR", 152, SPRLine});
+std::unique_ptr<TStringList> TNxLFSReplay::GetSPRDataList() {
+  return ReplayLines(FLFSRootPath, {"/data/spr/", ".SPR", "LFSSPR", SPRHeaderSize,
+                                    [this](const TReplayHeader& header, const String& name) {
+                                      return SPRLine(header, name, FSPRData);
+                                    }});
 }
 
-std::unique_ptr<TStringList> TNxLFSReplay::GetMPRDataList() const {
-  return ReplayLines(FLFSRootPath, {"data/mpr/", ".MPR", "LFSMPR", 76, MPRLine});
+std::unique_ptr<TStringList> TNxLFSReplay::GetMPRDataList() {
+  return ReplayLines(FLFSRootPath, {"data/mpr/", ".MPR", "LFSMPR", MPRHeaderSize,
+                                    [this](const TReplayHeader& header, const String& name) {
+                                      return MPRLine(header, name, FMPRData);
+                                    }});
 }
 
 String TNxLFSReplay::TrackInfoFromBits(const String& TrackShortName, int Layout, int Reversed) {

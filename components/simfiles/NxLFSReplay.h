@@ -4,13 +4,27 @@
 // ":"-separated fields per file, and decodes some coded header values into
 // display texts.
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "framework/core/Strings.h"
 
-// Raised for a replay file that starts with the magic but ends inside its
-// header.
-VORNAXIS_EXCEPTION(ENxLFSReplayError, Exception)
+// The raw values of the last single-player header read. A byte beyond the
+// end of a file cut short reads as -1, a text there as empty.
+struct TNxSPRData {
+  String Text16, TrackShortName, Text64, Text96;
+  std::vector<int> HeaderBytes;        // by offset, 152 of them
+  std::array<int, 16> LapTimeBytes{};  // from offset 136
+  std::array<String, 4> LapTimes;      // T1 to T4 as written in the line
+};
+
+// The raw values of the last multi-player header read.
+struct TNxMPRData {
+  String Text24, TrackShortName;
+  std::vector<int> HeaderBytes;  // by offset, 76 of them
+  String LayoutName;             // the last layout name decoded
+};
 
 class TNxLFSReplay : public TComponent {
 public:
@@ -25,10 +39,15 @@ public:
   void SetShowMultiplayerReplays(bool Value) { FShowMultiplayerReplays = Value; }
 
   // One line per replay file of the folder, in the order the folder lists
-  // them; an empty list when the root or the replay folder is missing. A
-  // replay file cut short inside its header raises ENxLFSReplayError.
-  std::unique_ptr<TStringList> GetSPRDataList() const;
-  std::unique_ptr<TStringList> GetMPRDataList() const;
+  // them; an empty list when the root or the replay folder is missing. Files
+  // that cannot be opened or lack the magic are skipped; a file cut short
+  // inside its header is listed, its missing bytes reading -1.
+  std::unique_ptr<TStringList> GetSPRDataList();
+  std::unique_ptr<TStringList> GetMPRDataList();
+
+  // What the last header read held.
+  const TNxSPRData& SPRData() const { return FSPRData; }
+  const TNxMPRData& MPRData() const { return FMPRData; }
 
   static String TrackInfoFromBits(const String& TrackShortName, int Layout, int Reversed);
   static String WeatherFromBit(const String& TrackShortName, int Weather);
@@ -42,4 +61,6 @@ private:
   String FLFSRootPath;
   bool FShowHotlapsOnly = true;
   bool FShowMultiplayerReplays = false;
+  TNxSPRData FSPRData;
+  TNxMPRData FMPRData;
 };

@@ -38,7 +38,9 @@ bool TNxRFactorCore::RootExists() const { return DirectoryExists(FRootPath); }
 bool TNxRFactorCore::LoadConfig(TRFactorTextFile& Config) const {
   if (!RootExists()) return false;
   const String fileName = InTree(Root(), "config.ini");
-  return FileExists(fileName) && Config.LoadFromFile(fileName);
+  if (!FileExists(fileName)) return false;
+  Config.LoadFromFile(fileName);
+  return true;
 }
 
 String TNxRFactorCore::FolderFromConfig(const String& Key, const String& Fallback) const {
@@ -66,7 +68,8 @@ String TNxRFactorCore::GetItemPathFromConfig(const String& Key) const {
 String TNxRFactorCore::GetValueFromRFM(const String& FileName, const String& Key) const {
   const String fileName = ResolveRFactorPath(FileName);
   TRFactorTextFile rfm;
-  if (UpperFileExt(fileName) != ".RFM" || !FileExists(fileName) || !rfm.LoadFromFile(fileName)) return String();
+  if (UpperFileExt(fileName) != ".RFM" || !FileExists(fileName)) return String();
+  rfm.LoadFromFile(fileName);
   String value;
   return rfm.FindValue(Key, value) >= 0 ? value : String();
 }

@@ -39,16 +39,9 @@ bool RFactorLineValue(const String& Line, String& Value) {
   return true;
 }
 
-bool TRFactorTextFile::LoadFromFile(const String& FileName) {
-  String bytes;
-  try {
-    bytes = ReadFileBytes(FileName);
-  } catch (const EStreamError&) {
-    Clear();
-    return false;
-  }
-  LoadFromBytes(bytes);
-  return true;
+void TRFactorTextFile::LoadFromFile(const String& FileName) {
+  Clear();
+  LoadFromBytes(ReadFileBytes(FileName));
 }
 
 void TRFactorTextFile::LoadFromBytes(const String& Bytes) {

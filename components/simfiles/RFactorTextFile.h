@@ -25,8 +25,9 @@ bool RFactorLineValue(const String& Line, String& Value);
 
 class TRFactorTextFile {
 public:
-  // Reads a file; false, with no lines, when it cannot be read.
-  bool LoadFromFile(const String& FileName);
+  // Reads a file; raises the framework's EFOpenError (or EReadError) when it
+  // cannot be read, leaving no lines.
+  void LoadFromFile(const String& FileName);
   void LoadFromBytes(const String& Bytes);
   void Clear() { FLines.clear(); }
 

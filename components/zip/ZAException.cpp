@@ -63,7 +63,7 @@ const std::array<std::pair<int, int>, 63> kCodes = {{
 }};
 
 // The code as "%5d" with every blank turned into "0" (13 gives "00013").
-String CodeSuffix(int code) { return StringReplace(Format("%5d", {code}), " ", "0"); }
+String CodeSuffix(int code) { return StringReplace(Format("%5d", {code}), " ", "0", {rfReplaceAll}); }
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include "components/zip/ZipArchiver.h"
 #include "framework/core/FileSystem.h"
 
-String ForwardSlashes(const String& Path) { return StringReplace(Path, "\\", "/"); }
+String ForwardSlashes(const String& Path) { return StringReplace(Path, "\\", "/", {rfReplaceAll}); }
 
-String BackSlashes(const String& Path) { return StringReplace(Path, "/", "\\"); }
+String BackSlashes(const String& Path) { return StringReplace(Path, "/", "\\", {rfReplaceAll}); }
 
 String AddTrailingBackslash(const String& Path) { return IncludeTrailingPathDelimiter(ForwardSlashes(Path)); }
 

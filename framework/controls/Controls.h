@@ -790,6 +790,13 @@ HCURSOR LoadCursor(const void* Module, int CursorId);
 // answers the previous one.
 HCURSOR SetCursor(HCURSOR Cursor);
 
+// A process-wide wrap around every windowed control's own handling of
+// WM_PRINTCLIENT: called with the control and the message, it runs Handler
+// (the control's handling) itself. None by default; an empty one removes it.
+using TPrintClientWrap =
+    std::function<void(TWinControl* Control, TMessage& Message, const std::function<void()>& Handler)>;
+void SetPrintClientWrap(TPrintClientWrap Wrap);
+
 // Where exceptions escaping a message handler go (the application shows them);
 // the program goes on.
 using TExceptionHandler = std::function<void(TObject* Sender)>;

@@ -407,8 +407,20 @@ void TWinControl::WMSize(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Messages
 
+namespace {
+TPrintClientWrap& PrintClientWrap() {
+  static TPrintClientWrap wrap;
+  return wrap;
+}
+}  // namespace
+
+void SetPrintClientWrap(TPrintClientWrap Wrap) { PrintClientWrap() = std::move(Wrap); }
+
 void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_PRINTCLIENT:
+      if (PrintClientWrap()) return PrintClientWrap()(this, Message, [&] { WMPrintClient(Message); });
+      return WMPrintClient(Message);
     case WM_NCCALCSIZE: return WMNCCalcSize(Message);
     case WM_NCPAINT: return WMNCPaint(Message);
     case WM_SETFOCUS: return WMSetFocus(Message);

@@ -1,5 +1,7 @@
 #include "framework/core/Encoding.h"
 
+#include <QChar>
+
 #include <array>
 
 namespace {
@@ -90,3 +92,43 @@ bool IsValidUtf8(const String& bytes) {
 }
 
 String FileTextToUtf8(const String& bytes) { return IsValidUtf8(bytes) ? bytes : Win1252ToUtf8(bytes); }
+
+namespace {
+
+// The Windows-1252 byte of a code point, or -1 when it has none.
+int CodePointToByte(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (int i = 0; i < static_cast<int>(kHighControls.size()); ++i)
+    if (kHighControls[i] == cp) return 0x80 + i;
+  return -1;
+}
+
+unsigned char CaseMapped(unsigned char byte, char32_t (*map)(char32_t)) {
+  const int mapped = CodePointToByte(map(ByteToCodePoint(byte)));
+  return mapped < 0 ? byte : static_cast<unsigned char>(mapped);
+}
+
+}  // namespace
+
+std::uint16_t Win1252CharType(unsigned char Byte) {
+  const char32_t cp = ByteToCodePoint(Byte);
+  std::uint16_t type = 0;
+  if (QChar::isUpper(cp)) type |= C1_UPPER;
+  if (QChar::isLower(cp)) type |= C1_LOWER;
+  if (QChar::category(cp) == QChar::Number_DecimalDigit) type |= C1_DIGIT;
+  if (QChar::isSpace(cp)) type |= C1_SPACE;
+  if (QChar::isPunct(cp) || QChar::isSymbol(cp)) type |= C1_PUNCT;
+  if (QChar::category(cp) == QChar::Other_Control) type |= C1_CNTRL;
+  if (cp == ' ' || cp == '\t' || cp == 0xA0) type |= C1_BLANK;
+  if ((cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'F') || (cp >= 'a' && cp <= 'f')) type |= C1_XDIGIT;
+  if (QChar::isLetter(cp)) type |= C1_ALPHA;
+  return type;
+}
+
+unsigned char Win1252UpperCase(unsigned char Byte) {
+  return CaseMapped(Byte, [](char32_t cp) { return QChar::toUpper(cp); });
+}
+
+unsigned char Win1252LowerCase(unsigned char Byte) {
+  return CaseMapped(Byte, [](char32_t cp) { return QChar::toLower(cp); });
+}

@@ -3,6 +3,8 @@
 // conversion keeps every byte: the five bytes Windows-1252 leaves undefined
 // map to the C1 control characters of the same value and back.
 
+#include <cstdint>
+
 #include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
 
@@ -13,3 +15,15 @@ bool IsValidUtf8(const String& bytes);
 // A value from an rFactor file shown or used as a name: kept when it is
 // already valid UTF-8, else read as Windows-1252.
 String FileTextToUtf8(const String& bytes);
+
+// The character classes of a Windows-1252 byte, as the system's character
+// type query (CT_CTYPE1) answers them, from the Unicode properties of the
+// character it stands for.
+inline constexpr std::uint16_t C1_UPPER = 0x001, C1_LOWER = 0x002, C1_DIGIT = 0x004, C1_SPACE = 0x008,
+                               C1_PUNCT = 0x010, C1_CNTRL = 0x020, C1_BLANK = 0x040, C1_XDIGIT = 0x080,
+                               C1_ALPHA = 0x100;
+std::uint16_t Win1252CharType(unsigned char Byte);
+// The byte of the character's upper- or lower-case form; the byte itself
+// when that form has none in Windows-1252 (or the character has no case).
+unsigned char Win1252UpperCase(unsigned char Byte);
+unsigned char Win1252LowerCase(unsigned char Byte);

@@ -15,8 +15,8 @@ void InitialiseCurlOnce() {
 // libcurl knows no "<local>" (names without a dot); the loopback names are
 // the part of it that can be said to libcurl.
 String BypassForCurl(const String& bypass) {
-  String list = StringReplace(bypass, ";", ",");
-  list = StringReplace(list, "<local>", "localhost,127.0.0.1,::1");
+  String list = StringReplace(bypass, ";", ",", {rfReplaceAll});
+  list = StringReplace(list, "<local>", "localhost,127.0.0.1,::1", {rfReplaceAll});
   return list;
 }
 
@@ -43,6 +43,8 @@ struct TInternetTransfer::Impl {
   String contentLengthText;
   bool hasContentLength = false;
   bool sawLocation = false;
+  bool socketMade = false;
+  bool connected = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -107,6 +109,18 @@ TInternetTransfer::TInternetTransfer(const TInternetSessionOptions& Session, con
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &TInternetTransfer::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+  curl_sockopt_callback socketMade = [](void* self, curl_socket_t, curlsocktype) {
+    static_cast<TInternetTransfer*>(self)->SocketMade();
+    return static_cast<int>(CURL_SOCKOPT_OK);
+  };
+  curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, socketMade);
+  curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, this);
+  curl_prereq_callback connectionMade = [](void* self, char*, char*, int, int) {
+    static_cast<TInternetTransfer*>(self)->ConnectionMade();
+    return static_cast<int>(CURL_PREREQFUNC_OK);
+  };
+  curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, connectionMade);
+  curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
 }
 
 TInternetTransfer::~TInternetTransfer() {
@@ -176,6 +190,23 @@ int TInternetTransfer::OnProgress(void* self, std::int64_t, std::int64_t, std::i
   return static_cast<TInternetTransfer*>(self)->FAborted ? 1 : 0;
 }
 
+// A socket for the address found, made before it connects: the name is
+// resolved. (Later sockets, an FTP data connection, tell nothing new.)
+void TInternetTransfer::SocketMade() {
+  if (FImpl->socketMade) return;
+  FImpl->socketMade = true;
+  Notify(InternetStatus::NameResolved);
+  Notify(InternetStatus::ConnectingToServer);
+}
+
+// The connection stands and the request is about to go out.
+void TInternetTransfer::ConnectionMade() {
+  if (FImpl->connected) return;
+  FImpl->connected = true;
+  Notify(InternetStatus::ConnectedToServer);
+  Notify(InternetStatus::SendingRequest);
+}
+
 bool TInternetTransfer::Pump() {
   Impl& d = *FImpl;
   if (d.finished) return false;
@@ -200,10 +231,6 @@ bool TInternetTransfer::Pump() {
 bool TInternetTransfer::Open() {
   Impl& d = *FImpl;
   Notify(InternetStatus::ResolvingName);
-  Notify(InternetStatus::NameResolved);
-  Notify(InternetStatus::ConnectingToServer);
-  Notify(InternetStatus::ConnectedToServer);
-  Notify(InternetStatus::SendingRequest);
   curl_multi_add_handle(d.multi, d.easy);
   while (!d.headersDone && !FAborted && Pump()) {
   }

@@ -4,10 +4,13 @@
 // pieces of the caller's size, with status notifications.
 //
 // Status notifications (InternetStatus below) are synthesised from what
-// libcurl reports, in this order: resolving and resolved before the first byte
-// goes out, connecting and connected, sending and sent, receiving and received
-// when a response's headers are in, redirect for each redirect followed, and
-// request complete when the body has ended. Closing a transfer reports nothing
+// libcurl reports, each when it happens: resolving as the transfer starts,
+// resolved and connecting when the first socket is made for the address
+// found, connected and sending once the connection stands, sent and receiving
+// at the first byte of the response, received when a response's headers are
+// in, redirect for each redirect followed, and request complete when the body
+// has ended. A host that cannot be found gets no further than resolving, one
+// that cannot be reached no further than connecting. Closing a transfer reports nothing
 // (the components report the end of a run themselves). Which of them fire, and
 // how often, is ours, not the system's the components once ran on.
 
@@ -107,6 +110,8 @@ private:
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   static int OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+  void SocketMade();
+  void ConnectionMade();
 
   std::unique_ptr<Impl> FImpl;
   TInternetStatusCallback FOnStatus;

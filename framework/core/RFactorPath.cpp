@@ -46,7 +46,7 @@ String FindEntryIgnoringCase(const String& folder, const String& name, bool must
 }  // namespace
 
 String RFactorPathToNative(const String& Path) {
-  String native = StringReplace(Path, "\\", "/");
+  String native = StringReplace(Path, "\\", "/", {rfReplaceAll});
   if (native.size() >= 2 && IsDriveLetter(native[0]) && native[1] == ':') {
     const String rest = native.size() > 2 && native[2] == '/' ? native.substr(3) : native.substr(2);
     return WinePrefix() + "dosdevices/" + LowerCase(native.substr(0, 2)) + "/" + rest;
@@ -55,7 +55,7 @@ String RFactorPathToNative(const String& Path) {
   return native;
 }
 
-String NativePathToRFactor(const String& Path) { return StringReplace(Path, "/", "\\"); }
+String NativePathToRFactor(const String& Path) { return StringReplace(Path, "/", "\\", {rfReplaceAll}); }
 
 String ResolveRFactorPath(const String& Path) {
   if (Path.empty() || Exists(Path)) return Path;

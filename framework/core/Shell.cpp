@@ -96,6 +96,13 @@ std::uint32_t GetTickCount() {
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
 }
 
+std::int64_t QueryPerformanceCounter() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+std::int64_t QueryPerformanceFrequency() {
+  using Period = std::chrono::steady_clock::period;
+  return Period::den / Period::num;
+}
+
 std::vector<String> SplitParameters(const String& Parameters) {
   std::vector<String> words;
   String word;

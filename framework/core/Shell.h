@@ -29,6 +29,10 @@ void Sleep(unsigned Milliseconds);
 // Milliseconds since an arbitrary start, from a clock that never goes back;
 // wraps around after 2^32 ms like the framework's.
 std::uint32_t GetTickCount();
+// The high-resolution counter: ticks of the same clock, and how many of them
+// make a second.
+std::int64_t QueryPerformanceCounter();
+std::int64_t QueryPerformanceFrequency();
 
 // Splits parameters into words as a shell splits a command line: blanks
 // separate words; single or double quotes keep blanks inside a word and are

@@ -97,7 +97,7 @@ void THandleStream::SetSize(std::int64_t NewSize) {
 namespace {
 
 int OpenFile(const String& fileName, unsigned mode) {
-  if (mode == fmCreate || (mode & 0xFF00) == fmCreate)
+  if (mode == fmCreate)
     return ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   const unsigned access = mode & 0x0003;
   const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
@@ -116,9 +116,8 @@ int OpenFile(const String& fileName, unsigned mode) {
 TFileStream::TFileStream(const String& AFileName, unsigned Mode)
     : THandleStream(OpenFile(AFileName, Mode)), FFileName(AFileName) {
   if (FHandle >= 0) return;
-  const String reason = std::strerror(errno);
-  if ((Mode & 0xFF00) == fmCreate) throw EFCreateError("Cannot create file \"" + AFileName + "\". " + reason);
-  throw EFOpenError("Cannot open file \"" + AFileName + "\". " + reason);
+  if (Mode == fmCreate) throw EFCreateError("Cannot create file " + AFileName);
+  throw EFOpenError("Cannot open file " + AFileName);
 }
 
 TFileStream::~TFileStream() {

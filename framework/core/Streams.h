@@ -8,8 +8,9 @@
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
-// File open modes; share modes are accepted and mean nothing here.
-constexpr unsigned fmCreate = 0xFF00;
+// File open modes; share modes are accepted and mean nothing here. fmCreate
+// is a mode of its own: the file is created, or emptied when it exists.
+constexpr unsigned fmCreate = 0xFFFF;
 constexpr unsigned fmOpenRead = 0x0000;
 constexpr unsigned fmOpenWrite = 0x0001;
 constexpr unsigned fmOpenReadWrite = 0x0002;
@@ -70,8 +71,8 @@ protected:
   int FHandle;
 };
 
-// Raises EFCreateError "Cannot create file \"%s\". %s" or EFOpenError
-// "Cannot open file \"%s\". %s" with the system's reason.
+// Raises EFCreateError "Cannot create file %s" or EFOpenError "Cannot open
+// file %s", completed with the file name as given.
 class TFileStream : public THandleStream {
 public:
   TFileStream(const String& AFileName, unsigned Mode);

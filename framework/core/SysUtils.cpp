@@ -45,30 +45,29 @@ struct FormatDirective {
   char type = 0;
 };
 
-// Fixed notation rounded as the framework rounds: the value is first taken to
-// 15 significant digits, then rounded half away from zero at the decimals.
-String FixedToStr(double value, int decimals) {
-  if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
-  if (value == 0 || std::fabs(value) >= 1e15) {
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return String(buffer, result.ptr);
-  }
+String NotFinite(double value) { return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"); }
+
+// A double's decimal digits as the framework takes them: 15 significant
+// digits, then rounded half away from zero to at most Precision significant
+// digits and Decimals decimals. The value is 0.Digits x 10^Point; trailing
+// zeros are dropped, and a value that rounds to zero has no digits.
+struct TDecimal {
+  String Digits;
+  int Point = 0;
+};
+
+TDecimal FloatToDecimal(double value, int precision, int decimals) {
+  TDecimal decimal;
+  if (value == 0) return decimal;
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
   const String text(buffer, result.ptr);
   const auto e = text.find('e');
-  String digits = text.substr(0, 1) + text.substr(2, e - 2);  // 15 significant digits
-  const int exponent = std::stoi(text.substr(e + 1));
-  // Lay the digits out so that `point` digits stand before the decimal point.
-  int point = exponent + 1;
-  if (point <= 0) {
-    digits.insert(0, 1 - point, '0');
-    point = 1;
-  }
-  const int keep = point + decimals;
-  if (static_cast<int>(digits.size()) < keep + 1) digits.append(keep + 1 - digits.size(), '0');
-  const bool roundUp = digits[keep] >= '5';
+  String digits = text.substr(0, 1) + text.substr(2, e - 2);
+  int point = std::stoi(text.substr(e + 1)) + 1;
+  const int keep = std::min({precision, static_cast<int>(digits.size()), point + decimals});
+  if (keep < 0) return decimal;
+  const bool roundUp = keep < static_cast<int>(digits.size()) && digits[keep] >= '5';
   digits.resize(keep);
   if (roundUp) {
     int i = keep - 1;
@@ -80,60 +79,69 @@ String FixedToStr(double value, int decimals) {
       ++point;
     }
   }
-  String fixed = digits.substr(0, point);
-  if (decimals > 0) fixed += "." + digits.substr(point);
-  const bool isZero = fixed.find_first_not_of("0.") == String::npos;
-  return (value < 0 && !isZero ? "-" : "") + fixed;
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  if (!digits.empty()) decimal = {digits, point};
+  return decimal;
 }
 
-String ScientificToStr(double value, int precision) {
-  // The framework writes at least three exponent digits: 1.5E+003 for %e.
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                              std::max(precision - 1, 0));
-  String text(buffer, result.ptr);
-  const auto e = text.find('e');
-  String mantissa = text.substr(0, e);
-  String exponent = text.substr(e + 1);
-  const char sign = exponent[0] == '-' ? '-' : '+';
-  if (exponent[0] == '-' || exponent[0] == '+') exponent.erase(0, 1);
-  while (exponent.size() < 3) exponent.insert(0, "0");
-  return mantissa + "E" + sign + exponent;
+// Fixed notation rounded as the framework rounds (FloatToDecimal).
+String FixedToStr(double value, int decimals, int precision = 15) {
+  if (!std::isfinite(value)) return NotFinite(value);
+  if (value == 0 || std::fabs(value) >= 1e15) {
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return String(buffer, result.ptr);
+  }
+  const TDecimal decimal = FloatToDecimal(value, precision, decimals);
+  // The digit at position i counts from the first digit before the point.
+  auto digitAt = [&](int i) {
+    const int index = i + decimal.Point;
+    return index >= 0 && index < static_cast<int>(decimal.Digits.size()) ? decimal.Digits[index] : '0';
+  };
+  String fixed;
+  for (int i = -std::max(decimal.Point, 1); i < 0; ++i) fixed += digitAt(i);
+  if (decimals > 0) fixed += '.';
+  for (int i = 0; i < decimals; ++i) fixed += digitAt(i);
+  return (value < 0 && !decimal.Digits.empty() ? "-" : "") + fixed;
 }
 
-String GeneralToStr(double value, int precision) {
-  if (value == 0) return "0";
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-  if (exponent >= precision || exponent < -5) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
-    String text(buffer, result.ptr);
-    const auto e = text.find('e');
-    String mantissa = text.substr(0, e);
-    if (mantissa.find('.') != String::npos) {
-      while (mantissa.back() == '0') mantissa.pop_back();
-      if (mantissa.back() == '.') mantissa.pop_back();
-    }
-    String exponentText = text.substr(e + 1);
-    const bool negative = exponentText[0] == '-';
-    exponentText.erase(0, exponentText[0] == '-' || exponentText[0] == '+' ? 1 : 0);
-    exponentText.erase(0, std::min(exponentText.find_first_not_of('0'), exponentText.size() - 1));
-    return mantissa + "E" + (negative ? "-" : "") + exponentText;
+// "E", the exponent's sign (always, or only when negative) and at least
+// minDigits digits.
+String ExponentText(int exponent, bool alwaysSigned, int minDigits) {
+  String digits = std::to_string(std::abs(exponent));
+  if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, minDigits - digits.size(), '0');
+  return "E" + String(exponent < 0 ? "-" : (alwaysSigned ? "+" : "")) + digits;
+}
+
+// "-d.ddd" of precision digits and the exponent; Format's %e writes at least
+// three exponent digits: 1.5E+003.
+String ScientificToStr(double value, int precision, int exponentDigits = 3) {
+  if (!std::isfinite(value)) return NotFinite(value);
+  TDecimal decimal = FloatToDecimal(value, precision, std::numeric_limits<int>::max() / 2);
+  if (decimal.Digits.empty()) decimal = {"0", 1};
+  String digits = decimal.Digits;
+  digits.append(std::max(precision - static_cast<int>(digits.size()), 0), '0');
+  const String mantissa = digits.substr(0, 1) + (precision > 1 ? "." + digits.substr(1) : "");
+  return (value < 0 ? "-" : "") + mantissa + ExponentText(decimal.Point - 1, true, exponentDigits);
+}
+
+// The shorter form: fixed unless the value has more than precision digits
+// before the point or its first digit lies beyond the fourth decimal.
+String GeneralToStr(double value, int precision, int exponentDigits = 0) {
+  if (!std::isfinite(value)) return NotFinite(value);
+  const TDecimal decimal = FloatToDecimal(value, precision, std::numeric_limits<int>::max() / 2);
+  if (decimal.Digits.empty()) return "0";
+  const String sign = value < 0 ? "-" : "";
+  const String& digits = decimal.Digits;
+  if (decimal.Point > precision || decimal.Point < -3) {
+    const String mantissa = digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "");
+    return sign + mantissa + ExponentText(decimal.Point - 1, false, exponentDigits);
   }
-  char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
-  String text(buffer, result.ptr);
-  if (text.find('e') != String::npos) {
-    // to_chars picked scientific where we want fixed; write it fixed instead.
-    text = FixedToStr(value, std::max(precision - exponent - 1, 0));
-    if (text.find('.') != String::npos) {
-      while (text.back() == '0') text.pop_back();
-      if (text.back() == '.') text.pop_back();
-    }
-  }
-  return text;
+  if (decimal.Point <= 0) return sign + "0." + String(-decimal.Point, '0') + digits;
+  const int point = decimal.Point;
+  String integer = digits.substr(0, std::min<size_t>(point, digits.size()));
+  integer.append(point - integer.size(), '0');
+  return sign + integer + (static_cast<int>(digits.size()) > point ? "." + digits.substr(point) : "");
 }
 
 String WithThousands(const String& digits) {
@@ -144,6 +152,17 @@ String WithThousands(const String& digits) {
     result += digits[i];
   }
   return result;
+}
+
+// ffFixed, ffNumber or ffCurrency text of a value.
+String FixedNumber(double value, TFloatFormat format, int decimals, int precision) {
+  if (format == TFloatFormat::ffFixed) return FixedToStr(value, decimals, precision);
+  const String fixed = FixedToStr(std::fabs(value), decimals, precision);
+  const auto dot = fixed.find('.');
+  const bool negative = value < 0 && fixed.find_first_not_of("0.") != String::npos;
+  const String text = (negative ? "-" : "") + WithThousands(fixed.substr(0, dot)) +
+                      (dot == String::npos ? "" : fixed.substr(dot));
+  return format == TFloatFormat::ffCurrency ? "$" + text : text;
 }
 
 String PadDigits(String digits, int precision) {
@@ -185,14 +204,12 @@ String FormatOne(const String& format, const FormatDirective& directive, const T
     case 'm': {
       if (arg.IsString()) InvalidFormat(format);
       const double value = arg.AsFloat();
-      if (directive.type == 'f') return FixedToStr(value, directive.precision < 0 ? 2 : directive.precision);
       if (directive.type == 'e') return ScientificToStr(value, directive.precision < 0 ? 15 : directive.precision);
       if (directive.type == 'g') return GeneralToStr(value, directive.precision < 0 ? 15 : directive.precision);
-      const String fixed = FixedToStr(std::fabs(value), directive.precision < 0 ? 2 : directive.precision);
-      const auto dot = fixed.find('.');
-      String text = (value < 0 ? "-" : "") + WithThousands(fixed.substr(0, dot)) +
-                    (dot == String::npos ? "" : fixed.substr(dot));
-      return directive.type == 'm' ? "$" + text : text;
+      const TFloatFormat kind = directive.type == 'f'   ? TFloatFormat::ffFixed
+                                : directive.type == 'n' ? TFloatFormat::ffNumber
+                                                        : TFloatFormat::ffCurrency;
+      return FixedNumber(value, kind, directive.precision < 0 ? 2 : directive.precision, 15);
     }
   }
   InvalidFormat(format);
@@ -324,8 +341,9 @@ int Pos(const String& sub, const String& s) {
   return at == String::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-String StringReplace(const String& s, const String& from, const String& to, bool ignoreCase) {
+String StringReplace(const String& s, const String& from, const String& to, TReplaceFlags flags) {
   if (from.empty()) return s;
+  const bool ignoreCase = flags.Contains(rfIgnoreCase);
   const String haystack = ignoreCase ? UpperCase(s) : s;
   const String needle = ignoreCase ? UpperCase(from) : from;
   String result;
@@ -334,12 +352,13 @@ String StringReplace(const String& s, const String& from, const String& to, bool
     result.append(s, start, at - start);
     result += to;
     start = at + from.size();
+    if (!flags.Contains(rfReplaceAll)) break;
   }
   result.append(s, start, String::npos);
   return result;
 }
 
-String QuotedStr(const String& s) { return "'" + StringReplace(s, "'", "''") + "'"; }
+String QuotedStr(const String& s) { return "'" + StringReplace(s, "'", "''", {rfReplaceAll}) + "'"; }
 
 String StringOfChar(char c, int count) { return String(std::max(count, 0), c); }
 
@@ -412,7 +431,27 @@ std::int64_t StrToInt64Def(const String& s, std::int64_t fallback) {
   return TryStrToInt64(s, value) ? value : fallback;
 }
 
+std::int64_t Round(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0);
+  return static_cast<std::int64_t>(up ? below + 1 : below);
+}
+
 String FloatToStr(double value) { return GeneralToStr(value, 15); }
+
+String FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
+  precision = std::clamp(precision, 1, 15);
+  switch (format) {
+    case TFloatFormat::ffGeneral: return GeneralToStr(value, precision, std::clamp(digits, 0, 4));
+    case TFloatFormat::ffExponent: return ScientificToStr(value, precision, std::clamp(digits, 0, 4));
+    default: break;
+  }
+  const int decimals = std::clamp(digits, 0, 18);
+  if (!std::isfinite(value) || FloatToDecimal(value, precision, decimals).Point > precision)
+    return GeneralToStr(value, precision);
+  return FixedNumber(value, format, decimals, precision);
+}
 
 bool TryStrToFloat(const String& s, double& value) {
   const String text = Trim(s);

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "framework/core/CoreLayer.h"
+#include "framework/core/EnumSet.h"
 
 using String = std::string;
 
@@ -50,6 +51,16 @@ VORNAXIS_EXCEPTION(EWriteError, EStreamError)
 VORNAXIS_EXCEPTION(EIniFileException, Exception)
 VORNAXIS_EXCEPTION(ERegistryException, Exception)
 VORNAXIS_EXCEPTION(EThread, Exception)
+VORNAXIS_EXCEPTION(EAssertionFailed, Exception)
+// Memory faults: freeing what is still in use, running out of memory or of a
+// system resource such as timers.
+VORNAXIS_EXCEPTION(EHeapException, Exception)
+VORNAXIS_EXCEPTION(EInvalidPointer, EHeapException)
+VORNAXIS_EXCEPTION(EOutOfMemory, EHeapException)
+VORNAXIS_EXCEPTION(EOutOfResources, EOutOfMemory)
+// Integer arithmetic faults.
+VORNAXIS_EXCEPTION(EIntError, Exception)
+VORNAXIS_EXCEPTION(EDivByZero, EIntError)
 
 // Raises EAbort, the silent exception that ends an operation without a message.
 [[noreturn]] void Abort();
@@ -106,8 +117,13 @@ bool StartsText(const String& prefix, const String& s);
 bool EndsText(const String& suffix, const String& s);
 // 1-based position of sub in s, 0 when absent (the framework's Pos).
 int Pos(const String& sub, const String& s);
-// Every occurrence of from replaced, compared without case when ignoreCase.
-String StringReplace(const String& s, const String& from, const String& to, bool ignoreCase = false);
+enum class TReplaceFlag { rfReplaceAll, rfIgnoreCase };
+using TReplaceFlags = TEnumSet<TReplaceFlag>;
+inline constexpr TReplaceFlag rfReplaceAll = TReplaceFlag::rfReplaceAll;
+inline constexpr TReplaceFlag rfIgnoreCase = TReplaceFlag::rfIgnoreCase;
+// The first occurrence of from replaced, or every one with rfReplaceAll;
+// compared without case with rfIgnoreCase.
+String StringReplace(const String& s, const String& from, const String& to, TReplaceFlags flags);
 String QuotedStr(const String& s);
 String StringOfChar(char c, int count);
 
@@ -126,8 +142,22 @@ std::int64_t StrToInt64Def(const String& s, std::int64_t fallback);
 bool TryStrToInt(const String& s, int& value);
 bool TryStrToInt64(const String& s, std::int64_t& value);
 
+// Rounds to the nearest integer; a value exactly halfway goes to the even
+// neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2), as the framework's
+// Round does.
+std::int64_t Round(double value);
+
 // Floats are written and read with "." whatever the locale.
 String FloatToStr(double value);
+// ffGeneral: the shorter of fixed and scientific with Precision significant
+// digits (Digits: the fewest exponent digits). ffExponent: "-d.ddd...E+dddd"
+// with Precision digits and at least Digits exponent digits (0 to 4).
+// ffFixed: "-ddd.ddd" with Digits decimals, ffNumber the same with thousands
+// separators, ffCurrency the same after "$"; a value with more than Precision
+// digits before the point is written as ffGeneral. Decimal digits are
+// rounded half away from zero, as Format rounds them.
+enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+String FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 double StrToFloat(const String& s);
 double StrToFloatDef(const String& s, double fallback);
 bool TryStrToFloat(const String& s, double& value);
@@ -137,3 +167,19 @@ bool TryStrToFloat(const String& s, double& value);
 String FormatFloat(const String& pattern, double value);
 bool StrToBool(const String& s);
 String BoolToStr(bool value, bool useBoolStrs = false);
+
+// ---------------------------------------------------------------------------
+// The Windows version the framework answers as
+
+// Code written for the Windows family branches on these; the framework
+// answers as Windows XP (the NT family, version 5.1, build 2600, service pack
+// 2), the system the components were made for, so those branches take their
+// modern path.
+inline constexpr int VER_PLATFORM_WIN32s = 0;
+inline constexpr int VER_PLATFORM_WIN32_WINDOWS = 1;
+inline constexpr int VER_PLATFORM_WIN32_NT = 2;
+inline constexpr int Win32Platform = VER_PLATFORM_WIN32_NT;
+inline constexpr int Win32MajorVersion = 5;
+inline constexpr int Win32MinorVersion = 1;
+inline constexpr int Win32BuildNumber = 2600;
+inline constexpr const char* Win32CSDVersion = "Service Pack 2";

@@ -155,6 +155,11 @@ int ProcessorTypeNumber() {
   return 0;
 }
 
+int MemoryPageSize() {
+  const long size = sysconf(_SC_PAGESIZE);
+  return size > 0 ? static_cast<int>(size) : 4096;
+}
+
 TTimeZoneInfo LocalTimeZone() {
   tzset();
   TTimeZoneInfo info;
@@ -170,6 +175,37 @@ String DefaultLanguageName() {
     name += " (" + FromQString(QLocale::territoryToString(locale.territory())) + ")";
   return name;
 }
+
+int LanguageIDOfLocaleName(const String& Name) {
+  static const std::pair<const char*, int> regional[] = {
+      {"en_GB", 0x0809}, {"en_AU", 0x0C09}, {"en_CA", 0x1009}, {"en_NZ", 0x1409}, {"en_IE", 0x1809},
+      {"en_ZA", 0x1C09}, {"de_CH", 0x0807}, {"de_AT", 0x0C07}, {"de_LU", 0x1007}, {"de_LI", 0x1407},
+      {"fr_BE", 0x080C}, {"fr_CA", 0x0C0C}, {"fr_CH", 0x100C}, {"fr_LU", 0x140C}, {"es_ES", 0x0C0A},
+      {"es_MX", 0x080A}, {"es_AR", 0x2C0A}, {"it_CH", 0x0810}, {"nl_BE", 0x0813}, {"pt_PT", 0x0816},
+      {"zh_CN", 0x0804}, {"zh_HK", 0x0C04}, {"zh_SG", 0x1004}, {"sv_FI", 0x081D},
+  };
+  static const std::pair<const char*, int> primary[] = {
+      {"ar", 0x01}, {"bg", 0x02}, {"ca", 0x03}, {"zh", 0x04}, {"cs", 0x05}, {"da", 0x06}, {"de", 0x07},
+      {"el", 0x08}, {"en", 0x09}, {"es", 0x0A}, {"fi", 0x0B}, {"fr", 0x0C}, {"he", 0x0D}, {"hu", 0x0E},
+      {"is", 0x0F}, {"it", 0x10}, {"ja", 0x11}, {"ko", 0x12}, {"nl", 0x13}, {"nb", 0x14}, {"no", 0x14},
+      {"pl", 0x15}, {"pt", 0x16}, {"ro", 0x18}, {"ru", 0x19}, {"hr", 0x1A}, {"sk", 0x1B}, {"sq", 0x1C},
+      {"sv", 0x1D}, {"th", 0x1E}, {"tr", 0x1F}, {"ur", 0x20}, {"id", 0x21}, {"uk", 0x22}, {"be", 0x23},
+      {"sl", 0x24}, {"et", 0x25}, {"lv", 0x26}, {"lt", 0x27}, {"fa", 0x29}, {"vi", 0x2A}, {"hy", 0x2B},
+      {"eu", 0x2D}, {"mk", 0x2F}, {"af", 0x36}, {"ka", 0x37}, {"hi", 0x39}, {"ms", 0x3E}, {"kk", 0x3F},
+      {"sw", 0x41}, {"gl", 0x56},
+  };
+  constexpr int DefaultSubLanguage = 0x0400;
+  if (Name == "C" || Name == "POSIX") return 0x0409;
+  const String name = Name.substr(0, Name.find_first_of(".@"));
+  for (const auto& [locale, id] : regional)
+    if (name == locale) return id;
+  const String language = name.substr(0, name.find('_'));
+  for (const auto& [code, id] : primary)
+    if (language == code) return DefaultSubLanguage | id;
+  return DefaultSubLanguage;
+}
+
+int SystemDefaultLangID() { return LanguageIDOfLocaleName(FromQString(QLocale::system().name())); }
 
 String LocaleItem(int Item) {
   {

@@ -52,6 +52,8 @@ TMemoryStatus MemoryStatus();
 
 // Processors online (at least 1).
 int ProcessorCount();
+// The size of a memory page in bytes.
+int MemoryPageSize();
 // The processor type number a 32-bit Windows program would be told:
 // 386, 486 or 586 (every later x86 processor); 0 for other architectures.
 int ProcessorTypeNumber();
@@ -66,6 +68,14 @@ TTimeZoneInfo LocalTimeZone();
 
 // The name of the user's language, as "English (United States)".
 String DefaultLanguageName();
+// The user's language as the system's 16-bit language id: the primary
+// language in the low 10 bits, the region's sub-language above them (0x0409
+// English (United States), 0x0C07 German (Austria)). Found from the locale
+// name ("de_AT"): a region the table does not know takes the language's
+// default sub-language (1); the "C" locale is English (United States); a
+// language the table does not know is 0x0400 (neutral, default).
+int LanguageIDOfLocaleName(const String& Name);
+int SystemDefaultLangID();
 
 // Locale items by their Windows item numbers (0x0E decimal separator, 0x1F
 // short date format, ...), from the user's locale; an item with no answer

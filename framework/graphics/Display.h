@@ -7,3 +7,19 @@
 
 // Bits per pixel of the primary screen; 32 while no GUI is up.
 int DisplayColorDepth();
+
+// The desktop's screen saver and keyboard settings, answered in the scales of
+// the system the components were made for. They come from the X server when
+// one can be reached ($DISPLAY); without one the screen saver is off, the
+// repeat speed is Qt's, the repeat delay is the usual 500 ms, and a value set
+// is kept for the rest of the process.
+//
+// The screen saver's time-out in seconds (0: none).
+int ScreenSaverTimeout();
+// The delay before a held key repeats: 0 (250 ms) to 3 (1 second), in steps
+// of 250 ms. Setting it changes the X server's, for every program.
+int KeyboardDelaySetting();
+void SetKeyboardDelaySetting(int Value);
+// The repeat speed: 0 (about 2.5 repeats a second) to 31 (about 30).
+int KeyboardSpeedSetting();
+void SetKeyboardSpeedSetting(int Value);

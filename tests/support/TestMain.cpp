@@ -1,5 +1,7 @@
 // Every test program runs headless, in a home and XDG folders of its own, so
-// tests neither see nor touch the user's files and can run side by side.
+// tests neither see nor touch the user's files and can run side by side. The
+// folders are set up before any static initialiser of the program runs: units
+// made at start-up (a lock held while the program runs) already find them.
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,17 @@ std::string MakePrivateHome() {
   return pattern;
 }
 
+std::string& PrivateHome() {
+  static std::string home;
+  return home;
+}
+
+__attribute__((constructor(101))) void SetUpPrivateHome() { PrivateHome() = MakePrivateHome(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string home = MakePrivateHome();
+  const std::string home = PrivateHome();
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   std::error_code ignored;

@@ -192,6 +192,44 @@ TEST(LaDataProviderConsumer, NamesGivenWhileLoadingWaitForTheProvider) {
   EXPECT_EQ(selection->Item(), "B7");
 }
 
+namespace {
+
+// Logs the switches it is told of; it survives them all.
+class TSwitchLog : public TLaDataConsumerAggregatedObject {
+public:
+  using TLaDataConsumerAggregatedObject::TLaDataConsumerAggregatedObject;
+  bool SurvivesProviderChange() override { return true; }
+  void BeforeProviderSwitch() override { Log.push_back("before provider"); }
+  void AfterProviderSwitch() override { Log.push_back("after provider"); }
+  void BeforeContextSwitch() override { Log.push_back("before context"); }
+  void AfterContextSwitch() override { Log.push_back("after context"); }
+  std::vector<String> Log;
+};
+
+}  // namespace
+
+// A context named while loading is part of the fix-up: applying it switches
+// the context without telling the extensions, whether the provider or the end
+// of loading brings it.
+TEST(LaDataProviderConsumer, APendingContextIsAppliedAsPartOfTheFixup) {
+  for (const bool providerWhileLoading : {false, true}) {
+    TContextProvider provider;
+    TWatchedConsumer watched;
+    TLaDataConsumer& consumer = watched.consumer;
+    auto* switches = CreateExtension<TSwitchLog>(&consumer);
+    watched.owner.BeginLoading();
+    consumer.SetContext("Third");
+    if (providerWhileLoading) consumer.SetProvider(&provider);
+    watched.owner.EndLoading();
+    switches->Log.clear();
+    if (!providerWhileLoading) consumer.SetProvider(&provider);
+    consumer.FinishLoading();
+    EXPECT_EQ(consumer.Context(), "Third") << providerWhileLoading;
+    const std::vector<String> told = providerWhileLoading ? std::vector<String>{} : std::vector<String>{"after provider"};
+    EXPECT_EQ(switches->Log, told) << providerWhileLoading;
+  }
+}
+
 TEST(LaDataProviderConsumer, DestroyingTheConsumerTellsTheOwnerNothing) {
   TContextProvider provider;
   auto watched = std::make_unique<TWatchedConsumer>();

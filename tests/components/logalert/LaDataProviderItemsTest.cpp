@@ -58,6 +58,8 @@ TEST(LaDataProviderItems, ItemByIDFollowsPaths) {
     TLaBaseDataItem* expected;
   } cases[] = {
       {root, "B7/C2", tree.c2},
+      {root, "B7/", tree.b7},          // a separator at the end ends the path
+      {root, "B7\\C2\\", tree.c2},
       {root, "b7\\c2/d", tree.d},
       {root, "x/B7", tree.b7},         // an unknown element is skipped in the same list
       {root, "A", tree.a2},            // of two equal IDs the later item answers

@@ -123,3 +123,32 @@ TEST(LaDataProvider, TheLastReleaseDestroysAndExtensionsCountForTheirOwner) {
   TInterfaceRef<ITestFoo>(static_cast<ITestFoo*>(thing)).Reset();
   EXPECT_TRUE(destroyed);
 }
+
+namespace {
+
+// Always has a first extension, which looks its owner up through an
+// interface reference while it is made.
+class TEquippedThing : public TThing {
+public:
+  using TThing::TThing;
+  void CreateDefaultExtensions() override {
+    TFirst* first = CreateExtension<TFirst>(this);
+    TInterfaceRef<ITestFoo> owner = InterfaceCast<ITestFoo>(static_cast<IInterface*>(first));
+    EXPECT_NE(owner.Get(), nullptr);
+  }
+};
+
+}  // namespace
+
+TEST(LaDataProvider, DefaultExtensionsAreMadeOnceTheObjectIsWhole) {
+  bool destroyed = false;
+  TEquippedThing* thing = MakeExtensible<TEquippedThing>(&destroyed);
+  // The reference taken and dropped while the extension was made did not end it.
+  EXPECT_FALSE(destroyed);
+  EXPECT_EQ(thing->RefCount(), 0);
+  TInterfaceRef<ITestFoo> held = static_cast<ITestFoo*>(thing);
+  ASSERT_EQ(thing->ExtensionCount(), 1);
+  EXPECT_EQ(BarOf(*thing), "extension 1");
+  held.Reset();
+  EXPECT_TRUE(destroyed);
+}

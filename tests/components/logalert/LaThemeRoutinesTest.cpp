@@ -91,3 +91,54 @@ TEST(LaThemeRoutines, BackgroundIsPlainUnlessTheParentMatchesWithThemesOn) {
   EXPECT_EQ(origin, Point(0, 0));
   child.SetParent(nullptr);
 }
+
+namespace {
+
+// A windowed control whose own WM_PRINTCLIENT handling moves the origin of
+// the context it is given and clips it, and may then raise.
+class TCarelessPrinter : public TWinControl {
+public:
+  using TWinControl::TWinControl;
+  bool Raise = false;
+
+protected:
+  void WMPrintClient(TMessage& Message) override {
+    const HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    SetWindowOrgEx(dc, 5, 7, nullptr);
+    IntersectClipRect(dc, 0, 0, 1, 1);
+    if (Raise) throw EAbort("printing failed");
+  }
+};
+
+}  // namespace
+
+TEST(LaThemeRoutines, PrintClientRunsBetweenASaveAndARestoreOfTheContext) {
+  TBitmap bitmap(10, 10);
+  const HDC dc = bitmap.Canvas()->Handle();
+  TCarelessPrinter control(nullptr);
+  auto origin = [&] {
+    TPoint point;
+    GetWindowOrgEx(dc, &point);
+    return point;
+  };
+  auto clip = [&] {
+    TRect box;
+    GetClipBox(dc, &box);
+    return box;
+  };
+  const TRect wholeClip = clip();
+  InstallPrintClientWrap();
+  for (const bool raise : {false, true}) {
+    control.Raise = raise;
+    if (raise)
+      EXPECT_THROW(control.Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc)), EAbort);
+    else
+      control.Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc));
+    EXPECT_EQ(origin(), Point(0, 0)) << raise;
+    EXPECT_EQ(clip(), wholeClip) << raise;
+  }
+  RemovePrintClientWrap();
+  control.Raise = false;
+  control.Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc));
+  EXPECT_EQ(origin(), Point(5, 7));  // unwrapped, the change stays
+}

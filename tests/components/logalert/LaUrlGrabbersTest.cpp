@@ -11,7 +11,9 @@
 #include "framework/core/Streams.h"
 #include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UnopenableFile.h"
 
 using testing_support::CannedResponse;
 using testing_support::LoopbackHttpServer;
@@ -75,6 +77,10 @@ TEST(LaUrlGrabbers, UrlSplittingAndStoredForm) {
       {"http://example.org", "example.org", "", "", "", 0},
       {"HTTP://Example.org/a", "Example.org", "a", "", "", 0},
       {"example.org:nan/a", "example.org", "a", "", "", 0},
+      // A port is a decimal number, kept whole; a connection takes its low 16 bits.
+      {"example.org:70000/a", "example.org", "a", "", "", 70000},
+      {"example.org:$50/a", "example.org", "a", "", "", 0},
+      {"example.org:0x50/a", "example.org", "a", "", "", 0},
       // The scheme is cut only at the start, not wherever its text occurs.
       {"www.example.org/redirect?to=http://other/", "www.example.org", "redirect?to=http://other/", "", "", 0},
       {"http://", "", "", "", "", 0},
@@ -174,19 +180,69 @@ TEST(LaUrlGrabbers, FailuresReportAnErrorAndLeaveTheTargetAlone) {
   }
 }
 
-TEST(LaUrlGrabbers, AFailingHandlerIsReportedAsAnError) {
+TEST(LaUrlGrabbers, AFailingHandlerOrSaveEndsTheTransferSilently) {
   LoopbackHttpServer server;
   TempDir dir;
   server.Answer("/f", CannedResponse(200, "OK", "data"));
+  for (const bool failingHandler : {false, true}) {
+    Recorder recorder;
+    TLaHttpUrlGrabber grabber(nullptr);
+    grabber.SetFileName(failingHandler ? dir.File("f") : dir.File("no/such/folder/f"));
+    grabber.SetUrl(server.Url("/f"));
+    recorder.Attach(grabber);
+    if (failingHandler)
+      grabber.OnProgress = [](TObject*, std::int64_t, std::int64_t, const String&, bool&) {
+        throw EAbort("handler failed");
+      };
+    grabber.Start();
+    WaitForClose(recorder.closed);
+    EXPECT_EQ(recorder.events, (std::vector<String>{"closed"})) << failingHandler;
+    EXPECT_FALSE(dir.Exists("f"));
+  }
+}
+
+TEST(LaUrlGrabbers, StatusEventsFollowTheNetwork) {
+  LoopbackHttpServer server;
+  server.Answer("/s", CannedResponse(200, "OK", "status"));
+  for (const bool reachable : {true, false}) {
+    Recorder recorder;
+    TLaHttpUrlGrabber grabber(nullptr);
+    grabber.SetOutputMode(TLaOutputMode::omStream);
+    grabber.SetUrl(reachable ? server.Url("/s") : "http://127.0.0.1:1/s");
+    recorder.Attach(grabber);
+    std::vector<String> statuses;
+    auto note = [&](const char* name) { return [&statuses, name](TObject*) { statuses.push_back(name); }; };
+    grabber.OnResolvingName = note("resolving");
+    grabber.OnNameResolved = note("resolved");
+    grabber.OnConnectingToServer = note("connecting");
+    grabber.OnConnectedToServer = note("connected");
+    grabber.OnSendingRequest = note("sending");
+    grabber.OnRequestSent = note("sent");
+    grabber.OnReceivingResponse = note("receiving");
+    grabber.OnResponseReceived = note("received");
+    grabber.OnRequestComplete = note("complete");
+    grabber.Start();
+    WaitForClose(recorder.closed);
+    const std::vector<String> expected =
+        reachable ? std::vector<String>{"resolving", "resolved", "connecting", "connected", "sending",
+                                        "sent", "receiving", "received", "complete"}
+                  : std::vector<String>{"resolving", "resolved", "connecting"};
+    EXPECT_EQ(statuses, expected) << reachable;
+  }
+}
+
+TEST(LaUrlGrabbers, APortBeyondSixteenBitsConnectsWithItsLowBits) {
+  LoopbackHttpServer server;
+  server.Answer("/p", CannedResponse(200, "OK", "port"));
   Recorder recorder;
   TLaHttpUrlGrabber grabber(nullptr);
-  grabber.SetFileName(dir.File("no/such/folder/f"));
-  grabber.SetUrl(server.Url("/f"));
+  grabber.SetOutputMode(TLaOutputMode::omStream);
+  grabber.SetUrl("http://127.0.0.1:" + std::to_string(server.Port() + 65536) + "/p");
+  EXPECT_EQ(grabber.Port(), static_cast<unsigned>(server.Port() + 65536));
   recorder.Attach(grabber);
   grabber.Start();
   WaitForClose(recorder.closed);
-  ASSERT_EQ(recorder.events.size(), 2u);
-  EXPECT_EQ(recorder.events[0].rfind("error Cannot create file", 0), 0u) << recorder.events[0];
+  EXPECT_EQ(recorder.events, (std::vector<String>{"stream port", "closed"}));
 }
 
 TEST(LaUrlGrabbers, StopEndsAStalledTransferWithoutCompletion) {
@@ -236,6 +292,20 @@ TEST(LaUrlGrabbers, LocalFileCopyKeepsAttributesAndReportsMissingFiles) {
             (std::vector<String>{"error File \"" + dir.File("gone.dat") + "\" not found", "closed"}));
 }
 
+TEST(LaUrlGrabbers, ALocalSourceThatCannotBeOpenedOnlyClosesTheConnection) {
+  TempDir dir;
+  const String source = dir.File("socket.dat");
+  ASSERT_TRUE(testing_support::MakeUnopenableFile(source));
+  Recorder recorder;
+  TLaLocalFileUrlGrabber grabber(nullptr);
+  grabber.SetFileName(dir.File("copy.dat"));
+  grabber.SetUrl("file://" + source);
+  recorder.Attach(grabber);
+  grabber.Start();
+  WaitForClose(recorder.closed);
+  EXPECT_EQ(recorder.events, (std::vector<String>{"closed"}));
+}
+
 TEST(LaUrlGrabbers, ClassListHoldsTheThreeGrabbers) {
   RegisterUrlGrabberClasses();
   RegisterUrlGrabberClasses();
@@ -247,6 +317,46 @@ TEST(LaUrlGrabbers, ClassListHoldsTheThreeGrabbers) {
   EXPECT_TRUE(list.Items(0).AcceptsUrl("FTP://host/file"));
   std::unique_ptr<TLaCustomUrlGrabber> made(list.Items(1).Create(nullptr));
   EXPECT_EQ(made->UrlPrefix(), "http://");
+  EXPECT_EQ(list.Items(0).UrlPrefix, "ftp://");
+  // Each class names its worker and its default-property set.
+  const std::vector<String> protocols = {"FTP", "HTTP", "LocalFile"};
+  for (int i = 0; i < 3; ++i) {
+    std::unique_ptr<TLaCustomUrlGrabberDefaultProperties> defaults(list.Items(i).DefaultPropertiesClass());
+    EXPECT_EQ(defaults->ProtocolName(), protocols[i]);
+  }
+  TLaHttpUrlGrabber http(nullptr);
+  std::unique_ptr<TLaCustomUrlGrabberThread> worker(list.Items(1).WorkerThreadClass(&http));
+  EXPECT_NE(dynamic_cast<TLaHttpUrlGrabberThread*>(worker.get()), nullptr);
+  EXPECT_EQ(TLaCustomUrlGrabber(nullptr).WorkerThreadClass(), nullptr);
+  EXPECT_EQ(TLaCustomUrlGrabber(nullptr).DefaultPropertiesClass(), nullptr);
+}
+
+// The FTP grabber sends the proxy's user name and password only to a proxy
+// named by hand; a proxy from the system's configuration gets none.
+TEST(LaUrlGrabbers, FtpProxyCredentialsOnlyForAManualProxy) {
+  LoopbackHttpServer proxy;
+  const String proxyAddress = "127.0.0.1:" + std::to_string(proxy.Port());
+  testing_support::ScopedEnv ftpProxy("ftp_proxy", "http://" + proxyAddress);
+  testing_support::ScopedEnv noProxy("no_proxy", "");
+  testing_support::ScopedEnv noProxyUpper("NO_PROXY", "");
+  for (const TLaProxyMode mode : {TLaProxyMode::pmSysConfig, TLaProxyMode::pmManual}) {
+    Recorder recorder;
+    TLaFtpUrlGrabber grabber(nullptr);
+    grabber.SetOutputMode(TLaOutputMode::omStream);
+    grabber.SetProxyMode(mode);
+    grabber.SetProxyAddresses(proxyAddress);
+    grabber.SetProxyIgnoreList("");
+    grabber.SetProxyUserName("proxyuser");
+    grabber.SetProxyPassword("proxypass");
+    grabber.SetUrl("ftp://files.invalid/pub/file.bin");
+    recorder.Attach(grabber);
+    grabber.Start();
+    WaitForClose(recorder.closed);
+  }
+  const std::vector<std::string> requests = proxy.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].find("Proxy-Authorization:"), std::string::npos);
+  EXPECT_NE(requests[1].find("Proxy-Authorization:"), std::string::npos);
 }
 
 TEST(LaUrlGrabbers, FtpDownloadIsBinaryAndPassiveWithTheUrlsCredentials) {

@@ -106,3 +106,18 @@ TEST(SDCApplication, WithoutAnActiveStyleThemedDrawingStaysOff) {
   application.ResetThemedDrawing();
   EXPECT_TRUE(application.ThemedDrawing());
 }
+
+TEST(SDCApplication, ExistsFromStartUpHoldingItsLock) {
+  // Nothing in this test asked for the application object: the program made
+  // it when it started, so its lock is already taken.
+  TNamedLock other(UpperCase(ExtractFileName(ParamStr(0))));
+  EXPECT_TRUE(other.AlreadyExisted());
+}
+
+TEST(SDCApplication, CounterFrequencyAndCheckBoxGlyphSize) {
+  TSDCApplication application;
+  EXPECT_EQ(application.PerformanceFrequency(), QueryPerformanceFrequency());
+  EXPECT_GE(application.PerformanceFrequency(), 1000000);
+  EXPECT_EQ(application.CheckBoxGlyphWidth(), 13);
+  EXPECT_EQ(application.CheckBoxGlyphHeight(), 13);
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "components/settings/SDCCPUInfoObject.h"
 #include "components/settings/SDCCustomComponent.h"
 
 namespace {
@@ -58,4 +61,31 @@ TEST(SDCChangePattern, OwnerHooksItsSettingsObjects) {
   owner.OnChange = [&](TObject* Sender) { seen = Sender; };
   part.Change();
   EXPECT_EQ(seen, &owner);
+}
+
+namespace {
+
+class TFillSettings : public TSDCObject {
+public:
+  TFillSettings() : Color(0xFF8000) {}
+  TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TFillSettings>(); }
+  int Color;
+};
+
+}  // namespace
+
+TEST(SDCObject, AClassReferenceMakesObjectsOfItsClassWithTheirDefaults) {
+  const TSDCObjectClass fillClass = SDCObjectClassOf<TFillSettings>();
+  std::unique_ptr<TSDCObject> made(fillClass());
+  auto* fill = dynamic_cast<TFillSettings*>(made.get());
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->Color, 0xFF8000);
+  // From an object to a fresh one of the same class.
+  fill->Color = 1;
+  const TSDCObject& asBase = *fill;
+  std::unique_ptr<TSDCObject> another(asBase.ObjectClass()());
+  ASSERT_NE(dynamic_cast<TFillSettings*>(another.get()), nullptr);
+  EXPECT_EQ(static_cast<TFillSettings*>(another.get())->Color, 0xFF8000);
+  std::unique_ptr<TSDCObject> cpu(TSDCCPUInfoObject().ObjectClass()());
+  EXPECT_NE(dynamic_cast<TSDCCPUInfoObject*>(cpu.get()), nullptr);
 }

@@ -290,13 +290,28 @@ TEST(SDCIniCtrl, TextKeyModeKeepsAnyBytes) {
   }
 }
 
+TEST(SDCIniCtrl, KeyModeKeepsScrambledFormsThatLookLikeCommentsOrSections) {
+  TempDir dir;
+  for (const TSDCIniTarget target : {itIniFile, itMemIniFile}) {
+    auto store = FileStore(dir, target, "marks" + IntToStr(target) + ".ini");
+    store->SetEncoded(true);
+    for (const String form : {";ab", "[ab]", "a;b=c"}) {
+      const String value = SDCStringRoutines::UnscrambleText(form, store->EncKey());
+      store->WriteString("S", "K", value);
+      store->UpdateFile();
+      store->Reload();
+      EXPECT_EQ(store->ReadString("S", "K", "?"), value) << form;
+    }
+  }
+}
+
 TEST(SDCIniCtrl, KeyModeRefusesValuesThatWouldBreakTheFile) {
   TempDir dir;
   auto store = FileStore(dir, itIniFile);
   store->SetEncoded(true);
-  // Values whose scrambled form holds a line break, a NUL, a leading ";" or
-  // "[", or blanks at its ends, found by unscrambling the bad forms.
-  const String badForms[] = {String("a\nb"), String("a\rb"), String("a\0b", 3), ";ab", "[ab", " ab", "ab "};
+  // Values whose scrambled form holds a line break or a NUL, or blanks at its
+  // ends, found by unscrambling the bad forms.
+  const String badForms[] = {String("a\nb"), String("a\rb"), String("a\0b", 3), " ab", "ab "};
   for (const String& bad : badForms) {
     const String value = SDCStringRoutines::UnscrambleText(bad, store->EncKey());
     EXPECT_THROW(store->WriteString("S", "K", value), ESDCIniCtrlError) << bad;

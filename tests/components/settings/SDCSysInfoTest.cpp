@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "components/settings/SDCSysInfoRoutines.h"
 #include "framework/core/Registry.h"
 #include "framework/core/SystemInfo.h"
 
@@ -51,12 +52,58 @@ TEST(SDCSysInfo, SwitchesThatDoNotExistHereReadFalseAndIgnoreWrites) {
   info.SetCapsLockState(true);
   info.SetNumLockState(true);
   info.SetFontSmoothing(true);
-  info.SetKeyboardDelay(3);
   EXPECT_FALSE(info.CapsLockState());
   EXPECT_FALSE(info.NumLockState());
   EXPECT_FALSE(info.FontSmoothing());
-  EXPECT_EQ(info.KeyboardDelay(), 0);
   EXPECT_TRUE(info.PlusAvailable());
+}
+
+TEST(SDCSysInfo, PlatformFlagsAnswerAsTheXPFamily) {
+  using namespace SDCSysInfoRoutines;
+  EXPECT_FALSE(IsWin9x);
+  EXPECT_TRUE(IsWinNT);
+  EXPECT_TRUE(HasPlus);
+  EXPECT_FALSE(IsWin2000);
+  EXPECT_TRUE(IsWinXPFamily);
+}
+
+// Without an X server the desktop's settings are the stand-ins: no screen
+// saver, Qt's repeat speed (30 a second), the usual 500 ms delay, and values
+// written are kept.
+TEST(SDCSysInfo, ScreenSaverAndKeyboardWithoutAnXServer) {
+  const char* display = std::getenv("DISPLAY");
+  const String saved = display ? display : "";
+  unsetenv("DISPLAY");
+  TSDCSysInfo info(nullptr);
+  EXPECT_EQ(info.ScreenSaverDelay(), 0);
+  EXPECT_EQ(info.KeyboardSpeed(), 31);
+  EXPECT_EQ(info.KeyboardDelay(), 1);
+  info.SetKeyboardDelay(3);
+  info.SetKeyboardSpeed(0);
+  EXPECT_EQ(info.KeyboardDelay(), 3);
+  EXPECT_EQ(info.KeyboardSpeed(), 0);
+  info.SetKeyboardDelay(1);
+  info.SetKeyboardSpeed(31);
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST(SDCSysInfo, TheDesktopsScreenSaverAndKeyboardFromTheXServer) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+  TSDCSysInfo info(nullptr);
+  const int delay = info.KeyboardDelay(), speed = info.KeyboardSpeed();
+  info.SetKeyboardDelay(delay == 3 ? 0 : 3);
+  info.SetKeyboardSpeed(speed == 31 ? 0 : 31);
+  EXPECT_EQ(info.KeyboardDelay(), delay == 3 ? 0 : 3);
+  EXPECT_EQ(info.KeyboardSpeed(), speed == 31 ? 0 : 31);
+  info.SetKeyboardDelay(delay);
+  info.SetKeyboardSpeed(speed);
+  EXPECT_GE(info.ScreenSaverDelay(), 0);
+}
+
+TEST(SDCSysInfo, DefaultLanguageIDIsTheUsersLocale) {
+  TSDCSysInfo info(nullptr);
+  EXPECT_EQ(info.DefaultLanguageID(), SystemDefaultLangID());
+  EXPECT_NE(info.DefaultLanguageID(), 0);
 }
 
 TEST(SDCSysInfo, EnvironmentIsRefilledInTheSameList) {
@@ -84,7 +131,7 @@ TEST(SDCSysInfo, RegisteredOwnerComesFromTheMachineKey) {
   EXPECT_EQ(info.RegisteredOwner(), "(Unknown)");
   TRegistry registry;
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", true));
+  ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", true));
   registry.WriteString("RegisteredOwner", "Ann");
   registry.WriteString("RegisteredOrganization", "Vornaxis Racing");
   EXPECT_EQ(info.RegisteredOwner(), "Ann");

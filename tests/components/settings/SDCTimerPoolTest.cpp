@@ -163,7 +163,7 @@ TEST(SDCApplicationTimers, ATimerRaisesWhenEverySlotIsTaken) {
   for (int i = 0; i < TSDCApplication::PoolTimerSlots; ++i) ids.push_back(application->AddPoolTimer(50, nullptr));
   EXPECT_EQ(ids.back(), 0xFDFA);
   EXPECT_EQ(application->AddPoolTimer(50, nullptr), 0);
-  EXPECT_THROW(TSDCTimer(50, true, true, nullptr), ESDCOutOfTimers);
+  EXPECT_THROW(TSDCTimer(50, true, true, nullptr), EOutOfResources);
   for (std::uint16_t id : ids) application->RemovePoolTimer(id);
 }
 

@@ -110,11 +110,36 @@ TEST_F(LFSReplayFolder, OnlyReplayFilesWithTheMagicAreListed) {
   EXPECT_TRUE(lines[0].starts_with("good.spr:"));
 }
 
-TEST_F(LFSReplayFolder, AHeaderCutShortIsAnError) {
-  WriteSPR("cut.spr", SPR().Bytes().substr(0, 151));
-  EXPECT_THROW(Replay.GetSPRDataList(), ENxLFSReplayError);
-  Dir.Write("data/mpr/cut.mpr", MPR().Bytes().substr(0, 40));
-  EXPECT_THROW(Replay.GetMPRDataList(), ENxLFSReplayError);
+TEST_F(LFSReplayFolder, AHeaderCutShortReadsMinusOneBeyondItsEnd) {
+  WriteSPR("cut.spr", SPR().Bytes().substr(0, 135));
+  EXPECT_EQ(SPRLines(), std::vector<String>{"cut.spr:15:Driver:XF GTI:0.5Z:Blackwood:1:1:130:3:-1:"
+                                            "Blackwood GP Reversed:-1,-1.-1-1:-1,-1.-1-1 -1,-1.-1-1 -1,-1.-1-1 "
+                                            "-1,-1.-1-1:14:131:13:12"});
+  EXPECT_EQ(Replay.SPRData().HeaderBytes[134], 3);
+  EXPECT_EQ(Replay.SPRData().HeaderBytes[135], -1);
+  Dir.Write("data/mpr/cut.mpr", MPR().Bytes().substr(0, 44));
+  // The reversed flag beyond the end reads -1, which is not zero.
+  EXPECT_EQ(Lines(Replay.GetMPRDataList()),
+            std::vector<String>{"cut.mpr:76:20:21:22:23:0.5Z:FERN:-1:-1:-1:-1: Reversed"});
+}
+
+TEST_F(LFSReplayFolder, TheLastHeaderReadIsKept) {
+  WriteSPR("hotlap.spr", SPR().Time(0, 1, 23, 45, 6).Bytes());
+  Replay.GetSPRDataList();
+  const TNxSPRData& spr = Replay.SPRData();
+  EXPECT_EQ(spr.TrackShortName, "Blackwood");
+  EXPECT_EQ(spr.Text64 + "|" + spr.Text96 + "|" + spr.Text16, "Driver|XF GTI|0.5Z");
+  EXPECT_EQ(spr.HeaderBytes.size(), 152u);
+  EXPECT_EQ(spr.HeaderBytes[130], 130);
+  EXPECT_EQ(spr.LapTimeBytes[2], 45);
+  EXPECT_EQ(spr.LapTimeBytes[4], 0);
+  EXPECT_EQ(spr.LapTimes[0], "1,23.456");
+  EXPECT_EQ(spr.LapTimes[3], "0,00.000");
+  Dir.Write("data/mpr/race.mpr", MPR().Bytes());
+  Replay.GetMPRDataList();
+  EXPECT_EQ(Replay.MPRData().LayoutName, "Fern Bay Rally-X");
+  EXPECT_EQ(Replay.MPRData().Text24 + "|" + Replay.MPRData().TrackShortName, "0.5Z|FERN BAY");
+  EXPECT_EQ(Replay.MPRData().HeaderBytes[74], 74);
 }
 
 TEST_F(LFSReplayFolder, MissingRootOrFolderGivesAnEmptyList) {

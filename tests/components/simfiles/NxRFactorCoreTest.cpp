@@ -4,13 +4,11 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "framework/core/FileSystem.h"
 #include "framework/core/Shell.h"
 #include "framework/core/Streams.h"
 #include "support/TempDir.h"
+#include "support/UnopenableFile.h"
 
 using namespace std::string_literals;
 
@@ -117,14 +115,13 @@ TEST_F(RFactorTree, MissingRootOrConfigIsAnsweredWithZero) {
   EXPECT_EQ(Core.GetPlayerProfileList(), nullptr);
 }
 
-TEST_F(RFactorTree, UnreadableFilesGiveTheMissingAnswers) {
+TEST_F(RFactorTree, FilesThatExistButCannotBeReadRaiseTheFileError) {
   const String rfm = Root + "RFM/MyMod.rfm";
-  ::chmod((Root + "CONFIG.INI").c_str(), 0);
-  ::chmod(rfm.c_str(), 0);
-  if (::access(rfm.c_str(), R_OK) == 0) GTEST_SKIP() << "files stay readable for this user";
-  EXPECT_EQ(Core.GetRFMPath(), "0");
-  EXPECT_EQ(Core.GetItemPathFromConfig("OptionsDir"), "0");
-  EXPECT_EQ(Core.GetValueFromRFM(rfm, "Mod Name"), "");
+  ASSERT_TRUE(testing_support::MakeUnopenableFile(rfm));
+  EXPECT_THROW(Core.GetValueFromRFM(rfm, "Mod Name"), EFOpenError);
+  ASSERT_TRUE(testing_support::MakeUnopenableFile(Root + "CONFIG.INI"));
+  EXPECT_THROW(Core.GetRFMPath(), EFOpenError);
+  EXPECT_THROW(Core.GetItemPathFromConfig("OptionsDir"), EFOpenError);
 }
 
 TEST_F(RFactorTree, ItemPathFromConfig) {

@@ -86,7 +86,7 @@ TEST(RFactorTextFile, RewriteKeepsEveryOtherByte) {
   const String original = "// head\0er\r\nWindowedMode=0 // x\nkeep\r  \r\nlast"s;
   const String name = dir.Write("config.ini", original);
   TRFactorTextFile file;
-  ASSERT_TRUE(file.LoadFromFile(name));
+  file.LoadFromFile(name);
   ASSERT_TRUE(file.HasKey(1, "WINDOWEDMODE="));
   file.SetLines(1, "WindowedMode=1");
   file.SaveToFile(name);
@@ -101,7 +101,7 @@ TEST(RFactorTextFile, UnreadableAndUnwritableFiles) {
   testing_support::TempDir dir;
   TRFactorTextFile file;
   file.LoadFromBytes("x");
-  EXPECT_FALSE(file.LoadFromFile(dir.File("missing.ini")));
+  EXPECT_THROW(file.LoadFromFile(dir.File("missing.ini")), EFOpenError);
   EXPECT_EQ(file.Count(), 0);
   EXPECT_THROW(file.SaveToFile(dir.File("no/such/folder/config.ini")), EFCreateError);
 }

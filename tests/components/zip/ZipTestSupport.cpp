@@ -95,7 +95,7 @@ void IgnoreFailures(TZABaseArchiver& Zip, std::vector<int>& Codes) {
   };
 }
 
-String Quote(const String& Text) { return "'" + StringReplace(Text, "'", "'\\''") + "'"; }
+String Quote(const String& Text) { return "'" + StringReplace(Text, "'", "'\\''", {rfReplaceAll}) + "'"; }
 
 int Shell(const String& Command, String* Output) {
   const String capture = GetTempFileName(GetTempPath(), "zt");

@@ -53,8 +53,23 @@ TEST(InternetTransfer, ReadsTheBodyInPiecesWithTheRequestAsAsked) {
   EXPECT_NE(head.find("User-Agent: rFactor Vornaxis/1.0"), String::npos);
   EXPECT_NE(head.find("Pragma: no-cache"), String::npos);
   EXPECT_NE(head.find("Referer: http://referer.example/"), String::npos);
-  EXPECT_EQ(statuses.front(), InternetStatus::ResolvingName);
-  EXPECT_EQ(statuses.back(), InternetStatus::RequestComplete);
+  using namespace InternetStatus;
+  EXPECT_EQ(statuses, (std::vector<int>{ResolvingName, NameResolved, ConnectingToServer, ConnectedToServer,
+                                        SendingRequest, RequestSent, ReceivingResponse, ResponseReceived,
+                                        RequestComplete}));
+}
+
+TEST(InternetTransfer, AHostThatCannotBeReachedIsNeverReportedConnected) {
+  LoopbackHttpServer server;
+  TInternetSessionOptions session;
+  session.Access = TInternetAccess::Direct;
+  auto refused = RequestFor(server, "x");
+  refused.Port = 1;  // nothing listens there
+  std::vector<int> statuses;
+  TInternetTransfer transfer(session, refused, [&](int status) { statuses.push_back(status); });
+  EXPECT_FALSE(transfer.Open());
+  using namespace InternetStatus;
+  EXPECT_EQ(statuses, (std::vector<int>{ResolvingName, NameResolved, ConnectingToServer}));
 }
 
 TEST(InternetTransfer, MissingOrDamagedLengthsAndFailures) {

@@ -47,3 +47,31 @@ TEST(Streams, AFailingReadRaisesInsteadOfEndingTheFile) {
   EXPECT_THROW(stream.Read(buffer, sizeof buffer), EReadError);
   close(fd);
 }
+
+TEST(Streams, CreateIsAModeOfItsOwnAndErrorsNameTheFile) {
+  testing_support::TempDir dir;
+  const String name = dir.File("data.bin");
+  dir.Write("data.bin", "old");
+  // fmCreate is the whole value 0xFFFF; other high bits open the file as it is.
+  { TFileStream(name, fmOpenRead | 0xFF00); }
+  EXPECT_EQ(ReadFileBytes(name), "old");
+  { TFileStream(name, 0xFFFF); }
+  EXPECT_EQ(ReadFileBytes(name), "");
+  const struct {
+    String fileName;
+    unsigned mode;
+    String message;
+  } failures[] = {
+      {dir.File("none"), fmOpenRead, "Cannot open file " + dir.File("none")},
+      {dir.File("no/such/file"), fmCreate, "Cannot create file " + dir.File("no/such/file")},
+  };
+  for (const auto& failure : failures) {
+    try {
+      TFileStream stream(failure.fileName, failure.mode);
+      ADD_FAILURE() << failure.fileName;
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Message(), failure.message);
+      EXPECT_EQ(dynamic_cast<const EFCreateError*>(&e) != nullptr, failure.mode == fmCreate);
+    }
+  }
+}

@@ -34,3 +34,12 @@ TEST(SystemInfoTest, ALocaleItemSetIsAnsweredFromThenOn) {
   EXPECT_EQ(LocaleItem(0x0C), ";");
   EXPECT_EQ(LocaleItem(0x7FFF), "");
 }
+
+TEST(SystemInfoTest, LanguageIDsOfLocaleNames) {
+  const std::pair<const char*, int> cases[] = {
+      {"en_US", 0x0409}, {"en_US.UTF-8", 0x0409}, {"en_GB", 0x0809}, {"de_DE", 0x0407}, {"de_AT", 0x0C07},
+      {"fr_CA", 0x0C0C}, {"pt_BR", 0x0416},       {"pt_PT", 0x0816}, {"ja_JP", 0x0411}, {"C", 0x0409},
+      {"tlh_XX", 0x0400},
+  };
+  for (const auto& [name, id] : cases) EXPECT_EQ(LanguageIDOfLocaleName(name), id) << name;
+}
