@@ -51,7 +51,18 @@ TComponent::~TComponent() {
 
 void TComponent::Destroying() { FComponentState.Include(TComponentStateFlag::csDestroying); }
 
-void TComponent::SetName(const String& Value) { FName = Value; }
+void TComponent::SetName(const String& Value) {
+  if (Value == FName) return;
+  CheckNewName(Value, FOwner);
+  FName = Value;
+}
+
+void TComponent::CheckNewName(const String& NewName, const TComponent* Owner) const {
+  if (NewName.empty()) return;
+  if (!IsValidIdent(NewName)) throw EComponentError(Format("Component name \"%s\" is not valid", {NewName}));
+  const TComponent* other = Owner ? Owner->FindComponent(NewName) : nullptr;
+  if (other && other != this) throw EComponentError(Format("A component named %s already exists", {NewName}));
+}
 
 TComponent* TComponent::Components(int Index) const {
   if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
@@ -72,6 +83,7 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
+  AComponent->CheckNewName(AComponent->FName, this);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;

@@ -50,6 +50,10 @@ public:
 
   TComponent* Owner() const { return FOwner; }
   const String& Name() const { return FName; }
+  // Raises EComponentError "Component name \"%s\" is not valid" for a name
+  // that is not an identifier and "A component named %s already exists" when
+  // another component of the owner has it (compared without case). Empty
+  // names are allowed, any number of them.
   virtual void SetName(const String& Value);
   std::intptr_t Tag() const { return FTag; }
   void SetTag(std::intptr_t Value) { FTag = Value; }
@@ -60,6 +64,8 @@ public:
   int ComponentIndex() const;
   // The owned component of that name (compared without case), else null.
   TComponent* FindComponent(const String& AName) const;
+  // A component whose name another owned component has raises
+  // EComponentError as SetName does, and stays where it was.
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
   void DestroyComponents();
@@ -84,6 +90,7 @@ protected:
 
 private:
   void NotifyAll(TComponent* AComponent, TOperation Operation);
+  void CheckNewName(const String& NewName, const TComponent* Owner) const;
 
   TComponent* FOwner = nullptr;
   String FName;

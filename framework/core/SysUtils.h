@@ -47,6 +47,7 @@ VORNAXIS_EXCEPTION(EFOpenError, EStreamError)
 VORNAXIS_EXCEPTION(EFCreateError, EStreamError)
 VORNAXIS_EXCEPTION(EReadError, EStreamError)
 VORNAXIS_EXCEPTION(EWriteError, EStreamError)
+VORNAXIS_EXCEPTION(EComponentError, Exception)
 VORNAXIS_EXCEPTION(EIniFileException, Exception)
 VORNAXIS_EXCEPTION(ERegistryException, Exception)
 VORNAXIS_EXCEPTION(EThread, Exception)
@@ -109,6 +110,9 @@ int Pos(const String& sub, const String& s);
 // Every occurrence of from replaced, compared without case when ignoreCase.
 String StringReplace(const String& s, const String& from, const String& to, bool ignoreCase = false);
 String QuotedStr(const String& s);
+// An ASCII letter or "_" followed by letters, digits and "_": a name a
+// component may take.
+bool IsValidIdent(const String& s);
 String StringOfChar(char c, int count);
 
 // ---------------------------------------------------------------------------
