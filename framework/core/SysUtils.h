@@ -45,9 +45,15 @@ VORNAXIS_EXCEPTION(EInOutError, Exception)
 VORNAXIS_EXCEPTION(EStreamError, Exception)
 VORNAXIS_EXCEPTION(EFOpenError, EStreamError)
 VORNAXIS_EXCEPTION(EFCreateError, EStreamError)
-VORNAXIS_EXCEPTION(EReadError, EStreamError)
-VORNAXIS_EXCEPTION(EWriteError, EStreamError)
+// Reading and writing components: EReadError also stands for a stream that
+// ends early, EClassNotFound for a class name the registry does not know.
+VORNAXIS_EXCEPTION(EFilerError, EStreamError)
+VORNAXIS_EXCEPTION(EReadError, EFilerError)
+VORNAXIS_EXCEPTION(EWriteError, EFilerError)
+VORNAXIS_EXCEPTION(EClassNotFound, EFilerError)
 VORNAXIS_EXCEPTION(EComponentError, Exception)
+// A text form that cannot be parsed: "%s on line %d".
+VORNAXIS_EXCEPTION(EParserError, EConvertError)
 VORNAXIS_EXCEPTION(EIniFileException, Exception)
 VORNAXIS_EXCEPTION(ERegistryException, Exception)
 VORNAXIS_EXCEPTION(EThread, Exception)
