@@ -1,18 +1,11 @@
 #include "framework/core/Classes.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
-String TObject::ClassName() const {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-  String name = status == 0 && demangled ? demangled : typeid(*this).name();
-  std::free(demangled);
-  const auto colon = name.rfind("::");
-  return colon == String::npos ? name : name.substr(colon + 2);
-}
+#include "framework/core/Reader.h"
+#include "framework/core/TypInfo.h"
+
+String TObject::ClassName() const { return ClassNameOf(typeid(*this)); }
 
 void ListIndexError(int index) { throw EListError(Format("List index out of bounds (%d)", {index})); }
 
@@ -30,6 +23,14 @@ void TPersistent::Assign(const TPersistent* Source) {
 void TPersistent::AssignTo(TPersistent* Dest) const {
   throw EConvertError(Format("Cannot assign a %s to a %s", {ClassName(), Dest->ClassName()}));
 }
+
+const TMetaClass* TPersistent::StaticClass() {
+  static const TMetaClass Class(typeid(TPersistent), nullptr, [](const TPersistent*) { return true; }, false,
+                                typinfo_detail::FactoryOf<TPersistent>(), {});
+  return &Class;
+}
+
+void TPersistent::DefineProperties(TFiler*) {}
 
 // ---------------------------------------------------------------------------
 // TComponent
@@ -51,7 +52,27 @@ TComponent::~TComponent() {
 
 void TComponent::Destroying() { FComponentState.Include(TComponentStateFlag::csDestroying); }
 
-void TComponent::SetName(const String& Value) { FName = Value; }
+const TMetaClass* TComponent::StaticClass() {
+  // The name streams in the component's header, not as a property.
+  static const TMetaClass Class = DeclareClass<TComponent, TPersistent>({
+      Published("Name", &TComponent::Name, &TComponent::SetName).Stored(false),
+      Published("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0),
+  });
+  return &Class;
+}
+
+void TComponent::SetName(const String& Value) {
+  if (Value == FName) return;
+  CheckNewName(Value, FOwner);
+  FName = Value;
+}
+
+void TComponent::CheckNewName(const String& NewName, const TComponent* Owner) const {
+  if (NewName.empty()) return;
+  if (!IsValidIdent(NewName)) throw EComponentError(Format("Component name \"%s\" is not valid", {NewName}));
+  const TComponent* other = Owner ? Owner->FindComponent(NewName) : nullptr;
+  if (other && other != this) throw EComponentError(Format("A component named %s already exists", {NewName}));
+}
 
 TComponent* TComponent::Components(int Index) const {
   if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
@@ -72,6 +93,7 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
+  AComponent->CheckNewName(AComponent->FName, this);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
@@ -140,6 +162,16 @@ void TComponent::EndLoading() {
 }
 
 void TComponent::Loaded() {}
+
+void TComponent::ReadState(TReader* Reader) { Reader->ReadData(this); }
+
+void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
+
+TComponent* TComponent::GetChildOwner() { return nullptr; }
+
+TComponent* TComponent::GetChildParent() { return this; }
+
+void TComponent::SetChildOrder(TComponent*, int) {}
 
 void TComponent::SetDesigning(bool Value) {
   if (Value)

@@ -1,6 +1,7 @@
 #pragma once
 // The object model: objects, persistent objects, components with owners and
-// free notification, typed lists and collections.
+// free notification, typed lists and collections. How they stream is in
+// TypInfo.h (published properties), Filer.h, Reader.h and Writer.h.
 
 #include <algorithm>
 #include <functional>
@@ -10,6 +11,18 @@
 #include "framework/core/CoreLayer.h"
 #include "framework/core/EnumSet.h"
 #include "framework/core/SysUtils.h"
+
+class TMetaClass;
+class TFiler;
+class TReader;
+class TWriter;
+
+// In a class declaration: the class has a metaclass of its own, defined in
+// its source with DeclareClass (framework/core/TypInfo.h).
+#define VORNAXIS_CLASS_INFO               \
+public:                                   \
+  static const TMetaClass* StaticClass(); \
+  const TMetaClass* ClassType() const override { return StaticClass(); }
 
 class TObject {
 public:
@@ -28,6 +41,9 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TPersistent : public TObject {
 public:
+  static const TMetaClass* StaticClass();
+  // The class reference of the nearest class that declares one.
+  virtual const TMetaClass* ClassType() const { return StaticClass(); }
   // Copies source into this object; raises EConvertError
   // "Cannot assign a %s to a %s" when neither side knows the other.
   virtual void Assign(const TPersistent* Source);
@@ -35,6 +51,13 @@ public:
 protected:
   virtual void AssignTo(TPersistent* Dest) const;
   virtual TPersistent* GetOwner() const { return nullptr; }
+  // Names the values this object streams besides its published properties,
+  // through Filer's DefineProperty and DefineBinaryProperty.
+  virtual void DefineProperties(TFiler* Filer);
+
+private:
+  friend class TReader;
+  friend class TWriter;
 };
 
 enum class TComponentStateFlag { csLoading, csDesigning, csDestroying, csReading, csWriting, csUpdating };
@@ -43,13 +66,22 @@ using TComponentState = TEnumSet<TComponentStateFlag>;
 
 enum class TOperation { opInsert, opRemove };
 
+class TComponent;
+using TGetChildProc = std::function<void(TComponent* Child)>;
+
 class TComponent : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
 
   TComponent* Owner() const { return FOwner; }
   const String& Name() const { return FName; }
+  // Raises EComponentError "Component name \"%s\" is not valid" for a name
+  // that is not an identifier and "A component named %s already exists" when
+  // another component of the owner has it (compared without case). Empty
+  // names are allowed, any number of them.
   virtual void SetName(const String& Value);
   std::intptr_t Tag() const { return FTag; }
   void SetTag(std::intptr_t Value) { FTag = Value; }
@@ -60,6 +92,8 @@ public:
   int ComponentIndex() const;
   // The owned component of that name (compared without case), else null.
   TComponent* FindComponent(const String& AName) const;
+  // A component whose name another owned component has raises
+  // EComponentError as SetName does, and stays where it was.
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
   void DestroyComponents();
@@ -73,9 +107,24 @@ public:
   void BeginLoading();
   void EndLoading();
 
+  // Calls Proc for each child that streams inside this component, in order;
+  // Root is the component being written. None here.
+  virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+
 protected:
   virtual void Notification(TComponent* AComponent, TOperation Operation);
   virtual void Loaded();
+
+  // --- streaming
+  // Reads this component's properties and children from Reader (while
+  // reading, Reader->Parent() is the component whose children are read).
+  virtual void ReadState(TReader* Reader);
+  // The owner of the children read inside this component (null: the root)
+  // and their parent while they are read (this component).
+  virtual TComponent* GetChildOwner();
+  virtual TComponent* GetChildParent();
+  // A child read at a position other than its ancestor's moves there.
+  virtual void SetChildOrder(TComponent* Child, int Order);
   TPersistent* GetOwner() const override { return FOwner; }
   void SetDesigning(bool Value);
   // For descendants that must mark the destroying state before their own
@@ -83,7 +132,10 @@ protected:
   void Destroying();
 
 private:
+  friend class TReader;
+  friend class TWriter;
   void NotifyAll(TComponent* AComponent, TOperation Operation);
+  void CheckNewName(const String& NewName, const TComponent* Owner) const;
 
   TComponent* FOwner = nullptr;
   String FName;

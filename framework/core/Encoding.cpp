@@ -16,6 +16,10 @@ char32_t ByteToCodePoint(unsigned char byte) {
   return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
 }
 
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsScalarValue(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
+
 void AppendUtf8(String& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -49,6 +53,21 @@ bool DecodeUtf8(const String& text, size_t& i, char32_t& cp) {
   if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
   i += extra + 1;
   return true;
+}
+
+std::u32string CodePointsOf(const String& text) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    char32_t cp = 0;
+    if (DecodeUtf8(text, i, cp)) {
+      out += cp;
+    } else {
+      out += kReplacement;
+      ++i;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -131,4 +150,32 @@ unsigned char Win1252UpperCase(unsigned char Byte) {
 
 unsigned char Win1252LowerCase(unsigned char Byte) {
   return CaseMapped(Byte, [](char32_t cp) { return QChar::toLower(cp); });
+}
+
+std::u16string Utf8ToUtf16(const String& text) {
+  std::u16string out;
+  for (char32_t cp : CodePointsOf(text)) {
+    if (cp < 0x10000) {
+      out += static_cast<char16_t>(cp);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
+
+String Utf16ToUtf8(const std::u16string& units) {
+  String out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char32_t unit = units[i];
+    const bool pairs =
+        unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+    if (pairs) {
+      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
+    } else {
+      AppendUtf8(out, IsScalarValue(unit) ? unit : kReplacement);  // a lone surrogate
+    }
+  }
+  return out;
 }

@@ -4,6 +4,7 @@
 // map to the C1 control characters of the same value and back.
 
 #include <cstdint>
+#include <string>
 
 #include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
@@ -27,3 +28,8 @@ std::uint16_t Win1252CharType(unsigned char Byte);
 // when that form has none in Windows-1252 (or the character has no case).
 unsigned char Win1252UpperCase(unsigned char Byte);
 unsigned char Win1252LowerCase(unsigned char Byte);
+
+// The UTF-16 units of UTF-8 text and back. A malformed byte or an unpaired
+// surrogate becomes U+FFFD.
+std::u16string Utf8ToUtf16(const String& text);
+String Utf16ToUtf8(const std::u16string& units);

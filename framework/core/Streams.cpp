@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "framework/core/Reader.h"
 #include "framework/core/SafeWrite.h"
+#include "framework/core/Writer.h"
 
 // ---------------------------------------------------------------------------
 // TStream
@@ -54,6 +56,18 @@ String TStream::ReadString(std::int64_t Count) {
 }
 
 void TStream::WriteString(const String& Bytes) { WriteBuffer(Bytes.data(), static_cast<std::int64_t>(Bytes.size())); }
+
+void TStream::WriteComponent(TComponent* Instance) { WriteDescendent(Instance, nullptr); }
+
+void TStream::WriteDescendent(TComponent* Instance, TComponent* Ancestor) {
+  TWriter writer(this);
+  writer.WriteDescendent(Instance, Ancestor);
+}
+
+TComponent* TStream::ReadComponent(TComponent* Instance) {
+  TReader reader(this);
+  return reader.ReadRootComponent(Instance);
+}
 
 // ---------------------------------------------------------------------------
 // Handle and file streams

@@ -54,6 +54,14 @@ public:
   void WriteValue(const T& value) {
     WriteBuffer(&value, sizeof value);
   }
+
+  // Components in the binary form format (TWriter, TReader): Instance with
+  // its properties and children; WriteDescendent only what differs from
+  // Ancestor; ReadComponent reads into Instance, or into a new component of
+  // the stream's class when Instance is null, and answers it.
+  void WriteComponent(TComponent* Instance);
+  void WriteDescendent(TComponent* Instance, TComponent* Ancestor);
+  TComponent* ReadComponent(TComponent* Instance);
 };
 
 // A stream over an open POSIX file descriptor, which it does not close. A

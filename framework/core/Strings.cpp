@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/core/Reader.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
+#include "framework/core/Writer.h"
 
 // ---------------------------------------------------------------------------
 // TStrings
@@ -265,6 +267,29 @@ void TStrings::Assign(const TPersistent* Source) {
   FLineBreak = source->FLineBreak;
   AddStrings(source);
   EndUpdate();
+}
+
+void TStrings::DefineProperties(TFiler* Filer) {
+  const auto* ancestor = dynamic_cast<const TStrings*>(Filer->Ancestor());
+  const auto read = [this](TReader* Reader) {
+    Reader->ReadListBegin();
+    BeginUpdate();
+    try {
+      Clear();
+      while (!Reader->EndOfList()) Add(Reader->ReadString());
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+    Reader->ReadListEnd();
+  };
+  const auto write = [this](TWriter* Writer) {
+    Writer->WriteListBegin();
+    for (int i = 0; i < Count(); ++i) Writer->WriteString(Strings(i));
+    Writer->WriteListEnd();
+  };
+  Filer->DefineProperty("Strings", read, write, ancestor ? !Equals(ancestor) : Count() > 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -73,6 +73,9 @@ public:
   void Assign(const TPersistent* Source) override;
 
 protected:
+  // The lines stream as the list "Strings", when there are any (with an
+  // ancestor: when they differ from its lines).
+  void DefineProperties(TFiler* Filer) override;
   // Compares two strings as this list's lookups do (without case here).
   virtual int CompareStrings(const String& S1, const String& S2) const;
   // Called when the update count changes between zero and one.

@@ -360,6 +360,12 @@ String StringReplace(const String& s, const String& from, const String& to, TRep
 
 String QuotedStr(const String& s) { return "'" + StringReplace(s, "'", "''", {rfReplaceAll}) + "'"; }
 
+bool IsValidIdent(const String& s) {
+  const auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (s.empty() || !isAlpha(s[0])) return false;
+  return std::all_of(s.begin(), s.end(), [&](char c) { return isAlpha(c) || (c >= '0' && c <= '9'); });
+}
+
 String StringOfChar(char c, int count) { return String(std::max(count, 0), c); }
 
 // ---------------------------------------------------------------------------

@@ -46,8 +46,15 @@ VORNAXIS_EXCEPTION(EInOutError, Exception)
 VORNAXIS_EXCEPTION(EStreamError, Exception)
 VORNAXIS_EXCEPTION(EFOpenError, EStreamError)
 VORNAXIS_EXCEPTION(EFCreateError, EStreamError)
-VORNAXIS_EXCEPTION(EReadError, EStreamError)
-VORNAXIS_EXCEPTION(EWriteError, EStreamError)
+// Reading and writing components: EReadError also stands for a stream that
+// ends early, EClassNotFound for a class name the registry does not know.
+VORNAXIS_EXCEPTION(EFilerError, EStreamError)
+VORNAXIS_EXCEPTION(EReadError, EFilerError)
+VORNAXIS_EXCEPTION(EWriteError, EFilerError)
+VORNAXIS_EXCEPTION(EClassNotFound, EFilerError)
+VORNAXIS_EXCEPTION(EComponentError, Exception)
+// A text form that cannot be parsed: "%s on line %d".
+VORNAXIS_EXCEPTION(EParserError, EConvertError)
 VORNAXIS_EXCEPTION(EIniFileException, Exception)
 VORNAXIS_EXCEPTION(ERegistryException, Exception)
 VORNAXIS_EXCEPTION(EThread, Exception)
@@ -125,6 +132,9 @@ inline constexpr TReplaceFlag rfIgnoreCase = TReplaceFlag::rfIgnoreCase;
 // compared without case with rfIgnoreCase.
 String StringReplace(const String& s, const String& from, const String& to, TReplaceFlags flags);
 String QuotedStr(const String& s);
+// An ASCII letter or "_" followed by letters, digits and "_": a name a
+// component may take.
+bool IsValidIdent(const String& s);
 String StringOfChar(char c, int count);
 
 // ---------------------------------------------------------------------------

@@ -14,9 +14,9 @@ constexpr std::int64_t kRlePixelsPerByte = 256;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
 
-class TReader {
+class TBmpReader {
 public:
-  TReader(const String& bytes, std::size_t start) : FBytes(bytes), FPos(start) {}
+  TBmpReader(const String& bytes, std::size_t start) : FBytes(bytes), FPos(start) {}
   std::uint32_t U(std::size_t size) {
     if (FPos + size > FBytes.size()) Invalid();
     std::uint32_t value = 0;
@@ -44,7 +44,7 @@ struct THeader {
   std::uint32_t Masks[4] = {0, 0, 0, 0};
 };
 
-THeader ReadHeader(TReader& in) {
+THeader ReadHeader(TBmpReader& in) {
   THeader h;
   h.Size = in.U(4);
   if (h.Size == 12) {
@@ -184,10 +184,10 @@ QImage ToStorageFormat(const QImage& Image, TPixelFormat Format, const QList<QRg
 
 TDecodedBmp DecodeBmp(const String& Bytes) {
   const bool file = Bytes.size() >= 2 && Bytes[0] == 'B' && Bytes[1] == 'M';
-  TReader in(Bytes, file ? 14 : 0);
+  TBmpReader in(Bytes, file ? 14 : 0);
   std::size_t bitsOffset = 0;
   if (file) {
-    TReader fileHeader(Bytes, 10);
+    TBmpReader fileHeader(Bytes, 10);
     bitsOffset = fileHeader.U(4);
   }
   const THeader h = ReadHeader(in);

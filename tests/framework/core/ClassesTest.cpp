@@ -54,3 +54,44 @@ TEST(Component, AListenerMayFreeAnotherListenerWhileHearingOfARemoval) {
   EXPECT_EQ(log, (std::vector<String>{"first heard", "second freed"}));
   delete first;
 }
+
+TEST(Component, InvalidAndDuplicateNamesAreRefused) {
+  TComponent owner(nullptr);
+  auto* first = new TComponent(&owner);
+  auto* second = new TComponent(&owner);
+  first->SetName("Button1");
+  struct TCase {
+    const char* Name;
+    const char* Error;
+  };
+  const TCase cases[] = {
+      {"1Button", "Component name \"1Button\" is not valid"},
+      {"Button 2", "Component name \"Button 2\" is not valid"},
+      {"Butt\xC3\xB6n", "Component name \"Butt\xC3\xB6n\" is not valid"},
+      {"BUTTON1", "A component named BUTTON1 already exists"},
+      {"_Button_2", nullptr},
+      {"", nullptr},
+  };
+  for (const TCase& c : cases) {
+    if (c.Error) {
+      try {
+        second->SetName(c.Name);
+        ADD_FAILURE() << c.Name;
+      } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), c.Error);
+      }
+    } else {
+      second->SetName(c.Name);
+      EXPECT_EQ(second->Name(), c.Name);
+    }
+  }
+  first->SetName("BUTTON1");  // its own name in other letters
+  EXPECT_EQ(first->Name(), "BUTTON1");
+  // Any number of unnamed components; a named one cannot join an owner that has its name.
+  new TComponent(&owner);
+  TComponent other(nullptr);
+  auto* stranger = new TComponent(&other);
+  stranger->SetName("button1");
+  EXPECT_THROW(owner.InsertComponent(stranger), EComponentError);
+  EXPECT_EQ(stranger->Owner(), &other);
+}
