@@ -28,6 +28,8 @@ class TCustomForm;
 class TBasicAction;
 class TControlActionLink;
 class TPopupMenu;
+// The surface a windowed control paints on; internal to the framework.
+struct TBackBuffer;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -339,7 +341,9 @@ protected:
   // --- message handlers (call the base class's to get the default) ---
   // WParam: the canvas (HDC) to paint on, 0 for the control's own window. A
   // control wrapping a native Qt widget overrides this to call
-  // DefaultHandler, so the widget paints itself.
+  // DefaultHandler, so the widget paints itself. A control without a window
+  // of its own is painted by its parent, after the parent's own painting and
+  // below the parent's windowed children.
   virtual void WMPaint(TMessage& Message);
   virtual void WMEraseBkgnd(TMessage& Message) { DefaultHandler(Message); }
   // WParam: the canvas to paint the client area on (as WM_PAINT with one).
@@ -408,8 +412,9 @@ protected:
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DoStartDrag();
   virtual void DoEndDrag(TObject* Target, int X, int Y);
-  // Paints the client area onto DC: WM_ERASEBKGND, then PaintWindow.
-  void PaintTo(TCanvas* DC);
+  // Paints the client area onto DC: WM_ERASEBKGND, then PaintWindow (and a
+  // windowed control's graphic children after that).
+  virtual void PaintTo(TCanvas* DC);
   // The control's own content; TCustomControl and TGraphicControl call Paint.
   virtual void PaintWindow(TCanvas* DC) { (void)DC; }
 
@@ -549,8 +554,15 @@ public:
   bool Showing() const override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Invalidate() override;
+  // Every windowed control paints into a surface of its own that is then
+  // shown. Double buffered, each paint composes the whole client area there
+  // and shows it at once; otherwise a paint redraws only what was
+  // invalidated (the canvas is clipped to it) and the rest stays as it was.
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+  // The surface (internal to the framework).
+  TBackBuffer& BackBuffer();
+  friend struct TBackBuffer;
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -589,6 +601,10 @@ protected:
   virtual void WMNCPaint(TMessage& Message) { DefaultHandler(Message); }
   // Fills the client area with Color (nothing for clNone); answers 1.
   void WMEraseBkgnd(TMessage& Message) override;
+  // Its own window's paint: frame, client area and graphic children into
+  // the surface, then shown.
+  void WMPaint(TMessage& Message) override;
+  void PaintTo(TCanvas* DC) override;
   void CMColorChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   void CMShowHintChanged(TMessage& Message) override;
@@ -643,17 +659,30 @@ private:
   bool FTabStop = false;
   bool FDoubleBuffered = false;
   TRect FNCMargins;
+  std::unique_ptr<TBackBuffer> FBackBuffer;
 };
 
 // A canvas that belongs to a control: it measures text with the control's
-// font at any time; painting happens inside Paint.
+// font at any time. Used outside Paint it draws on the control's window (a
+// graphic control's place on its parent's) and reads what is there; the
+// drawing is shown at the next paint unless the control was invalidated
+// meanwhile. Without a window it cannot draw.
 class TControlCanvas : public TCanvas {
 public:
   explicit TControlCanvas(TControl* AControl) : FControl(AControl) {}
+  ~TControlCanvas() override;
   TControl* Control() const { return FControl; }
+  // Lets go of the window (a paint of it is about to start).
+  void FreeHandle();
+
+protected:
+  void CreateHandle() override;
+  void DestroyHandle() override;
+  void Changed() override;
 
 private:
   TControl* FControl;
+  TBackBuffer* FBuffer = nullptr;
 };
 
 // The canvas of a control that paints itself: while it paints, the canvas of
@@ -722,6 +751,9 @@ bool SetTimer(HWND Handle, int IDEvent, unsigned Elapse);
 bool KillTimer(HWND Handle, int IDEvent);
 // Marks a rectangle of the client area (all of it when Rect is null) for repainting.
 void InvalidateRect(HWND Handle, const TRect* Rect, bool Erase);
+// Marks a region of the client area (client coordinates; all of it when
+// Region is null) for repainting.
+void InvalidateRgn(HWND Handle, const TRegion* Region, bool Erase);
 void RedrawWindow(HWND Handle, const TRect* Rect, unsigned Flags);
 void UpdateWindow(HWND Handle);
 

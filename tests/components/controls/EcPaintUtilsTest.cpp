@@ -79,7 +79,7 @@ TEST(EcGradient, DegenerateSizesDrawNothingOrASolidFill) {
 TEST(EcGradient, SystemColoursAreResolved) {
   auto surface = WhiteSurface(4, 4);
   PaintGradientRect(surface->Canvas(), Rect(0, 0, 4, 4), gdHorizontalEnd, clBtnFace, clBtnShadow, 1);
-  EXPECT_EQ(surface->Canvas()->Pixels(0, 3), Rgb(128, 128, 128));
+  EXPECT_EQ(surface->Canvas()->Pixels(0, 3), ColorToRGB(clBtnShadow));
 }
 
 TEST(EcBitmaps, FlipAndTransparentCopy) {
