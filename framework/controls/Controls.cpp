@@ -313,7 +313,7 @@ void TControl::CMColorChanged(TMessage& Message) {
 }
 
 void TControl::CMFontChanged(TMessage& Message) {
-  if (FHost) FHost->Widget()->setFont(ToQFont(*FFont));
+  if (FHost) FHost->Widget()->setFont(ToScreenQFont(*FFont));
   Invalidate();
   DefaultHandler(Message);
 }
@@ -654,7 +654,7 @@ void TControl::ConfigureWindowHost() {
   widget->setMouseTracking(true);
   widget->setAttribute(Qt::WA_Hover, false);
   ApplyCursor(widget, FCursor);
-  widget->setFont(ToQFont(*FFont));
+  widget->setFont(ToScreenQFont(*FFont));
   UpdateHostGeometry();
   UpdateHostEnabled();
   UpdateHostVisibility();
@@ -725,7 +725,7 @@ void TControlCanvas::DestroyHandle() {
 void TControlCanvas::CreateHandle() {
   auto* windowed = dynamic_cast<TWinControl*>(FControl);
   TWinControl* owner = windowed ? windowed : FControl->Parent();
-  if (!owner || !owner->HandleAllocated() || (!windowed && !FControl->WindowHost())) return;
+  if (!owner || !owner->HandleAllocated()) return;
   TBackBuffer& buffer = owner->BackBuffer();
   const TColor colour = owner->Color() == clNone ? clWhite : owner->Color();
   buffer.Image(owner->WindowHost()->Widget()->size(), ToQColor(colour));

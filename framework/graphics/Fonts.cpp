@@ -232,5 +232,15 @@ QFont ToQFont(const TFont& Font) {
                       Font.Quality() == fqClearTypeNatural;
   font.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
   font.setKerning(false);
+  // Glyphs hinted to whole pixels, as the classic text calls draw them, on
+  // every screen (Qt hints less by default on a scaled one).
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+QFont ToScreenQFont(const TFont& Font) {
+  QFont font = ToQFont(Font);
+  if (qApp && qApp->devicePixelRatio() > 1 && !QFontDatabase::isScalable(QFontInfo(font).family()))
+    font.setFamily(ToQString(SubstituteFontName("Tahoma")));
   return font;
 }

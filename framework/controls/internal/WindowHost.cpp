@@ -383,8 +383,10 @@ void RedrawWindow(HWND Handle, const TRect* Rect, unsigned Flags) {
   if (Flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow(Handle);
 }
 
+// Paints what is invalid now: the window's pending updates are carried out.
 void UpdateWindow(HWND Handle) {
-  if (Handle && Handle->Widget()->isVisible()) Handle->Widget()->repaint();
+  if (!Handle || !Handle->Widget()->isVisible()) return;
+  QCoreApplication::sendPostedEvents(Handle->Widget()->window(), QEvent::UpdateRequest);
 }
 
 TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {

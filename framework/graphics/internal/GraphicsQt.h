@@ -37,6 +37,10 @@ void SetGuiApplicationMaker(std::function<void()> Maker);
 // The Qt font for a framework font: the substituted family, the pixel size of
 // a 96-dpi desktop, styles and quality (antialiasing only when asked for).
 QFont ToQFont(const TFont& Font);
+// The same for text Qt draws at the screen's own resolution (the wrapped
+// native controls): a bitmap family, which has only its one size, gives way
+// to Tahoma on a scaled screen.
+QFont ToScreenQFont(const TFont& Font);
 
 // The character cell of the classic text calls: an outline font's Windows
 // ascent and descent, which place the text and give its height.

@@ -49,6 +49,10 @@ struct ControlCanvas : ::testing::Test {
   }
   ~ControlCanvas() override { ThemeServices()->SetThemesEnabled(true); }
 
+  void Show() {
+    Form->Show();
+    GuiTest::ProcessEvents();
+  }
   template <class T>
   T* Add(const TRect& Bounds) {
     auto* control = new T(Form.get());
@@ -67,7 +71,7 @@ struct ControlCanvas : ::testing::Test {
 TEST_F(ControlCanvas, TheDrawingCasesHoldDuringPaint) {
   auto* painter = Add<TPainter>(Bounds(0, 0, 40, 20));
   painter->SetColor(clWhite);
-  Form->Show();
+  Show();
   for (const GdiCases::TCase& c : GdiCases::Table()) {
     std::string result = "not painted";
     painter->During = [&](TCanvas* canvas) { result = GdiCases::Check(c, canvas); };
@@ -78,33 +82,34 @@ TEST_F(ControlCanvas, TheDrawingCasesHoldDuringPaint) {
 
 TEST_F(ControlCanvas, WhatPaintDrewIsWhatTheWindowShows) {
   auto* painter = Add<TPainter>(Bounds(10, 10, 30, 20));
+  painter->SetColor(clSilver);
   painter->During = [](TCanvas* canvas) {
     canvas->Brush()->SetColor(clBlue);
     canvas->FillRect(Rect(0, 0, 10, 10));
     BitBlt(canvas->Handle(), 0, 0, 5, 5, nullptr, 0, 0, DSTINVERT);
   };
-  Form->Show();
+  Show();
   EXPECT_EQ(At(painter, 2, 2), clYellow) << "the inverted blue";
   EXPECT_EQ(At(painter, 7, 7), clBlue);
-  EXPECT_EQ(At(painter, 20, 15), ColorToRGB(clBtnFace)) << "the erased background";
+  EXPECT_EQ(At(painter, 20, 15), clSilver) << "the erased background";
 }
 
 // A canvas used outside Paint draws on the window and reads it back; what
 // it drew shows until the control is invalidated.
 TEST_F(ControlCanvas, ACanvasOutsidePaintDrawsAndReads) {
   auto* painter = Add<TPainter>(Bounds(10, 10, 30, 20));
+  painter->SetColor(clSilver);
   auto* graphic = Add<TGraphicPainter>(Bounds(50, 10, 20, 20));
-  Form->Show();
-  GuiTest::ProcessEvents();
+  Show();
   const int paints = painter->Paints;
   painter->Canvas()->Brush()->SetColor(clLime);
   painter->Canvas()->FillRect(Rect(0, 0, 4, 4));
   EXPECT_EQ(painter->Canvas()->Pixels(1, 1), clLime);
-  EXPECT_EQ(painter->Canvas()->Pixels(6, 6), ColorToRGB(clBtnFace)) << "what Paint left";
+  EXPECT_EQ(painter->Canvas()->Pixels(6, 6), clSilver) << "what Paint left";
   EXPECT_EQ(At(painter, 1, 1), clLime);
   EXPECT_EQ(painter->Paints, paints) << "shown as drawn";
   painter->Invalidate();
-  EXPECT_EQ(At(painter, 1, 1), ColorToRGB(clBtnFace));
+  EXPECT_EQ(At(painter, 1, 1), clSilver);
   EXPECT_GT(painter->Paints, paints);
 
   EXPECT_EQ(graphic->Canvas()->Pixels(3, 3), clRed) << "a graphic control reads its place on the parent";
@@ -119,8 +124,7 @@ TEST_F(ControlCanvas, DoubleBufferingPaintsTheWholeClientArea) {
   auto* plain = Add<TPainter>(Bounds(0, 0, 40, 40));
   auto* buffered = Add<TPainter>(Bounds(50, 0, 40, 40));
   buffered->SetDoubleBuffered(true);
-  Form->Show();
-  GuiTest::ProcessEvents();
+  Show();
   const TRect part = Rect(5, 5, 15, 15);
   for (TPainter* p : {plain, buffered}) {
     InvalidateRect(p->Handle(), &part, false);
@@ -144,16 +148,19 @@ TEST_F(ControlCanvas, GraphicControlsPaintBelowWindowedSiblings) {
   auto* graphic = Add<TGraphicPainter>(Bounds(20, 20, 30, 30));
   auto* later = Add<TGraphicPainter>(Bounds(40, 20, 20, 20));
   later->Fill = clLime;
-  Form->Show();
+  Show();
   TBitmap shot;
   GuiTest::Snapshot(Form.get(), shot);
   EXPECT_EQ(shot.Canvas()->Pixels(25, 25), clBlue) << "the windowed control covers the graphic one";
   EXPECT_EQ(shot.Canvas()->Pixels(35, 35), clRed);
   EXPECT_EQ(shot.Canvas()->Pixels(45, 25), clLime) << "graphic controls among themselves: in child order";
+  EXPECT_EQ(FindDragTarget(Form->ClientToScreen({25, 25}), true), windowed) << "the mouse finds what is on top";
+  EXPECT_EQ(FindDragTarget(Form->ClientToScreen({35, 35}), true), graphic);
   graphic->BringToFront();
   GuiTest::Snapshot(Form.get(), shot);
   EXPECT_EQ(shot.Canvas()->Pixels(25, 25), clBlue) << "brought to front, still below windowed controls";
   EXPECT_EQ(shot.Canvas()->Pixels(45, 25), clRed);
+  EXPECT_EQ(FindDragTarget(Form->ClientToScreen({25, 25}), true), windowed);
 }
 
 }  // namespace
