@@ -65,9 +65,10 @@ std::vector<QPoint> LinePixels(QPoint a, QPoint b) {
   return pixels;
 }
 
-// Pixels painted one by one, as whole pixels.
+// Pixels painted one by one (canvases paint on images of 96-dpi pixels).
 void FillPixels(QPainter& painter, const std::vector<QPoint>& pixels, const QColor& colour) {
-  for (const QPoint& pixel : pixels) painter.fillRect(QRect(pixel, QSize(1, 1)), colour);
+  painter.setPen(QPen(colour, 0));
+  painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 
 QPen MakePen(const TPen& pen) {
@@ -388,15 +389,16 @@ void TCanvas::DrawRoundBox(int X1, int Y1, int X2, int Y2, int W, int H) {
     });
   }
   const bool outlined = FPen->Style() != psClear;
-  const QRegion area = RoundBoxArea(outlined ? box : box.adjusted(0, 0, -1, -1), W, H);
-  const QRegion outline = outlined ? AreaOutline(area) : QRegion();
+  const QRect filled = outlined ? box : box.adjusted(0, 0, -1, -1);
+  const bool square = W < 2 || H < 2;
+  const QRegion area = square ? QRegion(filled) : RoundBoxArea(filled, W, H);
+  const QRegion outline = !outlined ? QRegion() : square ? area - QRegion(filled.adjusted(1, 1, -1, -1)) : AreaOutline(area);
   QPainter& p = BeginDraw();
   PrepareBrush(p, *FBrush, FImpl->State);
   p.setCompositionMode(PenComposition(FPen->Mode()));
   if (FBrush->Style() != bsClear) {
     QPainterPath inside;
     inside.addRegion(area - outline);
-    p.setPen(Qt::NoPen);
     p.drawPath(inside);
   }
   for (const QRect& r : outline) p.fillRect(r, ToQColor(FPen->Color()));

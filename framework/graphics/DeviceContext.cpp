@@ -303,18 +303,28 @@ QImage PatternBlock(TCanvas& dest, const QRect& deviceTarget) {
   return block;
 }
 
+// The destination's pixels under a block transfer (black where the canvas
+// cannot be read).
+QImage DestinationBlock(TCanvas& dest, const QRect& target) {
+  const QImage* surface = TCanvasAccess::Surface(dest);
+  if (!surface) {
+    QImage black(target.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    return black;
+  }
+  return surface->copy(target.translated(TCanvasAccess::DeviceOffset(dest))).convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 void BlitImage(TCanvas& Dest, const QRect& Target, const QImage& Block, std::uint32_t Rop) {
   if (Rop == SRCCOPY) return TCanvasAccess::PaintImage(Dest, Target, Block, false);
   // Any other operation reads the destination and combines it here.
   const bool withSource = UsesSource(Rop);
-  const QImage* surface = TCanvasAccess::Surface(Dest);
-  const QRect deviceTarget = Target.translated(TCanvasAccess::DeviceOffset(Dest));
-  QImage result = surface ? surface->copy(deviceTarget).convertToFormat(QImage::Format_RGB32)
-                          : QImage(Target.size(), QImage::Format_RGB32);
+  QImage result = DestinationBlock(Dest, Target);
   const QImage source = withSource ? Block.convertToFormat(QImage::Format_RGB32) : QImage();
-  const QImage pattern = UsesPattern(Rop) ? PatternBlock(Dest, deviceTarget) : QImage();
+  const QImage pattern =
+      UsesPattern(Rop) ? PatternBlock(Dest, Target.translated(TCanvasAccess::DeviceOffset(Dest))) : QImage();
   for (int row = 0; row < result.height(); ++row) {
     auto* d = reinterpret_cast<QRgb*>(result.scanLine(row));
     const auto* s = withSource ? reinterpret_cast<const QRgb*>(source.constScanLine(row)) : nullptr;
@@ -332,10 +342,7 @@ bool TransparentStretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC So
   const bool mirrorX = (Width < 0) != (WidthSrc < 0), mirrorY = (Height < 0) != (HeightSrc < 0);
   const QImage source = SourceBlock(Source, XSrc, YSrc, WidthSrc, HeightSrc, target.size(), mirrorX, mirrorY, false);
   const QImage mask = SourceBlock(Mask, XMask, YMask, WidthSrc, HeightSrc, target.size(), mirrorX, mirrorY, false);
-  const QImage* surface = TCanvasAccess::Surface(*Dest);
-  QImage result = surface ? surface->copy(target.translated(TCanvasAccess::DeviceOffset(*Dest)))
-                                .convertToFormat(QImage::Format_RGB32)
-                          : QImage(target.size(), QImage::Format_RGB32);
+  QImage result = DestinationBlock(*Dest, target);
   for (int row = 0; row < result.height(); ++row) {
     auto* d = reinterpret_cast<QRgb*>(result.scanLine(row));
     const auto* s = reinterpret_cast<const QRgb*>(source.constScanLine(row));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/Bitmaps.h"
@@ -23,12 +24,16 @@ struct TPixel {
 };
 
 struct TCase {
+  TCase(const char* AName, TSize ASize, std::function<void(TCanvas* Canvas)> ADraw, std::vector<TPixel> APixels = {},
+        std::optional<TRect> AInk = std::nullopt, bool ASymmetric = false)
+      : Name(AName), Size(ASize), Draw(std::move(ADraw)), Pixels(std::move(APixels)), Ink(AInk),
+        Symmetric(ASymmetric) {}
   const char* Name;
   TSize Size;  // the part of the surface the case uses and inspects
   std::function<void(TCanvas* Canvas)> Draw;
   std::vector<TPixel> Pixels;  // pixels that must have these colours
   std::optional<TRect> Ink;    // the bounding box of everything not white
-  bool Symmetric = false;      // the ink is mirror-symmetric about the ink box's centre lines
+  bool Symmetric;              // the ink is mirror-symmetric about the ink box's centre lines
 };
 
 inline TRect InkBox(TCanvas* canvas, TSize size) {

@@ -135,7 +135,9 @@ TEST(Fonts, TextExtentsOfTheWindowsFaces) {
     canvas->Font()->SetName(c.Name);
     canvas->Font()->SetSize(c.Size);
     const TSize extent = canvas->TextExtent("Hello World");
-    if (c.Height) EXPECT_NEAR(extent.cy, c.Height, 1) << c.Name << " " << c.Size;
+    if (c.Height) {
+      EXPECT_NEAR(extent.cy, c.Height, 1) << c.Name << " " << c.Size;
+    }
     TEXTMETRIC tm;
     GetTextMetrics(canvas->Handle(), tm);
     EXPECT_EQ(tm.tmHeight, extent.cy) << c.Name;
