@@ -15,75 +15,47 @@
 
 namespace {
 
-// The classic desktop scheme; indices without a colour of their own answer 0.
-constexpr std::array<COLORREF, 31> kClassicPalette = {
-    RGB(212, 208, 200),  // scroll bar
-    RGB(58, 110, 165),   // desktop
-    RGB(10, 36, 106),    // active caption
-    RGB(128, 128, 128),  // inactive caption
-    RGB(212, 208, 200),  // menu
-    RGB(255, 255, 255),  // window
-    RGB(0, 0, 0),        // window frame
-    RGB(0, 0, 0),        // menu text
-    RGB(0, 0, 0),        // window text
-    RGB(255, 255, 255),  // caption text
-    RGB(212, 208, 200),  // active border
-    RGB(212, 208, 200),  // inactive border
-    RGB(128, 128, 128),  // application workspace
-    RGB(10, 36, 106),    // highlight
-    RGB(255, 255, 255),  // highlight text
-    RGB(212, 208, 200),  // button face
-    RGB(128, 128, 128),  // button shadow
-    RGB(128, 128, 128),  // grey text
-    RGB(0, 0, 0),        // button text
-    RGB(212, 208, 200),  // inactive caption text
-    RGB(255, 255, 255),  // button highlight
-    RGB(64, 64, 64),     // 3D dark shadow
-    RGB(212, 208, 200),  // 3D light
-    RGB(0, 0, 0),        // info text
-    RGB(255, 255, 225),  // info background
-    RGB(0, 0, 0),        // (unused)
-    RGB(0, 0, 128),      // hot light
-    RGB(166, 202, 240),  // gradient active caption
-    RGB(192, 192, 192),  // gradient inactive caption
-    RGB(10, 36, 106),    // menu highlight
-    RGB(212, 208, 200),  // menu bar
+// The system colours of the classic desktop scheme and of the blue XP scheme
+// ("NormalColor"), which is in use while themes are on; indices without a
+// colour of their own answer 0.
+struct TSchemeColours {
+  COLORREF Classic;
+  COLORREF Xp;
 };
 
-// The blue XP scheme ("NormalColor"), in use while themes are on.
-constexpr std::array<COLORREF, 31> kXpPalette = {
-    RGB(212, 208, 200),  // scroll bar
-    RGB(0, 78, 152),     // desktop
-    RGB(0, 84, 227),     // active caption
-    RGB(122, 150, 223),  // inactive caption
-    RGB(255, 255, 255),  // menu
-    RGB(255, 255, 255),  // window
-    RGB(0, 0, 0),        // window frame
-    RGB(0, 0, 0),        // menu text
-    RGB(0, 0, 0),        // window text
-    RGB(255, 255, 255),  // caption text
-    RGB(212, 208, 200),  // active border
-    RGB(212, 208, 200),  // inactive border
-    RGB(128, 128, 128),  // application workspace
-    RGB(49, 106, 197),   // highlight
-    RGB(255, 255, 255),  // highlight text
-    RGB(236, 233, 216),  // button face
-    RGB(172, 168, 153),  // button shadow
-    RGB(172, 168, 153),  // grey text
-    RGB(0, 0, 0),        // button text
-    RGB(216, 228, 248),  // inactive caption text
-    RGB(255, 255, 255),  // button highlight
-    RGB(113, 111, 100),  // 3D dark shadow
-    RGB(241, 239, 226),  // 3D light
-    RGB(0, 0, 0),        // info text
-    RGB(255, 255, 225),  // info background
-    RGB(0, 0, 0),        // (unused)
-    RGB(0, 0, 128),      // hot light
-    RGB(61, 149, 255),   // gradient active caption
-    RGB(157, 185, 235),  // gradient inactive caption
-    RGB(49, 106, 197),   // menu highlight
-    RGB(236, 233, 216),  // menu bar
-};
+constexpr std::array<TSchemeColours, 31> kSystemColours = {{
+    {RGB(212, 208, 200),  RGB(212, 208, 200)},   // scroll bar
+    {RGB(58, 110, 165),   RGB(0, 78, 152)},      // desktop
+    {RGB(10, 36, 106),    RGB(0, 84, 227)},      // active caption
+    {RGB(128, 128, 128),  RGB(122, 150, 223)},   // inactive caption
+    {RGB(212, 208, 200),  RGB(255, 255, 255)},   // menu
+    {RGB(255, 255, 255),  RGB(255, 255, 255)},   // window
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // window frame
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // menu text
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // window text
+    {RGB(255, 255, 255),  RGB(255, 255, 255)},   // caption text
+    {RGB(212, 208, 200),  RGB(212, 208, 200)},   // active border
+    {RGB(212, 208, 200),  RGB(212, 208, 200)},   // inactive border
+    {RGB(128, 128, 128),  RGB(128, 128, 128)},   // application workspace
+    {RGB(10, 36, 106),    RGB(49, 106, 197)},    // highlight
+    {RGB(255, 255, 255),  RGB(255, 255, 255)},   // highlight text
+    {RGB(212, 208, 200),  RGB(236, 233, 216)},   // button face
+    {RGB(128, 128, 128),  RGB(172, 168, 153)},   // button shadow
+    {RGB(128, 128, 128),  RGB(172, 168, 153)},   // grey text
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // button text
+    {RGB(212, 208, 200),  RGB(216, 228, 248)},   // inactive caption text
+    {RGB(255, 255, 255),  RGB(255, 255, 255)},   // button highlight
+    {RGB(64, 64, 64),     RGB(113, 111, 100)},   // 3D dark shadow
+    {RGB(212, 208, 200),  RGB(241, 239, 226)},   // 3D light
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // info text
+    {RGB(255, 255, 225),  RGB(255, 255, 225)},   // info background
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // (unused)
+    {RGB(0, 0, 128),      RGB(0, 0, 128)},       // hot light
+    {RGB(166, 202, 240),  RGB(61, 149, 255)},    // gradient active caption
+    {RGB(192, 192, 192),  RGB(157, 185, 235)},   // gradient inactive caption
+    {RGB(10, 36, 106),    RGB(49, 106, 197)},    // menu highlight
+    {RGB(212, 208, 200),  RGB(236, 233, 216)},   // menu bar
+}};
 
 struct TColorName {
   TColor Color;
@@ -114,9 +86,9 @@ constexpr TColorName kColorNames[] = {
 }  // namespace
 
 COLORREF GetSysColor(int index) {
-  if (index < 0 || index >= static_cast<int>(kClassicPalette.size())) return 0;
-  const auto& palette = ThemeServices()->ThemesEnabled() ? kXpPalette : kClassicPalette;
-  return palette[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(kSystemColours.size())) return 0;
+  const TSchemeColours& colours = kSystemColours[static_cast<std::size_t>(index)];
+  return ThemeServices()->ThemesEnabled() ? colours.Xp : colours.Classic;
 }
 
 TColor ColorToRGB(TColor color) {

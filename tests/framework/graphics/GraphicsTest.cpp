@@ -7,6 +7,7 @@
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Regions.h"
 #include "framework/graphics/Themes.h"
+#include "framework/graphics/GdiCases.h"
 
 namespace {
 
@@ -19,18 +20,7 @@ std::unique_ptr<TBitmap> Surface(int width, int height) {
 }
 
 // The bounding box of the pixels that are not white.
-TRect InkBox(TCanvas* canvas, int width, int height) {
-  TRect box{width, height, 0, 0};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (canvas->Pixels(x, y) != clWhite) {
-        box.Left = std::min(box.Left, x);
-        box.Top = std::min(box.Top, y);
-        box.Right = std::max(box.Right, x + 1);
-        box.Bottom = std::max(box.Bottom, y + 1);
-      }
-  return box;
-}
+TRect InkBox(TCanvas* canvas, int width, int height) { return GdiCases::InkBox(canvas, {width, height}); }
 
 void Clear(TCanvas* canvas) {
   canvas->Pen()->SetStyle(psSolid);
