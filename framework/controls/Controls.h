@@ -687,7 +687,8 @@ private:
 
 // The canvas of a control that paints itself: while it paints, the canvas of
 // that paint, set up with the control's font and colour (its state given
-// back afterwards); otherwise the control's own, for measuring.
+// back afterwards); otherwise the control's own, for measuring and for
+// drawing outside Paint.
 class TPaintingCanvas {
 public:
   explicit TPaintingCanvas(TControl* AControl) : FControl(AControl), FCanvas(std::make_unique<TControlCanvas>(AControl)) {}
@@ -715,8 +716,10 @@ private:
   TPaintingCanvas FPainting;
 };
 
-// A control without a window of its own: its widget takes no focus and
-// paints no background, so the parent shows through.
+// A control without a window of its own: it paints on its parent's surface,
+// after the parent and below the parent's windowed children. Its widget
+// takes no focus and paints nothing; it takes the control's mouse input and
+// lies below every windowed sibling's.
 class TGraphicControl : public TControl {
 public:
   explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner), FPainting(this) {}

@@ -102,7 +102,9 @@ QRect ShapeBox(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-bool IsPatternBrush(const TBrush& Brush) { return Brush.Style() == bsSolid && Brush.Bitmap() && !Brush.Bitmap()->Empty(); }
+bool IsPatternBrush(const TBrush& Brush) {
+  return Brush.Style() == bsSolid && Brush.Bitmap() && !Brush.Bitmap()->Empty();
+}
 
 Qt::BrushStyle HatchBrushStyle(TBrushStyle Style) {
   switch (Style) {
@@ -392,7 +394,9 @@ void TCanvas::DrawRoundBox(int X1, int Y1, int X2, int Y2, int W, int H) {
   const QRect filled = outlined ? box : box.adjusted(0, 0, -1, -1);
   const bool square = W < 2 || H < 2;
   const QRegion area = square ? QRegion(filled) : RoundBoxArea(filled, W, H);
-  const QRegion outline = !outlined ? QRegion() : square ? area - QRegion(filled.adjusted(1, 1, -1, -1)) : AreaOutline(area);
+  const QRegion outline = !outlined ? QRegion()
+                          : square  ? area - QRegion(filled.adjusted(1, 1, -1, -1))
+                                    : AreaOutline(area);
   QPainter& p = BeginDraw();
   PrepareBrush(p, *FBrush, FImpl->State);
   p.setCompositionMode(PenComposition(FPen->Mode()));

@@ -169,12 +169,18 @@ namespace {
 // A bitmap family has one size Qt can use; asked for another, the text comes
 // in Tahoma, which stands in for it at every size.
 bool ServesPixelSize(const QString& family, int pixels) {
-  if (QFontDatabase::isScalable(family)) return true;
-  QFont strike(family);
-  strike.setPixelSize(pixels);
-  const QFontMetrics metrics(strike);
-  const int characterHeight = metrics.ascent() + metrics.descent() - 2;
-  return std::abs(pixels - characterHeight) <= 1;
+  static std::map<std::pair<QString, int>, bool> served;
+  const auto key = std::make_pair(family, pixels);
+  const auto known = served.find(key);
+  if (known != served.end()) return known->second;
+  bool serves = QFontDatabase::isScalable(family);
+  if (!serves) {
+    QFont strike(family);
+    strike.setPixelSize(pixels);
+    const QFontMetrics metrics(strike);
+    serves = std::abs(pixels - (metrics.ascent() + metrics.descent() - 2)) <= 1;
+  }
+  return served.emplace(key, serves).first->second;
 }
 
 quint16 TableWord(const QByteArray& table, int offset) {

@@ -272,12 +272,28 @@ inline const std::vector<TCase>& Table() {
          FillPath(dc);
        },
        {{2, 2, clGreen}, {7, 7, clGreen}}, Rect(2, 2, 8, 8)},
+      {"StrokedAndFilledPath", {20, 20},
+       [](TCanvas* c) {
+         HDC dc = c->Handle();
+         BeginPath(dc);
+         c->Rectangle(4, 4, 12, 12);
+         EndPath(dc);
+         c->Pen()->SetWidth(2);
+         c->Pen()->SetColor(clRed);
+         c->Brush()->SetColor(clGreen);
+         StrokeAndFillPath(dc);
+         c->Pen()->SetColor(clBlack);
+         c->Pen()->SetWidth(1);
+       },
+       {{3, 8, clRed}, {4, 8, clRed}, {5, 8, clGreen}, {11, 8, clRed}, {12, 8, clRed}, {2, 8, clWhite}},
+       Rect(3, 3, 13, 13), true},
       {"GeometricPenWithFlatEnds", {20, 20},
        [](TCanvas* c) {
          HDC dc = c->Handle();
          LOGBRUSH brush;
          brush.lbColor = RGB(0, 0, 255);
-         c->Pen()->SetHandle(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 4, brush, 0, nullptr));
+         const unsigned style = PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER;
+         c->Pen()->SetHandle(ExtCreatePen(style, 4, brush, 0, nullptr));
          BeginPath(dc);
          c->MoveTo(4, 10);
          c->LineTo(16, 10);

@@ -411,7 +411,8 @@ TEST(Regions, RoundedRegionsAreOnePixelShortAndSymmetric) {
   const Case cases[] = {
       {"round rect", CreateRoundRectRgn(0, 0, 10, 10, 4, 4), Rect(0, 0, 9, 9), {Point(1, 0), Point(1, 8), Point(8, 7)},
        {Point(0, 0), Point(8, 0), Point(0, 8), Point(8, 8), Point(9, 4)}},
-      {"ellipse", CreateEllipticRgn(0, 0, 10, 10), Rect(0, 0, 9, 9), {Point(4, 0), Point(0, 4), Point(8, 4), Point(4, 8)},
+      {"ellipse", CreateEllipticRgn(0, 0, 10, 10), Rect(0, 0, 9, 9),
+       {Point(4, 0), Point(0, 4), Point(8, 4), Point(4, 8)},
        {Point(0, 0), Point(8, 8), Point(9, 4), Point(4, 9)}},
       {"rectangle", CreateRectRgn(0, 0, 10, 10), Rect(0, 0, 10, 10), {Point(9, 9)}, {Point(10, 9)}},
   };
@@ -420,7 +421,8 @@ TEST(Regions, RoundedRegionsAreOnePixelShortAndSymmetric) {
     GetRgnBox(c.Region, &box);
     EXPECT_EQ(box, c.Box) << c.Name;
     for (const TPoint& p : c.Inside) EXPECT_TRUE(PtInRegion(c.Region, p.X, p.Y)) << c.Name << " " << p.X << "," << p.Y;
-    for (const TPoint& p : c.Outside) EXPECT_FALSE(PtInRegion(c.Region, p.X, p.Y)) << c.Name << " " << p.X << "," << p.Y;
+    for (const TPoint& p : c.Outside)
+      EXPECT_FALSE(PtInRegion(c.Region, p.X, p.Y)) << c.Name << " " << p.X << "," << p.Y;
     for (int y = box.Top; y < box.Bottom; ++y)
       for (int x = box.Left; x < box.Right; ++x) {
         const bool in = PtInRegion(c.Region, x, y);
