@@ -7,8 +7,6 @@
 
 namespace {
 
-TColor Rgb(int R, int G, int B) { return static_cast<TColor>(RGB(R, G, B)); }
-
 std::unique_ptr<TBitmap> WhiteSurface(int Width, int Height) {
   auto bitmap = std::make_unique<TBitmap>(Width, Height);
   bitmap->SetPixelFormat(pf24bit);
