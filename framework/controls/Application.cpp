@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -236,7 +235,7 @@ TStrings* TScreen::Fonts() {
   if (!FFonts) {
     GuiApplicationNeeded();
     FFonts = std::make_unique<TStringList>();
-    for (const QString& family : QFontDatabase::families()) FFonts->Add(FromQString(family));
+    for (const String& name : FontNames()) FFonts->Add(name);
     FFonts->SetSorted(true);
   }
   return FFonts.get();

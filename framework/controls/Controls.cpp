@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "framework/controls/ActnList.h"
+#include "framework/controls/internal/BackBuffer.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/Menus.h"
@@ -194,6 +195,7 @@ void TControl::BringToFront() {
   list.erase(std::find(list.begin(), list.end(), this));
   list.push_back(this);
   if (FHost) FHost->Widget()->raise();
+  if (!dynamic_cast<TWinControl*>(this)) PlaceWindowlessWidget(this);
   FParent->Realign();
 }
 
@@ -314,7 +316,7 @@ void TControl::CMColorChanged(TMessage& Message) {
 }
 
 void TControl::CMFontChanged(TMessage& Message) {
-  if (FHost) FHost->Widget()->setFont(ToQFont(*FFont));
+  if (FHost) FHost->Widget()->setFont(ToScreenQFont(*FFont));
   Invalidate();
   DefaultHandler(Message);
 }
@@ -337,10 +339,12 @@ bool TControl::ExecuteAction(TBasicAction* Action) {
 }
 
 void TControl::Invalidate() {
+  SurfaceInvalidated(this);
   if (FHost) FHost->Widget()->update();
 }
 
 void TControl::Repaint() {
+  SurfaceInvalidated(this);
   if (FHost && FHost->Widget()->isVisible()) FHost->Widget()->repaint();
 }
 
@@ -434,26 +438,15 @@ void TControl::Dispatch(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // TControl: painting
 
-// A paint of the window itself: the frame (WM_NCPAINT) and then the client
-// area, both through a canvas on the widget; a canvas in WParam gets the
-// client area only.
+// A canvas in WParam gets the client area. The widget of a control without
+// a window of its own paints nothing: the parent paints the control on its
+// surface, and the widget lets that show through.
 void TControl::WMPaint(TMessage& Message) {
   if (Message.WParam != 0) {
     PaintTo(reinterpret_cast<TCanvas*>(Message.WParam));
     return;
   }
-  if (!Message.Native || !FHost) return DefaultHandler(Message);
-  Message.Native->DefaultDone = true;
-  QPainter painter(FHost->Widget());
-  TCanvas canvas;
-  BindCanvasPainter(canvas, &painter);
-  const TRect client = ClientRect();
-  const TPoint offset = ClientOffset();
-  if (client != Rect(0, 0, FWidth, FHeight)) Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&canvas));
-  OffsetViewportOrgEx(&canvas, offset.X, offset.Y, nullptr);
-  IntersectClipRect(&canvas, 0, 0, client.Width(), client.Height());
-  PaintTo(&canvas);
-  UnbindCanvasPainter(canvas);
+  if (Message.Native) Message.Native->DefaultDone = true;
 }
 
 void TControl::PaintTo(TCanvas* DC) {
@@ -670,7 +663,7 @@ void TControl::ConfigureWindowHost() {
   widget->setMouseTracking(true);
   widget->setAttribute(Qt::WA_Hover, false);
   ApplyCursor(widget, FCursor);
-  widget->setFont(ToQFont(*FFont));
+  widget->setFont(ToScreenQFont(*FFont));
   UpdateHostGeometry();
   UpdateHostEnabled();
   UpdateHostVisibility();
@@ -718,4 +711,46 @@ void TGraphicControl::ConfigureWindowHost() {
   widget->setFocusPolicy(Qt::NoFocus);
   widget->setAutoFillBackground(false);
   widget->setAttribute(Qt::WA_NoSystemBackground, true);
+  PlaceWindowlessWidget(this);
+}
+
+// ---------------------------------------------------------------------------
+// TControlCanvas
+
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
+
+void TControlCanvas::FreeHandle() {
+  if (HandleAllocated()) DestroyHandle();
+}
+
+void TControlCanvas::DestroyHandle() {
+  SetPainter(nullptr);
+  if (FBuffer) std::exchange(FBuffer, nullptr)->Detach(this);
+}
+
+// Outside painting the canvas draws on the surface of the control's window,
+// or of its parent's at the control's place, through the painter that
+// surface keeps for such drawing.
+void TControlCanvas::CreateHandle() {
+  auto* windowed = dynamic_cast<TWinControl*>(FControl);
+  TWinControl* owner = windowed ? windowed : FControl->Parent();
+  if (!owner || !owner->HandleAllocated()) return;
+  TBackBuffer& buffer = owner->BackBuffer();
+  const TColor colour = owner->Color() == clNone ? clWhite : owner->Color();
+  buffer.Image(owner->WindowHost()->Widget()->size(), ToQColor(colour));
+  const TPoint inParent = windowed ? TPoint{} : FControl->BoundsRect().TopLeft();
+  const TPoint offset = owner->ClientOffset();
+  QPainter& painter = buffer.OutsidePainter();
+  painter.resetTransform();
+  painter.translate(offset.X + inParent.X, offset.Y + inParent.Y);
+  painter.setClipping(true);
+  painter.setClipRect(QRect(0, 0, FControl->ClientWidth(), FControl->ClientHeight()));
+  buffer.Attach(this);
+  FBuffer = &buffer;
+  SetPainter(&painter);
+}
+
+void TControlCanvas::Changed() {
+  TCanvas::Changed();
+  if (FBuffer) SurfaceDrawnOutsidePaint(FControl);
 }

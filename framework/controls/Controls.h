@@ -28,6 +28,8 @@ class TCustomForm;
 class TBasicAction;
 class TControlActionLink;
 class TPopupMenu;
+// The surface a windowed control paints on; internal to the framework.
+struct TBackBuffer;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -343,7 +345,9 @@ protected:
   // --- message handlers (call the base class's to get the default) ---
   // WParam: the canvas (HDC) to paint on, 0 for the control's own window. A
   // control wrapping a native Qt widget overrides this to call
-  // DefaultHandler, so the widget paints itself.
+  // DefaultHandler, so the widget paints itself. A control without a window
+  // of its own is painted by its parent, after the parent's own painting and
+  // below the parent's windowed children.
   virtual void WMPaint(TMessage& Message);
   virtual void WMEraseBkgnd(TMessage& Message) { DefaultHandler(Message); }
   // WParam: the canvas to paint the client area on (as WM_PAINT with one).
@@ -412,8 +416,9 @@ protected:
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DoStartDrag();
   virtual void DoEndDrag(TObject* Target, int X, int Y);
-  // Paints the client area onto DC: WM_ERASEBKGND, then PaintWindow.
-  void PaintTo(TCanvas* DC);
+  // Paints the client area onto DC: WM_ERASEBKGND, then PaintWindow (and a
+  // windowed control's graphic children after that).
+  virtual void PaintTo(TCanvas* DC);
   // The control's own content; TCustomControl and TGraphicControl call Paint.
   virtual void PaintWindow(TCanvas* DC) { (void)DC; }
 
@@ -553,8 +558,15 @@ public:
   bool Showing() const override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Invalidate() override;
+  // Every windowed control paints into a surface of its own that is then
+  // shown. Double buffered, each paint composes the whole client area there
+  // and shows it at once; otherwise a paint redraws only what was
+  // invalidated (the canvas is clipped to it) and the rest stays as it was.
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+  // The surface (internal to the framework).
+  TBackBuffer& BackBuffer();
+  friend struct TBackBuffer;
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -593,6 +605,10 @@ protected:
   virtual void WMNCPaint(TMessage& Message) { DefaultHandler(Message); }
   // Fills the client area with Color (nothing for clNone); answers 1.
   void WMEraseBkgnd(TMessage& Message) override;
+  // Its own window's paint: frame, client area and graphic children into
+  // the surface, then shown.
+  void WMPaint(TMessage& Message) override;
+  void PaintTo(TCanvas* DC) override;
   void CMColorChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   void CMShowHintChanged(TMessage& Message) override;
@@ -647,22 +663,36 @@ private:
   bool FTabStop = false;
   bool FDoubleBuffered = false;
   TRect FNCMargins;
+  std::unique_ptr<TBackBuffer> FBackBuffer;
 };
 
 // A canvas that belongs to a control: it measures text with the control's
-// font at any time; painting happens inside Paint.
+// font at any time. Used outside Paint it draws on the control's window (a
+// graphic control's place on its parent's) and reads what is there; the
+// drawing is shown at the next paint unless the control was invalidated
+// meanwhile. Without a window it cannot draw.
 class TControlCanvas : public TCanvas {
 public:
   explicit TControlCanvas(TControl* AControl) : FControl(AControl) {}
+  ~TControlCanvas() override;
   TControl* Control() const { return FControl; }
+  // Lets go of the window (a paint of it is about to start).
+  void FreeHandle();
+
+protected:
+  void CreateHandle() override;
+  void DestroyHandle() override;
+  void Changed() override;
 
 private:
   TControl* FControl;
+  TBackBuffer* FBuffer = nullptr;
 };
 
 // The canvas of a control that paints itself: while it paints, the canvas of
 // that paint, set up with the control's font and colour (its state given
-// back afterwards); otherwise the control's own, for measuring.
+// back afterwards); otherwise the control's own, for measuring and for
+// drawing outside Paint.
 class TPaintingCanvas {
 public:
   explicit TPaintingCanvas(TControl* AControl) : FControl(AControl), FCanvas(std::make_unique<TControlCanvas>(AControl)) {}
@@ -690,8 +720,10 @@ private:
   TPaintingCanvas FPainting;
 };
 
-// A control without a window of its own: its widget takes no focus and
-// paints no background, so the parent shows through.
+// A control without a window of its own: it paints on its parent's surface,
+// after the parent and below the parent's windowed children. Its widget
+// takes no focus and paints nothing; it takes the control's mouse input and
+// lies below every windowed sibling's.
 class TGraphicControl : public TControl {
 public:
   explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner), FPainting(this) {}
@@ -726,6 +758,9 @@ bool SetTimer(HWND Handle, int IDEvent, unsigned Elapse);
 bool KillTimer(HWND Handle, int IDEvent);
 // Marks a rectangle of the client area (all of it when Rect is null) for repainting.
 void InvalidateRect(HWND Handle, const TRect* Rect, bool Erase);
+// Marks a region of the client area (client coordinates; all of it when
+// Region is null) for repainting.
+void InvalidateRgn(HWND Handle, const TRegion* Region, bool Erase);
 void RedrawWindow(HWND Handle, const TRect* Rect, unsigned Flags);
 void UpdateWindow(HWND Handle);
 

@@ -395,7 +395,8 @@ public:
   // be given a shape.
   HCURSOR Cursors(TCursor Index) const;
   void SetCursors(TCursor Index, HCURSOR Handle);
-  // The installed font families, sorted.
+  // The installed font families and the Windows faces that one of them
+  // stands for (Arial, Verdana...), sorted.
   TStrings* Fonts();
   // The fonts of menus, icon titles and hints.
   TFont* MenuFont() const { return FMenuFont.get(); }

@@ -160,9 +160,14 @@ void RequestHint(TControl* Control, const TPoint& ClientPos) {
   QApplication::sendEvent(widget, &event);
 }
 
+// A control without a window of its own shows on its parent's surface: what
+// the parent's window shows at the control's place.
 void Snapshot(TControl* Control, TBitmap& Bitmap) {
   QWidget* widget = WidgetOf(Control);
-  SetBitmapImage(Bitmap, widget->grab().toImage(), pf32bit);
+  QWidget* parent = widget->parentWidget();
+  const bool windowless = !dynamic_cast<TWinControl*>(Control) && parent;
+  const QPixmap shot = windowless ? parent->grab(widget->geometry()) : widget->grab();
+  SetBitmapImage(Bitmap, shot.toImage(), pf32bit);
 }
 
 void ProcessEvents() { Application->ProcessMessages(); }

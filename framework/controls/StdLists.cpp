@@ -50,20 +50,29 @@ unsigned ItemStateOf(TOwnerDrawState State) {
   return flags;
 }
 
+// The item is painted into an image of its own (so the canvas reads back
+// what it painted and its pixels stay whole at any scale), which then goes
+// onto the view.
 void PaintOwnerItem(TWinControl* Control, TCanvas* Canvas, QPainter* Painter, const QPoint& ClientOffset,
                     TDrawItemStruct& Item) {
-  Painter->save();
-  Painter->translate(-ClientOffset);
-  Painter->setClipRect(ToQRect(Item.rcItem));
-  BindCanvasPainter(*Canvas, Painter);
-  Item.hDC = Canvas;
-  try {
-    Control->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&Item));
-  } catch (...) {
-    HandleControlException(Control);
+  const QRect area = ToQRect(Item.rcItem);
+  if (area.isEmpty()) return;
+  QImage image(area.size(), QImage::Format_RGB32);
+  image.fill(ToQColor(Control->Color() == clNone ? clWindow : Control->Color()));
+  {
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    painter.setClipRect(area);
+    BindCanvasPainter(*Canvas, &painter);
+    Item.hDC = Canvas;
+    try {
+      Control->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&Item));
+    } catch (...) {
+      HandleControlException(Control);
+    }
+    UnbindCanvasPainter(*Canvas);
   }
-  UnbindCanvasPainter(*Canvas);
-  Painter->restore();
+  Painter->drawImage(area.topLeft() - ClientOffset, image);
 }
 
 void DrawOwnerItem(TWinControl* Control, TCanvas* Canvas, const TDrawItemStruct& Item, const TDrawItemMethod& Draw) {

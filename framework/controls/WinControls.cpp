@@ -1,7 +1,9 @@
+#include <QPaintEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/internal/BackBuffer.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/internal/QtBridge.h"
@@ -90,6 +92,7 @@ void TWinControl::ConfigureWindowHost() {
 
 void TWinControl::DestroyWnd() {
   Perform(WM_DESTROY);
+  FBackBuffer.reset();
   for (TControl* child : FControls) {
     if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->DestroyHandle();
     else child->DestroyWindowHost();
@@ -187,12 +190,31 @@ void TWinControl::CMShowHintChanged(TMessage& Message) {
   SendToChildren(CM_PARENTSHOWHINTCHANGED);
 }
 
+TBackBuffer& TWinControl::BackBuffer() {
+  if (!FBackBuffer) FBackBuffer = std::make_unique<TBackBuffer>();
+  return *FBackBuffer;
+}
+
+void TWinControl::WMPaint(TMessage& Message) {
+  if (Message.WParam != 0 || !Message.Native || !HandleAllocated()) return TControl::WMPaint(Message);
+  Message.Native->DefaultDone = true;
+  TBackBuffer::PaintWindow(*this, *WindowHost()->Widget(), static_cast<QPaintEvent*>(Message.Native->Event)->region());
+}
+
+void TWinControl::PaintTo(TCanvas* DC) {
+  TControl::PaintTo(DC);
+  PaintControls(DC, nullptr);
+}
+
 void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
   auto from = First ? std::find(FControls.begin(), FControls.end(), First) : FControls.begin();
   if (from != FControls.end() && First) ++from;
+  const TRect clip = DC->ClipRect();
   for (auto it = from; it != FControls.end(); ++it) {
     TControl* child = *it;
-    if (dynamic_cast<TWinControl*>(child) || !child->Visible()) continue;
+    TRect overlap;
+    if (dynamic_cast<TWinControl*>(child) || !child->Visible() || !IntersectRect(overlap, clip, child->BoundsRect()))
+      continue;
     const int saved = SaveDC(DC);
     OffsetViewportOrgEx(DC, child->Left(), child->Top(), nullptr);
     IntersectClipRect(DC, 0, 0, child->Width(), child->Height());
@@ -243,6 +265,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (HandleAllocated() && !AControl->WindowHost()) AControl->CreateHostNow();
   else if (AControl->WindowHost()) {
     AControl->WindowHost()->Widget()->setParent(WindowHost() ? WindowHost()->Widget() : nullptr);
+    if (!dynamic_cast<TWinControl*>(AControl)) PlaceWindowlessWidget(AControl);
     AControl->UpdateHostGeometry();
     AControl->UpdateHostVisibility();
   }

@@ -261,14 +261,20 @@ void TCanvas::BrushCopy(const TRect& DestRect, TBitmap* Bitmap, const TRect& Sou
   BlitImage(*this, ToQRect(DestRect), part, SRCCOPY);
 }
 
+// The pixels are read as colours (the bitmap's canvas may be painting on a
+// colour copy of its bits): black ones are the 0 bits, white ones the 1 bits.
 QImage BitmapPattern(const TBitmap& Bitmap, COLORREF TextColor, COLORREF BkColor) {
-  QImage pattern = BitmapImage(Bitmap).copy(0, 0, std::min(8, Bitmap.Width()), std::min(8, Bitmap.Height()));
-  if (Bitmap.Monochrome()) {
-    pattern = pattern.convertToFormat(QImage::Format_Mono);
-    pattern.setColorTable({qRgb(GetRValue(TextColor), GetGValue(TextColor), GetBValue(TextColor)),
-                           qRgb(GetRValue(BkColor), GetGValue(BkColor), GetBValue(BkColor))});
+  QImage pattern = BitmapImage(Bitmap)
+                       .copy(0, 0, std::min(8, Bitmap.Width()), std::min(8, Bitmap.Height()))
+                       .convertToFormat(QImage::Format_RGB32);
+  if (!Bitmap.Monochrome()) return pattern;
+  const QRgb text = qRgb(GetRValue(TextColor), GetGValue(TextColor), GetBValue(TextColor));
+  const QRgb background = qRgb(GetRValue(BkColor), GetGValue(BkColor), GetBValue(BkColor));
+  for (int y = 0; y < pattern.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(pattern.scanLine(y));
+    for (int x = 0; x < pattern.width(); ++x) row[x] = qGray(row[x]) < 128 ? text : background;
   }
-  return pattern.convertToFormat(QImage::Format_RGB32);
+  return pattern;
 }
 
 void SetBitmapImage(TBitmap& Bitmap, const QImage& Image, TPixelFormat Format) {

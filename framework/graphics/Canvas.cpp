@@ -65,67 +65,94 @@ std::vector<QPoint> LinePixels(QPoint a, QPoint b) {
   return pixels;
 }
 
-}  // namespace
-
-namespace {
-
-QBrush MakeBrush(const TBrush& brush, const TDcState& state) {
-  const QColor color = ToQColor(brush.Color());
-  switch (brush.Style()) {
-    case bsClear: return Qt::NoBrush;
-    case bsHorizontal: return QBrush(color, Qt::HorPattern);
-    case bsVertical: return QBrush(color, Qt::VerPattern);
-    case bsFDiagonal: return QBrush(color, Qt::FDiagPattern);
-    case bsBDiagonal: return QBrush(color, Qt::BDiagPattern);
-    case bsCross: return QBrush(color, Qt::CrossPattern);
-    case bsDiagCross: return QBrush(color, Qt::DiagCrossPattern);
-    default:
-      return brush.Bitmap() && !brush.Bitmap()->Empty()
-                 ? QBrush(BitmapPattern(*brush.Bitmap(), state.TextColor, state.BkColor))
-                 : QBrush(color);
-  }
+// Pixels painted one by one (canvases paint on images of 96-dpi pixels).
+void FillPixels(QPainter& painter, const std::vector<QPoint>& pixels, const QColor& colour) {
+  painter.setPen(QPen(colour, 0));
+  painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 
 QPen MakePen(const TPen& pen) {
   if (pen.Style() == psClear) return Qt::NoPen;
-  QPen qpen(ToQColor(pen.Color()), pen.Width() <= 1 ? 0 : pen.Width());
+  if (pen.Width() > 1) return WidePenOf(pen);
+  QPen qpen(ToQColor(pen.Color()), 0);
   const QList<qreal> dashes = DashPattern(pen.Style());
   if (!dashes.isEmpty()) qpen.setDashPattern(dashes);
-  qpen.setCapStyle(pen.Width() <= 1 ? Qt::FlatCap : Qt::RoundCap);
-  qpen.setJoinStyle(pen.Width() <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
+  qpen.setCapStyle(Qt::FlatCap);
+  qpen.setJoinStyle(Qt::MiterJoin);
   return qpen;
-}
-
-// Pen, brush, background and mix mode for an outlined shape.
-void PrepareShape(QPainter& painter, const TPen& pen, const TBrush& brush, const TDcState& state) {
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(MakePen(pen));
-  painter.setBrush(MakeBrush(brush, state));
-  painter.setBackground(RefColor(state.BkColor));
-  painter.setBackgroundMode(state.BkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-  painter.setCompositionMode(PenComposition(pen.Mode()));
 }
 
 void ResetComposition(QPainter& painter) { painter.setCompositionMode(QPainter::CompositionMode_SourceOver); }
 
-// The rectangle a shape's outline runs along, through the centres of its
-// edge pixels: inside the exclusive bounds, and further in for an
-// inside-frame pen wider than one pixel. Without a pen the fill alone comes
-// out one pixel short on the right and bottom, as it always has.
-QRectF ShapeRect(int x1, int y1, int x2, int y2, const TPen& pen) {
-  const double centre = pen.Style() == psClear ? 0 : 0.5;
-  QRectF r(std::min(x1, x2) + centre, std::min(y1, y2) + centre, std::abs(x2 - x1) - 1, std::abs(y2 - y1) - 1);
-  const int w = pen.Style() == psInsideFrame ? pen.Width() : 1;
-  if (w > 1) r.adjust((w - 1) / 2.0, (w - 1) / 2.0, (1 - w) / 2.0, (1 - w) / 2.0);
-  return r;
+// The rectangle a wide pen's centre runs along: odd widths through the
+// centres of the edge pixels, even widths along the box's edges, so that the
+// outline is centred on the box's edge pixels and mirror-symmetric. An
+// inside-frame pen keeps the whole outline inside the box.
+QRectF WideOutlineRect(const QRect& box, const TPen& pen) {
+  const double w = pen.Width();
+  if (pen.Style() == psInsideFrame) return QRectF(box).adjusted(w / 2, w / 2, -w / 2, -w / 2);
+  const double centre = pen.Width() % 2 ? 0.5 : 0;
+  return QRectF(box).adjusted(centre, centre, -centre, -centre);
+}
+
+// The bounding box of a shape's corner points, right and bottom exclusive.
+QRect ShapeBox(int x1, int y1, int x2, int y2) {
+  return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
 }
 
 }  // namespace
 
+bool IsPatternBrush(const TBrush& Brush) {
+  return Brush.Style() == bsSolid && Brush.Bitmap() && !Brush.Bitmap()->Empty();
+}
+
+Qt::BrushStyle HatchBrushStyle(TBrushStyle Style) {
+  switch (Style) {
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+  }
+}
+
+QBrush BrushOf(const TBrush& Brush, const TDcState& State) {
+  if (Brush.Style() == bsClear) return Qt::NoBrush;
+  if (IsPatternBrush(Brush)) return QBrush(BitmapPattern(*Brush.Bitmap(), State.TextColor, State.BkColor));
+  return QBrush(ToQColor(Brush.Color()), HatchBrushStyle(Brush.Style()));
+}
+
+QPen WidePenOf(const TPen& Pen) {
+  QPen pen(ToQColor(Pen.Color()), std::max(1, Pen.Width()));
+  const QList<qreal> dashes = DashPattern(Pen.Style());
+  if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+  const unsigned cap = Pen.Geometry() & PS_ENDCAP_MASK, join = Pen.Geometry() & PS_JOIN_MASK;
+  pen.setCapStyle(cap == PS_ENDCAP_FLAT ? Qt::FlatCap : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
+  pen.setJoinStyle(join == PS_JOIN_MITER ? Qt::MiterJoin : join == PS_JOIN_BEVEL ? Qt::BevelJoin : Qt::RoundJoin);
+  return pen;
+}
+
+void PrepareBrush(QPainter& Painter, const TBrush& Brush, const TDcState& State) {
+  Painter.setBrush(BrushOf(Brush, State));
+  Painter.setBackground(RefColor(State.BkColor));
+  Painter.setBackgroundMode(State.BkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+}
+
 // ---------------------------------------------------------------------------
 // Qt access
 
-void TCanvasAccess::Bind(TCanvas& Canvas, QPainter* Painter) { Canvas.SetPainter(Painter); }
+void TCanvasAccess::Bind(TCanvas& Canvas, QPainter* Painter) {
+  TDcModes& modes = Canvas.FImpl->State;
+  const TDcModes colours = modes;
+  modes = TDcModes{};
+  modes.TextColor = colours.TextColor;
+  modes.BkColor = colours.BkColor;
+  modes.BkMode = colours.BkMode;
+  Canvas.SetPainter(Painter);
+}
+
 void TCanvasAccess::Unbind(TCanvas& Canvas) { Canvas.SetPainter(nullptr); }
 
 QPainter& TCanvasAccess::Painter(TCanvas& Canvas) {
@@ -153,18 +180,27 @@ void TCanvasAccess::BeginDraw(TCanvas& Canvas) { Canvas.BeginDraw(); }
 void TCanvasAccess::EndDraw(TCanvas& Canvas) { Canvas.Changed(); }
 
 void TCanvasAccess::TextOut(TCanvas& Canvas, int X, int Y, const String& Text) {
+  if (Canvas.RecordText(X, Y, Text)) return;
   QPainter& p = Canvas.BeginDraw();
   PaintTextLine(p, Canvas, X, Y, ToQString(Text), {Canvas.Impl().State.TextAlign});
   Canvas.Changed();
 }
 
+// Clipping is switched on before the clip is set: Qt ignores a clip region
+// set on a painter whose clipping was switched off.
 void ApplyCanvasState(TCanvas& Canvas) {
   QPainter& painter = TCanvasAccess::Painter(Canvas);
   const TCanvas::TImpl& impl = Canvas.Impl();
   const QPoint offset = impl.Offset();
   painter.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
-  if (impl.Clipped()) painter.setClipRegion(impl.DeviceClip().translated(-offset));
-  else painter.setClipping(false);
+  if (impl.Clipped()) {
+    painter.setClipping(true);
+    painter.setClipRegion(impl.DeviceClip().translated(-offset));
+  } else {
+    painter.setClipping(false);
+  }
+  const TPoint brushOrg = impl.State.BrushOrg;
+  painter.setBrushOrigin(brushOrg.X - offset.x(), brushOrg.Y - offset.y());
 }
 
 // ---------------------------------------------------------------------------
@@ -197,15 +233,15 @@ void TCanvas::BrushChanged() {
 
 void TCanvas::CreateHandle() {}
 
+// The modes stay; origins, clip, saved states and a path belonged to the
+// painter that goes.
 void TCanvas::SetPainter(QPainter* Painter) {
   if (FPainter == Painter) return;
   if (FPainter && FPainter->isActive()) FPainter->restore();
   FPainter = Painter;
-  const TDcState colours = FImpl->State;
+  const TDcModes modes = FImpl->State;
   *FImpl = TImpl{};
-  FImpl->State.TextColor = colours.TextColor;
-  FImpl->State.BkColor = colours.BkColor;
-  FImpl->State.BkMode = colours.BkMode;
+  static_cast<TDcModes&>(FImpl->State) = modes;
   if (!FPainter) return;
   FPainter->save();
   FImpl->BaseOffset = FPainter->transform().map(QPoint(0, 0));
@@ -226,11 +262,21 @@ HDC TCanvas::Handle() {
   return this;
 }
 
+// Every drawing operation starts from the same painter state: whatever an
+// earlier one (or a caller working on the painter) left is put back.
 QPainter& TCanvas::BeginDraw() {
   RequirePainter();
   Changing();
-  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  return *FPainter;
+  QPainter& p = *FPainter;
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setOpacity(1);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::NoBrush);
+  p.setBackgroundMode(Qt::TransparentMode);
+  ApplyCanvasState(*this);
+  return p;
 }
 
 void TCanvas::Changing() {
@@ -241,13 +287,22 @@ void TCanvas::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TCanvas::MoveTo(int X, int Y) { FPenPos = {X, Y}; }
+void TCanvas::MoveTo(int X, int Y) {
+  FPenPos = {X, Y};
+  if (FImpl->RecordingPath()) FImpl->Path.moveTo(QPointF(QPoint(X, Y) + FImpl->Offset()));
+}
 
 void TCanvas::LineTo(int X, int Y) {
+  if (FImpl->RecordingPath()) {
+    FImpl->Path.lineTo(QPointF(QPoint(X, Y) + FImpl->Offset()));
+    FPenPos = {X, Y};
+    return;
+  }
   QPainter& p = BeginDraw();
   const QPoint from = ToQPoint(FPenPos), to(X, Y);
+  p.setCompositionMode(PenComposition(FPen->Mode()));
   if (FPen->Style() != psClear && FPen->Width() > 1) {
-    PrepareShape(p, *FPen, *FBrush, FImpl->State);
+    p.setPen(WidePenOf(*FPen));
     p.drawLine(from, to);
   } else if (FPen->Style() != psClear) {
     // One-pixel lines are laid out here, pixel by pixel, so the end point
@@ -264,14 +319,8 @@ void TCanvas::LineTo(int X, int Y) {
         left = static_cast<int>(dashes[static_cast<qsizetype>(run)]);
       }
     }
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setCompositionMode(PenComposition(FPen->Mode()));
-    p.setPen(QPen(ToQColor(FPen->Color()), 0));
-    p.drawPoints(on.data(), static_cast<int>(on.size()));
-    if (FImpl->State.BkMode == OPAQUE && !off.empty()) {
-      p.setPen(QPen(RefColor(FImpl->State.BkColor), 0));
-      p.drawPoints(off.data(), static_cast<int>(off.size()));
-    }
+    FillPixels(p, on, ToQColor(FPen->Color()));
+    if (FImpl->State.BkMode == OPAQUE) FillPixels(p, off, RefColor(FImpl->State.BkColor));
   }
   ResetComposition(p);
   FPenPos = {X, Y};
@@ -288,7 +337,9 @@ void TCanvas::Polyline(const std::vector<TPoint>& Points) {
 
 void TCanvas::DrawShape(const std::function<void(QPainter&)>& Draw) {
   QPainter& p = BeginDraw();
-  PrepareShape(p, *FPen, *FBrush, FImpl->State);
+  PrepareBrush(p, *FBrush, FImpl->State);
+  p.setPen(MakePen(*FPen));
+  p.setCompositionMode(PenComposition(FPen->Mode()));
   Draw(p);
   ResetComposition(p);
   Changed();
@@ -298,35 +349,82 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points) {
   if (Points.size() < 2) return;
   QPolygon polygon;
   for (const TPoint& point : Points) polygon << ToQPoint(point);
+  if (FImpl->RecordingPath()) {
+    FImpl->Path.addPolygon(QPolygonF(polygon.translated(FImpl->Offset())));
+    FImpl->Path.closeSubpath();
+    return;
+  }
   DrawShape([&](QPainter& p) { p.drawPolygon(polygon, Qt::OddEvenFill); });
 }
 
-void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-  DrawShape([&](QPainter& p) { p.drawRect(ShapeRect(X1, Y1, X2, Y2, *FPen)); });
-}
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) { DrawRoundBox(X1, Y1, X2, Y2, 0, 0); }
 
-void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H) {
-  DrawShape([&](QPainter& p) { p.drawRoundedRect(ShapeRect(X1, Y1, X2, Y2, *FPen), W / 2.0, H / 2.0); });
-}
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H) { DrawRoundBox(X1, Y1, X2, Y2, W, H); }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
-  DrawShape([&](QPainter& p) { p.drawEllipse(ShapeRect(X1, Y1, X2, Y2, *FPen)); });
+  DrawRoundBox(X1, Y1, X2, Y2, std::abs(X2 - X1), std::abs(Y2 - Y1));
+}
+
+// Rectangles, rounded rectangles and ellipses. With a solid pen one pixel
+// wide (and without a pen) their pixels are laid out here, mirror-symmetric
+// and inside the exclusive bounds; without a pen the fill alone comes out
+// one pixel short on the right and bottom, as it always has. Wider and
+// styled pens stroke the outline through Qt.
+void TCanvas::DrawRoundBox(int X1, int Y1, int X2, int Y2, int W, int H) {
+  const QRect box = ShapeBox(X1, Y1, X2, Y2);
+  if (FImpl->RecordingPath()) {
+    QPainterPath& path = FImpl->Path;
+    const QRectF outline = QRectF(box.translated(FImpl->Offset()));
+    if (W < 2 || H < 2) path.addRect(outline);
+    else if (W >= box.width() && H >= box.height()) path.addEllipse(outline);
+    else path.addRoundedRect(outline, W / 2.0, H / 2.0);
+    return;
+  }
+  const bool pixelPen = FPen->Style() == psClear ||
+                        ((FPen->Style() == psSolid || FPen->Style() == psInsideFrame) && FPen->Width() <= 1);
+  if (!pixelPen) {
+    const QRectF outline = WideOutlineRect(box, *FPen);
+    return DrawShape([&](QPainter& p) {
+      if (W < 2 || H < 2) p.drawRect(outline);
+      else if (W >= box.width() && H >= box.height()) p.drawEllipse(outline);
+      else p.drawRoundedRect(outline, W / 2.0, H / 2.0);
+    });
+  }
+  const bool outlined = FPen->Style() != psClear;
+  const QRect filled = outlined ? box : box.adjusted(0, 0, -1, -1);
+  const bool square = W < 2 || H < 2;
+  const QRegion area = square ? QRegion(filled) : RoundBoxArea(filled, W, H);
+  const QRegion outline = !outlined ? QRegion()
+                          : square  ? area - QRegion(filled.adjusted(1, 1, -1, -1))
+                                    : AreaOutline(area);
+  QPainter& p = BeginDraw();
+  PrepareBrush(p, *FBrush, FImpl->State);
+  p.setCompositionMode(PenComposition(FPen->Mode()));
+  if (FBrush->Style() != bsClear) {
+    QPainterPath inside;
+    inside.addRegion(area - outline);
+    p.drawPath(inside);
+  }
+  for (const QRect& r : outline) p.fillRect(r, ToQColor(FPen->Color()));
+  ResetComposition(p);
+  Changed();
 }
 
 void TCanvas::FillRect(const TRect& R) {
   QPainter& p = BeginDraw();
-  p.fillRect(ToQRect(R), MakeBrush(*FBrush, FImpl->State));
+  PrepareBrush(p, *FBrush, FImpl->State);
+  p.drawRect(ToQRect(R));
   Changed();
 }
 
 void TCanvas::FrameRect(const TRect& R) {
   if (R.IsEmpty()) return;
   QPainter& p = BeginDraw();
-  const QBrush brush = MakeBrush(*FBrush, FImpl->State);
-  p.fillRect(QRect(R.Left, R.Top, R.Width(), 1), brush);
-  p.fillRect(QRect(R.Left, R.Bottom - 1, R.Width(), 1), brush);
-  p.fillRect(QRect(R.Left, R.Top + 1, 1, R.Height() - 2), brush);
-  p.fillRect(QRect(R.Right - 1, R.Top + 1, 1, R.Height() - 2), brush);
+  PrepareBrush(p, *FBrush, FImpl->State);
+  p.drawRect(QRect(R.Left, R.Top, R.Width(), 1));
+  p.drawRect(QRect(R.Left, R.Bottom - 1, R.Width(), 1));
+  p.drawRect(QRect(R.Left, R.Top + 1, 1, R.Height() - 2));
+  p.drawRect(QRect(R.Right - 1, R.Top + 1, 1, R.Height() - 2));
   Changed();
 }
 
@@ -348,10 +446,8 @@ void TCanvas::DrawFocusRect(const TRect& R) {
     add(R.Left, y);
     if (R.Right - 1 > R.Left) add(R.Right - 1, y);
   }
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(Qt::white, 0));
   p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  p.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+  FillPixels(p, pixels, Qt::white);
   ResetComposition(p);
   Changed();
 }
@@ -382,9 +478,10 @@ void TCanvas::FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle) {
     for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) pending.push(pt + step);
   }
   QPainter& p = BeginDraw();
+  PrepareBrush(p, *FBrush, FImpl->State);
   QPainterPath path;
   path.addRegion(area.translated(-offset));
-  p.fillPath(path, MakeBrush(*FBrush, FImpl->State));
+  p.drawPath(path);
   Changed();
 }
 
@@ -406,46 +503,77 @@ void TCanvas::SetPixels(int X, int Y, TColor Color) {
 // ---------------------------------------------------------------------------
 // Text
 
+namespace {
+
+// Where a line of text starts relative to its alignment point, and its cell.
+struct TTextCell {
+  int Left = 0, Top = 0, Width = 0;
+  TFontCellMetrics Metrics;
+};
+
+TTextCell PlaceText(const QFont& font, const QString& text, unsigned align, int charExtra) {
+  TTextCell cell;
+  cell.Metrics = CellMetrics(font);
+  cell.Width = QFontMetrics(font).horizontalAdvance(text) + charExtra * static_cast<int>(text.size());
+  if ((align & TA_CENTER) == TA_CENTER) cell.Left = -cell.Width / 2;
+  else if (align & TA_RIGHT) cell.Left = -cell.Width;
+  if ((align & TA_BASELINE) == TA_BASELINE) cell.Top = -cell.Metrics.Ascent;
+  else if (align & TA_BOTTOM) cell.Top = -cell.Metrics.Height();
+  return cell;
+}
+
+}  // namespace
+
 void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const QString& Text,
                    const TTextLineOptions& Options) {
   const TDcState& state = const_cast<TCanvas&>(Canvas).Impl().State;
   const QFont font = ToQFont(*Canvas.Font());
   const QFontMetrics metrics(font);
-  const int width = metrics.horizontalAdvance(Text) + state.CharExtra * static_cast<int>(Text.size());
-  const int height = metrics.ascent() + metrics.descent();
-  int dx = 0, dy = 0;
-  if ((Options.Align & TA_CENTER) == TA_CENTER) dx = -width / 2;
-  else if (Options.Align & TA_RIGHT) dx = -width;
-  if ((Options.Align & TA_BASELINE) == TA_BASELINE) dy = -metrics.ascent();
-  else if (Options.Align & TA_BOTTOM) dy = -height;
+  const TTextCell cell = PlaceText(font, Text, Options.Align, state.CharExtra);
+  const int baseline = cell.Top + cell.Metrics.Ascent;
 
   Painter.save();
   if (Options.Clip) Painter.setClipRect(*Options.Clip, Qt::IntersectClip);
   Painter.translate(X, Y);
   Painter.rotate(-Canvas.Font()->Orientation() / 10.0);
-  if (state.BkMode == OPAQUE) Painter.fillRect(QRect(dx, dy, width, height), RefColor(state.BkColor));
+  Painter.setBackgroundMode(Qt::TransparentMode);
+  if (state.BkMode == OPAQUE)
+    Painter.fillRect(QRect(cell.Left, cell.Top, cell.Width, cell.Metrics.Height()), RefColor(state.BkColor));
   Painter.setFont(font);
   const QColor color = RefColor(state.TextColor);
   Painter.setPen(color);
-  int x = dx;
+  int x = cell.Left;
   for (qsizetype i = 0; i < Text.size(); ++i) {
     const int advance = metrics.horizontalAdvance(Text[i]) + state.CharExtra;
-    if (state.CharExtra != 0) Painter.drawText(x, dy + metrics.ascent(), QString(Text[i]));
+    if (state.CharExtra != 0) Painter.drawText(x, baseline, QString(Text[i]));
     if (std::find(Options.Underlined.begin(), Options.Underlined.end(), i) != Options.Underlined.end())
-      Painter.fillRect(QRect(x, dy + metrics.ascent() + metrics.underlinePos(), advance - state.CharExtra,
+      Painter.fillRect(QRect(x, baseline + metrics.underlinePos(), advance - state.CharExtra,
                              std::max(1, metrics.lineWidth())),
                        color);
     x += advance;
   }
-  if (state.CharExtra == 0) Painter.drawText(dx, dy + metrics.ascent(), Text);
+  if (state.CharExtra == 0) Painter.drawText(cell.Left, baseline, Text);
   Painter.restore();
 }
 
+// Text recorded into a path: the outlines of its glyphs.
+bool TCanvas::RecordText(int X, int Y, const String& Text) {
+  if (!FImpl->RecordingPath()) return false;
+  const QFont font = ToQFont(*FFont);
+  const QString text = ToQString(Text);
+  const TTextCell cell = PlaceText(font, text, FImpl->State.TextAlign, FImpl->State.CharExtra);
+  const QPoint origin = QPoint(X, Y) + FImpl->Offset();
+  QPainterPath glyphs;
+  glyphs.addText(QPointF(cell.Left, cell.Top + cell.Metrics.Ascent), font, text);
+  FImpl->Path.addPath(QTransform::fromTranslate(origin.x(), origin.y())
+                          .rotate(-FFont->Orientation() / 10.0)
+                          .map(glyphs));
+  return true;
+}
+
 void TCanvas::TextOut(int X, int Y, const String& Text) {
-  QPainter& p = BeginDraw();
-  PaintTextLine(p, *this, X, Y, ToQString(Text), {FImpl->State.TextAlign});
+  TCanvasAccess::TextOut(*this, X, Y, Text);
   FPenPos = {X + TextWidth(Text), Y};
-  Changed();
 }
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const String& Text) {
@@ -457,10 +585,10 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const String& Text) {
 }
 
 TSize TCanvas::TextExtent(const String& Text) {
-  const QFontMetrics metrics(ToQFont(*FFont));
+  const QFont font = ToQFont(*FFont);
   const QString text = ToQString(Text);
-  return {metrics.horizontalAdvance(text) + FImpl->State.CharExtra * static_cast<int>(text.size()),
-          metrics.ascent() + metrics.descent()};
+  return {QFontMetrics(font).horizontalAdvance(text) + FImpl->State.CharExtra * static_cast<int>(text.size()),
+          CellMetrics(font).Height()};
 }
 
 int TCanvas::TextWidth(const String& Text) { return TextExtent(Text).cx; }

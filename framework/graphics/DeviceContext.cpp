@@ -2,6 +2,7 @@
 // clipping, text colours and alignment, measuring, and block transfers with
 // raster operations.
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -207,14 +208,27 @@ int SetStretchBltMode(HDC DC, int Mode) {
 }
 int GetStretchBltMode(HDC DC) { return DC->Impl().State.StretchMode; }
 
+bool SetBrushOrgEx(HDC DC, int X, int Y, TPoint* Old) {
+  TPoint& origin = DC->Impl().State.BrushOrg;
+  if (Old) *Old = origin;
+  origin = {X, Y};
+  return true;
+}
+
+bool GetBrushOrgEx(HDC DC, TPoint* Point) {
+  if (Point) *Point = DC->Impl().State.BrushOrg;
+  return true;
+}
+
 bool GetTextMetrics(HDC DC, TEXTMETRIC& Metrics) {
   const TFont& font = *DC->Font();
   const QFont qfont = ToQFont(font);
   const QFontMetrics fm(qfont);
+  const TFontCellMetrics cell = CellMetrics(qfont);
   Metrics = TEXTMETRIC{};
-  Metrics.tmAscent = fm.ascent();
-  Metrics.tmDescent = fm.descent();
-  Metrics.tmHeight = fm.ascent() + fm.descent();
+  Metrics.tmAscent = cell.Ascent;
+  Metrics.tmDescent = cell.Descent;
+  Metrics.tmHeight = cell.Height();
   Metrics.tmInternalLeading = std::max(0, Metrics.tmHeight - qfont.pixelSize());
   Metrics.tmExternalLeading = std::max(0, fm.leading());
   Metrics.tmAveCharWidth = fm.averageCharWidth();
@@ -224,10 +238,12 @@ bool GetTextMetrics(HDC DC, TEXTMETRIC& Metrics) {
   Metrics.tmUnderlined = font.Style().Contains(fsUnderline);
   Metrics.tmStruckOut = font.Style().Contains(fsStrikeOut);
   Metrics.tmCharSet = font.Charset();
-  // Every installed family is an outline font; the pitch bit keeps its
-  // inverted classic meaning (set = variable pitch).
-  Metrics.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE;
-  if (!QFontInfo(qfont).fixedPitch()) Metrics.tmPitchAndFamily |= TMPF_FIXED_PITCH;
+  // Outline families are TrueType fonts, bitmap ones (MS Sans Serif) raster
+  // fonts; the pitch bit keeps its inverted classic meaning (set = variable
+  // pitch).
+  const QFontInfo info(qfont);
+  Metrics.tmPitchAndFamily = QFontDatabase::isScalable(info.family()) ? TMPF_VECTOR | TMPF_TRUETYPE : 0;
+  if (!info.fixedPitch()) Metrics.tmPitchAndFamily |= TMPF_FIXED_PITCH;
   return true;
 }
 
@@ -269,22 +285,73 @@ bool StretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int X
   return true;
 }
 
+namespace {
+
+bool UsesPattern(std::uint32_t rop) { return (((rop >> 4) ^ rop) & 0x0F0000) != 0; }
+
+// The brush's pattern over the block's pixels: a pattern bitmap or a hatch
+// (its gaps in the background colour) tiled from the brush origin, which is
+// in device coordinates.
+QImage PatternBlock(TCanvas& dest, const QRect& deviceTarget) {
+  const TDcState& state = dest.Impl().State;
+  const TBrush& brush = *dest.Brush();
+  QImage block(deviceTarget.size(), QImage::Format_RGB32);
+  block.fill(RefColor(state.BkColor));
+  QPainter painter(&block);
+  painter.setBrushOrigin(state.BrushOrg.X - deviceTarget.left(), state.BrushOrg.Y - deviceTarget.top());
+  painter.fillRect(block.rect(), brush.Style() == bsClear ? QBrush(ToQColor(brush.Color())) : BrushOf(brush, state));
+  return block;
+}
+
+// The destination's pixels under a block transfer (black where the canvas
+// cannot be read).
+QImage DestinationBlock(TCanvas& dest, const QRect& target) {
+  const QImage* surface = TCanvasAccess::Surface(dest);
+  if (!surface) {
+    QImage black(target.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    return black;
+  }
+  return surface->copy(target.translated(TCanvasAccess::DeviceOffset(dest))).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
 void BlitImage(TCanvas& Dest, const QRect& Target, const QImage& Block, std::uint32_t Rop) {
   if (Rop == SRCCOPY) return TCanvasAccess::PaintImage(Dest, Target, Block, false);
   // Any other operation reads the destination and combines it here.
   const bool withSource = UsesSource(Rop);
-  const QImage* surface = TCanvasAccess::Surface(Dest);
-  QImage result = surface ? surface->copy(Target.translated(TCanvasAccess::DeviceOffset(Dest)))
-                                .convertToFormat(QImage::Format_RGB32)
-                          : QImage(Target.size(), QImage::Format_RGB32);
+  QImage result = DestinationBlock(Dest, Target);
   const QImage source = withSource ? Block.convertToFormat(QImage::Format_RGB32) : QImage();
-  const QRgb pattern = ToQColor(Dest.Brush()->Color()).rgb();
+  const QImage pattern =
+      UsesPattern(Rop) ? PatternBlock(Dest, Target.translated(TCanvasAccess::DeviceOffset(Dest))) : QImage();
   for (int row = 0; row < result.height(); ++row) {
     auto* d = reinterpret_cast<QRgb*>(result.scanLine(row));
     const auto* s = withSource ? reinterpret_cast<const QRgb*>(source.constScanLine(row)) : nullptr;
-    for (int col = 0; col < result.width(); ++col) d[col] = Rop3(Rop, pattern, s ? s[col] : 0, d[col]);
+    const auto* p = pattern.isNull() ? nullptr : reinterpret_cast<const QRgb*>(pattern.constScanLine(row));
+    for (int col = 0; col < result.width(); ++col) d[col] = Rop3(Rop, p ? p[col] : 0, s ? s[col] : 0, d[col]);
   }
   TCanvasAccess::PaintImage(Dest, Target, result, false);
+}
+
+bool TransparentStretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int XSrc, int YSrc,
+                           int WidthSrc, int HeightSrc, HDC Mask, int XMask, int YMask) {
+  if (!Dest || !Source || !Mask || Width == 0 || Height == 0 || WidthSrc == 0 || HeightSrc == 0) return false;
+  Dest->Handle();
+  const QRect target = Extent(X, Y, Width, Height);
+  const bool mirrorX = (Width < 0) != (WidthSrc < 0), mirrorY = (Height < 0) != (HeightSrc < 0);
+  const QImage source = SourceBlock(Source, XSrc, YSrc, WidthSrc, HeightSrc, target.size(), mirrorX, mirrorY, false);
+  const QImage mask = SourceBlock(Mask, XMask, YMask, WidthSrc, HeightSrc, target.size(), mirrorX, mirrorY, false);
+  QImage result = DestinationBlock(*Dest, target);
+  for (int row = 0; row < result.height(); ++row) {
+    auto* d = reinterpret_cast<QRgb*>(result.scanLine(row));
+    const auto* s = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+    const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
+    for (int col = 0; col < result.width(); ++col)
+      if ((m[col] & 0xFFFFFF) != 0xFFFFFF) d[col] = s[col];
+  }
+  TCanvasAccess::PaintImage(*Dest, target, result, false);
+  return true;
 }
 
 bool TextOut(HDC DC, int X, int Y, const String& Text) {

@@ -97,7 +97,8 @@ public:
       const TMarkedText word = paragraph.Mid(i, end - i);
       TMarkedText trimmed = current;
       trimmed.TrimRight();
-      if (!trimmed.Text.isEmpty() && Width(trimmed.Text + word.Text) > width) {
+      // The word is measured after the spaces that separate it.
+      if (!trimmed.Text.isEmpty() && Width(current.Text + word.Text) > width) {
         lines.push_back(trimmed);
         current = TMarkedText{};
       }
@@ -189,7 +190,7 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
     if ((Format & DT_MODIFYSTRING) && ModifiedText && !lines.empty()) *ModifiedText = FromQString(lines.front().Text);
   }
 
-  const int lineHeight = metrics.ascent() + metrics.descent() + ((Format & DT_EXTERNALLEADING) ? metrics.leading() : 0);
+  const int lineHeight = CellMetrics(font).Height() + ((Format & DT_EXTERNALLEADING) ? metrics.leading() : 0);
   const int height = lineHeight * static_cast<int>(lines.size());
   int widest = 0;
   for (const TMarkedText& line : lines) widest = std::max(widest, layout.Width(line.Text));

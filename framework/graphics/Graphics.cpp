@@ -1,18 +1,13 @@
 #include "framework/graphics/Graphics.h"
 
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QGuiApplication>
-
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include "framework/core/EventLoop.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
-#include "framework/core/internal/ApplicationObject.h"
+#include "framework/graphics/Themes.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
 // ---------------------------------------------------------------------------
@@ -20,40 +15,47 @@
 
 namespace {
 
-// The classic desktop scheme; indices without a colour of their own answer 0.
-constexpr std::array<COLORREF, 31> kClassicPalette = {
-    RGB(212, 208, 200),  // scroll bar
-    RGB(58, 110, 165),   // desktop
-    RGB(10, 36, 106),    // active caption
-    RGB(128, 128, 128),  // inactive caption
-    RGB(212, 208, 200),  // menu
-    RGB(255, 255, 255),  // window
-    RGB(0, 0, 0),        // window frame
-    RGB(0, 0, 0),        // menu text
-    RGB(0, 0, 0),        // window text
-    RGB(255, 255, 255),  // caption text
-    RGB(212, 208, 200),  // active border
-    RGB(212, 208, 200),  // inactive border
-    RGB(128, 128, 128),  // application workspace
-    RGB(10, 36, 106),    // highlight
-    RGB(255, 255, 255),  // highlight text
-    RGB(212, 208, 200),  // button face
-    RGB(128, 128, 128),  // button shadow
-    RGB(128, 128, 128),  // grey text
-    RGB(0, 0, 0),        // button text
-    RGB(212, 208, 200),  // inactive caption text
-    RGB(255, 255, 255),  // button highlight
-    RGB(64, 64, 64),     // 3D dark shadow
-    RGB(212, 208, 200),  // 3D light
-    RGB(0, 0, 0),        // info text
-    RGB(255, 255, 225),  // info background
-    RGB(0, 0, 0),        // (unused)
-    RGB(0, 0, 128),      // hot light
-    RGB(166, 202, 240),  // gradient active caption
-    RGB(192, 192, 192),  // gradient inactive caption
-    RGB(10, 36, 106),    // menu highlight
-    RGB(212, 208, 200),  // menu bar
+// The system colours of the classic desktop scheme and of the blue XP scheme
+// ("NormalColor"), which is in use while themes are on; indices without a
+// colour of their own answer 0.
+struct TSchemeColours {
+  COLORREF Classic;
+  COLORREF Xp;
 };
+
+constexpr std::array<TSchemeColours, 31> kSystemColours = {{
+    {RGB(212, 208, 200),  RGB(212, 208, 200)},   // scroll bar
+    {RGB(58, 110, 165),   RGB(0, 78, 152)},      // desktop
+    {RGB(10, 36, 106),    RGB(0, 84, 227)},      // active caption
+    {RGB(128, 128, 128),  RGB(122, 150, 223)},   // inactive caption
+    {RGB(212, 208, 200),  RGB(255, 255, 255)},   // menu
+    {RGB(255, 255, 255),  RGB(255, 255, 255)},   // window
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // window frame
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // menu text
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // window text
+    {RGB(255, 255, 255),  RGB(255, 255, 255)},   // caption text
+    {RGB(212, 208, 200),  RGB(212, 208, 200)},   // active border
+    {RGB(212, 208, 200),  RGB(212, 208, 200)},   // inactive border
+    {RGB(128, 128, 128),  RGB(128, 128, 128)},   // application workspace
+    {RGB(10, 36, 106),    RGB(49, 106, 197)},    // highlight
+    {RGB(255, 255, 255),  RGB(255, 255, 255)},   // highlight text
+    {RGB(212, 208, 200),  RGB(236, 233, 216)},   // button face
+    {RGB(128, 128, 128),  RGB(172, 168, 153)},   // button shadow
+    {RGB(128, 128, 128),  RGB(172, 168, 153)},   // grey text
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // button text
+    {RGB(212, 208, 200),  RGB(216, 228, 248)},   // inactive caption text
+    {RGB(255, 255, 255),  RGB(255, 255, 255)},   // button highlight
+    {RGB(64, 64, 64),     RGB(113, 111, 100)},   // 3D dark shadow
+    {RGB(212, 208, 200),  RGB(241, 239, 226)},   // 3D light
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // info text
+    {RGB(255, 255, 225),  RGB(255, 255, 225)},   // info background
+    {RGB(0, 0, 0),        RGB(0, 0, 0)},         // (unused)
+    {RGB(0, 0, 128),      RGB(0, 0, 128)},       // hot light
+    {RGB(166, 202, 240),  RGB(61, 149, 255)},    // gradient active caption
+    {RGB(192, 192, 192),  RGB(157, 185, 235)},   // gradient inactive caption
+    {RGB(10, 36, 106),    RGB(49, 106, 197)},    // menu highlight
+    {RGB(212, 208, 200),  RGB(236, 233, 216)},   // menu bar
+}};
 
 struct TColorName {
   TColor Color;
@@ -84,8 +86,9 @@ constexpr TColorName kColorNames[] = {
 }  // namespace
 
 COLORREF GetSysColor(int index) {
-  if (index < 0 || index >= static_cast<int>(kClassicPalette.size())) return 0;
-  return kClassicPalette[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(kSystemColours.size())) return 0;
+  const TSchemeColours& colours = kSystemColours[static_cast<std::size_t>(index)];
+  return ThemeServices()->ThemesEnabled() ? colours.Xp : colours.Classic;
 }
 
 TColor ColorToRGB(TColor color) {
@@ -228,6 +231,58 @@ void TFont::SetQuality(TFontQuality Value) {
   if (ChangeField(FQuality, Value)) Changed();
 }
 
+HPEN CreatePen(unsigned Style, int Width, COLORREF Color) {
+  const unsigned kind = Width > 1 ? PS_GEOMETRIC : PS_COSMETIC;
+  return new TPenHandle{(Style & PS_STYLE_MASK) | kind, std::max(Width, 1), Color & 0xFFFFFF};
+}
+
+HPEN ExtCreatePen(unsigned PenStyle, unsigned Width, const LOGBRUSH& Brush, unsigned StyleCount, const unsigned*) {
+  if (StyleCount != 0 || (Brush.lbStyle != BS_SOLID && Brush.lbStyle != BS_NULL)) return nullptr;
+  const unsigned style = Brush.lbStyle == BS_NULL ? (PenStyle & ~PS_STYLE_MASK) | PS_NULL : PenStyle;
+  const int width = (PenStyle & PS_TYPE_MASK) == PS_GEOMETRIC ? static_cast<int>(Width) : 1;
+  return new TPenHandle{style, std::max(width, 1), Brush.lbColor & 0xFFFFFF};
+}
+
+bool DeleteObject(HPEN Pen) {
+  delete Pen;
+  return Pen != nullptr;
+}
+
+TPen::TPen() = default;
+TPen::~TPen() = default;
+
+void TPen::Changed() {
+  FHandle.reset();
+  TGraphicsObject::Changed();
+}
+
+// A property set on the pen makes an ordinary pen of it again.
+void TPen::PropertyChanged() {
+  FGeometry = PS_ENDCAP_ROUND | PS_JOIN_ROUND;
+  Changed();
+}
+
+HPEN TPen::Handle() {
+  if (!FHandle) {
+    const unsigned kind = FWidth > 1 ? PS_GEOMETRIC : PS_COSMETIC;
+    const unsigned style = FStyle == psClear ? PS_NULL : static_cast<unsigned>(FStyle);
+    FHandle = std::make_unique<TPenHandle>(
+        TPenHandle{style | kind | FGeometry, FWidth, static_cast<COLORREF>(ColorToRGB(FColor))});
+  }
+  return FHandle.get();
+}
+
+void TPen::SetHandle(HPEN Value) {
+  if (!Value || Value == FHandle.get()) return;
+  const unsigned style = Value->Style & PS_STYLE_MASK;
+  FColor = static_cast<TColor>(Value->Color);
+  FWidth = Value->Width;
+  FStyle = style == PS_NULL ? psClear : style <= PS_INSIDEFRAME ? static_cast<TPenStyle>(style) : psSolid;
+  FGeometry = Value->Style & (PS_ENDCAP_MASK | PS_JOIN_MASK);
+  Changed();
+  FHandle.reset(Value);
+}
+
 void TPen::Assign(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TPen*>(Source);
   if (!other) return TPersistent::Assign(Source);
@@ -235,21 +290,22 @@ void TPen::Assign(const TPersistent* Source) {
   FWidth = other->FWidth;
   FStyle = other->FStyle;
   FMode = other->FMode;
+  FGeometry = other->FGeometry;
   Changed();
 }
 
 void TPen::SetColor(TColor Value) {
-  if (ChangeField(FColor, Value)) Changed();
+  if (ChangeField(FColor, Value)) PropertyChanged();
 }
 
 void TPen::SetWidth(int Value) {
   if (FWidth == Value || Value < 0) return;
   FWidth = Value;
-  Changed();
+  PropertyChanged();
 }
 
 void TPen::SetStyle(TPenStyle Value) {
-  if (ChangeField(FStyle, Value)) Changed();
+  if (ChangeField(FStyle, Value)) PropertyChanged();
 }
 
 void TPen::SetMode(TPenMode Value) {
@@ -303,93 +359,4 @@ void TGraphic::SaveToFile(const String& FileName) const {
   TMemoryStream stream;
   SaveToStream(&stream);
   stream.SaveToFile(FileName);
-}
-
-// ---------------------------------------------------------------------------
-// Qt side of fonts
-
-namespace {
-
-std::function<void()>& GuiApplicationMaker() {
-  static std::function<void()> maker;
-  return maker;
-}
-
-// Linked into every program that uses the graphics layer: its application
-// object is a GUI one (fonts and text need it), even when a timer or a posted
-// call asks for the event loop first.
-const bool kGuiApplicationMaker = [] {
-  EventLoop::SetApplicationMaker(EnsureGuiApplication);
-  return true;
-}();
-
-}  // namespace
-
-void SetGuiApplicationMaker(std::function<void()> Maker) { GuiApplicationMaker() = std::move(Maker); }
-
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  if (GuiApplicationMaker()) return GuiApplicationMaker()();
-  MakeApplicationObject<QGuiApplication>();
-}
-
-namespace {
-
-struct TFamilyMap {
-  const char* WindowsName;
-  const char* Family;
-};
-
-constexpr const char* kSans = "DejaVu Sans";
-constexpr const char* kMono = "DejaVu Sans Mono";
-constexpr const char* kSerif = "DejaVu Serif";
-
-constexpr TFamilyMap kFamilies[] = {
-    {"MS Sans Serif", kSans}, {"Microsoft Sans Serif", kSans}, {"Tahoma", kSans}, {"Verdana", kSans},
-    {"Arial", kSans}, {"Segoe UI", kSans}, {"MS Shell Dlg", kSans}, {"MS Shell Dlg 2", kSans},
-    {"Trebuchet MS", kSans}, {"Lucida Sans Unicode", kSans}, {"Marlett", kSans}, {"Wingdings", kSans},
-    {"Webdings", kSans}, {"Symbol", kSans}, {"Small Fonts", kSans}, {"System", kSans},
-    {"Courier New", kMono}, {"Courier", kMono}, {"Lucida Console", kMono}, {"Consolas", kMono},
-    {"Fixedsys", kMono}, {"Terminal", kMono}, {"Times New Roman", kSerif}, {"Georgia", kSerif},
-    {"MS Serif", kSerif},
-};
-
-bool FamilyInstalled(const String& family) {
-  EnsureGuiApplication();
-  return QFontDatabase::hasFamily(ToQString(family));
-}
-
-}  // namespace
-
-String SubstituteFontName(const String& Name) {
-  for (const TFamilyMap& entry : kFamilies)
-    if (SameText(entry.WindowsName, Name)) return entry.Family;
-  if (!Name.empty() && FamilyInstalled(Name)) return Name;
-  return kSans;
-}
-
-QFont ToQFont(const TFont& Font) {
-  EnsureGuiApplication();
-  QFont font(ToQString(SubstituteFontName(Font.Name())));
-  int pixels = Font.Height();
-  // A positive height is the cell height (ascent plus descent); scale it to
-  // the character height Qt works with.
-  if (pixels > 0) {
-    font.setPixelSize(100);
-    const QFontMetrics metrics(font);
-    pixels = std::max(1, static_cast<int>(std::lround(pixels * 100.0 / (metrics.ascent() + metrics.descent()))));
-  } else {
-    pixels = pixels == 0 ? 11 : -pixels;
-  }
-  font.setPixelSize(pixels);
-  font.setBold(Font.Style().Contains(fsBold));
-  font.setItalic(Font.Style().Contains(fsItalic));
-  font.setUnderline(Font.Style().Contains(fsUnderline));
-  font.setStrikeOut(Font.Style().Contains(fsStrikeOut));
-  if (Font.Pitch() == fpFixed) font.setFixedPitch(true);
-  const bool smooth = Font.Quality() == fqAntialiased || Font.Quality() == fqClearType ||
-                      Font.Quality() == fqClearTypeNatural;
-  font.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
-  font.setKerning(false);
-  return font;
 }

@@ -110,7 +110,8 @@ constexpr int GetRValue(std::uint32_t c) { return c & 0xFF; }
 constexpr int GetGValue(std::uint32_t c) { return (c >> 8) & 0xFF; }
 constexpr int GetBValue(std::uint32_t c) { return (c >> 16) & 0xFF; }
 
-// The colour of a system colour index from the fixed classic palette; 0 for an
+// The colour of a system colour index in the active scheme: the blue XP
+// palette while themes are on, the classic one while they are off; 0 for an
 // unknown index.
 COLORREF GetSysColor(int index);
 // A system colour resolved to its RGB value; other colours unchanged.
@@ -240,9 +241,11 @@ private:
   int FPixelsPerInch = 96;
 };
 
-// The installed family that stands in for a font name: Windows sans-serif
-// names map to "DejaVu Sans", monospaced ones to "DejaVu Sans Mono", serif ones
-// to "DejaVu Serif"; an unknown family falls back to "DejaVu Sans".
+// The installed family that stands in for a font name. Tahoma, MS Sans
+// Serif, Marlett, Symbol and Wingdings are installed as they are; Arial,
+// Times New Roman and Courier New resolve to the Liberation family with
+// their metrics, Verdana and any family that is not installed to DejaVu
+// (Sans, Serif or Sans Mono after the family asked for).
 String SubstituteFontName(const String& Name);
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -251,8 +254,40 @@ enum TPenMode {
   pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
 };
 
+// Pen handles: CreatePen makes a cosmetic pen (one pixel wide, or a
+// geometric one with round ends and joins when wider); ExtCreatePen a
+// geometric pen with the end caps and joins its style names.
+constexpr unsigned PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
+                   PS_INSIDEFRAME = 6, PS_STYLE_MASK = 0xF, PS_ENDCAP_ROUND = 0, PS_ENDCAP_SQUARE = 0x100,
+                   PS_ENDCAP_FLAT = 0x200, PS_ENDCAP_MASK = 0xF00, PS_JOIN_ROUND = 0, PS_JOIN_BEVEL = 0x1000,
+                   PS_JOIN_MITER = 0x2000, PS_JOIN_MASK = 0xF000, PS_COSMETIC = 0, PS_GEOMETRIC = 0x10000,
+                   PS_TYPE_MASK = 0xF0000;
+constexpr unsigned BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = BS_NULL;
+
+struct LOGBRUSH {
+  unsigned lbStyle = BS_SOLID;
+  COLORREF lbColor = 0;
+  std::uintptr_t lbHatch = 0;
+};
+
+struct TPenHandle {
+  unsigned Style = PS_SOLID;  // the PS_ flags
+  int Width = 1;
+  COLORREF Color = 0;
+};
+using HPEN = TPenHandle*;
+
+HPEN CreatePen(unsigned Style, int Width, COLORREF Color);
+// Only solid and null brushes make a pen; user-defined dash styles are not
+// supported (StyleCount must be 0): null for anything else.
+HPEN ExtCreatePen(unsigned PenStyle, unsigned Width, const LOGBRUSH& Brush, unsigned StyleCount,
+                  const unsigned* Style);
+bool DeleteObject(HPEN Pen);
+
 class TPen : public TGraphicsObject {
 public:
+  TPen();
+  ~TPen() override;
   void Assign(const TPersistent* Source) override;
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
@@ -262,12 +297,27 @@ public:
   void SetStyle(TPenStyle Value);
   TPenMode Mode() const { return FMode; }
   void SetMode(TPenMode Value);
+  // The pen as a handle, made on demand and owned by the pen (a change frees
+  // it). Setting one takes its colour, width, style, end caps and joins and
+  // owns the handle from then on; setting a property afterwards makes an
+  // ordinary pen again (round ends and joins).
+  HPEN Handle();
+  void SetHandle(HPEN Value);
+  // PS_ENDCAP_ and PS_JOIN_ flags of a geometric pen.
+  unsigned Geometry() const { return FGeometry; }
+
+protected:
+  void Changed() override;
 
 private:
+  void PropertyChanged();
+
+  std::unique_ptr<TPenHandle> FHandle;
   TColor FColor = clBlack;
   int FWidth = 1;
   TPenStyle FStyle = psSolid;
   TPenMode FMode = pmCopy;
+  unsigned FGeometry = PS_ENDCAP_ROUND | PS_JOIN_ROUND;
 };
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
@@ -476,6 +526,10 @@ private:
   QPainter& BeginDraw();
   // An outlined, filled shape with the pen and brush as one drawing operation.
   void DrawShape(const std::function<void(QPainter&)>& Draw);
+  // A box with corners rounded by a W x H ellipse (square below 2).
+  void DrawRoundBox(int X1, int Y1, int X2, int Y2, int W, int H);
+  // Adds the text's outlines to the path being recorded; false when none is.
+  bool RecordText(int X, int Y, const String& Text);
 
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TPen> FPen;
@@ -525,6 +579,10 @@ unsigned GetTextAlign(HDC DC);
 int SetTextCharacterExtra(HDC DC, int Extra);
 int SetStretchBltMode(HDC DC, int Mode);
 int GetStretchBltMode(HDC DC);
+// Where pattern and hatch brushes start, in device coordinates (those of the
+// surface, before any origin change).
+bool SetBrushOrgEx(HDC DC, int X, int Y, TPoint* Old);
+bool GetBrushOrgEx(HDC DC, TPoint* Point);
 
 bool GetTextMetrics(HDC DC, TEXTMETRIC& Metrics);
 bool GetTextExtentPoint32(HDC DC, const String& Text, TSize& Size);
@@ -534,3 +592,22 @@ bool LineTo(HDC DC, int X, int Y);
 bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int XSrc, int YSrc, std::uint32_t Rop);
 bool StretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int XSrc, int YSrc, int WidthSrc,
                 int HeightSrc, std::uint32_t Rop);
+// Copies the source block (stretched to the destination's size) where the
+// mask, taken from (XMask, YMask) at the source's size, is black; where it
+// is white the destination stays.
+bool TransparentStretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int XSrc, int YSrc,
+                           int WidthSrc, int HeightSrc, HDC Mask, int XMask, int YMask);
+
+// Paths: between BeginPath and EndPath, lines, shapes and text (its glyph
+// outlines) are recorded instead of painted; the closed path is then
+// stroked with the pen, filled with the brush (alternate fill), or turned
+// into a region (freed by the caller), each of which uses it up. The calls
+// answer false (PathToRegion null) when there is no path to work on.
+bool BeginPath(HDC DC);
+bool EndPath(HDC DC);
+bool AbortPath(HDC DC);
+bool CloseFigure(HDC DC);
+bool StrokePath(HDC DC);
+bool FillPath(HDC DC);
+bool StrokeAndFillPath(HDC DC);
+TRegion* PathToRegion(HDC DC);

@@ -1,6 +1,7 @@
 #pragma once
 // Theme services: one switch for the visual style. On (the default), themes
-// are reported active, the colour scheme is "NormalColor" and theme parts are
+// are reported active, the colour scheme is "NormalColor" (the system colours
+// are the blue XP scheme's; off, the classic palette's) and theme parts are
 // drawn through the platform's widget style (by the controls layer, which
 // installs that renderer; without it they draw nothing); off, themes are
 // reported inactive and controls take their classic drawing paths. Tests

@@ -10,7 +10,9 @@
 #include <set>
 #include <iostream>
 
+#include "framework/controls/internal/BackBuffer.h"
 #include "framework/controls/internal/ControlsInternal.h"
+#include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/controls/internal/KeyTable.h"
 #include "framework/core/internal/QtBridge.h"
 
@@ -358,28 +360,33 @@ bool SetTimer(HWND Handle, int IDEvent, unsigned Elapse) {
 
 bool KillTimer(HWND Handle, int IDEvent) { return Handle && Handle->StopTimer(IDEvent); }
 
-void InvalidateRect(HWND Handle, const TRect* Rect, bool) {
+void InvalidateRgn(HWND Handle, const TRegion* Region, bool) {
   if (!Handle) return;
+  SurfaceInvalidated(Handle->Control());
   QWidget* widget = Handle->Widget();
-  if (!Rect) {
-    widget->update();
-    return;
-  }
+  if (!Region) return widget->update();
   const TPoint offset = Handle->Control() ? Handle->Control()->ClientOffset() : TPoint{};
-  TRect area = *Rect;
-  OffsetRect(area, offset.X, offset.Y);
-  widget->update(ToQRect(area));
+  widget->update(Region->Data().Area.translated(offset.X, offset.Y));
+}
+
+void InvalidateRect(HWND Handle, const TRect* Rect, bool Erase) {
+  if (!Rect) return InvalidateRgn(Handle, nullptr, Erase);
+  TRegion area;
+  area.Data().Area = QRegion(ToQRect(*Rect));
+  InvalidateRgn(Handle, &area, Erase);
 }
 
 void RedrawWindow(HWND Handle, const TRect* Rect, unsigned Flags) {
   if (!Handle) return;
-  if (Flags & RDW_FRAME) Handle->Widget()->update();
+  if (Flags & RDW_FRAME) InvalidateRgn(Handle, nullptr, true);
   else if (Flags & (RDW_INVALIDATE | RDW_ERASE)) InvalidateRect(Handle, Rect, Flags & RDW_ERASE);
   if (Flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow(Handle);
 }
 
+// Paints what is invalid now: the window's pending updates are carried out.
 void UpdateWindow(HWND Handle) {
-  if (Handle && Handle->Widget()->isVisible()) Handle->Widget()->repaint();
+  if (!Handle || !Handle->Widget()->isVisible()) return;
+  QCoreApplication::sendPostedEvents(Handle->Widget()->window(), QEvent::UpdateRequest);
 }
 
 TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {

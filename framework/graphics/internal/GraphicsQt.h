@@ -9,9 +9,11 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 
 #include <functional>
+#include <vector>
 
 #include "framework/core/internal/QtBridge.h"
 #include "framework/graphics/Bitmaps.h"
@@ -35,18 +37,41 @@ void SetGuiApplicationMaker(std::function<void()> Maker);
 // The Qt font for a framework font: the substituted family, the pixel size of
 // a 96-dpi desktop, styles and quality (antialiasing only when asked for).
 QFont ToQFont(const TFont& Font);
+// The same for text Qt draws at the screen's own resolution (the wrapped
+// native controls): a bitmap family, which has only its one size, gives way
+// to Tahoma on a scaled screen.
+QFont ToScreenQFont(const TFont& Font);
 
-struct TDcState {
-  TPoint WindowOrg;
-  TPoint ViewportOrg;
-  bool HasClip = false;
-  QRegion Clip;  // device coordinates
+// The character cell of the classic text calls: an outline font's Windows
+// ascent and descent, which place the text and give its height.
+struct TFontCellMetrics {
+  int Ascent = 0;
+  int Descent = 0;
+  int Height() const { return Ascent + Descent; }
+};
+TFontCellMetrics CellMetrics(const QFont& Font);
+
+// The names a program can ask fonts by: the installed families and the
+// Windows families that stand for one of them.
+std::vector<String> FontNames();
+
+// The modes of a device context: they stay with the canvas when its painter
+// changes (a bitmap resized, a painter made only when first drawn with).
+struct TDcModes {
   COLORREF TextColor = 0;
   COLORREF BkColor = 0xFFFFFF;
   int BkMode = OPAQUE;
   unsigned TextAlign = TA_LEFT | TA_TOP;
   int CharExtra = 0;
   int StretchMode = STRETCH_ANDSCANS;
+  TPoint BrushOrg;  // device coordinates
+};
+
+struct TDcState : TDcModes {
+  TPoint WindowOrg;
+  TPoint ViewportOrg;
+  bool HasClip = false;
+  QRegion Clip;  // device coordinates
 };
 
 struct TCanvas::TImpl {
@@ -55,6 +80,10 @@ struct TCanvas::TImpl {
   QPoint BaseOffset;         // where the bound painter's origin lies on its device
   bool HasBaseClip = false;  // the bound painter's own clip, kept under ours
   QRegion BaseClip;          // device coordinates
+  // A path: recorded between BeginPath and EndPath (device coordinates),
+  // then waiting to be used.
+  enum class TPathState { None, Open, Closed } PathState = TPathState::None;
+  QPainterPath Path;
 
   QPoint Offset() const {
     return BaseOffset + QPoint(State.ViewportOrg.X - State.WindowOrg.X, State.ViewportOrg.Y - State.WindowOrg.Y);
@@ -64,6 +93,7 @@ struct TCanvas::TImpl {
     if (HasBaseClip && State.HasClip) return BaseClip & State.Clip;
     return HasBaseClip ? BaseClip : State.Clip;
   }
+  bool RecordingPath() const { return PathState == TPathState::Open; }
 };
 
 // Puts the canvas's origins and clip on its painter.
@@ -71,8 +101,10 @@ void ApplyCanvasState(TCanvas& Canvas);
 
 struct TCanvasAccess {
   // Lets the canvas paint through Painter (owned by the caller, already
-  // active) until Unbind; the painter's own state is saved on bind and
-  // restored on unbind.
+  // active) until Unbind, as a device context of its own: the modes start
+  // from their defaults (the colours stay the canvas's font and brush
+  // colours). The painter's own state is saved on bind and restored on
+  // unbind.
   static void Bind(TCanvas& Canvas, QPainter* Painter);
   static void Unbind(TCanvas& Canvas);
   // The painter, giving the canvas its handle first; raises when nothing can
@@ -113,6 +145,17 @@ struct TRegion::TData {
   QRegion Area;
 };
 
+// The pixels of a box with rounded corners, each corner a quarter of a
+// CornerWidth x CornerHeight ellipse (the whole box an ellipse when they are
+// its size; square corners when either is below 2). The shape is
+// mirror-symmetric and touches every side of Bounds.
+QRegion RoundBoxArea(const QRect& Bounds, int CornerWidth, int CornerHeight);
+// The area's pixels that have a neighbour (left, right, above or below)
+// outside it: its one-pixel outline.
+QRegion AreaOutline(const QRegion& Area);
+// The pixels a path covers when filled without antialiasing.
+QRegion PathArea(const QPainterPath& Path);
+
 // NULLREGION, SIMPLEREGION or COMPLEXREGION.
 int RegionKind(const QRegion& Area);
 
@@ -122,6 +165,18 @@ void BlitImage(TCanvas& Dest, const QRect& Target, const QImage& Block, std::uin
 inline void BlendImage(TCanvas& Dest, const QRect& Target, const QImage& Image) {
   TCanvasAccess::PaintImage(Dest, Target, Image, true);
 }
+
+// A solid brush with a pattern bitmap, and the Qt pattern of a hatch style.
+bool IsPatternBrush(const TBrush& Brush);
+Qt::BrushStyle HatchBrushStyle(TBrushStyle Style);
+// The Qt brush of a canvas brush: its colour, hatch or pattern (a one-bit
+// pattern in the context's text and background colours).
+QBrush BrushOf(const TBrush& Brush, const TDcState& State);
+// A pen drawn at its width (at least a pixel) with its ends and joins.
+QPen WidePenOf(const TPen& Pen);
+// The brush on the painter, and the background that hatch and one-bit
+// pattern gaps take when the background mode is opaque.
+void PrepareBrush(QPainter& Painter, const TBrush& Brush, const TDcState& State);
 
 // A bitmap's current pixels (painting included).
 const QImage& BitmapImage(const TBitmap& Bitmap);

@@ -30,9 +30,12 @@ protected:
   std::unique_ptr<TBitmap> FBitmap;
 };
 
+// Colour arithmetic on the classic scheme's colours (themes off).
+class EcColors : public EcDrawing {};
+
 }  // namespace
 
-TEST(EcColors, HslConversionFollowsTheByteScale) {
+TEST_F(EcColors, HslConversionFollowsTheByteScale) {
   const THsl face = RgbToHsl(clBtnFace);
   EXPECT_EQ(face.Hue, 27);
   EXPECT_EQ(face.Saturation, 29);
@@ -49,7 +52,7 @@ TEST(EcColors, HslConversionFollowsTheByteScale) {
   EXPECT_EQ(HslToRgb(239, 240, 120), clRed);  // sextant 6 counts as 0
 }
 
-TEST(EcColors, ShadesClampInsteadOfWrapping) {
+TEST_F(EcColors, ShadesClampInsteadOfWrapping) {
   EXPECT_EQ(DarkerColor(clBtnFace, 10), Rgb(203, 198, 188));
   EXPECT_EQ(DarkerColor(clBtnFace, 40), Rgb(175, 168, 153));
   EXPECT_EQ(DarkerColor(clBtnFace, 250), clBlack);
@@ -60,7 +63,7 @@ TEST(EcColors, ShadesClampInsteadOfWrapping) {
   EXPECT_EQ(AdjustColorLuminance(clBtnFace, 0), clBtnFace);
 }
 
-TEST(EcColors, BlendSimilarityAndComplement) {
+TEST_F(EcColors, BlendSimilarityAndComplement) {
   EXPECT_EQ(BlendColors(clWhite, clBlack, 128), Rgb(128, 128, 128));
   EXPECT_EQ(BlendColors(clWhite, clBlack, 255), clWhite);
   EXPECT_EQ(BlendColors(clRed, clBlue, 0), clBlue);
@@ -73,7 +76,7 @@ TEST(EcColors, BlendSimilarityAndComplement) {
   EXPECT_EQ(ComplementaryColor(Rgb(0, 0, 255), 60), HslToRgb(40, 240, 60));
 }
 
-TEST(EcColors, GradientStyleColoursFollowTheTheme) {
+TEST_F(EcColors, GradientStyleColoursFollowTheTheme) {
   ThemeServices()->SetThemesEnabled(true);
   EXPECT_EQ(DetectXPColorScheme(), 0);
   const TGradientColors office = GetGradientStyleColors(gcsMSOffice);

@@ -49,6 +49,7 @@ TEST_F(EcLabels, AngleAndRotationRules) {
 
 TEST_F(EcLabels, AutoSizeCoversBordersEffectsAndRotation) {
   TEcLabel label(nullptr);
+  label.Font()->SetName("Tahoma");  // a TrueType font, which rotation keeps
   label.SetCaption("Launch");
   const int w = label.Width(), h = label.Height();
   EXPECT_GT(w, 0);

@@ -7,8 +7,6 @@
 
 namespace {
 
-TColor Rgb(int R, int G, int B) { return static_cast<TColor>(RGB(R, G, B)); }
-
 std::unique_ptr<TBitmap> WhiteSurface(int Width, int Height) {
   auto bitmap = std::make_unique<TBitmap>(Width, Height);
   bitmap->SetPixelFormat(pf24bit);
@@ -79,7 +77,7 @@ TEST(EcGradient, DegenerateSizesDrawNothingOrASolidFill) {
 TEST(EcGradient, SystemColoursAreResolved) {
   auto surface = WhiteSurface(4, 4);
   PaintGradientRect(surface->Canvas(), Rect(0, 0, 4, 4), gdHorizontalEnd, clBtnFace, clBtnShadow, 1);
-  EXPECT_EQ(surface->Canvas()->Pixels(0, 3), Rgb(128, 128, 128));
+  EXPECT_EQ(surface->Canvas()->Pixels(0, 3), ColorToRGB(clBtnShadow));
 }
 
 TEST(EcBitmaps, FlipAndTransparentCopy) {

@@ -392,7 +392,9 @@ TEST(ScreenTest, TheScreenKnowsItsFormsAreaAndFonts) {
   EXPECT_FALSE(work.IsEmpty());
   const TMonitor monitor = Screen->MonitorFromPoint({-5000, -5000});
   EXPECT_EQ(monitor.BoundsRect, Screen->DesktopRect()) << "the nearest monitor answers for points outside";
-  EXPECT_GT(Screen->Fonts()->Count(), 0);
+  // The Windows faces the program names, whichever family stands for them.
+  for (const char* name : {"Tahoma", "MS Sans Serif", "Marlett", "Arial", "Verdana", "Courier New", "Times New Roman"})
+    EXPECT_GE(Screen->Fonts()->IndexOf(name), 0) << name;
   Screen->SetCursor(crHourGlass);
   EXPECT_EQ(Screen->Cursor(), crHourGlass);
   Screen->SetCursor(crDefault);

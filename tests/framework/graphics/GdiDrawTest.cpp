@@ -81,6 +81,19 @@ TEST_F(GdiDraw, CalcRectWithWordBreakWrapsAtSpaces) {
   EXPECT_EQ(DrawText(DC(), "a\r\nb\nc", -1, lines, DT_CALCRECT), 3 * line);
 }
 
+// The space between two words counts: a box wide enough for both words but
+// not for the space as well gives two lines, none wider than the box.
+TEST_F(GdiDraw, WrappedLinesFitTheBox) {
+  const int line = Canvas()->TextHeight("Wg");
+  const std::pair<String, String> cases[] = {{"Launch", "rFactor"}, {"aaa", "bbb"}, {"W", "W"}};
+  for (const auto& [first, second] : cases) {
+    const int width = Canvas()->TextWidth(first + second);
+    TRect r = Rect(0, 0, width, 0);
+    EXPECT_EQ(DrawText(DC(), first + " " + second, -1, r, DT_CALCRECT | DT_WORDBREAK), 2 * line) << first;
+    EXPECT_LE(r.Width(), width) << first;
+  }
+}
+
 TEST_F(GdiDraw, EllipsesShortenToTheWidth) {
   String modified;
   const int width = Canvas()->TextWidth("A long caption");

@@ -6,6 +6,8 @@
 
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Regions.h"
+#include "framework/graphics/Themes.h"
+#include "framework/graphics/GdiCases.h"
 
 namespace {
 
@@ -18,18 +20,7 @@ std::unique_ptr<TBitmap> Surface(int width, int height) {
 }
 
 // The bounding box of the pixels that are not white.
-TRect InkBox(TCanvas* canvas, int width, int height) {
-  TRect box{width, height, 0, 0};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (canvas->Pixels(x, y) != clWhite) {
-        box.Left = std::min(box.Left, x);
-        box.Top = std::min(box.Top, y);
-        box.Right = std::max(box.Right, x + 1);
-        box.Bottom = std::max(box.Bottom, y + 1);
-      }
-  return box;
-}
+TRect InkBox(TCanvas* canvas, int width, int height) { return GdiCases::InkBox(canvas, {width, height}); }
 
 void Clear(TCanvas* canvas) {
   canvas->Pen()->SetStyle(psSolid);
@@ -39,16 +30,33 @@ void Clear(TCanvas* canvas) {
 
 }  // namespace
 
-TEST(Colors, SystemColourTableAndConversions) {
-  EXPECT_EQ(ColorToRGB(clBtnFace), static_cast<TColor>(RGB(212, 208, 200)));
+TEST(Colors, SystemColoursFollowTheActiveScheme) {
+  struct Case {
+    TColor Color;
+    COLORREF Themed, Classic;
+  };
+  const Case cases[] = {
+      {clBtnFace, RGB(236, 233, 216), RGB(212, 208, 200)},   {clGrayText, RGB(172, 168, 153), RGB(128, 128, 128)},
+      {clHighlight, RGB(49, 106, 197), RGB(10, 36, 106)},    {clBtnShadow, RGB(172, 168, 153), RGB(128, 128, 128)},
+      {cl3DDkShadow, RGB(113, 111, 100), RGB(64, 64, 64)},   {cl3DLight, RGB(241, 239, 226), RGB(212, 208, 200)},
+      {clMenu, RGB(255, 255, 255), RGB(212, 208, 200)},      {clActiveCaption, RGB(0, 84, 227), RGB(10, 36, 106)},
+      {clWindow, RGB(255, 255, 255), RGB(255, 255, 255)},    {clBtnHighlight, RGB(255, 255, 255), RGB(255, 255, 255)},
+      {clInfoBk, RGB(255, 255, 225), RGB(255, 255, 225)},    {clWindowText, RGB(0, 0, 0), RGB(0, 0, 0)},
+  };
+  for (bool themed : {true, false}) {
+    ThemeServices()->SetThemesEnabled(themed);
+    for (const Case& c : cases) {
+      const COLORREF expected = themed ? c.Themed : c.Classic;
+      EXPECT_EQ(ColorToRGB(c.Color), static_cast<TColor>(expected)) << ColorToString(c.Color) << " themed " << themed;
+      EXPECT_EQ(GetSysColor(c.Color & 0xFF), expected) << ColorToString(c.Color);
+    }
+  }
+  ThemeServices()->SetThemesEnabled(true);
+  EXPECT_EQ(GetSysColor(99), 0u);
+}
+
+TEST(Colors, ConversionsAndNames) {
   EXPECT_EQ(static_cast<std::uint32_t>(clBtnFace), 0xFF00000Fu);
-  EXPECT_EQ(ColorToRGB(clWindow), clWhite);
-  EXPECT_EQ(ColorToRGB(clBtnShadow), static_cast<TColor>(RGB(128, 128, 128)));
-  EXPECT_EQ(ColorToRGB(clBtnHighlight), clWhite);
-  EXPECT_EQ(ColorToRGB(cl3DDkShadow), static_cast<TColor>(RGB(64, 64, 64)));
-  EXPECT_EQ(ColorToRGB(clInfoBk), static_cast<TColor>(RGB(255, 255, 225)));
-  EXPECT_EQ(ColorToRGB(clHighlight), static_cast<TColor>(RGB(10, 36, 106)));
-  EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), 0u);
   EXPECT_EQ(ColorToRGB(clFuchsia), clFuchsia);
   EXPECT_EQ(ColorToRGB(clNone), clNone);
   EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
@@ -83,11 +91,57 @@ TEST(Fonts, SizeAndHeightFollowNinetySixDpi) {
   EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
 
-TEST(Fonts, WindowsNamesMapToInstalledFamilies) {
-  EXPECT_EQ(SubstituteFontName("Tahoma"), "DejaVu Sans");
-  EXPECT_EQ(SubstituteFontName("MS Sans Serif"), "DejaVu Sans");
-  EXPECT_EQ(SubstituteFontName("Courier New"), "DejaVu Sans Mono");
-  EXPECT_EQ(SubstituteFontName("No Such Family 42"), "DejaVu Sans");
+TEST(Fonts, WindowsNamesResolveToMetricCompatibleFamilies) {
+  struct Case {
+    const char* Asked;
+    const char* Used;
+  };
+  const Case cases[] = {{"Tahoma", "Tahoma"},
+                        {"MS Sans Serif", "MS Sans Serif"},
+                        {"ms sans serif", "MS Sans Serif"},
+                        {"Marlett", "Marlett"},
+                        {"Symbol", "Symbol"},
+                        {"Wingdings", "Wingdings"},
+                        {"Arial", "Liberation Sans"},
+                        {"Times New Roman", "Liberation Serif"},
+                        {"Courier New", "Liberation Mono"},
+                        {"Verdana", "DejaVu Sans"},
+                        {"No Such Family 42", "DejaVu Sans"}};
+  for (const Case& c : cases) EXPECT_EQ(SubstituteFontName(c.Asked), c.Used) << c.Asked;
+}
+
+TEST(Fonts, TextExtentsOfTheWindowsFaces) {
+  struct Case {
+    const char* Name;
+    int Size;
+    int Height;  // of "Hello World", give or take a pixel (0: not checked)
+    bool TrueType;
+  };
+  const Case cases[] = {{"Tahoma", 8, 13, true}, {"MS Sans Serif", 8, 13, false}, {"Verdana", 8, 13, true},
+                        {"Tahoma", 10, 16, true}, {"Arial", 8, 0, true},           {"Courier New", 10, 0, true}};
+  TBitmap bitmap(4, 4);
+  TCanvas* canvas = bitmap.Canvas();
+  for (const Case& c : cases) {
+    canvas->Font()->SetName(c.Name);
+    canvas->Font()->SetSize(c.Size);
+    const TSize extent = canvas->TextExtent("Hello World");
+    if (c.Height) {
+      EXPECT_NEAR(extent.cy, c.Height, 1) << c.Name << " " << c.Size;
+    }
+    TEXTMETRIC tm;
+    GetTextMetrics(canvas->Handle(), tm);
+    EXPECT_EQ(tm.tmHeight, extent.cy) << c.Name;
+    EXPECT_EQ((tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0, c.TrueType) << c.Name;
+  }
+  canvas->Font()->SetName("Tahoma");
+  canvas->Font()->SetSize(8);
+  const int tahoma = canvas->TextWidth("Hello World");
+  EXPECT_GE(tahoma, 54);
+  EXPECT_LE(tahoma, 58) << "Tahoma's own widths, narrower than DejaVu's";
+  // Marlett's glyphs are symbols of one width, not letters.
+  canvas->Font()->SetName("Marlett");
+  EXPECT_EQ(canvas->TextWidth("r"), canvas->TextWidth("m"));
+  EXPECT_EQ(canvas->TextWidth("i"), canvas->TextWidth("m"));
 }
 
 TEST(Canvas, LineLeavesItsEndPointUnpainted) {
@@ -269,6 +323,7 @@ TEST(Canvas, RotatedTextRunsUpFromItsPoint) {
 
 TEST(Canvas, MetricsReportAScalableFont) {
   auto bitmap = Surface(4, 4);
+  bitmap->Canvas()->Font()->SetName("Tahoma");
   TEXTMETRIC tm;
   ASSERT_TRUE(GetTextMetrics(bitmap->Canvas()->Handle(), tm));
   EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
@@ -342,6 +397,40 @@ TEST(Regions, PolygonHitTestUsesAlternateFill) {
   EXPECT_FALSE(PtInRegion(round, 0, 0));
   EXPECT_TRUE(PtInRegion(round, 10, 0));
   for (HRGN r : {region, box, hole, round}) DeleteObject(r);
+}
+
+// Rounded and elliptic regions stop one pixel short of their right and
+// bottom coordinates, and their corners are alike.
+TEST(Regions, RoundedRegionsAreOnePixelShortAndSymmetric) {
+  struct Case {
+    const char* Name;
+    HRGN Region;
+    TRect Box;
+    std::vector<TPoint> Inside, Outside;
+  };
+  const Case cases[] = {
+      {"round rect", CreateRoundRectRgn(0, 0, 10, 10, 4, 4), Rect(0, 0, 9, 9), {Point(1, 0), Point(1, 8), Point(8, 7)},
+       {Point(0, 0), Point(8, 0), Point(0, 8), Point(8, 8), Point(9, 4)}},
+      {"ellipse", CreateEllipticRgn(0, 0, 10, 10), Rect(0, 0, 9, 9),
+       {Point(4, 0), Point(0, 4), Point(8, 4), Point(4, 8)},
+       {Point(0, 0), Point(8, 8), Point(9, 4), Point(4, 9)}},
+      {"rectangle", CreateRectRgn(0, 0, 10, 10), Rect(0, 0, 10, 10), {Point(9, 9)}, {Point(10, 9)}},
+  };
+  for (const Case& c : cases) {
+    TRect box;
+    GetRgnBox(c.Region, &box);
+    EXPECT_EQ(box, c.Box) << c.Name;
+    for (const TPoint& p : c.Inside) EXPECT_TRUE(PtInRegion(c.Region, p.X, p.Y)) << c.Name << " " << p.X << "," << p.Y;
+    for (const TPoint& p : c.Outside)
+      EXPECT_FALSE(PtInRegion(c.Region, p.X, p.Y)) << c.Name << " " << p.X << "," << p.Y;
+    for (int y = box.Top; y < box.Bottom; ++y)
+      for (int x = box.Left; x < box.Right; ++x) {
+        const bool in = PtInRegion(c.Region, x, y);
+        ASSERT_EQ(in, PtInRegion(c.Region, box.Right - 1 - x + box.Left, y)) << c.Name << " " << x << "," << y;
+        ASSERT_EQ(in, PtInRegion(c.Region, x, box.Bottom - 1 - y + box.Top)) << c.Name << " " << x << "," << y;
+      }
+    DeleteObject(c.Region);
+  }
 }
 
 TEST(Canvas, BlocksBetweenOneBitAndColourTakeTheContextColours) {

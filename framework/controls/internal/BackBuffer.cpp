@@ -1,0 +1,102 @@
+#include "framework/controls/internal/BackBuffer.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+#include "framework/controls/internal/WindowHost.h"
+#include "framework/graphics/internal/GraphicsQt.h"
+
+TBackBuffer::~TBackBuffer() { EndOutsideDrawing(); }
+
+QImage& TBackBuffer::Image(const QSize& Size, const QColor& Fill) {
+  if (FImage.size() != Size) {
+    EndOutsideDrawing();
+    FImage = QImage(Size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    FImage.fill(Fill);
+    Fresh = true;
+  }
+  return FImage;
+}
+
+QPainter& TBackBuffer::OutsidePainter() {
+  if (!FOutside) FOutside = std::make_unique<QPainter>(&FImage);
+  return *FOutside;
+}
+
+void TBackBuffer::Attach(TControlCanvas* Canvas) {
+  if (std::find(FCanvases.begin(), FCanvases.end(), Canvas) == FCanvases.end()) FCanvases.push_back(Canvas);
+}
+
+void TBackBuffer::Detach(TControlCanvas* Canvas) { std::erase(FCanvases, Canvas); }
+
+void TBackBuffer::EndOutsideDrawing() {
+  const std::vector<TControlCanvas*> canvases = std::exchange(FCanvases, {});
+  for (TControlCanvas* canvas : canvases) canvas->FreeHandle();
+  FOutside.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Painting through the surface
+
+namespace {
+
+// The windowed control whose surface a control paints on.
+TWinControl* SurfaceOwner(TControl* Control) {
+  if (auto* windowed = dynamic_cast<TWinControl*>(Control)) return windowed;
+  return Control ? Control->Parent() : nullptr;
+}
+
+}  // namespace
+
+void TBackBuffer::PaintWindow(TWinControl& Control, QWidget& Widget, const QRegion& Invalid) {
+  TBackBuffer& buffer = Control.BackBuffer();
+  const TColor colour = Control.Color() == clNone ? clWhite : Control.Color();
+  QImage& image = buffer.Image(Widget.size(), ToQColor(colour));
+  const bool paint = buffer.Fresh || buffer.PaintNeeded || !buffer.PresentOnly;
+  buffer.PresentOnly = buffer.PaintNeeded = false;
+  if (paint) {
+    buffer.EndOutsideDrawing();
+    QPainter painter(&image);
+    if (!Control.DoubleBuffered() && !buffer.Fresh) painter.setClipRegion(Invalid);
+    buffer.Fresh = false;
+    TCanvas canvas;
+    BindCanvasPainter(canvas, &painter);
+    const TRect client = Control.ClientRect();
+    const TPoint offset = Control.ClientOffset();
+    if (client != Rect(0, 0, Control.Width(), Control.Height()))
+      Control.Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&canvas));
+    OffsetViewportOrgEx(&canvas, offset.X, offset.Y, nullptr);
+    IntersectClipRect(&canvas, 0, 0, client.Width(), client.Height());
+    Control.PaintTo(&canvas);
+    UnbindCanvasPainter(canvas);
+  }
+  QPainter screen(&Widget);
+  screen.drawImage(QRect(QPoint(), Widget.size()), image);
+}
+
+void SurfaceInvalidated(TControl* Control) {
+  if (TWinControl* owner = SurfaceOwner(Control)) owner->BackBuffer().PaintNeeded = true;
+}
+
+void SurfaceDrawnOutsidePaint(TControl* Control) {
+  TWinControl* owner = SurfaceOwner(Control);
+  if (!owner || !owner->HandleAllocated()) return;
+  owner->BackBuffer().PresentOnly = true;
+  owner->WindowHost()->Widget()->update();
+}
+
+void PlaceWindowlessWidget(TControl* Control) {
+  if (!Control->WindowHost()) return;
+  QWidget* widget = Control->WindowHost()->Widget();
+  QWidget* parent = widget->parentWidget();
+  if (!parent) return;
+  for (QObject* child : parent->children()) {
+    auto* sibling = qobject_cast<QWidget*>(child);
+    TWindowHost* host = sibling && sibling != widget ? TWindowHost::FromWidget(sibling) : nullptr;
+    if (host && dynamic_cast<TWinControl*>(host->Control())) {
+      widget->stackUnder(sibling);
+      return;
+    }
+  }
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/controls/Forms.h"
+#include "framework/graphics/Regions.h"
+#include "framework/graphics/Themes.h"
+#include "framework/graphics/GdiCases.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+// Runs what it is given inside Paint, on its own canvas, and keeps the
+// canvas's clip box of the last paint.
+class TPainter : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+  std::function<void(TCanvas*)> During;
+  TRect LastClip;
+  int Paints = 0;
+
+protected:
+  void Paint() override {
+    ++Paints;
+    LastClip = Canvas()->ClipRect();
+    if (During) During(Canvas());
+  }
+};
+
+class TGraphicPainter : public TGraphicControl {
+public:
+  using TGraphicControl::TGraphicControl;
+  TColor Fill = clRed;
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(Fill);
+    Canvas()->FillRect(ClientRect());
+  }
+};
+
+struct ControlCanvas : ::testing::Test {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+
+  ControlCanvas() {
+    ThemeServices()->SetThemesEnabled(false);
+    Form->SetClientSize({120, 80});
+    Form->SetColor(clWhite);
+  }
+  ~ControlCanvas() override { ThemeServices()->SetThemesEnabled(true); }
+
+  void Show() {
+    Form->Show();
+    GuiTest::ProcessEvents();
+  }
+  template <class T>
+  T* Add(const TRect& Bounds) {
+    auto* control = new T(Form.get());
+    control->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    control->SetParent(Form.get());
+    return control;
+  }
+  TColor At(TControl* Control, int X, int Y) {
+    TBitmap shot;
+    GuiTest::Snapshot(Control, shot);
+    return shot.Canvas()->Pixels(X, Y);
+  }
+};
+
+// Every case of the table, drawn and read back inside Paint.
+TEST_F(ControlCanvas, TheDrawingCasesHoldDuringPaint) {
+  auto* painter = Add<TPainter>(Bounds(0, 0, 40, 20));
+  painter->SetColor(clWhite);
+  Show();
+  for (const GdiCases::TCase& c : GdiCases::Table()) {
+    std::string result = "not painted";
+    painter->During = [&](TCanvas* canvas) { result = GdiCases::Check(c, canvas); };
+    painter->Repaint();
+    EXPECT_EQ(result, "") << c.Name;
+  }
+}
+
+TEST_F(ControlCanvas, WhatPaintDrewIsWhatTheWindowShows) {
+  auto* painter = Add<TPainter>(Bounds(10, 10, 30, 20));
+  painter->SetColor(clSilver);
+  painter->During = [](TCanvas* canvas) {
+    canvas->Brush()->SetColor(clBlue);
+    canvas->FillRect(Rect(0, 0, 10, 10));
+    BitBlt(canvas->Handle(), 0, 0, 5, 5, nullptr, 0, 0, DSTINVERT);
+  };
+  Show();
+  EXPECT_EQ(At(painter, 2, 2), clYellow) << "the inverted blue";
+  EXPECT_EQ(At(painter, 7, 7), clBlue);
+  EXPECT_EQ(At(painter, 20, 15), clSilver) << "the erased background";
+}
+
+// A canvas used outside Paint draws on the window and reads it back; what
+// it drew shows until the control is invalidated.
+TEST_F(ControlCanvas, ACanvasOutsidePaintDrawsAndReads) {
+  auto* painter = Add<TPainter>(Bounds(10, 10, 30, 20));
+  painter->SetColor(clSilver);
+  auto* graphic = Add<TGraphicPainter>(Bounds(50, 10, 20, 20));
+  Show();
+  const int paints = painter->Paints;
+  painter->Canvas()->Brush()->SetColor(clLime);
+  painter->Canvas()->FillRect(Rect(0, 0, 4, 4));
+  EXPECT_EQ(painter->Canvas()->Pixels(1, 1), clLime);
+  EXPECT_EQ(painter->Canvas()->Pixels(6, 6), clSilver) << "what Paint left";
+  EXPECT_EQ(At(painter, 1, 1), clLime);
+  EXPECT_EQ(painter->Paints, paints) << "shown as drawn";
+  painter->Invalidate();
+  EXPECT_EQ(At(painter, 1, 1), clSilver);
+  EXPECT_GT(painter->Paints, paints);
+
+  EXPECT_EQ(graphic->Canvas()->Pixels(3, 3), clRed) << "a graphic control reads its place on the parent";
+  graphic->Canvas()->SetPixels(3, 3, clPurple);
+  EXPECT_EQ(Form->Canvas()->Pixels(53, 13), clPurple);
+  EXPECT_EQ(At(graphic, 3, 3), clPurple);
+}
+
+// Double buffered, each paint composes the whole client area; otherwise
+// only what was invalidated is painted again.
+TEST_F(ControlCanvas, DoubleBufferingPaintsTheWholeClientArea) {
+  auto* plain = Add<TPainter>(Bounds(0, 0, 40, 40));
+  auto* buffered = Add<TPainter>(Bounds(50, 0, 40, 40));
+  buffered->SetDoubleBuffered(true);
+  Show();
+  const TRect part = Rect(5, 5, 15, 15);
+  for (TPainter* p : {plain, buffered}) {
+    InvalidateRect(p->Handle(), &part, false);
+    UpdateWindow(p->Handle());
+  }
+  EXPECT_EQ(plain->LastClip, part);
+  EXPECT_EQ(buffered->LastClip, Rect(0, 0, 40, 40));
+
+  HRGN round = CreateEllipticRgn(20, 20, 31, 31);
+  InvalidateRgn(plain->Handle(), round, false);
+  DeleteObject(round);
+  UpdateWindow(plain->Handle());
+  EXPECT_EQ(plain->LastClip, Rect(20, 20, 30, 30));
+}
+
+// Windowless controls paint on their parent's surface, below every windowed
+// child, whatever the order they were made in.
+TEST_F(ControlCanvas, GraphicControlsPaintBelowWindowedSiblings) {
+  auto* windowed = Add<TPainter>(Bounds(0, 0, 30, 30));
+  windowed->SetColor(clBlue);
+  auto* graphic = Add<TGraphicPainter>(Bounds(20, 20, 30, 30));
+  auto* later = Add<TGraphicPainter>(Bounds(40, 20, 20, 20));
+  later->Fill = clLime;
+  Show();
+  TBitmap shot;
+  GuiTest::Snapshot(Form.get(), shot);
+  EXPECT_EQ(shot.Canvas()->Pixels(25, 25), clBlue) << "the windowed control covers the graphic one";
+  EXPECT_EQ(shot.Canvas()->Pixels(35, 35), clRed);
+  EXPECT_EQ(shot.Canvas()->Pixels(45, 25), clLime) << "graphic controls among themselves: in child order";
+  EXPECT_EQ(FindDragTarget(Form->ClientToScreen({25, 25}), true), windowed) << "the mouse finds what is on top";
+  EXPECT_EQ(FindDragTarget(Form->ClientToScreen({35, 35}), true), graphic);
+  graphic->BringToFront();
+  GuiTest::Snapshot(Form.get(), shot);
+  EXPECT_EQ(shot.Canvas()->Pixels(25, 25), clBlue) << "brought to front, still below windowed controls";
+  EXPECT_EQ(shot.Canvas()->Pixels(45, 25), clRed);
+  EXPECT_EQ(FindDragTarget(Form->ClientToScreen({25, 25}), true), windowed);
+}
+
+}  // namespace
