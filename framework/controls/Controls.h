@@ -503,6 +503,8 @@ private:
   std::unique_ptr<TFont> FFont;
   bool FParentFont = true;
   bool FAdoptingFont = false;
+  // Wheel turns not yet taken as a whole notch.
+  int FWheelAccumulator = 0;
 };
 
 // A control with a window of its own: it holds child controls, takes the
