@@ -273,9 +273,9 @@ void TCustomComboBox::CloseUp() {
 }
 
 // Typing opens the list when AutoDropDown asks for it.
-void TCustomComboBox::KeyPress(char& Key) {
+void TCustomComboBox::KeyPress(char32_t& Key) {
   TWinControl::KeyPress(Key);
-  if (FAutoDropDown && Key != 0 && Key != '\b' && Key != '\x1b' && Key != '\t' && !DroppedDown()) SetDroppedDown(true);
+  if (FAutoDropDown && Key != 0 && Key != U'\b' && Key != U'\x1b' && Key != U'\t' && !DroppedDown()) SetDroppedDown(true);
 }
 
 void TCustomComboBox::WMGetDlgCode(TMessage& Message) {

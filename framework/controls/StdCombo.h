@@ -130,7 +130,7 @@ protected:
   void WMPaint(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
-  void KeyPress(char& Key) override;
+  void KeyPress(char32_t& Key) override;
   virtual void CNCommand(TMessage& Message);
   virtual void CNDrawItem(TMessage& Message);
   virtual void CNMeasureItem(TMessage& Message);

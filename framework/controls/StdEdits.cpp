@@ -698,9 +698,9 @@ void TCustomMemo::WMGetDlgCode(TMessage& Message) {
   if (!FWantReturns) Message.Result &= ~DLGC_WANTALLKEYS;
 }
 
-void TCustomMemo::KeyPress(char& Key) {
+void TCustomMemo::KeyPress(char32_t& Key) {
   TCustomEdit::KeyPress(Key);
-  if (Key == '\r' && !FWantReturns) Key = 0;
+  if (Key == U'\r' && !FWantReturns) Key = 0;
 }
 
 void TCustomMemo::SetWordWrap(bool Value) {

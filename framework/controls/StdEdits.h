@@ -290,7 +290,7 @@ protected:
   int ScrollBy(int Lines) override;
   void WMGetDlgCode(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
-  void KeyPress(char& Key) override;
+  void KeyPress(char32_t& Key) override;
 
 private:
   // The control answers queries through messages, which are not const.
