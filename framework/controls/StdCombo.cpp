@@ -161,6 +161,7 @@ void TCustomComboBox::ConfigureWindowHost() {
   combo->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   ApplyProperties();
   ShowSelection();
+  WatchParts();
 }
 
 void TCustomComboBox::ApplyProperties() {
@@ -365,6 +366,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case CN_COMMAND: return CNCommand(Message);
     case CN_DRAWITEM: return CNDrawItem(Message);
     case CN_MEASUREITEM: return CNMeasureItem(Message);
+    case WM_DELETEITEM: return WMDeleteItem(Message);
     default: return TWinControl::Dispatch(Message);
   }
 }
@@ -393,6 +395,7 @@ bool TCustomComboBox::ItemChangeMessage(TMessage& Message) {
     }
     case CB_DELETESTRING:
       if (!FItems.Valid(index)) return Message.Result = CB_ERR, true;
+      DeleteItemNotice(index);
       FItems.Delete(index);
       if (FItemIndex == index) FItemIndex = -1;
       else if (FItemIndex > index) --FItemIndex;
@@ -400,6 +403,7 @@ bool TCustomComboBox::ItemChangeMessage(TMessage& Message) {
       Message.Result = FItems.Count();
       return true;
     case CB_RESETCONTENT:
+      for (int i = 0; i < FItems.Count(); ++i) DeleteItemNotice(i);
       FItems.Clear();
       FItemIndex = -1;
       if (!IsEditable()) TextChangedByWindow(String());
