@@ -110,6 +110,35 @@ TEST_F(EditTest, AnExceptionFromOnChangeWhileTypingGoesToTheApplication) {
   EXPECT_EQ(Edit->Text(), "a");
 }
 
+namespace {
+
+class TValidatingEdit : public TMaskEdit {
+public:
+  using TMaskEdit::TMaskEdit;
+  using TMaskEdit::CreateParams;
+  using TMaskEdit::ValidateError;
+};
+
+}  // namespace
+
+// A refused text beeps and raises the edit error with the framework's text;
+// the OEM-conversion switch becomes the window style.
+TEST(MaskEdit, ValidationErrorsAndTheOemConversionStyle) {
+  TValidatingEdit edit(nullptr);
+  try {
+    edit.ValidateError();
+    FAIL() << "no exception";
+  } catch (const EDBEditError& error) {
+    EXPECT_EQ(error.Message(), "Invalid input value.  Use escape key to abandon changes");
+  }
+  TCreateParams params;
+  edit.CreateParams(params);
+  EXPECT_EQ(params.Style & ES_OEMCONVERT, 0u);
+  edit.SetOEMConvert(true);
+  edit.CreateParams(params);
+  EXPECT_NE(params.Style & ES_OEMCONVERT, 0u);
+}
+
 TEST_F(EditTest, SelectionSelTextAndTheClipboard) {
   Edit->SetText("one two three");
   Edit->SetSelStart(4);
