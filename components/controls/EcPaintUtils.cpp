@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/controls/Forms.h"
-#include "framework/core/ScopeGuard.h"
+#include "framework/controls/ParentBackground.h"
 
 void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, TColor TransparentColor,
                             const TRect& Source) {
@@ -194,13 +194,7 @@ void PaintGradientRect(TCanvas* Canvas, const TRect& R, TGradientDirection Direc
 void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
   TWinControl* parent = Control->Parent();
   if (!parent) return;
-  {
-    const TScopeExit restore([DC, saved = SaveDC(DC)] { RestoreDC(DC, saved); });
-    OffsetViewportOrgEx(DC, -Control->Left(), -Control->Top(), nullptr);
-    IntersectClipRect(DC, 0, 0, parent->ClientWidth(), parent->ClientHeight());
-    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC));
-    parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
-  }
+  DrawParentBackground(Control, DC);
   if (InvalidateParent && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent))
     parent->Invalidate();
 }

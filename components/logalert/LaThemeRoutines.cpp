@@ -1,7 +1,7 @@
 #include "components/logalert/LaThemeRoutines.h"
 
+#include "framework/controls/ParentBackground.h"
 #include "framework/core/ScopeGuard.h"
-#include "framework/graphics/Regions.h"
 
 namespace {
 
@@ -52,7 +52,10 @@ void DrawControlBackground(TControl* Control, TCanvas* Canvas, const TRect& R, b
 void DrawControlBackgroundColor(TControl* Control, TCanvas* Canvas, const TRect& R, TColor Color,
                                 bool NeedsParentBackground) {
   if (PlainFillWanted(Control, Color, NeedsParentBackground)) return PlainFill(Canvas, R, Color);
-  // Windowed or not, the parent paints its own background into our canvas.
+  // A windowed control that paints straight onto its window shows the
+  // parent's whole picture; the others its erased background.
+  auto* windowed = dynamic_cast<TWinControl*>(Control);
+  if (windowed && !windowed->DoubleBuffered()) return DrawParentBackground(Control, Canvas->Handle(), &R);
   EraseThroughParent(Control, Canvas->Handle(), R);
 }
 
@@ -61,36 +64,7 @@ void EraseThroughParent(TControl* Control, HDC DC, const TRect& R) {
 }
 
 void EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect& R) {
-  TWinControl* parent = Control->Parent();
-  if (!parent) return;
-  const bool moveOrigin = Offset.X != 0 && Offset.Y != 0;
-  TPoint oldOrigin;
-  if (moveOrigin) {
-    GetWindowOrgEx(DC, &oldOrigin);
-    if (dynamic_cast<TWinControl*>(Control))
-      SetWindowOrgEx(DC, oldOrigin.X + Offset.X, oldOrigin.Y + Offset.Y, nullptr);
-    else
-      SetWindowOrgEx(DC, -Offset.X, -Offset.Y, nullptr);
-  }
-  HRGN previousClip = nullptr;
-  if (!IsNoClip(R)) {
-    previousClip = CreateRectRgn(0, 0, 1, 1);
-    if (GetClipRgn(DC, previousClip) != 1) {
-      DeleteObject(previousClip);
-      previousClip = nullptr;
-    }
-    HRGN clip = CreateRectRgnIndirect(R);
-    SelectClipRgn(DC, clip);
-    DeleteObject(clip);
-  }
-  const TScopeExit restore([&] {
-    if (moveOrigin) SetWindowOrgEx(DC, oldOrigin.X, oldOrigin.Y, nullptr);
-    if (previousClip) {
-      SelectClipRgn(DC, previousClip);
-      DeleteObject(previousClip);
-    }
-  });
-  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+  DrawParentBackgroundAt(Control, DC, Offset, IsNoClip(R) ? nullptr : &R, TParentLayers::plBackground);
 }
 
 void InstallPrintClientWrap() { SetPrintClientWrap(SaveAndRestoreAround); }

@@ -24,8 +24,9 @@ void DrawControlBackgroundColor(TControl* Control, TCanvas* Canvas, const TRect&
 
 // The rectangle that means "no clipping" to EraseThroughParent.
 constexpr int NoClipCoordinate = 2147483647;
-// Lets the parent erase its background into DC, offset by the control's
-// position (the origin moves only when both coordinates are non-zero).
+// Lets the parent erase its background into DC, clipped to R, with the
+// parent's point Offset (the control's position) at DC's origin; DC's origin
+// and clip are given back afterwards.
 void EraseThroughParent(TControl* Control, HDC DC, const TRect& R);
 void EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect& R);
 

@@ -5,6 +5,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageForm.h"
+#include "framework/controls/ThemeChanges.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/internal/StyleThemeRenderer.h"
 #include "framework/controls/internal/WindowHost.h"
@@ -12,6 +13,7 @@
 #include "framework/core/internal/ApplicationObject.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/graphics/internal/GraphicsQt.h"
+#include "framework/graphics/Themes.h"
 
 namespace {
 
@@ -155,7 +157,10 @@ QScreen* PrimaryScreen() {
 
 }  // namespace
 
-TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+TScreen::TScreen(TComponent* AOwner)
+    : TComponent(AOwner), FThemeListener(ThemeServices()->AddChangeListener([](TObject*) { BroadcastThemeChanged(); })) {}
+
+TScreen::~TScreen() { ThemeServices()->RemoveChangeListener(FThemeListener); }
 
 // The classic desktop's font: 8-point Tahoma.
 std::unique_ptr<TFont> TScreen::DesktopFont() {

@@ -1,5 +1,7 @@
 #include "framework/controls/Controls.h"
 
+#include <cstdlib>
+
 #include <QCursor>
 #include <QPainter>
 #include <QWidget>
@@ -579,11 +581,20 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
 }
 
-bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+// OnMouseWheel sees each turn as it comes. The up and down events come once
+// per whole notch: fine turns (touchpads, smooth wheels) add up until they
+// make one, and a turn of several notches counts for each of them.
+bool TControl::DoMouseWheel(TShiftState Shift, int Delta, TPoint MousePos) {
   bool handled = false;
-  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (OnMouseWheel) OnMouseWheel(this, Shift, Delta, MousePos, handled);
   if (handled) return true;
-  return WheelDelta < 0 ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+  FWheelAccumulator += Delta;
+  while (std::abs(FWheelAccumulator) >= WheelDelta) {
+    const bool down = FWheelAccumulator < 0;
+    FWheelAccumulator += down ? WheelDelta : -WheelDelta;
+    handled = down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+  }
+  return handled;
 }
 
 bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {

@@ -110,9 +110,9 @@ using TMouseWheelEvent =
 using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 // Key is a virtual-key code; setting it to 0 swallows the key.
 using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
-// Key is the typed character (ASCII; other characters go to the control's own
-// text handling); setting it to 0 swallows it.
-using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+// Key is the typed character, any Unicode character; setting it to 0
+// swallows it, setting it to another character types that one instead.
+using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 
 // Window styles a control can ask for in CreateParams.
 constexpr unsigned WS_POPUP = 0x80000000u;
@@ -503,6 +503,8 @@ private:
   std::unique_ptr<TFont> FFont;
   bool FParentFont = true;
   bool FAdoptingFont = false;
+  // Wheel turns not yet taken as a whole notch.
+  int FWheelAccumulator = 0;
 };
 
 // A control with a window of its own: it holds child controls, takes the
@@ -644,7 +646,7 @@ protected:
   virtual void DoExit();
   virtual void KeyDown(int& Key, TShiftState Shift);
   virtual void KeyUp(int& Key, TShiftState Shift);
-  virtual void KeyPress(char& Key);
+  virtual void KeyPress(char32_t& Key);
   // Run the form's key preview and the key events; true when the key was swallowed.
   bool DoKeyDown(TMessage& Message);
   bool DoKeyUp(TMessage& Message);

@@ -14,6 +14,7 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
+#include "framework/controls/internal/DialogForms.h"
 
 void TCommonDialog::DoShow() {
   if (OnShow) OnShow(this);
@@ -38,6 +39,26 @@ bool MessageBeep(unsigned) {
   return true;
 }
 
+TButton* AddDialogButtons(TForm* Form, int Left, int Top, const String& OkCaption, TModalResult OkResult) {
+  auto* ok = Place(Form, new TButton(Form), "OK", Bounds(Left, Top, 75, 25));
+  ok->SetCaption(OkCaption);
+  ok->SetDefault(true);
+  ok->SetModalResult(OkResult);
+  auto* cancel = Place(Form, new TButton(Form), "Cancel", Bounds(Left + 81, Top, 75, 25));
+  cancel->SetCaption("Cancel");
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  return ok;
+}
+
+void SetUpDialogForm(TForm& Form, const String& Name, const String& Caption, const TSize& ClientSize) {
+  Form.SetName(Name);
+  Form.SetCaption(Caption);
+  Form.SetBorderStyle(TFormBorderStyle::bsDialog);
+  Form.SetPosition(TPosition::poScreenCenter);
+  Form.SetClientSize(ClientSize);
+}
+
 // ---------------------------------------------------------------------------
 // The file dialogs
 
@@ -60,39 +81,6 @@ std::vector<TFilterEntry> ParseFilter(const String& Filter) {
   }
   if (entries.empty()) entries.push_back({"", {"*"}});
   return entries;
-}
-
-constexpr int kDialogMargin = 8;
-
-template <class T>
-T* Place(TWinControl* Parent, T* Control, const String& Name, const TRect& Bounds) {
-  Control->SetName(Name);
-  Control->SetBoundsRect(Bounds);
-  Control->SetParent(Parent);
-  return Control;
-}
-
-// OK (the default button) and Cancel (the cancel button) of a dialog form,
-// side by side from Left; OK answers OkResult.
-TButton* AddDialogButtons(TForm* Form, int Left, int Top, const String& OkCaption, TModalResult OkResult) {
-  auto* ok = Place(Form, new TButton(Form), "OK", Bounds(Left, Top, 75, 25));
-  ok->SetCaption(OkCaption);
-  ok->SetDefault(true);
-  ok->SetModalResult(OkResult);
-  auto* cancel = Place(Form, new TButton(Form), "Cancel", Bounds(Left + 81, Top, 75, 25));
-  cancel->SetCaption("Cancel");
-  cancel->SetCancel(true);
-  cancel->SetModalResult(mrCancel);
-  return ok;
-}
-
-// A fixed-size dialog form centred on the screen.
-void SetUpDialogForm(TForm& Form, const String& Name, const String& Caption, const TSize& ClientSize) {
-  Form.SetName(Name);
-  Form.SetCaption(Caption);
-  Form.SetBorderStyle(TFormBorderStyle::bsDialog);
-  Form.SetPosition(TPosition::poScreenCenter);
-  Form.SetClientSize(ClientSize);
 }
 
 // The form of the file dialogs: the listed folder, its entries (folders end

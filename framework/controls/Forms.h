@@ -370,6 +370,7 @@ struct TMonitor {
 class TScreen : public TComponent {
 public:
   explicit TScreen(TComponent* AOwner);
+  ~TScreen() override;
 
   int Width() const;
   int Height() const;
@@ -411,6 +412,9 @@ private:
 
   std::vector<TCustomForm*> FForms;
   TCustomForm* FActiveForm = nullptr;
+  // Our place among the theme services' listeners: every switch of the look
+  // is sent to the forms' windows.
+  int FThemeListener = 0;
   std::unique_ptr<TStringList> FFonts;
   std::unique_ptr<TFont> FMenuFont = DesktopFont();
   std::unique_ptr<TFont> FIconFont = DesktopFont();

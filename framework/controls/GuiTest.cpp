@@ -145,11 +145,25 @@ void PressKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
 }
 
 void TypeText(const String& Text, TWinControl* Target) {
-  for (const QChar character : ToQString(Text)) {
-    const QChar upper = character.toUpper();
-    const int qtKey = upper.unicode() < 0x80 ? upper.unicode() : 0;
-    const Qt::KeyboardModifiers modifiers = character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-    SendKey(KeyTarget(Target), qtKey, modifiers, QString(character));
+  for (const char32_t character : ToQString(Text).toUcs4()) {
+    const char32_t upper = QChar::toUpper(character);
+    const int qtKey = upper < 0x80 ? static_cast<int>(upper) : 0;
+    const Qt::KeyboardModifiers modifiers = QChar::isUpper(character) ? Qt::ShiftModifier : Qt::NoModifier;
+    SendKey(KeyTarget(Target), qtKey, modifiers, QString::fromUcs4(&character, 1));
+  }
+}
+
+void ClickPartAt(TControl* Control, const TPoint& ClientPos) {
+  QWidget* widget = WidgetOf(Control);
+  const QPointF local = WidgetPoint(Control, ClientPos);
+  QWidget* part = widget->childAt(local.toPoint());
+  if (!part) part = widget;
+  const QPointF partLocal = part->mapFrom(widget, local);
+  const QPointF global = ToQPoint(Control->ClientToScreen(ClientPos));
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, partLocal, partLocal, global, Qt::LeftButton, held, QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(part, &event);
   }
 }
 

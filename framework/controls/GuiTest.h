@@ -21,6 +21,10 @@ void MouseMove(TControl* Control, const TPoint& ClientPos);
 // The mouse leaves the program's windows.
 void MouseLeaveAll();
 void Wheel(TControl* Control, int Delta);
+// A click at a client point of the control, delivered to the innermost part
+// of its window under the point (the edit part of a combo box, say), as the
+// window system delivers it.
+void ClickPartAt(TControl* Control, const TPoint& ClientPos);
 
 // A key press and release for a virtual key, sent to the focused control
 // (or the given one).

@@ -161,6 +161,7 @@ void TCustomComboBox::ConfigureWindowHost() {
   combo->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   ApplyProperties();
   ShowSelection();
+  WatchParts();
 }
 
 void TCustomComboBox::ApplyProperties() {
@@ -273,9 +274,9 @@ void TCustomComboBox::CloseUp() {
 }
 
 // Typing opens the list when AutoDropDown asks for it.
-void TCustomComboBox::KeyPress(char& Key) {
+void TCustomComboBox::KeyPress(char32_t& Key) {
   TWinControl::KeyPress(Key);
-  if (FAutoDropDown && Key != 0 && Key != '\b' && Key != '\x1b' && Key != '\t' && !DroppedDown()) SetDroppedDown(true);
+  if (FAutoDropDown && Key != 0 && Key != U'\b' && Key != U'\x1b' && Key != U'\t' && !DroppedDown()) SetDroppedDown(true);
 }
 
 void TCustomComboBox::WMGetDlgCode(TMessage& Message) {
@@ -365,6 +366,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case CN_COMMAND: return CNCommand(Message);
     case CN_DRAWITEM: return CNDrawItem(Message);
     case CN_MEASUREITEM: return CNMeasureItem(Message);
+    case WM_DELETEITEM: return WMDeleteItem(Message);
     default: return TWinControl::Dispatch(Message);
   }
 }
@@ -393,6 +395,7 @@ bool TCustomComboBox::ItemChangeMessage(TMessage& Message) {
     }
     case CB_DELETESTRING:
       if (!FItems.Valid(index)) return Message.Result = CB_ERR, true;
+      DeleteItemNotice(index);
       FItems.Delete(index);
       if (FItemIndex == index) FItemIndex = -1;
       else if (FItemIndex > index) --FItemIndex;
@@ -400,6 +403,7 @@ bool TCustomComboBox::ItemChangeMessage(TMessage& Message) {
       Message.Result = FItems.Count();
       return true;
     case CB_RESETCONTENT:
+      for (int i = 0; i < FItems.Count(); ++i) DeleteItemNotice(i);
       FItems.Clear();
       FItemIndex = -1;
       if (!IsEditable()) TextChangedByWindow(String());

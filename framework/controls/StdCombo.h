@@ -6,6 +6,11 @@
 // item, the edit part's included (odComboBoxEdit), on the control's canvas
 // through CN_DRAWITEM. A user's choice fires OnClick, OnSelect and OnChange;
 // the program's choice fires none of them.
+//
+// The edit part and the drop-down list are parts of the one window; what
+// they receive from the user reaches EditWndProc and ListWndProc first, so a
+// descendant can watch or refuse it before the part handles it. Deleting an
+// item that carries data sends WM_DELETEITEM first.
 
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/StdLists.h"
@@ -36,6 +41,18 @@ constexpr unsigned CB_SETTOPINDEX = 0x015C;
 constexpr unsigned CB_GETDROPPEDWIDTH = 0x015F;
 constexpr unsigned CB_SETDROPPEDWIDTH = 0x0160;
 constexpr LRESULT CB_ERR = -1;
+
+// Sent to the combo box for each item with data (non-zero) that is deleted,
+// before it goes; LParam points to the item's record. The data still is the
+// item's while the message is handled.
+constexpr unsigned WM_DELETEITEM = 0x002D;
+struct TDeleteItemStruct {
+  unsigned CtlType = 0;
+  unsigned CtlID = 0;
+  int itemID = -1;
+  HWND hwndItem = nullptr;
+  std::uintptr_t itemData = 0;
+};
 
 // CN_COMMAND notification codes (high word of WParam).
 constexpr int CBN_SELCHANGE = 1;
@@ -130,13 +147,26 @@ protected:
   void WMPaint(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
-  void KeyPress(char& Key) override;
+  void KeyPress(char32_t& Key) override;
+  void WndProc(TMessage& Message) override;
+  // The edit part's messages (editable styles): its keys and characters,
+  // and its mouse messages in the combo box's client coordinates
+  // (WM_MOUSELEAVE when the mouse leaves the part). The default is the combo
+  // box's own handling: key events, then the part's.
+  virtual void EditWndProc(TMessage& Message);
+  // The dropped-down list's mouse messages, in the list's client
+  // coordinates; the default lets the list handle them.
+  virtual void ListWndProc(TMessage& Message);
+  virtual void WMDeleteItem(TMessage& Message) { DefaultHandler(Message); }
   virtual void CNCommand(TMessage& Message);
   virtual void CNDrawItem(TMessage& Message);
   virtual void CNMeasureItem(TMessage& Message);
 
 private:
   friend class TComboHost;
+  friend class TComboPartFilter;
+  void WatchParts();
+  void DeleteItemNotice(int Index);
   bool ComboMessage(TMessage& Message);
   bool ItemChangeMessage(TMessage& Message);
   bool StateMessage(TMessage& Message);

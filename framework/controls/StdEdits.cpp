@@ -9,6 +9,7 @@
 
 #include <climits>
 
+#include "framework/controls/Dialogs.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/StdControlsHost.h"
 #include "framework/controls/internal/WindowHost.h"
@@ -108,6 +109,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
   if (FCharCase == TEditCharCase::ecUpperCase) Params.Style |= ES_UPPERCASE;
   if (FCharCase == TEditCharCase::ecLowerCase) Params.Style |= ES_LOWERCASE;
+  if (FOEMConvert) Params.Style |= ES_OEMCONVERT;
 }
 
 HWND TCustomEdit::CreateWindowHost() {
@@ -438,6 +440,8 @@ void TCustomEdit::SetHideSelection(bool Value) {
   UpdateEditor();
 }
 
+void TCustomEdit::SetOEMConvert(bool Value) { FOEMConvert = Value; }
+
 void TCustomEdit::SetAlignment(TAlignment Value) {
   if (FAlignment == Value) return;
   FAlignment = Value;
@@ -698,9 +702,9 @@ void TCustomMemo::WMGetDlgCode(TMessage& Message) {
   if (!FWantReturns) Message.Result &= ~DLGC_WANTALLKEYS;
 }
 
-void TCustomMemo::KeyPress(char& Key) {
+void TCustomMemo::KeyPress(char32_t& Key) {
   TCustomEdit::KeyPress(Key);
-  if (Key == '\r' && !FWantReturns) Key = 0;
+  if (Key == U'\r' && !FWantReturns) Key = 0;
 }
 
 void TCustomMemo::SetWordWrap(bool Value) {
@@ -756,3 +760,11 @@ int TCustomMemo::CharFromPos(const TPoint& Pos, int* Line) const {
 int TCustomMemo::FirstVisibleLine() const { return static_cast<int>(Query(EM_GETFIRSTVISIBLELINE)); }
 
 void TCustomMemo::ScrollLines(int Count) { Perform(EM_LINESCROLL, 0, Count); }
+
+// ---------------------------------------------------------------------------
+// TCustomMaskEdit
+
+void TCustomMaskEdit::ValidateError() {
+  MessageBeep(0);
+  throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
+}

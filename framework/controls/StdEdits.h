@@ -57,6 +57,7 @@ constexpr unsigned ES_PASSWORD = 0x0020;
 constexpr unsigned ES_AUTOVSCROLL = 0x0040;
 constexpr unsigned ES_AUTOHSCROLL = 0x0080;
 constexpr unsigned ES_NOHIDESEL = 0x0100;
+constexpr unsigned ES_OEMCONVERT = 0x0400;
 constexpr unsigned ES_READONLY = 0x0800;
 constexpr unsigned ES_WANTRETURN = 0x1000;
 
@@ -93,6 +94,11 @@ public:
   void SetAutoSelect(bool Value) { FAutoSelect = Value; }
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value);
+  // Asks for the OEM-conversion style (ES_OEMCONVERT). Text here is Unicode
+  // from end to end, so no character is converted: the style is kept for
+  // whoever reads it.
+  bool OEMConvert() const { return FOEMConvert; }
+  void SetOEMConvert(bool Value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -183,6 +189,7 @@ private:
   TEditCharCase FCharCase = TEditCharCase::ecNormal;
   bool FAutoSelect = true;
   bool FHideSelection = true;
+  bool FOEMConvert = false;
   TAlignment FAlignment = TAlignment::taLeftJustify;
   TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
   int FLeftMargin = 0;
@@ -198,8 +205,14 @@ public:
   using TCustomEdit::TCustomEdit;
 };
 
+// A text the edit's mask refuses.
+class EDBEditError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 // The masked edit without masks: the program's edit masks are all empty, so
-// the edit text is the text.
+// the edit text is the text and every text fits.
 class TCustomMaskEdit : public TCustomEdit {
 public:
   using TCustomEdit::TCustomEdit;
@@ -207,6 +220,12 @@ public:
   void SetEditMask(const String& Value) { FEditMask = Value; }
   String EditText() const { return Text(); }
   void SetEditText(const String& Value) { SetText(Value); }
+
+protected:
+  // What a text that does not fit the mask leads to (with empty masks only a
+  // descendant asks for it): a beep and EDBEditError "Invalid input value.
+  // Use escape key to abandon changes".
+  virtual void ValidateError();
 
 private:
   String FEditMask;
@@ -290,7 +309,7 @@ protected:
   int ScrollBy(int Lines) override;
   void WMGetDlgCode(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
-  void KeyPress(char& Key) override;
+  void KeyPress(char32_t& Key) override;
 
 private:
   // The control answers queries through messages, which are not const.

@@ -600,7 +600,7 @@ void TWinControl::KeyUp(int& Key, TShiftState Shift) {
   if (OnKeyUp) OnKeyUp(this, Key, Shift);
 }
 
-void TWinControl::KeyPress(char& Key) {
+void TWinControl::KeyPress(char32_t& Key) {
   if (OnKeyPress) OnKeyPress(this, Key);
 }
 
@@ -627,14 +627,11 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
   return RunKeyEvent(Message, &TWinControl::DoKeyUp, [&](int& key) { KeyUp(key, shift); });
 }
 
-// KeyPress sees ASCII characters only; others go to the control's own text
-// handling unchanged.
 bool TWinControl::DoKeyPress(TMessage& Message) {
   return RunKeyEvent(Message, &TWinControl::DoKeyPress, [&](int& key) {
-    if (key >= 0x80) return;
-    char character = static_cast<char>(key);
+    char32_t character = static_cast<char32_t>(key);
     KeyPress(character);
-    key = static_cast<unsigned char>(character);
+    key = static_cast<int>(character);
   });
 }
 

@@ -165,6 +165,12 @@ std::u16string Utf8ToUtf16(const String& text) {
   return out;
 }
 
+String CharToUtf8(char32_t Character) {
+  String out;
+  AppendUtf8(out, IsScalarValue(Character) ? Character : kReplacement);
+  return out;
+}
+
 String Utf16ToUtf8(const std::u16string& units) {
   String out;
   for (size_t i = 0; i < units.size(); ++i) {

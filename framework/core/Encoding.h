@@ -33,3 +33,5 @@ unsigned char Win1252LowerCase(unsigned char Byte);
 // surrogate becomes U+FFFD.
 std::u16string Utf8ToUtf16(const String& text);
 String Utf16ToUtf8(const std::u16string& units);
+// One character as UTF-8; a value that is no Unicode scalar becomes U+FFFD.
+String CharToUtf8(char32_t Character);

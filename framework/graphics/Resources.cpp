@@ -1,5 +1,6 @@
 #include "framework/graphics/Resources.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -83,6 +84,23 @@ void LoadBitmapResource(TBitmap& Bitmap, const String& Name) {
 }
 
 void TBitmap::LoadFromResourceName(const String& Name) { LoadBitmapResource(*this, Name); }
+
+void LoadMappedBitmapResource(TBitmap& Bitmap, const String& Name, const std::vector<TColorMap>& Map) {
+  LoadBitmapResource(Bitmap, Name);
+  Bitmap.SetPixelFormat(pf24bit);
+  for (int y = 0; y < Bitmap.Height(); ++y) {
+    std::uint8_t* pixel = Bitmap.ScanLine(y);
+    for (int x = 0; x < Bitmap.Width(); ++x, pixel += 3) {
+      const TColor colour = RGB(pixel[2], pixel[1], pixel[0]);
+      const auto entry = std::find_if(Map.begin(), Map.end(), [&](const TColorMap& m) { return ColorToRGB(m.From) == colour; });
+      if (entry == Map.end()) continue;
+      const TColor shown = ColorToRGB(entry->To);
+      pixel[0] = static_cast<std::uint8_t>(GetBValue(shown));
+      pixel[1] = static_cast<std::uint8_t>(GetGValue(shown));
+      pixel[2] = static_cast<std::uint8_t>(GetRValue(shown));
+    }
+  }
+}
 
 String CursorResourceBytes(const TBitmap& Image, const TPoint& HotSpot) {
   TMemoryStream stream;

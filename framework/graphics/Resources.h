@@ -5,6 +5,7 @@
 // time they are asked for, or embedded as bytes.
 
 #include <functional>
+#include <vector>
 
 #include "framework/core/Streams.h"
 #include "framework/graphics/Bitmaps.h"
@@ -35,6 +36,17 @@ public:
 
 // A named bitmap resource into Bitmap; raises EResNotFound.
 void LoadBitmapResource(TBitmap& Bitmap, const String& Name);
+
+// A colour of a picture and the colour it is to be shown in; To may name a
+// system colour, which is taken as the active scheme shows it.
+struct TColorMap {
+  TColor From;
+  TColor To;
+};
+// A named bitmap resource (a 16-colour picture, typically) with every pixel
+// of a From colour shown in its To colour, the first entry naming it
+// winning; other colours stay. The result is 24-bit. Raises EResNotFound.
+void LoadMappedBitmapResource(TBitmap& Bitmap, const String& Name, const std::vector<TColorMap>& Map);
 
 // A named cursor resource: its picture (clFuchsia where transparent) and hot
 // spot; false when there is none of that name.

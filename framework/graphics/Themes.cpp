@@ -1,5 +1,7 @@
 #include "framework/graphics/Themes.h"
 
+#include <algorithm>
+
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/graphics/internal/ThemeRenderer.h"
@@ -43,7 +45,23 @@ TThemeServices* ThemeServices() {
 }
 
 void TThemeServices::SetThemesEnabled(bool Value) {
-  if (ChangeField(FEnabled, Value) && OnThemeChange) OnThemeChange(this);
+  if (!ChangeField(FEnabled, Value)) return;
+  const auto listeners = FListeners;
+  for (const auto& [id, listener] : listeners)
+    if (IsListening(id)) listener(this);
+}
+
+bool TThemeServices::IsListening(int Id) const {
+  return std::any_of(FListeners.begin(), FListeners.end(), [Id](const auto& entry) { return entry.first == Id; });
+}
+
+int TThemeServices::AddChangeListener(TNotifyEvent Listener) {
+  FListeners.emplace_back(FNextListenerId, std::move(Listener));
+  return FNextListenerId++;
+}
+
+void TThemeServices::RemoveChangeListener(int Id) {
+  std::erase_if(FListeners, [Id](const auto& entry) { return entry.first == Id; });
 }
 
 String TThemeServices::ColorSchemeName() const { return FEnabled ? "NormalColor" : ""; }

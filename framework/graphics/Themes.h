@@ -12,6 +12,8 @@
 // "WINDOW", "TOOLBAR", "HEADER").
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/GraphicsLayer.h"
@@ -68,7 +70,7 @@ class TThemeServices : public TObject {
 public:
   bool ThemesAvailable() const { return true; }
   bool ThemesEnabled() const { return FEnabled; }
-  // Fires OnThemeChange after a real change.
+  // Tells the change listeners after a real change.
   void SetThemesEnabled(bool Value);
   // "NormalColor" while themes are on, else empty.
   String ColorSchemeName() const;
@@ -80,10 +82,18 @@ public:
   // The part of R left for content inside the element's border.
   TRect ContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect);
 
-  TNotifyEvent OnThemeChange;
+  // Every listener added hears of each change of the switch, in the order
+  // they were added (the controls layer is one: it sends WM_THEMECHANGED to
+  // every window). The answer removes it again; a listener may remove itself
+  // or others while it is told.
+  int AddChangeListener(TNotifyEvent Listener);
+  void RemoveChangeListener(int Id);
 
 private:
+  bool IsListening(int Id) const;
   bool FEnabled = true;
+  std::vector<std::pair<int, TNotifyEvent>> FListeners;
+  int FNextListenerId = 1;
 };
 
 TThemeServices* ThemeServices();

@@ -97,6 +97,7 @@ TEST(SDCApplication, WithoutAnActiveStyleThemedDrawingStaysOff) {
   TRecordingForm form(nullptr);
   form.Show();
   ThemeServices()->SetThemesEnabled(false);
+  form.Seen.clear();  // the switch of the look itself is announced to every window
   EXPECT_FALSE(application.ThemedDrawing());
   application.ResetThemedDrawing();
   application.SetThemedDrawing(true);

@@ -219,6 +219,34 @@ TEST_F(MouseTest, TheWheelGoesUpToTheFirstControlThatTakesIt) {
   EXPECT_EQ(downs, 1);
 }
 
+// Up and down events come per whole notch, whatever size the turns have.
+TEST_F(MouseTest, WheelTurnsAddUpToWholeNotches) {
+  struct TCase {
+    std::vector<int> Turns;
+    int Downs, Ups;
+  };
+  const TCase cases[] = {
+      {{-40, -40, -40}, 1, 0},
+      {{-40, -40}, 0, 0},
+      {{-2 * WheelDelta}, 2, 0},
+      {{60, -60, -WheelDelta}, 1, 0},
+      {{90, 90, 90}, 0, 2},
+  };
+  for (const TCase& c : cases) {
+    auto* probe = Add<TProbe>("Probe", Bounds(0, 0, 50, 50));
+    Form->Show();
+    int downs = 0, ups = 0, turns = 0;
+    probe->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { ++turns; };
+    probe->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& handled) { handled = ++downs > 0; };
+    probe->OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& handled) { handled = ++ups > 0; };
+    for (int turn : c.Turns) GuiTest::Wheel(probe, turn);
+    EXPECT_EQ(turns, static_cast<int>(c.Turns.size()));
+    EXPECT_EQ(downs, c.Downs) << c.Turns.size() << " turns from " << c.Turns[0];
+    EXPECT_EQ(ups, c.Ups) << c.Turns.size() << " turns from " << c.Turns[0];
+    delete probe;
+  }
+}
+
 using MessageTest = FormFixture;
 
 TEST_F(MessageTest, AMessageSentDirectlyReachesTheSameHandlerAsAnEvent) {

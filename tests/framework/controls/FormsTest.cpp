@@ -5,6 +5,7 @@
 
 #include "framework/core/EventLoop.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/Encoding.h"
 #include "framework/controls/MessageForm.h"
 #include "support/GuiTestSupport.h"
 
@@ -19,9 +20,9 @@ public:
   int DialogCode = DLGC_WANTCHARS;
 
 protected:
-  void KeyPress(char& Key) override {
+  void KeyPress(char32_t& Key) override {
     TCustomControl::KeyPress(Key);
-    if (Key) Typed += Key;
+    if (Key) Typed += CharToUtf8(Key);
   }
   void WMGetDlgCode(TMessage& Message) override { Message.Result = DialogCode; }
   void DoEnter() override {
@@ -211,11 +212,11 @@ TEST_F(KeyFixture, KeysReachTheFocusedControlAfterTheFormsPreview) {
   B->SetFocus();
   std::vector<String> seen;
   Form->SetKeyPreview(true);
-  Form->OnKeyPress = [&](TObject*, char& key) {
-    seen.push_back(String("form ") + key);
+  Form->OnKeyPress = [&](TObject*, char32_t& key) {
+    seen.push_back("form " + CharToUtf8(key));
     if (key == 'x') key = 0;
   };
-  B->OnKeyPress = [&](TObject*, char& key) { seen.push_back(String("field ") + key); };
+  B->OnKeyPress = [&](TObject*, char32_t& key) { seen.push_back("field " + CharToUtf8(key)); };
   GuiTest::TypeText("axb");
   EXPECT_EQ(B->Typed, "ab");
   EXPECT_EQ(seen, (std::vector<String>{"form a", "field a", "form x", "form b", "field b"}));

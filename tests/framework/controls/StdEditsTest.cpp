@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/controls/Forms.h"
+#include "framework/core/Encoding.h"
 #include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
@@ -58,8 +59,8 @@ TEST_F(EditTest, KeysReachKeyDownAndKeyPressBeforeTheEditor) {
     seen.push_back("down " + IntToStr(key));
     if (key == VK_BACK) key = 0;
   };
-  Edit->OnKeyPress = [&](TObject*, char& key) {
-    seen.push_back(String("press ") + key);
+  Edit->OnKeyPress = [&](TObject*, char32_t& key) {
+    seen.push_back("press " + CharToUtf8(key));
     if (key == 'x') key = 0;
     if (key == 'a') key = 'A';
   };
@@ -69,6 +70,20 @@ TEST_F(EditTest, KeysReachKeyDownAndKeyPressBeforeTheEditor) {
   EXPECT_EQ(seen, (std::vector<String>{"down 65", "press a", "down 88", "press x", "down 66", "press b", "down 8", "press \b"}));
   EXPECT_EQ(Changes, 2);
   EXPECT_TRUE(Edit->Modified());
+}
+
+// Characters of any script, also outside the basic plane, pass KeyPress; a
+// replacement of any script is what the editor types.
+TEST_F(EditTest, KeyPressSeesAndReplacesCharactersOfAnyScript) {
+  Edit->SetFocus();
+  String seen;
+  Edit->OnKeyPress = [&](TObject*, char32_t& key) {
+    seen += CharToUtf8(key);
+    if (key == U'ж') key = U'Ж';
+  };
+  GuiTest::TypeText("éж字😀");
+  EXPECT_EQ(seen, "éж字😀");
+  EXPECT_EQ(Edit->Text(), "éЖ字😀");
 }
 
 TEST_F(EditTest, TextSetByTheProgramReachesTheEditorAndFiresOnChange) {
@@ -93,6 +108,35 @@ TEST_F(EditTest, AnExceptionFromOnChangeWhileTypingGoesToTheApplication) {
   Application->OnException = nullptr;
   EXPECT_EQ(caught, (std::vector<String>{"not a number"}));
   EXPECT_EQ(Edit->Text(), "a");
+}
+
+namespace {
+
+class TValidatingEdit : public TMaskEdit {
+public:
+  using TMaskEdit::TMaskEdit;
+  using TMaskEdit::CreateParams;
+  using TMaskEdit::ValidateError;
+};
+
+}  // namespace
+
+// A refused text beeps and raises the edit error with the framework's text;
+// the OEM-conversion switch becomes the window style.
+TEST(MaskEdit, ValidationErrorsAndTheOemConversionStyle) {
+  TValidatingEdit edit(nullptr);
+  try {
+    edit.ValidateError();
+    FAIL() << "no exception";
+  } catch (const EDBEditError& error) {
+    EXPECT_EQ(error.Message(), "Invalid input value.  Use escape key to abandon changes");
+  }
+  TCreateParams params;
+  edit.CreateParams(params);
+  EXPECT_EQ(params.Style & ES_OEMCONVERT, 0u);
+  edit.SetOEMConvert(true);
+  edit.CreateParams(params);
+  EXPECT_NE(params.Style & ES_OEMCONVERT, 0u);
 }
 
 TEST_F(EditTest, SelectionSelTextAndTheClipboard) {

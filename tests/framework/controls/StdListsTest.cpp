@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Bitmaps.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/Encoding.h"
 #include "framework/controls/StdLists.h"
 #include "framework/controls/StdScroll.h"
 #include "support/GuiTestSupport.h"
@@ -300,8 +301,8 @@ TEST_F(ComboBoxTest, TypingIntoTheEditPartGoesThroughTheKeyEvents) {
   Combo->SetAutoComplete(false);
   Combo->SetFocus();
   std::vector<String> keys;
-  Combo->OnKeyPress = [&](TObject*, char& key) {
-    keys.push_back(String(1, key));
+  Combo->OnKeyPress = [&](TObject*, char32_t& key) {
+    keys.push_back(CharToUtf8(key));
     if (key == 'q') key = 0;
   };
   GuiTest::TypeText("Hqi");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/graphics/Jpeg.h"
+#include "framework/graphics/Themes.h"
 
 TEST(Resources, NamedBitmapsHaveTheirSizes) {
   struct Case {
@@ -73,4 +74,32 @@ TEST(Resources, CursorsAndStockIcons) {
   EXPECT_EQ(target.Canvas()->Pixels(0, 0), clWhite);  // transparent corner
   EXPECT_EQ(target.Canvas()->Pixels(8, 12), clBlack);  // the exclamation mark's dot
   EXPECT_THROW(LoadStockIcon(icon, 1), EResNotFound);
+}
+
+// A 16-colour picture takes the colours of the map, system colours as the
+// active scheme shows them; a replaced colour is not replaced again.
+TEST(Resources, AMappedBitmapShowsTheMapsColours) {
+  const TColor inBitmap[] = {RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+  TBitmap source(4, 1);
+  for (int x = 0; x < 4; ++x) source.Canvas()->SetPixels(x, 0, inBitmap[x]);
+  source.SetPixelFormat(pf4bit);
+  TMemoryStream bytes;
+  source.SaveToStream(&bytes);
+  const String image(bytes.Memory(), static_cast<std::size_t>(bytes.Size()));
+  RegisterResource("TEST_MAPPED", RT_BITMAP, [image] { return image; });
+  const std::vector<TColorMap> map{{RGB(192, 192, 192), clBtnFace}, {RGB(255, 0, 0), RGB(0, 0, 255)},
+                                   {RGB(0, 0, 255), RGB(1, 2, 3)}};
+  for (const bool themed : {false, true}) {
+    ThemeServices()->SetThemesEnabled(themed);
+    TBitmap mapped;
+    LoadMappedBitmapResource(mapped, "TEST_MAPPED", map);
+    TCanvas* canvas = mapped.Canvas();
+    EXPECT_EQ(canvas->Pixels(0, 0), themed ? RGB(236, 233, 216) : RGB(212, 208, 200));
+    EXPECT_EQ(canvas->Pixels(1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(canvas->Pixels(2, 0), RGB(1, 2, 3));
+    EXPECT_EQ(canvas->Pixels(3, 0), RGB(0, 0, 0));
+  }
+  ThemeServices()->SetThemesEnabled(true);
+  TBitmap missing;
+  EXPECT_THROW(LoadMappedBitmapResource(missing, "NO_SUCH_BITMAP", map), EResNotFound);
 }

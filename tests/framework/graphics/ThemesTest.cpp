@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/graphics/Bitmaps.h"
 #include "support/PaintedPixels.h"
 
@@ -31,13 +33,29 @@ TEST_F(Themes, OnByDefaultWithTheNormalColourScheme) {
   EXPECT_EQ(OpenThemeData(nullptr, "NOSUCHCLASS"), nullptr);
 }
 
+// Each listener hears each real change once, in the order they were added;
+// one that removes another while being told keeps the other from hearing it.
+TEST_F(Themes, EveryChangeListenerHearsOfEachRealChange) {
+  std::vector<String> heard;
+  int third = 0;
+  const int first = ThemeServices()->AddChangeListener([&](TObject*) {
+    heard.push_back("first");
+    ThemeServices()->RemoveChangeListener(third);
+  });
+  const int second = ThemeServices()->AddChangeListener([&](TObject*) { heard.push_back("second"); });
+  third = ThemeServices()->AddChangeListener([&](TObject*) { heard.push_back("third"); });
+  ThemeServices()->SetThemesEnabled(false);
+  ThemeServices()->SetThemesEnabled(false);
+  EXPECT_EQ(heard, (std::vector<String>{"first", "second"}));
+  ThemeServices()->RemoveChangeListener(first);
+  ThemeServices()->SetThemesEnabled(true);
+  EXPECT_EQ(heard, (std::vector<String>{"first", "second", "second"}));
+  ThemeServices()->RemoveChangeListener(second);
+}
+
 TEST_F(Themes, SwitchedOffThemesAreInactiveAndDrawNothing) {
-  int changes = 0;
-  ThemeServices()->OnThemeChange = [&](TObject*) { ++changes; };
   ThemeServices()->SetThemesEnabled(false);
   ThemeServices()->SetThemesEnabled(false);
-  EXPECT_EQ(changes, 1);
-  ThemeServices()->OnThemeChange = nullptr;
   EXPECT_FALSE(IsThemeActive());
   EXPECT_EQ(OpenThemeData(nullptr, "BUTTON"), nullptr);
   String file, colour, size;

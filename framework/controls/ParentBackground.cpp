@@ -1,0 +1,37 @@
+#include "framework/controls/ParentBackground.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/core/ScopeGuard.h"
+
+namespace {
+
+// The controls whose parent is painting under them right now.
+std::vector<const TControl*>& PaintingUnder() {
+  static std::vector<const TControl*> controls;
+  return controls;
+}
+
+}  // namespace
+
+void DrawParentBackground(TControl* Control, HDC DC, const TRect* Clip, TParentLayers Layers) {
+  DrawParentBackgroundAt(Control, DC, Point(Control->Left(), Control->Top()), Clip, Layers);
+}
+
+void DrawParentBackgroundAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect* Clip, TParentLayers Layers) {
+  TWinControl* parent = Control->Parent();
+  auto& painting = PaintingUnder();
+  if (!parent || std::find(painting.begin(), painting.end(), Control) != painting.end()) return;
+  painting.push_back(Control);
+  const int saved = SaveDC(DC);
+  const TScopeExit restore([&] {
+    RestoreDC(DC, saved);
+    painting.pop_back();
+  });
+  if (Clip) IntersectClipRect(DC, Clip->Left, Clip->Top, Clip->Right, Clip->Bottom);
+  OffsetViewportOrgEx(DC, -Offset.X, -Offset.Y, nullptr);
+  IntersectClipRect(DC, 0, 0, parent->ClientWidth(), parent->ClientHeight());
+  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+  if (Layers == TParentLayers::plBackgroundAndContent) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
+}

@@ -1,0 +1,129 @@
+#include "framework/graphics/FreeImageService.h"
+
+#include <FreeImage.h>
+
+#include <cstring>
+
+#include "framework/core/SafeWrite.h"
+
+namespace {
+
+FREE_IMAGE_FORMAT Native(TFreeImageFormat Format) { return static_cast<FREE_IMAGE_FORMAT>(Format); }
+
+// Frees a picture the library made on the way, whichever way the work ends.
+struct TUnload {
+  void operator()(FIBITMAP* Image) const { FreeImage_Unload(Image); }
+};
+using TOwnedImage = std::unique_ptr<FIBITMAP, TUnload>;
+
+// The depth to save in: the picture's own when the format holds it, else 24
+// bits, else 8; 0 when the format holds none of them.
+int SavedDepth(FREE_IMAGE_FORMAT Format, int Depth) {
+  for (const int candidate : {Depth, 24, 8})
+    if (FreeImage_FIFSupportsExportBPP(Format, candidate)) return candidate;
+  return 0;
+}
+
+// The picture at the depth, or null when it already has it.
+TOwnedImage ConvertedTo(FIBITMAP* Image, int Depth) {
+  if (static_cast<int>(FreeImage_GetBPP(Image)) == Depth) return nullptr;
+  if (Depth == 24) return TOwnedImage(FreeImage_ConvertTo24Bits(Image));
+  TOwnedImage truecolour(FreeImage_ConvertTo24Bits(Image));
+  return TOwnedImage(truecolour ? FreeImage_ColorQuantize(truecolour.get(), FIQ_WUQUANT) : nullptr);
+}
+
+// The library's picture as file bytes, in the format.
+bool Encode(FIBITMAP* Image, FREE_IMAGE_FORMAT Format, int Flags, String& Bytes) {
+  FIMEMORY* memory = FreeImage_OpenMemory();
+  if (!memory) return false;
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  const bool encoded = FreeImage_SaveToMemory(Format, Image, memory, Flags) && FreeImage_AcquireMemory(memory, &data, &size);
+  if (encoded) Bytes.assign(reinterpret_cast<const char*>(data), size);
+  FreeImage_CloseMemory(memory);
+  return encoded;
+}
+
+}  // namespace
+
+TFreeImageSession::TFreeImageSession() { FreeImage_Initialise(TRUE); }
+
+TFreeImageSession::~TFreeImageSession() { FreeImage_DeInitialise(); }
+
+TFreeImage::~TFreeImage() { FreeImage_Unload(FImage); }
+
+std::unique_ptr<TFreeImage> TFreeImage::Wrap(FIBITMAP* Image) {
+  return Image ? std::unique_ptr<TFreeImage>(new TFreeImage(Image)) : nullptr;
+}
+
+TFreeImageFormat TFreeImage::FileType(const String& FileName) {
+  return static_cast<TFreeImageFormat>(FreeImage_GetFileType(FileName.c_str(), 0));
+}
+
+std::unique_ptr<TFreeImage> TFreeImage::Load(TFreeImageFormat Format, const String& FileName, int Flags) {
+  if (Format == TFreeImageFormat::fifUnknown) return nullptr;
+  return Wrap(FreeImage_Load(Native(Format), FileName.c_str(), Flags));
+}
+
+int TFreeImage::Width() const { return static_cast<int>(FreeImage_GetWidth(FImage)); }
+int TFreeImage::Height() const { return static_cast<int>(FreeImage_GetHeight(FImage)); }
+int TFreeImage::BitsPerPixel() const { return static_cast<int>(FreeImage_GetBPP(FImage)); }
+
+std::unique_ptr<TFreeImage> TFreeImage::Rescale(int AWidth, int AHeight, TFreeImageFilter Filter) const {
+  if (AWidth <= 0 || AHeight <= 0) return nullptr;
+  return Wrap(FreeImage_Rescale(FImage, AWidth, AHeight, static_cast<FREE_IMAGE_FILTER>(Filter)));
+}
+
+std::unique_ptr<TFreeImage> TFreeImage::Composite(bool UseFileBackground, TColor Background) const {
+  const TColor rgb = ColorToRGB(Background);
+  RGBQUAD colour{};
+  colour.rgbRed = static_cast<BYTE>(GetRValue(rgb));
+  colour.rgbGreen = static_cast<BYTE>(GetGValue(rgb));
+  colour.rgbBlue = static_cast<BYTE>(GetBValue(rgb));
+  return Wrap(FreeImage_Composite(FImage, UseFileBackground ? TRUE : FALSE, &colour, nullptr));
+}
+
+bool TFreeImage::Save(TFreeImageFormat Format, const String& FileName, int Flags) const {
+  const FREE_IMAGE_FORMAT format = Native(Format);
+  if (Format == TFreeImageFormat::fifUnknown || !FreeImage_FIFSupportsWriting(format)) return false;
+  const int depth = SavedDepth(format, BitsPerPixel());
+  if (depth == 0) return false;
+  const TOwnedImage converted = ConvertedTo(FImage, depth);
+  FIBITMAP* image = converted ? converted.get() : FImage;
+  if (static_cast<int>(FreeImage_GetBPP(image)) != depth) return false;
+  String bytes;
+  if (!Encode(image, format, Flags, bytes)) return false;
+  try {
+    WriteFileAtomically(FileName, bytes);
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// To and from TBitmap. The library's rows run from the bottom up.
+
+std::unique_ptr<TFreeImage> TFreeImage::FromBitmap(TBitmap& Bitmap) {
+  if (Bitmap.Empty()) return nullptr;
+  const int depth = Bitmap.PixelFormat() == pf32bit ? 32 : 24;
+  TBitmap copy;
+  copy.Assign(&Bitmap);
+  copy.SetPixelFormat(depth == 32 ? pf32bit : pf24bit);
+  std::unique_ptr<TFreeImage> image = Wrap(FreeImage_Allocate(copy.Width(), copy.Height(), depth));
+  if (!image) return nullptr;
+  const std::size_t rowBytes = static_cast<std::size_t>(copy.Width()) * static_cast<std::size_t>(depth / 8);
+  for (int y = 0; y < copy.Height(); ++y)
+    std::memcpy(FreeImage_GetScanLine(image->FImage, copy.Height() - 1 - y), copy.ScanLine(y), rowBytes);
+  return image;
+}
+
+void TFreeImage::AssignTo(TBitmap& Bitmap) const {
+  const int depth = BitsPerPixel() == 32 ? 32 : 24;
+  const TOwnedImage converted = ConvertedTo(FImage, depth);
+  FIBITMAP* image = converted ? converted.get() : FImage;
+  Bitmap.SetPixelFormat(depth == 32 ? pf32bit : pf24bit);
+  Bitmap.SetSize(Width(), Height());
+  const std::size_t rowBytes = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(depth / 8);
+  for (int y = 0; y < Height(); ++y) std::memcpy(Bitmap.ScanLine(y), FreeImage_GetScanLine(image, Height() - 1 - y), rowBytes);
+}

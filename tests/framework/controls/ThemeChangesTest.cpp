@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/Forms.h"
+#include "framework/graphics/Themes.h"
+
+namespace {
+
+// A windowed control that writes its name into a shared log when it hears
+// of a theme change.
+class TThemeListener : public TCustomControl {
+public:
+  TThemeListener(TComponent* AOwner, std::vector<String>* Log) : TCustomControl(AOwner), FLog(Log) {}
+
+protected:
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_THEMECHANGED) FLog->push_back(Name());
+    TCustomControl::Dispatch(Message);
+  }
+
+private:
+  std::vector<String>* FLog;
+};
+
+TThemeListener* AddListener(TWinControl* Parent, const String& Name, std::vector<String>* Log) {
+  auto* control = new TThemeListener(Parent, Log);
+  control->SetName(Name);
+  control->SetParent(Parent);
+  return control;
+}
+
+}  // namespace
+
+// Switching the look reaches every window of every form, parents first, and
+// any other listener of the theme services as well.
+TEST(ThemeChanges, EveryWindowHearsOfASwitchOfTheLook) {
+  std::vector<String> log;
+  TForm form(nullptr);
+  TThemeListener* outer = AddListener(&form, "Outer", &log);
+  AddListener(outer, "Inner", &log);
+  AddListener(&form, "Second", &log);
+  TForm other(nullptr);
+  AddListener(&other, "OnOtherForm", &log);
+  form.Show();
+  other.Show();
+  int heard = 0;
+  const int listener = ThemeServices()->AddChangeListener([&](TObject*) { ++heard; });
+
+  ThemeServices()->SetThemesEnabled(false);
+  EXPECT_EQ(log, (std::vector<String>{"Outer", "Inner", "Second", "OnOtherForm"}));
+  EXPECT_EQ(heard, 1);
+  ThemeServices()->SetThemesEnabled(true);
+  EXPECT_EQ(log.size(), 8u);
+  EXPECT_EQ(heard, 2);
+  ThemeServices()->RemoveChangeListener(listener);
+}
