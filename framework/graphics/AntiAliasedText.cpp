@@ -163,8 +163,11 @@ public:
     const TShownText shown = ShownText(Text, FFormat.Prefix);
     std::vector<TShownText> lines = BreakLines(shown);
     TTextBlock block;
-    block.LineHeight = FMetrics.lineSpacing();
-    block.Ascent = FMetrics.ascent();
+    // Lines are spaced and their baselines placed by the font's Windows
+    // metrics, as the text of the classic calls is.
+    const std::optional<TFontWindowsMetrics> windows = WindowsMetrics(FFont);
+    block.LineHeight = windows ? windows->Ascent + windows->Descent + windows->LineGap : FMetrics.lineSpacing();
+    block.Ascent = windows ? windows->Ascent : FMetrics.ascent();
     const std::size_t fitting = FLayout.Height > 0 ? static_cast<std::size_t>(FLayout.Height / block.LineHeight + 1e-4) : lines.size();
     const std::size_t visible = std::clamp<std::size_t>(fitting, 1, lines.size());
     const bool dropped = visible < lines.size();
