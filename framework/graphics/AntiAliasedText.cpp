@@ -65,28 +65,17 @@ TAaStatus AaCreateStringFormat(int Flags, int, TAaStringFormat*& Format) {
 
 TAaStatus AaDeleteStringFormat(TAaStringFormat* Format) { return AaFreeObject(Format); }
 
-namespace {
-
-template <typename T>
-TAaStatus SetFormat(TAaStringFormat* Format, T TAaStringFormat::*Field, T Value) {
-  if (!Format) return TAaStatus::InvalidParameter;
-  Format->*Field = Value;
-  return TAaStatus::Ok;
-}
-
-}  // namespace
-
 TAaStatus AaSetStringFormatAlign(TAaStringFormat* Format, TAaStringAlignment Alignment) {
-  return SetFormat(Format, &TAaStringFormat::Alignment, Alignment);
+  return AaSetField(Format, &TAaStringFormat::Alignment, Alignment);
 }
 TAaStatus AaSetStringFormatLineAlign(TAaStringFormat* Format, TAaStringAlignment Alignment) {
-  return SetFormat(Format, &TAaStringFormat::LineAlignment, Alignment);
+  return AaSetField(Format, &TAaStringFormat::LineAlignment, Alignment);
 }
 TAaStatus AaSetStringFormatTrimming(TAaStringFormat* Format, TAaStringTrimming Trimming) {
-  return SetFormat(Format, &TAaStringFormat::Trimming, Trimming);
+  return AaSetField(Format, &TAaStringFormat::Trimming, Trimming);
 }
 TAaStatus AaSetStringFormatHotkeyPrefix(TAaStringFormat* Format, TAaHotkeyPrefix Prefix) {
-  return SetFormat(Format, &TAaStringFormat::Prefix, Prefix);
+  return AaSetField(Format, &TAaStringFormat::Prefix, Prefix);
 }
 
 // ---------------------------------------------------------------------------
