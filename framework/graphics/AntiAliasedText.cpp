@@ -283,9 +283,11 @@ private:
   const TAaStringFormat& FFormat;
 };
 
-QFont FontFor(const TAaFont& Font, TAaTextRenderingHint Hint, const QPaintDevice& Device) {
+// Sized in whole pixels, which is what the glyphs are drawn at whatever the
+// device's resolution.
+QFont FontFor(const TAaFont& Font, TAaTextRenderingHint Hint) {
   QFont font(Font.Family);
-  font.setPointSizeF(Font.Pixels * 72 / Device.logicalDpiY());
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(Font.Pixels))));
   font.setBold(Font.Style & AaFontStyleBold);
   font.setItalic(Font.Style & AaFontStyleItalic);
   font.setUnderline(Font.Style & AaFontStyleUnderline);
@@ -318,7 +320,7 @@ TAaStatus WithLayout(TAaGraphics* Graphics, const String& Text, int Length, cons
   return AaGuard([&] {
     const TAaStringFormat format = Format ? *Format : TAaStringFormat{};
     const QPaintDevice& device = *TCanvasAccess::Painter(*Graphics->Canvas).device();
-    const QFont font = FontFor(*Font, Graphics->TextHint, device);
+    const QFont font = FontFor(*Font, Graphics->TextHint);
     const TTextLayout layout(font, &device, Layout, format);
     Body(font, layout, text->isEmpty() ? TTextBlock{} : layout.Arrange(*text), format);
     return TAaStatus::Ok;
