@@ -122,26 +122,14 @@ TAaStatus AaCreateGraphics(HDC DC, TAaGraphics*& Graphics) {
 
 TAaStatus AaDeleteGraphics(TAaGraphics* Graphics) { return AaFreeObject(Graphics); }
 
-namespace {
-
-// Sets one of the surface's modes.
-template <typename T>
-TAaStatus SetMode(TAaGraphics* Graphics, T TAaGraphics::*Field, T Value) {
-  if (!Graphics) return TAaStatus::InvalidParameter;
-  Graphics->*Field = Value;
-  return TAaStatus::Ok;
-}
-
-}  // namespace
-
 TAaStatus AaSetSmoothingMode(TAaGraphics* Graphics, TAaSmoothingMode Mode) {
-  return SetMode(Graphics, &TAaGraphics::Smoothing, Mode);
+  return AaSetField(Graphics, &TAaGraphics::Smoothing, Mode);
 }
 TAaStatus AaSetTextRenderingHint(TAaGraphics* Graphics, TAaTextRenderingHint Hint) {
-  return SetMode(Graphics, &TAaGraphics::TextHint, Hint);
+  return AaSetField(Graphics, &TAaGraphics::TextHint, Hint);
 }
 TAaStatus AaSetInterpolationMode(TAaGraphics* Graphics, TAaInterpolationMode Mode) {
-  return SetMode(Graphics, &TAaGraphics::Interpolation, Mode);
+  return AaSetField(Graphics, &TAaGraphics::Interpolation, Mode);
 }
 
 TAaStatus AaDrawPath(TAaGraphics* Graphics, const TAaPen* Pen, const TAaPath* Path) {

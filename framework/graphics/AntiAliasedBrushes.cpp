@@ -13,13 +13,6 @@
 
 namespace {
 
-template <typename T, typename Change>
-TAaStatus Update(T* Object, Change&& Body) {
-  if (!Object) return TAaStatus::InvalidParameter;
-  Body(*Object);
-  return TAaStatus::Ok;
-}
-
 bool IsPathGradient(const TAaBrush* Brush) { return Brush && Brush->Kind == TAaBrush::PathGradient; }
 
 }  // namespace
@@ -37,11 +30,11 @@ TAaStatus AaCreatePen(TAaArgb Color, float Width, TAaUnit Unit, TAaPen*& Pen) {
 TAaStatus AaDeletePen(TAaPen* Pen) { return AaFreeObject(Pen); }
 
 TAaStatus AaSetPenDashStyle(TAaPen* Pen, TAaDashStyle Style) {
-  return Update(Pen, [&](TAaPen& pen) { pen.Dash = Style; });
+  return AaSetField(Pen, &TAaPen::Dash, Style);
 }
 
 TAaStatus AaSetPenAlignment(TAaPen* Pen, TAaPenAlignment Alignment) {
-  return Update(Pen, [&](TAaPen& pen) { pen.Alignment = Alignment; });
+  return AaSetField(Pen, &TAaPen::Alignment, Alignment);
 }
 
 // ---------------------------------------------------------------------------

@@ -65,28 +65,17 @@ TAaStatus AaCreateStringFormat(int Flags, int, TAaStringFormat*& Format) {
 
 TAaStatus AaDeleteStringFormat(TAaStringFormat* Format) { return AaFreeObject(Format); }
 
-namespace {
-
-template <typename T>
-TAaStatus SetFormat(TAaStringFormat* Format, T TAaStringFormat::*Field, T Value) {
-  if (!Format) return TAaStatus::InvalidParameter;
-  Format->*Field = Value;
-  return TAaStatus::Ok;
-}
-
-}  // namespace
-
 TAaStatus AaSetStringFormatAlign(TAaStringFormat* Format, TAaStringAlignment Alignment) {
-  return SetFormat(Format, &TAaStringFormat::Alignment, Alignment);
+  return AaSetField(Format, &TAaStringFormat::Alignment, Alignment);
 }
 TAaStatus AaSetStringFormatLineAlign(TAaStringFormat* Format, TAaStringAlignment Alignment) {
-  return SetFormat(Format, &TAaStringFormat::LineAlignment, Alignment);
+  return AaSetField(Format, &TAaStringFormat::LineAlignment, Alignment);
 }
 TAaStatus AaSetStringFormatTrimming(TAaStringFormat* Format, TAaStringTrimming Trimming) {
-  return SetFormat(Format, &TAaStringFormat::Trimming, Trimming);
+  return AaSetField(Format, &TAaStringFormat::Trimming, Trimming);
 }
 TAaStatus AaSetStringFormatHotkeyPrefix(TAaStringFormat* Format, TAaHotkeyPrefix Prefix) {
-  return SetFormat(Format, &TAaStringFormat::Prefix, Prefix);
+  return AaSetField(Format, &TAaStringFormat::Prefix, Prefix);
 }
 
 // ---------------------------------------------------------------------------
@@ -163,8 +152,11 @@ public:
     const TShownText shown = ShownText(Text, FFormat.Prefix);
     std::vector<TShownText> lines = BreakLines(shown);
     TTextBlock block;
-    block.LineHeight = FMetrics.lineSpacing();
-    block.Ascent = FMetrics.ascent();
+    // Lines are spaced and their baselines placed by the font's Windows
+    // metrics, as the text of the classic calls is.
+    const std::optional<TFontWindowsMetrics> windows = WindowsMetrics(FFont);
+    block.LineHeight = windows ? windows->Ascent + windows->Descent + windows->LineGap : FMetrics.lineSpacing();
+    block.Ascent = windows ? windows->Ascent : FMetrics.ascent();
     const std::size_t fitting = FLayout.Height > 0 ? static_cast<std::size_t>(FLayout.Height / block.LineHeight + 1e-4) : lines.size();
     const std::size_t visible = std::clamp<std::size_t>(fitting, 1, lines.size());
     const bool dropped = visible < lines.size();
@@ -291,9 +283,11 @@ private:
   const TAaStringFormat& FFormat;
 };
 
-QFont FontFor(const TAaFont& Font, TAaTextRenderingHint Hint, const QPaintDevice& Device) {
+// Sized in whole pixels, which is what the glyphs are drawn at whatever the
+// device's resolution.
+QFont FontFor(const TAaFont& Font, TAaTextRenderingHint Hint) {
   QFont font(Font.Family);
-  font.setPointSizeF(Font.Pixels * 72 / Device.logicalDpiY());
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(Font.Pixels))));
   font.setBold(Font.Style & AaFontStyleBold);
   font.setItalic(Font.Style & AaFontStyleItalic);
   font.setUnderline(Font.Style & AaFontStyleUnderline);
@@ -326,7 +320,7 @@ TAaStatus WithLayout(TAaGraphics* Graphics, const String& Text, int Length, cons
   return AaGuard([&] {
     const TAaStringFormat format = Format ? *Format : TAaStringFormat{};
     const QPaintDevice& device = *TCanvasAccess::Painter(*Graphics->Canvas).device();
-    const QFont font = FontFor(*Font, Graphics->TextHint, device);
+    const QFont font = FontFor(*Font, Graphics->TextHint);
     const TTextLayout layout(font, &device, Layout, format);
     Body(font, layout, text->isEmpty() ? TTextBlock{} : layout.Arrange(*text), format);
     return TAaStatus::Ok;

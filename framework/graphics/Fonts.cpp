@@ -191,19 +191,27 @@ TFontCellMetrics MeasureCell(const QFont& font) {
   const QFontMetrics metrics(font);
   TFontCellMetrics cell{metrics.ascent(), metrics.descent()};
   // Outline fonts: the cell of the classic text calls spans the font's
-  // Windows ascent and descent (OS/2 table), which Qt's metrics do not use.
-  const QRawFont raw = QRawFont::fromFont(font);
-  const QByteArray os2 = raw.fontTable("OS/2");
-  const QByteArray head = raw.fontTable("head");
-  if (raw.isValid() && os2.size() >= 78 && head.size() >= 20 && QFontDatabase::isScalable(QFontInfo(font).family())) {
-    const double scale = static_cast<double>(font.pixelSize()) / std::max<quint16>(1, TableWord(head, 18));
-    cell.Ascent = static_cast<int>(std::lround(TableWord(os2, 74) * scale));
-    cell.Descent = static_cast<int>(std::lround(TableWord(os2, 76) * scale));
+  // Windows ascent and descent, which Qt's metrics do not use.
+  if (const std::optional<TFontWindowsMetrics> windows = WindowsMetrics(font)) {
+    cell.Ascent = static_cast<int>(std::lround(windows->Ascent));
+    cell.Descent = static_cast<int>(std::lround(windows->Descent));
   }
   return cell;
 }
 
 }  // namespace
+
+std::optional<TFontWindowsMetrics> WindowsMetrics(const QFont& Font) {
+  const QRawFont raw = QRawFont::fromFont(Font);
+  const QByteArray os2 = raw.fontTable("OS/2");
+  const QByteArray head = raw.fontTable("head");
+  const QByteArray hhea = raw.fontTable("hhea");
+  if (!raw.isValid() || os2.size() < 78 || head.size() < 20 || !QFontDatabase::isScalable(QFontInfo(Font).family()))
+    return std::nullopt;
+  const qreal scale = raw.pixelSize() / std::max<quint16>(1, TableWord(head, 18));
+  const qreal lineGap = hhea.size() >= 10 ? static_cast<qint16>(TableWord(hhea, 8)) * scale : 0;
+  return TFontWindowsMetrics{TableWord(os2, 74) * scale, TableWord(os2, 76) * scale, std::max<qreal>(0, lineGap)};
+}
 
 TFontCellMetrics CellMetrics(const QFont& Font) {
   static std::map<QString, TFontCellMetrics> cache;

@@ -131,6 +131,14 @@ TAaStatus AaMake(T*& Result, bool Valid, Fill&& Setup) noexcept {
   });
 }
 
+// Sets one field of an object; InvalidParameter for none.
+template <typename T, typename V>
+TAaStatus AaSetField(T* Object, V T::*Field, V Value) {
+  if (!Object) return TAaStatus::InvalidParameter;
+  Object->*Field = Value;
+  return TAaStatus::Ok;
+}
+
 // Frees an object; InvalidParameter for none.
 template <typename T>
 TAaStatus AaFreeObject(T* Object) {

@@ -13,6 +13,7 @@
 #include <QRegion>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "framework/core/internal/QtBridge.h"
@@ -50,6 +51,15 @@ struct TFontCellMetrics {
   int Height() const { return Ascent + Descent; }
 };
 TFontCellMetrics CellMetrics(const QFont& Font);
+// An outline font's Windows ascent and descent (OS/2 table) and the gap its
+// lines keep between them (hhea table), in pixels at the font's size; none
+// for a bitmap font or one without the tables.
+struct TFontWindowsMetrics {
+  qreal Ascent = 0;
+  qreal Descent = 0;
+  qreal LineGap = 0;
+};
+std::optional<TFontWindowsMetrics> WindowsMetrics(const QFont& Font);
 
 // The names a program can ask fonts by: the installed families and the
 // Windows families that stand for one of them.

@@ -100,6 +100,24 @@ TEST_F(AntiAliasedText, MeasuresLinesByTheirAdvanceAndTheFontsLineHeight) {
   EXPECT_EQ(empty.Bounds.Width, 0);
 }
 
+// Lines are as far apart as on Windows: the font's ascent, descent and line
+// gap there (Arial 1854 + 434 + 67, Tahoma 2049 + 423 units of 2048).
+TEST_F(AntiAliasedText, SpacesLinesByTheFontsWindowsMetrics) {
+  struct Case {
+    const char* Family;
+    double Spacing;  // in ems
+  };
+  for (const Case& c : {Case{"Arial", 2355 / 2048.0}, Case{"Tahoma", 2472 / 2048.0}}) {
+    TAaFontFamily* family = nullptr;
+    ASSERT_EQ(AaCreateFontFamily(c.Family, family), TAaStatus::Ok);
+    TAaOwned<TAaFontFamily> owned(family);
+    TAaFont* font = nullptr;
+    ASSERT_EQ(AaCreateFont(family, 16, AaFontStyleRegular, TAaUnit::Pixel, font), TAaStatus::Ok);
+    TAaOwned<TAaFont> ownedFont(font);
+    EXPECT_NEAR(Measure("one\ntwo", {}, nullptr, font).Bounds.Height, 2 * 16 * c.Spacing, 0.1) << c.Family;
+  }
+}
+
 TEST_F(AntiAliasedText, SizesFontsInTheirUnit) {
   auto points = NewFont(12, AaFontStyleRegular, TAaUnit::Point);  // 16 pixels at 96 dpi
   EXPECT_NEAR(Measure("Launch rFactor", {}, nullptr, points.get()).Bounds.Width, WidthOf("Launch rFactor"), 0.5);
