@@ -319,3 +319,49 @@ TEST(LaDataItemsStreaming, ReadingRefusesEntriesThatAreNotWhatTheCollectionHolds
     }
   }
 }
+
+namespace {
+
+class TOtherItemsList : public TLaDataItemsList {
+  VORNAXIS_CLASS_INFO
+
+public:
+  using TLaDataItemsList::TLaDataItemsList;
+};
+
+const TMetaClass* TOtherItemsList::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TOtherItemsList, TLaDataItemsList>();
+  return &Class;
+}
+
+}  // namespace
+
+TEST(LaDataItemsStreaming, SubItemsReadAgainGoIntoTheListOfTheClassRead) {
+  RegisterSubItemsClass<TOtherItemsList>();
+  struct Case {
+    const char* SecondClass;
+    const char* ExpectedClass;
+    int ExpectedCount;
+  };
+  for (const Case& c :
+       {Case{"TLaDataItemsList", "TLaDataItemsList", 2}, Case{"TOtherItemsList", "TOtherItemsList", 1}}) {
+    TItemsHolder holder(nullptr);
+    const String first = "item ClassName = 'TLaDataItemsList' Items = <item ClassName = 'TLaBaseDataItem' ID = 'C' end> end";
+    const String second = String("item ClassName = '") + c.SecondClass +
+                          "' Items = <item ClassName = 'TLaBaseDataItem' ID = 'D' end> end";
+    const String line = "  Items.Items = <item ClassName = 'TLaBaseDataItem' ID = 'B' SubItems = <" + first +
+                        "> SubItems = <" + second + "> end>";
+    testing_support::ReadInto(
+        testing_support::TextAsBytes(testing_support::TextLines({"object Holder: TItemsHolder", line.c_str(), "end"})),
+        &holder);
+    const TLaDataItemRef b = holder.Provider().Root->ItemAt(0);
+    auto* item = dynamic_cast<TLaBaseDataItem*>(b->Implementer());
+    int subItemExtensions = 0;
+    for (int i = 0; i < item->ExtensionCount(); ++i)
+      subItemExtensions += dynamic_cast<TLaBaseDataItemSubItems*>(item->Extensions(i)) != nullptr;
+    EXPECT_EQ(subItemExtensions, 1) << c.SecondClass;
+    const TLaDataItemsRef subItems = Supports<ILaDataItems>(b.Get());
+    EXPECT_EQ(subItems->Implementer()->ClassName(), c.ExpectedClass);
+    EXPECT_EQ(subItems->ItemCount(), c.ExpectedCount) << c.SecondClass;
+  }
+}
