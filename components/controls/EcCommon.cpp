@@ -739,7 +739,7 @@ struct TControlPropertyEntry {
 };
 
 // The framework control's published properties, with its defaults.
-const TControlPropertyEntry ControlProperties[] = {
+const TControlPropertyEntry ControlPropertyTable[] = {
     {"Left", [] { return Published("Left", &TControl::Left, &TControl::SetLeft); }},
     {"Top", [] { return Published("Top", &TControl::Top, &TControl::SetTop); }},
     {"Width", [] { return Published("Width", &TControl::Width, &TControl::SetWidth); }},
@@ -794,9 +794,23 @@ const TControlPropertyEntry ControlProperties[] = {
 }  // namespace
 
 TPropInfo ControlProperty(const String& Name) {
-  for (const TControlPropertyEntry& entry : ControlProperties)
+  for (const TControlPropertyEntry& entry : ControlPropertyTable)
     if (Name == entry.Name) return entry.Make();
   throw EArgumentException(Format("Property %s does not exist", {Name}));
+}
+
+std::vector<TPropInfo> ControlProperties(std::initializer_list<const char*> Names) {
+  std::vector<TPropInfo> properties;
+  for (const char* name : Names) properties.push_back(ControlProperty(name));
+  return properties;
+}
+
+std::vector<TPropInfo> ControlPlacementProperties() {
+  return ControlProperties({"Left", "Top", "Width", "Height", "Align", "Anchors"});
+}
+
+std::vector<TPropInfo> ControlStateAndHintProperties() {
+  return ControlProperties({"Enabled", "Visible", "Hint", "ShowHint", "ParentShowHint"});
 }
 
 TPropInfo AboutProperty() {

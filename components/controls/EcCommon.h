@@ -228,6 +228,19 @@ const TEnumNames& AlignmentNames();
 // while ParentShowHint is off), "ParentShowHint", "Visible", with the
 // framework's defaults; a control that differs redeclares it with its own.
 TPropInfo ControlProperty(const String& Name);
+// Several of them as they are, in the order given.
+std::vector<TPropInfo> ControlProperties(std::initializer_list<const char*> Names);
+// Where every control stands: "Left", "Top", "Width", "Height", "Align",
+// "Anchors".
+std::vector<TPropInfo> ControlPlacementProperties();
+// Whether and what hint it shows: "Enabled", "Visible", "Hint", "ShowHint",
+// "ParentShowHint".
+std::vector<TPropInfo> ControlStateAndHintProperties();
+// The text alignment of a control of class T, with its default.
+template <class T>
+TPropInfo AlignmentProperty(TAlignment Default) {
+  return Published("Alignment", &T::Alignment, &T::SetAlignment).Names(AlignmentNames()).Default(Default);
+}
 // The designer's About entry: never stored, no behaviour.
 TPropInfo AboutProperty();
 

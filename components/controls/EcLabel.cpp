@@ -413,16 +413,9 @@ void TEcURLLabel::Click() {
 const TMetaClass* TEcLabel::StaticClass() {
   using C = TEcLabel;
   static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinProperties({
+      ControlPlacementProperties(),
       {
-          ControlProperty("Left"),
-          ControlProperty("Top"),
-          ControlProperty("Width"),
-          ControlProperty("Height"),
-          ControlProperty("Align"),
-          ControlProperty("Anchors"),
-          Published("Alignment", &C::Alignment, &C::SetAlignment)
-              .Names(AlignmentNames())
-              .Default(TAlignment::taLeftJustify),
+          AlignmentProperty<C>(TAlignment::taLeftJustify),
           ControlProperty("AutoSize").Default(true),
           ControlProperty("Caption"),
           ControlProperty("Color").Default(clBtnFace),
@@ -435,14 +428,10 @@ const TMetaClass* TEcLabel::StaticClass() {
           Published("Layout", &C::Layout, &C::SetLayout)
               .Names({"tlTop", "tlCenter", "tlBottom"})
               .Default(TEcTextLayout::tlTop),
-          ControlProperty("Cursor"),
-          ControlProperty("DragCursor"),
-          ControlProperty("DragMode"),
-          ControlProperty("Enabled"),
-          ControlProperty("Visible"),
-          ControlProperty("Hint"),
-          ControlProperty("ShowHint"),
-          ControlProperty("ParentShowHint"),
+      },
+      ControlProperties({"Cursor", "DragCursor", "DragMode"}),
+      ControlStateAndHintProperties(),
+      {
           Published("Angle", &C::Angle, &C::SetAngle).Default(0),
           Published("Rotation", &C::Rotation, &C::SetRotation).Names({"roNone", "roFlat", "roCurve"}).Default(roNone),
           Published("CenterPoint", &C::CenterPoint, &C::SetCenterPoint)

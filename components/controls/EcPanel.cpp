@@ -395,28 +395,17 @@ void TEcCustomGroupBox::CMFontChanged(TMessage& Message) {
 const TMetaClass* TEcCustomPanel::StaticClass() {
   using C = TEcCustomPanel;
   static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinProperties({
+      ControlPlacementProperties(),
       {
-          ControlProperty("Left"),
-          ControlProperty("Top"),
-          ControlProperty("Width"),
-          ControlProperty("Height"),
-          ControlProperty("Align"),
-          ControlProperty("Anchors"),
-          Published("Alignment", &C::Alignment, &C::SetAlignment)
-              .Names(AlignmentNames())
-              .Default(TAlignment::taCenter),
+          AlignmentProperty<C>(TAlignment::taCenter),
           ControlProperty("Caption"),
           ControlProperty("Color").Default(clBtnFace),
           ControlProperty("ParentColor").Default(false),
           ControlProperty("ParentFont"),
           Published("FullRepaint", &C::FullRepaint, &C::SetFullRepaint).Default(true),
           Published("Locked", &C::Locked, &C::SetLocked).Default(false),
-          ControlProperty("Enabled"),
-          ControlProperty("Visible"),
-          ControlProperty("Hint"),
-          ControlProperty("ShowHint"),
-          ControlProperty("ParentShowHint"),
       },
+      ControlStateAndHintProperties(),
       OuterInnerBorderProperties<C>(fsRaised),
       {
           Published("AlignmentVertical", &C::AlignmentVertical, &C::SetAlignmentVertical)
@@ -458,9 +447,7 @@ const TMetaClass* TEcCustomGroupBox::StaticClass() {
   using C = TEcCustomGroupBox;
   static const TMetaClass Class = DeclareClass<C, TEcCustomPanel>({
       ControlProperty("Height").Default(105),
-      Published("Alignment", &C::Alignment, &C::SetAlignment)
-          .Names(AlignmentNames())
-          .Default(TAlignment::taLeftJustify),
+      AlignmentProperty<C>(TAlignment::taLeftJustify),
       Published("BorderOuter", &C::BorderOuter, &C::SetBorderOuter).Names(FrameStyleExNames()).Default(fsNone),
       Published("AlignmentVertical", &C::AlignmentVertical, &C::SetAlignmentVertical)
           .Names(AlignmentVerticalNames())
