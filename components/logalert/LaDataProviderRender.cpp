@@ -22,7 +22,12 @@ const TMetaClass* TLaDataItemImageImpl::StaticClass() {
 }
 
 const TMetaClass* TLaCustomDataItemsImages::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TLaCustomDataItemsImages, TAggregatedPersistentEx>();
+  using C = TLaCustomDataItemsImages;
+  static const TMetaClass Class = DeclareClass<C, TAggregatedPersistentEx>({
+      Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+      Published("HotImages", &C::HotImages, &C::SetHotImages),
+      Published("Images", &C::Images, &C::SetImages),
+  });
   return &Class;
 }
 

@@ -365,3 +365,26 @@ TEST(LaDataItemsStreaming, SubItemsReadAgainGoIntoTheListOfTheClassRead) {
     EXPECT_EQ(subItems->ItemCount(), c.ExpectedCount) << c.SecondClass;
   }
 }
+
+TEST(LaDataItemsStreaming, ImageListsOfAListAreStoredByName) {
+  TItemsHolder holder(nullptr);
+  holder.SetName("Holder");
+  auto* icons = new TCustomImageList(&holder);
+  icons->SetName("Icons");
+  TLaDataItemsList* root = holder.Items();
+  CreateExtension<TLaCustomDataItemsImages>(root)->SetHotImages(icons);
+  const String bytes = testing_support::WrittenBytes(&holder);
+  EXPECT_NE(testing_support::BytesAsText(bytes).find("      ClassName = 'TLaCustomDataItemsImages'\r\n"
+                                                     "      HotImages = Icons\r\n"),
+            String::npos)
+      << testing_support::BytesAsText(bytes);
+
+  TItemsHolder copy(nullptr);
+  auto* copiedIcons = new TCustomImageList(&copy);
+  copiedIcons->SetName("Icons");
+  testing_support::ReadInto(bytes, &copy);
+  const auto images = Supports<ILaDataItemsImageLists>(copy.Provider().Root.Get());
+  ASSERT_TRUE(images);
+  EXPECT_EQ(images->HotImages(), copiedIcons);
+  EXPECT_EQ(images->Images(), nullptr);
+}
