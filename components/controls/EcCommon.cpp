@@ -9,6 +9,7 @@
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Regions.h"
 #include "framework/graphics/Themes.h"
+#include "framework/core/Reader.h"
 
 namespace {
 
@@ -660,4 +661,177 @@ char AccelCharOf(const String& Caption) {
 TRect RectCenteredIn(const TRect& R, int Width, int Height) {
   const int left = R.Left + (R.Width() - Width) / 2, top = R.Top + (R.Height() - Height) / 2;
   return Rect(left, top, left + Width, top + Height);
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TEnumNames& FrameStyleExNames() {
+  static const TEnumNames names{"fsNone",       "fsFlat",   "fsGroove", "fsBump",     "fsLowered",   "fsButtonDown",
+                                "fsRaised",     "fsButtonUp", "fsStatus", "fsPopup", "fsFlatBold", "fsFlatRounded"};
+  return names;
+}
+
+const TEnumNames& FrameStyleNames() {
+  static const TEnumNames names(FrameStyleExNames().begin(), FrameStyleExNames().end() - 1);
+  return names;
+}
+
+const TEnumNames& SideNames() {
+  static const TEnumNames names{"sdLeft", "sdTop", "sdRight", "sdBottom"};
+  return names;
+}
+
+const TEnumNames& GradientDirectionNames() {
+  static const TEnumNames names{"gdDiagonalUp",     "gdDiagonalDown",   "gdHorizontalEnd", "gdHorizontalCenter",
+                                "gdHorizontalBox",  "gdVerticalEnd",    "gdVerticalCenter", "gdVerticalBox",
+                                "gdSquareBox",      "gdBigSquareBox"};
+  return names;
+}
+
+const TEnumNames& GradientColorStyleNames() {
+  static const TEnumNames names{"gcsSystem", "gcsMSOffice", "gcsCustom"};
+  return names;
+}
+
+const TEnumNames& VisualStyleNames() {
+  static const TEnumNames names{"vsClassic", "vsWinXP", "vsGradient"};
+  return names;
+}
+
+const TEnumNames& FramingPreferenceNames() {
+  static const TEnumNames names{"fpCustomFraming", "fpXPThemes"};
+  return names;
+}
+
+const TEnumNames& AlignmentVerticalNames() {
+  static const TEnumNames names{"avTop", "avCenter", "avBottom"};
+  return names;
+}
+
+const TEnumNames& TextStyleNames() {
+  static const TEnumNames names{"tsNormal", "tsRaised", "tsRecessed", "tsShadow"};
+  return names;
+}
+
+const TEnumNames& OrientationNames() {
+  static const TEnumNames names{"orHorizontal", "orVertical"};
+  return names;
+}
+
+const TEnumNames& BarStyleNames() {
+  static const TEnumNames names{"bsTraditional", "bsLED", "bsGradient"};
+  return names;
+}
+
+const TEnumNames& AlignmentNames() {
+  static const TEnumNames names{"taLeftJustify", "taRightJustify", "taCenter"};
+  return names;
+}
+
+namespace {
+
+using TPropMaker = TPropInfo (*)();
+
+struct TControlPropertyEntry {
+  const char* Name;
+  TPropMaker Make;
+};
+
+// The framework control's published properties, with its defaults.
+const TControlPropertyEntry ControlPropertyTable[] = {
+    {"Left", [] { return Published("Left", &TControl::Left, &TControl::SetLeft); }},
+    {"Top", [] { return Published("Top", &TControl::Top, &TControl::SetTop); }},
+    {"Width", [] { return Published("Width", &TControl::Width, &TControl::SetWidth); }},
+    {"Height", [] { return Published("Height", &TControl::Height, &TControl::SetHeight); }},
+    {"Align",
+     [] {
+       return Published("Align", &TControl::Align, &TControl::SetAlign)
+           .Names({"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"})
+           .Default(TAlign::alNone);
+     }},
+    {"Anchors",
+     [] {
+       return Published("Anchors", &TControl::Anchors, &TControl::SetAnchors)
+           .Names({"akLeft", "akTop", "akRight", "akBottom"})
+           .Default(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop});
+     }},
+    {"AutoSize", [] { return Published("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false); }},
+    {"Caption", [] { return Published("Caption", &TControl::Caption, &TControl::SetCaption); }},
+    {"Color",
+     [] {
+       return Published("Color", &TControl::Color, &TControl::SetColor).Stored([](const TPersistent* Control) {
+         return !static_cast<const TControl*>(Control)->ParentColor();
+       });
+     }},
+    {"ParentColor",
+     [] { return Published("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true); }},
+    {"ParentFont", [] { return Published("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true); }},
+    {"Cursor", [] { return Published("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault); }},
+    {"DragCursor",
+     [] { return Published("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag); }},
+    {"DragMode",
+     [] {
+       return Published("DragMode", &TControl::DragMode, &TControl::SetDragMode)
+           .Names({"dmManual", "dmAutomatic"})
+           .Default(TDragMode::dmManual);
+     }},
+    {"Enabled", [] { return Published("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true); }},
+    {"Hint", [] { return Published("Hint", &TControl::Hint, &TControl::SetHint); }},
+    {"ShowHint",
+     [] {
+       return Published("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored([](const TPersistent* Control) {
+         return !static_cast<const TControl*>(Control)->ParentShowHint();
+       });
+     }},
+    {"ParentShowHint",
+     [] {
+       return Published("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+     }},
+    {"Visible", [] { return Published("Visible", &TControl::Visible, &TControl::SetVisible).Default(true); }},
+};
+
+}  // namespace
+
+TPropInfo ControlProperty(const String& Name) {
+  for (const TControlPropertyEntry& entry : ControlPropertyTable)
+    if (Name == entry.Name) return entry.Make();
+  throw EArgumentException(Format("Property %s does not exist", {Name}));
+}
+
+std::vector<TPropInfo> ControlProperties(std::initializer_list<const char*> Names) {
+  std::vector<TPropInfo> properties;
+  for (const char* name : Names) properties.push_back(ControlProperty(name));
+  return properties;
+}
+
+std::vector<TPropInfo> ControlPlacementProperties() {
+  return ControlProperties({"Left", "Top", "Width", "Height", "Align", "Anchors"});
+}
+
+std::vector<TPropInfo> ControlStateAndHintProperties() {
+  return ControlProperties({"Enabled", "Visible", "Hint", "ShowHint", "ParentShowHint"});
+}
+
+TPropInfo AboutProperty() {
+  return Published<TPersistent>(
+             "About", [](TPersistent*) { return aiAbout; }, [](TPersistent*, TEcAboutInfo) {})
+      .Names({"aiAbout"})
+      .Stored(false);
+}
+
+std::vector<TPropInfo> JoinProperties(std::initializer_list<std::vector<TPropInfo>> Tables) {
+  std::vector<TPropInfo> joined;
+  for (const std::vector<TPropInfo>& table : Tables) joined.insert(joined.end(), table.begin(), table.end());
+  return joined;
+}
+
+void TEcOldPropReader::ReadBooleanProp(TReader* Reader) { Reader->ReadBoolean(); }
+
+void TEcOldPropReader::ReadIdentProp(TReader* Reader) { Reader->ReadIdent(); }
+
+void TEcOldPropReader::ReadSetProp(TReader* Reader) {
+  if (Reader->ReadValue() != TValueType::vaSet) throw EReadError("Invalid property value");
+  while (!Reader->ReadStr().empty()) {
+  }
 }

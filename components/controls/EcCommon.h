@@ -7,11 +7,14 @@
 // stack: outer frame, border band, inner frame, then the content.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "framework/controls/Controls.h"
 #include "framework/core/EnumSet.h"
 #include "framework/core/SystemInfo.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/Graphics.h"
 
 enum TFrameStyleEx {
@@ -198,3 +201,77 @@ bool ChangeValue(T& Field, const T& Value) {
   Field = Value;
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+// The identifiers the enumerations and sets stream as, by ordinal.
+const TEnumNames& FrameStyleExNames();
+// Every frame style but fsFlatRounded.
+const TEnumNames& FrameStyleNames();
+const TEnumNames& SideNames();
+const TEnumNames& GradientDirectionNames();
+const TEnumNames& GradientColorStyleNames();
+const TEnumNames& VisualStyleNames();
+const TEnumNames& FramingPreferenceNames();
+const TEnumNames& AlignmentVerticalNames();
+const TEnumNames& TextStyleNames();
+const TEnumNames& OrientationNames();
+const TEnumNames& BarStyleNames();
+// The framework's TAlignment.
+const TEnumNames& AlignmentNames();
+
+// A property the controls publish as the framework control has it: "Left",
+// "Top", "Width", "Height", "Align", "Anchors", "AutoSize", "Caption",
+// "Color" (stored while ParentColor is off), "ParentColor", "ParentFont",
+// "Cursor", "DragCursor", "DragMode", "Enabled", "Hint", "ShowHint" (stored
+// while ParentShowHint is off), "ParentShowHint", "Visible", with the
+// framework's defaults; a control that differs redeclares it with its own.
+TPropInfo ControlProperty(const String& Name);
+// Several of them as they are, in the order given.
+std::vector<TPropInfo> ControlProperties(std::initializer_list<const char*> Names);
+// Where every control stands: "Left", "Top", "Width", "Height", "Align",
+// "Anchors".
+std::vector<TPropInfo> ControlPlacementProperties();
+// Whether and what hint it shows: "Enabled", "Visible", "Hint", "ShowHint",
+// "ParentShowHint".
+std::vector<TPropInfo> ControlStateAndHintProperties();
+// The text alignment of a control of class T, with its default.
+template <class T>
+TPropInfo AlignmentProperty(TAlignment Default) {
+  return Published("Alignment", &T::Alignment, &T::SetAlignment).Names(AlignmentNames()).Default(Default);
+}
+// The designer's About entry: never stored, no behaviour.
+TPropInfo AboutProperty();
+
+// Tables of published properties joined in order.
+std::vector<TPropInfo> JoinProperties(std::initializer_list<std::vector<TPropInfo>> Tables);
+
+// The published settings of the composite border of a control of class T
+// (TOuterInnerBorder), with their defaults but the outer frame's.
+template <class T>
+std::vector<TPropInfo> OuterInnerBorderProperties(TFrameStyleEx OuterDefault) {
+  return {
+      Published("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Names(FrameStyleExNames()).Default(OuterDefault),
+      Published("BorderInner", &T::BorderInner, &T::SetBorderInner).Names(FrameStyleExNames()).Default(fsNone),
+      Published("BorderSides", &T::BorderSides, &T::SetBorderSides).Names(SideNames()).Default(AllSides),
+      Published("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0),
+      Published("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).Default(1),
+      Published("BorderColor", &T::BorderColor, &T::SetBorderColor).Default(clBtnFace),
+      Published("BorderHighlight", &T::BorderHighlight, &T::SetBorderHighlight).Default(clBtnHighlight),
+      Published("BorderShadow", &T::BorderShadow, &T::SetBorderShadow).Default(clBtnShadow),
+      Published("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow),
+      Published("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(30),
+  };
+}
+
+// Properties that older form resources still hold, registered by the
+// controls' DefineProperties: each reads its value and drops it.
+class TEcOldPropReader {
+public:
+  TEcOldPropReader() = delete;
+  static void ReadBooleanProp(TReader* Reader);
+  static void ReadIdentProp(TReader* Reader);
+  // A set: its marker, then element names up to an empty one.
+  static void ReadSetProp(TReader* Reader);
+};

@@ -3,6 +3,64 @@
 #include <algorithm>
 
 #include "framework/controls/Controls.h"
+#include "framework/core/Reader.h"
+
+const TEnumNames& FrameControllerNotificationNames() {
+  static const TEnumNames names{
+      "fcpColor",          "fcpFocusColor",  "fcpDisabledColor", "fcpReadOnlyColor", "fcpReadOnlyColorOnFocus",
+      "fcpParentColor",    "fcpFlatButtonColor", "fcpFlatButtons", "fcpFrameColor", "fcpFrameHotColor",
+      "fcpFrameHotTrack",  "fcpFrameHotStyle", "fcpFrameSides",  "fcpFrameStyle",    "fcpFrameVisible",
+      "fcpFramingPreference"};
+  return names;
+}
+
+const TMetaClass* TEcRegIniFile::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TEcRegIniFile, TComponent>({
+      Published("Path", &TEcRegIniFile::Path, &TEcRegIniFile::SetPath),
+      Published("PathType", &TEcRegIniFile::PathType, &TEcRegIniFile::SetPathType)
+          .Names({"ptIniFile", "ptRegistry"})
+          .Default(ptIniFile),
+      Published("RegKey", &TEcRegIniFile::RegKey, &TEcRegIniFile::SetRegKey)
+          .Names({"hkeyClassesRoot", "hkeyCurrentUser", "hkeyLocalMachine", "hkeyUsers", "hkeyPerformanceData",
+                  "hkeyCurrentConfig", "hkeyDynData"})
+          .Default(hkeyCurrentUser),
+      Published("RegAccess", &TEcRegIniFile::RegAccess, &TEcRegIniFile::SetRegAccess)
+          .Names({"keyQueryValue", "keySetValue", "keyCreateSubKey", "keyEnumerateSubKeys", "keyNotify",
+                  "keyCreateLink", "keyRead", "keyWrite", "keyExecute", "keyAllAccess"})
+          .Default(TEcRegAccess{keyAllAccess}),
+      AboutProperty(),
+  });
+  return &Class;
+}
+
+const TMetaClass* TEcFrameController::StaticClass() {
+  using C = TEcFrameController;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("Color", &C::Color, &C::SetColor).Default(clWindow).Stored([](const TPersistent* Controller) {
+        return !static_cast<const C*>(Controller)->ParentColor();
+      }),
+      Published("DisabledColor", &C::DisabledColor, &C::SetDisabledColor).Default(clBtnFace),
+      Published("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor).Default(clInfoBk),
+      Published("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus).Default(false),
+      Published("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor).Default(clBtnFace),
+      Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons).Default(true),
+      Published("FocusColor", &C::FocusColor, &C::SetFocusColor).Default(clWindow),
+      Published("FrameColor", &C::FrameColor, &C::SetFrameColor).Default(clBtnShadow),
+      Published("FrameHotColor", &C::FrameHotColor, &C::SetFrameHotColor).Default(clBtnShadow),
+      Published("FrameHotStyle", &C::FrameHotStyle, &C::SetFrameHotStyle).Names(FrameStyleNames()).Default(fsFlatBold),
+      Published("FrameHotTrack", &C::FrameHotTrack, &C::SetFrameHotTrack).Default(false),
+      Published("FrameSides", &C::FrameSides, &C::SetFrameSides).Names(SideNames()).Default(AllSides),
+      Published("FrameStyle", &C::FrameStyle, &C::SetFrameStyle).Names(FrameStyleNames()).Default(fsFlat),
+      Published("FrameVisible", &C::FrameVisible, &C::SetFrameVisible).Default(false),
+      Published("FramingPreference", &C::FramingPreference, &C::SetFramingPreference)
+          .Names(FramingPreferenceNames())
+          .Default(fpXPThemes),
+      Published("ParentColor", &C::ParentColor, &C::SetParentColor).Default(false),
+      Published("RegIniFile", &C::RegIniFile, &C::SetRegIniFile),
+      AboutProperty(),
+  });
+  return &Class;
+}
 
 TEcFrameController::TEcFrameController(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -122,6 +180,30 @@ void TEcFrameController::SetRegIniFile(TEcRegIniFile* Value) {
   if (FRegIniFile) FRegIniFile->RemoveFreeNotification(this);
   FRegIniFile = Value;
   if (Value) Value->FreeNotification(this);
+}
+
+void TEcFrameController::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineProperty("FrameFlat", [this](TReader* Reader) { ReadFrameFlat(Reader); }, nullptr, false);
+  Filer->DefineProperty("FrameFocusStyle", [this](TReader* Reader) { ReadFrameFocusStyle(Reader); }, nullptr, false);
+  Filer->DefineProperty("FrameFlatStyle", &TEcOldPropReader::ReadIdentProp, nullptr, false);
+}
+
+// A flat frame was a hot-tracked status frame that sinks under the mouse.
+void TEcFrameController::ReadFrameFlat(TReader* Reader) {
+  const bool flat = Reader->ReadBoolean();
+  SetFrameHotTrack(flat);
+  if (!flat) return;
+  SetFrameStyle(fsStatus);
+  SetFrameHotStyle(fsLowered);
+}
+
+void TEcFrameController::ReadFrameFocusStyle(TReader* Reader) {
+  const String ident = Reader->ReadIdent();
+  const TEnumNames& names = FrameStyleNames();
+  const auto named = std::find_if(names.begin(), names.end(), [&](const String& name) { return SameText(name, ident); });
+  if (named == names.end()) throw EReadError("Invalid property value");
+  SetFrameHotStyle(static_cast<TFrameStyle>(named - names.begin()));
 }
 
 void TEcFrameController::Loaded() {

@@ -24,6 +24,9 @@ constexpr TEcFrameControllerNotifications AllFrameControllerNotifications{
     fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor,    fcpFrameHotColor,  fcpFrameHotTrack,        fcpFrameHotStyle,
     fcpFrameSides,     fcpFrameStyle,  fcpFrameVisible,  fcpFramingPreference};
 
+// The identifiers of the notification set's members, by ordinal.
+const TEnumNames& FrameControllerNotificationNames();
+
 class TEcFrameController;
 
 // What every control with a FrameController property tells the controller:
@@ -62,6 +65,8 @@ using TEcRegAccess = TEnumSet<TEcRegAccessKey>;
 // Names a registry key or an INI file for the controls; a holder of its four
 // settings.
 class TEcRegIniFile : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TComponent::TComponent;
   const String& Path() const { return FPath; }
@@ -90,6 +95,8 @@ private:
 };
 
 class TEcFrameController : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcFrameController(TComponent* AOwner);
   ~TEcFrameController() override;
@@ -147,8 +154,13 @@ public:
 protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Reads the settings older form resources hold under other names:
+  // "FrameFlat", "FrameFocusStyle" and "FrameFlatStyle" (dropped).
+  void DefineProperties(TFiler* Filer) override;
 
 private:
+  void ReadFrameFlat(TReader* Reader);
+  void ReadFrameFocusStyle(TReader* Reader);
   template <typename T>
   void Push(T& Field, const T& Value, TEcFrameControllerProperty Setting) {
     if (Field == Value) return;
@@ -176,6 +188,20 @@ private:
   TFramingPreference FFramingPreference = fpXPThemes;
   TEcRegIniFile* FRegIniFile = nullptr;
 };
+
+// The published FrameController and FrameControllerNotifications of a
+// control of class T.
+template <class T>
+TPropInfo FrameControllerProperty() {
+  return Published("FrameController", &T::FrameController, &T::SetFrameController);
+}
+template <class T>
+TPropInfo FrameControllerNotificationsProperty() {
+  return Published("FrameControllerNotifications", &T::FrameControllerNotifications,
+                   &T::SetFrameControllerNotifications)
+      .Names(FrameControllerNotificationNames())
+      .Default(AllFrameControllerNotifications);
+}
 
 // What a control with a FrameController property keeps: the controller it
 // names and the settings it takes. The control forwards its Notification

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "framework/core/Reader.h"
+#include "framework/core/Writer.h"
+
 void TEcIntegerList::Assign(const TPersistent* Source) {
   if (const auto* other = dynamic_cast<const TEcIntegerList*>(Source)) {
     if (other == this) return;
@@ -134,4 +137,28 @@ void TEcIntegerList::Move(int CurIndex, int NewIndex) {
   const int value = FItems[CurIndex];
   FItems.erase(FItems.begin() + CurIndex);
   FItems.insert(FItems.begin() + NewIndex, value);
+}
+
+void TEcIntegerList::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Min", [this](TReader* Reader) { FMin = Reader->ReadInteger(); },
+      [this](TWriter* Writer) { Writer->WriteInteger(FMin); }, FMin != 0);
+  Filer->DefineProperty(
+      "Max", [this](TReader* Reader) { FMax = Reader->ReadInteger(); },
+      [this](TWriter* Writer) { Writer->WriteInteger(FMax); }, FMax != 0);
+  const auto* ancestor = dynamic_cast<const TEcIntegerList*>(Filer->Ancestor());
+  const auto readIntegers = [this](TReader* Reader) {
+    Clear();
+    Reader->ReadListBegin();
+    while (!Reader->EndOfList()) Add(Reader->ReadInteger());
+    Reader->ReadListEnd();
+  };
+  const auto writeIntegers = [this](TWriter* Writer) {
+    Writer->WriteListBegin();
+    for (int value : FItems) Writer->WriteInteger(value);
+    Writer->WriteListEnd();
+  };
+  Filer->DefineProperty("Integers", readIntegers, writeIntegers,
+                        ancestor ? FItems != ancestor->FItems : !FItems.empty());
 }

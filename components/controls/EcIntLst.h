@@ -1,6 +1,7 @@
 #pragma once
 // A list of 32-bit integers for component properties: kept in insertion or
 // sorted order, optionally limited to a range, with a duplicates policy.
+// It streams its range as "Min" and "Max" and its items as "Integers".
 
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
 
 protected:
   virtual void InsertItem(int Index, int Value);
+  // "Min" and "Max" when not 0; "Integers" when the items differ from the
+  // ancestor's (without one: when there are any). Reading "Integers" adds
+  // each value, so the range, sorting and duplicates rules apply.
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   void CheckRange(int Value) const;

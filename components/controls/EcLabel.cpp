@@ -7,6 +7,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
+#include "framework/core/Reader.h"
 #include "framework/core/Shell.h"
 
 namespace {
@@ -404,4 +405,78 @@ void TEcURLLabel::Click() {
   const String target = Trim(FURL).empty() ? Caption() : FURL;
   if (Trim(target).empty()) return;
   if (ShellOpen(target)) SetVisited(true);
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TEcLabel::StaticClass() {
+  using C = TEcLabel;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinProperties({
+      ControlPlacementProperties(),
+      {
+          AlignmentProperty<C>(TAlignment::taLeftJustify),
+          ControlProperty("AutoSize").Default(true),
+          ControlProperty("Caption"),
+          ControlProperty("Color").Default(clBtnFace),
+          ControlProperty("ParentColor"),
+          ControlProperty("ParentFont"),
+          Published("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar).Default(true),
+          Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false),
+          Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false),
+          Published("FocusControl", &C::FocusControl, &C::SetFocusControl),
+          Published("Layout", &C::Layout, &C::SetLayout)
+              .Names({"tlTop", "tlCenter", "tlBottom"})
+              .Default(TEcTextLayout::tlTop),
+      },
+      ControlProperties({"Cursor", "DragCursor", "DragMode"}),
+      ControlStateAndHintProperties(),
+      {
+          Published("Angle", &C::Angle, &C::SetAngle).Default(0),
+          Published("Rotation", &C::Rotation, &C::SetRotation).Names({"roNone", "roFlat", "roCurve"}).Default(roNone),
+          Published("CenterPoint", &C::CenterPoint, &C::SetCenterPoint)
+              .Names({"cpUpperLeft", "cpUpperCenter", "cpUpperRight", "cpLeftCenter", "cpCenter", "cpRightCenter",
+                      "cpLowerLeft", "cpLowerCenter", "cpLowerRight"})
+              .Default(cpCenter),
+          Published("TextStyle", &C::TextStyle, &C::SetTextStyle).Names(TextStyleNames()).Default(tsNormal),
+          Published("LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle).Default(false),
+          Published("HighlightColor", &C::HighlightColor, &C::SetHighlightColor).Default(clBtnHighlight),
+          Published("ShadowColor", &C::ShadowColor, &C::SetShadowColor).Default(clBtnShadow),
+          Published("ShadowDepth", &C::ShadowDepth, &C::SetShadowDepth).Default(2),
+          Published("TextMargin", &C::TextMargin, &C::SetTextMargin).Default(0),
+          Published("CondenseCaption", &C::CondenseCaption, &C::SetCondenseCaption)
+              .Names({"ccNone", "ccAtEnd", "ccWithinPath"})
+              .Default(ccNone),
+          Published("FlyByEnabled", &C::FlyByEnabled, &C::SetFlyByEnabled).Default(false),
+          Published("FlyByColor", &C::FlyByColor, &C::SetFlyByColor).Default(clHighlight),
+          Published("Blinking", &C::Blinking, &C::SetBlinking).Default(false),
+          Published("BlinkColor", &C::BlinkColor, &C::SetBlinkColor).Default(clHighlight),
+          Published("BlinkIntervalOn", &C::BlinkIntervalOn, &C::SetBlinkIntervalOn).Default(500u),
+          Published("BlinkIntervalOff", &C::BlinkIntervalOff, &C::SetBlinkIntervalOff).Default(500u),
+      },
+      OuterInnerBorderProperties<C>(fsNone),
+      {
+          FrameControllerProperty<C>(),
+          FrameControllerNotificationsProperty<C>(),
+          AboutProperty(),
+      },
+  }));
+  return &Class;
+}
+
+const TMetaClass* TEcURLLabel::StaticClass() {
+  using C = TEcURLLabel;
+  static const TMetaClass Class = DeclareClass<C, TEcLabel>({
+      Published("URL", &C::URL, &C::SetURL),
+      Published("Visited", &C::Visited, &C::SetVisited).Default(false),
+      Published("VisitedColor", &C::VisitedColor, &C::SetVisitedColor).Default(TColor(0x800080)),
+      Published("UnvisitedColor", &C::UnvisitedColor, &C::SetUnvisitedColor).Default(clHighlight),
+      ControlProperty("Cursor").Default(crEcHandPoint),
+  });
+  return &Class;
+}
+
+void TEcLabel::DefineProperties(TFiler* Filer) {
+  TGraphicControl::DefineProperties(Filer);
+  Filer->DefineProperty("FrameSides", &TEcOldPropReader::ReadSetProp, nullptr, false);
 }

@@ -22,6 +22,8 @@ enum TCenterPoint {
 enum TEcCondenseCaption { ccNone, ccAtEnd, ccWithinPath };
 
 class TEcLabel : public TGraphicControl, public IEcFrameControlled, public IEcFrameControllerTarget {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcLabel(TComponent* AOwner);
   ~TEcLabel() override;
@@ -111,6 +113,8 @@ public:
 
 protected:
   void Loaded() override;
+  // Reads the "FrameSides" older form resources hold, and drops it.
+  void DefineProperties(TFiler* Filer) override;
   void Paint() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void WndProc(TMessage& Message) override;
@@ -177,6 +181,8 @@ private:
 constexpr TCursor crEcHandPoint = 26000;
 
 class TEcURLLabel : public TEcLabel {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcURLLabel(TComponent* AOwner);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/controls/EcPaintUtils.h"
+#include "framework/core/Reader.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
 
@@ -386,4 +387,91 @@ void TEcCustomGroupBox::CMFontChanged(TMessage& Message) {
   // The client area starts below the caption, whose height follows the font.
   Realign();
   Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TEcCustomPanel::StaticClass() {
+  using C = TEcCustomPanel;
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinProperties({
+      ControlPlacementProperties(),
+      {
+          AlignmentProperty<C>(TAlignment::taCenter),
+          ControlProperty("Caption"),
+          ControlProperty("Color").Default(clBtnFace),
+          ControlProperty("ParentColor").Default(false),
+          ControlProperty("ParentFont"),
+          Published("FullRepaint", &C::FullRepaint, &C::SetFullRepaint).Default(true),
+          Published("Locked", &C::Locked, &C::SetLocked).Default(false),
+      },
+      ControlStateAndHintProperties(),
+      OuterInnerBorderProperties<C>(fsRaised),
+      {
+          Published("AlignmentVertical", &C::AlignmentVertical, &C::SetAlignmentVertical)
+              .Names(AlignmentVerticalNames())
+              .Default(avCenter),
+          Published("TextMargin", &C::TextMargin, &C::SetTextMargin).Default(0),
+          Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(true),
+          Published("VisualStyle", &C::VisualStyle, &C::SetVisualStyle).Names(VisualStyleNames()).Default(vsWinXP),
+          Published("GradientColorStyle", &C::GradientColorStyle, &C::SetGradientColorStyle)
+              .Names(GradientColorStyleNames())
+              .Default(gcsSystem),
+          Published("GradientColorStart", &C::GradientColorStart, &C::SetGradientColorStart).Default(clWhite),
+          Published("GradientColorStop", &C::GradientColorStop, &C::SetGradientColorStop).Default(clBtnFace),
+          Published("GradientDirection", &C::GradientDirection, &C::SetGradientDirection)
+              .Names(GradientDirectionNames())
+              .Default(gdHorizontalEnd),
+          Published("ShowGrid", &C::ShowGrid, &C::SetShowGrid).Default(false),
+          Published("GridColor", &C::GridColor, &C::SetGridColor).Default(clBtnShadow),
+          Published("GridStyle", &C::GridStyle, &C::SetGridStyle)
+              .Names({"gsDots", "gsDottedLines", "gsSolidLines"})
+              .Default(gsDots),
+          Published("GridXSize", &C::GridXSize, &C::SetGridXSize).Default(8),
+          Published("GridYSize", &C::GridYSize, &C::SetGridYSize).Default(8),
+          Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false),
+          FrameControllerProperty<C>(),
+          FrameControllerNotificationsProperty<C>(),
+          AboutProperty(),
+      },
+  }));
+  return &Class;
+}
+
+const TMetaClass* TEcPanel::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TEcPanel, TEcCustomPanel>();
+  return &Class;
+}
+
+const TMetaClass* TEcCustomGroupBox::StaticClass() {
+  using C = TEcCustomGroupBox;
+  static const TMetaClass Class = DeclareClass<C, TEcCustomPanel>({
+      ControlProperty("Height").Default(105),
+      AlignmentProperty<C>(TAlignment::taLeftJustify),
+      Published("BorderOuter", &C::BorderOuter, &C::SetBorderOuter).Names(FrameStyleExNames()).Default(fsNone),
+      Published("AlignmentVertical", &C::AlignmentVertical, &C::SetAlignmentVertical)
+          .Names(AlignmentVerticalNames())
+          .Default(avTop),
+      Published("GroupStyle", &C::GroupStyle, &C::SetGroupStyle)
+          .Names({"gsStandard", "gsCustom", "gsTopLine", "gsFlat", "gsBanner", "gsUnderline"})
+          .Default(gsFlat),
+  });
+  return &Class;
+}
+
+const TMetaClass* TEcGroupBox::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TEcGroupBox, TEcCustomGroupBox>();
+  return &Class;
+}
+
+void TEcCustomPanel::DefineProperties(TFiler* Filer) {
+  TCustomControl::DefineProperties(Filer);
+  Filer->DefineProperty("FrameSides", &TEcOldPropReader::ReadSetProp, nullptr, false);
+  Filer->DefineProperty("ThemeAware", &TEcOldPropReader::ReadBooleanProp, nullptr, false);
+  Filer->DefineProperty(
+      "UseGradients",
+      [this](TReader* Reader) {
+        if (Reader->ReadBoolean()) SetVisualStyle(vsGradient);
+      },
+      nullptr, false);
 }

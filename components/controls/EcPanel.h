@@ -17,6 +17,8 @@ enum TEcGridStyle { gsDots, gsDottedLines, gsSolidLines };
 using TPaintEvent = TNotifyEvent;
 
 class TEcCustomPanel : public TCustomControl, public IEcFrameControlled, public IEcFrameControllerTarget {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcCustomPanel(TComponent* AOwner);
   ~TEcCustomPanel() override;
@@ -103,6 +105,9 @@ protected:
   virtual void DrawGrid(const TRect& R);
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Reads what older form resources hold: "FrameSides" and "ThemeAware"
+  // (dropped) and "UseGradients" (a gradient face).
+  void DefineProperties(TFiler* Filer) override;
   void WMEraseBkgnd(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
@@ -155,6 +160,8 @@ private:
 };
 
 class TEcPanel : public TEcCustomPanel {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TEcCustomPanel::TEcCustomPanel;
 };
@@ -162,6 +169,8 @@ public:
 enum TEcGroupBoxStyle { gsStandard, gsCustom, gsTopLine, gsFlat, gsBanner, gsUnderline };
 
 class TEcCustomGroupBox : public TEcCustomPanel {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcCustomGroupBox(TComponent* AOwner);
 
@@ -189,6 +198,8 @@ private:
 };
 
 class TEcGroupBox : public TEcCustomGroupBox {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TEcCustomGroupBox::TEcCustomGroupBox;
 };

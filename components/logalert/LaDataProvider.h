@@ -6,16 +6,23 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "components/logalert/LaDataProviderIntf.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/TypInfo.h"
+
+class TReader;
+class TWriter;
 
 // An object aggregated into a controller: its IInterface operations are the
 // controller's.
 class TAggregatedPersistent : public TPersistent, public virtual IInterface {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TAggregatedPersistent(IInterface* Controller) : FController(Controller) {}
   int QueryInterface(const TGUID& IID, void** Obj) override { return FController->QueryInterface(IID, Obj); }
@@ -32,6 +39,8 @@ private:
 // An extension of an extensible object. It joins its owner's extensions when
 // made through CreateExtension and leaves them when it is destroyed.
 class TAggregatedPersistentEx : public TAggregatedPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TAggregatedPersistentEx(TExtensibleInterfacedPersistent* Owner);
   ~TAggregatedPersistentEx() override;
@@ -45,7 +54,12 @@ private:
 // Destroyed by its last _Release; a reference count other than 0 at
 // destruction is a programming error that stops the program. Made through
 // MakeExtensible, so that CreateDefaultExtensions runs once it is whole.
+// Form streams hold its extensions as the collection "Extensions": per
+// extension whose class the class registry knows, its "ClassName" and its
+// published properties.
 class TExtensibleInterfacedPersistent : public TPersistent, public virtual IInterface {
+  VORNAXIS_CLASS_INFO
+
 public:
   TExtensibleInterfacedPersistent() = default;
   ~TExtensibleInterfacedPersistent() override;
@@ -79,13 +93,19 @@ public:
   // construction, the object held the while, so that extensions taking and
   // dropping references to it do not end it.
   virtual void CreateDefaultExtensions() {}
+  // Whether the class registry knows the extension's class by its name.
+  virtual bool CanStreamExtension(const TAggregatedPersistentEx* Extension) const;
 
 protected:
   // The interfaces the object answers itself.
   virtual bool GetOwnInterface(const TGUID& IID, void** Obj);
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   friend class TAggregatedPersistentEx;
+  void WriteExtensions(TWriter* Writer);
+  // Each entry goes into the extension of its class, made when missing.
+  void ReadExtensions(TReader* Reader);
   void ForgetExtension(TAggregatedPersistentEx* Extension);
   void FreeExtensionAt(std::ptrdiff_t Index);
 
@@ -106,6 +126,38 @@ T* MakeExtensible(Args&&... args) {
   return object.release();
 }
 
+// ---------------------------------------------------------------------------
+// Classes that form streams name
+
+// Makes an object of a class a form stream names, for the object that will
+// hold it (an extension's owner, an item's list, a sub-item list's item).
+using TStreamedFactory = TPersistent* (*)(TExtensibleInterfacedPersistent* Holder);
+// Registers Class with the class registry and, when given, how to make it.
+void RegisterStreamedClass(const TMetaClass* Class, TStreamedFactory Factory = nullptr);
+// Null when the class was registered without one.
+TStreamedFactory StreamedFactoryOf(const TMetaClass* Class);
+// The data-provider classes form streams name: item lists, items, their
+// extensions, consumers and contexts. Registered once; safe to call again.
+void RegisterDataProviderClasses();
+// Whether the class registry knows Object's class by its name as a class
+// deriving from Base.
+bool IsStreamableAs(const TPersistent* Object, const TMetaClass* Base);
+
+// An entry of a streamed collection: list begin, "ClassName" with Object's
+// class name, its properties, list end.
+void WriteClassEntry(TWriter* Writer, TPersistent* Object);
+// The entries WriteEntries writes as a collection, with the writer's
+// property path emptied for them (the entries' names stand alone).
+void WriteClassCollection(TWriter* Writer, const std::function<void()>& WriteEntries);
+// EReadError "Expected collection" when the next value is no collection.
+void ReadCollectionBegin(TReader* Reader);
+// After an entry's list begin: its "ClassName" (any case, else EReadError
+// "Missing ClassName property") as a registered class deriving from Base
+// (else EReadError "Invalid class type").
+const TMetaClass* ReadEntryClass(TReader* Reader, const TMetaClass* Base);
+// The rest of an entry: its properties into Object, then its list end.
+void ReadEntryProperties(TReader* Reader, TPersistent* Object);
+
 template <class T>
 bool IsExtensionOf(const TAggregatedPersistentEx* Extension) {
   return dynamic_cast<const T*>(Extension) != nullptr;
@@ -117,6 +169,14 @@ T* CreateExtension(TExtensibleInterfacedPersistent* Owner, Args&&... args) {
   auto extension = std::make_unique<T>(Owner, std::forward<Args>(args)...);
   Owner->AddExtension(extension.get(), TExtensionClass(typeid(T), &IsExtensionOf<T>, nullptr));
   return extension.release();
+}
+
+// Registers extension class T for form streams.
+template <class T>
+void RegisterExtensionClass() {
+  RegisterStreamedClass(T::StaticClass(), [](TExtensibleInterfacedPersistent* Owner) -> TPersistent* {
+    return CreateExtension<T>(Owner);
+  });
 }
 
 // The class of T, for extensions made on their owner alone.

@@ -3,6 +3,24 @@
 #include "components/logalert/LaDataProviderViewList.h"
 #include "framework/controls/Controls.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TLaDataConsumer::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaDataConsumer, TExtensibleInterfacedPersistent>({
+      Published("Context", &TLaDataConsumer::Context, &TLaDataConsumer::SetContext)
+          .Stored([](const TPersistent* Consumer) {
+            return const_cast<TLaDataConsumer*>(static_cast<const TLaDataConsumer*>(Consumer))->IsContextStored();
+          }),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaDataConsumerItemSelect::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaDataConsumerItemSelect, TAggregatedPersistentEx>({
+      Published("Item", &TLaDataConsumerItemSelect::Item, &TLaDataConsumerItemSelect::SetItem),
+  });
+  return &Class;
+}
 
 void SelectConsumerAndContext(ILaDataProvider* Provider, ILaDataConsumer* Consumer, ILaDataContext* Context) {
   Provider->PushConsumer(Consumer);

@@ -31,6 +31,8 @@ class TLaDataConsumer : public TExtensibleInterfacedPersistent,
                         public ILaDataConsumerSource,
                         public ILaDataChangeListener,
                         public ILaDataConsumer {
+  VORNAXIS_CLASS_INFO
+
 public:
   TLaDataConsumer(TComponent* Owner, const std::vector<int>& Attributes);
   ~TLaDataConsumer() override;
@@ -168,6 +170,8 @@ private:
 
 // The extension that holds a selected item.
 class TLaDataConsumerItemSelect : public TLaDataConsumerAggregatedObject, public ILaDataConsumerSelection {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaDataConsumerAggregatedObject::TLaDataConsumerAggregatedObject;
 

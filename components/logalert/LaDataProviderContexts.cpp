@@ -1,5 +1,37 @@
 #include "components/logalert/LaDataProviderContexts.h"
 
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TLaBaseDataContexts::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaBaseDataContexts, TExtensibleInterfacedPersistent>();
+  return &Class;
+}
+
+const TMetaClass* TLaDataContexts::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaDataContexts, TLaBaseDataContexts>();
+  return &Class;
+}
+
+const TMetaClass* TLaBaseDataContext::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaBaseDataContext, TExtensibleInterfacedPersistent>();
+  return &Class;
+}
+
+const TMetaClass* TLaDataContext::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaDataContext, TLaBaseDataContext>();
+  return &Class;
+}
+
+const TMetaClass* TLaManagedDataContext::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaManagedDataContext, TLaDataContext>();
+  return &Class;
+}
+
+const TMetaClass* TLaFixedDataContext::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaFixedDataContext, TLaDataContext>();
+  return &Class;
+}
+
 // ---------------------------------------------------------------------------
 // TLaBaseDataContexts
 

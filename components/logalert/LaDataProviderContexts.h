@@ -7,6 +7,8 @@
 #include "framework/core/Classes.h"
 
 class TLaBaseDataContexts : public TExtensibleInterfacedPersistent, public ILaDataContextList {
+  VORNAXIS_CLASS_INFO
+
 public:
   // Ancestor is the context this list belongs to (none for a provider's own
   // list); an extension of ExtensionClass is made on the new list when given.
@@ -36,6 +38,8 @@ private:
 };
 
 class TLaDataContexts : public TLaBaseDataContexts {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaBaseDataContexts::TLaBaseDataContexts;
   void AddContextInternal(ILaDataContext* Context) override;
@@ -51,6 +55,8 @@ private:
 };
 
 class TLaBaseDataContext : public TExtensibleInterfacedPersistent, public ILaDataContext {
+  VORNAXIS_CLASS_INFO
+
 public:
   // ELACSDataContexts without a list. Making a context does not add it to
   // the list.
@@ -59,6 +65,8 @@ public:
   TObject* Implementer() override { return this; }
   TInterfaceRef<ILaDataContextList> OwnerList() override { return static_cast<ILaDataContextList*>(FList); }
   bool CanDelete() override { return true; }
+  // Only a context that cannot be deleted is part of what is stored.
+  virtual bool CanStream() { return !CanDelete(); }
   // ELACSDataContexts when another context of the list has that name.
   virtual void Rename(const String& Name);
 
@@ -71,6 +79,8 @@ private:
 };
 
 class TLaDataContext : public TLaBaseDataContext {
+  VORNAXIS_CLASS_INFO
+
 public:
   TLaDataContext(TLaBaseDataContexts* List, const String& Name);
   String ContextName() override { return FName; }
@@ -84,6 +94,8 @@ private:
 
 // A context that users may rename.
 class TLaManagedDataContext : public TLaDataContext, public ILaDataContextRename {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaDataContext::TLaDataContext;
   void Rename(const String& Name) override { TLaDataContext::Rename(Name); }
@@ -94,6 +106,8 @@ protected:
 
 // A context that cannot be deleted.
 class TLaFixedDataContext : public TLaDataContext {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaDataContext::TLaDataContext;
   bool CanDelete() override { return false; }

@@ -1,6 +1,32 @@
 #include "components/logalert/LaDataProviderItems.h"
 
+#include <memory>
+
+#include "framework/core/Reader.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/Writer.h"
+
+const TMetaClass* TLaBaseDataItem::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaBaseDataItem, TExtensibleInterfacedPersistent>({
+      Published("ID", &TLaBaseDataItem::ID, &TLaBaseDataItem::SetID),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaBaseDataItems::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaBaseDataItems, TExtensibleInterfacedPersistent>();
+  return &Class;
+}
+
+const TMetaClass* TLaDataItemsList::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaDataItemsList, TLaBaseDataItems>();
+  return &Class;
+}
+
+const TMetaClass* TLaBaseDataItemsListManagement::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaBaseDataItemsListManagement, TAggregatedPersistentEx>();
+  return &Class;
+}
 
 namespace {
 
@@ -173,10 +199,80 @@ int TLaBaseDataItem::_Release() {
   return CountInProviderScope([this] { return TExtensibleInterfacedPersistent::_Release(); });
 }
 
+void TLaBaseDataItem::DefineProperties(TFiler* Filer) {
+  TExtensibleInterfacedPersistent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "SubItems", [this](TReader* Reader) { ReadSubItems(Reader); },
+      [this](TWriter* Writer) { WriteSubItems(Writer); },
+      Supports<ILaDataItems>(static_cast<ILaDataItem*>(this)) != nullptr);
+}
+
+void TLaBaseDataItem::WriteSubItems(TWriter* Writer) {
+  const TLaDataItemsRef subItems = Supports<ILaDataItems>(static_cast<ILaDataItem*>(this));
+  WriteClassCollection(Writer, [&] { WriteClassEntry(Writer, dynamic_cast<TPersistent*>(subItems->Implementer())); });
+}
+
+void TLaBaseDataItem::ReadSubItems(TReader* Reader) {
+  HoldReference();
+  const TScopeExit release([this] { DropHeldReference(); });
+  ReadCollectionBegin(Reader);
+  Reader->ReadListBegin();
+  const TMetaClass* listClass = ReadEntryClass(Reader, TLaBaseDataItems::StaticClass());
+  TLaDataItemsRef subItems = Supports<ILaDataItems>(static_cast<ILaDataItem*>(this));
+  TPersistent* list = subItems ? dynamic_cast<TPersistent*>(subItems->Implementer()) : nullptr;
+  if (list && !listClass->IsInstance(list)) {
+    list = nullptr;
+    subItems = TLaDataItemsRef();
+    for (int i = ExtensionCount() - 1; i >= 0; --i)
+      if (auto* extension = dynamic_cast<TLaBaseDataItemSubItems*>(Extensions(i))) RemoveExtension(extension);
+  }
+  if (!list) {
+    const TStreamedFactory make = StreamedFactoryOf(listClass);
+    if (!make) throw EReadError("Invalid class type");
+    list = make(this);
+  }
+  ReadEntryProperties(Reader, list);
+  Reader->ReadListEnd();
+}
+
 // ---------------------------------------------------------------------------
 // TLaBaseDataItems
 
 TLaBaseDataItems::TLaBaseDataItems(ILaDataProvider* Provider) : FProvider(Provider) {}
+
+bool TLaBaseDataItems::CanStreamItem(ILaDataItem* Item) {
+  return Item && IsStreamableAs(dynamic_cast<TPersistent*>(Item->Implementer()), TLaBaseDataItem::StaticClass());
+}
+
+void TLaBaseDataItems::DefineProperties(TFiler* Filer) {
+  TExtensibleInterfacedPersistent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Items", [this](TReader* Reader) { ReadItems(Reader); }, [this](TWriter* Writer) { WriteItems(Writer); }, true);
+}
+
+void TLaBaseDataItems::WriteItems(TWriter* Writer) {
+  WriteClassCollection(Writer, [&] {
+    for (int i = 0; i < ItemCount(); ++i) {
+      const TLaDataItemRef item = ItemAt(i);
+      if (CanStreamItem(item.Get())) WriteClassEntry(Writer, dynamic_cast<TPersistent*>(item->Implementer()));
+    }
+  });
+}
+
+void TLaBaseDataItems::ReadItems(TReader* Reader) {
+  ReadCollectionBegin(Reader);
+  while (!Reader->EndOfList()) {
+    Reader->ReadListBegin();
+    const TMetaClass* itemClass = ReadEntryClass(Reader, TLaBaseDataItem::StaticClass());
+    const TStreamedFactory make = StreamedFactoryOf(itemClass);
+    if (!make) throw EReadError("Invalid class type");
+    std::unique_ptr<TLaBaseDataItem> item(dynamic_cast<TLaBaseDataItem*>(make(this)));
+    AddInternal(item.get());
+    TLaBaseDataItem* added = item.release();
+    ReadEntryProperties(Reader, added);
+  }
+  Reader->ReadListEnd();
+}
 
 TLaBaseDataItems::TLaBaseDataItems(ILaDataItem* ParentItem) : FParentItem(ParentItem) {
   TLaDataItemsRef parentList = ParentItem->OwnerItems();

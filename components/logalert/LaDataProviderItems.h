@@ -62,7 +62,11 @@ protected:
   }
 };
 
+// Form streams hold an item's ID, its extensions and, when it has one, its
+// sub-item list as the collection "SubItems" of one entry.
 class TLaBaseDataItem : public TExtensibleInterfacedPersistent, public ILaDataItem {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaBaseDataItem(ILaDataItems* OwnerList);
 
@@ -87,17 +91,26 @@ public:
 
 protected:
   bool GetOwnInterface(const TGUID& IID, void** Obj) override;
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   template <class Operation>
   int CountInProviderScope(Operation operation);
+  void WriteSubItems(TWriter* Writer);
+  // Into the sub-item list of the class read: the present one, or a new one
+  // in place of a list of another class.
+  void ReadSubItems(TReader* Reader);
 
   ILaDataItems* FOwnerList;        // no reference
   TLaDataItemsRef FOwnerListRef;   // only when the list counts references
   String FID;
 };
 
+// Form streams hold a list's items as the collection "Items": per item
+// whose class the class registry knows, its "ClassName" and its properties.
 class TLaBaseDataItems : public TExtensibleInterfacedPersistent, public ILaDataItemFinder, public ILaDataItems {
+  VORNAXIS_CLASS_INFO
+
 public:
   TLaBaseDataItems() = default;
   explicit TLaBaseDataItems(ILaDataProvider* Provider);
@@ -115,12 +128,19 @@ public:
   bool IsRefCounted() override { return true; }
   void ContextGone(ILaDataContext* Context) override;
   TLaDataItemRef FindItemByID(const String& ID, bool Recursive) override;
+  // Whether the class registry knows the item's class by its name as an item
+  // class.
+  virtual bool CanStreamItem(ILaDataItem* Item);
 
 protected:
   bool GetOwnInterface(const TGUID& IID, void** Obj) override;
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   friend class TLaBaseDataItemSubItems;
+  void WriteItems(TWriter* Writer);
+  // Appends each item read; one that cannot be added is freed.
+  void ReadItems(TReader* Reader);
 
   ILaDataItem* FParentItem = nullptr;  // no reference
   TLaDataItemRef FParentItemRef;       // only when the parent's list counts references
@@ -131,6 +151,8 @@ private:
 // A list that owns its items: they live until deleted from it or until the
 // list goes.
 class TLaDataItemsList : public TLaBaseDataItems {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaBaseDataItems::TLaBaseDataItems;
   void AddInternal(ILaDataItem* Item) override;
@@ -165,6 +187,8 @@ public:
 
 // The editor of a TLaDataItemsList.
 class TLaBaseDataItemsListManagement : public TLaBaseDataItemsManagement {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaBaseDataItemsManagement::TLaBaseDataItemsManagement;
   TLaDataItemRef AppendItem(ILaDataItem* Item) override;
@@ -176,3 +200,20 @@ public:
 private:
   TObjectList<TLaBaseDataItem>& Items() const;
 };
+
+// Registers item class T for form streams: made for the list it is read into.
+template <class T>
+void RegisterItemClass() {
+  RegisterStreamedClass(T::StaticClass(), [](TExtensibleInterfacedPersistent* List) -> TPersistent* {
+    return MakeExtensible<T>(static_cast<ILaDataItems*>(&dynamic_cast<TLaBaseDataItems&>(*List)));
+  });
+}
+
+// Registers item list class T for form streams: made as the sub-item list of
+// the item it is read into.
+template <class T>
+void RegisterSubItemsClass() {
+  RegisterStreamedClass(T::StaticClass(), [](TExtensibleInterfacedPersistent* Item) -> TPersistent* {
+    return MakeExtensible<T>(static_cast<ILaDataItem*>(&dynamic_cast<TLaBaseDataItem&>(*Item)));
+  });
+}

@@ -1,5 +1,41 @@
 #include "components/logalert/LaDataProviderRender.h"
 
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TLaDataItemTextImpl::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaDataItemTextImpl, TAggregatedPersistentEx>({
+      Published("Caption", &TLaDataItemTextImpl::Caption, &TLaDataItemTextImpl::SetCaption),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaDataItemImageImpl::StaticClass() {
+  using C = TLaDataItemImageImpl;
+  static const TMetaClass Class = DeclareClass<C, TAggregatedPersistentEx>({
+      Published("Alignment", &C::Alignment, &C::SetAlignment)
+          .Names({"taLeftJustify", "taRightJustify", "taCenter"})
+          .Default(TAlignment::taLeftJustify),
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(0),
+      Published("SelectedIndex", &C::SelectedIndex, &C::SetSelectedIndex).Default(0),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaCustomDataItemsImages::StaticClass() {
+  using C = TLaCustomDataItemsImages;
+  static const TMetaClass Class = DeclareClass<C, TAggregatedPersistentEx>({
+      Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+      Published("HotImages", &C::HotImages, &C::SetHotImages),
+      Published("Images", &C::Images, &C::SetImages),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaCustomDataItemsTextRenderer::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaCustomDataItemsTextRenderer, TAggregatedPersistentEx>();
+  return &Class;
+}
+
 bool TLaBaseDataItemTextImpl::FindOwnInterface(const TGUID& IID, void** Obj) {
   return AnswerInterface<ILaDataItemText>(this, IID, Obj) || TLaDataItemAggregatedObject::FindOwnInterface(IID, Obj);
 }

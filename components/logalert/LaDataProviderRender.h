@@ -17,6 +17,8 @@ public:
 };
 
 class TLaDataItemTextImpl : public TLaBaseDataItemTextImpl {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaBaseDataItemTextImpl::TLaBaseDataItemTextImpl;
   String Caption() override { return FCaption; }
@@ -35,6 +37,8 @@ public:
 };
 
 class TLaDataItemImageImpl : public TLaBaseDataItemImageImpl {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaBaseDataItemImageImpl::TLaBaseDataItemImageImpl;
   TAlignment Alignment() override { return FAlignment; }
@@ -61,6 +65,8 @@ public:
 
 // The image lists an item list's items draw from (not owned).
 class TLaCustomDataItemsImages : public TLaBaseDataItemsImagesImpl {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaBaseDataItemsImagesImpl::TLaBaseDataItemsImagesImpl;
   TCustomImageList* DisabledImages() override { return FDisabledImages; }
@@ -97,6 +103,8 @@ private:
 
 // Paints each item's caption.
 class TLaCustomDataItemsTextRenderer : public TLaBaseDataItemsRenderer {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaBaseDataItemsRenderer::TLaBaseDataItemsRenderer;
   void PaintItemDefault(TCanvas* Canvas, const TRect& Rect, ILaDataItem* Item, std::uint8_t State) override;

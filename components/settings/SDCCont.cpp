@@ -2,6 +2,13 @@
 
 #include <memory>
 
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCContainer::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCContainer, TSDCBaseController>();
+  return &Class;
+}
+
 TSDCContainer::TSDCContainer(TComponent* AOwner)
     : TSDCBaseController(AOwner), FStringList(new TSDCStringList(this)) {
   FStringList->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };

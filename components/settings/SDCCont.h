@@ -5,6 +5,8 @@
 #include "components/settings/SDCStringList.h"
 
 class TSDCContainer : public TSDCBaseController {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCContainer(TComponent* AOwner);
   ~TSDCContainer() override;

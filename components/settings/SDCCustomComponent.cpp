@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCCustomComponent::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCCustomComponent, TComponent>();
+  return &Class;
+}
+
+const TMetaClass* TSDCBaseController::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCBaseController, TSDCCustomComponent>({
+      Published("About", &TSDCBaseController::About, &TSDCBaseController::SetAbout),
+  });
+  return &Class;
+}
+
 void TSDCCustomComponent::EndUpdate(bool DoChange) {
   FUpdating = false;
   if (DoChange) Change();

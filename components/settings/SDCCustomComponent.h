@@ -11,6 +11,8 @@
 using TSDCAboutVar = String;
 
 class TSDCCustomComponent : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCCustomComponent(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -56,6 +58,8 @@ private:
 };
 
 class TSDCBaseController : public TSDCCustomComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCBaseController(TComponent* AOwner) : TSDCCustomComponent(AOwner) {}
   // Unregisters every link (last first) without freeing them.

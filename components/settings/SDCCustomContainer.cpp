@@ -5,9 +5,19 @@
 
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCStreamRoutines.h"
+#include "framework/core/Reader.h"
+#include "framework/core/TypInfo.h"
 
 // ---------------------------------------------------------------------------
 // TSDCListItem
+
+const TMetaClass* TSDCListItem::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCListItem, TSDCCustomComponent>({
+      Published("Description", &TSDCListItem::Description, &TSDCListItem::SetDescription),
+      Published("Ident", &TSDCListItem::Ident, &TSDCListItem::SetIdent).Default(0),
+  });
+  return &Class;
+}
 
 void TSDCListItem::SetDescription(const String& Value) {
   if (Value == FDescription) return;
@@ -61,8 +71,25 @@ void TSDCListItem::Change() {
   if (auto container = dynamic_cast<TSDCCustomContainer*>(Owner())) container->FireOnChangeFor(this);
 }
 
+void TSDCListItem::DefineProperties(TFiler* Filer) {
+  TSDCCustomComponent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Internal", [this](TStream* Stream) { LoadFromStream(Stream); },
+      [this](TStream* Stream) { SaveToStream(Stream); }, true);
+}
+
+void TSDCListItem::ReadState(TReader* Reader) {
+  TSDCCustomComponent::ReadState(Reader);
+  if (auto container = dynamic_cast<TSDCCustomContainer*>(Reader->Parent())) container->AddItem(this);
+}
+
 // ---------------------------------------------------------------------------
 // TSDCCustomContainer
+
+const TMetaClass* TSDCCustomContainer::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCCustomContainer, TSDCBaseController>();
+  return &Class;
+}
 
 TSDCCustomContainer::~TSDCCustomContainer() {
   // The items go while the list still exists, so their removal finds it.
@@ -140,6 +167,10 @@ bool TSDCCustomContainer::IsInstanceOfMyClass(const TObject* Source) const {
 void TSDCCustomContainer::Notification(TComponent* AComponent, TOperation Operation) {
   TSDCBaseController::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove) std::erase(FItems, AComponent);
+}
+
+void TSDCCustomContainer::GetChildren(const TGetChildProc& Proc, TComponent*) {
+  for (TSDCListItem* item : FItems) Proc(item);
 }
 
 void TSDCCustomContainer::LoadFromStream(TStream* Stream, bool WithTable) {

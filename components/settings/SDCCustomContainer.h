@@ -21,7 +21,12 @@ constexpr std::uint8_t ifData = 8;
 
 // One entry of a container. Its record is a header (flags, then the
 // description and the ident when present) followed by the item's data.
+// In form streams an item writes its whole record (header and data) as the
+// one binary property "Internal", and on reading adds itself to the
+// container it is read into.
 class TSDCListItem : public TSDCCustomComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCListItem(TComponent* AOwner) : TSDCCustomComponent(AOwner) {}
 
@@ -50,13 +55,20 @@ public:
   // sender.
   void Change() override;
 
+protected:
+  void DefineProperties(TFiler* Filer) override;
+  void ReadState(TReader* Reader) override;
+
 private:
   String FDescription;
   std::uint16_t FIdent = 0;
   bool FCompressed = false;
 };
 
+// In form streams a container's items are its children, in list order.
 class TSDCCustomContainer : public TSDCBaseController {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCCustomContainer(TComponent* AOwner) : TSDCBaseController(AOwner) {}
   ~TSDCCustomContainer() override;
@@ -97,6 +109,8 @@ protected:
   virtual bool IsInstanceOfMyClass(const TObject* Source) const;
   // Drops an item that is freed elsewhere from the list.
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  TComponent* GetChildOwner() override { return this; }
 
 private:
   std::vector<TSDCListItem*> FItems;

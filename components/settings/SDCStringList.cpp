@@ -1,6 +1,23 @@
 #include "components/settings/SDCStringList.h"
 
 #include "components/settings/SDCStreamRoutines.h"
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCStringListItem::StaticClass() {
+  // The lines travel inside the item's record, never as a property.
+  static const TMetaClass Class = DeclareClass<TSDCStringListItem, TSDCListItem>({
+      Published("Items", &TSDCStringListItem::Items, &TSDCStringListItem::SetItems).Stored(false),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSDCStringList::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCStringList, TSDCCustomContainer>({
+      Published("DefaultCompressed", &TSDCStringList::DefaultCompressed, &TSDCStringList::SetDefaultCompressed)
+          .Default(false),
+  });
+  return &Class;
+}
 
 TSDCStringListItem::TSDCStringListItem(TComponent* AOwner)
     : TSDCListItem(AOwner), FItems(std::make_unique<TStringList>()) {}
@@ -36,4 +53,6 @@ void TSDCStringListItem::Assign(const TPersistent* Source) {
 TSDCStringList::TSDCStringList(TComponent* AOwner) : TSDCCustomContainer(AOwner) {
   SetItemClass([](TSDCCustomContainer* Owner) { return new TSDCStringListItem(Owner); },
                SDCCustomContainer::ctStringList);
+  static const bool registered = (RegisterClass(TSDCStringListItem::StaticClass()), true);
+  (void)registered;
 }

@@ -8,6 +8,8 @@
 #include "framework/core/Strings.h"
 
 class TSDCStringListItem : public TSDCListItem {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCStringListItem(TComponent* AOwner);
 
@@ -31,7 +33,10 @@ private:
 };
 
 class TSDCStringList : public TSDCCustomContainer {
+  VORNAXIS_CLASS_INFO
+
 public:
+  // Registers the item class, so that form streams can make items.
   explicit TSDCStringList(TComponent* AOwner);
 
   TSDCStringListItem* Item(int Index) const override {

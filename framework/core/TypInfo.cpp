@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -82,7 +83,16 @@ TComponent* TMetaClass::CreateComponent(TComponent* Owner) const {
 
 std::vector<const TPropInfo*> TMetaClass::Properties() const {
   std::vector<const TPropInfo*> all = FParent ? FParent->Properties() : std::vector<const TPropInfo*>{};
-  for (const TPropInfo& info : FProperties) all.push_back(&info);
+  for (const TPropInfo& info : FProperties) {
+    // A class that publishes an inherited property again (with a default of
+    // its own, say) replaces it where the ancestor has it: one entry, one value.
+    const auto same = std::find_if(all.begin(), all.end(),
+                                   [&](const TPropInfo* other) { return SameText(other->Name(), info.Name()); });
+    if (same != all.end())
+      *same = &info;
+    else
+      all.push_back(&info);
+  }
   return all;
 }
 

@@ -108,6 +108,14 @@ public:
     };
     return std::move(*this);
   }
+  // A rule of the instance's state that no member function states, such as
+  // "while ParentColor is off" for a class that does not declare Color.
+  template <typename F>
+    requires std::is_invocable_r_v<bool, F, const TPersistent*>
+  TPropInfo&& Stored(F IsStoredFunc) && {
+    FStored = std::move(IsStoredFunc);
+    return std::move(*this);
+  }
 
   // The ordinal a value of an ordinal property type travels as: a signed
   // integer of the type's own width (so a 32-bit colour streams as the 32-bit
@@ -167,7 +175,8 @@ public:
   TComponent* CreateComponent(TComponent* Owner) const;
 
   const std::vector<TPropInfo>& DeclaredProperties() const { return FProperties; }
-  // Every published property, the ancestors' first, in declaration order.
+  // Every published property, the ancestors' first, in declaration order; a
+  // property published again stands once, with the latest declaration.
   std::vector<const TPropInfo*> Properties() const;
   // By name without case, this class's own first.
   const TPropInfo* FindProperty(const String& Name) const;

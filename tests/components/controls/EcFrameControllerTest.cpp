@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "support/StreamedText.h"
+
 namespace {
 
 // A control taking single settings, as the edit family does.
@@ -188,4 +190,45 @@ TEST(EcRegIniFile, ChangesAskForAFreshStorage) {
     EXPECT_EQ(controller.RegIniFile(), &owned);
   }
   EXPECT_EQ(controller.RegIniFile(), nullptr);
+}
+
+TEST(EcFrameControllerStreaming, WritesWhatDiffersFromItsDefaultsAndReadsItBack) {
+  TEcFrameController controller(nullptr);
+  controller.SetName("Frames");
+  controller.SetFrameStyle(fsRaised);
+  controller.SetFrameSides(TSides{sdLeft, sdTop});
+  EXPECT_EQ(testing_support::WrittenText(&controller),
+            testing_support::TextLines({"object Frames: TEcFrameController", "  FrameSides = [sdLeft, sdTop]",
+                                        "  FrameStyle = fsRaised", "end"}));
+  TEcFrameController copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&controller), &copy);
+  EXPECT_EQ(copy.FrameStyle(), fsRaised);
+  EXPECT_EQ(copy.FrameSides(), (TSides{sdLeft, sdTop}));
+}
+
+TEST(EcFrameControllerStreaming, ReadsTheSettingsOlderResourcesHoldUnderOtherNames) {
+  struct Case {
+    std::vector<const char*> Lines;
+    bool HotTrack;
+    TFrameStyle Style, HotStyle;
+  };
+  const Case cases[] = {
+      {{"  FrameFlat = True"}, true, fsStatus, fsLowered},
+      {{"  FrameFlat = False"}, false, fsFlat, fsFlatBold},
+      {{"  FrameFocusStyle = fsRaised", "  FrameFlatStyle = fsWhatever"}, false, fsFlat, fsRaised},
+  };
+  for (const Case& c : cases) {
+    String text = "object Frames: TEcFrameController\r\n";
+    for (const char* line : c.Lines) text += String(line) + "\r\n";
+    TEcFrameController controller(nullptr);
+    testing_support::ReadInto(testing_support::TextAsBytes(text + "end\r\n"), &controller);
+    EXPECT_EQ(controller.FrameHotTrack(), c.HotTrack) << c.Lines[0];
+    EXPECT_EQ(controller.FrameStyle(), c.Style) << c.Lines[0];
+    EXPECT_EQ(controller.FrameHotStyle(), c.HotStyle) << c.Lines[0];
+  }
+  TEcFrameController controller(nullptr);
+  EXPECT_THROW(testing_support::ReadInto(testing_support::TextAsBytes(testing_support::TextLines(
+                                             {"object Frames: TEcFrameController", "  FrameFocusStyle = fsNoSuch", "end"})),
+                                         &controller),
+               EReadError);
 }

@@ -2,9 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "support/StreamedText.h"
+#include "framework/core/TypInfo.h"
+
+using namespace testing_support;
+
 namespace {
+
+// A component that publishes an integer list, as a control would.
+class TIntegerListHolder : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  using TComponent::TComponent;
+  TEcIntegerList* Values() const { return FValues.get(); }
+
+private:
+  std::unique_ptr<TEcIntegerList> FValues = std::make_unique<TEcIntegerList>();
+};
+
+const TMetaClass* TIntegerListHolder::StaticClass() {
+  static const TMetaClass Class =
+      DeclareClass<TIntegerListHolder, TComponent>({Published("Values", &TIntegerListHolder::Values)});
+  return &Class;
+}
 
 std::vector<int> Values(const TEcIntegerList& List) {
   std::vector<int> values;
@@ -108,4 +132,61 @@ TEST(EcIntegerList, SortAssignAndAddList) {
   EXPECT_EQ(Values(copy), (std::vector<int>{-3, 0, 5, 7, 9, 12}));  // dupIgnore on the copy
   copy.AddList(&list);
   EXPECT_EQ(copy.Count(), 6);
+}
+
+TEST(EcIntegerList, StreamsItsRangeAndItemsAndReadsThemBackThroughItsRules) {
+  TIntegerListHolder holder(nullptr);
+  holder.SetName("Holder");
+  holder.Values()->SetMin(-5);
+  holder.Values()->SetMax(70000);
+  for (int v : {3, -5, 70000}) holder.Values()->Add(v);
+  const String bytes = WrittenBytes(&holder);
+  EXPECT_EQ(BytesAsText(bytes), TextLines({
+                                    "object Holder: TIntegerListHolder",
+                                    "  Values.Min = -5",
+                                    "  Values.Max = 70000",
+                                    "  Values.Integers = (",
+                                    "    3",
+                                    "    -5",
+                                    "    70000)",
+                                    "end",
+                                }));
+  TIntegerListHolder copy(nullptr);
+  ReadInto(bytes, &copy);
+  EXPECT_EQ(copy.Values()->Min(), -5);
+  EXPECT_EQ(copy.Values()->Max(), 70000);
+  EXPECT_EQ(Values(*copy.Values()), (std::vector<int>{3, -5, 70000}));
+
+  // Nothing is written for an empty list without a range.
+  TIntegerListHolder empty(nullptr);
+  EXPECT_EQ(WrittenText(&empty), TextLines({"object TIntegerListHolder", "end"}));
+
+  // The items read replace the list's and go through its duplicates rule.
+  copy.Values()->SetMin(0);
+  copy.Values()->SetMax(0);
+  copy.Values()->SetSorted(true);
+  ReadInto(TextAsBytes(TextLines({"object Holder: TIntegerListHolder", "  Values.Integers = (9 1 9 4)", "end"})),
+           &copy);
+  EXPECT_EQ(Values(*copy.Values()), (std::vector<int>{1, 4, 9}));
+  // A value outside the range read fails as adding it would.
+  EXPECT_THROW(ReadInto(TextAsBytes(TextLines({"object Holder: TIntegerListHolder", "  Values.Min = 1",
+                                               "  Values.Max = 10", "  Values.Integers = (11)", "end"})),
+                        &copy),
+               EOutOfRange);
+}
+
+TEST(EcIntegerList, WritesItsItemsOnlyWhereTheyDifferFromTheAncestors) {
+  TIntegerListHolder ancestor(nullptr);
+  TIntegerListHolder holder(nullptr);
+  for (TIntegerListHolder* h : {&ancestor, &holder})
+    for (int v : {1, 2}) h->Values()->Add(v);
+  const auto written = [&] {
+    TStringStream stream;
+    stream.WriteDescendent(&holder, &ancestor);
+    return BytesAsText(stream.DataString());
+  };
+  EXPECT_EQ(written(), TextLines({"inherited TIntegerListHolder", "end"}));
+  holder.Values()->Exchange(0, 1);
+  EXPECT_EQ(written(), TextLines({"inherited TIntegerListHolder", "  Values.Integers = (", "    2", "    1)",
+                                  "end"}));
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "support/StreamedText.h"
+
 #include "PaintProbe.h"
 
 #include <cstdlib>
@@ -235,4 +239,42 @@ TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
   link.SetVisited(false);
   link.Click();
   EXPECT_FALSE(link.Visited());
+}
+
+TEST(EcLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndSettingsReadBack) {
+  // Nothing but the bounds (and the link's own font) differs from the
+  // declared defaults.
+  for (bool link : {false, true}) {
+    std::unique_ptr<TEcLabel> label(link ? new TEcURLLabel(nullptr) : new TEcLabel(nullptr));
+    const String text = testing_support::WrittenText(label.get());
+    for (const char* bound : {"  Left = ", "  Top = ", "  Width = ", "  Height = "})
+      EXPECT_NE(text.find(bound), String::npos) << bound;
+    int values = 0;
+    for (size_t at = text.find(" = "); at != String::npos; at = text.find(" = ", at + 1)) ++values;
+    EXPECT_EQ(values, link ? 5 : 4) << text;
+    if (link) EXPECT_NE(text.find("  ParentFont = False"), String::npos);
+  }
+  TEcURLLabel label(nullptr);
+  label.SetName("Link");
+  label.SetAutoSize(false);
+  label.SetRotation(roCurve);
+  label.SetBorderOuter(fsRaised);
+  label.SetURL("https://example.org/");
+  label.SetVisited(true);
+  TEcURLLabel copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&label), &copy);
+  EXPECT_FALSE(copy.AutoSize());
+  EXPECT_EQ(copy.Rotation(), roCurve);
+  EXPECT_EQ(copy.BorderOuter(), fsRaised);
+  EXPECT_EQ(copy.URL(), "https://example.org/");
+  EXPECT_TRUE(copy.Visited());
+}
+
+TEST(EcLabelStreaming, DropsTheFrameSidesOfOlderResources) {
+  TEcLabel label(nullptr);
+  testing_support::ReadInto(testing_support::TextAsBytes(testing_support::TextLines(
+                                {"object Label: TEcLabel", "  FrameSides = [sdLeft]", "  Angle = 90", "end"})),
+                            &label);
+  EXPECT_EQ(label.Angle(), 90);
+  EXPECT_EQ(label.BorderSides(), AllSides);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PaintProbe.h"
+#include "support/StreamedText.h"
 
 #include <memory>
 
@@ -271,4 +272,68 @@ TEST_F(EcPanels, TransparentPanelShowsItsParentUnderneath) {
   EXPECT_EQ(child.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Canvas())), 1);
   EXPECT_EQ(surface.Canvas()->Pixels(5, 5), clRed);
   child.SetParent(nullptr);
+}
+
+TEST(EcPanelStreaming, WritesWhatDiffersFromItsDefaultsAndReadsItBack) {
+  TEcPanel panel(nullptr);
+  panel.SetName("Panel");
+  panel.SetBorderOuter(fsLowered);
+  panel.SetVisualStyle(vsGradient);
+  panel.SetGridXSize(4);
+  const String text = testing_support::WrittenText(&panel);
+  for (const char* line : {"  BorderOuter = fsLowered\r\n", "  VisualStyle = vsGradient\r\n", "  GridXSize = 4\r\n"})
+    EXPECT_NE(text.find(line), String::npos) << line;
+  for (const char* unchanged : {"BorderInner", "GridYSize", "FullRepaint", "About"})
+    EXPECT_EQ(text.find(unchanged), String::npos) << unchanged;
+
+  TEcPanel copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&panel), &copy);
+  EXPECT_EQ(copy.BorderOuter(), fsLowered);
+  EXPECT_EQ(copy.VisualStyle(), vsGradient);
+  EXPECT_EQ(copy.GridXSize(), 4);
+  EXPECT_EQ(copy.BorderInner(), fsNone);
+}
+
+TEST(EcPanelStreaming, ReadsTheObsoletePropertiesOfOlderResources) {
+  // The obsolete values are dropped (whatever set, boolean or identifier they
+  // hold) while the properties around them still arrive; UseGradients chooses
+  // the gradient face.
+  struct Case {
+    const char* UseGradients;
+    TEcVisualStyle Expected;
+  };
+  for (const Case& c : {Case{"True", vsGradient}, Case{"False", vsWinXP}}) {
+    TEcPanel panel(nullptr);
+    testing_support::ReadInto(
+        testing_support::TextAsBytes(testing_support::TextLines({
+            "object Panel: TEcPanel",
+            "  FrameSides = [sdLeft, sdTop]",
+            "  ThemeAware = False",
+            (String("  UseGradients = ") + c.UseGradients).c_str(),
+            "  GridXSize = 5",
+            "end",
+        })),
+        &panel);
+    EXPECT_EQ(panel.VisualStyle(), c.Expected) << c.UseGradients;
+    EXPECT_EQ(panel.GridXSize(), 5);
+    EXPECT_EQ(panel.BorderSides(), AllSides);
+  }
+  // An obsolete set that holds something else is a bad stream.
+  TEcPanel panel(nullptr);
+  EXPECT_THROW(testing_support::ReadInto(testing_support::TextAsBytes(testing_support::TextLines(
+                                             {"object Panel: TEcPanel", "  FrameSides = 3", "end"})),
+                                         &panel),
+               EReadError);
+}
+
+TEST(EcPanelStreaming, GroupBoxWritesItsOwnDefaultsOnce) {
+  TEcGroupBox box(nullptr);
+  box.SetName("Box");
+  for (const char* ownDefault : {"Height", "BorderOuter", "Alignment"})
+    EXPECT_EQ(testing_support::WrittenText(&box).find(ownDefault), String::npos) << ownDefault;
+  box.SetHeight(60);
+  box.SetBorderOuter(fsRaised);
+  const String text = testing_support::WrittenText(&box);
+  EXPECT_NE(text.find("  Height = 60\r\n"), String::npos);
+  EXPECT_NE(text.find("  BorderOuter = fsRaised\r\n"), String::npos);
 }

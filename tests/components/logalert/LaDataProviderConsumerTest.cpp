@@ -6,6 +6,8 @@
 #include "components/logalert/LaDataProviderViewList.h"
 #include "tests/components/logalert/LaDataProviderFixture.h"
 
+#include "support/StreamedText.h"
+
 namespace {
 
 // A provider with the contexts First, Second, Third and the items A, B7 (C1).
@@ -240,4 +242,54 @@ TEST(LaDataProviderConsumer, DestroyingTheConsumerTellsTheOwnerNothing) {
   watched.reset();
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(provider.Listeners.empty());
+}
+
+namespace {
+
+// A component that publishes a consumer of its own provider, as the label
+// publishes its Provider.
+class TConsumerHolder : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TConsumerHolder(TComponent* AOwner) : TComponent(AOwner) {
+    FProvider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+    FConsumer.SetProvider(&FProvider);
+  }
+  TLaDataConsumer* Consumer() const { return const_cast<TLaDataConsumer*>(&FConsumer); }
+
+private:
+  TContextProvider FProvider;
+  TLaDataConsumer FConsumer{this, {2}};
+};
+
+const TMetaClass* TConsumerHolder::StaticClass() {
+  static const TMetaClass Class =
+      DeclareClass<TConsumerHolder, TComponent>({Published("Provider", &TConsumerHolder::Consumer)});
+  return &Class;
+}
+
+}  // namespace
+
+TEST(LaDataProviderConsumer, StreamsItsContextByNameAndItsSelectionAsAnExtension) {
+  TConsumerHolder holder(nullptr);
+  holder.SetName("Holder");
+  EXPECT_EQ(testing_support::WrittenText(&holder).find("Context"), String::npos);  // the provider's first
+  holder.Consumer()->SetContext("Second");
+  SelectionOf(*holder.Consumer())->SetItem("B7");
+  const String bytes = testing_support::WrittenBytes(&holder);
+  EXPECT_EQ(testing_support::BytesAsText(bytes), testing_support::TextLines({
+                                                     "object Holder: TConsumerHolder",
+                                                     "  Provider.Context = 'Second'",
+                                                     "  Provider.Extensions = <",
+                                                     "    item",
+                                                     "      ClassName = 'TLaDataConsumerItemSelect'",
+                                                     "      Item = 'B7'",
+                                                     "    end>",
+                                                     "end",
+                                                 }));
+  TConsumerHolder copy(nullptr);
+  testing_support::ReadInto(bytes, &copy);
+  EXPECT_EQ(copy.Consumer()->Context(), "Second");
+  EXPECT_EQ(SelectionOf(*copy.Consumer())->Item(), "B7");
 }

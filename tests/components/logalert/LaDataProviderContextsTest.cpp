@@ -110,3 +110,13 @@ TEST(LaDataProviderContexts, NamesStayUniqueWithinTheList) {
   EXPECT_EQ(tree.second->ContextName(), "SECOND");
   EXPECT_FALSE(Supports<ILaDataContextRename>(Intf(tree.main)));
 }
+
+TEST(LaDataContexts, OnlyContextsThatCannotBeDeletedAreStored) {
+  TContextTree tree;
+  for (TLaDataContext* context : {tree.main, tree.second, tree.inner}) EXPECT_FALSE(context->CanStream());
+  EXPECT_TRUE(tree.third->CanStream());
+  // Their classes are known by name, so that stored data can name them.
+  RegisterDataProviderClasses();
+  for (const char* name : {"TLaDataContexts", "TLaDataContext", "TLaManagedDataContext", "TLaFixedDataContext"})
+    EXPECT_NE(GetClass(name), nullptr) << name;
+}

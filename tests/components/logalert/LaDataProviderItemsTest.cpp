@@ -4,6 +4,9 @@
 
 #include "tests/components/logalert/LaDataProviderFixture.h"
 
+#include "components/logalert/LaDataProviderRender.h"
+#include "support/StreamedText.h"
+
 namespace {
 
 class TFixedItem : public TLaBaseDataItem {
@@ -180,4 +183,208 @@ TEST(LaDataProviderItems, DeleteItemOnlyLetsGoOfAnItemHeldElsewhere) {
   EXPECT_EQ(provider.Root->ItemCount(), 1);
   EXPECT_TRUE(provider.Log.empty());
   item->DropHeldReference();
+}
+
+namespace {
+
+// A component that publishes a provider's root list, as a form would.
+class TItemsHolder : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  using TComponent::TComponent;
+  TLaDataItemsList* Items() const { return dynamic_cast<TLaDataItemsList*>(FProvider.Root->Implementer()); }
+  TTestProvider& Provider() { return FProvider; }
+
+private:
+  TTestProvider FProvider;
+};
+
+const TMetaClass* TItemsHolder::StaticClass() {
+  static const TMetaClass Class =
+      DeclareClass<TItemsHolder, TComponent>({Published("Items", &TItemsHolder::Items)});
+  return &Class;
+}
+
+// An extension of a class the registry does not know.
+class TUnnamedExtension : public TLaDataItemAggregatedObject {
+public:
+  using TLaDataItemAggregatedObject::TLaDataItemAggregatedObject;
+};
+
+String CaptionOf(ILaDataItem* Item) {
+  auto text = Supports<ILaDataItemText>(Item);
+  return text ? text->Caption() : String("-");
+}
+
+}  // namespace
+
+TEST(LaDataItemsStreaming, ItemsTheirExtensionsAndSubItemsGoThroughFormStreams) {
+  TItemsHolder holder(nullptr);
+  holder.SetName("Holder");
+  TLaBaseDataItem* a = AddTestItem(holder.Provider().Root.Get(), "A");
+  CreateExtension<TLaDataItemTextImpl>(a)->SetCaption("Alpha");
+  CreateExtension<TLaDataItemImageImpl>(a)->SetImageIndex(3);
+  TLaBaseDataItem* b = AddTestItem(holder.Provider().Root.Get(), "B");
+  AddTestItem(AddTestSubList(b), "C");
+  // An extension of a class the registry does not know stays out, and with
+  // none to write an item writes no "Extensions".
+  CreateExtension<TUnnamedExtension>(b);
+  EXPECT_FALSE(b->CanStreamExtension(b->Extensions(b->ExtensionCount() - 1)));
+  // An item of a class the registry does not know stays out.
+  Supports<ILaDataItemsEditor>(holder.Provider().Root.Get())->AppendItem(new TFixedItem(holder.Provider().Root.Get()));
+
+  const String bytes = testing_support::WrittenBytes(&holder);
+  EXPECT_EQ(testing_support::BytesAsText(bytes),
+            testing_support::TextLines({
+                "object Holder: TItemsHolder",
+                "  Items.Extensions = <",
+                "    item",
+                "      ClassName = 'TLaBaseDataItemsListManagement'",
+                "    end>",
+                "  Items.Items = <",
+                "    item",
+                "      ClassName = 'TLaBaseDataItem'",
+                "      ID = 'A'",
+                "      Extensions = <",
+                "        item",
+                "          ClassName = 'TLaDataItemTextImpl'",
+                "          Caption = 'Alpha'",
+                "        end",
+                "        item",
+                "          ClassName = 'TLaDataItemImageImpl'",
+                "          ImageIndex = 3",
+                "        end>",
+                "    end",
+                "    item",
+                "      ClassName = 'TLaBaseDataItem'",
+                "      ID = 'B'",
+                "      SubItems = <",
+                "        item",
+                "          ClassName = 'TLaDataItemsList'",
+                "          Extensions = <",
+                "            item",
+                "              ClassName = 'TLaBaseDataItemsListManagement'",
+                "            end>",
+                "          Items = <",
+                "            item",
+                "              ClassName = 'TLaBaseDataItem'",
+                "              ID = 'C'",
+                "            end>",
+                "        end>",
+                "    end>",
+                "end",
+            }));
+
+  TItemsHolder copy(nullptr);
+  testing_support::ReadInto(bytes, &copy);
+  ILaDataItems* root = copy.Provider().Root.Get();
+  EXPECT_EQ(root->Implementer()->ClassName(), "TLaDataItemsList");
+  EXPECT_EQ(dynamic_cast<TExtensibleInterfacedPersistent*>(root->Implementer())->ExtensionCount(), 1);
+  ASSERT_EQ(root->ItemCount(), 2);
+  const TLaDataItemRef readA = root->ItemAt(0);
+  EXPECT_EQ(readA->ID(), "A");
+  EXPECT_EQ(CaptionOf(readA.Get()), "Alpha");
+  EXPECT_EQ(Supports<ILaDataItemGlyph>(readA.Get())->ImageIndex(), 3);
+  EXPECT_EQ(readA->OwnerItems().Get(), root);
+  const TLaDataItemRef readC = copy.Provider().Root->ItemByID("B\\C");
+  ASSERT_TRUE(readC);
+  EXPECT_EQ(CaptionOf(readC.Get()), "-");
+  EXPECT_TRUE(Supports<ILaDataItemsEditor>(readC->OwnerItems().Get()));
+}
+
+TEST(LaDataItemsStreaming, ReadingRefusesEntriesThatAreNotWhatTheCollectionHolds) {
+  struct Case {
+    const char* Line;
+    const char* Error;  // null: read
+  };
+  const Case cases[] = {
+      {"  Items.Items = 3", "Expected collection"},
+      {"  Items.Items = <item ID = 'A' end>", "Missing ClassName property"},
+      {"  Items.Items = <item ClassName = 'TLaDataItemTextImpl' end>", "Invalid class type"},
+      {"  Items.Extensions = <item ClassName = 'TLaBaseDataItem' end>", "Invalid class type"},
+      {"  Items.Items = <item ClassName = 'TNoSuchItem' end>", "Class TNoSuchItem not found"},
+      {"  Items.Items = <item classname = 'TLaBaseDataItem' ID = 'A' end>", nullptr},
+  };
+  for (const Case& c : cases) {
+    TItemsHolder holder(nullptr);
+    const String bytes = testing_support::TextAsBytes(
+        testing_support::TextLines({"object Holder: TItemsHolder", c.Line, "end"}));
+    try {
+      testing_support::ReadInto(bytes, &holder);
+      EXPECT_EQ(c.Error, nullptr) << c.Line;
+      EXPECT_EQ(holder.Provider().Root->ItemAt(0)->ID(), "A");
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.Error ? c.Error : "") << c.Line;
+    }
+  }
+}
+
+namespace {
+
+class TOtherItemsList : public TLaDataItemsList {
+  VORNAXIS_CLASS_INFO
+
+public:
+  using TLaDataItemsList::TLaDataItemsList;
+};
+
+const TMetaClass* TOtherItemsList::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TOtherItemsList, TLaDataItemsList>();
+  return &Class;
+}
+
+}  // namespace
+
+TEST(LaDataItemsStreaming, SubItemsReadAgainGoIntoTheListOfTheClassRead) {
+  RegisterSubItemsClass<TOtherItemsList>();
+  struct Case {
+    const char* SecondClass;
+    const char* ExpectedClass;
+    int ExpectedCount;
+  };
+  for (const Case& c :
+       {Case{"TLaDataItemsList", "TLaDataItemsList", 2}, Case{"TOtherItemsList", "TOtherItemsList", 1}}) {
+    TItemsHolder holder(nullptr);
+    const String first = "item ClassName = 'TLaDataItemsList' Items = <item ClassName = 'TLaBaseDataItem' ID = 'C' end> end";
+    const String second = String("item ClassName = '") + c.SecondClass +
+                          "' Items = <item ClassName = 'TLaBaseDataItem' ID = 'D' end> end";
+    const String line = "  Items.Items = <item ClassName = 'TLaBaseDataItem' ID = 'B' SubItems = <" + first +
+                        "> SubItems = <" + second + "> end>";
+    testing_support::ReadInto(
+        testing_support::TextAsBytes(testing_support::TextLines({"object Holder: TItemsHolder", line.c_str(), "end"})),
+        &holder);
+    const TLaDataItemRef b = holder.Provider().Root->ItemAt(0);
+    auto* item = dynamic_cast<TLaBaseDataItem*>(b->Implementer());
+    int subItemExtensions = 0;
+    for (int i = 0; i < item->ExtensionCount(); ++i)
+      subItemExtensions += dynamic_cast<TLaBaseDataItemSubItems*>(item->Extensions(i)) != nullptr;
+    EXPECT_EQ(subItemExtensions, 1) << c.SecondClass;
+    const TLaDataItemsRef subItems = Supports<ILaDataItems>(b.Get());
+    EXPECT_EQ(subItems->Implementer()->ClassName(), c.ExpectedClass);
+    EXPECT_EQ(subItems->ItemCount(), c.ExpectedCount) << c.SecondClass;
+  }
+}
+
+TEST(LaDataItemsStreaming, ImageListsOfAListAreStoredByName) {
+  TItemsHolder holder(nullptr);
+  holder.SetName("Holder");
+  auto* icons = new TCustomImageList(&holder);
+  icons->SetName("Icons");
+  TLaDataItemsList* root = holder.Items();
+  CreateExtension<TLaCustomDataItemsImages>(root)->SetHotImages(icons);
+  const String bytes = testing_support::WrittenBytes(&holder);
+  EXPECT_NE(testing_support::BytesAsText(bytes).find("      ClassName = 'TLaCustomDataItemsImages'\r\n"
+                                                     "      HotImages = Icons\r\n"),
+            String::npos)
+      << testing_support::BytesAsText(bytes);
+
+  TItemsHolder copy(nullptr);
+  auto* copiedIcons = new TCustomImageList(&copy);
+  copiedIcons->SetName("Icons");
+  testing_support::ReadInto(bytes, &copy);
+  const auto images = Supports<ILaDataItemsImageLists>(copy.Provider().Root.Get());
+  ASSERT_TRUE(images);
+  EXPECT_EQ(images->HotImages(), copiedIcons);
+  EXPECT_EQ(images->Images(), nullptr);
 }

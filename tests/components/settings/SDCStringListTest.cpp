@@ -6,6 +6,7 @@
 
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCStreamRoutines.h"
+#include "support/StreamedText.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -256,4 +257,37 @@ TEST(SDCStringList, MutatedStreamsNeverOverrun) {
     }
     EXPECT_FALSE(copy.Updating());
   }
+}
+
+TEST(SDCStringList, FormStreamsCarryEachItemsRecordAsInternalAndReadItBackIntoTheList) {
+  TSDCStringList list(nullptr);
+  list.SetName("Texts");
+  list.SetDefaultCompressed(true);
+  AddLines(list, {"alpha", "beta"}, "Greek");
+  list.Item(0)->SetCompressed(true);
+  list.Item(list.AddItem())->SetIdent(7);
+  const String bytes = testing_support::WrittenBytes(&list);
+  const String text = testing_support::BytesAsText(bytes);
+  // The children are the items in list order; each has its record.
+  EXPECT_EQ(text.find("object Texts: TSDCStringList\r\n  DefaultCompressed = True\r\n  object TSDCStringListItem"), 0u)
+      << text;
+  EXPECT_NE(text.find("    Internal = {"), String::npos);
+  EXPECT_EQ(text.find("Items"), String::npos);
+
+  TSDCStringList copy(nullptr);
+  testing_support::ReadInto(bytes, &copy);
+  EXPECT_TRUE(copy.DefaultCompressed());
+  ASSERT_EQ(copy.Count(), 2);
+  EXPECT_EQ(Saved(copy, true), Saved(list, true));
+  EXPECT_EQ(copy.Item(0)->Items()->Text(), "alpha\r\nbeta\r\n");
+  EXPECT_EQ(copy.Item(0)->Description(), "Greek");
+  EXPECT_EQ(copy.Item(1)->Ident(), 7);
+  EXPECT_EQ(copy.Item(0)->Owner(), &copy);
+}
+
+TEST(SDCStringList, AnEmptyItemStillWritesItsRecord) {
+  TSDCStringList list(nullptr);
+  list.AddItem();
+  EXPECT_NE(testing_support::WrittenText(&list).find("    Internal = {\r\n      00}"), String::npos)
+      << testing_support::WrittenText(&list);
 }

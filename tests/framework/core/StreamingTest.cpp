@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "StreamingFixture.h"
 #include "framework/core/ObjectText.h"
@@ -479,4 +481,38 @@ TEST(PublishedProperties, AreFoundByNameThroughTheAncestorsWithTheirTypesChecked
   TComponent other(nullptr);
   buddy->SetObject(&component, &other);
   EXPECT_EQ(component.Buddy(), &other);
+}
+
+namespace {
+
+// Publishes Count again with a default of its own, as a descendant control
+// does for its own size.
+class TSampleCountFive : public TSampleComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TSampleCountFive(TComponent* AOwner) : TSampleComponent(AOwner) { SetCount(5); }
+};
+
+const TMetaClass* TSampleCountFive::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSampleCountFive, TSampleComponent>({
+      Published("Count", &TSampleComponent::Count, &TSampleComponent::SetCount).Default(5),
+  });
+  return &Class;
+}
+
+}  // namespace
+
+TEST(PublishedProperties, PublishedAgainTheyStandOnceWhereTheAncestorHasThemWithTheNewDefault) {
+  std::vector<String> names;
+  for (const TPropInfo* info : TSampleCountFive::StaticClass()->Properties()) names.push_back(info->Name());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Count"), 1);
+  EXPECT_EQ(names[2], "Count");  // after Name and Tag, where TSampleComponent has it
+
+  TSampleCountFive five(nullptr);
+  EXPECT_EQ(BinaryToText(Written(&five)).find("Count ="), String::npos);
+  five.SetCount(0);
+  const String text = BinaryToText(Written(&five));
+  EXPECT_NE(text.find("  Count = 0\r\n"), String::npos);
+  EXPECT_EQ(text.find("Count =", text.find("Count =") + 1), String::npos);
 }
