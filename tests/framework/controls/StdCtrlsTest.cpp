@@ -11,6 +11,7 @@
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
 #include "support/GuiTestSupport.h"
+#include "support/ScopedThemes.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ TEST(StdCtrls, ScrollBarKeepsItsPositionInRange) {
 }
 
 TEST(StdCtrls, PaintingShowsTheStateThatMatters) {
+  const TScopedThemes classic(false);
   TForm form(nullptr);
   form.SetClientSize({300, 150});
   auto* panel = AddTo<TPanel>(&form, "Panel", Bounds(0, 0, 300, 150));
