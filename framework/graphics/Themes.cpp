@@ -58,7 +58,11 @@ void TThemeServices::DrawText(HDC DC, const TThemedElementDetails& Details, cons
   if (!FEnabled) return;
   const bool disabled = Details.State == TS_DISABLED || (Details.ClassName == "BUTTON" && Details.Part == BP_GROUPBOX &&
                                                          Details.State == GBS_DISABLED);
-  const COLORREF oldColor = SetTextColor(DC, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  // The part's own text colour (the group box's blue caption) or the button text's.
+  TThemeData theme{UpperCase(Details.ClassName)};
+  COLORREF colour = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+  if (!disabled) GetThemeColor(&theme, Details.Part, Details.State, TMT_TEXTCOLOR, colour);
+  const COLORREF oldColor = SetTextColor(DC, colour);
   const int oldMode = SetBkMode(DC, TRANSPARENT);
   ::DrawText(DC, Text, -1, R, Flags);
   SetBkMode(DC, oldMode);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/controls/ActnList.h"
@@ -213,6 +214,26 @@ TEST(StdCtrls, RadioButtonsOfOneParentFormAGroup) {
   GuiTest::PressKey('M', TShiftState{TShiftStateFlag::ssAlt});
   EXPECT_TRUE(a->Focused()) << "the group box's accelerator focuses its first control";
   EXPECT_EQ(clicked, (std::vector<String>{"Other", "A", "B", "C"}));
+}
+
+// Down, a speed button is sunk into a dither of the face and highlight
+// colours, as a pressed tool button is.
+TEST(StdCtrls, ASpeedButtonThatIsDownShowsTheSunkenEdgeOverADither) {
+  const TScopedThemes classic(false);
+  TForm form(nullptr);
+  auto* button = AddTo<TSpeedButton>(&form, "Tool", Bounds(8, 8, 23, 22));
+  button->SetGroupIndex(1);
+  button->SetDown(true);
+  form.Show();
+  TBitmap shot;
+  GuiTest::Snapshot(button, shot);
+  EXPECT_EQ(shot.Canvas()->Pixels(0, 0), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(shot.Canvas()->Pixels(1, 1), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(shot.Canvas()->Pixels(22, 21), ColorToRGB(clBtnHighlight));
+  const TColor a = shot.Canvas()->Pixels(10, 10), b = shot.Canvas()->Pixels(11, 10);
+  EXPECT_EQ(std::min(a, b), ColorToRGB(clBtnFace));
+  EXPECT_EQ(std::max(a, b), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(shot.Canvas()->Pixels(11, 11), a);
 }
 
 TEST(StdCtrls, SpeedButtonsOfAGroupKeepOneDown) {

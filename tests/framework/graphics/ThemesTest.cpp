@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/GdiDraw.h"
 #include "support/PaintedPixels.h"
 
 namespace {
@@ -106,6 +107,24 @@ TEST_F(Themes, PartsAreDrawnInTheBlueXpLook) {
   EXPECT_TRUE(GetThemePartSize(theme, nullptr, BP_RADIOBUTTON, RBS_CHECKEDNORMAL, nullptr, TS_TRUE, glyph));
   EXPECT_EQ(glyph, (TSize{13, 13}));
   CloseThemeData(theme);
+}
+
+// Text takes the part's own colour where the theme has one: the group box's
+// caption is blue, a push button's caption black.
+TEST_F(Themes, TextIsDrawnInThePartsColour) {
+  const std::pair<TThemedElementDetails, TColor> cases[] = {
+      {{"BUTTON", BP_GROUPBOX, GBS_NORMAL}, RGB(0, 70, 213)},
+      {{"BUTTON", BP_PUSHBUTTON, PBS_NORMAL}, clBlack},
+      {{"BUTTON", BP_GROUPBOX, GBS_DISABLED}, ColorToRGB(clGrayText)},
+  };
+  for (const auto& [part, colour] : cases) {
+    TBitmap bitmap(40, 20);
+    ThemeServices()->DrawText(bitmap.Canvas()->Handle(), part, "MMM", Rect(0, 0, 40, 20), DT_SINGLELINE);
+    int inked = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) inked += bitmap.Canvas()->Pixels(x, y) == colour;
+    EXPECT_GT(inked, 10) << part.Part << " " << part.State;
+  }
 }
 
 TEST_F(Themes, ThemeColoursOfTheEditBorder) {
