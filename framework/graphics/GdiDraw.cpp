@@ -362,10 +362,7 @@ void PaintArrow(QPainter& p, const TRect& r, TArrow arrow, const QColor& colour)
 // over a dither of the face and highlight colours.
 void PaintCheckedFace(HDC DC, QPainter& p, TRect& r) {
   DrawEdge(DC, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  const QPoint origin = TCanvasAccess::DeviceOffset(*DC);
-  for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x)
-      p.fillRect(QRect(x, y, 1, 1), Sys(((x + origin.x() + y + origin.y()) & 1) ? COLOR_BTNFACE : COLOR_BTNHIGHLIGHT));
+  FillDither(p, ToQRect(r), Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNFACE), TCanvasAccess::DeviceOffset(*DC));
 }
 
 void PaintFace(HDC DC, TRect& r, unsigned state) {
@@ -452,4 +449,17 @@ bool DrawFrameControl(HDC DC, TRect& R, unsigned Type, unsigned State) {
   TCanvasAccess::EndDraw(*DC);
   if (drawn && (State & DFCS_ADJUSTRECT)) InflateRect(R, -2, -2);
   return drawn;
+}
+
+void FillDither(QPainter& Painter, const QRect& R, const QColor& Even, const QColor& Odd, const QPoint& Origin) {
+  const bool swapped = (Origin.x() + Origin.y()) & 1;
+  QImage tile(2, 2, QImage::Format_RGB32);
+  tile.setPixelColor(0, 0, swapped ? Odd : Even);
+  tile.setPixelColor(1, 1, swapped ? Odd : Even);
+  tile.setPixelColor(1, 0, swapped ? Even : Odd);
+  tile.setPixelColor(0, 1, swapped ? Even : Odd);
+  Painter.save();
+  Painter.setBrushOrigin(0, 0);
+  Painter.fillRect(R, QBrush(tile));
+  Painter.restore();
 }

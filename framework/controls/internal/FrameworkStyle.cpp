@@ -64,9 +64,7 @@ void DrawFieldFrame(QPainter* Painter, const QRect& R, bool Enabled) {
 // The classic scroll-bar track: a dither of the face and highlight colours,
 // darker while pressed.
 void DrawClassicTrack(QPainter* Painter, const QRect& R, bool Pressed) {
-  const QColor a = ToQColor(Pressed ? cl3DDkShadow : clBtnFace), b = ToQColor(clBtnHighlight);
-  for (int y = R.top(); y <= R.bottom(); ++y)
-    for (int x = R.left(); x <= R.right(); ++x) Painter->fillRect(QRect(x, y, 1, 1), ((x + y) & 1) ? a : b);
+  FillDither(*Painter, R, ToQColor(clBtnHighlight), ToQColor(Pressed ? cl3DDkShadow : clBtnFace));
 }
 
 // 0 normal, 1 hot, 2 pressed, 3 disabled: of one sub-control.
