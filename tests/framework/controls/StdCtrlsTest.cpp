@@ -216,6 +216,44 @@ TEST(StdCtrls, RadioButtonsOfOneParentFormAGroup) {
   EXPECT_EQ(clicked, (std::vector<String>{"Other", "A", "B", "C"}));
 }
 
+// The buttons and the group box paint the theme's parts with themes on and
+// the classic frame controls and edges with themes off.
+TEST(StdCtrls, ButtonsAndGroupBoxesPaintInTheLookOfTheThemeSwitch) {
+  for (const bool themed : {false, true}) {
+    const TScopedThemes look(themed);
+    TForm form(nullptr);
+    form.SetClientSize({300, 150});
+    auto* ok = AddTo<TButton>(&form, "OK", Bounds(8, 8, 75, 25));
+    ok->SetDefault(true);
+    auto* box = AddTo<TCheckBox>(&form, "Box", Bounds(8, 40, 100, 17));
+    box->SetChecked(true);
+    auto* radio = AddTo<TRadioButton>(&form, "Radio", Bounds(8, 60, 100, 17));
+    radio->SetChecked(true);
+    auto* group = AddTo<TGroupBox>(&form, "Group", Bounds(120, 8, 150, 80));
+    form.Show();
+    const int frameRow = group->Canvas()->TextHeight("0") / 2;
+    struct TProbe {
+      TControl* Control;
+      TPoint At;
+      TColor Classic, Themed;
+    };
+    const TProbe probes[] = {
+        {ok, {1, 0}, clBlack, RGB(0, 60, 116)},                             // the default button's frame
+        {ok, {30, 2}, clBtnHighlight, RGB(188, 212, 246)},                  // classic edge, themed default ring
+        {box, {0, 2}, clBtnShadow, RGB(28, 81, 128)},                       // the mark's border
+        {box, {3, 7}, clBlack, RGB(33, 161, 33)},                           // on the check mark
+        {radio, {6, 8}, clBlack, RGB(59, 186, 59)},                         // the dot's middle
+        {group, {100, frameRow}, clBtnShadow, RGB(208, 208, 191)},         // the frame's top line
+    };
+    for (const TProbe& probe : probes) {
+      TBitmap shot;
+      GuiTest::Snapshot(probe.Control, shot);
+      EXPECT_EQ(shot.Canvas()->Pixels(probe.At.X, probe.At.Y), ColorToRGB(themed ? probe.Themed : probe.Classic))
+          << probe.Control->Name() << (themed ? " themed" : " classic") << " at " << probe.At.X << "," << probe.At.Y;
+    }
+  }
+}
+
 // Down, a speed button is sunk into a dither of the face and highlight
 // colours, as a pressed tool button is.
 TEST(StdCtrls, ASpeedButtonThatIsDownShowsTheSunkenEdgeOverADither) {
