@@ -144,10 +144,9 @@ void TSpeedButton::PaintFrame(TCanvas* Canvas, TRect& R) {
   const bool held = FState == TButtonState::bsExclusive;
   const bool hot = FMouseInControl && Enabled();
   if (ThemeServices()->ThemesEnabled()) {
-    constexpr int kToolHot = 2, kToolPressed = 3, kToolChecked = 5;
     int state = !Enabled() ? TS_DISABLED : (pressed || held) ? TS_PRESSED : hot ? TS_HOT : TS_NORMAL;
-    if (FFlat) state = pressed ? kToolPressed : held ? kToolChecked : hot ? kToolHot : TS_NORMAL;
-    ThemeServices()->DrawElement(Canvas, {FFlat ? "TOOLBAR" : "BUTTON", FFlat ? 1 : BP_PUSHBUTTON, state}, R);
+    if (FFlat) state = pressed ? TTBS_PRESSED : held ? TTBS_CHECKED : hot ? TTBS_HOT : TTBS_NORMAL;
+    ThemeServices()->DrawElement(Canvas, {FFlat ? "TOOLBAR" : "BUTTON", FFlat ? TP_BUTTON : BP_PUSHBUTTON, state}, R);
     InflateRect(R, -1, -1);
     return;
   }

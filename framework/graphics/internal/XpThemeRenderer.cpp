@@ -395,27 +395,25 @@ void DrawTabPart(QPainter& p, int Part, int State, const QRect& r) {
 // TOOLBAR, HEADER, WINDOW
 
 void DrawToolbarPart(QPainter& p, int Part, int State, const QRect& r) {
-  constexpr int kButton = 1, kSeparator = 5, kSeparatorVert = 6;
   const QColor shadow(197, 194, 184);
-  if (Part == kSeparator) {
+  if (Part == TP_SEPARATOR) {
     p.fillRect(QRect(r.left() + r.width() / 2 - 1, r.top() + 2, 1, r.height() - 4), shadow);
     return p.fillRect(QRect(r.left() + r.width() / 2, r.top() + 2, 1, r.height() - 4), Qt::white);
   }
-  if (Part == kSeparatorVert) {
+  if (Part == TP_SEPARATORVERT) {
     p.fillRect(QRect(r.left() + 2, r.top() + r.height() / 2 - 1, r.width() - 4, 1), shadow);
     return p.fillRect(QRect(r.left() + 2, r.top() + r.height() / 2, r.width() - 4, 1), Qt::white);
   }
-  if (Part > kSeparator || Part < kButton) return;
-  constexpr int kHot = 2, kPressed = 3, kChecked = 5, kHotChecked = 6;
+  if (Part > TP_SEPARATOR || Part < TP_BUTTON) return;
   const QRect face = r.adjusted(1, 1, -1, -1);
   switch (State) {
-    case kHot: VGradient(p, face, Qt::white, QColor(236, 235, 230)); break;
-    case kPressed: VGradient(p, face, QColor(225, 225, 216), QColor(233, 233, 226)); break;
-    case kChecked: p.fillRect(face, QColor(251, 251, 249)); break;
-    case kHotChecked: VGradient(p, face, QColor(244, 243, 238), QColor(229, 228, 221)); break;
+    case TTBS_HOT: VGradient(p, face, Qt::white, QColor(236, 235, 230)); break;
+    case TTBS_PRESSED: VGradient(p, face, QColor(225, 225, 216), QColor(233, 233, 226)); break;
+    case TTBS_CHECKED: p.fillRect(face, QColor(251, 251, 249)); break;
+    case TTBS_HOTCHECKED: VGradient(p, face, QColor(244, 243, 238), QColor(229, 228, 221)); break;
     default: return;
   }
-  RoundedFrame(p, r, State == kPressed ? QColor(158, 158, 147) : QColor(195, 195, 187));
+  RoundedFrame(p, r, State == TTBS_PRESSED ? QColor(158, 158, 147) : QColor(195, 195, 187));
 }
 
 void DrawHeaderPart(QPainter& p, int State, const QRect& r) {

@@ -94,6 +94,9 @@ TEST_F(Themes, PartsAreDrawnInTheBlueXpLook) {
       {{"TAB", TABP_TABITEM, TIS_SELECTED}, {40, 20}, {10, 0}, RGB(255, 200, 60)},
       {{"TAB", TABP_TABITEM, TIS_SELECTED}, {40, 20}, {10, 1}, RGB(230, 139, 44)},
       {{"TAB", TABP_TABITEM, TIS_NORMAL}, {40, 20}, {10, 0}, RGB(145, 155, 156)},
+      {{"TOOLBAR", TP_BUTTON, TTBS_NORMAL}, {24, 22}, {10, 0}, clWhite},  // idle tool buttons are flat
+      {{"TOOLBAR", TP_BUTTON, TTBS_PRESSED}, {24, 22}, {10, 0}, RGB(158, 158, 147)},
+      {{"HEADER", 1, TS_HOT}, {50, 18}, {20, 17}, RGB(248, 169, 0)},
   };
   for (const TProbe& probe : probes) {
     TBitmap bitmap(probe.Size.cx, probe.Size.cy);
