@@ -251,6 +251,8 @@ void TEcCustomGroupBox::ApplyFrameController() {
   if (FGroupStyle == gsCustom) TEcCustomPanel::ApplyFrameController();
 }
 
+int TEcCustomGroupBox::FrameTop() { return TextHeightOf("Pp") / 2; }
+
 TRect TEcCustomGroupBox::CaptionRect() {
   if (Caption().empty() || FGroupStyle == gsCustom) return {};
   Canvas()->Font()->Assign(Font());
@@ -278,7 +280,7 @@ void TEcCustomGroupBox::Paint() {
     ExcludeClipRect(canvas, caption.Left, caption.Top, caption.Right, caption.Bottom);
   }
   const TColor flat = AdjustColorLuminance(FBorder.FlatColor, FBorder.FlatColorAdjustment);
-  const TRect frame = Rect(0, TextHeightOf("Pp") / 2 - 1, Width(), Height());
+  const TRect frame = Rect(0, FrameTop(), Width(), Height());
   if (FGroupStyle == gsBanner) PaintBanner(caption, flat);
   else PaintFrame(frame, flat);
   RestoreDC(canvas, saved);
@@ -339,7 +341,8 @@ void TEcCustomGroupBox::PaintGroupCaption(TRect R) {
   if (!Transparent() && FGroupStyle != gsBanner) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
-    canvas->FillRect(R);
+    // The underline runs along the caption's bottom row: it stays.
+    canvas->FillRect(FGroupStyle == gsUnderline ? Rect(R.Left, R.Top, R.Right, R.Bottom - 1) : R);
   }
   if (FGroupStyle == gsBanner) {
     R.Left += 4;
@@ -360,7 +363,7 @@ void TEcCustomGroupBox::PaintThemed() {
   const int saved = SaveDC(canvas);
   if (!caption.IsEmpty()) ExcludeClipRect(canvas, caption.Left, caption.Top, caption.Right, caption.Bottom);
   const TThemedElementDetails details{"BUTTON", BP_GROUPBOX, Enabled() ? GBS_NORMAL : GBS_DISABLED};
-  ThemeServices()->DrawElement(canvas, details, Rect(0, TextHeightOf("Pp") / 2 - 1, Width(), Height()));
+  ThemeServices()->DrawElement(canvas, details, Rect(0, FrameTop(), Width(), Height()));
   RestoreDC(canvas, saved);
   if (!caption.IsEmpty()) ThemeServices()->DrawText(canvas, details, Caption(), caption, DT_SINGLELINE);
 }

@@ -189,6 +189,8 @@ protected:
 
 private:
   int TextHeightOf(const String& Sample);
+  // Where the frame of gsStandard and gsFlat starts: the caption's middle row.
+  int FrameTop();
   void PaintThemed();
   void PaintFrame(const TRect& F, TColor Flat);
   void PaintBanner(const TRect& Caption, TColor Flat);

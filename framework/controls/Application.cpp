@@ -7,7 +7,7 @@
 #include "framework/controls/MessageForm.h"
 #include "framework/controls/ThemeChanges.h"
 #include "framework/controls/internal/ControlsInternal.h"
-#include "framework/controls/internal/StyleThemeRenderer.h"
+#include "framework/controls/internal/FrameworkStyle.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/internal/ApplicationObject.h"
@@ -18,11 +18,13 @@
 namespace {
 
 // A program with windows makes the widget application, whoever asks for an
-// application object first (the event loop, a font or a window), and paints
-// theme parts in the widget style.
+// application object first (the event loop, a font or a window), with the
+// framework's own widget style.
 const bool kWidgetLayerInstalled = [] {
-  SetGuiApplicationMaker(MakeApplicationObject<QApplication>);
-  SetThemePartRenderer(StyleThemeRenderer());
+  SetGuiApplicationMaker([] {
+    MakeApplicationObject<QApplication>();
+    QApplication::setStyle(FrameworkStyle());
+  });
   return true;
 }();
 

@@ -1,6 +1,7 @@
 #include "framework/controls/Buttons.h"
 
 #include "framework/graphics/GdiDraw.h"
+#include "framework/graphics/Themes.h"
 #include "framework/controls/StdCtrls.h"
 
 namespace {
@@ -134,16 +135,29 @@ void TSpeedButton::Paint() {
   PaintGlyphAndCaption(canvas, r);
 }
 
-// The raised or pushed edge; a flat button has one only while hot or down.
+// The raised edge; while pressed the pushed one; while down (FState
+// bsExclusive) the sunken edge over a dithered face. A flat button has an
+// edge only while hot or down. Themed: a push button, or a tool-bar button
+// when flat.
 void TSpeedButton::PaintFrame(TCanvas* Canvas, TRect& R) {
-  const bool down = FState == TButtonState::bsDown || FState == TButtonState::bsExclusive;
-  if (!FFlat) {
-    DrawFrameControl(Canvas, R, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0u) | DFCS_ADJUSTRECT);
+  const bool pressed = FState == TButtonState::bsDown;
+  const bool held = FState == TButtonState::bsExclusive;
+  const bool hot = FMouseInControl && Enabled();
+  if (ThemeServices()->ThemesEnabled()) {
+    int state = !Enabled() ? TS_DISABLED : (pressed || held) ? TS_PRESSED : hot ? TS_HOT : TS_NORMAL;
+    if (FFlat) state = pressed ? TTBS_PRESSED : held ? TTBS_CHECKED : hot ? TTBS_HOT : TTBS_NORMAL;
+    ThemeServices()->DrawElement(Canvas, {FFlat ? "TOOLBAR" : "BUTTON", FFlat ? TP_BUTTON : BP_PUSHBUTTON, state}, R);
+    InflateRect(R, -1, -1);
     return;
   }
-  if (down || (FMouseInControl && Enabled())) {
+  if (!FFlat) {
+    const unsigned look = held ? DFCS_CHECKED : pressed ? DFCS_PUSHED : 0u;
+    DrawFrameControl(Canvas, R, DFC_BUTTON, DFCS_BUTTONPUSH | look | DFCS_ADJUSTRECT);
+    return;
+  }
+  if (pressed || held || hot) {
     TRect edge = R;
-    DrawEdge(Canvas, edge, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    DrawEdge(Canvas, edge, pressed || held ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   }
   InflateRect(R, -1, -1);
 }

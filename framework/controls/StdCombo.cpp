@@ -159,6 +159,9 @@ void TCustomComboBox::ConfigureWindowHost() {
   TWinControl::ConfigureWindowHost();
   QComboBox* combo = Combo();
   combo->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  // The list drops down in a window of its own, which takes no colours from the combo.
+  for (QWidget* part : {static_cast<QWidget*>(combo), static_cast<QWidget*>(combo->view())})
+    ApplyNativeColors(part, Color(), Font()->Color());
   ApplyProperties();
   ShowSelection();
   WatchParts();

@@ -8,6 +8,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
+#include "framework/graphics/Themes.h"
 #include "framework/controls/StdLists.h"
 #include "framework/controls/internal/WindowHost.h"
 
@@ -169,6 +170,28 @@ void TButtonControl::SetPressed(bool Value) {
   if (Value == FPressed) return;
   FPressed = Value;
   Invalidate();
+}
+
+void TButtonControl::SetHot(bool Value) {
+  if (Value == FHot) return;
+  FHot = Value;
+  if (ThemeServices()->ThemesEnabled()) Invalidate();
+}
+
+void TButtonControl::CMMouseEnter(TMessage& Message) {
+  TCustomControl::CMMouseEnter(Message);
+  SetHot(true);
+}
+
+void TButtonControl::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  SetHot(false);
+}
+
+int TButtonControl::ThemeState(int Normal) const {
+  if (!Enabled()) return Normal + 3;
+  if (FPressed) return Normal + 2;
+  return FHot ? Normal + 1 : Normal;
 }
 
 void TButtonControl::Click() {
@@ -347,6 +370,32 @@ void TButton::PaintOwnerDrawn() {
 
 void TButton::Paint() {
   if (OwnerDrawn()) return PaintOwnerDrawn();
+  const bool themed = ThemeServices()->ThemesEnabled();
+  if (themed) PaintThemed();
+  else PaintClassic();
+  if (!Focused()) return;
+  // Inside the themed face, or inside the default frame and the classic edge.
+  TRect focus = ClientRect();
+  InflateRect(focus, themed ? -3 : -4, themed ? -3 : -4);
+  Canvas()->Brush()->SetStyle(bsSolid);
+  Canvas()->DrawFocusRect(focus);
+}
+
+// The rounded corners show the parent's colour.
+void TButton::PaintThemed() {
+  TCanvas* canvas = Canvas();
+  const TRect r = ClientRect();
+  canvas->Brush()->SetColor(Parent() ? Parent()->Color() : Color());
+  canvas->FillRect(r);
+  int state = ThemeState(PBS_NORMAL);
+  if (state == PBS_NORMAL && FActive) state = PBS_DEFAULTED;
+  const TThemedElementDetails details{"BUTTON", BP_PUSHBUTTON, state};
+  ThemeServices()->DrawElement(canvas, details, r);
+  canvas->Font()->Assign(Font());
+  ThemeServices()->DrawText(canvas, details, Caption(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void TButton::PaintClassic() {
   TCanvas* canvas = Canvas();
   TRect r = ClientRect();
   if (FActive) {
@@ -360,12 +409,6 @@ void TButton::Paint() {
   TRect text = r;
   if (Pressed()) OffsetRect(text, 1, 1);
   DrawCaption(text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  if (Focused()) {
-    TRect focus = r;
-    InflateRect(focus, -3, -3);
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->DrawFocusRect(focus);
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -376,9 +419,16 @@ namespace {
 constexpr int kMarkSize = 13;
 constexpr int kMarkSpacing = 4;
 
-// Draws the mark (DFCS_BUTTONCHECK or DFCS_BUTTONRADIO with its state) at the
-// caption's side and the caption beside it.
-void PaintMarkAndCaption(TButtonControl& Control, TCanvas* Canvas, unsigned Mark, TLeftRight Alignment,
+// The mark as a theme part (ThemeState, its state) or, with themes off, a
+// frame control (Mark: DFCS_BUTTONCHECK or DFCS_BUTTONRADIO with its state).
+struct TMarkLook {
+  unsigned Mark;
+  int ThemePart;
+  int ThemeState;
+};
+
+// Draws the mark at the caption's side and the caption beside it.
+void PaintMarkAndCaption(TButtonControl& Control, TCanvas* Canvas, const TMarkLook& Look, TLeftRight Alignment,
                          const std::function<void(TRect, unsigned)>& DrawCaption) {
   const TRect client = Control.ClientRect();
   if (Control.ParentColor() || Control.Color() != clNone) {
@@ -388,7 +438,10 @@ void PaintMarkAndCaption(TButtonControl& Control, TCanvas* Canvas, unsigned Mark
   const int top = (client.Height() - kMarkSize) / 2;
   const bool markLeft = Alignment == TAlignment::taRightJustify;
   TRect mark = markLeft ? Bounds(0, top, kMarkSize, kMarkSize) : Bounds(client.Right - kMarkSize, top, kMarkSize, kMarkSize);
-  DrawFrameControl(Canvas, mark, DFC_BUTTON, Mark | (Control.Enabled() ? 0u : DFCS_INACTIVE));
+  if (ThemeServices()->ThemesEnabled())
+    ThemeServices()->DrawElement(Canvas, {"BUTTON", Look.ThemePart, Look.ThemeState}, mark);
+  else
+    DrawFrameControl(Canvas, mark, DFC_BUTTON, Look.Mark | (Control.Enabled() ? 0u : DFCS_INACTIVE));
   TRect text = client;
   if (markLeft) text.Left = kMarkSize + kMarkSpacing;
   else text.Right = client.Right - kMarkSize - kMarkSpacing;
@@ -438,7 +491,9 @@ void TCheckBox::Paint() {
   if (FState == TCheckBoxState::cbChecked) mark |= DFCS_CHECKED;
   if (FState == TCheckBoxState::cbGrayed) mark |= DFCS_BUTTON3STATE | DFCS_CHECKED;
   if (Pressed()) mark |= DFCS_PUSHED;
-  PaintMarkAndCaption(*this, Canvas(), mark, FAlignment, [this](TRect r, unsigned f) { DrawCaption(r, f); });
+  static constexpr int kThemeStates[] = {CBS_UNCHECKEDNORMAL, CBS_CHECKEDNORMAL, CBS_MIXEDNORMAL};
+  const TMarkLook look{mark, BP_CHECKBOX, ThemeState(kThemeStates[static_cast<int>(FState)])};
+  PaintMarkAndCaption(*this, Canvas(), look, FAlignment, [this](TRect r, unsigned f) { DrawCaption(r, f); });
 }
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
@@ -473,11 +528,25 @@ void TRadioButton::DoEnter() {
 
 void TRadioButton::Paint() {
   const unsigned mark = DFCS_BUTTONRADIO | (FChecked ? DFCS_CHECKED : 0u) | (Pressed() ? DFCS_PUSHED : 0u);
-  PaintMarkAndCaption(*this, Canvas(), mark, FAlignment, [this](TRect r, unsigned f) { DrawCaption(r, f); });
+  const TMarkLook look{mark, BP_RADIOBUTTON, ThemeState(FChecked ? RBS_CHECKEDNORMAL : RBS_UNCHECKEDNORMAL)};
+  PaintMarkAndCaption(*this, Canvas(), look, FAlignment, [this](TRect r, unsigned f) { DrawCaption(r, f); });
 }
 
 // ---------------------------------------------------------------------------
 // TCustomGroupBox
+
+namespace {
+
+// The themed caption's blue.
+TColor GroupCaptionColour() {
+  COLORREF colour = 0;
+  HTHEME theme = OpenThemeData(nullptr, "BUTTON");
+  const bool found = GetThemeColor(theme, BP_GROUPBOX, GBS_NORMAL, TMT_TEXTCOLOR, colour);
+  CloseThemeData(theme);
+  return found ? static_cast<TColor>(colour) : clBtnText;
+}
+
+}  // namespace
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
   SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csAcceptsControls});
@@ -498,7 +567,9 @@ void TCustomGroupBox::Paint() {
   const int textHeight = canvas->TextHeight("0");
   TRect frame = client;
   frame.Top = textHeight / 2;
-  DrawEdge(canvas, frame, EDGE_ETCHED, BF_RECT);
+  const bool themed = ThemeServices()->ThemesEnabled();
+  if (themed) ThemeServices()->DrawElement(canvas, {"BUTTON", BP_GROUPBOX, Enabled() ? GBS_NORMAL : GBS_DISABLED}, frame);
+  else DrawEdge(canvas, frame, EDGE_ETCHED, BF_RECT);
   if (Caption().empty()) return;
   TRect text = Rect(0, 0, 0, textHeight);
   DrawText(canvas, Caption(), -1, text, DT_SINGLELINE | DT_CALCRECT);
@@ -508,6 +579,7 @@ void TCustomGroupBox::Paint() {
   text.Left += 1;
   canvas->Brush()->SetStyle(bsClear);
   if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  else if (themed) canvas->Font()->SetColor(GroupCaptionColour());
   DrawText(canvas, Caption(), -1, text, DT_SINGLELINE | DT_LEFT);
 }
 

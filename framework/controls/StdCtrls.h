@@ -111,6 +111,11 @@ protected:
   // The user pressed the control: a button clicks, a check box toggles.
   virtual void Press() = 0;
   bool Pressed() const { return FPressed; }
+  // Whether the mouse is over the control (themed buttons light up then).
+  bool Hot() const { return FHot; }
+  // The state of the control's themed part: Normal for an idle control,
+  // plus 1 while hot, 2 while pressed, 3 when disabled.
+  int ThemeState(int Normal) const;
   // The caption with its accelerator, in the canvas's font, inside R.
   void DrawCaption(TRect R, unsigned Flags);
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -121,12 +126,16 @@ protected:
   void CMFocusChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override { Message.Result = DLGC_BUTTON; }
   void Dispatch(TMessage& Message) override;
   void SetPressed(bool Value);
 
 private:
+  void SetHot(bool Value);
   bool FPressed = false;
+  bool FHot = false;
   bool FClicksDisabled = false;
 };
 
@@ -172,6 +181,8 @@ protected:
 private:
   bool OwnerDrawn();
   void PaintOwnerDrawn();
+  void PaintClassic();
+  void PaintThemed();
   void SetActive(bool Value);
   bool FDefault = false;
   bool FCancel = false;

@@ -135,7 +135,7 @@ void TCustomEdit::ConfigureWindowHost() {
   UpdateEditor();
   SetSelection(start, end);
   SendMargins(EC_LEFTMARGIN | EC_RIGHTMARGIN, FLeftMargin, FRightMargin);
-  ApplyEditorColors(Editor(), Color(), Font()->Color());
+  ApplyNativeColors(Editor(), Color(), Font()->Color());
 }
 
 void TCustomEdit::UpdateEditor() {
@@ -254,13 +254,13 @@ void TCustomEdit::WMPaint(TMessage& Message) {
 }
 
 void TCustomEdit::CMColorChanged(TMessage& Message) {
-  if (Editor()) ApplyEditorColors(Editor(), Color(), Font()->Color());
+  if (Editor()) ApplyNativeColors(Editor(), Color(), Font()->Color());
   TWinControl::CMColorChanged(Message);
 }
 
 void TCustomEdit::CMFontChanged(TMessage& Message) {
   TWinControl::CMFontChanged(Message);
-  if (Editor()) ApplyEditorColors(Editor(), Color(), Font()->Color());
+  if (Editor()) ApplyNativeColors(Editor(), Color(), Font()->Color());
 }
 
 // The clipboard keys become the clipboard messages, so a descendant can

@@ -266,6 +266,7 @@ void TCustomListBox::ConfigureWindowHost() {
   view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   view->setFrameShape((params.Style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+  ApplyNativeColors(view, Color(), Font()->Color());
   view->setHorizontalScrollBarPolicy((params.Style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   view->setVerticalScrollBarPolicy((params.Style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   SetTopIndex(FTopIndex);

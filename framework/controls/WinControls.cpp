@@ -86,6 +86,9 @@ void TWinControl::ConfigureWindowHost() {
     }
   }
   TControl::ConfigureWindowHost();
+  // A plain window shows its back buffer over all of itself: Qt need not
+  // clear it first.
+  if (dynamic_cast<TPlainHost*>(WindowHost())) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
   widget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
   widget->setAttribute(Qt::WA_InputMethodEnabled, true);
 }

@@ -284,6 +284,7 @@ namespace {
 
 // The check mark, 7 x 7, as rows of bits from the left.
 constexpr const char* kCheckMark[7] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
+constexpr const char* kRadioDot[4] = {".##.", "####", "####", ".##."};
 
 void PaintPattern(QPainter& p, int x, int y, const char* const* rows, int count, const QColor& colour) {
   for (int row = 0; row < count; ++row)
@@ -335,13 +336,10 @@ void PaintRadio(QPainter& p, const TRect& R, unsigned state) {
     ring(outer, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
     ring(outer.adjusted(1, 1, -1, -1), COLOR_3DDKSHADOW, COLOR_3DLIGHT);
   }
-  if (state & DFCS_CHECKED) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(Sys((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
-    const QPointF centre = outer.center();
-    p.drawEllipse(QRectF(centre.x() - 2, centre.y() - 2, 4, 4));
-  }
   p.restore();
+  // The dot: 4 x 4 with its corners cut, in the middle of the 12 x 12 glyph.
+  if (state & DFCS_CHECKED)
+    PaintPattern(p, box.Left + 4, box.Top + 4, kRadioDot, 4, Sys((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
 }
 
 enum class TArrow { Up, Down, Left, Right };
@@ -360,7 +358,16 @@ void PaintArrow(QPainter& p, const TRect& r, TArrow arrow, const QColor& colour)
   }
 }
 
+// A button that is checked (a tool button held down) shows the sunken edge
+// over a dither of the face and highlight colours.
+void PaintCheckedFace(HDC DC, QPainter& p, TRect& r) {
+  DrawEdge(DC, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  FillDither(p, ToQRect(r), Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNFACE), TCanvasAccess::DeviceOffset(*DC));
+}
+
 void PaintFace(HDC DC, TRect& r, unsigned state) {
+  if ((state & DFCS_CHECKED) && !(state & (DFCS_FLAT | DFCS_MONO)))
+    return PaintCheckedFace(DC, TCanvasAccess::Painter(*DC), r);
   const bool down = state & (DFCS_PUSHED | DFCS_CHECKED);
   unsigned flags = BF_RECT | BF_MIDDLE | BF_ADJUST;
   if (state & DFCS_FLAT) flags |= BF_FLAT;
@@ -442,4 +449,17 @@ bool DrawFrameControl(HDC DC, TRect& R, unsigned Type, unsigned State) {
   TCanvasAccess::EndDraw(*DC);
   if (drawn && (State & DFCS_ADJUSTRECT)) InflateRect(R, -2, -2);
   return drawn;
+}
+
+void FillDither(QPainter& Painter, const QRect& R, const QColor& Even, const QColor& Odd, const QPoint& Origin) {
+  const bool swapped = (Origin.x() + Origin.y()) & 1;
+  QImage tile(2, 2, QImage::Format_RGB32);
+  tile.setPixelColor(0, 0, swapped ? Odd : Even);
+  tile.setPixelColor(1, 1, swapped ? Odd : Even);
+  tile.setPixelColor(1, 0, swapped ? Even : Odd);
+  tile.setPixelColor(0, 1, swapped ? Even : Odd);
+  Painter.save();
+  Painter.setBrushOrigin(0, 0);
+  Painter.fillRect(R, QBrush(tile));
+  Painter.restore();
 }

@@ -4,7 +4,7 @@
 
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/internal/GraphicsQt.h"
-#include "framework/graphics/internal/ThemeRenderer.h"
+#include "framework/graphics/internal/XpThemeRenderer.h"
 
 struct TThemeData {
   String ClassName;
@@ -14,11 +14,6 @@ namespace {
 
 const char* const kClasses[] = {"BUTTON", "EDIT",   "COMBOBOX", "SPIN",    "SCROLLBAR", "STATUS",
                                 "PROGRESS", "TAB",  "WINDOW",   "TOOLBAR", "HEADER",    "EXPLORERBAR"};
-
-TThemePartRenderer*& Renderer() {
-  static TThemePartRenderer* renderer = nullptr;
-  return renderer;
-}
 
 String KnownClass(const String& classList) {
   std::size_t start = 0;
@@ -33,8 +28,6 @@ String KnownClass(const String& classList) {
 }
 
 }  // namespace
-
-void SetThemePartRenderer(TThemePartRenderer* Renderer) { ::Renderer() = Renderer; }
 
 // ---------------------------------------------------------------------------
 // The services object
@@ -68,12 +61,12 @@ String TThemeServices::ColorSchemeName() const { return FEnabled ? "NormalColor"
 
 void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R,
                                  const TRect* ClipRect) {
-  if (!FEnabled || R.IsEmpty() || !Renderer()) return;
+  if (!FEnabled || R.IsEmpty()) return;
   QPainter& p = TCanvasAccess::Painter(*DC);
   TCanvasAccess::BeginDraw(*DC);
   p.save();
   if (ClipRect) p.setClipRect(ToQRect(*ClipRect), Qt::IntersectClip);
-  Renderer()->DrawPart(p, UpperCase(Details.ClassName), Details.Part, Details.State, ToQRect(R));
+  DrawXpThemePart(p, UpperCase(Details.ClassName), Details.Part, Details.State, ToQRect(R));
   p.restore();
   TCanvasAccess::EndDraw(*DC);
 }
@@ -83,7 +76,11 @@ void TThemeServices::DrawText(HDC DC, const TThemedElementDetails& Details, cons
   if (!FEnabled) return;
   const bool disabled = Details.State == TS_DISABLED || (Details.ClassName == "BUTTON" && Details.Part == BP_GROUPBOX &&
                                                          Details.State == GBS_DISABLED);
-  const COLORREF oldColor = SetTextColor(DC, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  // The part's own text colour (the group box's blue caption) or the button text's.
+  TThemeData theme{UpperCase(Details.ClassName)};
+  COLORREF colour = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+  if (!disabled) GetThemeColor(&theme, Details.Part, Details.State, TMT_TEXTCOLOR, colour);
+  const COLORREF oldColor = SetTextColor(DC, colour);
   const int oldMode = SetBkMode(DC, TRANSPARENT);
   ::DrawText(DC, Text, -1, R, Flags);
   SetBkMode(DC, oldMode);
@@ -129,8 +126,10 @@ bool DrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const String& Text
 
 bool GetThemePartSize(HTHEME Theme, HDC, int Part, int, const TRect*, THEMESIZE, TSize& Result) {
   if (!Theme || !IsThemeActive()) return false;
-  if (Theme->ClassName == "BUTTON" && (Part == BP_CHECKBOX || Part == BP_RADIOBUTTON))
-    return Renderer() && Renderer()->GlyphSize(Part == BP_RADIOBUTTON, Result);
+  if (Theme->ClassName == "BUTTON" && (Part == BP_CHECKBOX || Part == BP_RADIOBUTTON)) {
+    Result = {kXpGlyphSide, kXpGlyphSide};
+    return true;
+  }
   if (Theme->ClassName == "WINDOW" && (Part == WP_CLOSEBUTTON || Part == WP_SMALLCLOSEBUTTON)) {
     const int side = Part == WP_SMALLCLOSEBUTTON ? 15 : 21;
     Result = {side, side};

@@ -2,10 +2,10 @@
 // Theme services: one switch for the visual style. On (the default), themes
 // are reported active, the colour scheme is "NormalColor" (the system colours
 // are the blue XP scheme's; off, the classic palette's) and theme parts are
-// drawn through the platform's widget style (by the controls layer, which
-// installs that renderer; without it they draw nothing); off, themes are
-// reported inactive and controls take their classic drawing paths. Tests
-// that check pixels switch it off unless they test a themed path.
+// drawn by our own renderer in the blue XP look, the same on every desktop;
+// off, themes are reported inactive, parts draw nothing and controls take
+// their classic drawing paths (GdiDraw.h). Tests that check pixels switch it
+// off unless they test a themed path.
 //
 // Parts and states keep the classic numbers of each theme class ("BUTTON",
 // "EDIT", "COMBOBOX", "SPIN", "SCROLLBAR", "STATUS", "PROGRESS", "TAB",
@@ -22,7 +22,7 @@
 constexpr int BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, BP_GROUPBOX = 4, BP_USERBUTTON = 5;
 constexpr int PBS_NORMAL = 1, PBS_HOT = 2, PBS_PRESSED = 3, PBS_DISABLED = 4, PBS_DEFAULTED = 5;
 constexpr int RBS_UNCHECKEDNORMAL = 1, RBS_CHECKEDNORMAL = 5;
-constexpr int CBS_UNCHECKEDNORMAL = 1, CBS_CHECKEDNORMAL = 5, CBS_MIXEDNORMAL = 9;
+constexpr int CBS_UNCHECKEDNORMAL = 1, CBS_UNCHECKEDHOT = 2, CBS_CHECKEDNORMAL = 5, CBS_MIXEDNORMAL = 9;
 constexpr int GBS_NORMAL = 1, GBS_DISABLED = 2;
 // EDIT
 constexpr int EP_EDITTEXT = 1;
@@ -46,6 +46,10 @@ constexpr int TABP_TABITEM = 1, TABP_TABITEMLEFTEDGE = 2, TABP_TABITEMRIGHTEDGE 
               TABP_TOPTABITEM = 5, TABP_TOPTABITEMLEFTEDGE = 6, TABP_TOPTABITEMRIGHTEDGE = 7,
               TABP_TOPTABITEMBOTHEDGE = 8, TABP_PANE = 9, TABP_BODY = 10;
 constexpr int TIS_NORMAL = 1, TIS_HOT = 2, TIS_SELECTED = 3, TIS_DISABLED = 4, TIS_FOCUSED = 5;
+// TOOLBAR
+constexpr int TP_BUTTON = 1, TP_SEPARATOR = 5, TP_SEPARATORVERT = 6;
+constexpr int TTBS_NORMAL = 1, TTBS_HOT = 2, TTBS_PRESSED = 3, TTBS_DISABLED = 4, TTBS_CHECKED = 5,
+              TTBS_HOTCHECKED = 6;
 // WINDOW
 constexpr int WP_CLOSEBUTTON = 18, WP_SMALLCLOSEBUTTON = 19;
 // State shared by most buttons: normal, hot, pressed, disabled.

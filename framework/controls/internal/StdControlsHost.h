@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "framework/controls/internal/FrameworkStyle.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
@@ -26,14 +27,6 @@ void Notify(C* Control, F&& Action) {
   } catch (...) {
     HandleControlException(Control);
   }
-}
-
-// The control's colour behind the text and its font's colour for the text.
-inline void ApplyEditorColors(QWidget* Widget, TColor Background, TColor Text) {
-  QPalette palette = Widget->palette();
-  palette.setColor(QPalette::Base, ToQColor(Background));
-  palette.setColor(QPalette::Text, ToQColor(Text));
-  Widget->setPalette(palette);
 }
 
 template <class W>

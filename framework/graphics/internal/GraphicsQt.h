@@ -182,6 +182,10 @@ Qt::BrushStyle HatchBrushStyle(TBrushStyle Style);
 // The Qt brush of a canvas brush: its colour, hatch or pattern (a one-bit
 // pattern in the context's text and background colours).
 QBrush BrushOf(const TBrush& Brush, const TDcState& State);
+// Fills R with a dither of two colours: Even on the pixels whose x + y is
+// even (counted from the painter's origin shifted by Origin), Odd on the rest.
+void FillDither(QPainter& Painter, const QRect& R, const QColor& Even, const QColor& Odd,
+                const QPoint& Origin = QPoint());
 // A pen drawn at its width (at least a pixel) with its ends and joins.
 QPen WidePenOf(const TPen& Pen);
 // The brush on the painter, and the background that hatch and one-bit

@@ -230,7 +230,7 @@ TEST_F(EcPanels, GroupBoxStylesDrawTheirFrames) {
   group.SetBounds(0, 0, 80, 60);
   group.SetCaption("&Go");
   group.SetFlatColorAdjustment(0);
-  const int hh = TextHeight(group, "Pp") / 2 - 1;
+  const int hh = TextHeight(group, "Pp") / 2;
   TCanvas* c = Paint(group);  // gsFlat: rounded frame in the flat colour
   EXPECT_EQ(c->Pixels(0, hh + 2), ColorToRGB(clBtnShadow));
   EXPECT_EQ(c->Pixels(0, hh), ColorToRGB(clBtnFace));
@@ -256,6 +256,36 @@ TEST_F(EcPanels, GroupBoxStylesDrawTheirFrames) {
   EXPECT_EQ(c->Pixels(0, 0), ColorToRGB(clBtnFace));  // outline without corners
   EXPECT_EQ(c->Pixels(1, 0), ColorToRGB(clBtnShadow));
   EXPECT_EQ(c->Pixels(2, banner.Bottom - 2), clNavy);
+}
+
+// The frame's top line runs through the caption's middle row, beside the
+// caption, themes on and off; the underline shows below the caption.
+TEST_F(EcPanels, GroupBoxFramesMeetTheCaptionsMiddle) {
+  TEcGroupBox group(nullptr);
+  group.SetBounds(0, 0, 100, 60);
+  group.SetCaption("Go");
+  group.SetFlatColorAdjustment(0);
+  const int middle = TextHeight(group, "Pp") / 2;
+  struct TCase {
+    TEcGroupBoxStyle Style;
+    bool Themed;
+    TColor Line;
+  };
+  const TCase cases[] = {{gsStandard, false, clBtnShadow}, {gsFlat, false, clBtnShadow},
+                         {gsStandard, true, RGB(208, 208, 191)}, {gsFlat, true, RGB(208, 208, 191)}};
+  for (const TCase& test : cases) {
+    ThemeServices()->SetThemesEnabled(test.Themed);
+    group.SetGroupStyle(test.Style);
+    TCanvas* c = Paint(group);
+    const int x = group.CaptionRect().Right + 4;
+    EXPECT_EQ(c->Pixels(x, middle), ColorToRGB(test.Line)) << test.Style << " themed " << test.Themed;
+    EXPECT_NE(c->Pixels(x, middle - 1), ColorToRGB(test.Line)) << test.Style << " themed " << test.Themed;
+  }
+  ThemeServices()->SetThemesEnabled(false);
+  group.SetGroupStyle(gsUnderline);
+  TCanvas* c = Paint(group);
+  const TRect caption = group.CaptionRect();
+  for (const int x : {0, 50, 99}) EXPECT_EQ(c->Pixels(x, caption.Bottom - 1), ColorToRGB(clBtnShadow)) << x;
 }
 
 TEST_F(EcPanels, TransparentPanelShowsItsParentUnderneath) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/controls/ActnList.h"
@@ -11,6 +12,7 @@
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
 #include "support/GuiTestSupport.h"
+#include "support/ScopedThemes.h"
 
 namespace {
 
@@ -214,6 +216,64 @@ TEST(StdCtrls, RadioButtonsOfOneParentFormAGroup) {
   EXPECT_EQ(clicked, (std::vector<String>{"Other", "A", "B", "C"}));
 }
 
+// The buttons and the group box paint the theme's parts with themes on and
+// the classic frame controls and edges with themes off.
+TEST(StdCtrls, ButtonsAndGroupBoxesPaintInTheLookOfTheThemeSwitch) {
+  for (const bool themed : {false, true}) {
+    const TScopedThemes look(themed);
+    TForm form(nullptr);
+    form.SetClientSize({300, 150});
+    auto* ok = AddTo<TButton>(&form, "OK", Bounds(8, 8, 75, 25));
+    ok->SetDefault(true);
+    auto* box = AddTo<TCheckBox>(&form, "Box", Bounds(8, 40, 100, 17));
+    box->SetChecked(true);
+    auto* radio = AddTo<TRadioButton>(&form, "Radio", Bounds(8, 60, 100, 17));
+    radio->SetChecked(true);
+    auto* group = AddTo<TGroupBox>(&form, "Group", Bounds(120, 8, 150, 80));
+    form.Show();
+    const int frameRow = group->Canvas()->TextHeight("0") / 2;
+    struct TProbe {
+      TControl* Control;
+      TPoint At;
+      TColor Classic, Themed;
+    };
+    const TProbe probes[] = {
+        {ok, {1, 0}, clBlack, RGB(0, 60, 116)},                             // the default button's frame
+        {ok, {30, 2}, clBtnHighlight, RGB(188, 212, 246)},                  // classic edge, themed default ring
+        {box, {0, 2}, clBtnShadow, RGB(28, 81, 128)},                       // the mark's border
+        {box, {3, 7}, clBlack, RGB(33, 161, 33)},                           // on the check mark
+        {radio, {6, 8}, clBlack, RGB(59, 186, 59)},                         // the dot's middle
+        {group, {100, frameRow}, clBtnShadow, RGB(208, 208, 191)},         // the frame's top line
+    };
+    for (const TProbe& probe : probes) {
+      TBitmap shot;
+      GuiTest::Snapshot(probe.Control, shot);
+      EXPECT_EQ(shot.Canvas()->Pixels(probe.At.X, probe.At.Y), ColorToRGB(themed ? probe.Themed : probe.Classic))
+          << probe.Control->Name() << (themed ? " themed" : " classic") << " at " << probe.At.X << "," << probe.At.Y;
+    }
+  }
+}
+
+// Down, a speed button is sunk into a dither of the face and highlight
+// colours, as a pressed tool button is.
+TEST(StdCtrls, ASpeedButtonThatIsDownShowsTheSunkenEdgeOverADither) {
+  const TScopedThemes classic(false);
+  TForm form(nullptr);
+  auto* button = AddTo<TSpeedButton>(&form, "Tool", Bounds(8, 8, 23, 22));
+  button->SetGroupIndex(1);
+  button->SetDown(true);
+  form.Show();
+  TBitmap shot;
+  GuiTest::Snapshot(button, shot);
+  EXPECT_EQ(shot.Canvas()->Pixels(0, 0), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(shot.Canvas()->Pixels(1, 1), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(shot.Canvas()->Pixels(22, 21), ColorToRGB(clBtnHighlight));
+  const TColor a = shot.Canvas()->Pixels(10, 10), b = shot.Canvas()->Pixels(11, 10);
+  EXPECT_EQ(std::min(a, b), ColorToRGB(clBtnFace));
+  EXPECT_EQ(std::max(a, b), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(shot.Canvas()->Pixels(11, 11), a);
+}
+
 TEST(StdCtrls, SpeedButtonsOfAGroupKeepOneDown) {
   TForm form(nullptr);
   form.SetClientSize({200, 50});
@@ -285,6 +345,7 @@ TEST(StdCtrls, ScrollBarKeepsItsPositionInRange) {
 }
 
 TEST(StdCtrls, PaintingShowsTheStateThatMatters) {
+  const TScopedThemes classic(false);
   TForm form(nullptr);
   form.SetClientSize({300, 150});
   auto* panel = AddTo<TPanel>(&form, "Panel", Bounds(0, 0, 300, 150));

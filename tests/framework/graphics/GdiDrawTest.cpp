@@ -205,6 +205,13 @@ TEST_F(GdiDraw, CheckBoxesShowTheirState) {
   EXPECT_EQ(At(26, 6), clBlack);
   EXPECT_EQ(At(20, 0), clWhite);
   EXPECT_EQ(At(21, 6), Sys(COLOR_3DDKSHADOW));
+  // The dot: 4 x 4 with its corners cut, in the middle of the glyph.
+  int dot = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 20; x < 32; ++x) dot += At(x, y) == clBlack;
+  EXPECT_EQ(dot, 12);
+  EXPECT_EQ(At(25, 4), clBlack);
+  EXPECT_NE(At(24, 4), clBlack);
 }
 
 TEST_F(GdiDraw, ComboButtonHasAFaceAndADownArrow) {
