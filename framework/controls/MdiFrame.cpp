@@ -303,8 +303,14 @@ void TMDIClient::SetChildState(TCustomForm* Child, TWindowState Value) {
     return;
   }
   client->SetState(Child, Value);
-  // Maximising or restoring a child brings it to the front.
-  if (Value != TWindowState::wsMinimized) client->Activate(Child);
+  // Maximising or restoring a child brings it to the front; minimising the
+  // active one hands activation to the next child that is not minimised.
+  if (Value != TWindowState::wsMinimized) return client->Activate(Child);
+  if (client->FActive != Child) return;
+  const auto& order = client->FZOrder;
+  auto next = std::find_if(order.begin(), order.end(),
+                           [](const TCustomForm* F) { return F->FWindowState != TWindowState::wsMinimized; });
+  if (next != order.end()) client->Activate(*next);
 }
 
 // One child is maximised at a time.
@@ -562,7 +568,7 @@ void TMDIClient::PaintChildFrame(TCustomForm* Child, TCanvas* Canvas) {
   Canvas->FillRect(caption);
   const std::array<TRect, 3> buttons = CaptionButtonRects(Child->Width());
   TRect text = Rect(caption.Left + 4, caption.Top, buttons[0].Left - 2, caption.Bottom);
-  Canvas->Font()->Assign(Child->Font());
+  Canvas->Font()->Assign(Screen->MenuFont());
   Canvas->Font()->SetStyle(TFontStyles{fsBold});
   Canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
   Canvas->Brush()->SetStyle(bsClear);

@@ -225,9 +225,7 @@ TEST_F(MdiFixture, CascadeAndTilePlaceTheChildrenThatAreNotMinimised) {
   TChildForm* front = NewChild("Front");
   TChildForm* icon = NewChild("Icon");
   icon->SetWindowState(TWindowState::wsMinimized);
-  frame->Previous();
-  frame->Previous();
-  ASSERT_EQ(frame->ActiveMDIChild(), front);
+  ASSERT_EQ(frame->ActiveMDIChild(), front) << "minimising the active child activates the next";
   const int width = Client()->ClientWidth();
   const int height = Client()->ClientHeight();
   const int step = MDIBorderWidth + MDICaptionHeight;
