@@ -119,6 +119,8 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
   widget->setWindowTitle(ToQString(Caption()));
+  // Into the frame before the window is first shown.
+  if (FFormStyle == TFormStyle::fsMDIChild) TMDIClient::HostChild(this);
   TWinControl::ConfigureWindowHost();
   ApplyWindowFlags();
 }

@@ -205,7 +205,8 @@ void TMDIClient::AddChild(TCustomForm* Child) {
     FZOrder.push_back(Child);
     Child->WindowProc = [this, Child](TMessage& Message) { ChildWndProc(Child, Message); };
   }
-  Child->WindowHost()->Widget()->setParent(WindowHost()->Widget());
+  QWidget* widget = Child->WindowHost()->Widget();
+  if (widget->parentWidget() != WindowHost()->Widget()) widget->setParent(WindowHost()->Widget());
   Child->UpdateHostGeometry();
   PlaceChild(Child);
   Child->UpdateHostVisibility();

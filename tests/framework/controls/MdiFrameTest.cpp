@@ -7,6 +7,7 @@
 
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/WinApi.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -119,6 +120,7 @@ TEST_F(MdiFixture, ChildrenLiveInTheClientAndTheLastShownIsActive) {
   EXPECT_EQ(origin.X - clientOrigin.X, 10 + MDIBorderWidth);
   EXPECT_EQ(origin.Y - clientOrigin.Y, 10 + MDIBorderWidth + MDICaptionHeight);
   EXPECT_EQ(first->ClientWidth(), 200 - 2 * MDIBorderWidth);
+  EXPECT_EQ(GetParent(first->Handle()), frame->ClientHandle());
 }
 
 TEST_F(MdiFixture, ActivationFollowsTheClientMessageNextPreviousAndFocus) {
@@ -135,8 +137,8 @@ TEST_F(MdiFixture, ActivationFollowsTheClientMessageNextPreviousAndFocus) {
   auto* field = new TCustomControl(b);
   field->SetTabStop(true);
   field->SetParent(b);
-  field->SetFocus();
-  EXPECT_EQ(frame->ActiveMDIChild(), b) << "focusing a control inside a child activates it";
+  field->Perform(WM_SETFOCUS);  // what a click on it brings
+  EXPECT_EQ(frame->ActiveMDIChild(), b) << "a control inside a child taking the focus activates it";
 }
 
 TEST_F(MdiFixture, FreeingTheActiveChildActivatesTheNextAndTheListFollows) {
