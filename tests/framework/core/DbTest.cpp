@@ -43,24 +43,29 @@ struct TPosition {
 
 TPosition PositionOf(const TDataSet& Data) { return {Data.RecNo(), Data.Bof(), Data.Eof()}; }
 
+// The operations as plain functions, to list them in tables.
+using TMove = void (*)(TDataSet& Data);
+constexpr TMove First = [](TDataSet& Data) { Data.First(); };
+constexpr TMove Prior = [](TDataSet& Data) { Data.Prior(); };
+constexpr TMove Next = [](TDataSet& Data) { Data.Next(); };
+constexpr TMove Last = [](TDataSet& Data) { Data.Last(); };
+
 }  // namespace
 
 TEST_F(DbFixture, NavigationSetsBofOnlyWhenAMoveCouldNotGoBackAndEofLikewise) {
   struct TStep {
-    void (TDataSet::*Move)();
+    TMove Move;
     TPosition Expected;
   };
   data->Open();
   EXPECT_EQ(PositionOf(*data), (TPosition{0, true, false}));
   const TStep steps[] = {
-      {&TDataSet::Next, {1, false, false}},  {&TDataSet::Prior, {0, false, false}},
-      {&TDataSet::Prior, {0, true, false}},  {&TDataSet::Last, {2, false, true}},
-      {&TDataSet::Next, {2, false, true}},   {&TDataSet::Prior, {1, false, false}},
-      {&TDataSet::Next, {2, false, false}},  {&TDataSet::Next, {2, false, true}},
-      {&TDataSet::First, {0, true, false}},
+      {Next, {1, false, false}},  {Prior, {0, false, false}}, {Prior, {0, true, false}},
+      {Last, {2, false, true}},   {Next, {2, false, true}},   {Prior, {1, false, false}},
+      {Next, {2, false, false}},  {Next, {2, false, true}},   {First, {0, true, false}},
   };
   for (const TStep& step : steps) {
-    (data->*step.Move)();
+    step.Move(*data);
     EXPECT_EQ(PositionOf(*data), step.Expected);
   }
 }
@@ -153,8 +158,10 @@ TEST_F(DbFixture, OperationsOutsideTheirStateFailWithTheDataAccessTexts) {
   EXPECT_EQ(message([&] { data->SetValue("x"); }), "Dataset not in edit or insert mode");
   data->SetReadOnly(true);
   EXPECT_FALSE(data->CanModify());
-  for (auto operation : {&TDataSet::Insert, &TDataSet::Append, &TDataSet::Edit, &TDataSet::Delete})
-    EXPECT_EQ(message([&] { (data->*operation)(); }), "Cannot modify a read-only dataset");
+  EXPECT_EQ(message([&] { data->Insert(); }), "Cannot modify a read-only dataset");
+  EXPECT_EQ(message([&] { data->Append(); }), "Cannot modify a read-only dataset");
+  EXPECT_EQ(message([&] { data->Edit(); }), "Cannot modify a read-only dataset");
+  EXPECT_EQ(message([&] { data->Delete(); }), "Cannot modify a read-only dataset");
   EXPECT_EQ(data->Records(), (std::vector<String>{"a", "b", "c"}));
   EXPECT_EQ(data->State(), TDataSetState::dsBrowse);
   EXPECT_STREQ(SDeleteRecordQuestion, "Delete record?");
