@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "framework/controls/Forms.h"
+#include "framework/controls/MdiFrame.h"
 #include "framework/controls/MessageForm.h"
 #include "framework/controls/ThemeChanges.h"
 #include "framework/controls/internal/ControlsInternal.h"
@@ -226,6 +227,8 @@ void TScreen::RemoveForm(TCustomForm* Form) {
 }
 
 void TScreen::SetActiveForm(TCustomForm* Form) {
+  // An MDI child is activated inside its frame, which is the active window.
+  if (Form && Form->FormStyle() == TFormStyle::fsMDIChild) Form = TMDIClient::ActivateChild(Form);
   if (FActiveForm == Form) return;
   TCustomForm* old = FActiveForm;
   FActiveForm = Form;

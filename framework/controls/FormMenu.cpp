@@ -28,4 +28,5 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != TOperation::opRemove) return;
   if (AComponent == FMenu) SetMenu(nullptr);
   if (AComponent == FMenuBar) FMenuBar = nullptr;
+  if (AComponent == FWindowMenu) FWindowMenu = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include "framework/controls/MdiFrame.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
@@ -70,6 +71,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 TCustomForm::~TCustomForm() {
   Destroying();
   DoDestroy();
+  if (FFormStyle == TFormStyle::fsMDIChild) TMDIClient::ChildDestroying(this);
   if (FModal) FModalResult = mrCancel;
   Screen->RemoveForm(this);
   if (Application->FMainForm == this) Application->FMainForm = nullptr;
@@ -117,12 +119,15 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
   widget->setWindowTitle(ToQString(Caption()));
+  // Into the frame before the window is first shown.
+  if (FFormStyle == TFormStyle::fsMDIChild) TMDIClient::HostChild(this);
   TWinControl::ConfigureWindowHost();
   ApplyWindowFlags();
 }
 
 void TCustomForm::ApplyWindowFlags() {
   if (!HandleAllocated()) return;
+  if (FFormStyle == TFormStyle::fsMDIChild) return TMDIClient::HostChild(this);
   QWidget* widget = WindowHost()->Widget();
   Qt::WindowFlags flags = Qt::Window;
   switch (FBorderStyle) {
@@ -174,12 +179,14 @@ void TCustomForm::SetBorderIcons(TBorderIcons Value) {
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
   if (FFormStyle == Value) return;
+  TMDIClient::FormStyleChanging(this, Value);
   FFormStyle = Value;
   ApplyWindowFlags();
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
   if (FWindowState == Value) return;
+  if (FFormStyle == TFormStyle::fsMDIChild) return TMDIClient::SetChildState(this, Value);
   if (!HandleAllocated() || !Visible()) {
     FWindowState = Value;
     return;
@@ -281,7 +288,8 @@ void TCustomForm::Close() {
     return;
   }
   if (!CloseQuery()) return;
-  TCloseAction action = TCloseAction::caHide;
+  // An MDI child cannot hide: closing it minimises it unless OnClose says otherwise.
+  TCloseAction action = FFormStyle == TFormStyle::fsMDIChild ? TCloseAction::caMinimize : TCloseAction::caHide;
   DoClose(action);
   if (action == TCloseAction::caNone) return;
   if (Application->MainForm() == this) {

@@ -24,6 +24,7 @@ enum class TPosition {
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TTileMode { tbHorizontal, tbVertical };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -32,6 +33,8 @@ using TShortCutEvent = std::function<void(TMessage& Msg, bool& Handled)>;
 
 class TMainMenu;
 class TMenuBar;
+class TMenuItem;
+class TMDIClient;
 
 class TCustomForm : public TWinControl {
 public:
@@ -62,6 +65,28 @@ public:
   bool Modal() const { return FModal; }
   bool Active() const { return FActive; }
   TCanvas* Canvas() const { return FPainting.Canvas(); }
+
+  // --- MDI: a frame (fsMDIForm) shows its children (fsMDIChild, made while
+  // the main form is a frame) inside its client window. Defined with the
+  // client window (MdiFrame.cpp).
+  // The child in front (null: none, or not a frame).
+  TCustomForm* ActiveMDIChild() const;
+  int MDIChildCount() const;
+  // The children front to back: 0 is the active one.
+  TCustomForm* MDIChildren(int Index) const;
+  // The client window (null unless a frame).
+  HWND ClientHandle() const;
+  // The menu item under which the frame lists its children.
+  TMenuItem* WindowMenu() const { return FWindowMenu; }
+  void SetWindowMenu(TMenuItem* Value);
+  TTileMode TileMode() const { return FTileMode; }
+  void SetTileMode(TTileMode Value) { FTileMode = Value; }
+  void Cascade();
+  void Tile();
+  void ArrangeIcons();
+  // Activates the child behind the active one (Previous: the one at the back).
+  void Next();
+  void Previous();
 
   void Show();
   // Asks OnCloseQuery, then OnClose decides: hide (the default), free,
@@ -133,6 +158,7 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  friend class TMDIClient;
   void ApplyWindowFlags();
   void PlaceOnFirstShow();
   // Hides a modal form at the end of its loop, asking CloseQuery and OnClose.
@@ -142,6 +168,9 @@ private:
 
   TMainMenu* FMenu = nullptr;
   TMenuBar* FMenuBar = nullptr;
+  TMDIClient* FMDIClient = nullptr;
+  TMenuItem* FWindowMenu = nullptr;
+  TTileMode FTileMode = TTileMode::tbHorizontal;
   TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
   TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
   TPosition FPosition = TPosition::poDesigned;

@@ -49,7 +49,12 @@ bool GetClientRect(HWND Handle, TRect* Rect) {
 
 HWND GetParent(HWND Handle) {
   TControl* control = ControlOf(Handle);
-  return control && control->Parent() ? control->Parent()->WindowHost() : nullptr;
+  if (!control) return nullptr;
+  if (control->Parent()) return control->Parent()->WindowHost();
+  // A window placed inside another without being its child control (an MDI
+  // child in its frame's client window).
+  QWidget* parent = Handle->Widget()->parentWidget();
+  return parent ? TWindowHost::FromWidget(parent) : nullptr;
 }
 
 HWND GetActiveWindow() {

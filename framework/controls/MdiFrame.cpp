@@ -1,0 +1,578 @@
+#include "framework/controls/MdiFrame.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
+#include "framework/controls/internal/WindowHost.h"
+#include "framework/graphics/GdiDraw.h"
+
+namespace {
+
+constexpr int kButtonWidth = 16;
+constexpr int kButtonHeight = 14;
+constexpr int kCaptionBottom = MDIBorderWidth + MDICaptionHeight;
+// A minimised child: its caption between two borders.
+constexpr int kIconHeight = kCaptionBottom + MDIBorderWidth;
+
+// The main form, when it is a frame: the one every child lives in.
+TCustomForm* FrameOfChildren() {
+  TCustomForm* main = Application->MainForm();
+  return main && main->FormStyle() == TFormStyle::fsMDIForm ? main : nullptr;
+}
+
+[[noreturn]] void NoFrameError() { throw EInvalidOperation("Cannot create form. No MDI forms are currently active"); }
+
+// The caption buttons of a window that wide (window coordinates), left to
+// right: minimise, maximise, close.
+std::array<TRect, 3> CaptionButtonRects(int Width) {
+  const int top = MDIBorderWidth + (MDICaptionHeight - kButtonHeight) / 2;
+  const int close = Width - MDIBorderWidth - 2 - kButtonWidth;
+  const int maximize = close - 2 - kButtonWidth;
+  return {Bounds(maximize - kButtonWidth, top, kButtonWidth, kButtonHeight),
+          Bounds(maximize, top, kButtonWidth, kButtonHeight), Bounds(close, top, kButtonWidth, kButtonHeight)};
+}
+
+// The glyphs of those buttons: the first restores a minimised window, the
+// second a maximised one.
+std::array<unsigned, 3> CaptionGlyphs(TWindowState State) {
+  return {State == TWindowState::wsMinimized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN,
+          State == TWindowState::wsMaximized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX, DFCS_CAPTIONCLOSE};
+}
+
+void DrawCaptionButtons(TCanvas* Canvas, const std::array<TRect, 3>& Rects, TWindowState State) {
+  const std::array<unsigned, 3> glyphs = CaptionGlyphs(State);
+  for (std::size_t i = 0; i < Rects.size(); ++i) {
+    TRect r = Rects[i];
+    DrawFrameControl(Canvas, r, DFC_CAPTION, glyphs[i]);
+  }
+}
+
+WPARAM SizeKind(TWindowState State) {
+  switch (State) {
+    case TWindowState::wsMinimized: return SIZE_MINIMIZED;
+    case TWindowState::wsMaximized: return SIZE_MAXIMIZED;
+    default: return SIZE_RESTORED;
+  }
+}
+
+}  // namespace
+
+// The caption buttons of the maximised child, at the right end of the
+// frame's menu bar: minimise, restore, close.
+class TMDIButtons : public TCustomControl {
+public:
+  explicit TMDIButtons(TMDIClient* AClient) : TCustomControl(AClient), FClient(AClient) {
+    SetAlign(TAlign::alRight);
+    SetWidth(3 * kButtonWidth + 2 + 2);
+  }
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(Parent() ? Parent()->Color() : clBtnFace);
+    Canvas()->FillRect(ClientRect());
+    DrawCaptionButtons(Canvas(), Rects(), TWindowState::wsMaximized);
+  }
+
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != TMouseButton::mbLeft) return;
+    static constexpr TMDIClient::TCaptionPart kParts[] = {
+        TMDIClient::TCaptionPart::cpMinimize, TMDIClient::TCaptionPart::cpMaximize, TMDIClient::TCaptionPart::cpClose};
+    const std::array<TRect, 3> rects = Rects();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      if (rects[i].Contains({X, Y})) return FClient->CaptionButtonClick(FClient->MaximizedChild(), kParts[i]);
+  }
+
+private:
+  std::array<TRect, 3> Rects() const {
+    const int top = (ClientHeight() - kButtonHeight) / 2;
+    return {Bounds(0, top, kButtonWidth, kButtonHeight), Bounds(kButtonWidth, top, kButtonWidth, kButtonHeight),
+            Bounds(2 * kButtonWidth + 2, top, kButtonWidth, kButtonHeight)};
+  }
+
+  TMDIClient* FClient;
+};
+
+// ---------------------------------------------------------------------------
+// TCustomForm's MDI members
+
+TCustomForm* TCustomForm::ActiveMDIChild() const {
+  return FMDIClient ? FMDIClient->ActiveChild() : nullptr;
+}
+
+int TCustomForm::MDIChildCount() const { return FMDIClient ? FMDIClient->ChildCount() : 0; }
+
+TCustomForm* TCustomForm::MDIChildren(int Index) const {
+  if (!FMDIClient) ListIndexError(Index);
+  return FMDIClient->Children(Index);
+}
+
+HWND TCustomForm::ClientHandle() const { return FMDIClient ? FMDIClient->Handle() : nullptr; }
+
+void TCustomForm::SetWindowMenu(TMenuItem* Value) {
+  if (FWindowMenu == Value) return;
+  if (FMDIClient) FMDIClient->ClearWindowList();
+  if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
+  FWindowMenu = Value;
+  if (FWindowMenu) FWindowMenu->FreeNotification(this);
+  if (FMDIClient) FMDIClient->ChildrenChanged();
+}
+
+void TCustomForm::Cascade() {
+  if (FMDIClient) FMDIClient->Cascade();
+}
+
+void TCustomForm::Tile() {
+  if (FMDIClient) FMDIClient->Tile(FTileMode);
+}
+
+void TCustomForm::ArrangeIcons() {
+  if (FMDIClient) FMDIClient->ArrangeIcons();
+}
+
+void TCustomForm::Next() {
+  if (FMDIClient) FMDIClient->ActivateNext(true);
+}
+
+void TCustomForm::Previous() {
+  if (FMDIClient) FMDIClient->ActivateNext(false);
+}
+
+// ---------------------------------------------------------------------------
+// TMDIClient: life cycle
+
+TMDIClient::TMDIClient(TCustomForm* AFrame) : TCustomControl(AFrame), FFrame(AFrame) {
+  SetColor(clAppWorkSpace);
+  SetAlign(TAlign::alClient);
+  SetParent(AFrame);
+}
+
+TMDIClient::~TMDIClient() {
+  Destroying();
+  ClearWindowList();
+  delete std::exchange(FButtons, nullptr);
+  for (TChild& entry : FChildren) ReleaseChild(entry);
+  FChildren.clear();
+  FZOrder.clear();
+}
+
+TCustomForm* TMDIClient::Children(int Index) const {
+  if (Index < 0 || Index >= ChildCount()) ListIndexError(Index);
+  return FZOrder[Index];
+}
+
+TMDIClient::TChild* TMDIClient::Find(const TCustomForm* Child) {
+  auto at = std::find_if(FChildren.begin(), FChildren.end(), [Child](const TChild& E) { return E.Form == Child; });
+  return at == FChildren.end() ? nullptr : &*at;
+}
+
+void TMDIClient::FormStyleChanging(TCustomForm* Form, TFormStyle Value) {
+  if (Value == TFormStyle::fsMDIChild && !FrameOfChildren()) NoFrameError();
+  if (Form->FFormStyle == TFormStyle::fsMDIChild) {
+    // Out of the frame, the form is a window of its own again once shown.
+    Form->Hide();
+    if (TMDIClient* client = ClientOf(FrameOfChildren())) client->RemoveChild(Form);
+  }
+  if (Value == TFormStyle::fsMDIForm && !Form->FMDIClient) Form->FMDIClient = new TMDIClient(Form);
+  if (Form->FFormStyle == TFormStyle::fsMDIForm && Value != TFormStyle::fsMDIForm)
+    delete std::exchange(Form->FMDIClient, nullptr);
+}
+
+// The child lets go of the client: its own window procedure back, and its
+// window (which lives inside the client's) destroyed before the client's is.
+void TMDIClient::ReleaseChild(const TChild& Entry) {
+  TCustomForm* child = Entry.Form;
+  child->WindowProc = Entry.SavedProc;
+  if (!child->HandleAllocated()) return;
+  child->WindowHost()->Widget()->setParent(nullptr);
+  child->DestroyHandle();
+}
+
+void TMDIClient::HostChild(TCustomForm* Child) {
+  TMDIClient* client = ClientOf(FrameOfChildren());
+  if (!client) NoFrameError();
+  client->AddChild(Child);
+}
+
+void TMDIClient::AddChild(TCustomForm* Child) {
+  HandleNeeded();
+  if (!Find(Child)) {
+    FChildren.push_back({Child, Child->WindowProc, Child->BoundsRect()});
+    FZOrder.push_back(Child);
+    Child->WindowProc = [this, Child](TMessage& Message) { ChildWndProc(Child, Message); };
+  }
+  QWidget* widget = Child->WindowHost()->Widget();
+  if (widget->parentWidget() != WindowHost()->Widget()) widget->setParent(WindowHost()->Widget());
+  Child->UpdateHostGeometry();
+  PlaceChild(Child);
+  Child->UpdateHostVisibility();
+  ChildrenChanged();
+}
+
+void TMDIClient::ChildDestroying(TCustomForm* Child) {
+  if (TMDIClient* client = ClientOf(FrameOfChildren())) client->RemoveChild(Child);
+}
+
+// The child is going away (or leaving MDI) with its window: the next one in
+// line becomes active.
+void TMDIClient::RemoveChild(TCustomForm* Child) {
+  const TChild* entry = Find(Child);
+  if (!entry) return;
+  ReleaseChild(*entry);
+  std::erase_if(FChildren, [Child](const TChild& E) { return E.Form == Child; });
+  const bool wasMaximized = MaximizedChild() == Child;
+  std::erase(FZOrder, Child);
+  if (FDragged == Child) {
+    FDragged = nullptr;
+    SetCaptureControl(nullptr);
+  }
+  if (FActive == Child) {
+    FActive = nullptr;
+    if (!FZOrder.empty()) {
+      if (wasMaximized) SetState(FZOrder.front(), TWindowState::wsMaximized);
+      Activate(FZOrder.front());
+    }
+  }
+  ChildrenChanged();
+}
+
+void TMDIClient::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FButtons) FButtons = nullptr;
+  std::erase(FListItems, AComponent);
+}
+
+// ---------------------------------------------------------------------------
+// TMDIClient: activation and placement
+
+TCustomForm* TMDIClient::ActivateChild(TCustomForm* Child) {
+  TMDIClient* client = ClientOf(FrameOfChildren());
+  if (!client || !client->Find(Child)) return Child;
+  client->Activate(Child);
+  return client->FFrame;
+}
+
+void TMDIClient::Activate(TCustomForm* Child) {
+  if (!Find(Child) || FActive == Child) return;
+  TCustomForm* old = std::exchange(FActive, Child);
+  std::erase(FZOrder, Child);
+  FZOrder.insert(FZOrder.begin(), Child);
+  if (Child->HandleAllocated()) Child->WindowHost()->Widget()->raise();
+  if (old && old->FWindowState == TWindowState::wsMaximized && Child->FWindowState != TWindowState::wsMaximized) {
+    SetState(old, TWindowState::wsNormal);
+    SetState(Child, TWindowState::wsMaximized);
+  }
+  const auto oldHandle = reinterpret_cast<WPARAM>(old ? old->WindowHost() : nullptr);
+  const auto newHandle = reinterpret_cast<LPARAM>(Child->WindowHost());
+  if (old) {
+    old->Perform(WM_MDIACTIVATE, oldHandle, newHandle);
+    old->Deactivated();
+    old->Invalidate();
+  }
+  Child->Perform(WM_MDIACTIVATE, oldHandle, newHandle);
+  Child->Activated();
+  Child->Invalidate();
+  ChildrenChanged();
+}
+
+void TMDIClient::ActivateNext(bool Forward) {
+  if (FZOrder.size() < 2) return;
+  TCustomForm* active = FZOrder.front();
+  Activate(Forward ? FZOrder[1] : FZOrder.back());
+  if (Forward) {
+    std::erase(FZOrder, active);
+    FZOrder.push_back(active);
+    if (active->HandleAllocated()) active->WindowHost()->Widget()->lower();
+  }
+}
+
+TCustomForm* TMDIClient::MaximizedChild() const {
+  auto at = std::find_if(FZOrder.begin(), FZOrder.end(),
+                         [](const TCustomForm* F) { return F->FWindowState == TWindowState::wsMaximized; });
+  return at == FZOrder.end() ? nullptr : *at;
+}
+
+void TMDIClient::SetChildState(TCustomForm* Child, TWindowState Value) {
+  TMDIClient* client = ClientOf(FrameOfChildren());
+  if (!client || !client->Find(Child)) {
+    Child->FWindowState = Value;
+    return;
+  }
+  client->SetState(Child, Value);
+  // Maximising or restoring a child brings it to the front; minimising the
+  // active one hands activation to the next child that is not minimised.
+  if (Value != TWindowState::wsMinimized) return client->Activate(Child);
+  if (client->FActive != Child) return;
+  const auto& order = client->FZOrder;
+  auto next = std::find_if(order.begin(), order.end(),
+                           [](const TCustomForm* F) { return F->FWindowState != TWindowState::wsMinimized; });
+  if (next != order.end()) client->Activate(*next);
+}
+
+// One child is maximised at a time.
+void TMDIClient::SetState(TCustomForm* Child, TWindowState Value) {
+  TChild* entry = Find(Child);
+  const TWindowState old = Child->FWindowState;
+  if (old == Value) return;
+  if (old == TWindowState::wsNormal) entry->NormalBounds = Child->BoundsRect();
+  if (Value == TWindowState::wsMaximized)
+    if (TCustomForm* other = MaximizedChild()) SetState(other, TWindowState::wsNormal);
+  Child->FWindowState = Value;
+  if (Value == TWindowState::wsNormal) Child->SetBoundsRect(entry->NormalBounds);
+  else PlaceChild(Child);
+  if (old == TWindowState::wsMinimized) ArrangeIcons();
+  Child->Invalidate();
+  UpdateMenuButtons();
+}
+
+void TMDIClient::PlaceChild(TCustomForm* Child) {
+  if (Child->FWindowState == TWindowState::wsMinimized) return ArrangeIcons();
+  if (Child->FWindowState != TWindowState::wsMaximized) return;
+  const TRect frame = Child->NonClientMargins();
+  Child->SetBounds(-frame.Left, -frame.Top, ClientWidth() + frame.Left + frame.Right,
+                   ClientHeight() + frame.Top + frame.Bottom);
+}
+
+void TMDIClient::Resize() {
+  TCustomControl::Resize();
+  for (const TChild& entry : FChildren)
+    if (entry.Form->FWindowState == TWindowState::wsMaximized) PlaceChild(entry.Form);
+  ArrangeIcons();
+}
+
+void TMDIClient::ArrangeIcons() {
+  const int perRow = std::max(ClientWidth() / MDIIconWidth, 1);
+  int index = 0;
+  for (const TChild& entry : FChildren) {
+    if (entry.Form->FWindowState != TWindowState::wsMinimized) continue;
+    const int row = index / perRow;
+    const int column = index % perRow;
+    entry.Form->SetBounds(column * MDIIconWidth, ClientHeight() - (row + 1) * kIconHeight, MDIIconWidth, kIconHeight);
+    ++index;
+  }
+}
+
+void TMDIClient::Cascade() {
+  std::vector<TCustomForm*> shown;
+  for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
+    if ((*it)->FWindowState != TWindowState::wsMinimized) shown.push_back(*it);
+  const int count = static_cast<int>(shown.size());
+  const int width = std::max(ClientWidth() - (count - 1) * kCaptionBottom, MDIIconWidth);
+  const int height = std::max(ClientHeight() - (count - 1) * kCaptionBottom, 2 * kIconHeight);
+  for (int i = 0; i < count; ++i) {
+    shown[i]->FWindowState = TWindowState::wsNormal;
+    shown[i]->SetBounds(i * kCaptionBottom, i * kCaptionBottom, width, height);
+    shown[i]->Invalidate();
+  }
+  ArrangeIcons();
+  UpdateMenuButtons();
+}
+
+void TMDIClient::Tile(TTileMode Mode) {
+  std::vector<TCustomForm*> shown;
+  bool icons = false;
+  for (TCustomForm* child : FZOrder) {
+    if (child->FWindowState == TWindowState::wsMinimized) icons = true;
+    else shown.push_back(child);
+  }
+  if (shown.empty()) return ArrangeIcons();
+  const int count = static_cast<int>(shown.size());
+  const int width = ClientWidth();
+  const int height = ClientHeight() - (icons ? kIconHeight : 0);
+  const bool rows = Mode == TTileMode::tbHorizontal;
+  const int extent = (rows ? height : width) / count;
+  for (int i = 0; i < count; ++i) {
+    // The last one takes what the division left over.
+    const int size = i == count - 1 ? (rows ? height : width) - i * extent : extent;
+    shown[i]->FWindowState = TWindowState::wsNormal;
+    if (rows) shown[i]->SetBounds(0, i * extent, width, size);
+    else shown[i]->SetBounds(i * extent, 0, size, height);
+    shown[i]->Invalidate();
+  }
+  ArrangeIcons();
+  UpdateMenuButtons();
+}
+
+// ---------------------------------------------------------------------------
+// TMDIClient: messages
+
+void TMDIClient::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MDIACTIVATE: {
+      auto* child = dynamic_cast<TCustomForm*>(FindControl(reinterpret_cast<HWND>(Message.WParam)));
+      if (child) Activate(child);
+      Message.Result = 0;
+      return;
+    }
+    case WM_MDIREFRESHMENU:
+      RebuildWindowList();
+      Message.Result = 0;
+      return;
+    case WM_DESTROY:
+      // The children's windows live inside this one.
+      for (TChild& entry : FChildren)
+        if (entry.Form->HandleAllocated()) {
+          entry.Form->WindowHost()->Widget()->setParent(nullptr);
+          entry.Form->DestroyHandle();
+        }
+      break;
+    default: break;
+  }
+  TCustomControl::Dispatch(Message);
+}
+
+// The list, the active child or a caption changed.
+void TMDIClient::ChildrenChanged() {
+  if (IsDestroying()) return;
+  UpdateMenuButtons();
+  PostMessage(Handle(), WM_MDIREFRESHMENU);
+}
+
+void TMDIClient::ClearWindowList() {
+  for (TMenuItem* item : std::exchange(FListItems, {})) delete item;
+}
+
+// A separator, then "&1 Caption" for each child in the order they came; the
+// active one checked.
+void TMDIClient::RebuildWindowList() {
+  ClearWindowList();
+  TMenuItem* menu = FFrame->WindowMenu();
+  if (!menu || FChildren.empty()) return;
+  const auto add = [this, menu](const String& Caption) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(Caption);
+    menu->Add(item);
+    item->FreeNotification(this);
+    FListItems.push_back(item);
+    return item;
+  };
+  add("-");
+  int number = 1;
+  for (const TChild& entry : FChildren) {
+    TMenuItem* item = add(Format("&%d %s", {number++, entry.Form->Caption()}));
+    item->SetTag(reinterpret_cast<std::intptr_t>(entry.Form->WindowHost()));
+    item->SetRadioItem(true);
+    item->SetChecked(entry.Form == ActiveChild());
+    item->OnClick = [this](TObject* Sender) {
+      Perform(WM_MDIACTIVATE, static_cast<WPARAM>(static_cast<TMenuItem*>(Sender)->Tag()));
+    };
+  }
+}
+
+void TMDIClient::UpdateMenuButtons() {
+  TMenuBar* bar = FFrame->FMenuBar;
+  const bool shown = MaximizedChild() && bar;
+  if (!FButtons && !shown) return;
+  if (!FButtons) FButtons = new TMDIButtons(this);
+  if (bar && FButtons->Parent() != bar) FButtons->SetParent(bar);
+  FButtons->SetVisible(shown);
+  FButtons->Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// TMDIClient: the children's frames
+
+void TMDIClient::ChildWndProc(TCustomForm* Child, TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCCALCSIZE: {
+      TRect& r = reinterpret_cast<TNCCalcSizeParams*>(Message.LParam)->Rgrc[0];
+      r = Rect(r.Left + MDIBorderWidth, r.Top + kCaptionBottom, r.Right - MDIBorderWidth, r.Bottom - MDIBorderWidth);
+      return;
+    }
+    case WM_NCPAINT: return PaintChildFrame(Child, reinterpret_cast<TCanvas*>(Message.WParam));
+    case WM_SIZE: Message.WParam = SizeKind(Child->FWindowState); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      if (ChildMouse(Child, Message)) return;
+      break;
+    default: break;
+  }
+  const TWndMethod saved = Find(Child)->SavedProc;  // the handler may free the child
+  saved(Message);
+  if (Message.Msg == CM_FOCUSCHANGED) Activate(Child);
+  if (Message.Msg == CM_TEXTCHANGED) {
+    Child->Invalidate();
+    ChildrenChanged();
+  }
+}
+
+// A press activates the child; on the caption it drags the child or
+// presses a caption button, and a double click maximises or restores.
+bool TMDIClient::ChildMouse(TCustomForm* Child, TMessage& Message) {
+  const TPoint client = LParamToPoint(Message.LParam);
+  if (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONUP) {
+    if (FDragged != Child) return false;
+    if (Message.Msg == WM_LBUTTONUP) {
+      FDragged = nullptr;
+      SetCaptureControl(nullptr);
+      return true;
+    }
+    const TPoint at = ScreenToClient(Child->ClientToScreen(client));
+    Child->SetBounds(at.X - FDragOffset.X, at.Y - FDragOffset.Y, Child->Width(), Child->Height());
+    return true;
+  }
+  Activate(Child);
+  const TPoint offset = Child->ClientOffset();
+  const TPoint at{client.X + offset.X, client.Y + offset.Y};
+  if (at.Y < MDIBorderWidth || at.Y >= kCaptionBottom || at.X < MDIBorderWidth ||
+      at.X >= Child->Width() - MDIBorderWidth)
+    return false;
+  static constexpr TCaptionPart kParts[] = {TCaptionPart::cpMinimize, TCaptionPart::cpMaximize, TCaptionPart::cpClose};
+  const std::array<TRect, 3> buttons = CaptionButtonRects(Child->Width());
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i].Contains(at)) {
+      if (Message.Msg == WM_LBUTTONDOWN) CaptionButtonClick(Child, kParts[i]);
+      return true;
+    }
+  if (Message.Msg == WM_LBUTTONDBLCLK) {
+    CaptionButtonClick(Child, TCaptionPart::cpMaximize);
+  } else if (Child->FWindowState != TWindowState::wsMaximized) {
+    FDragged = Child;
+    FDragOffset = at;
+    SetCaptureControl(Child);
+  }
+  return true;
+}
+
+// Minimise restores a minimised child, maximise a maximised one.
+void TMDIClient::CaptionButtonClick(TCustomForm* Child, TCaptionPart Part) {
+  if (!Child) return;
+  const TWindowState state = Child->FWindowState;
+  switch (Part) {
+    case TCaptionPart::cpMinimize:
+      Child->SetWindowState(state == TWindowState::wsMinimized ? TWindowState::wsNormal : TWindowState::wsMinimized);
+      break;
+    case TCaptionPart::cpMaximize:
+      Child->SetWindowState(state == TWindowState::wsMaximized ? TWindowState::wsNormal : TWindowState::wsMaximized);
+      break;
+    case TCaptionPart::cpClose: Child->Close(); break;
+    default: break;
+  }
+}
+
+void TMDIClient::PaintChildFrame(TCustomForm* Child, TCanvas* Canvas) {
+  const bool active = Child == ActiveChild();
+  TRect r = Rect(0, 0, Child->Width(), Child->Height());
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(clBtnFace);
+  Canvas->FillRect(r);
+  DrawEdge(Canvas, r, EDGE_RAISED, BF_RECT);
+  const TRect caption = Rect(MDIBorderWidth, MDIBorderWidth, Child->Width() - MDIBorderWidth, kCaptionBottom - 1);
+  Canvas->Brush()->SetColor(active ? clActiveCaption : clInactiveCaption);
+  Canvas->FillRect(caption);
+  const std::array<TRect, 3> buttons = CaptionButtonRects(Child->Width());
+  TRect text = Rect(caption.Left + 4, caption.Top, buttons[0].Left - 2, caption.Bottom);
+  Canvas->Font()->Assign(Screen->MenuFont());
+  Canvas->Font()->SetStyle(TFontStyles{fsBold});
+  Canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
+  Canvas->Brush()->SetStyle(bsClear);
+  DrawText(Canvas, Child->Caption(), -1, text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  DrawCaptionButtons(Canvas, buttons, Child->FWindowState);
+}

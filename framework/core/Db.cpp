@@ -1,0 +1,287 @@
+#include "framework/core/Db.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class T>
+void AddTo(std::vector<T*>& List, T* Item) {
+  if (std::find(List.begin(), List.end(), Item) == List.end()) List.push_back(Item);
+}
+
+template <class T>
+void RemoveFrom(std::vector<T*>& List, T* Item) {
+  List.erase(std::remove(List.begin(), List.end(), Item), List.end());
+}
+
+// Calls Notify for each item still listed when its turn comes (a handler
+// may unlink others).
+template <class T, class F>
+void NotifyEach(const std::vector<T*>& List, F Notify) {
+  const std::vector<T*> snapshot = List;
+  for (T* item : snapshot)
+    if (std::find(List.begin(), List.end(), item) != List.end()) Notify(item);
+}
+
+bool IsEditState(TDataSetState State) {
+  return State == TDataSetState::dsEdit || State == TDataSetState::dsInsert;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TDataSet
+
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
+
+// The storage is already gone: the sources let go without asking anything.
+TDataSet::~TDataSet() {
+  Destroying();
+  while (!FDataSources.empty()) FDataSources.back()->SetDataSet(nullptr);
+}
+
+void TDataSet::SetActive(bool Value) {
+  if (Value == Active()) return;
+  if (!Value) {
+    FCursor = -1;
+    FBof = FEof = true;
+    SetState(TDataSetState::dsInactive);
+    return;
+  }
+  SetState(TDataSetState::dsBrowse);
+  First();
+}
+
+int TDataSet::RecordCount() const { return Active() ? InternalRecordCount() : 0; }
+
+void TDataSet::CheckActive() const {
+  if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+}
+
+void TDataSet::CheckEditing() const {
+  if (!IsEditState(FState)) throw EDatabaseError("Dataset not in edit or insert mode");
+}
+
+void TDataSet::CheckCanModify() const {
+  if (!CanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+}
+
+// A pending edit or insert is posted before the cursor moves.
+void TDataSet::CheckBrowseMode() {
+  CheckActive();
+  if (IsEditState(FState)) Post();
+}
+
+void TDataSet::SetState(TDataSetState Value) {
+  if (FState == Value) return;
+  FState = Value;
+  DataEvent(TDataEvent::deUpdateState);
+}
+
+void TDataSet::MoveTo(int Index, bool AtBof, bool AtEof) {
+  FCursor = Index;
+  FBof = AtBof;
+  FEof = AtEof;
+  DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::First() {
+  CheckBrowseMode();
+  const bool empty = RecordCount() == 0;
+  MoveTo(empty ? -1 : 0, true, empty);
+}
+
+void TDataSet::Last() {
+  CheckBrowseMode();
+  const int count = RecordCount();
+  MoveTo(count - 1, count == 0, true);
+}
+
+void TDataSet::Next() {
+  CheckBrowseMode();
+  if (FCursor + 1 >= RecordCount()) MoveTo(FCursor, FBof, true);
+  else MoveTo(FCursor + 1, false, false);
+}
+
+void TDataSet::Prior() {
+  CheckBrowseMode();
+  if (FCursor <= 0) MoveTo(FCursor, true, FEof);
+  else MoveTo(FCursor - 1, false, false);
+}
+
+void TDataSet::Insert() {
+  CheckBrowseMode();
+  BeginInsert(std::max(FCursor, 0));
+}
+
+void TDataSet::Append() {
+  CheckBrowseMode();
+  BeginInsert(RecordCount());
+}
+
+void TDataSet::BeginInsert(int Index) {
+  CheckCanModify();
+  InternalInitRecord();
+  FInsertAt = Index;
+  FBof = FEof = false;
+  SetState(TDataSetState::dsInsert);
+}
+
+void TDataSet::Edit() {
+  if (IsEditState(FState)) return;
+  CheckActive();
+  CheckCanModify();
+  if (RecordCount() == 0) return Insert();
+  InternalEdit(FCursor);
+  SetState(TDataSetState::dsEdit);
+}
+
+void TDataSet::Post() {
+  CheckActive();
+  CheckEditing();
+  const bool inserting = FState == TDataSetState::dsInsert;
+  const int index = inserting ? FInsertAt : FCursor;
+  InternalPost(index, inserting);
+  FCursor = index;
+  SetState(TDataSetState::dsBrowse);
+  DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::Cancel() {
+  if (!IsEditState(FState)) return;
+  if (FState == TDataSetState::dsInsert) FBof = FEof = RecordCount() == 0;
+  SetState(TDataSetState::dsBrowse);
+  DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (FState == TDataSetState::dsInsert) return Cancel();
+  if (RecordCount() == 0) throw EDatabaseError("Cannot perform this operation on an empty dataset");
+  CheckCanModify();
+  InternalDelete(FCursor);
+  SetState(TDataSetState::dsBrowse);
+  const int count = RecordCount();
+  const bool wasLast = FCursor >= count;
+  MoveTo(std::min(FCursor, count - 1), count == 0, count == 0 || wasLast);
+}
+
+// Records may have come or gone: the cursor stays on a record that exists.
+void TDataSet::Refresh() {
+  CheckBrowseMode();
+  InternalRefresh();
+  const int count = RecordCount();
+  if (count == 0) MoveTo(-1, true, true);
+  else if (FCursor >= count) MoveTo(count - 1, false, true);
+  else MoveTo(std::max(FCursor, 0), FBof, FEof);
+}
+
+void TDataSet::AddDataSource(TDataSource* Source) { AddTo(FDataSources, Source); }
+
+void TDataSet::RemoveDataSource(TDataSource* Source) { RemoveFrom(FDataSources, Source); }
+
+void TDataSet::DataEvent(TDataEvent Event) {
+  NotifyEach(FDataSources, [Event](TDataSource* Source) { Source->DataEvent(Event); });
+}
+
+// ---------------------------------------------------------------------------
+// TDataSource
+
+TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataSource::~TDataSource() {
+  Destroying();
+  SetDataSet(nullptr);
+  while (!FDataLinks.empty()) FDataLinks.back()->SetDataSource(nullptr);
+}
+
+void TDataSource::SetDataSet(TDataSet* Value) {
+  if (FDataSet == Value) return;
+  if (FDataSet) {
+    FDataSet->RemoveDataSource(this);
+    FDataSet->RemoveFreeNotification(this);
+  }
+  FDataSet = Value;
+  if (FDataSet) {
+    FDataSet->AddDataSource(this);
+    FDataSet->FreeNotification(this);
+  }
+  DataEvent(TDataEvent::deUpdateState);
+}
+
+void TDataSource::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  DataEvent(TDataEvent::deUpdateState);
+}
+
+TDataSetState TDataSource::State() const {
+  return FDataSet && FEnabled ? FDataSet->State() : TDataSetState::dsInactive;
+}
+
+void TDataSource::AddDataLink(TDataLink* Link) { AddTo(FDataLinks, Link); }
+
+void TDataSource::RemoveDataLink(TDataLink* Link) { RemoveFrom(FDataLinks, Link); }
+
+void TDataSource::DataEvent(TDataEvent Event) {
+  NotifyEach(FDataLinks, [Event](TDataLink* Link) { Link->DataEvent(Event); });
+}
+
+void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FDataSet) SetDataSet(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// TDataLink
+
+TDataLink::~TDataLink() {
+  if (FDataSource) FDataSource->RemoveDataLink(this);
+}
+
+void TDataLink::SetDataSource(TDataSource* Value) {
+  if (FDataSource == Value) return;
+  if (FDataSource) FDataSource->RemoveDataLink(this);
+  FDataSource = Value;
+  if (FDataSource) FDataSource->AddDataLink(this);
+  UpdateState();
+}
+
+void TDataLink::DataEvent(TDataEvent Event) {
+  if (Event == TDataEvent::deUpdateState) UpdateState();
+  else if (FActive) DataSetChanged();
+}
+
+// Active first, so that a link that just became active sees the editing
+// state of the set it now follows.
+void TDataLink::UpdateState() {
+  const TDataSetState state = FDataSource ? FDataSource->State() : TDataSetState::dsInactive;
+  const bool active = state != TDataSetState::dsInactive;
+  if (active != FActive) {
+    FActive = active;
+    ActiveChanged();
+  }
+  const bool editing = IsEditState(state);
+  if (editing != FEditing) {
+    FEditing = editing;
+    EditingChanged();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TMemoryDataSet
+
+String TMemoryDataSet::Value() const {
+  if (State() == TDataSetState::dsEdit || State() == TDataSetState::dsInsert) return FBuffer;
+  return RecNo() >= 0 && RecNo() < RecordCount() ? FRecords[RecNo()] : String();
+}
+
+void TMemoryDataSet::SetValue(const String& Value) {
+  CheckEditing();
+  FBuffer = Value;
+}
+
+void TMemoryDataSet::InternalPost(int Index, bool Inserting) {
+  if (Inserting) FRecords.insert(FRecords.begin() + Index, FBuffer);
+  else FRecords[Index] = FBuffer;
+}

@@ -1,0 +1,268 @@
+#include "framework/controls/MdiFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
+#include "framework/controls/WinApi.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+// A child that records its activation, as "+Name" / "-Name", and the
+// WM_MDIACTIVATE messages it gets.
+class TChildForm : public TForm {
+public:
+  TChildForm(TComponent* AOwner, const String& ACaption, std::vector<String>& ALog) : TForm(AOwner), Log(ALog) {
+    SetFormStyle(TFormStyle::fsMDIChild);
+    SetCaption(ACaption);
+    SetBounds(10, 10, 200, 150);
+    OnActivate = [this](TObject*) { Log.push_back("+" + Caption()); };
+    OnDeactivate = [this](TObject*) { Log.push_back("-" + Caption()); };
+  }
+  std::vector<String>& Log;
+  HWND DeactivatedWindow = nullptr;
+  HWND ActivatedWindow = nullptr;
+
+protected:
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_MDIACTIVATE) {
+      DeactivatedWindow = reinterpret_cast<HWND>(Message.WParam);
+      ActivatedWindow = reinterpret_cast<HWND>(Message.LParam);
+    }
+    TForm::Dispatch(Message);
+  }
+};
+
+struct MdiFixture : testing::Test {
+  TForm* frame = nullptr;
+  TMainMenu* menu = nullptr;
+  TMenuItem* windowItem = nullptr;
+  std::vector<String> log;
+
+  MdiFixture() {
+    Application->CreateForm(frame);
+    frame->SetFormStyle(TFormStyle::fsMDIForm);
+    frame->SetBounds(0, 0, 640, 480);
+    menu = new TMainMenu(frame);
+    windowItem = new TMenuItem(frame);
+    windowItem->SetCaption("&Window");
+    menu->Items()->Add(windowItem);
+    frame->SetMenu(menu);
+    frame->SetWindowMenu(windowItem);
+    frame->Show();
+  }
+  ~MdiFixture() override { delete frame; }
+
+  TChildForm* NewChild(const String& Caption) {
+    auto* child = new TChildForm(frame, Caption, log);
+    child->Show();
+    return child;
+  }
+  TMDIClient* Client() const { return dynamic_cast<TMDIClient*>(FindControl(frame->ClientHandle())); }
+  // The captions of the window list after its separator, "*" marking the
+  // checked one, once the posted refresh has run.
+  std::vector<String> WindowList() const {
+    GuiTest::ProcessEvents();
+    std::vector<String> list;
+    for (int i = 0; i < windowItem->Count(); ++i) {
+      TMenuItem* item = windowItem->Items(i);
+      if (item->Caption() != "-") list.push_back((item->Checked() ? "*" : "") + item->Caption());
+    }
+    return list;
+  }
+  TControl* MenuBarButtons() const {
+    for (int i = 0; i < frame->ControlCount(); ++i)
+      if (auto* bar = dynamic_cast<TMenuBar*>(frame->Controls(i)))
+        return bar->ControlCount() && bar->Controls(0)->Visible() ? bar->Controls(0) : nullptr;
+    return nullptr;
+  }
+};
+
+TEST(MdiStyles, OnlyAFrameHasAClientAndChildrenNeedTheMainFormToBeOne) {
+  TForm plain(nullptr);
+  EXPECT_EQ(plain.ClientHandle(), nullptr);
+  EXPECT_EQ(plain.MDIChildCount(), 0);
+  EXPECT_EQ(plain.ActiveMDIChild(), nullptr);
+  try {
+    plain.SetFormStyle(TFormStyle::fsMDIChild);
+    FAIL() << "a child without a frame";
+  } catch (const EInvalidOperation& E) {
+    EXPECT_EQ(E.Message(), "Cannot create form. No MDI forms are currently active");
+  }
+  EXPECT_EQ(plain.FormStyle(), TFormStyle::fsNormal);
+  plain.SetFormStyle(TFormStyle::fsMDIForm);
+  EXPECT_NE(plain.ClientHandle(), nullptr);
+  plain.SetFormStyle(TFormStyle::fsNormal);
+  EXPECT_EQ(plain.ClientHandle(), nullptr);
+}
+
+TEST_F(MdiFixture, ChildrenLiveInTheClientAndTheLastShownIsActive) {
+  TChildForm* first = NewChild("First");
+  TChildForm* second = NewChild("Second");
+  ASSERT_NE(Client(), nullptr);
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  EXPECT_EQ(frame->ActiveMDIChild(), second);
+  EXPECT_EQ(frame->MDIChildren(0), second);
+  EXPECT_EQ(frame->MDIChildren(1), first);
+  EXPECT_THROW(frame->MDIChildren(2), EListError);
+  EXPECT_EQ(Screen->ActiveForm(), frame) << "the frame stays the active window";
+  EXPECT_EQ(log, (std::vector<String>{"+First", "-First", "+Second"}));
+  EXPECT_EQ(second->DeactivatedWindow, first->Handle());
+  EXPECT_EQ(second->ActivatedWindow, second->Handle());
+
+  // Inside the client, below the child's own caption and border.
+  const TPoint origin = first->ClientOrigin();
+  const TPoint clientOrigin = Client()->ClientOrigin();
+  EXPECT_EQ(origin.X - clientOrigin.X, 10 + MDIBorderWidth);
+  EXPECT_EQ(origin.Y - clientOrigin.Y, 10 + MDIBorderWidth + MDICaptionHeight);
+  EXPECT_EQ(first->ClientWidth(), 200 - 2 * MDIBorderWidth);
+  EXPECT_EQ(GetParent(first->Handle()), frame->ClientHandle());
+}
+
+TEST_F(MdiFixture, ActivationFollowsTheClientMessageNextPreviousAndFocus) {
+  TChildForm* a = NewChild("A");
+  TChildForm* b = NewChild("B");
+  TChildForm* c = NewChild("C");
+  EXPECT_EQ(Client()->Perform(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->Handle())), 0);
+  EXPECT_EQ(frame->ActiveMDIChild(), a);
+  frame->Next();  // the one behind comes forward, the active one goes to the back
+  EXPECT_EQ(frame->ActiveMDIChild(), c);
+  EXPECT_EQ(frame->MDIChildren(2), a);
+  frame->Previous();
+  EXPECT_EQ(frame->ActiveMDIChild(), a);
+  auto* field = new TCustomControl(b);
+  field->SetTabStop(true);
+  field->SetParent(b);
+  field->Perform(WM_SETFOCUS);  // what a click on it brings
+  EXPECT_EQ(frame->ActiveMDIChild(), b) << "a control inside a child taking the focus activates it";
+}
+
+TEST_F(MdiFixture, FreeingTheActiveChildActivatesTheNextAndTheListFollows) {
+  TChildForm* beta = NewChild("Beta");
+  TChildForm* alpha = NewChild("Alpha");
+  EXPECT_EQ(WindowList(), (std::vector<String>{"&1 Beta", "*&2 Alpha"}));
+  EXPECT_EQ(windowItem->Items(windowItem->Count() - 1)->Tag(), reinterpret_cast<std::intptr_t>(alpha->Handle()));
+  windowItem->Items(windowItem->Count() - 2)->Click();
+  EXPECT_EQ(frame->ActiveMDIChild(), beta);
+  beta->SetCaption("Gamma");
+  EXPECT_EQ(WindowList(), (std::vector<String>{"*&1 Gamma", "&2 Alpha"}));
+  delete beta;
+  EXPECT_EQ(frame->MDIChildCount(), 1);
+  EXPECT_EQ(frame->ActiveMDIChild(), alpha);
+  EXPECT_EQ(log.back(), "+Alpha");
+  EXPECT_EQ(WindowList(), (std::vector<String>{"*&1 Alpha"}));
+  delete alpha;
+  EXPECT_EQ(WindowList(), std::vector<String>{});
+  EXPECT_EQ(windowItem->Count(), 0) << "no separator without children";
+  EXPECT_EQ(frame->ActiveMDIChild(), nullptr);
+}
+
+TEST_F(MdiFixture, AClientProcedureThatAnswersTheRefreshItselfReplacesTheList) {
+  TMDIClient* client = Client();
+  int refreshes = 0;
+  const TWndMethod previous = client->WindowProc;
+  client->WindowProc = [&](TMessage& Message) {
+    if (Message.Msg != WM_MDIREFRESHMENU) return previous(Message);
+    ++refreshes;
+  };
+  NewChild("One");
+  NewChild("Two");
+  GuiTest::ProcessEvents();
+  EXPECT_GE(refreshes, 2);
+  EXPECT_EQ(windowItem->Count(), 0);
+  client->WindowProc = previous;
+}
+
+TEST_F(MdiFixture, AMaximisedChildFillsTheClientAndItsButtonsMoveToTheMenuBar) {
+  TChildForm* normal = NewChild("Normal");
+  TChildForm* big = NewChild("Big");
+  EXPECT_EQ(MenuBarButtons(), nullptr);
+  big->SetWindowState(TWindowState::wsMaximized);
+  EXPECT_EQ(big->WindowState(), TWindowState::wsMaximized);
+  EXPECT_EQ(big->ClientOrigin(), Client()->ClientOrigin());
+  EXPECT_EQ(big->ClientWidth(), Client()->ClientWidth());
+  EXPECT_EQ(big->ClientHeight(), Client()->ClientHeight());
+  TControl* buttons = MenuBarButtons();
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->Align(), TAlign::alRight);
+
+  // Activating another child hands the maximised state on.
+  frame->Next();
+  EXPECT_EQ(normal->WindowState(), TWindowState::wsMaximized);
+  EXPECT_EQ(big->WindowState(), TWindowState::wsNormal);
+  EXPECT_EQ(big->BoundsRect(), Rect(10, 10, 210, 160)) << "restored where it was";
+
+  // The menu bar's restore button (the middle one).
+  GuiTest::ClickAt(buttons, {16 + 8, buttons->ClientHeight() / 2});
+  EXPECT_EQ(normal->WindowState(), TWindowState::wsNormal);
+  EXPECT_EQ(MenuBarButtons(), nullptr);
+}
+
+TEST_F(MdiFixture, MinimisedChildrenLineUpAtTheBottomAndClosingMinimises) {
+  TChildForm* first = NewChild("First");
+  TChildForm* second = NewChild("Second");
+  first->SetWindowState(TWindowState::wsMinimized);
+  second->Close();
+  EXPECT_EQ(second->WindowState(), TWindowState::wsMinimized);
+  const int bottom = Client()->ClientHeight();
+  const int iconHeight = MDICaptionHeight + 2 * MDIBorderWidth;
+  EXPECT_EQ(first->BoundsRect(), Rect(0, bottom - iconHeight, MDIIconWidth, bottom));
+  EXPECT_EQ(second->BoundsRect(), Rect(MDIIconWidth, bottom - iconHeight, 2 * MDIIconWidth, bottom));
+  first->SetWindowState(TWindowState::wsNormal);
+  EXPECT_EQ(first->BoundsRect(), Rect(10, 10, 210, 160));
+  EXPECT_EQ(second->Left(), 0) << "the icons close ranks";
+
+  second->OnClose = [](TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+  second->Close();
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(frame->MDIChildCount(), 1);
+}
+
+TEST_F(MdiFixture, CascadeAndTilePlaceTheChildrenThatAreNotMinimised) {
+  TChildForm* back = NewChild("Back");
+  TChildForm* front = NewChild("Front");
+  TChildForm* icon = NewChild("Icon");
+  icon->SetWindowState(TWindowState::wsMinimized);
+  ASSERT_EQ(frame->ActiveMDIChild(), front) << "minimising the active child activates the next";
+  const int width = Client()->ClientWidth();
+  const int height = Client()->ClientHeight();
+  const int step = MDIBorderWidth + MDICaptionHeight;
+  const int iconHeight = step + MDIBorderWidth;
+
+  frame->Cascade();
+  EXPECT_EQ(back->BoundsRect(), Rect(0, 0, width - step, height - step));
+  EXPECT_EQ(front->BoundsRect(), Rect(step, step, width, height));
+
+  frame->Tile();  // rows, the active one first, above the icons
+  const int row = (height - iconHeight) / 2;
+  EXPECT_EQ(front->BoundsRect(), Rect(0, 0, width, row));
+  EXPECT_EQ(back->BoundsRect(), Rect(0, row, width, height - iconHeight));
+  frame->SetTileMode(TTileMode::tbVertical);
+  frame->Tile();
+  EXPECT_EQ(front->BoundsRect(), Rect(0, 0, width / 2, height - iconHeight));
+  EXPECT_EQ(back->BoundsRect(), Rect(width / 2, 0, width, height - iconHeight));
+  EXPECT_EQ(icon->Top(), height - iconHeight);
+}
+
+TEST_F(MdiFixture, TheCaptionDragsMaximisesAndCloses) {
+  TChildForm* child = NewChild("Child");
+  const int captionY = -MDICaptionHeight / 2;
+  GuiTest::MouseDown(child, {20, captionY});
+  GuiTest::MouseMove(child, {50, captionY + 20});
+  GuiTest::MouseUp(child, {50, captionY + 20});
+  EXPECT_EQ(child->BoundsRect(), Rect(40, 30, 240, 180));
+
+  GuiTest::DoubleClickAt(child, {20, captionY});
+  EXPECT_EQ(child->WindowState(), TWindowState::wsMaximized);
+  child->SetWindowState(TWindowState::wsNormal);
+  // The close button sits at the right end of the caption.
+  const int closeX = child->Width() - MDIBorderWidth - 2 - 8 - MDIBorderWidth;
+  GuiTest::ClickAt(child, {closeX, captionY});
+  EXPECT_EQ(child->WindowState(), TWindowState::wsMinimized);
+}
+
+}  // namespace
