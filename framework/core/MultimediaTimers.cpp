@@ -70,8 +70,11 @@ private:
         FWake.wait(lock);
         continue;
       }
-      if (FWake.wait_until(lock, next->second.Due) == std::cv_status::no_timeout) continue;
-      Fire(lock, next->first);
+      // Copies: the timer may be killed (its entry freed) while we wait.
+      const TClock::time_point due = next->second.Due;
+      const unsigned id = next->first;
+      if (FWake.wait_until(lock, due) == std::cv_status::no_timeout) continue;
+      Fire(lock, id);
     }
   }
 
