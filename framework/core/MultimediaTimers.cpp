@@ -40,13 +40,16 @@ public:
     return id;
   }
 
+  // A one-shot timer whose callback runs is no longer known, but the kill
+  // still waits for the callback.
   bool Kill(unsigned Id) {
     std::unique_lock lock(FMutex);
-    if (FTimers.erase(Id) == 0) return false;
+    const bool known = FTimers.erase(Id) > 0;
+    if (!known && FRunning != Id) return false;
     FWake.notify_all();
     if (std::this_thread::get_id() != FThread.get_id())
       FCallbackDone.wait(lock, [&] { return FRunning != Id; });
-    return true;
+    return known;
   }
 
 private:
@@ -67,8 +70,11 @@ private:
         FWake.wait(lock);
         continue;
       }
-      if (FWake.wait_until(lock, next->second.Due) == std::cv_status::no_timeout) continue;
-      Fire(lock, next->first);
+      // Copies: the timer may be killed (its entry freed) while we wait.
+      const TClock::time_point due = next->second.Due;
+      const unsigned id = next->first;
+      if (FWake.wait_until(lock, due) == std::cv_status::no_timeout) continue;
+      Fire(lock, id);
     }
   }
 

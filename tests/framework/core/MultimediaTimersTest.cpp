@@ -39,6 +39,23 @@ TEST(MultimediaTimers, APeriodicTimerTicksOnItsOwnThreadUntilKilled) {
   EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
 }
 
+// A kill that comes while the callback runs waits for it to end, so what the
+// callback uses may be freed right after.
+TEST(MultimediaTimers, AKillWaitsForTheRunningCallback) {
+  for (const unsigned flags : {TIME_PERIODIC, TIME_ONESHOT}) {
+    std::atomic<bool> inside{false};
+    std::atomic<bool> finished{false};
+    const unsigned id = timeSetEvent(1, 1, [&](unsigned) {
+      inside = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      finished = true;
+    }, flags);
+    ASSERT_TRUE(WaitFor([&] { return inside.load(); }));
+    timeKillEvent(id);
+    EXPECT_TRUE(finished) << "flags " << flags;
+  }
+}
+
 TEST(MultimediaTimers, AOneShotTimerTicksOnceAndMayKillItselfWhileTicking) {
   std::atomic<int> ticks{0};
   const unsigned once = timeSetEvent(1, 1, [&](unsigned) { ++ticks; }, TIME_ONESHOT);
