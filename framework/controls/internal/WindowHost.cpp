@@ -48,6 +48,8 @@ public:
   TDispatchScope& operator=(const TDispatchScope&) = delete;
 };
 
+}  // namespace
+
 int KeysFromQt(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
   int keys = 0;
   if (Buttons & Qt::LeftButton) keys |= MK_LBUTTON;
@@ -83,6 +85,8 @@ int VirtualKeyOf(const QKeyEvent* Event) {
   }
   return VirtualKeyFromQtKey(key);
 }
+
+namespace {
 
 Qt::Edges EdgesOfHitTest(LRESULT Code) {
   switch (Code) {

@@ -16,6 +16,12 @@
 
 #include "framework/controls/Controls.h"
 
+// The MK_ flags of Qt's held buttons and modifiers; the mouse message of a Qt
+// mouse event; the virtual-key code of a Qt key event (0 for none).
+int KeysFromQt(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
+unsigned MouseMessage(QEvent::Type Type, Qt::MouseButton Button);
+int VirtualKeyOf(const QKeyEvent* Event);
+
 struct TNativeEvent {
   QEvent* Event = nullptr;
   // Set when the message reached the default handler (the widget's own
