@@ -4,7 +4,9 @@
 // window. A filter may look at it, change it (another window, other
 // parameters) or swallow it; the application's OnMessage handlers come after
 // the filters. A key press is one message (WM_KEYDOWN, or WM_SYSKEYDOWN with
-// Alt) whose character follows it to whichever window it goes to.
+// Alt) whose character follows it to whichever window it goes to. While a
+// menu is open its loop takes the keys and the mouse first (SetMenuLoopHook
+// sees them there).
 //
 // A drag that follows the mouse itself runs a nested loop of its own while
 // its control holds the mouse capture, and sees every mouse message first.

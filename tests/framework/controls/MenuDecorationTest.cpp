@@ -5,6 +5,7 @@
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/SystemParameters.h"
 #include "framework/controls/WinApi.h"
+#include "framework/core/ScopeGuard.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -47,6 +48,7 @@ TEST(MenuDecoration, AMenuFramesShapesAndMovesItsOwnWindows) {
   AddItem(recent, "First");
   bool checked = false;
   SetMenuStartHook([&](TMenuWindow* window) {
+    const TScopeExit close([] { EndMenu(); });
     EXPECT_EQ(window->Decorator(), static_cast<TMenuWindowDecorator*>(&menu));
     EXPECT_EQ(window->Left(), 99);
     EXPECT_EQ(window->Top(), 98);
@@ -72,7 +74,6 @@ TEST(MenuDecoration, AMenuFramesShapesAndMovesItsOwnWindows) {
     EXPECT_EQ(sub->Left(), window->Left() + window->Width() - 2 - 5);
     EXPECT_EQ(sub->Top(), window->Top() + window->ItemRect(1).Top - 2);
     checked = true;
-    EndMenu();
   });
   menu.Popup(100, 100);
   EXPECT_TRUE(checked);
