@@ -90,11 +90,11 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
   GuiApplicationNeeded();
-  EventLoop::HandleMessage();
+  if (!DispatchPending() && DoIdle()) EventLoop::HandleMessage();
   if (!TWindowHost::Dispatching()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-bool TApplication::Active() const { return Screen->ActiveForm() != nullptr; }
+bool TApplication::Active() const { return FActive; }
 
 void TApplication::HandleException(TObject* Sender) {
   try {
@@ -223,7 +223,9 @@ void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
 
 void TScreen::RemoveForm(TCustomForm* Form) {
   std::erase(FForms, Form);
-  if (FActiveForm == Form) FActiveForm = nullptr;
+  if (FActiveForm != Form) return;
+  FActiveForm = nullptr;
+  Application->ActiveFormChanged();
 }
 
 void TScreen::SetActiveForm(TCustomForm* Form) {
@@ -233,6 +235,7 @@ void TScreen::SetActiveForm(TCustomForm* Form) {
   TCustomForm* old = FActiveForm;
   FActiveForm = Form;
   if (old) old->Deactivated();
+  Application->ActiveFormChanged();
   if (Form && FActiveForm == Form) Form->Activated();
 }
 

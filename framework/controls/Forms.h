@@ -11,6 +11,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
+#include "framework/controls/MessageFilter.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/core/Strings.h"
 
@@ -257,6 +258,8 @@ public:
   virtual void ActivateHintData(const TRect& Rect, const String& AHint, void* AData);
   // Hides the window and lets its widget go.
   void ReleaseHandle();
+  // Asked when the hint is about to hide; false keeps it showing.
+  virtual bool ShouldHideHint();
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -288,6 +291,10 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
+// Done (true on the call) false asks for another call before the program waits.
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+// Msg may be changed; Handled true swallows it.
+using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 
 class TApplication : public TComponent {
 public:
@@ -313,7 +320,9 @@ public:
   bool Terminated() const;
   // Handles the events waiting now.
   void ProcessMessages();
-  // Waits for events and handles them.
+  // Handles the events pending; with none, runs the idle handlers and then
+  // waits for events and handles them (unless an idle handler asks for
+  // another call first).
   void HandleMessage();
   bool Active() const;
 
@@ -359,12 +368,38 @@ public:
   TNotifyEvent OnRestore;
   TNotifyEvent OnHint;
   TShowHintEvent OnShowHint;
+  // One of the program's windows became active while none was; none of them
+  // is active any more (a move from one of them to another fires neither).
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TIdleEvent OnIdle;
+  // Every message from the queue, after the message filters.
+  TMessageEvent OnMessage;
 
   // The framework tells of the mouse moving onto another control.
   void MouseControlChanged(TControl* Control);
+  // The framework tells of the active form changing.
+  void ActiveFormChanged();
+  // Hands a message from the queue to the OnMessage handlers; true when one
+  // swallowed it.
+  bool DoMessage(TMsg& Msg);
 
 private:
   friend class TCustomForm;
+  // Each event goes to the application's own handler, then to every
+  // application-events component.
+  void DoActivate();
+  void DoDeactivate();
+  // Answers Done.
+  bool DoIdle();
+  // Answers whether anybody listens to OnHint.
+  bool DoHint();
+  void DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo);
+  void CheckDeactivated();
+  // Handles the events pending now; false when there were none.
+  bool DispatchPending();
+
+  bool FActive = false;
   bool FShowHint = true;
   TColor FHintColor = clInfoBk;
   int FHintPause = 500;

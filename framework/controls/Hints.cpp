@@ -76,6 +76,8 @@ void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
 
 void THintWindow::ActivateHintData(const TRect& Rect, const String& AHint, void*) { ActivateHint(Rect, AHint); }
 
+bool THintWindow::ShouldHideHint() { return true; }
+
 void THintWindow::ReleaseHandle() {
   SetVisible(false);
   DestroyHandle();
@@ -120,7 +122,7 @@ bool OfferAction(TWinControl* Parent, TBasicAction* Action) {
 void TApplication::SetHint(const String& Value) {
   if (FHint == Value) return;
   FHint = Value;
-  if (OnHint) return OnHint(this);
+  if (DoHint()) return;
   // Without a handler the hint goes to whoever shows it: the controls of the
   // active form, then those of the main form.
   THintAction action(nullptr);
@@ -154,7 +156,7 @@ THintWindow* TApplication::HintWindow() const {
 void TApplication::CancelHint() {
   HideTimer().stop();
   FHintControl = nullptr;
-  if (FHintWindow) FHintWindow->ReleaseHandle();
+  if (FHintWindow && FHintWindow->Visible() && FHintWindow->ShouldHideHint()) FHintWindow->ReleaseHandle();
 }
 
 void TApplication::ActivateHint(const TPoint& CursorPos) {
@@ -175,7 +177,7 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
   info.HintStr = GetShortHint(control->Hint());
   if (control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) != 0) return CancelHint();
   bool canShow = !info.HintStr.empty();
-  if (OnShowHint) OnShowHint(info.HintStr, canShow, info);
+  DoShowHint(info.HintStr, canShow, info);
   if (!canShow) return CancelHint();
 
   // A window of another class than the current one (a component replaced

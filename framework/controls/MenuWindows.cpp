@@ -15,6 +15,7 @@
 #include "framework/controls/internal/KeyTable.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/controls/WinApi.h"
 
 namespace {
 
@@ -114,6 +115,12 @@ private:
 
 TRect WorkAreaAt(const TPoint& P) { return Screen->MonitorFromPoint(P).WorkareaRect; }
 
+TMenuWindowDecorator* DecoratorOf(const TMenuItem* Item) {
+  static TMenuWindowDecorator frameworkFrame;
+  auto* own = dynamic_cast<TMenuWindowDecorator*>(Item->GetParentMenu());
+  return own ? own : &frameworkFrame;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -183,10 +190,25 @@ TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Al
 }
 
 // ---------------------------------------------------------------------------
+// TMenuWindowDecorator
+
+int TMenuWindowDecorator::MenuBorderWidth(const TMenuWindow*) const { return kBorder; }
+
+void TMenuWindowDecorator::PaintMenuBorder(TMenuWindow* Window, TCanvas* Canvas) {
+  TRect frame = Window->ClientRect();
+  DrawEdge(Canvas->Handle(), frame, EDGE_RAISED, BF_RECT);
+}
+
+HRGN TMenuWindowDecorator::MenuWindowRegion(const TMenuWindow*) { return nullptr; }
+
+TPoint TMenuWindowDecorator::MenuWindowOffset(const TMenuWindow*) { return {0, 0}; }
+
+// ---------------------------------------------------------------------------
 // TMenuWindow
 
 TMenuWindow::TMenuWindow(TMenuItem* AParentItem, TMenuWindow* AParentWindow)
-    : TCustomControl(nullptr), FParentItem(AParentItem), FParentWindow(AParentWindow) {
+    : TCustomControl(nullptr), FParentItem(AParentItem), FParentWindow(AParentWindow),
+      FDecorator(DecoratorOf(AParentItem)) {
   SetVisible(false);
   SetColor(clMenu);
   Font()->Assign(MenuFont());
@@ -205,9 +227,10 @@ void TMenuWindow::CreateParams(TCreateParams& Params) {
 // Items are stacked in columns; an item with a break starts a new column,
 // and every item is as wide as its column.
 void TMenuWindow::Layout() {
-  int x = kBorder;
-  int y = kBorder;
-  int bottom = kBorder;
+  const int border = FDecorator->MenuBorderWidth(this);
+  int x = border;
+  int y = border;
+  int bottom = border;
   std::size_t columnStart = 0;
   int columnWidth = 0;
   auto closeColumn = [&](std::size_t end) {
@@ -220,7 +243,7 @@ void TMenuWindow::Layout() {
       closeColumn(i);
       columnStart = i;
       columnWidth = 0;
-      y = kBorder;
+      y = border;
     }
     int width = 0;
     int height = 0;
@@ -231,7 +254,7 @@ void TMenuWindow::Layout() {
     bottom = std::max(bottom, y);
   }
   closeColumn(FItems.size());
-  SetBounds(Left(), Top(), x + kBorder, bottom + kBorder);
+  SetBounds(Left(), Top(), x + border, bottom + border);
 }
 
 void TMenuWindow::PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment) {
@@ -245,7 +268,13 @@ void TMenuWindow::PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment) {
   if (y + Height() > work.Bottom) y = ScreenPos.Y - Height();
   y = std::max(y, work.Top);
   SetBounds(x, y, Width(), Height());
+  const TPoint offset = FDecorator->MenuWindowOffset(this);
+  SetBounds(x + offset.X, y + offset.Y, Width(), Height());
   HandleNeeded();
+  if (HRGN region = FDecorator->MenuWindowRegion(this)) {
+    SetWindowRgn(WindowHost(), region, false);
+    DeleteObject(region);
+  }
   Show();
   Invalidate();
 }
@@ -279,10 +308,8 @@ TOwnerDrawState TMenuWindow::StateOf(int Index) const {
 
 void TMenuWindow::Paint() {
   TCanvas* canvas = Canvas();
-  TRect frame = ClientRect();
   canvas->Brush()->SetColor(clMenu);
-  canvas->FillRect(frame);
-  DrawEdge(canvas->Handle(), frame, EDGE_RAISED, BF_RECT);
+  canvas->FillRect(ClientRect());
   for (int i = 0; i < ItemCount(); ++i) {
     const int saved = SaveDC(canvas->Handle());
     canvas->Font()->Assign(MenuFont());
@@ -292,6 +319,7 @@ void TMenuWindow::Paint() {
     Items(i)->DrawItem(canvas, ItemRect(i), StateOf(i));
     RestoreDC(canvas->Handle(), saved);
   }
+  FDecorator->PaintMenuBorder(this, canvas);
 }
 
 TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
@@ -307,10 +335,12 @@ TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
   ActiveLoop->Windows.push_back(std::make_unique<TMenuWindow>(item, this));
   FChildWindow = ActiveLoop->Windows.back().get();
   const TRect row = ItemRect(FItemIndex);
-  const TPoint right = ClientToScreen({Width() - kBorder, row.Top - kBorder});
+  const int border = FDecorator->MenuBorderWidth(this);
+  const int childBorder = FChildWindow->FDecorator->MenuBorderWidth(FChildWindow);
+  const TPoint right = ClientToScreen({Width() - border, row.Top - childBorder});
   const TRect work = WorkAreaAt(right);
   TPoint at = right;
-  if (at.X + FChildWindow->Width() > work.Right) at.X = ClientToScreen({kBorder, 0}).X - FChildWindow->Width();
+  if (at.X + FChildWindow->Width() > work.Right) at.X = ClientToScreen({border, 0}).X - FChildWindow->Width();
   FChildWindow->PopupAt(at, TPopupAlignment::paLeft);
   if (SelectFirst) FChildWindow->Step(1, -1);
   return FChildWindow;

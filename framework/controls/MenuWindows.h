@@ -13,8 +13,29 @@
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/Menus.h"
+#include "framework/graphics/Regions.h"
 
 class TMenuWindow;
+
+// The frame of a menu's windows. A menu that draws its own (a border in its
+// own colour, a shadow, a shaped window) derives from this beside its menu
+// class; the windows of its items ask it. The answers here are the
+// framework's own frame: a raised edge 3 pixels wide, the whole rectangle,
+// the window where the menu placed it.
+class TMenuWindowDecorator {
+public:
+  virtual ~TMenuWindowDecorator() = default;
+  // The room the frame takes on every side of the items.
+  virtual int MenuBorderWidth(const TMenuWindow* Window) const;
+  // Paints the frame once the items are painted; Canvas covers the window.
+  virtual void PaintMenuBorder(TMenuWindow* Window, TCanvas* Canvas);
+  // The window's shape in its own coordinates, for its size now; the window
+  // takes the region. Null keeps the whole rectangle.
+  virtual HRGN MenuWindowRegion(const TMenuWindow* Window);
+  // How far the window moves from the place the menu chose for it (asked
+  // once it is placed, so the window's position and OpensLeft are known).
+  virtual TPoint MenuWindowOffset(const TMenuWindow* Window);
+};
 
 // How a menu loop ended.
 enum class TMenuExit { meCancelled, meChosen, mePrevious, meNext };
@@ -75,6 +96,10 @@ public:
   TMenuWindow* ChildWindow() const { return FChildWindow; }
   // 0 for the first window of a menu, 1 for its sub-menus and so on.
   int Level() const { return FParentWindow ? FParentWindow->Level() + 1 : 0; }
+  // A sub-menu placed on the left of its parent window (no room on the right).
+  bool OpensLeft() const { return FParentWindow && Left() < FParentWindow->Left(); }
+  // The frame's painter: the menu's when it decorates its windows.
+  TMenuWindowDecorator* Decorator() const { return FDecorator; }
 
   int ItemCount() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int Index) const { return FItems.at(static_cast<std::size_t>(Index)).Item; }
@@ -115,6 +140,7 @@ private:
 
   TMenuItem* FParentItem;
   TMenuWindow* FParentWindow;
+  TMenuWindowDecorator* FDecorator;
   TMenuWindow* FChildWindow = nullptr;
   std::vector<TEntry> FItems;
   int FItemIndex = -1;

@@ -144,6 +144,12 @@ int SetWindowRgn(HWND Handle, const TRegion* Region, bool Redraw) {
   return 1;
 }
 
+int GetWindowRgn(HWND Handle, HRGN Region) {
+  if (!IsWindow(Handle) || !Region || Handle->Widget()->mask().isEmpty()) return ERROR;
+  Region->Data().Area = Handle->Widget()->mask();
+  return GetRgnBox(Region, nullptr);
+}
+
 bool SetLayeredWindowAttributes(HWND Handle, TColor, int Alpha, unsigned Flags) {
   if (!IsWindow(Handle) || !Handle->Widget()->isWindow()) return false;
   if (Flags & LWA_ALPHA) Handle->Widget()->setWindowOpacity(std::clamp(Alpha, 0, 255) / 255.0);

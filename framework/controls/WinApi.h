@@ -66,6 +66,9 @@ bool SetWindowPos(HWND Handle, HWND InsertAfter, int X, int Y, int Width, int He
 // Shapes the window: outside the region nothing is drawn and no input
 // arrives; null gives the whole window back.
 int SetWindowRgn(HWND Handle, const TRegion* Region, bool Redraw);
+// Copies the window's shape into Region; answers the region's kind, or
+// ERROR when the window has the whole rectangle.
+int GetWindowRgn(HWND Handle, HRGN Region);
 // Whole-window opacity (LWA_ALPHA, 0 transparent .. 255 opaque); the colour
 // key is not supported.
 bool SetLayeredWindowAttributes(HWND Handle, TColor Key, int Alpha, unsigned Flags);
