@@ -5,6 +5,7 @@
 
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/MessageFilter.h"
+#include "framework/core/Encoding.h"
 #include "framework/core/EventLoop.h"
 #include "support/GuiTestSupport.h"
 
@@ -23,7 +24,7 @@ protected:
     Seen.push_back("key " + IntToStr(Key));
     TCustomControl::KeyDown(Key, Shift);
   }
-  void KeyPress(char& Key) override { Seen.push_back(String("char ") + Key); }
+  void KeyPress(char32_t& Key) override { Seen.push_back("char " + CharToUtf8(Key)); }
   void MouseMove(TShiftState, int X, int Y) override { Seen.push_back("move " + IntToStr(X) + "," + IntToStr(Y)); }
   void MouseUp(TMouseButton, TShiftState, int X, int Y) override {
     Seen.push_back("up " + IntToStr(X) + "," + IntToStr(Y));
