@@ -176,6 +176,31 @@ private:
   int FMaxHeight = 0;
 };
 
+// The space a container keeps free inside its client area when it aligns
+// its children; every side 0 by default.
+class TPadding : public TPersistent {
+public:
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Right() const { return FRight; }
+  int Bottom() const { return FBottom; }
+  void SetLeft(int Value) { SetSide(FLeft, Value); }
+  void SetTop(int Value) { SetSide(FTop, Value); }
+  void SetRight(int Value) { SetSide(FRight, Value); }
+  void SetBottom(int Value) { SetSide(FBottom, Value); }
+  void Assign(const TPersistent* Source) override;
+  // Shrinks a rectangle by the four sides.
+  void Apply(TRect& R) const;
+  TNotifyEvent OnChange;
+
+private:
+  void SetSide(int& Field, int Value);
+  int FLeft = 0;
+  int FTop = 0;
+  int FRight = 0;
+  int FBottom = 0;
+};
+
 class TControl : public TComponent {
 public:
   explicit TControl(TComponent* AOwner);
@@ -224,11 +249,15 @@ public:
   virtual void SetAutoSize(bool Value);
   void BringToFront();
   void SendToBack();
+  // Scales position, size and an own font by M / D (ChangeScale).
+  void ScaleBy(int M, int D) { ChangeScale(M, D); }
 
   // --- state ---
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
-  void Show() { SetVisible(true); }
+  // Asks the parents to bring the control into view first (a page control
+  // turns to the page holding it).
+  void Show();
   void Hide() { SetVisible(false); }
   // Visible and every parent up to a shown window visible.
   virtual bool Showing() const;
@@ -411,6 +440,9 @@ protected:
   virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
   virtual void AdjustSize();
   virtual void VisibleChanging() {}
+  // Multiplies position and size, and the font size when the control has a
+  // font of its own, by M / D; containers scale their children too.
+  virtual void ChangeScale(int M, int D);
   // Asked while something is dragged over the control (client coordinates).
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, int X, int Y);
@@ -537,6 +569,11 @@ public:
   bool AlignDisabled() const { return FAlignLevel != 0; }
   void Realign();
   virtual void AdjustClientRect(TRect& Rect);
+  TPadding* Padding() const { return FPadding.get(); }
+  void SetPadding(const TPadding* Value) { FPadding->Assign(Value); }
+  // Brings a child into view: by default the container itself is shown
+  // within its own parent.
+  virtual void ShowControl(TControl* AControl);
   // The client area inside the non-client frame that WM_NCCALCSIZE reserves.
   TRect NonClientMargins() const { return FNCMargins; }
   TPoint ClientOffset() const override { return FNCMargins.TopLeft(); }
@@ -589,6 +626,7 @@ protected:
   void UpdateShowing() override;
 
   virtual void AlignControls(TControl* AControl, TRect& Rect);
+  void ChangeScale(int M, int D) override;
   // The window less the frame WM_NCCALCSIZE reserves.
   TRect GetClientRect() const override;
   // Asks WM_NCCALCSIZE for the client area and keeps the frame it leaves.
@@ -664,6 +702,7 @@ private:
   bool FDoubleBuffered = false;
   TRect FNCMargins;
   std::unique_ptr<TBackBuffer> FBackBuffer;
+  std::unique_ptr<TPadding> FPadding;
 };
 
 // A canvas that belongs to a control: it measures text with the control's

@@ -12,7 +12,9 @@
 // ---------------------------------------------------------------------------
 // Life cycle and the window
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FPadding(std::make_unique<TPadding>()) {
+  FPadding->OnChange = [this](TObject*) { Realign(); };
+}
 
 // Children go with their parent, whoever owns them.
 TWinControl::~TWinControl() {
@@ -344,6 +346,7 @@ void TWinControl::Realign() {
   FControlState.Exclude(TControlStateFlag::csAlignmentNeeded);
   TRect rect = ClientRect();
   AdjustClientRect(rect);
+  FPadding->Apply(rect);
   FAligning = true;
   try {
     AlignControls(nullptr, rect);
