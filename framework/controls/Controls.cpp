@@ -61,6 +61,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FConstraints(std::m
 TControl::~TControl() {
   Destroying();
   ControlDestroyed(this);
+  ControlDockGone(this);
   if (FParent) FParent->RemoveControl(this);
   DestroyWindowHost();
 }
@@ -373,6 +374,8 @@ void TControl::SendToChildren(unsigned Msg, WPARAM WParam, LPARAM LParam) {
 void TControl::WndProc(TMessage& Message) {
   if (DragSourceHandles(this, Message)) return;
   Dispatch(Message);
+  if (FHostDockSite && (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_VISIBLECHANGED))
+    NotifyDockHost(this, Message);
 }
 
 // A message made from a Qt event gets the widget's own handling of it.

@@ -3,6 +3,7 @@
 #include <QWindow>
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/Docking.h"
 #include "framework/controls/internal/BackBuffer.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/Forms.h"
@@ -20,6 +21,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FPadding(std::m
 TWinControl::~TWinControl() {
   Destroying();
   ControlDestroyed(this);
+  DockSiteGone(this);
   while (!FControls.empty()) {
     TControl* child = FControls.back();
     RemoveControl(child);
@@ -206,6 +208,7 @@ void TWinControl::WMPaint(TMessage& Message) {
 void TWinControl::PaintTo(TCanvas* DC) {
   TControl::PaintTo(DC);
   PaintControls(DC, nullptr);
+  if (ManagedDockSite(this)) FDockManager->PaintSite(DC);
 }
 
 void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
@@ -413,6 +416,7 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   }
   for (TControl* c : group(TAlign::alClient, [](TControl*) { return 0; }))
     c->SetBounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
+  if (ManagedDockSite(this)) FDockManager->ResetBounds(false);
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -468,6 +472,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_CONTROLLISTCHANGE: return CMControlListChange(Message);
     case CM_RECREATEWND: return CMRecreateWnd(Message);
     case WM_SYSCOMMAND: return WMSysCommand(Message);
+    case CM_DOCKCLIENT: return CMDockClient(Message);
+    case CM_UNDOCKCLIENT: return CMUnDockClient(Message);
+    case CM_DOCKNOTIFICATION: return CMDockNotification(Message);
     default: return TControl::Dispatch(Message);
   }
 }

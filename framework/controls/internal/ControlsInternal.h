@@ -61,3 +61,15 @@ void ControlDragGone(TControl* Control);
 // Calls the protected drag hooks of a control.
 void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State, bool& Accept);
 void StartDragOf(TControl* Source);
+
+// Docking (Docking.cpp): a dock drag of a control whose DragKind is dkDock,
+// and what the controls' life cycle and messages tell the dock sites.
+void StartDockDrag(TControl* Source);
+void DockDragMoved(const TPoint& ScreenPos);
+void EndDockDrag(bool Drop);
+void ControlDockGone(TControl* Control);
+void DockSiteGone(TWinControl* Site);
+// Tells the control's dock site of a text or visibility change.
+void NotifyDockHost(TControl* Control, TMessage& Message);
+// A dock site whose dock manager places and paints its clients.
+bool ManagedDockSite(const TWinControl* Site);
