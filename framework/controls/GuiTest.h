@@ -37,6 +37,10 @@ void RequestHint(TControl* Control, const TPoint& ClientPos);
 // window's own paint cycle.
 void Snapshot(TControl* Control, TBitmap& Bitmap);
 
+// What screen canvases show over the windows now (the screen's size, clear
+// where nothing is drawn); false when nothing is shown.
+bool ScreenMarks(TBitmap& Bitmap);
+
 // Handles the events waiting now, deferred deletions included.
 void ProcessEvents();
 
