@@ -43,6 +43,11 @@ struct DockingFixture : ::testing::Test {
     Other->SetDockSite(true);
     Form->Show();
   }
+  // Floating host windows left without clients go once messages are handled.
+  void TearDown() override {
+    Form.reset();
+    GuiTest::ProcessEvents();
+  }
   TBox* Box(TWinControl* Parent, const TRect& R) {
     auto* box = new TBox(Form.get());
     box->SetBoundsRect(R);
