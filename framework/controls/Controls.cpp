@@ -131,7 +131,7 @@ void TControl::SetClientHeight(int Value) { SetClientSize({ClientWidth(), Value}
 
 TPoint TControl::ClientOrigin() const {
   const TPoint offset = ClientOffset();
-  if (!FParent) {
+  if (!FParent || (FHost && FHost->Widget()->isWindow())) {
     if (FHost) return FromQPoint(FHost->Widget()->mapToGlobal(ToQPoint(offset)));
     return {FLeft + offset.X, FTop + offset.Y};
   }
@@ -682,7 +682,8 @@ void TControl::DestroyWindowHost() {
 
 void TControl::UpdateHostGeometry() {
   if (!FHost) return;
-  const TPoint offset = FParent ? FParent->ClientOffset() : TPoint{};
+  // A window of its own (a popup with a parent too) sits at screen coordinates.
+  const TPoint offset = FParent && !FHost->Widget()->isWindow() ? FParent->ClientOffset() : TPoint{};
   FHost->Widget()->setGeometry(FLeft + offset.X, FTop + offset.Y, std::max(FWidth, 0), std::max(FHeight, 0));
 }
 

@@ -73,22 +73,13 @@ void TWinControl::CreateWnd() {
 
 HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
 
-// A window without a parent (a popup: hints, alerts, drop-downs) gets the
-// window kind its creation parameters ask for.
+// A popup (hints, alerts, drop-downs; one with a parent is owned by the
+// parent's window) gets the window kind its creation parameters ask for.
 void TWinControl::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
-  if (!Parent()) {
-    TCreateParams params;
-    CreateParams(params);
-    if (params.Style & WS_POPUP) {
-      Qt::WindowFlags flags = Qt::FramelessWindowHint;
-      flags |= Qt::Tool;
-      if (params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-      if (params.ExStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
-      widget->setWindowFlags(flags);
-      widget->setAttribute(Qt::WA_ShowWithoutActivating, (params.ExStyle & WS_EX_NOACTIVATE) != 0);
-    }
-  }
+  TCreateParams params;
+  CreateParams(params);
+  if (IsPopupWindow(params)) ApplyWindowStyles(widget, params, Qt::FramelessWindowHint | Qt::Tool);
   TControl::ConfigureWindowHost();
   widget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
   widget->setAttribute(Qt::WA_InputMethodEnabled, true);

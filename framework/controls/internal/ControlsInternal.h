@@ -62,6 +62,18 @@ void ControlDragGone(TControl* Control);
 void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State, bool& Accept);
 void StartDragOf(TControl* Source);
 
+// Window styles (WindowStyles.cpp): a popup is a window of its own on
+// screen, also when the control has a parent.
+bool IsPopupWindow(const TCreateParams& Params);
+// Sets the window flags: Base plus what the extended and class styles ask
+// for (topmost, no activation, tool window, drop shadow); an owner window
+// (WndParent) keeps the window above it and off the task bar.
+void ApplyWindowStyles(QWidget* Widget, const TCreateParams& Params, Qt::WindowFlags Base);
+
+// Sends WM_MOUSEACTIVATE for a press in a window that is not active;
+// true when the answer drops the press.
+bool EatenByMouseActivate(TControl* Control, Qt::MouseButton Button);
+
 // Docking (Docking.cpp): a dock drag of a control whose DragKind is dkDock,
 // and what the controls' life cycle and messages tell the dock sites.
 void StartDockDrag(TControl* Source);
