@@ -25,22 +25,20 @@ bool ClientActive(TControl* Control) {
 }  // namespace
 
 TEcPanelDockManager::TEcPanelDockManager(TEcCustomPanel* APanel)
-    : TDockTree(APanel), FPanel(APanel), FCaptionFont(MakeFont("Verdana")), FGlyphFont(MakeFont("Marlett")) {
+    : TDockTree(APanel),
+      FPanel(APanel),
+      FCaptionFont(MakeFont("Verdana")),
+      FGlyphFont(MakeFont("Marlett")),
+      FPanelHook(APanel, [this](TMessage& Message) { PanelWindowProc(Message); }) {
   SetGrabberSize(kGrabberSize);
-  if (APanel->ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
-  FPanelOldWndProc = APanel->WindowProc;
-  APanel->WindowProc = [this](TMessage& Message) { PanelWindowProc(Message); };
-  FPanelHooked = true;
 }
 
-TEcPanelDockManager::~TEcPanelDockManager() {
-  if (FPanelHooked) FPanel->WindowProc = FPanelOldWndProc;
-}
+TEcPanelDockManager::~TEcPanelDockManager() = default;
 
 // Commands and mouse activation can change which client is active.
 void TEcPanelDockManager::PanelWindowProc(TMessage& Message) {
   if (Message.Msg == WM_COMMAND || Message.Msg == WM_MOUSEACTIVATE) FPanel->Invalidate();
-  FPanelOldWndProc(Message);
+  FPanelHook.CallPrevious(Message);
 }
 
 TRect TEcPanelDockManager::CloseButtonRect(const TRect& Zone) const {

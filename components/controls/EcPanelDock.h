@@ -29,6 +29,5 @@ private:
   TEcCustomPanel* FPanel;
   std::unique_ptr<TFont> FCaptionFont;
   std::unique_ptr<TFont> FGlyphFont;
-  TWndMethod FPanelOldWndProc;
-  bool FPanelHooked = false;
+  TWindowProcHook FPanelHook;
 };

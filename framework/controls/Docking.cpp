@@ -311,16 +311,21 @@ void EndDockDrag(bool Drop) {
 // ---------------------------------------------------------------------------
 // TDockTree
 
-TDockTree::TDockTree(TWinControl* ADockSite) : FDockSite(ADockSite) {
-  if (ADockSite->ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
-  FOldWndProc = ADockSite->WindowProc;
-  ADockSite->WindowProc = [this](TMessage& Message) { WindowProcHook(Message); };
+TWindowProcHook::TWindowProcHook(TControl* AControl, TWndMethod Handler) : FControl(AControl) {
+  if (AControl->ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  FPrevious = AControl->WindowProc;
+  AControl->WindowProc = std::move(Handler);
   FHooked = true;
 }
 
-TDockTree::~TDockTree() {
-  if (FHooked) FDockSite->WindowProc = FOldWndProc;
+TWindowProcHook::~TWindowProcHook() {
+  if (FHooked) FControl->WindowProc = FPrevious;
 }
+
+TDockTree::TDockTree(TWinControl* ADockSite)
+    : FDockSite(ADockSite), FHook(ADockSite, [this](TMessage& Message) { WindowProcHook(Message); }) {}
+
+TDockTree::~TDockTree() = default;
 
 void TDockTree::SetGrabberSize(int Value) {
   if (FGrabberSize == Value) return;
@@ -460,7 +465,7 @@ void TDockTree::WindowProcHook(TMessage& Message) {
       return;
     }
   }
-  FOldWndProc(Message);
+  FHook.CallPrevious(Message);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,23 @@ private:
   TControl* FControl;
 };
 
+// Routes a control's window procedure through a handler, which passes
+// messages on with CallPrevious; the previous procedure comes back when the
+// hook goes. Nothing is hooked at design time.
+class TWindowProcHook {
+public:
+  TWindowProcHook(TControl* AControl, TWndMethod Handler);
+  ~TWindowProcHook();
+  TWindowProcHook(const TWindowProcHook&) = delete;
+  TWindowProcHook& operator=(const TWindowProcHook&) = delete;
+  void CallPrevious(TMessage& Message) { FPrevious(Message); }
+
+private:
+  TControl* FControl;
+  TWndMethod FPrevious;
+  bool FHooked = false;
+};
+
 // What a dock site's manager does for it.
 class IDockManager {
 public:
@@ -82,7 +99,6 @@ protected:
   virtual void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect);
   // The site's messages pass here first.
   virtual void WindowProcHook(TMessage& Message);
-  TWndMethod FOldWndProc;
 
 private:
   // The client whose grabber holds a client point, else null.
@@ -93,7 +109,7 @@ private:
   int FGrabberSize = 12;
   std::vector<TControl*> FClients;
   std::vector<std::pair<TControl*, TRect>> FZones;
-  bool FHooked = false;
+  TWindowProcHook FHook;
 };
 
 // The tool window a floating dock client lives in: the client fills it and
