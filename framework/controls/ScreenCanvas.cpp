@@ -79,7 +79,7 @@ struct TScreenSurface {
   void Detach() {
     if (--Canvases > 0) return;
     Painter.reset();
-    if (Window && Window->isVisible()) return;
+    if (Window) return;
     Image = QImage();
     Original = QImage();
   }
@@ -100,7 +100,7 @@ struct TScreenSurface {
         }
     }
     if (!any) {
-      if (Window) Window->hide();
+      Window.reset();
       return;
     }
     if (!Window) Window = std::make_unique<TMarksWindow>();
@@ -112,9 +112,10 @@ struct TScreenSurface {
   }
 };
 
+// Never destroyed: its window must not outlive the GUI application at exit.
 TScreenSurface& Surface() {
-  static TScreenSurface surface;
-  return surface;
+  static auto* surface = new TScreenSurface;
+  return *surface;
 }
 
 }  // namespace
