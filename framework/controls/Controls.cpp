@@ -373,9 +373,10 @@ void TControl::SendToChildren(unsigned Msg, WPARAM WParam, LPARAM LParam) {
 
 void TControl::WndProc(TMessage& Message) {
   if (DragSourceHandles(this, Message)) return;
+  // Asked before dispatching: a handler may free the control (CM_RELEASE).
+  const bool tellsDockSite = Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_VISIBLECHANGED;
   Dispatch(Message);
-  if (FHostDockSite && (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_VISIBLECHANGED))
-    NotifyDockHost(this, Message);
+  if (tellsDockSite && FHostDockSite) NotifyDockHost(this, Message);
 }
 
 // A message made from a Qt event gets the widget's own handling of it.
