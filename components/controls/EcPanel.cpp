@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/controls/EcPaintUtils.h"
+#include "components/controls/EcPanelDock.h"
 #include "framework/core/Reader.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
@@ -13,6 +14,7 @@ TEcCustomPanel::TEcCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
                                 TControlStyleFlag::csDoubleClicks, TControlStyleFlag::csReplicatable};
   SetColor(clBtnFace);
   SetBounds(0, 0, 185, 41);
+  SetUseDockManager(true);
 }
 
 TEcCustomPanel::~TEcCustomPanel() { FFrameLink.Detach(); }
@@ -49,6 +51,13 @@ void TEcCustomPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TEcCustomPanel::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
   Rect = InsetSides(Rect, AllSides, FBorder.BorderWidth);
+  if (DockSite()) AdjustRectForBorders(Rect, false);
+}
+
+std::unique_ptr<IDockManager> TEcCustomPanel::CreateDockManager() {
+  auto manager = std::make_unique<TEcPanelDockManager>(this);
+  SetDoubleBuffered(true);
+  return manager;
 }
 
 void TEcCustomPanel::AlignControls(TControl* AControl, TRect& Rect) {

@@ -97,9 +97,16 @@ public:
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void AdjustClientRect(TRect& Rect) override;
 
+  // Dock clients get caption bars (else the framework's grabbers).
+  bool ShowDockClientCaptions() const { return FShowDockClientCaptions; }
+  void SetShowDockClientCaptions(bool Value) { Invalidates(FShowDockClientCaptions, Value); }
+
   TPaintEvent OnPaint;
 
 protected:
+  // A dock site using a dock manager gets the panel's; the panel then paints
+  // double-buffered.
+  std::unique_ptr<IDockManager> CreateDockManager() override;
   void Paint() override;
   virtual void DrawCaption(TRect R);
   virtual void DrawGrid(const TRect& R);
@@ -155,6 +162,7 @@ private:
   int FGridXSize = 8;
   int FGridYSize = 8;
   bool FTransparent = false;
+  bool FShowDockClientCaptions = true;
   // Each child's enabled state from the last time the panel was disabled.
   std::map<TControl*, bool> FChildStates;
 };

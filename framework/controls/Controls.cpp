@@ -63,6 +63,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FConstraints(std::m
 TControl::~TControl() {
   Destroying();
   ControlDestroyed(this);
+  ControlDockGone(this);
   if (FParent) FParent->RemoveControl(this);
   DestroyWindowHost();
 }
@@ -132,7 +133,7 @@ void TControl::SetClientHeight(int Value) { SetClientSize({ClientWidth(), Value}
 
 TPoint TControl::ClientOrigin() const {
   const TPoint offset = ClientOffset();
-  if (!FParent) {
+  if (!FParent || (FHost && FHost->Widget()->isWindow())) {
     if (FHost) return FromQPoint(FHost->Widget()->mapToGlobal(ToQPoint(offset)));
     return {FLeft + offset.X, FTop + offset.Y};
   }
@@ -374,7 +375,10 @@ void TControl::SendToChildren(unsigned Msg, WPARAM WParam, LPARAM LParam) {
 
 void TControl::WndProc(TMessage& Message) {
   if (DragSourceHandles(this, Message)) return;
+  // Asked before dispatching: a handler may free the control (CM_RELEASE).
+  const bool tellsDockSite = Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_VISIBLECHANGED;
   Dispatch(Message);
+  if (tellsDockSite && FHostDockSite) NotifyDockHost(this, Message);
 }
 
 // A message made from a Qt event gets the widget's own handling of it.
@@ -690,7 +694,8 @@ void TControl::DestroyWindowHost() {
 
 void TControl::UpdateHostGeometry() {
   if (!FHost) return;
-  const TPoint offset = FParent ? FParent->ClientOffset() : TPoint{};
+  // A window of its own (a popup with a parent too) sits at screen coordinates.
+  const TPoint offset = FParent && !FHost->Widget()->isWindow() ? FParent->ClientOffset() : TPoint{};
   FHost->Widget()->setGeometry(FLeft + offset.X, FTop + offset.Y, std::max(FWidth, 0), std::max(FHeight, 0));
 }
 

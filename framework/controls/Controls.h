@@ -92,6 +92,10 @@ constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
 enum class TDragMode { dmManual, dmAutomatic };
+// dkDock: dragging the control moves it between dock sites (or floats it).
+enum class TDragKind { dkDrag, dkDock };
+class TDragDockObject;
+class IDockManager;
 enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 
 using TWndMethod = std::function<void(TMessage& Message)>;
@@ -103,6 +107,15 @@ using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int 
 // Target is null when the drag ended without a drop.
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TStartDragEvent = std::function<void(TObject* Sender)>;
+// Docking events; DragObject of OnStartDock may be replaced by the handler.
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockOverEvent =
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+// NewTarget is null when the client is about to float.
+using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TGetSiteInfoEvent =
+    std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TMouseWheelEvent =
@@ -176,6 +189,31 @@ private:
   int FMaxHeight = 0;
 };
 
+// The space a container keeps free inside its client area when it aligns
+// its children; every side 0 by default.
+class TPadding : public TPersistent {
+public:
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Right() const { return FRight; }
+  int Bottom() const { return FBottom; }
+  void SetLeft(int Value) { SetSide(FLeft, Value); }
+  void SetTop(int Value) { SetSide(FTop, Value); }
+  void SetRight(int Value) { SetSide(FRight, Value); }
+  void SetBottom(int Value) { SetSide(FBottom, Value); }
+  void Assign(const TPersistent* Source) override;
+  // Shrinks a rectangle by the four sides.
+  void Apply(TRect& R) const;
+  TNotifyEvent OnChange;
+
+private:
+  void SetSide(int& Field, int Value);
+  int FLeft = 0;
+  int FTop = 0;
+  int FRight = 0;
+  int FBottom = 0;
+};
+
 class TControl : public TComponent {
 public:
   explicit TControl(TComponent* AOwner);
@@ -224,11 +262,15 @@ public:
   virtual void SetAutoSize(bool Value);
   void BringToFront();
   void SendToBack();
+  // Scales position, size and an own font by M / D (ChangeScale).
+  void ScaleBy(int M, int D) { ChangeScale(M, D); }
 
   // --- state ---
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
-  void Show() { SetVisible(true); }
+  // Asks the parents to bring the control into view first (a page control
+  // turns to the page holding it).
+  void Show();
   void Hide() { SetVisible(false); }
   // Visible and every parent up to a shown window visible.
   virtual bool Showing() const;
@@ -318,6 +360,24 @@ public:
   TStartDragEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
 
+  // --- docking (Docking.cpp) ---
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  // The dock site holding the control (a floating host window while it floats), else null.
+  TWinControl* HostDockSite() const { return FHostDockSite; }
+  // Moves the control into NewDockSite, beside DropControl on ControlSide
+  // when given; null floats it in a host window of its own. False when the
+  // current site refused to let it go.
+  bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = TAlign::alNone);
+  // Floats the control in a host window whose client area is ScreenPos.
+  bool ManualFloat(const TRect& ScreenPos);
+  bool Floating() const;
+  // Becomes a dock client of NewDockSite at ARect (the site's client
+  // coordinates); what a site's CM_DOCKCLIENT does.
+  void Dock(TWinControl* NewDockSite, const TRect& ARect);
+  TStartDockEvent OnStartDock;
+  TEndDragEvent OnEndDock;
+
   // The program runs left to right: right-to-left layout is never used.
   bool UseRightToLeftAlignment() const { return false; }
   bool UseRightToLeftReading() const { return false; }
@@ -341,6 +401,7 @@ public:
 protected:
   friend class TWinControl;
   friend class TWindowHost;
+  friend struct TDocking;
 
   // --- message handlers (call the base class's to get the default) ---
   // WParam: the canvas (HDC) to paint on, 0 for the control's own window. A
@@ -411,11 +472,19 @@ protected:
   virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
   virtual void AdjustSize();
   virtual void VisibleChanging() {}
+  // Multiplies position and size, and the font size when the control has a
+  // font of its own, by M / D; containers scale their children too.
+  virtual void ChangeScale(int M, int D);
   // Asked while something is dragged over the control (client coordinates).
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DoStartDrag();
   virtual void DoEndDrag(TObject* Target, int X, int Y);
+  virtual void DoStartDock(TDragDockObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, int X, int Y);
+  // The window a control floats in; by default a tool window sized to Bounds
+  // (screen coordinates of its client area).
+  virtual TWinControl* CreateFloatingDockSite(const TRect& Bounds);
   // Paints the client area onto DC: WM_ERASEBKGND, then PaintWindow (and a
   // windowed control's graphic children after that).
   virtual void PaintTo(TCanvas* DC);
@@ -496,6 +565,8 @@ private:
   int FHelpContext = 0;
   TDragMode FDragMode = TDragMode::dmManual;
   TCursor FDragCursor = crDrag;
+  TDragKind FDragKind = TDragKind::dkDrag;
+  TWinControl* FHostDockSite = nullptr;
   std::unique_ptr<TControlActionLink> FActionLink;
   TPopupMenu* FPopupMenu = nullptr;
   TColor FColor = clWindow;
@@ -539,6 +610,11 @@ public:
   bool AlignDisabled() const { return FAlignLevel != 0; }
   void Realign();
   virtual void AdjustClientRect(TRect& Rect);
+  TPadding* Padding() const { return FPadding.get(); }
+  void SetPadding(const TPadding* Value) { FPadding->Assign(Value); }
+  // Brings a child into view: by default the container itself is shown
+  // within its own parent.
+  virtual void ShowControl(TControl* AControl);
   // The client area inside the non-client frame that WM_NCCALCSIZE reserves.
   TRect NonClientMargins() const { return FNCMargins; }
   TPoint ClientOffset() const override { return FNCMargins.TopLeft(); }
@@ -570,6 +646,22 @@ public:
   TBackBuffer& BackBuffer();
   friend struct TBackBuffer;
 
+  // --- docking (Docking.cpp) ---
+  // A dock site takes controls dragged onto it with DragKind dkDock.
+  bool DockSite() const { return FDockSite; }
+  void SetDockSite(bool Value);
+  // The site's clients are placed and given grabbers by a dock manager
+  // (CreateDockManager) instead of by their own alignment.
+  bool UseDockManager() const { return FUseDockManager; }
+  void SetUseDockManager(bool Value);
+  IDockManager* DockManager() const { return FDockManager.get(); }
+  int DockClientCount() const { return static_cast<int>(FDockClients.size()); }
+  TControl* DockClients(int Index) const { return FDockClients.at(static_cast<size_t>(Index)); }
+  TDockOverEvent OnDockOver;
+  TDockDropEvent OnDockDrop;
+  TUnDockEvent OnUnDock;
+  TGetSiteInfoEvent OnGetSiteInfo;
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
@@ -591,6 +683,31 @@ protected:
   void UpdateShowing() override;
 
   virtual void AlignControls(TControl* AControl, TRect& Rect);
+  void ChangeScale(int M, int D) override;
+  // --- docking ---
+  // The manager a dock site using one gets (null: none); made when the site
+  // becomes one.
+  virtual std::unique_ptr<IDockManager> CreateDockManager();
+  // Asked while a dock client is dragged over the site (client coordinates);
+  // Accept starts true.
+  virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+  // The client joins (its parent becomes the site) or leaves the site.
+  virtual void DoAddDockClient(TControl* Client, const TRect& ARect);
+  virtual void DoRemoveDockClient(TControl* Client);
+  // Whether the client may leave for NewTarget (null: to float); OnUnDock decides.
+  virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+  // Whether the client may dock here; InfluenceRect (screen) is where the
+  // mouse must be.
+  virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
+  // WParam: the TDragDockObject, LParam: the drop point (client coordinates
+  // packed as a mouse message's); docks the object's control here.
+  virtual void CMDockClient(TMessage& Message);
+  // WParam: the site the client leaves for (null: to float), LParam: the client.
+  virtual void CMUnDockClient(TMessage& Message);
+  // WParam: the client whose text or visibility changed, LParam: a TMessage*
+  // of CM_TEXTCHANGED or CM_VISIBLECHANGED.
+  virtual void CMDockNotification(TMessage& Message) { DefaultHandler(Message); }
   // The window less the frame WM_NCCALCSIZE reserves.
   TRect GetClientRect() const override;
   // Asks WM_NCCALCSIZE for the client area and keeps the frame it leaves.
@@ -666,6 +783,12 @@ private:
   bool FDoubleBuffered = false;
   TRect FNCMargins;
   std::unique_ptr<TBackBuffer> FBackBuffer;
+  std::unique_ptr<TPadding> FPadding;
+  bool FDockSite = false;
+  bool FUseDockManager = false;
+  std::unique_ptr<IDockManager> FDockManager;
+  std::vector<TControl*> FDockClients;
+  friend struct TDocking;
 };
 
 // A canvas that belongs to a control: it measures text with the control's

@@ -51,6 +51,7 @@ void TControl::EndDrag(bool Drop) {
   const TDrag ended = std::exchange(drag, TDrag{});
   if (MouseCapture()) SetMouseCapture(false);
   if (!ended.Started) return;
+  if (FDragKind == TDragKind::dkDock) return EndDockDrag(Drop);
   const TPoint screen = GetCursorPos();
   TControl* target = ended.Target;
   const bool dropped = Drop && target && ended.Accepted;
@@ -76,8 +77,10 @@ void DragMouseMoved(const TPoint& ScreenPos) {
         std::abs(ScreenPos.Y - drag.StartPos.Y) < drag.Threshold)
       return;
     drag.Started = true;
-    StartDragOf(drag.Source);
+    if (drag.Source->DragKind() == TDragKind::dkDock) StartDockDrag(drag.Source);
+    else StartDragOf(drag.Source);
   }
+  if (drag.Source->DragKind() == TDragKind::dkDock) return DockDragMoved(ScreenPos);
   TControl* over = FindDragTarget(ScreenPos, false);
   if (over != drag.Target) {
     if (drag.Target) AskTarget(drag.Target, ScreenPos, TDragState::dsDragLeave);

@@ -109,8 +109,12 @@ void TCustomForm::CMRelease(TMessage&) { delete this; }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
-  Params.Style &= ~WS_CHILD;
-  Params.WndParent = nullptr;
+  // A form with a parent lies inside it (a docked form, say) unless it asks
+  // to be a popup.
+  if (!Parent()) {
+    Params.Style &= ~WS_CHILD;
+    Params.WndParent = nullptr;
+  }
   if (FBorderStyle == TFormBorderStyle::bsNone) Params.Style |= WS_POPUP;
   else Params.Style |= WS_CAPTION;
   if (FFormStyle == TFormStyle::fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
@@ -143,10 +147,10 @@ void TCustomForm::ApplyWindowFlags() {
     if (FBorderIcons.Contains(TBorderIcon::biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
     if (FBorderIcons.Contains(TBorderIcon::biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
   }
-  if (FFormStyle == TFormStyle::fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
-  const bool visible = widget->isVisible();
-  widget->setWindowFlags(flags);
-  if (visible) widget->show();
+  TCreateParams params;
+  CreateParams(params);
+  if (params.Style & WS_CHILD) flags = Qt::Widget;
+  ApplyWindowStyles(widget, params, flags);
 }
 
 // A window that is not sizeable keeps the size the program gives it.

@@ -336,6 +336,10 @@ public:
   void Minimize();
   void Restore();
   void BringToFront();
+  // The application's own window, never seen itself: hiding it
+  // (ShowWindow SW_HIDE) takes the program's minimised windows off the task
+  // bar, showing it brings them back.
+  HWND Handle();
 
   // --- hints ---
   bool ShowHint() const { return FShowHint; }
@@ -401,6 +405,7 @@ private:
 
   bool FActive = false;
   bool FShowHint = true;
+  TWinControl* FWindow = nullptr;
   TColor FHintColor = clInfoBk;
   int FHintPause = 500;
   int FHintHidePause = 2500;

@@ -41,6 +41,22 @@ void RequestHint(TControl* Control, const TPoint& ClientPos);
 // window's own paint cycle.
 void Snapshot(TControl* Control, TBitmap& Bitmap);
 
+// The kind of window the control's widget is, as the window system sees it.
+struct TWindowKind {
+  bool Window = false;  // a window of its own (else inside its parent)
+  bool Frameless = false;
+  bool Topmost = false;
+  bool NoActivate = false;
+  bool ToolWindow = false;
+  bool DropShadow = false;
+  TControl* Owner = nullptr;  // the control whose window it stays above
+};
+TWindowKind WindowKind(TControl* Control);
+
+// What screen canvases show over the windows now (the screen's size, clear
+// where nothing is drawn); false when nothing is shown.
+bool ScreenMarks(TBitmap& Bitmap);
+
 // Handles the events waiting now, deferred deletions included.
 void ProcessEvents();
 

@@ -168,7 +168,9 @@ constexpr int WA_CLICKACTIVE = 2;
 
 // WM_MOUSEACTIVATE answers
 constexpr int MA_ACTIVATE = 1;
+constexpr int MA_ACTIVATEANDEAT = 2;
 constexpr int MA_NOACTIVATE = 3;
+constexpr int MA_NOACTIVATEANDEAT = 4;
 
 // WM_SYSCOMMAND commands
 constexpr int SC_SIZE = 0xF000;

@@ -3,6 +3,7 @@
 #include <QWindow>
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/Docking.h"
 #include "framework/controls/internal/BackBuffer.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/Forms.h"
@@ -12,12 +13,15 @@
 // ---------------------------------------------------------------------------
 // Life cycle and the window
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FPadding(std::make_unique<TPadding>()) {
+  FPadding->OnChange = [this](TObject*) { Realign(); };
+}
 
 // Children go with their parent, whoever owns them.
 TWinControl::~TWinControl() {
   Destroying();
   ControlDestroyed(this);
+  DockSiteGone(this);
   while (!FControls.empty()) {
     TControl* child = FControls.back();
     RemoveControl(child);
@@ -69,22 +73,13 @@ void TWinControl::CreateWnd() {
 
 HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
 
-// A window without a parent (a popup: hints, alerts, drop-downs) gets the
-// window kind its creation parameters ask for.
+// A popup (hints, alerts, drop-downs; one with a parent is owned by the
+// parent's window) gets the window kind its creation parameters ask for.
 void TWinControl::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
-  if (!Parent()) {
-    TCreateParams params;
-    CreateParams(params);
-    if (params.Style & WS_POPUP) {
-      Qt::WindowFlags flags = Qt::FramelessWindowHint;
-      flags |= Qt::Tool;
-      if (params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-      if (params.ExStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
-      widget->setWindowFlags(flags);
-      widget->setAttribute(Qt::WA_ShowWithoutActivating, (params.ExStyle & WS_EX_NOACTIVATE) != 0);
-    }
-  }
+  TCreateParams params;
+  CreateParams(params);
+  if (IsPopupWindow(params)) ApplyWindowStyles(widget, params, Qt::FramelessWindowHint | Qt::Tool);
   TControl::ConfigureWindowHost();
   // A plain window shows its back buffer over all of itself: Qt need not
   // clear it first.
@@ -207,6 +202,7 @@ void TWinControl::WMPaint(TMessage& Message) {
 void TWinControl::PaintTo(TCanvas* DC) {
   TControl::PaintTo(DC);
   PaintControls(DC, nullptr);
+  if (ManagedDockSite(this)) FDockManager->PaintSite(DC);
 }
 
 void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
@@ -347,6 +343,7 @@ void TWinControl::Realign() {
   FControlState.Exclude(TControlStateFlag::csAlignmentNeeded);
   TRect rect = ClientRect();
   AdjustClientRect(rect);
+  FPadding->Apply(rect);
   FAligning = true;
   try {
     AlignControls(nullptr, rect);
@@ -413,6 +410,7 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   }
   for (TControl* c : group(TAlign::alClient, [](TControl*) { return 0; }))
     c->SetBounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
+  if (ManagedDockSite(this)) FDockManager->ResetBounds(false);
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -468,6 +466,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_CONTROLLISTCHANGE: return CMControlListChange(Message);
     case CM_RECREATEWND: return CMRecreateWnd(Message);
     case WM_SYSCOMMAND: return WMSysCommand(Message);
+    case CM_DOCKCLIENT: return CMDockClient(Message);
+    case CM_UNDOCKCLIENT: return CMUnDockClient(Message);
+    case CM_DOCKNOTIFICATION: return CMDockNotification(Message);
     default: return TControl::Dispatch(Message);
   }
 }

@@ -61,3 +61,27 @@ void ControlDragGone(TControl* Control);
 // Calls the protected drag hooks of a control.
 void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State, bool& Accept);
 void StartDragOf(TControl* Source);
+
+// Window styles (WindowStyles.cpp): a popup is a window of its own on
+// screen, also when the control has a parent.
+bool IsPopupWindow(const TCreateParams& Params);
+// Sets the window flags: Base plus what the extended and class styles ask
+// for (topmost, no activation, tool window, drop shadow); an owner window
+// (WndParent) keeps the window above it and off the task bar.
+void ApplyWindowStyles(QWidget* Widget, const TCreateParams& Params, Qt::WindowFlags Base);
+
+// Sends WM_MOUSEACTIVATE for a press in a window that is not active;
+// true when the answer drops the press.
+bool EatenByMouseActivate(TControl* Control, Qt::MouseButton Button);
+
+// Docking (Docking.cpp): a dock drag of a control whose DragKind is dkDock,
+// and what the controls' life cycle and messages tell the dock sites.
+void StartDockDrag(TControl* Source);
+void DockDragMoved(const TPoint& ScreenPos);
+void EndDockDrag(bool Drop);
+void ControlDockGone(TControl* Control);
+void DockSiteGone(TWinControl* Site);
+// Tells the control's dock site of a text or visibility change.
+void NotifyDockHost(TControl* Control, TMessage& Message);
+// A dock site whose dock manager places and paints its clients.
+bool ManagedDockSite(const TWinControl* Site);

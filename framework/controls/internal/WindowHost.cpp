@@ -489,6 +489,10 @@ bool TWindowHost::Translate(QEvent* Event) {
       if (!target && Event->type() == QEvent::MouseMove) ChangeMouseControl(FControl);
       if (!FControl) return true;
       if (!target) target = FControl;
+      if (Event->type() == QEvent::MouseButtonPress && target == FControl && !widget->isActiveWindow() &&
+          EatenByMouseActivate(FControl, mouse->button()))
+        return true;
+      if (!FControl) return true;
       if (Event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && target == FControl) {
         const LRESULT hit = target->Perform(WM_NCHITTEST, 0, PointToLParam(screen));
         QWindow* window = widget->window()->windowHandle();
@@ -569,7 +573,11 @@ bool TWindowHost::Translate(QEvent* Event) {
       return true;
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-      if (widget->isWindow()) FControl->Perform(WM_ACTIVATE, Event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE);
+      if (widget->isWindow()) {
+        const bool active = Event->type() == QEvent::WindowActivate;
+        FControl->Perform(WM_NCACTIVATE, active ? 1 : 0);
+        if (FControl) FControl->Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
+      }
       return FControl ? NativeEvent(Event) : true;
     case QEvent::ToolTip:
       RequestHint(FControl, FromQPoint(static_cast<QHelpEvent*>(Event)->globalPos()));

@@ -1,0 +1,125 @@
+#pragma once
+// Docking: controls whose DragKind is dkDock are dragged (or moved by
+// ManualDock) into dock sites, containers that take them as dock clients,
+// or float in a tool window of their own. A site that uses a dock manager
+// lets it place the clients and draw a caption bar (a grabber) beside each;
+// a grabber's close glyph hides its client and dragging the grabber drags
+// the client out.
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/ControlsLayer.h"
+#include "framework/controls/Controls.h"
+#include "framework/controls/Forms.h"
+
+// What a dock drag carries: the control, where it would land (screen
+// coordinates) and beside which client.
+class TDragDockObject : public TObject {
+public:
+  explicit TDragDockObject(TControl* AControl) : FControl(AControl) {}
+  TControl* Control() const { return FControl; }
+  TRect DockRect;
+  TAlign DropAlign = TAlign::alNone;
+  TControl* DropOnControl = nullptr;
+  // The site the control would dock into; null floats it.
+  TWinControl* DragTarget = nullptr;
+  bool Floating() const { return DragTarget == nullptr; }
+
+private:
+  TControl* FControl;
+};
+
+// Routes a control's window procedure through a handler, which passes
+// messages on with CallPrevious; the previous procedure comes back when the
+// hook goes. Nothing is hooked at design time.
+class TWindowProcHook {
+public:
+  TWindowProcHook(TControl* AControl, TWndMethod Handler);
+  ~TWindowProcHook();
+  TWindowProcHook(const TWindowProcHook&) = delete;
+  TWindowProcHook& operator=(const TWindowProcHook&) = delete;
+  void CallPrevious(TMessage& Message) { FPrevious(Message); }
+
+private:
+  TControl* FControl;
+  TWndMethod FPrevious;
+  bool FHooked = false;
+};
+
+// What a dock site's manager does for it.
+class IDockManager {
+public:
+  virtual ~IDockManager() = default;
+  // A client joined (beside DropCtl on the InsertAt side) or left.
+  virtual void InsertControl(TControl* Control, TAlign InsertAt, TControl* DropCtl) = 0;
+  virtual void RemoveControl(TControl* Control) = 0;
+  // Places the clients in the site's client area.
+  virtual void ResetBounds(bool Force) = 0;
+  // Draws the manager's part of the site (grabbers) after the site painted.
+  virtual void PaintSite(TCanvas* DC) = 0;
+  // Where a client dropped beside DropCtl would go (screen coordinates).
+  virtual void PositionDockRect(TControl* Client, TControl* DropCtl, TAlign DropAlign, TRect& DockRect) = 0;
+  // The zone the client occupies, grabber included (site client coordinates).
+  virtual TRect GetControlBounds(TControl* Control) const = 0;
+};
+
+// The framework's dock manager: the visible clients share the site's
+// client area one after another (side by side in a site aligned to the top
+// or bottom, stacked otherwise), each behind a grabber on its left or top.
+// It sees the site's messages before the site does, for the grabbers'
+// mouse handling.
+class TDockTree : public IDockManager {
+public:
+  explicit TDockTree(TWinControl* ADockSite);
+  ~TDockTree() override;
+  TDockTree(const TDockTree&) = delete;
+  TDockTree& operator=(const TDockTree&) = delete;
+
+  TWinControl* DockSite() const { return FDockSite; }
+  int GrabberSize() const { return FGrabberSize; }
+  void SetGrabberSize(int Value);
+  // The grabber sits on the left of each client in a site aligned to the
+  // top or the bottom, on top otherwise.
+  bool GrabbersOnLeft() const;
+
+  void InsertControl(TControl* Control, TAlign InsertAt, TControl* DropCtl) override;
+  void RemoveControl(TControl* Control) override;
+  void ResetBounds(bool Force) override;
+  void PaintSite(TCanvas* DC) override;
+  void PositionDockRect(TControl* Client, TControl* DropCtl, TAlign DropAlign, TRect& DockRect) override;
+  TRect GetControlBounds(TControl* Control) const override;
+  // The close glyph's rectangle within a zone's grabber.
+  virtual TRect CloseButtonRect(const TRect& Zone) const;
+
+protected:
+  // Leaves room for the grabber in a client's zone.
+  virtual void AdjustDockRect(TControl* Control, TRect& ARect);
+  // Draws the grabber of Control's zone ARect: two raised bars and a close glyph.
+  virtual void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect);
+  // The site's messages pass here first.
+  virtual void WindowProcHook(TMessage& Message);
+
+private:
+  // The client whose grabber holds a client point, else null.
+  TControl* GrabberAt(const TPoint& P, TRect* Zone) const;
+  std::vector<TControl*> VisibleClients() const;
+
+  TWinControl* FDockSite;
+  int FGrabberSize = 12;
+  std::vector<TControl*> FClients;
+  std::vector<std::pair<TControl*, TRect>> FZones;
+  TWindowProcHook FHook;
+};
+
+// The tool window a floating dock client lives in: the client fills it and
+// gives it its caption; it goes away when its last client leaves.
+class TCustomDockForm : public TCustomForm {
+public:
+  explicit TCustomDockForm(TComponent* AOwner);
+
+protected:
+  void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+  void DoRemoveDockClient(TControl* Client) override;
+  void CMDockNotification(TMessage& Message) override;
+};
