@@ -100,6 +100,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
   SetColor(clWindow);
+  SetParentColor(false);  // clWindow is the default colour: SetColor alone keeps following the parent
 }
 
 TCustomComboBox::~TCustomComboBox() { Destroying(); }

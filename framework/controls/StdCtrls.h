@@ -300,6 +300,7 @@ private:
   // A move by the user through the widget.
   void UserScrolled(TScrollCode Code, int Value);
   QScrollBar* Native() const;
+  void SetNativeOrientation(QScrollBar* Native) const;
 
   TScrollBarKind FKind = TScrollBarKind::sbHorizontal;
   int FMin = 0;

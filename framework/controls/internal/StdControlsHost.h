@@ -28,11 +28,13 @@ void Notify(C* Control, F&& Action) {
   }
 }
 
-// The control's colour behind the text and its font's colour for the text.
+// The control's colour behind the text and its font's colour for the text
+// (clGrayText while disabled).
 inline void ApplyEditorColors(QWidget* Widget, TColor Background, TColor Text) {
   QPalette palette = Widget->palette();
   palette.setColor(QPalette::Base, ToQColor(Background));
   palette.setColor(QPalette::Text, ToQColor(Text));
+  palette.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGrayText));
   Widget->setPalette(palette);
 }
 
