@@ -444,11 +444,14 @@ void TCheckBox::Paint() {
 TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
   SetBounds(0, 0, 113, 17);
   SetParentColor(true);
+  SetTabStop(false);
 }
 
+// Tab reaches a group at its checked button; the arrows move within it.
 void TRadioButton::SetChecked(bool Value) {
   if (Value == FChecked) return;
   FChecked = Value;
+  SetTabStop(Value);
   Invalidate();
   if (!Value) return;
   if (TWinControl* parent = Parent())

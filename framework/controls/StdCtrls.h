@@ -212,7 +212,8 @@ private:
 
 // One of a group of choices: the radio buttons with the same parent form the
 // group, and checking one unchecks the others. Checking fires OnClick; an
-// arrow key that moves the focus onto a radio button checks it.
+// arrow key that moves the focus onto a radio button checks it. Only the
+// checked button is a tab stop.
 class TRadioButton : public TButtonControl {
 public:
   explicit TRadioButton(TComponent* AOwner);

@@ -210,7 +210,7 @@ TEST(StdCtrls, RadioButtonsOfOneParentFormAGroup) {
   EXPECT_FALSE(b->Checked());
   other->SetFocus();
   GuiTest::PressKey('M', TShiftState{TShiftStateFlag::ssAlt});
-  EXPECT_TRUE(a->Focused()) << "the group box's accelerator focuses its first control";
+  EXPECT_TRUE(c->Focused()) << "the group box's accelerator focuses its tab stop, the checked button";
   EXPECT_EQ(clicked, (std::vector<String>{"Other", "A", "B", "C"}));
 }
 

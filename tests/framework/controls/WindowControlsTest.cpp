@@ -110,4 +110,40 @@ TEST_F(WindowControls, ADisabledEditShowsGrayText) {
   EXPECT_EQ(darkestPixel(), ColorToRGB(clGrayText));
 }
 
+TEST_F(WindowControls, TabLeavesAMemoUnlessItWantsTabs) {
+  auto* memo = AddTo<TMemo>(Form.get(), "Memo", Bounds(10, 10, 200, 100));
+  auto* edit = AddTo<TEdit>(Form.get(), "Edit", Bounds(10, 120, 200, 21));
+  Form->Show();
+  memo->SetFocus();
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(memo->Text(), "");
+  memo->SetWantTabs(true);
+  memo->SetFocus();
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(memo->Focused());
+  EXPECT_EQ(memo->Text(), "\t");
+}
+
+TEST_F(WindowControls, TabReachesARadioGroupAtItsCheckedButton) {
+  auto* before = AddTo<TEdit>(Form.get(), "Before", Bounds(10, 10, 100, 21));
+  auto* group = AddTo<TGroupBox>(Form.get(), "Group", Bounds(10, 40, 200, 100));
+  auto* a = AddTo<TRadioButton>(group, "A", Bounds(8, 20, 100, 17));
+  auto* b = AddTo<TRadioButton>(group, "B", Bounds(8, 40, 100, 17));
+  auto* c = AddTo<TRadioButton>(group, "C", Bounds(8, 60, 100, 17));
+  auto* after = AddTo<TEdit>(Form.get(), "After", Bounds(10, 150, 100, 21));
+  b->SetChecked(true);
+  Form->Show();
+  before->SetFocus();
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(b->Focused()) << "the checked button, not the first";
+  GuiTest::PressKey(VK_DOWN);
+  EXPECT_TRUE(c->Checked()) << "an arrow moves within the group";
+  GuiTest::PressKey(VK_TAB);
+  EXPECT_TRUE(after->Focused()) << "Tab leaves the group";
+  GuiTest::PressKey(VK_TAB, TShiftState{TShiftStateFlag::ssShift});
+  EXPECT_TRUE(c->Focused()) << "and comes back to the button checked now";
+  EXPECT_FALSE(a->TabStop());
+}
+
 }  // namespace
