@@ -131,6 +131,7 @@ protected:
   virtual void WMActivate(TMessage& Message);
   virtual void CMRelease(TMessage& Message);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WMNCCalcSize(TMessage& Message) override;
 
 private:
   void ApplyWindowFlags();

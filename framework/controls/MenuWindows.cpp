@@ -415,7 +415,6 @@ void TMenuWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
 // TMenuBar
 
 TMenuBar::TMenuBar(TComponent* AOwner) : TCustomControl(AOwner) {
-  SetAlign(TAlign::alTop);
   SetColor(clMenu);
   SetHeight(20);
   if (auto* form = dynamic_cast<TCustomForm*>(AOwner))

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
@@ -383,7 +384,7 @@ TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
 
 }  // namespace
 
-TEST(MenuBar, AFormShowsItsMainMenuAlongTheTop) {
+TEST(MenuBar, AFormShowsItsMainMenuAlongTheTopAboveTheClientArea) {
   TForm form(nullptr);
   form.SetClientSize({300, 200});
   auto* menu = new TMainMenu(&form);
@@ -391,14 +392,22 @@ TEST(MenuBar, AFormShowsItsMainMenuAlongTheTop) {
   TMenuItem* file = AddItem(menu->Items(), "&File");
   AddItem(file, "Open", &clicks);
   form.SetMenu(menu);
+  auto* topLeft = new TPanel(&form);
+  topLeft->SetBounds(0, 0, 50, 20);
+  topLeft->SetParent(&form);
   form.Show();
   TMenuBar* bar = nullptr;
   for (int i = 0; i < form.ControlCount(); ++i)
     if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Menu(), menu);
-  EXPECT_EQ(bar->Top(), 0);
+  EXPECT_GT(bar->Height(), 0);
+  EXPECT_EQ(form.ClientHeight(), form.Height() - bar->Height()) << "the client area starts below the bar";
+  EXPECT_EQ(bar->ClientToScreen({0, bar->Height()}), topLeft->ClientToScreen({0, 0}))
+      << "a control at the client area's top left sits just below the bar";
   EXPECT_EQ(bar->Width(), form.ClientWidth());
+  form.SetClientWidth(400);
+  EXPECT_EQ(bar->Width(), 400) << "the bar spans the form as it resizes";
 
   SetMenuStartHook([&](TMenuWindow* window) {
     GuiTest::PressKey(VK_RETURN, {}, window);
@@ -409,4 +418,24 @@ TEST(MenuBar, AFormShowsItsMainMenuAlongTheTop) {
   delete menu;  // the form forgets a freed menu and its bar goes with it
   EXPECT_EQ(form.Menu(), nullptr);
   for (int i = 0; i < form.ControlCount(); ++i) EXPECT_EQ(dynamic_cast<TMenuBar*>(form.Controls(i)), nullptr);
+}
+
+// A form with a main menu, built from its resource's values.
+class TMenuForm : public TForm {
+public:
+  explicit TMenuForm(TComponent* AOwner) : TForm(AOwner) {
+    InitializeComponents([this] {
+      SetClientSize({300, 200});
+      auto* menu = new TMainMenu(this);
+      AddItem(menu->Items(), "&File");
+      SetMenu(menu);
+    });
+  }
+};
+
+TEST(MenuBar, AFormBuiltWithAMenuKeepsTheClientSizeItsResourceGives) {
+  TMenuForm form(nullptr);
+  EXPECT_EQ(form.ClientWidth(), 300);
+  EXPECT_EQ(form.ClientHeight(), 200);
+  EXPECT_GT(form.Height(), 200);
 }
