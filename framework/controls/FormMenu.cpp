@@ -45,3 +45,16 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FMenu) SetMenu(nullptr);
   if (AComponent == FMenuBar) FMenuBar = nullptr;
 }
+
+// Alt+letter goes to the controls' accelerators first; a menu bar's items
+// get it only when no control took it.
+void TCustomForm::CMDialogChar(TMessage& Message) {
+  std::vector<TControl*> children;
+  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  for (const bool menuBars : {false, true})
+    for (TControl* child : children)
+      if ((dynamic_cast<TMenuBar*>(child) != nullptr) == menuBars) {
+        child->WindowProc(Message);
+        if (Message.Result != 0) return;
+      }
+}

@@ -122,6 +122,7 @@ protected:
   void UpdateHostGeometry() override;
   void Dispatch(TMessage& Message) override;
   void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
   void CMShowingChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;

@@ -7,6 +7,8 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -438,4 +440,33 @@ TEST(MenuBar, AFormBuiltWithAMenuKeepsTheClientSizeItsResourceGives) {
   EXPECT_EQ(form.ClientWidth(), 300);
   EXPECT_EQ(form.ClientHeight(), 200);
   EXPECT_GT(form.Height(), 200);
+}
+
+TEST(MenuBar, AControlsAcceleratorComesBeforeTheMenuBars) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  AddItem(AddItem(menu->Items(), "&File"), "Open");
+  form.SetMenu(menu);
+  auto* fetch = new TButton(&form);
+  fetch->SetCaption("&Fetch");
+  fetch->SetParent(&form);
+  auto* edit = new TEdit(&form);
+  edit->SetBounds(0, 40, 100, 21);
+  edit->SetParent(&form);
+  int fetches = 0;
+  fetch->OnClick = [&](TObject*) { ++fetches; };
+  std::vector<String> opened;
+  SetMenuStartHook([&](TMenuWindow* window) {
+    opened.push_back(window->ParentItem()->Caption());
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+  });
+  form.Show();
+  edit->SetFocus();
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt});
+  EXPECT_EQ(fetches, 1);
+  EXPECT_TRUE(opened.empty()) << "the button took the key";
+  fetch->SetCaption("Fetch");
+  edit->SetFocus();
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt});
+  EXPECT_EQ(opened, (std::vector<String>{"&File"})) << "no control wants it: the menu opens";
 }
