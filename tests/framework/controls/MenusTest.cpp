@@ -378,7 +378,7 @@ TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
   opened.clear();
   SetMenuStartHook([&](TMenuWindow* first) {
     opened.push_back(first->ParentItem()->Caption());
-    GuiTest::PressKey(VK_ESCAPE, {}, first);
+    GuiTest::PressKey(VK_F10, {}, first);
   });
   GuiTest::PressKey(VK_F10, {}, &form);
   EXPECT_EQ(opened, (std::vector<String>{"&File"})) << "F10 opens the first menu";
@@ -458,7 +458,7 @@ TEST(MenuBar, AControlsAcceleratorComesBeforeTheMenuBars) {
   std::vector<String> opened;
   SetMenuStartHook([&](TMenuWindow* window) {
     opened.push_back(window->ParentItem()->Caption());
-    GuiTest::PressKey(VK_ESCAPE, {}, window);
+    GuiTest::PressKey(VK_F10, {}, window);
   });
   form.Show();
   edit->SetFocus();
@@ -469,4 +469,42 @@ TEST(MenuBar, AControlsAcceleratorComesBeforeTheMenuBars) {
   edit->SetFocus();
   GuiTest::PressKey('F', {TShiftStateFlag::ssAlt});
   EXPECT_EQ(opened, (std::vector<String>{"&File"})) << "no control wants it: the menu opens";
+}
+
+TEST(MenuBar, EscapeClosesOneLevelAndThenLeavesTheMenu) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  std::vector<String> clicks;
+  TMenuItem* file = AddItem(menu->Items(), "&File");
+  AddItem(file, "Open", &clicks);
+  AddItem(AddItem(file, "Recent"), "One", &clicks);
+  form.SetMenu(menu);
+  form.Show();
+  TMenuBar* bar = nullptr;
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+  ASSERT_NE(bar, nullptr);
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_END, {}, window);
+    GuiTest::PressKey(VK_RIGHT, {}, window);
+    ASSERT_NE(window->ChildWindow(), nullptr);
+    GuiTest::PressKey(VK_ESCAPE, {}, window->ChildWindow());
+    EXPECT_EQ(window->ChildWindow(), nullptr) << "the sub-menu closed";
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+    EXPECT_FALSE(window->Visible()) << "the dropped menu closed";
+    EXPECT_EQ(bar->DroppedIndex(), 0) << "its item on the bar stays selected";
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    EXPECT_TRUE(window->Visible()) << "Down drops it again";
+    GuiTest::PressKey(VK_RETURN, {}, window);
+  });
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, &form);
+  EXPECT_EQ(clicks, (std::vector<String>{"Open"}));
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+  });
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, &form);
+  EXPECT_EQ(bar->DroppedIndex(), -1) << "a second Escape leaves the menu";
 }
