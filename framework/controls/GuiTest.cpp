@@ -48,8 +48,24 @@ QPointF WidgetPoint(TControl* Control, const TPoint& ClientPos) {
   return QPointF(ClientPos.X + offset.X, ClientPos.Y + offset.Y);
 }
 
+// What the window system does with a real press before the widget sees it
+// (a press sent by a program does none of it): the window becomes the active
+// one and the focus goes to the nearest enabled widget that takes it by click.
+void ActivateAndFocusAsAPressDoes(QWidget* Widget) {
+  QWidget* window = Widget->window();
+  if (!window->isActiveWindow() && !(window->windowFlags() & Qt::WindowDoesNotAcceptFocus)) window->activateWindow();
+  for (QWidget* w = Widget; w; w = w->parentWidget()) {
+    if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0) {
+      w->setFocus(Qt::MouseFocusReason);
+      return;
+    }
+    if (w->isWindow()) return;
+  }
+}
+
 void SendMouse(TControl* Control, QEvent::Type Type, const TPoint& ClientPos, Qt::MouseButton Button) {
   QWidget* widget = WidgetOf(Control);
+  if (Type == QEvent::MouseButtonPress) ActivateAndFocusAsAPressDoes(widget);
   const QPointF local = WidgetPoint(Control, ClientPos);
   const QPointF global = ToQPoint(Control->ClientToScreen(ClientPos));
   if (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick) HeldButtons |= Button;
