@@ -27,6 +27,8 @@ constexpr unsigned CB_SETCURSEL = 0x014E;
 constexpr unsigned CB_SHOWDROPDOWN = 0x014F;
 constexpr unsigned CB_GETITEMDATA = 0x0150;
 constexpr unsigned CB_SETITEMDATA = 0x0151;
+// LParam: a TRect that receives the drop-down list's screen rectangle.
+constexpr unsigned CB_GETDROPPEDCONTROLRECT = 0x0152;
 constexpr unsigned CB_SETITEMHEIGHT = 0x0153;
 constexpr unsigned CB_GETITEMHEIGHT = 0x0154;
 constexpr unsigned CB_GETDROPPEDSTATE = 0x0157;
@@ -130,6 +132,7 @@ protected:
   void WMPaint(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
   void KeyPress(char& Key) override;
   virtual void CNCommand(TMessage& Message);
   virtual void CNDrawItem(TMessage& Message);

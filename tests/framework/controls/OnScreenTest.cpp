@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/controls/Forms.h"
+#include "framework/controls/StdCombo.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
@@ -70,6 +71,48 @@ TEST(ActivationOnScreen, AClickOnAnotherFormActivatesIt) {
   GuiTest::Click(edit);
   EXPECT_TRUE(ProcessUntil([&] { return Screen->ActiveForm() == two.get() && edit->Focused(); }));
   EXPECT_EQ(log, (std::vector<String>{"deactivate One", "activate Two"}));
+}
+
+struct ComboOnScreen : ::testing::Test {
+  std::unique_ptr<TForm> Form = ActiveForm("Main", 100);
+  TEdit* Before = AddTo<TEdit>(Form.get(), "Before", Bounds(10, 10, 150, 21));
+  TComboBox* Combo = AddTo<TComboBox>(Form.get(), "Combo", Bounds(10, 40, 150, 21));
+
+  void SetUp() override {
+    for (const char* item : {"alpha", "beta", "gamma"}) Combo->Items()->Add(item);
+  }
+  TRect DroppedRect() {
+    Combo->SetDroppedDown(true);
+    EXPECT_TRUE(ProcessUntil([&] { return Combo->DroppedDown(); }));
+    TRect list;
+    Combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    Combo->SetDroppedDown(false);
+    return list;
+  }
+};
+
+TEST_F(ComboOnScreen, TabIntoAnEditableComboSelectsItsTextSoTypingReplacesIt) {
+  Combo->SetText("old text");
+  Before->SetFocus();
+  GuiTest::PressKey(VK_TAB);
+  ASSERT_TRUE(ProcessUntil([&] { return Combo->Focused(); }));
+  EXPECT_EQ(Combo->SelLength(), 8);
+  GuiTest::TypeText("new");
+  EXPECT_EQ(Combo->Text(), "new");
+}
+
+TEST_F(ComboOnScreen, TheListDropsBelowTheComboOrAboveWithoutRoomBelow) {
+  const TPoint below = Combo->ClientToScreen({0, Combo->Height()});
+  const TRect list = DroppedRect();
+  EXPECT_EQ(list.Top, below.Y);
+  EXPECT_EQ(list.Left, below.X);
+
+  const TRect work = Screen->WorkAreaRect();
+  Combo->SetTop(Form->ClientHeight() - Combo->Height());
+  Form->SetTop(work.Bottom - Form->Height());
+  ASSERT_TRUE(ProcessUntil([&] { return Combo->ClientToScreen({0, Combo->Height()}).Y > work.Bottom - 30; }));
+  const TRect above = DroppedRect();
+  EXPECT_EQ(above.Bottom, Combo->ClientToScreen({0, 0}).Y);
 }
 
 }  // namespace
