@@ -1,11 +1,13 @@
 #include "framework/controls/GuiTest.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/graphics/internal/GraphicsQt.h"
@@ -48,11 +50,22 @@ QPointF WidgetPoint(TControl* Control, const TPoint& ClientPos) {
   return QPointF(ClientPos.X + offset.X, ClientPos.Y + offset.Y);
 }
 
+// A real press can only reach a window the screen shows; a window system
+// shows a new one a little later. The bound keeps a hidden window from
+// stopping the test.
+void WaitUntilExposed(QWidget* Window) {
+  QWindow* handle = Window->windowHandle();
+  if (!handle || !Window->isVisible()) return;
+  QDeadlineTimer deadline(5000);
+  while (!handle->isExposed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // What the window system does with a real press before the widget sees it
 // (a press sent by a program does none of it): the window becomes the active
 // one and the focus goes to the nearest enabled widget that takes it by click.
 void ActivateAndFocusAsAPressDoes(QWidget* Widget) {
   QWidget* window = Widget->window();
+  WaitUntilExposed(window);
   if (!window->isActiveWindow() && !(window->windowFlags() & Qt::WindowDoesNotAcceptFocus)) window->activateWindow();
   for (QWidget* w = Widget; w; w = w->parentWidget()) {
     if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0) {
