@@ -51,13 +51,13 @@ QPointF WidgetPoint(TControl* Control, const TPoint& ClientPos) {
 }
 
 // A real press can only reach a window the screen shows; a window system
-// shows a new one a little later. The bound keeps a hidden window from
-// stopping the test.
+// shows a new one a little later. Input waiting meanwhile stays queued; the
+// bound keeps a hidden window from stopping the test.
 void WaitUntilExposed(QWidget* Window) {
   QWindow* handle = Window->windowHandle();
   if (!handle || !Window->isVisible()) return;
   QDeadlineTimer deadline(5000);
-  while (!handle->isExposed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!handle->isExposed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }
 
 // What the window system does with a real press before the widget sees it
