@@ -18,15 +18,6 @@ using testing_support::ProcessUntil;
 
 namespace {
 
-template <class T>
-T* AddTo(TWinControl* Parent, const String& Name, const TRect& Bounds) {
-  auto* control = new T(Parent);
-  control->SetName(Name);
-  control->SetBoundsRect(Bounds);
-  control->SetParent(Parent);
-  return control;
-}
-
 // A shown form that the window system has made the active window.
 std::unique_ptr<TForm> ActiveForm(const String& Name, int Left) {
   auto form = std::make_unique<TForm>(nullptr);

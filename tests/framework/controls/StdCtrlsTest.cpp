@@ -14,15 +14,6 @@
 
 namespace {
 
-template <class T>
-T* AddTo(TWinControl* Parent, const String& Name, const TRect& Bounds) {
-  auto* control = new T(Parent);
-  control->SetName(Name);
-  control->SetBoundsRect(Bounds);
-  control->SetParent(Parent);
-  return control;
-}
-
 TButton* AddButton(TForm* Form, const String& Name, TModalResult Result, bool Default, bool Cancel, int Left) {
   auto* button = AddTo<TButton>(Form, Name, Bounds(Left, 100, 75, 25));
   button->SetModalResult(Result);

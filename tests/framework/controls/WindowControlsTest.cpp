@@ -16,15 +16,6 @@
 
 namespace {
 
-template <class T>
-T* AddTo(TWinControl* Parent, const String& Name, const TRect& Bounds) {
-  auto* control = new T(Parent);
-  control->SetName(Name);
-  control->SetBoundsRect(Bounds);
-  control->SetParent(Parent);
-  return control;
-}
-
 // A form whose components a test builds as the form's resource would.
 class TBuiltForm : public TForm {
 public:
