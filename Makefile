@@ -20,14 +20,16 @@ run: build
 	./$(BUILD_DIR)/app/vornaxis
 
 # Runs the tests of build folder $(1) (ctest arguments $(2) added): headless,
-# in a home and XDG folders of their own that are removed afterwards.
+# in a home and XDG folders of their own that are removed afterwards. The
+# tests that need a window system (labelled "window") run on a virtual X
+# display that lives as long as the run; the rest use the offscreen platform.
 define run-tests
 	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
 	mkdir -p "$$scratch/config" "$$scratch/data" "$$scratch/cache" "$$scratch/runtime" && \
 	chmod 700 "$$scratch/runtime" && \
 	HOME="$$scratch" XDG_CONFIG_HOME="$$scratch/config" XDG_DATA_HOME="$$scratch/data" \
 	XDG_CACHE_HOME="$$scratch/cache" XDG_RUNTIME_DIR="$$scratch/runtime" QT_QPA_PLATFORM=offscreen \
-	ctest --test-dir $(1) --output-on-failure -j $(JOBS) $(2)
+	bash scripts/with-virtual-display ctest --test-dir $(1) --output-on-failure -j $(JOBS) $(2)
 endef
 
 test: build

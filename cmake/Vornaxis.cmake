@@ -33,8 +33,16 @@ function(vornaxis_test_folder name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_support GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES TIMEOUT 300
+  # The other tests run without a display, as on a machine without one.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-*OnScreen.*"
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT_MODIFICATION DISPLAY=unset:
+                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  # Suites named ...OnScreen need a window system (real activation, focus,
+  # popups): they run on the X display the test command provides, one at a
+  # time so that no other test's window takes their focus.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "*OnScreen.*"
+                       PROPERTIES TIMEOUT 300 LABELS window ENVIRONMENT QT_QPA_PLATFORM=xcb
+                                  RESOURCE_LOCK virtual-display
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 

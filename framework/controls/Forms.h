@@ -148,6 +148,7 @@ protected:
   void UpdateHostGeometry() override;
   void Dispatch(TMessage& Message) override;
   void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
   void CMShowingChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
@@ -157,6 +158,7 @@ protected:
   virtual void WMActivate(TMessage& Message);
   virtual void CMRelease(TMessage& Message);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WMNCCalcSize(TMessage& Message) override;
 
 private:
   friend class TMDIClient;

@@ -1,11 +1,13 @@
 #include "framework/controls/GuiTest.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/graphics/internal/GraphicsQt.h"
@@ -48,8 +50,35 @@ QPointF WidgetPoint(TControl* Control, const TPoint& ClientPos) {
   return QPointF(ClientPos.X + offset.X, ClientPos.Y + offset.Y);
 }
 
+// A real press can only reach a window the screen shows; a window system
+// shows a new one a little later. Input waiting meanwhile stays queued; the
+// bound keeps a hidden window from stopping the test.
+void WaitUntilExposed(QWidget* Window) {
+  QWindow* handle = Window->windowHandle();
+  if (!handle || !Window->isVisible()) return;
+  QDeadlineTimer deadline(5000);
+  while (!handle->isExposed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+}
+
+// What the window system does with a real press before the widget sees it
+// (a press sent by a program does none of it): the window becomes the active
+// one and the focus goes to the nearest enabled widget that takes it by click.
+void ActivateAndFocusAsAPressDoes(QWidget* Widget) {
+  QWidget* window = Widget->window();
+  WaitUntilExposed(window);
+  if (!window->isActiveWindow() && !(window->windowFlags() & Qt::WindowDoesNotAcceptFocus)) window->activateWindow();
+  for (QWidget* w = Widget; w; w = w->parentWidget()) {
+    if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0) {
+      w->setFocus(Qt::MouseFocusReason);
+      return;
+    }
+    if (w->isWindow()) return;
+  }
+}
+
 void SendMouse(TControl* Control, QEvent::Type Type, const TPoint& ClientPos, Qt::MouseButton Button) {
   QWidget* widget = WidgetOf(Control);
+  if (Type == QEvent::MouseButtonPress) ActivateAndFocusAsAPressDoes(widget);
   const QPointF local = WidgetPoint(Control, ClientPos);
   const QPointF global = ToQPoint(Control->ClientToScreen(ClientPos));
   if (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick) HeldButtons |= Button;

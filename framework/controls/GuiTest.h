@@ -1,5 +1,5 @@
 #pragma once
-// Hooks for tests that drive windows under the offscreen platform: real Qt
+// Hooks for tests that drive windows (offscreen or on a display): real Qt
 // input events delivered to a control's widget, so they take the same path
 // as the user's (messages, handlers, default handling).
 
@@ -10,7 +10,8 @@
 namespace GuiTest {
 
 // A press and release of the left button at a client point of the control
-// (its centre by default).
+// (its centre by default). A press activates the control's window and moves
+// the focus as a real one does.
 void Click(TControl* Control);
 void ClickAt(TControl* Control, const TPoint& ClientPos);
 void DoubleClickAt(TControl* Control, const TPoint& ClientPos);

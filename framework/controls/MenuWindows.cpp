@@ -390,6 +390,7 @@ void TMenuWindow::KeyDown(int& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (!ActiveLoop) return;
   const bool inBar = ActiveLoop->InMenuBar && Level() == 0;
+  if (inBar && !Visible()) return ClosedInBarKey(Key);
   switch (Key) {
     case VK_DOWN: Step(1, FItemIndex); break;
     case VK_UP: Step(-1, FItemIndex < 0 ? 0 : FItemIndex); break;
@@ -405,6 +406,7 @@ void TMenuWindow::KeyDown(int& Key, TShiftState Shift) {
       break;
     case VK_ESCAPE:
       if (FParentWindow) FParentWindow->CloseSubMenu();
+      else if (inBar) Hide();
       else ActiveLoop->End(TMenuExit::meCancelled);
       break;
     case VK_RETURN:
@@ -414,6 +416,27 @@ void TMenuWindow::KeyDown(int& Key, TShiftState Shift) {
     default:
       if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) Accelerator(static_cast<char>(Key));
       break;
+  }
+  Key = 0;
+}
+
+// Escape has closed the menu dropped from the bar, whose item stays
+// selected: the arrows and Return go on from there, Escape again leaves.
+void TMenuWindow::ClosedInBarKey(int& Key) {
+  switch (Key) {
+    case VK_DOWN:
+    case VK_UP:
+    case VK_RETURN:
+    case VK_SPACE:
+      Show();
+      Step(1, -1);
+      break;
+    case VK_LEFT: ActiveLoop->End(TMenuExit::mePrevious); break;
+    case VK_RIGHT: ActiveLoop->End(TMenuExit::meNext); break;
+    case VK_ESCAPE:
+    case VK_MENU:
+    case VK_F10: ActiveLoop->End(TMenuExit::meCancelled); break;
+    default: break;
   }
   Key = 0;
 }
@@ -445,7 +468,6 @@ void TMenuWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
 // TMenuBar
 
 TMenuBar::TMenuBar(TComponent* AOwner) : TCustomControl(AOwner) {
-  SetAlign(TAlign::alTop);
   SetColor(clMenu);
   SetHeight(20);
   if (auto* form = dynamic_cast<TCustomForm*>(AOwner))

@@ -136,6 +136,7 @@ private:
   // Return on an item: opens its sub-menu or chooses it.
   void Activate(TMenuItem* Item);
   void Accelerator(char Key);
+  void ClosedInBarKey(int& Key);
   TOwnerDrawState StateOf(int Index) const;
 
   TMenuItem* FParentItem;

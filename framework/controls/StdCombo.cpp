@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 
+#include <algorithm>
 #include <climits>
 
 #include "framework/graphics/internal/GraphicsQt.h"
@@ -40,6 +42,7 @@ public:
       combo->FDroppedDown = true;
     }
     QComboBox::showPopup();
+    PlacePopup();
   }
   void hidePopup() override {
     QComboBox::hidePopup();
@@ -64,6 +67,17 @@ protected:
   }
 
 private:
+  // The list drops below the combo box, or opens above it when the screen
+  // has no room below.
+  void PlacePopup() {
+    QWidget* popup = view()->window();
+    const QRect work = screen()->availableGeometry();
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    int y = topLeft.y() + height();
+    if (y + popup->height() > work.bottom() + 1 && topLeft.y() - popup->height() >= work.top())
+      y = topLeft.y() - popup->height();
+    popup->move(std::clamp(topLeft.x(), work.left(), std::max(work.left(), work.right() + 1 - popup->width())), y);
+  }
   int FHandling = 0;
 };
 
@@ -100,6 +114,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
   SetColor(clWindow);
+  SetParentColor(false);  // clWindow is the default colour: SetColor alone keeps following the parent
 }
 
 TCustomComboBox::~TCustomComboBox() { Destroying(); }
@@ -460,6 +475,10 @@ bool TCustomComboBox::StateMessage(TMessage& Message) {
       Message.Result = 1;
       return true;
     case CB_GETDROPPEDSTATE: Message.Result = FDroppedDown ? 1 : 0; return true;
+    case CB_GETDROPPEDCONTROLRECT:
+      if (combo) *reinterpret_cast<TRect*>(Message.LParam) = FromQRect(combo->view()->window()->frameGeometry());
+      Message.Result = combo ? 1 : 0;
+      return true;
     case CB_SETDROPPEDWIDTH:
       FDroppedWidth = std::max(index, 0);
       ApplyProperties();
@@ -596,6 +615,13 @@ String TCustomComboBox::SelText() const {
 }
 
 void TCustomComboBox::SelectAll() { Perform(CB_SETEDITSEL, 0, MakeLParam(0, -1)); }
+
+// Entering an editable combo box by the keyboard selects its text, so that
+// typing replaces it.
+void TCustomComboBox::CMEnter(TMessage& Message) {
+  if (IsEditable() && !FControlState.Contains(TControlStateFlag::csLButtonDown)) SelectAll();
+  TWinControl::CMEnter(Message);
+}
 
 int TCustomComboBox::FindString(const String& Text, int Start) const {
   return static_cast<int>(const_cast<TCustomComboBox*>(this)->Perform(CB_FINDSTRING, Start, reinterpret_cast<LPARAM>(Text.c_str())));

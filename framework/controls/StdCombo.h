@@ -32,6 +32,8 @@ constexpr unsigned CB_SETCURSEL = 0x014E;
 constexpr unsigned CB_SHOWDROPDOWN = 0x014F;
 constexpr unsigned CB_GETITEMDATA = 0x0150;
 constexpr unsigned CB_SETITEMDATA = 0x0151;
+// LParam: a TRect that receives the drop-down list's screen rectangle.
+constexpr unsigned CB_GETDROPPEDCONTROLRECT = 0x0152;
 constexpr unsigned CB_SETITEMHEIGHT = 0x0153;
 constexpr unsigned CB_GETITEMHEIGHT = 0x0154;
 constexpr unsigned CB_GETDROPPEDSTATE = 0x0157;
@@ -147,6 +149,7 @@ protected:
   void WMPaint(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
   void KeyPress(char32_t& Key) override;
   void WndProc(TMessage& Message) override;
   // The edit part's messages (editable styles): its keys and characters,

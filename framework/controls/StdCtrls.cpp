@@ -499,11 +499,14 @@ void TCheckBox::Paint() {
 TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
   SetBounds(0, 0, 113, 17);
   SetParentColor(true);
+  SetTabStop(false);
 }
 
+// Tab reaches a group at its checked button; the arrows move within it.
 void TRadioButton::SetChecked(bool Value) {
   if (Value == FChecked) return;
   FChecked = Value;
+  SetTabStop(Value);
   Invalidate();
   if (!Value) return;
   if (TWinControl* parent = Parent())
@@ -646,15 +649,24 @@ HWND TScrollBar::CreateWindowHost() {
 
 void TScrollBar::ConfigureWindowHost() {
   TWinControl::ConfigureWindowHost();
+  SetNativeOrientation(Native());
   UpdateNative();
 }
 
 void TScrollBar::SetKind(TScrollBarKind Value) {
   if (Value == FKind) return;
   FKind = Value;
-  SetBounds(Left(), Top(), Height(), Width());
-  if (QScrollBar* native = Native())
-    native->setOrientation(FKind == TScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical);
+  // A form's values already give the bar its size for the kind it has.
+  if (!IsLoading()) SetBounds(Left(), Top(), Height(), Width());
+  if (QScrollBar* native = Native()) SetNativeOrientation(native);
+}
+
+// Qt's scroll bar inverts its keys for the vertical bar's sake, which turns
+// Left and Right around on a horizontal one: Right moves towards Max.
+void TScrollBar::SetNativeOrientation(QScrollBar* Native) const {
+  const bool horizontal = FKind == TScrollBarKind::sbHorizontal;
+  Native->setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
+  Native->setInvertedControls(!horizontal);
 }
 
 int TScrollBar::LastPosition() const { return FPageSize > 0 ? std::max(FMin, FMax - FPageSize + 1) : FMax; }

@@ -223,7 +223,8 @@ private:
 
 // One of a group of choices: the radio buttons with the same parent form the
 // group, and checking one unchecks the others. Checking fires OnClick; an
-// arrow key that moves the focus onto a radio button checks it.
+// arrow key that moves the focus onto a radio button checks it. Only the
+// checked button is a tab stop.
 class TRadioButton : public TButtonControl {
 public:
   explicit TRadioButton(TComponent* AOwner);
@@ -311,6 +312,7 @@ private:
   // A move by the user through the widget.
   void UserScrolled(TScrollCode Code, int Value);
   QScrollBar* Native() const;
+  void SetNativeOrientation(QScrollBar* Native) const;
 
   TScrollBarKind FKind = TScrollBarKind::sbHorizontal;
   int FMin = 0;

@@ -88,6 +88,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 121, 21);
   SetTabStop(true);
   SetColor(clWindow);
+  SetParentColor(false);  // clWindow is the default colour: SetColor alone keeps following the parent
 }
 
 TCustomEdit::~TCustomEdit() { Destroying(); }

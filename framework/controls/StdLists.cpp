@@ -219,6 +219,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
   SetColor(clWindow);
+  SetParentColor(false);  // clWindow is the default colour: SetColor alone keeps following the parent
 }
 
 TCustomListBox::~TCustomListBox() { Destroying(); }

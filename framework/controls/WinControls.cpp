@@ -661,7 +661,8 @@ void TWinControl::WMChar(TMessage& Message) {
 
 // Before a key reaches the control: the application's short cuts, then the
 // dialog keys (Tab, arrows, Return, Escape) the control does not want, which
-// go to its form as CM_DIALOGKEY. Result 1 means the key was taken.
+// go to its form as CM_DIALOGKEY. DLGC_WANTALLKEYS wants Return and Escape,
+// not Tab (a memo asks for Tab on its own). Result 1 means the key was taken.
 void TWinControl::CNKeyDown(TMessage& Message) {
   Message.Result = 1;
   if (Application && Application->IsShortCut(Message)) return;
@@ -678,7 +679,7 @@ void TWinControl::CNKeyDown(TMessage& Message) {
     case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     default: break;
   }
-  if (mask != 0 && (Perform(WM_GETDLGCODE) & (mask | DLGC_WANTALLKEYS)) == 0) {
+  if (mask != 0 && (Perform(WM_GETDLGCODE) & mask) == 0) {
     TCustomForm* form = GetParentForm(this);
     if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
   }

@@ -17,6 +17,16 @@ T* Find(TComponent* Root, const String& Name) {
   return dynamic_cast<T*>(FindByName(Root, Name));
 }
 
+// A control of class T that Parent owns and holds, with a name and bounds.
+template <class T>
+T* AddTo(TWinControl* Parent, const String& Name, const TRect& Bounds) {
+  auto* control = new T(Parent);
+  control->SetName(Name);
+  control->SetBoundsRect(Bounds);
+  control->SetParent(Parent);
+  return control;
+}
+
 // Clicks the control of that name.
 void ClickControl(TComponent* Root, const String& Name);
 // Focuses the control and types the text into it.

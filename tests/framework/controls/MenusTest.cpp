@@ -3,9 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -375,7 +378,7 @@ TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
   opened.clear();
   SetMenuStartHook([&](TMenuWindow* first) {
     opened.push_back(first->ParentItem()->Caption());
-    GuiTest::PressKey(VK_ESCAPE, {}, first);
+    GuiTest::PressKey(VK_F10, {}, first);
   });
   GuiTest::PressKey(VK_F10, {}, &form);
   EXPECT_EQ(opened, (std::vector<String>{"&File"})) << "F10 opens the first menu";
@@ -383,7 +386,7 @@ TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
 
 }  // namespace
 
-TEST(MenuBar, AFormShowsItsMainMenuAlongTheTop) {
+TEST(MenuBar, AFormShowsItsMainMenuAlongTheTopAboveTheClientArea) {
   TForm form(nullptr);
   form.SetClientSize({300, 200});
   auto* menu = new TMainMenu(&form);
@@ -391,14 +394,22 @@ TEST(MenuBar, AFormShowsItsMainMenuAlongTheTop) {
   TMenuItem* file = AddItem(menu->Items(), "&File");
   AddItem(file, "Open", &clicks);
   form.SetMenu(menu);
+  auto* topLeft = new TPanel(&form);
+  topLeft->SetBounds(0, 0, 50, 20);
+  topLeft->SetParent(&form);
   form.Show();
   TMenuBar* bar = nullptr;
   for (int i = 0; i < form.ControlCount(); ++i)
     if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Menu(), menu);
-  EXPECT_EQ(bar->Top(), 0);
+  EXPECT_GT(bar->Height(), 0);
+  EXPECT_EQ(form.ClientHeight(), form.Height() - bar->Height()) << "the client area starts below the bar";
+  EXPECT_EQ(bar->ClientToScreen({0, bar->Height()}), topLeft->ClientToScreen({0, 0}))
+      << "a control at the client area's top left sits just below the bar";
   EXPECT_EQ(bar->Width(), form.ClientWidth());
+  form.SetClientWidth(400);
+  EXPECT_EQ(bar->Width(), 400) << "the bar spans the form as it resizes";
 
   SetMenuStartHook([&](TMenuWindow* window) {
     GuiTest::PressKey(VK_RETURN, {}, window);
@@ -409,4 +420,91 @@ TEST(MenuBar, AFormShowsItsMainMenuAlongTheTop) {
   delete menu;  // the form forgets a freed menu and its bar goes with it
   EXPECT_EQ(form.Menu(), nullptr);
   for (int i = 0; i < form.ControlCount(); ++i) EXPECT_EQ(dynamic_cast<TMenuBar*>(form.Controls(i)), nullptr);
+}
+
+// A form with a main menu, built from its resource's values.
+class TMenuForm : public TForm {
+public:
+  explicit TMenuForm(TComponent* AOwner) : TForm(AOwner) {
+    InitializeComponents([this] {
+      SetClientSize({300, 200});
+      auto* menu = new TMainMenu(this);
+      AddItem(menu->Items(), "&File");
+      SetMenu(menu);
+    });
+  }
+};
+
+TEST(MenuBar, AFormBuiltWithAMenuKeepsTheClientSizeItsResourceGives) {
+  TMenuForm form(nullptr);
+  EXPECT_EQ(form.ClientWidth(), 300);
+  EXPECT_EQ(form.ClientHeight(), 200);
+  EXPECT_GT(form.Height(), 200);
+}
+
+TEST(MenuBar, AControlsAcceleratorComesBeforeTheMenuBars) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  AddItem(AddItem(menu->Items(), "&File"), "Open");
+  form.SetMenu(menu);
+  auto* fetch = new TButton(&form);
+  fetch->SetCaption("&Fetch");
+  fetch->SetParent(&form);
+  auto* edit = new TEdit(&form);
+  edit->SetBounds(0, 40, 100, 21);
+  edit->SetParent(&form);
+  int fetches = 0;
+  fetch->OnClick = [&](TObject*) { ++fetches; };
+  std::vector<String> opened;
+  SetMenuStartHook([&](TMenuWindow* window) {
+    opened.push_back(window->ParentItem()->Caption());
+    GuiTest::PressKey(VK_F10, {}, window);
+  });
+  form.Show();
+  edit->SetFocus();
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt});
+  EXPECT_EQ(fetches, 1);
+  EXPECT_TRUE(opened.empty()) << "the button took the key";
+  fetch->SetCaption("Fetch");
+  edit->SetFocus();
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt});
+  EXPECT_EQ(opened, (std::vector<String>{"&File"})) << "no control wants it: the menu opens";
+}
+
+TEST(MenuBar, EscapeClosesOneLevelAndThenLeavesTheMenu) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  std::vector<String> clicks;
+  TMenuItem* file = AddItem(menu->Items(), "&File");
+  AddItem(file, "Open", &clicks);
+  AddItem(AddItem(file, "Recent"), "One", &clicks);
+  form.SetMenu(menu);
+  form.Show();
+  TMenuBar* bar = nullptr;
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+  ASSERT_NE(bar, nullptr);
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_END, {}, window);
+    GuiTest::PressKey(VK_RIGHT, {}, window);
+    ASSERT_NE(window->ChildWindow(), nullptr);
+    GuiTest::PressKey(VK_ESCAPE, {}, window->ChildWindow());
+    EXPECT_EQ(window->ChildWindow(), nullptr) << "the sub-menu closed";
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+    EXPECT_FALSE(window->Visible()) << "the dropped menu closed";
+    EXPECT_EQ(bar->DroppedIndex(), 0) << "its item on the bar stays selected";
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    EXPECT_TRUE(window->Visible()) << "Down drops it again";
+    GuiTest::PressKey(VK_RETURN, {}, window);
+  });
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, &form);
+  EXPECT_EQ(clicks, (std::vector<String>{"Open"}));
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+    GuiTest::PressKey(VK_ESCAPE, {}, window);
+  });
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, &form);
+  EXPECT_EQ(bar->DroppedIndex(), -1) << "a second Escape leaves the menu";
 }

@@ -16,15 +16,6 @@
 
 namespace {
 
-template <class T>
-T* AddTo(TWinControl* Parent, const String& Name, const TRect& Bounds) {
-  auto* control = new T(Parent);
-  control->SetName(Name);
-  control->SetBoundsRect(Bounds);
-  control->SetParent(Parent);
-  return control;
-}
-
 TButton* AddButton(TForm* Form, const String& Name, TModalResult Result, bool Default, bool Cancel, int Left) {
   auto* button = AddTo<TButton>(Form, Name, Bounds(Left, 100, 75, 25));
   button->SetModalResult(Result);
@@ -212,7 +203,7 @@ TEST(StdCtrls, RadioButtonsOfOneParentFormAGroup) {
   EXPECT_FALSE(b->Checked());
   other->SetFocus();
   GuiTest::PressKey('M', TShiftState{TShiftStateFlag::ssAlt});
-  EXPECT_TRUE(a->Focused()) << "the group box's accelerator focuses its first control";
+  EXPECT_TRUE(c->Focused()) << "the group box's accelerator focuses its tab stop, the checked button";
   EXPECT_EQ(clicked, (std::vector<String>{"Other", "A", "B", "C"}));
 }
 

@@ -1,0 +1,109 @@
+// What only a window system shows: which window is active and where the
+// focus goes when the user clicks. These suites run on a virtual X display
+// (their names end in OnScreen), never offscreen.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/Forms.h"
+#include "framework/controls/StdCombo.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
+#include "support/GuiTestSupport.h"
+#include "support/ProcessUntil.h"
+
+using testing_support::ProcessUntil;
+
+namespace {
+
+// A shown form that the window system has made the active window.
+std::unique_ptr<TForm> ActiveForm(const String& Name, int Left) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetName(Name);
+  form->SetBounds(Left, 100, 300, 200);
+  form->Show();
+  form->BringToFront();
+  return form;
+}
+
+TEST(FocusOnScreen, AClickMovesTheFocusToTheControlClicked) {
+  auto form = ActiveForm("Main", 100);
+  auto* first = AddTo<TEdit>(form.get(), "First", Bounds(10, 10, 150, 21));
+  auto* second = AddTo<TEdit>(form.get(), "Second", Bounds(10, 40, 150, 21));
+  auto* button = AddTo<TButton>(form.get(), "Button", Bounds(10, 70, 75, 25));
+  std::vector<String> log;
+  first->OnExit = [&](TObject*) { log.push_back("exit First"); };
+  second->OnEnter = [&](TObject*) { log.push_back("enter Second"); };
+  first->SetFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return first->Focused(); }));
+
+  GuiTest::Click(second);
+  EXPECT_TRUE(ProcessUntil([&] { return second->Focused(); }));
+  EXPECT_EQ(log, (std::vector<String>{"exit First", "enter Second"}));
+  EXPECT_EQ(form->ActiveControl(), second);
+  GuiTest::Click(button);
+  EXPECT_TRUE(ProcessUntil([&] { return button->Focused(); })) << "a button takes the focus by a click too";
+}
+
+TEST(ActivationOnScreen, AClickOnAnotherFormActivatesIt) {
+  auto one = ActiveForm("One", 50);
+  auto two = ActiveForm("Two", 400);
+  auto* edit = AddTo<TEdit>(two.get(), "Edit", Bounds(10, 10, 150, 21));
+  std::vector<String> log;
+  for (TForm* form : {one.get(), two.get()}) {
+    form->OnActivate = [&log, form](TObject*) { log.push_back("activate " + form->Name()); };
+    form->OnDeactivate = [&log, form](TObject*) { log.push_back("deactivate " + form->Name()); };
+  }
+  GuiTest::Click(one.get());
+  ASSERT_TRUE(ProcessUntil([&] { return Screen->ActiveForm() == one.get(); }));
+  log.clear();
+  GuiTest::Click(edit);
+  EXPECT_TRUE(ProcessUntil([&] { return Screen->ActiveForm() == two.get() && edit->Focused(); }));
+  EXPECT_EQ(log, (std::vector<String>{"deactivate One", "activate Two"}));
+}
+
+struct ComboOnScreen : ::testing::Test {
+  std::unique_ptr<TForm> Form = ActiveForm("Main", 100);
+  TEdit* Before = AddTo<TEdit>(Form.get(), "Before", Bounds(10, 10, 150, 21));
+  TComboBox* Combo = AddTo<TComboBox>(Form.get(), "Combo", Bounds(10, 40, 150, 21));
+
+  void SetUp() override {
+    for (const char* item : {"alpha", "beta", "gamma"}) Combo->Items()->Add(item);
+  }
+  TRect DroppedRect() {
+    Combo->SetDroppedDown(true);
+    EXPECT_TRUE(ProcessUntil([&] { return Combo->DroppedDown(); }));
+    TRect list;
+    Combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    Combo->SetDroppedDown(false);
+    return list;
+  }
+};
+
+TEST_F(ComboOnScreen, TabIntoAnEditableComboSelectsItsTextSoTypingReplacesIt) {
+  Combo->SetText("old text");
+  Before->SetFocus();
+  GuiTest::PressKey(VK_TAB);
+  ASSERT_TRUE(ProcessUntil([&] { return Combo->Focused(); }));
+  EXPECT_EQ(Combo->SelLength(), 8);
+  GuiTest::TypeText("new");
+  EXPECT_EQ(Combo->Text(), "new");
+}
+
+TEST_F(ComboOnScreen, TheListDropsBelowTheComboOrAboveWithoutRoomBelow) {
+  const TPoint below = Combo->ClientToScreen({0, Combo->Height()});
+  const TRect list = DroppedRect();
+  EXPECT_EQ(list.Top, below.Y);
+  EXPECT_EQ(list.Left, below.X);
+
+  const TRect work = Screen->WorkAreaRect();
+  Combo->SetTop(Form->ClientHeight() - Combo->Height());
+  Form->SetTop(work.Bottom - Form->Height());
+  ASSERT_TRUE(ProcessUntil([&] { return Combo->ClientToScreen({0, Combo->Height()}).Y > work.Bottom - 30; }));
+  const TRect above = DroppedRect();
+  EXPECT_EQ(above.Bottom, Combo->ClientToScreen({0, 0}).Y);
+}
+
+}  // namespace
