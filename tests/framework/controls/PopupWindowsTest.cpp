@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -152,9 +151,10 @@ struct ActivationFixture : PopupWindows {
   }
 };
 
-TEST_F(ActivationFixture, ActivationIsToldByNcActivate) {
-  if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && String(platform) == "offscreen")
-    GTEST_SKIP() << "windows are activated only by a window system";
+// Activation needs a window system: this suite runs on the virtual display.
+struct PopupActivationOnScreen : ActivationFixture {};
+
+TEST_F(PopupActivationOnScreen, ActivationIsToldByNcActivate) {
   SetForegroundWindow(Owner->Handle());
   GuiTest::ProcessEvents();
   std::sort(Log.begin(), Log.end());  // the window system decides the order
