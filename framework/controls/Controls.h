@@ -722,6 +722,10 @@ protected:
   // is a canvas over the whole window, in the same pass as the client area.
   virtual void WMNCCalcSize(TMessage& Message) { DefaultHandler(Message); }
   virtual void WMNCPaint(TMessage& Message) { DefaultHandler(Message); }
+  // The look was switched: the frame WM_NCCALCSIZE reserves is asked for
+  // again and the window redrawn. A control that keeps metrics or colours of
+  // the look in its window re-applies them here.
+  virtual void WMThemeChanged(TMessage& Message);
   // Fills the client area with Color (nothing for clNone); answers 1.
   void WMEraseBkgnd(TMessage& Message) override;
   // Its own window's paint: frame, client area and graphic children into

@@ -174,12 +174,23 @@ void TCustomComboBox::ConfigureWindowHost() {
   TWinControl::ConfigureWindowHost();
   QComboBox* combo = Combo();
   combo->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  // The list drops down in a window of its own, which takes no colours from the combo.
-  for (QWidget* part : {static_cast<QWidget*>(combo), static_cast<QWidget*>(combo->view())})
-    ApplyNativeColors(part, Color(), Font()->Color());
+  ApplyColors();
   ApplyProperties();
   ShowSelection();
   WatchParts();
+}
+
+void TCustomComboBox::ApplyColors() {
+  QComboBox* combo = Combo();
+  // The list drops down in a window of its own, which takes no colours from the combo.
+  for (QWidget* part : {static_cast<QWidget*>(combo), static_cast<QWidget*>(combo->view())})
+    ApplyNativeColors(part, Color(), Font()->Color());
+}
+
+void TCustomComboBox::WMThemeChanged(TMessage& Message) {
+  RefreshNativeStyle(Combo());
+  ApplyColors();
+  TWinControl::WMThemeChanged(Message);
 }
 
 void TCustomComboBox::ApplyProperties() {

@@ -164,6 +164,8 @@ protected:
   virtual void CNCommand(TMessage& Message);
   virtual void CNDrawItem(TMessage& Message);
   virtual void CNMeasureItem(TMessage& Message);
+  // The combo box's frame, button, edit part and colours follow the new look.
+  void WMThemeChanged(TMessage& Message) override;
 
 private:
   friend class TComboHost;
@@ -182,6 +184,9 @@ private:
   void ShowSelection();
   void ItemsChanged();
   void ApplyProperties();
+  // The control's colours and the scheme's selection colours on the combo
+  // box and its list, which drops down in a window of its own.
+  void ApplyColors();
   void Measure(int Index);
   void PaintListItem(QPainter* Painter, const TRect& Rect, int Index, bool Highlighted);
   void PaintEditPart();

@@ -136,8 +136,10 @@ void TCustomEdit::ConfigureWindowHost() {
   UpdateEditor();
   SetSelection(start, end);
   SendMargins(EC_LEFTMARGIN | EC_RIGHTMARGIN, FLeftMargin, FRightMargin);
-  ApplyNativeColors(Editor(), Color(), Font()->Color());
+  ApplyColors();
 }
+
+void TCustomEdit::ApplyColors() { ApplyNativeColors(Editor(), Color(), Font()->Color()); }
 
 void TCustomEdit::UpdateEditor() {
   if (!Editor()) return;
@@ -255,13 +257,19 @@ void TCustomEdit::WMPaint(TMessage& Message) {
 }
 
 void TCustomEdit::CMColorChanged(TMessage& Message) {
-  if (Editor()) ApplyNativeColors(Editor(), Color(), Font()->Color());
+  if (Editor()) ApplyColors();
   TWinControl::CMColorChanged(Message);
 }
 
 void TCustomEdit::CMFontChanged(TMessage& Message) {
   TWinControl::CMFontChanged(Message);
-  if (Editor()) ApplyNativeColors(Editor(), Color(), Font()->Color());
+  if (Editor()) ApplyColors();
+}
+
+void TCustomEdit::WMThemeChanged(TMessage& Message) {
+  RefreshNativeStyle(Editor());
+  ApplyColors();
+  TWinControl::WMThemeChanged(Message);
 }
 
 // The clipboard keys become the clipboard messages, so a descendant can

@@ -147,6 +147,8 @@ protected:
   void CMEnter(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  // The editor's frame, margins and colours follow the new look.
+  void WMThemeChanged(TMessage& Message) override;
 
   // --- the native editor; the memo supplies its own ---
   virtual HWND CreateEditor(QWidget* Parent);
@@ -178,6 +180,8 @@ protected:
   void WMKeyDown(TMessage& Message) override;
 
 private:
+  // The control's colours and the scheme's selection colours on the editor.
+  void ApplyColors();
   void SendMargins(int Flags, int Left, int Right);
   // The clipboard and undo work on the editor: they need the window.
   QWidget* EditorNeeded();

@@ -267,10 +267,18 @@ void TCustomListBox::ConfigureWindowHost() {
   view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   view->setFrameShape((params.Style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
-  ApplyNativeColors(view, Color(), Font()->Color());
+  ApplyColors();
   view->setHorizontalScrollBarPolicy((params.Style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   view->setVerticalScrollBarPolicy((params.Style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   SetTopIndex(FTopIndex);
+}
+
+void TCustomListBox::ApplyColors() { ApplyNativeColors(ViewOf(WindowHost()), Color(), Font()->Color()); }
+
+void TCustomListBox::WMThemeChanged(TMessage& Message) {
+  RefreshNativeStyle(ViewOf(WindowHost()));
+  ApplyColors();
+  TWinControl::WMThemeChanged(Message);
 }
 
 // Items are painted whole: the canvas brush and font colour show the state.

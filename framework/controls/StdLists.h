@@ -264,8 +264,12 @@ protected:
   void WMPaint(TMessage& Message) override;
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
+  // The list's frame, margins and colours follow the new look.
+  void WMThemeChanged(TMessage& Message) override;
 
 private:
+  // The control's colours and the scheme's selection colours on the list.
+  void ApplyColors();
   // The list's own answers to the list messages; false for other messages.
   bool ListMessage(TMessage& Message);
   bool ItemChangeMessage(TMessage& Message);

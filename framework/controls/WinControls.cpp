@@ -133,6 +133,13 @@ void TWinControl::UpdateNonClientMargins() {
   for (TControl* child : FControls) child->UpdateHostGeometry();
 }
 
+void TWinControl::WMThemeChanged(TMessage& Message) {
+  UpdateNonClientMargins();
+  Realign();
+  Invalidate();
+  DefaultHandler(Message);
+}
+
 bool TWinControl::Showing() const {
   if (!Visible()) return false;
   if (Parent()) return Parent()->Showing();
@@ -447,6 +454,7 @@ void TWinControl::Dispatch(TMessage& Message) {
       return WMPrintClient(Message);
     case WM_NCCALCSIZE: return WMNCCalcSize(Message);
     case WM_NCPAINT: return WMNCPaint(Message);
+    case WM_THEMECHANGED: return WMThemeChanged(Message);
     case WM_SETFOCUS: return WMSetFocus(Message);
     case WM_KILLFOCUS: return WMKillFocus(Message);
     case WM_KEYDOWN: return WMKeyDown(Message);

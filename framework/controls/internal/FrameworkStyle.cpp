@@ -1,5 +1,6 @@
 #include "framework/controls/internal/FrameworkStyle.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QPainter>
 #include <QProxyStyle>
@@ -276,4 +277,12 @@ void ApplyNativeColors(QWidget* Widget, TColor Background, TColor Text) {
     palette.setColor(group, QPalette::WindowText, ToQColor(group == QPalette::Disabled ? clGrayText : Text));
   }
   Widget->setPalette(palette);
+}
+
+void RefreshNativeStyle(QWidget* Widget) {
+  QEvent change(QEvent::StyleChange);
+  QApplication::sendEvent(Widget, &change);
+  for (QWidget* part : Widget->findChildren<QWidget*>()) QApplication::sendEvent(part, &change);
+  Widget->updateGeometry();
+  Widget->update();
 }

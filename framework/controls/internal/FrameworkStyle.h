@@ -27,3 +27,8 @@ int NativeFrameWidth();
 // Text for it, clGrayText for the text of a disabled control, and the
 // selection in clHighlight and clHighlightText.
 void ApplyNativeColors(QWidget* Widget, TColor Background, TColor Text);
+
+// Makes a native widget and its parts take the style's metrics again after
+// the look was switched: Qt keeps a frame's width and the margins around a
+// scroll area's viewport until it hears that the style changed.
+void RefreshNativeStyle(QWidget* Widget);

@@ -47,39 +47,60 @@ struct TFields {
   std::vector<TWinControl*> All;
 };
 
+// Each field shows the frame of the current look, and the edit and the list
+// box their selection in the scheme's clHighlight.
+void ExpectLookOfTheScheme(const TFields& Fields) {
+  const bool themed = ThemeServices()->ThemesEnabled();
+  const TColor xpBorder = RGB(127, 157, 185);
+  for (TWinControl* field : Fields.All) {
+    TBitmap shot;
+    GuiTest::Snapshot(field, shot);
+    const int right = shot.Width() - 1, bottom = shot.Height() - 1;
+    const String what = field->ClassName() + (themed ? " themed" : " classic");
+    TCanvas* c = shot.Canvas();
+    if (themed) {
+      EXPECT_EQ(c->Pixels(0, 0), xpBorder) << what;
+      EXPECT_EQ(c->Pixels(right, bottom), xpBorder) << what;
+      EXPECT_EQ(c->Pixels(1, 1), ColorToRGB(field->Color())) << what;  // the field inside one pixel
+    } else {
+      EXPECT_EQ(c->Pixels(0, 0), ColorToRGB(clBtnShadow)) << what;
+      EXPECT_EQ(c->Pixels(1, 1), ColorToRGB(cl3DDkShadow)) << what;
+      EXPECT_EQ(c->Pixels(right, bottom), ColorToRGB(clBtnHighlight)) << what;
+      EXPECT_EQ(c->Pixels(right - 1, bottom - 1), ColorToRGB(cl3DLight)) << what;
+    }
+  }
+  for (TWinControl* selecting : {Fields.All[0], Fields.All[2]}) {
+    TBitmap shot;
+    GuiTest::Snapshot(selecting, shot);
+    EXPECT_GT(CountOf(shot, clHighlight), 40) << selecting->ClassName() << (themed ? " themed" : " classic");
+  }
+}
+
 }  // namespace
 
 TEST(FrameworkStyle, FieldFramesAreTheSunkenEdgeOrTheThemedBorder) {
-  const TColor xpBorder = RGB(127, 157, 185);
   for (const bool themed : {false, true}) {
     const TScopedThemes look(themed);
     TForm form(nullptr);
     form.SetClientSize({280, 120});
     const TFields fields(form);
     form.Show();
-    for (TWinControl* field : fields.All) {
-      TBitmap shot;
-      GuiTest::Snapshot(field, shot);
-      const int right = shot.Width() - 1, bottom = shot.Height() - 1;
-      const String what = field->ClassName() + (themed ? " themed" : " classic");
-      TCanvas* c = shot.Canvas();
-      if (themed) {
-        EXPECT_EQ(c->Pixels(0, 0), xpBorder) << what;
-        EXPECT_EQ(c->Pixels(right, bottom), xpBorder) << what;
-        EXPECT_EQ(c->Pixels(1, 1), ColorToRGB(field->Color())) << what;  // the field inside one pixel
-      } else {
-        EXPECT_EQ(c->Pixels(0, 0), ColorToRGB(clBtnShadow)) << what;
-        EXPECT_EQ(c->Pixels(1, 1), ColorToRGB(cl3DDkShadow)) << what;
-        EXPECT_EQ(c->Pixels(right, bottom), ColorToRGB(clBtnHighlight)) << what;
-        EXPECT_EQ(c->Pixels(right - 1, bottom - 1), ColorToRGB(cl3DLight)) << what;
-      }
-    }
-    // Selections in clHighlight, the scheme's: in the edit and the list box.
-    for (TWinControl* selecting : {fields.All[0], fields.All[2]}) {
-      TBitmap shot;
-      GuiTest::Snapshot(selecting, shot);
-      EXPECT_GT(CountOf(shot, clHighlight), 40) << selecting->ClassName() << (themed ? " themed" : " classic");
-    }
+    ExpectLookOfTheScheme(fields);
+  }
+}
+
+// Switching the look while the form is open changes the frames (their width
+// too: a memo's text area moves in by the classic edge) and the selection
+// colours of the open fields, and switching back restores them.
+TEST(FrameworkStyle, OpenFieldsFollowASwitchOfTheLook) {
+  const TScopedThemes look(true);
+  TForm form(nullptr);
+  form.SetClientSize({280, 120});
+  const TFields fields(form);
+  form.Show();
+  for (const bool themed : {false, true}) {
+    ThemeServices()->SetThemesEnabled(themed);
+    ExpectLookOfTheScheme(fields);
   }
 }
 

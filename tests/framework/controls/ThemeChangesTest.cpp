@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Themes.h"
+#include "support/ScopedThemes.h"
 
 namespace {
 
@@ -31,6 +33,19 @@ TThemeListener* AddListener(TWinControl* Parent, const String& Name, std::vector
   return control;
 }
 
+// A windowed control whose frame, reserved through WM_NCCALCSIZE, is as wide
+// as the look's field frame: two pixels classic, one themed.
+class TLookFramed : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+
+protected:
+  void WMNCCalcSize(TMessage& Message) override {
+    const int frame = ThemeServices()->ThemesEnabled() ? 1 : 2;
+    InflateRect(reinterpret_cast<TNCCalcSizeParams*>(Message.LParam)->Rgrc[0], -frame, -frame);
+  }
+};
+
 }  // namespace
 
 // Switching the look reaches every window of every form, parents first, and
@@ -55,4 +70,24 @@ TEST(ThemeChanges, EveryWindowHearsOfASwitchOfTheLook) {
   EXPECT_EQ(log.size(), 8u);
   EXPECT_EQ(heard, 2);
   ThemeServices()->RemoveChangeListener(listener);
+}
+
+// A frame of the look's width is reserved again on a switch, and what is
+// aligned to the client area moves with it.
+TEST(ThemeChanges, ReservedFramesFollowASwitchOfTheLook) {
+  const TScopedThemes look(true);
+  TForm form(nullptr);
+  auto* framed = new TLookFramed(&form);
+  framed->SetBounds(0, 0, 100, 50);
+  framed->SetParent(&form);
+  auto* inside = new TPanel(&form);
+  inside->SetParent(framed);
+  inside->SetAlign(TAlign::alClient);
+  form.Show();
+  for (const bool themed : {false, true}) {
+    ThemeServices()->SetThemesEnabled(themed);
+    const int frame = themed ? 1 : 2;
+    EXPECT_EQ(framed->ClientWidth(), 100 - 2 * frame) << (themed ? "themed" : "classic");
+    EXPECT_EQ(inside->Width(), 100 - 2 * frame) << (themed ? "themed" : "classic");
+  }
 }
