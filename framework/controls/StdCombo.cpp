@@ -187,6 +187,16 @@ void TCustomComboBox::ApplyColors() {
     ApplyNativeColors(part, Color(), Font()->Color());
 }
 
+void TCustomComboBox::CMColorChanged(TMessage& Message) {
+  if (Combo()) ApplyColors();
+  TWinControl::CMColorChanged(Message);
+}
+
+void TCustomComboBox::CMFontChanged(TMessage& Message) {
+  TWinControl::CMFontChanged(Message);
+  if (Combo()) ApplyColors();
+}
+
 void TCustomComboBox::WMThemeChanged(TMessage& Message) {
   RefreshNativeStyle(Combo());
   ApplyColors();

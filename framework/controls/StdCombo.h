@@ -164,6 +164,8 @@ protected:
   virtual void CNCommand(TMessage& Message);
   virtual void CNDrawItem(TMessage& Message);
   virtual void CNMeasureItem(TMessage& Message);
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
   // The combo box's frame, button, edit part and colours follow the new look.
   void WMThemeChanged(TMessage& Message) override;
 

@@ -275,6 +275,16 @@ void TCustomListBox::ConfigureWindowHost() {
 
 void TCustomListBox::ApplyColors() { ApplyNativeColors(ViewOf(WindowHost()), Color(), Font()->Color()); }
 
+void TCustomListBox::CMColorChanged(TMessage& Message) {
+  if (HandleAllocated()) ApplyColors();
+  TWinControl::CMColorChanged(Message);
+}
+
+void TCustomListBox::CMFontChanged(TMessage& Message) {
+  TWinControl::CMFontChanged(Message);
+  if (HandleAllocated()) ApplyColors();
+}
+
 void TCustomListBox::WMThemeChanged(TMessage& Message) {
   RefreshNativeStyle(ViewOf(WindowHost()));
   ApplyColors();

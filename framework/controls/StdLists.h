@@ -264,6 +264,8 @@ protected:
   void WMPaint(TMessage& Message) override;
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
   // The list's frame, margins and colours follow the new look.
   void WMThemeChanged(TMessage& Message) override;
 

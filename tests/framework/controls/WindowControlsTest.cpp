@@ -44,6 +44,22 @@ TEST_F(WindowControls, TextControlsShowTheWindowColourNotTheirForms) {
   }
 }
 
+TEST_F(WindowControls, AColourSetOnAShownTextControlIsPainted) {
+  TWinControl* controls[] = {
+      AddTo<TEdit>(Form.get(), "Edit", Bounds(0, 0, 100, 21)),
+      AddTo<TMemo>(Form.get(), "Memo", Bounds(0, 30, 100, 60)),
+      AddTo<TListBox>(Form.get(), "List", Bounds(0, 100, 100, 60)),
+      AddTo<TComboBox>(Form.get(), "Combo", Bounds(0, 170, 100, 21)),
+  };
+  Form->Show();
+  for (TWinControl* control : controls) {
+    control->SetColor(clYellow);
+    TBitmap shot;
+    GuiTest::Snapshot(control, shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(6, shot.Height() / 2), ColorToRGB(clYellow)) << control->Name();
+  }
+}
+
 TEST_F(WindowControls, AScrollBarBuiltFromAFormsValuesKeepsItsSize) {
   TScrollBar* vertical = nullptr;
   Form->InitializeComponents([&] {
