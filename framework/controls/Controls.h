@@ -778,6 +778,8 @@ private:
   bool RunKeyEvent(TMessage& Message, bool (TWinControl::*FormStep)(TMessage&), const std::function<void(int& Key)>& Step);
   void InsertTab(TWinControl* Control);
   void RemoveTab(TWinControl* Control);
+  // Takes a windowed child that leaves out of the form's focus and the tab order.
+  void ForgetWindowedChild(TWinControl* Child);
 
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;

@@ -22,6 +22,10 @@ TWinControl::~TWinControl() {
   Destroying();
   ControlDestroyed(this);
   DockSiteGone(this);
+  // Leaving the parent happens in ~TControl, when we no longer count as
+  // windowed: the form's focus and the tab order must forget us (and the
+  // children that are about to go) while we still do.
+  if (Parent()) Parent()->ForgetWindowedChild(this);
   while (!FControls.empty()) {
     TControl* child = FControls.back();
     RemoveControl(child);
@@ -287,11 +291,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   auto at = std::find(FControls.begin(), FControls.end(), AControl);
   if (at == FControls.end()) return;
   if (!IsDestroying()) Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
-  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) {
-    TCustomForm* form = IsDestroying() ? nullptr : GetParentForm(this);
-    if (form && !form->IsDestroying()) form->DefocusControl(windowed, true);
-    RemoveTab(windowed);
-  }
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) ForgetWindowedChild(windowed);
   FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
   AControl->FParent = nullptr;
   if (AControl->WindowHost()) {
@@ -305,6 +305,12 @@ void TWinControl::RemoveControl(TControl* AControl) {
     if (AControl->Align() != TAlign::alNone) Realign();
   }
   if (!AControl->IsDestroying()) AControl->UpdateShowing();
+}
+
+void TWinControl::ForgetWindowedChild(TWinControl* Child) {
+  TCustomForm* form = IsDestroying() ? nullptr : GetParentForm(this);
+  if (form && !form->IsDestroying()) form->DefocusControl(Child, true);
+  RemoveTab(Child);
 }
 
 bool TWinControl::ContainsControl(const TControl* Control) const {

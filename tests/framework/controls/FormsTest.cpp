@@ -243,6 +243,43 @@ TEST_F(KeyFixture, ShortCutsGoToTheMainFormFirstAndAltLettersToAccelerators) {
   EXPECT_EQ(keyDowns, 1);
 }
 
+// A focused control that goes away, alone or with its container, takes the
+// form's memory of it along: removing another control and Tab (which walk the
+// old focus and the tab order) then work on the controls that are left.
+struct FreedFocusFixture : KeyFixture {
+  void ExpectTheFormForgotIt(TField* NextAfterB) {
+    EXPECT_EQ(Form->ActiveControl(), nullptr);
+    EXPECT_EQ(Screen->ActiveControl(), nullptr);
+    Skipped->SetParent(nullptr);
+    delete Skipped;
+    B->SetFocus();
+    GuiTest::PressKey(VK_TAB);
+    EXPECT_TRUE(NextAfterB->Focused());
+    EXPECT_EQ(Form->ActiveControl(), NextAfterB);
+  }
+};
+
+TEST_F(FreedFocusFixture, FreeingTheFocusedControl) {
+  A->SetFocus();
+  delete A;
+  ExpectTheFormForgotIt(C);
+}
+
+TEST_F(FreedFocusFixture, FreeingTheContainerOfTheFocusedControl) {
+  C->SetFocus();
+  delete C->Parent();
+  ExpectTheFormForgotIt(A);
+}
+
+TEST_F(FreedFocusFixture, FreeingTheActiveControlOfAHiddenForm) {
+  Form->Hide();
+  Form->SetActiveControl(A);
+  delete A;
+  EXPECT_EQ(Form->ActiveControl(), nullptr);
+  Form->Show();
+  ExpectTheFormForgotIt(C);
+}
+
 // ---------------------------------------------------------------------------
 // Modal dialogs and the exception box
 
