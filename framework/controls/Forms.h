@@ -389,6 +389,9 @@ public:
   // Hands a message from the queue to the OnMessage handlers; true when one
   // swallowed it.
   bool DoMessage(TMsg& Msg);
+  // Forgets the hint window (which the application owns) when it is freed,
+  // by the clean-up at the end of Run or by anyone else.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   friend class TCustomForm;

@@ -147,6 +147,11 @@ void TApplication::SetShowHint(bool Value) {
   }
 }
 
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FHintWindow) FHintWindow = nullptr;
+}
+
 void TApplication::SetHintWindowClass(THintWindowClass Value) { FHintWindowClass = std::move(Value); }
 
 THintWindow* TApplication::HintWindow() const {

@@ -154,6 +154,16 @@ TEST_F(HintFixture, RestingOnAControlShowsItsShortHint) {
   Application->OnHint = nullptr;
 }
 
+TEST_F(HintFixture, AHintWindowFreedElsewhereIsForgotten) {
+  GuiTest::RequestHint(Hinted, {5, 5});
+  ASSERT_NE(Application->HintWindow(), nullptr);
+  delete Application->HintWindow();  // as the application's clean-up after Run does
+  EXPECT_EQ(Application->HintWindow(), nullptr);
+  Application->CancelHint();
+  GuiTest::RequestHint(Hinted, {5, 5});
+  EXPECT_NE(Application->HintWindow(), nullptr) << "a new window shows the next hint";
+}
+
 TEST_F(HintFixture, TheControlMayChangeOrRefuseItsHint) {
   Hinted->Replacement = "Tab two";
   GuiTest::RequestHint(Hinted, {5, 5});
