@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
+#include "framework/controls/SystemMetrics.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
 namespace {
 
-constexpr int kScrollBarSize = 17;
 constexpr int kMinThumb = 8;
 
 bool Themed() { return ThemeServices()->ThemesEnabled(); }
@@ -82,7 +82,7 @@ public:
 
   int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
     switch (Metric) {
-      case PM_ScrollBarExtent: return kScrollBarSize;
+      case PM_ScrollBarExtent: return GetSystemMetrics(SM_CXVSCROLL);
       case PM_ScrollBarSliderMin: return kMinThumb;
       case PM_DefaultFrameWidth:
       case PM_ComboBoxFrameWidth: return NativeFrameWidth();
@@ -214,7 +214,7 @@ private:
 
   static QRect ComboRect(const QRect& R, SubControl Sub) {
     const int frame = NativeFrameWidth();
-    const int buttonWidth = std::min(kScrollBarSize, std::max(R.width() - 2 * frame, 0));
+    const int buttonWidth = std::min(GetSystemMetrics(SM_CXVSCROLL), std::max(R.width() - 2 * frame, 0));
     const QRect button(R.right() - frame - buttonWidth + 1, R.top() + frame, buttonWidth, R.height() - 2 * frame);
     switch (Sub) {
       case SC_ComboBoxArrow: return button;
