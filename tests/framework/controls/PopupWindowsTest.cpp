@@ -10,6 +10,7 @@
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/WinApi.h"
 #include "support/GuiTestSupport.h"
+#include "support/ProcessUntil.h"
 
 namespace {
 
@@ -155,8 +156,12 @@ struct ActivationFixture : PopupWindows {
 struct PopupActivationOnScreen : ActivationFixture {};
 
 TEST_F(PopupActivationOnScreen, ActivationIsToldByNcActivate) {
-  SetForegroundWindow(Owner->Handle());
+  // The window system answers in its own time, more so on a busy machine.
+  ASSERT_TRUE(testing_support::ProcessUntil([&] { return Screen->ActiveForm() == Other.get(); }));
   GuiTest::ProcessEvents();
+  Log.clear();
+  SetForegroundWindow(Owner->Handle());
+  ASSERT_TRUE(testing_support::ProcessUntil([&] { return Log.size() >= 2; }));
   std::sort(Log.begin(), Log.end());  // the window system decides the order
   EXPECT_EQ(Log, (std::vector<String>{"Other ncactivate 0", "Owner ncactivate 1"}));
 }
