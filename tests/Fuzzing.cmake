@@ -75,9 +75,12 @@ function(vornaxis_fuzz_test name)
     list(APPEND seeds "${PROJECT_SOURCE_DIR}/${folder}")
   endforeach()
   # New inputs go to the first folder, the build folder's corpus; a find
-  # leaves its input beside it and fails the test.
+  # leaves its input beside it and fails the test. One input may take 30
+  # seconds: a picture just under a reader's size limit takes a few seconds
+  # to decode, several times that on a machine busy with the other tests,
+  # and only a reader that never ends should count as found.
   add_test(NAME Fuzz.${name}
-           COMMAND "${dir}/fuzzer" -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048
+           COMMAND "${dir}/fuzzer" -max_total_time=${ARG_SECONDS} -timeout=30 -rss_limit_mb=2048
                    -malloc_limit_mb=${ARG_MALLOC_LIMIT_MB} -print_final_stats=1 "-artifact_prefix=${dir}/"
                    "${dir}/corpus" ${seeds})
   math(EXPR timeout "${ARG_SECONDS} + 120")

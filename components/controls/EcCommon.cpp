@@ -760,8 +760,14 @@ const TControlPropertyEntry ControlPropertyTable[] = {
     {"Caption", [] { return Published("Caption", &TControl::Caption, &TControl::SetCaption); }},
     {"Color",
      [] {
-       return Published("Color", &TControl::Color, &TControl::SetColor).Stored([](const TPersistent* Control) {
-         return !static_cast<const TControl*>(Control)->ParentColor();
+       return Published("Color", &TControl::Color, &TControl::SetColor)
+           .Idents(ColorIdents())
+           .Stored([](const TPersistent* Control) { return !static_cast<const TControl*>(Control)->ParentColor(); });
+     }},
+    {"Font",
+     [] {
+       return Published("Font", &TControl::Font, &TControl::SetFont).Stored([](const TPersistent* Control) {
+         return !static_cast<const TControl*>(Control)->ParentFont();
        });
      }},
     {"ParentColor",

@@ -223,7 +223,8 @@ const TEnumNames& AlignmentNames();
 
 // A property the controls publish as the framework control has it: "Left",
 // "Top", "Width", "Height", "Align", "Anchors", "AutoSize", "Caption",
-// "Color" (stored while ParentColor is off), "ParentColor", "ParentFont",
+// "Color" (stored while ParentColor is off), "ParentColor", "Font" (stored
+// while ParentFont is off), "ParentFont",
 // "Cursor", "DragCursor", "DragMode", "Enabled", "Hint", "ShowHint" (stored
 // while ParentShowHint is off), "ParentShowHint", "Visible", with the
 // framework's defaults; a control that differs redeclares it with its own.

@@ -420,6 +420,7 @@ const TMetaClass* TEcLabel::StaticClass() {
           ControlProperty("Caption"),
           ControlProperty("Color").Default(clBtnFace),
           ControlProperty("ParentColor"),
+          ControlProperty("Font"),
           ControlProperty("ParentFont"),
           Published("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar).Default(true),
           Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false),

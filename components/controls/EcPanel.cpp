@@ -413,6 +413,7 @@ const TMetaClass* TEcCustomPanel::StaticClass() {
           ControlProperty("Caption"),
           ControlProperty("Color").Default(clBtnFace),
           ControlProperty("ParentColor").Default(false),
+          ControlProperty("Font"),
           ControlProperty("ParentFont"),
           Published("FullRepaint", &C::FullRepaint, &C::SetFullRepaint).Default(true),
           Published("Locked", &C::Locked, &C::SetLocked).Default(false),

@@ -7,6 +7,7 @@
 
 const TMetaClass* TLaDataConsumer::StaticClass() {
   static const TMetaClass Class = DeclareClass<TLaDataConsumer, TExtensibleInterfacedPersistent>({
+      PublishedInterface<ILaDataProvider>("Provider", &TLaDataConsumer::Provider, &TLaDataConsumer::SetProvider),
       Published("Context", &TLaDataConsumer::Context, &TLaDataConsumer::SetContext)
           .Stored([](const TPersistent* Consumer) {
             return const_cast<TLaDataConsumer*>(static_cast<const TLaDataConsumer*>(Consumer))->IsContextStored();

@@ -361,6 +361,27 @@ TPropInfo Published(const String& Name, G Get, S Set = nullptr) {
   return info;
 }
 
+// A published reference to a component that answers interface I, read
+// through Get (answering a TInterfaceRef<I>) and written through Set (taking
+// an I*). It streams as the component's name, like any component reference;
+// an implementation that is not a component has no name and is not written,
+// and a component that does not answer I is not accepted.
+template <typename I, typename G, typename S>
+TPropInfo PublishedInterface(const String& Name, G Get, S Set) {
+  using GetClass = typename typinfo_detail::TMemberOf<G>::Class;
+  using SetClass = typename typinfo_detail::TMemberOf<S>::Class;
+  TPropInfo::TGetter getter = [Get](TPersistent* Instance) -> TPropInfo::TValue {
+    I* implementation = std::invoke(Get, static_cast<GetClass*>(Instance)).Get();
+    return static_cast<TPersistent*>(dynamic_cast<TComponent*>(implementation));
+  };
+  TPropInfo::TSetter setter = [Set](TPersistent* Instance, const TPropInfo::TValue& Value) {
+    std::invoke(Set, static_cast<SetClass*>(Instance), dynamic_cast<I*>(std::get<TPersistent*>(Value)));
+  };
+  TPropInfo info(Name, TTypeKind::tkClass, std::move(getter), std::move(setter));
+  info.SetObjectCheck([](const TPersistent* Value) { return !Value || dynamic_cast<const I*>(Value); }, true);
+  return info;
+}
+
 // The metaclass of T, whose parent class is Base, with T's own published
 // properties. Enumeration and set properties must be given their Names.
 template <typename T, typename Base>

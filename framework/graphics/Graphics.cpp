@@ -103,6 +103,15 @@ String ColorToString(TColor color) {
   return "$" + IntToHex(static_cast<std::uint32_t>(color), 8);
 }
 
+const TIdentMap& ColorIdents() {
+  static const TIdentMap idents = [] {
+    TIdentMap map;
+    for (const TColorName& entry : kColorNames) map.push_back({entry.Color, entry.Name});
+    return map;
+  }();
+  return idents;
+}
+
 TColor StringToColor(const String& text) {
   for (const TColorName& entry : kColorNames)
     if (SameText(entry.Name, text)) return entry.Color;
@@ -127,6 +136,33 @@ void TGraphicsObject::Changed() {
 
 TFont::TFont() = default;
 TFont::~TFont() = default;
+
+// A font streams whole (name, height, colour...) wherever a control stores
+// one; the size in points follows from the height and is not stored.
+const TMetaClass* TFont::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TFont, TGraphicsObject>({
+      Published("Charset", &TFont::Charset, &TFont::SetCharset)
+          .Idents({{ANSI_CHARSET, "ANSI_CHARSET"}, {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+                   {SYMBOL_CHARSET, "SYMBOL_CHARSET"}})
+          .Default(DEFAULT_CHARSET),
+      Published("Color", &TFont::Color, &TFont::SetColor).Idents(ColorIdents()),
+      Published("Height", &TFont::Height, &TFont::SetHeight),
+      Published("Name", &TFont::Name, &TFont::SetName),
+      Published("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0),
+      Published("Pitch", &TFont::Pitch, &TFont::SetPitch)
+          .Names({"fpDefault", "fpVariable", "fpFixed"})
+          .Default(fpDefault),
+      Published("Quality", &TFont::Quality, &TFont::SetQuality)
+          .Names({"fqDefault", "fqDraft", "fqProof", "fqNonAntialiased", "fqAntialiased", "fqClearType",
+                  "fqClearTypeNatural"})
+          .Default(fqDefault),
+      Published("Size", &TFont::Size, &TFont::SetSize).Stored(false),
+      Published("Style", &TFont::Style, &TFont::SetStyle)
+          .Names({"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})
+          .Default(TFontStyles{}),
+  });
+  return &Class;
+}
 
 HFONT CreateFontIndirect(const LOGFONT& LogFont) { return new TFontHandle{LogFont}; }
 

@@ -14,6 +14,7 @@
 #include "framework/core/EnumSet.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/Types.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/GraphicsLayer.h"
 
 class QPainter;
@@ -121,6 +122,8 @@ String ColorToString(TColor color);
 // Accepts a colour name or a number ("$00FF0000", "16711680"); raises
 // EConvertError for anything else.
 TColor StringToColor(const String& text);
+// The named colours, for colour properties that stream as "clBtnFace".
+const TIdentMap& ColorIdents();
 
 // a * b / c rounded half away from zero, as the classic scaling helper does;
 // -1 when c is 0.
@@ -191,6 +194,8 @@ bool DeleteObject(HFONT Font);
 bool GetObject(HFONT Font, LOGFONT& LogFont);
 
 class TFont : public TGraphicsObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TFont();
   ~TFont() override;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "components/controls/EcLabel.h"
+#include "components/controls/EcPanel.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Themes.h"
+#include "support/StreamedText.h"
 
 namespace {
 
@@ -310,4 +314,39 @@ TEST(EcCommon, WindowsVersionsByIndex) {
   // The system answers as Windows XP.
   EXPECT_TRUE(IsWindowsVersion(5));
   EXPECT_FALSE(IsWindowsVersion(1));
+}
+
+// A control's own font streams whole beside "ParentFont = False" and reads
+// back; a parent's font is not written. Colours stream by their names.
+TEST(EcCommonStreaming, AFontOfItsOwnStreamsWholeAndReadsBack) {
+  const std::function<std::unique_ptr<TControl>()> makers[] = {
+      [] { return std::make_unique<TEcLabel>(nullptr); },
+      [] { return std::make_unique<TEcPanel>(nullptr); },
+  };
+  for (const auto& make : makers) {
+    std::unique_ptr<TControl> control = make();
+    control->SetName("Control");
+    EXPECT_EQ(testing_support::WrittenText(control.get()).find("Font."), String::npos);
+    control->Font()->SetName("Tahoma");
+    control->Font()->SetHeight(-13);
+    control->Font()->SetColor(clMaroon);
+    control->Font()->SetStyle(TFontStyles{fsBold, fsItalic});
+    control->SetColor(clInfoBk);
+    const String text = testing_support::WrittenText(control.get());
+    for (const char* line : {"  Color = clInfoBk", "  Font.Color = clMaroon",
+                             "  Font.Height = -13", "  Font.Name = 'Tahoma'", "  Font.Style = [fsBold, fsItalic]",
+                             "  ParentFont = False"})
+      EXPECT_NE(text.find(line), String::npos) << line << "\n" << text;
+    for (const char* unstored : {"Font.Size", "Font.Charset", "Font.Pitch"})
+      EXPECT_EQ(text.find(unstored), String::npos) << unstored;
+
+    std::unique_ptr<TControl> copy = make();
+    testing_support::ReadInto(testing_support::WrittenBytes(control.get()), copy.get());
+    EXPECT_FALSE(copy->ParentFont());
+    EXPECT_EQ(copy->Font()->Name(), "Tahoma");
+    EXPECT_EQ(copy->Font()->Height(), -13);
+    EXPECT_EQ(copy->Font()->Color(), clMaroon);
+    EXPECT_EQ(copy->Font()->Style(), (TFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(copy->Color(), clInfoBk);
+  }
 }

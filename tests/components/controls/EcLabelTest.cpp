@@ -242,7 +242,7 @@ TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
 }
 
 TEST(EcLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndSettingsReadBack) {
-  // Nothing but the bounds (and the link's own font) differs from the
+  // Nothing but the bounds (and the link's own underlined font) differs from the
   // declared defaults.
   for (bool link : {false, true}) {
     std::unique_ptr<TEcLabel> label(link ? new TEcURLLabel(nullptr) : new TEcLabel(nullptr));
@@ -251,8 +251,11 @@ TEST(EcLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndSettingsReadBack) {
       EXPECT_NE(text.find(bound), String::npos) << bound;
     int values = 0;
     for (size_t at = text.find(" = "); at != String::npos; at = text.find(" = ", at + 1)) ++values;
-    EXPECT_EQ(values, link ? 5 : 4) << text;
-    if (link) EXPECT_NE(text.find("  ParentFont = False"), String::npos);
+    EXPECT_EQ(values, link ? 9 : 4) << text;
+    if (link) {
+      EXPECT_NE(text.find("  Font.Style = [fsUnderline]"), String::npos);
+      EXPECT_NE(text.find("  ParentFont = False"), String::npos);
+    }
   }
   TEcURLLabel label(nullptr);
   label.SetName("Link");

@@ -293,3 +293,67 @@ TEST(LaDataProviderConsumer, StreamsItsContextByNameAndItsSelectionAsAnExtension
   EXPECT_EQ(copy.Consumer()->Context(), "Second");
   EXPECT_EQ(SelectionOf(*copy.Consumer())->Item(), "B7");
 }
+
+namespace {
+
+// A provider that is a component of the form, as a provider dropped on a form
+// is, beside a component that provides nothing.
+class TProviderComponent : public TComponent, public TContextProvider {
+public:
+  explicit TProviderComponent(TComponent* AOwner) : TComponent(AOwner) {}
+};
+
+class TLinkedConsumerHolder : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TLinkedConsumerHolder(TComponent* AOwner) : TComponent(AOwner) {
+    Source->SetName("Source");
+    Plain->SetName("Plain");
+  }
+  TLaDataConsumer* Consumer() const { return const_cast<TLaDataConsumer*>(&FConsumer); }
+
+  TProviderComponent* Source = new TProviderComponent(this);
+  TComponent* Plain = new TComponent(this);
+
+protected:
+  // As the label does: the provider and a context named while loading come
+  // together once the references are resolved.
+  void Loaded() override {
+    TComponent::Loaded();
+    FConsumer.FinishLoading();
+  }
+
+private:
+  TLaDataConsumer FConsumer{this, {2}};
+};
+
+const TMetaClass* TLinkedConsumerHolder::StaticClass() {
+  static const TMetaClass Class =
+      DeclareClass<TLinkedConsumerHolder, TComponent>({Published("Link", &TLinkedConsumerHolder::Consumer)});
+  return &Class;
+}
+
+}  // namespace
+
+TEST(LaDataProviderConsumer, StreamsAProviderComponentByItsName) {
+  TLinkedConsumerHolder holder(nullptr);
+  holder.SetName("Holder");
+  EXPECT_EQ(testing_support::WrittenText(&holder).find("Link.Provider"), String::npos);
+  holder.Consumer()->SetProvider(holder.Source);
+  holder.Consumer()->SetContext("Third");
+  const String text = testing_support::WrittenText(&holder);
+  EXPECT_NE(text.find("  Link.Provider = Source\r\n  Link.Context = 'Third'"), String::npos) << text;
+
+  TLinkedConsumerHolder copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&holder), &copy);
+  EXPECT_EQ(copy.Consumer()->Provider(), static_cast<ILaDataProvider*>(copy.Source));
+  EXPECT_EQ(copy.Consumer()->Context(), "Third");
+
+  // A component that is no provider is refused, and the consumer keeps none.
+  TLinkedConsumerHolder refused(nullptr);
+  const String plain = testing_support::TextAsBytes(
+      testing_support::TextLines({"object Holder: TLinkedConsumerHolder", "  Link.Provider = Plain", "end"}));
+  EXPECT_THROW(testing_support::ReadInto(plain, &refused), EReadError);
+  EXPECT_FALSE(refused.Consumer()->Provider());
+}
