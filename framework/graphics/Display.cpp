@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 
 #include "framework/core/SysUtils.h"
 
@@ -34,20 +36,31 @@ TKeyboardRepeat& HeldRepeat() {
   return repeat;
 }
 
-// The X server of $DISPLAY for the length of one question; null without one.
-class TXDisplay {
-public:
-  TXDisplay() : FDisplay(std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr) {}
-  ~TXDisplay() {
-    if (FDisplay) XCloseDisplay(FDisplay);
+// The X server of $DISPLAY, with its keyboard extension, or null without
+// one. The connection stays open for the process, as the desktop's own does:
+// a server whose last client leaves resets what was set (Xvfb does), so a
+// setting written through a connection closed at once would be lost. A
+// changed $DISPLAY opens the new server.
+Display* XServer() {
+  static std::mutex lock;
+  static Display* server = nullptr;
+  static std::string serverName;
+  const std::lock_guard<std::mutex> guard(lock);
+  const char* name = std::getenv("DISPLAY");
+  if (!name) return nullptr;
+  if (server && serverName == name) return server;
+  if (server) XCloseDisplay(server);
+  serverName = name;
+  server = XOpenDisplay(name);
+  // The keyboard calls need the extension set up on the connection (they
+  // crash on one that was never asked about it).
+  int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (server && !XkbQueryExtension(server, &opcode, &event, &error, &major, &minor)) {
+    XCloseDisplay(server);
+    server = nullptr;
   }
-  TXDisplay(const TXDisplay&) = delete;
-  TXDisplay& operator=(const TXDisplay&) = delete;
-  Display* Get() const { return FDisplay; }
-
-private:
-  Display* FDisplay;
-};
+  return server;
+}
 
 double QtRepeatRate() {
   const bool guiIsUp = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
@@ -55,9 +68,9 @@ double QtRepeatRate() {
 }
 
 TKeyboardRepeat CurrentRepeat() {
-  const TXDisplay x;
+  Display* x = XServer();
   unsigned delay = 0, interval = 0;
-  if (x.Get() && XkbGetAutoRepeatRate(x.Get(), XkbUseCoreKbd, &delay, &interval) && interval > 0)
+  if (x && XkbGetAutoRepeatRate(x, XkbUseCoreKbd, &delay, &interval) && interval > 0)
     return {static_cast<int>(delay), 1000.0 / interval};
   TKeyboardRepeat repeat = HeldRepeat();
   if (repeat.RatePerSecond == 0) repeat.RatePerSecond = QtRepeatRate();
@@ -65,10 +78,10 @@ TKeyboardRepeat CurrentRepeat() {
 }
 
 void SetRepeat(const TKeyboardRepeat& Repeat) {
-  const TXDisplay x;
+  Display* x = XServer();
   const auto interval = static_cast<unsigned>(Round(1000.0 / Repeat.RatePerSecond));
-  if (x.Get() && XkbSetAutoRepeatRate(x.Get(), XkbUseCoreKbd, static_cast<unsigned>(Repeat.DelayMs), interval)) {
-    XFlush(x.Get());
+  if (x && XkbSetAutoRepeatRate(x, XkbUseCoreKbd, static_cast<unsigned>(Repeat.DelayMs), interval)) {
+    XSync(x, False);
     return;
   }
   HeldRepeat() = Repeat;
@@ -80,10 +93,10 @@ constexpr int FastestSpeed = 31;
 }  // namespace
 
 int ScreenSaverTimeout() {
-  const TXDisplay x;
-  if (!x.Get()) return 0;
+  Display* x = XServer();
+  if (!x) return 0;
   int timeout = 0, interval = 0, blanking = 0, exposures = 0;
-  XGetScreenSaver(x.Get(), &timeout, &interval, &blanking, &exposures);
+  XGetScreenSaver(x, &timeout, &interval, &blanking, &exposures);
   return std::max(timeout, 0);
 }
 

@@ -87,7 +87,7 @@ TEST(SDCSysInfo, ScreenSaverAndKeyboardWithoutAnXServer) {
   if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
-TEST(SDCSysInfo, TheDesktopsScreenSaverAndKeyboardFromTheXServer) {
+TEST(SDCSysInfoOnScreen, TheDesktopsScreenSaverAndKeyboardFromTheXServer) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
   TSDCSysInfo info(nullptr);
   const int delay = info.KeyboardDelay(), speed = info.KeyboardSpeed();
