@@ -12,7 +12,6 @@
 namespace {
 
 constexpr TSDCTimerInterval PoolMinInterval = 50;
-const char* const OutOfTimers = "Not enough timers available";
 // The system's check-box bitmap: a strip of 4 x 3 glyphs of 13 x 13 pixels.
 constexpr int CheckBoxStripWidth = 52, CheckBoxStripHeight = 39;
 
@@ -143,7 +142,7 @@ void TSDCTimer::Start() {
     // Rounded in 16 bits: an interval too close to the limit wraps and is refused.
     const auto rounded = static_cast<TSDCTimerInterval>((FInterval + PoolMinInterval - 1) / PoolMinInterval * PoolMinInterval);
     FTimerID = SDCApplication()->AddPoolTimer(rounded, [this](TObject*) { DoTimer(); });
-    if (FTimerID == 0) throw EOutOfResources(OutOfTimers);
+    if (FTimerID == 0) throw EOutOfResources(SSDCOutOfTimers);
     SDCApplication()->PoolTimerItem(FTimerID)->SetEnabled(FEnabled);
   } else {
     FOwnTimer = std::make_unique<TTimer>(nullptr);

@@ -21,6 +21,9 @@ class TNamedLock;
 class TSDCIniCtrl;
 class TTimer;
 
+// Raised with EOutOfResources when no further timer can be had.
+inline constexpr const char* SSDCOutOfTimers = "Not enough timers available";
+
 class TSDCApplication : public TComponent {
 public:
   // The first identifier of the pool timers, and their number.

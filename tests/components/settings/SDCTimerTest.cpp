@@ -1,0 +1,150 @@
+#include "components/settings/SDCTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "framework/controls/Forms.h"
+#include "framework/core/MultimediaTimers.h"
+#include "support/ProcessUntil.h"
+#include "support/StreamedText.h"
+
+using testing_support::ProcessFor;
+using testing_support::ProcessUntil;
+
+namespace {
+
+// Counts ticks in a place that outlives the timer.
+struct TTicks {
+  std::shared_ptr<std::atomic<int>> Count = std::make_shared<std::atomic<int>>(0);
+  TNotifyEvent Handler() {
+    return [count = Count](TObject*) { ++*count; };
+  }
+  int operator()() const { return *Count; }
+};
+
+}  // namespace
+
+TEST(SDCHiTimer, IntervalsAreClampedToThePeriodsTheTimersSupport) {
+  TTimeCaps caps;
+  ASSERT_EQ(timeGetDevCaps(caps), TIMERR_NOERROR);
+  const struct {
+    std::uint32_t Set, Stored;
+  } cases[] = {{0, caps.PeriodMin}, {5, 5}, {caps.PeriodMax + 1, caps.PeriodMax}};
+  for (const auto& c : cases) {
+    TSDCHiTimer timer(nullptr);
+    timer.SetInterval(c.Set);
+    EXPECT_EQ(timer.Interval(), c.Stored) << c.Set;
+  }
+  TSDCHiTimer unclamped(nullptr, 0);  // the constructor takes the value as it is
+  EXPECT_EQ(unclamped.Interval(), 0u);
+}
+
+TEST(SDCHiTimer, NothingTicksWithoutAHandlerOrInTheMultimediaModeWithoutAnInterval) {
+  TSDCHiTimer timer(nullptr);
+  timer.SetEnabled(true);
+  EXPECT_FALSE(timer.ThreadRunning());
+  TSDCHiTimer zero(nullptr, 0);
+  TTicks ticks;
+  zero.SetOnTimer(ticks.Handler());
+  zero.SetUseThread(false);
+  zero.SetEnabled(true);
+  EXPECT_NE(zero.WindowHandle(), nullptr);
+  EXPECT_EQ(zero.TimerId(), 0u);
+}
+
+TEST(SDCHiTimer, TheThreadTicksOnTheGuiThreadOrOnItsOwn) {
+  for (const bool synchronize : {true, false}) {
+    TSDCHiTimer timer(nullptr);
+    std::atomic<int> onGui = 0, elsewhere = 0;
+    const std::thread::id gui = std::this_thread::get_id();
+    timer.SetSynchronize(synchronize);
+    timer.SetInterval(1);
+    timer.SetOnTimer([&](TObject* Sender) {
+      EXPECT_EQ(Sender, &timer);
+      ++(std::this_thread::get_id() == gui ? onGui : elsewhere);
+    });
+    timer.SetEnabled(true);
+    EXPECT_TRUE(timer.ThreadRunning());
+    ASSERT_TRUE(ProcessUntil([&] { return onGui + elsewhere >= 3; })) << synchronize;
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.ThreadRunning());
+    EXPECT_EQ(synchronize ? elsewhere.load() : onGui.load(), 0) << synchronize;
+  }
+}
+
+TEST(SDCHiTimer, SwitchingToTheMultimediaModeStopsTheThreadAndTicksFromAWindow) {
+  TSDCHiTimer timer(nullptr);
+  TTicks ticks;
+  timer.SetInterval(1);
+  timer.SetOnTimer(ticks.Handler());
+  timer.SetEnabled(true);
+  timer.SetUseThread(false);
+  EXPECT_FALSE(timer.ThreadRunning());
+  EXPECT_NE(timer.TimerId(), 0u);
+  EXPECT_NE(timer.WindowHandle(), nullptr);
+  EXPECT_TRUE(ProcessUntil([&] { return ticks() >= 3; }));
+  timer.SetUseThread(true);
+  EXPECT_EQ(timer.TimerId(), 0u);
+  EXPECT_EQ(timer.WindowHandle(), nullptr);
+  EXPECT_TRUE(timer.ThreadRunning());
+}
+
+// A handler that raises is reported and the ticks go on.
+TEST(SDCHiTimer, AMultimediaTickThatRaisesIsReportedAndTheTicksGoOn) {
+  std::vector<String> reported;
+  const TExceptionEvent saved = Application->OnException;
+  Application->OnException = [&](TObject*, const Exception& E) { reported.push_back(E.Message()); };
+  TSDCHiTimer timer(nullptr);
+  int ticks = 0;
+  timer.SetUseThread(false);
+  timer.SetInterval(1);
+  timer.SetOnTimer([&](TObject*) {
+    if (++ticks == 1) throw EConvertError("broken tick");
+  });
+  timer.SetEnabled(true);
+  EXPECT_TRUE(ProcessUntil([&] { return ticks >= 3; }));
+  Application->OnException = saved;
+  ASSERT_FALSE(reported.empty());
+  EXPECT_EQ(reported.front(), "broken tick");
+}
+
+// A tick the worker already handed to the GUI thread, or one posted by the
+// multimedia timer, never reaches a timer freed in the meantime.
+TEST(SDCHiTimer, NoTickReachesAFreedTimer) {
+  for (const bool useThread : {true, false}) {
+    TTicks ticks;
+    auto timer = std::make_unique<TSDCHiTimer>(nullptr);
+    timer->SetUseThread(useThread);
+    timer->SetInterval(1);
+    timer->SetOnTimer(ticks.Handler());
+    timer->SetEnabled(true);
+    ASSERT_TRUE(ProcessUntil([&] { return ticks() >= 1; }));
+    // Ticks pile up while the GUI thread handles nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    timer.reset();
+    const int atFree = ticks();
+    ProcessFor(50);
+    EXPECT_EQ(ticks(), atFree) << useThread;
+  }
+}
+
+TEST(SDCHiTimer, ItsSettingsStreamAndReadBack) {
+  TSDCHiTimer timer(nullptr);
+  timer.SetName("Timer");
+  timer.SetInterval(25);
+  timer.SetUseThread(false);
+  timer.SetSynchronize(false);
+  timer.SetThreadPriority(tpHigher);
+  EXPECT_EQ(testing_support::WrittenText(&timer),
+            testing_support::TextLines({"object Timer: TSDCHiTimer", "  Interval = 25", "  Synchronize = False",
+                                        "  UseThread = False", "  ThreadPriority = tpHigher", "end"}));
+  TSDCHiTimer copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&timer), &copy);
+  EXPECT_EQ(copy.Interval(), 25u);
+  EXPECT_FALSE(copy.UseThread());
+  EXPECT_FALSE(copy.Synchronize());
+  EXPECT_EQ(copy.ThreadPriority(), tpHigher);
+}
