@@ -10,17 +10,23 @@ const TMetaClass* TSDCContainer::StaticClass() {
 }
 
 TSDCContainer::TSDCContainer(TComponent* AOwner)
-    : TSDCBaseController(AOwner), FStringList(new TSDCStringList(this)) {
-  FStringList->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
+    : TSDCBaseController(AOwner), FStringList(new TSDCStringList(this)), FWaveList(new TSDCWaveList(this)) {
+  for (TSDCCustomContainer* list : Lists()) list->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
 }
 
-TSDCContainer::~TSDCContainer() { FStringList->OnChange = nullptr; }
+TSDCContainer::~TSDCContainer() {
+  for (TSDCCustomContainer* list : Lists()) list->OnChange = nullptr;
+}
+
+std::vector<TSDCCustomContainer*> TSDCContainer::Lists() const { return {FStringList, FWaveList}; }
 
 void TSDCContainer::ForwardChange(TObject* Sender) {
   TSDCContainer* fallback = SDCCont::DefaultContainer();
-  if (ComponentState().Contains(TComponentStateFlag::csDesigning) && this != fallback &&
-      Sender == FStringList)
-    fallback->StringList()->Assign(FStringList);
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning) && this != fallback) {
+    const std::vector<TSDCCustomContainer*> mine = Lists(), theirs = fallback->Lists();
+    for (size_t i = 0; i < mine.size(); ++i)
+      if (Sender == mine[i]) theirs[i]->Assign(mine[i]);
+  }
   TSDCBaseController::ForwardChange(Sender);
 }
 

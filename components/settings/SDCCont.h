@@ -2,7 +2,10 @@
 // The container that holds one list of each kind, and the process-wide
 // default container.
 
+#include <vector>
+
 #include "components/settings/SDCStringList.h"
+#include "components/settings/SDCWaveList.h"
 
 class TSDCContainer : public TSDCBaseController {
   VORNAXIS_CLASS_INFO
@@ -12,6 +15,7 @@ public:
   ~TSDCContainer() override;
 
   TSDCStringList* StringList() const { return FStringList; }
+  TSDCWaveList* WaveList() const { return FWaveList; }
 
   // At design time a change of one of this container's lists is copied to
   // the default container's list of that kind; then this container's own
@@ -19,7 +23,11 @@ public:
   void ForwardChange(TObject* Sender) override;
 
 private:
+  // Every list, in the order they are made and compared.
+  std::vector<TSDCCustomContainer*> Lists() const;
+
   TSDCStringList* FStringList;
+  TSDCWaveList* FWaveList;
 };
 
 namespace SDCCont {

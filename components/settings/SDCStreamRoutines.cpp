@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components/settings/SDCProcs.h"
+#include "components/settings/SDCWave.h"
 
 namespace SDCStreamRoutines {
 
@@ -208,6 +209,20 @@ void DecompressStream(TStream* Source, TStream* Dest) {
     Dest->WriteBuffer(chunk.data(), produced);
     total -= size + 4;
   }
+}
+
+void WriteWave(TStream* Stream, const TSDCWave* Wave, bool Compressed) {
+  if (Compressed)
+    Wave->SaveCompressed(Stream);
+  else
+    Wave->WriteSized(Stream);
+}
+
+void ReadWave(TStream* Stream, TSDCWave* Wave, bool Compressed) {
+  if (Compressed)
+    Wave->LoadCompressed(Stream);
+  else
+    Wave->ReadSized(Stream);
 }
 
 }  // namespace SDCStreamRoutines

@@ -1,6 +1,7 @@
 #pragma once
-// Stream routines of the settings components: the typed values, string lists
-// and bitmaps that container items store, and the chunked compressed stream.
+// Stream routines of the settings components: the typed values, string
+// lists, bitmaps and waves that container items store, and the chunked
+// compressed stream.
 // All integers are 4-byte little-endian.
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include "framework/graphics/Bitmaps.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
+
+class TSDCWave;
 
 namespace SDCStreamRoutines {
 
@@ -64,5 +67,10 @@ String BuildDIBImage(const TBitmap* Bitmap, int FormatCode);
 // takes bcOneBit. Reading loads either form into the bitmap.
 void WriteBitmap(TStream* Stream, const TBitmap* Bitmap, bool Compressed, int FormatCode);
 void ReadBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed);
+
+// A wave in the compressed chunk format, or sized (a 4-byte size, then the
+// wave file's bytes), through the wave's own operations.
+void WriteWave(TStream* Stream, const TSDCWave* Wave, bool Compressed);
+void ReadWave(TStream* Stream, TSDCWave* Wave, bool Compressed);
 
 }  // namespace SDCStreamRoutines
