@@ -27,7 +27,9 @@ void ForEachListener(F Fire) {
 // messages for no window; false when one swallowed it.
 bool NoticePasses(unsigned Notice) {
   TMsg msg{nullptr, Notice, 0, 0, {}};
-  return !FilterMessage(msg);
+  if (FilterMessage(msg)) return false;
+  TMessage message{msg.Message, msg.WParam, msg.LParam, 0, nullptr};
+  return !Application->CallMainWindowHooks(message);
 }
 
 }  // namespace
@@ -104,6 +106,23 @@ bool TApplication::DoMessage(TMsg& Msg) {
     if (!handled) Events->DoMessage(Msg, handled);
   });
   return handled;
+}
+
+int TApplication::HookMainWindow(TWindowHook Hook) {
+  FWindowHooks.emplace_back(++FLastWindowHookId, std::move(Hook));
+  return FLastWindowHookId;
+}
+
+void TApplication::UnhookMainWindow(int HookId) {
+  std::erase_if(FWindowHooks, [HookId](const auto& Entry) { return Entry.first == HookId; });
+}
+
+bool TApplication::CallMainWindowHooks(TMessage& Message) {
+  // A hook may remove itself or others: the ones present at the start run.
+  const auto hooks = FWindowHooks;
+  for (const auto& [id, hook] : hooks)
+    if (hook(Message)) return true;
+  return false;
 }
 
 // The program is active while one of its forms is. A move from one form to

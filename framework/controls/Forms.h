@@ -369,6 +369,17 @@ public:
   // The main form's, then the active form's short-cut test.
   bool IsShortCut(TMessage& Message);
 
+  // Hooks on the messages the application itself receives: its activation
+  // and deactivation (CM_ACTIVATE, CM_DEACTIVATE). They run in the order
+  // they were added, after the message filters; one that answers true
+  // handles the message, which then goes no further.
+  using TWindowHook = std::function<bool(TMessage& Message)>;
+  // Answers the hook's id for UnhookMainWindow.
+  int HookMainWindow(TWindowHook Hook);
+  void UnhookMainWindow(int HookId);
+  // True when a hook handled the message.
+  bool CallMainWindowHooks(TMessage& Message);
+
   TExceptionEvent OnException;
   TNotifyEvent OnMinimize;
   TNotifyEvent OnRestore;
@@ -422,6 +433,8 @@ private:
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;
   bool FMinimized = false;
+  std::vector<std::pair<int, TWindowHook>> FWindowHooks;
+  int FLastWindowHookId = 0;
 };
 
 // Runs once, when the next modal loop starts (a test answers a dialog this way).

@@ -1,0 +1,31 @@
+#include "components/settings/SDCXPThemeManager.h"
+
+#include <memory>
+
+#include "components/settings/SDCApplication.h"
+#include "framework/controls/Messages.h"
+#include "framework/core/ScopeGuard.h"
+
+void TSDCXPThemeManager::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_CREATE) {
+    SDCApplication()->ResetThemedDrawing();
+  } else if (Message.Msg == WM_THEMECHANGED && !FReapplying && SDCApplication()->ThemedDrawing()) {
+    const TScopeExit done([this] { FReapplying = false; });
+    FReapplying = true;
+    SDCApplication()->SetThemedDrawing(false);
+    SDCApplication()->SetThemedDrawing(true);
+  }
+  TSDCWndProcComponent::WndProc(Message);
+}
+
+namespace SDCXPThemeManager {
+
+namespace {
+
+const std::unique_ptr<TSDCXPThemeManager> GlobalManager = std::make_unique<TSDCXPThemeManager>(nullptr);
+
+}  // namespace
+
+TSDCXPThemeManager* GlobalThemeManager() { return GlobalManager.get(); }
+
+}  // namespace SDCXPThemeManager

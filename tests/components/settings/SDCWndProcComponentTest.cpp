@@ -1,0 +1,159 @@
+#include "components/settings/SDCWndProcComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "components/settings/SDCApplication.h"
+#include "components/settings/SDCXPThemeManager.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/Messages.h"
+
+namespace {
+
+constexpr unsigned WM_PROBE = WM_USER + 7;
+
+// Logs the messages it sees, then lets the base pass them on.
+class TRecorder : public TSDCWndProcComponent {
+public:
+  using TSDCWndProcComponent::TSDCWndProcComponent;
+  using TSDCWndProcComponent::Loaded;
+  std::vector<unsigned> Seen;
+
+protected:
+  void WndProc(TMessage& Message) override {
+    Seen.push_back(Message.Msg);
+    TSDCWndProcComponent::WndProc(Message);
+  }
+};
+
+// A form that counts the probes reaching its own handling.
+class TProbedForm : public TForm {
+public:
+  using TForm::TForm;
+  int Probes = 0;
+
+protected:
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_PROBE) ++Probes;
+    TForm::Dispatch(Message);
+  }
+};
+
+int ProbesSeen(const TRecorder& Recorder) {
+  return static_cast<int>(std::count(Recorder.Seen.begin(), Recorder.Seen.end(), WM_PROBE));
+}
+
+}  // namespace
+
+TEST(SDCWndProcComponent, WithoutAWindowedOwnerNothingIsHooked) {
+  TComponent plainOwner(nullptr);
+  TRecorder onComponent(&plainOwner), withoutOwner(nullptr);
+  onComponent.Activate();
+  withoutOwner.Activate();
+  EXPECT_FALSE(onComponent.Hooked());
+  EXPECT_FALSE(withoutOwner.Hooked());
+}
+
+TEST(SDCWndProcComponent, HooksItsOwnerOnceAndGivesItsProcedureBack) {
+  TProbedForm form(nullptr);
+  auto* recorder = new TRecorder(&form);
+  recorder->Loaded();  // as reading the form's resource ends
+  recorder->Activate();
+  EXPECT_TRUE(recorder->Hooked());
+  form.Perform(WM_PROBE);
+  EXPECT_EQ(ProbesSeen(*recorder), 1);  // hooked once
+  EXPECT_EQ(form.Probes, 1);             // and passed on
+
+  recorder->Deactivate();
+  form.Perform(WM_PROBE);
+  EXPECT_EQ(ProbesSeen(*recorder), 1);
+  EXPECT_EQ(form.Probes, 2);
+
+  recorder->SetEnabled(false);
+  recorder->Activate();
+  EXPECT_FALSE(recorder->Hooked());
+}
+
+TEST(SDCWndProcComponent, SilentDeactivationLeavesTheOwnersProcedure) {
+  TProbedForm form(nullptr);
+  auto* recorder = new TRecorder(&form);
+  recorder->Activate();
+  recorder->SetSilent(true);
+  recorder->Deactivate();
+  EXPECT_FALSE(recorder->Silent());
+  form.Perform(WM_PROBE);
+  EXPECT_EQ(ProbesSeen(*recorder), 1);  // still the component's procedure
+  EXPECT_EQ(form.Probes, 0);             // which has nothing to pass on to
+}
+
+TEST(SDCWndProcComponent, MessagesStillArriveAfterTheWindowIsMadeAgain) {
+  TProbedForm form(nullptr);
+  auto* recorder = new TRecorder(&form);
+  recorder->Activate();
+  form.HandleNeeded();
+  form.RecreateWnd();
+  form.HandleNeeded();
+  form.Perform(WM_PROBE);
+  EXPECT_EQ(ProbesSeen(*recorder), 1);
+  EXPECT_TRUE(recorder->Hooked());
+}
+
+TEST(SDCWndProcComponent, AnMdiFrameIsHookedThroughItsClientAndAChildUnhooksWhenDestroyed) {
+  TProbedForm* framePointer = nullptr;
+  Application->CreateForm(framePointer);  // children live in the main form
+  const std::unique_ptr<TProbedForm> owned(framePointer);
+  TProbedForm& frame = *framePointer;
+  frame.SetFormStyle(TFormStyle::fsMDIForm);
+  frame.Show();
+  auto* onFrame = new TRecorder(&frame);
+  EXPECT_EQ(onFrame->MDIKind(), 2);
+  onFrame->Activate();
+  FindControl(frame.ClientHandle())->Perform(WM_PROBE);
+  frame.Perform(WM_PROBE);
+  EXPECT_EQ(ProbesSeen(*onFrame), 1);  // the client's, not the frame's
+
+  auto* child = new TProbedForm(&frame);
+  child->SetFormStyle(TFormStyle::fsMDIChild);
+  auto* onChild = new TRecorder(child);
+  EXPECT_EQ(onChild->MDIKind(), 1);
+  onChild->Activate();
+  child->Perform(WM_DESTROY);
+  EXPECT_FALSE(onChild->Hooked());
+  delete child;
+}
+
+TEST(SDCWndProcComponent, TheApplicationHookHandlesTheApplicationsMessages) {
+  TProbedForm form(nullptr);
+  auto* recorder = new TRecorder(&form);
+  recorder->SetHandleApplication(true);
+  recorder->Activate();
+  EXPECT_TRUE(recorder->ApplicationHooked());
+  TMessage activate{CM_ACTIVATE};
+  EXPECT_TRUE(Application->CallMainWindowHooks(activate));
+  delete recorder;
+  EXPECT_FALSE(Application->CallMainWindowHooks(activate));
+}
+
+TEST(SDCWndProcComponent, FreeingTheOwnerFreesAHookedComponentSafely) {
+  auto form = std::make_unique<TProbedForm>(nullptr);
+  (new TRecorder(form.get()))->Activate();
+  form.reset();  // the recorder goes with its owner's components
+}
+
+// The manager's own re-applying tells the forms of a theme change again; it
+// must not answer that echo, and the form keeps its own handling.
+TEST(SDCXPThemeManager, ReappliesThemedDrawingOnceAndPassesMessagesOn) {
+  EXPECT_FALSE(SDCXPThemeManager::GlobalThemeManager()->Hooked());
+  TProbedForm form(nullptr);
+  form.Show();
+  auto* manager = new TSDCXPThemeManager(&form);
+  manager->Activate();
+  ASSERT_TRUE(manager->Hooked());
+  const bool themed = SDCApplication()->ThemedDrawing();
+  form.Perform(WM_THEMECHANGED);
+  EXPECT_EQ(SDCApplication()->ThemedDrawing(), themed);
+  form.Perform(WM_PROBE);
+  EXPECT_EQ(form.Probes, 1);
+}
