@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "framework/core/Reader.h"
 #include "framework/core/TypInfo.h"
+#include "framework/core/Writer.h"
 
 const TMetaClass* TSDCContainer::StaticClass() {
   static const TMetaClass Class = DeclareClass<TSDCContainer, TSDCBaseController>();
@@ -10,7 +12,10 @@ const TMetaClass* TSDCContainer::StaticClass() {
 }
 
 TSDCContainer::TSDCContainer(TComponent* AOwner)
-    : TSDCBaseController(AOwner), FStringList(new TSDCStringList(this)), FWaveList(new TSDCWaveList(this)) {
+    : TSDCBaseController(AOwner),
+      FImageList(new TSDCImageList(this)),
+      FStringList(new TSDCStringList(this)),
+      FWaveList(new TSDCWaveList(this)) {
   for (TSDCCustomContainer* list : Lists()) list->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
 }
 
@@ -18,7 +23,7 @@ TSDCContainer::~TSDCContainer() {
   for (TSDCCustomContainer* list : Lists()) list->OnChange = nullptr;
 }
 
-std::vector<TSDCCustomContainer*> TSDCContainer::Lists() const { return {FStringList, FWaveList}; }
+std::vector<TSDCCustomContainer*> TSDCContainer::Lists() const { return {FImageList, FStringList, FWaveList}; }
 
 void TSDCContainer::ForwardChange(TObject* Sender) {
   TSDCContainer* fallback = SDCCont::DefaultContainer();
@@ -38,5 +43,26 @@ TSDCContainer* DefaultContainer() {
 }
 
 bool IsListAssigned(const TSDCCustomContainer* List) { return List != nullptr; }
+
+bool IsDefaultList(const TSDCCustomContainer* List) { return List && List->Owner() == DefaultContainer(); }
+
+namespace {
+
+// The signature a default list is referred to by: its file signature
+// without the length byte.
+String DefaultListSignature(int Type) { return SDCCustomContainer::ContainerSignatureRecord(Type).substr(1); }
+
+}  // namespace
+
+void WriteDefaultListRef(TWriter* Writer, const TSDCCustomContainer* List) {
+  if (List && List == DefaultContainer()->ImageList())
+    Writer->WriteString(DefaultListSignature(SDCCustomContainer::ctImageList));
+}
+
+TSDCCustomContainer* ReadDefaultListRef(TReader* Reader) {
+  const String signature = Reader->ReadString();
+  return signature == DefaultListSignature(SDCCustomContainer::ctImageList) ? DefaultContainer()->ImageList()
+                                                                             : nullptr;
+}
 
 }  // namespace SDCCont

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "components/settings/SDCImageList.h"
 #include "components/settings/SDCStringList.h"
 #include "components/settings/SDCWaveList.h"
 
@@ -14,6 +15,7 @@ public:
   explicit TSDCContainer(TComponent* AOwner);
   ~TSDCContainer() override;
 
+  TSDCImageList* ImageList() const { return FImageList; }
   TSDCStringList* StringList() const { return FStringList; }
   TSDCWaveList* WaveList() const { return FWaveList; }
 
@@ -26,6 +28,7 @@ private:
   // Every list, in the order they are made and compared.
   std::vector<TSDCCustomContainer*> Lists() const;
 
+  TSDCImageList* FImageList;
   TSDCStringList* FStringList;
   TSDCWaveList* FWaveList;
 };
@@ -36,5 +39,15 @@ namespace SDCCont {
 // process ends.
 TSDCContainer* DefaultContainer();
 bool IsListAssigned(const TSDCCustomContainer* List);
+// Whether the list belongs to the default container.
+bool IsDefaultList(const TSDCCustomContainer* List);
+
+// A reference to one of the default container's lists in form streams: its
+// signature as a string value ("SDCIML30" for the image list); nothing for
+// any other list.
+void WriteDefaultListRef(TWriter* Writer, const TSDCCustomContainer* List);
+// The default container's list that a read signature names, else null (the
+// comparison is exact).
+TSDCCustomContainer* ReadDefaultListRef(TReader* Reader);
 
 }  // namespace SDCCont
