@@ -13,6 +13,7 @@ const TMetaClass* TSDCContainer::StaticClass() {
 
 TSDCContainer::TSDCContainer(TComponent* AOwner)
     : TSDCBaseController(AOwner),
+      FBitmapList(new TSDCBitmapList(this)),
       FImageList(new TSDCImageList(this)),
       FStringList(new TSDCStringList(this)),
       FWaveList(new TSDCWaveList(this)) {
@@ -23,7 +24,7 @@ TSDCContainer::~TSDCContainer() {
   for (TSDCCustomContainer* list : Lists()) list->OnChange = nullptr;
 }
 
-std::vector<TSDCCustomContainer*> TSDCContainer::Lists() const { return {FImageList, FStringList, FWaveList}; }
+std::vector<TSDCCustomContainer*> TSDCContainer::Lists() const { return {FBitmapList, FImageList, FStringList, FWaveList}; }
 
 void TSDCContainer::ForwardChange(TObject* Sender) {
   TSDCContainer* fallback = SDCCont::DefaultContainer();
@@ -52,17 +53,23 @@ namespace {
 // without the length byte.
 String DefaultListSignature(int Type) { return SDCCustomContainer::ContainerSignatureRecord(Type).substr(1); }
 
+// The default lists a form may refer to: the image sources.
+std::vector<TSDCCustomContainer*> ReferableDefaultLists() {
+  return {DefaultContainer()->BitmapList(), DefaultContainer()->ImageList()};
+}
+
 }  // namespace
 
 void WriteDefaultListRef(TWriter* Writer, const TSDCCustomContainer* List) {
-  if (List && List == DefaultContainer()->ImageList())
-    Writer->WriteString(DefaultListSignature(SDCCustomContainer::ctImageList));
+  for (TSDCCustomContainer* referable : ReferableDefaultLists())
+    if (List && List == referable) Writer->WriteString(DefaultListSignature(referable->ContainerType()));
 }
 
 TSDCCustomContainer* ReadDefaultListRef(TReader* Reader) {
   const String signature = Reader->ReadString();
-  return signature == DefaultListSignature(SDCCustomContainer::ctImageList) ? DefaultContainer()->ImageList()
-                                                                             : nullptr;
+  for (TSDCCustomContainer* referable : ReferableDefaultLists())
+    if (signature == DefaultListSignature(referable->ContainerType())) return referable;
+  return nullptr;
 }
 
 }  // namespace SDCCont

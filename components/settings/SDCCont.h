@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "components/settings/SDCBitmapList.h"
 #include "components/settings/SDCImageList.h"
 #include "components/settings/SDCStringList.h"
 #include "components/settings/SDCWaveList.h"
@@ -15,6 +16,7 @@ public:
   explicit TSDCContainer(TComponent* AOwner);
   ~TSDCContainer() override;
 
+  TSDCBitmapList* BitmapList() const { return FBitmapList; }
   TSDCImageList* ImageList() const { return FImageList; }
   TSDCStringList* StringList() const { return FStringList; }
   TSDCWaveList* WaveList() const { return FWaveList; }
@@ -28,6 +30,7 @@ private:
   // Every list, in the order they are made and compared.
   std::vector<TSDCCustomContainer*> Lists() const;
 
+  TSDCBitmapList* FBitmapList;
   TSDCImageList* FImageList;
   TSDCStringList* FStringList;
   TSDCWaveList* FWaveList;
@@ -43,8 +46,8 @@ bool IsListAssigned(const TSDCCustomContainer* List);
 bool IsDefaultList(const TSDCCustomContainer* List);
 
 // A reference to one of the default container's lists in form streams: its
-// signature as a string value ("SDCIML30" for the image list); nothing for
-// any other list.
+// signature as a string value ("SDCBML30" for the bitmap list, "SDCIML30"
+// for the image list); nothing for any other list.
 void WriteDefaultListRef(TWriter* Writer, const TSDCCustomContainer* List);
 // The default container's list that a read signature names, else null (the
 // comparison is exact).

@@ -53,4 +53,12 @@ namespace SDCCustomImageList {
 // it is.
 bool LoadBitmapFromLibrary(const String& LibraryFileName, const String& Resource, TBitmap* Bitmap);
 
+// How an item's pictures are streamed in a depth: the bitmap format code of
+// the stream routines (the bitmap's own stream form for spfDefault), and the
+// item header bit that names the depth (16 mono, 32 4 bits, 64 8 bits, 128
+// 16 bits; none for spfDefault). Reading tests the bits in that order.
+int PixelFormatCode(TSDCSavePixelFormat Format);
+std::uint8_t PixelFormatFlag(TSDCSavePixelFormat Format);
+TSDCSavePixelFormat PixelFormatFromFlags(std::uint8_t Flags);
+
 }  // namespace SDCCustomImageList

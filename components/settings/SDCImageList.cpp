@@ -29,26 +29,6 @@ void CopyBlock(TBitmap* Dest, int X, int Y, TBitmap* Source, const TRect& From) 
   BitBlt(Dest->Canvas(), X, Y, From.Width(), From.Height(), Source->Canvas(), From.Left, From.Top, SRCCOPY);
 }
 
-int FormatCodeOf(TSDCSavePixelFormat Format) {
-  switch (Format) {
-    case spfMono: return SDCStreamRoutines::bcOneBit;
-    case spf4bit: return SDCStreamRoutines::bcFourBits;
-    case spf8bit: return SDCStreamRoutines::bcEightBits;
-    case spf16bit: return SDCStreamRoutines::bcSixteenBits;
-    default: return SDCStreamRoutines::bcOwnStream;
-  }
-}
-
-// The header bit of each streamed depth, in the order a reader tests them.
-constexpr std::pair<std::uint8_t, TSDCSavePixelFormat> PixelFormatBits[] = {
-    {16, spfMono}, {32, spf4bit}, {64, spf8bit}, {128, spf16bit}};
-
-TSDCSavePixelFormat PixelFormatFromFlags(std::uint8_t Flags) {
-  for (const auto& [bit, format] : PixelFormatBits)
-    if (Flags & bit) return format;
-  return spfDefault;
-}
-
 }  // namespace
 
 TSDCImageListItem::TSDCImageListItem(TComponent* AOwner)
@@ -257,10 +237,7 @@ void TSDCImageListItem::Clear() {
 }
 
 std::uint8_t TSDCImageListItem::HeaderFlags() const {
-  std::uint8_t flags = TSDCListItem::HeaderFlags();
-  for (const auto& [bit, format] : PixelFormatBits)
-    if (format == FPixelFormat) flags |= bit;
-  return flags;
+  return TSDCListItem::HeaderFlags() | SDCCustomImageList::PixelFormatFlag(FPixelFormat);
 }
 
 void TSDCImageListItem::WriteCells(TStream* Stream) const {
@@ -271,7 +248,7 @@ void TSDCImageListItem::WriteCells(TStream* Stream) const {
   TBitmap image, mask;
   image.Assign(FImage.get());
   image.SetSize(count * FWidth, FHeight);
-  SDCStreamRoutines::WriteBitmap(Stream, &image, Compressed(), FormatCodeOf(FPixelFormat));
+  SDCStreamRoutines::WriteBitmap(Stream, &image, Compressed(), SDCCustomImageList::PixelFormatCode(FPixelFormat));
   if (!FMasked) return;
   mask.Assign(FMask.get());
   mask.SetSize(count * FWidth, FHeight);
@@ -305,7 +282,7 @@ void TSDCImageListItem::ReadCells(TStream* Stream, bool Compressed) {
 void TSDCImageListItem::LoadFromStream(TStream* Stream) {
   TSDCImageListItem record(nullptr);
   const std::uint8_t flags = record.ReadHeader(Stream);
-  record.FPixelFormat = PixelFormatFromFlags(flags);
+  record.FPixelFormat = SDCCustomImageList::PixelFormatFromFlags(flags);
   record.FHeight = SDCStreamRoutines::ReadInt32(Stream);
   record.FWidth = SDCStreamRoutines::ReadInt32(Stream);
   record.FAllocBy = SDCStreamRoutines::ReadInt32(Stream);
