@@ -10,17 +10,22 @@ const TMetaClass* TSDCContainer::StaticClass() {
 }
 
 TSDCContainer::TSDCContainer(TComponent* AOwner)
-    : TSDCBaseController(AOwner), FStringList(new TSDCStringList(this)) {
+    : TSDCBaseController(AOwner), FImageList(new TSDCImageList(this)), FStringList(new TSDCStringList(this)) {
+  FImageList->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
   FStringList->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
 }
 
-TSDCContainer::~TSDCContainer() { FStringList->OnChange = nullptr; }
+TSDCContainer::~TSDCContainer() {
+  FImageList->OnChange = nullptr;
+  FStringList->OnChange = nullptr;
+}
 
 void TSDCContainer::ForwardChange(TObject* Sender) {
   TSDCContainer* fallback = SDCCont::DefaultContainer();
-  if (ComponentState().Contains(TComponentStateFlag::csDesigning) && this != fallback &&
-      Sender == FStringList)
-    fallback->StringList()->Assign(FStringList);
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning) && this != fallback) {
+    if (Sender == FImageList) fallback->ImageList()->Assign(FImageList);
+    if (Sender == FStringList) fallback->StringList()->Assign(FStringList);
+  }
   TSDCBaseController::ForwardChange(Sender);
 }
 

@@ -2,6 +2,7 @@
 // The container that holds one list of each kind, and the process-wide
 // default container.
 
+#include "components/settings/SDCImageList.h"
 #include "components/settings/SDCStringList.h"
 
 class TSDCContainer : public TSDCBaseController {
@@ -11,6 +12,7 @@ public:
   explicit TSDCContainer(TComponent* AOwner);
   ~TSDCContainer() override;
 
+  TSDCImageList* ImageList() const { return FImageList; }
   TSDCStringList* StringList() const { return FStringList; }
 
   // At design time a change of one of this container's lists is copied to
@@ -19,6 +21,7 @@ public:
   void ForwardChange(TObject* Sender) override;
 
 private:
+  TSDCImageList* FImageList;
   TSDCStringList* FStringList;
 };
 

@@ -1,0 +1,40 @@
+#include "components/settings/SDCShapeFill.h"
+
+TSDCShapeFill::TSDCShapeFill()
+    : FBitmap(std::make_unique<TBitmap>()),
+      FListBitmap(std::make_unique<TBitmap>()),
+      FGradient(std::make_unique<TSDCGradient>()) {
+  FBitmap->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
+  FGradient->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
+}
+
+TSDCShapeFill::~TSDCShapeFill() {
+  FBitmap->OnChange = nullptr;
+  FGradient->OnChange = nullptr;
+}
+
+void TSDCShapeFill::SetStyle(TSDCFillStyle Value) {
+  if (ChangeField(FStyle, Value)) Change();
+}
+
+void TSDCShapeFill::SetTileMode(TSDCTileMode Value) {
+  if (ChangeField(FTileMode, Value)) Change();
+}
+
+String TSDCShapeFill::Summary() const {
+  static const char* const words[] = {"Disabled", "BitmapBrush", "Brush", "Bitmap", "BitmapList", "Gradient"};
+  return "{" + String(words[FStyle]) + "}";
+}
+
+void TSDCShapeFill::Assign(const TPersistent* Source) {
+  auto source = dynamic_cast<const TSDCShapeFill*>(Source);
+  if (!source) return TSDCObject::Assign(Source);
+  if (source == this) return;
+  BeginUpdate();
+  FBitmap->Assign(source->FBitmap.get());
+  FListBitmap->Assign(source->FListBitmap.get());
+  FGradient->Assign(source->FGradient.get());
+  FStyle = source->FStyle;
+  FTileMode = source->FTileMode;
+  EndUpdate(true);
+}
