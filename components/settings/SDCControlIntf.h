@@ -1,16 +1,12 @@
 #pragma once
 // The interfaces through which the set's controls ask each other for their
-// theming switch, their state, a background to paint under them and
-// run-time moving. A component's reference counting does not free it.
+// theming switch, their state and run-time moving (the background a control
+// offers its children is ISDCBackground). A component's reference counting
+// does not free it.
 
-#include <memory>
-
+#include "components/settings/SDCBackgroundRoutines.h"
 #include "framework/controls/Controls.h"
 #include "framework/core/Interfaces.h"
-
-// A background picture's palette (the drawing routines define it).
-struct TSDCLogPalette;
-using TSDCPalette = std::shared_ptr<const TSDCLogPalette>;
 
 class ISDCThemeSupport : public virtual IInterface {
 public:
@@ -31,29 +27,6 @@ public:
   virtual bool StateCtl3D() const = 0;
   virtual bool StateEnabled() const = 0;
   virtual TColor StateColor() const = 0;
-};
-
-// A control that offers a background to its children: they paint their
-// part of it under themselves.
-class ISDCBackground : public virtual IInterface {
-public:
-  static constexpr TGUID IID = StringToGUID("{0068598D-C5C6-488F-8E00-D813525C9163}");
-  // The picture the background comes from, or null.
-  virtual TBitmap* BackgroundBitmap() = 0;
-  // Whether the control's own parent offers a background.
-  virtual bool HasBackgroundProvider() = 0;
-  // Paints the background under R of a child whose client origin lies at
-  // ChildOffset in this control's client area; false when nothing was
-  // painted.
-  virtual bool PaintBackgroundTo(TCanvas* Canvas, const TRect& R, const TPoint& ChildOffset) = 0;
-  virtual bool BackgroundTransparent() = 0;
-  // Where a point of this control lies in the background's coordinates.
-  virtual TPoint BackgroundOffset(const TPoint& P) = 0;
-  // The palette of the background picture, or none.
-  virtual TSDCPalette BackgroundQuery() = 0;
-  virtual void RefreshBackground() = 0;
-  virtual TControl* ChildControlAt(int Index) = 0;
-  virtual int ChildControlCount() = 0;
 };
 
 using TSDCMoveEvent = TNotifyEvent;

@@ -1,10 +1,16 @@
 #include "components/settings/SDCCustomControl.h"
 
 #include "components/settings/SDCApplication.h"
+#include "components/settings/SDCHitTestRoutines.h"
 #include "framework/controls/ParentBackground.h"
 #include "framework/graphics/GdiDraw.h"
 
-TSDCCustomControl::TSDCCustomControl(TComponent* AOwner) : TCustomControl(AOwner) {
+TSDCCustomControl::TSDCCustomControl(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FChangeLink(std::make_unique<TSDCChangeLink>()),
+      FBitmapEffect(std::make_unique<TSDCBitmapEffectObject>()) {
+  FChangeLink->OnChange = [this](TObject*) { ImageChanged(); };
+  FBitmapEffect->OnChange = [this](TObject*) { RefreshFace(); };
   TControlStyle style = ControlStyle();
   style.Include(TControlStyleFlag::csOpaque);
   SetControlStyle(style);
@@ -12,7 +18,10 @@ TSDCCustomControl::TSDCCustomControl(TComponent* AOwner) : TCustomControl(AOwner
   SetTabStop(false);
 }
 
-TSDCCustomControl::~TSDCCustomControl() = default;
+TSDCCustomControl::~TSDCCustomControl() {
+  FBitmapEffect->OnChange = nullptr;
+  if (FImageList) FImageList->RemoveLink(FChangeLink.get());
+}
 
 int TSDCCustomControl::QueryInterface(const TGUID& IID, void** Obj) {
   if (AnswerInterface<ISDCThemeSupport>(this, IID, Obj) || AnswerInterface<ISDCControlState>(this, IID, Obj) ||
@@ -50,6 +59,45 @@ void TSDCCustomControl::SetCtlXP(bool Value) {
   ThemeChanged();
 }
 
+void TSDCCustomControl::SetImageList(TSDCCustomImageList* Value) {
+  if (FImageList) {
+    FImageList->RemoveLink(FChangeLink.get());
+    FImageList->RemoveFreeNotification(this);
+  }
+  FImageList = Value;
+  if (FImageList) {
+    FImageList->AddLink(FChangeLink.get());
+    FImageList->FreeNotification(this);
+  }
+  ImageChanged();
+}
+
+void TSDCCustomControl::SetImageIndex(int Value) {
+  if (Value < 0 || Value == FImageIndex) return;
+  FImageIndex = Value;
+  if (FImageList) ImageChanged();
+}
+
+void TSDCCustomControl::SetListIndex(int Value) {
+  if (Value < 0 || Value == FListIndex) return;
+  FListIndex = Value;
+  if (FImageList) ImageChanged();
+}
+
+bool TSDCCustomControl::NoValidImage() const {
+  return !FImageList || !FImageList->IsValidImage(FListIndex, FImageIndex);
+}
+
+void TSDCCustomControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FImageList) SetImageList(nullptr);
+}
+
+void TSDCCustomControl::Loaded() {
+  TCustomControl::Loaded();
+  if (FImageList) ImageChanged();
+}
+
 void TSDCCustomControl::SetCtl3D(bool Value) {
   if (Value == FCtl3D) return;
   FCtl3D = Value;
@@ -77,17 +125,21 @@ bool TSDCCustomControl::ShowsParentBackground() { return GetFaceTransparent() &&
 
 bool TSDCCustomControl::StateFocused() const { return Focused(); }
 
-TBitmap* TSDCCustomControl::BackgroundBitmap() { return nullptr; }
+TBitmap* TSDCCustomControl::BackgroundBitmap() {
+  return HasBackgroundProvider() ? SDCBackgroundRoutines::ParentBackgroundBitmap(this) : nullptr;
+}
 
-bool TSDCCustomControl::HasBackgroundProvider() { return false; }
+bool TSDCCustomControl::HasBackgroundProvider() { return SDCBackgroundRoutines::HasParentBackground(this); }
 
 bool TSDCCustomControl::PaintBackgroundTo(TCanvas*, const TRect&, const TPoint&) { return false; }
 
-TSDCPalette TSDCCustomControl::BackgroundQuery() { return nullptr; }
+TSDCPalette TSDCCustomControl::BackgroundQuery() { return SDCBackgroundRoutines::ParentBackgroundPalette(this); }
 
 void TSDCCustomControl::RefreshBackground() {
   if (IsLoading() || IsDestroying()) return;
+  FBitmapEffect->InvalidateBuffer();
   Invalidate();
+  SDCBackgroundRoutines::NotifyBackControlsOf(this);
 }
 
 void TSDCCustomControl::SendToChildren(unsigned Msg) {
@@ -257,11 +309,16 @@ void TSDCCustomControl::PutOnTop() {
 }
 
 int TSDCCustomControl::RunTimeHit(const TPoint& P) {
-  if (FSizable && FGripSizing) {
+  if (FSizable) {
     const TRect face = FaceRect();
-    if (P.X >= face.Left && P.Y >= face.Top) {
+    int code = HTNOWHERE;
+    if (!FGripSizing)
+      code = SDCHitTestRoutines::BorderHitTest(WindowHost(), P, ClientRect(), FBorderWidth);
+    else if (P.X >= face.Left && P.Y >= face.Top)
+      code = HTBOTTOMRIGHT;
+    if (code != HTNOWHERE) {
       PutOnTop();
-      return HTBOTTOMRIGHT;
+      return code;
     }
   }
   if (Align() != TAlign::alNone) return 0;
@@ -292,6 +349,7 @@ void TSDCCustomControl::WMKillFocus(TMessage& Message) {
 void TSDCCustomControl::WMMove(TMessage& Message) {
   TCustomControl::WMMove(Message);
   if (ShowsParentBackground() || (FTransparencyMode == 1 && FTransparent)) {
+    FBitmapEffect->InvalidateBuffer();
     Invalidate();
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
   }
@@ -302,6 +360,7 @@ void TSDCCustomControl::WMMove(TMessage& Message) {
 
 void TSDCCustomControl::WMSize(TMessage& Message) {
   TCustomControl::WMSize(Message);
+  FBitmapEffect->InvalidateBuffer();
   if (FTransparencyMode == 1 && FTransparent) {
     Invalidate();
     SendToChildren(CM_SDCREFRESHBACKGROUND);

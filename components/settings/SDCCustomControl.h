@@ -6,9 +6,15 @@
 // run-time moving and sizing through the hit test, and a redraw lock.
 
 #include <cstdint>
+#include <memory>
 
+#include "components/settings/SDC3DCaption.h"
+#include "components/settings/SDCBevel.h"
+#include "components/settings/SDCBitmapEffectObject.h"
 #include "components/settings/SDCControlIntf.h"
 #include "components/settings/SDCCustomComponent.h"
+#include "components/settings/SDCCustomImageList.h"
+#include "components/settings/SDCFillObject.h"
 #include "framework/graphics/Themes.h"
 
 // The controls' private messages.
@@ -42,6 +48,20 @@ public:
   void SetTransparencyMode(std::uint8_t Value) { FTransparencyMode = Value; }
   bool CtlXP() const override { return FCtlXP; }
   void SetCtlXP(bool Value) override;
+  // The image source: a picture of an image list.
+  TSDCCustomImageList* ImageList() const { return FImageList; }
+  void SetImageList(TSDCCustomImageList* Value);
+  // Negative values are ignored.
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value);
+  int ListIndex() const { return FListIndex; }
+  void SetListIndex(int Value);
+  // No image list, or none with a picture at ListIndex and ImageIndex.
+  bool NoValidImage() const;
+  // The effect applied to what the control shows; its changes refresh the
+  // face.
+  TSDCBitmapEffectObject* BitmapEffect() const { return FBitmapEffect.get(); }
+
   // Three-dimensional frames; one-pixel frames without.
   bool Ctl3D() const { return FCtl3D; }
   void SetCtl3D(bool Value);
@@ -100,6 +120,10 @@ public:
   virtual bool GetFaceCtlXP() const { return FCtlXP; }
   virtual bool GetControlCtlXP() const { return FCtlXP; }
   virtual bool GetControlCtl3D() const { return FCtl3D; }
+  virtual TSDC3DCaption* GetFace3DCaption() const { return nullptr; }
+  virtual TSDCFillObject* GetFaceFillObject() const { return nullptr; }
+  virtual TSDCBitmapEffectObject* GetFaceBitmapEffect() const { return FBitmapEffect.get(); }
+  virtual TSDCBevel* GetFaceBevel() const { return nullptr; }
 
   // --- ISDCBackground ---
   TBitmap* BackgroundBitmap() override;
@@ -154,6 +178,8 @@ protected:
   void SendToChildren(unsigned Msg);
 
   void Paint() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -200,6 +226,11 @@ private:
   int FRedrawLockCount = 0;
   bool FCtlXP = true;
   bool FCtl3D = true;
+  TSDCCustomImageList* FImageList = nullptr;
+  int FImageIndex = 0;
+  int FListIndex = 0;
+  std::unique_ptr<TSDCChangeLink> FChangeLink;
+  std::unique_ptr<TSDCBitmapEffectObject> FBitmapEffect;
   HTHEME FTheme = nullptr;
   HTHEME FStatusTheme = nullptr;
 };

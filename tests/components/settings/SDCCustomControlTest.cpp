@@ -80,6 +80,9 @@ TEST_F(SDCCustomControl, RunTimeMovingAndGripSizing) {
   EXPECT_EQ(control.HitAt(10, 10), HTCLIENT);
   control.SetHitTestsOff(false);
   control.SetSizable(true);
+  EXPECT_EQ(control.HitAt(1, 1), HTTOPLEFT);
+  EXPECT_EQ(control.HitAt(48, 15), HTRIGHT);
+  EXPECT_EQ(control.HitAt(10, 10), HTCAPTION);
   control.SetGripSizing(true);
   EXPECT_EQ(control.HitAt(10, 10), HTBOTTOMRIGHT);
 }
