@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "components/settings/SDC3DCaption.h"
+#include "components/settings/SDCApplication.h"
 #include "components/settings/SDCBevel.h"
 #include "components/settings/SDCBitmapEffectObject.h"
 #include "components/settings/SDCControlIntf.h"
@@ -23,7 +24,7 @@ constexpr unsigned CM_SDCREFRESHBACKGROUND = 0xB0CE;  // the parent's background
 constexpr unsigned CM_SDCFOCUSGAINED = 0xB0CF;
 constexpr unsigned CM_SDCFOCUSLOST = 0xB0D0;
 constexpr unsigned CM_SDCCHILDBACKGROUND = 0xB0D4;    // tell the children their background changed
-constexpr unsigned CM_SDCTHEMECHANGED = 0xB0D6;
+constexpr unsigned CM_SDCTHEMECHANGED = TSDCApplication::CM_SDCTHEMECHANGED;
 
 class TSDCCustomControl : public TCustomControl,
                           public ISDCThemeSupport,
