@@ -7,6 +7,8 @@
 #include "framework/graphics/Graphics.h"
 
 class TSDC3DCaption : public TSDCObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TSDC3DCaption>(); }
 

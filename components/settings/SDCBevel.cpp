@@ -3,6 +3,37 @@
 #include <algorithm>
 
 #include "components/settings/SDCPaintRoutines.h"
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCBevel::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCBevel, TSDCObject>({
+      Published("StyleInner", &TSDCBevel::StyleInner, &TSDCBevel::SetStyleInner).Names({"bvNone", "bvLowered", "bvRaised", "bvFrameLowered", "bvFrameRaised", "bvNormal", "bvShadow"}).Default(bvNone),
+      Published("StyleOuter", &TSDCBevel::StyleOuter, &TSDCBevel::SetStyleOuter).Names({"bvNone", "bvLowered", "bvRaised", "bvFrameLowered", "bvFrameRaised", "bvNormal", "bvShadow"}).Default(bvNone),
+      Published("WidthInner", &TSDCBevel::WidthInner, &TSDCBevel::SetWidthInner).Default(1),
+      Published("WidthOuter", &TSDCBevel::WidthOuter, &TSDCBevel::SetWidthOuter).Default(1),
+      Published("BorderColor", &TSDCBevel::BorderColor, &TSDCBevel::SetBorderColor).Default(clBtnFace),
+      Published("LightColor", &TSDCBevel::LightColor, &TSDCBevel::SetLightColor).Default(clBtnHighlight),
+      Published("ShadowColor", &TSDCBevel::ShadowColor, &TSDCBevel::SetShadowColor).Default(clBtnShadow),
+      Published("BorderSides", &TSDCBevel::BorderSides, &TSDCBevel::SetBorderSides)
+          .Names({"fsBottom", "fsLeft", "fsRight", "fsTop"})
+          .Default(TSDCFrameSides{fsBottom, fsLeft, fsRight, fsTop}),
+      Published("BorderWidth", &TSDCBevel::BorderWidth, &TSDCBevel::SetBorderWidth).Default(0),
+      Published("BorderInnerWidth", &TSDCBevel::BorderInnerWidth, &TSDCBevel::SetBorderInnerWidth).Default(0),
+      Published("EdgeStyle", &TSDCBevel::EdgeStyle, &TSDCBevel::SetEdgeStyle)
+          .Names({"etRaisedInner", "etRaisedOuter", "etSunkenInner", "etSunkenOuter", "etBump", "etEtched",
+                  "etRaised", "etSunken"})
+          .Default(etEtched),
+      Published("Mode", &TSDCBevel::Mode, &TSDCBevel::SetMode)
+          .Names({"bmCustom", "bmStandard", "bmEdge", "bmWindows"})
+          .Default(bmCustom),
+      Published("StandardStyle", &TSDCBevel::StandardStyle, &TSDCBevel::SetStandardStyle)
+          .Names({"lsNone", "lsSingle", "lsLowered", "lsRaised", "lsRaisedspb", "lsLoweredspb", "lsRaisedExt",
+                  "lsLoweredExt", "lsFrameInset", "lsFrameOffset", "lsWindowBorder", "lsSingleRaised",
+                  "lsSingleLowered", "lsDoubleRaised", "lsDoubleLowered"})
+          .Default(lsSingleLowered),
+  });
+  return &Class;
+}
 
 void TSDCBevel::SetWidthInner(int Value) { SetField(FWidthInner, std::clamp(Value, 0, 50)); }
 

@@ -16,6 +16,8 @@ enum TSDCEdgeStyle : std::uint8_t {
 enum TSDCBevelMode : std::uint8_t { bmCustom, bmStandard, bmEdge, bmWindows };
 
 class TSDCBevel : public TSDCObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TSDCBevel>(); }
 

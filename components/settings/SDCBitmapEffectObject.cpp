@@ -1,9 +1,44 @@
 #include "components/settings/SDCBitmapEffectObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "components/settings/SDCCont.h"
 #include "components/settings/SDCEffectRoutines.h"
+#include "framework/core/Filer.h"
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCAlphaObject::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCAlphaObject, TSDCObject>({
+      Published("ImageList", &TSDCAlphaObject::ImageList, &TSDCAlphaObject::SetImageList)
+          .Stored(&TSDCAlphaObject::IsImageListStored),
+      Published("ImageIndex", &TSDCAlphaObject::ImageIndex, &TSDCAlphaObject::SetImageIndex).Default(0),
+      Published("ListIndex", &TSDCAlphaObject::ListIndex, &TSDCAlphaObject::SetListIndex).Default(0),
+      Published("Strength", &TSDCAlphaObject::Strength, &TSDCAlphaObject::SetStrength)
+          .Stored(&TSDCAlphaObject::IsStrengthStored),
+      Published("FillObject", &TSDCAlphaObject::FillObject),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSDCBitmapEffectObject::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCBitmapEffectObject, TSDCObject>({
+      Published("AlphaBlend", &TSDCBitmapEffectObject::AlphaBlend),
+      Published("FlipVertical", &TSDCBitmapEffectObject::FlipVertical, &TSDCBitmapEffectObject::SetFlipVertical)
+          .Default(false),
+      Published("FlipHorizontal", &TSDCBitmapEffectObject::FlipHorizontal,
+                &TSDCBitmapEffectObject::SetFlipHorizontal)
+          .Default(false),
+      Published("GrayScale", &TSDCBitmapEffectObject::GrayScale, &TSDCBitmapEffectObject::SetGrayScale)
+          .Default(false),
+      Published("Invert", &TSDCBitmapEffectObject::Invert, &TSDCBitmapEffectObject::SetInvert).Default(false),
+      Published("Buffered", &TSDCBitmapEffectObject::Buffered, &TSDCBitmapEffectObject::SetBuffered).Default(false),
+      Published("Brightness", &TSDCBitmapEffectObject::Brightness, &TSDCBitmapEffectObject::SetBrightness)
+          .Default(0),
+  });
+  return &Class;
+}
 
 // ---------------------------------------------------------------------------
 // TSDCAlphaObject
@@ -50,6 +85,21 @@ void TSDCAlphaObject::RefreshFill() {
   else
     bitmap->SetSize(0, 0);
   ForwardChange(FFillObject.get());
+}
+
+bool TSDCAlphaObject::IsImageListStored() const { return FImageList && !SDCCont::IsDefaultList(FImageList); }
+
+bool TSDCAlphaObject::IsStrengthStored() const { return std::lround(FStrength * 1e6) != 600000; }
+
+void TSDCAlphaObject::DefineProperties(TFiler* Filer) {
+  TSDCObject::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Internal",
+      [this](TReader* Reader) {
+        SetImageList(dynamic_cast<TSDCCustomImageList*>(SDCCont::ReadDefaultListRef(Reader)));
+      },
+      [this](TWriter* Writer) { SDCCont::WriteDefaultListRef(Writer, FImageList); },
+      SDCCont::IsDefaultList(FImageList));
 }
 
 bool TSDCAlphaObject::IsActive() const { return FFillObject->Style() != sfNone && FStrength != 1.0; }

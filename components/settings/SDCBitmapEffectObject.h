@@ -11,6 +11,8 @@
 // The blend settings: a fill (which may show an image list's picture) and
 // the strength with which the picture covers it.
 class TSDCAlphaObject : public TSDCObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCAlphaObject();
   ~TSDCAlphaObject() override;
@@ -42,7 +44,15 @@ public:
   // Copies the settings and the list reference, silently.
   void Assign(const TPersistent* Source) override;
 
+protected:
+  // "Internal": a reference to the default container's image list, which
+  // form streams cannot name.
+  void DefineProperties(TFiler* Filer) override;
+
 private:
+  bool IsImageListStored() const;
+  bool IsStrengthStored() const;
+
   std::unique_ptr<TSDCChangeLink> FLink;
   std::unique_ptr<TSDCFillObject> FFillObject;
   TSDCCustomImageList* FImageList = nullptr;
@@ -53,6 +63,8 @@ private:
 };
 
 class TSDCBitmapEffectObject : public TSDCObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCBitmapEffectObject();
   ~TSDCBitmapEffectObject() override;

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "framework/core/Reader.h"
 #include "framework/core/TypInfo.h"
+#include "framework/core/Writer.h"
 
 const TMetaClass* TSDCContainer::StaticClass() {
   static const TMetaClass Class = DeclareClass<TSDCContainer, TSDCBaseController>();
@@ -37,5 +39,26 @@ TSDCContainer* DefaultContainer() {
 }
 
 bool IsListAssigned(const TSDCCustomContainer* List) { return List != nullptr; }
+
+bool IsDefaultList(const TSDCCustomContainer* List) { return List && List->Owner() == DefaultContainer(); }
+
+namespace {
+
+// The signature a default list is referred to by: its file signature
+// without the length byte.
+String DefaultListSignature(int Type) { return SDCCustomContainer::ContainerSignatureRecord(Type).substr(1); }
+
+}  // namespace
+
+void WriteDefaultListRef(TWriter* Writer, const TSDCCustomContainer* List) {
+  if (List && List == DefaultContainer()->ImageList())
+    Writer->WriteString(DefaultListSignature(SDCCustomContainer::ctImageList));
+}
+
+TSDCCustomContainer* ReadDefaultListRef(TReader* Reader) {
+  const String signature = Reader->ReadString();
+  return signature == DefaultListSignature(SDCCustomContainer::ctImageList) ? DefaultContainer()->ImageList()
+                                                                             : nullptr;
+}
 
 }  // namespace SDCCont

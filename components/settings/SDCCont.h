@@ -31,5 +31,15 @@ namespace SDCCont {
 // process ends.
 TSDCContainer* DefaultContainer();
 bool IsListAssigned(const TSDCCustomContainer* List);
+// Whether the list belongs to the default container.
+bool IsDefaultList(const TSDCCustomContainer* List);
+
+// A reference to one of the default container's lists in form streams: its
+// signature as a string value ("SDCIML30" for the image list); nothing for
+// any other list.
+void WriteDefaultListRef(TWriter* Writer, const TSDCCustomContainer* List);
+// The default container's list that a read signature names, else null (the
+// comparison is exact).
+TSDCCustomContainer* ReadDefaultListRef(TReader* Reader);
 
 }  // namespace SDCCont

@@ -1,5 +1,24 @@
 #include "components/settings/SDCFillObject.h"
 
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCFillObject::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCFillObject, TSDCShapeFill>({
+      Published("Alignment", &TSDCFillObject::Alignment, &TSDCFillObject::SetAlignment)
+          .Names({"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight", "agBottomLeft", "agBottomCenter", "agBottomRight"})
+          .Default(agTopLeft),
+      Published("OffsetX", &TSDCFillObject::OffsetX, &TSDCFillObject::SetOffsetX).Default(0),
+      Published("OffsetY", &TSDCFillObject::OffsetY, &TSDCFillObject::SetOffsetY).Default(0),
+      Published("Options", &TSDCFillObject::Options, &TSDCFillObject::SetOptions)
+          .Names({"foFillInner", "foQuickDraw", "foGrUseBitmap"})
+          .Default(TSDCFillOptions{foFillInner, foGrUseBitmap}),
+      Published("Style", &TSDCFillObject::Style, &TSDCFillObject::SetStyle)
+          .Names({"sfNone", "sfBrushBitmap", "sfBrush", "sfBitmap", "sfBitmapList", "sfGradient"})
+          .Default(sfNone),
+  });
+  return &Class;
+}
+
 TSDCFillObject::TSDCFillObject() : FBrush(std::make_unique<TBrush>()) {
   FBrush->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
   BeginUpdate();

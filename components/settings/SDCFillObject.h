@@ -9,6 +9,8 @@ enum TSDCFillOption : std::uint8_t { foFillInner, foQuickDraw, foGrUseBitmap };
 using TSDCFillOptions = TEnumSet<TSDCFillOption>;
 
 class TSDCFillObject : public TSDCShapeFill {
+  VORNAXIS_CLASS_INFO
+
 public:
   // Style sfNone.
   TSDCFillObject();

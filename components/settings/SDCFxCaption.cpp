@@ -3,6 +3,16 @@
 #include <algorithm>
 
 #include "framework/core/SysUtils.h"
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCFxCaption::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCFxCaption, TSDC3DCaption>({
+      Published("Angle", &TSDCFxCaption::Angle, &TSDCFxCaption::SetAngle).Default(0),
+      Published("PosX", &TSDCFxCaption::PosX, &TSDCFxCaption::SetPosX).Default(0),
+      Published("PosY", &TSDCFxCaption::PosY, &TSDCFxCaption::SetPosY).Default(0),
+  });
+  return &Class;
+}
 
 void TSDCFxCaption::SetAngle(int Value) {
   const auto angle = static_cast<std::int16_t>(std::clamp(Value, 0, 360) % 360);

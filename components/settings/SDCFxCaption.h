@@ -6,6 +6,8 @@
 #include "components/settings/SDC3DCaption.h"
 
 class TSDCFxCaption : public TSDC3DCaption {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TSDCFxCaption>(); }
 

@@ -7,6 +7,8 @@
 #include "framework/graphics/Graphics.h"
 
 class TSDCGlyphTextLayout : public TSDCObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TSDCGlyphTextLayout>(); }
 

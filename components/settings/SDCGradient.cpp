@@ -2,6 +2,25 @@
 
 #include <algorithm>
 
+#include "framework/core/Filer.h"
+#include "framework/core/Reader.h"
+#include "framework/core/TypInfo.h"
+#include "framework/core/Writer.h"
+
+const TMetaClass* TSDCGradient::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCGradient, TSDCObject>({
+      Published("Color", &TSDCGradient::Color, &TSDCGradient::SetColor).Default(clBlue),
+      Published("ColorCount", &TSDCGradient::ColorCount, &TSDCGradient::SetColorCount).Default(16),
+      Published("Style", &TSDCGradient::Style, &TSDCGradient::SetStyle)
+          .Names({"gstHorizontal", "gstVertical", "gstSquare", "gstElliptic", "gstTopLeft", "gstTopRight", "gstBottomLeft", "gstBottomRight", "gstTopLeftDiagonal", "gstTopRightDiagonal"})
+          .Default(gstVertical),
+      Published("EndColor", &TSDCGradient::EndColor, &TSDCGradient::SetEndColor).Default(clBlack),
+      Published("PaletteRealize", &TSDCGradient::PaletteRealize, &TSDCGradient::SetPaletteRealize).Default(false),
+      Published("TwoColors", &TSDCGradient::TwoColors, &TSDCGradient::SetTwoColors).Default(true),
+  });
+  return &Class;
+}
+
 TSDCGradient::TSDCGradient() { BuildColors(); }
 
 void TSDCGradient::SetColor(TColor Value) { SetField(FColor, Value); }
@@ -56,4 +75,23 @@ void TSDCGradient::Assign(const TPersistent* Source) {
   FTwoColors = source->FTwoColors;
   FColorList = source->FColorList;
   EndUpdate(true);
+}
+
+void TSDCGradient::DefineProperties(TFiler* Filer) {
+  TSDCObject::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "ColorList",
+      [this](TReader* Reader) {
+        TSDCColorList colors;
+        Reader->ReadListBegin();
+        while (!Reader->EndOfList()) colors.push_back(Reader->ReadInteger());
+        Reader->ReadListEnd();
+        SetColorList(colors);
+      },
+      [this](TWriter* Writer) {
+        Writer->WriteListBegin();
+        for (TColor color : FColorList) Writer->WriteInteger(color);
+        Writer->WriteListEnd();
+      },
+      !FColorList.empty());
 }

@@ -6,6 +6,8 @@
 #include "components/settings/SDCPaintRoutines.h"
 
 class TSDCGradient : public TSDCObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCGradient();
   TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TSDCGradient>(); }
@@ -38,6 +40,10 @@ public:
   // "vertical, Col: 16, 2 col mode".
   String Summary() const override;
   void Assign(const TPersistent* Source) override;
+
+protected:
+  // "ColorList": the colour list as a list of integers, when it has any.
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   template <typename T>

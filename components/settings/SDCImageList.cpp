@@ -122,9 +122,9 @@ void TSDCImageListItem::GrowStrips(int NewWidth) {
 int TSDCImageListItem::AddCell() {
   const int used = FUsedWidth + FWidth;
   if (FImage->Width() < used) {
-    const int grown = FImage->Width() + FAllocBy * FWidth;
+    const std::int64_t grown = FImage->Width() + static_cast<std::int64_t>(FAllocBy) * FWidth;
     if (grown > MaxImageStripWidth) TooManyImages();
-    GrowStrips(grown);
+    GrowStrips(static_cast<int>(grown));
   }
   FUsedWidth = used;
   FCells.push_back({static_cast<std::int16_t>(FWidth * ImageCount()), FMasked});

@@ -1,5 +1,21 @@
 #include "components/settings/SDCShapeFill.h"
 
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCShapeFill::StaticClass() {
+  // The bitmaps travel with the component that owns the fill.
+  static const TMetaClass Class = DeclareClass<TSDCShapeFill, TSDCObject>({
+      Published("Style", &TSDCShapeFill::Style, &TSDCShapeFill::SetStyle)
+          .Names({"sfNone", "sfBrushBitmap", "sfBrush", "sfBitmap", "sfBitmapList", "sfGradient"})
+          .Default(sfBrush),
+      Published("Gradient", &TSDCShapeFill::Gradient),
+      Published("TileMode", &TSDCShapeFill::TileMode, &TSDCShapeFill::SetTileMode)
+          .Names({"tmNone", "tmCenter", "tmStretch", "tmTile"})
+          .Default(tmTile),
+  });
+  return &Class;
+}
+
 TSDCShapeFill::TSDCShapeFill()
     : FBitmap(std::make_unique<TBitmap>()),
       FListBitmap(std::make_unique<TBitmap>()),

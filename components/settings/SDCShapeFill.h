@@ -11,6 +11,8 @@ enum TSDCFillStyle : std::uint8_t { sfNone, sfBrushBitmap, sfBrush, sfBitmap, sf
 enum TSDCTileMode : std::uint8_t { tmNone, tmCenter, tmStretch, tmTile };
 
 class TSDCShapeFill : public TSDCObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCShapeFill();
   ~TSDCShapeFill() override;

@@ -59,6 +59,10 @@ TEST(SDCImageListItem, StripLimit) {
   EXPECT_THROW(item.AppendCells(&other), EInvalidGraphicOperation);
   auto small = TSDCImageListItem::CreateSized(8, 16);
   EXPECT_THROW(other.AppendCells(small.get()), EInvalidGraphicOperation);
+  // A growth step far beyond the limit is refused, not wrapped around.
+  small->SetAllocBy(0x7FFFFFFF);
+  EXPECT_THROW(small->AddImage(nullptr, nullptr), EInvalidGraphicOperation);
+  EXPECT_EQ(small->ImageCount(), 0);
 }
 
 TEST(SDCImageListItem, MasksAndDrawing) {
