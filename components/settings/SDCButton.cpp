@@ -1,6 +1,7 @@
 #include "components/settings/SDCButton.h"
 
 #include "components/settings/SDCBackgroundRoutines.h"
+#include "components/settings/SDCCont.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/Reader.h"
 #include "framework/core/TypInfo.h"
@@ -25,6 +26,19 @@ const TMetaClass* TSDCCustomButton::StaticClass() {
       Published("MultiLine", &TSDCCustomButton::MultiLine, &TSDCCustomButton::SetMultiLine).Default(false),
       Published("RepeatedClick", &TSDCCustomButton::RepeatedClick, &TSDCCustomButton::SetRepeatedClick)
           .Default(false),
+      Published("RepeatingInterval", &TSDCCustomButton::RepeatingInterval, &TSDCCustomButton::SetRepeatingInterval)
+          .Default(100),
+      Published("RepeatingDelay", &TSDCCustomButton::RepeatingDelay, &TSDCCustomButton::SetRepeatingDelay)
+          .Default(500),
+      Published("UseGlobalTimer", &TSDCCustomButton::UseGlobalTimer, &TSDCCustomButton::SetUseGlobalTimer)
+          .Default(false),
+      Published("NumGlyphs", &TSDCCustomButton::NumGlyphs, &TSDCCustomButton::SetNumGlyphs).Default(1),
+      Published("ButtonLayout", &TSDCCustomButton::ButtonLayout, &TSDCCustomButton::SetButtonLayout),
+      Published("FontFX", &TSDCCustomButton::FontFX, &TSDCCustomButton::SetFontFX),
+      Published("ImageList", &TSDCCustomButton::ImageList, &TSDCCustomButton::SetImageList)
+          .Stored(&TSDCCustomButton::IsImageListStored),
+      Published("ImageIndex", &TSDCCustomButton::ImageIndex, &TSDCCustomButton::SetImageIndex).Default(0),
+      Published("ListIndex", &TSDCCustomButton::ListIndex, &TSDCCustomButton::SetListIndex).Default(0),
   });
   return &Class;
 }
@@ -381,8 +395,17 @@ void TSDCCustomButton::Notification(TComponent* AComponent, TOperation Operation
   if (Operation == TOperation::opRemove && AComponent == FImageList) SetImageList(nullptr);
 }
 
+bool TSDCCustomButton::IsImageListStored() const { return FImageList && !SDCCont::IsDefaultList(FImageList); }
+
 void TSDCCustomButton::DefineProperties(TFiler* Filer) {
   TButton::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Internal",
+      [this](TReader* Reader) {
+        SetImageList(dynamic_cast<TSDCCustomImageList*>(SDCCont::ReadDefaultListRef(Reader)));
+      },
+      [this](TWriter* Writer) { SDCCont::WriteDefaultListRef(Writer, FImageList); },
+      SDCCont::IsDefaultList(FImageList));
   Filer->DefineProperty("Style", [this](TReader* Reader) { ReadLegacyStyle(Reader); }, nullptr, false);
   Filer->DefineProperty("ExtStyle", [this](TReader* Reader) { ReadLegacyExtStyle(Reader); }, nullptr, false);
 }

@@ -131,6 +131,9 @@ protected:
 
 private:
   void Redraw();
+  // The image list streams as a reference unless it is the default
+  // container's, which streams as "Internal".
+  bool IsImageListStored() const;
   void ReadLegacyStyle(TReader* Reader);
   void ReadLegacyExtStyle(TReader* Reader);
 

@@ -1,5 +1,24 @@
 #include "components/settings/SDCButtonLayout.h"
 
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TSDCButtonLayout::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCButtonLayout, TSDCGlyphTextLayout>({
+      Published("Alignment", &TSDCButtonLayout::Alignment, &TSDCButtonLayout::SetAlignment)
+          .Names({"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight",
+                  "agBottomLeft", "agBottomCenter", "agBottomRight"})
+          .Default(agCenter),
+      Published("Arrow", &TSDCButtonLayout::Arrow, &TSDCButtonLayout::SetArrow).Default(false),
+      Published("ArrowColor", &TSDCButtonLayout::ArrowColor, &TSDCButtonLayout::SetArrowColor).Default(clBlack),
+      Published("ArrowIndent", &TSDCButtonLayout::ArrowIndent, &TSDCButtonLayout::SetArrowIndent).Default(3),
+      Published("ArrowPosition", &TSDCButtonLayout::ArrowPosition, &TSDCButtonLayout::SetArrowPosition)
+          .Names({"apRightText", "apLeftText", "apRightGlyph", "apLeftGlyph"})
+          .Default(apRightText),
+      Published("ArrowSize", &TSDCButtonLayout::ArrowSize, &TSDCButtonLayout::SetArrowSize).Default(3),
+  });
+  return &Class;
+}
+
 TSDCButtonLayout::TSDCButtonLayout() { SetAlignment(agCenter); }
 
 void TSDCButtonLayout::SetArrow(bool Value) { Store(FArrow, Value); }

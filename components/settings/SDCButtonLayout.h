@@ -8,6 +8,8 @@
 enum TSDCArrowPosition : std::uint8_t { apRightText, apLeftText, apRightGlyph, apLeftGlyph };
 
 class TSDCButtonLayout : public TSDCGlyphTextLayout {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCButtonLayout();
   TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TSDCButtonLayout>(); }

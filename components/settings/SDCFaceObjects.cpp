@@ -1,5 +1,9 @@
 #include "components/settings/SDCFaceObjects.h"
 
+#include "components/settings/SDCBevel.h"
+#include "components/settings/SDCBitmapEffectObject.h"
+#include "components/settings/SDCFillObject.h"
+#include "components/settings/SDCFxCaption.h"
 #include "framework/core/TypInfo.h"
 
 const TMetaClass* TSDCColorObject::StaticClass() {
@@ -71,6 +75,10 @@ String TSDCCtlSettings::Summary() const {
 namespace {
 
 // Face entries name these classes in form streams.
-const bool registered = (RegisterClasses({TSDCColorObject::StaticClass(), TSDCCtlSettings::StaticClass()}), true);
+const bool registered =
+    (RegisterClasses({TSDCBevel::StaticClass(), TSDC3DCaption::StaticClass(), TSDCFxCaption::StaticClass(),
+                      TSDCFillObject::StaticClass(), TSDCBitmapEffectObject::StaticClass(),
+                      TSDCColorObject::StaticClass(), TSDCCtlSettings::StaticClass()}),
+     true);
 
 }  // namespace

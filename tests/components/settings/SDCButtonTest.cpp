@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SDCPaintProbe.h"
+#include "components/settings/SDCCont.h"
 #include "components/settings/SDCImageList.h"
 #include "framework/controls/Forms.h"
 #include "support/StreamedText.h"
@@ -157,4 +158,23 @@ TEST_F(SDCButtons, ExplorerFaceShowsTheColourBehind) {
   button.SetButtonStyle(ubsWin40);
   button.SetColor(clRed);
   EXPECT_EQ(PaintOn(button)->Pixels(37, 12), clRed);
+}
+
+TEST_F(SDCButtons, StreamsItsSettingsAndTheDefaultImageList) {
+  TSDCButton button(nullptr);
+  button.SetName("B");
+  button.SetButtonStyle(ubsOffice);
+  button.ButtonLayout()->SetArrow(true);
+  button.ButtonLayout()->SetArrowPosition(apLeftGlyph);
+  button.SetImageList(SDCCont::DefaultContainer()->ImageList());
+  const String text = WrittenText(&button);
+  EXPECT_NE(text.find("ButtonStyle = ubsOffice"), String::npos) << text;
+  EXPECT_NE(text.find("ButtonLayout.ArrowPosition = apLeftGlyph"), String::npos) << text;
+  EXPECT_NE(text.find("Internal = 'SDCIML30'"), String::npos) << text;
+  EXPECT_EQ(text.find("ImageList ="), String::npos) << text;
+  TSDCButton read(nullptr);
+  ReadInto(WrittenBytes(&button), &read);
+  EXPECT_EQ(read.ButtonStyle(), ubsOffice);
+  EXPECT_TRUE(read.ButtonLayout()->Arrow());
+  EXPECT_EQ(read.ImageList(), SDCCont::DefaultContainer()->ImageList());
 }

@@ -78,7 +78,8 @@ TEST(SDCFaceObjects, SummaryTexts) {
 }
 
 TEST(SDCFaceObjects, ClassesAreFoundByName) {
-  for (const char* name : {"TSDCColorObject", "TSDCCtlSettings"}) {
+  for (const char* name : {"TSDCBevel", "TSDC3DCaption", "TSDCFxCaption", "TSDCFillObject", "TSDCBitmapEffectObject",
+                           "TSDCColorObject", "TSDCCtlSettings"}) {
     const TMetaClass* cls = GetClass(name);
     ASSERT_NE(cls, nullptr) << name;
     std::unique_ptr<TPersistent> object(cls->Create());
