@@ -53,14 +53,13 @@ TSDCCustomButton::TSDCCustomButton(TComponent* AOwner)
       FGlyph(std::make_unique<TSDCGlyph>()),
       FButtonLayout(std::make_unique<TSDCButtonLayout>()),
       FFontFX(std::make_unique<TSDCFxCaption>()),
-      FChangeLink(std::make_unique<TSDCChangeLink>()) {
+      FImageSource(this, [this] { RefreshGlyphFromList(); }) {
   TControlStyle style = ControlStyle();
   style.Include(TControlStyleFlag::csReplicatable);
   SetControlStyle(style);
   FGlyph->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
   FButtonLayout->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
   FFontFX->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
-  FChangeLink->OnChange = [this](TObject*) { RefreshGlyphFromList(); };
   SetBounds(Left(), Top(), 75, 25);
 }
 
@@ -69,7 +68,6 @@ TSDCCustomButton::~TSDCCustomButton() {
   FGlyph->OnChange = nullptr;
   FButtonLayout->OnChange = nullptr;
   FFontFX->OnChange = nullptr;
-  FChangeLink->OnChange = nullptr;
   CloseTheme();
 }
 
@@ -97,7 +95,7 @@ void TSDCCustomButton::SetButtonStyle(TSDCUserButtonStyle Value) {
 }
 
 void TSDCCustomButton::SetGlyph(const TBitmap* Value) {
-  if (!IsLoading() && FImageList) SetImageList(nullptr);
+  if (!IsLoading() && ImageList()) SetImageList(nullptr);
   FGlyph->SetBitmap(Value);
   Invalidate();
 }
@@ -120,40 +118,10 @@ void TSDCCustomButton::SetMultiLine(bool Value) {
   Invalidate();
 }
 
-void TSDCCustomButton::SetImageList(TSDCCustomImageList* Value) {
-  if (FImageList) {
-    FImageList->RemoveLink(FChangeLink.get());
-    FImageList->RemoveFreeNotification(this);
-  }
-  FImageList = Value;
-  if (FImageList) {
-    FImageList->AddLink(FChangeLink.get());
-    FImageList->FreeNotification(this);
-  }
-  RefreshGlyphFromList();
-}
-
-void TSDCCustomButton::SetImageIndex(int Value) {
-  if (Value < 0 || Value == FImageIndex) return;
-  FImageIndex = Value;
-  if (FImageList) RefreshGlyphFromList();
-}
-
-void TSDCCustomButton::SetListIndex(int Value) {
-  if (Value < 0 || Value == FListIndex) return;
-  FListIndex = Value;
-  if (FImageList) RefreshGlyphFromList();
-}
-
 void TSDCCustomButton::RefreshGlyphFromList() {
-  if (!FImageList || !FImageList->IsValidImage(FListIndex, FImageIndex)) {
-    TBitmap empty;
-    FGlyph->SetBitmap(&empty);
-  } else {
-    TBitmap image;
-    FImageList->GetImage(FListIndex, FImageIndex, &image);
-    FGlyph->SetBitmap(&image);
-  }
+  TBitmap image;
+  if (FImageSource.IsValid()) ImageList()->GetImage(ListIndex(), ImageIndex(), &image);
+  FGlyph->SetBitmap(&image);
   Invalidate();
 }
 
@@ -387,15 +355,15 @@ void TSDCCustomButton::DestroyWnd() {
 
 void TSDCCustomButton::Loaded() {
   TButton::Loaded();
-  if (FImageList) RefreshGlyphFromList();
+  if (ImageList()) RefreshGlyphFromList();
 }
 
 void TSDCCustomButton::Notification(TComponent* AComponent, TOperation Operation) {
   TButton::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FImageList) SetImageList(nullptr);
+  FImageSource.Notification(AComponent, Operation);
 }
 
-bool TSDCCustomButton::IsImageListStored() const { return FImageList && !SDCCont::IsDefaultList(FImageList); }
+bool TSDCCustomButton::IsImageListStored() const { return ImageList() && !SDCCont::IsDefaultList(ImageList()); }
 
 void TSDCCustomButton::DefineProperties(TFiler* Filer) {
   TButton::DefineProperties(Filer);
@@ -404,8 +372,8 @@ void TSDCCustomButton::DefineProperties(TFiler* Filer) {
       [this](TReader* Reader) {
         SetImageList(dynamic_cast<TSDCCustomImageList*>(SDCCont::ReadDefaultListRef(Reader)));
       },
-      [this](TWriter* Writer) { SDCCont::WriteDefaultListRef(Writer, FImageList); },
-      SDCCont::IsDefaultList(FImageList));
+      [this](TWriter* Writer) { SDCCont::WriteDefaultListRef(Writer, ImageList()); },
+      SDCCont::IsDefaultList(ImageList()));
   Filer->DefineProperty("Style", [this](TReader* Reader) { ReadLegacyStyle(Reader); }, nullptr, false);
   Filer->DefineProperty("ExtStyle", [this](TReader* Reader) { ReadLegacyExtStyle(Reader); }, nullptr, false);
 }

@@ -13,6 +13,7 @@
 #include "components/settings/SDCCustomImageList.h"
 #include "components/settings/SDCFxCaption.h"
 #include "components/settings/SDCGlyph.h"
+#include "components/settings/SDCImageSource.h"
 #include "components/settings/SDCPaintFaces.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/StdCtrls.h"
@@ -52,13 +53,13 @@ public:
   void SetUseCaption(bool Value);
   bool MultiLine() const { return FMultiLine; }
   void SetMultiLine(bool Value);
-  TSDCCustomImageList* ImageList() const { return FImageList; }
-  void SetImageList(TSDCCustomImageList* Value);
+  TSDCCustomImageList* ImageList() const { return FImageSource.List(); }
+  void SetImageList(TSDCCustomImageList* Value) { FImageSource.SetList(Value); }
   // Negative values are ignored.
-  int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
-  int ListIndex() const { return FListIndex; }
-  void SetListIndex(int Value);
+  int ImageIndex() const { return FImageSource.ImageIndex(); }
+  void SetImageIndex(int Value) { FImageSource.SetImageIndex(Value); }
+  int ListIndex() const { return FImageSource.ListIndex(); }
+  void SetListIndex(int Value) { FImageSource.SetListIndex(Value); }
   bool RepeatedClick() const { return FRepeatedClick; }
   void SetRepeatedClick(bool Value) { FRepeatedClick = Value; }
   TSDCTimerInterval RepeatingInterval() const { return FRepeatingInterval; }
@@ -141,10 +142,7 @@ private:
   std::unique_ptr<TSDCGlyph> FGlyph;
   std::unique_ptr<TSDCButtonLayout> FButtonLayout;
   std::unique_ptr<TSDCFxCaption> FFontFX;
-  std::unique_ptr<TSDCChangeLink> FChangeLink;
-  TSDCCustomImageList* FImageList = nullptr;
-  int FImageIndex = 0;
-  int FListIndex = 0;
+  TSDCImageSource FImageSource;
   bool FRepeatedClick = false;
   TSDCTimerInterval FRepeatingInterval = 100;
   TSDCTimerInterval FRepeatingDelay = 500;

@@ -136,6 +136,43 @@ void TSDCButtonControl::BuildFrameControlStrip(unsigned Kind, std::initializer_l
   SetCellSize(strip->Width() / cells, strip->Height());
 }
 
+void TSDCButtonControl::MeasureThemedGlyph(int Part, int State) {
+  TSize size;
+  HTHEME theme = OpenThemeData(nullptr, "BUTTON");
+  const bool measured = GetThemePartSize(theme, Canvas(), Part, State, nullptr, TS_TRUE, size);
+  if (theme) CloseThemeData(theme);
+  SetCellSize(measured ? size.cx : FGlyphSize, measured ? size.cy : FGlyphSize);
+}
+
+TRect TSDCButtonControl::PaintLayout(TCanvas* Canvas, bool WithFocus, int Cell, const TRect& Target) {
+  Canvas->Brush()->SetColor(Color());
+  Canvas->SetFont(Font());
+  if (!FGlyphStrip) RebuildGlyphs();
+  const bool themed = UseThemedPainting();
+  const int cell = themed || !FGlyphStrip ? 0 : Cell;
+  const TRect source = Bounds(cell * FCellWidth, 0, FCellWidth, FCellHeight);
+  const unsigned flags = LayoutFlags(WithFocus);
+  if (!themed) return DrawGlyphAndText(Canvas, flags, FGlyphStrip->Canvas(), source, FGlyphTransparent, Target);
+  const TRect answered = DrawGlyphAndText(Canvas, flags, nullptr, source, false, Target);
+  if (WithFocus) PaintGlyph(Canvas);
+  return answered;
+}
+
+void TSDCButtonControl::PaintGlyphCell(TCanvas* Canvas, int Index, int Part, int ThemedState) {
+  EraseGlyphArea(Canvas);
+  if (UseThemedPainting()) {
+    if (ThemedState) ThemeServices()->DrawElement(Canvas, {"BUTTON", Part, ThemedState}, FRects.Glyph);
+  } else {
+    if (!FGlyphStrip) RebuildGlyphs();
+    TRect painted;
+    SDCPaintRoutines::DrawImageByFlags(Canvas, FRects.Glyph, FGlyphStrip->Canvas(), painted, nullptr, nullptr,
+                                       FGlyphTransparentColor, FGlyphTransparent ? dfTransparent : 0,
+                                       Bounds(Index * FCellWidth, 0, FCellWidth, FGlyphStrip->Height()));
+  }
+  if (FFocusStyle == fcGlyph && Focused()) DrawFocusFrame(Canvas, FRects.Glyph);
+  ReleaseGlyphStrip();
+}
+
 void TSDCButtonControl::FlatChanged() {
   FCellWidth = Flat() ? FCellWidth / 2 : FCellWidth * 2;
   if (!NoValidImage()) Invalidate();

@@ -115,6 +115,16 @@ protected:
   // GlyphSize high, filled with GlyphTransparentColor first; with Flat the
   // set is drawn twice.
   void BuildFrameControlStrip(unsigned Kind, std::initializer_list<unsigned> States);
+  // The theme's size of the glyph part becomes the cell size (GlyphSize
+  // when the theme has none).
+  void MeasureThemedGlyph(int Part, int State);
+  // Draws glyph and caption for the cell Cell of the strip (the themed
+  // glyph after the layout) and answers the layout's focus rectangle.
+  TRect PaintLayout(TCanvas* Canvas, bool WithFocus, int Cell, const TRect& Target);
+  // Covers the glyph's place and draws the glyph there: the theme's Part in
+  // ThemedState (nothing for 0) when themed, else cell Index of the strip;
+  // then the glyph's focus frame, and the strip is released.
+  void PaintGlyphCell(TCanvas* Canvas, int Index, int Part, int ThemedState);
   bool Pressed() const { return FPressed; }
   TCanvas* CanvasOr(TCanvas* Canvas) { return Canvas ? Canvas : this->Canvas(); }
   void FlatChanged() override;

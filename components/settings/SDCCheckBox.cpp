@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "components/settings/SDCPaintRoutines.h"
 #include "framework/graphics/GdiDraw.h"
 
 TSDCCustomCheckBox::TSDCCustomCheckBox(TComponent* AOwner) : TSDCButtonControl(AOwner) {
@@ -49,14 +48,7 @@ int TSDCCustomCheckBox::GlyphIndex() const {
 
 void TSDCCustomCheckBox::RebuildGlyphs() {
   ReleaseGlyphStrip();
-  if (UseThemedPainting()) {
-    TSize size;
-    HTHEME theme = OpenThemeData(nullptr, "BUTTON");
-    const bool measured = GetThemePartSize(theme, Canvas(), BP_CHECKBOX, CBS_CHECKEDNORMAL, nullptr, TS_TRUE, size);
-    if (theme) CloseThemeData(theme);
-    SetCellSize(measured ? size.cx : GlyphSize(), measured ? size.cy : GlyphSize());
-    return;
-  }
+  if (UseThemedPainting()) return MeasureThemedGlyph(BP_CHECKBOX, CBS_CHECKEDNORMAL);
   if (NoValidImage()) {
     BuildFrameControlStrip(DFCS_BUTTONCHECK, {0, DFCS_INACTIVE, DFCS_CHECKED, DFCS_CHECKED | DFCS_INACTIVE,
                                               DFCS_BUTTON3STATE | DFCS_CHECKED,
@@ -83,40 +75,14 @@ int ThemedCheckState(int X) {
 }  // namespace
 
 void TSDCCustomCheckBox::PaintGlyph(TCanvas* Canvas) {
-  TCanvas* canvas = CanvasOr(Canvas);
-  EraseGlyphArea(canvas);
   const int index = GlyphIndex();
-  if (UseThemedPainting()) {
-    if (const int state = ThemedCheckState(index + (Flat() ? 0 : 6)))
-      ThemeServices()->DrawElement(canvas, {"BUTTON", BP_CHECKBOX, state}, LayoutRects().Glyph);
-  } else {
-    if (!GlyphStrip()) RebuildGlyphs();
-    TRect painted;
-    SDCPaintRoutines::DrawImageByFlags(canvas, LayoutRects().Glyph, GlyphStrip()->Canvas(), painted, nullptr, nullptr,
-                                       GlyphTransparentColor(), GlyphTransparent() ? dfTransparent : 0,
-                                       Bounds(index * CellWidth(), 0, CellWidth(), GlyphStrip()->Height()));
-  }
-  if (FocusStyle() == fcGlyph && Focused()) DrawFocusFrame(canvas, LayoutRects().Glyph);
-  ReleaseGlyphStrip();
+  PaintGlyphCell(CanvasOr(Canvas), index, BP_CHECKBOX, ThemedCheckState(index + (Flat() ? 0 : 6)));
 }
 
 TRect TSDCCustomCheckBox::PaintControl(TCanvas* Canvas, bool WithFocus) {
-  Canvas->Brush()->SetColor(Color());
-  Canvas->SetFont(Font());
-  if (!GlyphStrip()) RebuildGlyphs();
-  const bool themed = UseThemedPainting();
-  const int cell = themed || !GlyphStrip() ? 0 : GlyphIndex();
-  const TRect source = Bounds(cell * CellWidth(), 0, CellWidth(), CellHeight());
   TRect target = ClientRect();
   target.Left += 1;
-  const unsigned flags = LayoutFlags(WithFocus);
-  TRect answered;
-  if (themed) {
-    answered = DrawGlyphAndText(Canvas, flags, nullptr, source, false, target);
-    if (WithFocus) PaintGlyph(Canvas);
-  } else {
-    answered = DrawGlyphAndText(Canvas, flags, GlyphStrip()->Canvas(), source, GlyphTransparent(), target);
-  }
+  const TRect answered = PaintLayout(Canvas, WithFocus, GlyphIndex(), target);
   if (WithFocus) DrawFocusAround(Canvas, answered);
   ReleaseGlyphStrip();
   return answered;

@@ -7,9 +7,8 @@
 
 TSDCCustomControl::TSDCCustomControl(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FChangeLink(std::make_unique<TSDCChangeLink>()),
+      FImageSource(this, [this] { ImageChanged(); }),
       FBitmapEffect(std::make_unique<TSDCBitmapEffectObject>()) {
-  FChangeLink->OnChange = [this](TObject*) { ImageChanged(); };
   FBitmapEffect->OnChange = [this](TObject*) { RefreshFace(); };
   TControlStyle style = ControlStyle();
   style.Include(TControlStyleFlag::csOpaque);
@@ -18,10 +17,7 @@ TSDCCustomControl::TSDCCustomControl(TComponent* AOwner)
   SetTabStop(false);
 }
 
-TSDCCustomControl::~TSDCCustomControl() {
-  FBitmapEffect->OnChange = nullptr;
-  if (FImageList) FImageList->RemoveLink(FChangeLink.get());
-}
+TSDCCustomControl::~TSDCCustomControl() { FBitmapEffect->OnChange = nullptr; }
 
 int TSDCCustomControl::QueryInterface(const TGUID& IID, void** Obj) {
   if (AnswerInterface<ISDCThemeSupport>(this, IID, Obj) || AnswerInterface<ISDCControlState>(this, IID, Obj) ||
@@ -59,43 +55,16 @@ void TSDCCustomControl::SetCtlXP(bool Value) {
   ThemeChanged();
 }
 
-void TSDCCustomControl::SetImageList(TSDCCustomImageList* Value) {
-  if (FImageList) {
-    FImageList->RemoveLink(FChangeLink.get());
-    FImageList->RemoveFreeNotification(this);
-  }
-  FImageList = Value;
-  if (FImageList) {
-    FImageList->AddLink(FChangeLink.get());
-    FImageList->FreeNotification(this);
-  }
-  ImageChanged();
-}
-
-void TSDCCustomControl::SetImageIndex(int Value) {
-  if (Value < 0 || Value == FImageIndex) return;
-  FImageIndex = Value;
-  if (FImageList) ImageChanged();
-}
-
-void TSDCCustomControl::SetListIndex(int Value) {
-  if (Value < 0 || Value == FListIndex) return;
-  FListIndex = Value;
-  if (FImageList) ImageChanged();
-}
-
-bool TSDCCustomControl::NoValidImage() const {
-  return !FImageList || !FImageList->IsValidImage(FListIndex, FImageIndex);
-}
+bool TSDCCustomControl::NoValidImage() const { return !FImageSource.IsValid(); }
 
 void TSDCCustomControl::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FImageList) SetImageList(nullptr);
+  FImageSource.Notification(AComponent, Operation);
 }
 
 void TSDCCustomControl::Loaded() {
   TCustomControl::Loaded();
-  if (FImageList) ImageChanged();
+  if (ImageList()) ImageChanged();
 }
 
 void TSDCCustomControl::SetCtl3D(bool Value) {

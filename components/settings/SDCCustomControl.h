@@ -15,6 +15,7 @@
 #include "components/settings/SDCControlIntf.h"
 #include "components/settings/SDCCustomComponent.h"
 #include "components/settings/SDCCustomImageList.h"
+#include "components/settings/SDCImageSource.h"
 #include "components/settings/SDCFillObject.h"
 #include "framework/graphics/Themes.h"
 
@@ -50,13 +51,13 @@ public:
   bool CtlXP() const override { return FCtlXP; }
   void SetCtlXP(bool Value) override;
   // The image source: a picture of an image list.
-  TSDCCustomImageList* ImageList() const { return FImageList; }
-  void SetImageList(TSDCCustomImageList* Value);
+  TSDCCustomImageList* ImageList() const { return FImageSource.List(); }
+  void SetImageList(TSDCCustomImageList* Value) { FImageSource.SetList(Value); }
   // Negative values are ignored.
-  int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
-  int ListIndex() const { return FListIndex; }
-  void SetListIndex(int Value);
+  int ImageIndex() const { return FImageSource.ImageIndex(); }
+  void SetImageIndex(int Value) { FImageSource.SetImageIndex(Value); }
+  int ListIndex() const { return FImageSource.ListIndex(); }
+  void SetListIndex(int Value) { FImageSource.SetListIndex(Value); }
   // No image list, or none with a picture at ListIndex and ImageIndex.
   bool NoValidImage() const;
   // The effect applied to what the control shows; its changes refresh the
@@ -227,10 +228,7 @@ private:
   int FRedrawLockCount = 0;
   bool FCtlXP = true;
   bool FCtl3D = true;
-  TSDCCustomImageList* FImageList = nullptr;
-  int FImageIndex = 0;
-  int FListIndex = 0;
-  std::unique_ptr<TSDCChangeLink> FChangeLink;
+  TSDCImageSource FImageSource;
   std::unique_ptr<TSDCBitmapEffectObject> FBitmapEffect;
   HTHEME FTheme = nullptr;
   HTHEME FStatusTheme = nullptr;

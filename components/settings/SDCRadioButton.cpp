@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "components/settings/SDCPaintRoutines.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/GdiDraw.h"
@@ -61,14 +60,7 @@ void TSDCRadioButton::RebuildGlyphs() {
 }
 
 void TSDCRadioButton::BuildGlyphs() {
-  if (UseThemedPainting()) {
-    TSize size;
-    HTHEME theme = OpenThemeData(nullptr, "BUTTON");
-    const bool measured = GetThemePartSize(theme, Canvas(), BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL, nullptr, TS_TRUE, size);
-    if (theme) CloseThemeData(theme);
-    SetCellSize(measured ? size.cx : GlyphSize(), measured ? size.cy : GlyphSize());
-    return;
-  }
+  if (UseThemedPainting()) return MeasureThemedGlyph(BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL);
   BuildFrameControlStrip(DFCS_BUTTONRADIO, {0, DFCS_INACTIVE, DFCS_CHECKED, DFCS_CHECKED | DFCS_INACTIVE});
 }
 
@@ -95,41 +87,14 @@ int ThemedRadioState(int X) {
 }  // namespace
 
 void TSDCRadioButton::PaintGlyph(TCanvas* Canvas) {
-  TCanvas* canvas = CanvasOr(Canvas);
-  EraseGlyphArea(canvas);
   const int index = GlyphIndex();
-  if (UseThemedPainting()) {
-    if (const int state = ThemedRadioState(index + (Flat() ? 0 : 4)))
-      ThemeServices()->DrawElement(canvas, {"BUTTON", BP_RADIOBUTTON, state}, LayoutRects().Glyph);
-  } else {
-    const bool owned = GlyphStrip() != nullptr;
-    if (!owned) RebuildGlyphs();
-    TRect painted;
-    SDCPaintRoutines::DrawImageByFlags(canvas, LayoutRects().Glyph, GlyphStrip()->Canvas(), painted, nullptr, nullptr,
-                                       GlyphTransparentColor(), GlyphTransparent() ? dfTransparent : 0,
-                                       Bounds(index * CellWidth(), 0, CellWidth(), GlyphStrip()->Height()));
-    if (!owned) ReleaseGlyphStrip();
-  }
-  if (FocusStyle() == fcGlyph && Focused()) DrawFocusFrame(canvas, LayoutRects().Glyph);
+  PaintGlyphCell(CanvasOr(Canvas), index, BP_RADIOBUTTON, ThemedRadioState(index + (Flat() ? 0 : 4)));
 }
 
 TRect TSDCRadioButton::PaintControl(TCanvas* Canvas, bool WithFocus) {
-  Canvas->Brush()->SetColor(Color());
-  Canvas->SetFont(Font());
-  if (!GlyphStrip()) RebuildGlyphs();
-  const bool themed = UseThemedPainting();
-  const TRect source = themed || !GlyphStrip() ? Rect(0, 0, CellWidth(), CellWidth())
-                                               : Bounds(GlyphIndex() * CellWidth(), 0, CellWidth(), CellHeight());
   TRect target = ClientRect();
   InflateRect(target, -1, 0);
-  const unsigned flags = LayoutFlags(WithFocus);
-  TRect answered;
-  if (themed) {
-    answered = DrawGlyphAndText(Canvas, flags, nullptr, source, false, target);
-    if (WithFocus) PaintGlyph(Canvas);
-  } else {
-    answered = DrawGlyphAndText(Canvas, flags, GlyphStrip()->Canvas(), source, GlyphTransparent(), target);
-  }
+  const TRect answered = PaintLayout(Canvas, WithFocus, GlyphIndex(), target);
   if (WithFocus) {
     // The frame stands a little off the caption's left and top.
     TRect focus = answered;

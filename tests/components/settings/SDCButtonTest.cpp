@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SDCPaintProbe.h"
+#include "components/settings/SDCCheckBox.h"
 #include "components/settings/SDCCont.h"
 #include "components/settings/SDCImageList.h"
 #include "framework/controls/Forms.h"
@@ -99,6 +100,18 @@ TEST_F(SDCButtons, GlyphAndImageListReplaceEachOther) {
   button.SetGlyph(&own);
   EXPECT_EQ(button.ImageList(), nullptr);
   EXPECT_EQ(button.Glyph()->Width(), 8);
+}
+
+TEST_F(SDCButtons, AFreedImageListIsDropped) {
+  auto list = std::make_unique<TSDCImageList>(nullptr);
+  TSDCButton button(nullptr);
+  TSDCCheckBox box(nullptr);
+  button.SetImageList(list.get());
+  box.SetImageList(list.get());
+  list.reset();
+  EXPECT_EQ(button.ImageList(), nullptr);
+  EXPECT_EQ(box.ImageList(), nullptr);
+  EXPECT_TRUE(box.NoValidImage());
 }
 
 TEST_F(SDCButtons, GreyedGlyphStyles) {
