@@ -1,8 +1,40 @@
 #include "components/settings/SDCButtonControl.h"
 
 #include "components/settings/SDCPaintRoutines.h"
+#include "framework/core/TypInfo.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/GdiDraw.h"
+
+const TMetaClass* TSDCButtonControl::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCButtonControl, TSDCCustomPanel>({
+      Published("CtlXP", &TSDCCustomControl::CtlXP, &TSDCCustomControl::SetCtlXP).Default(true),
+      Published("DownGlyph", &TSDCButtonControl::DownGlyph, &TSDCButtonControl::SetDownGlyph).Default(false),
+      Published("Alignment", &TSDCButtonControl::Alignment, &TSDCButtonControl::SetAlignment),
+      Published("Flat", &TSDCCustomControl::Flat, &TSDCCustomControl::SetFlat).Default(false),
+      Published("FocusColor", &TSDCButtonControl::FocusColor, &TSDCButtonControl::SetFocusColor).Default(clGray),
+      Published("FocusStyle", &TSDCButtonControl::FocusStyle, &TSDCButtonControl::SetFocusStyle)
+          .Names({"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"})
+          .Default(fcText),
+      Published("Font3D", &TSDCButtonControl::Font3D, &TSDCButtonControl::SetFont3D),
+      Published("GlyphTransparent", &TSDCButtonControl::GlyphTransparent, &TSDCButtonControl::SetGlyphTransparent)
+          .Default(false),
+      Published("GlyphTransparentColor", &TSDCButtonControl::GlyphTransparentColor,
+                &TSDCButtonControl::SetGlyphTransparentColor)
+          .Default(clOlive),
+      Published("GlyphFlat", &TSDCButtonControl::GlyphFlat, &TSDCButtonControl::SetGlyphFlat).Default(false),
+      Published("GlyphNumber", &TSDCButtonControl::GlyphNumber, &TSDCButtonControl::SetGlyphNumber).Default(3),
+      Published("GlyphSize", &TSDCButtonControl::GlyphSize, &TSDCButtonControl::SetGlyphSize).Default(13),
+      Published("ImageIndex", &TSDCCustomControl::ImageIndex, &TSDCCustomControl::SetImageIndex).Default(0),
+      Published("ListIndex", &TSDCCustomControl::ListIndex, &TSDCCustomControl::SetListIndex).Default(0),
+      Published("MultiLine", &TSDCButtonControl::MultiLine, &TSDCButtonControl::SetMultiLine).Default(true),
+      Published("ReadOnly", &TSDCButtonControl::ReadOnly, &TSDCButtonControl::SetReadOnly).Default(false),
+      Published("Transparent", &TSDCCustomControl::Transparent, &TSDCCustomControl::SetTransparent).Default(false),
+      Published("UseBitmap", &TSDCButtonControl::UseBitmap, &TSDCButtonControl::SetUseBitmap).Default(false),
+      Published("UseFocusColor", &TSDCButtonControl::UseFocusColor, &TSDCButtonControl::SetUseFocusColor)
+          .Default(false),
+  });
+  return &Class;
+}
 
 TSDCButtonControl::TSDCButtonControl(TComponent* AOwner)
     : TSDCCustomPanel(AOwner),

@@ -13,6 +13,8 @@
 #include "framework/graphics/Bitmaps.h"
 
 class TSDCButtonControl : public TSDCCustomPanel {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCButtonControl(TComponent* AOwner);
   ~TSDCButtonControl() override;

@@ -2,7 +2,26 @@
 
 #include <algorithm>
 
+#include "framework/core/TypInfo.h"
+
 #include "framework/graphics/GdiDraw.h"
+
+const TMetaClass* TSDCCustomCheckBox::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCCustomCheckBox, TSDCButtonControl>({
+      Published("AllowGrayed", &TSDCCustomCheckBox::AllowGrayed, &TSDCCustomCheckBox::SetAllowGrayed).Default(false),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSDCCheckBox::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCCheckBox, TSDCCustomCheckBox>({
+      Published("Checked", &TSDCCustomCheckBox::GetChecked, &TSDCCustomCheckBox::SetChecked).Stored(false),
+      Published("State", &TSDCCustomCheckBox::GetState, &TSDCCustomCheckBox::SetState)
+          .Names({"cbUnchecked", "cbChecked", "cbGrayed"})
+          .Default(TCheckBoxState::cbUnchecked),
+  });
+  return &Class;
+}
 
 TSDCCustomCheckBox::TSDCCustomCheckBox(TComponent* AOwner) : TSDCButtonControl(AOwner) {
   SetTabStop(true);

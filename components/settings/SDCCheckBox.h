@@ -7,6 +7,8 @@
 #include "framework/controls/StdCtrls.h"
 
 class TSDCCustomCheckBox : public TSDCButtonControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCCustomCheckBox(TComponent* AOwner);
 
@@ -37,6 +39,8 @@ private:
 };
 
 class TSDCCheckBox : public TSDCCustomCheckBox {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TSDCCustomCheckBox::TSDCCustomCheckBox;
   bool Checked() const { return GetChecked(); }

@@ -4,7 +4,17 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/GdiDraw.h"
+
+const TMetaClass* TSDCRadioButton::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCRadioButton, TSDCButtonControl>({
+      Published("Checked", &TSDCRadioButton::GetChecked, &TSDCRadioButton::SetChecked).Default(false),
+      Published("GlyphTransparent", &TSDCButtonControl::GlyphTransparent, &TSDCButtonControl::SetGlyphTransparent)
+          .Default(true),
+  });
+  return &Class;
+}
 
 TSDCRadioButton::TSDCRadioButton(TComponent* AOwner) : TSDCButtonControl(AOwner) {
   TControlStyle style = ControlStyle();

@@ -5,6 +5,8 @@
 #include "components/settings/SDCButtonControl.h"
 
 class TSDCRadioButton : public TSDCButtonControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCRadioButton(TComponent* AOwner);
 

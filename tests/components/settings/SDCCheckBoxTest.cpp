@@ -6,7 +6,11 @@
 
 #include "SDCPaintProbe.h"
 #include "framework/controls/Forms.h"
+#include "components/settings/SDCImageList.h"
 #include "framework/controls/StdEdits.h"
+#include "support/StreamedText.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -135,4 +139,35 @@ TEST_F(SDCCheckBoxes, AutoSizeTakesTheMeasuredBlock) {
   EXPECT_GT(FBox->Height(), 2 * 13);
   EXPECT_EQ(FBox->Left(), 8);
   EXPECT_EQ(FBox->Alignment()->Alignment(), agTopLeft);
+}
+
+TEST_F(SDCCheckBoxes, ATwoStateImageListShowsCheckedForGrayed) {
+  TSDCImageList list(nullptr);
+  TSDCImageListItem* item = list.Item(list.AddItem());
+  item->SetWidth(52);
+  item->SetHeight(13);
+  TBitmap strip(52, 13);
+  item->AddImage(&strip, nullptr);
+  FBox->SetImageList(&list);
+  FBox->SetGlyphNumber(2);
+  EXPECT_FALSE(FBox->NoValidImage());
+  FBox->SetState(cbGrayed);
+  EXPECT_EQ(FBox->GlyphIndex(), 2);
+  FBox->RebuildGlyphs();
+  EXPECT_EQ(FBox->CellWidth(), 13);
+}
+
+TEST_F(SDCCheckBoxes, StreamsItsState) {
+  FBox->SetName("Box");
+  FBox->SetState(cbGrayed);
+  FBox->SetFocusStyle(fcGlyph);
+  FBox->Font3D()->SetStyle(tdShadow);
+  const String text = WrittenText(FBox);
+  EXPECT_NE(text.find("State = cbGrayed"), String::npos) << text;
+  EXPECT_NE(text.find("FocusStyle = fcGlyph"), String::npos) << text;
+  EXPECT_EQ(text.find("Checked"), String::npos) << text;
+  TSDCCheckBox read(nullptr);
+  ReadInto(WrittenBytes(FBox), &read);
+  EXPECT_EQ(read.State(), cbGrayed);
+  EXPECT_EQ(read.Font3D()->Style(), tdShadow);
 }
