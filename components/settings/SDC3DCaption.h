@@ -35,10 +35,6 @@ public:
   void Assign(const TPersistent* Source) override;
 
 protected:
-  template <typename T>
-  void SetField(T& Field, const T& Value) {
-    if (ChangeField(Field, Value)) Change();
-  }
   // Copies the settings Assign copies, without a change.
   void CopyCaption(const TSDC3DCaption& Source);
 

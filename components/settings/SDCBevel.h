@@ -67,10 +67,6 @@ public:
   void Assign(const TPersistent* Source) override;
 
 private:
-  template <typename T>
-  void SetField(T& Field, const T& Value) {
-    if (ChangeField(Field, Value)) Change();
-  }
   void SetCoupledStyle(TSDCBevelStyle& Field, TSDCBevelStyle& Other, TSDCBevelStyle Value);
   int ComputeExtent() const;
 

@@ -147,7 +147,7 @@ void TSDCBitmapEffectObject::SetBuffered(bool Value) {
   ForwardChange(this);
 }
 
-void TSDCBitmapEffectObject::SetBrightness(int Value) { SetField(FBrightness, std::clamp(Value, -255, 255)); }
+void TSDCBitmapEffectObject::SetBrightness(int Value) { SetEffect(FBrightness, std::clamp(Value, -255, 255)); }
 
 void TSDCBitmapEffectObject::ForwardChange(TObject* Sender) {
   TSDCObject::ForwardChange(Sender);

@@ -73,13 +73,13 @@ public:
   TSDCAlphaObject* AlphaBlend() const { return FAlphaBlend.get(); }
   void SetAlphaBlend(const TSDCAlphaObject* Value) { FAlphaBlend->Assign(Value); }
   bool FlipVertical() const { return FFlipVertical; }
-  void SetFlipVertical(bool Value) { SetField(FFlipVertical, Value); }
+  void SetFlipVertical(bool Value) { SetEffect(FFlipVertical, Value); }
   bool FlipHorizontal() const { return FFlipHorizontal; }
-  void SetFlipHorizontal(bool Value) { SetField(FFlipHorizontal, Value); }
+  void SetFlipHorizontal(bool Value) { SetEffect(FFlipHorizontal, Value); }
   bool GrayScale() const { return FGrayScale; }
-  void SetGrayScale(bool Value) { SetField(FGrayScale, Value); }
+  void SetGrayScale(bool Value) { SetEffect(FGrayScale, Value); }
   bool Invert() const { return FInvert; }
-  void SetInvert(bool Value) { SetField(FInvert, Value); }
+  void SetInvert(bool Value) { SetEffect(FInvert, Value); }
   // Keep the last result and show it again until a setting changes.
   bool Buffered() const { return FBuffered; }
   void SetBuffered(bool Value);
@@ -100,8 +100,9 @@ public:
   void Assign(const TPersistent* Source) override;
 
 private:
+  // Effect setters forward their change, which also makes the buffer stale.
   template <typename T>
-  void SetField(T& Field, const T& Value) {
+  void SetEffect(T& Field, const T& Value) {
     if (ChangeField(Field, Value)) ForwardChange(this);
   }
   void BlendOverFill(const TRect& TargetRect, TBitmap* Work);

@@ -46,6 +46,15 @@ public:
   void EndUpdate(bool DoChange);
   bool Updating() const { return FUpdating; }
 
+protected:
+  // The body of a plain setter: stores a new value and reports the change.
+  template <typename T>
+  void SetField(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Change();
+  }
+
 private:
   bool FUpdating = false;
 };

@@ -27,11 +27,6 @@ public:
   void Assign(const TPersistent* Source) override;
 
 private:
-  template <typename T>
-  void SetField(T& Field, const T& Value) {
-    if (ChangeField(Field, Value)) Change();
-  }
-
   TSDCAlignment FAlignment = agTopLeft;
   TSDCTextArrange FAlignText2Glyph = taRight;
   int FOffsetX = 0;

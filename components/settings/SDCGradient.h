@@ -46,11 +46,6 @@ protected:
   void DefineProperties(TFiler* Filer) override;
 
 private:
-  template <typename T>
-  void SetField(T& Field, const T& Value) {
-    if (ChangeField(Field, Value)) Change();
-  }
-
   TColor FColor = clBlue;
   int FColorCount = 16;
   TSDCGradientStyle FStyle = gstVertical;

@@ -207,14 +207,7 @@ TColor TSDCImageListItem::CellTransparentColor(int Index) const {
 }
 
 void TSDCImageListItem::DrawThroughMask(TCanvas* Canvas, int X, int Y, const TRect& Cell) const {
-  const TCopyMode oldMode = Canvas->CopyMode();
-  const COLORREF oldBk = SetBkColor(Canvas, RGB(255, 255, 255));
-  const COLORREF oldText = SetTextColor(Canvas, RGB(0, 0, 0));
-  BitBlt(Canvas, X, Y, FWidth, FHeight, FMask->Canvas(), Cell.Left, 0, SRCAND);
-  BitBlt(Canvas, X, Y, FWidth, FHeight, FImage->Canvas(), Cell.Left, 0, SRCPAINT);
-  SetBkColor(Canvas, oldBk);
-  SetTextColor(Canvas, oldText);
-  Canvas->SetCopyMode(oldMode);
+  SDCPaintRoutines::DrawThroughMask(Canvas, {Bounds(X, Y, FWidth, FHeight)}, FImage->Canvas(), FMask->Canvas(), Cell);
 }
 
 void TSDCImageListItem::DrawBlended(TCanvas* Canvas, int X, int Y, const TRect& Cell) const {

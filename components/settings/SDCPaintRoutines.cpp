@@ -60,20 +60,6 @@ void Blit(TCanvas* Dest, const TRect& Cell, TCanvas* Source, const TRect& Source
              SourceRect.Width(), SourceRect.Height(), Rop);
 }
 
-// The mask's black pixels cleared, then the image (black where
-// transparent) added: the destination shows through the transparent part.
-void DrawThroughMask(TCanvas* Dest, const std::vector<TRect>& Cells, TCanvas* Image, TCanvas* Mask,
-                     const TRect& SourceRect) {
-  const COLORREF oldBk = SetBkColor(Dest, RGB(255, 255, 255));
-  const COLORREF oldText = SetTextColor(Dest, RGB(0, 0, 0));
-  for (const TRect& cell : Cells) {
-    Blit(Dest, cell, Mask, SourceRect, SRCAND);
-    Blit(Dest, cell, Image, SourceRect, SRCPAINT);
-  }
-  SetBkColor(Dest, oldBk);
-  SetTextColor(Dest, oldText);
-}
-
 // Runs Paint with the canvas clipped to R moved by the clip offset.
 void WithClip(TCanvas* Canvas, const TRect& R, std::uint32_t ClipOffset, const std::function<void()>& Paint) {
   TRect clip = R;
@@ -94,6 +80,18 @@ int Channel(TColor Color, int Shift) { return (Color >> Shift) & 0xFF; }
 TColor MakeColor(int Red, int Green, int Blue) { return static_cast<TColor>(RGB(Red, Green, Blue)); }
 
 }  // namespace
+
+void DrawThroughMask(TCanvas* Dest, const std::vector<TRect>& Cells, TCanvas* Image, TCanvas* Mask,
+                     const TRect& SourceRect) {
+  const COLORREF oldBk = SetBkColor(Dest, RGB(255, 255, 255));
+  const COLORREF oldText = SetTextColor(Dest, RGB(0, 0, 0));
+  for (const TRect& cell : Cells) {
+    Blit(Dest, cell, Mask, SourceRect, SRCAND);
+    Blit(Dest, cell, Image, SourceRect, SRCPAINT);
+  }
+  SetBkColor(Dest, oldBk);
+  SetTextColor(Dest, oldText);
+}
 
 void FillBitmapSized(TBitmap* Bitmap, const TRect& R, TColor Color) {
   if (!Bitmap || R.IsEmpty()) return;

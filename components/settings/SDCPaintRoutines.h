@@ -57,6 +57,11 @@ void SplitImageAndMask(TBitmap* Source, TBitmap* Mask, TBitmap* Image, TColor Tr
 void SplitCanvasImageAndMask(TCanvas* Canvas, const TRect& R, TBitmap* Mask, TColor TransparentColor,
                              TBitmap* Image);
 
+// Clears the mask's black pixels in every cell, then adds the image's
+// (black where transparent): the destination shows through the transparent
+// part.
+void DrawThroughMask(TCanvas* Dest, const std::vector<TRect>& Cells, TCanvas* Image, TCanvas* Mask,
+                     const TRect& SourceRect);
 // Draws SourceRect of Source (or, with dfBrushCopy, of Bitmap) into Dest by
 // the placement flags and answers in Painted the rectangle covered (the
 // whole destination when tiling). With dfMasked, Bitmap is the mask. An
