@@ -1,0 +1,430 @@
+#include "components/settings/SDCButton.h"
+
+#include "components/settings/SDCBackgroundRoutines.h"
+#include "components/settings/SDCCont.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/Reader.h"
+#include "framework/core/TypInfo.h"
+
+namespace {
+
+const std::vector<String> kStyleNames = {
+    "ubsWin31",  "ubsWin40",           "ubsQuorvel",    "ubsQuorvelFlat", "ubsFlat",
+    "ubsFlatUnColored", "ubsNavigator", "ubsExplorer",  "ubsExplorerColored", "ubsIntegrated",
+    "ubsCombo",  "ubsOffice",          "ubsOfficeTransp", "ubsWin40Ext"};
+
+}  // namespace
+
+const TMetaClass* TSDCCustomButton::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCCustomButton, TButton>({
+      Published("ButtonStyle", &TSDCCustomButton::ButtonStyle, &TSDCCustomButton::SetButtonStyle)
+          .Names(kStyleNames)
+          .Default(ubsWin40),
+      Published("CtlXP", &TSDCCustomButton::CtlXP, &TSDCCustomButton::SetCtlXP).Default(true),
+      Published("HideHint", &TSDCCustomButton::HideHint, &TSDCCustomButton::SetHideHint).Default(true),
+      Published("UseCaption", &TSDCCustomButton::UseCaption, &TSDCCustomButton::SetUseCaption).Default(true),
+      Published("MultiLine", &TSDCCustomButton::MultiLine, &TSDCCustomButton::SetMultiLine).Default(false),
+      Published("RepeatedClick", &TSDCCustomButton::RepeatedClick, &TSDCCustomButton::SetRepeatedClick)
+          .Default(false),
+      Published("RepeatingInterval", &TSDCCustomButton::RepeatingInterval, &TSDCCustomButton::SetRepeatingInterval)
+          .Default(100),
+      Published("RepeatingDelay", &TSDCCustomButton::RepeatingDelay, &TSDCCustomButton::SetRepeatingDelay)
+          .Default(500),
+      Published("UseGlobalTimer", &TSDCCustomButton::UseGlobalTimer, &TSDCCustomButton::SetUseGlobalTimer)
+          .Default(false),
+      Published("NumGlyphs", &TSDCCustomButton::NumGlyphs, &TSDCCustomButton::SetNumGlyphs).Default(1),
+      Published("ButtonLayout", &TSDCCustomButton::ButtonLayout, &TSDCCustomButton::SetButtonLayout),
+      Published("FontFX", &TSDCCustomButton::FontFX, &TSDCCustomButton::SetFontFX),
+      Published("ImageList", &TSDCCustomButton::ImageList, &TSDCCustomButton::SetImageList)
+          .Stored(&TSDCCustomButton::IsImageListStored),
+      Published("ImageIndex", &TSDCCustomButton::ImageIndex, &TSDCCustomButton::SetImageIndex).Default(0),
+      Published("ListIndex", &TSDCCustomButton::ListIndex, &TSDCCustomButton::SetListIndex).Default(0),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSDCButton::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCButton, TSDCCustomButton>();
+  return &Class;
+}
+
+TSDCCustomButton::TSDCCustomButton(TComponent* AOwner)
+    : TButton(AOwner),
+      FGlyph(std::make_unique<TSDCGlyph>()),
+      FButtonLayout(std::make_unique<TSDCButtonLayout>()),
+      FFontFX(std::make_unique<TSDCFxCaption>()),
+      FImageSource(this, [this] { RefreshGlyphFromList(); }) {
+  TControlStyle style = ControlStyle();
+  style.Include(TControlStyleFlag::csReplicatable);
+  SetControlStyle(style);
+  FGlyph->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+  FButtonLayout->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+  FFontFX->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+  SetBounds(Left(), Top(), 75, 25);
+}
+
+TSDCCustomButton::~TSDCCustomButton() {
+  StopRepeating();
+  FGlyph->OnChange = nullptr;
+  FButtonLayout->OnChange = nullptr;
+  FFontFX->OnChange = nullptr;
+  CloseTheme();
+}
+
+int TSDCCustomButton::QueryInterface(const TGUID& IID, void** Obj) {
+  if (AnswerInterface<ISDCThemeSupport>(this, IID, Obj) || AnswerInterface<ISDCBackground>(this, IID, Obj) ||
+      AnswerInterface<IInterface>(static_cast<ISDCBackground*>(this), IID, Obj))
+    return S_OK;
+  return E_NOINTERFACE;
+}
+
+void TSDCCustomButton::SetCtlXP(bool Value) {
+  if (Value == FCtlXP) return;
+  FCtlXP = Value;
+  ThemeChanged();
+}
+
+void TSDCCustomButton::SetButtonStyle(TSDCUserButtonStyle Value) {
+  if (Value == FButtonStyle) return;
+  const bool greyed = Value == ubsFlatUnColored || Value == ubsNavigator || Value == ubsExplorer;
+  FGlyph->SetStyle(greyed ? TSDCGlyph::GreyedStyle : 0);
+  FButtonStyle = Value;
+  CloseTheme();
+  OpenTheme();
+  Invalidate();
+}
+
+void TSDCCustomButton::SetGlyph(const TBitmap* Value) {
+  if (!IsLoading() && ImageList()) SetImageList(nullptr);
+  FGlyph->SetBitmap(Value);
+  Invalidate();
+}
+
+void TSDCCustomButton::SetNumGlyphs(int Value) {
+  if (Value == FGlyph->NumGlyphs()) return;
+  FGlyph->SetNumGlyphs(Value);
+  Invalidate();
+}
+
+void TSDCCustomButton::SetUseCaption(bool Value) {
+  if (Value == FUseCaption) return;
+  FUseCaption = Value;
+  Invalidate();
+}
+
+void TSDCCustomButton::SetMultiLine(bool Value) {
+  if (Value == FMultiLine) return;
+  FMultiLine = Value;
+  Invalidate();
+}
+
+void TSDCCustomButton::RefreshGlyphFromList() {
+  TBitmap image;
+  if (FImageSource.IsValid()) ImageList()->GetImage(ListIndex(), ImageIndex(), &image);
+  FGlyph->SetBitmap(&image);
+  Invalidate();
+}
+
+bool TSDCCustomButton::IsThemed() const {
+  return SupportsThemes() && SDCApplication()->ThemedDrawing() && FCtlXP;
+}
+
+bool TSDCCustomButton::IsTransparent() const {
+  return FButtonStyle == ubsExplorer || FButtonStyle == ubsExplorerColored || FButtonStyle == ubsOfficeTransp ||
+         IsThemed();
+}
+
+String TSDCCustomButton::ThemeClassName() const {
+  switch (FButtonStyle) {
+    case ubsWin31:
+    case ubsWin40:
+    case ubsQuorvel:
+    case ubsIntegrated:
+    case ubsWin40Ext: return "BUTTON";
+    case ubsCombo: return "COMBOBOX";
+    default: return "TOOLBAR";
+  }
+}
+
+void TSDCCustomButton::OpenTheme() { FTheme = IsThemed() ? OpenThemeData(WindowHost(), ThemeClassName()) : nullptr; }
+
+void TSDCCustomButton::CloseTheme() {
+  if (FTheme) CloseThemeData(FTheme);
+  FTheme = nullptr;
+}
+
+void TSDCCustomButton::ThemeChanged() {
+  Invalidate();
+  CloseTheme();
+  OpenTheme();
+}
+
+TBitmap* TSDCCustomButton::BackgroundBitmap() { return SDCBackgroundRoutines::ParentBackgroundBitmap(this); }
+
+bool TSDCCustomButton::HasBackgroundProvider() { return SDCBackgroundRoutines::HasParentBackground(this); }
+
+TPoint TSDCCustomButton::BackgroundOffset(const TPoint& P) {
+  TPoint mapped;
+  SDCBackgroundRoutines::MapToParentBackground(this, P, mapped);
+  return mapped;
+}
+
+TSDCPalette TSDCCustomButton::BackgroundQuery() { return SDCBackgroundRoutines::ParentBackgroundPalette(this); }
+
+bool TSDCCustomButton::PaintBackgroundTo(TCanvas* Canvas, const TRect& R, const TPoint& Origin) {
+  if (TBitmap* background = BackgroundBitmap()) {
+    const TPoint start = BackgroundOffset(Origin);
+    TRect source = R;
+    OffsetRect(source, start.X, start.Y);
+    Canvas->CopyRect(R, background->Canvas(), source);
+  }
+  return true;
+}
+
+void TSDCCustomButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TRect old = BoundsRect();
+  TButton::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (IsLoading()) return;
+  const TRect now = BoundsRect();
+  const int flags = (now.Width() != old.Width() || now.Height() != old.Height() ? 1 : 0) |
+                    (now.Left != old.Left || now.Top != old.Top ? 2 : 0);
+  if (flags) BoundsChanged(flags);
+}
+
+void TSDCCustomButton::FontChanged(TObject* Changed) {
+  if (IsLoading()) return;
+  if (Changed == FFontFX.get()) SetParentFont(false);
+  if ((Changed == Font() || Changed == FFontFX.get()) && FFontFX->Angle() != 0 &&
+      !SDCPaintRoutines::IsTrueTypeFont(Font())) {
+    // Only TrueType fonts turn.
+    if (Changed == FFontFX.get()) return Font()->SetName("Arial");
+    FFontFX->SetAngle(0);
+  }
+  Invalidate();
+}
+
+void TSDCCustomButton::DrawItem(const TDrawItemStruct& Item) {
+  TCanvas* canvas = Item.hDC;
+  TRect r = ClientRect();
+  FDrawState = !Enabled() ? 1 : (Item.itemState & ODS_SELECTED) ? 4 : FHot ? 2 : 0;
+  const bool themed = IsThemed();
+  const unsigned flags = bfNormal | (Active() && Enabled() ? bfDefault : 0) |
+                         ((Item.itemState & ODS_FOCUS) ? bfFocused : 0) | (FHot ? bfHot : 0) | (themed ? bfThemed : 0);
+  if (IsTransparent()) {
+    if (!HasBackgroundProvider() || !PaintBackgroundTo(canvas, r, TPoint{})) {
+      canvas->Brush()->SetStyle(bsSolid);
+      canvas->Brush()->SetColor(Color());
+      canvas->FillRect(r);
+    }
+  }
+  if (themed && !FTheme) OpenTheme();
+  SDCPaintRoutines::DrawButtonFace(canvas, FHot, FTheme, Color(), flags, FDrawState, FButtonStyle, r);
+  if (FButtonStyle != ubsCombo) {
+    canvas->SetFont(Font());
+    DrawCaption(canvas, r, DrawTextBiDiModeFlags(0));
+    return;
+  }
+  if (themed) return;
+  TSDCButtonLayout arrow;
+  arrow.SetArrow(true);
+  arrow.SetArrowSize(4);
+  arrow.SetArrowIndent(-1);
+  if (FHot) arrow.SetArrowColor(clHighlight);
+  SDCPaintRoutines::DrawCaptionWithGlyph(canvas, String(), FFontFX.get(), 0, Enabled() ? glEnabled : 0, false, true,
+                                         false, &arrow, nullptr, nullptr, r);
+}
+
+void TSDCCustomButton::DrawCaption(TCanvas* Canvas, const TRect& R, unsigned TextFlags) {
+  const String text = FUseCaption ? Caption() : String();
+  const unsigned flags = glEmbossDisabled | (Enabled() ? glEnabled : 0);
+  const int cell = FGlyph->GlyphCell(FDrawState);
+  TSDCGlyphList* strip = cell >= 0 ? FGlyph->Strip() : nullptr;
+  SDCPaintRoutines::DrawGlyphTextLayout(Canvas, text, FFontFX.get(), nullptr, TextFlags, flags, strip != nullptr,
+                                        true, FMultiLine, FButtonLayout.get(),
+                                        strip ? strip->CellTransparentColor(cell) : clNone,
+                                        strip ? strip->MaskBitmap() : nullptr, strip ? strip->CellRect(cell) : TRect{},
+                                        strip ? strip->ImageBitmap()->Canvas() : nullptr, R);
+}
+
+void TSDCCustomButton::Redraw() {
+  if (IsTransparent())
+    Invalidate();
+  else
+    Repaint();
+}
+
+void TSDCCustomButton::DoMouseEnter() {
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  if (FDrawState == 0 && OnMouseEnter) OnMouseEnter(this);
+  if (FHot) return;
+  FHot = true;
+  Redraw();
+}
+
+void TSDCCustomButton::DoMouseLeave() {
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  if (OnMouseExit) OnMouseExit(this);
+  if (FHot) {
+    FHot = false;
+    FDrawState = 0;
+    Redraw();
+  }
+  if (FHideHint) Application->CancelHint();
+}
+
+void TSDCCustomButton::CMVisibleChanged(TMessage& Message) {
+  if (!Visible()) {
+    FHot = false;
+    StopRepeating();
+  }
+  TButton::CMVisibleChanged(Message);
+}
+
+void TSDCCustomButton::StopRepeating() {
+  if (!FRepeatTimer) return;
+  FRepeatTimer->OnTimer = nullptr;
+  FRepeatTimer->SetEnabled(false);
+  FRepeatTimer.reset();
+}
+
+void TSDCCustomButton::RepeatClick() {
+  FRepeatTimer->SetInterval(FRepeatingInterval);
+  Click();
+}
+
+void TSDCCustomButton::WMLButtonDown(TMessage& Message) {
+  TButton::WMLButtonDown(Message);
+  if (!FRepeatedClick || FRepeatTimer) return;
+  FRepeatTimer = std::make_unique<TSDCTimer>(FRepeatingDelay, FUseGlobalTimer, true, [this](TObject*) {
+    if (FHot) RepeatClick();
+  });
+}
+
+void TSDCCustomButton::WMLButtonUp(TMessage& Message) {
+  TButton::WMLButtonUp(Message);
+  StopRepeating();
+}
+
+// A double click presses twice.
+void TSDCCustomButton::WMLButtonDblClk(TMessage& Message) {
+  Message.Msg = WM_LBUTTONDOWN;
+  WMLButtonDown(Message);
+}
+
+void TSDCCustomButton::WMEraseBkgnd(TMessage& Message) {
+  if (!IsTransparent()) return TButton::WMEraseBkgnd(Message);
+  Message.Result = 1;
+}
+
+void TSDCCustomButton::CMEnabledChanged(TMessage& Message) {
+  TButton::CMEnabledChanged(Message);
+  Invalidate();
+}
+
+void TSDCCustomButton::CMFontChanged(TMessage& Message) {
+  TButton::CMFontChanged(Message);
+  FontChanged(Font());
+}
+
+void TSDCCustomButton::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case CN_DRAWITEM: DrawItem(*reinterpret_cast<TDrawItemStruct*>(Message.LParam)); return;
+    case TSDCApplication::CM_SDCTHEMECHANGED: ThemeChanged(); return;
+    case WM_THEMECHANGED:
+      TButton::WndProc(Message);
+      ThemeChanged();
+      return;
+    default: TButton::WndProc(Message);
+  }
+}
+
+void TSDCCustomButton::CreateParams(TCreateParams& Params) {
+  TButton::CreateParams(Params);
+  Params.Style = (Params.Style & ~BS_TYPEMASK) | BS_OWNERDRAW;
+}
+
+void TSDCCustomButton::CreateWnd() {
+  TButton::CreateWnd();
+  OpenTheme();
+}
+
+void TSDCCustomButton::DestroyWnd() {
+  CloseTheme();
+  TButton::DestroyWnd();
+}
+
+void TSDCCustomButton::Loaded() {
+  TButton::Loaded();
+  if (ImageList()) RefreshGlyphFromList();
+}
+
+void TSDCCustomButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TButton::Notification(AComponent, Operation);
+  FImageSource.Notification(AComponent, Operation);
+}
+
+bool TSDCCustomButton::IsImageListStored() const { return ImageList() && !SDCCont::IsDefaultList(ImageList()); }
+
+void TSDCCustomButton::DefineProperties(TFiler* Filer) {
+  TButton::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Internal",
+      [this](TReader* Reader) {
+        SetImageList(dynamic_cast<TSDCCustomImageList*>(SDCCont::ReadDefaultListRef(Reader)));
+      },
+      [this](TWriter* Writer) { SDCCont::WriteDefaultListRef(Writer, ImageList()); },
+      SDCCont::IsDefaultList(ImageList()));
+  Filer->DefineProperty("Style", [this](TReader* Reader) { ReadLegacyStyle(Reader); }, nullptr, false);
+  Filer->DefineProperty("ExtStyle", [this](TReader* Reader) { ReadLegacyExtStyle(Reader); }, nullptr, false);
+}
+
+// The style names of older forms.
+void TSDCCustomButton::ReadLegacyStyle(TReader* Reader) {
+  const String name = Reader->ReadIdent();
+  if (name == "nbsAutoDetect" || name == "nbsWin31")
+    SetButtonStyle(ubsWin40);
+  else if (name == "nbsWin40")
+    SetButtonStyle(ubsQuorvel);
+}
+
+// The themed styles of older forms; an unknown name keeps the style.
+void TSDCCustomButton::ReadLegacyExtStyle(TReader* Reader) {
+  const String name = Reader->ReadIdent();
+  const std::pair<const char*, TSDCUserButtonStyle> themed[] = {
+      {"ubsWinXP", ubsWin40}, {"ubsWinXPCombo", ubsCombo}, {"ubsWinXPTool", ubsExplorer}};
+  for (const auto& [legacy, style] : themed)
+    if (name == legacy) {
+      SetButtonStyle(style);
+      SetCtlXP(true);
+      return;
+    }
+  for (std::size_t i = 0; i < kStyleNames.size(); ++i)
+    if (name == kStyleNames[i]) SetButtonStyle(static_cast<TSDCUserButtonStyle>(i));
+}
+
+void TSDCButton::SetDropDownMenu(TPopupMenu* Value) {
+  if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
+  FDropDownMenu = Value;
+  if (FDropDownMenu) FDropDownMenu->FreeNotification(this);
+}
+
+void TSDCButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TSDCCustomButton::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+}
+
+void TSDCButton::Click() {
+  if (!FDropDownMenu || FDroppingDown) return TSDCCustomButton::Click();
+  if (OnClick) OnClick(this);
+  if (!Active() && CanFocus()) SetFocus();
+  Perform(BM_SETSTATE, 1);
+  Refresh();
+  FDroppingDown = true;
+  if (OnDropDown) OnDropDown(this);
+  const TPoint at = FDropDownRight ? ClientToScreen({Width(), FDropDownIndent})
+                                   : ClientToScreen({FDropDownIndent, Height()});
+  FDropDownMenu->Popup(at.X, at.Y);
+  if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE);
+  FDroppingDown = false;
+  Perform(BM_SETSTATE, 0);
+}

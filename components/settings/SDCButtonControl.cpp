@@ -1,0 +1,386 @@
+#include "components/settings/SDCButtonControl.h"
+
+#include "components/settings/SDCPaintRoutines.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/graphics/GdiDraw.h"
+
+const TMetaClass* TSDCButtonControl::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCButtonControl, TSDCCustomPanel>({
+      Published("CtlXP", &TSDCCustomControl::CtlXP, &TSDCCustomControl::SetCtlXP).Default(true),
+      Published("DownGlyph", &TSDCButtonControl::DownGlyph, &TSDCButtonControl::SetDownGlyph).Default(false),
+      Published("Alignment", &TSDCButtonControl::Alignment, &TSDCButtonControl::SetAlignment),
+      Published("Flat", &TSDCCustomControl::Flat, &TSDCCustomControl::SetFlat).Default(false),
+      Published("FocusColor", &TSDCButtonControl::FocusColor, &TSDCButtonControl::SetFocusColor).Default(clGray),
+      Published("FocusStyle", &TSDCButtonControl::FocusStyle, &TSDCButtonControl::SetFocusStyle)
+          .Names({"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"})
+          .Default(fcText),
+      Published("Font3D", &TSDCButtonControl::Font3D, &TSDCButtonControl::SetFont3D),
+      Published("GlyphTransparent", &TSDCButtonControl::GlyphTransparent, &TSDCButtonControl::SetGlyphTransparent)
+          .Default(false),
+      Published("GlyphTransparentColor", &TSDCButtonControl::GlyphTransparentColor,
+                &TSDCButtonControl::SetGlyphTransparentColor)
+          .Default(clOlive),
+      Published("GlyphFlat", &TSDCButtonControl::GlyphFlat, &TSDCButtonControl::SetGlyphFlat).Default(false),
+      Published("GlyphNumber", &TSDCButtonControl::GlyphNumber, &TSDCButtonControl::SetGlyphNumber).Default(3),
+      Published("GlyphSize", &TSDCButtonControl::GlyphSize, &TSDCButtonControl::SetGlyphSize).Default(13),
+      Published("ImageIndex", &TSDCCustomControl::ImageIndex, &TSDCCustomControl::SetImageIndex).Default(0),
+      Published("ListIndex", &TSDCCustomControl::ListIndex, &TSDCCustomControl::SetListIndex).Default(0),
+      Published("MultiLine", &TSDCButtonControl::MultiLine, &TSDCButtonControl::SetMultiLine).Default(true),
+      Published("ReadOnly", &TSDCButtonControl::ReadOnly, &TSDCButtonControl::SetReadOnly).Default(false),
+      Published("Transparent", &TSDCCustomControl::Transparent, &TSDCCustomControl::SetTransparent).Default(false),
+      Published("UseBitmap", &TSDCButtonControl::UseBitmap, &TSDCButtonControl::SetUseBitmap).Default(false),
+      Published("UseFocusColor", &TSDCButtonControl::UseFocusColor, &TSDCButtonControl::SetUseFocusColor)
+          .Default(false),
+  });
+  return &Class;
+}
+
+TSDCButtonControl::TSDCButtonControl(TComponent* AOwner)
+    : TSDCCustomPanel(AOwner),
+      FAlignment(std::make_unique<TSDCGlyphTextLayout>()),
+      FFont3D(std::make_unique<TSDC3DCaption>()) {
+  TControlStyle style = ControlStyle();
+  style.Exclude(TControlStyleFlag::csAcceptsControls);
+  style.Exclude(TControlStyleFlag::csDoubleClicks);
+  style.Include(TControlStyleFlag::csSetCaption);
+  style.Include(TControlStyleFlag::csOpaque);
+  SetControlStyle(style);
+  SetParentColor(true);
+  SetBounds(Left(), Top(), 105, 17);
+  FAlignment->SetSpacing(4);
+  FAlignment->OnChange = [this](TObject*) { RefreshFace(); };
+  FFont3D->OnChange = [this](TObject*) { RefreshFace(); };
+}
+
+TSDCButtonControl::~TSDCButtonControl() {
+  FAlignment->OnChange = nullptr;
+  FFont3D->OnChange = nullptr;
+}
+
+void TSDCButtonControl::SetDownGlyph(bool Value) { FDownGlyph = Value; }
+
+void TSDCButtonControl::SetAutoSize(bool Value) {
+  if (Value == AutoSize()) return;
+  TSDCCustomPanel::SetAutoSize(Value);
+  AdjustSize();
+}
+
+void TSDCButtonControl::SetFocusColor(TColor Value) {
+  if (Value == FFocusColor) return;
+  FFocusColor = Value;
+  if (Focused()) RefreshFace();
+}
+
+void TSDCButtonControl::SetFocusStyle(TSDCGlyphTextFocusStyle Value) {
+  if (Value == FFocusStyle) return;
+  FFocusStyle = Value;
+  if (Focused()) RefreshFace();
+}
+
+void TSDCButtonControl::SetUseFocusColor(bool Value) {
+  if (Value == FUseFocusColor) return;
+  FUseFocusColor = Value;
+  if (Focused()) RefreshFace();
+}
+
+void TSDCButtonControl::SetGlyphTransparent(bool Value) {
+  if (Value == FGlyphTransparent) return;
+  FGlyphTransparent = Value;
+  Invalidate();
+}
+
+void TSDCButtonControl::SetGlyphTransparentColor(TColor Value) {
+  if (Value == FGlyphTransparentColor) return;
+  FGlyphTransparentColor = Value;
+  RefreshFace();
+}
+
+void TSDCButtonControl::SetGlyphFlat(bool Value) {
+  if (Value == FGlyphFlat) return;
+  FGlyphFlat = Value;
+  if (!NoValidImage()) return;
+  RebuildGlyphs();
+  RefreshFace();
+}
+
+void TSDCButtonControl::SetGlyphSize(std::uint8_t Value) {
+  if (Value == FGlyphSize) return;
+  FGlyphSize = Value;
+  if (!NoValidImage()) return;
+  RebuildGlyphs();
+  RefreshFace();
+}
+
+void TSDCButtonControl::SetGlyphNumber(std::uint8_t Value) {
+  if (Value == 0) Value = 1;
+  if (Value == FGlyphNumber) return;
+  FGlyphNumber = Value;
+  RebuildGlyphs();
+  RefreshFace();
+}
+
+void TSDCButtonControl::SetMultiLine(bool Value) {
+  if (Value == FMultiLine) return;
+  FMultiLine = Value;
+  RefreshFace();
+}
+
+void TSDCButtonControl::RefreshFace() {
+  if (IsLoading()) return;
+  AdjustSize();
+  Invalidate();
+}
+
+TRect TSDCButtonControl::FocusRect() const {
+  switch (FFocusStyle) {
+    case fcText: return FRects.Caption;
+    case fcGlyph: return FRects.Glyph;
+    default: return FRects.Overall;
+  }
+}
+
+void TSDCButtonControl::RebuildGlyphs() {
+  ReleaseGlyphStrip();
+  BuildGlyphs();
+}
+
+TBitmap* TSDCButtonControl::NewGlyphStrip() {
+  FGlyphStrip = std::make_unique<TBitmap>();
+  return FGlyphStrip.get();
+}
+
+void TSDCButtonControl::CopyImageListStrip() { ImageList()->GetImage(ListIndex(), ImageIndex(), NewGlyphStrip()); }
+
+void TSDCButtonControl::BuildFrameControlStrip(unsigned Kind, std::initializer_list<unsigned> States) {
+  const int sets = Flat() ? 2 : 1;
+  const int cells = static_cast<int>(States.size()) * sets;
+  TBitmap* strip = NewGlyphStrip();
+  strip->SetSize(cells * FGlyphSize, FGlyphSize);
+  strip->Canvas()->Brush()->SetColor(FGlyphTransparentColor);
+  strip->Canvas()->FillRect(Rect(0, 0, strip->Width(), strip->Height()));
+  int cell = 0;
+  for (int set = 0; set < sets; ++set)
+    for (unsigned state : States) {
+      TRect r = Bounds(cell++ * FGlyphSize, 0, FGlyphSize, FGlyphSize);
+      DrawFrameControl(strip->Canvas(), r, DFC_BUTTON, Kind | state | (FGlyphFlat ? DFCS_FLAT : 0));
+    }
+  SetCellSize(strip->Width() / cells, strip->Height());
+}
+
+void TSDCButtonControl::MeasureThemedGlyph(int Part, int State) {
+  TSize size;
+  HTHEME theme = OpenThemeData(nullptr, "BUTTON");
+  const bool measured = GetThemePartSize(theme, Canvas(), Part, State, nullptr, TS_TRUE, size);
+  if (theme) CloseThemeData(theme);
+  SetCellSize(measured ? size.cx : FGlyphSize, measured ? size.cy : FGlyphSize);
+}
+
+TRect TSDCButtonControl::PaintLayout(TCanvas* Canvas, bool WithFocus, int Cell, const TRect& Target) {
+  Canvas->Brush()->SetColor(Color());
+  Canvas->SetFont(Font());
+  if (!FGlyphStrip) RebuildGlyphs();
+  const bool themed = UseThemedPainting();
+  const int cell = themed || !FGlyphStrip ? 0 : Cell;
+  const TRect source = Bounds(cell * FCellWidth, 0, FCellWidth, FCellHeight);
+  const unsigned flags = LayoutFlags(WithFocus);
+  if (!themed) return DrawGlyphAndText(Canvas, flags, FGlyphStrip->Canvas(), source, FGlyphTransparent, Target);
+  const TRect answered = DrawGlyphAndText(Canvas, flags, nullptr, source, false, Target);
+  if (WithFocus) PaintGlyph(Canvas);
+  return answered;
+}
+
+void TSDCButtonControl::PaintGlyphCell(TCanvas* Canvas, int Index, int Part, int ThemedState) {
+  EraseGlyphArea(Canvas);
+  if (UseThemedPainting()) {
+    if (ThemedState) ThemeServices()->DrawElement(Canvas, {"BUTTON", Part, ThemedState}, FRects.Glyph);
+  } else {
+    if (!FGlyphStrip) RebuildGlyphs();
+    TRect painted;
+    SDCPaintRoutines::DrawImageByFlags(Canvas, FRects.Glyph, FGlyphStrip->Canvas(), painted, nullptr, nullptr,
+                                       FGlyphTransparentColor, FGlyphTransparent ? dfTransparent : 0,
+                                       Bounds(Index * FCellWidth, 0, FCellWidth, FGlyphStrip->Height()));
+  }
+  if (FFocusStyle == fcGlyph && Focused()) DrawFocusFrame(Canvas, FRects.Glyph);
+  ReleaseGlyphStrip();
+}
+
+void TSDCButtonControl::FlatChanged() {
+  FCellWidth = Flat() ? FCellWidth / 2 : FCellWidth * 2;
+  if (!NoValidImage()) Invalidate();
+}
+
+void TSDCButtonControl::ThemeChanged() {
+  TSDCCustomPanel::ThemeChanged();
+  ReleaseGlyphStrip();
+  Invalidate();
+}
+
+void TSDCButtonControl::MouseEnter() {
+  TSDCCustomPanel::MouseEnter();
+  if (Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) PaintGlyph(nullptr);
+}
+
+void TSDCButtonControl::MouseExit() {
+  TSDCCustomPanel::MouseExit();
+  if (Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) PaintGlyph(nullptr);
+}
+
+unsigned TSDCButtonControl::LayoutFlags(bool WithFocus) const {
+  const unsigned enabled = Enabled() ? glEnabled : 0;
+  return enabled | glEmbossDisabled | (WithFocus ? SDCGraph::FocusStyleFlags(FFocusStyle) : glMeasureOnly);
+}
+
+TRect TSDCButtonControl::DrawGlyphAndText(TCanvas* Canvas, unsigned Flags, TCanvas* GlyphCanvas,
+                                          const TRect& GlyphSource, bool Transparent, const TRect& Target) {
+  return SDCPaintRoutines::DrawGlyphTextLayout(Canvas, Caption(), FFont3D.get(), &FRects, DrawTextBiDiModeFlags(0),
+                                               Flags | (GlyphCanvas ? 0 : glGlyphArea), Transparent, true, FMultiLine,
+                                               FAlignment.get(), FGlyphTransparentColor, nullptr, GlyphSource,
+                                               GlyphCanvas, Target);
+}
+
+void TSDCButtonControl::EraseGlyphArea(TCanvas* Canvas) {
+  if (ShowsParentBackground() && PaintBackgroundTo(Canvas, FRects.Glyph, TPoint{})) return;
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Color());
+  Canvas->FillRect(FRects.Glyph);
+}
+
+void TSDCButtonControl::DrawFocusFrame(TCanvas* Canvas, const TRect& R) {
+  if (!FUseFocusColor) {
+    Canvas->DrawFocusRect(R);
+    return;
+  }
+  Canvas->Brush()->SetStyle(bsClear);
+  Canvas->Pen()->SetStyle(psDot);
+  Canvas->Pen()->SetWidth(1);
+  Canvas->Pen()->SetColor(FFocusColor);
+  Canvas->Rectangle(R);
+  Canvas->Pen()->SetStyle(psSolid);
+}
+
+void TSDCButtonControl::DrawFocusAround(TCanvas* Canvas, const TRect& Answered) {
+  if (!Focused() || FFocusStyle == fcNone) return;
+  Canvas->Brush()->SetStyle(bsSolid);
+  DrawFocusFrame(Canvas, FFocusStyle == fcControl ? ClientRect() : Answered);
+}
+
+void TSDCButtonControl::AdjustSize() {
+  if (!AutoSize() || IsLoading()) return;
+  TNotifyEvent changed = std::move(FAlignment->OnChange);
+  FAlignment->OnChange = nullptr;
+  const TSDCAlignment kept = FAlignment->Alignment();
+  FAlignment->SetAlignment(agTopLeft);
+  const TRect measured = PaintControl(Canvas(), false);
+  SetBounds(Left(), Top(), measured.Width(), measured.Height());
+  FAlignment->SetAlignment(kept);
+  FAlignment->OnChange = std::move(changed);
+}
+
+void TSDCButtonControl::Paint() {
+  if (!FUseBitmap) {
+    PaintBackground(Canvas());
+    PaintControl(Canvas(), true);
+    return;
+  }
+  TBitmap buffer(Width(), Height());
+  TCanvas* canvas = buffer.Canvas();
+  if (!ShowsParentBackground() || !PaintBackgroundTo(canvas, ClientRect(), TPoint{})) {
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(ClientRect());
+  }
+  canvas->SetFont(Font());
+  PaintControl(canvas, true);
+  Canvas()->Draw(0, 0, &buffer);
+}
+
+void TSDCButtonControl::Click() {
+  if (CanModify()) Toggle();
+  Perform(CM_CHANGED);
+  TSDCCustomPanel::Click();
+}
+
+void TSDCButtonControl::Loaded() {
+  TSDCCustomPanel::Loaded();
+  AdjustSize();
+}
+
+bool TSDCButtonControl::FocusForPress() {
+  if (CanFocus()) SetFocus();
+  return Focused();
+}
+
+void TSDCButtonControl::WndProc(TMessage& Message) {
+  const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+  if (press && !IsDesigning() && !Focused() && !FocusForPress()) return;
+  TSDCCustomPanel::WndProc(Message);
+}
+
+void TSDCButtonControl::SetPressed(bool Value) {
+  if (Value == FPressed) return;
+  FPressed = Value;
+  if (UseThemedPainting() && HandleAllocated()) PaintGlyph(nullptr);
+}
+
+void TSDCButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == TMouseButton::mbLeft) SetPressed(true);
+  TSDCCustomPanel::MouseDown(Button, Shift, X, Y);
+}
+
+void TSDCButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == TMouseButton::mbLeft) SetPressed(false);
+  TSDCCustomPanel::MouseUp(Button, Shift, X, Y);
+}
+
+void TSDCButtonControl::WMKeyDown(TMessage& Message) {
+  if (Message.WParam == VK_SPACE && CanModify() && Focused()) Toggle();
+  TSDCCustomPanel::WMKeyDown(Message);
+}
+
+void TSDCButtonControl::CMDialogChar(TMessage& Message) {
+  if (!IsAccel(Message.WParam, Caption()) || !CanFocus()) return TSDCCustomPanel::CMDialogChar(Message);
+  SetFocus();
+  if (Focused()) Toggle();
+  Message.Result = 1;
+}
+
+void TSDCButtonControl::CMEnter(TMessage& Message) {
+  TSDCCustomPanel::CMEnter(Message);
+  Invalidate();
+}
+
+void TSDCButtonControl::CMExit(TMessage& Message) {
+  TSDCCustomPanel::CMExit(Message);
+  Invalidate();
+}
+
+void TSDCButtonControl::WMSetFocus(TMessage& Message) {
+  TSDCCustomPanel::WMSetFocus(Message);
+  Invalidate();
+}
+
+void TSDCButtonControl::WMKillFocus(TMessage& Message) {
+  TSDCCustomPanel::WMKillFocus(Message);
+  Invalidate();
+}
+
+void TSDCButtonControl::CMEnabledChanged(TMessage& Message) {
+  TSDCCustomPanel::CMEnabledChanged(Message);
+  RefreshFace();
+}
+
+void TSDCButtonControl::CMFontChanged(TMessage& Message) {
+  TSDCCustomPanel::CMFontChanged(Message);
+  RefreshFace();
+}
+
+void TSDCButtonControl::CMTextChanged(TMessage& Message) {
+  TSDCCustomPanel::CMTextChanged(Message);
+  TextChanged();
+  Invalidate();
+}
+
+void TSDCButtonControl::WMSize(TMessage& Message) {
+  TSDCCustomPanel::WMSize(Message);
+  Invalidate();
+}

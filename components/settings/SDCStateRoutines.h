@@ -1,0 +1,43 @@
+#pragma once
+// The named control states a face controller keys its faces by, and the rule
+// that maps a control's seven state flags to one of them.
+
+#include <array>
+#include <cstdint>
+
+#include "framework/core/Classes.h"
+
+// Positions of the flags in a state key.
+enum class TSDCStateFlag { Focused, MouseAbove, Down, Modified, ReadOnly, WrongData, Disabled };
+
+// One byte per flag position. Made from a control: 1 the flag is set, 2 it
+// is clear. In a registered entry: 0 the flag does not matter, 1 it must be
+// set, 2 it must be clear.
+using TSDCStateKey = std::array<std::uint8_t, 7>;
+
+struct TSDCStateFlags {
+  bool Focused = false;
+  bool MouseAbove = false;
+  bool Down = false;
+  bool Modified = false;
+  bool ReadOnly = false;
+  bool WrongData = false;
+  bool Disabled = false;
+};
+
+namespace SDCStateRoutines {
+
+// The registered states, in priority order: "Disabled", "Error", "Focused",
+// "ReadOnly", "Hot", "Pressed", "Modified", "Normal".
+int StateEntryCount();
+// Raise EListError for an index outside the registry.
+const TSDCStateKey& StateEntryKey(int Index);
+const String& StateEntryName(int Index);
+// The flag names in key order, for a designer.
+const String& StateFlagName(TSDCStateFlag Flag);
+
+// The key of the first registered state the flags match (always one).
+TSDCStateKey BuildStateKey(const TSDCStateFlags& Flags);
+bool SameStateKey(const TSDCStateKey& A, const TSDCStateKey& B);
+
+}  // namespace SDCStateRoutines

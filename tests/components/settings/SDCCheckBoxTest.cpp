@@ -1,0 +1,173 @@
+#include "components/settings/SDCCheckBox.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SDCPaintProbe.h"
+#include "framework/controls/Forms.h"
+#include "components/settings/SDCImageList.h"
+#include "framework/controls/StdEdits.h"
+#include "support/StreamedText.h"
+
+using namespace testing_support;
+
+namespace {
+
+class TProbeCheckBox : public TSDCCheckBox {
+public:
+  using TSDCCheckBox::TSDCCheckBox;
+  using TSDCButtonControl::RebuildGlyphs;
+  void Press() {
+    Perform(WM_LBUTTONDOWN, 0, PointToLParam({3, 3}));
+    Perform(WM_LBUTTONUP, 0, PointToLParam({3, 3}));
+  }
+  void Key(int VirtualKey) { Perform(WM_KEYDOWN, VirtualKey); }
+};
+
+// A check box on a shown form, beside an edit that has the focus first.
+class SDCCheckBoxes : public TSDCPaintTest {
+protected:
+  void SetUp() override {
+    TSDCPaintTest::SetUp();
+    FForm = std::make_unique<TForm>(nullptr);
+    FEdit = new TEdit(FForm.get());
+    FEdit->SetParent(FForm.get());
+    FBox = new TProbeCheckBox(FForm.get());
+    FBox->SetBounds(8, 40, 120, 17);
+    FBox->SetCaption("&Verify");
+    FBox->SetParent(FForm.get());
+    FForm->Show();
+    FEdit->SetFocus();
+    FBox->OnChange = [this](TObject*) { FStates.push_back(FBox->State()); };
+  }
+  void TearDown() override {
+    FForm.reset();
+    TSDCPaintTest::TearDown();
+  }
+
+  std::unique_ptr<TForm> FForm;
+  TEdit* FEdit = nullptr;
+  TProbeCheckBox* FBox = nullptr;
+  std::vector<TCheckBoxState> FStates;
+};
+
+using enum TCheckBoxState;
+
+}  // namespace
+
+TEST_F(SDCCheckBoxes, ClicksCycleThroughTheStates) {
+  FBox->Press();
+  EXPECT_TRUE(FBox->Focused());
+  FBox->Press();
+  EXPECT_EQ(FStates, (std::vector{cbChecked, cbUnchecked}));
+  FStates.clear();
+  FBox->SetAllowGrayed(true);
+  for (int i = 0; i < 3; ++i) FBox->Press();
+  EXPECT_EQ(FStates, (std::vector{cbGrayed, cbChecked, cbUnchecked}));
+}
+
+TEST_F(SDCCheckBoxes, ReadOnlyBlocksMouseAndSpaceButNotTheAccelerator) {
+  FBox->SetReadOnly(true);
+  FBox->Press();
+  EXPECT_TRUE(FBox->Focused());
+  FBox->Key(VK_SPACE);
+  EXPECT_TRUE(FStates.empty());
+  FBox->Perform(CM_DIALOGCHAR, 'v');
+  EXPECT_EQ(FStates, (std::vector{cbChecked}));
+  FBox->SetReadOnly(false);
+  FBox->Key(VK_SPACE);
+  EXPECT_EQ(FStates, (std::vector{cbChecked, cbUnchecked}));
+}
+
+TEST_F(SDCCheckBoxes, APressThatDoesNotFocusChangesNothing) {
+  FBox->SetEnabled(false);
+  FBox->Perform(WM_LBUTTONDOWN, 0, PointToLParam({3, 3}));
+  FBox->Perform(WM_LBUTTONUP, 0, PointToLParam({3, 3}));
+  EXPECT_FALSE(FBox->Checked());
+  EXPECT_TRUE(FStates.empty());
+}
+
+TEST_F(SDCCheckBoxes, CheckedOnAGrayedBox) {
+  FBox->SetState(cbGrayed);
+  FBox->SetChecked(false);  // grayed is not checked: nothing to change
+  EXPECT_EQ(FBox->State(), cbGrayed);
+  FBox->SetChecked(true);
+  EXPECT_EQ(FBox->State(), cbChecked);
+  EXPECT_EQ(FStates, (std::vector{cbGrayed, cbChecked}));
+}
+
+TEST_F(SDCCheckBoxes, BuiltStripAndCellIndexes) {
+  FBox->RebuildGlyphs();
+  ASSERT_NE(FBox->GlyphStrip(), nullptr);
+  EXPECT_EQ(FBox->GlyphStrip()->Width(), 6 * 13);
+  EXPECT_EQ(FBox->CellWidth(), 13);
+  FBox->SetFlat(true);
+  FBox->RebuildGlyphs();
+  EXPECT_EQ(FBox->GlyphStrip()->Width(), 12 * 13);
+  FBox->SetFlat(false);
+  FBox->SetState(cbChecked);
+  FBox->SetEnabled(false);
+  EXPECT_EQ(FBox->GlyphIndex(), 3);
+  FBox->SetState(cbGrayed);
+  EXPECT_EQ(FBox->GlyphIndex(), 5);
+  FBox->SetGlyphNumber(0);
+  EXPECT_EQ(FBox->GlyphNumber(), 1);
+}
+
+TEST_F(SDCCheckBoxes, PaintsTheCheckedGlyphBesideTheCaption) {
+  FBox->SetColor(clWhite);
+  TCanvas* c = PaintOn(*FBox);
+  const TRect glyph = FBox->LayoutRects().Glyph;
+  EXPECT_EQ(glyph.Width(), 13);
+  EXPECT_LT(glyph.Right, FBox->LayoutRects().Caption.Left);
+  int unchecked = 0, checked = 0;
+  for (int y = glyph.Top; y < glyph.Bottom; ++y)
+    for (int x = glyph.Left; x < glyph.Right; ++x) unchecked += c->Pixels(x, y) == clBlack;
+  FBox->SetState(cbChecked);
+  c = PaintOn(*FBox);
+  for (int y = glyph.Top; y < glyph.Bottom; ++y)
+    for (int x = glyph.Left; x < glyph.Right; ++x) checked += c->Pixels(x, y) == clBlack;
+  EXPECT_GT(checked, unchecked);
+  EXPECT_EQ(FBox->GlyphStrip(), nullptr);  // built for each paint only
+}
+
+TEST_F(SDCCheckBoxes, AutoSizeTakesTheMeasuredBlock) {
+  FBox->SetCaption("A much longer caption that wraps within the width");
+  FBox->SetAutoSize(true);
+  EXPECT_LE(FBox->Width(), 120);  // wrapped within the width it had
+  EXPECT_GT(FBox->Height(), 2 * 13);
+  EXPECT_EQ(FBox->Left(), 8);
+  EXPECT_EQ(FBox->Alignment()->Alignment(), agTopLeft);
+}
+
+TEST_F(SDCCheckBoxes, ATwoStateImageListShowsCheckedForGrayed) {
+  TSDCImageList list(nullptr);
+  TSDCImageListItem* item = list.Item(list.AddItem());
+  item->SetWidth(52);
+  item->SetHeight(13);
+  TBitmap strip(52, 13);
+  item->AddImage(&strip, nullptr);
+  FBox->SetImageList(&list);
+  FBox->SetGlyphNumber(2);
+  EXPECT_FALSE(FBox->NoValidImage());
+  FBox->SetState(cbGrayed);
+  EXPECT_EQ(FBox->GlyphIndex(), 2);
+  FBox->RebuildGlyphs();
+  EXPECT_EQ(FBox->CellWidth(), 13);
+}
+
+TEST_F(SDCCheckBoxes, StreamsItsState) {
+  FBox->SetName("Box");
+  FBox->SetState(cbGrayed);
+  FBox->SetFocusStyle(fcGlyph);
+  FBox->Font3D()->SetStyle(tdShadow);
+  const String text = WrittenText(FBox);
+  EXPECT_NE(text.find("State = cbGrayed"), String::npos) << text;
+  EXPECT_NE(text.find("FocusStyle = fcGlyph"), String::npos) << text;
+  EXPECT_EQ(text.find("Checked"), String::npos) << text;
+  TSDCCheckBox read(nullptr);
+  ReadInto(WrittenBytes(FBox), &read);
+  EXPECT_EQ(read.State(), cbGrayed);
+  EXPECT_EQ(read.Font3D()->Style(), tdShadow);
+}
