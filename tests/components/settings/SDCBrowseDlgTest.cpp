@@ -1,0 +1,108 @@
+#include "components/settings/SDCBrowseDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/controls/Forms.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
+#include "framework/controls/StdLists.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+void Select(TCustomForm* Form, const String& Entry) {
+  auto* list = Find<TListBox>(Form, "Folders");
+  list->SetItemIndex(list->Items()->IndexOf(Entry));
+  list->OnClick(list);
+}
+
+String Status(TCustomForm* Form) { return Find<TLabel>(Form, "Status")->Caption(); }
+
+// A folder whose path is longer than the status line shows.
+struct SDCBrowseDlgFixture : ::testing::Test {
+  testing_support::TempDir Dir;
+  String Start;
+  TSDCBrowseDlg Dialog{nullptr};
+
+  void SetUp() override {
+    Dir.Write("rFactor installations/of this machine/Mods/Inner/readme.txt", "");
+    Start = Dir.Path() + "rFactor installations/of this machine/Mods";
+    Dialog.SetStartFolder(bfoDesktop);
+    Dialog.SetCaption("Browse...");
+    Dialog.SetSelectedFolder(Start);
+  }
+};
+
+using SDCBrowseDialog = SDCBrowseDlgFixture;
+
+}  // namespace
+
+TEST_F(SDCBrowseDialog, OpensOnItsFolderWithTheShortenedPathAndAnswersTheChoice) {
+  Dialog.SetCaptionTitle("Save update in...");
+  Dialog.SetOptions({doReturnFileSysDirs, doStatusText, doShowPath, doNewGUI});
+  bool initialised = false;
+  Dialog.OnInit = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, &Dialog);
+    EXPECT_NE(Dialog.DialogHandle(), nullptr);
+    initialised = true;
+  };
+  AnswerNextModal([&](TCustomForm* form) {
+    EXPECT_TRUE(initialised);
+    EXPECT_EQ(form->Caption(), "Save update in...");
+    EXPECT_EQ(Find<TLabel>(form, "Title")->Caption(), "Browse...");
+    EXPECT_FALSE(Find<TButton>(form, "OK")->Enabled()) << "no doEnableOK";
+    EXPECT_EQ(Status(form), "/.../of this machine/Mods");
+    Select(form, "Inner/");
+    EXPECT_EQ(Status(form).substr(Status(form).size() - 6), "/Inner");
+    SendMessage(form->Handle(), BFFM_ENABLEOK, 0, 1);
+    ClickControl(form, "OK");
+  });
+  EXPECT_TRUE(Dialog.Execute());
+  EXPECT_EQ(Dialog.SelectedFolder(), Start + "/Inner");
+  EXPECT_EQ(Dialog.DisplayName(), "Inner");
+  EXPECT_EQ(Dialog.DialogHandle(), nullptr);
+}
+
+// A selection handler's status text replaces the shortened path; a cancel
+// leaves the folder as it was.
+TEST_F(SDCBrowseDialog, TheSelectionHandlerSetsTheStatusAndACancelChangesNothing) {
+  Dialog.SetOptions({doReturnFileSysDirs, doStatusText, doShowPath, doEnableOK});
+  std::vector<String> paths;
+  Dialog.OnSelectionChanged = [&](TObject*, HWND handle, const String& path, const TItemIdList* item) {
+    EXPECT_EQ(handle, Dialog.DialogHandle());
+    EXPECT_EQ(item->Path, path);
+    paths.push_back(path);
+    Dialog.SetStatusText("Saving in " + path);
+  };
+  AnswerNextModal([&](TCustomForm* form) {
+    EXPECT_TRUE(Find<TButton>(form, "OK")->Enabled());
+    EXPECT_EQ(Status(form), "Saving in " + Start);
+    ClickControl(form, "Cancel");
+  });
+  EXPECT_FALSE(Dialog.Execute());
+  EXPECT_EQ(Dialog.SelectedFolder(), Start);
+  EXPECT_EQ(paths, std::vector<String>{Start});
+}
+
+TEST_F(SDCBrowseDialog, AValidateHandlerKeepsTheDialogOpenForANameThatIsNoFolder) {
+  Dialog.SetOptions({doAllowEdit, doEnableOK, doNewGUI, doNewGUINoNewFolderBtn});
+  std::vector<String> refused;
+  Dialog.OnValidate = [&](TObject*, const String& path, bool& cancel) {
+    refused.push_back(path);
+    cancel = refused.size() == 1;
+  };
+  AnswerNextModal([&](TCustomForm* form) {
+    auto* name = Find<TEdit>(form, "FolderName");
+    name->SetText("Missing");
+    ClickControl(form, "OK");
+    EXPECT_EQ(form->ModalResult(), mrNone);
+    name->SetText("Missing too");
+    ClickControl(form, "OK");
+  });
+  EXPECT_FALSE(Dialog.Execute());
+  EXPECT_EQ(refused, (std::vector<String>{"Missing", "Missing too"}));
+  EXPECT_EQ(Dialog.SelectedFolder(), Start);
+}
