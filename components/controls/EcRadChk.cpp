@@ -165,9 +165,7 @@ void TEcCustomGlyphButton::ExtractGlyphCell(int N, TBitmap* Target, int H, int W
 // Enter moves on as Tab does.
 void TEcCustomGlyphButton::KeyPress(char32_t& Key) {
   TEcCustomButton::KeyPress(Key);
-  if (!FTabOnEnter || Key != U'\r') return;
-  Key = 0;
-  PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
+  TabOnEnterKey(this, FTabOnEnter, Key);
 }
 
 void TEcCustomGlyphButton::Notification(TComponent* AComponent, TOperation Operation) {

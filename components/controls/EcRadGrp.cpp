@@ -271,9 +271,7 @@ void TEcCustomCheckGroup::ChangeScale(int M, int D) {
 
 void TEcCustomCheckGroup::KeyPress(char32_t& Key) {
   TEcCustomGroupBox::KeyPress(Key);
-  if (!FTabOnEnter || Key != U'\r') return;
-  Key = 0;
-  PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
+  TabOnEnterKey(this, FTabOnEnter, Key);
 }
 
 void TEcCustomCheckGroup::WMSize(TMessage& Message) {

@@ -452,9 +452,7 @@ void TEcTrackBar::KeyDown(int& Key, TShiftState Shift) {
 
 void TEcTrackBar::KeyPress(char32_t& Key) {
   TCustomControl::KeyPress(Key);
-  if (!FTabOnEnter || Key != U'\r') return;
-  Key = 0;
-  PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
+  TabOnEnterKey(this, FTabOnEnter, Key);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "PaintProbe.h"
 
 #include "framework/controls/ActnList.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/graphics/Themes.h"
 
 namespace {
@@ -174,4 +176,23 @@ TEST_F(EcCheckBox, VisibleFrameControllerSwitchesHotTrackOn) {
   EXPECT_EQ(taking.FrameColor(), clNavy);
   Box.SetFrameController(nullptr);
   taking.SetFrameController(nullptr);
+}
+
+TEST_F(EcCheckBox, EnterMovesOnWithTabOnEnter) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* first = new TEcCheckBox(&form);
+  auto* second = new TEcCheckBox(&form);
+  first->SetParent(&form);
+  second->SetParent(&form);
+  second->SetTop(30);
+  form.Show();
+  first->SetFocus();
+  GuiTest::PressKey(VK_RETURN);
+  GuiTest::ProcessEvents();
+  EXPECT_TRUE(first->Focused());
+  first->SetTabOnEnter(true);
+  GuiTest::PressKey(VK_RETURN);
+  GuiTest::ProcessEvents();
+  EXPECT_TRUE(second->Focused());
 }
