@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -254,4 +255,19 @@ TEST_F(EcTrackBar, HoldingOnTheTrackPagesUntilTheThumbPassesThePointer) {
   EXPECT_EQ(Bar.Position(), 0);
   GuiTest::MouseUp(&Bar, Point(-500, thumb.Top + 5));
   Bar.SetParent(nullptr);
+}
+
+TEST_F(EcTrackBar, OwnerDrawnTicksAreAskedForEachStep) {
+  Bar.SetMax(4);
+  Bar.SetTickStep(2);
+  Bar.SetTickStyle(tkOwnerDraw);
+  std::vector<std::pair<int, TPoint>> ticks;
+  Bar.OnDrawTick = [&](TObject*, TCanvas*, TPoint Location, int Index) { ticks.emplace_back(Index, Location); };
+  PaintOn(Bar, clWhite);
+  // Painted onto the control and onto the cached background: the same ticks twice.
+  ASSERT_EQ(ticks.size(), 6u);
+  EXPECT_TRUE(std::equal(ticks.begin(), ticks.begin() + 3, ticks.begin() + 3));
+  ticks.resize(3);
+  // usable length 181: offsets 0, 90 and 181, each after the border and half a thumb
+  EXPECT_EQ(ticks, (std::vector<std::pair<int, TPoint>>{{0, Point(9, 0)}, {2, Point(99, 0)}, {4, Point(190, 0)}}));
 }
