@@ -86,7 +86,6 @@ protected:
   TColor GlyphTransparentColor() const;
   // True while an action pushes its Checked: the change fires no click.
   bool ActionUpdating() const { return FActionUpdating; }
-  void MarkBackgroundDirty() { FBackgroundDirty = true; }
 
 private:
   void CustomGlyphsChange(TObject* Sender);
