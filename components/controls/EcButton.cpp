@@ -519,7 +519,10 @@ void TEcBitBtn::SetImages(TCustomImageList* Value) {
 
 void TEcBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
   TEcButton::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FImages) SetImages(nullptr);
+  // The list is being freed and has let go of its links itself.
+  if (Operation != TOperation::opRemove || AComponent != FImages) return;
+  FImages = nullptr;
+  Invalidate();
 }
 
 void TEcBitBtn::SetMargin(int Value) {
