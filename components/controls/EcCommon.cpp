@@ -663,6 +663,14 @@ TRect RectCenteredIn(const TRect& R, int Width, int Height) {
   return Rect(left, top, left + Width, top + Height);
 }
 
+// The Tab goes where a typed key goes first (CN_KEYDOWN), which hands it to
+// the form as a dialog key; a bare WM_KEYDOWN would reach only the control.
+void TabOnEnterKey(TWinControl* Control, bool TabOnEnter, char32_t& Key) {
+  if (!TabOnEnter || Key != U'\r') return;
+  Key = 0;
+  PostMessage(Control->Handle(), CN_KEYDOWN, VK_TAB, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Streaming
 

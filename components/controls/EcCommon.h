@@ -190,6 +190,9 @@ String StripAccelChars(const String& Caption);
 // '&'), 0 when it has none.
 char AccelCharOf(const String& Caption);
 TRect RectCenteredIn(const TRect& R, int Width, int Height);
+// A control's TabOnEnter: Enter is swallowed and a Tab key posted to the
+// control, so that the focus moves on as with Tab.
+void TabOnEnterKey(TWinControl* Control, bool TabOnEnter, char32_t& Key);
 inline int IntMin(int A, int B) { return A < B ? A : B; }
 inline int IntMax(int A, int B) { return A > B ? A : B; }
 

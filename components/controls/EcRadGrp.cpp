@@ -1,0 +1,349 @@
+#include "components/controls/EcRadGrp.h"
+
+#include <algorithm>
+
+#include "components/controls/EcFrameController.h"
+#include "framework/core/Filer.h"
+#include "framework/core/Reader.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/core/Writer.h"
+
+namespace {
+
+constexpr int kMaxColumns = 16;
+constexpr int kItemGlyphCells = 9;
+constexpr int kStandardGlyphSize = 13;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TEcGroupCheck
+
+TEcGroupCheck::TEcGroupCheck(TEcCustomCheckGroup* AGroup) : TEcCheckBox(AGroup), FGroup(AGroup) {
+  FGroup->FChecks.push_back(this);
+  SetVisible(false);
+  SetParent(AGroup);
+  SetEnabled(AGroup->Enabled());
+  SetParentShowHint(false);
+  SetParentFont(false);
+  OnClick = [group = AGroup](TObject* Sender) { group->ItemClicked(Sender); };
+}
+
+TEcGroupCheck::~TEcGroupCheck() {
+  auto& checks = FGroup->FChecks;
+  checks.erase(std::remove(checks.begin(), checks.end(), this), checks.end());
+}
+
+void TEcGroupCheck::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FInMouseUp) return;
+  FInMouseUp = true;
+  const TScopeExit leave([this] { FInMouseUp = false; });
+  if (!FGroup->CanModify()) return;
+  try {
+    TEcCheckBox::MouseUp(Button, Shift, X, Y);
+  } catch (...) {
+    HandleControlException(this);
+  }
+}
+
+void TEcGroupCheck::KeyPress(char32_t& Key) {
+  TEcCheckBox::KeyPress(Key);
+  FGroup->KeyPress(Key);
+  if ((Key == U'\b' || Key == U' ') && !FGroup->CanModify()) Key = 0;
+}
+
+void TEcGroupCheck::KeyDown(int& Key, TShiftState Shift) {
+  TEcCheckBox::KeyDown(Key, Shift);
+  FGroup->KeyDown(Key, Shift);
+}
+
+// ---------------------------------------------------------------------------
+// TEcCustomCheckGroup
+
+TEcCustomCheckGroup::TEcCustomCheckGroup(TComponent* AOwner)
+    : TEcCustomGroupBox(AOwner),
+      FItemFont(std::make_unique<TFont>()),
+      FItems(std::make_unique<TStringList>()),
+      FCustomGlyphs(std::make_unique<TBitmap>()) {
+  FControlStyle.Exclude(TControlStyleFlag::csReplicatable);
+  FItemFont->SetName("MS Sans Serif");
+  FItemFont->SetSize(8);
+  FItemFont->OnChange = [this](TObject* Sender) { ItemFontChange(Sender); };
+  FItems->OnChange = [this](TObject*) {
+    if (!FReading) ItemsChanged();
+  };
+  FPendingStates.SetDuplicates(TDuplicates::dupAccept);
+  FCustomGlyphs->OnChange = [this](TObject*) {
+    FUseCustomGlyphs = !FCustomGlyphs->Empty();
+    ApplyGlyphSize();
+    ArrangeChecks();
+    Invalidate();
+  };
+}
+
+TEcCustomCheckGroup::~TEcCustomCheckGroup() {
+  FItemFont->OnChange = nullptr;
+  SetCheckCount(0);
+  FItems->OnChange = nullptr;
+  FCustomGlyphs->OnChange = nullptr;
+}
+
+TEcGroupCheck* TEcCustomCheckGroup::GetItemCheck(int Index) const {
+  if (Index < 0 || Index >= ItemCount()) ListIndexError(Index);
+  return FChecks[static_cast<std::size_t>(Index)];
+}
+
+void TEcCustomCheckGroup::SetColumns(int Value) {
+  if (!ChangeValue(FColumns, std::clamp(Value, 1, kMaxColumns))) return;
+  ArrangeChecks();
+  Invalidate();
+}
+
+void TEcCustomCheckGroup::SetItemFont(const TFont* Value) {
+  if (Value != FItemFont.get()) FItemFont->Assign(Value);
+}
+
+void TEcCustomCheckGroup::SetUseCustomGlyphs(bool Value) {
+  if (!ChangeValue(FUseCustomGlyphs, Value)) return;
+  ApplyGlyphSize();
+  ArrangeChecks();
+}
+
+// The width of the items' glyph, which measures the columns.
+void TEcCustomCheckGroup::ApplyGlyphSize() {
+  const bool strip = FUseCustomGlyphs && !FCustomGlyphs->Empty();
+  FGlyphWidth = strip ? FCustomGlyphs->Width() / kItemGlyphCells : kStandardGlyphSize;
+}
+
+void TEcCustomCheckGroup::SetTransparent(bool Value) {
+  TEcCustomGroupBox::SetTransparent(Value);
+  ArrangeChecks();
+}
+
+void TEcCustomCheckGroup::SetGroupStyle(TEcGroupBoxStyle Value) {
+  TEcCustomGroupBox::SetGroupStyle(Value);
+  ArrangeChecks();
+  Invalidate();
+}
+
+// The items take the controller's frame and disabled colours whatever the
+// group's notification set says.
+void TEcCustomCheckGroup::ApplyFrameController() {
+  const TEcFrameController* controller = FrameController();
+  if (!controller || !controller->FrameVisible()) return;
+  if (GroupStyle() == gsCustom) TEcCustomGroupBox::ApplyFrameController();
+  SetItemFrameColor(controller->FrameColor());
+  for (TEcGroupCheck* check : FChecks) check->SetDisabledColor(controller->DisabledColor());
+}
+
+void TEcCustomCheckGroup::DoChange(int Index, TCheckBoxState NewState) {
+  if (OnChange) OnChange(this, Index, NewState);
+}
+
+void TEcCustomCheckGroup::ItemClicked(TObject* Sender) {
+  const auto found = std::find(FChecks.begin(), FChecks.end(), Sender);
+  if (found == FChecks.end()) return;
+  DoChange(static_cast<int>(found - FChecks.begin()), (*found)->State());
+}
+
+void TEcCustomCheckGroup::SetCheckCount(int Count) {
+  while (ItemCount() < Count) new TEcGroupCheck(this);
+  while (ItemCount() > Count) delete FChecks.back();
+}
+
+void TEcCustomCheckGroup::ItemsChanged() {
+  SetCheckCount(FItems->Count());
+  for (int i = 0; i < ItemCount(); ++i) FChecks[static_cast<std::size_t>(i)]->SetCaption(FItems->Strings(i));
+  ArrangeChecks();
+  Invalidate();
+}
+
+std::vector<int> TEcCustomCheckGroup::MeasureColumns(int Rows) const {
+  TCanvas* canvas = MeasureCanvas();
+  canvas->Font()->Assign(FItemFont.get());
+  std::vector<int> widths(static_cast<std::size_t>(FColumns), 0);
+  for (int i = 0; i < ItemCount(); ++i) {
+    const int text = canvas->TextWidth(StripAccelChars(FChecks[static_cast<std::size_t>(i)]->Caption()));
+    int& column = widths[static_cast<std::size_t>(i / Rows)];
+    column = std::max(column, text + FGlyphWidth + 12);
+  }
+  return widths;
+}
+
+// Column by column, each filled from the top: item i lies in column
+// i div rows and row i mod rows.
+void TEcCustomCheckGroup::ArrangeChecks() {
+  if (FChecks.empty() || FReading) return;
+  const int rows = (ItemCount() + FColumns - 1) / FColumns;
+  TRect client = ClientRect();
+  AdjustClientRect(client);
+  const int top = client.Top + FStartYPos;
+  const int even = (Width() - FStartXPos - 2 * BorderWidth() - 10) / FColumns;
+  const std::vector<int> widths = FSpaceEvenly ? std::vector<int>{} : MeasureColumns(rows);
+  for (int i = 0; i < ItemCount(); ++i) {
+    const int column = i / rows;
+    const int y = top + (i % rows) * (FItemHeight + FVerticalSpacing);
+    TEcGroupCheck* check = FChecks[static_cast<std::size_t>(i)];
+    if (FSpaceEvenly) {
+      check->SetBounds(FStartXPos + column * even, y, even, FItemHeight);
+    } else {
+      int x = FStartXPos;
+      for (int c = 0; c < column; ++c) x += widths[static_cast<std::size_t>(c)];
+      check->SetBounds(x, y, widths[static_cast<std::size_t>(column)] - 4, FItemHeight);
+    }
+    StyleItem(check);
+  }
+}
+
+void TEcCustomCheckGroup::StyleItem(TEcGroupCheck* Item) {
+  Item->SetVisible(true);
+  Item->SetFont(FItemFont.get());
+  Item->SetTextHighlightColor(FTextHighlightColor);
+  Item->SetTextShadowColor(FTextShadowColor);
+  Item->SetTextShadowDepth(FTextShadowDepth);
+  Item->SetLightTextStyle(FLightTextStyle);
+  Item->SetTextStyle(FTextStyle);
+  Item->SetTransparent(Transparent());
+  Item->SetWinMaskColor(FWinMaskColor);
+  Item->SetTransparentColor(FTransparentColor);
+  Item->SetCustomGlyphs(FCustomGlyphs.get());
+  Item->SetUseCustomGlyphs(FUseCustomGlyphs);
+  Item->SetFrameColor(FItemFrameColor);
+  Item->SetHotTrack(FItemHotTrack);
+  Item->SetHighlightColor(FItemHighlightColor);
+  Item->SetHotTrackColor(FItemHotTrackColor);
+  Item->SetHotTrackColorType(FItemHotTrackColorType);
+  Item->SetAllowGrayed(FAllowGrayed);
+}
+
+// ---------------------------------------------------------------------------
+// Streaming: the items' states as a list of ordinals.
+
+void TEcCustomCheckGroup::DefineProperties(TFiler* Filer) {
+  TEcCustomGroupBox::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "CheckStates",
+      [this](TReader* Reader) {
+        FPendingStates.Clear();
+        Reader->ReadListBegin();
+        while (!Reader->EndOfList()) FPendingStates.Add(Reader->ReadInteger());
+        Reader->ReadListEnd();
+      },
+      [this](TWriter* Writer) {
+        Writer->WriteListBegin();
+        for (const TEcGroupCheck* check : FChecks) Writer->WriteInteger(static_cast<int>(check->State()));
+        Writer->WriteListEnd();
+      },
+      !FChecks.empty());
+}
+
+void TEcCustomCheckGroup::ReadState(TReader* Reader) {
+  {
+    FReading = true;
+    const TScopeExit done([this] { FReading = false; });
+    TEcCustomGroupBox::ReadState(Reader);
+  }
+  ItemsChanged();
+}
+
+// A stored state that names no item or no state is left out.
+void TEcCustomCheckGroup::Loaded() {
+  TEcCustomGroupBox::Loaded();
+  const int count = std::min(FPendingStates.Count(), ItemCount());
+  for (int i = 0; i < count; ++i) {
+    const int state = FPendingStates.Items(i);
+    if (state >= 0 && state <= static_cast<int>(TCheckBoxState::cbGrayed))
+      SetItemState(i, static_cast<TCheckBoxState>(state));
+  }
+}
+
+void TEcCustomCheckGroup::ChangeScale(int M, int D) {
+  TEcCustomGroupBox::ChangeScale(M, D);
+  if (FItemFontSet) FItemFont->SetSize(MulDiv(FItemFont->Size(), M, D));
+  FVerticalSpacing = MulDiv(FVerticalSpacing, M, D);
+  FItemHeight = MulDiv(FItemHeight, M, D);
+  FStartYPos = MulDiv(FStartYPos, M, D);
+  ArrangeChecks();
+}
+
+// ---------------------------------------------------------------------------
+// Keys and messages
+
+void TEcCustomCheckGroup::KeyPress(char32_t& Key) {
+  TEcCustomGroupBox::KeyPress(Key);
+  TabOnEnterKey(this, FTabOnEnter, Key);
+}
+
+void TEcCustomCheckGroup::WMSize(TMessage& Message) {
+  TEcCustomGroupBox::WMSize(Message);
+  ArrangeChecks();
+}
+
+void TEcCustomCheckGroup::CMDialogChar(TMessage& Message) {
+  if (!IsAccel(Message.WParam, Caption()) || !CanFocus()) return TEcCustomGroupBox::CMDialogChar(Message);
+  SelectFirst();
+  Message.Result = 1;
+}
+
+void TEcCustomCheckGroup::CMEnabledChanged(TMessage& Message) {
+  TEcCustomGroupBox::CMEnabledChanged(Message);
+  Repaint();
+  for (TEcGroupCheck* check : FChecks) check->SetEnabled(Enabled());
+}
+
+// The items follow the group's font until an item font of their own is set.
+void TEcCustomCheckGroup::CMFontChanged(TMessage& Message) {
+  TEcCustomGroupBox::CMFontChanged(Message);
+  if (FItemFontSet) return;
+  FItemFont->Assign(Font());
+  FItemFontSet = false;
+}
+
+void TEcCustomCheckGroup::CMTextChanged(TMessage& Message) {
+  TEcCustomGroupBox::CMTextChanged(Message);
+  ArrangeChecks();
+}
+
+void TEcCustomCheckGroup::ItemFontChange(TObject*) {
+  FItemFontSet = true;
+  ArrangeChecks();
+  Invalidate();
+}
+
+const TMetaClass* TEcCustomCheckGroup::StaticClass() {
+  using C = TEcCustomCheckGroup;
+  static const TMetaClass Class = DeclareClass<C, TEcCustomGroupBox>({
+      Published("Items", &C::Items, &C::SetItems),
+      Published("Columns", &C::Columns, &C::SetColumns).Default(1),
+      Published("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed).Default(false),
+      Published("CustomGlyphs", &C::CustomGlyphs, &C::SetCustomGlyphs),
+      Published("ItemFont", &C::ItemFont, &C::SetItemFont),
+      Published("ItemFrameColor", &C::ItemFrameColor, &C::SetItemFrameColor).Default(clBtnShadow),
+      Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight).Default(17),
+      Published("ItemHighlightColor", &C::ItemHighlightColor, &C::SetItemHighlightColor).Default(clHighlight),
+      Published("ItemHotTrack", &C::ItemHotTrack, &C::SetItemHotTrack).Default(false),
+      Published("ItemHotTrackColor", &C::ItemHotTrackColor, &C::SetItemHotTrackColor).Default(RGB(240, 155, 20)),
+      Published("ItemHotTrackColorType", &C::ItemHotTrackColorType, &C::SetItemHotTrackColorType)
+          .Names({"htctComplement", "htctActual"})
+          .Default(htctActual),
+      Published("LightTextStyle", &C::LightTextStyle, &C::SetLightTextStyle).Default(false),
+      Published("SpaceEvenly", &C::SpaceEvenly, &C::SetSpaceEvenly).Default(false),
+      Published("StartXPos", &C::StartXPos, &C::SetStartXPos).Default(8),
+      Published("StartYPos", &C::StartYPos, &C::SetStartYPos).Default(2),
+      Published("TabOnEnter", &C::TabOnEnter, &C::SetTabOnEnter).Default(false),
+      Published("TextHighlightColor", &C::TextHighlightColor, &C::SetTextHighlightColor).Default(clBtnHighlight),
+      Published("TextShadowColor", &C::TextShadowColor, &C::SetTextShadowColor).Default(clBtnShadow),
+      Published("TextShadowDepth", &C::TextShadowDepth, &C::SetTextShadowDepth).Default(2),
+      Published("TextStyle", &C::TextStyle, &C::SetTextStyle).Names(TextStyleNames()).Default(tsNormal),
+      Published("TransparentColor", &C::TransparentColor, &C::SetTransparentColor).Default(clOlive),
+      Published("UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs).Default(false),
+      Published("VerticalSpacing", &C::VerticalSpacing, &C::SetVerticalSpacing).Default(3),
+      Published("WinMaskColor", &C::WinMaskColor, &C::SetWinMaskColor).Default(clTeal),
+  });
+  return &Class;
+}
+
+const TMetaClass* TEcCheckGroup::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TEcCheckGroup, TEcCustomCheckGroup>();
+  return &Class;
+}

@@ -1,0 +1,273 @@
+#include "components/controls/EcTrkBar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "PaintProbe.h"
+
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+
+namespace {
+
+// Exposes the repeat timer's tick, so that paging runs without waiting.
+class TPagedTrackBar : public TEcTrackBar {
+public:
+  using TEcTrackBar::TEcTrackBar;
+  using TEcTrackBar::Paging;
+  void Repeat() { PagingRepeat(nullptr); }
+};
+
+class EcTrackBar : public TEcPaintTest {
+protected:
+  void SetUp() override {
+    TEcPaintTest::SetUp();
+    Bar.OnChanging = [this](TObject*, int NewPos, bool& Allow) {
+      Events.push_back(NewPos);
+      Allow = Allowing;
+    };
+    Bar.OnChange = [this](TObject*) { Events.push_back(-1000); };
+  }
+  // As the launcher places it.
+  void LauncherBar() {
+    Bar.SetBounds(0, 0, 125, 24);
+    Bar.SetMax(100);
+    Bar.SetThumbStyle(tsXPPointer);
+    Bar.SetTrackOffset(10);
+    Bar.SetTickStep(10);
+  }
+  void Key(int VirtualKey) { Bar.Perform(WM_KEYDOWN, static_cast<WPARAM>(VirtualKey)); }
+
+  TPagedTrackBar Bar{nullptr};
+  std::vector<int> Events;  // changing values; -1000 for a change
+  bool Allowing = true;
+};
+
+constexpr int kChanged = -1000;
+
+}  // namespace
+
+TEST_F(EcTrackBar, LauncherBarPlacesItsThumbAlongTheTrack) {
+  LauncherBar();
+  EXPECT_EQ(Bar.Orientation(), orHorizontal);
+  EXPECT_EQ(Bar.TrackWidth(), 8);
+  struct TCase {
+    int Position;
+    TRect Thumb;
+  };
+  // usable length 125 - 11 - 2 x 4 = 106; across (8 - 21) div 2 + 10 - 2 = 2
+  for (const TCase& c : {TCase{0, Rect(4, 2, 15, 23)}, TCase{50, Rect(57, 2, 68, 23)},
+                         TCase{100, Rect(110, 2, 121, 23)}}) {
+    Bar.SetPosition(c.Position);
+    EXPECT_EQ(Bar.ThumbRect(), c.Thumb) << c.Position;
+  }
+  EXPECT_EQ(Bar.TrackRect(), Rect(9, 10, 116, 18));
+  Bar.SetBounds(0, 0, 24, 125);
+  EXPECT_EQ(Bar.Orientation(), orVertical);
+  EXPECT_EQ(Bar.ThumbWidth(), 11);
+  EXPECT_EQ(Bar.ThumbHeight(), 21);
+  EXPECT_EQ(Bar.ThumbRect(), Rect(2, 4, 23, 15)) << "Max at the top";
+}
+
+TEST_F(EcTrackBar, ThumbSizesAndPlacesPerStyle) {
+  struct TCase {
+    TThumbStyle Style;
+    TPointerType Pointer;
+    int Width, Height, Top, TrackWidth;
+  };
+  const TCase cases[] = {
+      {tsBox, ptStandard, 11, 21, 14, 8},    // (8 - 21) div 2 + 20
+      {tsPointer, ptStandard, 11, 21, 12, 8},  // pointers sit 2 higher
+      {tsPointer, ptWin95, 11, 21, 14, 8},   // but not the Windows 95 one
+      {tsMixer, ptStandard, 21, 16, 15, 6},
+      {tsFlat, ptStandard, 10, 20, 13, 6},
+      {tsXPBox, ptStandard, 11, 21, 14, 8},
+  };
+  for (const TCase& c : cases) {
+    Bar.SetThumbStyle(c.Style);
+    Bar.SetPointerType(c.Pointer);
+    EXPECT_EQ(Bar.ThumbWidth(), c.Width) << c.Style;
+    EXPECT_EQ(Bar.ThumbHeight(), c.Height) << c.Style;
+    EXPECT_EQ(Bar.ThumbRect().Top, c.Top) << c.Style;
+    EXPECT_EQ(Bar.TrackWidth(), c.TrackWidth) << c.Style;
+  }
+}
+
+TEST_F(EcTrackBar, ChangingComesFirstAndCanRefuse) {
+  Bar.SetMax(120);
+  Bar.SetPosition(150);
+  EXPECT_EQ(Bar.Position(), 120);
+  EXPECT_EQ(Events, (std::vector<int>{120, kChanged}));
+  Events.clear();
+  Bar.SetPosition(121);  // clamps onto the old position: still asked and told
+  EXPECT_EQ(Events, (std::vector<int>{120, kChanged}));
+  Events.clear();
+  Allowing = false;
+  const TRect thumb = Bar.ThumbRect();
+  Bar.SetPosition(10);
+  EXPECT_EQ(Bar.Position(), 120);
+  EXPECT_EQ(Bar.ThumbRect(), thumb);
+  EXPECT_EQ(Events, (std::vector<int>{10}));
+}
+
+TEST_F(EcTrackBar, RangeStaysAtLeastOneWide) {
+  Bar.SetPosition(5);
+  Bar.SetMax(-3);
+  EXPECT_EQ(Bar.Max(), 1);
+  EXPECT_EQ(Bar.Position(), 1);
+  Bar.SetMin(7);
+  EXPECT_EQ(Bar.Min(), 0);
+  Bar.SetMin(INT_MAX);
+  EXPECT_EQ(Bar.Min(), 0);
+  Bar.SetMax(INT_MIN);
+  EXPECT_EQ(Bar.Max(), 1);
+}
+
+TEST_F(EcTrackBar, KeysStepPageAndJump) {
+  Bar.SetMax(20);
+  Bar.SetPageSize(5);
+  Bar.SetPosition(10);
+  struct TCase {
+    int Key;
+    int Expected;
+  };
+  for (const TCase& c : {TCase{VK_RIGHT, 11}, TCase{VK_ADD, 12}, TCase{VK_LEFT, 11}, TCase{VK_DOWN, 10},
+                         TCase{VK_PRIOR, 15}, TCase{VK_NEXT, 10}, TCase{VK_END, 20}, TCase{VK_HOME, 0}}) {
+    Key(c.Key);
+    EXPECT_EQ(Bar.Position(), c.Expected) << c.Key;
+  }
+  Events.clear();
+  Key(VK_LEFT);  // already at Min: nothing asked
+  EXPECT_TRUE(Events.empty());
+  Bar.SetBounds(0, 0, 35, 200);
+  Key(VK_HOME);
+  EXPECT_EQ(Bar.Position(), 20) << "vertical: Home is the top, Max";
+  Key(VK_END);
+  EXPECT_EQ(Bar.Position(), 0);
+}
+
+// The whole integer range: no product or sum overflows and nothing wraps.
+TEST_F(EcTrackBar, FullIntegerRangeNeitherOverflowsNorWraps) {
+  Bar.SetMax(INT_MAX);
+  Bar.SetMin(INT_MIN);
+  Bar.SetPosition(INT_MAX);
+  EXPECT_EQ(Bar.ThumbRect().Left, 200 - 11 - 4);
+  Bar.SetPosition(0);
+  EXPECT_EQ(Bar.ThumbRect().Left, 4 + 181 / 2);
+  Bar.SetPosition(INT_MAX - 2);
+  Bar.SetPageSize(10);
+  Key(VK_PRIOR);
+  EXPECT_EQ(Bar.Position(), INT_MAX);
+  Bar.SetPosition(INT_MIN + 1);
+  Key(VK_NEXT);
+  EXPECT_EQ(Bar.Position(), INT_MIN);
+  Bar.SetTickColor(clRed);
+  TCanvas* canvas = PaintOn(Bar, clWhite);  // a tick per pixel, drawn at once
+  EXPECT_GT(Count(canvas, Rect(0, 4, 200, 10), clRed), 150);
+}
+
+TEST_F(EcTrackBar, TicksFollowStyleAndSwitch) {
+  Bar.SetTickColor(clRed);
+  Bar.SetThumbStyle(tsBox);
+  TCanvas* canvas = PaintOn(Bar, clWhite);
+  EXPECT_EQ(Count(canvas, Rect(0, 4, 200, 10), clRed), 11 * 6);
+  EXPECT_EQ(Count(canvas, Rect(0, 25, 200, 31), clRed), 10 * 6) << "the thumb hides the tick of its position";
+  Bar.SetThumbStyle(tsXPPointer);
+  canvas = PaintOn(Bar, clWhite);
+  EXPECT_GT(Count(canvas, Rect(0, 4, 200, 10), clRed), 0);
+  EXPECT_EQ(Count(canvas, Rect(0, 25, 200, 31), clRed), 0) << "a pointer has ticks on its side only";
+  Bar.SetShowTicks(false);
+  canvas = PaintOn(Bar, clWhite);
+  EXPECT_EQ(Count(canvas, Rect(0, 0, 200, 35), clRed), 0);
+}
+
+TEST_F(EcTrackBar, CustomThumbIsCutIntoThumbMaskAndDisabledCells) {
+  TBitmap strip(33, 21);
+  const TColor cells[] = {clRed, clBlack, clBlue};
+  for (int i = 0; i < 3; ++i) {
+    strip.Canvas()->Brush()->SetColor(cells[i]);
+    strip.Canvas()->FillRect(Rect(11 * i, 0, 11 * (i + 1), 21));
+  }
+  Bar.SetCustomThumb(&strip);
+  EXPECT_EQ(Bar.ThumbStyle(), tsCustom);
+  EXPECT_EQ(Bar.ThumbWidth(), 11);
+  EXPECT_EQ(Bar.ThumbHeight(), 21);
+  const TRect thumb = Bar.ThumbRect();
+  const TPoint middle = Point(thumb.Left + 5, thumb.Top + 10);
+  EXPECT_EQ(PaintOn(Bar, clWhite)->Pixels(middle.X, middle.Y), clRed);
+  Bar.SetEnabled(false);
+  EXPECT_EQ(PaintOn(Bar, clWhite)->Pixels(middle.X, middle.Y), clBlue);
+}
+
+TEST_F(EcTrackBar, MappedThumbTakesSystemAndHotColours) {
+  Bar.SetThumbStyle(tsBox);
+  const TRect thumb = Bar.ThumbRect();
+  const TPoint middle = Point(thumb.Left + 5, thumb.Top + 10);
+  EXPECT_EQ(PaintOn(Bar, clWhite)->Pixels(middle.X, middle.Y), ColorToRGB(clBtnFace));
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 100);
+  Bar.SetParent(&form);
+  form.Show();
+  GuiTest::MouseMove(&Bar, middle);
+  EXPECT_TRUE(Bar.HotThumb());
+  EXPECT_EQ(PaintOn(Bar, clWhite)->Pixels(middle.X, middle.Y), ColorToRGB(BlendColors(clWhite, Bar.HotTrackColor(), 190)));
+  GuiTest::MouseMove(&Bar, Point(190, 2));
+  EXPECT_FALSE(Bar.HotThumb());
+  Bar.SetParent(nullptr);
+}
+
+TEST_F(EcTrackBar, ThemesDrawTheBoxAsTheXpBox) {
+  ThemeServices()->SetThemesEnabled(true);
+  TEcTrackBar bar(nullptr);
+  bar.SetThumbStyle(tsBox);
+  const TRect thumb = bar.ThumbRect();
+  EXPECT_EQ(PaintOn(bar, clWhite)->Pixels(thumb.Left + 5, thumb.Top + 10), RGB(244, 244, 240));
+}
+
+TEST_F(EcTrackBar, HoldingOnTheTrackPagesUntilTheThumbPassesThePointer) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 100);
+  Bar.SetParent(&form);
+  Bar.SetPageSize(2);
+  form.Show();
+  GuiTest::ProcessEvents();
+  GuiTest::MouseDown(&Bar, Point(150, 24));
+  EXPECT_EQ(Bar.Position(), 2) << "a page at once";
+  EXPECT_TRUE(Bar.Paging());
+  std::vector<int> positions;
+  for (int i = 0; i < 6 && Bar.Paging(); ++i) {
+    Bar.Repeat();
+    positions.push_back(Bar.Position());
+  }
+  EXPECT_EQ(positions, (std::vector<int>{4, 6, 8, 10, 10}));
+  EXPECT_FALSE(Bar.Paging());
+  GuiTest::MouseUp(&Bar, Point(150, 24));
+  // Dragging the thumb far past the end keeps it at the end.
+  Bar.SetPosition(5);
+  const TRect thumb = Bar.ThumbRect();
+  GuiTest::MouseDown(&Bar, Point(thumb.Left + 5, thumb.Top + 5));
+  GuiTest::MouseMove(&Bar, Point(1000, thumb.Top + 5));
+  EXPECT_EQ(Bar.Position(), 10);
+  GuiTest::MouseMove(&Bar, Point(-500, thumb.Top + 5));
+  EXPECT_EQ(Bar.Position(), 0);
+  GuiTest::MouseUp(&Bar, Point(-500, thumb.Top + 5));
+  Bar.SetParent(nullptr);
+}
+
+TEST_F(EcTrackBar, OwnerDrawnTicksAreAskedForEachStep) {
+  Bar.SetMax(4);
+  Bar.SetTickStep(2);
+  Bar.SetTickStyle(tkOwnerDraw);
+  std::vector<std::pair<int, TPoint>> ticks;
+  Bar.OnDrawTick = [&](TObject*, TCanvas*, TPoint Location, int Index) { ticks.emplace_back(Index, Location); };
+  PaintOn(Bar, clWhite);
+  // Painted onto the control and onto the cached background: the same ticks twice.
+  ASSERT_EQ(ticks.size(), 6u);
+  EXPECT_TRUE(std::equal(ticks.begin(), ticks.begin() + 3, ticks.begin() + 3));
+  ticks.resize(3);
+  // usable length 181: offsets 0, 90 and 181, each after the border and half a thumb
+  EXPECT_EQ(ticks, (std::vector<std::pair<int, TPoint>>{{0, Point(9, 0)}, {2, Point(99, 0)}, {4, Point(190, 0)}}));
+}
