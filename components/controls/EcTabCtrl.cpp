@@ -1075,8 +1075,12 @@ void TEcCustomTabControl::PaintTabsAndCards(TCanvas* C) {
         b = i;
         break;
       }
+    // Backward from the tab before b round to b itself, so that each tab
+    // lies over its right neighbour and back rows come first.
     int c = FRowCount - 1;
-    for (int i = (b - 1 + count) % count; i != b; i = (i - 1 + count) % count) {
+    int i = b;
+    do {
+      i = (i - 1 + count) % count;
       const TEcTabData* tab = FTabData->Items(i);
       if (!tab->Visible || !IsTabShown(i) || i < FFirstShownTab || i == FTabIndex) continue;
       if (tab->Row < c && c > 0) {
@@ -1084,7 +1088,7 @@ void TEcCustomTabControl::PaintTabsAndCards(TCanvas* C) {
         c = tab->Row;
       }
       PaintTab(C, i);
-    }
+    } while (i != b);
     if (c == 1) PaintCard(C, 1);
     if (FTabIndex >= FFirstShownTab && IsTabShown(FTabIndex)) PaintTab(C, FTabIndex);
   }

@@ -385,4 +385,11 @@ TEST_F(EcTabCtrl, PaintsTheSelectedTabJoinedToTheCard) {
   EXPECT_EQ(c->Pixels(x, card.Top), ColorToRGB(clYellow));
   EXPECT_NE(c->Pixels((Tabs->GetTabClientRect(0).Left + Tabs->GetTabClientRect(0).Right) / 2, card.Top),
             ColorToRGB(clYellow));
+  // Every tab is drawn, the first one too.
+  for (int i : {0, 2}) {
+    TRect outline = Tabs->GetTabClientRect(i);
+    outline.Bottom -= 2;  // clear of the card's frame
+    outline.Right = (outline.Left + outline.Right) / 2;  // clear of the selected tab
+    EXPECT_GT(Count(c, outline, Tabs->FrameColor()), 10) << i;
+  }
 }
