@@ -864,7 +864,9 @@ void TEcCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
     const bool inArea = GetTabAreaRect().Contains({X, Y});
     if (tab < 0) {
       if (FTabHints && (FHotTab >= 0 || inArea) && Application) Application->CancelHint();
+      // Only a tab that was hot needs its look restored.
       if (FHotTab >= 0 || FHotTrackTimerRunning) EndHotTrack();
+      else SetHint(FSavedHint);
       if (FTabHints && inArea) SetHint("");
     } else if (tab != FHotTab) {
       FHotTab = tab;

@@ -197,3 +197,14 @@ TEST_F(EcPageCtrl, ADockedControlBecomesAPage) {
   EXPECT_EQ(Pages->GetPageCount(), 1) << "the page left behind is freed";
   EXPECT_EQ(panel->Align(), TAlign::alNone);
 }
+
+TEST_F(EcPageCtrl, PagesStreamInTheirOrder) {
+  AddPages(2);
+  Pages->SetName("Pages");
+  Pages->GetPage(0)->SetName("A");
+  Pages->GetPage(1)->SetName("B");
+  Pages->GetPage(1)->SetPageIndex(0);
+  std::vector<String> order;
+  Pages->GetChildren([&](TComponent* child) { order.push_back(child->Name()); }, Form.get());
+  EXPECT_EQ(order, (std::vector<String>{"B", "A"}));
+}

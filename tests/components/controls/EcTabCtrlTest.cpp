@@ -393,3 +393,51 @@ TEST_F(EcTabCtrl, PaintsTheSelectedTabJoinedToTheCard) {
     EXPECT_GT(Count(c, outline, Tabs->FrameColor()), 10) << i;
   }
 }
+
+TEST_F(EcTabCtrl, OnlyTheOutlineOfASlantedTabIsHit) {
+  AddTabs(2);
+  Tabs->SetTabIndex(1);
+  Tabs->EnsureLayout();
+  const TRect first = Tabs->GetTabClientRect(0), second = Tabs->GetTabClientRect(1);
+  // The top right corner of a single-slant tab lies outside its slant.
+  EXPECT_EQ(Tabs->TabAtPoint(second.Right - 2, second.Top + 1), -1);
+  EXPECT_EQ(Tabs->TabAtPoint(first.Left + 4, first.Top + 4), 0);
+  // Where the selected tab overlaps its neighbour's slant, the selected one wins.
+  EXPECT_EQ(Tabs->TabAtPoint(second.Left + 3, first.Bottom - 2), 1);
+  Tabs->SetTabIndex(0);
+  EXPECT_EQ(Tabs->TabAtPoint(second.Left + 3, first.Bottom - 2), 0);
+}
+
+TEST_F(EcTabCtrl, AnAcceleratorSelectsItsTab) {
+  Tabs->AddTab("&One");
+  Tabs->AddTab("T&wo");
+  Tabs->AddTab("&Off", false);
+  Tabs->SetTabIndex(0);
+  Form->Show();
+  int clicks = 0;
+  Tabs->OnTabClick = [&](TObject*) { ++clicks; };
+  EXPECT_EQ(Tabs->Perform(CM_DIALOGCHAR, 'w'), 1);
+  EXPECT_EQ(Tabs->TabIndex(), 1);
+  EXPECT_TRUE(Tabs->Focused());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Tabs->Perform(CM_DIALOGCHAR, 'o'), 1);
+  EXPECT_EQ(Tabs->TabIndex(), 0) << "the disabled tab's accelerator is skipped";
+  EXPECT_EQ(Tabs->Perform(CM_DIALOGCHAR, 'x'), 0);
+}
+
+TEST_F(EcTabCtrl, HotTrackingFollowsTheMouseAndShowsTabHints) {
+  Tabs->AddTab("One");
+  Tabs->AddTab("Two");
+  Tabs->GetTabData()->Items(1)->Hint = "The second";
+  Form->BeginLoading();
+  Tabs->SetHint("Strip");
+  Form->EndLoading();
+  Tabs->SetTabHints(true);
+  Form->Show();
+  GuiTest::MouseMove(Tabs, Tabs->Centre(1));
+  EXPECT_EQ(Tabs->Hint(), "The second");
+  GuiTest::MouseMove(Tabs, {Tabs->Width() - 10, 3});
+  EXPECT_EQ(Tabs->Hint(), "") << "no hint over the empty strip";
+  GuiTest::MouseMove(Tabs, {100, 100});
+  EXPECT_EQ(Tabs->Hint(), "Strip");
+}
