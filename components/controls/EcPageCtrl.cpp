@@ -173,11 +173,13 @@ void TEcPageControl::RequestLayout() {
 
 void TEcPageControl::SetActivePage(TEcTabSheet* Page) {
   if (Page && Page->PageControl() != this) return;
-  if (Page) Page->SetVisibleInternal(true);
   if (IsLoadingOrReading()) {
+    if (Page) Page->SetVisibleInternal(true);
     FActivePage = Page;
     return;
   }
+  // A page whose tab the changing handler refuses stays hidden: the switch
+  // itself shows the new page.
   const int index = Page ? Page->TabIndex() : -1;
   if (index < 0) {
     ChangeActivePage(Page);

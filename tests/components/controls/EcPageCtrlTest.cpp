@@ -65,6 +65,7 @@ TEST_F(EcPageCtrl, ARefusedChangeKeepsThePage) {
   Pages->SetActivePage(Pages->GetPage(1));
   EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(0));
   EXPECT_EQ(Pages->TabIndex(), 0);
+  EXPECT_FALSE(Pages->GetPage(1)->Visible()) << "the refused page is not shown over the active one";
 }
 
 TEST_F(EcPageCtrl, PageIndexOutsideThePagesIsRefused) {
