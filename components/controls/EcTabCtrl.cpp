@@ -103,7 +103,10 @@ TEcCustomTabControl::TEcCustomTabControl(TComponent* AOwner)
 
 TEcCustomTabControl::~TEcCustomTabControl() {
   StopHotTrackTimer();
-  SetImages(nullptr);
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
+    FImages->RemoveFreeNotification(this);
+  }
 }
 
 bool TEcCustomTabControl::IsLoadingOrReading() const {
@@ -133,7 +136,7 @@ void TEcCustomTabControl::SetImages(TCustomImageList* Value) {
     FImages->RegisterChanges(FImageChangeLink.get());
     FImages->FreeNotification(this);
   }
-  if (!IsDestroying()) RequestLayout();
+  RequestLayout();
 }
 
 void TEcCustomTabControl::SetShowFullFrame(bool Value) {

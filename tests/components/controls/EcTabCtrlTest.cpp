@@ -441,3 +441,18 @@ TEST_F(EcTabCtrl, HotTrackingFollowsTheMouseAndShowsTabHints) {
   GuiTest::MouseMove(Tabs, {100, 100});
   EXPECT_EQ(Tabs->Hint(), "Strip");
 }
+
+TEST_F(EcTabCtrl, AnImageWidensItsTabAndLeavesWithItsList) {
+  Tabs->AddTab("One");
+  Tabs->AddTab("One");
+  auto* images = new TCustomImageList(Form.get(), 16, 16);
+  Tabs->SetImages(images);
+  Tabs->GetTabData()->Items(1)->ImageIndex = 0;
+  Tabs->RequestLayout();
+  Tabs->EnsureLayout();
+  // Both rise to the image's height; only the tab with the image grows along the strip by it.
+  EXPECT_EQ(Tabs->GetTabData()->Items(1)->LayoutRect.Width(),
+            Tabs->GetTabData()->Items(0)->LayoutRect.Width() + 16 + Tabs->ImageMargin());
+  delete images;
+  EXPECT_EQ(Tabs->Images(), nullptr);
+}
