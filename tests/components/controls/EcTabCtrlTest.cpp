@@ -450,9 +450,9 @@ TEST_F(EcTabCtrl, AnImageWidensItsTabAndLeavesWithItsList) {
   Tabs->GetTabData()->Items(1)->ImageIndex = 0;
   Tabs->RequestLayout();
   Tabs->EnsureLayout();
-  // Both rise to the image's height; only the tab with the image grows along the strip by it.
-  EXPECT_EQ(Tabs->GetTabData()->Items(1)->LayoutRect.Width(),
-            Tabs->GetTabData()->Items(0)->LayoutRect.Width() + 16 + Tabs->ImageMargin());
+  // Both rise to the image's height; only the tab with the image grows
+  // along the strip, by the image (the margin counts for every tab).
+  EXPECT_EQ(Tabs->GetTabData()->Items(1)->LayoutRect.Width(), Tabs->GetTabData()->Items(0)->LayoutRect.Width() + 16);
   delete images;
   EXPECT_EQ(Tabs->Images(), nullptr);
 }
