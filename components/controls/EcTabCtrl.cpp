@@ -1004,7 +1004,11 @@ void TEcCustomTabControl::Loaded() {
 
 void TEcCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FImages) SetImages(nullptr);
+  // The list is past its own destructor here: only forget it.
+  if (Operation == TOperation::opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    RequestLayout();
+  }
 }
 
 void TEcCustomTabControl::DefineProperties(TFiler* Filer) {
