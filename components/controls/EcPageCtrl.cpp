@@ -1,0 +1,483 @@
+#include "components/controls/EcPageCtrl.h"
+
+#include <algorithm>
+
+#include "framework/controls/Forms.h"
+#include "framework/core/Reader.h"
+#include "framework/core/SysUtils.h"
+#include "framework/core/TypInfo.h"
+
+// ---------------------------------------------------------------------------
+// Tab sheet
+
+TEcTabSheet::TEcTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
+  using F = TControlStyleFlag;
+  SetControlStyle(ControlStyle() + TControlStyle{F::csAcceptsControls, F::csOpaque, F::csNoDesignVisible});
+  SetVisibleInternal(false);
+  SetAlign(TAlign::alClient);
+}
+
+TEcTabSheet::~TEcTabSheet() { SetPageControl(nullptr); }
+
+void TEcTabSheet::SetVisible(bool) { throw Exception("You cannot change the Visible property of a page"); }
+
+void TEcTabSheet::SetPageControl(TEcPageControl* Value) {
+  if (FPageControl == Value) return;
+  if (FPageControl) FPageControl->RemovePage(this);
+  SetParent(Value);
+  if (Value) Value->InsertPage(this);
+}
+
+void TEcTabSheet::Changed() {
+  if (FPageControl) FPageControl->RequestLayout();
+}
+
+int TEcTabSheet::PageIndex() const {
+  if (!FPageControl) return -1;
+  for (int i = 0; i < FPageControl->GetPageCount(); ++i)
+    if (FPageControl->GetPage(i) == this) return i;
+  return -1;
+}
+
+void TEcTabSheet::SetPageIndex(int Value) {
+  if (!FPageControl) return;
+  const int last = FPageControl->GetPageCount() - 1;
+  if (Value < 0 || Value > last)
+    throw Exception(Format("%d is an invalid PageIndex value. PageIndex must be between 0 and %d", {Value, last}));
+  const int old = PageIndex();
+  FPageControl->MovePage(this, Value);
+  Changed();
+  if (FPageControl->OnTabOrderChange) FPageControl->OnTabOrderChange(FPageControl, old, Value);
+}
+
+int TEcTabSheet::TabIndex() const {
+  if (!FTabVisible || !FPageControl) return -1;
+  int index = 0;
+  for (int i = 0; i < FPageControl->GetPageCount(); ++i) {
+    TEcTabSheet* page = FPageControl->GetPage(i);
+    if (page == this) return index;
+    if (page->TabVisible()) ++index;
+  }
+  return -1;
+}
+
+void TEcTabSheet::SetColor(TColor Value) {
+  if (Value == Color()) return;
+  if (FPageControl) {
+    // A page of its own colour needs coloured tabs; without them every
+    // page has the page control's colour.
+    if (!FPageControl->UseColoredTabs() && Value != FPageControl->Color()) FPageControl->SetUseColoredTabs(true);
+    if (!FPageControl->UseColoredTabs() && Value != FPageControl->Color()) return;
+  }
+  TCustomControl::SetColor(Value);
+  Changed();
+}
+
+void TEcTabSheet::AssignTo(TPersistent* Dest) const {
+  auto* tab = dynamic_cast<TEcTabData*>(Dest);
+  if (!tab) return TCustomControl::AssignTo(Dest);
+  tab->Caption = Caption();
+  tab->Color = Color();
+  tab->Enabled = FTabEnabled;
+  tab->Visible = FTabVisible;
+  tab->Hint = Hint();
+  tab->ImageIndex = FImageIndex;
+  tab->DisabledImageIndex = FDisabledIndex;
+}
+
+void TEcTabSheet::ReadState(TReader* Reader) {
+  TCustomControl::ReadState(Reader);
+  if (auto* pages = dynamic_cast<TEcPageControl*>(Parent())) SetPageControl(pages);
+}
+
+void TEcTabSheet::Paint() {
+  bool handled = false;
+  const TRect r = Rect(0, 0, Width(), Height());
+  if (OnPaintBackground) OnPaintBackground(this, Canvas(), r, handled);
+  if (handled) return;
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(r);
+}
+
+void TEcTabSheet::CMTextChanged(TMessage& Message) {
+  TCustomControl::CMTextChanged(Message);
+  Changed();
+}
+
+// ---------------------------------------------------------------------------
+// Page control
+
+TEcPageControl::TEcPageControl(TComponent* AOwner) : TEcCustomTabControl(AOwner) {
+  static const bool registered = (RegisterClass(TEcTabSheet::StaticClass()), true);
+  (void)registered;
+  using F = TControlStyleFlag;
+  SetControlStyle(ControlStyle() - TControlStyle{F::csAcceptsControls} + TControlStyle{F::csOpaque});
+  SetHeight(150);
+}
+
+TEcPageControl::~TEcPageControl() {
+  // Pages freed later must not call back.
+  for (TEcTabSheet* page : FPages) page->FPageControl = nullptr;
+  FPages.clear();
+  FActivePage = nullptr;
+}
+
+void TEcPageControl::CreateParams(TCreateParams& Params) {
+  TEcCustomTabControl::CreateParams(Params);
+  Params.Style |= WS_CLIPCHILDREN;
+}
+
+void TEcPageControl::InsertPage(TEcTabSheet* Page) {
+  HandleNeeded();
+  FPages.push_back(Page);
+  Page->FPageControl = this;
+  RequestLayout();
+}
+
+void TEcPageControl::RemovePage(TEcTabSheet* Page) {
+  if (Page == FActivePage) SetActivePage(nullptr);
+  FPages.erase(std::remove(FPages.begin(), FPages.end(), Page), FPages.end());
+  RequestLayout();
+  Page->FPageControl = nullptr;
+}
+
+void TEcPageControl::MovePage(TEcTabSheet* Page, int Index) {
+  FPages.erase(std::remove(FPages.begin(), FPages.end(), Page), FPages.end());
+  FPages.insert(FPages.begin() + Index, Page);
+}
+
+TEcTabSheet* TEcPageControl::PageForTabIndex(int Index) const {
+  if (Index < 0) return nullptr;
+  for (TEcTabSheet* page : FPages)
+    if (page->TabIndex() == Index) return page;
+  return nullptr;
+}
+
+void TEcPageControl::RequestLayout() {
+  TEcTabDataList* tabs = GetTabData();
+  tabs->Clear();
+  for (TEcTabSheet* page : FPages) {
+    if (!page->TabVisible()) continue;
+    auto tab = std::make_unique<TEcTabData>();
+    tab->Assign(page);
+    tabs->Add(std::move(tab));
+  }
+  if (FActivePage) {
+    const int index = FActivePage->TabIndex();
+    // A page whose tab is hidden stays shown with no tab current.
+    if (index < 0) SetTabIndex(-1);
+    else if (index != TabIndex()) SetTabIndex(index);
+  }
+  TEcCustomTabControl::RequestLayout();
+}
+
+void TEcPageControl::SetActivePage(TEcTabSheet* Page) {
+  if (Page && Page->PageControl() != this) return;
+  if (IsLoadingOrReading()) {
+    if (Page) Page->SetVisibleInternal(true);
+    FActivePage = Page;
+    return;
+  }
+  // A page whose tab the changing handler refuses stays hidden: the switch
+  // itself shows the new page.
+  const int index = Page ? Page->TabIndex() : -1;
+  if (index < 0) {
+    ChangeActivePage(Page);
+    DoPageChange();
+  }
+  SetTabIndex(index);
+}
+
+void TEcPageControl::SetActivePageIndex(int Index) {
+  SetActivePage(Index >= 0 && Index < GetPageCount() ? GetPage(Index) : nullptr);
+}
+
+void TEcPageControl::SetActivePageDefault(TEcTabSheet* Value) {
+  if (FActivePageDefault == Value) return;
+  if (FActivePageDefault) FActivePageDefault->RemoveFreeNotification(this);
+  FActivePageDefault = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
+  if (Page == FActivePage) return;
+  TCustomForm* form = GetParentForm(this);
+  auto activeControl = [form] { return form ? form->ActiveControl() : nullptr; };
+  if (FActivePage && activeControl() && FActivePage->ContainsControl(activeControl()))
+    form->SetActiveControl(FActivePage);
+  if (Page) {
+    Page->BringToFront();
+    Page->SetVisibleInternal(true);
+    // Its window may have been freed to save resources.
+    if (HandleAllocated()) Page->HandleNeeded();
+    if (FActivePage && activeControl() == FActivePage) form->SetActiveControl(Page->CanFocus() ? static_cast<TWinControl*>(Page) : this);
+  }
+  if (FActivePage) {
+    FActivePage->SetVisibleInternal(false);
+    const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
+    if (FSaveResources && !designing) FActivePage->DestroyHandle();
+  }
+  FActivePage = Page;
+  if (Page && activeControl() == Page) Page->SelectFirst();
+}
+
+void TEcPageControl::DoChanging(int NewIndex, bool& AllowChange) {
+  if (!FInternalUpdate) TEcCustomTabControl::DoChanging(NewIndex, AllowChange);
+  if (AllowChange) ChangeActivePage(PageForTabIndex(NewIndex));
+}
+
+void TEcPageControl::DoChange() {
+  if (!FInternalUpdate) TEcCustomTabControl::DoChange();
+}
+
+void TEcPageControl::DoPageChange() {
+  if (!FInternalUpdate) TEcCustomTabControl::DoPageChange();
+}
+
+void TEcPageControl::Loaded() {
+  TEcCustomTabControl::Loaded();
+  FInternalUpdate = true;
+  try {
+    LayoutTabs();
+    SetTabIndex(-1);
+    TEcTabSheet* page = FActivePage;
+    // The form opens on its default page, whatever page it was saved on.
+    if (FActivePageDefault && FActivePageDefault != FActivePage) {
+      if (FActivePage) FActivePage->SetVisibleInternal(false);
+      page = FActivePageDefault;
+    }
+    FActivePage = nullptr;
+    RequestLayout();
+    SetActivePage(page);
+  } catch (...) {
+    FInternalUpdate = false;
+    throw;
+  }
+  FInternalUpdate = false;
+}
+
+void TEcPageControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TEcCustomTabControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FActivePageDefault) FActivePageDefault = nullptr;
+}
+
+void TEcPageControl::SetSaveResources(bool Value) {
+  if (!ChangeValue(FSaveResources, Value)) return;
+  if (!Value || ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  for (TEcTabSheet* page : FPages)
+    if (page != FActivePage) page->DestroyHandle();
+}
+
+void TEcPageControl::SetUseColoredTabs(bool Value) {
+  const bool switchedOff = UseColoredTabs() && !Value;
+  TEcCustomTabControl::SetUseColoredTabs(Value);
+  if (switchedOff && Parent()) Perform(CM_COLORCHANGED);
+}
+
+void TEcPageControl::CMColorChanged(TMessage& Message) {
+  if (!UseColoredTabs())
+    for (TEcTabSheet* page : FPages) page->TCustomControl::SetColor(Color());
+  TEcCustomTabControl::CMColorChanged(Message);
+}
+
+void TEcPageControl::DoPaintCardBackground(TCanvas* ACanvas, int Row, const TRect& R, bool& Handled) {
+  TEcCustomTabControl::DoPaintCardBackground(ACanvas, Row, R, Handled);
+  if (Handled || Row != 0 || TabIndex() < 0 || !FActivePage) return;
+  ACanvas->Brush()->SetColor(FActivePage->Color());
+  ACanvas->FillRect(R);
+  Handled = true;
+}
+
+void TEcPageControl::CloseActiveTab() {
+  if (!FActivePage) return;
+  const int index = TabIndex();
+  delete FActivePage;
+  SetTabIndex(index > 0 ? index - 1 : index);
+}
+
+void TEcPageControl::MoveActiveTab(int NewIndex) {
+  if (FActivePage) FActivePage->SetPageIndex(NewIndex);
+}
+
+void TEcPageControl::HideAllTabs() {
+  for (TEcTabSheet* page : FPages) page->SetTabVisible(false);
+}
+
+void TEcPageControl::ShowAllTabs() {
+  for (TEcTabSheet* page : FPages) page->SetTabVisible(true);
+}
+
+void TEcPageControl::SelectNextPage(bool GoForward) {
+  const int count = GetPageCount();
+  if (count == 0) return;
+  int i = std::max(GetActivePageIndex(), 0);
+  for (int steps = 0; steps < count; ++steps) {
+    i = GoForward ? (i + 1) % count : (i - 1 + count) % count;
+    if (GetPage(i)->TabVisible()) return SetActivePage(GetPage(i));
+  }
+}
+
+void TEcPageControl::CMDialogKey(TMessage& Message) {
+  TEcCustomTabControl::CMDialogKey(Message);
+  if (Message.Result != 0) return;
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* active = form ? form->ActiveControl() : nullptr;
+  const TShiftState shift = KeyDataToShiftState(static_cast<int>(Message.LParam));
+  if (Message.WParam == VK_TAB && shift.Contains(TShiftStateFlag::ssCtrl) && active && ContainsControl(active)) {
+    SelectNextPage(!shift.Contains(TShiftStateFlag::ssShift));
+    Message.Result = 1;
+  }
+}
+
+void TEcPageControl::WMSetFocus(TMessage& Message) {
+  TEcCustomTabControl::WMSetFocus(Message);
+  if (!FActivePage || FActivePage->TabVisible()) return;
+  for (int i = 0; i < FActivePage->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(FActivePage->Controls(i)); child && child->CanFocus())
+      return child->SetFocus();
+}
+
+void TEcPageControl::ShowControl(TControl* AControl) {
+  if (auto* page = dynamic_cast<TEcTabSheet*>(AControl); page && page->PageControl() == this) SetActivePage(page);
+  TEcCustomTabControl::ShowControl(AControl);
+}
+
+void TEcPageControl::GetChildren(const TGetChildProc& Proc, TComponent*) {
+  for (TEcTabSheet* page : FPages) Proc(page);
+}
+
+void TEcPageControl::SetChildOrder(TComponent* Child, int Order) {
+  if (auto* page = dynamic_cast<TEcTabSheet*>(Child)) page->SetPageIndex(Order);
+}
+
+// ---------------------------------------------------------------------------
+// Docking
+
+void TEcPageControl::CMDockClient(TMessage& Message) {
+  auto* object = reinterpret_cast<TDragDockObject*>(Message.WParam);
+  TControl* client = object->Control();
+  auto* sheet = new TEcTabSheet(this);
+  try {
+    if (dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(client->Caption());
+    sheet->SetPageControl(this);
+    FNewDockSheet = sheet;
+    TRect r = object->DockRect;
+    const TPoint origin = ClientOrigin();
+    OffsetRect(r, -origin.X, -origin.Y);
+    client->Dock(this, r);
+    FNewDockSheet = nullptr;
+  } catch (...) {
+    FNewDockSheet = nullptr;
+    delete sheet;
+    throw;
+  }
+  sheet->SetTabVisible(client->Visible());
+  if (client->Visible()) SetActivePage(sheet);
+  client->SetAlign(TAlign::alClient);
+  Message.Result = 0;
+}
+
+void TEcPageControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+  if (!FNewDockSheet) return TEcCustomTabControl::DoAddDockClient(Client, ARect);
+  Client->SetParent(FNewDockSheet);
+}
+
+void TEcPageControl::CMDockNotification(TMessage& Message) {
+  auto* client = reinterpret_cast<TControl*>(Message.WParam);
+  const auto* notice = reinterpret_cast<const TMessage*>(Message.LParam);
+  auto* page = client ? dynamic_cast<TEcTabSheet*>(client->Parent()) : nullptr;
+  if (page && notice && page->PageControl() == this) {
+    if (notice->Msg == CM_TEXTCHANGED) {
+      const String& text = client->Caption();
+      page->SetCaption(text.substr(0, text.find_first_of("\r\n")));
+    } else if (notice->Msg == CM_VISIBLECHANGED) {
+      page->SetTabVisible(client->Visible());
+    }
+  }
+  TEcCustomTabControl::CMDockNotification(Message);
+}
+
+void TEcPageControl::CMUnDockClient(TMessage& Message) {
+  auto* client = reinterpret_cast<TControl*>(Message.LParam);
+  FUndockingPage = dynamic_cast<TEcTabSheet*>(client->Parent());
+  client->SetAlign(TAlign::alNone);
+  Message.Result = 0;
+}
+
+void TEcPageControl::DoRemoveDockClient(TControl* Client) {
+  TEcCustomTabControl::DoRemoveDockClient(Client);
+  if (IsDestroying() || !FUndockingPage) return;
+  TEcTabSheet* page = FUndockingPage;
+  FUndockingPage = nullptr;
+  SelectNextPage(true);
+  delete page;
+}
+
+void TEcPageControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  const TPoint origin = ClientToScreen({0, 0});
+  Source->DockRect = Bounds(origin.X, origin.Y, Width(), Height());
+  TEcCustomTabControl::DockOver(Source, X, Y, State, Accept);
+}
+
+void TEcPageControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
+  TEcCustomTabControl::GetSiteInfo(Client, InfluenceRect, MousePos, CanDock);
+  auto* page = dynamic_cast<TEcTabSheet*>(Client->Parent());
+  if (page && page->PageControl() == this) CanDock = false;
+}
+
+TControl* TEcPageControl::DockClientAt(int X, int Y) {
+  TEcTabSheet* page = PageForTabIndex(TabAtPoint(X, Y));
+  if (!page || page->ControlCount() == 0) return nullptr;
+  TControl* client = page->Controls(0);
+  return client->HostDockSite() == this ? client : nullptr;
+}
+
+void TEcPageControl::WMLButtonDown(TMessage& Message) {
+  TEcCustomTabControl::WMLButtonDown(Message);
+  const TPoint p = LParamToPoint(Message.LParam);
+  if (TControl* client = DockClientAt(p.X, p.Y)) client->BeginDrag(false);
+}
+
+void TEcPageControl::WMLButtonDblClk(TMessage& Message) {
+  TEcCustomTabControl::WMLButtonDblClk(Message);
+  const TPoint p = LParamToPoint(Message.LParam);
+  if (!FDblClickUndocks) return;
+  if (TControl* client = DockClientAt(p.X, p.Y)) client->ManualDock(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TEcTabSheet::StaticClass() {
+  using C = TEcTabSheet;
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinProperties({
+      ControlPlacementProperties(),
+      ControlProperties({"Caption", "Enabled", "Hint", "ShowHint", "ParentShowHint", "ParentFont"}),
+      {
+          Published("Color", &C::Color, &C::SetColor),
+          Published("DisabledIndex", &C::DisabledIndex, &C::SetDisabledIndex).Default(-1),
+          Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
+          Published("PageIndex", &C::PageIndex, &C::SetPageIndex).Stored(false),
+          Published("TabEnabled", &C::TabEnabled, &C::SetTabEnabled).Default(true),
+          Published("TabVisible", &C::TabVisible, &C::SetTabVisible).Default(true),
+      },
+  }));
+  return &Class;
+}
+
+const TMetaClass* TEcPageControl::StaticClass() {
+  using C = TEcPageControl;
+  static const TMetaClass Class = DeclareClass<C, TEcCustomTabControl>(JoinProperties({
+      ControlPlacementProperties(),
+      ControlStateAndHintProperties(),
+      ControlProperties({"Color", "ParentColor", "ParentFont"}),
+      {
+          ControlProperty("Height").Default(150),
+          Published("ActivePage", &C::ActivePage, &C::SetActivePage),
+          Published("ActivePageDefault", &C::ActivePageDefault, &C::SetActivePageDefault),
+          Published("DblClickUndocks", &C::DblClickUndocks, &C::SetDblClickUndocks).Default(true),
+          Published("SaveResources", &C::SaveResources, &C::SetSaveResources).Default(false),
+      },
+  }));
+  return &Class;
+}

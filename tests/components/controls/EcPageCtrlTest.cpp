@@ -1,0 +1,211 @@
+#include "components/controls/EcPageCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PaintProbe.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/StdEdits.h"
+#include "framework/core/SysUtils.h"
+
+namespace {
+
+class EcPageCtrl : public TEcPaintTest {
+protected:
+  void SetUp() override {
+    TEcPaintTest::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 400, 300);
+    Pages = new TEcPageControl(Form.get());
+    Pages->SetParent(Form.get());
+    Pages->SetBounds(10, 10, 300, 200);
+  }
+  TEcTabSheet* AddPage(const String& Caption) {
+    auto* page = new TEcTabSheet(Form.get());
+    page->SetCaption(Caption);
+    page->SetPageControl(Pages);
+    return page;
+  }
+  void AddPages(int Count) {
+    for (int i = 0; i < Count; ++i) AddPage("Page " + IntToStr(i));
+  }
+  std::vector<String> Events;
+  void Record() {
+    Pages->OnChanging = [this](TObject*, int index, bool&) { Events.push_back("changing " + IntToStr(index)); };
+    Pages->OnChange = [this](TObject*) { Events.push_back("change"); };
+    Pages->OnPageChange = [this](TObject*) { Events.push_back("page"); };
+  }
+  std::unique_ptr<TForm> Form;
+  TEcPageControl* Pages = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EcPageCtrl, OnlyTheActivePageIsVisible) {
+  AddPages(3);
+  Pages->SetActivePage(Pages->GetPage(1));
+  EXPECT_EQ(Pages->TabIndex(), 1);
+  EXPECT_TRUE(Pages->GetPage(1)->Visible());
+  EXPECT_FALSE(Pages->GetPage(0)->Visible());
+  Record();
+  Pages->SetTabIndex(2);
+  EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(2));
+  EXPECT_FALSE(Pages->GetPage(1)->Visible());
+  EXPECT_EQ(Events, (std::vector<String>{"changing 2", "change", "page"}));
+  EXPECT_THROW(Pages->GetPage(0)->SetVisible(true), Exception);
+}
+
+TEST_F(EcPageCtrl, ARefusedChangeKeepsThePage) {
+  AddPages(2);
+  Pages->SetActivePage(Pages->GetPage(0));
+  Pages->OnChanging = [](TObject*, int, bool& allow) { allow = false; };
+  Pages->SetActivePage(Pages->GetPage(1));
+  EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(0));
+  EXPECT_EQ(Pages->TabIndex(), 0);
+  EXPECT_FALSE(Pages->GetPage(1)->Visible()) << "the refused page is not shown over the active one";
+}
+
+TEST_F(EcPageCtrl, PageIndexOutsideThePagesIsRefused) {
+  AddPages(3);
+  TEcTabSheet* page = Pages->GetPage(0);
+  for (int bad : {3, -1}) {
+    try {
+      page->SetPageIndex(bad);
+      ADD_FAILURE() << bad;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), IntToStr(bad) + " is an invalid PageIndex value. PageIndex must be between 0 and 2");
+    }
+  }
+  std::vector<std::pair<int, int>> moves;
+  Pages->OnTabOrderChange = [&](TObject*, int from, int to) { moves.push_back({from, to}); };
+  page->SetPageIndex(2);
+  EXPECT_EQ(Pages->GetPage(2), page);
+  EXPECT_EQ(Pages->GetTabData()->Items(2)->Caption, "Page 0");
+  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+TEST_F(EcPageCtrl, TheFormOpensOnTheDefaultPageWithoutEvents) {
+  Form->BeginLoading();
+  AddPages(3);
+  Pages->SetActivePage(Pages->GetPage(1));
+  Pages->SetActivePageDefault(Pages->GetPage(0));
+  Pages->SetTabIndex(1);
+  Record();
+  Form->EndLoading();
+  EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(0));
+  EXPECT_EQ(Pages->TabIndex(), 0);
+  EXPECT_FALSE(Pages->GetPage(1)->Visible());
+  EXPECT_TRUE(Events.empty());
+}
+
+TEST_F(EcPageCtrl, AHiddenTabKeepsItsPageShown) {
+  AddPages(2);
+  TEcTabSheet* page = Pages->GetPage(1);
+  auto* edit = new TEdit(Form.get());
+  edit->SetParent(page);
+  Pages->SetActivePage(page);
+  page->SetTabVisible(false);
+  EXPECT_EQ(Pages->TabIndex(), -1);
+  EXPECT_EQ(Pages->ActivePage(), page);
+  EXPECT_TRUE(page->Visible());
+  EXPECT_EQ(page->TabIndex(), -1);
+  EXPECT_EQ(Pages->GetTabData()->Count(), 1);
+  Form->Show();
+  Pages->SetFocus();
+  EXPECT_TRUE(edit->Focused()) << "the page's first child takes the focus";
+}
+
+TEST_F(EcPageCtrl, ClosingATabSelectsTheOneBefore) {
+  AddPages(4);
+  Pages->SetShowCloseButton(true);
+  Pages->OnClose = [](TObject*, bool& allow) { allow = true; };
+  Pages->SetActivePage(Pages->GetPage(3));
+  Pages->CloseButtonClick(nullptr);
+  EXPECT_EQ(Pages->GetPageCount(), 3);
+  EXPECT_EQ(Pages->TabIndex(), 2);
+  EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(2));
+  Pages->SetActivePage(Pages->GetPage(0));
+  Pages->CloseButtonClick(nullptr);
+  EXPECT_EQ(Pages->TabIndex(), 0);
+  EXPECT_EQ(Pages->ActivePage()->Caption(), "Page 1");
+}
+
+TEST_F(EcPageCtrl, AColourOfItsOwnSwitchesColouredTabsOn) {
+  AddPages(2);
+  Pages->SetColor(clYellow);
+  Pages->GetPage(0)->SetColor(clLime);
+  EXPECT_TRUE(Pages->UseColoredTabs());
+  EXPECT_EQ(Pages->GetPage(0)->Color(), clLime);
+  Pages->SetUseColoredTabs(false);
+  EXPECT_EQ(Pages->GetPage(0)->Color(), clYellow);
+  EXPECT_EQ(Pages->GetPage(1)->Color(), clYellow);
+}
+
+TEST_F(EcPageCtrl, CtrlTabCyclesThroughPagesWithVisibleTabs) {
+  AddPages(4);
+  Pages->GetPage(2)->SetTabVisible(false);
+  auto* edit = new TEdit(Form.get());
+  edit->SetParent(Pages->GetPage(0));
+  Pages->SetActivePage(Pages->GetPage(0));
+  Form->Show();
+  edit->SetFocus();
+  GuiTest::PressKey(VK_TAB, {TShiftStateFlag::ssCtrl});
+  EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(1));
+  GuiTest::PressKey(VK_TAB, {TShiftStateFlag::ssCtrl});
+  EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(3)) << "the hidden tab's page is skipped";
+  GuiTest::PressKey(VK_TAB, {TShiftStateFlag::ssCtrl, TShiftStateFlag::ssShift});
+  EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(1));
+  GuiTest::PressKey(VK_TAB, {TShiftStateFlag::ssCtrl, TShiftStateFlag::ssShift});
+  GuiTest::PressKey(VK_TAB, {TShiftStateFlag::ssCtrl, TShiftStateFlag::ssShift});
+  EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(3)) << "wrapping around";
+}
+
+TEST_F(EcPageCtrl, SavingResourcesFreesTheWindowsOfHiddenPages) {
+  AddPages(2);
+  Pages->SetActivePage(Pages->GetPage(0));
+  Form->Show();
+  Pages->GetPage(1)->HandleNeeded();
+  Pages->SetSaveResources(true);
+  EXPECT_FALSE(Pages->GetPage(1)->HandleAllocated());
+  Pages->SetActivePage(Pages->GetPage(1));
+  EXPECT_FALSE(Pages->GetPage(0)->HandleAllocated());
+  Pages->SetActivePage(Pages->GetPage(0));
+  EXPECT_TRUE(Pages->GetPage(0)->HandleAllocated());
+}
+
+TEST_F(EcPageCtrl, ADockedControlBecomesAPage) {
+  Pages->SetDockSite(true);
+  AddPages(1);
+  auto* panel = new TPanel(Form.get());
+  panel->SetCaption("Docked");
+  panel->SetParent(Form.get());
+  panel->SetDragKind(TDragKind::dkDock);
+  ASSERT_TRUE(panel->ManualDock(Pages));
+  ASSERT_EQ(Pages->GetPageCount(), 2);
+  TEcTabSheet* sheet = Pages->GetPage(1);
+  EXPECT_EQ(panel->Parent(), sheet);
+  EXPECT_EQ(Pages->ActivePage(), sheet);
+  EXPECT_EQ(panel->Align(), TAlign::alClient);
+  panel->SetCaption("Renamed\r\nsecond line");
+  EXPECT_EQ(sheet->Caption(), "Renamed");
+  panel->Hide();
+  EXPECT_FALSE(sheet->TabVisible());
+  panel->Show();
+  panel->ManualDock(Form.get());
+  EXPECT_EQ(Pages->GetPageCount(), 1) << "the page left behind is freed";
+  EXPECT_EQ(panel->Align(), TAlign::alNone);
+}
+
+TEST_F(EcPageCtrl, PagesStreamInTheirOrder) {
+  AddPages(2);
+  Pages->SetName("Pages");
+  Pages->GetPage(0)->SetName("A");
+  Pages->GetPage(1)->SetName("B");
+  Pages->GetPage(1)->SetPageIndex(0);
+  std::vector<String> order;
+  Pages->GetChildren([&](TComponent* child) { order.push_back(child->Name()); }, Form.get());
+  EXPECT_EQ(order, (std::vector<String>{"B", "A"}));
+}

@@ -1,0 +1,458 @@
+#include "components/controls/EcTabCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PaintProbe.h"
+#include "components/controls/EcTabButtons.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/ScreenCanvas.h"
+
+namespace {
+
+// A strip whose tabs are given by the test.
+class TTestTabs : public TEcCustomTabControl {
+public:
+  using TEcCustomTabControl::TEcCustomTabControl;
+  void AddTab(const String& Caption, bool Enabled = true, bool Visible = true) {
+    auto tab = std::make_unique<TEcTabData>();
+    tab->Caption = Caption;
+    tab->Enabled = Enabled;
+    tab->Visible = Visible;
+    GetTabData()->Add(std::move(tab));
+    RequestLayout();
+  }
+  TPoint Centre(int Index) {
+    EnsureLayout();
+    const TRect r = GetTabClientRect(Index);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  using TEcCustomTabControl::DragArrowsRect;
+  using TEcCustomTabControl::DragScrollStep;
+  using TEcCustomTabControl::KeyDown;
+  int Closed = 0;
+  std::vector<int> Moves;
+
+protected:
+  void CloseActiveTab() override { ++Closed; }
+  void MoveActiveTab(int NewIndex) override { Moves.push_back(NewIndex); }
+};
+
+class EcTabCtrl : public TEcPaintTest {
+protected:
+  void SetUp() override {
+    TEcPaintTest::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 400, 300);
+    Tabs = new TTestTabs(Form.get());
+    Tabs->SetParent(Form.get());
+    Tabs->SetBounds(10, 10, 300, 150);
+  }
+  void AddTabs(int Count) {
+    for (int i = 0; i < Count; ++i) Tabs->AddTab("Tab " + IntToStr(i));
+  }
+  void Key(int Key) {
+    int k = Key;
+    Tabs->KeyDown(k, {});
+  }
+  std::unique_ptr<TForm> Form;
+  TTestTabs* Tabs = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EcTabCtrl, WithoutTabsNothingIsHitAndTheCardFillsTheControl) {
+  EXPECT_EQ(Tabs->TabAtPoint(20, 5), -1);
+  EXPECT_EQ(Tabs->TabIndex(), -1);
+  Tabs->SetColor(clYellow);
+  TCanvas* c = PaintOn(*Tabs, clFuchsia);
+  EXPECT_EQ(c->Pixels(5, 5), ColorToRGB(clYellow));
+  EXPECT_EQ(c->Pixels(150, 75), ColorToRGB(clYellow));
+}
+
+TEST_F(EcTabCtrl, TabsStandAlongTheirEdgeInTheirSequence) {
+  struct TCase {
+    TEcTabOrientation Orientation;
+    TEcTabSequence Sequence;
+    // Where tab 0 stands: 0 left, 1 top, 2 right, 3 bottom of the control.
+    int Edge;
+    int Start;
+  };
+  const TCase cases[] = {
+      {toTop, tsStandard, 1, 0},    {toTop, tsReverse, 1, 2},     {toBottom, tsStandard, 3, 0},
+      {toBottom, tsReverse, 3, 2},  {toLeft, tsStandard, 0, 3},   {toLeft, tsReverse, 0, 1},
+      {toRight, tsStandard, 2, 1},  {toRight, tsReverse, 2, 3},
+  };
+  AddTabs(3);
+  for (const TCase& c : cases) {
+    Tabs->SetTabOrientation(c.Orientation);
+    Tabs->SetTabSequence(c.Sequence);
+    SCOPED_TRACE(testing::Message() << c.Orientation << " " << c.Sequence);
+    for (int i = 0; i < 3; ++i) {
+      const TPoint p = Tabs->Centre(i);
+      EXPECT_EQ(Tabs->TabAtPoint(p.X, p.Y), i);
+    }
+    const TRect first = Tabs->GetTabClientRect(0), second = Tabs->GetTabClientRect(1);
+    const int depth = Tabs->FixedDimension();
+    switch (c.Edge) {
+      case 0: EXPECT_LE(first.Left, 1); EXPECT_NEAR(first.Width(), depth, 1); break;
+      case 1: EXPECT_LE(first.Top, 1); break;
+      case 2: EXPECT_GE(first.Right, Tabs->Width() - 2); break;
+      case 3: EXPECT_GE(first.Bottom, Tabs->Height() - 2); break;
+    }
+    switch (c.Start) {
+      case 0: EXPECT_LT(first.Left, second.Left); break;
+      case 1: EXPECT_LT(first.Top, second.Top); break;
+      case 2: EXPECT_GT(first.Left, second.Left); break;
+      case 3: EXPECT_GT(first.Top, second.Top); break;
+    }
+    EXPECT_EQ(Tabs->TabAtPoint(150, 75), -1) << "the card is no tab";
+  }
+}
+
+TEST_F(EcTabCtrl, OutOfRangeIndexesSelectNothingAndFireNothing) {
+  AddTabs(3);
+  Tabs->SetTabIndex(1);
+  int changes = 0;
+  Tabs->OnChange = [&](TObject*) { ++changes; };
+  Tabs->OnChanging = [&](TObject*, int, bool&) { ++changes; };
+  for (int bad : {3, -2}) {
+    Tabs->SetTabIndex(bad);
+    EXPECT_EQ(Tabs->TabIndex(), -1);
+  }
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(EcTabCtrl, KeysSkipTabsTheChangingHandlerRefusesAndDisabledTabs) {
+  AddTabs(2);
+  Tabs->AddTab("Off", false);
+  AddTabs(2);
+  Tabs->SetTabIndex(0);
+  std::vector<String> events;
+  Tabs->OnChanging = [&](TObject*, int index, bool& allow) {
+    allow = index != 1;
+    events.push_back("changing " + IntToStr(index));
+  };
+  Tabs->OnChange = [&](TObject*) { events.push_back("change"); };
+  Tabs->OnPageChange = [&](TObject*) { events.push_back("page"); };
+  Tabs->OnTabClick = [&](TObject*) { events.push_back("click"); };
+  Key(VK_RIGHT);
+  EXPECT_EQ(Tabs->TabIndex(), 3);
+  EXPECT_EQ(events, (std::vector<String>{"changing 1", "changing 3", "change", "page", "click"}));
+  Key(VK_LEFT);
+  EXPECT_EQ(Tabs->TabIndex(), 0);
+  Key(VK_END);
+  EXPECT_EQ(Tabs->TabIndex(), 4);
+  Key(VK_HOME);
+  EXPECT_EQ(Tabs->TabIndex(), 0);
+  Tabs->OnChanging = [&](TObject*, int index, bool& allow) { allow = index > 3; };
+  Tabs->SetTabIndex(4);
+  Key(VK_HOME);
+  EXPECT_EQ(Tabs->TabIndex(), 4) << "nothing before it is accepted";
+  Key(VK_DOWN);
+  EXPECT_EQ(Tabs->TabIndex(), 4) << "every step refused: back where it started";
+}
+
+TEST_F(EcTabCtrl, LeftTabsAndTheReverseSequenceSwapTheArrows) {
+  AddTabs(3);
+  Tabs->SetTabIndex(1);
+  Tabs->SetTabOrientation(toLeft);
+  Key(VK_UP);
+  EXPECT_EQ(Tabs->TabIndex(), 2);
+  Tabs->SetTabSequence(tsReverse);
+  Key(VK_UP);
+  EXPECT_EQ(Tabs->TabIndex(), 1);
+}
+
+TEST_F(EcTabCtrl, AClickSelectsAnEnabledTab) {
+  Tabs->AddTab("One");
+  Tabs->AddTab("Two");
+  Tabs->AddTab("Off", false);
+  Form->Show();
+  int clicks = 0;
+  Tabs->OnTabClick = [&](TObject*) { ++clicks; };
+  GuiTest::ClickAt(Tabs, Tabs->Centre(1));
+  EXPECT_EQ(Tabs->TabIndex(), 1);
+  GuiTest::ClickAt(Tabs, Tabs->Centre(2));
+  EXPECT_EQ(Tabs->TabIndex(), 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EcTabCtrl, MultiLineBringsTheSelectedRowToTheCard) {
+  Tabs->SetWidth(160);
+  Tabs->SetMultiLine(true);
+  AddTabs(6);
+  Tabs->SetTabIndex(0);
+  Tabs->EnsureLayout();
+  ASSERT_GE(Tabs->RowCount(), 2);
+  const int last = 5;
+  const int backRow = Tabs->GetTabData()->Items(last)->Row;
+  ASSERT_GT(backRow, 0);
+  const int left = Tabs->GetTabData()->Items(last)->LayoutRect.Left;
+  const TPoint p = Tabs->Centre(last);
+  EXPECT_EQ(Tabs->TabAtPoint(p.X, p.Y), last);
+  Tabs->SetTabIndex(last);
+  EXPECT_EQ(Tabs->GetTabData()->Items(last)->Row, 0);
+  EXPECT_EQ(Tabs->GetTabData()->Items(0)->Row, 1) << "the other rows rotate";
+  EXPECT_EQ(Tabs->GetTabData()->Items(last)->LayoutRect.Left, left);
+  EXPECT_GT(Tabs->GetTabClientRect(last).Top, Tabs->GetTabClientRect(0).Top) << "next to the card";
+}
+
+TEST_F(EcTabCtrl, AlignedRowsFillTheStrip) {
+  Tabs->SetWidth(160);
+  Tabs->SetMultiLine(true);
+  Tabs->SetAlignTabs(true);
+  AddTabs(6);
+  Tabs->EnsureLayout();
+  for (int i = 0; i < 6; ++i) {
+    const TEcTabData* tab = Tabs->GetTabData()->Items(i);
+    const bool lastInRow = i == 5 || Tabs->GetTabData()->Items(i + 1)->Row != tab->Row;
+    // The strip ends 2 px short of the control's edge for the shadow.
+    if (lastInRow) {
+      EXPECT_EQ(tab->LayoutRect.Right, 160 - 1 - 2 - (Tabs->RowCount() - 1) * 5) << i;
+    }
+  }
+}
+
+TEST_F(EcTabCtrl, AnOverflowingStripScrollsOneTabAtATime) {
+  AddTabs(12);
+  Tabs->SetTabIndex(0);
+  Tabs->EnsureLayout();
+  ASSERT_TRUE(Tabs->ScrollingNeeded());
+  ASSERT_NE(Tabs->Scroller(), nullptr);
+  EXPECT_TRUE(Tabs->Scroller()->Visible());
+  EXPECT_GT(Tabs->Scroller()->Left(), 200);
+  EXPECT_FALSE(Tabs->CanScrollBackward());
+  EXPECT_TRUE(Tabs->CanScrollForward());
+  EXPECT_FALSE(Tabs->IsTabShown(11));
+  const TPoint hidden = Tabs->Centre(11);
+  EXPECT_NE(Tabs->TabAtPoint(hidden.X, hidden.Y), 11);
+
+  Tabs->ScrollerUpRightClick(nullptr);
+  EXPECT_EQ(Tabs->FirstShownTab(), 1);
+  EXPECT_TRUE(Tabs->CanScrollBackward());
+  Tabs->ScrollerDownLeftClick(nullptr);
+  Tabs->ScrollerDownLeftClick(nullptr);
+  EXPECT_EQ(Tabs->FirstShownTab(), 0) << "nothing before the first tab";
+  Tabs->SetTabIndex(11);
+  EXPECT_TRUE(Tabs->IsTabShown(11)) << "selecting a tab scrolls it into view";
+
+  // Wide enough: the scroller leaves.
+  Tabs->SetWidth(2000);
+  Tabs->EnsureLayout();
+  EXPECT_FALSE(Tabs->ScrollingNeeded());
+  EXPECT_LT(Tabs->Scroller()->Left(), 0);
+}
+
+TEST_F(EcTabCtrl, ScrollerHalvesPointTheWayTheyScroll) {
+  AddTabs(12);
+  Tabs->SetTabIndex(0);
+  Form->Show();
+  Tabs->EnsureLayout();
+  TEcTabScroller* scroller = Tabs->Scroller();
+  ASSERT_NE(scroller, nullptr);
+  GuiTest::ClickAt(scroller, {scroller->Width() - 3, scroller->Height() / 2});
+  EXPECT_EQ(Tabs->FirstShownTab(), 1);
+  GuiTest::ClickAt(scroller, {2, scroller->Height() / 2});
+  EXPECT_EQ(Tabs->FirstShownTab(), 0);
+  // Released outside the half pressed: no scroll.
+  GuiTest::MouseDown(scroller, {scroller->Width() - 3, 2});
+  GuiTest::MouseMove(scroller, {2, 2});
+  GuiTest::MouseUp(scroller, {2, 2});
+  EXPECT_EQ(Tabs->FirstShownTab(), 0);
+  // Each repeat tick while held over the half scrolls once more.
+  GuiTest::MouseDown(scroller, {scroller->Width() - 3, 2});
+  EXPECT_EQ(scroller->RepeatTimer()->Interval(), 400u);
+  scroller->RepeatTick();
+  EXPECT_EQ(scroller->RepeatTimer()->Interval(), 100u);
+  scroller->RepeatTick();
+  GuiTest::MouseUp(scroller, {scroller->Width() - 3, 2});
+  EXPECT_EQ(Tabs->FirstShownTab(), 3);
+}
+
+TEST_F(EcTabCtrl, ShadowAndFullFrameGoTogether) {
+  Tabs->SetShowFullFrame(false);
+  EXPECT_FALSE(Tabs->ShowShadow());
+  Tabs->SetShowShadow(true);
+  EXPECT_TRUE(Tabs->ShowFullFrame());
+}
+
+TEST_F(EcTabCtrl, CloseButtonAsksTheHandler) {
+  AddTabs(3);
+  Tabs->SetTabIndex(1);
+  Tabs->SetShowCloseButton(true);
+  Form->Show();
+  Tabs->EnsureLayout();
+  Tabs->PositionButtons();
+  TEcTabCloseButton* close = Tabs->CloseButton();
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(close->Visible());
+  GuiTest::Click(close);
+  EXPECT_EQ(Tabs->Closed, 0) << "no handler: nothing closes";
+  Tabs->OnClose = [](TObject*, bool& allow) { allow = true; };
+  GuiTest::Click(close);
+  EXPECT_EQ(Tabs->Closed, 1);
+  // With the shadow off the button sits 2 px further right.
+  const int left = close->Left();
+  Tabs->SetShowShadow(false);
+  Tabs->PositionButtons();
+  EXPECT_EQ(close->Left(), left + 4);  // the tab area is 2 px longer too
+}
+
+TEST_F(EcTabCtrl, MenuListsTheVisibleTabs) {
+  Tabs->AddTab("One");
+  Tabs->AddTab("Hidden", true, false);
+  Tabs->AddTab("Off", false);
+  Tabs->AddTab("Four");
+  Tabs->SetTabIndex(3);
+  Tabs->SetShowMenuButton(true);
+  TEcTabMenuButton* button = Tabs->MenuButton();
+  ASSERT_NE(button, nullptr);
+  button->FillMenu();
+  TMenuItem* items = button->Menu()->Items();
+  ASSERT_EQ(items->Count(), 3);
+  EXPECT_EQ(items->Items(0)->Caption(), "One");
+  EXPECT_FALSE(items->Items(1)->Enabled());
+  EXPECT_TRUE(items->Items(2)->Checked());
+  EXPECT_FALSE(items->Items(0)->Checked());
+  bool asked = false;
+  Tabs->OnChanging = [&](TObject*, int, bool&) { asked = true; };
+  items->Items(0)->Click();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(Tabs->TabIndex(), 0);
+  button->FillMenu();
+  EXPECT_EQ(items->Count(), 3) << "the old items go";
+}
+
+TEST_F(EcTabCtrl, DraggingATabOntoAnotherMovesIt) {
+  AddTabs(4);
+  Tabs->SetAllowTabDragging(true);
+  Form->Show();
+  const TPoint from = Tabs->Centre(2), onto = Tabs->Centre(0), self = Tabs->Centre(2);
+  GuiTest::MouseMove(Tabs, from);
+  GuiTest::MouseDown(Tabs, from);
+  EXPECT_EQ(Tabs->TabIndex(), 2);
+  // The first move asks for a drag, which starts past the threshold.
+  GuiTest::MouseMove(Tabs, {from.X + 10, from.Y});
+  GuiTest::MouseMove(Tabs, self);
+  ASSERT_TRUE(Tabs->Dragging());
+  TBitmap marks;
+  EXPECT_FALSE(GuiTest::ScreenMarks(marks)) << "no arrow over the dragged tab itself";
+  GuiTest::MouseMove(Tabs, onto);
+  EXPECT_TRUE(GuiTest::ScreenMarks(marks)) << "the arrow marks where it lands";
+  GuiTest::MouseUp(Tabs, onto);
+  EXPECT_EQ(Tabs->Moves, (std::vector<int>{0}));
+  EXPECT_FALSE(GuiTest::ScreenMarks(marks)) << "the arrow is gone after the drop";
+}
+
+TEST_F(EcTabCtrl, DragArrowsSitAtTheLandingEdge) {
+  AddTabs(4);
+  Tabs->SetTabIndex(2);
+  Tabs->EnsureLayout();
+  const TRect before = Tabs->GetTabClientRect(0), after = Tabs->GetTabClientRect(3);
+  const int half = Tabs->FixedDimension() / 2;
+  EXPECT_EQ(Tabs->DragArrowsRect(0), Rect(before.Left - 8, before.Top - 2, before.Left + 7, before.Top + 6));
+  EXPECT_EQ(Tabs->DragArrowsRect(3),
+            Rect(after.Right - 7 - half, after.Top - 2, after.Right + 8 - half, after.Top + 6));
+}
+
+TEST_F(EcTabCtrl, DraggingBeyondTheStripScrollsIt) {
+  AddTabs(12);
+  Tabs->SetTabIndex(0);
+  Tabs->EnsureLayout();
+  Tabs->DragScrollStep({Tabs->Width() + 5, 10});
+  EXPECT_EQ(Tabs->FirstShownTab(), 1);
+  Tabs->DragScrollStep({-5, 10});
+  EXPECT_EQ(Tabs->FirstShownTab(), 0);
+  Tabs->DragScrollStep({50, 10});
+  EXPECT_EQ(Tabs->FirstShownTab(), 0);
+}
+
+TEST_F(EcTabCtrl, PaintsTheSelectedTabJoinedToTheCard) {
+  Tabs->SetColor(clYellow);
+  Tabs->SetBackgroundColor(clAqua);
+  Tabs->SetShowShadow(false);
+  AddTabs(3);
+  Tabs->SetTabIndex(1);
+  TCanvas* c = PaintOn(*Tabs, clFuchsia);
+  const TRect selected = Tabs->GetTabClientRect(1), card = Tabs->GetCardRect(0);
+  EXPECT_EQ(c->Pixels(5, card.Top + 20), ColorToRGB(clYellow));
+  EXPECT_EQ(c->Pixels(Tabs->Width() - 3, 2), ColorToRGB(clAqua)) << "background beside the tabs";
+  // No frame line between the selected tab and the card.
+  const int x = (selected.Left + selected.Right) / 2;
+  EXPECT_EQ(c->Pixels(x, card.Top), ColorToRGB(clYellow));
+  EXPECT_NE(c->Pixels((Tabs->GetTabClientRect(0).Left + Tabs->GetTabClientRect(0).Right) / 2, card.Top),
+            ColorToRGB(clYellow));
+  // Every tab is drawn, the first one too.
+  for (int i : {0, 2}) {
+    TRect outline = Tabs->GetTabClientRect(i);
+    outline.Bottom -= 2;  // clear of the card's frame
+    outline.Right = (outline.Left + outline.Right) / 2;  // clear of the selected tab
+    EXPECT_GT(Count(c, outline, Tabs->FrameColor()), 10) << i;
+  }
+}
+
+TEST_F(EcTabCtrl, OnlyTheOutlineOfASlantedTabIsHit) {
+  AddTabs(2);
+  Tabs->SetTabIndex(1);
+  Tabs->EnsureLayout();
+  const TRect first = Tabs->GetTabClientRect(0), second = Tabs->GetTabClientRect(1);
+  // The top right corner of a single-slant tab lies outside its slant.
+  EXPECT_EQ(Tabs->TabAtPoint(second.Right - 2, second.Top + 1), -1);
+  EXPECT_EQ(Tabs->TabAtPoint(first.Left + 4, first.Top + 4), 0);
+  // Where the selected tab overlaps its neighbour's slant, the selected one wins.
+  EXPECT_EQ(Tabs->TabAtPoint(second.Left + 3, first.Bottom - 2), 1);
+  Tabs->SetTabIndex(0);
+  EXPECT_EQ(Tabs->TabAtPoint(second.Left + 3, first.Bottom - 2), 0);
+}
+
+TEST_F(EcTabCtrl, AnAcceleratorSelectsItsTab) {
+  Tabs->AddTab("&One");
+  Tabs->AddTab("T&wo");
+  Tabs->AddTab("&Off", false);
+  Tabs->SetTabIndex(0);
+  Form->Show();
+  int clicks = 0;
+  Tabs->OnTabClick = [&](TObject*) { ++clicks; };
+  EXPECT_EQ(Tabs->Perform(CM_DIALOGCHAR, 'w'), 1);
+  EXPECT_EQ(Tabs->TabIndex(), 1);
+  EXPECT_TRUE(Tabs->Focused());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Tabs->Perform(CM_DIALOGCHAR, 'o'), 1);
+  EXPECT_EQ(Tabs->TabIndex(), 0) << "the disabled tab's accelerator is skipped";
+  EXPECT_EQ(Tabs->Perform(CM_DIALOGCHAR, 'x'), 0);
+}
+
+TEST_F(EcTabCtrl, HotTrackingFollowsTheMouseAndShowsTabHints) {
+  Tabs->AddTab("One");
+  Tabs->AddTab("Two");
+  Tabs->GetTabData()->Items(1)->Hint = "The second";
+  Form->BeginLoading();
+  Tabs->SetHint("Strip");
+  Form->EndLoading();
+  Tabs->SetTabHints(true);
+  Form->Show();
+  GuiTest::MouseMove(Tabs, Tabs->Centre(1));
+  EXPECT_EQ(Tabs->Hint(), "The second");
+  GuiTest::MouseMove(Tabs, {Tabs->Width() - 10, 3});
+  EXPECT_EQ(Tabs->Hint(), "") << "no hint over the empty strip";
+  GuiTest::MouseMove(Tabs, {100, 100});
+  EXPECT_EQ(Tabs->Hint(), "Strip");
+}
+
+TEST_F(EcTabCtrl, AnImageWidensItsTabAndLeavesWithItsList) {
+  Tabs->AddTab("One");
+  Tabs->AddTab("One");
+  auto* images = new TCustomImageList(Form.get(), 16, 16);
+  Tabs->SetImages(images);
+  Tabs->GetTabData()->Items(1)->ImageIndex = 0;
+  Tabs->RequestLayout();
+  Tabs->EnsureLayout();
+  // Both rise to the image's height; only the tab with the image grows
+  // along the strip, by the image (the margin counts for every tab).
+  EXPECT_EQ(Tabs->GetTabData()->Items(1)->LayoutRect.Width(), Tabs->GetTabData()->Items(0)->LayoutRect.Width() + 16);
+  delete images;
+  EXPECT_EQ(Tabs->Images(), nullptr);
+}
