@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kGlyphSize = 16;
 constexpr int kBarPictureInset = 6;
+constexpr int kBarItemPadding = 12;
 
 TCustomOxMenuStyler* StylerOf(const TMenuItem* Item) {
   IOxMenu* menu = GetOxMenuIntf(Item->GetParentMenu());
@@ -397,7 +398,11 @@ void MeasureMenuItem(TMenuItem* Item, TCanvas* Canvas, int& Width, bool SideBar,
   const TSize text = Canvas->TextExtent(StripHotkey(ItemText(Item)));
   Width += text.cx + 7;
   if (!styler->UseSystemFont()) Height = text.cy + 6;
-  if (bar) return;
+  // The bar gives an owner-drawn item no room of its own round the text.
+  if (bar) {
+    Width += kBarItemPadding;
+    return;
+  }
   if (Item->ShortCut() & scWin) Width += Canvas->TextWidth("Win+");
   if (SideBar && !FollowsColumnBreak(Item)) Width += styler->SideBar()->Size() + styler->SideBar()->SplitterWidth();
   Height += Height % 2;

@@ -17,9 +17,16 @@ std::unique_ptr<TFont> CopyOfMenuFont(TColor Color) {
   return font;
 }
 
-// A two-colour glyph: its white ground shows what lies beneath.
-void MakeTransparent(TBitmap& Glyph) {
-  Glyph.SetTransparentMode(tmAuto);
+// A picture whose bottom-left pixel's colour shows what lies beneath.
+void MakeTransparent(TBitmap& Picture) {
+  Picture.SetTransparentMode(tmAuto);
+  Picture.SetTransparent(true);
+}
+
+// A two-colour glyph: black ink on a white ground that shows what lies
+// beneath (the submenu arrow has ink in its bottom-left corner).
+void MakeGroundTransparent(TBitmap& Glyph) {
+  Glyph.SetTransparentColor(clWhite);
   Glyph.SetTransparent(true);
 }
 
@@ -297,7 +304,7 @@ TMenuGlyphs::TMenuGlyphs()
   LoadBitmapResource(*FSubMenu, "OXSUBMENUITEM");
   LoadBitmapResource(*FCheck, "OXCHECKITEM");
   LoadBitmapResource(*FRadio, "OXRADIOITEM");
-  for (TBitmap* glyph : {FSubMenu.get(), FCheck.get(), FRadio.get()}) MakeTransparent(*glyph);
+  for (TBitmap* glyph : {FSubMenu.get(), FCheck.get(), FRadio.get()}) MakeGroundTransparent(*glyph);
 }
 
 TMenuGlyphs::~TMenuGlyphs() = default;
@@ -312,7 +319,7 @@ void TMenuGlyphs::Assign(const TPersistent* Source) {
 
 void TMenuGlyphs::SetGlyph(TBitmap& Glyph, const TBitmap* Value) {
   Glyph.Assign(Value);
-  MakeTransparent(Glyph);
+  MakeGroundTransparent(Glyph);
   Refresh();
 }
 

@@ -228,3 +228,17 @@ TEST(OxMenus, PopupItemsPaintTheStylersParts) {
     }
   }
 }
+
+TEST(OxMenus, SubmenuItemsShowTheArrowGlyph) {
+  TOxPopupMenu menu(nullptr);
+  TMenuItem* more = AddItem(menu.Items(), "More");
+  AddItem(more, "Inside");
+  TBitmap surface(140, 22);
+  surface.Canvas()->Brush()->SetColor(clWhite);
+  surface.Canvas()->FillRect(Rect(0, 0, 140, 22));
+  more->DrawItem(surface.Canvas(), Rect(0, 0, 140, 22), {});
+  // The 4 x 7 arrow centred in (115, 8, 118, 14), left of the hidden strip.
+  EXPECT_EQ(surface.Canvas()->Pixels(114, 13), clBlack) << "the ink in the glyph's bottom-left corner";
+  EXPECT_EQ(surface.Canvas()->Pixels(117, 10), clBlack);
+  EXPECT_EQ(surface.Canvas()->Pixels(117, 13), menu.GetCurrentStyler()->Background()->Color());
+}
