@@ -147,7 +147,7 @@ void TOxMenuCore::HookItem(TMenuItem* Item) {
 // ---------------------------------------------------------------------------
 // TOxMainMenu
 
-TOxMainMenu::TOxMainMenu(TComponent* AOwner) : TMainMenu(AOwner), FCore(this, true) {
+TOxMainMenu::TOxMainMenu(TComponent* AOwner) : TOxMenu(AOwner, true) {
   FCore.OnStylerChanged = [this](TObject*) {
     GetCurrentStyler()->Font()->OnChange = [this](TObject* Sender) { StylerFontChanged(Sender); };
   };
@@ -181,8 +181,7 @@ void TOxMainMenu::Loaded() {
 }
 
 void TOxMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
-  TMainMenu::Notification(AComponent, Operation);
-  FCore.Notification(AComponent, Operation);
+  TOxMenu::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove && AComponent == FMDIClient) {
     FMDIClient = nullptr;
     FMDIClientProc = nullptr;
@@ -211,20 +210,13 @@ void TOxMainMenu::RedrawMenuBar() {
 // ---------------------------------------------------------------------------
 // TOxPopupMenu
 
-TOxPopupMenu::TOxPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner), FCore(this, false) { FCore.Start(); }
+TOxPopupMenu::TOxPopupMenu(TComponent* AOwner) : TOxMenu(AOwner, false) { FCore.Start(); }
 
 TOxPopupMenu::~TOxPopupMenu() { Destroying(); }
-
-void TOxPopupMenu::SetMenuStyler(TCustomOxMenuStyler* Value) { FCore.SetMenuStyler(Value); }
 
 void TOxPopupMenu::Loaded() {
   TPopupMenu::Loaded();
   FCore.Loaded();
-}
-
-void TOxPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
-  TPopupMenu::Notification(AComponent, Operation);
-  FCore.Notification(AComponent, Operation);
 }
 
 void TOxPopupMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {

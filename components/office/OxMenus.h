@@ -77,18 +77,41 @@ private:
   TCustomImageList* FDisabledImages = nullptr;
 };
 
-class TOxMainMenu : public TMainMenu, public IOxMenu, public TOxMenuWindowDecorator {
+// What both Office menus publish and answer, over the framework menu they
+// extend.
+template <class TFrameworkMenu>
+class TOxMenu : public TFrameworkMenu, public IOxMenu, public TOxMenuWindowDecorator {
 public:
-  explicit TOxMainMenu(TComponent* AOwner);
-  ~TOxMainMenu() override;
+  TOxMenu(TComponent* AOwner, bool MainMenu) : TFrameworkMenu(AOwner), FCore(this, MainMenu) {}
 
   TCustomOxMenuStyler* MenuStyler() const { return FCore.UserStyler(); }
-  void SetMenuStyler(TCustomOxMenuStyler* Value) override;
+  void SetMenuStyler(TCustomOxMenuStyler* Value) override { FCore.SetMenuStyler(Value); }
   TCustomImageList* DisabledImages() const { return FCore.DisabledImages(); }
   void SetDisabledImages(TCustomImageList* Value) { FCore.SetDisabledImages(Value); }
   String Version() const { return VersionText(GetVersionNumber()); }
   void SetVersion(const String&) {}
   virtual std::uint32_t GetVersionNumber() const { return OxMenusVersionNumber; }
+
+  // IOxMenu
+  TMenu* GetMenu() override { return this; }
+  TCustomOxMenuStyler* GetMenuStyler() override { return FCore.UserStyler(); }
+  TCustomOxMenuStyler* GetCurrentStyler() override { return FCore.CurrentStyler(); }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TFrameworkMenu::Notification(AComponent, Operation);
+    FCore.Notification(AComponent, Operation);
+  }
+
+  TOxMenuCore FCore;
+};
+
+class TOxMainMenu : public TOxMenu<TMainMenu> {
+public:
+  explicit TOxMainMenu(TComponent* AOwner);
+  ~TOxMainMenu() override;
+
+  void SetMenuStyler(TCustomOxMenuStyler* Value) override;
 
   // The update bracket the MDI window list is rebuilt in: item handlers are
   // installed as items come; the last EndMenuUpdate redraws the bar.
@@ -101,14 +124,10 @@ public:
   // Tag holds.
   void WindowItemClick(TObject* Sender);
 
-  // IOxMenu
   void UpdateItems() override;
-  TMenu* GetMenu() override { return this; }
-  TCustomOxMenuStyler* GetMenuStyler() override { return FCore.UserStyler(); }
-  TCustomOxMenuStyler* GetCurrentStyler() override { return FCore.CurrentStyler(); }
 
-  // The MDI client window whose window list the menu keeps (Part of the
-  // window handling in OxMenuWindows.cpp).
+  // The MDI client window whose window list the menu keeps (its handling is
+  // with the menu windows, OxMenuWindows.cpp).
   TWinControl* SubclassedClient() const { return FMDIClient; }
   void SubclassClient(TWinControl* Client);
   void ReleaseClient();
@@ -121,25 +140,16 @@ protected:
 private:
   void StylerFontChanged(TObject* Sender);
 
-  TOxMenuCore FCore;
   TWinControl* FMDIClient = nullptr;
   TWndMethod FMDIClientProc;
   bool FUpdating = false;
   int FUpdateCount = 0;
 };
 
-class TOxPopupMenu : public TPopupMenu, public IOxMenu, public TOxMenuWindowDecorator {
+class TOxPopupMenu : public TOxMenu<TPopupMenu> {
 public:
   explicit TOxPopupMenu(TComponent* AOwner);
   ~TOxPopupMenu() override;
-
-  TCustomOxMenuStyler* MenuStyler() const { return FCore.UserStyler(); }
-  void SetMenuStyler(TCustomOxMenuStyler* Value) override;
-  TCustomImageList* DisabledImages() const { return FCore.DisabledImages(); }
-  void SetDisabledImages(TCustomImageList* Value) { FCore.SetDisabledImages(Value); }
-  String Version() const { return VersionText(GetVersionNumber()); }
-  void SetVersion(const String&) {}
-  virtual std::uint32_t GetVersionNumber() const { return OxMenusVersionNumber; }
 
   // Opens the menu at (X, Y), shifted to make up for the strip every popup
   // window hides on its right and kept inside the work area of the screen
@@ -147,19 +157,11 @@ public:
   void Popup(int X, int Y) override;
   virtual void PopupAtPoint(const TPoint& Point) { Popup(Point.X, Point.Y); }
 
-  // IOxMenu
   void UpdateItems() override {}
-  TMenu* GetMenu() override { return this; }
-  TCustomOxMenuStyler* GetMenuStyler() override { return FCore.UserStyler(); }
-  TCustomOxMenuStyler* GetCurrentStyler() override { return FCore.CurrentStyler(); }
 
 protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
-
-private:
-  TOxMenuCore FCore;
 };
 
 // Where TOxPopupMenu::Popup opens a menu whose first item is FirstItemWidth
