@@ -176,7 +176,14 @@ TOxToolBarOfficeStyler::TOxToolBarOfficeStyler(TComponent* AOwner)
   SetStyle(TToolBarStyle::bsOffice2003Blue);
 }
 
-TOxToolBarOfficeStyler::~TOxToolBarOfficeStyler() { FNotifier->SetOnThemeChange(nullptr); }
+TOxToolBarOfficeStyler::~TOxToolBarOfficeStyler() {
+  if (FNotifier) FNotifier->SetOnThemeChange(nullptr);
+}
+
+void TOxToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomOxToolBarStyler::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FNotifier) FNotifier = nullptr;
+}
 
 void TOxToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
   if (Value == FStyle) return;

@@ -189,6 +189,8 @@ public:
 
 protected:
   void Loaded() override;
+  // The notifier may go first, with the window it sits on.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   TToolBarStyle FStyle = TToolBarStyle::bsOffice2003Blue;
