@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "components/office/OxToolBarSchemes.h"
+
 TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)
     : TComponent(AOwner),
       FBackGround(std::make_unique<TBitmap>()),
@@ -153,4 +155,57 @@ void TCustomOxToolBarStyler::Assign(const TPersistent* Source) {
   SetFloatingWindowBorderWidth(source->FFloatingWindowBorderWidth);
   FCaptionAppearance->Assign(source->FCaptionAppearance.get());
   SetButtonAppearance(source->FButtonAppearance.get());
+}
+
+namespace {
+
+// The first windowed control up the owner chain, which hears of theme changes.
+TWinControl* WindowedOwnerOf(TComponent* Component) {
+  for (TComponent* owner = Component; owner; owner = owner->Owner())
+    if (auto* control = dynamic_cast<TWinControl*>(owner)) return control;
+  return nullptr;
+}
+
+}  // namespace
+
+TOxToolBarOfficeStyler::TOxToolBarOfficeStyler(TComponent* AOwner)
+    : TCustomOxToolBarStyler(AOwner), FNotifier(new TNotifierWindow(this)) {
+  FNotifier->SetParent(WindowedOwnerOf(AOwner));
+  FNotifier->SetOnThemeChange([this](TObject*) { ThemeChanged(); });
+  SetStyle(TToolBarStyle::bsWindowsXP);
+  SetStyle(TToolBarStyle::bsOffice2003Blue);
+}
+
+TOxToolBarOfficeStyler::~TOxToolBarOfficeStyler() {
+  if (FNotifier) FNotifier->SetOnThemeChange(nullptr);
+}
+
+void TOxToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomOxToolBarStyler::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FNotifier) FNotifier = nullptr;
+}
+
+void TOxToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  SetAppliedStyle(TToolBarStyle::bsCustom);
+  ApplyToolBarScheme(*this, Value);
+  if (Value == TToolBarStyle::bsOfficeXP) SetAppliedStyle(TToolBarStyle::bsWindowsXP);
+  else if (Value != TToolBarStyle::bsOffice2003Classic) SetAppliedStyle(Value);
+  Changed(StylerChange::Colors);
+}
+
+void TOxToolBarOfficeStyler::ThemeChanged() {
+  if (!AutoThemeAdapt()) return;
+  switch (DetectThemeColorScheme()) {
+    case 1: SetStyle(TToolBarStyle::bsOffice2003Blue); break;
+    case 2: SetStyle(TToolBarStyle::bsOffice2003Olive); break;
+    case 3: SetStyle(TToolBarStyle::bsOffice2003Silver); break;
+    default: SetStyle(TToolBarStyle::bsOffice2003Classic); break;
+  }
+}
+
+void TOxToolBarOfficeStyler::Loaded() {
+  TCustomOxToolBarStyler::Loaded();
+  if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) ThemeChanged();
 }

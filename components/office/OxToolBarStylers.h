@@ -170,3 +170,29 @@ private:
   bool FUseBevel = false;
   TToolBarStyle FAppliedStyle = TToolBarStyle::bsOffice2003Blue;
 };
+
+// The styler that dresses the toolbar family in one of the Office schemes
+// and, when asked, follows the desktop's colour scheme.
+class TOxToolBarOfficeStyler : public TCustomOxToolBarStyler, public IStyleTarget {
+public:
+  explicit TOxToolBarOfficeStyler(TComponent* AOwner);
+  ~TOxToolBarOfficeStyler() override;
+
+  TToolBarStyle Style() const { return FStyle; }
+  // Applies the scheme and tells the controls (code 2); bsCustom keeps the
+  // colours as they are.
+  void SetStyle(TToolBarStyle Value);
+  void SetStyleIndex(TToolBarStyle Value) override { SetStyle(Value); }
+  // With AutoThemeAdapt: Blue under "NormalColor", Olive under "HomeStead",
+  // Silver under "Metallic", Classic otherwise.
+  void ThemeChanged();
+
+protected:
+  void Loaded() override;
+  // The notifier may go first, with the window it sits on.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  TToolBarStyle FStyle = TToolBarStyle::bsOffice2003Blue;
+  TNotifierWindow* FNotifier;
+};
