@@ -150,3 +150,45 @@ TEST(OxMenuWindows, PopupWindowsAreFramedInTheStylersColourAndCut) {
   }
   EXPECT_EQ(shown, 2);
 }
+
+// The bar shows one gradient from its left to its right end, the last item
+// painting the empty rest; the dropped item is a framed box that opens into
+// its drop-down.
+TEST(OxMenuWindows, TheMenuBarIsOneGradientWithFramedItems) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  const TScopeExit freeForm([&] { delete form; });
+  form->SetBounds(0, 0, 300, 200);
+  auto* menu = new TOxMainMenu(form);
+  TRootItem* root = menu->GetCurrentStyler()->RootItem();
+  root->SetColor(RGB(0, 0, 0));
+  root->SetColorTo(RGB(200, 0, 0));
+  root->SetGradientDirection(TMenuGradientDirection::gdHorizontal);
+  auto* file = new TMenuItem(form);
+  file->SetCaption("&File");
+  menu->Items()->Add(file);
+  auto* open = new TMenuItem(form);
+  open->SetCaption("Open");
+  file->Add(open);
+  form->SetMenu(menu);
+  form->Show();
+  TMenuBar* bar = MenuBarOf(menu);
+  ASSERT_NE(bar, nullptr);
+  const TRect item = bar->ItemRect(0);
+  EXPECT_GT(item.Width(), 12) << "room round the caption";
+  TBitmap shot;
+  GuiTest::Snapshot(bar, shot);
+  const int right = bar->ClientWidth() - 1;
+  EXPECT_EQ(shot.Canvas()->Pixels(0, 2), RGB(0, 0, 0));
+  EXPECT_EQ(shot.Canvas()->Pixels(right, 2), RGB(200 * right / bar->ClientWidth(), 0, 0));
+  SetMenuStartHook([&](TMenuWindow*) {
+    const TScopeExit close([] { EndMenu(); });
+    TBitmap dropped;
+    GuiTest::Snapshot(bar, dropped);
+    EXPECT_EQ(dropped.Canvas()->Pixels(item.Left, item.Top + 2), root->SelectedBorderColor());
+    EXPECT_EQ(dropped.Canvas()->Pixels(item.Left + 2, item.Bottom - 1), menu->GetCurrentStyler()->Background()->Color())
+        << "the open item joins its drop-down";
+    EXPECT_EQ(dropped.Canvas()->Pixels(right, 2), RGB(200 * right / bar->ClientWidth(), 0, 0));
+  });
+  bar->DropDown(0);
+}
