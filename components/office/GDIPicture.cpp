@@ -1,0 +1,100 @@
+#include "components/office/GDIPicture.h"
+
+#include "components/office/OxGDIP.h"
+#include "framework/core/Filer.h"
+#include "framework/graphics/Bitmaps.h"
+
+TGDIPPicture::TGDIPPicture() = default;
+
+TGDIPPicture::~TGDIPPicture() = default;
+
+bool TGDIPPicture::HasBytes() const { return !FEmpty && const_cast<TMemoryStream&>(FData).Size() > 0; }
+
+void TGDIPPicture::DoClear() {
+  if (FOnClear) FOnClear(this);
+}
+
+void TGDIPPicture::Assign(const TPersistent* Source) {
+  FEmpty = true;
+  if (!Source) {
+    FData.Clear();
+    Changed();
+    DoClear();
+    return;
+  }
+  const auto* source = dynamic_cast<const TGDIPPicture*>(Source);
+  if (!source) return;
+  CopyFrom(const_cast<TMemoryStream*>(&source->FData));
+  FEmpty = false;
+  Changed();
+}
+
+void TGDIPPicture::CopyFrom(TStream* Stream) {
+  FData.Clear();
+  Stream->SetPosition(0);
+  FData.CopyFrom(Stream, Stream->Size());
+}
+
+void TGDIPPicture::LoadFromFile(const String& FileName) {
+  try {
+    FData.LoadFromFile(FileName);
+  } catch (const Exception&) {
+    FData.Clear();
+    FEmpty = true;
+    return;
+  }
+  FEmpty = false;
+  DoClear();
+  Changed();
+}
+
+void TGDIPPicture::LoadFromStream(TStream* Stream) {
+  if (!Stream) return;
+  ReadData(Stream);
+  Changed();
+}
+
+void TGDIPPicture::ReadData(TStream* Stream) {
+  if (!Stream) return;
+  CopyFrom(Stream);
+  FEmpty = false;
+}
+
+void TGDIPPicture::SaveToStream(TStream* Stream) const {
+  if (!Stream) return;
+  auto& data = const_cast<TMemoryStream&>(FData);
+  Stream->Write(data.Memory(), data.Size());
+}
+
+void TGDIPPicture::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { SaveToStream(Stream); },
+      !FEmpty);
+}
+
+bool TGDIPPicture::MeasureImage() {
+  if (!HasBytes()) return false;
+  TGPImage image(FData.Memory(), static_cast<std::size_t>(FData.Size()));
+  FWidth = static_cast<int>(image.GetWidth());
+  FHeight = static_cast<int>(image.GetHeight());
+  return true;
+}
+
+void TGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
+  if (!HasBytes()) return;
+  TGPImage image(FData.Memory(), static_cast<std::size_t>(FData.Size()));
+  if (image.GetFormat() == static_cast<int>(TAaImageFormat::Bmp)) {
+    // Bitmaps keep their size and lose the colour of their bottom-left pixel.
+    TBitmap bitmap;
+    FData.SetPosition(0);
+    bitmap.LoadFromStream(&FData);
+    bitmap.SetTransparentMode(tmAuto);
+    bitmap.SetTransparent(true);
+    ACanvas->Draw(Rect.Left, Rect.Top, &bitmap);
+    return;
+  }
+  FWidth = static_cast<int>(image.GetWidth());
+  FHeight = static_cast<int>(image.GetHeight());
+  TGPGraphics graphics(ACanvas->Handle());
+  graphics.DrawImage(&image, Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+}

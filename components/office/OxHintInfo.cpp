@@ -1,0 +1,33 @@
+#include "components/office/OxHintInfo.h"
+
+#include "framework/core/TypInfo.h"
+
+const TMetaClass* TOxHintInfo::StaticClass() {
+  using C = TOxHintInfo;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Title", &C::Title, &C::SetTitle),
+      Published("Notes", &C::Notes),
+      Published("Picture", &C::Picture),
+      Published("ShowHelp", &C::ShowHelp, &C::SetShowHelp).Default(false),
+  });
+  return &Class;
+}
+
+TOxHintInfo::TOxHintInfo() : FNotes(std::make_unique<TStringList>()), FPicture(std::make_unique<TGDIPPicture>()) {}
+
+TOxHintInfo::~TOxHintInfo() = default;
+
+bool TOxHintInfo::HasContent() const {
+  return !FTitle.empty() || !FNotes->Text().empty() || !FWideTitle.empty() || !FWideNotes.empty();
+}
+
+void TOxHintInfo::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TOxHintInfo*>(Source);
+  if (!source) return;
+  FTitle = source->FTitle;
+  FNotes->Assign(source->FNotes.get());
+  FShowHelp = source->FShowHelp;
+  FPicture->Assign(source->FPicture.get());
+  FWideTitle = source->FWideTitle;
+  FWideNotes = source->FWideNotes;
+}

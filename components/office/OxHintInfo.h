@@ -1,0 +1,42 @@
+#pragma once
+// The content of a rich hint: a bold title, notes beside an optional
+// picture, and whether the help line shows. Controls that can show an
+// Office hint own one and publish it as "OfficeHint".
+
+#include <memory>
+
+#include "components/office/GDIPicture.h"
+#include "framework/core/Strings.h"
+
+class TOxHintInfo : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  TOxHintInfo();
+  ~TOxHintInfo() override;
+
+  const String& Title() const { return FTitle; }
+  void SetTitle(const String& Value) { FTitle = Value; }
+  TStrings* Notes() const { return FNotes.get(); }
+  void SetNotes(const TStrings* Value) { FNotes->Assign(Value); }
+  TGDIPPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(const TGDIPPicture* Value) { FPicture->Assign(Value); }
+  bool ShowHelp() const { return FShowHelp; }
+  void SetShowHelp(bool Value) { FShowHelp = Value; }
+  // Used when Title or Notes are empty; never streamed.
+  const String& WideTitle() const { return FWideTitle; }
+  void SetWideTitle(const String& Value) { FWideTitle = Value; }
+  const String& WideNotes() const { return FWideNotes; }
+  void SetWideNotes(const String& Value) { FWideNotes = Value; }
+  // Whether there is a title or notes to show, of either kind.
+  bool HasContent() const;
+  // Copies another hint info; any other source is ignored.
+  void Assign(const TPersistent* Source) override;
+
+private:
+  String FTitle;
+  std::unique_ptr<TStrings> FNotes;
+  std::unique_ptr<TGDIPPicture> FPicture;
+  bool FShowHelp = false;
+  String FWideTitle, FWideNotes;
+};

@@ -1,0 +1,132 @@
+#include "components/office/OxTabAppearance.h"
+
+std::unique_ptr<TFont> MakePagerFont() {
+  auto font = std::make_unique<TFont>();
+  font->SetName("Tahoma");
+  font->SetSize(8);
+  return font;
+}
+
+TCustomTabAppearance::TCustomTabAppearance()
+    : FFont(MakePagerFont()), FBackGround(std::make_unique<TGradientBackground>()) {
+  FBackGround->SetOnChange([this](TObject*) { DoChange(); });
+}
+
+TCustomTabAppearance::~TCustomTabAppearance() = default;
+
+void TCustomTabAppearance::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TCustomTabAppearance*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  FBorderColor = source->FBorderColor;
+  FBorderColorHot = source->FBorderColorHot;
+  FBorderColorSelected = source->FBorderColorSelected;
+  FBorderColorSelectedHot = source->FBorderColorSelectedHot;
+  FBorderColorDisabled = source->FBorderColorDisabled;
+  FBorderColorDown = source->FBorderColorDown;
+  FColor = source->FColor;
+  FColorTo = source->FColorTo;
+  FColorHot = source->FColorHot;
+  FColorHotTo = source->FColorHotTo;
+  FColorSelected = source->FColorSelected;
+  FColorSelectedTo = source->FColorSelectedTo;
+  FColorDisabled = source->FColorDisabled;
+  FColorDisabledTo = source->FColorDisabledTo;
+  FColorMirror = source->FColorMirror;
+  FColorMirrorTo = source->FColorMirrorTo;
+  FColorMirrorHot = source->FColorMirrorHot;
+  FColorMirrorHotTo = source->FColorMirrorHotTo;
+  FColorMirrorSelected = source->FColorMirrorSelected;
+  FColorMirrorSelectedTo = source->FColorMirrorSelectedTo;
+  FColorMirrorDisabled = source->FColorMirrorDisabled;
+  FColorMirrorDisabledTo = source->FColorMirrorDisabledTo;
+  FTextColorSelected = source->FTextColorSelected;
+  FTextColorDisabled = source->FTextColorDisabled;
+  FGradient = source->FGradient;
+  FGradientHot = source->FGradientHot;
+  FGradientSelected = source->FGradientSelected;
+  FGradientDisabled = source->FGradientDisabled;
+  FGradientMirror = source->FGradientMirror;
+  FGradientMirrorHot = source->FGradientMirrorHot;
+  FGradientMirrorSelected = source->FGradientMirrorSelected;
+  FGradientMirrorDisabled = source->FGradientMirrorDisabled;
+  FFont->Assign(source->FFont.get());
+  SetTextColor(source->FTextColor);
+  SetTextColorHot(source->FTextColorHot);
+  FBackGround->Assign(source->FBackGround.get());
+}
+
+void TVistaBackground::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TVistaBackground*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  FSteps = source->FSteps;
+  FColor = source->FColor;
+  FColorTo = source->FColorTo;
+  FColorMirror = source->FColorMirror;
+  FColorMirrorTo = source->FColorMirrorTo;
+  FBorderColor = source->FBorderColor;
+  SetGradient(source->FGradient);
+  SetGradientMirror(source->FGradientMirror);
+}
+
+TVistaTextBackground::TVistaTextBackground() : FFont(MakePagerFont()) {}
+
+TVistaTextBackground::~TVistaTextBackground() = default;
+
+void TVistaTextBackground::Assign(const TPersistent* Source) {
+  TVistaBackground::Assign(Source);
+  const auto* source = dynamic_cast<const TVistaTextBackground*>(Source);
+  if (!source) return;
+  SetTextColor(source->FTextColor);
+  FFont->Assign(source->FFont.get());
+}
+
+TGroupAppearance::TGroupAppearance()
+    : FFont(MakePagerFont()),
+      FCaptionAppearance(std::make_unique<TCaptionAppearance>()),
+      FPageAppearance(std::make_unique<TVistaBackground>()),
+      FToolBarAppearance(std::make_unique<TToolBarAppearance>()),
+      FTabAppearance(std::make_unique<TCustomTabAppearance>()) {
+  const auto forward = [this](TObject*) { DoChange(); };
+  FCaptionAppearance->SetOnChange(forward);
+  FPageAppearance->SetOnChange(forward);
+  FToolBarAppearance->SetOnChange(forward);
+  FTabAppearance->SetOnChange(forward);
+}
+
+TGroupAppearance::~TGroupAppearance() = default;
+
+void TGroupAppearance::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TGroupAppearance*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  FCaptionAppearance->Assign(source->FCaptionAppearance.get());
+  FPageAppearance->Assign(source->FPageAppearance.get());
+  FTabAppearance->Assign(source->FTabAppearance.get());
+  FSteps = source->FSteps;
+  FColor = source->FColor;
+  FColorTo = source->FColorTo;
+  FColorMirror = source->FColorMirror;
+  FColorMirrorTo = source->FColorMirrorTo;
+  FBorderColor = source->FBorderColor;
+  FTextColor = source->FTextColor;
+  FFont->Assign(source->FFont.get());
+  SetGradient(source->FGradient);
+  SetGradientMirror(source->FGradientMirror);
+}
+
+void TATBTabSettings::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TATBTabSettings*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  SetLeftMargin(source->FLeftMargin);
+  SetRightMargin(source->FRightMargin);
+  SetHeight(source->FHeight);
+  SetStartMargin(source->FStartMargin);
+  SetEndMargin(source->FEndMargin);
+}
+
+void TATBTabScroller::SetMin(int Value) {
+  if (Value <= FMax) FMin = Value;
+}
+
+void TATBTabScroller::SetMax(int Value) {
+  if (Value >= FMin) FMax = Value;
+}

@@ -1,0 +1,207 @@
+#pragma once
+// The settings records of the pager: tab, page, caption and tab-group looks,
+// the tab groups themselves, the tab strip's geometry and its scroll state.
+// Faces are two-part: Color to ColorTo fills the upper half, ColorMirror to
+// ColorMirrorTo the lower one.
+
+#include <memory>
+
+#include "components/office/OxAppearance.h"
+
+// A font of the pager's records: Tahoma, 8 points.
+std::unique_ptr<TFont> MakePagerFont();
+
+// The look of pager tabs: normal, hot, selected and disabled.
+class TCustomTabAppearance : public TOxSettingsRecord {
+public:
+  TCustomTabAppearance();
+  ~TCustomTabAppearance() override;
+
+#define OX_TAB_COLOR(Name) \
+  TColor Name() const { return F##Name; } \
+  void Set##Name(TColor Value) { Update(F##Name, Value); }
+#define OX_TAB_GRADIENT(Name) \
+  TGDIPGradient Name() const { return F##Name; } \
+  void Set##Name(TGDIPGradient Value) { Update(F##Name, Value); }
+  OX_TAB_COLOR(BorderColor) OX_TAB_COLOR(BorderColorSelected) OX_TAB_COLOR(BorderColorSelectedHot)
+  OX_TAB_COLOR(BorderColorDisabled) OX_TAB_COLOR(BorderColorDown)
+  OX_TAB_COLOR(Color) OX_TAB_COLOR(ColorTo) OX_TAB_COLOR(ColorHot) OX_TAB_COLOR(ColorHotTo)
+  OX_TAB_COLOR(ColorSelected) OX_TAB_COLOR(ColorSelectedTo) OX_TAB_COLOR(ColorDisabled) OX_TAB_COLOR(ColorDisabledTo)
+  OX_TAB_COLOR(ColorMirror) OX_TAB_COLOR(ColorMirrorTo) OX_TAB_COLOR(ColorMirrorHot) OX_TAB_COLOR(ColorMirrorHotTo)
+  OX_TAB_COLOR(ColorMirrorSelected) OX_TAB_COLOR(ColorMirrorSelectedTo)
+  OX_TAB_COLOR(ColorMirrorDisabled) OX_TAB_COLOR(ColorMirrorDisabledTo)
+  OX_TAB_COLOR(TextColor) OX_TAB_COLOR(TextColorHot) OX_TAB_COLOR(TextColorSelected) OX_TAB_COLOR(TextColorDisabled)
+  OX_TAB_GRADIENT(Gradient) OX_TAB_GRADIENT(GradientHot) OX_TAB_GRADIENT(GradientSelected)
+  OX_TAB_GRADIENT(GradientDisabled) OX_TAB_GRADIENT(GradientMirror) OX_TAB_GRADIENT(GradientMirrorHot)
+  OX_TAB_GRADIENT(GradientMirrorSelected) OX_TAB_GRADIENT(GradientMirrorDisabled)
+#undef OX_TAB_COLOR
+#undef OX_TAB_GRADIENT
+
+  // Stored without a notice: the pager shows it at its next repaint.
+  TColor BorderColorHot() const { return FBorderColorHot; }
+  void SetBorderColorHot(TColor Value) { FBorderColorHot = Value; }
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont* Value) { FFont->Assign(Value); }
+  void Assign(const TPersistent* Source) override;
+
+protected:
+  // The tab strip's background; its changes are this record's.
+  TGradientBackground* TabBackGround() const { return FBackGround.get(); }
+
+private:
+  TColor FBorderColor = clBtnFace, FBorderColorHot = clBlue, FBorderColorSelected = clBtnFace;
+  TColor FBorderColorSelectedHot = clNone, FBorderColorDisabled = clNone, FBorderColorDown = clNone;
+  TColor FColor = clBtnFace, FColorTo = clWhite, FColorHot = clYellow, FColorHotTo = clNone;
+  TColor FColorSelected = clWhite, FColorSelectedTo = clBtnFace, FColorDisabled = clNone, FColorDisabledTo = clNone;
+  TColor FColorMirror = clWhite, FColorMirrorTo = clWhite, FColorMirrorHot = clNone, FColorMirrorHotTo = clNone;
+  TColor FColorMirrorSelected = clWhite, FColorMirrorSelectedTo = clWhite;
+  TColor FColorMirrorDisabled = clNone, FColorMirrorDisabledTo = clNone;
+  TColor FTextColor = clBlue, FTextColorHot = clBlue, FTextColorSelected = clBlue, FTextColorDisabled = clWhite;
+  TGDIPGradient FGradient = TGDIPGradient::ggVertical, FGradientHot = TGDIPGradient::ggVertical;
+  TGDIPGradient FGradientSelected = TGDIPGradient::ggVertical, FGradientDisabled = TGDIPGradient::ggVertical;
+  TGDIPGradient FGradientMirror = TGDIPGradient::ggVertical, FGradientMirrorHot = TGDIPGradient::ggVertical;
+  TGDIPGradient FGradientMirrorSelected = TGDIPGradient::ggVertical;
+  TGDIPGradient FGradientMirrorDisabled = TGDIPGradient::ggVertical;
+  std::unique_ptr<TFont> FFont;
+  std::unique_ptr<TGradientBackground> FBackGround;
+};
+
+// The tab look with the tab strip's background.
+class TTabAppearance : public TCustomTabAppearance {
+public:
+  TGradientBackground* BackGround() const { return TabBackGround(); }
+  void SetBackGround(const TGradientBackground* Value) { TabBackGround()->Assign(Value); }
+};
+
+// A two-part face with a border: a pager page.
+class TVistaBackground : public TOxSettingsRecord {
+public:
+  int Steps() const { return FSteps; }
+  void SetSteps(int Value) { Update(FSteps, Value); }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { Update(FColor, Value); }
+  TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor Value) { Update(FColorTo, Value); }
+  TColor ColorMirror() const { return FColorMirror; }
+  void SetColorMirror(TColor Value) { Update(FColorMirror, Value); }
+  TColor ColorMirrorTo() const { return FColorMirrorTo; }
+  void SetColorMirrorTo(TColor Value) { Update(FColorMirrorTo, Value); }
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value) { Update(FBorderColor, Value); }
+  TGDIPGradient Gradient() const { return FGradient; }
+  void SetGradient(TGDIPGradient Value) { Update(FGradient, Value); }
+  TGDIPGradient GradientMirror() const { return FGradientMirror; }
+  void SetGradientMirror(TGDIPGradient Value) { Update(FGradientMirror, Value); }
+  void Assign(const TPersistent* Source) override;
+
+private:
+  int FSteps = 64;
+  TColor FColor = clWhite, FColorTo = clWhite, FColorMirror = clSilver, FColorMirrorTo = clWhite;
+  TColor FBorderColor = clGray;
+  TGDIPGradient FGradient = TGDIPGradient::ggVertical, FGradientMirror = TGDIPGradient::ggVertical;
+};
+
+// A page face with caption text: the pager caption.
+class TVistaTextBackground : public TVistaBackground {
+public:
+  TVistaTextBackground();
+  ~TVistaTextBackground() override;
+  TColor TextColor() const { return FTextColor; }
+  void SetTextColor(TColor Value) { Update(FTextColor, Value); }
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont* Value) { FFont->Assign(Value); }
+  void Assign(const TPersistent* Source) override;
+
+private:
+  TColor FTextColor = clBlue;
+  std::unique_ptr<TFont> FFont;
+};
+
+// The look of one tab group: its face, and the caption, page, toolbar and
+// tab looks inside it, whose changes are the group's.
+class TGroupAppearance : public TOxSettingsRecord {
+public:
+  TGroupAppearance();
+  ~TGroupAppearance() override;
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { Update(FColor, Value); }
+  TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor Value) { Update(FColorTo, Value); }
+  TColor ColorMirror() const { return FColorMirror; }
+  void SetColorMirror(TColor Value) { Update(FColorMirror, Value); }
+  TColor ColorMirrorTo() const { return FColorMirrorTo; }
+  void SetColorMirrorTo(TColor Value) { Update(FColorMirrorTo, Value); }
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value) { Update(FBorderColor, Value); }
+  TColor TextColor() const { return FTextColor; }
+  void SetTextColor(TColor Value) { Update(FTextColor, Value); }
+  TGDIPGradient Gradient() const { return FGradient; }
+  void SetGradient(TGDIPGradient Value) { Update(FGradient, Value); }
+  TGDIPGradient GradientMirror() const { return FGradientMirror; }
+  void SetGradientMirror(TGDIPGradient Value) { Update(FGradientMirror, Value); }
+  int Steps() const { return FSteps; }
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont* Value) { FFont->Assign(Value); }
+  TCaptionAppearance* CaptionAppearance() const { return FCaptionAppearance.get(); }
+  void SetCaptionAppearance(const TCaptionAppearance* Value) { FCaptionAppearance->Assign(Value); }
+  TVistaBackground* PageAppearance() const { return FPageAppearance.get(); }
+  void SetPageAppearance(const TVistaBackground* Value) { FPageAppearance->Assign(Value); }
+  TToolBarAppearance* ToolBarAppearance() const { return FToolBarAppearance.get(); }
+  void SetToolBarAppearance(const TToolBarAppearance* Value) { FToolBarAppearance->Assign(Value); }
+  TCustomTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
+  void SetTabAppearance(const TCustomTabAppearance* Value) { FTabAppearance->Assign(Value); }
+  // The toolbar look is not copied.
+  void Assign(const TPersistent* Source) override;
+
+private:
+  TColor FColor = clWhite, FColorTo = clWhite, FColorMirror = clSilver, FColorMirrorTo = clWhite;
+  TColor FBorderColor = RGB(172, 184, 163), FTextColor = clBlue;
+  TGDIPGradient FGradient = TGDIPGradient::ggVertical, FGradientMirror = TGDIPGradient::ggVertical;
+  int FSteps = 64;
+  std::unique_ptr<TFont> FFont;
+  std::unique_ptr<TCaptionAppearance> FCaptionAppearance;
+  std::unique_ptr<TVistaBackground> FPageAppearance;
+  std::unique_ptr<TToolBarAppearance> FToolBarAppearance;
+  std::unique_ptr<TCustomTabAppearance> FTabAppearance;
+};
+
+// The geometry of the pager's tab strip, in pixels.
+class TATBTabSettings : public TOxSettingsRecord {
+public:
+  static constexpr int MinSpacing = 3, MinMargin = 3;
+  int LeftMargin() const { return FLeftMargin; }
+  void SetLeftMargin(int Value) { Update(FLeftMargin, Value); }
+  int RightMargin() const { return FRightMargin; }
+  void SetRightMargin(int Value) { Update(FRightMargin, Value); }
+  int Height() const { return FHeight; }
+  void SetHeight(int Value) { Update(FHeight, Value); }
+  int StartMargin() const { return FStartMargin; }
+  void SetStartMargin(int Value) { Update(FStartMargin, Value); }
+  int EndMargin() const { return FEndMargin; }
+  void SetEndMargin(int Value) { Update(FEndMargin, Value); }
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int Value) { Update(FSpacing, Value); }
+  // Spacing is not copied.
+  void Assign(const TPersistent* Source) override;
+
+private:
+  int FLeftMargin = 4, FRightMargin = 4, FHeight = 26, FStartMargin = 60, FEndMargin = 0, FSpacing = 4;
+};
+
+// The scroll state of a tab strip wider than its room.
+class TATBTabScroller {
+public:
+  int Min() const { return FMin; }
+  // Ignored above Max.
+  void SetMin(int Value);
+  int Max() const { return FMax; }
+  // Ignored below Min.
+  void SetMax(int Value);
+  int Position() const { return FPosition; }
+  void SetPosition(int Value) { FPosition = Value; }
+  bool CanScrollBack() const { return FPosition > FMin; }
+  bool CanScrollForward() const { return FPosition < FMax; }
+
+private:
+  int FMin = 0, FMax = 0, FPosition = 0;
+};

@@ -1,0 +1,211 @@
+#include "components/office/OxToolBarStylers.h"
+
+#include <algorithm>
+
+#include "components/office/OxToolBarSchemes.h"
+
+TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)
+    : TComponent(AOwner),
+      FBackGround(std::make_unique<TBitmap>()),
+      FDragGripImage(std::make_unique<TBitmap>()),
+      FRightHandleImage(std::make_unique<TBitmap>()),
+      FButtonAppearance(std::make_unique<TButtonAppearance>()),
+      FCaptionAppearance(std::make_unique<TCaptionAppearance>()),
+      FCaptionFont(std::make_unique<TFont>()),
+      FFont(std::make_unique<TFont>()),
+      FColor(std::make_unique<TGradientBackground>()),
+      FColorHot(std::make_unique<TGradientBackground>()),
+      FDockColor(std::make_unique<TGradientBackground>()),
+      FGlowButtonAppearance(std::make_unique<TGlowButtonAppearance>()),
+      FCompactGlowButtonAppearance(std::make_unique<TGlowButtonAppearance>()),
+      FContainerAppearance(std::make_unique<TContainerAppearance>()),
+      FGroupAppearance(std::make_unique<TGroupAppearance>()),
+      FPageAppearance(std::make_unique<TVistaBackground>()),
+      FPagerCaption(std::make_unique<TVistaTextBackground>()),
+      FQATAppearance(std::make_unique<TQATAppearance>()),
+      FTabAppearance(std::make_unique<TTabAppearance>()) {
+  FColorHot->SetColor(clNone);
+  FColorHot->SetColorTo(clNone);
+  ForwardChanges(*FCaptionAppearance, StylerChange::Colors);
+  ForwardChanges(*FColor, StylerChange::Colors);
+  ForwardChanges(*FDockColor, StylerChange::Colors);
+  ForwardChanges(*FContainerAppearance, StylerChange::Container);
+  ForwardChanges(*FGlowButtonAppearance, StylerChange::GlowButtons);
+  ForwardChanges(*FCompactGlowButtonAppearance, StylerChange::GlowButtons);
+  ForwardChanges(*FTabAppearance, StylerChange::Pager);
+  ForwardChanges(*FPageAppearance, StylerChange::Pager);
+  ForwardChanges(*FGroupAppearance, StylerChange::Pager);
+  ForwardChanges(*FPagerCaption, StylerChange::PagerCaption);
+  ForwardChanges(*FQATAppearance, StylerChange::QAT);
+}
+
+TCustomOxToolBarStyler::~TCustomOxToolBarStyler() = default;
+
+void TCustomOxToolBarStyler::ForwardChanges(TOxSettingsRecord& Record, int Code) {
+  Record.SetOnChange([this, Code](TObject*) { Changed(Code); });
+}
+
+void TCustomOxToolBarStyler::RegisterControl(TComponent* Control) {
+  if (!Control) return;
+  FControls.push_back(Control);
+  Control->FreeNotification(this);
+}
+
+void TCustomOxToolBarStyler::UnregisterControl(TComponent* Control) {
+  const auto found = std::find(FControls.begin(), FControls.end(), Control);
+  if (found != FControls.end()) FControls.erase(found);
+}
+
+bool TCustomOxToolBarStyler::IsRegistered(const TComponent* Control) const {
+  return std::find(FControls.begin(), FControls.end(), Control) != FControls.end();
+}
+
+void TCustomOxToolBarStyler::Changed(int Code) {
+  // A copy, each entry checked before it is told: a receiver may unregister
+  // itself or others on the way.
+  const std::vector<TComponent*> controls = FControls;
+  for (TComponent* control : controls) {
+    if (!IsRegistered(control) || !dynamic_cast<TCustomControl*>(control)) continue;
+    if (auto* client = dynamic_cast<IToolBarStylerClient*>(control)) client->ToolBarStylerChanged(Code);
+  }
+}
+
+void TCustomOxToolBarStyler::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (ComponentState().Contains(TComponentStateFlag::csDestroying) || Operation != TOperation::opRemove) return;
+  // Every registration goes: a control registered twice is freed only once.
+  std::erase(FControls, AComponent);
+}
+
+void TCustomOxToolBarStyler::UpdateColor(TColor& Field, TColor Value) { Update(Field, Value, StylerChange::Colors); }
+
+template <class T>
+void TCustomOxToolBarStyler::Update(T& Field, const T& Value, int Code) {
+  if (Field == Value) return;
+  Field = Value;
+  Changed(Code);
+}
+
+void TCustomOxToolBarStyler::SetBackGround(const TBitmap* Value) {
+  FBackGround->Assign(Value);
+  Changed(StylerChange::Background);
+}
+
+void TCustomOxToolBarStyler::SetBackGroundTransparent(bool Value) {
+  Update(FBackGroundTransparent, Value, StylerChange::Background);
+}
+
+void TCustomOxToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) {
+  Update(FBackGroundDisplay, Value, StylerChange::Background);
+}
+
+void TCustomOxToolBarStyler::SetCaptionFont(const TFont* Value) {
+  FCaptionFont->Assign(Value);
+  Changed(StylerChange::Colors);
+}
+
+void TCustomOxToolBarStyler::SetFont(const TFont* Value) {
+  FFont->Assign(Value);
+  Changed(StylerChange::Background);
+}
+
+void TCustomOxToolBarStyler::SetCompactGlowButtonAppearance(const TGlowButtonAppearance* Value) {
+  FCompactGlowButtonAppearance->Assign(Value);
+}
+
+void TCustomOxToolBarStyler::SetGlowButtonAppearance(const TGlowButtonAppearance* Value) {
+  FGlowButtonAppearance->Assign(Value);
+}
+
+void TCustomOxToolBarStyler::SetDragGripStyle(TDragGripStyle Value) {
+  Update(FDragGripStyle, Value, StylerChange::DragGrip);
+}
+
+void TCustomOxToolBarStyler::SetFloatingWindowBorderWidth(int Value) {
+  Update(FFloatingWindowBorderWidth, Value, StylerChange::Colors);
+}
+
+void TCustomOxToolBarStyler::SetRightHandleImage(const TBitmap* Value) {
+  FRightHandleImage->Assign(Value);
+  Changed(StylerChange::Colors);
+}
+
+void TCustomOxToolBarStyler::SetRoundEdges(bool Value) {
+  FRoundEdges = Value;
+  Changed(StylerChange::Colors);
+}
+
+void TCustomOxToolBarStyler::SetBevel(TBevelCut Value) { Update(FBevel, Value, StylerChange::Colors); }
+
+void TCustomOxToolBarStyler::SetUseBevel(bool Value) { Update(FUseBevel, Value, StylerChange::Colors); }
+
+void TCustomOxToolBarStyler::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TCustomOxToolBarStyler*>(Source);
+  if (!source) return TComponent::Assign(Source);
+  FColor->Assign(source->FColor.get());
+  FDockColor->Assign(source->FDockColor.get());
+  FBackGround->Assign(source->FBackGround.get());
+  SetBackGroundTransparent(source->FBackGroundTransparent);
+  SetBackGroundDisplay(source->FBackGroundDisplay);
+  FFont->Assign(source->FFont.get());
+  SetDragGripStyle(source->FDragGripStyle);
+  FDragGripImage->Assign(source->FDragGripImage.get());
+  FRightHandleImage->Assign(source->FRightHandleImage.get());
+  SetFloatingWindowBorderColor(source->FFloatingWindowBorderColor);
+  SetFloatingWindowBorderWidth(source->FFloatingWindowBorderWidth);
+  FCaptionAppearance->Assign(source->FCaptionAppearance.get());
+  SetButtonAppearance(source->FButtonAppearance.get());
+}
+
+namespace {
+
+// The first windowed control up the owner chain, which hears of theme changes.
+TWinControl* WindowedOwnerOf(TComponent* Component) {
+  for (TComponent* owner = Component; owner; owner = owner->Owner())
+    if (auto* control = dynamic_cast<TWinControl*>(owner)) return control;
+  return nullptr;
+}
+
+}  // namespace
+
+TOxToolBarOfficeStyler::TOxToolBarOfficeStyler(TComponent* AOwner)
+    : TCustomOxToolBarStyler(AOwner), FNotifier(new TNotifierWindow(this)) {
+  FNotifier->SetParent(WindowedOwnerOf(AOwner));
+  FNotifier->SetOnThemeChange([this](TObject*) { ThemeChanged(); });
+  SetStyle(TToolBarStyle::bsWindowsXP);
+  SetStyle(TToolBarStyle::bsOffice2003Blue);
+}
+
+TOxToolBarOfficeStyler::~TOxToolBarOfficeStyler() {
+  if (FNotifier) FNotifier->SetOnThemeChange(nullptr);
+}
+
+void TOxToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomOxToolBarStyler::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FNotifier) FNotifier = nullptr;
+}
+
+void TOxToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  SetAppliedStyle(TToolBarStyle::bsCustom);
+  ApplyToolBarScheme(*this, Value);
+  if (Value == TToolBarStyle::bsOfficeXP) SetAppliedStyle(TToolBarStyle::bsWindowsXP);
+  else if (Value != TToolBarStyle::bsOffice2003Classic) SetAppliedStyle(Value);
+  Changed(StylerChange::Colors);
+}
+
+void TOxToolBarOfficeStyler::ThemeChanged() {
+  if (!AutoThemeAdapt()) return;
+  switch (DetectThemeColorScheme()) {
+    case 1: SetStyle(TToolBarStyle::bsOffice2003Blue); break;
+    case 2: SetStyle(TToolBarStyle::bsOffice2003Olive); break;
+    case 3: SetStyle(TToolBarStyle::bsOffice2003Silver); break;
+    default: SetStyle(TToolBarStyle::bsOffice2003Classic); break;
+  }
+}
+
+void TOxToolBarOfficeStyler::Loaded() {
+  TCustomOxToolBarStyler::Loaded();
+  if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) ThemeChanged();
+}

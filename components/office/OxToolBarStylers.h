@@ -1,0 +1,198 @@
+#pragma once
+// The toolbar styler: the non-visual component that carries the whole look of
+// the toolbar family (dock panels, toolbars, pagers) and tells the controls
+// registered with it of every change by a numbered change code.
+
+#include <memory>
+#include <vector>
+
+#include "components/office/OxAppearance.h"
+#include "components/office/OxTabAppearance.h"
+#include "framework/controls/ExtCtrls.h"
+#include "framework/graphics/Bitmaps.h"
+
+enum class TBackGroundDisplay { bdTile, bdCenter, bdStretch };
+enum class TDragGripStyle { dsDots, dsSingleLine, dsDoubleLine, dsFlatDots, dsNone };
+
+// The change codes a styler sends.
+namespace StylerChange {
+constexpr int Background = 1;    // background, its display or the font
+constexpr int Colors = 2;        // a colour, border, caption or edge setting
+constexpr int Container = 4;     // the container line
+constexpr int DragGrip = 5;      // the grip's style (its room may change)
+constexpr int MenuStyler = 6;    // the menu styler in effect
+constexpr int GlowButtons = 7;   // a glow button appearance
+constexpr int Pager = 10;        // tab, page or group appearance
+constexpr int PagerCaption = 11; // the pager caption
+constexpr int QAT = 12;          // the quick access toolbar
+}  // namespace StylerChange
+
+// Implemented by the windowed controls that take their look from a styler
+// (dock panels, toolbars, pagers): they re-read what they need and repaint.
+class IToolBarStylerClient {
+public:
+  virtual void ToolBarStylerChanged(int Code) = 0;
+
+protected:
+  ~IToolBarStylerClient() = default;
+};
+
+class TCustomOxToolBarStyler : public TComponent {
+public:
+  explicit TCustomOxToolBarStyler(TComponent* AOwner);
+  ~TCustomOxToolBarStyler() override;
+
+  // Registering twice means being told twice. A registered control is
+  // forgotten when it is freed, so no change code ever reaches a freed one.
+  void RegisterControl(TComponent* Control);
+  // Forgets the first registration of Control, if any.
+  void UnregisterControl(TComponent* Control);
+  int RegisteredCount() const { return static_cast<int>(FControls.size()); }
+  // Tells every registered windowed client, in registration order.
+  void Changed(int Code);
+  // From another toolbar styler: the gradients, background, font, grip,
+  // right handle image, floating border, caption and button looks.
+  void Assign(const TPersistent* Source) override;
+
+  TBitmap* BackGround() const { return FBackGround.get(); }
+  void SetBackGround(const TBitmap* Value);
+  bool BackGroundTransparent() const { return FBackGroundTransparent; }
+  void SetBackGroundTransparent(bool Value);
+  TBackGroundDisplay BackGroundDisplay() const { return FBackGroundDisplay; }
+  void SetBackGroundDisplay(TBackGroundDisplay Value);
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value) { UpdateColor(FBorderColor, Value); }
+  TColor BorderColorHot() const { return FBorderColorHot; }
+  void SetBorderColorHot(TColor Value) { UpdateColor(FBorderColorHot, Value); }
+  TButtonAppearance* ButtonAppearance() const { return FButtonAppearance.get(); }
+  void SetButtonAppearance(const TButtonAppearance* Value) { FButtonAppearance->Assign(Value); }
+  TCaptionAppearance* CaptionAppearance() const { return FCaptionAppearance.get(); }
+  void SetCaptionAppearance(const TCaptionAppearance* Value) { FCaptionAppearance->Assign(Value); }
+  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  void SetCaptionFont(const TFont* Value);
+  TGradientBackground* Color() const { return FColor.get(); }
+  void SetColor(const TGradientBackground* Value) { FColor->Assign(Value); }
+  TGradientBackground* ColorHot() const { return FColorHot.get(); }
+  void SetColorHot(const TGradientBackground* Value) { FColorHot->Assign(Value); }
+  TGlowButtonAppearance* CompactGlowButtonAppearance() const { return FCompactGlowButtonAppearance.get(); }
+  void SetCompactGlowButtonAppearance(const TGlowButtonAppearance* Value);
+  TContainerAppearance* ContainerAppearance() const { return FContainerAppearance.get(); }
+  void SetContainerAppearance(const TContainerAppearance* Value) { FContainerAppearance->Assign(Value); }
+  TGradientBackground* DockColor() const { return FDockColor.get(); }
+  void SetDockColor(const TGradientBackground* Value) { FDockColor->Assign(Value); }
+  TBitmap* DragGripImage() const { return FDragGripImage.get(); }
+  void SetDragGripImage(const TBitmap* Value) { FDragGripImage->Assign(Value); }
+  TDragGripStyle DragGripStyle() const { return FDragGripStyle; }
+  void SetDragGripStyle(TDragGripStyle Value);
+  TColor FloatingWindowBorderColor() const { return FFloatingWindowBorderColor; }
+  void SetFloatingWindowBorderColor(TColor Value) { UpdateColor(FFloatingWindowBorderColor, Value); }
+  int FloatingWindowBorderWidth() const { return FFloatingWindowBorderWidth; }
+  void SetFloatingWindowBorderWidth(int Value);
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont* Value);
+  TGlowButtonAppearance* GlowButtonAppearance() const { return FGlowButtonAppearance.get(); }
+  void SetGlowButtonAppearance(const TGlowButtonAppearance* Value);
+  TGroupAppearance* GroupAppearance() const { return FGroupAppearance.get(); }
+  void SetGroupAppearance(const TGroupAppearance* Value) { FGroupAppearance->Assign(Value); }
+  TVistaBackground* PageAppearance() const { return FPageAppearance.get(); }
+  void SetPageAppearance(const TVistaBackground* Value) { FPageAppearance->Assign(Value); }
+  TVistaTextBackground* PagerCaption() const { return FPagerCaption.get(); }
+  void SetPagerCaption(const TVistaTextBackground* Value) { FPagerCaption->Assign(Value); }
+  TQATAppearance* QATAppearance() const { return FQATAppearance.get(); }
+  void SetQATAppearance(const TQATAppearance* Value) { FQATAppearance->Assign(Value); }
+  TBitmap* RightHandleImage() const { return FRightHandleImage.get(); }
+  void SetRightHandleImage(const TBitmap* Value);
+  TColor RightHandleColor() const { return FRightHandleColor; }
+  void SetRightHandleColor(TColor Value) { UpdateColor(FRightHandleColor, Value); }
+  TColor RightHandleColorTo() const { return FRightHandleColorTo; }
+  void SetRightHandleColorTo(TColor Value) { UpdateColor(FRightHandleColorTo, Value); }
+  TColor RightHandleColorHot() const { return FRightHandleColorHot; }
+  void SetRightHandleColorHot(TColor Value) { UpdateColor(FRightHandleColorHot, Value); }
+  TColor RightHandleColorHotTo() const { return FRightHandleColorHotTo; }
+  void SetRightHandleColorHotTo(TColor Value) { UpdateColor(FRightHandleColorHotTo, Value); }
+  TColor RightHandleColorDown() const { return FRightHandleColorDown; }
+  void SetRightHandleColorDown(TColor Value) { UpdateColor(FRightHandleColorDown, Value); }
+  TColor RightHandleColorDownTo() const { return FRightHandleColorDownTo; }
+  void SetRightHandleColorDownTo(TColor Value) { UpdateColor(FRightHandleColorDownTo, Value); }
+  TTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
+  void SetTabAppearance(const TTabAppearance* Value) { FTabAppearance->Assign(Value); }
+  bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
+  void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
+
+  // Read by the painters of toolbars and pagers.
+  bool TransparentToolBars() const { return FTransparentToolBars; }
+  bool RoundEdges() const { return FRoundEdges; }
+  void SetRoundEdges(bool Value);
+  TBevelCut Bevel() const { return FBevel; }
+  void SetBevel(TBevelCut Value);
+  bool UseBevel() const { return FUseBevel; }
+  void SetUseBevel(bool Value);
+  // The scheme the Office styler applied last; bsCustom for none.
+  TToolBarStyle AppliedStyle() const { return FAppliedStyle; }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void SetAppliedStyle(TToolBarStyle Value) { FAppliedStyle = Value; }
+
+private:
+  void UpdateColor(TColor& Field, TColor Value);
+  template <class T>
+  void Update(T& Field, const T& Value, int Code);
+  bool IsRegistered(const TComponent* Control) const;
+  void ForwardChanges(TOxSettingsRecord& Record, int Code);
+
+  std::vector<TComponent*> FControls;
+  std::unique_ptr<TBitmap> FBackGround, FDragGripImage, FRightHandleImage;
+  bool FBackGroundTransparent = true;
+  TBackGroundDisplay FBackGroundDisplay = TBackGroundDisplay::bdTile;
+  TColor FBorderColor = clNone, FBorderColorHot = clNone;
+  std::unique_ptr<TButtonAppearance> FButtonAppearance;
+  std::unique_ptr<TCaptionAppearance> FCaptionAppearance;
+  std::unique_ptr<TFont> FCaptionFont, FFont;
+  std::unique_ptr<TGradientBackground> FColor, FColorHot, FDockColor;
+  std::unique_ptr<TGlowButtonAppearance> FGlowButtonAppearance, FCompactGlowButtonAppearance;
+  std::unique_ptr<TContainerAppearance> FContainerAppearance;
+  TDragGripStyle FDragGripStyle = TDragGripStyle::dsDots;
+  TColor FFloatingWindowBorderColor = RGB(109, 109, 109);
+  int FFloatingWindowBorderWidth = 2;
+  std::unique_ptr<TGroupAppearance> FGroupAppearance;
+  std::unique_ptr<TVistaBackground> FPageAppearance;
+  std::unique_ptr<TVistaTextBackground> FPagerCaption;
+  std::unique_ptr<TQATAppearance> FQATAppearance;
+  std::unique_ptr<TTabAppearance> FTabAppearance;
+  TColor FRightHandleColor = RGB(158, 158, 158), FRightHandleColorTo = clBlack;
+  TColor FRightHandleColorHot = RGB(182, 189, 210), FRightHandleColorHotTo = clBlack;
+  TColor FRightHandleColorDown = RGB(255, 193, 118), FRightHandleColorDownTo = RGB(255, 160, 45);
+  bool FAutoThemeAdapt = false;
+  bool FTransparentToolBars = false;
+  bool FRoundEdges = true;
+  TBevelCut FBevel = TBevelCut::bvNone;
+  bool FUseBevel = false;
+  TToolBarStyle FAppliedStyle = TToolBarStyle::bsOffice2003Blue;
+};
+
+// The styler that dresses the toolbar family in one of the Office schemes
+// and, when asked, follows the desktop's colour scheme.
+class TOxToolBarOfficeStyler : public TCustomOxToolBarStyler, public IStyleTarget {
+public:
+  explicit TOxToolBarOfficeStyler(TComponent* AOwner);
+  ~TOxToolBarOfficeStyler() override;
+
+  TToolBarStyle Style() const { return FStyle; }
+  // Applies the scheme and tells the controls (code 2); bsCustom keeps the
+  // colours as they are.
+  void SetStyle(TToolBarStyle Value);
+  void SetStyleIndex(TToolBarStyle Value) override { SetStyle(Value); }
+  // With AutoThemeAdapt: Blue under "NormalColor", Olive under "HomeStead",
+  // Silver under "Metallic", Classic otherwise.
+  void ThemeChanged();
+
+protected:
+  void Loaded() override;
+  // The notifier may go first, with the window it sits on.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  TToolBarStyle FStyle = TToolBarStyle::bsOffice2003Blue;
+  TNotifierWindow* FNotifier;
+};
