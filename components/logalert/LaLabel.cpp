@@ -30,6 +30,12 @@ TPoint ShadowOffset(TShadowPosition Pos, int Size) {
 
 int RoundEven(double Value) { return static_cast<int>(std::nearbyint(Value)); }
 
+// Rotated text needs an outline font: the raster "MS Sans Serif" gives way
+// to its outline counterpart, as outline-only output asks for.
+String OutlineFontName(const String& Name) {
+  return SameText(Name, "MS Sans Serif") ? String("Microsoft Sans Serif") : Name;
+}
+
 bool ThemesOn() { return GetThemeServicesObject()->ThemesEnabled(); }
 
 TRect Union(const TRect& A, const TRect& B) {
@@ -106,13 +112,6 @@ TLaCustomLabel::TLaCustomLabel(TComponent* AOwner)
 
 TLaCustomLabel::~TLaCustomLabel() {
   if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
-}
-
-template <class T>
-void TLaCustomLabel::ChangeAndRepaint(T& Field, T Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
 }
 
 void TLaCustomLabel::Resize() {
@@ -423,6 +422,7 @@ int TLaCustomLabel::DrawRotatedText(TRect& R, unsigned Flags, const String& Text
   TCanvas* canvas = TextCanvas();
   const String caption = Text.substr(0, 4096);
   canvas->Font()->SetOrientation(FAngle * 10);
+  canvas->Font()->SetName(OutlineFontName(canvas->Font()->Name()));
   canvas->Brush()->SetStyle(bsClear);
   const TSize text{canvas->TextWidth(caption), canvas->TextHeight(caption)};
   const TLaRotatedText placed = PlaceRotatedText(FAngle, text, {Width(), Height()}, FAlignment, FAutoSize);

@@ -114,7 +114,11 @@ protected:
 
 private:
   template <class T>
-  void ChangeAndRepaint(T& Field, T Value);
+  void ChangeAndRepaint(T& Field, T Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Invalidate();
+  }
   void Resize();
   void PaintHotBackground(const TRect& R);
   void PaintNormalBackground(const TRect& R);

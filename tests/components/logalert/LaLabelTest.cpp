@@ -39,6 +39,7 @@ TEST_F(LaLabel, AnAmpersandAloneMeasuresAsOneSpace) {
 }
 
 TEST_F(LaLabel, RotationTurnsTheAutomaticSize) {
+  Label->Font()->SetName("Tahoma");
   const TSize text = TextSize(Label->Caption());
   Label->SetAngle(-90);
   EXPECT_EQ(Label->Angle(), 270);
