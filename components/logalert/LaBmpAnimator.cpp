@@ -90,13 +90,6 @@ void TLaCustomBmpAnimator::SetDirection(TLaAnimateDirection Value) {
   SetCurrentFrame(FForward ? FMin : FMax);
 }
 
-template <class T>
-void TLaCustomBmpAnimator::ChangeAndRepaint(T& Field, T Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
-}
-
 void TLaCustomBmpAnimator::SetTransparent(bool Value) { ChangeAndRepaint(FTransparent, Value); }
 void TLaCustomBmpAnimator::SetCentered(bool Value) { ChangeAndRepaint(FCentered, Value); }
 

@@ -52,8 +52,6 @@ protected:
 private:
   void SetCurrentFrame(int Value);
   int NextPingPongFrame();
-  template <class T>
-  void ChangeAndRepaint(T& Field, T Value);
 
   TCustomImageList* FImages = nullptr;
   TTimer* FTimer;

@@ -15,17 +15,8 @@ TLaCustomGraphicButton::TLaCustomGraphicButton(TComponent* AOwner)
   ApplyTrackFontOptions(FHotFont.get(), Font(), FHotFontOptions);
 }
 
-void TLaCustomGraphicButton::SetFlat(bool Value) {
-  if (FFlat == Value) return;
-  FFlat = Value;
-  Invalidate();
-}
-
-void TLaCustomGraphicButton::SetDropArrow(bool Value) {
-  if (FDropArrow == Value) return;
-  FDropArrow = Value;
-  Invalidate();
-}
+void TLaCustomGraphicButton::SetFlat(bool Value) { ChangeAndRepaint(FFlat, Value); }
+void TLaCustomGraphicButton::SetDropArrow(bool Value) { ChangeAndRepaint(FDropArrow, Value); }
 
 void TLaCustomGraphicButton::SetHotFontOptions(TLaTrackFontOptions Value) {
   FHotFontOptions = Value;

@@ -36,12 +36,6 @@ std::unique_ptr<TLaDesktopAlertStack>& SharedStack() {
 // ---------------------------------------------------------------------------
 // Property groups
 
-void TLaDesktopAlertColors::Change(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Changed();
-}
-
 void TLaDesktopAlertColors::Assign(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TLaDesktopAlertColors*>(Source);
   if (!other) return TPersistent::Assign(Source);
@@ -55,12 +49,6 @@ void TLaDesktopAlertColors::Assign(const TPersistent* Source) {
 
 void TLaDesktopAlertLocation::SetPosition(TLaDesktopAlertPosition Value) {
   FPosition = Value;
-  Changed();
-}
-
-void TLaDesktopAlertLocation::Change(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
   Changed();
 }
 

@@ -37,6 +37,13 @@ protected:
   void Changed() {
     if (OnChange) OnChange(this);
   }
+  // Stores a new value and reports it; the same value reports nothing.
+  template <class T>
+  void Change(T& Field, T Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Changed();
+  }
 };
 
 class TLaDesktopAlertColors : public TLaDesktopAlertChangePersistent {
@@ -54,8 +61,6 @@ public:
   void Assign(const TPersistent* Source) override;
 
 private:
-  void Change(TColor& Field, TColor Value);
-
   TColor FFrame = 9711616;
   TColor FWindowFrom = 16771022;
   TColor FWindowTo = 15181435;
@@ -81,8 +86,6 @@ public:
   void SetAlwaysResetPosition(bool Value) { FAlwaysResetPosition = Value; }
 
 private:
-  void Change(int& Field, int Value);
-
   TLaDesktopAlertPosition FPosition = TLaDesktopAlertPosition::dapBottomRight;
   int FTop = 0;
   int FLeft = 0;

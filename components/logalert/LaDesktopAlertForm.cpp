@@ -48,17 +48,8 @@ TLaDesktopAlertButton::~TLaDesktopAlertButton() {
   if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
 }
 
-void TLaDesktopAlertButton::SetToolType(TLaDesktopAlertButtonType Value) {
-  if (FToolType == Value) return;
-  FToolType = Value;
-  Invalidate();
-}
-
-void TLaDesktopAlertButton::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Invalidate();
-}
+void TLaDesktopAlertButton::SetToolType(TLaDesktopAlertButtonType Value) { ChangeAndRepaint(FToolType, Value); }
+void TLaDesktopAlertButton::SetImageIndex(int Value) { ChangeAndRepaint(FImageIndex, Value); }
 
 void TLaDesktopAlertButton::SetImages(TCustomImageList* Value) {
   if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());

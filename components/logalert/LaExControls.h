@@ -79,6 +79,13 @@ protected:
     return message.Result;
   }
   bool IsSelf(const TControl* Control) const { return !Control || Control == this; }
+  // Stores a new value of a property that only changes the look, and repaints.
+  template <class T>
+  void ChangeAndRepaint(T& Field, T Value) {
+    if (Field == Value) return;
+    Field = Value;
+    this->Invalidate();
+  }
 
   // Handles the notifications the extended bases route; false for the rest.
   virtual bool RouteNotification(TMessage& Message) {

@@ -34,13 +34,6 @@ void TLaInstallLabel::SetLines(const TStrings* Value) {
   Invalidate();
 }
 
-template <class T>
-void TLaInstallLabel::ChangeAndRepaint(T& Field, T Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
-}
-
 void TLaInstallLabel::SetTextOffset(int Value) { ChangeAndRepaint(FTextOffset, Value); }
 void TLaInstallLabel::SetImageOffset(int Value) { ChangeAndRepaint(FImageOffset, Value); }
 void TLaInstallLabel::SetLineSpacing(int Value) { ChangeAndRepaint(FLineSpacing, Value); }

@@ -48,8 +48,6 @@ private:
   };
   void AdjustLineStyles();
   void CheckLineIndex(int Index) const;
-  template <class T>
-  void ChangeAndRepaint(T& Field, T Value);
 
   TCustomImageList* FImages = nullptr;
   std::unique_ptr<TChangeLink> FImageChangeLink;

@@ -113,12 +113,6 @@ protected:
   bool ImageShown() const { return FImages && FImageIndex >= 0; }
 
 private:
-  template <class T>
-  void ChangeAndRepaint(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
-  }
   void Resize();
   void PaintHotBackground(const TRect& R);
   void PaintNormalBackground(const TRect& R);
