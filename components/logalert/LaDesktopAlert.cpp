@@ -186,19 +186,19 @@ void TLaDesktopAlert::Notification(TComponent* AComponent, TOperation Operation)
   if (AComponent == FImages) FImages = nullptr;
 }
 
-String TLaDesktopAlert::HeaderText() const { return FAlertWindow->HeaderLabel()->Caption(); }
-void TLaDesktopAlert::SetHeaderText(const String& Value) { FAlertWindow->HeaderLabel()->SetCaption(Value); }
-TFont* TLaDesktopAlert::HeaderFont() const { return FAlertWindow->HeaderLabel()->Font(); }
-String TLaDesktopAlert::MessageText() const { return FAlertWindow->MessageLabel()->Caption(); }
-TFont* TLaDesktopAlert::MessageFont() const { return FAlertWindow->MessageLabel()->Font(); }
-TPicture* TLaDesktopAlert::Image() const { return FAlertWindow->Picture()->Picture(); }
-TPopupMenu* TLaDesktopAlert::DropDownMenu() const { return FAlertWindow->DropDownButton()->DropDownMenu(); }
-void TLaDesktopAlert::SetDropDownMenu(TPopupMenu* Value) { FAlertWindow->DropDownButton()->SetDropDownMenu(Value); }
-TNotifyEvent& TLaDesktopAlert::OnCloseButtonClick() const { return FAlertWindow->CloseButton()->OnClick; }
+String TLaDesktopAlert::HeaderText() const { return Window()->HeaderLabel()->Caption(); }
+void TLaDesktopAlert::SetHeaderText(const String& Value) { Window()->HeaderLabel()->SetCaption(Value); }
+TFont* TLaDesktopAlert::HeaderFont() const { return Window()->HeaderLabel()->Font(); }
+String TLaDesktopAlert::MessageText() const { return Window()->MessageLabel()->Caption(); }
+TFont* TLaDesktopAlert::MessageFont() const { return Window()->MessageLabel()->Font(); }
+TPicture* TLaDesktopAlert::Image() const { return Window()->Picture()->Picture(); }
+TPopupMenu* TLaDesktopAlert::DropDownMenu() const { return Window()->DropDownButton()->DropDownMenu(); }
+void TLaDesktopAlert::SetDropDownMenu(TPopupMenu* Value) { Window()->DropDownButton()->SetDropDownMenu(Value); }
+TNotifyEvent& TLaDesktopAlert::OnCloseButtonClick() const { return Window()->CloseButton()->OnClick; }
 
 void TLaDesktopAlert::SetMessageText(const String& Value) {
-  FAlertWindow->MessageLabel()->SetCaption(Value);
-  FAlertWindow->MessageLabel()->Repaint();
+  Window()->MessageLabel()->SetCaption(Value);
+  Window()->MessageLabel()->Repaint();
 }
 
 // ---------------------------------------------------------------------------

@@ -173,7 +173,7 @@ public:
   TLaCustomDesktopAlertStyleHandler* StyleOptions() const { return FStyleHandler.get(); }
   void SetStyleOptions(const TLaCustomDesktopAlertStyleHandler* Value) { FStyleHandler->Assign(Value); }
 
-  // Forwarded to the window's parts.
+  // Forwarded to the window and its parts (EAssertionFailed once the window is gone).
   String HeaderText() const;
   void SetHeaderText(const String& Value);
   TFont* HeaderFont() const;
@@ -184,6 +184,14 @@ public:
   TPopupMenu* DropDownMenu() const;
   void SetDropDownMenu(TPopupMenu* Value);
   TNotifyEvent& OnCloseButtonClick() const;
+  const String& Hint() const { return Window()->Hint(); }
+  void SetHint(const String& Value) { Window()->SetHint(Value); }
+  bool ShowHint() const { return Window()->ShowHint(); }
+  void SetShowHint(bool Value) { Window()->SetShowHint(Value); }
+  TPopupMenu* PopupMenu() const { return Window()->PopupMenu(); }
+  void SetPopupMenu(TPopupMenu* Value) { Window()->SetPopupMenu(Value); }
+  bool ParentFont() const { return Window()->ParentFont(); }
+  void SetParentFont(bool Value) { Window()->SetParentFont(Value); }
 
   // The window (null once an AutoFree close released it).
   TLaFormDesktopAlert* AlertWindow() const { return FAlertWindow; }
@@ -202,6 +210,11 @@ protected:
 private:
   TLaDesktopAlertStack* Stack() const { return FAlertStack ? FAlertStack : DesktopAlertStack(); }
   void RequireWindow() const;
+  // The window, or EAssertionFailed once it is gone.
+  TLaFormDesktopAlert* Window() const {
+    RequireWindow();
+    return FAlertWindow;
+  }
   TRect ReferenceRect() const;
   TPoint Placement(const TRect& Reference, int W, int H) const;
   void BindWindow();

@@ -269,6 +269,7 @@ TEST_F(LaDesktopAlert, AnAlertThatFreesItselfLeavesNoReferenceBehind) {
   EXPECT_EQ(Owner->ComponentCount(), 0);
   EXPECT_EQ(Owner->Removed, std::vector<TComponent*>{alert}) << "the owner is told before the alert goes";
   EXPECT_THROW(alert->Execute(), EAssertionFailed) << "executing again is a clean error";
+  EXPECT_THROW(alert->SetHeaderText("again"), EAssertionFailed);
   EXPECT_EQ(DesktopAlertStack()->Count(), 0);
   GuiTest::ProcessEvents();
   GuiTest::ProcessEvents();
