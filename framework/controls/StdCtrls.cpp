@@ -102,6 +102,8 @@ void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags) {
   String text = GetLabelText();
   // An empty line still has the height of one.
   if ((Flags & DT_CALCRECT) != 0 && (text.empty() || (FShowAccelChar && text == "&"))) text += " ";
+  // Measuring happens outside painting too, where the canvas has not taken the font yet.
+  Canvas()->Font()->Assign(Font());
   DrawControlText(Canvas(), text, Rect, Flags, Enabled() || (Flags & DT_CALCRECT) != 0);
 }
 

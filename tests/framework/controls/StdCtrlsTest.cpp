@@ -148,6 +148,17 @@ TEST(StdCtrls, ALabelSizesItselfToItsText) {
   EXPECT_GT(label->Height(), lineHeight) << "and grows downwards";
 }
 
+TEST(StdCtrls, ALabelMeasuresItsTextInItsOwnFont) {
+  TForm form(nullptr);
+  auto* label = AddTo<TLabel>(&form, "Label", Bounds(100, 8, 10, 10));
+  label->Font()->SetName("Tahoma");
+  label->Font()->SetStyle({fsBold});
+  label->SetCaption("New mods found");
+  TBitmap bitmap(1, 1);
+  bitmap.Canvas()->Font()->Assign(label->Font());
+  EXPECT_EQ(label->Width(), bitmap.Canvas()->TextWidth("New mods found"));
+}
+
 TEST(StdCtrls, CheckBoxesCycleAndReportEveryChange) {
   TForm form(nullptr);
   auto* box = AddTo<TCheckBox>(&form, "Box", Bounds(8, 8, 100, 17));

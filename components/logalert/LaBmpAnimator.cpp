@@ -1,0 +1,156 @@
+#include "components/logalert/LaBmpAnimator.h"
+
+#include <algorithm>
+
+TLaCustomBmpAnimator::TLaCustomBmpAnimator(TComponent* AOwner)
+    : TLaExGraphicControl(AOwner), FTimer(new TTimer(this)), FImageChangeLink(std::make_unique<TChangeLink>()) {
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(100);
+  FTimer->SetOnTimer([this](TObject*) { NextFrame(); });
+  FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
+  SetBounds(Left(), Top(), 60, 60);
+  SetColor(clBtnFace);
+}
+
+TLaCustomBmpAnimator::~TLaCustomBmpAnimator() {
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+}
+
+void TLaCustomBmpAnimator::SetImages(TCustomImageList* Value) {
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
+    SetNumFrames(0);
+  }
+  FImages = Value;
+  if (FImages) {
+    FImages->RegisterChanges(FImageChangeLink.get());
+    SetNumFrames(FImages->Count());
+  } else {
+    SetActive(false);
+  }
+  Invalidate();
+}
+
+void TLaCustomBmpAnimator::Notification(TComponent* AComponent, TOperation Operation) {
+  TLaExGraphicControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    SetActive(false);
+  }
+}
+
+void TLaCustomBmpAnimator::SetActive(bool Value) {
+  if (FActive != Value) {
+    FActive = Value;
+    FTimer->SetEnabled(Value);
+    SetCurrentFrame(FMin);
+  }
+  Invalidate();
+}
+
+void TLaCustomBmpAnimator::SetNumFrames(int Value) {
+  if (FNumFrames == Value) return;
+  FNumFrames = Value;
+  SetMax(Value - 1);
+}
+
+void TLaCustomBmpAnimator::SetMax(int Value) {
+  if (FMax == Value) return;
+  FMax = Value;
+  if (FMax < FMin) FMax = FMin;
+  if (FMax >= FNumFrames) FMax = FNumFrames - 1;
+  if (FMax < 0) FMax = 0;
+}
+
+void TLaCustomBmpAnimator::SetMin(int Value) {
+  if (FMin == Value) return;
+  FMin = Value;
+  if (FMin > FMax) FMin = FMax;
+  if (FMin >= FNumFrames) FMin = FNumFrames - 1;
+  if (FMin < 0) FMin = 0;
+}
+
+void TLaCustomBmpAnimator::SetPosition(int Value) {
+  FPosition = Value;
+  if (FPosition > FNumFrames - 1) FPosition = FNumFrames - 1;
+  Invalidate();
+}
+
+void TLaCustomBmpAnimator::SetSpeed(int Value) {
+  if (FSpeed == Value) return;
+  FSpeed = Value;
+  if (Value == 0) throw EDivByZero("Division by zero");
+  FTimer->SetInterval(static_cast<unsigned>(1000 / Value));
+}
+
+void TLaCustomBmpAnimator::SetDirection(TLaAnimateDirection Value) {
+  if (FDirection == Value) return;
+  FDirection = Value;
+  FForward = Value == TLaAnimateDirection::tdForward || Value == TLaAnimateDirection::tdFwdBack;
+  SetCurrentFrame(FForward ? FMin : FMax);
+}
+
+void TLaCustomBmpAnimator::SetTransparent(bool Value) { ChangeAndRepaint(FTransparent, Value); }
+void TLaCustomBmpAnimator::SetCentered(bool Value) { ChangeAndRepaint(FCentered, Value); }
+
+void TLaCustomBmpAnimator::SetAutoSize(bool Value) {
+  TLaExGraphicControl::SetAutoSize(Value);
+  if (Value && FImages) SetBounds(Left(), Top(), FImages->Width(), FImages->Height());
+}
+
+// The frame is kept to the frames present, whatever NumFrames, Min, Max or
+// Position say, so that no step or position asks for an image beyond them.
+void TLaCustomBmpAnimator::SetCurrentFrame(int Value) {
+  const int present = FImages ? std::min(FNumFrames, FImages->Count()) : FNumFrames;
+  FCurrentFrame = std::clamp(Value, 0, std::max(0, present - 1));
+}
+
+int TLaCustomBmpAnimator::NextPingPongFrame() {
+  if (FForward) {
+    if (FCurrentFrame < FMax) return FCurrentFrame + 1;
+    FForward = false;
+    return FCurrentFrame - 1;
+  }
+  if (FCurrentFrame > FMin) return FCurrentFrame - 1;
+  FForward = true;
+  return FCurrentFrame + 1;
+}
+
+void TLaCustomBmpAnimator::NextFrame() {
+  if (!FImages) return;
+  if (!FActive) {
+    SetCurrentFrame(FPosition);
+  } else {
+    switch (FDirection) {
+      case TLaAnimateDirection::tdForward: {
+        const int next = FCurrentFrame + 1;
+        SetCurrentFrame(next >= FNumFrames || next > FMax ? FMin : next);
+        break;
+      }
+      case TLaAnimateDirection::tdBack: {
+        const int next = FCurrentFrame - 1;
+        SetCurrentFrame(next < 0 || next < FMin ? FMax : next);
+        break;
+      }
+      default: SetCurrentFrame(NextPingPongFrame()); break;
+    }
+  }
+  Repaint();
+}
+
+void TLaCustomBmpAnimator::Paint() {
+  TCanvas* canvas = Canvas();
+  if (FImages) {
+    const TPoint offset = FCentered ? TPoint{(Width() - FImages->Width()) / 2, (Height() - FImages->Height()) / 2}
+                                    : TPoint{0, 0};
+    if (!FTransparent) {
+      canvas->Brush()->SetStyle(bsSolid);
+      canvas->Brush()->SetColor(Color());
+      canvas->FillRect(ClientRect());
+    } else {
+      canvas->Brush()->SetStyle(bsClear);
+    }
+    if (!FActive) SetCurrentFrame(FPosition);
+    FImages->Draw(canvas, offset.X, offset.Y, FCurrentFrame, true);
+  }
+}

@@ -1,0 +1,358 @@
+#include "components/logalert/LaDesktopAlert.h"
+
+#include <algorithm>
+
+#include "components/logalert/LaWinUtils.h"
+#include "framework/controls/Forms.h"
+
+namespace {
+
+using P = TLaDesktopAlertPosition;
+
+// The four corners, in the order of each group of form corners.
+constexpr P kCorners[] = {P::dapTopLeft, P::dapTopRight, P::dapBottomLeft, P::dapBottomRight};
+
+bool InRange(P Value, P First, P Last) { return Value >= First && Value <= Last; }
+
+// A form corner reduced to the plain corner.
+P PlainCorner(P Position) {
+  for (P first : {P::dapMainFormTopLeft, P::dapOwnerFormTopLeft, P::dapActiveFormTopLeft})
+    if (InRange(Position, first, static_cast<P>(static_cast<int>(first) + 3)))
+      return kCorners[static_cast<int>(Position) - static_cast<int>(first)];
+  return Position;
+}
+
+TRect Centred(const TRect& R, int W, int H) {
+  return Bounds(R.Left + (R.Width() - W) / 2, R.Top + (R.Height() - H) / 2, W, H);
+}
+
+std::unique_ptr<TLaDesktopAlertStack>& SharedStack() {
+  static std::unique_ptr<TLaDesktopAlertStack> stack;
+  return stack;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Property groups
+
+void TLaDesktopAlertColors::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TLaDesktopAlertColors*>(Source);
+  if (!other) return TPersistent::Assign(Source);
+  FFrame = other->FFrame;
+  FWindowFrom = other->FWindowFrom;
+  FWindowTo = other->FWindowTo;
+  FCaptionFrom = other->FCaptionFrom;
+  FCaptionTo = other->FCaptionTo;
+  Changed();
+}
+
+void TLaDesktopAlertLocation::SetPosition(TLaDesktopAlertPosition Value) {
+  FPosition = Value;
+  Changed();
+}
+
+void TLaDesktopAlertButtonItem::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TLaDesktopAlertButtonItem*>(Source);
+  if (!other) return TCollectionItem::Assign(Source);
+  FImageIndex = other->FImageIndex;
+  FTag = other->FTag;
+  OnClick = other->OnClick;
+}
+
+TLaDesktopAlertButtons::TLaDesktopAlertButtons(TPersistent* AOwner)
+    : TCollection([](TCollection* Owner) { return new TLaDesktopAlertButtonItem(Owner); }, AOwner) {}
+
+TLaDesktopAlertButtonItem* TLaDesktopAlertButtons::Items(int Index) const {
+  return static_cast<TLaDesktopAlertButtonItem*>(TCollection::Items(Index));
+}
+
+TLaDesktopAlertButtonItem* TLaDesktopAlertButtons::Add() {
+  return static_cast<TLaDesktopAlertButtonItem*>(TCollection::Add());
+}
+
+// ---------------------------------------------------------------------------
+// The stack
+
+TLaDesktopAlertStack* DesktopAlertStack() {
+  auto& stack = SharedStack();
+  if (!stack) stack = std::make_unique<TLaDesktopAlertStack>(nullptr);
+  return stack.get();
+}
+
+void TLaDesktopAlertStack::Add(TLaFormDesktopAlert* Window) {
+  FItems.push_back(Window);
+  UpdatePositions();
+}
+
+void TLaDesktopAlertStack::UpdatePositions() {
+  if (FItems.empty()) return;
+  const bool fromTop = FPosition == P::dapTopLeft || FPosition == P::dapTopRight;
+  const bool onRight = FPosition == P::dapTopRight || FPosition == P::dapBottomRight;
+  if (!fromTop && !onRight && FPosition != P::dapBottomLeft) return;
+  TRect work;
+  GetDesktopWorkArea(work);
+  int y = fromTop ? work.Top : work.Bottom;
+  for (TLaFormDesktopAlert* window : FItems) {
+    if (!window || !window->IsOnScreen()) continue;
+    if (!fromTop) y -= window->Height();
+    window->MoveAlertTo(onRight ? work.Right - window->Width() : work.Left, y);
+    if (fromTop) y += window->Height();
+  }
+}
+
+// Later windows close ranks into the gap; a window under the mouse keeps
+// its slot and later ones pass it.
+void TLaDesktopAlertStack::Remove(TObject* Window) {
+  auto* window = dynamic_cast<TLaFormDesktopAlert*>(Window);
+  const auto found = std::find(FItems.begin(), FItems.end(), window);
+  if (!window || found == FItems.end()) return;
+  *found = nullptr;
+  for (size_t i = static_cast<size_t>(found - FItems.begin()) + 1; i < FItems.size(); ++i) {
+    if (!FItems[i] || FItems[i]->MouseInside()) continue;
+    size_t gap = i;
+    for (size_t j = i; j-- > 0;)
+      if (!FItems[j]) {
+        gap = j;
+        break;
+      }
+    if (gap == i) continue;
+    FItems[gap] = FItems[i];
+    FItems[i] = nullptr;
+  }
+  while (!FItems.empty() && !FItems.back()) FItems.pop_back();
+  UpdatePositions();
+}
+
+// ---------------------------------------------------------------------------
+// The alert
+
+TLaDesktopAlert::TLaDesktopAlert(TComponent* AOwner)
+    : TLaCommonDialogP(AOwner),
+      FButtons(std::make_unique<TLaDesktopAlertButtons>(this)),
+      FColors(std::make_unique<TLaDesktopAlertColors>()),
+      FLocation(std::make_unique<TLaDesktopAlertLocation>()) {
+  FLocation->OnChange = [this](TObject*) { LocationChanged(); };
+  FAlertWindow = new TLaFormDesktopAlert(this);
+  SetAlertStyle(TLaAlertStyle::asFade);
+  SetOptions({TLaDesktopAlertOption::daoCanClick, TLaDesktopAlertOption::daoCanMove,
+              TLaDesktopAlertOption::daoCanMoveAnywhere, TLaDesktopAlertOption::daoCanClose});
+}
+
+TLaDesktopAlert::~TLaDesktopAlert() {
+  Destroying();
+  if (FAutoFree && Owner()) Owner()->RemoveComponent(this);
+  if (FAlertWindow) {
+    if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
+    FAlertWindow->OnClose = nullptr;
+    Stack()->Remove(FAlertWindow);
+    RemoveComponent(FAlertWindow);
+    FAlertWindow->Release();
+    FAlertWindow = nullptr;
+  }
+  FStyleHandler.reset();
+}
+
+void TLaDesktopAlert::SetOptions(TLaDesktopAlertOptions Value) {
+  if (!Value.Contains(TLaDesktopAlertOption::daoCanMove)) Value.Exclude(TLaDesktopAlertOption::daoCanMoveAnywhere);
+  FOptions = Value;
+}
+
+void TLaDesktopAlert::SetAlertStyle(TLaAlertStyle Value) {
+  if (FAlertStyle == Value && FStyleHandler) return;
+  FAlertStyle = Value;
+  FStyleHandler.reset();
+  if (Value == TLaAlertStyle::asFade) FStyleHandler = std::make_unique<TLaFadeAlertStyleHandler>(FAlertWindow);
+  else FStyleHandler = std::make_unique<TLaCenterGrowAlertStyleHandler>(FAlertWindow);
+}
+
+void TLaDesktopAlert::SetAlertStack(TLaDesktopAlertStack* Value) {
+  if (FAlertStack == Value) return;
+  FAlertStack = Value;
+  if (!Value) return;
+  FLocation->SetPosition(Value->Position());
+  Value->FreeNotification(this);
+}
+
+void TLaDesktopAlert::SetImages(TCustomImageList* Value) {
+  FImages = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TLaDesktopAlert::Notification(TComponent* AComponent, TOperation Operation) {
+  TLaCommonDialogP::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FAlertStack) FAlertStack = nullptr;
+  if (AComponent == FImages) FImages = nullptr;
+}
+
+String TLaDesktopAlert::HeaderText() const { return Window()->HeaderLabel()->Caption(); }
+void TLaDesktopAlert::SetHeaderText(const String& Value) { Window()->HeaderLabel()->SetCaption(Value); }
+TFont* TLaDesktopAlert::HeaderFont() const { return Window()->HeaderLabel()->Font(); }
+String TLaDesktopAlert::MessageText() const { return Window()->MessageLabel()->Caption(); }
+TFont* TLaDesktopAlert::MessageFont() const { return Window()->MessageLabel()->Font(); }
+TPicture* TLaDesktopAlert::Image() const { return Window()->Picture()->Picture(); }
+TPopupMenu* TLaDesktopAlert::DropDownMenu() const { return Window()->DropDownButton()->DropDownMenu(); }
+void TLaDesktopAlert::SetDropDownMenu(TPopupMenu* Value) { Window()->DropDownButton()->SetDropDownMenu(Value); }
+TNotifyEvent& TLaDesktopAlert::OnCloseButtonClick() const { return Window()->CloseButton()->OnClick; }
+
+void TLaDesktopAlert::SetMessageText(const String& Value) {
+  Window()->MessageLabel()->SetCaption(Value);
+  Window()->MessageLabel()->Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Execute
+
+TRect TLaDesktopAlert::ReferenceRect() const {
+  TRect work;
+  GetDesktopWorkArea(work);
+  const P position = FLocation->Position();
+  TCustomForm* mainForm = Application->MainForm();
+  TCustomForm* activeForm = Screen->ActiveForm();
+  auto* ownerForm = dynamic_cast<TCustomForm*>(Owner());
+  if (mainForm && InRange(position, P::dapMainFormTopLeft, P::dapMainFormBottomRight)) return mainForm->BoundsRect();
+  if (activeForm && InRange(position, P::dapActiveFormTopLeft, P::dapActiveFormBottomRight))
+    return activeForm->BoundsRect();
+  if (ownerForm && InRange(position, P::dapOwnerFormTopLeft, P::dapOwnerFormBottomRight))
+    return ownerForm->BoundsRect();
+  return work;
+}
+
+TPoint TLaDesktopAlert::Placement(const TRect& R, int W, int H) const {
+  switch (PlainCorner(FLocation->Position())) {
+    case P::dapTopLeft: return {R.Left, R.Top};
+    case P::dapTopRight: return {R.Right - W, R.Top};
+    case P::dapBottomLeft: return {R.Left, R.Bottom - H};
+    case P::dapBottomRight: return {R.Right - W, R.Bottom - H};
+    case P::dapCustom: return {FLocation->Left(), FLocation->Top()};
+    default: break;
+  }
+  TRect centre = R;
+  TCustomForm* form = nullptr;
+  switch (FLocation->Position()) {
+    case P::dapActiveFormCenter: form = Screen->ActiveForm(); break;
+    case P::dapMainFormCenter: form = Application->MainForm(); break;
+    case P::dapOwnerFormCenter: form = dynamic_cast<TCustomForm*>(Owner()); break;
+    default: break;
+  }
+  if (form) centre = form->BoundsRect();
+  return Centred(centre, W, H).TopLeft();
+}
+
+void TLaDesktopAlert::RequireWindow() const {
+  if (!FAlertWindow) throw EAssertionFailed("The desktop alert's window is gone: an alert that frees itself shows once");
+}
+
+bool TLaDesktopAlert::Execute() {
+  RequireWindow();
+  if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
+  RequireWindow();
+  const int w = FLocation->Width() != 0 ? FLocation->Width() : LaAlertDefaultWidth;
+  const int h = FLocation->Height() != 0 ? FLocation->Height() : LaAlertDefaultHeight;
+  const TPoint at = Placement(ReferenceRect(), w, h);
+  FAlertWindow->SetBounds(at.X, at.Y, w, h);
+  BindWindow();
+  CopyIntoWindow();
+  MakeUserButtons();
+  FLocation->SetPosition(Stack()->Position());
+  ShowKeepingTheFocus();
+  Stack()->Add(FAlertWindow);
+  return true;
+}
+
+void TLaDesktopAlert::BindWindow() {
+  FAlertWindow->OnAlertShowing = [this](TObject*) {
+    if (OnShowing) OnShowing(this);
+  };
+  FAlertWindow->OnShow = [this](TObject*) { DoShow(); };
+  FAlertWindow->OnAlertShown = [this](TObject*) {
+    if (OnShown) OnShown(this);
+  };
+  FAlertWindow->OnClose = [this](TObject*, TCloseAction&) { WindowClosed(); };
+  FAlertWindow->OnAlertMouseEnter = [this](TObject*) {
+    if (OnMouseEnter) OnMouseEnter(this);
+  };
+  FAlertWindow->OnAlertMouseLeave = [this](TObject*) {
+    if (OnMouseLeave) OnMouseLeave(this);
+  };
+  FAlertWindow->OnUserMove = [this](TObject*) { WindowMoved(); };
+  FAlertWindow->MessageLabel()->OnClick = [this](TObject*) { MessageClicked(); };
+}
+
+void TLaDesktopAlert::CopyIntoWindow() {
+  TLaFormDesktopAlert* window = FAlertWindow;
+  window->SetMovable(FOptions.Contains(TLaDesktopAlertOption::daoCanMove));
+  window->SetMovableAnywhere(FOptions.Contains(TLaDesktopAlertOption::daoCanMoveAnywhere));
+  window->SetClosable(FOptions.Contains(TLaDesktopAlertOption::daoCanClose));
+  window->SetClickable(FOptions.Contains(TLaDesktopAlertOption::daoCanClick));
+  if (!window->CloseButton()->OnClick) window->CloseButton()->OnClick = [window](TObject*) { window->CloseAlert(); };
+  window->Font()->Assign(MessageFont());
+  window->SetColors(FColors->Frame(), FColors->WindowFrom(), FColors->WindowTo(), FColors->CaptionFrom(),
+                    FColors->CaptionTo());
+}
+
+void TLaDesktopAlert::MakeUserButtons() {
+  for (TLaDesktopAlertButton* button : FUserButtons) delete button;
+  FUserButtons.clear();
+  for (int i = 0; i < FButtons->Count(); ++i) {
+    const TLaDesktopAlertButtonItem* item = FButtons->Items(i);
+    auto* button = new TLaDesktopAlertButton(FAlertWindow);
+    button->SetBounds(2 + 22 * i, FAlertWindow->Height() - 23, 21, 21);
+    button->SetToolType(TLaDesktopAlertButtonType::abtImage);
+    button->SetImages(FImages);
+    button->SetImageIndex(item->ImageIndex());
+    button->SetTag(item->Tag());
+    button->ItemClick = item->OnClick;
+    button->OnClick = [window = FAlertWindow](TObject* Sender) { window->UserButtonClick(Sender); };
+    button->SetParent(FAlertWindow);
+    FUserButtons.push_back(button);
+  }
+}
+
+// Showing the alert leaves the focus where the user works.
+void TLaDesktopAlert::ShowKeepingTheFocus() {
+  TWinControl* focused = FAutoFocus ? nullptr : FocusedControl();
+  TCustomForm* active = FAutoFocus ? nullptr : Screen->ActiveForm();
+  FAlertWindow->SetAutoFocus(FAutoFocus);
+  FAlertWindow->ShowWithoutActivation();
+  if (FAutoFocus || FocusedControl() == focused) return;
+  if (focused && focused->CanFocus()) focused->SetFocus();
+  else if (!focused && active) active->SetFocus();
+}
+
+void TLaDesktopAlert::LocationChanged() {
+  if (Stack()->Position() == FLocation->Position()) return;
+  if (!FAlertStack) DesktopAlertStack()->SetPosition(FLocation->Position());
+  else FLocation->SetPosition(FAlertStack->Position());
+}
+
+// Once an alert that frees itself has closed, its window takes it along
+// when the window is released; from now on the alert has no window and its
+// owner no longer lists it.
+void TLaDesktopAlert::WindowClosed() {
+  if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  if (FLocation->Position() == P::dapCustom) {
+    FLocation->SetTop(FAlertWindow->Top());
+    FLocation->SetLeft(FAlertWindow->Left());
+  }
+  DoClose();
+  Stack()->Remove(FAlertWindow);
+  if (!FAutoFree) return;
+  FAlertWindow->OnClose = nullptr;
+  if (Owner()) Owner()->RemoveComponent(this);
+  PostMessage(FAlertWindow->Handle(), WM_LA_RELEASEALERT, reinterpret_cast<WPARAM>(FAlertWindow),
+              reinterpret_cast<LPARAM>(static_cast<TObject*>(this)));
+  FAlertWindow = nullptr;
+}
+
+void TLaDesktopAlert::WindowMoved() {
+  if (FLocation->AlwaysResetPosition() || FLocation->Position() == P::dapCustom) return;
+  Stack()->Remove(FAlertWindow);
+  FLocation->SetPosition(P::dapCustom);
+}
+
+void TLaDesktopAlert::MessageClicked() {
+  if (!OnMessageClick || !FOptions.Contains(TLaDesktopAlertOption::daoCanClick)) return;
+  FAlertWindow->HoldingTheHide([this] { OnMessageClick(this); });
+}

@@ -1,0 +1,425 @@
+#include "components/logalert/LaDesktopAlertForm.h"
+
+#include "components/logalert/LaDesktopAlert.h"
+#include "components/logalert/LaDesktopAlertStyles.h"
+#include "components/logalert/LaWinUtils.h"
+#include "framework/controls/ShortCuts.h"
+#include "framework/controls/WinApi.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/graphics/GdiDraw.h"
+
+namespace {
+
+const char* const kCloseCaption = "Close";
+constexpr int kCaptionStripHeight = 8;
+constexpr TColor kGripShadow = 8421504, kGripLight = 16317688, kGripCorner = 12106936;
+constexpr TColor kLinkColor = 8388608;
+
+struct TGlyph {
+  const char* Text;
+  int Size;  // 0: the button's own font size
+};
+
+TGlyph GlyphOf(TLaDesktopAlertButtonType Type) {
+  switch (Type) {
+    case TLaDesktopAlertButtonType::abtArrowLeft: return {"3", 10};
+    case TLaDesktopAlertButtonType::abtArrowRight: return {"4", 10};
+    case TLaDesktopAlertButtonType::abtClose: return {"r", 7};
+    case TLaDesktopAlertButtonType::abtMaximize: return {"2", 0};
+    case TLaDesktopAlertButtonType::abtMinimize: return {"1", 0};
+    case TLaDesktopAlertButtonType::abtDropDown: return {"u", 10};
+    case TLaDesktopAlertButtonType::abtRestore: return {"3", 0};
+    default: return {nullptr, 0};
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TLaDesktopAlertButton
+
+TLaDesktopAlertButton::TLaDesktopAlertButton(TComponent* AOwner)
+    : TLaCustomGraphicButton(AOwner), FImageChangeLink(std::make_unique<TChangeLink>()) {
+  FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
+  SetBounds(Left(), Top(), 21, 21);
+}
+
+TLaDesktopAlertButton::~TLaDesktopAlertButton() {
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+}
+
+void TLaDesktopAlertButton::SetToolType(TLaDesktopAlertButtonType Value) { ChangeAndRepaint(FToolType, Value); }
+void TLaDesktopAlertButton::SetImageIndex(int Value) { ChangeAndRepaint(FImageIndex, Value); }
+
+void TLaDesktopAlertButton::SetImages(TCustomImageList* Value) {
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+  FImages = Value;
+  if (FImages) {
+    FImages->RegisterChanges(FImageChangeLink.get());
+    FImages->FreeNotification(this);
+  }
+  Invalidate();
+}
+
+void TLaDesktopAlertButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TLaCustomGraphicButton::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FImages) SetImages(nullptr);
+}
+
+void TLaDesktopAlertButton::MouseEnter(TControl* Control) {
+  TLaCustomGraphicButton::MouseEnter(Control);
+  Invalidate();
+}
+
+void TLaDesktopAlertButton::MouseLeave(TControl* Control) {
+  TLaCustomGraphicButton::MouseLeave(Control);
+  Invalidate();
+}
+
+void TLaDesktopAlertButton::PaintHotFace(TCanvas* Canvas, TRect& R) {
+  if (!IsMouseInside()) return;
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(LaAlertButtonFrameColor);
+  Canvas->FrameRect(R);
+  InflateRect(R, -1, -1);
+  Canvas->Brush()->SetColor(IsMouseDown() ? LaAlertButtonPressedColor : LaAlertButtonHotColor);
+  Canvas->FillRect(R);
+}
+
+void TLaDesktopAlertButton::PaintGlyph(TCanvas* Canvas, const TRect& R, const char* Glyph, int Size) {
+  Canvas->Font()->SetName("Marlett");
+  if (Size > 0) Canvas->Font()->SetSize(Size);
+  Canvas->Font()->SetStyle({});
+  Canvas->Brush()->SetStyle(bsClear);
+  TRect r = R;
+  DrawText(Canvas, Glyph, -1, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+}
+
+// Two right-pointing chevrons above a small downward triangle.
+void TLaDesktopAlertButton::PaintChevron(TCanvas* Canvas, const TRect& R) {
+  const int left = R.Left + (R.Width() - 7) / 2, top = R.Top + (R.Height() - 12) / 2;
+  Canvas->Pen()->SetStyle(psSolid);
+  Canvas->Pen()->SetColor(clWindowText);
+  constexpr int shifts[] = {0, 1, 2, 1, 0};
+  for (int row = 0; row < 5; ++row) {
+    const int x = left + shifts[row], y = top + row;
+    for (int stroke : {0, 3}) {
+      Canvas->MoveTo(x + stroke, y);
+      Canvas->LineTo(x + stroke + 2, y);
+    }
+  }
+  constexpr int widths[] = {5, 3, 1};
+  for (int row = 0; row < 3; ++row) {
+    const int x = left + 1 + row, y = top + 8 + row;
+    Canvas->MoveTo(x, y);
+    Canvas->LineTo(x + widths[row], y);
+  }
+}
+
+void TLaDesktopAlertButton::PaintImage(TCanvas* Canvas) {
+  if (!FImages || FImageIndex < 0 || FImageIndex >= FImages->Count()) return;
+  const int shift = IsMouseDown() ? 1 : 0;
+  const int x = (Width() - FImages->Width()) / 2 + shift, y = (Height() - FImages->Height()) / 2 + shift;
+  FImages->Draw(Canvas, x, y, FImageIndex, Enabled());
+}
+
+void TLaDesktopAlertButton::Paint() {
+  TLaCustomGraphicButton::Paint();
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(bsClear);
+  TRect r = ClientRect();
+  PaintHotFace(canvas, r);
+  if (FToolType == TLaDesktopAlertButtonType::abtImage) return PaintImage(canvas);
+  if (FToolType == TLaDesktopAlertButtonType::abtDropDownChevron) return PaintChevron(canvas, r);
+  const TGlyph glyph = GlyphOf(FToolType);
+  PaintGlyph(canvas, r, glyph.Text, glyph.Size);
+}
+
+// ---------------------------------------------------------------------------
+// TLaFormDesktopAlert
+
+TLaFormDesktopAlert::TLaFormDesktopAlert(TComponent* AOwner) : TLaExCustomForm(AOwner) {
+  Font()->Assign(Screen->IconFont());
+  FMouseTimer = new TTimer(this);
+  FMouseTimer->SetEnabled(false);
+  FMouseTimer->SetInterval(200);
+  FMouseTimer->SetOnTimer([this](TObject*) { CheckMouse(); });
+  SetBorderStyle(TFormBorderStyle::bsNone);
+  SetBorderIcons({});
+  SetBounds(Left(), Top(), 329, 76);
+  OnPaint = [this](TObject* Sender) { PaintAlert(Sender); };
+  BuildComponents();
+}
+
+TLaFormDesktopAlert::~TLaFormDesktopAlert() { FMouseTimer->SetEnabled(false); }
+
+void TLaFormDesktopAlert::BuildComponents() {
+  FPicture = new TImage(this);
+  FPicture->SetBounds(8, 11, 32, 32);
+  FPicture->SetAutoSize(true);
+  FPicture->SetTransparent(true);
+  FPicture->SetParent(this);
+
+  FHeaderLabel = new TLabel(this);
+  FHeaderLabel->SetBounds(48, 11, 71, 13);
+  FHeaderLabel->Font()->SetStyle({fsBold});
+  FHeaderLabel->SetTransparent(true);
+  FHeaderLabel->SetParent(this);
+
+  FMessageLabel = new TLaLabel(this);
+  FMessageLabel->SetBounds(56, 24, 67, 13);
+  FMessageLabel->SetTransparent(true);
+  FMessageLabel->SetWordWrap(true);
+  FMessageLabel->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom});
+  FMessageLabel->SetParent(this);
+
+  FCloseAction = new TAction(this);
+  FCloseAction->SetCaption(kCloseCaption);
+  FCloseAction->SetShortCut(ShortCut(VK_F4, {TShiftStateFlag::ssAlt}));
+  FCloseAction->OnExecute = [this](TObject*) { CloseAlert(); };
+
+  FCloseButton = new TLaDesktopAlertButton(this);
+  FCloseButton->SetToolType(TLaDesktopAlertButtonType::abtClose);
+  FCloseButton->SetBounds(Width() - 17, 10, 15, 15);
+  FCloseButton->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight});
+  FCloseButton->SetParent(this);
+
+  FDropDownButton = new TLaDesktopAlertButton(this);
+  FDropDownButton->SetToolType(TLaDesktopAlertButtonType::abtDropDown);
+  TRect r = FCloseButton->BoundsRect();
+  OffsetRect(r, -16, 0);
+  FDropDownButton->SetBoundsRect(r);
+  FDropDownButton->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight});
+  FDropDownButton->OnDropDown = [this](TObject*, TPoint&, bool&) { DropDownStarted(); };
+  FDropDownButton->OnDropDownClosed = [this](TObject*) { DropDownEnded(); };
+  FDropDownButton->SetParent(this);
+}
+
+TLaCustomDesktopAlertStyleHandler* TLaFormDesktopAlert::StyleHandler() const {
+  auto* alert = dynamic_cast<TLaDesktopAlert*>(Owner());
+  return alert ? alert->StyleOptions() : nullptr;
+}
+
+void TLaFormDesktopAlert::SetAutoFocus(bool Value) {
+  if (FAutoFocus == Value) return;
+  FAutoFocus = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TLaFormDesktopAlert::SetColors(TColor Frame, TColor WindowFrom, TColor WindowTo, TColor CaptionFrom,
+                                    TColor CaptionTo) {
+  FFrameColor = Frame;
+  FWindowFrom = WindowFrom;
+  FWindowTo = WindowTo;
+  FCaptionFrom = CaptionFrom;
+  FCaptionTo = CaptionTo;
+  Invalidate();
+}
+
+// A tool window above the others that, unless it may take the focus, is
+// never activated by showing it or clicking it.
+void TLaFormDesktopAlert::CreateParams(TCreateParams& Params) {
+  TLaExCustomForm::CreateParams(Params);
+  Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  if (!FAutoFocus) Params.ExStyle |= WS_EX_NOACTIVATE;
+}
+
+void TLaFormDesktopAlert::ShowWithoutActivation() {
+  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW);
+  FBeingShown = true;
+  const TScopeExit shown([this] { FBeingShown = false; });
+  RunShowHandling();
+  if (!Visible()) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+}
+
+bool TLaFormDesktopAlert::IsOnScreen() const { return HandleAllocated() && IsWindowVisible(WindowHost()); }
+
+void TLaFormDesktopAlert::DoShow() {
+  if (!FBeingShown) RunShowHandling();
+}
+
+void TLaFormDesktopAlert::RunShowHandling() {
+  if (OnAlertShowing) OnAlertShowing(this);
+  TLaExCustomForm::DoShow();
+  if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
+  FMessageLabel->HotTrackFont()->SetStyle({fsUnderline});
+  FMessageLabel->HotTrackFont()->SetColor(kLinkColor);
+  FMessageLabel->SetHotTrack(FClickable);
+  FMessageLabel->SetCursor(FClickable ? crHandPoint : crDefault);
+  FDropDownButton->SetVisible(FDropDownButton->DropDownMenu() != nullptr);
+  FCloseButton->SetVisible(FClosable);
+  if (!FClosable) FDropDownButton->SetLeft(FCloseButton->Left());
+  LayOut();
+  if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartShow();
+  FMouseTimer->SetEnabled(true);
+  if (OnAlertShown) OnAlertShown(this);
+}
+
+void TLaFormDesktopAlert::LayOut() {
+  FPicture->SetTop(13);
+  FHeaderLabel->SetTop(FPicture->Top());
+  FHeaderLabel->SetLeft(FPicture->Left() + FPicture->Width() + 5);
+  FMessageLabel->SetLeft(FHeaderLabel->Left() + 8);
+  FMessageLabel->SetWidth(FDropDownButton->Left() - FMessageLabel->Left());
+  FMessageLabel->SetTop(FHeaderLabel->Top() + FHeaderLabel->Height());
+}
+
+void TLaFormDesktopAlert::DoClose(TCloseAction& Action) {
+  FMouseTimer->SetEnabled(false);
+  TLaExCustomForm::DoClose(Action);
+  if (Action == TCloseAction::caHide) Hide();
+}
+
+void TLaFormDesktopAlert::CloseAlert() {
+  if (FClosable) Close();
+}
+
+void TLaFormDesktopAlert::MoveAlertTo(int ALeft, int ATop) {
+  if ((ALeft == Left() && ATop == Top()) || FMouseInside) return;
+  FMovingByStack = true;
+  const TScopeExit moved([this] { FMovingByStack = false; });
+  SetBounds(ALeft, ATop, Width(), Height());
+}
+
+void TLaFormDesktopAlert::WMMove(TMessage& Message) {
+  TLaExCustomForm::WMMove(Message);
+  if (!FMovingByStack && IsOnScreen() && OnUserMove) OnUserMove(this);
+}
+
+bool TLaFormDesktopAlert::CursorInWindow() const { return PtInRect(BoundsRect(), GetCursorPos()); }
+
+void TLaFormDesktopAlert::CheckMouse() {
+  FMouseTimer->SetEnabled(false);
+  FMouseInside = CursorInWindow();
+  FMouseTimer->SetEnabled(true);
+  TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
+  if (!handler || handler->IsActive() || FMouseInside) return;
+  if (handler->DisplayDuration() != 0) handler->StartHide();
+}
+
+void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
+  TLaExCustomForm::MouseEnter(Control);
+  FMouseInside = true;
+  if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
+  if (OnAlertMouseEnter) OnAlertMouseEnter(this);
+}
+
+void TLaFormDesktopAlert::MouseLeave(TControl* Control) {
+  TLaExCustomForm::MouseLeave(Control);
+  if (!FMouseInside || CursorInWindow()) return;
+  if (OnAlertMouseLeave) OnAlertMouseLeave(this);
+  TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
+  if (handler && !handler->IsActive() && handler->DisplayDuration() != 0) handler->StartHide();
+  FMouseInside = false;
+}
+
+void TLaFormDesktopAlert::HoldingTheHide(const std::function<void()>& Action) {
+  TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
+  if (!handler) return Action();
+  const unsigned interval = handler->EndInterval();
+  handler->SetEndInterval(0);
+  {
+    const TScopeExit restore([handler, interval] { handler->SetEndInterval(interval); });
+    Action();
+  }
+  if (!FMouseInside) handler->StartHide();
+}
+
+void TLaFormDesktopAlert::UserButtonClick(TObject* Sender) {
+  auto* button = dynamic_cast<TLaDesktopAlertButton*>(Sender);
+  if (!button) return;
+  HoldingTheHide([button] {
+    if (button->ItemClick) button->ItemClick(button);
+  });
+}
+
+void TLaFormDesktopAlert::DropDownStarted() {
+  TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
+  if (!handler) return;
+  FSavedEndInterval = handler->EndInterval();
+  handler->SetEndInterval(0);
+}
+
+void TLaFormDesktopAlert::DropDownEnded() {
+  TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
+  if (!handler) return;
+  if (FSavedEndInterval != 0) handler->SetEndInterval(FSavedEndInterval);
+  FSavedEndInterval = 0;
+  if (!FMouseInside) handler->StartHide();
+}
+
+bool TLaFormDesktopAlert::DragsAt(const TPoint& ClientPoint) {
+  if (ClientPoint.Y <= kCaptionStripHeight && FMovable) return true;
+  if (!FMovableAnywhere) return false;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (!dynamic_cast<TWinControl*>(child) && child->Visible() && child->Enabled() &&
+        PtInRect(child->BoundsRect(), ClientPoint))
+      return false;
+  }
+  return true;
+}
+
+void TLaFormDesktopAlert::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCHITTEST:
+      if (DragsAt(ScreenToClient(LParamToPoint(Message.LParam)))) {
+        if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
+        Message.Result = HTCAPTION;
+        return;
+      }
+      break;
+    case WM_ACTIVATE:
+      if (!FAutoFocus && Message.WParam != WA_INACTIVE) {
+        Message.Result = 1;
+        return;
+      }
+      break;
+    case WM_MOUSEACTIVATE:
+      if (!FAutoFocus) {
+        Message.Result = MA_NOACTIVATE;
+        return;
+      }
+      break;
+    case WM_LA_RELEASEALERT:
+      if (reinterpret_cast<TLaFormDesktopAlert*>(Message.WParam) == this) {
+        if (Owner()) Owner()->RemoveComponent(this);
+        Release();
+        delete reinterpret_cast<TObject*>(Message.LParam);
+      }
+      return;
+  }
+  TLaExCustomForm::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TLaFormDesktopAlert::PaintGrip(TCanvas* Canvas, const TRect& R) {
+  TRect dot = Bounds(R.Left + R.Width() / 2 - 20, R.Top + 3, 2, 2);
+  Canvas->Brush()->SetStyle(bsSolid);
+  for (int i = 0; i < 10; ++i) {
+    Canvas->Brush()->SetColor(kGripShadow);
+    Canvas->FillRect(dot);
+    OffsetRect(dot, 1, 1);
+    Canvas->Brush()->SetColor(kGripLight);
+    Canvas->FillRect(dot);
+    Canvas->Brush()->SetColor(kGripCorner);
+    Canvas->FillRect(Bounds(dot.Left, dot.Top, 1, 1));
+    OffsetRect(dot, 3, -1);
+  }
+}
+
+void TLaFormDesktopAlert::PaintAlert(TObject*) {
+  TCanvas* canvas = Canvas();
+  const TRect r = ClientRect();
+  GradientFillRect(canvas, {r.Left, r.Top, r.Right, r.Top + kCaptionStripHeight}, FCaptionFrom, FCaptionTo, 0, 8);
+  if (FMovable || FMovableAnywhere) PaintGrip(canvas, r);
+  const TRect body{r.Left, r.Top + kCaptionStripHeight + 1, r.Right, r.Bottom - 1};
+  const int bands = body.Height() >= 255 ? 32 : body.Height();
+  GradientFillRect(canvas, body, FWindowFrom, FWindowTo, 0, static_cast<std::uint8_t>(bands));
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(FFrameColor);
+  canvas->FrameRect(r);
+}

@@ -1,0 +1,185 @@
+#include "components/logalert/LaDesktopAlertStyles.h"
+
+#include <cmath>
+
+#include "components/logalert/LaDesktopAlertForm.h"
+#include "framework/controls/WinApi.h"
+#include "framework/graphics/Regions.h"
+
+TLaCustomDesktopAlertStyleHandler::TLaCustomDesktopAlertStyleHandler(TLaFormDesktopAlert* AlertForm)
+    : FTimer(std::make_unique<TTimer>(nullptr)), FAlertForm(AlertForm) {
+  FTimer->SetEnabled(false);
+}
+
+TLaCustomDesktopAlertStyleHandler::~TLaCustomDesktopAlertStyleHandler() {
+  FTimer->SetEnabled(false);
+  FTimer->SetOnTimer(nullptr);
+}
+
+void TLaCustomDesktopAlertStyleHandler::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TLaCustomDesktopAlertStyleHandler*>(Source);
+  if (!other) return TPersistent::Assign(Source);
+  SetStartSteps(other->FStartSteps);
+  SetEndSteps(other->FEndSteps);
+  SetStartInterval(other->FStartInterval);
+  SetEndInterval(other->FEndInterval);
+  SetDisplayDuration(other->FDisplayDuration);
+}
+
+void TLaCustomDesktopAlertStyleHandler::Run(TLaAlertPhase Phase, unsigned Interval,
+                                            void (TLaCustomDesktopAlertStyleHandler::*Tick)()) {
+  FTimer->SetEnabled(false);
+  FTimer->SetOnTimer([this, Tick](TObject*) { (this->*Tick)(); });
+  FTimer->SetInterval(Interval);
+  FCounter = 0;
+  if (Phase == TLaAlertPhase::apShowing) BeginShow();
+  if (Phase == TLaAlertPhase::apHiding) BeginHide();
+  FPhase = Phase;
+  FTimer->SetEnabled(true);
+}
+
+void TLaCustomDesktopAlertStyleHandler::StartShow() {
+  if (FStartSteps == 0) return;
+  Run(TLaAlertPhase::apShowing, FStartInterval, &TLaCustomDesktopAlertStyleHandler::ShowTick);
+}
+
+void TLaCustomDesktopAlertStyleHandler::ShowTick() {
+  if (++FCounter < FStartSteps) return;
+  FTimer->SetEnabled(false);
+  ShowFinished();
+  StartDisplay();
+}
+
+void TLaCustomDesktopAlertStyleHandler::StartDisplay() {
+  if (FDisplayDuration == 0) return;
+  Run(TLaAlertPhase::apDisplaying, FDisplayDuration, &TLaCustomDesktopAlertStyleHandler::DisplayTimeout);
+}
+
+void TLaCustomDesktopAlertStyleHandler::DisplayTimeout() {
+  FTimer->SetEnabled(false);
+  FPhase = TLaAlertPhase::apIdle;
+}
+
+void TLaCustomDesktopAlertStyleHandler::StartHide() {
+  if (FEndSteps == 0) return;
+  Run(TLaAlertPhase::apHiding, FEndInterval, &TLaCustomDesktopAlertStyleHandler::HideTick);
+}
+
+void TLaCustomDesktopAlertStyleHandler::HideTick() {
+  if (++FCounter < FEndSteps) return;
+  FTimer->SetEnabled(false);
+  HideFinished();
+}
+
+void TLaCustomDesktopAlertStyleHandler::BeginShow() {
+  if (FAlertForm->HandleAllocated()) ShowWindow(FAlertForm->Handle(), SW_SHOWNOACTIVATE);
+  else FAlertForm->Show();
+}
+
+void TLaCustomDesktopAlertStyleHandler::HideFinished() { FAlertForm->Close(); }
+
+void TLaCustomDesktopAlertStyleHandler::Abort() {
+  FTimer->SetEnabled(false);
+  if (FPhase == TLaAlertPhase::apShowing) ShowFinished();
+  if (FPhase == TLaAlertPhase::apHiding) HideFinished();
+}
+
+// ---------------------------------------------------------------------------
+// Fading
+
+void TLaFadeAlertStyleHandler::Assign(const TPersistent* Source) {
+  TLaCustomDesktopAlertStyleHandler::Assign(Source);
+  if (const auto* other = dynamic_cast<const TLaFadeAlertStyleHandler*>(Source)) {
+    FMinAlpha = other->FMinAlpha;
+    FMaxAlpha = other->FMaxAlpha;
+  }
+}
+
+// Where the window system has no window opacity the window simply shows opaque.
+void TLaFadeAlertStyleHandler::ApplyAlpha(std::uint8_t Alpha) {
+  FCurrentAlpha = Alpha;
+  if (AlertForm()->HandleAllocated()) SetLayeredWindowAttributes(AlertForm()->Handle(), 0, Alpha, LWA_ALPHA);
+}
+
+void TLaFadeAlertStyleHandler::BeginShow() {
+  ApplyAlpha(FMinAlpha);
+  TLaCustomDesktopAlertStyleHandler::BeginShow();
+}
+
+void TLaFadeAlertStyleHandler::ShowTick() {
+  const unsigned range = static_cast<unsigned>(FMaxAlpha - FMinAlpha);
+  ApplyAlpha(static_cast<std::uint8_t>(FMinAlpha + (range * Counter()) / StartSteps()));
+  TLaCustomDesktopAlertStyleHandler::ShowTick();
+}
+
+void TLaFadeAlertStyleHandler::HideTick() {
+  TLaCustomDesktopAlertStyleHandler::HideTick();
+  if (Phase() != TLaAlertPhase::apHiding || !AlertForm()) return;
+  const unsigned range = static_cast<unsigned>(FMaxAlpha - FMinAlpha);
+  ApplyAlpha(static_cast<std::uint8_t>(FMaxAlpha - (range * Counter()) / EndSteps()));
+}
+
+void TLaFadeAlertStyleHandler::HideFinished() {
+  ApplyAlpha(FMinAlpha);
+  TLaCustomDesktopAlertStyleHandler::HideFinished();
+}
+
+void TLaFadeAlertStyleHandler::Abort() {
+  if (Phase() == TLaAlertPhase::apShowing || Phase() == TLaAlertPhase::apDisplaying) return;
+  Timer()->SetEnabled(false);
+  ApplyAlpha(FMaxAlpha);
+}
+
+// ---------------------------------------------------------------------------
+// Growing from the centre
+
+double TLaCenterGrowAlertStyleHandler::Percentage(double Value) {
+  if (std::isnan(Value) || Value < 0) return 0;
+  return Value > 100 ? 100 : Value;
+}
+
+void TLaCenterGrowAlertStyleHandler::Assign(const TPersistent* Source) {
+  TLaCustomDesktopAlertStyleHandler::Assign(Source);
+  if (const auto* other = dynamic_cast<const TLaCenterGrowAlertStyleHandler*>(Source)) {
+    FMinGrowth = other->FMinGrowth;
+    FMaxGrowth = other->FMaxGrowth;
+  }
+}
+
+void TLaCenterGrowAlertStyleHandler::ApplyGrowth(double Percent) {
+  TLaFormDesktopAlert* form = AlertForm();
+  if (!form->HandleAllocated()) return;
+  const int h = static_cast<int>(std::nearbyint(form->Height() * Percent / 100));
+  const int w = static_cast<int>(std::nearbyint(form->Width() * Percent / 100));
+  const int left = (form->Width() - w) / 2, top = (form->Height() - h) / 2;
+  HRGN region = CreateRectRgn(left, top, left + w, top + h);
+  SetWindowRgn(form->Handle(), region, true);
+  DeleteObject(region);
+}
+
+void TLaCenterGrowAlertStyleHandler::BeginShow() {
+  ApplyGrowth(FMinGrowth);
+  TLaCustomDesktopAlertStyleHandler::BeginShow();
+}
+
+void TLaCenterGrowAlertStyleHandler::ShowTick() {
+  ApplyGrowth(FMinGrowth + (FMaxGrowth - FMinGrowth) * Counter() / StartSteps());
+  TLaCustomDesktopAlertStyleHandler::ShowTick();
+}
+
+void TLaCenterGrowAlertStyleHandler::HideTick() {
+  TLaCustomDesktopAlertStyleHandler::HideTick();
+  if (Phase() != TLaAlertPhase::apHiding) return;
+  ApplyGrowth(FMaxGrowth - (FMaxGrowth - FMinGrowth) * Counter() / EndSteps());
+}
+
+void TLaCenterGrowAlertStyleHandler::HideFinished() {
+  ApplyGrowth(FMinGrowth);
+  TLaCustomDesktopAlertStyleHandler::HideFinished();
+}
+
+void TLaCenterGrowAlertStyleHandler::Abort() {
+  if (Phase() == TLaAlertPhase::apShowing || Phase() == TLaAlertPhase::apDisplaying) return;
+  Timer()->SetEnabled(false);
+  ApplyGrowth(FMaxGrowth);
+}

@@ -1,0 +1,48 @@
+#include "components/logalert/LaExControls.h"
+
+#include "framework/core/ScopeGuard.h"
+
+int ShiftStateToLaKeyData(TShiftState Shift) {
+  int data = 0;
+  if (Shift.Contains(TShiftStateFlag::ssShift)) data |= LaKeyDataShift;
+  if (Shift.Contains(TShiftStateFlag::ssCtrl)) data |= LaKeyDataCtrl;
+  if (Shift.Contains(TShiftStateFlag::ssAlt)) data |= LaKeyDataAlt;
+  return data;
+}
+
+TShiftState LaKeyDataToShiftState(int KeyData) {
+  TShiftState shift;
+  if (KeyData & LaKeyDataShift) shift.Include(TShiftStateFlag::ssShift);
+  if (KeyData & LaKeyDataCtrl) shift.Include(TShiftStateFlag::ssCtrl);
+  if (KeyData & LaKeyDataAlt) shift.Include(TShiftStateFlag::ssAlt);
+  return shift;
+}
+
+// ---------------------------------------------------------------------------
+// TLaHotTrackOptions
+
+template <class T>
+void TLaHotTrackOptions::Change(T& Field, T Value, const char* Name) {
+  if (Field == Value) return;
+  NotifyChanging();
+  NotifyPropertyChanging(Name);
+  Field = Value;
+  NotifyPropertyChanged(Name);
+  NotifyChanged();
+}
+
+void TLaHotTrackOptions::SetEnabled(bool Value) { Change(FEnabled, Value, "Enabled"); }
+void TLaHotTrackOptions::SetColor(TColor Value) { Change(FColor, Value, "Color"); }
+void TLaHotTrackOptions::SetFrameVisible(bool Value) { Change(FFrameVisible, Value, "FrameVisible"); }
+void TLaHotTrackOptions::SetFrameColor(TColor Value) { Change(FFrameColor, Value, "FrameColor"); }
+
+void TLaHotTrackOptions::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TLaHotTrackOptions*>(Source);
+  if (!other) return TLaPersistentProperty::Assign(Source);
+  BeginUpdate();
+  const TScopeExit endUpdate([this] { EndUpdate(); });
+  SetEnabled(other->FEnabled);
+  SetColor(other->FColor);
+  SetFrameVisible(other->FFrameVisible);
+  SetFrameColor(other->FFrameColor);
+}

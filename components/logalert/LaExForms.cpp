@@ -1,0 +1,102 @@
+#include "components/logalert/LaExForms.h"
+
+namespace {
+
+constexpr std::pair<TLaDlgCode, int> kDlgCodeBits[] = {
+    {TLaDlgCode::dcWantArrows, DLGC_WANTARROWS}, {TLaDlgCode::dcWantAllKeys, DLGC_WANTALLKEYS},
+    {TLaDlgCode::dcWantChars, DLGC_WANTCHARS},   {TLaDlgCode::dcWantTab, DLGC_WANTTAB},
+    {TLaDlgCode::dcButton, DLGC_BUTTON},         {TLaDlgCode::dcHasSetSel, DLGC_HASSETSEL}};
+
+}  // namespace
+
+TLaDlgCodes DlgCodesFromBits(int Bits) {
+  TLaDlgCodes codes;
+  for (const auto& [code, bit] : kDlgCodeBits)
+    if (Bits & bit) codes.Include(code);
+  return codes;
+}
+
+int DlgCodesToBits(TLaDlgCodes Codes) {
+  int bits = 0;
+  for (const auto& [code, bit] : kDlgCodeBits)
+    if (Codes.Contains(code)) bits |= bit;
+  return bits;
+}
+
+void TLaExCustomForm::SetDotNetHighlighting(bool Value) {
+  if (FDotNetHighlighting == Value) return;
+  FDotNetHighlighting = Value;
+  Invalidate();
+}
+
+bool TLaExCustomForm::PaintBackground(TCanvas* Canvas, LPARAM Param) {
+  return HandOn(WM_ERASEBKGND, reinterpret_cast<WPARAM>(Canvas), Param) != 0;
+}
+
+// A control entering the list is announced by CM_CONTROLLISTCHANGE and
+// confirmed by CM_CONTROLLISTCHANGING; one leaving it the other way round.
+void TLaExCustomForm::ControlsListChanging(TControl* Control, bool Inserting) {
+  HandOn(Inserting ? CM_CONTROLLISTCHANGE : CM_CONTROLLISTCHANGING, reinterpret_cast<WPARAM>(Control), Inserting);
+}
+
+void TLaExCustomForm::ControlsListChanged(TControl* Control, bool Inserting) {
+  HandOn(Inserting ? CM_CONTROLLISTCHANGING : CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(Control), Inserting);
+}
+
+bool TLaExCustomForm::RouteNotification(TMessage& Message) {
+  const bool handled = RouteFormMessage(Message) || TLaExControlBase<TCustomForm>::RouteNotification(Message);
+  if (FDotNetHighlighting) {
+    switch (Message.Msg) {
+      case WM_SETFOCUS: case WM_KILLFOCUS: case WM_NCPAINT: case CM_MOUSEENTER: case CM_MOUSELEAVE: Invalidate();
+    }
+  }
+  return handled;
+}
+
+bool TLaExCustomForm::RouteFormMessage(TMessage& Message) {
+  auto* control = reinterpret_cast<TControl*>(Message.WParam);
+  const bool inserting = Message.LParam != 0;
+  switch (Message.Msg) {
+    case WM_SIZE:
+      HandOn(Message.Msg, Message.WParam, Message.LParam);
+      BoundsChanged();
+      return true;
+    case WM_SETFOCUS: FocusSet(reinterpret_cast<HWND>(Message.WParam)); return true;
+    case WM_KILLFOCUS: FocusKilled(reinterpret_cast<HWND>(Message.WParam)); return true;
+    case WM_ERASEBKGND:
+      Message.Result = PaintBackground(reinterpret_cast<TCanvas*>(Message.WParam), Message.LParam) ? 1 : 0;
+      return true;
+    case WM_GETDLGCODE: {
+      Message.Result = HandOn(Message.Msg, Message.WParam, Message.LParam);
+      TLaDlgCodes codes = DlgCodesFromBits(static_cast<int>(Message.Result));
+      codes.Include(TLaDlgCode::dcNative);
+      GetDlgCode(codes);
+      if (!codes.Contains(TLaDlgCode::dcNative)) Message.Result = DlgCodesToBits(codes);
+      return true;
+    }
+    case CM_CURSORCHANGED: CursorChanged(); return true;
+    case CM_SHOWINGCHANGED: ShowingChanged(); return true;
+    case CM_SHOWHINTCHANGED: ShowHintChanged(); return true;
+    case CM_CONTROLLISTCHANGE:
+      inserting ? ControlsListChanging(control, true) : ControlsListChanged(control, false);
+      return true;
+    case CM_CONTROLLISTCHANGING:
+      inserting ? ControlsListChanged(control, true) : ControlsListChanging(control, false);
+      return true;
+    default: return false;
+  }
+}
+
+bool TLaExCustomForm::Highlighted() const { return Focused() || MouseOver(); }
+
+void TLaExCustomForm::PaintWindow(TCanvas* DC) {
+  TLaExControlBase<TCustomForm>::PaintWindow(DC);
+  if (!FDotNetHighlighting) return;
+  const TRect r = Rect(0, 0, Width(), Height());
+  const TColor highlight = Highlighted() ? LaHighlightActiveColor : LaHighlightIdleColor;
+  DC->Brush()->SetStyle(bsSolid);
+  DC->Brush()->SetColor(highlight);
+  DC->FrameRect(r);
+  DC->Brush()->SetColor(Highlighted() ? LaHighlightActiveColor : Color());
+  DC->FrameRect(Rect(1, 1, r.Right - 1, r.Bottom - 1));
+}

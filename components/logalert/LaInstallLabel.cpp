@@ -1,0 +1,112 @@
+#include "components/logalert/LaInstallLabel.h"
+
+#include "components/logalert/LaThemeRoutines.h"
+#include "components/logalert/LaWinUtils.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/GdiDraw.h"
+
+TLaInstallLabel::TLaInstallLabel(TComponent* AOwner)
+    : TLaExGraphicControl(AOwner),
+      FImageChangeLink(std::make_unique<TChangeLink>()),
+      FLines(std::make_unique<TStringList>()) {
+  FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
+  FLines->OnChange = [this](TObject*) { Invalidate(); };
+  AddThemedControlStyle(this, TControlStyle{TControlStyleFlag::csParentBackground});
+  SetBounds(Left(), Top(), 120, 180);
+}
+
+TLaInstallLabel::~TLaInstallLabel() { SetImages(nullptr); }
+
+void TLaInstallLabel::SetImages(TCustomImageList* Value) {
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+  FImages = Value;
+  if (FImages) FImages->RegisterChanges(FImageChangeLink.get());
+}
+
+void TLaInstallLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TLaExGraphicControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FImages) SetImages(nullptr);
+}
+
+void TLaInstallLabel::SetLines(const TStrings* Value) {
+  FLines->Assign(Value);
+  AdjustLineStyles();
+  Invalidate();
+}
+
+void TLaInstallLabel::SetTextOffset(int Value) { ChangeAndRepaint(FTextOffset, Value); }
+void TLaInstallLabel::SetImageOffset(int Value) { ChangeAndRepaint(FImageOffset, Value); }
+void TLaInstallLabel::SetLineSpacing(int Value) { ChangeAndRepaint(FLineSpacing, Value); }
+
+void TLaInstallLabel::SetDefaultImage(int Value) {
+  if (Value != FDefaultImage) {
+    for (TLineStyle& line : FLineStyles)
+      if (line.Image == FDefaultImage) line.Image = Value;
+  }
+  FDefaultImage = Value;
+  Invalidate();
+}
+
+void TLaInstallLabel::AdjustLineStyles() {
+  FLineStyles.resize(static_cast<size_t>(FLines->Count()), TLineStyle{Font()->Style(), FDefaultImage});
+}
+
+void TLaInstallLabel::CheckLineIndex(int Index) const {
+  if (Index < 0 || Index >= FLines->Count()) throw ELACSException(Format("List index out of bounds (%d)", {Index}));
+}
+
+void TLaInstallLabel::SetLineStyle(int Index, int ImageIndex, TFontStyles Style) {
+  CheckLineIndex(Index);
+  AdjustLineStyles();
+  FLineStyles[static_cast<size_t>(Index)] = {Style, ImageIndex};
+  Invalidate();
+}
+
+void TLaInstallLabel::SetLineStyleExclusive(int Index, int ImageIndex, TFontStyles Style) {
+  CheckLineIndex(Index);
+  AdjustLineStyles();
+  for (TLineStyle& line : FLineStyles) line = {Font()->Style(), FDefaultImage};
+  FLineStyles[static_cast<size_t>(Index)] = {Style, ImageIndex};
+  Invalidate();
+}
+
+TFontStyles TLaInstallLabel::LineFontStyle(int Index) {
+  CheckLineIndex(Index);
+  AdjustLineStyles();
+  return FLineStyles[static_cast<size_t>(Index)].Style;
+}
+
+int TLaInstallLabel::LineImage(int Index) {
+  CheckLineIndex(Index);
+  AdjustLineStyles();
+  return FLineStyles[static_cast<size_t>(Index)].Image;
+}
+
+TRect TLaInstallLabel::LineRect(int Index) {
+  CheckLineIndex(Index);
+  AdjustLineStyles();
+  // Measured on a canvas of its own: the label may have no window to draw on yet.
+  TBitmap measuring(1, 1);
+  TCanvas* canvas = measuring.Canvas();
+  canvas->Font()->Assign(Font());
+  const int h = CanvasTextHeight(canvas);
+  canvas->Font()->SetStyle(FLineStyles[static_cast<size_t>(Index)].Style);
+  const int top = FLineSpacing + Index * (h + FLineSpacing);
+  return Bounds(FTextOffset, top, canvas->TextWidth(FLines->Strings(Index)), h);
+}
+
+void TLaInstallLabel::Paint() {
+  if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  TCanvas* canvas = Canvas();
+  DrawControlBackgroundColor(this, canvas, ClientRect(), Color(), true);
+  AdjustLineStyles();
+  for (int i = 0; i < FLines->Count(); ++i) {
+    TRect r = LineRect(i);
+    canvas->Font()->Assign(Font());
+    canvas->Font()->SetStyle(LineFontStyle(i));
+    canvas->Brush()->SetStyle(bsClear);
+    CanvasDrawText(canvas, FLines->Strings(i), -1, r,
+                   DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOCLIP | DT_NOPREFIX);
+    if (FImages) FImages->Draw(canvas, FImageOffset, r.Top + r.Height() / 2 - FImages->Height() / 2, LineImage(i));
+  }
+}

@@ -1,0 +1,490 @@
+#include "components/logalert/LaLabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/logalert/LaThemeRoutines.h"
+#include "components/logalert/LaWinUtils.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/GdiDraw.h"
+
+namespace {
+
+constexpr unsigned kAlignmentFlags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+constexpr unsigned kEllipsisFlags[] = {0, DT_WORD_ELLIPSIS, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS};
+
+unsigned AlignmentFlag(TAlignment Alignment) { return kAlignmentFlags[static_cast<int>(Alignment)]; }
+unsigned WordWrapFlag(bool WordWrap) { return WordWrap ? DT_WORDBREAK : 0; }
+
+// The direction a shadow of size 1 is moved in.
+TPoint ShadowOffset(TShadowPosition Pos, int Size) {
+  switch (Pos) {
+    case TShadowPosition::spLeftTop: return {-Size, -Size};
+    case TShadowPosition::spLeftBottom: return {-Size, Size};
+    case TShadowPosition::spRightBottom: return {Size, Size};
+    default: return {Size, -Size};
+  }
+}
+
+int RoundEven(double Value) { return static_cast<int>(std::nearbyint(Value)); }
+
+// Rotated text needs an outline font: the raster "MS Sans Serif" gives way
+// to its outline counterpart, as outline-only output asks for.
+String OutlineFontName(const String& Name) {
+  return SameText(Name, "MS Sans Serif") ? String("Microsoft Sans Serif") : Name;
+}
+
+bool ThemesOn() { return GetThemeServicesObject()->ThemesEnabled(); }
+
+TRect Union(const TRect& A, const TRect& B) {
+  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+}
+
+}  // namespace
+
+TLaRotatedText PlaceRotatedText(int Angle, const TSize& Text, const TSize& Client, TAlignment Alignment,
+                                bool AutoSize) {
+  const int quadrant = (Angle % 360) / 90;
+  const int q = quadrant == 0 ? 90 - Angle : quadrant == 1 ? Angle - 90 : quadrant == 2 ? 270 - Angle : Angle - 270;
+  const double radians = q * M_PI / 180.0;
+  const int a = RoundEven(std::sin(radians) * Text.cx), b = RoundEven(std::cos(radians) * Text.cx);
+  const int c = RoundEven(std::cos(radians) * Text.cy), d = RoundEven(std::sin(radians) * Text.cy);
+  const double bw = a + c, bh = b + d, hw = Client.cx / 2.0, hh = Client.cy / 2.0;
+  TLaRotatedText result{{}, a + c, b + d};
+  if (AutoSize) {
+    const TPoint origins[] = {{0, b}, {a, b + d}, {a + c, d}, {c, 0}};
+    result.Origin = origins[quadrant];
+    return result;
+  }
+  double x = 0, y = 0;
+  const int column = Alignment == TAlignment::taLeftJustify ? 0 : Alignment == TAlignment::taRightJustify ? 1 : 2;
+  switch (quadrant) {
+    case 0: {
+      const double xs[] = {0, 2 * hw - bw, hw - bw / 2};
+      x = xs[column];
+      y = hh + (bh - 2 * d) / 2;
+      break;
+    }
+    case 1: {
+      const double xs[] = {double(a), 2 * hw - c, hw + (bw - 2 * c) / 2};
+      x = xs[column];
+      y = hh + bh / 2;
+      break;
+    }
+    case 2: {
+      const double xs[] = {bw, 2 * hw, hw + bw / 2};
+      x = xs[column];
+      y = hh - (bh - 2 * d) / 2;
+      break;
+    }
+    default: {
+      const double xs[] = {double(c), 2 * hw - a, hw - (bw - 2 * c) / 2};
+      x = xs[column];
+      y = hh - bh / 2;
+      break;
+    }
+  }
+  result.Origin = {RoundEven(x), RoundEven(y)};
+  return result;
+}
+
+TLaCustomLabel::TLaCustomLabel(TComponent* AOwner)
+    : TLaExGraphicControl(AOwner),
+      FImageChangeLink(std::make_unique<TChangeLink>()),
+      FHotTrackFont(std::make_unique<TFont>()),
+      FHotTrackOptions(std::make_unique<TLaHotTrackOptions>()) {
+  FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
+  FHotTrackFont->OnChange = [this](TObject*) {
+    if (MouseOver()) Invalidate();
+  };
+  FHotTrackOptions->OnAfterChange = [this](TObject*) { Invalidate(); };
+  TControlStyle style = ControlStyle();
+  style.Include(TControlStyleFlag::csReplicatable);
+  if (!ThemesOn()) style.Include(TControlStyleFlag::csOpaque);
+  else style.Exclude(TControlStyleFlag::csOpaque);
+  SetControlStyle(style);
+  SetBounds(Left(), Top(), 65, 17);
+  ApplyTrackFontOptions(FHotTrackFont.get(), Font(), FHotTrackFontOptions);
+  TLaExGraphicControl::SetAutoSize(true);
+}
+
+TLaCustomLabel::~TLaCustomLabel() {
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+}
+
+void TLaCustomLabel::Resize() {
+  FNeedsResize = true;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLaCustomLabel::SetFocusControl(TWinControl* Value) {
+  FFocusControl = Value;
+  if (Value) Value->FreeNotification(this);
+  if (FShowFocus) Invalidate();
+}
+
+void TLaCustomLabel::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  TLaExGraphicControl::SetAutoSize(Value);
+  Resize();
+}
+
+void TLaCustomLabel::SetShadowSize(int Value) {
+  if (FShadowSize == Value) return;
+  FShadowSize = Value;
+  Resize();
+}
+
+void TLaCustomLabel::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  FNeedsResize = true;
+  AdjustBounds();
+}
+
+void TLaCustomLabel::SetMargin(int Value) {
+  Value = std::max(Value, 0);
+  if (FMargins.Left == Value && FMargins.Top == Value && FMargins.Right == Value && FMargins.Bottom == Value) return;
+  FMargins = {Value, Value, Value, Value};
+  Resize();
+}
+
+void TLaCustomLabel::SetAngle(int Value) {
+  if (Value < 0) Value += 360;
+  if (FAngle == Value) return;
+  FAngle = Value;
+  if (FAutoSize) FNeedsResize = true;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLaCustomLabel::SetSpacing(int Value) {
+  if (FSpacing == Value) return;
+  FSpacing = Value;
+  if (FAutoSize) Resize();
+  else Invalidate();
+}
+
+void TLaCustomLabel::SetImageIndex(int Value) {
+  if (FImageIndex == Value) return;
+  FImageIndex = Value;
+  Resize();
+}
+
+void TLaCustomLabel::SetImages(TCustomImageList* Value) {
+  if (FImages == Value) return;
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
+    FImages->RemoveFreeNotification(this);
+  }
+  FImages = Value;
+  if (FImages) {
+    FImages->RegisterChanges(FImageChangeLink.get());
+    FImages->FreeNotification(this);
+  }
+  if (FAutoSize) Resize();
+  else Invalidate();
+}
+
+void TLaCustomLabel::SetRoundedFrame(int Value) {
+  if (Value < 0 || Value >= Height() / 2 || FRoundedFrame == Value) return;
+  FRoundedFrame = Value;
+  Invalidate();
+}
+
+void TLaCustomLabel::SetTransparent(bool Value) {
+  TControlStyle style = ControlStyle();
+  if (ThemesOn() || Value) style.Exclude(TControlStyleFlag::csOpaque);
+  else style.Include(TControlStyleFlag::csOpaque);
+  SetControlStyle(style);
+  Invalidate();
+}
+
+void TLaCustomLabel::SetHotTrackFontOptions(TLaTrackFontOptions Value) {
+  FHotTrackFontOptions = Value;
+  ApplyTrackFontOptions(FHotTrackFont.get(), Font(), FHotTrackFontOptions);
+}
+
+void TLaCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TLaExGraphicControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FFocusControl) FFocusControl = nullptr;
+  if (AComponent == FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
+    FImages = nullptr;
+  }
+}
+
+void TLaCustomLabel::Loaded() {
+  TLaExGraphicControl::Loaded();
+  FNeedsResize = true;
+  AdjustBounds();
+}
+
+void TLaCustomLabel::TextChanged() {
+  TLaExGraphicControl::TextChanged();
+  Invalidate();
+  FNeedsResize = true;
+  AdjustBounds();
+}
+
+void TLaCustomLabel::FontChanged() {
+  TLaExGraphicControl::FontChanged();
+  FNeedsResize = true;
+  AdjustBounds();
+  ApplyTrackFontOptions(FHotTrackFont.get(), Font(), FHotTrackFontOptions);
+}
+
+void TLaCustomLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (ALeft != Left() || ATop != Top() || AWidth != Width() || AHeight != Height()) FNeedsResize = true;
+  TLaExGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+int TLaCustomLabel::GetImageWidth() { return ImageShown() ? FImages->Width() : 0; }
+int TLaCustomLabel::GetImageHeight() { return ImageShown() ? FImages->Height() : 0; }
+
+// ---------------------------------------------------------------------------
+// Hover
+
+bool TLaCustomLabel::HoverAllowed() const {
+  return (GetKeyState(VK_LBUTTON) & 0x8000) == 0 && !FDragging;
+}
+
+void TLaCustomLabel::MouseEnter(TControl* Control) {
+  if (!IsSelf(Control) || MouseOver() || !Enabled() || !IsActiveWindowOfThisThread())
+    return TLaExGraphicControl::MouseEnter(Control);
+  TLaExGraphicControl::MouseEnter(Control);
+  if (!Transparent() && (ThemesOn() || (FHotTrack && HoverAllowed()))) Repaint();
+}
+
+void TLaCustomLabel::MouseLeave(TControl* Control) {
+  if (!IsSelf(Control) || !MouseOver() || !Enabled()) return TLaExGraphicControl::MouseLeave(Control);
+  TLaExGraphicControl::MouseLeave(Control);
+  if (!Transparent() && (ThemesOn() || (FHotTrack && (FDragging || HoverAllowed())))) Repaint();
+}
+
+void TLaCustomLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TLaExGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbLeft && Enabled()) FDragging = true;
+}
+
+void TLaCustomLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TLaExGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbLeft) FDragging = false;
+  UpdateHovering();
+}
+
+void TLaCustomLabel::EnabledChanged() {
+  TLaExGraphicControl::EnabledChanged();
+  UpdateHovering();
+}
+
+void TLaCustomLabel::UpdateHovering() {
+  const bool over = Enabled() && HoverAllowed() && FindDragTarget(GetCursorPos(), false) == this &&
+                    IsActiveWindowOfThisThread();
+  if (over == MouseOver()) return;
+  over ? TLaExGraphicControl::MouseEnter(this) : TLaExGraphicControl::MouseLeave(this);
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TLaCustomLabel::Click() {
+  TLaExGraphicControl::Click();
+  if (FAutoOpenURL && !FURL.empty()) OpenWithShell(FURL);
+}
+
+bool TLaCustomLabel::HandlesDialogChar(int Key, TShiftState Shift, const String& KeyText) {
+  if (!FFocusControl || !Enabled() || !FShowAccelChar)
+    return TLaExGraphicControl::HandlesDialogChar(Key, Shift, KeyText);
+  if (!IsAccel(static_cast<WPARAM>(Key), GetLabelCaption()) || !Shift.Contains(TShiftStateFlag::ssAlt))
+    return false;
+  if (FFocusControl->CanFocus()) FFocusControl->SetFocus();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TLaCustomLabel::DrawRoundedFrame(const TRect& R) {
+  TCanvas* canvas = Canvas();
+  const int a = FRoundedFrame;
+  if (!Transparent()) canvas->FillRect(R);
+  const TRect f{R.Left, R.Top, R.Right - 1, R.Bottom - 1};
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetColor(FFrameColor);
+  canvas->Polygon({{f.Left + a, f.Top}, {f.Right - a, f.Top}, {f.Right, f.Top + a}, {f.Right, f.Bottom - a},
+                   {f.Right - a, f.Bottom}, {f.Left + a, f.Bottom}, {f.Left, f.Bottom - a}, {f.Left, f.Top + a}});
+}
+
+void TLaCustomLabel::PaintHotBackground(const TRect& R) {
+  if (!FHotTrackOptions->Enabled()) return;
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(FHotTrackOptions->Color());
+  if (!FHotTrackOptions->FrameVisible()) return canvas->FillRect(R);
+  if (FRoundedFrame > 0) {
+    const TColor frame = FFrameColor;
+    FFrameColor = FHotTrackOptions->FrameColor();
+    DrawRoundedFrame(R);
+    FFrameColor = frame;
+    return;
+  }
+  canvas->Pen()->SetColor(FHotTrackOptions->FrameColor());
+  canvas->Rectangle(R);
+}
+
+void TLaCustomLabel::PaintNormalBackground(const TRect& R) {
+  TCanvas* canvas = Canvas();
+  canvas->Font()->Assign(Font());
+  canvas->Brush()->SetColor(Color());
+  canvas->Brush()->SetStyle(bsSolid);
+  if (!Transparent() && (FRoundedFrame == 0 || FFrameColor == clNone)) DrawControlBackground(this, canvas, R, true);
+  if (Transparent()) canvas->Brush()->SetStyle(bsClear);
+  if (FFrameColor == clNone) return;
+  if (FRoundedFrame > 0) return DrawRoundedFrame(R);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(FFrameColor);
+  canvas->FrameRect(R);
+}
+
+void TLaCustomLabel::Paint() {
+  if (!Enabled()) FDragging = false;
+  const TRect r = ClientRect();
+  if (Enabled() && IsHot()) PaintHotBackground(r);
+  else PaintNormalBackground(r);
+  TRect t{r.Left + FMargins.Left + 1, r.Top + FMargins.Top, r.Right - FMargins.Right - 1, r.Bottom - FMargins.Bottom};
+  const unsigned flags = WordWrapFlag(FWordWrap) | AlignmentFlag(FAlignment);
+  if (FLayout != TTextLayout::tlTop) {
+    TRect measured = t;
+    DoDrawText(measured, flags | DT_CALCRECT | DT_EXPANDTABS);
+    const int room = Height() - measured.Bottom;
+    OffsetRect(t, 0, FLayout == TTextLayout::tlBottom ? room : room / 2);
+  }
+  t.Left = FMargins.Left;
+  t.Right -= FMargins.Right;
+  DoDrawText(t, flags | DT_EXPANDTABS);
+  if (FShowFocus && FFocusControl && FFocusControl->Focused()) {
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->DrawFocusRect({t.Left - 1, t.Top, t.Right + 1, t.Bottom});
+  }
+}
+
+int TLaCustomLabel::DrawLabelText(TRect& R, unsigned Flags) {
+  String text = GetLabelCaption();
+  const bool measuring = Flags & DT_CALCRECT;
+  if (measuring && (text.empty() || (FShowAccelChar && text == "&"))) text += " ";
+  if (!FShowAccelChar) Flags |= DT_NOPREFIX;
+  Flags = DrawTextBiDiModeFlags(Flags | kEllipsisFlags[static_cast<int>(FTextEllipsis)]);
+  TCanvas* canvas = TextCanvas();
+  canvas->Font()->Assign(IsHot() ? FHotTrackFont.get() : Font());
+  if (!IsHot()) canvas->Font()->SetColor(GetDefaultFontColor());
+  TColor textColor = canvas->Font()->Color(), shadow = FShadowColor;
+  TShadowPosition pos = FShadowPos;
+  int size = FShadowSize;
+  if (!Enabled()) {
+    if (size == 0) {
+      pos = TShadowPosition::spRightBottom;
+      size = 1;
+    }
+    textColor = clGrayText;
+    shadow = clBtnHighlight;
+  }
+  if (ImageShown()) R.Left += GetImageWidth() + FSpacing;
+  const int result = FAngle == 0 ? DrawShadowedText(R, Flags, text, textColor, shadow, pos, size)
+                                 : DrawRotatedText(R, Flags, text, textColor, shadow, pos, size);
+  if (ImageShown() && !measuring) DrawImage();
+  return result;
+}
+
+int TLaCustomLabel::DrawShadowedText(TRect& R, unsigned Flags, const String& Text, TColor TextColor, TColor Shadow,
+                                     TShadowPosition Pos, int Size) {
+  TCanvas* canvas = TextCanvas();
+  const TPoint offset = ShadowOffset(Pos, Size);
+  TRect shadowRect = R;
+  OffsetRect(shadowRect, offset.X, offset.Y);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetColor(Shadow);
+  CanvasDrawText(canvas, Text, -1, shadowRect, Flags);
+  canvas->Font()->SetColor(TextColor);
+  const int height = CanvasDrawText(canvas, Text, -1, R, Flags);
+  R = Union(R, shadowRect);
+  return Size > 0 ? height + Size : height;
+}
+
+int TLaCustomLabel::DrawRotatedText(TRect& R, unsigned Flags, const String& Text, TColor TextColor, TColor Shadow,
+                                    TShadowPosition Pos, int Size) {
+  TCanvas* canvas = TextCanvas();
+  const String caption = Text.substr(0, 4096);
+  canvas->Font()->SetOrientation(FAngle * 10);
+  canvas->Font()->SetName(OutlineFontName(canvas->Font()->Name()));
+  canvas->Brush()->SetStyle(bsClear);
+  const TSize text{canvas->TextWidth(caption), canvas->TextHeight(caption)};
+  const TLaRotatedText placed = PlaceRotatedText(FAngle, text, {Width(), Height()}, FAlignment, FAutoSize);
+  if (Flags & DT_CALCRECT) {
+    R.Right = R.Left + placed.Width + GetImageWidth() + FMargins.Left + FMargins.Right;
+    R.Bottom = R.Top + placed.Height + FMargins.Top + FMargins.Bottom;
+    return R.Height();
+  }
+  TPoint origin = placed.Origin;
+  if (ImageShown()) {
+    if (FAlignment == TAlignment::taLeftJustify) origin.X += GetImageWidth();
+    else if (FAlignment == TAlignment::taCenter) origin.X += GetImageWidth() / 2;
+  }
+  origin.X += FMargins.Left;
+  origin.Y += FMargins.Top;
+  if (Size > 0) {
+    const TPoint offset = ShadowOffset(Pos, Size);
+    canvas->Font()->SetColor(Shadow);
+    canvas->TextOut(origin.X + offset.X, origin.Y + offset.Y, caption);
+  }
+  if (!Enabled()) {
+    canvas->Font()->SetColor(clBtnHighlight);
+    canvas->TextOut(origin.X + 1, origin.Y + 1, caption);
+    canvas->Font()->SetColor(clBtnShadow);
+  } else {
+    canvas->Font()->SetColor(TextColor);
+  }
+  canvas->TextOut(origin.X, origin.Y, caption);
+  return placed.Height;
+}
+
+void TLaCustomLabel::DrawImage() {
+  const int imageHeight = GetImageHeight();
+  int y = FMargins.Top;
+  if (FLayout == TTextLayout::tlBottom) y = Height() - imageHeight - FMargins.Bottom;
+  else if (FLayout == TTextLayout::tlCenter) y = (Height() - imageHeight) / 2;
+  FImages->Draw(Canvas(), FMargins.Left, std::max(y, FMargins.Top), FImageIndex, Enabled());
+}
+
+void TLaCustomLabel::AdjustBounds() {
+  const bool resize = FNeedsResize;
+  FNeedsResize = false;
+  if (!resize || !FAutoSize || ComponentState().Contains(TComponentStateFlag::csReading)) return;
+  // Measured on a canvas of its own: the label may have no window to draw on yet.
+  TBitmap measuring(1, 1);
+  FMeasureCanvas = measuring.Canvas();
+  const TScopeExit unbind([this] { FMeasureCanvas = nullptr; });
+  TRect r = ClientRect();
+  r.Left += 1;
+  r.Right -= 1;
+  if (FAngle != 0) {
+    DoDrawText(r, AlignmentFlag(FAlignment) | DT_CALCRECT | DT_EXPANDTABS | DT_NOCLIP);
+  } else {
+    r = {r.Left + FMargins.Left, r.Top + FMargins.Top, r.Right - FMargins.Right, r.Bottom - FMargins.Bottom};
+    DoDrawText(r, WordWrapFlag(FWordWrap) | DT_CALCRECT | DT_EXPANDTABS);
+    r = {r.Left - FMargins.Left, r.Top - FMargins.Top, r.Right + FMargins.Right, r.Bottom + FMargins.Bottom};
+    r.Bottom += FMargins.Top;
+  }
+  r.Left -= 1;
+  r.Right += 1;
+  int left = Left();
+  if (FAlignment == TAlignment::taRightJustify && !ImageShown()) left += Width() - r.Right;
+  if (ImageShown()) r.Bottom = std::max(r.Bottom, r.Top + GetImageHeight());
+  TLaExGraphicControl::SetBounds(left, Top(), r.Right, r.Bottom);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// A label with hot-tracking (a second font and background while the mouse is
+// over it), a text shadow, rotation by any angle, an image in front of the
+// text, a plain or rounded frame, ellipsis, margins, a focus control reached
+// by its accelerator and a URL opened on click.
+
+#include <memory>
+
+#include "components/logalert/LaExControls.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/graphics/ImgList.h"
+
+enum class TShadowPosition { spLeftTop, spLeftBottom, spRightBottom, spRightTop };
+enum class TLaTextEllipsis { teNone, teWordEllipsis, tePathEllipsis, teEndEllipsis };
+
+
+// Where rotated text starts and the box it fills: Angle in degrees (0 to
+// 359), the text's unrotated size, the client's size.
+struct TLaRotatedText {
+  TPoint Origin;
+  int Width = 0;
+  int Height = 0;
+};
+TLaRotatedText PlaceRotatedText(int Angle, const TSize& Text, const TSize& Client, TAlignment Alignment,
+                                bool AutoSize);
+
+class TLaCustomLabel : public TLaExGraphicControl {
+public:
+  explicit TLaCustomLabel(TComponent* AOwner);
+  ~TLaCustomLabel() override;
+
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value) { ChangeAndRepaint(FAlignment, Value); }
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value) override;
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout Value) { ChangeAndRepaint(FLayout, Value); }
+  TColor ShadowColor() const { return FShadowColor; }
+  void SetShadowColor(TColor Value) { ChangeAndRepaint(FShadowColor, Value); }
+  int ShadowSize() const { return FShadowSize; }
+  void SetShadowSize(int Value);
+  TShadowPosition ShadowPos() const { return FShadowPos; }
+  void SetShadowPos(TShadowPosition Value) { ChangeAndRepaint(FShadowPos, Value); }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool Value) { ChangeAndRepaint(FShowAccelChar, Value); }
+  bool ShowFocus() const { return FShowFocus; }
+  void SetShowFocus(bool Value) { ChangeAndRepaint(FShowFocus, Value); }
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value);
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  bool HotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool Value) { FHotTrack = Value; }
+  TFont* HotTrackFont() const { return FHotTrackFont.get(); }
+  void SetHotTrackFont(const TFont* Value) { FHotTrackFont->Assign(Value); }
+  TLaTrackFontOptions HotTrackFontOptions() const { return FHotTrackFontOptions; }
+  void SetHotTrackFontOptions(TLaTrackFontOptions Value);
+  TLaHotTrackOptions* HotTrackOptions() const { return FHotTrackOptions.get(); }
+  void SetHotTrackOptions(const TLaHotTrackOptions* Value) { FHotTrackOptions->Assign(Value); }
+  bool AutoOpenURL() const { return FAutoOpenURL; }
+  void SetAutoOpenURL(bool Value) { FAutoOpenURL = Value; }
+  const String& URL() const { return FURL; }
+  void SetURL(const String& Value) { FURL = Value; }
+  // -360 to 360; a negative angle is kept as the same angle plus 360.
+  int Angle() const { return FAngle; }
+  void SetAngle(int Value);
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int Value);
+  TLaTextEllipsis TextEllipsis() const { return FTextEllipsis; }
+  void SetTextEllipsis(TLaTextEllipsis Value) { ChangeAndRepaint(FTextEllipsis, Value); }
+  TColor FrameColor() const { return FFrameColor; }
+  void SetFrameColor(TColor Value) { ChangeAndRepaint(FFrameColor, Value); }
+  // The corner size of a rounded frame; taken only below half the height.
+  int RoundedFrame() const { return FRoundedFrame; }
+  void SetRoundedFrame(int Value);
+  // The same margin on all four sides (the getter answers the left one).
+  int Margin() const { return FMargins.Left; }
+  void SetMargin(int Value);
+  bool Transparent() const { return !ControlStyle().Contains(TControlStyleFlag::csOpaque); }
+  void SetTransparent(bool Value);
+
+  void Click() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+protected:
+  virtual int DrawLabelText(TRect& R, unsigned Flags);
+  virtual int DoDrawText(TRect& R, unsigned Flags) { return DrawLabelText(R, Flags); }
+  virtual void AdjustBounds();
+  virtual TColor GetDefaultFontColor() { return Font()->Color(); }
+  virtual String GetLabelCaption() { return Caption(); }
+  virtual int GetImageWidth();
+  virtual int GetImageHeight();
+
+  void Paint() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void MouseEnter(TControl* Control) override;
+  void MouseLeave(TControl* Control) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void TextChanged() override;
+  void FontChanged() override;
+  void EnabledChanged() override;
+  bool HandlesDialogChar(int Key, TShiftState Shift, const String& KeyText) override;
+
+  bool IsHot() const { return MouseOver() && FHotTrack; }
+  // The canvas text is drawn or measured on.
+  TCanvas* TextCanvas() const { return FMeasureCanvas ? FMeasureCanvas : Canvas(); }
+  bool ImageShown() const { return FImages && FImageIndex >= 0; }
+
+private:
+  void Resize();
+  void PaintHotBackground(const TRect& R);
+  void PaintNormalBackground(const TRect& R);
+  void DrawRoundedFrame(const TRect& R);
+  int DrawShadowedText(TRect& R, unsigned Flags, const String& Text, TColor TextColor, TColor Shadow,
+                       TShadowPosition Pos, int Size);
+  int DrawRotatedText(TRect& R, unsigned Flags, const String& Text, TColor TextColor, TColor Shadow,
+                      TShadowPosition Pos, int Size);
+  void DrawImage();
+  bool HoverAllowed() const;
+  void UpdateHovering();
+
+  TWinControl* FFocusControl = nullptr;
+  TAlignment FAlignment = TAlignment::taLeftJustify;
+  bool FAutoSize = true;
+  TTextLayout FLayout = TTextLayout::tlTop;
+  TColor FShadowColor = clBtnHighlight;
+  int FShadowSize = 0;
+  TShadowPosition FShadowPos = TShadowPosition::spRightBottom;
+  bool FWordWrap = false;
+  bool FShowAccelChar = true;
+  bool FShowFocus = false;
+  bool FDragging = false;
+  int FImageIndex = -1;
+  TCustomImageList* FImages = nullptr;
+  std::unique_ptr<TChangeLink> FImageChangeLink;
+  bool FHotTrack = false;
+  std::unique_ptr<TFont> FHotTrackFont;
+  TLaTrackFontOptions FHotTrackFontOptions{TLaTrackFontOption::hoFollowFont, TLaTrackFontOption::hoPreserveColor,
+                                           TLaTrackFontOption::hoPreserveStyle};
+  std::unique_ptr<TLaHotTrackOptions> FHotTrackOptions;
+  bool FAutoOpenURL = true;
+  String FURL;
+  int FAngle = 0;
+  int FSpacing = 4;
+  bool FNeedsResize = false;
+  TLaTextEllipsis FTextEllipsis = TLaTextEllipsis::teNone;
+  TColor FFrameColor = clNone;
+  int FRoundedFrame = 0;
+  TRect FMargins;
+  TCanvas* FMeasureCanvas = nullptr;
+};
+
+class TLaLabel : public TLaCustomLabel {
+public:
+  using TLaCustomLabel::TLaCustomLabel;
+};

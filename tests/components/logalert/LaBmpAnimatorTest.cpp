@@ -1,0 +1,100 @@
+#include "components/logalert/LaBmpAnimator.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/controls/Forms.h"
+#include "framework/graphics/Bitmaps.h"
+
+namespace {
+
+struct LaBmpAnimator : ::testing::Test {
+  TForm Form{nullptr};
+  TImageList* Images = MakeImages(6);
+  TLaBmpAnimator* Animator = new TLaBmpAnimator(&Form);
+
+  void SetUp() override { Animator->SetParent(&Form); }
+
+  TImageList* MakeImages(int Count) {
+    auto* list = new TImageList(&Form, 8, 8);
+    TBitmap strip(8 * Count, 8);
+    if (Count > 0) list->Add(&strip, nullptr);
+    return list;
+  }
+  // The frames shown by the next ticks of the frame timer.
+  std::vector<int> Frames(int Ticks) {
+    std::vector<int> frames;
+    for (int i = 0; i < Ticks; ++i) {
+      Animator->FrameTimer()->OnTimer()(Animator->FrameTimer());
+      frames.push_back(Animator->CurrentFrame());
+    }
+    return frames;
+  }
+};
+
+TEST_F(LaBmpAnimator, FramesFollowTheDirection) {
+  struct Case {
+    TLaAnimateDirection direction;
+    std::vector<int> frames;
+  } cases[] = {
+      {TLaAnimateDirection::tdForward, {1, 2, 3, 4, 5, 0, 1}},
+      {TLaAnimateDirection::tdFwdBack, {1, 2, 3, 4, 5, 4, 3, 2, 1, 0, 1}},
+      {TLaAnimateDirection::tdBack, {4, 3, 2, 1, 0, 5, 4}},
+      {TLaAnimateDirection::tdBackFwd, {4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 4}},
+  };
+  Animator->SetImages(Images);
+  for (const Case& c : cases) {
+    Animator->SetActive(false);
+    Animator->SetDirection(c.direction);
+    Animator->SetActive(true);
+    Animator->SetDirection(c.direction);
+    if (c.direction == TLaAnimateDirection::tdBack || c.direction == TLaAnimateDirection::tdBackFwd) {
+      // Starting backwards begins at Max.
+      Animator->SetDirection(TLaAnimateDirection::tdForward);
+      Animator->SetDirection(c.direction);
+    }
+    EXPECT_EQ(Frames(static_cast<int>(c.frames.size())), c.frames) << static_cast<int>(c.direction);
+  }
+}
+
+TEST_F(LaBmpAnimator, FramesStayWithinTheImagesPresent) {
+  Animator->SetImages(Images);
+  Animator->SetNumFrames(10);
+  Animator->SetMax(9);
+  ASSERT_EQ(Animator->Max(), 9);
+  Animator->SetActive(true);
+  for (int frame : Frames(12)) EXPECT_LT(frame, Images->Count());
+  Animator->SetActive(false);
+  Animator->SetPosition(-3);
+  Frames(1);
+  EXPECT_EQ(Animator->CurrentFrame(), 0) << "a position below the first frame shows the first";
+}
+
+TEST_F(LaBmpAnimator, SpeedSetsTheIntervalAndTheImageListTheFrames) {
+  EXPECT_EQ(Animator->FrameTimer()->Interval(), 100u);
+  Animator->SetSpeed(2);
+  EXPECT_EQ(Animator->FrameTimer()->Interval(), 500u);
+  EXPECT_THROW(Animator->SetSpeed(0), EDivByZero);
+  EXPECT_EQ(Animator->Speed(), 0);
+
+  Animator->SetImages(Images);
+  EXPECT_EQ(Animator->NumFrames(), 6);
+  EXPECT_EQ(Animator->Max(), 5);
+  Animator->SetImages(MakeImages(0));
+  EXPECT_EQ(Animator->NumFrames(), 0);
+  EXPECT_EQ(Animator->Max(), 0);
+}
+
+TEST_F(LaBmpAnimator, AutoSizeTakesTheImageSizeAndAFreedListStopsTheAnimation) {
+  Animator->SetImages(Images);
+  Animator->SetActive(true);
+  Animator->SetAutoSize(true);
+  EXPECT_EQ(Animator->Width(), 8);
+  EXPECT_EQ(Animator->Height(), 8);
+  delete Images;
+  EXPECT_EQ(Animator->Images(), nullptr);
+  EXPECT_FALSE(Animator->Active());
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "components/logalert/LaDesktopAlert.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "components/logalert/LaWinUtils.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/graphics/Bitmaps.h"
+
+namespace {
+
+using P = TLaDesktopAlertPosition;
+
+// An owner that forgets the alerts it is told are going away, as a window
+// or data module holding them does.
+class TAlertOwner : public TComponent {
+public:
+  using TComponent::TComponent;
+  std::vector<TComponent*> Removed;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove) Removed.push_back(AComponent);
+  }
+};
+
+struct LaDesktopAlert : ::testing::Test {
+  std::unique_ptr<TAlertOwner> Owner = std::make_unique<TAlertOwner>(nullptr);
+  TRect Work;
+
+  void SetUp() override {
+    GetDesktopWorkArea(Work);
+    DesktopAlertStack()->SetPosition(P::dapBottomRight);
+  }
+  void TearDown() override {
+    Owner.reset();
+    GuiTest::ProcessEvents();
+  }
+  TLaDesktopAlert* Alert(P Position = P::dapBottomRight) {
+    auto* alert = new TLaDesktopAlert(Owner.get());
+    alert->Location()->SetPosition(Position);
+    alert->SetHeaderText("Mods found");
+    alert->SetMessageText("2 new mods were found");
+    return alert;
+  }
+  static TLaCustomDesktopAlertStyleHandler* Handler(TLaDesktopAlert* Alert) { return Alert->StyleOptions(); }
+  // One tick of the handler's clock.
+  static void Tick(TLaDesktopAlert* Alert) { Handler(Alert)->Timer()->OnTimer()(Handler(Alert)->Timer()); }
+  static std::uint8_t Alpha(TLaDesktopAlert* Alert) {
+    return static_cast<TLaFadeAlertStyleHandler*>(Alert->StyleOptions())->CurrentAlphaBlendValue();
+  }
+  static TPoint TopLeft(TLaDesktopAlert* Alert) { return Alert->AlertWindow()->BoundsRect().TopLeft(); }
+};
+
+TEST_F(LaDesktopAlert, EachCornerPlacesTheWindowAndStacksTheNextAwayFromTheEdge) {
+  const int w = LaAlertDefaultWidth, h = LaAlertDefaultHeight;
+  struct Case {
+    P position;
+    TPoint first;
+    int step;  // how the second window's top differs from the first's
+  } cases[] = {
+      {P::dapTopLeft, {Work.Left, Work.Top}, h},
+      {P::dapTopRight, {Work.Right - w, Work.Top}, h},
+      {P::dapBottomLeft, {Work.Left, Work.Bottom - h}, -h},
+      {P::dapBottomRight, {Work.Right - w, Work.Bottom - h}, -h},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.position));
+    TLaDesktopAlert* first = Alert(c.position);
+    TLaDesktopAlert* second = Alert(c.position);
+    TLaDesktopAlert* third = Alert(c.position);
+    for (TLaDesktopAlert* alert : {first, second, third}) ASSERT_TRUE(alert->Execute());
+    EXPECT_EQ(first->AlertWindow()->Width(), w);
+    EXPECT_EQ(first->AlertWindow()->Height(), h);
+    EXPECT_EQ(TopLeft(first), c.first);
+    EXPECT_EQ(TopLeft(second), (TPoint{c.first.X, c.first.Y + c.step}));
+    EXPECT_EQ(TopLeft(third), (TPoint{c.first.X, c.first.Y + 2 * c.step}));
+    for (TLaDesktopAlert* alert : {first, second, third}) delete alert;
+    EXPECT_EQ(DesktopAlertStack()->Count(), 0);
+  }
+}
+
+TEST_F(LaDesktopAlert, OtherPositionsPlaceTheWindowWithoutMovingIt) {
+  struct Case {
+    P position;
+    TPoint at;
+  } cases[] = {
+      {P::dapCustom, {40, 50}},
+      {P::dapDesktopCenter,
+       {Work.Left + (Work.Width() - LaAlertDefaultWidth) / 2, Work.Top + (Work.Height() - LaAlertDefaultHeight) / 2}},
+      // The owner is no form: the work area stands in for it.
+      {P::dapOwnerFormTopLeft, {Work.Left, Work.Top}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.position));
+    TLaDesktopAlert* alert = Alert(c.position);
+    alert->Location()->SetLeft(40);
+    alert->Location()->SetTop(50);
+    alert->Execute();
+    EXPECT_EQ(TopLeft(alert), c.at);
+    delete alert;
+  }
+}
+
+TEST_F(LaDesktopAlert, ClosingTheLowestMovesTheOthersDownExceptOneUnderTheMouse) {
+  TLaDesktopAlert* alerts[] = {Alert(), Alert(), Alert(), Alert()};
+  for (TLaDesktopAlert* alert : alerts) alert->Execute();
+  const int h = LaAlertDefaultHeight, bottom = Work.Bottom;
+  alerts[1]->AlertWindow()->Perform(CM_MOUSEENTER);
+  ASSERT_TRUE(alerts[1]->AlertWindow()->MouseInside());
+  alerts[0]->AlertWindow()->Close();
+  EXPECT_FALSE(alerts[0]->AlertWindow()->IsOnScreen());
+  EXPECT_EQ(alerts[1]->AlertWindow()->Top(), bottom - 2 * h) << "the window under the mouse keeps its slot";
+  EXPECT_EQ(alerts[2]->AlertWindow()->Top(), bottom - h) << "a later window passes it into the gap";
+  EXPECT_EQ(alerts[3]->AlertWindow()->Top(), bottom - 3 * h);
+  EXPECT_EQ(DesktopAlertStack()->Count(), 3);
+  for (TLaDesktopAlert* alert : alerts) delete alert;
+}
+
+TEST_F(LaDesktopAlert, TheAlertFadesInStaysAndFadesOutStepByStep) {
+  TLaDesktopAlert* alert = Alert();
+  int closed = 0;
+  alert->OnClose = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, alert);
+    ++closed;
+  };
+  alert->Execute();
+  TLaCustomDesktopAlertStyleHandler* handler = Handler(alert);
+  EXPECT_EQ(handler->Phase(), TLaAlertPhase::apShowing);
+  EXPECT_EQ(handler->Timer()->Interval(), 25u);
+  std::vector<int> alphas;
+  for (int i = 0; i < 10; ++i) {
+    Tick(alert);
+    alphas.push_back(Alpha(alert));
+  }
+  EXPECT_EQ(alphas, (std::vector<int>{0, 25, 51, 76, 102, 127, 153, 178, 204, 255}));
+  EXPECT_EQ(handler->Phase(), TLaAlertPhase::apDisplaying);
+  EXPECT_EQ(handler->Timer()->Interval(), 1400u);
+  Tick(alert);
+  EXPECT_FALSE(handler->IsActive());
+
+  handler->StartHide();
+  EXPECT_EQ(handler->Timer()->Interval(), 50u);
+  alphas.clear();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_TRUE(alert->AlertWindow()->IsOnScreen());
+    Tick(alert);
+    alphas.push_back(Alpha(alert));
+  }
+  EXPECT_EQ(alphas, (std::vector<int>{230, 204, 179, 153, 128, 102, 77, 51, 26, 0}));
+  EXPECT_FALSE(alert->AlertWindow()->IsOnScreen());
+  EXPECT_EQ(closed, 1);
+  delete alert;
+}
+
+TEST_F(LaDesktopAlert, TheMouseOverTheWindowHoldsItUp) {
+  TForm elsewhere(nullptr);
+  elsewhere.SetBounds(0, 0, 100, 100);
+  elsewhere.Show();
+  TLaDesktopAlert* alert = Alert();
+  alert->Execute();
+  TLaFormDesktopAlert* window = alert->AlertWindow();
+  TLaCustomDesktopAlertStyleHandler* handler = Handler(alert);
+  for (int i = 0; i < 11; ++i) Tick(alert);
+  ASSERT_FALSE(handler->IsActive()) << "the display time is over";
+
+  GuiTest::MouseMove(window, {100, 40});
+  window->CheckMouse();
+  EXPECT_TRUE(window->MouseInside());
+  EXPECT_FALSE(handler->IsActive()) << "no hide while the mouse is over the window";
+
+  GuiTest::MouseMove(&elsewhere, {5, 5});
+  EXPECT_FALSE(window->MouseInside());
+  EXPECT_EQ(handler->Phase(), TLaAlertPhase::apHiding) << "leaving the window starts the hide";
+  Tick(alert);
+  Tick(alert);
+  EXPECT_EQ(Alpha(alert), 204);
+
+  GuiTest::MouseMove(window, {100, 40});
+  EXPECT_FALSE(handler->IsActive()) << "coming back stops the hide";
+  EXPECT_EQ(Alpha(alert), 255);
+  EXPECT_TRUE(window->IsOnScreen());
+  delete alert;
+}
+
+TEST_F(LaDesktopAlert, AWindowWithoutDisplayTimeStaysUntilClosed) {
+  TLaDesktopAlert* alert = Alert();
+  Handler(alert)->SetDisplayDuration(0);
+  alert->Execute();
+  for (int i = 0; i < 10; ++i) Tick(alert);
+  EXPECT_FALSE(Handler(alert)->IsActive());
+  alert->AlertWindow()->CheckMouse();
+  EXPECT_FALSE(Handler(alert)->IsActive());
+  EXPECT_TRUE(alert->AlertWindow()->IsOnScreen());
+  delete alert;
+}
+
+TEST_F(LaDesktopAlert, TheWindowPaintsItsCaptionStripBodyAndFrameInTheAlertsColours) {
+  TLaDesktopAlert* alert = Alert();
+  alert->Colors()->SetFrame(RGB(200, 0, 0));
+  alert->Colors()->SetCaptionFrom(RGB(0, 0, 100));
+  alert->Colors()->SetCaptionTo(RGB(0, 0, 240));
+  alert->Colors()->SetWindowFrom(RGB(0, 100, 0));
+  alert->Colors()->SetWindowTo(RGB(0, 230, 0));
+  alert->SetOptions({});
+  alert->Execute();
+  TBitmap bitmap;
+  GuiTest::Snapshot(alert->AlertWindow(), bitmap);
+  TCanvas* c = bitmap.Canvas();
+  const int x = 5, bottom = bitmap.Height() - 1;
+  EXPECT_EQ(c->Pixels(0, 30), RGB(200, 0, 0));
+  EXPECT_EQ(c->Pixels(x, 0), RGB(200, 0, 0));
+  EXPECT_EQ(c->Pixels(x, bottom), RGB(200, 0, 0));
+  EXPECT_EQ(c->Pixels(x, 1), RGB(0, 0, 120)) << "the strip's second band";
+  EXPECT_EQ(c->Pixels(x, 7), RGB(0, 0, 240));
+  EXPECT_EQ(c->Pixels(x, 8), ColorToRGB(alert->AlertWindow()->Color())) << "one row between strip and body";
+  EXPECT_EQ(c->Pixels(x, 9), RGB(0, 100, 0));
+  EXPECT_EQ(c->Pixels(x, bottom - 1), RGB(0, 230, 0));
+  delete alert;
+}
+
+TEST_F(LaDesktopAlert, OptionsShapeTheWindowAndItsButtons) {
+  TLaDesktopAlert* alert = Alert();
+  alert->SetOptions({TLaDesktopAlertOption::daoCanMoveAnywhere, TLaDesktopAlertOption::daoCanClick});
+  EXPECT_EQ(alert->Options(), TLaDesktopAlertOptions{TLaDesktopAlertOption::daoCanClick});
+  TPopupMenu menu(nullptr);
+  alert->SetDropDownMenu(&menu);
+  alert->Location()->SetWidth(400);
+  alert->Buttons()->Add()->SetImageIndex(0);
+  alert->Buttons()->Add()->SetImageIndex(1);
+  alert->Execute();
+  TLaFormDesktopAlert* window = alert->AlertWindow();
+  EXPECT_EQ(window->Width(), 400);
+  EXPECT_FALSE(window->CloseButton()->Visible());
+  EXPECT_TRUE(window->DropDownButton()->Visible());
+  EXPECT_EQ(window->DropDownButton()->Left(), window->CloseButton()->Left()) << "it takes the close button's place";
+  window->CloseActionItem()->Execute();
+  EXPECT_TRUE(window->IsOnScreen()) << "an alert that cannot close ignores the close action";
+  ASSERT_EQ(alert->UserButtonCount(), 2);
+  EXPECT_EQ(alert->UserButtons(0)->BoundsRect(), Bounds(2, 53, 21, 21));
+  EXPECT_EQ(alert->UserButtons(1)->BoundsRect(), Bounds(24, 53, 21, 21));
+  alert->SetDropDownMenu(nullptr);
+  delete alert;
+}
+
+TEST_F(LaDesktopAlert, ExecutingAgainClosesTheWindowAtOnceAndShowsTheNewContent) {
+  TLaDesktopAlert* alert = Alert();
+  int closed = 0;
+  alert->OnClose = [&](TObject*) { ++closed; };
+  alert->Execute();
+  alert->SetHeaderText("Settings saved");
+  alert->Execute();
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(alert->AlertWindow()->IsOnScreen());
+  EXPECT_EQ(alert->AlertWindow()->HeaderLabel()->Caption(), "Settings saved");
+  EXPECT_EQ(DesktopAlertStack()->Count(), 1);
+  delete alert;
+}
+
+TEST_F(LaDesktopAlert, AnAlertThatFreesItselfLeavesNoReferenceBehind) {
+  TLaDesktopAlert* alert = Alert();
+  alert->SetAutoFree(true);
+  alert->Execute();
+  alert->AlertWindow()->Close();
+  EXPECT_EQ(Owner->ComponentCount(), 0);
+  EXPECT_EQ(Owner->Removed, std::vector<TComponent*>{alert}) << "the owner is told before the alert goes";
+  EXPECT_THROW(alert->Execute(), EAssertionFailed) << "executing again is a clean error";
+  EXPECT_THROW(alert->SetHeaderText("again"), EAssertionFailed);
+  EXPECT_EQ(DesktopAlertStack()->Count(), 0);
+  GuiTest::ProcessEvents();
+  GuiTest::ProcessEvents();
+}
+
+TEST_F(LaDesktopAlert, AUserButtonClickHoldsTheHideUntilItsEventReturns) {
+  TLaDesktopAlert* alert = Alert();
+  unsigned intervalDuringClick = 99;
+  alert->Buttons()->Add()->OnClick = [&](TObject*) { intervalDuringClick = Handler(alert)->EndInterval(); };
+  alert->Execute();
+  for (int i = 0; i < 11; ++i) Tick(alert);
+  alert->UserButtons(0)->Click();
+  EXPECT_EQ(intervalDuringClick, 0u);
+  EXPECT_EQ(Handler(alert)->EndInterval(), 50u);
+  EXPECT_EQ(Handler(alert)->Phase(), TLaAlertPhase::apHiding) << "the mouse is outside: the alert fades out";
+  delete alert;
+}
+
+}  // namespace

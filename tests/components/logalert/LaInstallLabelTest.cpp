@@ -1,0 +1,68 @@
+#include "components/logalert/LaInstallLabel.h"
+
+#include <gtest/gtest.h>
+
+#include "components/logalert/LaWinUtils.h"
+#include "framework/controls/Forms.h"
+#include "framework/graphics/Bitmaps.h"
+
+namespace {
+
+struct LaInstallLabel : ::testing::Test {
+  TForm Form{nullptr};
+  TLaInstallLabel* Label = new TLaInstallLabel(&Form);
+
+  void SetUp() override {
+    Label->SetParent(&Form);
+    Label->Font()->SetHeight(-11);
+    for (const char* line : {"Connecting to updates server...", "Checking application versions...", "Done"})
+      Label->Lines()->Add(line);
+  }
+};
+
+TEST_F(LaInstallLabel, LinesStandOneSpacingApartAndStartAtTheTextOffset) {
+  Label->SetLineSpacing(30);
+  Label->SetTextOffset(64);
+  TBitmap bitmap(1, 1);
+  bitmap.Canvas()->Font()->Assign(Label->Font());
+  const int h = CanvasTextHeight(bitmap.Canvas());
+  ASSERT_EQ(h, 13);
+  const TRect first = Label->LineRect(0), second = Label->LineRect(1);
+  EXPECT_EQ(first.Top, 30);
+  EXPECT_EQ(second.Top, 73);
+  EXPECT_EQ(first.Left, 64);
+  EXPECT_EQ(first.Width(), bitmap.Canvas()->TextWidth(Label->Lines()->Strings(0)));
+  EXPECT_EQ(first.Height(), 13);
+}
+
+TEST_F(LaInstallLabel, LineStylesDefaultToTheFontAndAnExclusiveStyleResetsTheOthers) {
+  EXPECT_EQ(Label->LineImage(2), -1);
+  EXPECT_EQ(Label->LineFontStyle(2), TFontStyles{});
+  Label->SetLineStyle(0, 3, TFontStyles{fsItalic});
+  Label->SetLineStyleExclusive(1, 0, TFontStyles{fsBold});
+  EXPECT_EQ(Label->LineFontStyle(0), TFontStyles{});
+  EXPECT_EQ(Label->LineImage(0), -1);
+  EXPECT_EQ(Label->LineFontStyle(1), TFontStyles{fsBold});
+  EXPECT_EQ(Label->LineImage(1), 0);
+  EXPECT_EQ(Label->LineImage(2), -1);
+
+  Label->SetDefaultImage(4);
+  EXPECT_EQ(Label->LineImage(0), 4) << "lines with the old default take the new one";
+  EXPECT_EQ(Label->LineImage(1), 0);
+  Label->Lines()->Add("Installing...");
+  EXPECT_EQ(Label->LineImage(3), 4);
+}
+
+TEST_F(LaInstallLabel, AStyleForALineThatDoesNotExistFails) {
+  for (int index : {-1, 3}) {
+    try {
+      Label->SetLineStyle(index, 0, {});
+      ADD_FAILURE() << index;
+    } catch (const ELACSException& E) {
+      EXPECT_EQ(String(E.what()), Format("List index out of bounds (%d)", {index}));
+    }
+  }
+  EXPECT_THROW(Label->SetLineStyleExclusive(3, 0, {}), ELACSException);
+}
+
+}  // namespace
