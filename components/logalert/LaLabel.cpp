@@ -94,7 +94,9 @@ TLaCustomLabel::TLaCustomLabel(TComponent* AOwner)
     : TLaExGraphicControl(AOwner),
       FImageChangeLink(std::make_unique<TChangeLink>()),
       FHotTrackFont(std::make_unique<TFont>()),
-      FHotTrackOptions(std::make_unique<TLaHotTrackOptions>()) {
+      FHotTrackOptions(std::make_unique<TLaHotTrackOptions>()),
+      // Attribute code 2: a label shows one item.
+      FProvider(std::make_unique<TLaDataConsumer>(this, std::vector<int>{2})) {
   FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
   FHotTrackFont->OnChange = [this](TObject*) {
     if (MouseOver()) Invalidate();
@@ -108,6 +110,9 @@ TLaCustomLabel::TLaCustomLabel(TComponent* AOwner)
   SetBounds(Left(), Top(), 65, 17);
   ApplyTrackFontOptions(FHotTrackFont.get(), Font(), FHotTrackFontOptions);
   TLaExGraphicControl::SetAutoSize(true);
+  FProvider->OnConsumerChanged = [this](TLaDataConsumer*, TLaConsumerChangeReason Reason) {
+    if (ProviderAttached() || Reason == ccProviderSet) Resize();
+  };
 }
 
 TLaCustomLabel::~TLaCustomLabel() {
@@ -172,11 +177,13 @@ void TLaCustomLabel::SetSpacing(int Value) {
 void TLaCustomLabel::SetImageIndex(int Value) {
   if (FImageIndex == Value) return;
   FImageIndex = Value;
+  if (ImageShown()) DetachProvider();
   Resize();
 }
 
 void TLaCustomLabel::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
+  DetachProvider();
   if (FImages) {
     FImages->UnRegisterChanges(FImageChangeLink.get());
     FImages->RemoveFreeNotification(this);
@@ -221,12 +228,14 @@ void TLaCustomLabel::Notification(TComponent* AComponent, TOperation Operation) 
 
 void TLaCustomLabel::Loaded() {
   TLaExGraphicControl::Loaded();
+  FProvider->FinishLoading();
   FNeedsResize = true;
   AdjustBounds();
 }
 
 void TLaCustomLabel::TextChanged() {
   TLaExGraphicControl::TextChanged();
+  DetachProvider();
   Invalidate();
   FNeedsResize = true;
   AdjustBounds();
@@ -244,8 +253,56 @@ void TLaCustomLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TLaExGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-int TLaCustomLabel::GetImageWidth() { return ImageShown() ? FImages->Width() : 0; }
-int TLaCustomLabel::GetImageHeight() { return ImageShown() ? FImages->Height() : 0; }
+int TLaCustomLabel::GetImageWidth() { return !ProviderAttached() && ImageShown() ? FImages->Width() : 0; }
+int TLaCustomLabel::GetImageHeight() { return !ProviderAttached() && ImageShown() ? FImages->Height() : 0; }
+
+// ---------------------------------------------------------------------------
+// Provider
+
+TLaDataItemRef TLaCustomLabel::SelectedProviderItem() {
+  const auto selection = Supports<ILaDataConsumerSelection>(static_cast<ILaDataConsumer*>(FProvider.get()));
+  return selection ? selection->SelectedItem() : nullptr;
+}
+
+String TLaCustomLabel::GetLabelCaption() {
+  if (!ProviderAttached()) return Caption();
+  String caption = Caption();
+  FProvider->InContext([&] {
+    if (const auto text = Supports<ILaDataItemText>(SelectedProviderItem())) caption = text->Caption();
+  });
+  return caption;
+}
+
+int TLaCustomLabel::DoDrawText(TRect& R, unsigned Flags) {
+  return ProviderAttached() ? DrawProviderItem(R, Flags) : DrawLabelText(R, Flags);
+}
+
+int TLaCustomLabel::DrawProviderItem(TRect& R, unsigned Flags) {
+  bool painted = false;
+  FProvider->InContext([&] {
+    const TLaDataItemRef item = SelectedProviderItem();
+    if (!item) return;
+    const auto listPainter = Supports<ILaDataItemsPainter>(item->OwnerItems());
+    const auto itemPainter = listPainter ? nullptr : Supports<ILaDataItemPainter>(item);
+    if (!listPainter && !itemPainter) return;
+    painted = true;
+    TCanvas* canvas = TextCanvas();
+    canvas->Brush()->SetColor(Color());
+    canvas->Font()->Assign(MouseOver() ? FHotTrackFont.get() : Font());
+    if (Flags & DT_CALCRECT) {
+      const TSize size = listPainter ? listPainter->MeasureOneItem(canvas, item.Get()) : itemPainter->MeasureSelf(canvas);
+      R.Right = size.cx;
+      R.Bottom = size.cy;
+      return;
+    }
+    const std::uint8_t state = Enabled() ? 0 : 4;
+    if (listPainter)
+      listPainter->PaintItem(canvas, R, item.Get(), state);
+    else
+      itemPainter->PaintSelf(canvas, R, state);
+  });
+  return painted ? R.Height() : DrawLabelText(R, Flags);
+}
 
 // ---------------------------------------------------------------------------
 // Hover
@@ -295,6 +352,14 @@ void TLaCustomLabel::UpdateHovering() {
 // Actions
 
 void TLaCustomLabel::Click() {
+  if (ProviderAttached()) {
+    bool handled = false;
+    FProvider->InContext([&] {
+      if (const auto clickable = Supports<ILaDataItemClickable>(SelectedProviderItem()))
+        handled = clickable->ItemClicked(this);
+    });
+    if (handled) return;
+  }
   TLaExGraphicControl::Click();
   if (FAutoOpenURL && !FURL.empty()) OpenWithShell(FURL);
 }

@@ -2,10 +2,12 @@
 // A label with hot-tracking (a second font and background while the mouse is
 // over it), a text shadow, rotation by any angle, an image in front of the
 // text, a plain or rounded frame, ellipsis, margins, a focus control reached
-// by its accelerator and a URL opened on click.
+// by its accelerator, a URL opened on click, and a data provider that can
+// supply its text (or paint its selected item) instead of the caption.
 
 #include <memory>
 
+#include "components/logalert/LaDataProviderConsumer.h"
 #include "components/logalert/LaExControls.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/ImgList.h"
@@ -82,16 +84,23 @@ public:
   void SetMargin(int Value);
   bool Transparent() const { return !ControlStyle().Contains(TControlStyleFlag::csOpaque); }
   void SetTransparent(bool Value);
+  // The consumer through which a provider supplies the text; it is set up
+  // through its own properties.
+  TLaDataConsumer* Provider() const { return FProvider.get(); }
 
   void Click() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
 protected:
   virtual int DrawLabelText(TRect& R, unsigned Flags);
-  virtual int DoDrawText(TRect& R, unsigned Flags) { return DrawLabelText(R, Flags); }
+  // Has the provider's selected item paint (or measure) itself, through its
+  // list's painter or its own; the label's text without either.
+  virtual int DrawProviderItem(TRect& R, unsigned Flags);
+  virtual int DoDrawText(TRect& R, unsigned Flags);
   virtual void AdjustBounds();
   virtual TColor GetDefaultFontColor() { return Font()->Color(); }
-  virtual String GetLabelCaption() { return Caption(); }
+  // The provider's selected item's caption, else Caption.
+  virtual String GetLabelCaption();
   virtual int GetImageWidth();
   virtual int GetImageHeight();
 
@@ -111,8 +120,12 @@ protected:
   // The canvas text is drawn or measured on.
   TCanvas* TextCanvas() const { return FMeasureCanvas ? FMeasureCanvas : Canvas(); }
   bool ImageShown() const { return FImages && FImageIndex >= 0; }
+  bool ProviderAttached() const { return static_cast<bool>(FProvider->Provider()); }
 
 private:
+  // The consumer's selected item, read inside its context.
+  TLaDataItemRef SelectedProviderItem();
+  void DetachProvider() { FProvider->SetProvider(nullptr); }
   void Resize();
   void PaintHotBackground(const TRect& R);
   void PaintNormalBackground(const TRect& R);
@@ -154,6 +167,7 @@ private:
   int FRoundedFrame = 0;
   TRect FMargins;
   TCanvas* FMeasureCanvas = nullptr;
+  std::unique_ptr<TLaDataConsumer> FProvider;
 };
 
 class TLaLabel : public TLaCustomLabel {
