@@ -1,0 +1,738 @@
+#include "components/office/OxMenuStylers.h"
+
+#include "components/office/OxMenus.h"
+#include "framework/graphics/Resources.h"
+
+namespace {
+
+TColor& IndexedColor(TColor* Colors, int Count, int Index) {
+  if (Index < 0 || Index >= Count) InvalidPropertyIndex(Index);
+  return Colors[Index];
+}
+
+std::unique_ptr<TFont> CopyOfMenuFont(TColor Color) {
+  auto font = std::make_unique<TFont>();
+  font->Assign(MenuFont());
+  font->SetColor(Color);
+  return font;
+}
+
+// A picture whose bottom-left pixel's colour shows what lies beneath.
+void MakeTransparent(TBitmap& Picture) {
+  Picture.SetTransparentMode(tmAuto);
+  Picture.SetTransparent(true);
+}
+
+// A two-colour glyph: black ink on a white ground that shows what lies
+// beneath (the submenu arrow has ink in its bottom-left corner).
+void MakeGroundTransparent(TBitmap& Glyph) {
+  Glyph.SetTransparentColor(clWhite);
+  Glyph.SetTransparent(true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TMenuStylerPart
+
+void TMenuStylerPart::Refresh() const { RefreshOxMenu(FMenu, false); }
+
+void TMenuStylerPart::Rebuild() const { RefreshOxMenu(FMenu, true); }
+
+// ---------------------------------------------------------------------------
+// TGradientBar
+
+TGradientBar::TGradientBar() : FColors{static_cast<TColor>(RGB(175, 189, 216)), clNone} {}
+
+void TGradientBar::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TGradientBar*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  SetColor(0, source->GetColor(0));
+  SetColor(1, source->GetColor(1));
+  SetGradientDirection(source->GradientDirection());
+}
+
+TColor TGradientBar::GetColor(int Index) const { return IndexedColor(const_cast<TColor*>(FColors), 2, Index); }
+
+void TGradientBar::SetColor(int Index, TColor Value) { IndexedColor(FColors, 2, Index) = Value; }
+
+// ---------------------------------------------------------------------------
+// TIconBar
+
+TIconBar::TIconBar()
+    : FCheckColor{static_cast<TColor>(RGB(255, 192, 111)), clNone}, FCheckBorder(RGB(75, 75, 111)),
+      FRadioColor{static_cast<TColor>(RGB(255, 192, 111)), clNone}, FRadioBorder(RGB(75, 75, 111)) {
+  SetColor(RGB(249, 249, 255));
+  SetColorTo(RGB(161, 160, 187));
+  SetGradientDirection(TMenuGradientDirection::gdHorizontal);
+}
+
+void TIconBar::Assign(const TPersistent* Source) {
+  TGradientBar::Assign(Source);
+  const auto* source = dynamic_cast<const TIconBar*>(Source);
+  if (!source) return;
+  SetCheckColor(0, source->CheckColor());
+  SetCheckColor(1, source->CheckColorTo());
+  FCheckBorder = source->FCheckBorder;
+  FCheckGradientDirection = source->FCheckGradientDirection;
+  SetRadioColor(0, source->RadioColor());
+  SetRadioColor(1, source->RadioColorTo());
+  FRadioBorder = source->FRadioBorder;
+  FRadioGradientDirection = source->FRadioGradientDirection;
+  SetSize(source->FSize);
+  FSeparatorColor = source->FSeparatorColor;
+}
+
+TColor TIconBar::GetCheckColor(int Index) const { return IndexedColor(const_cast<TColor*>(FCheckColor), 2, Index); }
+
+void TIconBar::SetCheckColor(int Index, TColor Value) {
+  if (Change(IndexedColor(FCheckColor, 2, Index), Value)) Refresh();
+}
+
+TColor TIconBar::GetRadioColor(int Index) const { return IndexedColor(const_cast<TColor*>(FRadioColor), 2, Index); }
+
+void TIconBar::SetRadioColor(int Index, TColor Value) {
+  if (Change(IndexedColor(FRadioColor, 2, Index), Value)) Refresh();
+}
+
+void TIconBar::SetSize(int Value) {
+  if (Change(FSize, LargerOf(Value, 16))) Rebuild();
+}
+
+// ---------------------------------------------------------------------------
+// TSelectedItem
+
+TSelectedItem::TSelectedItem()
+    : FBorderColor(RGB(75, 75, 111)), FFont(CopyOfMenuFont(clWindowText)),
+      FCheckColor{static_cast<TColor>(RGB(254, 128, 62)), clNone},
+      FRadioColor{static_cast<TColor>(RGB(254, 128, 62)), clNone}, FCheckBorder(RGB(75, 75, 111)),
+      FRadioBorder(RGB(75, 75, 111)) {
+  SetColor(RGB(255, 238, 194));
+}
+
+TSelectedItem::~TSelectedItem() = default;
+
+void TSelectedItem::Assign(const TPersistent* Source) {
+  TGradientBar::Assign(Source);
+  const auto* source = dynamic_cast<const TSelectedItem*>(Source);
+  if (!source) return;
+  FColorMirror = source->FColorMirror;
+  FColorMirrorTo = source->FColorMirrorTo;
+  FBorderColor = source->FBorderColor;
+  SetFont(source->Font());
+  SetUseSystemFont(source->FUseSystemFont);
+  SetCheckColor(0, source->CheckColor());
+  SetCheckColor(1, source->CheckColorTo());
+  FCheckBorder = source->FCheckBorder;
+  FCheckGradientDirection = source->FCheckGradientDirection;
+  SetRadioColor(0, source->RadioColor());
+  SetRadioColor(1, source->RadioColorTo());
+  FRadioBorder = source->FRadioBorder;
+  FRadioGradientDirection = source->FRadioGradientDirection;
+}
+
+void TSelectedItem::SetFont(const TFont* Value) {
+  FFont->Assign(Value);
+  Rebuild();
+}
+
+void TSelectedItem::SetUseSystemFont(bool Value) {
+  if (Change(FUseSystemFont, Value)) Rebuild();
+}
+
+TColor TSelectedItem::GetCheckColor(int Index) const {
+  return IndexedColor(const_cast<TColor*>(FCheckColor), 2, Index);
+}
+
+void TSelectedItem::SetCheckColor(int Index, TColor Value) {
+  if (Change(IndexedColor(FCheckColor, 2, Index), Value)) Refresh();
+}
+
+TColor TSelectedItem::GetRadioColor(int Index) const {
+  return IndexedColor(const_cast<TColor*>(FRadioColor), 2, Index);
+}
+
+void TSelectedItem::SetRadioColor(int Index, TColor Value) {
+  if (Change(IndexedColor(FRadioColor, 2, Index), Value)) Refresh();
+}
+
+// ---------------------------------------------------------------------------
+// TRootItem
+
+TRootItem::TRootItem()
+    : FFont(CopyOfMenuFont(MenuFont()->Color())),
+      FSelected{static_cast<TColor>(RGB(232, 232, 242)), static_cast<TColor>(RGB(185, 184, 205)), clNone, clNone},
+      FSelectedBorderColor(RGB(124, 124, 148)),
+      FHover{static_cast<TColor>(RGB(255, 246, 207)), static_cast<TColor>(RGB(255, 216, 157)), clNone, clNone},
+      FHoverBorderColor(RGB(75, 75, 111)) {
+  SetColor(RGB(215, 215, 229));
+  SetColorTo(RGB(242, 242, 247));
+  SetGradientDirection(TMenuGradientDirection::gdHorizontal);
+}
+
+TRootItem::~TRootItem() = default;
+
+void TRootItem::Assign(const TPersistent* Source) {
+  TGradientBar::Assign(Source);
+  const auto* source = dynamic_cast<const TRootItem*>(Source);
+  if (!source) return;
+  SetFont(source->Font());
+  SetUseSystemFont(source->FUseSystemFont);
+  for (int i = 0; i < 4; ++i) SetSelectedColor(i, source->FSelected[i]);
+  FSelectedGradientDirection = source->FSelectedGradientDirection;
+  FSelectedBorderColor = source->FSelectedBorderColor;
+  FSelectedTextColor = source->FSelectedTextColor;
+  for (int i = 0; i < 4; ++i) SetHoverColor(i, source->FHover[i]);
+  FHoverGradientDirection = source->FHoverGradientDirection;
+  FHoverBorderColor = source->FHoverBorderColor;
+  FHoverTextColor = source->FHoverTextColor;
+}
+
+void TRootItem::SetFont(const TFont* Value) {
+  FFont->Assign(Value);
+  Rebuild();
+}
+
+void TRootItem::SetUseSystemFont(bool Value) {
+  if (Change(FUseSystemFont, Value)) Rebuild();
+}
+
+TColor TRootItem::GetSelectedColor(int Index) const { return IndexedColor(const_cast<TColor*>(FSelected), 4, Index); }
+
+void TRootItem::SetSelectedColor(int Index, TColor Value) {
+  if (Change(IndexedColor(FSelected, 4, Index), Value)) Rebuild();
+}
+
+TColor TRootItem::GetHoverColor(int Index) const { return IndexedColor(const_cast<TColor*>(FHover), 4, Index); }
+
+void TRootItem::SetHoverColor(int Index, TColor Value) {
+  if (Change(IndexedColor(FHover, 4, Index), Value)) Rebuild();
+}
+
+// ---------------------------------------------------------------------------
+// TBackground
+
+TBackground::TBackground() { SetColor(RGB(253, 250, 255)); }
+
+TBackground::~TBackground() = default;
+
+void TBackground::Assign(const TPersistent* Source) {
+  TGradientBar::Assign(Source);
+  const auto* source = dynamic_cast<const TBackground*>(Source);
+  if (!source) return;
+  SetImage(source->FImage.get());
+  FOffsetX = source->FOffsetX;
+  FOffsetY = source->FOffsetY;
+  FMarginX = source->FMarginX;
+  FMarginY = source->FMarginY;
+  FPosition = source->FPosition;
+}
+
+TPicture* TBackground::Image() {
+  if (!FImage) FImage = std::make_unique<TPicture>();
+  if (auto* bitmap = dynamic_cast<TBitmap*>(FImage->Graphic())) MakeTransparent(*bitmap);
+  return FImage.get();
+}
+
+void TBackground::SetImage(const TPicture* Value) {
+  if (!Value) FImage.reset();
+  else Image()->Assign(Value);
+  Refresh();
+}
+
+bool TBackground::HasImage() const { return FImage && FImage->Graphic() && !FImage->Graphic()->Empty(); }
+
+TPoint TBackground::ImagePosition(const TRect& Area) {
+  const int width = Image()->Width();
+  const int height = Image()->Height();
+  TPoint at = Area.TopLeft();
+  switch (FPosition) {
+    case TBackgroundPosition::bpTopLeft:
+    case TBackgroundPosition::bpBottomLeft: at.X += FOffsetX; break;
+    case TBackgroundPosition::bpTopRight:
+    case TBackgroundPosition::bpBottomRight: at.X += RectWidth(Area) + FOffsetX - width; break;
+    case TBackgroundPosition::bpTopCenter:
+    case TBackgroundPosition::bpBottomCenter:
+    case TBackgroundPosition::bpCenter: at.X += (RectWidth(Area) - width) / 2 + FOffsetX; break;
+    default: break;
+  }
+  switch (FPosition) {
+    case TBackgroundPosition::bpBottomLeft:
+    case TBackgroundPosition::bpBottomRight:
+    case TBackgroundPosition::bpBottomCenter: at.Y += RectHeight(Area) + FOffsetY - height; break;
+    case TBackgroundPosition::bpCenter: at.Y += (RectHeight(Area) - height) / 2 + FOffsetY; break;
+    case TBackgroundPosition::bpTopLeft:
+    case TBackgroundPosition::bpTopRight:
+    case TBackgroundPosition::bpTopCenter:
+    case TBackgroundPosition::bpXY: at.Y += FOffsetY; break;
+    default: break;
+  }
+  return at;
+}
+
+TBitmap* TBackground::WorkBitmap() {
+  if (!FWorkBitmap) {
+    FWorkBitmap = std::make_unique<TBitmap>();
+    FWorkBitmap->SetPixelFormat(pf32bit);
+  }
+  return FWorkBitmap.get();
+}
+
+// ---------------------------------------------------------------------------
+// TSeparator
+
+TSeparator::TSeparator() {
+  SetColor(RGB(110, 109, 143));
+  SetGradientDirection(TMenuGradientDirection::gdHorizontal);
+}
+
+void TSeparator::Assign(const TPersistent* Source) {
+  if (const auto* source = dynamic_cast<const TSeparator*>(Source)) {
+    FWidth = source->FWidth;
+    FGradientType = source->FGradientType;
+    FGradientWidth = source->FGradientWidth;
+    FMargin = source->FMargin;
+  }
+  TGradientBar::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// TMenuGlyphs
+
+TMenuGlyphs::TMenuGlyphs()
+    : FSubMenu(std::make_unique<TBitmap>()), FCheck(std::make_unique<TBitmap>()), FRadio(std::make_unique<TBitmap>()) {
+  LoadBitmapResource(*FSubMenu, "OXSUBMENUITEM");
+  LoadBitmapResource(*FCheck, "OXCHECKITEM");
+  LoadBitmapResource(*FRadio, "OXRADIOITEM");
+  for (TBitmap* glyph : {FSubMenu.get(), FCheck.get(), FRadio.get()}) MakeGroundTransparent(*glyph);
+}
+
+TMenuGlyphs::~TMenuGlyphs() = default;
+
+void TMenuGlyphs::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TMenuGlyphs*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  SetSubMenu(source->SubMenu());
+  SetCheck(source->Check());
+  SetRadio(source->Radio());
+}
+
+void TMenuGlyphs::SetGlyph(TBitmap& Glyph, const TBitmap* Value) {
+  Glyph.Assign(Value);
+  MakeGroundTransparent(Glyph);
+  Refresh();
+}
+
+// ---------------------------------------------------------------------------
+// TBarCaption
+
+TBarCaption::TBarCaption() : FFont(std::make_unique<TFont>()) {
+  FFont->SetName("Tahoma");
+  FFont->SetSize(14);
+  FFont->SetColor(clWhite);
+  FFont->SetStyle(TFontStyles{fsBold, fsItalic});
+}
+
+TBarCaption::~TBarCaption() = default;
+
+void TBarCaption::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TBarCaption*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  FCaptionOffset = source->FCaptionOffset;
+  FAlignment = source->FAlignment;
+  FCaption = source->FCaption;
+  SetFont(source->Font());
+  FShadowColor = source->FShadowColor;
+  FDepth = source->FDepth;
+  FDirection = source->FDirection;
+}
+
+void TBarCaption::SetFont(const TFont* Value) {
+  FFont->Assign(Value);
+  Rebuild();
+}
+
+// ---------------------------------------------------------------------------
+// TSideBar
+
+TSideBar::TSideBar()
+    : FImage(std::make_unique<TBackground>()), FBackground(std::make_unique<TBackground>()),
+      FSplitterColor(RGB(128, 128, 128)), FBorderColor(RGB(157, 157, 161)) {}
+
+TSideBar::~TSideBar() = default;
+
+void TSideBar::Assign(const TPersistent* Source) {
+  if (const auto* source = dynamic_cast<const TSideBar*>(Source)) {
+    SetVisible(source->FVisible);
+    FVisibleIn = source->FVisibleIn;
+    SetImage(source->Image());
+    SetBackground(source->Background());
+    FSize = source->FSize;
+    FSplitterColor = source->FSplitterColor;
+    FSplitterColorTo = source->FSplitterColorTo;
+    FSplitterWidth = source->FSplitterWidth;
+    FSplitterMargin = source->FSplitterMargin;
+    FSplitterGradientWidth = source->FSplitterGradientWidth;
+    FSplitterGradientType = source->FSplitterGradientType;
+    FBorderColor = source->FBorderColor;
+  }
+  TBarCaption::Assign(Source);
+}
+
+void TSideBar::SetAttachedMenu(TMenu* Value) {
+  TBarCaption::SetAttachedMenu(Value);
+  FImage->SetAttachedMenu(Value);
+  FBackground->SetAttachedMenu(Value);
+}
+
+// Only a main menu's drop-downs are measured again for the bar's room; a
+// popup menu measures its items each time it opens.
+void TSideBar::SetVisible(bool Value) {
+  if (!Change(FVisible, Value)) return;
+  if (dynamic_cast<TOxMainMenu*>(AttachedMenu())) Rebuild();
+}
+
+void TSideBar::SetImage(const TBackground* Value) {
+  FImage->Assign(Value);
+  Rebuild();
+}
+
+void TSideBar::SetBackground(const TBackground* Value) {
+  FBackground->Assign(Value);
+  Rebuild();
+}
+
+// ---------------------------------------------------------------------------
+// TCustomOxMenuStyler
+
+TCustomOxMenuStyler::TCustomOxMenuStyler(TComponent* AOwner)
+    : TComponent(AOwner), FSideBar(std::make_unique<TSideBar>()), FBackground(std::make_unique<TBackground>()),
+      FIconBar(std::make_unique<TIconBar>()), FSelectedItem(std::make_unique<TSelectedItem>()),
+      FRootItem(std::make_unique<TRootItem>()), FGlyphs(std::make_unique<TMenuGlyphs>()),
+      FSeparator(std::make_unique<TSeparator>()), FFont(CopyOfMenuFont(MenuFont()->Color())),
+      FMenuBorderColor(RGB(148, 124, 124)), FBackgroundBitmap(std::make_unique<TBitmap>()) {
+  FBackgroundBitmap->SetPixelFormat(pf32bit);
+}
+
+TCustomOxMenuStyler::~TCustomOxMenuStyler() { Destroying(); }
+
+void TCustomOxMenuStyler::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TOxMenuStyler*>(Source);
+  if (!source) return TComponent::Assign(Source);
+  SetBackground(source->Background());
+  SetIconBar(source->IconBar());
+  SetSelectedItem(source->SelectedItem());
+  SetRootItem(source->RootItem());
+  SetGlyphs(source->Glyphs());
+  SetSideBar(source->SideBar());
+  SetSeparator(source->Separator());
+  FFont->Assign(source->Font());
+  SetUseSystemFont(source->UseSystemFont());
+}
+
+TMenuStylerPart* TCustomOxMenuStyler::Parts(int Index) const {
+  TMenuStylerPart* parts[] = {FSideBar.get(),     FBackground.get(), FIconBar.get(), FSelectedItem.get(),
+                              FRootItem.get(),    FGlyphs.get(),     FSeparator.get()};
+  return Index >= 0 && Index < 7 ? parts[Index] : nullptr;
+}
+
+void TCustomOxMenuStyler::AttachMenu(TMenu* Menu) {
+  FMenu = Menu;
+  for (int i = 0; TMenuStylerPart* part = Parts(i); ++i) part->SetAttachedMenu(Menu);
+  Refresh(false);
+}
+
+void TCustomOxMenuStyler::DetachMenu(TMenu* Menu) {
+  if (FMenu != Menu) return;
+  FMenu = nullptr;
+  for (int i = 0; TMenuStylerPart* part = Parts(i); ++i) part->SetAttachedMenu(nullptr);
+}
+
+void TCustomOxMenuStyler::Refresh(bool Rebuild) const { RefreshOxMenu(FMenu, Rebuild); }
+
+void TCustomOxMenuStyler::SetBackground(const TBackground* Value) {
+  FBackground->Assign(Value);
+  Refresh(false);
+}
+
+void TCustomOxMenuStyler::SetIconBar(const TIconBar* Value) {
+  FIconBar->Assign(Value);
+  Refresh(false);
+}
+
+void TCustomOxMenuStyler::SetSelectedItem(const TSelectedItem* Value) {
+  FSelectedItem->Assign(Value);
+  Refresh(false);
+}
+
+void TCustomOxMenuStyler::SetRootItem(const TRootItem* Value) {
+  FRootItem->Assign(Value);
+  Refresh(false);
+}
+
+void TCustomOxMenuStyler::SetGlyphs(const TMenuGlyphs* Value) {
+  FGlyphs->Assign(Value);
+  Refresh(false);
+}
+
+void TCustomOxMenuStyler::SetSideBar(const TSideBar* Value) {
+  FSideBar->Assign(Value);
+  Refresh(true);
+}
+
+void TCustomOxMenuStyler::SetSeparator(const TSeparator* Value) {
+  FSeparator->Assign(Value);
+  Refresh(false);
+}
+
+void TCustomOxMenuStyler::SetFont(const TFont* Value) {
+  FFont->Assign(Value);
+  Refresh(true);
+}
+
+void TCustomOxMenuStyler::SetUseSystemFont(bool Value) {
+  if (FUseSystemFont == Value) return;
+  FUseSystemFont = Value;
+  Refresh(true);
+}
+
+// ---------------------------------------------------------------------------
+// TOxMenuOfficeStyler
+
+namespace {
+
+// A scheme's colours; kUnchanged leaves a setting as it is.
+constexpr TColor kUnchanged = 0x2FFFFFFF;
+
+struct TMenuScheme {
+  TColor Background;
+  TColor MenuBorder;
+  TColor Root[2];
+  TMenuGradientDirection RootDirection;
+  bool KeepRootDirection;
+  TColor RootSelected[4];
+  TColor RootSelectedBorder;
+  TColor RootHover[4];
+  TColor RootHoverBorder;
+  TColor Selected[4];  // colour, to, mirror, mirror to
+  TColor SelectedBorder;
+  TColor SelectedCheck;  // and radio
+  TColor SelectedCheckBorder;
+  TColor SelectedRadioBorder;
+  TColor Icon[2];
+  TColor IconCheck;
+  TColor IconRadio;
+  TColor IconCheckBorder;
+  TColor IconRadioBorder;
+  TColor IconSeparator;
+  TColor Separator;
+};
+
+constexpr TColor C(int R, int G, int B) { return static_cast<TColor>(RGB(R, G, B)); }
+
+constexpr auto H = TMenuGradientDirection::gdHorizontal;
+constexpr auto V = TMenuGradientDirection::gdVertical;
+
+// The Office 2007 schemes share all but the bar and background colours.
+constexpr TMenuScheme Office2007(TColor Background, TColor MenuBorder, TColor Root, TColor RootTo,
+                                 TMenuGradientDirection Direction, TColor Icon) {
+  return {Background,
+          MenuBorder,
+          {Root, RootTo},
+          Direction,
+          false,
+          {C(241, 175, 118), C(243, 144, 65), C(241, 114, 14), C(253, 159, 76)},
+          C(123, 102, 69),
+          {C(255, 253, 235), C(255, 235, 171), C(255, 214, 105), C(255, 228, 150)},
+          C(219, 206, 153),
+          {C(255, 253, 235), C(255, 235, 171), C(255, 214, 105), C(255, 228, 150)},
+          C(219, 206, 153),
+          C(254, 128, 62),
+          C(0, 0, 128),
+          C(0, 0, 128),
+          {Icon, Icon},
+          C(255, 192, 111),
+          C(255, 192, 111),
+          C(0, 0, 128),
+          C(0, 0, 128),
+          C(197, 197, 197),
+          C(197, 197, 197)};
+}
+
+constexpr TMenuScheme Office2003(TColor MenuBorder, TColor Root, TColor RootTo, TColor RootSelected,
+                                 TColor RootSelectedTo, TColor RootSelectedBorder, TColor SelectedBorder,
+                                 TColor SelectedCheckBorder, TColor Icon, TColor IconTo, TColor IconBorder,
+                                 TColor Separator) {
+  return {C(246, 246, 246),
+          MenuBorder,
+          {Root, RootTo},
+          H,
+          false,
+          {RootSelected, RootSelectedTo, clNone, clNone},
+          RootSelectedBorder,
+          {C(255, 244, 204), C(255, 214, 154), clNone, clNone},
+          C(75, 75, 111),
+          {C(255, 238, 194), clNone, clNone, clNone},
+          SelectedBorder,
+          C(254, 128, 62),
+          SelectedCheckBorder,
+          SelectedCheckBorder,
+          {Icon, IconTo},
+          C(255, 192, 111),
+          C(255, 192, 111),
+          IconBorder,
+          IconBorder,
+          kUnchanged,
+          Separator};
+}
+
+constexpr TMenuScheme kOfficeXP = {clWindow,
+                                   C(128, 128, 128),
+                                   {clBtnFace, clBtnFace},
+                                   H,
+                                   true,
+                                   {clBtnFace, clNone, clNone, clNone},
+                                   C(138, 134, 122),
+                                   {C(198, 211, 239), clNone, clNone, clNone},
+                                   C(49, 105, 198),
+                                   {C(198, 211, 239), clNone, clNone, clNone},
+                                   C(49, 105, 198),
+                                   C(198, 211, 239),
+                                   C(198, 211, 239),
+                                   C(198, 211, 239),
+                                   {clBtnFace, clNone},
+                                   clBtnFace,
+                                   kUnchanged,
+                                   clBtnFace,
+                                   kUnchanged,
+                                   kUnchanged,
+                                   C(138, 134, 122)};
+
+const TMenuScheme& SchemeOf(TOfficeStyle Style) {
+  static const TMenuScheme blue =
+      Office2003(C(0, 45, 150), C(158, 190, 245), C(178, 205, 247), C(227, 239, 255), C(147, 181, 231),
+                 C(0, 45, 150), C(0, 0, 128), C(0, 0, 128), C(227, 239, 255), C(135, 173, 228), C(0, 0, 128),
+                 C(106, 140, 203));
+  static const TMenuScheme silver =
+      Office2003(C(117, 141, 94), C(215, 215, 229), C(243, 243, 247), C(232, 233, 241), C(186, 185, 205),
+                 C(124, 124, 148), C(0, 0, 8), C(75, 75, 111), C(249, 249, 255), C(159, 157, 185), C(75, 75, 111),
+                 C(110, 109, 143));
+  static const TMenuScheme olive =
+      Office2003(C(117, 141, 94), C(217, 217, 168), C(242, 240, 228), C(236, 240, 213), C(194, 206, 159),
+                 C(117, 141, 94), C(63, 93, 56), C(63, 93, 56), C(255, 255, 237), C(184, 199, 146), C(63, 93, 56),
+                 C(96, 128, 88));
+  static const TMenuScheme luna =
+      Office2007(C(246, 246, 246), C(192, 192, 192), C(194, 218, 242), C(193, 217, 240), V, C(233, 238, 238));
+  static const TMenuScheme obsidian =
+      Office2007(C(246, 246, 246), C(192, 192, 192), C(182, 184, 184), C(158, 160, 160), V, C(233, 238, 238));
+  static const TMenuScheme silver2007 =
+      Office2007(C(250, 250, 250), C(134, 134, 134), C(215, 215, 229), C(243, 243, 247), H, C(239, 239, 239));
+  switch (Style) {
+    case TOfficeStyle::osOffice2003Silver: return silver;
+    case TOfficeStyle::osOffice2003Olive: return olive;
+    case TOfficeStyle::osOfficeXP: return kOfficeXP;
+    case TOfficeStyle::osOffice2007Luna: return luna;
+    case TOfficeStyle::osOffice2007Obsidian: return obsidian;
+    case TOfficeStyle::osOffice2007Silver: return silver2007;
+    default: return blue;
+  }
+}
+
+template <class TSetter>
+void SetUnlessUnchanged(TColor Value, TSetter Set) {
+  if (Value != kUnchanged) Set(Value);
+}
+
+// The first windowed control among the component's owners.
+TWinControl* WindowedOwner(TComponent* Component) {
+  for (TComponent* owner = Component->Owner(); owner; owner = owner->Owner())
+    if (auto* control = dynamic_cast<TWinControl*>(owner)) return control;
+  return nullptr;
+}
+
+}  // namespace
+
+TOxMenuOfficeStyler::TOxMenuOfficeStyler(TComponent* AOwner) : TCustomOxMenuStyler(AOwner) {
+  SetStyle(TOfficeStyle::osOffice2003Blue);
+  FNotifier = new TNotifierWindow(this);
+  if (TWinControl* parent = WindowedOwner(this)) FNotifier->SetParent(parent);
+  FNotifier->SetOnThemeChange([this](TObject*) { ThemeChanged(); });
+}
+
+TOxMenuOfficeStyler::~TOxMenuOfficeStyler() { Destroying(); }
+
+void TOxMenuOfficeStyler::Loaded() {
+  TCustomOxMenuStyler::Loaded();
+  ThemeChanged();
+}
+
+void TOxMenuOfficeStyler::SetStyle(TOfficeStyle Value) {
+  FStyle = Value;
+  if (Value != TOfficeStyle::osCustom) ApplyScheme(Value);
+  RedrawMenuBar();
+}
+
+void TOxMenuOfficeStyler::ApplyScheme(TOfficeStyle Value) {
+  const TMenuScheme& s = SchemeOf(Value);
+  Background()->SetColor(s.Background);
+  Background()->SetColorTo(s.Background);
+  SetMenuBorderColor(s.MenuBorder);
+
+  TRootItem* root = RootItem();
+  root->SetColor(s.Root[0]);
+  root->SetColorTo(s.Root[1]);
+  if (!s.KeepRootDirection) root->SetGradientDirection(s.RootDirection);
+  for (int i = 0; i < 4; ++i) root->SetSelectedColor(i, s.RootSelected[i]);
+  root->SetSelectedBorderColor(s.RootSelectedBorder);
+  for (int i = 0; i < 4; ++i) root->SetHoverColor(i, s.RootHover[i]);
+  root->SetHoverBorderColor(s.RootHoverBorder);
+  root->SetHoverTextColor(clWindowText);
+
+  TSelectedItem* selected = SelectedItem();
+  selected->SetColor(s.Selected[0]);
+  selected->SetColorTo(s.Selected[1]);
+  selected->SetColorMirror(s.Selected[2]);
+  selected->SetColorMirrorTo(s.Selected[3]);
+  selected->SetBorderColor(s.SelectedBorder);
+  selected->SetCheckColor(0, s.SelectedCheck);
+  selected->SetRadioColor(0, s.SelectedCheck);
+  selected->SetCheckBorder(s.SelectedCheckBorder);
+  selected->SetRadioBorder(s.SelectedRadioBorder);
+  selected->SetCheckColor(1, clNone);
+  selected->SetRadioColor(1, clNone);
+
+  TIconBar* icon = IconBar();
+  icon->SetColor(s.Icon[0]);
+  icon->SetColorTo(s.Icon[1]);
+  icon->SetCheckColor(0, s.IconCheck);
+  icon->SetCheckColor(1, clNone);
+  SetUnlessUnchanged(s.IconRadio, [icon](TColor c) {
+    icon->SetRadioColor(0, c);
+    icon->SetRadioColor(1, clNone);
+  });
+  icon->SetCheckBorder(s.IconCheckBorder);
+  SetUnlessUnchanged(s.IconRadioBorder, [icon](TColor c) { icon->SetRadioBorder(c); });
+  SetUnlessUnchanged(s.IconSeparator, [icon](TColor c) { icon->SetSeparatorColor(c); });
+  icon->SetSize(24);
+
+  Separator()->SetColor(s.Separator);
+  Separator()->SetColorTo(clNone);
+}
+
+void TOxMenuOfficeStyler::RedrawMenuBar() const {
+  if (auto* menu = dynamic_cast<TOxMainMenu*>(AttachedMenu())) menu->RedrawMenuBar();
+}
+
+void TOxMenuOfficeStyler::SetStyleIndex(TToolBarStyle Value) {
+  if (const std::optional<TOfficeStyle> style = MenuStyleOf(Value)) SetStyle(*style);
+}
+
+void TOxMenuOfficeStyler::ThemeChanged() {
+  if (!FAutoThemeAdapt) return;
+  switch (DetectThemeColorScheme()) {
+    case 1: SetStyle(TOfficeStyle::osOffice2003Blue); break;
+    case 2: SetStyle(TOfficeStyle::osOffice2003Olive); break;
+    case 3: SetStyle(TOfficeStyle::osOffice2003Silver); break;
+    default: SetStyle(TOfficeStyle::osOfficeXP); break;
+  }
+}

@@ -1,0 +1,243 @@
+#include "components/office/OxMenus.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "components/office/OxMenuPainting.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/MenuWindows.h"
+
+namespace {
+
+constexpr const char* kInternalStylerName = "InternalMenuStyler";
+
+// The handlers the Office menus put on their items; their type tells them
+// from an item's own handlers.
+struct TOxMeasureHandler {
+  TMenu* Menu;
+  void operator()(TObject* Sender, TCanvas* Canvas, int& Width, int& Height) const {
+    auto* item = static_cast<TMenuItem*>(Sender);
+    MeasureMenuItem(item, Canvas, Width, SideBarShownFor(item), Height);
+  }
+};
+
+struct TOxDrawHandler {
+  TMenu* Menu;
+  void operator()(TObject* Sender, TCanvas* Canvas, TRect R, TOwnerDrawState State) const {
+    auto* item = static_cast<TMenuItem*>(Sender);
+    if (!item->IsMenuBarItem()) R.Right -= OxPopupStrip;
+    DrawMenuItem(item, Canvas, R, SideBarShownFor(item), State);
+  }
+};
+
+bool IsLoading(const TComponent* Component) {
+  return Component->ComponentState().Contains(TComponentStateFlag::csLoading);
+}
+
+bool IsDestroying(const TComponent* Component) {
+  return Component->ComponentState().Contains(TComponentStateFlag::csDestroying);
+}
+
+}  // namespace
+
+IOxMenu* GetOxMenuIntf(TMenu* Menu) {
+  if (auto* main = dynamic_cast<TOxMainMenu*>(Menu)) return main;
+  if (auto* popup = dynamic_cast<TOxPopupMenu*>(Menu)) return popup;
+  return nullptr;
+}
+
+String VersionText(std::uint32_t Number) {
+  return Format("%d.%d.%d.%d", {static_cast<int>(Number >> 24), static_cast<int>((Number >> 16) & 0xFF),
+                                static_cast<int>((Number >> 8) & 0xFF), static_cast<int>(Number & 0xFF)});
+}
+
+// ---------------------------------------------------------------------------
+// TOxMenuCore
+
+TOxMenuCore::TOxMenuCore(TMenu* AMenu, bool MainMenu) : FMenu(AMenu), FMainMenu(MainMenu) {}
+
+void TOxMenuCore::Start() {
+  FMenu->SetOwnerDraw(true);
+  CreateInternalStyler();
+  if (OnStylerChanged) OnStylerChanged(FCurrentStyler);
+}
+
+TOxMenuCore::~TOxMenuCore() {
+  if (FCurrentStyler) FCurrentStyler->DetachMenu(FMenu);
+  if (FUserStyler) FUserStyler->RemoveFreeNotification(FMenu);
+  if (FDisabledImages) FDisabledImages->RemoveFreeNotification(FMenu);
+  FreeInternalStyler();
+}
+
+void TOxMenuCore::CreateInternalStyler() {
+  FreeInternalStyler();
+  FInternalStyler = FMainMenu ? new TOxMenuStyler(FMenu) : new TCustomOxMenuStyler(FMenu);
+  FInternalStyler->SetName(kInternalStylerName);
+  FCurrentStyler = FInternalStyler;
+}
+
+void TOxMenuCore::FreeInternalStyler() {
+  if (!FInternalStyler) return;
+  if (FCurrentStyler == FInternalStyler) FCurrentStyler = nullptr;
+  delete std::exchange(FInternalStyler, nullptr);
+}
+
+void TOxMenuCore::SetMenuStyler(TCustomOxMenuStyler* Value) {
+  if (Value && Value == FUserStyler) return;
+  if (FUserStyler) FUserStyler->RemoveFreeNotification(FMenu);
+  if (FCurrentStyler) FCurrentStyler->DetachMenu(FMenu);
+  if (Value) {
+    if (!IsLoading(FMenu)) FreeInternalStyler();
+    FUserStyler = Value;
+    FCurrentStyler = Value;
+    Value->FreeNotification(FMenu);
+  } else {
+    FUserStyler = nullptr;
+    CreateInternalStyler();
+  }
+  FCurrentStyler->AttachMenu(FMenu);
+  if (OnStylerChanged) OnStylerChanged(FCurrentStyler);
+}
+
+void TOxMenuCore::SetDisabledImages(TCustomImageList* Value) {
+  if (FDisabledImages == Value) return;
+  if (FDisabledImages) FDisabledImages->RemoveFreeNotification(FMenu);
+  FDisabledImages = Value;
+  if (FDisabledImages) FDisabledImages->FreeNotification(FMenu);
+}
+
+void TOxMenuCore::Loaded() {
+  FMenu->SetOwnerDraw(true);
+  InstallItemHandlers(nullptr);
+  if (FInternalStyler && FCurrentStyler != FInternalStyler) FreeInternalStyler();
+}
+
+void TOxMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation != TOperation::opRemove || IsDestroying(FMenu)) return;
+  if (AComponent == FCurrentStyler) {
+    const bool own = AComponent->Owner() == FMenu;
+    if (AComponent == FInternalStyler) FInternalStyler = nullptr;
+    FCurrentStyler = nullptr;
+    if (AComponent == FUserStyler) FUserStyler = nullptr;
+    if (!own) {
+      CreateInternalStyler();
+      FCurrentStyler->AttachMenu(FMenu);
+      if (OnStylerChanged) OnStylerChanged(FCurrentStyler);
+    }
+  }
+  if (AComponent == FMenu->Images()) FMenu->SetImages(nullptr);
+  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+}
+
+void TOxMenuCore::InstallItemHandlers(TMenuItem* Item) {
+  if (IsLoading(FMenu)) return;
+  TMenuItem* start = Item ? Item : FMenu->Items();
+  if (Item) HookItem(Item);
+  for (int i = 0; i < start->Count(); ++i) InstallItemHandlers(start->Items(i));
+}
+
+void TOxMenuCore::HookItem(TMenuItem* Item) {
+  const TOxDrawHandler* drawn = Item->OnAdvancedDrawItem.target<TOxDrawHandler>();
+  if (drawn && drawn->Menu == FMenu) return;
+  if (!Item->OnMeasureItem || Item->OnMeasureItem.target<TOxMeasureHandler>())
+    Item->OnMeasureItem = TOxMeasureHandler{FMenu};
+  if ((!Item->OnAdvancedDrawItem || drawn) && !Item->OnDrawItem) Item->OnAdvancedDrawItem = TOxDrawHandler{FMenu};
+}
+
+// ---------------------------------------------------------------------------
+// TOxMainMenu
+
+TOxMainMenu::TOxMainMenu(TComponent* AOwner) : TOxMenu(AOwner, true) {
+  FCore.OnStylerChanged = [this](TObject*) {
+    GetCurrentStyler()->Font()->OnChange = [this](TObject* Sender) { StylerFontChanged(Sender); };
+  };
+  FCore.Start();
+}
+
+TOxMainMenu::~TOxMainMenu() {
+  Destroying();
+  ReleaseClient();
+  if (TCustomOxMenuStyler* styler = GetCurrentStyler()) styler->Font()->OnChange = nullptr;
+}
+
+void TOxMainMenu::SetMenuStyler(TCustomOxMenuStyler* Value) {
+  if (TCustomOxMenuStyler* old = GetCurrentStyler(); old && old != Value) old->Font()->OnChange = nullptr;
+  FCore.SetMenuStyler(Value);
+}
+
+void TOxMainMenu::StylerFontChanged(TObject*) { RefreshOxMenu(this, false); }
+
+void TOxMainMenu::Loaded() {
+  TMainMenu::Loaded();
+  FCore.Loaded();
+  if (Items()->Count() > 0) {
+    // Hiding and showing the first item makes the bar measure every item.
+    TMenuItem* first = Items()->Items(0);
+    const bool visible = first->Visible();
+    first->SetVisible(!visible);
+    first->SetVisible(visible);
+  }
+  RefreshOxMenu(this, false);
+}
+
+void TOxMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TOxMenu::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FMDIClient) {
+    FMDIClient = nullptr;
+    FMDIClientProc = nullptr;
+  }
+}
+
+// New items get the menu's handlers at once, also outside an update.
+void TOxMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
+  FCore.InstallItemHandlers(Source);
+  if (!FUpdating) RefreshOxMenu(this, false);
+  TMainMenu::MenuChanged(Sender, Source, true);
+  (void)Rebuild;
+}
+
+void TOxMainMenu::UpdateItems() {
+  if (TMenuBar* bar = MenuBarOf(this)) {
+    bar->SetMenu(nullptr);
+    bar->SetMenu(this);
+  }
+}
+
+void TOxMainMenu::RedrawMenuBar() {
+  if (TMenuBar* bar = MenuBarOf(this)) bar->Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// TOxPopupMenu
+
+TOxPopupMenu::TOxPopupMenu(TComponent* AOwner) : TOxMenu(AOwner, false) { FCore.Start(); }
+
+TOxPopupMenu::~TOxPopupMenu() { Destroying(); }
+
+void TOxPopupMenu::Loaded() {
+  TPopupMenu::Loaded();
+  FCore.Loaded();
+}
+
+void TOxPopupMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
+  FCore.InstallItemHandlers(Source);
+  TPopupMenu::MenuChanged(Sender, Source, Rebuild);
+}
+
+int OxPopupX(int X, int FirstItemWidth, TPopupAlignment Alignment, const TRect& WorkArea) {
+  const bool fitsLeft = X - OxPopupStrip - (FirstItemWidth + OxPopupStrip) >= WorkArea.Left;
+  const bool fitsRight = X + FirstItemWidth + 51 < WorkArea.Right;
+  if (Alignment == TPopupAlignment::paRight && fitsLeft) X += OxPopupStrip;
+  else if (Alignment == TPopupAlignment::paLeft && !fitsRight) X += OxPopupStrip;
+  else if (Alignment == TPopupAlignment::paCenter) X += 8;
+  return std::min(X, WorkArea.Right - 1);
+}
+
+void TOxPopupMenu::Popup(int X, int Y) {
+  if (Items()->Count() == 0) return;
+  int width = 10;
+  int height = 10;
+  ::MeasureMenuItem(Items()->Items(0), width, height);
+  const TRect work = Screen->MonitorFromPoint({X, Y}).WorkareaRect;
+  TPopupMenu::Popup(OxPopupX(X, width, Alignment(), work), Y);
+}

@@ -1,0 +1,152 @@
+#include "components/office/OxMenuWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "components/office/OxMenus.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/SystemParameters.h"
+#include "framework/controls/WinApi.h"
+#include "framework/core/ScopeGuard.h"
+
+namespace {
+
+class TChildForm : public TForm {
+public:
+  TChildForm(TComponent* AOwner, const String& ACaption) : TForm(AOwner) {
+    SetFormStyle(TFormStyle::fsMDIChild);
+    SetCaption(ACaption);
+    SetBounds(10, 10, 200, 150);
+  }
+};
+
+struct OxMdiFixture : testing::Test {
+  TForm* frame = nullptr;
+  TOxMainMenu* menu = nullptr;
+  TMenuItem* windowItem = nullptr;
+
+  OxMdiFixture() {
+    Application->CreateForm(frame);
+    frame->SetFormStyle(TFormStyle::fsMDIForm);
+    frame->SetBounds(0, 0, 640, 480);
+    menu = new TOxMainMenu(frame);
+    windowItem = new TMenuItem(frame);
+    windowItem->SetCaption("&Window");
+    menu->Items()->Add(windowItem);
+    auto* cascade = new TMenuItem(frame);
+    cascade->SetCaption("&Cascade");
+    windowItem->Add(cascade);
+    frame->SetMenu(menu);
+    frame->SetWindowMenu(windowItem);
+    RefreshOxMenu(menu, false);
+    frame->Show();
+  }
+  ~OxMdiFixture() override { delete frame; }
+
+  TChildForm* NewChild(const String& Caption) {
+    auto* child = new TChildForm(frame, Caption);
+    child->Show();
+    return child;
+  }
+  TWinControl* Client() const { return FindControl(frame->ClientHandle()); }
+  // The Window menu once the posted refresh has run: "|" for the marker
+  // ("(|)" while hidden), "*" marking the checked item.
+  std::vector<String> WindowMenu() const {
+    GuiTest::ProcessEvents();
+    std::vector<String> list;
+    for (int i = 0; i < windowItem->Count(); ++i) {
+      TMenuItem* item = windowItem->Items(i);
+      if (item->ShortCut() == OxWindowListMarker) list.push_back(item->Visible() ? "|" : "(|)");
+      else list.push_back((item->Checked() ? "*" : "") + item->Caption());
+    }
+    return list;
+  }
+};
+
+}  // namespace
+
+TEST_F(OxMdiFixture, TheWindowListIsSortedByCaptionAfterOneMarker) {
+  EXPECT_EQ(menu->SubclassedClient(), Client());
+  NewChild("Beta");
+  TChildForm* alpha = NewChild("Alpha");
+  EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "|", "*1 Alpha", "2 Beta"}));
+  TMenuItem* listed = windowItem->Items(2);
+  EXPECT_EQ(listed->Tag(), reinterpret_cast<std::intptr_t>(alpha->Handle()));
+  EXPECT_TRUE(listed->RadioItem());
+  EXPECT_EQ(listed->GroupIndex(), OxWindowListGroup);
+  EXPECT_TRUE(listed->OnAdvancedDrawItem) << "drawn in the menu's look";
+  windowItem->Items(3)->Click();
+  EXPECT_EQ(frame->ActiveMDIChild()->Caption(), "Beta");
+  EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "|", "1 Alpha", "*2 Beta"}));
+  Client()->Perform(WM_MDIREFRESHMENU);
+  EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "|", "1 Alpha", "*2 Beta"}));
+}
+
+TEST_F(OxMdiFixture, TheMarkerShowsOnlyWhileThereAreChildren) {
+  EXPECT_NE(Client()->Perform(WM_MDIREFRESHMENU), 0);
+  EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "(|)"}));
+  TChildForm* only = NewChild("Only");
+  EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "|", "*1 Only"}));
+  delete only;
+  EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "(|)"}));
+}
+
+TEST_F(OxMdiFixture, AFreedMenuGivesTheClientItsProcedureBack) {
+  menu->Items()->Remove(windowItem);  // the Window menu outlives the menu
+  delete menu;
+  NewChild("Later");
+  GuiTest::ProcessEvents();
+  ASSERT_GE(windowItem->Count(), 2);
+  EXPECT_EQ(windowItem->Items(windowItem->Count() - 1)->Caption(), "&1 Later") << "the framework's own list";
+}
+
+TEST(OxMenuWindows, MenuAnimationIsOffWhileTheSwitchLives) {
+  SystemParametersInfo(SPI_SETMENUANIMATION, 0, reinterpret_cast<void*>(1), 0);
+  bool on = false;
+  {
+    const TMenuAnimationSwitch off;
+    SystemParametersInfo(SPI_GETMENUANIMATION, 0, &on, 0);
+    EXPECT_FALSE(on);
+  }
+  SystemParametersInfo(SPI_GETMENUANIMATION, 0, &on, 0);
+  EXPECT_TRUE(on);
+  SystemParametersInfo(SPI_SETMENUANIMATION, 0, nullptr, 0);
+}
+
+TEST(OxMenuWindows, PopupWindowsAreFramedInTheStylersColourAndCut) {
+  TOxPopupMenu menu(nullptr);
+  TMenuItem* open = new TMenuItem(nullptr);
+  open->SetCaption("Open");
+  menu.Items()->Add(open);
+  TMenuItem* recent = new TMenuItem(nullptr);
+  recent->SetCaption("Recent");
+  menu.Items()->Add(recent);
+  TMenuItem* first = new TMenuItem(nullptr);
+  first->SetCaption("First");
+  recent->Add(first);
+  TCustomOxMenuStyler* styler = menu.GetCurrentStyler();
+  styler->SetMenuBorderColor(clRed);
+  int shown = 0;
+  for (int round = 0; round < 2; ++round) {
+    SetMenuStartHook([&](TMenuWindow* window) {
+      const TScopeExit close([] { EndMenu(); });
+      ++shown;
+      EXPECT_EQ(window->Left(), 200 - 1);
+      EXPECT_EQ(window->Top(), 100 - 2);
+      TBitmap shot;
+      GuiTest::Snapshot(window, shot);
+      const int right = window->Width() - 1 - OxPopupStrip;  // the region's right edge
+      EXPECT_EQ(shot.Canvas()->Pixels(1, 1), clRed);
+      EXPECT_EQ(shot.Canvas()->Pixels(right - 1, 5), clRed);
+      EXPECT_EQ(shot.Canvas()->Pixels(2, 5), styler->Background()->Color());
+      window->SetItemIndex(1);
+      TMenuWindow* sub = window->OpenSubMenu(false);
+      ASSERT_NE(sub, nullptr);
+      EXPECT_EQ(sub->Left(), window->Left() + window->Width() - 3 - OxPopupStrip + 3);
+    });
+    menu.Popup(200, 100);
+  }
+  EXPECT_EQ(shown, 2);
+}
