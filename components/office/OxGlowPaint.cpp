@@ -163,8 +163,10 @@ void DrawGlowFaceText(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, co
     DrawRoundRectPath(graphics, pen, R.Left, R.Top, w - 1, h - 1, Face.Rounded ? 3 : 0);
   }
   if (Face.FocusBorder) {
-    DrawRoundBorder(graphics, FocusOuterColor, R.Left + 1, R.Top + 1, R.Right - 3, R.Bottom - 3, 3);
-    DrawFocusRoundBorder(graphics, FocusInnerColor, R.Left + 2, R.Top + 2, R.Right - 5, R.Bottom - 5, 3);
+    // Sized from the face's own width and height, so that a face not drawn
+    // at the surface's origin keeps its outline inside it.
+    DrawRoundBorder(graphics, FocusOuterColor, R.Left + 1, R.Top + 1, w - 3, h - 3, 3);
+    DrawFocusRoundBorder(graphics, FocusInnerColor, R.Left + 2, R.Top + 2, w - 5, h - 5, 3);
   }
   if (Caption.empty()) return;
   Canvas->SetFont(Font);

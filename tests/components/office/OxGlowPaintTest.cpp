@@ -56,3 +56,10 @@ TEST_F(OxGlowPaintSurface, GroupedBordersSeparateFromThePreviousButton) {
   DrawMiddleBorder(graphics, clBlue, 10, 5, 20, 20, true);
   EXPECT_EQ(Canvas->Pixels(10, 15), ShadeColor(clBlue, -5));
 }
+
+TEST_F(OxGlowPaintSurface, FocusOutlineStaysInsideAFaceAwayFromTheOrigin) {
+  TGlowFace face{clWhite, clWhite, clWhite, clWhite, clNone, TGDIPGradient::ggVertical, TGDIPGradient::ggVertical};
+  face.FocusBorder = true;
+  DrawGlowFaceText(Canvas, TRect{10, 5, 30, 25}, face, nullptr, "");
+  EXPECT_EQ(Canvas->Pixels(35, 6), clLime);  // on the row of its top edge
+}
