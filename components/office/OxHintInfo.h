@@ -40,3 +40,17 @@ private:
   bool FShowHelp = false;
   String FWideTitle, FWideNotes;
 };
+
+// A control of class Base that owns an Office hint of its own. The class
+// that derives from it publishes the hint as "OfficeHint".
+template <class Base>
+class TOfficeHintCarrier : public Base {
+public:
+  explicit TOfficeHintCarrier(TComponent* AOwner) : Base(AOwner) {}
+  TOxHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  // Copies Value into the owned hint, which stays the same object.
+  void SetOfficeHint(const TOxHintInfo* Value) { FOfficeHint->Assign(Value); }
+
+private:
+  std::unique_ptr<TOxHintInfo> FOfficeHint = std::make_unique<TOxHintInfo>();
+};

@@ -55,17 +55,21 @@ void TCustomTabAppearance::Assign(const TPersistent* Source) {
   FBackGround->Assign(source->FBackGround.get());
 }
 
+void TTwoPartFace::CopyFace(const TTwoPartFace& Source) {
+  FColor = Source.FColor;
+  FColorTo = Source.FColorTo;
+  FColorMirror = Source.FColorMirror;
+  FColorMirrorTo = Source.FColorMirrorTo;
+  FBorderColor = Source.FBorderColor;
+  SetGradient(Source.FGradient);
+  SetGradientMirror(Source.FGradientMirror);
+}
+
 void TVistaBackground::Assign(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TVistaBackground*>(Source);
   if (!source) return TPersistent::Assign(Source);
   FSteps = source->FSteps;
-  FColor = source->FColor;
-  FColorTo = source->FColorTo;
-  FColorMirror = source->FColorMirror;
-  FColorMirrorTo = source->FColorMirrorTo;
-  FBorderColor = source->FBorderColor;
-  SetGradient(source->FGradient);
-  SetGradientMirror(source->FGradientMirror);
+  CopyFace(*source);
 }
 
 TVistaTextBackground::TVistaTextBackground() : FFont(MakePagerFont()) {}
@@ -81,7 +85,8 @@ void TVistaTextBackground::Assign(const TPersistent* Source) {
 }
 
 TGroupAppearance::TGroupAppearance()
-    : FFont(MakePagerFont()),
+    : TTwoPartFace(RGB(172, 184, 163)),
+      FFont(MakePagerFont()),
       FCaptionAppearance(std::make_unique<TCaptionAppearance>()),
       FPageAppearance(std::make_unique<TVistaBackground>()),
       FToolBarAppearance(std::make_unique<TToolBarAppearance>()),
@@ -102,15 +107,9 @@ void TGroupAppearance::Assign(const TPersistent* Source) {
   FPageAppearance->Assign(source->FPageAppearance.get());
   FTabAppearance->Assign(source->FTabAppearance.get());
   FSteps = source->FSteps;
-  FColor = source->FColor;
-  FColorTo = source->FColorTo;
-  FColorMirror = source->FColorMirror;
-  FColorMirrorTo = source->FColorMirrorTo;
-  FBorderColor = source->FBorderColor;
   FTextColor = source->FTextColor;
   FFont->Assign(source->FFont.get());
-  SetGradient(source->FGradient);
-  SetGradientMirror(source->FGradientMirror);
+  CopyFace(*source);
 }
 
 void TATBTabSettings::Assign(const TPersistent* Source) {

@@ -73,11 +73,9 @@ public:
   void SetBackGround(const TGradientBackground* Value) { TabBackGround()->Assign(Value); }
 };
 
-// A two-part face with a border: a pager page.
-class TVistaBackground : public TOxSettingsRecord {
+// A two-part face with a border, of pager pages and tab groups.
+class TTwoPartFace : public TOxSettingsRecord {
 public:
-  int Steps() const { return FSteps; }
-  void SetSteps(int Value) { Update(FSteps, Value); }
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { Update(FColor, Value); }
   TColor ColorTo() const { return FColorTo; }
@@ -92,13 +90,29 @@ public:
   void SetGradient(TGDIPGradient Value) { Update(FGradient, Value); }
   TGDIPGradient GradientMirror() const { return FGradientMirror; }
   void SetGradientMirror(TGDIPGradient Value) { Update(FGradientMirror, Value); }
+
+protected:
+  explicit TTwoPartFace(TColor ABorderColor) : FBorderColor(ABorderColor) {}
+  // The colours and the border stored, the gradient kinds set (so a
+  // changed kind reports).
+  void CopyFace(const TTwoPartFace& Source);
+
+private:
+  TColor FColor = clWhite, FColorTo = clWhite, FColorMirror = clSilver, FColorMirrorTo = clWhite;
+  TColor FBorderColor;
+  TGDIPGradient FGradient = TGDIPGradient::ggVertical, FGradientMirror = TGDIPGradient::ggVertical;
+};
+
+// A pager page.
+class TVistaBackground : public TTwoPartFace {
+public:
+  TVistaBackground() : TTwoPartFace(clGray) {}
+  int Steps() const { return FSteps; }
+  void SetSteps(int Value) { Update(FSteps, Value); }
   void Assign(const TPersistent* Source) override;
 
 private:
   int FSteps = 64;
-  TColor FColor = clWhite, FColorTo = clWhite, FColorMirror = clSilver, FColorMirrorTo = clWhite;
-  TColor FBorderColor = clGray;
-  TGDIPGradient FGradient = TGDIPGradient::ggVertical, FGradientMirror = TGDIPGradient::ggVertical;
 };
 
 // A page face with caption text: the pager caption.
@@ -119,26 +133,12 @@ private:
 
 // The look of one tab group: its face, and the caption, page, toolbar and
 // tab looks inside it, whose changes are the group's.
-class TGroupAppearance : public TOxSettingsRecord {
+class TGroupAppearance : public TTwoPartFace {
 public:
   TGroupAppearance();
   ~TGroupAppearance() override;
-  TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { Update(FColor, Value); }
-  TColor ColorTo() const { return FColorTo; }
-  void SetColorTo(TColor Value) { Update(FColorTo, Value); }
-  TColor ColorMirror() const { return FColorMirror; }
-  void SetColorMirror(TColor Value) { Update(FColorMirror, Value); }
-  TColor ColorMirrorTo() const { return FColorMirrorTo; }
-  void SetColorMirrorTo(TColor Value) { Update(FColorMirrorTo, Value); }
-  TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value) { Update(FBorderColor, Value); }
   TColor TextColor() const { return FTextColor; }
   void SetTextColor(TColor Value) { Update(FTextColor, Value); }
-  TGDIPGradient Gradient() const { return FGradient; }
-  void SetGradient(TGDIPGradient Value) { Update(FGradient, Value); }
-  TGDIPGradient GradientMirror() const { return FGradientMirror; }
-  void SetGradientMirror(TGDIPGradient Value) { Update(FGradientMirror, Value); }
   int Steps() const { return FSteps; }
   TFont* Font() const { return FFont.get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
@@ -154,9 +154,7 @@ public:
   void Assign(const TPersistent* Source) override;
 
 private:
-  TColor FColor = clWhite, FColorTo = clWhite, FColorMirror = clSilver, FColorMirrorTo = clWhite;
-  TColor FBorderColor = RGB(172, 184, 163), FTextColor = clBlue;
-  TGDIPGradient FGradient = TGDIPGradient::ggVertical, FGradientMirror = TGDIPGradient::ggVertical;
+  TColor FTextColor = clBlue;
   int FSteps = 64;
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TCaptionAppearance> FCaptionAppearance;

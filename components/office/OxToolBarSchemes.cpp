@@ -152,12 +152,17 @@ void ApplyButtons(TButtonAppearance& Button, const TToolBarScheme& S) {
   Button.SetBorderCheckedColor(S.ButtonBorder);
 }
 
-// The tabs inside a pager group: the warm 2003 selection on every scheme.
-void ApplyGroupTabs(TCustomTabAppearance& Tabs) {
+// Tabs under the mouse glow in the warm 2003 colours on every scheme.
+void ApplyWarmHotTabs(TCustomTabAppearance& Tabs) {
   Tabs.SetColorHot(RGB(255, 244, 204));
   Tabs.SetColorHotTo(RGB(255, 244, 204));
   Tabs.SetColorMirrorHot(RGB(255, 244, 204));
   Tabs.SetColorMirrorHotTo(RGB(255, 208, 145));
+}
+
+// The tabs inside a pager group: the warm 2003 selection on every scheme.
+void ApplyGroupTabs(TCustomTabAppearance& Tabs) {
+  ApplyWarmHotTabs(Tabs);
   Tabs.SetColorSelected(RGB(251, 223, 158));
   Tabs.SetColorSelectedTo(RGB(252, 232, 186));
   Tabs.SetColorMirrorSelected(RGB(252, 232, 186));
@@ -223,10 +228,7 @@ void ApplyTabs(TTabAppearance& Tabs, TToolBarStyle Style, const TToolBarScheme& 
   Tabs.SetColorMirrorDisabled(RGB(255, 255, 255));
   Tabs.SetColorDisabledTo(RGB(192, 192, 192));
   Tabs.SetColorMirrorDisabledTo(RGB(192, 192, 192));
-  Tabs.SetColorHot(RGB(255, 244, 204));
-  Tabs.SetColorHotTo(RGB(255, 244, 204));
-  Tabs.SetColorMirrorHot(RGB(255, 244, 204));
-  Tabs.SetColorMirrorHotTo(RGB(255, 208, 145));
+  ApplyWarmHotTabs(Tabs);
 }
 
 void ApplyPager(TCustomOxToolBarStyler& Styler, TToolBarStyle Style, const TToolBarScheme& S) {

@@ -6,6 +6,7 @@
 
 TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)
     : TComponent(AOwner),
+      FInternalMenuStyler(new TOxMenuStyler(this)),
       FBackGround(std::make_unique<TBitmap>()),
       FDragGripImage(std::make_unique<TBitmap>()),
       FRightHandleImage(std::make_unique<TBitmap>()),
@@ -24,6 +25,7 @@ TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)
       FPagerCaption(std::make_unique<TVistaTextBackground>()),
       FQATAppearance(std::make_unique<TQATAppearance>()),
       FTabAppearance(std::make_unique<TTabAppearance>()) {
+  FInternalMenuStyler->SetName("InternalMenuStyler");
   FColorHot->SetColor(clNone);
   FColorHot->SetColorTo(clNone);
   ForwardChanges(*FCaptionAppearance, StylerChange::Colors);
@@ -73,8 +75,19 @@ void TCustomOxToolBarStyler::Changed(int Code) {
 void TCustomOxToolBarStyler::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (ComponentState().Contains(TComponentStateFlag::csDestroying) || Operation != TOperation::opRemove) return;
+  if (AComponent == FOxMenuStyler) return SetOxMenuStyler(nullptr);
   // Every registration goes: a control registered twice is freed only once.
   std::erase(FControls, AComponent);
+}
+
+void TCustomOxToolBarStyler::SetOxMenuStyler(TCustomOxMenuStyler* Value) {
+  FOxMenuStyler = Value;
+  if (Value) Value->FreeNotification(this);
+  Changed(StylerChange::MenuStyler);
+}
+
+TCustomOxMenuStyler* TCustomOxToolBarStyler::ActiveMenuStyler() const {
+  return FOxMenuStyler ? FOxMenuStyler : FInternalMenuStyler;
 }
 
 void TCustomOxToolBarStyler::UpdateColor(TColor& Field, TColor Value) { Update(Field, Value, StylerChange::Colors); }
@@ -142,6 +155,7 @@ void TCustomOxToolBarStyler::SetUseBevel(bool Value) { Update(FUseBevel, Value, 
 void TCustomOxToolBarStyler::Assign(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TCustomOxToolBarStyler*>(Source);
   if (!source) return TComponent::Assign(Source);
+  if (source->FOxMenuStyler) ActiveMenuStyler()->Assign(source->FOxMenuStyler);
   FColor->Assign(source->FColor.get());
   FDockColor->Assign(source->FDockColor.get());
   FBackGround->Assign(source->FBackGround.get());

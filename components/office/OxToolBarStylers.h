@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/office/OxAppearance.h"
+#include "components/office/OxMenuStylers.h"
 #include "components/office/OxTabAppearance.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/graphics/Bitmaps.h"
@@ -54,6 +55,11 @@ public:
   // right handle image, floating border, caption and button looks.
   void Assign(const TPersistent* Source) override;
 
+  // The menu styler toolbars hand to their menus: the one named, else the
+  // styler's own ("InternalMenuStyler"). Never null.
+  TCustomOxMenuStyler* OxMenuStyler() const { return FOxMenuStyler; }
+  void SetOxMenuStyler(TCustomOxMenuStyler* Value);
+  TCustomOxMenuStyler* ActiveMenuStyler() const;
   TBitmap* BackGround() const { return FBackGround.get(); }
   void SetBackGround(const TBitmap* Value);
   bool BackGroundTransparent() const { return FBackGroundTransparent; }
@@ -142,6 +148,8 @@ private:
   void ForwardChanges(TOxSettingsRecord& Record, int Code);
 
   std::vector<TComponent*> FControls;
+  TCustomOxMenuStyler* FOxMenuStyler = nullptr;
+  TOxMenuStyler* FInternalMenuStyler;
   std::unique_ptr<TBitmap> FBackGround, FDragGripImage, FRightHandleImage;
   bool FBackGroundTransparent = true;
   TBackGroundDisplay FBackGroundDisplay = TBackGroundDisplay::bdTile;

@@ -129,3 +129,17 @@ TEST(OxToolBarStyler, AssignCopiesItsListAndKeepsTheRest) {
   TFont font;
   EXPECT_THROW(target.Assign(&font), EConvertError);
 }
+
+TEST_F(OxToolBarStylerRegistered, TheActiveMenuStylerFallsBackToTheInternalOne) {
+  ASSERT_NE(Styler.ActiveMenuStyler(), nullptr);
+  EXPECT_EQ(Styler.ActiveMenuStyler()->Name(), "InternalMenuStyler");
+  auto menuStyler = std::make_unique<TOxMenuStyler>(nullptr);
+  Styler.SetOxMenuStyler(menuStyler.get());
+  EXPECT_EQ(Styler.ActiveMenuStyler(), menuStyler.get());
+  Styler.SetOxMenuStyler(menuStyler.get());
+  EXPECT_EQ(Control.Codes, (std::vector<int>{6, 6}));  // every write tells
+  menuStyler.reset();
+  EXPECT_EQ(Styler.OxMenuStyler(), nullptr);
+  EXPECT_EQ(Styler.ActiveMenuStyler()->Name(), "InternalMenuStyler");
+  EXPECT_EQ(Control.Codes, (std::vector<int>{6, 6, 6}));
+}
