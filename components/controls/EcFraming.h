@@ -202,9 +202,13 @@ protected:
     TBase::CMMouseLeave(Message);
     UpdateHotState(hfMouseOver, false);
   }
+  // What is painted over the native window after it painted itself: the
+  // custom frame, when it shows.
+  virtual bool HasOverlay() const { return CustomFrameShown(); }
+  virtual void PaintOverlay(TCanvas* Canvas) { PaintFrame(Canvas); }
   void WMPaint(TMessage& Message) override {
     TBase::WMPaint(Message);
-    if (CustomFrameShown()) PaintOverNativeWindow(this, Message, [this](TCanvas* Canvas) { PaintFrame(Canvas); });
+    if (HasOverlay()) PaintOverNativeWindow(this, Message, [this](TCanvas* Canvas) { PaintOverlay(Canvas); });
   }
   void WMSize(TMessage& Message) override {
     TBase::WMSize(Message);
