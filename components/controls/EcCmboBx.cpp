@@ -6,7 +6,6 @@
 
 namespace {
 
-bool IsNavigationKey(int Key) { return Key >= VK_PRIOR && Key <= VK_DOWN; }
 bool IsPrintable(char32_t Key) { return Key >= 32 && Key != 127; }
 int Length16(const String& Text) { return static_cast<int>(Utf8ToUtf16(Text).size()); }
 
@@ -122,12 +121,6 @@ void TEcCustomComboBox::SelectTypedItem(const String& Text, TMessage& Message) {
   DoKeyPress(Message);
 }
 
-void TEcCustomComboBox::RestartSearchTimer() {
-  FSearchTimer->SetEnabled(false);
-  FSearchTimer->SetInterval(EcSearchInterval());
-  FSearchTimer->SetEnabled(true);
-}
-
 void TEcCustomComboBox::SearchReset() {
   if (FSearching) return;
   FSearchTimer->SetEnabled(false);
@@ -154,7 +147,7 @@ void TEcCustomComboBox::ListChar(TMessage& Message) {
   } else if (IsPrintable(key)) {
     TFlagScope searching(FSearching);
     SelectTypedItem(search + CharToUtf8(key), Message);
-    RestartSearchTimer();
+    RestartSearchTimer(FSearchTimer.get());
   } else {
     TEcFramed<TCustomComboBox>::WndProc(Message);
   }
@@ -172,7 +165,7 @@ void TEcCustomComboBox::WndProc(TMessage& Message) {
         if (key == VK_ESCAPE && DroppedDown()) FEscaped = true;
         if (FReadOnly) return;
       }
-      if (key == VK_ESCAPE || IsNavigationKey(key)) FSearchText.clear();
+      if (KeyEndsSearch(key)) FSearchText.clear();
       break;
     }
     case WM_KILLFOCUS:
@@ -525,10 +518,8 @@ const TMetaClass* TEcCustomComboBox::StaticClass() {
   using C = TEcCustomComboBox;
   static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
       ControlPlacementProperties(),
+      FramedColorProperties<C>(),
       {
-          FramedColorProperty<C>(),
-          ControlProperty("ParentColor"),
-          ControlProperty("ParentFont"),
           Published("Style", &C::Style, &C::SetStyle)
               .Names({"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"})
               .Default(TComboBoxStyle::csDropDown),
@@ -543,11 +534,9 @@ const TMetaClass* TEcCustomComboBox::StaticClass() {
           Published("Items", &C::Items, &C::SetItems),
           Published("KeepSearchCase", &C::KeepSearchCase, &C::SetKeepSearchCase).Default(false),
           Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
-          Published("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false),
-          Published("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor).Default(clInfoBk),
-          Published("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus).Default(false),
           Published("Sorted", &C::Sorted, &C::SetSorted).Default(false),
       },
+      ReadOnlyProperties<C>(),
       FramedControlProperties<C>(),
       ControlStateAndHintProperties(),
   }));

@@ -93,7 +93,6 @@ private:
   // Answers whether the edit part still has to handle the character.
   bool EditChar(TMessage& Message);
   void SearchReset();
-  void RestartSearchTimer();
   void SelectAndNotify(int Index);
   TRect ButtonRect() const;
   void PaintFlatButton(TCanvas* Canvas);

@@ -146,16 +146,12 @@ const TMetaClass* TEcCustomEdit::StaticClass() {
   using C = TEcCustomEdit;
   static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
       ControlPlacementProperties(),
+      FramedColorProperties<C>(),
       {
-          FramedColorProperty<C>(),
-          ControlProperty("ParentColor"),
-          ControlProperty("ParentFont"),
-          Published("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false),
-          Published("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor).Default(clInfoBk),
-          Published("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus).Default(false),
           Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
           Published("Text", &C::Text, &C::SetText),
       },
+      ReadOnlyProperties<C>(),
       FramedControlProperties<C>(),
       ControlStateAndHintProperties(),
   }));
@@ -171,18 +167,14 @@ const TMetaClass* TEcMemo::StaticClass() {
   using C = TEcMemo;
   static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
       ControlPlacementProperties(),
+      FramedColorProperties<C>(),
       {
-          FramedColorProperty<C>(),
-          ControlProperty("ParentColor"),
-          ControlProperty("ParentFont"),
-          Published("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false),
-          Published("ReadOnlyColor", &C::ReadOnlyColor, &C::SetReadOnlyColor).Default(clInfoBk),
-          Published("ReadOnlyColorOnFocus", &C::ReadOnlyColorOnFocus, &C::SetReadOnlyColorOnFocus).Default(false),
           Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(true),
           Published("WantTabs", &C::WantTabs, &C::SetWantTabs).Default(false),
           Published("WantReturns", &C::WantReturns, &C::SetWantReturns).Default(true),
           Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
       },
+      ReadOnlyProperties<C>(),
       FramedControlProperties<C>(),
       ControlStateAndHintProperties(),
   }));

@@ -282,12 +282,27 @@ std::vector<TPropInfo> FramedControlProperties() {
   };
 }
 
-// "Color", left out while the control is disabled or its controller supplies it.
+// "Color", left out while the control is disabled or its controller
+// supplies it, with "ParentColor" and "ParentFont".
 template <class T>
-TPropInfo FramedColorProperty() {
-  return ControlProperty("Color").Stored([](const TPersistent* Instance) {
-    const auto* control = static_cast<const T*>(Instance);
-    if (!control->Enabled() || control->ParentColor()) return false;
-    return !control->FrameController() || !control->FrameControllerNotifications().Contains(fcpColor);
-  });
+std::vector<TPropInfo> FramedColorProperties() {
+  return {
+      ControlProperty("Color").Stored([](const TPersistent* Instance) {
+        const auto* control = static_cast<const T*>(Instance);
+        if (!control->Enabled() || control->ParentColor()) return false;
+        return !control->FrameController() || !control->FrameControllerNotifications().Contains(fcpColor);
+      }),
+      ControlProperty("ParentColor"),
+      ControlProperty("ParentFont"),
+  };
+}
+
+// "ReadOnly" and the colour it shows, of a control of class T that can be read-only.
+template <class T>
+std::vector<TPropInfo> ReadOnlyProperties() {
+  return {
+      Published("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false),
+      Published("ReadOnlyColor", &T::ReadOnlyColor, &T::SetReadOnlyColor).Default(clInfoBk),
+      Published("ReadOnlyColorOnFocus", &T::ReadOnlyColorOnFocus, &T::SetReadOnlyColorOnFocus).Default(false),
+  };
 }

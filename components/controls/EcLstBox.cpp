@@ -16,11 +16,17 @@ String WithoutLastCharacter(const String& Text) {
   return Text.substr(0, end > 0 ? end - 1 : 0);
 }
 
+bool KeyEndsSearch(int Key) { return Key == VK_ESCAPE || (Key >= VK_PRIOR && Key <= VK_DOWN); }
+
+void RestartSearchTimer(TTimer* Timer) {
+  Timer->SetEnabled(false);
+  Timer->SetInterval(EcSearchInterval());
+  Timer->SetEnabled(true);
+}
+
 namespace {
 
 constexpr unsigned kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-
-bool IsNavigationKey(int Key) { return Key >= VK_PRIOR && Key <= VK_DOWN; }
 
 }  // namespace
 
@@ -163,9 +169,7 @@ void TEcCustomListBox::WMChar(TMessage& Message) {
       FMatchRunning = false;
       throw;
     }
-    FSearchTimer->SetEnabled(false);
-    FSearchTimer->SetInterval(EcSearchInterval());
-    FSearchTimer->SetEnabled(true);
+    RestartSearchTimer(FSearchTimer.get());
     FMatchRunning = false;
   }
 }
@@ -178,7 +182,7 @@ void TEcCustomListBox::SearchReset() {
 
 void TEcCustomListBox::WMKeyDown(TMessage& Message) {
   const int key = static_cast<int>(Message.WParam);
-  if (key == VK_ESCAPE || IsNavigationKey(key)) FSearchText.clear();
+  if (KeyEndsSearch(key)) FSearchText.clear();
   TEcFramed<TCustomListBox>::WMKeyDown(Message);
 }
 
@@ -359,10 +363,8 @@ const TMetaClass* TEcCustomListBox::StaticClass() {
   using C = TEcCustomListBox;
   static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
       ControlPlacementProperties(),
+      FramedColorProperties<C>(),
       {
-          FramedColorProperty<C>(),
-          ControlProperty("ParentColor"),
-          ControlProperty("ParentFont"),
           Published("BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey).Default(true),
           Published("GroupColor", &C::GroupColor, &C::SetGroupColor).Default(clInactiveCaptionText),
           Published("GroupFont", &C::GroupFont, &C::SetGroupFont)

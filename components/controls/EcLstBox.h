@@ -18,6 +18,10 @@ unsigned EcSearchInterval();
 
 // The text without its last character (all bytes of it).
 String WithoutLastCharacter(const String& Text);
+// Escape and the page, end, home and arrow keys end a search.
+bool KeyEndsSearch(int Key);
+// Waits the search interval afresh for the next typed character.
+void RestartSearchTimer(TTimer* Timer);
 
 class TEcCustomListBox : public TEcFramed<TCustomListBox> {
   VORNAXIS_CLASS_INFO
