@@ -184,26 +184,15 @@ void TEcFrameController::SetRegIniFile(TEcRegIniFile* Value) {
 
 void TEcFrameController::DefineProperties(TFiler* Filer) {
   TComponent::DefineProperties(Filer);
-  Filer->DefineProperty("FrameFlat", [this](TReader* Reader) { ReadFrameFlat(Reader); }, nullptr, false);
-  Filer->DefineProperty("FrameFocusStyle", [this](TReader* Reader) { ReadFrameFocusStyle(Reader); }, nullptr, false);
-  Filer->DefineProperty("FrameFlatStyle", &TEcOldPropReader::ReadIdentProp, nullptr, false);
+  DefineObsoleteFrameProperties(Filer, this);
 }
 
-// A flat frame was a hot-tracked status frame that sinks under the mouse.
-void TEcFrameController::ReadFrameFlat(TReader* Reader) {
-  const bool flat = Reader->ReadBoolean();
-  SetFrameHotTrack(flat);
-  if (!flat) return;
-  SetFrameStyle(fsStatus);
-  SetFrameHotStyle(fsLowered);
-}
-
-void TEcFrameController::ReadFrameFocusStyle(TReader* Reader) {
+TFrameStyle ReadFrameStyleIdent(TReader* Reader) {
   const String ident = Reader->ReadIdent();
   const TEnumNames& names = FrameStyleNames();
   const auto named = std::find_if(names.begin(), names.end(), [&](const String& name) { return SameText(name, ident); });
   if (named == names.end()) throw EReadError("Invalid property value");
-  SetFrameHotStyle(static_cast<TFrameStyle>(named - names.begin()));
+  return static_cast<TFrameStyle>(named - names.begin());
 }
 
 void TEcFrameController::Loaded() {

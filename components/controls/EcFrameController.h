@@ -10,6 +10,8 @@
 
 #include "components/controls/EcCommon.h"
 #include "framework/core/Classes.h"
+#include "framework/core/Filer.h"
+#include "framework/core/Reader.h"
 
 enum TEcFrameControllerProperty {
   fcpColor, fcpFocusColor, fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus, fcpParentColor,
@@ -159,8 +161,6 @@ protected:
   void DefineProperties(TFiler* Filer) override;
 
 private:
-  void ReadFrameFlat(TReader* Reader);
-  void ReadFrameFocusStyle(TReader* Reader);
   template <typename T>
   void Push(T& Field, const T& Value, TEcFrameControllerProperty Setting) {
     if (Field == Value) return;
@@ -234,3 +234,28 @@ private:
   TComponent* FControl;
   TEcFrameController* FController = nullptr;
 };
+
+// A frame style streamed by its identifier; EReadError for an unknown one.
+TFrameStyle ReadFrameStyleIdent(TReader* Reader);
+
+// Registers the frame settings older form resources hold under other names
+// for a controller or framed control T: "FrameFlat" (a flat frame was a
+// hot-tracked status frame that sinks under the mouse), "FrameFocusStyle"
+// (the hot frame style) and "FrameFlatStyle" (dropped). None is written.
+template <class T>
+void DefineObsoleteFrameProperties(TFiler* Filer, T* Target) {
+  Filer->DefineProperty(
+      "FrameFlat",
+      [Target](TReader* Reader) {
+        const bool flat = Reader->ReadBoolean();
+        Target->SetFrameHotTrack(flat);
+        if (!flat) return;
+        Target->SetFrameStyle(fsStatus);
+        Target->SetFrameHotStyle(fsLowered);
+      },
+      nullptr, false);
+  Filer->DefineProperty(
+      "FrameFocusStyle", [Target](TReader* Reader) { Target->SetFrameHotStyle(ReadFrameStyleIdent(Reader)); }, nullptr,
+      false);
+  Filer->DefineProperty("FrameFlatStyle", &TEcOldPropReader::ReadIdentProp, nullptr, false);
+}

@@ -895,6 +895,12 @@ void InvalidateRgn(HWND Handle, const TRegion* Region, bool Erase);
 void RedrawWindow(HWND Handle, const TRect* Rect, unsigned Flags);
 void UpdateWindow(HWND Handle);
 
+// Paints over what a wrapped native window (edit, memo, list or combo box)
+// has just painted: called from the control's WM_PAINT after the default
+// handling, Paint gets a canvas over the whole window, frame included.
+// Outside the window's own paint it does nothing.
+void PaintOverNativeWindow(TWinControl* Control, const TMessage& Message, const std::function<void(TCanvas*)>& Paint);
+
 // Mouse capture: the capturing control receives every mouse message; another
 // capture ends the old one with WM_CAPTURECHANGED.
 HWND GetCapture();

@@ -1,4 +1,5 @@
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 
@@ -9,6 +10,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/graphics/internal/GraphicsQt.h"
 
 // ---------------------------------------------------------------------------
 // Life cycle and the window
@@ -708,4 +710,19 @@ void TWinControl::CNChar(TMessage& Message) {
   if (!alt && (Perform(WM_GETDLGCODE) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) != 0) return;
   TCustomForm* form = GetParentForm(this);
   if (form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) Message.Result = 1;
+}
+
+void PaintOverNativeWindow(TWinControl* Control, const TMessage& Message, const std::function<void(TCanvas*)>& Paint) {
+  if (!Message.Native || !Message.Native->Event || Message.Native->Event->type() != QEvent::Paint) return;
+  if (!Control->HandleAllocated()) return;
+  QPainter painter(Control->WindowHost()->Widget());
+  TCanvas canvas;
+  BindCanvasPainter(canvas, &painter);
+  try {
+    Paint(&canvas);
+  } catch (...) {
+    UnbindCanvasPainter(canvas);
+    throw;
+  }
+  UnbindCanvasPainter(canvas);
 }

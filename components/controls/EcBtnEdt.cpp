@@ -1,0 +1,414 @@
+#include "components/controls/EcBtnEdt.h"
+
+#include <map>
+#include <memory>
+
+#include "framework/controls/Dialogs.h"
+#include "framework/core/SysUtils.h"
+
+namespace {
+
+const char* const kKindResources[] = {
+    "",  // bkCustom
+    "ECBTNEDT_LOOKUP", "ECBTNEDT_DROPDOWN", "ECBTNEDT_CALENDAR", "ECBTNEDT_ACCEPT",
+    "ECBTNEDT_REJECT", "ECBTNEDT_FOLDER",   "ECBTNEDT_FIND",     "ECBTNEDT_SEARCH"};
+
+// One bitmap per kind, loaded on first use and kept while the program runs.
+const TBitmap* KindBitmap(TButtonKind Kind) {
+  static std::map<TButtonKind, std::unique_ptr<TBitmap>> cache;
+  std::unique_ptr<TBitmap>& bitmap = cache[Kind];
+  if (!bitmap) {
+    bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromResourceName(kKindResources[Kind]);
+  }
+  return bitmap.get();
+}
+
+int DefaultButtonWidth() { return ThemeServices()->ThemesEnabled() ? 15 : 17; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The pair
+
+TEcButtonPair::TEcButtonPair(TComponent* AOwner) : TWinControl(AOwner) {
+  TControlStyle style = ControlStyle();
+  style.Exclude(TControlStyleFlag::csAcceptsControls);
+  style.Exclude(TControlStyleFlag::csSetCaption);
+  SetControlStyle(style);
+  SetBounds(Left(), Top(), 34, 21);
+  FMain = CreateButton();
+  FAlt = CreateButton();
+  FMain->SetVisible(true);
+}
+
+TEcControlButton* TEcButtonPair::CreateButton() {
+  auto* button = new TEcControlButton(this);
+  TControlStyle style = button->ControlStyle();
+  style.Include(TControlStyleFlag::csNoDesignVisible);
+  button->SetControlStyle(style);
+  button->SetVisible(false);
+  button->SetWidth(DefaultButtonWidth());
+  button->SetParent(this);
+  button->OnClick = [this](TObject* Sender) { ButtonClicked(Sender); };
+  button->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    ButtonMouseDown(Sender, Button, Shift, X, Y);
+  };
+  return button;
+}
+
+void TEcButtonPair::SetEnabled(bool Value) {
+  if (Value == Enabled()) return;
+  TWinControl::SetEnabled(Value);
+  FMain->SetEnabled(Value);
+  FAlt->SetEnabled(Value);
+}
+
+void TEcButtonPair::CMColorChanged(TMessage& Message) {
+  TWinControl::CMColorChanged(Message);
+  FMain->SetColor(Color());
+  FAlt->SetColor(Color());
+}
+
+void TEcButtonPair::SetFlat(bool Value) {
+  if (!ChangeValue(FFlat, Value)) return;
+  FMain->SetFlat(Value);
+  FAlt->SetFlat(Value);
+}
+
+void TEcButtonPair::SetFocusControl(TWinControl* Value) {
+  if (FFocusControl == Value) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TEcButtonPair::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+void TEcButtonPair::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  PositionButtons();
+}
+
+void TEcButtonPair::PositionButtons() {
+  if (IsLoading() || !FMain) return;
+  const int height = Height() - 1;
+  if (FMain->Visible()) FMain->SetBounds(0, 0, FMain->Width(), height);
+  if (FAlt->Visible()) FAlt->SetBounds(FMain->Visible() ? FMain->Width() : 0, 0, FAlt->Width(), height);
+}
+
+bool TEcButtonPair::TakeFocus(TWinControl* Control) {
+  if (!Control->TabStop() || !Control->CanFocus() || Control->Focused()) return true;
+  Control->SetFocus();
+  return Control->Focused();
+}
+
+// A press first brings the focus where the user would expect it; a control
+// that refuses it cancels the press.
+void TEcButtonPair::ButtonMouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (Button != TMouseButton::mbLeft) return;
+  TWinControl* target = FFocusControl ? FFocusControl : this;
+  if (!TakeFocus(target)) Abort();
+}
+
+void TEcButtonPair::ButtonClicked(TObject* Sender) {
+  if (Sender == FAlt) DoAltBtnClick();
+  else DoButtonClick();
+}
+
+void TEcButtonPair::DoAltBtnClick() {
+  if (OnAltBtnClick) OnAltBtnClick(this);
+}
+
+void TEcButtonPair::DoButtonClick() {
+  if (OnButtonClick) OnButtonClick(this);
+}
+
+// ---------------------------------------------------------------------------
+// The edit
+
+TEcCustomButtonEdit::TEcCustomButtonEdit(TComponent* AOwner) : TEcEdit(AOwner) {
+  FPair = new TEcButtonPair(this);
+  FPair->SetBounds(0, 0, 17, 10);
+  FPair->SetParent(this);
+  FPair->SetFocusControl(this);
+  FPair->OnAltBtnClick = [this](TObject* Sender) { AltBtnClick(Sender); };
+  FPair->OnButtonClick = [this](TObject* Sender) { ButtonClick(Sender); };
+  TControlStyle style = ControlStyle();
+  style.Exclude(TControlStyleFlag::csSetCaption);
+  SetControlStyle(style);
+  SetWidth(121);
+  ApplyKind(AltIndex);
+  ApplyKind(MainIndex);
+}
+
+TEcControlButton* TEcCustomButtonEdit::GetButton(int Index) const {
+  return Index == AltIndex ? FPair->AltButton() : FPair->MainButton();
+}
+
+void TEcCustomButtonEdit::ApplyKind(int Index) {
+  TEcControlButton* button = GetButton(Index);
+  const TButtonKind kind = FKinds[Slot(Index)];
+  if (kind == bkCustom) return;
+  if (kind == bkDropDown) {
+    const TBitmap none;
+    button->SetGlyph(&none);
+    button->SetStyle(cbsDropDown);
+    return;
+  }
+  button->SetGlyph(KindBitmap(kind));
+  button->SetNumGlyphs(2);
+  button->SetStyle(cbsNone);
+}
+
+void TEcCustomButtonEdit::SetButtonKind(int Index, TButtonKind Value) {
+  if (!ChangeValue(FKinds[Slot(Index)], Value)) return;
+  if (!IsLoading() || Value == bkDropDown) ApplyKind(Index);
+}
+
+void TEcCustomButtonEdit::SetButtonGlyph(int Index, const TBitmap* Value) {
+  GetButton(Index)->SetGlyph(Value);
+  FKinds[Slot(Index)] = bkCustom;
+}
+
+void TEcCustomButtonEdit::SetButtonVisible(int Index, bool Value) {
+  GetButton(Index)->SetVisible(Value);
+  PositionButtons();
+}
+
+void TEcCustomButtonEdit::SetButtonWidth(int Index, int Value) {
+  GetButton(Index)->SetWidth(Value);
+  PositionButtons();
+}
+
+void TEcCustomButtonEdit::SetHideButtonsOnReadOnly(bool Value) {
+  if (ChangeValue(FHideButtonsOnReadOnly, Value)) ReadOnlyChanged();
+}
+
+void TEcCustomButtonEdit::SetFlatButtons(bool Value) {
+  if (!ChangeValue(FFlatButtons, Value)) return;
+  FPair->SetFlat(Value);
+  PositionButtons();
+}
+
+void TEcCustomButtonEdit::TakeButtonSetting(TEcFrameControllerProperty Setting, const TEcFrameController& Controller) {
+  if (Setting == fcpFlatButtons) SetFlatButtons(Controller.FlatButtons());
+  if (Setting == fcpFlatButtonColor) SetFlatButtonColor(Controller.FlatButtonColor());
+}
+
+void TEcCustomButtonEdit::SetFrameStyle(TFrameStyle Value) {
+  TEcEdit::SetFrameStyle(Value);
+  PositionButtons();
+}
+
+void TEcCustomButtonEdit::SetFrameVisible(bool Value) {
+  TEcEdit::SetFrameVisible(Value);
+  UpdateHotState(hfFocusInside, false);
+  PositionButtons();
+}
+
+// The pair sits inside the edit's border, as high as the text area.
+void TEcCustomButtonEdit::PositionButtons() {
+  if (IsLoading() || !FPair) return;
+  const int lineHeight = FontLineHeight(Font());
+  if (Height() < lineHeight) {
+    SetHeight(lineHeight);  // the resize lays the buttons out again
+    return;
+  }
+  int width = 0;
+  for (int index : {MainIndex, AltIndex})
+    if (GetButton(index)->Visible()) width += GetButton(index)->Width();
+  const bool bordered = FrameVisible() || BorderStyle() == TBorderStyle::bsSingle;
+  if (bordered) FPair->SetBounds(Width() - width - 2, 2, width, Height() - 4);
+  else FPair->SetBounds(Width() - width - 1, 1, width, Height() - 3);
+  UpdateTextMargins();
+  Invalidate();
+}
+
+void TEcCustomButtonEdit::UpdateTextMargins() {
+  SetLeftMargin(0);
+  SetRightMargin(ButtonsHidden() ? 0 : FPair->Width() + 2);
+}
+
+TRect TEcCustomButtonEdit::GetFrameRect() const {
+  TRect r = TEcEdit::GetFrameRect();
+  if (!ButtonsHidden()) r.Right -= FPair->Width() + 2;
+  return r;
+}
+
+void TEcCustomButtonEdit::ReadOnlyChanged() {
+  TEcEdit::ReadOnlyChanged();
+  FPair->SetVisible(!ButtonsHidden());
+  PositionButtons();
+}
+
+void TEcCustomButtonEdit::UpdateHotState(TEcHotFlag Flag, bool Value) {
+  TEcEdit::UpdateHotState(Flag, Value);
+  if (!FFlatButtons) return;
+  const bool hot = Value || Focused();
+  if (ThemeServices()->ThemesEnabled()) {
+    FPair->SetFlat(!hot);
+    FPair->SetColor(Color());
+  } else {
+    FPair->SetColor(hot ? FFlatButtonColor : Color());
+  }
+}
+
+void TEcCustomButtonEdit::DoAltBtnClick() {
+  if (OnAltBtnClick) OnAltBtnClick(this);
+}
+
+void TEcCustomButtonEdit::DoButtonClick() {
+  if (OnButtonClick) OnButtonClick(this);
+}
+
+bool TEcCustomButtonEdit::ClickByShortCut(int Index, TShortCut ShortCut) {
+  TEcControlButton* button = GetButton(Index);
+  if (!button->Visible() || !button->Enabled() || ShortCut != GetButtonShortCut(Index)) return false;
+  button->Click();
+  return true;
+}
+
+void TEcCustomButtonEdit::KeyDown(int& Key, TShiftState Shift) {
+  TEcEdit::KeyDown(Key, Shift);
+  if (!FAllowKeyEdit && Key == VK_DELETE) {
+    Key = 0;
+    MessageBeep(0);
+    return;
+  }
+  FShortCutPressed = false;
+  if (Key == 0) return;
+  const TShortCut shortCut = ShortCut(Key, Shift);
+  FShortCutPressed = ClickByShortCut(MainIndex, shortCut) || ClickByShortCut(AltIndex, shortCut);
+}
+
+void TEcCustomButtonEdit::KeyPress(char32_t& Key) {
+  TEcEdit::KeyPress(Key);
+  if (Key == 0) return;
+  if (FShortCutPressed) {
+    FShortCutPressed = false;
+    Key = 0;
+  } else if (!FAllowKeyEdit && (Key >= 32 || Key == U'\b')) {
+    Key = 0;
+    MessageBeep(0);
+  }
+}
+
+// Cut and paste change the text only where typing may.
+void TEcCustomButtonEdit::WndProc(TMessage& Message) {
+  if ((Message.Msg == WM_PASTE || Message.Msg == WM_CUT) && (!FAllowKeyEdit || ReadOnly())) return;
+  TEcEdit::WndProc(Message);
+}
+
+void TEcCustomButtonEdit::CreateWnd() {
+  TEcEdit::CreateWnd();
+  UpdateTextMargins();
+}
+
+void TEcCustomButtonEdit::Loaded() {
+  TEcEdit::Loaded();
+  ApplyKind(AltIndex);
+  ApplyKind(MainIndex);
+  PositionButtons();
+}
+
+void TEcCustomButtonEdit::DefineProperties(TFiler* Filer) {
+  TEcEdit::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "ButtonShortCutText",
+      [this](TReader* Reader) { SetButtonShortCut(MainIndex, TextToShortCut(Reader->ReadString())); }, nullptr, false);
+  Filer->DefineProperty(
+      "AltBtnShortCutText",
+      [this](TReader* Reader) { SetButtonShortCut(AltIndex, TextToShortCut(Reader->ReadString())); }, nullptr, false);
+  Filer->DefineProperty("FlatButtonParentColor", &TEcOldPropReader::ReadBooleanProp, nullptr, false);
+}
+
+void TEcCustomButtonEdit::WMSize(TMessage& Message) {
+  TEcEdit::WMSize(Message);
+  PositionButtons();
+}
+
+void TEcCustomButtonEdit::CMEnabledChanged(TMessage& Message) {
+  TEcEdit::CMEnabledChanged(Message);
+  FPair->SetEnabled(Enabled());
+  if (FFlatButtons) FPair->SetColor(Color());
+}
+
+void TEcCustomButtonEdit::CMFontChanged(TMessage& Message) {
+  TEcEdit::CMFontChanged(Message);
+  FPair->SetEnabled(Enabled());
+  PositionButtons();
+}
+
+void TEcCustomButtonEdit::CMColorChanged(TMessage& Message) {
+  TEcEdit::CMColorChanged(Message);
+  if (FPair) FPair->SetColor(Color());
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TEnumNames& ButtonKindNames() {
+  static const TEnumNames names{"bkCustom", "bkLookup", "bkDropDown", "bkCalendar", "bkAccept",
+                                "bkReject", "bkFolder", "bkFind",     "bkSearch"};
+  return names;
+}
+
+const TMetaClass* TEcButtonPair::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TEcButtonPair, TWinControl>();
+  return &Class;
+}
+
+namespace {
+
+// The properties of one button, by index, under a name prefix.
+template <int Index>
+std::vector<TPropInfo> ButtonProperties(const String& Prefix, bool Visible, TShortCut ShortCut) {
+  using C = TEcCustomButtonEdit;
+  return {
+      Published<C>(Prefix + "Hint", [](const C* e) { return e->GetButtonHint(Index); },
+                [](C* e, const String& v) { e->SetButtonHint(Index, v); }),
+      Published<C>(Prefix + "Kind", [](const C* e) { return e->GetButtonKind(Index); },
+                [](C* e, TButtonKind v) { e->SetButtonKind(Index, v); })
+          .Names(ButtonKindNames())
+          .Default(bkLookup),
+      Published<C>(Prefix + "NumGlyphs", [](const C* e) { return e->GetButtonNumGlyphs(Index); },
+                [](C* e, int v) { e->SetButtonNumGlyphs(Index, v); })
+          .Default(2),
+      Published<C>(Prefix + "ShortCut", [](const C* e) { return e->GetButtonShortCut(Index); },
+                [](C* e, TShortCut v) { e->SetButtonShortCut(Index, v); })
+          .Default(ShortCut),
+      Published<C>(Prefix + "Visible", [](const C* e) { return e->GetButtonVisible(Index); },
+                [](C* e, bool v) { e->SetButtonVisible(Index, v); })
+          .Default(Visible),
+      Published<C>(Prefix + "Width", [](const C* e) { return e->GetButtonWidth(Index); },
+                [](C* e, int v) { e->SetButtonWidth(Index, v); })
+          .Default(17),
+  };
+}
+
+}  // namespace
+
+const TMetaClass* TEcCustomButtonEdit::StaticClass() {
+  using C = TEcCustomButtonEdit;
+  static const TMetaClass Class = DeclareClass<C, TEcEdit>(JoinProperties({
+      {
+          ControlProperty("Width").Default(121),
+          Published("AllowKeyEdit", &C::AllowKeyEdit, &C::SetAllowKeyEdit).Default(true),
+          Published("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor).Default(clBtnFace),
+          Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons).Default(false),
+          Published("HideButtonsOnReadOnly", &C::HideButtonsOnReadOnly, &C::SetHideButtonsOnReadOnly).Default(true),
+      },
+      ButtonProperties<C::AltIndex>("AltBtn", false, scNone),
+      ButtonProperties<C::MainIndex>("Button", true, 0x73),
+  }));
+  return &Class;
+}
+
+const TMetaClass* TEcButtonEdit::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TEcButtonEdit, TEcCustomButtonEdit>();
+  return &Class;
+}

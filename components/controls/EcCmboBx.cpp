@@ -1,0 +1,552 @@
+#include "components/controls/EcCmboBx.h"
+
+#include "framework/controls/Dialogs.h"
+#include "framework/controls/SystemMetrics.h"
+#include "framework/core/Encoding.h"
+
+namespace {
+
+bool IsPrintable(char32_t Key) { return Key >= 32 && Key != 127; }
+int Length16(const String& Text) { return static_cast<int>(Utf8ToUtf16(Text).size()); }
+
+// The text with the characters from Start to End (UTF-16 positions, as the
+// edit counts them) replaced.
+String ReplaceRange(const String& Text, int Start, int End, const String& By) {
+  std::u16string units = Utf8ToUtf16(Text);
+  const int length = static_cast<int>(units.size());
+  Start = IntMax(0, IntMin(Start, length));
+  End = IntMax(Start, IntMin(End, length));
+  units.replace(static_cast<size_t>(Start), static_cast<size_t>(End - Start), Utf8ToUtf16(By));
+  return Utf16ToUtf8(units);
+}
+
+// A flag set for as long as the scope lasts, cleared also when it is left by an exception.
+class TFlagScope {
+public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+  bool& FFlag;
+};
+
+}  // namespace
+
+TEcCustomComboBox::TEcCustomComboBox(TComponent* AOwner)
+    : TEcFramed<TCustomComboBox>(AOwner), FSearchTimer(std::make_unique<TTimer>(nullptr)) {
+  TControlStyle style = ControlStyle();
+  style.Exclude(TControlStyleFlag::csSetCaption);
+  SetControlStyle(style);
+  // The combo box completes typed text itself.
+  TCustomComboBox::SetAutoComplete(false);
+  FSearchTimer->SetEnabled(false);
+  FSearchTimer->SetInterval(EcSearchInterval());
+  FSearchTimer->SetOnTimer([this](TObject*) { SearchReset(); });
+}
+
+TEcCustomComboBox::~TEcCustomComboBox() = default;
+
+void TEcCustomComboBox::SetReadOnly(bool Value) {
+  if (!ChangeValue(FReadOnly, Value)) return;
+  UpdateColors();
+  Invalidate();
+}
+
+void TEcCustomComboBox::SetFlatButtons(bool Value) {
+  if (ChangeValue(FFlatButtons, Value)) Invalidate();
+}
+
+void TEcCustomComboBox::SetFlatButtonColor(TColor Value) {
+  if (ChangeValue(FFlatButtonColor, Value)) Invalidate();
+}
+
+void TEcCustomComboBox::TakeButtonSetting(TEcFrameControllerProperty Setting, const TEcFrameController& Controller) {
+  if (Setting == fcpFlatButtons) SetFlatButtons(Controller.FlatButtons());
+  if (Setting == fcpFlatButtonColor) SetFlatButtonColor(Controller.FlatButtonColor());
+}
+
+void TEcCustomComboBox::SetTextNoComplete(const String& Value) {
+  if (Value == Text()) return;
+  const bool complete = FAutoComplete;
+  FAutoComplete = false;
+  try {
+    SetText(Value);
+  } catch (...) {
+    FAutoComplete = complete;
+    throw;
+  }
+  FAutoComplete = complete;
+}
+
+void TEcCustomComboBox::InvalidKeyBeep() {
+  if (FBeepOnInvalidKey) MessageBeep(0);
+}
+
+void TEcCustomComboBox::DoMatch() {
+  if (OnMatch) OnMatch(this);
+}
+
+void TEcCustomComboBox::DoNotInList() {
+  if (OnNotInList) OnNotInList(this);
+}
+
+void TEcCustomComboBox::DoSelEndOk() {
+  if (OnSelEndOk) OnSelEndOk(this);
+}
+
+void TEcCustomComboBox::DoSelEndCancel() {
+  if (OnSelEndCancel) OnSelEndCancel(this);
+}
+
+void TEcCustomComboBox::DoDeleteItem(void* Item) {
+  if (OnDeleteItem) OnDeleteItem(this, Item);
+}
+
+void TEcCustomComboBox::SelectAndNotify(int Index) {
+  SetItemIndex(Index);
+  Click();
+  Change();
+}
+
+// ---------------------------------------------------------------------------
+// Search in the drop-down list
+
+void TEcCustomComboBox::SelectTypedItem(const String& Text, TMessage& Message) {
+  const int found = FindPrefix(Text);
+  if (found < 0) return InvalidKeyBeep();
+  FSearchText = Text;
+  SelectAndNotify(found);
+  DoKeyPress(Message);
+}
+
+void TEcCustomComboBox::SearchReset() {
+  if (FSearching) return;
+  FSearchTimer->SetEnabled(false);
+  FSearchText.clear();
+}
+
+// Any printable character searches, whatever its script.
+void TEcCustomComboBox::ListChar(TMessage& Message) {
+  const auto key = static_cast<char32_t>(Message.WParam);
+  const String search = FSearchText;
+  if (key == U'\b') {
+    if (search.empty()) {
+      InvalidKeyBeep();
+      return SelectTypedItem(search, Message);
+    }
+    const String shorter = WithoutLastCharacter(search);
+    if (!shorter.empty()) return SelectTypedItem(shorter, Message);
+    SelectAndNotify(0);
+    FSearchText.clear();
+    DoKeyPress(Message);
+  } else if (key == 27) {
+    if (FEscaped) FEscaped = false;
+    else SelectAndNotify(0);
+  } else if (IsPrintable(key)) {
+    TFlagScope searching(FSearching);
+    SelectTypedItem(search + CharToUtf8(key), Message);
+    RestartSearchTimer(FSearchTimer.get());
+  } else {
+    TEcFramed<TCustomComboBox>::WndProc(Message);
+  }
+}
+
+void TEcCustomComboBox::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CHAR:
+      if (IsEditable()) break;
+      if (FReadOnly) return;
+      return ListChar(Message);
+    case WM_KEYDOWN: {
+      const int key = static_cast<int>(Message.WParam);
+      if (!IsEditable()) {
+        if (key == VK_ESCAPE && DroppedDown()) FEscaped = true;
+        if (FReadOnly) return;
+      }
+      if (KeyEndsSearch(key)) FSearchText.clear();
+      break;
+    }
+    case WM_KILLFOCUS:
+      TEcFramed<TCustomComboBox>::WndProc(Message);
+      FSearchText.clear();
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (FReadOnly) return;
+      break;
+    case WM_CUT:
+      if (!FAllowEdit || FReadOnly) return;
+      CompleteTypedText(Text(), Message);
+      break;
+    case WM_PASTE:
+      if (!FAllowEdit || FReadOnly) return;
+      TEcFramed<TCustomComboBox>::WndProc(Message);
+      FSearchText = Text();
+      CompleteTypedText(FSearchText, Message);
+      return;
+    default: break;
+  }
+  TEcFramed<TCustomComboBox>::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Completion in the editable styles
+
+bool TEcCustomComboBox::CompleteTypedText(const String& Text, TMessage&) {
+  const int previous = ItemIndex();
+  const int found = FindPrefix(Text);
+  if (found < 0 || Text.empty()) return false;
+  {
+    TFlagScope internal(FInternalText);
+    if (FKeepSearchCase) {
+      const std::u16string item = Utf8ToUtf16(Items()->Strings(found));
+      SetText(Text + Utf16ToUtf8(item.substr(IntMin(static_cast<int>(item.size()), Length16(Text)))));
+    } else {
+      SetItemIndex(-1);
+      SetItemIndex(found);
+    }
+  }
+  Click();
+  Change();
+  SetSelStart(Length16(Text));
+  SetSelLength(Length16(this->Text()) - Length16(Text));
+  if (ItemIndex() != previous) DoMatch();
+  return true;
+}
+
+void TEcCustomComboBox::EditKeyDown(TMessage& Message) {
+  const int key = static_cast<int>(Message.WParam);
+  switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN:
+      FInternalText = true;
+      FSearchText.clear();
+      if (FReadOnly) return;
+      break;
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_RIGHT: FSearchText = Text(); break;
+    case VK_INSERT:
+      if (!FAllowEdit) return;
+      break;
+    case VK_DELETE: {
+      const bool whole = SelStart() == 0 && SelLength() == Length16(Text());
+      if ((!FAllowEdit && !whole) || FReadOnly) return;
+      const int start = SelStart();
+      FSearchText = ReplaceRange(Text(), start, start + IntMax(SelLength(), 1), "");
+      break;
+    }
+    case VK_F4:
+      if (FReadOnly) return;
+      break;
+    default: break;
+  }
+  TEcFramed<TCustomComboBox>::EditWndProc(Message);
+}
+
+bool TEcCustomComboBox::EditChar(TMessage& Message) {
+  auto key = static_cast<char32_t>(Message.WParam);
+  if (FReadOnly) return key == 3;  // copying stays possible
+  if (key == U'\b') {
+    String typed = FSearchText;
+    if (typed.empty()) {
+      InvalidKeyBeep();
+    } else {
+      if (SelStart() >= Length16(typed)) typed = WithoutLastCharacter(typed);
+      else if (FAllowEdit && SelLength() > 0) typed = ReplaceRange(typed, SelStart(), SelStart() + SelLength(), "");
+      else if (FAllowEdit) typed = ReplaceRange(typed, SelStart() - 1, SelStart(), "");
+      Change();
+      if (typed.empty()) {
+        SetItemIndex(-1);
+        if (FKeepSearchCase) SetText("");
+        FSearchText.clear();
+        Click();
+        Change();
+        DoKeyPress(Message);
+      }
+    }
+    FSearchText = typed;
+    return !CompleteTypedText(typed, Message);
+  }
+  if (key == U'\r') {
+    if (DroppedDown()) DoSelEndOk();
+    return true;
+  }
+  if ((key == 22 || key == 24) && !FAllowEdit) return false;  // Ctrl+V, Ctrl+X
+  if (key == 27) {
+    if (!DroppedDown()) SetItemIndex(-1);
+    FSearchText.clear();
+    Click();
+    Change();
+    DoKeyPress(Message);
+    return DroppedDown();
+  }
+  if (!IsPrintable(key)) return true;
+  if (DoKeyPress(Message)) return false;
+  key = static_cast<char32_t>(Message.WParam);
+  if (!IsPrintable(key)) return key != 0;
+  const String before = FSearchText;
+  const int caret = SelStart();
+  FSearchText = ReplaceRange(before, caret, caret + SelLength(), CharToUtf8(key));
+  if (CompleteTypedText(FSearchText, Message)) return false;
+  FSearchText = before;
+  if (!FAllowEdit) {
+    InvalidKeyBeep();
+    return false;
+  }
+  // The edit inserts the key into what was typed, not into a completion.
+  {
+    TFlagScope internal(FInternalText);
+    SetText(before);
+  }
+  SetSelStart(caret);
+  SetSelLength(0);
+  return true;
+}
+
+void TEcCustomComboBox::EditWndProc(TMessage& Message) {
+  if (!FAutoComplete) return TEcFramed<TCustomComboBox>::EditWndProc(Message);
+  switch (Message.Msg) {
+    case WM_KEYDOWN: return EditKeyDown(Message);
+    case WM_SYSKEYDOWN:
+      if (FReadOnly && static_cast<int>(Message.WParam) != VK_F4) return;
+      break;
+    case WM_CHAR:
+      if (!EditChar(Message)) return;
+      break;
+    case WM_LBUTTONDOWN:
+      if (Style() == TComboBoxStyle::csDropDown) FSearchText = Text();
+      break;
+    default: break;
+  }
+  TEcFramed<TCustomComboBox>::EditWndProc(Message);
+}
+
+// A text set from outside selects the first item it begins and the rest of it.
+void TEcCustomComboBox::CMTextChanged(TMessage& Message) {
+  TEcFramed<TCustomComboBox>::CMTextChanged(Message);
+  const bool resync = FAutoComplete && !Designing() && !FInternalText && !DroppedDown() &&
+                      Style() == TComboBoxStyle::csDropDown;
+  FInternalText = false;
+  if (!resync) return;
+  FSearchText = Text();
+  const int found = FSearchText.empty() ? -1 : FindPrefix(FSearchText);
+  if (found < 0) return;
+  TFlagScope internal(FInternalText);
+  SetItemIndex(found);
+  SetSelStart(Length16(FSearchText));
+  SetSelLength(Length16(Text()) - Length16(FSearchText));
+}
+
+void TEcCustomComboBox::CNCommand(TMessage& Message) {
+  switch (HiWord(Message.WParam)) {
+    case CBN_SELENDOK:
+      FInternalText = true;
+      DoSelEndOk();
+      break;
+    case CBN_SELENDCANCEL: DoSelEndCancel(); break;
+    default: break;
+  }
+  TEcFramed<TCustomComboBox>::CNCommand(Message);
+}
+
+void TEcCustomComboBox::KeyPress(char32_t& Key) {
+  if (!DroppedDown() && TabOnEnterKey(Key)) return;
+  if (Style() == TComboBoxStyle::csDropDown && MaxLength() > 0 && IsPrintable(Key) &&
+      Length16(Text()) >= MaxLength() && SelLength() == 0) {
+    MessageBeep(0);
+    Key = 0;
+    return;
+  }
+  TEcFramed<TCustomComboBox>::KeyPress(Key);
+}
+
+void TEcCustomComboBox::CloseUp() {
+  TEcFramed<TCustomComboBox>::CloseUp();
+  Invalidate();
+}
+
+void TEcCustomComboBox::CMExit(TMessage& Message) {
+  TEcFramed<TCustomComboBox>::CMExit(Message);
+  if (Style() == TComboBoxStyle::csDropDown && !Text().empty() && IndexOf(Text()) < 0) DoNotInList();
+}
+
+void TEcCustomComboBox::WMDeleteItem(TMessage& Message) {
+  auto* item = reinterpret_cast<TDeleteItemStruct*>(Message.LParam);
+  if (item && item->itemData != 0) {
+    DoDeleteItem(reinterpret_cast<void*>(item->itemData));
+    item->itemData = 0;
+  }
+  TEcFramed<TCustomComboBox>::WMDeleteItem(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Wheel: a closed list steps through the items, an open one scrolls.
+
+bool TEcCustomComboBox::DoMouseWheelDown(TShiftState, TPoint) {
+  if (FReadOnly) return true;
+  if (DroppedDown()) {
+    Perform(CB_SETTOPINDEX, static_cast<WPARAM>(Perform(CB_GETTOPINDEX) + Mouse->WheelScrollLines()));
+    return true;
+  }
+  const int next = ItemIndex() + 1;
+  if (next < Items()->Count()) SelectAndNotify(next);
+  return true;
+}
+
+bool TEcCustomComboBox::DoMouseWheelUp(TShiftState, TPoint) {
+  if (FReadOnly) return true;
+  if (DroppedDown()) {
+    const int top = static_cast<int>(Perform(CB_GETTOPINDEX)) - Mouse->WheelScrollLines();
+    Perform(CB_SETTOPINDEX, static_cast<WPARAM>(IntMax(top, 0)));
+    return true;
+  }
+  if (ItemIndex() > 0) SelectAndNotify(ItemIndex() - 1);
+  else if (Items()->Count() > 0) SetItemIndex(0);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Hot tracking and painting
+
+void TEcCustomComboBox::UpdateHotState(TEcHotFlag Flag, bool Value) {
+  TEcFramed<TCustomComboBox>::UpdateHotState(Flag, Value);
+  if (FFlatButtons && !DroppedDown()) Invalidate();
+}
+
+bool TEcCustomComboBox::HasOverlay() const { return CustomFrameShown() || FFlatButtons || FReadOnly; }
+
+TRect TEcCustomComboBox::ButtonRect() const {
+  const int inset = ThemeServices()->ThemesEnabled() ? 1 : 2;
+  const int right = Width() - inset;
+  return Rect(right - GetSystemMetrics(SM_CXVSCROLL), inset, right, Height() - inset);
+}
+
+void TEcCustomComboBox::PaintFlatButton(TCanvas* Canvas) {
+  const TRect button = ButtonRect();
+  const bool themed = ThemeServices()->ThemesEnabled();
+  if (!Hot()) {
+    Canvas->Brush()->SetColor(Color());
+    Canvas->FillRect(button);
+    PaintDropDownArrow(Canvas, button, themed ? 1 : 0, false, Enabled());
+  } else if (themed) {
+    ThemeServices()->DrawElement(Canvas, {"COMBOBOX", CP_DROPDOWNBUTTON, DroppedDown() ? CBXS_PRESSED : CBXS_HOT},
+                                 button);
+  } else {
+    const bool down = DroppedDown();
+    TRect inner = FFlatButtonColor == clBtnFace
+                      ? PaintEdgeLines(Canvas, button, down ? clBtnShadow : clBtnHighlight,
+                                       down ? clBtnHighlight : clBtnShadow, AllSides)
+                      : PaintColorFrameStyle(Canvas, button, FFlatButtonColor, down ? fsStatus : fsPopup);
+    Canvas->Brush()->SetColor(FFlatButtonColor);
+    Canvas->FillRect(inner);
+    PaintDropDownArrow(Canvas, inner, 0, down, Enabled());
+  }
+}
+
+void TEcCustomComboBox::PaintOverlay(TCanvas* Canvas) {
+  if (FReadOnly) {
+    Canvas->Brush()->SetColor(Color());
+    Canvas->FillRect(ButtonRect());
+  } else if (FFlatButtons) {
+    PaintFlatButton(Canvas);
+  }
+  if (CustomFrameShown()) PaintFrame(Canvas);
+}
+
+// ---------------------------------------------------------------------------
+// Item values
+
+TEcComboBox::TEcComboBox(TComponent* AOwner) : TEcCustomComboBox(AOwner), FValues(std::make_unique<TStringList>()) {
+  FValues->OnChange = [this](TObject*) { ValuesChanged(); };
+}
+
+TEcComboBox::~TEcComboBox() = default;
+
+String TEcComboBox::GetItemValue(int Index) const {
+  if (Index >= 0 && Index < FValues->Count() && !FValues->Strings(Index).empty()) return FValues->Strings(Index);
+  if (Index >= 0 && Index < Items()->Count()) return Items()->Strings(Index);
+  return String();
+}
+
+String TEcComboBox::GetValue() const {
+  int index;
+  if (IsEditable()) index = Text().empty() ? -1 : IndexOf(Text());
+  else index = ItemIndex();
+  if (index >= 0 && index < FValues->Count() && !FValues->Strings(index).empty()) return FValues->Strings(index);
+  return Text();
+}
+
+void TEcComboBox::SetValue(const String& Value) {
+  if (Value == FValue && !FForcing) return;
+  {
+    TFlagScope setting(FInSetValue);
+    int found = -1;
+    for (int i = 0; i < Items()->Count() && found < 0; ++i)
+      if (GetItemValue(i) == Value) found = i;
+    SetItemIndex(found);
+  }
+  FValue = Value;
+}
+
+void TEcComboBox::ValuesChanged() {
+  TFlagScope forcing(FForcing);
+  SetValue(GetValue());
+}
+
+void TEcComboBox::Change() {
+  if (FInSetValue || FForcing) return;
+  TEcCustomComboBox::Change();
+  if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+}
+
+void TEcComboBox::Click() {
+  if (FInSetValue) return;
+  TEcCustomComboBox::Click();
+  if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TEcCustomComboBox::StaticClass() {
+  using C = TEcCustomComboBox;
+  static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
+      ControlPlacementProperties(),
+      FramedColorProperties<C>(),
+      {
+          Published("Style", &C::Style, &C::SetStyle)
+              .Names({"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"})
+              .Default(TComboBoxStyle::csDropDown),
+          Published("AllowEdit", &C::AllowEdit, &C::SetAllowEdit).Default(true),
+          Published("AutoComplete", &C::AutoComplete, &C::SetAutoComplete).Default(true),
+          Published("BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey).Default(true),
+          Published("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).Default(8),
+          Published("DropDownWidth", &C::DropDownWidth, &C::SetDropDownWidth).Default(0),
+          Published("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor).Default(clBtnFace),
+          Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons).Default(false),
+          Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight),
+          Published("Items", &C::Items, &C::SetItems),
+          Published("KeepSearchCase", &C::KeepSearchCase, &C::SetKeepSearchCase).Default(false),
+          Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
+          Published("Sorted", &C::Sorted, &C::SetSorted).Default(false),
+      },
+      ReadOnlyProperties<C>(),
+      FramedControlProperties<C>(),
+      ControlStateAndHintProperties(),
+  }));
+  return &Class;
+}
+
+const TMetaClass* TEcComboBox::StaticClass() {
+  using C = TEcComboBox;
+  static const TMetaClass Class = DeclareClass<C, TEcCustomComboBox>({
+      Published("Values", &C::Values, &C::SetValues),
+  });
+  return &Class;
+}

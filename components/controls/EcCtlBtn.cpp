@@ -1,0 +1,245 @@
+#include "components/controls/EcCtlBtn.h"
+
+#include "components/controls/EcPaintUtils.h"
+#include "framework/graphics/Themes.h"
+
+namespace {
+
+// The arrow direction of PaintDirectionArrow for each arrow style.
+int ArrowDirection(TEcControlButtonStyle Style) {
+  switch (Style) {
+    case cbsUp: return 0;
+    case cbsDown: return 1;
+    case cbsLeft: return 2;
+    case cbsRight: return 3;
+    default: return -1;
+  }
+}
+
+int SpinPart(TEcControlButtonStyle Style) {
+  switch (Style) {
+    case cbsLeft: return SPNP_DOWNHORZ;
+    case cbsRight: return SPNP_UPHORZ;
+    case cbsUp: return SPNP_UP;
+    default: return SPNP_DOWN;
+  }
+}
+
+}  // namespace
+
+TEcControlButton::TEcControlButton(TComponent* AOwner)
+    : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+  SetControlStyle(TControlStyle{TControlStyleFlag::csCaptureMouse});
+  SetBounds(Left(), Top(), 17, 21);
+  SetColor(clBtnFace);
+  FGlyph->OnChange = [this](TObject*) { GlyphChanged(); };
+}
+
+TEcControlButton::~TEcControlButton() = default;
+
+void TEcControlButton::SetFlat(bool Value) {
+  if (ChangeValue(FFlat, Value)) Repaint();
+}
+
+void TEcControlButton::SetGlyph(const TBitmap* Value) { FGlyph->Assign(Value); }
+
+void TEcControlButton::SetNumGlyphs(int Value) {
+  if (ChangeValue(FNumGlyphs, IntMax(1, IntMin(4, Value)))) Invalidate();
+}
+
+void TEcControlButton::SetStyle(TEcControlButtonStyle Value) {
+  if (ChangeValue(FStyle, Value)) Invalidate();
+}
+
+bool TEcControlButton::Active() const { return FDown || (FMouseOver && Enabled()) || Designing(); }
+
+bool TEcControlButton::Themed() const { return ThemeServices()->ThemesEnabled(); }
+
+int TEcControlButton::ThemeState() const {
+  if (!Enabled()) return TS_DISABLED;
+  if (FDown) return TS_PRESSED;
+  return Active() ? TS_HOT : TS_NORMAL;
+}
+
+TPoint TEcControlButton::GetGlyphSize() const { return {FGlyph->Width() / FNumGlyphs, FGlyph->Height()}; }
+
+void TEcControlButton::GlyphChanged() {
+  const int height = FGlyph->Height();
+  if (height != 0 && FGlyph->Width() % height == 0) {
+    const int cells = FGlyph->Width() / height;
+    FNumGlyphs = cells < 5 ? cells : 1;
+  }
+  Invalidate();
+}
+
+TRect TEcControlButton::DrawClassicFace(TRect R) {
+  TCanvas* canvas = Canvas();
+  TColor face = clBtnFace;
+  if (FFlat) {
+    if (Active()) R = PaintFrameStyle(canvas, R, FDown ? fsStatus : fsPopup);
+    face = Color();
+  } else {
+    R = FDown ? PaintOutlineBox(canvas, R, clBtnShadow) : PaintFrameStyle(canvas, R, fsButtonUp);
+  }
+  canvas->Brush()->SetColor(face);
+  canvas->FillRect(R);
+  return R;
+}
+
+void TEcControlButton::DrawButtonFace(TRect& R) {
+  if (!Themed()) {
+    R = DrawClassicFace(R);
+    return;
+  }
+  TCanvas* canvas = Canvas();
+  if (FFlat && !Active()) {
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(R);
+  } else {
+    // The thumb's own border is left outside the button.
+    const TRect part(R.Left - 1, R.Top - 2, R.Right + 2, R.Bottom + 2);
+    ThemeServices()->DrawElement(canvas, {"SCROLLBAR", SBP_THUMBBTNHORZ, ThemeState()}, part, &R);
+  }
+  R = InsetSides(R, AllSides, 2);
+}
+
+void TEcControlButton::DrawArrowButton(TRect& R) {
+  TCanvas* canvas = Canvas();
+  const int direction = ArrowDirection(FStyle);
+  if (!Themed()) {
+    R = DrawClassicFace(R);
+    PaintDirectionArrow(canvas, R, 0, direction, FDown, Enabled());
+    return;
+  }
+  if (FFlat && !Active()) {
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(R);
+    PaintDirectionArrow(canvas, R, 1, direction, FDown, Enabled());
+  } else {
+    ThemeServices()->DrawElement(canvas, {"SPIN", SpinPart(FStyle), ThemeState()}, R);
+  }
+  R = InsetSides(R, AllSides, 2);
+}
+
+void TEcControlButton::DrawDropDownButton(TRect& R) {
+  TCanvas* canvas = Canvas();
+  if (!Themed()) {
+    R = DrawClassicFace(R);
+    PaintDropDownArrow(canvas, R, 0, FDown, Enabled());
+    return;
+  }
+  R = InsetSides(R, AllSides, -1);
+  if (FFlat && !Active()) {
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(R);
+    PaintDropDownArrow(canvas, R, 1, FDown, Enabled());
+  } else {
+    ThemeServices()->DrawElement(canvas, {"COMBOBOX", CP_DROPDOWNBUTTON, ThemeState()}, R);
+  }
+  R = InsetSides(R, AllSides, 2);
+}
+
+void TEcControlButton::DrawGlyph(const TRect& R) {
+  const TPoint size = GetGlyphSize();
+  const int cell = !Enabled() && FNumGlyphs >= 2 ? 1 : 0;
+  const TRect source = Bounds(cell * size.X, 0, size.X, size.Y);
+  PaintTransparentBitmap(Canvas(), FGlyph.get(), R, FGlyph->TransparentColor(), source);
+}
+
+void TEcControlButton::Paint() {
+  TRect r = ClientRect();
+  switch (FStyle) {
+    case cbsNone: DrawButtonFace(r); break;
+    case cbsDropDown: DrawDropDownButton(r); return;
+    default: DrawArrowButton(r); return;
+  }
+  if (FGlyph->Empty()) return;
+  const TPoint size = GetGlyphSize();
+  TRect glyph = RectCenteredIn(InsetSides(r, AllSides, 1), size.X, size.Y);
+  if (FDown) OffsetRect(glyph, 1, Themed() ? 0 : 1);
+  DrawGlyph(glyph);
+}
+
+void TEcControlButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbLeft && Enabled()) {
+    if (ChangeValue(FDown, true)) Invalidate();
+    FDragging = true;
+  }
+  if (!FRepeatClicks) return;
+  if (!FRepeatTimer) {
+    FRepeatTimer = std::make_unique<TTimer>(nullptr);
+    FRepeatTimer->SetOnTimer([this](TObject*) { RepeatTick(); });
+  }
+  FRepeatTimer->SetEnabled(false);
+  FRepeatTimer->SetInterval(FInitialDelay);
+  FRepeatTimer->SetEnabled(true);
+}
+
+void TEcControlButton::RepeatTick() {
+  FRepeatTimer->SetInterval(FDelay);
+  if (!FDown || !MouseCapture()) return;
+  try {
+    Click();
+  } catch (...) {
+    FRepeatTimer->SetEnabled(false);
+    throw;
+  }
+}
+
+void TEcControlButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+  if (!FDragging) return;
+  FDragging = false;
+  FDown = false;
+  FMouseOver = false;
+  Repaint();
+  if (PtInRect(ClientRect(), TPoint{X, Y})) Click();
+  // The click may have moved the mouse's control: the hot look follows.
+  if ((FFlat || Themed()) && Enabled()) Perform(MouseControl() == this ? CM_MOUSEENTER : CM_MOUSELEAVE);
+}
+
+void TEcControlButton::RefreshHotLook() {
+  if (FFlat || Themed()) Repaint();
+}
+
+void TEcControlButton::CMMouseEnter(TMessage& Message) {
+  if (Designing()) return;
+  FMouseOver = true;
+  TGraphicControl::CMMouseEnter(Message);
+  RefreshHotLook();
+}
+
+void TEcControlButton::CMMouseLeave(TMessage& Message) {
+  FMouseOver = false;
+  TGraphicControl::CMMouseLeave(Message);
+  RefreshHotLook();
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TEnumNames& ControlButtonStyleNames() {
+  static const TEnumNames names{"cbsNone", "cbsLeft", "cbsUp", "cbsRight", "cbsDown", "cbsDropDown"};
+  return names;
+}
+
+const TMetaClass* TEcControlButton::StaticClass() {
+  using C = TEcControlButton;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinProperties({
+      ControlPlacementProperties(),
+      {
+          ControlProperty("Caption"),
+          ControlProperty("Color").Default(clBtnFace),
+          Published("Delay", &C::Delay, &C::SetDelay).Default(100u),
+          Published("Flat", &C::Flat, &C::SetFlat).Default(false),
+          Published("InitialDelay", &C::InitialDelay, &C::SetInitialDelay).Default(400u),
+          Published("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs).Default(1),
+          Published("RepeatClicks", &C::RepeatClicks, &C::SetRepeatClicks).Default(false),
+          Published("Style", &C::Style, &C::SetStyle).Names(ControlButtonStyleNames()).Default(cbsNone),
+      },
+      ControlStateAndHintProperties(),
+  }));
+  return &Class;
+}
