@@ -508,12 +508,7 @@ void TEcBitBtn::GlyphChanged(TObject*) {
 
 void TEcBitBtn::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
-  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
+  ChangeImageList(FImages, Value, FImageChangeLink.get(), this);
   Invalidate();
 }
 

@@ -127,15 +127,7 @@ void TEcCustomTabControl::SetCutCornerSize(int Value) {
 
 void TEcCustomTabControl::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
+  ChangeImageList(FImages, Value, FImageChangeLink.get(), this);
   RequestLayout();
 }
 

@@ -52,12 +52,7 @@ void TLaDesktopAlertButton::SetToolType(TLaDesktopAlertButtonType Value) { Chang
 void TLaDesktopAlertButton::SetImageIndex(int Value) { ChangeAndRepaint(FImageIndex, Value); }
 
 void TLaDesktopAlertButton::SetImages(TCustomImageList* Value) {
-  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
+  ChangeImageList(FImages, Value, FImageChangeLink.get(), this);
   Invalidate();
 }
 

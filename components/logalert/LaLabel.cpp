@@ -184,15 +184,7 @@ void TLaCustomLabel::SetImageIndex(int Value) {
 void TLaCustomLabel::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
   DetachProvider();
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
+  ChangeImageList(FImages, Value, FImageChangeLink.get(), this);
   if (FAutoSize) Resize();
   else Invalidate();
 }

@@ -303,3 +303,16 @@ void TCustomImageList::Change() {
     if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
   if (OnChange) OnChange(this);
 }
+
+void ChangeImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, TComponent* Watcher) {
+  if (Field == Value) return;
+  if (Field) {
+    Field->UnRegisterChanges(Link);
+    Field->RemoveFreeNotification(Watcher);
+  }
+  Field = Value;
+  if (Field) {
+    Field->RegisterChanges(Link);
+    Field->FreeNotification(Watcher);
+  }
+}

@@ -121,3 +121,8 @@ class TImageList : public TCustomImageList {
 public:
   using TCustomImageList::TCustomImageList;
 };
+
+// Points Field at Value for a component that shows its pictures: the old list
+// forgets Link and Watcher, the new one reports its changes to Link and its
+// freeing to Watcher. Nothing happens when Field already holds Value.
+void ChangeImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, TComponent* Watcher);
