@@ -271,6 +271,8 @@ void TEcButton::WMKillFocus(TMessage& Message) {
 void TEcButton::CMDialogKey(TMessage& Message) {
   const bool hit = (Message.WParam == VK_RETURN && FActive) || (Message.WParam == VK_ESCAPE && FCancel);
   if (hit && KeyDataToShiftState(static_cast<int>(Message.LParam)).Empty() && CanFocus()) {
+    const TScopeExit clicked([this] { FClickedByKeyboard = false; });
+    FClickedByKeyboard = !FDropDownOnEnter;
     Click();
     Message.Result = 1;
     return;

@@ -192,6 +192,9 @@ protected:
   void CMDialogChar(TMessage& Message) override;
   void CMFocusChanged(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
+  // True while a Click that Enter or Escape caused runs (with
+  // DropDownOnEnter off), for a descendant that tells the two apart.
+  bool ClickedByKeyboard() const { return FClickedByKeyboard; }
 
 private:
   void NotifyGroup();
@@ -210,6 +213,7 @@ private:
   bool FDefault = false;
   bool FDown = false;
   bool FDropDownOnEnter = true;
+  bool FClickedByKeyboard = false;
   TColor FFrameColor = cl3DDkShadow;
   int FGroupIndex = 0;
   TModalResult FModalResult = mrNone;

@@ -210,3 +210,30 @@ TEST_F(EcButtons, AKindButtonStoresItsKindOnly) {
   text = testing_support::WrittenText(&button);
   EXPECT_NE(text.find("Caption = 'Download'"), String::npos) << text;
 }
+
+namespace {
+
+// Records whether each of its clicks came from Enter or Escape.
+class TKeyAwareButton : public TEcButton {
+public:
+  using TEcButton::TEcButton;
+  std::vector<bool> ByKeyboard;
+  void Click() override {
+    ByKeyboard.push_back(ClickedByKeyboard());
+    TEcButton::Click();
+  }
+};
+
+}  // namespace
+
+TEST_F(EcButtons, AClickByEnterIsMarkedWhenEnterDoesNotDropDown) {
+  auto* button = Add<TKeyAwareButton>(Bounds(10, 10, 75, 25), "OK");
+  button->SetCancel(true);
+  Show();
+  button->SetFocus();
+  GuiTest::PressKey(VK_RETURN);  // drops down on Enter: not marked
+  button->SetDropDownOnEnter(false);
+  GuiTest::PressKey(VK_ESCAPE);
+  button->Click();  // from the program
+  EXPECT_EQ(button->ByKeyboard, (std::vector<bool>{false, true, false}));
+}
