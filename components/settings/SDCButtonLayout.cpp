@@ -21,17 +21,17 @@ const TMetaClass* TSDCButtonLayout::StaticClass() {
 
 TSDCButtonLayout::TSDCButtonLayout() { SetAlignment(agCenter); }
 
-void TSDCButtonLayout::SetArrow(bool Value) { Store(FArrow, Value); }
+void TSDCButtonLayout::SetArrow(bool Value) { SetField(FArrow, Value); }
 
-void TSDCButtonLayout::SetArrowColor(TColor Value) { Store(FArrowColor, Value); }
+void TSDCButtonLayout::SetArrowColor(TColor Value) { SetField(FArrowColor, Value); }
 
-void TSDCButtonLayout::SetArrowIndent(int Value) { Store(FArrowIndent, Value); }
+void TSDCButtonLayout::SetArrowIndent(int Value) { SetField(FArrowIndent, Value); }
 
-void TSDCButtonLayout::SetArrowPosition(TSDCArrowPosition Value) { Store(FArrowPosition, Value); }
+void TSDCButtonLayout::SetArrowPosition(TSDCArrowPosition Value) { SetField(FArrowPosition, Value); }
 
 void TSDCButtonLayout::SetArrowSize(int Value) {
   if (Value < 2 || Value > 10) return;
-  Store(FArrowSize, Value);
+  SetField(FArrowSize, Value);
 }
 
 void TSDCButtonLayout::Assign(const TPersistent* Source) {

@@ -35,13 +35,6 @@ public:
   void Assign(const TPersistent* Source) override;
 
 private:
-  template <typename T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Change();
-  }
-
   bool FArrow = false;
   TColor FArrowColor = clBlack;
   int FArrowIndent = 3;

@@ -13,11 +13,7 @@ const TMetaClass* TSDCColorObject::StaticClass() {
   return &Class;
 }
 
-void TSDCColorObject::SetColor(TColor Value) {
-  if (Value == FColor) return;
-  FColor = Value;
-  Change();
-}
+void TSDCColorObject::SetColor(TColor Value) { SetField(FColor, Value); }
 
 void TSDCColorObject::Assign(const TPersistent* Source) {
   if (Source == this) return;
@@ -39,17 +35,9 @@ const TMetaClass* TSDCCtlSettings::StaticClass() {
   return &Class;
 }
 
-void TSDCCtlSettings::SetTransparent(bool Value) {
-  if (Value == FTransparent) return;
-  FTransparent = Value;
-  Change();
-}
+void TSDCCtlSettings::SetTransparent(bool Value) { SetField(FTransparent, Value); }
 
-void TSDCCtlSettings::SetCtlXP(bool Value) {
-  if (Value == FCtlXP) return;
-  FCtlXP = Value;
-  Change();
-}
+void TSDCCtlSettings::SetCtlXP(bool Value) { SetField(FCtlXP, Value); }
 
 void TSDCCtlSettings::Assign(const TPersistent* Source) {
   if (Source == this) return;
