@@ -172,3 +172,29 @@ TEST(LaLabelStreaming, SettingsReadBackIntoAFreshLabel) {
   EXPECT_TRUE(copy.ShowHint());
   EXPECT_FALSE(copy.Enabled());
 }
+
+TEST(LaLabelStreaming, TheFocusControlAndTheImagesAreStoredByName) {
+  // The label is the stream's root here, so the components it refers to are
+  // its own.
+  TLaLabel label(nullptr);
+  label.SetName("Message");
+  auto* edit = new TWinControl(&label);
+  edit->SetName("Edit");
+  auto* icons = new TCustomImageList(&label, 16, 16);
+  icons->SetName("Icons");
+  label.SetFocusControl(edit);
+  label.SetImages(icons);
+  const String bytes = testing_support::WrittenBytes(&label);
+  const String text = testing_support::BytesAsText(bytes);
+  EXPECT_NE(text.find("  FocusControl = Edit\r\n"), String::npos) << text;
+  EXPECT_NE(text.find("  Images = Icons\r\n"), String::npos) << text;
+
+  TLaLabel copy(nullptr);
+  auto* copiedEdit = new TWinControl(&copy);
+  copiedEdit->SetName("Edit");
+  auto* copiedIcons = new TCustomImageList(&copy, 16, 16);
+  copiedIcons->SetName("Icons");
+  testing_support::ReadInto(bytes, &copy);
+  EXPECT_EQ(copy.FocusControl(), copiedEdit);
+  EXPECT_EQ(copy.Images(), copiedIcons);
+}
