@@ -154,3 +154,46 @@ void TLaCustomBmpAnimator::Paint() {
     FImages->Draw(canvas, offset.X, offset.Y, FCurrentFrame, true);
   }
 }
+
+// ---------------------------------------------------------------------------
+// TLaBmpAnimator
+
+const TMetaClass* TLaBmpAnimator::StaticClass() {
+  using C = TLaBmpAnimator;
+  static const TMetaClass Class = DeclareClass<C, TLaCustomBmpAnimator>(JoinLaProperties({
+      {
+          Published("Active", &C::Active, &C::SetActive).Default(false),
+      },
+      LaControlProperties({"Align"}),
+      {
+          Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false),
+          Published("Centered", &C::Centered, &C::SetCentered).Default(false),
+      },
+      LaControlProperties({"Color"}),
+      {
+          Published("Direction", &C::Direction, &C::SetDirection)
+              .Names({"tdForward", "tdBack", "tdFwdBack", "tdBackFwd"})
+              .Default(TLaAnimateDirection::tdForward),
+      },
+      LaControlProperties({"Height"}),
+      {
+          Published("Images", &C::Images, &C::SetImages),
+      },
+      LaControlProperties({"Left"}),
+      {
+          Published("NumFrames", &C::NumFrames, &C::SetNumFrames).Default(0),
+          Published("Position", &C::Position, &C::SetPosition).Default(0),
+          // The speed a new animator starts with, so that every other speed is
+          // written and a form that leaves it out loads that speed.
+          Published("Speed", &C::Speed, &C::SetSpeed).Default(15),
+          Published("Min", &C::Min, &C::SetMin).Default(0),
+          Published("Max", &C::Max, &C::SetMax).Default(0),
+      },
+      LaControlProperties({"Top"}),
+      {
+          Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false),
+      },
+      LaControlProperties({"Width"}),
+  }));
+  return &Class;
+}

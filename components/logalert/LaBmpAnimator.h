@@ -70,6 +70,8 @@ private:
 };
 
 class TLaBmpAnimator : public TLaCustomBmpAnimator {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaCustomBmpAnimator::TLaCustomBmpAnimator;
 };

@@ -3,6 +3,7 @@
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/logalert/LaDesktopAlertStyles.h"
 #include "components/logalert/LaWinUtils.h"
+#include "framework/controls/Menus.h"
 #include "framework/controls/ShortCuts.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/ScopeGuard.h"
@@ -37,6 +38,24 @@ TGlyph GlyphOf(TLaDesktopAlertButtonType Type) {
 
 // ---------------------------------------------------------------------------
 // TLaDesktopAlertButton
+
+const TMetaClass* TLaDesktopAlertButton::StaticClass() {
+  using C = TLaDesktopAlertButton;
+  static const TMetaClass Class = DeclareClass<C, TLaCustomGraphicButton>(JoinLaProperties({
+      LaControlProperties({"Left", "Top"}),
+      {
+          Published("ToolType", &C::ToolType, &C::SetToolType)
+              .Names({"abtArrowLeft", "abtArrowRight", "abtClose", "abtMaximize", "abtMinimize", "abtDropDown",
+                      "abtDropDownChevron", "abtRestore", "abtImage"}),
+          Published("DropDownMenu", &C::DropDownMenu, &C::SetDropDownMenu),
+          Published("Images", &C::Images, &C::SetImages),
+          Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
+          Published("Width", &C::Width, &C::SetWidth).Default(21),
+          Published("Height", &C::Height, &C::SetHeight).Default(21),
+      },
+  }));
+  return &Class;
+}
 
 TLaDesktopAlertButton::TLaDesktopAlertButton(TComponent* AOwner)
     : TLaCustomGraphicButton(AOwner), FImageChangeLink(std::make_unique<TChangeLink>()) {

@@ -34,6 +34,8 @@ constexpr TColor LaAlertButtonPressedColor = 13408665;
 
 // The small painted button of an alert: close, drop-down and user buttons.
 class TLaDesktopAlertButton : public TLaCustomGraphicButton {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaDesktopAlertButton(TComponent* AOwner);
   ~TLaDesktopAlertButton() override;

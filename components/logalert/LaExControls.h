@@ -8,6 +8,7 @@
 #include "components/logalert/LaTypes.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/TypInfo.h"
 
 // The component set's private query: "may this control's window procedure be
 // replaced?"; the extended controls answer 1.
@@ -17,6 +18,14 @@ constexpr unsigned CM_DENYSUBCLASSING = CM_BASE + 2000;
 constexpr int LaKeyDataShift = 0x08000000, LaKeyDataCtrl = 0x10000000, LaKeyDataAlt = 0x20000000;
 int ShiftStateToLaKeyData(TShiftState Shift);
 TShiftState LaKeyDataToShiftState(int KeyData);
+
+// The framework control's properties a control of this set publishes, by
+// name (Left, Top, Width, Height, Align, Anchors, Caption, Color, Font,
+// ParentColor, ParentFont, Enabled, ShowHint, ParentShowHint, Visible), with
+// the framework's defaults and stored rules.
+std::vector<TPropInfo> LaControlProperties(std::initializer_list<const char*> Names);
+// The tables one after another, for a class table written in the published order.
+std::vector<TPropInfo> JoinLaProperties(std::initializer_list<std::vector<TPropInfo>> Tables);
 
 // The routing shared by the extended graphic control and form; TBase is the
 // framework class they extend.
@@ -148,6 +157,8 @@ public:
 // The hot-track colours: a background and an optional frame shown while the
 // mouse is over a control.
 class TLaHotTrackOptions : public TLaPersistentProperty {
+  VORNAXIS_CLASS_INFO
+
 public:
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);

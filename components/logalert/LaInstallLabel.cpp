@@ -5,6 +5,25 @@
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/GdiDraw.h"
 
+const TMetaClass* TLaInstallLabel::StaticClass() {
+  using C = TLaInstallLabel;
+  static const TMetaClass Class = DeclareClass<C, TLaExGraphicControl>(JoinLaProperties({
+      LaControlProperties({"Left", "Top", "Width", "Height", "Align", "Font", "Color"}),
+      {
+          Published("DefaultImage", &C::DefaultImage, &C::SetDefaultImage).Default(-1),
+          Published("Images", &C::Images, &C::SetImages),
+          Published("Lines", &C::Lines, &C::SetLines),
+          Published("LineSpacing", &C::LineSpacing, &C::SetLineSpacing).Default(10),
+      },
+      LaControlProperties({"ShowHint", "ParentShowHint", "ParentFont"}),
+      {
+          Published("TextOffset", &C::TextOffset, &C::SetTextOffset).Default(24),
+          Published("ImageOffset", &C::ImageOffset, &C::SetImageOffset).Default(2),
+      },
+  }));
+  return &Class;
+}
+
 TLaInstallLabel::TLaInstallLabel(TComponent* AOwner)
     : TLaExGraphicControl(AOwner),
       FImageChangeLink(std::make_unique<TChangeLink>()),

@@ -9,6 +9,8 @@
 #include "framework/graphics/ImgList.h"
 
 class TLaInstallLabel : public TLaExGraphicControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaInstallLabel(TComponent* AOwner);
   ~TLaInstallLabel() override;

@@ -545,3 +545,68 @@ void TLaCustomLabel::AdjustBounds() {
   if (ImageShown()) r.Bottom = std::max(r.Bottom, r.Top + GetImageHeight());
   TLaExGraphicControl::SetBounds(left, Top(), r.Right, r.Bottom);
 }
+
+// ---------------------------------------------------------------------------
+// TLaLabel
+
+const TMetaClass* TLaLabel::StaticClass() {
+  using C = TLaLabel;
+  static const TMetaClass Class = DeclareClass<C, TLaCustomLabel>(JoinLaProperties({
+      LaControlProperties({"Left", "Top", "Width", "Height", "Align"}),
+      {
+          Published("Alignment", &C::Alignment, &C::SetAlignment)
+              .Names({"taLeftJustify", "taRightJustify", "taCenter"})
+              .Default(TAlignment::taLeftJustify),
+          Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true),
+      },
+      LaControlProperties({"Caption", "Color", "Enabled"}),
+      {
+          Published("FocusControl", &C::FocusControl, &C::SetFocusControl),
+          Published("FrameColor", &C::FrameColor, &C::SetFrameColor).Idents(ColorIdents()).Default(clNone),
+      },
+      LaControlProperties({"Font", "Anchors"}),
+      {
+          Published("Layout", &C::Layout, &C::SetLayout)
+              .Names({"tlTop", "tlCenter", "tlBottom"})
+              .Default(TTextLayout::tlTop),
+          Published("Margin", &C::Margin, &C::SetMargin).Default(0),
+      },
+      LaControlProperties({"ParentColor", "ParentFont", "ParentShowHint"}),
+      {
+          Published("RoundedFrame", &C::RoundedFrame, &C::SetRoundedFrame).Default(0),
+          Published("ShadowColor", &C::ShadowColor, &C::SetShadowColor).Idents(ColorIdents()).Default(clBtnHighlight),
+          Published("ShadowSize", &C::ShadowSize, &C::SetShadowSize).Default(0),
+          Published("ShadowPos", &C::ShadowPos, &C::SetShadowPos)
+              .Names({"spLeftTop", "spLeftBottom", "spRightBottom", "spRightTop"})
+              .Default(TShadowPosition::spRightBottom),
+          Published("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar).Default(true),
+          Published("ShowFocus", &C::ShowFocus, &C::SetShowFocus).Default(false),
+      },
+      LaControlProperties({"ShowHint"}),
+      {Published("Transparent", &C::Transparent, &C::SetTransparent).Stored(false)},
+      LaControlProperties({"Visible"}),
+      {
+          Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false),
+          Published("Angle", &C::Angle, &C::SetAngle).Default(0),
+          Published("AutoOpenURL", &C::AutoOpenURL, &C::SetAutoOpenURL).Default(true),
+          Published("HintColor", &C::HintColor, &C::SetHintColor).Idents(ColorIdents()).Default(clDefault),
+          Published("HotTrack", &C::HotTrack, &C::SetHotTrack).Default(false),
+          Published("HotTrackFont", &C::HotTrackFont, &C::SetHotTrackFont),
+          Published("HotTrackFontOptions", &C::HotTrackFontOptions, &C::SetHotTrackFontOptions)
+              .Names({"hoFollowFont", "hoPreserveCharSet", "hoPreserveColor", "hoPreserveHeight", "hoPreserveName",
+                      "hoPreservePitch", "hoPreserveStyle"})
+              .Default(TLaTrackFontOptions{TLaTrackFontOption::hoFollowFont, TLaTrackFontOption::hoPreserveColor,
+                                           TLaTrackFontOption::hoPreserveStyle}),
+          Published("HotTrackOptions", &C::HotTrackOptions, &C::SetHotTrackOptions),
+          Published("Images", &C::Images, &C::SetImages),
+          Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
+          Published("Provider", &C::Provider),
+          Published("Spacing", &C::Spacing, &C::SetSpacing).Default(4),
+          Published("TextEllipsis", &C::TextEllipsis, &C::SetTextEllipsis)
+              .Names({"teNone", "teWordEllipsis", "tePathEllipsis", "teEndEllipsis"})
+              .Default(TLaTextEllipsis::teNone),
+          Published("URL", &C::URL, &C::SetURL),
+      },
+  }));
+  return &Class;
+}

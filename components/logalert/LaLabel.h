@@ -171,6 +171,8 @@ private:
 };
 
 class TLaLabel : public TLaCustomLabel {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaCustomLabel::TLaCustomLabel;
 };

@@ -6,6 +6,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/StreamedText.h"
 
 namespace {
 
@@ -98,3 +99,31 @@ TEST_F(LaBmpAnimator, AutoSizeTakesTheImageSizeAndAFreedListStopsTheAnimation) {
 }
 
 }  // namespace
+
+TEST(LaBmpAnimatorStreaming, AFreshAnimatorWritesItsBoundsAndColourAndSettingsReadBack) {
+  TLaBmpAnimator animator(nullptr);
+  animator.SetName("Busy");
+  EXPECT_EQ(testing_support::WrittenText(&animator),
+            testing_support::TextLines({"object Busy: TLaBmpAnimator", "  Color = clBtnFace", "  Height = 60",
+                                        "  Left = 0", "  Top = 0", "  Width = 60", "end"}));
+  animator.SetNumFrames(8);
+  animator.SetMax(6);
+  animator.SetMin(2);
+  animator.SetPosition(4);
+  animator.SetSpeed(100);
+  animator.SetDirection(TLaAnimateDirection::tdBackFwd);
+  animator.SetCentered(true);
+  animator.SetTransparent(true);
+  animator.SetTag(7);
+  TLaBmpAnimator copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&animator), &copy);
+  EXPECT_EQ(copy.NumFrames(), 8);
+  EXPECT_EQ(copy.Max(), 6);
+  EXPECT_EQ(copy.Min(), 2);
+  EXPECT_EQ(copy.Position(), 4);
+  EXPECT_EQ(copy.Speed(), 100);  // the speed a form names is the speed it loads with
+  EXPECT_EQ(copy.Direction(), TLaAnimateDirection::tdBackFwd);
+  EXPECT_TRUE(copy.Centered());
+  EXPECT_TRUE(copy.Transparent());
+  EXPECT_EQ(copy.Tag(), 7);
+}

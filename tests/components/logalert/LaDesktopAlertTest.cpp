@@ -9,6 +9,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/StreamedText.h"
 
 namespace {
 
@@ -289,3 +290,19 @@ TEST_F(LaDesktopAlert, AUserButtonClickHoldsTheHideUntilItsEventReturns) {
 }
 
 }  // namespace
+
+TEST(LaDesktopAlertButtonStreaming, WritesItsPlaceAndKindAndReadsThemBack) {
+  TLaDesktopAlertButton button(nullptr);
+  button.SetName("Close");
+  EXPECT_EQ(testing_support::WrittenText(&button),
+            testing_support::TextLines(
+                {"object Close: TLaDesktopAlertButton", "  Left = 0", "  Top = 0", "  ToolType = abtClose", "end"}));
+  button.SetToolType(TLaDesktopAlertButtonType::abtImage);
+  button.SetImageIndex(3);
+  button.SetBounds(10, 12, 16, 18);
+  TLaDesktopAlertButton copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&button), &copy);
+  EXPECT_EQ(copy.ToolType(), TLaDesktopAlertButtonType::abtImage);
+  EXPECT_EQ(copy.ImageIndex(), 3);
+  EXPECT_EQ(copy.BoundsRect(), (TRect{10, 12, 26, 30}));
+}

@@ -5,6 +5,7 @@
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/StreamedText.h"
 
 namespace {
 
@@ -66,3 +67,30 @@ TEST_F(LaInstallLabel, AStyleForALineThatDoesNotExistFails) {
 }
 
 }  // namespace
+
+TEST(LaInstallLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndSettingsReadBack) {
+  TLaInstallLabel label(nullptr);
+  label.SetName("Steps");
+  EXPECT_EQ(testing_support::WrittenText(&label),
+            testing_support::TextLines({"object Steps: TLaInstallLabel", "  Left = 0", "  Top = 0", "  Width = 120",
+                                        "  Height = 180", "end"}));
+  label.Lines()->Add("Unpacking the showroom");
+  label.Lines()->Add("Done");
+  label.SetDefaultImage(1);
+  label.SetLineSpacing(6);
+  label.SetTextOffset(30);
+  label.SetImageOffset(4);
+  label.SetAlign(TAlign::alLeft);
+  label.SetColor(clWindow);
+  label.SetShowHint(true);
+  TLaInstallLabel copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&label), &copy);
+  EXPECT_EQ(copy.Lines()->Text(), label.Lines()->Text());
+  EXPECT_EQ(copy.DefaultImage(), 1);
+  EXPECT_EQ(copy.LineSpacing(), 6);
+  EXPECT_EQ(copy.TextOffset(), 30);
+  EXPECT_EQ(copy.ImageOffset(), 4);
+  EXPECT_EQ(copy.Align(), TAlign::alLeft);
+  EXPECT_EQ(copy.Color(), clWindow);
+  EXPECT_TRUE(copy.ShowHint());
+}

@@ -4,6 +4,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/StreamedText.h"
 
 namespace {
 
@@ -89,3 +90,111 @@ TEST_F(LaLabel, ARoundedFrameMustBeSmallerThanHalfTheHeight) {
 }
 
 }  // namespace
+
+TEST(LaLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndItsHotTrackFont) {
+  // The hot-track font is an object of its own that takes the label font's
+  // face and size, so it differs from a new font's and is written.
+  TLaLabel label(nullptr);
+  label.SetName("Message");
+  const String text = testing_support::WrittenText(&label);
+  const auto count = [&text](const String& What) {
+    int found = 0;
+    for (size_t at = text.find(What); at != String::npos; at = text.find(What, at + 1)) ++found;
+    return found;
+  };
+  for (const char* bound : {"  Left = ", "  Top = ", "  Width = ", "  Height = "})
+    EXPECT_NE(text.find(bound), String::npos) << bound;
+  EXPECT_EQ(count(" = ") - count("  HotTrackFont."), 4) << text;
+}
+
+TEST(LaLabelStreaming, SettingsReadBackIntoAFreshLabel) {
+  TLaLabel label(nullptr);
+  label.SetName("Message");
+  label.SetCaption("Open the log");
+  label.SetAutoSize(false);
+  label.SetBounds(4, 5, 160, 40);
+  label.SetAlignment(TAlignment::taCenter);
+  label.SetLayout(TTextLayout::tlBottom);
+  label.SetMargin(3);
+  label.SetRoundedFrame(6);
+  label.SetFrameColor(clNavy);
+  label.SetShadowColor(clRed);
+  label.SetShadowSize(2);
+  label.SetShadowPos(TShadowPosition::spLeftTop);
+  label.SetShowAccelChar(false);
+  label.SetShowFocus(true);
+  label.SetWordWrap(true);
+  label.SetAngle(-90);
+  label.SetAutoOpenURL(false);
+  label.SetHintColor(clYellow);
+  label.SetHotTrack(true);
+  label.SetHotTrackFontOptions(TLaTrackFontOptions{TLaTrackFontOption::hoPreserveName});
+  label.HotTrackFont()->SetStyle(TFontStyles{TFontStyle::fsUnderline});
+  label.HotTrackOptions()->SetEnabled(true);
+  label.HotTrackOptions()->SetFrameColor(clMaroon);
+  label.SetImageIndex(2);
+  label.SetSpacing(7);
+  label.SetTextEllipsis(TLaTextEllipsis::teEndEllipsis);
+  label.SetURL("https://example.org/rf");
+  label.SetAnchors(TAnchors{TAnchorKind::akRight});
+  label.SetShowHint(true);
+  label.SetEnabled(false);
+
+  TLaLabel copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&label), &copy);
+  EXPECT_EQ(copy.Caption(), "Open the log");
+  EXPECT_FALSE(copy.AutoSize());
+  EXPECT_EQ(copy.BoundsRect(), (TRect{4, 5, 164, 45}));
+  EXPECT_EQ(copy.Alignment(), TAlignment::taCenter);
+  EXPECT_EQ(copy.Layout(), TTextLayout::tlBottom);
+  EXPECT_EQ(copy.Margin(), 3);
+  EXPECT_EQ(copy.RoundedFrame(), 6);
+  EXPECT_EQ(copy.FrameColor(), clNavy);
+  EXPECT_EQ(copy.ShadowColor(), clRed);
+  EXPECT_EQ(copy.ShadowSize(), 2);
+  EXPECT_EQ(copy.ShadowPos(), TShadowPosition::spLeftTop);
+  EXPECT_FALSE(copy.ShowAccelChar());
+  EXPECT_TRUE(copy.ShowFocus());
+  EXPECT_TRUE(copy.WordWrap());
+  EXPECT_EQ(copy.Angle(), 270);
+  EXPECT_FALSE(copy.AutoOpenURL());
+  EXPECT_EQ(copy.HintColor(), clYellow);
+  EXPECT_TRUE(copy.HotTrack());
+  EXPECT_EQ(copy.HotTrackFontOptions(), TLaTrackFontOptions{TLaTrackFontOption::hoPreserveName});
+  EXPECT_EQ(copy.HotTrackFont()->Style(), TFontStyles{TFontStyle::fsUnderline});
+  EXPECT_TRUE(copy.HotTrackOptions()->Enabled());
+  EXPECT_EQ(copy.HotTrackOptions()->FrameColor(), clMaroon);
+  EXPECT_EQ(copy.ImageIndex(), 2);
+  EXPECT_EQ(copy.Spacing(), 7);
+  EXPECT_EQ(copy.TextEllipsis(), TLaTextEllipsis::teEndEllipsis);
+  EXPECT_EQ(copy.URL(), "https://example.org/rf");
+  EXPECT_EQ(copy.Anchors(), TAnchors{TAnchorKind::akRight});
+  EXPECT_TRUE(copy.ShowHint());
+  EXPECT_FALSE(copy.Enabled());
+}
+
+TEST(LaLabelStreaming, TheFocusControlAndTheImagesAreStoredByName) {
+  // The label is the stream's root here, so the components it refers to are
+  // its own.
+  TLaLabel label(nullptr);
+  label.SetName("Message");
+  auto* edit = new TWinControl(&label);
+  edit->SetName("Edit");
+  auto* icons = new TCustomImageList(&label, 16, 16);
+  icons->SetName("Icons");
+  label.SetFocusControl(edit);
+  label.SetImages(icons);
+  const String bytes = testing_support::WrittenBytes(&label);
+  const String text = testing_support::BytesAsText(bytes);
+  EXPECT_NE(text.find("  FocusControl = Edit\r\n"), String::npos) << text;
+  EXPECT_NE(text.find("  Images = Icons\r\n"), String::npos) << text;
+
+  TLaLabel copy(nullptr);
+  auto* copiedEdit = new TWinControl(&copy);
+  copiedEdit->SetName("Edit");
+  auto* copiedIcons = new TCustomImageList(&copy, 16, 16);
+  copiedIcons->SetName("Icons");
+  testing_support::ReadInto(bytes, &copy);
+  EXPECT_EQ(copy.FocusControl(), copiedEdit);
+  EXPECT_EQ(copy.Images(), copiedIcons);
+}
