@@ -44,6 +44,21 @@ void DrawRoundRectPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float 
   Graphics.DrawPath(&Pen, &path);
 }
 
+void DrawLinePath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height) {
+  TGPGraphicsPath path;
+  path.AddLine(X, Y, X + Width, Y + Height);
+  path.CloseFigure();
+  Graphics.DrawPath(&Pen, &path);
+}
+
+void DrawArcPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height,
+                 float StartAngle, float SweepAngle, bool Closed) {
+  TGPGraphicsPath path;
+  path.AddArc(X, Y, Width, Height, StartAngle, SweepAngle);
+  if (Closed) path.CloseFigure();
+  Graphics.DrawPath(&Pen, &path);
+}
+
 void DrawRectPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height) {
   DrawRoundRectPath(Graphics, Pen, X, Y, Width, Height, 0);
 }

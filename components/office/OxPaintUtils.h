@@ -36,3 +36,11 @@ void DrawCloseGlyph(TCanvas* Canvas, const TRect& R, TColor Color, int Size);
 void DrawRestoreGlyph(TCanvas* Canvas, const TRect& R, TColor Color);
 void DrawMaximizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color);
 void DrawMinimizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color);
+
+// Writes a caption whose font the caller has turned for a vertical toolbar:
+// the '&' markers are dropped ("&&" is a literal '&') and the hotkey
+// character gets its underline as a vertical line left of the text.
+void DrawVerticalHotkeyText(TCanvas* Canvas, const String& Text, TPoint P);
+// True for a vector screen font (not a device font) the screen lists: only
+// such fonts are drawn antialiased.
+bool IsScalableScreenFont(TCanvas* Canvas);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
 
 TEST(OxPaintUtils, ShadeAndBlendGiveExactChannels) {
@@ -70,4 +71,47 @@ TEST(OxPaintUtils, DropDownArrowIsEngraved) {
   EXPECT_EQ(canvas->Pixels(4, 4), clBlack);
   EXPECT_EQ(canvas->Pixels(4, 5), clWhite);
   EXPECT_EQ(canvas->Pixels(7, 2), clLime);
+}
+
+TEST(OxPaintUtils, VerticalHotkeyTextUnderlinesTheHotkeyLeftOfTheText) {
+  struct TCase {
+    String Caption;
+    String Before, Hotkey;  // empty hotkey: no underline
+  };
+  const TCase cases[] = {
+      {"&File", "", "F"}, {"Ed&it", "Ed", "i"}, {"A&&B", "", ""}, {"A&&B&Cd", "A&B", "C"}, {"Tail&", "", ""},
+  };
+  for (const TCase& c : cases) {
+    TBitmap bitmap(120, 60);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect{0, 0, 120, 60});
+    canvas->Font()->SetColor(clRed);
+    canvas->Brush()->SetStyle(bsClear);
+    const TPoint origin{40, 2};
+    DrawVerticalHotkeyText(canvas, c.Caption, origin);
+    const int x = origin.X - canvas->TextHeight("Wg") + 1;
+    int underlined = 0, top = -1;
+    for (int y = 0; y < 60; ++y)
+      if (canvas->Pixels(x, y) == clRed) {
+        ++underlined;
+        if (top < 0) top = y;
+      }
+    if (c.Hotkey.empty()) {
+      EXPECT_EQ(underlined, 0) << c.Caption;
+      continue;
+    }
+    EXPECT_EQ(top, origin.Y + canvas->TextWidth(c.Before)) << c.Caption;
+    EXPECT_EQ(underlined, canvas->TextWidth(c.Hotkey)) << c.Caption;
+  }
+}
+
+TEST(OxPaintUtils, OnlyListedVectorFontsAreScalable) {
+  EXPECT_FALSE(IsScalableScreenFont(nullptr));
+  TBitmap bitmap(10, 10);
+  bitmap.Canvas()->Font()->SetName("No Such Font Here");
+  EXPECT_FALSE(IsScalableScreenFont(bitmap.Canvas()));
+  ASSERT_GT(Screen->Fonts()->Count(), 0);
+  bitmap.Canvas()->Font()->SetName(Screen->Fonts()->Strings(0));
+  EXPECT_TRUE(IsScalableScreenFont(bitmap.Canvas()));
 }
