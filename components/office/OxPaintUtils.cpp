@@ -200,3 +200,13 @@ bool IsScalableScreenFont(TCanvas* Canvas) {
   const bool vector = metrics.tmPitchAndFamily & TMPF_VECTOR, device = metrics.tmPitchAndFamily & TMPF_DEVICE;
   return vector && !device && Screen->Fonts()->IndexOf(Canvas->Font()->Name()) >= 0;
 }
+
+void TWinCtrl::PaintControls(TWinControl* Control, TCanvas* DC, TControl* First) {
+  // A descendant that publishes the protected painter lets it be called on
+  // any window control.
+  struct TPublished : TWinControl {
+    using TWinControl::PaintControls;
+  };
+  void (TWinControl::*paint)(TCanvas*, TControl*) = &TPublished::PaintControls;
+  (Control->*paint)(DC, First);
+}

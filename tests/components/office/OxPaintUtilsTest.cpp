@@ -115,3 +115,37 @@ TEST(OxPaintUtils, OnlyListedVectorFontsAreScalable) {
   bitmap.Canvas()->Font()->SetName(Screen->Fonts()->Strings(0));
   EXPECT_TRUE(IsScalableScreenFont(bitmap.Canvas()));
 }
+
+namespace {
+
+class TSpot : public TGraphicControl {
+public:
+  TSpot(TComponent* AOwner, TColor AColour) : TGraphicControl(AOwner), Colour(AColour) {}
+  TColor Colour;
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(Colour);
+    Canvas()->FillRect(ClientRect());
+  }
+};
+
+}  // namespace
+
+TEST(OxPaintUtils, WinCtrlPaintsAnyControlsGraphicChildrenAboveFirst) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 100, 60);
+  auto* below = new TSpot(&form, clRed);
+  below->SetBounds(10, 10, 10, 10);
+  below->SetParent(&form);
+  auto* above = new TSpot(&form, clLime);
+  above->SetBounds(40, 10, 10, 10);
+  above->SetParent(&form);
+  TBitmap all(100, 60), aboveBelow(100, 60);
+  TWinCtrl::PaintControls(&form, all.Canvas(), nullptr);
+  TWinCtrl::PaintControls(&form, aboveBelow.Canvas(), below);
+  EXPECT_EQ(all.Canvas()->Pixels(15, 15), clRed);
+  EXPECT_EQ(all.Canvas()->Pixels(45, 15), clLime);
+  EXPECT_NE(aboveBelow.Canvas()->Pixels(15, 15), clRed);
+  EXPECT_EQ(aboveBelow.Canvas()->Pixels(45, 15), clLime);
+}
