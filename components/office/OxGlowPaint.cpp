@@ -111,25 +111,26 @@ void DrawRightBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, floa
 
 void FillGlowHalf(TGPGraphics& Graphics, const TRect& R, bool UpperHalf, TGDIPGradient Kind, TColor Base,
                   TColor Glow) {
-  const float l = R.Left, t = R.Top, r = R.Right, b = R.Bottom;
+  // Sized from the half's own width and height, so that a face not drawn at
+  // the surface's origin stays inside its rectangle.
+  const float l = R.Left, t = R.Top, w = R.Width(), h = R.Height();
   TGPSolidBrush solid(ColorToARGB(Base));
-  Graphics.FillRectangle(&solid, l, t, r, b);
+  Graphics.FillRectangle(&solid, l, t, w, h);
   if (Kind == TGDIPGradient::ggRadial) {
-    const int h = (R.Bottom - R.Top) / 2;
     TGPGraphicsPath ellipse;
-    ellipse.AddEllipse(l, UpperHalf ? t - h + 2 : t, r, b);
+    ellipse.AddEllipse(l, UpperHalf ? t - R.Height() / 2 + 2 : t, w, h);
     TGPPathGradientBrush brush(&ellipse);
     brush.SetCenterPoint(MakePoint(R.Left + (R.Right - R.Left) / 2, UpperHalf ? R.Top : R.Bottom));
     brush.SetCenterColor(ColorToARGB(Glow));
     const TAaArgb surround = ColorToARGB(Base);
     int count = 1;
     brush.SetSurroundColors(&surround, count);
-    Graphics.FillRectangle(&brush, l, t, r, b);
+    Graphics.FillRectangle(&brush, l, t, w, h);
     return;
   }
   const TAaArgb from = ColorToARGB(UpperHalf ? Base : Glow), to = ColorToARGB(UpperHalf ? Glow : Base);
-  TGPLinearGradientBrush brush(MakeRect(l, t, r - l, b - t), from, to, LinearModeOf(Kind));
-  Graphics.FillRectangle(&brush, l, t, r, b);
+  TGPLinearGradientBrush brush(MakeRect(l, t, w, h), from, to, LinearModeOf(Kind));
+  Graphics.FillRectangle(&brush, l, t, w, h);
 }
 
 void DrawGlowFaceText(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, const TFont* Font,

@@ -80,3 +80,14 @@ TEST_F(OxGlowPaintSurface, ArcIsClosedOnlyWhenAskedAndTheLineSpansItsBox) {
   EXPECT_LT(GetGValue(Canvas->Pixels(20, 25)), 128);   // the line
   EXPECT_EQ(Canvas->Pixels(37, 25), clLime);           // ends at x + width
 }
+
+TEST_F(OxGlowPaintSurface, HalvesAwayFromTheOriginStayInsideTheirRectangle) {
+  TGPGraphics graphics(Canvas);
+  for (TGDIPGradient kind : {TGDIPGradient::ggVertical, TGDIPGradient::ggRadial}) {
+    SetUp();
+    FillGlowHalf(graphics, TRect{10, 5, 20, 15}, false, kind, clBlack, clWhite);
+    EXPECT_NE(Canvas->Pixels(15, 10), clLime);
+    EXPECT_EQ(Canvas->Pixels(20, 10), clLime) << "right of the half";
+    EXPECT_EQ(Canvas->Pixels(15, 15), clLime) << "below the half";
+  }
+}
