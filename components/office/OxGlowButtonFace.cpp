@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int DropDownSize = 13, SplitSize = 12, MeasureRoom = 4096;
-constexpr TColor FocusOuterColor = 0xE4AD89, FocusInnerColor = 0x808080, DisabledColor = 0x808080;
+constexpr TColor DisabledColor = 0x808080;
 
 using L = TButtonLayout;
 
@@ -68,9 +68,7 @@ void PaintOutlines(TGPGraphics& G, const TRect& R, const TGlowButtonFace& F) {
         break;
     }
   }
-  if (!F.FocusBorder) return;
-  DrawRoundBorder(G, FocusOuterColor, R.Left + 1, R.Top + 1, w - 3, h - 3, radius);
-  DrawFocusRoundBorder(G, FocusInnerColor, R.Left + 2, R.Top + 2, w - 5, h - 5, radius);
+  if (F.FocusBorder) DrawFocusOutline(G, R, radius);
 }
 
 bool UsableBitmap(const TBitmap* Bitmap) { return Bitmap && Bitmap->Width() >= 2 && Bitmap->Height() >= 2; }
@@ -239,11 +237,7 @@ TSize DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowButtonFace&
                                      F.MeasureOnly ? MeasureRoom : a.Height());
     TGPGraphics graphics(Canvas->Handle());
     TGPFontFamily family(Canvas->Font()->Name());
-    const TFontStyles style = Canvas->Font()->Style();
-    TGPFont font(&family, Canvas->Font()->Size(),
-                 (style.Contains(fsBold) ? AaFontStyleBold : 0) | (style.Contains(fsItalic) ? AaFontStyleItalic : 0) |
-                     (style.Contains(fsUnderline) ? AaFontStyleUnderline : 0),
-                 TAaUnit::Point);
+    TGPFont font(&family, Canvas->Font()->Size(), GdipFontStyle(Canvas->Font()), TAaUnit::Point);
     TGPStringFormat format(F.WordWrap ? 0 : AaStringFormatNoWrap);
     format.SetAlignment(AcrossOf(F.Layout));
     format.SetLineAlignment(DownOf(F.Layout));
@@ -251,8 +245,7 @@ TSize DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowButtonFace&
     format.SetTrimming(F.Trimming);
     TGPRectF box{};
     if (gdiPlus) {
-      graphics.SetTextRenderingHint(F.AntiAlias == TAntiAlias::aaClearType ? TAaTextRenderingHint::ClearTypeGridFit
-                                                                           : TAaTextRenderingHint::AntiAliasGridFit);
+      graphics.SetTextRenderingHint(TextRenderingHintOf(F.AntiAlias));
       graphics.MeasureString(text, -1, &font, layout, &format, box);
     } else {
       TRect measured{a.Left, a.Top, a.Left, a.Top};

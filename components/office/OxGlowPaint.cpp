@@ -75,6 +75,14 @@ void DrawFocusRoundBorder(TGPGraphics& Graphics, TColor Color, float X, float Y,
   DrawRoundRectPath(Graphics, pen, X, Y, Width, Height, Radius);
 }
 
+void DrawFocusOutline(TGPGraphics& Graphics, const TRect& R, float Radius) {
+  // Sized from the face's own width and height, so that a face not drawn
+  // at the surface's origin keeps its outline inside it.
+  const float w = R.Width(), h = R.Height();
+  DrawRoundBorder(Graphics, FocusOuterColor, R.Left + 1, R.Top + 1, w - 3, h - 3, Radius);
+  DrawFocusRoundBorder(Graphics, FocusInnerColor, R.Left + 2, R.Top + 2, w - 5, h - 5, Radius);
+}
+
 void DrawLeftBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, float Width, float Height, float Radius) {
   const float d = 2 * Radius;
   TGPPen pen(ColorToARGB(Color), 1);
@@ -178,12 +186,7 @@ void DrawGlowFaceText(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, co
     TGPPen pen(ColorToARGB(Face.BorderColor), 1);
     DrawRoundRectPath(graphics, pen, R.Left, R.Top, w - 1, h - 1, Face.Rounded ? 3 : 0);
   }
-  if (Face.FocusBorder) {
-    // Sized from the face's own width and height, so that a face not drawn
-    // at the surface's origin keeps its outline inside it.
-    DrawRoundBorder(graphics, FocusOuterColor, R.Left + 1, R.Top + 1, w - 3, h - 3, 3);
-    DrawFocusRoundBorder(graphics, FocusInnerColor, R.Left + 2, R.Top + 2, w - 5, h - 5, 3);
-  }
+  if (Face.FocusBorder) DrawFocusOutline(graphics, R, 3);
   if (Caption.empty()) return;
   Canvas->SetFont(Font);
   if (!Face.Enabled) Canvas->Font()->SetColor(DisabledTextColor);

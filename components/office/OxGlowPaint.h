@@ -19,6 +19,8 @@ void DrawRoundBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, floa
 // The same outline dotted.
 void DrawFocusRoundBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, float Width, float Height,
                           float Radius);
+// The focus outline inside a face: solid outside, dotted within.
+void DrawFocusOutline(TGPGraphics& Graphics, const TRect& R, float Radius);
 // The outlines of the first, a middle and the last button of a group; the
 // separator towards the previous button is darker when hot.
 void DrawLeftBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, float Width, float Height, float Radius);

@@ -18,17 +18,6 @@ TAaStringAlignment AlignmentOf(TTextAlign Alignment) {
   }
 }
 
-TAaTextRenderingHint HintOf(TAntiAlias AntiAlias) {
-  return AntiAlias == TAntiAlias::aaClearType ? TAaTextRenderingHint::ClearTypeGridFit
-                                              : TAaTextRenderingHint::AntiAliasGridFit;
-}
-
-int StyleOf(const TFont* Font) {
-  const TFontStyles style = Font->Style();
-  return (style.Contains(fsBold) ? AaFontStyleBold : 0) | (style.Contains(fsItalic) ? AaFontStyleItalic : 0) |
-         (style.Contains(fsUnderline) ? AaFontStyleUnderline : 0);
-}
-
 TRect Rounded(const TGPRectF& Box) {
   const int x = std::lround(Box.X), y = std::lround(Box.Y);
   return TRect{x, y, x + static_cast<int>(std::lround(Box.Width)), y + static_cast<int>(std::lround(Box.Height))};
@@ -51,7 +40,7 @@ struct TCaptionTools {
     Format.SetAlignment(AlignmentOf(Alignment));
     Format.SetLineAlignment(TAaStringAlignment::Center);
     Format.SetHotkeyPrefix(TAaHotkeyPrefix::Show);
-    Graphics.SetTextRenderingHint(HintOf(AntiAlias));
+    Graphics.SetTextRenderingHint(TextRenderingHintOf(AntiAlias));
   }
   TGPRectF Measure(const String& Text, const TGPRectF& Layout) {
     TGPRectF box{};
@@ -78,6 +67,17 @@ String TrimmedToWidth(TCaptionTools& Tools, String Text, const String& Suffix, c
 }
 
 }  // namespace
+
+int GdipFontStyle(const TFont* Font) {
+  const TFontStyles style = Font->Style();
+  return (style.Contains(fsBold) ? AaFontStyleBold : 0) | (style.Contains(fsItalic) ? AaFontStyleItalic : 0) |
+         (style.Contains(fsUnderline) ? AaFontStyleUnderline : 0);
+}
+
+TAaTextRenderingHint TextRenderingHintOf(TAntiAlias AntiAlias) {
+  return AntiAlias == TAntiAlias::aaClearType ? TAaTextRenderingHint::ClearTypeGridFit
+                                              : TAaTextRenderingHint::AntiAliasGridFit;
+}
 
 void DrawTrimmedText(TCanvas* Canvas, TTextAlign Alignment, unsigned GdiFormat, TRect& TextRect, bool WordWrap,
                      bool Ellipsis, TAntiAlias AntiAlias, bool Draw, bool Enabled, const TFont* Font,
@@ -120,7 +120,7 @@ void DrawAntiAliasText(TCanvas* Canvas, TTextAlign Alignment, const TGPRectF& La
     DrawText(Canvas, Text, -1, target, DT_SINGLELINE | DT_VCENTER | across);
     return;
   }
-  TCaptionTools tools(Canvas, Font, StyleOf(Font), Alignment, AntiAlias, Enabled);
+  TCaptionTools tools(Canvas, Font, GdipFontStyle(Font), Alignment, AntiAlias, Enabled);
   TextRect = Rounded(tools.Measure(Text, Layout));
   if (Draw) tools.Graphics.DrawString(Text, -1, &tools.Font, Layout, &tools.Format, &tools.Brush);
 }

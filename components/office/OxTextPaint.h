@@ -10,6 +10,11 @@ enum class TAntiAlias { aaNone, aaClearType, aaAntiAlias };
 // Left, right or centred.
 enum class TTextAlign { taLeft, taRight, taCenter };
 
+// The drawing library's style (bold, italic, underline) of Font.
+int GdipFontStyle(const TFont* Font);
+// ClearType's hint, or grid-fitted antialiasing.
+TAaTextRenderingHint TextRenderingHintOf(TAntiAlias AntiAlias);
+
 // One caption trimmed to Layout's width: when it does not fit (and Ellipsis
 // is on or WordWrap off) it loses characters from its end, followed by
 // "..." with Ellipsis. TextRect receives the measured box; nothing is drawn
