@@ -44,6 +44,21 @@ void DrawRoundRectPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float 
   Graphics.DrawPath(&Pen, &path);
 }
 
+void DrawLinePath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height) {
+  TGPGraphicsPath path;
+  path.AddLine(X, Y, X + Width, Y + Height);
+  path.CloseFigure();
+  Graphics.DrawPath(&Pen, &path);
+}
+
+void DrawArcPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height,
+                 float StartAngle, float SweepAngle, bool Closed) {
+  TGPGraphicsPath path;
+  path.AddArc(X, Y, Width, Height, StartAngle, SweepAngle);
+  if (Closed) path.CloseFigure();
+  Graphics.DrawPath(&Pen, &path);
+}
+
 void DrawRectPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height) {
   DrawRoundRectPath(Graphics, Pen, X, Y, Width, Height, 0);
 }
@@ -58,6 +73,14 @@ void DrawFocusRoundBorder(TGPGraphics& Graphics, TColor Color, float X, float Y,
   TGPPen pen(ColorToARGB(Color), 1);
   pen.SetDashStyle(TAaDashStyle::Dot);
   DrawRoundRectPath(Graphics, pen, X, Y, Width, Height, Radius);
+}
+
+void DrawFocusOutline(TGPGraphics& Graphics, const TRect& R, float Radius) {
+  // Sized from the face's own width and height, so that a face not drawn
+  // at the surface's origin keeps its outline inside it.
+  const float w = R.Width(), h = R.Height();
+  DrawRoundBorder(Graphics, FocusOuterColor, R.Left + 1, R.Top + 1, w - 3, h - 3, Radius);
+  DrawFocusRoundBorder(Graphics, FocusInnerColor, R.Left + 2, R.Top + 2, w - 5, h - 5, Radius);
 }
 
 void DrawLeftBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, float Width, float Height, float Radius) {
@@ -96,25 +119,26 @@ void DrawRightBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, floa
 
 void FillGlowHalf(TGPGraphics& Graphics, const TRect& R, bool UpperHalf, TGDIPGradient Kind, TColor Base,
                   TColor Glow) {
-  const float l = R.Left, t = R.Top, r = R.Right, b = R.Bottom;
+  // Sized from the half's own width and height, so that a face not drawn at
+  // the surface's origin stays inside its rectangle.
+  const float l = R.Left, t = R.Top, w = R.Width(), h = R.Height();
   TGPSolidBrush solid(ColorToARGB(Base));
-  Graphics.FillRectangle(&solid, l, t, r, b);
+  Graphics.FillRectangle(&solid, l, t, w, h);
   if (Kind == TGDIPGradient::ggRadial) {
-    const int h = (R.Bottom - R.Top) / 2;
     TGPGraphicsPath ellipse;
-    ellipse.AddEllipse(l, UpperHalf ? t - h + 2 : t, r, b);
+    ellipse.AddEllipse(l, UpperHalf ? t - R.Height() / 2 + 2 : t, w, h);
     TGPPathGradientBrush brush(&ellipse);
     brush.SetCenterPoint(MakePoint(R.Left + (R.Right - R.Left) / 2, UpperHalf ? R.Top : R.Bottom));
     brush.SetCenterColor(ColorToARGB(Glow));
     const TAaArgb surround = ColorToARGB(Base);
     int count = 1;
     brush.SetSurroundColors(&surround, count);
-    Graphics.FillRectangle(&brush, l, t, r, b);
+    Graphics.FillRectangle(&brush, l, t, w, h);
     return;
   }
   const TAaArgb from = ColorToARGB(UpperHalf ? Base : Glow), to = ColorToARGB(UpperHalf ? Glow : Base);
-  TGPLinearGradientBrush brush(MakeRect(l, t, r - l, b - t), from, to, LinearModeOf(Kind));
-  Graphics.FillRectangle(&brush, l, t, r, b);
+  TGPLinearGradientBrush brush(MakeRect(l, t, w, h), from, to, LinearModeOf(Kind));
+  Graphics.FillRectangle(&brush, l, t, w, h);
 }
 
 void DrawGlowFaceText(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, const TFont* Font,
@@ -162,12 +186,7 @@ void DrawGlowFaceText(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, co
     TGPPen pen(ColorToARGB(Face.BorderColor), 1);
     DrawRoundRectPath(graphics, pen, R.Left, R.Top, w - 1, h - 1, Face.Rounded ? 3 : 0);
   }
-  if (Face.FocusBorder) {
-    // Sized from the face's own width and height, so that a face not drawn
-    // at the surface's origin keeps its outline inside it.
-    DrawRoundBorder(graphics, FocusOuterColor, R.Left + 1, R.Top + 1, w - 3, h - 3, 3);
-    DrawFocusRoundBorder(graphics, FocusInnerColor, R.Left + 2, R.Top + 2, w - 5, h - 5, 3);
-  }
+  if (Face.FocusBorder) DrawFocusOutline(graphics, R, 3);
   if (Caption.empty()) return;
   Canvas->SetFont(Font);
   if (!Face.Enabled) Canvas->Font()->SetColor(DisabledTextColor);

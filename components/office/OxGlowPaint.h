@@ -9,11 +9,18 @@
 // A closed rounded outline; a radius of 0 gives square corners.
 void DrawRoundRectPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height,
                        float Radius);
+// The line from (X, Y) to (X + Width, Y + Height) as a closed figure.
+void DrawLinePath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height);
+// An elliptic arc in the box, its figure closed when asked.
+void DrawArcPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height,
+                 float StartAngle, float SweepAngle, bool Closed);
 void DrawRectPath(TGPGraphics& Graphics, const TGPPen& Pen, float X, float Y, float Width, float Height);
 void DrawRoundBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, float Width, float Height, float Radius);
 // The same outline dotted.
 void DrawFocusRoundBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, float Width, float Height,
                           float Radius);
+// The focus outline inside a face: solid outside, dotted within.
+void DrawFocusOutline(TGPGraphics& Graphics, const TRect& R, float Radius);
 // The outlines of the first, a middle and the last button of a group; the
 // separator towards the previous button is darker when hot.
 void DrawLeftBorder(TGPGraphics& Graphics, TColor Color, float X, float Y, float Width, float Height, float Radius);

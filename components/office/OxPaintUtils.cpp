@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/controls/Forms.h"
+
 namespace {
 
 // Rounds halves to the even neighbour, as the painters always have.
@@ -144,4 +146,67 @@ void DrawMinimizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color) {
   Canvas->Pen()->SetColor(Color);
   Line(Canvas, x, y, x + 6, y);
   Line(Canvas, x, y + 1, x + 6, y + 1);
+}
+
+namespace {
+
+struct THotkeyText {
+  String Text;             // without the markers
+  std::size_t Hotkey = 0;  // where the hotkey character starts
+  std::size_t HotkeyLength = 0;
+};
+
+std::size_t Utf8Length(unsigned char Lead) {
+  if (Lead >= 0xF0) return 4;
+  if (Lead >= 0xE0) return 3;
+  return Lead >= 0xC0 ? 2 : 1;
+}
+
+THotkeyText SplitHotkey(const String& Text) {
+  THotkeyText result;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '&' || i + 1 == Text.size()) {
+      result.Text += Text[i];
+      continue;
+    }
+    ++i;
+    if (Text[i] != '&' && result.HotkeyLength == 0) {
+      result.Hotkey = result.Text.size();
+      result.HotkeyLength = std::min(Utf8Length(Text[i]), Text.size() - i);
+    }
+    result.Text += Text[i];
+  }
+  return result;
+}
+
+}  // namespace
+
+void DrawVerticalHotkeyText(TCanvas* Canvas, const String& Text, TPoint P) {
+  const THotkeyText caption = SplitHotkey(Text);
+  Canvas->TextOut(P.X, P.Y, caption.Text);
+  if (caption.HotkeyLength == 0) return;
+  const int x = P.X - Canvas->TextHeight(caption.Text) + 1;
+  const int y = P.Y + Canvas->TextWidth(caption.Text.substr(0, caption.Hotkey));
+  Canvas->Pen()->SetColor(Canvas->Font()->Color());
+  Canvas->Pen()->SetStyle(psSolid);
+  Canvas->MoveTo(x, y);
+  Canvas->LineTo(x, y + Canvas->TextWidth(caption.Text.substr(caption.Hotkey, caption.HotkeyLength)));
+}
+
+bool IsScalableScreenFont(TCanvas* Canvas) {
+  if (!Canvas) return false;
+  TEXTMETRIC metrics;
+  if (!GetTextMetrics(Canvas->Handle(), metrics)) return false;
+  const bool vector = metrics.tmPitchAndFamily & TMPF_VECTOR, device = metrics.tmPitchAndFamily & TMPF_DEVICE;
+  return vector && !device && Screen->Fonts()->IndexOf(Canvas->Font()->Name()) >= 0;
+}
+
+void TWinCtrl::PaintControls(TWinControl* Control, TCanvas* DC, TControl* First) {
+  // A descendant that publishes the protected painter lets it be called on
+  // any window control.
+  struct TPublished : TWinControl {
+    using TWinControl::PaintControls;
+  };
+  void (TWinControl::*paint)(TCanvas*, TControl*) = &TPublished::PaintControls;
+  (Control->*paint)(DC, First);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "framework/controls/Controls.h"
 #include "framework/graphics/Graphics.h"
 
 // The colour resolved to RGB as an opaque ARGB value.
@@ -36,3 +37,19 @@ void DrawCloseGlyph(TCanvas* Canvas, const TRect& R, TColor Color, int Size);
 void DrawRestoreGlyph(TCanvas* Canvas, const TRect& R, TColor Color);
 void DrawMaximizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color);
 void DrawMinimizeGlyph(TCanvas* Canvas, const TRect& R, TColor Color);
+
+// Writes a caption whose font the caller has turned for a vertical toolbar:
+// the '&' markers are dropped ("&&" is a literal '&') and the hotkey
+// character gets its underline as a vertical line left of the text.
+void DrawVerticalHotkeyText(TCanvas* Canvas, const String& Text, TPoint P);
+// True for a vector screen font (not a device font) the screen lists: only
+// such fonts are drawn antialiased.
+bool IsScalableScreenFont(TCanvas* Canvas);
+
+// Paints the graphic (windowless) children of any window control onto DC:
+// all of them, or with First those above it: transparent painters lay them over the background they
+// asked the parent for.
+class TWinCtrl : public TWinControl {
+public:
+  static void PaintControls(TWinControl* Control, TCanvas* DC, TControl* First);
+};

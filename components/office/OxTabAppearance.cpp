@@ -112,6 +112,39 @@ void TGroupAppearance::Assign(const TPersistent* Source) {
   CopyFace(*source);
 }
 
+TTabGroupItem::TTabGroupItem(TCollection* ACollection)
+    : TCollectionItem(ACollection), FGroupAppearance(std::make_unique<TGroupAppearance>()) {
+  FGroupAppearance->SetOnChange([this](TObject*) { NotifyGroups(); });
+}
+
+TTabGroupItem::~TTabGroupItem() = default;
+
+const TGroupAppearance* TTabGroupItem::AppearanceFor(const TGroupAppearance* Default) const {
+  return FDefaultAppearance ? Default : FGroupAppearance.get();
+}
+
+void TTabGroupItem::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TTabGroupItem*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  SetCaption(source->FCaption);
+  SetImageIndex(source->FImageIndex);
+  SetTabIndexStart(source->FTabIndexStart);
+  SetTabIndexEnd(source->FTabIndexEnd);
+}
+
+void TTabGroupItem::NotifyGroups() {
+  if (auto* groups = dynamic_cast<TTabGroups*>(Collection())) groups->DoChange();
+}
+
+TTabGroups::TTabGroups(TPersistent* AOwner)
+    : TCollection([](TCollection* Owner) { return new TTabGroupItem(Owner); }, AOwner) {}
+
+TTabGroupItem* TTabGroups::Items(int Index) const {
+  return static_cast<TTabGroupItem*>(TCollection::Items(Index));
+}
+
+TTabGroupItem* TTabGroups::Add() { return static_cast<TTabGroupItem*>(TCollection::Add()); }
+
 void TATBTabSettings::Assign(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TATBTabSettings*>(Source);
   if (!source) return TPersistent::Assign(Source);

@@ -163,6 +163,71 @@ private:
   std::unique_ptr<TCustomTabAppearance> FTabAppearance;
 };
 
+class TTabGroups;
+
+// A tab group: a run of the pager's tabs with a caption above them.
+class TTabGroupItem : public TCollectionItem {
+public:
+  explicit TTabGroupItem(TCollection* ACollection);
+  ~TTabGroupItem() override;
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& Value) { Update(FCaption, Value); }
+  TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+  void SetCaptionAlignment(TAlignment Value) { Update(FCaptionAlignment, Value); }
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value) { Update(FImageIndex, Value); }
+  // Indexes of the group's first and last tab.
+  int TabIndexStart() const { return FTabIndexStart; }
+  void SetTabIndexStart(int Value) { Update(FTabIndexStart, Value); }
+  int TabIndexEnd() const { return FTabIndexEnd; }
+  void SetTabIndexEnd(int Value) { Update(FTabIndexEnd, Value); }
+  // True: the group's tabs are drawn with the styler's group look, not
+  // with this item's own.
+  bool DefaultAppearance() const { return FDefaultAppearance; }
+  void SetDefaultAppearance(bool Value) { Update(FDefaultAppearance, Value); }
+  TGroupAppearance* GroupAppearance() const { return FGroupAppearance.get(); }
+  void SetGroupAppearance(const TGroupAppearance* Value) { FGroupAppearance->Assign(Value); }
+  // The look chosen for drawing the group's tabs: the item's own one, or
+  // Default (the styler's) while DefaultAppearance is on.
+  const TGroupAppearance* AppearanceFor(const TGroupAppearance* Default) const;
+  // Copies the caption, image and tab run; not the alignment or the looks.
+  void Assign(const TPersistent* Source) override;
+
+private:
+  template <class T>
+  void Update(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    NotifyGroups();
+  }
+  void NotifyGroups();
+
+  String FCaption;
+  TAlignment FCaptionAlignment = TAlignment::taLeftJustify;
+  int FImageIndex = -1, FTabIndexStart = -1, FTabIndexEnd = -1;
+  bool FDefaultAppearance = true;
+  std::unique_ptr<TGroupAppearance> FGroupAppearance;
+};
+
+// The tab groups of a pager, which they name as their owner.
+class TTabGroups : public TCollection {
+public:
+  explicit TTabGroups(TPersistent* AOwner);
+  TTabGroupItem* Items(int Index) const;
+  TTabGroupItem* Add();
+  TPersistent* Owner() const { return GetOwner(); }
+  // Fired when an item or its look changes: the pager re-lays out and
+  // repaints.
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+private:
+  friend class TTabGroupItem;
+  void DoChange() {
+    if (FOnChange) FOnChange(this);
+  }
+  TNotifyEvent FOnChange;
+};
+
 // The geometry of the pager's tab strip, in pixels.
 class TATBTabSettings : public TOxSettingsRecord {
 public:

@@ -63,3 +63,31 @@ TEST_F(OxGlowPaintSurface, FocusOutlineStaysInsideAFaceAwayFromTheOrigin) {
   DrawGlowFaceText(Canvas, TRect{10, 5, 30, 25}, face, nullptr, "");
   EXPECT_EQ(Canvas->Pixels(35, 6), clLime);  // on the row of its top edge
 }
+
+TEST_F(OxGlowPaintSurface, ArcIsClosedOnlyWhenAskedAndTheLineSpansItsBox) {
+  {
+    TGPGraphics graphics(Canvas);
+    TGPPen pen(ColorToARGB(clBlack), 1);
+    // The upper half of an ellipse over (0, 0, 20, 20): closing it draws the
+    // chord along y = 10.
+    DrawArcPath(graphics, pen, 0, 0, 20, 20, 180, 180, true);
+    DrawArcPath(graphics, pen, 20, 0, 20, 20, 180, 180, false);
+    DrawLinePath(graphics, pen, 5, 25, 30, 0);
+  }
+  EXPECT_LT(GetGValue(Canvas->Pixels(10, 10)), 128);   // chord of the closed arc
+  EXPECT_EQ(Canvas->Pixels(30, 10), clLime);           // no chord on the open one
+  EXPECT_LT(GetGValue(Canvas->Pixels(30, 0)), 200);    // but its top is drawn
+  EXPECT_LT(GetGValue(Canvas->Pixels(20, 25)), 128);   // the line
+  EXPECT_EQ(Canvas->Pixels(37, 25), clLime);           // ends at x + width
+}
+
+TEST_F(OxGlowPaintSurface, HalvesAwayFromTheOriginStayInsideTheirRectangle) {
+  TGPGraphics graphics(Canvas);
+  for (TGDIPGradient kind : {TGDIPGradient::ggVertical, TGDIPGradient::ggRadial}) {
+    SetUp();
+    FillGlowHalf(graphics, TRect{10, 5, 20, 15}, false, kind, clBlack, clWhite);
+    EXPECT_NE(Canvas->Pixels(15, 10), clLime);
+    EXPECT_EQ(Canvas->Pixels(20, 10), clLime) << "right of the half";
+    EXPECT_EQ(Canvas->Pixels(15, 15), clLime) << "below the half";
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
 
 TEST(OxPaintUtils, ShadeAndBlendGiveExactChannels) {
@@ -70,4 +71,81 @@ TEST(OxPaintUtils, DropDownArrowIsEngraved) {
   EXPECT_EQ(canvas->Pixels(4, 4), clBlack);
   EXPECT_EQ(canvas->Pixels(4, 5), clWhite);
   EXPECT_EQ(canvas->Pixels(7, 2), clLime);
+}
+
+TEST(OxPaintUtils, VerticalHotkeyTextUnderlinesTheHotkeyLeftOfTheText) {
+  struct TCase {
+    String Caption;
+    String Before, Hotkey;  // empty hotkey: no underline
+  };
+  const TCase cases[] = {
+      {"&File", "", "F"}, {"Ed&it", "Ed", "i"}, {"A&&B", "", ""}, {"A&&B&Cd", "A&B", "C"}, {"Tail&", "", ""},
+  };
+  for (const TCase& c : cases) {
+    TBitmap bitmap(120, 60);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect{0, 0, 120, 60});
+    canvas->Font()->SetColor(clRed);
+    canvas->Brush()->SetStyle(bsClear);
+    const TPoint origin{40, 2};
+    DrawVerticalHotkeyText(canvas, c.Caption, origin);
+    const int x = origin.X - canvas->TextHeight("Wg") + 1;
+    int underlined = 0, top = -1;
+    for (int y = 0; y < 60; ++y)
+      if (canvas->Pixels(x, y) == clRed) {
+        ++underlined;
+        if (top < 0) top = y;
+      }
+    if (c.Hotkey.empty()) {
+      EXPECT_EQ(underlined, 0) << c.Caption;
+      continue;
+    }
+    EXPECT_EQ(top, origin.Y + canvas->TextWidth(c.Before)) << c.Caption;
+    EXPECT_EQ(underlined, canvas->TextWidth(c.Hotkey)) << c.Caption;
+  }
+}
+
+TEST(OxPaintUtils, OnlyListedVectorFontsAreScalable) {
+  EXPECT_FALSE(IsScalableScreenFont(nullptr));
+  TBitmap bitmap(10, 10);
+  bitmap.Canvas()->Font()->SetName("No Such Font Here");
+  EXPECT_FALSE(IsScalableScreenFont(bitmap.Canvas()));
+  ASSERT_GT(Screen->Fonts()->Count(), 0);
+  bitmap.Canvas()->Font()->SetName(Screen->Fonts()->Strings(0));
+  EXPECT_TRUE(IsScalableScreenFont(bitmap.Canvas()));
+}
+
+namespace {
+
+class TSpot : public TGraphicControl {
+public:
+  TSpot(TComponent* AOwner, TColor AColour) : TGraphicControl(AOwner), Colour(AColour) {}
+  TColor Colour;
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(Colour);
+    Canvas()->FillRect(ClientRect());
+  }
+};
+
+}  // namespace
+
+TEST(OxPaintUtils, WinCtrlPaintsAnyControlsGraphicChildrenAboveFirst) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 100, 60);
+  auto* below = new TSpot(&form, clRed);
+  below->SetBounds(10, 10, 10, 10);
+  below->SetParent(&form);
+  auto* above = new TSpot(&form, clLime);
+  above->SetBounds(40, 10, 10, 10);
+  above->SetParent(&form);
+  TBitmap all(100, 60), aboveBelow(100, 60);
+  TWinCtrl::PaintControls(&form, all.Canvas(), nullptr);
+  TWinCtrl::PaintControls(&form, aboveBelow.Canvas(), below);
+  EXPECT_EQ(all.Canvas()->Pixels(15, 15), clRed);
+  EXPECT_EQ(all.Canvas()->Pixels(45, 15), clLime);
+  EXPECT_NE(aboveBelow.Canvas()->Pixels(15, 15), clRed);
+  EXPECT_EQ(aboveBelow.Canvas()->Pixels(45, 15), clLime);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 TEST(OxTabAppearance, AssignCopiesTheBackgroundGradientToo) {
   TTabAppearance source;
   source.BackGround()->SetColor(clRed);
@@ -81,4 +84,71 @@ TEST(OxTabAppearance, CaptionTextAssignTakesTextColorAndFont) {
   EXPECT_EQ(target.ColorMirror(), clLime);
   EXPECT_EQ(target.Font()->Size(), 12);
   EXPECT_EQ(notices, 1);
+}
+
+namespace {
+struct TabGroupsFixture : ::testing::Test {
+  TTabAppearance pager;  // any persistent stands in for the owning pager
+  TTabGroups groups{&pager};
+  int notices = 0;
+  void SetUp() override {
+    groups.SetOnChange([this](TObject*) { ++notices; });
+  }
+};
+}  // namespace
+
+TEST_F(TabGroupsFixture, EveryChangedValueAndTheItemsLookReachTheCollectionNotice) {
+  TTabGroupItem* group = groups.Add();
+  EXPECT_EQ(group->TabIndexStart(), -1);
+  EXPECT_TRUE(group->DefaultAppearance());
+  const std::vector<std::function<void(bool)>> writes = {
+      [&](bool change) { group->SetCaption(change ? "Home" : group->Caption()); },
+      [&](bool change) {
+        group->SetCaptionAlignment(change ? TAlignment::taCenter : group->CaptionAlignment());
+      },
+      [&](bool change) { group->SetImageIndex(change ? 3 : group->ImageIndex()); },
+      [&](bool change) { group->SetTabIndexStart(change ? 1 : group->TabIndexStart()); },
+      [&](bool change) { group->SetTabIndexEnd(change ? 2 : group->TabIndexEnd()); },
+      [&](bool change) { group->SetDefaultAppearance(change ? false : group->DefaultAppearance()); },
+      [&](bool change) { group->GroupAppearance()->TabAppearance()->SetColor(change ? clRed : clBtnFace); },
+  };
+  for (size_t i = 0; i < writes.size(); ++i) {
+    notices = 0;
+    writes[i](false);
+    EXPECT_EQ(notices, 0) << "write " << i << " of the same value";
+    writes[i](true);
+    EXPECT_EQ(notices, 1) << "write " << i;
+  }
+  EXPECT_EQ(groups.Owner(), &pager);
+  EXPECT_EQ(groups.Items(0), group);
+}
+
+TEST_F(TabGroupsFixture, AssignCopiesTheRunButNotAlignmentOrLooks) {
+  TTabGroupItem* source = groups.Add();
+  source->SetCaption("View");
+  source->SetImageIndex(4);
+  source->SetTabIndexStart(2);
+  source->SetTabIndexEnd(5);
+  source->SetCaptionAlignment(TAlignment::taRightJustify);
+  source->SetDefaultAppearance(false);
+  source->GroupAppearance()->SetColor(clRed);
+  TTabGroupItem* target = groups.Add();
+  target->Assign(source);
+  EXPECT_EQ(target->Caption(), "View");
+  EXPECT_EQ(target->ImageIndex(), 4);
+  EXPECT_EQ(target->TabIndexStart(), 2);
+  EXPECT_EQ(target->TabIndexEnd(), 5);
+  EXPECT_EQ(target->CaptionAlignment(), TAlignment::taLeftJustify);
+  EXPECT_TRUE(target->DefaultAppearance());
+  EXPECT_EQ(target->GroupAppearance()->Color(), clWhite);
+  TGroupAppearance notAGroup;
+  EXPECT_THROW(target->Assign(&notAGroup), std::exception);
+}
+
+TEST_F(TabGroupsFixture, DefaultAppearanceIgnoresTheItemsOwnLook) {
+  TTabGroupItem* group = groups.Add();
+  TGroupAppearance stylers;
+  EXPECT_EQ(group->AppearanceFor(&stylers), &stylers);
+  group->SetDefaultAppearance(false);
+  EXPECT_EQ(group->AppearanceFor(&stylers), group->GroupAppearance());
 }
