@@ -237,13 +237,8 @@ void TSDCCustomButton::DrawItem(const TDrawItemStruct& Item) {
 void TSDCCustomButton::DrawCaption(TCanvas* Canvas, const TRect& R, unsigned TextFlags) {
   const String text = FUseCaption ? Caption() : String();
   const unsigned flags = glEmbossDisabled | (Enabled() ? glEnabled : 0);
-  const int cell = FGlyph->GlyphCell(FDrawState);
-  TSDCGlyphList* strip = cell >= 0 ? FGlyph->Strip() : nullptr;
-  SDCPaintRoutines::DrawGlyphTextLayout(Canvas, text, FFontFX.get(), nullptr, TextFlags, flags, strip != nullptr,
-                                        true, FMultiLine, FButtonLayout.get(),
-                                        strip ? strip->CellTransparentColor(cell) : clNone,
-                                        strip ? strip->MaskBitmap() : nullptr, strip ? strip->CellRect(cell) : TRect{},
-                                        strip ? strip->ImageBitmap()->Canvas() : nullptr, R);
+  FGlyph->Draw(Canvas, text, FFontFX.get(), nullptr, TextFlags, flags, true, FMultiLine, FButtonLayout.get(), FDrawState,
+               R);
 }
 
 void TSDCCustomButton::Redraw() {
