@@ -358,17 +358,13 @@ void TSDCCustomButton::Notification(TComponent* AComponent, TOperation Operation
   FImageSource.Notification(AComponent, Operation);
 }
 
-bool TSDCCustomButton::IsImageListStored() const { return ImageList() && !SDCCont::IsDefaultList(ImageList()); }
+bool TSDCCustomButton::IsImageListStored() const { return SDCCont::IsListStoredByName(ImageList()); }
 
 void TSDCCustomButton::DefineProperties(TFiler* Filer) {
   TButton::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "Internal",
-      [this](TReader* Reader) {
-        SetImageList(dynamic_cast<TSDCCustomImageList*>(SDCCont::ReadDefaultListRef(Reader)));
-      },
-      [this](TWriter* Writer) { SDCCont::WriteDefaultListRef(Writer, ImageList()); },
-      SDCCont::IsDefaultList(ImageList()));
+  SDCCont::DefineDefaultListRef(Filer, ImageList(), [this](TSDCCustomContainer* List) {
+    SetImageList(dynamic_cast<TSDCCustomImageList*>(List));
+  });
   Filer->DefineProperty("Style", [this](TReader* Reader) { ReadLegacyStyle(Reader); }, nullptr, false);
   Filer->DefineProperty("ExtStyle", [this](TReader* Reader) { ReadLegacyExtStyle(Reader); }, nullptr, false);
 }

@@ -24,6 +24,8 @@ const TMetaClass* TSDCButtonControl::StaticClass() {
       Published("GlyphFlat", &TSDCButtonControl::GlyphFlat, &TSDCButtonControl::SetGlyphFlat).Default(false),
       Published("GlyphNumber", &TSDCButtonControl::GlyphNumber, &TSDCButtonControl::SetGlyphNumber).Default(3),
       Published("GlyphSize", &TSDCButtonControl::GlyphSize, &TSDCButtonControl::SetGlyphSize).Default(13),
+      Published("ImageList", &TSDCCustomControl::ImageList, &TSDCCustomControl::SetImageList)
+          .Stored(&TSDCButtonControl::IsImageListStored),
       Published("ImageIndex", &TSDCCustomControl::ImageIndex, &TSDCCustomControl::SetImageIndex).Default(0),
       Published("ListIndex", &TSDCCustomControl::ListIndex, &TSDCCustomControl::SetListIndex).Default(0),
       Published("MultiLine", &TSDCButtonControl::MultiLine, &TSDCButtonControl::SetMultiLine).Default(true),
