@@ -302,6 +302,26 @@ void TSDCButtonControl::Click() {
   TSDCCustomPanel::Click();
 }
 
+void TSDCButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TSDCCustomPanel::ActionChange(Sender, CheckDefaults);
+  if (auto* action = dynamic_cast<TCustomAction*>(Sender))
+    if (!CheckDefaults || !GetChecked()) SetChecked(action->Checked());
+}
+
+std::unique_ptr<TControlActionLink> TSDCButtonControl::CreateActionLink() {
+  return std::make_unique<TSDCButtonActionLink>(this);
+}
+
+TSDCButtonActionLink::TSDCButtonActionLink(TSDCButtonControl* AClient) : TControlActionLink(AClient), FButton(AClient) {}
+
+bool TSDCButtonActionLink::IsCheckedLinked() const {
+  return TControlActionLink::IsCheckedLinked() && FButton->GetChecked() == CustomAction()->Checked();
+}
+
+void TSDCButtonActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FButton->SetChecked(Value);
+}
+
 void TSDCButtonControl::Loaded() {
   TSDCCustomPanel::Loaded();
   AdjustSize();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SDCPaintProbe.h"
+#include "framework/controls/ActnList.h"
 #include "framework/controls/Forms.h"
 #include "components/settings/SDCCont.h"
 #include "components/settings/SDCImageList.h"
@@ -202,4 +203,22 @@ TEST(SDCButtonControls, StreamTheirImageList) {
   radio.SetImageList(SDCCont::DefaultContainer()->ImageList());
   EXPECT_EQ(ReadInto(WrittenBytes(&box), &read)->ImageList(), SDCCont::DefaultContainer()->ImageList());
   EXPECT_EQ(ReadInto(WrittenBytes(&radio), &readRadio)->ImageList(), SDCCont::DefaultContainer()->ImageList());
+}
+
+TEST(SDCButtonControls, CheckedFollowsTheAction) {
+  TAction action(nullptr);
+  action.SetChecked(true);
+  TSDCCheckBox box(nullptr);
+  int changes = 0;
+  box.OnChange = [&](TObject*) { ++changes; };
+  box.SetAction(&action);
+  EXPECT_TRUE(box.Checked());
+  action.SetChecked(false);
+  EXPECT_FALSE(box.Checked());
+  EXPECT_EQ(changes, 2);
+  // Grayed is not checked, so a grayed box still agrees with an unchecked
+  // action and follows it.
+  box.SetState(cbGrayed);
+  action.SetChecked(true);
+  EXPECT_EQ(box.State(), cbChecked);
 }
