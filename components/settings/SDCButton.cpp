@@ -237,13 +237,8 @@ void TSDCCustomButton::DrawItem(const TDrawItemStruct& Item) {
 void TSDCCustomButton::DrawCaption(TCanvas* Canvas, const TRect& R, unsigned TextFlags) {
   const String text = FUseCaption ? Caption() : String();
   const unsigned flags = glEmbossDisabled | (Enabled() ? glEnabled : 0);
-  const int cell = FGlyph->GlyphCell(FDrawState);
-  TSDCGlyphList* strip = cell >= 0 ? FGlyph->Strip() : nullptr;
-  SDCPaintRoutines::DrawGlyphTextLayout(Canvas, text, FFontFX.get(), nullptr, TextFlags, flags, strip != nullptr,
-                                        true, FMultiLine, FButtonLayout.get(),
-                                        strip ? strip->CellTransparentColor(cell) : clNone,
-                                        strip ? strip->MaskBitmap() : nullptr, strip ? strip->CellRect(cell) : TRect{},
-                                        strip ? strip->ImageBitmap()->Canvas() : nullptr, R);
+  FGlyph->Draw(Canvas, text, FFontFX.get(), nullptr, TextFlags, flags, true, FMultiLine, FButtonLayout.get(), FDrawState,
+               R);
 }
 
 void TSDCCustomButton::Redraw() {
@@ -363,17 +358,13 @@ void TSDCCustomButton::Notification(TComponent* AComponent, TOperation Operation
   FImageSource.Notification(AComponent, Operation);
 }
 
-bool TSDCCustomButton::IsImageListStored() const { return ImageList() && !SDCCont::IsDefaultList(ImageList()); }
+bool TSDCCustomButton::IsImageListStored() const { return SDCCont::IsListStoredByName(ImageList()); }
 
 void TSDCCustomButton::DefineProperties(TFiler* Filer) {
   TButton::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "Internal",
-      [this](TReader* Reader) {
-        SetImageList(dynamic_cast<TSDCCustomImageList*>(SDCCont::ReadDefaultListRef(Reader)));
-      },
-      [this](TWriter* Writer) { SDCCont::WriteDefaultListRef(Writer, ImageList()); },
-      SDCCont::IsDefaultList(ImageList()));
+  SDCCont::DefineDefaultListRef(Filer, ImageList(), [this](TSDCCustomContainer* List) {
+    SetImageList(dynamic_cast<TSDCCustomImageList*>(List));
+  });
   Filer->DefineProperty("Style", [this](TReader* Reader) { ReadLegacyStyle(Reader); }, nullptr, false);
   Filer->DefineProperty("ExtStyle", [this](TReader* Reader) { ReadLegacyExtStyle(Reader); }, nullptr, false);
 }

@@ -24,6 +24,8 @@ const TMetaClass* TSDCButtonControl::StaticClass() {
       Published("GlyphFlat", &TSDCButtonControl::GlyphFlat, &TSDCButtonControl::SetGlyphFlat).Default(false),
       Published("GlyphNumber", &TSDCButtonControl::GlyphNumber, &TSDCButtonControl::SetGlyphNumber).Default(3),
       Published("GlyphSize", &TSDCButtonControl::GlyphSize, &TSDCButtonControl::SetGlyphSize).Default(13),
+      Published("ImageList", &TSDCCustomControl::ImageList, &TSDCCustomControl::SetImageList)
+          .Stored(&TSDCButtonControl::IsImageListStored),
       Published("ImageIndex", &TSDCCustomControl::ImageIndex, &TSDCCustomControl::SetImageIndex).Default(0),
       Published("ListIndex", &TSDCCustomControl::ListIndex, &TSDCCustomControl::SetListIndex).Default(0),
       Published("MultiLine", &TSDCButtonControl::MultiLine, &TSDCButtonControl::SetMultiLine).Default(true),
@@ -298,6 +300,26 @@ void TSDCButtonControl::Click() {
   if (CanModify()) Toggle();
   Perform(CM_CHANGED);
   TSDCCustomPanel::Click();
+}
+
+void TSDCButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TSDCCustomPanel::ActionChange(Sender, CheckDefaults);
+  if (auto* action = dynamic_cast<TCustomAction*>(Sender))
+    if (!CheckDefaults || !GetChecked()) SetChecked(action->Checked());
+}
+
+std::unique_ptr<TControlActionLink> TSDCButtonControl::CreateActionLink() {
+  return std::make_unique<TSDCButtonActionLink>(this);
+}
+
+TSDCButtonActionLink::TSDCButtonActionLink(TSDCButtonControl* AClient) : TControlActionLink(AClient), FButton(AClient) {}
+
+bool TSDCButtonActionLink::IsCheckedLinked() const {
+  return TControlActionLink::IsCheckedLinked() && FButton->GetChecked() == CustomAction()->Checked();
+}
+
+void TSDCButtonActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FButton->SetChecked(Value);
 }
 
 void TSDCButtonControl::Loaded() {

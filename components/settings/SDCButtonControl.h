@@ -10,7 +10,22 @@
 #include "components/settings/SDCCustomPanel.h"
 #include "components/settings/SDCGlyphTextLayout.h"
 #include "components/settings/SDCPaintFaces.h"
+#include "framework/controls/ActnList.h"
 #include "framework/graphics/Bitmaps.h"
+
+class TSDCButtonControl;
+
+// A check control's link to its action: Checked follows the action's
+// checked state while the two agree.
+class TSDCButtonActionLink : public TControlActionLink {
+public:
+  explicit TSDCButtonActionLink(TSDCButtonControl* AClient);
+  bool IsCheckedLinked() const override;
+  void SetChecked(bool Value) override;
+
+private:
+  TSDCButtonControl* FButton;
+};
 
 class TSDCButtonControl : public TSDCCustomPanel {
   VORNAXIS_CLASS_INFO
@@ -134,6 +149,10 @@ protected:
   String ThemeClassName() const override { return "Button"; }
   void MouseEnter() override;
   void MouseExit() override;
+
+  // Checked follows the action's checked state.
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
+  std::unique_ptr<TControlActionLink> CreateActionLink() override;
 
   void Paint() override;
   void Click() override;

@@ -72,4 +72,13 @@ TSDCCustomContainer* ReadDefaultListRef(TReader* Reader) {
   return nullptr;
 }
 
+bool IsListStoredByName(const TSDCCustomContainer* List) { return List && !IsDefaultList(List); }
+
+void DefineDefaultListRef(TFiler* Filer, const TSDCCustomContainer* Current,
+                          const std::function<void(TSDCCustomContainer*)>& Assign) {
+  Filer->DefineProperty(
+      "Internal", [Assign](TReader* Reader) { Assign(ReadDefaultListRef(Reader)); },
+      [Current](TWriter* Writer) { WriteDefaultListRef(Writer, Current); }, IsDefaultList(Current));
+}
+
 }  // namespace SDCCont

@@ -2,6 +2,7 @@
 // The container that holds one list of each kind, and the process-wide
 // default container.
 
+#include <functional>
 #include <vector>
 
 #include "components/settings/SDCBitmapList.h"
@@ -52,5 +53,10 @@ void WriteDefaultListRef(TWriter* Writer, const TSDCCustomContainer* List);
 // The default container's list that a read signature names, else null (the
 // comparison is exact).
 TSDCCustomContainer* ReadDefaultListRef(TReader* Reader);
+// A control's image list in form streams: stored by name unless it is a
+// default list, which is referred to by the property "Internal" instead.
+bool IsListStoredByName(const TSDCCustomContainer* List);
+void DefineDefaultListRef(TFiler* Filer, const TSDCCustomContainer* Current,
+                          const std::function<void(TSDCCustomContainer*)>& Assign);
 
 }  // namespace SDCCont

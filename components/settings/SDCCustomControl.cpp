@@ -1,6 +1,7 @@
 #include "components/settings/SDCCustomControl.h"
 
 #include "components/settings/SDCApplication.h"
+#include "components/settings/SDCCont.h"
 #include "components/settings/SDCHitTestRoutines.h"
 #include "framework/controls/ParentBackground.h"
 #include "framework/graphics/GdiDraw.h"
@@ -60,6 +61,15 @@ bool TSDCCustomControl::NoValidImage() const { return !FImageSource.IsValid(); }
 void TSDCCustomControl::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   FImageSource.Notification(AComponent, Operation);
+}
+
+bool TSDCCustomControl::IsImageListStored() const { return SDCCont::IsListStoredByName(ImageList()); }
+
+void TSDCCustomControl::DefineProperties(TFiler* Filer) {
+  TCustomControl::DefineProperties(Filer);
+  SDCCont::DefineDefaultListRef(Filer, ImageList(), [this](TSDCCustomContainer* List) {
+    SetImageList(dynamic_cast<TSDCCustomImageList*>(List));
+  });
 }
 
 void TSDCCustomControl::Loaded() {

@@ -182,6 +182,10 @@ protected:
   void Paint() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The image list goes into form streams by name, or as a reference when
+  // it is one of the default container's lists.
+  bool IsImageListStored() const;
+  void DefineProperties(TFiler* Filer) override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;

@@ -150,3 +150,14 @@ int TSDCGlyph::GlyphCell(int State) {
   FCells[State] = FStrip->AddGlyph(picture.get(), FTransparentColor);
   return FCells[State];
 }
+
+TRect TSDCGlyph::Draw(TCanvas* Canvas, const String& Caption, TSDC3DCaption* Effect, TSDCLayoutRects* Rects,
+                      unsigned Format, unsigned Flags, bool Prefix, bool WordWrap, const TSDCGlyphTextLayout* Layout,
+                      int State, const TRect& Target) {
+  const int cell = GlyphCell(State);
+  TSDCGlyphList* strip = cell >= 0 ? FStrip : nullptr;
+  return SDCPaintRoutines::DrawGlyphTextLayout(
+      Canvas, Caption, Effect, Rects, Format, Flags, strip != nullptr, Prefix, WordWrap, Layout,
+      strip ? strip->CellTransparentColor(cell) : clNone, strip ? strip->MaskBitmap() : nullptr,
+      strip ? strip->CellRect(cell) : TRect{}, strip ? strip->ImageBitmap()->Canvas() : nullptr, Target);
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/settings/SDCImageList.h"
+#include "components/settings/SDCPaintFaces.h"
 
 // A masked strip of the cache with a record of which slots are in use.
 class TSDCGlyphList : public TSDCImageListItem {
@@ -73,6 +74,13 @@ public:
   TSDCGlyphList* Strip() const { return FStrip; }
   // Gives every slot back and the strip to the cache.
   void ReleaseCells();
+
+  // Lays out and draws the picture of State beside Caption (the caption
+  // alone when the state has no picture); the other arguments are those of
+  // SDCPaintRoutines::DrawGlyphTextLayout. Answers its focus rectangle.
+  TRect Draw(TCanvas* Canvas, const String& Caption, TSDC3DCaption* Effect, TSDCLayoutRects* Rects, unsigned Format,
+             unsigned Flags, bool Prefix, bool WordWrap, const TSDCGlyphTextLayout* Layout, int State,
+             const TRect& Target);
 
   // Fired when the bitmap changes.
   TNotifyEvent OnChange;

@@ -663,6 +663,10 @@ void DrawClassicButtonFace(TCanvas* Canvas, bool Pressed, TRect& R, TColor Color
   if (down) OffsetRect(R, 1, 1);
 }
 
+const char* TextOrNull(const String& Text) { return Text.empty() ? nullptr : Text.c_str(); }
+
+const char16_t* WideTextOrNull(const std::u16string& Text) { return Text.empty() ? nullptr : Text.c_str(); }
+
 bool IsTrueTypeFont(const TFont* Font) {
   TScreenCanvas canvas;
   canvas.SetFont(Font);

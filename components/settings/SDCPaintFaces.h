@@ -5,6 +5,8 @@
 // and the placement of dialog windows on the screen. These routines share
 // the SDCPaintRoutines namespace with the image and gradient routines.
 
+#include <string>
+
 #include "components/settings/SDCFxCaption.h"
 #include "components/settings/SDCGlyphTextLayout.h"
 #include "components/settings/SDCGraph.h"
@@ -98,6 +100,11 @@ bool DrawButtonFace(TCanvas* Canvas, bool Pressed, HTHEME Theme, TColor Color, u
                     TSDCUserButtonStyle Style, TRect& R);
 void DrawClassicButtonFace(TCanvas* Canvas, bool Pressed, TRect& R, TColor Color, unsigned Flags, int State,
                            TSDCUserButtonStyle Style);
+
+// The text's characters, or null for an empty text: for interfaces that
+// take a missing text as "none".
+const char* TextOrNull(const String& Text);
+const char16_t* WideTextOrNull(const std::u16string& Text);
 
 // Whether the font is a TrueType font, measured on the screen.
 bool IsTrueTypeFont(const TFont* Font);

@@ -2,6 +2,12 @@
 
 #include <vector>
 
+void TSDCStateItem::SetStateKey(const TSDCStateKey& Value) {
+  if (Value == FStateKey) return;
+  FStateKey = Value;
+  Changed(false);
+}
+
 namespace {
 
 struct TSDCStateEntry {
@@ -56,5 +62,11 @@ TSDCStateKey BuildStateKey(const TSDCStateFlags& Flags) {
 }
 
 bool SameStateKey(const TSDCStateKey& A, const TSDCStateKey& B) { return A == B; }
+
+const TSDCStateKey& ItemStateKey(const TSDCStateItem* Item) { return Item->StateKey(); }
+
+TSDCStateItem* StateItemAt(const TCollection* Collection, int Index) {
+  return dynamic_cast<TSDCStateItem*>(Collection->Items(Index));
+}
 
 }  // namespace SDCStateRoutines

@@ -25,6 +25,18 @@ struct TSDCStateFlags {
   bool Disabled = false;
 };
 
+// An entry of a face controller's collection: the state it holds a face
+// for.
+class TSDCStateItem : public TCollectionItem {
+public:
+  using TCollectionItem::TCollectionItem;
+  const TSDCStateKey& StateKey() const { return FStateKey; }
+  void SetStateKey(const TSDCStateKey& Value);
+
+private:
+  TSDCStateKey FStateKey{};
+};
+
 namespace SDCStateRoutines {
 
 // The registered states, in priority order: "Disabled", "Error", "Focused",
@@ -39,5 +51,11 @@ const String& StateFlagName(TSDCStateFlag Flag);
 // The key of the first registered state the flags match (always one).
 TSDCStateKey BuildStateKey(const TSDCStateFlags& Flags);
 bool SameStateKey(const TSDCStateKey& A, const TSDCStateKey& B);
+
+// The key a face entry holds.
+const TSDCStateKey& ItemStateKey(const TSDCStateItem* Item);
+// The collection's entry at Index (EListError outside it); null when that
+// item is no face entry.
+TSDCStateItem* StateItemAt(const TCollection* Collection, int Index);
 
 }  // namespace SDCStateRoutines

@@ -173,6 +173,22 @@ TEST_F(SDCButtons, ExplorerFaceShowsTheColourBehind) {
   EXPECT_EQ(PaintOn(button)->Pixels(37, 12), clRed);
 }
 
+TEST_F(SDCButtons, DrawsTheGlyphOfItsState) {
+  TBitmap picture(16, 16);
+  picture.SetPixelFormat(pf24bit);
+  picture.Canvas()->Brush()->SetColor(clFuchsia);
+  picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  picture.Canvas()->Brush()->SetColor(clRed);
+  picture.Canvas()->FillRect(Rect(4, 4, 12, 12));
+  TSDCButton button(nullptr);
+  button.SetCaption("");
+  button.SetGlyph(&picture);
+  EXPECT_EQ(PaintOn(button)->Pixels(37, 12), clRed);
+  EXPECT_EQ(Surface()->Canvas()->Pixels(31, 6), ColorToRGB(clBtnFace));  // the transparent corner
+  button.SetEnabled(false);
+  EXPECT_EQ(PaintOn(button)->Pixels(37, 12), ColorToRGB(clBtnShadow));  // embossed
+}
+
 TEST_F(SDCButtons, StreamsItsSettingsAndTheDefaultImageList) {
   TSDCButton button(nullptr);
   button.SetName("B");

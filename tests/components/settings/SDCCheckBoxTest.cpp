@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "SDCPaintProbe.h"
+#include "framework/controls/ActnList.h"
 #include "framework/controls/Forms.h"
+#include "components/settings/SDCCont.h"
 #include "components/settings/SDCImageList.h"
+#include "components/settings/SDCRadioButton.h"
 #include "framework/controls/StdEdits.h"
 #include "support/StreamedText.h"
 
@@ -170,4 +173,52 @@ TEST_F(SDCCheckBoxes, StreamsItsState) {
   ReadInto(WrittenBytes(FBox), &read);
   EXPECT_EQ(read.State(), cbGrayed);
   EXPECT_EQ(read.Font3D()->Style(), tdShadow);
+}
+
+// Check boxes and radio buttons refer to a default list by its signature
+// and to any other list by name.
+TEST(SDCButtonControls, StreamTheirImageList) {
+  TSDCImageList own(nullptr);
+  own.SetName("Pictures");
+  struct Case {
+    TSDCCustomImageList* list;
+    const char* written;
+    const char* absent;
+  } cases[] = {{SDCCont::DefaultContainer()->ImageList(), "Internal = 'SDCIML30'", "ImageList ="},
+               {&own, "ImageList = Pictures", "Internal"}};
+  for (const Case& c : cases) {
+    TSDCCheckBox box(nullptr);
+    TSDCRadioButton radio(nullptr);
+    for (TSDCButtonControl* control : std::initializer_list<TSDCButtonControl*>{&box, &radio}) {
+      control->SetName("Control");
+      control->SetImageList(c.list);
+      const String text = WrittenText(control);
+      EXPECT_NE(text.find(c.written), String::npos) << text;
+      EXPECT_EQ(text.find(c.absent), String::npos) << text;
+    }
+  }
+  TSDCCheckBox box(nullptr), read(nullptr);
+  TSDCRadioButton radio(nullptr), readRadio(nullptr);
+  box.SetImageList(SDCCont::DefaultContainer()->ImageList());
+  radio.SetImageList(SDCCont::DefaultContainer()->ImageList());
+  EXPECT_EQ(ReadInto(WrittenBytes(&box), &read)->ImageList(), SDCCont::DefaultContainer()->ImageList());
+  EXPECT_EQ(ReadInto(WrittenBytes(&radio), &readRadio)->ImageList(), SDCCont::DefaultContainer()->ImageList());
+}
+
+TEST(SDCButtonControls, CheckedFollowsTheAction) {
+  TAction action(nullptr);
+  action.SetChecked(true);
+  TSDCCheckBox box(nullptr);
+  int changes = 0;
+  box.OnChange = [&](TObject*) { ++changes; };
+  box.SetAction(&action);
+  EXPECT_TRUE(box.Checked());
+  action.SetChecked(false);
+  EXPECT_FALSE(box.Checked());
+  EXPECT_EQ(changes, 2);
+  // Grayed is not checked, so a grayed box still agrees with an unchecked
+  // action and follows it.
+  box.SetState(cbGrayed);
+  action.SetChecked(true);
+  EXPECT_EQ(box.State(), cbChecked);
 }

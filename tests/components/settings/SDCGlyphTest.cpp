@@ -95,3 +95,27 @@ TEST(SDCGlyph, CacheSharesStripsAndEmpties) {
   }
   EXPECT_EQ(SDCGlyph::GlyphCache(), nullptr);
 }
+
+TEST(SDCGlyph, DrawsThePictureOfTheStateBesideTheCaption) {
+  TBitmap surface(60, 20);
+  const auto paint = [&](TSDCGlyph& glyph, int state, TSDCLayoutRects& rects) {
+    surface.Canvas()->Brush()->SetColor(clWhite);
+    surface.Canvas()->FillRect(Rect(0, 0, 60, 20));
+    TSDCGlyphTextLayout layout;
+    glyph.Draw(surface.Canvas(), "", nullptr, &rects, 0, glEnabled, true, false, &layout, state, Rect(0, 0, 60, 20));
+  };
+  TSDCGlyph glyph;
+  glyph.SetBitmap(Strip(32, 16, {clRed, clBlue}).get());
+  TSDCLayoutRects rects;
+  paint(glyph, 0, rects);
+  EXPECT_EQ(rects.Glyph.Width(), 16);
+  EXPECT_EQ(surface.Canvas()->Pixels(rects.Glyph.Left + 8, rects.Glyph.Top + 8), clRed);
+  EXPECT_EQ(surface.Canvas()->Pixels(rects.Glyph.Left + 1, rects.Glyph.Top + 1), clWhite);  // transparent
+  paint(glyph, 1, rects);
+  EXPECT_EQ(surface.Canvas()->Pixels(rects.Glyph.Left + 8, rects.Glyph.Top + 8), clBlue);
+
+  TSDCGlyph empty;
+  paint(empty, 0, rects);
+  EXPECT_EQ(rects.Glyph.Width(), 0);
+  EXPECT_EQ(surface.Canvas()->Pixels(8, 8), clWhite);
+}

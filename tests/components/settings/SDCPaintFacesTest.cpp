@@ -210,3 +210,12 @@ TEST_F(SDCPaintFaces, DisabledCaptionTakesTheGreyText) {
   DrawEffectCaption(Blank(80, 30, clWhite), "WWW", &effect, nullptr, 0, 0, Rect(2, 2, 80, 30));
   EXPECT_GT(Count(clBlack), 0);
 }
+
+TEST(SDCPaintRoutinesText, EmptyTextsAreNull) {
+  const String text = "Title";
+  const std::u16string wide = u"Title";
+  EXPECT_EQ(TextOrNull(""), nullptr);
+  EXPECT_EQ(TextOrNull(text), text.c_str());
+  EXPECT_EQ(WideTextOrNull(u""), nullptr);
+  EXPECT_EQ(WideTextOrNull(wide), wide.c_str());
+}

@@ -45,6 +45,22 @@ TEST(SDCStateRoutines, RegistryHoldsEightStatesInPriorityOrder) {
   EXPECT_THROW(SDCStateRoutines::StateEntryKey(8), EListError);
 }
 
+TEST(SDCStateRoutines, FaceEntriesAreFoundByTheirKey) {
+  using namespace SDCStateRoutines;
+  TCollection faces([](TCollection* Owner) { return new TSDCStateItem(Owner); });
+  const int hot = 4, normal = 7;
+  for (int entry : {normal, hot}) static_cast<TSDCStateItem*>(faces.Add())->SetStateKey(StateEntryKey(entry));
+  const auto faceFor = [&](const TSDCStateFlags& Flags) {
+    for (int i = 0; i < faces.Count(); ++i)
+      if (SameStateKey(ItemStateKey(StateItemAt(&faces, i)), BuildStateKey(Flags))) return i;
+    return -1;
+  };
+  EXPECT_EQ(faceFor({.MouseAbove = true}), 1);
+  EXPECT_EQ(faceFor({}), 0);
+  EXPECT_EQ(faceFor({.Disabled = true}), -1);
+  EXPECT_THROW(StateItemAt(&faces, 2), EListError);
+}
+
 TEST(SDCFaceObjects, SettersAndAssignReportOneChange) {
   TSDCCtlSettings a, b;
   int changes = 0;
