@@ -69,6 +69,8 @@ public:
 
   TEcControlButton* GetButton(int Index) const;
   TEcButtonPair* ButtonPair() const { return FPair; }
+  // The pair is part of the edit: no children stream with it.
+  void GetChildren(const TGetChildProc&, TComponent*) override {}
 
   // The indexed accessors behind the Button... and AltBtn... properties.
   virtual int GetButtonNumGlyphs(int Index) const { return GetButton(Index)->NumGlyphs(); }

@@ -123,6 +123,8 @@ protected:
 
   void DefineProperties(TFiler* Filer) override;
   void ReadState(TReader* Reader) override;
+  // The check boxes are made from the items: none streams.
+  void GetChildren(const TGetChildProc&, TComponent*) override {}
   void Loaded() override;
   void ChangeScale(int M, int D) override;
   void KeyPress(char32_t& Key) override;

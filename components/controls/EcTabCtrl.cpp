@@ -994,6 +994,14 @@ void TEcCustomTabControl::Loaded() {
   SetTabIndex(FTabIndex);
 }
 
+void TEcCustomTabControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TWinControl::GetChildren(
+      [&](TComponent* Child) {
+        if (Child != FScroller && Child != FCloseButton && Child != FMenuButton) Proc(Child);
+      },
+      Root);
+}
+
 void TEcCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   // The list is past its own destructor here: only forget it.

@@ -227,6 +227,8 @@ public:
   bool ShowMenuButton() const { return FShowMenuButton; }
   virtual void SetShowMenuButton(bool Value);
   TEcTabScroller* Scroller() const { return FScroller; }
+  // The controls placed on it stream with it; its own buttons do not.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   TEcTabCloseButton* CloseButton() const { return FCloseButton; }
   TEcTabMenuButton* MenuButton() const { return FMenuButton; }
 

@@ -12,6 +12,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/WinApi.h"
+#include "framework/core/Reader.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
@@ -78,6 +79,11 @@ void TControl::Loaded() {
   UpdateAnchorRules();
   if (FAutoSize) AdjustSize();
   RequestParentAlign();
+}
+
+void TControl::ReadState(TReader* Reader) {
+  if (auto* parent = dynamic_cast<TWinControl*>(Reader->Parent())) SetParent(parent);
+  TComponent::ReadState(Reader);
 }
 
 void TControl::SetParent(TWinControl* AParent) {

@@ -493,6 +493,9 @@ protected:
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // A control read inside a windowed control takes it as its parent before
+  // its properties are read.
+  void ReadState(TReader* Reader) override;
 
   // --- the action ---
   TControlActionLink* ActionLink() const { return FActionLink.get(); }
@@ -598,6 +601,8 @@ public:
   TControl* Controls(int Index) const;
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
+  // Streams the child controls that Root owns, in z-order.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   bool ContainsControl(const TControl* Control) const;
   // The child at a client point (the topmost), else null.
   TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = true) const;

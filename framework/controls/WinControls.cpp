@@ -289,6 +289,11 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->UpdateShowing();
 }
 
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (TControl* control : FControls)
+    if (control->Owner() == Root) Proc(control);
+}
+
 void TWinControl::RemoveControl(TControl* AControl) {
   auto at = std::find(FControls.begin(), FControls.end(), AControl);
   if (at == FControls.end()) return;

@@ -7,6 +7,7 @@
 #include "framework/controls/Clipbrd.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/core/Streams.h"
 
 namespace {
 
@@ -36,6 +37,14 @@ protected:
   int MainClicks = 0;
   int AltClicks = 0;
 };
+
+bool SamePixels(TBitmap* A, TBitmap* B) {
+  if (A->Width() != B->Width() || A->Height() != B->Height()) return false;
+  for (int x = 0; x < A->Width(); ++x)
+    for (int y = 0; y < A->Height(); ++y)
+      if (A->Canvas()->Pixels(x, y) != B->Canvas()->Pixels(x, y)) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -124,4 +133,29 @@ TEST_F(EcButtonEdit, AnEditLowerThanItsFontGrowsToIt) {
   Edit->SetHeight(6);
   EXPECT_EQ(Edit->Height(), FontLineHeight(Edit->Font()));
   EXPECT_EQ(Edit->ButtonPair()->Height(), Edit->Height() - 4);
+}
+
+TEST_F(EcButtonEdit, AnOwnGlyphReadsBackFromTheStreamAndAKindsGlyphFromItsKind) {
+  RegisterClass(TEcButtonEdit::StaticClass());
+  TBitmap own;
+  own.LoadFromResourceName("ECBTNEDT_SEARCH");
+  TBitmap folder;
+  folder.LoadFromResourceName("ECBTNEDT_FOLDER");
+  Edit->SetName("Field");
+  Edit->SetButtonGlyph(TEcCustomButtonEdit::AltIndex, &own);
+  Edit->SetButtonKind(TEcCustomButtonEdit::MainIndex, bkFolder);
+  TMemoryStream stream;
+  stream.WriteComponent(Edit);
+  const String written(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  EXPECT_NE(written.find("AltBtnGlyph"), String::npos);
+  EXPECT_EQ(written.find("ButtonGlyph"), String::npos) << "a kind's glyph is not stored";
+
+  stream.SetPosition(0);
+  auto copy = std::make_unique<TEcButtonEdit>(nullptr);
+  copy->SetParent(Form.get());
+  stream.ReadComponent(copy.get());
+  EXPECT_EQ(copy->GetButtonKind(TEcCustomButtonEdit::AltIndex), bkCustom);
+  EXPECT_TRUE(SamePixels(copy->GetButtonGlyph(TEcCustomButtonEdit::AltIndex), &own));
+  EXPECT_EQ(copy->GetButtonKind(TEcCustomButtonEdit::MainIndex), bkFolder);
+  EXPECT_TRUE(SamePixels(copy->GetButtonGlyph(TEcCustomButtonEdit::MainIndex), &folder));
 }

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "PaintProbe.h"
+#include "components/controls/EcEdit.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/StdEdits.h"
+#include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -208,4 +210,44 @@ TEST_F(EcPageCtrl, PagesStreamInTheirOrder) {
   std::vector<String> order;
   Pages->GetChildren([&](TComponent* child) { order.push_back(child->Name()); }, Form.get());
   EXPECT_EQ(order, (std::vector<String>{"B", "A"}));
+}
+
+TEST_F(EcPageCtrl, PagesAndTheControlsOnThemReadBackFromTheirStream) {
+  RegisterClass(TEcEdit::StaticClass());
+  auto source = std::make_unique<TEcPageControl>(nullptr);
+  source->SetName("Source");
+  source->SetParent(Form.get());
+  for (const String name : {"First", "Second"}) {
+    auto* page = new TEcTabSheet(source.get());
+    page->SetName(name);
+    page->SetCaption(name + " page");
+    page->SetPageControl(source.get());
+  }
+  auto* field = new TEcEdit(source.get());
+  field->SetName("Field");
+  field->SetParent(source->GetPage(1));
+  source->GetPage(1)->SetPageIndex(0);
+  source->SetActivePage(source->GetPage(1));
+  TMemoryStream stream;
+  stream.WriteComponent(source.get());
+  source.reset();
+
+  stream.SetPosition(0);
+  auto copy = std::make_unique<TEcPageControl>(nullptr);
+  copy->SetParent(Form.get());
+  stream.ReadComponent(copy.get());
+  ASSERT_EQ(copy->GetPageCount(), 2);
+  TEcTabSheet* second = copy->GetPage(0);
+  TEcTabSheet* first = copy->GetPage(1);
+  EXPECT_EQ(second->Name(), "Second");
+  EXPECT_EQ(second->Caption(), "Second page");
+  EXPECT_EQ(first->Name(), "First");
+  EXPECT_EQ(second->Parent(), copy.get());
+  EXPECT_EQ(copy->ActivePage(), first);
+  EXPECT_EQ(copy->TabIndex(), 1);
+  EXPECT_TRUE(first->Visible());
+  EXPECT_FALSE(second->Visible());
+  auto* fieldCopy = dynamic_cast<TEcEdit*>(copy->FindComponent("Field"));
+  ASSERT_NE(fieldCopy, nullptr);
+  EXPECT_EQ(fieldCopy->Parent(), second);
 }

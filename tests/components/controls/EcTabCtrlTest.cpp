@@ -6,6 +6,7 @@
 
 #include "PaintProbe.h"
 #include "components/controls/EcTabButtons.h"
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/ScreenCanvas.h"
@@ -455,4 +456,15 @@ TEST_F(EcTabCtrl, AnImageWidensItsTabAndLeavesWithItsList) {
   EXPECT_EQ(Tabs->GetTabData()->Items(1)->LayoutRect.Width(), Tabs->GetTabData()->Items(0)->LayoutRect.Width() + 16);
   delete images;
   EXPECT_EQ(Tabs->Images(), nullptr);
+}
+
+TEST_F(EcTabCtrl, OnlyTheControlsPlacedOnItStreamWithIt) {
+  Tabs->SetShowCloseButton(true);
+  ASSERT_EQ(Tabs->CloseButton()->Parent(), Tabs);
+  // Written as the stream's root, the tab control owns what is placed on it.
+  auto* placed = new TPanel(Tabs);
+  placed->SetParent(Tabs);
+  std::vector<TComponent*> children;
+  Tabs->GetChildren([&](TComponent* Child) { children.push_back(Child); }, Tabs);
+  EXPECT_EQ(children, std::vector<TComponent*>{placed});
 }
