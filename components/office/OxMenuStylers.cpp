@@ -450,45 +450,26 @@ void TCustomOxMenuStyler::DetachMenu(TMenu* Menu) {
 
 void TCustomOxMenuStyler::Refresh(bool Rebuild) const { RefreshOxMenu(FMenu, Rebuild); }
 
-void TCustomOxMenuStyler::SetBackground(const TBackground* Value) {
-  FBackground->Assign(Value);
-  Refresh(false);
+void TCustomOxMenuStyler::AssignPart(TPersistent& Part, const TPersistent* Value, bool Rebuild) {
+  Part.Assign(Value);
+  Refresh(Rebuild);
 }
 
-void TCustomOxMenuStyler::SetIconBar(const TIconBar* Value) {
-  FIconBar->Assign(Value);
-  Refresh(false);
-}
+void TCustomOxMenuStyler::SetBackground(const TBackground* Value) { AssignPart(*FBackground, Value, false); }
 
-void TCustomOxMenuStyler::SetSelectedItem(const TSelectedItem* Value) {
-  FSelectedItem->Assign(Value);
-  Refresh(false);
-}
+void TCustomOxMenuStyler::SetIconBar(const TIconBar* Value) { AssignPart(*FIconBar, Value, false); }
 
-void TCustomOxMenuStyler::SetRootItem(const TRootItem* Value) {
-  FRootItem->Assign(Value);
-  Refresh(false);
-}
+void TCustomOxMenuStyler::SetSelectedItem(const TSelectedItem* Value) { AssignPart(*FSelectedItem, Value, false); }
 
-void TCustomOxMenuStyler::SetGlyphs(const TMenuGlyphs* Value) {
-  FGlyphs->Assign(Value);
-  Refresh(false);
-}
+void TCustomOxMenuStyler::SetRootItem(const TRootItem* Value) { AssignPart(*FRootItem, Value, false); }
 
-void TCustomOxMenuStyler::SetSideBar(const TSideBar* Value) {
-  FSideBar->Assign(Value);
-  Refresh(true);
-}
+void TCustomOxMenuStyler::SetGlyphs(const TMenuGlyphs* Value) { AssignPart(*FGlyphs, Value, false); }
 
-void TCustomOxMenuStyler::SetSeparator(const TSeparator* Value) {
-  FSeparator->Assign(Value);
-  Refresh(false);
-}
+void TCustomOxMenuStyler::SetSideBar(const TSideBar* Value) { AssignPart(*FSideBar, Value, true); }
 
-void TCustomOxMenuStyler::SetFont(const TFont* Value) {
-  FFont->Assign(Value);
-  Refresh(true);
-}
+void TCustomOxMenuStyler::SetSeparator(const TSeparator* Value) { AssignPart(*FSeparator, Value, false); }
+
+void TCustomOxMenuStyler::SetFont(const TFont* Value) { AssignPart(*FFont, Value, true); }
 
 void TCustomOxMenuStyler::SetUseSystemFont(bool Value) {
   if (FUseSystemFont == Value) return;

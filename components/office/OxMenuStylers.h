@@ -428,6 +428,8 @@ public:
 private:
   TMenuStylerPart* Parts(int Index) const;
   void Refresh(bool Rebuild) const;
+  // Copies Value into one of the styler's parts, then refreshes the menu.
+  void AssignPart(TPersistent& Part, const TPersistent* Value, bool Rebuild);
 
   std::unique_ptr<TSideBar> FSideBar;
   std::unique_ptr<TBackground> FBackground;
