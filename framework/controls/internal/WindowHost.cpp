@@ -10,6 +10,7 @@
 #include <array>
 #include <iostream>
 #include <limits>
+#include <mutex>
 #include <set>
 
 #include "framework/controls/MessageFilter.h"
@@ -397,9 +398,42 @@ QEvent::Type TPostedMessageEvent::EventType() {
   return type;
 }
 
+namespace {
+
+// Messages may be posted from any thread.
+struct TPendingMessages {
+  std::mutex Lock;
+  std::set<TPostedMessageEvent*> Events;
+};
+
+TPendingMessages& PendingMessages() {
+  static TPendingMessages pending;
+  return pending;
+}
+
+}  // namespace
+
+TPostedMessageEvent::TPostedMessageEvent(HWND Window, unsigned Msg, WPARAM WParam, LPARAM LParam)
+    : QEvent(EventType()), FWindow(Window), FMessage{Msg, WParam, LParam, 0, nullptr} {
+  const std::lock_guard<std::mutex> hold(PendingMessages().Lock);
+  PendingMessages().Events.insert(this);
+}
+
+TPostedMessageEvent::~TPostedMessageEvent() {
+  const std::lock_guard<std::mutex> hold(PendingMessages().Lock);
+  PendingMessages().Events.erase(this);
+}
+
+void TPostedMessageEvent::RemovePending(HWND Window, unsigned First, unsigned Last) {
+  const std::lock_guard<std::mutex> hold(PendingMessages().Lock);
+  for (TPostedMessageEvent* event : PendingMessages().Events)
+    if (event->FWindow == Window && event->FMessage.Msg >= First && event->FMessage.Msg <= Last)
+      event->FRemoved = true;
+}
+
 bool PostMessage(HWND Handle, unsigned Msg, WPARAM WParam, LPARAM LParam) {
   if (!Handle) return false;
-  QCoreApplication::postEvent(Handle->Widget(), new TPostedMessageEvent(Msg, WParam, LParam));
+  QCoreApplication::postEvent(Handle->Widget(), new TPostedMessageEvent(Handle, Msg, WParam, LParam));
   return true;
 }
 
@@ -633,7 +667,9 @@ bool TWindowHost::Translate(QEvent* Event) {
       return true;
     default:
       if (Event->type() == TPostedMessageEvent::EventType()) {
-        TMessage message = static_cast<TPostedMessageEvent*>(Event)->Message();
+        const auto* posted = static_cast<TPostedMessageEvent*>(Event);
+        if (posted->Removed()) return true;
+        TMessage message = posted->Message();
         FControl->WindowProc(message);
         return true;
       }
