@@ -3,6 +3,7 @@
 #include "components/settings/SDCBackgroundRoutines.h"
 #include "components/settings/SDCCont.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/MessageFilter.h"
 #include "framework/core/Reader.h"
 #include "framework/core/TypInfo.h"
 
@@ -415,6 +416,8 @@ void TSDCButton::Click() {
   const TPoint at = FDropDownRight ? ClientToScreen({Width(), FDropDownIndent})
                                    : ClientToScreen({FDropDownIndent, Height()});
   FDropDownMenu->Popup(at.X, at.Y);
+  // Clicks made while the menu was open were meant for the menu.
+  RemovePendingMouseMessages(Handle());
   if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE);
   FDroppingDown = false;
   Perform(BM_SETSTATE, 0);

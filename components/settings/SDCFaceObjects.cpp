@@ -65,7 +65,7 @@ namespace {
 // Face entries name these classes in form streams.
 const bool registered =
     (RegisterClasses({TSDCBevel::StaticClass(), TSDC3DCaption::StaticClass(), TSDCFxCaption::StaticClass(),
-                      TSDCFillObject::StaticClass(), TSDCBitmapEffectObject::StaticClass(),
+                      TSDCFillObject::StaticClass(), TFont::StaticClass(), TSDCBitmapEffectObject::StaticClass(),
                       TSDCColorObject::StaticClass(), TSDCCtlSettings::StaticClass()}),
      true);
 

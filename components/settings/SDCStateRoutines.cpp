@@ -2,10 +2,87 @@
 
 #include <vector>
 
+#include "framework/core/Reader.h"
+#include "framework/core/TypInfo.h"
+#include "framework/core/Writer.h"
+
 void TSDCStateItem::SetStateKey(const TSDCStateKey& Value) {
   if (Value == FStateKey) return;
   FStateKey = Value;
   Changed(false);
+}
+
+TPersistent* TSDCStateItem::Objects(int Index) const {
+  if (Index < 0 || Index >= ObjectCount()) ListIndexError(Index);
+  return FObjects[static_cast<std::size_t>(Index)].get();
+}
+
+void TSDCStateItem::AddObject(std::unique_ptr<TPersistent> Object) {
+  FObjects.push_back(std::move(Object));
+  Changed(false);
+}
+
+TPersistent* TSDCStateItem::FindObject(const TMetaClass* Class) const {
+  for (const auto& object : FObjects)
+    if (Class->IsInstance(object.get())) return object.get();
+  return nullptr;
+}
+
+void TSDCStateItem::DefineProperties(TFiler* Filer) {
+  TCollectionItem::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "State", [this](TReader* Reader) { ReadState(Reader); }, [this](TWriter* Writer) { WriteState(Writer); },
+      true);
+  Filer->DefineProperty(
+      "Objects", [this](TReader* Reader) { ReadObjects(Reader); },
+      [this](TWriter* Writer) { WriteObjects(Writer); }, !FObjects.empty());
+}
+
+void TSDCStateItem::ReadState(TReader* Reader) {
+  const String digits = Reader->ReadString();
+  TSDCStateKey key{};
+  if (digits.size() != key.size()) throw EReadError("Invalid property value");
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (digits[i] < '0' || digits[i] > '2') throw EReadError("Invalid property value");
+    key[i] = static_cast<std::uint8_t>(digits[i] - '0');
+  }
+  SetStateKey(key);
+}
+
+void TSDCStateItem::WriteState(TWriter* Writer) const {
+  String digits;
+  for (std::uint8_t flag : FStateKey) digits += static_cast<char>('0' + flag);
+  Writer->WriteString(digits);
+}
+
+// Each object is an item of its own whose first value names its class.
+void TSDCStateItem::ReadObjects(TReader* Reader) {
+  if (Reader->ReadValue() != TValueType::vaCollection) throw EReadError("Invalid property value");
+  std::vector<std::unique_ptr<TPersistent>> objects;
+  while (!Reader->EndOfList()) {
+    Reader->ReadListBegin();
+    if (!SameText(Reader->ReadStr(), "Class")) throw EReadError("Invalid property value");
+    const TMetaClass* objectClass = FindClass(Reader->ReadString());
+    if (!objectClass->CanCreate() || objectClass->IsComponentClass()) throw EReadError("Invalid class type");
+    objects.emplace_back(objectClass->Create());
+    while (!Reader->EndOfList()) Reader->ReadProperty(objects.back().get());
+    Reader->ReadListEnd();
+  }
+  Reader->ReadListEnd();
+  FObjects = std::move(objects);
+  Changed(false);
+}
+
+void TSDCStateItem::WriteObjects(TWriter* Writer) const {
+  Writer->WriteValue(TValueType::vaCollection);
+  for (const auto& object : FObjects) {
+    Writer->WriteListBegin();
+    Writer->WritePropName("Class");
+    Writer->WriteString(object->ClassName());
+    Writer->WriteProperties(object.get());
+    Writer->WriteListEnd();
+  }
+  Writer->WriteListEnd();
 }
 
 namespace {
@@ -67,6 +144,15 @@ const TSDCStateKey& ItemStateKey(const TSDCStateItem* Item) { return Item->State
 
 TSDCStateItem* StateItemAt(const TCollection* Collection, int Index) {
   return dynamic_cast<TSDCStateItem*>(Collection->Items(Index));
+}
+
+TSDCStateItem* FindStateItem(const TCollection* Collection, const TSDCStateFlags& Flags) {
+  const TSDCStateKey state = BuildStateKey(Flags);
+  for (int i = 0; i < Collection->Count(); ++i) {
+    TSDCStateItem* item = StateItemAt(Collection, i);
+    if (item && SameStateKey(ItemStateKey(item), state)) return item;
+  }
+  return nullptr;
 }
 
 }  // namespace SDCStateRoutines

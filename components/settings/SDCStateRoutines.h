@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "framework/core/Classes.h"
 
@@ -26,15 +28,35 @@ struct TSDCStateFlags {
 };
 
 // An entry of a face controller's collection: the state it holds a face
-// for.
+// for, and the settings objects of that face (a colour, a font, a fill...).
 class TSDCStateItem : public TCollectionItem {
 public:
   using TCollectionItem::TCollectionItem;
   const TSDCStateKey& StateKey() const { return FStateKey; }
   void SetStateKey(const TSDCStateKey& Value);
 
+  int ObjectCount() const { return static_cast<int>(FObjects.size()); }
+  // EListError outside the face's objects.
+  TPersistent* Objects(int Index) const;
+  void AddObject(std::unique_ptr<TPersistent> Object);
+  // The first of the face's objects of that class or one derived from it;
+  // null when there is none.
+  TPersistent* FindObject(const TMetaClass* Class) const;
+
+protected:
+  // The state as "State" (its seven key bytes as digits) and the objects as
+  // "Objects", each named by its class, so that faces are read from form
+  // resources.
+  void DefineProperties(TFiler* Filer) override;
+
 private:
+  void ReadState(TReader* Reader);
+  void WriteState(TWriter* Writer) const;
+  void ReadObjects(TReader* Reader);
+  void WriteObjects(TWriter* Writer) const;
+
   TSDCStateKey FStateKey{};
+  std::vector<std::unique_ptr<TPersistent>> FObjects;
 };
 
 namespace SDCStateRoutines {
@@ -57,5 +79,10 @@ const TSDCStateKey& ItemStateKey(const TSDCStateItem* Item);
 // The collection's entry at Index (EListError outside it); null when that
 // item is no face entry.
 TSDCStateItem* StateItemAt(const TCollection* Collection, int Index);
+
+// The face a controller with these entries gives a control whose state
+// flags are Flags: the first entry, in collection order, that holds the
+// state the flags map to; null when none does.
+TSDCStateItem* FindStateItem(const TCollection* Collection, const TSDCStateFlags& Flags);
 
 }  // namespace SDCStateRoutines

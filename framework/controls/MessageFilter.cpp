@@ -90,8 +90,9 @@ bool MessageOf(TWindowHost* Host, QEvent* Event, TMsg& Msg) {
     }
     default:
       if (Event->type() != TPostedMessageEvent::EventType()) return false;
-      const TMessage& posted = static_cast<TPostedMessageEvent*>(Event)->Message();
-      Msg = {Host, posted.Msg, posted.WParam, posted.LParam, CursorPos()};
+      const auto* posted = static_cast<TPostedMessageEvent*>(Event);
+      if (posted->Removed()) return false;
+      Msg = {Host, posted->Message().Msg, posted->Message().WParam, posted->Message().LParam, CursorPos()};
       return true;
   }
 }
@@ -204,4 +205,12 @@ TDragLoopEnd RunDragLoop(TControl* Control, TDragMouseHandler Handler) {
     Application->HandleMessage();
   }
   return TDragLoopEnd::dleHandler;
+}
+
+void RemovePendingMouseMessages(HWND Window) {
+  if (!Window) return;
+  TPostedMessageEvent::RemovePending(Window, WM_MOUSEFIRST, WM_MOUSELAST);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseMove, QEvent::Wheel})
+    QCoreApplication::removePostedEvents(Window->Widget(), type);
 }

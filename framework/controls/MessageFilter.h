@@ -60,3 +60,9 @@ enum class TDragLoopEnd { dleHandler, dleCaptureLost, dleQuit };
 // loops outside end too). Every mouse message, for whichever window, goes to
 // Handler first. The capture is released at the end if Control still holds it.
 TDragLoopEnd RunDragLoop(TControl* Control, TDragMouseHandler Handler);
+
+// Takes back the mouse messages (WM_MOUSEFIRST to WM_MOUSELAST) waiting in
+// the queue for the window, posted ones and the mouse input queued for it,
+// so that none of them reaches it: for a window that ran a menu or another
+// modal loop of its own and must not see the clicks made meanwhile.
+void RemovePendingMouseMessages(HWND Window);

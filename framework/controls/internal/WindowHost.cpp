@@ -6,10 +6,15 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
-#include <set>
 #include <iostream>
+#include <limits>
+#include <mutex>
+#include <set>
 
+#include "framework/controls/MessageFilter.h"
+#include "framework/controls/SystemMetrics.h"
 #include "framework/controls/internal/BackBuffer.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/graphics/internal/GraphicsQt.h"
@@ -100,6 +105,49 @@ Qt::Edges EdgesOfHitTest(LRESULT Code) {
     case HTBOTTOMRIGHT: return Qt::BottomEdge | Qt::RightEdge;
     default: return {};
   }
+}
+
+// A caption hit moves the control: all its edges follow the mouse.
+constexpr Qt::Edges kAllEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+
+// One axis of a tracked rectangle: ends that follow the mouse move by Delta;
+// a single following end stops where the size would leave [Min, Max].
+void TrackAxis(int& Low, int& High, bool LowFollows, bool HighFollows, int Delta, int Min, int Max) {
+  if (LowFollows && HighFollows) {
+    Low += Delta;
+    High += Delta;
+  } else if (LowFollows) {
+    Low = std::clamp(Low + Delta, High - Max, High - Min);
+  } else if (HighFollows) {
+    High = std::clamp(High + Delta, Low + Min, Low + Max);
+  }
+}
+
+// The limits of one axis: the control's constraints, and never so small
+// that the sizing frames of both sides overlap.
+std::pair<int, int> SizeLimits(int ConstraintMin, int ConstraintMax, int Frame) {
+  const int min = std::max(ConstraintMin, 2 * Frame);
+  return {min, ConstraintMax > 0 ? std::max(ConstraintMax, min) : std::numeric_limits<int>::max() / 2};
+}
+
+// A child control answering a caption or border hit is moved or sized by the
+// mouse until the button is released (the window system does this only for
+// top-level windows); the bounds follow each mouse move.
+void TrackChildBounds(TControl* Control, Qt::Edges Edges, const TPoint& Start) {
+  const TRect start = Control->BoundsRect();
+  const TSizeConstraints* limits = Control->Constraints();
+  const auto [minWidth, maxWidth] = SizeLimits(limits->MinWidth(), limits->MaxWidth(), GetSystemMetrics(SM_CXFRAME));
+  const auto [minHeight, maxHeight] =
+      SizeLimits(limits->MinHeight(), limits->MaxHeight(), GetSystemMetrics(SM_CYFRAME));
+  RunDragLoop(Control, [&](const TMsg& Msg) {
+    if (Msg.Message == WM_LBUTTONUP || GetCaptureControl() != Control) return TDragStep::dsEnd;
+    if (Msg.Message != WM_MOUSEMOVE) return TDragStep::dsTaken;
+    TRect r = start;
+    TrackAxis(r.Left, r.Right, Edges & Qt::LeftEdge, Edges & Qt::RightEdge, Msg.Pt.X - Start.X, minWidth, maxWidth);
+    TrackAxis(r.Top, r.Bottom, Edges & Qt::TopEdge, Edges & Qt::BottomEdge, Msg.Pt.Y - Start.Y, minHeight, maxHeight);
+    Control->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    return TDragStep::dsTaken;
+  });
 }
 
 }  // namespace
@@ -350,9 +398,42 @@ QEvent::Type TPostedMessageEvent::EventType() {
   return type;
 }
 
+namespace {
+
+// Messages may be posted from any thread.
+struct TPendingMessages {
+  std::mutex Lock;
+  std::set<TPostedMessageEvent*> Events;
+};
+
+TPendingMessages& PendingMessages() {
+  static TPendingMessages pending;
+  return pending;
+}
+
+}  // namespace
+
+TPostedMessageEvent::TPostedMessageEvent(HWND Window, unsigned Msg, WPARAM WParam, LPARAM LParam)
+    : QEvent(EventType()), FWindow(Window), FMessage{Msg, WParam, LParam, 0, nullptr} {
+  const std::lock_guard<std::mutex> hold(PendingMessages().Lock);
+  PendingMessages().Events.insert(this);
+}
+
+TPostedMessageEvent::~TPostedMessageEvent() {
+  const std::lock_guard<std::mutex> hold(PendingMessages().Lock);
+  PendingMessages().Events.erase(this);
+}
+
+void TPostedMessageEvent::RemovePending(HWND Window, unsigned First, unsigned Last) {
+  const std::lock_guard<std::mutex> hold(PendingMessages().Lock);
+  for (TPostedMessageEvent* event : PendingMessages().Events)
+    if (event->FWindow == Window && event->FMessage.Msg >= First && event->FMessage.Msg <= Last)
+      event->FRemoved = true;
+}
+
 bool PostMessage(HWND Handle, unsigned Msg, WPARAM WParam, LPARAM LParam) {
   if (!Handle) return false;
-  QCoreApplication::postEvent(Handle->Widget(), new TPostedMessageEvent(Msg, WParam, LParam));
+  QCoreApplication::postEvent(Handle->Widget(), new TPostedMessageEvent(Handle, Msg, WParam, LParam));
   return true;
 }
 
@@ -496,6 +577,8 @@ bool TWindowHost::Translate(QEvent* Event) {
       if (Event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && target == FControl) {
         const LRESULT hit = target->Perform(WM_NCHITTEST, 0, PointToLParam(screen));
         QWindow* window = widget->window()->windowHandle();
+        if (!widget->isWindow() && (hit == HTCAPTION || EdgesOfHitTest(hit)))
+          return TrackChildBounds(FControl, hit == HTCAPTION ? kAllEdges : EdgesOfHitTest(hit), screen), true;
         if (hit == HTCAPTION && window) return window->startSystemMove(), true;
         if (EdgesOfHitTest(hit) && window) return window->startSystemResize(EdgesOfHitTest(hit)), true;
       }
@@ -584,7 +667,9 @@ bool TWindowHost::Translate(QEvent* Event) {
       return true;
     default:
       if (Event->type() == TPostedMessageEvent::EventType()) {
-        TMessage message = static_cast<TPostedMessageEvent*>(Event)->Message();
+        const auto* posted = static_cast<TPostedMessageEvent*>(Event);
+        if (posted->Removed()) return true;
+        TMessage message = posted->Message();
         FControl->WindowProc(message);
         return true;
       }

@@ -32,16 +32,26 @@ struct TNativeEvent {
   bool Handled = false;  // what the widget's own handling answered
 };
 
-// A Qt event type for messages posted with PostMessage.
+// A Qt event type for messages posted with PostMessage. The events waiting
+// in the queue are known, so that a window's pending messages can be taken
+// back before they are delivered.
 class TPostedMessageEvent : public QEvent {
 public:
   static QEvent::Type EventType();
-  TPostedMessageEvent(unsigned Msg, WPARAM WParam, LPARAM LParam)
-      : QEvent(EventType()), FMessage{Msg, WParam, LParam, 0, nullptr} {}
+  TPostedMessageEvent(HWND Window, unsigned Msg, WPARAM WParam, LPARAM LParam);
+  ~TPostedMessageEvent() override;
+  TPostedMessageEvent(const TPostedMessageEvent&) = delete;
+  TPostedMessageEvent& operator=(const TPostedMessageEvent&) = delete;
   const TMessage& Message() const { return FMessage; }
+  // Taken back: delivered to no one.
+  bool Removed() const { return FRemoved; }
+  // Takes back the messages from First to Last waiting for Window.
+  static void RemovePending(HWND Window, unsigned First, unsigned Last);
 
 private:
+  HWND FWindow;
   TMessage FMessage;
+  bool FRemoved = false;
 };
 
 class TWindowHost {

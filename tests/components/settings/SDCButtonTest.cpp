@@ -7,11 +7,25 @@
 #include "components/settings/SDCCont.h"
 #include "components/settings/SDCImageList.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
 #include "support/StreamedText.h"
 
 using namespace testing_support;
 
 namespace {
+
+// A drop-down menu during which the user clicked the button again and moved
+// the mouse over it: the messages wait in the queue when the menu closes.
+class TClickedOverMenu : public TPopupMenu {
+public:
+  using TPopupMenu::TPopupMenu;
+  TWinControl* Button = nullptr;
+  void Popup(int, int) override {
+    PostMessage(Button->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam({5, 5}));
+    PostMessage(Button->Handle(), WM_LBUTTONUP, 0, PointToLParam({5, 5}));
+    PostMessage(Button->Handle(), WM_MOUSEMOVE, 0, PointToLParam({6, 6}));
+  }
+};
 
 class SDCButtons : public TSDCPaintTest {
 protected:
@@ -206,4 +220,24 @@ TEST_F(SDCButtons, StreamsItsSettingsAndTheDefaultImageList) {
   EXPECT_EQ(read.ButtonStyle(), ubsOffice);
   EXPECT_TRUE(read.ButtonLayout()->Arrow());
   EXPECT_EQ(read.ImageList(), SDCCont::DefaultContainer()->ImageList());
+}
+
+TEST_F(SDCButtons, MouseInputQueuedDuringTheDropDownNeverReachesTheButton) {
+  TForm form(nullptr);
+  auto* button = new TSDCButton(&form);
+  button->SetParent(&form);
+  auto* menu = new TClickedOverMenu(&form);
+  menu->Button = button;
+  button->SetDropDownMenu(menu);
+  int downs = 0, moves = 0;
+  button->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+  button->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+  form.Show();
+  button->Click();
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(downs, 0);
+  EXPECT_EQ(moves, 0);
+  PostMessage(button->Handle(), WM_MOUSEMOVE, 0, PointToLParam({6, 6}));
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(moves, 1) << "mouse input after the drop-down arrives";
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SDCPaintProbe.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/core/EventLoop.h"
 
 namespace {
 
@@ -85,6 +88,47 @@ TEST_F(SDCCustomControl, RunTimeMovingAndGripSizing) {
   EXPECT_EQ(control.HitAt(10, 10), HTCAPTION);
   control.SetGripSizing(true);
   EXPECT_EQ(control.HitAt(10, 10), HTBOTTOMRIGHT);
+}
+
+TEST_F(SDCCustomControl, AMovableSizableChildFollowsTheMouse) {
+  struct Case {
+    const char* what;
+    TPoint press;  // in the control
+    TPoint offset;
+    bool grip;
+    TRect bounds;  // left, top, right, bottom afterwards
+    int moveEvents;
+  };
+  const Case cases[] = {
+      {"content moves", {50, 30}, {30, 10}, false, {50, 30, 150, 90}, 1},
+      {"right border", {98, 30}, {20, 5}, false, {20, 20, 140, 80}, 0},
+      {"top-left corner", {2, 2}, {-10, -5}, false, {10, 15, 120, 80}, 0},
+      {"bottom border up past the top stops at the smallest size", {50, 58}, {0, -100}, false, {20, 20, 120, 28}, 0},
+      {"grip sizes from the content", {50, 30}, {10, 10}, true, {20, 20, 130, 90}, 0},
+  };
+  TForm form(nullptr);
+  form.SetClientSize({300, 200});
+  auto* control = new TProbeControl(&form);
+  control->SetParent(&form);
+  control->SetMovable(true);
+  control->SetSizable(true);
+  int moves = 0;
+  control->SetOnMove([&](TObject*) { ++moves; });
+  form.Show();
+  GuiTest::ClickAt(&form, {290, 190});  // waits until the form is on the screen
+  for (const Case& c : cases) {
+    control->SetBounds(20, 20, 100, 60);
+    control->SetGripSizing(c.grip);
+    moves = 0;
+    const TPoint to = control->ClientToScreen({c.press.X + c.offset.X, c.press.Y + c.offset.Y});
+    EventLoop::PostToMainThread([control, to] {
+      GuiTest::MouseMove(control, control->ScreenToClient(to));
+      GuiTest::MouseUp(control, control->ScreenToClient(to));
+    });
+    GuiTest::MouseDown(control, c.press);
+    EXPECT_EQ(control->BoundsRect(), c.bounds) << c.what;
+    EXPECT_EQ(moves, c.moveEvents) << c.what;
+  }
 }
 
 TEST_F(SDCCustomControl, RedrawLockRefreshesWhenReleasedWithRefresh) {

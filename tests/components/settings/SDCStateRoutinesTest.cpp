@@ -6,6 +6,7 @@
 
 #include "components/settings/SDCFaceObjects.h"
 #include "framework/core/TypInfo.h"
+#include "support/StreamedText.h"
 
 namespace {
 
@@ -45,20 +46,42 @@ TEST(SDCStateRoutines, RegistryHoldsEightStatesInPriorityOrder) {
   EXPECT_THROW(SDCStateRoutines::StateEntryKey(8), EListError);
 }
 
-TEST(SDCStateRoutines, FaceEntriesAreFoundByTheirKey) {
+TEST(SDCStateRoutines, AControllerFindsTheFirstEntryForTheStateOfTheFlags) {
   using namespace SDCStateRoutines;
+  const int focused = 2, hot = 4, normal = 7;
   TCollection faces([](TCollection* Owner) { return new TSDCStateItem(Owner); });
-  const int hot = 4, normal = 7;
-  for (int entry : {normal, hot}) static_cast<TSDCStateItem*>(faces.Add())->SetStateKey(StateEntryKey(entry));
-  const auto faceFor = [&](const TSDCStateFlags& Flags) {
-    for (int i = 0; i < faces.Count(); ++i)
-      if (SameStateKey(ItemStateKey(StateItemAt(&faces, i)), BuildStateKey(Flags))) return i;
-    return -1;
+  for (int entry : {normal, hot, focused, hot})
+    static_cast<TSDCStateItem*>(faces.Add())->SetStateKey(StateEntryKey(entry));
+  struct Case {
+    TSDCStateFlags flags;
+    int entry;  // -1: no face for that state
   };
-  EXPECT_EQ(faceFor({.MouseAbove = true}), 1);
-  EXPECT_EQ(faceFor({}), 0);
-  EXPECT_EQ(faceFor({.Disabled = true}), -1);
-  EXPECT_THROW(StateItemAt(&faces, 2), EListError);
+  const Case cases[] = {
+      {{}, 0},
+      {{.MouseAbove = true}, 1},
+      {{.MouseAbove = true, .Down = true}, 1},
+      {{.Focused = true, .MouseAbove = true}, 2},
+      {{.Focused = true, .WrongData = true}, -1},
+      {{.Disabled = true}, -1},
+  };
+  for (const Case& c : cases) {
+    const TSDCStateItem* found = FindStateItem(&faces, c.flags);
+    EXPECT_EQ(found ? found->Index() : -1, c.entry) << "entry " << c.entry;
+  }
+  EXPECT_THROW(StateItemAt(&faces, 4), EListError);
+}
+
+TEST(SDCStateRoutines, AFaceAnswersTheFirstOfItsObjectsOfAClass) {
+  TCollection faces([](TCollection* Owner) { return new TSDCStateItem(Owner); });
+  auto* face = static_cast<TSDCStateItem*>(faces.Add());
+  EXPECT_EQ(face->FindObject(TFont::StaticClass()), nullptr);
+  face->AddObject(std::make_unique<TSDCColorObject>());
+  face->AddObject(std::make_unique<TFont>());
+  face->AddObject(std::make_unique<TFont>());
+  EXPECT_EQ(face->FindObject(TFont::StaticClass()), face->Objects(1));
+  EXPECT_EQ(face->FindObject(TSDCColorObject::StaticClass()), face->Objects(0));
+  EXPECT_EQ(face->FindObject(TSDCCtlSettings::StaticClass()), nullptr);
+  EXPECT_THROW(face->Objects(3), EListError);
 }
 
 TEST(SDCFaceObjects, SettersAndAssignReportOneChange) {
@@ -94,11 +117,88 @@ TEST(SDCFaceObjects, SummaryTexts) {
 }
 
 TEST(SDCFaceObjects, ClassesAreFoundByName) {
-  for (const char* name : {"TSDCBevel", "TSDC3DCaption", "TSDCFxCaption", "TSDCFillObject", "TSDCBitmapEffectObject",
-                           "TSDCColorObject", "TSDCCtlSettings"}) {
+  for (const char* name : {"TSDCBevel", "TSDC3DCaption", "TSDCFxCaption", "TSDCFillObject", "TFont",
+                           "TSDCBitmapEffectObject", "TSDCColorObject", "TSDCCtlSettings"}) {
     const TMetaClass* cls = GetClass(name);
     ASSERT_NE(cls, nullptr) << name;
     std::unique_ptr<TPersistent> object(cls->Create());
     EXPECT_EQ(object->ClassType(), cls);
   }
+}
+
+namespace {
+
+// Holds face entries as a face controller does.
+class TFaceHolder : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TFaceHolder(TComponent* AOwner) : TComponent(AOwner) {}
+  TCollection* Faces() const { return FFaces.get(); }
+
+private:
+  std::unique_ptr<TCollection> FFaces =
+      std::make_unique<TCollection>([](TCollection* Owner) { return new TSDCStateItem(Owner); }, this);
+};
+
+}  // namespace
+
+const TMetaClass* TFaceHolder::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TFaceHolder, TComponent>({
+      Published("Faces", &TFaceHolder::Faces),
+  });
+  return &Class;
+}
+
+TEST(SDCFaceObjects, AFaceWithAFontIsReadFromAFormResource) {
+  using namespace testing_support;
+  const String form = TextLines({
+      "object Holder: TFaceHolder",
+      "  Faces = <",
+      "    item",
+      "      State = '2100222'",
+      "      Objects = <",
+      "        item",
+      "          Class = 'TFont'",
+      "          Color = clRed",
+      "          Height = -15",
+      "          Name = 'Tahoma'",
+      "          Style = [fsBold]",
+      "        end",
+      "        item",
+      "          Class = 'TSDCColorObject'",
+      "          Color = 65535",
+      "        end>",
+      "    end>",
+      "end",
+  });
+  TFaceHolder holder(nullptr);
+  ReadInto(TextAsBytes(form), &holder);
+  const TSDCStateItem* hot = SDCStateRoutines::FindStateItem(holder.Faces(), {.MouseAbove = true});
+  ASSERT_NE(hot, nullptr);
+  const auto* font = dynamic_cast<TFont*>(hot->FindObject(TFont::StaticClass()));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->Name(), "Tahoma");
+  EXPECT_EQ(font->Color(), clRed);
+  EXPECT_EQ(font->Height(), -15);
+  EXPECT_TRUE(font->Style().Contains(TFontStyle::fsBold));
+  EXPECT_EQ(static_cast<TSDCColorObject*>(hot->Objects(1))->Color(), clYellow);
+  EXPECT_EQ(WrittenText(&holder), form) << "written back as read";
+}
+
+TEST(SDCFaceObjects, AFaceStreamNamingNoKnownObjectIsRefused) {
+  using namespace testing_support;
+  const auto faceWith = [](const char* State, const char* Class) {
+    return TextAsBytes(TextLines({"object Holder: TFaceHolder", "  Faces = <", "    item",
+                                  (String("      State = '") + State + "'").c_str(), "      Objects = <", "        item",
+                                  (String("          Class = '") + Class + "'").c_str(), "        end>", "    end>",
+                                  "end"}));
+  };
+  RegisterClass(TFaceHolder::StaticClass());
+  TFaceHolder holder(nullptr);
+  EXPECT_NO_THROW(ReadInto(faceWith("2100222", "TFont"), &holder));
+  EXPECT_THROW(ReadInto(faceWith("2100222", "TNoSuchFace"), &holder), EClassNotFound);
+  EXPECT_THROW(ReadInto(faceWith("2100222", "TFaceHolder"), &holder), EReadError) << "a component is no face object";
+  EXPECT_THROW(ReadInto(faceWith("2130222", "TFont"), &holder), EReadError) << "3 is no key byte";
+  EXPECT_THROW(ReadInto(faceWith("210022", "TFont"), &holder), EReadError) << "six bytes";
 }

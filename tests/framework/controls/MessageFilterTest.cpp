@@ -177,6 +177,20 @@ TEST_F(FilterFixture, ADragLoopTakesTheMouseMessagesItWantsUntilItEnds) {
   EXPECT_EQ(GetCaptureControl(), nullptr) << "released";
 }
 
+TEST_F(FilterFixture, PendingMouseMessagesOfAWindowAreTakenBack) {
+  Clear();
+  PostMessage(Edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam({5, 5}));
+  PostMessage(Edit->Handle(), WM_MOUSEMOVE, 0, PointToLParam({6, 6}));
+  PostMessage(Edit->Handle(), WM_LBUTTONUP, 0, PointToLParam({5, 5}));
+  PostMessage(Edit->Handle(), WM_PROBE, 1);
+  PostMessage(Bar->Handle(), WM_MOUSEMOVE, 0, PointToLParam({7, 7}));
+  RemovePendingMouseMessages(Edit->Handle());
+  PostMessage(Edit->Handle(), WM_MOUSEMOVE, 0, PointToLParam({8, 8}));
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(Edit->Seen, (std::vector<String>{"probe 1", "move 8,8"})) << "other messages and later ones stay";
+  EXPECT_EQ(Bar->Seen, (std::vector<String>{"move 7,7"})) << "other windows keep theirs";
+}
+
 TEST_F(FilterFixture, ADragLoopEndsWhenAnotherWindowTakesTheCapture) {
   EventLoop::PostToMainThread([this] { SetCaptureControl(Bar); });
   EXPECT_EQ(RunDragLoop(Edit, [](const TMsg&) { return TDragStep::dsTaken; }), TDragLoopEnd::dleCaptureLost);
