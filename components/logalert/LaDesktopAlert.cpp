@@ -74,6 +74,26 @@ TLaDesktopAlertButtonItem* TLaDesktopAlertButtons::Add() {
 // ---------------------------------------------------------------------------
 // The stack
 
+const TEnumNames& DesktopAlertPositionNames() {
+  static const TEnumNames names{
+      "dapTopLeft", "dapTopRight", "dapBottomLeft", "dapBottomRight", "dapCustom", "dapDesktopCenter",
+      "dapMainFormCenter", "dapOwnerFormCenter", "dapActiveFormCenter", "dapMainFormTopLeft", "dapMainFormTopRight",
+      "dapMainFormBottomLeft", "dapMainFormBottomRight", "dapOwnerFormTopLeft", "dapOwnerFormTopRight",
+      "dapOwnerFormBottomLeft", "dapOwnerFormBottomRight", "dapActiveFormTopLeft", "dapActiveFormTopRight",
+      "dapActiveFormBottomLeft", "dapActiveFormBottomRight"};
+  return names;
+}
+
+const TMetaClass* TLaDesktopAlertStack::StaticClass() {
+  using C = TLaDesktopAlertStack;
+  static const TMetaClass Class = DeclareClass<C, TLaComponent>({
+      Published("Position", &C::Position, &C::SetPosition)
+          .Names(DesktopAlertPositionNames())
+          .Default(TLaDesktopAlertPosition::dapBottomRight),
+  });
+  return &Class;
+}
+
 TLaDesktopAlertStack* DesktopAlertStack() {
   auto& stack = SharedStack();
   if (!stack) stack = std::make_unique<TLaDesktopAlertStack>(nullptr);

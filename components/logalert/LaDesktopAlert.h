@@ -13,6 +13,7 @@
 #include "components/logalert/LaDesktopAlertForm.h"
 #include "components/logalert/LaDesktopAlertStyles.h"
 #include "framework/core/EnumSet.h"
+#include "framework/core/TypInfo.h"
 
 enum class TLaAlertStyle { asFade, asCenterGrow };
 enum class TLaDesktopAlertOption { daoCanClick, daoCanMove, daoCanMoveAnywhere, daoCanClose };
@@ -27,6 +28,9 @@ enum class TLaDesktopAlertPosition {
 
 // The default size of an alert window.
 constexpr int LaAlertDefaultWidth = 329, LaAlertDefaultHeight = 76;
+
+// The names of the positions, as forms store them.
+const TEnumNames& DesktopAlertPositionNames();
 
 // A property group that reports its changes through one notification.
 class TLaDesktopAlertChangePersistent : public TPersistent {
@@ -120,6 +124,8 @@ public:
 // Alert windows lined up from a corner of the work area; entries may be
 // empty (a gap a window under the mouse keeps open).
 class TLaDesktopAlertStack : public TLaComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaDesktopAlertStack(TComponent* AOwner) : TLaComponent(AOwner) {}
 

@@ -34,6 +34,15 @@ TGlyph GlyphOf(TLaDesktopAlertButtonType Type) {
   }
 }
 
+// The set's classes an alert window is made of, so that forms holding them
+// read back; the framework's own label, image and action carry no class
+// information yet and are left to it.
+void RegisterAlertFormClasses() {
+  static const bool registered =
+      (RegisterClasses({TLaDesktopAlertButton::StaticClass(), TLaLabel::StaticClass()}), true);
+  (void)registered;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -153,6 +162,7 @@ void TLaDesktopAlertButton::Paint() {
 // TLaFormDesktopAlert
 
 TLaFormDesktopAlert::TLaFormDesktopAlert(TComponent* AOwner) : TLaExCustomForm(AOwner) {
+  RegisterAlertFormClasses();
   Font()->Assign(Screen->IconFont());
   FMouseTimer = new TTimer(this);
   FMouseTimer->SetEnabled(false);

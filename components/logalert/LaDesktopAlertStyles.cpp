@@ -4,7 +4,38 @@
 
 #include "components/logalert/LaDesktopAlertForm.h"
 #include "framework/controls/WinApi.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/Regions.h"
+
+const TMetaClass* TLaCustomDesktopAlertStyleHandler::StaticClass() {
+  using C = TLaCustomDesktopAlertStyleHandler;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("StartSteps", &C::StartSteps, &C::SetStartSteps).Default(10u),
+      Published("EndSteps", &C::EndSteps, &C::SetEndSteps).Default(10u),
+      Published("EndInterval", &C::EndInterval, &C::SetEndInterval).Default(50u),
+      Published("StartInterval", &C::StartInterval, &C::SetStartInterval).Default(25u),
+      Published("DisplayDuration", &C::DisplayDuration, &C::SetDisplayDuration).Default(1400u),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaFadeAlertStyleHandler::StaticClass() {
+  using C = TLaFadeAlertStyleHandler;
+  static const TMetaClass Class = DeclareClass<C, TLaCustomDesktopAlertStyleHandler>({
+      Published("MinAlphaBlendValue", &C::MinAlphaBlendValue, &C::SetMinAlphaBlendValue).Default(std::uint8_t{0}),
+      Published("MaxAlphaBlendValue", &C::MaxAlphaBlendValue, &C::SetMaxAlphaBlendValue).Default(std::uint8_t{255}),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaCenterGrowAlertStyleHandler::StaticClass() {
+  using C = TLaCenterGrowAlertStyleHandler;
+  static const TMetaClass Class = DeclareClass<C, TLaCustomDesktopAlertStyleHandler>({
+      Published("MinGrowthPercentage", &C::MinGrowthPercentage, &C::SetMinGrowthPercentage),
+      Published("MaxGrowthPercentage", &C::MaxGrowthPercentage, &C::SetMaxGrowthPercentage),
+  });
+  return &Class;
+}
 
 TLaCustomDesktopAlertStyleHandler::TLaCustomDesktopAlertStyleHandler(TLaFormDesktopAlert* AlertForm)
     : FTimer(std::make_unique<TTimer>(nullptr)), FAlertForm(AlertForm) {

@@ -14,6 +14,8 @@ class TLaFormDesktopAlert;
 enum class TLaAlertPhase { apIdle, apShowing, apHiding, apDisplaying };
 
 class TLaCustomDesktopAlertStyleHandler : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaCustomDesktopAlertStyleHandler(TLaFormDesktopAlert* AlertForm);
   ~TLaCustomDesktopAlertStyleHandler() override;
@@ -72,6 +74,8 @@ private:
 };
 
 class TLaFadeAlertStyleHandler : public TLaCustomDesktopAlertStyleHandler {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaCustomDesktopAlertStyleHandler::TLaCustomDesktopAlertStyleHandler;
 
@@ -102,6 +106,8 @@ private:
 };
 
 class TLaCenterGrowAlertStyleHandler : public TLaCustomDesktopAlertStyleHandler {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaCustomDesktopAlertStyleHandler::TLaCustomDesktopAlertStyleHandler;
 

@@ -1,5 +1,7 @@
 #include "components/logalert/LaExControls.h"
 
+#include "framework/controls/ActnList.h"
+#include "framework/controls/Menus.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 
@@ -41,6 +43,16 @@ TPropInfo LaControlProperty(const String& Name) {
   if (Name == "ParentShowHint")
     return Published("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint).Default(true);
   if (Name == "Visible") return Published("Visible", &C::Visible, &C::SetVisible).Default(true);
+  if (Name == "Action") return Published("Action", &C::Action, &C::SetAction);
+  if (Name == "Constraints") return Published("Constraints", &C::Constraints);
+  if (Name == "PopupMenu") return Published("PopupMenu", &C::PopupMenu, &C::SetPopupMenu);
+  if (Name == "DragCursor") return Published("DragCursor", &C::DragCursor, &C::SetDragCursor).Default(crDrag);
+  if (Name == "DragKind")
+    return Published("DragKind", &C::DragKind, &C::SetDragKind).Names({"dkDrag", "dkDock"}).Default(TDragKind::dkDrag);
+  if (Name == "DragMode")
+    return Published("DragMode", &C::DragMode, &C::SetDragMode)
+        .Names({"dmManual", "dmAutomatic"})
+        .Default(TDragMode::dmManual);
   throw EArgumentException(Format("Property %s does not exist", {Name}));
 }
 

@@ -1,11 +1,22 @@
 #include "components/logalert/LaExForms.h"
 
+#include "framework/core/ScopeGuard.h"
+
 namespace {
 
 constexpr std::pair<TLaDlgCode, int> kDlgCodeBits[] = {
     {TLaDlgCode::dcWantArrows, DLGC_WANTARROWS}, {TLaDlgCode::dcWantAllKeys, DLGC_WANTALLKEYS},
     {TLaDlgCode::dcWantChars, DLGC_WANTCHARS},   {TLaDlgCode::dcWantTab, DLGC_WANTTAB},
     {TLaDlgCode::dcButton, DLGC_BUTTON},         {TLaDlgCode::dcHasSetSel, DLGC_HASSETSEL}};
+
+// Runs Body with DC's state saved, and restores it afterwards, also when Body fails.
+template <class F>
+void KeepingDCState(TCanvas* DC, F Body) {
+  if (!DC) return Body();
+  const int saved = SaveDC(DC);
+  const TScopeExit restore([DC, saved] { RestoreDC(DC, saved); });
+  Body();
+}
 
 }  // namespace
 
@@ -63,8 +74,15 @@ bool TLaExCustomForm::RouteFormMessage(TMessage& Message) {
       return true;
     case WM_SETFOCUS: FocusSet(reinterpret_cast<HWND>(Message.WParam)); return true;
     case WM_KILLFOCUS: FocusKilled(reinterpret_cast<HWND>(Message.WParam)); return true;
-    case WM_ERASEBKGND:
-      Message.Result = PaintBackground(reinterpret_cast<TCanvas*>(Message.WParam), Message.LParam) ? 1 : 0;
+    case WM_ERASEBKGND: {
+      auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
+      KeepingDCState(dc, [&] { Message.Result = PaintBackground(dc, Message.LParam) ? 1 : 0; });
+      return true;
+    }
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+      KeepingDCState(reinterpret_cast<TCanvas*>(Message.WParam),
+                     [&] { Message.Result = HandOn(Message.Msg, Message.WParam, Message.LParam); });
       return true;
     case WM_GETDLGCODE: {
       Message.Result = HandOn(Message.Msg, Message.WParam, Message.LParam);
@@ -75,7 +93,13 @@ bool TLaExCustomForm::RouteFormMessage(TMessage& Message) {
       return true;
     }
     case CM_CURSORCHANGED: CursorChanged(); return true;
-    case CM_SHOWINGCHANGED: ShowingChanged(); return true;
+    case CM_SHOWINGCHANGED:
+      if (Showing()) Perform(WM_CHANGEUISTATE, static_cast<WPARAM>(MakeLParam(UIS_INITIALIZE, 0)));
+      ShowingChanged();
+      return true;
+    case CM_DIALOGKEY:
+      RevealFocusCues(static_cast<int>(Message.WParam));
+      return false;  // the framework's handling follows
     case CM_SHOWHINTCHANGED: ShowHintChanged(); return true;
     case CM_CONTROLLISTCHANGE:
       inserting ? ControlsListChanging(control, true) : ControlsListChanged(control, false);
@@ -85,6 +109,16 @@ bool TLaExCustomForm::RouteFormMessage(TMessage& Message) {
       return true;
     default: return false;
   }
+}
+
+void TLaExCustomForm::RevealFocusCues(int Key) {
+  int cues = 0;
+  switch (Key) {
+    case VK_TAB: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: cues = UISF_HIDEFOCUS; break;
+    case VK_MENU: cues = UISF_HIDEFOCUS | UISF_HIDEACCEL; break;
+    default: return;
+  }
+  Perform(WM_CHANGEUISTATE, static_cast<WPARAM>(MakeLParam(UIS_CLEAR, cues)));
 }
 
 bool TLaExCustomForm::Highlighted() const { return Focused() || MouseOver(); }

@@ -2,7 +2,10 @@
 // The extended form base of the log, alert and download components: the
 // routing of the extended controls plus the form's own notifications (size,
 // focus, background, dialog codes, control list) and an optional highlight
-// frame drawn while the form has the focus or the mouse.
+// frame drawn while the form has the focus or the mouse. Whatever a handler
+// changes on the device context while erasing or printing is undone after
+// it. A form shows with its keyboard cues hidden; Tab or an arrow key reveals
+// the focus rectangle, Alt the accelerators too.
 
 #include "components/logalert/LaExControls.h"
 #include "framework/core/EnumSet.h"
@@ -42,7 +45,8 @@ protected:
 private:
   bool RouteFormMessage(TMessage& Message);
   bool Highlighted() const;
+  // Shows the keyboard cues the dialog key Key asks for.
+  void RevealFocusCues(int Key);
 
   bool FDotNetHighlighting = false;
-  TCanvas* FErasing = nullptr;
 };

@@ -20,6 +20,7 @@ const TMetaClass* TLaInstallLabel::StaticClass() {
           Published("TextOffset", &C::TextOffset, &C::SetTextOffset).Default(24),
           Published("ImageOffset", &C::ImageOffset, &C::SetImageOffset).Default(2),
       },
+      LaControlProperties({"DragCursor", "DragMode", "PopupMenu"}),
   }));
   return &Class;
 }

@@ -552,26 +552,26 @@ void TLaCustomLabel::AdjustBounds() {
 const TMetaClass* TLaLabel::StaticClass() {
   using C = TLaLabel;
   static const TMetaClass Class = DeclareClass<C, TLaCustomLabel>(JoinLaProperties({
-      LaControlProperties({"Left", "Top", "Width", "Height", "Align"}),
+      LaControlProperties({"Left", "Top", "Width", "Height", "Action", "Align"}),
       {
           Published("Alignment", &C::Alignment, &C::SetAlignment)
               .Names({"taLeftJustify", "taRightJustify", "taCenter"})
               .Default(TAlignment::taLeftJustify),
           Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true),
       },
-      LaControlProperties({"Caption", "Color", "Enabled"}),
+      LaControlProperties({"Caption", "Color", "DragCursor", "DragKind", "DragMode", "Enabled"}),
       {
           Published("FocusControl", &C::FocusControl, &C::SetFocusControl),
           Published("FrameColor", &C::FrameColor, &C::SetFrameColor).Idents(ColorIdents()).Default(clNone),
       },
-      LaControlProperties({"Font", "Anchors"}),
+      LaControlProperties({"Font", "Anchors", "Constraints"}),
       {
           Published("Layout", &C::Layout, &C::SetLayout)
               .Names({"tlTop", "tlCenter", "tlBottom"})
               .Default(TTextLayout::tlTop),
           Published("Margin", &C::Margin, &C::SetMargin).Default(0),
       },
-      LaControlProperties({"ParentColor", "ParentFont", "ParentShowHint"}),
+      LaControlProperties({"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"}),
       {
           Published("RoundedFrame", &C::RoundedFrame, &C::SetRoundedFrame).Default(0),
           Published("ShadowColor", &C::ShadowColor, &C::SetShadowColor).Idents(ColorIdents()).Default(clBtnHighlight),

@@ -13,6 +13,7 @@
 #include "framework/controls/Menus.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/Reader.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
@@ -21,6 +22,17 @@ TMouse* Mouse = new TMouse();
 
 // ---------------------------------------------------------------------------
 // TSizeConstraints
+
+const TMetaClass* TSizeConstraints::StaticClass() {
+  using C = TSizeConstraints;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("MaxHeight", &C::MaxHeight, &C::SetMaxHeight).Default(0),
+      Published("MaxWidth", &C::MaxWidth, &C::SetMaxWidth).Default(0),
+      Published("MinHeight", &C::MinHeight, &C::SetMinHeight).Default(0),
+      Published("MinWidth", &C::MinWidth, &C::SetMinWidth).Default(0),
+  });
+  return &Class;
+}
 
 void TSizeConstraints::SetLimit(int& Field, int Value) {
   if (Field == Value) return;

@@ -165,6 +165,8 @@ struct TCreateParams {
 
 // Minimum and maximum sizes; 0 means no limit.
 class TSizeConstraints : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSizeConstraints(TControl* AControl) : FControl(AControl) {}
   int MinWidth() const { return FMinWidth; }

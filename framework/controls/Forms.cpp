@@ -481,7 +481,20 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_CLOSE: return WMClose(Message);
     case WM_ACTIVATE: return WMActivate(Message);
     case CM_RELEASE: return CMRelease(Message);
+    case WM_CHANGEUISTATE: return WMChangeUIState(Message);
+    case WM_QUERYUISTATE: Message.Result = FHiddenCues; return;
     default: return TWinControl::Dispatch(Message);
+  }
+}
+
+void TCustomForm::WMChangeUIState(TMessage& Message) {
+  constexpr int allCues = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+  const int cues = HiWord(static_cast<std::intptr_t>(Message.WParam)) & allCues;
+  switch (LoWord(static_cast<std::intptr_t>(Message.WParam))) {
+    case UIS_SET: FHiddenCues |= cues; break;
+    case UIS_CLEAR: FHiddenCues &= ~cues; break;
+    case UIS_INITIALIZE: FHiddenCues = allCues; break;
+    default: break;
   }
 }
 

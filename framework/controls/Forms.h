@@ -157,6 +157,11 @@ protected:
   virtual void WMClose(TMessage& Message);
   virtual void WMActivate(TMessage& Message);
   virtual void CMRelease(TMessage& Message);
+  // Keeps the keyboard cues (focus rectangles, accelerator underlines) the
+  // form's controls hide: UIS_SET hides the cues given, UIS_CLEAR shows them,
+  // UIS_INITIALIZE hides both until the keyboard is used (a form here is
+  // shown by the program or after a click).
+  virtual void WMChangeUIState(TMessage& Message);
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void WMNCCalcSize(TMessage& Message) override;
 
@@ -188,6 +193,7 @@ private:
   bool FActive = false;
   bool FPlaced = false;
   bool FDestroyFired = false;
+  int FHiddenCues = 0;  // UISF_ flags
   std::vector<std::pair<const void*, TShortCutHandler>> FShortCutHandlers;
   TPaintingCanvas FPainting{this};
 };

@@ -129,6 +129,11 @@ constexpr unsigned WM_HSCROLL = 0x0114;
 constexpr unsigned WM_VSCROLL = 0x0115;
 constexpr unsigned WM_MENUSELECT = 0x011F;
 constexpr unsigned WM_CHANGEUISTATE = 0x0127;
+constexpr unsigned WM_QUERYUISTATE = 0x0129;
+// WM_CHANGEUISTATE: the action in the low word of WParam, the keyboard cues
+// it acts on in the high word; WM_QUERYUISTATE answers the hidden cues.
+constexpr int UIS_SET = 1, UIS_CLEAR = 2, UIS_INITIALIZE = 3;
+constexpr int UISF_HIDEFOCUS = 0x1, UISF_HIDEACCEL = 0x2;
 constexpr unsigned WM_MOUSEFIRST = 0x0200;
 constexpr unsigned WM_MOUSEMOVE = 0x0200;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;

@@ -306,3 +306,108 @@ TEST(LaDesktopAlertButtonStreaming, WritesItsPlaceAndKindAndReadsThemBack) {
   EXPECT_EQ(copy.ImageIndex(), 3);
   EXPECT_EQ(copy.BoundsRect(), (TRect{10, 12, 26, 30}));
 }
+
+TEST(LaDesktopAlertStreaming, AFormHoldingTheAlertWindowsClassesReadsBack) {
+  const TLaDesktopAlert firstUse(nullptr);
+  TForm form(nullptr);
+  form.SetName("Notes");
+  auto* button = new TLaDesktopAlertButton(&form);
+  button->SetName("Next");
+  button->SetToolType(TLaDesktopAlertButtonType::abtArrowRight);
+  button->SetParent(&form);
+  auto* label = new TLaLabel(&form);
+  label->SetName("Message");
+  label->SetCaption("Notes saved");
+  label->SetParent(&form);
+  TForm copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&form), &copy);
+  const auto* nextCopy = dynamic_cast<TLaDesktopAlertButton*>(copy.FindComponent("Next"));
+  const auto* messageCopy = dynamic_cast<TLaLabel*>(copy.FindComponent("Message"));
+  ASSERT_NE(nextCopy, nullptr);
+  ASSERT_NE(messageCopy, nullptr);
+  EXPECT_EQ(nextCopy->ToolType(), TLaDesktopAlertButtonType::abtArrowRight);
+  EXPECT_EQ(nextCopy->Parent(), &copy);
+  EXPECT_EQ(messageCopy->Caption(), "Notes saved");
+}
+
+TEST(LaDesktopAlertStreaming, AStackReadFromItsResourceLaysOutFromItsPosition) {
+  TLaDesktopAlertStack stack(nullptr);
+  EXPECT_EQ(testing_support::WrittenText(&stack),
+            testing_support::TextLines({"object TLaDesktopAlertStack", "end"}));
+  testing_support::ReadInto(testing_support::TextAsBytes(testing_support::TextLines(
+                                {"object Corner: TLaDesktopAlertStack", "  Position = dapTopLeft", "end"})),
+                            &stack);
+  ASSERT_EQ(stack.Position(), P::dapTopLeft);
+  TRect work;
+  GetDesktopWorkArea(work);
+  TComponent owner(nullptr);
+  std::vector<TLaDesktopAlert*> alerts;
+  for (int i = 0; i < 2; ++i) {
+    auto* alert = new TLaDesktopAlert(&owner);
+    alert->SetAlertStack(&stack);
+    alert->Execute();
+    alerts.push_back(alert);
+  }
+  EXPECT_EQ(alerts[0]->AlertWindow()->BoundsRect().TopLeft(), work.TopLeft());
+  EXPECT_EQ(alerts[1]->AlertWindow()->BoundsRect().TopLeft(), (TPoint{work.Left, work.Top + LaAlertDefaultHeight}));
+  for (TLaDesktopAlert* alert : alerts) delete alert;
+  GuiTest::ProcessEvents();
+}
+
+namespace {
+
+// A component that stores an alert's style settings, as a window holding an
+// alert stores them inside the alert.
+class TStyleHolder : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TStyleHolder(TComponent* AOwner, TLaAlertStyle Style = TLaAlertStyle::asFade) : TComponent(AOwner) {
+    Alert->SetAlertStyle(Style);
+  }
+  TLaCustomDesktopAlertStyleHandler* StyleOptions() const { return Alert->StyleOptions(); }
+
+  std::unique_ptr<TLaDesktopAlert> Alert = std::make_unique<TLaDesktopAlert>(nullptr);
+};
+
+const TMetaClass* TStyleHolder::StaticClass() {
+  static const TMetaClass Class =
+      DeclareClass<TStyleHolder, TComponent>({Published("StyleOptions", &TStyleHolder::StyleOptions)});
+  return &Class;
+}
+
+}  // namespace
+
+TEST(LaDesktopAlertStreaming, TheStyleSettingsReadBack) {
+  TStyleHolder fade(nullptr);
+  EXPECT_EQ(testing_support::WrittenText(&fade), testing_support::TextLines({"object TStyleHolder", "end"}))
+      << "the defaults are not written";
+  auto* handler = static_cast<TLaFadeAlertStyleHandler*>(fade.StyleOptions());
+  handler->SetStartSteps(4);
+  handler->SetEndSteps(6);
+  handler->SetStartInterval(15);
+  handler->SetEndInterval(30);
+  handler->SetDisplayDuration(2800);
+  handler->SetMinAlphaBlendValue(40);
+  handler->SetMaxAlphaBlendValue(200);
+  TStyleHolder fadeCopy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&fade), &fadeCopy);
+  const auto* fadeRead = static_cast<TLaFadeAlertStyleHandler*>(fadeCopy.StyleOptions());
+  EXPECT_EQ(fadeRead->StartSteps(), 4u);
+  EXPECT_EQ(fadeRead->EndSteps(), 6u);
+  EXPECT_EQ(fadeRead->StartInterval(), 15u);
+  EXPECT_EQ(fadeRead->EndInterval(), 30u);
+  EXPECT_EQ(fadeRead->DisplayDuration(), 2800u);
+  EXPECT_EQ(fadeRead->MinAlphaBlendValue(), 40);
+  EXPECT_EQ(fadeRead->MaxAlphaBlendValue(), 200);
+
+  TStyleHolder grow(nullptr, TLaAlertStyle::asCenterGrow);
+  auto* growth = static_cast<TLaCenterGrowAlertStyleHandler*>(grow.StyleOptions());
+  growth->SetMinGrowthPercentage(12.5);
+  growth->SetMaxGrowthPercentage(90);
+  TStyleHolder growCopy(nullptr, TLaAlertStyle::asCenterGrow);
+  testing_support::ReadInto(testing_support::WrittenBytes(&grow), &growCopy);
+  const auto* growthRead = static_cast<TLaCenterGrowAlertStyleHandler*>(growCopy.StyleOptions());
+  EXPECT_DOUBLE_EQ(growthRead->MinGrowthPercentage(), 12.5);
+  EXPECT_DOUBLE_EQ(growthRead->MaxGrowthPercentage(), 90);
+}

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "components/logalert/LaExForms.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmaps.h"
 
 namespace {
 
@@ -17,6 +19,28 @@ public:
 protected:
   void MouseEnter(TControl* Control) override {
     if (!SwallowMouseEnter) TLaExGraphicControl::MouseEnter(Control);
+  }
+};
+
+// A form whose erase and print handlers leave the device context moved and
+// clipped, and may fail halfway.
+class TMessyForm : public TLaExCustomForm {
+public:
+  using TLaExCustomForm::TLaExCustomForm;
+  bool Fail = false;
+
+protected:
+  bool PaintBackground(TCanvas* Canvas, LPARAM) override {
+    Mess(Canvas);
+    return true;
+  }
+  void WMPrintClient(TMessage& Message) override { Mess(reinterpret_cast<TCanvas*>(Message.WParam)); }
+
+private:
+  void Mess(TCanvas* DC) {
+    SetWindowOrgEx(DC, 10, 10, nullptr);
+    IntersectClipRect(DC, 0, 0, 5, 5);
+    if (Fail) throw Exception("painting failed");
   }
 };
 
@@ -89,6 +113,47 @@ TEST(LaExCustomForm, DialogCodesAreConvertedBackOnlyWhenTheFormDropsNative) {
   EXPECT_EQ(form.Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
   EXPECT_EQ(DlgCodesFromBits(DLGC_WANTTAB | DLGC_BUTTON),
             (TLaDlgCodes{TLaDlgCode::dcWantTab, TLaDlgCode::dcButton}));
+}
+
+TEST(LaExCustomForm, EraseAndPrintLeaveTheDeviceContextAsTheyFoundIt) {
+  for (const unsigned message : {WM_ERASEBKGND, WM_PRINTCLIENT}) {
+    for (const bool fail : {false, true}) {
+      SCOPED_TRACE(testing::Message() << message << (fail ? " failing" : ""));
+      TMessyForm form(nullptr);
+      form.Fail = fail;
+      TBitmap bitmap(20, 20);
+      TCanvas* dc = bitmap.Canvas();
+      const auto send = [&] { form.Perform(message, reinterpret_cast<WPARAM>(dc)); };
+      if (fail) EXPECT_THROW(send(), Exception);
+      else send();
+      TPoint origin{-1, -1};
+      GetWindowOrgEx(dc, &origin);
+      EXPECT_EQ(origin, (TPoint{0, 0}));
+      dc->Brush()->SetColor(clRed);
+      dc->FillRect(Rect(0, 0, 20, 20));
+      EXPECT_EQ(dc->Pixels(19, 19), clRed) << "no clip is left behind";
+    }
+  }
+}
+
+TEST(LaExCustomForm, ShowingHidesTheKeyboardCuesAndTheDialogKeysRevealThem) {
+  constexpr int focus = UISF_HIDEFOCUS, accel = UISF_HIDEACCEL;
+  const struct {
+    int Key;
+    int HiddenAfter;
+  } cases[] = {
+      {VK_TAB, accel}, {VK_LEFT, accel}, {VK_RIGHT, accel}, {VK_UP, accel},
+      {VK_DOWN, accel}, {VK_MENU, 0},    {VK_RETURN, focus | accel},
+  };
+  TLaExCustomForm form(nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    form.Show();
+    EXPECT_EQ(form.Perform(WM_QUERYUISTATE), focus | accel);
+    form.Perform(CM_DIALOGKEY, static_cast<WPARAM>(c.Key));
+    EXPECT_EQ(form.Perform(WM_QUERYUISTATE), c.HiddenAfter);
+    form.Hide();
+  }
 }
 
 TEST(LaHotTrackOptions, ASetterReportsItsChangeOnceAndAssignReportsOnceForAll) {

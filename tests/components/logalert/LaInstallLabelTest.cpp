@@ -6,6 +6,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/StreamedText.h"
+#include "tests/components/logalert/LaControlPropertiesRoundTrip.h"
 
 namespace {
 
@@ -93,4 +94,8 @@ TEST(LaInstallLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndSettingsReadBack)
   EXPECT_EQ(copy.Align(), TAlign::alLeft);
   EXPECT_EQ(copy.Color(), clWindow);
   EXPECT_TRUE(copy.ShowHint());
+}
+
+TEST(LaInstallLabelStreaming, TheDragAndMenuPropertiesReadBack) {
+  la_testing::ExpectControlPropertiesReadBack<TLaInstallLabel>({"DragCursor", "DragMode", "PopupMenu"});
 }

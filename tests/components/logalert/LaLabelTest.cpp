@@ -5,6 +5,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/StreamedText.h"
+#include "tests/components/logalert/LaControlPropertiesRoundTrip.h"
 
 namespace {
 
@@ -197,4 +198,9 @@ TEST(LaLabelStreaming, TheFocusControlAndTheImagesAreStoredByName) {
   testing_support::ReadInto(bytes, &copy);
   EXPECT_EQ(copy.FocusControl(), copiedEdit);
   EXPECT_EQ(copy.Images(), copiedIcons);
+}
+
+TEST(LaLabelStreaming, TheFrameworkControlPropertiesReadBack) {
+  la_testing::ExpectControlPropertiesReadBack<TLaLabel>(
+      {"Action", "DragCursor", "DragKind", "DragMode", "Constraints", "PopupMenu"});
 }
