@@ -7,7 +7,18 @@
 #include <memory>
 
 #include "components/office/OxStyles.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/Graphics.h"
+
+// The identifiers the records' enumerations stream as.
+const TEnumNames& GradientDirectionNames();
+const TEnumNames& GDIPGradientNames();
+
+// A published colour, streamed by name where it has one (clNone, clBtnFace).
+template <class C>
+TPropInfo ColorProperty(const String& Name, TColor (C::*Get)() const, void (C::*Set)(TColor)) {
+  return Published(Name, Get, Set).Idents(ColorIdents());
+}
 
 // The common part of every settings record: its one change notice, which
 // fires only when a handler is attached, and the setter kinds.
@@ -40,6 +51,8 @@ private:
 
 // A two-colour gradient of Steps bands; clNone as ColorTo fills solid.
 class TGradientBackground : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { Store(FColor, Value); }
@@ -61,6 +74,8 @@ private:
 
 // The look of toolbar buttons in their normal, hot, down and checked states.
 class TButtonAppearance : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   TButtonAppearance();
   ~TButtonAppearance() override;
@@ -131,6 +146,8 @@ private:
 
 // The colours of a caption bar (a floating toolbar's, a pager group's).
 class TCaptionAppearance : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   TColor CaptionColor() const { return FCaptionColor; }
   void SetCaptionColor(TColor Value) { Update(FCaptionColor, Value); }
@@ -162,6 +179,8 @@ private:
 // The look of a toolbar inside a pager group. Changes inside its two
 // gradients are not reported.
 class TToolBarAppearance : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   TToolBarAppearance();
   ~TToolBarAppearance() override;
@@ -182,6 +201,8 @@ private:
 
 // The line a toolbar container draws around the controls it groups.
 class TContainerAppearance : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   TColor LineColor() const { return FLineColor; }
   void SetLineColor(TColor Value) { Update(FLineColor, Value); }
@@ -196,6 +217,8 @@ private:
 
 // The quick access toolbar, compact and full size below the ribbon.
 class TQATAppearance : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   int Steps() const { return FSteps; }
   void SetSteps(int Value) { Update(FSteps, Value); }
@@ -226,6 +249,8 @@ enum class TPersistenceLocation { plRegistry, plIniFile };
 // Where a dock panel keeps its toolbar layout and a toolbar its floating
 // state: a registry key or an INI file, and the section in it.
 class TPersistence : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TPersistence(TPersistent* AOwner) : FOwner(AOwner) {}
   TPersistenceLocation Location() const { return FLocation; }
@@ -258,6 +283,8 @@ private:
   void Set##Name(Type Value) { FValues.Name = Value; }
 
 class TGlowButtonAppearance : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   OX_GLOW_VALUE(TColor, Color) OX_GLOW_VALUE(TColor, ColorTo)
   OX_GLOW_VALUE(TColor, ColorMirror) OX_GLOW_VALUE(TColor, ColorMirrorTo)

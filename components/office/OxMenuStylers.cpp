@@ -1,5 +1,6 @@
 #include "components/office/OxMenuStylers.h"
 
+#include "components/office/OxAppearance.h"
 #include "components/office/OxMenus.h"
 #include "framework/graphics/Resources.h"
 
@@ -716,4 +717,223 @@ void TOxMenuOfficeStyler::ThemeChanged() {
     case 3: SetStyle(TOfficeStyle::osOffice2003Silver); break;
     default: SetStyle(TOfficeStyle::osOfficeXP); break;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Form resources: no setting of a menu styler has a streaming default, so
+// every one is written.
+
+namespace {
+
+const TEnumNames& MenuGradientDirectionNames() {
+  static const TEnumNames names{"gdVertical", "gdHorizontal"};
+  return names;
+}
+
+const TEnumNames& GradientTypeNames() {
+  static const TEnumNames names{"gtLeft", "gtRight", "gtBoth"};
+  return names;
+}
+
+// One colour of a part's indexed colour set.
+template <class C>
+TPropInfo IndexedColor(const String& Name, TColor (C::*Get)(int) const, void (C::*Set)(int, TColor), int Index) {
+  return Published<C>(
+             Name, [Get, Index](C* Part) { return (Part->*Get)(Index); },
+             [Set, Index](C* Part, TColor Value) { (Part->*Set)(Index, Value); })
+      .Idents(ColorIdents());
+}
+
+template <class C>
+TPropInfo Direction(const String& Name, TMenuGradientDirection (C::*Get)() const,
+                    void (C::*Set)(TMenuGradientDirection)) {
+  return Published(Name, Get, Set).Names(MenuGradientDirectionNames());
+}
+
+}  // namespace
+
+const TMetaClass* TGradientBar::StaticClass() {
+  using C = TGradientBar;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      IndexedColor<C>("Color", &C::GetColor, &C::SetColor, 0),
+      IndexedColor<C>("ColorTo", &C::GetColor, &C::SetColor, 1),
+      Direction<C>("GradientDirection", &C::GradientDirection, &C::SetGradientDirection),
+  });
+  return &Class;
+}
+
+const TMetaClass* TIconBar::StaticClass() {
+  using C = TIconBar;
+  static const TMetaClass Class = DeclareClass<C, TGradientBar>({
+      IndexedColor<C>("CheckColor", &C::GetCheckColor, &C::SetCheckColor, 0),
+      IndexedColor<C>("CheckColorTo", &C::GetCheckColor, &C::SetCheckColor, 1),
+      ColorProperty<C>("CheckBorder", &C::CheckBorder, &C::SetCheckBorder),
+      Direction<C>("CheckGradientDirection", &C::CheckGradientDirection, &C::SetCheckGradientDirection),
+      IndexedColor<C>("RadioColor", &C::GetRadioColor, &C::SetRadioColor, 0),
+      IndexedColor<C>("RadioColorTo", &C::GetRadioColor, &C::SetRadioColor, 1),
+      ColorProperty<C>("RadioBorder", &C::RadioBorder, &C::SetRadioBorder),
+      Direction<C>("RadioGradientDirection", &C::RadioGradientDirection, &C::SetRadioGradientDirection),
+      ColorProperty<C>("SeparatorColor", &C::SeparatorColor, &C::SetSeparatorColor),
+      Published("Size", &C::Size, &C::SetSize),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSelectedItem::StaticClass() {
+  using C = TSelectedItem;
+  static const TMetaClass Class = DeclareClass<C, TGradientBar>({
+      ColorProperty<C>("ColorMirror", &C::ColorMirror, &C::SetColorMirror),
+      ColorProperty<C>("ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo),
+      ColorProperty<C>("BorderColor", &C::BorderColor, &C::SetBorderColor),
+      Published("Font", &C::Font, &C::SetFont),
+      Published("UseSystemFont", &C::UseSystemFont, &C::SetUseSystemFont),
+      IndexedColor<C>("CheckColor", &C::GetCheckColor, &C::SetCheckColor, 0),
+      IndexedColor<C>("CheckColorTo", &C::GetCheckColor, &C::SetCheckColor, 1),
+      IndexedColor<C>("RadioColor", &C::GetRadioColor, &C::SetRadioColor, 0),
+      IndexedColor<C>("RadioColorTo", &C::GetRadioColor, &C::SetRadioColor, 1),
+      ColorProperty<C>("CheckBorder", &C::CheckBorder, &C::SetCheckBorder),
+      ColorProperty<C>("RadioBorder", &C::RadioBorder, &C::SetRadioBorder),
+      Direction<C>("CheckGradientDirection", &C::CheckGradientDirection, &C::SetCheckGradientDirection),
+      Direction<C>("RadioGradientDirection", &C::RadioGradientDirection, &C::SetRadioGradientDirection),
+  });
+  return &Class;
+}
+
+const TMetaClass* TRootItem::StaticClass() {
+  using C = TRootItem;
+  static const TMetaClass Class = DeclareClass<C, TGradientBar>({
+      Published("Font", &C::Font, &C::SetFont),
+      Published("UseSystemFont", &C::UseSystemFont, &C::SetUseSystemFont),
+      IndexedColor<C>("SelectedColor", &C::GetSelectedColor, &C::SetSelectedColor, 0),
+      IndexedColor<C>("SelectedColorTo", &C::GetSelectedColor, &C::SetSelectedColor, 1),
+      IndexedColor<C>("SelectedColorMirror", &C::GetSelectedColor, &C::SetSelectedColor, 2),
+      IndexedColor<C>("SelectedColorMirrorTo", &C::GetSelectedColor, &C::SetSelectedColor, 3),
+      Direction<C>("SelectedGradientDirection", &C::SelectedGradientDirection, &C::SetSelectedGradientDirection),
+      ColorProperty<C>("SelectedBorderColor", &C::SelectedBorderColor, &C::SetSelectedBorderColor),
+      ColorProperty<C>("SelectedTextColor", &C::SelectedTextColor, &C::SetSelectedTextColor),
+      IndexedColor<C>("HoverColor", &C::GetHoverColor, &C::SetHoverColor, 0),
+      IndexedColor<C>("HoverColorTo", &C::GetHoverColor, &C::SetHoverColor, 1),
+      IndexedColor<C>("HoverColorMirror", &C::GetHoverColor, &C::SetHoverColor, 2),
+      IndexedColor<C>("HoverColorMirrorTo", &C::GetHoverColor, &C::SetHoverColor, 3),
+      Direction<C>("HoverGradientDirection", &C::HoverGradientDirection, &C::SetHoverGradientDirection),
+      ColorProperty<C>("HoverBorderColor", &C::HoverBorderColor, &C::SetHoverBorderColor),
+      ColorProperty<C>("HoverTextColor", &C::HoverTextColor, &C::SetHoverTextColor),
+  });
+  return &Class;
+}
+
+const TMetaClass* TBackground::StaticClass() {
+  using C = TBackground;
+  static const TMetaClass Class = DeclareClass<C, TGradientBar>({
+      Published("Image", &C::Image, &C::SetImage),
+      Published("Position", &C::Position, &C::SetPosition)
+          .Names({"bpTopLeft", "bpTopRight", "bpBottomLeft", "bpBottomRight", "bpTopCenter", "bpBottomCenter",
+                  "bpTiled", "bpStretched", "bpCenter", "bpXY"}),
+      Published("OffsetX", &C::OffsetX, &C::SetOffsetX),
+      Published("OffsetY", &C::OffsetY, &C::SetOffsetY),
+      Published("MarginX", &C::MarginX, &C::SetMarginX),
+      Published("MarginY", &C::MarginY, &C::SetMarginY),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSeparator::StaticClass() {
+  using C = TSeparator;
+  static const TMetaClass Class = DeclareClass<C, TGradientBar>({
+      Published("Width", &C::Width, &C::SetWidth),
+      Published("GradientType", &C::GradientType, &C::SetGradientType).Names(GradientTypeNames()),
+      Published("GradientWidth", &C::GradientWidth, &C::SetGradientWidth),
+      Published("Margin", &C::Margin, &C::SetMargin),
+  });
+  return &Class;
+}
+
+const TMetaClass* TMenuGlyphs::StaticClass() {
+  using C = TMenuGlyphs;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("SubMenu", &C::SubMenu, &C::SetSubMenu),
+      Published("Check", &C::Check, &C::SetCheck),
+      Published("Radio", &C::Radio, &C::SetRadio),
+  });
+  return &Class;
+}
+
+const TMetaClass* TBarCaption::StaticClass() {
+  using C = TBarCaption;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Alignment", &C::Alignment, &C::SetAlignment).Names({"taLeftJustify", "taRightJustify", "taCenter"}),
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("Font", &C::Font, &C::SetFont),
+      ColorProperty<C>("ShadowColor", &C::ShadowColor, &C::SetShadowColor),
+      Published("Depth", &C::Depth, &C::SetDepth),
+      Published("Direction", &C::Direction, &C::SetDirection).Names({"dDownToUp", "dUpToDown"}),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSideBar::StaticClass() {
+  using C = TSideBar;
+  static const TMetaClass Class = DeclareClass<C, TBarCaption>({
+      Published("Visible", &C::Visible, &C::SetVisible),
+      Published("VisibleIn", &C::VisibleIn, &C::SetVisibleIn).Names({"viFirstVisible", "viFirstLevel", "viAnyLevel"}),
+      Published("Image", &C::Image, &C::SetImage),
+      Published("Background", &C::Background, &C::SetBackground),
+      Published("Size", &C::Size, &C::SetSize),
+      ColorProperty<C>("SplitterColor", &C::SplitterColor, &C::SetSplitterColor),
+      ColorProperty<C>("SplitterColorTo", &C::SplitterColorTo, &C::SetSplitterColorTo),
+      Published("SplitterWidth", &C::SplitterWidth, &C::SetSplitterWidth),
+      Published("SplitterMargin", &C::SplitterMargin, &C::SetSplitterMargin),
+      Published("SplitterGradientWidth", &C::SplitterGradientWidth, &C::SetSplitterGradientWidth),
+      Published("SplitterGradientType", &C::SplitterGradientType, &C::SetSplitterGradientType)
+          .Names(GradientTypeNames()),
+      ColorProperty<C>("BorderColor", &C::BorderColor, &C::SetBorderColor),
+  });
+  return &Class;
+}
+
+namespace {
+
+// The ten settings both stylers publish, read by Owner's class.
+template <class Owner>
+std::vector<TPropInfo> MenuStylerSettings() {
+  using B = TCustomOxMenuStyler;
+  return {
+      Published<Owner>("Background", &B::Background, &B::SetBackground),
+      Published<Owner>("IconBar", &B::IconBar, &B::SetIconBar),
+      Published<Owner>("SelectedItem", &B::SelectedItem, &B::SetSelectedItem),
+      Published<Owner>("RootItem", &B::RootItem, &B::SetRootItem),
+      Published<Owner>("Glyphs", &B::Glyphs, &B::SetGlyphs),
+      Published<Owner>("SideBar", &B::SideBar, &B::SetSideBar),
+      Published<Owner>("Separator", &B::Separator, &B::SetSeparator),
+      Published<Owner>("Font", &B::Font, &B::SetFont),
+      Published<Owner>("UseSystemFont", &B::UseSystemFont, &B::SetUseSystemFont),
+      Published<Owner>("MenuBorderColor", &B::MenuBorderColor, &B::SetMenuBorderColor).Idents(ColorIdents()),
+  };
+}
+
+}  // namespace
+
+const TMetaClass* TOxMenuStyler::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TOxMenuStyler, TCustomOxMenuStyler>(MenuStylerSettings<TOxMenuStyler>());
+  return &Class;
+}
+
+// Style comes first: reading applies its scheme, then the settings the
+// resource holds replace single values of it.
+const TMetaClass* TOxMenuOfficeStyler::StaticClass() {
+  using C = TOxMenuOfficeStyler;
+  static const TMetaClass Class = [] {
+    std::vector<TPropInfo> properties;
+    properties.push_back(Published("Style", &C::Style, &C::SetStyle)
+                             .Names({"osOffice2003Blue", "osOffice2003Silver", "osOffice2003Olive", "osOfficeXP",
+                                     "osOffice2007Luna", "osOffice2007Obsidian", "osCustom", "osOffice2007Silver"}));
+    properties.push_back(Published("AutoThemeAdapt", &C::AutoThemeAdapt, &C::SetAutoThemeAdapt));
+    for (TPropInfo& setting : MenuStylerSettings<C>()) properties.push_back(std::move(setting));
+    return DeclareClass<C, TCustomOxMenuStyler>(std::move(properties));
+  }();
+  return &Class;
+}
+
+void RegisterMenuStylerClasses() {
+  RegisterClasses({TOxMenuStyler::StaticClass(), TOxMenuOfficeStyler::StaticClass()});
 }

@@ -60,6 +60,8 @@ private:
 // A colour pair (index 0 the colour, 1 the gradient's second colour; clNone
 // as the second colour means a solid fill) and its direction.
 class TGradientBar : public TMenuStylerPart {
+  VORNAXIS_CLASS_INFO
+
 public:
   TGradientBar();
   void Assign(const TPersistent* Source) override;
@@ -81,6 +83,8 @@ private:
 
 // The strip left of the popup items, with the boxes behind checked items.
 class TIconBar : public TGradientBar {
+  VORNAXIS_CLASS_INFO
+
 public:
   TIconBar();
   void Assign(const TPersistent* Source) override;
@@ -121,6 +125,8 @@ private:
 
 // The selected popup item.
 class TSelectedItem : public TGradientBar {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSelectedItem();
   ~TSelectedItem() override;
@@ -170,6 +176,8 @@ private:
 // The menu-bar items (selected: dropped down; hover: under the mouse) and,
 // in the inherited colours, the bar's background.
 class TRootItem : public TGradientBar {
+  VORNAXIS_CLASS_INFO
+
 public:
   TRootItem();
   ~TRootItem() override;
@@ -221,6 +229,8 @@ private:
 // A gradient with a picture placed on it: the popup background, and the side
 // bar's background and image.
 class TBackground : public TGradientBar {
+  VORNAXIS_CLASS_INFO
+
 public:
   TBackground();
   ~TBackground() override;
@@ -262,6 +272,8 @@ private:
 // The popup separators: a line Width thick that fades over GradientWidth
 // pixels at the ends GradientType names.
 class TSeparator : public TGradientBar {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSeparator();
   void Assign(const TPersistent* Source) override;
@@ -285,6 +297,8 @@ private:
 // The submenu arrow and the check and radio marks: two-colour bitmaps whose
 // white ground is transparent.
 class TMenuGlyphs : public TMenuStylerPart {
+  VORNAXIS_CLASS_INFO
+
 public:
   TMenuGlyphs();
   ~TMenuGlyphs() override;
@@ -307,6 +321,8 @@ private:
 
 // A caption written turned by a quarter, as the side bar shows it.
 class TBarCaption : public TMenuStylerPart {
+  VORNAXIS_CLASS_INFO
+
 public:
   TBarCaption();
   ~TBarCaption() override;
@@ -340,6 +356,8 @@ private:
 // The vertical bar at the left of a popup, with its caption, background,
 // picture, border and splitter.
 class TSideBar : public TBarCaption {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSideBar();
   ~TSideBar() override;
@@ -447,6 +465,8 @@ private:
 
 // A styler whose settings are all designed freely.
 class TOxMenuStyler : public TCustomOxMenuStyler {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomOxMenuStyler::TCustomOxMenuStyler;
 };
@@ -455,6 +475,8 @@ public:
 // it follows the desktop's colour scheme when loaded and when the theme
 // changes.
 class TOxMenuOfficeStyler : public TCustomOxMenuStyler, public IStyleTarget {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TOxMenuOfficeStyler(TComponent* AOwner);
   ~TOxMenuOfficeStyler() override;
@@ -483,3 +505,7 @@ private:
   bool FAutoThemeAdapt = false;
   TNotifierWindow* FNotifier = nullptr;
 };
+
+// Makes the menu stylers known to form resources by their class names.
+// Safe to call again.
+void RegisterMenuStylerClasses();

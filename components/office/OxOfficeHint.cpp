@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "components/office/OxAppearance.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/GdiDraw.h"
@@ -90,6 +91,26 @@ TOxOfficeHint::TOxOfficeHint(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TOxOfficeHint::~TOxOfficeHint() { SetHintControl(nullptr); }
+
+// The colours and the width have the defaults a new hint starts with; the
+// version is written for the reader's information and never read back.
+const TMetaClass* TOxOfficeHint::StaticClass() {
+  using C = TOxOfficeHint;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("Font", &C::Font, &C::SetFont),
+      ColorProperty<C>("HintColor", &C::HintColor, &C::SetHintColor).Default(RGB(255, 255, 255)),
+      ColorProperty<C>("HintColorTo", &C::HintColorTo, &C::SetHintColorTo).Default(RGB(202, 217, 239)),
+      Published("HintWidth", &C::HintWidth, &C::SetHintWidth).Default(200),
+      Published("HintHelpText", &C::HintHelpText, &C::SetHintHelpText),
+      Published("HintHelpPicture", &C::HintHelpPicture, &C::SetHintHelpPicture),
+      ColorProperty<C>("HintHelpLineColor", &C::HintHelpLineColor, &C::SetHintHelpLineColor)
+          .Default(RGB(154, 198, 255)),
+      Published("Version", &C::Version, &C::SetVersion),
+  });
+  return &Class;
+}
+
+void RegisterOfficeHintClass() { RegisterClass(TOxOfficeHint::StaticClass()); }
 
 String TOxOfficeHint::Version() const {
   return Format("%d.%d.%d.%d", {static_cast<int>(PackedVersion >> 24), static_cast<int>((PackedVersion >> 16) & 0xFF),

@@ -18,6 +18,8 @@ using TBeforeShowHint =
     std::function<void(TObject* Sender, TControl* AControl, TOxHintInfo* AHintInfo, bool& UseOfficeHint)>;
 
 class TOxOfficeHint : public TComponent, public IStyleTarget {
+  VORNAXIS_CLASS_INFO
+
 public:
   // The owner must be a form ("Control parent must be a form!") holding no
   // other Office hint ("Only one instance of TOxOfficeHint allowed on form").
@@ -78,6 +80,10 @@ private:
   bool FUseOfficeHint = false;
   bool FHasOfficeHint = false;
 };
+
+// Makes the Office hint known to form resources by its class name. Safe to
+// call again.
+void RegisterOfficeHintClass();
 
 // The hint window every hint of the process shows in once an Office hint
 // exists; it takes its data from the main form's Office hint.

@@ -162,3 +162,135 @@ void TATBTabScroller::SetMin(int Value) {
 void TATBTabScroller::SetMax(int Value) {
   if (Value >= FMin) FMax = Value;
 }
+
+// ---------------------------------------------------------------------------
+// Form resources
+
+#define OX_COLOR(Name) ColorProperty(#Name, &C::Name, &C::Set##Name)
+#define OX_GRADIENT(Name) Published(#Name, &C::Name, &C::Set##Name).Names(GDIPGradientNames())
+
+// Every tab colour is written: none has a default.
+const TMetaClass* TCustomTabAppearance::StaticClass() {
+  using C = TCustomTabAppearance;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      OX_COLOR(BorderColor),
+      OX_COLOR(BorderColorHot),
+      OX_COLOR(BorderColorSelected),
+      OX_COLOR(BorderColorSelectedHot),
+      OX_COLOR(BorderColorDisabled),
+      OX_COLOR(BorderColorDown),
+      OX_COLOR(Color),
+      OX_COLOR(ColorTo),
+      OX_COLOR(ColorHot),
+      OX_COLOR(ColorHotTo),
+      OX_COLOR(ColorSelected),
+      OX_COLOR(ColorSelectedTo),
+      OX_COLOR(ColorDisabled),
+      OX_COLOR(ColorDisabledTo),
+      OX_COLOR(ColorMirror),
+      OX_COLOR(ColorMirrorTo),
+      OX_COLOR(ColorMirrorHot),
+      OX_COLOR(ColorMirrorHotTo),
+      OX_COLOR(ColorMirrorSelected),
+      OX_COLOR(ColorMirrorSelectedTo),
+      OX_COLOR(ColorMirrorDisabled),
+      OX_COLOR(ColorMirrorDisabledTo),
+      OX_GRADIENT(Gradient),
+      OX_GRADIENT(GradientHot),
+      OX_GRADIENT(GradientSelected),
+      OX_GRADIENT(GradientDisabled),
+      OX_GRADIENT(GradientMirror),
+      OX_GRADIENT(GradientMirrorHot),
+      OX_GRADIENT(GradientMirrorSelected),
+      OX_GRADIENT(GradientMirrorDisabled),
+      OX_COLOR(TextColor),
+      OX_COLOR(TextColorHot),
+      OX_COLOR(TextColorSelected),
+      OX_COLOR(TextColorDisabled),
+      Published("Font", &C::Font, &C::SetFont),
+  });
+  return &Class;
+}
+
+const TMetaClass* TTabAppearance::StaticClass() {
+  using C = TTabAppearance;
+  static const TMetaClass Class = DeclareClass<C, TCustomTabAppearance>({
+      Published("BackGround", &C::BackGround, &C::SetBackGround),
+  });
+  return &Class;
+}
+
+const TMetaClass* TTwoPartFace::StaticClass() {
+  using C = TTwoPartFace;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      OX_COLOR(Color),
+      OX_COLOR(ColorTo),
+      OX_COLOR(ColorMirror),
+      OX_COLOR(ColorMirrorTo),
+      OX_COLOR(BorderColor),
+      OX_GRADIENT(Gradient),
+      OX_GRADIENT(GradientMirror),
+  });
+  return &Class;
+}
+
+const TMetaClass* TVistaBackground::StaticClass() {
+  using C = TVistaBackground;
+  static const TMetaClass Class = DeclareClass<C, TTwoPartFace>({
+      Published("Steps", &C::Steps, &C::SetSteps).Default(64),
+  });
+  return &Class;
+}
+
+const TMetaClass* TVistaTextBackground::StaticClass() {
+  using C = TVistaTextBackground;
+  static const TMetaClass Class = DeclareClass<C, TVistaBackground>({
+      OX_COLOR(TextColor),
+      Published("Font", &C::Font, &C::SetFont),
+  });
+  return &Class;
+}
+
+const TMetaClass* TGroupAppearance::StaticClass() {
+  using C = TGroupAppearance;
+  static const TMetaClass Class = DeclareClass<C, TTwoPartFace>({
+      OX_COLOR(TextColor),
+      Published("Font", &C::Font, &C::SetFont),
+      Published("CaptionAppearance", &C::CaptionAppearance, &C::SetCaptionAppearance),
+      Published("PageAppearance", &C::PageAppearance, &C::SetPageAppearance),
+      Published("ToolBarAppearance", &C::ToolBarAppearance, &C::SetToolBarAppearance),
+      Published("TabAppearance", &C::TabAppearance, &C::SetTabAppearance),
+  });
+  return &Class;
+}
+
+#undef OX_COLOR
+#undef OX_GRADIENT
+
+const TMetaClass* TTabGroupItem::StaticClass() {
+  using C = TTabGroupItem;
+  static const TMetaClass Class = DeclareClass<C, TCollectionItem>({
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("CaptionAlignment", &C::CaptionAlignment, &C::SetCaptionAlignment)
+          .Names({"taLeftJustify", "taRightJustify", "taCenter"}),
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex),
+      Published("TabIndexStart", &C::TabIndexStart, &C::SetTabIndexStart),
+      Published("TabIndexEnd", &C::TabIndexEnd, &C::SetTabIndexEnd),
+      Published("DefaultAppearance", &C::DefaultAppearance, &C::SetDefaultAppearance),
+      Published("GroupAppearance", &C::GroupAppearance, &C::SetGroupAppearance),
+  });
+  return &Class;
+}
+
+const TMetaClass* TATBTabSettings::StaticClass() {
+  using C = TATBTabSettings;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("LeftMargin", &C::LeftMargin, &C::SetLeftMargin).Default(4),
+      Published("RightMargin", &C::RightMargin, &C::SetRightMargin).Default(4),
+      Published("Height", &C::Height, &C::SetHeight).Default(26),
+      Published("StartMargin", &C::StartMargin, &C::SetStartMargin).Default(60),
+      Published("EndMargin", &C::EndMargin, &C::SetEndMargin),
+      Published("Spacing", &C::Spacing, &C::SetSpacing).Default(4),
+  });
+  return &Class;
+}

@@ -13,6 +13,8 @@ std::unique_ptr<TFont> MakePagerFont();
 
 // The look of pager tabs: normal, hot, selected and disabled.
 class TCustomTabAppearance : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   TCustomTabAppearance();
   ~TCustomTabAppearance() override;
@@ -68,6 +70,8 @@ private:
 
 // The tab look with the tab strip's background.
 class TTabAppearance : public TCustomTabAppearance {
+  VORNAXIS_CLASS_INFO
+
 public:
   TGradientBackground* BackGround() const { return TabBackGround(); }
   void SetBackGround(const TGradientBackground* Value) { TabBackGround()->Assign(Value); }
@@ -75,6 +79,8 @@ public:
 
 // A two-part face with a border, of pager pages and tab groups.
 class TTwoPartFace : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { Update(FColor, Value); }
@@ -105,6 +111,8 @@ private:
 
 // A pager page.
 class TVistaBackground : public TTwoPartFace {
+  VORNAXIS_CLASS_INFO
+
 public:
   TVistaBackground() : TTwoPartFace(clGray) {}
   int Steps() const { return FSteps; }
@@ -117,6 +125,8 @@ private:
 
 // A page face with caption text: the pager caption.
 class TVistaTextBackground : public TVistaBackground {
+  VORNAXIS_CLASS_INFO
+
 public:
   TVistaTextBackground();
   ~TVistaTextBackground() override;
@@ -134,6 +144,8 @@ private:
 // The look of one tab group: its face, and the caption, page, toolbar and
 // tab looks inside it, whose changes are the group's.
 class TGroupAppearance : public TTwoPartFace {
+  VORNAXIS_CLASS_INFO
+
 public:
   TGroupAppearance();
   ~TGroupAppearance() override;
@@ -167,6 +179,8 @@ class TTabGroups;
 
 // A tab group: a run of the pager's tabs with a caption above them.
 class TTabGroupItem : public TCollectionItem {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TTabGroupItem(TCollection* ACollection);
   ~TTabGroupItem() override;
@@ -230,6 +244,8 @@ private:
 
 // The geometry of the pager's tab strip, in pixels.
 class TATBTabSettings : public TOxSettingsRecord {
+  VORNAXIS_CLASS_INFO
+
 public:
   static constexpr int MinSpacing = 3, MinMargin = 3;
   int LeftMargin() const { return FLeftMargin; }

@@ -63,6 +63,7 @@ bool TCustomOxToolBarStyler::IsRegistered(const TComponent* Control) const {
 }
 
 void TCustomOxToolBarStyler::Changed(int Code) {
+  if (FHoldChanges || ComponentState().Contains(TComponentStateFlag::csLoading)) return;
   // A copy, each entry checked before it is told: a receiver may unregister
   // itself or others on the way.
   const std::vector<TComponent*> controls = FControls;
@@ -78,6 +79,11 @@ void TCustomOxToolBarStyler::Notification(TComponent* AComponent, TOperation Ope
   if (AComponent == FOxMenuStyler) return SetOxMenuStyler(nullptr);
   // Every registration goes: a control registered twice is freed only once.
   std::erase(FControls, AComponent);
+}
+
+void TCustomOxToolBarStyler::Loaded() {
+  TComponent::Loaded();
+  Changed(StylerChange::Colors);
 }
 
 void TCustomOxToolBarStyler::SetOxMenuStyler(TCustomOxMenuStyler* Value) {
@@ -220,6 +226,98 @@ void TOxToolBarOfficeStyler::ThemeChanged() {
 }
 
 void TOxToolBarOfficeStyler::Loaded() {
+  HoldChanges(true);
   TCustomOxToolBarStyler::Loaded();
   if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) ThemeChanged();
+  HoldChanges(false);
+  Changed(StylerChange::Colors);
 }
+
+// ---------------------------------------------------------------------------
+// Form resources
+
+namespace {
+
+// The scheme reading applies when it meets Style (bsCustom keeps the
+// constructor's Blue).
+const TToolBarScheme& SchemeReadFor(TToolBarStyle Style) {
+  const TToolBarScheme* scheme = ToolBarSchemeOf(Style);
+  return scheme ? *scheme : *ToolBarSchemeOf(TToolBarStyle::bsOffice2003Blue);
+}
+
+// A setting with a streaming default that the schemes also write. Style is
+// read first and its scheme applied, so a value equal to the default is
+// still written when the scheme would put another one in its place (the
+// rule stands in for the default, which would keep it out).
+template <class V>
+TPropInfo SchemeSetting(TPropInfo Info, V (TCustomOxToolBarStyler::*Get)() const, V TToolBarScheme::*Field,
+                        V Default) {
+  return std::move(Info).Stored([Get, Field, Default](const TPersistent* Instance) {
+    const auto* styler = static_cast<const TOxToolBarOfficeStyler*>(Instance);
+    const V value = (styler->*Get)();
+    return value != Default || value != SchemeReadFor(styler->Style()).*Field;
+  });
+}
+
+}  // namespace
+
+// Style comes first: reading applies its scheme, then the settings the
+// resource holds replace single values of it.
+const TMetaClass* TOxToolBarOfficeStyler::StaticClass() {
+  using C = TOxToolBarOfficeStyler;
+  using B = TCustomOxToolBarStyler;
+  using S = TToolBarScheme;
+  static const TMetaClass Class = DeclareClass<C, TCustomOxToolBarStyler>({
+      Published("Style", &C::Style, &C::SetStyle)
+          .Names({"bsOffice2003Blue", "bsOffice2003Silver", "bsOffice2003Olive", "bsOffice2003Classic",
+                  "bsOffice2007Luna", "bsOffice2007Obsidian", "bsWindowsXP", "bsWhidbeyStyle", "bsCustom",
+                  "bsOffice2007Silver", "bsOfficeXP"})
+          .Default(TToolBarStyle::bsOffice2003Blue),
+      Published<C>("AutoThemeAdapt", &B::AutoThemeAdapt, &B::SetAutoThemeAdapt).Default(false),
+      Published<C>("OxMenuStyler", &B::OxMenuStyler, &B::SetOxMenuStyler),
+      Published<C>("BackGround", &B::BackGround, &B::SetBackGround),
+      Published<C>("BackGroundTransparent", &B::BackGroundTransparent, &B::SetBackGroundTransparent).Default(true),
+      Published<C>("BackGroundDisplay", &B::BackGroundDisplay, &B::SetBackGroundDisplay)
+          .Names({"bdTile", "bdCenter", "bdStretch"})
+          .Default(TBackGroundDisplay::bdTile),
+      ColorProperty<B>("BorderColor", &B::BorderColor, &B::SetBorderColor).Default(clNone),
+      SchemeSetting(ColorProperty<B>("BorderColorHot", &B::BorderColorHot, &B::SetBorderColorHot),
+                    &B::BorderColorHot, &S::BorderColorHot, clNone),
+      Published<C>("ButtonAppearance", &B::ButtonAppearance, &B::SetButtonAppearance),
+      Published<C>("CaptionAppearance", &B::CaptionAppearance, &B::SetCaptionAppearance),
+      Published<C>("CaptionFont", &B::CaptionFont, &B::SetCaptionFont),
+      Published<C>("Color", &B::Color, &B::SetColor),
+      Published<C>("ColorHot", &B::ColorHot, &B::SetColorHot),
+      Published<C>("CompactGlowButtonAppearance", &B::CompactGlowButtonAppearance,
+                   &B::SetCompactGlowButtonAppearance),
+      Published<C>("ContainerAppearance", &B::ContainerAppearance, &B::SetContainerAppearance),
+      Published<C>("DockColor", &B::DockColor, &B::SetDockColor),
+      Published<C>("DragGripImage", &B::DragGripImage, &B::SetDragGripImage),
+      SchemeSetting(Published<C>("DragGripStyle", &B::DragGripStyle, &B::SetDragGripStyle)
+                        .Names({"dsDots", "dsSingleLine", "dsDoubleLine", "dsFlatDots", "dsNone"}),
+                    &B::DragGripStyle, &S::DragGripStyle, TDragGripStyle::dsDots),
+      ColorProperty<B>("FloatingWindowBorderColor", &B::FloatingWindowBorderColor, &B::SetFloatingWindowBorderColor),
+      SchemeSetting(Published<C>("FloatingWindowBorderWidth", &B::FloatingWindowBorderWidth,
+                                 &B::SetFloatingWindowBorderWidth),
+                    &B::FloatingWindowBorderWidth, &S::FloatingWindowBorderWidth, 2),
+      Published<C>("Font", &B::Font, &B::SetFont),
+      Published<C>("GlowButtonAppearance", &B::GlowButtonAppearance, &B::SetGlowButtonAppearance),
+      Published<C>("GroupAppearance", &B::GroupAppearance, &B::SetGroupAppearance),
+      Published<C>("PageAppearance", &B::PageAppearance, &B::SetPageAppearance),
+      Published<C>("PagerCaption", &B::PagerCaption, &B::SetPagerCaption),
+      Published<C>("QATAppearance", &B::QATAppearance, &B::SetQATAppearance),
+      Published<C>("RightHandleImage", &B::RightHandleImage, &B::SetRightHandleImage),
+      SchemeSetting(ColorProperty<B>("RightHandleColor", &B::RightHandleColor, &B::SetRightHandleColor),
+                    &B::RightHandleColor, &S::RightHandleColor, clGray),
+      SchemeSetting(ColorProperty<B>("RightHandleColorTo", &B::RightHandleColorTo, &B::SetRightHandleColorTo),
+                    &B::RightHandleColorTo, &S::RightHandleColorTo, clGray),
+      ColorProperty<B>("RightHandleColorHot", &B::RightHandleColorHot, &B::SetRightHandleColorHot),
+      ColorProperty<B>("RightHandleColorHotTo", &B::RightHandleColorHotTo, &B::SetRightHandleColorHotTo),
+      ColorProperty<B>("RightHandleColorDown", &B::RightHandleColorDown, &B::SetRightHandleColorDown),
+      ColorProperty<B>("RightHandleColorDownTo", &B::RightHandleColorDownTo, &B::SetRightHandleColorDownTo),
+      Published<C>("TabAppearance", &B::TabAppearance, &B::SetTabAppearance),
+  });
+  return &Class;
+}
+
+void RegisterToolBarStylerClasses() { RegisterClass(TOxToolBarOfficeStyler::StaticClass()); }

@@ -138,7 +138,11 @@ public:
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Settings read from a form resource are told to the controls once, now.
+  void Loaded() override;
   void SetAppliedStyle(TToolBarStyle Value) { FAppliedStyle = Value; }
+  // While held, changes are stored but not told to the controls.
+  void HoldChanges(bool Value) { FHoldChanges = Value; }
 
 private:
   void UpdateColor(TColor& Field, TColor Value);
@@ -148,6 +152,7 @@ private:
   void ForwardChanges(TOxSettingsRecord& Record, int Code);
 
   std::vector<TComponent*> FControls;
+  bool FHoldChanges = false;
   TCustomOxMenuStyler* FOxMenuStyler = nullptr;
   TOxMenuStyler* FInternalMenuStyler;
   std::unique_ptr<TBitmap> FBackGround, FDragGripImage, FRightHandleImage;
@@ -182,6 +187,8 @@ private:
 // The styler that dresses the toolbar family in one of the Office schemes
 // and, when asked, follows the desktop's colour scheme.
 class TOxToolBarOfficeStyler : public TCustomOxToolBarStyler, public IStyleTarget {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TOxToolBarOfficeStyler(TComponent* AOwner);
   ~TOxToolBarOfficeStyler() override;
@@ -196,6 +203,8 @@ public:
   void ThemeChanged();
 
 protected:
+  // The scheme the desktop asks for is applied before the controls are
+  // told, so they hear of the loaded settings once.
   void Loaded() override;
   // The notifier may go first, with the window it sits on.
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -204,3 +213,7 @@ private:
   TToolBarStyle FStyle = TToolBarStyle::bsOffice2003Blue;
   TNotifierWindow* FNotifier;
 };
+
+// Makes the toolbar styler known to form resources by its class name.
+// Safe to call again.
+void RegisterToolBarStylerClasses();
