@@ -320,34 +320,40 @@ void TSDCTaskDialog::UpdateIcons() {
                                                           : TD_ICON_BLANK + FFooterIcon;
 }
 
-void TSDCTaskDialog::SetMainIcon(TSDCTaskDlgIcon Value) {
-  if (FFlags.Contains(tdfUseHiconMain) || Value == FMainIcon) return;
-  FMainIcon = Value;
+void TSDCTaskDialog::SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom,
+                                  WPARAM Element) {
+  if (FFlags.Contains(UseCustom) || Value == Field) return;
+  Field = Value;
   UpdateIcons();
-  SendIcon(TDIE_ICON_MAIN, FConfig.MainIcon);
+  SendIcon(Element);
+}
+
+void TSDCTaskDialog::SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDialogFlag UseCustom, WPARAM Element) {
+  if (Value == &Owned) return;
+  Owned.Assign(Value);
+  if (!FFlags.Contains(UseCustom)) return;
+  UpdateIcons();
+  SendIcon(Element);
+}
+
+void TSDCTaskDialog::SendIcon(WPARAM Element) const {
+  SendToDialog(TDM_UPDATE_ICON, Element, Element == TDIE_ICON_MAIN ? FConfig.MainIcon : FConfig.FooterIcon);
+}
+
+void TSDCTaskDialog::SetMainIcon(TSDCTaskDlgIcon Value) {
+  SetStockIcon(FMainIcon, Value, tdfUseHiconMain, TDIE_ICON_MAIN);
 }
 
 void TSDCTaskDialog::SetFooterIcon(TSDCTaskDlgIcon Value) {
-  if (FFlags.Contains(tdfUseHiconFooter) || Value == FFooterIcon) return;
-  FFooterIcon = Value;
-  UpdateIcons();
-  SendIcon(TDIE_ICON_FOOTER, FConfig.FooterIcon);
+  SetStockIcon(FFooterIcon, Value, tdfUseHiconFooter, TDIE_ICON_FOOTER);
 }
 
 void TSDCTaskDialog::SetCustomMainIcon(const TIcon* Value) {
-  if (Value == FCustomMainIcon.get()) return;
-  FCustomMainIcon->Assign(Value);
-  if (!FFlags.Contains(tdfUseHiconMain)) return;
-  UpdateIcons();
-  SendIcon(TDIE_ICON_MAIN, FConfig.MainIcon);
+  SetCustomIcon(*FCustomMainIcon, Value, tdfUseHiconMain, TDIE_ICON_MAIN);
 }
 
 void TSDCTaskDialog::SetCustomFooterIcon(const TIcon* Value) {
-  if (Value == FCustomFooterIcon.get()) return;
-  FCustomFooterIcon->Assign(Value);
-  if (!FFlags.Contains(tdfUseHiconFooter)) return;
-  UpdateIcons();
-  SendIcon(TDIE_ICON_FOOTER, FConfig.FooterIcon);
+  SetCustomIcon(*FCustomFooterIcon, Value, tdfUseHiconFooter, TDIE_ICON_FOOTER);
 }
 
 void TSDCTaskDialog::SetFlags(TSDCTaskDialogFlags Value) {

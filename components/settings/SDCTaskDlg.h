@@ -299,8 +299,12 @@ private:
   void SetText(String& Field, const String& Value, const char*& ConfigText);
   void UpdateFlags();
   void UpdateIcons();
+  // Stores a stock icon unless the custom one is used, and tells an open dialog.
+  void SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom, WPARAM Element);
+  // Copies the icon; while it is used, tells an open dialog.
+  void SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDialogFlag UseCustom, WPARAM Element);
   // Tells an open dialog the icon of an element.
-  void SendIcon(WPARAM Element, LPARAM Icon) const { SendToDialog(TDM_UPDATE_ICON, Element, Icon); }
+  void SendIcon(WPARAM Element) const;
   // The progress bar, then every button and radio button, tell an open dialog
   // their settings.
   void ApplyLiveSettings();

@@ -137,6 +137,10 @@ TEST(SDCTaskDialog, CustomButtonsReportTheirIdsAndACommonIdWinsOverACustomOne) {
   EXPECT_EQ(dialog.PressedButton(), IDOK);
   EXPECT_EQ(clicked, std::vector<String>{"Replace"}) << "id 1 is the common OK";
   EXPECT_EQ(commonClicks, 1);
+  dialog.Buttons()->Items(0)->SetButtonId(IDYES);
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) { Press(form, IDYES); }));
+  EXPECT_EQ(clicked, (std::vector<String>{"Replace", "Keep"})) << "Yes is not among the common buttons";
+  EXPECT_EQ(commonClicks, 1);
 }
 
 TEST(SDCTaskDialog, NewItemsTakeRunningIdsThatADeletionNeverFreesAgain) {
