@@ -18,7 +18,11 @@ TSDCCustomControl::TSDCCustomControl(TComponent* AOwner)
   SetTabStop(false);
 }
 
-TSDCCustomControl::~TSDCCustomControl() { FBitmapEffect->OnChange = nullptr; }
+TSDCCustomControl::~TSDCCustomControl() {
+  FBitmapEffect->OnChange = nullptr;
+  // A control freed with its window open never gets DestroyWnd.
+  CloseThemeHandles();
+}
 
 int TSDCCustomControl::QueryInterface(const TGUID& IID, void** Obj) {
   if (AnswerInterface<ISDCThemeSupport>(this, IID, Obj) || AnswerInterface<ISDCControlState>(this, IID, Obj) ||

@@ -1,0 +1,627 @@
+#include "components/settings/SDCTaskDialogTemplate.h"
+
+#include <algorithm>
+
+#include "framework/core/Shell.h"
+#include "framework/graphics/Resources.h"
+
+namespace {
+
+const TColor kPanelColor = RGB(240, 240, 240);
+
+// The common buttons in the order they are built (from the right).
+struct TCommonButtonInfo {
+  unsigned Flag;
+  const char* Caption;
+  int Id;
+};
+constexpr TCommonButtonInfo kCommonButtons[] = {
+    {TDCBF_CLOSE_BUTTON, "Close", IDCLOSE}, {TDCBF_RETRY_BUTTON, "&Retry", IDRETRY},
+    {TDCBF_CANCEL_BUTTON, "Cancel", IDCANCEL}, {TDCBF_NO_BUTTON, "&No", IDNO},
+    {TDCBF_YES_BUTTON, "&Yes", IDYES}, {TDCBF_OK_BUTTON, "OK", IDOK},
+};
+
+String TextOf(const char* Text) { return Text ? String(Text) : String(); }
+
+bool HasText(const char* Text) { return Text && *Text; }
+
+int IdOf(const TControl* Control) { return static_cast<int>(Control->Tag()); }
+
+template <class T>
+void FreeAll(std::vector<T*>& Controls) {
+  for (T* control : Controls) delete control;
+  Controls.clear();
+}
+
+}  // namespace
+
+TSDCCustomTaskDialog::TSDCCustomTaskDialog(TComponent* AOwner) : TForm(AOwner) {
+  RegisterTaskDialogPictures();
+  InitializeComponents([this] {
+    SetLeft(0);
+    SetTop(0);
+    SetBorderIcons({});
+    SetBorderStyle(TFormBorderStyle::bsSingle);
+    SetClientWidth(444);
+    SetClientHeight(293);
+    SetColor(clWindow);
+    Font()->SetName("Tahoma");
+    Font()->SetHeight(-11);
+    Font()->SetColor(clWindowText);
+    SetKeyPreview(true);
+
+    FMainImage = new TImage(this);
+    FMainImage->SetParent(this);
+    FMainImage->SetVisible(false);
+    FMainImage->SetAutoSize(true);
+    FProgressBar = new TSDCProgressBar(this);
+    FProgressBar->SetParent(this);
+    FProgressBar->SetVisible(false);
+    FMainInstruction = NewLabel(this);
+    FMainInstruction->SetAutoSize(true);
+    FMainInstruction->Font()->SetSize(11);
+    FMainInstruction->Font()->SetColor(clHotLight);
+    FContent = NewLabel(this);
+    FContent->SetAutoSize(true);
+    FBottomPanel = NewPanel();
+    FVerification = new TSDCCheckBox(this);
+    FVerification->SetParent(FBottomPanel);
+    FVerification->SetCtlXP(true);
+    FVerification->OnClick = [this](TObject* Sender) { VerificationClick(Sender); };
+    FExpandButton = new TSDCCollapseButton(this);
+    FExpandButton->SetParent(FBottomPanel);
+    FExpandButton->OnClick = [this](TObject* Sender) { ExpandButtonClick(Sender); };
+    FFooterPanel = NewPanel();
+    FFooterLabel = NewLabel(FFooterPanel);
+    FFooterLabel->SetAutoSize(true);
+    FFooterImage = new TImage(this);
+    FFooterImage->SetParent(FFooterPanel);
+    FFooterImage->SetVisible(false);
+    FFooterImage->SetBounds(0, 0, 16, 16);
+    FExpandedPanel = NewPanel();
+    FExpandedPanel->SetVisible(false);
+    FExpandedLabel = NewLabel(nullptr);
+    FExpandedLabel->SetAutoSize(true);
+    FTimer = new TSDCHiTimer(this, 1);
+    FTimer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
+  });
+}
+
+TSDCCustomTaskDialog::~TSDCCustomTaskDialog() {
+  FTimer->SetEnabled(false);
+  DoDestroy();
+}
+
+TSDCTaskLinkLabel* TSDCCustomTaskDialog::NewLabel(TWinControl* Parent) {
+  auto* label = new TSDCTaskLinkLabel(this);
+  label->SetParent(Parent);
+  label->SetWordWrap(true);
+  label->SetTransparent(true);
+  label->OnLinkClick = [this](TObject* Sender, const String& Href) { LinkClick(Sender, Href); };
+  return label;
+}
+
+TPanel* TSDCCustomTaskDialog::NewPanel() {
+  auto* panel = new TPanel(this);
+  panel->SetParent(this);
+  panel->SetCaption("");
+  panel->SetBevelOuter(TBevelCut::bvNone);
+  panel->SetBevelKind(TBevelKind::bkFlat);
+  panel->SetBevelEdges({TBevelEdge::beTop});
+  panel->SetColor(kPanelColor);
+  panel->SetParentBackground(false);
+  return panel;
+}
+
+int TSDCCustomTaskDialog::Notify(unsigned Notification, WPARAM WParam, LPARAM LParam) {
+  if (!FConfig.Callback) return 0;
+  return FConfig.Callback(Handle(), Notification, WParam, LParam, FConfig.CallbackData);
+}
+
+void TSDCCustomTaskDialog::NotifyCreated() { Notify(TDN_CREATED); }
+void TSDCCustomTaskDialog::NotifyNavigated() { Notify(TDN_NAVIGATED); }
+void TSDCCustomTaskDialog::NotifyConstructed() { Notify(TDN_DIALOG_CONSTRUCTED); }
+
+void TSDCCustomTaskDialog::RestartTickCount() { FStartTick = GetTickCount(); }
+
+int TSDCCustomTaskDialog::SelectedRadioId() const {
+  for (const TSDCRadioButton* radio : FRadioButtons)
+    if (radio->Checked()) return IdOf(radio);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+void TSDCCustomTaskDialog::BuildDialog() {
+  NotifyConstructed();
+  ApplyWindowSettings();
+  const int clientWidth = ClientWidth();
+  int x = BuildCommonButtons(clientWidth);
+  if (FConfig.ButtonCount > 0 && !UsesCommandLinks()) x = BuildCustomButtons(x);
+  int width = clientWidth;
+  if (HasText(FConfig.ExpandedInformation) && HasText(FConfig.VerificationText)) {
+    const int right = std::max(FVerification->BoundsRect().Right, FExpandButton->BoundsRect().Right);
+    if (right > x) width += right - x;
+  }
+  if (x < 0) width += -x + 10;
+  if (width != clientWidth) {
+    SetClientWidth(width);
+    ShiftButtons(width - clientWidth);
+  }
+  BuildMainIcon();
+  if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
+  BuildExpandButton();
+  BuildVerification();
+  BuildRadioButtons();
+  BuildFooterIcon();
+  LayoutHorizontally();
+  ShowMainInstruction();
+  ShowContent();
+  ShowProgressBar();
+  FFooterPanel->SetVisible(HasText(FConfig.Footer));
+  BuildFooter();
+  PlaceExpandedInformation();
+  FTimer->SetEnabled(HasFlag(TDF_CALLBACK_TIMER));
+  LayoutVertically();
+  NotifyCreated();
+}
+
+void TSDCCustomTaskDialog::ApplyWindowSettings() {
+  TBorderIcons icons;
+  if (HasFlag(TDF_ALLOW_DIALOG_CANCELLATION)) icons.Include(TBorderIcon::biSystemMenu);
+  if (HasFlag(TDF_CAN_BE_MINIMIZED)) icons.Include(TBorderIcon::biMinimize);
+  SetBorderIcons(icons);
+  SetCaption(TextOf(FConfig.WindowTitle));
+  if (FConfig.Width != 0) SetWidth(static_cast<int>(FConfig.Width));
+  const bool links = HasFlag(TDF_ENABLE_HYPERLINKS);
+  for (TSDCTaskLinkLabel* label : {FMainInstruction, FContent, FFooterLabel, FExpandedLabel})
+    label->SetLinksEnabled(links);
+}
+
+int TSDCCustomTaskDialog::BuildCommonButtons(int X) {
+  FreeAll(FCommonButtons);
+  for (const TCommonButtonInfo& info : kCommonButtons) {
+    if ((FConfig.CommonButtons & info.Flag) == 0) continue;
+    auto* button = new TSDCButton(this);
+    button->SetParent(FBottomPanel);
+    button->SetCtlXP(true);
+    button->SetCaption(info.Caption);
+    button->SetTag(info.Id);
+    button->SetCancel(info.Id == IDCANCEL);
+    button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
+    X -= button->Width() + ButtonGap;
+    button->SetLeft(X);
+    FCommonButtons.insert(FCommonButtons.begin(), button);
+  }
+  return X;
+}
+
+int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
+  FreeAll(FCustomButtons);
+  for (unsigned i = FConfig.ButtonCount; i-- > 0;) {
+    const TSDCTaskDialogButton& entry = FConfig.Buttons[i];
+    auto* button = new TSDCButton(this);
+    button->SetParent(FBottomPanel);
+    button->SetCtlXP(false);
+    X -= button->Width() + ButtonGap;
+    button->SetLeft(X);
+    button->SetCaption(TextOf(entry.ButtonText));
+    button->SetTag(entry.ButtonID);
+    button->SetDefault(entry.ButtonID == FConfig.DefaultButton);
+    button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
+    FCustomButtons.insert(FCustomButtons.begin(), button);
+  }
+  return X;
+}
+
+void TSDCCustomTaskDialog::ShiftButtons(int By) {
+  for (TControl* button : PushButtonsAndLinks())
+    if (dynamic_cast<TSDCButton*>(button)) button->SetLeft(button->Left() + By);
+}
+
+void TSDCCustomTaskDialog::BuildCommandLinks() {
+  FreeAll(FCustomButtons);
+  for (unsigned i = 0; i < FConfig.ButtonCount; ++i) {
+    const TSDCTaskDialogButton& entry = FConfig.Buttons[i];
+    auto* link = new TSDCCommandLinkButton(this);
+    link->SetParent(this);
+    link->SetCaption(TextOf(entry.ButtonText));
+    link->SetTag(entry.ButtonID);
+    link->SetShowArrow(!HasFlag(TDF_USE_COMMAND_LINKS_NO_ICON));
+    link->SetResultValue(0);
+    link->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
+    if (entry.ButtonID == FConfig.DefaultButton) link->SetSelected(true);
+    FCustomButtons.push_back(link);
+  }
+}
+
+void TSDCCustomTaskDialog::BuildExpandButton() {
+  FExpandButton->SetVisible(HasText(FConfig.ExpandedInformation));
+  FExpandButton->SetCollapsedCaption(TextOf(FConfig.CollapsedControlText));
+  FExpandButton->SetExpandedCaption(TextOf(FConfig.ExpandedControlText));
+  FExpandButton->SetChecked(HasFlag(TDF_EXPANDED_BY_DEFAULT));
+  FExpandButton->SetLeft(Margin);
+  // Room for the picture and the longer caption.
+  Canvas()->Font()->Assign(FExpandButton->Font());
+  const int caption = std::max(Canvas()->TextWidth(FExpandButton->CollapsedCaption()),
+                               Canvas()->TextWidth(FExpandButton->ExpandedCaption()));
+  FExpandButton->SetWidth(TSDCCollapseButton::PictureSize + TSDCCollapseButton::CaptionGap + caption + 4);
+}
+
+void TSDCCustomTaskDialog::BuildVerification() {
+  FVerification->SetVisible(HasText(FConfig.VerificationText));
+  FVerification->SetChecked(HasFlag(TDF_VERIFICATION_FLAG_CHECKED));
+  FVerification->SetLeft(Margin + 2);
+  FVerification->SetCaption(TextOf(FConfig.VerificationText));
+  FVerification->SetWidth(FVerification->Width() + 100);
+}
+
+void TSDCCustomTaskDialog::BuildRadioButtons() {
+  if (FConfig.RadioButtonCount == 0 || !FConfig.RadioButtons) return;
+  FreeAll(FRadioButtons);
+  const bool noDefault = HasFlag(TDF_NO_DEFAULT_RADIO_BUTTON);
+  bool checked = false;
+  for (unsigned i = 0; i < FConfig.RadioButtonCount; ++i) {
+    const TSDCTaskDialogButton& entry = FConfig.RadioButtons[i];
+    auto* radio = new TSDCRadioButton(this);
+    radio->SetParent(this);
+    radio->SetCtlXP(true);
+    radio->SetCaption(TextOf(entry.ButtonText));
+    radio->SetTag(entry.ButtonID);
+    if (!noDefault && entry.ButtonID == FConfig.DefaultRadioButton) {
+      radio->SetChecked(true);
+      checked = true;
+    }
+    FRadioButtons.push_back(radio);
+  }
+  if (!checked && !noDefault) FRadioButtons.front()->SetChecked(true);
+  // Only the user's clicks are reported, not the default choice.
+  for (TSDCRadioButton* radio : FRadioButtons) radio->OnClick = [this](TObject* Sender) { RadioButtonClick(Sender); };
+}
+
+void TSDCCustomTaskDialog::BuildMainIcon() {
+  BuildIcon(FMainImage, FConfig.MainIcon, HasFlag(TDF_USE_HICON_MAIN), 32, "BIG_SHIELD");
+}
+
+void TSDCCustomTaskDialog::BuildFooterIcon() {
+  BuildIcon(FFooterImage, FConfig.FooterIcon, HasFlag(TDF_USE_HICON_FOOTER), 16, "SMALL_SHIELD");
+}
+
+void TSDCCustomTaskDialog::BuildIcon(TImage* Image, LPARAM Value, bool UseHandle, int Size, const char* ShieldName) {
+  if (UseHandle) {
+    const auto* icon = reinterpret_cast<const TIcon*>(Value);
+    Image->SetVisible(icon != nullptr && !icon->Empty());
+    if (!Image->Visible()) return;
+    TIcon copy;
+    copy.Assign(icon);
+    copy.SetWidth(Size);
+    copy.SetHeight(Size);
+    Image->Picture()->SetGraphic(&copy);
+    return;
+  }
+  constexpr int kStockIcons[] = {IDI_WARNING, IDI_QUESTION, IDI_ERROR, IDI_INFORMATION};
+  if (Value == 0 || Value == TD_ICON_BLANK || Value == TD_ICON_BLANK_AGAIN) {
+    Image->SetVisible(false);
+    return;
+  }
+  if (Value >= TD_ICON_WARNING && Value <= TD_ICON_INFORMATION) {
+    TIcon icon;
+    LoadStockIcon(icon, kStockIcons[Value - TD_ICON_WARNING]);
+    icon.SetWidth(Size);
+    icon.SetHeight(Size);
+    Image->Picture()->SetGraphic(&icon);
+  } else if (Value == TD_ICON_SHIELD) {
+    TBitmap shield;
+    LoadBitmapResource(shield, ShieldName);
+    shield.SetTransparent(true);
+    Image->Picture()->SetGraphic(&shield);
+    Image->SetTransparent(true);
+  }
+  Image->SetVisible(true);
+  if (Image == FFooterImage) Image->SetBounds(Image->Left(), Image->Top(), Size, Size);
+}
+
+void TSDCCustomTaskDialog::ShowMainInstruction() { FMainInstruction->SetCaption(TextOf(FConfig.MainInstruction)); }
+
+void TSDCCustomTaskDialog::ShowContent() { FContent->SetCaption(TextOf(FConfig.Content)); }
+
+void TSDCCustomTaskDialog::ShowProgressBar() {
+  if (!HasFlag(TDF_SHOW_PROGRESS_BAR | TDF_SHOW_MARQUEE_PROGRESS_BAR)) {
+    FProgressBar->SetVisible(false);
+    return;
+  }
+  FProgressBar->SetVisible(true);
+  FProgressBar->SetMarquee(HasFlag(TDF_SHOW_MARQUEE_PROGRESS_BAR));
+}
+
+void TSDCCustomTaskDialog::BuildFooter() {
+  FFooterLabel->SetCaption(TextOf(FConfig.Footer));
+  FFooterImage->SetLeft(Margin);
+}
+
+void TSDCCustomTaskDialog::PlaceExpandedInformation() {
+  FExpandedLabel->SetCaption(TextOf(FConfig.ExpandedInformation));
+  const bool expanded = FExpandButton->Checked();
+  if (HasFlag(TDF_EXPAND_FOOTER_AREA)) {
+    FExpandedLabel->SetParent(FExpandedPanel);
+    FExpandedLabel->SetLeft(Margin);
+    FExpandedLabel->SetWidth(FExpandedPanel->ClientWidth() - 2 * Margin);
+    FExpandedLabel->SetVisible(true);
+    FExpandedPanel->SetVisible(expanded);
+  } else {
+    FExpandedLabel->SetParent(this);
+    FExpandedLabel->SetVisible(expanded);
+    FExpandedPanel->SetVisible(false);
+  }
+}
+
+void TSDCCustomTaskDialog::DiscardButtons() {
+  for (TControl* control : PushButtonsAndLinks()) {
+    control->SetVisible(false);
+    FDiscarded.push_back(control);
+  }
+  for (TSDCRadioButton* radio : FRadioButtons) {
+    radio->SetVisible(false);
+    FDiscarded.push_back(radio);
+  }
+  FCustomButtons.clear();
+  FCommonButtons.clear();
+  FRadioButtons.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void TSDCCustomTaskDialog::LayoutHorizontally() {
+  const int width = ClientWidth();
+  if (FMainImage->Visible()) {
+    FMainImage->SetLeft(Margin);
+    FTextWidth = width - 2 * Margin - FMainImage->Width();
+    if (FTextLeft < FMainImage->Width()) FTextLeft += FMainImage->Width();
+  } else {
+    FTextWidth = width - 2 * Margin;
+    FTextLeft = Margin;
+  }
+  LayoutTexts(FTextLeft + Margin, FTextWidth - Margin);
+  for (TSDCRadioButton* radio : FRadioButtons)
+    radio->SetBounds(FTextLeft + Margin + 8, radio->Top(), FTextWidth - Margin - 8, radio->Height());
+  if (UsesCommandLinks())
+    for (TWinControl* link : FCustomButtons)
+      link->SetBounds(FTextLeft + Margin, link->Top(), FTextWidth - Margin, link->Height());
+  for (TPanel* panel : {FBottomPanel, FFooterPanel, FExpandedPanel})
+    panel->SetBounds(1, panel->Top(), width - 2, panel->Height());
+  const int footerWidth = FFooterPanel->ClientWidth() - 2 * Margin;
+  FFooterImage->SetLeft(Margin);
+  if (FFooterImage->Visible())
+    FFooterLabel->SetBounds(FFooterImage->Width() + 2 * Margin, FFooterLabel->Top(),
+                            footerWidth - (FFooterImage->Width() + Margin), FFooterLabel->Height());
+  else
+    FFooterLabel->SetBounds(Margin, FFooterLabel->Top(), footerWidth, FFooterLabel->Height());
+}
+
+void TSDCCustomTaskDialog::LayoutTexts(int TextLeft, int TextWidth) {
+  std::vector<TControl*> texts = {FMainInstruction, FContent, FProgressBar};
+  if (!HasFlag(TDF_EXPAND_FOOTER_AREA)) texts.push_back(FExpandedLabel);
+  for (TControl* text : texts) text->SetBounds(TextLeft, text->Top(), TextWidth, text->Height());
+}
+
+void TSDCCustomTaskDialog::LayoutVertically() {
+  FMainImage->SetTop(10);
+  FMainInstruction->SetTop(10);
+  int y = FMainInstruction->BoundsRect().Bottom;
+  FContent->SetTop(y + VerticalGap);
+  y = FContent->BoundsRect().Bottom;
+  if (!HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) {
+    FExpandedLabel->SetTop(y + VerticalGap);
+    y = FExpandedLabel->BoundsRect().Bottom;
+  }
+  if (HasFlag(TDF_SHOW_PROGRESS_BAR | TDF_SHOW_MARQUEE_PROGRESS_BAR)) {
+    FProgressBar->SetTop(y + VerticalGap);
+    y = FProgressBar->BoundsRect().Bottom + VerticalGap;
+  }
+  for (TSDCRadioButton* radio : FRadioButtons) {
+    radio->SetTop(y);
+    y = radio->BoundsRect().Bottom + 5;
+  }
+  const int panelHeight = FExpandButton->Height() + FVerification->Height() + 20;
+  FBottomPanel->SetHeight(panelHeight);
+  y += 20;
+  for (TWinControl* button : FCustomButtons) {
+    if (UsesCommandLinks()) {
+      button->SetTop(y);
+      y = button->BoundsRect().Bottom;
+    } else {
+      button->SetTop(10);
+    }
+  }
+  if (UsesCommandLinks() && !FCustomButtons.empty()) y += 20;
+  for (TSDCButton* button : FCommonButtons) button->SetTop(10);
+  FBottomPanel->SetTop(y + VerticalGap);
+  const int checkRoom = FVerification->Visible() ? FVerification->Height() + 5 : 0;
+  FExpandButton->SetTop((panelHeight - checkRoom - FExpandButton->Height()) / 2);
+  FVerification->SetTop(FExpandButton->Visible() ? FExpandButton->BoundsRect().Bottom + 5
+                                                 : (panelHeight - FVerification->Height()) / 2);
+  y = FBottomPanel->BoundsRect().Bottom;
+  if (HasText(FConfig.Footer)) {
+    FFooterPanel->SetTop(y);
+    FFooterPanel->SetHeight(FFooterLabel->Height() + 20);
+    y = FFooterPanel->BoundsRect().Bottom;
+    FFooterLabel->SetTop((FFooterPanel->Height() - FFooterLabel->Height()) / 2);
+    FFooterImage->SetTop((FFooterPanel->Height() - FFooterImage->Height()) / 2);
+  }
+  if (HasFlag(TDF_EXPAND_FOOTER_AREA) && FExpandButton->Checked()) {
+    FExpandedPanel->SetHeight(FExpandedLabel->Height() + 20);
+    FExpandedPanel->SetTop(y);
+    y = FExpandedPanel->BoundsRect().Bottom;
+    FExpandedLabel->SetTop((FExpandedPanel->Height() - FExpandedLabel->Height()) / 2);
+  }
+  SetClientHeight(y + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void TSDCCustomTaskDialog::ButtonClick(TObject* Sender) {
+  auto* control = static_cast<TControl*>(Sender);
+  FPressedId = IdOf(control);
+  const bool close = Notify(TDN_BUTTON_CLICKED, FPressedId) == 0;
+  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(control)) {
+    link->SetResultValue(close ? FPressedId : 0);
+  } else if (close) {
+    SetModalResult(FPressedId);
+  }
+}
+
+void TSDCCustomTaskDialog::RadioButtonClick(TObject* Sender) {
+  Notify(TDN_RADIO_BUTTON_CLICKED, IdOf(static_cast<TControl*>(Sender)));
+}
+
+void TSDCCustomTaskDialog::TimerTick(TObject*) {
+  const std::uint32_t now = GetTickCount();
+  if (Notify(TDN_TIMER, static_cast<WPARAM>(now - FStartTick)) != 0) FStartTick = now;
+}
+
+void TSDCCustomTaskDialog::ExpandButtonClick(TObject*) {
+  const bool expanded = FExpandButton->Checked();
+  FExpandedPanel->SetVisible(HasFlag(TDF_EXPAND_FOOTER_AREA) && expanded);
+  FExpandedLabel->SetVisible(expanded);
+  LayoutVertically();
+  Notify(TDN_EXPANDO_BUTTON_CLICKED, expanded ? 1 : 0);
+}
+
+void TSDCCustomTaskDialog::VerificationClick(TObject*) {
+  Notify(TDN_VERIFICATION_CLICKED, FVerification->Checked() ? 1 : 0);
+}
+
+void TSDCCustomTaskDialog::LinkClick(TObject*, const String& Href) {
+  Notify(TDN_HYPERLINK_CLICKED, 0, reinterpret_cast<LPARAM>(Href.c_str()));
+}
+
+void TSDCCustomTaskDialog::Paint() {
+  TForm::Paint();
+  TCanvas* canvas = Canvas();
+  canvas->Pen()->SetColor(RGB(140, 140, 140));
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Rectangle(ClientRect());
+  canvas->Brush()->SetStyle(bsSolid);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+std::vector<TControl*> TSDCCustomTaskDialog::PushButtonsAndLinks() const {
+  std::vector<TControl*> controls(FCustomButtons.begin(), FCustomButtons.end());
+  controls.insert(controls.end(), FCommonButtons.begin(), FCommonButtons.end());
+  return controls;
+}
+
+TControl* TSDCCustomTaskDialog::FindById(const std::vector<TControl*>& Controls, int Id) const {
+  const auto found = std::find_if(Controls.rbegin(), Controls.rend(), [Id](TControl* c) { return IdOf(c) == Id; });
+  return found == Controls.rend() ? nullptr : *found;
+}
+
+void TSDCCustomTaskDialog::SetElementText(WPARAM Element, const char* Text) {
+  TSDCTaskLinkLabel* labels[] = {FContent, FExpandedLabel, FFooterLabel, FMainInstruction};
+  if (Element > TDE_MAIN_INSTRUCTION) return;
+  labels[Element]->SetCaption(TextOf(Text));
+  LayoutHorizontally();
+  LayoutVertically();
+}
+
+void TSDCCustomTaskDialog::WndProc(TMessage& Message) {
+  TForm::WndProc(Message);
+  if (Message.Msg >= TDM_NAVIGATE_PAGE && Message.Msg <= TDM_UPDATE_ICON) ObeyTaskDialogMessage(Message);
+}
+
+bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
+  const int id = static_cast<int>(Message.WParam);
+  const std::vector<TControl*> radios(FRadioButtons.begin(), FRadioButtons.end());
+  // A custom button first, else the common button of that id.
+  const auto button = [&] {
+    TControl* found = FindById({FCustomButtons.begin(), FCustomButtons.end()}, id);
+    return found ? found : FindById({FCommonButtons.begin(), FCommonButtons.end()}, id);
+  };
+  switch (Message.Msg) {
+    case TDM_NAVIGATE_PAGE:
+      FConfig = *reinterpret_cast<const TSDCTaskDialogConfig*>(Message.LParam);
+      FreeAll(FDiscarded);
+      DiscardButtons();
+      BuildDialog();
+      NotifyNavigated();
+      return true;
+    case TDM_CLICK_BUTTON:
+      if (TControl* found = button()) found->Click();
+      return true;
+    case TDM_SET_PROGRESS_BAR_RANGE:
+      FProgressBar->SetMin(0);
+      FProgressBar->SetMax(HiWord(Message.LParam));
+      FProgressBar->SetMin(LoWord(Message.LParam));
+      return true;
+    case TDM_SET_PROGRESS_BAR_POS: FProgressBar->SetPosition(id); return true;
+    case TDM_SET_ELEMENT_TEXT:
+      SetElementText(Message.WParam, reinterpret_cast<const char*>(Message.LParam));
+      return true;
+    case TDM_CLICK_RADIO_BUTTON:
+      if (TControl* found = FindById(radios, id)) found->Click();
+      return true;
+    case TDM_ENABLE_BUTTON:
+      if (TControl* found = button()) found->SetEnabled(Message.LParam != 0);
+      return true;
+    case TDM_ENABLE_RADIO_BUTTON:
+      if (TControl* found = FindById(radios, id)) found->SetEnabled(Message.LParam != 0);
+      return true;
+    case TDM_CLICK_VERIFICATION: static_cast<TControl*>(FVerification)->Click(); return true;
+    case TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE:
+      if (!UsesCommandLinks()) return true;
+      if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(FindById({FCustomButtons.begin(), FCustomButtons.end()}, id)))
+        link->SetShield(Message.LParam != 0);
+      return true;
+    case TDM_UPDATE_ICON:
+      if (Message.WParam == TDIE_ICON_MAIN) {
+        FConfig.MainIcon = Message.LParam;
+        BuildMainIcon();
+      } else if (Message.WParam == TDIE_ICON_FOOTER) {
+        FConfig.FooterIcon = Message.LParam;
+        BuildFooterIcon();
+      }
+      LayoutHorizontally();
+      return true;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+int EmulatedTaskDialogIndirect(const TSDCTaskDialogConfig* Config, int* Button, int* RadioButton,
+                               bool* VerificationFlagChecked) {
+  if (!Config) return E_FAIL;
+  TSDCCustomTaskDialog dialog(nullptr);
+  dialog.SetConfig(*Config);
+  dialog.SetPosition(TPosition::poScreenCenter);
+  dialog.BuildDialog();
+  dialog.RestartTickCount();
+  // A button closes the dialog with its id; closing it otherwise answers Cancel.
+  dialog.SetPressedId(static_cast<int>(dialog.ShowModal()));
+  dialog.Timer()->SetEnabled(false);
+  if (VerificationFlagChecked) *VerificationFlagChecked = dialog.VerificationChecked();
+  if (Button) *Button = dialog.PressedId();
+  if (RadioButton) *RadioButton = dialog.SelectedRadioId();
+  if (Config->Callback) Config->Callback(dialog.Handle(), TDN_DESTROYED, 0, 0, Config->CallbackData);
+  return S_OK;
+}
+
+int EmulatedTaskDialog(HWND Parent, const char* WindowTitle, const char* MainInstruction, const char* Content,
+                       unsigned CommonButtons, LPARAM Icon, int* Button) {
+  TSDCTaskDialogConfig config;
+  config.Parent = Parent;
+  config.WindowTitle = WindowTitle;
+  config.MainInstruction = MainInstruction;
+  config.Content = Content;
+  config.CommonButtons = CommonButtons;
+  config.MainIcon = Icon;
+  int radio = 0;
+  bool verification = false;
+  return EmulatedTaskDialogIndirect(&config, Button, &radio, &verification);
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The task dialog as a form of our own: it builds every control in code from
+// a task dialog record, lays them out, tells the record's callback what
+// happens, obeys the task dialog messages and reports the pressed button, the
+// selected radio button and the verification state with the usual ids.
+
+#include <vector>
+
+#include "components/settings/SDCButton.h"
+#include "components/settings/SDCCheckBox.h"
+#include "components/settings/SDCRadioButton.h"
+#include "components/settings/SDCTaskDialogConfig.h"
+#include "components/settings/SDCTaskDialogControls.h"
+#include "components/settings/SDCTimer.h"
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/ImageControl.h"
+
+class TSDCCustomTaskDialog : public TForm {
+public:
+  static constexpr int Margin = 10;
+  static constexpr int VerticalGap = 13;
+  static constexpr int ButtonGap = 5;
+
+  explicit TSDCCustomTaskDialog(TComponent* AOwner);
+  ~TSDCCustomTaskDialog() override;
+
+  // The dialog's own copy of the record; every build reads only this copy.
+  const TSDCTaskDialogConfig& Config() const { return FConfig; }
+  void SetConfig(const TSDCTaskDialogConfig& Value) { FConfig = Value; }
+  // Builds (or rebuilds) every control from the record and lays them out.
+  void BuildDialog();
+  // The dialog counts its timer notifications from now.
+  void RestartTickCount();
+
+  // The results: the id of the button that closed the dialog, of the first
+  // checked radio button (0: none), and the verification state.
+  int PressedId() const { return FPressedId; }
+  void SetPressedId(int Value) { FPressedId = Value; }
+  int SelectedRadioId() const;
+  bool VerificationChecked() const { return FVerification->Checked(); }
+
+  // The built controls.
+  TImage* MainImage() const { return FMainImage; }
+  TSDCProgressBar* ProgressBar() const { return FProgressBar; }
+  TSDCTaskLinkLabel* MainInstructionLabel() const { return FMainInstruction; }
+  TSDCTaskLinkLabel* ContentLabel() const { return FContent; }
+  TPanel* BottomPanel() const { return FBottomPanel; }
+  TSDCCheckBox* VerificationCheckBox() const { return FVerification; }
+  TSDCCollapseButton* ExpandButton() const { return FExpandButton; }
+  TPanel* FooterPanel() const { return FFooterPanel; }
+  TSDCTaskLinkLabel* FooterLabel() const { return FFooterLabel; }
+  TImage* FooterImage() const { return FFooterImage; }
+  TPanel* ExpandedAreaPanel() const { return FExpandedPanel; }
+  TSDCTaskLinkLabel* ExpandedInformationLabel() const { return FExpandedLabel; }
+  TSDCHiTimer* Timer() const { return FTimer; }
+  // Push buttons or command links, in the record's order.
+  const std::vector<TWinControl*>& CustomButtons() const { return FCustomButtons; }
+  // From left to right.
+  const std::vector<TSDCButton*>& CommonButtons() const { return FCommonButtons; }
+  const std::vector<TSDCRadioButton*>& RadioButtons() const { return FRadioButtons; }
+
+protected:
+  virtual void NotifyCreated();
+  virtual void NotifyNavigated();
+  virtual void NotifyConstructed();
+  virtual void RadioButtonClick(TObject* Sender);
+  virtual void ButtonClick(TObject* Sender);
+  virtual void TimerTick(TObject* Sender);
+  virtual void ExpandButtonClick(TObject* Sender);
+  virtual void BuildRadioButtons();
+  virtual void ShowProgressBar();
+  virtual void ShowContent();
+  virtual void ShowMainInstruction();
+  // The task dialog messages, after the form's own handling.
+  void WndProc(TMessage& Message) override;
+  // The form, then a grey frame around the client area.
+  void Paint() override;
+
+private:
+  // Sends a notification to the record's callback; 0 without one.
+  int Notify(unsigned Notification, WPARAM WParam = 0, LPARAM LParam = 0);
+  bool HasFlag(unsigned Flag) const { return (FConfig.Flags & Flag) != 0; }
+  bool UsesCommandLinks() const { return HasFlag(TDF_USE_COMMAND_LINKS | TDF_USE_COMMAND_LINKS_NO_ICON); }
+  TSDCTaskLinkLabel* NewLabel(TWinControl* Parent);
+  TPanel* NewPanel();
+  void ApplyWindowSettings();
+  // Both answer the x left of the buttons built.
+  int BuildCommonButtons(int X);
+  int BuildCustomButtons(int X);
+  void ShiftButtons(int By);
+  void BuildCommandLinks();
+  void BuildExpandButton();
+  void BuildVerification();
+  void BuildMainIcon();
+  void BuildFooterIcon();
+  // Shows the icon the value names (an id, or with UseHandle a TIcon*) in
+  // Image at Size, or hides the image.
+  void BuildIcon(TImage* Image, LPARAM Value, bool UseHandle, int Size, const char* ShieldName);
+  void BuildFooter();
+  void PlaceExpandedInformation();
+  void LayoutHorizontally();
+  void LayoutVertically();
+  void LayoutTexts(int TextLeft, int TextWidth);
+  void SetElementText(WPARAM Element, const char* Text);
+  // Hides the built buttons and keeps them until the next navigation.
+  void DiscardButtons();
+  void LinkClick(TObject* Sender, const String& Href);
+  void VerificationClick(TObject* Sender);
+  TControl* FindById(const std::vector<TControl*>& Controls, int Id) const;
+  // The custom buttons (or command links), then the common buttons.
+  std::vector<TControl*> PushButtonsAndLinks() const;
+  bool ObeyTaskDialogMessage(TMessage& Message);
+
+  TSDCTaskDialogConfig FConfig;
+  int FTextLeft = Margin;
+  int FTextWidth = 0;
+  std::uint32_t FStartTick = 0;
+  int FPressedId = IDCANCEL;
+
+  TImage* FMainImage = nullptr;
+  TSDCProgressBar* FProgressBar = nullptr;
+  TSDCTaskLinkLabel* FMainInstruction = nullptr;
+  TSDCTaskLinkLabel* FContent = nullptr;
+  TPanel* FBottomPanel = nullptr;
+  TSDCCheckBox* FVerification = nullptr;
+  TSDCCollapseButton* FExpandButton = nullptr;
+  TPanel* FFooterPanel = nullptr;
+  TSDCTaskLinkLabel* FFooterLabel = nullptr;
+  TImage* FFooterImage = nullptr;
+  TPanel* FExpandedPanel = nullptr;
+  TSDCTaskLinkLabel* FExpandedLabel = nullptr;
+  TSDCHiTimer* FTimer = nullptr;
+
+  std::vector<TWinControl*> FCustomButtons;
+  std::vector<TSDCButton*> FCommonButtons;
+  std::vector<TSDCRadioButton*> FRadioButtons;
+  std::vector<TControl*> FDiscarded;
+};
+
+// Shows the dialog the record describes and waits until it closes; writes
+// the pressed button, the selected radio button and the verification state
+// to the outputs given (each may be null). S_OK, or E_FAIL without a record.
+int EmulatedTaskDialogIndirect(const TSDCTaskDialogConfig* Config, int* Button, int* RadioButton,
+                               bool* VerificationFlagChecked);
+// The short form: title, texts, common buttons and main icon only.
+int EmulatedTaskDialog(HWND Parent, const char* WindowTitle, const char* MainInstruction, const char* Content,
+                       unsigned CommonButtons, LPARAM Icon, int* Button);

@@ -1,0 +1,526 @@
+#include "components/settings/SDCTaskDlg.h"
+
+#include "components/settings/SDCPaintFaces.h"
+#include "components/settings/SDCTaskDialogTemplate.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/core/TypInfo.h"
+
+TSDCTaskDialogIndirectProc TaskDialogIndirect = EmulatedTaskDialogIndirect;
+TSDCTaskDialogProc TaskDialog = EmulatedTaskDialog;
+
+namespace {
+
+// The ids the dialog reports for the common buttons, by value number.
+constexpr int kCommonButtonIds[] = {IDOK, IDYES, IDNO, IDCANCEL, IDRETRY, IDCLOSE};
+
+// The record's bits for a set: bit i for value number i.
+template <class E>
+unsigned BitsOf(TEnumSet<E> Set) {
+  return static_cast<unsigned>(Set.Bits());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Button items
+
+const TMetaClass* TSDCTaskDlgBaseButton::StaticClass() {
+  using C = TSDCTaskDlgBaseButton;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("ButtonId", &C::ButtonId, &C::SetButtonId),
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
+      Published("IsDefault", &C::IsDefault, &C::SetIsDefault).Default(false),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSDCTaskDlgButton::StaticClass() {
+  using C = TSDCTaskDlgButton;
+  static const TMetaClass Class = DeclareClass<C, TSDCTaskDlgBaseButton>({
+      Published("IsElevationButton", &C::IsElevationButton, &C::SetIsElevationButton).Default(false),
+  });
+  return &Class;
+}
+
+const TMetaClass* TSDCTaskDlgRadioButton::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSDCTaskDlgRadioButton, TSDCTaskDlgBaseButton>();
+  return &Class;
+}
+
+TSDCTaskDlgBaseButton::TSDCTaskDlgBaseButton(TCollection* ACollection, int FirstId)
+    : TCollectionItem(ACollection), FButtonId(FirstId + ID()) {}
+
+TSDCTaskDialog* TSDCTaskDlgBaseButton::Dialog() const {
+  const auto* buttons = dynamic_cast<const TSDCTaskDlgButtons*>(Collection());
+  return buttons ? buttons->Dialog() : nullptr;
+}
+
+void TSDCTaskDlgBaseButton::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  if (TSDCTaskDialog* dialog = Dialog()) dialog->SendToDialog(EnableMessage(), FButtonId, Value ? 1 : 0);
+}
+
+bool TSDCTaskDlgBaseButton::GetIsDefault() const { return Dialog() && DialogDefaultId() == FButtonId; }
+
+void TSDCTaskDlgBaseButton::SetIsDefault(bool Value) {
+  if (!Dialog()) return;
+  if (Value) SetDialogDefaultId(FButtonId);
+  else if (DialogDefaultId() == FButtonId) SetDialogDefaultId(0);
+}
+
+void TSDCTaskDlgBaseButton::ApplyToDialog() {
+  if (TSDCTaskDialog* dialog = Dialog()) dialog->SendToDialog(EnableMessage(), FButtonId, FEnabled ? 1 : 0);
+}
+
+void TSDCTaskDlgBaseButton::Click() {
+  if (TSDCTaskDialog* dialog = Dialog()) dialog->SendToDialog(ClickMessage(), FButtonId, 0);
+}
+
+void TSDCTaskDlgBaseButton::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TSDCTaskDlgBaseButton*>(Source);
+  if (!source) return TCollectionItem::Assign(Source);
+  SetCaption(source->Caption());
+  SetEnabled(source->Enabled());
+  SetButtonId(source->ButtonId());
+  SetIsDefault(source->IsDefault());
+}
+
+void TSDCTaskDlgButton::SetIsElevationButton(bool Value) {
+  if (Value == FIsElevationButton) return;
+  FIsElevationButton = Value;
+  if (TSDCTaskDialog* dialog = Dialog())
+    dialog->SendToDialog(TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE, ButtonId(), Value ? 1 : 0);
+}
+
+void TSDCTaskDlgButton::ApplyToDialog() {
+  TSDCTaskDlgBaseButton::ApplyToDialog();
+  if (TSDCTaskDialog* dialog = Dialog())
+    dialog->SendToDialog(TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE, ButtonId(), FIsElevationButton ? 1 : 0);
+}
+
+void TSDCTaskDlgButton::Assign(const TPersistent* Source) {
+  TSDCTaskDlgBaseButton::Assign(Source);
+  if (const auto* source = dynamic_cast<const TSDCTaskDlgButton*>(Source)) {
+    SetIsElevationButton(source->IsElevationButton());
+    OnClick = source->OnClick;
+  }
+}
+
+void TSDCTaskDlgButton::DoClick(bool& ANoCloseDialog) {
+  if (OnClick) OnClick(Dialog(), ANoCloseDialog);
+}
+
+int TSDCTaskDlgButton::DialogDefaultId() const { return Dialog()->DefaultButton(); }
+void TSDCTaskDlgButton::SetDialogDefaultId(int Value) const { Dialog()->SetDefaultButton(Value); }
+
+void TSDCTaskDlgRadioButton::Assign(const TPersistent* Source) {
+  TSDCTaskDlgBaseButton::Assign(Source);
+  if (const auto* source = dynamic_cast<const TSDCTaskDlgRadioButton*>(Source)) OnClick = source->OnClick;
+}
+
+void TSDCTaskDlgRadioButton::DoClick() {
+  if (OnClick) OnClick(Dialog());
+}
+
+int TSDCTaskDlgRadioButton::DialogDefaultId() const { return Dialog()->DefaultRadioButton(); }
+void TSDCTaskDlgRadioButton::SetDialogDefaultId(int Value) const { Dialog()->SetDefaultRadioButton(Value); }
+
+TSDCTaskDlgButtons::TSDCTaskDlgButtons(TSDCTaskDialog* ADialog, TItemFactory AFactory)
+    : TCollection(std::move(AFactory), ADialog), FDialog(ADialog) {}
+
+std::vector<TSDCTaskDialogButton> TSDCTaskDlgButtons::BuildButtonArray() const {
+  std::vector<TSDCTaskDialogButton> entries;
+  for (int i = 0; i < Count(); ++i) entries.push_back({Items(i)->ButtonId(), Items(i)->Caption().c_str()});
+  return entries;
+}
+
+// ---------------------------------------------------------------------------
+// Progress bar settings
+
+const TMetaClass* TSDCTaskProgressBar::StaticClass() {
+  using C = TSDCTaskProgressBar;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Marquee", &C::Marquee, &C::SetMarquee).Default(false),
+      Published("MarqueSpeed", &C::MarqueSpeed, &C::SetMarqueSpeed).Default(0),
+      Published("State", &C::State, &C::SetState).Names({"tdpsNormal", "tdpsError", "tdsPaused"}).Default(tdpsNormal),
+      Published("Min", &C::Min, &C::SetMin).Default(0),
+      Published("Max", &C::Max, &C::SetMax).Default(100),
+      Published("Position", &C::Position, &C::SetPosition).Default(0),
+  });
+  return &Class;
+}
+
+void TSDCTaskDlgControl::Send(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
+  if (FDialog) FDialog->SendToDialog(Msg, WParam, LParam);
+}
+
+void TSDCTaskProgressBar::SendMarquee() const { Send(TDM_SET_PROGRESS_BAR_MARQUEE, FMarquee ? 1 : 0, FMarqueSpeed); }
+void TSDCTaskProgressBar::SendRange() const { Send(TDM_SET_PROGRESS_BAR_RANGE, 0, MakeLParam(FMin, FMax)); }
+void TSDCTaskProgressBar::SendState() const { Send(TDM_SET_PROGRESS_BAR_STATE, FState + 1, 0); }
+
+void TSDCTaskProgressBar::SetMarquee(bool Value) {
+  if (Value == FMarquee) return;
+  FMarquee = Value;
+  SendMarquee();
+}
+
+void TSDCTaskProgressBar::SetMarqueSpeed(int Value) {
+  if (Value == FMarqueSpeed) return;
+  FMarqueSpeed = Value;
+  SendMarquee();
+}
+
+void TSDCTaskProgressBar::SetState(TSDCTaskDlgProgressState Value) {
+  if (Value == FState) return;
+  FState = Value;
+  SendState();
+}
+
+void TSDCTaskProgressBar::SetMin(int Value) {
+  if (Value == FMin) return;
+  FMin = Value;
+  SendRange();
+}
+
+void TSDCTaskProgressBar::SetMax(int Value) {
+  if (Value == FMax) return;
+  FMax = Value;
+  SendRange();
+}
+
+void TSDCTaskProgressBar::SetPosition(int Value) {
+  if (Value == FPosition) return;
+  FPosition = Value;
+  Send(TDM_SET_PROGRESS_BAR_POS, Value, 0);
+}
+
+void TSDCTaskProgressBar::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TSDCTaskProgressBar*>(Source);
+  if (!source) return TSDCTaskDlgControl::Assign(Source);
+  SetMarquee(source->Marquee());
+  SetMarqueSpeed(source->MarqueSpeed());
+  SetState(source->State());
+  SetMin(source->Min());
+  SetMax(source->Max());
+  SetPosition(source->Position());
+}
+
+void TSDCTaskProgressBar::ApplyToDialog() {
+  SendMarquee();
+  SendRange();
+  Send(TDM_SET_PROGRESS_BAR_POS, FPosition, 0);
+  SendState();
+}
+
+// ---------------------------------------------------------------------------
+// TSDCTaskDialog
+
+const TMetaClass* TSDCTaskDialog::StaticClass() {
+  using C = TSDCTaskDialog;
+  const TEnumNames icons = {"tdiBlank", "tdiWarning", "tdiQuestion", "tdiError", "tdiInformation", "tdiBlankAgain",
+                            "tdiShield"};
+  static const TMetaClass Class = DeclareClass<C, TSDCCustomComponent>({
+      Published("About", &C::About, &C::SetAbout),
+      Published("Title", &C::Title, &C::SetTitle),
+      Published("MainInstruction", &C::MainInstruction, &C::SetMainInstruction),
+      Published("VerificationText", &C::VerificationText, &C::SetVerificationText),
+      Published("ExpandedInformation", &C::ExpandedInformation, &C::SetExpandedInformation),
+      Published("ExpandedControlText", &C::ExpandedControlText, &C::SetExpandedControlText),
+      Published("CollapsedControlText", &C::CollapsedControlText, &C::SetCollapsedControlText),
+      Published("FooterText", &C::FooterText, &C::SetFooterText),
+      Published("Content", &C::Content, &C::SetContent),
+      Published("MainIcon", &C::MainIcon, &C::SetMainIcon).Names(icons).Default(tdiBlank),
+      Published("CustomMainIcon", &C::CustomMainIcon, &C::SetCustomMainIcon),
+      Published("FooterIcon", &C::FooterIcon, &C::SetFooterIcon).Names(icons).Default(tdiBlank),
+      Published("CustomFooterIcon", &C::CustomFooterIcon, &C::SetCustomFooterIcon),
+      Published("Flags", &C::Flags, &C::SetFlags)
+          .Names({"tdfEnableHyperlinks", "tdfUseHiconMain", "tdfUseHiconFooter", "tdfAllowDialogCancellation",
+                  "tdfUseCommandLinks", "tdfUseCommandLinksNoIcon", "tdfExpandFooterArea", "tdfExpandedByDefault",
+                  "tdfVerificationFlagChecked", "tdfShowProgressBar", "tdfShowMarqueeProgressBar",
+                  "tdfCallbackTimer", "tdfPositionRelativeToWindow", "tdfRtlLayout", "tdfNoDefaultRadioButton",
+                  "tdfCanBeMinimized"})
+          .Default(TSDCTaskDialogFlags{tdfEnableHyperlinks, tdfExpandFooterArea, tdfNoDefaultRadioButton}),
+      Published("ProgressBar", &C::ProgressBar, &C::SetProgressBar),
+      Published("RadioButtons", &C::RadioButtons, &C::SetRadioButtons),
+      Published("Buttons", &C::Buttons, &C::SetButtons),
+      Published("CommonButtons", &C::CommonButtons, &C::SetCommonButtons)
+          .Names({"tdcbOk", "tdcbYes", "tdcbNo", "tdcbCancel", "tdcbRetry", "tdcbClose"})
+          .Default(TSDCTaskDialogCommonButtons{tdcbOk}),
+      Published("Width", &C::Width, &C::SetWidth).Default(0),
+  });
+  return &Class;
+}
+
+TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
+    : TSDCCustomComponent(AOwner),
+      FCustomMainIcon(std::make_unique<TIcon>()),
+      FCustomFooterIcon(std::make_unique<TIcon>()),
+      FProgressBar(std::make_unique<TSDCTaskProgressBar>(this)),
+      FRadioButtons(std::make_unique<TSDCTaskDlgButtons>(
+          this, [](TCollection* Owner) { return new TSDCTaskDlgRadioButton(Owner); })),
+      FButtons(std::make_unique<TSDCTaskDlgButtons>(
+          this, [](TCollection* Owner) { return new TSDCTaskDlgButton(Owner); })) {
+  FConfig.Callback = Callback;
+  FConfig.CallbackData = reinterpret_cast<std::intptr_t>(this);
+  FConfig.CommonButtons = BitsOf(TSDCTaskDialogCommonButtons{});
+  SetCommonButtons({tdcbOk});
+  SetFlags({tdfEnableHyperlinks, tdfExpandFooterArea, tdfNoDefaultRadioButton});
+  UpdateIcons();
+}
+
+TSDCTaskDialog::~TSDCTaskDialog() { Destroying(); }
+
+void TSDCTaskDialog::SetText(String& Field, const String& Value, const char*& ConfigText) {
+  Field = Value;
+  ConfigText = SDCPaintRoutines::TextOrNull(Field);
+}
+
+void TSDCTaskDialog::SetElementText(String& Field, const String& Value, const char*& ConfigText, WPARAM Element) {
+  if (Value == Field) return;
+  SetText(Field, Value, ConfigText);
+  SendToDialog(TDM_SET_ELEMENT_TEXT, Element, reinterpret_cast<LPARAM>(ConfigText));
+}
+
+void TSDCTaskDialog::SetTitle(const String& Value) { SetText(FTitle, Value, FConfig.WindowTitle); }
+
+void TSDCTaskDialog::SetMainInstruction(const String& Value) {
+  SetElementText(FMainInstruction, Value, FConfig.MainInstruction, TDE_MAIN_INSTRUCTION);
+}
+
+void TSDCTaskDialog::SetVerificationText(const String& Value) {
+  SetText(FVerificationText, Value, FConfig.VerificationText);
+}
+
+void TSDCTaskDialog::SetExpandedInformation(const String& Value) {
+  SetElementText(FExpandedInformation, Value, FConfig.ExpandedInformation, TDE_EXPANDED_INFORMATION);
+}
+
+void TSDCTaskDialog::SetExpandedControlText(const String& Value) {
+  SetText(FExpandedControlText, Value, FConfig.ExpandedControlText);
+}
+
+void TSDCTaskDialog::SetCollapsedControlText(const String& Value) {
+  SetText(FCollapsedControlText, Value, FConfig.CollapsedControlText);
+}
+
+void TSDCTaskDialog::SetFooterText(const String& Value) {
+  SetElementText(FFooterText, Value, FConfig.Footer, TDE_FOOTER);
+}
+
+void TSDCTaskDialog::SetContent(const String& Value) {
+  SetElementText(FContent, Value, FConfig.Content, TDE_CONTENT);
+}
+
+void TSDCTaskDialog::UpdateIcons() {
+  FConfig.MainIcon = FFlags.Contains(tdfUseHiconMain) ? reinterpret_cast<LPARAM>(FCustomMainIcon.get())
+                                                      : TD_ICON_BLANK + FMainIcon;
+  FConfig.FooterIcon = FFlags.Contains(tdfUseHiconFooter) ? reinterpret_cast<LPARAM>(FCustomFooterIcon.get())
+                                                          : TD_ICON_BLANK + FFooterIcon;
+}
+
+void TSDCTaskDialog::SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom,
+                                  WPARAM Element) {
+  if (FFlags.Contains(UseCustom) || Value == Field) return;
+  Field = Value;
+  UpdateIcons();
+  SendIcon(Element);
+}
+
+void TSDCTaskDialog::SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDialogFlag UseCustom, WPARAM Element) {
+  if (Value == &Owned) return;
+  Owned.Assign(Value);
+  if (!FFlags.Contains(UseCustom)) return;
+  UpdateIcons();
+  SendIcon(Element);
+}
+
+void TSDCTaskDialog::SendIcon(WPARAM Element) const {
+  SendToDialog(TDM_UPDATE_ICON, Element, Element == TDIE_ICON_MAIN ? FConfig.MainIcon : FConfig.FooterIcon);
+}
+
+void TSDCTaskDialog::SetMainIcon(TSDCTaskDlgIcon Value) {
+  SetStockIcon(FMainIcon, Value, tdfUseHiconMain, TDIE_ICON_MAIN);
+}
+
+void TSDCTaskDialog::SetFooterIcon(TSDCTaskDlgIcon Value) {
+  SetStockIcon(FFooterIcon, Value, tdfUseHiconFooter, TDIE_ICON_FOOTER);
+}
+
+void TSDCTaskDialog::SetCustomMainIcon(const TIcon* Value) {
+  SetCustomIcon(*FCustomMainIcon, Value, tdfUseHiconMain, TDIE_ICON_MAIN);
+}
+
+void TSDCTaskDialog::SetCustomFooterIcon(const TIcon* Value) {
+  SetCustomIcon(*FCustomFooterIcon, Value, tdfUseHiconFooter, TDIE_ICON_FOOTER);
+}
+
+void TSDCTaskDialog::SetFlags(TSDCTaskDialogFlags Value) {
+  FFlags = Value;
+  UpdateFlags();
+  UpdateIcons();
+}
+
+void TSDCTaskDialog::UpdateFlags() { FConfig.Flags = BitsOf(FFlags) & 0xFFFF; }
+
+void TSDCTaskDialog::SetCommonButtons(TSDCTaskDialogCommonButtons Value) {
+  if (Value == FCommonButtons) return;
+  FCommonButtons = Value;
+  FConfig.CommonButtons = BitsOf(Value);
+}
+
+bool TSDCTaskDialog::Execute() {
+  auto* owner = dynamic_cast<TWinControl*>(Owner());
+  return ExecuteFor(owner && owner->HandleAllocated() ? owner->Handle() : nullptr);
+}
+
+bool TSDCTaskDialog::ExecuteFor(HWND Parent) {
+  FConfig.Size = sizeof(TSDCTaskDialogConfig);
+  FConfig.Parent = Parent;
+  const std::vector<TSDCTaskDialogButton> buttons = FButtons->BuildButtonArray();
+  const std::vector<TSDCTaskDialogButton> radios = FRadioButtons->BuildButtonArray();
+  FConfig.ButtonCount = static_cast<unsigned>(buttons.size());
+  FConfig.Buttons = buttons.empty() ? nullptr : buttons.data();
+  FConfig.RadioButtonCount = static_cast<unsigned>(radios.size());
+  FConfig.RadioButtons = radios.empty() ? nullptr : radios.data();
+  UpdateFlags();
+  UpdateIcons();
+  // The arrays live only for this call; the dialog is gone when it returns.
+  const TScopeExit forget([this] {
+    FConfig.Buttons = nullptr;
+    FConfig.RadioButtons = nullptr;
+    FDialogWindow = nullptr;
+  });
+  const int result = TaskDialogIndirect(&FConfig, &FPressedButton, &FSelectedRadioButton, &FVerificationChecked);
+  return result == S_OK && FPressedButton != IDCANCEL;
+}
+
+LRESULT TSDCTaskDialog::SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
+  if (!FDialogWindow) return -1;
+  return SendMessage(FDialogWindow, Msg, WParam, LParam);
+}
+
+int TSDCTaskDialog::Callback(HWND Window, unsigned Notification, WPARAM WParam, LPARAM LParam,
+                             std::intptr_t RefData) {
+  if (RefData == 0) return E_FAIL;
+  auto* dialog = reinterpret_cast<TSDCTaskDialog*>(RefData);
+  dialog->FDialogWindow = Window;
+  return dialog->Dispatch(Notification, WParam, LParam);
+}
+
+int TSDCTaskDialog::Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam) {
+  switch (Notification) {
+    case TDN_CREATED: DoCreated(); break;
+    case TDN_NAVIGATED: DoNavigated(); break;
+    case TDN_BUTTON_CLICKED: return DoButtonClicked(static_cast<int>(WParam)) ? 1 : 0;
+    case TDN_HYPERLINK_CLICKED:
+      if (LParam != 0) DoHyperlinkClicked(reinterpret_cast<const char*>(LParam));
+      break;
+    case TDN_TIMER: DoTimer(static_cast<std::uint32_t>(WParam)); break;
+    case TDN_DESTROYED: DoDestroyed(); break;
+    case TDN_RADIO_BUTTON_CLICKED: DoRadioButtonClicked(static_cast<int>(WParam)); break;
+    case TDN_DIALOG_CONSTRUCTED: DoDialogConstructed(); break;
+    case TDN_VERIFICATION_CLICKED: DoVerificationClicked(WParam == 1); break;
+    case TDN_HELP: DoHelp(); break;
+    case TDN_EXPANDO_BUTTON_CLICKED: DoExpandoButtonClicked(WParam != 0); break;
+    default: break;
+  }
+  return 0;
+}
+
+void TSDCTaskDialog::ApplyLiveSettings() {
+  if (FFlags.Contains(tdfShowProgressBar) || FFlags.Contains(tdfShowMarqueeProgressBar))
+    FProgressBar->ApplyToDialog();
+  for (int i = 0; i < FButtons->Count(); ++i) FButtons->Items(i)->ApplyToDialog();
+  for (int i = 0; i < FRadioButtons->Count(); ++i) FRadioButtons->Items(i)->ApplyToDialog();
+}
+
+void TSDCTaskDialog::DoCreated() {
+  ApplyLiveSettings();
+  if (OnCreated) OnCreated(this);
+}
+
+bool TSDCTaskDialog::DoButtonClicked(int AButtonId) {
+  bool noClose = false;
+  for (int i = 0; i < 6; ++i) {
+    const auto button = static_cast<TSDCTaskDialogCommonButton>(i);
+    if (kCommonButtonIds[i] == AButtonId && FCommonButtons.Contains(button)) {
+      DoCommonButtonClick(button, noClose);
+      return noClose;
+    }
+  }
+  for (int i = 0; i < FButtons->Count(); ++i) {
+    auto* item = static_cast<TSDCTaskDlgButton*>(FButtons->Items(i));
+    if (item->ButtonId() != AButtonId) continue;
+    item->DoClick(noClose);
+    break;
+  }
+  return noClose;
+}
+
+void TSDCTaskDialog::DoCommonButtonClick(TSDCTaskDialogCommonButton AButton, bool& ANoCloseDialog) {
+  if (OnCommonButtonClick) OnCommonButtonClick(this, AButton, ANoCloseDialog);
+}
+
+void TSDCTaskDialog::DoRadioButtonClicked(int AButtonId) {
+  for (int i = 0; i < FRadioButtons->Count(); ++i) {
+    auto* item = static_cast<TSDCTaskDlgRadioButton*>(FRadioButtons->Items(i));
+    if (item->ButtonId() == AButtonId) item->DoClick();
+  }
+}
+
+void TSDCTaskDialog::DoHyperlinkClicked(const String& AHref) {
+  if (OnHyperlink) OnHyperlink(this, AHref);
+}
+
+void TSDCTaskDialog::DoNavigated() {
+  if (OnNavigated) OnNavigated(this);
+}
+
+void TSDCTaskDialog::DoTimer(std::uint32_t ATickCount) {
+  if (OnTimer) OnTimer(this, ATickCount);
+}
+
+void TSDCTaskDialog::DoDestroyed() {
+  if (OnDestroyed) OnDestroyed(this);
+}
+
+void TSDCTaskDialog::DoDialogConstructed() {
+  if (OnDialogConstructed) OnDialogConstructed(this);
+}
+
+void TSDCTaskDialog::DoVerificationClicked(bool AState) {
+  if (OnVerificationClicked) OnVerificationClicked(this, AState);
+}
+
+void TSDCTaskDialog::DoHelp() {
+  if (OnHelp) OnHelp(this);
+}
+
+void TSDCTaskDialog::DoExpandoButtonClicked(bool AState) {
+  if (OnExpandoButtonClicked) OnExpandoButtonClicked(this, AState);
+}
+
+void TSDCTaskDialog::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TSDCTaskDialog*>(Source);
+  if (!source) return TSDCCustomComponent::Assign(Source);
+  SetMainInstruction(source->MainInstruction());
+  SetContent(source->Content());
+  SetProgressBar(source->ProgressBar());
+  SetRadioButtons(source->RadioButtons());
+  SetButtons(source->Buttons());
+  SetVerificationText(source->VerificationText());
+  SetCollapsedControlText(source->CollapsedControlText());
+  SetExpandedControlText(source->ExpandedControlText());
+  SetFlags(source->Flags());
+  SetCommonButtons(source->CommonButtons());
+  SetTitle(source->Title());
+  SetExpandedInformation(source->ExpandedInformation());
+  SetFooterText(source->FooterText());
+  SetMainIcon(source->MainIcon());
+  SetCustomMainIcon(source->CustomMainIcon());
+  SetFooterIcon(source->FooterIcon());
+  SetCustomFooterIcon(source->CustomFooterIcon());
+  SetWidth(source->Width());
+}

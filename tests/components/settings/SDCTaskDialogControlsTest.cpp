@@ -1,0 +1,113 @@
+#include "components/settings/SDCTaskDialogControls.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/controls/Forms.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+struct SDCCommandLink : ::testing::Test {
+  TForm Form{nullptr};
+  TSDCCommandLinkButton* Link = AddTo<TSDCCommandLinkButton>(&Form, "Link", Bounds(10, 10, 300, 45));
+  int Clicks = 0;
+  void SetUp() override {
+    Link->SetCaption("&Save");
+    Link->OnClick = [this](TObject*) { ++Clicks; };
+  }
+};
+
+}  // namespace
+
+TEST_F(SDCCommandLink, ItsAcceleratorClicksItAndGivesTheFormItsResult) {
+  Link->SetResultValue(201);
+  EXPECT_EQ(Link->Perform(CM_DIALOGCHAR, 'X'), 0);
+  EXPECT_EQ(Clicks, 0);
+  EXPECT_EQ(Link->Perform(CM_DIALOGCHAR, 's'), 1);
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_EQ(Form.ModalResult(), 201);
+  Form.SetModalResult(0);
+  Link->SetResultValue(-1);
+  Link->Click();
+  EXPECT_EQ(Form.ModalResult(), 0) << "a negative result gives none";
+}
+
+TEST_F(SDCCommandLink, ThePictureFollowsHotDisabledAndShield) {
+  EXPECT_EQ(Link->Height(), TSDCCommandLinkButton::DesignHeight);
+  EXPECT_EQ(Link->PictureIndex(), TSDCCommandLinkButton::ArrowNormal);
+  Form.Show();
+  GuiTest::MouseMove(Link, {20, 20});
+  EXPECT_TRUE(Link->Hot());
+  EXPECT_EQ(Link->PictureIndex(), TSDCCommandLinkButton::ArrowHot);
+  GuiTest::MouseDown(Link, {20, 20});
+  EXPECT_TRUE(Link->Pressed());
+  EXPECT_EQ(Link->PictureIndex(), TSDCCommandLinkButton::ArrowNormal) << "hot and pressed";
+  GuiTest::MouseUp(Link, {20, 20});
+  EXPECT_FALSE(Link->Pressed());
+  EXPECT_EQ(Clicks, 1);
+  Link->SetShield(true);
+  EXPECT_EQ(Link->PictureIndex(), TSDCCommandLinkButton::ArrowShield);
+  Link->SetShield(false);
+  GuiTest::MouseLeaveAll();
+  Link->SetEnabled(false);
+  EXPECT_EQ(Link->PictureIndex(), TSDCCommandLinkButton::ArrowDisabled);
+  Link->SetShield(true);
+  EXPECT_EQ(Link->PictureIndex(), TSDCCommandLinkButton::ArrowShield);
+  Link->SetShield(false);
+  GuiTest::Click(Link);
+  EXPECT_EQ(Clicks, 1) << "disabled";
+}
+
+TEST(SDCCollapseButton, ItsStateShowsTheMatchingCaptionAndPicture) {
+  TForm form(nullptr);
+  auto* button = AddTo<TSDCCollapseButton>(&form, "Expand", Bounds(10, 10, 150, 19));
+  button->SetCollapsedCaption("More");
+  button->SetExpandedCaption("Less");
+  button->SetChecked(false);
+  EXPECT_EQ(button->Caption(), "More");
+  EXPECT_EQ(button->PictureIndex(), 3);
+  form.Show();
+  GuiTest::Click(button);
+  EXPECT_TRUE(button->Checked());
+  EXPECT_EQ(button->Caption(), "Less");
+  EXPECT_LT(button->PictureIndex(), 3);
+  button->SetCollapsedCaption("Show");
+  EXPECT_EQ(button->Caption(), "Less") << "until the state changes";
+  GuiTest::Click(button);
+  EXPECT_EQ(button->Caption(), "Show");
+  EXPECT_GE(button->PictureIndex(), 3);
+}
+
+TEST(SDCProgressBar, TheMarqueeRunsAtItsSpeedWhileSwitchedOn) {
+  TForm form(nullptr);
+  auto* bar = AddTo<TSDCProgressBar>(&form, "Bar", Bounds(10, 10, 200, 16));
+  EXPECT_EQ(bar->MarqueeSpeed(), 60u);
+  bar->SetMarquee(true);
+  EXPECT_TRUE(bar->MarqueeRunning());
+  EXPECT_EQ(bar->Style(), TProgressBarStyle::pbstMarquee);
+  EXPECT_EQ(bar->MarqueeInterval(), 60);
+  bar->SetMarqueeSpeed(25);
+  EXPECT_EQ(bar->MarqueeInterval(), 25);
+  bar->SetMarquee(false);
+  EXPECT_FALSE(bar->MarqueeRunning());
+}
+
+TEST(SDCTaskLinkLabel, LinksShowTheirTextAndAClickReportsTheTarget) {
+  TForm form(nullptr);
+  form.SetClientWidth(400);
+  auto* label = AddTo<TSDCTaskLinkLabel>(&form, "Text", Bounds(10, 10, 120, 13));
+  label->SetAutoSize(true);
+  label->SetCaption("Read <a href=\"one\">the first note</a> and then <a href=\"two\">the second</a>.");
+  EXPECT_TRUE(label->LinkPlaces().empty()) << "links off";
+  label->SetLinksEnabled(true);
+  std::vector<String> clicked;
+  label->OnLinkClick = [&](TObject*, const String& Href) { clicked.push_back(Href); };
+  ASSERT_GE(label->LinkPlaces().size(), 2u);
+  EXPECT_GT(label->Height(), 13) << "wrapped onto more lines";
+  form.Show();
+  GuiTest::ClickAt(label, Centre(label->LinkPlaces().back().Bounds));
+  GuiTest::ClickAt(label, {1, 1});
+  EXPECT_EQ(clicked, std::vector<String>{"two"});
+}

@@ -1,0 +1,370 @@
+#include "components/settings/SDCTaskDialogTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/core/Shell.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+constexpr int kGap = TSDCCustomTaskDialog::VerticalGap;
+
+// A dialog built from a record, not shown.
+std::unique_ptr<TSDCCustomTaskDialog> Built(const TSDCTaskDialogConfig& Config) {
+  auto dialog = std::make_unique<TSDCCustomTaskDialog>(nullptr);
+  dialog->SetConfig(Config);
+  dialog->BuildDialog();
+  return dialog;
+}
+
+std::vector<TSDCTaskDialogButton> Entries(int FirstId, const std::vector<const char*>& Captions) {
+  std::vector<TSDCTaskDialogButton> entries;
+  for (const char* caption : Captions) entries.push_back({FirstId++, caption});
+  return entries;
+}
+
+// The push buttons of the bottom panel from left to right, as ids.
+std::vector<int> IdsLeftToRight(const TSDCCustomTaskDialog& Dialog) {
+  std::vector<TControl*> buttons(Dialog.CustomButtons().begin(), Dialog.CustomButtons().end());
+  buttons.insert(buttons.end(), Dialog.CommonButtons().begin(), Dialog.CommonButtons().end());
+  std::sort(buttons.begin(), buttons.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+  std::vector<int> ids;
+  for (TControl* button : buttons) ids.push_back(static_cast<int>(button->Tag()));
+  return ids;
+}
+
+// Every push button 5 pixels from the next, the last 5 from the right edge.
+void ExpectRightAlignedWithGaps(const TSDCCustomTaskDialog& Dialog) {
+  std::vector<TControl*> buttons(Dialog.CustomButtons().begin(), Dialog.CustomButtons().end());
+  buttons.insert(buttons.end(), Dialog.CommonButtons().begin(), Dialog.CommonButtons().end());
+  for (std::size_t i = 0; i + 1 < buttons.size(); ++i)
+    EXPECT_EQ(buttons[i + 1]->Left() - buttons[i]->BoundsRect().Right, 5) << i;
+  EXPECT_EQ(Dialog.ClientWidth() - buttons.back()->BoundsRect().Right, 5);
+  for (TControl* button : buttons) EXPECT_EQ(button->Top(), 10);
+}
+
+}  // namespace
+
+TEST(SDCCustomTaskDialog, ButtonsStandRightAlignedInTheirOrderWithTheirCaptions) {
+  const std::vector<TSDCTaskDialogButton> custom = Entries(200, {"Keep", "Replace", "Merge"});
+  const struct {
+    unsigned Common;
+    unsigned CustomCount;
+    std::vector<int> Ids;
+    std::vector<String> CommonCaptions;
+  } cases[] = {
+      {TDCBF_OK_BUTTON, 0, {1}, {"OK"}},
+      {TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, 0, {6, 7}, {"&Yes", "&No"}},
+      {0x3F, 0, {1, 6, 7, 2, 4, 8}, {"OK", "&Yes", "&No", "Cancel", "&Retry", "Close"}},
+      {TDCBF_OK_BUTTON, 3, {200, 201, 202, 1}, {"OK"}},
+  };
+  for (const auto& c : cases) {
+    TSDCTaskDialogConfig config;
+    config.CommonButtons = c.Common;
+    config.ButtonCount = c.CustomCount;
+    config.Buttons = custom.data();
+    config.DefaultButton = 201;
+    auto dialog = Built(config);
+    const int needed = static_cast<int>(c.Ids.size()) * (dialog->CommonButtons().front()->Width() + 5);
+    EXPECT_EQ(dialog->ClientWidth(), needed > 444 ? needed + 10 : 444);
+    EXPECT_EQ(IdsLeftToRight(*dialog), c.Ids);
+    std::vector<String> captions;
+    for (TSDCButton* button : dialog->CommonButtons()) captions.push_back(button->Caption());
+    EXPECT_EQ(captions, c.CommonCaptions);
+    ExpectRightAlignedWithGaps(*dialog);
+    for (TSDCButton* button : dialog->CommonButtons()) EXPECT_EQ(button->Cancel(), button->Tag() == IDCANCEL);
+    for (TWinControl* button : dialog->CustomButtons())
+      EXPECT_EQ(static_cast<TSDCButton*>(button)->Default(), button->Tag() == 201);
+  }
+}
+
+TEST(SDCCustomTaskDialog, ButtonsWiderThanTheDialogWidenItByTheShortfallAndTen) {
+  std::vector<TSDCTaskDialogButton> custom = Entries(200, {"1", "2", "3", "4", "5", "6", "7"});
+  TSDCTaskDialogConfig config;
+  config.CommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+  config.ButtonCount = static_cast<unsigned>(custom.size());
+  config.Buttons = custom.data();
+  auto dialog = Built(config);
+  const int buttonWidth = dialog->CommonButtons().front()->Width();
+  const int needed = 9 * (buttonWidth + 5);
+  ASSERT_GT(needed, 444);
+  EXPECT_EQ(dialog->ClientWidth(), needed + 10);
+  EXPECT_EQ(dialog->BottomPanel()->Width(), needed + 8);
+  ExpectRightAlignedWithGaps(*dialog);
+  EXPECT_EQ(dialog->CustomButtons().front()->Left(), 10);
+}
+
+TEST(SDCCustomTaskDialog, TheTextsStackDownwardsWithTheirGapsAndTheIconMovesThemRight) {
+  const std::vector<TSDCTaskDialogButton> radios = Entries(300, {"First", "Second"});
+  for (const bool icon : {false, true}) {
+    TSDCTaskDialogConfig config;
+    config.MainInstruction = "Save the changes?";
+    config.Content = "The showroom has unsaved notes.";
+    config.ExpandedInformation = "Details";
+    config.Footer = "Footer text";
+    config.Flags = TDF_EXPANDED_BY_DEFAULT | TDF_SHOW_PROGRESS_BAR;
+    config.MainIcon = icon ? TD_ICON_WARNING : TD_ICON_BLANK;
+    config.RadioButtonCount = 2;
+    config.RadioButtons = radios.data();
+    config.CommonButtons = TDCBF_OK_BUTTON;
+    auto dialog = Built(config);
+    const int textLeft = icon ? 52 : 20;
+    const int textWidth = 444 - 20 - (icon ? 32 : 0) - 10;
+    EXPECT_EQ(dialog->MainImage()->Visible(), icon);
+    if (icon) EXPECT_EQ(dialog->MainImage()->BoundsRect(), Bounds(10, 10, 32, 32));
+
+    struct TPlace {
+      const char* Name;
+      TControl* Control;
+      int Top;
+    };
+    TSDCTaskLinkLabel* instruction = dialog->MainInstructionLabel();
+    TControl* content = dialog->ContentLabel();
+    TControl* expanded = dialog->ExpandedInformationLabel();
+    TControl* bar = dialog->ProgressBar();
+    TControl* radio1 = dialog->RadioButtons()[0];
+    TControl* radio2 = dialog->RadioButtons()[1];
+    const TPlace places[] = {
+        {"instruction", instruction, 10},
+        {"content", content, instruction->BoundsRect().Bottom + kGap},
+        {"expanded", expanded, content->BoundsRect().Bottom + kGap},
+        {"progress", bar, expanded->BoundsRect().Bottom + kGap},
+        {"radio 1", radio1, bar->BoundsRect().Bottom + kGap},
+        {"radio 2", radio2, radio1->BoundsRect().Bottom + 5},
+        {"bottom panel", dialog->BottomPanel(), radio2->BoundsRect().Bottom + 5 + 20 + kGap},
+        {"footer panel", dialog->FooterPanel(), dialog->BottomPanel()->BoundsRect().Bottom},
+    };
+    for (const TPlace& p : places) EXPECT_EQ(p.Control->Top(), p.Top) << p.Name << " icon " << icon;
+    for (TControl* text : {static_cast<TControl*>(instruction), content, expanded, bar}) {
+      EXPECT_EQ(text->Left(), textLeft) << icon;
+      if (text == bar) EXPECT_EQ(text->Width(), textWidth) << icon;
+    }
+    EXPECT_EQ(radio1->Left(), textLeft + 8);
+    EXPECT_EQ(dialog->ClientHeight(), dialog->FooterPanel()->BoundsRect().Bottom + 1);
+    EXPECT_EQ(dialog->BottomPanel()->BoundsRect(),
+              Bounds(1, dialog->BottomPanel()->Top(), 442, dialog->ExpandButton()->Height() +
+                                                               dialog->VerificationCheckBox()->Height() + 20));
+    EXPECT_EQ(dialog->FooterPanel()->Height(), dialog->FooterLabel()->Height() + 20);
+    EXPECT_EQ(dialog->FooterLabel()->Left(), 10);
+  }
+}
+
+TEST(SDCCustomTaskDialog, ExpandedInformationInTheFooterAreaShowsInAPanelBelowTheFooterWhileExpanded) {
+  TSDCTaskDialogConfig config;
+  config.Content = "Content";
+  config.ExpandedInformation = "More";
+  config.Footer = "Footer";
+  config.Flags = TDF_EXPAND_FOOTER_AREA;
+  auto dialog = Built(config);
+  dialog->Show();
+  EXPECT_FALSE(dialog->ExpandedAreaPanel()->Visible());
+  const int collapsedHeight = dialog->ClientHeight();
+  EXPECT_EQ(collapsedHeight, dialog->FooterPanel()->BoundsRect().Bottom + 1);
+  GuiTest::Click(dialog->ExpandButton());
+  TPanel* panel = dialog->ExpandedAreaPanel();
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(dialog->ExpandedInformationLabel()->Parent(), panel);
+  EXPECT_EQ(panel->Top(), dialog->FooterPanel()->BoundsRect().Bottom);
+  EXPECT_EQ(panel->Height(), dialog->ExpandedInformationLabel()->Height() + 20);
+  EXPECT_EQ(dialog->ClientHeight(), panel->BoundsRect().Bottom + 1);
+  GuiTest::Click(dialog->ExpandButton());
+  EXPECT_FALSE(panel->Visible());
+  EXPECT_EQ(dialog->ClientHeight(), collapsedHeight);
+}
+
+TEST(SDCCustomTaskDialog, CommandLinksStackUnderTheTextsAndTheDefaultOneIsSelected) {
+  const std::vector<TSDCTaskDialogButton> links = Entries(200, {"&Save the mod", "&Discard it"});
+  for (const unsigned flag : {TDF_USE_COMMAND_LINKS, TDF_USE_COMMAND_LINKS_NO_ICON}) {
+    TSDCTaskDialogConfig config;
+    config.Content = "Content";
+    config.Flags = flag;
+    config.ButtonCount = 2;
+    config.Buttons = links.data();
+    config.DefaultButton = 201;
+    config.CommonButtons = TDCBF_CANCEL_BUTTON;
+    auto dialog = Built(config);
+    ASSERT_EQ(dialog->CustomButtons().size(), 2u);
+    auto* first = dynamic_cast<TSDCCommandLinkButton*>(dialog->CustomButtons()[0]);
+    auto* second = dynamic_cast<TSDCCommandLinkButton*>(dialog->CustomButtons()[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Top(), dialog->ContentLabel()->BoundsRect().Bottom + 20);
+    EXPECT_EQ(second->Top(), first->BoundsRect().Bottom);
+    EXPECT_EQ(dialog->BottomPanel()->Top(), second->BoundsRect().Bottom + 20 + kGap);
+    EXPECT_EQ(first->Left(), 20);
+    EXPECT_EQ(first->Width(), 444 - 30);
+    EXPECT_EQ(first->ShowArrow(), flag == TDF_USE_COMMAND_LINKS);
+    EXPECT_FALSE(first->Selected());
+    EXPECT_TRUE(second->Selected());
+    EXPECT_EQ(first->Parent(), dialog.get()) << "not in the bottom row";
+    EXPECT_EQ(dialog->CommonButtons().back()->Left(), 444 - 5 - dialog->CommonButtons().back()->Width());
+  }
+}
+
+TEST(SDCCustomTaskDialog, StockIconsShowAtTheirSizesAndBlankOnesHideTheImage) {
+  const struct {
+    LPARAM Icon;
+    bool Shown;
+  } cases[] = {{0, false},           {TD_ICON_BLANK, false},       {TD_ICON_WARNING, true},
+               {TD_ICON_ERROR, true}, {TD_ICON_BLANK_AGAIN, false}, {TD_ICON_SHIELD, true}};
+  for (const auto& c : cases) {
+    TSDCTaskDialogConfig config;
+    config.MainIcon = c.Icon;
+    config.FooterIcon = c.Icon;
+    config.Footer = "Footer";
+    auto dialog = Built(config);
+    EXPECT_EQ(dialog->MainImage()->Visible(), c.Shown) << c.Icon;
+    EXPECT_EQ(dialog->FooterImage()->Visible(), c.Shown) << c.Icon;
+    if (!c.Shown) continue;
+    EXPECT_EQ(dialog->MainImage()->Picture()->Width(), 32) << c.Icon;
+    EXPECT_EQ(dialog->FooterImage()->Width(), 16) << c.Icon;
+    EXPECT_EQ(dialog->FooterLabel()->Left(), 16 + 20) << c.Icon;
+  }
+}
+
+TEST(SDCCustomTaskDialog, MessagesChangeTheOpenDialog) {
+  const std::vector<TSDCTaskDialogButton> custom = Entries(200, {"Custom"});
+  const std::vector<TSDCTaskDialogButton> radios = Entries(300, {"A", "B"});
+  TSDCTaskDialogConfig config;
+  config.CommonButtons = TDCBF_OK_BUTTON;
+  config.ButtonCount = 1;
+  config.Buttons = custom.data();
+  config.RadioButtonCount = 2;
+  config.RadioButtons = radios.data();
+  config.VerificationText = "Check";
+  config.Flags = TDF_SHOW_PROGRESS_BAR;
+  auto dialog = Built(config);
+  HWND window = dialog->Handle();
+  SendMessage(window, TDM_SET_PROGRESS_BAR_RANGE, 0, MakeLParam(5, 500));
+  SendMessage(window, TDM_SET_PROGRESS_BAR_POS, 250);
+  EXPECT_EQ(dialog->ProgressBar()->Min(), 5);
+  EXPECT_EQ(dialog->ProgressBar()->Max(), 500);
+  EXPECT_EQ(dialog->ProgressBar()->Position(), 250);
+  SendMessage(window, TDM_ENABLE_BUTTON, 200, 0);
+  SendMessage(window, TDM_ENABLE_BUTTON, IDOK, 0);
+  SendMessage(window, TDM_ENABLE_RADIO_BUTTON, 301, 0);
+  EXPECT_FALSE(dialog->CustomButtons()[0]->Enabled());
+  EXPECT_FALSE(dialog->CommonButtons()[0]->Enabled());
+  EXPECT_FALSE(dialog->RadioButtons()[1]->Enabled());
+  EXPECT_TRUE(dialog->RadioButtons()[0]->Enabled());
+  SendMessage(window, TDM_CLICK_RADIO_BUTTON, 301);
+  EXPECT_EQ(dialog->SelectedRadioId(), 301);
+  SendMessage(window, TDM_CLICK_VERIFICATION);
+  EXPECT_TRUE(dialog->VerificationChecked());
+  const int top = dialog->ContentLabel()->Top();
+  SendMessage(window, TDM_SET_ELEMENT_TEXT, TDE_MAIN_INSTRUCTION,
+              reinterpret_cast<LPARAM>("A main instruction\nof two lines"));
+  EXPECT_EQ(dialog->MainInstructionLabel()->Caption(), "A main instruction\nof two lines");
+  EXPECT_GT(dialog->ContentLabel()->Top(), top) << "laid out again";
+  SendMessage(window, TDM_UPDATE_ICON, TDIE_ICON_MAIN, TD_ICON_INFORMATION);
+  EXPECT_TRUE(dialog->MainImage()->Visible());
+  EXPECT_EQ(dialog->ContentLabel()->Left(), 52);
+}
+
+TEST(SDCCustomTaskDialog, NavigatingRebuildsFromTheNewRecordAndHidesTheOldButtons) {
+  TSDCTaskDialogConfig first;
+  first.CommonButtons = TDCBF_YES_BUTTON | TDCBF_NO_BUTTON;
+  first.MainInstruction = "First page";
+  auto dialog = Built(first);
+  TSDCButton* oldYes = dialog->CommonButtons()[0];
+  TSDCTaskDialogConfig second;
+  second.CommonButtons = TDCBF_CLOSE_BUTTON;
+  second.MainInstruction = "Second page";
+  SendMessage(dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&second));
+  EXPECT_EQ(dialog->MainInstructionLabel()->Caption(), "Second page");
+  EXPECT_EQ(IdsLeftToRight(*dialog), std::vector<int>{IDCLOSE});
+  EXPECT_FALSE(oldYes->Visible());
+}
+
+namespace {
+
+// A callback that records the notifications and answers from a script.
+struct TScript {
+  std::vector<std::pair<unsigned, WPARAM>> Heard;
+  int TimerAnswer = 0;
+  int ButtonAnswer = 0;
+  static int Callback(HWND, unsigned Notification, WPARAM WParam, LPARAM, std::intptr_t RefData) {
+    auto* script = reinterpret_cast<TScript*>(RefData);
+    script->Heard.push_back({Notification, WParam});
+    if (Notification == TDN_TIMER) return script->TimerAnswer;
+    return Notification == TDN_BUTTON_CLICKED ? script->ButtonAnswer : 0;
+  }
+};
+
+}  // namespace
+
+TEST(SDCCustomTaskDialog, TimerTicksCountFromTheStartAndAnAnswerRestartsTheCount) {
+  TScript script;
+  TSDCTaskDialogConfig config;
+  config.Flags = TDF_CALLBACK_TIMER;
+  config.Callback = TScript::Callback;
+  config.CallbackData = reinterpret_cast<std::intptr_t>(&script);
+  auto dialog = Built(config);
+  EXPECT_TRUE(dialog->Timer()->Enabled());
+  dialog->Timer()->SetEnabled(false);  // the test ticks it
+  const std::uint32_t before = GetTickCount();
+  dialog->RestartTickCount();
+  // Until the count restarts, every tick counts from the first start.
+  while (GetTickCount() - before < 3) dialog->Timer()->OnTimer()(dialog->Timer());
+  script.TimerAnswer = 1;
+  dialog->Timer()->OnTimer()(dialog->Timer());
+  const std::uint32_t restarted = GetTickCount();
+  script.TimerAnswer = 0;
+  dialog->Timer()->OnTimer()(dialog->Timer());
+  std::vector<WPARAM> counts;
+  for (const auto& [notification, count] : script.Heard)
+    if (notification == TDN_TIMER) counts.push_back(count);
+  ASSERT_GE(counts.size(), 3u);
+  EXPECT_GE(counts[counts.size() - 2], 3u) << "counted from the start";
+  EXPECT_LE(counts.back(), static_cast<WPARAM>(GetTickCount() - restarted + 1)) << "counted from the restart";
+}
+
+TEST(SDCCustomTaskDialog, ItBuildsWithNotificationsAndAButtonAnswerKeepsItOpen) {
+  TScript script;
+  script.ButtonAnswer = 1;
+  TSDCTaskDialogConfig config;
+  config.CommonButtons = TDCBF_OK_BUTTON;
+  config.Callback = TScript::Callback;
+  config.CallbackData = reinterpret_cast<std::intptr_t>(&script);
+  auto dialog = Built(config);
+  EXPECT_EQ(script.Heard, (std::vector<std::pair<unsigned, WPARAM>>{{TDN_DIALOG_CONSTRUCTED, 0}, {TDN_CREATED, 0}}));
+  EXPECT_FALSE(dialog->Timer()->Enabled());
+  SendMessage(dialog->Handle(), TDM_CLICK_BUTTON, IDOK);
+  EXPECT_EQ(script.Heard.back(), (std::pair<unsigned, WPARAM>{TDN_BUTTON_CLICKED, IDOK}));
+  EXPECT_EQ(dialog->ModalResult(), 0);
+  script.ButtonAnswer = 0;
+  SendMessage(dialog->Handle(), TDM_CLICK_BUTTON, IDOK);
+  EXPECT_EQ(dialog->ModalResult(), IDOK);
+}
+
+TEST(SDCCustomTaskDialog, TheEntryPointsAnswerTheResultsOrFailWithoutARecord) {
+  EXPECT_EQ(EmulatedTaskDialogIndirect(nullptr, nullptr, nullptr, nullptr), E_FAIL);
+  TAnsweredDialog seen;
+  AnswerNextModal([&](TCustomForm* form) {
+    seen.Caption = form->Caption();
+    auto* dialog = static_cast<TSDCCustomTaskDialog*>(form);
+    seen.Message = dialog->ContentLabel()->Caption();
+    GuiTest::Click(dialog->CommonButtons().back());
+  });
+  int pressed = 0;
+  EXPECT_EQ(EmulatedTaskDialog(nullptr, "Vornaxis", "Main", "Body", TDCBF_YES_BUTTON | TDCBF_NO_BUTTON,
+                               TD_ICON_QUESTION, &pressed),
+            S_OK);
+  EXPECT_EQ(pressed, IDNO);
+  EXPECT_EQ(seen.Caption, "Vornaxis");
+  EXPECT_EQ(seen.Message, "Body");
+  TSDCTaskDialogConfig config;
+  config.Flags = TDF_ALLOW_DIALOG_CANCELLATION;
+  AnswerNextModal([](TCustomForm* form) {
+    EXPECT_TRUE(form->BorderIcons().Contains(TBorderIcon::biSystemMenu));
+    form->Close();
+  });
+  int radio = -1;
+  bool verification = true;
+  EXPECT_EQ(EmulatedTaskDialogIndirect(&config, &pressed, &radio, &verification), S_OK);
+  EXPECT_EQ(pressed, IDCANCEL) << "closed without a button";
+  EXPECT_EQ(radio, 0);
+  EXPECT_FALSE(verification);
+}

@@ -1,0 +1,434 @@
+#include "components/settings/SDCTaskDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "components/settings/SDCTaskDialogTemplate.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/Shell.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+// Runs the component's dialog; Answer acts inside it while it is shown.
+bool RunWith(TSDCTaskDialog& Dialog, const std::function<void(TSDCCustomTaskDialog&)>& Answer) {
+  AnswerNextModal([&](TCustomForm* form) {
+    auto* shown = dynamic_cast<TSDCCustomTaskDialog*>(form);
+    ASSERT_NE(shown, nullptr);
+    Answer(*shown);
+  });
+  return Dialog.Execute();
+}
+
+TControl* ButtonWithId(TSDCCustomTaskDialog& Form, int Id) {
+  for (TControl* button : Form.CommonButtons())
+    if (button->Tag() == Id) return button;
+  for (TControl* button : Form.CustomButtons())
+    if (button->Tag() == Id) return button;
+  return nullptr;
+}
+
+void Press(TSDCCustomTaskDialog& Form, int Id) {
+  TControl* button = ButtonWithId(Form, Id);
+  ASSERT_NE(button, nullptr) << Id;
+  GuiTest::Click(button);
+}
+
+// A window that stands for an open dialog and records the messages it gets.
+struct TRecordingWindow : TForm {
+  using TForm::TForm;
+  struct TSent {
+    unsigned Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+    bool operator==(const TSent&) const = default;
+  };
+  std::vector<TSent> Sent;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg >= TDM_NAVIGATE_PAGE && Message.Msg <= TDM_UPDATE_ICON)
+      Sent.push_back({Message.Msg, Message.WParam, Message.LParam});
+    TForm::WndProc(Message);
+  }
+};
+
+// The component with the recording window as its open dialog.
+struct SDCTaskDialogLive : ::testing::Test {
+  TSDCTaskDialog Dialog{nullptr};
+  TRecordingWindow Window{nullptr};
+  void SetUp() override {
+    const TSDCTaskDialogConfig& config = Dialog.Config();
+    config.Callback(Window.Handle(), TDN_DIALOG_CONSTRUCTED, 0, 0, config.CallbackData);
+  }
+  using TSent = TRecordingWindow::TSent;
+};
+
+}  // namespace
+
+TEST(SDCTaskDialog, EachCommonButtonReportsItsIdAndOnlyCancelMakesExecuteFalse) {
+  struct TCase {
+    TSDCTaskDialogCommonButtons Buttons;
+    int Press;  // an id, or 0 for the Escape key
+    TSDCTaskDialogCommonButton Reported;
+    int Pressed;
+    bool Result;
+  };
+  const TCase cases[] = {
+      {{tdcbOk}, IDOK, tdcbOk, 1, true},
+      {{tdcbYes, tdcbNo}, IDYES, tdcbYes, 6, true},
+      {{tdcbYes, tdcbNo}, IDNO, tdcbNo, 7, true},
+      {{tdcbOk, tdcbCancel}, IDCANCEL, tdcbCancel, 2, false},
+      {{tdcbOk, tdcbCancel}, 0, tdcbCancel, 2, false},
+      {{tdcbRetry, tdcbClose}, IDRETRY, tdcbRetry, 4, true},
+      {{tdcbRetry, tdcbClose}, IDCLOSE, tdcbClose, 8, true},
+  };
+  for (const TCase& c : cases) {
+    TSDCTaskDialog dialog(nullptr);
+    dialog.SetCommonButtons(c.Buttons);
+    std::vector<TSDCTaskDialogCommonButton> reported;
+    dialog.OnCommonButtonClick = [&](TObject* Sender, TSDCTaskDialogCommonButton Button, bool&) {
+      EXPECT_EQ(Sender, &dialog);
+      reported.push_back(Button);
+    };
+    const bool result = RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      if (c.Press != 0) return Press(form, c.Press);
+      form.CommonButtons().front()->SetFocus();
+      GuiTest::PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(result, c.Result) << c.Pressed << " " << c.Press;
+    EXPECT_EQ(dialog.PressedButton(), c.Pressed);
+    EXPECT_EQ(reported, std::vector<TSDCTaskDialogCommonButton>{c.Reported}) << c.Press;
+  }
+}
+
+TEST(SDCTaskDialog, EscapeDoesNothingWithoutACancelButtonAndAHandlerCanKeepTheDialogOpen) {
+  TSDCTaskDialog dialog(nullptr);
+  int clicks = 0;
+  dialog.OnCommonButtonClick = [&](TObject*, TSDCTaskDialogCommonButton, bool& NoClose) { NoClose = ++clicks == 1; };
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+    form.CommonButtons().front()->SetFocus();
+    GuiTest::PressKey(VK_ESCAPE);
+    EXPECT_EQ(form.ModalResult(), 0) << "no cancel button";
+    Press(form, IDOK);
+    EXPECT_EQ(form.ModalResult(), 0) << "the handler kept it open";
+    Press(form, IDOK);
+  }));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(dialog.PressedButton(), IDOK);
+}
+
+TEST(SDCTaskDialog, CustomButtonsReportTheirIdsAndACommonIdWinsOverACustomOne) {
+  TSDCTaskDialog dialog(nullptr);
+  std::vector<String> clicked;
+  for (const char* caption : {"Keep", "Replace", "OK too"}) {
+    auto* item = static_cast<TSDCTaskDlgButton*>(dialog.Buttons()->Add());
+    item->SetCaption(caption);
+    item->OnClick = [&clicked, caption](TObject*, bool&) { clicked.push_back(caption); };
+  }
+  static_cast<TSDCTaskDlgButton*>(dialog.Buttons()->Items(2))->SetButtonId(IDOK);
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) { Press(form, 201); }));
+  EXPECT_EQ(dialog.PressedButton(), 201);
+  int commonClicks = 0;
+  dialog.OnCommonButtonClick = [&](TObject*, TSDCTaskDialogCommonButton, bool&) { ++commonClicks; };
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) { SendMessage(form.Handle(), TDM_CLICK_BUTTON, IDOK); }));
+  EXPECT_EQ(dialog.PressedButton(), IDOK);
+  EXPECT_EQ(clicked, std::vector<String>{"Replace"}) << "id 1 is the common OK";
+  EXPECT_EQ(commonClicks, 1);
+  dialog.Buttons()->Items(0)->SetButtonId(IDYES);
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) { Press(form, IDYES); }));
+  EXPECT_EQ(clicked, (std::vector<String>{"Replace", "Keep"})) << "Yes is not among the common buttons";
+  EXPECT_EQ(commonClicks, 1);
+}
+
+TEST(SDCTaskDialog, NewItemsTakeRunningIdsThatADeletionNeverFreesAgain) {
+  TSDCTaskDialog dialog(nullptr);
+  dialog.Buttons()->Add();
+  dialog.Buttons()->Add();
+  dialog.Buttons()->Delete(0);
+  dialog.Buttons()->Add();
+  EXPECT_EQ(dialog.Buttons()->Items(0)->ButtonId(), 201);
+  EXPECT_EQ(dialog.Buttons()->Items(1)->ButtonId(), 202);
+  EXPECT_EQ(dialog.RadioButtons()->Add()->ButtonId(), 300);
+  EXPECT_TRUE(dialog.Buttons()->Items(0)->Enabled());
+}
+
+TEST(SDCTaskDialog, RadioButtonsReportTheSelectedIdAndTheDefaultFollowsTheFlag) {
+  struct TCase {
+    bool NoDefaultFlag;
+    int DefaultIndex;  // -1: none
+    int Click;         // 0: none
+    int Selected;
+  };
+  const TCase cases[] = {
+      {true, 1, 0, 0}, {false, -1, 0, 300}, {false, 1, 0, 301}, {true, -1, 302, 302},
+  };
+  for (const TCase& c : cases) {
+    TSDCTaskDialog dialog(nullptr);
+    std::vector<int> clicked;
+    for (const char* caption : {"Fast", "Safe", "Both"}) {
+      auto* item = static_cast<TSDCTaskDlgRadioButton*>(dialog.RadioButtons()->Add());
+      item->SetCaption(caption);
+      item->OnClick = [&clicked, item](TObject*) { clicked.push_back(item->ButtonId()); };
+    }
+    if (c.DefaultIndex >= 0) dialog.RadioButtons()->Items(c.DefaultIndex)->SetIsDefault(true);
+    TSDCTaskDialogFlags flags = dialog.Flags();
+    if (!c.NoDefaultFlag) flags.Exclude(tdfNoDefaultRadioButton);
+    dialog.SetFlags(flags);
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      EXPECT_EQ(form.RadioButtons().size(), 3u);
+      if (c.Click) GuiTest::Click(form.RadioButtons()[c.Click - 300]);
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(dialog.SelectedRadioButton(), c.Selected) << c.NoDefaultFlag << " " << c.DefaultIndex;
+    EXPECT_EQ(clicked, c.Click ? std::vector<int>{c.Click} : std::vector<int>{});
+  }
+}
+
+TEST(SDCTaskDialog, TheVerificationBoxReportsItsStateAndItsClicks) {
+  for (const bool checkedFirst : {false, true}) {
+    TSDCTaskDialog dialog(nullptr);
+    dialog.SetVerificationText("Do not ask again");
+    if (checkedFirst) dialog.SetFlags(dialog.Flags() + TSDCTaskDialogFlags{tdfVerificationFlagChecked});
+    std::vector<bool> states;
+    dialog.OnVerificationClicked = [&](TObject*, bool State) { states.push_back(State); };
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      EXPECT_TRUE(form.VerificationCheckBox()->Visible());
+      EXPECT_EQ(form.VerificationCheckBox()->Caption(), "Do not ask again");
+      EXPECT_EQ(form.VerificationCheckBox()->Checked(), checkedFirst);
+      GuiTest::Click(form.VerificationCheckBox());
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(dialog.VerificationChecked(), !checkedFirst);
+    EXPECT_EQ(states, std::vector<bool>{!checkedFirst});
+  }
+  TSDCTaskDialog without(nullptr);
+  EXPECT_TRUE(RunWith(without, [&](TSDCCustomTaskDialog& form) {
+    EXPECT_FALSE(form.VerificationCheckBox()->Visible());
+    Press(form, IDOK);
+  }));
+}
+
+TEST(SDCTaskDialog, TheExpandButtonShowsTheInformationWithItsCaptionsAndReportsTheState) {
+  TSDCTaskDialog dialog(nullptr);
+  dialog.SetExpandedInformation("The file is in use by rFactor.");
+  dialog.SetCollapsedControlText("Show details");
+  dialog.SetExpandedControlText("Hide details");
+  dialog.SetFlags({});
+  std::vector<bool> states;
+  dialog.OnExpandoButtonClicked = [&](TObject*, bool State) { states.push_back(State); };
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+    TSDCCollapseButton* expand = form.ExpandButton();
+    EXPECT_TRUE(expand->Visible());
+    EXPECT_EQ(expand->Caption(), "Show details");
+    EXPECT_FALSE(form.ExpandedInformationLabel()->Visible());
+    const int collapsedBottom = form.BottomPanel()->Top();
+    GuiTest::Click(expand);
+    EXPECT_EQ(expand->Caption(), "Hide details");
+    EXPECT_TRUE(form.ExpandedInformationLabel()->Visible());
+    EXPECT_EQ(form.ExpandedInformationLabel()->Caption(), "The file is in use by rFactor.");
+    EXPECT_GT(form.BottomPanel()->Top(), collapsedBottom) << "the information pushes the buttons down";
+    GuiTest::Click(expand);
+    EXPECT_EQ(form.BottomPanel()->Top(), collapsedBottom);
+    Press(form, IDOK);
+  }));
+  EXPECT_EQ(states, (std::vector<bool>{true, false}));
+}
+
+TEST(SDCTaskDialog, LinksInTheTextsShowAsLinksOnlyWithTheFlagAndReportTheirTarget) {
+  for (const bool links : {true, false}) {
+    TSDCTaskDialog dialog(nullptr);
+    dialog.SetContent("The log is <a href=\"file:///tmp/trace.txt\">here</a>.");
+    if (!links) dialog.SetFlags({});
+    std::vector<String> clicked;
+    dialog.OnHyperlink = [&](TObject*, const String& Href) { clicked.push_back(Href); };
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      TSDCTaskLinkLabel* content = form.ContentLabel();
+      ASSERT_EQ(content->LinkPlaces().size(), links ? 1u : 0u);
+      if (links) GuiTest::ClickAt(content, Centre(content->LinkPlaces()[0].Bounds));
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(clicked, links ? std::vector<String>{"file:///tmp/trace.txt"} : std::vector<String>{});
+  }
+}
+
+TEST(SDCTaskDialog, TheProgressBarTakesItsSettingsWhenCreatedAndFollowsThemLive) {
+  TSDCTaskDialog dialog(nullptr);
+  dialog.SetFlags({tdfShowProgressBar});
+  dialog.ProgressBar()->SetMin(10);
+  dialog.ProgressBar()->SetMax(50);
+  dialog.ProgressBar()->SetPosition(30);
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+    TSDCProgressBar* bar = form.ProgressBar();
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Min(), 10);
+    EXPECT_EQ(bar->Max(), 50);
+    EXPECT_EQ(bar->Position(), 30);
+    dialog.ProgressBar()->SetPosition(45);
+    EXPECT_EQ(bar->Position(), 45);
+    EXPECT_FALSE(bar->MarqueeRunning());
+    Press(form, IDOK);
+  }));
+  EXPECT_FALSE(dialog.DialogOpen());
+  dialog.SetFlags({tdfShowMarqueeProgressBar});
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+    EXPECT_TRUE(form.ProgressBar()->MarqueeRunning());
+    Press(form, IDOK);
+  }));
+}
+
+TEST(SDCTaskDialog, TheTimerReportsTheTimeSinceTheDialogWasShownOnlyWithItsFlag) {
+  for (const bool timer : {true, false}) {
+    TSDCTaskDialog dialog(nullptr);
+    if (timer) dialog.SetFlags({tdfCallbackTimer});
+    std::vector<std::uint32_t> ticks;
+    dialog.OnTimer = [&](TObject*, std::uint32_t Count) { ticks.push_back(Count); };
+    std::uint32_t shown = 0;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      shown = GetTickCount();
+      EXPECT_EQ(form.Timer()->Enabled(), timer);
+      EXPECT_EQ(form.Timer()->Interval(), 1u);
+      form.Timer()->SetEnabled(false);  // the test ticks it
+      form.Timer()->OnTimer()(form.Timer());
+      form.Timer()->OnTimer()(form.Timer());
+      Press(form, IDOK);
+    }));
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_LE(ticks[0], ticks[1]);
+    EXPECT_LE(ticks[1], GetTickCount() - shown + 1000) << "counted from the show";
+  }
+}
+
+TEST(SDCTaskDialog, TheEventsOfARunComeInOrderWithTheComponentAsSender) {
+  TSDCTaskDialog dialog(nullptr);
+  std::vector<String> events;
+  const auto record = [&](const char* Name) {
+    return [&events, &dialog, Name](TObject* Sender) {
+      EXPECT_EQ(Sender, &dialog);
+      events.push_back(Name);
+    };
+  };
+  dialog.OnDialogConstructed = record("constructed");
+  dialog.OnCreated = record("created");
+  dialog.OnDestroyed = record("destroyed");
+  EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+    EXPECT_TRUE(dialog.DialogOpen());
+    Press(form, IDOK);
+  }));
+  EXPECT_EQ(events, (std::vector<String>{"constructed", "created", "destroyed"}));
+}
+
+TEST(SDCTaskDialog, TheRecordHoldsNullForEmptyTextsAndFollowsTheIconRule) {
+  TSDCTaskDialog dialog(nullptr);
+  EXPECT_EQ(dialog.Config().Content, nullptr);
+  EXPECT_EQ(dialog.Config().Flags, 0x4041u);
+  EXPECT_EQ(dialog.Config().CommonButtons, TDCBF_OK_BUTTON);
+  EXPECT_EQ(dialog.Config().MainIcon, TD_ICON_BLANK);
+  dialog.SetContent("x");
+  EXPECT_STREQ(dialog.Config().Content, "x");
+  dialog.SetContent("");
+  EXPECT_EQ(dialog.Config().Content, nullptr);
+  dialog.SetCommonButtons({tdcbYes, tdcbNo, tdcbClose});
+  EXPECT_EQ(dialog.Config().CommonButtons, TDCBF_YES_BUTTON | TDCBF_NO_BUTTON | TDCBF_CLOSE_BUTTON);
+
+  dialog.SetMainIcon(tdiShield);
+  EXPECT_EQ(dialog.Config().MainIcon, TD_ICON_SHIELD);
+  dialog.SetFlags({tdfUseHiconMain});
+  EXPECT_EQ(dialog.Config().MainIcon, reinterpret_cast<LPARAM>(dialog.CustomMainIcon()));
+  dialog.SetMainIcon(tdiWarning);
+  EXPECT_EQ(dialog.MainIcon(), tdiShield) << "ignored while the custom icon is used";
+  dialog.SetFlags({});
+  EXPECT_EQ(dialog.Config().MainIcon, TD_ICON_SHIELD);
+}
+
+TEST(SDCTaskDialog, AssignCopiesTheSettingsButNotTheEvents) {
+  TSDCTaskDialog source(nullptr);
+  source.SetTitle("Vornaxis");
+  source.SetMainInstruction("Delete the showroom?");
+  source.SetFooterText("Footer");
+  source.SetCommonButtons({tdcbYes, tdcbNo});
+  source.SetFlags({tdfAllowDialogCancellation});
+  source.SetWidth(500);
+  source.ProgressBar()->SetMax(7);
+  source.Buttons()->Add()->SetCaption("Keep");
+  source.OnCreated = [](TObject*) {};
+  TSDCTaskDialog copy(nullptr);
+  copy.Assign(&source);
+  EXPECT_EQ(copy.Title(), "Vornaxis");
+  EXPECT_EQ(copy.MainInstruction(), "Delete the showroom?");
+  EXPECT_STREQ(copy.Config().Footer, "Footer");
+  EXPECT_EQ(copy.CommonButtons(), (TSDCTaskDialogCommonButtons{tdcbYes, tdcbNo}));
+  EXPECT_EQ(copy.Flags(), TSDCTaskDialogFlags{tdfAllowDialogCancellation});
+  EXPECT_EQ(copy.Width(), 500);
+  EXPECT_EQ(copy.ProgressBar()->Max(), 7);
+  ASSERT_EQ(copy.Buttons()->Count(), 1);
+  EXPECT_EQ(copy.Buttons()->Items(0)->Caption(), "Keep");
+  EXPECT_FALSE(copy.OnCreated);
+}
+
+TEST_F(SDCTaskDialogLive, SettersTellAnOpenDialogWithTheirMessages) {
+  using TChange = std::function<void()>;
+  auto* button = static_cast<TSDCTaskDlgButton*>(Dialog.Buttons()->Add());
+  auto* radio = Dialog.RadioButtons()->Add();
+  const struct {
+    TChange Change;
+    TSent Expected;
+  } cases[] = {
+      {[&] { Dialog.ProgressBar()->SetState(tdpsError); }, {TDM_SET_PROGRESS_BAR_STATE, 2, 0}},
+      {[&] { Dialog.ProgressBar()->SetMarquee(true); }, {TDM_SET_PROGRESS_BAR_MARQUEE, 1, 0}},
+      {[&] { Dialog.ProgressBar()->SetMax(300); }, {TDM_SET_PROGRESS_BAR_RANGE, 0, MakeLParam(0, 300)}},
+      {[&] { Dialog.ProgressBar()->SetPosition(12); }, {TDM_SET_PROGRESS_BAR_POS, 12, 0}},
+      {[&] { button->SetEnabled(false); }, {TDM_ENABLE_BUTTON, 200, 0}},
+      {[&] { radio->SetEnabled(false); }, {TDM_ENABLE_RADIO_BUTTON, 300, 0}},
+      {[&] { button->SetIsElevationButton(true); }, {TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE, 200, 1}},
+      {[&] { button->Click(); }, {TDM_CLICK_BUTTON, 200, 0}},
+      {[&] { radio->Click(); }, {TDM_CLICK_RADIO_BUTTON, 300, 0}},
+      {[&] { Dialog.SetMainIcon(tdiError); }, {TDM_UPDATE_ICON, TDIE_ICON_MAIN, TD_ICON_ERROR}},
+      {[&] { Dialog.SetFooterIcon(tdiShield); }, {TDM_UPDATE_ICON, TDIE_ICON_FOOTER, TD_ICON_SHIELD}},
+  };
+  for (const auto& c : cases) {
+    Window.Sent.clear();
+    c.Change();
+    ASSERT_EQ(Window.Sent.size(), 1u) << c.Expected.Msg;
+    EXPECT_EQ(Window.Sent[0], c.Expected) << c.Expected.Msg;
+  }
+  EXPECT_EQ(Dialog.ProgressBar()->State(), tdpsError);
+  Window.Sent.clear();
+  Dialog.ProgressBar()->SetPosition(12);
+  Dialog.SetTitle("Only stored");
+  Dialog.SetFlags({});
+  EXPECT_TRUE(Window.Sent.empty()) << "unchanged values and run-time-only settings send nothing";
+}
+
+TEST_F(SDCTaskDialogLive, TextSettersSendTheirElementAndCreationAppliesTheLiveSettings) {
+  const struct {
+    std::function<void(const String&)> Set;
+    WPARAM Element;
+  } texts[] = {
+      {[&](const String& v) { Dialog.SetContent(v); }, TDE_CONTENT},
+      {[&](const String& v) { Dialog.SetExpandedInformation(v); }, TDE_EXPANDED_INFORMATION},
+      {[&](const String& v) { Dialog.SetFooterText(v); }, TDE_FOOTER},
+      {[&](const String& v) { Dialog.SetMainInstruction(v); }, TDE_MAIN_INSTRUCTION},
+  };
+  for (const auto& t : texts) {
+    Window.Sent.clear();
+    t.Set("text");
+    ASSERT_EQ(Window.Sent.size(), 1u);
+    EXPECT_EQ(Window.Sent[0].Msg, TDM_SET_ELEMENT_TEXT);
+    EXPECT_EQ(Window.Sent[0].WParam, t.Element);
+    EXPECT_STREQ(reinterpret_cast<const char*>(Window.Sent[0].LParam), "text");
+  }
+  Dialog.SetFlags({tdfShowProgressBar});
+  Dialog.Buttons()->Add();
+  Window.Sent.clear();
+  const TSDCTaskDialogConfig& config = Dialog.Config();
+  EXPECT_EQ(config.Callback(Window.Handle(), TDN_CREATED, 0, 0, config.CallbackData), 0);
+  std::vector<unsigned> messages;
+  for (const TSent& sent : Window.Sent) messages.push_back(sent.Msg);
+  EXPECT_EQ(messages, (std::vector<unsigned>{TDM_SET_PROGRESS_BAR_MARQUEE, TDM_SET_PROGRESS_BAR_RANGE,
+                                             TDM_SET_PROGRESS_BAR_POS, TDM_SET_PROGRESS_BAR_STATE, TDM_ENABLE_BUTTON,
+                                             TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE}));
+  EXPECT_EQ(config.Callback(Window.Handle(), TDN_CREATED, 0, 0, 0), E_FAIL) << "no reference data";
+}
