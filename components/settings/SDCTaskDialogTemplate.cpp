@@ -139,6 +139,10 @@ void TSDCCustomTaskDialog::BuildDialog() {
   const int clientWidth = ClientWidth();
   int x = BuildCommonButtons(clientWidth);
   if (FConfig.ButtonCount > 0 && !UsesCommandLinks()) x = BuildCustomButtons(x);
+  // Both are measured once built: measured before, the verification box ran
+  // under the push buttons.
+  BuildExpandButton();
+  BuildVerification();
   int width = clientWidth;
   if (HasText(FConfig.ExpandedInformation) && HasText(FConfig.VerificationText)) {
     const int right = std::max(FVerification->BoundsRect().Right, FExpandButton->BoundsRect().Right);
@@ -151,8 +155,6 @@ void TSDCCustomTaskDialog::BuildDialog() {
   }
   BuildMainIcon();
   if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
-  BuildExpandButton();
-  BuildVerification();
   BuildRadioButtons();
   BuildFooterIcon();
   LayoutHorizontally();

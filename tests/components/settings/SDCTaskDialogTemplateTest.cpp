@@ -97,6 +97,21 @@ TEST(SDCCustomTaskDialog, ButtonsWiderThanTheDialogWidenItByTheShortfallAndTen) 
   EXPECT_EQ(dialog->CustomButtons().front()->Left(), 10);
 }
 
+// The verification box and the expand button share the bottom panel with the
+// push buttons: the dialog widens until the longer of them clears the buttons.
+TEST(SDCCustomTaskDialog, ALongVerificationBoxNeverRunsUnderTheButtons) {
+  std::vector<TSDCTaskDialogButton> custom = Entries(200, {"Keep", "Replace", "Merge"});
+  TSDCTaskDialogConfig config;
+  config.CommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+  config.ButtonCount = static_cast<unsigned>(custom.size());
+  config.Buttons = custom.data();
+  config.ExpandedInformation = "Details";
+  config.VerificationText = "Do not ask again about mods in this folder";
+  auto dialog = Built(config);
+  EXPECT_LE(dialog->VerificationCheckBox()->BoundsRect().Right, dialog->CustomButtons().front()->Left());
+  ExpectRightAlignedWithGaps(*dialog);
+}
+
 TEST(SDCCustomTaskDialog, TheTextsStackDownwardsWithTheirGapsAndTheIconMovesThemRight) {
   const std::vector<TSDCTaskDialogButton> radios = Entries(300, {"First", "Second"});
   for (const bool icon : {false, true}) {
