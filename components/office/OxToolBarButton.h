@@ -146,6 +146,9 @@ public:
   // Joining a toolbar as its child makes the button the toolbar's.
   void SetParent(TWinControl* AParent) override;
   bool Vertical() const { return IsVerticalAlign(Position()); }
+  // The image list the button's image comes from (its toolbar's, or its
+  // action's list) and the index in it.
+  TCustomImageList* CurrentImages(int& Index) const;
 
 protected:
   virtual void DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* AGlyph, TColor TextColor);
@@ -170,7 +173,6 @@ protected:
   // The colours, font and images a button paints with.
   TButtonAppearance* CurrentAppearance() const;
   TFont* CaptionFont() const;
-  TCustomImageList* CurrentImages(int& Index) const;
   TCustomOxToolBarStyler* ToolBarStyler() const;
   TCustomOxMenuStyler* ActiveMenuStyler() const;
   bool InDropDownPart(int X, int Y) const;
