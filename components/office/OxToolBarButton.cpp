@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/office/OxMenus.h"
+#include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/Forms.h"
@@ -320,6 +321,10 @@ void TOxCustomToolBarButton::UpdateExclusive() {
   TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
   Parent()->Broadcast(message);
   if (!OxToolBar()) return;
+  // Buttons of the group may have moved into the option selector.
+  TOptionSelectorWindow* selector = OxToolBar()->OptionSelectorWindow();
+  TOptionSelectorPanel* panel = selector ? selector->OptionsPanel() : nullptr;
+  if (panel && panel != Parent()) panel->Broadcast(message);
   if (Parent() != OxToolBar()) OxToolBar()->Broadcast(message);
 }
 
