@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "components/office/OxMenus.h"
+#include "components/office/OxOfficeHint.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 
@@ -172,6 +173,20 @@ TEST_F(OxToolBarButtonTest, LosingTheImageListForgetsTheImageIndex) {
   button->SetImageIndex(1);
   delete images;
   EXPECT_EQ(button->ImageIndex(), -1);
+}
+
+TEST_F(OxToolBarButtonTest, TheOfficeHintShowsTheButtonsOwnHint) {
+  auto* hint = new TOxOfficeHint(form.get());
+  TOxToolBarButton* button = AddButton();
+  button->SetHint("Launch");
+  button->OfficeHint()->SetTitle("Launch rFactor");
+  THintInfo info;
+  info.HintControl = button;
+  String text = "Launch";
+  bool canShow = true;
+  hint->HandleShowHint(text, canShow, info);
+  EXPECT_TRUE(canShow);
+  EXPECT_EQ(text, "*") << "drawn in the Office layout";
 }
 
 TEST_F(OxToolBarButtonTest, TheVersionIsFixed) {
