@@ -199,24 +199,17 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   TOptionSelectorPanel::MouseMove(Shift, X, Y);
   const bool held = Shift.Contains(TShiftStateFlag::ssLeft);
   const TPoint p{X, Y};
-  const bool overAddRemove = FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p);
-  const bool overOptions = OptionsShown() && PtInRect(FOptions.ItemRect(), p);
-  if (overAddRemove && !FAddRemove.Hot && !held) {
-    FAddRemove.Hot = FAddRemove.Pressed = true;
-    Invalidate();
-    OpenAddRemovePopup();
-  } else if (!overAddRemove && FAddRemove.Hot) {
-    FAddRemove.Hot = FAddRemove.Pressed = false;
-    Invalidate();
-  }
-  if (overOptions && !FOptions.Hot && !held) {
-    FOptions.Hot = FOptions.Pressed = true;
-    Invalidate();
-    OpenOptions();
-  } else if (!overOptions && FOptions.Hot) {
-    FOptions.Hot = FOptions.Pressed = false;
-    Invalidate();
-  }
+  if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held)) OpenAddRemovePopup();
+  if (Hover(FOptions, OptionsShown() && PtInRect(FOptions.ItemRect(), p), held)) OpenOptions();
+}
+
+// The pointer entering an entry makes it hot and pressed (answering true),
+// leaving it clears both.
+bool TControlSelectorPanel::Hover(TSelectorItem& Entry, bool Over, bool Held) {
+  if (Over == Entry.Hot || (Over && Held)) return false;
+  Entry.Hot = Entry.Pressed = Over;
+  Invalidate();
+  return Over;
 }
 
 void TControlSelectorPanel::CMMouseLeave(TMessage& Message) {

@@ -116,6 +116,7 @@ private:
   void MeasureEntries();
   TOptionSelectorWindow* OwnWindow() const;
   void PaintEntry(TCanvas* Canvas, const TSelectorItem& Entry, bool DownArrow);
+  bool Hover(TSelectorItem& Entry, bool Over, bool Held);
   void OpenAddRemovePopup();
   void OpenOptions();
   void OptionsTimerTick();

@@ -17,15 +17,6 @@ constexpr int GradientSteps = 40;
 // the part, so the dividing line counts).
 constexpr int DropDownHitWidth = ButtonDropDownWidth + 1;
 
-// The colours and glyph a state paints with.
-struct TStateLook {
-  bool Face = false;
-  TColor From = clNone, To = clNone, DropFrom = clNone, DropTo = clNone;
-  TColor Text = clBlack, Border = clNone;
-  bool Horizontal = false;
-  TBitmap* Glyph = nullptr;
-};
-
 bool IsHorizontal(TGradientDirection Direction) { return Direction == TGradientDirection::gdHorizontal; }
 bool IsHorizontal(TMenuGradientDirection Direction) { return Direction == TMenuGradientDirection::gdHorizontal; }
 
@@ -494,14 +485,10 @@ void TOxCustomToolBarButton::Paint() {
   DrawButton(Canvas());
 }
 
-void TOxCustomToolBarButton::DrawButton(TCanvas* ACanvas) {
-  const TRect client = ClientRect();
-  const bool dropPart = FDropDownButton && FStyle != TOxToolButtonStyle::tasCheck;
-  TRect button = client;
-  if (dropPart) (Vertical() ? button.Bottom : button.Right) -= ButtonDropDownWidth;
+TOxCustomToolBarButton::TButtonLook TOxCustomToolBarButton::ChooseLook() const {
   const TButtonAppearance* look = CurrentAppearance();
   const bool checkPressed = FStyle == TOxToolButtonStyle::tasCheck && FState == TButtonDrawState::dsPressed;
-  TStateLook s;
+  TButtonLook s;
   s.Text = look->CaptionTextColor();
   s.Glyph = FGlyph.get();
   if (FState == TButtonDrawState::dsDisabled || !Enabled()) {
@@ -521,7 +508,16 @@ void TOxCustomToolBarButton::DrawButton(TCanvas* ACanvas) {
          look->CaptionTextColorHot(), look->BorderHotColor(), IsHorizontal(look->GradientDirectionHot()),
          FGlyphHot.get()};
   }
-  if (s.Face) DrawFace(ACanvas, client, button, s.From, s.To, s.DropFrom, s.DropTo, s.Border, s.Horizontal);
+  return s;
+}
+
+void TOxCustomToolBarButton::DrawButton(TCanvas* ACanvas) {
+  const TRect client = ClientRect();
+  const bool dropPart = FDropDownButton && FStyle != TOxToolButtonStyle::tasCheck;
+  TRect button = client;
+  if (dropPart) (Vertical() ? button.Bottom : button.Right) -= ButtonDropDownWidth;
+  const TButtonLook s = ChooseLook();
+  if (s.Face) DrawFace(ACanvas, client, button, s);
   if (FMenuShown && FDropDownSplit) {
     ACanvas->Pen()->SetColor(DropDownMenuOutline);
     ACanvas->Polyline({{client.Left, client.Bottom}, {client.Left, client.Top}, {client.Right - 1, client.Top},
@@ -533,16 +529,16 @@ void TOxCustomToolBarButton::DrawButton(TCanvas* ACanvas) {
   DrawButtonContent(ACanvas, button, glyph, s.Text);
 }
 
-void TOxCustomToolBarButton::DrawFace(TCanvas* ACanvas, const TRect& Client, const TRect& ButtonPart, TColor From,
-                                      TColor To, TColor DropFrom, TColor DropTo, TColor Border, bool Horizontal) {
+void TOxCustomToolBarButton::DrawFace(TCanvas* ACanvas, const TRect& Client, const TRect& ButtonPart,
+                                      const TButtonLook& Look) {
   const bool dropPart = FDropDownButton && FStyle != TOxToolButtonStyle::tasCheck;
-  if (From != clNone) {
-    if (dropPart) FillFace(ACanvas, DropFrom, To == clNone ? clNone : DropTo, Horizontal, Client);
-    FillFace(ACanvas, From, To, Horizontal, ButtonPart);
+  if (Look.From != clNone) {
+    if (dropPart) FillFace(ACanvas, Look.DropFrom, Look.To == clNone ? clNone : Look.DropTo, Look.Horizontal, Client);
+    FillFace(ACanvas, Look.From, Look.To, Look.Horizontal, ButtonPart);
   }
-  if (Border == clNone) return;
-  FrameWith(ACanvas, Border, Client);
-  if (dropPart && FDropDownSplit) FrameWith(ACanvas, Border, ButtonPart);
+  if (Look.Border == clNone) return;
+  FrameWith(ACanvas, Look.Border, Client);
+  if (dropPart && FDropDownSplit) FrameWith(ACanvas, Look.Border, ButtonPart);
 }
 
 void TOxCustomToolBarButton::DrawDropDownArrow(TCanvas* ACanvas, const TRect& Part) {
@@ -798,18 +794,12 @@ TOxToolBarMenuButton::TOxToolBarMenuButton(TComponent* AOwner) : TOxCustomToolBa
   SetParentStyler(true);
 }
 
-void TOxToolBarMenuButton::DrawButton(TCanvas* ACanvas) {
+TOxCustomToolBarButton::TButtonLook TOxToolBarMenuButton::ChooseLook() const {
   TCustomOxMenuStyler* styler = ParentStyler() ? ActiveMenuStyler() : nullptr;
-  if (!styler) {
-    TOxCustomToolBarButton::DrawButton(ACanvas);
-    return;
-  }
+  if (!styler) return TOxCustomToolBarButton::ChooseLook();
   const TRootItem* root = styler->RootItem();
   const TButtonAppearance* own = Appearance();
-  const TRect client = ClientRect();
-  TRect button = client;
-  if (DropDownButton()) (Vertical() ? button.Bottom : button.Right) -= ButtonDropDownWidth;
-  TStateLook s;
+  TButtonLook s;
   s.Text = root->Font()->Color();
   s.Glyph = Glyph();
   if (FState == TButtonDrawState::dsDisabled || !Enabled()) {
@@ -828,12 +818,7 @@ void TOxToolBarMenuButton::DrawButton(TCanvas* ACanvas) {
     s = {true, root->HoverColor(), root->HoverColorTo(), root->HoverColor(), root->HoverColorTo(),
          root->HoverTextColor(), root->HoverBorderColor(), IsHorizontal(root->HoverGradientDirection()), GlyphHot()};
   }
-  if (s.Face) {
-    if (s.From != clNone) FillFace(ACanvas, s.From, s.To, s.Horizontal, button);
-    if (s.Border != clNone) FrameWith(ACanvas, s.Border, client);
-  }
-  TBitmap* glyph = s.Glyph->Empty() && !Glyph()->Empty() ? Glyph() : s.Glyph;
-  DrawButtonContent(ACanvas, button, glyph, s.Text);
+  return s;
 }
 
 // ---------------------------------------------------------------------------

@@ -151,6 +151,16 @@ public:
   TCustomImageList* CurrentImages(int& Index) const;
 
 protected:
+  // The colours (face, drop-down part, text, border), gradient direction
+  // and glyph of the button's state.
+  struct TButtonLook {
+    bool Face = false;
+    TColor From = clNone, To = clNone, DropFrom = clNone, DropTo = clNone;
+    TColor Text = clBlack, Border = clNone;
+    bool Horizontal = false;
+    TBitmap* Glyph = nullptr;
+  };
+  virtual TButtonLook ChooseLook() const;
   virtual void DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* AGlyph, TColor TextColor);
   virtual void DrawButton(TCanvas* ACanvas);
 
@@ -177,7 +187,6 @@ protected:
   TCustomOxMenuStyler* ActiveMenuStyler() const;
   bool InDropDownPart(int X, int Y) const;
   bool InsideClient(int X, int Y) const;
-  void Repaint() override { Invalidate(); }
 
   TButtonDrawState FState = TButtonDrawState::dsUp;
   bool FMouseInControl = false;
@@ -196,8 +205,7 @@ private:
   void HoverTick(TObject* Sender);
   void UpdateCursorInside();
   TBitmap* StateGlyph() const;
-  void DrawFace(TCanvas* ACanvas, const TRect& Client, const TRect& ButtonPart, TColor From, TColor To,
-                TColor DropFrom, TColor DropTo, TColor Border, bool Horizontal);
+  void DrawFace(TCanvas* ACanvas, const TRect& Client, const TRect& ButtonPart, const TButtonLook& Look);
   void DrawDropDownArrow(TCanvas* ACanvas, const TRect& Part);
   void DrawImage(TCanvas* ACanvas, TPoint P, TBitmap* AGlyph, TCustomImageList* Images, int Index);
   void DrawCaption(TCanvas* ACanvas, TRect R, unsigned Format, TColor TextColor);
@@ -247,7 +255,8 @@ public:
   bool IsMenuButton() const override { return true; }
 
 protected:
-  void DrawButton(TCanvas* ACanvas) override;
+  // Coloured by the menu styler's root item.
+  TButtonLook ChooseLook() const override;
 };
 
 // Follows the action's checked state and group as Down and GroupIndex.
