@@ -138,19 +138,21 @@ void TOxCustomToolBar::SetAutoSize(bool Value) {
   PositionControls(true);
 }
 
-void TOxCustomToolBar::SetCaptionLook(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TOxCustomToolBar::CaptionLookChanged() {
   if (FShowCaption) PositionControls(false);
   Invalidate();
 }
 
-void TOxCustomToolBar::SetCaptionHeight(int Value) { SetCaptionLook(FCaptionHeight, Value); }
+void TOxCustomToolBar::SetCaptionHeight(int Value) {
+  if (FCaptionHeight == Value) return;
+  FCaptionHeight = Value;
+  CaptionLookChanged();
+}
 
 void TOxCustomToolBar::SetCaptionPosition(TCaptionPosition Value) {
-  int ordinal = static_cast<int>(FCaptionPosition);
-  SetCaptionLook(ordinal, static_cast<int>(Value));
-  FCaptionPosition = static_cast<TCaptionPosition>(ordinal);
+  if (FCaptionPosition == Value) return;
+  FCaptionPosition = Value;
+  CaptionLookChanged();
 }
 
 void TOxCustomToolBar::SetCaptionAlignment(TAlignment Value) {
@@ -532,12 +534,6 @@ const TMetaClass* TOxToolBar::StaticClass() {
 
 // ---------------------------------------------------------------------------
 // Helpers of the toolbar family
-
-void DrawGlowFace(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, TAntiAlias AntiAlias, const TFont* Font,
-                  const String& Caption) {
-  (void)AntiAlias;
-  DrawGlowFaceText(Canvas, R, Face, Font, Caption);
-}
 
 void RemoveUnfocusableControls(TDbgList<TControl>* List) {
   if (!List) return;
