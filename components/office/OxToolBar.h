@@ -354,6 +354,8 @@ protected:
 
 private:
   void CaptionLookChanged();
+  // Sets a hot or pressed mark and repaints when it changed.
+  void SetMark(bool& Mark, bool Value);
   void RepositionAndRepaint();
   int InsertPosition(TControl* Control) const;
   void TakeIntoItemList(TControl* Control);
@@ -375,7 +377,9 @@ private:
   void UpdateFloatingSize();
   int LongestControl() const;
   void WalkFloatingRows(int Rows, int& AWidth, int& AHeight) const;
-  void PlaceOutOfSight(TControl* Control);
+  // Visible on the bar itself (not hidden, not in the overflow).
+  bool ShownOnBar(TControl* Control) const;
+  void PlaceHiddenOutOfSight();
 
   TFont* CaptionTextFont() const;
   void PaintFloatingCaption(TCanvas* Canvas);

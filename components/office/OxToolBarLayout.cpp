@@ -111,9 +111,17 @@ void TOxCustomToolBar::ChildLayoutChanged(TControl* Child) {
 // ---------------------------------------------------------------------------
 // Placing and sizing
 
-void TOxCustomToolBar::PlaceOutOfSight(TControl* Control) {
-  if (IsVertical() && !IsFloating()) Control->SetLeft(Width() + 2);
-  else Control->SetTop(Height() + 2);
+bool TOxCustomToolBar::ShownOnBar(TControl* Control) const {
+  return Control->Visible() && (IsFloating() || !IsOverflowed(Control));
+}
+
+void TOxCustomToolBar::PlaceHiddenOutOfSight() {
+  TFlagGuard positioning(FPositioning);
+  for (TControl* item : FItems) {
+    if (ShownOnBar(item) || item->Parent() != this) continue;
+    if (IsVertical() && !IsFloating()) item->SetLeft(Width() + 2);
+    else item->SetTop(Height() + 2);
+  }
 }
 
 void TOxCustomToolBar::PositionControls(bool DoUpdateSize) {
@@ -127,11 +135,7 @@ void TOxCustomToolBar::PositionControls(bool DoUpdateSize) {
     int along = IsFloating() ? 2 : GripOffset();
     int across = IsFloating() ? FCaptionHeight + 2 : CaptionOffset();
     for (TControl* item : FItems) {
-      const bool overflowed = !IsFloating() && IsOverflowed(item);
-      if (!item->Visible() || overflowed) {
-        if (item->Parent() == this) PlaceOutOfSight(item);
-        continue;
-      }
+      if (!ShownOnBar(item)) continue;
       if (severalRows && Width() - along - 2 < item->Width()) {
         along = 2;
         across += FRowThickness;
@@ -142,6 +146,8 @@ void TOxCustomToolBar::PositionControls(bool DoUpdateSize) {
     }
   }
   if (DoUpdateSize && !severalRows) UpdateSize();
+  // After the size update, so that they stay outside the new size.
+  PlaceHiddenOutOfSight();
 }
 
 int TOxCustomToolBar::ShownLength() const {

@@ -116,6 +116,9 @@ TEST(OxToolBarLayout, ShrinkingOverflowsTheLeastRecentlyUsedButton) {
   EXPECT_EQ(b3->Left(), 31);
   EXPECT_EQ(b2->Top(), bar->Height() + 2);
   EXPECT_GT(bar->GetGrowRoom(), 0);
+  bar->SetShowCaption(true);  // taller now: the hidden button stays below
+  EXPECT_EQ(b2->Top(), bar->Height() + 2);
+  bar->SetShowCaption(false);
 
   bar->SetWidth(89);
   EXPECT_EQ(bar->OverflowList().Count(), 0);

@@ -152,3 +152,34 @@ TEST_F(OxToolBarPainting, TheBorderIsRoundedUnlessTheEdgesAreSquare) {
   Painted();
   EXPECT_EQ(At(0, 0), clRed);
 }
+
+TEST_F(OxToolBarPainting, TheHandleLightsUpUnderTheMouseAndWhenPressed) {
+  Styler.SetStyle(TToolBarStyle::bsOffice2003Blue);
+  const TPoint onHandle{Bar->Width() - 5, 12};
+  Bar->Perform(WM_MOUSEMOVE, 0, PointToLParam(onHandle));
+  Painted();
+  EXPECT_EQ(At(Bar->Width() - 6, 1), Styler.RightHandleColorHot());
+  Bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(onHandle));
+  Painted();
+  EXPECT_EQ(At(Bar->Width() - 6, 1), Styler.RightHandleColorDown());
+  Bar->Perform(WM_LBUTTONUP, 0, PointToLParam(onHandle));
+  Bar->Perform(WM_MOUSEMOVE, 0, PointToLParam(TPoint{40, 12}));
+  Painted();
+  EXPECT_EQ(At(Bar->Width() - 6, 1), Styler.RightHandleColor());
+}
+
+TEST_F(OxToolBarPainting, ThePointerInsideBringsTheHotBody) {
+  Styler.SetStyle(TToolBarStyle::bsOffice2003Blue);
+  Styler.ColorHot()->SetColor(clYellow);
+  Styler.ColorHot()->SetColorTo(clNone);
+  Styler.SetBorderColorHot(clRed);
+  Painted();
+  EXPECT_NE(At(40, 12), clYellow);
+  Bar->Perform(CM_MOUSEENTER);
+  Painted();
+  EXPECT_EQ(At(40, 12), clYellow);
+  EXPECT_EQ(At(40, 0), clRed);
+  Bar->Perform(CM_MOUSELEAVE);
+  Painted();
+  EXPECT_NE(At(40, 12), clYellow);
+}
