@@ -138,19 +138,21 @@ void TOxCustomToolBar::SetAutoSize(bool Value) {
   PositionControls(true);
 }
 
-void TOxCustomToolBar::SetCaptionLook(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TOxCustomToolBar::CaptionLookChanged() {
   if (FShowCaption) PositionControls(false);
   Invalidate();
 }
 
-void TOxCustomToolBar::SetCaptionHeight(int Value) { SetCaptionLook(FCaptionHeight, Value); }
+void TOxCustomToolBar::SetCaptionHeight(int Value) {
+  if (FCaptionHeight == Value) return;
+  FCaptionHeight = Value;
+  CaptionLookChanged();
+}
 
 void TOxCustomToolBar::SetCaptionPosition(TCaptionPosition Value) {
-  int ordinal = static_cast<int>(FCaptionPosition);
-  SetCaptionLook(ordinal, static_cast<int>(Value));
-  FCaptionPosition = static_cast<TCaptionPosition>(ordinal);
+  if (FCaptionPosition == Value) return;
+  FCaptionPosition = Value;
+  CaptionLookChanged();
 }
 
 void TOxCustomToolBar::SetCaptionAlignment(TAlignment Value) {
@@ -454,33 +456,51 @@ void TOxCustomToolBar::CMTextChanged(TMessage& Message) {
   Invalidate();
 }
 
+void TOxCustomToolBar::SetMark(bool& Mark, bool Value) {
+  if (Mark == Value) return;
+  Mark = Value;
+  Invalidate();
+}
+
 void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (IsDesigning()) return;
-  if (DragMouseDown(Button, Shift, X, Y)) return;
-  if (RightHandleShown() && PtInRect(RightHandleRect(), TPoint{X, Y})) {
-    FHandlePressed = true;
-    Invalidate();
-    OptionClick();
+  const TPoint p{X, Y};
+  if (IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p)) return SetMark(FFloatClosePressed, true);
+  if (IsFloating() && FShowOptionIndicator && PtInRect(FloatingOptionButtonRect(), p)) {
+    SetMark(FFloatOptionPressed, true);
+    return OptionClick();
   }
+  if (RightHandleShown() && PtInRect(RightHandleRect(), p)) {
+    SetMark(FHandlePressed, true);
+    return OptionClick();
+  }
+  if (CaptionIndicatorShown() && PtInRect(CaptionIndicatorRect(), p)) {
+    SetMark(FIndicatorPressed, true);
+    return CaptionOptionClick();
+  }
+  DragMouseDown(Button, Shift, X, Y);
 }
 
 void TOxCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (IsDesigning()) return;
+  const TPoint p{X, Y};
+  SetMark(FHandleHot, RightHandleShown() && PtInRect(RightHandleRect(), p));
+  SetMark(FFloatCloseHot, IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p));
+  SetMark(FFloatOptionHot, IsFloating() && FShowOptionIndicator && PtInRect(FloatingOptionButtonRect(), p));
+  SetMark(FIndicatorHot, CaptionIndicatorShown() && PtInRect(CaptionIndicatorRect(), p));
   DragMouseMove(Shift, X, Y);
-  const bool hot = RightHandleShown() && PtInRect(RightHandleRect(), TPoint{X, Y});
-  if (hot != FHandleHot) {
-    FHandleHot = hot;
-    Invalidate();
-  }
 }
 
 void TOxCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (!FHandlePressed) return;
-  FHandlePressed = false;
-  Invalidate();
+  const bool closing = FFloatClosePressed && PtInRect(FloatingCloseButtonRect(), TPoint{X, Y});
+  SetMark(FFloatClosePressed, false);
+  SetMark(FFloatOptionPressed, false);
+  SetMark(FHandlePressed, false);
+  SetMark(FIndicatorPressed, false);
+  if (closing) CloseFloating();
 }
 
 // ---------------------------------------------------------------------------
@@ -526,18 +546,64 @@ void TOxCustomToolBar::DoUnDocked() {
 // Streaming
 
 const TMetaClass* TOxToolBar::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TOxToolBar, TCustomControl>();
+  using C = TOxToolBar;
+  static const TEnumNames alignments{"taLeftJustify", "taRightJustify", "taCenter"};
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>({
+      Published("AllowFloating", &C::AllowFloating, &C::SetAllowFloating),
+      Published("AntiAlias", &C::AntiAlias, &C::SetAntiAlias)
+          .Names({"aaNone", "aaClearType", "aaAntiAlias"})
+          .Default(TAntiAlias::aaClearType),
+      Published("AutoArrangeButtons", &C::AutoArrangeButtons, &C::SetAutoArrangeButtons).Default(true),
+      Published("AutoDockOnClose", &C::AutoDockOnClose, &C::SetAutoDockOnClose).Default(false),
+      Published("AutoMDIButtons", &C::AutoMDIButtons, &C::SetAutoMDIButtons).Default(false),
+      Published("AutoOptionMenu", &C::AutoOptionMenu, &C::SetAutoOptionMenu).Default(false),
+      Published("AutoPositionControls", &C::AutoPositionControls, &C::SetAutoPositionControls).Default(true),
+      Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true),
+      Published("Locked", &C::Locked, &C::SetLocked).Default(false),
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("CaptionFont", &C::CaptionFont, &C::SetCaptionFont),
+      Published("CaptionHeight", &C::CaptionHeight, &C::SetCaptionHeight).Default(16),
+      Published("CaptionPosition", &C::CaptionPosition, &C::SetCaptionPosition)
+          .Names({"cpTop", "cpBottom"})
+          .Default(TCaptionPosition::cpTop),
+      Published("CaptionAlignment", &C::CaptionAlignment, &C::SetCaptionAlignment)
+          .Names(alignments)
+          .Default(TAlignment::taLeftJustify),
+      Published("CompactCaption", &C::CompactCaption, &C::SetCompactCaption),
+      Published("CompactPicture", &C::CompactPicture, &C::SetCompactPicture),
+      Published("CompactImageIndex", &C::CompactImageIndex, &C::SetCompactImageIndex),
+      Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false),
+      Published("HintOptionButton", &C::HintOptionButton, &C::SetHintOptionButton),
+      Published("HintCloseButton", &C::HintCloseButton, &C::SetHintCloseButton),
+      Published("ShowRightHandle", &C::ShowRightHandle, &C::SetShowRightHandle).Default(true),
+      Published("ShowClose", &C::ShowClose, &C::SetShowClose).Default(true),
+      Published("ShowOptionIndicator", &C::ShowOptionIndicator, &C::SetShowOptionIndicator).Default(true),
+      Published("DockableTo", &C::DockableTo, &C::SetDockableTo)
+          .Names({"daLeft", "daTop", "daRight", "daBottom"})
+          .Default(TDockableTo{TDockAlign::daLeft, TDockAlign::daTop, TDockAlign::daRight, TDockAlign::daBottom}),
+      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
+      Published("FullSize", &C::FullSize, &C::SetFullSize).Default(false),
+      Published("TextAutoOptionMenu", &C::TextAutoOptionMenu, &C::SetTextAutoOptionMenu),
+      Published("TextOptionMenu", &C::TextOptionMenu, &C::SetTextOptionMenu),
+      Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
+      Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
+      Published("Images", &C::Images, &C::SetImages),
+      Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+      Published("Menu", &C::Menu, &C::SetMenu),
+      Published("OptionMenu", &C::OptionMenu, &C::SetOptionMenu),
+      Published("OptionPicture", &C::OptionPicture, &C::SetOptionPicture),
+      Published("OptionDisabledPicture", &C::OptionDisabledPicture, &C::SetOptionDisabledPicture),
+      Published("ParentOptionPicture", &C::ParentOptionPicture, &C::SetParentOptionPicture),
+      Published("ShowHint", &C::ShowHint, &C::SetShowHint).Default(true),
+      Published("ToolBarIndex", &C::ToolBarIndex, &C::SetToolBarIndex),
+      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
+      Published("Version", &C::Version, &C::SetVersion).Stored(false),
+  });
   return &Class;
 }
 
 // ---------------------------------------------------------------------------
 // Helpers of the toolbar family
-
-void DrawGlowFace(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, TAntiAlias AntiAlias, const TFont* Font,
-                  const String& Caption) {
-  (void)AntiAlias;
-  DrawGlowFaceText(Canvas, R, Face, Font, Caption);
-}
 
 void RemoveUnfocusableControls(TDbgList<TControl>* List) {
   if (!List) return;

@@ -213,6 +213,8 @@ public:
   // Brings every overflowed control back (a toolbar that floats or fills its row).
   void RestoreAllOverflowControls();
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Docks into a dock panel, floats in its own window or becomes free.
+  void SetParent(TWinControl* AParent) override;
 
   // --- buttons ---
   // At most one button per toolbar is hot.
@@ -273,10 +275,12 @@ public:
 protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void SetParent(TWinControl* AParent) override;
   void WndProc(TMessage& Message) override;
   void Update() override;
   void AlignControls(TControl* AControl, TRect& Rect) override;
+  // A control of the item list moved, was resized, shown or hidden: the
+  // controls are placed again.
+  void ChildLayoutChanged(TControl* Child) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -349,15 +353,18 @@ protected:
   bool FMouseInside = false;
 
 private:
-  void SetCaptionLook(int& Field, int Value);
+  void CaptionLookChanged();
+  // Sets a hot or pressed mark and repaints when it changed.
+  void SetMark(bool& Mark, bool Value);
   void RepositionAndRepaint();
   int InsertPosition(TControl* Control) const;
   void TakeIntoItemList(TControl* Control);
   void RebuildItemList();
-  void ReactToControlBounds(TControl* Control);
+  // Whether the controls between the separators around the item still show one.
   bool IsGroupShown(int ItemIndex) const;
   int GroupSeparator(int ItemIndex, bool Before) const;
-  bool OverflowedGroupSeparator(int ItemIndex, TControl*& Separator) const;
+  // The overflowed separator before the item's group, else the one after it.
+  TControl* OverflowedGroupSeparator(int ItemIndex) const;
   void BringBack(TControl* Control);
   void OverflowLeastUsed(int Excess);
   void RestoreFromOverflow(int Room);
@@ -365,10 +372,31 @@ private:
   int ShownLength() const;
   int ThicknessFromControls() const;
   int CalcFullLength() const;
+  void ApplyDockedSize(int Shown, int Thickness);
   void ApplyTurnedLength(int Full);
   void UpdateFloatingSize();
-  bool WalkFloatingRows(int Rows, int& AWidth, int& AHeight) const;
-  void PlaceOutOfSight(TControl* Control);
+  int LongestControl() const;
+  void WalkFloatingRows(int Rows, int& AWidth, int& AHeight) const;
+  // Visible on the bar itself (not hidden, not in the overflow).
+  bool ShownOnBar(TControl* Control) const;
+  void PlaceHiddenOutOfSight();
+
+  TFont* CaptionTextFont() const;
+  void PaintFloatingCaption(TCanvas* Canvas);
+  void PaintFloatingButton(TCanvas* Canvas, const TRect& R, bool Hot, bool Pressed, bool Close);
+  void PaintDockedCaption(TCanvas* Canvas);
+  void PaintVerticalCaption(TCanvas* Canvas, const TRect& Text);
+  void PaintBody(TCanvas* Canvas);
+  void PaintBackGroundImage(TCanvas* Canvas, const TRect& Body);
+  void PaintBevel(TCanvas* Canvas);
+  void PaintDragGrip(TCanvas* Canvas);
+  void PaintRightHandle(TCanvas* Canvas);
+  void CutHandleCorners(TCanvas* Canvas, const TRect& Fill, TColor First, TColor Last);
+  void PaintHandleMarks(TCanvas* Canvas, const TRect& Fill, bool Shadow);
+  void PaintCaptionIndicator(TCanvas* Canvas);
+  TColor ColorOutside(int X, int Y) const;
+  void CutCorner(TCanvas* Canvas, int X, int Y, int DX, int DY);
+  void PaintCornersAndBorder(TCanvas* Canvas);
 
   bool FAllowFloating = true;
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
@@ -418,6 +446,7 @@ private:
   bool FLoaded = false;
   bool FPositioning = false;
   bool FArranging = false;
+  bool FSizing = false;
 };
 
 // Publishes the toolbar's properties; adds no behaviour.
@@ -428,13 +457,7 @@ public:
   explicit TOxToolBar(TComponent* AOwner) : TOxCustomToolBar(AOwner) {}
 };
 
-// --- painting helpers of the toolbar family ---
-
-// The lighter glow face: two halves with their glow, a border unless
-// clNone, the focus outline when asked and a centred caption, drawn
-// antialiased unless AntiAlias is aaNone.
-void DrawGlowFace(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, TAntiAlias AntiAlias, const TFont* Font,
-                  const String& Caption);
+// --- helpers of the toolbar family (the glow face is DrawGlowFaceText) ---
 
 // Removes, in place and keeping order, every hint window, toolbar container
 // and windowed control that cannot take the focus; a null list is ignored.
