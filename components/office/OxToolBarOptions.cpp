@@ -21,12 +21,14 @@ TPoint OptionPoint(const TOxCustomToolBar* ToolBar, TPoint& ClientPoint) {
 
 void TOxCustomToolBar::OptionClick() {
   if (!Parent()) return;
-  if (OnOptionClick || FOptionMenu || FCustomizer) {
+  const bool told = OnOptionClick || FOptionMenu || FCustomizer;
+  if (told) {
     TPoint client;
     const TPoint screen = OptionPoint(this, client);
     DoOptionClick(client, screen);
   }
   ShowOptionSelector(0, 0, false);
+  if (!told) return;
   FHandlePressed = false;
   FHandleHot = false;
   Invalidate();

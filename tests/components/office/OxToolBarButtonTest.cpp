@@ -201,8 +201,8 @@ TEST_F(OxToolBarButtonTest, SeparatorsTakeTheToolBarsThicknessLessFour) {
   EXPECT_EQ(separator->OxToolBar(), toolBar);
   EXPECT_EQ(separator->Width(), 10);
   EXPECT_EQ(separator->Height(), 22);
-  toolBar->SetBounds(0, 0, 70, 200);
-  separator->SetPosition(TDockAlign::daLeft);
+  toolBar->SetDockAlign(TDockAlign::daLeft);
+  EXPECT_EQ(separator->Position(), TDockAlign::daLeft);
   EXPECT_EQ(separator->Width(), toolBar->Width() - 4);
   EXPECT_EQ(separator->Height(), 10);
 }
