@@ -9,6 +9,18 @@
 #include "framework/controls/SystemMetrics.h"
 #include "framework/graphics/GdiDraw.h"
 
+void DrawGlyph(TCanvas* Canvas, int X, int Y, TBitmap* Glyph, TColor Ink) {
+  Canvas->Font()->SetColor(Ink);
+  Canvas->Draw(X, Y, Glyph);
+}
+
+void DrawSubMenuArrow(TCanvas* Canvas, const TRect& R, TBitmap* Glyph) {
+  const int y = (R.Top + R.Bottom - 5) / 2;
+  TRect arrow = Rect(R.Right - 8, y, R.Right - 5, y + 6);
+  MakeCenteredRect(arrow, Glyph->Width(), Glyph->Height());
+  DrawGlyph(Canvas, arrow.Left, arrow.Top, Glyph, clBlack);
+}
+
 namespace {
 
 constexpr int kGlyphSize = 16;
@@ -211,18 +223,6 @@ void DrawCheckBox(const TMenuItem* Item, TCanvas* Canvas, const TRect& Q, bool S
   else
     DrawGradientBox(nullptr, Canvas, Q, fill, icon->CheckBorder(), icon->CheckGradientDirection(),
                     icon->CheckColorTo(), icon->CheckColor());
-}
-
-void DrawGlyph(TCanvas* Canvas, int X, int Y, TBitmap* Glyph, TColor Ink) {
-  Canvas->Font()->SetColor(Ink);
-  Canvas->Draw(X, Y, Glyph);
-}
-
-void DrawSubMenuArrow(TCanvas* Canvas, const TRect& R, TBitmap* Glyph) {
-  const int y = (R.Top + R.Bottom - 5) / 2;
-  TRect arrow = Rect(R.Right - 8, y, R.Right - 5, y + 6);
-  MakeCenteredRect(arrow, Glyph->Width(), Glyph->Height());
-  DrawGlyph(Canvas, arrow.Left, arrow.Top, Glyph, clBlack);
 }
 
 // Writes (or, with DT_CALCRECT, measures into R) an item's text in the font

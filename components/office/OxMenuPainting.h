@@ -15,6 +15,11 @@ constexpr TShortCut scWin = 0x200;
 // Windows key.
 String MenuShortCutText(TShortCut ShortCut);
 
+// A styler glyph (a monochrome bitmap) drawn in Ink at (X, Y).
+void DrawGlyph(TCanvas* Canvas, int X, int Y, TBitmap* Glyph, TColor Ink);
+// The submenu arrow glyph centred on its place at the right end of R.
+void DrawSubMenuArrow(TCanvas* Canvas, const TRect& R, TBitmap* Glyph);
+
 // Whether the item's popup shows the styler's side bar.
 bool SideBarShownFor(const TMenuItem* Item);
 // Whether the item stands in a column after a break (the side bar belongs

@@ -124,6 +124,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (sized) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
   if (moved) Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
   RequestParentAlign();
+  if (FParent) FParent->ChildLayoutChanged(this);
 }
 
 void TControl::RequestParentAlign() {
@@ -239,6 +240,7 @@ void TControl::SetVisible(bool Value) {
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
   UpdateHostVisibility();
   if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+  if (FParent) FParent->ChildLayoutChanged(this);
   UpdateShowing();
 }
 

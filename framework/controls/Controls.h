@@ -690,6 +690,9 @@ protected:
   void UpdateShowing() override;
 
   virtual void AlignControls(TControl* AControl, TRect& Rect);
+  // A child was moved, resized, shown or hidden (after its own handling);
+  // containers that lay out their children themselves react here.
+  virtual void ChildLayoutChanged(TControl* Child) { (void)Child; }
   void ChangeScale(int M, int D) override;
   // --- docking ---
   // The manager a dock site using one gets (null: none); made when the site

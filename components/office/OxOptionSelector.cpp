@@ -1,0 +1,289 @@
+#include "components/office/OxOptionSelector.h"
+
+#include <algorithm>
+
+#include "components/office/OxPaintUtils.h"
+#include "components/office/OxToolBarButton.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/graphics/GdiDraw.h"
+
+namespace {
+constexpr int EntryWidth = 130;
+constexpr int EntryTextRoom = 15;
+constexpr int GradientSteps = 40;
+
+void UseEntryFont(TCanvas* Canvas) {
+  Canvas->Font()->SetName("Tahoma");
+  Canvas->Font()->SetSize(8);
+}
+
+// A small triangle of lines 5, 3 and 1 pixels long: rows from (X, Y) going
+// down, or columns going right.
+void DrawTriangle(TCanvas* Canvas, int X, int Y, bool PointingDown, TColor Color) {
+  Canvas->Pen()->SetColor(Color);
+  for (int i = 0; i < 3; ++i) {
+    if (PointingDown) {
+      Canvas->MoveTo(X + i, Y + i);
+      Canvas->LineTo(X + 5 - i, Y + i);
+    } else {
+      Canvas->MoveTo(X + i, Y + i);
+      Canvas->LineTo(X + i, Y + 5 - i);
+    }
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Window
+
+void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value) {
+  FOptionsPanel = Value;
+  SetPanel(Value);
+}
+
+TControl* TOptionSelectorWindow::CaptionKeeper() const {
+  return FOxToolBar ? static_cast<TControl*>(FOxToolBar) : TOxPopupWindow::CaptionKeeper();
+}
+
+void TOptionSelectorWindow::DoHide() {
+  TOxPopupWindow::DoHide();
+  if (FOptionsPanel) FOptionsPanel->ClearItems();
+}
+
+// ---------------------------------------------------------------------------
+// Control selector
+
+TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
+    : TOptionSelectorPanel(AOwner), FOptionsTimer(new TTimer(this)) {
+  FAddRemove.SetCaption("Add or Remove Buttons");
+  FAddRemove.SetWidth(EntryWidth);
+  FOptions.SetCaption("Options");
+  FOptions.SetWidth(EntryWidth);
+  FOptionsTimer->SetEnabled(false);
+  FOptionsTimer->SetInterval(1);
+  FOptionsTimer->SetOnTimer([this](TObject*) { OptionsTimerTick(); });
+}
+
+TControlSelectorPanel::~TControlSelectorPanel() { ClearItems(); }
+
+TOptionSelectorWindow* TControlSelectorPanel::OwnWindow() const {
+  return dynamic_cast<TOptionSelectorWindow*>(Parent());
+}
+
+int TControlSelectorPanel::AddControl(TControl* Control) {
+  if (!Control) return -1;
+  Control->SetParent(this);
+  const int index = FControls.IndexOf(Control);
+  return index >= 0 ? index : FControls.Add(Control);
+}
+
+TOxToolBarSeparator* TControlSelectorPanel::AddSeparator(TOxToolBarSeparator* Separator) {
+  auto* copy = new TOxToolBarSeparator(this);
+  copy->Assign(Separator);
+  FSeparators.Add(copy);
+  AddControl(copy);
+  return copy;
+}
+
+void TControlSelectorPanel::ClearItems() {
+  for (int i = 0; i < FSeparators.Count(); ++i) {
+    FControls.Remove(FSeparators.Items(i));
+    delete FSeparators.Items(i);
+  }
+  FSeparators.Clear();
+}
+
+bool TControlSelectorPanel::IsEmpty() const { return FControls.Count() == 0 && !FAutoOptionMenu && !OptionsShown(); }
+
+void TControlSelectorPanel::SetTextAutoOptionMenu(const String& Value) {
+  FAddRemove.SetCaption(Value);
+  MeasureEntries();
+}
+
+void TControlSelectorPanel::SetTextOptionMenu(const String& Value) {
+  if (Value == FOptions.Caption()) return;
+  FOptions.SetCaption(Value);
+  MeasureEntries();
+}
+
+void TControlSelectorPanel::MeasureEntries() {
+  TCanvas* canvas = Canvas();
+  UseEntryFont(canvas);
+  int width = EntryWidth;
+  if (FAutoOptionMenu) width = std::max(width, canvas->TextWidth(FAddRemove.Caption()) + EntryTextRoom);
+  if (OptionsShown()) width = std::max(width, canvas->TextWidth(FOptions.Caption()) + EntryTextRoom);
+  FAddRemove.SetWidth(width);
+  FOptions.SetWidth(width);
+}
+
+void TControlSelectorPanel::ArrangeControls() {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (FControls.IndexOf(child) < 0) child->SetTop(-child->Height() - 2);
+  }
+  int content = FAddRemove.Width();
+  for (int i = 0; i < FControls.Count(); ++i) content = std::max(content, FControls.Items(i)->Width());
+  const int m = Margin();
+  int x = m;
+  int y = m;
+  int line = 0;
+  for (int i = 0; i < FControls.Count(); ++i) {
+    TControl* control = FControls.Items(i);
+    if (content - x < control->Width()) {
+      x = m;
+      y += line;
+      line = 0;
+    }
+    control->SetBounds(x, y, control->Width(), control->Height());
+    x += control->Width();
+    line = std::max(line, control->Height());
+  }
+  int total = line + y;
+  if (FAutoOptionMenu) total += FAddRemove.Height();
+  if (OptionsShown()) total += FOptions.Height();
+  if (FControls.Count() > 0 && (FAutoOptionMenu || OptionsShown())) total += EntryGap;
+  SetBounds(Left(), Top(), content + 2 * m, total + m);
+  FAddRemove.SetItemRect({});
+  FOptions.SetItemRect({});
+  int bottom = Height() - m;
+  if (FAutoOptionMenu) {
+    FAddRemove.SetItemRect(Rect(m, bottom - FAddRemove.Height(), Width() - m, bottom));
+    bottom -= FAddRemove.Height();
+  }
+  if (OptionsShown()) FOptions.SetItemRect(Rect(m, bottom - FOptions.Height(), Width() - m, bottom));
+}
+
+void TControlSelectorPanel::Paint() {
+  TOptionSelectorPanel::Paint();
+  TCanvas* canvas = Canvas();
+  const TSelectorItem* upper = OptionsShown() ? &FOptions : FAutoOptionMenu ? &FAddRemove : nullptr;
+  if (upper) {
+    canvas->Pen()->SetColor(clGray);
+    canvas->MoveTo(0, upper->ItemRect().Top - 4);
+    canvas->LineTo(Width(), upper->ItemRect().Top - 4);
+  }
+  if (OptionsShown()) PaintEntry(canvas, FOptions, false);
+  if (FAutoOptionMenu) PaintEntry(canvas, FAddRemove, true);
+}
+
+void TControlSelectorPanel::PaintEntry(TCanvas* Canvas, const TSelectorItem& Entry, bool DownArrow) {
+  TColor from = clNone, to = clNone, text = FTextColor;
+  if (Entry.Pressed) {
+    from = FColorDown, to = FColorDownTo, text = FTextColorDown;
+  } else if (Entry.Hot) {
+    from = FColorHot, to = FColorHotTo, text = FTextColorHot;
+  }
+  const TRect r = Entry.ItemRect();
+  if (from != clNone) {
+    if (to != clNone) {
+      DrawGradient(Canvas, from, to, false, r, GradientSteps);
+    } else {
+      Canvas->Brush()->SetColor(from);
+      Canvas->FillRect(r);
+    }
+    Canvas->Brush()->SetColor(clBlack);
+    Canvas->FrameRect(r);
+  }
+  if (DownArrow) UseEntryFont(Canvas);
+  Canvas->Brush()->SetStyle(bsClear);
+  Canvas->Font()->SetColor(text);
+  TRect textRect = Rect(r.Left, r.Top, r.Right - 8, r.Bottom);
+  DrawText(Canvas, Entry.Caption(), -1, textRect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  if (DownArrow) DrawTriangle(Canvas, r.Right - 9, r.Bottom - 10, true, text);
+  else DrawTriangle(Canvas, r.Right - 8, r.Top + 7, false, text);
+}
+
+// --- hovering ---
+
+void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
+  TOptionSelectorPanel::MouseMove(Shift, X, Y);
+  const bool held = Shift.Contains(TShiftStateFlag::ssLeft);
+  const TPoint p{X, Y};
+  if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held)) OpenAddRemovePopup();
+  if (Hover(FOptions, OptionsShown() && PtInRect(FOptions.ItemRect(), p), held)) OpenOptions();
+}
+
+// The pointer entering an entry makes it hot and pressed (answering true),
+// leaving it clears both.
+bool TControlSelectorPanel::Hover(TSelectorItem& Entry, bool Over, bool Held) {
+  if (Over == Entry.Hot || (Over && Held)) return false;
+  Entry.Hot = Entry.Pressed = Over;
+  Invalidate();
+  return Over;
+}
+
+void TControlSelectorPanel::CMMouseLeave(TMessage& Message) {
+  TOptionSelectorPanel::CMMouseLeave(Message);
+  FAddRemove.Hot = false;
+  FAddRemove.Pressed = FAddRemovePopup && FAddRemovePopup->Visible();
+  FOptions.Hot = FOptions.Pressed = false;
+  Invalidate();
+}
+
+bool TControlSelectorPanel::PointerOver(const TSelectorItem& Entry) const {
+  return PtInRect(Entry.ItemRect(), ScreenToClient(GetCursorPos()));
+}
+
+void TControlSelectorPanel::OpenAddRemovePopup() {
+  if (!FAutoOptionMenu || (FAddRemovePopup && FAddRemovePopup->Visible())) return;
+  TOptionSelectorWindow* window = OwnWindow();
+  if (!FAddRemovePopup) {
+    FAddRemovePopup = new TATBPopupWindow(this);
+    FAddRemovePopup->CreateRootItem();
+    FAddRemovePopup->SetOxToolBar(window ? window->OxToolBar() : OxToolBar());
+    FAddRemovePopup->OnHide = [this](TObject*) {
+      if (TOptionSelectorWindow* own = OwnWindow()) own->SetHideOnDeactivate(true);
+      FAddRemove.Pressed = false;
+      Invalidate();
+    };
+    FAddRemovePopup->OnDeActivateHide = [this](TObject*) {
+      if (TOptionSelectorWindow* own = OwnWindow()) own->Hide();
+      FAddRemove.Hot = FAddRemove.Pressed = false;
+    };
+  }
+  ListToolBarControls(FAddRemovePopup, FAddRemovePopup->OxToolBar());
+  if (window) window->SetHideOnDeactivate(false);
+  const TRect r = FAddRemove.ItemRect();
+  const TPoint at = ClientToScreen({r.Right, r.Top});
+  const TSize size{FAddRemovePopup->Width(), FAddRemovePopup->Height()};
+  FAddRemovePopup->ShowAt(KeepPopupInWorkArea(at, size, PopupWorkArea(at), ClientToScreen({r.Left, 0}).X - size.cx));
+}
+
+void TControlSelectorPanel::OpenOptions() {
+  if (!OxToolBar() || !FOptionMenu) return;
+  if (FAutoOptionMenu) {
+    if (FAddRemovePopup && FAddRemovePopup->Visible()) FAddRemovePopup->HidePopup();
+    FOptionsTimer->SetEnabled(true);
+  }
+  int width = 0;
+  TMenuItem* widest = nullptr;
+  for (int i = 0; i < FOptionMenu->Items()->Count(); ++i) {
+    TMenuItem* item = FOptionMenu->Items()->Items(i);
+    const int w = Canvas()->TextWidth(item->Caption());
+    if (!widest || w > width) width = w, widest = item;
+  }
+  if (widest) {
+    int height = 10;
+    width = 10;
+    MeasureMenuItem(widest, width, height);
+  }
+  const TRect r = FOptions.ItemRect();
+  TPoint at = ClientToScreen({r.Right, r.Top});
+  if (PopupWorkArea(at).Right < at.X + width) at = ClientToScreen({r.Left - width, r.Top});
+  TOptionSelectorWindow* window = OwnWindow();
+  if (window) window->SetHideOnDeactivate(false);
+  FOptionMenu->Popup(at.X, at.Y);
+  FOptions.Hot = FOptions.Pressed = false;
+  FOptionsTimer->SetEnabled(false);
+  if (window && (!FAutoOptionMenu || !PointerOver(FAddRemove))) window->Hide();
+  if (window) window->SetHideOnDeactivate(true);
+  Invalidate();
+}
+
+// While the option menu is open, pointing at "Add or Remove Buttons" closes
+// the menu so that the entry's own popup can open.
+void TControlSelectorPanel::OptionsTimerTick() {
+  if (!PointerOver(FAddRemove)) return;
+  FOptionsTimer->SetEnabled(false);
+  EndMenu();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The option selector of an Office toolbar: the small popup its option
+// button opens. It holds the toolbar's overflowed controls themselves (moved
+// into its panel so that they stay usable) in lines, and below them the
+// entries "Options" (the toolbar's option menu) and "Add or Remove Buttons"
+// (the popup listing the toolbar's controls with check marks). It hides
+// itself when it loses activation.
+
+#include "components/office/OxATBPopup.h"
+#include "components/office/OxDbgList.h"
+#include "components/office/OxPopupPanel.h"
+
+class TOxCustomToolBar;
+class TOxToolBarSeparator;
+
+// One of the selector's two entries.
+class TSelectorItem : public TObject {
+public:
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& Value) { FCaption = Value; }
+  int Width() const { return FWidth; }
+  void SetWidth(int Value) { FWidth = Value; }
+  int Height() const { return FHeight; }
+  const TRect& ItemRect() const { return FRect; }
+  void SetItemRect(const TRect& Value) { FRect = Value; }
+  bool Hot = false;
+  bool Pressed = false;
+
+private:
+  String FCaption;
+  int FWidth = 30;
+  int FHeight = 20;
+  TRect FRect;
+};
+
+// The common base of the panels an option selector window shows.
+class TOptionSelectorPanel : public TOxPopupPanel {
+public:
+  explicit TOptionSelectorPanel(TComponent* AOwner) : TOxPopupPanel(AOwner, 3) {}
+  TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
+  void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  virtual void ClearItems() {}
+
+private:
+  TOxCustomToolBar* FOxToolBar = nullptr;
+};
+
+class TOptionSelectorWindow : public TOxPopupWindow {
+public:
+  explicit TOptionSelectorWindow(TComponent* AOwner) : TOxPopupWindow(AOwner) {}
+
+  TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
+  void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  TOptionSelectorPanel* OptionsPanel() const { return FOptionsPanel; }
+  void SetOptionsPanel(TOptionSelectorPanel* Value);
+  TControl* CaptionKeeper() const override;
+
+protected:
+  // OnHide (the toolbar takes its controls back), then the panel forgets
+  // its separator copies.
+  void DoHide() override;
+
+private:
+  TOxCustomToolBar* FOxToolBar = nullptr;
+  TOptionSelectorPanel* FOptionsPanel = nullptr;
+};
+
+class TControlSelectorPanel : public TOptionSelectorPanel {
+public:
+  explicit TControlSelectorPanel(TComponent* AOwner);
+  ~TControlSelectorPanel() override;
+
+  static constexpr int EntryGap = 8;
+
+  // Moves the control into the panel and lists it once; answers its index
+  // (-1 for none).
+  int AddControl(TControl* Control);
+  // A copy of Separator owned and listed by the panel.
+  TOxToolBarSeparator* AddSeparator(TOxToolBarSeparator* Separator);
+  // Frees the separator copies.
+  void ClearItems() override;
+  // Forgets the listed controls (they have gone back to the toolbar).
+  void ClearControls() { FControls.Clear(); }
+  void ArrangeControls();
+  bool IsEmpty() const;
+  int ListedCount() const { return FControls.Count(); }
+  TControl* ListedControl(int Index) const { return FControls.Items(Index); }
+
+  bool AutoOptionMenu() const { return FAutoOptionMenu; }
+  void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
+  TPopupMenu* OptionMenu() const { return FOptionMenu; }
+  void SetOptionMenu(TPopupMenu* Value) { FOptionMenu = Value; }
+  void SetTextAutoOptionMenu(const String& Value);
+  void SetTextOptionMenu(const String& Value);
+  void SetColorHot(TColor Value) { FColorHot = Value; }
+  void SetColorHotTo(TColor Value) { FColorHotTo = Value; }
+  void SetColorDown(TColor Value) { FColorDown = Value; }
+  void SetColorDownTo(TColor Value) { FColorDownTo = Value; }
+  void SetTextColor(TColor Value) { FTextColor = Value; }
+  void SetTextColorHot(TColor Value) { FTextColorHot = Value; }
+  void SetTextColorDown(TColor Value) { FTextColorDown = Value; }
+
+  const TSelectorItem& AddRemoveEntry() const { return FAddRemove; }
+  const TSelectorItem& OptionsEntry() const { return FOptions; }
+  // The "Add or Remove Buttons" popup (null until first opened).
+  TATBPopupWindow* AddRemovePopup() const { return FAddRemovePopup; }
+
+protected:
+  void Paint() override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMControlChange(TMessage& Message) override { DefaultHandler(Message); }
+
+private:
+  bool OptionsShown() const { return FOptionMenu != nullptr; }
+  void MeasureEntries();
+  TOptionSelectorWindow* OwnWindow() const;
+  void PaintEntry(TCanvas* Canvas, const TSelectorItem& Entry, bool DownArrow);
+  bool Hover(TSelectorItem& Entry, bool Over, bool Held);
+  void OpenAddRemovePopup();
+  void OpenOptions();
+  void OptionsTimerTick();
+  bool PointerOver(const TSelectorItem& Entry) const;
+
+  TDbgList<TControl> FControls;
+  TDbgList<TOxToolBarSeparator> FSeparators;
+  TSelectorItem FAddRemove, FOptions;
+  bool FAutoOptionMenu = true;
+  TPopupMenu* FOptionMenu = nullptr;
+  TATBPopupWindow* FAddRemovePopup = nullptr;
+  TColor FColorHot = RGB(182, 189, 210), FColorHotTo = clNone;
+  TColor FColorDown = clGray, FColorDownTo = clNone;
+  TColor FTextColor = clBlack, FTextColorHot = clWhite, FTextColorDown = clBlack;
+  TTimer* FOptionsTimer;
+};

@@ -1,0 +1,82 @@
+#include "components/office/OxPopupPanel.h"
+
+#include "components/office/OxPaintUtils.h"
+
+namespace {
+constexpr int GradientSteps = 40;
+constexpr int SizeGripSize = 10;
+}  // namespace
+
+TRect PopupWorkArea(const TPoint& P) { return Screen->MonitorFromPoint(P).WorkareaRect; }
+
+TPoint KeepPopupInWorkArea(TPoint P, const TSize& Size, const TRect& Work, int LeftX) {
+  if (Work.Bottom < P.Y + Size.cy + 2) P.Y = Work.Bottom - Size.cy - 2;
+  if (Work.Right < P.X + Size.cx) P.X = LeftX;
+  return P;
+}
+
+// ---------------------------------------------------------------------------
+// Panel
+
+TOxPopupPanel::TOxPopupPanel(TComponent* AOwner, int Margin) : TCustomPanel(AOwner), FMargin(Margin) {
+  SetColor(RGB(249, 248, 247));
+  SetBevelOuter(TBevelCut::bvNone);
+  SetBevelWidth(1);
+}
+
+void TOxPopupPanel::Paint() {
+  TCustomPanel::Paint();
+  TCanvas* canvas = Canvas();
+  const TRect r = ClientRect();
+  if (FColorTo != clNone)
+    DrawGradient(canvas, Color(), FColorTo, FGradientDirection == TGradientDirection::gdHorizontal, r, GradientSteps);
+  canvas->Brush()->SetColor(FWindowBorderColor);
+  canvas->FrameRect(r);
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+TOxPopupWindow::TOxPopupWindow(TComponent* AOwner) : TCustomForm(AOwner), FHideTimer(new TTimer(this)) {
+  SetBorderIcons({});
+  SetBorderStyle(TFormBorderStyle::bsNone);
+  SetFormStyle(TFormStyle::fsStayOnTop);
+  SetVisible(false);
+  SetBounds(Left(), Top(), 10, 10);
+  FHideTimer->SetEnabled(false);
+  FHideTimer->SetInterval(1);
+  FHideTimer->SetOnTimer([this](TObject*) {
+    FHideTimer->SetEnabled(false);
+    DeactivateHide();
+  });
+}
+
+void TOxPopupWindow::UpdateSize() {
+  if (!FPanel) return;
+  SetBounds(Left(), Top(), FPanel->Width(), FPanel->GetVisibleHeight());
+}
+
+// Placed before it shows, so that it never flashes at its old place.
+void TOxPopupWindow::ShowAt(const TPoint& P) {
+  SetBounds(P.X, P.Y, Width(), Height());
+  Show();
+}
+
+void TOxPopupWindow::WMActivate(TMessage& Message) {
+  TCustomForm::WMActivate(Message);
+  if (Message.WParam != WA_INACTIVE) {
+    if (!FPanel || !Visible()) return;
+    if (FPanel->CanFocus()) FPanel->SetFocus();
+    if (TCustomForm* form = CaptionKeeper() ? GetParentForm(CaptionKeeper()) : nullptr) form->Perform(WM_NCACTIVATE, 1);
+  } else if (Visible() && FHideOnDeactivate) {
+    FHideTimer->SetEnabled(true);
+  }
+}
+
+void TOxPopupWindow::WMNCHitTest(TMessage& Message) {
+  const TPoint p = ScreenToClient(LParamToPoint(Message.LParam));
+  const bool grip = p.X >= Width() - SizeGripSize && p.Y >= Height() - SizeGripSize && p.X < Width() && p.Y < Height();
+  Message.Result = grip ? HTBOTTOMRIGHT : HTNOWHERE;
+}
+
+void TOxPopupWindow::DeactivateHide() { Hide(); }

@@ -1,0 +1,617 @@
+#include "components/office/OxToolBar.h"
+
+#include "framework/controls/Forms.h"
+#include "framework/core/TypInfo.h"
+
+namespace {
+
+// The packed version number: major in the top byte, then minor, release, build.
+constexpr std::uint32_t VersionNumber = (2u << 24) | (7u << 16) | (0u << 8) | 4u;
+
+// Recognises classes that live in other units by name, the class itself or
+// any declared ancestor.
+bool IsOfClassNamed(const TObject* Object, const char* Name) {
+  if (!Object) return false;
+  if (Object->ClassName() == Name) return true;
+  const auto* persistent = dynamic_cast<const TPersistent*>(Object);
+  for (const TMetaClass* meta = persistent ? persistent->ClassType() : nullptr; meta; meta = meta->ClassParent())
+    if (meta->ClassName() == Name) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FCaptionFont(std::make_unique<TFont>()),
+      FCompactPicture(std::make_unique<TGDIPPicture>()),
+      FInternalStyler(new TCustomOxToolBarStyler(this)),
+      FCurrentStyler(FInternalStyler),
+      FOptionPicture(std::make_unique<TGDIPPicture>()),
+      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()),
+      FOfficeHint(std::make_unique<TOxHintInfo>()),
+      FPersistence(std::make_unique<TPersistence>(this)) {
+  TControlStyle style = ControlStyle();
+  style.Exclude(TControlStyleFlag::csOpaque);
+  style.Include(TControlStyleFlag::csAcceptsControls);
+  SetControlStyle(style);
+  TControl::SetAutoSize(true);
+  SetHeight(ToolBarMetrics::DefaultThickness);
+  Constraints()->SetMinWidth(ToolBarMetrics::MinLength);
+  Constraints()->SetMaxWidth(Constraints()->MinWidth());
+  FInternalStyler->SetName("InternalStyler");
+  FRowThickness = Height();
+  FPersistence->SetSection("UnDockedOxToolBars");
+  SetShowHint(true);
+  SetDoubleBuffered(true);
+  FOptionPicture->OnChange = [this](TObject*) { Invalidate(); };
+  FOptionDisabledPicture->OnChange = [this](TObject*) { Invalidate(); };
+  FCompactPicture->OnChange = [this](TObject*) { Invalidate(); };
+}
+
+TOxCustomToolBar::~TOxCustomToolBar() {
+  if (FPersistence->InUse(IsDesigning())) SaveUnDockedState();
+  if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
+}
+
+void TOxCustomToolBar::Loaded() {
+  TCustomControl::Loaded();
+  FSavedCursor = Cursor();
+  RebuildItemList();
+  PositionControls(true);
+  if (FPersistence->InUse(IsDesigning())) LoadUnDockedState();
+  if (FMenu) RemeasureControls();
+  PassLookToControls();
+  FLoaded = true;
+}
+
+void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || IsDestroying()) return;
+  if (AComponent == FImages) {
+    FImages = nullptr;
+    Invalidate();
+  }
+  if (AComponent == FDisabledImages) {
+    FDisabledImages = nullptr;
+    Invalidate();
+  }
+  if (AComponent == FMenu) SetMenu(nullptr);
+  if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
+  if (AComponent == FOptionMenu) FOptionMenu = nullptr;
+  if (AComponent == reinterpret_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
+  if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
+  if (auto* control = dynamic_cast<TControl*>(AComponent)) RemoveToolBarControl(control);
+}
+
+String TOxCustomToolBar::Version() const {
+  return Format("%d.%d.%d.%d", {static_cast<int>(VersionNumber >> 24), static_cast<int>((VersionNumber >> 16) & 0xFF),
+                                static_cast<int>((VersionNumber >> 8) & 0xFF), static_cast<int>(VersionNumber & 0xFF)});
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TOxCustomToolBar::SetAllowFloating(bool Value) {
+  // A floating toolbar keeps the right to float.
+  FAllowFloating = Value || IsFloating();
+}
+
+void TOxCustomToolBar::SetLocked(bool Value) { FLocked = Value && !IsFloating(); }
+
+void TOxCustomToolBar::SetAntiAlias(TAntiAlias Value) {
+  if (FAntiAlias == Value) return;
+  FAntiAlias = Value;
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetAutoArrangeButtons(bool Value) {
+  if (FAutoArrangeButtons == Value) return;
+  FAutoArrangeButtons = Value;
+  if (!Value && !IsLoading()) {
+    FUsage.Clear();
+    for (TControl* item : FItems) FUsage.Add(item);
+  }
+}
+
+void TOxCustomToolBar::SetAutoPositionControls(bool Value) {
+  if (FAutoPositionControls == Value) return;
+  if (!Value && (IsFloating() || FDockPanel)) return;
+  FAutoPositionControls = Value;
+  if (Value) PositionControls(true);
+  else SetAutoSize(false);
+}
+
+void TOxCustomToolBar::SetAutoSize(bool Value) {
+  if (AutoSize() == Value) return;
+  if (!Value && (IsFloating() || FDockPanel)) return;
+  TControl::SetAutoSize(Value);
+  if (!Value) {
+    Constraints()->SetMinWidth(0);
+    Constraints()->SetMaxWidth(0);
+    Constraints()->SetMinHeight(0);
+    Constraints()->SetMaxHeight(0);
+  }
+  PositionControls(true);
+}
+
+void TOxCustomToolBar::CaptionLookChanged() {
+  if (FShowCaption) PositionControls(false);
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetCaptionHeight(int Value) {
+  if (FCaptionHeight == Value) return;
+  FCaptionHeight = Value;
+  CaptionLookChanged();
+}
+
+void TOxCustomToolBar::SetCaptionPosition(TCaptionPosition Value) {
+  if (FCaptionPosition == Value) return;
+  FCaptionPosition = Value;
+  CaptionLookChanged();
+}
+
+void TOxCustomToolBar::SetCaptionAlignment(TAlignment Value) {
+  if (FCaptionAlignment == Value) return;
+  FCaptionAlignment = Value;
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetCompactImageIndex(int Value) {
+  if (FCompactImageIndex == Value) return;
+  FCompactImageIndex = Value;
+  Invalidate();
+}
+
+void TOxCustomToolBar::RepositionAndRepaint() {
+  PositionControls(true);
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetShowCaption(bool Value) {
+  if (FShowCaption == Value) return;
+  FShowCaption = Value;
+  RepositionAndRepaint();
+}
+
+void TOxCustomToolBar::SetShowRightHandle(bool Value) {
+  if (FShowRightHandle == Value) return;
+  FShowRightHandle = Value;
+  PositionControls(true);
+  if (FDockPanel) RelayoutDockRows();
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetShowOptionIndicator(bool Value) {
+  if (FShowOptionIndicator == Value) return;
+  FShowOptionIndicator = Value;
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetFullSize(bool Value) {
+  if (FFullSize == Value) return;
+  FFullSize = Value;
+  if (!FDockPanel || IsLoading()) return;
+  if (Value) {
+    SetParentStyler(true);
+    MoveToOwnDockRow();
+    ArrangeControls();
+    PositionControls(true);
+  } else {
+    UpdateSize();
+  }
+}
+
+void TOxCustomToolBar::SetParentOptionPicture(bool Value) {
+  if (FParentOptionPicture == Value) return;
+  FParentOptionPicture = Value;
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetImages(TCustomImageList* Value) {
+  if (FImages == Value) return;
+  TCustomImageList* old = FImages;
+  if (old) old->RemoveFreeNotification(this);
+  FImages = Value;
+  if (Value) Value->FreeNotification(this);
+  if (old) {
+    const int oldSize = IsVertical() ? old->Width() : old->Height();
+    const int newSize = Value ? (IsVertical() ? Value->Width() : Value->Height()) : 0;
+    if (IsVertical()) SetWidth(Width() + newSize - oldSize);
+    else SetHeight(Height() + newSize - oldSize);
+  }
+  RemeasureControls();
+  PositionControls(true);
+  if (old) {
+    RemeasureControls();
+    for (TControl* item : FItems)
+      if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->MakeShadedGlyph();
+  }
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
+  if (FDisabledImages == Value) return;
+  if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
+  FDisabledImages = Value;
+  if (Value) Value->FreeNotification(this);
+  RemeasureControls();
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
+  if (FMenu == Value) return;
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  FMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TOxCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
+  if (FOptionMenu == Value) return;
+  if (FOptionMenu) FOptionMenu->RemoveFreeNotification(this);
+  FOptionMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+bool TOxCustomToolBar::OnRibbonPage() const { return IsOfClassNamed(Parent(), "TOxPage"); }
+
+bool TOxCustomToolBar::InCompactWindow() const { return IsOfClassNamed(Parent(), "TCompactWindow"); }
+
+int TOxCustomToolBar::ToolBarIndex() const { return -1; }
+
+void TOxCustomToolBar::SetToolBarIndex(int Value) { (void)Value; }
+
+void TOxCustomToolBar::SetDockPanel(TOxDockPanel* Value) { FDockPanel = Value; }
+
+// ---------------------------------------------------------------------------
+// Styler
+
+void TOxCustomToolBar::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
+  if (Value && Value == FToolBarStyler) return;
+  if (FToolBarStyler && FToolBarStyler != FInternalStyler) {
+    FToolBarStyler->UnregisterControl(this);
+    FToolBarStyler->RemoveFreeNotification(this);
+  }
+  FToolBarStyler = Value;
+  ResolveStyler();
+}
+
+void TOxCustomToolBar::ResolveStyler() {
+  TCustomOxToolBarStyler* styler = FToolBarStyler;
+  if (FParentStyler && FLastDockPanel) {
+    TCustomOxToolBarStyler* panelStyler = DockPanelStyler();
+    if (panelStyler && !panelStyler->ComponentState().Contains(TComponentStateFlag::csDestroying)) styler = panelStyler;
+  }
+  if (styler && styler != FToolBarStyler) FToolBarStyler = styler;
+  if (styler) {
+    styler->RegisterControl(this);
+    styler->FreeNotification(this);
+  }
+  FCurrentStyler = styler ? styler : FInternalStyler;
+  if (!Parent()) return;
+  RemeasureControls();
+  PassLookToControls();
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetParentStyler(bool Value) {
+  if (Value) {
+    FParentStyler = true;
+    SetToolBarStyler(nullptr);
+    return;
+  }
+  if (!FParentStyler) return;
+  FParentStyler = false;
+  SetToolBarStyler(nullptr);
+}
+
+void TOxCustomToolBar::PassLookToControls() {
+  if (FCurrentStyler->AppliedStyle() == TToolBarStyle::bsCustom) return;
+  for (TControl* item : FItems)
+    if (auto* target = dynamic_cast<IStyleTarget*>(item)) target->SetStyleIndex(FCurrentStyler->AppliedStyle());
+}
+
+void TOxCustomToolBar::StylerChanged(int Code) {
+  SetColor(FCurrentStyler->Color()->Color());
+  if (Code == StylerChange::Colors || Code == StylerChange::GlowButtons) PassLookToControls();
+  if (Code == StylerChange::DragGrip) PositionControls(true);
+  if (Code == StylerChange::MenuStyler && !IsLoading())
+    for (TControl* item : FItems)
+      if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item); control && control->IsMenuButton())
+        control->Remeasure();
+  Invalidate();
+}
+
+void TOxCustomToolBar::RemeasureControls() {
+  for (TControl* item : FItems)
+    if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->Remeasure();
+}
+
+// ---------------------------------------------------------------------------
+// Parent
+
+void TOxCustomToolBar::SetParent(TWinControl* AParent) {
+  if (!IsDesigning() && !IsLoading()) HideOptionSelector();
+  if (AParent == Parent()) return TCustomControl::SetParent(AParent);
+  const TDockState previous = FDockState;
+  TCustomControl::SetParent(AParent);
+  if (!AParent) return;
+  if (IsDockPanel(AParent)) {
+    auto* panel = reinterpret_cast<TOxDockPanel*>(AParent);
+    if (panel == FDockPanel) return;
+    LeaveDockPanel();
+    if (previous == TDockState::dsFloating) {
+      StopFloatingTimer();
+      if (!IsVertical()) {
+        Constraints()->SetMinHeight(0);
+        Constraints()->SetMaxHeight(0);
+        SetHeight(FRowThickness);
+      }
+    }
+    FDockState = TDockState::dsDocked;
+    if (JoinDockPanel(panel) < 0) {
+      FDockState = previous;
+      return;
+    }
+    FLastDockPanel = panel;
+    SetParentStyler(FParentStyler);
+    ShowFloatingWindow(false);
+    if (!IsLoading()) DoDocked(panel);
+  } else if (IsOwnFloatingWindow(AParent)) {
+    FDockState = TDockState::dsFloating;
+    LeaveDockPanel();
+    FDockPanel = nullptr;
+    if (IsVertical()) SetDockAlign(TDockAlign::daTop);
+    else SetHeight(Height() + FCaptionHeight);
+    if (!IsLoading()) DoUnDocked();
+  } else {
+    if (!OnRibbonPage()) SetParentStyler(false);
+    FDockState = TDockState::dsFree;
+    LeaveDockPanel();
+    FDockPanel = nullptr;
+  }
+  PositionControls(true);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void TOxCustomToolBar::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_DESTROY) StopFloatingTimer();
+  TCustomControl::WndProc(Message);
+}
+
+void TOxCustomToolBar::Update() {
+  TCustomControl::Update();
+  PositionControls(true);
+}
+
+void TOxCustomToolBar::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+
+void TOxCustomToolBar::WMTimer(TMessage& Message) {
+  TCustomControl::WMTimer(Message);
+  FloatingVisibilityTimer();
+}
+
+void TOxCustomToolBar::WMCaptureChanged(TMessage& Message) { TCustomControl::WMCaptureChanged(Message); }
+
+void TOxCustomToolBar::CMMouseEnter(TMessage& Message) {
+  TCustomControl::CMMouseEnter(Message);
+  FMouseInside = true;
+}
+
+void TOxCustomToolBar::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  FMouseInside = false;
+  DragMouseLeave();
+  const bool marked = FHandleHot || FHandlePressed || FFloatOptionHot || FFloatOptionPressed || FFloatCloseHot ||
+                      FFloatClosePressed || FIndicatorHot || FIndicatorPressed;
+  FHandleHot = FHandlePressed = FFloatOptionHot = FFloatOptionPressed = false;
+  FFloatCloseHot = FFloatClosePressed = FIndicatorHot = FIndicatorPressed = false;
+  if (marked) Invalidate();
+}
+
+void TOxCustomToolBar::CMControlChange(TMessage& Message) {
+  TCustomControl::CMControlChange(Message);
+  if (FMovingToSelector) return;
+  auto* control = reinterpret_cast<TControl*>(Message.WParam);
+  if (IsOfClassNamed(control, "TOptionSelectorWindow") || IsOfClassNamed(control, "TCompactWindow")) return;
+  if (Message.LParam != 0) AddToolBarControl(control);
+  else RemoveToolBarControl(control);
+}
+
+void TOxCustomToolBar::CMHintShow(TMessage& Message) {
+  TCustomControl::CMHintShow(Message);
+  if (!ShowHint()) return;
+  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  const auto showOver = [info](const TRect& R, const String& Text) {
+    if (Text.empty() || !PtInRect(R, info->CursorPos)) return false;
+    info->HintStr = Text;
+    info->CursorRect = R;
+    return true;
+  };
+  if (IsFloating()) {
+    if (FShowClose && showOver(FloatingCloseButtonRect(), FHintCloseButton)) return;
+    if (FShowOptionIndicator) showOver(FloatingOptionButtonRect(), FHintOptionButton);
+  } else if (FShowOptionIndicator && RightHandleShown()) {
+    showOver(RightHandleRect(), FHintOptionButton);
+  }
+}
+
+void TOxCustomToolBar::CMVisibleChanged(TMessage& Message) {
+  TCustomControl::CMVisibleChanged(Message);
+  if (FDockPanel && !IsDesigning()) TellDockPanelVisibility();
+  if (IsFloating()) {
+    ShowFloatingWindow(Visible());
+    FHiddenWithForm = Visible();
+  }
+}
+
+void TOxCustomToolBar::CMTextChanged(TMessage& Message) {
+  TCustomControl::CMTextChanged(Message);
+  Invalidate();
+}
+
+void TOxCustomToolBar::SetMark(bool& Mark, bool Value) {
+  if (Mark == Value) return;
+  Mark = Value;
+  Invalidate();
+}
+
+void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (IsDesigning()) return;
+  const TPoint p{X, Y};
+  if (IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p)) return SetMark(FFloatClosePressed, true);
+  if (IsFloating() && FShowOptionIndicator && PtInRect(FloatingOptionButtonRect(), p)) {
+    SetMark(FFloatOptionPressed, true);
+    return OptionClick();
+  }
+  if (RightHandleShown() && PtInRect(RightHandleRect(), p)) {
+    SetMark(FHandlePressed, true);
+    return OptionClick();
+  }
+  if (CaptionIndicatorShown() && PtInRect(CaptionIndicatorRect(), p)) {
+    SetMark(FIndicatorPressed, true);
+    return CaptionOptionClick();
+  }
+  DragMouseDown(Button, Shift, X, Y);
+}
+
+void TOxCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (IsDesigning()) return;
+  const TPoint p{X, Y};
+  SetMark(FHandleHot, RightHandleShown() && PtInRect(RightHandleRect(), p));
+  SetMark(FFloatCloseHot, IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p));
+  SetMark(FFloatOptionHot, IsFloating() && FShowOptionIndicator && PtInRect(FloatingOptionButtonRect(), p));
+  SetMark(FIndicatorHot, CaptionIndicatorShown() && PtInRect(CaptionIndicatorRect(), p));
+  DragMouseMove(Shift, X, Y);
+}
+
+void TOxCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  const bool closing = FFloatClosePressed && PtInRect(FloatingCloseButtonRect(), TPoint{X, Y});
+  SetMark(FFloatClosePressed, false);
+  SetMark(FFloatOptionPressed, false);
+  SetMark(FHandlePressed, false);
+  SetMark(FIndicatorPressed, false);
+  if (closing) CloseFloating();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons, menus, customizer, events
+
+void TOxCustomToolBar::SetActiveDropDownButton(TOxCustomToolBarControl* Button) {
+  if (!Button) return;
+  if (Button->GetHotState()) {
+    if (FActiveDropDownButton && FActiveDropDownButton != Button) FActiveDropDownButton->SetHotState(false);
+    FActiveDropDownButton = Button;
+    Button->FreeNotification(this);
+  } else if (Button == FActiveDropDownButton) {
+    FActiveDropDownButton = nullptr;
+  }
+}
+
+void TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Button) { (void)Button; }
+
+bool TOxCustomToolBar::IsMenuShortCut(TMessage& Message) {
+  (void)Message;
+  return false;
+}
+
+void TOxCustomToolBar::Customize() {}
+
+void TOxCustomToolBar::DoClose() {
+  if (OnClose) OnClose(this);
+}
+
+void TOxCustomToolBar::DoOptionClick(TPoint ClientPoint, TPoint ScreenPoint) {
+  if (OnOptionClick) OnOptionClick(this, ClientPoint, ScreenPoint);
+}
+
+void TOxCustomToolBar::DoDocked(TOxDockPanel* Panel) {
+  if (OnDocked) OnDocked(this, Panel);
+}
+
+void TOxCustomToolBar::DoUnDocked() {
+  if (OnUnDocked) OnUnDocked(this);
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TOxToolBar::StaticClass() {
+  using C = TOxToolBar;
+  static const TEnumNames alignments{"taLeftJustify", "taRightJustify", "taCenter"};
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>({
+      Published("AllowFloating", &C::AllowFloating, &C::SetAllowFloating),
+      Published("AntiAlias", &C::AntiAlias, &C::SetAntiAlias)
+          .Names({"aaNone", "aaClearType", "aaAntiAlias"})
+          .Default(TAntiAlias::aaClearType),
+      Published("AutoArrangeButtons", &C::AutoArrangeButtons, &C::SetAutoArrangeButtons).Default(true),
+      Published("AutoDockOnClose", &C::AutoDockOnClose, &C::SetAutoDockOnClose).Default(false),
+      Published("AutoMDIButtons", &C::AutoMDIButtons, &C::SetAutoMDIButtons).Default(false),
+      Published("AutoOptionMenu", &C::AutoOptionMenu, &C::SetAutoOptionMenu).Default(false),
+      Published("AutoPositionControls", &C::AutoPositionControls, &C::SetAutoPositionControls).Default(true),
+      Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true),
+      Published("Locked", &C::Locked, &C::SetLocked).Default(false),
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("CaptionFont", &C::CaptionFont, &C::SetCaptionFont),
+      Published("CaptionHeight", &C::CaptionHeight, &C::SetCaptionHeight).Default(16),
+      Published("CaptionPosition", &C::CaptionPosition, &C::SetCaptionPosition)
+          .Names({"cpTop", "cpBottom"})
+          .Default(TCaptionPosition::cpTop),
+      Published("CaptionAlignment", &C::CaptionAlignment, &C::SetCaptionAlignment)
+          .Names(alignments)
+          .Default(TAlignment::taLeftJustify),
+      Published("CompactCaption", &C::CompactCaption, &C::SetCompactCaption),
+      Published("CompactPicture", &C::CompactPicture, &C::SetCompactPicture),
+      Published("CompactImageIndex", &C::CompactImageIndex, &C::SetCompactImageIndex),
+      Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false),
+      Published("HintOptionButton", &C::HintOptionButton, &C::SetHintOptionButton),
+      Published("HintCloseButton", &C::HintCloseButton, &C::SetHintCloseButton),
+      Published("ShowRightHandle", &C::ShowRightHandle, &C::SetShowRightHandle).Default(true),
+      Published("ShowClose", &C::ShowClose, &C::SetShowClose).Default(true),
+      Published("ShowOptionIndicator", &C::ShowOptionIndicator, &C::SetShowOptionIndicator).Default(true),
+      Published("DockableTo", &C::DockableTo, &C::SetDockableTo)
+          .Names({"daLeft", "daTop", "daRight", "daBottom"})
+          .Default(TDockableTo{TDockAlign::daLeft, TDockAlign::daTop, TDockAlign::daRight, TDockAlign::daBottom}),
+      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
+      Published("FullSize", &C::FullSize, &C::SetFullSize).Default(false),
+      Published("TextAutoOptionMenu", &C::TextAutoOptionMenu, &C::SetTextAutoOptionMenu),
+      Published("TextOptionMenu", &C::TextOptionMenu, &C::SetTextOptionMenu),
+      Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
+      Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
+      Published("Images", &C::Images, &C::SetImages),
+      Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+      Published("Menu", &C::Menu, &C::SetMenu),
+      Published("OptionMenu", &C::OptionMenu, &C::SetOptionMenu),
+      Published("OptionPicture", &C::OptionPicture, &C::SetOptionPicture),
+      Published("OptionDisabledPicture", &C::OptionDisabledPicture, &C::SetOptionDisabledPicture),
+      Published("ParentOptionPicture", &C::ParentOptionPicture, &C::SetParentOptionPicture),
+      Published("ShowHint", &C::ShowHint, &C::SetShowHint).Default(true),
+      Published("ToolBarIndex", &C::ToolBarIndex, &C::SetToolBarIndex),
+      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
+      Published("Version", &C::Version, &C::SetVersion).Stored(false),
+  });
+  return &Class;
+}
+
+// ---------------------------------------------------------------------------
+// Helpers of the toolbar family
+
+void RemoveUnfocusableControls(TDbgList<TControl>* List) {
+  if (!List) return;
+  for (int i = List->Count() - 1; i >= 0; --i) {
+    TControl* control = List->Items(i);
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (dynamic_cast<THintWindow*>(control) || IsOfClassNamed(control, "TOxToolBarContainer") ||
+        (windowed && !windowed->CanFocus()))
+      List->Delete(i);
+  }
+}

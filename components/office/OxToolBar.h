@@ -1,0 +1,464 @@
+#pragma once
+// The Office-style toolbar: a windowed control holding toolbar buttons,
+// separators and any other control in one line. It lives docked in a row of
+// a dock panel, floating in a small window of its own, or anywhere else; it
+// moves the controls that do not fit into its option selector and paints
+// itself through the toolbar styler it finds.
+//
+// The class is implemented in several sources: OxToolBar.cpp (properties,
+// lists, styler, parent changes, life cycle), OxToolBarLayout.cpp (placing,
+// sizing, overflow, turning, floating rows), OxToolBarPainting.cpp,
+// OxToolBarDocking.cpp (dragging, docking, floating, the floating state
+// kept between runs) and OxToolBarOptions.cpp (option button and selector).
+
+#include <functional>
+#include <memory>
+
+#include "components/office/GDIPicture.h"
+#include "components/office/OxAppearance.h"
+#include "components/office/OxDbgList.h"
+#include "components/office/OxGlowPaint.h"
+#include "components/office/OxHintInfo.h"
+#include "components/office/OxTextPaint.h"
+#include "components/office/OxToolBarControl.h"
+#include "components/office/OxToolBarStylers.h"
+#include "framework/controls/Controls.h"
+#include "framework/controls/Menus.h"
+#include "framework/core/EnumSet.h"
+#include "framework/core/Timers.h"
+#include "framework/graphics/ImgList.h"
+
+class TOxDockPanel;
+class TFloatingWindow;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
+class TOxToolBarCustomizer;
+
+using TDockableTo = TEnumSet<TDockAlign>;
+enum class TCaptionPosition { cpTop, cpBottom };
+// Where a toolbar lives: in a dock panel (or, new, in none yet), in its
+// floating window, or on any other parent.
+enum class TDockState { dsDocked, dsFloating, dsFree };
+
+using TOptionEvent = std::function<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
+using TDockedEvent = std::function<void(TObject* Sender, TOxDockPanel* OxDockPanel)>;
+
+// Fixed lengths along the bar, in pixels.
+namespace ToolBarMetrics {
+constexpr int MinLength = 60;
+constexpr int GripLength = 7;
+constexpr int HandleLength = 14;
+constexpr int NoHandleLength = 4;
+constexpr int DefaultThickness = 26;
+constexpr int CompactWidth = 45;
+}  // namespace ToolBarMetrics
+
+class TOxCustomToolBar : public TCustomControl, public IToolBarStylerClient {
+public:
+  explicit TOxCustomToolBar(TComponent* AOwner);
+  ~TOxCustomToolBar() override;
+
+  // --- properties ---
+  bool AllowFloating() const { return FAllowFloating; }
+  void SetAllowFloating(bool Value);
+  TAntiAlias AntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(TAntiAlias Value);
+  bool AutoArrangeButtons() const { return FAutoArrangeButtons; }
+  void SetAutoArrangeButtons(bool Value);
+  bool AutoDockOnClose() const { return FAutoDockOnClose; }
+  void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
+  bool AutoMDIButtons() const { return FAutoMDIButtons; }
+  void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+  bool AutoOptionMenu() const { return FAutoOptionMenu; }
+  void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
+  bool AutoPositionControls() const { return FAutoPositionControls; }
+  void SetAutoPositionControls(bool Value);
+  // Only a toolbar that is neither floating nor in a dock panel can be
+  // switched off.
+  void SetAutoSize(bool Value) override;
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool Value);
+  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  void SetCaptionFont(const TFont* Value) { FCaptionFont->Assign(Value); }
+  int CaptionHeight() const { return FCaptionHeight; }
+  void SetCaptionHeight(int Value);
+  TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
+  void SetCaptionPosition(TCaptionPosition Value);
+  TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+  void SetCaptionAlignment(TAlignment Value);
+  const String& CompactCaption() const { return FCompactCaption; }
+  void SetCompactCaption(const String& Value) { FCompactCaption = Value; }
+  TGDIPPicture* CompactPicture() const { return FCompactPicture.get(); }
+  void SetCompactPicture(const TGDIPPicture* Value) { FCompactPicture->Assign(Value); }
+  int CompactImageIndex() const { return FCompactImageIndex; }
+  void SetCompactImageIndex(int Value);
+  bool ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(bool Value);
+  const String& HintOptionButton() const { return FHintOptionButton; }
+  void SetHintOptionButton(const String& Value) { FHintOptionButton = Value; }
+  const String& HintCloseButton() const { return FHintCloseButton; }
+  void SetHintCloseButton(const String& Value) { FHintCloseButton = Value; }
+  bool ShowRightHandle() const { return FShowRightHandle; }
+  void SetShowRightHandle(bool Value);
+  bool ShowClose() const { return FShowClose; }
+  void SetShowClose(bool Value) { FShowClose = Value; }
+  bool ShowOptionIndicator() const { return FShowOptionIndicator; }
+  void SetShowOptionIndicator(bool Value);
+  TDockableTo DockableTo() const { return FDockableTo; }
+  void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
+  bool FullSize() const { return FFullSize; }
+  void SetFullSize(bool Value);
+  const String& TextAutoOptionMenu() const { return FTextAutoOptionMenu; }
+  void SetTextAutoOptionMenu(const String& Value) { FTextAutoOptionMenu = Value; }
+  const String& TextOptionMenu() const { return FTextOptionMenu; }
+  void SetTextOptionMenu(const String& Value) { FTextOptionMenu = Value; }
+  // The styler named for this toolbar (after resolution: the one in effect
+  // unless that is the internal one).
+  TCustomOxToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
+  void SetToolBarStyler(TCustomOxToolBarStyler* Value);
+  bool ParentStyler() const { return FParentStyler; }
+  // Also re-resolves the styler (dock panel, pager).
+  void SetParentStyler(bool Value);
+  // The styler in effect; never null.
+  TCustomOxToolBarStyler* CurrentStyler() const { return FCurrentStyler; }
+  TCustomOxToolBarStyler* InternalStyler() const { return FInternalStyler; }
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* Value);
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+  TPopupMenu* OptionMenu() const { return FOptionMenu; }
+  void SetOptionMenu(TPopupMenu* Value);
+  TGDIPPicture* OptionPicture() const { return FOptionPicture.get(); }
+  void SetOptionPicture(const TGDIPPicture* Value) { FOptionPicture->Assign(Value); }
+  TGDIPPicture* OptionDisabledPicture() const { return FOptionDisabledPicture.get(); }
+  void SetOptionDisabledPicture(const TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
+  bool ParentOptionPicture() const { return FParentOptionPicture; }
+  void SetParentOptionPicture(bool Value);
+  // -1 unless the toolbar lies on a ribbon page.
+  int ToolBarIndex() const;
+  void SetToolBarIndex(int Value);
+  TOxHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  void SetOfficeHint(const TOxHintInfo* Value) { FOfficeHint->Assign(Value); }
+  String Version() const;
+  void SetVersion(const String& Value) { (void)Value; }
+  TPersistence* Persistence() const { return FPersistence.get(); }
+
+  // --- events ---
+  TNotifyEvent OnClose;
+  TOptionEvent OnOptionClick;
+  TDockedEvent OnDocked;
+  TNotifyEvent OnUnDocked;
+
+  // --- state ---
+  TDockState DockState() const { return FDockState; }
+  bool IsFloating() const { return FDockState == TDockState::dsFloating; }
+  TDockAlign DockAlign() const { return FDockAlign; }
+  bool IsVertical() const { return IsVerticalAlign(FDockAlign); }
+  // The panel the toolbar is docked in (null unless docked in one) and the
+  // one it was docked in last (kept after undocking).
+  TOxDockPanel* DockPanel() const { return FDockPanel; }
+  TOxDockPanel* LastDockPanel() const { return FLastDockPanel; }
+  // Recorded by the dock panel that takes the toolbar.
+  void SetDockPanel(TOxDockPanel* Value);
+  TFloatingWindow* FloatingWindow() const { return FFloatingWindow; }
+  int RowIndex() const { return FRowIndex; }
+  bool InternalMove() const { return FInternalMove; }
+  int RowThickness() const { return FRowThickness; }
+  void SetRowThickness(int Value) { FRowThickness = Value; }
+  int FloatingRows() const { return FFloatingRows; }
+  int FullLength() const { return FFullLength; }
+  bool IsLoaded() const { return FLoaded; }
+  // The extent along the bar, and the room of the grip and the handle.
+  int Length() const { return IsVertical() ? Height() : Width(); }
+  int HandleLength() const;
+  int GripOffset() const;
+  int CaptionOffset() const;
+  bool HasDragGrip() const;
+  // On a ribbon page or in its compact window (recognised by class name).
+  bool OnRibbonPage() const;
+  bool InCompactWindow() const;
+
+  // --- the lists ---
+  int GetItemCount() const { return FItems.Count(); }
+  // Null when out of range.
+  TControl* GetItem(int Index) const;
+  int IndexOfItem(TControl* Control) const { return FItems.IndexOf(Control); }
+  // Ignored when either index is out of range or both are equal; the usage
+  // order stays.
+  void MoveItem(int FromIndex, int ToIndex);
+  const TDbgList<TControl>& ItemList() const { return FItems; }
+  const TDbgList<TControl>& UsageList() const { return FUsage; }
+  const TDbgList<TControl>& OverflowList() const { return FOverflow; }
+  bool IsOverflowed(TControl* Control) const { return FOverflow.IndexOf(Control) >= 0; }
+  void AddToolBarControl(TControl* Control);
+  void RemoveToolBarControl(TControl* Control);
+
+  // --- layout, sizing and overflow ---
+  void PositionControls(bool DoUpdateSize);
+  void UpdateSize();
+  void ArrangeControls();
+  void RestoreOverflowControl(TControl* Control);
+  void SetDockAlign(TDockAlign Value);
+  void SetRowIndex(int Index) { FRowIndex = Index; }
+  int GetShrinkRoom() const;
+  int GetGrowRoom() const;
+  void SetInternalMove(bool Value) { FInternalMove = Value; }
+  void SetFloatingRows(int Count);
+  bool CalcFloatingSize(int Rows, int& AWidth, int& AHeight) const;
+  int GetMaxFloatingRows() const;
+  // The row thickness a floating toolbar takes (set when it floats).
+  int CalcFloatingRowThickness() const;
+  // Brings every overflowed control back (a toolbar that floats or fills its row).
+  void RestoreAllOverflowControls();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Docks into a dock panel, floats in its own window or becomes free.
+  void SetParent(TWinControl* AParent) override;
+
+  // --- buttons ---
+  // At most one button per toolbar is hot.
+  void SetActiveDropDownButton(TOxCustomToolBarControl* Button);
+  TOxCustomToolBarControl* ActiveDropDownButton() const { return FActiveDropDownButton; }
+
+  // --- menu-bar mode ---
+  virtual void ShowButtonMenu(TOxCustomToolBarControl* Button);
+  virtual bool IsMenuShortCut(TMessage& Message);
+
+  // --- customizer ---
+  void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+  TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
+  void Customize();
+
+  // --- styler ---
+  void StylerChanged(int Code);
+  void ToolBarStylerChanged(int Code) override { StylerChanged(Code); }
+
+  // --- dragging, docking and floating (OxToolBarDocking.cpp) ---
+  using TControl::BeginDrag;
+  // Runs the drag loop from client point (X, Y).
+  void BeginDrag(TShiftState Shift, int X, int Y);
+  bool IsDragging() const { return FDragging; }
+  TPoint DragOrigin() const { return FDragOrigin; }
+  // Puts the toolbar into a new floating window at (X, Y), else at the cursor.
+  void FloatAt(int X, int Y, bool UsePoint);
+  // The floating close button's action.
+  void CloseFloating();
+  void LoadUnDockedState();
+  void SaveUnDockedState();
+  // Client rectangles of the grip and of the floating caption's drag area.
+  TRect DragGripRect() const;
+  TRect FloatingCaptionDragRect() const;
+
+  // --- option button and selector (OxToolBarOptions.cpp) ---
+  void OptionClick();
+  void CaptionOptionClick();
+  void ShowOptionSelector(int X, int Y, bool AtPoint);
+  void PopulateOptionSelector();
+  void HideOptionSelector();
+  bool OptionSelectorVisible() const;
+  // The selector's hide notice: the listed controls are back, so the
+  // overflow is arranged again.
+  void OptionSelectorHidden();
+  TOptionSelectorWindow* OptionSelectorWindow() const { return FOptionSelectorWindow; }
+
+  // --- painting places (OxToolBarPainting.cpp) ---
+  TRect CaptionRect() const;
+  TRect ContentRect() const;
+  TRect RightHandleRect() const;
+  TRect CaptionIndicatorRect() const;
+  TRect FloatingCloseButtonRect() const;
+  TRect FloatingOptionButtonRect() const;
+  bool RightHandleShown() const;
+  bool CaptionIndicatorShown() const;
+
+protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WndProc(TMessage& Message) override;
+  void Update() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  // A control of the item list moved, was resized, shown or hidden: the
+  // controls are placed again.
+  void ChildLayoutChanged(TControl* Child) override;
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMEraseBkgnd(TMessage& Message) override;
+  void WMTimer(TMessage& Message) override;
+  void WMCaptureChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMControlChange(TMessage& Message) override;
+  void CMHintShow(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+
+  virtual void DoClose();
+  virtual void DoOptionClick(TPoint ClientPoint, TPoint ScreenPoint);
+  virtual void DoDocked(TOxDockPanel* Panel);
+  virtual void DoUnDocked();
+
+  // The dock panel and floating window side (OxToolBarDocking.cpp): what the
+  // toolbar asks of the panel it lies in and of its floating window.
+  bool IsDockPanel(const TWinControl* Control) const;
+  bool IsOwnFloatingWindow(const TWinControl* Control) const;
+  // AddToolBar of the panel: -1 when it refuses.
+  int JoinDockPanel(TOxDockPanel* Panel);
+  void LeaveDockPanel();
+  // The panel may change the bounds a docked toolbar asks for.
+  void PassBoundsToDockPanel(int& ALeft, int& ATop, int& AWidth, int& AHeight);
+  void TellDockPanelVisibility();
+  void MoveToOwnDockRow();
+  void RelayoutDockRows();
+  TCustomOxToolBarStyler* DockPanelStyler() const;
+  // The panel's last painted background, for the rounded corners; null when none.
+  TBitmap* DockPanelBackground() const;
+  void FitFloatingWindow();
+  void ShowFloatingWindow(bool Show);
+  void StopFloatingTimer();
+  // Mouse hooks of the drag: true when the press started (and ran) a drag.
+  bool DragMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void DragMouseMove(TShiftState Shift, int X, int Y);
+  void DragMouseLeave();
+  void FloatingVisibilityTimer();
+
+  // Shared by the sources of the class.
+  bool IsDesigning() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
+  bool IsSeparator(TControl* Control) const;
+  int LengthOf(const TControl* Control) const;
+  void RemeasureControls();
+  void PassLookToControls();
+  void ResolveStyler();
+
+  // Toolbar state the other sources share.
+  TDockState FDockState = TDockState::dsDocked;
+  TDockAlign FDockAlign = TDockAlign::daTop;
+  TOxDockPanel* FDockPanel = nullptr;
+  TOxDockPanel* FLastDockPanel = nullptr;
+  TFloatingWindow* FFloatingWindow = nullptr;
+  TCustomForm* FFloatingForm = nullptr;
+  bool FHiddenWithForm = false;
+  bool FDragging = false;
+  TPoint FDragOrigin;
+  TCursor FSavedCursor = crDefault;
+  TOptionSelectorWindow* FOptionSelectorWindow = nullptr;
+  TControlSelectorPanel* FOptionSelectorPanel = nullptr;
+  bool FMovingToSelector = false;
+  bool FHandleHot = false, FHandlePressed = false;
+  bool FFloatOptionHot = false, FFloatOptionPressed = false;
+  bool FFloatCloseHot = false, FFloatClosePressed = false;
+  bool FIndicatorHot = false, FIndicatorPressed = false;
+  bool FMouseInside = false;
+
+private:
+  void CaptionLookChanged();
+  // Sets a hot or pressed mark and repaints when it changed.
+  void SetMark(bool& Mark, bool Value);
+  void RepositionAndRepaint();
+  int InsertPosition(TControl* Control) const;
+  void TakeIntoItemList(TControl* Control);
+  void RebuildItemList();
+  // Whether the controls between the separators around the item still show one.
+  bool IsGroupShown(int ItemIndex) const;
+  int GroupSeparator(int ItemIndex, bool Before) const;
+  // The overflowed separator before the item's group, else the one after it.
+  TControl* OverflowedGroupSeparator(int ItemIndex) const;
+  void BringBack(TControl* Control);
+  void OverflowLeastUsed(int Excess);
+  void RestoreFromOverflow(int Room);
+  int LastShownIndex() const;
+  int ShownLength() const;
+  int ThicknessFromControls() const;
+  int CalcFullLength() const;
+  void ApplyDockedSize(int Shown, int Thickness);
+  void ApplyTurnedLength(int Full);
+  void UpdateFloatingSize();
+  int LongestControl() const;
+  void WalkFloatingRows(int Rows, int& AWidth, int& AHeight) const;
+  // Visible on the bar itself (not hidden, not in the overflow).
+  bool ShownOnBar(TControl* Control) const;
+  void PlaceHiddenOutOfSight();
+
+  TFont* CaptionTextFont() const;
+  void PaintFloatingCaption(TCanvas* Canvas);
+  void PaintFloatingButton(TCanvas* Canvas, const TRect& R, bool Hot, bool Pressed, bool Close);
+  void PaintDockedCaption(TCanvas* Canvas);
+  void PaintVerticalCaption(TCanvas* Canvas, const TRect& Text);
+  void PaintBody(TCanvas* Canvas);
+  void PaintBackGroundImage(TCanvas* Canvas, const TRect& Body);
+  void PaintBevel(TCanvas* Canvas);
+  void PaintDragGrip(TCanvas* Canvas);
+  void PaintRightHandle(TCanvas* Canvas);
+  void CutHandleCorners(TCanvas* Canvas, const TRect& Fill, TColor First, TColor Last);
+  void PaintHandleMarks(TCanvas* Canvas, const TRect& Fill, bool Shadow);
+  void PaintCaptionIndicator(TCanvas* Canvas);
+  TColor ColorOutside(int X, int Y) const;
+  void CutCorner(TCanvas* Canvas, int X, int Y, int DX, int DY);
+  void PaintCornersAndBorder(TCanvas* Canvas);
+
+  bool FAllowFloating = true;
+  TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
+  bool FAutoArrangeButtons = true;
+  bool FAutoDockOnClose = false;
+  bool FAutoMDIButtons = false;
+  bool FAutoOptionMenu = false;
+  bool FAutoPositionControls = true;
+  bool FLocked = false;
+  std::unique_ptr<TFont> FCaptionFont;
+  int FCaptionHeight = 16;
+  TCaptionPosition FCaptionPosition = TCaptionPosition::cpTop;
+  TAlignment FCaptionAlignment = TAlignment::taLeftJustify;
+  String FCompactCaption;
+  std::unique_ptr<TGDIPPicture> FCompactPicture;
+  int FCompactImageIndex = -1;
+  bool FShowCaption = false;
+  String FHintOptionButton, FHintCloseButton;
+  bool FShowRightHandle = true;
+  bool FShowClose = true;
+  bool FShowOptionIndicator = true;
+  TDockableTo FDockableTo{TDockAlign::daLeft, TDockAlign::daTop, TDockAlign::daRight, TDockAlign::daBottom};
+  bool FFullSize = false;
+  String FTextAutoOptionMenu = "Add or Remove Buttons";
+  String FTextOptionMenu = "Options";
+  TCustomOxToolBarStyler* FToolBarStyler = nullptr;
+  TCustomOxToolBarStyler* FInternalStyler;
+  TCustomOxToolBarStyler* FCurrentStyler;
+  bool FParentStyler = true;
+  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
+  TMainMenu* FMenu = nullptr;
+  TPopupMenu* FOptionMenu = nullptr;
+  std::unique_ptr<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
+  bool FParentOptionPicture = true;
+  std::unique_ptr<TOxHintInfo> FOfficeHint;
+  std::unique_ptr<TPersistence> FPersistence;
+  TOxToolBarCustomizer* FCustomizer = nullptr;
+  TOxCustomToolBarControl* FActiveDropDownButton = nullptr;
+
+  TDbgList<TControl> FItems, FUsage, FOverflow;
+  int FRowIndex = -1;
+  bool FInternalMove = false;
+  int FRowThickness = ToolBarMetrics::DefaultThickness;
+  int FFullLength = ToolBarMetrics::MinLength;
+  int FFloatingRows = 1;
+  bool FLoaded = false;
+  bool FPositioning = false;
+  bool FArranging = false;
+  bool FSizing = false;
+};
+
+// Publishes the toolbar's properties; adds no behaviour.
+class TOxToolBar : public TOxCustomToolBar {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TOxToolBar(TComponent* AOwner) : TOxCustomToolBar(AOwner) {}
+};
+
+// --- helpers of the toolbar family (the glow face is DrawGlowFaceText) ---
+
+// Removes, in place and keeping order, every hint window, toolbar container
+// and windowed control that cannot take the focus; a null list is ignored.
+void RemoveUnfocusableControls(TDbgList<TControl>* List);

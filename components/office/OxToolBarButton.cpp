@@ -1,0 +1,957 @@
+#include "components/office/OxToolBarButton.h"
+
+#include <algorithm>
+
+#include "components/office/OxMenus.h"
+#include "components/office/OxOptionSelector.h"
+#include "components/office/OxPaintUtils.h"
+#include "components/office/OxToolBarStylers.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/TypInfo.h"
+#include "framework/graphics/GdiDraw.h"
+
+namespace {
+constexpr TColor DropDownMenuOutline = RGB(0, 0, 128);
+constexpr int GradientSteps = 40;
+// How far into the drop-down part a click must land (one pixel more than
+// the part, so the dividing line counts).
+constexpr int DropDownHitWidth = ButtonDropDownWidth + 1;
+
+bool IsHorizontal(TGradientDirection Direction) { return Direction == TGradientDirection::gdHorizontal; }
+bool IsHorizontal(TMenuGradientDirection Direction) { return Direction == TMenuGradientDirection::gdHorizontal; }
+
+// A gradient fill, solid when the end colour is clNone.
+void FillFace(TCanvas* Canvas, TColor From, TColor To, bool Horizontal, const TRect& R) {
+  if (To == clNone) {
+    Canvas->Brush()->SetColor(From);
+    Canvas->FillRect(R);
+  } else {
+    DrawGradient(Canvas, From, To, Horizontal, R, GradientSteps);
+  }
+}
+
+void FrameWith(TCanvas* Canvas, TColor Color, const TRect& R) {
+  Canvas->Brush()->SetStyle(bsClear);
+  Canvas->Pen()->SetColor(Color);
+  Canvas->Rectangle(R);
+}
+
+// The thickness a toolbar offers its controls.
+int RoomOnToolBar(TOxCustomToolBar* ToolBar) {
+  if (ToolBar->IsFloating()) return ToolBar->CalcFloatingRowThickness();
+  const int thickness = ToolBar->IsVertical() ? ToolBar->Width() : ToolBar->Height();
+  return ToolBar->ShowCaption() ? thickness - ToolBar->CaptionHeight() : thickness;
+}
+
+TCustomImageList* ActionImages(TBasicAction* Action, int& Index) {
+  auto* action = dynamic_cast<TCustomAction*>(Action);
+  if (!action || !action->ActionList() || !action->ActionList()->Images()) return nullptr;
+  Index = action->ImageIndex();
+  return action->ActionList()->Images();
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Draw position
+
+const TMetaClass* TOxToolBarButtonDrawPosition::StaticClass() {
+  using C = TOxToolBarButtonDrawPosition;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(false),
+      Published("TextX", &C::TextX, &C::SetTextX).Default(0),
+      Published("TextY", &C::TextY, &C::SetTextY).Default(0),
+      Published("ImageX", &C::ImageX, &C::SetImageX).Default(0),
+      Published("ImageY", &C::ImageY, &C::SetImageY).Default(0),
+  });
+  return &Class;
+}
+
+void TOxToolBarButtonDrawPosition::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TOxToolBarButtonDrawPosition*>(Source);
+  if (!other) return;
+  FEnabled = other->FEnabled;
+  FTextX = other->FTextX;
+  FTextY = other->FTextY;
+  FImageX = other->FImageX;
+  FImageY = other->FImageY;
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar controls
+
+void MoveToToolBar(TOxCustomToolBarControl* Control, TOxCustomToolBar* ToolBar) {
+  TOxCustomToolBar* old = Control->OxToolBar();
+  if (ToolBar == old) return;
+  if (old) old->RemoveToolBarControl(Control);
+  Control->SetOxToolBar(nullptr);
+  Control->SetParent(ToolBar);
+  if (!ToolBar) return;
+  ToolBar->AddToolBarControl(Control);
+  if (ToolBar->IndexOfItem(Control) < 0) throw Exception("OxToolBar not set");
+  Control->SetOxToolBar(ToolBar);
+}
+
+namespace {
+// A control placed on a toolbar belongs to it; one moved elsewhere (into
+// the option selector, say) still does.
+void FollowParentToolBar(TOxCustomToolBarControl* Control) {
+  if (auto* toolBar = dynamic_cast<TOxCustomToolBar*>(Control->Parent())) Control->SetOxToolBar(toolBar);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Button
+
+TOxCustomToolBarButton::TOxCustomToolBarButton(TComponent* AOwner)
+    : TOfficeHintCarrier(AOwner),
+      FAppearance(std::make_unique<TButtonAppearance>()),
+      FDrawPosition(std::make_unique<TOxToolBarButtonDrawPosition>()),
+      FGlyph(std::make_unique<TBitmap>()),
+      FGlyphHot(std::make_unique<TBitmap>()),
+      FGlyphDown(std::make_unique<TBitmap>()),
+      FGlyphDisabled(std::make_unique<TBitmap>()),
+      FGlyphChecked(std::make_unique<TBitmap>()),
+      FShadedGlyph(std::make_unique<TBitmap>()),
+      FPicture(std::make_unique<TPicture>()),
+      FPictureDisabled(std::make_unique<TPicture>()),
+      FHoverTimer(new TTimer(this)) {
+  FControlStyle = TControlStyle{TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csDoubleClicks};
+  SetBounds(0, 0, 23, 22);
+  TControl::SetAutoSize(true);
+  SetParentFont(true);
+  Font()->SetName("Tahoma");
+  FAppearance->SetOnChange([this](TObject*) { Invalidate(); });
+  FDrawPosition->OnChange = [this](TObject*) { Invalidate(); };
+  FGlyph->OnChange = [this](TObject*) { Changed(); };
+  FPicture->OnChange = [this](TObject*) { Changed(); };
+  FPictureDisabled->OnChange = [this](TObject*) { Changed(); };
+  FHoverTimer->SetEnabled(false);
+  FHoverTimer->SetInterval(1);
+  FHoverTimer->SetOnTimer([this](TObject* Sender) { HoverTick(Sender); });
+}
+
+TOxCustomToolBarButton::~TOxCustomToolBarButton() {
+  if (OxToolBar() && FHot) OxToolBar()->SetActiveDropDownButton(nullptr);
+}
+
+void TOxCustomToolBarButton::Changed() {
+  AdjustSize();
+  Invalidate();
+}
+
+String TOxCustomToolBarButton::Version() const { return VersionText(GetVersionNumber()); }
+
+void TOxCustomToolBarButton::SetAllowAllUp(bool Value) {
+  if (Value == FAllowAllUp) return;
+  FAllowAllUp = Value;
+  UpdateExclusive();
+}
+
+void TOxCustomToolBarButton::SetGroupIndex(int Value) {
+  if (Value == FGroupIndex) return;
+  FGroupIndex = Value;
+  UpdateExclusive();
+}
+
+void TOxCustomToolBarButton::SetGlyphPosition(TGlyphPosition Value) {
+  if (Value == FGlyphPosition) return;
+  FGlyphPosition = Value;
+  Changed();
+}
+
+void TOxCustomToolBarButton::SetDown(bool Value) {
+  if (IsLoading()) FLoadedDown = Value;
+  if (FStyle == TOxToolButtonStyle::tasCheck) {
+    FDown = Value;
+    FState = Value ? TButtonDrawState::dsPressed : TButtonDrawState::dsUp;
+    Invalidate();
+    return;
+  }
+  if (FGroupIndex == 0) Value = false;
+  if (Value == FDown || (FDown && !Value && !FAllowAllUp)) return;
+  FDown = Value;
+  if (Value) {
+    if (FState == TButtonDrawState::dsUp) Invalidate();
+    FState = TButtonDrawState::dsChecked;
+    UpdateExclusive();
+  } else {
+    FState = TButtonDrawState::dsUp;
+    Invalidate();
+  }
+}
+
+void TOxCustomToolBarButton::SetDropDownButton(bool Value) {
+  if (Value == FDropDownButton || (Value && FStyle == TOxToolButtonStyle::tasCheck)) return;
+  FDropDownButton = Value;
+  Changed();
+}
+
+void TOxCustomToolBarButton::SetDropDownMenu(TOxPopupMenu* Value) {
+  if (Value == FDropDownMenu) return;
+  if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
+  FDropDownMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TOxCustomToolBarButton::SetGlyph(const TBitmap* Value) {
+  FGlyph->Assign(Value);
+  if (!FGlyph->Empty() && FGlyphDisabled->Empty()) MakeDisabledGlyph(FGlyph.get(), FGlyphDisabled.get());
+  Invalidate();
+}
+
+void TOxCustomToolBarButton::SetImageIndex(int Value) {
+  if (Value == FImageIndex) return;
+  FImageIndex = Value;
+  if (FShaded) MakeShadedGlyph();
+  Changed();
+}
+
+void TOxCustomToolBarButton::SetPicture(const TPicture* Value) {
+  FPicture->Assign(Value);
+  Invalidate();
+}
+
+void TOxCustomToolBarButton::SetPictureDisabled(const TPicture* Value) {
+  FPictureDisabled->Assign(Value);
+  Invalidate();
+}
+
+void TOxCustomToolBarButton::SetParentStyler(bool Value) {
+  if (Value == FParentStyler) return;
+  FParentStyler = Value;
+  Invalidate();
+}
+
+void TOxCustomToolBarButton::SetShaded(bool Value) {
+  FShaded = Value;
+  if (Value && !IsLoading()) MakeShadedGlyph();
+}
+
+void TOxCustomToolBarButton::SetShowCaption(bool Value) {
+  FShowCaption = Value;
+  Changed();
+}
+
+void TOxCustomToolBarButton::SetStyle(TOxToolButtonStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  if (Value == TOxToolButtonStyle::tasCheck) SetDropDownButton(false);
+  Invalidate();
+}
+
+void TOxCustomToolBarButton::SetAutoSize(bool Value) {
+  TControl::SetAutoSize(Value);
+  AdjustSize();
+}
+
+void TOxCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
+  if (Value && Value != FMenuItem) Value->FreeNotification(this);
+  if (Value) {
+    SetAction(Value->Action());
+    SetCaption(Value->Caption());
+    SetDown(Value->Checked());
+    SetEnabled(Value->Enabled());
+    SetHint(Value->Hint());
+    SetImageIndex(Value->ImageIndex());
+    SetVisible(Value->Visible());
+  }
+  FMenuItem = Value;
+}
+
+void TOxCustomToolBarButton::OpenMenu() {
+  if (!IsMenuButton()) return;
+  FState = TButtonDrawState::dsMenuOpen;
+  Invalidate();
+  TryDropDownMenu();
+}
+
+bool TOxCustomToolBarButton::TryDropDownMenu() {
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning) || !OxToolBar()) return false;
+  if (!(FDropDownMenu && FDropDownMenu->AutoPopup()) && !FMenuItem) return false;
+  OxToolBar()->ShowButtonMenu(this);
+  return true;
+}
+
+void TOxCustomToolBarButton::ResetState() {
+  FPressed = false;
+  FMouseInControl = false;
+  FState = TButtonDrawState::dsUp;
+  Invalidate();
+}
+
+void TOxCustomToolBarButton::SetHotState(bool Value) {
+  const bool old = FHot;
+  FHot = Value && FState == TButtonDrawState::dsUp && OxToolBar();
+  if (OxToolBar()) OxToolBar()->SetActiveDropDownButton(this);
+  if (FHot != old) Invalidate();
+}
+
+void TOxCustomToolBarButton::MakeShadedGlyph() {
+  int index = FImageIndex;
+  TCustomImageList* images = OxToolBar() ? OxToolBar()->Images() : nullptr;
+  if (images && index >= 0) {
+    TBitmap source(images->Width(), images->Height());
+    images->Draw(source.Canvas(), 0, 0, index, true);
+    MakeShadowGlyph(&source, FShadedGlyph.get());
+    FShadedFromImages = true;
+  } else if (!FGlyph->Empty()) {
+    MakeShadowGlyph(FGlyph.get(), FShadedGlyph.get());
+    FShadedFromImages = false;
+  }
+}
+
+void TOxCustomToolBarButton::Click() {
+  TOxCustomToolBar* toolBar = OxToolBar();
+  if (toolBar) toolBar->HideOptionSelector();
+  TControl::Click();
+  if (toolBar) toolBar->RestoreOverflowControl(this);
+}
+
+void TOxCustomToolBarButton::UpdateExclusive() {
+  if (FGroupIndex == 0 || !Parent()) return;
+  TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
+  Parent()->Broadcast(message);
+  if (!OxToolBar()) return;
+  // Buttons of the group may have moved into the option selector.
+  TOptionSelectorWindow* selector = OxToolBar()->OptionSelectorWindow();
+  TOptionSelectorPanel* panel = selector ? selector->OptionsPanel() : nullptr;
+  if (panel && panel != Parent()) panel->Broadcast(message);
+  if (Parent() != OxToolBar()) OxToolBar()->Broadcast(message);
+}
+
+void TOxCustomToolBarButton::CMButtonPressed(TMessage& Message) {
+  auto* sender = reinterpret_cast<TOxCustomToolBarButton*>(Message.LParam);
+  if (static_cast<int>(Message.WParam) != FGroupIndex || sender == this) return;
+  if (sender->Down() && FDown) {
+    FDown = false;
+    FState = TButtonDrawState::dsUp;
+    if (auto* action = dynamic_cast<TCustomAction*>(Action())) action->SetChecked(false);
+    Invalidate();
+  }
+  FAllowAllUp = sender->AllowAllUp();
+}
+
+void TOxCustomToolBarButton::CMTextChanged(TMessage& Message) {
+  DefaultHandler(Message);
+  Changed();
+}
+
+void TOxCustomToolBarButton::Loaded() {
+  TOxCustomToolBarControl::Loaded();
+  if (FLoadedDown != FDown) SetDown(FLoadedDown);
+  if (FShaded) MakeShadedGlyph();
+  AdjustSize();
+}
+
+void TOxCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TOxCustomToolBarControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || IsDestroying()) return;
+  if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+  if (AComponent == FMenuItem) SetMenuItem(nullptr);
+  if (AComponent == FKnownImages) {
+    FKnownImages = nullptr;
+    FImageIndex = -1;
+  }
+}
+
+void TOxCustomToolBarButton::SetParent(TWinControl* AParent) {
+  TOxCustomToolBarControl::SetParent(AParent);
+  FollowParentToolBar(this);
+  AdjustSize();
+}
+
+void TOxToolBarSeparator::SetParent(TWinControl* AParent) {
+  TOxCustomToolBarControl::SetParent(AParent);
+  FollowParentToolBar(this);
+  AdjustSize();
+}
+
+void TOxCustomToolBarButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TOxCustomToolBarControl::ActionChange(Sender, CheckDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (!action) return;
+  if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
+  SetImageIndex(action->ImageIndex());
+}
+
+std::unique_ptr<TControlActionLink> TOxCustomToolBarButton::CreateActionLink() {
+  return std::make_unique<TOxToolBarButtonActionLink>(this);
+}
+
+// --- looks ---
+
+TCustomOxToolBarStyler* TOxCustomToolBarButton::ToolBarStyler() const {
+  return FParentStyler && OxToolBar() ? OxToolBar()->CurrentStyler() : nullptr;
+}
+
+TCustomOxMenuStyler* TOxCustomToolBarButton::ActiveMenuStyler() const {
+  if (OxToolBar() && OxToolBar()->CurrentStyler()) return OxToolBar()->CurrentStyler()->ActiveMenuStyler();
+  return nullptr;
+}
+
+TButtonAppearance* TOxCustomToolBarButton::CurrentAppearance() const {
+  TCustomOxToolBarStyler* styler = ToolBarStyler();
+  return styler ? styler->ButtonAppearance() : FAppearance.get();
+}
+
+TFont* TOxCustomToolBarButton::CaptionFont() const {
+  TCustomOxToolBarStyler* styler = ToolBarStyler();
+  if (!styler) return Font();
+  if (IsMenuButton()) return ActiveMenuStyler()->RootItem()->Font();
+  return styler->ButtonAppearance()->CaptionFont();
+}
+
+TCustomImageList* TOxCustomToolBarButton::CurrentImages(int& Index) const {
+  Index = FImageIndex;
+  TCustomImageList* images = OxToolBar() ? OxToolBar()->Images() : nullptr;
+  int actionIndex = -1;
+  if (TCustomImageList* fromAction = ActionImages(Action(), actionIndex)) {
+    images = fromAction;
+    Index = actionIndex;
+  }
+  if (FForceImageIndex && FImageIndex >= 0 && OxToolBar()) {
+    images = OxToolBar()->Images();
+    Index = FImageIndex;
+  }
+  return images;
+}
+
+// --- sizing ---
+
+void TOxCustomToolBarButton::AdjustSize() {
+  if (!Parent() || !AutoSize()) return;
+  TButtonContent content;
+  int index = -1;
+  TCustomImageList* images = CurrentImages(index);
+  if (images != FKnownImages) {
+    FKnownImages = images;
+    if (images) images->FreeNotification(this);
+  }
+  if (images && index >= 0) {
+    content.ImageWidth = images->Width();
+    content.ImageHeight = images->Height();
+  } else {
+    for (TBitmap* glyph : {FGlyph.get(), FGlyphHot.get(), FGlyphDown.get(), FGlyphChecked.get(), FGlyphDisabled.get()}) {
+      content.ImageWidth = std::max(content.ImageWidth, glyph->Width());
+      content.ImageHeight = std::max(content.ImageHeight, glyph->Height());
+    }
+    const bool noStateGlyph =
+        FGlyph->Empty() && FGlyphHot->Empty() && FGlyphDown->Empty() && FGlyphChecked->Empty();
+    if (noStateGlyph && FPicture->Graphic()) {
+      content.ImageWidth = FPicture->Width();
+      content.ImageHeight = FPicture->Height();
+    }
+  }
+  TCanvas* canvas = Canvas();
+  canvas->SetFont(CaptionFont());
+  if (FShowCaption && !Caption().empty()) {
+    TRect r = Rect(0, 0, 1000, 100);
+    DrawText(canvas, Caption(), -1, r, DT_CALCRECT | DT_SINGLELINE);
+    content.TextWidth = r.Width();
+  }
+  content.TextHeight = canvas->TextHeight("gh");
+  content.GlyphPosition = FGlyphPosition;
+  content.Vertical = Vertical();
+  content.DropDown = FDropDownButton;
+  const TSize size = ButtonContentSize(content);
+  // The thickness follows the toolbar's when the toolbar places its controls.
+  int thickness = Vertical() ? size.cx : size.cy;
+  bool setThickness = !OxToolBar();
+  if (OxToolBar()) {
+    thickness = std::max(thickness, RoomOnToolBar(OxToolBar()) - 4);
+    setThickness = OxToolBar()->IsFloating() || OxToolBar()->AutoPositionControls();
+  }
+  if (Vertical()) {
+    SetBounds(Left(), Top(), setThickness ? thickness : Width(), size.cy);
+  } else {
+    SetBounds(Left(), Top(), size.cx, setThickness || Vertical() ? thickness : Height());
+  }
+}
+
+// --- painting ---
+
+void TOxCustomToolBarButton::NormalizeState() {
+  if (!Enabled()) {
+    FState = TButtonDrawState::dsDisabled;
+    FTracking = false;
+  } else if (FState == TButtonDrawState::dsDisabled) {
+    FState = FDown && FGroupIndex != 0 ? TButtonDrawState::dsChecked : TButtonDrawState::dsUp;
+  }
+  if (FStyle == TOxToolButtonStyle::tasCheck && FDown) FState = TButtonDrawState::dsPressed;
+}
+
+void TOxCustomToolBarButton::Paint() {
+  NormalizeState();
+  DrawButton(Canvas());
+}
+
+TOxCustomToolBarButton::TButtonLook TOxCustomToolBarButton::ChooseLook() const {
+  const TButtonAppearance* look = CurrentAppearance();
+  const bool checkPressed = FStyle == TOxToolButtonStyle::tasCheck && FState == TButtonDrawState::dsPressed;
+  TButtonLook s;
+  s.Text = look->CaptionTextColor();
+  s.Glyph = FGlyph.get();
+  if (FState == TButtonDrawState::dsDisabled || !Enabled()) {
+    s.Text = FAppearance->CaptionTextColor();
+    s.Glyph = FGlyphDisabled.get();
+  } else if ((FState == TButtonDrawState::dsPressed || FPressed || (FState == TButtonDrawState::dsChecked && FHot)) &&
+             !checkPressed) {
+    s = {true, look->ColorDown(), look->ColorDownTo(), look->ColorHot(), look->ColorHotTo(),
+         look->CaptionTextColorDown(), look->BorderDownColor(), IsHorizontal(look->GradientDirectionDown()),
+         FGlyphDown.get()};
+  } else if (FState == TButtonDrawState::dsChecked || checkPressed) {
+    s = {true, look->ColorChecked(), look->ColorCheckedTo(), look->ColorChecked(), look->ColorCheckedTo(),
+         look->CaptionTextColorChecked(), look->BorderCheckedColor(), IsHorizontal(look->GradientDirectionChecked()),
+         FGlyphChecked.get()};
+  } else if (FHot) {
+    s = {true, look->ColorHot(), look->ColorHotTo(), look->ColorHot(), look->ColorHotTo(),
+         look->CaptionTextColorHot(), look->BorderHotColor(), IsHorizontal(look->GradientDirectionHot()),
+         FGlyphHot.get()};
+  }
+  return s;
+}
+
+void TOxCustomToolBarButton::DrawButton(TCanvas* ACanvas) {
+  const TRect client = ClientRect();
+  const bool dropPart = FDropDownButton && FStyle != TOxToolButtonStyle::tasCheck;
+  TRect button = client;
+  if (dropPart) (Vertical() ? button.Bottom : button.Right) -= ButtonDropDownWidth;
+  const TButtonLook s = ChooseLook();
+  if (s.Face) DrawFace(ACanvas, client, button, s);
+  if (FMenuShown && FDropDownSplit) {
+    ACanvas->Pen()->SetColor(DropDownMenuOutline);
+    ACanvas->Polyline({{client.Left, client.Bottom}, {client.Left, client.Top}, {client.Right - 1, client.Top},
+                       {client.Right - 1, client.Bottom}});
+  }
+  if (dropPart) DrawDropDownArrow(ACanvas, Vertical() ? Rect(0, button.Bottom, client.Right, client.Bottom)
+                                                      : Rect(button.Right, 0, client.Right, client.Bottom));
+  TBitmap* glyph = s.Glyph->Empty() && !FGlyph->Empty() ? FGlyph.get() : s.Glyph;
+  DrawButtonContent(ACanvas, button, glyph, s.Text);
+}
+
+void TOxCustomToolBarButton::DrawFace(TCanvas* ACanvas, const TRect& Client, const TRect& ButtonPart,
+                                      const TButtonLook& Look) {
+  const bool dropPart = FDropDownButton && FStyle != TOxToolButtonStyle::tasCheck;
+  if (Look.From != clNone) {
+    if (dropPart) FillFace(ACanvas, Look.DropFrom, Look.To == clNone ? clNone : Look.DropTo, Look.Horizontal, Client);
+    FillFace(ACanvas, Look.From, Look.To, Look.Horizontal, ButtonPart);
+  }
+  if (Look.Border == clNone) return;
+  FrameWith(ACanvas, Look.Border, Client);
+  if (dropPart && FDropDownSplit) FrameWith(ACanvas, Look.Border, ButtonPart);
+}
+
+void TOxCustomToolBarButton::DrawDropDownArrow(TCanvas* ACanvas, const TRect& Part) {
+  const int cx = (Part.Left + Part.Right) / 2;
+  const int cy = (Part.Top + Part.Bottom) / 2;
+  ACanvas->Pen()->SetColor(clBlack);
+  for (int i = 0; i < 3; ++i) {
+    if (Vertical()) {
+      ACanvas->MoveTo(cx - 1 + i, cy - 2 + i);
+      ACanvas->LineTo(cx - 1 + i, cy + 3 - i);
+    } else {
+      ACanvas->MoveTo(cx - 2 + i, cy - 1 + i);
+      ACanvas->LineTo(cx + 3 - i, cy - 1 + i);
+    }
+  }
+}
+
+void TOxCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* AGlyph, TColor TextColor) {
+  ACanvas->SetFont(Font());
+  int tw = 0;
+  int th = 0;
+  if (FShowCaption) {
+    ACanvas->SetFont(CaptionFont());
+    TRect r = Rect(0, 0, 1000, 100);
+    if (!Caption().empty()) DrawText(ACanvas, Caption(), -1, r, DT_CALCRECT | DT_SINGLELINE);
+    tw = r.Width();
+    th = Caption().empty() ? 0 : r.Height();
+  }
+  int index = -1;
+  TCustomImageList* images = CurrentImages(index);
+  if (!Enabled() && images && OxToolBar() && OxToolBar()->DisabledImages()) images = OxToolBar()->DisabledImages();
+  int iw = AGlyph->Width();
+  int ih = AGlyph->Height();
+  if (images && index >= 0) {
+    iw = images->Width();
+    ih = images->Height();
+  } else if (AGlyph->Empty() && FPicture->Graphic()) {
+    iw = FPicture->Width();
+    ih = FPicture->Height();
+  }
+  // A vertical toolbar turns the layout a quarter clockwise.
+  static constexpr TGlyphPosition turned[] = {TGlyphPosition::gpTop, TGlyphPosition::gpRight,
+                                              TGlyphPosition::gpBottom, TGlyphPosition::gpLeft};
+  const TGlyphPosition position = Vertical() ? turned[static_cast<int>(FGlyphPosition)] : FGlyphPosition;
+  const bool vertical = Vertical();
+  TButtonContentPlace place =
+      PlaceButtonContent(R.Width(), R.Height(), iw, ih, vertical ? th : tw, vertical ? tw : th, position);
+  if (vertical && FShowCaption) {
+    // Measured along the bar: the caption runs top to bottom.
+    place = PlaceButtonContent(R.Width(), R.Height(), iw, ih, th, tw, position);
+  }
+  unsigned format = place.Format;
+  if (!AutoSize() && (vertical ? place.Image.Y : place.Image.X) < 0) {
+    const int shift = -(vertical ? place.Image.Y : place.Image.X) + 1;
+    OffsetRect(place.Caption, vertical ? 0 : shift, vertical ? shift : 0);
+    (vertical ? place.Image.Y : place.Image.X) = 1;
+    format |= DT_END_ELLIPSIS;
+    if (place.Caption.Left < 0) {
+      place.Caption.Left = 1;
+      format = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS;
+    }
+  }
+  if (FDrawPosition->Enabled()) {
+    place.Image = {FDrawPosition->ImageX(), FDrawPosition->ImageY()};
+    place.Caption = Rect(FDrawPosition->TextX(), FDrawPosition->TextY(), Width(), Height());
+    format = DT_SINGLELINE | DT_END_ELLIPSIS;
+  }
+  place.Image.X += R.Left;
+  place.Image.Y += R.Top;
+  OffsetRect(place.Caption, R.Left, R.Top);
+  if (FMouseInControl && FHot && FShaded && Enabled() && FState == TButtonDrawState::dsUp && !FPressed) {
+    const bool fromImages = images && index >= 0;
+    if (fromImages != FShadedFromImages || FShadedGlyph->Empty()) MakeShadedGlyph();
+    if (!FShadedGlyph->Empty()) {
+      FShadedGlyph->SetTransparent(true);
+      ACanvas->Draw(place.Image.X + 2, place.Image.Y + 2, FShadedGlyph.get());
+    }
+  }
+  DrawImage(ACanvas, place.Image, AGlyph, images, index);
+  if (FShowCaption && !Caption().empty()) DrawCaption(ACanvas, place.Caption, format, TextColor);
+}
+
+void TOxCustomToolBarButton::DrawImage(TCanvas* ACanvas, TPoint P, TBitmap* AGlyph, TCustomImageList* Images,
+                                       int Index) {
+  if (Images && Index >= 0) {
+    const bool fromDisabledList = OxToolBar() && Images == OxToolBar()->DisabledImages() && !Enabled();
+    Images->Draw(ACanvas, P.X, P.Y, Index, Enabled() || fromDisabledList);
+  } else if (AGlyph->Empty() && FPicture->Graphic()) {
+    TPicture* picture = !Enabled() && FPictureDisabled->Graphic() ? FPictureDisabled.get() : FPicture.get();
+    picture->Graphic()->SetTransparent(true);
+    ACanvas->Draw(P.X, P.Y, picture->Graphic());
+  } else if (!AGlyph->Empty()) {
+    AGlyph->SetTransparent(true);
+    ACanvas->Draw(P.X, P.Y, AGlyph);
+  }
+}
+
+void TOxCustomToolBarButton::DrawCaption(TCanvas* ACanvas, TRect R, unsigned Format, TColor TextColor) {
+  ACanvas->Brush()->SetStyle(bsClear);
+  if (Vertical()) {
+    TFont* font = ACanvas->Font();
+    font->SetOrientation(-900);
+    ACanvas->Font()->SetColor(Enabled() ? TextColor : clBtnShadow);
+    const int x = R.Left + (R.Width() + ACanvas->TextHeight("gh")) / 2;
+    DrawVerticalHotkeyText(ACanvas, Caption(), {x, R.Top});
+    font->SetOrientation(0);
+    return;
+  }
+  if (!Enabled()) {
+    TRect etched = R;
+    OffsetRect(etched, 1, 1);
+    ACanvas->Font()->SetColor(clBtnHighlight);
+    DrawText(ACanvas, Caption(), -1, etched, Format);
+    TextColor = clBtnShadow;
+  }
+  ACanvas->Font()->SetColor(TextColor);
+  DrawText(ACanvas, Caption(), -1, R, Format);
+}
+
+// --- mouse ---
+
+bool TOxCustomToolBarButton::InDropDownPart(int X, int Y) const {
+  return Vertical() ? Y > Height() - DropDownHitWidth : X > Width() - DropDownHitWidth;
+}
+
+bool TOxCustomToolBarButton::InsideClient(int X, int Y) const {
+  return X >= 0 && X < Width() && Y >= 0 && Y <= Height();
+}
+
+void TOxCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TOxCustomToolBarControl::MouseDown(Button, Shift, X, Y);
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  if (Button != TMouseButton::mbLeft || !Enabled()) return;
+  FPressed = true;
+  if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) {
+    Invalidate();
+    OpenMenu();
+    return;
+  }
+  if (FDropDownButton && (InDropDownPart(X, Y) || !FDropDownSplit)) {
+    FState = TButtonDrawState::dsUp;
+    FMouseInControl = false;
+    FPressed = false;
+    Invalidate();
+    if (OnDropDown) OnDropDown(this);
+    if (FDropDownMenu) DropDownMenuPopup();
+    Invalidate();
+    return;
+  }
+  if (!FDown || FStyle == TOxToolButtonStyle::tasCheck) {
+    FState = TButtonDrawState::dsPressed;
+    Invalidate();
+  }
+  FTracking = true;
+}
+
+void TOxCustomToolBarButton::DropDownMenuPopup() {
+  FDown = false;
+  FMenuShown = true;
+  Invalidate();
+  if (TCustomOxMenuStyler* styler = ActiveMenuStyler()) FDropDownMenu->SetMenuStyler(styler);
+  const TPoint p = ClientToScreen({0, Height()});
+  FDropDownMenu->Popup(p.X, p.Y);
+  FMenuShown = false;
+  Invalidate();
+}
+
+void TOxCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TOxCustomToolBarControl::MouseMove(Shift, X, Y);
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  if (FTracking) {
+    TButtonDrawState state = FDown ? TButtonDrawState::dsChecked : TButtonDrawState::dsUp;
+    if (state == TButtonDrawState::dsUp && InsideClient(X, Y)) state = TButtonDrawState::dsPressed;
+    if (FDown && FStyle == TOxToolButtonStyle::tasCheck) state = TButtonDrawState::dsPressed;
+    if (state != FState) {
+      FState = state;
+      Invalidate();
+    }
+  } else if (!FMouseInControl) {
+    UpdateCursorInside();
+  }
+}
+
+void TOxCustomToolBarButton::UpdateCursorInside() {
+  const bool over = FindDragTarget(GetCursorPos(), true) == this;
+  if (over != FMouseInControl) Perform(over ? CM_MOUSEENTER : CM_MOUSELEAVE);
+}
+
+void TOxCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TOxCustomToolBarControl::MouseUp(Button, Shift, X, Y);
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  FPressed = false;
+  Invalidate();
+  const bool menuOnly = IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem);
+  if (menuOnly || !FTracking) return;
+  FTracking = false;
+  const bool inside = InsideClient(X, Y);
+  if (FGroupIndex != 0) {
+    if (inside) {
+      SetDown(!FDown);
+      if (FDown) Invalidate();
+    } else if (FDown) {
+      FState = TButtonDrawState::dsChecked;
+      Invalidate();
+    }
+  } else {
+    FState = TButtonDrawState::dsUp;
+    FMouseInControl = false;
+    if (FStyle == TOxToolButtonStyle::tasCheck) {
+      SetDown(!FDown);
+      FState = TButtonDrawState::dsUp;
+    }
+    if (inside && FState != TButtonDrawState::dsPressed && FState != TButtonDrawState::dsChecked) Invalidate();
+  }
+  if (inside) Click();
+  UpdateCursorInside();
+}
+
+void TOxCustomToolBarButton::CMMouseEnter(TMessage& Message) {
+  TOxCustomToolBarControl::CMMouseEnter(Message);
+  FMouseInControl = true;
+  if (Enabled() && OxToolBar()) {
+    SetHotState(true);
+    Invalidate();
+  }
+  FHoverTimer->SetEnabled(true);
+}
+
+void TOxCustomToolBarButton::LeaveActions() {
+  FHoverTimer->SetEnabled(false);
+  FMouseInControl = false;
+  SetHotState(false);
+  if (Enabled()) Invalidate();
+}
+
+void TOxCustomToolBarButton::CMMouseLeave(TMessage& Message) {
+  TOxCustomToolBarControl::CMMouseLeave(Message);
+  LeaveActions();
+}
+
+void TOxCustomToolBarButton::HoverTick(TObject*) {
+  if (!Parent()) return;
+  const TPoint p = ScreenToClient(GetCursorPos());
+  if (PtInRect(ClientRect(), p)) return;
+  if (IsMenuButton() && FDropDownButton && (FDropDownMenu || FMenuItem) && FMenuShown) return;
+  LeaveActions();
+}
+
+// ---------------------------------------------------------------------------
+// Menu button
+
+TOxToolBarMenuButton::TOxToolBarMenuButton(TComponent* AOwner) : TOxCustomToolBarButton(AOwner) {
+  SetParentStyler(true);
+}
+
+TOxCustomToolBarButton::TButtonLook TOxToolBarMenuButton::ChooseLook() const {
+  TCustomOxMenuStyler* styler = ParentStyler() ? ActiveMenuStyler() : nullptr;
+  if (!styler) return TOxCustomToolBarButton::ChooseLook();
+  const TRootItem* root = styler->RootItem();
+  const TButtonAppearance* own = Appearance();
+  TButtonLook s;
+  s.Text = root->Font()->Color();
+  s.Glyph = Glyph();
+  if (FState == TButtonDrawState::dsDisabled || !Enabled()) {
+    s.Text = own->CaptionTextColor();
+    s.Glyph = GlyphDisabled();
+  } else if (FState == TButtonDrawState::dsPressed || FState == TButtonDrawState::dsMenuOpen || FPressed ||
+             (FState == TButtonDrawState::dsChecked && FHot)) {
+    s = {true, root->SelectedColor(), root->SelectedColorTo(), root->HoverColor(), root->HoverColorTo(),
+         root->SelectedTextColor(), root->SelectedBorderColor(), IsHorizontal(root->SelectedGradientDirection()),
+         GlyphDown()};
+  } else if (FState == TButtonDrawState::dsChecked) {
+    s = {true, own->ColorChecked(), own->ColorCheckedTo(), own->ColorChecked(), own->ColorCheckedTo(),
+         own->CaptionTextColorChecked(), own->BorderCheckedColor(), IsHorizontal(own->GradientDirectionChecked()),
+         GlyphChecked()};
+  } else if (FHot) {
+    s = {true, root->HoverColor(), root->HoverColorTo(), root->HoverColor(), root->HoverColorTo(),
+         root->HoverTextColor(), root->HoverBorderColor(), IsHorizontal(root->HoverGradientDirection()), GlyphHot()};
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Action link
+
+bool TOxToolBarButtonActionLink::IsCheckedLinked() const {
+  auto* action = CustomAction();
+  return TControlActionLink::IsCheckedLinked() && action && action->Checked() == FButton->Down();
+}
+
+bool TOxToolBarButtonActionLink::IsGroupIndexLinked() const {
+  auto* action = CustomAction();
+  return action && action->GroupIndex() == FButton->GroupIndex();
+}
+
+void TOxToolBarButtonActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FButton->SetDown(Value);
+}
+
+void TOxToolBarButtonActionLink::SetGroupIndex(int Value) {
+  if (IsGroupIndexLinked()) FButton->SetGroupIndex(Value);
+}
+
+// ---------------------------------------------------------------------------
+// Separator
+
+TOxToolBarSeparator::TOxToolBarSeparator(TComponent* AOwner) : TOxCustomToolBarControl(AOwner) {
+  SetBounds(0, 0, 10, 22);
+  TControl::SetAutoSize(true);
+}
+
+void TOxToolBarSeparator::SetSeparatorStyle(TOxSeparatorStyle Value) {
+  if (Value == FSeparatorStyle) return;
+  FSeparatorStyle = Value;
+  Invalidate();
+}
+
+void TOxToolBarSeparator::SetLineColor(TColor Value) {
+  if (Value == FLineColor) return;
+  FLineColor = Value;
+  Invalidate();
+}
+
+void TOxToolBarSeparator::Assign(const TPersistent* Source) {
+  if (const auto* other = dynamic_cast<const TOxToolBarSeparator*>(Source)) {
+    SetSeparatorStyle(other->SeparatorStyle());
+    SetLineColor(other->LineColor());
+    return;
+  }
+  TOxCustomToolBarControl::Assign(Source);
+}
+
+void TOxToolBarSeparator::AdjustSize() {
+  if (!AutoSize()) return;
+  const bool vertical = IsVerticalAlign(Position());
+  if (vertical) SetBounds(Left(), Top(), OxToolBar() ? OxToolBar()->Width() - 4 : Width(), 10);
+  else SetBounds(Left(), Top(), 10, OxToolBar() ? OxToolBar()->Height() - 4 : Height());
+}
+
+void TOxToolBarSeparator::Paint() {
+  if (FSeparatorStyle != TOxSeparatorStyle::ssOffice2003) return;
+  TCanvas* canvas = Canvas();
+  const TRect r = ClientRect();
+  for (const auto& [color, shift] : {std::pair{FLineColor, 0}, std::pair{clWhite, 1}}) {
+    canvas->Pen()->SetColor(color);
+    if (IsVerticalAlign(Position())) {
+      const int y = (r.Top + r.Bottom) / 2 + shift;
+      canvas->MoveTo(r.Left + 3 + shift, y);
+      canvas->LineTo(r.Right - 3 + shift, y);
+    } else {
+      const int x = (r.Left + r.Right) / 2 + shift;
+      canvas->MoveTo(x, r.Top + 3 + shift);
+      canvas->LineTo(x, r.Bottom - 3 + shift);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+const TMetaClass* TOxToolBarButton::StaticClass() {
+  using C = TOxToolBarButton;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>({
+      Published("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp).Default(false),
+      Published("Appearance", &C::Appearance, &C::SetAppearance),
+      Published("GlyphPosition", &C::GlyphPosition, &C::SetGlyphPosition)
+          .Names({"gpLeft", "gpTop", "gpRight", "gpBottom"})
+          .Default(TGlyphPosition::gpLeft),
+      Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0),
+      Published("Down", &C::Down, &C::SetDown).Default(false),
+      Published("DropDownButton", &C::DropDownButton, &C::SetDropDownButton).Default(false),
+      Published("DropDownSplit", &C::DropDownSplit, &C::SetDropDownSplit).Default(true),
+      Published("DrawPosition", &C::DrawPosition, &C::SetDrawPosition),
+      Published("Glyph", &C::Glyph, &C::SetGlyph),
+      Published("GlyphHot", &C::GlyphHot, &C::SetGlyphHot),
+      Published("GlyphDown", &C::GlyphDown, &C::SetGlyphDown),
+      Published("GlyphDisabled", &C::GlyphDisabled, &C::SetGlyphDisabled),
+      Published("GlyphChecked", &C::GlyphChecked, &C::SetGlyphChecked),
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
+      Published("Picture", &C::Picture, &C::SetPicture),
+      Published("PictureDisabled", &C::PictureDisabled, &C::SetPictureDisabled),
+      Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
+      Published("Shaded", &C::Shaded, &C::SetShaded).Default(true),
+      Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false),
+      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
+      Published("Style", &C::Style, &C::SetStyle).Names({"tasButton", "tasCheck"}).Default(TOxToolButtonStyle::tasButton),
+      Published("Version", &C::Version, &C::SetVersion),
+  });
+  return &Class;
+}
+
+const TMetaClass* TOxToolBarMenuButton::StaticClass() {
+  using C = TOxToolBarMenuButton;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>({
+      Published("Appearance", &C::Appearance, &C::SetAppearance),
+      Published("DropDownButton", &C::DropDownButton, &C::SetDropDownButton).Default(false),
+      Published("Glyph", &C::Glyph, &C::SetGlyph),
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
+      Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
+      Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false),
+      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
+      Published("Version", &C::Version, &C::SetVersion),
+  });
+  return &Class;
+}
+
+const TMetaClass* TOxToolBarSeparator::StaticClass() {
+  using C = TOxToolBarSeparator;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>({
+      Published("SeparatorStyle", &C::SeparatorStyle, &C::SetSeparatorStyle)
+          .Names({"ssOffice2003", "ssBlank"})
+          .Default(TOxSeparatorStyle::ssOffice2003),
+      Published("LineColor", &C::LineColor, &C::SetLineColor),
+  });
+  return &Class;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The base of the light-weight controls a toolbar holds (buttons and the
+// separator): they know their toolbar and the side of the dock it is on.
+
+#include "framework/controls/Controls.h"
+
+class TOxCustomToolBar;
+
+// The side of a dock: daTop and daBottom lay a toolbar out horizontally,
+// daLeft and daRight vertically.
+enum class TDockAlign { daLeft, daTop, daRight, daBottom };
+
+inline bool IsVerticalAlign(TDockAlign Value) {
+  return Value == TDockAlign::daLeft || Value == TDockAlign::daRight;
+}
+
+class TOxCustomToolBarControl : public TGraphicControl {
+public:
+  explicit TOxCustomToolBarControl(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+  TDockAlign Position() const { return FPosition; }
+  // The toolbar sets it when it turns; re-sizes and repaints.
+  void SetPosition(TDockAlign Value);
+  TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
+  virtual void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+
+  // Measures itself again after the toolbar's images, styler or side changed.
+  void Remeasure() { AdjustSize(); }
+  // What the toolbar asks of its own kind of controls.
+  virtual bool IsSeparator() const { return false; }
+  virtual bool IsMenuButton() const { return false; }
+  virtual bool GetHotState() const { return false; }
+  virtual void SetHotState(bool Value) { (void)Value; }
+  // Rebuilds the grey shadow of the glyph (buttons only).
+  virtual void MakeShadedGlyph() {}
+
+private:
+  TDockAlign FPosition = TDockAlign::daTop;
+  TOxCustomToolBar* FOxToolBar = nullptr;
+};

@@ -1,0 +1,142 @@
+// The option button and the option selector of the toolbar.
+#include "components/office/OxMenus.h"
+#include "components/office/OxOptionSelector.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+
+namespace {
+// Where the option selector opens and OnOptionClick points to: below the
+// far end of a docked toolbar (in its parent), at the option button in the
+// caption of a floating one (in its own client area). Answers the screen point.
+TPoint OptionPoint(const TOxCustomToolBar* ToolBar, TPoint& ClientPoint) {
+  if (ToolBar->IsFloating()) {
+    const int closeRoom = ToolBar->ShowClose() ? 0 : 20;
+    ClientPoint = {ToolBar->Left() + ToolBar->Width() + closeRoom - 40, ToolBar->Top() + ToolBar->CaptionHeight() - 2};
+    return ToolBar->ClientToScreen(ClientPoint);
+  }
+  ClientPoint = {ToolBar->Left() + ToolBar->Width() - 12, ToolBar->Top() + ToolBar->Height() + 1};
+  return ToolBar->Parent()->ClientToScreen(ClientPoint);
+}
+}  // namespace
+
+void TOxCustomToolBar::OptionClick() {
+  if (!Parent()) return;
+  const bool told = OnOptionClick || FOptionMenu || FCustomizer;
+  if (told) {
+    TPoint client;
+    const TPoint screen = OptionPoint(this, client);
+    DoOptionClick(client, screen);
+  }
+  ShowOptionSelector(0, 0, false);
+  if (!told) return;
+  FHandlePressed = false;
+  FHandleHot = false;
+  Invalidate();
+}
+
+void TOxCustomToolBar::CaptionOptionClick() {
+  if (!OnOptionClick || !Parent() || IsFloating()) return;
+  TPoint client;
+  const TPoint screen = OptionPoint(this, client);
+  DoOptionClick(client, screen);
+}
+
+void TOxCustomToolBar::ShowOptionSelector(int X, int Y, bool AtPoint) {
+  PopulateOptionSelector();
+  if (!FOptionSelectorWindow || !Parent()) return;
+  TOptionSelectorWindow* window = FOptionSelectorWindow;
+  TPoint at{X, Y};
+  if (!AtPoint) {
+    TPoint client;
+    at = OptionPoint(this, client);
+    if (!IsFloating()) {
+      const TRect work = PopupWorkArea(at);
+      const int leftX = FDockAlign == TDockAlign::daRight ? ClientToScreen({Left() - window->Width(), 0}).X
+                                                          : work.Right - window->Width();
+      at = KeepPopupInWorkArea(at, {window->Width(), window->Height()}, work, leftX);
+    }
+  }
+  if (FOptionSelectorPanel->IsEmpty()) return;
+  window->ShowAt(at);
+}
+
+void TOxCustomToolBar::PopulateOptionSelector() {
+  if (IsDesigning()) return;
+  if (!FOptionSelectorWindow) {
+    FOptionSelectorWindow = new TOptionSelectorWindow(this);
+    FOptionSelectorWindow->SetOxToolBar(this);
+    // The listed controls come home and the toolbar arranges its overflow again.
+    FOptionSelectorWindow->OnHide = [this](TObject*) {
+      FMovingToSelector = true;
+      for (int i = 0; i < FOptionSelectorPanel->ListedCount(); ++i) {
+        TControl* control = FOptionSelectorPanel->ListedControl(i);
+        if (control->Owner() != FOptionSelectorPanel) control->SetParent(this);
+      }
+      FMovingToSelector = false;
+      FOptionSelectorPanel->ClearControls();
+      ArrangeControls();
+      Invalidate();
+    };
+  }
+  if (!FOptionSelectorPanel) {
+    FOptionSelectorPanel = new TControlSelectorPanel(FOptionSelectorWindow);
+    FOptionSelectorPanel->SetParent(FOptionSelectorWindow);
+  }
+  TControlSelectorPanel* panel = FOptionSelectorPanel;
+  panel->SetAutoOptionMenu(FAutoOptionMenu);
+  if (auto* menu = dynamic_cast<TOxPopupMenu*>(FOptionMenu)) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
+  panel->SetOptionMenu(FOptionMenu);
+  panel->SetTextAutoOptionMenu(FTextAutoOptionMenu);
+  panel->SetTextOptionMenu(FTextOptionMenu);
+  panel->SetOxToolBar(this);
+  if (FMenu) {
+    const TRootItem* root = FCurrentStyler->ActiveMenuStyler()->RootItem();
+    panel->SetColorHot(root->HoverColor());
+    panel->SetColorHotTo(root->HoverColorTo());
+    panel->SetColorDown(root->SelectedColor());
+    panel->SetColorDownTo(root->SelectedColorTo());
+    panel->SetTextColor(root->Font()->Color());
+    panel->SetTextColorHot(root->HoverTextColor());
+    panel->SetTextColorDown(root->SelectedTextColor());
+  } else {
+    const TButtonAppearance* look = FCurrentStyler->ButtonAppearance();
+    panel->SetColorHot(look->ColorHot());
+    panel->SetColorHotTo(look->ColorHotTo());
+    panel->SetColorDown(look->ColorDown());
+    panel->SetColorDownTo(look->ColorDownTo());
+    panel->SetTextColor(look->CaptionTextColor());
+    panel->SetTextColorHot(look->CaptionTextColorHot());
+    panel->SetTextColorDown(look->CaptionTextColorDown());
+  }
+  FOptionSelectorWindow->SetOptionsPanel(panel);
+  panel->ClearItems();
+  panel->ClearControls();
+  FMovingToSelector = true;
+  TOxToolBarSeparator* lastSeparator = nullptr;
+  for (int i = 0; i < FItems.Count(); ++i) {
+    TControl* control = FItems.Items(i);
+    auto* separator = dynamic_cast<TOxToolBarSeparator*>(control);
+    if (separator) lastSeparator = separator;
+    if (FOverflow.IndexOf(control) < 0) continue;
+    if (separator) {
+      if (panel->ListedCount() == 0 || panel->ListedCount() + 1 == FOverflow.Count()) continue;
+      panel->AddSeparator(separator);
+      lastSeparator = nullptr;
+      continue;
+    }
+    if (lastSeparator && panel->ListedCount() > 0) panel->AddSeparator(lastSeparator);
+    lastSeparator = nullptr;
+    panel->AddControl(control);
+  }
+  FMovingToSelector = false;
+  panel->ArrangeControls();
+  FOptionSelectorWindow->UpdateSize();
+}
+
+void TOxCustomToolBar::HideOptionSelector() {
+  if (OptionSelectorVisible()) FOptionSelectorWindow->Hide();
+}
+
+bool TOxCustomToolBar::OptionSelectorVisible() const {
+  return FOptionSelectorWindow && FOptionSelectorWindow->Visible();
+}

@@ -1,0 +1,128 @@
+#include "components/office/OxATBPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "components/office/OxToolBarButton.h"
+#include "framework/controls/GuiTest.h"
+
+namespace {
+
+TPoint Middle(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+// A shown toolbar of three buttons (the middle one hidden) and two separators.
+struct OxATBPopupTest : testing::Test {
+  std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+  TOxToolBar* toolBar = new TOxToolBar(form.get());
+  TImageList* images = new TImageList(form.get());
+  TOxToolBarButton* buttons[3] = {};
+  TATBPopupWindow* popup = new TATBPopupWindow(form.get());
+
+  OxATBPopupTest() {
+    form->SetBounds(100, 100, 300, 100);
+    static_cast<TControl*>(toolBar)->SetParent(form.get());
+    toolBar->SetCaption("Standard");
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TBitmap image(16, 16);
+    images->AddMasked(&image, clWhite);
+    toolBar->SetImages(images);
+    const char* captions[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) (new TOxToolBarSeparator(form.get()))->SetParent(toolBar);
+      buttons[i] = new TOxToolBarButton(form.get());
+      buttons[i]->SetCaption(captions[i]);
+      buttons[i]->SetImageIndex(0);
+      buttons[i]->SetParent(toolBar);
+    }
+    buttons[1]->SetVisible(false);
+    form->Show();
+    popup->SetOxToolBar(toolBar);
+    ListToolBarControls(popup, toolBar);
+    popup->ShowAt({120, 150});
+  }
+
+  // Hovers the toolbar's item: its second level opens.
+  TATBPopupWindow* OpenSecondLevel() {
+    TATBPopupPanel* panel = popup->PopupPanel();
+    GuiTest::MouseMove(panel, Middle(panel->RootItem()->Items(0)->ItemRect()));
+    return panel->SubLevel();
+  }
+};
+
+TEST_F(OxATBPopupTest, TheSecondLevelListsTheToolBarsButtonsWithTheirVisibility) {
+  TATBMenuItem* root = popup->RootItem();
+  ASSERT_EQ(root->Count(), 1);
+  EXPECT_EQ(root->Items(0)->Caption(), "Standard");
+  const TATBMenuItem* bar = root->Items(0);
+  ASSERT_EQ(bar->Count(), 3) << "separators are not listed";
+  EXPECT_EQ(bar->Items(1)->Caption(), "B");
+  EXPECT_TRUE(bar->Items(0)->Checked());
+  EXPECT_FALSE(bar->Items(1)->Checked());
+  EXPECT_EQ(bar->Items(2)->Control(), buttons[2]);
+}
+
+TEST_F(OxATBPopupTest, HoveringTheToolBarItemOpensANarrowSecondLevelBesideIt) {
+  TATBPopupWindow* second = OpenSecondLevel();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Visible());
+  EXPECT_EQ(second->Width(), 70 + 4) << "short captions, icon bar and image column stay below 70";
+  EXPECT_EQ(second->Height(), 2 + 3 * 26);
+  const TRect item = popup->PopupPanel()->RootItem()->Items(0)->ItemRect();
+  EXPECT_EQ(second->Left(), popup->PopupPanel()->ClientToScreen({item.Right + 2, 0}).X);
+  EXPECT_FALSE(popup->HideOnDeactivate()) << "the first level stays while the second is open";
+  TATBPopupPanel* panel = popup->PopupPanel();
+  GuiTest::MouseMove(panel, TPoint{Middle(item).X + 3, Middle(item).Y});
+  EXPECT_EQ(panel->SubLevel(), second);
+  EXPECT_TRUE(second->Visible()) << "hovering the open item again changes nothing";
+}
+
+TEST_F(OxATBPopupTest, ClickingAnEntryShowsOrHidesItsControlAndChecksIt) {
+  TATBPopupWindow* second = OpenSecondLevel();
+  ASSERT_NE(second, nullptr);
+  TATBPopupPanel* panel = second->PopupPanel();
+  const TATBMenuItem* hidden = panel->RootItem()->Items(1);
+  GuiTest::ClickAt(panel, Middle(hidden->ItemRect()));
+  EXPECT_TRUE(buttons[1]->Visible());
+  EXPECT_TRUE(hidden->Checked());
+  GuiTest::ClickAt(panel, Middle(panel->RootItem()->Items(0)->ItemRect()));
+  EXPECT_FALSE(buttons[0]->Visible());
+  EXPECT_FALSE(panel->RootItem()->Items(0)->Checked());
+  EXPECT_TRUE(second->Visible()) << "the popup stays open";
+}
+
+TEST_F(OxATBPopupTest, ClosingTheFirstLevelClosesTheSecond) {
+  TATBPopupWindow* second = OpenSecondLevel();
+  ASSERT_NE(second, nullptr);
+  popup->HidePopup();
+  EXPECT_FALSE(second->Visible());
+  EXPECT_TRUE(popup->HideOnDeactivate());
+}
+
+TEST(OxPopupPlacement, APopupStaysInsideTheWorkAreaOfItsOwnScreen) {
+  struct Case {
+    const char* Name;
+    TPoint At;
+    TRect Work;
+    TPoint Expected;
+  };
+  const TSize size{100, 80};
+  const Case cases[] = {
+      {"room enough", {100, 100}, Rect(0, 0, 1920, 1040), {100, 100}},
+      {"crossing the bottom", {100, 1000}, Rect(0, 0, 1920, 1040), {100, 958}},
+      {"crossing the right edge", {1850, 100}, Rect(0, 0, 1920, 1040), {-1, 100}},
+      {"second screen right of the first", {2000, 100}, Rect(1920, 0, 3200, 1024), {2000, 100}},
+      {"second screen, its right edge", {3150, 990}, Rect(1920, 0, 3200, 1024), {-1, 942}},
+      {"second screen left of the first", {-1000, 100}, Rect(-1280, 0, 0, 1024), {-1000, 100}},
+      {"second screen above the first", {50, -300}, Rect(0, -1024, 1280, -40), {50, -300}},
+      {"above the first, crossing its bottom", {50, -100}, Rect(0, -1024, 1280, -40), {50, -122}},
+  };
+  for (const auto& c : cases) {
+    const TPoint p = KeepPopupInWorkArea(c.At, size, c.Work, -1);
+    EXPECT_EQ(p.X, c.Expected.X) << c.Name;
+    EXPECT_EQ(p.Y, c.Expected.Y) << c.Name;
+  }
+}
+
+}  // namespace

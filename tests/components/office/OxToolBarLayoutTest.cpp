@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "tests/components/office/OxToolBarTestSupport.h"
+
+namespace {
+
+std::vector<int> LeftsOf(const TToolBarFixture& F) {
+  std::vector<int> lefts;
+  for (const auto& button : F.Buttons) lefts.push_back(button->Left());
+  return lefts;
+}
+
+}  // namespace
+
+TEST(OxToolBarLayout, ThreeButtonsGiveShownAndFullLength) {
+  TToolBarFixture f;
+  for (int i = 0; i < 3; ++i) f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  // Grip offset 9, three buttons, the right-hand handle 14.
+  EXPECT_EQ(bar->Width(), 89);
+  EXPECT_EQ(bar->Height(), 26);
+  EXPECT_EQ(bar->Constraints()->MinWidth(), 60);
+  EXPECT_EQ(bar->Constraints()->MaxWidth(), 89);
+  EXPECT_EQ(bar->FullLength(), 89);
+  EXPECT_EQ(LeftsOf(f), (std::vector<int>{9, 31, 53}));
+  EXPECT_EQ(f.Buttons[1]->Top(), 2);
+
+  // Without a grip the controls start at 2; without the handle it takes 4.
+  bar->CurrentStyler()->SetDragGripStyle(TDragGripStyle::dsNone);
+  bar->SetShowRightHandle(false);
+  EXPECT_EQ(LeftsOf(f), (std::vector<int>{2, 24, 46}));
+  EXPECT_EQ(bar->Width(), 72);
+}
+
+TEST(OxToolBarLayout, ButtonsThatResizeOrHideMoveTheOthers) {
+  TToolBarFixture f;
+  for (int i = 0; i < 3; ++i) f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  f.Buttons[0]->SetWidth(40);
+  EXPECT_EQ(LeftsOf(f), (std::vector<int>{9, 49, 71}));
+  EXPECT_EQ(bar->Width(), 107);
+  f.Buttons[0]->SetHeight(30);
+  EXPECT_EQ(bar->Height(), 34);
+
+  f.Buttons[1]->SetVisible(false);
+  EXPECT_EQ(f.Buttons[2]->Left(), 49);
+  EXPECT_EQ(f.Buttons[1]->Top(), bar->Height() + 2);  // out of sight below
+  EXPECT_EQ(bar->Width(), 85);
+}
+
+TEST(OxToolBarLayout, ControlsLetThemselvesBeMeasuredAgain) {
+  TToolBarFixture f;
+  auto* button = f.Buttons.emplace_back(std::make_unique<TTestToolButton>(nullptr, 22, 22)).get();
+  button->Measured = 0;
+  button->SetParent(f.ToolBar.get());
+  EXPECT_EQ(button->OxToolBar(), f.ToolBar.get());
+  EXPECT_EQ(button->Measured, 1);  // when added at run time
+  TCustomImageList images(nullptr), others(nullptr);
+  f.ToolBar->SetDisabledImages(&images);
+  EXPECT_EQ(button->Measured, 2);
+  f.ToolBar->SetImages(&images);
+  EXPECT_EQ(button->Measured, 3);
+  EXPECT_EQ(button->ShadedGlyphs, 0);
+  // Replacing a list measures twice and rebuilds the shaded glyphs.
+  f.ToolBar->SetImages(&others);
+  EXPECT_EQ(button->Measured, 5);
+  EXPECT_EQ(button->ShadedGlyphs, 1);
+  f.ToolBar->SetImages(nullptr);
+  f.ToolBar->SetDisabledImages(nullptr);
+
+  button->SetParent(nullptr);
+  EXPECT_EQ(button->OxToolBar(), nullptr);
+  EXPECT_EQ(f.ToolBar->GetItemCount(), 0);
+  EXPECT_EQ(f.ToolBar->Width(), 60);  // no controls: the minimum length
+}
+
+TEST(OxToolBarLayout, ControlsTakeTheirPlaceByPosition) {
+  TToolBarFixture f;
+  for (int i = 0; i < 3; ++i) f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  // Left 0 goes to the end; Left 20 before the first control at 20 or beyond.
+  auto atEnd = std::make_unique<TTestToolButton>(nullptr, 22, 22);
+  atEnd->SetParent(bar);
+  EXPECT_EQ(bar->IndexOfItem(atEnd.get()), 3);
+  auto second = std::make_unique<TTestToolButton>(nullptr, 22, 22);
+  second->SetLeft(20);
+  second->SetParent(bar);
+  EXPECT_EQ(bar->IndexOfItem(second.get()), 1);
+  EXPECT_EQ(bar->UsageList().Last(), second.get());  // new controls are the least used
+
+  bar->MoveItem(2, 2);
+  bar->MoveItem(-1, 0);
+  bar->MoveItem(0, 9);
+  EXPECT_EQ(bar->GetItem(1), second.get());
+  bar->MoveItem(1, 4);
+  EXPECT_EQ(bar->GetItem(4), second.get());
+  EXPECT_EQ(second->Left(), 9 + 4 * 22);
+  EXPECT_EQ(bar->UsageList().Last(), second.get());
+  EXPECT_EQ(bar->GetItem(5), nullptr);
+  EXPECT_EQ(bar->GetItem(-1), nullptr);
+  atEnd->SetParent(nullptr);
+  second->SetParent(nullptr);
+}
+
+TEST(OxToolBarLayout, ShrinkingOverflowsTheLeastRecentlyUsedButton) {
+  TToolBarFixture f;
+  for (int i = 0; i < 3; ++i) f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  TTestToolButton *b1 = f.Buttons[0].get(), *b2 = f.Buttons[1].get(), *b3 = f.Buttons[2].get();
+  bar->RestoreOverflowControl(b3);  // b3 used: b2 is now the least used
+  EXPECT_EQ(bar->UsageList().First(), b3);
+
+  bar->SetWidth(70);
+  ASSERT_EQ(bar->OverflowList().Count(), 1);
+  EXPECT_EQ(bar->OverflowList().First(), b2);
+  EXPECT_EQ(b3->Left(), 31);
+  EXPECT_EQ(b2->Top(), bar->Height() + 2);
+  EXPECT_GT(bar->GetGrowRoom(), 0);
+  bar->SetShowCaption(true);  // taller now: the hidden button stays below
+  EXPECT_EQ(b2->Top(), bar->Height() + 2);
+  bar->SetShowCaption(false);
+
+  bar->SetWidth(89);
+  EXPECT_EQ(bar->OverflowList().Count(), 0);
+  EXPECT_EQ(LeftsOf(f), (std::vector<int>{9, 31, 53}));
+
+  // Clicking an overflowed button brings it back and makes it the last
+  // candidate for the next overflow.
+  bar->SetWidth(70);
+  bar->RestoreOverflowControl(b2);
+  EXPECT_EQ(bar->UsageList().First(), b2);
+  ASSERT_EQ(bar->OverflowList().Count(), 1);
+  EXPECT_EQ(bar->OverflowList().First(), b1);
+}
+
+TEST(OxToolBarLayout, AGroupThatOverflowsTakesOneSeparatorWithIt) {
+  TToolBarFixture f;
+  TTestToolButton* b1 = f.Add();
+  TTestToolButton* s1 = f.Add(true);
+  TTestToolButton* b2 = f.Add();
+  TTestToolButton* s2 = f.Add(true);
+  TTestToolButton* b3 = f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  EXPECT_EQ(bar->Width(), 101);
+  bar->RestoreOverflowControl(b3);
+  bar->RestoreOverflowControl(b1);  // usage: b1 b3 s1 b2 s2
+
+  bar->SetWidth(90);
+  EXPECT_EQ(bar->OverflowList().Count(), 2);
+  EXPECT_TRUE(bar->IsOverflowed(b2));
+  EXPECT_TRUE(bar->IsOverflowed(s1));
+  // The bar shows b1 | b3: one separator between the two groups.
+  EXPECT_EQ(s2->Left(), 31);
+  EXPECT_EQ(b3->Left(), 37);
+
+  // Using b2 brings it back with its separator; now b3's group is the least
+  // used and goes, with the separator before it.
+  bar->RestoreOverflowControl(b2);
+  EXPECT_FALSE(bar->IsOverflowed(b2));
+  EXPECT_FALSE(bar->IsOverflowed(s1));
+  EXPECT_TRUE(bar->IsOverflowed(b3));
+  EXPECT_TRUE(bar->IsOverflowed(s2));
+  EXPECT_EQ(b2->Left(), 37);
+
+  bar->SetWidth(101);
+  EXPECT_EQ(bar->OverflowList().Count(), 0);
+}
+
+TEST(OxToolBarLayout, AFullSizeToolBarNeverOverflows) {
+  TToolBarFixture f;
+  for (int i = 0; i < 3; ++i) f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  bar->SetWidth(70);
+  EXPECT_EQ(bar->OverflowList().Count(), 1);
+  bar->SetFullSize(true);
+  bar->ArrangeControls();
+  EXPECT_EQ(bar->OverflowList().Count(), 0);
+  bar->SetWidth(65);
+  EXPECT_EQ(bar->OverflowList().Count(), 0);
+}
+
+TEST(OxToolBarLayout, TurningLaysTheControlsOutDownwards) {
+  TToolBarFixture f;
+  for (int i = 0; i < 3; ++i) f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  bar->SetDockAlign(TDockAlign::daLeft);
+  EXPECT_TRUE(bar->IsVertical());
+  for (const auto& button : f.Buttons) EXPECT_EQ(button->Position(), TDockAlign::daLeft);
+  EXPECT_EQ(bar->Width(), 26);
+  EXPECT_EQ(bar->Height(), 89);
+  EXPECT_EQ(bar->Constraints()->MinHeight(), 60);
+  EXPECT_EQ(bar->Constraints()->MaxHeight(), 89);
+  EXPECT_EQ(bar->Constraints()->MaxWidth(), 0);
+  EXPECT_EQ(f.Buttons[2]->Top(), 53);
+  EXPECT_EQ(f.Buttons[2]->Left(), 2);
+
+  bar->SetHeight(70);
+  EXPECT_EQ(bar->OverflowList().Count(), 1);
+  f.Buttons[0]->SetVisible(false);
+  EXPECT_EQ(f.Buttons[0]->Left(), bar->Width() + 2);  // out of sight to the right
+
+  bar->SetDockAlign(TDockAlign::daTop);
+  EXPECT_EQ(bar->Height(), 26);
+  EXPECT_EQ(bar->Constraints()->MaxHeight(), 0);
+}
+
+TEST(OxToolBarLayout, FloatingRowsAreBoundByTheControls) {
+  TToolBarFixture f;
+  for (int i = 0; i < 6; ++i) f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  EXPECT_EQ(bar->GetMaxFloatingRows(), 3);
+  int width = 0, height = 0;
+  ASSERT_TRUE(bar->CalcFloatingSize(2, width, height));
+  EXPECT_EQ(width, 70);
+  EXPECT_EQ(height, 2 * 26 + 16);
+  ASSERT_TRUE(bar->CalcFloatingSize(1, width, height));
+  EXPECT_EQ(width, 140);  // widened in steps of 10 from 60 until one row takes all
+  EXPECT_EQ(height, 26 + 16);
+  EXPECT_FALSE(bar->CalcFloatingSize(0, width, height));
+  EXPECT_FALSE(bar->CalcFloatingSize(4, width, height));
+
+  for (const int count : {0, -3, 4, 1000000}) {
+    bar->SetFloatingRows(count);
+    EXPECT_EQ(bar->FloatingRows(), 1) << count;
+  }
+  bar->SetFloatingRows(3);
+  EXPECT_EQ(bar->FloatingRows(), 3);
+}
+
+TEST(OxToolBarLayout, AutoSizeStaysOnInADock) {
+  TToolBarFixture f;
+  f.Add();
+  TOxToolBar* bar = f.ToolBar.get();
+  // A new toolbar counts as docked but without a panel, so it can be freed.
+  bar->SetAutoSize(false);
+  EXPECT_FALSE(bar->AutoSize());
+  EXPECT_EQ(bar->Constraints()->MinWidth(), 0);
+  EXPECT_EQ(bar->Constraints()->MaxWidth(), 0);
+  bar->SetAutoSize(true);
+  bar->SetAutoPositionControls(false);
+  EXPECT_FALSE(bar->AutoSize());  // switching positioning off switches sizing off
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Stand-ins for toolbar buttons and separators: fixed-size controls that
+// count how often the toolbar lets them measure themselves and remember
+// their hot state.
+
+#include <memory>
+#include <vector>
+
+#include "components/office/OxToolBar.h"
+
+class TTestToolButton : public TOxCustomToolBarControl {
+public:
+  TTestToolButton(TComponent* AOwner, int AWidth, int AHeight, bool ASeparator = false)
+      : TOxCustomToolBarControl(AOwner), FSeparator(ASeparator) {
+    SetBounds(0, 0, AWidth, AHeight);
+    SetAutoSize(true);
+  }
+  bool IsSeparator() const override { return FSeparator; }
+  bool GetHotState() const override { return FHot; }
+  void SetHotState(bool Value) override { FHot = Value; }
+  void MakeShadedGlyph() override { ++ShadedGlyphs; }
+  int Measured = 0;
+  int ShadedGlyphs = 0;
+
+protected:
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override {
+    ++Measured;
+    (void)NewWidth;
+    (void)NewHeight;
+    return false;
+  }
+
+private:
+  bool FSeparator;
+  bool FHot = false;
+};
+
+// A toolbar with buttons of 22 x 22 pixels (separators 6 wide), added in order.
+struct TToolBarFixture {
+  std::unique_ptr<TOxToolBar> ToolBar = std::make_unique<TOxToolBar>(nullptr);
+  std::vector<std::unique_ptr<TTestToolButton>> Buttons;
+
+  TTestToolButton* Add(bool Separator = false) {
+    Buttons.push_back(std::make_unique<TTestToolButton>(nullptr, Separator ? 6 : 22, 22, Separator));
+    Buttons.back()->SetParent(ToolBar.get());
+    return Buttons.back().get();
+  }
+  ~TToolBarFixture() {
+    for (auto& button : Buttons) button->SetParent(nullptr);
+  }
+};
