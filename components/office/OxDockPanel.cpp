@@ -116,13 +116,16 @@ void TOxDockPanel::StylerChanged(int Code) {
 void TOxDockPanel::PersistenceChanged() {
   for (int r = 0; r < FRows->Count(); ++r) {
     TRowCollectionItem* row = FRows->GetRow(r);
-    for (int i = 0; i < row->ToolBarCount(); ++i) {
-      TPersistence* theirs = row->ToolBars(i)->Persistence();
-      theirs->SetEnabled(FPersistence->Enabled());
-      theirs->SetKey(FPersistence->Key());
-      theirs->SetLocation(FPersistence->Location());
-    }
+    for (int i = 0; i < row->ToolBarCount(); ++i) HandPersistenceTo(row->ToolBars(i));
   }
+}
+
+// A toolbar keeps its floating state in the panel's store, in a section of its own.
+void TOxDockPanel::HandPersistenceTo(TOxCustomToolBar* ToolBar) const {
+  TPersistence* theirs = ToolBar->Persistence();
+  theirs->SetEnabled(FPersistence->Enabled());
+  theirs->SetKey(FPersistence->Key());
+  theirs->SetLocation(FPersistence->Location());
 }
 
 // ---------------------------------------------------------------------------
@@ -148,10 +151,7 @@ int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
   ToolBar->FreeNotification(this);
   int result = 0;
   if (!IsLoading()) result = (locked ? FRows->GetRow(row) : FRows->AddRow())->AddToolBar(ToolBar);
-  TPersistence* theirs = ToolBar->Persistence();
-  theirs->SetEnabled(FPersistence->Enabled());
-  theirs->SetKey(FPersistence->Key());
-  theirs->SetLocation(FPersistence->Location());
+  HandPersistenceTo(ToolBar);
   return result;
 }
 

@@ -86,6 +86,7 @@ protected:
 
 private:
   void PersistenceChanged();
+  void HandPersistenceTo(TOxCustomToolBar* ToolBar) const;
   void SortToolBarsIntoRows();
   void SaveLayout();
   void LoadLayout();
