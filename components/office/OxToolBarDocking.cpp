@@ -92,7 +92,9 @@ void TOxCustomToolBar::RelayoutDockRows() {
 }
 
 TCustomOxToolBarStyler* TOxCustomToolBar::DockPanelStyler() const {
-  return FLastDockPanel ? FLastDockPanel->CurrentStyler() : nullptr;
+  // A panel on its way out (its stylers go with it) has none to give.
+  if (!FLastDockPanel || FLastDockPanel->IsDestroying()) return nullptr;
+  return FLastDockPanel->CurrentStyler();
 }
 
 TBitmap* TOxCustomToolBar::DockPanelBackground() const {
