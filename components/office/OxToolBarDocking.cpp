@@ -1,24 +1,138 @@
 // Dragging, docking and floating of the toolbar, and what it asks of its
 // dock panel and floating window.
+#include <algorithm>
+#include <vector>
+
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxFloatingWindow.h"
 #include "components/office/OxToolBar.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/MessageFilter.h"
+#include "framework/core/Strings.h"
 
-void TOxCustomToolBar::BeginDrag(TShiftState Shift, int X, int Y) {
-  (void)Shift;
-  (void)X;
-  (void)Y;
+namespace {
+
+// The window timer that hides a floating toolbar with its form.
+constexpr int kVisibilityTimer = 500;
+constexpr unsigned kVisibilityPeriod = 40;
+// How far beyond its dock panel a docked toolbar must be dragged to tear off.
+constexpr int kTearOff = 26;
+// How far a dock panel reaches into its form for a toolbar dragged to it.
+constexpr int kDockReach = 15;
+
+// A dock panel a dragged toolbar can go to, and where on the screen.
+struct TDockTarget {
+  TOxDockPanel* Panel;
+  TRect Rect;
+};
+
+// The panel's window on the screen, widened on the side that faces the
+// form's client area.
+TRect DockTargetRect(const TOxDockPanel* Panel) {
+  const TPoint origin = Panel->ClientOrigin();
+  TRect r = Bounds(origin.X, origin.Y, Panel->Width(), Panel->Height());
+  switch (Panel->Align()) {
+    case TDockAlign::daTop: r.Bottom += kDockReach; break;
+    case TDockAlign::daBottom: r.Top -= kDockReach; break;
+    case TDockAlign::daLeft: r.Right += kDockReach; break;
+    case TDockAlign::daRight: r.Left -= kDockReach; break;
+  }
+  return r;
 }
 
-void TOxCustomToolBar::FloatAt(int X, int Y, bool UsePoint) {
-  (void)X;
-  (void)Y;
-  (void)UsePoint;
+// Moves a rectangle onto the work area of the screen nearest to it (its
+// top-left corner kept inside when it is larger than the area).
+TRect KeepOnWorkArea(TRect R) {
+  if (!Screen) return R;
+  const TPoint centre{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+  const TRect work = Screen->MonitorFromPoint(centre).WorkareaRect;
+  if (R.Right > work.Right) OffsetRect(R, work.Right - R.Right, 0);
+  if (R.Bottom > work.Bottom) OffsetRect(R, 0, work.Bottom - R.Bottom);
+  if (R.Left < work.Left) OffsetRect(R, work.Left - R.Left, 0);
+  if (R.Top < work.Top) OffsetRect(R, 0, work.Top - R.Top);
+  return R;
 }
 
-void TOxCustomToolBar::CloseFloating() {}
+}  // namespace
 
-void TOxCustomToolBar::LoadUnDockedState() {}
+// ---------------------------------------------------------------------------
+// The dock panel and the floating window
 
-void TOxCustomToolBar::SaveUnDockedState() {}
+bool TOxCustomToolBar::IsDockPanel(const TWinControl* Control) const {
+  return dynamic_cast<const TOxDockPanel*>(Control) != nullptr;
+}
+
+bool TOxCustomToolBar::IsOwnFloatingWindow(const TWinControl* Control) const {
+  return Control && Control == FFloatingWindow;
+}
+
+int TOxCustomToolBar::JoinDockPanel(TOxDockPanel* Panel) { return Panel->AddToolBar(this); }
+
+void TOxCustomToolBar::LeaveDockPanel() {
+  TOxDockPanel* panel = FDockPanel;
+  FDockPanel = nullptr;
+  if (panel) panel->RemoveToolBar(this);
+}
+
+void TOxCustomToolBar::PassBoundsToDockPanel(int& ALeft, int& ATop, int& AWidth, int& AHeight) {
+  if (FDockPanel && !FInternalMove && FDockState == TDockState::dsDocked)
+    FDockPanel->MoveToolBar(this, ALeft, ATop, AWidth, AHeight);
+}
+
+void TOxCustomToolBar::TellDockPanelVisibility() {
+  if (FDockPanel) FDockPanel->ToolBarVisibilityChanged(this);
+}
+
+void TOxCustomToolBar::MoveToOwnDockRow() {
+  if (FDockPanel) FDockPanel->MoveToolBarToOwnRow(this);
+}
+
+void TOxCustomToolBar::RelayoutDockRows() {
+  if (FDockPanel) FDockPanel->Rows()->UpdateRowRects();
+}
+
+TCustomOxToolBarStyler* TOxCustomToolBar::DockPanelStyler() const {
+  // A panel on its way out (its stylers go with it) has none to give.
+  if (!FLastDockPanel || FLastDockPanel->IsDestroying()) return nullptr;
+  return FLastDockPanel->CurrentStyler();
+}
+
+TBitmap* TOxCustomToolBar::DockPanelBackground() const {
+  return FDockPanel ? FDockPanel->GetBackgroundBitmap() : nullptr;
+}
+
+void TOxCustomToolBar::FitFloatingWindow() {
+  if (FFloatingWindow) FFloatingWindow->UpdateSize();
+}
+
+void TOxCustomToolBar::ShowFloatingWindow(bool Show) {
+  if (!FFloatingWindow) return;
+  if (Show || IsFloating()) return FFloatingWindow->SetVisible(Show);
+  // Docked again, by a drag or otherwise: the window is done with.
+  TFloatingWindow* window = FFloatingWindow;
+  FFloatingWindow = nullptr;
+  window->SetOxCustomToolBar(nullptr);
+  window->Hide();
+  window->Release();
+}
+
+void TOxCustomToolBar::StopFloatingTimer() {
+  if (WindowHost()) KillTimer(WindowHost(), kVisibilityTimer);
+}
+
+void TOxCustomToolBar::FloatingVisibilityTimer() {
+  if (!FFloatingForm || !FFloatingWindow) return;
+  if (!FFloatingForm->Visible() && FFloatingWindow->Visible()) {
+    FFloatingWindow->Hide();
+    FHiddenWithForm = true;
+  } else if (FFloatingForm->Visible() && !FFloatingWindow->Visible() && FHiddenWithForm) {
+    FHiddenWithForm = false;
+    FFloatingWindow->Show();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Hit areas and the mouse
 
 TRect TOxCustomToolBar::DragGripRect() const {
   if (!HasDragGrip()) return TRect{};
@@ -26,61 +140,239 @@ TRect TOxCustomToolBar::DragGripRect() const {
                       : TRect{0, 0, ToolBarMetrics::GripLength, Height()};
 }
 
-TRect TOxCustomToolBar::FloatingCaptionDragRect() const { return TRect{}; }
-
-bool TOxCustomToolBar::IsDockPanel(const TWinControl* Control) const {
-  (void)Control;
-  return false;
+TRect TOxCustomToolBar::FloatingCaptionDragRect() const {
+  if (!IsFloating()) return TRect{};
+  TRect r = CaptionRect();
+  if (FShowOptionIndicator)
+    r.Right = FloatingOptionButtonRect().Left;
+  else if (FShowClose)
+    r.Right = FloatingCloseButtonRect().Left;
+  return r;
 }
 
-bool TOxCustomToolBar::IsOwnFloatingWindow(const TWinControl* Control) const {
-  return Control && reinterpret_cast<const TWinControl*>(FFloatingWindow) == Control;
-}
-
-int TOxCustomToolBar::JoinDockPanel(TOxDockPanel* Panel) {
-  FDockPanel = Panel;
-  return 0;
-}
-
-void TOxCustomToolBar::LeaveDockPanel() {}
-
-void TOxCustomToolBar::PassBoundsToDockPanel(int& ALeft, int& ATop, int& AWidth, int& AHeight) {
-  (void)ALeft;
-  (void)ATop;
-  (void)AWidth;
-  (void)AHeight;
-}
-
-void TOxCustomToolBar::TellDockPanelVisibility() {}
-
-void TOxCustomToolBar::MoveToOwnDockRow() {}
-
-void TOxCustomToolBar::RelayoutDockRows() {}
-
-TCustomOxToolBarStyler* TOxCustomToolBar::DockPanelStyler() const { return nullptr; }
-
-TBitmap* TOxCustomToolBar::DockPanelBackground() const { return nullptr; }
-
-void TOxCustomToolBar::FitFloatingWindow() {}
-
-void TOxCustomToolBar::ShowFloatingWindow(bool Show) { (void)Show; }
-
-void TOxCustomToolBar::StopFloatingTimer() {}
-
-bool TOxCustomToolBar::DragMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  (void)Button;
-  (void)Shift;
-  (void)X;
-  (void)Y;
-  return false;
+bool TOxCustomToolBar::DragMouseDown(TMouseButton, TShiftState Shift, int X, int Y) {
+  if (FDragging || (!IsFloating() && !FDockPanel)) return false;
+  const TPoint point{X, Y};
+  if (IsFloating()) {
+    if (!PtInRect(FloatingCaptionDragRect(), point)) return false;
+    Screen->SetCursor(crSizeAll);
+  } else if (FDockState != TDockState::dsDocked || FLocked || !PtInRect(DragGripRect(), point)) {
+    return false;
+  }
+  BeginDrag(Shift, X, Y);
+  return true;
 }
 
 void TOxCustomToolBar::DragMouseMove(TShiftState Shift, int X, int Y) {
-  (void)Shift;
-  (void)X;
-  (void)Y;
+  if (FDragging || Shift.Contains(TShiftStateFlag::ssLeft) || FLocked) return;
+  if (PtInRect(DragGripRect(), TPoint{X, Y}))
+    SetCursor(crSizeAll);
+  else if (Cursor() == crSizeAll)
+    SetCursor(FSavedCursor);
 }
 
-void TOxCustomToolBar::DragMouseLeave() {}
+void TOxCustomToolBar::DragMouseLeave() {
+  if (Cursor() == crSizeAll) SetCursor(FSavedCursor);
+}
 
-void TOxCustomToolBar::FloatingVisibilityTimer() {}
+// ---------------------------------------------------------------------------
+// The drag loop
+
+namespace {
+
+// The dock panels of the form that can take the toolbar.
+std::vector<TDockTarget> CollectDockTargets(TOxCustomToolBar* ToolBar) {
+  std::vector<TDockTarget> targets;
+  TOxDockPanel* last = ToolBar->LastDockPanel();
+  TCustomForm* form = last ? GetParentForm(last) : nullptr;
+  if (!form) return targets;
+  const std::function<void(TWinControl*)> walk = [&](TWinControl* Parent) {
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+      auto* control = dynamic_cast<TWinControl*>(Parent->Controls(i));
+      if (!control || control == ToolBar) continue;
+      auto* panel = dynamic_cast<TOxDockPanel*>(control);
+      if (!panel) {
+        walk(control);
+        continue;
+      }
+      if (!panel->Showing() || !ToolBar->DockableTo().Contains(panel->Align())) continue;
+      if (panel->Rows()->Locked() && panel->FindRowForToolBar(ToolBar) < 0) continue;
+      targets.push_back({panel, DockTargetRect(panel)});
+    }
+  };
+  walk(form);
+  return targets;
+}
+
+}  // namespace
+
+void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
+  std::vector<TDockTarget> targets = CollectDockTargets(this);
+  // Follows the pointer at client point P; true when a docked toolbar was
+  // dragged far enough off its panel to tear off.
+  const auto follow = [this](const TPoint& P) {
+    if (IsFloating()) {
+      if (FFloatingWindow)
+        FFloatingWindow->SetBounds(FFloatingWindow->Left() + P.X - FDragOrigin.X,
+                                   FFloatingWindow->Top() + P.Y - FDragOrigin.Y, FFloatingWindow->Width(),
+                                   FFloatingWindow->Height());
+      return false;
+    }
+    const bool vertical = IsVertical();
+    // Along the bar the toolbar follows the pointer; across it, it follows
+    // only once the pointer leaves it, and the panel may change its row.
+    const int along = vertical ? P.Y : P.X, across = vertical ? P.X : P.Y;
+    const int thickness = vertical ? Width() : Height();
+    const int oldPos = vertical ? Top() : Left();
+    const int wanted = oldPos + along - (vertical ? FDragOrigin.Y : FDragOrigin.X);
+    int side = vertical ? Left() : Top();
+    if (across > thickness)
+      side += across - thickness;
+    else if (across < 0)
+      side += across;
+    const int row = FRowIndex;
+    if (vertical)
+      SetBounds(side, wanted, Width(), Height());
+    else
+      SetBounds(wanted, side, Width(), Height());
+    if (!FDockPanel) return false;
+    const int panelAcross = vertical ? FDockPanel->Width() : FDockPanel->Height();
+    const int panelAlong = vertical ? FDockPanel->Height() : FDockPanel->Width();
+    bool tearOff = false;
+    if ((across < 0 || across > thickness) && FRowIndex == row) {
+      const int at = (vertical ? Left() : Top()) + across;
+      tearOff = at > panelAcross + kTearOff || at < -kTearOff;
+    }
+    if (!tearOff && (vertical ? Top() : Left()) != wanted)
+      tearOff = wanted > panelAlong + kTearOff || (along < 0 && oldPos + along < -kTearOff);
+    // The far corners take the new background behind their rounding.
+    const int corner = vertical ? 3 : 2;
+    const TRect corners[] = {
+        vertical ? Rect(0, Height() - corner, corner, Height()) : Rect(Width() - corner, 0, Width(), corner),
+        Rect(Width() - corner, Height() - corner, Width(), Height())};
+    if (WindowHost())
+      for (const TRect& r : corners) InvalidateRect(WindowHost(), &r, false);
+    return tearOff;
+  };
+  // A floating toolbar, or one that tore off, docks into the first panel
+  // under the pointer; one that tore off and found none floats there.
+  const auto dockOrFloat = [this, &targets](const TPoint& Screen, bool TornOff) {
+    const bool mayFloat = TornOff && FAllowFloating;
+    if (!IsFloating() && !mayFloat) return;
+    for (const TDockTarget& target : targets) {
+      if (!PtInRect(target.Rect, Screen) || target.Panel == Parent()) continue;
+      SetParent(target.Panel);
+      FDragOrigin.X = 1;
+      return;
+    }
+    if (IsFloating()) return;
+    FloatAt(Screen.X, Screen.Y, true);
+    // From here the window follows the pointer where it holds the toolbar now.
+    FDragOrigin = ScreenToClient(Screen);
+    // The panel it left may have changed its size.
+    for (TDockTarget& target : targets) target.Rect = DockTargetRect(target.Panel);
+  };
+  FDragOrigin = {X, Y};
+  FDragging = true;
+  RunDragLoop(this, [&](const TMsg& Msg) {
+    if (Msg.Message == WM_LBUTTONUP) return TDragStep::dsEnd;
+    if (Msg.Message != WM_MOUSEMOVE) return TDragStep::dsDispatch;
+    const bool tornOff = follow(ScreenToClient(Msg.Pt));
+    dockOrFloat(Msg.Pt, tornOff);
+    return TDragStep::dsTaken;
+  });
+  if (Screen->Cursor() == crSizeAll) Screen->SetCursor(crDefault);
+  FDragging = false;
+}
+
+// ---------------------------------------------------------------------------
+// Floating
+
+void TOxCustomToolBar::FloatAt(int X, int Y, bool UsePoint) {
+  if (OnRibbonPage() || InCompactWindow() || FFloatingWindow || IsFloating()) return;
+  auto* window = new TFloatingWindow(Owner());
+  window->SetBorderIcons({});
+  window->SetBorderStyle(TFormBorderStyle::bsNone);
+  window->SetFormStyle(TFormStyle::fsStayOnTop);
+  window->SetBorderWidth(CurrentStyler()->FloatingWindowBorderWidth());
+  window->SetBorderColor(CurrentStyler()->FloatingWindowBorderColor());
+  const TGradientBackground* face = CurrentStyler()->Color();
+  window->SetColor(face->ColorTo() == clNone ? face->Color() : face->ColorTo());
+  const TPoint at = UsePoint ? TPoint{X, Y} : GetCursorPos();
+  SetRowThickness(CalcFloatingRowThickness());
+  RestoreAllOverflowControls();
+  FFloatingWindow = window;
+  SetParent(window);
+  window->SetOxCustomToolBar(this);
+  window->UpdateSize();
+  // On the work area of the screen nearest to the point, wherever that lies.
+  const TRect place = KeepOnWorkArea(Bounds(at.X, at.Y, window->Width(), window->Height()));
+  window->SetBounds(place.Left, place.Top, window->Width(), window->Height());
+  FFloatingForm = FLastDockPanel ? GetParentForm(FLastDockPanel) : nullptr;
+  if (!FFloatingForm || FFloatingForm->Visible())
+    window->Show();
+  else
+    FHiddenWithForm = true;
+  SetTimer(Handle(), kVisibilityTimer, kVisibilityPeriod);
+}
+
+void TOxCustomToolBar::CloseFloating() {
+  if (!IsFloating()) return;
+  if (FAutoDockOnClose && FLastDockPanel) return SetParent(FLastDockPanel);
+  if (FFloatingWindow) FFloatingWindow->Hide();
+  SetVisible(false);
+  DoClose();
+}
+
+// ---------------------------------------------------------------------------
+// The floating state kept between runs
+
+void TOxCustomToolBar::LoadUnDockedState() {
+  if (!FPersistence->InUse(IsDesigning())) return;
+  const std::unique_ptr<TCustomIniFile> store = OpenLayoutStore(*FPersistence);
+  const String& section = FPersistence->Section();
+  const String& name = Name();
+  if (SameText(store->ReadString(section, name + ".Name", String()), name) &&
+      store->ReadInteger(section, name + ".State", 0) == 1) {
+    const int rows = store->ReadInteger(section, name + ".FloatingRows", FFloatingRows);
+    const int left = store->ReadInteger(section, name + ".Left", Left());
+    const int top = store->ReadInteger(section, name + ".Top", Top());
+    FloatAt(left, top, true);
+    if (rows > FFloatingRows) SetFloatingRows(rows);
+    const bool visible = store->ReadInteger(section, name + ".Visible", Visible() ? 1 : 0) != 0;
+    if (visible != Visible()) SetVisible(visible);
+  }
+  for (TControl* item : FItems) {
+    if (item->Name().empty()) continue;
+    const bool visible = store->ReadInteger(section, name + "." + item->Name(), item->Visible() ? 1 : 0) != 0;
+    if (visible != item->Visible()) item->SetVisible(visible);
+  }
+}
+
+void TOxCustomToolBar::SaveUnDockedState() {
+  if (!FPersistence->InUse(IsDesigning())) return;
+  try {
+    const std::unique_ptr<TCustomIniFile> store = OpenLayoutStore(*FPersistence);
+    const String& section = FPersistence->Section();
+    const String& name = Name();
+    if (IsFloating() && FFloatingWindow) {
+      store->WriteString(section, name + ".Name", name);
+      store->WriteInteger(section, name + ".State", 1);
+      store->WriteInteger(section, name + ".FloatingRows", FFloatingRows);
+      store->WriteInteger(section, name + ".Left", FFloatingWindow->Left());
+      store->WriteInteger(section, name + ".Top", FFloatingWindow->Top());
+      store->WriteInteger(section, name + ".Width", Width());
+      store->WriteInteger(section, name + ".Height", Height());
+      store->WriteInteger(section, name + ".Visible", Visible() ? 1 : 0);
+    } else if (SameText(store->ReadString(section, name + ".Name", String()), name) &&
+               store->ReadInteger(section, name + ".State", 0) == 1) {
+      store->WriteInteger(section, name + ".State", FDockState == TDockState::dsDocked ? 0 : 2);
+    }
+    for (TControl* item : FItems)
+      if (!item->Name().empty()) store->WriteInteger(section, name + "." + item->Name(), item->Visible() ? 1 : 0);
+  } catch (...) {
+    // Written while the toolbar is destroyed, which cannot pass an error on:
+    // it is shown instead.
+    HandleControlException(this);
+  }
+}

@@ -1,0 +1,387 @@
+#include "components/office/OxDockPanel.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "components/office/OxMenus.h"
+#include "components/office/OxPaintUtils.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/Registry.h"
+#include "framework/core/Strings.h"
+
+namespace {
+
+constexpr char kVersion[] = "2.7.0.4";
+
+TAlign FrameworkAlign(TDockAlign Value) {
+  switch (Value) {
+    case TDockAlign::daLeft: return TAlign::alLeft;
+    case TDockAlign::daRight: return TAlign::alRight;
+    case TDockAlign::daBottom: return TAlign::alBottom;
+    default: return TAlign::alTop;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TCustomIniFile> OpenLayoutStore(const TPersistence& Persistence) {
+  if (Persistence.Location() == TPersistenceLocation::plIniFile) return std::make_unique<TIniFile>(Persistence.Key());
+  return std::make_unique<TRegistryIniFile>(Persistence.Key());
+}
+
+TOxDockPanel::TOxDockPanel(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FPersistence(std::make_unique<TPersistence>(this)),
+      FInternalStyler(new TCustomOxToolBarStyler(this)),
+      FCurrentStyler(FInternalStyler),
+      FBackground(std::make_unique<TBitmap>()),
+      FRows(std::make_unique<TRowCollection>(this)) {
+  TControlStyle style = ControlStyle();
+  style.Exclude(TControlStyleFlag::csCaptureMouse);
+  style.Exclude(TControlStyleFlag::csClickEvents);
+  style.Exclude(TControlStyleFlag::csOpaque);
+  style.Include(TControlStyleFlag::csAcceptsControls);
+  SetControlStyle(style);
+  TControl::SetAlign(TAlign::alTop);
+  FInternalStyler->SetName("InternalStyler");
+  FInternalStyler->RegisterControl(this);
+  FPersistence->SetOnChange([this](TObject*) { PersistenceChanged(); });
+  SetDoubleBuffered(true);
+}
+
+TOxDockPanel::~TOxDockPanel() {
+  Destroying();
+  try {
+    SaveLayout();
+  } catch (...) {
+    // A destructor cannot pass the store's error on: it is shown instead.
+    HandleControlException(this);
+  }
+  // The toolbars go while the rows they may still call are there.
+  while (ControlCount() > 0) delete Controls(ControlCount() - 1);
+}
+
+String TOxDockPanel::Version() const { return kVersion; }
+
+void TOxDockPanel::SetAlign(TDockAlign Value) {
+  if (Value == FDockAlign) return;
+  FDockAlign = Value;
+  TControl::SetAlign(FrameworkAlign(Value));
+  for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->SetDockAlign(Value);
+}
+
+void TOxDockPanel::SetMinimumSize(int Value) {
+  if (Value == FMinimumSize || Value <= 0) return;
+  FMinimumSize = Value;
+  if (!Designing()) FRows->AdjustDockPanelSize();
+}
+
+void TOxDockPanel::SetUseRunTimeHeight(bool Value) {
+  if (Value == FUseRunTimeHeight) return;
+  FUseRunTimeHeight = Value;
+  FRows->UpdateRowRects();
+}
+
+void TOxDockPanel::SetPopupMenu(TPopupMenu* Value) {
+  TControl::SetPopupMenu(Value);
+  ApplyPopupMenuStyler();
+}
+
+void TOxDockPanel::ApplyPopupMenuStyler() {
+  if (auto* menu = dynamic_cast<TOxPopupMenu*>(PopupMenu())) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
+}
+
+void TOxDockPanel::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
+  if (Value && Value == FToolBarStyler) return;
+  if (FCurrentStyler != FInternalStyler) FCurrentStyler->UnregisterControl(this);
+  FToolBarStyler = Value;
+  if (Value) {
+    Value->RegisterControl(this);
+    FCurrentStyler = Value;
+  } else {
+    FCurrentStyler = FInternalStyler;
+  }
+  if (!IsLoading() && !IsDestroying())
+    for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->SetParentStyler(FToolBars.Items(i)->ParentStyler());
+  ApplyPopupMenuStyler();
+  Invalidate();
+}
+
+void TOxDockPanel::StylerChanged(int Code) {
+  SetColor(FCurrentStyler->DockColor()->Color());
+  if (Code == StylerChange::MenuStyler) ApplyPopupMenuStyler();
+  Invalidate();
+}
+
+void TOxDockPanel::PersistenceChanged() {
+  for (int r = 0; r < FRows->Count(); ++r) {
+    TRowCollectionItem* row = FRows->GetRow(r);
+    for (int i = 0; i < row->ToolBarCount(); ++i) HandPersistenceTo(row->ToolBars(i));
+  }
+}
+
+// A toolbar keeps its floating state in the panel's store, in a section of its own.
+void TOxDockPanel::HandPersistenceTo(TOxCustomToolBar* ToolBar) const {
+  TPersistence* theirs = ToolBar->Persistence();
+  theirs->SetEnabled(FPersistence->Enabled());
+  theirs->SetKey(FPersistence->Key());
+  theirs->SetLocation(FPersistence->Location());
+}
+
+// ---------------------------------------------------------------------------
+// Toolbars
+
+int TOxDockPanel::FindRowForToolBar(const TOxCustomToolBar* ToolBar) const {
+  const int count = FRows->Count();
+  const bool fromLast = FDockAlign == TDockAlign::daLeft || FDockAlign == TDockAlign::daTop;
+  for (int i = 0; i < count; ++i) {
+    const int index = fromLast ? count - 1 - i : i;
+    if (FRows->GetRow(index)->CanAddToolBar(ToolBar)) return index;
+  }
+  return -1;
+}
+
+int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
+  const bool locked = FRows->Locked();
+  const int row = locked ? FindRowForToolBar(ToolBar) : -1;
+  if (locked && row < 0) return -1;
+  if (!ToolBar->DockPanel()) ToolBar->SetDockAlign(FDockAlign);
+  ToolBar->SetDockPanel(this);
+  if (FToolBars.IndexOf(ToolBar) < 0) FToolBars.Add(ToolBar);
+  ToolBar->FreeNotification(this);
+  int result = 0;
+  if (!IsLoading()) result = (locked ? FRows->GetRow(row) : FRows->AddRow())->AddToolBar(ToolBar);
+  HandPersistenceTo(ToolBar);
+  return result;
+}
+
+void TOxDockPanel::RemoveToolBar(TOxCustomToolBar* ToolBar) {
+  const int row = ToolBar->RowIndex();
+  if (!IsLoading() && row >= 0 && row < FRows->Count()) FRows->GetRow(row)->RemoveToolBar(ToolBar, true);
+  FToolBars.Remove(ToolBar);
+  FHiddenToolBars.Remove(ToolBar);
+}
+
+void TOxDockPanel::ForgetToolBar(TOxCustomToolBar* ToolBar) {
+  for (int r = FRows->Count() - 1; r >= 0; --r) FRows->GetRow(r)->ForgetToolBar(ToolBar);
+  FToolBars.Remove(ToolBar);
+  FHiddenToolBars.Remove(ToolBar);
+}
+
+void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
+  if (IsLoading() || !ToolBar->Visible()) return;
+  const int row = ToolBar->RowIndex();
+  if (row < 0 || row >= FRows->Count()) return;
+  if (IsVerticalAlign(FDockAlign)) {
+    FRows->DragToolBarAcrossColumns(ToolBar, Left, Width);
+    if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongColumn(ToolBar, Top, Height);
+  } else {
+    FRows->DragToolBarAcrossRows(ToolBar, Top, Height);
+    if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongRow(ToolBar, Left, Width);
+  }
+}
+
+void TOxDockPanel::ToolBarVisibilityChanged(TOxCustomToolBar* ToolBar) {
+  if (ToolBar->Visible())
+    FHiddenToolBars.Remove(ToolBar);
+  else if (FHiddenToolBars.IndexOf(ToolBar) < 0)
+    FHiddenToolBars.Add(ToolBar);
+  FRows->UpdateToolBarVisibility(ToolBar);
+}
+
+void TOxDockPanel::MoveToolBarToOwnRow(TOxCustomToolBar* ToolBar) { FRows->MoveToolBarToOwnRow(ToolBar); }
+
+// ---------------------------------------------------------------------------
+// Framework overrides
+
+void TOxDockPanel::Loaded() {
+  TCustomControl::Loaded();
+  SortToolBarsIntoRows();
+  if (!Designing()) LoadLayout();
+  FHasLoaded = true;
+}
+
+// Toolbars designed side by side share a row again: each gets a row of its
+// own, then its designed place moves it into the row under that place.
+void TOxDockPanel::SortToolBarsIntoRows() {
+  std::vector<TOxCustomToolBar*> sorted;
+  for (int i = 0; i < FToolBars.Count(); ++i)
+    if (FToolBars.Items(i)->Visible()) sorted.push_back(FToolBars.Items(i));
+  const bool vertical = IsVerticalAlign(FDockAlign);
+  std::stable_sort(sorted.begin(), sorted.end(), [vertical](const TOxCustomToolBar* A, const TOxCustomToolBar* B) {
+    const TPoint a = vertical ? TPoint{A->Top(), A->Left()} : TPoint{A->Left(), A->Top()};
+    const TPoint b = vertical ? TPoint{B->Top(), B->Left()} : TPoint{B->Left(), B->Top()};
+    return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+  });
+  for (TOxCustomToolBar* toolBar : sorted) {
+    const TPoint designed{toolBar->Left(), toolBar->Top()};
+    FRows->AddRow()->AddToolBar(toolBar);
+    toolBar->SetBounds(designed.X, designed.Y, toolBar->Width(), toolBar->Height());
+  }
+}
+
+void TOxDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || IsDestroying()) return;
+  if (AComponent == FToolBarStyler) return SetToolBarStyler(nullptr);
+  // The toolbar may be half destroyed: only its address is used.
+  for (int i = 0; i < FToolBars.Count(); ++i)
+    if (static_cast<TComponent*>(FToolBars.Items(i)) == AComponent) return ForgetToolBar(FToolBars.Items(i));
+}
+
+void TOxDockPanel::SetParent(TWinControl* AParent) {
+  if (dynamic_cast<TOxDockPanel*>(AParent) || dynamic_cast<TOxCustomToolBar*>(AParent))
+    throw EOxDockError("Invalid Parent");
+  TCustomControl::SetParent(AParent);
+}
+
+void TOxDockPanel::WMSize(TMessage& Message) {
+  TCustomControl::WMSize(Message);
+  FRows->UpdateRowRects();
+}
+
+void TOxDockPanel::Paint() {
+  FBackground->SetSize(Width(), Height());
+  TCanvas* canvas = FBackground->Canvas();
+  const TRect client = ClientRect();
+  const TGradientBackground* dock = FCurrentStyler->DockColor();
+  if (dock->ColorTo() == clNone) {
+    canvas->Brush()->SetColor(dock->Color());
+    canvas->FillRect(client);
+    canvas->FrameRect(client);
+  } else {
+    DrawGradient(canvas, dock->Color(), dock->ColorTo(), dock->Direction() == TGradientDirection::gdHorizontal, client,
+                 dock->Steps());
+  }
+  TBitmap* picture = FCurrentStyler->BackGround();
+  if (picture && !picture->Empty()) {
+    switch (FCurrentStyler->BackGroundDisplay()) {
+      case TBackGroundDisplay::bdTile:
+        for (int x = 1; x < Width() - 2; x += std::max(picture->Width(), 1))
+          for (int y = 1; y < Height() - 2; y += std::max(picture->Height(), 1)) canvas->Draw(x, y, picture);
+        break;
+      case TBackGroundDisplay::bdCenter:
+        canvas->Draw((Width() - picture->Width()) / 2, (Height() - picture->Height()) / 2, picture);
+        break;
+      case TBackGroundDisplay::bdStretch: {
+        TRect inner = client;
+        InflateRect(inner, -2, -2);
+        canvas->StretchDraw(inner, picture);
+        break;
+      }
+    }
+  }
+  Canvas()->Draw(0, 0, FBackground.get());
+}
+
+// ---------------------------------------------------------------------------
+// Layout persistence
+
+void TOxDockPanel::SaveLayout() {
+  if (!FPersistence->InUse(Designing())) return;
+  const std::unique_ptr<TCustomIniFile> store = OpenLayoutStore(*FPersistence);
+  const String& section = FPersistence->Section();
+  int docked = 0;
+  for (int r = 0; r < FRows->Count(); ++r) docked += FRows->GetRow(r)->ToolBarCount();
+  store->WriteInteger(section, "ToolBarCount", docked + FHiddenToolBars.Count());
+  store->WriteInteger(section, "RowCount", FRows->Count());
+  int n = 1;
+  const auto write = [&](const TOxCustomToolBar* ToolBar) {
+    const String& name = ToolBar->Name();
+    store->WriteString(section, "Name" + IntToStr(n++), name);
+    store->WriteInteger(section, name + ".Row", ToolBar->RowIndex());
+    store->WriteInteger(section, name + ".Left", ToolBar->Left());
+    store->WriteInteger(section, name + ".Top", ToolBar->Top());
+    store->WriteInteger(section, name + ".Width", ToolBar->Width());
+    store->WriteInteger(section, name + ".Height", ToolBar->Height());
+    store->WriteInteger(section, name + ".Visible", ToolBar->Visible() ? 1 : 0);
+  };
+  for (int r = 0; r < FRows->Count(); ++r)
+    for (int i = 0; i < FRows->GetRow(r)->ToolBarCount(); ++i) write(FRows->GetRow(r)->ToolBars(i));
+  for (int i = 0; i < FHiddenToolBars.Count(); ++i) write(FHiddenToolBars.Items(i));
+}
+
+void TOxDockPanel::LoadLayout() {
+  if (!FPersistence->InUse(Designing())) return;
+  const std::unique_ptr<TCustomIniFile> store = OpenLayoutStore(*FPersistence);
+  const String& section = FPersistence->Section();
+  std::vector<TOxCustomToolBar*> unnamed;
+  for (int r = 0; r < FRows->Count(); ++r)
+    for (int i = 0; i < FRows->GetRow(r)->ToolBarCount(); ++i) unnamed.push_back(FRows->GetRow(r)->ToolBars(i));
+  int count = store->ReadInteger(section, "ToolBarCount", 0);
+  if (count <= 0) return;
+  // A damaged store names no more toolbars than it has entries, and opens
+  // no more rows than toolbars.
+  TStringList keys;
+  store->ReadSection(section, &keys);
+  count = std::min(count, keys.Count());
+  const int rowCount = std::clamp(store->ReadInteger(section, "RowCount", FRows->Count()), 0, count);
+  FRows->Clear();
+  for (TOxCustomToolBar* toolBar : unnamed) toolBar->SetRowIndex(-1);
+  for (int i = 0; i < rowCount; ++i) FRows->Add();
+  std::vector<TOxCustomToolBar*> unplaced;
+  for (int n = 1; n <= count; ++n) {
+    const String name = store->ReadString(section, "Name" + IntToStr(n), Name());
+    TOxCustomToolBar* toolBar = nullptr;
+    const auto listed = std::find_if(unnamed.begin(), unnamed.end(),
+                                     [&name](const TOxCustomToolBar* T) { return SameText(T->Name(), name); });
+    if (listed != unnamed.end()) {
+      toolBar = *listed;
+      unnamed.erase(listed);
+    } else {
+      toolBar = TakeToolBarFromOtherPanel(name);
+    }
+    if (toolBar && !PlaceStoredToolBar(*store, section, toolBar) && toolBar->Visible()) unplaced.push_back(toolBar);
+  }
+  for (int r = FRows->Count() - 1; r >= 0; --r) FRows->DeleteRowIfEmpty(FRows->GetRow(r));
+  // A toolbar whose stored row is no row of the panel is not lost: it gets a
+  // row of its own, as one the store does not name.
+  unplaced.insert(unplaced.end(), unnamed.begin(), unnamed.end());
+  for (TOxCustomToolBar* toolBar : unplaced) FRows->AddRow()->AddToolBar(toolBar);
+  FRows->UpdateRowRects();
+}
+
+bool TOxDockPanel::PlaceStoredToolBar(TCustomIniFile& Store, const String& Section, TOxCustomToolBar* ToolBar) {
+  const String& name = ToolBar->Name();
+  const int row = Store.ReadInteger(Section, name + ".Row", ToolBar->RowIndex());
+  const int left = Store.ReadInteger(Section, name + ".Left", ToolBar->Left());
+  const int top = Store.ReadInteger(Section, name + ".Top", ToolBar->Top());
+  const int width = std::max(Store.ReadInteger(Section, name + ".Width", ToolBar->Width()), 0);
+  const int height = std::max(Store.ReadInteger(Section, name + ".Height", ToolBar->Height()), 0);
+  const bool visible = Store.ReadInteger(Section, name + ".Visible", ToolBar->Visible() ? 1 : 0) != 0;
+  const bool placed = row >= 0 && row < FRows->Count() && FRows->GetRow(row)->CanAddToolBar(ToolBar);
+  if (placed) FRows->GetRow(row)->AppendToolBar(ToolBar);
+  const bool previous = ToolBar->InternalMove();
+  ToolBar->SetInternalMove(true);
+  if (ToolBar->Width() != width) ToolBar->SetWidth(width);
+  if (ToolBar->Left() != left) ToolBar->SetLeft(left);
+  if (ToolBar->Top() != top) ToolBar->SetTop(top);
+  if (ToolBar->Height() != height) ToolBar->SetHeight(height);
+  ToolBar->SetInternalMove(previous);
+  if (ToolBar->Visible() != visible) ToolBar->SetVisible(visible);
+  return placed;
+}
+
+TOxCustomToolBar* TOxDockPanel::TakeToolBarFromOtherPanel(const String& Name) {
+  TCustomForm* form = GetParentForm(this);
+  if (!form) return nullptr;
+  TOxCustomToolBar* found = nullptr;
+  const std::function<void(TWinControl*)> search = [&](TWinControl* Parent) {
+    for (int i = 0; i < Parent->ControlCount() && !found; ++i) {
+      auto* control = dynamic_cast<TWinControl*>(Parent->Controls(i));
+      if (!control || control == this) continue;
+      if (auto* panel = dynamic_cast<TOxDockPanel*>(control)) {
+        for (int t = 0; t < panel->ToolBarCount() && !found; ++t)
+          if (SameText(panel->ToolBars(t)->Name(), Name)) found = panel->ToolBars(t);
+      } else if (!dynamic_cast<TOxCustomToolBar*>(control)) {
+        search(control);
+      }
+    }
+  };
+  search(form);
+  if (!found) return nullptr;
+  static_cast<TControl*>(found)->SetParent(this);
+  const int row = found->RowIndex();
+  if (row >= 0 && row < FRows->Count()) FRows->GetRow(row)->RemoveToolBar(found, true);
+  return found;
+}

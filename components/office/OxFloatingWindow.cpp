@@ -1,0 +1,163 @@
+#include "components/office/OxFloatingWindow.h"
+
+#include "components/office/OxToolBar.h"
+
+namespace {
+
+// A first step needs more than this; once the edge moves one way, a
+// further step needs this much.
+constexpr int kFirstStep = 5;
+constexpr int kNextStep = 3;
+
+}  // namespace
+
+TFloatingWindow::TFloatingWindow(TComponent* AOwner) : TCustomForm(AOwner), FSavedCursor(Cursor()) {}
+
+void TFloatingWindow::Loaded() {
+  TCustomForm::Loaded();
+  FSavedCursor = Cursor();
+}
+
+void TFloatingWindow::SetBorderWidth(int Value) {
+  if (Value == FBorderWidth) return;
+  FBorderWidth = Value;
+  UpdateSize();
+}
+
+void TFloatingWindow::UpdateSize() {
+  if (!FOxCustomToolBar) return;
+  const int frame = 2 * FBorderWidth + 2;
+  SetBounds(Left(), Top(), FOxCustomToolBar->Width() + frame, FOxCustomToolBar->Height() + frame);
+  FOxCustomToolBar->SetBounds(FBorderWidth + 1, FBorderWidth + 1, FOxCustomToolBar->Width(),
+                              FOxCustomToolBar->Height());
+  Invalidate();
+}
+
+void TFloatingWindow::Paint() {
+  TCustomForm::Paint();
+  if (FBorderColor == clNone) return;
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Pen()->SetColor(FBorderColor);
+  canvas->Pen()->SetWidth(FBorderWidth);
+  canvas->Rectangle(1, 1, Width(), Height());
+  // The thick frame's inner corners are square.
+  const int b = FBorderWidth;
+  for (const TPoint& corner : {TPoint{b, b}, TPoint{Width() - b - 1, b}, TPoint{b, Height() - b - 1},
+                               TPoint{Width() - b - 1, Height() - b - 1}})
+    canvas->SetPixels(corner.X, corner.Y, FBorderColor);
+}
+
+void TFloatingWindow::UpdateCursor(int X, int Y) {
+  TCursor cursor = FSavedCursor;
+  const auto inBand = [](int Pos, int Extent) {
+    return (Pos >= 0 && Pos <= EdgeBand) || (Pos >= Extent - EdgeBand && Pos <= Extent);
+  };
+  if (inBand(X, Width()))
+    cursor = crSizeWE;
+  else if (inBand(Y, Height()))
+    cursor = crSizeNS;
+  if (cursor != Cursor()) SetCursor(cursor);
+}
+
+void TFloatingWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomForm::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  const int width = Width(), height = Height();
+  // The right and bottom bands win where bands meet.
+  if (X >= width - EdgeBand && X <= width) {
+    FEdge = TEdge::Right;
+    FAnchor = width;
+  } else if (Y >= height - EdgeBand && Y <= height) {
+    FEdge = TEdge::Bottom;
+    FAnchor = height;
+  } else if (X >= 0 && X <= EdgeBand) {
+    FEdge = TEdge::Left;
+    FAnchor = 0;
+  } else if (Y >= 0 && Y <= EdgeBand) {
+    FEdge = TEdge::Top;
+    FAnchor = 0;
+  } else {
+    FEdge = TEdge::None;
+  }
+  FDirection = 0;
+}
+
+void TFloatingWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomForm::MouseUp(Button, Shift, X, Y);
+  FEdge = TEdge::None;
+  FDirection = 0;
+  FAnchor = 0;
+}
+
+void TFloatingWindow::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomForm::MouseMove(Shift, X, Y);
+  UpdateCursor(X, Y);
+  if (FEdge == TEdge::None || !FOxCustomToolBar || !Shift.Contains(TShiftStateFlag::ssLeft)) return;
+  const bool horizontalEdge = FEdge == TEdge::Left || FEdge == TEdge::Right;
+  const int distance = (horizontalEdge ? X : Y) - FAnchor;
+  int step = RowStep(distance);
+  if (step == 0 && FDirection != 0) step = RowStepBack(X, Y);
+  if (step != 0) ChangeRows(step);
+}
+
+// Dragging an edge outwards makes a left or right edge wider (fewer rows)
+// and a top or bottom edge taller (more rows); inwards the opposite.
+int TFloatingWindow::RowStep(int Distance) {
+  const bool horizontalEdge = FEdge == TEdge::Left || FEdge == TEdge::Right;
+  const int outward = FEdge == TEdge::Left || FEdge == TEdge::Top ? -Distance : Distance;
+  const int outwardStep = horizontalEdge ? -1 : 1;
+  if ((FDirection == 0 && outward > kFirstStep) || (FDirection == 1 && outward >= kNextStep)) {
+    FDirection = 1;
+    return outwardStep;
+  }
+  if ((FDirection == 0 && -outward > kFirstStep) || (FDirection == 2 && -outward >= kNextStep)) {
+    FDirection = 2;
+    return -outwardStep;
+  }
+  return 0;
+}
+
+// After a step the user may drag back: once the pointer is back past the
+// size the previous row count would give, the window returns to it.
+int TFloatingWindow::RowStepBack(int X, int Y) const {
+  const bool horizontalEdge = FEdge == TEdge::Left || FEdge == TEdge::Right;
+  const int outwardStep = horizontalEdge ? -1 : 1;
+  const int back = FDirection == 1 ? -outwardStep : outwardStep;
+  int w = 0, h = 0;
+  if (!FOxCustomToolBar->CalcFloatingSize(FOxCustomToolBar->FloatingRows() + back, w, h)) return 0;
+  const int frame = 2 * FBorderWidth;
+  const bool first = FDirection == 1;
+  bool passed = false;
+  switch (FEdge) {
+    case TEdge::Left: passed = first ? X >= Width() - frame - w : X <= Width() - frame - w; break;
+    case TEdge::Top: passed = first ? Y >= Height() - frame - h - 2 : Y <= Height() - frame - h; break;
+    case TEdge::Right: passed = first ? X <= frame + w : X >= frame + w; break;
+    case TEdge::Bottom: passed = first ? Y <= frame + h + 2 : Y >= frame + h; break;
+    case TEdge::None: break;
+  }
+  return passed ? back : 0;
+}
+
+void TFloatingWindow::ChangeRows(int Step) {
+  const int rows = FOxCustomToolBar->FloatingRows();
+  const int oldWidth = Width(), oldHeight = Height();
+  FOxCustomToolBar->SetFloatingRows(rows + Step);
+  if (FOxCustomToolBar->FloatingRows() == rows) return;
+  UpdateSize();
+  // The edge opposite the one dragged stays where it is.
+  switch (FEdge) {
+    case TEdge::Left:
+      SetLeft(Left() - (Width() - oldWidth));
+      FAnchor = 0;
+      break;
+    case TEdge::Top:
+      SetTop(Top() - (Height() - oldHeight));
+      FAnchor = 0;
+      break;
+    case TEdge::Right: FAnchor = Width(); break;
+    case TEdge::Bottom: FAnchor = Height(); break;
+    case TEdge::None: break;
+  }
+  Invalidate();
+}

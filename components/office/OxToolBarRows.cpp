@@ -1,0 +1,560 @@
+#include "components/office/OxToolBarRows.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxToolBar.h"
+#include "framework/core/ScopeGuard.h"
+
+namespace {
+
+constexpr int kGap = TRowCollection::ToolBarGap;
+constexpr int kMinRowThickness = 26;
+// How far above or below its row's edge a dragged toolbar opens a new row,
+// and how far it must go to look for another row.
+constexpr int kNewRowNear = 3;
+constexpr int kNewRowFar = 5;
+
+// Position and length along the row, thickness across it.
+int AlongPos(bool Vertical, const TControl* C) { return Vertical ? C->Top() : C->Left(); }
+int AlongLen(bool Vertical, const TControl* C) { return Vertical ? C->Height() : C->Width(); }
+int Thickness(bool Vertical, const TControl* C) { return Vertical ? C->Width() : C->Height(); }
+int CrossStart(bool Vertical, const TRect& R) { return Vertical ? R.Left : R.Top; }
+int CrossEnd(bool Vertical, const TRect& R) { return Vertical ? R.Right : R.Bottom; }
+
+// The rows' own changes of a toolbar's bounds are not passed to its dock panel.
+class TInternalMove {
+public:
+  explicit TInternalMove(TOxCustomToolBar* ToolBar) : FToolBar(ToolBar), FPrevious(ToolBar->InternalMove()) {
+    FToolBar->SetInternalMove(true);
+  }
+  ~TInternalMove() { FToolBar->SetInternalMove(FPrevious); }
+  TInternalMove(const TInternalMove&) = delete;
+  TInternalMove& operator=(const TInternalMove&) = delete;
+
+private:
+  TOxCustomToolBar* FToolBar;
+  bool FPrevious;
+};
+
+void PlaceAlong(bool Vertical, TOxCustomToolBar* ToolBar, int Pos, int Len) {
+  TInternalMove internal(ToolBar);
+  if (Vertical)
+    ToolBar->SetBounds(ToolBar->Left(), Pos, ToolBar->Width(), Len);
+  else
+    ToolBar->SetBounds(Pos, ToolBar->Top(), Len, ToolBar->Height());
+}
+
+void PlaceAcross(bool Vertical, TOxCustomToolBar* ToolBar, int Pos, int Thick) {
+  TInternalMove internal(ToolBar);
+  if (Vertical)
+    ToolBar->SetBounds(Pos, ToolBar->Top(), Thick, ToolBar->Height());
+  else
+    ToolBar->SetBounds(ToolBar->Left(), Pos, ToolBar->Width(), Thick);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TRowCollectionItem
+
+TRowCollectionItem::TRowCollectionItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+
+TRowCollection* TRowCollectionItem::Rows() const { return static_cast<TRowCollection*>(Collection()); }
+
+bool TRowCollectionItem::Vertical() const { return Rows()->Vertical(); }
+
+int TRowCollectionItem::Start() const { return Vertical() ? FRect.Top : FRect.Left; }
+
+int TRowCollectionItem::End() const { return Vertical() ? FRect.Bottom : FRect.Right; }
+
+int TRowCollectionItem::IndexOfToolBar(const TOxCustomToolBar* ToolBar) const {
+  return FToolBars.IndexOf(const_cast<TOxCustomToolBar*>(ToolBar));
+}
+
+bool TRowCollectionItem::CanAddToolBar(const TOxCustomToolBar* ToolBar) const {
+  if (ToolBarCount() > 0 && ToolBars(0)->FullSize()) return false;
+  return !ToolBar->FullSize() || ToolBarCount() == 0;
+}
+
+int TRowCollectionItem::AddToolBar(TOxCustomToolBar* ToolBar) {
+  if (IndexOfToolBar(ToolBar) >= 0 || !CanAddToolBar(ToolBar)) return -1;
+  FToolBars.Add(ToolBar);
+  const bool vertical = Vertical();
+  const int index = ToolBarCount() - 1;
+  if (ToolBar->FullSize()) {
+    StretchFullSize(ToolBar);
+    ToolBar->ArrangeControls();
+  } else if (index == 0) {
+    // A column fills from its end.
+    PlaceAlong(vertical, ToolBar, vertical ? End() - kGap - ToolBar->Height() : Start() + kGap,
+               AlongLen(vertical, ToolBar));
+  } else {
+    const TOxCustomToolBar* previous = ToolBars(index - 1);
+    PlaceAlong(vertical, ToolBar, AlongPos(vertical, previous) + AlongLen(vertical, previous) + kGap,
+               AlongLen(vertical, ToolBar));
+  }
+  ToolBar->SetRowIndex(Index());
+  Rows()->UpdateRowRects();
+  return IndexOfToolBar(ToolBar);
+}
+
+void TRowCollectionItem::RemoveToolBar(TOxCustomToolBar* ToolBar, bool DeleteIfEmpty) {
+  const int index = IndexOfToolBar(ToolBar);
+  if (index < 0) return;
+  FToolBars.Delete(index);
+  // A toolbar that left keeps no stale row index.
+  if (ToolBar->RowIndex() == Index()) ToolBar->SetRowIndex(-1);
+  ArrangeRow();
+  if (DeleteIfEmpty) Rows()->DeleteRowIfEmpty(this);
+}
+
+void TRowCollectionItem::AppendToolBar(TOxCustomToolBar* ToolBar) {
+  if (IndexOfToolBar(ToolBar) >= 0) return;
+  FToolBars.Add(ToolBar);
+  ToolBar->SetRowIndex(Index());
+}
+
+void TRowCollectionItem::ForgetToolBar(const TOxCustomToolBar* ToolBar) {
+  const int index = IndexOfToolBar(ToolBar);
+  if (index < 0) return;
+  FToolBars.Delete(index);
+  Rows()->DeleteRowIfEmpty(this);
+}
+
+int TRowCollectionItem::GetRowThickness() const {
+  int thickness = kMinRowThickness;
+  for (int i = 0; i < ToolBarCount(); ++i) thickness = std::max(thickness, Thickness(Vertical(), ToolBars(i)));
+  return thickness;
+}
+
+int TRowCollectionItem::GetFreeSpace(const TOxCustomToolBar* A, const TOxCustomToolBar* B) const {
+  const bool vertical = Vertical();
+  if (A && B) return AlongPos(vertical, B) - AlongPos(vertical, A) - AlongLen(vertical, A) - kGap;
+  if (A) return End() - AlongPos(vertical, A) - AlongLen(vertical, A) - kGap;
+  if (B) return AlongPos(vertical, B) - Start() - kGap;
+  return 0;
+}
+
+int TRowCollectionItem::FreeBefore(int Index) const {
+  return GetFreeSpace(Index > 0 ? ToolBars(Index - 1) : nullptr, ToolBars(Index));
+}
+
+int TRowCollectionItem::FreeAfter(int Index) const {
+  return GetFreeSpace(ToolBars(Index), Index + 1 < ToolBarCount() ? ToolBars(Index + 1) : nullptr);
+}
+
+void TRowCollectionItem::Shift(int First, int Last, int Delta) {
+  if (Delta == 0) return;
+  const bool vertical = Vertical();
+  for (int i = std::max(First, 0); i <= Last && i < ToolBarCount(); ++i) {
+    TOxCustomToolBar* toolBar = ToolBars(i);
+    PlaceAlong(vertical, toolBar, AlongPos(vertical, toolBar) + Delta, AlongLen(vertical, toolBar));
+  }
+}
+
+void TRowCollectionItem::Resize(int Index, int Delta) {
+  const bool vertical = Vertical();
+  TOxCustomToolBar* toolBar = ToolBars(Index);
+  PlaceAlong(vertical, toolBar, AlongPos(vertical, toolBar), AlongLen(vertical, toolBar) + Delta);
+}
+
+void TRowCollectionItem::StretchFullSize(TOxCustomToolBar* ToolBar) {
+  const bool vertical = Vertical();
+  const int length = End() - Start() - 2 * kGap;
+  TInternalMove internal(ToolBar);
+  TSizeConstraints* limits = ToolBar->Constraints();
+  if (vertical) {
+    limits->SetMaxHeight(0);
+    limits->SetMinHeight(length);
+    limits->SetMaxHeight(length);
+  } else {
+    limits->SetMaxWidth(0);
+    limits->SetMinWidth(length);
+    limits->SetMaxWidth(length);
+  }
+  PlaceAlong(vertical, ToolBar, Start() + kGap, length);
+}
+
+void TRowCollectionItem::RemoveOverlap(int Index, int Room) {
+  for (int b = Index; b >= 0 && Room < 0; --b) {
+    const int d = std::min(FreeBefore(b), -Room);
+    if (d <= 0) continue;
+    Shift(b, Index, -d);
+    Room += d;
+  }
+  for (int n = Index; n >= 0 && Room < 0; --n) {
+    const int d = std::min(ToolBars(n)->GetShrinkRoom(), -Room);
+    if (d <= 0) continue;
+    Resize(n, -d);
+    Shift(n + 1, Index, -d);
+    Room += d;
+  }
+}
+
+void TRowCollectionItem::ArrangeRow() {
+  const bool vertical = Vertical();
+  const int count = ToolBarCount();
+  for (int k = 0; k < count; ++k) {
+    TOxCustomToolBar* toolBar = ToolBars(k);
+    PlaceAcross(vertical, toolBar, CrossStart(vertical, FRect), Thickness(vertical, toolBar));
+    if (toolBar->RowIndex() != Index()) toolBar->SetRowIndex(Index());
+    if (k == 0 && toolBar->FullSize()) {
+      StretchFullSize(toolBar);
+      break;
+    }
+    int room = FreeAfter(k);
+    // Free room goes to the toolbar itself, then to its nearest predecessors.
+    for (int n = k; n >= 0 && room >= 1; --n) {
+      const int d = std::min(ToolBars(n)->GetGrowRoom(), room);
+      if (d <= 0) continue;
+      Resize(n, d);
+      Shift(n + 1, k, d);
+      room -= d;
+    }
+    if (room < 0) RemoveOverlap(k, room);
+    // A toolbar shrunk before grows back into free space before it.
+    int grow = toolBar->GetGrowRoom();
+    for (int c = k; c >= 0 && grow > 0; --c) {
+      const int e = std::min(FreeBefore(c), grow);
+      if (e <= 0) continue;
+      Shift(c, k, -e);
+      Resize(k, e);
+      grow -= e;
+    }
+  }
+  for (int l = 0; l < count; ++l) {
+    if (l == 0 && FreeBefore(0) < 0) Shift(0, 0, -FreeBefore(0));
+    if (l == count - 1) {
+      if (FreeAfter(l) < 0) RemoveOverlap(l, FreeAfter(l));
+    } else if (FreeAfter(l) < 0) {
+      Shift(l + 1, l + 1, -FreeAfter(l));
+    }
+  }
+}
+
+int TRowCollectionItem::DragToolBarAlongRow(TOxCustomToolBar* ToolBar, int& X, int& W) {
+  if (Vertical()) return W;
+  return DragAlong(ToolBar, X, W);
+}
+
+int TRowCollectionItem::DragToolBarAlongColumn(TOxCustomToolBar* ToolBar, int& Y, int& H) {
+  if (!Vertical()) return H;
+  return DragAlong(ToolBar, Y, H);
+}
+
+int TRowCollectionItem::DragAlong(TOxCustomToolBar* ToolBar, int& Pos, int& Len) {
+  const int index = IndexOfToolBar(ToolBar);
+  if (index < 0) throw EOxDockError("Invalid ToolBar Index");
+  const bool vertical = Vertical();
+  const int current = AlongPos(vertical, ToolBar);
+  if (Pos < current) {
+    Pos = std::max(Pos, Start() + kGap);
+    int need = current - Pos;
+    // The first toolbar simply takes the requested place.
+    if (index > 0) {
+      DragBack(index, need);
+      Pos = AlongPos(vertical, ToolBar);
+    }
+  } else if (Pos > current) {
+    int need = Pos - current;
+    DragForward(index, need);
+    Pos = AlongPos(vertical, ToolBar);
+  } else if (Len < AlongLen(vertical, ToolBar)) {
+    // Shrinking is the toolbar's own business unless it is alone in the row.
+    if (ToolBarCount() > 1) return Len;
+    ArrangeRow();
+  } else if (Len > AlongLen(vertical, ToolBar)) {
+    GrowInPlace(index, Len - AlongLen(vertical, ToolBar));
+    Pos = AlongPos(vertical, ToolBar);
+  }
+  Len = AlongLen(vertical, ToolBar);
+  return Len;
+}
+
+void TRowCollectionItem::DragBack(int Index, int& Need) {
+  const bool vertical = Vertical();
+  const int last = ToolBarCount() - 1;
+  for (int c = Index; c >= 0 && Need >= 1; --c) {
+    const int m = std::min(FreeBefore(c), Need);
+    if (m <= 0) continue;
+    Shift(c, Index, -m);
+    Need -= m;
+  }
+  // Toolbars before it give up room, the dragged one and those after it
+  // widen into it, so that the row's end stays where it is.
+  if (Need > 0 && FreeAfter(last) <= 0) {
+    for (int j = Index - 1; j >= 0 && Need >= 1; --j) {
+      int growRoom = 0;
+      for (int k = Index; k <= last; ++k) growRoom += ToolBars(k)->GetGrowRoom();
+      int m = std::min({Need, ToolBars(j)->GetShrinkRoom(), growRoom});
+      if (m <= 0) continue;
+      Need -= m;
+      Resize(j, -m);
+      Shift(j + 1, Index - 1, -m);
+      for (int k = Index; k <= last && m > 0; ++k) {
+        TOxCustomToolBar* toolBar = ToolBars(k);
+        const int widen = std::min(m, toolBar->GetGrowRoom());
+        PlaceAlong(vertical, toolBar, AlongPos(vertical, toolBar) - m, AlongLen(vertical, toolBar) + widen);
+        m -= widen;
+      }
+    }
+  }
+  TOxCustomToolBar* toolBar = ToolBars(Index);
+  const TOxCustomToolBar* previous = ToolBars(Index - 1);
+  if (Need > 0 && !Rows()->DockPanel()->IsLoading() &&
+      AlongPos(vertical, previous) + kNewRowFar >= AlongPos(vertical, toolBar) - Need) {
+    // Dragged onto the previous toolbar's start: the two change places.
+    const int place = AlongPos(vertical, previous);
+    FToolBars.Move(Index, Index - 1);
+    PlaceAlong(vertical, toolBar, place, AlongLen(vertical, toolBar));
+    ArrangeRow();
+  }
+}
+
+void TRowCollectionItem::DragForward(int Index, int& Need) {
+  const bool vertical = Vertical();
+  const int last = ToolBarCount() - 1;
+  for (int c = Index; c <= last && Need >= 1; ++c) {
+    const int m = std::min(FreeAfter(c), Need);
+    if (m <= 0) continue;
+    Shift(Index, c, m);
+    Need -= m;
+  }
+  if (Need <= 0) return;
+  for (int c = 0; c <= Index; ++c)
+    if (FreeBefore(c) > 0) return;
+  // Toolbars before it widen by what the toolbars after it give up, from the
+  // row's end back; the order stays.
+  int growRoom = 0, shrinkRoom = 0;
+  for (int k = 0; k < Index; ++k) growRoom += ToolBars(k)->GetGrowRoom();
+  for (int k = Index + 1; k <= last; ++k) shrinkRoom += ToolBars(k)->GetShrinkRoom();
+  int amount = std::min({Need, growRoom, shrinkRoom});
+  if (amount <= 0) return;
+  std::vector<int> change(static_cast<size_t>(last + 1), 0);
+  for (int k = Index - 1, left = amount; k >= 0 && left > 0; --k) {
+    change[static_cast<size_t>(k)] = std::min(left, ToolBars(k)->GetGrowRoom());
+    left -= change[static_cast<size_t>(k)];
+  }
+  for (int k = last, left = amount; k > Index && left > 0; --k) {
+    change[static_cast<size_t>(k)] = -std::min(left, ToolBars(k)->GetShrinkRoom());
+    left += change[static_cast<size_t>(k)];
+  }
+  // Each toolbar moves by what those before it gained; the gains and losses
+  // are equal, so the last one ends where it ended before.
+  int offset = 0;
+  for (int k = 0; k <= last; ++k) {
+    TOxCustomToolBar* toolBar = ToolBars(k);
+    const int delta = change[static_cast<size_t>(k)];
+    PlaceAlong(vertical, toolBar, AlongPos(vertical, toolBar) + offset, AlongLen(vertical, toolBar) + delta);
+    offset += delta;
+  }
+  Need -= amount;
+}
+
+void TRowCollectionItem::GrowInPlace(int Index, int Extra) {
+  const int last = ToolBarCount() - 1;
+  for (int c = Index; c <= last && Extra > 0; ++c) {
+    const int m = std::min(FreeAfter(c), Extra);
+    if (m <= 0) continue;
+    Shift(Index + 1, c, m);
+    Resize(Index, m);
+    Extra -= m;
+  }
+  for (int c = Index; c >= 0 && Extra > 0; --c) {
+    const int m = std::min(FreeBefore(c), Extra);
+    if (m <= 0) continue;
+    Shift(c, Index, -m);
+    Resize(Index, m);
+    Extra -= m;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TRowCollection
+
+TRowCollection::TRowCollection(TOxDockPanel* ADockPanel)
+    : TCollection([](TCollection* Owner) { return new TRowCollectionItem(Owner); }, ADockPanel),
+      FDockPanel(ADockPanel) {}
+
+bool TRowCollection::Vertical() const { return IsVerticalAlign(FDockPanel->GetAlign()); }
+
+bool TRowCollection::Locked() const {
+  return FDockPanel->LockHeight() && !FDockPanel->ComponentState().Contains(TComponentStateFlag::csDesigning) &&
+         FDockPanel->HasLoaded();
+}
+
+TRowCollectionItem* TRowCollection::AddRow() {
+  auto* row = static_cast<TRowCollectionItem*>(Add());
+  UpdateRowRects();
+  return row;
+}
+
+TRowCollectionItem* TRowCollection::InsertRow(int Index) {
+  auto* row = static_cast<TRowCollectionItem*>(Insert(std::clamp(Index, 0, Count())));
+  UpdateRowRects();
+  return row;
+}
+
+TRowCollectionItem* TRowCollection::GetRow(int Index) const { return static_cast<TRowCollectionItem*>(Items(Index)); }
+
+int TRowCollection::FindToolBarRow(const TOxCustomToolBar* ToolBar) const {
+  for (int i = 0; i < Count(); ++i)
+    if (GetRow(i)->IndexOfToolBar(ToolBar) >= 0) return i;
+  return -1;
+}
+
+bool TRowCollection::RowOfToolBarValid(const TOxCustomToolBar* ToolBar) const {
+  return ToolBar->RowIndex() >= 0 && ToolBar->RowIndex() < Count();
+}
+
+void TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
+  if (Row->ToolBarCount() > 0 || Locked()) return;
+  Delete(Row->Index());
+  UpdateRowRects();
+}
+
+void TRowCollection::MoveToolBarToRow(TOxCustomToolBar* ToolBar, int RowIndex) {
+  if (RowIndex < 0 || RowIndex >= Count()) throw EOxDockError("Invalid Row Index");
+  TRowCollectionItem* target = GetRow(RowIndex);
+  if (ToolBar->RowIndex() == RowIndex || !target->CanAddToolBar(ToolBar)) return;
+  TRowCollectionItem* old = RowOfToolBarValid(ToolBar) ? GetRow(ToolBar->RowIndex()) : nullptr;
+  if (old) old->RemoveToolBar(ToolBar, false);
+  target->AddToolBar(ToolBar);
+  if (old) DeleteRowIfEmpty(old);
+}
+
+void TRowCollection::MoveToolBarToOwnRow(TOxCustomToolBar* ToolBar) {
+  if (!RowOfToolBarValid(ToolBar)) return;
+  const int index = ToolBar->RowIndex();
+  GetRow(index)->RemoveToolBar(ToolBar, true);
+  TRowCollectionItem* row = InsertRow(index);
+  row->AddToolBar(ToolBar);
+  row->ArrangeRow();
+}
+
+void TRowCollection::MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index) {
+  if (Locked() || !RowOfToolBarValid(ToolBar)) return;
+  const int rows = Count();
+  GetRow(ToolBar->RowIndex())->RemoveToolBar(ToolBar, true);
+  // A row emptied before the new place must not shift it.
+  if (Count() < rows && Index > ToolBar->RowIndex()) --Index;
+  InsertRow(Index)->AddToolBar(ToolBar);
+}
+
+void TRowCollection::UpdateToolBarVisibility(TOxCustomToolBar* ToolBar) {
+  if (!ToolBar->Visible()) {
+    if (RowOfToolBarValid(ToolBar)) GetRow(ToolBar->RowIndex())->RemoveToolBar(ToolBar, true);
+  } else if (FindToolBarRow(ToolBar) < 0) {
+    AddRow()->AddToolBar(ToolBar);
+  }
+}
+
+void TRowCollection::UpdateRowRects() {
+  // Sizing the panel comes back here through its resize.
+  if (FUpdatingRects) return;
+  FUpdatingRects = true;
+  const TScopeExit done([this] { FUpdatingRects = false; });
+  const bool vertical = Vertical();
+  const int margin = TOxDockPanel::SideMargin;
+  int pos = RowSpacing;
+  for (int i = 0; i < Count(); ++i) {
+    TRowCollectionItem* row = GetRow(i);
+    const int thickness = row->GetRowThickness();
+    if (vertical)
+      row->SetRowRect(Rect(pos, margin, pos + thickness + 1, FDockPanel->Height() - margin));
+    else
+      row->SetRowRect(Rect(margin, pos, FDockPanel->Width() - margin, pos + thickness + 1));
+    row->ArrangeRow();
+    pos += row->GetRowThickness() + RowSpacing;
+  }
+  AdjustDockPanelSize();
+}
+
+void TRowCollection::AdjustDockPanelSize() {
+  if (Locked()) return;
+  const bool vertical = Vertical();
+  const int margin = vertical ? TOxDockPanel::SideMargin : TOxDockPanel::EdgeMargin;
+  const int extent = Count() == 0 ? 0 : CrossEnd(vertical, GetRow(Count() - 1)->GetRowRect());
+  int size;
+  if (FDockPanel->ComponentState().Contains(TComponentStateFlag::csDesigning) && !FDockPanel->UseRunTimeHeight())
+    size = Count() == 0 ? 2 * margin + 13 : extent + margin + 13;  // room to drop a toolbar below
+  else
+    size = Count() == 0 ? FDockPanel->MinimumSize() : extent + margin;
+  TOxDockPanel* panel = FDockPanel;
+  switch (panel->GetAlign()) {
+    case TDockAlign::daTop: panel->SetHeight(size); break;
+    case TDockAlign::daLeft: panel->SetWidth(size); break;
+    case TDockAlign::daBottom:
+      if (panel->Height() < size)
+        panel->SetBounds(panel->Left(), panel->Top() - (size - panel->Height()), panel->Width(), size);
+      else
+        panel->SetHeight(size);
+      break;
+    case TDockAlign::daRight:
+      if (panel->Width() < size)
+        panel->SetBounds(panel->Left() - (size - panel->Width()), panel->Top(), size, panel->Height());
+      else
+        panel->SetWidth(size);
+      break;
+  }
+}
+
+void TRowCollection::DragToolBarAcrossRows(TOxCustomToolBar* ToolBar, int& Y, int& H) {
+  if (!Vertical()) DragAcross(ToolBar, Y, H);
+}
+
+void TRowCollection::DragToolBarAcrossColumns(TOxCustomToolBar* ToolBar, int& X, int& W) {
+  if (Vertical()) DragAcross(ToolBar, X, W);
+}
+
+void TRowCollection::DragAcross(TOxCustomToolBar* ToolBar, int& Pos, int& Len) {
+  if (!RowOfToolBarValid(ToolBar)) return;
+  const bool vertical = Vertical();
+  const int r = ToolBar->RowIndex();
+  TRowCollectionItem* row = GetRow(r);
+  const int start = CrossStart(vertical, row->GetRowRect());
+  const bool shared = row->ToolBarCount() >= 2;
+  const auto rowTakes = [this, ToolBar](int Index, int NewRowIndex) {
+    if (GetRow(Index)->CanAddToolBar(ToolBar))
+      MoveToolBarToRow(ToolBar, Index);
+    else
+      MoveToolBarToNewRow(ToolBar, NewRowIndex);
+  };
+  if (Pos >= start - kNewRowFar && Pos <= start - kNewRowNear && shared) {
+    MoveToolBarToNewRow(ToolBar, r);
+    Pos = CrossStart(vertical, ToolBar->BoundsRect());
+  } else if (Pos < start - kNewRowFar - 1 && r > 0) {
+    for (int i = 0; i < r; ++i) {
+      const TRect rect = GetRow(i)->GetRowRect();
+      if (CrossStart(vertical, rect) <= Pos && Pos < CrossEnd(vertical, rect)) {
+        rowTakes(i, i);
+        break;
+      }
+    }
+    Pos = CrossStart(vertical, ToolBar->BoundsRect());
+  } else if (Pos >= start + kNewRowNear && Pos <= start + kNewRowFar && shared) {
+    MoveToolBarToNewRow(ToolBar, r + 1);
+    Pos = CrossStart(vertical, ToolBar->BoundsRect());
+  } else if (Pos > start + kNewRowFar && r < Count() - 1) {
+    for (int i = r + 1; i < Count(); ++i) {
+      if (Pos < CrossEnd(vertical, GetRow(i)->GetRowRect())) {
+        rowTakes(i, i + 1);
+        break;
+      }
+    }
+    Pos = CrossStart(vertical, ToolBar->BoundsRect());
+  } else if (!vertical && Pos > start + kNewRowFar && shared &&
+             FDockPanel->ComponentState().Contains(TComponentStateFlag::csDesigning)) {
+    // At design time a toolbar dragged below the last row opens a new one.
+    MoveToolBarToNewRow(ToolBar, Count());
+    Pos = CrossStart(vertical, GetRow(Count() - 1)->GetRowRect());
+  } else {
+    Pos = start;
+  }
+  if (Len != Thickness(vertical, ToolBar)) {
+    PlaceAcross(vertical, ToolBar, CrossStart(vertical, ToolBar->BoundsRect()), Len);
+    UpdateRowRects();
+  }
+}

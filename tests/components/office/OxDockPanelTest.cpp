@@ -1,0 +1,215 @@
+#include "components/office/OxDockPanel.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/IniFiles.h"
+#include "framework/core/Registry.h"
+#include "support/TempDir.h"
+#include "tests/components/office/DockFixture.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The panel
+
+TEST_F(DockFixture, ToolBarsDesignedSideBySideShareARowAfterLoading) {
+  Panel->BeginLoading();
+  TOxToolBar* right = Bar("Right", 100, 60, 100);
+  TOxToolBar* left = Bar("Left", 100, 60, 100);
+  TOxToolBar* below = Bar("Below", 100, 60, 100);
+  right->SetBounds(300, 1, 100, 26);
+  left->SetBounds(20, 1, 100, 26);
+  below->SetBounds(20, 28, 100, 26);
+  EXPECT_EQ(Rows()->Count(), 0) << "no rows while loading";
+  Panel->EndLoading();
+  ASSERT_EQ(Rows()->Count(), 2);
+  ASSERT_EQ(Rows()->GetRow(0)->ToolBarCount(), 2);
+  EXPECT_EQ(Rows()->GetRow(0)->ToolBars(0), left);
+  EXPECT_EQ(Rows()->GetRow(0)->ToolBars(1), right);
+  EXPECT_EQ(left->Left(), 20);
+  EXPECT_EQ(right->Left(), 300);
+  EXPECT_EQ(below->RowIndex(), 1);
+  EXPECT_TRUE(Panel->HasLoaded());
+}
+
+TEST_F(DockFixture, HidingAToolBarTakesItOutOfItsRowAndShowingItGivesItOneAgain) {
+  TOxToolBar* one = Bar("One", 100, 60, 100);
+  Bar("Two", 100, 60, 100);
+  one->Hide();
+  EXPECT_EQ(Rows()->Count(), 1);
+  EXPECT_EQ(Panel->HiddenToolBarCount(), 1);
+  EXPECT_EQ(one->RowIndex(), -1);
+  one->Show();
+  EXPECT_EQ(Rows()->Count(), 2);
+  EXPECT_EQ(one->RowIndex(), 1);
+  EXPECT_EQ(Panel->HiddenToolBarCount(), 0);
+}
+
+TEST_F(DockFixture, AFreedToolBarLeavesItsRow) {
+  Bar("One", 100, 60, 100);
+  delete Bar("Two", 100, 60, 100);
+  EXPECT_EQ(Rows()->Count(), 1);
+  EXPECT_EQ(Panel->ToolBarCount(), 1);
+  EXPECT_EQ(Panel->Height(), 28);
+}
+
+TEST_F(DockFixture, PanelSettings) {
+  Panel->SetMinimumSize(8);
+  EXPECT_EQ(Panel->Height(), 8);
+  Panel->SetMinimumSize(0);
+  Panel->SetMinimumSize(-5);
+  EXPECT_EQ(Panel->MinimumSize(), 8);
+  EXPECT_EQ(Panel->Version(), "2.7.0.4");
+  Panel->SetVersion("1.0");
+  EXPECT_EQ(Panel->Version(), "2.7.0.4");
+
+  auto* other = new TOxDockPanel(Form.get());
+  try {
+    PutInto(other, Panel);
+    FAIL() << "a dock panel inside a dock panel";
+  } catch (const EOxDockError& e) {
+    EXPECT_STREQ(e.what(), "Invalid Parent");
+  }
+  TOxToolBar* bar = Bar("Bar", 100, 60, 100);
+  EXPECT_THROW(PutInto(other, bar), EOxDockError);
+  EXPECT_EQ(other->Parent(), nullptr);
+
+  Panel->Persistence()->SetKey("Layouts");
+  Panel->Persistence()->SetEnabled(true);
+  EXPECT_EQ(bar->Persistence()->Key(), "Layouts") << "the toolbars follow the panel's store";
+  EXPECT_TRUE(bar->Persistence()->Enabled());
+  EXPECT_EQ(bar->Persistence()->Section(), "UnDockedOxToolBars");
+}
+
+TEST_F(DockFixture, TurningThePanelTurnsItsToolBars) {
+  TOxToolBar* bar = Bar("Bar", 100, 60, 100);
+  Panel->SetAlign(TDockAlign::daLeft);
+  EXPECT_EQ(Panel->Align(), TDockAlign::daLeft);
+  EXPECT_EQ(Panel->TControl::Align(), TAlign::alLeft);
+  EXPECT_EQ(bar->DockAlign(), TDockAlign::daLeft);
+}
+
+// ---------------------------------------------------------------------------
+// The layout kept between runs
+
+// A form whose dock panel keeps its layout in a store, with toolbars A, B, C
+// and D designed one below the other.
+struct TLayoutForm {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TOxDockPanel* Panel;
+  TOxToolBar *A, *B, *C, *D;
+
+  TLayoutForm(TPersistenceLocation Location, const String& Key) {
+    Form->SetBounds(100, 100, 760, 400);
+    Form->SetClientWidth(699);
+    Panel = new TOxDockPanel(Form.get());
+    Panel->SetName("Dock");
+    Panel->Persistence()->SetLocation(Location);
+    Panel->Persistence()->SetKey(Key);
+    Panel->Persistence()->SetSection("Layout");
+    Panel->Persistence()->SetEnabled(true);
+    Panel->SetParent(Form.get());
+    Panel->BeginLoading();
+    int top = 1;
+    for (TOxToolBar** bar : {&A, &B, &C, &D}) {
+      *bar = new TOxToolBar(Form.get());
+      (*bar)->SetName(String(1, static_cast<char>('A' + (bar - &A))));
+      (*bar)->SetAutoSize(false);
+      (*bar)->Constraints()->SetMinWidth(60);
+      (*bar)->Constraints()->SetMaxWidth(150);
+      (*bar)->SetBounds(3, top, 150, 26);
+      PutInto((*bar), Panel);
+      top += 27;
+    }
+    Panel->EndLoading();
+  }
+  TRowCollectionItem* Row(int Index) const { return Panel->Rows()->GetRow(Index); }
+};
+
+class LayoutStore : public testing::TestWithParam<TPersistenceLocation> {
+protected:
+  testing_support::TempDir Dir;
+  String Key() const {
+    return GetParam() == TPersistenceLocation::plIniFile ? Dir.File("layout.ini") : "Software\\Vornaxis\\DockTest";
+  }
+  std::unique_ptr<TCustomIniFile> Store() const {
+    TPersistence persistence(nullptr);
+    persistence.SetLocation(GetParam());
+    persistence.SetKey(Key());
+    return OpenLayoutStore(persistence);
+  }
+};
+
+TEST_P(LayoutStore, TheArrangementIsWrittenAtTheEndAndRestoredAtTheNextStart) {
+  int bLeft = 0;
+  {
+    TLayoutForm first(GetParam(), Key());
+    ASSERT_EQ(first.Panel->Rows()->Count(), 4) << "designed one below the other";
+    first.Panel->Rows()->MoveToolBarToRow(first.B, 0);
+    first.B->SetLeft(300);
+    bLeft = first.B->Left();
+    first.D->Hide();
+    ASSERT_EQ(first.Panel->Rows()->Count(), 2);
+  }
+  const std::unique_ptr<TCustomIniFile> store = Store();
+  EXPECT_EQ(store->ReadInteger("Layout", "ToolBarCount", -1), 4) << "three docked and one hidden";
+  EXPECT_EQ(store->ReadInteger("Layout", "RowCount", -1), 2);
+  EXPECT_EQ(store->ReadString("Layout", "Name1", ""), "A");
+  EXPECT_EQ(store->ReadString("Layout", "Name2", ""), "B");
+  EXPECT_EQ(store->ReadString("Layout", "Name4", ""), "D");
+  EXPECT_EQ(store->ReadInteger("Layout", "B.Row", -1), 0);
+  EXPECT_EQ(store->ReadInteger("Layout", "C.Row", -1), 1);
+  EXPECT_EQ(store->ReadInteger("Layout", "B.Left", -1), bLeft);
+  EXPECT_EQ(store->ReadInteger("Layout", "D.Visible", -1), 0);
+
+  TLayoutForm second(GetParam(), Key());
+  ASSERT_EQ(second.Panel->Rows()->Count(), 2);
+  ASSERT_EQ(second.Row(0)->ToolBarCount(), 2);
+  EXPECT_EQ(second.Row(0)->ToolBars(1), second.B);
+  EXPECT_EQ(second.B->Left(), bLeft);
+  EXPECT_EQ(second.C->RowIndex(), 1);
+  EXPECT_FALSE(second.D->Visible());
+  EXPECT_EQ(second.D->RowIndex(), -1);
+  EXPECT_EQ(second.Panel->Height(), 55);
+}
+
+TEST_P(LayoutStore, AStoreThatCountsNoToolBarLeavesTheDesignedArrangement) {
+  Store()->WriteInteger("Layout", "ToolBarCount", 0);
+  Store()->WriteInteger("Layout", "RowCount", 1);
+  Store()->WriteString("Layout", "Name1", "B");
+  Store()->WriteInteger("Layout", "B.Row", 0);
+  TLayoutForm form(GetParam(), Key());
+  EXPECT_EQ(form.Panel->Rows()->Count(), 4);
+  EXPECT_EQ(form.B->RowIndex(), 1);
+}
+
+TEST_P(LayoutStore, ADamagedStoreGivesEveryToolBarARowAndNoHugeWork) {
+  const std::unique_ptr<TCustomIniFile> store = Store();
+  store->WriteInteger("Layout", "ToolBarCount", 2000000000);
+  store->WriteInteger("Layout", "RowCount", 2000000000);
+  store->WriteString("Layout", "Name1", "A");
+  store->WriteInteger("Layout", "A.Row", 99);
+  store->WriteString("Layout", "Name2", "b");  // names compare without case
+  store->WriteInteger("Layout", "B.Row", -7);
+  store->WriteInteger("Layout", "B.Width", -40);
+  store->WriteString("Layout", "Name3", "Nobody");
+  store->WriteString("Layout", "Name4", "C");
+  store->WriteInteger("Layout", "C.Row", 0);
+  TLayoutForm form(GetParam(), Key());
+  const TRowCollection* rows = form.Panel->Rows();
+  EXPECT_EQ(rows->Count(), 4) << "C in the stored row, the others each in one of their own";
+  for (TOxToolBar* bar : {form.A, form.B, form.C, form.D}) {
+    EXPECT_GE(bar->RowIndex(), 0) << bar->Name();
+    EXPECT_LT(bar->RowIndex(), rows->Count()) << bar->Name();
+    EXPECT_GE(bar->Width(), 60) << bar->Name();
+  }
+  EXPECT_EQ(form.C->RowIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, LayoutStore,
+                         testing::Values(TPersistenceLocation::plIniFile, TPersistenceLocation::plRegistry),
+                         [](const testing::TestParamInfo<TPersistenceLocation>& Info) {
+                           return Info.param == TPersistenceLocation::plIniFile ? "IniFile" : "Registry";
+                         });
+
+}  // namespace

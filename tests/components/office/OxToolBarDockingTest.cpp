@@ -1,0 +1,283 @@
+// Dragging a toolbar by its grip or its floating caption, tearing it off,
+// floating and docking it, closing it, and its floating state between runs.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "components/office/OxFloatingWindow.h"
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/IniFiles.h"
+#include "support/ProcessUntil.h"
+#include "support/TempDir.h"
+#include "tests/components/office/DockFixture.h"
+
+using testing_support::ProcessUntil;
+
+namespace {
+
+struct Docking : DockFixture {
+  TOxToolBar* Bar = nullptr;
+
+  Docking() {
+    Form->Show();
+    Bar = new TOxToolBar(Form.get());
+    Bar->SetName("Buttons");
+    PutInto(Bar, Panel);
+    for (int i = 0; i < 3; ++i) {
+      auto* control = new TPanel(Form.get());
+      control->SetBounds(100 + 22 * i, 2, 22, 22);
+      PutInto(control, Bar);
+    }
+  }
+  // The client point of the toolbar that lies on screen point P.
+  TPoint At(const TPoint& P) const { return Bar->ScreenToClient(P); }
+  TPoint PanelScreen(int X, int Y) const { return Panel->ClientToScreen({X, Y}); }
+  // Presses at client point From of the toolbar and, inside the drag that
+  // starts, moves the mouse to each screen point Moves gives, then lets go.
+  void DragBy(const TPoint& From, const std::vector<std::function<TPoint()>>& Moves) {
+    MovesDone = false;
+    PostOnceDragging(Moves, 100);
+    GuiTest::MouseDown(Bar, From);
+    ASSERT_TRUE(ProcessUntil([this] { return MovesDone; }));
+  }
+  bool MovesDone = true;
+  // The press handles the events waiting before it; the moves wait for the
+  // drag to have started (or give up after a while, for a drag that does not).
+  void PostOnceDragging(const std::vector<std::function<TPoint()>>& Moves, int Tries) {
+    EventLoop::PostToMainThread([this, Moves, Tries] {
+      if (!Bar->IsDragging() && Tries > 0) return PostOnceDragging(Moves, Tries - 1);
+      TPoint last;
+      for (const auto& move : Moves) GuiTest::MouseMove(Bar, At(last = move()));
+      GuiTest::MouseUp(Bar, At(last));
+      MovesDone = true;
+    });
+  }
+  TPoint Grip() const { return {3, Bar->Height() / 2}; }
+  TPoint Caption() const { return {10, 5}; }
+};
+
+struct TearOffCase {
+  const char* Name;
+  int Above;  // pixels above the dock panel the pointer goes
+  bool Floats;
+};
+
+class TearOff : public Docking, public testing::WithParamInterface<TearOffCase> {};
+
+TEST_P(TearOff, AToolBarDraggedOffItsPanelFloatsOnlyBeyondTheThreshold) {
+  const TearOffCase& c = GetParam();
+  DragBy(Grip(), {[&] { return PanelScreen(40, -c.Above); }});
+  EXPECT_EQ(Bar->IsFloating(), c.Floats);
+  EXPECT_FALSE(Bar->IsDragging());
+  if (c.Floats) {
+    ASSERT_NE(Bar->FloatingWindow(), nullptr);
+    EXPECT_EQ(Bar->Parent(), Bar->FloatingWindow());
+    EXPECT_EQ(Panel->Rows()->Count(), 0) << "it left its row";
+  } else {
+    EXPECT_EQ(Bar->Parent(), Panel);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TearOff,
+                         testing::Values(TearOffCase{"TwentyPixelsAboveStaysDocked", 20, false},
+                                         TearOffCase{"TwentySevenPixelsAboveFloats", 27, true}),
+                         [](const testing::TestParamInfo<TearOffCase>& Info) { return Info.param.Name; });
+
+TEST_F(Docking, WithoutAllowFloatingAToolBarOnlyMovesWithinItsPanel) {
+  Bar->SetAllowFloating(false);
+  DragBy(Grip(), {[&] { return PanelScreen(40, -60); }});
+  EXPECT_FALSE(Bar->IsFloating());
+  EXPECT_EQ(Bar->Parent(), Panel);
+}
+
+TEST_F(Docking, ALockedToolBarsGripNeitherDragsNorShowsTheMoveCursor) {
+  Bar->SetLocked(true);
+  GuiTest::MouseMove(Bar, Grip());
+  EXPECT_NE(Bar->Cursor(), crSizeAll);
+  const int left = Bar->Left();
+  GuiTest::MouseDown(Bar, Grip());
+  GuiTest::MouseMove(Bar, {Grip().X + 50, Grip().Y});
+  GuiTest::MouseUp(Bar, {Grip().X + 50, Grip().Y});
+  EXPECT_EQ(Bar->Left(), left);
+  Bar->SetLocked(false);
+  GuiTest::MouseMove(Bar, Grip());
+  EXPECT_EQ(Bar->Cursor(), crSizeAll);
+  GuiTest::MouseMove(Bar, {60, 10});
+  EXPECT_EQ(Bar->Cursor(), crDefault);
+}
+
+struct DockCase {
+  const char* Name;
+  int Below;  // pixels below the dock panel's bottom edge the pointer goes
+  bool Docks;
+};
+
+class DockAgain : public Docking, public testing::WithParamInterface<DockCase> {};
+
+TEST_P(DockAgain, AFloatingToolBarDocksWhenThePointerComesNearThePanel) {
+  const DockCase& c = GetParam();
+  Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  ASSERT_TRUE(Bar->IsFloating());
+  bool docked = false;
+  Bar->OnDocked = [&](TObject*, TOxDockPanel* Into) { docked = Into == Panel; };
+  DragBy(Caption(), {[&] { return PanelScreen(100, Panel->Height() - 1 + c.Below); }});
+  EXPECT_EQ(!Bar->IsFloating(), c.Docks);
+  EXPECT_EQ(docked, c.Docks);
+  if (c.Docks) {
+    EXPECT_EQ(Bar->Parent(), Panel);
+    EXPECT_EQ(Bar->FloatingWindow(), nullptr) << "the window is done with";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DockAgain,
+                         testing::Values(DockCase{"TenPixelsBelowDocks", 10, true},
+                                         DockCase{"SixteenPixelsBelowDoesNot", 16, false}),
+                         [](const testing::TestParamInfo<DockCase>& Info) { return Info.param.Name; });
+
+TEST_F(Docking, AToolBarNeverDocksWhereItMayNot) {
+  auto* left = new TOxDockPanel(Form.get());
+  left->SetAlign(TDockAlign::daLeft);
+  left->SetParent(Form.get());
+  Bar->SetDockableTo({TDockAlign::daTop});
+  Bar->FloatAt(Form->Left() + 300, Form->Top() + 250, true);
+  DragBy(Caption(), {[&] { return left->ClientToScreen({2, 100}); }});
+  EXPECT_TRUE(Bar->IsFloating());
+}
+
+TEST_F(Docking, TheFloatingWindowHidesAndShowsWithItsForm) {
+  Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  TFloatingWindow* window = Bar->FloatingWindow();
+  ASSERT_TRUE(window->Visible());
+  Form->Hide();
+  EXPECT_TRUE(ProcessUntil([&] { return !window->Visible(); }));
+  Form->Show();
+  EXPECT_TRUE(ProcessUntil([&] { return window->Visible(); }));
+}
+
+TEST_F(Docking, ClosingAFloatingToolBarDocksItBackOrHidesIt) {
+  int closed = 0;
+  Bar->OnClose = [&](TObject*) { ++closed; };
+  Bar->SetAutoDockOnClose(true);
+  Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  Bar->CloseFloating();
+  EXPECT_EQ(Bar->Parent(), Panel);
+  EXPECT_EQ(closed, 0);
+  Bar->SetAutoDockOnClose(false);
+  Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  TFloatingWindow* window = Bar->FloatingWindow();
+  Bar->CloseFloating();
+  EXPECT_TRUE(Bar->IsFloating());
+  EXPECT_FALSE(Bar->Visible());
+  EXPECT_FALSE(window->Visible());
+  EXPECT_EQ(closed, 1);
+  Bar->Show();
+  EXPECT_TRUE(window->Visible()) << "showing the toolbar shows its window";
+}
+
+TEST_F(Docking, FloatingAtAPointOffTheScreenLandsOnTheNearestWorkArea) {
+  Bar->FloatAt(-5000, 99999, true);
+  TFloatingWindow* window = Bar->FloatingWindow();
+  const TRect work = Screen->MonitorFromPoint({-5000, 99999}).WorkareaRect;
+  EXPECT_EQ(window->Left(), work.Left);
+  EXPECT_EQ(window->Top() + window->Height(), work.Bottom);
+}
+
+// On a window system: the whole way, in one drag.
+struct DockingOnScreen : Docking {};
+
+TEST_F(DockingOnScreen, AToolBarTornOffFloatsFollowsThePointerAndDocksAgain) {
+  std::vector<bool> floating;
+  TPoint windowAt;
+  DragBy(Grip(), {[&] { return PanelScreen(40, -60); },
+                  [&] {
+                    floating.push_back(Bar->IsFloating());
+                    if (Bar->FloatingWindow()) windowAt = Bar->FloatingWindow()->BoundsRect().TopLeft();
+                    return PanelScreen(70, -50);
+                  },
+                  [&] {
+                    floating.push_back(Bar->IsFloating());
+                    if (Bar->FloatingWindow()) {
+                      EXPECT_EQ(Bar->FloatingWindow()->BoundsRect().TopLeft(), (TPoint{windowAt.X + 30, windowAt.Y + 10}))
+                          << "the window follows the pointer";
+                    }
+                    return PanelScreen(100, Panel->Height() + 5);
+                  }});
+  EXPECT_EQ(floating, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(Bar->IsFloating());
+  EXPECT_EQ(Bar->Parent(), Panel);
+  EXPECT_EQ(Bar->FloatingWindow(), nullptr);
+  EXPECT_EQ(Panel->Rows()->Count(), 1);
+}
+
+// The floating state kept between runs.
+struct FloatingState : testing::Test {
+  testing_support::TempDir Dir;
+  String Key() const { return Dir.File("toolbars.ini"); }
+
+  // A form whose dock panel holds the toolbar "Buttons" of six controls.
+  struct TRun {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TOxToolBar* Bar;
+    explicit TRun(const String& Key) {
+      auto* panel = new TOxDockPanel(Form.get());
+      panel->Persistence()->SetLocation(TPersistenceLocation::plIniFile);
+      panel->Persistence()->SetKey(Key);
+      panel->Persistence()->SetSection("Layout");
+      panel->Persistence()->SetEnabled(true);
+      panel->SetParent(Form.get());
+      Bar = new TOxToolBar(Form.get());
+      Bar->BeginLoading();
+      Bar->SetName("Buttons");
+      PutInto(Bar, panel);
+      for (int i = 0; i < 6; ++i) {
+        auto* control = new TPanel(Form.get());
+        control->SetName("Control" + IntToStr(i));
+        control->SetBounds(100 + 22 * i, 2, 22, 22);
+        PutInto(control, Bar);
+      }
+      Bar->EndLoading();
+    }
+  };
+};
+
+TEST_F(FloatingState, AToolBarThatFloatedFloatsAgainWhereItWasWithItsRows) {
+  {
+    TRun first(Key());
+    first.Bar->FloatAt(300, 200, true);
+    first.Bar->SetFloatingRows(2);
+    first.Bar->ItemList().Items(1)->Hide();
+  }
+  TIniFile store(Key());
+  EXPECT_EQ(store.ReadInteger("UnDockedOxToolBars", "Buttons.State", -1), 1);
+  EXPECT_EQ(store.ReadInteger("UnDockedOxToolBars", "Buttons.Control1", -1), 0);
+  TRun second(Key());
+  ASSERT_TRUE(second.Bar->IsFloating());
+  EXPECT_EQ(second.Bar->FloatingRows(), 2);
+  EXPECT_EQ(second.Bar->FloatingWindow()->Left(), 300);
+  EXPECT_EQ(second.Bar->FloatingWindow()->Top(), 200);
+  EXPECT_FALSE(second.Bar->ItemList().Items(1)->Visible());
+  second.Bar->CloseFloating();
+}
+
+TEST_F(FloatingState, AStoredPositionOffTheScreenIsBroughtBackOntoIt) {
+  {
+    TIniFile store(Key());
+    store.WriteString("UnDockedOxToolBars", "Buttons.Name", "Buttons");
+    store.WriteInteger("UnDockedOxToolBars", "Buttons.State", 1);
+    store.WriteInteger("UnDockedOxToolBars", "Buttons.Left", 40000);
+    store.WriteInteger("UnDockedOxToolBars", "Buttons.Top", -40000);
+    store.WriteInteger("UnDockedOxToolBars", "Buttons.FloatingRows", 1000000);
+  }
+  TRun run(Key());
+  ASSERT_TRUE(run.Bar->IsFloating());
+  const TRect work = Screen->MonitorFromPoint({40000, -40000}).WorkareaRect;
+  const TRect window = run.Bar->FloatingWindow()->BoundsRect();
+  EXPECT_EQ(window.Right, work.Right);
+  EXPECT_EQ(window.Top, work.Top);
+  EXPECT_LE(run.Bar->FloatingRows(), run.Bar->GetMaxFloatingRows());
+}
+
+}  // namespace
