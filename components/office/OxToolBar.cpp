@@ -19,6 +19,17 @@ bool IsOfClassNamed(const TObject* Object, const char* Name) {
   return false;
 }
 
+// Points Field at Value and moves the free notice from the component named
+// before to the new one; false when nothing changed.
+template <class T>
+bool ReferTo(TComponent* Holder, T*& Field, T* Value) {
+  if (Field == Value) return false;
+  if (Field) Field->RemoveFreeNotification(Holder);
+  Field = Value;
+  if (Value) Value->FreeNotification(Holder);
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -53,6 +64,7 @@ TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
 }
 
 TOxCustomToolBar::~TOxCustomToolBar() {
+  Destroying();
   if (FPersistence->InUse(IsDesigning())) SaveUnDockedState();
   if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
 }
@@ -80,7 +92,11 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
     Invalidate();
   }
   if (AComponent == FMenu) SetMenu(nullptr);
-  if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
+  if (AComponent == FToolBarStyler) {
+    // It is half destroyed: forgotten, not asked to unregister.
+    FToolBarStyler = nullptr;
+    ResolveStyler();
+  }
   if (AComponent == FOptionMenu) FOptionMenu = nullptr;
   if (AComponent == reinterpret_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
   if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
@@ -213,11 +229,8 @@ void TOxCustomToolBar::SetParentOptionPicture(bool Value) {
 }
 
 void TOxCustomToolBar::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
   TCustomImageList* old = FImages;
-  if (old) old->RemoveFreeNotification(this);
-  FImages = Value;
-  if (Value) Value->FreeNotification(this);
+  if (!ReferTo(this, FImages, Value)) return;
   if (old) {
     const int oldSize = IsVertical() ? old->Width() : old->Height();
     const int newSize = Value ? (IsVertical() ? Value->Width() : Value->Height()) : 0;
@@ -235,27 +248,14 @@ void TOxCustomToolBar::SetImages(TCustomImageList* Value) {
 }
 
 void TOxCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
-  if (FDisabledImages == Value) return;
-  if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-  FDisabledImages = Value;
-  if (Value) Value->FreeNotification(this);
+  if (!ReferTo(this, FDisabledImages, Value)) return;
   RemeasureControls();
   Invalidate();
 }
 
-void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
-  if (FMenu == Value) return;
-  if (FMenu) FMenu->RemoveFreeNotification(this);
-  FMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TOxCustomToolBar::SetMenu(TMainMenu* Value) { ReferTo(this, FMenu, Value); }
 
-void TOxCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
-  if (FOptionMenu == Value) return;
-  if (FOptionMenu) FOptionMenu->RemoveFreeNotification(this);
-  FOptionMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TOxCustomToolBar::SetOptionMenu(TPopupMenu* Value) { ReferTo(this, FOptionMenu, Value); }
 
 bool TOxCustomToolBar::OnRibbonPage() const { return IsOfClassNamed(Parent(), "TOxPage"); }
 
@@ -402,17 +402,19 @@ void TOxCustomToolBar::WMCaptureChanged(TMessage& Message) { TCustomControl::WMC
 void TOxCustomToolBar::CMMouseEnter(TMessage& Message) {
   TCustomControl::CMMouseEnter(Message);
   FMouseInside = true;
+  Invalidate();  // the body and caption take their hot colours
 }
 
 void TOxCustomToolBar::CMMouseLeave(TMessage& Message) {
   TCustomControl::CMMouseLeave(Message);
   FMouseInside = false;
   DragMouseLeave();
-  const bool marked = FHandleHot || FHandlePressed || FFloatOptionHot || FFloatOptionPressed || FFloatCloseHot ||
-                      FFloatClosePressed || FIndicatorHot || FIndicatorPressed;
   FHandleHot = FHandlePressed = FFloatOptionHot = FFloatOptionPressed = false;
   FFloatCloseHot = FFloatClosePressed = FIndicatorHot = FIndicatorPressed = false;
-  if (marked) Invalidate();
+  // The indicator goes idle at once, without fading out.
+  if (FIndicatorTimer) FIndicatorTimer->SetEnabled(false);
+  FIndicatorFade = TIndicatorFade::ifDone;
+  Invalidate();  // the body and caption lose their hot colours
 }
 
 void TOxCustomToolBar::CMControlChange(TMessage& Message) {
@@ -476,7 +478,8 @@ void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     return OptionClick();
   }
   if (CaptionIndicatorShown() && PtInRect(CaptionIndicatorRect(), p)) {
-    SetMark(FIndicatorPressed, true);
+    FIndicatorPressed = true;
+    RunIndicatorFade(TIndicatorFade::ifPressed, 20);
     return CaptionOptionClick();
   }
   DragMouseDown(Button, Shift, X, Y);
@@ -489,7 +492,11 @@ void TOxCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
   SetMark(FHandleHot, RightHandleShown() && PtInRect(RightHandleRect(), p));
   SetMark(FFloatCloseHot, IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p));
   SetMark(FFloatOptionHot, IsFloating() && FShowOptionIndicator && PtInRect(FloatingOptionButtonRect(), p));
-  SetMark(FIndicatorHot, CaptionIndicatorShown() && PtInRect(CaptionIndicatorRect(), p));
+  const bool onIndicator = CaptionIndicatorShown() && PtInRect(CaptionIndicatorRect(), p);
+  if (onIndicator != FIndicatorHot) {
+    FIndicatorHot = onIndicator;
+    RunIndicatorFade(TIndicatorFade::ifHot, onIndicator ? 20 : -20);
+  }
   DragMouseMove(Shift, X, Y);
 }
 
@@ -499,7 +506,10 @@ void TOxCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
   SetMark(FFloatClosePressed, false);
   SetMark(FFloatOptionPressed, false);
   SetMark(FHandlePressed, false);
-  SetMark(FIndicatorPressed, false);
+  if (FIndicatorPressed) {
+    FIndicatorPressed = false;
+    RunIndicatorFade(TIndicatorFade::ifPressed, -20);
+  }
   if (closing) CloseFloating();
 }
 

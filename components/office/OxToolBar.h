@@ -350,6 +350,12 @@ protected:
   bool FFloatOptionHot = false, FFloatOptionPressed = false;
   bool FFloatCloseHot = false, FFloatClosePressed = false;
   bool FIndicatorHot = false, FIndicatorPressed = false;
+  // The caption indicator's fades: the one in progress, its step and the two
+  // percentages, which carry over from one fade to the next.
+  enum class TIndicatorFade { ifDone, ifHot, ifPressed };
+  TIndicatorFade FIndicatorFade = TIndicatorFade::ifDone;
+  int FIndicatorStep = 0, FIndicatorHotPercent = 0, FIndicatorPressedPercent = 0;
+  std::unique_ptr<TTimer> FIndicatorTimer;
   bool FMouseInside = false;
 
 private:
@@ -394,6 +400,8 @@ private:
   void CutHandleCorners(TCanvas* Canvas, const TRect& Fill, TColor First, TColor Last);
   void PaintHandleMarks(TCanvas* Canvas, const TRect& Fill, bool Shadow);
   void PaintCaptionIndicator(TCanvas* Canvas);
+  void RunIndicatorFade(TIndicatorFade Fade, int Step);
+  void IndicatorFadeTick();
   TColor ColorOutside(int X, int Y) const;
   void CutCorner(TCanvas* Canvas, int X, int Y, int DX, int DY);
   void PaintCornersAndBorder(TCanvas* Canvas);

@@ -11,6 +11,8 @@ namespace {
 constexpr int CaptionBands = 80;
 constexpr int FullSizeBands = 256;
 constexpr int HandleBands = 16;
+// The fade interval the toolbar family shares, in milliseconds.
+constexpr unsigned FadeInterval = 40;
 constexpr TColor GripDotColor = 0x3A3A3A;      // RGB(58, 58, 58)
 constexpr TColor FlatGripColor = 0xA5A5A5;     // RGB(165, 165, 165)
 
@@ -419,23 +421,66 @@ void TOxCustomToolBar::PaintCaptionIndicator(TCanvas* Canvas) {
   const TRect r = CaptionIndicatorRect();
   TGlowFace face;
   face.Enabled = Enabled();
-  if (FIndicatorPressed) {
-    face.Color = look->ColorDown(), face.ColorTo = look->ColorDownTo();
-    face.ColorMirror = look->ColorMirrorDown(), face.ColorMirrorTo = look->ColorMirrorDownTo();
-    face.BorderColor = look->BorderColorDown();
+  const auto blend = [](TColor Color, TColor Other, int Percent) { return BlendColor(Color, Other, Percent); };
+  if (FIndicatorPressed || FIndicatorFade == TIndicatorFade::ifPressed) {
+    // The down colours, faded in from the hot ones.
+    const int percent = FIndicatorFade == TIndicatorFade::ifPressed ? FIndicatorPressedPercent : 100;
+    face.Color = blend(look->ColorDown(), look->ColorHot(), percent);
+    face.ColorTo = blend(look->ColorDownTo(), look->ColorHotTo(), percent);
+    face.ColorMirror = blend(look->ColorMirrorDown(), look->ColorMirrorHot(), percent);
+    face.ColorMirrorTo = blend(look->ColorMirrorDownTo(), look->ColorMirrorHotTo(), percent);
+    face.BorderColor = blend(look->BorderColorDown(), look->BorderColorHot(), percent);
     face.Gradient = look->GradientDown(), face.GradientMirror = look->GradientMirrorDown();
-  } else if (FIndicatorHot) {
-    face.Color = look->ColorHot(), face.ColorTo = look->ColorHotTo();
-    face.ColorMirror = look->ColorMirrorHot(), face.ColorMirrorTo = look->ColorMirrorHotTo();
-    face.BorderColor = look->BorderColorHot();
+  } else if (FIndicatorHot || FIndicatorFade == TIndicatorFade::ifHot) {
+    // The hot colours, faded in from the caption's.
+    const TCaptionAppearance* caption = CurrentStyler()->CaptionAppearance();
+    const TColor captionTo = caption->CaptionColorTo() == clNone ? caption->CaptionColor() : caption->CaptionColorTo();
+    const int percent = FIndicatorFade == TIndicatorFade::ifHot ? FIndicatorHotPercent : 100;
+    face.Color = blend(look->ColorHot(), caption->CaptionColor(), percent);
+    face.ColorTo = blend(look->ColorHotTo(), captionTo, percent);
+    face.ColorMirror = blend(look->ColorMirrorHot(), caption->CaptionColor(), percent);
+    face.ColorMirrorTo = blend(look->ColorMirrorHotTo(), caption->CaptionColor(), percent);
+    face.BorderColor = blend(look->BorderColorHot(), CurrentStyler()->BorderColor(), percent);
     face.Gradient = look->GradientHot(), face.GradientMirror = look->GradientMirrorHot();
   }
-  if (FIndicatorPressed || FIndicatorHot) DrawGlowFaceText(Canvas, r, face, Font(), "");
+  if (FIndicatorPressed || FIndicatorHot || FIndicatorFade != TIndicatorFade::ifDone)
+    DrawGlowFaceText(Canvas, r, face, Font(), "");
   TGDIPPicture* picture = Enabled() || FOptionDisabledPicture->Empty() ? FOptionPicture.get() : FOptionDisabledPicture.get();
   if (picture->Empty() || !picture->MeasureImage()) return;
   const int x = r.Left + std::max(0, (r.Width() - picture->Width()) / 2);
   const int y = r.Top + std::max(0, (r.Height() - picture->Height()) / 2);
   Canvas->StretchDraw(TRect{x, y, x + picture->Width(), y + picture->Height()}, picture);
+}
+
+void TOxCustomToolBar::RunIndicatorFade(TIndicatorFade Fade, int Step) {
+  FIndicatorFade = Fade;
+  FIndicatorStep = Step;
+  if (!FIndicatorTimer) {
+    FIndicatorTimer = std::make_unique<TTimer>(nullptr);
+    FIndicatorTimer->SetInterval(FadeInterval);
+    FIndicatorTimer->SetOnTimer([this](TObject*) { IndicatorFadeTick(); });
+  }
+  FIndicatorTimer->SetEnabled(true);
+  Invalidate();
+}
+
+void TOxCustomToolBar::IndicatorFadeTick() {
+  const bool hotFade = FIndicatorFade == TIndicatorFade::ifHot;
+  int& percent = hotFade ? FIndicatorHotPercent : FIndicatorPressedPercent;
+  percent += FIndicatorStep;
+  const bool rising = FIndicatorStep > 0;
+  if ((rising && percent > 100) || (!rising && percent < 0)) {
+    FIndicatorTimer->SetEnabled(false);
+    FIndicatorFade = TIndicatorFade::ifDone;
+    if (hotFade) {
+      percent = rising ? 120 : -20;
+      if (!rising) FIndicatorHot = false;
+      FIndicatorPressedPercent = 0;
+    } else if (!rising) {
+      FIndicatorPressed = false;
+    }
+  }
+  Invalidate();
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/ProcessUntil.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
@@ -182,4 +183,33 @@ TEST_F(OxToolBarPainting, ThePointerInsideBringsTheHotBody) {
   Bar->Perform(CM_MOUSELEAVE);
   Painted();
   EXPECT_NE(At(40, 12), clYellow);
+}
+
+TEST_F(OxToolBarPainting, TheCaptionIndicatorFadesIntoItsHotFace) {
+  Styler.SetStyle(TToolBarStyle::bsOffice2003Blue);
+  TGlowButtonAppearance* glow = Styler.GlowButtonAppearance();
+  glow->SetColorHot(clYellow);
+  glow->SetColorHotTo(clYellow);
+  glow->SetColorMirrorHot(clYellow);
+  glow->SetColorMirrorHotTo(clYellow);
+  glow->SetBorderColorHot(clYellow);
+  TCaptionAppearance* caption = Styler.CaptionAppearance();
+  caption->SetCaptionColor(clBlue);
+  caption->SetCaptionColorTo(clBlue);
+  Styler.SetBorderColor(clBlue);
+  Bar->SetShowRightHandle(false);
+  Bar->SetShowCaption(true);
+  ASSERT_TRUE(Bar->CaptionIndicatorShown());
+  const TRect indicator = Bar->CaptionIndicatorRect();
+  const TPoint middle{(indicator.Left + indicator.Right) / 2, (indicator.Top + indicator.Bottom) / 2};
+  Bar->Perform(WM_MOUSEMOVE, 0, PointToLParam(middle));
+  Painted();
+  EXPECT_EQ(At(middle.X, middle.Y), clBlue);  // the fade starts from the caption's colour
+  ASSERT_TRUE(testing_support::ProcessUntil([&] {
+    Painted();
+    return At(middle.X, middle.Y) == clYellow;
+  }));
+  Bar->Perform(CM_MOUSELEAVE);
+  Painted();
+  EXPECT_EQ(At(middle.X, middle.Y), clBlue);
 }
