@@ -546,7 +546,7 @@ void TEcTrackBar::CMMouseLeave(TMessage& Message) {
 // Over the thumb the cursor shows the direction it moves in.
 void TEcTrackBar::WMSetCursor(TMessage& Message) {
   if (!PtInRect(ThumbRect(), ScreenToClient(GetCursorPos()))) return TCustomControl::WMSetCursor(Message);
-  SetCursor(LoadCursor(nullptr, Vertical() ? IDC_SIZENS : IDC_SIZEWE));
+  ::SetCursor(LoadCursor(nullptr, Vertical() ? "ECTRKBAR_V_CURSOR" : "ECTRKBAR_H_CURSOR"));
   Message.Result = 1;
 }
 
