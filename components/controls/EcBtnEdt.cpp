@@ -189,14 +189,10 @@ void TEcCustomButtonEdit::SetHideButtonsOnReadOnly(bool Value) {
 }
 
 void TEcCustomButtonEdit::SetFlatButtons(bool Value) {
-  if (!ChangeValue(FFlatButtons, Value)) return;
+  if (Value == FlatButtons()) return;
+  TEcEdit::SetFlatButtons(Value);
   FPair->SetFlat(Value);
   PositionButtons();
-}
-
-void TEcCustomButtonEdit::TakeButtonSetting(TEcFrameControllerProperty Setting, const TEcFrameController& Controller) {
-  if (Setting == fcpFlatButtons) SetFlatButtons(Controller.FlatButtons());
-  if (Setting == fcpFlatButtonColor) SetFlatButtonColor(Controller.FlatButtonColor());
 }
 
 void TEcCustomButtonEdit::SetFrameStyle(TFrameStyle Value) {
@@ -247,13 +243,13 @@ void TEcCustomButtonEdit::ReadOnlyChanged() {
 
 void TEcCustomButtonEdit::UpdateHotState(TEcHotFlag Flag, bool Value) {
   TEcEdit::UpdateHotState(Flag, Value);
-  if (!FFlatButtons) return;
+  if (!FlatButtons()) return;
   const bool hot = Value || Focused();
   if (ThemeServices()->ThemesEnabled()) {
     FPair->SetFlat(!hot);
     FPair->SetColor(Color());
   } else {
-    FPair->SetColor(hot ? FFlatButtonColor : Color());
+    FPair->SetColor(hot ? FlatButtonColor() : Color());
   }
 }
 
@@ -355,7 +351,7 @@ void TEcCustomButtonEdit::WMSize(TMessage& Message) {
 void TEcCustomButtonEdit::CMEnabledChanged(TMessage& Message) {
   TEcEdit::CMEnabledChanged(Message);
   FPair->SetEnabled(Enabled());
-  if (FFlatButtons) FPair->SetColor(Color());
+  if (FlatButtons()) FPair->SetColor(Color());
 }
 
 void TEcCustomButtonEdit::CMFontChanged(TMessage& Message) {

@@ -427,34 +427,12 @@ TRect TEcCustomComboBox::ButtonRect() const {
   return Rect(right - GetSystemMetrics(SM_CXVSCROLL), inset, right, Height() - inset);
 }
 
-void TEcCustomComboBox::PaintFlatButton(TCanvas* Canvas) {
-  const TRect button = ButtonRect();
-  const bool themed = ThemeServices()->ThemesEnabled();
-  if (!Hot()) {
-    Canvas->Brush()->SetColor(Color());
-    Canvas->FillRect(button);
-    PaintDropDownArrow(Canvas, button, themed ? 1 : 0, false, Enabled());
-  } else if (themed) {
-    ThemeServices()->DrawElement(Canvas, {"COMBOBOX", CP_DROPDOWNBUTTON, DroppedDown() ? CBXS_PRESSED : CBXS_HOT},
-                                 button);
-  } else {
-    const bool down = DroppedDown();
-    TRect inner = FFlatButtonColor == clBtnFace
-                      ? PaintEdgeLines(Canvas, button, down ? clBtnShadow : clBtnHighlight,
-                                       down ? clBtnHighlight : clBtnShadow, AllSides)
-                      : PaintColorFrameStyle(Canvas, button, FFlatButtonColor, down ? fsStatus : fsPopup);
-    Canvas->Brush()->SetColor(FFlatButtonColor);
-    Canvas->FillRect(inner);
-    PaintDropDownArrow(Canvas, inner, 0, down, Enabled());
-  }
-}
-
 void TEcCustomComboBox::PaintOverlay(TCanvas* Canvas) {
   if (FReadOnly) {
     Canvas->Brush()->SetColor(Color());
     Canvas->FillRect(ButtonRect());
   } else if (FFlatButtons) {
-    PaintFlatButton(Canvas);
+    PaintFlatDropButton(Canvas, ButtonRect(), Hot(), DroppedDown(), Enabled(), Color(), FFlatButtonColor);
   }
   if (CustomFrameShown()) PaintFrame(Canvas);
 }

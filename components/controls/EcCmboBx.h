@@ -95,7 +95,6 @@ private:
   void SearchReset();
   void SelectAndNotify(int Index);
   TRect ButtonRect() const;
-  void PaintFlatButton(TCanvas* Canvas);
 
   bool FAllowEdit = true;
   bool FAutoComplete = true;

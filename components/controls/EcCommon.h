@@ -156,6 +156,12 @@ void RedrawNonClientFrame(HWND Window, const TRect& R);
 // Glyphs, each centred in the rectangle. Look 0 is classic, 1 XP.
 
 void PaintDropDownArrow(TCanvas* Canvas, const TRect& R, int Look, bool Pressed, bool Enabled);
+// The flat drop-down button of a framed edit or combo box. Not hot, only the
+// arrow on the control's colour; hot, the themed button when themes are on,
+// else a one-pixel bevel (or, for a button colour other than clBtnFace, a
+// frame in shades of it) around the button colour. Down shows it pressed.
+void PaintFlatDropButton(TCanvas* Canvas, const TRect& R, bool Hot, bool Down, bool Enabled, TColor ControlColor,
+                         TColor ButtonColor);
 // Direction 0 up, 1 down, 2 left, 3 right; any other draws nothing.
 void PaintDirectionArrow(TCanvas* Canvas, const TRect& R, int Look, int Direction, bool Pressed, bool Enabled);
 void PaintCloseCross(TCanvas* Canvas, const TRect& R, int Look, bool Pressed, bool Enabled);
