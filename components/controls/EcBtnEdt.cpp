@@ -311,29 +311,15 @@ void TEcCustomButtonEdit::Loaded() {
   PositionButtons();
 }
 
-namespace {
-
-// A button's own glyph streams in the bitmap's stream form; a kind's glyph
-// comes back from its kind.
-void DefineGlyphProperty(TFiler* Filer, TEcCustomButtonEdit* Edit, const String& Name, int Index) {
-  const TBitmap* glyph = Edit->GetButtonGlyph(Index);
-  Filer->DefineBinaryProperty(
-      Name,
-      [Edit, Index](TStream* Stream) {
-        TBitmap read;
-        read.LoadFromStream(Stream);
-        Edit->SetButtonGlyph(Index, &read);
-      },
-      [glyph](TStream* Stream) { glyph->SaveToStream(Stream); },
-      Edit->GetButtonKind(Index) == bkCustom && !glyph->Empty());
-}
-
-}  // namespace
-
 void TEcCustomButtonEdit::DefineProperties(TFiler* Filer) {
   TEcEdit::DefineProperties(Filer);
-  DefineGlyphProperty(Filer, this, "AltBtnGlyph", AltIndex);
-  DefineGlyphProperty(Filer, this, "ButtonGlyph", MainIndex);
+  // A button's own glyph is stored; a kind's glyph comes back from its kind.
+  for (int index : {AltIndex, MainIndex}) {
+    const TBitmap* glyph = GetButtonGlyph(index);
+    DefineGlyphProperty(Filer, index == AltIndex ? "AltBtnGlyph" : "ButtonGlyph", glyph,
+                        [this, index](const TBitmap* Read) { SetButtonGlyph(index, Read); },
+                        GetButtonKind(index) == bkCustom && !glyph->Empty());
+  }
   Filer->DefineProperty(
       "ButtonShortCutText",
       [this](TReader* Reader) { SetButtonShortCut(MainIndex, TextToShortCut(Reader->ReadString())); }, nullptr, false);

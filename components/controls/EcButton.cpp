@@ -500,6 +500,19 @@ void TEcBitBtn::SetGlyph(const TBitmap* Value) {
   FGlyphModified = true;
 }
 
+// The glyph is read after the cell count that was stored with it, which stays.
+void TEcBitBtn::DefineProperties(TFiler* Filer) {
+  TEcButton::DefineProperties(Filer);
+  DefineGlyphProperty(
+      Filer, "Glyph", FGlyph.get(),
+      [this](const TBitmap* Read) {
+        const int cells = FNumGlyphs;
+        SetGlyph(Read);
+        SetNumGlyphs(cells);
+      },
+      IsCustomKind() && !FGlyph->Empty());
+}
+
 // A strip of square cells tells how many glyphs it holds.
 void TEcBitBtn::GlyphChanged(TObject*) {
   const int w = FGlyph->Width(), h = FGlyph->Height();
@@ -697,7 +710,6 @@ const TMetaClass* TEcBitBtn::StaticClass() {
       Published("Cancel", &C::Cancel, &C::SetCancel).Default(false).Stored(&C::IsCustomKind),
       Published("Default", &C::Default, &C::SetDefault).Default(false).Stored(&C::IsCustomKind),
       Published("ModalResult", &C::ModalResult, &C::SetModalResult).Default(mrNone).Stored(&C::IsCustomKind),
-      Published("Glyph", &C::Glyph, &C::SetGlyph).Stored(&C::IsCustomKind),
       Published("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs).Default(1).Stored(&C::IsCustomKind),
       Published("DisabledIndex", &C::DisabledIndex, &C::SetDisabledIndex).Default(-1),
       Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),

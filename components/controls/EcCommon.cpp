@@ -864,6 +864,18 @@ void TEcOldPropReader::ReadBooleanProp(TReader* Reader) { Reader->ReadBoolean();
 
 void TEcOldPropReader::ReadIdentProp(TReader* Reader) { Reader->ReadIdent(); }
 
+void DefineGlyphProperty(TFiler* Filer, const String& Name, const TBitmap* Glyph,
+                         const std::function<void(const TBitmap*)>& Assign, bool Stored) {
+  Filer->DefineBinaryProperty(
+      Name,
+      [Assign](TStream* Stream) {
+        TBitmap read;
+        read.LoadFromStream(Stream);
+        Assign(&read);
+      },
+      [Glyph](TStream* Stream) { Glyph->SaveToStream(Stream); }, Stored);
+}
+
 void TEcOldPropReader::ReadSetProp(TReader* Reader) {
   if (Reader->ReadValue() != TValueType::vaSet) throw EReadError("Invalid property value");
   while (!Reader->ReadStr().empty()) {

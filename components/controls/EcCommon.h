@@ -7,6 +7,7 @@
 // stack: outer frame, border band, inner frame, then the content.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -274,6 +275,11 @@ std::vector<TPropInfo> OuterInnerBorderProperties(TFrameStyleEx OuterDefault) {
       Published("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(30),
   };
 }
+
+// A glyph streamed as the bitmap's own stream form under Name: read into a
+// bitmap handed to Assign; written from Glyph when Stored.
+void DefineGlyphProperty(TFiler* Filer, const String& Name, const TBitmap* Glyph,
+                         const std::function<void(const TBitmap*)>& Assign, bool Stored);
 
 // Properties that older form resources still hold, registered by the
 // controls' DefineProperties: each reads its value and drops it.
