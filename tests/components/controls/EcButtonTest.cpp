@@ -264,3 +264,18 @@ TEST_F(EcButtons, AnOwnGlyphAndItsCellCountComeBackFromTheFormResource) {
     EXPECT_EQ(copy.Kind(), bkCustom);
   }
 }
+
+TEST_F(EcButtons, EveryKindBringsTwoSixteenPixelCells) {
+  for (int kind = bkOK; kind <= bkAll; ++kind) {
+    TEcBitBtn button(nullptr);
+    button.SetKind(static_cast<TBitBtnKind>(kind));
+    TBitmap* glyph = button.Glyph();
+    ASSERT_EQ(glyph->Width(), 32) << kind;
+    ASSERT_EQ(glyph->Height(), 16) << kind;
+    EXPECT_EQ(button.NumGlyphs(), 2);
+    TCanvas* canvas = glyph->Canvas();
+    EXPECT_EQ(canvas->Pixels(0, 15), ColorToRGB(clFuchsia)) << "the transparent colour, where the rule looks for it";
+    EXPECT_LT(Count(canvas, Rect(0, 0, 16, 16), clFuchsia), 16 * 16 - 8) << kind << ": the normal cell has a glyph";
+    EXPECT_GT(Count(canvas, Rect(16, 0, 32, 16), clGray), 8) << kind << ": the disabled cell is embossed";
+  }
+}
