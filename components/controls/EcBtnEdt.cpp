@@ -189,14 +189,10 @@ void TEcCustomButtonEdit::SetHideButtonsOnReadOnly(bool Value) {
 }
 
 void TEcCustomButtonEdit::SetFlatButtons(bool Value) {
-  if (!ChangeValue(FFlatButtons, Value)) return;
+  if (Value == FlatButtons()) return;
+  TEcEdit::SetFlatButtons(Value);
   FPair->SetFlat(Value);
   PositionButtons();
-}
-
-void TEcCustomButtonEdit::TakeButtonSetting(TEcFrameControllerProperty Setting, const TEcFrameController& Controller) {
-  if (Setting == fcpFlatButtons) SetFlatButtons(Controller.FlatButtons());
-  if (Setting == fcpFlatButtonColor) SetFlatButtonColor(Controller.FlatButtonColor());
 }
 
 void TEcCustomButtonEdit::SetFrameStyle(TFrameStyle Value) {
@@ -247,13 +243,13 @@ void TEcCustomButtonEdit::ReadOnlyChanged() {
 
 void TEcCustomButtonEdit::UpdateHotState(TEcHotFlag Flag, bool Value) {
   TEcEdit::UpdateHotState(Flag, Value);
-  if (!FFlatButtons) return;
+  if (!FlatButtons()) return;
   const bool hot = Value || Focused();
   if (ThemeServices()->ThemesEnabled()) {
     FPair->SetFlat(!hot);
     FPair->SetColor(Color());
   } else {
-    FPair->SetColor(hot ? FFlatButtonColor : Color());
+    FPair->SetColor(hot ? FlatButtonColor() : Color());
   }
 }
 
@@ -315,29 +311,15 @@ void TEcCustomButtonEdit::Loaded() {
   PositionButtons();
 }
 
-namespace {
-
-// A button's own glyph streams in the bitmap's stream form; a kind's glyph
-// comes back from its kind.
-void DefineGlyphProperty(TFiler* Filer, TEcCustomButtonEdit* Edit, const String& Name, int Index) {
-  const TBitmap* glyph = Edit->GetButtonGlyph(Index);
-  Filer->DefineBinaryProperty(
-      Name,
-      [Edit, Index](TStream* Stream) {
-        TBitmap read;
-        read.LoadFromStream(Stream);
-        Edit->SetButtonGlyph(Index, &read);
-      },
-      [glyph](TStream* Stream) { glyph->SaveToStream(Stream); },
-      Edit->GetButtonKind(Index) == bkCustom && !glyph->Empty());
-}
-
-}  // namespace
-
 void TEcCustomButtonEdit::DefineProperties(TFiler* Filer) {
   TEcEdit::DefineProperties(Filer);
-  DefineGlyphProperty(Filer, this, "AltBtnGlyph", AltIndex);
-  DefineGlyphProperty(Filer, this, "ButtonGlyph", MainIndex);
+  // A button's own glyph is stored; a kind's glyph comes back from its kind.
+  for (int index : {AltIndex, MainIndex}) {
+    const TBitmap* glyph = GetButtonGlyph(index);
+    DefineGlyphProperty(Filer, index == AltIndex ? "AltBtnGlyph" : "ButtonGlyph", glyph,
+                        [this, index](const TBitmap* Read) { SetButtonGlyph(index, Read); },
+                        GetButtonKind(index) == bkCustom && !glyph->Empty());
+  }
   Filer->DefineProperty(
       "ButtonShortCutText",
       [this](TReader* Reader) { SetButtonShortCut(MainIndex, TextToShortCut(Reader->ReadString())); }, nullptr, false);
@@ -355,7 +337,7 @@ void TEcCustomButtonEdit::WMSize(TMessage& Message) {
 void TEcCustomButtonEdit::CMEnabledChanged(TMessage& Message) {
   TEcEdit::CMEnabledChanged(Message);
   FPair->SetEnabled(Enabled());
-  if (FFlatButtons) FPair->SetColor(Color());
+  if (FlatButtons()) FPair->SetColor(Color());
 }
 
 void TEcCustomButtonEdit::CMFontChanged(TMessage& Message) {

@@ -95,11 +95,8 @@ public:
   void SetAllowKeyEdit(bool Value) { FAllowKeyEdit = Value; }
   bool HideButtonsOnReadOnly() const { return FHideButtonsOnReadOnly; }
   virtual void SetHideButtonsOnReadOnly(bool Value);
-  // Flat buttons show their border only while the edit is hot.
-  bool FlatButtons() const { return FFlatButtons; }
-  virtual void SetFlatButtons(bool Value);
-  TColor FlatButtonColor() const { return FFlatButtonColor; }
-  void SetFlatButtonColor(TColor Value) { FFlatButtonColor = Value; }
+  // The pair's buttons go flat too.
+  void SetFlatButtons(bool Value) override;
 
   TNotifyEvent OnAltBtnClick;
   TNotifyEvent OnButtonClick;
@@ -116,7 +113,6 @@ protected:
   TRect GetFrameRect() const override;
   void ReadOnlyChanged() override;
   void UpdateHotState(TEcHotFlag Flag, bool Value) override;
-  void TakeButtonSetting(TEcFrameControllerProperty Setting, const TEcFrameController& Controller) override;
   void SetFrameStyle(TFrameStyle Value) override;
   void SetFrameVisible(bool Value) override;
 
@@ -144,8 +140,6 @@ private:
   TShortCut FShortCuts[2] = {0x73 /* F4 */, scNone};
   bool FAllowKeyEdit = true;
   bool FHideButtonsOnReadOnly = true;
-  bool FFlatButtons = false;
-  TColor FFlatButtonColor = clBtnFace;
   bool FShortCutPressed = false;
 };
 

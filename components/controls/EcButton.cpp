@@ -1,5 +1,8 @@
 #include "components/controls/EcButton.h"
 
+#include <utility>
+#include <vector>
+
 #include "components/controls/EcPaintUtils.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/StdCtrls.h"
@@ -469,11 +472,84 @@ const TKindInfo& KindInfo(TBitBtnKind Kind) {
 bool KindIsDefault(TBitBtnKind Kind) { return Kind == bkOK || Kind == bkYes; }
 bool KindIsCancel(TBitBtnKind Kind) { return Kind == bkCancel || Kind == bkNo; }
 
+// The kinds' pictures: a normal and a disabled 16 x 16 cell side by side on
+// a fuchsia ground (the transparent colour). Each shape is a set of polygons
+// in the cell; the disabled cell embosses them, white under grey.
+using TGlyphShape = std::vector<std::vector<TPoint>>;
+
+TGlyphShape KindShape(TBitBtnKind Kind) {
+  using P = std::vector<TPoint>;
+  auto box = [](int l, int t, int r, int b) { return P{{l, t}, {r, t}, {r, b}, {l, b}}; };
+  const P check{{2, 8}, {6, 12}, {13, 3}, {13, 6}, {6, 13}, {2, 10}};
+  const TGlyphShape cross{P{{3, 4}, {4, 3}, {12, 11}, {11, 12}}, P{{11, 3}, {12, 4}, {4, 12}, {3, 11}}};
+  switch (Kind) {
+    case bkOK:
+    case bkYes: return {check};
+    case bkCancel:
+    case bkAbort: return cross;
+    case bkHelp: return {box(5, 2, 10, 3), box(10, 3, 11, 7), box(7, 7, 10, 8), box(7, 8, 8, 10), box(7, 12, 8, 13)};
+    case bkNo:  // a ring with a bar across
+      return {box(5, 2, 10, 3), box(5, 12, 10, 13), box(2, 5, 3, 10), box(12, 5, 13, 10), box(3, 3, 4, 4),
+              box(11, 3, 12, 4), box(3, 11, 4, 12), box(11, 11, 12, 12), cross[1]};
+    case bkClose: return {box(3, 2, 12, 3), box(3, 3, 4, 13), box(11, 3, 12, 13), box(3, 13, 12, 13), box(8, 7, 9, 8)};
+    case bkRetry: return {box(3, 3, 10, 4), box(3, 4, 4, 12), box(3, 12, 12, 13), box(11, 6, 12, 12),
+                          P{{9, 1}, {12, 3}, {9, 6}}};
+    case bkIgnore: return {box(3, 7, 12, 8)};
+    case bkAll: return {box(3, 7, 12, 8), box(7, 3, 8, 12)};
+    default: return {};
+  }
+}
+
+TColor KindColour(TBitBtnKind Kind) {
+  switch (Kind) {
+    case bkOK:
+    case bkYes:
+    case bkAll: return clGreen;
+    case bkCancel:
+    case bkNo: return clMaroon;
+    case bkAbort: return clRed;
+    case bkClose: return clOlive;
+    default: return clNavy;
+  }
+}
+
+void PaintGlyphShape(TCanvas* Canvas, const TGlyphShape& Shape, int Left, int Top, TColor Colour) {
+  Canvas->Pen()->SetColor(Colour);
+  Canvas->Brush()->SetColor(Colour);
+  for (std::vector<TPoint> polygon : Shape) {
+    for (TPoint& p : polygon) p = Point(p.X + Left, p.Y + Top);
+    Canvas->Polygon(polygon);
+  }
+}
+
+String KindPicture(TBitBtnKind Kind) {
+  constexpr int kCell = 16;
+  TBitmap picture(2 * kCell, kCell);
+  TCanvas* c = picture.Canvas();
+  c->Brush()->SetColor(clFuchsia);
+  c->FillRect(Rect(0, 0, 2 * kCell, kCell));
+  const TGlyphShape shape = KindShape(Kind);
+  PaintGlyphShape(c, shape, 0, 0, KindColour(Kind));
+  PaintGlyphShape(c, shape, kCell + 1, 1, clWhite);
+  PaintGlyphShape(c, shape, kCell, 0, clGray);
+  return BitmapResourceBytes(picture);
+}
+
+// The kinds' pictures join the program's resources, under their own names.
+void RegisterKindPictures() {
+  static bool registered = false;
+  if (std::exchange(registered, true)) return;
+  for (int kind = bkOK; kind <= bkAll; ++kind)
+    RegisterResource(KindInfo(static_cast<TBitBtnKind>(kind)).Glyph, RT_BITMAP,
+                     [kind] { return KindPicture(static_cast<TBitBtnKind>(kind)); });
+}
+
 // One glyph per kind, loaded on first use and kept while the program runs.
 TBitmap* KindGlyph(TBitBtnKind Kind) {
   static std::unique_ptr<TBitmap> cache[bkAll + 1];
   std::unique_ptr<TBitmap>& glyph = cache[Kind];
   if (!glyph) {
+    RegisterKindPictures();
     glyph = std::make_unique<TBitmap>();
     LoadBitmapResource(*glyph, KindInfo(Kind).Glyph);
   }
@@ -498,6 +574,19 @@ String TEcBitBtn::KindCaption(TBitBtnKind Kind) { return KindInfo(Kind).Caption;
 void TEcBitBtn::SetGlyph(const TBitmap* Value) {
   FGlyph->Assign(Value);
   FGlyphModified = true;
+}
+
+// The glyph is read after the cell count that was stored with it, which stays.
+void TEcBitBtn::DefineProperties(TFiler* Filer) {
+  TEcButton::DefineProperties(Filer);
+  DefineGlyphProperty(
+      Filer, "Glyph", FGlyph.get(),
+      [this](const TBitmap* Read) {
+        const int cells = FNumGlyphs;
+        SetGlyph(Read);
+        SetNumGlyphs(cells);
+      },
+      IsCustomKind() && !FGlyph->Empty());
 }
 
 // A strip of square cells tells how many glyphs it holds.
@@ -697,7 +786,6 @@ const TMetaClass* TEcBitBtn::StaticClass() {
       Published("Cancel", &C::Cancel, &C::SetCancel).Default(false).Stored(&C::IsCustomKind),
       Published("Default", &C::Default, &C::SetDefault).Default(false).Stored(&C::IsCustomKind),
       Published("ModalResult", &C::ModalResult, &C::SetModalResult).Default(mrNone).Stored(&C::IsCustomKind),
-      Published("Glyph", &C::Glyph, &C::SetGlyph).Stored(&C::IsCustomKind),
       Published("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs).Default(1).Stored(&C::IsCustomKind),
       Published("DisabledIndex", &C::DisabledIndex, &C::SetDisabledIndex).Default(-1),
       Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),

@@ -385,6 +385,26 @@ void TEcCustomComboBox::WMDeleteItem(TMessage& Message) {
   TEcFramed<TCustomComboBox>::WMDeleteItem(Message);
 }
 
+// Owner-drawn items: the selected one in the highlight colours with a dotted
+// focus frame; without an item, only the frame or the background.
+void TEcCustomComboBox::CNDrawItem(TMessage& Message) {
+  const auto& item = *reinterpret_cast<const TDrawItemStruct*>(Message.LParam);
+  const TOwnerDrawState state = OwnerDrawStateOf(item.itemState);
+  const bool selected = state.Contains(TOwnerDrawStateFlag::odSelected);
+  TCanvas* canvas = item.hDC ? item.hDC : Canvas();
+  canvas->Font()->Assign(Font());
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(Color());
+  if (selected) {
+    canvas->Brush()->SetColor(clHighlight);
+    canvas->Font()->SetColor(clHighlightText);
+  }
+  if (item.itemID >= 0) DrawItem(item.itemID, item.rcItem, state);
+  else if (!selected) canvas->FillRect(item.rcItem);
+  if (selected) PaintDottedFocusFrame(canvas, item.rcItem);
+  Message.Result = 1;
+}
+
 // ---------------------------------------------------------------------------
 // Wheel: a closed list steps through the items, an open one scrolls.
 
@@ -427,34 +447,12 @@ TRect TEcCustomComboBox::ButtonRect() const {
   return Rect(right - GetSystemMetrics(SM_CXVSCROLL), inset, right, Height() - inset);
 }
 
-void TEcCustomComboBox::PaintFlatButton(TCanvas* Canvas) {
-  const TRect button = ButtonRect();
-  const bool themed = ThemeServices()->ThemesEnabled();
-  if (!Hot()) {
-    Canvas->Brush()->SetColor(Color());
-    Canvas->FillRect(button);
-    PaintDropDownArrow(Canvas, button, themed ? 1 : 0, false, Enabled());
-  } else if (themed) {
-    ThemeServices()->DrawElement(Canvas, {"COMBOBOX", CP_DROPDOWNBUTTON, DroppedDown() ? CBXS_PRESSED : CBXS_HOT},
-                                 button);
-  } else {
-    const bool down = DroppedDown();
-    TRect inner = FFlatButtonColor == clBtnFace
-                      ? PaintEdgeLines(Canvas, button, down ? clBtnShadow : clBtnHighlight,
-                                       down ? clBtnHighlight : clBtnShadow, AllSides)
-                      : PaintColorFrameStyle(Canvas, button, FFlatButtonColor, down ? fsStatus : fsPopup);
-    Canvas->Brush()->SetColor(FFlatButtonColor);
-    Canvas->FillRect(inner);
-    PaintDropDownArrow(Canvas, inner, 0, down, Enabled());
-  }
-}
-
 void TEcCustomComboBox::PaintOverlay(TCanvas* Canvas) {
   if (FReadOnly) {
     Canvas->Brush()->SetColor(Color());
     Canvas->FillRect(ButtonRect());
   } else if (FFlatButtons) {
-    PaintFlatButton(Canvas);
+    PaintFlatDropButton(Canvas, ButtonRect(), Hot(), DroppedDown(), Enabled(), Color(), FFlatButtonColor);
   }
   if (CustomFrameShown()) PaintFrame(Canvas);
 }
@@ -494,6 +492,12 @@ void TEcComboBox::SetValue(const String& Value) {
   FValue = Value;
 }
 
+void TEcComboBox::SetItemHeight(int Value) {
+  if (!IsOwnerDraw() || Value == ItemHeight()) return;
+  TEcCustomComboBox::SetItemHeight(Value);
+  RecreateWnd();
+}
+
 void TEcComboBox::ValuesChanged() {
   TFlagScope forcing(FForcing);
   SetValue(GetValue());
@@ -530,7 +534,6 @@ const TMetaClass* TEcCustomComboBox::StaticClass() {
           Published("DropDownWidth", &C::DropDownWidth, &C::SetDropDownWidth).Default(0),
           Published("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor).Default(clBtnFace),
           Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons).Default(false),
-          Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight),
           Published("Items", &C::Items, &C::SetItems),
           Published("KeepSearchCase", &C::KeepSearchCase, &C::SetKeepSearchCase).Default(false),
           Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
@@ -546,6 +549,7 @@ const TMetaClass* TEcCustomComboBox::StaticClass() {
 const TMetaClass* TEcComboBox::StaticClass() {
   using C = TEcComboBox;
   static const TMetaClass Class = DeclareClass<C, TEcCustomComboBox>({
+      Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight),
       Published("Values", &C::Values, &C::SetValues),
   });
   return &Class;

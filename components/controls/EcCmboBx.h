@@ -84,6 +84,7 @@ protected:
   void CMTextChanged(TMessage& Message) override;
   void CNCommand(TMessage& Message) override;
   void WMDeleteItem(TMessage& Message) override;
+  void CNDrawItem(TMessage& Message) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
@@ -95,7 +96,6 @@ private:
   void SearchReset();
   void SelectAndNotify(int Index);
   TRect ButtonRect() const;
-  void PaintFlatButton(TCanvas* Canvas);
 
   bool FAllowEdit = true;
   bool FAutoComplete = true;
@@ -125,6 +125,8 @@ public:
   virtual String GetValue() const;
   virtual void SetValue(const String& Value);
   String Value() const { return GetValue(); }
+  // Only owner-drawn items take a height of their own.
+  void SetItemHeight(int Value);
 
 protected:
   virtual String GetItemValue(int Index) const;

@@ -527,6 +527,26 @@ void PaintDropDownArrow(TCanvas* Canvas, const TRect& R, int Look, bool Pressed,
   else FillGlyph(Canvas, c.X, c.Y, {{0, 0}, {-3, -4}, {4, -4}}, color);
 }
 
+void PaintFlatDropButton(TCanvas* Canvas, const TRect& R, bool Hot, bool Down, bool Enabled, TColor ControlColor,
+                         TColor ButtonColor) {
+  const bool themed = ThemeServices()->ThemesEnabled();
+  if (!Hot) {
+    Canvas->Brush()->SetColor(ControlColor);
+    Canvas->FillRect(R);
+    PaintDropDownArrow(Canvas, R, themed ? 1 : 0, false, Enabled);
+  } else if (themed) {
+    ThemeServices()->DrawElement(Canvas, {"COMBOBOX", CP_DROPDOWNBUTTON, Down ? CBXS_PRESSED : CBXS_HOT}, R);
+  } else {
+    const TRect inner = ButtonColor == clBtnFace
+                            ? PaintEdgeLines(Canvas, R, Down ? clBtnShadow : clBtnHighlight,
+                                             Down ? clBtnHighlight : clBtnShadow, AllSides)
+                            : PaintColorFrameStyle(Canvas, R, ButtonColor, Down ? fsStatus : fsPopup);
+    Canvas->Brush()->SetColor(ButtonColor);
+    Canvas->FillRect(inner);
+    PaintDropDownArrow(Canvas, inner, 0, Down, Enabled);
+  }
+}
+
 void PaintDirectionArrow(TCanvas* Canvas, const TRect& R, int Look, int Direction, bool Pressed, bool Enabled) {
   if (Direction < 0 || Direction > 3) return;
   const bool xp = Look == 1;
@@ -843,6 +863,18 @@ std::vector<TPropInfo> JoinProperties(std::initializer_list<std::vector<TPropInf
 void TEcOldPropReader::ReadBooleanProp(TReader* Reader) { Reader->ReadBoolean(); }
 
 void TEcOldPropReader::ReadIdentProp(TReader* Reader) { Reader->ReadIdent(); }
+
+void DefineGlyphProperty(TFiler* Filer, const String& Name, const TBitmap* Glyph,
+                         const std::function<void(const TBitmap*)>& Assign, bool Stored) {
+  Filer->DefineBinaryProperty(
+      Name,
+      [Assign](TStream* Stream) {
+        TBitmap read;
+        read.LoadFromStream(Stream);
+        Assign(&read);
+      },
+      [Glyph](TStream* Stream) { Glyph->SaveToStream(Stream); }, Stored);
+}
 
 void TEcOldPropReader::ReadSetProp(TReader* Reader) {
   if (Reader->ReadValue() != TValueType::vaSet) throw EReadError("Invalid property value");

@@ -7,6 +7,7 @@
 // stack: outer frame, border band, inner frame, then the content.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -156,6 +157,12 @@ void RedrawNonClientFrame(HWND Window, const TRect& R);
 // Glyphs, each centred in the rectangle. Look 0 is classic, 1 XP.
 
 void PaintDropDownArrow(TCanvas* Canvas, const TRect& R, int Look, bool Pressed, bool Enabled);
+// The flat drop-down button of a framed edit or combo box. Not hot, only the
+// arrow on the control's colour; hot, the themed button when themes are on,
+// else a one-pixel bevel (or, for a button colour other than clBtnFace, a
+// frame in shades of it) around the button colour. Down shows it pressed.
+void PaintFlatDropButton(TCanvas* Canvas, const TRect& R, bool Hot, bool Down, bool Enabled, TColor ControlColor,
+                         TColor ButtonColor);
 // Direction 0 up, 1 down, 2 left, 3 right; any other draws nothing.
 void PaintDirectionArrow(TCanvas* Canvas, const TRect& R, int Look, int Direction, bool Pressed, bool Enabled);
 void PaintCloseCross(TCanvas* Canvas, const TRect& R, int Look, bool Pressed, bool Enabled);
@@ -268,6 +275,11 @@ std::vector<TPropInfo> OuterInnerBorderProperties(TFrameStyleEx OuterDefault) {
       Published("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(30),
   };
 }
+
+// A glyph streamed as the bitmap's own stream form under Name: read into a
+// bitmap handed to Assign; written from Glyph when Stored.
+void DefineGlyphProperty(TFiler* Filer, const String& Name, const TBitmap* Glyph,
+                         const std::function<void(const TBitmap*)>& Assign, bool Stored);
 
 // Properties that older form resources still hold, registered by the
 // controls' DefineProperties: each reads its value and drops it.

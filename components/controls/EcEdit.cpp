@@ -4,6 +4,9 @@
 
 #include "framework/controls/Clipbrd.h"
 #include "framework/controls/Dialogs.h"
+#include "framework/controls/SystemMetrics.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/graphics/GdiDraw.h"
 
 // ---------------------------------------------------------------------------
 // The edit
@@ -25,6 +28,149 @@ void TEcCustomEdit::ReadOnlyChanged() {
   if (ReadOnly()) ReadOnlyOn();
   else ReadOnlyOff();
   UpdateColors();
+}
+
+// ---------------------------------------------------------------------------
+// The drop-down button
+
+void TEcCustomEdit::SetFlatButtons(bool Value) {
+  if (ChangeValue(FFlatButtons, Value)) RepaintDropButton();
+}
+
+void TEcCustomEdit::TakeButtonSetting(TEcFrameControllerProperty Setting, const TEcFrameController& Controller) {
+  if (Setting == fcpFlatButtons) SetFlatButtons(Controller.FlatButtons());
+  if (Setting == fcpFlatButtonColor) SetFlatButtonColor(Controller.FlatButtonColor());
+}
+
+void TEcCustomEdit::SetDropButtonVisible(bool Value) {
+  if (!ChangeValue(FDropButtonVisible, Value)) return;
+  UpdateButtonMargin();
+  RecreateWnd();
+}
+
+// The text keeps clear of the button, as if the button were outside the client area.
+void TEcCustomEdit::UpdateButtonMargin() {
+  const int width = FDropButtonVisible ? DropButtonRect().Width() : 0;
+  if (UseRightToLeftAlignment()) SetLeftMargin(width);
+  else SetRightMargin(width);
+}
+
+TRect TEcCustomEdit::DropButtonRect() const {
+  if (!FDropButtonVisible) return TRect{};
+  const bool themed = ThemeServices()->ThemesEnabled();
+  const int border = BorderStyle() == TBorderStyle::bsSingle ? (themed ? 1 : 2) : 0;
+  const int width = GetSystemMetrics(SM_CXVSCROLL) - (themed ? 1 : 0);
+  const int left = UseRightToLeftAlignment() ? border : Width() - border - width;
+  return Rect(left, border, left + width, Height() - border);
+}
+
+void TEcCustomEdit::SetButtonState(TEcDropButtonState Value) {
+  if (!FDropButtonVisible || !ChangeValue(FButtonState, Value)) return;
+  RepaintDropButton();
+}
+
+void TEcCustomEdit::RepaintDropButton() {
+  if (!HandleAllocated()) return;
+  const TRect button = DropButtonRect();
+  InvalidateRect(Handle(), &button, false);
+}
+
+void TEcCustomEdit::DoDropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TEcCustomEdit::DoCloseUp() {
+  if (OnCloseUp) OnCloseUp(this);
+}
+
+void TEcCustomEdit::DropDown() {
+  if (!FDropButtonVisible) return;
+  FDroppedDown = true;
+  const TScopeExit done([this] {
+    SetButtonState(dbsUp);
+    FDroppedDown = false;
+  });
+  SetButtonState(dbsDown);
+  DoDropDown();
+  DoCloseUp();
+}
+
+void TEcCustomEdit::ReleaseButton() {
+  if (!FDroppedDown) SetButtonState(dbsUp);
+  if (MouseCapture()) SetMouseCapture(false);
+}
+
+void TEcCustomEdit::KeyDown(int& Key, TShiftState Shift) {
+  TEcFramed<TCustomMaskEdit>::KeyDown(Key, Shift);
+  if (Key != VK_DOWN || !Shift.Contains(TShiftStateFlag::ssAlt) || !FDropButtonVisible) return;
+  DropDown();
+  Key = 0;
+}
+
+bool TEcCustomEdit::OverDropButton(LPARAM ClientPoint) const {
+  return FDropButtonVisible && PtInRect(DropButtonRect(), LParamToPoint(ClientPoint));
+}
+
+bool TEcCustomEdit::DropButtonMouse(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (!OverDropButton(Message.LParam)) return false;
+      if (CanFocus() && !Focused()) SetFocus();
+      // The release belongs to the button, wherever it happens.
+      SetMouseCapture(true);
+      DropDown();
+      return true;
+    case WM_RBUTTONDOWN: return OverDropButton(Message.LParam);
+    case WM_SETCURSOR:
+      if (!OverDropButton(PointToLParam(ScreenToClient(GetCursorPos())))) return false;
+      ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
+      Message.Result = 1;
+      return true;
+    default: return false;
+  }
+}
+
+void TEcCustomEdit::WndProc(TMessage& Message) {
+  if (DropButtonMouse(Message)) return;
+  const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN ||
+                     Message.Msg == WM_LBUTTONDBLCLK;
+  TEcFramed<TCustomMaskEdit>::WndProc(Message);
+  if ((press && !Focused()) || Message.Msg == WM_LBUTTONUP || Message.Msg == WM_KILLFOCUS) ReleaseButton();
+}
+
+void TEcCustomEdit::UpdateHotState(TEcHotFlag Flag, bool Value) {
+  TEcFramed<TCustomMaskEdit>::UpdateHotState(Flag, Value);
+  const bool buttonFollows = FFlatButtons || ThemeServices()->ThemesEnabled();
+  if (FDropButtonVisible && buttonFollows && FButtonState == dbsUp && !FrameHotTrack()) RepaintDropButton();
+}
+
+void TEcCustomEdit::CMEnabledChanged(TMessage& Message) {
+  TEcFramed<TCustomMaskEdit>::CMEnabledChanged(Message);
+  RepaintDropButton();
+}
+
+bool TEcCustomEdit::HasOverlay() const { return CustomFrameShown() || FDropButtonVisible; }
+
+void TEcCustomEdit::PaintOverlay(TCanvas* Canvas) {
+  if (CustomFrameShown()) PaintFrame(Canvas);
+  if (FDropButtonVisible) DrawDropButton(Canvas, DropButtonRect());
+}
+
+void TEcCustomEdit::DrawDropButton(TCanvas* Canvas, const TRect& R) {
+  const bool down = FButtonState == dbsDown;
+  if (FFlatButtons) {
+    PaintFlatDropButton(Canvas, R, Hot(), down, Enabled(), StateColor(), FFlatButtonColor);
+  } else if (ThemeServices()->ThemesEnabled()) {
+    const int state = !Enabled() ? CBXS_DISABLED : down ? CBXS_PRESSED : Hot() ? CBXS_HOT : CBXS_NORMAL;
+    ThemeServices()->DrawElement(Canvas, {"COMBOBOX", CP_DROPDOWNBUTTON, state}, R);
+  } else {
+    TRect button = R;
+    unsigned state = DFCS_SCROLLCOMBOBOX;
+    if (down) state |= DFCS_PUSHED | DFCS_FLAT;
+    if (!Enabled()) state |= DFCS_INACTIVE;
+    DrawFrameControl(Canvas, button, DFC_SCROLL, state);
+  }
 }
 
 void TEcCustomEdit::CreateParams(TCreateParams& Params) {

@@ -14,6 +14,8 @@
 // is shown as the error.
 using TEcValidateErrorEvent = std::function<void(TObject* Sender, String& Message)>;
 
+enum TEcDropButtonState { dbsUp, dbsDown };
+
 class TEcCustomEdit : public TEcFramed<TCustomMaskEdit> {
   VORNAXIS_CLASS_INFO
 
@@ -22,10 +24,42 @@ public:
 
   bool ReadOnly() const { return IsReadOnly(); }
   void SetReadOnly(bool Value);
+  // Flat buttons show their border only while the edit is hot.
+  bool FlatButtons() const { return FFlatButtons; }
+  virtual void SetFlatButtons(bool Value);
+  TColor FlatButtonColor() const { return FFlatButtonColor; }
+  void SetFlatButtonColor(TColor Value) { FFlatButtonColor = Value; }
+  bool DropButtonVisible() const { return FDropButtonVisible; }
+  TEcDropButtonState ButtonState() const { return FButtonState; }
+  // The drop-down button inside the border, at the right (left for
+  // right-to-left reading); empty while the button is hidden.
+  TRect DropButtonRect() const;
+  // Presses the drop-down button: OnDropDown, then OnCloseUp, with the
+  // button shown down in between. Nothing while the button is hidden.
+  void DropDown();
 
   TEcValidateErrorEvent OnValidateError;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
 
 protected:
+  virtual void DrawDropButton(TCanvas* Canvas, const TRect& R);
+  virtual void SetButtonState(TEcDropButtonState Value);
+  // For descendants that pop something up below the edit.
+  virtual void SetDropButtonVisible(bool Value);
+  virtual void DoDropDown();
+  virtual void DoCloseUp();
+  void RepaintDropButton();
+  // Lets the button up unless a drop-down is running, and the mouse go.
+  void ReleaseButton();
+  void UpdateHotState(TEcHotFlag Flag, bool Value) override;
+  void TakeButtonSetting(TEcFrameControllerProperty Setting, const TEcFrameController& Controller) override;
+  bool HasOverlay() const override;
+  void PaintOverlay(TCanvas* Canvas) override;
+  void KeyDown(int& Key, TShiftState Shift) override;
+  void WndProc(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+
   // The rectangle the frame surrounds: the client area; a descendant with
   // buttons inside narrows it.
   virtual TRect GetFrameRect() const { return ClientRect(); }
@@ -39,6 +73,18 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void KeyPress(char32_t& Key) override;
   void ValidateError() override;
+
+private:
+  bool OverDropButton(LPARAM ClientPoint) const;
+  // The mouse messages over the drop-down button; false for the others.
+  bool DropButtonMouse(TMessage& Message);
+  void UpdateButtonMargin();
+
+  bool FDropButtonVisible = false;
+  TEcDropButtonState FButtonState = dbsUp;
+  bool FDroppedDown = false;
+  bool FFlatButtons = false;
+  TColor FFlatButtonColor = clBtnFace;
 };
 
 class TEcEdit : public TEcCustomEdit {

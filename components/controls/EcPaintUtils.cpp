@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/controls/Forms.h"
+#include "framework/core/Streams.h"
 #include "framework/controls/ParentBackground.h"
 
 void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, TColor TransparentColor,
@@ -36,6 +37,12 @@ int RowBytes(const TBitmap* Bitmap) {
 }
 
 }  // namespace
+
+String BitmapResourceBytes(const TBitmap& Bitmap) {
+  TMemoryStream stream;
+  Bitmap.SaveToStream(&stream);
+  return String(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
 
 void FlipBitmapVertically(TBitmap* Bitmap) {
   const int height = Bitmap->Height(), bytes = RowBytes(Bitmap);

@@ -12,6 +12,8 @@
 void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, TColor TransparentColor,
                             const TRect& Source);
 void FlipBitmapVertically(TBitmap* Bitmap);
+// The bitmap in its stream form, as a resource of the program holds it.
+String BitmapResourceBytes(const TBitmap& Bitmap);
 
 // Start colour at the top, left or outer edge, stop colour at the bottom,
 // right or centre. An empty rectangle draws nothing; a ramp of a single

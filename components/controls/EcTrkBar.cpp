@@ -38,12 +38,6 @@ std::vector<TPoint> ThumbOutline(TThumbShape Shape, int W, int H) {
   return {Point(0, 0), Point(W - 1 - H / 2, 0), Point(W - 1, H / 2), Point(W - 1 - H / 2, H - 1), Point(0, H - 1)};
 }
 
-String BitmapBytes(TBitmap& Bitmap) {
-  TMemoryStream stream;
-  Bitmap.SaveToStream(&stream);
-  return String(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
-}
-
 String ThumbPicture(TThumbShape Shape, int W, int H, const TThumbInk* Ink) {
   TBitmap bitmap(W, H);
   bitmap.SetPixelFormat(pf24bit);
@@ -54,7 +48,7 @@ String ThumbPicture(TThumbShape Shape, int W, int H, const TThumbInk* Ink) {
   c->Pen()->SetColor(Ink ? Ink->Dark : clBlack);
   c->Brush()->SetColor(Ink ? Ink->Face : clBlack);
   c->Polygon(outline);
-  if (!Ink) return BitmapBytes(bitmap);
+  if (!Ink) return BitmapResourceBytes(bitmap);
   const int innerRight = W - 2, innerBottom = H - 2;
   c->Pen()->SetColor(Ink->Light);
   c->MoveTo(1, innerBottom - (Shape == shPointer && W < H ? W / 2 : 0));
@@ -74,7 +68,7 @@ String ThumbPicture(TThumbShape Shape, int W, int H, const TThumbInk* Ink) {
     c->Brush()->SetColor(Ink->Shadow);
     c->FrameRect(Rect(0, 0, W, H));
   }
-  return BitmapBytes(bitmap);
+  return BitmapResourceBytes(bitmap);
 }
 
 struct TThumbSet {
@@ -546,7 +540,7 @@ void TEcTrackBar::CMMouseLeave(TMessage& Message) {
 // Over the thumb the cursor shows the direction it moves in.
 void TEcTrackBar::WMSetCursor(TMessage& Message) {
   if (!PtInRect(ThumbRect(), ScreenToClient(GetCursorPos()))) return TCustomControl::WMSetCursor(Message);
-  SetCursor(LoadCursor(nullptr, Vertical() ? IDC_SIZENS : IDC_SIZEWE));
+  ::SetCursor(LoadCursor(nullptr, Vertical() ? "ECTRKBAR_V_CURSOR" : "ECTRKBAR_H_CURSOR"));
   Message.Result = 1;
 }
 

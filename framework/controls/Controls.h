@@ -965,9 +965,17 @@ constexpr int IDC_NO = 32648;
 constexpr int IDC_HAND = 32649;
 constexpr int IDC_APPSTARTING = 32650;
 constexpr int IDC_HELP = 32651;
-// The system cursor IDC_x (the module argument is for resource cursors,
-// which the program has none of); 0 for an unknown id.
+// The system cursor IDC_x (the module argument is for resource cursors);
+// 0 for an unknown id.
 HCURSOR LoadCursor(const void* Module, int CursorId);
+// A cursor of the program's own: the named cursor resource, its picture
+// drawn over what lies under the mouse (clFuchsia pixels let it show
+// through) with the resource's hot spot. Loading a name again answers the
+// same handle; 0 when there is no such resource. The handle can be shown
+// with SetCursor or given an id through Screen->SetCursors.
+HCURSOR LoadCursor(const void* Module, const String& CursorName);
+// The cursor the last SetCursor showed.
+HCURSOR GetCursor();
 // Shows the cursor over the control under the mouse (inside WM_SETCURSOR);
 // answers the previous one.
 HCURSOR SetCursor(HCURSOR Cursor);

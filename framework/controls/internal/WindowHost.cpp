@@ -19,6 +19,7 @@
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/controls/internal/KeyTable.h"
+#include "framework/graphics/Resources.h"
 #include "framework/core/internal/QtBridge.h"
 
 namespace {
@@ -309,6 +310,33 @@ TCursor StandardCursorOf(HCURSOR Handle) {
   return crDefault;
 }
 
+// The program's own cursors follow the system ones, one handle per resource
+// name. Their pictures are kept as images, which (unlike cursors and
+// pixmaps) may outlive the application object.
+constexpr HCURSOR kResourceCursorBase = 0x200000;
+
+struct TResourceCursor {
+  String Name;
+  QImage Picture;
+  QPoint HotSpot;
+};
+
+std::vector<TResourceCursor>& ResourceCursors() {
+  static std::vector<TResourceCursor> cursors;
+  return cursors;
+}
+
+const TResourceCursor* ResourceCursorOf(HCURSOR Handle) {
+  const auto index = static_cast<std::size_t>(Handle - kResourceCursorBase);
+  return Handle >= kResourceCursorBase && index < ResourceCursors().size() ? &ResourceCursors()[index] : nullptr;
+}
+
+QCursor CursorOfHandle(HCURSOR Handle) {
+  if (const TResourceCursor* own = ResourceCursorOf(Handle))
+    return QCursor(QPixmap::fromImage(own->Picture), own->HotSpot.x(), own->HotSpot.y());
+  return CursorFor(StandardCursorOf(Handle));
+}
+
 }  // namespace
 
 HCURSOR LoadCursor(const void*, int CursorId) {
@@ -316,6 +344,19 @@ HCURSOR LoadCursor(const void*, int CursorId) {
     if (entry.first == CursorId) return kSystemCursorBase + CursorId;
   return 0;
 }
+
+HCURSOR LoadCursor(const void*, const String& CursorName) {
+  std::vector<TResourceCursor>& cursors = ResourceCursors();
+  for (std::size_t i = 0; i < cursors.size(); ++i)
+    if (SameText(cursors[i].Name, CursorName)) return kResourceCursorBase + static_cast<HCURSOR>(i);
+  TBitmap picture;
+  TPoint hotSpot;
+  if (!LoadCursorResource(CursorName, picture, hotSpot)) return 0;
+  cursors.push_back({CursorName, TransparentImage(BitmapImage(picture), clFuchsia), ToQPoint(hotSpot)});
+  return kResourceCursorBase + static_cast<HCURSOR>(cursors.size() - 1);
+}
+
+HCURSOR GetCursor() { return State().Current; }
 
 void RegisterCursor(TCursor Cursor, HCURSOR Handle) { State().Cursors[Cursor] = Handle; }
 
@@ -331,13 +372,16 @@ HCURSOR SetCursor(HCURSOR Cursor) {
   const HCURSOR old = State().Current;
   State().Current = Cursor;
   if (TControl* over = MouseControl(); over && over->WindowHost())
-    over->WindowHost()->Widget()->setCursor(CursorFor(StandardCursorOf(Cursor)));
+    over->WindowHost()->Widget()->setCursor(CursorOfHandle(Cursor));
   return old;
 }
 
 QCursor CursorFor(TCursor Cursor) {
   const auto custom = State().Cursors.find(Cursor);
-  if (custom != State().Cursors.end()) Cursor = StandardCursorOf(custom->second);
+  if (custom != State().Cursors.end()) {
+    if (ResourceCursorOf(custom->second)) return CursorOfHandle(custom->second);
+    Cursor = StandardCursorOf(custom->second);
+  }
   switch (Cursor) {
     case crNone: return QCursor(Qt::BlankCursor);
     case crCross: return QCursor(Qt::CrossCursor);

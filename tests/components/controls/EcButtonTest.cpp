@@ -237,3 +237,45 @@ TEST_F(EcButtons, AClickByEnterIsMarkedWhenEnterDoesNotDropDown) {
   button->Click();  // from the program
   EXPECT_EQ(button->ByKeyboard, (std::vector<bool>{false, true, false}));
 }
+
+TEST_F(EcButtons, AnOwnGlyphAndItsCellCountComeBackFromTheFormResource) {
+  struct Case {
+    int Width;
+    int Cells;
+  };
+  // Three square cells, and a two-cell strip that was asked to show as one.
+  for (const Case c : {Case{48, 3}, Case{32, 1}}) {
+    TEcBitBtn button(nullptr);
+    TBitmap glyph(c.Width, 16);
+    glyph.Canvas()->Brush()->SetColor(clTeal);
+    glyph.Canvas()->FillRect(Rect(0, 0, c.Width, 16));
+    glyph.Canvas()->SetPixels(5, 7, clRed);
+    button.SetGlyph(&glyph);
+    button.SetNumGlyphs(c.Cells);
+    const String text = testing_support::WrittenText(&button);
+    EXPECT_NE(text.find("Glyph = {"), String::npos) << text;
+
+    TEcBitBtn copy(nullptr);
+    testing_support::ReadInto(testing_support::WrittenBytes(&button), &copy);
+    ASSERT_EQ(copy.Glyph()->Width(), c.Width);
+    EXPECT_EQ(copy.Glyph()->Canvas()->Pixels(5, 7), ColorToRGB(clRed));
+    EXPECT_EQ(copy.Glyph()->Canvas()->Pixels(6, 7), ColorToRGB(clTeal));
+    EXPECT_EQ(copy.NumGlyphs(), c.Cells);
+    EXPECT_EQ(copy.Kind(), bkCustom);
+  }
+}
+
+TEST_F(EcButtons, EveryKindBringsTwoSixteenPixelCells) {
+  for (int kind = bkOK; kind <= bkAll; ++kind) {
+    TEcBitBtn button(nullptr);
+    button.SetKind(static_cast<TBitBtnKind>(kind));
+    TBitmap* glyph = button.Glyph();
+    ASSERT_EQ(glyph->Width(), 32) << kind;
+    ASSERT_EQ(glyph->Height(), 16) << kind;
+    EXPECT_EQ(button.NumGlyphs(), 2);
+    TCanvas* canvas = glyph->Canvas();
+    EXPECT_EQ(canvas->Pixels(0, 15), ColorToRGB(clFuchsia)) << "the transparent colour, where the rule looks for it";
+    EXPECT_LT(Count(canvas, Rect(0, 0, 16, 16), clFuchsia), 16 * 16 - 8) << kind << ": the normal cell has a glyph";
+    EXPECT_GT(Count(canvas, Rect(16, 0, 32, 16), clGray), 8) << kind << ": the disabled cell is embossed";
+  }
+}

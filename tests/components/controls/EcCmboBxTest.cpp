@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/graphics/Bitmaps.h"
 
 namespace {
 
@@ -176,4 +178,50 @@ TEST_F(EcComboBox, AReadOnlyComboIgnoresKeysAndTheWheel) {
   GuiTest::PressKey(VK_DOWN);
   GuiTest::Wheel(Combo, -120);
   EXPECT_EQ(Combo->ItemIndex(), 1);
+}
+
+TEST_F(EcComboBox, AFocusedOwnerDrawnComboFramesItsItemWithDots) {
+  Combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  Combo->SetColor(clWhite);
+  Fill({"Low", "High"});
+  Combo->SetItemIndex(1);
+  Combo->SetFocus();
+  TBitmap shot;
+  GuiTest::Snapshot(Combo, shot);
+  TCanvas* canvas = shot.Canvas();
+  // The item's rectangle is where the highlight is; its corner is not dotted.
+  TRect item{Combo->Width(), Combo->Height(), 0, 0};
+  for (int y = 0; y < Combo->Height(); ++y)
+    for (int x = 0; x < Combo->Width(); ++x)
+      if (canvas->Pixels(x, y) == ColorToRGB(clHighlight)) {
+        item.Left = std::min(item.Left, x);
+        item.Top = std::min(item.Top, y);
+      }
+  ASSERT_LT(item.Left, Combo->Width()) << "no highlighted item";
+  const TColor dot = ColorToRGB(clHighlight) ^ 0xFFFFFF;
+  EXPECT_EQ(canvas->Pixels(item.Left, item.Top + 1), dot);
+  EXPECT_EQ(canvas->Pixels(item.Left + 1, item.Top), dot);
+  EXPECT_EQ(canvas->Pixels(item.Left, item.Top + 2), ColorToRGB(clHighlight));
+
+  // Without an item only the frame shows, over the combo's colour.
+  Combo->SetItemIndex(-1);
+  GuiTest::Snapshot(Combo, shot);
+  canvas = shot.Canvas();
+  EXPECT_EQ(canvas->Pixels(item.Left, item.Top + 1), ColorToRGB(clBlack));
+  EXPECT_EQ(canvas->Pixels(item.Left, item.Top + 2), ColorToRGB(clWhite));
+}
+
+TEST_F(EcComboBox, OnlyOwnerDrawnItemsTakeAHeightOfTheirOwn) {
+  const int standard = Combo->ItemHeight();
+  Combo->SetStyle(TComboBoxStyle::csDropDownList);
+  Combo->SetItemHeight(standard + 10);
+  EXPECT_EQ(Combo->ItemHeight(), standard);
+  Combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  Combo->SetItemHeight(standard + 10);
+  EXPECT_EQ(Combo->ItemHeight(), standard + 10);
+  TMeasureItemStruct measure;
+  measure.CtlType = ODT_COMBOBOX;
+  measure.itemID = 0;
+  Combo->Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+  EXPECT_EQ(measure.itemHeight, standard + 10);
 }

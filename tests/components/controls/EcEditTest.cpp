@@ -10,6 +10,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/SystemMetrics.h"
 
 namespace {
 
@@ -188,4 +189,103 @@ TEST_F(EcFramedEdits, AValidationMessageFromTheHandlerBecomesTheError) {
   }
   edit.OnValidateError = [](TObject*, String&) {};
   EXPECT_NO_THROW(edit.Validate());
+}
+
+namespace {
+
+// An edit that shows the drop-down button, as a descendant that pops
+// something up does, and writes down what its button reports.
+class TDropEdit : public TEcEdit {
+public:
+  explicit TDropEdit(TComponent* AOwner) : TEcEdit(AOwner) {
+    SetDropButtonVisible(true);
+    OnDropDown = [this](TObject*) { Events.push_back(ButtonState() == dbsDown ? "drop down (button down)" : "drop down"); };
+    OnCloseUp = [this](TObject*) { Events.push_back(ButtonState() == dbsDown ? "close up (button down)" : "close up"); };
+  }
+  using TEcEdit::SetDropButtonVisible;
+  std::vector<String> Events;
+};
+
+class EcDropButton : public EcFramedEdits {
+protected:
+  void SetUp() override {
+    EcFramedEdits::SetUp();
+    Drop = Add<TDropEdit>(Bounds(150, 10, 120, 21));
+  }
+  std::vector<String> Dropped() const { return {"drop down (button down)", "close up (button down)"}; }
+
+  TDropEdit* Drop = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EcDropButton, AltDownDropsDownAndClosesUpOnlyWhileTheButtonShows) {
+  struct Case {
+    int Key;
+    TShiftState Shift;
+    bool Visible;
+    bool Drops;
+  };
+  const Case cases[] = {
+      {VK_DOWN, TShiftState{TShiftStateFlag::ssAlt}, true, true},
+      {VK_DOWN, TShiftState{TShiftStateFlag::ssAlt}, false, false},
+      {VK_DOWN, {}, true, false},
+      {VK_UP, TShiftState{TShiftStateFlag::ssAlt}, true, false},
+      {VK_F4, {}, true, false},
+  };
+  for (const Case& c : cases) {
+    Drop->SetDropButtonVisible(c.Visible);
+    Drop->Events.clear();
+    Drop->SetFocus();
+    GuiTest::PressKey(c.Key, c.Shift, Drop);
+    EXPECT_EQ(Drop->Events, c.Drops ? Dropped() : std::vector<String>{}) << c.Key << " visible " << c.Visible;
+    EXPECT_EQ(Drop->ButtonState(), dbsUp);
+  }
+}
+
+TEST_F(EcDropButton, TheButtonSitsInsideTheBorderAndTheTextKeepsClearOfIt) {
+  for (bool themed : {false, true}) {
+    ThemeServices()->SetThemesEnabled(themed);
+    const int border = themed ? 1 : 2;
+    const int width = GetSystemMetrics(SM_CXVSCROLL) - (themed ? 1 : 0);
+    EXPECT_EQ(Drop->DropButtonRect(), Rect(120 - border - width, border, 120 - border, 21 - border)) << themed;
+  }
+  ThemeServices()->SetThemesEnabled(false);
+  EXPECT_EQ(Drop->RightMargin(), Drop->DropButtonRect().Width());
+  Drop->SetDropButtonVisible(false);
+  EXPECT_EQ(Drop->DropButtonRect(), TRect{});
+  EXPECT_EQ(Drop->RightMargin(), 0);
+}
+
+TEST_F(EcDropButton, APressOnTheButtonFocusesTheEditAndDropsDown) {
+  Other->SetFocus();
+  const TRect button = Drop->DropButtonRect();
+  SetCursor(0);
+  GuiTest::MouseMove(Drop, Point(button.Left + 3, 10));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "the button is no text";
+  EXPECT_EQ(Drop->Cursor(), crDefault);
+  GuiTest::ClickAt(Drop, Point(button.Left + 3, 10));
+  EXPECT_TRUE(Drop->Focused());
+  EXPECT_EQ(Drop->Events, Dropped());
+  Drop->Events.clear();
+  GuiTest::DoubleClickAt(Drop, Point(button.Left + 3, 10));
+  EXPECT_FALSE(Drop->Events.empty());
+  Drop->Events.clear();
+  GuiTest::ClickAt(Drop, Point(10, 10));  // in the text
+  GuiTest::MouseDown(Drop, Point(button.Left + 3, 10), TMouseButton::mbRight);
+  EXPECT_TRUE(Drop->Events.empty());
+  EXPECT_FALSE(Drop->MouseCapture());
+}
+
+TEST_F(EcDropButton, AFlatButtonShowsOnlyItsArrowUntilTheEditIsHot) {
+  // Classic, not flat: the raised face of a combo button.
+  const TRect button = Drop->DropButtonRect();
+  const TPoint face = Point(button.Left + 2, button.Top + 3);
+  EXPECT_EQ(PixelAt(Drop, face.X, face.Y), ColorToRGB(clBtnFace));
+  Drop->SetColor(clYellow);
+  Drop->SetFlatButtons(true);
+  EXPECT_EQ(PixelAt(Drop, face.X, face.Y), ColorToRGB(clYellow));
+  Drop->Perform(CM_MOUSEENTER);
+  EXPECT_EQ(PixelAt(Drop, button.Left, face.Y), ColorToRGB(clBtnHighlight));  // the bevel
+  EXPECT_EQ(PixelAt(Drop, face.X, face.Y), ColorToRGB(clBtnFace));
 }

@@ -271,3 +271,27 @@ TEST_F(EcTrackBar, OwnerDrawnTicksAreAskedForEachStep) {
   // usable length 181: offsets 0, 90 and 181, each after the border and half a thumb
   EXPECT_EQ(ticks, (std::vector<std::pair<int, TPoint>>{{0, Point(9, 0)}, {2, Point(99, 0)}, {4, Point(190, 0)}}));
 }
+
+TEST_F(EcTrackBar, OverTheThumbTheCursorShowsTheWayItMoves) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 300);
+  auto* bar = new TEcTrackBar(&form);
+  bar->SetParent(&form);
+  form.Show();
+  const HCURSOR across = LoadCursor(nullptr, "ECTRKBAR_H_CURSOR");
+  const HCURSOR upright = LoadCursor(nullptr, "ECTRKBAR_V_CURSOR");
+  ASSERT_NE(across, 0);
+  ASSERT_NE(upright, 0);
+  EXPECT_NE(across, upright);
+  for (const bool vertical : {false, true}) {
+    bar->SetBounds(10, 10, vertical ? 35 : 200, vertical ? 200 : 35);
+    bar->SetPosition((bar->Min() + bar->Max()) / 2);
+    const TRect thumb = bar->ThumbRect();
+    const TPoint centre = Point((thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2);
+    SetCursor(0);
+    GuiTest::MouseMove(bar, vertical ? Point(centre.X, bar->Height() - 3) : Point(bar->Width() - 3, centre.Y));
+    EXPECT_EQ(GetCursor(), 0) << "away from the thumb the control's own cursor shows";
+    GuiTest::MouseMove(bar, centre);
+    EXPECT_EQ(GetCursor(), vertical ? upright : across);
+  }
+}
