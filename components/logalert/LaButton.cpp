@@ -2,6 +2,7 @@
 
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/MessageFilter.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -152,6 +153,9 @@ bool TLaCustomGraphicButton::DoDropDownMenu(TMouseButton Button, TShiftState Shi
   if (OnDropDown) OnDropDown(this, position, handled);
   if (!handled) {
     FDropDownMenu->Popup(position.X, position.Y);
+    // Clicks made while the menu was open were meant for the menu; a
+    // graphic button's mouse input comes through its parent's window.
+    if (Parent()) RemovePendingMouseMessages(Parent()->Handle());
     const TPoint client = ScreenToClient(position);
     MouseUp(Button, Shift, client.X, client.Y);
     if (OnDropDownClosed) OnDropDownClosed(this);

@@ -5,6 +5,7 @@
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/ShortCuts.h"
+#include "framework/controls/StdCtrls.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/graphics/GdiDraw.h"
@@ -34,12 +35,12 @@ TGlyph GlyphOf(TLaDesktopAlertButtonType Type) {
   }
 }
 
-// The set's classes an alert window is made of, so that forms holding them
-// read back; the framework's own label, image and action carry no class
-// information yet and are left to it.
+// The classes an alert window is made of, so that forms holding them read back.
 void RegisterAlertFormClasses() {
-  static const bool registered =
-      (RegisterClasses({TLaDesktopAlertButton::StaticClass(), TLaLabel::StaticClass()}), true);
+  static const bool registered = (RegisterClasses({TLabel::StaticClass(), TImage::StaticClass(),
+                                                   TAction::StaticClass(), TLaDesktopAlertButton::StaticClass(),
+                                                   TLaLabel::StaticClass()}),
+                                  true);
   (void)registered;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/controls/Forms.h"
+#include "framework/core/TypInfo.h"
 
 // ---------------------------------------------------------------------------
 // Links
@@ -206,6 +207,27 @@ bool TCustomAction::Execute() {
   if (!FEnabled) return false;
   if (FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
   return TContainedAction::Execute();
+}
+
+// ---------------------------------------------------------------------------
+// TAction
+
+const TMetaClass* TAction::StaticClass() {
+  using C = TAction;
+  static const TMetaClass Class = DeclareClass<C, TCustomAction>({
+      Published("AutoCheck", &C::AutoCheck, &C::SetAutoCheck).Default(false),
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("Category", &C::Category, &C::SetCategory),
+      Published("Checked", &C::Checked, &C::SetChecked).Default(false),
+      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
+      Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0),
+      Published("HelpContext", &C::HelpContext, &C::SetHelpContext).Default(0),
+      Published("Hint", &C::Hint, &C::SetHint),
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
+      Published("ShortCut", &C::ShortCut, &C::SetShortCut).Default(scNone),
+      Published("Visible", &C::Visible, &C::SetVisible).Default(true),
+  });
+  return &Class;
 }
 
 // ---------------------------------------------------------------------------

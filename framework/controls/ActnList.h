@@ -218,6 +218,8 @@ private:
 };
 
 class TAction : public TCustomAction {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomAction::TCustomAction;
 };

@@ -2,6 +2,32 @@
 
 #include <cmath>
 
+#include "framework/controls/ControlProperties.h"
+
+// The picture is left out of the published table: it has no streamed form of
+// its own, so a form resource cannot carry it.
+const TMetaClass* TImage::StaticClass() {
+  using C = TImage;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinPublishedProperties({
+      PublishedControlProperties({"Left", "Top", "Width", "Height", "Align", "Anchors"}),
+      {Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false)},
+      {Published("Center", &C::Center, &C::SetCenter).Default(false)},
+      PublishedControlProperties({"Constraints", "DragCursor", "DragKind", "DragMode", "Enabled"}),
+      {
+          Published("IncrementalDisplay", &C::IncrementalDisplay, &C::SetIncrementalDisplay).Default(false),
+      },
+      PublishedControlProperties({"ParentShowHint", "PopupMenu"}),
+      {Published("Proportional", &C::Proportional, &C::SetProportional).Default(false)},
+      PublishedControlProperties({"ShowHint"}),
+      {
+          Published("Stretch", &C::Stretch, &C::SetStretch).Default(false),
+          Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false),
+      },
+      PublishedControlProperties({"Visible"}),
+  }));
+  return &Class;
+}
+
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
   FPicture->OnChange = [this](TObject*) { PictureChanged(); };
   SetBounds(Left(), Top(), 105, 105);

@@ -10,6 +10,8 @@
 #include "framework/graphics/Bitmaps.h"
 
 class TImage : public TGraphicControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TImage(TComponent* AOwner);
   ~TImage() override;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <utility>
 
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
@@ -156,6 +157,40 @@ void TCustomLabel::CMDialogChar(TMessage& Message) {
     return;
   }
   TGraphicControl::CMDialogChar(Message);
+}
+
+
+// ---------------------------------------------------------------------------
+// TLabel
+
+const TMetaClass* TLabel::StaticClass() {
+  using C = TLabel;
+  static const TMetaClass Class = DeclareClass<C, TCustomLabel>(JoinPublishedProperties({
+      PublishedControlProperties({"Left", "Top", "Width", "Height", "Align"}),
+      {
+          Published("Alignment", &C::Alignment, &C::SetAlignment)
+              .Names({"taLeftJustify", "taRightJustify", "taCenter"})
+              .Default(TAlignment::taLeftJustify),
+      },
+      PublishedControlProperties({"Anchors"}),
+      {Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true)},
+      PublishedControlProperties({"Caption", "Color", "Constraints", "DragCursor", "DragKind", "DragMode",
+                                  "Enabled"}),
+      {Published("FocusControl", &C::FocusControl, &C::SetFocusControl)},
+      PublishedControlProperties({"Font"}),
+      {
+          Published("Layout", &C::Layout, &C::SetLayout)
+              .Names({"tlTop", "tlCenter", "tlBottom"})
+              .Default(TTextLayout::tlTop),
+      },
+      PublishedControlProperties({"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"}),
+      {Published("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar).Default(true)},
+      PublishedControlProperties({"ShowHint"}),
+      {Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false)},
+      PublishedControlProperties({"Visible"}),
+      {Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false)},
+  }));
+  return &Class;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,6 +79,8 @@ private:
 };
 
 class TLabel : public TCustomLabel {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomLabel::TCustomLabel;
 };

@@ -8,6 +8,7 @@
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/StdCtrls.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/StreamedText.h"
 
@@ -410,4 +411,67 @@ TEST(LaDesktopAlertStreaming, TheStyleSettingsReadBack) {
   const auto* growthRead = static_cast<TLaCenterGrowAlertStyleHandler*>(growCopy.StyleOptions());
   EXPECT_DOUBLE_EQ(growthRead->MinGrowthPercentage(), 12.5);
   EXPECT_DOUBLE_EQ(growthRead->MaxGrowthPercentage(), 90);
+}
+
+TEST(LaDesktopAlertStreaming, AFormOfFrameworkLabelsImagesAndActionsReadsBack) {
+  const TLaDesktopAlert firstUse(nullptr);
+  TForm form(nullptr);
+  form.SetName("Update");
+  auto* label = new TLabel(&form);
+  label->SetName("Title");
+  label->SetParent(&form);
+  label->SetAutoSize(false);
+  label->SetBounds(8, 6, 120, 30);
+  label->SetCaption("Mods updated");
+  label->SetAlignment(TAlignment::taCenter);
+  label->SetLayout(TTextLayout::tlCenter);
+  label->SetWordWrap(true);
+  label->SetTransparent(true);
+  auto* image = new TImage(&form);
+  image->SetName("Icon");
+  image->SetParent(&form);
+  image->SetBounds(4, 40, 32, 32);
+  image->SetStretch(true);
+  image->SetCenter(true);
+  image->SetProportional(true);
+  image->SetTransparent(true);
+  // The form streams its controls; an action travels in a resource of its own.
+  TAction* action = new TAction(nullptr);
+  const std::unique_ptr<TAction> ownAction(action);
+  action->SetName("OpenAction");
+  action->SetCaption("&Open");
+  action->SetHint("Open the mod");
+  action->SetEnabled(false);
+  action->SetVisible(false);
+  action->SetChecked(true);
+  action->SetShortCut(16463);
+  action->SetImageIndex(3);
+
+  TForm copy(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&form), &copy);
+  auto* labelRead = dynamic_cast<TLabel*>(copy.FindComponent("Title"));
+  auto* imageRead = dynamic_cast<TImage*>(copy.FindComponent("Icon"));
+  const std::unique_ptr<TAction> actionRead = testing_support::ReadNew<TAction>(testing_support::WrittenBytes(action));
+  ASSERT_TRUE(labelRead && imageRead && actionRead);
+  EXPECT_EQ(labelRead->Parent(), &copy);
+  EXPECT_EQ(labelRead->BoundsRect(), Bounds(8, 6, 120, 30));
+  EXPECT_EQ(labelRead->Caption(), "Mods updated");
+  EXPECT_FALSE(labelRead->AutoSize());
+  EXPECT_EQ(labelRead->Alignment(), TAlignment::taCenter);
+  EXPECT_EQ(labelRead->Layout(), TTextLayout::tlCenter);
+  EXPECT_TRUE(labelRead->WordWrap());
+  EXPECT_TRUE(labelRead->Transparent());
+  EXPECT_EQ(imageRead->Parent(), &copy);
+  EXPECT_EQ(imageRead->BoundsRect(), Bounds(4, 40, 32, 32));
+  EXPECT_TRUE(imageRead->Stretch());
+  EXPECT_TRUE(imageRead->Center());
+  EXPECT_TRUE(imageRead->Proportional());
+  EXPECT_TRUE(imageRead->Transparent());
+  EXPECT_EQ(actionRead->Caption(), "&Open");
+  EXPECT_EQ(actionRead->Hint(), "Open the mod");
+  EXPECT_FALSE(actionRead->Enabled());
+  EXPECT_FALSE(actionRead->Visible());
+  EXPECT_TRUE(actionRead->Checked());
+  EXPECT_EQ(actionRead->ShortCut(), 16463);
+  EXPECT_EQ(actionRead->ImageIndex(), 3);
 }
