@@ -104,7 +104,6 @@ const TGlyph kInfo = [](TCanvas* c, const TRect& r, TColor k) {
   Box(c, k, r, 7, 3, 9, 5);
   Box(c, k, r, 7, 6, 9, 13);
 };
-const TGlyph kRing = [](TCanvas* c, const TRect& r, TColor k) { Ring(c, k, r, 3, 3, 13, 13, false); };
 const TGlyph kShield = [](TCanvas* c, const TRect& r, TColor) {
   Shape(c, clNavy, r, {{2, 2}, {14, 2}, {14, 8}, {8, 15}, {2, 8}});
   Shape(c, clYellow, r, {{8, 3}, {13, 3}, {13, 8}, {8, 8}});
@@ -269,14 +268,6 @@ void RegisterProgramPictures() {
       {"ECBTNEDT_ACCEPT", kCheck}, {"ECBTNEDT_REJECT", kCross}, {"ECBTNEDT_FOLDER", kFolder},
       {"ECBTNEDT_FIND", kMagnifier}, {"ECBTNEDT_SEARCH", kMagnifier}};
   for (const auto& [name, glyph] : edits) TwoCells(name, 10, 10, glyph, clBlack);
-
-  // Bit-button kinds: two 18 x 18 cells.
-  const std::tuple<const char*, TGlyph, TColor> kinds[] = {
-      {"ECCOMMON_OK", kCheck, clGreen},     {"ECCOMMON_CANCEL", kCross, clMaroon}, {"ECCOMMON_HELP", kQuestion, clNavy},
-      {"ECCOMMON_YES", kCheck, clGreen},    {"ECCOMMON_NO", kRing, clMaroon},      {"ECCOMMON_CLOSE", kFolder, clOlive},
-      {"ECCOMMON_ABORT", kCross, clRed},    {"ECCOMMON_RETRY", kRefresh, clNavy},  {"ECCOMMON_IGNORE", kMinus, clNavy},
-      {"ECCOMMON_ALL", kPlus, clGreen}};
-  for (const auto& [name, glyph, colour] : kinds) TwoCells(name, 18, 18, glyph, colour);
 
   // Track-bar thumbs.
   const std::tuple<const char*, int, int> thumbs[] = {

@@ -13,7 +13,7 @@ TEST(Resources, NamedBitmapsHaveTheirSizes) {
   const Case cases[] = {{"BIG_SHIELD", 32, 32},        {"SMALL_SHIELD", 16, 16},     {"CL_ARROWS", 64, 16},
                         {"COL_BUTTON", 114, 19},       {"OXSUBMENUITEM", 4, 7},      {"OXCHECKITEM", 16, 16},
                         {"OXRADIOITEM", 16, 16},       {"ECBTNEDT_LOOKUP", 20, 10},  {"ECBTNEDT_SEARCH", 20, 10},
-                        {"ECCOMMON_OK", 36, 18},       {"ECCOMMON_ALL", 36, 18},     {"ECTRKBAR_H_MIXER", 21, 16},
+                        {"ECTRKBAR_H_MIXER", 21, 16},
                         {"ECTRKBAR_V_PTR", 21, 11},    {"ECTRKBAR_WIN95", 11, 21},   {"ECTRKBAR_V_FLAT", 20, 10},
                         {"DBIMGFIRST", 16, 16},        {"DBIMGREFRESHD", 16, 16},    {"NOSHOWROOMPREVIEW", 256, 192}};
   for (const Case& c : cases) {
