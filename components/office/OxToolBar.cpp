@@ -1,5 +1,6 @@
 #include "components/office/OxToolBar.h"
 
+#include "components/office/OxDockPanel.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/TypInfo.h"
 
@@ -98,6 +99,8 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
     ResolveStyler();
   }
   if (AComponent == FOptionMenu) FOptionMenu = nullptr;
+  // A floating toolbar may outlive the panel it came from.
+  if (AComponent == static_cast<TComponent*>(FLastDockPanel)) FLastDockPanel = nullptr;
   if (AComponent == reinterpret_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
   if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
   if (auto* control = dynamic_cast<TControl*>(AComponent)) RemoveToolBarControl(control);
@@ -357,7 +360,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
       FDockState = previous;
       return;
     }
-    FLastDockPanel = panel;
+    ReferTo<TOxDockPanel>(this, FLastDockPanel, panel);
     SetParentStyler(FParentStyler);
     ShowFloatingWindow(false);
     if (!IsLoading()) DoDocked(panel);

@@ -177,6 +177,17 @@ TEST_F(Docking, ClosingAFloatingToolBarDocksItBackOrHidesIt) {
   EXPECT_TRUE(window->Visible()) << "showing the toolbar shows its window";
 }
 
+TEST_F(Docking, AFloatingToolBarForgetsAFreedPanelAndClosesWithoutDocking) {
+  Bar->SetAutoDockOnClose(true);
+  Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  ASSERT_EQ(Bar->LastDockPanel(), Panel);
+  delete Panel;
+  EXPECT_EQ(Bar->LastDockPanel(), nullptr);
+  Bar->CloseFloating();
+  EXPECT_TRUE(Bar->IsFloating());
+  EXPECT_FALSE(Bar->Visible());
+}
+
 TEST_F(Docking, FloatingAtAPointOffTheScreenLandsOnTheNearestWorkArea) {
   Bar->FloatAt(-5000, 99999, true);
   TFloatingWindow* window = Bar->FloatingWindow();
