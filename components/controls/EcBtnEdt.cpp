@@ -402,7 +402,9 @@ const TMetaClass* TEcCustomButtonEdit::StaticClass() {
           ControlProperty("Width").Default(121),
           Published("AllowKeyEdit", &C::AllowKeyEdit, &C::SetAllowKeyEdit).Default(true),
           Published("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor).Default(clBtnFace),
-          Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons).Default(false),
+          Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons)
+              .Default(false)
+              .Stored(StoredUnlessControllerSupplies<C>(fcpFlatButtons)),
           Published("HideButtonsOnReadOnly", &C::HideButtonsOnReadOnly, &C::SetHideButtonsOnReadOnly).Default(true),
       },
       ButtonProperties<C::AltIndex>("AltBtn", false, scNone),

@@ -533,7 +533,9 @@ const TMetaClass* TEcCustomComboBox::StaticClass() {
           Published("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).Default(8),
           Published("DropDownWidth", &C::DropDownWidth, &C::SetDropDownWidth).Default(0),
           Published("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor).Default(clBtnFace),
-          Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons).Default(false),
+          Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons)
+              .Default(false)
+              .Stored(StoredUnlessControllerSupplies<C>(fcpFlatButtons)),
           Published("Items", &C::Items, &C::SetItems),
           Published("KeepSearchCase", &C::KeepSearchCase, &C::SetKeepSearchCase).Default(false),
           Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),

@@ -248,17 +248,22 @@ private:
   bool FTabOnEnter = false;
 };
 
+// A stored-rule for a setting of a framed control of class T: stored unless
+// the control's frame controller supplies it.
+template <class T>
+auto StoredUnlessControllerSupplies(TEcFrameControllerProperty Setting) {
+  return [Setting](const TPersistent* Instance) {
+    const auto* control = static_cast<const T*>(Instance);
+    return !control->FrameController() || !control->FrameControllerNotifications().Contains(Setting);
+  };
+}
+
 // The published colour and frame settings of a framed control of class T,
 // each left out of the form resource while the control's frame controller
 // supplies it.
 template <class T>
 std::vector<TPropInfo> FramedControlProperties() {
-  auto own = [](TEcFrameControllerProperty Setting) {
-    return [Setting](const TPersistent* Instance) {
-      const auto* control = static_cast<const T*>(Instance);
-      return !control->FrameController() || !control->FrameControllerNotifications().Contains(Setting);
-    };
-  };
+  auto own = [](TEcFrameControllerProperty Setting) { return StoredUnlessControllerSupplies<T>(Setting); };
   return {
       Published("DisabledColor", &T::DisabledColor, &T::SetDisabledColor).Default(clBtnFace).Stored(own(fcpDisabledColor)),
       Published("FocusColor", &T::FocusColor, &T::SetFocusColor).Stored([own](const TPersistent* Instance) {

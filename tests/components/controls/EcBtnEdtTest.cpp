@@ -159,3 +159,19 @@ TEST_F(EcButtonEdit, AnOwnGlyphReadsBackFromTheStreamAndAKindsGlyphFromItsKind) 
   EXPECT_EQ(copy->GetButtonKind(TEcCustomButtonEdit::MainIndex), bkFolder);
   EXPECT_TRUE(SamePixels(copy->GetButtonGlyph(TEcCustomButtonEdit::MainIndex), &folder));
 }
+
+TEST_F(EcButtonEdit, FlatButtonsAreLeftOutOfTheStreamWhileTheFrameControllerSuppliesThem) {
+  TEcFrameController controller(nullptr);
+  controller.SetFlatButtons(true);
+  Edit->SetFrameController(&controller);
+  ASSERT_TRUE(Edit->FlatButtons());
+  const auto written = [&] {
+    TMemoryStream stream;
+    stream.WriteComponent(Edit);
+    return String(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  };
+  EXPECT_EQ(written().find("FlatButtons"), String::npos);
+  Edit->SetFrameControllerNotifications({fcpColor});
+  EXPECT_NE(written().find("FlatButtons"), String::npos) << "the edit's own setting is stored";
+  Edit->SetFrameController(nullptr);
+}
