@@ -80,7 +80,9 @@ TSDCCustomTaskDialog::TSDCCustomTaskDialog(TComponent* AOwner) : TForm(AOwner) {
     FFooterImage->SetBounds(0, 0, 16, 16);
     FExpandedPanel = NewPanel();
     FExpandedPanel->SetVisible(false);
-    FExpandedLabel = NewLabel(nullptr);
+    // On the form from the start: joining it later changes the font and
+    // re-wraps the text at the width measured in the old one.
+    FExpandedLabel = NewLabel(this);
     FExpandedLabel->SetAutoSize(true);
     FTimer = new TSDCHiTimer(this, 1);
     FTimer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });

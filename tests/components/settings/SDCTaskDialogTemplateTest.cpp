@@ -383,3 +383,15 @@ TEST(SDCCustomTaskDialog, TheEntryPointsAnswerTheResultsOrFailWithoutARecord) {
   EXPECT_EQ(radio, 0);
   EXPECT_FALSE(verification);
 }
+
+
+TEST(SDCCustomTaskDialog, AShortExpandedTextStaysOnOneLineInTheTextColumn) {
+  TSDCTaskDialogConfig config;
+  config.CommonButtons = TDCBF_OK_BUTTON;
+  config.Content = "The showroom folder already exists.";
+  config.ExpandedInformation = "Details of the folder";
+  config.Flags = TDF_EXPANDED_BY_DEFAULT;
+  auto dialog = Built(config);
+  EXPECT_EQ(dialog->ExpandedInformationLabel()->Height(), dialog->ContentLabel()->Height());
+  EXPECT_EQ(dialog->ExpandedInformationLabel()->Left(), dialog->ContentLabel()->Left());
+}
