@@ -101,7 +101,7 @@ const TMetaClass* TOxOfficeHint::StaticClass() {
       ColorProperty<C>("HintColor", &C::HintColor, &C::SetHintColor).Default(RGB(255, 255, 255)),
       ColorProperty<C>("HintColorTo", &C::HintColorTo, &C::SetHintColorTo).Default(RGB(202, 217, 239)),
       Published("HintWidth", &C::HintWidth, &C::SetHintWidth).Default(200),
-      Published("HintHelpText", &C::HintHelpText, &C::SetHintHelpText),
+      Published("HintHelpText", &C::HintHelpText, &C::SetHintHelpText).Default("Press F1 for more help."),
       Published("HintHelpPicture", &C::HintHelpPicture, &C::SetHintHelpPicture),
       ColorProperty<C>("HintHelpLineColor", &C::HintHelpLineColor, &C::SetHintHelpLineColor)
           .Default(RGB(154, 198, 255)),

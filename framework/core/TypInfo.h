@@ -63,6 +63,7 @@ public:
   const TIdentMap& IdentMap() const { return FIdents; }
   bool HasDefault() const { return FHasDefault; }
   std::int64_t DefaultOrd() const { return FDefault; }
+  const String& DefaultText() const { return FDefaultText; }
   bool IsStored(const TPersistent* Instance) const { return !FStored || FStored(Instance); }
   bool IsWritable() const { return static_cast<bool>(FSetter); }
   // An object property that refers to a component elsewhere rather than
@@ -89,6 +90,15 @@ public:
     FDefault = OrdinalOf(Value);
     return std::move(*this);
   }
+  // A text property's default: the property is written whenever its text
+  // differs from it, an empty text too (without one, an empty text is the
+  // default).
+  TPropInfo&& Default(String Value) && {
+    FHasDefault = true;
+    FDefaultText = std::move(Value);
+    return std::move(*this);
+  }
+  TPropInfo&& Default(const char* Value) && { return std::move(*this).Default(String(Value)); }
   TPropInfo&& Names(TEnumNames Value) && {
     FNames = std::move(Value);
     return std::move(*this);
@@ -142,6 +152,7 @@ private:
   TIdentMap FIdents;
   bool FHasDefault = false;
   std::int64_t FDefault = 0;
+  String FDefaultText;
   std::function<bool(const TPersistent*)> FStored;
   std::int64_t FMin = std::numeric_limits<std::int64_t>::min();
   std::int64_t FMax = std::numeric_limits<std::int64_t>::max();

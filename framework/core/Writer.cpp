@@ -125,7 +125,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Info, const 
     }
     case TTypeKind::tkString: {
       const String value = Info.GetStr(Instance);
-      if (value == (Ancestor ? Info.GetStr(Ancestor) : String())) return;
+      if (value == (Ancestor ? Info.GetStr(Ancestor) : Info.DefaultText())) return;
       WritePropName(Info.Name());
       WriteString(value);
       break;

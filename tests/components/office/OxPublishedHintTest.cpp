@@ -102,5 +102,18 @@ TEST(OxPublishedTables, OfficeHintLeavesItsDefaultsOut) {
   auto* hint = new TOxOfficeHint(&form);
   hint->SetName("Hint");
   const String text = BytesAsText(WrittenBytes(hint));
-  EXPECT_EQ(WrittenNames(text, ""), (std::set<String>{"Font", "HintHelpText", "Version"})) << text;
+  EXPECT_EQ(WrittenNames(text, ""), (std::set<String>{"Font", "Version"})) << text;
+}
+
+TEST(OxPublishedTables, AnEmptiedHelpTextStaysEmpty) {
+  RegisterTestClasses();
+  THintForm written(nullptr);
+  auto* hint = new TOxOfficeHint(&written);
+  hint->SetName("Hint");
+  hint->SetHintHelpText("");
+  THintForm read(nullptr);
+  ReadInto(WrittenBytes(&written), &read);
+  auto* readHint = dynamic_cast<TOxOfficeHint*>(read.FindComponent("Hint"));
+  ASSERT_TRUE(readHint);
+  EXPECT_EQ(readHint->HintHelpText(), "");
 }

@@ -516,3 +516,40 @@ TEST(PublishedProperties, PublishedAgainTheyStandOnceWhereTheAncestorHasThemWith
   EXPECT_NE(text.find("  Count = 0\r\n"), String::npos);
   EXPECT_EQ(text.find("Count =", text.find("Count =") + 1), String::npos);
 }
+
+namespace {
+
+// Starts with a caption of its own, declared as the caption's default.
+class TSampleGreeting : public TSampleComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TSampleGreeting(TComponent* AOwner) : TSampleComponent(AOwner) { SetCaption("Hello"); }
+};
+
+const TMetaClass* TSampleGreeting::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TSampleGreeting, TSampleComponent>({
+      Published("Caption", &TSampleComponent::Caption, &TSampleComponent::SetCaption).Default("Hello"),
+  });
+  return &Class;
+}
+
+}  // namespace
+
+TEST(PublishedProperties, ATextWithADefaultIsWrittenWhenItDiffersEvenEmpty) {
+  RegisterClass(TSampleGreeting::StaticClass());
+  const struct {
+    const char* Caption;
+    bool Written;
+  } cases[] = {{"Hello", false}, {"Bye", true}, {"", true}};
+  for (const auto& c : cases) {
+    TSampleGreeting greeting(nullptr);
+    greeting.SetCaption(c.Caption);
+    const String bytes = Written(&greeting);
+    EXPECT_EQ(BinaryToText(bytes).find("Caption =") != String::npos, c.Written) << c.Caption;
+    TSampleGreeting copy(nullptr);
+    TStringStream stream(bytes);
+    stream.ReadComponent(&copy);
+    EXPECT_EQ(copy.Caption(), c.Caption);
+  }
+}
