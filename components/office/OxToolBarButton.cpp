@@ -131,7 +131,8 @@ TOxCustomToolBarButton::TOxCustomToolBarButton(TComponent* AOwner)
 }
 
 TOxCustomToolBarButton::~TOxCustomToolBarButton() {
-  if (OxToolBar() && FHot) OxToolBar()->SetActiveDropDownButton(nullptr);
+  // A toolbar freeing its buttons is past its own destructor already.
+  if (OxToolBar() && FHot && !OxToolBar()->IsDestroying()) OxToolBar()->SetActiveDropDownButton(nullptr);
 }
 
 void TOxCustomToolBarButton::Changed() {
