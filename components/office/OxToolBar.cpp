@@ -77,6 +77,7 @@ void TOxCustomToolBar::Loaded() {
   PositionControls(true);
   if (FPersistence->InUse(IsDesigning())) LoadUnDockedState();
   if (FMenu) RemeasureControls();
+  if (FAutoMDIButtons) ApplyAutoMDIButtons();
   PassLookToControls();
   FLoaded = true;
 }
@@ -264,6 +265,8 @@ bool TOxCustomToolBar::OnRibbonPage() const { return IsOfClassNamed(Parent(), "T
 
 bool TOxCustomToolBar::InCompactWindow() const { return IsOfClassNamed(Parent(), "TCompactWindow"); }
 
+bool TOxCustomToolBar::OnPager() const { return IsOfClassNamed(Parent(), "TOxToolBarPager"); }
+
 int TOxCustomToolBar::ToolBarIndex() const { return -1; }
 
 void TOxCustomToolBar::SetToolBarIndex(int Value) { (void)Value; }
@@ -414,6 +417,7 @@ void TOxCustomToolBar::CMMouseLeave(TMessage& Message) {
   DragMouseLeave();
   FHandleHot = FHandlePressed = FFloatOptionHot = FFloatOptionPressed = false;
   FFloatCloseHot = FFloatClosePressed = FIndicatorHot = FIndicatorPressed = false;
+  MDIMouseLeave();
   // The indicator goes idle at once, without fading out.
   if (FIndicatorTimer) FIndicatorTimer->SetEnabled(false);
   FIndicatorFade = TIndicatorFade::ifDone;
@@ -470,6 +474,7 @@ void TOxCustomToolBar::SetMark(bool& Mark, bool Value) {
 void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (IsDesigning()) return;
+  if (MDIMouseDown(Button, X, Y)) return;
   const TPoint p{X, Y};
   if (IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p)) return SetMark(FFloatClosePressed, true);
   if (IsFloating() && FShowOptionIndicator && PtInRect(FloatingOptionButtonRect(), p)) {
@@ -491,6 +496,7 @@ void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 void TOxCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (IsDesigning()) return;
+  MDIMouseMove(X, Y);
   const TPoint p{X, Y};
   SetMark(FHandleHot, RightHandleShown() && PtInRect(RightHandleRect(), p));
   SetMark(FFloatCloseHot, IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p));
@@ -514,6 +520,7 @@ void TOxCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     RunIndicatorFade(TIndicatorFade::ifPressed, -20);
   }
   if (closing) CloseFloating();
+  MDIMouseUp(X, Y);
 }
 
 // ---------------------------------------------------------------------------

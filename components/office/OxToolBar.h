@@ -68,7 +68,8 @@ public:
   bool AutoDockOnClose() const { return FAutoDockOnClose; }
   void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
   bool AutoMDIButtons() const { return FAutoMDIButtons; }
-  void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+  // True only on a full-size menu bar, and not on a pager (OxToolBarMDIButtons.cpp).
+  void SetAutoMDIButtons(bool Value);
   bool AutoOptionMenu() const { return FAutoOptionMenu; }
   void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
   bool AutoPositionControls() const { return FAutoPositionControls; }
@@ -224,6 +225,20 @@ public:
   // --- menu-bar mode ---
   virtual void ShowButtonMenu(TOxCustomToolBarControl* Button);
   virtual bool IsMenuShortCut(TMessage& Message);
+
+  // --- buttons of a maximised MDI child (OxToolBarMDIButtons.cpp) ---
+  enum class TMDIButton { mbMinimize, mbRestore, mbClose };
+  // The form whose active MDI child the buttons act on: the one holding the
+  // dock panel, else the last dock panel, else the parent.
+  TCustomForm* MDIForm() const;
+  // Whether the last paint or button change found the buttons to show.
+  bool MDIButtonsShown() const { return FMDIButtonsShown; }
+  // Empty when the button has no place (a child without a system menu).
+  TRect MDIButtonRect(TMDIButton Button) const;
+  bool MDIButtonHot(TMDIButton Button) const { return FMDIHot[static_cast<int>(Button)]; }
+  bool MDIButtonPressed(TMDIButton Button) const { return FMDIPressed[static_cast<int>(Button)]; }
+  // The one toolbar whose form window is watched for the buttons, else null.
+  static TOxCustomToolBar* MDIToolBar();
 
   // --- customizer ---
   void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
@@ -403,6 +418,19 @@ private:
   void RunIndicatorFade(TIndicatorFade Fade, int Step);
   void IndicatorFadeTick();
   TColor ColorOutside(int X, int Y) const;
+  // Buttons of a maximised MDI child (OxToolBarMDIButtons.cpp).
+  bool OnPager() const;
+  void ApplyAutoMDIButtons();
+  TCustomForm* ActiveMDIChildOfForm() const;
+  bool UpdateMDIButtonsShown();
+  void PaintMDIButtons(TCanvas* Canvas);
+  void PaintMDIButtonFace(TCanvas* Canvas, const TRect& R, bool Hot, bool Pressed);
+  void PaintMDIGlyph(TCanvas* Canvas, TMDIButton Button, const TRect& R, TCustomForm* Child);
+  // True when the press landed on a button.
+  bool MDIMouseDown(TMouseButton Button, int X, int Y);
+  void MDIMouseMove(int X, int Y);
+  void MDIMouseUp(int X, int Y);
+  void MDIMouseLeave();
   void CutCorner(TCanvas* Canvas, int X, int Y, int DX, int DY);
   void PaintCornersAndBorder(TCanvas* Canvas);
 
@@ -455,6 +483,9 @@ private:
   bool FPositioning = false;
   bool FArranging = false;
   bool FSizing = false;
+  // Buttons of a maximised MDI child: minimise, restore, close.
+  bool FMDIButtonsShown = false;
+  bool FMDIHot[3] = {}, FMDIPressed[3] = {};
 };
 
 // Publishes the toolbar's properties; adds no behaviour.
