@@ -121,6 +121,21 @@ TEST_F(OxMDIButtons, TheThreeButtonsShowAtTheFarEndOnlyWhileTheChildIsMaximised)
   EXPECT_EQ(CountIn(Bounds(close.Left - 38, top, 56, 18), clBlack), 0);
 }
 
+TEST_F(OxMDIButtons, OnAVerticalBarTheButtonsStackUpFromTheBottom) {
+  Panel->SetAlign(TDockAlign::daLeft);
+  ASSERT_TRUE(Bar->IsVertical());
+  const int left = std::max(2, (Bar->Width() - 18) / 2);
+  const TRect close = Bar->MDIButtonRect(TMDIButton::mbClose);
+  EXPECT_EQ(close, Bounds(left, Bar->Height() - 21, 18, 18));
+  EXPECT_EQ(Bar->MDIButtonRect(TMDIButton::mbRestore), Bounds(left, close.Top - 19, 18, 18));
+  const TRect minimize = Bar->MDIButtonRect(TMDIButton::mbMinimize);
+  EXPECT_EQ(minimize, Bounds(left, close.Top - 38, 18, 18));
+  Painted();
+  // The bar turned: two pixels wide, six high, five pixels in from the left.
+  EXPECT_EQ(CountIn(Bounds(minimize.Left + 5, minimize.Top + 6, 2, 6), clBlack), 12);
+  EXPECT_EQ(CountIn(minimize, clBlack), 12);
+}
+
 TEST_F(OxMDIButtons, GlyphsAreGreyForWhatTheChildCannotDoAndAChildWithoutSystemMenuHasNoButtons) {
   Child->SetBorderIcons(TBorderIcons{TBorderIcon::biSystemMenu});
   Painted();
