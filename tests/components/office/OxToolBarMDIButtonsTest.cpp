@@ -277,3 +277,18 @@ TEST_F(OxMDIButtons, AFormFreedFirstLeavesTheWatchBehind) {
   EXPECT_EQ(TOxCustomToolBar::MDIToolBar(), nullptr);
   delete bar;
 }
+
+TEST_F(OxMDIButtons, AToolBarBeingLoadedTakesTheWatchOnceLoaded) {
+  Bar->SetAutoMDIButtons(false);
+  auto* bar = new TOxToolBar(Frame);
+  bar->BeginLoading();
+  // In the resource's order: the switch comes before the menu.
+  bar->SetAutoMDIButtons(true);
+  bar->SetParent(Panel);
+  bar->SetFullSize(true);
+  bar->SetMenu(Menu);
+  EXPECT_EQ(TOxCustomToolBar::MDIToolBar(), nullptr);
+  bar->EndLoading();
+  EXPECT_EQ(TOxCustomToolBar::MDIToolBar(), bar);
+  EXPECT_TRUE(bar->AutoMDIButtons());
+}
