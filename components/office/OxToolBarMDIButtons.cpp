@@ -50,16 +50,16 @@ public:
   TOxCustomToolBar* ToolBar() const { return FToolBar; }
   TCustomForm* Form() const { return FForm; }
 
-  // False when the form's window procedure already is the subclass one.
-  bool Subclass(TOxCustomToolBar* ToolBar, TCustomForm* Form) {
-    if (Form->WindowProc.target<TMDIFrameProc>()) return false;
+  // Nothing happens to a form whose window procedure already is the
+  // subclass one; the toolbar holding the watch elsewhere gives it up.
+  void Subclass(TOxCustomToolBar* ToolBar, TCustomForm* Form) {
+    if (Form->WindowProc.target<TMDIFrameProc>()) return;
     if (FToolBar) Release();
     Form->WindowProc = TMDIFrameProc{Form, std::make_shared<const TWndMethod>(Form->WindowProc)};
     FToolBar = ToolBar;
     FForm = Form;
     ToolBar->FreeNotification(this);
     Form->FreeNotification(this);
-    return true;
   }
 
   // Gives the form its own window procedure back and its whole window.

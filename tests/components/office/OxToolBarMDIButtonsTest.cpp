@@ -11,6 +11,7 @@
 #include "framework/controls/Messages.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/GuiTestSupport.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
 
@@ -78,13 +79,7 @@ struct OxMDIButtons : testing::Test {
     return bar;
   }
   // Paints the toolbar onto a white bitmap of its size.
-  TBitmap& Painted() {
-    Surface.SetSize(Bar->Width(), Bar->Height());
-    Surface.Canvas()->Brush()->SetColor(clWhite);
-    Surface.Canvas()->FillRect(TRect{0, 0, Bar->Width(), Bar->Height()});
-    Bar->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Surface.Canvas()));
-    return Surface;
-  }
+  TBitmap& Painted() { return PaintOnWhite(Bar, Surface); }
   int CountIn(const TRect& R, TColor Color) {
     int count = 0;
     for (int y = R.Top; y < R.Bottom; ++y)
@@ -262,7 +257,8 @@ TEST_F(OxMDIButtons, OneToolBarAtATimeWatchesTheFormWindowUntilItGoes) {
   Child->SetWindowState(TWindowState::wsNormal);
 }
 
-TEST_F(OxMDIButtons, AFormFreedFirstLeavesTheWatchBehind) {
+TEST_F(OxMDIButtons, AnotherFormTakesTheWatchOverAndAFormFreedFirstLeavesItBehind) {
+  const std::type_info& watched = Frame->WindowProc.target_type();
   auto* form = new TForm(nullptr);
   auto* panel = new TOxDockPanel(form);
   panel->SetParent(form);
@@ -272,6 +268,7 @@ TEST_F(OxMDIButtons, AFormFreedFirstLeavesTheWatchBehind) {
   bar->SetMenu(Menu);
   bar->SetAutoMDIButtons(true);
   ASSERT_EQ(TOxCustomToolBar::MDIToolBar(), bar);
+  EXPECT_NE(Frame->WindowProc.target_type(), watched) << "the frame is given its own procedure back";
   bar->SetParent(nullptr);
   delete form;
   EXPECT_EQ(TOxCustomToolBar::MDIToolBar(), nullptr);
