@@ -439,6 +439,10 @@ private:
   void OpenSwitchedMenu();
   void MakeMenuButtons();
   void FreeMenuButtons();
+  // At design time the buttons follow the menu's changes.
+  void ListenToMenu();
+  void StopListeningToMenu();
+  void MenuChangedAtDesign(TMenuItem* Source);
   void ForgetMenuComponent(TComponent* Component);
   // Gives borrowed items back and lets go of the process-wide hooks.
   void ReleaseMenuBarState();
@@ -460,6 +464,8 @@ private:
   TOxPopupMenu* FBorrowingMenu = nullptr;
   TMenuItem* FBorrowedItem = nullptr;
   TOxCustomToolBarControl* FDroppedButton = nullptr;
+  bool FListeningToMenu = false;
+  TMenuChangeEvent FMenuChangeChain;  // the menu's own change handler
 
   bool FAllowFloating = true;
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;

@@ -29,6 +29,12 @@ bool IsKeyMessage(unsigned Message) {
   return Message == WM_KEYDOWN || Message == WM_KEYUP || Message == WM_SYSKEYDOWN || Message == WM_SYSKEYUP;
 }
 
+// A button the toolbar made for a top-level item of its menu.
+bool MadeForMenu(const TControl* Control, const TOxCustomToolBar* ToolBar) {
+  const auto* button = dynamic_cast<const TOxCustomToolBarButton*>(Control);
+  return button && button->IsMenuBarButton() && button->Owner() == ToolBar;
+}
+
 bool DropsMenu(const TOxCustomToolBarButton* Button) {
   return Button->DropDownMenu() || (Button->MenuItem() && Button->MenuItem()->Count() > 0);
 }
@@ -185,12 +191,14 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
   }
   if (FMenu) {
     FreeMenuButtons();
+    StopListeningToMenu();
     FMenu->RemoveFreeNotification(this);
   }
   FMenu = Value;
   if (!Value) return;
   Value->FreeNotification(this);
   if (Parent()) HandleNeeded();
+  if (IsDesigning()) ListenToMenu();
   if (!IsLoading() || Value->Images()) {
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value->Images();
@@ -198,13 +206,6 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
   }
   MakeMenuButtons();
 }
-
-namespace {
-bool MadeForMenu(const TControl* Control, const TOxCustomToolBar* ToolBar) {
-  const auto* button = dynamic_cast<const TOxCustomToolBarButton*>(Control);
-  return button && button->IsMenuBarButton() && button->Owner() == ToolBar;
-}
-}  // namespace
 
 void TOxCustomToolBar::MakeMenuButtons() {
   TMenuItem* items = FMenu->Items();
@@ -227,6 +228,32 @@ void TOxCustomToolBar::FreeMenuButtons() {
     if (MadeForMenu(GetItem(i), this)) delete GetItem(i);
 }
 
+void TOxCustomToolBar::ListenToMenu() {
+  FMenuChangeChain = std::move(FMenu->OnChange);
+  FMenu->OnChange = [this](TObject* Sender, TMenuItem* Source, bool Rebuild) {
+    if (FMenuChangeChain) FMenuChangeChain(Sender, Source, Rebuild);
+    MenuChangedAtDesign(Source);
+  };
+  FListeningToMenu = true;
+}
+
+void TOxCustomToolBar::StopListeningToMenu() {
+  if (!std::exchange(FListeningToMenu, false)) return;
+  FMenu->OnChange = std::move(FMenuChangeChain);
+}
+
+// A changed top-level item re-binds its button; any other change makes the
+// buttons anew.
+void TOxCustomToolBar::MenuChangedAtDesign(TMenuItem* Source) {
+  if (Source && Source->Parent() == FMenu->Items())
+    for (int i = 0; i < GetItemCount(); ++i)
+      if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(GetItem(i));
+          MadeForMenu(button, this) && button->MenuItem() == Source)
+        return button->SetMenuItem(Source);
+  FreeMenuButtons();
+  MakeMenuButtons();
+}
+
 bool TOxCustomToolBar::IsMenuShortCut(TMessage& Message) { return FMenu && FMenu->IsShortCut(Message); }
 
 void TOxCustomToolBar::ForgetMenuComponent(TComponent* Component) {
@@ -238,6 +265,7 @@ void TOxCustomToolBar::ForgetMenuComponent(TComponent* Component) {
 }
 
 void TOxCustomToolBar::ReleaseMenuBarState() {
+  if (FMenu) StopListeningToMenu();
   ReturnBorrowedItems();
   if (KeyToolBar == this) RemoveMenuKeyHook();
   if (MenuLoop.ToolBar == this) RemoveMenuLoopHook();

@@ -323,6 +323,38 @@ TEST_F(OxToolBarMenuBarTest, AButtonWithoutAMenuDropsNothing) {
   EXPECT_TRUE(toolBar->NoMenuOpen());
 }
 
+// A toolbar on a form being designed.
+class TDesignedToolBar : public TOxToolBar {
+public:
+  TDesignedToolBar() : TOxToolBar(nullptr) { SetDesigning(true); }
+};
+
+TEST(OxToolBarMenuBarDesign, AtDesignTimeTheButtonsFollowTheMenusChanges) {
+  TMainMenu menu(nullptr);
+  TMenuItem* file = AddItem(menu.Items(), "&File");
+  int ownNotices = 0;
+  menu.OnChange = [&](TObject*, TMenuItem*, bool) { ++ownNotices; };
+  TDesignedToolBar designed;
+  TOxToolBar running(nullptr);
+  designed.SetMenu(&menu);
+  running.SetMenu(&menu);
+  const auto caption = [](TOxToolBar& Bar, int Index) {
+    return dynamic_cast<TOxCustomToolBarButton*>(Bar.GetItem(Index))->Caption();
+  };
+  file->SetCaption("&Files");
+  EXPECT_EQ(caption(designed, 0), "&Files");
+  EXPECT_EQ(caption(running, 0), "&File") << "only at design time";
+  AddItem(menu.Items(), "&Help");
+  ASSERT_EQ(designed.GetItemCount(), 2);
+  EXPECT_EQ(caption(designed, 1), "&Help");
+  EXPECT_EQ(running.GetItemCount(), 1);
+  EXPECT_EQ(ownNotices, 2) << "the menu's own handler still hears them";
+  designed.SetMenu(nullptr);
+  running.SetMenu(nullptr);
+  file->SetCaption("&File");
+  EXPECT_EQ(ownNotices, 3);
+}
+
 // On a window system: the keys of keyboard menu mode go to the bar, not to
 // the focused edit, and the edit keeps the focus.
 struct OxToolBarMenuBarOnScreen : OxToolBarMenuBarTest {};
