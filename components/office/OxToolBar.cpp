@@ -66,6 +66,7 @@ TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
 
 TOxCustomToolBar::~TOxCustomToolBar() {
   Destroying();
+  ReleaseMenuBarState();
   if (FPersistence->InUse(IsDesigning())) SaveUnDockedState();
   if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
 }
@@ -104,6 +105,7 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
   if (AComponent == static_cast<TComponent*>(FLastDockPanel)) FLastDockPanel = nullptr;
   if (AComponent == reinterpret_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
   if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
+  ForgetMenuComponent(AComponent);
   if (auto* control = dynamic_cast<TControl*>(AComponent)) RemoveToolBarControl(control);
 }
 
@@ -257,8 +259,6 @@ void TOxCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
   Invalidate();
 }
 
-void TOxCustomToolBar::SetMenu(TMainMenu* Value) { ReferTo(this, FMenu, Value); }
-
 void TOxCustomToolBar::SetOptionMenu(TPopupMenu* Value) { ReferTo(this, FOptionMenu, Value); }
 
 bool TOxCustomToolBar::OnRibbonPage() const { return IsOfClassNamed(Parent(), "TOxPage"); }
@@ -388,6 +388,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
 
 void TOxCustomToolBar::WndProc(TMessage& Message) {
   if (Message.Msg == WM_DESTROY) StopFloatingTimer();
+  if (MenuBarMessage(Message)) return;
   TCustomControl::WndProc(Message);
 }
 
@@ -535,13 +536,6 @@ void TOxCustomToolBar::SetActiveDropDownButton(TOxCustomToolBarControl* Button) 
   } else if (Button == FActiveDropDownButton) {
     FActiveDropDownButton = nullptr;
   }
-}
-
-void TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Button) { (void)Button; }
-
-bool TOxCustomToolBar::IsMenuShortCut(TMessage& Message) {
-  (void)Message;
-  return false;
 }
 
 void TOxCustomToolBar::Customize() {}

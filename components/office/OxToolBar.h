@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "components/office/GDIPicture.h"
 #include "components/office/OxAppearance.h"
@@ -33,6 +34,8 @@ class TFloatingWindow;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class TOxToolBarCustomizer;
+class TOxPopupMenu;
+class TOxCustomToolBarButton;
 
 using TDockableTo = TEnumSet<TDockAlign>;
 enum class TCaptionPosition { cpTop, cpBottom };
@@ -222,9 +225,25 @@ public:
   void SetActiveDropDownButton(TOxCustomToolBarControl* Button);
   TOxCustomToolBarControl* ActiveDropDownButton() const { return FActiveDropDownButton; }
 
-  // --- menu-bar mode ---
-  virtual void ShowButtonMenu(TOxCustomToolBarControl* Button);
+  // --- menu-bar mode and keyboard menus (OxToolBarMenuBar.cpp) ---
+  // Drops the button's menu down (its DropDownMenu, else its menu item's
+  // sub-items, lent to a popup menu for the time) and returns when it has
+  // closed; false when the button has neither.
+  virtual bool ShowButtonMenu(TOxCustomToolBarControl* Button);
+  // Ends keyboard menu mode: no button stays highlighted.
+  virtual void LeaveMenuMode();
+  // Moves to another menu-bar button while a menu is dropped.
+  virtual void ClickMenuButton(TOxCustomToolBarControl* Button, bool ByMouse);
+  // Runs keyboard menu mode until it ends (Alt, F10, a menu accelerator).
+  virtual bool RunMenuLoop(TOxCustomToolBarControl* Button);
+  virtual void EnterMenuMode(TOxCustomToolBarControl* Button);
+  // The menu's own short-cut test, which runs the matching item.
   virtual bool IsMenuShortCut(TMessage& Message);
+  bool InMenuMode() const { return FMenuMode; }
+  bool InKeyboardMode() const { return FKeyboardMode; }
+  bool NoMenuOpen() const { return FNoMenuOpen; }
+  // The button whose menu was dropped last.
+  TOxCustomToolBarControl* DroppedButton() const { return FDroppedButton; }
 
   // --- buttons of a maximised MDI child (OxToolBarMDIButtons.cpp) ---
   enum class TMDIButton { mbMinimize, mbRestore, mbClose };
@@ -433,6 +452,48 @@ private:
   void MDIMouseLeave();
   void CutCorner(TCanvas* Canvas, int X, int Y, int DX, int DY);
   void PaintCornersAndBorder(TCanvas* Canvas);
+
+  // Menu-bar mode and keyboard menus (OxToolBarMenuBar.cpp).
+  // Handles the menu-bar messages; true when the message needs nothing more.
+  bool MenuBarMessage(TMessage& Message);
+  bool MenuKeyDown(TMessage& Message);
+  bool KeyMenuCommand(TMessage& Message);
+  bool MenuDialogChar(TMessage& Message);
+  void MenuMouseMove(const TPoint& ClientPoint);
+  void MenuClosed();
+  void MenuTimerTick();
+  // Handles the program's messages while menu mode lasts.
+  void PumpMenuMode();
+  void OpenSwitchedMenu();
+  void MakeMenuButtons();
+  void FreeMenuButtons();
+  // At design time the buttons follow the menu's changes.
+  void ListenToMenu();
+  void StopListeningToMenu();
+  void MenuChangedAtDesign(TMenuItem* Source);
+  void ForgetMenuComponent(TComponent* Component);
+  // Gives borrowed items back and lets go of the process-wide hooks.
+  void ReleaseMenuBarState();
+  TOxPopupMenu* BorrowSubItems(TMenuItem* Item);
+  void ReturnBorrowedItems();
+  TPoint MenuDropPoint(TControl* Button, TPopupMenu* Popup);
+  void HighlightButton(TOxCustomToolBarControl* Button);
+  void ClearHighlight();
+  void HighlightIndex(int Index);
+  int HighlightedIndex() const;
+  std::vector<TOxCustomToolBarControl*> HighlightableButtons() const;
+  TOxCustomToolBarButton* AcceleratorButton(int Key) const;
+  bool FMenuMode = false, FKeyboardMode = false, FNoMenuOpen = false;
+  bool FDropping = false;
+  TOxCustomToolBarButton* FDroppingButton = nullptr;
+  TOxCustomToolBarButton* FPendingButton = nullptr;
+  TOxCustomToolBarButton* FSwitchButton = nullptr;
+  std::unique_ptr<TTimer> FMenuTimer;
+  TOxPopupMenu* FBorrowingMenu = nullptr;
+  TMenuItem* FBorrowedItem = nullptr;
+  TOxCustomToolBarControl* FDroppedButton = nullptr;
+  bool FListeningToMenu = false;
+  TMenuChangeEvent FMenuChangeChain;  // the menu's own change handler
 
   bool FAllowFloating = true;
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
