@@ -117,8 +117,11 @@ TEST_F(OxMDIButtons, TheThreeButtonsShowAtTheFarEndOnlyWhileTheChildIsMaximised)
 }
 
 TEST_F(OxMDIButtons, OnAVerticalBarTheButtonsStackUpFromTheBottom) {
+  // A menu without items: no menu button shares the short bar's room.
+  Bar->SetMenu(new TMainMenu(Frame));
   Panel->SetAlign(TDockAlign::daLeft);
   ASSERT_TRUE(Bar->IsVertical());
+  ASSERT_EQ(Bar->GetItemCount(), 0);
   const int left = std::max(2, (Bar->Width() - 18) / 2);
   const TRect close = Bar->MDIButtonRect(TMDIButton::mbClose);
   EXPECT_EQ(close, Bounds(left, Bar->Height() - 21, 18, 18));
