@@ -101,6 +101,8 @@ struct OxToolBarMenuBarTest : testing::Test {
     toolBar->SetBounds(0, 0, 300, 26);
     toolBar->SetMenu(menu.get());
     form->Show();
+    // Keyboard menu mode ends when the program loses the activation.
+    testing_support::ProcessUntil([this] { return Screen->ActiveForm() == form.get(); }, 2000);
     watchdog.SetInterval(3000);
     watchdog.SetOnTimer([this](TObject*) {
       ADD_FAILURE() << "a menu or menu mode was left running";
@@ -196,24 +198,6 @@ TEST_F(OxToolBarMenuBarTest, MovingThePointerOntoAnotherButtonDropsItsMenu) {
   EXPECT_EQ(ActivePopupMenu(), nullptr);
   EXPECT_EQ(Captions(file), "&Open,&Save");
   EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
-}
-
-TEST_F(OxToolBarMenuBarTest, RightOntoACommandButtonClosesTheMenuAndHighlightsIt) {
-  bool helpHighlighted = false;
-  TMenuScript script({Record([this](TMenuWindow* w) {
-    GuiTest::PressKey(VK_DOWN, {}, w);
-    GuiTest::PressKey(VK_RIGHT, {}, w);  // from Edit's Paste as: opens the submenu
-    GuiTest::PressKey(VK_RIGHT, {}, w);  // from Text: on to Help, a command
-  })});
-  TWhen check([this] { return toolBar->InMenuMode(); }, [&] {
-    helpHighlighted = toolBar->InMenuMode() && Button(2)->GetHotState();
-    Press(VK_ESCAPE);
-  });
-  GuiTest::MouseDown(Button(1), Centre(Button(1)));
-  EXPECT_TRUE(testing_support::ProcessUntil([&] { return check.Ran(); }, 5000));
-  EXPECT_TRUE(helpHighlighted) << "keyboard menu mode at Help";
-  EXPECT_EQ(helpClicks, 0) << "moving there does not run the command";
-  EXPECT_FALSE(toolBar->InMenuMode());
 }
 
 TEST_F(OxToolBarMenuBarTest, AltAloneHighlightsTheFirstButtonAndTheArrowsWalkTheBar) {
@@ -355,10 +339,30 @@ TEST(OxToolBarMenuBarDesign, AtDesignTimeTheButtonsFollowTheMenusChanges) {
   EXPECT_EQ(ownNotices, 3);
 }
 
-// On a window system: the keys of keyboard menu mode go to the bar, not to
-// the focused edit, and the edit keeps the focus.
+// On a window system, where the activation follows the user (a closing
+// menu leaves it with the form).
 struct OxToolBarMenuBarOnScreen : OxToolBarMenuBarTest {};
 
+TEST_F(OxToolBarMenuBarOnScreen, RightOntoACommandButtonClosesTheMenuAndHighlightsIt) {
+  bool helpHighlighted = false;
+  TMenuScript script({Record([this](TMenuWindow* w) {
+    GuiTest::PressKey(VK_DOWN, {}, w);
+    GuiTest::PressKey(VK_RIGHT, {}, w);  // from Edit's Paste as: opens the submenu
+    GuiTest::PressKey(VK_RIGHT, {}, w);  // from Text: on to Help, a command
+  })});
+  TWhen check([this] { return toolBar->InMenuMode(); }, [&] {
+    helpHighlighted = toolBar->InMenuMode() && Button(2)->GetHotState();
+    Press(VK_ESCAPE);
+  });
+  GuiTest::MouseDown(Button(1), Centre(Button(1)));
+  EXPECT_TRUE(testing_support::ProcessUntil([&] { return check.Ran(); }, 5000));
+  EXPECT_TRUE(helpHighlighted) << "keyboard menu mode at Help";
+  EXPECT_EQ(helpClicks, 0) << "moving there does not run the command";
+  EXPECT_FALSE(toolBar->InMenuMode());
+}
+
+// The keys of keyboard menu mode go to the bar, not to the focused edit,
+// and the edit keeps the focus.
 TEST_F(OxToolBarMenuBarOnScreen, KeyboardModeTakesTheKeysFromTheFocusedControl) {
   auto* editBox = new TEdit(form.get());
   editBox->SetBounds(10, 60, 150, 21);
