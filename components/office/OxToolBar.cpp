@@ -66,6 +66,7 @@ TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
 
 TOxCustomToolBar::~TOxCustomToolBar() {
   Destroying();
+  ReleaseMenuBarState();
   if (FPersistence->InUse(IsDesigning())) SaveUnDockedState();
   if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
 }
@@ -77,6 +78,7 @@ void TOxCustomToolBar::Loaded() {
   PositionControls(true);
   if (FPersistence->InUse(IsDesigning())) LoadUnDockedState();
   if (FMenu) RemeasureControls();
+  if (FAutoMDIButtons) ApplyAutoMDIButtons();
   PassLookToControls();
   FLoaded = true;
 }
@@ -103,6 +105,7 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
   if (AComponent == static_cast<TComponent*>(FLastDockPanel)) FLastDockPanel = nullptr;
   if (AComponent == reinterpret_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
   if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
+  ForgetMenuComponent(AComponent);
   if (auto* control = dynamic_cast<TControl*>(AComponent)) RemoveToolBarControl(control);
 }
 
@@ -256,13 +259,13 @@ void TOxCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
   Invalidate();
 }
 
-void TOxCustomToolBar::SetMenu(TMainMenu* Value) { ReferTo(this, FMenu, Value); }
-
 void TOxCustomToolBar::SetOptionMenu(TPopupMenu* Value) { ReferTo(this, FOptionMenu, Value); }
 
 bool TOxCustomToolBar::OnRibbonPage() const { return IsOfClassNamed(Parent(), "TOxPage"); }
 
 bool TOxCustomToolBar::InCompactWindow() const { return IsOfClassNamed(Parent(), "TCompactWindow"); }
+
+bool TOxCustomToolBar::OnPager() const { return IsOfClassNamed(Parent(), "TOxToolBarPager"); }
 
 int TOxCustomToolBar::ToolBarIndex() const { return -1; }
 
@@ -385,6 +388,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
 
 void TOxCustomToolBar::WndProc(TMessage& Message) {
   if (Message.Msg == WM_DESTROY) StopFloatingTimer();
+  if (MenuBarMessage(Message)) return;
   TCustomControl::WndProc(Message);
 }
 
@@ -414,6 +418,7 @@ void TOxCustomToolBar::CMMouseLeave(TMessage& Message) {
   DragMouseLeave();
   FHandleHot = FHandlePressed = FFloatOptionHot = FFloatOptionPressed = false;
   FFloatCloseHot = FFloatClosePressed = FIndicatorHot = FIndicatorPressed = false;
+  MDIMouseLeave();
   // The indicator goes idle at once, without fading out.
   if (FIndicatorTimer) FIndicatorTimer->SetEnabled(false);
   FIndicatorFade = TIndicatorFade::ifDone;
@@ -470,6 +475,7 @@ void TOxCustomToolBar::SetMark(bool& Mark, bool Value) {
 void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (IsDesigning()) return;
+  if (MDIMouseDown(Button, X, Y)) return;
   const TPoint p{X, Y};
   if (IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p)) return SetMark(FFloatClosePressed, true);
   if (IsFloating() && FShowOptionIndicator && PtInRect(FloatingOptionButtonRect(), p)) {
@@ -491,6 +497,7 @@ void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 void TOxCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (IsDesigning()) return;
+  MDIMouseMove(X, Y);
   const TPoint p{X, Y};
   SetMark(FHandleHot, RightHandleShown() && PtInRect(RightHandleRect(), p));
   SetMark(FFloatCloseHot, IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p));
@@ -514,6 +521,7 @@ void TOxCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     RunIndicatorFade(TIndicatorFade::ifPressed, -20);
   }
   if (closing) CloseFloating();
+  MDIMouseUp(X, Y);
 }
 
 // ---------------------------------------------------------------------------
@@ -528,13 +536,6 @@ void TOxCustomToolBar::SetActiveDropDownButton(TOxCustomToolBarControl* Button) 
   } else if (Button == FActiveDropDownButton) {
     FActiveDropDownButton = nullptr;
   }
-}
-
-void TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Button) { (void)Button; }
-
-bool TOxCustomToolBar::IsMenuShortCut(TMessage& Message) {
-  (void)Message;
-  return false;
 }
 
 void TOxCustomToolBar::Customize() {}

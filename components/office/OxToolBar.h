@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "components/office/GDIPicture.h"
 #include "components/office/OxAppearance.h"
@@ -33,6 +34,8 @@ class TFloatingWindow;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class TOxToolBarCustomizer;
+class TOxPopupMenu;
+class TOxCustomToolBarButton;
 
 using TDockableTo = TEnumSet<TDockAlign>;
 enum class TCaptionPosition { cpTop, cpBottom };
@@ -68,7 +71,8 @@ public:
   bool AutoDockOnClose() const { return FAutoDockOnClose; }
   void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
   bool AutoMDIButtons() const { return FAutoMDIButtons; }
-  void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+  // True only on a full-size menu bar, and not on a pager (OxToolBarMDIButtons.cpp).
+  void SetAutoMDIButtons(bool Value);
   bool AutoOptionMenu() const { return FAutoOptionMenu; }
   void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
   bool AutoPositionControls() const { return FAutoPositionControls; }
@@ -221,9 +225,39 @@ public:
   void SetActiveDropDownButton(TOxCustomToolBarControl* Button);
   TOxCustomToolBarControl* ActiveDropDownButton() const { return FActiveDropDownButton; }
 
-  // --- menu-bar mode ---
-  virtual void ShowButtonMenu(TOxCustomToolBarControl* Button);
+  // --- menu-bar mode and keyboard menus (OxToolBarMenuBar.cpp) ---
+  // Drops the button's menu down (its DropDownMenu, else its menu item's
+  // sub-items, lent to a popup menu for the time) and returns when it has
+  // closed; false when the button has neither.
+  virtual bool ShowButtonMenu(TOxCustomToolBarControl* Button);
+  // Ends keyboard menu mode: no button stays highlighted.
+  virtual void LeaveMenuMode();
+  // Moves to another menu-bar button while a menu is dropped.
+  virtual void ClickMenuButton(TOxCustomToolBarControl* Button, bool ByMouse);
+  // Runs keyboard menu mode until it ends (Alt, F10, a menu accelerator).
+  virtual bool RunMenuLoop(TOxCustomToolBarControl* Button);
+  virtual void EnterMenuMode(TOxCustomToolBarControl* Button);
+  // The menu's own short-cut test, which runs the matching item.
   virtual bool IsMenuShortCut(TMessage& Message);
+  bool InMenuMode() const { return FMenuMode; }
+  bool InKeyboardMode() const { return FKeyboardMode; }
+  bool NoMenuOpen() const { return FNoMenuOpen; }
+  // The button whose menu was dropped last.
+  TOxCustomToolBarControl* DroppedButton() const { return FDroppedButton; }
+
+  // --- buttons of a maximised MDI child (OxToolBarMDIButtons.cpp) ---
+  enum class TMDIButton { mbMinimize, mbRestore, mbClose };
+  // The form whose active MDI child the buttons act on: the one holding the
+  // dock panel, else the last dock panel, else the parent.
+  TCustomForm* MDIForm() const;
+  // Whether the last paint or button change found the buttons to show.
+  bool MDIButtonsShown() const { return FMDIButtonsShown; }
+  // Empty when the button has no place (a child without a system menu).
+  TRect MDIButtonRect(TMDIButton Button) const;
+  bool MDIButtonHot(TMDIButton Button) const { return FMDIHot[static_cast<int>(Button)]; }
+  bool MDIButtonPressed(TMDIButton Button) const { return FMDIPressed[static_cast<int>(Button)]; }
+  // The one toolbar whose form window is watched for the buttons, else null.
+  static TOxCustomToolBar* MDIToolBar();
 
   // --- customizer ---
   void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
@@ -403,8 +437,63 @@ private:
   void RunIndicatorFade(TIndicatorFade Fade, int Step);
   void IndicatorFadeTick();
   TColor ColorOutside(int X, int Y) const;
+  // Buttons of a maximised MDI child (OxToolBarMDIButtons.cpp).
+  bool OnPager() const;
+  void ApplyAutoMDIButtons();
+  TCustomForm* ActiveMDIChildOfForm() const;
+  bool UpdateMDIButtonsShown();
+  void PaintMDIButtons(TCanvas* Canvas);
+  void PaintMDIButtonFace(TCanvas* Canvas, const TRect& R, bool Hot, bool Pressed);
+  void PaintMDIGlyph(TCanvas* Canvas, TMDIButton Button, const TRect& R, TCustomForm* Child);
+  // True when the press landed on a button.
+  bool MDIMouseDown(TMouseButton Button, int X, int Y);
+  void MDIMouseMove(int X, int Y);
+  void MDIMouseUp(int X, int Y);
+  void MDIMouseLeave();
   void CutCorner(TCanvas* Canvas, int X, int Y, int DX, int DY);
   void PaintCornersAndBorder(TCanvas* Canvas);
+
+  // Menu-bar mode and keyboard menus (OxToolBarMenuBar.cpp).
+  // Handles the menu-bar messages; true when the message needs nothing more.
+  bool MenuBarMessage(TMessage& Message);
+  bool MenuKeyDown(TMessage& Message);
+  bool KeyMenuCommand(TMessage& Message);
+  bool MenuDialogChar(TMessage& Message);
+  void MenuMouseMove(const TPoint& ClientPoint);
+  void MenuClosed();
+  void MenuTimerTick();
+  // Handles the program's messages while menu mode lasts.
+  void PumpMenuMode();
+  void OpenSwitchedMenu();
+  void MakeMenuButtons();
+  void FreeMenuButtons();
+  // At design time the buttons follow the menu's changes.
+  void ListenToMenu();
+  void StopListeningToMenu();
+  void MenuChangedAtDesign(TMenuItem* Source);
+  void ForgetMenuComponent(TComponent* Component);
+  // Gives borrowed items back and lets go of the process-wide hooks.
+  void ReleaseMenuBarState();
+  TOxPopupMenu* BorrowSubItems(TMenuItem* Item);
+  void ReturnBorrowedItems();
+  TPoint MenuDropPoint(TControl* Button, TPopupMenu* Popup);
+  void HighlightButton(TOxCustomToolBarControl* Button);
+  void ClearHighlight();
+  void HighlightIndex(int Index);
+  int HighlightedIndex() const;
+  std::vector<TOxCustomToolBarControl*> HighlightableButtons() const;
+  TOxCustomToolBarButton* AcceleratorButton(int Key) const;
+  bool FMenuMode = false, FKeyboardMode = false, FNoMenuOpen = false;
+  bool FDropping = false;
+  TOxCustomToolBarButton* FDroppingButton = nullptr;
+  TOxCustomToolBarButton* FPendingButton = nullptr;
+  TOxCustomToolBarButton* FSwitchButton = nullptr;
+  std::unique_ptr<TTimer> FMenuTimer;
+  TOxPopupMenu* FBorrowingMenu = nullptr;
+  TMenuItem* FBorrowedItem = nullptr;
+  TOxCustomToolBarControl* FDroppedButton = nullptr;
+  bool FListeningToMenu = false;
+  TMenuChangeEvent FMenuChangeChain;  // the menu's own change handler
 
   bool FAllowFloating = true;
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
@@ -455,6 +544,9 @@ private:
   bool FPositioning = false;
   bool FArranging = false;
   bool FSizing = false;
+  // Buttons of a maximised MDI child: minimise, restore, close.
+  bool FMDIButtonsShown = false;
+  bool FMDIHot[3] = {}, FMDIPressed[3] = {};
 };
 
 // Publishes the toolbar's properties; adds no behaviour.

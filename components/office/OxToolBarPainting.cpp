@@ -11,6 +11,7 @@ namespace {
 constexpr int CaptionBands = 80;
 constexpr int FullSizeBands = 256;
 constexpr int HandleBands = 16;
+constexpr int MDIButtonBands = 40;
 // The fade interval the toolbar family shares, in milliseconds.
 constexpr unsigned FadeInterval = 40;
 constexpr TColor GripDotColor = 0x3A3A3A;      // RGB(58, 58, 58)
@@ -120,6 +121,7 @@ void TOxCustomToolBar::Paint() {
   else if (FShowCaption) PaintDockedCaption(canvas);
   PaintBody(canvas);
   PaintBevel(canvas);
+  PaintMDIButtons(canvas);
   if (HasDragGrip()) PaintDragGrip(canvas);
   if (RightHandleShown()) PaintRightHandle(canvas);
   else if (CaptionIndicatorShown()) PaintCaptionIndicator(canvas);
@@ -165,6 +167,17 @@ void TOxCustomToolBar::PaintFloatingButton(TCanvas* Canvas, const TRect& R, bool
   }
   for (int row = 0, length = 7; length > 0; ++row, length -= 2)
     Line(Canvas, R.Left + 5 + row, R.Bottom - 10 + row, R.Left + 5 + row + length, R.Bottom - 10 + row, glyph);
+}
+
+// A face in the button look's down or hot colours; nothing in neither state.
+void TOxCustomToolBar::PaintMDIButtonFace(TCanvas* Canvas, const TRect& R, bool Hot, bool Pressed) {
+  if (!Hot && !Pressed) return;
+  const TButtonAppearance* look = CurrentStyler()->ButtonAppearance();
+  const TColor from = Pressed ? look->ColorDown() : look->ColorHot();
+  const TColor to = Pressed ? look->ColorDownTo() : look->ColorHotTo();
+  const TGradientDirection direction = Pressed ? look->GradientDirectionDown() : look->GradientDirectionHot();
+  FillGradientOrSolid(Canvas, R, from, to, direction == TGradientDirection::gdHorizontal, MDIButtonBands);
+  Frame(Canvas, R, Pressed ? look->BorderDownColor() : look->BorderHotColor());
 }
 
 void TOxCustomToolBar::PaintDockedCaption(TCanvas* Canvas) {

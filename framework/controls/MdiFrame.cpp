@@ -7,6 +7,7 @@
 
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/WinApi.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/graphics/GdiDraw.h"
 
@@ -464,7 +465,17 @@ void TMDIClient::RebuildWindowList() {
   }
 }
 
+void TMDIClient::TellFrameOfMaximizedChild() {
+  const TCustomForm* maximized = MaximizedChild();
+  if (maximized == FToldMaximized || FFrame->ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  FToldMaximized = maximized;
+  const TWindowPos pos{FFrame->Left(), FFrame->Top(), FFrame->Width(), FFrame->Height(),
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED};
+  FFrame->Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+}
+
 void TMDIClient::UpdateMenuButtons() {
+  TellFrameOfMaximizedChild();
   TMenuBar* bar = FFrame->FMenuBar;
   const bool shown = MaximizedChild() && bar;
   if (!FButtons && !shown) return;

@@ -12,7 +12,9 @@
 // of children, the active one or a caption changed (posted, so that a click on
 // a list item is over before the list changes); its own handling of that
 // message rebuilds the window list. A component that replaces the client's
-// WindowProc may answer it with a list of its own instead.
+// WindowProc may answer it with a list of its own instead. The frame gets
+// WM_WINDOWPOSCHANGED with SWP_FRAMECHANGED whenever a child is maximised or
+// stops being so, for whoever draws those buttons elsewhere.
 
 #include <vector>
 
@@ -102,6 +104,10 @@ private:
   void RebuildWindowList();
   void ClearWindowList();
   void UpdateMenuButtons();
+  // The frame's window changes with its maximised child, which takes its
+  // caption buttons to the frame: the frame hears of it as of a changed frame
+  // (WM_WINDOWPOSCHANGED with SWP_FRAMECHANGED, neither moved nor sized).
+  void TellFrameOfMaximizedChild();
 
   TCustomForm* FFrame;
   std::vector<TChild> FChildren;     // in the order they came
@@ -111,4 +117,6 @@ private:
   TMDIButtons* FButtons = nullptr;
   TCustomForm* FDragged = nullptr;
   TPoint FDragOffset;
+  // The maximised child the frame last heard of; compared only.
+  const TCustomForm* FToldMaximized = nullptr;
 };

@@ -90,6 +90,7 @@ public:
 private:
   static bool Key(QKeyEvent* Event) {
     const int key = VirtualKeyFromQtKey(Event->key());
+    NoteKeyPressed(0);  // the menu took it
     if (key == 0) return true;
     const bool alt = (Event->modifiers() & Qt::AltModifier) != 0;
     TMessage message{alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? KF_ALTDOWN_BIT : 0, 0, nullptr};
@@ -128,7 +129,9 @@ TMenuWindowDecorator* DecoratorOf(const TMenuItem* Item) {
 
 TMenuLoopHook SetMenuLoopHook(TMenuLoopHook Value) { return std::exchange(Hook(), std::move(Value)); }
 
-void SetMenuStartHook(std::function<void(TMenuWindow*)> Value) { StartHook() = std::move(Value); }
+std::function<void(TMenuWindow*)> SetMenuStartHook(std::function<void(TMenuWindow*)> Value) {
+  return std::exchange(StartHook(), std::move(Value));
+}
 
 void EndMenu() {
   if (ActiveLoop) ActiveLoop->End(TMenuExit::meCancelled);

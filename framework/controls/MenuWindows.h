@@ -79,8 +79,8 @@ TMenuWindow* ActiveMenuWindow();
 // The open menu window that paints on Canvas, else null.
 TMenuWindow* MenuWindowFromCanvas(const TCanvas* Canvas);
 // Runs once, when the next menu loop has shown its first window (a test
-// drives the menu this way).
-void SetMenuStartHook(std::function<void(TMenuWindow* Window)> Hook);
+// drives the menu this way); answers the hook it replaces.
+std::function<void(TMenuWindow* Window)> SetMenuStartHook(std::function<void(TMenuWindow* Window)> Hook);
 // The size an item takes in a popup window (as a measure request for the
 // item answers), measured with the menu font.
 void MeasureMenuItem(TMenuItem* Item, int& Width, int& Height);

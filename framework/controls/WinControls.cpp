@@ -235,7 +235,28 @@ void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
   }
 }
 
+namespace {
+
+// A window without a menu of its own hands the keyboard's menu access on to
+// the first showing, enabled control that shows menus (csMenuEvents) and
+// takes it.
+void OfferKeyMenu(TWinControl* Container, TMessage& Message) {
+  for (int i = 0; i < Container->ControlCount() && Message.Result == 0; ++i) {
+    auto* child = dynamic_cast<TWinControl*>(Container->Controls(i));
+    if (!child || !child->Showing() || !child->Enabled()) continue;
+    if (child->ControlStyle().Contains(TControlStyleFlag::csMenuEvents)) child->WindowProc(Message);
+    else OfferKeyMenu(child, Message);
+  }
+}
+
+}  // namespace
+
 void TWinControl::WMSysCommand(TMessage& Message) {
+  if ((static_cast<int>(Message.WParam) & 0xFFF0) == SC_KEYMENU && !Parent()) {
+    Message.Result = 0;
+    OfferKeyMenu(this, Message);
+    if (Message.Result != 0) return;
+  }
   QWidget* widget = HandleAllocated() ? WindowHost()->Widget() : nullptr;
   if (!widget || !widget->isWindow()) return DefaultHandler(Message);
   QWindow* window = widget->windowHandle();

@@ -26,6 +26,14 @@ void SetCursorPos(const TPoint& ScreenPos);
 // Records modifier and key presses for GetKeyState.
 void SetKeyDown(int VirtualKey, bool Down);
 void SetModifierState(bool Shift, bool Ctrl, bool Alt);
+// The key of the last press a window handled as a plain key (0 when a
+// handler or an open menu took it): a lone Alt tap is Alt pressed and
+// released with nothing in between.
+void NoteKeyPressed(int VirtualKey);
+int LastKeyPressed();
+// The system's keyboard access to menus: SC_KEYMENU (Key: the accelerator
+// character, 0 for a lone Alt or F10) for the top-level window of Control.
+void SendKeyMenu(TControl* Control, int Key);
 
 QCursor CursorFor(TCursor Cursor);
 // Registers the shape of a cursor handle under a cursor id.

@@ -30,6 +30,7 @@ struct TControlsState {
   TControl* Mouse = nullptr;
   TPoint CursorPos;
   std::array<bool, 256> KeysDown{};
+  int LastKeyPressed = 0;
   TExceptionHandler ExceptionHandler;
   std::map<TCursor, HCURSOR> Cursors;
   HCURSOR Current = 0;
@@ -237,6 +238,16 @@ HWND SetCapture(HWND Handle) {
 bool ReleaseCapture() {
   SetCaptureControl(nullptr);
   return true;
+}
+
+void NoteKeyPressed(int VirtualKey) { State().LastKeyPressed = VirtualKey; }
+
+int LastKeyPressed() { return State().LastKeyPressed; }
+
+void SendKeyMenu(TControl* Control, int Key) {
+  TControl* top = Control;
+  while (top && top->Parent()) top = top->Parent();
+  if (top) top->Perform(WM_SYSCOMMAND, SC_KEYMENU, Key);
 }
 
 void SetKeyDown(int VirtualKey, bool Down) {
@@ -666,6 +677,10 @@ bool TWindowHost::Translate(QEvent* Event) {
       const bool alt = key->modifiers() & Qt::AltModifier;
       if (!vk || !widget->isEnabled() || !dynamic_cast<TWinControl*>(FControl)) return NativeEvent(Event);
       Deliver(FControl, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0xC0000001 | (alt ? KF_ALTDOWN_BIT : 0), Event);
+      if (vk == VK_MENU && LastKeyPressed() == VK_MENU && FControl) {
+        NoteKeyPressed(0);
+        SendKeyMenu(FControl, 0);
+      }
       Event->accept();
       return true;
     }
@@ -735,15 +750,20 @@ bool TWindowHost::TranslateKeyPress(QKeyEvent* Event) {
   SetModifierState(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier, alt);
   const int vk = VirtualKeyOf(Event);
   SetKeyDown(vk, true);
+  NoteKeyPressed(0);
   const LPARAM keyData = 1 | (alt ? KF_ALTDOWN_BIT : 0);
   bool defaultWanted = true;
   if (vk) {
     if (control->Perform(alt ? CN_SYSKEYDOWN : CN_KEYDOWN, vk, keyData) != 0 || !FControl) return true;
+    NoteKeyPressed(vk);
     TNativeEvent native{Event, false, true};
     TMessage message{static_cast<unsigned>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, keyData, 0, &native};
     control->WindowProc(message);
     if (!FControl) return true;
     defaultWanted = native.DefaultWanted;
+    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (vk == VK_F10 && plain && defaultWanted) SendKeyMenu(FControl, 0);
+    if (!FControl) return true;
   }
   const QString text = Event->text();
   std::unique_ptr<QKeyEvent> changed;
@@ -753,6 +773,8 @@ bool TWindowHost::TranslateKeyPress(QKeyEvent* Event) {
     TNativeEvent native{Event, false, true};
     TMessage message{static_cast<unsigned>(alt ? WM_SYSCHAR : WM_CHAR), static_cast<WPARAM>(character), keyData, 0, &native};
     control->WindowProc(message);
+    if (alt && FControl && native.DefaultWanted && message.WParam != 0)
+      SendKeyMenu(FControl, static_cast<int>(QChar::toUpper(static_cast<char32_t>(message.WParam))));
     if (!FControl || !native.DefaultWanted || message.WParam == 0) return true;
     if (message.WParam != static_cast<WPARAM>(character)) {
       const char32_t replaced = static_cast<char32_t>(message.WParam);

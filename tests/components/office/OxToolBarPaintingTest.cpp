@@ -26,13 +26,7 @@ protected:
     for (auto& button : Buttons) button->SetParent(nullptr);
   }
   // Paints the toolbar onto a white bitmap of its size.
-  TBitmap& Painted() {
-    Surface.SetSize(Bar->Width(), Bar->Height());
-    Surface.Canvas()->Brush()->SetColor(clWhite);
-    Surface.Canvas()->FillRect(TRect{0, 0, Bar->Width(), Bar->Height()});
-    Bar->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Surface.Canvas()));
-    return Surface;
-  }
+  TBitmap& Painted() { return PaintOnWhite(Bar, Surface); }
   TColor At(int X, int Y) { return Surface.Canvas()->Pixels(X, Y); }
   // Within a few steps of a fine gradient.
   static bool Near(TColor A, TColor B) {

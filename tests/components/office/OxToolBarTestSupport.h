@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "components/office/OxToolBar.h"
+#include "framework/controls/Messages.h"
+#include "framework/graphics/Bitmaps.h"
 
 class TTestToolButton : public TOxCustomToolBarControl {
 public:
@@ -49,3 +51,12 @@ struct TToolBarFixture {
     for (auto& button : Buttons) button->SetParent(nullptr);
   }
 };
+
+// Paints the control onto a white bitmap of its size.
+inline TBitmap& PaintOnWhite(TControl* Control, TBitmap& Surface) {
+  Surface.SetSize(Control->Width(), Control->Height());
+  Surface.Canvas()->Brush()->SetColor(clWhite);
+  Surface.Canvas()->FillRect(TRect{0, 0, Control->Width(), Control->Height()});
+  Control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Surface.Canvas()));
+  return Surface;
+}

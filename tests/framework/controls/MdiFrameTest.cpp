@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/MenuWindows.h"
@@ -200,6 +201,31 @@ TEST_F(MdiFixture, AMaximisedChildFillsTheClientAndItsButtonsMoveToTheMenuBar) {
   GuiTest::ClickAt(buttons, {16 + 8, buttons->ClientHeight() / 2});
   EXPECT_EQ(normal->WindowState(), TWindowState::wsNormal);
   EXPECT_EQ(MenuBarButtons(), nullptr);
+}
+
+TEST_F(MdiFixture, TheFrameHearsOfEveryChangeOfItsMaximisedChildAsOfAChangedFrame) {
+  std::vector<unsigned> heard;  // the flags of the frame's WM_WINDOWPOSCHANGED
+  const TWndMethod own = frame->WindowProc;
+  frame->WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_WINDOWPOSCHANGED) heard.push_back(AsWindowPos(Message).Flags);
+    own(Message);
+  };
+  TChildForm* one = NewChild("One");
+  NewChild("Two")->SetCaption("Renamed");
+  EXPECT_TRUE(heard.empty()) << "no child is maximised";
+  std::size_t before = heard.size();
+  const auto heardMore = [&] { return std::exchange(before, heard.size()) < heard.size(); };
+
+  frame->ActiveMDIChild()->SetWindowState(TWindowState::wsMaximized);
+  EXPECT_TRUE(heardMore());
+  frame->Next();  // hands the maximised state on
+  EXPECT_TRUE(heardMore());
+  one->SetCaption("Still maximised");
+  EXPECT_FALSE(heardMore());
+  one->SetWindowState(TWindowState::wsNormal);
+  EXPECT_TRUE(heardMore());
+  for (const unsigned flags : heard) EXPECT_EQ(flags, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  frame->WindowProc = own;
 }
 
 TEST_F(MdiFixture, MinimisedChildrenLineUpAtTheBottomAndClosingMinimises) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/EventLoop.h"
 #include "support/GuiTestSupport.h"
@@ -99,6 +100,46 @@ TEST_F(WindowHost, TheControlStaysPutAfterTheRelease) {
   EXPECT_EQ(Probe->Left(), 65);
   GuiTest::MouseMove(Probe, {40, 40});
   EXPECT_EQ(Probe->Left(), 65);
+}
+
+}  // namespace
+
+namespace {
+
+// A control that shows menus: it hears of the keyboard's menu access.
+class TKeyMenuProbe : public TCustomControl {
+public:
+  explicit TKeyMenuProbe(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csMenuEvents});
+  }
+  std::vector<int> Keys;
+
+protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_KEYMENU) {
+      Keys.push_back(static_cast<int>(Message.LParam));
+      Message.Result = 1;
+      return;
+    }
+    TCustomControl::WndProc(Message);
+  }
+};
+
+TEST(WindowHostKeyMenu, ALoneAltF10AndAnUntakenAltLetterReachTheControlThatShowsMenus) {
+  TForm form(nullptr);
+  form.SetClientSize({200, 100});
+  auto* panel = AddTo<TPanel>(&form, "Panel", Bounds(0, 0, 200, 60));
+  auto* probe = AddTo<TKeyMenuProbe>(panel, "Probe", Bounds(0, 0, 200, 24));
+  form.Show();
+  GuiTest::PressKey(VK_MENU, {}, &form);
+  GuiTest::PressKey(VK_F10, {}, &form);
+  GuiTest::PressKey('X', {TShiftStateFlag::ssAlt}, &form);
+  GuiTest::PressKey('X', {}, &form);
+  GuiTest::PressKey(VK_F10, {TShiftStateFlag::ssShift}, &form);
+  EXPECT_EQ(probe->Keys, (std::vector<int>{0, 0, 'X'}));
+  probe->SetVisible(false);
+  GuiTest::PressKey(VK_MENU, {}, &form);
+  EXPECT_EQ(probe->Keys.size(), 3u) << "a hidden control is not asked";
 }
 
 }  // namespace

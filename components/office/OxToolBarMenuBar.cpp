@@ -1,0 +1,617 @@
+// The toolbar as a menu bar: one menu button per top-level item of its main
+// menu, menus dropped from buttons, the mouse and the arrow keys moving from
+// one button's menu to the next, and the keyboard menu mode that Alt and F10
+// start.
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "components/office/OxMenus.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/MessageFilter.h"
+#include "framework/controls/SystemMetrics.h"
+#include "framework/core/ScopeGuard.h"
+
+namespace {
+
+// Posted to the toolbar once a dropped menu has closed: the borrowed
+// sub-items go home.
+constexpr unsigned CM_OXMENUCLOSED = WM_USER + 0x1000;
+// Posted to the toolbar to drop the menu of the button the user moved to,
+// once the menu open now has closed.
+constexpr unsigned CM_OXSWITCHMENU = WM_USER + 0x1001;
+
+bool IsKeyMessage(unsigned Message) {
+  return Message == WM_KEYDOWN || Message == WM_KEYUP || Message == WM_SYSKEYDOWN || Message == WM_SYSKEYUP;
+}
+
+// A button the toolbar made for a top-level item of its menu.
+bool MadeForMenu(const TControl* Control, const TOxCustomToolBar* ToolBar) {
+  const auto* button = dynamic_cast<const TOxCustomToolBarButton*>(Control);
+  return button && button->IsMenuBarButton() && button->Owner() == ToolBar;
+}
+
+bool DropsMenu(const TOxCustomToolBarButton* Button) {
+  return Button->DropDownMenu() || (Button->MenuItem() && Button->MenuItem()->Count() > 0);
+}
+
+// One menu is dropped at a time in the whole program: the state of the hook
+// that watches it.
+struct TMenuLoopState {
+  bool Installed = false;
+  TMenuLoopHook Next;  // the hook installed before ours
+  std::function<void(TMenuWindow*)> NextStart;
+  TOxCustomToolBar* ToolBar = nullptr;
+  TMenu* Menu = nullptr;  // the dropped popup menu
+  int ButtonIndex = -1;
+  TMenuItem* LastItem = nullptr;
+  TPoint LastPointer;
+  // The menu is closing because the user moves to another button (or
+  // pressed Escape): its closing does not end menu mode.
+  bool Switching = false;
+  bool FirstKeySent = false;
+};
+TMenuLoopState MenuLoop;
+
+// The toolbar in keyboard mode, which the keys go to while no menu is dropped.
+TOxCustomToolBar* KeyToolBar = nullptr;
+const int KeyHookKey = 0;
+
+// The next (or previous) enabled, visible toolbar button of the active menu
+// toolbar, wrapping around; null when the walk comes back to the active one.
+TOxCustomToolBarButton* NextMenuButton(bool Forward) {
+  TOxCustomToolBar* bar = MenuLoop.ToolBar;
+  const int count = bar ? bar->GetItemCount() : 0;
+  if (count == 0) return nullptr;
+  int index = MenuLoop.ButtonIndex;
+  for (int step = 0; step < count; ++step) {
+    index = ((index + (Forward ? 1 : -1)) % count + count) % count;
+    if (index == MenuLoop.ButtonIndex) return nullptr;
+    auto* button = dynamic_cast<TOxCustomToolBarButton*>(bar->GetItem(index));
+    if (button && button->Visible() && button->Enabled()) return button;
+  }
+  return nullptr;
+}
+
+bool FromDroppedMenu(const TMenuItem* Item) { return MenuLoop.Menu && Item->Parent() == MenuLoop.Menu->Items(); }
+
+TOxCustomToolBarButton* KeyTarget(int Key) {
+  if (Key == VK_ESCAPE) MenuLoop.Switching = true;
+  TMenuItem* item = MenuLoop.LastItem;
+  if (Key == VK_RETURN || !item) return nullptr;
+  if (Key == VK_RIGHT && item->ShownItems().empty()) return NextMenuButton(true);
+  if (Key == VK_LEFT && FromDroppedMenu(item)) return NextMenuButton(false);
+  return nullptr;
+}
+
+// A menu button of the active toolbar other than the one whose menu is open.
+bool IsSwitchTarget(TControl* Target) {
+  auto* button = dynamic_cast<TOxCustomToolBarControl*>(Target);
+  if (!button || !button->IsMenuButton() || button->OxToolBar() != MenuLoop.ToolBar) return false;
+  return MenuLoop.ToolBar->IndexOfItem(button) != MenuLoop.ButtonIndex && MenuLoop.ToolBar->HandleAllocated();
+}
+
+bool MenuLoopMessage(TMessage& Message, TMenuWindow* Window) {
+  if (MenuLoop.Next.OnMessage && MenuLoop.Next.OnMessage(Message, Window)) return true;
+  if (!MenuLoop.ToolBar) return false;
+  TControl* target = nullptr;
+  bool byMouse = false;
+  switch (Message.Msg) {
+    case WM_KEYDOWN: target = KeyTarget(static_cast<int>(Message.WParam)); break;
+    case WM_SYSKEYDOWN:
+      if (Message.WParam == VK_MENU) MenuLoop.ToolBar->LeaveMenuMode();
+      return false;
+    case WM_MOUSEMOVE: {
+      const TPoint at = LParamToPoint(Message.LParam);
+      if (at == MenuLoop.LastPointer) break;
+      target = FindDragTarget(at, false);
+      MenuLoop.LastPointer = at;
+      byMouse = true;
+      break;
+    }
+    default: break;
+  }
+  if (!IsSwitchTarget(target)) return false;
+  MenuLoop.Switching = true;
+  MenuLoop.ToolBar->ClickMenuButton(static_cast<TOxCustomToolBarControl*>(target), byMouse);
+  return !byMouse;
+}
+
+void MenuLoopSelect(TMenuItem* Item) {
+  if (MenuLoop.Next.OnSelect) MenuLoop.Next.OnSelect(Item);
+  if (!MenuLoop.ToolBar) return;
+  if (!ActiveMenuWindow()) {
+    if (!MenuLoop.Switching) MenuLoop.ToolBar->LeaveMenuMode();
+    return;
+  }
+  MenuLoop.Switching = false;
+  MenuLoop.LastItem = Item;
+}
+
+// A menu dropped from a menu bar opens with its first item selected.
+void SelectFirstItem(TMenuWindow* Window) {
+  MenuLoop.FirstKeySent = true;
+  Window->Perform(WM_KEYDOWN, VK_DOWN, 0);
+  if (auto next = std::exchange(MenuLoop.NextStart, nullptr)) next(Window);
+}
+
+void InstallMenuLoopHook() {
+  MenuLoop.Switching = false;
+  MenuLoop.LastPointer = GetCursorPos();
+  if (MenuLoop.Installed) return;
+  MenuLoop.Installed = true;
+  MenuLoop.Next = SetMenuLoopHook({MenuLoopMessage, MenuLoopSelect});
+  MenuLoop.NextStart = SetMenuStartHook(SelectFirstItem);
+}
+
+void RemoveMenuLoopHook() {
+  if (!MenuLoop.Installed) return;
+  SetMenuLoopHook(std::move(MenuLoop.Next));
+  // A menu that never opened left the start hook unused.
+  if (!MenuLoop.FirstKeySent) SetMenuStartHook(std::move(MenuLoop.NextStart));
+  const bool switching = MenuLoop.Switching;
+  MenuLoop = {};
+  MenuLoop.Switching = switching;
+}
+
+bool MenuKeyFilter(TMsg& Msg) {
+  if (!KeyToolBar) return false;
+  if (Msg.Message == CM_DEACTIVATE) KeyToolBar->LeaveMenuMode();
+  else if (!MenuLoop.Installed && IsKeyMessage(Msg.Message) && KeyToolBar->HandleAllocated())
+    Msg.Wnd = KeyToolBar->Handle();
+  return false;
+}
+
+void InstallMenuKeyHook(TOxCustomToolBar* ToolBar) {
+  if (!KeyToolBar) AddMessageFilter(&KeyHookKey, MenuKeyFilter);
+  KeyToolBar = ToolBar;
+}
+
+void RemoveMenuKeyHook() {
+  RemoveMessageFilter(&KeyHookKey);
+  KeyToolBar = nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The menu and its buttons
+
+void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
+  if (FMenu == Value) return;
+  if (ControlStyle().Contains(TControlStyleFlag::csAcceptsControls)) {
+    SetControlStyle({TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents,
+                     TControlStyleFlag::csSetCaption, TControlStyleFlag::csDoubleClicks,
+                     TControlStyleFlag::csMenuEvents});
+    if (HandleAllocated()) RecreateWnd();
+  }
+  if (FMenu) {
+    FreeMenuButtons();
+    StopListeningToMenu();
+    FMenu->RemoveFreeNotification(this);
+  }
+  FMenu = Value;
+  if (!Value) return;
+  Value->FreeNotification(this);
+  if (Parent()) HandleNeeded();
+  if (IsDesigning()) ListenToMenu();
+  if (!IsLoading() || Value->Images()) {
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value->Images();
+    if (FImages) FImages->FreeNotification(this);
+  }
+  MakeMenuButtons();
+}
+
+void TOxCustomToolBar::MakeMenuButtons() {
+  TMenuItem* items = FMenu->Items();
+  for (int i = 0; i < items->Count(); ++i) {
+    auto* button = new TOxToolBarMenuButton(this);
+    button->SetMenuBarButton(true);
+    MoveToToolBar(button, this);
+    button->SetShowCaption(true);
+    button->SetMenuItem(items->Items(i));
+    button->SetAutoSize(true);
+  }
+  int next = 0;
+  for (int i = 0; i < GetItemCount() && next < items->Count(); ++i)
+    if (MadeForMenu(GetItem(i), this))
+      static_cast<TOxCustomToolBarButton*>(GetItem(i))->SetMenuItem(items->Items(next++));
+}
+
+void TOxCustomToolBar::FreeMenuButtons() {
+  for (int i = GetItemCount() - 1; i >= 0; --i)
+    if (MadeForMenu(GetItem(i), this)) delete GetItem(i);
+}
+
+void TOxCustomToolBar::ListenToMenu() {
+  FMenuChangeChain = std::move(FMenu->OnChange);
+  FMenu->OnChange = [this](TObject* Sender, TMenuItem* Source, bool Rebuild) {
+    if (FMenuChangeChain) FMenuChangeChain(Sender, Source, Rebuild);
+    MenuChangedAtDesign(Source);
+  };
+  FListeningToMenu = true;
+}
+
+void TOxCustomToolBar::StopListeningToMenu() {
+  if (!std::exchange(FListeningToMenu, false)) return;
+  FMenu->OnChange = std::move(FMenuChangeChain);
+}
+
+// A changed top-level item re-binds its button; any other change makes the
+// buttons anew.
+void TOxCustomToolBar::MenuChangedAtDesign(TMenuItem* Source) {
+  if (Source && Source->Parent() == FMenu->Items())
+    for (int i = 0; i < GetItemCount(); ++i)
+      if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(GetItem(i));
+          MadeForMenu(button, this) && button->MenuItem() == Source)
+        return button->SetMenuItem(Source);
+  FreeMenuButtons();
+  MakeMenuButtons();
+}
+
+bool TOxCustomToolBar::IsMenuShortCut(TMessage& Message) { return FMenu && FMenu->IsShortCut(Message); }
+
+void TOxCustomToolBar::ForgetMenuComponent(TComponent* Component) {
+  if (Component == FPendingButton) FPendingButton = nullptr;
+  if (Component == FSwitchButton) FSwitchButton = nullptr;
+  if (Component == FDroppedButton) FDroppedButton = nullptr;
+  if (Component == FBorrowedItem) FBorrowedItem = nullptr;
+  if (Component == FBorrowingMenu) FBorrowingMenu = nullptr;
+}
+
+void TOxCustomToolBar::ReleaseMenuBarState() {
+  if (FMenu) StopListeningToMenu();
+  ReturnBorrowedItems();
+  if (KeyToolBar == this) RemoveMenuKeyHook();
+  if (MenuLoop.ToolBar == this) RemoveMenuLoopHook();
+  if (FMenuTimer) FMenuTimer->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------------------
+// Dropping a menu
+
+TOxPopupMenu* TOxCustomToolBar::BorrowSubItems(TMenuItem* Item) {
+  auto* popup = new TOxPopupMenu(this);
+  popup->SetTrackButton(TTrackButton::tbLeftButton);
+  if (TMenu* menu = Item->GetParentMenu()) popup->SetImages(menu->Images());
+  FBorrowingMenu = popup;
+  FBorrowedItem = Item;
+  Item->FreeNotification(this);
+  while (Item->Count() > 0) popup->Items()->Add(Item->Items(0));
+  return popup;
+}
+
+void TOxCustomToolBar::ReturnBorrowedItems() {
+  if (!FBorrowingMenu) return;
+  TMenuItem* lent = FBorrowingMenu->Items();
+  while (FBorrowedItem && lent->Count() > 0) FBorrowedItem->Add(lent->Items(0));
+  delete std::exchange(FBorrowingMenu, nullptr);
+  FBorrowedItem = nullptr;
+}
+
+TPoint TOxCustomToolBar::MenuDropPoint(TControl* Button, TPopupMenu* Popup) {
+  TMenuItem* widest = nullptr;
+  int widestText = -1;
+  for (int i = 0; i < Popup->Items()->Count(); ++i) {
+    TMenuItem* item = Popup->Items()->Items(i);
+    const int text = Canvas()->TextWidth(item->Caption());
+    if (text > widestText) widest = item, widestText = text;
+  }
+  int width = 10;
+  int height = 10;
+  if (widest) ::MeasureMenuItem(widest, width, height);
+  switch (FDockAlign) {
+    case TDockAlign::daLeft: return Button->ClientToScreen({Button->ClientWidth(), 1});
+    case TDockAlign::daRight: {
+      TPoint at = Button->ClientToScreen({0, 1});
+      at.X -= width;
+      return at;
+    }
+    default: {
+      TPoint at = Button->ClientToScreen({0, Button->ClientHeight()});
+      const int menuHeight = GetSystemMetrics(SM_CYMENU) * Popup->Items()->Count();
+      if (Screen->MonitorFromPoint(at).BoundsRect.Bottom < menuHeight + at.Y + 10)
+        at.Y -= menuHeight + Button->Height() + 4;
+      return at;
+    }
+  }
+}
+
+bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
+  auto* button = dynamic_cast<TOxCustomToolBarButton*>(Control);
+  if (!button) return false;
+  if (FDropping) {
+    // A press on a button of this bar closed the menu open now.
+    if (button != FDroppingButton) ClickMenuButton(button, true);
+    else button->ResetState();
+    return true;
+  }
+  FNoMenuOpen = false;
+  bool noticeDue = false;
+  const TScopeExit notice([this, &noticeDue] {
+    if (noticeDue && !(HandleAllocated() && PostMessage(Handle(), CM_OXMENUCLOSED))) MenuClosed();
+  });
+  TOxPopupMenu* popup = button->DropDownMenu();
+  if (!popup) {
+    TMenuItem* item = button->MenuItem();
+    noticeDue = true;
+    if (!item) return false;
+    item->Click();
+    ReturnBorrowedItems();
+    popup = BorrowSubItems(item);
+  }
+  noticeDue = true;
+  // The bar's buttons have windows of their own: the pressed one holds the mouse too.
+  if (TControl* capture = GetCaptureControl(); capture && (capture == this || capture->Parent() == this))
+    capture->Perform(WM_CANCELMODE);
+  popup->SetPopupComponent(this);
+  {
+    const bool hooked = popup->Items()->Count() > 0 && FMenu;
+    if (hooked) {
+      MenuLoop.ButtonIndex = IndexOfItem(button);
+      MenuLoop.ToolBar = this;
+      InstallMenuLoopHook();
+      MenuLoop.Menu = popup;
+    }
+    const TScopeExit unhook([hooked] {
+      if (hooked) RemoveMenuLoopHook();
+    });
+    ClearHighlight();
+    const TPoint at = MenuDropPoint(button, popup);
+    if (TCustomOxMenuStyler* styler = FCurrentStyler->ActiveMenuStyler()) popup->SetMenuStyler(styler);
+    FDropping = true;
+    FDroppingButton = button;
+    const TScopeExit dropped([this] {
+      FDropping = false;
+      FDroppingButton = nullptr;
+    });
+    if (hooked || (popup->Items()->Count() > 0 && !FMenu)) popup->Popup(at.X, at.Y);
+  }
+  FDroppedButton = button;
+  button->ResetState();
+  if (MenuLoop.Switching && FKeyboardMode) {
+    HighlightButton(button);
+    SetMouseCapture(true);
+  }
+  RestoreOverflowControl(button);
+  return true;
+}
+
+void TOxCustomToolBar::MenuClosed() {
+  ReturnBorrowedItems();
+  if (FDroppedButton) FDroppedButton->Invalidate();
+  FNoMenuOpen = true;
+}
+
+// ---------------------------------------------------------------------------
+// Moving between buttons
+
+void TOxCustomToolBar::ClickMenuButton(TOxCustomToolBarControl* Control, bool ByMouse) {
+  FNoMenuOpen = false;
+  auto* button = dynamic_cast<TOxCustomToolBarButton*>(Control);
+  if (!button) return;
+  EndMenu();
+  (void)ByMouse;  // hovering and the arrow keys move alike
+  if (DropsMenu(button)) {
+    FSwitchButton = button;
+    if (HandleAllocated()) PostMessage(Handle(), CM_OXSWITCHMENU);
+    return;
+  }
+  // A button that only runs a command is highlighted, not clicked.
+  FPendingButton = button;
+  if (!FMenuTimer) {
+    FMenuTimer = std::make_unique<TTimer>(nullptr);
+    FMenuTimer->SetInterval(1);
+    FMenuTimer->SetOnTimer([this](TObject*) { MenuTimerTick(); });
+  }
+  FMenuTimer->SetEnabled(true);
+}
+
+void TOxCustomToolBar::OpenSwitchedMenu() {
+  TOxCustomToolBarButton* button = std::exchange(FSwitchButton, nullptr);
+  if (button && button->Visible() && button->Enabled()) button->OpenMenu();
+}
+
+void TOxCustomToolBar::MenuTimerTick() {
+  FMenuTimer->SetEnabled(false);
+  TOxCustomToolBarButton* button = std::exchange(FPendingButton, nullptr);
+  if (!button) return;
+  if (FMenuMode) return HighlightButton(button);
+  // Menu mode starts at the button the user moved to.
+  const TScopeExit leave([this] { LeaveMenuMode(); });
+  EnterMenuMode(nullptr);
+  HighlightButton(button);
+  PumpMenuMode();
+}
+
+void TOxCustomToolBar::PumpMenuMode() {
+  while (FMenuMode && !Application->Terminated()) Application->HandleMessage();
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard menu mode
+
+bool TOxCustomToolBar::RunMenuLoop(TOxCustomToolBarControl* Button) {
+  if (FMenuMode) {
+    if (!Button) return false;
+    ClickMenuButton(Button, false);
+    return true;
+  }
+  const TScopeExit leave([this] { LeaveMenuMode(); });
+  EnterMenuMode(Button);
+  if (FMenu) PumpMenuMode();
+  return true;
+}
+
+void TOxCustomToolBar::EnterMenuMode(TOxCustomToolBarControl* Button) {
+  InstallMenuKeyHook(this);
+  SetMouseCapture(true);
+  FKeyboardMode = true;
+  FMenuMode = true;
+  if (!Button) {
+    HighlightIndex(0);
+    FNoMenuOpen = true;
+    return;
+  }
+  HighlightButton(Button);
+  if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(Button)) button->OpenMenu();
+}
+
+void TOxCustomToolBar::LeaveMenuMode() {
+  if (FMenuMode) {
+    if (KeyToolBar == this) RemoveMenuKeyHook();
+    FMenuMode = false;
+    if (MouseCapture()) SetMouseCapture(false);
+    FKeyboardMode = false;
+  }
+  FMenuMode = false;
+  FNoMenuOpen = false;
+  ClearHighlight();
+}
+
+// ---------------------------------------------------------------------------
+// Highlighting
+
+void TOxCustomToolBar::HighlightButton(TOxCustomToolBarControl* Button) {
+  if (Button) Button->SetHotState(true);
+}
+
+void TOxCustomToolBar::ClearHighlight() {
+  if (FActiveDropDownButton) FActiveDropDownButton->SetHotState(false);
+}
+
+std::vector<TOxCustomToolBarControl*> TOxCustomToolBar::HighlightableButtons() const {
+  std::vector<TOxCustomToolBarControl*> buttons;
+  for (TControl* item : FItems) {
+    auto* button = dynamic_cast<TOxCustomToolBarControl*>(item);
+    if (button && button->IsMenuButton() && button->Visible() && button->Enabled() &&
+        (IsFloating() || !IsOverflowed(button)))
+      buttons.push_back(button);
+  }
+  return buttons;
+}
+
+void TOxCustomToolBar::HighlightIndex(int Index) {
+  const std::vector<TOxCustomToolBarControl*> buttons = HighlightableButtons();
+  if (Index < 0 || Index >= static_cast<int>(buttons.size())) return ClearHighlight();
+  HighlightButton(buttons[static_cast<std::size_t>(Index)]);
+}
+
+int TOxCustomToolBar::HighlightedIndex() const {
+  const std::vector<TOxCustomToolBarControl*> buttons = HighlightableButtons();
+  const auto found = std::find(buttons.begin(), buttons.end(), FActiveDropDownButton);
+  return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
+}
+
+TOxCustomToolBarButton* TOxCustomToolBar::AcceleratorButton(int Key) const {
+  const char wanted = static_cast<char>(std::toupper(Key & 0xFF));
+  for (TControl* item : FItems) {
+    auto* button = dynamic_cast<TOxCustomToolBarButton*>(item);
+    if (button && button->Visible() && button->Enabled() && GetHotkey(button->Caption()) == wanted) return button;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+bool TOxCustomToolBar::KeyMenuCommand(TMessage& Message) {
+  const int key = static_cast<int>(Message.LParam);
+  if (FMenuMode || !Enabled() || !Showing() || !FMenu || key == ' ' || key == '-' || GetCapture()) return false;
+  TOxCustomToolBarButton* button = key == 0 ? nullptr : AcceleratorButton(key);
+  if (key != 0 && !button) return false;
+  Message.Result = 1;
+  RunMenuLoop(button);
+  return true;
+}
+
+bool TOxCustomToolBar::MenuKeyDown(TMessage& Message) {
+  const int key = static_cast<int>(Message.WParam);
+  const int count = static_cast<int>(HighlightableButtons().size());
+  switch (key) {
+    case VK_RETURN:
+    case VK_DOWN:
+      if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(FActiveDropDownButton)) button->OpenMenu();
+      break;
+    case VK_ESCAPE: LeaveMenuMode(); break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (count > 0) HighlightIndex(((HighlightedIndex() + (key == VK_RIGHT ? 1 : -1)) % count + count) % count);
+      break;
+    default: break;
+  }
+  return key == VK_DOWN;
+}
+
+bool TOxCustomToolBar::MenuDialogChar(TMessage& Message) {
+  if (!Enabled() || !Showing()) return false;
+  TOxCustomToolBarButton* button = AcceleratorButton(static_cast<int>(Message.WParam));
+  if (!button) return false;
+  Message.Result = 1;
+  if (button->IsMenuButton() && (button->DropDownMenu() || button->MenuItem())) button->OpenMenu();
+  else button->Click();
+  return true;
+}
+
+void TOxCustomToolBar::MenuMouseMove(const TPoint& ClientPoint) {
+  for (TControl* item : FItems) {
+    auto* button = dynamic_cast<TOxCustomToolBarButton*>(item);
+    if (button && button->Enabled() && (IsFloating() ? button->Visible() : ShownOnBar(button)) &&
+        PtInRect(button->BoundsRect(), ClientPoint))
+      return HighlightButton(button);
+  }
+}
+
+bool TOxCustomToolBar::MenuBarMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_OXMENUCLOSED: MenuClosed(); return true;
+    case CM_OXSWITCHMENU: OpenSwitchedMenu(); return true;
+    case WM_SYSCOMMAND:
+      return (static_cast<int>(Message.WParam) & 0xFFF0) == SC_KEYMENU && KeyMenuCommand(Message);
+    case WM_KEYDOWN: return FMenuMode && MenuKeyDown(Message);
+    case WM_GETDLGCODE:
+      TCustomControl::WndProc(Message);
+      if (FMenuMode || OnRibbonPage() || InCompactWindow()) Message.Result |= DLGC_WANTARROWS;
+      return true;
+    case CN_CHAR:
+      if (!FMenuMode || IsDesigning()) return false;
+      if (Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) == 0) return false;
+      Message.Result = 1;
+      return true;
+    case CM_DIALOGCHAR: return MenuDialogChar(Message);
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN: {
+      if (Message.WParam != VK_MENU) return false;
+      const bool wasInMenuMode = FMenuMode;
+      TCustomControl::WndProc(Message);
+      LeaveMenuMode();
+      // The Alt that ended menu mode does not start it again when released.
+      if (wasInMenuMode) Message.Result = 1;
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      TCustomControl::WndProc(Message);
+      if (FMenuMode && FNoMenuOpen) LeaveMenuMode();
+      return true;
+    case WM_MOUSEMOVE:
+      if (FKeyboardMode) MenuMouseMove(LParamToPoint(Message.LParam));
+      return false;
+    case WM_LBUTTONDOWN: {
+      // With the mouse held by the bar, a press opens the menu of the
+      // button under it, or else ends menu mode.
+      if (!FKeyboardMode || !FNoMenuOpen) return false;
+      const TPoint at = LParamToPoint(Message.LParam);
+      LeaveMenuMode();
+      for (TOxCustomToolBarControl* control : HighlightableButtons())
+        if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(control); button && PtInRect(button->BoundsRect(), at))
+          button->OpenMenu();
+      return true;
+    }
+    default: return false;
+  }
+}

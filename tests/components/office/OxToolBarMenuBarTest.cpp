@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "components/office/OxMenus.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/StdEdits.h"
+#include "framework/controls/SystemMetrics.h"
+#include "framework/core/Timers.h"
+#include "support/ProcessUntil.h"
+
+namespace {
+
+// Runs the steps one after the other, each on the next menu that opens
+// (inside its menu loop).
+class TMenuScript {
+public:
+  explicit TMenuScript(std::vector<std::function<void(TMenuWindow*)>> Steps) : FSteps(std::move(Steps)) { Arm(); }
+  ~TMenuScript() { SetMenuStartHook(nullptr); }
+  bool Done() const { return FNext == FSteps.size(); }
+
+private:
+  void Arm() {
+    SetMenuStartHook([this](TMenuWindow* Window) {
+      Arm();
+      if (FNext < FSteps.size()) FSteps[FNext++](Window);
+    });
+  }
+  std::vector<std::function<void(TMenuWindow*)>> FSteps;
+  std::size_t FNext = 0;
+};
+
+// Runs an action from the event loop (inside the toolbar's keyboard menu
+// loop, say) once Ready answers true.
+class TWhen {
+public:
+  TWhen(std::function<bool()> Ready, std::function<void()> Action)
+      : FReady(std::move(Ready)), FAction(std::move(Action)) {
+    FTimer.SetInterval(1);
+    FTimer.SetOnTimer([this](TObject*) {
+      if (!FReady()) return;
+      FTimer.SetEnabled(false);
+      FAction();
+      FRan = true;
+    });
+    FTimer.SetEnabled(true);
+  }
+  bool Ran() const { return FRan; }
+
+private:
+  TTimer FTimer{nullptr};
+  std::function<bool()> FReady;
+  std::function<void()> FAction;
+  bool FRan = false;
+};
+
+TMenuItem* AddItem(TMenuItem* Parent, const String& Caption) {
+  auto* item = new TMenuItem(nullptr);
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+String Captions(const TMenuItem* Item) {
+  String all;
+  for (int i = 0; i < Item->Count(); ++i) all += (i ? "," : "") + Item->Items(i)->Caption();
+  return all;
+}
+
+// A shown form with a free toolbar showing the menu File, Edit (with a
+// "Paste as" submenu), Help; Help's menu is one command.
+struct OxToolBarMenuBarTest : testing::Test {
+  std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+  std::unique_ptr<TMainMenu> menu = std::make_unique<TMainMenu>(nullptr);
+  TOxToolBar* toolBar = new TOxToolBar(form.get());
+  TMenuItem *file, *edit, *help;
+  std::vector<String> opened;  // the first item of every menu that opened
+  int helpClicks = 0;
+  // A menu or menu mode the test failed to end ends here instead of hanging it.
+  TTimer watchdog{nullptr};
+
+  OxToolBarMenuBarTest() {
+    file = AddItem(menu->Items(), "&File");
+    AddItem(file, "&Open");
+    AddItem(file, "&Save");
+    edit = AddItem(menu->Items(), "&Edit");
+    AddItem(edit, "&Copy");
+    TMenuItem* pasteAs = AddItem(edit, "Paste &as");
+    AddItem(pasteAs, "&Text");
+    AddItem(pasteAs, "&Html");
+    help = AddItem(menu->Items(), "&Help");
+    help->OnClick = [this](TObject*) { ++helpClicks; };
+    form->SetBounds(100, 100, 400, 200);
+    static_cast<TControl*>(toolBar)->SetParent(form.get());
+    toolBar->SetBounds(0, 0, 300, 26);
+    toolBar->SetMenu(menu.get());
+    form->Show();
+    // Keyboard menu mode ends when the program loses the activation.
+    testing_support::ProcessUntil([this] { return Screen->ActiveForm() == form.get(); }, 2000);
+    watchdog.SetInterval(3000);
+    watchdog.SetOnTimer([this](TObject*) {
+      ADD_FAILURE() << "a menu or menu mode was left running";
+      EndMenu();
+      toolBar->LeaveMenuMode();
+    });
+  }
+  ~OxToolBarMenuBarTest() override { toolBar->SetMenu(nullptr); }
+
+  TOxCustomToolBarButton* Button(int Index) { return dynamic_cast<TOxCustomToolBarButton*>(toolBar->GetItem(Index)); }
+  TPoint Centre(TControl* Control) { return {Control->Width() / 2, Control->Height() / 2}; }
+  std::function<void(TMenuWindow*)> Record(std::function<void(TMenuWindow*)> Then) {
+    return [this, Then](TMenuWindow* Window) {
+      opened.push_back(Window->Items(0)->Caption());
+      Then(Window);
+    };
+  }
+  void Settle() {
+    for (int i = 0; i < 5; ++i) GuiTest::ProcessEvents();
+  }
+  void Press(int Key, TShiftState Shift = {}) { GuiTest::PressKey(Key, Shift, form.get()); }
+};
+
+TEST_F(OxToolBarMenuBarTest, AMenuGetsOneCaptionedMenuButtonPerTopLevelItem) {
+  ASSERT_EQ(toolBar->GetItemCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    TOxCustomToolBarButton* button = Button(i);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsMenuButton());
+    EXPECT_TRUE(button->ShowCaption());
+    EXPECT_EQ(button->MenuItem(), menu->Items()->Items(i));
+    EXPECT_EQ(button->Caption(), menu->Items()->Items(i)->Caption());
+  }
+  EXPECT_TRUE(toolBar->ControlStyle().Contains(TControlStyleFlag::csMenuEvents));
+  EXPECT_FALSE(toolBar->ControlStyle().Contains(TControlStyleFlag::csAcceptsControls));
+
+  TMainMenu other(nullptr);
+  AddItem(other.Items(), "&Tools");
+  toolBar->SetMenu(&other);
+  ASSERT_EQ(toolBar->GetItemCount(), 1) << "the old menu's buttons are gone";
+  EXPECT_EQ(Button(0)->Caption(), "&Tools");
+  toolBar->SetMenu(nullptr);
+  EXPECT_EQ(toolBar->GetItemCount(), 0);
+}
+
+TEST_F(OxToolBarMenuBarTest, ArrowKeysMoveTheDroppedMenuFromButtonToButton) {
+  TMenuScript script({
+      Record([](TMenuWindow* w) {
+        EXPECT_EQ(w->ItemIndex(), 0) << "the first item is selected";
+        GuiTest::PressKey(VK_RIGHT, {}, w);  // Open has no submenu: on to Edit
+      }),
+      Record([](TMenuWindow* w) {
+        GuiTest::PressKey(VK_DOWN, {}, w);
+        GuiTest::PressKey(VK_RIGHT, {}, w);
+        ASSERT_NE(w->ChildWindow(), nullptr) << "Right on Paste as opens its submenu";
+        GuiTest::PressKey(VK_LEFT, {}, w);
+        EXPECT_EQ(w->ChildWindow(), nullptr) << "Left in a submenu only closes it";
+        EXPECT_NE(ActivePopupMenu(), nullptr);
+        GuiTest::PressKey(VK_LEFT, {}, w);  // back to File
+      }),
+      Record([](TMenuWindow* w) { GuiTest::PressKey(VK_ESCAPE, {}, w); }),
+  });
+  GuiTest::MouseDown(Button(0), Centre(Button(0)));
+  GuiTest::MouseUp(Button(0), Centre(Button(0)));
+  Settle();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(opened, (std::vector<String>{"&Open", "&Copy", "&Open"}));
+  EXPECT_EQ(toolBar->DroppedButton(), Button(0));
+  EXPECT_EQ(Captions(file), "&Open,&Save") << "the sub-items are back in their order";
+  EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
+  EXPECT_EQ(Captions(edit->Items(1)), "&Text,&Html");
+  EXPECT_TRUE(toolBar->NoMenuOpen());
+  EXPECT_FALSE(toolBar->InMenuMode());
+}
+
+TEST_F(OxToolBarMenuBarTest, MovingThePointerOntoAnotherButtonDropsItsMenu) {
+  TMenuScript script({
+      Record([this](TMenuWindow*) {
+        GuiTest::MouseMove(Button(0), {3, 3});
+        EXPECT_NE(ActivePopupMenu(), nullptr) << "its own button keeps the menu open";
+        GuiTest::MouseMove(Button(1), Centre(Button(1)));
+      }),
+      Record([this](TMenuWindow*) {
+        // A press on the button of the open menu closes it.
+        GuiTest::MouseDown(Button(1), Centre(Button(1)));
+        GuiTest::MouseUp(Button(1), Centre(Button(1)));
+      }),
+      Record([](TMenuWindow* w) { GuiTest::PressKey(VK_ESCAPE, {}, w); }),
+  });
+  GuiTest::MouseDown(Button(0), Centre(Button(0)));
+  Settle();
+  EXPECT_EQ(opened, (std::vector<String>{"&Open", "&Copy"}));
+  EXPECT_EQ(ActivePopupMenu(), nullptr);
+  EXPECT_EQ(Captions(file), "&Open,&Save");
+  EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
+}
+
+TEST_F(OxToolBarMenuBarTest, AltAloneHighlightsTheFirstButtonAndTheArrowsWalkTheBar) {
+  std::vector<int> hot;
+  const auto hotIndex = [this] {
+    for (int i = 0; i < 3; ++i)
+      if (Button(i)->GetHotState()) return i;
+    return -1;
+  };
+  TMenuScript script({Record([](TMenuWindow* w) { GuiTest::PressKey(VK_ESCAPE, {}, w); })});
+  TWhen keys([this] { return toolBar->InMenuMode(); }, [&] {
+    hot.push_back(hotIndex());
+    Press(VK_RIGHT);
+    hot.push_back(hotIndex());
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    hot.push_back(hotIndex());  // wrapped round to Help
+    Press(VK_RIGHT);
+    Press(VK_DOWN);             // opens File's menu; Escape closes it
+    hot.push_back(hotIndex());  // back on the bar
+    Press(VK_ESCAPE);
+  });
+  Press(VK_MENU);
+  EXPECT_TRUE(keys.Ran());
+  EXPECT_EQ(hot, (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(opened, (std::vector<String>{"&Open"}));
+  EXPECT_FALSE(toolBar->InMenuMode());
+  EXPECT_EQ(hotIndex(), -1);
+}
+
+TEST_F(OxToolBarMenuBarTest, F10StartsMenuModeAndAltEndsIt) {
+  bool inMode = false;
+  TWhen keys([this] { return toolBar->InMenuMode(); }, [&] {
+    inMode = toolBar->InMenuMode() && toolBar->InKeyboardMode() && Button(0)->GetHotState();
+    Press(VK_MENU);
+  });
+  Press(VK_F10);
+  EXPECT_TRUE(keys.Ran());
+  EXPECT_TRUE(inMode);
+  EXPECT_FALSE(toolBar->InMenuMode());
+  EXPECT_FALSE(toolBar->InKeyboardMode()) << "the Alt that ended the mode does not start it again";
+}
+
+TEST_F(OxToolBarMenuBarTest, AltWithAnAcceleratorDropsThatMenuOrClicksThatButton) {
+  TMenuScript script({Record([](TMenuWindow* w) { GuiTest::PressKey(VK_ESCAPE, {}, w); })});
+  Press('E', {TShiftStateFlag::ssAlt});
+  EXPECT_EQ(opened, (std::vector<String>{"&Copy"}));
+  auto* run = new TOxToolBarButton(form.get());
+  MoveToToolBar(run, toolBar);
+  run->SetCaption("&Run");
+  int runs = 0;
+  run->OnClick = [&](TObject*) { ++runs; };
+  Press('R', {TShiftStateFlag::ssAlt});
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(toolBar->InMenuMode());
+}
+
+TEST_F(OxToolBarMenuBarTest, ShortCutsReachTheMenusItems) {
+  TMenuItem* save = file->Items(1);
+  int saves = 0;
+  save->OnClick = [&](TObject*) { ++saves; };
+  save->SetShortCut(ShortCut(VK_F5, {}));
+  TMessage f5{WM_KEYDOWN, VK_F5, 0, 0, nullptr};
+  EXPECT_TRUE(toolBar->IsMenuShortCut(f5));
+  EXPECT_EQ(saves, 1);
+  TMessage f6{WM_KEYDOWN, VK_F6, 0, 0, nullptr};
+  EXPECT_FALSE(toolBar->IsMenuShortCut(f6));
+  toolBar->SetMenu(nullptr);
+  EXPECT_FALSE(toolBar->IsMenuShortCut(f5)) << "no menu, no short cuts";
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(OxToolBarMenuBarTest, MenusOpenAboveWhenTheyDoNotFitBelowAndLeftOfARightDockedBar) {
+  TRect dropped;
+  const auto keep = [&](TMenuWindow* w) {
+    dropped = w->BoundsRect();
+    EndMenu();
+  };
+  TMenuScript script({keep, keep});
+  const TRect screen = Screen->MonitorFromPoint({0, 0}).BoundsRect;
+  form->SetBounds(100, screen.Bottom - 50, 400, 50);
+  Settle();
+  TOxCustomToolBarButton* button = Button(0);
+  const TPoint below = button->ClientToScreen({0, button->ClientHeight()});
+  const int menuHeight = GetSystemMetrics(SM_CYMENU) * 2;
+  ASSERT_LT(screen.Bottom, menuHeight + below.Y + 10) << "no room below";
+  toolBar->ShowButtonMenu(button);
+  EXPECT_NEAR(dropped.Top, below.Y - menuHeight - button->Height() - 4, 3) << "opened above the button";
+
+  form->SetBounds(100, 100, 400, 200);
+  toolBar->SetDockAlign(TDockAlign::daRight);
+  toolBar->SetBounds(250, 0, 26, 150);
+  Settle();
+  toolBar->ShowButtonMenu(button);
+  EXPECT_LT(dropped.Right, button->ClientToScreen({0, 0}).X + 10) << "opened on the left of the button";
+  Settle();
+  EXPECT_EQ(Captions(file), "&Open,&Save");
+}
+
+TEST_F(OxToolBarMenuBarTest, AButtonWithoutAMenuDropsNothing) {
+  auto* plain = new TOxToolBarButton(form.get());
+  MoveToToolBar(plain, toolBar);
+  EXPECT_FALSE(toolBar->ShowButtonMenu(plain));
+  toolBar->ShowButtonMenu(Button(2));
+  EXPECT_EQ(helpClicks, 1) << "a top-level item without sub-items is a command";
+  Settle();
+  EXPECT_TRUE(toolBar->NoMenuOpen());
+}
+
+// A toolbar on a form being designed.
+class TDesignedToolBar : public TOxToolBar {
+public:
+  TDesignedToolBar() : TOxToolBar(nullptr) { SetDesigning(true); }
+};
+
+TEST(OxToolBarMenuBarDesign, AtDesignTimeTheButtonsFollowTheMenusChanges) {
+  TMainMenu menu(nullptr);
+  TMenuItem* file = AddItem(menu.Items(), "&File");
+  int ownNotices = 0;
+  menu.OnChange = [&](TObject*, TMenuItem*, bool) { ++ownNotices; };
+  TDesignedToolBar designed;
+  TOxToolBar running(nullptr);
+  designed.SetMenu(&menu);
+  running.SetMenu(&menu);
+  const auto caption = [](TOxToolBar& Bar, int Index) {
+    return dynamic_cast<TOxCustomToolBarButton*>(Bar.GetItem(Index))->Caption();
+  };
+  file->SetCaption("&Files");
+  EXPECT_EQ(caption(designed, 0), "&Files");
+  EXPECT_EQ(caption(running, 0), "&File") << "only at design time";
+  AddItem(menu.Items(), "&Help");
+  ASSERT_EQ(designed.GetItemCount(), 2);
+  EXPECT_EQ(caption(designed, 1), "&Help");
+  EXPECT_EQ(running.GetItemCount(), 1);
+  EXPECT_EQ(ownNotices, 2) << "the menu's own handler still hears them";
+  designed.SetMenu(nullptr);
+  running.SetMenu(nullptr);
+  file->SetCaption("&File");
+  EXPECT_EQ(ownNotices, 3);
+}
+
+// On a window system, where the activation follows the user (a closing
+// menu leaves it with the form).
+struct OxToolBarMenuBarOnScreen : OxToolBarMenuBarTest {};
+
+TEST_F(OxToolBarMenuBarOnScreen, RightOntoACommandButtonClosesTheMenuAndHighlightsIt) {
+  bool helpHighlighted = false;
+  TMenuScript script({Record([this](TMenuWindow* w) {
+    GuiTest::PressKey(VK_DOWN, {}, w);
+    GuiTest::PressKey(VK_RIGHT, {}, w);  // from Edit's Paste as: opens the submenu
+    GuiTest::PressKey(VK_RIGHT, {}, w);  // from Text: on to Help, a command
+  })});
+  TWhen check([this] { return toolBar->InMenuMode(); }, [&] {
+    helpHighlighted = toolBar->InMenuMode() && Button(2)->GetHotState();
+    Press(VK_ESCAPE);
+  });
+  GuiTest::MouseDown(Button(1), Centre(Button(1)));
+  EXPECT_TRUE(testing_support::ProcessUntil([&] { return check.Ran(); }, 5000));
+  EXPECT_TRUE(helpHighlighted) << "keyboard menu mode at Help";
+  EXPECT_EQ(helpClicks, 0) << "moving there does not run the command";
+  EXPECT_FALSE(toolBar->InMenuMode());
+}
+
+// The keys of keyboard menu mode go to the bar, not to the focused edit,
+// and the edit keeps the focus.
+TEST_F(OxToolBarMenuBarOnScreen, KeyboardModeTakesTheKeysFromTheFocusedControl) {
+  auto* editBox = new TEdit(form.get());
+  editBox->SetBounds(10, 60, 150, 21);
+  editBox->SetParent(form.get());
+  form->BringToFront();
+  editBox->SetFocus();
+  ASSERT_TRUE(testing_support::ProcessUntil([&] { return Screen->ActiveForm() == form.get() && editBox->Focused(); }));
+  TMenuScript script({Record([](TMenuWindow* w) { GuiTest::PressKey(VK_ESCAPE, {}, w); })});
+  bool editHighlighted = false;
+  TWhen keys([this] { return toolBar->InMenuMode(); }, [&] {
+    GuiTest::PressKey('E');  // Edit's accelerator drops its menu; Escape closes it
+    editHighlighted = toolBar->InMenuMode() && Button(1)->GetHotState();
+    GuiTest::PressKey(VK_ESCAPE);
+  });
+  GuiTest::PressKey(VK_MENU);
+  EXPECT_TRUE(keys.Ran());
+  EXPECT_EQ(opened, (std::vector<String>{"&Copy"}));
+  EXPECT_TRUE(editHighlighted);
+  EXPECT_FALSE(toolBar->InMenuMode());
+  EXPECT_EQ(editBox->Text(), "") << "no key of the menu mode reached the edit";
+  EXPECT_TRUE(editBox->Focused());
+  GuiTest::PressKey('Q');
+  EXPECT_EQ(editBox->Text(), "q") << "after it, keys go to the edit again";
+}
+
+}  // namespace
