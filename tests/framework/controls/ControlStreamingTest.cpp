@@ -12,8 +12,12 @@
 #include "framework/core/Streams.h"
 #include "framework/core/Timers.h"
 #include "framework/core/TypInfo.h"
+#include "tests/support/StreamedText.h"
 
 namespace {
+
+using testing_support::ReadInto;
+using testing_support::WrittenBytes;
 
 // A windowed control that notes whether it had its parent when its property
 // was read.
@@ -106,18 +110,6 @@ T* Make(TComponent* Owner, const String& Name) {
   return component;
 }
 
-String Written(TComponent* Root) {
-  TMemoryStream stream;
-  stream.WriteComponent(Root);
-  stream.SetPosition(0);
-  return stream.ReadString(stream.Size());
-}
-
-void ReadInto(const String& Bytes, TComponent* Root) {
-  TStringStream stream(Bytes);
-  stream.ReadComponent(Root);
-}
-
 TEST(FormStreaming, OwnedComponentsAreWrittenBeforeTheControlsAndReferencesFindThem) {
   RegisterClasses(
       {TActionBox::StaticClass(), TAction::StaticClass(), TActionList::StaticClass(), TTimer::StaticClass()});
@@ -135,7 +127,7 @@ TEST(FormStreaming, OwnedComponentsAreWrittenBeforeTheControlsAndReferencesFindT
   ticker->SetEnabled(false);
   ticker->SetInterval(250);
 
-  const String bytes = Written(&form);
+  const String bytes = WrittenBytes(&form);
   const auto at = [&](const char* Name) { return bytes.find(Name); };
   EXPECT_LT(at("TActionList"), at("TActionBox"));
   EXPECT_LT(at("CloseAction"), at("TActionBox"));
@@ -164,7 +156,7 @@ TEST(FormStreaming, OwnedComponentsAreWrittenBeforeTheControlsAndReferencesFindT
 TEST(FormStreaming, AComponentOfAnUnregisteredClassIsNotFound) {
   TForm form(nullptr);
   Make<TUnlisted>(&form, "Stranger");
-  const String bytes = Written(&form);
+  const String bytes = WrittenBytes(&form);
   TForm copy(nullptr);
   try {
     ReadInto(bytes, &copy);

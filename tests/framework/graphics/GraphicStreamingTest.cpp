@@ -9,8 +9,12 @@
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Jpeg.h"
+#include "tests/support/StreamedText.h"
 
 namespace {
+
+using testing_support::ReadInto;
+using testing_support::WrittenBytes;
 
 class TPictureHolder : public TComponent {
   VORNAXIS_CLASS_INFO
@@ -51,16 +55,10 @@ String SavedBytes(const TGraphic& Graphic) {
   return stream.ReadString(stream.Size());
 }
 
-String Written(TPictureHolder& Holder, TPictureHolder* Ancestor = nullptr) {
-  TMemoryStream stream;
-  stream.WriteDescendent(&Holder, Ancestor);
-  stream.SetPosition(0);
-  return stream.ReadString(stream.Size());
-}
-
-void ReadInto(const String& Bytes, TPictureHolder& Holder) {
-  TStringStream stream(Bytes);
-  stream.ReadComponent(&Holder);
+String WrittenAgainst(TPictureHolder& Holder, TPictureHolder& Ancestor) {
+  TStringStream stream;
+  stream.WriteDescendent(&Holder, &Ancestor);
+  return stream.DataString();
 }
 
 // The pattern as a picture of the kind named.
@@ -86,13 +84,13 @@ TEST(GraphicStreaming, PictureDataIsItsClassNameThenItsBytes) {
     TPictureHolder holder(nullptr);
     holder.SetName("Holder");
     holder.Picture()->SetGraphic(graphic.get());
-    const String bytes = Written(holder);
+    const String bytes = WrittenBytes(&holder);
     const String data = String(1, static_cast<char>(kind.size())) + kind + SavedBytes(*graphic);
     EXPECT_NE(bytes.find("\x0CPicture.Data\x0A"), String::npos);
     EXPECT_NE(bytes.find(data), String::npos);
 
     TPictureHolder copy(nullptr);
-    ReadInto(bytes, copy);
+    ReadInto(bytes, &copy);
     ASSERT_NE(copy.Picture()->Graphic(), nullptr);
     EXPECT_EQ(copy.Picture()->Graphic()->ClassName(), kind);
     EXPECT_EQ(SavedBytes(*copy.Picture()->Graphic()), SavedBytes(*graphic));
@@ -102,12 +100,12 @@ TEST(GraphicStreaming, PictureDataIsItsClassNameThenItsBytes) {
 TEST(GraphicStreaming, BitmapDataIsItsSavedBytesAndShowsTheSamePixels) {
   TPictureHolder holder(nullptr);
   FillPattern(*holder.Bitmap());
-  const String bytes = Written(holder);
+  const String bytes = WrittenBytes(&holder);
   EXPECT_NE(bytes.find("\x0B" "Bitmap.Data\x0A"), String::npos);
   EXPECT_NE(bytes.find(SavedBytes(*holder.Bitmap())), String::npos);
 
   TPictureHolder copy(nullptr);
-  ReadInto(bytes, copy);
+  ReadInto(bytes, &copy);
   ASSERT_EQ(copy.Bitmap()->Width(), 5);
   ASSERT_EQ(copy.Bitmap()->Height(), 3);
   for (int x = 0; x < 5; ++x)
@@ -118,17 +116,17 @@ TEST(GraphicStreaming, BitmapDataIsItsSavedBytesAndShowsTheSamePixels) {
 TEST(GraphicStreaming, EmptyOrInheritedPicturesWriteNothing) {
   TPictureHolder empty(nullptr);
   empty.Picture()->Bitmap();  // a graphic without pixels is still empty
-  EXPECT_EQ(Written(empty).find(".Data"), String::npos);
+  EXPECT_EQ(WrittenBytes(&empty).find(".Data"), String::npos);
 
   TPictureHolder ancestor(nullptr), same(nullptr), changed(nullptr);
   for (TPictureHolder* holder : {&ancestor, &same, &changed}) {
     FillPattern(*holder->Picture()->Bitmap());
     FillPattern(*holder->Bitmap());
   }
-  EXPECT_EQ(Written(same, &ancestor).find(".Data"), String::npos);
+  EXPECT_EQ(WrittenAgainst(same, ancestor).find(".Data"), String::npos);
   changed.Picture()->Bitmap()->Canvas()->SetPixels(0, 0, clBlack);
   changed.Bitmap()->Canvas()->SetPixels(0, 0, clBlack);
-  const String bytes = Written(changed, &ancestor);
+  const String bytes = WrittenAgainst(changed, ancestor);
   EXPECT_NE(bytes.find("Picture.Data"), String::npos);
   EXPECT_NE(bytes.find("Bitmap.Data"), String::npos);
 }
@@ -136,11 +134,11 @@ TEST(GraphicStreaming, EmptyOrInheritedPicturesWriteNothing) {
 TEST(GraphicStreaming, AnUnknownPictureClassIsNotFound) {
   TPictureHolder holder(nullptr);
   FillPattern(*holder.Picture()->Bitmap());
-  String bytes = Written(holder);
+  String bytes = WrittenBytes(&holder);
   bytes.replace(bytes.find("\x07TBitmap"), 8, "\x07TBogus1");
   TPictureHolder copy(nullptr);
   try {
-    ReadInto(bytes, copy);
+    ReadInto(bytes, &copy);
     ADD_FAILURE() << "read a picture of an unknown class";
   } catch (const EClassNotFound& e) {
     EXPECT_EQ(e.Message(), "Class TBogus1 not found");
