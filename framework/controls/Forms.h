@@ -67,7 +67,7 @@ public:
   bool Active() const { return FActive; }
   TCanvas* Canvas() const { return FPainting.Canvas(); }
   // Written as the form's resource: first the components the form owns that
-  // stream on their own (actions lists, image lists, timers, menus...), in
+  // stream on their own (action lists, image lists, timers, menus...), in
   // the order they were made, then its controls.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
