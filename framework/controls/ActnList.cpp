@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/controls/Forms.h"
+#include "framework/core/Reader.h"
 #include "framework/core/TypInfo.h"
 
 // ---------------------------------------------------------------------------
@@ -139,6 +140,11 @@ void TContainedAction::SetActionList(TCustomActionList* Value) {
   if (Value) Value->AddAction(this);
 }
 
+void TContainedAction::ReadState(TReader* Reader) {
+  if (auto* list = dynamic_cast<TCustomActionList*>(Reader->Parent())) SetActionList(list);
+  TBasicAction::ReadState(Reader);
+}
+
 int TContainedAction::Index() const { return FActionList ? FActionList->IndexOf(this) : -1; }
 
 void TContainedAction::SetIndex(int Value) {
@@ -233,6 +239,12 @@ const TMetaClass* TAction::StaticClass() {
 // ---------------------------------------------------------------------------
 // TCustomActionList
 
+const TMetaClass* TActionList::StaticClass() {
+  using C = TActionList;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({Published("Images", &C::Images, &C::SetImages)});
+  return &Class;
+}
+
 TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {
   if (auto* form = dynamic_cast<TCustomForm*>(AOwner))
     form->AddShortCutHandler(this, [this](TMessage& Message) { return IsShortCut(Message); });
@@ -279,6 +291,11 @@ void TCustomActionList::MoveAction(TContainedAction* Action, int NewIndex) {
   FActions.erase(FActions.begin() + old);
   FActions.insert(FActions.begin() + NewIndex, Action);
   Change();
+}
+
+void TCustomActionList::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (TContainedAction* action : FActions)
+    if (action->Owner() == Root) Proc(action);
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {

@@ -158,6 +158,12 @@ public:
   // The list's OnExecute may handle the action first.
   bool Execute() override;
   bool Update() override;
+  // An action in a list streams inside it.
+  bool HasParent() const override { return FActionList != nullptr; }
+
+protected:
+  // An action read inside an action list joins it.
+  void ReadState(TReader* Reader) override;
 
 private:
   friend class TCustomActionList;
@@ -255,6 +261,8 @@ public:
   virtual bool UpdateAction(TBasicAction* Action);
   // Updates every action.
   void UpdateActions();
+  // Its actions that Root owns, in the list's order.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   TActionEvent OnExecute;
   TActionEvent OnUpdate;
@@ -270,6 +278,8 @@ private:
 };
 
 class TActionList : public TCustomActionList {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomActionList::TCustomActionList;
 };

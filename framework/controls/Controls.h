@@ -498,6 +498,7 @@ protected:
   // A control read inside a windowed control takes it as its parent before
   // its properties are read.
   void ReadState(TReader* Reader) override;
+  bool HasParent() const override { return true; }
 
   // --- the action ---
   TControlActionLink* ActionLink() const { return FActionLink.get(); }

@@ -90,6 +90,13 @@ void TCustomForm::InitializeComponents(const std::function<void()>& Build) {
   DoCreate();
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  if (Root == this)
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (!Components(i)->HasParent()) Proc(Components(i));
+  TWinControl::GetChildren(Proc, Root);
+}
+
 void TCustomForm::DoCreate() {
   if (OnCreate) OnCreate(this);
 }

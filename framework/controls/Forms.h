@@ -66,6 +66,10 @@ public:
   bool Modal() const { return FModal; }
   bool Active() const { return FActive; }
   TCanvas* Canvas() const { return FPainting.Canvas(); }
+  // Written as the form's resource: first the components the form owns that
+  // stream on their own (action lists, image lists, timers, menus...), in
+  // the order they were made, then its controls.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   // --- MDI: a frame (fsMDIForm) shows its children (fsMDIChild, made while
   // the main form is a frame) inside its client window. Defined with the

@@ -16,7 +16,9 @@ const TMetaClass* TImage::StaticClass() {
       {
           Published("IncrementalDisplay", &C::IncrementalDisplay, &C::SetIncrementalDisplay).Default(false),
       },
-      PublishedControlProperties({"ParentShowHint", "PopupMenu"}),
+      PublishedControlProperties({"ParentShowHint"}),
+      {Published("Picture", &C::Picture, &C::SetPicture)},
+      PublishedControlProperties({"PopupMenu"}),
       {Published("Proportional", &C::Proportional, &C::SetProportional).Default(false)},
       PublishedControlProperties({"ShowHint"}),
       {

@@ -72,6 +72,8 @@ class TMenuItem : public TComponent {
 public:
   explicit TMenuItem(TComponent* AOwner);
   ~TMenuItem() override;
+  // An item belongs inside its menu, never loose in its form's resource.
+  bool HasParent() const override { return true; }
 
   // --- properties ---
   const String& Caption() const { return FCaption; }

@@ -110,6 +110,10 @@ public:
   // Calls Proc for each child that streams inside this component, in order;
   // Root is the component being written. None here.
   virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+  // Whether the component streams inside another component of its owner (a
+  // control inside its parent, an action inside its list) rather than as an
+  // object of the owner itself. Not here.
+  virtual bool HasParent() const { return false; }
 
 protected:
   virtual void Notification(TComponent* AComponent, TOperation Operation);

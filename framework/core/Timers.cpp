@@ -6,8 +6,18 @@
 #include <climits>
 
 #include "framework/core/EventLoop.h"
+#include "framework/core/TypInfo.h"
 
 class TTimer::TTicker : public QTimer {};
+
+const TMetaClass* TTimer::StaticClass() {
+  using C = TTimer;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
+      Published("Interval", &C::Interval, &C::SetInterval).Default(1000u),
+  });
+  return &Class;
+}
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -9,6 +9,8 @@
 #include "framework/core/CoreLayer.h"
 
 class TTimer : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;

@@ -66,6 +66,11 @@ private:
 
 }  // namespace
 
+const TMetaClass* TBitmap::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TBitmap, TGraphic>();
+  return &Class;
+}
+
 TBitmap::TBitmap() : FData(std::make_unique<TData>()) {}
 
 TBitmap::TBitmap(int AWidth, int AHeight) : TBitmap() { SetSize(AWidth, AHeight); }

@@ -16,6 +16,8 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit,
 enum TTransparentMode { tmAuto, tmFixed };
 
 class TBitmap : public TGraphic {
+  VORNAXIS_CLASS_INFO
+
 public:
   TBitmap();
   TBitmap(int AWidth, int AHeight);
@@ -86,6 +88,8 @@ private:
 
 // An icon: a picture with its own transparency, at one of its sizes.
 class TIcon : public TGraphic {
+  VORNAXIS_CLASS_INFO
+
 public:
   TIcon();
   ~TIcon() override;
@@ -112,7 +116,13 @@ private:
   TSize FSize;
 };
 
-// Holds any one picture; the kind follows the file's extension.
+// Holds any one picture; the kind follows the file's extension. In a form
+// resource it is the binary property "Data": the graphic's class name as a
+// short string, then the graphic's saved bytes; an empty picture writes
+// nothing. Reading creates the graphic by its class name in the class
+// registry (TBitmap, TIcon and TJPEGImage are registered): another name
+// raises EClassNotFound, a class that is no graphic EReadError "Invalid class
+// type".
 class TPicture : public TPersistent {
 public:
   TPicture();
@@ -138,10 +148,13 @@ public:
 
 protected:
   virtual void Changed();
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   template <typename T>
   T* Force();
+  void ReadData(TStream* Stream);
+  void WriteData(TStream* Stream) const;
   void Take(std::unique_ptr<TGraphic> Value);
 
   std::unique_ptr<TGraphic> FGraphic;

@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 #include <utility>
 
+#include "framework/core/Filer.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
 #include "framework/graphics/Themes.h"
@@ -395,4 +397,33 @@ void TGraphic::SaveToFile(const String& FileName) const {
   TMemoryStream stream;
   SaveToStream(&stream);
   stream.SaveToFile(FileName);
+}
+
+const TMetaClass* TGraphic::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TGraphic, TPersistent>();
+  return &Class;
+}
+
+namespace {
+
+String SavedBytes(const TGraphic& Graphic) {
+  TMemoryStream stream;
+  Graphic.SaveToStream(&stream);
+  stream.SetPosition(0);
+  return stream.ReadString(stream.Size());
+}
+
+}  // namespace
+
+bool TGraphic::SameContent(const TGraphic* Other) const {
+  if (!Other || typeid(*Other) != typeid(*this)) return false;
+  return Other == this || SavedBytes(*this) == SavedBytes(*Other);
+}
+
+void TGraphic::DefineProperties(TFiler* Filer) {
+  const auto* ancestor = dynamic_cast<const TGraphic*>(Filer->Ancestor());
+  const bool hasData = Filer->Ancestor() ? !SameContent(ancestor) : !Empty();
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* Stream) { LoadFromStream(Stream); },
+      [this](TStream* Stream) { SaveToStream(Stream); }, hasData);
 }

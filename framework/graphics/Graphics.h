@@ -400,7 +400,12 @@ class TStream;
 // ---------------------------------------------------------------------------
 // Pictures: what a canvas can draw with Draw and StretchDraw.
 
+// In a form resource a graphic property is the binary property "Data": the
+// graphic's own saved bytes, written only when there are any (or, against an
+// ancestor, when they differ from the ancestor's).
 class TGraphic : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   virtual bool Empty() const = 0;
   virtual int Width() const = 0;
@@ -419,11 +424,14 @@ public:
   // A new picture of the same kind with the same content; null for a kind
   // that cannot be copied this way.
   virtual std::unique_ptr<TGraphic> Clone() const { return nullptr; }
+  // Of the same class with the same saved bytes (both empty included).
+  bool SameContent(const TGraphic* Other) const;
 
   TNotifyEvent OnChange;
 
 protected:
   friend class TCanvas;
+  void DefineProperties(TFiler* Filer) override;
   // Paints the picture scaled into Rect.
   virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
   // Marks the picture modified and fires OnChange.

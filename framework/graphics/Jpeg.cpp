@@ -134,6 +134,11 @@ int ScaledSize(int size, int denominator) { return (size + denominator - 1) / de
 
 }  // namespace
 
+const TMetaClass* TJPEGImage::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TJPEGImage, TGraphic>();
+  return &Class;
+}
+
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 

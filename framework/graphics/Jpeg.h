@@ -16,6 +16,8 @@ enum TJPEGPixelFormat { jf24Bit, jf8Bit };
 using TJPEGQualityRange = int;
 
 class TJPEGImage : public TGraphic {
+  VORNAXIS_CLASS_INFO
+
 public:
   TJPEGImage();
   ~TJPEGImage() override;

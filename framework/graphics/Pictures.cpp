@@ -10,6 +10,7 @@
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/graphics/Jpeg.h"
+#include "framework/core/Filer.h"
 #include "framework/core/Streams.h"
 
 // ---------------------------------------------------------------------------
@@ -30,6 +31,11 @@ struct TIcon::TData {
     return *best;
   }
 };
+
+const TMetaClass* TIcon::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TIcon, TGraphic>();
+  return &Class;
+}
 
 TIcon::TIcon() : FData(std::make_unique<TData>()) {}
 TIcon::~TIcon() = default;
@@ -171,4 +177,37 @@ void TPicture::LoadFromFile(const String& FileName) {
 
 void TPicture::SaveToFile(const String& FileName) const {
   if (FGraphic) FGraphic->SaveToFile(FileName);
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  bool hasData = FGraphic && !FGraphic->Empty();
+  if (const auto* ancestor = dynamic_cast<const TPicture*>(Filer->Ancestor())) {
+    const TGraphic* other = ancestor->Graphic();
+    hasData = FGraphic ? !FGraphic->SameContent(other) : other && !other->Empty();
+  }
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+      hasData);
+}
+
+void TPicture::ReadData(TStream* Stream) {
+  static const bool registered =
+      (RegisterClasses({TBitmap::StaticClass(), TIcon::StaticClass(), TJPEGImage::StaticClass()}), true);
+  (void)registered;
+  const auto length = Stream->ReadValue<std::uint8_t>();
+  const String className = Stream->ReadString(length);
+  if (className.empty()) return Take(nullptr);
+  const TMetaClass* graphicClass = FindClass(className);
+  if (!graphicClass->InheritsFrom(TGraphic::StaticClass()) || !graphicClass->CanCreate())
+    throw EReadError("Invalid class type");
+  std::unique_ptr<TGraphic> graphic(static_cast<TGraphic*>(graphicClass->Create()));
+  graphic->LoadFromStream(Stream);
+  Take(std::move(graphic));
+}
+
+void TPicture::WriteData(TStream* Stream) const {
+  const String className = FGraphic ? FGraphic->ClassName() : String();
+  Stream->WriteValue(static_cast<std::uint8_t>(className.size()));
+  Stream->WriteString(className);
+  if (FGraphic) FGraphic->SaveToStream(Stream);
 }

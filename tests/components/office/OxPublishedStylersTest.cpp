@@ -10,6 +10,7 @@
 
 #include "components/office/OxMenuStylers.h"
 #include "components/office/OxToolBarStylers.h"
+#include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Themes.h"
 #include "tests/components/office/OxPublishedProbe.h"
 
@@ -209,3 +210,65 @@ TEST(OxPublishedTables, MenuOfficeStylerWritesItsSchemeFirst) {
   EXPECT_NE(text.find("  Style = osOffice2003Blue\r\n  AutoThemeAdapt = False\r\n"), String::npos) << text;
 }
 
+// ---------------------------------------------------------------------------
+// Images
+
+namespace {
+
+// The bitmap a published path such as "Background.Image" leads to in Object
+// (a picture's as a bitmap).
+TBitmap* BitmapAt(TPersistent* Object, const String& Path) {
+  TPersistent* target = Object;
+  for (size_t start = 0, dot = 0; dot != String::npos; start = dot + 1) {
+    dot = Path.find('.', start);
+    target = GetPropInfo(target, Path.substr(start, dot - start))->GetObject(target);
+  }
+  if (auto* picture = dynamic_cast<TPicture*>(target)) return picture->Bitmap();
+  return dynamic_cast<TBitmap*>(target);
+}
+
+void PaintPattern(TBitmap& Bitmap) {
+  Bitmap.SetPixelFormat(pf24bit);
+  Bitmap.SetSize(6, 4);
+  const TColor colours[] = {clRed, clLime, clBlue, clYellow};
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 4; ++y) Bitmap.Canvas()->SetPixels(x, y, colours[(x + y) % 4]);
+}
+
+String SavedBytes(const TGraphic& Graphic) {
+  TStringStream stream;
+  Graphic.SaveToStream(&stream);
+  return stream.DataString();
+}
+
+}  // namespace
+
+TEST(OxPublishedTables, ImageSettingsStreamTheirPixelsWhenTheyHaveAny) {
+  struct TCase {
+    const char* Path;
+    std::function<TComponent*()> Make;
+    bool EmptyByDefault;
+  };
+  const auto toolBarStyler = [] { return new TOxToolBarOfficeStyler(nullptr); };
+  const auto menuStyler = [] { return new TOxMenuStyler(nullptr); };
+  const std::vector<TCase> cases{
+      {"BackGround", toolBarStyler, true},
+      {"DragGripImage", toolBarStyler, true},
+      {"RightHandleImage", toolBarStyler, true},
+      {"Background.Image", menuStyler, true},
+      {"SideBar.Image.Image", menuStyler, true},
+      {"SideBar.Background.Image", menuStyler, true},
+      {"Glyphs.SubMenu", menuStyler, false},  // the built-in marks are pictures too
+      {"Glyphs.Check", menuStyler, false},
+      {"Glyphs.Radio", menuStyler, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    const std::unique_ptr<TComponent> fresh(c.Make()), written(c.Make()), read(c.Make());
+    const String data = String("  ") + c.Path + ".Data = {";
+    EXPECT_EQ(WrittenText(fresh.get()).find(data) == String::npos, c.EmptyByDefault);
+    PaintPattern(*BitmapAt(written.get(), c.Path));
+    RoundTrip(written.get(), read.get());
+    EXPECT_EQ(SavedBytes(*BitmapAt(read.get(), c.Path)), SavedBytes(*BitmapAt(written.get(), c.Path)));
+  }
+}

@@ -5,11 +5,19 @@
 
 #include <memory>
 
+#include "framework/controls/ActnList.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Controls.h"
+#include "framework/controls/Forms.h"
 #include "framework/core/Streams.h"
+#include "framework/core/Timers.h"
 #include "framework/core/TypInfo.h"
+#include "tests/support/StreamedText.h"
 
 namespace {
+
+using testing_support::ReadInto;
+using testing_support::WrittenBytes;
 
 // A windowed control that notes whether it had its parent when its property
 // was read.
@@ -67,6 +75,95 @@ TEST(ControlStreaming, ChildrenReadBackInsideTheControlsTheyWereWrittenIn) {
   EXPECT_EQ(innerCopy->Parent(), outerCopy);
   EXPECT_EQ(outerCopy->ControlCount(), 1);
   EXPECT_EQ(innerCopy->ParentAtMark(), outerCopy) << "the parent is taken before the properties are read";
+}
+
+// A control that names the action it runs.
+class TActionBox : public TCustomControl {
+  VORNAXIS_CLASS_INFO
+
+public:
+  using TCustomControl::TCustomControl;
+};
+
+const TMetaClass* TActionBox::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TActionBox, TCustomControl>(PublishedControlProperties({"Action"}));
+  return &Class;
+}
+
+// A component class nobody registered.
+class TUnlisted : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  using TComponent::TComponent;
+};
+
+const TMetaClass* TUnlisted::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TUnlisted, TComponent>();
+  return &Class;
+}
+
+template <typename T>
+T* Make(TComponent* Owner, const String& Name) {
+  auto* component = new T(Owner);
+  component->SetName(Name);
+  return component;
+}
+
+TEST(FormStreaming, OwnedComponentsAreWrittenBeforeTheControlsAndReferencesFindThem) {
+  RegisterClasses(
+      {TActionBox::StaticClass(), TAction::StaticClass(), TActionList::StaticClass(), TTimer::StaticClass()});
+  TForm form(nullptr);
+  form.SetName("Main");
+  auto* box = Make<TActionBox>(&form, "Box");  // made first, written after the components
+  box->SetParent(&form);
+  auto* list = Make<TActionList>(&form, "Actions");
+  auto* open = Make<TAction>(&form, "OpenAction");
+  open->SetCaption("Open");
+  open->SetActionList(list);
+  Make<TAction>(&form, "CloseAction")->SetCaption("Close");
+  box->SetAction(open);
+  auto* ticker = Make<TTimer>(&form, "Ticker");
+  ticker->SetEnabled(false);
+  ticker->SetInterval(250);
+
+  const String bytes = WrittenBytes(&form);
+  const auto at = [&](const char* Name) { return bytes.find(Name); };
+  EXPECT_LT(at("TActionList"), at("TActionBox"));
+  EXPECT_LT(at("CloseAction"), at("TActionBox"));
+  EXPECT_LT(at("Actions"), at("OpenAction")) << "an action in a list is written inside the list";
+
+  TForm copy(nullptr);
+  ReadInto(bytes, &copy);
+  auto* listCopy = dynamic_cast<TActionList*>(copy.FindComponent("Actions"));
+  auto* openCopy = dynamic_cast<TAction*>(copy.FindComponent("OpenAction"));
+  auto* closeCopy = dynamic_cast<TAction*>(copy.FindComponent("CloseAction"));
+  auto* boxCopy = dynamic_cast<TActionBox*>(copy.FindComponent("Box"));
+  ASSERT_TRUE(listCopy && openCopy && closeCopy && boxCopy);
+  EXPECT_EQ(openCopy->ActionList(), listCopy);
+  EXPECT_EQ(closeCopy->ActionList(), nullptr);
+  EXPECT_EQ(openCopy->Caption(), "Open");
+  EXPECT_EQ(closeCopy->Caption(), "Close");
+  EXPECT_EQ(boxCopy->Action(), openCopy);
+  EXPECT_EQ(boxCopy->Parent(), &copy);
+  EXPECT_EQ(copy.ControlCount(), 1);
+  auto* tickerCopy = dynamic_cast<TTimer*>(copy.FindComponent("Ticker"));
+  ASSERT_TRUE(tickerCopy);
+  EXPECT_FALSE(tickerCopy->Enabled());
+  EXPECT_EQ(tickerCopy->Interval(), 250u);
+}
+
+TEST(FormStreaming, AComponentOfAnUnregisteredClassIsNotFound) {
+  TForm form(nullptr);
+  Make<TUnlisted>(&form, "Stranger");
+  const String bytes = WrittenBytes(&form);
+  TForm copy(nullptr);
+  try {
+    ReadInto(bytes, &copy);
+    ADD_FAILURE() << "read a component of an unregistered class";
+  } catch (const EClassNotFound& e) {
+    EXPECT_EQ(e.Message(), "Class TUnlisted not found");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
+#include "framework/core/Streams.h"
+#include "framework/core/TypInfo.h"
 
 namespace {
 
@@ -81,4 +83,29 @@ TEST_F(ImageFixture, DrawingOnTheImageNeedsABitmap) {
   EXPECT_EQ(Shot()->Canvas()->Pixels(1, 1), clBlue);
   Image->Picture()->Icon();
   EXPECT_THROW(Image->Canvas(), EInvalidOperation);
+}
+
+TEST_F(ImageFixture, APictureWrittenWithItsFormShowsTheSamePixelsWhenRead) {
+  RegisterClass(TImage::StaticClass());
+  Form->SetName("Pictured");
+  Image->SetName("Photo");
+  Image->SetBounds(0, 0, 12, 7);
+  Load(12, 7);
+  Image->Canvas()->SetPixels(3, 2, clBlue);
+  TMemoryStream stream;
+  stream.WriteComponent(Form.get());
+  stream.SetPosition(0);
+
+  TForm copy(nullptr);
+  stream.ReadComponent(&copy);
+  auto* photo = dynamic_cast<TImage*>(copy.FindComponent("Photo"));
+  ASSERT_NE(photo, nullptr);
+  ASSERT_NE(dynamic_cast<TBitmap*>(photo->Picture()->Graphic()), nullptr);
+  auto shot = Shot();
+  Image = photo;
+  auto copyShot = Shot();
+  for (int x = 0; x < 12; ++x)
+    for (int y = 0; y < 7; ++y)
+      EXPECT_EQ(copyShot->Canvas()->Pixels(x, y), shot->Canvas()->Pixels(x, y)) << x << "," << y;
+  EXPECT_EQ(copyShot->Canvas()->Pixels(3, 2), clBlue);
 }
