@@ -6,6 +6,7 @@
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBarStylers.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/GdiDraw.h"
@@ -900,59 +901,93 @@ void TOxToolBarSeparator::Paint() {
 // ---------------------------------------------------------------------------
 // Published properties
 
+namespace {
+
+// A published property of the toolbar buttons by name, with its streaming
+// default; the control's own ones come from the framework.
+TPropInfo ButtonProperty(const String& Name) {
+  using C = TOxCustomToolBarButton;
+  if (Name == "AllowAllUp") return Published("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp).Default(false);
+  if (Name == "AutoSize") return Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true);
+  if (Name == "Appearance") return Published("Appearance", &C::Appearance, &C::SetAppearance);
+  if (Name == "GlyphPosition")
+    return Published("GlyphPosition", &C::GlyphPosition, &C::SetGlyphPosition)
+        .Names({"gpLeft", "gpTop", "gpRight", "gpBottom"})
+        .Default(TGlyphPosition::gpLeft);
+  if (Name == "GroupIndex") return Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0);
+  if (Name == "Down") return Published("Down", &C::Down, &C::SetDown).Default(false);
+  if (Name == "DropDownButton")
+    return Published("DropDownButton", &C::DropDownButton, &C::SetDropDownButton).Default(false);
+  if (Name == "DropDownMenu") return Published("DropDownMenu", &C::DropDownMenu, &C::SetDropDownMenu);
+  if (Name == "DropDownSplit") return Published("DropDownSplit", &C::DropDownSplit, &C::SetDropDownSplit).Default(true);
+  if (Name == "DrawPosition") return Published("DrawPosition", &C::DrawPosition, &C::SetDrawPosition);
+  if (Name == "Glyph") return Published("Glyph", &C::Glyph, &C::SetGlyph);
+  if (Name == "GlyphHot") return Published("GlyphHot", &C::GlyphHot, &C::SetGlyphHot);
+  if (Name == "GlyphDown") return Published("GlyphDown", &C::GlyphDown, &C::SetGlyphDown);
+  if (Name == "GlyphDisabled") return Published("GlyphDisabled", &C::GlyphDisabled, &C::SetGlyphDisabled);
+  if (Name == "GlyphChecked") return Published("GlyphChecked", &C::GlyphChecked, &C::SetGlyphChecked);
+  if (Name == "ImageIndex") return Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1);
+  if (Name == "Picture") return Published("Picture", &C::Picture, &C::SetPicture);
+  if (Name == "PictureDisabled") return Published("PictureDisabled", &C::PictureDisabled, &C::SetPictureDisabled);
+  if (Name == "ParentStyler") return Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true);
+  if (Name == "Position")
+    return Published("Position", &C::Position, &C::SetPosition).Names({"daLeft", "daTop", "daRight", "daBottom"});
+  if (Name == "Shaded") return Published("Shaded", &C::Shaded, &C::SetShaded).Default(true);
+  if (Name == "ShowCaption") return Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false);
+  if (Name == "OfficeHint") return Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint);
+  if (Name == "Style")
+    return Published("Style", &C::Style, &C::SetStyle)
+        .Names({"tasButton", "tasCheck"})
+        .Default(TOxToolButtonStyle::tasButton);
+  if (Name == "Version") return Published("Version", &C::Version, &C::SetVersion);
+  // A new button has a font of its own, so ParentFont is written when on:
+  // left out, it would read back off.
+  if (Name == "ParentFont") return Published("ParentFont", &C::ParentFont, &C::SetParentFont).Default(false);
+  return PublishedControlProperties({Name.c_str()}).front();
+}
+
+std::vector<TPropInfo> ButtonProperties(std::initializer_list<const char*> Names) {
+  std::vector<TPropInfo> properties;
+  for (const char* name : Names) properties.push_back(ButtonProperty(name));
+  return properties;
+}
+
+}  // namespace
+
+// What every control publishes, then the button's own in their order.
 const TMetaClass* TOxToolBarButton::StaticClass() {
-  using C = TOxToolBarButton;
-  static const TMetaClass Class = DeclareClass<C, TGraphicControl>({
-      Published("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp).Default(false),
-      Published("Appearance", &C::Appearance, &C::SetAppearance),
-      Published("GlyphPosition", &C::GlyphPosition, &C::SetGlyphPosition)
-          .Names({"gpLeft", "gpTop", "gpRight", "gpBottom"})
-          .Default(TGlyphPosition::gpLeft),
-      Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0),
-      Published("Down", &C::Down, &C::SetDown).Default(false),
-      Published("DropDownButton", &C::DropDownButton, &C::SetDropDownButton).Default(false),
-      Published("DropDownSplit", &C::DropDownSplit, &C::SetDropDownSplit).Default(true),
-      Published("DrawPosition", &C::DrawPosition, &C::SetDrawPosition),
-      Published("Glyph", &C::Glyph, &C::SetGlyph),
-      Published("GlyphHot", &C::GlyphHot, &C::SetGlyphHot),
-      Published("GlyphDown", &C::GlyphDown, &C::SetGlyphDown),
-      Published("GlyphDisabled", &C::GlyphDisabled, &C::SetGlyphDisabled),
-      Published("GlyphChecked", &C::GlyphChecked, &C::SetGlyphChecked),
-      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
-      Published("Picture", &C::Picture, &C::SetPicture),
-      Published("PictureDisabled", &C::PictureDisabled, &C::SetPictureDisabled),
-      Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
-      Published("Shaded", &C::Shaded, &C::SetShaded).Default(true),
-      Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false),
-      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
-      Published("Style", &C::Style, &C::SetStyle).Names({"tasButton", "tasCheck"}).Default(TOxToolButtonStyle::tasButton),
-      Published("Version", &C::Version, &C::SetVersion),
-  });
+  static const TMetaClass Class = DeclareClass<TOxToolBarButton, TGraphicControl>(ButtonProperties({
+      "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext",
+      "Action", "AllowAllUp", "AutoSize", "Appearance", "GlyphPosition", "Constraints", "GroupIndex", "Down",
+      "DropDownButton", "DropDownMenu", "DropDownSplit", "Caption", "Enabled", "DrawPosition", "Font",
+      "Glyph", "GlyphHot", "GlyphDown", "GlyphDisabled", "GlyphChecked", "ImageIndex", "Picture", "PictureDisabled",
+      "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "ParentStyler", "Position", "Shaded",
+      "ShowCaption", "OfficeHint", "Style", "Version",
+  }));
   return &Class;
 }
 
 const TMetaClass* TOxToolBarMenuButton::StaticClass() {
-  using C = TOxToolBarMenuButton;
-  static const TMetaClass Class = DeclareClass<C, TGraphicControl>({
-      Published("Appearance", &C::Appearance, &C::SetAppearance),
-      Published("DropDownButton", &C::DropDownButton, &C::SetDropDownButton).Default(false),
-      Published("Glyph", &C::Glyph, &C::SetGlyph),
-      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
-      Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
-      Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false),
-      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
-      Published("Version", &C::Version, &C::SetVersion),
-  });
+  static const TMetaClass Class = DeclareClass<TOxToolBarMenuButton, TGraphicControl>(ButtonProperties({
+      "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext",
+      "Action", "Appearance", "GlyphPosition", "Constraints", "DropDownButton", "DropDownMenu", "DropDownSplit",
+      "Caption", "Enabled", "Font", "Glyph", "GlyphHot", "GlyphDown", "GlyphDisabled", "GlyphChecked",
+      "ImageIndex", "Picture", "ParentStyler", "Position", "Shaded", "ShowHint", "OfficeHint", "ShowCaption",
+      "Version", "Visible",
+  }));
   return &Class;
 }
 
 const TMetaClass* TOxToolBarSeparator::StaticClass() {
   using C = TOxToolBarSeparator;
-  static const TMetaClass Class = DeclareClass<C, TGraphicControl>({
-      Published("SeparatorStyle", &C::SeparatorStyle, &C::SetSeparatorStyle)
-          .Names({"ssOffice2003", "ssBlank"})
-          .Default(TOxSeparatorStyle::ssOffice2003),
-      Published("LineColor", &C::LineColor, &C::SetLineColor),
-  });
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinPublishedProperties({
+      PublishedControlProperties({"Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext"}),
+      {
+          Published("SeparatorStyle", &C::SeparatorStyle, &C::SetSeparatorStyle)
+              .Names({"ssOffice2003", "ssBlank"})
+              .Default(TOxSeparatorStyle::ssOffice2003),
+          ColorProperty("LineColor", &C::LineColor, &C::SetLineColor),
+      },
+  }));
   return &Class;
 }

@@ -499,17 +499,23 @@ void TOxCustomToolBar::IndicatorFadeTick() {
 // ---------------------------------------------------------------------------
 // Corners and border
 
+// What shows just outside the toolbar at (X, Y): its dock panel's background
+// picture there, else its parent's colour, so that a free toolbar (or one on
+// a panel without a picture) looks rounded on any panel.
 TColor TOxCustomToolBar::ColorOutside(int X, int Y) const {
   TBitmap* background = DockPanelBackground();
-  if (!background || background->Empty()) return clNone;
-  return background->Canvas()->Pixels(Left() + X, Top() + Y);
+  if (background && !background->Empty()) {
+    const TColor pictured = background->Canvas()->Pixels(Left() + X, Top() + Y);
+    if (pictured != static_cast<TColor>(-1)) return pictured;
+  }
+  return Parent() ? Parent()->Color() : clNone;
 }
 
 // Gives the corner pixel at (X, Y) and its neighbours towards the inside
 // (DX along x, DY along y) the colour just outside the toolbar there.
 void TOxCustomToolBar::CutCorner(TCanvas* Canvas, int X, int Y, int DX, int DY) {
   const TColor outside = InCompactWindow() ? CurrentStyler()->Color()->Color() : ColorOutside(X - DX, Y - DY);
-  if (outside == clNone || outside == static_cast<TColor>(-1)) return;
+  if (outside == clNone) return;
   Canvas->SetPixels(X, Y, outside);
   Canvas->SetPixels(X + DX, Y, outside);
   Canvas->SetPixels(X, Y + DY, outside);

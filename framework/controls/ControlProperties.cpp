@@ -35,6 +35,9 @@ TPropInfo ControlProperty(const String& Name) {
   if (Name == "ParentShowHint")
     return Published("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint).Default(true);
   if (Name == "Visible") return Published("Visible", &C::Visible, &C::SetVisible).Default(true);
+  if (Name == "Cursor") return Published("Cursor", &C::Cursor, &C::SetCursor).Default(crDefault);
+  if (Name == "Hint") return Published("Hint", &C::Hint, &C::SetHint);
+  if (Name == "HelpContext") return Published("HelpContext", &C::HelpContext, &C::SetHelpContext).Default(0);
   if (Name == "Action") return Published("Action", &C::Action, &C::SetAction);
   if (Name == "Constraints") return Published("Constraints", &C::Constraints);
   if (Name == "PopupMenu") return Published("PopupMenu", &C::PopupMenu, &C::SetPopupMenu);

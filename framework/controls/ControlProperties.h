@@ -2,8 +2,8 @@
 // The control's properties a published class table lists: a control class
 // names the ones it publishes (Left, Top, Width, Height, Align, Anchors,
 // Caption, Color, Font, ParentColor, ParentFont, Enabled, ShowHint,
-// ParentShowHint, Visible, Action, Constraints, PopupMenu, DragCursor,
-// DragKind, DragMode) and gets them with the control's defaults and stored
+// ParentShowHint, Visible, Cursor, Hint, HelpContext, Action, Constraints,
+// PopupMenu, DragCursor, DragKind, DragMode) and gets them with the control's defaults and stored
 // rules, in the order named.
 
 #include <initializer_list>

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "components/office/OxToolBarButton.h"
+#include "framework/controls/ActnList.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/Messages.h"
+#include "tests/components/office/DockFixture.h"
 
 namespace {
 
@@ -174,6 +177,70 @@ TEST_F(OxToolBarOptionsTest, ClickingAButtonHidesTheSelector) {
   ASSERT_TRUE(toolBar->OptionSelectorVisible());
   button->Click();
   EXPECT_FALSE(toolBar->OptionSelectorVisible());
+}
+
+// --- filled from a real overflow ---
+
+// A docked toolbar narrowed until only two of its four buttons fit: the
+// last two, one bound to an action and one with a click handler, overflow.
+struct OxOptionSelectorOverflowTest : DockFixture {
+  TOxToolBar* ToolBar = Bar("Main", 200, 20, 200);
+  TAction* Action = new TAction(Form.get());
+  TOxToolBarButton* Buttons[4]{};
+  int Executed = 0, Clicked = 0;
+
+  OxOptionSelectorOverflowTest() {
+    ToolBar->SetAutoOptionMenu(true);
+    for (TOxToolBarButton*& button : Buttons) {
+      button = new TOxToolBarButton(Form.get());
+      button->SetAutoSize(false);
+      button->SetBounds(0, 0, 23, 22);
+      button->SetParent(ToolBar);
+    }
+    Action->OnExecute = [this](TObject*) { ++Executed; };
+    Buttons[2]->SetAction(Action);
+    Buttons[3]->OnClick = [this](TObject*) { ++Clicked; };
+    ToolBar->Constraints()->SetMaxWidth(70);
+    Form->Show();
+  }
+
+  TControlSelectorPanel* Selector() const {
+    return dynamic_cast<TControlSelectorPanel*>(ToolBar->OptionSelectorWindow()->OptionsPanel());
+  }
+  // Presses and releases the left button over Button, as a user chooses it.
+  static void Choose(TControl* Button) {
+    const LPARAM at = PointToLParam({5, 5});
+    Button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Button->Perform(WM_LBUTTONUP, 0, at);
+  }
+};
+
+TEST_F(OxOptionSelectorOverflowTest, OverflowedButtonsAreShownInTheSelectorAndChoosingOneRunsIt) {
+  ASSERT_EQ(ToolBar->OverflowList().Count(), 2);
+  struct TCase {
+    TOxToolBarButton* Button;
+    int* Counter;
+  };
+  for (const TCase& c : {TCase{Buttons[2], &Executed}, TCase{Buttons[3], &Clicked}}) {
+    SCOPED_TRACE(c.Button == Buttons[2] ? "action" : "click");
+    ASSERT_TRUE(ToolBar->IsOverflowed(c.Button));
+    ToolBar->OptionClick();
+    ASSERT_TRUE(ToolBar->OptionSelectorVisible());
+    TControlSelectorPanel* selector = Selector();
+    ASSERT_EQ(selector->ListedCount(), ToolBar->OverflowList().Count());
+    for (int i = 0; i < selector->ListedCount(); ++i) {
+      TControl* listed = selector->ListedControl(i);
+      EXPECT_TRUE(ToolBar->IsOverflowed(listed));
+      EXPECT_EQ(listed->Parent(), selector);
+      EXPECT_GE(listed->Top(), 3) << "in sight above the entries";
+    }
+    Choose(c.Button);
+    EXPECT_EQ(*c.Counter, 1);
+    EXPECT_FALSE(ToolBar->OptionSelectorVisible());
+    EXPECT_EQ(c.Button->Parent(), ToolBar);
+    EXPECT_FALSE(ToolBar->IsOverflowed(c.Button)) << "a used button comes back";
+  }
+  EXPECT_EQ(Executed, 1) << "each choice runs only its own button";
 }
 
 }  // namespace

@@ -85,11 +85,13 @@ inline void ExpectSameProperties(TPersistent* A, TPersistent* B, const String& P
 }
 
 // Every writable ordinal and string setting of Changed differs from
-// Fresh's: each setter reaches the value its getter reads.
-inline void ExpectEverySettingChanged(TPersistent* Fresh, TPersistent* Changed, const String& Path = "") {
+// Fresh's: each setter reaches the value its getter reads. Skip names the
+// settings (with their path) that keep their value.
+inline void ExpectEverySettingChanged(TPersistent* Fresh, TPersistent* Changed, const String& Path = "",
+                                      const std::set<String>& Skip = {}) {
   for (const TPropInfo* info : Fresh->ClassType()->Properties()) {
     const String name = Path + info->Name();
-    if (!info->IsWritable() || !info->IsStored(Changed)) continue;
+    if (!info->IsWritable() || !info->IsStored(Changed) || Skip.count(name)) continue;
     if (info->Kind() == TTypeKind::tkString) {
       EXPECT_NE(info->GetStr(Fresh), info->GetStr(Changed)) << name;
     } else if (info->Kind() != TTypeKind::tkClass && info->Kind() != TTypeKind::tkFloat) {
@@ -97,7 +99,7 @@ inline void ExpectEverySettingChanged(TPersistent* Fresh, TPersistent* Changed, 
     } else if (info->Kind() == TTypeKind::tkClass && !info->IsComponentReference()) {
       TPersistent* fresh = info->GetObject(Fresh);
       TPersistent* changed = info->GetObject(Changed);
-      if (fresh && changed) ExpectEverySettingChanged(fresh, changed, name + ".");
+      if (fresh && changed) ExpectEverySettingChanged(fresh, changed, name + ".", Skip);
     }
   }
 }
@@ -115,12 +117,13 @@ inline std::vector<std::pair<String, String>> SettingValues(TPersistent* Object)
 }
 
 // Changing one setting of a fresh object changes no other: no two settings
-// share a value by mistake.
-inline void ExpectEachSettingItsOwn(const std::function<TPersistent*()>& Make) {
+// share a value by mistake. Skip names the settings that are not changed
+// on their own (fixed ones, or ones that move another by design).
+inline void ExpectEachSettingItsOwn(const std::function<TPersistent*()>& Make, const std::set<String>& Skip = {}) {
   const std::unique_ptr<TPersistent> fresh(Make());
   const auto before = SettingValues(fresh.get());
   for (const TPropInfo* info : fresh->ClassType()->Properties()) {
-    if (info->Kind() == TTypeKind::tkClass || !info->IsWritable()) continue;
+    if (info->Kind() == TTypeKind::tkClass || !info->IsWritable() || Skip.count(info->Name())) continue;
     const std::unique_ptr<TPersistent> object(Make());
     std::set<String> others;
     for (const TPropInfo* other : fresh->ClassType()->Properties())

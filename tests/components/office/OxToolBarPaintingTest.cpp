@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
 #include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/Themes.h"
 #include "support/ProcessUntil.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 
@@ -146,6 +148,38 @@ TEST_F(OxToolBarPainting, TheBorderIsRoundedUnlessTheEdgesAreSquare) {
   Styler.SetRoundEdges(false);
   Painted();
   EXPECT_EQ(At(0, 0), clRed);
+}
+
+// A free toolbar has nothing painted behind it: its cut corners take the
+// colour of what it stands on, in either look.
+TEST_F(OxToolBarPainting, AFreeToolBarsCornersTakeItsParentsColour) {
+  const bool themes = ThemeServices()->ThemesEnabled();
+  TPanel panel(nullptr);
+  panel.SetParent(&Form);
+  Styler.SetStyle(TToolBarStyle::bsOffice2003Blue);
+  Styler.SetBorderColor(clNone);
+  ASSERT_TRUE(Styler.RoundEdges());
+  struct TCase {
+    bool Themes;
+    TWinControl* Parent;
+    TColor Color;
+  };
+  for (const TCase& c : {TCase{true, &Form, clBtnFace}, TCase{false, &Form, clBtnFace}, TCase{true, &panel, clTeal},
+                         TCase{false, &panel, clTeal}}) {
+    SCOPED_TRACE(testing::Message() << c.Themes << " " << c.Color);
+    ThemeServices()->SetThemesEnabled(c.Themes);
+    c.Parent->SetColor(c.Color);
+    Bar->SetParent(c.Parent);
+    Painted();
+    const TColor behind = ColorToRGB(c.Color);
+    const int r = Bar->Width() - 1, b = Bar->Height() - 1;
+    for (const TPoint p : {TPoint{0, 0}, TPoint{1, 0}, TPoint{0, 1}, TPoint{0, b}, TPoint{1, b}, TPoint{0, b - 1},
+                           TPoint{r, 0}, TPoint{r - 1, 0}, TPoint{r, 1}, TPoint{r, b}, TPoint{r - 1, b}, TPoint{r, b - 1}})
+      EXPECT_EQ(At(p.X, p.Y), behind) << p.X << "," << p.Y;
+    EXPECT_NE(At(2, 2), behind) << "only the corners are cut";
+  }
+  Bar->SetParent(&Form);
+  ThemeServices()->SetThemesEnabled(themes);
 }
 
 TEST_F(OxToolBarPainting, TheHandleLightsUpUnderTheMouseAndWhenPressed) {
