@@ -23,8 +23,11 @@ struct TSyncQueue {
   std::deque<TSyncRequest*> Pending;
 };
 
+// Never destroyed: a thread that frees itself may still wait on it while the
+// program ends, and destroying a condition variable with a waiter blocks the
+// exit for ever.
 TSyncQueue& SyncQueue() {
-  static TSyncQueue queue;
+  static TSyncQueue& queue = *new TSyncQueue;
   return queue;
 }
 

@@ -39,16 +39,20 @@ struct Docking : DockFixture {
   // starts, moves the mouse to each screen point Moves gives, then lets go.
   void DragBy(const TPoint& From, const std::vector<std::function<TPoint()>>& Moves) {
     MovesDone = false;
-    PostOnceDragging(Moves, 100);
+    PressReturned = false;
+    PostOnceDragging(Moves);
     GuiTest::MouseDown(Bar, From);
+    PressReturned = true;
     ASSERT_TRUE(ProcessUntil([this] { return MovesDone; }));
   }
   bool MovesDone = true;
-  // The press handles the events waiting before it; the moves wait for the
-  // drag to have started (or give up after a while, for a drag that does not).
-  void PostOnceDragging(const std::vector<std::function<TPoint()>>& Moves, int Tries) {
-    EventLoop::PostToMainThread([this, Moves, Tries] {
-      if (!Bar->IsDragging() && Tries > 0) return PostOnceDragging(Moves, Tries - 1);
+  bool PressReturned = true;
+  // The press handles the events waiting before it (while its window comes
+  // on screen, for as long as that takes); the moves wait for the drag to
+  // have started, or for the press to be over when it started none.
+  void PostOnceDragging(const std::vector<std::function<TPoint()>>& Moves) {
+    EventLoop::PostToMainThread([this, Moves] {
+      if (!Bar->IsDragging() && !PressReturned) return PostOnceDragging(Moves);
       TPoint last;
       for (const auto& move : Moves) GuiTest::MouseMove(Bar, At(last = move()));
       GuiTest::MouseUp(Bar, At(last));

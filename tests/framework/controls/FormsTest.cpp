@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -403,23 +404,28 @@ TEST(Closing, OnCloseQueryAndOnCloseDecideWhatCloseDoes) {
   EXPECT_EQ(Screen->FormCount(), 0);
 }
 
+// Ending the application's loop is final for the process (the quit request
+// stays for every loop after it), so the application runs in a child process
+// that reports what it saw.
 TEST(Closing, ClosingTheMainFormEndsTheApplicationsLoop) {
-  TForm* main = nullptr;
-  Application->CreateForm(main);
-  ASSERT_EQ(Application->MainForm(), main);
-  std::vector<String> events;
-  main->OnShow = [&](TObject*) {
-    events.push_back("shown");
-    PostMessage(main->Handle(), WM_CLOSE);
-  };
-  main->OnDestroy = [&](TObject*) { events.push_back("destroyed"); };
-  Application->Run();
-  EXPECT_TRUE(Application->Terminated());
-  EXPECT_EQ(events, (std::vector<String>{"shown", "destroyed"})) << "Run frees what the application owns";
-  EXPECT_EQ(Application->MainForm(), nullptr);
-  SetMessageDlgHandler(nullptr);
-  SetInputQueryHandler(nullptr);
-  EventLoop::SetExceptionHandler(nullptr);
+  EXPECT_EXIT(
+      {
+        TForm* main = nullptr;
+        Application->CreateForm(main);
+        const bool mainFormSet = Application->MainForm() == main;
+        String events;
+        main->OnShow = [&](TObject*) {
+          events += "shown ";
+          PostMessage(main->Handle(), WM_CLOSE);
+        };
+        main->OnDestroy = [&](TObject*) { events += "destroyed "; };
+        Application->Run();
+        std::fprintf(stderr, "main form set %d; %sterminated %d; main form left %d\n", mainFormSet, events.c_str(),
+                     Application->Terminated(), Application->MainForm() != nullptr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "main form set 1; shown destroyed terminated 1; main form left 0")
+      << "Run frees what the application owns";
 }
 
 TEST(ScreenTest, TheScreenKnowsItsFormsAreaAndFonts) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "framework/core/EventLoop.h"
@@ -161,6 +164,30 @@ TEST(Threads, AThreadThatFreesItselfRunsOnTerminateOnTheMainThread) {
   thread->Start();
   ASSERT_TRUE(ProcessUntil([&] { return freed.load(); }));
   EXPECT_TRUE(terminatedOnMain);
+}
+
+// A program may end while a thread that frees itself still waits for the
+// main thread; the process ends all the same. A watchdog ends a child that
+// hangs on its way out with another code.
+TEST(Threads, TheProgramEndsWhileAThreadThatFreesItselfWaitsToSynchronize) {
+  EXPECT_EXIT(
+      {
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::seconds(10));
+          std::_Exit(2);
+        }).detach();
+        std::atomic<bool> waiting{false};
+        auto* thread = new TFunctionThread(true, [&](TFunctionThread& Self) {
+          waiting = true;
+          Self.Synchronize([] {});
+        });
+        thread->SetFreeOnTerminate(true);
+        thread->Start();
+        while (!waiting) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // into the wait
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Threads, CriticalSectionIsReentrantAndExcludesOtherThreads) {
