@@ -124,7 +124,9 @@ void TSDCCustomTaskDialog::NotifyCreated() { Notify(TDN_CREATED); }
 void TSDCCustomTaskDialog::NotifyNavigated() { Notify(TDN_NAVIGATED); }
 void TSDCCustomTaskDialog::NotifyConstructed() { Notify(TDN_DIALOG_CONSTRUCTED); }
 
-void TSDCCustomTaskDialog::RestartTickCount() { FStartTick = GetTickCount(); }
+void TSDCCustomTaskDialog::RestartTickCount() { FStartTick = CurrentTick(); }
+
+std::uint32_t TSDCCustomTaskDialog::CurrentTick() const { return GetTickCount(); }
 
 int TSDCCustomTaskDialog::SelectedRadioId() const {
   for (const TSDCRadioButton* radio : FRadioButtons)
@@ -482,7 +484,7 @@ void TSDCCustomTaskDialog::RadioButtonClick(TObject* Sender) {
 }
 
 void TSDCCustomTaskDialog::TimerTick(TObject*) {
-  const std::uint32_t now = GetTickCount();
+  const std::uint32_t now = CurrentTick();
   if (Notify(TDN_TIMER, static_cast<WPARAM>(now - FStartTick)) != 0) FStartTick = now;
 }
 

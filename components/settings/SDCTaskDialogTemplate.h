@@ -67,6 +67,8 @@ protected:
   virtual void RadioButtonClick(TObject* Sender);
   virtual void ButtonClick(TObject* Sender);
   virtual void TimerTick(TObject* Sender);
+  // The clock the timer's counts are read from: the system tick count.
+  virtual std::uint32_t CurrentTick() const;
   virtual void ExpandButtonClick(TObject* Sender);
   virtual void BuildRadioButtons();
   virtual void ShowProgressBar();

@@ -136,4 +136,7 @@ TEST(SDCSysInfo, RegisteredOwnerComesFromTheMachineKey) {
   registry.WriteString("RegisteredOrganization", "Vornaxis Racing");
   EXPECT_EQ(info.RegisteredOwner(), "Ann");
   EXPECT_EQ(info.RegisteredCompany(), "Vornaxis Racing");
+  // Leave the machine without the key, as this test found it, for the tests run after it.
+  registry.CloseKey();
+  registry.DeleteKey("\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
 }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "framework/core/Shell.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -310,30 +309,43 @@ struct TScript {
 
 }  // namespace
 
+// A dialog whose clock the test sets, so the counts do not depend on how fast the test runs.
+class TClockedTaskDialog : public TSDCCustomTaskDialog {
+public:
+  using TSDCCustomTaskDialog::TSDCCustomTaskDialog;
+  std::uint32_t Now = 0;
+
+protected:
+  std::uint32_t CurrentTick() const override { return Now; }
+};
+
 TEST(SDCCustomTaskDialog, TimerTicksCountFromTheStartAndAnAnswerRestartsTheCount) {
   TScript script;
   TSDCTaskDialogConfig config;
   config.Flags = TDF_CALLBACK_TIMER;
   config.Callback = TScript::Callback;
   config.CallbackData = reinterpret_cast<std::intptr_t>(&script);
-  auto dialog = Built(config);
-  EXPECT_TRUE(dialog->Timer()->Enabled());
-  dialog->Timer()->SetEnabled(false);  // the test ticks it
-  const std::uint32_t before = GetTickCount();
-  dialog->RestartTickCount();
-  // Until the count restarts, every tick counts from the first start.
-  while (GetTickCount() - before < 3) dialog->Timer()->OnTimer()(dialog->Timer());
-  script.TimerAnswer = 1;
-  dialog->Timer()->OnTimer()(dialog->Timer());
-  const std::uint32_t restarted = GetTickCount();
-  script.TimerAnswer = 0;
-  dialog->Timer()->OnTimer()(dialog->Timer());
+  TClockedTaskDialog dialog(nullptr);
+  dialog.SetConfig(config);
+  dialog.BuildDialog();
+  EXPECT_TRUE(dialog.Timer()->Enabled());
+  dialog.Timer()->SetEnabled(false);  // the test ticks it
+  const auto tickAt = [&](std::uint32_t Now, int Answer) {
+    dialog.Now = Now;
+    script.TimerAnswer = Answer;
+    dialog.Timer()->OnTimer()(dialog.Timer());
+  };
+  dialog.Now = 1000;
+  dialog.RestartTickCount();
+  tickAt(1001, 0);
+  tickAt(1003, 0);  // until an answer, every count runs from the start
+  tickAt(1007, 1);  // the answer restarts the count at this tick
+  tickAt(1010, 0);
+  tickAt(1012, 0);
   std::vector<WPARAM> counts;
   for (const auto& [notification, count] : script.Heard)
     if (notification == TDN_TIMER) counts.push_back(count);
-  ASSERT_GE(counts.size(), 3u);
-  EXPECT_GE(counts[counts.size() - 2], 3u) << "counted from the start";
-  EXPECT_LE(counts.back(), static_cast<WPARAM>(GetTickCount() - restarted + 1)) << "counted from the restart";
+  EXPECT_EQ(counts, (std::vector<WPARAM>{1, 3, 7, 3, 5}));
 }
 
 TEST(SDCCustomTaskDialog, ItBuildsWithNotificationsAndAButtonAnswerKeepsItOpen) {
