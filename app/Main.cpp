@@ -39,6 +39,10 @@ bool HasSelection(const TCustomListBox* List) { return List->ItemIndex() >= 0; }
 
 TFrmMain::TFrmMain(TComponent* AOwner) : TForm(AOwner) {
   InitializeComponents([this] { BuildComponents(); });
+  // The dock panel's sorting of its loaded toolbars opens a row of its own
+  // for the rFactor toolbar above the menu bar; placed once more, it joins
+  // the main toolbar's row as designed.
+  ToolBarRF->SetTop(ToolBarMain->Top());
 }
 
 TFrmMain::~TFrmMain() { DoDestroy(); }
@@ -86,7 +90,7 @@ void TFrmMain::BuildToolBars() {
   ToolBarMenu->SetFullSize(true);
   ToolBarMenu->SetAllowFloating(true);
 
-  ToolBarMain = NewControl<TOxToolBar>(DockPnlTop, "ToolBarMain", Bounds(0, 25, 260, 40));
+  ToolBarMain = NewControl<TOxToolBar>(DockPnlTop, "ToolBarMain", Bounds(0, 26, 260, 26));
   ToolBarMain->SetCaption("Main ToolBar");
   ToolBarMain->SetTag(0);
   ToolBarMain->OnOptionClick = [this](TObject* Sender, TPoint Client, TPoint Screen) {
@@ -111,7 +115,7 @@ void TFrmMain::BuildToolBars() {
   TBtnAbout = NewToolButton(ToolBarMain, "TBtnAbout", "About", {"About rFactor Vornaxis."});
   TBtnExit = NewToolButton(ToolBarMain, "TBtnExit", "Exit", {"Close the application."});
 
-  ToolBarRF = NewControl<TOxToolBar>(DockPnlTop, "ToolBarRF", Bounds(262, 25, 436, 40));
+  ToolBarRF = NewControl<TOxToolBar>(DockPnlTop, "ToolBarRF", Bounds(262, 26, 436, 26));
   ToolBarRF->SetCaption("rFactor ToolBar");
   ToolBarRF->SetTag(1);
   ToolBarRF->OnOptionClick = [this](TObject* Sender, TPoint Client, TPoint Screen) {

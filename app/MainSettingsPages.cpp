@@ -49,6 +49,7 @@ TEcTrackBar* TFrmMain::NewSettingsTrackBar(TWinControl* Parent, const char* Name
   NewLabel(this, Parent, Label, 12, Top + 6);
   auto* bar = NewControl<TEcTrackBar>(Parent, Name, Bounds(104, Top, 240, 26));
   bar->SetMax(100);
+  bar->SetTickStep(10);
   bar->SetPosition(100);
   Percentage = NewControl<TNxLabel>(Parent, PercentageName, Bounds(346, Top + 6, 40, 13));
   Percentage->SetAutoSize(false);
