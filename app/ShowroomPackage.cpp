@@ -4,17 +4,16 @@
 
 #include "app/ShowroomPackage.h"
 
+#include <algorithm>
+
 #include "app/Datamodule.h"
 #include "app/Main.h"
 #include "app/ShowroomDatabase.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "components/zip/ZipArchiver.h"
 #include "framework/controls/Dialogs.h"
-#include "framework/core/ScopeGuard.h"
-
-#include <algorithm>
-
 #include "framework/core/FileSystem.h"
+#include "framework/core/ScopeGuard.h"
 
 namespace {
 
