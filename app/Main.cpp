@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "app/Datamodule.h"
-#include "components/logalert/LaDesktopAlert.h"
+#include "app/ModDatabase.h"
+#include "app/ShowroomDatabase.h"
 #include "components/office/OxToolBarStylers.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/controls/TrayIcon.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/RFactorPath.h"
-#include "framework/graphics/ImgList.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -445,17 +445,7 @@ void TFrmMain::ShowGeneralMessage(const String& Instruction, const String& Conte
 void TFrmMain::SaveNotes(TEcMemo* Memo, const String& FileName, const String& Category, const String& What) {
   DMod->WriteLog(0, Category, "Saving " + What + " notes: " + FileName);
   Memo->Lines()->SaveToFile(FileName);
-  ConfirmAction("Notes Saved", "Your notes for this " + What + " have been saved.");
-}
-
-void TFrmMain::ConfirmAction(const String& Header, const String& Message) {
-  TLaDesktopAlert* alert = DMod->DTAGen;
-  alert->SetHeaderText(Header);
-  alert->SetMessageText(Message);
-  TBitmap picture;
-  DMod->ImgsTB_N->GetBitmap(kConfirmationImage, &picture);
-  alert->Image()->Assign(&picture);
-  alert->Execute();
+  DMod->ShowAlert("Notes Saved", "Your notes for this " + What + " have been saved.", kConfirmationImage);
 }
 
 void TFrmMain::BtnModSaveNotesClick(TObject*) {
@@ -463,7 +453,8 @@ void TFrmMain::BtnModSaveNotesClick(TObject*) {
     ShowGeneralMessage("No Mod Selected", "Please select a mod from the list to save the notes for.");
     return;
   }
-  SaveNotes(MemoModNotes, ModDatabaseFolder(ListMods->ItemIndex()) + "modnotes.dat", "MODS", "mod");
+  const String& name = DMod->RFMList->Strings(ListMods->ItemIndex());
+  SaveNotes(MemoModNotes, ModDatabaseFolder(DMod->DataStorePath, name) + "modnotes.dat", "MODS", "mod");
 }
 
 void TFrmMain::BtnShowroomSaveNotesClick(TObject*) {
@@ -472,12 +463,8 @@ void TFrmMain::BtnShowroomSaveNotesClick(TObject*) {
     return;
   }
   const String& name = DMod->ShowroomList->Strings(ListShowrooms->ItemIndex());
-  SaveNotes(MemoShowroomNotes, DMod->DataStorePath + "db/showrooms/" + name + "/showroomnotes.dat", "SHOWROOMS",
+  SaveNotes(MemoShowroomNotes, ShowroomFolder(DMod->DataStorePath, name) + "showroomnotes.dat", "SHOWROOMS",
             "showroom");
-}
-
-String TFrmMain::ModDatabaseFolder(int ModIndex) const {
-  return DMod->DataStorePath + "db/mods/" + ChangeFileExt(DMod->RFMList->Strings(ModIndex), "") + "/";
 }
 
 void TFrmMain::DlgTaskDeleteShowroomCommonButtonClick(TObject*, TSDCTaskDialogCommonButton AButtonId, bool&) {

@@ -39,9 +39,8 @@ public:
   ~TFrmMain() override;
 
   // Links the toolbars, menus and buttons to the data module's stylers, image
-  // lists and actions. The window exists before the data module, so these
-  // references are resolved once the data module's components are built;
-  // calling it again changes nothing.
+  // lists and actions. The window exists before the data module, so the data
+  // module calls it once its own components are built.
   void ConnectDataModule(TDMod* DataModule);
   // A later start of the program asked this one to come forward: restores
   // it when minimised (from the tray too) and brings the window the user
@@ -260,12 +259,8 @@ private:
   TEcTrackBar* NewSettingsTrackBar(TWinControl* Parent, const char* Name, const String& Label, int Top,
                                    TNxLabel*& Percentage, const char* PercentageName);
 
-  // The mod's folder in the database, ending with a delimiter.
-  String ModDatabaseFolder(int ModIndex) const;
   void ShowGeneralMessage(const String& Instruction, const String& Content);
   void SaveNotes(TEcMemo* Memo, const String& FileName, const String& Category, const String& What);
-  // The desktop alert that confirms a completed action.
-  void ConfirmAction(const String& Header, const String& Message);
 
   // The page rules.
   void SetShowroomGroupEnabled(bool Enabled);

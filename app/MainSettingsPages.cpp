@@ -5,6 +5,7 @@
 #include "app/Main.h"
 
 #include "app/Datamodule.h"
+#include "app/ModDatabase.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "framework/core/FileSystem.h"
 
@@ -191,7 +192,8 @@ void TFrmMain::FollowModSelection() {
 
 void TFrmMain::CboSettingsModChange(TObject*) {
   const int mod = CboSettingsMod->ItemIndex();
-  const String fileName = mod >= 0 ? ModDatabaseFolder(mod) + "settings.ini" : String();
+  const String fileName =
+      mod >= 0 ? ModDatabaseFolder(DMod->DataStorePath, DMod->RFMList->Strings(mod)) + "settings.ini" : String();
   if (fileName.empty() || !FileExists(fileName))
     ResetModSettings();
   else

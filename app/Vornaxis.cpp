@@ -21,7 +21,6 @@ int RunLauncher(TSingleInstance& Instance) {
   Application->CreateForm(FrmMain);
   Instance.SetOnActivate([](TObject*) { FrmMain->ComeForward(); });
   Application->CreateForm(DMod);
-  FrmMain->ConnectDataModule(DMod);
   Application->SetHintHidePause(10000);
   Application->Run();
   return 0;

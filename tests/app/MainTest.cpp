@@ -31,9 +31,6 @@ struct MainWindow : testing::Test {
     AnswerNextModal([](TCustomForm* Form) { Form->Close(); });
     DMod = new TDMod(nullptr);
     AnswerNextModal(nullptr);
-    FrmMain->ConnectDataModule(DMod);
-    for (auto* list : {&DMod->RFMList, &DMod->ShowroomList, &DMod->KnownModList, &DMod->NewModList})
-      if (!*list) *list = std::make_unique<TStringList>();
     DMod->DataStorePath = Store.Path();
     DMod->IniMod->SetIniFile("");
   }
