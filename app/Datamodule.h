@@ -174,6 +174,8 @@ public:
   void DeleteModDatabaseFolder(const String& RFMFileName);
   void ShowSelectedMod();
   void ActModsScanExecute(TObject* Sender);
+  // A desktop alert through DTAGen showing image ImageIndex of ImgsTB_N.
+  void ShowAlert(const String& Header, const String& Message, int ImageIndex);
 
   // --- per-mod settings file (ModSettingsFile.cpp) ---
   void ActFileSaveModSettingsExecute(TObject* Sender);
