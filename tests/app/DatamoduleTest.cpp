@@ -170,3 +170,18 @@ TEST_F(Datamodule, EveryActionsImageIsInBothToolbarLists) {
     EXPECT_LT(action->ImageIndex(), DMod->ImgsTB_N->Count()) << action->Name();
   }
 }
+
+TEST_F(Datamodule, TheFirstScanReselectsTheModOfTheLastRun) {
+  Tree.Mod("alpha.rfm", "Alpha").Mod("beta.rfm", "Beta").Player("Driver");
+  WriteSettingsWithRoot("SelectedMod=Beta\n");
+  StartLauncher();
+  RunFirstScan();
+
+  TEcListBox* mods = FrmMain->ListMods;
+  ASSERT_EQ(mods->Items()->Count(), 2);
+  ASSERT_GE(mods->ItemIndex(), 0);
+  EXPECT_EQ(mods->Items()->Strings(mods->ItemIndex()), "Beta");
+  EXPECT_EQ(FrmMain->CboPlayerProfiles->ItemIndex(), 0);
+  EXPECT_TRUE(DMod->ShowroomListLoaded);
+  EXPECT_FALSE(FrmMain->PnlProgress->Visible());
+}
