@@ -22,7 +22,7 @@ public:
   virtual void SetOrientation(TOrientation Value);
 
   // The gradient the properties make.
-  TGradientDirection GradientDirection() const { return FDirection; }
+  TEcGradientDirection GradientDirection() const { return FDirection; }
   TColor GradientStart() const { return FStart; }
   TColor GradientStop() const { return FStop; }
 
@@ -38,7 +38,7 @@ private:
   TEcHighlightLocation FHighlightLocation = hlCenter;
   bool FShowGradient = true;
   TOrientation FOrientation = orHorizontal;
-  TGradientDirection FDirection = gdVerticalCenter;
+  TEcGradientDirection FDirection = gdVerticalCenter;
   TColor FStart = clBtnFace;
   TColor FStop = clHighlight;
 };

@@ -594,7 +594,7 @@ void PaintCloseCross(TCanvas* Canvas, const TRect& R, int Look, bool Pressed, bo
             GlyphColor(Look, Enabled));
 }
 
-void PaintHighlightRing(TCanvas* Canvas, const TRect& R, TGradientDirection Direction, TColor Start, TColor Stop) {
+void PaintHighlightRing(TCanvas* Canvas, const TRect& R, TEcGradientDirection Direction, TColor Start, TColor Stop) {
   if (!IsFullColorDisplay()) return;
   const int saved = SaveDC(Canvas);
   ExcludeClipRect(Canvas, R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
@@ -710,7 +710,7 @@ const TEnumNames& SideNames() {
   return names;
 }
 
-const TEnumNames& GradientDirectionNames() {
+const TEnumNames& EcGradientDirectionNames() {
   static const TEnumNames names{"gdDiagonalUp",     "gdDiagonalDown",   "gdHorizontalEnd", "gdHorizontalCenter",
                                 "gdHorizontalBox",  "gdVerticalEnd",    "gdVerticalCenter", "gdVerticalBox",
                                 "gdSquareBox",      "gdBigSquareBox"};

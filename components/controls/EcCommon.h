@@ -29,7 +29,7 @@ enum TSide { sdLeft, sdTop, sdRight, sdBottom };
 using TSides = TEnumSet<TSide>;
 constexpr TSides AllSides{sdLeft, sdTop, sdRight, sdBottom};
 
-enum TGradientDirection {
+enum TEcGradientDirection {
   gdDiagonalUp, gdDiagonalDown, gdHorizontalEnd, gdHorizontalCenter, gdHorizontalBox, gdVerticalEnd,
   gdVerticalCenter, gdVerticalBox, gdSquareBox, gdBigSquareBox
 };
@@ -166,7 +166,7 @@ void PaintFlatDropButton(TCanvas* Canvas, const TRect& R, bool Hot, bool Down, b
 // Direction 0 up, 1 down, 2 left, 3 right; any other draws nothing.
 void PaintDirectionArrow(TCanvas* Canvas, const TRect& R, int Look, int Direction, bool Pressed, bool Enabled);
 void PaintCloseCross(TCanvas* Canvas, const TRect& R, int Look, bool Pressed, bool Enabled);
-void PaintHighlightRing(TCanvas* Canvas, const TRect& R, TGradientDirection Direction, TColor Start, TColor Stop);
+void PaintHighlightRing(TCanvas* Canvas, const TRect& R, TEcGradientDirection Direction, TColor Start, TColor Stop);
 
 struct TFlatCheckColors {
   TColor HotDark;
@@ -220,7 +220,7 @@ const TEnumNames& FrameStyleExNames();
 // Every frame style but fsFlatRounded.
 const TEnumNames& FrameStyleNames();
 const TEnumNames& SideNames();
-const TEnumNames& GradientDirectionNames();
+const TEnumNames& EcGradientDirectionNames();
 const TEnumNames& GradientColorStyleNames();
 const TEnumNames& VisualStyleNames();
 const TEnumNames& FramingPreferenceNames();

@@ -126,7 +126,7 @@ TColorAt DiagonalColors(int W, int H, bool Up, TColor Start, TColor Stop, int Ba
 }
 
 // Concentric rectangles: one quadrant computed, mirrored into the others.
-TColorAt BoxColors(int W, int H, TGradientDirection Direction, TColor Start, TColor Stop, int Band) {
+TColorAt BoxColors(int W, int H, TEcGradientDirection Direction, TColor Start, TColor Stop, int Band) {
   const int fx = (Direction == gdHorizontalBox || Direction == gdBigSquareBox) ? W / 4 : 0;
   const int fy = (Direction == gdVerticalBox || Direction == gdBigSquareBox) ? H / 4 : 0;
   const int cx = (W - 1) / 2, cy = (H - 1) / 2;
@@ -143,12 +143,12 @@ TColorAt BoxColors(int W, int H, TGradientDirection Direction, TColor Start, TCo
   };
 }
 
-bool IsBox(TGradientDirection Direction) {
+bool IsBox(TEcGradientDirection Direction) {
   return Direction == gdHorizontalBox || Direction == gdVerticalBox || Direction == gdSquareBox ||
          Direction == gdBigSquareBox;
 }
 
-TColorAt GradientColors(int W, int H, TGradientDirection Direction, TColor Start, TColor Stop, int Band) {
+TColorAt GradientColors(int W, int H, TEcGradientDirection Direction, TColor Start, TColor Stop, int Band) {
   const TColor solid = ColorToRGB(Start);
   auto fill = [solid](int, int) { return solid; };
   switch (Direction) {
@@ -176,7 +176,7 @@ TColorAt GradientColors(int W, int H, TGradientDirection Direction, TColor Start
 
 }  // namespace
 
-void PaintGradientRect(TCanvas* Canvas, const TRect& R, TGradientDirection Direction, TColor Start, TColor Stop,
+void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Direction, TColor Start, TColor Stop,
                        int BandSize) {
   const int w = std::abs(R.Right - R.Left), h = std::abs(R.Bottom - R.Top);
   if (w == 0 || h == 0) return;

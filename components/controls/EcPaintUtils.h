@@ -19,7 +19,7 @@ String BitmapResourceBytes(const TBitmap& Bitmap);
 // right or centre. An empty rectangle draws nothing; a ramp of a single
 // pixel is a solid line; box shapes smaller than 3 x 3 are a solid fill in
 // the start colour. BandSize groups pixels into bands of one colour.
-void PaintGradientRect(TCanvas* Canvas, const TRect& R, TGradientDirection Direction, TColor Start, TColor Stop,
+void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Direction, TColor Start, TColor Stop,
                        int BandSize);
 
 // The parent's background and content under the control, painted into DC.

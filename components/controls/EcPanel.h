@@ -65,8 +65,8 @@ public:
   virtual void SetGradientColorStart(TColor Value) { Invalidates(FGradientColorStart, Value); }
   TColor GradientColorStop() const { return FGradientColorStop; }
   virtual void SetGradientColorStop(TColor Value) { Invalidates(FGradientColorStop, Value); }
-  TGradientDirection GradientDirection() const { return FGradientDirection; }
-  virtual void SetGradientDirection(TGradientDirection Value) { Invalidates(FGradientDirection, Value); }
+  TEcGradientDirection GradientDirection() const { return FGradientDirection; }
+  virtual void SetGradientDirection(TEcGradientDirection Value) { Invalidates(FGradientDirection, Value); }
   bool ShowGrid() const { return FShowGrid; }
   virtual void SetShowGrid(bool Value) { Invalidates(FShowGrid, Value); }
   TColor GridColor() const { return FGridColor; }
@@ -155,7 +155,7 @@ private:
   TEcGradientColorStyle FGradientColorStyle = gcsSystem;
   TColor FGradientColorStart = clWhite;
   TColor FGradientColorStop = clBtnFace;
-  TGradientDirection FGradientDirection = gdHorizontalEnd;
+  TEcGradientDirection FGradientDirection = gdHorizontalEnd;
   bool FShowGrid = false;
   TColor FGridColor = clBtnShadow;
   TEcGridStyle FGridStyle = gsDots;

@@ -57,7 +57,7 @@ void PaintSolidProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientatio
 
 void PaintGradientProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientation, bool Transparent,
                            bool Show, int Percent, TColor BackColor, TColor BarColor,
-                           TGradientDirection Direction, TColor BarColorStop, TColor BackColorStop) {
+                           TEcGradientDirection Direction, TColor BarColorStop, TColor BackColorStop) {
   const String text = ProgressText(Show, Percent);
   const TRect filled = FilledPart(R, Orientation, Percent);
   const TRect empty = EmptyPart(R, filled, Orientation);

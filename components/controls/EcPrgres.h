@@ -19,7 +19,7 @@ void PaintSolidProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientatio
                         int Percent, TColor BackColor, TColor BarColor);
 void PaintGradientProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientation, bool Transparent,
                            bool Show, int Percent, TColor BackColor, TColor BarColor,
-                           TGradientDirection Direction, TColor BarColorStop, TColor BackColorStop);
+                           TEcGradientDirection Direction, TColor BarColorStop, TColor BackColorStop);
 void PaintLEDProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientation, bool Transparent, bool Themed,
                       int Percent, int Segments, TColor BackColor, TColor BarColor);
 
@@ -85,7 +85,7 @@ protected:
   // The gradient style's extra colours and shape.
   TColor FBarColorStop = clHotLight;
   TColor FBackColorStop = clBtnFace;
-  TGradientDirection FGradientDirection = gdHorizontalCenter;
+  TEcGradientDirection FGradientDirection = gdHorizontalCenter;
   template <typename T>
   void Repaints(T& Field, const T& Value) {
     if (ChangeValue(Field, Value)) Repaint();
@@ -131,6 +131,6 @@ public:
   void SetBarColorStop(TColor Value) { Repaints(FBarColorStop, Value); }
   TColor BackColorStop() const { return FBackColorStop; }
   void SetBackColorStop(TColor Value) { Repaints(FBackColorStop, Value); }
-  TGradientDirection GradientDirection() const { return FGradientDirection; }
-  void SetGradientDirection(TGradientDirection Value) { Repaints(FGradientDirection, Value); }
+  TEcGradientDirection GradientDirection() const { return FGradientDirection; }
+  void SetGradientDirection(TEcGradientDirection Value) { Repaints(FGradientDirection, Value); }
 };

@@ -16,14 +16,6 @@ struct TUnload {
 };
 using TOwnedImage = std::unique_ptr<FIBITMAP, TUnload>;
 
-// The depth to save in: the picture's own when the format holds it, else 24
-// bits, else 8; 0 when the format holds none of them.
-int SavedDepth(FREE_IMAGE_FORMAT Format, int Depth) {
-  for (const int candidate : {Depth, 24, 8})
-    if (FreeImage_FIFSupportsExportBPP(Format, candidate)) return candidate;
-  return 0;
-}
-
 // The picture at the depth, or null when it already has it.
 TOwnedImage ConvertedTo(FIBITMAP* Image, int Depth) {
   if (static_cast<int>(FreeImage_GetBPP(Image)) == Depth) return nullptr;
@@ -42,6 +34,20 @@ bool Encode(FIBITMAP* Image, FREE_IMAGE_FORMAT Format, int Flags, String& Bytes)
   if (encoded) Bytes.assign(reinterpret_cast<const char*>(data), size);
   FreeImage_CloseMemory(memory);
   return encoded;
+}
+
+// The picture as file bytes at the first depth the format writes: its own,
+// else 24 bits, else 8. The library claims depths it cannot write for every
+// picture (a 32-bit JPEG must be CMYK), so a depth that fails to encode
+// passes to the next.
+bool EncodeAtWritableDepth(FIBITMAP* Image, FREE_IMAGE_FORMAT Format, int Flags, String& Bytes) {
+  for (const int depth : {static_cast<int>(FreeImage_GetBPP(Image)), 24, 8}) {
+    if (!FreeImage_FIFSupportsExportBPP(Format, depth)) continue;
+    const TOwnedImage converted = ConvertedTo(Image, depth);
+    FIBITMAP* image = converted ? converted.get() : Image;
+    if (static_cast<int>(FreeImage_GetBPP(image)) == depth && Encode(image, Format, Flags, Bytes)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -86,13 +92,8 @@ std::unique_ptr<TFreeImage> TFreeImage::Composite(bool UseFileBackground, TColor
 bool TFreeImage::Save(TFreeImageFormat Format, const String& FileName, int Flags) const {
   const FREE_IMAGE_FORMAT format = Native(Format);
   if (Format == TFreeImageFormat::fifUnknown || !FreeImage_FIFSupportsWriting(format)) return false;
-  const int depth = SavedDepth(format, BitsPerPixel());
-  if (depth == 0) return false;
-  const TOwnedImage converted = ConvertedTo(FImage, depth);
-  FIBITMAP* image = converted ? converted.get() : FImage;
-  if (static_cast<int>(FreeImage_GetBPP(image)) != depth) return false;
   String bytes;
-  if (!Encode(image, format, Flags, bytes)) return false;
+  if (!EncodeAtWritableDepth(FImage, format, Flags, bytes)) return false;
   try {
     WriteFileAtomically(FileName, bytes);
   } catch (const Exception&) {

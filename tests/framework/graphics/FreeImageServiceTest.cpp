@@ -129,6 +129,21 @@ TEST_F(FreeImage, ATransparentLogoIsLaidOverTheBackground) {
   EXPECT_EQ(flat->Composite(false, clBlack), nullptr);
 }
 
+// A picture with transparency saved in a format without it (a preview
+// chosen from a PNG, saved as JPEG) is saved at 24 bits.
+TEST_F(FreeImage, APictureWithTransparencySavesInAFormatWithout) {
+  const String file = Dir.Write("logo.tga", TransparentTga());
+  const std::unique_ptr<TFreeImage> logo = TFreeImage::Load(TFreeImageFormat::fifTARGA, file);
+  ASSERT_TRUE(logo);
+  ASSERT_EQ(logo->BitsPerPixel(), 32);
+  ASSERT_TRUE(logo->Save(TFreeImageFormat::fifJPEG, Dir.File("preview.jpg"), 98));
+  const std::unique_ptr<TFreeImage> saved = TFreeImage::Load(TFreeImageFormat::fifJPEG, Dir.File("preview.jpg"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->BitsPerPixel(), 24);
+  EXPECT_EQ(saved->Width(), 2);
+  EXPECT_EQ(saved->Height(), 1);
+}
+
 // Whatever goes wrong is answered as a failure, never raised.
 TEST_F(FreeImage, FailuresAreAnsweredAsFailures) {
   const String garbage = Dir.Write("garbage.png", "not a picture at all");

@@ -1,0 +1,243 @@
+#pragma once
+// The launcher's data module: every shared non-visual component (stylers,
+// the action list, the settings stores, the rFactor installation, the log,
+// the zip archiver, the file dialogs, the tray icon), the launcher's own
+// state, and the operations that set everything up at start and save it at
+// exit. It reads and writes the main window's controls directly.
+//
+// The operations are spread over area files so that no file grows huge:
+// Datamodule.cpp (start, exit, window state, view actions), LauncherActions
+// (help, tools, the log writer, the tray), ModDatabase, ModSettingsFile,
+// ImageConversion, ShowroomDatabase, ShowroomPackage, ProfileLists. The
+// dialog actions and the launch are declared here and defined with their
+// windows.
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/controls/ActnList.h"
+#include "framework/controls/Controls.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/ShortCuts.h"
+#include "framework/core/DateUtils.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Strings.h"
+
+class TEcFrameController;
+class TEcVersionInfo;
+class THTTPClient;
+class TImageList;
+class TLaDesktopAlert;
+class TLaLogFile;
+class TNxApplicationData;
+class TNxRFactorCore;
+class TOpenDialog;
+class TOxMenuOfficeStyler;
+class TOxToolBar;
+class TOxToolBarOfficeStyler;
+class TSaveDialog;
+class TSDCIniCtrl;
+class TSDCSysInfo;
+class TTimer;
+class TTrayIcon;
+class TZipArchiver;
+struct TRFactorDocument;
+enum TSDCIniTarget : std::uint8_t;
+
+class TDMod : public TDataModule {
+public:
+  explicit TDMod(TComponent* AOwner);
+  ~TDMod() override;
+
+  // --- components, in the resource's order ---
+  TOxToolBarOfficeStyler* TBOStyler = nullptr;
+  TOxMenuOfficeStyler* MOStyler = nullptr;
+  TActionList* ActListMain = nullptr;
+  TAction* ActFileSaveModSettings = nullptr;
+  TAction* ActFileImportTelemetryData = nullptr;
+  TAction* ActFileLaunchTelemetry = nullptr;
+  TFileExit* ActFileExit = nullptr;
+  TAction* ActHelpTopics = nullptr;
+  TAction* ActHelpRFReadme = nullptr;
+  TAction* ActHelpRFManual = nullptr;
+  TAction* ActHelpFWallGuide = nullptr;
+  TAction* ActHelpChkUpdates = nullptr;
+  TAction* ActHelpAbout = nullptr;
+  TAction* ActEditPrefs = nullptr;
+  TAction* ActShowroomsAdd = nullptr;
+  TAction* ActShowroomsEdit = nullptr;
+  TAction* ActShowroomsDelete = nullptr;
+  TAction* ActShowroomsInstall = nullptr;
+  TAction* ActShowroomsCreatePkg = nullptr;
+  TAction* ActShowroomsImportPkg = nullptr;
+  TAction* ActModsScan = nullptr;
+  TAction* ActRFLaunch = nullptr;
+  TAction* ActRFLaunchCmdLine = nullptr;
+  TAction* ActRFPlayerProfile = nullptr;
+  TAction* ActRFConfig = nullptr;
+  TAction* ActRFBrowseDir = nullptr;
+  TAction* ActViewTBMain = nullptr;
+  TAction* ActViewTBRF = nullptr;
+  TAction* ActViewSBar = nullptr;
+  TEcVersionInfo* VerInfo = nullptr;
+  TSDCSysInfo* SysInfo = nullptr;
+  TNxApplicationData* ApplicationData = nullptr;
+  TEcFrameController* FrameCtrlGen = nullptr;
+  TEcFrameController* FrameCtrlCombos = nullptr;
+  TNxRFactorCore* RFCore = nullptr;
+  TSDCIniCtrl* IniMain = nullptr;
+  TSDCIniCtrl* IniShowroom = nullptr;
+  TSDCIniCtrl* IniMod = nullptr;
+  TImageList* ImgsTB_N = nullptr;
+  TImageList* ImgsTB_D = nullptr;
+  TTimer* TimerInitScan = nullptr;
+  TZipArchiver* Zip = nullptr;
+  TSaveDialog* DlgSaveZip = nullptr;
+  TOpenDialog* DlgOpenZip = nullptr;
+  TTrayIcon* TrayIcon = nullptr;
+  THTTPClient* HTTP = nullptr;
+  TLaLogFile* LogFileMain = nullptr;
+  TLaDesktopAlert* DTAGen = nullptr;
+
+  // --- the launcher's own state ---
+  // RFM file names of the last scan; their order is the mod index.
+  std::unique_ptr<TStringList> RFMList;
+  // Showroom names ("db/showrooms.dat").
+  std::unique_ptr<TStringList> ShowroomList;
+  // Names of the mods in the database ("db/knownmods.dat").
+  std::unique_ptr<TStringList> KnownModList;
+  // RFM names found new by the last scan.
+  std::unique_ptr<TStringList> NewModList;
+  // The program's data folder ("data/" beside the program), with a delimiter.
+  String ProgramDataPath;
+  // The per-user data folder with a delimiter: "db" and "LOG" lie below it.
+  String DataStorePath;
+  String CmdlineOptions;
+  // Full path of the user's telemetry program.
+  String TelemetryTool;
+  // The text editors' font: name, ", ", point size.
+  String EditorFont;
+  bool RememberPosition = true;
+  bool CloseWhenLaunching = true;
+  bool MinimiseWhenLaunching = false;
+  bool DisableNetworkPlay = false;
+  bool RebuildHATFiles = false;
+  // Set by LoadShowroomDatabase: only a list that was loaded is saved at
+  // exit, so a run that never loaded it keeps "db/showrooms.dat" as it is.
+  bool ShowroomListLoaded = false;
+  // DataStorePath + "db/knownmods.dat" and + "db/showrooms.dat".
+  String KnownModsFile() const;
+  String ShowroomsFile() const;
+
+  // --- start, exit, first scan (Datamodule.cpp) ---
+  void DataModuleCreate(TObject* Sender);
+  void DataModuleDestroy(TObject* Sender);
+  void TimerInitScanTimer(TObject* Sender);
+
+  // --- window state and view actions (Datamodule.cpp) ---
+  void LoadWindowState();
+  void SaveWindowState();
+  void LoadToolBarState(TOxToolBar* ToolBar);
+  void SaveToolBarState(TOxToolBar* ToolBar);
+  void ActViewTBMainExecute(TObject* Sender);
+  void ActViewTBRFExecute(TObject* Sender);
+  void ActViewSBarExecute(TObject* Sender);
+
+  // --- help, tools, log, tray (LauncherActions.cpp) ---
+  // Kind 0 adds one entry (time, Category as title, Message); any other
+  // kind does nothing.
+  void WriteLog(int Kind, const String& Category, const String& Message);
+  void ActHelpTopicsExecute(TObject* Sender);
+  void ActHelpRFReadmeExecute(TObject* Sender);
+  void ActHelpRFManualExecute(TObject* Sender);
+  void ActHelpFWallGuideExecute(TObject* Sender);
+  void ActRFConfigExecute(TObject* Sender);
+  void ActRFBrowseDirExecute(TObject* Sender);
+  void ActFileLaunchTelemetryExecute(TObject* Sender);
+  void TrayIconMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // --- dialog actions, defined with their dialogs ---
+  void ActEditPrefsExecute(TObject* Sender);
+  void ActHelpChkUpdatesExecute(TObject* Sender);
+  void ActHelpAboutExecute(TObject* Sender);
+  void ActRFPlayerProfileExecute(TObject* Sender);
+  void ActShowroomsAddExecute(TObject* Sender);
+  void ActShowroomsEditExecute(TObject* Sender);
+
+  // --- the launch, defined with the launch sequence ---
+  void LaunchRFactor(int ModIndex, bool WithCmdLine);
+  void ActRFLaunchExecute(TObject* Sender);
+  void ActRFLaunchCmdLineExecute(TObject* Sender);
+
+  // --- mod scan and mod database (ModDatabase.cpp) ---
+  void ScanMods();
+  void DeleteModDatabaseFolder(const String& RFMFileName);
+  void ShowSelectedMod();
+  void ActModsScanExecute(TObject* Sender);
+  // A desktop alert through DTAGen showing image ImageIndex of ImgsTB_N.
+  void ShowAlert(const String& Header, const String& Message, int ImageIndex);
+
+  // --- per-mod settings file (ModSettingsFile.cpp) ---
+  void ActFileSaveModSettingsExecute(TObject* Sender);
+
+  // --- image conversion (ImageConversion.cpp) ---
+  // True when the destination was written.
+  bool ConvertImage(const String& Source, const String& Destination, int FitMode, int SaveFlags);
+
+  // --- showroom database (ShowroomDatabase.cpp) ---
+  void LoadShowroomDatabase();
+  void ShowSelectedShowroom();
+  void DeleteSelectedShowroom();
+  void ActShowroomsDeleteExecute(TObject* Sender);
+
+  // --- showroom packages (ShowroomPackage.cpp) ---
+  void ActShowroomsCreatePkgExecute(TObject* Sender);
+  void ActShowroomsImportPkgExecute(TObject* Sender);
+
+  // --- profile lists and file times (ProfileLists.cpp) ---
+  // Fills both player boxes; answers the profile written last ("" when none).
+  String LoadPlayerProfiles();
+  void LoadControllerProfiles();
+  // 0 on success, else the system's error code.
+  int GetFileLastWriteTime(const String& FileName, TFileTime& LastWriteTime);
+  bool SetFileTimeToNow(const String& FileName);
+  std::int64_t DateTimeToUnixTime(TDateTime Value);
+
+private:
+  // The components with their resource values, in the resource's order.
+  void BuildComponents();
+  void BuildActions();
+  template <class TActionClass>
+  TActionClass* NewAction(const String& Name, const String& Category, const String& Caption, const String& Hint,
+                          TShortCut Key, int ImageIndex);
+  // Handler null: the action executes nothing (yet).
+  TAction* NewAction(const String& Name, const String& Category, const String& Caption, const String& Hint,
+                     TShortCut Key, int ImageIndex, void (TDMod::*Handler)(TObject*));
+  // A view action: checks itself, starts checked.
+  TAction* NewViewAction(const String& Name, const String& Caption, const String& Hint,
+                         void (TDMod::*Handler)(TObject*));
+  TSDCIniCtrl* NewIniCtrl(const String& Name, TSDCIniTarget Target);
+
+  // Steps of the create handler.
+  void StartLog();
+  void ReadGlobalSettings();
+  bool TelemetryToolExists() const;
+  void CreateDatabaseFolders();
+  void LoadKnownMods();
+  void StartFirstScan(const String& Root);
+  void SetReplayHints();
+  // Steps of the destroy handler; a file that cannot be written is logged.
+  void SaveList(const TStringList& List, const String& FileName, const String& Category, const String& What);
+  void RemoveTempModLogo();
+  void SaveMainSettingsFile();
+  // Help and tools: a missing document or tool is reported in the general
+  // task dialog with the error icon.
+  void ShowErrorDialog(const String& Instruction, const String& Content);
+  void OpenDocument(const String& FileName, const String& MissingInstruction, const String& MissingContent);
+  void OpenRFactorDocument(const TRFactorDocument& Document);
+
+  // Ticks of the first-scan timer; the scan runs on the 50th.
+  int FInitScanTicks = 0;
+};
+
+extern TDMod* DMod;

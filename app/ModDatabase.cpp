@@ -1,0 +1,228 @@
+#include "app/ModDatabase.h"
+
+#include "app/BuiltinPictures.h"
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "app/ProgramFiles.h"
+#include "components/logalert/LaDesktopAlert.h"
+#include "components/settings/SDCIniCtrl.h"
+#include "components/simfiles/FolderListing.h"
+#include "components/simfiles/NxRFactorCore.h"
+#include "components/simfiles/RFactorTextFile.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/RFactorPath.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/core/Shell.h"
+#include "framework/graphics/ImgList.h"
+
+namespace {
+
+String KnownModsFileName(const String& DataStorePath) { return DataStorePath + "db/knownmods.dat"; }
+
+String ModFolderName(const String& RFMName) { return ChangeFileExt(RFMName, ""); }
+
+bool IsInList(const TStrings& List, const String& Name) { return List.IndexOf(Name) >= 0; }
+
+// Gives an installed mod a database folder with a copy of its RFM file; a
+// folder that exists is kept as it is, its copy included.
+void ImportMod(const String& DataStorePath, const String& RFMFolder, const String& RFMName, const TModScanLog& Log) {
+  const String folder = ModDatabaseFolder(DataStorePath, RFMName);
+  if (DirectoryExists(folder)) return;
+  Log("Creating db dir: " + folder);
+  CreateDir(folder);
+  Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + folder + RFMName);
+  CopyFile(RFMFolder + RFMName, folder + RFMName, false);
+}
+
+// Drops the known names that are no longer installed and deletes their
+// folders; answers how many mods went.
+int DropUninstalledMods(const String& DataStorePath, const TStrings& RFMList, TStrings& KnownModList) {
+  int removed = 0;
+  for (int i = KnownModList.Count() - 1; i >= 0; --i) {
+    const String name = KnownModList.Strings(i);
+    if (IsInList(RFMList, name)) continue;
+    KnownModList.Delete(i);
+    if (!IsPlainModFileName(name)) continue;
+    DeleteModFolder(DataStorePath, name);
+    ++removed;
+  }
+  return removed;
+}
+
+}  // namespace
+
+String ModDisplayName(const String& RFMFolder, const String& RFMName) {
+  TRFactorTextFile rfm;
+  String name;
+  try {
+    rfm.LoadFromFile(RFMFolder + RFMName);
+  } catch (const EStreamError&) {
+    return RFMName;
+  }
+  return rfm.FindValue("MOD NAME", name) >= 0 && !name.empty() ? name : RFMName;
+}
+
+String ModDatabaseFolder(const String& DataStorePath, const String& RFMName) {
+  return ResolveRFactorPath(DataStorePath + "db/mods/" + ModFolderName(RFMName) + PathDelim);
+}
+
+bool IsPlainModFileName(const String& Name) {
+  if (Trim(Name).empty() || Name.find_first_of("/\\") != String::npos) return false;
+  const String folder = ModFolderName(Name);
+  return !folder.empty() && folder != "." && folder != "..";
+}
+
+void LoadKnownModList(const String& FileName, TStrings& List) {
+  TStringList lines;
+  if (FileExists(FileName)) lines.LoadFromFile(FileName);
+  List.BeginUpdate();
+  List.Clear();
+  for (int i = 0; i < lines.Count(); ++i)
+    if (!Trim(lines.Strings(i)).empty()) List.Add(lines.Strings(i));
+  List.EndUpdate();
+}
+
+void DeleteModFolder(const String& DataStorePath, const String& RFMName) {
+  if (!IsPlainModFileName(RFMName)) return;
+  const String folder = ModDatabaseFolder(DataStorePath, RFMName);
+  for (const TFolderEntry& entry : ListFolder(folder))
+    if (!entry.IsFolder && !entry.Name.starts_with(".")) DeleteFile(folder + entry.Name);
+  RemoveDir(folder);
+}
+
+TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMFolder, const TStrings& RFMList,
+                                 TStrings& KnownModList, TStrings& NewModList, const TModScanLog& Log) {
+  TModDatabaseScan scan;
+  for (int i = 0; i < RFMList.Count(); ++i) scan.ModNames.push_back(ModDisplayName(RFMFolder, RFMList.Strings(i)));
+  NewModList.Clear();
+  for (int i = 0; i < RFMList.Count(); ++i) {
+    const String name = RFMList.Strings(i);
+    ImportMod(DataStorePath, RFMFolder, name, Log);
+    Log("Checking for known mod: " + name);
+    if (IsInList(KnownModList, name)) continue;
+    NewModList.Add(name);
+    KnownModList.Add(name);
+  }
+  scan.Added = NewModList.Count();
+  Log("Checking for uninstalled mods");
+  scan.Removed = DropUninstalledMods(DataStorePath, RFMList, KnownModList);
+  Log("Updating known mods: " + KnownModsFileName(DataStorePath));
+  KnownModList.SaveToFile(KnownModsFileName(DataStorePath));
+  return scan;
+}
+
+namespace {
+
+String ChangeAlertText(int Count, const String& Noun, const String& Done) {
+  return IntToStr(Count) + Noun + (Count == 1 ? " has" : "s have") + " been " + Done + " the database.";
+}
+
+}  // namespace
+
+String NewModsAlertText(int Count) { return ChangeAlertText(Count, " new mod", "added to"); }
+
+String RemovedModsAlertText(int Count) { return ChangeAlertText(Count, " mod", "removed from"); }
+
+// ---------------------------------------------------------------------------
+// The data module's scan and mod display
+
+namespace {
+
+const String ModScanLog = "MOD_SCAN";
+const int ModAlertImage = 6;
+
+TStrings& ModList() { return *FrmMain->ListMods->Items(); }
+
+// The name selected in a list, "" when none.
+String SelectedText(TEcListBox& List) {
+  const int index = List.ItemIndex();
+  return index >= 0 ? List.Items()->Strings(index) : String();
+}
+
+bool IsExistingFolder(const String& Folder) { return Folder.ends_with(PathDelim) && DirectoryExists(Folder); }
+
+// The progress panel in front with Caption, the mod list emptied.
+void ShowProgress(const String& Caption) {
+  TEcPanel& panel = *FrmMain->PnlProgress;
+  panel.SetCaption(Caption);
+  panel.BringToFront();
+  ModList().Clear();
+  if (!panel.Showing()) panel.Show();
+  panel.Repaint();
+  FrmMain->Repaint();
+}
+
+void ShowNoModLogo() {
+  FrmMain->ImgModLogo->SetStretch(false);
+  LoadNoModLogo(*FrmMain->ImgModLogo->Picture());
+}
+
+}  // namespace
+
+void TDMod::ScanMods() {
+  std::unique_ptr<TStringList> installed = RFCore->GetRFMList();
+  const String rfmFolder = RFCore->GetRFMPath();
+  const TScopeExit done([] {
+    FrmMain->PnlProgress->Hide();
+    Screen->SetCursor(crDefault);
+    FrmMain->SetEnabled(true);
+  });
+  ModList().Clear();
+  FrmMain->SetEnabled(false);
+  TModDatabaseScan scan;
+  if (installed && IsExistingFolder(rfmFolder)) {
+    RFMList = std::move(installed);
+    scan = ScanModDatabase(DataStorePath, rfmFolder, *RFMList, *KnownModList, *NewModList,
+                           [this](const String& Text) { WriteLog(0, ModScanLog, Text); });
+  } else {
+    // The installation is gone (or its config.ini): the database stays as it
+    // is, and no mod is shown until a scan finds the mods again.
+    WriteLog(0, ModScanLog, "No rFactor mod folder found, the database is kept: " + rfmFolder);
+    RFMList = std::make_unique<TStringList>();
+  }
+  for (const String& name : scan.ModNames) ModList().Add(name);
+  FrmMain->CboSettingsMod->Items()->Assign(&ModList());
+  FrmMain->ResetModSettings();
+  FrmMain->SBarPaneNumMods->SetCaption(IntToStr(RFMList->Count()));
+  if (scan.Added > 0) ShowAlert("New Mods Found", NewModsAlertText(scan.Added), ModAlertImage);
+  if (scan.Removed > 0) ShowAlert("Mods Removed", RemovedModsAlertText(scan.Removed), ModAlertImage);
+  FrmMain->ListMods->Repaint();
+}
+
+void TDMod::ShowAlert(const String& Header, const String& Message, int ImageIndex) {
+  DTAGen->SetHeaderText(Header);
+  DTAGen->SetMessageText(Message);
+  TBitmap picture;
+  ImgsTB_N->GetBitmap(ImageIndex, &picture);
+  DTAGen->Image()->Assign(&picture);
+  DTAGen->Execute();
+}
+
+void TDMod::DeleteModDatabaseFolder(const String& RFMFileName) { DeleteModFolder(DataStorePath, RFMFileName); }
+
+void TDMod::ShowSelectedMod() {
+  const int index = FrmMain->ListMods->ItemIndex();
+  if (index < 0 || index >= RFMList->Count()) return;
+  const String name = RFMList->Strings(index);
+  const String folder = ModDatabaseFolder(DataStorePath, name);
+  const String logo = ResolveRFactorPath(ChangeFileExt(RFCore->GetRFMPath() + name, "_logo.tga"));
+  IniMod->SetIniFile(folder + "settings.ini");
+  FrmMain->MemoModNotes->Lines()->Clear();
+  if (FileExists(folder + "modnotes.dat")) FrmMain->MemoModNotes->Lines()->LoadFromFile(folder + "modnotes.dat");
+  if (!FileExists(logo) || !ConvertImage(logo, TempModLogoFile(), 0, 0)) return ShowNoModLogo();
+  FrmMain->ImgModLogo->SetStretch(true);
+  FrmMain->ImgModLogo->Picture()->LoadFromFile(TempModLogoFile());
+}
+
+void TDMod::ActModsScanExecute(TObject*) {
+  const TBitmap noLogo;
+  FrmMain->ImgModLogo->Picture()->SetGraphic(&noLogo);
+  FrmMain->PnlModLogo->Repaint();
+  const String selected = SelectedText(*FrmMain->ListMods);
+  Screen->SetCursor(crHourGlass);
+  ShowProgress("Building installed mods list. Please wait...");
+  Sleep(500);
+  ScanMods();
+  FrmMain->ListMods->SetItemIndex(ModList().IndexOf(selected));
+  ShowSelectedMod();
+}

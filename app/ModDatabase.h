@@ -1,0 +1,62 @@
+#pragma once
+// The mod database: one folder per installed RFM file below the per-user
+// data folder ("db/mods/<mod>/", holding a copy of the RFM file, the mod's
+// settings.ini and its notes), and "db/knownmods.dat", the names of the mods
+// the database holds. A scan brings the database in line with the RFM files
+// installed; the data module's scan (TDMod::ScanMods) shows the result.
+
+#include <functional>
+#include <vector>
+
+#include "framework/core/Strings.h"
+
+// The name a mod is listed under: the value of its RFM file's first
+// "MOD NAME=" line, or the file name itself when the file has no such line
+// (or an empty one) or cannot be read, so that every RFM file keeps its
+// place in the list.
+String ModDisplayName(const String& RFMFolder, const String& RFMName);
+
+// The mod's database folder, ending with the delimiter: DataStorePath +
+// "db/mods/" + the RFM name without its extension, as spelt on disk when it
+// exists in another letter case.
+String ModDatabaseFolder(const String& DataStorePath, const String& RFMName);
+
+// A name that can stand for an RFM file and be turned into a database folder
+// to delete: not blank, no path delimiter ("/" or "\"), and a folder name
+// (the name without extension) that is neither empty nor "." nor "..".
+bool IsPlainModFileName(const String& Name);
+
+// Loads a known-mods list ("db/knownmods.dat", one name per line); blank
+// lines are left out. A missing file gives an empty list.
+void LoadKnownModList(const String& FileName, TStrings& List);
+
+// Empties a mod's database folder (its files; sub-folders and names that
+// begin with "." stay) and removes the folder when it is then empty.
+// Names that are not plain (IsPlainModFileName) are left alone. Failures
+// are ignored.
+void DeleteModFolder(const String& DataStorePath, const String& RFMName);
+
+using TModScanLog = std::function<void(const String& Text)>;
+
+// What a scan of the database found.
+struct TModDatabaseScan {
+  std::vector<String> ModNames;  // display names, one per RFM file, in RFMList order
+  int Added = 0;                 // names appended to NewModList
+  int Removed = 0;               // mods whose database folder was deleted
+};
+
+// Brings the database below DataStorePath in line with RFMList (the RFM
+// files found in RFMFolder): makes a folder with a byte-identical copy of
+// the RFM file for every mod that has none, appends the names not yet known
+// to NewModList and KnownModList, drops the known names that are no longer
+// installed (deleting their folders) and saves KnownModList to
+// "db/knownmods.dat". Names compare without regard to letter case. Blank and
+// unsafe names (IsPlainModFileName) in KnownModList are dropped without
+// deleting anything and are not counted. Each step is logged through Log.
+TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMFolder, const TStrings& RFMList,
+                                 TStrings& KnownModList, TStrings& NewModList, const TModScanLog& Log);
+
+// "3 new mods have been added to the database." and
+// "1 mod has been removed from the database.".
+String NewModsAlertText(int Count);
+String RemovedModsAlertText(int Count);
