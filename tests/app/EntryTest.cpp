@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
-#include <fcntl.h>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <sstream>

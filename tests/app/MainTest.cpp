@@ -12,6 +12,7 @@
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/TrayIcon.h"
 #include "support/GuiTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using testing_support::TempDir;
@@ -23,6 +24,9 @@ namespace {
 struct MainWindow : testing::Test {
   TempDir Store;
   TempDir Root;
+  // The data module keeps its settings in a fresh per-user folder.
+  TempDir UserData;
+  testing_support::ScopedEnv DataHome{"XDG_DATA_HOME", UserData.Path()};
 
   MainWindow() {
     FrmMain = new TFrmMain(nullptr);
@@ -335,4 +339,67 @@ TEST_F(MainWindow, TheControllerEditButtonFollowsTheControllerBox) {
   FrmMain->CboSettingsController->SetItemIndex(-1);
   FrmMain->CboSettingsControllerChange(FrmMain->CboSettingsController);
   EXPECT_FALSE(FrmMain->BtnModSettingsEditController->Enabled());
+}
+
+TEST_F(MainWindow, ClickingAnEntryShowsItsNotes) {
+  ListMods({"One.rfm"});
+  Store.Write("db/mods/One/modnotes.dat", "Wet setup\r\n");
+  FrmMain->ListMods->SetItemIndex(0);
+  FrmMain->ListModsClick(FrmMain->ListMods);
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Text(), "Wet setup\r\n");
+
+  DMod->ShowroomList->Add("Garage");
+  FrmMain->ListShowrooms->Items()->Add("Garage");
+  Store.Write("db/showrooms/Garage/showroomnotes.dat", "Night\r\n");
+  FrmMain->ListShowrooms->SetItemIndex(0);
+  FrmMain->ListShowroomsClick(FrmMain->ListShowrooms);
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "Night\r\n");
+}
+
+TEST_F(MainWindow, AnsweringYesDeletesTheSelectedShowroom) {
+  DMod->ShowroomList->Add("Garage");
+  FrmMain->ListShowrooms->Items()->Add("Garage");
+  FrmMain->ListShowrooms->SetItemIndex(0);
+  Store.Write("db/showrooms/Garage/showroom.ini", "x");
+  bool keepOpen = false;
+  FrmMain->DlgTaskDeleteShowroomCommonButtonClick(FrmMain->DlgTaskDeleteShowroom, tdcbYes, keepOpen);
+  EXPECT_FALSE(keepOpen);
+  EXPECT_FALSE(Store.Exists("db/showrooms/Garage"));
+  EXPECT_EQ(DMod->ShowroomList->Count(), 0);
+}
+
+TEST_F(MainWindow, ShowingTheWindowStylesTheSeparatorsAndCentresThePreview) {
+  FrmMain->Show();
+  const TColor line = DMod->TBOStyler->OxMenuStyler()->Separator()->GetColor(0);
+  for (TOxToolBarSeparator* separator :
+       {FrmMain->TBMainSep1, FrmMain->TBMainSep2, FrmMain->TBRFSep1, FrmMain->TBRFSep2}) {
+    EXPECT_EQ(separator->LineColor(), line) << separator->Name();
+    EXPECT_EQ(separator->Height(), 20) << separator->Name();
+  }
+  const TControl* panel = FrmMain->PnlShowroomPreviewImg;
+  const TControl* preview = FrmMain->ImgShowroomPreview;
+  EXPECT_EQ(preview->Left(), panel->Width() / 2 - preview->Width() / 2);
+  EXPECT_EQ(preview->Top(), panel->Height() / 2 - preview->Height() / 2);
+}
+
+TEST_F(MainWindow, TheToolbarsShareTheRowBelowTheMenuBar) {
+  EXPECT_EQ(FrmMain->ToolBarMenu->RowIndex(), 0);
+  EXPECT_EQ(FrmMain->ToolBarMain->RowIndex(), 1);
+  EXPECT_EQ(FrmMain->ToolBarRF->RowIndex(), 1);
+  EXPECT_LT(FrmMain->ToolBarMain->Left(), FrmMain->ToolBarRF->Left());
+}
+
+TEST_F(MainWindow, ALaterStartBringsAMinimisedLauncherBack) {
+  int restores = 0;
+  const TNotifyEvent windowsRestore = Application->OnRestore;
+  Application->OnRestore = [&](TObject* Sender) {
+    ++restores;
+    windowsRestore(Sender);
+  };
+  FrmMain->Show();
+  FrmMain->ComeForward();
+  EXPECT_EQ(restores, 0) << "not minimised: only brought forward";
+  Application->Minimize();
+  FrmMain->ComeForward();
+  EXPECT_EQ(restores, 1);
 }
