@@ -3,6 +3,8 @@
 
 #include "app/Datamodule.h"
 
+#include "app/Main.h"
+#include "app/ProgramFiles.h"
 #include "components/controls/EcFrameController.h"
 #include "components/controls/EcVersionInfo.h"
 #include "components/logalert/LaDesktopAlert.h"
@@ -19,6 +21,7 @@
 #include "framework/controls/ShortCuts.h"
 #include "framework/controls/TrayIcon.h"
 #include "framework/core/HttpClient.h"
+#include "framework/core/Shell.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 
@@ -45,6 +48,9 @@ void SetUpZipDialog(TOpenDialog* Dialog, const String& Title) {
 }  // namespace
 
 TDMod::TDMod(TComponent* AOwner) : TDataModule(AOwner) {
+  // The one data module is known by its global while its create handler
+  // runs, as the windows it shows may ask for it.
+  DMod = this;
   InitializeComponents([this] { BuildComponents(); });
 }
 
@@ -152,7 +158,9 @@ void TDMod::BuildComponents() {
   HTTP->SetName("HTTP");
   HTTP->SetHandleRedirects(true);
   HTTP->Request().Accept = "text/html, */*";
-  HTTP->Request().UserAgent = "rFactor Vornaxis/" + VerInfo->GetInfoString(2);
+  // VerInfo reads nothing while it is being built; a reader of our own gives
+  // the program's file version at once.
+  HTTP->Request().UserAgent = "rFactor Vornaxis/" + TEcVersionInfo(nullptr).GetInfoString(2);
 
   LogFileMain = new TLaLogFile(this);
   LogFileMain->SetName("LogFileMain");
@@ -165,6 +173,10 @@ void TDMod::BuildComponents() {
   DTAGen->HeaderFont()->SetName("Tahoma");
   DTAGen->HeaderFont()->SetStyle({fsBold});
   DTAGen->MessageFont()->SetName("Tahoma");
+
+  // References into the main window, which exists before the data module.
+  TrayIcon->SetPopupMenu(FrmMain->PMenuTrayIcon);
+  FrmMain->ConnectDataModule(this);
 }
 
 void TDMod::BuildActions() {
@@ -247,22 +259,249 @@ TSDCIniCtrl* TDMod::NewIniCtrl(const String& Name, TSDCIniTarget Target) {
   return ini;
 }
 
-void TDMod::DataModuleCreate(TObject*) {}
+// ---------------------------------------------------------------------------
+// Start
 
-void TDMod::DataModuleDestroy(TObject*) {}
+void TDMod::DataModuleCreate(TObject*) {
+  RFMList = std::make_unique<TStringList>();
+  ShowroomList = std::make_unique<TStringList>();
+  KnownModList = std::make_unique<TStringList>();
+  NewModList = std::make_unique<TStringList>();
+  FrmMain->PnlProgress->BringToFront();
+  VerInfo->SetFilePath(ExecutablePath());
+  ApplicationData->CreateCustomDataPath();
+  ProgramDataPath = ProgramDataFolder();
+  DataStorePath = ApplicationData->GetCustomAppdataPath();
+  IniMain->SetIniFile(DataStorePath + ApplicationData->IniFile());
+  IniMain->Reload();
+  StartLog();
+  ReadGlobalSettings();
+  ActFileLaunchTelemetry->SetEnabled(TelemetryToolExists());
+  LoadWindowState();
+  CreateDatabaseFolders();
+  LoadKnownMods();
+  const String root = Trim(IniMain->ReadString("General", "RFRootPath", ""));
+  if (!root.empty() && DirectoryExists(root))
+    StartFirstScan(root);
+  else
+    FrmMain->DlgTaskInvalidRoot->Execute();
+  SetReplayHints();
+}
 
-void TDMod::TimerInitScanTimer(TObject*) {}
+void TDMod::StartLog() {
+  const String logFolder = DataStorePath + "LOG";
+  if (!DirectoryExists(logFolder)) CreateDir(logFolder);
+  const String logFile = logFolder + PathDelim + "debug.log";
+  // Mode 1 starts every run with a fresh log; any other mode continues it.
+  if (IniMain->ReadInteger("DEBUG", "Mode", 1) == 1 && FileExists(logFile)) DeleteFile(logFile);
+  LogFileMain->SetFileName(logFile);
+  LogFileMain->SetActive(true);
+  LogFileMain->SetAutoSave(true);
+  WriteLog(0, "INIT", "[ ---------------- NEW SESSION ---------------- ]");
+  WriteLog(0, "INI_MAIN", "Loading main INI file: " + IniMain->IniFile());
+}
 
-void TDMod::LoadWindowState() {}
+void TDMod::ReadGlobalSettings() {
+  CmdlineOptions = IniMain->ReadString("General", "CmdlineOptions", "");
+  DisableNetworkPlay = IniMain->ReadBool("GlobalModSettings", "DisableNetworkPlay", false);
+  RebuildHATFiles = IniMain->ReadBool("GlobalModSettings", "RebuildHATFiles", false);
+  TelemetryTool = IniMain->ReadString("Telemetry", "Tool", "");
+}
 
-void TDMod::SaveWindowState() {}
+bool TDMod::TelemetryToolExists() const { return !TelemetryTool.empty() && FileExists(TelemetryTool); }
 
-void TDMod::LoadToolBarState(TOxToolBar*) {}
+void TDMod::CreateDatabaseFolders() {
+  for (const char* folder : {"db", "db/mods", "db/showrooms", "db/telemetry"}) {
+    const String path = DataStorePath + folder;
+    if (DirectoryExists(path)) continue;
+    WriteLog(0, "DIR_CREATE", "Creating " + path);
+    CreateDir(path);
+  }
+}
 
-void TDMod::SaveToolBarState(TOxToolBar*) {}
+String TDMod::KnownModsFile() const { return DataStorePath + "db/knownmods.dat"; }
 
-void TDMod::ActViewTBMainExecute(TObject*) {}
+String TDMod::ShowroomsFile() const { return DataStorePath + "db/showrooms.dat"; }
 
-void TDMod::ActViewTBRFExecute(TObject*) {}
+void TDMod::LoadKnownMods() {
+  if (!FileExists(KnownModsFile())) return;
+  WriteLog(0, "MODS", "Loading mods database: " + KnownModsFile());
+  KnownModList->LoadFromFile(KnownModsFile());
+}
 
-void TDMod::ActViewSBarExecute(TObject*) {}
+void TDMod::StartFirstScan(const String& Root) {
+  RFCore->SetRootPath(Root);
+  ActModsScan->SetEnabled(true);
+  FrmMain->MnuFileMods->SetEnabled(true);
+  WriteLog(0, "CORE", "rFactor root found at: " + Root);
+  TEcPanel* progress = FrmMain->PnlProgress;
+  progress->SetCaption("Building lists. Please wait...");
+  progress->BringToFront();
+  if (!progress->Showing()) progress->Show();
+  progress->Repaint();
+  Screen->SetCursor(crHourGlass);
+  TimerInitScan->SetEnabled(true);
+}
+
+void TDMod::SetReplayHints() {
+  static const char* const hints[] = {"Record replays for this mod.", "Record hotlap replays for this mod.",
+                                      "Record replays from all sessions for this mod."};
+  for (int i = 0; i < 3; ++i) {
+    TEcGroupCheck* item = FrmMain->ChkGrpModSettingsReplays->GetItemCheck(i);
+    item->SetHint(hints[i]);
+    item->SetShowHint(true);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// First scan
+
+void TDMod::TimerInitScanTimer(TObject*) {
+  if (++FInitScanTicks != 50) return;
+  ScanMods();
+  const String lastProfile = LoadPlayerProfiles();
+  LoadControllerProfiles();
+  TimerInitScan->SetEnabled(false);
+  TNxComboBox* profiles = FrmMain->CboPlayerProfiles;
+  profiles->SetItemIndex(profiles->Items()->IndexOf(lastProfile));
+  TEcListBox* mods = FrmMain->ListMods;
+  mods->SetItemIndex(mods->Items()->IndexOf(IniMain->ReadString("General", "SelectedMod", "")));
+  ShowSelectedMod();
+  LoadShowroomDatabase();
+  TEcListBox* showrooms = FrmMain->ListShowrooms;
+  showrooms->SetItemIndex(showrooms->Items()->IndexOf(IniMain->ReadString("General", "SelectedShowroom", "")));
+  ShowSelectedShowroom();
+  FrmMain->PnlProgress->Hide();
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+namespace {
+
+// The selected text of a list, "" when nothing is selected.
+template <class TList>
+String SelectedText(const TList* List) {
+  const int index = List->ItemIndex();
+  return index < 0 ? String() : List->Items()->Strings(index);
+}
+
+}  // namespace
+
+void TDMod::DataModuleDestroy(TObject*) {
+  const bool showroomSelected = FrmMain->ListShowrooms->ItemIndex() >= 0;
+  const bool modSelected = FrmMain->ListMods->ItemIndex() >= 0;
+  WriteLog(0, "INI_MAIN", "Saving user settings: " + IniMain->IniFile());
+  IniMain->WriteString("General", "RFRootPath", RFCore->RootPath());
+  IniMain->WriteString("General", "CmdlineOptions", CmdlineOptions);
+  if (modSelected) IniMain->WriteString("General", "SelectedMod", SelectedText(FrmMain->ListMods));
+  if (showroomSelected) IniMain->WriteString("General", "SelectedShowroom", SelectedText(FrmMain->ListShowrooms));
+  IniMain->WriteString("Player", "LastProfile", SelectedText(FrmMain->CboPlayerProfiles));
+  IniMain->WriteBool("GlobalModSettings", "DisableNetworkPlay", DisableNetworkPlay);
+  IniMain->WriteBool("GlobalModSettings", "RebuildHATFiles", RebuildHATFiles);
+  IniMain->WriteString("Telemetry", "Tool", TelemetryTool);
+  SaveList(*KnownModList, KnownModsFile(), "MODS", "Saving mods database: ");
+  // A list that was never loaded would replace the saved showrooms with nothing.
+  if (ShowroomListLoaded) SaveList(*ShowroomList, ShowroomsFile(), "SHOWROOMS", "Saving showrooms database: ");
+  RFMList.reset();
+  ShowroomList.reset();
+  KnownModList.reset();
+  NewModList.reset();
+  RemoveTempModLogo();
+  SaveWindowState();
+  SaveMainSettingsFile();
+  WriteLog(0, "DEINIT", "[ ---------------- END SESSION ---------------- ]");
+  LogFileMain->SetActive(false);
+}
+
+void TDMod::SaveList(const TStringList& List, const String& FileName, const String& Category, const String& What) {
+  WriteLog(0, Category, What + FileName);
+  try {
+    List.SaveToFile(FileName);
+  } catch (const Exception& E) {
+    // The program is closing: the log is the one place left to tell.
+    WriteLog(0, Category, E.Message());
+  }
+}
+
+void TDMod::RemoveTempModLogo() {
+  const String logo = TempModLogoFile();
+  if (!FileExists(logo)) return;
+  WriteLog(0, "MODS", "Removing temp mod logo");
+  DeleteFile(logo);
+}
+
+void TDMod::SaveMainSettingsFile() {
+  try {
+    IniMain->UpdateFile();
+  } catch (const Exception& E) {
+    WriteLog(0, "INI_MAIN", E.Message());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Window state
+
+void TDMod::LoadToolBarState(TOxToolBar* ToolBar) {
+  const String section = ToolBar->Name();
+  ToolBar->SetTop(IniMain->ReadInteger(section, "Top", ToolBar->Top()));
+  ToolBar->SetLeft(IniMain->ReadInteger(section, "Left", ToolBar->Left()));
+  ToolBar->SetVisible(!IniMain->ReadBool(section, "Hidden", false));
+}
+
+void TDMod::SaveToolBarState(TOxToolBar* ToolBar) {
+  const String section = ToolBar->Name();
+  IniMain->WriteInteger(section, "Top", ToolBar->Top());
+  IniMain->WriteInteger(section, "Left", ToolBar->Left());
+  IniMain->WriteBool(section, "Hidden", !ToolBar->Visible());
+}
+
+void TDMod::LoadWindowState() {
+  LoadToolBarState(FrmMain->ToolBarMain);
+  ActViewTBMain->SetChecked(FrmMain->ToolBarMain->Visible());
+  LoadToolBarState(FrmMain->ToolBarRF);
+  ActViewTBRF->SetChecked(FrmMain->ToolBarRF->Visible());
+  FrmMain->SBar->SetVisible(!IniMain->ReadBool("SBar", "Hidden", false));
+  ActViewSBar->SetChecked(FrmMain->SBar->Visible());
+  RememberPosition = IniMain->ReadBool("Window", "RememberPosition", true);
+  if (RememberPosition) {
+    // Without stored coordinates the window comes up centred on the screen.
+    FrmMain->SetPosition(TPosition::poDesigned);
+    FrmMain->SetTop(IniMain->ReadInteger("Window", "Top", Screen->Height() / 2 - FrmMain->Height() / 2));
+    FrmMain->SetLeft(IniMain->ReadInteger("Window", "Left", Screen->Width() / 2 - FrmMain->Width() / 2));
+  } else {
+    FrmMain->SetPosition(TPosition::poScreenCenter);
+  }
+  CloseWhenLaunching = IniMain->ReadBool("Window", "CloseWhenLaunching", true);
+  MinimiseWhenLaunching = IniMain->ReadBool("Window", "MinimiseWhenLaunching", false);
+  EditorFont = IniMain->ReadString("Window", "EditorFont", "Courier New, 9");
+}
+
+void TDMod::SaveWindowState() {
+  IniMain->WriteBool("Window", "RememberPosition", RememberPosition);
+  if (RememberPosition) {
+    IniMain->WriteInteger("Window", "Top", FrmMain->Top());
+    IniMain->WriteInteger("Window", "Left", FrmMain->Left());
+  }
+  IniMain->WriteBool("Window", "CloseWhenLaunching", CloseWhenLaunching);
+  IniMain->WriteBool("Window", "MinimiseWhenLaunching", MinimiseWhenLaunching);
+  IniMain->WriteString("Window", "EditorFont", EditorFont);
+  SaveToolBarState(FrmMain->ToolBarMain);
+  SaveToolBarState(FrmMain->ToolBarRF);
+  IniMain->WriteBool("SBar", "Hidden", !FrmMain->SBar->Visible());
+}
+
+// ---------------------------------------------------------------------------
+// View actions
+
+void TDMod::ActViewTBMainExecute(TObject*) {
+  FrmMain->ToolBarMain->SetVisible(ActViewTBMain->Checked());
+  FrmMain->PMenuToolBars->SetTag(0);
+}
+
+void TDMod::ActViewTBRFExecute(TObject*) {
+  FrmMain->ToolBarRF->SetVisible(ActViewTBRF->Checked());
+  FrmMain->PMenuToolBars->SetTag(1);
+}
+
+void TDMod::ActViewSBarExecute(TObject*) { FrmMain->SBar->SetVisible(ActViewSBar->Checked()); }

@@ -41,6 +41,7 @@ class TSDCSysInfo;
 class TTimer;
 class TTrayIcon;
 class TZipArchiver;
+struct TRFactorDocument;
 enum TSDCIniTarget : std::uint8_t;
 
 class TDMod : public TDataModule {
@@ -124,6 +125,9 @@ public:
   // Set by LoadShowroomDatabase: only a list that was loaded is saved at
   // exit, so a run that never loaded it keeps "db/showrooms.dat" as it is.
   bool ShowroomListLoaded = false;
+  // DataStorePath + "db/knownmods.dat" and + "db/showrooms.dat".
+  String KnownModsFile() const;
+  String ShowroomsFile() const;
 
   // --- start, exit, first scan (Datamodule.cpp) ---
   void DataModuleCreate(TObject* Sender);
@@ -213,6 +217,24 @@ private:
   TAction* NewViewAction(const String& Name, const String& Caption, const String& Hint,
                          void (TDMod::*Handler)(TObject*));
   TSDCIniCtrl* NewIniCtrl(const String& Name, TSDCIniTarget Target);
+
+  // Steps of the create handler.
+  void StartLog();
+  void ReadGlobalSettings();
+  bool TelemetryToolExists() const;
+  void CreateDatabaseFolders();
+  void LoadKnownMods();
+  void StartFirstScan(const String& Root);
+  void SetReplayHints();
+  // Steps of the destroy handler; a file that cannot be written is logged.
+  void SaveList(const TStringList& List, const String& FileName, const String& Category, const String& What);
+  void RemoveTempModLogo();
+  void SaveMainSettingsFile();
+  // Help and tools: a missing document or tool is reported in the general
+  // task dialog with the error icon.
+  void ShowErrorDialog(const String& Instruction, const String& Content);
+  void OpenDocument(const String& FileName, const String& MissingInstruction, const String& MissingContent);
+  void OpenRFactorDocument(const TRFactorDocument& Document);
 
   // Ticks of the first-scan timer; the scan runs on the 50th.
   int FInitScanTicks = 0;

@@ -6,6 +6,8 @@
 // The data module reads and writes these controls directly by their names,
 // so they are public.
 
+#include <initializer_list>
+
 #include "components/controls/EcButton.h"
 #include "components/controls/EcCmboBx.h"
 #include "components/controls/EcEdit.h"
@@ -37,10 +39,13 @@ public:
   ~TFrmMain() override;
 
   // Links the toolbars, menus and buttons to the data module's stylers, image
-  // lists and actions. The window exists before the data module, so these
-  // references are resolved once the data module's components are built;
-  // calling it again changes nothing.
+  // lists and actions. The window exists before the data module, so the data
+  // module calls it once its own components are built.
   void ConnectDataModule(TDMod* DataModule);
+  // A later start of the program asked this one to come forward: restores
+  // it when minimised (from the tray too) and brings the window the user
+  // works in (an open dialog, else this one) to the front.
+  void ComeForward();
 
   // --- progress and toolbars ---
   TEcPanel* PnlProgress = nullptr;
@@ -227,6 +232,52 @@ public:
 private:
   // Builds every component of the window in its resource's order.
   void BuildComponents();
+  void BuildToolBars();
+  void BuildStatusBar();
+  void BuildPages();
+  void BuildGeneralSettingsPage();
+  void BuildDisplaySettingsPage();
+  void BuildMainMenu();
+  void BuildPopupMenus();
+  void BuildTaskDialogs();
+  // A control of the window, named and placed.
+  template <class T>
+  T* NewControl(TWinControl* Parent, const char* Name, const TRect& Bounds) {
+    auto* control = new T(this);
+    control->SetName(Name);
+    control->SetParent(Parent);
+    control->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    return control;
+  }
+  TOxToolBarButton* NewToolButton(TOxToolBar* ToolBar, const char* Name, const String& HintTitle,
+                                  std::initializer_list<String> HintNotes);
+  TEcTabSheet* NewPage(const char* Name, const String& Caption);
+  TOxPopupMenu* NewPopupMenu(const char* Name);
+  TSDCTaskDialog* NewTaskDialog(const char* Name, TSDCTaskDlgIcon MainIcon);
+  TEcComboBox* NewSettingsBox(TWinControl* Parent, const char* Name, const String& Label, int Top,
+                              std::initializer_list<String> Items, int ItemIndex);
+  TEcTrackBar* NewSettingsTrackBar(TWinControl* Parent, const char* Name, const String& Label, int Top,
+                                   TNxLabel*& Percentage, const char* PercentageName);
+
+  void ShowGeneralMessage(const String& Instruction, const String& Content);
+  void SaveNotes(TEcMemo* Memo, const String& FileName, const String& Category, const String& What);
+
+  // The page rules.
+  void SetShowroomGroupEnabled(bool Enabled);
+  void SetModGroupEnabled(bool Enabled);
+  bool RFactorExecutableExists() const;
+  void PlaceSaveButton(TEcTabSheet* Page);
+
+  bool MinimisesToTray() const;
+  void BringApplicationForward();
+
+  // The settings pages.
+  void FollowModSelection();
+  void LoadModSettings(const String& FileName);
+  // Selects the entry the key names; a blank or unknown name is dropped from
+  // the file and leaves no selection. True when an entry was selected.
+  bool LoadNamedSetting(TEcComboBox* Box, const char* Key);
+  void ShowPercentage(TNxLabel* Label, int Position, bool& AllowChange);
 };
 
 extern TFrmMain* FrmMain;

@@ -1,13 +1,95 @@
-// The player and controller profile lists and file times.
+// The profile boxes of the main window and the player files' times.
+
+#include "app/ProfileLists.h"
 
 #include "app/Datamodule.h"
+#include "app/Main.h"
+#include "components/simfiles/NxRFactorCore.h"
+#include "framework/core/RFactorPath.h"
 
-String TDMod::LoadPlayerProfiles() { return ""; }
+namespace {
 
-void TDMod::LoadControllerProfiles() {}
+// The framework's date-time of 1970-01-01.
+constexpr double kUnixEpochDateTime = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
 
-int TDMod::GetFileLastWriteTime(const String&, TFileTime&) { return 0; }
+std::int64_t KeySeconds(const String& Key) { return StrToInt64Def(Key.substr(0, Key.find('|')), 0); }
 
-bool TDMod::SetFileTimeToNow(const String&) { return false; }
+// The name without its extension.
+String WithoutExtension(const String& FileName) { return ChangeFileExt(FileName, ""); }
 
-std::int64_t TDMod::DateTimeToUnixTime(TDateTime) { return 0; }
+}  // namespace
+
+String PlayerProfileSortKey(std::int64_t Seconds, const String& Name) { return IntToStr(Seconds) + "|" + Name; }
+
+// Keys compare by their time as a number, so a file written before 2001
+// (nine digits) does not sort after a newer one as text would.
+String NewestPlayerProfile(TStringList& Keys) {
+  if (Keys.Count() == 0) return String();
+  Keys.CustomSort([](TStringList* List, int Index1, int Index2) {
+    const String a = List->Strings(Index1);
+    const String b = List->Strings(Index2);
+    const std::int64_t secondsA = KeySeconds(a);
+    const std::int64_t secondsB = KeySeconds(b);
+    if (secondsA != secondsB) return secondsA < secondsB ? -1 : 1;
+    return CompareText(a, b);
+  });
+  const String newest = Keys.Strings(Keys.Count() - 1);
+  return newest.substr(newest.find('|') + 1);
+}
+
+int ReadFileLastWriteTime(const String& FileName, TFileTime& LastWriteTime) {
+  std::int64_t seconds = 0;
+  if (!FileExists(FileName) || !FileGetUnixTime(FileName, seconds))
+    return DirectoryExists(ExtractFilePath(FileName)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+  LastWriteTime = UnixToFileTime(seconds);
+  return 0;
+}
+
+bool SetFileLastWriteTimeToNow(const String& FileName) { return FileSetLastWriteTime(FileName, Now()); }
+
+TDateTime FileTimeToCalendarDateTime(const TFileTime& Value) {
+  return kUnixEpochDateTime + static_cast<double>(FileTimeToUnix(Value)) / kSecondsPerDay;
+}
+
+std::int64_t DateTimeToUnixSeconds(TDateTime Value) { return Round((Value - kUnixEpochDateTime) * kSecondsPerDay); }
+
+
+String TDMod::LoadPlayerProfiles() {
+  TStrings* toolbarBox = FrmMain->CboPlayerProfiles->Items();
+  TStrings* settingsBox = FrmMain->CboSettingsPlayer->Items();
+  toolbarBox->Clear();
+  settingsBox->Clear();
+  const std::unique_ptr<TStringList> profiles = RFCore->GetPlayerProfileList();
+  if (!profiles) return String();
+  const String userData = RFCore->GetUserDataPath();
+  TStringList keys;
+  for (int i = 0; i < profiles->Count(); ++i) {
+    const String name = WithoutExtension(profiles->Strings(i));
+    const String plr = ResolveRFactorPath(userData + name + PathDelim + name + ".PLR");
+    // A player file whose time cannot be read counts as the oldest.
+    TFileTime written;
+    const std::int64_t seconds =
+        GetFileLastWriteTime(plr, written) == 0 ? DateTimeToUnixTime(FileTimeToCalendarDateTime(written)) : 0;
+    keys.Add(PlayerProfileSortKey(seconds, name));
+    toolbarBox->Add(name);
+    settingsBox->Add(name);
+  }
+  return NewestPlayerProfile(keys);
+}
+
+void TDMod::LoadControllerProfiles() {
+  TStrings* box = FrmMain->CboSettingsController->Items();
+  box->Clear();
+  const std::unique_ptr<TStringList> controllers = RFCore->GetControllerProfileList();
+  if (!controllers) return;
+  for (int i = 0; i < controllers->Count(); ++i) box->Add(WithoutExtension(controllers->Strings(i)));
+}
+
+int TDMod::GetFileLastWriteTime(const String& FileName, TFileTime& LastWriteTime) {
+  return ReadFileLastWriteTime(FileName, LastWriteTime);
+}
+
+bool TDMod::SetFileTimeToNow(const String& FileName) { return SetFileLastWriteTimeToNow(FileName); }
+
+std::int64_t TDMod::DateTimeToUnixTime(TDateTime Value) { return DateTimeToUnixSeconds(Value); }

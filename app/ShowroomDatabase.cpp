@@ -1,11 +1,91 @@
 // The showroom database: its list, the selected showroom, deletion.
 
+#include "app/ShowroomDatabase.h"
+
+#include "app/BuiltinPictures.h"
 #include "app/Datamodule.h"
+#include "app/Main.h"
+#include "app/ShowroomPackage.h"
+#include "components/simfiles/FolderListing.h"
 
-void TDMod::LoadShowroomDatabase() {}
+namespace {
 
-void TDMod::ShowSelectedShowroom() {}
+const char* const kDefaultShowroom = "OEM";
 
-void TDMod::DeleteSelectedShowroom() {}
+// The files of a showroom folder that may go: its subfolders stay, and with
+// them the folder itself.
+void RemoveShowroomFolder(TDMod& DataModule, const String& Folder) {
+  if (!DirectoryExists(Folder)) return;
+  for (const TFolderEntry& entry : ListFolder(Folder)) {
+    if (entry.Name.starts_with(".")) continue;
+    DataModule.WriteLog(0, "SHOWROOMS_REMOVE", "Removing showroom file: " + Folder + entry.Name);
+    DeleteFile(Folder + entry.Name);
+  }
+  DataModule.WriteLog(0, "SHOWROOMS_REMOVE", "Removing showroom db dir: " + Folder);
+  RemoveDir(Folder);
+}
 
-void TDMod::ActShowroomsDeleteExecute(TObject*) {}
+}  // namespace
+
+String ShowroomDatabaseFile(const String& DataStorePath) { return DataStorePath + "db/showrooms.dat"; }
+
+String ShowroomsFolder(const String& DataStorePath) { return DataStorePath + "db/showrooms/"; }
+
+String ShowroomFolder(const String& DataStorePath, const String& Name) {
+  return ShowroomsFolder(DataStorePath) + Name + "/";
+}
+
+void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms) {
+  Form.ListShowrooms->SetItems(&Showrooms);
+  Form.ListShowrooms->Repaint();
+  Form.CboSettingsShowroom->SetItems(&Showrooms);
+  Form.CboSettingsShowroom->SetItemIndex(Showrooms.IndexOf(kDefaultShowroom));
+  Form.SBarPaneNumShowrooms->SetCaption(IntToStr(Showrooms.Count()));
+}
+
+void TDMod::LoadShowroomDatabase() {
+  const String file = ShowroomDatabaseFile(DataStorePath);
+  if (FileExists(file)) {
+    WriteLog(0, "SHOWROOMS", "Loading showroom database: " + file);
+    ShowroomList->LoadFromFile(file);
+  }
+  ShowroomListLoaded = true;
+  FillShowroomControls(*FrmMain, *ShowroomList);
+}
+
+void TDMod::ShowSelectedShowroom() {
+  const int index = FrmMain->ListShowrooms->ItemIndex();
+  if (index < 0) return;
+  const String folder = ShowroomFolder(DataStorePath, FrmMain->ListShowrooms->Items()->Strings(index));
+  TEcMemo* notes = FrmMain->MemoShowroomNotes;
+  notes->Clear();
+  if (FileExists(folder + "showroomnotes.dat")) notes->Lines()->LoadFromFile(folder + "showroomnotes.dat");
+  TImage* preview = FrmMain->ImgShowroomPreview;
+  const bool hasPreview = FileExists(folder + "preview.jpg");
+  preview->SetStretch(hasPreview);
+  if (hasPreview)
+    preview->Picture()->LoadFromFile(folder + "preview.jpg");
+  else
+    LoadNoShowroomPreview(*preview->Picture());
+}
+
+void TDMod::DeleteSelectedShowroom() {
+  const int index = FrmMain->ListShowrooms->ItemIndex();
+  if (index < 0 || index >= ShowroomList->Count()) return;
+  const String name = ShowroomList->Strings(index);
+  // A name that is no plain folder name (a hand-edited list) would lead the
+  // removal out of the showroom's own folder: only the entry goes then.
+  if (IsSafeShowroomName(name)) RemoveShowroomFolder(*this, ShowroomFolder(DataStorePath, name));
+  ShowroomList->Delete(index);
+  FrmMain->ImgShowroomPreview->SetStretch(false);
+  FrmMain->ImgShowroomPreview->Picture()->SetGraphic(nullptr);
+  FrmMain->MemoShowroomNotes->Clear();
+  FillShowroomControls(*FrmMain, *ShowroomList);
+  const String file = ShowroomDatabaseFile(DataStorePath);
+  WriteLog(0, "SHOWROOMS_REMOVE", "Updating showrooms db: " + file);
+  ShowroomList->SaveToFile(file);
+}
+
+void TDMod::ActShowroomsDeleteExecute(TObject*) {
+  if (FrmMain->ListShowrooms->ItemIndex() >= 0) FrmMain->DlgTaskDeleteShowroom->Execute();
+}

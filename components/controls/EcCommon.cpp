@@ -710,7 +710,7 @@ const TEnumNames& SideNames() {
   return names;
 }
 
-const TEnumNames& GradientDirectionNames() {
+const TEnumNames& EcGradientDirectionNames() {
   static const TEnumNames names{"gdDiagonalUp",     "gdDiagonalDown",   "gdHorizontalEnd", "gdHorizontalCenter",
                                 "gdHorizontalBox",  "gdVerticalEnd",    "gdVerticalCenter", "gdVerticalBox",
                                 "gdSquareBox",      "gdBigSquareBox"};

@@ -220,7 +220,7 @@ const TEnumNames& FrameStyleExNames();
 // Every frame style but fsFlatRounded.
 const TEnumNames& FrameStyleNames();
 const TEnumNames& SideNames();
-const TEnumNames& GradientDirectionNames();
+const TEnumNames& EcGradientDirectionNames();
 const TEnumNames& GradientColorStyleNames();
 const TEnumNames& VisualStyleNames();
 const TEnumNames& FramingPreferenceNames();

@@ -433,7 +433,7 @@ const TMetaClass* TEcCustomPanel::StaticClass() {
           Published("GradientColorStart", &C::GradientColorStart, &C::SetGradientColorStart).Default(clWhite),
           Published("GradientColorStop", &C::GradientColorStop, &C::SetGradientColorStop).Default(clBtnFace),
           Published("GradientDirection", &C::GradientDirection, &C::SetGradientDirection)
-              .Names(GradientDirectionNames())
+              .Names(EcGradientDirectionNames())
               .Default(gdHorizontalEnd),
           Published("ShowGrid", &C::ShowGrid, &C::SetShowGrid).Default(false),
           Published("GridColor", &C::GridColor, &C::SetGridColor).Default(clBtnShadow),

@@ -92,6 +92,37 @@ constexpr int FastestSpeed = 31;
 
 }  // namespace
 
+namespace {
+
+bool IsSet(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value && *value;
+}
+
+// One entry of $QT_QPA_PLATFORM's list, without its options ("xcb:opt").
+bool PlatformReachable(const std::string& Entry) {
+  const std::string name = Entry.substr(0, Entry.find(':'));
+  if (name == "xcb") return XServer() != nullptr;
+  if (name.rfind("wayland", 0) == 0) return IsSet("WAYLAND_DISPLAY");
+  return !name.empty();
+}
+
+}  // namespace
+
+bool WindowSystemReachable() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
+  // Without a choice the GUI takes its built-in default, the X server.
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  std::string platforms = chosen && *chosen ? chosen : "xcb";
+  std::size_t start = 0;
+  while (start <= platforms.size()) {
+    const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+    if (PlatformReachable(platforms.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 int ScreenSaverTimeout() {
   Display* x = XServer();
   if (!x) return 0;

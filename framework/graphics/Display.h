@@ -8,6 +8,13 @@
 // Bits per pixel of the primary screen; 32 while no GUI is up.
 int DisplayColorDepth();
 
+// Whether windows can be shown: the GUI is up, or the window system the GUI
+// would use can be reached (a platform of its own, such as "offscreen", named
+// in $QT_QPA_PLATFORM; a Wayland display when Wayland is named; else the X
+// server of $DISPLAY). A program asks before its first window, because the
+// GUI ends the process when it finds no window system.
+bool WindowSystemReachable();
+
 // The desktop's screen saver and keyboard settings, answered in the scales of
 // the system the components were made for. They come from the X server when
 // one can be reached ($DISPLAY); without one the screen saver is off, the

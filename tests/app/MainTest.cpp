@@ -1,0 +1,338 @@
+// The main window driven through its real controls: the page rules, the
+// list clicks, the notes, the toolbar menu and the mod settings pages.
+
+#include "app/Main.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Datamodule.h"
+#include "components/settings/SDCIniCtrl.h"
+#include "components/settings/SDCTaskDialogTemplate.h"
+#include "components/simfiles/NxRFactorCore.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/TrayIcon.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempDir.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+// The main window and the data module made as the program makes them, with
+// the database in a folder of the test's own.
+struct MainWindow : testing::Test {
+  TempDir Store;
+  TempDir Root;
+
+  MainWindow() {
+    FrmMain = new TFrmMain(nullptr);
+    // Without a root the data module's start asks for one; that is its own
+    // test's business.
+    AnswerNextModal([](TCustomForm* Form) { Form->Close(); });
+    DMod = new TDMod(nullptr);
+    AnswerNextModal(nullptr);
+    DMod->DataStorePath = Store.Path();
+    DMod->IniMod->SetIniFile("");
+  }
+  ~MainWindow() override {
+    delete DMod;
+    DMod = nullptr;
+    delete FrmMain;
+    FrmMain = nullptr;
+  }
+
+  void ShowPage(TEcTabSheet* Page) {
+    FrmMain->PgMain->SetActivePage(Page);
+    FrmMain->PgMainChange(FrmMain->PgMain);
+  }
+  // Lists mods as the scan does: RFM names in the data module, their names in
+  // the lists.
+  void ListMods(std::initializer_list<String> RFMNames) {
+    for (const String& name : RFMNames) {
+      DMod->RFMList->Add(name);
+      FrmMain->ListMods->Items()->Add(ChangeFileExt(name, ""));
+      FrmMain->CboSettingsMod->Items()->Add(ChangeFileExt(name, ""));
+    }
+  }
+  // Picks a mod in the settings box as the user does.
+  void PickSettingsMod(int Index) {
+    FrmMain->CboSettingsMod->SetItemIndex(Index);
+    FrmMain->CboSettingsModChange(FrmMain->CboSettingsMod);
+  }
+  String ModSettingsText(const String& ModName) { return Store.Read("db/mods/" + ModName + "/settings.ini"); }
+};
+
+// Answers the next task dialog with its first common button and keeps its
+// main instruction and content.
+void AnswerTaskDialog(TAnsweredDialog& Seen) {
+  AnswerNextModal([&Seen](TCustomForm* Form) {
+    auto* dialog = static_cast<TSDCCustomTaskDialog*>(Form);
+    Seen.Shown = true;
+    Seen.Caption = dialog->MainInstructionLabel()->Caption();
+    Seen.Message = dialog->ContentLabel()->Caption();
+    Form->Close();
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Page rules
+
+TEST_F(MainWindow, EachPageSwitchesTheShowroomAndModGroupsAndTheSaveAction) {
+  Root.Write("RFACTOR.EXE", "");
+  DMod->RFCore->SetRootPath(Root.Path());
+  ListMods({"One.rfm"});
+  PickSettingsMod(0);
+  struct {
+    TEcTabSheet* Page;
+    bool Showrooms, Mods, Save;
+  } const cases[] = {
+      {FrmMain->TabShowrooms, true, false, false},
+      {FrmMain->TabMods, false, true, false},
+      {FrmMain->TabModSettingsGeneral, false, false, true},
+      {FrmMain->TabModSettingsDisplay, false, false, true},
+  };
+  for (const auto& c : cases) {
+    ShowPage(c.Page);
+    SCOPED_TRACE(c.Page->Name());
+    EXPECT_EQ(FrmMain->TBtnShowrooms->Enabled(), c.Showrooms);
+    EXPECT_EQ(FrmMain->MnuFileShowrooms->Enabled(), c.Showrooms);
+    for (TAction* action : {DMod->ActShowroomsAdd, DMod->ActShowroomsDelete, DMod->ActShowroomsEdit,
+                            DMod->ActShowroomsInstall})
+      EXPECT_EQ(action->Enabled(), c.Showrooms) << action->Name();
+    EXPECT_EQ(FrmMain->MnuFileMods->Enabled(), c.Mods);
+    EXPECT_EQ(DMod->ActModsScan->Enabled(), c.Mods);
+    EXPECT_EQ(DMod->ActFileSaveModSettings->Enabled(), c.Save);
+    if (c.Save) EXPECT_TRUE(FrmMain->BtnSaveModSettings->Enabled());
+  }
+}
+
+TEST_F(MainWindow, BackOnTheModsPageWithoutRFactorTheModGroupStaysDisabled) {
+  DMod->RFCore->SetRootPath(Root.Path());
+  ShowPage(FrmMain->TabShowrooms);
+  ShowPage(FrmMain->TabMods);
+  EXPECT_FALSE(FrmMain->MnuFileMods->Enabled());
+  EXPECT_FALSE(DMod->ActModsScan->Enabled());
+}
+
+TEST_F(MainWindow, TheSaveButtonMovesToTheShownSettingsPageWithTheActionsState) {
+  for (TEcTabSheet* page : {FrmMain->TabModSettingsDisplay, FrmMain->TabModSettingsGeneral}) {
+    ShowPage(page);
+    EXPECT_EQ(FrmMain->BtnSaveModSettings->Parent(), page);
+    EXPECT_EQ(FrmMain->BtnSaveModSettings->Left(), 609);
+    EXPECT_EQ(FrmMain->BtnSaveModSettings->Top(), page->Height() - 30);
+    EXPECT_FALSE(FrmMain->BtnSaveModSettings->Enabled()) << "no mod picked";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Lists, notes and menus
+
+TEST_F(MainWindow, DoubleClicksLaunchTheModAndEditOnlyASelectedShowroom) {
+  int launches = 0, edits = 0;
+  DMod->ActRFLaunch->OnExecute = [&](TObject*) { ++launches; };
+  DMod->ActShowroomsEdit->OnExecute = [&](TObject*) { ++edits; };
+  DMod->ActShowroomsEdit->SetEnabled(true);
+  FrmMain->ListModsDblClick(FrmMain->ListMods);
+  EXPECT_EQ(launches, 1);
+  FrmMain->ListShowroomsDblClick(FrmMain->ListShowrooms);
+  EXPECT_EQ(edits, 0);
+  FrmMain->ListShowrooms->Items()->Add("Garage");
+  FrmMain->ListShowrooms->SetItemIndex(0);
+  FrmMain->ListShowroomsDblClick(FrmMain->ListShowrooms);
+  EXPECT_EQ(edits, 1);
+}
+
+TEST_F(MainWindow, SavingNotesWithoutASelectionOnlyExplains) {
+  struct {
+    TEcButton* Button;
+    const char* Instruction;
+    const char* Content;
+  } const cases[] = {
+      {FrmMain->BtnModSaveNotes, "No Mod Selected", "Please select a mod from the list to save the notes for."},
+      {FrmMain->BtnShowroomSaveNotes, "No Showroom Selected",
+       "Please select a showroom from the list to save the notes for."},
+  };
+  for (const auto& c : cases) {
+    TAnsweredDialog seen;
+    AnswerTaskDialog(seen);
+    c.Button->Click();
+    EXPECT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Caption, c.Instruction);
+    EXPECT_EQ(seen.Message, c.Content);
+  }
+  EXPECT_FALSE(Store.Exists("db"));
+}
+
+TEST_F(MainWindow, NotesAreSavedInTheDatabaseFolderOfTheSelectedEntry) {
+  ListMods({"Open Wheel.rfm"});
+  Store.Write("db/mods/Open Wheel/keep", "");
+  FrmMain->ListMods->SetItemIndex(0);
+  FrmMain->MemoModNotes->Lines()->Add("Soft tyres");
+  FrmMain->BtnModSaveNotes->Click();
+  EXPECT_EQ(Store.Read("db/mods/Open Wheel/modnotes.dat"), "Soft tyres\r\n");
+  FrmMain->MemoModNotes->Lines()->Clear();
+  FrmMain->BtnModSaveNotes->Click();
+  EXPECT_TRUE(Store.Exists("db/mods/Open Wheel/modnotes.dat"));
+  EXPECT_EQ(Store.Read("db/mods/Open Wheel/modnotes.dat"), "") << "an empty memo empties the file";
+
+  Store.Write("db/showrooms/Garage/keep", "");
+  DMod->ShowroomList->Add("Garage");
+  FrmMain->ListShowrooms->Items()->Add("Garage");
+  FrmMain->ListShowrooms->SetItemIndex(0);
+  FrmMain->MemoShowroomNotes->Lines()->Add("Night");
+  FrmMain->BtnShowroomSaveNotes->Click();
+  EXPECT_EQ(Store.Read("db/showrooms/Garage/showroomnotes.dat"), "Night\r\n");
+}
+
+TEST_F(MainWindow, HideToolbarHidesTheToolbarWhoseOptionButtonOpenedTheMenu) {
+  struct {
+    TOxToolBar* ToolBar;
+    TAction* ViewAction;
+  } const cases[] = {{FrmMain->ToolBarRF, DMod->ActViewTBRF}, {FrmMain->ToolBarMain, DMod->ActViewTBMain}};
+  for (const auto& c : cases) {
+    c.ViewAction->SetChecked(true);
+    c.ToolBar->OnOptionClick(c.ToolBar, {}, {});
+    FrmMain->PMnuToolBarsHideTB->Click();
+    EXPECT_FALSE(c.ToolBar->Visible()) << c.ToolBar->Name();
+    EXPECT_FALSE(c.ViewAction->Checked());
+  }
+  FrmMain->ToolBarRF->SetVisible(true);
+  FrmMain->PMenuToolBars->SetTag(2);
+  FrmMain->PMnuToolBarsHideTB->Click();
+  EXPECT_TRUE(FrmMain->ToolBarRF->Visible()) << "an unknown toolbar: nothing";
+}
+
+TEST_F(MainWindow, AnsweringOtherThanYesKeepsTheShowroom) {
+  DMod->ShowroomList->Add("Garage");
+  FrmMain->ListShowrooms->Items()->Add("Garage");
+  FrmMain->ListShowrooms->SetItemIndex(0);
+  Store.Write("db/showrooms/Garage/showroom.ini", "x");
+  for (TSDCTaskDialogCommonButton button : {tdcbNo, tdcbCancel}) {
+    bool keepOpen = false;
+    FrmMain->DlgTaskDeleteShowroomCommonButtonClick(FrmMain->DlgTaskDeleteShowroom, button, keepOpen);
+    EXPECT_FALSE(keepOpen);
+  }
+  EXPECT_TRUE(Store.Exists("db/showrooms/Garage/showroom.ini"));
+  EXPECT_EQ(DMod->ShowroomList->Count(), 1);
+}
+
+TEST_F(MainWindow, MenusAndToolbarButtonsRunTheDataModulesActions) {
+  EXPECT_EQ(FrmMain->MnuFileModsScan->Action(), DMod->ActModsScan);
+  EXPECT_EQ(FrmMain->TBtnLaunch->Action(), DMod->ActRFLaunch);
+  EXPECT_EQ(FrmMain->PMnuTelemetryImport->Action(), DMod->ActFileImportTelemetryData);
+  EXPECT_EQ(FrmMain->PMnuTrayIconExit->Action(), DMod->ActFileExit);
+  EXPECT_EQ(FrmMain->TBtnShowrooms->DropDownMenu(), FrmMain->PMenuShowrooms);
+  EXPECT_EQ(FrmMain->TBtnLaunch->DropDownMenu(), FrmMain->PMenuLaunch);
+  EXPECT_EQ(FrmMain->ToolBarMenu->Menu(), FrmMain->MenuMain);
+}
+
+// ---------------------------------------------------------------------------
+// Minimising to the tray
+
+TEST_F(MainWindow, WithoutATrayMinimisingKeepsTheTaskBarButton) {
+  DMod->MinimiseWhenLaunching = true;
+  ASSERT_FALSE(TTrayIcon::TrayAvailable()) << "offscreen there is no tray";
+  FrmMain->ApplicationMinimize(Application);
+  EXPECT_FALSE(DMod->TrayIcon->Visible());
+}
+
+// ---------------------------------------------------------------------------
+// Mod settings pages
+
+TEST_F(MainWindow, AModWithoutSettingsShowsTheResetValuesAndCanBeSaved) {
+  ListMods({"One.rfm"});
+  FrmMain->CboSettingsShowroom->Items()->Add("Garage");
+  FrmMain->CboSettingsShowroom->Items()->Add("oem");
+  FrmMain->CboSettingsPlayer->Items()->Add("Driver");
+  FrmMain->CboSettingsPlayer->SetItemIndex(0);
+  FrmMain->TrkBarModSettingsDamage->SetPosition(10);
+  FrmMain->ChkGrpModSettingsReplays->SetItemChecked(0, false);
+  FrmMain->CboSettingsPlayerTexDetail->SetItemIndex(3);
+  FrmMain->EditSettingsFOV->SetValue(90);
+  ShowPage(FrmMain->TabModSettingsGeneral);
+
+  PickSettingsMod(0);
+  EXPECT_EQ(FrmMain->CboSettingsPlayer->ItemIndex(), -1);
+  EXPECT_EQ(FrmMain->CboSettingsShowroom->ItemIndex(), 1) << "OEM, whatever its case";
+  EXPECT_EQ(FrmMain->TrkBarModSettingsDamage->Position(), 100);
+  EXPECT_EQ(FrmMain->LblModSettingsDamage->Caption(), "100%");
+  EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemChecked(0));
+  EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(2));
+  EXPECT_EQ(FrmMain->CboSettingsPlayerTexDetail->ItemIndex(), 0);
+  EXPECT_EQ(FrmMain->EditSettingsFOV->IntValue(), 34);
+  EXPECT_TRUE(DMod->ActFileSaveModSettings->Enabled());
+  EXPECT_TRUE(FrmMain->BtnSaveModSettings->Enabled());
+  EXPECT_FALSE(Store.Exists("db/mods/One/settings.ini")) << "nothing written by a reset";
+}
+
+TEST_F(MainWindow, ASettingsFileIsShownThroughTheControlsOwnEvents) {
+  ListMods({"One.rfm", "Two.rfm"});
+  FrmMain->CboSettingsPlayer->Items()->Add("Driver");
+  FrmMain->CboSettingsController->Items()->Add("Wheel");
+  Store.Write("db/mods/One/settings.ini",
+              "[Settings]\nPlayer=driver\nController=Wheel\nRecordReplays=0\nAIStrength=150\nAIAggression=-5\n"
+              "PlayerTexDetailOverride=2\nOpponentTexDetailOverride=-1\nShadowDetail=1\nSteeringWheel=2\n"
+              "FOV=75\nFullscreen=0\nRemoveUIMenuBar=0\n");
+  PickSettingsMod(0);
+  EXPECT_EQ(FrmMain->CboSettingsPlayer->ItemIndex(), 0) << "names match without regard to case";
+  EXPECT_EQ(FrmMain->CboSettingsController->ItemIndex(), 0);
+  EXPECT_TRUE(FrmMain->BtnModSettingsEditController->Enabled());
+  EXPECT_FALSE(FrmMain->ChkGrpModSettingsReplays->GetItemChecked(0));
+  EXPECT_FALSE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(1));
+  EXPECT_FALSE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(2));
+  EXPECT_EQ(FrmMain->TrkBarModSettingsAIStrength->Position(), 120) << "clamped";
+  EXPECT_EQ(FrmMain->LblModSettingsAIStrength->Caption(), "120%");
+  EXPECT_EQ(FrmMain->TrkBarModSettingsAIAggression->Position(), 0);
+  EXPECT_EQ(FrmMain->LblModSettingsAIAggression->Caption(), "0%");
+  EXPECT_EQ(FrmMain->CboSettingsPlayerTexDetail->Items()->Strings(FrmMain->CboSettingsPlayerTexDetail->ItemIndex()),
+            "High");
+  EXPECT_EQ(FrmMain->CboSettingsOppTexDetail->ItemIndex(), 0);
+  EXPECT_EQ(FrmMain->CboSettingsShadowDetail->ItemIndex(), 1);
+  EXPECT_EQ(FrmMain->CboModSettingsSteeringWheel->ItemIndex(), 2);
+  EXPECT_EQ(FrmMain->EditSettingsFOV->IntValue(), 75);
+  EXPECT_FALSE(FrmMain->ChkSettingsFullscreen->Checked());
+  EXPECT_FALSE(FrmMain->ChkSettingsRemUIMenuBar->Checked());
+  EXPECT_EQ(FrmMain->CboSettingsTexDetail->ItemIndex(), 3) << "a missing key takes its default";
+
+  // A mod recording replays enables the two other items again.
+  Store.Write("db/mods/Two/settings.ini", "[Settings]\nRecordReplays=1\n");
+  PickSettingsMod(1);
+  EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemChecked(0));
+  EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(1));
+  EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(2));
+}
+
+TEST_F(MainWindow, NamesNoLongerListedAreDroppedFromTheFileOnLoad) {
+  ListMods({"One.rfm"});
+  FrmMain->CboSettingsShowroom->Items()->Add("OEM");
+  FrmMain->CboSettingsController->Items()->Add("Wheel");
+  Store.Write("db/mods/One/settings.ini",
+              "[Settings]\nPlayer=Gone\nShowroom=  \nController=Wheel\nFOV=60\n");
+  PickSettingsMod(0);
+  EXPECT_EQ(FrmMain->CboSettingsPlayer->ItemIndex(), -1);
+  EXPECT_EQ(FrmMain->CboSettingsShowroom->ItemIndex(), -1) << "a blank name selects nothing, not OEM";
+  const String text = ModSettingsText("One");
+  EXPECT_EQ(text.find("Player"), String::npos) << text;
+  EXPECT_EQ(text.find("Showroom"), String::npos) << text;
+  EXPECT_NE(text.find("Controller=Wheel"), String::npos) << text;
+  EXPECT_NE(text.find("FOV=60"), String::npos) << text;
+}
+
+TEST_F(MainWindow, TheTrackBarsShowTheirPositionInPercent) {
+  FrmMain->TrkBarModSettingsAIStrength->SetPosition(FrmMain->TrkBarModSettingsAIStrength->Max());
+  EXPECT_EQ(FrmMain->LblModSettingsAIStrength->Caption(), "120%");
+  FrmMain->TrkBarModSettingsDamage->SetPosition(35);
+  EXPECT_EQ(FrmMain->LblModSettingsDamage->Caption(), "35%");
+}
+
+TEST_F(MainWindow, TheControllerEditButtonFollowsTheControllerBox) {
+  FrmMain->CboSettingsController->Items()->Add("Wheel");
+  FrmMain->CboSettingsController->SetItemIndex(0);
+  FrmMain->CboSettingsControllerChange(FrmMain->CboSettingsController);
+  EXPECT_TRUE(FrmMain->BtnModSettingsEditController->Enabled());
+  FrmMain->CboSettingsController->SetItemIndex(-1);
+  FrmMain->CboSettingsControllerChange(FrmMain->CboSettingsController);
+  EXPECT_FALSE(FrmMain->BtnModSettingsEditController->Enabled());
+}
