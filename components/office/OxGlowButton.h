@@ -23,9 +23,14 @@
 #include "framework/controls/Menus.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/core/Timers.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/ImgList.h"
 
 class TOxCustomToolBar;
+
+// The interval of every Office fade (glow buttons, toolbar captions and
+// option indicators, pager tabs), in milliseconds.
+constexpr unsigned GlowFadeInterval = 40;
 
 enum class TOxButtonStyle { bsButton, bsCheck };
 enum class TDropDownDirection { ddDown, ddRight };
@@ -249,7 +254,6 @@ protected:
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Paint() override;
   void ActionChange(TObject* Sender, bool CheckDefaults) override;
@@ -285,15 +289,27 @@ protected:
 private:
   friend class TOxGlowButtonActionLink;
 
+  bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
+  void ReferImageList(TCustomImageList*& Field, TCustomImageList* Value);
   void NotifyGroup();
+  // The press (PartWidth 13) and hover (12) tests of the drop-down part.
+  bool InDropDownPart(int X, int Y, int PartWidth) const;
+  bool CursorOverButton() const;
   void UpdateMouseInside();
+  // The framework clicks on the release of a press; a press that opened the
+  // menu must not.
+  void ForgetClick();
+  void ReleaseKeyPress();
   void EnsureFadeTimer();
+  // Creates the fade timer when there is none and sets the fade going.
   void StartFade(TGlowFadeKind Kind, int Step);
-  void OpenDropDownMenu();
+  // The colours of the state, blended while a fade runs (OxGlowButtonPaint.cpp).
+  void ChooseColors(TGlowButtonFace& Face) const;
+  TCustomImageList* ChooseImages(bool& ImageEnabled) const;
+  TGDIPPicture* ChoosePicture() const;
+  void ApplyAutoSize(TGlowButtonFace Face);
+  void PaintParentCorners();
   TPoint DropDownPoint() const;
-  bool InDropDownPressArea(int X, int Y) const;
-  bool InDropDownHoverArea(int X, int Y) const;
-  bool CanTakeFocus() const;
   void SetParentModalResult();
 
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
@@ -366,6 +382,10 @@ private:
   TTimer* FFadeTimer = nullptr;
   TTimer* FRepeatTimer = nullptr;
 };
+
+// The published properties of the glow buttons, by name, in the order given;
+// the descendants name the ones they publish.
+std::vector<TPropInfo> GlowButtonProperties(std::initializer_list<const char*> Names);
 
 class TOxGlowButton : public TOxCustomGlowButton {
   VORNAXIS_CLASS_INFO
