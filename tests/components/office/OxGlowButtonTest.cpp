@@ -7,6 +7,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "components/office/OxPaintUtils.h"
 #include "framework/controls/Messages.h"
 
 namespace {
@@ -282,6 +283,143 @@ TEST_F(OxGlowButtonTest, RemovedImageListsAndMenusAreForgotten) {
   EXPECT_EQ(button->HotImages(), nullptr);
   EXPECT_EQ(button->DisabledImages(), nullptr);
   EXPECT_EQ(button->DropDownMenu(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every colour set of the appearance solid in a colour of its own, so that
+// a pixel of the face tells which set (or which blend) was painted.
+constexpr TColor Normal = 0x0000C0, Hot = 0x00C000, Down = 0xC00000, Checked = 0x00C0C0, Disabled = 0x808080;
+
+struct OxGlowButtonPaintTest : OxGlowButtonTest {
+  OxGlowButtonPaintTest() {
+    TGlowButtonAppearance* a = button->Appearance();
+    a->SetColor(Normal), a->SetColorTo(Normal), a->SetColorMirror(Normal), a->SetColorMirrorTo(Normal);
+    a->SetColorHot(Hot), a->SetColorHotTo(Hot), a->SetColorMirrorHot(Hot), a->SetColorMirrorHotTo(Hot);
+    a->SetColorDown(Down), a->SetColorDownTo(Down), a->SetColorMirrorDown(Down), a->SetColorMirrorDownTo(Down);
+    a->SetColorChecked(Checked), a->SetColorCheckedTo(Checked), a->SetColorMirrorChecked(Checked);
+    a->SetColorMirrorCheckedTo(Checked);
+    a->SetColorDisabled(Disabled), a->SetColorDisabledTo(Disabled), a->SetColorMirrorDisabled(Disabled);
+    a->SetColorMirrorDisabledTo(Disabled);
+    button->SetShowCaption(false);
+    form->SetColor(clLime);
+  }
+
+  TColor PixelAt(int X, int Y) {
+    TBitmap shot;
+    GuiTest::Snapshot(button, shot);
+    return shot.Canvas()->Pixels(X, Y);
+  }
+  TColor FaceColor() { return PixelAt(button->Width() / 2, 8); }
+  void Tick(int Count) {
+    for (int i = 0; i < Count; ++i) button->FadeTimerTick();
+  }
+};
+
+TEST_F(OxGlowButtonPaintTest, TheFaceTakesTheColourSetOfItsState) {
+  EXPECT_EQ(FaceColor(), Normal);
+  button->SetEnabled(false);
+  EXPECT_EQ(FaceColor(), Disabled);
+  button->SetShowDisabled(false);
+  EXPECT_EQ(FaceColor(), Normal) << "without ShowDisabled a disabled button keeps its colours";
+  button->SetEnabled(true);
+
+  button->Perform(CM_MOUSEENTER);
+  Tick(3);
+  EXPECT_EQ(FaceColor(), BlendColor(Hot, Normal, 60)) << "half way through the hover fade";
+  Tick(3);
+  EXPECT_EQ(FaceColor(), Hot);
+  button->Perform(CM_MOUSELEAVE);
+  Tick(6);
+  EXPECT_EQ(FaceColor(), Normal);
+
+  button->SetStyle(TOxButtonStyle::bsCheck);
+  button->SetDown(true);
+  EXPECT_EQ(FaceColor(), Checked);
+}
+
+TEST_F(OxGlowButtonPaintTest, ALatchedGroupButtonBlendsCheckedAndDownOnlyWhileAFadeRuns) {
+  button->SetGroupIndex(1);
+  button->SetDown(true);
+  EXPECT_EQ(FaceColor(), Checked);
+  button->Perform(CM_MOUSEENTER);
+  Tick(6);
+  EXPECT_EQ(FaceColor(), Checked) << "hover alone keeps the checked colours";
+  GuiTest::MouseDown(button, Point(20, 15));
+  Tick(2);
+  EXPECT_EQ(FaceColor(), BlendColor(Checked, Down, 40));
+  Tick(4);
+  EXPECT_FALSE(button->Fading());
+  EXPECT_EQ(FaceColor(), Checked);
+  GuiTest::MouseUp(button, Point(20, 15));
+}
+
+TEST_F(OxGlowButtonPaintTest, AFocusedButtonLooksHotWithFocusTypeHot) {
+  TOxGlowButton* other = AddButton(200);
+  button->SetFocusType(TFocusType::ftHot);
+  button->SetFocus();
+  EXPECT_EQ(FaceColor(), Hot);
+  button->SetFocusType(TFocusType::ftBorder);
+  EXPECT_EQ(FaceColor(), Normal);
+  other->SetFocus();
+  button->SetFocusType(TFocusType::ftHot);
+  EXPECT_EQ(FaceColor(), Normal) << "only while focused";
+}
+
+TEST_F(OxGlowButtonPaintTest, ATransparentButtonShowsItsParentUntilTheMouseEnters) {
+  button->SetTransparent(true);
+  EXPECT_EQ(FaceColor(), clLime);
+  button->Perform(CM_MOUSEENTER);
+  Tick(6);
+  EXPECT_EQ(FaceColor(), Hot);
+}
+
+TEST_F(OxGlowButtonPaintTest, TheCornersOutsideTheRoundedBorderShowTheParent) {
+  const int right = button->Width() - 1, bottom = button->Height() - 1;
+  struct Case {
+    TButtonPosition Position;
+    bool TopLeft, BottomRight;  // shows the parent there
+  } cases[] = {
+      {TButtonPosition::bpStandalone, true, true},
+      {TButtonPosition::bpLeft, true, false},
+      {TButtonPosition::bpRight, false, true},
+      {TButtonPosition::bpMiddle, false, false},
+  };
+  for (const Case& c : cases) {
+    button->SetPosition(c.Position);
+    EXPECT_EQ(PixelAt(0, 0) == clLime, c.TopLeft) << static_cast<int>(c.Position);
+    EXPECT_EQ(PixelAt(right, bottom) == clLime, c.BottomRight) << static_cast<int>(c.Position);
+  }
+}
+
+TEST_F(OxGlowButtonPaintTest, AnAutoSizedButtonFitsItsContent) {
+  auto* images = new TImageList(form.get());
+  images->SetWidth(16);
+  images->SetHeight(16);
+  TBitmap image(16, 16);
+  images->AddMasked(&image, clWhite);
+  button->SetImages(images);
+  button->SetImageIndex(0);
+  button->SetAutoSize(true);
+  GuiTest::ProcessEvents();  // the size is measured by the next paint
+  // Glyph 16 and spacing 2 wide, plus 3 spacings, 2 margins and 2.
+  EXPECT_EQ(button->Width(), 18 + 6 + 4 + 2);
+  EXPECT_EQ(button->Height(), 16 + 4 + 4);
+  button->SetDropDownButton(true);
+  button->UpdateSize();
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(button->Width(), 18 + 6 + 4 + 15);
+
+  button->SetShowCaption(true);
+  button->SetCaption("A caption");
+  GuiTest::ProcessEvents();
+  const int withCaption = button->Width();
+  EXPECT_GT(withCaption, 18 + 6 + 4 + 15);
+  button->SetCaption("A much longer caption");
+  GuiTest::ProcessEvents();
+  EXPECT_GT(button->Width(), withCaption);
 }
 
 }  // namespace
