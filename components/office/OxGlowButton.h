@@ -43,6 +43,21 @@ enum class TGlowButtonDrawState { dsUp = 0, dsDisabled = 1, dsPressed = 2, dsLat
 // Which fade runs: the hot colours in or out, the pressed colours in or out.
 enum class TGlowFadeKind { fkHot, fkDown, fkNone };
 
+// One of a glow-button appearance's five colour sets: the four face
+// colours, the border and the two gradient kinds.
+struct TGlowColorSet {
+  TColor Color, ColorTo, ColorMirror, ColorMirrorTo, Border;
+  TGDIPGradient Gradient, GradientMirror;
+};
+enum class TGlowColorSetKind { Normal, Hot, Down, Checked, Disabled };
+TGlowColorSet GlowColorSet(const TGlowButtonAppearance& Appearance, TGlowColorSetKind Kind);
+// Puts the set's colours and gradients into the face.
+void PutColorSet(TGlowButtonFace& Face, const TGlowColorSet& Set);
+// Repaints the pixels outside the rounded corners that Position leaves open
+// (all four standalone, the left or right pair at a group's ends, none in
+// its middle) with the parent's background.
+void PaintParentCorners(TControl* Control, TCanvas* Canvas, TButtonPosition Position);
+
 using TGlowButtonDrawEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect, TGlowButtonState State)>;
 
@@ -308,7 +323,6 @@ private:
   TCustomImageList* ChooseImages(bool& ImageEnabled) const;
   TGDIPPicture* ChoosePicture() const;
   void ApplyAutoSize(TGlowButtonFace Face);
-  void PaintParentCorners();
   TPoint DropDownPoint() const;
   void SetParentModalResult();
 

@@ -7,47 +7,27 @@
 #include "components/office/OxPaintUtils.h"
 #include "framework/controls/ParentBackground.h"
 
-namespace {
-
-// One of the appearance's five colour sets.
-struct TColorSet {
-  TColor Color, ColorTo, ColorMirror, ColorMirrorTo, Border;
-  TGDIPGradient Gradient, GradientMirror;
-};
-
-TColorSet NormalSet(const TGlowButtonAppearance& A) {
-  return {A.Color(), A.ColorTo(), A.ColorMirror(), A.ColorMirrorTo(), A.BorderColor(), A.Gradient(),
-          A.GradientMirror()};
-}
-TColorSet HotSet(const TGlowButtonAppearance& A) {
-  return {A.ColorHot(), A.ColorHotTo(), A.ColorMirrorHot(), A.ColorMirrorHotTo(), A.BorderColorHot(),
-          A.GradientHot(), A.GradientMirrorHot()};
-}
-TColorSet DownSet(const TGlowButtonAppearance& A) {
-  return {A.ColorDown(), A.ColorDownTo(), A.ColorMirrorDown(), A.ColorMirrorDownTo(), A.BorderColorDown(),
-          A.GradientDown(), A.GradientMirrorDown()};
-}
-TColorSet CheckedSet(const TGlowButtonAppearance& A) {
-  return {A.ColorChecked(), A.ColorCheckedTo(), A.ColorMirrorChecked(), A.ColorMirrorCheckedTo(),
-          A.BorderColorChecked(), A.GradientChecked(), A.GradientMirrorChecked()};
-}
-TColorSet DisabledSet(const TGlowButtonAppearance& A) {
-  return {A.ColorDisabled(), A.ColorDisabledTo(), A.ColorMirrorDisabled(), A.ColorMirrorDisabledTo(),
-          A.BorderColorDisabled(), A.GradientDisabled(), A.GradientMirrorDisabled()};
+TGlowColorSet GlowColorSet(const TGlowButtonAppearance& A, TGlowColorSetKind Kind) {
+  switch (Kind) {
+    case TGlowColorSetKind::Hot:
+      return {A.ColorHot(), A.ColorHotTo(), A.ColorMirrorHot(), A.ColorMirrorHotTo(), A.BorderColorHot(),
+              A.GradientHot(), A.GradientMirrorHot()};
+    case TGlowColorSetKind::Down:
+      return {A.ColorDown(), A.ColorDownTo(), A.ColorMirrorDown(), A.ColorMirrorDownTo(), A.BorderColorDown(),
+              A.GradientDown(), A.GradientMirrorDown()};
+    case TGlowColorSetKind::Checked:
+      return {A.ColorChecked(), A.ColorCheckedTo(), A.ColorMirrorChecked(), A.ColorMirrorCheckedTo(),
+              A.BorderColorChecked(), A.GradientChecked(), A.GradientMirrorChecked()};
+    case TGlowColorSetKind::Disabled:
+      return {A.ColorDisabled(), A.ColorDisabledTo(), A.ColorMirrorDisabled(), A.ColorMirrorDisabledTo(),
+              A.BorderColorDisabled(), A.GradientDisabled(), A.GradientMirrorDisabled()};
+    default:
+      return {A.Color(), A.ColorTo(), A.ColorMirror(), A.ColorMirrorTo(), A.BorderColor(), A.Gradient(),
+              A.GradientMirror()};
+  }
 }
 
-// The four face colours of From over To by Percent; border and gradients
-// stay those of Keep.
-TColorSet BlendFace(const TColorSet& From, const TColorSet& To, int Percent, const TColorSet& Keep) {
-  TColorSet result = Keep;
-  result.Color = BlendColor(From.Color, To.Color, Percent);
-  result.ColorTo = BlendColor(From.ColorTo, To.ColorTo, Percent);
-  result.ColorMirror = BlendColor(From.ColorMirror, To.ColorMirror, Percent);
-  result.ColorMirrorTo = BlendColor(From.ColorMirrorTo, To.ColorMirrorTo, Percent);
-  return result;
-}
-
-void PutSet(TGlowButtonFace& Face, const TColorSet& Set) {
+void PutColorSet(TGlowButtonFace& Face, const TGlowColorSet& Set) {
   Face.Color = Set.Color;
   Face.ColorTo = Set.ColorTo;
   Face.ColorMirror = Set.ColorMirror;
@@ -55,6 +35,33 @@ void PutSet(TGlowButtonFace& Face, const TColorSet& Set) {
   Face.BorderColor = Set.Border;
   Face.Gradient = Set.Gradient;
   Face.GradientMirror = Set.GradientMirror;
+}
+
+void PaintParentCorners(TControl* Control, TCanvas* Canvas, TButtonPosition Position) {
+  if (!Control->Parent() || Position == TButtonPosition::bpMiddle) return;
+  const int r = Control->Width() - 1, b = Control->Height() - 1;
+  std::vector<TPoint> corners;
+  if (Position != TButtonPosition::bpRight) corners.insert(corners.end(), {Point(0, 0), Point(0, b)});
+  if (Position != TButtonPosition::bpLeft) corners.insert(corners.end(), {Point(r, 0), Point(r, b)});
+  for (const TPoint& p : corners) {
+    const TRect pixel = Rect(p.X, p.Y, p.X + 1, p.Y + 1);
+    DrawParentBackground(Control, Canvas, &pixel);
+  }
+}
+
+namespace {
+
+using K = TGlowColorSetKind;
+
+// The four face colours of From over To by Percent; border and gradients
+// stay those of Keep.
+TGlowColorSet BlendFace(const TGlowColorSet& From, const TGlowColorSet& To, int Percent, const TGlowColorSet& Keep) {
+  TGlowColorSet result = Keep;
+  result.Color = BlendColor(From.Color, To.Color, Percent);
+  result.ColorTo = BlendColor(From.ColorTo, To.ColorTo, Percent);
+  result.ColorMirror = BlendColor(From.ColorMirror, To.ColorMirror, Percent);
+  result.ColorMirrorTo = BlendColor(From.ColorMirrorTo, To.ColorMirrorTo, Percent);
+  return result;
 }
 
 }  // namespace
@@ -101,43 +108,43 @@ void TOxCustomGlowButton::ChooseColors(TGlowButtonFace& Face) const {
   const bool check = FStyle == TOxButtonStyle::bsCheck;
   const bool checkPressed = check && FState == TGlowButtonDrawState::dsPressed;
   const bool latched = FState == TGlowButtonDrawState::dsLatched;
-  TColorSet set = NormalSet(a);
+  TGlowColorSet set = GlowColorSet(a, K::Normal);
   Face.Active = false;
   if ((FState != TGlowButtonDrawState::dsDisabled && Enabled()) || !FShowDisabled) {
     if (FState == TGlowButtonDrawState::dsPressed && !check) {
-      set = DownSet(a);
+      set = GlowColorSet(a, K::Down);
       Face.Active = true;
     } else if (latched || checkPressed) {
-      set = CheckedSet(a);
+      set = GlowColorSet(a, K::Checked);
       if (Fading() && (FTracked || (!check && (FGroupIndex < 1 || FState == TGlowButtonDrawState::dsPressed))))
-        set = BlendFace(CheckedSet(a), DownSet(a), FDownLevel, set);
+        set = BlendFace(GlowColorSet(a, K::Checked), GlowColorSet(a, K::Down), FDownLevel, set);
     } else if (FHot) {
-      set = HotSet(a);
+      set = GlowColorSet(a, K::Hot);
       Face.Active = true;
     }
   } else {
-    set = DisabledSet(a);
+    set = GlowColorSet(a, K::Disabled);
   }
   if (Fading()) {
     if (!FPressed && !FTransparent && !latched && !checkPressed) {
-      set = BlendFace(HotSet(a), NormalSet(a), FHotLevel, set);
+      set = BlendFace(GlowColorSet(a, K::Hot), GlowColorSet(a, K::Normal), FHotLevel, set);
       set.Border = BlendColor(a.BorderColorHot(), a.BorderColor(), FHotLevel);
     } else if (check && FPressed) {
-      set = BlendFace(DownSet(a), CheckedSet(a), FDownLevel, set);
+      set = BlendFace(GlowColorSet(a, K::Down), GlowColorSet(a, K::Checked), FDownLevel, set);
       set.Border = BlendColor(a.BorderColorDown(), a.BorderColorHot(), FDownLevel);
     } else if (FPressed && !latched) {
-      set = BlendFace(DownSet(a), HotSet(a), FDownLevel, set);
+      set = BlendFace(GlowColorSet(a, K::Down), GlowColorSet(a, K::Hot), FDownLevel, set);
       set.Border = BlendColor(a.BorderColorDown(), a.BorderColorHot(), FDownLevel);
     }
   }
   if ((FPosition != TButtonPosition::bpStandalone && FMouseHeld) || checkPressed) set.Border = a.BorderColor();
-  if ((FState == TGlowButtonDrawState::dsDisabled || !Enabled()) && FShowDisabled) set = DisabledSet(a);
+  if ((FState == TGlowButtonDrawState::dsDisabled || !Enabled()) && FShowDisabled) set = GlowColorSet(a, K::Disabled);
   const bool focusHot = Focused() && (FFocusType == TFocusType::ftHot || FFocusType == TFocusType::ftHotBorder);
   if (focusHot && !FPressed) {
-    set = HotSet(a);
+    set = GlowColorSet(a, K::Hot);
     Face.Active = true;
   }
-  PutSet(Face, set);
+  PutColorSet(Face, set);
 }
 
 TCustomImageList* TOxCustomGlowButton::ChooseImages(bool& ImageEnabled) const {
@@ -226,21 +233,7 @@ void TOxCustomGlowButton::Paint() {
                                  : FMouseInside                           ? TGlowButtonState::gsHot
                                                                           : TGlowButtonState::gsNormal;
   DoDrawButton(canvas, client, state);
-  if (Parent() && !(FTransparent && !FMouseInside)) PaintParentCorners();
-}
-
-// The pixels outside the rounded corners show the parent.
-void TOxCustomGlowButton::PaintParentCorners() {
-  const int r = Width() - 1, b = Height() - 1;
-  const bool left = FPosition == TButtonPosition::bpStandalone || FPosition == TButtonPosition::bpLeft;
-  const bool right = FPosition == TButtonPosition::bpStandalone || FPosition == TButtonPosition::bpRight;
-  std::vector<TPoint> corners;
-  if (left) corners.insert(corners.end(), {Point(0, 0), Point(0, b)});
-  if (right) corners.insert(corners.end(), {Point(r, 0), Point(r, b)});
-  for (const TPoint& p : corners) {
-    const TRect pixel = Rect(p.X, p.Y, p.X + 1, p.Y + 1);
-    DrawParentBackground(this, Canvas(), &pixel);
-  }
+  if (!(FTransparent && !FMouseInside)) PaintParentCorners(this, canvas, FPosition);
 }
 
 void TOxCustomGlowButton::UpdateSize() {
