@@ -778,7 +778,6 @@ namespace {
 // default; the control's own ones come from the framework.
 TPropInfo GlowButtonProperty(const String& Name) {
   using C = TOxCustomGlowButton;
-  if (Name == "TabOrder") return Published("TabOrder", &C::TabOrder, &C::SetTabOrder);
   if (Name == "TabStop") return Published("TabStop", &C::TabStop, &C::SetTabStop).Default(false);
   if (Name == "AllowAllUp") return Published("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp).Default(false);
   if (Name == "AntiAlias")
@@ -859,22 +858,24 @@ TPropInfo GlowButtonProperty(const String& Name) {
 
 }  // namespace
 
-std::vector<TPropInfo> GlowButtonProperties(std::initializer_list<const char*> Names) {
+std::vector<TPropInfo> GlowButtonProperties(std::initializer_list<const char*> Extra) {
   std::vector<TPropInfo> properties;
-  for (const char* name : Names) properties.push_back(GlowButtonProperty(name));
+  for (const char* name :
+       {"Left", "Top", "Width", "Height", "Action", "Align", "Anchors", "AntiAlias", "AutoSize", "BorderStyle",
+        "Cancel", "Caption", "Constraints", "Default", "DisabledImages", "DisabledPicture", "DragKind", "DragMode",
+        "Font", "FocusType", "HotImages", "HotPicture", "ImageIndex", "Images", "InitRepeatPause", "MarginVert",
+        "MarginHorz", "ModalResult", "OfficeHint", "ParentFont", "Picture", "PopupMenu", "Position", "RepeatClick",
+        "RepeatPause", "Rounded", "ShortCutHint", "ShortCutHintPos", "ShowCaption", "ShowDisabled", "ShowHint",
+        "Spacing", "TabStop", "Transparent", "Trimming", "Version", "Visible", "WordWrap"})
+    properties.push_back(GlowButtonProperty(name));
+  for (const char* name : Extra) properties.push_back(GlowButtonProperty(name));
   return properties;
 }
 
 const TMetaClass* TOxGlowButton::StaticClass() {
   static const TMetaClass Class = DeclareClass<TOxGlowButton, TCustomControl>(GlowButtonProperties({
-      "Left", "Top", "Width", "Height", "Action", "Align", "AllowAllUp", "Anchors", "AntiAlias", "Appearance",
-      "AutoSize", "BorderStyle", "Cancel", "Caption", "Constraints", "Default", "Down", "DisabledImages",
-      "DisabledPicture", "DragKind", "DragMode", "DropDownButton", "DropDownDirection", "DropDownMenu",
-      "DropDownPosition", "DropDownSplit", "Enabled", "Font", "FocusType", "GroupIndex", "HotImages", "HotPicture",
-      "ImageIndex", "Images", "InitRepeatPause", "Layout", "MarginVert", "MarginHorz", "ModalResult", "OfficeHint",
-      "ParentFont", "Picture", "PopupMenu", "Position", "RepeatClick", "RepeatPause", "Rounded", "ShortCutHint",
-      "ShortCutHintPos", "ShowCaption", "ShowDisabled", "ShowHint", "Spacing", "Style", "TabOrder", "TabStop",
-      "Transparent", "Trimming", "Version", "Visible", "WordWrap",
+      "AllowAllUp", "Appearance", "Down", "DropDownButton", "DropDownDirection", "DropDownMenu", "DropDownPosition",
+      "DropDownSplit", "Enabled", "GroupIndex", "Layout", "Style",
   }));
   return &Class;
 }

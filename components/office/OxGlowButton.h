@@ -397,9 +397,9 @@ private:
   TTimer* FRepeatTimer = nullptr;
 };
 
-// The published properties of the glow buttons, by name, in the order given;
-// the descendants name the ones they publish.
-std::vector<TPropInfo> GlowButtonProperties(std::initializer_list<const char*> Names);
+// What every glow button publishes, then the ones Extra names (of those
+// the glow button declares, or a control's).
+std::vector<TPropInfo> GlowButtonProperties(std::initializer_list<const char*> Extra);
 
 class TOxGlowButton : public TOxCustomGlowButton {
   VORNAXIS_CLASS_INFO
