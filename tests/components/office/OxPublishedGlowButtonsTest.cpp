@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "components/office/DBOxGlowButton.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowMenuButton.h"
 #include "tests/components/office/OxPublishedProbe.h"
@@ -26,6 +27,8 @@ struct TGlowCase {
   std::set<String> Untouched;
   // What a button fresh from its constructor writes.
   std::set<String> WrittenByDefault;
+  // Settings that set others along by design.
+  std::set<String> MovesOthers = {};
 };
 
 TOxGlowButton* CheckButton() {
@@ -40,11 +43,18 @@ const std::vector<TGlowCase>& GlowCases() {
   static const std::set<String> checkWritten{"Left", "Top", "Width", "Height", "Appearance", "Style", "Version"};
   static const std::set<String> menuWritten{"Left", "Top", "Width", "Height", "Appearance", "DropDownButton",
                                             "Version"};
+  static const std::set<String> dbWritten{"Left", "Top", "Width", "Height", "Appearance", "DisableControl", "Version"};
   static const std::vector<TGlowCase> cases{
       // Only a check button is down on its own.
       {"GlowButton", [] { return new TOxGlowButton(nullptr); }, {"Down", "ParentFont"}, written},
       {"CheckButton", CheckButton, {"Style", "Font"}, checkWritten},
       {"MenuButton", [] { return new TOxGlowMenuButton(nullptr); }, {"ParentFont"}, menuWritten},
+      // A data-aware button's type brings its own disabling states.
+      {"DataAwareButton",
+       [] { return new TDBOxGlowButton(nullptr); },
+       {"ParentFont"},
+       dbWritten,
+       {"DBButtonType"}},
   };
   return cases;
 }
@@ -75,7 +85,9 @@ TEST(OxPublishedGlowButtons, EverySettingRoundTrips) {
 TEST(OxPublishedGlowButtons, EachSettingIsItsOwn) {
   for (const TGlowCase& c : GlowCases()) {
     SCOPED_TRACE(c.Name);
-    ExpectEachSettingItsOwn([&c]() -> TPersistent* { return c.Make(); }, LeftAlone(c));
+    std::set<String> skip = LeftAlone(c);
+    skip.insert(c.MovesOthers.begin(), c.MovesOthers.end());
+    ExpectEachSettingItsOwn([&c]() -> TPersistent* { return c.Make(); }, skip);
   }
 }
 
@@ -86,6 +98,17 @@ TEST(OxPublishedGlowButtons, DefaultsAreLeftOut) {
     control->SetName("Control");
     EXPECT_EQ(WrittenNames(WrittenText(control.get()), ""), c.WrittenByDefault);
   }
+}
+
+TEST(OxPublishedGlowButtons, ADataAwareButtonReadsBackTheStatesItWasGivenOverItsTypes) {
+  TDBOxGlowButton written(nullptr);
+  written.SetName("Control");
+  written.SetDBButtonType(TDBGlowButtonType::dbNext);
+  written.SetDisableControl({});
+  TDBOxGlowButton read(nullptr);
+  RoundTrip(&written, &read);
+  EXPECT_EQ(read.DBButtonType(), TDBGlowButtonType::dbNext);
+  EXPECT_TRUE(read.DisableControl().Empty());
 }
 
 }  // namespace
