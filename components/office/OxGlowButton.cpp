@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "components/office/OxPaintUtils.h"
+#include "components/office/OxToolBarSchemes.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/GdiDraw.h"
@@ -691,49 +692,44 @@ std::optional<TGlowPreset> PresetOf(TToolBarStyle Style) {
     case S::bsOffice2003Classic: return TGlowPreset{0xFFFFFF, 0xC9D1D5, 0xFFFFFF, 0xC9D1D5, 0x000000, {}};
     case S::bsOffice2007Luna: return TGlowPreset{0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0, 0xE0B99B, 0x45667B};
     case S::bsOffice2007Obsidian: return TGlowPreset{0xDFDED6, 0xE4E2DB, 0xD7D5CE, 0xE7E5E0, 0xC0BCB2, 0x45667B};
-    case S::bsWindowsXP: return TGlowPreset{0xFFFFFF, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC, 0x000000};
+    case S::bsWindowsXP: return TGlowPreset{0xFFFFFF, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC, {}};
     case S::bsWhidbeyStyle: return TGlowPreset{0xFFFFFF, 0xDFEDF0, 0xDFEDF0, 0xDFEDF0, 0x99A8AC, {}};
     case S::bsOffice2007Silver: return TGlowPreset{0xF3F3F1, 0xF5F5F3, 0xEEEAE7, 0xF8F7F6, 0xCCCAC9, 0x45667B};
     default: return std::nullopt;
   }
 }
 
-void SetHotColors(TGlowButtonAppearance& A, TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo,
-                  TColor Border) {
-  A.SetColorHot(Color);
-  A.SetColorHotTo(ColorTo);
-  A.SetColorMirrorHot(Mirror);
-  A.SetColorMirrorHotTo(MirrorTo);
-  A.SetBorderColorHot(Border);
+// The Windows XP preset: each of the hot, down and checked sets in one colour.
+void ApplyUniformGlowStates(TGlowButtonAppearance& A) {
+  using G = TGlowButtonAppearance;
+  const struct {
+    TColor Color, Border;
+    void (G::*Set[5])(TColor);
+  } states[] = {
+      {0xEFD3C6, clHighlight, {&G::SetColorHot, &G::SetColorHotTo, &G::SetColorMirrorHot, &G::SetColorMirrorHotTo,
+                               &G::SetBorderColorHot}},
+      {0xB59284, clHighlight, {&G::SetColorDown, &G::SetColorDownTo, &G::SetColorMirrorDown,
+                               &G::SetColorMirrorDownTo, &G::SetBorderColorDown}},
+      {0xB9D8DC, 0x000000, {&G::SetColorChecked, &G::SetColorCheckedTo, &G::SetColorMirrorChecked,
+                            &G::SetColorMirrorCheckedTo, &G::SetBorderColorChecked}},
+  };
+  for (const auto& state : states) {
+    for (int i = 0; i < 4; ++i) (A.*state.Set[i])(state.Color);
+    (A.*state.Set[4])(state.Border);
+  }
 }
 
-void SetDownColors(TGlowButtonAppearance& A, TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo,
-                   TColor Border) {
-  A.SetColorDown(Color);
-  A.SetColorDownTo(ColorTo);
-  A.SetColorMirrorDown(Mirror);
-  A.SetColorMirrorDownTo(MirrorTo);
-  A.SetBorderColorDown(Border);
-}
-
-void SetCheckedColors(TGlowButtonAppearance& A, TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo) {
-  A.SetColorChecked(Color);
-  A.SetColorCheckedTo(ColorTo);
-  A.SetColorMirrorChecked(Mirror);
-  A.SetColorMirrorCheckedTo(MirrorTo);
-}
-
-// The gradients of the normal, hot, down and checked sets become vertical.
-void SetVerticalGradients(TGlowButtonAppearance& A) {
-  constexpr TGDIPGradient v = TGDIPGradient::ggVertical;
-  A.SetGradient(v);
-  A.SetGradientMirror(v);
-  A.SetGradientHot(v);
-  A.SetGradientMirrorHot(v);
-  A.SetGradientDown(v);
-  A.SetGradientMirrorDown(v);
-  A.SetGradientChecked(v);
-  A.SetGradientMirrorChecked(v);
+// The gradients of the normal, hot, down and checked sets (all ten for the
+// Windows XP preset) become vertical.
+void SetVerticalGradients(TGlowButtonAppearance& A, bool Disabled) {
+  using G = TGlowButtonAppearance;
+  for (auto set : {&G::SetGradient, &G::SetGradientMirror, &G::SetGradientHot, &G::SetGradientMirrorHot,
+                   &G::SetGradientDown, &G::SetGradientMirrorDown, &G::SetGradientChecked,
+                   &G::SetGradientMirrorChecked})
+    (A.*set)(TGDIPGradient::ggVertical);
+  if (!Disabled) return;
+  A.SetGradientDisabled(TGDIPGradient::ggVertical);
+  A.SetGradientMirrorDisabled(TGDIPGradient::ggVertical);
 }
 
 void ApplyPreset(TGlowButtonAppearance& A, TToolBarStyle Style, const TGlowPreset& P) {
@@ -742,18 +738,12 @@ void ApplyPreset(TGlowButtonAppearance& A, TToolBarStyle Style, const TGlowPrese
   A.SetColorMirror(P.ColorMirror);
   A.SetColorMirrorTo(P.ColorMirrorTo);
   A.SetBorderColor(P.BorderColor);
-  SetVerticalGradients(A);
-  if (Style == TToolBarStyle::bsWindowsXP) {
-    SetHotColors(A, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6, clHighlight);
-    SetDownColors(A, 0xB59284, 0xB59284, 0xB59284, 0xB59284, clHighlight);
-    SetCheckedColors(A, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC);
-    A.SetGradientDisabled(TGDIPGradient::ggVertical);
-    A.SetGradientMirrorDisabled(TGDIPGradient::ggVertical);
-  } else {
-    SetHotColors(A, 0xEBFDFF, 0xACECFF, 0x59DAFF, 0xA4E9FF, 0x99CEDB);
-    SetDownColors(A, 0x76AFF1, 0x4190F3, 0x0E72F1, 0x4C9FFD, 0x45667B);
-    SetCheckedColors(A, 0xB5DBFB, 0x78C7FE, 0x9FEBFD, 0x56B4FE);
-  }
+  const bool windowsXP = Style == TToolBarStyle::bsWindowsXP;
+  SetVerticalGradients(A, windowsXP);
+  if (windowsXP)
+    ApplyUniformGlowStates(A);
+  else
+    Apply2003GlowStates(A);
   if (P.BorderColorChecked) A.SetBorderColorChecked(*P.BorderColorChecked);
 }
 
