@@ -663,6 +663,7 @@ void TOxCustomGlowButton::ShowShortCutHint() {
     case TShortCutHintPos::shpBottom: at = Point(origin.X + (W - w) / 2, origin.Y + H - h / 2); break;
   }
   FShortCutHintWindow->SetBounds(at.X, at.Y, w, h);
+  FShortCutHintWindow->HandleNeeded();
   FShortCutHintWindow->SetVisible(true);
 }
 

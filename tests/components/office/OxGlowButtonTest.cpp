@@ -233,7 +233,7 @@ TEST_F(OxGlowButtonTest, TheKeyTipSitsOverTheEdgeItsPositionNames) {
     button->ShowShortCutHint();
     TShortCutHintWindow* tip = button->ShortCutHintWindow();
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(tip->Visible());
+    EXPECT_TRUE(tip->HandleAllocated() && tip->Visible()) << "shown on the screen";
     EXPECT_EQ(tip->Text(), "L");
     const TRect r = tip->BoundsRect();
     EXPECT_NEAR(r.Left + r.Width() / 2.0, origin.X + c.X * button->Width(), 1.0) << static_cast<int>(c.Pos);
