@@ -67,23 +67,6 @@ void SetGradient(TGradientBackground& Gradient, TColor From, TColor To, TGradien
   Gradient.SetSteps(Steps);
 }
 
-// The hot, down and checked faces of the 2003 glow look.
-void Apply2003GlowStates(TGlowButtonAppearance& Glow) {
-  Glow.SetColorHot(RGB(255, 253, 235));
-  Glow.SetColorHotTo(RGB(255, 236, 172));
-  Glow.SetColorMirrorHot(RGB(255, 218, 89));
-  Glow.SetColorMirrorHotTo(RGB(255, 233, 164));
-  Glow.SetBorderColorHot(RGB(219, 206, 153));
-  Glow.SetColorDown(RGB(241, 175, 118));
-  Glow.SetColorDownTo(RGB(243, 144, 65));
-  Glow.SetColorMirrorDown(RGB(241, 114, 14));
-  Glow.SetColorMirrorDownTo(RGB(253, 159, 76));
-  Glow.SetBorderColorDown(RGB(123, 102, 69));
-  Glow.SetColorChecked(RGB(251, 219, 181));
-  Glow.SetColorCheckedTo(RGB(254, 199, 120));
-  Glow.SetColorMirrorChecked(RGB(253, 235, 159));
-  Glow.SetColorMirrorCheckedTo(RGB(254, 180, 86));
-}
 
 // The resting face of glow buttons: Blue's as given, the others between
 // their toolbar's two background colours.
@@ -291,4 +274,21 @@ void ApplyToolBarScheme(TCustomOxToolBarStyler& Styler, TToolBarStyle Style) {
   SetGradient(*Styler.ColorHot(), s.ColorHot, s.ColorHotTo, TGradientDirection::gdVertical, 64);
   Styler.SetBorderColorHot(s.BorderColorHot);
   ApplyPager(Styler, Style, s);
+}
+
+void Apply2003GlowStates(TGlowButtonAppearance& Glow) {
+  Glow.SetColorHot(RGB(255, 253, 235));
+  Glow.SetColorHotTo(RGB(255, 236, 172));
+  Glow.SetColorMirrorHot(RGB(255, 218, 89));
+  Glow.SetColorMirrorHotTo(RGB(255, 233, 164));
+  Glow.SetBorderColorHot(RGB(219, 206, 153));
+  Glow.SetColorDown(RGB(241, 175, 118));
+  Glow.SetColorDownTo(RGB(243, 144, 65));
+  Glow.SetColorMirrorDown(RGB(241, 114, 14));
+  Glow.SetColorMirrorDownTo(RGB(253, 159, 76));
+  Glow.SetBorderColorDown(RGB(123, 102, 69));
+  Glow.SetColorChecked(RGB(251, 219, 181));
+  Glow.SetColorCheckedTo(RGB(254, 199, 120));
+  Glow.SetColorMirrorChecked(RGB(253, 235, 159));
+  Glow.SetColorMirrorCheckedTo(RGB(254, 180, 86));
 }

@@ -29,3 +29,7 @@ const TToolBarScheme* ToolBarSchemeOf(TToolBarStyle Style);
 
 // Writes the scheme's settings through the styler's setters.
 void ApplyToolBarScheme(TCustomOxToolBarStyler& Styler, TToolBarStyle Style);
+
+// The hot, down and checked faces of the 2003 glow look, which glow buttons
+// also take from most scheme presets.
+void Apply2003GlowStates(TGlowButtonAppearance& Glow);

@@ -98,14 +98,7 @@ const TMetaClass* TButtonModule::StaticClass() {
 TEST(OxPublishedTables, EveryToolBarControlSettingRoundTrips) {
   for (const TControlCase& c : ControlCases()) {
     SCOPED_TRACE(c.Name);
-    std::unique_ptr<TControl> written(c.Make());
-    written->SetName("Control");
-    ChangeEveryProperty(written.get(), c.Untouched);
-    std::unique_ptr<TControl> fresh(c.Make());
-    ExpectEverySettingChanged(fresh.get(), written.get(), "", LeftAlone(c));
-    std::unique_ptr<TControl> read(c.Make());
-    RoundTrip(written.get(), read.get());
-    ExpectSameProperties(written.get(), read.get());
+    ExpectEverySettingRoundTrips(c.Make, c.Untouched, LeftAlone(c));
   }
 }
 

@@ -184,6 +184,21 @@ void RoundTrip(T* Source, T* Into) {
   testing_support::ReadInto(testing_support::WrittenBytes(Source), Into);
 }
 
+// A component from Make with every setting but Untouched changed, written
+// and read back into another: each setting but LeftAlone differs from a
+// fresh component's, and every one reads back as written.
+inline void ExpectEverySettingRoundTrips(const std::function<TComponent*()>& Make, const std::set<String>& Untouched,
+                                         const std::set<String>& LeftAlone) {
+  std::unique_ptr<TComponent> written(Make());
+  written->SetName("Control");
+  ChangeEveryProperty(written.get(), Untouched);
+  std::unique_ptr<TComponent> fresh(Make());
+  ExpectEverySettingChanged(fresh.get(), written.get(), "", LeftAlone);
+  std::unique_ptr<TComponent> read(Make());
+  RoundTrip(written.get(), read.get());
+  ExpectSameProperties(written.get(), read.get());
+}
+
 inline const TMetaClass* TRecordHolder::StaticClass() {
   static const TMetaClass Class = DeclareClass<TRecordHolder, TComponent>({
       Published("Record", &TRecordHolder::Record),

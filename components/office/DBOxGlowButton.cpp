@@ -1,0 +1,242 @@
+#include "components/office/DBOxGlowButton.h"
+
+#include <optional>
+
+#include "framework/core/ScopeGuard.h"
+#include "framework/core/TypInfo.h"
+#include "framework/graphics/Resources.h"
+
+namespace {
+
+using D = TDBBDisableControl;
+using T = TDBGlowButtonType;
+
+// The states that disable a button of the type; none for dbCustom, which
+// keeps what it has.
+std::optional<TDBBDisableControls> DefaultDisableControl(TDBGlowButtonType Type) {
+  switch (Type) {
+    case T::dbFirst:
+    case T::dbPrior: return TDBBDisableControls{D::drBOF, D::drEditing, D::drEmpty};
+    case T::dbNext:
+    case T::dbLast: return TDBBDisableControls{D::drEOF, D::drEditing, D::drEmpty};
+    case T::dbInsert:
+    case T::dbAppend: return TDBBDisableControls{D::drReadonly, D::drEditing};
+    case T::dbDelete:
+    case T::dbEdit: return TDBBDisableControls{D::drReadonly, D::drEditing, D::drEmpty};
+    case T::dbPost:
+    case T::dbCancel: return TDBBDisableControls{D::drNotEditing};
+    case T::dbRefresh: return TDBBDisableControls{D::drEditing};
+    default: return std::nullopt;
+  }
+}
+
+// The name of the type's built-in glyph; the disabled one ends in "D".
+String GlyphResourceName(TDBGlowButtonType Type) {
+  static const char* const names[] = {"",           "DBIMGFIRST",  "DBIMGPRIOR", "DBIMGNEXT",
+                                      "DBIMGLAST",  "DBIMGINSERT", "DBIMGINSERT", "DBIMGDELETE",
+                                      "DBIMGEDIT",  "DBIMGPOST",   "DBIMGCANCEL", "DBIMGREFRESH"};
+  return names[static_cast<int>(Type)];
+}
+
+// Where the data set stands, in the terms of DisableControl.
+TDBBDisableControls DataSetStates(const TDBGlowButtonDataLink& Link) {
+  const TDataSet* dataSet = Link.DataSet();
+  TDBBDisableControls states;
+  if (dataSet->Bof()) states.Include(D::drBOF);
+  if (dataSet->Eof()) states.Include(D::drEOF);
+  if (!dataSet->CanModify()) states.Include(D::drReadonly);
+  if (dataSet->Bof() && dataSet->Eof()) states.Include(D::drEmpty);
+  states.Include(Link.Editing() ? D::drEditing : D::drNotEditing);
+  return states;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Data link
+
+void TDBGlowButtonDataLink::EditingChanged() {
+  if (OnEditingChanged) OnEditingChanged();
+}
+
+void TDBGlowButtonDataLink::DataSetChanged() {
+  if (OnDataSetChanged) OnDataSetChanged();
+}
+
+void TDBGlowButtonDataLink::ActiveChanged() {
+  if (OnActiveChanged) OnActiveChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Button
+
+TDBOxGlowButton::TDBOxGlowButton(TComponent* AOwner)
+    : TOxCustomGlowButton(AOwner), FDataLink(std::make_unique<TDBGlowButtonDataLink>()) {
+  FDataLink->OnEditingChanged = [this] { DataChanged(); };
+  FDataLink->OnDataSetChanged = [this] { DataChanged(); };
+  FDataLink->OnActiveChanged = [this] { DataChanged(); };
+}
+
+TDBOxGlowButton::~TDBOxGlowButton() {
+  FDataLink->SetDataSource(nullptr);
+}
+
+void TDBOxGlowButton::SetDataSource(TDataSource* Value) {
+  if (TDataSource* old = DataSource(); old && old != Value) old->RemoveFreeNotification(this);
+  FDataLink->SetDataSource(Value);
+  if (Value) Value->FreeNotification(this);
+  if (!IsLoading()) UpdateEnabledState();
+}
+
+void TDBOxGlowButton::SetDBButtonType(TDBGlowButtonType Value) {
+  if (FDBButtonType == Value) return;
+  if (Value == T::dbDelete && FConfirmActionString.empty()) FConfirmActionString = SDeleteRecordQuestion;
+  FDBButtonType = Value;
+  if (!IsLoading() && !ComponentState().Contains(TComponentStateFlag::csReading)) UpdateGlyph();
+  if (const auto defaults = DefaultDisableControl(Value)) FDisableControl = *defaults;
+}
+
+void TDBOxGlowButton::Click() {
+  TOxCustomGlowButton::Click();
+  DoAction();
+}
+
+void TDBOxGlowButton::DoBeforeAction(bool& DoAction) {
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  if (OnBeforeAction) OnBeforeAction(this, DoAction);
+}
+
+void TDBOxGlowButton::GetConfirmation(String& Question, TMsgDlgButtons& Buttons, int& HelpCtx) {
+  Question.clear();
+  if (!FConfirmAction) return;
+  Question = FConfirmActionString;
+  Buttons = mbOKCancel;
+  HelpCtx = 0;
+  if (OnGetConfirm) OnGetConfirm(this, Question, Buttons, HelpCtx);
+}
+
+bool TDBOxGlowButton::IsActionConfirmed() {
+  String question;
+  TMsgDlgButtons buttons = mbOKCancel;
+  int helpCtx = 0;
+  GetConfirmation(question, buttons, helpCtx);
+  if (question.empty()) return true;
+  const TModalResult answer = MessageDlg(question, mtConfirmation, buttons, helpCtx);
+  return answer == mrOk || answer == mrYes;
+}
+
+void TDBOxGlowButton::RunDataSetOperation(TDataSet* DataSet) {
+  switch (FDBButtonType) {
+    case T::dbFirst: DataSet->First(); break;
+    case T::dbPrior: DataSet->Prior(); break;
+    case T::dbNext: DataSet->Next(); break;
+    case T::dbLast: DataSet->Last(); break;
+    case T::dbInsert: DataSet->Insert(); break;
+    case T::dbAppend: DataSet->Append(); break;
+    case T::dbDelete: DataSet->Delete(); break;
+    case T::dbEdit: DataSet->Edit(); break;
+    case T::dbPost: DataSet->Post(); break;
+    case T::dbCancel: DataSet->Cancel(); break;
+    case T::dbRefresh: DataSet->Refresh(); break;
+    case T::dbCustom: break;
+  }
+}
+
+// A failing operation is offered to OnAfterAction, which may keep it quiet.
+void TDBOxGlowButton::DoAction() {
+  if (!IsActionConfirmed()) return;
+  bool doAction = FDBButtonType != T::dbCustom;
+  try {
+    DoBeforeAction(doAction);
+    if (doAction && DataSource() && DataSource()->State() != TDataSetState::dsInactive)
+      RunDataSetOperation(DataSource()->DataSet());
+  } catch (...) {
+    bool showException = true;
+    if (OnAfterAction) OnAfterAction(this, showException);
+    if (showException) throw;
+    return;
+  }
+  if (!doAction || !OnAfterAction) return;
+  bool showException = false;
+  OnAfterAction(this, showException);
+}
+
+void TDBOxGlowButton::UpdateEnabledState() {
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning) || IsDestroying() || !FAutoDisable) return;
+  FUpdating = true;
+  const TScopeExit done([this] { FUpdating = false; });
+  const bool wasEnabled = Enabled();
+  bool enabled = false;
+  if (FDataLink->Active()) {
+    TDBBDisableControls disabling = FDisableControl;
+    disabling.Exclude(D::drEvent);
+    enabled = (disabling * DataSetStates(*FDataLink)).Empty();
+    if (FDisableControl.Contains(D::drEvent) && OnGetEnabled) OnGetEnabled(this, enabled);
+  }
+  SetEnabled(enabled);
+  if (Enabled() != wasEnabled && OnEnabledChanged) OnEnabledChanged(this);
+  UpdateGlyph();
+}
+
+void TDBOxGlowButton::UpdateGlyph() {
+  if (IsLoading() || Images() || (!Enabled() && DisabledImages()) || FDBButtonType == T::dbCustom) return;
+  if (!InternalImages()) SetInternalImages(std::make_unique<TImageList>(nullptr));
+  TCustomImageList* images = InternalImages();
+  images->Clear();
+  images->SetWidth(16);
+  images->SetHeight(16);
+  images->SetDrawingStyle(dsTransparent);
+  images->SetMasked(true);
+  TBitmap glyph;
+  glyph.LoadFromResourceName(GlyphResourceName(FDBButtonType) + (Enabled() ? "" : "D"));
+  images->AddMasked(&glyph, clFuchsia);
+  StoreImageIndex(0);
+  Invalidate();
+}
+
+void TDBOxGlowButton::Loaded() {
+  TOxCustomGlowButton::Loaded();
+  UpdateGlyph();
+  UpdateEnabledState();
+}
+
+void TDBOxGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TOxCustomGlowButton::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == DataSource()) SetDataSource(nullptr);
+}
+
+void TDBOxGlowButton::CMEnabledChanged(TMessage& Message) {
+  TOxCustomGlowButton::CMEnabledChanged(Message);
+  if (!FUpdating && !IsLoading() && !IsDestroying()) UpdateEnabledState();
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+namespace {
+
+std::vector<TPropInfo> DBButtonProperties() {
+  using C = TDBOxGlowButton;
+  std::vector<TPropInfo> properties = GlowButtonProperties({"Appearance", "Enabled", "Layout"});
+  properties.push_back(Published("AutoDisable", &C::AutoDisable, &C::SetAutoDisable).Default(true));
+  properties.push_back(Published("ConfirmAction", &C::ConfirmAction, &C::SetConfirmAction).Default(false));
+  properties.push_back(
+      Published("ConfirmActionString", &C::ConfirmActionString, &C::SetConfirmActionString).Default(""));
+  properties.push_back(Published("DataSource", &C::DataSource, &C::SetDataSource));
+  properties.push_back(Published("DBButtonType", &C::DBButtonType, &C::SetDBButtonType)
+                           .Names({"dbCustom", "dbFirst", "dbPrior", "dbNext", "dbLast", "dbInsert", "dbAppend",
+                                   "dbDelete", "dbEdit", "dbPost", "dbCancel", "dbRefresh"})
+                           .Default(TDBGlowButtonType::dbCustom));
+  // Written always: reading DBButtonType sets the type's own states, which
+  // an empty set left out would not undo.
+  properties.push_back(Published("DisableControl", &C::DisableControl, &C::SetDisableControl)
+                           .Names({"drBOF", "drEOF", "drReadonly", "drNotEditing", "drEditing", "drEmpty", "drEvent"}));
+  return properties;
+}
+
+}  // namespace
+
+const TMetaClass* TDBOxGlowButton::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TDBOxGlowButton, TCustomControl>(DBButtonProperties());
+  return &Class;
+}
