@@ -32,7 +32,7 @@ void TOxPageCaption::Assign(const TPersistent* Source) {
 
 TOxToolBarPager::TOxToolBarPager(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FCaption(std::make_unique<TOxPageCaption>([this] { CaptionChanged(); })),
+      FCaption(std::make_unique<TOxPageCaption>()),
       FTabGroups(std::make_unique<TTabGroups>(this)),
       FTabSettings(std::make_unique<TATBTabSettings>()),
       FInternalStyler(new TCustomOxToolBarStyler(this)),
@@ -47,6 +47,7 @@ TOxToolBarPager::TOxToolBarPager(TComponent* AOwner)
   SetControlStyle(style);
   FInternalStyler->SetName("InternalStyler");
   FInternalStyler->RegisterControl(this);
+  FCaption->SetOnChange([this](TObject*) { CaptionChanged(); });
   FTabSettings->SetOnChange([this](TObject*) { TabSettingsChanged(); });
   FTabGroups->SetOnChange([this](TObject*) { Invalidate(); });
   FOptionPicture->OnChange = [this](TObject*) { OptionPictureChanged(); };
@@ -63,7 +64,13 @@ TOxToolBarPager::TOxToolBarPager(TComponent* AOwner)
 TOxToolBarPager::~TOxToolBarPager() {
   Destroying();
   UnhookForm();
-  for (int i = 0; i < FPages.Count(); ++i) FPages.Items(i)->FPager = nullptr;
+  // The pager owns the pages' key-tip windows and fade timers.
+  for (int i = 0; i < FPages.Count(); ++i) {
+    TOxPage* page = FPages.Items(i);
+    page->HideTabShortCutHint();
+    page->FreeFadeTimer();
+    page->FPager = nullptr;
+  }
   FPages.Clear();
   if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
 }
@@ -162,6 +169,8 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   if (index < 0) return;
   const int select = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
   if (index == FActivePageIndex) SelectNextPage(true);
+  Page->HideTabShortCutHint();
+  Page->FreeFadeTimer();
   FPages.Delete(index);
   Page->FPager = nullptr;
   if (FHotTab >= FPages.Count()) FHotTab = -1;

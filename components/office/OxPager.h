@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "components/office/GDIPicture.h"
+#include "components/office/OxAppearance.h"
 #include "components/office/OxDbgList.h"
 #include "components/office/OxHintInfo.h"
 #include "components/office/OxTabAppearance.h"
@@ -59,13 +60,11 @@ protected:
   ~IPagerQuickAccessBar() = default;
 };
 
-// The caption bar's settings. Changes are told to the owner through the
-// notice given at construction.
-class TOxPageCaption : public TPersistent {
+// The caption bar's settings; each change is told through OnChange.
+class TOxPageCaption : public TOxSettingsRecord {
   VORNAXIS_CLASS_INFO
 
 public:
-  explicit TOxPageCaption(std::function<void()> OnChange = {}) : FOnChange(std::move(OnChange)) {}
   const String& Caption() const { return FCaption; }
   void SetCaption(const String& Value) { Update(FCaption, Value); }
   bool Visible() const { return FVisible; }
@@ -84,13 +83,6 @@ public:
   void Assign(const TPersistent* Source) override;
 
 private:
-  template <class T>
-  void Update(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (FOnChange) FOnChange();
-  }
-  std::function<void()> FOnChange;
   String FCaption;
   bool FVisible = true;
   int FHeight = 27;

@@ -195,7 +195,8 @@ TEST_F(PagerFixture, ThePagerRefusesOfficeContainersAsParents) {
 
 TEST_F(PagerFixture, ThePageCaptionCopiesItsSettingsAndTellsTheOwnerOfVisibleAndIndentOnly) {
   int notices = 0;
-  TOxPageCaption caption([&] { ++notices; });
+  TOxPageCaption caption;
+  caption.SetOnChange([&](TObject*) { ++notices; });
   TOxPageCaption source;
   source.SetCaption("Title");
   source.SetHeight(40);
