@@ -164,6 +164,8 @@ int TOxPage::AddToolBar(TOxCustomToolBar* Control) {
   if (FToolBars.IndexOf(Control) >= 0) return -1;
   const int index = FToolBars.Add(Control);
   if (Control->Parent() != this) Control->SetParent(this);
+  // A toolbar that follows its parent takes the pager's styler.
+  Control->SetParentStyler(Control->ParentStyler());
   ArrangeToolBars();
   return index;
 }
@@ -239,6 +241,12 @@ void TOxPage::ShowShortCutHints() {
   for (int i = 0; i < ControlCount(); ++i)
     if (TOxToolBar* bar = AsPageToolBar(Controls(i)); bar && bar->Visible() && bar->Enabled()) bar->ShowShortCutHints();
   FKeyTipMode = true;
+  FTypedText.clear();
+}
+
+void TOxPage::TypeKeyTip(char Key) {
+  FTypedText += Key;
+  if (MatchShortCutHint(FTypedText)) HideShortCutHints();
 }
 
 void TOxPage::HideShortCutHints() {

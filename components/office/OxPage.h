@@ -116,6 +116,9 @@ public:
   // The toolbars in turn until one clicks a button whose key tip is Text;
   // with no match and no tip left to type, key-tip mode ends with a beep.
   bool MatchShortCutHint(const String& Text);
+  // One more character of the key tip typed in the page; a match ends the
+  // page's key-tip mode.
+  void TypeKeyTip(char Key);
 
 protected:
   void Loaded() override;
@@ -162,6 +165,7 @@ private:
   TShortCutHintPos FShortCutHintPos = TShortCutHintPos::shpTop;
   TShortCutHintWindow* FTabHintWindow = nullptr;
   bool FKeyTipMode = false;
+  String FTypedText;
   TATBTabScroller FScroller;
   int FFirstShownToolBar = 0;
   TOxPageScrollButton* FLeftScroller = nullptr;

@@ -468,6 +468,16 @@ private:
   void MakeExpandedCopy();
   void MakeCompactButton();
   void ShowCompactWindow();
+  // On a page of a pager that is not going away: the pager's styler.
+  TCustomOxToolBarStyler* PagerStyler() const;
+  // On a page, a glow button's key-down moves the focus or types a key tip
+  // (OxToolBarPageKeys.cpp).
+  void TakeGlowButtonKeys(TControl* Control);
+  void PageKeyDown(TObject* Sender, int Key);
+  void MoveFocusFrom(TWinControl* Sender, bool Forward);
+  // The first (or last) control that can take the focus: the compact
+  // button while compacted.
+  TWinControl* EdgeFocusableControl(bool First) const;
   void ApplyAutoMDIButtons();
   TCustomForm* ActiveMDIChildOfForm() const;
   bool UpdateMDIButtonsShown();

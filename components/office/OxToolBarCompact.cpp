@@ -7,6 +7,7 @@
 
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SystemParameters.h"
@@ -42,6 +43,13 @@ void MoveChildren(TWinControl* From, TWinControl* To, const TControl* Except) {
 }
 
 }  // namespace
+
+TCustomOxToolBarStyler* TOxCustomToolBar::PagerStyler() const {
+  const auto* page = dynamic_cast<const TOxPage*>(Parent());
+  const TOxToolBarPager* pager = page ? page->Pager() : nullptr;
+  if (!pager || pager->IsDestroying()) return nullptr;
+  return pager->CurrentStyler();
+}
 
 int TOxCustomToolBar::GetCompactWidth() const { return OnRibbonPage() ? ToolBarMetrics::CompactWidth : Width(); }
 

@@ -5,6 +5,7 @@
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarStylers.h"
 #include "components/office/OxVistaButtons.h"
 #include "tests/components/office/PagerFixture.h"
 
@@ -121,6 +122,18 @@ TEST_F(OxPage, ScrollButtonsAppearOnlyWhenEveryToolBarIsCompacted) {
   EXPECT_EQ(Page->ScrollToolBars(-1), -1);
   EXPECT_EQ(Page->FirstShownToolBar(), 0);
   EXPECT_EQ(Page->GetToolBar(0)->Left(), 3);
+}
+
+TEST_F(OxPage, AToolBarThatFollowsItsParentTakesThePagersStyler) {
+  auto* styler = new TOxToolBarOfficeStyler(Form.get());
+  Pager->SetToolBarStyler(styler);
+  TOxToolBar* bar = Bar("Bar", 100);
+  EXPECT_EQ(bar->CurrentStyler(), styler);
+  auto* other = new TOxToolBarOfficeStyler(Form.get());
+  Pager->SetToolBarStyler(other);
+  EXPECT_EQ(bar->CurrentStyler(), other);
+  bar->SetParentStyler(false);
+  EXPECT_EQ(bar->CurrentStyler(), bar->InternalStyler());
 }
 
 TEST_F(OxPage, APageRefusesDockPanelsAndToolBarsAndMovesWithinItsPager) {
