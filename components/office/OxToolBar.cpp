@@ -292,6 +292,8 @@ void TOxCustomToolBar::ResolveStyler() {
     TCustomOxToolBarStyler* panelStyler = DockPanelStyler();
     if (panelStyler && !panelStyler->ComponentState().Contains(TComponentStateFlag::csDestroying)) styler = panelStyler;
   }
+  if (FParentStyler)
+    if (TCustomOxToolBarStyler* pagerStyler = PagerStyler()) styler = pagerStyler;
   if (styler && styler != FToolBarStyler) FToolBarStyler = styler;
   if (styler) {
     styler->RegisterControl(this);

@@ -68,6 +68,7 @@ void TOxCustomToolBar::AddToolBarControl(TControl* Control) {
     if (!IsLoading() && !IsDesigning()) control->Remeasure();
   }
   Control->FreeNotification(this);
+  TakeGlowButtonKeys(Control);
   TakeIntoItemList(Control);
   if (FUsage.IndexOf(Control) < 0) FUsage.Add(Control);
   PositionControls(true);
