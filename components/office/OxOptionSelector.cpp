@@ -166,6 +166,18 @@ void TControlSelectorPanel::Paint() {
   if (FAutoOptionMenu) PaintEntry(canvas, FAddRemove, true);
 }
 
+void PaintSelectorFace(TCanvas* Canvas, const TRect& R, TColor From, TColor To) {
+  if (From == clNone) return;
+  if (To != clNone) {
+    DrawGradient(Canvas, From, To, false, R, GradientSteps);
+  } else {
+    Canvas->Brush()->SetColor(From);
+    Canvas->FillRect(R);
+  }
+  Canvas->Brush()->SetColor(clBlack);
+  Canvas->FrameRect(R);
+}
+
 void TControlSelectorPanel::PaintEntry(TCanvas* Canvas, const TSelectorItem& Entry, bool DownArrow) {
   TColor from = clNone, to = clNone, text = FTextColor;
   if (Entry.Pressed) {
@@ -174,16 +186,7 @@ void TControlSelectorPanel::PaintEntry(TCanvas* Canvas, const TSelectorItem& Ent
     from = FColorHot, to = FColorHotTo, text = FTextColorHot;
   }
   const TRect r = Entry.ItemRect();
-  if (from != clNone) {
-    if (to != clNone) {
-      DrawGradient(Canvas, from, to, false, r, GradientSteps);
-    } else {
-      Canvas->Brush()->SetColor(from);
-      Canvas->FillRect(r);
-    }
-    Canvas->Brush()->SetColor(clBlack);
-    Canvas->FrameRect(r);
-  }
+  PaintSelectorFace(Canvas, r, from, to);
   if (DownArrow) UseEntryFont(Canvas);
   Canvas->Brush()->SetStyle(bsClear);
   Canvas->Font()->SetColor(text);

@@ -13,6 +13,10 @@
 class TOxCustomToolBar;
 class TOxToolBarSeparator;
 
+// The face of a highlighted entry: a vertical gradient (a solid fill without
+// To) framed in black; nothing without From.
+void PaintSelectorFace(TCanvas* Canvas, const TRect& R, TColor From, TColor To);
+
 // One of the selector's two entries.
 class TSelectorItem : public TObject {
 public:
