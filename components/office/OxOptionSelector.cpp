@@ -4,6 +4,7 @@
 
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/graphics/GdiDraw.h"
 
@@ -202,8 +203,14 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   TOptionSelectorPanel::MouseMove(Shift, X, Y);
   const bool held = Shift.Contains(TShiftStateFlag::ssLeft);
   const TPoint p{X, Y};
-  if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held)) OpenAddRemovePopup();
+  if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held)) {
+    HideCustomizeWindow();
+    OpenAddRemovePopup();
+  }
+  const bool wasOnOptions = FOptions.Hot;
   if (Hover(FOptions, OptionsShown() && PtInRect(FOptions.ItemRect(), p), held)) OpenOptions();
+  // Moving well above "Options" leaves the customize entry.
+  if (wasOnOptions && !FOptions.Hot && Y < FOptions.ItemRect().Top - 4) HideCustomizeWindow();
 }
 
 // The pointer entering an entry makes it hot and pressed (answering true),
@@ -253,11 +260,25 @@ void TControlSelectorPanel::OpenAddRemovePopup() {
 }
 
 void TControlSelectorPanel::OpenOptions() {
-  if (!OxToolBar() || !FOptionMenu) return;
+  if (!OxToolBar() || !OptionsShown()) return;
   if (FAutoOptionMenu) {
     if (FAddRemovePopup && FAddRemovePopup->Visible()) FAddRemovePopup->HidePopup();
     FOptionsTimer->SetEnabled(true);
   }
+  TOptionSelectorWindow* customize = FOptionMenu ? nullptr : PrepareCustomizeWindow();
+  const int width = customize ? customize->Width() : OptionMenuWidth();
+  const TRect r = FOptions.ItemRect();
+  TPoint at = ClientToScreen({r.Right, r.Top});
+  if (PopupWorkArea(at).Right < at.X + width) at = ClientToScreen({r.Left - width, r.Top});
+  TOptionSelectorWindow* window = OwnWindow();
+  if (window) window->SetHideOnDeactivate(false);
+  if (customize) customize->ShowAt(at);
+  else PopupOptionMenu(at);
+  if (window) window->SetHideOnDeactivate(true);
+  Invalidate();
+}
+
+int TControlSelectorPanel::OptionMenuWidth() {
   int width = 0;
   TMenuItem* widest = nullptr;
   for (int i = 0; i < FOptionMenu->Items()->Count(); ++i) {
@@ -270,17 +291,45 @@ void TControlSelectorPanel::OpenOptions() {
     width = 10;
     MeasureMenuItem(widest, width, height);
   }
-  const TRect r = FOptions.ItemRect();
-  TPoint at = ClientToScreen({r.Right, r.Top});
-  if (PopupWorkArea(at).Right < at.X + width) at = ClientToScreen({r.Left - width, r.Top});
+  return width;
+}
+
+void TControlSelectorPanel::PopupOptionMenu(const TPoint& At) {
   TOptionSelectorWindow* window = OwnWindow();
-  if (window) window->SetHideOnDeactivate(false);
-  FOptionMenu->Popup(at.X, at.Y);
+  FOptionMenu->Popup(At.X, At.Y);
   FOptions.Hot = FOptions.Pressed = false;
   FOptionsTimer->SetEnabled(false);
   if (window && (!FAutoOptionMenu || !PointerOver(FAddRemove))) window->Hide();
-  if (window) window->SetHideOnDeactivate(true);
-  Invalidate();
+}
+
+TOptionSelectorWindow* TControlSelectorPanel::PrepareCustomizeWindow() {
+  TCustomizeOption* option;
+  if (!FCustomizeWindow) {
+    FCustomizeWindow = new TOptionSelectorWindow(this);
+    FCustomizeWindow->SetParent(OxToolBar());
+    FCustomizeWindow->SetBounds(0, 0, 100, 40);
+    FCustomizeWindow->OnHide = [this](TObject*) {
+      TOptionSelectorWindow* window = OwnWindow();
+      if (!FHidingCustomizeWindow && window) window->Hide();
+    };
+    option = new TCustomizeOption(FCustomizeWindow);
+    option->SetParent(FCustomizeWindow);
+    FCustomizeWindow->SetOptionsPanel(option);
+  } else {
+    option = static_cast<TCustomizeOption*>(FCustomizeWindow->OptionsPanel());
+  }
+  option->SetOxToolBar(OxToolBar());
+  option->SetText(CustomizeOptionText(OxToolBar()));
+  option->UpdateSize();
+  FCustomizeWindow->UpdateSize();
+  return FCustomizeWindow;
+}
+
+void TControlSelectorPanel::HideCustomizeWindow() {
+  if (!FCustomizeWindow || !FCustomizeWindow->Visible()) return;
+  FHidingCustomizeWindow = true;
+  FCustomizeWindow->Hide();
+  FHidingCustomizeWindow = false;
 }
 
 // While the option menu is open, pointing at "Add or Remove Buttons" closes

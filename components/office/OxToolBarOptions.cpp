@@ -86,6 +86,7 @@ void TOxCustomToolBar::PopulateOptionSelector() {
   panel->SetAutoOptionMenu(FAutoOptionMenu);
   if (auto* menu = dynamic_cast<TOxPopupMenu*>(FOptionMenu)) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
   panel->SetOptionMenu(FOptionMenu);
+  panel->SetCustomizer(FCustomizer);
   panel->SetTextAutoOptionMenu(FTextAutoOptionMenu);
   panel->SetTextOptionMenu(FTextOptionMenu);
   panel->SetOxToolBar(this);
