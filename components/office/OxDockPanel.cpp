@@ -253,25 +253,29 @@ void TOxDockPanel::Paint() {
     DrawGradient(canvas, dock->Color(), dock->ColorTo(), dock->Direction() == TGradientDirection::gdHorizontal, client,
                  dock->Steps());
   }
-  TBitmap* picture = FCurrentStyler->BackGround();
-  if (picture && !picture->Empty()) {
-    switch (FCurrentStyler->BackGroundDisplay()) {
-      case TBackGroundDisplay::bdTile:
-        for (int x = 1; x < Width() - 2; x += std::max(picture->Width(), 1))
-          for (int y = 1; y < Height() - 2; y += std::max(picture->Height(), 1)) canvas->Draw(x, y, picture);
-        break;
-      case TBackGroundDisplay::bdCenter:
-        canvas->Draw((Width() - picture->Width()) / 2, (Height() - picture->Height()) / 2, picture);
-        break;
-      case TBackGroundDisplay::bdStretch: {
-        TRect inner = client;
-        InflateRect(inner, -2, -2);
-        canvas->StretchDraw(inner, picture);
-        break;
-      }
+  DrawStylerBackGround(canvas, *FCurrentStyler, client);
+  Canvas()->Draw(0, 0, FBackground.get());
+}
+
+void DrawStylerBackGround(TCanvas* Canvas, const TCustomOxToolBarStyler& Styler, const TRect& Client) {
+  TBitmap* picture = Styler.BackGround();
+  if (!picture || picture->Empty()) return;
+  const int w = Client.Width(), h = Client.Height();
+  switch (Styler.BackGroundDisplay()) {
+    case TBackGroundDisplay::bdTile:
+      for (int x = 1; x < w - 2; x += std::max(picture->Width(), 1))
+        for (int y = 1; y < h - 2; y += std::max(picture->Height(), 1)) Canvas->Draw(x, y, picture);
+      break;
+    case TBackGroundDisplay::bdCenter:
+      Canvas->Draw((w - picture->Width()) / 2, (h - picture->Height()) / 2, picture);
+      break;
+    case TBackGroundDisplay::bdStretch: {
+      TRect inner = Client;
+      InflateRect(inner, -2, -2);
+      Canvas->StretchDraw(inner, picture);
+      break;
     }
   }
-  Canvas()->Draw(0, 0, FBackground.get());
 }
 
 // ---------------------------------------------------------------------------

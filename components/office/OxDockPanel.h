@@ -117,3 +117,7 @@ private:
 // The store a layout is kept in: the registry key Key (below the current
 // user's) or the INI file Key, as Persistence says.
 std::unique_ptr<TCustomIniFile> OpenLayoutStore(const TPersistence& Persistence);
+
+// The styler's BackGround picture over a control's client area, tiled from
+// (1, 1), centred or stretched inside a 2-pixel edge, as the styler says.
+void DrawStylerBackGround(TCanvas* Canvas, const TCustomOxToolBarStyler& Styler, const TRect& Client);

@@ -36,6 +36,8 @@ class TControlSelectorPanel;
 class TOxToolBarCustomizer;
 class TOxPopupMenu;
 class TOxCustomToolBarButton;
+class TCompactWindow;
+class TOxGlowButton;
 
 using TDockableTo = TEnumSet<TDockAlign>;
 enum class TCaptionPosition { cpTop, cpBottom };
@@ -183,6 +185,28 @@ public:
   // On a ribbon page or in its compact window (recognised by class name).
   bool OnRibbonPage() const;
   bool InCompactWindow() const;
+
+  // --- on a ribbon page (OxToolBarCompact.cpp) ---
+  // Compacts into one drop-down button (or expands again); only on a page,
+  // once loaded.
+  void SetCompacted(bool Value);
+  bool GetCompacted() const { return FCompacted; }
+  bool CanExpand() const { return true; }
+  // Compacted on a page: the width the expanded copy needs; else Width.
+  int GetExpandedWidth() const;
+  // On a page the compact width, elsewhere Width.
+  int GetCompactWidth() const;
+  void HideCompactWindow();
+  void CompactWindowHidden() {}
+  TCompactWindow* CompactWindow() const { return FCompactWindow; }
+  TOxGlowButton* CompactButton() const { return FCompactButton; }
+  // A glow button among the windowed controls, at any depth, shows its menu.
+  bool IsDropDownShowing() const;
+  void ShowShortCutHints();
+  void HideShortCutHints();
+  // True when a button's key tip equals Text (it was clicked when it could
+  // be); Count grows by the tips that still begin with Text.
+  bool MatchShortCutHint(const String& Text, int& Count);
 
   // --- the lists ---
   int GetItemCount() const { return FItems.Count(); }
@@ -439,6 +463,11 @@ private:
   TColor ColorOutside(int X, int Y) const;
   // Buttons of a maximised MDI child (OxToolBarMDIButtons.cpp).
   bool OnPager() const;
+  void Compact();
+  void Expand();
+  void MakeExpandedCopy();
+  void MakeCompactButton();
+  void ShowCompactWindow();
   void ApplyAutoMDIButtons();
   TCustomForm* ActiveMDIChildOfForm() const;
   bool UpdateMDIButtonsShown();
@@ -541,6 +570,11 @@ private:
   int FFullLength = ToolBarMetrics::MinLength;
   int FFloatingRows = 1;
   bool FLoaded = false;
+  bool FCompacted = false;
+  TCompactWindow* FCompactWindow = nullptr;
+  TOxCustomToolBar* FExpandedCopy = nullptr;
+  TOxGlowButton* FCompactButton = nullptr;
+  bool FSavedAutoPosition = true, FSavedAutoSize = true, FSavedAutoArrange = true;
   bool FPositioning = false;
   bool FArranging = false;
   bool FSizing = false;

@@ -1,0 +1,91 @@
+#include "components/office/OxCompactWindow.h"
+
+#include "components/office/OxToolBar.h"
+#include "framework/controls/WinApi.h"
+#include "framework/graphics/Regions.h"
+
+namespace {
+
+constexpr int SizeGripRoom = 10;
+constexpr int CornerSize = 4;
+
+}  // namespace
+
+TCompactWindow::TCompactWindow(TComponent* AOwner) : TCustomForm(AOwner), FHideTimer(new TTimer(this)) {
+  FHideTimer->SetEnabled(false);
+  FHideTimer->SetInterval(1);
+  FHideTimer->SetOnTimer([this](TObject*) {
+    FHideTimer->SetEnabled(false);
+    Hide();
+  });
+}
+
+TOxCustomToolBar* TCompactWindow::CompactedToolBar() const { return dynamic_cast<TOxCustomToolBar*>(Owner()); }
+
+void TCompactWindow::UpdateSize() {
+  if (!FOxToolBar) return;
+  SetClientWidth(FOxToolBar->Width() + 2);
+  SetClientHeight(FOxToolBar->Height() + 2);
+  FOxToolBar->SetBounds(1, 1, FOxToolBar->Width(), FOxToolBar->Height());
+  SetColor(FOxToolBar->CurrentStyler()->Color()->Color());
+}
+
+void TCompactWindow::CreateParams(TCreateParams& Params) {
+  TCustomForm::CreateParams(Params);
+  Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
+  Params.WindowClassStyle |= CS_DROPSHADOW;
+}
+
+void TCompactWindow::Paint() {
+  TCustomForm::Paint();
+  TRect r = ClientRect();
+  InflateRect(r, CornerSize, CornerSize);
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->Pen()->SetColor(Color());
+  Canvas()->Rectangle(r);
+}
+
+void TCompactWindow::DoHide() {
+  TCustomForm::DoHide();
+  if (FDropDownButton) FDropDownButton->SetDown(false);
+  if (TOxCustomToolBar* toolBar = CompactedToolBar()) toolBar->CompactWindowHidden();
+}
+
+void TCompactWindow::WMActivate(TMessage& Message) {
+  TCustomForm::WMActivate(Message);
+  TOxCustomToolBar* compacted = CompactedToolBar();
+  if (!Visible()) {
+    if (compacted && compacted->Visible() && compacted->CanFocus()) compacted->SetFocus();
+    return;
+  }
+  if (LoWord(static_cast<std::intptr_t>(Message.WParam)) != WA_INACTIVE) {
+    if (!FOxToolBar) return;
+    if (FOxToolBar->CanFocus()) FOxToolBar->SetFocus();
+    // The form the toolbar lies on keeps its caption active.
+    if (TCustomForm* form = compacted ? GetParentForm(compacted) : nullptr) form->Perform(WM_NCACTIVATE, 1, 0);
+    HRGN region = CreateRoundRectRgn(0, 0, ClientWidth(), ClientHeight(), CornerSize, CornerSize);
+    SetWindowRgn(Handle(), region, true);
+    DeleteObject(region);
+    return;
+  }
+  Deactivated();
+}
+
+void TCompactWindow::Deactivated() {
+  if (!FHideOnDeactivate) return;
+  TOxCustomToolBar* compacted = CompactedToolBar();
+  if (compacted && compacted->Visible() && FOxToolBar && FOxToolBar->IsDropDownShowing()) return;
+  FHideTimer->SetEnabled(true);
+}
+
+void TCompactWindow::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_NCHITTEST) return TCustomForm::WndProc(Message);
+  // Only the bottom-right corner answers: there the window can be sized.
+  const TPoint p = ScreenToClient(TPoint{LoWord(Message.LParam), HiWord(Message.LParam)});
+  Message.Result = p.X > Width() - SizeGripRoom && p.Y > Height() - SizeGripRoom ? HTBOTTOMRIGHT : HTNOWHERE;
+}
+
+const TMetaClass* TCompactWindow::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TCompactWindow, TCustomForm>({});
+  return &Class;
+}

@@ -1,0 +1,393 @@
+#include "components/office/OxPage.h"
+
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxGlowPaint.h"
+#include "components/office/OxPaintUtils.h"
+#include "components/office/OxToolBar.h"
+#include "framework/controls/Dialogs.h"
+#include "framework/core/Reader.h"
+#include "framework/core/ScopeGuard.h"
+
+namespace {
+
+constexpr int ToolBarGap = 3;
+
+TOxToolBar* AsPageToolBar(TControl* Control) { return dynamic_cast<TOxToolBar*>(Control); }
+
+}  // namespace
+
+TOxPage::TOxPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(std::make_unique<TOxHintInfo>()) {
+  TControlStyle style = ControlStyle();
+  style.Include(TControlStyleFlag::csAcceptsControls);
+  style.Exclude(TControlStyleFlag::csOpaque);
+  SetControlStyle(style);
+  SetDoubleBuffered(true);
+}
+
+TOxPage::~TOxPage() {
+  Destroying();
+  HideTabShortCutHint();
+  if (FPager) FPager->RemovePage(this);
+  FreeFadeTimer();
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TOxPage::SetAutoPosition(bool Value) {
+  if (Value == FAutoPosition) return;
+  FAutoPosition = Value;
+  ArrangeToolBars();
+}
+
+void TOxPage::PagerChanged(bool Remeasure) {
+  if (FPager) {
+    if (Remeasure) FPager->UpdateTabSettings();
+    FPager->Invalidate();
+  }
+  Invalidate();
+}
+
+void TOxPage::SetCaption(const String& Value) {
+  if (Value == FCaption) return;
+  FCaption = Value;
+  PagerChanged(true);
+}
+
+void TOxPage::SetImageIndex(int Value) {
+  FImageIndex = Value;
+  PagerChanged(true);
+}
+
+void TOxPage::SetTabVisible(bool Value) {
+  if (Value == FTabVisible) return;
+  FTabVisible = Value;
+  if (!Value)
+    for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->HideCompactWindow();
+  if (FPager) {
+    FPager->ArrangeTabs();
+    FPager->ResetTabScroll();
+    FPager->RepaintActivePage();
+  }
+  PagerChanged(false);
+}
+
+void TOxPage::SetTabEnabled(bool Value) {
+  if (Value == FTabEnabled) return;
+  FTabEnabled = Value;
+  PagerChanged(false);
+}
+
+int TOxPage::PageIndex() const { return FPager ? FPager->IndexOfPage(this) : -1; }
+
+void TOxPage::SetPageIndex(int Value) {
+  if (!FPager || Value < 0 || Value >= FPager->GetPageCount()) return;
+  FPager->MovePage(PageIndex(), Value);
+  PagerChanged(false);
+}
+
+// ---------------------------------------------------------------------------
+// The pager
+
+void TOxPage::SetPager(TOxToolBarPager* Value) {
+  if (Value == FPager) return;
+  if (FPager) FPager->RemovePage(this);
+  TCustomControl::SetParent(Value);
+  if (Value) Value->AddPage(this);
+}
+
+void TOxPage::ReadState(TReader* Reader) {
+  if (auto* pager = dynamic_cast<TOxToolBarPager*>(Reader->Parent())) SetPager(pager);
+  TCustomControl::ReadState(Reader);
+}
+
+void TOxPage::SetParent(TWinControl* AParent) {
+  if (dynamic_cast<TOxDockPanel*>(AParent) || dynamic_cast<TOxCustomToolBar*>(AParent))
+    throw EOxPagerError("Invalid Parent");
+  auto* otherPage = dynamic_cast<TOxPage*>(AParent);
+  TOxToolBarPager* target = otherPage ? otherPage->FPager : dynamic_cast<TOxToolBarPager*>(AParent);
+  if (FReparenting || !FPager || !target) return TCustomControl::SetParent(AParent);
+  if (target != FPager) {
+    FReparenting = true;
+    const TScopeExit guard([this] { FReparenting = false; });
+    SetPager(target);
+  }
+  if (FPager != target) throw EOxPagerError("Invalid Parent");
+  if (otherPage) {
+    const int own = PageIndex(), other = otherPage->PageIndex();
+    if (own < 0 || other < 0) throw EOxPagerError("Invalid Parent " + IntToStr(own) + ":" + IntToStr(other));
+    FPager->MovePage(own, other);
+  }
+  TCustomControl::SetParent(FPager);
+  PagerChanged(false);
+}
+
+// ---------------------------------------------------------------------------
+// The tab
+
+int TOxPage::GetTabWidth() const {
+  if (!FPager) return FCaptionWidth;
+  const bool grouped = IsInTabGroup();
+  return FCaptionWidth + FPager->TabLeftMargin(grouped) + FPager->TabRightMargin(grouped);
+}
+
+bool TOxPage::IsInTabGroup() const { return FPager && FPager->FindTabGroup(PageIndex()) >= 0; }
+
+TTimer* TOxPage::NeedFadeTimer(TComponent* Owner) {
+  if (!FFadeTimer) {
+    FFadeTimer = new TTimer(Owner);
+    FFadeTimer->SetEnabled(false);
+    FFadeTimer->SetInterval(PagerMetrics::TabFadeInterval);
+  }
+  return FFadeTimer;
+}
+
+void TOxPage::FreeFadeTimer() {
+  delete FFadeTimer;
+  FFadeTimer = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Toolbars
+
+TOxCustomToolBar* TOxPage::GetToolBar(int Index) const {
+  return Index >= 0 && Index < FToolBars.Count() ? FToolBars.Items(Index) : nullptr;
+}
+
+TOxCustomToolBar* TOxPage::GetFirstToolBar(bool VisibleOnly) const {
+  for (int i = 0; i < FToolBars.Count(); ++i)
+    if (!VisibleOnly || FToolBars.Items(i)->Visible()) return FToolBars.Items(i);
+  return nullptr;
+}
+
+int TOxPage::AddToolBar(TOxCustomToolBar* Control) {
+  if (FToolBars.IndexOf(Control) >= 0) return -1;
+  const int index = FToolBars.Add(Control);
+  if (Control->Parent() != this) Control->SetParent(this);
+  ArrangeToolBars();
+  return index;
+}
+
+void TOxPage::RemoveToolBar(TOxCustomToolBar* Control) {
+  FToolBars.Remove(Control);
+  if (Control->Parent() == this && !Control->IsDestroying()) Control->SetParent(nullptr);
+}
+
+void TOxPage::InsertByLeft(TDbgList<TOxCustomToolBar>& List, TOxCustomToolBar* ToolBar) {
+  if (List.IndexOf(ToolBar) >= 0) return;
+  for (int i = 0; i < List.Count(); ++i)
+    if (List.Items(i)->Left() > ToolBar->Left()) return List.Insert(i, ToolBar);
+  List.Add(ToolBar);
+}
+
+void TOxPage::GetToolBarsByLeft(TDbgList<TOxCustomToolBar>& List) const {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (TOxToolBar* bar = AsPageToolBar(Controls(i)); bar && (bar->Visible() || Designing())) InsertByLeft(List, bar);
+}
+
+void TOxPage::ArrangeToolBars() {
+  if (!FAutoPosition || FArranging || IsLoading()) return;
+  FArranging = true;
+  const TScopeExit guard([this] { FArranging = false; });
+  int x = ToolBarGap;
+  for (int i = 0; i < FToolBars.Count(); ++i) {
+    TOxCustomToolBar* bar = FToolBars.Items(i);
+    if (!bar->Visible() && !Designing()) continue;
+    bar->SetBounds(x, ToolBarGap, bar->Width(), Height() - 2 * ToolBarGap);
+    x += bar->Width() + ToolBarGap;
+  }
+}
+
+void TOxPage::InvalidateToolBars() {
+  if (!Visible()) return;
+  for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Key tips
+
+void TOxPage::ShowTabShortCutHint() {
+  if (!FPager || !FTabEnabled || !FTabVisible) return;
+  if (!FTabHintWindow) FTabHintWindow = FPager->CreateShortCutHintWindow();
+  FTabHintWindow->Hide();
+  FTabHintWindow->SetText(FShortCutHint);
+  const TRect tab = FPager->GetTabRect(this);
+  const TPoint p = FPager->ClientToScreen(tab.TopLeft());
+  const int tw = tab.Width(), th = tab.Height();
+  const int w = FTabHintWindow->Width(), h = FTabHintWindow->Height();
+  TPoint at;
+  switch (FShortCutHintPos) {
+    case TShortCutHintPos::shpLeft: at = {p.X - w / 2, p.Y + (th - h) / 2}; break;
+    case TShortCutHintPos::shpRight: at = {p.X + tw - w / 2, p.Y + (th - h) / 2}; break;
+    case TShortCutHintPos::shpBottom: at = {p.X + (tw - w) / 2, p.Y + th - h / 2}; break;
+    default: at = {p.X + (tw - w) / 2, p.Y - h / 2}; break;
+  }
+  FTabHintWindow->SetBounds(at.X, at.Y, w, h);
+  FTabHintWindow->Show();
+}
+
+void TOxPage::HideTabShortCutHint() {
+  if (!FTabHintWindow) return;
+  FTabHintWindow->Hide();
+  if (FPager) FPager->FreeShortCutHintWindow(FTabHintWindow);
+}
+
+bool TOxPage::TabKeyTipShown() const { return FTabHintWindow && FTabHintWindow->Visible(); }
+
+void TOxPage::ShowShortCutHints() {
+  if (!FKeyTipMode) SetCaptureControl(this);
+  for (int i = 0; i < ControlCount(); ++i)
+    if (TOxToolBar* bar = AsPageToolBar(Controls(i)); bar && bar->Visible() && bar->Enabled()) bar->ShowShortCutHints();
+  FKeyTipMode = true;
+}
+
+void TOxPage::HideShortCutHints() {
+  if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+  for (int i = 0; i < ControlCount(); ++i)
+    if (TOxToolBar* bar = AsPageToolBar(Controls(i)); bar && bar->Visible()) bar->HideShortCutHints();
+  FKeyTipMode = false;
+}
+
+bool TOxPage::MatchShortCutHint(const String& Text) {
+  int candidates = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TOxToolBar* bar = AsPageToolBar(Controls(i));
+    if (bar && bar->Visible() && bar->MatchShortCutHint(Text, candidates)) return true;
+  }
+  if (candidates == 0) {
+    FKeyTipMode = false;
+    MessageBeep(0);
+  }
+  return false;
+}
+
+void TOxPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (FKeyTipMode) HideShortCutHints();
+}
+
+// ---------------------------------------------------------------------------
+// Framework overrides
+
+void TOxPage::Loaded() {
+  TCustomControl::Loaded();
+  FToolBars.Clear();
+  for (int i = 0; i < ControlCount(); ++i)
+    if (TOxToolBar* bar = AsPageToolBar(Controls(i))) InsertByLeft(FToolBars, bar);
+  ArrangeToolBars();
+  CompactToolBars();
+}
+
+void TOxPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  ArrangeToolBars();
+}
+
+void TOxPage::AlignControls(TControl* AControl, TRect& Rect) {
+  TCustomControl::AlignControls(AControl, Rect);
+  ArrangeToolBars();
+}
+
+void TOxPage::WMSize(TMessage& Message) {
+  TCustomControl::WMSize(Message);
+  CompactToolBars();
+  ResetToolBarScroll();
+}
+
+void TOxPage::CMControlChange(TMessage& Message) {
+  TCustomControl::CMControlChange(Message);
+  TOxToolBar* bar = AsPageToolBar(reinterpret_cast<TControl*>(Message.WParam));
+  if (!bar) return;
+  if (Message.LParam)
+    AddToolBar(bar);
+  else
+    RemoveToolBar(bar);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+const TVistaBackground& TOxPage::FaceAppearance(bool& Grouped) const {
+  const TCustomOxToolBarStyler& styler = *FPager->CurrentStyler();
+  const int group = FPager->FindTabGroup(PageIndex());
+  Grouped = FPager->ActivePage() == this && group >= 0;
+  if (!Grouped) return *styler.PageAppearance();
+  return *FPager->TabGroups()->Items(group)->AppearanceFor(styler.GroupAppearance())->PageAppearance();
+}
+
+void TOxPage::Paint() {
+  if (!FPager) return;
+  const TCustomOxToolBarStyler& styler = *FPager->CurrentStyler();
+  const TVistaBackground& pageLook = *styler.PageAppearance();
+  if (Color() != pageLook.Color()) SetColor(pageLook.Color());
+  bool grouped = false;
+  const TVistaBackground& a = FaceAppearance(grouped);
+  const int w = ClientWidth(), h = ClientHeight();
+  TBitmap face;
+  face.SetSize(w, h);
+  TGlowFace glow{a.Color(), a.ColorTo(), a.ColorMirror(), a.ColorMirrorTo(), a.BorderColor(), a.Gradient(),
+                 a.GradientMirror()};
+  glow.Rounded = styler.RoundEdges();
+  glow.Enabled = Enabled();
+  DrawGlowFaceText(face.Canvas(), ClientRect(), glow, Font(), "");
+  TCanvas* canvas = Canvas();
+  canvas->Draw(0, 0, &face);
+  if (!grouped) {
+    canvas->Pen()->SetColor(BlendColor(clWhite, a.BorderColor(), 50));
+    canvas->MoveTo(1, 10);
+    canvas->LineTo(1, h - 2);
+    canvas->MoveTo(w - 2, 10);
+    canvas->LineTo(w - 2, h - 2);
+    canvas->MoveTo(3, h - 2);
+    canvas->LineTo(w - 2, h - 2);
+  }
+  if (FPager->ActivePage() != this) return;
+  const TRect tab = FPager->GetVisibleTabRect(this);
+  if (tab.Left <= 0 || tab.Right <= 0) return;
+  if (FPager->TabSettings()->Height() > 0) {
+    const int shift = FPager->PageLeftMargin() + 4;
+    canvas->Pen()->SetColor(a.Color());
+    canvas->MoveTo(tab.Left - shift, 0);
+    canvas->LineTo(tab.Right - shift, 0);
+  }
+  if (styler.RoundEdges()) PaintRoundedCorners(canvas);
+}
+
+// The corner pixels take the pager's pixels just outside the page.
+void TOxPage::PaintRoundedCorners(TCanvas* Canvas) {
+  TCanvas* pager = FPager->Canvas();
+  const int l = Left(), t = Top(), pw = Width(), ph = Height();
+  const int w = ClientWidth(), h = ClientHeight();
+  const auto copy = [&](std::initializer_list<TPoint> Targets, int X, int Y) {
+    const TColor color = pager->Pixels(X, Y);
+    for (const TPoint& p : Targets) Canvas->SetPixels(p.X, p.Y, color);
+  };
+  copy({{0, 0}}, l - 1, t - 1);
+  copy({{1, 0}}, l + 1, t - 1);
+  copy({{0, 1}}, l - 1, t);
+  copy({{0, h - 1}, {1, h - 1}, {0, h - 2}}, l - 1, t + ph);
+  copy({{w - 1, 0}, {w - 2, 0}, {w - 1, 1}}, l + pw + 1, t - 1);
+  copy({{w - 1, h - 1}, {w - 1, h - 2}, {w - 2, h - 1}}, l + pw + 1, t + ph + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TOxPage::StaticClass() {
+  using C = TOxPage;
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>({
+      Published("AutoPosition", &C::AutoPosition, &C::SetAutoPosition).Default(true),
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
+      Published("TabHint", &C::TabHint, &C::SetTabHint),
+      Published("TabVisible", &C::TabVisible, &C::SetTabVisible).Default(true),
+      Published("TabEnabled", &C::TabEnabled, &C::SetTabEnabled).Default(true),
+      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
+      Published("PageIndex", &C::PageIndex, &C::SetPageIndex),
+      Published("ShortCutHint", &C::ShortCutHint, &C::SetShortCutHint),
+      Published("ShortCutHintPos", &C::ShortCutHintPos, &C::SetShortCutHintPos)
+          .Names({"shpLeft", "shpTop", "shpRight", "shpBottom"})
+          .Default(TShortCutHintPos::shpTop),
+  });
+  return &Class;
+}

@@ -1,0 +1,186 @@
+// The page's row of toolbars when it runs out of room: toolbars compact one
+// by one from the right and expand again from the left, and when even the
+// compacted ones do not fit the row scrolls.
+
+#include <algorithm>
+
+#include "components/office/OxPage.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxVistaButtons.h"
+#include "framework/core/ScopeGuard.h"
+
+namespace {
+
+constexpr int Gap = 3;
+constexpr int ScrollStep = 5;
+constexpr int ScrollButtonWidth = 12;
+
+}  // namespace
+
+void TOxPage::CompactToolBars() {
+  if (Designing()) return;
+  // One toolbar changes per pass; a row of n toolbars settles within 2n + 1.
+  for (int pass = 0; pass <= 2 * FToolBars.Count(); ++pass) {
+    TDbgList<TOxCustomToolBar> bars;
+    GetToolBarsByLeft(bars);
+    if (bars.Count() == 0 || !CompactOneToolBar(bars)) return;
+    ArrangeToolBars();
+  }
+}
+
+bool TOxPage::CompactOneToolBar(const TDbgList<TOxCustomToolBar>& Bars) {
+  const TOxCustomToolBar* last = Bars.Items(Bars.Count() - 1);
+  const int room = Width() - (last->Left() + last->Width()) - 2;
+  if (room > 0) {
+    for (TOxCustomToolBar* bar : Bars) {
+      if (!bar->GetCompacted() || !bar->CanExpand()) continue;
+      if (bar->GetExpandedWidth() - bar->GetCompactWidth() + 4 > room) return false;
+      bar->SetCompacted(false);
+      return !bar->GetCompacted();
+    }
+    return false;
+  }
+  for (int i = Bars.Count() - 1; i >= 0; --i) {
+    TOxCustomToolBar* bar = Bars.Items(i);
+    if (bar->GetCompacted() || !bar->IsLoaded()) continue;
+    bar->SetCompacted(true);
+    return bar->GetCompacted();
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+void TOxPage::VisibleToolBars(TDbgList<TOxCustomToolBar>& List) const {
+  for (int i = 0; i < FToolBars.Count(); ++i)
+    if (FToolBars.Items(i)->Visible()) List.Add(FToolBars.Items(i));
+}
+
+int TOxPage::ToolBarFitCount(int Start, bool Forward, int* LastFitting) const {
+  TDbgList<TOxCustomToolBar> bars;
+  VisibleToolBars(bars);
+  int x = Gap, count = 0;
+  for (int i = Start; i >= 0 && i < bars.Count(); i += Forward ? 1 : -1) {
+    x += bars.Items(i)->Width();
+    if (x >= Width()) break;
+    x += Gap;
+    ++count;
+    if (LastFitting) *LastFitting = i;
+  }
+  return count;
+}
+
+void TOxPage::UpdateToolBarScroll() {
+  if (Designing()) return;
+  TDbgList<TOxCustomToolBar> bars;
+  VisibleToolBars(bars);
+  const int visible = bars.Count();
+  const bool allCompacted = std::all_of(bars.begin(), bars.end(), [](const TOxCustomToolBar* Bar) {
+    return Bar->GetCompacted();
+  });
+  int steps = 0;
+  if (std::max(1, ToolBarFitCount(0, true)) < visible && allCompacted) {
+    for (int start = 0, sum = 0;;) {
+      int last = start;
+      sum += std::max(1, ToolBarFitCount(start, true, &last));
+      if (sum >= visible) break;
+      start = last + 1;
+      ++steps;
+    }
+  }
+  FScroller.SetMax(steps);
+  FScroller.SetPosition(std::min(FScroller.Position(), FScroller.Max()));
+  UpdateToolBarScrollButton(FLeftScroller, FScroller.CanScrollBack(), false);
+  UpdateToolBarScrollButton(FRightScroller, FScroller.CanScrollForward(), true);
+}
+
+void TOxPage::UpdateToolBarScrollButton(TOxPageScrollButton*& Button, bool Needed, bool Right) {
+  if (!Needed) {
+    if (Button) Button->Hide();
+    return;
+  }
+  if (!Button) {
+    Button = MakePageScrollButton(this, Right, [this, Right] { ScrollToolBars(Right ? 1 : -1); });
+    Button->SetAlign(Right ? TAlign::alRight : TAlign::alLeft);
+    Button->SetWidth(ScrollButtonWidth);
+  }
+  if (FPager) Button->SetAppearance(FPager->CurrentStyler()->CompactGlowButtonAppearance());
+  Button->Show();
+  Button->Invalidate();
+}
+
+void TOxPage::ResetToolBarScroll() {
+  FFirstShownToolBar = 0;
+  FScroller.SetMin(0);
+  FScroller.SetMax(0);
+  FScroller.SetPosition(0);
+  UpdateToolBarScroll();
+}
+
+int TOxPage::ScrollToolBars(int Delta) {
+  int steps = 0, target = FFirstShownToolBar;
+  if (Delta > 0) {
+    steps = std::min(Delta, FScroller.Max() - FScroller.Position());
+    if (steps <= 0) return 0;
+    FScroller.SetPosition(FScroller.Position() + steps);
+    target = FFirstShownToolBar + ToolBarFitCount(FFirstShownToolBar, true);
+  } else {
+    if (FFirstShownToolBar <= 0) return 0;
+    steps = std::min(-Delta, FScroller.Position() - FScroller.Min());
+    if (steps <= 0) return 0;
+    FScroller.SetPosition(FScroller.Position() - steps);
+    target = FFirstShownToolBar - ToolBarFitCount(FFirstShownToolBar - 1, false);
+    steps = -steps;
+  }
+  ScrollToToolBar(target);
+  for (TOxPageScrollButton* button : {FLeftScroller, FRightScroller})
+    if (button) button->Invalidate();
+  return steps;
+}
+
+void TOxPage::MoveToolBarsBy(int Delta) {
+  for (int i = 0; i < FToolBars.Count(); ++i) {
+    TOxCustomToolBar* bar = FToolBars.Items(i);
+    bar->SetBounds(bar->Left() + Delta, bar->Top(), bar->Width(), bar->Height());
+  }
+}
+
+void TOxPage::ScrollToToolBar(int Index) {
+  TDbgList<TOxCustomToolBar> bars;
+  VisibleToolBars(bars);
+  if (Index < 0 || Index >= bars.Count() || FArranging) return;
+  FArranging = true;
+  const TScopeExit guard([this] { FArranging = false; });
+  if (Index > FFirstShownToolBar) {
+    while (Index > 0 && ToolBarFitCount(Index - 1, true) > ToolBarFitCount(Index, true)) --Index;
+    if (Index <= FFirstShownToolBar) return;
+    const TOxCustomToolBar* last = bars.Items(bars.Count() - 1);
+    for (bool done = false; !done;) {
+      int step = ScrollStep;
+      const int lastRight = last->Left() + last->Width();
+      if (lastRight + Gap - step <= Width() - Gap) {
+        step = lastRight - (Width() - Gap);
+        done = true;
+      }
+      const int left = bars.Items(Index)->Left();
+      if (left - step <= Gap) {
+        step = left - Gap;
+        done = true;
+      }
+      MoveToolBarsBy(-step);
+    }
+  } else if (Index < FFirstShownToolBar) {
+    for (bool done = false; !done;) {
+      int step = ScrollStep;
+      const int left = bars.Items(Index)->Left();
+      if (left + step >= 0) {
+        step = Gap - left;
+        done = true;
+      }
+      MoveToolBarsBy(step);
+    }
+  }
+  FFirstShownToolBar = Index;
+  UpdateToolBarScroll();
+}

@@ -1,0 +1,605 @@
+#include "components/office/OxPager.h"
+
+#include <algorithm>
+
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxMenus.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxToolBar.h"
+
+namespace {
+
+constexpr char kVersion[] = "2.7.0.4";
+constexpr unsigned SC_DRAGMOVE = 0xF011;
+const TRect NoRect{-1, -1, -1, -1};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Caption settings
+
+void TOxPageCaption::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TOxPageCaption*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  FCaption = source->FCaption;
+  FHeight = source->FHeight;
+  SetVisible(source->FVisible);
+  SetIndent(source->FIndent);
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+TOxToolBarPager::TOxToolBarPager(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FCaption(std::make_unique<TOxPageCaption>([this] { CaptionChanged(); })),
+      FTabGroups(std::make_unique<TTabGroups>(this)),
+      FTabSettings(std::make_unique<TATBTabSettings>()),
+      FInternalStyler(new TCustomOxToolBarStyler(this)),
+      FCurrentStyler(FInternalStyler),
+      FOfficeHint(std::make_unique<TOxHintInfo>()),
+      FOptionPicture(std::make_unique<TGDIPPicture>()),
+      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()),
+      FAltTimer(new TTimer(this)) {
+  TControlStyle style = ControlStyle();
+  style.Include(TControlStyleFlag::csAcceptsControls);
+  style.Exclude(TControlStyleFlag::csOpaque);
+  SetControlStyle(style);
+  FInternalStyler->SetName("InternalStyler");
+  FInternalStyler->RegisterControl(this);
+  FTabSettings->SetOnChange([this](TObject*) { TabSettingsChanged(); });
+  FTabGroups->SetOnChange([this](TObject*) { Invalidate(); });
+  FOptionPicture->OnChange = [this](TObject*) { OptionPictureChanged(); };
+  FOptionDisabledPicture->OnChange = [this](TObject*) { OptionPictureChanged(); };
+  FAltTimer->SetEnabled(false);
+  FAltTimer->SetInterval(50);
+  FAltTimer->SetOnTimer([this](TObject*) { AltTimerTick(); });
+  TControl::SetAlign(TAlign::alTop);
+  SetHeight(140);
+  SetDoubleBuffered(true);
+  SetTabStop(false);
+}
+
+TOxToolBarPager::~TOxToolBarPager() {
+  Destroying();
+  UnhookForm();
+  for (int i = 0; i < FPages.Count(); ++i) FPages.Items(i)->FPager = nullptr;
+  FPages.Clear();
+  if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
+}
+
+String TOxToolBarPager::Version() const { return kVersion; }
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TOxToolBarPager::SetAntiAlias(TAntiAlias Value) {
+  if (Value == FAntiAlias) return;
+  FAntiAlias = Value;
+  Invalidate();
+}
+
+void TOxToolBarPager::SetImages(TCustomImageList* Value) {
+  if (Value == FImages) return;
+  FImages = Value;
+  if (Value) Value->FreeNotification(this);
+  Invalidate();
+}
+
+void TOxToolBarPager::SetDisabledImages(TCustomImageList* Value) {
+  if (Value == FDisabledImages) return;
+  FDisabledImages = Value;
+  if (Value) Value->FreeNotification(this);
+  Invalidate();
+}
+
+void TOxToolBarPager::SetShowNonSelectedTabs(bool Value) {
+  if (Value == FShowNonSelectedTabs) return;
+  FShowNonSelectedTabs = Value;
+  InvalidateTab(-1);
+}
+
+void TOxToolBarPager::SetPageLeftMargin(int Value) {
+  if (Value < 0 || Value == FPageLeftMargin) return;
+  FPageLeftMargin = Value;
+  FitPages();
+  RepaintActivePage();
+}
+
+void TOxToolBarPager::SetPageRightMargin(int Value) {
+  if (Value < 0 || Value == FPageRightMargin) return;
+  FPageRightMargin = Value;
+  FitPages();
+  RepaintActivePage();
+}
+
+void TOxToolBarPager::SetOptionPicture(const TGDIPPicture* Value) { FOptionPicture->Assign(Value); }
+
+void TOxToolBarPager::SetOptionDisabledPicture(const TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
+
+void TOxToolBarPager::OptionPictureChanged() {
+  Invalidate();
+  TOxPage* page = ActivePage();
+  if (!page) return;
+  page->Invalidate();
+  page->InvalidateToolBars();
+}
+
+void TOxToolBarPager::SetParent(TWinControl* AParent) {
+  if (dynamic_cast<TOxDockPanel*>(AParent) || dynamic_cast<TOxCustomToolBar*>(AParent) ||
+      dynamic_cast<TOxToolBarPager*>(AParent) || dynamic_cast<TOxPage*>(AParent))
+    throw EOxPagerError("Invalid Parent");
+  TCustomControl::SetParent(AParent);
+}
+
+TCustomForm* TOxToolBarPager::ParentForm() const { return GetParentForm(const_cast<TOxToolBarPager*>(this)); }
+
+// ---------------------------------------------------------------------------
+// Pages
+
+int TOxToolBarPager::IndexOfPage(const TOxPage* Page) const {
+  for (int i = 0; i < FPages.Count(); ++i)
+    if (FPages.Items(i) == Page) return i;
+  return -1;
+}
+
+int TOxToolBarPager::AddPage(TOxPage* Page) {
+  if (IndexOfPage(Page) < 0) FPages.Add(Page);
+  if (Page->Parent() != this) Page->TWinControl::SetParent(this);
+  Page->FPager = this;
+  FitPage(Page);
+  if (Page != ActivePage()) Page->Hide();
+  InvalidateTab(-1);
+  if (TOxPage* active = ActivePage()) active->BringToFront();
+  UpdateTabSettings();
+  RelayTabs();
+  ResetTabScroll();
+  return IndexOfPage(Page);
+}
+
+void TOxToolBarPager::RemovePage(TOxPage* Page) {
+  const int index = IndexOfPage(Page);
+  if (index < 0) return;
+  const int select = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
+  if (index == FActivePageIndex) SelectNextPage(true);
+  FPages.Delete(index);
+  Page->FPager = nullptr;
+  if (FHotTab >= FPages.Count()) FHotTab = -1;
+  if (FPressedTab >= FPages.Count()) FPressedTab = -1;
+  SelectPage(select);
+}
+
+void TOxToolBarPager::MovePage(int CurIndex, int NewIndex) {
+  const int count = FPages.Count();
+  if (CurIndex < 0 || CurIndex >= count || NewIndex < 0 || NewIndex >= count) return;
+  TOxPage* active = ActivePage();
+  FPages.Move(CurIndex, NewIndex);
+  if (active) FActivePageIndex = IndexOfPage(active);
+  UpdateTabScrollButtons();
+  RelayTabs();
+  Invalidate();
+}
+
+TOxPage* TOxToolBarPager::ActivePage() const {
+  if (FActivePageIndex < 0 || FActivePageIndex >= FPages.Count()) return nullptr;
+  return FPages.Items(FActivePageIndex);
+}
+
+void TOxToolBarPager::SetActivePage(TOxPage* Value) {
+  const int index = IndexOfPage(Value);
+  if (index >= 0) SelectPage(index);
+}
+
+void TOxToolBarPager::SetActivePageIndex(int Index) {
+  if (Index < 0 || Index >= FPages.Count() || Index == FActivePageIndex) return;
+  bool allow = true;
+  DoChanging(FActivePageIndex, Index, allow);
+  if (!allow) return;
+  if (TOxPage* old = ActivePage()) old->Hide();
+  FActivePageIndex = Index;
+  TOxPage* page = FPages.Items(Index);
+  page->Show();
+  page->BringToFront();
+  DoChange();
+}
+
+void TOxToolBarPager::SelectPage(int Index) {
+  SetActivePageIndex(Index);
+  InvalidateTab(-1);
+}
+
+void TOxToolBarPager::SelectNextPage(bool Forward) {
+  const int count = FPages.Count();
+  if (FActivePageIndex < 0 || FActivePageIndex >= count) return;
+  int index = FActivePageIndex;
+  for (int step = 1; step < count; ++step) {
+    index = (index + (Forward ? 1 : count - 1)) % count;
+    const TOxPage* page = FPages.Items(index);
+    if (page->TabVisible() && page->TabEnabled()) return SelectPage(index);
+  }
+}
+
+void TOxToolBarPager::DoChange() {
+  if (OnChange) OnChange(this);
+}
+
+void TOxToolBarPager::DoChanging(int FromPage, int ToPage, bool& AllowChange) {
+  if (OnChanging) OnChanging(this, FromPage, ToPage, AllowChange);
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+int TOxToolBarPager::TabRowTop() const { return FCaption->Visible() ? FCaption->Height() : 0; }
+
+TRect TOxToolBarPager::GetCaptionRect() const {
+  if (!FCaption->Visible()) return NoRect;
+  return {0, 0, Width(), FCaption->Height()};
+}
+
+TRect TOxToolBarPager::GetTabRowRect() const {
+  const int top = TabRowTop();
+  return {0, top, Width(), top + FTabSettings->Height()};
+}
+
+TRect TOxToolBarPager::GetTabsAreaRect() const {
+  const int top = TabRowTop();
+  TRect r{FTabSettings->StartMargin() + FPageLeftMargin + 4, top + 4,
+          Width() - FTabSettings->EndMargin() - FPageRightMargin - 4, top + FTabSettings->Height() + 4};
+  if (FAutoMDIButtons && !Designing()) r.Right -= PagerMetrics::MDIRoom;
+  return r;
+}
+
+TRect TOxToolBarPager::GetPageRect() const {
+  return {FPageLeftMargin + 4, TabRowTop() + FTabSettings->Height(), Width() - FPageRightMargin - 4, Height() - 5};
+}
+
+TRect TOxToolBarPager::GetQuickAccessToolBarRect() const {
+  if (!FQuickAccess || !FCaption->Visible()) return NoRect;
+  return {FTabSettings->StartMargin() - 6, 2, Width() - 150, FCaption->Height()};
+}
+
+void TOxToolBarPager::InvalidateTab(int Index) {
+  const TRect tab = GetTabRect(Index);
+  const TRect area = tab.Left < 0 ? GetTabRowRect() : tab;
+  if (HandleAllocated()) InvalidateRect(WindowHost(), &area, false);
+}
+
+int TOxToolBarPager::TabAtPos(int X, int Y) const {
+  for (int i = 0; i < FPages.Count(); ++i)
+    if (PtInRect(GetTabRect(i), TPoint{X, Y})) return i;
+  return -1;
+}
+
+int TOxToolBarPager::FindTabGroup(int Index) const {
+  if (Index < 0 || Index >= FPages.Count()) return -1;
+  for (int g = 0; g < FTabGroups->Count(); ++g) {
+    const TTabGroupItem* group = FTabGroups->Items(g);
+    if (Index >= group->TabIndexStart() && Index <= group->TabIndexEnd()) return g;
+  }
+  return -1;
+}
+
+void TOxToolBarPager::FitPage(TOxPage* Page) const {
+  const TRect r = GetPageRect();
+  Page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TOxToolBarPager::FitPages() {
+  for (int i = 0; i < FPages.Count(); ++i) FitPage(FPages.Items(i));
+}
+
+void TOxToolBarPager::RepaintActivePage() {
+  if (TOxPage* page = ActivePage()) page->Invalidate();
+}
+
+void TOxToolBarPager::AlignControls(TControl* AControl, TRect& Rect) {
+  if (auto* page = dynamic_cast<TOxPage*>(AControl)) return FitPage(page);
+  TCustomControl::AlignControls(AControl, Rect);
+}
+
+// ---------------------------------------------------------------------------
+// Settings notices
+
+void TOxToolBarPager::TabSettingsChanged() {
+  FitPages();
+  UpdateTabSettings();
+  if (FQuickAccess) FQuickAccess->PagerResized();
+  Invalidate();
+  RepaintActivePage();
+}
+
+void TOxToolBarPager::CaptionChanged() {
+  FitPages();
+  UpdateCaptionButtons(true);
+  if (FQuickAccess) FQuickAccess->PagerResized();
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Styler
+
+void TOxToolBarPager::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
+  if (Value == FToolBarStyler) return;
+  if (FToolBarStyler) {
+    FToolBarStyler->UnregisterControl(this);
+    FToolBarStyler->RemoveFreeNotification(this);
+  }
+  FToolBarStyler = Value;
+  if (Value) {
+    Value->RegisterControl(this);
+    Value->FreeNotification(this);
+  }
+  FCurrentStyler = Value ? Value : FInternalStyler;
+  if (!IsLoading() && !IsDestroying()) {
+    for (int p = 0; p < FPages.Count(); ++p) {
+      TOxPage* page = FPages.Items(p);
+      for (int t = 0; t < page->GetToolBarCount(); ++t)
+        page->GetToolBar(t)->SetParentStyler(page->GetToolBar(t)->ParentStyler());
+      page->Invalidate();
+    }
+  }
+  StylerChanged(0);
+  ApplyPopupMenuStyler();
+  Invalidate();
+}
+
+void TOxToolBarPager::SetPopupMenu(TPopupMenu* Value) {
+  TControl::SetPopupMenu(Value);
+  ApplyPopupMenuStyler();
+}
+
+void TOxToolBarPager::ApplyPopupMenuStyler() {
+  if (auto* menu = dynamic_cast<TOxPopupMenu*>(PopupMenu())) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
+}
+
+void TOxToolBarPager::StylerChanged(int Code) {
+  Invalidate();
+  RepaintActivePage();
+  if (FToolBarStyler) RestyleGlowButtons();
+  if (Code == StylerChange::PagerCaption) UpdateCaptionButtons(true);
+  if (FQuickAccess) FQuickAccess->PagerStylerChanged(Code);
+}
+
+// ---------------------------------------------------------------------------
+// Framework overrides
+
+void TOxToolBarPager::Loaded() {
+  TCustomControl::Loaded();
+  UpdateCaptionButtons(true);
+  if (FAutoMDIButtons) {
+    SetAutoMDIButtons(false);
+    SetAutoMDIButtons(true);
+  }
+  FLoaded = true;
+  UpdateTabSettings();
+  ArrangeTabs();
+}
+
+void TOxToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || IsDestroying()) return;
+  if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
+  if (AComponent == PopupMenu()) SetPopupMenu(nullptr);
+  if (AComponent == FImages) SetImages(nullptr);
+  if (AComponent == FDisabledImages) SetDisabledImages(nullptr);
+}
+
+void TOxToolBarPager::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (int i = 0; i < FPages.Count(); ++i) Proc(FPages.Items(i));
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* control = Controls(i);
+    if (control->Owner() == Root && !dynamic_cast<TOxPage*>(control)) Proc(control);
+  }
+}
+
+void TOxToolBarPager::CMControlChange(TMessage& Message) {
+  TCustomControl::CMControlChange(Message);
+  auto* control = reinterpret_cast<TControl*>(Message.WParam);
+  auto* bar = dynamic_cast<IPagerQuickAccessBar*>(control);
+  if (!bar) return;
+  if (Message.LParam)
+    FQuickAccess = bar;
+  else if (FQuickAccess == bar)
+    FQuickAccess = nullptr;
+}
+
+void TOxToolBarPager::WMSize(TMessage& Message) {
+  TCustomControl::WMSize(Message);
+  FitPages();
+  ArrangeTabs();
+  ResetTabScroll();
+  UpdateCaptionButtons(false);
+  UpdateMDIButtons(false);
+  if (FQuickAccess) FQuickAccess->PagerResized();
+}
+
+void TOxToolBarPager::CreateWnd() {
+  TCustomControl::CreateWnd();
+  HookForm();
+}
+
+void TOxToolBarPager::DestroyWnd() {
+  UnhookForm();
+  TCustomControl::DestroyWnd();
+}
+
+void TOxToolBarPager::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE) {
+    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TOxToolBarPager::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(ClientRect());
+  DrawStylerBackGround(canvas, *FCurrentStyler, ClientRect());
+  PaintCaptionBar(canvas);
+  PaintTabBand(canvas);
+  CheckMDIState();
+  if (Designing() && FPages.Count() == 0) DrawDesignHint();
+  if (FCaption->Visible() && !FCaptionButtons.Empty()) {
+    if (const TCustomForm* form = ParentForm(); form && form->WindowState() != FLastFormState) {
+      FLastFormState = form->WindowState();
+      UpdateCaptionButtons(true);
+    }
+  }
+}
+
+void TOxToolBarPager::DrawDesignHint() {
+  TCanvas* canvas = Canvas();
+  canvas->Font()->Assign(Font());
+  canvas->Brush()->SetStyle(bsClear);
+  const int h = canvas->TextHeight("gh");
+  const int y = Height() / 2;
+  canvas->TextOut(10, y, "Right-click and choose \"New Page\"");
+  canvas->TextOut(10, y + h, "to insert a new tabsheet");
+  canvas->Font()->SetStyle(TFontStyles{fsItalic});
+  canvas->TextOut(10, y + 3 * h, "If no such right-click menu option appears");
+  canvas->TextOut(10, y + 4 * h, "please install designtime package!");
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void TOxToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  FPressedTab = -1;
+  if (FCaption->Visible() && FCanMove) {
+    TRect drag = GetCaptionRect();
+    drag.Left += FCaption->Indent();
+    drag.Right -= FCaption->RightReserve();
+    if (PtInRect(drag, TPoint{X, Y})) {
+      ReleaseCapture();
+      if (TCustomForm* form = ParentForm()) form->Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+      return;
+    }
+  }
+  HideShortCutHints(true);
+  if (!PtInRect(GetTabRowRect(), TPoint{X, Y})) return;
+  const int tab = TabAtPos(X, Y);
+  if (tab < 0) return;
+  if (tab != FActivePageIndex && FPages.Items(tab)->TabEnabled()) {
+    SetActivePageIndex(tab);
+    if (!Designing()) StartTabFade(tab, PagerMetrics::TabFadeStep, tfSelection);
+    Invalidate();
+  } else {
+    FPressedTab = tab;
+    InvalidateTab(-1);
+  }
+}
+
+void TOxToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (Designing()) return;
+  if (FHotTab >= FPages.Count()) FHotTab = -1;
+  if (!PtInRect(GetTabRowRect(), TPoint{X, Y})) return;
+  const int tab = TabAtPos(X, Y);
+  if (tab != FHotTab) {
+    if (FPressedTab >= 0) {
+      FPressedTab = -1;
+      InvalidateTab(-1);
+    }
+    if (FHotTab >= 0) StartTabFade(FHotTab, -PagerMetrics::TabFadeStep, tfHot);
+    FHotTab = -1;
+    if (tab >= 0 && FPages.Items(tab)->TabEnabled()) {
+      FHotTab = tab;
+      FLastHotTab = tab;
+      StartTabFade(tab, PagerMetrics::TabFadeStep, tfHot);
+    }
+    Invalidate();
+  }
+  if (tab != FHintTab) {
+    FHintTab = tab;
+    Application->CancelHint();
+  }
+}
+
+void TOxToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (FPressedTab < 0) return;
+  FPressedTab = -1;
+  InvalidateTab(-1);
+}
+
+void TOxToolBarPager::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  FHintTab = -1;
+  if (Designing() || FHotTab < 0) return;
+  TRect area = GetTabsAreaRect();
+  area.Bottom -= 4;
+  if (PtInRect(area, ScreenToClient(Mouse->CursorPos()))) return;
+  if (FHotTab == FActivePageIndex) {
+    FHotTab = -1;
+    Invalidate();
+    return;
+  }
+  StartTabFade(FHotTab, -PagerMetrics::TabFadeStep, tfHot);
+  FHotTab = -1;
+  InvalidateTab(-1);
+}
+
+void TOxToolBarPager::CMHintShow(TMessage& Message) {
+  TCustomControl::CMHintShow(Message);
+  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  if (!info) return;
+  if (!FShowTabHint)
+    info->HintStr = "";
+  else if (FHintTab >= 0 && FHintTab < FPages.Count())
+    info->HintStr = FPages.Items(FHintTab)->TabHint();
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TOxToolBarPager::StaticClass() {
+  using C = TOxToolBarPager;
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>({
+      Published("AntiAlias", &C::AntiAlias, &C::SetAntiAlias)
+          .Names({"aaNone", "aaClearType", "aaAntiAlias"})
+          .Default(TAntiAlias::aaClearType),
+      Published("AutoMDIButtons", &C::AutoMDIButtons, &C::SetAutoMDIButtons).Default(false),
+      Published("CanMove", &C::CanMove, &C::SetCanMove).Default(false),
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("CaptionButtons", &C::CaptionButtons, &C::SetCaptionButtons)
+          .Names({"cbClose", "cbMinimize", "cbMaximize"})
+          .Default(TCaptionButtons{}),
+      Published("Images", &C::Images, &C::SetImages),
+      Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+      Published("TabGroups", &C::TabGroups, &C::SetTabGroups),
+      Published("TabSettings", &C::TabSettings, &C::SetTabSettings),
+      Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
+      Published("ShowNonSelectedTabs", &C::ShowNonSelectedTabs, &C::SetShowNonSelectedTabs).Default(false),
+      Published("ShowTabHint", &C::ShowTabHint, &C::SetShowTabHint).Default(false),
+      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
+      Published("Version", &C::Version, &C::SetVersion),
+      Published("PageLeftMargin", &C::PageLeftMargin, &C::SetPageLeftMargin).Default(0),
+      Published("PageRightMargin", &C::PageRightMargin, &C::SetPageRightMargin).Default(0),
+      Published("OptionPicture", &C::OptionPicture, &C::SetOptionPicture),
+      Published("OptionDisabledPicture", &C::OptionDisabledPicture, &C::SetOptionDisabledPicture),
+      Published("ActivePage", &C::ActivePage, &C::SetActivePage),
+  });
+  return &Class;
+}
+
+const TMetaClass* TOxPageCaption::StaticClass() {
+  using C = TOxPageCaption;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("Visible", &C::Visible, &C::SetVisible).Default(true),
+      Published("Height", &C::Height, &C::SetHeight).Default(27),
+      Published("Indent", &C::Indent, &C::SetIndent).Default(100),
+  });
+  return &Class;
+}
+
+void RegisterPagerClasses() {
+  RegisterClass(TOxToolBarPager::StaticClass());
+  RegisterClass(TOxPage::StaticClass());
+}

@@ -1,0 +1,315 @@
+// The pager driven from the keyboard, the way ribbons are: Alt or F10 (or
+// Alt held) shows a key tip at every tab and quick access button, typing a
+// key tip's letters selects its tab or clicks its button, the arrows move
+// between tabs and into the page, Esc leaves. The parent form's size, move,
+// click, minimize and maximize take the key tips away.
+
+#include <algorithm>
+
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxPager.h"
+#include "components/office/OxToolBar.h"
+#include "framework/controls/Dialogs.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/core/Strings.h"
+#include "framework/core/TypInfo.h"
+
+namespace {
+
+constexpr unsigned AltInterval = 50;
+constexpr int AltHoldTime = 700;
+constexpr char ShapeButtonClass[] = "TOXSHAPEBUTTON";
+constexpr int MaxFocusDepth = 50;
+
+bool IsShapeButton(const TControl* Control) { return UpperCase(Control->ClassName()) == ShapeButtonClass; }
+
+bool IsKeyDown(int VirtualKey) { return (GetKeyState(VirtualKey) & 0x8000) != 0; }
+
+// The key tip a foreign shape button publishes, empty when none.
+String ShapeButtonHint(TControl* Control) {
+  const TPropInfo* prop = GetPropInfo(Control, "ShortCutHint");
+  return prop && prop->Kind() == TTypeKind::tkString ? prop->GetStr(Control) : String();
+}
+
+// Whether Text begins with Prefix, letters compared upper-cased.
+bool StartsWithUpper(const String& Text, const String& Prefix) {
+  return UpperCase(Text).rfind(UpperCase(Prefix), 0) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Key-tip windows
+
+TShortCutHintWindow* TOxToolBarPager::CreateShortCutHintWindow() {
+  auto* window = new TShortCutHintWindow(this);
+  window->SetParent(this);
+  FHintWindows.Add(window);
+  return window;
+}
+
+void TOxToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow*& Window) {
+  const int index = FHintWindows.IndexOf(Window);
+  if (index < 0) return;
+  FHintWindows.Delete(index);
+  delete Window;
+  Window = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Key-tip mode
+
+void TOxToolBarPager::ForEachShapeButton(const std::function<void(TControl*)>& Action) {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (IsShapeButton(Controls(i))) Action(Controls(i));
+}
+
+void TOxToolBarPager::ShowShortCutHints() {
+  if (!FKeyTipMode) SetCaptureControl(this);
+  for (int i = 0; i < FPages.Count(); ++i) FPages.Items(i)->ShowTabShortCutHint();
+  if (FQuickAccess) FQuickAccess->ShowShortCutHints();
+  FKeyTipMode = true;
+  FTypedText.clear();
+  ForEachShapeButton([](TControl* Button) { Button->Perform(CM_HINTSHOW, 1, 1); });
+}
+
+void TOxToolBarPager::HideShortCutHints(bool AlsoPages) {
+  if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+  for (int i = 0; i < FPages.Count(); ++i) {
+    FPages.Items(i)->HideTabShortCutHint();
+    if (AlsoPages) FPages.Items(i)->HideShortCutHints();
+  }
+  if (FQuickAccess) FQuickAccess->HideShortCutHints();
+  if (FKeyTipMode) ForEachShapeButton([](TControl* Button) { Button->Perform(CM_HINTSHOW, 1, 0); });
+  FKeyTipMode = false;
+}
+
+void TOxToolBarPager::EnterKeyTipMode() {
+  const TCustomForm* form = ParentForm();
+  if (form && form->Active()) {
+    if (!Focused() && CanFocus()) SetFocus();
+    ShowShortCutHints();
+  }
+  if (TOxPage* page = ActivePage(); page && page->KeyTipMode()) page->HideShortCutHints();
+}
+
+void TOxToolBarPager::AltTimerTick() {
+  if (!FAltPending) {
+    FAltTimer->SetEnabled(false);
+    FAltElapsed = 0;
+    return;
+  }
+  if (!IsKeyDown(VK_MENU) && !IsKeyDown(VK_F10)) {
+    FAltElapsed = 0;
+    FAltTimer->SetEnabled(false);
+    FAltPending = FAltStillDown = false;
+    return EnterKeyTipMode();
+  }
+  FAltElapsed += AltInterval;
+  if (FAltElapsed < AltHoldTime || !IsKeyDown(VK_MENU)) return;
+  FAltElapsed = 0;
+  FAltTimer->SetEnabled(false);
+  FAltPending = false;
+  EnterKeyTipMode();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void TOxToolBarPager::CMDialogKey(TMessage& Message) {
+  const int key = static_cast<int>(Message.WParam);
+  if (!TabStop() || !ActivePage() || (key != VK_MENU && key != VK_F10)) {
+    FAltPending = false;
+    return TCustomControl::CMDialogKey(Message);
+  }
+  if (!FKeyTipMode && CanFocus()) {
+    Message.Result = 1;
+    FAltStillDown = FAltPending = true;
+    FAltTimer->SetEnabled(true);
+    return TCustomControl::CMDialogKey(Message);
+  }
+  if (FKeyTipMode && !FAltStillDown) {
+    HideShortCutHints(false);
+    Message.Result = 1;
+    return;
+  }
+  TCustomControl::CMDialogKey(Message);
+}
+
+void TOxToolBarPager::KeyUp(int& Key, TShiftState Shift) {
+  TCustomControl::KeyUp(Key, Shift);
+  FAltStillDown = Shift.Contains(TShiftStateFlag::ssAlt);
+}
+
+void TOxToolBarPager::CMDialogChar(TMessage& Message) {
+  FAltPending = false;
+  for (int i = 0; i < FPages.Count(); ++i) {
+    const TOxPage* page = FPages.Items(i);
+    if (!page->TabVisible() || !IsAccel(Message.WParam, page->Caption())) continue;
+    if (CanFocus()) {
+      SelectPage(i);
+      Message.Result = 1;
+    }
+    return;
+  }
+  TCustomControl::CMDialogChar(Message);
+}
+
+void TOxToolBarPager::WMKeyDown(TMessage& Message) {
+  const int key = static_cast<int>(Message.WParam);
+  switch (key) {
+    case VK_ESCAPE: LeaveToPreviousControl(); break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      HideShortCutHints(false);
+      SelectNextPage(key == VK_RIGHT);
+      break;
+    case VK_DOWN: EnterActivePage(); break;
+    default:
+      if (FKeyTipMode) TypeKeyTip(static_cast<char>(key));
+  }
+  TCustomControl::WMKeyDown(Message);
+}
+
+void TOxToolBarPager::LeaveToPreviousControl() {
+  HideShortCutHints(false);
+  TWinControl* parent = Parent();
+  if (!parent) return;
+  TWinControl* previous = parent->FindNextControl(this, false, false, false);
+  if (previous && previous != this && previous->CanFocus()) previous->SetFocus();
+}
+
+void TOxToolBarPager::EnterActivePage() {
+  TOxPage* page = ActivePage();
+  if (!page || !Focused()) return;
+  TOxCustomToolBar* first = page->GetFirstToolBar(false);
+  if (!first || !first->CanFocus()) return;
+  if (TOxCustomToolBar* visible = page->GetFirstToolBar(true)) visible->SetFocus();
+  HideShortCutHints(false);
+  page->ShowShortCutHints();
+}
+
+void TOxToolBarPager::TypeKeyTip(char Key) {
+  FTypedText += Key;
+  bool matched = false;
+  int candidates = 0;
+  for (int i = 0; i < FPages.Count(); ++i) {
+    TOxPage* page = FPages.Items(i);
+    const String& hint = page->ShortCutHint();
+    if (!hint.empty() && UpperCase(hint) == UpperCase(FTypedText)) {
+      HideShortCutHints(false);
+      if (page->TabEnabled() && page->TabVisible()) {
+        SelectPage(i);
+        if (TOxCustomToolBar* bar = page->GetFirstToolBar(true); bar && bar->CanFocus()) bar->SetFocus();
+        page->ShowShortCutHints();
+      }
+      return;
+    }
+    if (!hint.empty()) {
+      if (!StartsWithUpper(hint, FTypedText))
+        page->HideTabShortCutHint();
+      else
+        matched = true;
+    }
+    if (page->TabKeyTipShown()) ++candidates;
+  }
+  if (!matched && FQuickAccess && FQuickAccess->MatchShortCutHint(UpperCase(FTypedText), candidates)) {
+    HideShortCutHints(false);
+    return;
+  }
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* button = Controls(i);
+    if (!IsShapeButton(button)) continue;
+    const String hint = ShapeButtonHint(button);
+    if (hint.empty()) continue;
+    if (UpperCase(hint) == UpperCase(FTypedText)) {
+      button->Repaint();
+      if (button->Enabled()) button->Click();
+      HideShortCutHints(false);
+      return;
+    }
+    if (StartsWithUpper(hint, FTypedText))
+      matched = true;
+    else
+      button->Perform(CM_HINTSHOW, 1, 0);
+  }
+  if (candidates == 0) HideShortCutHints(false);
+  if (!matched) MessageBeep(0);
+}
+
+// ---------------------------------------------------------------------------
+// Focus and the parent form
+
+void TOxToolBarPager::CMFocusChanged(TMessage& Message) {
+  TCustomControl::CMFocusChanged(Message);
+  bool focused = Focused();
+  TWinControl* control = FocusedControl();
+  for (int depth = 0; control && !focused && depth < MaxFocusDepth; ++depth, control = control->Parent())
+    focused = control == this;
+  if (!focused) {
+    HideShortCutHints(false);
+    if (TOxPage* page = ActivePage()) page->HideShortCutHints();
+  }
+  InvalidateTab(-1);
+}
+
+// One hook per pager, on its own form: it forwards every message to the
+// procedure it replaced and then lets the pager look at it. The pager
+// switches its hook off when it goes; the form drops it when nothing
+// hooked the form after it.
+struct TOxToolBarPager::TFormHook {
+  TWndMethod Previous;
+  TOxToolBarPager* Pager;
+  void operator()(TMessage& Message) const;
+};
+
+namespace {
+
+struct TFormHookCall {
+  std::shared_ptr<TOxToolBarPager::TFormHook> Hook;
+  void operator()(TMessage& Message) const { (*Hook)(Message); }
+};
+
+}  // namespace
+
+void TOxToolBarPager::TFormHook::operator()(TMessage& Message) const {
+  Previous(Message);
+  if (Pager) Pager->FormMessage(Message);
+}
+
+void TOxToolBarPager::HookForm() {
+  TCustomForm* form = ParentForm();
+  if (Designing() || !form || FFormHook) return;
+  FFormHook = std::make_shared<TFormHook>(TFormHook{form->WindowProc, this});
+  FHookedForm = form;
+  form->WindowProc = TFormHookCall{FFormHook};
+}
+
+void TOxToolBarPager::UnhookForm() {
+  if (!FFormHook) return;
+  const auto* current = FHookedForm->WindowProc.target<TFormHookCall>();
+  if (current && current->Hook == FFormHook)
+    FHookedForm->WindowProc = FFormHook->Previous;
+  else
+    FFormHook->Pager = nullptr;
+  FFormHook.reset();
+  FHookedForm = nullptr;
+}
+
+void TOxToolBarPager::FormMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_WINDOWPOSCHANGED:
+      if (FAutoMDIButtons) Invalidate();
+      break;
+    case WM_SIZE:
+    case WM_LBUTTONDOWN:
+    case WM_MOVING: HideShortCutHints(true); break;
+    case WM_SYSCOMMAND: {
+      const unsigned command = static_cast<unsigned>(Message.WParam) & 0xFFF0;
+      if (command == SC_MINIMIZE || command == SC_MAXIMIZE) HideShortCutHints(true);
+      break;
+    }
+    default: break;
+  }
+}

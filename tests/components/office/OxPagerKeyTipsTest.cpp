@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxPager.h"
+#include "components/office/OxToolBar.h"
+#include "tests/components/office/PagerFixture.h"
+
+namespace {
+
+struct OxPagerKeyTips : PagerFixture {
+  TOxPage* Home = nullptr;
+  TOxPage* Insert = nullptr;
+  TOxPage* Disabled = nullptr;
+
+  OxPagerKeyTips() {
+    LoadPages({"Home", "Insert", "Review"});
+    Home = Pager->GetPage(0);
+    Insert = Pager->GetPage(1);
+    Disabled = Pager->GetPage(2);
+    Home->SetShortCutHint("H");
+    Insert->SetShortCutHint("IN");
+    Disabled->SetShortCutHint("R");
+    Disabled->SetTabEnabled(false);
+    Pager->SetActivePage(Home);
+    Form->Show();
+  }
+  void Type(char Key) { Pager->Perform(WM_KEYDOWN, static_cast<WPARAM>(Key), 0); }
+};
+
+TEST_F(OxPagerKeyTips, KeyTipsShowAtEnabledTabsOnly) {
+  Pager->ShowShortCutHints();
+  EXPECT_TRUE(Pager->KeyTipMode());
+  EXPECT_TRUE(Home->TabKeyTipShown());
+  EXPECT_TRUE(Insert->TabKeyTipShown());
+  EXPECT_FALSE(Disabled->TabKeyTipShown());
+  Pager->HideShortCutHints(true);
+  EXPECT_FALSE(Pager->KeyTipMode());
+  EXPECT_FALSE(Home->TabKeyTipShown());
+}
+
+TEST_F(OxPagerKeyTips, TypingAKeyTipSelectsItsTabWhateverTheCase) {
+  Pager->ShowShortCutHints();
+  Type('I');
+  EXPECT_TRUE(Pager->KeyTipMode()) << "IN is still a candidate";
+  EXPECT_FALSE(Home->TabKeyTipShown()) << "H no longer begins with I";
+  EXPECT_TRUE(Insert->TabKeyTipShown());
+  Type('n');
+  EXPECT_FALSE(Pager->KeyTipMode());
+  EXPECT_EQ(Pager->ActivePage(), Insert);
+  EXPECT_TRUE(Insert->KeyTipMode()) << "the page's toolbars show their key tips next";
+}
+
+TEST_F(OxPagerKeyTips, TheKeyTipOfADisabledTabLeavesKeyTipModeButSelectsNothing) {
+  Pager->ShowShortCutHints();
+  Type('R');
+  EXPECT_FALSE(Pager->KeyTipMode());
+  EXPECT_EQ(Pager->ActivePage(), Home);
+}
+
+TEST_F(OxPagerKeyTips, ALetterNoKeyTipBeginsWithEndsKeyTipMode) {
+  Pager->ShowShortCutHints();
+  Type('X');
+  EXPECT_FALSE(Pager->KeyTipMode());
+  EXPECT_FALSE(Insert->TabKeyTipShown());
+}
+
+TEST_F(OxPagerKeyTips, AltBringsUpNothingWithoutTabStop) {
+  Pager->Perform(CM_DIALOGKEY, VK_MENU, 0);
+  EXPECT_FALSE(Pager->AltPending());
+  Pager->SetTabStop(true);
+  Pager->Perform(CM_DIALOGKEY, VK_MENU, 0);
+  EXPECT_TRUE(Pager->AltPending());
+}
+
+TEST_F(OxPagerKeyTips, ArrowsMoveBetweenTabsAndLeaveKeyTipMode) {
+  Pager->ShowShortCutHints();
+  Pager->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_FALSE(Pager->KeyTipMode());
+  EXPECT_EQ(Pager->ActivePage(), Insert);
+  Pager->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(Pager->ActivePage(), Home) << "the disabled tab is passed over";
+  Pager->Perform(WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(Pager->ActivePage(), Insert);
+}
+
+TEST_F(OxPagerKeyTips, APageMatchesTheKeyTipsOfItsToolBarButtons) {
+  auto* bar = new TOxToolBar(Form.get());
+  bar->SetParent(Home);
+  auto* button = new TOxGlowButton(Form.get());
+  button->SetParent(bar);
+  button->SetShortCutHint("B");
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  Home->ShowShortCutHints();
+  EXPECT_FALSE(Home->MatchShortCutHint("X"));
+  EXPECT_FALSE(Home->KeyTipMode()) << "no tip left to type";
+  Home->ShowShortCutHints();
+  EXPECT_TRUE(Home->MatchShortCutHint("b"));
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

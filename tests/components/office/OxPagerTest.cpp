@@ -1,0 +1,214 @@
+#include "components/office/OxPager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxPage.h"
+#include "tests/components/office/PagerFixture.h"
+
+namespace {
+
+// The changes a pager announced: (from, to) for OnChanging, (-2, active) for OnChange.
+struct ChangeLog {
+  std::vector<std::pair<int, int>> Calls;
+  bool Allow = true;
+
+  void Attach(TOxToolBarPager* Pager) {
+    Pager->OnChanging = [this](TObject*, int From, int To, bool& AllowChange) {
+      Calls.emplace_back(From, To);
+      AllowChange = Allow;
+    };
+    Pager->OnChange = [this, Pager](TObject*) { Calls.emplace_back(-2, Pager->ActivePageIndex()); };
+  }
+};
+
+TEST_F(PagerFixture, ANewPagerHasNoActivePageAndKeepsAddedPagesHidden) {
+  EXPECT_EQ(Pager->Align(), TAlign::alTop);
+  EXPECT_EQ(Pager->Height(), 140);
+  EXPECT_FALSE(Pager->TabStop());
+  TOxPage* one = AddPage("One");
+  TOxPage* two = AddPage("Two");
+  EXPECT_EQ(Pager->ActivePage(), nullptr);
+  EXPECT_FALSE(one->Visible());
+  EXPECT_FALSE(two->Visible());
+  EXPECT_EQ(two->PageIndex(), 1);
+  Pager->SetActivePage(two);
+  EXPECT_EQ(Pager->ActivePage(), two);
+  EXPECT_TRUE(two->Visible());
+  EXPECT_FALSE(one->Visible());
+}
+
+TEST_F(PagerFixture, VersionAndNegativeMarginsAreIgnored) {
+  Pager->SetVersion("9.9");
+  EXPECT_EQ(Pager->Version(), "2.7.0.4");
+  Pager->SetPageLeftMargin(7);
+  Pager->SetPageLeftMargin(-1);
+  Pager->SetPageRightMargin(-5);
+  EXPECT_EQ(Pager->PageLeftMargin(), 7);
+  EXPECT_EQ(Pager->PageRightMargin(), 0);
+}
+
+TEST_F(PagerFixture, ChangingIsAskedFirstAndCanBeRefused) {
+  AddPage("One");
+  AddPage("Two");
+  ChangeLog log;
+  log.Attach(Pager);
+  Pager->SetActivePageIndex(0);
+  EXPECT_EQ(log.Calls, (std::vector<std::pair<int, int>>{{-1, 0}, {-2, 0}}));
+  log.Calls.clear();
+  log.Allow = false;
+  Pager->SetActivePageIndex(1);
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+  EXPECT_EQ(log.Calls, (std::vector<std::pair<int, int>>{{0, 1}}));
+  log.Calls.clear();
+  Pager->SetActivePageIndex(0);
+  Pager->SetActivePageIndex(5);
+  EXPECT_TRUE(log.Calls.empty()) << "the active index and indexes out of range change nothing";
+}
+
+TEST_F(PagerFixture, RemovingAPageBeforeTheActiveOneKeepsThatPageActive) {
+  TOxPage* first = AddPage("One");
+  AddPage("Two");
+  TOxPage* third = AddPage("Three");
+  Pager->SetActivePage(third);
+  ChangeLog log;
+  log.Attach(Pager);
+  delete first;
+  EXPECT_EQ(Pager->GetPageCount(), 2);
+  EXPECT_EQ(Pager->ActivePage(), third);
+  EXPECT_EQ(Pager->ActivePageIndex(), 1);
+}
+
+TEST_F(PagerFixture, RemovingTheActivePageActivatesTheNextSelectableOneWrapping) {
+  TOxPage* first = AddPage("One");
+  TOxPage* disabled = AddPage("Two");
+  TOxPage* last = AddPage("Three");
+  disabled->SetTabEnabled(false);
+  Pager->SetActivePage(last);
+  delete last;
+  EXPECT_EQ(Pager->ActivePage(), first) << "wraps to the start, past nothing selectable";
+  EXPECT_TRUE(first->Visible());
+  TOxPage* only = first;
+  delete disabled;
+  only->SetPager(nullptr);
+  EXPECT_EQ(Pager->GetPageCount(), 0);
+  EXPECT_EQ(Pager->ActivePage(), nullptr);
+}
+
+TEST_F(PagerFixture, SelectNextPageSkipsHiddenAndDisabledTabsBothWays) {
+  AddPage("A");
+  AddPage("B")->SetTabVisible(false);
+  AddPage("C")->SetTabEnabled(false);
+  AddPage("D");
+  Pager->SetActivePageIndex(0);
+  Pager->SelectNextPage(true);
+  EXPECT_EQ(Pager->ActivePageIndex(), 3);
+  Pager->SelectNextPage(true);
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+  Pager->SelectNextPage(false);
+  EXPECT_EQ(Pager->ActivePageIndex(), 3);
+}
+
+TEST_F(PagerFixture, MovingAPageKeepsTheActivePageActive) {
+  TOxPage* a = AddPage("A");
+  AddPage("B");
+  TOxPage* c = AddPage("C");
+  Pager->SetActivePage(a);
+  c->SetPageIndex(0);
+  EXPECT_EQ(Pager->GetPage(0), c);
+  EXPECT_EQ(Pager->ActivePage(), a);
+  EXPECT_EQ(Pager->ActivePageIndex(), 1);
+  c->SetPageIndex(7);
+  EXPECT_EQ(c->PageIndex(), 0);
+  EXPECT_THROW(Pager->GetPage(3), EDbgListError);
+  EXPECT_EQ(Pager->IndexOfPage(nullptr), -1);
+}
+
+TEST_F(PagerFixture, GeometryFollowsTheCaptionTheSettingsAndTheMarginsAndHoldsThePages) {
+  TOxPage* page = AddPage("A");
+  Pager->SetBounds(0, 0, 700, 140);
+  struct Case {
+    bool CaptionVisible;
+    int LeftMargin, RightMargin;
+    TRect Caption, TabRow, TabsArea, PageRect;
+  };
+  const Case cases[] = {
+      {true, 0, 0, {0, 0, 700, 27}, {0, 27, 700, 53}, {64, 31, 696, 57}, {4, 53, 696, 135}},
+      {false, 0, 0, {-1, -1, -1, -1}, {0, 0, 700, 26}, {64, 4, 696, 30}, {4, 26, 696, 135}},
+      {true, 10, 20, {0, 0, 700, 27}, {0, 27, 700, 53}, {74, 31, 676, 57}, {14, 53, 676, 135}},
+  };
+  for (const Case& c : cases) {
+    Pager->Caption()->SetVisible(c.CaptionVisible);
+    Pager->SetPageLeftMargin(c.LeftMargin);
+    Pager->SetPageRightMargin(c.RightMargin);
+    EXPECT_EQ(Pager->GetCaptionRect(), c.Caption);
+    EXPECT_EQ(Pager->GetTabRowRect(), c.TabRow);
+    EXPECT_EQ(Pager->GetTabsAreaRect(), c.TabsArea);
+    EXPECT_EQ(Pager->GetPageRect(), c.PageRect);
+    EXPECT_EQ(page->BoundsRect(), c.PageRect) << "the page is held in the page rectangle";
+  }
+  EXPECT_EQ(Pager->GetQuickAccessToolBarRect(), (TRect{-1, -1, -1, -1})) << "no quick access toolbar";
+}
+
+TEST_F(PagerFixture, MDIButtonsNarrowTheTabsAreaOnlyAtRunTime) {
+  Pager->SetBounds(0, 0, 700, 140);
+  const int wide = Pager->GetTabsAreaRect().Right;
+  Pager->SetAutoMDIButtons(true);
+  EXPECT_EQ(Pager->GetTabsAreaRect().Right, wide - 59);
+  Pager->SetDesigning(true);
+  EXPECT_EQ(Pager->GetTabsAreaRect().Right, wide);
+}
+
+TEST_F(PagerFixture, APressOnATabSelectsItWithEitherButtonButNotADisabledOne) {
+  LoadPages({"One", "Two", "Three"});
+  Pager->GetPage(2)->SetTabEnabled(false);
+  Pager->SetActivePageIndex(0);
+  ChangeLog log;
+  log.Attach(Pager);
+  Pager->Perform(WM_RBUTTONDOWN, 0, PointToLParam(TabCentre(1)));
+  EXPECT_EQ(Pager->ActivePageIndex(), 1);
+  log.Calls.clear();
+  Pager->Perform(WM_LBUTTONDOWN, 0, PointToLParam(TabCentre(1)));
+  EXPECT_TRUE(log.Calls.empty()) << "a press on the active tab asks nothing";
+  EXPECT_EQ(Pager->PressedTab(), 1);
+  Pager->Perform(WM_LBUTTONUP, 0, PointToLParam(TabCentre(1)));
+  EXPECT_EQ(Pager->PressedTab(), -1);
+  Pager->Perform(WM_LBUTTONDOWN, 0, PointToLParam(TabCentre(2)));
+  EXPECT_EQ(Pager->ActivePageIndex(), 1);
+  EXPECT_EQ(Pager->PressedTab(), 2) << "a disabled tab only shows the pressed border";
+  EXPECT_TRUE(log.Calls.empty());
+}
+
+TEST_F(PagerFixture, ThePagerRefusesOfficeContainersAsParents) {
+  auto* panel = new TOxDockPanel(Form.get());
+  panel->SetParent(Form.get());
+  auto* other = new TOxToolBarPager(Form.get());
+  other->SetParent(Form.get());
+  TOxPage* page = AddPage("A");
+  for (TWinControl* parent : std::initializer_list<TWinControl*>{panel, other, page}) {
+    EXPECT_THROW(Pager->SetParent(parent), EOxPagerError);
+    EXPECT_EQ(Pager->Parent(), Form.get());
+  }
+}
+
+TEST_F(PagerFixture, ThePageCaptionCopiesItsSettingsAndTellsTheOwnerOfVisibleAndIndentOnly) {
+  int notices = 0;
+  TOxPageCaption caption([&] { ++notices; });
+  TOxPageCaption source;
+  source.SetCaption("Title");
+  source.SetHeight(40);
+  source.SetVisible(false);
+  source.SetIndent(12);
+  caption.Assign(&source);
+  EXPECT_EQ(caption.Caption(), "Title");
+  EXPECT_EQ(caption.Height(), 40);
+  EXPECT_FALSE(caption.Visible());
+  EXPECT_EQ(caption.Indent(), 12);
+  EXPECT_EQ(notices, 2);
+  caption.SetIndent(12);
+  EXPECT_EQ(notices, 2);
+}
+
+}  // namespace
