@@ -1,18 +1,56 @@
 #include "components/office/OxGlowButton.h"
 
+#include <optional>
+
+#include "components/office/OxPaintUtils.h"
 #include "framework/controls/ControlProperties.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/graphics/GdiDraw.h"
 #include "framework/core/TypInfo.h"
+
+namespace {
+
+// Stores Value in Field; true when it differed.
+template <class T>
+bool StoreChanged(T& Field, const T& Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
+constexpr int DropDownPressWidth = 13;
+constexpr int DropDownHoverWidth = 12;
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Key-tip window
 
 TShortCutHintWindow::TShortCutHintWindow(TComponent* AOwner) : THintWindow(AOwner) {}
 
-void TShortCutHintWindow::SetText(const String& Value) { FText = Value; }
+void TShortCutHintWindow::SetText(const String& Value) {
+  FText = Value;
+  SetCaption(Value);
+  Canvas()->Font()->Assign(Font());
+  SetBounds(Left(), Top(), Canvas()->TextWidth(Value) + 6, Canvas()->TextHeight(Value) + 4);
+}
 
-void TShortCutHintWindow::CreateParams(TCreateParams& Params) { THintWindow::CreateParams(Params); }
+void TShortCutHintWindow::CreateParams(TCreateParams& Params) {
+  THintWindow::CreateParams(Params);
+  Params.Style &= ~WS_BORDER;
+}
 
-void TShortCutHintWindow::Paint() {}
+void TShortCutHintWindow::Paint() {
+  TCanvas* canvas = Canvas();
+  const TRect r = ClientRect();
+  DrawGradient(canvas, clWhite, static_cast<TColor>(0xC0C0C0), false, r, 32, TGradientSpread::gsGlowButton);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->Assign(Font());
+  TRect text = r;
+  DrawText(canvas, FText, -1, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  canvas->Pen()->SetColor(static_cast<TColor>(0x808080));
+  canvas->RoundRect(r.Left, r.Top, r.Right, r.Bottom, 3, 3);
+}
 
 // ---------------------------------------------------------------------------
 // Action link
@@ -20,15 +58,38 @@ void TShortCutHintWindow::Paint() {}
 TOxGlowButtonActionLink::TOxGlowButtonActionLink(TOxCustomGlowButton* AClient)
     : TControlActionLink(AClient), FButton(AClient) {}
 
-bool TOxGlowButtonActionLink::IsCheckedLinked() const { return TControlActionLink::IsCheckedLinked(); }
-bool TOxGlowButtonActionLink::IsGroupIndexLinked() const { return TControlActionLink::IsGroupIndexLinked(); }
-bool TOxGlowButtonActionLink::IsImageIndexLinked() const { return TControlActionLink::IsImageIndexLinked(); }
-void TOxGlowButtonActionLink::SetChecked(bool Value) { (void)Value; }
-void TOxGlowButtonActionLink::SetGroupIndex(int Value) { (void)Value; }
-void TOxGlowButtonActionLink::SetImageIndex(int Value) { FImageIndex = Value; }
+bool TOxGlowButtonActionLink::IsCheckedLinked() const {
+  const bool linked = TControlActionLink::IsCheckedLinked() && CustomAction()->Checked() == FButton->Down();
+  FButton->FCheckedLinked = linked;
+  return linked;
+}
+
+bool TOxGlowButtonActionLink::IsGroupIndexLinked() const {
+  return CustomAction() && CustomAction()->GroupIndex() == FButton->GroupIndex();
+}
+
+bool TOxGlowButtonActionLink::IsImageIndexLinked() const {
+  return TControlActionLink::IsImageIndexLinked() && CustomAction()->ImageIndex() == FImageIndex;
+}
+
+void TOxGlowButtonActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FButton->SetDown(Value);
+}
+
+void TOxGlowButtonActionLink::SetGroupIndex(int Value) {
+  if (IsGroupIndexLinked()) FButton->SetGroupIndex(Value);
+}
+
+// Follows the group link's rule, so that an image index set on the action
+// reaches every button that shares the action's group.
+void TOxGlowButtonActionLink::SetImageIndex(int Value) {
+  if (!IsGroupIndexLinked()) return;
+  FImageIndex = Value;
+  FButton->SetImageIndex(Value);
+}
 
 // ---------------------------------------------------------------------------
-// Glow button
+// Construction and properties
 
 TOxCustomGlowButton::TOxCustomGlowButton(TComponent* AOwner)
     : TOfficeHintCarrier<TCustomControl>(AOwner),
@@ -38,89 +99,122 @@ TOxCustomGlowButton::TOxCustomGlowButton(TComponent* AOwner)
       FHotPicture(std::make_unique<TGDIPPicture>()) {
   SetBounds(Left(), Top(), 100, 41);
   SetDoubleBuffered(true);
+  FAppearance->SetOnChange([this](TObject*) { Invalidate(); });
+  FPicture->OnChange = [this](TObject*) { UpdateSize(); };
+  FDisabledPicture->OnChange = [this](TObject*) { UpdateSize(); };
 }
 
-TOxCustomGlowButton::~TOxCustomGlowButton() { HideShortCutHint(); }
-
-template <class T>
-static bool StoreChanged(T& Field, T Value) {
-  if (Field == Value) return false;
-  Field = Value;
-  return true;
+TOxCustomGlowButton::~TOxCustomGlowButton() {
+  HideShortCutHint();
+  FAppearance->SetOnChange(nullptr);
+  FPicture->OnChange = nullptr;
+  FDisabledPicture->OnChange = nullptr;
 }
 
 void TOxCustomGlowButton::SetAntiAlias(TAntiAlias Value) {
   if (StoreChanged(FAntiAlias, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetAutoSize(bool Value) {
   if (Value == AutoSize()) return;
   TCustomControl::SetAutoSize(Value);
   UpdateSize();
 }
+
 void TOxCustomGlowButton::SetBorderStyle(TBorderStyle Value) {
   if (StoreChanged(FBorderStyle, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetLayout(TButtonLayout Value) {
   if (StoreChanged(FLayout, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetMarginVert(int Value) {
   if (StoreChanged(FMarginVert, Value)) UpdateSize();
 }
+
 void TOxCustomGlowButton::SetMarginHorz(int Value) {
   if (StoreChanged(FMarginHorz, Value)) UpdateSize();
 }
+
 void TOxCustomGlowButton::SetPosition(TButtonPosition Value) {
   if (StoreChanged(FPosition, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetRounded(bool Value) {
   if (StoreChanged(FRounded, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetShowCaption(bool Value) {
   if (StoreChanged(FShowCaption, Value)) UpdateSize();
 }
+
 void TOxCustomGlowButton::SetShowDisabled(bool Value) {
   if (StoreChanged(FShowDisabled, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetSpacing(int Value) {
   if (StoreChanged(FSpacing, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetTrimming(TAaStringTrimming Value) {
   if (StoreChanged(FTrimming, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetWordWrap(bool Value) {
   if (StoreChanged(FWordWrap, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetWideCaption(const String& Value) {
   if (StoreChanged(FWideCaption, Value)) Invalidate();
 }
+
 void TOxCustomGlowButton::SetImageIndex(TImageIndex Value) {
   if (StoreChanged(FImageIndex, Value)) UpdateSize();
 }
-void TOxCustomGlowButton::SetImages(TCustomImageList* Value) {
-  FImages = Value;
+
+void TOxCustomGlowButton::ReferImageList(TCustomImageList*& Field, TCustomImageList* Value) {
+  if (Field == Value) return;
+  if (Field) Field->RemoveFreeNotification(this);
+  Field = Value;
+  if (Field) Field->FreeNotification(this);
   Invalidate();
 }
-void TOxCustomGlowButton::SetDisabledImages(TCustomImageList* Value) {
-  FDisabledImages = Value;
-  Invalidate();
+
+void TOxCustomGlowButton::SetImages(TCustomImageList* Value) { ReferImageList(FImages, Value); }
+void TOxCustomGlowButton::SetDisabledImages(TCustomImageList* Value) { ReferImageList(FDisabledImages, Value); }
+void TOxCustomGlowButton::SetHotImages(TCustomImageList* Value) { ReferImageList(FHotImages, Value); }
+
+void TOxCustomGlowButton::SetAllowAllUp(bool Value) {
+  if (StoreChanged(FAllowAllUp, Value)) NotifyGroup();
 }
-void TOxCustomGlowButton::SetHotImages(TCustomImageList* Value) { FHotImages = Value; }
-void TOxCustomGlowButton::SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
-void TOxCustomGlowButton::SetDown(bool Value) { FDown = Value; }
-void TOxCustomGlowButton::SetGroupIndex(int Value) { FGroupIndex = Value; }
+
+void TOxCustomGlowButton::SetGroupIndex(int Value) {
+  if (StoreChanged(FGroupIndex, Value)) NotifyGroup();
+}
+
 void TOxCustomGlowButton::SetDropDownButton(bool Value) {
-  if (StoreChanged(FDropDownButton, Value)) Invalidate();
+  if (!StoreChanged(FDropDownButton, Value)) return;
+  AdjustSize();
+  Invalidate();
 }
+
 void TOxCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
-  if (StoreChanged(FDropDownPosition, Value)) Invalidate();
+  if (!StoreChanged(FDropDownPosition, Value)) return;
+  if (FDropDownButton) AdjustSize();
+  Invalidate();
 }
+
 void TOxCustomGlowButton::SetDropDownDirection(TDropDownDirection Value) {
   if (StoreChanged(FDropDownDirection, Value)) Invalidate();
 }
-void TOxCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) { FDropDownMenu = Value; }
-void TOxCustomGlowButton::DropDown() {}
-void TOxCustomGlowButton::ShowShortCutHint() {}
-void TOxCustomGlowButton::HideShortCutHint() {}
+
+void TOxCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
+  if (FDropDownMenu == Value) return;
+  if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
+  FDropDownMenu = Value;
+  if (FDropDownMenu) FDropDownMenu->FreeNotification(this);
+}
 
 String TOxCustomGlowButton::Version() const {
   const std::uint32_t v = GetVersionNumber();
@@ -128,60 +222,546 @@ String TOxCustomGlowButton::Version() const {
          IntToStr(v & 0xFF);
 }
 
-void TOxCustomGlowButton::SetStyleIndex(TToolBarStyle Style) {
-  (void)Style;
+void TOxCustomGlowButton::SetInternalImages(std::unique_ptr<TCustomImageList> Value) {
+  FInternalImages = std::move(Value);
+}
+
+// ---------------------------------------------------------------------------
+// Down state and groups
+
+void TOxCustomGlowButton::SetDown(bool Value) {
+  if (IsLoading()) {
+    FLoadedDown = Value;
+    return;
+  }
+  if (FGroupIndex == 0 && FStyle == TOxButtonStyle::bsButton) {
+    FDown = false;
+    return;
+  }
+  if (FStyle == TOxButtonStyle::bsCheck) {
+    FDown = Value;
+    FState = Value ? TGlowButtonDrawState::dsPressed : TGlowButtonDrawState::dsUp;
+    Repaint();
+    return;
+  }
+  if (Value == FDown || (FDown && !FAllowAllUp)) return;
+  FDown = Value;
+  if (Value) {
+    if (FState == TGlowButtonDrawState::dsUp) Invalidate();
+    FState = TGlowButtonDrawState::dsLatched;
+    NotifyGroup();
+  } else {
+    FState = TGlowButtonDrawState::dsUp;
+    Repaint();
+  }
+}
+
+void TOxCustomGlowButton::NotifyGroup() {
+  if (FGroupIndex == 0 || !Parent() || IsLoading()) return;
+  TMessage message{};
+  message.Msg = CM_BUTTONPRESSED;
+  message.WParam = static_cast<WPARAM>(FGroupIndex);
+  message.LParam = reinterpret_cast<LPARAM>(static_cast<TControl*>(this));
+  Parent()->Broadcast(message);
+}
+
+void TOxCustomGlowButton::CMButtonPressed(TMessage& Message) {
+  if (static_cast<int>(Message.WParam) != FGroupIndex) return;
+  auto* sender = dynamic_cast<TOxCustomGlowButton*>(reinterpret_cast<TControl*>(Message.LParam));
+  if (!sender || sender == this) return;
+  if (sender->Down() && FDown) {
+    FDown = false;
+    FState = TGlowButtonDrawState::dsUp;
+    Repaint();
+  }
+  FAllowAllUp = sender->AllowAllUp();
+}
+
+void TOxCustomGlowButton::Loaded() {
+  TCustomControl::Loaded();
+  if (FLoadedDown != FDown) SetDown(FLoadedDown);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+bool TOxCustomGlowButton::InDropDownPart(int X, int Y, int PartWidth) const {
+  if (!FDropDownButton) return false;
+  if (FDropDownPosition == TDropDownPosition::dpRight) return X > Width() - PartWidth;
+  return Y > Height() - PartWidth;
+}
+
+void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  if (FRepeatClick) {
+    if (!FRepeatTimer) {
+      FRepeatTimer = new TTimer(this);
+      FRepeatTimer->SetOnTimer([this](TObject*) { RepeatTimerExpired(); });
+    }
+    FRepeatTimer->SetInterval(static_cast<unsigned>(FInitRepeatPause));
+    FRepeatTimer->SetEnabled(true);
+  }
+  FPressed = true;
+  FMouseHeld = true;
+  if (TabStop() && CanFocus()) SetFocus();
+  StartFade(TGlowFadeKind::fkDown, +20);
+  const bool inDropDown = InDropDownPart(X, Y, DropDownPressWidth);
+  const bool normalPress =
+      (FDropDownButton || !IsMenuButton()) &&
+      (!FDropDownButton || FStyle == TOxButtonStyle::bsCheck || FGroupIndex >= 1 || (!inDropDown && FDropDownSplit));
+  if (normalPress) {
+    if (FStyle == TOxButtonStyle::bsCheck) {
+      SetDown(!FDown);
+      FState = TGlowButtonDrawState::dsPressed;
+      Repaint();
+    } else if (!FDown) {
+      FState = TGlowButtonDrawState::dsPressed;
+      Invalidate();
+    }
+    FPressPending = true;
+    return;
+  }
+  FState = TGlowButtonDrawState::dsUp;
+  FTracked = false;
+  // The press opened the menu: its release must not click the button.
+  ForgetClick();
+  DoDropDown();
+  if (FDropDownMenu) {
+    FPressed = false;
+    FHot = false;
+    FMenuOpen = true;
+    FMouseInside = true;
+    Repaint();
+    FDropDownMenu->Popup(DropDownPoint().X, DropDownPoint().Y);
+    FMenuOpen = false;
+    if (!CursorOverButton()) {
+      FMouseInside = false;
+      FTracked = false;
+      FHot = false;
+      FOverDropDown = false;
+    }
+    Repaint();
+  }
   Invalidate();
 }
-void TOxCustomGlowButton::UpdateSize() { Invalidate(); }
-void TOxCustomGlowButton::Click() { TCustomControl::Click(); }
-void TOxCustomGlowButton::RepeatTimerExpired() {}
-void TOxCustomGlowButton::FadeTimerTick() {}
+
+void TOxCustomGlowButton::ForgetClick() {
+  TControlState state = ControlState();
+  state.Exclude(TControlStateFlag::csClicked);
+  SetControlState(state);
+}
+
+void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) {
+  StartFade(TGlowFadeKind::fkDown, -20);
+  FMouseHeld = false;
+  FRepressOnEnter = false;
+  bool released = false;
+  const auto releaseOnce = [&] {
+    TCustomControl::WMLButtonUp(Message);
+    released = true;
+  };
+  if ((FDropDownButton || !IsMenuButton()) && FPressPending) {
+    FPressPending = false;
+    const bool inside = ClientRect().Contains(AsMouse(Message).Pos());
+    if (FGroupIndex == 0) {
+      FState = TGlowButtonDrawState::dsUp;
+      FTracked = false;
+      if (FStyle == TOxButtonStyle::bsCheck) {
+        if (Action()) releaseOnce();
+        if (!(released && FCheckedLinked)) {
+          if (!inside && FDown) SetDown(false);
+          Repaint();
+        }
+      }
+      if (inside) Invalidate();
+    } else if (Action() && FCheckedLinked) {
+      releaseOnce();
+    } else if (inside) {
+      SetDown(!FDown);
+      if (FDown) Repaint();
+    } else if (FDown) {
+      FState = TGlowButtonDrawState::dsLatched;
+      Repaint();
+    }
+    UpdateMouseInside();
+  }
+  if (!released) TCustomControl::WMLButtonUp(Message);
+  if (FStyle == TOxButtonStyle::bsCheck || FGroupIndex != 0) Repaint();
+  Invalidate();
+}
+
+void TOxCustomGlowButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+}
+
+void TOxCustomGlowButton::RepeatTimerExpired() {
+  FRepeatTimer->SetInterval(static_cast<unsigned>(FRepeatPause));
+  if (!FPressed || !MouseCapture()) return;
+  try {
+    Click();
+  } catch (...) {
+    FRepeatTimer->SetEnabled(false);
+    throw;
+  }
+}
+
+void TOxCustomGlowButton::WMLButtonDblClk(TMessage& Message) {
+  TCustomControl::WMLButtonDblClk(Message);
+  Click();
+}
+
+void TOxCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (Designing()) return;
+  if (StoreChanged(FOverDropDown, InDropDownPart(X, Y, DropDownHoverWidth))) Invalidate();
+  if (FPressPending) {
+    const bool inside = ClientRect().Contains(Point(X, Y));
+    TGlowButtonDrawState state = inside ? TGlowButtonDrawState::dsPressed : TGlowButtonDrawState::dsUp;
+    if (FDown) state = TGlowButtonDrawState::dsLatched;
+    if (FStyle == TOxButtonStyle::bsCheck && FDown) state = TGlowButtonDrawState::dsPressed;
+    if (StoreChanged(FState, state)) Invalidate();
+  } else if (!FTracked) {
+    UpdateMouseInside();
+  }
+}
+
+bool TOxCustomGlowButton::CursorOverButton() const {
+  return FindDragTarget(GetCursorPos(), true) == static_cast<const TControl*>(this);
+}
+
+void TOxCustomGlowButton::UpdateMouseInside() {
+  if (!Enabled()) return;
+  const bool inside = CursorOverButton();
+  if (inside) {
+    if (!FTracked) Perform(CM_MOUSEENTER);
+    if (!GetCaptureControl()) SetMouseCapture(true);
+  } else {
+    Perform(CM_MOUSELEAVE);
+    if (MouseCapture()) SetMouseCapture(false);
+  }
+  FTracked = inside;
+}
+
+void TOxCustomGlowButton::CMMouseEnter(TMessage& Message) {
+  TCustomControl::CMMouseEnter(Message);
+  if (Designing() || FMouseInside) return;
+  FHot = true;
+  if (FRepressOnEnter) FPressed = true;
+  EnsureFadeTimer();
+  if (!FPressed && FFadeKind != TGlowFadeKind::fkDown) StartFade(TGlowFadeKind::fkHot, +20);
+  Invalidate();
+  FTracked = true;
+  FMouseInside = true;
+}
+
+void TOxCustomGlowButton::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  if (!FMouseInside || Designing()) return;
+  FMouseInside = false;
+  FTracked = false;
+  FHot = false;
+  FOverDropDown = false;
+  Repaint();
+  if (FPressed && FMouseHeld) {
+    FRepressOnEnter = true;
+  } else {
+    FHotLevel = 100;
+  }
+  FPressed = false;
+  StartFade(TGlowFadeKind::fkHot, -20);
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Drop-down menu
+
+TPoint TOxCustomGlowButton::DropDownPoint() const {
+  const TPoint corner = FDropDownDirection == TDropDownDirection::ddRight ? Point(Left() + Width(), Top())
+                                                                          : Point(Left(), Top() + Height());
+  if (Parent()) return Parent()->ClientToScreen(corner);
+  return ClientToScreen(Point(corner.X - Left(), corner.Y - Top()));
+}
+
+void TOxCustomGlowButton::DropDown() {
+  if (!IsMenuButton()) return;
+  if (FDropDownMenu) {
+    FState = TGlowButtonDrawState::dsPressed;
+    DoDropDown();
+    Invalidate();
+    const TPoint p = DropDownPoint();
+    FDropDownMenu->Popup(p.X, p.Y);
+    FState = TGlowButtonDrawState::dsUp;
+    Repaint();
+  }
+  Invalidate();
+}
+
 void TOxCustomGlowButton::DoDropDown() {
   if (OnDropDown) OnDropDown(this);
 }
-void TOxCustomGlowButton::DoDrawButton(TCanvas* ACanvas, const TRect& R, TGlowButtonState State) {
-  if (OnDrawButton) OnDrawButton(this, ACanvas, R, State);
+
+// ---------------------------------------------------------------------------
+// Click and keyboard
+
+void TOxCustomGlowButton::SetParentModalResult() {
+  if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
 }
 
-void TOxCustomGlowButton::Loaded() { TCustomControl::Loaded(); }
-void TOxCustomGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
+void TOxCustomGlowButton::Click() {
+  if (OnToolBarClick) OnToolBarClick(this);
+  SetParentModalResult();
+  TCustomControl::Click();
 }
-void TOxCustomGlowButton::CreateParams(TCreateParams& Params) { TCustomControl::CreateParams(Params); }
-void TOxCustomGlowButton::CreateWnd() { TCustomControl::CreateWnd(); }
-void TOxCustomGlowButton::Paint() {}
+
+void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (OnToolBarKeyDown) OnToolBarKeyDown(this, Key, Shift);
+  if (Key != VK_RETURN && Key != VK_SPACE) return;
+  FPressed = true;
+  FState = TGlowButtonDrawState::dsPressed;
+  Repaint();
+}
+
+// A key release only lets a pressed button up: a latched group button stays
+// latched.
+void TOxCustomGlowButton::KeyUp(int& Key, TShiftState Shift) {
+  TCustomControl::KeyUp(Key, Shift);
+  ReleaseKeyPress();
+  Repaint();
+}
+
+void TOxCustomGlowButton::ReleaseKeyPress() {
+  FPressed = false;
+  if (FState == TGlowButtonDrawState::dsPressed) FState = TGlowButtonDrawState::dsUp;
+}
+
+void TOxCustomGlowButton::KeyPress(char32_t& Key) {
+  TCustomControl::KeyPress(Key);
+  if (Key != U'\r' && Key != U' ') return;
+  SetParentModalResult();
+  if (OnClick) OnClick(this);
+}
+
+void TOxCustomGlowButton::CMDialogKey(TMessage& Message) {
+  const int key = static_cast<int>(Message.WParam);
+  const bool plain = KeyDataToShiftState(static_cast<int>(Message.LParam)).Empty();
+  if (plain && ((key == VK_RETURN && FActiveDefault) || (key == VK_ESCAPE && FCancel)) && CanFocus()) {
+    Click();
+    Message.Result = 1;
+    return;
+  }
+  TCustomControl::CMDialogKey(Message);
+}
+
+void TOxCustomGlowButton::CMDialogChar(TMessage& Message) {
+  if (!IsAccel(Message.WParam, Caption()) || !CanFocus()) {
+    TCustomControl::CMDialogChar(Message);
+    return;
+  }
+  if (IsMenuButton() && FDropDownMenu)
+    DropDown();
+  else
+    Click();
+  Message.Result = 1;
+}
+
+void TOxCustomGlowButton::CMFocusChanged(TMessage& Message) {
+  auto* focused = reinterpret_cast<TControl*>(Message.LParam);
+  if (dynamic_cast<TOxCustomGlowButton*>(focused))
+    FActiveDefault = focused == static_cast<TControl*>(this);
+  else
+    FActiveDefault = FDefault;
+  TCustomControl::CMFocusChanged(Message);
+}
+
+void TOxCustomGlowButton::CreateWnd() {
+  TCustomControl::CreateWnd();
+  FActiveDefault = FDefault;
+}
+
+void TOxCustomGlowButton::DoEnter() {
+  TCustomControl::DoEnter();
+  Invalidate();
+}
+
+void TOxCustomGlowButton::DoExit() {
+  TCustomControl::DoExit();
+  ReleaseKeyPress();
+  Invalidate();
+}
+
+void TOxCustomGlowButton::CMEnabledChanged(TMessage& Message) {
+  TCustomControl::CMEnabledChanged(Message);
+  Invalidate();
+}
+
+void TOxCustomGlowButton::CMTextChanged(TMessage& Message) {
+  TCustomControl::CMTextChanged(Message);
+  if (AutoSize())
+    UpdateSize();
+  else
+    Invalidate();
+}
+
+void TOxCustomGlowButton::WMEraseBkgnd(TMessage& Message) {
+  TCustomControl::WMEraseBkgnd(Message);
+  Message.Result = 1;
+}
+
+void TOxCustomGlowButton::WndProc(TMessage& Message) {
+  if (Message.Msg == CN_COMMAND && HiWord(static_cast<std::intptr_t>(Message.WParam)) == 0) {
+    Click();
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Actions and references
+
 void TOxCustomGlowButton::ActionChange(TObject* Sender, bool CheckDefaults) {
   TCustomControl::ActionChange(Sender, CheckDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (!action) return;
+  if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
+  SetImageIndex(action->ImageIndex());
 }
+
 std::unique_ptr<TControlActionLink> TOxCustomGlowButton::CreateActionLink() {
   return std::make_unique<TOxGlowButtonActionLink>(this);
 }
-void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) { TCustomControl::KeyDown(Key, Shift); }
-void TOxCustomGlowButton::KeyUp(int& Key, TShiftState Shift) { TCustomControl::KeyUp(Key, Shift); }
-void TOxCustomGlowButton::KeyPress(char32_t& Key) { TCustomControl::KeyPress(Key); }
-void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
+
+void TOxCustomGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FImages) FImages = nullptr;
+  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+  if (AComponent == FHotImages) FHotImages = nullptr;
+  if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
 }
-void TOxCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y) { TCustomControl::MouseMove(Shift, X, Y); }
-void TOxCustomGlowButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+
+// ---------------------------------------------------------------------------
+// Key tip
+
+void TOxCustomGlowButton::ShowShortCutHint() {
+  if (!FShortCutHintWindow) {
+    FShortCutHintWindow = new TShortCutHintWindow(this);
+    FShortCutHintWindow->SetVisible(false);
+  }
+  FShortCutHintWindow->SetText(FShortCutHint);
+  const TPoint origin = ClientToScreen(Point(0, 0));
+  const int w = FShortCutHintWindow->Width(), h = FShortCutHintWindow->Height();
+  const int W = Width(), H = Height();
+  TPoint at;
+  switch (FShortCutHintPos) {
+    case TShortCutHintPos::shpLeft: at = Point(origin.X - w / 2, origin.Y + (H - h) / 2); break;
+    case TShortCutHintPos::shpTop: at = Point(origin.X + (W - w) / 2, origin.Y - h / 2); break;
+    case TShortCutHintPos::shpRight: at = Point(origin.X + W - w / 2, origin.Y + (H - h) / 2); break;
+    case TShortCutHintPos::shpBottom: at = Point(origin.X + (W - w) / 2, origin.Y + H - h / 2); break;
+  }
+  FShortCutHintWindow->SetBounds(at.X, at.Y, w, h);
+  FShortCutHintWindow->SetVisible(true);
 }
-void TOxCustomGlowButton::DoEnter() { TCustomControl::DoEnter(); }
-void TOxCustomGlowButton::DoExit() { TCustomControl::DoExit(); }
-void TOxCustomGlowButton::CMMouseEnter(TMessage& Message) { TCustomControl::CMMouseEnter(Message); }
-void TOxCustomGlowButton::CMMouseLeave(TMessage& Message) { TCustomControl::CMMouseLeave(Message); }
-void TOxCustomGlowButton::CMTextChanged(TMessage& Message) { TCustomControl::CMTextChanged(Message); }
-void TOxCustomGlowButton::CMEnabledChanged(TMessage& Message) { TCustomControl::CMEnabledChanged(Message); }
-void TOxCustomGlowButton::CMFocusChanged(TMessage& Message) { TCustomControl::CMFocusChanged(Message); }
-void TOxCustomGlowButton::CMDialogKey(TMessage& Message) { TCustomControl::CMDialogKey(Message); }
-void TOxCustomGlowButton::CMDialogChar(TMessage& Message) { TCustomControl::CMDialogChar(Message); }
-void TOxCustomGlowButton::CMButtonPressed(TMessage& Message) { TCustomControl::CMButtonPressed(Message); }
-void TOxCustomGlowButton::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
-void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) { TCustomControl::WMLButtonUp(Message); }
-void TOxCustomGlowButton::WMLButtonDblClk(TMessage& Message) { TCustomControl::WMLButtonDblClk(Message); }
-void TOxCustomGlowButton::WndProc(TMessage& Message) { TCustomControl::WndProc(Message); }
-void TOxCustomGlowButton::SetInternalImages(std::unique_ptr<TCustomImageList> Value) {
-  FInternalImages = std::move(Value);
+
+void TOxCustomGlowButton::HideShortCutHint() {
+  if (!FShortCutHintWindow) return;
+  FShortCutHintWindow->SetVisible(false);
+  delete FShortCutHintWindow;
+  FShortCutHintWindow = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Style presets
+
+namespace {
+
+struct TGlowPreset {
+  TColor Color, ColorTo, ColorMirror, ColorMirrorTo, BorderColor;
+  std::optional<TColor> BorderColorChecked;
+};
+
+std::optional<TGlowPreset> PresetOf(TToolBarStyle Style) {
+  using S = TToolBarStyle;
+  switch (Style) {
+    case S::bsOffice2003Blue: return TGlowPreset{0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0, 0xE0B99B, {}};
+    case S::bsOffice2003Silver: return TGlowPreset{0xEDD4C0, 0xE6D8D8, 0xEDD4C0, 0xC8B2B3, 0x927476, {}};
+    case S::bsOffice2003Olive: return TGlowPreset{0xCFF0EA, 0xCFF0EA, 0xCFF0EA, 0x8CC0B1, 0x8CC0B1, {}};
+    case S::bsOffice2003Classic: return TGlowPreset{0xFFFFFF, 0xC9D1D5, 0xFFFFFF, 0xC9D1D5, 0x000000, {}};
+    case S::bsOffice2007Luna: return TGlowPreset{0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0, 0xE0B99B, 0x45667B};
+    case S::bsOffice2007Obsidian: return TGlowPreset{0xDFDED6, 0xE4E2DB, 0xD7D5CE, 0xE7E5E0, 0xC0BCB2, 0x45667B};
+    case S::bsWindowsXP: return TGlowPreset{0xFFFFFF, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC, 0x000000};
+    case S::bsWhidbeyStyle: return TGlowPreset{0xFFFFFF, 0xDFEDF0, 0xDFEDF0, 0xDFEDF0, 0x99A8AC, {}};
+    case S::bsOffice2007Silver: return TGlowPreset{0xF3F3F1, 0xF5F5F3, 0xEEEAE7, 0xF8F7F6, 0xCCCAC9, 0x45667B};
+    default: return std::nullopt;
+  }
+}
+
+void SetHotColors(TGlowButtonAppearance& A, TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo,
+                  TColor Border) {
+  A.SetColorHot(Color);
+  A.SetColorHotTo(ColorTo);
+  A.SetColorMirrorHot(Mirror);
+  A.SetColorMirrorHotTo(MirrorTo);
+  A.SetBorderColorHot(Border);
+}
+
+void SetDownColors(TGlowButtonAppearance& A, TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo,
+                   TColor Border) {
+  A.SetColorDown(Color);
+  A.SetColorDownTo(ColorTo);
+  A.SetColorMirrorDown(Mirror);
+  A.SetColorMirrorDownTo(MirrorTo);
+  A.SetBorderColorDown(Border);
+}
+
+void SetCheckedColors(TGlowButtonAppearance& A, TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo) {
+  A.SetColorChecked(Color);
+  A.SetColorCheckedTo(ColorTo);
+  A.SetColorMirrorChecked(Mirror);
+  A.SetColorMirrorCheckedTo(MirrorTo);
+}
+
+// The gradients of the normal, hot, down and checked sets become vertical.
+void SetVerticalGradients(TGlowButtonAppearance& A) {
+  constexpr TGDIPGradient v = TGDIPGradient::ggVertical;
+  A.SetGradient(v);
+  A.SetGradientMirror(v);
+  A.SetGradientHot(v);
+  A.SetGradientMirrorHot(v);
+  A.SetGradientDown(v);
+  A.SetGradientMirrorDown(v);
+  A.SetGradientChecked(v);
+  A.SetGradientMirrorChecked(v);
+}
+
+void ApplyPreset(TGlowButtonAppearance& A, TToolBarStyle Style, const TGlowPreset& P) {
+  A.SetColor(P.Color);
+  A.SetColorTo(P.ColorTo);
+  A.SetColorMirror(P.ColorMirror);
+  A.SetColorMirrorTo(P.ColorMirrorTo);
+  A.SetBorderColor(P.BorderColor);
+  SetVerticalGradients(A);
+  if (Style == TToolBarStyle::bsWindowsXP) {
+    SetHotColors(A, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6, clHighlight);
+    SetDownColors(A, 0xB59284, 0xB59284, 0xB59284, 0xB59284, clHighlight);
+    SetCheckedColors(A, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC);
+    A.SetGradientDisabled(TGDIPGradient::ggVertical);
+    A.SetGradientMirrorDisabled(TGDIPGradient::ggVertical);
+  } else {
+    SetHotColors(A, 0xEBFDFF, 0xACECFF, 0x59DAFF, 0xA4E9FF, 0x99CEDB);
+    SetDownColors(A, 0x76AFF1, 0x4190F3, 0x0E72F1, 0x4C9FFD, 0x45667B);
+    SetCheckedColors(A, 0xB5DBFB, 0x78C7FE, 0x9FEBFD, 0x56B4FE);
+  }
+  if (P.BorderColorChecked) A.SetBorderColorChecked(*P.BorderColorChecked);
+}
+
+}  // namespace
+
+void TOxCustomGlowButton::SetStyleIndex(TToolBarStyle Style) {
+  if (const std::optional<TGlowPreset> preset = PresetOf(Style)) ApplyPreset(*FAppearance, Style, *preset);
+  Invalidate();
 }
 
 // ---------------------------------------------------------------------------
@@ -192,8 +772,109 @@ const TMetaClass* TShortCutHintWindow::StaticClass() {
   return &Class;
 }
 
+namespace {
+
+// A published property of the glow buttons by name, with its streaming
+// default; the control's own ones come from the framework.
+TPropInfo GlowButtonProperty(const String& Name) {
+  using C = TOxCustomGlowButton;
+  if (Name == "TabOrder") return Published("TabOrder", &C::TabOrder, &C::SetTabOrder);
+  if (Name == "TabStop") return Published("TabStop", &C::TabStop, &C::SetTabStop).Default(false);
+  if (Name == "AllowAllUp") return Published("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp).Default(false);
+  if (Name == "AntiAlias")
+    return Published("AntiAlias", &C::AntiAlias, &C::SetAntiAlias)
+        .Names({"aaNone", "aaClearType", "aaAntiAlias"})
+        .Default(TAntiAlias::aaClearType);
+  if (Name == "Appearance") return Published("Appearance", &C::Appearance, &C::SetAppearance);
+  if (Name == "AutoSize") return Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
+  if (Name == "BorderStyle")
+    return Published("BorderStyle", &C::BorderStyle, &C::SetBorderStyle)
+        .Names({"bsNone", "bsSingle"})
+        .Default(TBorderStyle::bsSingle);
+  if (Name == "Cancel") return Published("Cancel", &C::Cancel, &C::SetCancel).Default(false);
+  if (Name == "Default") return Published("Default", &C::Default, &C::SetDefault).Default(false);
+  if (Name == "Down") return Published("Down", &C::Down, &C::SetDown).Default(false);
+  if (Name == "DisabledImages") return Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages);
+  if (Name == "DisabledPicture") return Published("DisabledPicture", &C::DisabledPicture, &C::SetDisabledPicture);
+  if (Name == "DropDownButton")
+    return Published("DropDownButton", &C::DropDownButton, &C::SetDropDownButton).Default(false);
+  if (Name == "DropDownDirection")
+    return Published("DropDownDirection", &C::DropDownDirection, &C::SetDropDownDirection)
+        .Names({"ddDown", "ddRight"})
+        .Default(TDropDownDirection::ddDown);
+  if (Name == "DropDownMenu") return Published("DropDownMenu", &C::DropDownMenu, &C::SetDropDownMenu);
+  if (Name == "DropDownPosition")
+    return Published("DropDownPosition", &C::DropDownPosition, &C::SetDropDownPosition)
+        .Names({"dpRight", "dpBottom"})
+        .Default(TDropDownPosition::dpRight);
+  if (Name == "DropDownSplit") return Published("DropDownSplit", &C::DropDownSplit, &C::SetDropDownSplit).Default(true);
+  if (Name == "FocusType")
+    return Published("FocusType", &C::FocusType, &C::SetFocusType)
+        .Names({"ftBorder", "ftHot", "ftHotBorder", "ftNone"})
+        .Default(TFocusType::ftBorder);
+  if (Name == "GroupIndex") return Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0);
+  if (Name == "HotImages") return Published("HotImages", &C::HotImages, &C::SetHotImages);
+  if (Name == "HotPicture") return Published("HotPicture", &C::HotPicture, &C::SetHotPicture);
+  if (Name == "ImageIndex") return Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1);
+  if (Name == "Images") return Published("Images", &C::Images, &C::SetImages);
+  if (Name == "InitRepeatPause")
+    return Published("InitRepeatPause", &C::InitRepeatPause, &C::SetInitRepeatPause).Default(400);
+  if (Name == "Layout")
+    return Published("Layout", &C::Layout, &C::SetLayout)
+        .Names({"blGlyphLeft", "blGlyphTop", "blGlyphRight", "blGlyphBottom", "blGlyphLeftAdjusted",
+                "blGlyphRightAdjusted", "blGlyphTopAdjusted", "blGlyphBottomAdjusted"})
+        .Default(TButtonLayout::blGlyphLeft);
+  if (Name == "MarginVert") return Published("MarginVert", &C::MarginVert, &C::SetMarginVert).Default(2);
+  if (Name == "MarginHorz") return Published("MarginHorz", &C::MarginHorz, &C::SetMarginHorz).Default(2);
+  if (Name == "ModalResult") return Published("ModalResult", &C::ModalResult, &C::SetModalResult).Default(0);
+  if (Name == "OfficeHint") return Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint);
+  if (Name == "Picture") return Published("Picture", &C::Picture, &C::SetPicture);
+  if (Name == "Position")
+    return Published("Position", &C::Position, &C::SetPosition)
+        .Names({"bpStandalone", "bpLeft", "bpMiddle", "bpRight"})
+        .Default(TButtonPosition::bpStandalone);
+  if (Name == "RepeatClick") return Published("RepeatClick", &C::RepeatClick, &C::SetRepeatClick).Default(false);
+  if (Name == "RepeatPause") return Published("RepeatPause", &C::RepeatPause, &C::SetRepeatPause).Default(100);
+  if (Name == "Rounded") return Published("Rounded", &C::Rounded, &C::SetRounded).Default(true);
+  if (Name == "ShortCutHint") return Published("ShortCutHint", &C::ShortCutHint, &C::SetShortCutHint).Default("");
+  if (Name == "ShortCutHintPos")
+    return Published("ShortCutHintPos", &C::ShortCutHintPos, &C::SetShortCutHintPos)
+        .Names({"shpLeft", "shpTop", "shpRight", "shpBottom"})
+        .Default(TShortCutHintPos::shpTop);
+  if (Name == "ShowCaption") return Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(true);
+  if (Name == "ShowDisabled") return Published("ShowDisabled", &C::ShowDisabled, &C::SetShowDisabled).Default(true);
+  if (Name == "Spacing") return Published("Spacing", &C::Spacing, &C::SetSpacing).Default(2);
+  if (Name == "Style")
+    return Published("Style", &C::Style, &C::SetStyle).Names({"bsButton", "bsCheck"}).Default(TOxButtonStyle::bsButton);
+  if (Name == "Transparent") return Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false);
+  if (Name == "Trimming")
+    return Published("Trimming", &C::Trimming, &C::SetTrimming)
+        .Names({"StringTrimmingNone", "StringTrimmingCharacter", "StringTrimmingWord",
+                "StringTrimmingEllipsisCharacter", "StringTrimmingEllipsisWord", "StringTrimmingEllipsisPath"})
+        .Default(TAaStringTrimming::None);
+  if (Name == "Version") return Published("Version", &C::Version, &C::SetVersion);
+  if (Name == "WordWrap") return Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(true);
+  return PublishedControlProperties({Name.c_str()}).front();
+}
+
+}  // namespace
+
+std::vector<TPropInfo> GlowButtonProperties(std::initializer_list<const char*> Names) {
+  std::vector<TPropInfo> properties;
+  for (const char* name : Names) properties.push_back(GlowButtonProperty(name));
+  return properties;
+}
+
 const TMetaClass* TOxGlowButton::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TOxGlowButton, TCustomControl>(
-      PublishedControlProperties({"Left", "Top", "Width", "Height", "Caption"}));
+  static const TMetaClass Class = DeclareClass<TOxGlowButton, TCustomControl>(GlowButtonProperties({
+      "Left", "Top", "Width", "Height", "Action", "Align", "AllowAllUp", "Anchors", "AntiAlias", "Appearance",
+      "AutoSize", "BorderStyle", "Cancel", "Caption", "Constraints", "Default", "Down", "DisabledImages",
+      "DisabledPicture", "DragKind", "DragMode", "DropDownButton", "DropDownDirection", "DropDownMenu",
+      "DropDownPosition", "DropDownSplit", "Enabled", "Font", "FocusType", "GroupIndex", "HotImages", "HotPicture",
+      "ImageIndex", "Images", "InitRepeatPause", "Layout", "MarginVert", "MarginHorz", "ModalResult", "OfficeHint",
+      "ParentFont", "Picture", "PopupMenu", "Position", "RepeatClick", "RepeatPause", "Rounded", "ShortCutHint",
+      "ShortCutHintPos", "ShowCaption", "ShowDisabled", "ShowHint", "Spacing", "Style", "TabOrder", "TabStop",
+      "Transparent", "Trimming", "Version", "Visible", "WordWrap",
+  }));
   return &Class;
 }

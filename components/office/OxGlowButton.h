@@ -23,9 +23,14 @@
 #include "framework/controls/Menus.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/core/Timers.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/ImgList.h"
 
 class TOxCustomToolBar;
+
+// The interval of every Office fade (glow buttons, toolbar captions and
+// option indicators, pager tabs), in milliseconds.
+constexpr unsigned GlowFadeInterval = 40;
 
 enum class TOxButtonStyle { bsButton, bsCheck };
 enum class TDropDownDirection { ddDown, ddRight };
@@ -37,6 +42,21 @@ enum class TGlowButtonState { gsNormal, gsHot, gsDown };
 enum class TGlowButtonDrawState { dsUp = 0, dsDisabled = 1, dsPressed = 2, dsLatched = 4 };
 // Which fade runs: the hot colours in or out, the pressed colours in or out.
 enum class TGlowFadeKind { fkHot, fkDown, fkNone };
+
+// One of a glow-button appearance's five colour sets: the four face
+// colours, the border and the two gradient kinds.
+struct TGlowColorSet {
+  TColor Color, ColorTo, ColorMirror, ColorMirrorTo, Border;
+  TGDIPGradient Gradient, GradientMirror;
+};
+enum class TGlowColorSetKind { Normal, Hot, Down, Checked, Disabled };
+TGlowColorSet GlowColorSet(const TGlowButtonAppearance& Appearance, TGlowColorSetKind Kind);
+// Puts the set's colours and gradients into the face.
+void PutColorSet(TGlowButtonFace& Face, const TGlowColorSet& Set);
+// Repaints the pixels outside the rounded corners that Position leaves open
+// (all four standalone, the left or right pair at a group's ends, none in
+// its middle) with the parent's background.
+void PaintParentCorners(TControl* Control, TCanvas* Canvas, TButtonPosition Position);
 
 using TGlowButtonDrawEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect, TGlowButtonState State)>;
@@ -249,7 +269,6 @@ protected:
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Paint() override;
   void ActionChange(TObject* Sender, bool CheckDefaults) override;
@@ -285,15 +304,26 @@ protected:
 private:
   friend class TOxGlowButtonActionLink;
 
+  bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
+  void ReferImageList(TCustomImageList*& Field, TCustomImageList* Value);
   void NotifyGroup();
+  // The press (PartWidth 13) and hover (12) tests of the drop-down part.
+  bool InDropDownPart(int X, int Y, int PartWidth) const;
+  bool CursorOverButton() const;
   void UpdateMouseInside();
+  // The framework clicks on the release of a press; a press that opened the
+  // menu must not.
+  void ForgetClick();
+  void ReleaseKeyPress();
   void EnsureFadeTimer();
+  // Creates the fade timer when there is none and sets the fade going.
   void StartFade(TGlowFadeKind Kind, int Step);
-  void OpenDropDownMenu();
+  // The colours of the state, blended while a fade runs (OxGlowButtonPaint.cpp).
+  void ChooseColors(TGlowButtonFace& Face) const;
+  TCustomImageList* ChooseImages(bool& ImageEnabled) const;
+  TGDIPPicture* ChoosePicture() const;
+  void ApplyAutoSize(TGlowButtonFace Face);
   TPoint DropDownPoint() const;
-  bool InDropDownPressArea(int X, int Y) const;
-  bool InDropDownHoverArea(int X, int Y) const;
-  bool CanTakeFocus() const;
   void SetParentModalResult();
 
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
@@ -366,6 +396,10 @@ private:
   TTimer* FFadeTimer = nullptr;
   TTimer* FRepeatTimer = nullptr;
 };
+
+// The published properties of the glow buttons, by name, in the order given;
+// the descendants name the ones they publish.
+std::vector<TPropInfo> GlowButtonProperties(std::initializer_list<const char*> Names);
 
 class TOxGlowButton : public TOxCustomGlowButton {
   VORNAXIS_CLASS_INFO

@@ -6,6 +6,7 @@
 // give them the styler's glow-button colours; a release anywhere after a
 // press on them clicks them.
 
+#include <initializer_list>
 #include <memory>
 
 #include "components/office/OxAppearance.h"
@@ -36,14 +37,20 @@ protected:
   // Whether a change of the hot state shows (a latched Vista button keeps
   // its look).
   virtual bool HotShows() const { return true; }
-  // The face colours of the present state.
+  // Pressed: the down colours (a down or latched button).
   TGlowButtonFace FaceOfState(bool Pressed) const;
-  // The arrow glyph: Direction 0 left, 2 right, centred in the client area.
+  // The face over the client area.
+  void DrawFace(TCanvas* ACanvas, const TGlowButtonFace& Face) const;
+  // The arrow glyph: Direction 0 left, 2 right, centred in the client area,
+  // in a pen half way between black and the border.
   void DrawArrow(TCanvas* ACanvas, int Direction, TColor Border) const;
 
   TButtonPosition FButtonPosition = TButtonPosition::bpStandalone;
 
 private:
+  bool Designing() const;
+  void SetHot(bool Value);
+
   std::unique_ptr<TGlowButtonAppearance> FAppearance;
   bool FHot = false;
   bool FDown = false;
@@ -87,6 +94,11 @@ protected:
   bool HotShows() const override { return !FLatched; }
 
 private:
+  // Each line from its top-left point up to, not including, its bottom-right.
+  void DrawLines(TColor Color, std::initializer_list<TRect> Lines);
+  void DrawChevron();
+  void DrawCustomizeMark();
+
   int FGlyphKind = 0;
   int FGlyphVariant = 0;
   bool FLatched = false;
