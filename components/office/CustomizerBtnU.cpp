@@ -30,17 +30,6 @@ TCusBtnForm::TCusBtnForm(TComponent* AOwner) : TForm(AOwner) {
 
 TCusBtnForm::~TCusBtnForm() { DoDestroy(); }
 
-namespace {
-template <class T>
-T* Place(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height) {
-  auto* control = new T(Owner);
-  control->SetName(Name);
-  control->SetParent(Parent);
-  control->SetBounds(Left, Top, Width, Height);
-  return control;
-}
-}  // namespace
-
 void TCusBtnForm::CreateComponents() {
   SetBorderStyle(TFormBorderStyle::bsToolWindow);
   SetBorderIcons({TBorderIcon::biSystemMenu});
@@ -49,29 +38,29 @@ void TCusBtnForm::CreateComponents() {
   SetColor(clBtnFace);
   Font()->SetName("MS Sans Serif");
   Font()->SetHeight(-11);
-  GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", 8, 0, 233, 102);
-  LblBtnCaption = Place<TLabel>(this, GroupBox1, "LblBtnCaption", 9, 17, 35, 13);
+  GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 8, 0, 233, 102);
+  LblBtnCaption = PlaceControl<TLabel>(this, GroupBox1, "LblBtnCaption", 9, 17, 35, 13);
   LblBtnCaption->SetCaption("Caption");
-  EdtBtnCaption = Place<TEdit>(this, GroupBox1, "EdtBtnCaption", 50, 14, 73, 21);
-  LblBtnHint = Place<TLabel>(this, GroupBox1, "LblBtnHint", 26, 42, 19, 13);
+  EdtBtnCaption = PlaceControl<TEdit>(this, GroupBox1, "EdtBtnCaption", 50, 14, 73, 21);
+  LblBtnHint = PlaceControl<TLabel>(this, GroupBox1, "LblBtnHint", 26, 42, 19, 13);
   LblBtnHint->SetCaption("Hint");
-  EdtBtnHint = Place<TEdit>(this, GroupBox1, "EdtBtnHint", 50, 38, 73, 21);
-  LblGlyph = Place<TLabel>(this, GroupBox1, "LblGlyph", 23, 67, 21, 13);
+  EdtBtnHint = PlaceControl<TEdit>(this, GroupBox1, "EdtBtnHint", 50, 38, 73, 21);
+  LblGlyph = PlaceControl<TLabel>(this, GroupBox1, "LblGlyph", 23, 67, 21, 13);
   LblGlyph->SetCaption("Icon");
-  CmBxGlyph = Place<TComboBox>(this, GroupBox1, "CmBxGlyph", 50, 62, 74, 19);
+  CmBxGlyph = PlaceControl<TComboBox>(this, GroupBox1, "CmBxGlyph", 50, 62, 74, 19);
   CmBxGlyph->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
   CmBxGlyph->SetItemHeight(13);
   CmBxGlyph->OnDrawItem = [this](TWinControl*, int Index, const TRect& Rect, TOwnerDrawState) {
     DrawIconBoxEntry(CmBxGlyph, Images(), Index, Rect);
   };
-  ChkBtnShowCap = Place<TCheckBox>(this, GroupBox1, "ChkBtnShowCap", 129, 17, 100, 17);
+  ChkBtnShowCap = PlaceControl<TCheckBox>(this, GroupBox1, "ChkBtnShowCap", 129, 17, 100, 17);
   ChkBtnShowCap->SetCaption("Show Captions");
-  ChkBtnVis = Place<TCheckBox>(this, GroupBox1, "ChkBtnVis", 129, 38, 99, 17);
+  ChkBtnVis = PlaceControl<TCheckBox>(this, GroupBox1, "ChkBtnVis", 129, 38, 99, 17);
   ChkBtnVis->SetCaption("Visible");
-  BtnOk = Place<TButton>(this, this, "BtnOk", 49, 109, 75, 25);
+  BtnOk = PlaceControl<TButton>(this, this, "BtnOk", 49, 109, 75, 25);
   BtnOk->SetCaption("&OK");
   BtnOk->SetModalResult(mrOk);
-  BtnCancel = Place<TButton>(this, this, "BtnCancel", 124, 109, 75, 25);
+  BtnCancel = PlaceControl<TButton>(this, this, "BtnCancel", 124, 109, 75, 25);
   BtnCancel->SetCaption("&Cancel");
   BtnCancel->SetModalResult(mrCancel);
 }

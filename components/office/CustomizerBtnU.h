@@ -17,6 +17,17 @@ void FillIconBox(TComboBox* Box, TCustomImageList* Images);
 // "None" for the last.
 void DrawIconBoxEntry(TComboBox* Box, TCustomImageList* Images, int Index, const TRect& Rect);
 
+// A control of class T owned by Owner, named, on Parent at the bounds given:
+// how the customizer's dialogs build themselves.
+template <class T>
+T* PlaceControl(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height) {
+  auto* control = new T(Owner);
+  control->SetName(Name);
+  control->SetParent(Parent);
+  control->SetBounds(Left, Top, Width, Height);
+  return control;
+}
+
 class TCusBtnForm : public TForm {
 public:
   explicit TCusBtnForm(TComponent* AOwner);

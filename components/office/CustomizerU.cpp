@@ -64,17 +64,9 @@ void MakeGlyph(int Kind, TBitmap& Bitmap) {
   }
 }
 
-template <class T>
-T* Place(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height) {
-  auto* control = new T(Owner);
-  control->SetName(Name);
-  control->SetParent(Parent);
-  control->SetBounds(Left, Top, Width, Height);
-  return control;
-}
 
 TLabel* PlaceLabel(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top, const String& Text) {
-  auto* label = Place<TLabel>(Owner, Parent, Name, Left, Top, 0, 13);
+  auto* label = PlaceControl<TLabel>(Owner, Parent, Name, Left, Top, 0, 13);
   label->SetCaption(Text);
   return label;
 }
@@ -90,7 +82,7 @@ TSpeedButton* TCustomizerForm::NewSpeedButton(int Top, const String& Hint, int G
                                               void (TCustomizerForm::*Click)()) {
   static const char* const Names[] = {"TopButton",       "UpButton",     "DownButton",  "BottomButton", "AddButton",
                                       "AddGlowButton",   "SeparatorButton", "DeleteButton", "ClearButton", "BtnEdit"};
-  auto* button = Place<TSpeedButton>(this, GroupBox1, Names[GlyphKind], 173, Top, 23, 22);
+  auto* button = PlaceControl<TSpeedButton>(this, GroupBox1, Names[GlyphKind], 173, Top, 23, 22);
   button->SetFlat(true);
   button->SetHint(Hint);
   button->SetShowHint(true);
@@ -110,10 +102,10 @@ void TCustomizerForm::CreateComponents() {
   SetColor(clBtnFace);
   Font()->SetName("MS Sans Serif");
   Font()->SetHeight(-11);
-  GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", 9, 3, 369, 253);
+  GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 9, 3, 369, 253);
   LblToolbarItems = PlaceLabel(this, GroupBox1, "LblToolbarItems", 9, 10, "Toolbar Items:");
   LblCommands = PlaceLabel(this, GroupBox1, "LblCommands", 201, 10, "Commands:");
-  LstBxToolBarItems = Place<TListBox>(this, GroupBox1, "LstBxToolBarItems", 7, 26, 162, 219);
+  LstBxToolBarItems = PlaceControl<TListBox>(this, GroupBox1, "LstBxToolBarItems", 7, 26, 162, 219);
   LstBxToolBarItems->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
   LstBxToolBarItems->SetItemHeight(20);
   LstBxToolBarItems->SetDragMode(TDragMode::dmAutomatic);
@@ -141,37 +133,37 @@ void TCustomizerForm::CreateComponents() {
   DeleteButton = NewSpeedButton(180, "Delete currently selected item", gkDelete, &TCustomizerForm::DeleteButtonClick);
   ClearButton = NewSpeedButton(202, "Clear all toolbar items", gkClear, &TCustomizerForm::ClearButtonClick);
   BtnEdit = NewSpeedButton(224, "Clear all toolbar items", gkEdit, &TCustomizerForm::BtnEditClick);
-  LstBxCommand = Place<TListBox>(this, GroupBox1, "LstBxCommand", 199, 26, 162, 193);
+  LstBxCommand = PlaceControl<TListBox>(this, GroupBox1, "LstBxCommand", 199, 26, 162, 193);
   LstBxCommand->SetItemHeight(13);
   LstBxCommand->SetDragMode(TDragMode::dmAutomatic);
   LstBxCommand->OnClick = [this](TObject*) { CommandClick(); };
-  CmBxIcon = Place<TComboBox>(this, GroupBox1, "CmBxIcon", 199, 223, 162, 22);
+  CmBxIcon = PlaceControl<TComboBox>(this, GroupBox1, "CmBxIcon", 199, 223, 162, 22);
   CmBxIcon->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
   CmBxIcon->SetItemHeight(16);
   CmBxIcon->OnDrawItem = [this](TWinControl*, int Index, const TRect& Rect, TOwnerDrawState) {
     DrawIconBoxEntry(CmBxIcon, Images(), Index, Rect);
   };
-  GroupBox2 = Place<TGroupBox>(this, this, "GroupBox2", 9, 258, 369, 65);
+  GroupBox2 = PlaceControl<TGroupBox>(this, this, "GroupBox2", 9, 258, 369, 65);
   LblCaption = PlaceLabel(this, GroupBox2, "LblCaption", 7, 20, "Caption");
-  EdtCaption = Place<TEdit>(this, GroupBox2, "EdtCaption", 64, 16, 103, 21);
+  EdtCaption = PlaceControl<TEdit>(this, GroupBox2, "EdtCaption", 64, 16, 103, 21);
   EdtCaption->OnChange = [this](TObject*) { SetModified(); };
   LblGlphPos = PlaceLabel(this, GroupBox2, "LblGlphPos", 200, 21, "Glyph Position");
-  CmBxGlphPos = Place<TComboBox>(this, GroupBox2, "CmBxGlphPos", 301, 16, 60, 21);
+  CmBxGlphPos = PlaceControl<TComboBox>(this, GroupBox2, "CmBxGlphPos", 301, 16, 60, 21);
   CmBxGlphPos->SetStyle(TComboBoxStyle::csDropDownList);
   for (const char* position : {"Left", "Top", "Right", "Bottom"}) CmBxGlphPos->Items()->Add(position);
   CmBxGlphPos->OnChange = [this](TObject*) { SetModified(); };
-  ChkLargeIcon = Place<TCheckBox>(this, GroupBox2, "ChkLargeIcon", 7, 43, 162, 16);
+  ChkLargeIcon = PlaceControl<TCheckBox>(this, GroupBox2, "ChkLargeIcon", 7, 43, 162, 16);
   ChkLargeIcon->SetCaption("Large Icon");
   ChkLargeIcon->OnClick = [this](TObject*) { SetModified(); };
-  BtnOk = Place<TButton>(this, this, "BtnOk", 122, 333, 75, 25);
+  BtnOk = PlaceControl<TButton>(this, this, "BtnOk", 122, 333, 75, 25);
   BtnOk->SetCaption("&OK");
   BtnOk->SetDefault(true);
   BtnOk->OnClick = [this](TObject*) { OkBitBtnClick(); };
-  BtnCancel = Place<TButton>(this, this, "BtnCancel", 197, 333, 75, 25);
+  BtnCancel = PlaceControl<TButton>(this, this, "BtnCancel", 197, 333, 75, 25);
   BtnCancel->SetCaption("&Cancel");
   BtnCancel->SetCancel(true);
   BtnCancel->SetModalResult(mrCancel);
-  BtnReset = Place<TButton>(this, this, "BtnReset", 303, 334, 75, 24);
+  BtnReset = PlaceControl<TButton>(this, this, "BtnReset", 303, 334, 75, 24);
   BtnReset->SetCaption("&Reset");
   BtnReset->SetModalResult(mrCustomizerReset);
 }

@@ -96,6 +96,16 @@ void TControlSelectorPanel::ClearItems() {
 
 bool TControlSelectorPanel::IsEmpty() const { return FControls.Count() == 0 && !FAutoOptionMenu && !OptionsShown(); }
 
+void TControlSelectorPanel::SetEntryColors(const TButtonAppearance* Look) {
+  SetColorHot(Look->ColorHot());
+  SetColorHotTo(Look->ColorHotTo());
+  SetColorDown(Look->ColorDown());
+  SetColorDownTo(Look->ColorDownTo());
+  SetTextColor(Look->CaptionTextColor());
+  SetTextColorHot(Look->CaptionTextColorHot());
+  SetTextColorDown(Look->CaptionTextColorDown());
+}
+
 void TControlSelectorPanel::SetTextAutoOptionMenu(const String& Value) {
   FAddRemove.SetCaption(Value);
   MeasureEntries();

@@ -13,6 +13,7 @@
 class TOxCustomToolBar;
 class TOxToolBarSeparator;
 class TOxToolBarCustomizer;
+class TButtonAppearance;
 
 // The face of a highlighted entry: a vertical gradient (a solid fill without
 // To) framed in black; nothing without From.
@@ -109,6 +110,8 @@ public:
   void SetTextColor(TColor Value) { FTextColor = Value; }
   void SetTextColorHot(TColor Value) { FTextColorHot = Value; }
   void SetTextColorDown(TColor Value) { FTextColorDown = Value; }
+  // The entries take a button look's hot, down and text colours.
+  void SetEntryColors(const TButtonAppearance* Look);
 
   const TSelectorItem& AddRemoveEntry() const { return FAddRemove; }
   const TSelectorItem& OptionsEntry() const { return FOptions; }

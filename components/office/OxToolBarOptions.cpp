@@ -100,14 +100,7 @@ void TOxCustomToolBar::PopulateOptionSelector() {
     panel->SetTextColorHot(root->HoverTextColor());
     panel->SetTextColorDown(root->SelectedTextColor());
   } else {
-    const TButtonAppearance* look = FCurrentStyler->ButtonAppearance();
-    panel->SetColorHot(look->ColorHot());
-    panel->SetColorHotTo(look->ColorHotTo());
-    panel->SetColorDown(look->ColorDown());
-    panel->SetColorDownTo(look->ColorDownTo());
-    panel->SetTextColor(look->CaptionTextColor());
-    panel->SetTextColorHot(look->CaptionTextColorHot());
-    panel->SetTextColorDown(look->CaptionTextColorDown());
+    panel->SetEntryColors(FCurrentStyler->ButtonAppearance());
   }
   FOptionSelectorWindow->SetOptionsPanel(panel);
   panel->ClearItems();
