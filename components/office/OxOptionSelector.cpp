@@ -4,6 +4,7 @@
 
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/graphics/GdiDraw.h"
 
@@ -95,6 +96,16 @@ void TControlSelectorPanel::ClearItems() {
 
 bool TControlSelectorPanel::IsEmpty() const { return FControls.Count() == 0 && !FAutoOptionMenu && !OptionsShown(); }
 
+void TControlSelectorPanel::SetEntryColors(const TButtonAppearance* Look) {
+  SetColorHot(Look->ColorHot());
+  SetColorHotTo(Look->ColorHotTo());
+  SetColorDown(Look->ColorDown());
+  SetColorDownTo(Look->ColorDownTo());
+  SetTextColor(Look->CaptionTextColor());
+  SetTextColorHot(Look->CaptionTextColorHot());
+  SetTextColorDown(Look->CaptionTextColorDown());
+}
+
 void TControlSelectorPanel::SetTextAutoOptionMenu(const String& Value) {
   FAddRemove.SetCaption(Value);
   MeasureEntries();
@@ -166,6 +177,18 @@ void TControlSelectorPanel::Paint() {
   if (FAutoOptionMenu) PaintEntry(canvas, FAddRemove, true);
 }
 
+void PaintSelectorFace(TCanvas* Canvas, const TRect& R, TColor From, TColor To) {
+  if (From == clNone) return;
+  if (To != clNone) {
+    DrawGradient(Canvas, From, To, false, R, GradientSteps);
+  } else {
+    Canvas->Brush()->SetColor(From);
+    Canvas->FillRect(R);
+  }
+  Canvas->Brush()->SetColor(clBlack);
+  Canvas->FrameRect(R);
+}
+
 void TControlSelectorPanel::PaintEntry(TCanvas* Canvas, const TSelectorItem& Entry, bool DownArrow) {
   TColor from = clNone, to = clNone, text = FTextColor;
   if (Entry.Pressed) {
@@ -174,16 +197,7 @@ void TControlSelectorPanel::PaintEntry(TCanvas* Canvas, const TSelectorItem& Ent
     from = FColorHot, to = FColorHotTo, text = FTextColorHot;
   }
   const TRect r = Entry.ItemRect();
-  if (from != clNone) {
-    if (to != clNone) {
-      DrawGradient(Canvas, from, to, false, r, GradientSteps);
-    } else {
-      Canvas->Brush()->SetColor(from);
-      Canvas->FillRect(r);
-    }
-    Canvas->Brush()->SetColor(clBlack);
-    Canvas->FrameRect(r);
-  }
+  PaintSelectorFace(Canvas, r, from, to);
   if (DownArrow) UseEntryFont(Canvas);
   Canvas->Brush()->SetStyle(bsClear);
   Canvas->Font()->SetColor(text);
@@ -199,8 +213,14 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   TOptionSelectorPanel::MouseMove(Shift, X, Y);
   const bool held = Shift.Contains(TShiftStateFlag::ssLeft);
   const TPoint p{X, Y};
-  if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held)) OpenAddRemovePopup();
+  if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held)) {
+    HideCustomizeWindow();
+    OpenAddRemovePopup();
+  }
+  const bool wasOnOptions = FOptions.Hot;
   if (Hover(FOptions, OptionsShown() && PtInRect(FOptions.ItemRect(), p), held)) OpenOptions();
+  // Moving well above "Options" leaves the customize entry.
+  if (wasOnOptions && !FOptions.Hot && Y < FOptions.ItemRect().Top - 4) HideCustomizeWindow();
 }
 
 // The pointer entering an entry makes it hot and pressed (answering true),
@@ -250,11 +270,25 @@ void TControlSelectorPanel::OpenAddRemovePopup() {
 }
 
 void TControlSelectorPanel::OpenOptions() {
-  if (!OxToolBar() || !FOptionMenu) return;
+  if (!OxToolBar() || !OptionsShown()) return;
   if (FAutoOptionMenu) {
     if (FAddRemovePopup && FAddRemovePopup->Visible()) FAddRemovePopup->HidePopup();
     FOptionsTimer->SetEnabled(true);
   }
+  TOptionSelectorWindow* customize = FOptionMenu ? nullptr : PrepareCustomizeWindow();
+  const int width = customize ? customize->Width() : OptionMenuWidth();
+  const TRect r = FOptions.ItemRect();
+  TPoint at = ClientToScreen({r.Right, r.Top});
+  if (PopupWorkArea(at).Right < at.X + width) at = ClientToScreen({r.Left - width, r.Top});
+  TOptionSelectorWindow* window = OwnWindow();
+  if (window) window->SetHideOnDeactivate(false);
+  if (customize) customize->ShowAt(at);
+  else PopupOptionMenu(at);
+  if (window) window->SetHideOnDeactivate(true);
+  Invalidate();
+}
+
+int TControlSelectorPanel::OptionMenuWidth() {
   int width = 0;
   TMenuItem* widest = nullptr;
   for (int i = 0; i < FOptionMenu->Items()->Count(); ++i) {
@@ -267,17 +301,45 @@ void TControlSelectorPanel::OpenOptions() {
     width = 10;
     MeasureMenuItem(widest, width, height);
   }
-  const TRect r = FOptions.ItemRect();
-  TPoint at = ClientToScreen({r.Right, r.Top});
-  if (PopupWorkArea(at).Right < at.X + width) at = ClientToScreen({r.Left - width, r.Top});
+  return width;
+}
+
+void TControlSelectorPanel::PopupOptionMenu(const TPoint& At) {
   TOptionSelectorWindow* window = OwnWindow();
-  if (window) window->SetHideOnDeactivate(false);
-  FOptionMenu->Popup(at.X, at.Y);
+  FOptionMenu->Popup(At.X, At.Y);
   FOptions.Hot = FOptions.Pressed = false;
   FOptionsTimer->SetEnabled(false);
   if (window && (!FAutoOptionMenu || !PointerOver(FAddRemove))) window->Hide();
-  if (window) window->SetHideOnDeactivate(true);
-  Invalidate();
+}
+
+TOptionSelectorWindow* TControlSelectorPanel::PrepareCustomizeWindow() {
+  TCustomizeOption* option;
+  if (!FCustomizeWindow) {
+    FCustomizeWindow = new TOptionSelectorWindow(this);
+    FCustomizeWindow->SetParent(OxToolBar());
+    FCustomizeWindow->SetBounds(0, 0, 100, 40);
+    FCustomizeWindow->OnHide = [this](TObject*) {
+      TOptionSelectorWindow* window = OwnWindow();
+      if (!FHidingCustomizeWindow && window) window->Hide();
+    };
+    option = new TCustomizeOption(FCustomizeWindow);
+    option->SetParent(FCustomizeWindow);
+    FCustomizeWindow->SetOptionsPanel(option);
+  } else {
+    option = static_cast<TCustomizeOption*>(FCustomizeWindow->OptionsPanel());
+  }
+  option->SetOxToolBar(OxToolBar());
+  option->SetText(CustomizeOptionText(OxToolBar()));
+  option->UpdateSize();
+  FCustomizeWindow->UpdateSize();
+  return FCustomizeWindow;
+}
+
+void TControlSelectorPanel::HideCustomizeWindow() {
+  if (!FCustomizeWindow || !FCustomizeWindow->Visible()) return;
+  FHidingCustomizeWindow = true;
+  FCustomizeWindow->Hide();
+  FHidingCustomizeWindow = false;
 }
 
 // While the option menu is open, pointing at "Add or Remove Buttons" closes

@@ -12,6 +12,12 @@
 
 class TOxCustomToolBar;
 class TOxToolBarSeparator;
+class TOxToolBarCustomizer;
+class TButtonAppearance;
+
+// The face of a highlighted entry: a vertical gradient (a solid fill without
+// To) framed in black; nothing without From.
+void PaintSelectorFace(TCanvas* Canvas, const TRect& R, TColor From, TColor To);
 
 // One of the selector's two entries.
 class TSelectorItem : public TObject {
@@ -90,6 +96,11 @@ public:
   void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
   TPopupMenu* OptionMenu() const { return FOptionMenu; }
   void SetOptionMenu(TPopupMenu* Value) { FOptionMenu = Value; }
+  // Without an option menu, "Options" opens the customizer's "Customize" entry.
+  TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
+  void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+  // The window holding the "Customize" entry (null until first opened).
+  TOptionSelectorWindow* CustomizeWindow() const { return FCustomizeWindow; }
   void SetTextAutoOptionMenu(const String& Value);
   void SetTextOptionMenu(const String& Value);
   void SetColorHot(TColor Value) { FColorHot = Value; }
@@ -99,6 +110,8 @@ public:
   void SetTextColor(TColor Value) { FTextColor = Value; }
   void SetTextColorHot(TColor Value) { FTextColorHot = Value; }
   void SetTextColorDown(TColor Value) { FTextColorDown = Value; }
+  // The entries take a button look's hot, down and text colours.
+  void SetEntryColors(const TButtonAppearance* Look);
 
   const TSelectorItem& AddRemoveEntry() const { return FAddRemove; }
   const TSelectorItem& OptionsEntry() const { return FOptions; }
@@ -112,13 +125,20 @@ protected:
   void CMControlChange(TMessage& Message) override { DefaultHandler(Message); }
 
 private:
-  bool OptionsShown() const { return FOptionMenu != nullptr; }
+  bool OptionsShown() const { return FOptionMenu || FCustomizer; }
   void MeasureEntries();
   TOptionSelectorWindow* OwnWindow() const;
   void PaintEntry(TCanvas* Canvas, const TSelectorItem& Entry, bool DownArrow);
   bool Hover(TSelectorItem& Entry, bool Over, bool Held);
   void OpenAddRemovePopup();
   void OpenOptions();
+  // The menu's width; the menu pops up at At (screen) and the call returns
+  // when it has closed.
+  int OptionMenuWidth();
+  void PopupOptionMenu(const TPoint& At);
+  // The "Customize" entry's window, made on first use and fitted to its text.
+  TOptionSelectorWindow* PrepareCustomizeWindow();
+  void HideCustomizeWindow();
   void OptionsTimerTick();
   bool PointerOver(const TSelectorItem& Entry) const;
 
@@ -127,6 +147,10 @@ private:
   TSelectorItem FAddRemove, FOptions;
   bool FAutoOptionMenu = true;
   TPopupMenu* FOptionMenu = nullptr;
+  TOxToolBarCustomizer* FCustomizer = nullptr;
+  TOptionSelectorWindow* FCustomizeWindow = nullptr;
+  // Set while the panel hides the customize window itself.
+  bool FHidingCustomizeWindow = false;
   TATBPopupWindow* FAddRemovePopup = nullptr;
   TColor FColorHot = RGB(182, 189, 210), FColorHotTo = clNone;
   TColor FColorDown = clGray, FColorDownTo = clNone;

@@ -1,6 +1,7 @@
 #include "components/office/OxToolBar.h"
 
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/TypInfo.h"
 
@@ -79,6 +80,11 @@ void TOxCustomToolBar::Loaded() {
   if (FPersistence->InUse(IsDesigning())) LoadUnDockedState();
   if (FMenu) RemeasureControls();
   if (FAutoMDIButtons) ApplyAutoMDIButtons();
+  // The layout just read is the one to go back to; then the user's own applies.
+  if (FCustomizer) {
+    FCustomizer->SaveOriginalLayout();
+    FCustomizer->LoadLayout();
+  }
   PassLookToControls();
   FLoaded = true;
 }
@@ -103,7 +109,7 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
   if (AComponent == FOptionMenu) FOptionMenu = nullptr;
   // A floating toolbar may outlive the panel it came from.
   if (AComponent == static_cast<TComponent*>(FLastDockPanel)) FLastDockPanel = nullptr;
-  if (AComponent == reinterpret_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
+  if (AComponent == static_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
   if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
   ForgetMenuComponent(AComponent);
   if (auto* control = dynamic_cast<TControl*>(AComponent)) RemoveToolBarControl(control);
@@ -540,7 +546,9 @@ void TOxCustomToolBar::SetActiveDropDownButton(TOxCustomToolBarControl* Button) 
   }
 }
 
-void TOxCustomToolBar::Customize() {}
+void TOxCustomToolBar::Customize() {
+  if (FCustomizer) FCustomizer->Execute();
+}
 
 void TOxCustomToolBar::DoClose() {
   if (OnClose) OnClose(this);

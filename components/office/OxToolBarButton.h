@@ -123,6 +123,7 @@ public:
   // caption, check, enabled state, hint, image and visibility.
   void SetMenuItem(TMenuItem* Value);
   TMenuItem* MenuItem() const { return FMenuItem; }
+  bool ForceImageIndex() const { return FForceImageIndex; }
   void SetForceImageIndex(bool Value) { FForceImageIndex = Value; }
   // Marks a button a toolbar made for its menu-bar mode.
   bool IsMenuBarButton() const { return FMenuBarButton; }

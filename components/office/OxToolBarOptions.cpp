@@ -86,6 +86,7 @@ void TOxCustomToolBar::PopulateOptionSelector() {
   panel->SetAutoOptionMenu(FAutoOptionMenu);
   if (auto* menu = dynamic_cast<TOxPopupMenu*>(FOptionMenu)) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
   panel->SetOptionMenu(FOptionMenu);
+  panel->SetCustomizer(FCustomizer);
   panel->SetTextAutoOptionMenu(FTextAutoOptionMenu);
   panel->SetTextOptionMenu(FTextOptionMenu);
   panel->SetOxToolBar(this);
@@ -99,14 +100,7 @@ void TOxCustomToolBar::PopulateOptionSelector() {
     panel->SetTextColorHot(root->HoverTextColor());
     panel->SetTextColorDown(root->SelectedTextColor());
   } else {
-    const TButtonAppearance* look = FCurrentStyler->ButtonAppearance();
-    panel->SetColorHot(look->ColorHot());
-    panel->SetColorHotTo(look->ColorHotTo());
-    panel->SetColorDown(look->ColorDown());
-    panel->SetColorDownTo(look->ColorDownTo());
-    panel->SetTextColor(look->CaptionTextColor());
-    panel->SetTextColorHot(look->CaptionTextColorHot());
-    panel->SetTextColorDown(look->CaptionTextColorDown());
+    panel->SetEntryColors(FCurrentStyler->ButtonAppearance());
   }
   FOptionSelectorWindow->SetOptionsPanel(panel);
   panel->ClearItems();

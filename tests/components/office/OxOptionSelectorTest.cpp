@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/Messages.h"
@@ -120,6 +121,34 @@ TEST_F(OxOptionSelectorTest, HoveringAddOrRemoveButtonsOpensItsPopupBesideTheEnt
   EXPECT_FALSE(window->HideOnDeactivate());
   popup->Hide();
   EXPECT_TRUE(window->HideOnDeactivate());
+}
+
+TEST_F(OxOptionSelectorTest, WithACustomizerOptionsOffersTheCustomizeEntry) {
+  auto* toolBar = new TOxToolBar(form.get());
+  static_cast<TControl*>(toolBar)->SetParent(form.get());
+  toolBar->SetCaption("File");
+  auto* customizer = new TOxToolBarCustomizer(form.get());
+  customizer->SetOxToolBar(toolBar);
+  panel->SetAutoOptionMenu(false);
+  panel->SetCustomizer(customizer);
+  EXPECT_FALSE(panel->IsEmpty());
+  panel->SetOxToolBar(toolBar);
+  window->SetOxToolBar(toolBar);
+  panel->ArrangeControls();
+  window->UpdateSize();
+  form->Show();
+  window->ShowAt({50, 60});
+  const TRect entry = panel->OptionsEntry().ItemRect();
+  GuiTest::MouseMove(panel, {entry.Left + 5, entry.Top + 5});
+  TOptionSelectorWindow* customize = panel->CustomizeWindow();
+  ASSERT_NE(customize, nullptr);
+  EXPECT_TRUE(customize->Visible());
+  auto* option = dynamic_cast<TCustomizeOption*>(customize->OptionsPanel());
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->Text(), "Customize File");
+  EXPECT_EQ(customize->Width(), option->Width());
+  customize->Hide();
+  EXPECT_FALSE(window->Visible()) << "leaving the customize entry closes the selector";
 }
 
 // --- the toolbar's side ---

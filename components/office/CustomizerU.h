@@ -1,0 +1,141 @@
+#pragma once
+// The customize dialog of the toolbar customizer: the toolbar's items and the
+// available commands side by side, buttons to reorder, add, delete and edit
+// items, and the toolbar's caption, glyph position and icon size. Confirmed,
+// it writes the customized layout section that the customizer then applies.
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/Buttons.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/StdCombo.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
+#include "framework/controls/StdLists.h"
+
+class TOxToolBarCustomizer;
+class TOxCustomToolBar;
+class TCustomIniFile;
+
+// The record behind an entry of the item list: the item it stands for (none
+// for an entry added in the dialog) and the values the dialog edits.
+class TATBItemProp : public TObject {
+public:
+  TControl* Item = nullptr;
+  bool CreatedByCustomizer = false;
+  bool IsSeparator = false;
+  bool IsToolBarButton = false;
+  int ImageIndex = -1;
+  String Caption;
+  bool ShowCaption = false;
+  String Hint;
+  bool Visible = true;
+  int CommandId = -1;
+  bool ForceImage = false;
+  bool IsGlowButton = false;
+
+  void SetIsToolBarButton(bool Value) { IsToolBarButton = Value; }
+  void SetIsSeparator(bool Value) { IsSeparator = Value; }
+  // A toolbar button or glow button, existing or added in the dialog.
+  bool IsButton() const { return IsToolBarButton || IsGlowButton; }
+};
+
+// Base name + n for the first n from 1 that no control of the toolbar has
+// (without case), nor any of the Taken names.
+String UniqueControlName(const TOxCustomToolBar* ToolBar, const String& BaseName,
+                         const std::vector<String>& Taken = {});
+
+class TCustomizerForm : public TForm {
+public:
+  explicit TCustomizerForm(TComponent* AOwner);
+  ~TCustomizerForm() override;
+
+  TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
+  void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+  bool Modified() const { return FModified; }
+  // Sets the modified flag unless the dialog is still loading.
+  void SetModified();
+
+  // Takes the texts and switches of the customizer's dialog settings and
+  // offers the operations its options allow.
+  void ApplyDialogSettings();
+  void LoadToolBarItems();
+  // Offers the operations the customizer's options allow (after loading).
+  void ApplyOptions();
+  void SetCaptionEditVisible(bool Value);
+  void SetGlyphPositionVisible(bool Value);
+  void ArrangeOptions();
+  void UpdateButtons();
+  // Writes the customized layout section from the entries.
+  void SaveLayout();
+
+  // The record of an entry (null for a control the customizer cannot edit).
+  TATBItemProp* Record(int Index) const;
+
+  // The dialog's operations, as its buttons and lists run them.
+  void TopButtonClick();
+  void UpButtonClick();
+  void DownButtonClick();
+  void BottomButtonClick();
+  void AddButtonClick();
+  void AddGlowButtonClick();
+  void SeparatorButtonClick();
+  void DeleteButtonClick();
+  void ClearButtonClick();
+  void BtnEditClick();
+  void CommandClick();
+  void ItemDragDrop(TObject* Source, int X, int Y);
+  void OkBitBtnClick();
+
+  TGroupBox* GroupBox1;
+  TLabel* LblToolbarItems;
+  TLabel* LblCommands;
+  TListBox* LstBxToolBarItems;
+  TSpeedButton* TopButton;
+  TSpeedButton* UpButton;
+  TSpeedButton* DownButton;
+  TSpeedButton* BottomButton;
+  TSpeedButton* AddButton;
+  TSpeedButton* AddGlowButton;
+  TSpeedButton* SeparatorButton;
+  TSpeedButton* DeleteButton;
+  TSpeedButton* ClearButton;
+  TSpeedButton* BtnEdit;
+  TListBox* LstBxCommand;
+  TComboBox* CmBxIcon;
+  TGroupBox* GroupBox2;
+  TLabel* LblCaption;
+  TEdit* EdtCaption;
+  TLabel* LblGlphPos;
+  TComboBox* CmBxGlphPos;
+  TCheckBox* ChkLargeIcon;
+  TButton* BtnOk;
+  TButton* BtnCancel;
+  TButton* BtnReset;
+
+private:
+  void CreateComponents();
+  TSpeedButton* NewSpeedButton(int Top, const String& Hint, int GlyphKind, void (TCustomizerForm::*Click)());
+  TOxCustomToolBar* ToolBar() const;
+  TCustomImageList* Images() const;
+  TATBItemProp* NewRecord();
+  void AddItemEntry(TControl* Item);
+  void InsertEntry(const String& Text, TATBItemProp* Prop);
+  void AddCommandEntry(bool GlowButton);
+  void MoveEntry(int From, int To);
+  void SwapEntry(int With);
+  void DrawItemEntry(int Index, const TRect& Rect);
+  void WriteEntry(TCustomIniFile& File, const String& Section, int Index) const;
+  void WriteButtonValues(TCustomIniFile& File, const String& Section, const String& Key,
+                         const TATBItemProp& Prop) const;
+
+  TOxToolBarCustomizer* FCustomizer = nullptr;
+  bool FModified = false;
+  bool FLoading = true;
+  bool FItemEditing = false;
+  std::vector<std::unique_ptr<TATBItemProp>> FRecords;
+};
+
+// The modal result of the dialog's Reset button.
+constexpr TModalResult mrCustomizerReset = 9;

@@ -1,0 +1,512 @@
+#include "components/office/OxQuickAccessToolBar.h"
+
+#include <algorithm>
+
+#include "components/office/OxGDIP.h"
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxOptionSelector.h"
+#include "components/office/OxPaintUtils.h"
+#include "components/office/OxToolBarControl.h"
+#include "components/office/OxToolBarButton.h"
+#include "components/office/OxVistaButtons.h"
+#include "framework/controls/ParentBackground.h"
+#include "framework/core/TypInfo.h"
+#include "framework/graphics/ImgList.h"
+
+VORNAXIS_EXCEPTION(EOxQuickAccessToolBarError, Exception)
+
+namespace {
+constexpr int CustomizeGlyph = 3;
+constexpr int ChevronGlyph = 2;
+
+// Runs Work with Flag set, giving Flag back afterwards even when Work raises.
+template <class F>
+void Guarded(bool& Flag, F Work) {
+  const bool was = Flag;
+  Flag = true;
+  try {
+    Work();
+  } catch (...) {
+    Flag = was;
+    throw;
+  }
+  Flag = was;
+}
+}  // namespace
+
+TOxCustomQuickAccessToolBar::TOxCustomQuickAccessToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  TControlStyle style = ControlStyle();
+  style.Include(TControlStyleFlag::csAcceptsControls);
+  style.Exclude(TControlStyleFlag::csOpaque);
+  SetControlStyle(style);
+  SetDoubleBuffered(true);
+}
+
+TOxCustomQuickAccessToolBar::~TOxCustomQuickAccessToolBar() { Destroying(); }
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TOxCustomQuickAccessToolBar::SetCustomizeHint(const String& Value) {
+  FCustomizeHint = Value;
+  if (FCustomizeButton) FCustomizeButton->SetHint(Value);
+}
+
+void TOxCustomQuickAccessToolBar::ResizeToolBarControls() {
+  for (TControl* item : FItems)
+    if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->Remeasure();
+}
+
+void TOxCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* Value) {
+  if (FDisabledImages == Value) return;
+  FDisabledImages = Value;
+  if (Value) Value->FreeNotification(this);
+  ResizeToolBarControls();
+  Invalidate();
+}
+
+void TOxCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
+  if (FImages == Value) return;
+  TCustomImageList* previous = FImages;
+  FImages = Value;
+  if (Value) Value->FreeNotification(this);
+  if (previous) SetHeight(Height() + (Value ? Value->Height() : 0) - previous->Height());
+  Guarded(FArranging, [this] { ResizeToolBarControls(); });
+  ArrangeControls(true);
+  if (previous) {
+    ResizeToolBarControls();
+    for (TControl* item : FItems)
+      if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->MakeShadedGlyph();
+  }
+  Invalidate();
+}
+
+TOxVistaButton* TOxCustomQuickAccessToolBar::NewButton(int GlyphKind) {
+  auto* button = new TOxVistaButton(this);
+  button->SetGlyphKind(GlyphKind);
+  if (GlyphKind == ChevronGlyph) button->SetGlyphVariant(1);
+  Guarded(FArranging, [&] { button->SetParent(this); });
+  const TRect r = ButtonRect();
+  button->SetBounds(r.Left, r.Top, ButtonWidth, Height());
+  if (TCustomOxToolBarStyler* styler = GetPagerStyler()) button->SetAppearance(styler->GlowButtonAppearance());
+  return button;
+}
+
+void TOxCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
+  if (FShowCustomizeOption == Value) return;
+  FShowCustomizeOption = Value;
+  if (Value) {
+    if (!FCustomizeButton) {
+      FCustomizeButton = NewButton(CustomizeGlyph);
+      FCustomizeButton->SetHint(FCustomizeHint);
+      FCustomizeButton->OnClick = [this](TObject*) { CustomizeClick(); };
+    } else {
+      FCustomizeButton->Hide();
+      FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), ButtonWidth, Height());
+    }
+    if (FCustomizeButton->Parent() != this) Guarded(FArranging, [this] { FCustomizeButton->SetParent(this); });
+    if (TCustomOxToolBarStyler* styler = GetPagerStyler())
+      FCustomizeButton->SetAppearance(styler->GlowButtonAppearance());
+    FCustomizeButton->Show();
+  } else if (FCustomizeButton) {
+    FCustomizeButton->Hide();
+    FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), 0, 0);
+  }
+  UpdatePosition();
+  ArrangeControls(false);
+  UpdateOverflow();
+}
+
+void TOxCustomQuickAccessToolBar::CustomizeClick() {
+  if (!FDropDownPopupMenu || !FCustomizeButton) return;
+  const TPoint at = FCustomizeButton->Parent()->ClientToScreen(
+      {FCustomizeButton->Left(), FCustomizeButton->Top() + FCustomizeButton->Height()});
+  FCustomizeButton->SetLatched(true);
+  FDropDownPopupMenu->Popup(at.X, at.Y);
+  FCustomizeButton->SetLatched(false);
+}
+
+// ---------------------------------------------------------------------------
+// Places
+
+TOxToolBarPager* TOxCustomQuickAccessToolBar::Pager() const { return dynamic_cast<TOxToolBarPager*>(Parent()); }
+
+TCustomOxToolBarStyler* TOxCustomQuickAccessToolBar::GetPagerStyler() const {
+  return Pager() ? Pager()->CurrentStyler() : nullptr;
+}
+
+TRect TOxCustomQuickAccessToolBar::PaintRect() const {
+  TRect r = ClientRect();
+  r.Top += 3;
+  r.Right -= ButtonWidth + ButtonGap;
+  return r;
+}
+
+TRect TOxCustomQuickAccessToolBar::ItemsRect() const {
+  const TRect p = PaintRect();
+  return {p.Left + LeftMargin(), p.Top, p.Right - RightMargin, p.Bottom - 1};
+}
+
+TRect TOxCustomQuickAccessToolBar::ButtonRect() const { return {Width() - ButtonWidth, 1, Width(), Height()}; }
+
+int TOxCustomQuickAccessToolBar::RequiredWidth() const {
+  int width = LeftMargin() + RightMargin + ButtonWidth + ButtonGap;
+  for (const TControl* item : FItems) width += item->Width();
+  for (const TControl* member : FOverflow) width += member->Width();
+  return width;
+}
+
+void TOxCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
+  if (AParent && !dynamic_cast<TOxToolBarPager*>(AParent)) throw EOxQuickAccessToolBarError("Invalid Parent");
+  TCustomControl::SetParent(AParent);
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+bool TOxCustomQuickAccessToolBar::IsOwnPart(const TControl* Control) const {
+  return Control == FCustomizeButton || Control == FOverflowButton ||
+         Control == static_cast<const TControl*>(FSelectorWindow) ||
+         Control == static_cast<const TControl*>(FSelectorPanel);
+}
+
+void TOxCustomQuickAccessToolBar::RebuildItemList() {
+  FItems.Clear();
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (child == FLeaving || IsOwnPart(child) || FOverflow.IndexOf(child) >= 0 || (!child->Visible() && !Designing()))
+      continue;
+    int at = FItems.Count();
+    for (int k = 0; k < FItems.Count(); ++k)
+      if (FItems.Items(k)->Left() > child->Left()) {
+        at = k;
+        break;
+      }
+    FItems.Insert(at, child);
+  }
+}
+
+void TOxCustomQuickAccessToolBar::UpdatePosition() {
+  TOxToolBarPager* pager = Pager();
+  if (!pager || !pager->Caption()->Visible() || FPositioning) return;
+  const TRect r = pager->GetQuickAccessToolBarRect();
+  const int width = std::max(std::min(r.Width(), RequiredWidth()), MinWidth);
+  Guarded(FPositioning, [&] { TCustomControl::SetBounds(r.Left, r.Top, width, r.Height()); });
+}
+
+void TOxCustomQuickAccessToolBar::ArrangeControls(bool AlsoPosition) {
+  if (FArranging || Loading()) return;
+  Guarded(FArranging, [this] {
+    const TRect items = ItemsRect();
+    int x = items.Left;
+    for (TControl* item : FItems) {
+      item->SetBounds(x, items.Top + (items.Height() - item->Height()) / 2, item->Width(), item->Height());
+      x += item->Width();
+    }
+    for (TControl* member : FOverflow)
+      if (member->Parent() == this) member->SetTop(-member->Height() - 2);
+    const auto placeButton = [&](TOxVistaButton* Button, bool Wanted) {
+      if (Button && Button->Visible() && Wanted) Button->SetBounds(Width() - ButtonWidth, items.Top, ButtonWidth, items.Height());
+    };
+    placeButton(FCustomizeButton, FOverflow.Count() == 0);
+    placeButton(FOverflowButton, FOverflow.Count() > 0);
+  });
+  if (AlsoPosition) UpdatePosition();
+}
+
+void TOxCustomQuickAccessToolBar::ShowOverflowButton() {
+  if (!FOverflowButton) {
+    FOverflowButton = NewButton(ChevronGlyph);
+    FOverflowButton->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+      FOverflowButton->SetLatched(true);
+      ShowOptionSelector();
+    };
+  }
+  const TRect r = ButtonRect();
+  FOverflowButton->SetBounds(r.Left, r.Top, ButtonWidth, Height());
+  FOverflowButton->Show();
+}
+
+void TOxCustomQuickAccessToolBar::RestoreOverflow() {
+  if (FOverflow.Count() == 0) return;
+  const TRect items = ItemsRect();
+  int x = FItems.Count() > 0 ? FItems.Last()->Left() + FItems.Last()->Width() : items.Left;
+  int room = items.Right - x;
+  while (FOverflow.Count() > 0 && room > 0 && room >= FOverflow.First()->Width()) {
+    TControl* member = FOverflow.First();
+    FOverflow.Delete(0);
+    room -= member->Width();
+    if (member->Parent() != this) {
+      member->SetParent(this);
+      member->SetLeft(x);
+      x += member->Width();
+    }
+  }
+  if (FOverflow.Count() > 0) return;
+  if (FOverflowButton) FOverflowButton->Hide();
+  if (FShowCustomizeOption && (!FCustomizeButton || FCustomizeButton->Parent() != this || !FCustomizeButton->Visible())) {
+    FShowCustomizeOption = false;
+    SetShowCustomizeOption(true);
+  }
+}
+
+void TOxCustomQuickAccessToolBar::MoveToOverflow(int FirstIndex) {
+  ShowOverflowButton();
+  for (int i = FItems.Count() - 1; i >= FirstIndex; --i) FOverflow.Insert(0, FItems.Items(i));
+  if (FCustomizeButton && FCustomizeButton->Visible() && FCustomizeButton->Parent() == this) FCustomizeButton->Hide();
+}
+
+void TOxCustomQuickAccessToolBar::UpdateOverflow() {
+  if (!Pager() || FPositioning || FArranging || Loading()) return;
+  const int right = ItemsRect().Right;
+  int first = -1;
+  for (int i = 0; i < FItems.Count() && first < 0; ++i)
+    if (FItems.Items(i)->Left() + FItems.Items(i)->Width() > right) first = i;
+  Guarded(FArranging, [&] {
+    if (first < 0) RestoreOverflow();
+    else MoveToOverflow(first);
+  });
+  RebuildItemList();
+}
+
+void TOxCustomQuickAccessToolBar::Relayout() {
+  RebuildItemList();
+  UpdatePosition();
+  ArrangeControls(false);
+  UpdateOverflow();
+}
+
+void TOxCustomQuickAccessToolBar::PagerResized() {
+  UpdatePosition();
+  UpdateOverflow();
+  ArrangeControls(false);
+}
+
+void TOxCustomQuickAccessToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FPositioning) return;
+  UpdatePosition();
+  UpdateOverflow();
+}
+
+void TOxCustomQuickAccessToolBar::AlignControls(TControl* AControl, TRect& Rect) {
+  (void)AControl;
+  (void)Rect;
+  if (FArranging) return;
+  Relayout();
+}
+
+void TOxCustomQuickAccessToolBar::CMControlChange(TMessage& Message) {
+  TCustomControl::CMControlChange(Message);
+  auto* control = reinterpret_cast<TControl*>(Message.WParam);
+  if (FArranging || control == static_cast<TControl*>(FSelectorWindow) ||
+      control == static_cast<TControl*>(FSelectorPanel))
+    return;
+  if (Message.LParam != 0) {
+    Relayout();
+    return;
+  }
+  FOverflow.Remove(control);
+  FItems.Remove(control);
+  FLeaving = control;
+  Relayout();
+  FLeaving = nullptr;
+}
+
+void TOxCustomQuickAccessToolBar::Loaded() {
+  TCustomControl::Loaded();
+  Relayout();
+  ApplyStyler();
+}
+
+void TOxCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FImages) SetImages(nullptr);
+  if (AComponent == FDisabledImages) SetDisabledImages(nullptr);
+  if (AComponent == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
+  if (AComponent == FCustomizeButton) FCustomizeButton = nullptr;
+  if (AComponent == FOverflowButton) FOverflowButton = nullptr;
+  if (AComponent == FSelectorWindow) FSelectorWindow = nullptr;
+  if (AComponent == FSelectorPanel) FSelectorPanel = nullptr;
+  if (auto* control = dynamic_cast<TControl*>(AComponent)) {
+    FItems.Remove(control);
+    FOverflow.Remove(control);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Styler
+
+void TOxCustomQuickAccessToolBar::ApplyStyler() {
+  TCustomOxToolBarStyler* styler = GetPagerStyler();
+  if (!styler) return;
+  const auto apply = [styler](TControl* Control) {
+    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Control)) glow->SetAppearance(styler->GlowButtonAppearance());
+    if (styler->AppliedStyle() == TToolBarStyle::bsCustom) return;
+    if (auto* target = dynamic_cast<IStyleTarget*>(Control)) target->SetStyleIndex(styler->AppliedStyle());
+  };
+  for (int i = 0; i < ControlCount(); ++i) apply(Controls(i));
+  for (TControl* member : FOverflow)
+    if (member->Parent() != this) apply(member);
+  if (FCustomizeButton) FCustomizeButton->SetAppearance(styler->GlowButtonAppearance());
+}
+
+void TOxCustomQuickAccessToolBar::StylerChanged(int Code) {
+  if (Code == 0 || (Code >= 10 && Code <= 12)) Invalidate();
+  if (Code == 0 || Code == 2 || Code == 7) ApplyStyler();
+}
+
+// ---------------------------------------------------------------------------
+// The overflow selector
+
+void TOxCustomQuickAccessToolBar::PrepareSelector() {
+  if (Designing()) return;
+  if (!FSelectorWindow) {
+    Guarded(FArranging, [this] {
+      FSelectorWindow = new TOptionSelectorWindow(this);
+      FSelectorWindow->SetParent(this);
+      FSelectorWindow->SetBounds(0, 0, 10, 10);
+      FSelectorWindow->OnHide = [this](TObject*) {
+        if (FOverflowButton) FOverflowButton->SetLatched(false);
+      };
+      FSelectorPanel = new TControlSelectorPanel(FSelectorWindow);
+      FSelectorPanel->SetParent(FSelectorWindow);
+    });
+  }
+  TControlSelectorPanel* panel = FSelectorPanel;
+  panel->SetAutoOptionMenu(false);
+  panel->SetOptionMenu(nullptr);
+  panel->SetTextAutoOptionMenu("");
+  panel->SetTextOptionMenu("");
+  panel->SetCustomizer(nullptr);
+  panel->SetOxToolBar(nullptr);
+  if (TCustomOxToolBarStyler* styler = GetPagerStyler()) {
+    panel->SetEntryColors(styler->ButtonAppearance());
+    panel->SetWindowBorderColor(styler->QATAppearance()->FullSizeBorderColor());
+    panel->SetColor(styler->TabAppearance()->BackGround()->Color());
+    panel->SetColorTo(styler->TabAppearance()->BackGround()->Color());
+  }
+  FSelectorWindow->SetOptionsPanel(panel);
+  panel->ClearControls();
+  Guarded(FArranging, [&] {
+    for (TControl* member : FOverflow) panel->AddControl(member);
+    if (FShowCustomizeOption && FCustomizeButton) {
+      FCustomizeButton->Show();
+      panel->AddControl(FCustomizeButton);
+    }
+  });
+  panel->ArrangeControls();
+  FSelectorWindow->UpdateSize();
+}
+
+void TOxCustomQuickAccessToolBar::ShowOptionSelector() {
+  PrepareSelector();
+  TOxToolBarPager* pager = Pager();
+  if (!FSelectorWindow || !pager || FSelectorPanel->IsEmpty()) return;
+  const TPoint below = pager->ClientToScreen({Left() + Width() - 12, Top() + Height() + 1});
+  const TSize size{FSelectorWindow->Width(), FSelectorWindow->Height()};
+  const TRect work = PopupWorkArea(below);
+  FSelectorWindow->ShowAt(KeepPopupInWorkArea(below, size, work, work.Right - size.cx));
+}
+
+void TOxCustomQuickAccessToolBar::HideOptionSelector() {
+  if (FSelectorWindow && FSelectorWindow->Visible()) FSelectorWindow->Hide();
+}
+
+// ---------------------------------------------------------------------------
+// Key tips
+
+void TOxCustomQuickAccessToolBar::ShowShortCutHints() {
+  for (TControl* item : FItems)
+    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(item))
+      if (glow->Enabled() && glow->Visible() && glow->Parent() == this) glow->ShowShortCutHint();
+}
+
+void TOxCustomQuickAccessToolBar::HideShortCutHints() {
+  for (TControl* item : FItems)
+    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(item)) glow->HideShortCutHint();
+}
+
+bool TOxCustomQuickAccessToolBar::MatchShortCutHint(const String& Text, int& Candidates) {
+  const String typed = UpperCase(Text);
+  for (TControl* item : FItems) {
+    auto* glow = dynamic_cast<TOxCustomGlowButton*>(item);
+    if (!glow || glow->ShortCutHint().empty()) continue;
+    if (UpperCase(glow->ShortCutHint()) == typed) {
+      if (glow->Enabled() && glow->Visible()) {
+        glow->SetFocus();
+        glow->Invalidate();
+        glow->Click();
+      }
+      return true;
+    }
+    if (UpperCase(glow->ShortCutHint()).rfind(typed, 0) == 0) ++Candidates;
+    else glow->HideShortCutHint();
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TOxCustomQuickAccessToolBar::PaintBand(TCanvas* Canvas) {
+  const TQATAppearance* a = GetPagerStyler()->QATAppearance();
+  const int h = Height();
+  TRect r = PaintRect();
+  r.Bottom -= 1;
+  const int d = h / 3;
+  TGPGraphics graphics(Canvas);
+  graphics.SetSmoothingMode(TAaSmoothingMode::AntiAlias);
+  TGPRegion clip(TGPRectF{static_cast<float>(r.Left), static_cast<float>(r.Top - 1),
+                          static_cast<float>(r.Right - h / 2 - r.Left), static_cast<float>(r.Height() + 2)});
+  TGPGraphicsPath rightEnd, leftHollow;
+  rightEnd.AddEllipse(r.Right - h - 6, r.Top - 2, h + 4, h - 1);
+  TGPRegion rightRegion(&rightEnd);
+  clip.Union(&rightRegion);
+  leftHollow.AddEllipse(r.Left + d - h + 2, r.Top, h + 1, h + d + 3);
+  clip.Exclude(&leftHollow);
+  graphics.SetClip(&clip, TAaCombineMode::Replace);
+  const TGPRectF fill{static_cast<float>(r.Left + 1), static_cast<float>(r.Top + 1), static_cast<float>(r.Width() - 1),
+                      static_cast<float>(r.Height() - 1)};
+  TGPLinearGradientBrush brush(fill, ColorToARGB(a->Color()), ColorToARGB(a->ColorTo()), TAaLinearGradientMode::Vertical);
+  graphics.FillRectangleRect(&brush, fill);
+  TBitmap kept;
+  kept.SetSize(Width(), Height());
+  kept.Canvas()->CopyRect(ClientRect(), Canvas, ClientRect());
+  TGPPen pen(ColorToARGB(a->BorderColor()), 1);
+  TGPGraphicsPath outerRight, outerLeft;
+  outerRight.AddEllipse(r.Right - h - 6, r.Top - 2, h + 3, h - 1);
+  outerLeft.AddEllipse(r.Left + d - h + 2, r.Top, h + 2, h + d + 4);
+  graphics.DrawPath(&pen, &outerRight);
+  graphics.DrawPath(&pen, &outerLeft);
+  const TRect middle{h / 2 + 1, 0, r.Right - h / 2, Height()};
+  Canvas->CopyRect(middle, kept.Canvas(), middle);
+  const auto line = [Canvas](TColor Color, int X, int Y, int Length) {
+    Canvas->Pen()->SetColor(Color);
+    Canvas->MoveTo(X, Y);
+    Canvas->LineTo(X + Length, Y);
+  };
+  line(a->BorderColor(), r.Left, r.Top, r.Width() - 10);
+  line(a->BorderColor(), r.Left + d + 4, r.Bottom - 1, r.Width() - 18);
+  line(BlendColor(clWhite, a->BorderColor(), 60), r.Left, r.Top - 1, r.Width() - 10);
+  line(BlendColor(clWhite, a->BorderColor(), 40), r.Left + d + 4, r.Bottom, r.Width() - 20);
+}
+
+void TOxCustomQuickAccessToolBar::Paint() {
+  if (!Pager()) return;
+  TBitmap work;
+  work.SetSize(Width(), Height());
+  DrawParentBackground(this, work.Canvas());
+  PaintBand(work.Canvas());
+  Canvas()->Draw(0, 0, &work);
+}
+
+const TMetaClass* TOxQuickAccessToolBar::StaticClass() {
+  using C = TOxQuickAccessToolBar;
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>({
+      Published("CustomizeHint", &C::CustomizeHint, &C::SetCustomizeHint),
+      Published("ShowCustomizeOption", &C::ShowCustomizeOption, &C::SetShowCustomizeOption).Default(false),
+  });
+  return &Class;
+}

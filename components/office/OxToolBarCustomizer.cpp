@@ -1,0 +1,370 @@
+// The toolbar customizer's settings, its attachment and its layout file.
+#include "components/office/OxToolBarCustomizer.h"
+
+#include "components/office/CustomizerU.h"
+#include "components/office/OxPopupPanel.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarCustomizerItems.h"
+#include "framework/core/IniFiles.h"
+#include "framework/core/RFactorPath.h"
+#include "framework/core/SysUtils.h"
+#include "framework/graphics/ImgList.h"
+
+// ---------------------------------------------------------------------------
+// Commands and settings
+
+void TATBCommand::SetCaption(const String& Value) { FCaption = StringReplace(Value, " ", "_", {rfReplaceAll}); }
+
+void TATBCommand::Assign(const TPersistent* Source) {
+  if (const auto* other = dynamic_cast<const TATBCommand*>(Source)) {
+    SetCaption(other->Caption());
+    OnExecute = other->OnExecute;
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
+
+TATBCommands::TATBCommands(TPersistent* AOwner)
+    : TCollection([](TCollection* Collection) { return new TATBCommand(Collection); }, AOwner) {}
+
+TDialogSettings::TDialogSettings() {
+  static const char* const Defaults[dtTextCount] = {
+      "Customizer", "ToolBar Items:", "Commands", "Caption", "Glyph Position", "Large Icon", "Move to Top",
+      "Move Up", "Move Down", "Move to Bottom", "Add Item", "Add Separator", "Delete Item", "Delete All",
+      "Edit Item", "Customize Button", "Caption", "Hint", "Icon", "Show Caption", "Visible", "Customize"};
+  for (int i = 0; i < dtTextCount; ++i) FTexts[i] = Defaults[i];
+}
+
+void TDialogSettings::Assign(const TPersistent* Source) {
+  const auto* other = dynamic_cast<const TDialogSettings*>(Source);
+  if (!other) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  FEditCaption = other->FEditCaption;
+  FLargeIcon = other->FLargeIcon;
+  FEditGlyphPosition = other->FEditGlyphPosition;
+  // The Customize text is the option selector's and stays.
+  for (int i = 0; i < dtTextCount; ++i)
+    if (i != dtCustomize) FTexts[i] = other->FTexts[i];
+}
+
+// ---------------------------------------------------------------------------
+// The component
+
+TOxToolBarCustomizer::TOxToolBarCustomizer(TComponent* AOwner)
+    : TComponent(AOwner),
+      FCommands(std::make_unique<TATBCommands>(this)),
+      FButtonProperties(std::make_unique<TButtonProperties>()),
+      FDialogSettings(std::make_unique<TDialogSettings>()),
+      FOptions(std::make_unique<TCustomizedOptions>()) {}
+
+TOxToolBarCustomizer::~TOxToolBarCustomizer() {
+  Destroying();
+  Detach();
+  for (TControl* item : FRemovedItems) item->RemoveFreeNotification(this);
+  for (TControl* item : FCreatedItems) item->RemoveFreeNotification(this);
+}
+
+void TOxToolBarCustomizer::Detach() {
+  if (!FOxToolBar) return;
+  if (FOxToolBar->Customizer() == this) FOxToolBar->SetCustomizer(nullptr);
+  FOxToolBar->RemoveFreeNotification(this);
+  FOxToolBar = nullptr;
+}
+
+void TOxToolBarCustomizer::SetOxToolBar(TOxToolBar* Value) {
+  if (Value == FOxToolBar) return;
+  Detach();
+  FOxToolBar = Value;
+  if (!Value) return;
+  Value->SetCustomizer(this);
+  Value->FreeNotification(this);
+}
+
+void TOxToolBarCustomizer::SetLargeImages(TCustomImageList* Value) {
+  FLargeImages = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TOxToolBarCustomizer::SetSmallImages(TCustomImageList* Value) {
+  FSmallImages = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TOxToolBarCustomizer::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  if (AComponent == static_cast<TComponent*>(FOxToolBar)) FOxToolBar = nullptr;
+  if (AComponent == FLargeImages) FLargeImages = nullptr;
+  if (AComponent == FSmallImages) FSmallImages = nullptr;
+  if (auto* control = dynamic_cast<TControl*>(AComponent)) {
+    FRemovedItems.Remove(control);
+    FCreatedItems.Remove(control);
+  }
+}
+
+void TOxToolBarCustomizer::DoBeforeDisplay() {
+  if (OnBeforeDisplay) OnBeforeDisplay(this);
+}
+
+void TOxToolBarCustomizer::DoAfterPost() {
+  if (OnAfterPost) OnAfterPost(this);
+}
+
+void TOxToolBarCustomizer::DoCanShow(int& X, int& Y, bool& CanShow) {
+  if (OnCanShow) OnCanShow(this, X, Y, CanShow);
+}
+
+TControl* TOxToolBarCustomizer::FindItem(const String& Name) const {
+  if (!FOxToolBar || Name.empty()) return nullptr;
+  for (int i = 0; i < FOxToolBar->GetItemCount(); ++i) {
+    TControl* item = FOxToolBar->GetItem(i);
+    if (SameText(item->Name(), Name)) return item;
+  }
+  return nullptr;
+}
+
+String TOxToolBarCustomizer::ClassTag(const TControl* Item) {
+  switch (CustomizerItemKind(Item)) {
+    case TCustomizerItemKind::ikToolBarButton: return "OXTOOLBARBUTTON";
+    case TCustomizerItemKind::ikSeparator: return "OXTOOLBARSEPARATOR";
+    case TCustomizerItemKind::ikGlowButton: return "OXCUSTOMGLOWBUTTON";
+    default: return "-1";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The layout file
+
+namespace {
+String ItemKey(int Index) { return "Name" + IntToStr(Index); }
+
+int GlyphPositionOfFirstButton(const TOxCustomToolBar* ToolBar) {
+  for (int i = 0; i < ToolBar->GetItemCount(); ++i)
+    if (const auto* button = dynamic_cast<const TOxCustomToolBarButton*>(ToolBar->GetItem(i)))
+      return static_cast<int>(button->GlyphPosition());
+  return 0;
+}
+}  // namespace
+
+bool TOxToolBarCustomizer::LayoutInUse() const {
+  return FOxToolBar && PersistenceInUse() && !ComponentState().Contains(TComponentStateFlag::csDesigning);
+}
+
+std::unique_ptr<TCustomIniFile> TOxToolBarCustomizer::OpenLayoutFile() const {
+  if (!PersistenceInUse()) return nullptr;
+  return std::make_unique<TIniFile>(RFactorPathToNative(FFileName));
+}
+
+void TOxToolBarCustomizer::SaveOriginalLayout() {
+  if (!LayoutInUse()) return;
+  const auto file = OpenLayoutFile();
+  const String section = ResetSection();
+  file->WriteString(section, "ATBCaption", FOxToolBar->Caption());
+  file->WriteInteger(section, "GlyphPosition", GlyphPositionOfFirstButton(FOxToolBar));
+  file->WriteBool(section, "LargeIcon", FLargeImages && FOxToolBar->Images() == FLargeImages);
+  file->WriteInteger(section, "ToolBarItemCount", FOxToolBar->GetItemCount());
+  for (int i = 0; i < FOxToolBar->GetItemCount(); ++i) {
+    TControl* item = FOxToolBar->GetItem(i);
+    const String key = ItemKey(i);
+    file->WriteString(section, key, item->Name());
+    file->WriteString(section, key + ".ClassName", ClassTag(item));
+    const TCustomizerItem button(item);
+    if (!button.IsButton()) continue;
+    file->WriteInteger(section, key + ".ImageIndex", button.ImageIndex());
+    file->WriteBool(section, key + ".Visible", item->Visible());
+    file->WriteBool(section, key + ".ShowCaption", button.ShowCaption());
+    file->WriteString(section, key + ".Caption", item->Caption());
+    file->WriteString(section, key + ".Hint", item->Hint());
+  }
+}
+
+TControl* TOxToolBarCustomizer::CreateItem(const String& ClassName, const String& Name, int CommandID) {
+  // A name the framework would refuse, or one a component of the toolbar
+  // already has, leaves the entry out rather than ending the whole load.
+  if (!IsValidIdent(Name) || FOxToolBar->FindComponent(Name)) return nullptr;
+  TControl* item = MakeCustomizerItem(ClassName, FOxToolBar);
+  if (!item) return nullptr;
+  item->SetName(Name);
+  item->SetParent(FOxToolBar);
+  GiveCommand(item, CommandID);
+  FCreatedItems.Add(item);
+  item->FreeNotification(this);
+  return item;
+}
+
+void TOxToolBarCustomizer::GiveCommand(TControl* Item, int CommandID) const {
+  TCustomizerItem button(Item);
+  if (!button.IsButton() || CommandID < 0 || CommandID >= FCommands->Count()) return;
+  const TATBCommand* command = FCommands->GetItem(CommandID);
+  Item->OnClick = command->OnExecute;
+  Item->SetAction(command->Action());
+  button.SetCommandId(CommandID);
+}
+
+void TOxToolBarCustomizer::ReadItemProperties(const TCustomIniFile& File, const String& Key, TControl* Item) const {
+  TCustomizerItem button(Item);
+  if (!button.IsButton()) return;
+  const String section = CustomizedSection();
+  const TButtonProperties& allowed = *FButtonProperties;
+  const bool toolBarButton = button.Kind() == TCustomizerItemKind::ikToolBarButton;
+  if (allowed.Glyph() && (toolBarButton || button.CustomizerFlag()))
+    button.SetImageIndex(File.ReadInteger(section, Key + ".ImageIndex", button.ImageIndex()));
+  if (allowed.Glyph() && toolBarButton)
+    button.SetForceImageIndex(File.ReadInteger(section, Key + ".ForceImageIndex", button.ForceImageIndex()) != 0);
+  if (allowed.Visible()) Item->SetVisible(File.ReadInteger(section, Key + ".Visible", Item->Visible()) != 0);
+  // Only 1 shows the caption; any other number hides it.
+  if (allowed.ShowCaption())
+    button.SetShowCaption(File.ReadInteger(section, Key + ".ShowCaption", button.ShowCaption()) == 1);
+  if (allowed.Caption()) Item->SetCaption(File.ReadString(section, Key + ".Caption", Item->Caption()));
+  if (allowed.Hint()) Item->SetHint(File.ReadString(section, Key + ".Hint", Item->Hint()));
+}
+
+void TOxToolBarCustomizer::ReadResetProperties(const TCustomIniFile& File, const String& Key, TControl* Item) const {
+  TCustomizerItem button(Item);
+  if (button.Kind() != TCustomizerItemKind::ikToolBarButton) return;
+  const String section = ResetSection();
+  button.SetImageIndex(File.ReadInteger(section, Key + ".ImageIndex", button.ImageIndex()));
+  Item->SetVisible(File.ReadInteger(section, Key + ".Visible", Item->Visible()) != 0);
+  button.SetShowCaption(File.ReadInteger(section, Key + ".ShowCaption", button.ShowCaption()) == 1);
+  Item->SetCaption(File.ReadString(section, Key + ".Caption", Item->Caption()));
+  Item->SetHint(File.ReadString(section, Key + ".Hint", Item->Hint()));
+}
+
+void TOxToolBarCustomizer::OrderItems(const TDbgList<TControl>& Collected, int GlyphPosition,
+                                      bool GlyphToGlowButtons) {
+  for (int k = 0; k < Collected.Count() && k < FOxToolBar->GetItemCount(); ++k) {
+    TControl* item = Collected.Items(k);
+    if (FDialogSettings->EditGlyphPosition())
+      TCustomizerItem(item).SetGlyphPosition(GlyphPosition, GlyphToGlowButtons);
+    const int at = FOxToolBar->IndexOfItem(item);
+    if (at != k) FOxToolBar->MoveItem(at, k);
+  }
+}
+
+void TOxToolBarCustomizer::TakeOffAfter(int Kept, bool FreeCreated) {
+  while (FOxToolBar->GetItemCount() > Kept) {
+    TControl* item = FOxToolBar->GetItem(FOxToolBar->GetItemCount() - 1);
+    if (FreeCreated && FCreatedItems.IndexOf(item) >= 0) {
+      delete item;
+      continue;
+    }
+    item->SetParent(nullptr);
+    if (FRemovedItems.IndexOf(item) < 0) FRemovedItems.Add(item);
+    item->FreeNotification(this);
+  }
+}
+
+TControl* TOxToolBarCustomizer::BringBackRemoved(const String& Name) {
+  for (TControl* item : FRemovedItems)
+    if (SameText(item->Name(), Name)) {
+      FRemovedItems.Remove(item);
+      item->SetParent(FOxToolBar);
+      return item;
+    }
+  return nullptr;
+}
+
+void TOxToolBarCustomizer::ApplyIcons(int LargeIcon) {
+  if (LargeIcon == 1 && FLargeImages) FOxToolBar->SetImages(FLargeImages);
+  else if (FSmallImages) FOxToolBar->SetImages(FSmallImages);
+}
+
+void TOxToolBarCustomizer::LoadLayout() {
+  if (!LayoutInUse()) return;
+  const auto file = OpenLayoutFile();
+  const String section = CustomizedSection();
+  const TDialogSettings& settings = *FDialogSettings;
+  if (settings.EditCaption()) FOxToolBar->SetCaption(file->ReadString(section, "ATBCaption", FOxToolBar->Caption()));
+  const int glyphPosition = settings.EditGlyphPosition() ? file->ReadInteger(section, "GlyphPosition", 0) : 0;
+  const int largeIcon = settings.LargeIcon() && FLargeImages ? file->ReadInteger(section, "LargeIcon", 0) : 0;
+  const int count = file->ReadInteger(section, "ToolBarItemCount", -1);
+  if (count >= 0) {
+    TDbgList<TControl> collected;
+    for (int i = 0; i < count; ++i) {
+      const String key = ItemKey(i);
+      const String name = file->ReadString(section, key, "");
+      const String className = file->ReadString(section, key + ".ClassName", "");
+      if (className.empty()) continue;
+      TControl* item = FindItem(name);
+      // A name listed twice is one item, placed where it is listed first.
+      if (item && collected.IndexOf(item) >= 0) continue;
+      if (!item) item = BringBackRemoved(name);
+      if (!item) item = CreateItem(className, name, file->ReadInteger(section, key + ".CommandID", -1));
+      if (!item) continue;
+      ReadItemProperties(*file, key, item);
+      collected.Add(item);
+    }
+    OrderItems(collected, glyphPosition, true);
+    TakeOffAfter(collected.Count(), false);
+  }
+  ApplyIcons(largeIcon);
+}
+
+void TOxToolBarCustomizer::ResetLayout() {
+  if (!LayoutInUse()) return;
+  const auto file = OpenLayoutFile();
+  const String section = ResetSection();
+  FOxToolBar->SetCaption(file->ReadString(section, "ATBCaption", FOxToolBar->Caption()));
+  const int glyphPosition = file->ReadInteger(section, "GlyphPosition", 0);
+  const int largeIcon = file->ReadInteger(section, "LargeIcon", 0);
+  const int count = file->ReadInteger(section, "ToolBarItemCount", -1);
+  if (count > 0) {
+    while (FRemovedItems.Count() > 0) {
+      TControl* item = FRemovedItems.Items(0);
+      FRemovedItems.Delete(0);
+      item->SetParent(FOxToolBar);
+    }
+    TDbgList<TControl> collected;
+    for (int i = 0; i < count; ++i) {
+      const String key = ItemKey(i);
+      if (file->ReadString(section, key + ".ClassName", "").empty()) continue;
+      TControl* item = FindItem(file->ReadString(section, key, ""));
+      if (!item || collected.IndexOf(item) >= 0) continue;
+      ReadResetProperties(*file, key, item);
+      collected.Add(item);
+    }
+    OrderItems(collected, glyphPosition, false);
+    TakeOffAfter(collected.Count(), true);
+  }
+  ApplyIcons(largeIcon);
+  file->EraseSection(CustomizedSection());
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+TPoint TOxToolBarCustomizer::DialogPosition(const TSize& Size) const {
+  const TWinControl* parent = FOxToolBar->Parent();
+  const TPoint below{FOxToolBar->Left() + FOxToolBar->Width() - 12, FOxToolBar->Top() + FOxToolBar->Height() + 1};
+  const TPoint at = parent ? parent->ClientToScreen(below) : below;
+  const TRect work = PopupWorkArea(at);
+  const int leftX = FOxToolBar->DockAlign() == TDockAlign::daRight && parent
+                        ? parent->ClientToScreen({FOxToolBar->Left() - Size.cx, 0}).X
+                        : work.Right - Size.cx;
+  return KeepPopupInWorkArea(at, Size, work, leftX);
+}
+
+void TOxToolBarCustomizer::Execute() {
+  if (!FOxToolBar) return;
+  TCustomizerForm dialog(this);
+  dialog.SetCustomizer(this);
+  dialog.ApplyDialogSettings();
+  dialog.LoadToolBarItems();
+  dialog.ApplyOptions();
+  TPoint at = DialogPosition({dialog.Width(), dialog.Height()});
+  bool canShow = true;
+  DoCanShow(at.X, at.Y, canShow);
+  if (!canShow) return;
+  dialog.SetBounds(at.X, at.Y, dialog.Width(), dialog.Height());
+  DoBeforeDisplay();
+  const TModalResult result = dialog.ShowModal();
+  if (result == mrOk && dialog.Modified()) {
+    LoadLayout();
+    DoAfterPost();
+  } else if (result == mrCustomizerReset) {
+    ResetLayout();
+  }
+}

@@ -1,0 +1,246 @@
+#include "components/office/CustomizerU.h"
+
+#include <gtest/gtest.h>
+
+#include "CustomizerFixture.h"
+#include "components/office/CustomizerBtnU.h"
+#include "components/office/OxGlowButton.h"
+#include "support/GuiTestSupport.h"
+#include "framework/core/MessageDialogs.h"
+#include "framework/graphics/ImgList.h"
+
+namespace {
+
+// The customize dialog of the fixture's toolbar, loaded as Execute loads it,
+// with the commands New and Print.
+struct CustomizerUTest : CustomizerFixture {
+  std::unique_ptr<TCustomizerForm> dialog;
+
+  CustomizerUTest() {
+    customizer->Commands()->Add()->SetCaption("New");
+    customizer->Commands()->Add()->SetCaption("Print");
+  }
+  TCustomizerForm* Open() {
+    dialog = std::make_unique<TCustomizerForm>(nullptr);
+    dialog->SetCustomizer(customizer);
+    dialog->ApplyDialogSettings();
+    dialog->LoadToolBarItems();
+    dialog->ApplyOptions();
+    return dialog.get();
+  }
+  Names Entries() const {
+    Names entries;
+    TStrings* items = dialog->LstBxToolBarItems->Items();
+    for (int i = 0; i < items->Count(); ++i) entries.push_back(items->Strings(i));
+    return entries;
+  }
+  void Select(int Index) {
+    dialog->LstBxToolBarItems->SetItemIndex(Index);
+    dialog->UpdateButtons();
+  }
+};
+
+TEST_F(CustomizerUTest, TheDialogListsTheItemsAndCommands) {
+  Open();
+  EXPECT_EQ(Entries(), (Names{"Open", "Separator", "Save"}));
+  EXPECT_EQ(dialog->Record(0)->Item, open);
+  EXPECT_TRUE(dialog->Record(1)->IsSeparator);
+  EXPECT_EQ(dialog->LstBxCommand->Items()->Count(), 2);
+  EXPECT_EQ(dialog->LstBxToolBarItems->ItemIndex(), 0);
+  EXPECT_FALSE(dialog->CmBxIcon->Visible()) << "a toolbar without images has no icon box";
+  EXPECT_EQ(dialog->LstBxToolBarItems->ItemHeight(), 20);
+  EXPECT_EQ(dialog->EdtCaption->Text(), "File");
+  EXPECT_FALSE(dialog->Modified()) << "what loading sets is no change";
+}
+
+TEST_F(CustomizerUTest, MovingEntriesWrapsAroundAtTheEnds) {
+  struct Case {
+    const char* what;
+    int selected;
+    void (TCustomizerForm::*operation)();
+    Names expected;
+    int selectedAfter;
+  } cases[] = {
+      {"up on the first swaps with the last", 0, &TCustomizerForm::UpButtonClick, {"Save", "Separator", "Open"}, 2},
+      {"up", 2, &TCustomizerForm::UpButtonClick, {"Open", "Save", "Separator"}, 1},
+      {"down on the last swaps with the first", 2, &TCustomizerForm::DownButtonClick, {"Save", "Separator", "Open"}, 0},
+      {"down", 0, &TCustomizerForm::DownButtonClick, {"Separator", "Open", "Save"}, 1},
+      {"to the top", 2, &TCustomizerForm::TopButtonClick, {"Save", "Open", "Separator"}, 0},
+      {"to the bottom", 0, &TCustomizerForm::BottomButtonClick, {"Separator", "Save", "Open"}, 2},
+      {"delete", 1, &TCustomizerForm::DeleteButtonClick, {"Open", "Save"}, 1},
+      {"delete the last", 2, &TCustomizerForm::DeleteButtonClick, {"Open", "Separator"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    Select(c.selected);
+    (dialog.get()->*c.operation)();
+    EXPECT_EQ(Entries(), c.expected);
+    EXPECT_EQ(dialog->LstBxToolBarItems->ItemIndex(), c.selectedAfter);
+    EXPECT_TRUE(dialog->Modified());
+  }
+  Open();
+  Select(-1);
+  dialog->UpButtonClick();
+  EXPECT_EQ(dialog->LstBxToolBarItems->ItemIndex(), 2) << "without a selection up only selects the last";
+  EXPECT_FALSE(dialog->Modified());
+}
+
+TEST_F(CustomizerUTest, TheButtonsFollowTheOptionsAndTheSelection) {
+  customizer->Options()->SetDelete(false);
+  Open();
+  Select(1);
+  EXPECT_FALSE(dialog->DeleteButton->Enabled());
+  EXPECT_TRUE(dialog->TopButton->Enabled());
+  EXPECT_TRUE(dialog->DownButton->Enabled());
+  EXPECT_FALSE(dialog->ClearButton->Enabled()) << "delete-all is off by default";
+  Select(0);
+  EXPECT_FALSE(dialog->TopButton->Enabled());
+  EXPECT_TRUE(dialog->BtnEdit->Enabled()) << "a toolbar button can be edited";
+  Select(1);
+  EXPECT_FALSE(dialog->BtnEdit->Enabled()) << "a separator cannot";
+}
+
+TEST_F(CustomizerUTest, ClearAsksFirstAndNoKeepsEverything) {
+  customizer->Options()->SetDeleteAll(true);
+  Open();
+  TMsgDlgType asked = mtCustom;
+  const auto answer = [&](TModalResult Result) {
+    return [&asked, Result](const String&, TMsgDlgType Type, TMsgDlgButtons, int) {
+      asked = Type;
+      return Result;
+    };
+  };
+  const TMessageDlgHandler previous = SetMessageDlgHandler(answer(mrNo));
+  dialog->ClearButtonClick();
+  EXPECT_EQ(asked, mtConfirmation);
+  EXPECT_EQ(Entries().size(), 3u);
+  EXPECT_FALSE(dialog->Modified());
+  SetMessageDlgHandler(answer(mrYes));
+  dialog->ClearButtonClick();
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_TRUE(dialog->Modified());
+  SetMessageDlgHandler(previous);
+}
+
+TEST_F(CustomizerUTest, AddedEntriesGoAfterTheSelectionAndSeparatorsGetFreeNames) {
+  auto* taken = new TOxToolBarSeparator(form.get());
+  taken->SetName("OxToolBarSeparator1");
+  static_cast<TControl*>(taken)->SetParent(toolBar);
+  Open();
+  Select(0);
+  dialog->LstBxCommand->SetItemIndex(1);
+  dialog->CommandClick();
+  dialog->AddButtonClick();
+  EXPECT_EQ(Entries(), (Names{"Open", "Print", "Separator", "Save", "Separator"}));
+  const TATBItemProp* added = dialog->Record(1);
+  EXPECT_TRUE(added->IsToolBarButton && added->CreatedByCustomizer && added->ForceImage);
+  EXPECT_EQ(added->CommandId, 1);
+  EXPECT_EQ(added->ImageIndex, -1) << "the command has no image: the icon box shows None";
+  Select(4);
+  dialog->SeparatorButtonClick();
+  dialog->SeparatorButtonClick();
+  EXPECT_EQ(dialog->LstBxToolBarItems->ItemIndex(), 6) << "appended after the last entry";
+  EXPECT_EQ(dialog->Record(5)->Caption, "OxToolBarSeparator2");
+  EXPECT_EQ(dialog->Record(6)->Caption, "OxToolBarSeparator3") << "unique among the new entries too";
+}
+
+TEST_F(CustomizerUTest, ConfirmedChangesAreWrittenAndAppliedAndCancelLeavesEverything) {
+  bool posted = false;
+  customizer->OnAfterPost = [&](TObject*) { posted = true; };
+  customizer->SaveOriginalLayout();
+  AnswerNextModal([](TCustomForm* Form) { Form->Close(); });
+  customizer->Execute();
+  EXPECT_FALSE(File().SectionExists("Custom")) << "cancel writes nothing";
+
+  AnswerNextModal([](TCustomForm* Form) {
+    auto* dialog = static_cast<TCustomizerForm*>(Form);
+    dialog->LstBxToolBarItems->SetItemIndex(2);
+    dialog->TopButtonClick();
+    dialog->LstBxCommand->SetItemIndex(0);
+    dialog->AddButtonClick();
+    dialog->LstBxToolBarItems->SetItemIndex(3);
+    dialog->DeleteButtonClick();
+    dialog->OkBitBtnClick();
+  });
+  customizer->Execute();
+  EXPECT_EQ(ItemNames(), (Names{"Save", "New", "Open"}));
+  EXPECT_TRUE(posted);
+  EXPECT_EQ(File().ReadInteger("Custom", "Name1.CommandID", -1), 0);
+
+  AnswerNextModalWith("BtnReset");
+  customizer->Execute();
+  EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"}));
+  EXPECT_EQ(toolBar->FindComponent("New"), nullptr);
+  EXPECT_FALSE(File().SectionExists("Custom"));
+}
+
+TEST_F(CustomizerUTest, TheDialogCanBeMovedOrCancelledBeforeItShows) {
+  form->Show();
+  int shownX = 0;
+  bool displayed = false;
+  customizer->OnCanShow = [&](TObject*, int& X, int& Y, bool& CanShow) {
+    shownX = X;
+    (void)Y;
+    CanShow = false;
+  };
+  customizer->OnBeforeDisplay = [&](TObject*) { displayed = true; };
+  form->SetLeft(Screen->WorkAreaRect().Right - form->Width());
+  customizer->Execute();
+  EXPECT_FALSE(displayed);
+  EXPECT_LE(shownX + 387, Screen->WorkAreaRect().Right) << "moved left to stay inside the work area";
+}
+
+TEST_F(CustomizerUTest, EditingAnItemTakesTheEditDialogsValues) {
+  customizer->ButtonProperties()->SetCaption(false);
+  Open();
+  Select(2);
+  bool captionEnabled = true, captionShown = false;
+  AnswerNextModal([&](TCustomForm* Form) {
+    auto* edit = static_cast<TCusBtnForm*>(Form);
+    captionEnabled = edit->EdtBtnCaption->Enabled();
+    captionShown = edit->EdtBtnCaption->Visible();
+    edit->EdtBtnHint->SetText("Stores the file");
+    edit->ChkBtnShowCap->SetChecked(true);
+    edit->SetModalResult(mrOk);
+  });
+  dialog->BtnEditClick();
+  EXPECT_FALSE(captionEnabled) << "the caption is shown but cannot be edited";
+  EXPECT_TRUE(captionShown);
+  EXPECT_EQ(dialog->Record(2)->Hint, "Stores the file");
+  EXPECT_TRUE(dialog->Record(2)->ShowCaption);
+  EXPECT_TRUE(dialog->Modified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomizerUTest, ADesignedGlowButtonKeepsItsImageWhenEdited) {
+  auto* images = new TImageList(form.get());
+  TBitmap image(16, 16);
+  images->Add(&image, nullptr);
+  images->Add(&image, nullptr);
+  toolBar->SetImages(images);
+  auto* glow = new TOxGlowButton(form.get());
+  glow->SetName("Glow");
+  glow->SetCaption("Glow");
+  glow->SetImageIndex(1);
+  glow->SetParent(toolBar);
+  Open();
+  EXPECT_EQ(dialog->LstBxToolBarItems->ItemHeight(), 16 + 3);
+  Select(3);
+  bool iconEnabled = true;
+  AnswerNextModal([&](TCustomForm* Form) {
+    auto* edit = static_cast<TCusBtnForm*>(Form);
+    iconEnabled = edit->CmBxGlyph->Enabled();
+    edit->CmBxGlyph->SetItemIndex(0);
+    edit->SetModalResult(mrOk);
+  });
+  dialog->BtnEditClick();
+  EXPECT_FALSE(iconEnabled);
+  EXPECT_EQ(dialog->Record(3)->ImageIndex, 1);
+  EXPECT_FALSE(dialog->Record(3)->ForceImage);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "components/office/OxQuickAccessToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PagerFixture.h"
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxOptionSelector.h"
+#include "components/office/OxVistaButtons.h"
+
+namespace {
+
+// A control of a fixed size.
+class TFixedControl : public TGraphicControl {
+public:
+  explicit TFixedControl(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 22, 18); }
+};
+
+// A quick access toolbar on the fixture's pager with four 22-pixel controls.
+struct OxQuickAccessToolBarTest : PagerFixture {
+  TOxQuickAccessToolBar* bar = new TOxQuickAccessToolBar(Form.get());
+  std::vector<TControl*> controls;
+
+  OxQuickAccessToolBarTest() {
+    LoadPages({"Home"});
+    bar->SetParent(Pager);
+    for (int i = 0; i < 4; ++i) {
+      auto* control = new TFixedControl(Form.get());
+      control->SetLeft(100 * i);
+      control->SetParent(bar);
+      controls.push_back(control);
+    }
+    Form->Show();
+  }
+
+  // Gives the pager a width and lets the strip follow as the pager makes it.
+  void ResizePager(int Width) {
+    Form->SetClientWidth(Width);
+    bar->PagerResized();
+  }
+  int RoomFor(int Items) const { return bar->RequiredWidth() - (4 - Items) * 22; }
+};
+
+TEST_F(OxQuickAccessToolBarTest, OnlyAPagerCanHoldTheStrip) {
+  TOxQuickAccessToolBar loose(nullptr);
+  EXPECT_THROW(loose.SetParent(Form.get()), Exception);
+  EXPECT_NO_THROW(loose.SetParent(nullptr));
+}
+
+TEST_F(OxQuickAccessToolBarTest, TheStripLinesItsControlsUpAndSizesItselfToThem) {
+  ASSERT_EQ(bar->ItemList().Count(), 4);
+  const TRect items = bar->ItemsRect();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(controls[i]->Left(), items.Left + 22 * i);
+    EXPECT_EQ(controls[i]->Top(), items.Top + (items.Height() - 18) / 2);
+  }
+  EXPECT_EQ(bar->Width(), bar->RequiredWidth());
+  EXPECT_EQ(bar->Left(), Pager->GetQuickAccessToolBarRect().Left);
+  for (TControl* control : controls) delete control;
+  EXPECT_EQ(bar->ItemList().Count(), 0);
+  EXPECT_EQ(bar->Width(), TOxCustomQuickAccessToolBar::MinWidth) << "an empty strip keeps its least width";
+}
+
+TEST_F(OxQuickAccessToolBarTest, WithTheCaptionHiddenTheStripStaysWhereItIs) {
+  const TRect before = bar->BoundsRect();
+  Pager->Caption()->SetVisible(false);
+  ResizePager(300);
+  EXPECT_EQ(bar->BoundsRect(), before);
+}
+
+TEST_F(OxQuickAccessToolBarTest, TheRightmostItemsOverflowFirstAndComeBackOneByOne) {
+  bar->SetShowCustomizeOption(true);
+  ASSERT_NE(bar->CustomizeButton(), nullptr);
+  EXPECT_TRUE(bar->CustomizeButton()->Visible());
+  EXPECT_TRUE(!bar->OverflowButton() || !bar->OverflowButton()->Visible()) << "nothing overflows yet";
+  const int full = bar->RequiredWidth();
+  const int start = Pager->GetQuickAccessToolBarRect().Left;
+  ResizePager(start + full - 22 * 2 + 150);
+  ASSERT_EQ(bar->OverflowList().Count(), 2);
+  EXPECT_EQ(bar->OverflowList().Items(0), controls[2]);
+  EXPECT_EQ(bar->OverflowList().Items(1), controls[3]);
+  EXPECT_EQ(bar->ItemList().Count(), 2);
+  ASSERT_NE(bar->OverflowButton(), nullptr);
+  EXPECT_TRUE(bar->OverflowButton()->Visible()) << "the chevron takes the customize button's place";
+  EXPECT_FALSE(bar->CustomizeButton()->Visible());
+
+  bar->ShowOptionSelector();
+  ASSERT_NE(bar->SelectorPanel(), nullptr);
+  EXPECT_EQ(bar->SelectorPanel()->ListedCount(), 3) << "the two items and the customize button";
+  EXPECT_EQ(controls[2]->Parent(), bar->SelectorPanel());
+  bar->HideOptionSelector();
+
+  ResizePager(start + full - 22 + 150);
+  EXPECT_EQ(bar->OverflowList().Count(), 1) << "one comes back while the other does not fit";
+  EXPECT_EQ(controls[2]->Parent(), bar);
+  ResizePager(start + full + 150);
+  EXPECT_EQ(bar->OverflowList().Count(), 0);
+  EXPECT_EQ(bar->ItemList().Count(), 4);
+  EXPECT_FALSE(bar->OverflowButton()->Visible());
+  EXPECT_EQ(bar->CustomizeButton()->Parent(), bar);
+  EXPECT_TRUE(bar->CustomizeButton()->Visible()) << "the customize button is back at the end";
+}
+
+TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {
+  auto* copy = new TOxGlowButton(Form.get());
+  copy->SetShortCutHint("C");
+  copy->SetLeft(1000);
+  copy->SetParent(bar);
+  auto* cut = new TOxGlowButton(Form.get());
+  cut->SetShortCutHint("CT");
+  cut->SetLeft(1100);
+  cut->SetParent(bar);
+  int clicks = 0;
+  copy->OnClick = [&](TObject*) { ++clicks; };
+  int candidates = 0;
+  EXPECT_FALSE(bar->MatchShortCutHint("X", candidates));
+  EXPECT_EQ(candidates, 0);
+  EXPECT_TRUE(bar->MatchShortCutHint("c", candidates));
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "components/office/OxToolBarContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/Messages.h"
+
+namespace {
+
+// A container on a toolbar of a shown form, holding a toolbar button and a
+// glow button.
+struct OxToolBarContainerTest : testing::Test {
+  std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+  TOxToolBar* toolBar = new TOxToolBar(form.get());
+  TOxToolBarContainer* container = new TOxToolBarContainer(form.get());
+  TOxToolBarButton* button = new TOxToolBarButton(form.get());
+  TOxGlowButton* glow = new TOxGlowButton(form.get());
+
+  OxToolBarContainerTest() {
+    form->SetBounds(100, 100, 400, 120);
+    static_cast<TControl*>(toolBar)->SetParent(form.get());
+    container->SetParent(form.get());
+    container->SetBounds(10, 10, 120, 60);
+    static_cast<TControl*>(button)->SetParent(container);
+    glow->SetParent(container);
+    form->Show();
+  }
+
+  // The container painted on a white surface of its size.
+  void Paint(TBitmap& Surface) {
+    Surface.SetSize(container->Width(), container->Height());
+    Surface.Canvas()->Brush()->SetColor(clWhite);
+    Surface.Canvas()->FillRect(Rect(0, 0, container->Width(), container->Height()));
+    container->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Surface.Canvas()));
+  }
+};
+
+TEST_F(OxToolBarContainerTest, TheControlsInsideBelongToTheContainersToolBar) {
+  container->SetToolBar(toolBar);
+  EXPECT_EQ(button->OxToolBar(), toolBar);
+  EXPECT_EQ(glow->OwnerToolBar(), toolBar);
+  auto* later = new TOxGlowButton(form.get());
+  later->SetParent(container);
+  EXPECT_EQ(later->OwnerToolBar(), toolBar) << "a glow button put in later gets the toolbar too";
+  container->SetToolBar(nullptr);
+  EXPECT_EQ(button->OxToolBar(), nullptr);
+}
+
+TEST_F(OxToolBarContainerTest, TheStylerDecidesTheLineOnlyWhileAToolBarIsSet) {
+  container->SetLineColor(clRed);
+  container->SetLine3D(false);
+  EXPECT_EQ(container->EffectiveLineColor(), clRed) << "no toolbar yet: its own line";
+  container->SetToolBar(toolBar);
+  TContainerAppearance* styled = toolBar->CurrentStyler()->ContainerAppearance();
+  styled->SetLineColor(clBlue);
+  EXPECT_EQ(container->EffectiveLineColor(), clBlue);
+  EXPECT_EQ(container->EffectiveLine3D(), styled->Line3D());
+  container->SetParentStyler(false);
+  EXPECT_EQ(container->EffectiveLineColor(), clRed);
+}
+
+TEST_F(OxToolBarContainerTest, TheFrameLeavesAGapForTheBlackCaptionAndNoneWithoutALineColour) {
+  container->SetParentStyler(false);
+  container->SetLineColor(clRed);
+  TBitmap surface;
+  Paint(surface);
+  const int top = 4;  // the inset and 2 more
+  EXPECT_EQ(surface.Canvas()->Pixels(20, top), clRed) << "an unbroken top line without a caption";
+  EXPECT_EQ(surface.Canvas()->Pixels(20, top + 1), clWhite) << "the 3D line under it";
+  EXPECT_EQ(surface.Canvas()->Pixels(0, 30), clRed);
+  EXPECT_EQ(surface.Canvas()->Pixels(container->Width() - 2, 30), clRed);
+  EXPECT_EQ(surface.Canvas()->Pixels(container->Width() - 1, 30), clWhite);
+  container->SetCaption("Group");
+  Paint(surface);
+  EXPECT_EQ(surface.Canvas()->Pixels(5, top), clRed);
+  EXPECT_NE(surface.Canvas()->Pixels(20, top), clRed) << "the caption's gap";
+  bool black = false;
+  for (int x = 10; x < 40; ++x)
+    for (int y = 0; y < 14; ++y) black = black || surface.Canvas()->Pixels(x, y) == clBlack;
+  EXPECT_TRUE(black) << "the caption is black";
+  container->SetLineColor(clNone);
+  form->SetColor(clYellow);
+  Paint(surface);
+  const TColor behind = surface.Canvas()->Pixels(60, 30);  // what the parent shows
+  EXPECT_EQ(behind, clYellow) << "the container shows its parent";
+  for (int x = 0; x < container->Width(); ++x) ASSERT_EQ(surface.Canvas()->Pixels(x, top), behind);
+}
+
+}  // namespace

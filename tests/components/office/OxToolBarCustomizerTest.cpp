@@ -1,0 +1,264 @@
+#include "components/office/OxToolBarCustomizer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "CustomizerFixture.h"
+#include "components/office/CustomizerU.h"
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxOptionSelector.h"
+#include "support/GuiTestSupport.h"
+#include "framework/graphics/ImgList.h"
+
+namespace {
+
+using OxToolBarCustomizerTest = CustomizerFixture;
+
+TEST_F(OxToolBarCustomizerTest, TheDesignedLayoutIsWrittenToTheResetSection) {
+  open->SetImageIndex(3);
+  open->SetHint("Opens a file");
+  save->SetShowCaption(true);
+  customizer->SaveOriginalLayout();
+  const TIniFile file = File();
+  EXPECT_EQ(file.ReadString("CustomOrg", "ATBCaption", ""), "File");
+  EXPECT_EQ(file.ReadInteger("CustomOrg", "ToolBarItemCount", -1), 3);
+  EXPECT_EQ(file.ReadString("CustomOrg", "Name0", ""), "Open");
+  EXPECT_EQ(file.ReadString("CustomOrg", "Name0.ClassName", ""), "OXTOOLBARBUTTON");
+  EXPECT_EQ(file.ReadInteger("CustomOrg", "Name0.ImageIndex", 0), 3);
+  EXPECT_EQ(file.ReadString("CustomOrg", "Name0.Hint", ""), "Opens a file");
+  EXPECT_EQ(file.ReadString("CustomOrg", "Name1.ClassName", ""), "OXTOOLBARSEPARATOR");
+  EXPECT_FALSE(file.ValueExists("CustomOrg", "Name1.Caption")) << "a separator keeps only its name and kind";
+  EXPECT_EQ(file.ReadString("CustomOrg", "Name2.ShowCaption", ""), "1");
+  EXPECT_FALSE(file.SectionExists("Custom"));
+}
+
+TEST_F(OxToolBarCustomizerTest, LoadingTheToolBarAppliesTheCustomizedLayoutAndKeepsTheDesignedOne) {
+  WriteCustomized("ATBCaption=Mine\r\nToolBarItemCount=2\r\nName0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\n"
+                  "Name1=Open\r\nName1.ClassName=OXTOOLBARBUTTON\r\n");
+  toolBar->BeginLoading();
+  toolBar->EndLoading();
+  EXPECT_EQ(ItemNames(), (Names{"Save", "Open"}));
+  EXPECT_EQ(toolBar->Caption(), "Mine");
+  EXPECT_EQ(separator->Parent(), nullptr) << "taken off, kept for a reset";
+  EXPECT_EQ(customizer->RemovedItems().IndexOf(separator), 0);
+  EXPECT_EQ(File().ReadString("CustomOrg", "Name0", ""), "Open") << "the reset section holds the designed order";
+
+  customizer->ResetLayout();
+  EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"}));
+  EXPECT_EQ(toolBar->Caption(), "File");
+  EXPECT_EQ(customizer->RemovedItems().Count(), 0);
+  EXPECT_FALSE(File().SectionExists("Custom")) << "a reset erases the customized layout";
+}
+
+TEST_F(OxToolBarCustomizerTest, AButtonForACommandIsMadeNamedAfterItAndAResetFreesOnlyWhatTheCustomizerMade) {
+  int runs = 0;
+  TATBCommand* command = customizer->Commands()->Add();
+  command->SetCaption("Save As");
+  command->OnExecute = [&](TObject*) { ++runs; };
+  EXPECT_EQ(command->Caption(), "Save_As");
+  auto* stranger = new TOxToolBarButton(form.get());  // put on the toolbar by the program, not designed
+  stranger->SetName("Stranger");
+  customizer->SaveOriginalLayout();
+  static_cast<TControl*>(stranger)->SetParent(toolBar);
+  WriteCustomized("ToolBarItemCount=3\r\nName0=Open\r\nName0.ClassName=OXTOOLBARBUTTON\r\n"
+                  "Name1=Save_As\r\nName1.ClassName=OXTOOLBARBUTTON\r\nName1.CommandID=0\r\n"
+                  "Name2=Stranger\r\nName2.ClassName=OXTOOLBARBUTTON\r\n");
+  customizer->LoadLayout();
+  ASSERT_EQ(ItemNames(), (Names{"Open", "Save_As", "Stranger"}));
+  auto* made = dynamic_cast<TOxToolBarButton*>(toolBar->GetItem(1));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Owner(), toolBar);
+  EXPECT_TRUE(made->CustomizerFlag());
+  EXPECT_EQ(made->CommandId(), 0);
+  made->Click();
+  EXPECT_EQ(runs, 1);
+
+  customizer->ResetLayout();
+  EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"}));
+  EXPECT_EQ(toolBar->FindComponent("Save_As"), nullptr) << "the made button is freed";
+  EXPECT_EQ(stranger->Parent(), nullptr) << "a control the customizer did not make is only taken off";
+  EXPECT_EQ(customizer->RemovedItems().IndexOf(stranger), 0);
+}
+
+TEST_F(OxToolBarCustomizerTest, EntriesThatCannotBeItemsAreSkipped) {
+  struct Case {
+    const char* what;
+    std::string entries;
+    Names expected;
+  } cases[] = {
+      {"an invalid name", "Name0=1st Button\r\nName0.ClassName=OXTOOLBARBUTTON\r\nName1=Save\r\nName1.ClassName=OXTOOLBARBUTTON\r\n",
+       {"Save"}},
+      {"a name listed twice",
+       "Name0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\nName1=save\r\nName1.ClassName=OXTOOLBARBUTTON\r\n", {"Save"}},
+      {"a new name listed twice",
+       "Name0=Extra\r\nName0.ClassName=OXTOOLBARBUTTON\r\nName1=Extra\r\nName1.ClassName=OXTOOLBARBUTTON\r\n",
+       {"Extra"}},
+      {"an unknown kind", "Name0=Grid\r\nName0.ClassName=TSTRINGGRID\r\nName1=Open\r\nName1.ClassName=OXTOOLBARBUTTON\r\n",
+       {"Open"}},
+      {"no kind", "Name0=Open\r\nName1=Save\r\nName1.ClassName=OXTOOLBARSEPARATOR\r\n", {"Save"}},
+  };
+  customizer->SaveOriginalLayout();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    customizer->ResetLayout();
+    WriteCustomized("ToolBarItemCount=2\r\n" + c.entries);
+    customizer->LoadLayout();
+    EXPECT_EQ(ItemNames(), c.expected);
+  }
+}
+
+TEST_F(OxToolBarCustomizerTest, ItemCountsAndValuesReadAsTheLayoutFileMeansThem) {
+  WriteCustomized("ATBCaption=Ignored\r\n");
+  customizer->LoadLayout();
+  EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"})) << "no item count leaves the items as they are";
+
+  customizer->SaveOriginalLayout();
+  WriteCustomized("ToolBarItemCount=0\r\n");
+  customizer->LoadLayout();
+  EXPECT_TRUE(ItemNames().empty());
+  customizer->ResetLayout();
+  EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"})) << "a reset brings the designed items back";
+
+  customizer->ButtonProperties()->SetVisible(true);
+  open->SetShowCaption(true);
+  open->SetVisible(false);
+  WriteCustomized("ToolBarItemCount=1\r\nName0=Open\r\nName0.ClassName=OXTOOLBARBUTTON\r\n"
+                  "Name0.ShowCaption=2\r\nName0.Visible=2\r\nName0.Caption=Open...\r\n");
+  customizer->LoadLayout();
+  EXPECT_FALSE(open->ShowCaption()) << "only 1 shows the caption";
+  EXPECT_TRUE(open->Visible()) << "any number but 0 shows the item";
+  EXPECT_EQ(open->Caption(), "Open...");
+}
+
+TEST_F(OxToolBarCustomizerTest, WithoutPersistenceNothingIsWrittenOrApplied) {
+  customizer->SetEnablePersistence(false);
+  WriteCustomized("ToolBarItemCount=0\r\n");
+  customizer->SaveOriginalLayout();
+  customizer->LoadLayout();
+  EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"}));
+  EXPECT_FALSE(File().SectionExists("CustomOrg"));
+}
+
+TEST_F(OxToolBarCustomizerTest, TheGlyphPositionAndIconSizeFollowTheLayout) {
+  auto* small = new TImageList(form.get());
+  auto* large = new TImageList(form.get());
+  large->SetWidth(32);
+  large->SetHeight(32);
+  customizer->SetSmallImages(small);
+  customizer->SetLargeImages(large);
+  WriteCustomized("GlyphPosition=1\r\nLargeIcon=1\r\nToolBarItemCount=1\r\nName0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\n");
+  customizer->LoadLayout();
+  EXPECT_EQ(save->GlyphPosition(), TGlyphPosition::gpTop);
+  EXPECT_EQ(toolBar->Images(), small) << "large icons are offered only when the dialog settings allow them";
+  customizer->DialogSettings()->SetLargeIcon(true);
+  customizer->LoadLayout();
+  EXPECT_EQ(toolBar->Images(), large);
+  delete large;
+  EXPECT_EQ(customizer->LargeImages(), nullptr);
+}
+
+TEST_F(OxToolBarCustomizerTest, GlowButtonsAreKeptAndMadeLikeToolBarButtons) {
+  auto* images = new TImageList(form.get());
+  toolBar->SetImages(images);
+  auto* designed = new TOxGlowButton(form.get());
+  designed->SetName("Glow");
+  designed->SetImageIndex(2);
+  designed->SetParent(toolBar);
+  customizer->SaveOriginalLayout();
+  EXPECT_EQ(File().ReadString("CustomOrg", "Name3.ClassName", ""), "OXCUSTOMGLOWBUTTON");
+  customizer->Commands()->Add()->SetCaption("Zoom");
+  WriteCustomized("GlyphPosition=2\r\nToolBarItemCount=2\r\nName0=Glow\r\nName0.ClassName=OXCUSTOMGLOWBUTTON\r\n"
+                  "Name0.ImageIndex=5\r\nName1=Zoom\r\nName1.ClassName=OXCUSTOMGLOWBUTTON\r\n"
+                  "Name1.CommandID=0\r\nName1.ImageIndex=1\r\n");
+  customizer->LoadLayout();
+  ASSERT_EQ(ItemNames(), (Names{"Glow", "Zoom"}));
+  EXPECT_EQ(designed->ImageIndex(), 2) << "a designed glow button keeps its image";
+  EXPECT_EQ(designed->Layout(), TButtonLayout::blGlyphRight);
+  auto* made = dynamic_cast<TOxGlowButton*>(toolBar->GetItem(1));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->CustomizerFlag());
+  EXPECT_EQ(made->CommandId(), 0);
+  EXPECT_EQ(made->ImageIndex(), 1);
+  EXPECT_EQ(made->Images(), images);
+  EXPECT_TRUE(made->AutoSize());
+}
+
+TEST_F(OxToolBarCustomizerTest, FindItemLooksAtTheToolBarItemsWithoutCase) {
+  EXPECT_EQ(customizer->FindItem("SAVE"), save);
+  EXPECT_EQ(customizer->FindItem(""), nullptr);
+  EXPECT_EQ(customizer->FindItem("Custom"), nullptr) << "a component that is no toolbar item";
+}
+
+TEST_F(OxToolBarCustomizerTest, AttachingMovesTheCustomizerBetweenToolBarsAndFreeingEitherSideIsSafe) {
+  EXPECT_EQ(toolBar->Customizer(), customizer);
+  auto* other = new TOxToolBar(form.get());
+  customizer->SetOxToolBar(other);
+  EXPECT_EQ(toolBar->Customizer(), nullptr);
+  EXPECT_EQ(other->Customizer(), customizer);
+  delete other;
+  EXPECT_EQ(customizer->OxToolBar(), nullptr);
+  customizer->SetOxToolBar(toolBar);
+  delete customizer;
+  EXPECT_EQ(toolBar->Customizer(), nullptr);
+}
+
+TEST_F(OxToolBarCustomizerTest, TheCustomizeEntryHighlightsAndOpensTheDialog) {
+  EXPECT_EQ(CustomizeOptionText(toolBar), "Customize File");
+  auto* window = new TOptionSelectorWindow(form.get());
+  auto* option = new TCustomizeOption(window);
+  option->SetParent(window);
+  option->SetOxToolBar(toolBar);
+  option->SetText(CustomizeOptionText(toolBar));
+  option->UpdateSize();
+  EXPECT_EQ(option->Height(), 25);
+  EXPECT_EQ(option->Width(), option->Canvas()->TextWidth("Customize File") + 2 * 3 + 12);
+  window->SetOptionsPanel(option);
+  window->Show();
+  GuiTest::MouseMove(option, {10, 10});
+  EXPECT_TRUE(option->Highlighted());
+  bool opened = false;
+  AnswerNextModal([&](TCustomForm* Form) {
+    opened = dynamic_cast<TCustomizerForm*>(Form) != nullptr;
+    Form->Close();
+  });
+  GuiTest::ClickAt(option, {10, 10});
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(option->Highlighted());
+  EXPECT_FALSE(window->Visible());
+  customizer->SetOxToolBar(nullptr);
+  EXPECT_EQ(CustomizeOptionText(toolBar), "File");
+}
+
+TEST(OxToolBarCustomizerSettings, CopiesTakeWhatTheirClassesSay) {
+  TATBCommands source(nullptr), target(nullptr);
+  TATBCommand* command = source.Add();
+  command->SetCaption("Print Now");
+  command->SetItemIndex(4);
+  command->OnExecute = [](TObject*) {};
+  target.Assign(&source);
+  EXPECT_EQ(target.GetItem(0)->Caption(), "Print_Now");
+  EXPECT_TRUE(static_cast<bool>(target.GetItem(0)->OnExecute));
+  EXPECT_EQ(target.GetItem(0)->ItemIndex(), -1) << "the image index is not copied";
+
+  TDialogSettings settings, copy;
+  settings.SetUpHint("Up!");
+  settings.SetCustomize("Adapt");
+  settings.SetEditGlyph(false);
+  settings.SetLargeIcon(true);
+  copy.Assign(&settings);
+  EXPECT_EQ(copy.UpHint(), "Up!");
+  EXPECT_TRUE(copy.LargeIcon());
+  EXPECT_EQ(copy.Customize(), "Customize");
+  EXPECT_TRUE(copy.EditGlyph());
+
+  TCustomizedOptions options, optionsCopy;
+  options.SetDeleteAll(true);
+  options.SetReOrder(false);
+  optionsCopy.Assign(&options);
+  EXPECT_TRUE(optionsCopy.DeleteAll());
+  EXPECT_FALSE(optionsCopy.ReOrder());
+}
+
+}  // namespace
