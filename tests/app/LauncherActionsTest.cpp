@@ -157,8 +157,13 @@ TEST_F(LauncherActions, TheLogTakesEntriesOfKindZeroOnly) {
 
 TEST_F(LauncherActions, TheTrayIconsLeftButtonRestoresOnlyWhenMinimisingToTheTray) {
   StartLauncher();
+  FrmMain->Show();
   int restores = 0;
-  Application->OnRestore = [&](TObject*) { ++restores; };
+  const TNotifyEvent windowsRestore = Application->OnRestore;
+  Application->OnRestore = [&](TObject* Sender) {
+    ++restores;
+    if (windowsRestore) windowsRestore(Sender);
+  };
   struct Case {
     bool MinimiseWhenLaunching;
     TMouseButton Button;
@@ -172,5 +177,5 @@ TEST_F(LauncherActions, TheTrayIconsLeftButtonRestoresOnlyWhenMinimisingToTheTra
     EXPECT_EQ(restores, c.Restores) << c.MinimiseWhenLaunching;
     Application->Restore();
   }
-  Application->OnRestore = nullptr;
+  Application->OnRestore = windowsRestore;
 }
