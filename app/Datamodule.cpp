@@ -3,6 +3,7 @@
 
 #include "app/Datamodule.h"
 
+#include "app/BuiltinPictures.h"
 #include "app/Main.h"
 #include "app/ProgramFiles.h"
 #include "components/controls/EcFrameController.h"
@@ -120,6 +121,7 @@ void TDMod::BuildComponents() {
   ImgsTB_N->SetName("ImgsTB_N");
   ImgsTB_D = new TImageList(this);
   ImgsTB_D->SetName("ImgsTB_D");
+  LoadToolBarImages(*ImgsTB_N, *ImgsTB_D);
   ActListMain->SetImages(ImgsTB_N);
 
   TimerInitScan = new TTimer(this);
@@ -150,6 +152,8 @@ void TDMod::BuildComponents() {
   TrayIcon = new TTrayIcon(this);
   TrayIcon->SetName("TrayIcon");
   TrayIcon->SetHint("rFactor Vornaxis");
+  TIcon programIcon;
+  if (LoadProgramIcon(programIcon)) TrayIcon->SetIcon(&programIcon);
   TrayIcon->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
     TrayIconMouseUp(Sender, Button, Shift, X, Y);
   };

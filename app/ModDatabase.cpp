@@ -1,5 +1,8 @@
 #include "app/ModDatabase.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "app/BuiltinPictures.h"
 #include "app/Datamodule.h"
 #include "app/Main.h"
@@ -11,6 +14,7 @@
 #include "components/simfiles/RFactorTextFile.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/RFactorPath.h"
+#include "framework/core/SafeWrite.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/ImgList.h"
@@ -21,7 +25,19 @@ String KnownModsFileName(const String& DataStorePath) { return DataStorePath + "
 
 String ModFolderName(const String& RFMName) { return ChangeFileExt(RFMName, ""); }
 
-bool IsInList(const TStrings& List, const String& Name) { return List.IndexOf(Name) >= 0; }
+// Names of a list, compared without regard to letter case; a set, so that a
+// scan of many mods does not compare every name with every other.
+class TNameSet {
+public:
+  explicit TNameSet(const TStrings& List) {
+    for (int i = 0; i < List.Count(); ++i) Add(List.Strings(i));
+  }
+  void Add(const String& Name) { FNames.insert(UpperCase(Name)); }
+  bool Contains(const String& Name) const { return FNames.contains(UpperCase(Name)); }
+
+private:
+  std::unordered_set<String> FNames;
+};
 
 // Gives an installed mod a database folder with a copy of its RFM file; a
 // folder that exists is kept as it is, its copy included.
@@ -34,13 +50,22 @@ void ImportMod(const String& DataStorePath, const String& RFMFolder, const Strin
   CopyFile(RFMFolder + RFMName, folder + RFMName, false);
 }
 
+// Saves the known-mods list; a file that holds it already is left as it is,
+// so that a rescan that changed nothing writes nothing.
+void SaveKnownModList(const TStrings& KnownModList, const String& FileName) {
+  const String text = KnownModList.Text();
+  if (FileExists(FileName) && ReadFileBytes(FileName) == text) return;
+  WriteFileAtomically(FileName, text);
+}
+
 // Drops the known names that are no longer installed and deletes their
 // folders; answers how many mods went.
 int DropUninstalledMods(const String& DataStorePath, const TStrings& RFMList, TStrings& KnownModList) {
+  const TNameSet installed(RFMList);
   int removed = 0;
   for (int i = KnownModList.Count() - 1; i >= 0; --i) {
     const String name = KnownModList.Strings(i);
-    if (IsInList(RFMList, name)) continue;
+    if (installed.Contains(name)) continue;
     KnownModList.Delete(i);
     if (!IsPlainModFileName(name)) continue;
     DeleteModFolder(DataStorePath, name);
@@ -52,14 +77,22 @@ int DropUninstalledMods(const String& DataStorePath, const TStrings& RFMList, TS
 }  // namespace
 
 String ModDisplayName(const String& RFMFolder, const String& RFMName) {
-  TRFactorTextFile rfm;
-  String name;
+  String bytes, name;
   try {
-    rfm.LoadFromFile(RFMFolder + RFMName);
+    bytes = ReadFileBytes(RFMFolder + RFMName);
   } catch (const EStreamError&) {
     return RFMName;
   }
-  return rfm.FindValue("MOD NAME", name) >= 0 && !name.empty() ? name : RFMName;
+  // Line by line up to the first MOD NAME line: the rest of the file is not
+  // looked at (a scan reads every mod's file).
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    const String line = bytes.substr(start, end - start);
+    if (!IsSkippedRFactorLine(line) && RFactorLineHasKey(line, "MOD NAME") && RFactorLineValue(line, name))
+      return name.empty() ? RFMName : name;
+    start = end + 1;
+  }
+  return RFMName;
 }
 
 String ModDatabaseFolder(const String& DataStorePath, const String& RFMName) {
@@ -70,16 +103,6 @@ bool IsPlainModFileName(const String& Name) {
   if (Trim(Name).empty() || Name.find_first_of("/\\") != String::npos) return false;
   const String folder = ModFolderName(Name);
   return !folder.empty() && folder != "." && folder != "..";
-}
-
-void LoadKnownModList(const String& FileName, TStrings& List) {
-  TStringList lines;
-  if (FileExists(FileName)) lines.LoadFromFile(FileName);
-  List.BeginUpdate();
-  List.Clear();
-  for (int i = 0; i < lines.Count(); ++i)
-    if (!Trim(lines.Strings(i)).empty()) List.Add(lines.Strings(i));
-  List.EndUpdate();
 }
 
 void DeleteModFolder(const String& DataStorePath, const String& RFMName) {
@@ -95,11 +118,13 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   TModDatabaseScan scan;
   for (int i = 0; i < RFMList.Count(); ++i) scan.ModNames.push_back(ModDisplayName(RFMFolder, RFMList.Strings(i)));
   NewModList.Clear();
+  TNameSet known(KnownModList);
   for (int i = 0; i < RFMList.Count(); ++i) {
     const String name = RFMList.Strings(i);
     ImportMod(DataStorePath, RFMFolder, name, Log);
     Log("Checking for known mod: " + name);
-    if (IsInList(KnownModList, name)) continue;
+    if (known.Contains(name)) continue;
+    known.Add(name);
     NewModList.Add(name);
     KnownModList.Add(name);
   }
@@ -107,7 +132,7 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   Log("Checking for uninstalled mods");
   scan.Removed = DropUninstalledMods(DataStorePath, RFMList, KnownModList);
   Log("Updating known mods: " + KnownModsFileName(DataStorePath));
-  KnownModList.SaveToFile(KnownModsFileName(DataStorePath));
+  SaveKnownModList(KnownModList, KnownModsFileName(DataStorePath));
   return scan;
 }
 

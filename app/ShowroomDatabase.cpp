@@ -27,8 +27,6 @@ void RemoveShowroomFolder(TDMod& DataModule, const String& Folder) {
 
 }  // namespace
 
-String ShowroomDatabaseFile(const String& DataStorePath) { return DataStorePath + "db/showrooms.dat"; }
-
 String ShowroomsFolder(const String& DataStorePath) { return DataStorePath + "db/showrooms/"; }
 
 String ShowroomFolder(const String& DataStorePath, const String& Name) {
@@ -44,7 +42,7 @@ void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms) {
 }
 
 void TDMod::LoadShowroomDatabase() {
-  const String file = ShowroomDatabaseFile(DataStorePath);
+  const String file = ShowroomsFile();
   if (FileExists(file)) {
     WriteLog(0, "SHOWROOMS", "Loading showroom database: " + file);
     ShowroomList->LoadFromFile(file);
@@ -81,7 +79,7 @@ void TDMod::DeleteSelectedShowroom() {
   FrmMain->ImgShowroomPreview->Picture()->SetGraphic(nullptr);
   FrmMain->MemoShowroomNotes->Clear();
   FillShowroomControls(*FrmMain, *ShowroomList);
-  const String file = ShowroomDatabaseFile(DataStorePath);
+  const String file = ShowroomsFile();
   WriteLog(0, "SHOWROOMS_REMOVE", "Updating showrooms db: " + file);
   ShowroomList->SaveToFile(file);
 }

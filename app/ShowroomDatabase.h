@@ -1,6 +1,6 @@
 #pragma once
 // The showroom database below the per-user data folder: the list of
-// showroom names ("db/showrooms.dat", one name a line, in the order they
+// showroom names (TDMod::ShowroomsFile, one name a line, in the order they
 // were added) and one folder per showroom holding its files. The data
 // module's operations of this area are declared in Datamodule.h.
 
@@ -9,10 +9,8 @@
 class TFrmMain;
 class TStrings;
 
-// The list file of the database below DataStorePath (which ends with the
-// path delimiter).
-String ShowroomDatabaseFile(const String& DataStorePath);
-// The folder that holds every showroom's folder.
+// The folder that holds every showroom's folder, below DataStorePath (which
+// ends with the path delimiter).
 String ShowroomsFolder(const String& DataStorePath);
 // The folder of showroom Name, with a trailing delimiter.
 String ShowroomFolder(const String& DataStorePath, const String& Name);

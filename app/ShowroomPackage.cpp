@@ -8,6 +8,7 @@
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
+#include "app/ModSettingsFile.h"
 #include "app/ShowroomDatabase.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "components/zip/ZipArchiver.h"
@@ -86,8 +87,7 @@ void ExtractShowroomPackage(TDMod& DataModule, const String& Name) {
 void SelectModShowroom(TDMod& DataModule) {
   const int mod = FrmMain->CboSettingsMod->ItemIndex();
   if (mod < 0 || mod >= DataModule.RFMList->Count()) return;
-  DataModule.IniMod->SetIniFile(DataModule.DataStorePath + "db/mods/" +
-                                ChangeFileExt(DataModule.RFMList->Strings(mod), "") + "/settings.ini");
+  DataModule.IniMod->SetIniFile(ModSettingsFileName(DataModule.DataStorePath, DataModule.RFMList->Strings(mod)));
   const String showroom = DataModule.IniMod->ReadString("Settings", "Showroom", "OEM");
   const int index = FrmMain->CboSettingsShowroom->Items()->IndexOf(showroom);
   if (index >= 0) FrmMain->CboSettingsShowroom->SetItemIndex(index);
@@ -218,7 +218,7 @@ void TDMod::ActShowroomsImportPkgExecute(TObject*) {
   ExtractShowroomPackage(*this, name);
   ShowroomList->Add(name);
   FillShowroomControls(*FrmMain, *ShowroomList);
-  const String file = ShowroomDatabaseFile(DataStorePath);
+  const String file = ShowroomsFile();
   WriteLog(0, "PKG_SHOWROOM", "Updating showrooms db: " + file);
   ShowroomList->SaveToFile(file);
   ShowMessage(*FrmMain->DlgTaskGenOK, "Showroom Import",

@@ -1,0 +1,82 @@
+#include "LauncherFixture.h"
+
+#include "components/settings/SDCTaskDialogConfig.h"
+#include "components/settings/SDCTaskDialogTemplate.h"
+#include "framework/core/Timers.h"
+#include "support/GuiTestSupport.h"
+#include "support/ProcessUntil.h"
+
+TRFactorTreeBuilder::TRFactorTreeBuilder(const testing_support::TempDir& Dir, const String& Folder)
+    : FDir(Dir), FFolder(Folder), FRoot(Dir.File(Folder)) {
+  File("config.ini", "// rFactor\r\nGamesDir=rFm\\\r\nVehiclesDir=GameData\\Vehicles\\\r\nSaveDir=UserData\\\r\n");
+  File("UserData/Controller/.keep", "");
+}
+
+TRFactorTreeBuilder& TRFactorTreeBuilder::Mod(const String& RFMFile, const String& ModName) {
+  String text = "// rFactor mod\r\n";
+  if (!ModName.empty()) text += "Mod Name = " + ModName + "\r\n";
+  return File("rFm/" + RFMFile, text + "VehiclesDir=GameData\\Vehicles\\\r\n");
+}
+
+TRFactorTreeBuilder& TRFactorTreeBuilder::Player(const String& Name, const String& Bytes) {
+  return File("UserData/" + Name + "/" + Name + ".PLR", Bytes);
+}
+
+TRFactorTreeBuilder& TRFactorTreeBuilder::Controller(const String& Name) {
+  return File("UserData/Controller/" + Name + ".ini", "");
+}
+
+TRFactorTreeBuilder& TRFactorTreeBuilder::File(const String& RelativePath, const String& Bytes) {
+  FDir.Write(FFolder + RelativePath, Bytes);
+  return *this;
+}
+
+LauncherFixture::LauncherFixture() = default;
+
+LauncherFixture::~LauncherFixture() { CloseLauncher(); }
+
+String LauncherFixture::DataStore() const { return Dir.File("data/.Vornaxis/"); }
+
+void LauncherFixture::WriteSettings(const String& IniText) const { Dir.Write("data/.Vornaxis/Vornaxis.ini", IniText); }
+
+void LauncherFixture::WriteSettingsWithRoot(const String& MoreLines) const {
+  WriteSettings("[General]\nRFRootPath=" + Tree.Root() + "\n" + MoreLines);
+}
+
+String LauncherFixture::ReadDataFile(const String& RelativePath) const {
+  return Dir.Read("data/.Vornaxis/" + RelativePath);
+}
+
+bool LauncherFixture::DataFileExists(const String& RelativePath) const {
+  return Dir.Exists("data/.Vornaxis/" + RelativePath);
+}
+
+TShownTaskDialog LauncherFixture::AnswerTaskDialog(TSDCTaskDialog* Dialog, const std::function<void()>& Action) {
+  TShownTaskDialog seen;
+  AnswerNextModal([Dialog, &seen](TCustomForm* Form) {
+    seen = {true, Dialog->MainInstruction(), Dialog->Content(), Dialog->MainIcon()};
+    SendMessage(Form->Handle(), TDM_CLICK_BUTTON, IDOK);
+  });
+  Action();
+  SetModalStartHook(nullptr);
+  return seen;
+}
+
+void LauncherFixture::StartLauncher() {
+  Application->CreateForm(FrmMain);
+  // The data module's create handler shows the dialog from inside its
+  // constructor, so it is answered by whatever dialog opens.
+  InvalidRootDialog = AnswerTaskDialog(FrmMain->DlgTaskInvalidRoot, [] { Application->CreateForm(DMod); });
+}
+
+void LauncherFixture::RunFirstScan() {
+  ASSERT_TRUE(DMod->TimerInitScan->Enabled()) << "the start found no root";
+  ASSERT_TRUE(testing_support::ProcessUntil([] { return !DMod->TimerInitScan->Enabled(); }));
+}
+
+void LauncherFixture::CloseLauncher() {
+  delete DMod;
+  DMod = nullptr;
+  delete FrmMain;
+  FrmMain = nullptr;
+}

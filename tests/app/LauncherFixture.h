@@ -1,0 +1,82 @@
+#pragma once
+// The launcher as the program starts it, in folders of the test's own: the
+// per-user data and cache folders lie in a temporary folder, an rFactor tree
+// can be built there, and the main window and the data module are created
+// and destroyed as the program entry and its end do.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+// An rFactor installation below a test's folder: a config.ini naming the
+// usual folders, with RFM files, player and controller profiles added on
+// request.
+class TRFactorTreeBuilder {
+public:
+  TRFactorTreeBuilder(const testing_support::TempDir& Dir, const String& Folder);
+
+  // The root folder, ending with "/".
+  const String& Root() const { return FRoot; }
+  // An RFM file in the mod folder; without a mod name it has no MOD NAME line.
+  TRFactorTreeBuilder& Mod(const String& RFMFile, const String& ModName = "");
+  // UserData/<Name>/<Name>.PLR.
+  TRFactorTreeBuilder& Player(const String& Name, const String& Bytes = "");
+  // UserData/Controller/<Name>.ini.
+  TRFactorTreeBuilder& Controller(const String& Name);
+  // Any file below the root.
+  TRFactorTreeBuilder& File(const String& RelativePath, const String& Bytes);
+
+private:
+  const testing_support::TempDir& FDir;
+  String FFolder;
+  String FRoot;
+};
+
+// What a task dialog showed while a test answered it.
+struct TShownTaskDialog {
+  bool Shown = false;
+  String MainInstruction;
+  String Content;
+  TSDCTaskDlgIcon MainIcon = tdiBlank;
+};
+
+class LauncherFixture : public ::testing::Test {
+protected:
+  LauncherFixture();
+  // Closes a launcher the test left running.
+  ~LauncherFixture() override;
+
+  // The per-user data folder the launcher uses, ending with "/".
+  String DataStore() const;
+  // Writes the main settings file before the start.
+  void WriteSettings(const String& IniText) const;
+  // Settings naming the tree's root (followed by more lines, if given).
+  void WriteSettingsWithRoot(const String& MoreLines = "") const;
+  // The bytes of a file below the data folder ("" when it is missing).
+  String ReadDataFile(const String& RelativePath) const;
+  bool DataFileExists(const String& RelativePath) const;
+
+  // Creates the main window, then the data module. The "Invalid Root Path"
+  // dialog, when the start shows it, is answered and recorded.
+  void StartLauncher();
+  // Lets the first-scan timer run until it has stopped.
+  void RunFirstScan();
+  // Destroys the data module, then the main window, as the program's end does.
+  void CloseLauncher();
+
+  // Runs Action; a task dialog it shows is answered with OK and recorded.
+  TShownTaskDialog AnswerTaskDialog(TSDCTaskDialog* Dialog, const std::function<void()>& Action);
+
+  testing_support::TempDir Dir;
+  TRFactorTreeBuilder Tree{Dir, "rFactor/"};
+  TShownTaskDialog InvalidRootDialog;
+
+private:
+  testing_support::ScopedEnv FDataHome{"XDG_DATA_HOME", Dir.File("data")};
+  testing_support::ScopedEnv FCacheHome{"XDG_CACHE_HOME", Dir.File("cache")};
+};
