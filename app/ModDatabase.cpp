@@ -105,16 +105,6 @@ bool IsPlainModFileName(const String& Name) {
   return !folder.empty() && folder != "." && folder != "..";
 }
 
-void LoadKnownModList(const String& FileName, TStrings& List) {
-  TStringList lines;
-  if (FileExists(FileName)) lines.LoadFromFile(FileName);
-  List.BeginUpdate();
-  List.Clear();
-  for (int i = 0; i < lines.Count(); ++i)
-    if (!Trim(lines.Strings(i)).empty()) List.Add(lines.Strings(i));
-  List.EndUpdate();
-}
-
 void DeleteModFolder(const String& DataStorePath, const String& RFMName) {
   if (!IsPlainModFileName(RFMName)) return;
   const String folder = ModDatabaseFolder(DataStorePath, RFMName);

@@ -26,10 +26,6 @@ String ModDatabaseFolder(const String& DataStorePath, const String& RFMName);
 // (the name without extension) that is neither empty nor "." nor "..".
 bool IsPlainModFileName(const String& Name);
 
-// Loads a known-mods list ("db/knownmods.dat", one name per line); blank
-// lines are left out. A missing file gives an empty list.
-void LoadKnownModList(const String& FileName, TStrings& List);
-
 // Empties a mod's database folder (its files; sub-folders and names that
 // begin with "." stay) and removes the folder when it is then empty.
 // Names that are not plain (IsPlainModFileName) are left alone. Failures

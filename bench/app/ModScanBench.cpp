@@ -7,16 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <sstream>
 
 #include "app/ModDatabase.h"
+#include "bench/BenchSupport.h"
 #include "components/simfiles/NxRFactorCore.h"
 
 namespace {
@@ -25,11 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMods = 500;
 constexpr int kRounds = 5;
-
-void WriteFile(const fs::path& Path, const String& Bytes) {
-  fs::create_directories(Path.parent_path());
-  std::ofstream(Path, std::ios::binary).write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-}
 
 // An RFM file much like a real one: comments, a few dozen settings, the
 // MOD NAME line somewhere near the top.
@@ -64,17 +57,6 @@ int Scan(const TNxRFactorCore& Core, const String& Store, TStringList& Known) {
   return static_cast<int>(scan.ModNames.size());
 }
 
-double BestSeconds(const std::function<void()>& Prepare, const std::function<void()>& Step) {
-  double best = 1e300;
-  for (int i = 0; i < kRounds; ++i) {
-    Prepare();
-    const auto start = std::chrono::steady_clock::now();
-    Step();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
 void BM_ModScanAgainstBareWalk(benchmark::State& state) {
   const fs::path work = fs::temp_directory_path() / ("vornaxis-modscan-" + std::to_string(std::random_device()()));
   const fs::path root = work / "rFactor", store = work / "store";
@@ -90,10 +72,10 @@ void BM_ModScanAgainstBareWalk(benchmark::State& state) {
   };
   for (auto _ : state) {
     std::size_t walked = 0;
-    const double walk = BestSeconds([] {}, [&] { walked = BareWalk(root / "rFm"); });
+    const double walk = BestSeconds(kRounds, [] {}, [&] { walked = BareWalk(root / "rFm"); });
     int listed = 0;
-    const double first = BestSeconds(emptyDatabase, [&] { listed = Scan(core, storePath, known); });
-    const double rescan = BestSeconds([] {}, [&] { listed = Scan(core, storePath, known); });
+    const double first = BestSeconds(kRounds, emptyDatabase, [&] { listed = Scan(core, storePath, known); });
+    const double rescan = BestSeconds(kRounds, [] {}, [&] { listed = Scan(core, storePath, known); });
     if (listed != kMods || walked == 0) state.SkipWithError("the scan did not list every mod");
     state.counters["first_scan_vs_walk"] = first / walk;
     state.counters["rescan_vs_walk"] = rescan / walk;

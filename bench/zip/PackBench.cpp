@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "components/zip/ZipArchiver.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 
@@ -46,11 +47,6 @@ String Noise(std::size_t Size, unsigned Seed) {
   String bytes(Size, '\0');
   for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
   return bytes;
-}
-
-void WriteFile(const fs::path& Path, const String& Bytes) {
-  fs::create_directories(Path.parent_path());
-  std::ofstream(Path, std::ios::binary).write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
 }
 
 // The source tree; answers the files' bytes so zlib compresses the same data.
@@ -83,18 +79,6 @@ String Quote(const String& Text) {
 
 void Run(const String& Command) {
   if (std::system(Command.c_str()) != 0) throw std::runtime_error("failed: " + Command);
-}
-
-// Best wall time of kRounds runs of Step, each after Prepare (not timed).
-double BestSeconds(const std::function<void()>& Prepare, const std::function<void()>& Step) {
-  double best = 1e300;
-  for (int i = 0; i < kRounds; ++i) {
-    Prepare();
-    const auto start = std::chrono::steady_clock::now();
-    Step();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
 }
 
 void PackWithEngine(const fs::path& Tree, const fs::path& Archive) {
@@ -142,16 +126,16 @@ void BM_PackAgainstInfoZip(benchmark::State& state) {
   const double sourceBytes = static_cast<double>(TreeBytes(tree));
   auto removeFile = [](const fs::path& p) { return [p] { fs::remove_all(p); }; };
   for (auto _ : state) {
-    const double packOurs = BestSeconds(removeFile(ours), [&] { PackWithEngine(tree, ours); });
-    const double packTheirs = BestSeconds(removeFile(theirs), [&] {
+    const double packOurs = BestSeconds(kRounds, removeFile(ours), [&] { PackWithEngine(tree, ours); });
+    const double packTheirs = BestSeconds(kRounds, removeFile(theirs), [&] {
       Run("cd " + Quote(tree.string()) + " && zip -9 -r -q " + Quote(theirs.string()) + " .");
     });
-    const double extractOurs = BestSeconds(removeFile(oursOut), [&] { ExtractWithEngine(ours, oursOut); });
-    const double extractTheirs = BestSeconds(removeFile(theirsOut), [&] {
+    const double extractOurs = BestSeconds(kRounds, removeFile(oursOut), [&] { ExtractWithEngine(ours, oursOut); });
+    const double extractTheirs = BestSeconds(kRounds, removeFile(theirsOut), [&] {
       Run("unzip -q " + Quote(theirs.string()) + " -d " + Quote(theirsOut.string()));
     });
     std::uint64_t zlibBytes = 0;
-    const double zlibSeconds = BestSeconds([] {}, [&] { zlibBytes = ZlibSize(files); });
+    const double zlibSeconds = BestSeconds(kRounds, [] {}, [&] { zlibBytes = ZlibSize(files); });
     if (!SameFile(tree / "large/track.gmt", oursOut / "large/track.gmt") ||
         !SameFile(tree / "large/track.gmt", theirsOut / "large/track.gmt"))
       state.SkipWithError("an extracted file differs from its source");

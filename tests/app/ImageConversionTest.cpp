@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "LauncherFixture.h"
+#include "framework/core/MessageDialogs.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -93,4 +95,45 @@ TEST_F(ImageConversionTest, FailuresAreAnsweredAndLeaveNoFile) {
     EXPECT_EQ(ConvertPictureFile(c.Source, c.Destination, std::nullopt, 0), c.Answer) << c.Destination;
     EXPECT_FALSE(Dir.Exists(c.Destination.substr(Dir.Path().size()))) << c.Destination;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The data module's conversion, fitted to the main window's pictures
+
+namespace {
+
+class ConvertImageTest : public LauncherFixture {
+protected:
+  void SetUp() override {
+    WriteSettings("");
+    StartLauncher();
+  }
+};
+
+}  // namespace
+
+TEST_F(ConvertImageTest, FitsToThePictureTheModeNamesAndRefusesUnknownDestinations) {
+  const String logo = Dir.Write("logo.tga", HalfTransparentTga());
+  ASSERT_TRUE(DMod->ConvertImage(logo, Dir.File("logo.bmp"), 0, 0));
+  EXPECT_EQ(Picture(Dir.File("logo.bmp"))->Width(), FrmMain->ImgModLogo->Width());
+  EXPECT_EQ(Picture(Dir.File("logo.bmp"))->BitsPerPixel(), 24);
+  ASSERT_TRUE(DMod->ConvertImage(logo, Dir.File("preview.jpg"), 1, 98));
+  EXPECT_EQ(Picture(Dir.File("preview.jpg"))->Width(), FrmMain->ImgShowroomPreview->Width());
+  EXPECT_EQ(Picture(Dir.File("preview.jpg"))->Height(), FrmMain->ImgShowroomPreview->Height());
+  ASSERT_TRUE(DMod->ConvertImage(logo, Dir.File("same.png"), 7, 0));
+  EXPECT_EQ(Picture(Dir.File("same.png"))->Width(), 4);
+
+  String message;
+  const TMessageDlgHandler previous = SetMessageDlgHandler([&](const String& Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, int) {
+    message = Msg;
+    EXPECT_EQ(Type, mtError);
+    EXPECT_TRUE(Buttons == mbOK);
+    return mrOk;
+  });
+  EXPECT_FALSE(DMod->ConvertImage(logo, Dir.File("x.jpe"), 0, 0));
+  EXPECT_EQ(message, "Invalid file destination type.");
+  message.clear();
+  EXPECT_FALSE(DMod->ConvertImage(Dir.File("missing.tga"), Dir.File("y.bmp"), 0, 0));
+  EXPECT_EQ(message, "");
+  SetMessageDlgHandler(previous);
 }

@@ -4,6 +4,11 @@
 
 #include <vector>
 
+#include "LauncherFixture.h"
+#include "app/BuiltinPictures.h"
+#include "components/logalert/LaDesktopAlert.h"
+#include "components/settings/SDCIniCtrl.h"
+#include "components/simfiles/NxRFactorCore.h"
 #include "framework/core/FileSystem.h"
 #include "support/TempDir.h"
 
@@ -71,14 +76,6 @@ TEST(ModDatabaseNames, OnlyPlainFileNamesStandForAModFolder) {
     EXPECT_FALSE(IsPlainModFileName(name)) << name;
 }
 
-TEST_F(ModDatabaseTest, KnownModListLeavesBlankLinesOut) {
-  LoadKnownModList(Store + "db/knownmods.dat", Known);
-  EXPECT_TRUE(Items(Known).empty());
-  Dir.Write("store/db/knownmods.dat", "A.rfm\r\n\r\n   \r\nB.rfm");
-  LoadKnownModList(Store + "db/knownmods.dat", Known);
-  EXPECT_EQ(Items(Known), (std::vector<String>{"A.rfm", "B.rfm"}));
-}
-
 // The first scan gives every installed mod a folder with an exact copy of its
 // RFM file and lists it as known and new; names keep their list order.
 TEST_F(ModDatabaseTest, FirstScanImportsEveryModAndSavesTheKnownList) {
@@ -142,8 +139,8 @@ TEST_F(ModDatabaseTest, ANameInAnotherLetterCaseIsTheSameMod) {
   EXPECT_EQ(Items(Known), std::vector<String>{"MYMOD.RFM"});
 }
 
-// Known names that could lead outside a mod's own folder are dropped from
-// the list without deleting anything.
+// Blank known names, and names that could lead outside a mod's own folder,
+// are dropped from the list without deleting or counting anything.
 TEST_F(ModDatabaseTest, UnsafeKnownNamesNeverDeleteAnything) {
   Dir.Write("store/db/showrooms.dat", "OEM\r\n");
   Dir.Write("store/db/mods/stray.txt", "x");
@@ -178,4 +175,116 @@ TEST(ModDatabaseAlerts, TextsCountInTheSingularOrPlural) {
   EXPECT_EQ(NewModsAlertText(3), "3 new mods have been added to the database.");
   EXPECT_EQ(RemovedModsAlertText(1), "1 mod has been removed from the database.");
   EXPECT_EQ(RemovedModsAlertText(2), "2 mods have been removed from the database.");
+}
+
+// ---------------------------------------------------------------------------
+// Through the windows
+
+namespace {
+
+std::vector<String> Items(TStrings* List) { return Items(*List); }
+
+class ModScanTest : public LauncherFixture {
+protected:
+  void StartWithMods() {
+    Tree.Mod("Alpha.rfm", "Alpha Cup").Mod("Beta.RFM", "Beta Series").Mod("Nameless.rfm");
+    WriteSettingsWithRoot();
+    StartLauncher();
+    RunFirstScan();
+  }
+  void Select(const String& ModName) {
+    FrmMain->ListMods->SetItemIndex(FrmMain->ListMods->Items()->IndexOf(ModName));
+    DMod->ShowSelectedMod();
+  }
+  void Rescan() { DMod->ActModsScan->Execute(); }
+  String LastAlert() const { return DMod->DTAGen->HeaderText() + ": " + DMod->DTAGen->MessageText(); }
+};
+
+}  // namespace
+
+// The first start fills both mod lists in one order, gives every mod its
+// database folder and reports them all as new.
+TEST_F(ModScanTest, FirstScanListsEveryModAndFillsTheDatabase) {
+  StartWithMods();
+  const std::vector<String> names = Items(FrmMain->ListMods->Items());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(Items(FrmMain->CboSettingsMod->Items()), names);
+  for (int i = 0; i < DMod->RFMList->Count(); ++i) {
+    const String rfm = DMod->RFMList->Strings(i);
+    EXPECT_EQ(names[i], rfm == "Alpha.rfm" ? "Alpha Cup" : rfm == "Beta.RFM" ? "Beta Series" : "Nameless.rfm");
+    EXPECT_EQ(ReadDataFile("db/mods/" + ChangeFileExt(rfm, "") + "/" + rfm), Dir.Read("rFactor/rFm/" + rfm));
+  }
+  EXPECT_EQ(ReadDataFile("db/knownmods.dat"), DMod->RFMList->Text());
+  EXPECT_EQ(FrmMain->SBarPaneNumMods->Caption(), "3");
+  EXPECT_EQ(LastAlert(), "New Mods Found: 3 new mods have been added to the database.");
+  EXPECT_TRUE(FrmMain->Enabled());
+  EXPECT_FALSE(FrmMain->PnlProgress->Visible());
+}
+
+// The manual scan drops a removed mod with its settings and notes, adds a new
+// one, and keeps the selected mod selected with its notes shown.
+TEST_F(ModScanTest, RescanFollowsTheInstallationAndKeepsTheSelection) {
+  StartWithMods();
+  Dir.Write("data/.Vornaxis/db/mods/Beta/settings.ini", "[Settings]\r\n");
+  Dir.Write("data/.Vornaxis/db/mods/Beta/modnotes.dat", "old notes");
+  Dir.Write("data/.Vornaxis/db/mods/Alpha/modnotes.dat", "fast");
+  Select("Alpha Cup");
+  DeleteFile(Tree.Root() + "rFm/Beta.RFM");
+  Tree.Mod("Gamma.rfm", "Gamma");
+
+  Rescan();
+  EXPECT_EQ(FrmMain->ListMods->Items()->Count(), 3);
+  EXPECT_EQ(FrmMain->ListMods->Items()->IndexOf("Beta Series"), -1);
+  EXPECT_NE(FrmMain->ListMods->Items()->IndexOf("Gamma"), -1);
+  EXPECT_FALSE(DataFileExists("db/mods/Beta"));
+  EXPECT_TRUE(DataFileExists("db/mods/Gamma/Gamma.rfm"));
+  EXPECT_EQ(Items(DMod->NewModList.get()), std::vector<String>{"Gamma.rfm"});
+  EXPECT_EQ(LastAlert(), "Mods Removed: 1 mod has been removed from the database.");
+  ASSERT_GE(FrmMain->ListMods->ItemIndex(), 0);
+  EXPECT_EQ(FrmMain->ListMods->Items()->Strings(FrmMain->ListMods->ItemIndex()), "Alpha Cup");
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Text(), "fast\r\n");
+}
+
+// A root that went away (or lost its config.ini) since the start must not
+// read as an installation without mods.
+TEST_F(ModScanTest, AScanWithoutTheModFolderKeepsTheDatabase) {
+  StartWithMods();
+  const String known = ReadDataFile("db/knownmods.dat");
+  for (const char* gone : {"config.ini", ""}) {
+    if (*gone) DeleteFile(Tree.Root() + gone);
+    else DMod->RFCore->SetRootPath(Dir.File("nowhere/"));
+    Rescan();
+    EXPECT_EQ(ReadDataFile("db/knownmods.dat"), known) << gone;
+    EXPECT_TRUE(DataFileExists("db/mods/Alpha/Alpha.rfm")) << gone;
+    EXPECT_EQ(FrmMain->ListMods->Items()->Count(), 0) << gone;
+    EXPECT_EQ(FrmMain->CboSettingsMod->Items()->Count(), 0) << gone;
+    EXPECT_EQ(DMod->RFMList->Count(), 0) << gone;
+    EXPECT_TRUE(FrmMain->Enabled()) << gone;
+  }
+}
+
+// The logo beside the RFM file (in any letter case) is shown fitted; a mod
+// without one, or with one that cannot be converted, shows the built-in
+// picture, never a stale logo.
+TEST_F(ModScanTest, TheSelectedModShowsItsLogoOrTheBuiltInPicture) {
+  StartWithMods();
+  std::string tga(18, '\0');
+  tga[2] = 2, tga[12] = 2, tga[14] = 1, tga[16] = 24;
+  tga += "\x00\x00\xff\x00\xff\x00"s;
+  Tree.File("rFm/Alpha_LOGO.tga", tga).File("rFm/Beta_logo.tga", "not a picture");
+  TImage& logo = *FrmMain->ImgModLogo;
+
+  Select("Alpha Cup");
+  EXPECT_TRUE(logo.Stretch());
+  EXPECT_EQ(logo.Picture()->Width(), logo.Width());
+  EXPECT_EQ(logo.Picture()->Height(), logo.Height());
+  EXPECT_EQ(DMod->IniMod->IniFile(), DataStore() + "db/mods/Alpha/settings.ini");
+
+  for (const char* shownBuiltIn : {"Beta Series", "Nameless.rfm"}) {
+    Select(shownBuiltIn);
+    EXPECT_FALSE(logo.Stretch()) << shownBuiltIn;
+    TPicture builtIn;
+    ASSERT_TRUE(LoadNoModLogo(builtIn));
+    EXPECT_EQ(logo.Picture()->Width(), builtIn.Width()) << shownBuiltIn;
+  }
 }

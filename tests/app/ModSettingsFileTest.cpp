@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LauncherFixture.h"
+#include "components/logalert/LaDesktopAlert.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "support/TempDir.h"
 
@@ -94,4 +96,53 @@ TEST(ModSettingsFileName, IsInTheModsDatabaseFolder) {
   dir.Write("db/mods/MYMOD/settings.ini", "");
   EXPECT_EQ(ModSettingsFileName(dir.Path(), "MyMod.rfm"), dir.Path() + "db/mods/MYMOD/settings.ini");
   EXPECT_EQ(ModSettingsFileName(dir.Path(), "Other.RFM"), dir.Path() + "db/mods/Other/settings.ini");
+}
+
+// ---------------------------------------------------------------------------
+// The save action, through the settings pages
+
+namespace {
+
+class SaveModSettingsTest : public LauncherFixture {};
+
+}  // namespace
+
+// The pages' state goes to the chosen mod's file: selected texts, item
+// indices (the texture overrides one lower), positions, the field of view
+// cut to whole degrees and the check states.
+TEST_F(SaveModSettingsTest, SavesWhatThePagesShowIntoTheChosenModsFile) {
+  Tree.Mod("First.rfm", "First").Mod("Second.rfm", "Second").Player("Bob").Controller("Wheel");
+  WriteSettingsWithRoot();
+  StartLauncher();
+  RunFirstScan();
+  TFrmMain& f = *FrmMain;
+  const int second = f.CboSettingsMod->Items()->IndexOf("Second");
+  ASSERT_GE(second, 0);
+  f.CboSettingsMod->SetItemIndex(second);
+  f.CboSettingsModChange(f.CboSettingsMod);
+  f.CboSettingsPlayer->SetItemIndex(f.CboSettingsPlayer->Items()->IndexOf("Bob"));
+  f.CboSettingsShowroom->SetItemIndex(-1);
+  f.CboSettingsController->SetItemIndex(f.CboSettingsController->Items()->IndexOf("Wheel"));
+  f.ChkGrpModSettingsReplays->SetItemChecked(1, false);
+  f.CboModSettingsSteeringWheel->SetItemIndex(1);
+  f.TrkBarModSettingsAIStrength->SetPosition(110);
+  f.TrkBarModSettingsDamage->SetPosition(0);
+  f.EditSettingsFOV->SetText("60.9");
+  f.ChkSettingsFullscreen->SetChecked(false);
+  f.CboSettingsPlayerTexDetail->SetItemIndex(0);
+  f.CboSettingsOppTexDetail->SetItemIndex(3);
+  f.CboSettingsShadowDetail->SetItemIndex(2);
+
+  DMod->ActFileSaveModSettings->Execute();
+  const String file = "db/mods/" + ChangeFileExt(DMod->RFMList->Strings(second), "") + "/settings.ini";
+  EXPECT_EQ(ReadDataFile(file),
+            "[Settings]\r\nPlayer=Bob\r\nShowroom=\r\nRecordReplays=1\r\nRecordHotlaps=0\r\nSaveAllReplays=1\r\n"
+            "SteeringWheel=1\r\nAIStrength=110\r\nAIAggression=100\r\nDamageMultiplier=0\r\nFOV=60\r\n"
+            "Fullscreen=0\r\nController=Wheel\r\nVirtualMirrors=0\r\nTextureDetail=3\r\nShadowDetail=2\r\n"
+            "PlayerDetail=3\r\nPlayerTexDetailOverride=-1\r\nOpponentDetail=3\r\nOpponentTexDetailOverride=2\r\n"
+            "SpecialFXDetail=4\r\nRemoveUIMenuBar=1\r\n");
+  EXPECT_EQ(DMod->IniMod->IniFile(), DataStore() + file);
+  EXPECT_EQ(DMod->DTAGen->HeaderText(), "Settings Saved");
+  EXPECT_EQ(DMod->DTAGen->MessageText(), "Your settings for this mod have been saved.");
+  EXPECT_FALSE(DataFileExists("db/mods/" + ChangeFileExt(DMod->RFMList->Strings(1 - second), "") + "/settings.ini"));
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "LauncherFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -85,4 +86,76 @@ TEST(FileTimes, DateTimeToUnixSecondsRoundsToTheNearestSecond) {
       {EncodeDate(2006, 5, 1) + EncodeTime(10, 0, 5, 0), kMay2006},
   };
   for (const Case& c : cases) EXPECT_EQ(DateTimeToUnixSeconds(c.value), c.seconds) << c.value;
+}
+
+namespace {
+
+class ProfileLists : public LauncherFixture {
+protected:
+  void SetUp() override { WriteSettingsWithRoot(); }
+  void PlayerWrittenAt(const String& Name, std::int64_t Seconds, const String& FileName = "") {
+    const String file = "UserData/" + Name + "/" + (FileName.empty() ? Name + ".PLR" : FileName);
+    Tree.File(file, "[DRIVER]\r\n");
+    ASSERT_TRUE(FileSetUnixTime(Tree.Root() + file, Seconds));
+  }
+  // The items of a box in sorted order: the folders list them as the file
+  // system gives them.
+  static String Sorted(TStrings* Items) {
+    TStringList list;
+    list.AddStrings(Items);
+    list.Sort();
+    return list.CommaText();
+  }
+};
+
+}  // namespace
+
+TEST_F(ProfileLists, BothPlayerBoxesListTheProfilesAndTheNewestIsAnswered) {
+  PlayerWrittenAt("Alice", kMay2006);
+  PlayerWrittenAt("Bob", kMay2006 - 1);
+  Tree.File("UserData/Carl/notes.txt", "no player file");
+  StartLauncher();
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(DMod->LoadPlayerProfiles(), "Alice");
+    EXPECT_EQ(Sorted(FrmMain->CboPlayerProfiles->Items()), "Alice,Bob");
+    EXPECT_EQ(Sorted(FrmMain->CboSettingsPlayer->Items()), "Alice,Bob");
+  }
+}
+
+TEST_F(ProfileLists, AmongEqualTimesTheLastNameWinsAndFileNamesMayDifferInCase) {
+  PlayerWrittenAt("Alice", kMay2006);
+  PlayerWrittenAt("Bob", kMay2006);
+  PlayerWrittenAt("Eve", kMay2006 - 10, "eve.plr");
+  StartLauncher();
+  EXPECT_EQ(DMod->LoadPlayerProfiles(), "Bob");
+  ASSERT_TRUE(FileSetUnixTime(Tree.Root() + "UserData/Eve/eve.plr", kMay2006 + 1));
+  EXPECT_EQ(DMod->LoadPlayerProfiles(), "Eve");
+}
+
+TEST_F(ProfileLists, WithoutProfilesTheBoxesAreEmptyAndNoneIsAnswered) {
+  StartLauncher();
+  FrmMain->CboPlayerProfiles->Items()->Add("Stale");
+  EXPECT_EQ(DMod->LoadPlayerProfiles(), "");
+  EXPECT_EQ(FrmMain->CboPlayerProfiles->Items()->Count(), 0);
+  EXPECT_EQ(FrmMain->CboSettingsPlayer->Items()->Count(), 0);
+}
+
+TEST_F(ProfileLists, ControllerProfilesAreListedWithoutTheirExtension) {
+  Tree.Controller("Wheel").File("UserData/Controller/PAD.INI", "").File("UserData/Controller/readme.txt", "");
+  StartLauncher();
+  FrmMain->CboSettingsController->Items()->Add("Stale");
+  DMod->LoadControllerProfiles();
+  EXPECT_EQ(Sorted(FrmMain->CboSettingsController->Items()), "PAD,Wheel");
+}
+
+TEST_F(ProfileLists, TheDataModulesFileTimesWorkOnThePlayerFiles) {
+  PlayerWrittenAt("Alice", kMay2006);
+  StartLauncher();
+  const String plr = Tree.Root() + "UserData/Alice/Alice.PLR";
+  TFileTime time;
+  ASSERT_EQ(DMod->GetFileLastWriteTime(plr, time), 0);
+  EXPECT_EQ(DMod->DateTimeToUnixTime(FileTimeToCalendarDateTime(time)), kMay2006);
+  EXPECT_TRUE(DMod->SetFileTimeToNow(plr));
+  ASSERT_EQ(DMod->GetFileLastWriteTime(plr, time), 0);
+  EXPECT_GT(FileTimeToUnix(time), kMay2006);
 }

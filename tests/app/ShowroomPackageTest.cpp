@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "LauncherFixture.h"
+#include "components/settings/SDCTaskDialogConfig.h"
+#include "components/zip/ZipArchiver.h"
+#include "framework/controls/StdEdits.h"
 #include "framework/core/FileSystem.h"
+#include "support/GuiTestSupport.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -85,4 +93,181 @@ TEST(ShowroomPackageTempFolder, EachCallMakesANewEmptyFolderInTheTemporaryFolder
     EXPECT_EQ(entries, 2) << "only . and ..";
     EXPECT_TRUE(RemoveDir(folder));
   }
+}
+
+// ---------------------------------------------------------------------------
+// Creating and importing packages through the data module's actions
+
+namespace {
+
+String Quote(const String& Text) { return "'" + StringReplace(Text, "'", "'\\''", {rfReplaceAll}) + "'"; }
+
+// What the command writes to its standard output.
+String CommandOutput(const String& Command) {
+  String output;
+  if (FILE* pipe = popen(Command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// The packages made for these tests by another zip tool.
+String CorpusFile(const String& Name) { return ExtractFilePath(__FILE__) + "data/" + Name; }
+
+class ShowroomPackages : public LauncherFixture {
+protected:
+  ShowroomPackages() { Dir.Write("tmp/.keep", ""); }
+
+  void AddShowroom(const String& Name, std::initializer_list<std::pair<String, String>> Files) const {
+    for (const auto& [file, bytes] : Files) Dir.Write(ShowroomFile(Name, file), bytes);
+    Dir.Write("data/.Vornaxis/db/showrooms.dat", Dir.Read("data/.Vornaxis/db/showrooms.dat") + Name + "\r\n");
+  }
+  static String ShowroomFile(const String& Name, const String& File, const String& Data = "data") {
+    return Data + "/.Vornaxis/db/showrooms/" + Name + "/" + File;
+  }
+  void StartWithShowrooms() {
+    StartLauncher();
+    DMod->LoadShowroomDatabase();
+  }
+  static void Select(const String& Name) {
+    FrmMain->ListShowrooms->SetItemIndex(FrmMain->ListShowrooms->Items()->IndexOf(Name));
+    DMod->ShowSelectedShowroom();
+  }
+
+  // Runs Action, answering its file dialog with Path and then recording the
+  // task dialog that follows (answered with OK).
+  static TShownTaskDialog WithFileChosen(const String& Path, TAction* Action) {
+    TShownTaskDialog seen;
+    TSDCTaskDialog* dialog = FrmMain->DlgTaskGenOK;
+    AnswerNextModal([&](TCustomForm* Files) {
+      Find<TEdit>(Files, "FileName")->SetText(Path);
+      AnswerNextModal([&](TCustomForm* Task) {
+        seen = {true, dialog->MainInstruction(), dialog->Content(), dialog->MainIcon()};
+        SendMessage(Task->Handle(), TDM_CLICK_BUTTON, IDOK);
+      });
+      ClickControl(Files, "OK");
+    });
+    Action->Execute();
+    SetModalStartHook(nullptr);
+    return seen;
+  }
+  static TShownTaskDialog Import(const String& Package) { return WithFileChosen(Package, DMod->ActShowroomsImportPkg); }
+
+  // An archive holding only the comment.
+  String PackageWithComment(const String& Comment) const {
+    const String file = GetTempFileName(Dir.Path(), "pkg");
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(file);
+    zip.OpenArchive(zaopen::Create);
+    zip.SetComment(Comment);
+    zip.CloseArchive();
+    return file;
+  }
+
+  // The import's temporary folders go to a folder of the test's own.
+  testing_support::ScopedEnv FTemp{"TMPDIR", Dir.File("tmp")};
+};
+
+const std::pair<String, String> kDuskFiles[] = {
+    {"showroom.ini", "[Showroom]\r\nName=Dusk\r\nMASFile=dusk.mas\r\nSCNFile=VView.SCN\r\n"},
+    {"VView.SCN", "MASFile=dusk.mas\r\n"},
+    {"dusk.mas", String("MAS\0\x01\xFF\r\n", 8)},
+    {"showroomnotes.dat", "Night lights\r\n"},
+};
+
+}  // namespace
+
+TEST_F(ShowroomPackages, APackageCarriesItsCommentToInfoZipAndItsShowroomToAFreshDatabase) {
+  AddShowroom("Dusk", {kDuskFiles[0], kDuskFiles[1], kDuskFiles[2], kDuskFiles[3]});
+  StartWithShowrooms();
+  Select("Dusk");
+  const String package = Dir.File("Dusk pack.zip");
+  const TShownTaskDialog created = WithFileChosen(package, DMod->ActShowroomsCreatePkg);
+  EXPECT_EQ(created.MainInstruction, "Showroom Pack");
+  EXPECT_EQ(created.Content, "Your showroom distribution pack has been created as\n" + package);
+  EXPECT_FALSE(FrmMain->PnlProgress->Visible());
+  EXPECT_EQ(CommandOutput("unzip -qz " + Quote(package)),
+            "{#RFVORNAXIS_SHOWROOM_PACK#}\n{#RFVORNAXIS_SHOWROOM_NAME=Dusk#}\n\nNight lights\n");
+  EXPECT_EQ(CommandOutput("unzip -Z1 " + Quote(package) + " | sort"),
+            "Dusk/VView.SCN\nDusk/dusk.mas\nDusk/showroom.ini\nDusk/showroomnotes.dat\n");
+
+  CloseLauncher();
+  const testing_support::ScopedEnv fresh("XDG_DATA_HOME", Dir.File("fresh"));
+  StartWithShowrooms();
+  const TShownTaskDialog imported = Import(package);
+  EXPECT_EQ(imported.MainInstruction, "Showroom Import");
+  EXPECT_EQ(imported.Content, "The showroom 'Dusk' has been imported into the database.");
+  for (const auto& [file, bytes] : kDuskFiles) EXPECT_EQ(Dir.Read(ShowroomFile("Dusk", file, "fresh")), bytes) << file;
+  EXPECT_EQ(Dir.Read("fresh/.Vornaxis/db/showrooms.dat"), "Dusk\r\n");
+  EXPECT_EQ(FrmMain->ListShowrooms->ItemIndex(), 0);
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "Night lights\r\n");
+  EXPECT_EQ(FrmMain->SBarPaneNumShowrooms->Caption(), "1");
+  EXPECT_EQ(CommandOutput("ls -A " + Quote(Dir.File("tmp"))), ".keep\n") << "the temporary folder is gone";
+}
+
+TEST_F(ShowroomPackages, EntriesOutsideTheShowroomsFolderAreNotExtracted) {
+  StartWithShowrooms();
+  const TShownTaskDialog imported = Import(CorpusFile("showroom-escaping-entries.zip"));
+  EXPECT_EQ(imported.MainInstruction, "Showroom Import");
+  EXPECT_EQ(Dir.Read(ShowroomFile("Dusk", "VView.SCN")), "MASFile=dusk.mas\r\n");
+  EXPECT_EQ(Dir.Read(ShowroomFile("Dusk", "dusk.mas")), String("MAS\0data", 8));
+  EXPECT_EQ(CommandOutput("cd " + Quote(Dir.Path()) + " && find . -name '*.txt' -o -name Other"), "");
+}
+
+TEST_F(ShowroomPackages, AnImportBeforeTheListWasLoadedKeepsTheListedShowrooms) {
+  AddShowroom("Rain", {{"VView.SCN", "r"}});
+  StartLauncher();  // no root: the first scan never loads the list
+  EXPECT_EQ(Import(CorpusFile("showroom-escaping-entries.zip")).MainInstruction, "Showroom Import");
+  EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "Rain\r\nDusk\r\n");
+  EXPECT_EQ(FrmMain->ListShowrooms->Items()->CommaText(), "Rain,Dusk");
+}
+
+TEST_F(ShowroomPackages, ArchivesThatAreNoSafePackageOrCollideAreRefused) {
+  AddShowroom("Dusk", {{"VView.SCN", "x"}});
+  Dir.Write(ShowroomFile("Rain", "VView.SCN"), "unlisted");
+  StartWithShowrooms();
+  const String pack = "{#RFVORNAXIS_SHOWROOM_PACK#}\n";
+  const String invalid = "The archive is not a valid Vornaxis Showroom Pack.";
+  struct Case {
+    String comment;
+    const char* instruction;
+    String content;
+    TSDCTaskDlgIcon icon;
+  } cases[] = {
+      {"", "Import Failure", invalid, tdiError},
+      {pack, "Import Failure", invalid, tdiError},
+      {pack + "{#RFVORNAXIS_SHOWROOM_NAME=..#}", "Import Failure", invalid, tdiError},
+      {pack + "{#RFVORNAXIS_SHOWROOM_NAME=../Dusk#}", "Import Failure", invalid, tdiError},
+      {pack + "{#RFVORNAXIS_SHOWROOM_NAME=#}", "Import Failure", invalid, tdiError},
+      {pack + "{#RFVORNAXIS_SHOWROOM_NAME=dusk#}", "Import Showroom",
+       "The showroom name already exists in the database.", tdiInformation},
+      {pack + "{#RFVORNAXIS_SHOWROOM_NAME=Rain#}", "Import Showroom",
+       "A showroom folder of this name already exists in the database:\n" + DataStore() + "db/showrooms/Rain/",
+       tdiInformation},
+  };
+  for (const Case& c : cases) {
+    const TShownTaskDialog seen = Import(PackageWithComment(c.comment));
+    EXPECT_EQ(seen.MainInstruction, c.instruction) << c.comment;
+    EXPECT_EQ(seen.Content, c.content) << c.comment;
+    EXPECT_EQ(seen.MainIcon, c.icon) << c.comment;
+    EXPECT_EQ(FrmMain->DlgTaskGenOK->MainIcon(), tdiInformation);
+  }
+  EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "Dusk\r\n");
+  EXPECT_EQ(FrmMain->ListShowrooms->Items()->CommaText(), "Dusk");
+  EXPECT_EQ(Dir.Read(ShowroomFile("Rain", "VView.SCN")), "unlisted");
+}
+
+TEST_F(ShowroomPackages, NotesTooLongForAZipCommentAreRefusedBeforeAnythingIsWritten) {
+  AddShowroom("Dusk", {{"VView.SCN", "x"}});
+  StartWithShowrooms();
+  Select("Dusk");
+  FrmMain->MemoShowroomNotes->SetText(String(70000, 'n'));
+  const String package = Dir.File("Dusk.zip");
+  const TShownTaskDialog seen = WithFileChosen(package, DMod->ActShowroomsCreatePkg);
+  EXPECT_EQ(seen.MainInstruction, "Showroom Pack");
+  EXPECT_EQ(seen.MainIcon, tdiError);
+  EXPECT_NE(seen.Content.find("too long"), String::npos) << seen.Content;
+  EXPECT_FALSE(FileExists(package));
 }

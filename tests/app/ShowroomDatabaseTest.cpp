@@ -1,0 +1,136 @@
+#include "app/ShowroomDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include "LauncherFixture.h"
+#include "components/settings/SDCTaskDialogConfig.h"
+#include "framework/graphics/Jpeg.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+class ShowroomDatabase : public LauncherFixture {
+protected:
+  // A showroom folder in the database with the files given (name, bytes).
+  void AddShowroomFolder(const String& Name, std::initializer_list<std::pair<String, String>> Files) const {
+    for (const auto& [file, bytes] : Files) Dir.Write("data/.Vornaxis/db/showrooms/" + Name + "/" + file, bytes);
+  }
+  void WriteShowroomList(const String& Bytes) const { Dir.Write("data/.Vornaxis/db/showrooms.dat", Bytes); }
+  // The launcher started with the showroom list loaded as the first scan does.
+  void StartWithShowrooms() {
+    StartLauncher();
+    DMod->LoadShowroomDatabase();
+  }
+  void Select(const String& Name) {
+    FrmMain->ListShowrooms->SetItemIndex(FrmMain->ListShowrooms->Items()->IndexOf(Name));
+    DMod->ShowSelectedShowroom();
+  }
+  static String ListedShowrooms() { return FrmMain->ListShowrooms->Items()->CommaText(); }
+};
+
+String SmallJpeg() {
+  TBitmap bitmap;
+  bitmap.SetSize(40, 30);
+  TJPEGImage jpeg;
+  jpeg.Assign(&bitmap);
+  TMemoryStream bytes;
+  jpeg.SaveToStream(&bytes);
+  return String(bytes.Memory(), static_cast<size_t>(bytes.Size()));
+}
+
+}  // namespace
+
+TEST_F(ShowroomDatabase, LoadingFillsTheListTheSettingsBoxAndTheCounter) {
+  WriteShowroomList("Dusk\r\nOEM\r\nRain\r\n");
+  StartWithShowrooms();
+  EXPECT_EQ(ListedShowrooms(), "Dusk,OEM,Rain");
+  EXPECT_EQ(FrmMain->CboSettingsShowroom->Items()->CommaText(), "Dusk,OEM,Rain");
+  EXPECT_EQ(FrmMain->CboSettingsShowroom->ItemIndex(), 1) << "OEM is chosen";
+  EXPECT_EQ(FrmMain->SBarPaneNumShowrooms->Caption(), "3");
+  EXPECT_TRUE(DMod->ShowroomListLoaded);
+}
+
+TEST_F(ShowroomDatabase, WithoutOEMOrAListFileNothingIsChosen) {
+  StartWithShowrooms();
+  EXPECT_EQ(ListedShowrooms(), "");
+  EXPECT_EQ(FrmMain->CboSettingsShowroom->ItemIndex(), -1);
+  EXPECT_EQ(FrmMain->SBarPaneNumShowrooms->Caption(), "0");
+  EXPECT_TRUE(DMod->ShowroomListLoaded) << "an empty database is loaded too";
+}
+
+TEST_F(ShowroomDatabase, TheSelectedShowroomShowsItsNotesAndPreview) {
+  WriteShowroomList("Dusk\r\nPlain\r\n");
+  AddShowroomFolder("Dusk", {{"showroomnotes.dat", "Night lights\r\nsecond line\r\n"}, {"preview.jpg", SmallJpeg()}});
+  AddShowroomFolder("Plain", {{"VView.SCN", "x"}});
+  StartWithShowrooms();
+  Select("Dusk");
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "Night lights\r\nsecond line\r\n");
+  EXPECT_TRUE(FrmMain->ImgShowroomPreview->Stretch());
+  EXPECT_EQ(FrmMain->ImgShowroomPreview->Picture()->Width(), 40);
+
+  Select("Plain");
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "");
+  EXPECT_FALSE(FrmMain->ImgShowroomPreview->Stretch()) << "the built-in picture is shown as it is";
+  EXPECT_NE(FrmMain->ImgShowroomPreview->Picture()->Width(), 40);
+}
+
+TEST_F(ShowroomDatabase, DeletingRemovesTheFolderTheEntryAndWhatIsShown) {
+  WriteShowroomList("OEM\r\nDusk\r\nRain\r\n");
+  AddShowroomFolder("Dusk", {{"VView.SCN", "x"}, {"dusk.mas", "y"}, {"showroomnotes.dat", "Night"}});
+  AddShowroomFolder("Rain", {{"VView.SCN", "r"}});
+  StartWithShowrooms();
+  Select("Dusk");
+  ASSERT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "Night\r\n");
+  DMod->DeleteSelectedShowroom();
+  EXPECT_FALSE(DataFileExists("db/showrooms/Dusk"));
+  EXPECT_TRUE(DataFileExists("db/showrooms/Rain/VView.SCN"));
+  EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "OEM\r\nRain\r\n");
+  EXPECT_EQ(ListedShowrooms(), "OEM,Rain");
+  EXPECT_EQ(FrmMain->CboSettingsShowroom->ItemIndex(), 0);
+  EXPECT_EQ(FrmMain->SBarPaneNumShowrooms->Caption(), "2");
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "");
+  EXPECT_EQ(FrmMain->ImgShowroomPreview->Picture()->Width(), 0);
+}
+
+TEST_F(ShowroomDatabase, AFolderWithSubfoldersStaysWhileItsNameLeavesTheList) {
+  WriteShowroomList("Dusk\r\n");
+  AddShowroomFolder("Dusk", {{"VView.SCN", "x"}, {"extra/readme.txt", "keep"}});
+  StartWithShowrooms();
+  Select("Dusk");
+  DMod->DeleteSelectedShowroom();
+  EXPECT_FALSE(DataFileExists("db/showrooms/Dusk/VView.SCN"));
+  EXPECT_TRUE(DataFileExists("db/showrooms/Dusk/extra/readme.txt"));
+  EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "");
+}
+
+TEST_F(ShowroomDatabase, AListedNameThatLeadsOutOfTheDatabaseDeletesNoFiles) {
+  WriteShowroomList("..\r\nDusk\r\n");
+  Dir.Write("data/.Vornaxis/db/keep.txt", "mine");
+  StartWithShowrooms();
+  FrmMain->ListShowrooms->SetItemIndex(0);
+  DMod->DeleteSelectedShowroom();
+  EXPECT_EQ(ReadDataFile("db/keep.txt"), "mine");
+  EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "Dusk\r\n");
+}
+
+TEST_F(ShowroomDatabase, TheDeleteActionAsksFirstAndYesDeletes) {
+  WriteShowroomList("Dusk\r\n");
+  AddShowroomFolder("Dusk", {{"VView.SCN", "x"}});
+  StartWithShowrooms();
+  DMod->ActShowroomsDelete->SetEnabled(true);  // as on the Showrooms page
+  // Nothing selected: no question.
+  EXPECT_FALSE(AnswerTaskDialog(FrmMain->DlgTaskDeleteShowroom, [] { DMod->ActShowroomsDelete->Execute(); }).Shown);
+  Select("Dusk");
+  for (const int answer : {IDNO, IDYES}) {
+    TShownTaskDialog seen;
+    AnswerNextModal([&seen, answer](TCustomForm* Form) {
+      seen = {true, FrmMain->DlgTaskDeleteShowroom->MainInstruction(), FrmMain->DlgTaskDeleteShowroom->Content()};
+      SendMessage(Form->Handle(), TDM_CLICK_BUTTON, answer);
+    });
+    DMod->ActShowroomsDelete->Execute();
+    EXPECT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.MainInstruction, "Delete Showroom");
+    EXPECT_EQ(seen.Content, "Really delete the selected showroom?");
+    EXPECT_EQ(DataFileExists("db/showrooms/Dusk/VView.SCN"), answer == IDNO);
+  }
+}
