@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "components/office/OxToolBarButton.h"
@@ -21,6 +22,21 @@ struct OxOptionSelectorTest : testing::Test {
   OxOptionSelectorTest() {
     panel->SetParent(window);
     window->SetOptionsPanel(panel);
+  }
+
+  // A toolbar on the form that the panel and window serve, shown with the
+  // selector at (50, 60).
+  TOxToolBar* ShowForToolBar(const std::function<void(TOxToolBar*)>& Prepare) {
+    auto* toolBar = new TOxToolBar(form.get());
+    static_cast<TControl*>(toolBar)->SetParent(form.get());
+    Prepare(toolBar);
+    panel->SetOxToolBar(toolBar);
+    window->SetOxToolBar(toolBar);
+    panel->ArrangeControls();
+    window->UpdateSize();
+    form->Show();
+    window->ShowAt({50, 60});
+    return toolBar;
   }
 
   TOxToolBarButton* NewButton() {
@@ -100,17 +116,9 @@ TEST_F(OxOptionSelectorTest, SeparatorCopiesBelongToThePanelUntilItHides) {
 }
 
 TEST_F(OxOptionSelectorTest, HoveringAddOrRemoveButtonsOpensItsPopupBesideTheEntry) {
-  auto* toolBar = new TOxToolBar(form.get());
-  static_cast<TControl*>(toolBar)->SetParent(form.get());
   auto* button = new TOxToolBarButton(form.get());
   button->SetCaption("Launch");
-  button->SetParent(toolBar);
-  panel->SetOxToolBar(toolBar);
-  window->SetOxToolBar(toolBar);
-  panel->ArrangeControls();
-  window->UpdateSize();
-  form->Show();
-  window->ShowAt({50, 60});
+  ShowForToolBar([button](TOxToolBar* ToolBar) { button->SetParent(ToolBar); });
   const TRect entry = panel->AddRemoveEntry().ItemRect();
   GuiTest::MouseMove(panel, {entry.Left + 5, entry.Top + 5});
   TATBPopupWindow* popup = panel->AddRemovePopup();
@@ -124,20 +132,14 @@ TEST_F(OxOptionSelectorTest, HoveringAddOrRemoveButtonsOpensItsPopupBesideTheEnt
 }
 
 TEST_F(OxOptionSelectorTest, WithACustomizerOptionsOffersTheCustomizeEntry) {
-  auto* toolBar = new TOxToolBar(form.get());
-  static_cast<TControl*>(toolBar)->SetParent(form.get());
-  toolBar->SetCaption("File");
   auto* customizer = new TOxToolBarCustomizer(form.get());
-  customizer->SetOxToolBar(toolBar);
   panel->SetAutoOptionMenu(false);
   panel->SetCustomizer(customizer);
   EXPECT_FALSE(panel->IsEmpty());
-  panel->SetOxToolBar(toolBar);
-  window->SetOxToolBar(toolBar);
-  panel->ArrangeControls();
-  window->UpdateSize();
-  form->Show();
-  window->ShowAt({50, 60});
+  ShowForToolBar([customizer](TOxToolBar* ToolBar) {
+    ToolBar->SetCaption("File");
+    customizer->SetOxToolBar(ToolBar);
+  });
   const TRect entry = panel->OptionsEntry().ItemRect();
   GuiTest::MouseMove(panel, {entry.Left + 5, entry.Top + 5});
   TOptionSelectorWindow* customize = panel->CustomizeWindow();
