@@ -226,7 +226,8 @@ public:
   void HideShortCutHints(bool AlsoPages);
   bool KeyTipMode() const { return FKeyTipMode; }
   const String& TypedKeyTip() const { return FTypedText; }
-  // Owned by the pager, which frees what is left of them when it goes.
+  // Owned by the pager (which frees what is left of them when it goes),
+  // each a window of its own.
   TShortCutHintWindow* CreateShortCutHintWindow();
   // Frees a window of the pager's and clears the slot.
   void FreeShortCutHintWindow(TShortCutHintWindow*& Window);

@@ -43,8 +43,9 @@ bool StartsWithUpper(const String& Text, const String& Prefix) {
 // Key-tip windows
 
 TShortCutHintWindow* TOxToolBarPager::CreateShortCutHintWindow() {
+  // A window of its own, placed in screen coordinates over the tab's edge.
   auto* window = new TShortCutHintWindow(this);
-  window->SetParent(this);
+  window->SetVisible(false);
   FHintWindows.Add(window);
   return window;
 }
