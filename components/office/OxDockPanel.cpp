@@ -93,7 +93,10 @@ void TOxDockPanel::ApplyPopupMenuStyler() {
 
 void TOxDockPanel::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
   if (Value && Value == FToolBarStyler) return;
-  if (FCurrentStyler != FInternalStyler) FCurrentStyler->UnregisterControl(this);
+  // A styler that is being destroyed is only a component any more: it is
+  // dropped without being asked to forget this panel.
+  if (FCurrentStyler != FInternalStyler && !FCurrentStyler->ComponentState().Contains(TComponentStateFlag::csDestroying))
+    FCurrentStyler->UnregisterControl(this);
   FToolBarStyler = Value;
   if (Value) {
     Value->RegisterControl(this);

@@ -285,7 +285,9 @@ void TOxCustomToolBar::SetDockPanel(TOxDockPanel* Value) { FDockPanel = Value; }
 void TOxCustomToolBar::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
   if (Value && Value == FToolBarStyler) return;
   if (FToolBarStyler && FToolBarStyler != FInternalStyler) {
-    FToolBarStyler->UnregisterControl(this);
+    // A styler that is being destroyed is only a component any more.
+    if (!FToolBarStyler->ComponentState().Contains(TComponentStateFlag::csDestroying))
+      FToolBarStyler->UnregisterControl(this);
     FToolBarStyler->RemoveFreeNotification(this);
   }
   FToolBarStyler = Value;

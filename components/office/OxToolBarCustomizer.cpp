@@ -99,10 +99,11 @@ void TOxToolBarCustomizer::Notification(TComponent* AComponent, TOperation Opera
   if (AComponent == static_cast<TComponent*>(FOxToolBar)) FOxToolBar = nullptr;
   if (AComponent == FLargeImages) FLargeImages = nullptr;
   if (AComponent == FSmallImages) FSmallImages = nullptr;
-  if (auto* control = dynamic_cast<TControl*>(AComponent)) {
-    FRemovedItems.Remove(control);
-    FCreatedItems.Remove(control);
-  }
+  // An item being freed is only a component any more: it is found by its
+  // address, as a cast to a control would no longer find it.
+  for (TDbgList<TControl>* items : {&FRemovedItems, &FCreatedItems})
+    for (int i = items->Count() - 1; i >= 0; --i)
+      if (static_cast<TComponent*>(items->Items(i)) == AComponent) items->Delete(i);
 }
 
 void TOxToolBarCustomizer::DoBeforeDisplay() {
