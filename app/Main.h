@@ -32,6 +32,7 @@
 #include "framework/controls/Menus.h"
 
 class TDMod;
+struct TModSettings;
 
 class TFrmMain : public TForm {
 public:
@@ -274,9 +275,8 @@ private:
   // The settings pages.
   void FollowModSelection();
   void LoadModSettings(const String& FileName);
-  // Selects the entry the key names; a blank or unknown name is dropped from
-  // the file and leaves no selection. True when an entry was selected.
-  bool LoadNamedSetting(TEcComboBox* Box, const char* Key);
+  // Every control of both settings pages but the mod box set from Settings.
+  void ShowModSettings(const TModSettings& Settings);
   void ShowPercentage(TNxLabel* Label, int Position, bool& AllowChange);
 };
 

@@ -5,7 +5,7 @@
 #include "app/Main.h"
 
 #include "app/Datamodule.h"
-#include "app/ModDatabase.h"
+#include "app/ModSettingsFile.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "framework/core/FileSystem.h"
 
@@ -28,7 +28,14 @@ void SetItems(TStrings* Items, std::initializer_list<String> Texts) {
   for (const String& text : Texts) Items->Add(text);
 }
 
-void SelectByName(TEcComboBox* Box, const String& Name) { Box->SetItemIndex(Box->IndexOf(Name)); }
+// A profile's or showroom's entry in its box; a blank name or one the box
+// does not list has none.
+int IndexOfName(TEcComboBox& Box, const String& Name) { return Trim(Name).empty() ? -1 : Box.IndexOf(Name); }
+
+// A name the box cannot show is dropped from the mod's file.
+void ForgetUnlistedName(TSDCIniCtrl& Ini, const char* Key, TEcComboBox& Box, const String& Name) {
+  if (IndexOfName(Box, Name) < 0) Ini.DeleteKey(kSection, Key);
+}
 
 }  // namespace
 
@@ -193,7 +200,7 @@ void TFrmMain::FollowModSelection() {
 void TFrmMain::CboSettingsModChange(TObject*) {
   const int mod = CboSettingsMod->ItemIndex();
   const String fileName =
-      mod >= 0 ? ModDatabaseFolder(DMod->DataStorePath, DMod->RFMList->Strings(mod)) + "settings.ini" : String();
+      mod >= 0 ? ModSettingsFileName(DMod->DataStorePath, DMod->RFMList->Strings(mod)) : String();
   if (fileName.empty() || !FileExists(fileName))
     ResetModSettings();
   else
@@ -201,62 +208,47 @@ void TFrmMain::CboSettingsModChange(TObject*) {
   FollowModSelection();
 }
 
-bool TFrmMain::LoadNamedSetting(TEcComboBox* Box, const char* Key) {
-  TSDCIniCtrl* ini = DMod->IniMod;
-  const String name = ini->ReadString(kSection, Key, "");
-  const int index = Trim(name).empty() ? -1 : Box->IndexOf(name);
-  if (index < 0) ini->DeleteKey(kSection, Key);
-  Box->SetItemIndex(index);
-  return index >= 0;
-}
-
 void TFrmMain::LoadModSettings(const String& FileName) {
   DMod->WriteLog(0, kCategory, "Loading mod specific settings: " + FileName);
   TSDCIniCtrl* ini = DMod->IniMod;
   ini->SetIniFile(FileName);
-  LoadNamedSetting(CboSettingsPlayer, "Player");
-  LoadNamedSetting(CboSettingsShowroom, "Showroom");
-  TrkBarModSettingsAIStrength->SetPosition(ini->ReadInteger(kSection, "AIStrength", 100));
-  TrkBarModSettingsAIAggression->SetPosition(ini->ReadInteger(kSection, "AIAggression", 100));
-  TrkBarModSettingsDamage->SetPosition(ini->ReadInteger(kSection, "DamageMultiplier", 100));
-  BtnModSettingsEditController->SetEnabled(LoadNamedSetting(CboSettingsController, "Controller"));
-  ChkGrpModSettingsReplays->SetItemChecked(0, ini->ReadBool(kSection, "RecordReplays", true));
-  ChkGrpModSettingsReplays->SetItemChecked(1, ini->ReadBool(kSection, "RecordHotlaps", true));
-  ChkGrpModSettingsReplays->SetItemChecked(2, ini->ReadBool(kSection, "SaveAllReplays", true));
-  CboModSettingsSteeringWheel->SetItemIndex(ini->ReadInteger(kSection, "SteeringWheel", 0));
-  EditSettingsFOV->SetValue(ini->ReadInteger(kSection, "FOV", 34));
-  ChkSettingsFullscreen->SetChecked(ini->ReadBool(kSection, "Fullscreen", true));
-  CboSettingsVirtualMirrors->SetItemIndex(ini->ReadInteger(kSection, "VirtualMirrors", 0));
-  CboSettingsTexDetail->SetItemIndex(ini->ReadInteger(kSection, "TextureDetail", 3));
-  CboSettingsShadowDetail->SetItemIndex(ini->ReadInteger(kSection, "ShadowDetail", 4));
-  CboSettingsPlayerDetail->SetItemIndex(ini->ReadInteger(kSection, "PlayerDetail", 3));
-  CboSettingsPlayerTexDetail->SetItemIndex(ini->ReadInteger(kSection, "PlayerTexDetailOverride", -1) + 1);
-  CboSettingsOppDetail->SetItemIndex(ini->ReadInteger(kSection, "OpponentDetail", 3));
-  CboSettingsOppTexDetail->SetItemIndex(ini->ReadInteger(kSection, "OpponentTexDetailOverride", -1) + 1);
-  CboSettingsSpecialFXDetail->SetItemIndex(ini->ReadInteger(kSection, "SpecialFXDetail", 4));
-  ChkSettingsRemUIMenuBar->SetChecked(ini->ReadBool(kSection, "RemoveUIMenuBar", true));
+  const TModSettings settings = ReadModSettings(*ini);
+  ForgetUnlistedName(*ini, "Player", *CboSettingsPlayer, settings.Player);
+  ForgetUnlistedName(*ini, "Showroom", *CboSettingsShowroom, settings.Showroom);
+  ForgetUnlistedName(*ini, "Controller", *CboSettingsController, settings.Controller);
+  ShowModSettings(settings);
 }
 
 void TFrmMain::ResetModSettings() {
-  CboSettingsPlayer->SetItemIndex(-1);
-  SelectByName(CboSettingsShowroom, kDefaultShowroom);
-  EditSettingsFOV->SetValue(34);
-  CboSettingsController->SetItemIndex(-1);
-  CboModSettingsSteeringWheel->SetItemIndex(0);
-  BtnModSettingsEditController->SetEnabled(false);
-  for (int i = 0; i < ChkGrpModSettingsReplays->ItemCount(); ++i) ChkGrpModSettingsReplays->SetItemChecked(i, true);
-  for (TEcTrackBar* bar : {TrkBarModSettingsAIStrength, TrkBarModSettingsAIAggression, TrkBarModSettingsDamage})
-    bar->SetPosition(100);
-  ChkSettingsFullscreen->SetChecked(true);
-  CboSettingsVirtualMirrors->SetItemIndex(0);
-  CboSettingsTexDetail->SetItemIndex(3);
-  CboSettingsShadowDetail->SetItemIndex(4);
-  CboSettingsPlayerDetail->SetItemIndex(3);
-  CboSettingsPlayerTexDetail->SetItemIndex(0);
-  CboSettingsOppDetail->SetItemIndex(3);
-  CboSettingsOppTexDetail->SetItemIndex(0);
-  CboSettingsSpecialFXDetail->SetItemIndex(4);
-  ChkSettingsRemUIMenuBar->SetChecked(true);
+  TModSettings defaults;
+  defaults.Showroom = kDefaultShowroom;
+  ShowModSettings(defaults);
+}
+
+void TFrmMain::ShowModSettings(const TModSettings& Settings) {
+  CboSettingsPlayer->SetItemIndex(IndexOfName(*CboSettingsPlayer, Settings.Player));
+  CboSettingsShowroom->SetItemIndex(IndexOfName(*CboSettingsShowroom, Settings.Showroom));
+  TrkBarModSettingsAIStrength->SetPosition(Settings.AIStrength);
+  TrkBarModSettingsAIAggression->SetPosition(Settings.AIAggression);
+  TrkBarModSettingsDamage->SetPosition(Settings.DamageMultiplier);
+  CboSettingsController->SetItemIndex(IndexOfName(*CboSettingsController, Settings.Controller));
+  BtnModSettingsEditController->SetEnabled(CboSettingsController->ItemIndex() >= 0);
+  ChkGrpModSettingsReplays->SetItemChecked(0, Settings.RecordReplays);
+  ChkGrpModSettingsReplays->SetItemChecked(1, Settings.RecordHotlaps);
+  ChkGrpModSettingsReplays->SetItemChecked(2, Settings.SaveAllReplays);
+  CboModSettingsSteeringWheel->SetItemIndex(Settings.SteeringWheel);
+  EditSettingsFOV->SetValue(Settings.FOV);
+  ChkSettingsFullscreen->SetChecked(Settings.Fullscreen);
+  CboSettingsVirtualMirrors->SetItemIndex(Settings.VirtualMirrors);
+  CboSettingsTexDetail->SetItemIndex(Settings.TextureDetail);
+  CboSettingsShadowDetail->SetItemIndex(Settings.ShadowDetail);
+  CboSettingsPlayerDetail->SetItemIndex(Settings.PlayerDetail);
+  // The boxes list "Use ... detail" first for the file's -1.
+  CboSettingsPlayerTexDetail->SetItemIndex(Settings.PlayerTexDetailOverride + 1);
+  CboSettingsOppDetail->SetItemIndex(Settings.OpponentDetail);
+  CboSettingsOppTexDetail->SetItemIndex(Settings.OpponentTexDetailOverride + 1);
+  CboSettingsSpecialFXDetail->SetItemIndex(Settings.SpecialFXDetail);
+  ChkSettingsRemUIMenuBar->SetChecked(Settings.RemoveUIMenuBar);
 }
 
 void TFrmMain::TrkBarModSettingsAIStrengthChanging(TObject*, int NewPos, bool& AllowChange) {

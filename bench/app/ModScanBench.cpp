@@ -11,11 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
-#include "app/ModDatabase.h"
-#include "bench/BenchSupport.h"
-#include "components/simfiles/NxRFactorCore.h"
+#include "bench/app/GeneratedRFactorTree.h"
 
 namespace {
 
@@ -23,21 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMods = 500;
 constexpr int kRounds = 5;
-
-// An RFM file much like a real one: comments, a few dozen settings, the
-// MOD NAME line somewhere near the top.
-String RFMText(int Index) {
-  std::ostringstream text;
-  text << "// rFactor mod file " << Index << "\r\n\r\nMod Name = Generated Mod " << Index << "\r\n";
-  text << "Mod Version = 1." << Index % 10 << "\r\nTrackFilter = *\r\nVehicleFilter = OR: MOD" << Index << "\r\n";
-  for (int line = 0; line < 80; ++line) text << "Setting" << line << " = " << (Index * 31 + line) % 997 << "\r\n";
-  return text.str();
-}
-
-void MakeTree(const fs::path& Root) {
-  WriteFile(Root / "config.ini", "GamesDir=rFm\\\r\nSaveDir=UserData\\\r\n");
-  for (int i = 0; i < kMods; ++i) WriteFile(Root / "rFm" / ("Mod" + std::to_string(i) + ".rfm"), RFMText(i));
-}
 
 std::size_t BareWalk(const fs::path& Folder) {
   std::size_t bytes = 0;
@@ -48,19 +30,10 @@ std::size_t BareWalk(const fs::path& Folder) {
   return bytes;
 }
 
-// What the launcher's scan does without its window: list the RFM files, then
-// bring the database in line.
-int Scan(const TNxRFactorCore& Core, const String& Store, TStringList& Known) {
-  const auto rfms = Core.GetRFMList();
-  TStringList fresh;
-  const TModDatabaseScan scan = ScanModDatabase(Store, Core.GetRFMPath(), *rfms, Known, fresh, [](const String&) {});
-  return static_cast<int>(scan.ModNames.size());
-}
-
 void BM_ModScanAgainstBareWalk(benchmark::State& state) {
   const fs::path work = fs::temp_directory_path() / ("vornaxis-modscan-" + std::to_string(std::random_device()()));
   const fs::path root = work / "rFactor", store = work / "store";
-  MakeTree(root);
+  MakeRFactorTree(root, kMods);
   TNxRFactorCore core(nullptr);
   core.SetRootPath(root.string() + "/");
   const String storePath = store.string() + "/";
@@ -74,8 +47,9 @@ void BM_ModScanAgainstBareWalk(benchmark::State& state) {
     std::size_t walked = 0;
     const double walk = BestSeconds(kRounds, [] {}, [&] { walked = BareWalk(root / "rFm"); });
     int listed = 0;
-    const double first = BestSeconds(kRounds, emptyDatabase, [&] { listed = Scan(core, storePath, known); });
-    const double rescan = BestSeconds(kRounds, [] {}, [&] { listed = Scan(core, storePath, known); });
+    auto scan = [&] { listed = ScanIntoDatabase(core, storePath, known); };
+    const double first = BestSeconds(kRounds, emptyDatabase, scan);
+    const double rescan = BestSeconds(kRounds, [] {}, scan);
     if (listed != kMods || walked == 0) state.SkipWithError("the scan did not list every mod");
     state.counters["first_scan_vs_walk"] = first / walk;
     state.counters["rescan_vs_walk"] = rescan / walk;
