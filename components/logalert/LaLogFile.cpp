@@ -48,16 +48,36 @@ void TLaLogFile::Add(const String& Time, const String& Title, const String& Desc
 
 void TLaLogFile::Clear() {
   FRecords.Clear();
+  FMirroredCount = -1;
   DoAutoSave();
 }
 
 void TLaLogFile::Delete(int Index) {
   FRecords.Delete(Index);
+  FMirroredCount = -1;
   DoAutoSave();
 }
 
+// The file is rewritten whole unless it holds every record but the newest
+// one, as it does after each entry added to a log that saves itself: then the
+// newest line is appended. Rewriting (safely, with a flush to disk) on every
+// entry made a long log cost time in proportion to its length for each line.
 void TLaLogFile::DoAutoSave() {
-  if (FAutoSave) SaveToFile(FFileName);
+  if (!FAutoSave) return;
+  const int count = FRecords.Count();
+  const bool appendNewest = count > 0 && FMirroredCount == count - 1 && FileExists(FFileName);
+  FMirroredCount = -1;  // until the write below has gone through
+  if (appendNewest)
+    AppendToFile(FRecords.Items(count - 1)->LogLine());
+  else
+    SaveToFile(FFileName);
+  FMirroredCount = count;
+}
+
+void TLaLogFile::AppendToFile(const String& Line) const {
+  TFileStream file(FFileName, fmOpenWrite);
+  file.Seek(0, TSeekOrigin::soEnd);
+  file.WriteString(Line);
 }
 
 void TLaLogFile::ApplySizeLimit() {
@@ -113,6 +133,7 @@ void TLaLogFile::LoadFromStream(TStream* Stream) {
 
 void TLaLogFile::SetFileName(const String& Value) {
   FFileName = Value;
+  FMirroredCount = -1;
   if (FileExists(Value)) LoadFromFile(Value);
 }
 

@@ -60,10 +60,15 @@ protected:
 
 private:
   String Lines() const;
+  void AppendToFile(const String& Line) const;
 
   TLaLogRecordList FRecords;
   String FFileName;
   bool FActive = true;
   bool FAutoSave = false;
   std::uint32_t FSizeLimit = 0;
+  // How many records, oldest first, the file holds as this log last saved
+  // them; -1 when that is not known (nothing saved yet, records deleted, the
+  // file changed or a save failed).
+  int FMirroredCount = -1;
 };

@@ -1,9 +1,12 @@
 #include "components/logalert/LaLogFile.h"
 #include "components/logalert/LaTypes.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "framework/core/Streams.h"
+#include "framework/core/Strings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -94,6 +97,63 @@ TEST(LaLogFile, AutoSaveActiveAndFileName) {
   other.SetAutoSave(true);
   other.Clear();
   EXPECT_EQ(dir.Read("debug.log"), "");
+}
+
+// Entries added to a log that saves itself are appended to its file; every
+// other change rewrites it. Whatever the mix, the file holds the records.
+TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
+  struct Case {
+    const char* name;
+    void (*changes)(TLaLogFile&, testing_support::TempDir&);
+  };
+  const Case cases[] = {
+      {"entries added one by one", [](TLaLogFile& log, testing_support::TempDir&) {
+         for (int i = 0; i < 5; ++i) log.Add("t", "N", IntToStr(i));
+       }},
+      {"a deletion between entries", [](TLaLogFile& log, testing_support::TempDir&) {
+         log.Add("t", "A", "1");
+         log.Add("t", "B", "2");
+         log.Delete(0);
+         log.Add("t", "C", "3");
+       }},
+      {"entries added while not saving, then one while saving",
+       [](TLaLogFile& log, testing_support::TempDir&) {
+         log.Add("t", "A", "1");
+         log.SetAutoSave(false);
+         log.Delete(0);
+         log.Add("t", "B", "2");
+         log.SetAutoSave(true);
+         log.Add("t", "C", "3");
+       }},
+      {"the size limit dropping the oldest", [](TLaLogFile& log, testing_support::TempDir&) {
+         log.SetSizeLimit(30);
+         for (int i = 0; i < 6; ++i) log.Add("t", "LIMIT", IntToStr(i));
+       }},
+      {"the file removed by hand", [](TLaLogFile& log, testing_support::TempDir& dir) {
+         log.Add("t", "A", "1");
+         std::remove(dir.File("mix.log").c_str());
+         log.Add("t", "B", "2");
+       }},
+      {"a failed save", [](TLaLogFile& log, testing_support::TempDir& dir) {
+         log.Add("t", "A", "1");
+         const String name = log.FileName();
+         log.SetFileName(dir.File("no/such/folder/x.log"));
+         log.SetAutoSave(true);
+         EXPECT_THROW(log.Add("t", "B", "2"), EFCreateError);
+         log.SetFileName(name);  // loads A back: B is lost with the file it was not saved in
+         log.SetAutoSave(true);
+         log.Add("t", "C", "3");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    TLaLogFile log(nullptr);
+    log.SetFileName(dir.File("mix.log"));
+    log.SetAutoSave(true);
+    c.changes(log, dir);
+    EXPECT_EQ(dir.Read("mix.log"), Dump(log));
+  }
 }
 
 TEST(LaLogFile, DestructionSavesAndNeverThrows) {
