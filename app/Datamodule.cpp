@@ -381,26 +381,15 @@ void TDMod::TimerInitScanTimer(TObject*) {
 // ---------------------------------------------------------------------------
 // Exit
 
-namespace {
-
-// The selected text of a list, "" when nothing is selected.
-template <class TList>
-String SelectedText(const TList* List) {
-  const int index = List->ItemIndex();
-  return index < 0 ? String() : List->Items()->Strings(index);
-}
-
-}  // namespace
-
 void TDMod::DataModuleDestroy(TObject*) {
   const bool showroomSelected = FrmMain->ListShowrooms->ItemIndex() >= 0;
   const bool modSelected = FrmMain->ListMods->ItemIndex() >= 0;
   WriteLog(0, "INI_MAIN", "Saving user settings: " + IniMain->IniFile());
   IniMain->WriteString("General", "RFRootPath", RFCore->RootPath());
   IniMain->WriteString("General", "CmdlineOptions", CmdlineOptions);
-  if (modSelected) IniMain->WriteString("General", "SelectedMod", SelectedText(FrmMain->ListMods));
-  if (showroomSelected) IniMain->WriteString("General", "SelectedShowroom", SelectedText(FrmMain->ListShowrooms));
-  IniMain->WriteString("Player", "LastProfile", SelectedText(FrmMain->CboPlayerProfiles));
+  if (modSelected) IniMain->WriteString("General", "SelectedMod", SelectedText(*FrmMain->ListMods));
+  if (showroomSelected) IniMain->WriteString("General", "SelectedShowroom", SelectedText(*FrmMain->ListShowrooms));
+  IniMain->WriteString("Player", "LastProfile", SelectedText(*FrmMain->CboPlayerProfiles));
   IniMain->WriteBool("GlobalModSettings", "DisableNetworkPlay", DisableNetworkPlay);
   IniMain->WriteBool("GlobalModSettings", "RebuildHATFiles", RebuildHATFiles);
   IniMain->WriteString("Telemetry", "Tool", TelemetryTool);

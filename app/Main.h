@@ -34,6 +34,13 @@
 class TDMod;
 struct TModSettings;
 
+// The text selected in a list or box of the window, "" when none.
+template <class TListControl>
+String SelectedText(const TListControl& List) {
+  const int index = List.ItemIndex();
+  return index < 0 ? String() : List.Items()->Strings(index);
+}
+
 class TFrmMain : public TForm {
 public:
   explicit TFrmMain(TComponent* AOwner);

@@ -158,12 +158,6 @@ const int ModAlertImage = 6;
 
 TStrings& ModList() { return *FrmMain->ListMods->Items(); }
 
-// The name selected in a list, "" when none.
-String SelectedText(TEcListBox& List) {
-  const int index = List.ItemIndex();
-  return index >= 0 ? List.Items()->Strings(index) : String();
-}
-
 bool IsExistingFolder(const String& Folder) { return Folder.ends_with(PathDelim) && DirectoryExists(Folder); }
 
 // The progress panel in front with Caption, the mod list emptied.

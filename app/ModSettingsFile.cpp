@@ -73,11 +73,6 @@ void WriteModSettings(TSDCIniCtrl& Ini, const TModSettings& Settings) {
 
 namespace {
 
-String SelectedText(const TEcComboBox& Box) {
-  const int index = Box.ItemIndex();
-  return index >= 0 ? Box.Items()->Strings(index) : String();
-}
-
 // The settings as the two settings pages show them now.
 TModSettings ModSettingsOfPages(TFrmMain& Form) {
   TModSettings s;
