@@ -20,10 +20,9 @@ public:
   void EditPreviewImgAltBtnClick(TObject* Sender);
   void BtnOKClick(TObject* Sender);
 
-  // The record the dialog was shown for: its index in the showroom list and
-  // its folder ("" before the show, or when the entry names no folder).
+  // The index in the showroom list of the record the dialog was shown for
+  // (-1 before the show).
   int ShowroomIndex() const { return FIndex; }
-  const String& ShowroomFolderName() const { return FFolder; }
 
 private:
   void LoadRecord();
@@ -43,5 +42,6 @@ private:
 
   int FIndex = -1;
   String FName;
+  // The record's folder; "" when the entry names no folder of the database.
   String FFolder;
 };
