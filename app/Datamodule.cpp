@@ -214,10 +214,11 @@ void TDMod::BuildActions() {
                            nullptr);
   ActEditPrefs = NewAction("ActEditPrefs", "Edit", "Preferences...", "Application settings & preferences",
                            ShortCut(VK_F2, none), 0, nullptr);
-  ActShowroomsAdd = NewAction("ActShowroomsAdd", "Showrooms", "Add", "Add new showroom", scNone, 3, nullptr);
+  ActShowroomsAdd = NewAction("ActShowroomsAdd", "Showrooms", "Add", "Add new showroom", scNone, 3,
+                              &TDMod::ActShowroomsAddExecute);
   ActShowroomsAdd->SetEnabled(false);
   ActShowroomsEdit = NewAction("ActShowroomsEdit", "Showrooms", "Edit", "Edit showroom information", scNone, -1,
-                               nullptr);
+                               &TDMod::ActShowroomsEditExecute);
   ActShowroomsEdit->SetEnabled(false);
   ActShowroomsDelete = NewAction("ActShowroomsDelete", "Showrooms", "Delete", "Delete showroom", scNone, 4,
                                  &TDMod::ActShowroomsDeleteExecute);

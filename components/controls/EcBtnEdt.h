@@ -106,8 +106,8 @@ public:
 
 protected:
   virtual void UpdateTextMargins();
-  virtual void AltBtnClick(TObject* Sender) { DoAltBtnClick(); }
-  virtual void ButtonClick(TObject* Sender) { DoButtonClick(); }
+  virtual void AltBtnClick(TObject*) { DoAltBtnClick(); }
+  virtual void ButtonClick(TObject*) { DoButtonClick(); }
   virtual void DoAltBtnClick();
   virtual void DoButtonClick();
   TRect GetFrameRect() const override;

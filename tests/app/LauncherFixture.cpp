@@ -62,6 +62,32 @@ TShownTaskDialog LauncherFixture::AnswerTaskDialog(TSDCTaskDialog* Dialog, const
   return seen;
 }
 
+TConfirmedDialog LauncherFixture::FillAndConfirm(const std::function<void()>& Action,
+                                                 const std::function<void(TCustomForm* Form)>& Fill,
+                                                 const String& OKButton, const String& CancelButton) {
+  TConfirmedDialog run;
+  AnswerNextModal([&](TCustomForm* Form) {
+    run.Opened = true;
+    Fill(Form);
+    AnswerNextModal([&run](TCustomForm* Task) {
+      if (const auto* task = dynamic_cast<TSDCCustomTaskDialog*>(Task)) {
+        const TSDCTaskDialogConfig& config = task->Config();
+        run.Message.Shown = true;
+        run.Message.MainInstruction = config.MainInstruction ? config.MainInstruction : "";
+        run.Message.Content = config.Content ? config.Content : "";
+      }
+      SendMessage(Task->Handle(), TDM_CLICK_BUTTON, IDOK);
+    });
+    ClickControl(Form, OKButton);
+    SetModalStartHook(nullptr);
+    run.Closed = Form->ModalResult() != mrNone;
+    if (!run.Closed) ClickControl(Form, CancelButton);
+  });
+  Action();
+  SetModalStartHook(nullptr);
+  return run;
+}
+
 void LauncherFixture::StartLauncher() {
   Application->CreateForm(FrmMain);
   // The data module's create handler shows the dialog from inside its

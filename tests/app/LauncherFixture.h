@@ -45,6 +45,15 @@ struct TShownTaskDialog {
   TSDCTaskDlgIcon MainIcon = tdiBlank;
 };
 
+// What a dialog of the launcher did when a test filled it in and confirmed it.
+struct TConfirmedDialog {
+  bool Opened = false;
+  // It closed itself when confirmed.
+  bool Closed = false;
+  // The task dialog that confirming it showed (main instruction and content).
+  TShownTaskDialog Message;
+};
+
 class LauncherFixture : public ::testing::Test {
 protected:
   LauncherFixture();
@@ -71,6 +80,13 @@ protected:
 
   // Runs Action; a task dialog it shows is answered with OK and recorded.
   TShownTaskDialog AnswerTaskDialog(TSDCTaskDialog* Dialog, const std::function<void()>& Action);
+  // Runs Action; on the modal form it opens, Fill runs and then the button
+  // named OKButton is clicked. A task dialog that click shows is answered
+  // with OK and recorded; a form still open after it is closed with the
+  // button named CancelButton.
+  static TConfirmedDialog FillAndConfirm(const std::function<void()>& Action,
+                                         const std::function<void(TCustomForm* Form)>& Fill,
+                                         const String& OKButton = "BtnOK", const String& CancelButton = "BtnCancel");
 
   testing_support::TempDir Dir;
   TRFactorTreeBuilder Tree{Dir, "rFactor/"};

@@ -1,0 +1,234 @@
+#include "app/Editshowroom.h"
+
+#include <gtest/gtest.h>
+
+#include "LauncherFixture.h"
+#include "framework/controls/StdEdits.h"
+#include "framework/graphics/Jpeg.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+String Jpeg(int Width, int Height) {
+  TBitmap bitmap;
+  bitmap.SetSize(Width, Height);
+  TJPEGImage jpeg;
+  jpeg.Assign(&bitmap);
+  TMemoryStream bytes;
+  jpeg.SaveToStream(&bytes);
+  return String(bytes.Memory(), static_cast<size_t>(bytes.Size()));
+}
+
+const String kIni = "[Showroom]\r\nName=Dusk\r\nMASFile=dusk.mas\r\nSCNFile=VView.SCN\r\n";
+const String kScene = "// scene\r\nMASFile=dusk.mas\r\nView=1\r\n";
+const String kMAS("MAS\0dusk", 8);
+const String kNotes = "Night lights\r\n";
+
+// The showroom Dusk as the add dialog leaves it, between OEM and Rain.
+class EditShowroom : public LauncherFixture {
+protected:
+  EditShowroom() {
+    Dir.Write("data/.Vornaxis/db/showrooms.dat", "OEM\r\nDusk\r\nRain\r\n");
+    WriteRecordFile("showroom.ini", kIni);
+    WriteRecordFile("VView.SCN", kScene);
+    WriteRecordFile("dusk.mas", kMAS);
+    WriteRecordFile("preview.jpg", Jpeg(40, 30));
+    WriteRecordFile("showroomnotes.dat", kNotes);
+    Dir.Write("data/.Vornaxis/db/showrooms/Rain/showroom.ini", "[Showroom]\r\nName=Rain\r\n");
+    Dir.Write("picked/night.mas", "MAS night");
+    Dir.Write("picked/night.scn", "MASFile=somewhere.mas\r\n");
+    StartLauncher();
+    DMod->LoadShowroomDatabase();
+    // The showroom actions are enabled on the showrooms page only.
+    FrmMain->PgMain->SetActivePage(FrmMain->TabShowrooms);
+    FrmMain->PgMainChange(FrmMain->PgMain);
+    Select("Dusk");
+  }
+
+  void WriteRecordFile(const String& File, const String& Bytes) const {
+    Dir.Write("data/.Vornaxis/db/showrooms/Dusk/" + File, Bytes);
+  }
+  String RecordFile(const String& File, const String& Name = "Dusk") const {
+    return ReadDataFile("db/showrooms/" + Name + "/" + File);
+  }
+  String RecordPath(const String& File) const { return DataStore() + "db/showrooms/Dusk/" + File; }
+  static void Select(const String& Name) {
+    FrmMain->ListShowrooms->SetItemIndex(FrmMain->ListShowrooms->Items()->IndexOf(Name));
+    DMod->ShowSelectedShowroom();
+  }
+
+  static TConfirmedDialog Edit(const std::function<void(TFrmEditShowroom& Dialog)>& Fill) {
+    return FillAndConfirm([] { DMod->ActShowroomsEdit->Execute(); },
+                          [&Fill](TCustomForm* Form) {
+                            auto* dialog = dynamic_cast<TFrmEditShowroom*>(Form);
+                            ASSERT_NE(dialog, nullptr);
+                            Fill(*dialog);
+                          });
+  }
+  // The record's files and the list as they were before the edit.
+  void ExpectRecordUnchanged(const String& What) const {
+    EXPECT_EQ(RecordFile("showroom.ini"), kIni) << What;
+    EXPECT_EQ(RecordFile("VView.SCN"), kScene) << What;
+    EXPECT_EQ(RecordFile("dusk.mas"), kMAS) << What;
+    EXPECT_TRUE(DataFileExists("db/showrooms/Dusk/preview.jpg")) << What;
+    EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "OEM\r\nDusk\r\nRain\r\n") << What;
+    EXPECT_EQ(FrmMain->ListShowrooms->Items()->CommaText(), "OEM,Dusk,Rain") << What;
+  }
+};
+
+}  // namespace
+
+TEST_F(EditShowroom, ShowsTheRecordAndConfirmingWithoutChangesKeepsIt) {
+  WriteRecordFile("showroomnotes.dat", "Night lights");
+  const TConfirmedDialog run = Edit([](TFrmEditShowroom& Dialog) {
+    EXPECT_EQ(Dialog.EditName->Text(), "Dusk");
+    EXPECT_EQ(Dialog.EditMASFile->Text(), "dusk.mas");
+    EXPECT_EQ(Dialog.EditSCNFile->Text(), "VView.SCN");
+    EXPECT_EQ(Dialog.EditPreviewImg->Text(), "preview.jpg");
+    EXPECT_TRUE(Dialog.EditPreviewImg->GetButtonVisible(TEcCustomButtonEdit::AltIndex));
+    EXPECT_EQ(Dialog.MemoNotes->Lines()->Text(), "Night lights\r\n");
+    EXPECT_EQ(Dialog.ShowroomIndex(), 1);
+    EXPECT_FALSE(FrmMain->SBarPaneAutoHint->AutoHint());
+  });
+  ASSERT_TRUE(run.Closed) << run.Message.MainInstruction;
+  ExpectRecordUnchanged("no changes");
+  EXPECT_EQ(RecordFile("showroomnotes.dat"), "Night lights\r\n") << "the notes are written again";
+  EXPECT_TRUE(FrmMain->SBarPaneAutoHint->AutoHint());
+  EXPECT_EQ(FrmMain->ListShowrooms->ItemIndex(), 1);
+  EXPECT_TRUE(FrmMain->ImgShowroomPreview->Stretch());
+}
+
+TEST_F(EditShowroom, TheRecordIsTheListEntryEvenWhenItsSettingsNameAnother) {
+  WriteRecordFile("showroom.ini", "[Showroom]\r\nName=Other\r\nMASFile=dusk.mas\r\nSCNFile=VView.SCN\r\n");
+  ASSERT_TRUE(Edit([](TFrmEditShowroom& Dialog) { EXPECT_EQ(Dialog.EditName->Text(), "Dusk"); }).Closed);
+  EXPECT_EQ(FrmMain->ListShowrooms->Items()->CommaText(), "OEM,Dusk,Rain");
+  EXPECT_TRUE(DataFileExists("db/showrooms/Dusk/VView.SCN"));
+  EXPECT_FALSE(DataFileExists("db/showrooms/Other"));
+}
+
+TEST_F(EditShowroom, ABrowsedMASFileReplacesTheOldOneAndThePatchNamesIt) {
+  const TConfirmedDialog run = Edit([this](TFrmEditShowroom& Dialog) {
+    AnswerNextModal([this](TCustomForm* Files) {
+      EXPECT_EQ(Files->Caption(), "Browse for the showroom's .MAS file");
+      Find<TEdit>(Files, "FileName")->SetText(Dir.File("picked/night.mas"));
+      ClickControl(Files, "OK");
+    });
+    GuiTest::Click(Dialog.EditMASFile->GetButton(TEcCustomButtonEdit::MainIndex));
+    EXPECT_EQ(Dialog.EditMASFile->Text(), Dir.File("picked/night.mas"));
+  });
+  ASSERT_TRUE(run.Closed) << run.Message.MainInstruction;
+  EXPECT_FALSE(DataFileExists("db/showrooms/Dusk/dusk.mas"));
+  EXPECT_EQ(RecordFile("night.mas"), "MAS night");
+  EXPECT_EQ(RecordFile("showroom.ini"), "[Showroom]\r\nName=Dusk\r\nMASFile=night.mas\r\nSCNFile=VView.SCN\r\n");
+  EXPECT_EQ(RecordFile("VView.SCN"), "// scene\r\nMASFile=night.mas\r\nView=1\r\n");
+}
+
+TEST_F(EditShowroom, ANewSceneFileIsPatchedToTheRecordsMASFile) {
+  ASSERT_TRUE(Edit([this](TFrmEditShowroom& Dialog) { Dialog.EditSCNFile->SetText(Dir.File("picked/night.scn")); })
+                  .Closed);
+  EXPECT_EQ(RecordFile("VView.SCN"), "MASFile=dusk.mas\r\n");
+  EXPECT_EQ(RecordFile("dusk.mas"), kMAS);
+}
+
+TEST_F(EditShowroom, PickingTheRecordsOwnFilesChangesNothing) {
+  ASSERT_TRUE(Edit([this](TFrmEditShowroom& Dialog) {
+                Dialog.EditMASFile->SetText(RecordPath("dusk.mas"));
+                Dialog.EditSCNFile->SetText(RecordPath("VView.SCN"));
+                Dialog.EditPreviewImg->SetText(RecordPath("preview.jpg"));
+              }).Closed);
+  ExpectRecordUnchanged("own files");
+  EXPECT_EQ(RecordFile("preview.jpg"), Jpeg(40, 30)) << "not converted again";
+}
+
+TEST_F(EditShowroom, AStoredFileNameOutsideTheRecordIsNeverRemoved) {
+  Dir.Write("data/.Vornaxis/db/keep.mas", "not the record's");
+  WriteRecordFile("showroom.ini", "[Showroom]\r\nName=Dusk\r\nMASFile=../../keep.mas\r\nSCNFile=../../keep.mas\r\n");
+  ASSERT_TRUE(Edit([this](TFrmEditShowroom& Dialog) {
+                Dialog.EditMASFile->SetText(Dir.File("picked/night.mas"));
+                Dialog.EditSCNFile->SetText(Dir.File("picked/night.scn"));
+              }).Closed);
+  EXPECT_EQ(ReadDataFile("db/keep.mas"), "not the record's");
+  EXPECT_EQ(RecordFile("showroom.ini"), "[Showroom]\r\nName=Dusk\r\nMASFile=night.mas\r\nSCNFile=VView.SCN\r\n");
+}
+
+TEST_F(EditShowroom, RenamingMovesTheFolderAndRewritesTheList) {
+  const TConfirmedDialog run = Edit([](TFrmEditShowroom& Dialog) { Dialog.EditName->SetText(" Night "); });
+  ASSERT_TRUE(run.Closed) << run.Message.MainInstruction;
+  EXPECT_FALSE(DataFileExists("db/showrooms/Dusk"));
+  EXPECT_EQ(RecordFile("showroom.ini", "Night"), "[Showroom]\r\nName=Night\r\nMASFile=dusk.mas\r\nSCNFile=VView.SCN\r\n");
+  EXPECT_EQ(RecordFile("dusk.mas", "Night"), kMAS);
+  EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "OEM\r\nNight\r\nRain\r\n");
+  EXPECT_EQ(SelectedText(*FrmMain->ListShowrooms), "Night");
+  EXPECT_EQ(FrmMain->CboSettingsShowroom->Items()->CommaText(), "OEM,Night,Rain");
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), kNotes);
+}
+
+TEST_F(EditShowroom, ALetterCaseChangeIsNoRename) {
+  ASSERT_TRUE(Edit([](TFrmEditShowroom& Dialog) { Dialog.EditName->SetText("DUSK"); }).Closed);
+  ExpectRecordUnchanged("letter case");
+}
+
+TEST_F(EditShowroom, RefusedEditsChangeNothing) {
+  Dir.Write("data/.Vornaxis/db/showrooms/Left over/x", "");
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* masFile;
+    const char* instruction;
+  } cases[] = {
+      {"a listed name", "rain", "dusk.mas", "Duplicate Showroom Name"},
+      {"a folder outside the list", "Left over", "dusk.mas", "Duplicate Showroom Name"},
+      {"a path", "../Dusk2", "dusk.mas", "Invalid Showroom Name"},
+      {"no MAS file", "Dusk", " ", "Missing Information"},
+  };
+  for (const Case& c : cases) {
+    const TConfirmedDialog run = Edit([this, &c](TFrmEditShowroom& Dialog) {
+      Dialog.EditName->SetText(c.name);
+      Dialog.EditMASFile->SetText(c.masFile);
+      Dialog.EditSCNFile->SetText(Dir.File("picked/night.scn"));
+      Dialog.EditPreviewImg->SetText("");
+      Dialog.MemoNotes->SetText("changed");
+    });
+    EXPECT_FALSE(run.Closed) << c.what;
+    EXPECT_EQ(run.Message.MainInstruction, c.instruction) << c.what;
+    ExpectRecordUnchanged(c.what);
+    EXPECT_EQ(RecordFile("showroomnotes.dat"), kNotes) << c.what;
+  }
+  EXPECT_FALSE(DataFileExists("db/Dusk2"));
+}
+
+TEST_F(EditShowroom, TheSecondPreviewButtonClearsAndRestoresThePreview) {
+  const auto clearAndPressAgain = [](TFrmEditShowroom& Dialog, bool Again) {
+    TControl* button = Dialog.EditPreviewImg->GetButton(TEcCustomButtonEdit::AltIndex);
+    GuiTest::Click(button);
+    EXPECT_EQ(Dialog.EditPreviewImg->Text(), "");
+    EXPECT_EQ(Dialog.EditPreviewImg->GetButtonKind(TEcCustomButtonEdit::AltIndex), bkAccept);
+    EXPECT_EQ(Dialog.EditPreviewImg->GetButtonHint(TEcCustomButtonEdit::AltIndex),
+              "Reset to current value|Reset to current value");
+    if (!Again) return;
+    GuiTest::Click(button);
+    EXPECT_EQ(Dialog.EditPreviewImg->Text(), "preview.jpg");
+    EXPECT_EQ(Dialog.EditPreviewImg->GetButtonKind(TEcCustomButtonEdit::AltIndex), bkReject);
+  };
+  ASSERT_TRUE(Edit([&](TFrmEditShowroom& Dialog) { clearAndPressAgain(Dialog, true); }).Closed);
+  EXPECT_TRUE(DataFileExists("db/showrooms/Dusk/preview.jpg")) << "restored: kept";
+
+  ASSERT_TRUE(Edit([&](TFrmEditShowroom& Dialog) {
+                clearAndPressAgain(Dialog, false);
+                Dialog.MemoNotes->SetText("  ");
+              }).Closed);
+  EXPECT_FALSE(DataFileExists("db/showrooms/Dusk/preview.jpg"));
+  EXPECT_FALSE(DataFileExists("db/showrooms/Dusk/showroomnotes.dat"));
+  EXPECT_FALSE(FrmMain->ImgShowroomPreview->Stretch()) << "the built-in picture";
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "");
+}
+
+TEST_F(EditShowroom, ANewPreviewIsConvertedToThePreviewSize) {
+  Dir.Write("picked/big.jpg", Jpeg(400, 300));
+  ASSERT_TRUE(Edit([this](TFrmEditShowroom& Dialog) { Dialog.EditPreviewImg->SetText(Dir.File("picked/big.jpg")); })
+                  .Closed);
+  TJPEGImage preview;
+  preview.LoadFromFile(RecordPath("preview.jpg"));
+  EXPECT_EQ(preview.Width(), FrmMain->ImgShowroomPreview->Width());
+  EXPECT_EQ(FrmMain->ImgShowroomPreview->Picture()->Width(), FrmMain->ImgShowroomPreview->Width());
+}
