@@ -21,10 +21,27 @@ bool LoadDataFile(TGraphic& Graphic, const String& DataFolder, const String& Nam
   }
 }
 
-// A strip of exactly ToolBarImageCount toolbar images.
-bool LoadToolBarStrip(TBitmap& Strip, const String& DataFolder, const String& Name) {
-  return LoadDataFile(Strip, DataFolder, Name) && Strip.Width() == ToolBarImageCount * ToolBarImageSize &&
-         Strip.Height() == ToolBarImageSize;
+// A strip of exactly Count images of Width x Height.
+bool LoadStrip(TBitmap& Strip, const String& DataFolder, const String& Name, int Count, int Width, int Height) {
+  return LoadDataFile(Strip, DataFolder, Name) && Strip.Width() == Count * Width && Strip.Height() == Height;
+}
+
+// Empties List and sizes it for images of Width x Height.
+void ResetImageList(TCustomImageList& List, int Width, int Height) {
+  List.Clear();
+  List.SetWidth(Width);
+  List.SetHeight(Height);
+}
+
+// Fills List (emptied first) with the strip's images; the strips keep their
+// transparent parts in the key colour.
+bool LoadImageStrip(TCustomImageList& List, const String& DataFolder, const String& Name, int Count, int Width,
+                    int Height) {
+  ResetImageList(List, Width, Height);
+  TBitmap strip;
+  if (!LoadStrip(strip, DataFolder, Name, Count, Width, Height)) return false;
+  List.AddMasked(&strip, clFuchsia);
+  return true;
 }
 
 bool LoadStandIn(TPicture& Picture, const String& DataFolder, const String& Name) {
@@ -37,19 +54,24 @@ bool LoadStandIn(TPicture& Picture, const String& DataFolder, const String& Name
 }  // namespace
 
 bool LoadToolBarImages(TCustomImageList& Normal, TCustomImageList& Disabled, const String& DataFolder) {
-  for (TCustomImageList* list : {&Normal, &Disabled}) {
-    list->Clear();
-    list->SetWidth(ToolBarImageSize);
-    list->SetHeight(ToolBarImageSize);
-  }
-  TBitmap normal, disabled;
-  if (!LoadToolBarStrip(normal, DataFolder, "toolbar_normal.bmp") ||
-      !LoadToolBarStrip(disabled, DataFolder, "toolbar_disabled.bmp"))
-    return false;
-  // The strips keep their transparent parts in the key colour.
-  Normal.AddMasked(&normal, clFuchsia);
-  Disabled.AddMasked(&disabled, clFuchsia);
-  return true;
+  if (LoadImageStrip(Normal, DataFolder, "toolbar_normal.bmp", ToolBarImageCount, ToolBarImageSize, ToolBarImageSize) &&
+      LoadImageStrip(Disabled, DataFolder, "toolbar_disabled.bmp", ToolBarImageCount, ToolBarImageSize,
+                     ToolBarImageSize))
+    return true;
+  ResetImageList(Normal, ToolBarImageSize, ToolBarImageSize);
+  ResetImageList(Disabled, ToolBarImageSize, ToolBarImageSize);
+  return false;
+}
+
+bool LoadWebUpdateImages(TCustomImageList& Status, TCustomImageList& Animation, const String& DataFolder) {
+  if (LoadImageStrip(Status, DataFolder, "update_status.bmp", UpdateStatusImageCount, UpdateStatusImageSize,
+                     UpdateStatusImageSize) &&
+      LoadImageStrip(Animation, DataFolder, "update_download.bmp", UpdateAnimationFrameCount,
+                     UpdateAnimationFrameWidth, UpdateAnimationFrameHeight))
+    return true;
+  ResetImageList(Status, UpdateStatusImageSize, UpdateStatusImageSize);
+  ResetImageList(Animation, UpdateAnimationFrameWidth, UpdateAnimationFrameHeight);
+  return false;
 }
 
 bool LoadNoModLogo(TPicture& Picture, const String& DataFolder) {

@@ -19,6 +19,18 @@ inline constexpr int ToolBarImageCount = 20;
 // empty then).
 bool LoadToolBarImages(TCustomImageList& Normal, TCustomImageList& Disabled,
                        const String& DataFolder = ProgramDataFolder());
+// The web update window's pictures: the step images, 24 x 24 (0 marks a
+// step that failed, 1 a finished one), and the download animation's frames.
+inline constexpr int UpdateStatusImageCount = 2;
+inline constexpr int UpdateStatusImageSize = 24;
+inline constexpr int UpdateAnimationFrameCount = 6;
+inline constexpr int UpdateAnimationFrameWidth = 30;
+inline constexpr int UpdateAnimationFrameHeight = 169;
+
+// Fills Status and Animation (emptied first) with those pictures; false when
+// either could not be read (both stay empty then).
+bool LoadWebUpdateImages(TCustomImageList& Status, TCustomImageList& Animation,
+                         const String& DataFolder = ProgramDataFolder());
 // The picture shown in place of a mod without a logo (shown unstretched).
 bool LoadNoModLogo(TPicture& Picture, const String& DataFolder = ProgramDataFolder());
 // The picture shown in place of a showroom without a preview (shown

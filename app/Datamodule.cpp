@@ -209,7 +209,7 @@ void TDMod::BuildActions() {
                                 scNone, 13, &TDMod::ActHelpFWallGuideExecute);
   // The dialogs behind these actions are bound when they exist.
   ActHelpChkUpdates = NewAction("ActHelpChkUpdates", "Help", "Check for updates...", "Check the net for updates",
-                                scNone, -1, nullptr);
+                                scNone, -1, &TDMod::ActHelpChkUpdatesExecute);
   ActHelpAbout = NewAction("ActHelpAbout", "Help", "About...", "About rFactor Vornaxis", ShortCut(VK_F11, none), 1,
                            nullptr);
   ActEditPrefs = NewAction("ActEditPrefs", "Edit", "Preferences...", "Application settings & preferences",
@@ -311,6 +311,7 @@ void TDMod::ReadGlobalSettings() {
   DisableNetworkPlay = IniMain->ReadBool("GlobalModSettings", "DisableNetworkPlay", false);
   RebuildHATFiles = IniMain->ReadBool("GlobalModSettings", "RebuildHATFiles", false);
   TelemetryTool = IniMain->ReadString("Telemetry", "Tool", "");
+  UpdateServer = Trim(IniMain->ReadString("WebUpdate", "UpdateServer", ""));
 }
 
 bool TDMod::TelemetryToolExists() const { return !TelemetryTool.empty() && FileExists(TelemetryTool); }
@@ -394,6 +395,7 @@ void TDMod::DataModuleDestroy(TObject*) {
   IniMain->WriteBool("GlobalModSettings", "DisableNetworkPlay", DisableNetworkPlay);
   IniMain->WriteBool("GlobalModSettings", "RebuildHATFiles", RebuildHATFiles);
   IniMain->WriteString("Telemetry", "Tool", TelemetryTool);
+  IniMain->WriteString("WebUpdate", "UpdateServer", UpdateServer);
   SaveList(*KnownModList, KnownModsFile(), "MODS", "Saving mods database: ");
   // A list that was never loaded would replace the saved showrooms with nothing.
   if (ShowroomListLoaded) SaveList(*ShowroomList, ShowroomsFile(), "SHOWROOMS", "Saving showrooms database: ");

@@ -117,6 +117,9 @@ public:
   String TelemetryTool;
   // The text editors' font: name, ", ", point size.
   String EditorFont;
+  // The host (and port) of the update server ([WebUpdate] UpdateServer);
+  // empty: no server, so the web update checks nothing.
+  String UpdateServer;
   bool RememberPosition = true;
   bool CloseWhenLaunching = true;
   bool MinimiseWhenLaunching = false;
@@ -155,6 +158,9 @@ public:
   void ActRFBrowseDirExecute(TObject* Sender);
   void ActFileLaunchTelemetryExecute(TObject* Sender);
   void TrayIconMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The main window's general task dialog with the error icon, which goes
+  // back to the information icon afterwards.
+  void ShowErrorDialog(const String& Instruction, const String& Content);
 
   // --- dialog actions, defined with their dialogs ---
   void ActEditPrefsExecute(TObject* Sender);
@@ -231,8 +237,7 @@ private:
   void RemoveTempModLogo();
   void SaveMainSettingsFile();
   // Help and tools: a missing document or tool is reported in the general
-  // task dialog with the error icon.
-  void ShowErrorDialog(const String& Instruction, const String& Content);
+  // task dialog.
   void OpenDocument(const String& FileName, const String& MissingInstruction, const String& MissingContent);
   void OpenRFactorDocument(const TRFactorDocument& Document);
 

@@ -274,6 +274,12 @@ int FileSetAttr(const String& FileName, int Attr) {
   return ::chmod(FileName.c_str(), wanted) == 0 ? 0 : errno;
 }
 
+int FileClearExecute(const String& FileName) {
+  struct stat info {};
+  if (!StatFile(FileName, info)) return errno;
+  return ::chmod(FileName.c_str(), info.st_mode & 07777 & ~(S_IXUSR | S_IXGRP | S_IXOTH)) == 0 ? 0 : errno;
+}
+
 // ---------------------------------------------------------------------------
 // Times
 

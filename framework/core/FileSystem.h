@@ -97,6 +97,10 @@ int FileGetAttr(const String& FileName);
 // faReadOnly takes the write permission away from everyone; without it the
 // owner may write again. Answers 0 or the system's error code.
 int FileSetAttr(const String& FileName, int Attr);
+// Takes the permission to run the file away from everyone, so that a file
+// that came from outside is never started by a click. Answers 0 or the
+// system's error code.
+int FileClearExecute(const String& FileName);
 
 // ---------------------------------------------------------------------------
 // Last-write times. Setting touches only the last-write time.

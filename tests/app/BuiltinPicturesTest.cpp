@@ -48,6 +48,22 @@ TEST(BuiltinPictures, ToolBarImagesComeInTheOrderTheActionsNameThem) {
   EXPECT_GT(Blue(save), Red(save) + 40);
 }
 
+TEST(BuiltinPictures, WebUpdateImagesMarkFailedAndFinishedStepsAndAnimateTheDownload) {
+  TImageList status(nullptr), animation(nullptr);
+  ASSERT_TRUE(LoadWebUpdateImages(status, animation));
+  ASSERT_EQ(status.Count(), UpdateStatusImageCount);
+  EXPECT_EQ(status.Width(), 24);
+  ASSERT_EQ(animation.Count(), UpdateAnimationFrameCount);
+  EXPECT_EQ(animation.Width(), 30);
+  EXPECT_EQ(animation.Height(), 169);
+  EXPECT_EQ(PixelOf(status, 1, 0, 0), Backdrop);
+  EXPECT_EQ(PixelOf(animation, 0, 0, 0), Backdrop);
+  // A failed step (0) is red, a finished one (1) green, around the mark.
+  const TColor failed = PixelOf(status, 0, 12, 5), done = PixelOf(status, 1, 12, 5);
+  EXPECT_GT(Red(failed), Green(failed) + 60);
+  EXPECT_GT(Green(done), Red(done) + 60);
+}
+
 TEST(BuiltinPictures, StandInsAndTheIconLoadAtTheirSizes) {
   TPicture logo, preview;
   ASSERT_TRUE(LoadNoModLogo(logo));
@@ -72,6 +88,8 @@ TEST(BuiltinPictures, AMissingOrDamagedFileLeavesThePictureEmpty) {
   ASSERT_TRUE(CopyFile(shipped + "no_mod_logo.bmp", damaged.File("damaged/toolbar_normal.bmp"), false));
   ASSERT_TRUE(CopyFile(shipped + "toolbar_normal.bmp", damaged.File("wrong strip/toolbar_normal.bmp"), false));
   ASSERT_TRUE(CopyFile(shipped + "no_showroom_preview.bmp", damaged.File("wrong strip/toolbar_disabled.bmp"), false));
+  ASSERT_TRUE(CopyFile(shipped + "update_status.bmp", damaged.File("wrong strip/update_status.bmp"), false));
+  ASSERT_TRUE(CopyFile(shipped + "toolbar_normal.bmp", damaged.File("wrong strip/update_download.bmp"), false));
 
   for (const String& folder : {damaged.File("missing/"), damaged.File("damaged/"), damaged.File("wrong strip/")}) {
     TImageList normal(nullptr), disabled(nullptr);
@@ -82,6 +100,9 @@ TEST(BuiltinPictures, AMissingOrDamagedFileLeavesThePictureEmpty) {
 
     EXPECT_FALSE(LoadToolBarImages(normal, disabled, folder)) << folder;
     EXPECT_EQ(normal.Count() + disabled.Count(), 0) << folder;
+    TImageList status(nullptr), animation(nullptr);
+    EXPECT_FALSE(LoadWebUpdateImages(status, animation, folder)) << folder;
+    EXPECT_EQ(status.Count() + animation.Count(), 0) << folder;
     EXPECT_FALSE(LoadNoModLogo(logo, folder)) << folder;
     EXPECT_EQ(logo.Graphic(), nullptr) << folder;
     EXPECT_FALSE(LoadNoShowroomPreview(preview, folder)) << folder;

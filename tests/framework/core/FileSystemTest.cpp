@@ -159,6 +159,17 @@ TEST(FileSystem, AttributesFollowTheWritePermission) {
   EXPECT_NE(FileSetAttr(dir.File("none"), 0), 0);
 }
 
+TEST(FileSystem, ClearingExecuteLeavesTheOtherPermissions) {
+  testing_support::TempDir dir;
+  const String file = dir.Write("setup.exe", "MZ");
+  ASSERT_EQ(::chmod(file.c_str(), 0754), 0);
+  EXPECT_EQ(FileClearExecute(file), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  EXPECT_NE(FileClearExecute(dir.File("none")), 0);
+}
+
 TEST(FileSystem, LastWriteTimesRoundTrip) {
   testing_support::TempDir dir;
   const String file = dir.Write("f", "");

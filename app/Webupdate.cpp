@@ -1,0 +1,383 @@
+#include "app/Webupdate.h"
+
+#include <vector>
+
+#include "app/BuiltinPictures.h"
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "components/controls/EcVersionInfo.h"
+#include "components/simfiles/NxApplicationData.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Shell.h"
+
+namespace {
+
+constexpr const char* VersionCheckPath = "chkupdates.php?a_id=7";
+constexpr const char* InstallerPath = "getfile.php?f_id=7";
+constexpr const char* ProductPagePath = "viewtool.php?t_id=7";
+constexpr const char* InstallerFileName = "rFVornaxis-{#LATEST_VERSION#}.exe";
+constexpr const char* LatestVersionPlaceholder = "{#LATEST_VERSION#}";
+// An unreachable or silent server ends the check after this long.
+constexpr int CheckTimeoutMs = 20000;
+// The check runs on this tick, once the window has been painted.
+constexpr int CheckTick = 50;
+constexpr size_t MaxVersionLength = 32;
+
+// The pictures of ImgsStatus.
+constexpr int FailedImage = 0;
+constexpr int DoneImage = 1;
+constexpr int NoImage = -1;
+const TFontStyles Bold{fsBold};
+const TFontStyles Plain{};
+
+[[noreturn]] void Malformed() { throw EWebUpdateError("The update server's reply is not understood."); }
+
+bool IsDecimal(const String& Text) {
+  const String digits = Text.starts_with("-") ? Text.substr(1) : Text;
+  return !digits.empty() && digits.find_first_not_of("0123456789") == String::npos;
+}
+
+// The reply's fields, split at the commas outside double quotes, each
+// trimmed and without the quotes it is enclosed in.
+std::vector<String> ReplyFields(const String& Body) {
+  std::vector<String> fields(1);
+  bool quoted = false;
+  for (const char c : Body) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted)
+      fields.emplace_back();
+    else
+      fields.back() += c;
+  }
+  for (String& field : fields) {
+    field = Trim(field);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+  }
+  return fields;
+}
+
+}  // namespace
+
+TUpdateReply ParseUpdateReply(const String& Body) {
+  const std::vector<String> fields = ReplyFields(Body);
+  if (fields.size() < 2) Malformed();
+  TUpdateReply reply;
+  reply.Version = fields[0];
+  const String& size = fields[1];
+  int value = 0;
+  if (!IsDecimal(size) || !TryStrToInt(size, value)) Malformed();
+  reply.Size = value;
+  if (!reply.Version.empty() && !IsPlainVersion(reply.Version)) Malformed();
+  return reply;
+}
+
+bool IsPlainVersion(const String& Version) {
+  static const String allowed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
+  return !Version.empty() && Version.size() <= MaxVersionLength && Version[0] != '.' &&
+         Version.find_first_not_of(allowed) == String::npos;
+}
+
+String UpdateServerAddress(const String& Server, const String& PathAndQuery) {
+  String host = Trim(Server);
+  if (StartsText("http://", host)) host = host.substr(7);
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return "http://" + host + "/" + PathAndQuery;
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+TFrmWebUpdate::TFrmWebUpdate(TComponent* AOwner) : TForm(AOwner) {
+  InitializeComponents([this] { BuildComponents(); });
+}
+
+TFrmWebUpdate::~TFrmWebUpdate() {
+  // A download still running when the window goes (the program ends) must
+  // not reach controls that are being destroyed.
+  HTTPDownload->OnProgress = nullptr;
+  HTTPDownload->OnDoneFile = nullptr;
+  HTTPDownload->OnError = nullptr;
+  HTTPDownload->OnConnectionClosed = nullptr;
+  HTTPDownload->Stop();
+  DoDestroy();
+}
+
+template <class T>
+T* TFrmWebUpdate::NewControl(TWinControl* Parent, const char* Name, const TRect& Bounds) {
+  auto* control = new T(this);
+  control->SetName(Name);
+  control->SetParent(Parent);
+  control->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  return control;
+}
+
+void TFrmWebUpdate::BuildComponents() {
+  SetName("FrmWebUpdate");
+  SetCaption("Web Update");
+  SetBorderStyle(TFormBorderStyle::bsToolWindow);
+  SetClientSize({373, 240});
+  SetPosition(TPosition::poScreenCenter);
+  Font()->SetName("Tahoma");
+  Font()->SetSize(8);
+  OnShow = [this](TObject* Sender) { FormShow(Sender); };
+  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+
+  ImgsStatus = new TImageList(this);
+  ImgsStatus->SetName("ImgsStatus");
+  ImgsAnimDownload = new TImageList(this);
+  ImgsAnimDownload->SetName("ImgsAnimDownload");
+  // Without the picture files the window works on without its pictures.
+  LoadWebUpdateImages(*ImgsStatus, *ImgsAnimDownload);
+
+  PnlAnim = NewControl<TEcPanel>(this, "PnlAnim", Bounds(0, 0, 48, 240));
+  PnlAnim->SetAlign(TAlign::alLeft);
+  BmpAnim = NewControl<TLaBmpAnimator>(PnlAnim, "BmpAnim", Bounds(9, 14, 30, 169));
+  BmpAnim->SetImages(ImgsAnimDownload);
+  BmpAnim->SetAutoSize(true);
+  BmpAnim->SetCentered(true);
+  BmpAnim->SetDirection(TLaAnimateDirection::tdForward);
+  BmpAnim->SetNumFrames(UpdateAnimationFrameCount);
+  BmpAnim->SetSpeed(2);
+  BmpAnim->SetMax(UpdateAnimationFrameCount - 1);
+  BmpAnim->SetTransparent(true);
+
+  LblInstall = NewControl<TLaInstallLabel>(this, "LblInstall", Bounds(48, 0, 325, 240));
+  LblInstall->SetAlign(TAlign::alClient);
+  LblInstall->SetImages(ImgsStatus);
+  LblInstall->SetLineSpacing(30);
+  LblInstall->SetTextOffset(64);
+  LblInstall->SetImageOffset(20);
+
+  PBar = NewControl<TEcProgressBar>(this, "PBar", Bounds(112, 164, 241, 17));
+  PBar->SetBarStyle(bsLED);
+  PBar->SetShowPercent(false);
+  PBar->SetVisible(false);
+
+  BtnDownload = NewControl<TEcButton>(this, "BtnDownload", Bounds(206, 205, 75, 25));
+  BtnDownload->SetCaption("Download");
+  BtnDownload->SetEnabled(false);
+  BtnDownload->OnClick = [this](TObject* Sender) { BtnDownloadClick(Sender); };
+  BtnCancel = NewControl<TEcBitBtn>(this, "BtnCancel", Bounds(287, 205, 75, 25));
+  BtnCancel->SetCaption("Cancel");
+  BtnCancel->SetCancel(true);
+  BtnCancel->SetModalResult(mrCancel);
+
+  HTTP = new THTTPClient(this);
+  HTTP->SetName("HTTP");
+  HTTP->SetHandleRedirects(true);
+  HTTP->Request().Accept = "text/html, */*";
+  HTTP->OnWorkBegin = [this](TObject* Sender, TWorkMode Mode, std::int64_t Max) { HTTPWorkBegin(Sender, Mode, Max); };
+  HTTP->OnWorkEnd = [this](TObject* Sender, TWorkMode Mode) { HTTPWorkEnd(Sender, Mode); };
+
+  Timer = new TTimer(this);
+  Timer->SetName("Timer");
+  Timer->SetEnabled(false);
+  Timer->SetInterval(1);
+  Timer->SetOnTimer([this](TObject* Sender) { TimerTimer(Sender); });
+
+  HTTPDownload = new TLaHttpUrlGrabber(this);
+  HTTPDownload->SetName("HTTPDownload");
+  HTTPDownload->SetUrl("http://");
+  HTTPDownload->OnDoneFile = [this](TObject* Sender, const String& FileName, std::int64_t FileSize,
+                                    const String& Url) { HTTPDownloadDoneFile(Sender, FileName, FileSize, Url); };
+  HTTPDownload->OnProgress = [this](TObject* Sender, std::int64_t Position, std::int64_t TotalSize,
+                                    const String& Url, bool& Continue) {
+    HTTPDownloadProgress(Sender, Position, TotalSize, Url, Continue);
+  };
+  HTTPDownload->OnError = [this](TObject* Sender, const String& ErrorMsg) { HTTPDownloadError(Sender, ErrorMsg); };
+  HTTPDownload->OnConnectionClosed = [this](TObject* Sender) { HTTPDownloadConnectionClosed(Sender); };
+
+  DlgBrowse = new TSDCBrowseDlg(this);
+  DlgBrowse->SetName("DlgBrowse");
+  DlgBrowse->SetCaption("Browse for directory...");
+  DlgBrowse->SetCaptionTitle("Save update in...");
+  // OK starts enabled: the folder browser enables it for no selection later,
+  // and every item it offers here is a folder to save in.
+  DlgBrowse->SetOptions({doReturnFileSysDirs, doStatusText, doShowPath, doNewGUI, doEnableOK});
+  DlgBrowse->OnSelectionChanged = [this](TObject* Sender, HWND Dialog, const String& Path,
+                                         const TItemIdList* Item) {
+    DlgBrowseSelectionChanged(Sender, Dialog, Path, Item);
+  };
+}
+
+String TFrmWebUpdate::OwnFileVersion() const { return DMod->VerInfo->GetInfoString(2); }
+
+String TFrmWebUpdate::Agent() const { return "rFactor Vornaxis/" + OwnFileVersion(); }
+
+void TFrmWebUpdate::ShowLines(TStringList& Lines) {
+  LblInstall->SetLines(&Lines);
+  LblInstall->SetLineStyleExclusive(0, NoImage, Bold);
+  LblInstall->Repaint();
+}
+
+void TFrmWebUpdate::AddLine(TStringList& Lines, const String& Text, int ImageIndex, TFontStyles Style) {
+  Lines.Add(Text);
+  LblInstall->SetLines(&Lines);
+  LblInstall->SetLineStyle(Lines.Count() - 1, ImageIndex, Style);
+}
+
+// ---------------------------------------------------------------------------
+// Start and close
+
+void TFrmWebUpdate::FormShow(TObject*) {
+  FTicks = 0;
+  FMayClose = true;
+  FCheckLines = std::make_unique<TStringList>();
+  FCheckLines->Add("Connecting to updates server...");
+  FCheckLines->Add("Checking application versions...");
+  FDownloadLines = std::make_unique<TStringList>();
+  FDownloadLines->Add("Downloading file...");
+  ShowLines(*FCheckLines);
+  BtnDownload->SetVisible(true);
+  BtnDownload->SetEnabled(false);
+  BmpAnim->SetVisible(false);
+  HTTP->Request().UserAgent = Agent();
+  Timer->SetEnabled(true);
+}
+
+void TFrmWebUpdate::FormClose(TObject*, TCloseAction& Action) {
+  if (!FMayClose) {
+    Action = TCloseAction::caNone;
+    return;
+  }
+  // A window closed before its check ran checks nothing any more.
+  Timer->SetEnabled(false);
+  FCheckLines.reset();
+  FDownloadLines.reset();
+}
+
+// ---------------------------------------------------------------------------
+// The version check
+
+void TFrmWebUpdate::TimerTimer(TObject*) {
+  if (++FTicks != CheckTick) return;
+  Timer->SetEnabled(false);
+  CheckVersion();
+}
+
+void TFrmWebUpdate::CheckVersion() {
+  const String server = DMod->UpdateServer;
+  if (server.empty()) {
+    FCheckLines->Clear();
+    FCheckLines->Add("No update server is set.");
+    LblInstall->SetLines(FCheckLines.get());
+    LblInstall->SetLineStyleExclusive(0, FailedImage, Plain);
+    LblInstall->Repaint();
+    return;
+  }
+  HTTP->SetReadTimeout(CheckTimeoutMs);
+  const TUpdateReply reply = ParseUpdateReply(HTTP->Get(UpdateServerAddress(server, VersionCheckPath)));
+  FLatestVersion = reply.Version;
+  FAnnouncedSize = reply.Size;
+  if (FLatestVersion.empty() || FAnnouncedSize < 1 || FLatestVersion == OwnFileVersion()) {
+    AddLine(*FCheckLines, "There are no updates available.", NoImage, Plain);
+  } else {
+    AddLine(*FCheckLines, "Newer components available.", DoneImage, Bold);
+    BtnDownload->SetEnabled(true);
+  }
+  LblInstall->Repaint();
+}
+
+void TFrmWebUpdate::HTTPWorkBegin(TObject*, TWorkMode, std::int64_t) {
+  LblInstall->SetLineStyleExclusive(0, NoImage, Bold);
+}
+
+void TFrmWebUpdate::HTTPWorkEnd(TObject*, TWorkMode) {
+  LblInstall->SetLineStyle(0, DoneImage, Plain);
+  LblInstall->SetLineStyle(1, NoImage, Bold);
+  LblInstall->Repaint();
+  Sleep(static_cast<unsigned>(FCheckPause));
+  LblInstall->SetLineStyle(1, DoneImage, Plain);
+  LblInstall->Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// The download
+
+void TFrmWebUpdate::BtnDownloadClick(TObject*) {
+  const String fileName = StringReplace(InstallerFileName, LatestVersionPlaceholder, FLatestVersion,
+                                        TReplaceFlags{TReplaceFlag::rfReplaceAll});
+  // An item outside the file system has no folder to save in.
+  if (!DlgBrowse->Execute() || DlgBrowse->SelectedFolder().empty()) return;
+  // A new try after a failed one starts from the first line again.
+  while (FDownloadLines->Count() > 1) FDownloadLines->Delete(FDownloadLines->Count() - 1);
+  ShowLines(*FDownloadLines);
+  BmpAnim->SetVisible(true);
+  PBar->SetPartsComplete(0);
+  PBar->SetVisible(true);
+  BtnDownload->SetEnabled(false);
+  BtnCancel->SetEnabled(false);
+  FMayClose = false;
+  FDownloading = true;
+  FDownloadError.clear();
+  HTTPDownload->SetAgent(Agent());
+  HTTPDownload->SetUrl(UpdateServerAddress(DMod->UpdateServer, InstallerPath));
+  HTTPDownload->SetFileName(TNxApplicationData::AppendTrailingSlash(DlgBrowse->SelectedFolder()) + fileName);
+  HTTPDownload->Start();
+}
+
+void TFrmWebUpdate::HTTPDownloadProgress(TObject*, std::int64_t Position, std::int64_t TotalSize, const String&,
+                                         bool&) {
+  BmpAnim->SetActive(true);
+  PBar->SetTotalParts(static_cast<std::uint32_t>(TotalSize));
+  PBar->SetPartsComplete(static_cast<std::uint32_t>(Position));
+}
+
+void TFrmWebUpdate::EndDownload() {
+  FDownloading = false;
+  BmpAnim->SetActive(false);
+  BmpAnim->SetVisible(false);
+  PBar->SetVisible(false);
+  BtnCancel->SetEnabled(true);
+  FMayClose = true;
+}
+
+void TFrmWebUpdate::HTTPDownloadDoneFile(TObject*, const String& FileName, std::int64_t FileSize, const String&) {
+  // What came from outside is a file to look at, never a program to start.
+  FileClearExecute(FileName);
+  EndDownload();
+  LblInstall->SetLineStyle(0, DoneImage, Plain);
+  BtnCancel->SetKind(bkOK);
+  BtnCancel->Repaint();
+  BtnDownload->SetVisible(false);
+  if (FileSize == FAnnouncedSize) {
+    AddLine(*FDownloadLines, "Download complete.", DoneImage, Bold);
+    LblInstall->Repaint();
+    DMod->ShowAlert("Download", "Your Web Update has finished downloading.", NoImage);
+    return;
+  }
+  DeleteFile(FileName);
+  DMod->ShowErrorDialog("Invalid Download", "The downloaded file was invalid.\nPlease see " +
+                                                UpdateServerAddress(DMod->UpdateServer, ProductPagePath) +
+                                                " for more info.");
+}
+
+void TFrmWebUpdate::HTTPDownloadError(TObject*, const String& ErrorMsg) { FDownloadError = ErrorMsg; }
+
+void TFrmWebUpdate::HTTPDownloadConnectionClosed(TObject*) {
+  if (FDownloading) DownloadFailed();
+}
+
+// The run ended without its completion: the connection failed or broke off,
+// or the file could not be saved. The user may try again or close.
+void TFrmWebUpdate::DownloadFailed() {
+  EndDownload();
+  LblInstall->SetLineStyle(0, FailedImage, Plain);
+  AddLine(*FDownloadLines, "Download failed.", NoImage, Bold);
+  BtnDownload->SetEnabled(true);
+  LblInstall->Repaint();
+  const String reason = Trim(FDownloadError).empty() ? String("The download did not complete.") : Trim(FDownloadError);
+  DMod->ShowErrorDialog("Download Failed", "The update could not be downloaded.\n" + reason);
+}
+
+void TFrmWebUpdate::DlgBrowseSelectionChanged(TObject*, HWND, const String& Path, const TItemIdList*) {
+  DlgBrowse->SetStatusText(Path);
+}
+
+// ---------------------------------------------------------------------------
+// The action
+
+void TDMod::ActHelpChkUpdatesExecute(TObject*) {
+  TFrmWebUpdate dialog(FrmMain);
+  dialog.ShowModal();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The "Web Update" window: it asks the update server for the latest release,
+// compares it with the program's own file version and, when they differ,
+// downloads the new installer into a folder the user picks, checking the
+// size that arrived against the size the server announced.
+//
+// The server is the one named in the main settings ([WebUpdate]
+// UpdateServer, a host with an optional port); without one the window checks
+// nothing. The check is one request on the GUI thread, bounded by a timeout;
+// the download runs on the grabber's worker thread.
+
+#include <cstdint>
+#include <memory>
+
+#include "components/controls/EcButton.h"
+#include "components/controls/EcPanel.h"
+#include "components/controls/EcPrgres.h"
+#include "components/logalert/LaBmpAnimator.h"
+#include "components/logalert/LaInstallLabel.h"
+#include "components/logalert/LaUrlGrabbers.h"
+#include "components/settings/SDCBrowseDlg.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/HttpClient.h"
+#include "framework/core/Timers.h"
+#include "framework/graphics/ImgList.h"
+
+// The server's version reply could not be understood.
+VORNAXIS_EXCEPTION(EWebUpdateError, Exception)
+
+// What the server's version reply says: the latest version text and the
+// installer's size in bytes.
+struct TUpdateReply {
+  String Version;
+  std::int32_t Size = 0;
+};
+
+// Splits the reply at commas (a field may be enclosed in double quotes) and
+// trims the first two fields. Raises EWebUpdateError when there is no second
+// field, when the size is no decimal 32-bit number, or when a version is
+// given that may not become part of a file name (IsPlainVersion).
+TUpdateReply ParseUpdateReply(const String& Body);
+// Letters, digits, ".", "_" and "-" only, at most 32 of them, not starting
+// with ".": a text that names no other folder and no hidden file.
+bool IsPlainVersion(const String& Version);
+// "http://" + the server + "/" + PathAndQuery; the server may be given with
+// its "http://" and a trailing "/".
+String UpdateServerAddress(const String& Server, const String& PathAndQuery);
+
+class TFrmWebUpdate : public TForm {
+public:
+  explicit TFrmWebUpdate(TComponent* AOwner);
+  // Stops a download that still runs, without its events.
+  ~TFrmWebUpdate() override;
+
+  TImageList* ImgsStatus = nullptr;
+  TImageList* ImgsAnimDownload = nullptr;
+  TEcPanel* PnlAnim = nullptr;
+  TLaBmpAnimator* BmpAnim = nullptr;
+  TLaInstallLabel* LblInstall = nullptr;
+  TEcProgressBar* PBar = nullptr;
+  TEcButton* BtnDownload = nullptr;
+  TEcBitBtn* BtnCancel = nullptr;
+  THTTPClient* HTTP = nullptr;
+  TTimer* Timer = nullptr;
+  TLaHttpUrlGrabber* HTTPDownload = nullptr;
+  TSDCBrowseDlg* DlgBrowse = nullptr;
+
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void TimerTimer(TObject* Sender);
+  void HTTPWorkBegin(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCountMax);
+  void HTTPWorkEnd(TObject* Sender, TWorkMode AWorkMode);
+  void BtnDownloadClick(TObject* Sender);
+  void HTTPDownloadProgress(TObject* Sender, std::int64_t Position, std::int64_t TotalSize, const String& Url,
+                            bool& Continue);
+  void HTTPDownloadDoneFile(TObject* Sender, const String& FileName, std::int64_t FileSize, const String& Url);
+  void HTTPDownloadError(TObject* Sender, const String& ErrorMsg);
+  void HTTPDownloadConnectionClosed(TObject* Sender);
+  void DlgBrowseSelectionChanged(TObject* Sender, HWND DialogHandle, const String& Path, const TItemIdList* Item);
+
+  // The version and size of the last reply understood.
+  const String& LatestVersion() const { return FLatestVersion; }
+  std::int32_t AnnouncedSize() const { return FAnnouncedSize; }
+  // False while a download runs: the window refuses to close.
+  bool MayClose() const { return FMayClose; }
+  // How long the check's last step stays on show, in milliseconds (2000).
+  int CheckPause() const { return FCheckPause; }
+  void SetCheckPause(int Value) { FCheckPause = Value; }
+
+private:
+  void BuildComponents();
+  template <class T>
+  T* NewControl(TWinControl* Parent, const char* Name, const TRect& Bounds);
+
+  String OwnFileVersion() const;
+  String Agent() const;
+  // Shows Lines, line 0 bold without picture and the others plain with the
+  // label's default picture.
+  void ShowLines(TStringList& Lines);
+  // Adds a line to Lines (which the label shows) with its picture and style.
+  void AddLine(TStringList& Lines, const String& Text, int ImageIndex, TFontStyles Style);
+  void CheckVersion();
+  // Leaves the downloading state: animation and progress bar hidden, the
+  // buttons usable, the window closable.
+  void EndDownload();
+  void DownloadFailed();
+
+  int FTicks = 0;
+  std::unique_ptr<TStringList> FCheckLines;
+  std::unique_ptr<TStringList> FDownloadLines;
+  bool FMayClose = true;
+  String FLatestVersion;
+  std::int32_t FAnnouncedSize = 0;
+  bool FDownloading = false;
+  // What the grabber reported when the running download failed.
+  String FDownloadError;
+  int FCheckPause = 2000;
+};

@@ -1,0 +1,319 @@
+#include "app/Webupdate.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+
+#include "LauncherFixture.h"
+#include "components/controls/EcVersionInfo.h"
+#include "components/logalert/LaDesktopAlert.h"
+#include "components/settings/SDCTaskDialogConfig.h"
+#include "framework/core/EventLoop.h"
+#include "framework/controls/FolderBrowser.h"
+#include "support/GuiTestSupport.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ProcessUntil.h"
+
+using testing_support::CannedResponse;
+using testing_support::LoopbackHttpServer;
+using testing_support::ProcessUntil;
+
+namespace {
+
+// A line of the status label: its text, picture and whether it is bold.
+struct TShownLine {
+  String Text;
+  int Image;
+  bool Bold;
+  bool operator==(const TShownLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TShownLine& Line) {
+  return Out << '"' << Line.Text << "\" image " << Line.Image << (Line.Bold ? " bold" : "");
+}
+
+std::vector<TShownLine> ShownLines(TFrmWebUpdate& Window) {
+  std::vector<TShownLine> lines;
+  TLaInstallLabel* label = Window.LblInstall;
+  for (int i = 0; i < label->Lines()->Count(); ++i)
+    lines.push_back({label->Lines()->Strings(i), label->LineImage(i), label->LineFontStyle(i).Contains(fsBold)});
+  return lines;
+}
+
+constexpr int NoImage = -1, FailedImage = 0, DoneImage = 1;
+
+// The launcher with an update server on the loopback interface; the web
+// update window is opened through its action and driven from inside its
+// modal loop.
+class WebUpdate : public LauncherFixture {
+protected:
+  std::optional<LoopbackHttpServer> Server{std::in_place};
+
+  void StartWithServer(const String& Address) {
+    WriteSettings("[WebUpdate]\nUpdateServer=" + Address + "\n");
+    StartLauncher();
+  }
+  String ServerAddress() const { return "127.0.0.1:" + std::to_string(Server->Port()); }
+  void AnswerVersion(const String& Body) { Server->Answer("/chkupdates.php?a_id=7", CannedResponse(200, "OK", Body)); }
+  static String OwnVersion() { return DMod->VerInfo->GetInfoString(2); }
+
+  // Opens the window and runs Test in it (the check's pause shortened);
+  // then leaves it, through its Cancel / OK button when that can close it.
+  void InWindow(const std::function<void(TFrmWebUpdate&)>& Test) {
+    bool ran = false;
+    AnswerNextModal([&](TCustomForm* Form) {
+      auto& window = dynamic_cast<TFrmWebUpdate&>(*Form);
+      window.SetCheckPause(0);
+      Test(window);
+      ran = true;
+      if (!window.MayClose()) {
+        // A test that failed half-way leaves a download running.
+        AnswerNextModal([](TCustomForm* Dialog) { SendMessage(Dialog->Handle(), TDM_CLICK_BUTTON, IDOK); });
+        window.HTTPDownload->Stop();
+        // Still refusing: a fault this test reports, not a reason to hang.
+        if (!window.MayClose()) window.OnClose = nullptr;
+      }
+      window.SetModalResult(mrCancel);
+    });
+    DMod->ActHelpChkUpdates->Execute();
+    EXPECT_TRUE(ran);
+  }
+
+  static void RunCheck(TFrmWebUpdate& Window) {
+    ASSERT_TRUE(ProcessUntil([&] { return !Window.Timer->Enabled(); }));
+  }
+
+  // Runs the check; answers the message of the exception that escaped it
+  // to the loop (which the program shows in its standard box), if any.
+  static String RunCheckCatchingError(TFrmWebUpdate& Window) {
+    String message;
+    const EventLoop::TExceptionHandler previous =
+        EventLoop::SetExceptionHandler([&](const std::exception& E) { message = E.what(); });
+    RunCheck(Window);
+    EventLoop::SetExceptionHandler(previous);
+    return message;
+  }
+
+  // Clicks Download and chooses Folder in the folder browser.
+  static void DownloadInto(TFrmWebUpdate& Window, const String& Folder) {
+    AnswerNextModal([Folder](TCustomForm* Browser) {
+      SendMessage(Browser->Handle(), BFFM_SETSELECTIONA, 1, reinterpret_cast<LPARAM>(Folder.c_str()));
+      ClickControl(Browser, "OK");
+    });
+    ClickControl(&Window, "BtnDownload");
+  }
+
+  // Waits until the download has ended; the task dialog it shows, if any, is
+  // answered and recorded.
+  TShownTaskDialog WaitForDownloadEnd(TFrmWebUpdate& Window) {
+    return AnswerTaskDialog(FrmMain->DlgTaskGenOK,
+                            [&] { EXPECT_TRUE(ProcessUntil([&] { return Window.MayClose(); })); });
+  }
+};
+
+}  // namespace
+
+TEST(WebUpdateReply, FieldsAreTrimmedQuotesRemovedAndUnsafeVersionsRefused) {
+  struct Case {
+    String body;
+    bool understood;
+    String version;
+    int size;
+  } cases[] = {
+      {"1.2.0,3000", true, "1.2.0", 3000},
+      {" \"1.2.0\" , 3000 \r\n", true, "1.2.0", 3000},
+      {"\"1.2 beta\",3000,ignored", false, "", 0},  // a blank is no part of a plain version
+      {"1.2.0,0", true, "1.2.0", 0},
+      {",100", true, "", 100},
+      {"1.2.0", false, "", 0},
+      {"", false, "", 0},
+      {"1.2.0,abc", false, "", 0},
+      {"1.2.0,$FF", false, "", 0},
+      {"1.2.0,4294967296", false, "", 0},
+      {"../../bin/evil,100", false, "", 0},
+      {".hidden,100", false, "", 0},
+      {"1.2.0/x,100", false, "", 0},
+      {String(32, '7') + ",100", true, String(32, '7'), 100},
+      {String(33, '7') + ",100", false, "", 0},
+  };
+  for (const Case& c : cases) {
+    if (!c.understood) {
+      EXPECT_THROW(ParseUpdateReply(c.body), EWebUpdateError) << c.body;
+      continue;
+    }
+    const TUpdateReply reply = ParseUpdateReply(c.body);
+    EXPECT_EQ(reply.Version, c.version) << c.body;
+    EXPECT_EQ(reply.Size, c.size) << c.body;
+  }
+  EXPECT_EQ(UpdateServerAddress("updates.example.org", "getfile.php?f_id=7"),
+            "http://updates.example.org/getfile.php?f_id=7");
+  EXPECT_EQ(UpdateServerAddress(" http://updates.example.org:8080/ ", "x"), "http://updates.example.org:8080/x");
+}
+
+TEST_F(WebUpdate, TheSettingIsKeptAndWithoutAServerNothingIsAsked) {
+  StartLauncher();
+  EXPECT_EQ(DMod->UpdateServer, "");
+  InWindow([&](TFrmWebUpdate& window) {
+    RunCheck(window);
+    EXPECT_EQ(ShownLines(window), (std::vector<TShownLine>{{"No update server is set.", FailedImage, false}}));
+    EXPECT_FALSE(window.BtnDownload->Enabled());
+  });
+  EXPECT_TRUE(Server->Requests().empty());
+
+  DMod->UpdateServer = "updates.example.org";
+  CloseLauncher();
+  StartLauncher();
+  EXPECT_EQ(DMod->UpdateServer, "updates.example.org");
+}
+
+TEST_F(WebUpdate, TheReplyDecidesWhetherADownloadIsOffered) {
+  StartWithServer(ServerAddress());
+  const String own = OwnVersion();
+  struct Case {
+    String reply;
+    bool offered;
+  } cases[] = {
+      {own + ",3000", false},
+      {"0.1.0,3000", true},  // only inequality counts, not order
+      {" \"9.9.9\" , 4096\r\n", true},
+      {"9.9.9,0", false},
+      {",3000", false},
+  };
+  for (const Case& c : cases) {
+    AnswerVersion(c.reply);
+    InWindow([&](TFrmWebUpdate& window) {
+      RunCheck(window);
+      const std::vector<TShownLine> first = {{"Connecting to updates server...", DoneImage, false},
+                                             {"Checking application versions...", DoneImage, false}};
+      std::vector<TShownLine> expected = first;
+      expected.push_back(c.offered ? TShownLine{"Newer components available.", DoneImage, true}
+                                   : TShownLine{"There are no updates available.", NoImage, false});
+      EXPECT_EQ(ShownLines(window), expected) << c.reply;
+      EXPECT_EQ(window.BtnDownload->Enabled(), c.offered) << c.reply;
+    });
+  }
+  const String head = Server->Requests().at(0);
+  EXPECT_EQ(head.substr(0, head.find(' ', 4)), "GET /chkupdates.php?a_id=7");
+  EXPECT_NE(head.find("User-Agent: rFactor Vornaxis/" + own + "\r\n"), String::npos) << head;
+  EXPECT_NE(head.find("\r\nAccept: text/html, */*"), String::npos) << head;
+}
+
+TEST_F(WebUpdate, AFailedOrMalformedCheckIsReportedAndOffersNothing) {
+  StartWithServer(ServerAddress());
+  struct Case {
+    String server;
+    CannedResponse reply;
+    String message;
+  } cases[] = {
+      {ServerAddress(), CannedResponse(200, "OK", "9.9.9"), "reply is not understood"},
+      {ServerAddress(), CannedResponse(200, "OK", "9.9.9,lots"), "reply is not understood"},
+      {ServerAddress(), CannedResponse(200, "OK", "../9.9.9,3000"), "reply is not understood"},
+      {ServerAddress(), CannedResponse(404, "Not Found", ""), "404 Not Found"},
+      {"127.0.0.1:1", CannedResponse(), ""},  // connection refused: the client's own words
+  };
+  for (const Case& c : cases) {
+    DMod->UpdateServer = c.server;
+    Server->Answer("/chkupdates.php?a_id=7", c.reply);
+    InWindow([&](TFrmWebUpdate& window) {
+      const String message = RunCheckCatchingError(window);
+      EXPECT_NE(message, "") << c.server << " " << c.reply.body;
+      EXPECT_NE(message.find(c.message), String::npos) << message;
+      EXPECT_FALSE(window.BtnDownload->Enabled()) << message;
+      EXPECT_EQ(window.LatestVersion(), "") << message;
+      EXPECT_TRUE(window.MayClose());
+    });
+  }
+}
+
+TEST_F(WebUpdate, ADownloadOfTheAnnouncedSizeIsSavedUnderTheVersionAndNeverExecutable) {
+  StartWithServer(ServerAddress());
+  AnswerVersion("9.9.9-rc_1 , 3000\n");
+  const String installer(3000, 'i');
+  Server->Answer("/getfile.php?f_id=7", CannedResponse(200, "OK", installer));
+  // An earlier file of that name that could be run.
+  const String saved = Dir.Write("downloads/rFVornaxis-9.9.9-rc_1.exe", "old");
+  ASSERT_EQ(::chmod(saved.c_str(), 0755), 0);
+  InWindow([&](TFrmWebUpdate& window) {
+    RunCheck(window);
+    DownloadInto(window, Dir.File("downloads"));
+    const TShownTaskDialog error = WaitForDownloadEnd(window);
+    EXPECT_FALSE(error.Shown) << error.MainInstruction;
+    EXPECT_EQ(ShownLines(window), (std::vector<TShownLine>{{"Downloading file...", DoneImage, false},
+                                                           {"Download complete.", DoneImage, true}}));
+    EXPECT_EQ(DMod->DTAGen->HeaderText(), "Download");
+    EXPECT_EQ(DMod->DTAGen->MessageText(), "Your Web Update has finished downloading.");
+    EXPECT_FALSE(window.BtnDownload->Visible());
+    EXPECT_FALSE(window.BmpAnim->Visible());
+    EXPECT_FALSE(window.PBar->Visible());
+    EXPECT_EQ(window.BtnCancel->Kind(), bkOK);
+    EXPECT_EQ(window.BtnCancel->Caption(), "OK");
+    EXPECT_TRUE(window.BtnCancel->Enabled());
+    ClickControl(&window, "BtnCancel");
+    EXPECT_EQ(window.ModalResult(), mrOk);
+  });
+  EXPECT_EQ(Dir.Read("downloads/rFVornaxis-9.9.9-rc_1.exe"), installer);
+  struct stat info {};
+  ASSERT_EQ(::stat(saved.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0111, 0u);
+  const std::vector<String> requests = Server->Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].substr(0, requests[1].find("\r\n")), "GET /getfile.php?f_id=7 HTTP/1.0");
+  EXPECT_NE(requests[1].find("User-Agent: rFactor Vornaxis/" + OwnVersion() + "\r\n"), String::npos);
+}
+
+TEST_F(WebUpdate, ADownloadOfAnotherSizeIsDeletedAndReportedInvalid) {
+  StartWithServer(ServerAddress());
+  AnswerVersion("9.9.9,5000");
+  Server->Answer("/getfile.php?f_id=7", CannedResponse(200, "OK", String(3000, 'i')));
+  InWindow([&](TFrmWebUpdate& window) {
+    RunCheck(window);
+    DownloadInto(window, Dir.File(""));
+    const TShownTaskDialog error = WaitForDownloadEnd(window);
+    EXPECT_EQ(error.MainInstruction, "Invalid Download");
+    EXPECT_EQ(error.Content, "The downloaded file was invalid.\nPlease see http://" + ServerAddress() +
+                                 "/viewtool.php?t_id=7 for more info.");
+    EXPECT_EQ(error.MainIcon, tdiError);
+    EXPECT_EQ(FrmMain->DlgTaskGenOK->MainIcon(), tdiInformation);
+    EXPECT_EQ(window.BtnCancel->Kind(), bkOK);
+  });
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
+
+TEST_F(WebUpdate, ADownloadThatBreaksOffLeavesTheWindowUsableAndNoFile) {
+  StartWithServer(ServerAddress());
+  AnswerVersion("9.9.9,5000");
+  CannedResponse stalling(200, "OK", String(5000, 'i'));
+  stalling.stallAfter = 2000;
+  Server->Answer("/getfile.php?f_id=7", stalling);
+  InWindow([&](TFrmWebUpdate& window) {
+    RunCheck(window);
+    DownloadInto(window, Dir.File(""));
+    ASSERT_TRUE(ProcessUntil([&] { return window.HTTPDownload->BytesRead() >= 2000; }));
+    EXPECT_FALSE(window.MayClose());
+    EXPECT_FALSE(window.BtnDownload->Enabled());
+    EXPECT_FALSE(window.BtnCancel->Enabled());
+    EXPECT_TRUE(window.BmpAnim->Active());
+    EXPECT_TRUE(window.PBar->Visible());
+    TCloseAction action = TCloseAction::caHide;
+    window.OnClose(&window, action);
+    EXPECT_EQ(action, TCloseAction::caNone);
+
+    Server.reset();  // the server goes away in the middle of the body
+    const TShownTaskDialog error = WaitForDownloadEnd(window);
+    EXPECT_EQ(error.MainInstruction, "Download Failed");
+    EXPECT_EQ(ShownLines(window), (std::vector<TShownLine>{{"Downloading file...", FailedImage, false},
+                                                           {"Download failed.", NoImage, true}}));
+    EXPECT_TRUE(window.BtnDownload->Enabled());
+    EXPECT_TRUE(window.BtnCancel->Enabled());
+    EXPECT_EQ(window.BtnCancel->Caption(), "Cancel");
+    EXPECT_FALSE(window.BmpAnim->Visible());
+    EXPECT_FALSE(window.PBar->Visible());
+    action = TCloseAction::caHide;
+    window.OnClose(&window, action);
+    EXPECT_EQ(action, TCloseAction::caHide);
+  });
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
