@@ -131,6 +131,10 @@ void RewritePlayerFile(const TLaunch& Launch, bool DisableNetworkPlay) {
     Launch.DeleteSetting("Player");
     return;
   }
+  if (!Launch.InTree(fileName)) {
+    Launch.LogLaunch("Player file not inside the rFactor root, left unchanged: " + fileName);
+    return;
+  }
   Launch.LogLaunch("Loading player file: " + fileName);
   TRFactorTextFile plr;
   if (!ReadLaunchFile(fileName, plr)) {

@@ -126,6 +126,10 @@ std::vector<TLineRewrite> CareerFileRewrites(const TModSettings& Settings) {
 void RewriteCareerFile(const TLaunch& Launch) {
   const String career = ResolveRFactorPath(Launch.ProfileFolder() + ChangeFileExt(Launch.RFMName, ".cch"));
   if (!FileExists(career)) return;
+  if (!Launch.InTree(career)) {
+    Launch.LogLaunch("Career file not inside the rFactor root, left unchanged: " + career);
+    return;
+  }
   TRFactorTextFile lines;
   if (!ReadLaunchFile(career, lines)) {
     Launch.LogLaunch("Career file could not be read, left unchanged: " + career);
