@@ -141,17 +141,17 @@ TEST_F(LaunchSequence, ConfigsWindowedModeLineFollowsTheFullscreenSetting) {
   } cases[] = {{"Fullscreen=0\n", "WindowedMode=1"}, {"Fullscreen=1\n", "WindowedMode=0"}, {"", "WindowedMode=0"}};
   StartOnTree();
   for (const Case& c : cases) {
-    Tree.File("config.ini", ConfigIni + "  windowedmode=1 // mixed case\n");
+    Tree.File("config.ini", ConfigIni + "Gamma=1.0\n  windowedmode=1 // mixed case\rRefresh=60");
     WriteModSettings(c.Setting);
     Launch();
     std::vector<String> expected = CrLfLines(ConfigIni);
     expected[8] = c.WindowedMode;
-    expected.push_back(c.WindowedMode);
+    expected.insert(expected.end(), {"Gamma=1.0", c.WindowedMode, "Refresh=60"});
     EXPECT_EQ(CrLfLines(TreeFile("config.ini")), expected) << c.Setting;
     EXPECT_TRUE(TreeFile("config.ini").ends_with("\r\n"));
   }
   EXPECT_TRUE(Logged("LAUNCH_RF", "config line: 9: WindowedMode=0"));
-  EXPECT_TRUE(Logged("LAUNCH_RF", "config line: 11:   windowedmode=1 // mixed case"));
+  EXPECT_TRUE(Logged("LAUNCH_RF", "config line: 12:   windowedmode=1 // mixed case"));
   EXPECT_TRUE(Logged("LAUNCH_RF", "Skipping config line 1: // RFACTOR CONFIGURATION"));
   EXPECT_TRUE(Logged("LAUNCH_RF", "Saving config file: " + Tree.Root() + "config.ini"));
 }
