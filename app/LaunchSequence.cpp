@@ -6,6 +6,7 @@
 #include "app/LaunchSteps.h"
 #include "app/LauncherActions.h"
 #include "app/Main.h"
+#include "app/ProfileLists.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "components/simfiles/NxApplicationData.h"
 #include "components/simfiles/NxRFactorCore.h"
@@ -155,7 +156,7 @@ void RewritePlayerFile(const TLaunch& Launch, bool DisableNetworkPlay) {
   Launch.LogLaunch("Saving player file: " + fileName);
   WriteLaunchFile(fileName, plr);
   Launch.LogLaunch("Update PLR modified timestamp: " + fileName);
-  FileSetLastWriteTime(fileName, Now());
+  SetFileLastWriteTimeToNow(fileName);
 }
 
 void RewriteConfigFile(const TLaunch& Launch) {

@@ -71,7 +71,7 @@ void ReplaceShowroom(const TLaunch& Launch) {
   Launch.ShowroomIni->SetIniFile(folder + "showroom.ini");
   const String mas = Launch.ShowroomIni->ReadString("Showroom", "MASFile", "");
   const String scnName = Launch.ShowroomIni->ReadString("Showroom", "SCNFile", "");
-  if (!FileExists(folder + mas) || !FileExists(folder + scnName) || mas.empty() || scnName.empty()) {
+  if (!FileExists(folder + mas) || !FileExists(folder + scnName)) {
     Launch.DeleteSetting("Showroom");
     return;
   }
