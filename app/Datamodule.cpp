@@ -213,7 +213,7 @@ void TDMod::BuildActions() {
   ActHelpAbout = NewAction("ActHelpAbout", "Help", "About...", "About rFactor Vornaxis", ShortCut(VK_F11, none), 1,
                            nullptr);
   ActEditPrefs = NewAction("ActEditPrefs", "Edit", "Preferences...", "Application settings & preferences",
-                           ShortCut(VK_F2, none), 0, nullptr);
+                           ShortCut(VK_F2, none), 0, &TDMod::ActEditPrefsExecute);
   ActShowroomsAdd = NewAction("ActShowroomsAdd", "Showrooms", "Add", "Add new showroom", scNone, 3, nullptr);
   ActShowroomsAdd->SetEnabled(false);
   ActShowroomsEdit = NewAction("ActShowroomsEdit", "Showrooms", "Edit", "Edit showroom information", scNone, -1,
