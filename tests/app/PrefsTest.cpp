@@ -226,6 +226,20 @@ TEST_F(Prefs, EachSettingIsShownAndWrittenBackToTheDataModule) {
   }
 }
 
+// Minimising without closing is stored when closing is switched off; the
+// dialog shows it so, without the launch items' rule turning closing on.
+TEST_F(Prefs, TheWindowItemsShowTheStoredFlagsAsTheyAre) {
+  StartLauncher();
+  DMod->CloseWhenLaunching = false;
+  DMod->MinimiseWhenLaunching = true;
+  WithPrefs([](TFrmPrefs& prefs) {
+    EXPECT_FALSE(prefs.ChkGrpWindowGen->GetItemChecked(1));
+    EXPECT_TRUE(prefs.ChkGrpWindowGen->GetItemChecked(2));
+    EXPECT_FALSE(prefs.ChkGrpWindowGen->GetItemEnabled(2));
+    EXPECT_EQ(prefs.Tag(), 1);
+  });
+}
+
 TEST_F(Prefs, CancelDiscardsEveryChange) {
   Tree.File("rFactor.exe", "");
   WriteSettingsWithRoot();
