@@ -211,9 +211,9 @@ void TDMod::BuildActions() {
   ActHelpChkUpdates = NewAction("ActHelpChkUpdates", "Help", "Check for updates...", "Check the net for updates",
                                 scNone, -1, &TDMod::ActHelpChkUpdatesExecute);
   ActHelpAbout = NewAction("ActHelpAbout", "Help", "About...", "About rFactor Vornaxis", ShortCut(VK_F11, none), 1,
-                           nullptr);
+                           &TDMod::ActHelpAboutExecute);
   ActEditPrefs = NewAction("ActEditPrefs", "Edit", "Preferences...", "Application settings & preferences",
-                           ShortCut(VK_F2, none), 0, nullptr);
+                           ShortCut(VK_F2, none), 0, &TDMod::ActEditPrefsExecute);
   ActShowroomsAdd = NewAction("ActShowroomsAdd", "Showrooms", "Add", "Add new showroom", scNone, 3,
                               &TDMod::ActShowroomsAddExecute);
   ActShowroomsAdd->SetEnabled(false);

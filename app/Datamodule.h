@@ -125,6 +125,8 @@ public:
   bool MinimiseWhenLaunching = false;
   bool DisableNetworkPlay = false;
   bool RebuildHATFiles = false;
+  // TelemetryTool is set and names an existing file.
+  bool TelemetryToolExists() const;
   // Set by LoadShowroomDatabase: only a list that was loaded is saved at
   // exit, so a run that never loaded it keeps "db/showrooms.dat" as it is.
   bool ShowroomListLoaded = false;
@@ -227,7 +229,6 @@ private:
   // Steps of the create handler.
   void StartLog();
   void ReadGlobalSettings();
-  bool TelemetryToolExists() const;
   void CreateDatabaseFolders();
   void LoadKnownMods();
   void StartFirstScan(const String& Root);

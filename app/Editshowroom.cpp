@@ -27,7 +27,7 @@ bool IsRecordFileName(const String& Name) { return IsSafeShowroomName(Name); }
 
 TFrmEditShowroom::TFrmEditShowroom(TComponent* AOwner) : TShowroomDialog(AOwner, "Edit Showroom") {
   SetName("FrmEditShowroom");
-  EditPreviewImg->SetButtonKind(TEcCustomButtonEdit::AltIndex, bkReject);
+  EditPreviewImg->SetButtonKind(TEcCustomButtonEdit::AltIndex, TButtonKind::bkReject);
   EditPreviewImg->SetButtonHint(TEcCustomButtonEdit::AltIndex, "Clear entry|Clear entry");
   EditPreviewImg->SetButtonVisible(TEcCustomButtonEdit::AltIndex, true);
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
@@ -74,7 +74,7 @@ void TFrmEditShowroom::LoadRecord() {
 }
 
 void TFrmEditShowroom::SetPreviewButton(bool Clear) {
-  EditPreviewImg->SetButtonKind(TEcCustomButtonEdit::AltIndex, Clear ? bkReject : bkAccept);
+  EditPreviewImg->SetButtonKind(TEcCustomButtonEdit::AltIndex, Clear ? TButtonKind::bkReject : TButtonKind::bkAccept);
   EditPreviewImg->SetButtonHint(TEcCustomButtonEdit::AltIndex,
                                 Clear ? "Clear entry|Clear entry" : "Reset to current value|Reset to current value");
 }

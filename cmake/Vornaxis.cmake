@@ -33,6 +33,9 @@ function(vornaxis_test_folder name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_support GTest::gtest GTest::gmock)
+  # Sample files are found from the test folder in the source tree
+  # (__FILE__ can be relative, depending on how the compiler was called).
+  target_compile_definitions(${name} PRIVATE VORNAXIS_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/${folder}/")
   # The other tests run without a display, as on a machine without one.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-*OnScreen.*"
                        PROPERTIES TIMEOUT 300 ENVIRONMENT_MODIFICATION DISPLAY=unset:

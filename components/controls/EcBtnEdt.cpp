@@ -19,7 +19,7 @@ const TBitmap* KindBitmap(TButtonKind Kind) {
   std::unique_ptr<TBitmap>& bitmap = cache[Kind];
   if (!bitmap) {
     bitmap = std::make_unique<TBitmap>();
-    bitmap->LoadFromResourceName(kKindResources[Kind]);
+    bitmap->LoadFromResourceName(kKindResources[static_cast<int>(Kind)]);
   }
   return bitmap.get();
 }
@@ -152,8 +152,8 @@ TEcControlButton* TEcCustomButtonEdit::GetButton(int Index) const {
 void TEcCustomButtonEdit::ApplyKind(int Index) {
   TEcControlButton* button = GetButton(Index);
   const TButtonKind kind = FKinds[Slot(Index)];
-  if (kind == bkCustom) return;
-  if (kind == bkDropDown) {
+  if (kind == TButtonKind::bkCustom) return;
+  if (kind == TButtonKind::bkDropDown) {
     const TBitmap none;
     button->SetGlyph(&none);
     button->SetStyle(cbsDropDown);
@@ -166,12 +166,12 @@ void TEcCustomButtonEdit::ApplyKind(int Index) {
 
 void TEcCustomButtonEdit::SetButtonKind(int Index, TButtonKind Value) {
   if (!ChangeValue(FKinds[Slot(Index)], Value)) return;
-  if (!IsLoading() || Value == bkDropDown) ApplyKind(Index);
+  if (!IsLoading() || Value == TButtonKind::bkDropDown) ApplyKind(Index);
 }
 
 void TEcCustomButtonEdit::SetButtonGlyph(int Index, const TBitmap* Value) {
   GetButton(Index)->SetGlyph(Value);
-  FKinds[Slot(Index)] = bkCustom;
+  FKinds[Slot(Index)] = TButtonKind::bkCustom;
 }
 
 void TEcCustomButtonEdit::SetButtonVisible(int Index, bool Value) {
@@ -318,7 +318,7 @@ void TEcCustomButtonEdit::DefineProperties(TFiler* Filer) {
     const TBitmap* glyph = GetButtonGlyph(index);
     DefineGlyphProperty(Filer, index == AltIndex ? "AltBtnGlyph" : "ButtonGlyph", glyph,
                         [this, index](const TBitmap* Read) { SetButtonGlyph(index, Read); },
-                        GetButtonKind(index) == bkCustom && !glyph->Empty());
+                        GetButtonKind(index) == TButtonKind::bkCustom && !glyph->Empty());
   }
   Filer->DefineProperty(
       "ButtonShortCutText",
@@ -377,7 +377,7 @@ std::vector<TPropInfo> ButtonProperties(const String& Prefix, bool Visible, TSho
       Published<C>(Prefix + "Kind", [](const C* e) { return e->GetButtonKind(Index); },
                 [](C* e, TButtonKind v) { e->SetButtonKind(Index, v); })
           .Names(ButtonKindNames())
-          .Default(bkLookup),
+          .Default(TButtonKind::bkLookup),
       Published<C>(Prefix + "NumGlyphs", [](const C* e) { return e->GetButtonNumGlyphs(Index); },
                 [](C* e, int v) { e->SetButtonNumGlyphs(Index, v); })
           .Default(2),

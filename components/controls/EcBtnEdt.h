@@ -10,7 +10,7 @@
 #include "components/controls/EcEdit.h"
 #include "framework/controls/ShortCuts.h"
 
-enum TButtonKind { bkCustom, bkLookup, bkDropDown, bkCalendar, bkAccept, bkReject, bkFolder, bkFind, bkSearch };
+enum class TButtonKind { bkCustom, bkLookup, bkDropDown, bkCalendar, bkAccept, bkReject, bkFolder, bkFind, bkSearch };
 
 const TEnumNames& ButtonKindNames();
 
@@ -136,7 +136,7 @@ private:
   bool ClickByShortCut(int Index, TShortCut ShortCut);
 
   TEcButtonPair* FPair = nullptr;
-  TButtonKind FKinds[2] = {bkLookup, bkLookup};
+  TButtonKind FKinds[2] = {TButtonKind::bkLookup, TButtonKind::bkLookup};
   TShortCut FShortCuts[2] = {0x73 /* F4 */, scNone};
   bool FAllowKeyEdit = true;
   bool FHideButtonsOnReadOnly = true;

@@ -616,16 +616,16 @@ void TEcBitBtn::SetMargin(int Value) {
 }
 
 TBitBtnKind TEcBitBtn::GetKind() const {
-  if (FKind == TBitBtnKind::bkCustom) return TBitBtnKind::bkCustom;
+  if (FKind == bkCustom) return bkCustom;
   const bool intact = Default() == KindIsDefault(FKind) && Cancel() == KindIsCancel(FKind) &&
                       ModalResult() == KindInfo(FKind).Result && !FGlyphModified;
-  if (!intact) FKind = TBitBtnKind::bkCustom;
+  if (!intact) FKind = bkCustom;
   return FKind;
 }
 
 void TEcBitBtn::SetKind(TBitBtnKind Value) {
   if (Value == FKind) return;
-  if (Value != TBitBtnKind::bkCustom) {
+  if (Value != bkCustom) {
     SetDefault(KindIsDefault(Value));
     SetCancel(KindIsCancel(Value));
     if (!IsLoading() || Caption().empty()) SetCaption(KindInfo(Value).Caption);
@@ -707,7 +707,7 @@ TRect TEcBitBtn::GetGlyphRect() {
 void TEcBitBtn::DrawButtonCaption() {
   TEcButton::DrawButtonCaption();
   const TRect r = GetGlyphRect();
-  if (GetKind() == TBitBtnKind::bkCustom && HasImageListImage()) DrawImageListGlyph(r);
+  if (GetKind() == bkCustom && HasImageListImage()) DrawImageListGlyph(r);
   else if (!FGlyph->Empty()) DrawGlyphBitmap(r);
 }
 
@@ -781,7 +781,7 @@ const TMetaClass* TEcBitBtn::StaticClass() {
       Published("Kind", &C::Kind, &C::SetKind)
           .Names({"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort", "bkRetry",
                   "bkIgnore", "bkAll"})
-          .Default(TBitBtnKind::bkCustom),
+          .Default(bkCustom),
       ControlProperty("Caption").Stored(&C::IsCaptionStored),
       Published("Cancel", &C::Cancel, &C::SetCancel).Default(false).Stored(&C::IsCustomKind),
       Published("Default", &C::Default, &C::SetDefault).Default(false).Stored(&C::IsCustomKind),

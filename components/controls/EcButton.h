@@ -225,15 +225,7 @@ private:
   TButtonState FState = TButtonState::bsUp;
 };
 
-// The bit button's kinds. The button edit's kinds (EcBtnEdt.h) have a
-// bkCustom too, so this one is written TBitBtnKind::bkCustom and a window
-// may use both controls; the other kinds go by their plain names.
-namespace bitbtnkinds {
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
-}  // namespace bitbtnkinds
-using bitbtnkinds::TBitBtnKind;
-using bitbtnkinds::bkOK, bitbtnkinds::bkCancel, bitbtnkinds::bkHelp, bitbtnkinds::bkYes, bitbtnkinds::bkNo,
-    bitbtnkinds::bkClose, bitbtnkinds::bkAbort, bitbtnkinds::bkRetry, bitbtnkinds::bkIgnore, bitbtnkinds::bkAll;
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 // A push button with a glyph: a bitmap strip (normal, disabled) or an image
@@ -290,7 +282,7 @@ private:
   bool HasImageListImage() const { return FImages && FImageIndex != -1; }
   bool HasGlyph() const { return HasImageListImage() || !FGlyph->Empty(); }
   int CaptionHeight(const TRect& R);
-  bool IsCustomKind() const { return GetKind() == TBitBtnKind::bkCustom; }
+  bool IsCustomKind() const { return GetKind() == bkCustom; }
   bool IsCaptionStored() const { return Caption() != KindCaption(GetKind()); }
 
   std::unique_ptr<TBitmap> FGlyph;
@@ -298,7 +290,7 @@ private:
   TCustomImageList* FImages = nullptr;
   int FDisabledIndex = -1;
   int FImageIndex = -1;
-  mutable TBitBtnKind FKind = TBitBtnKind::bkCustom;
+  mutable TBitBtnKind FKind = bkCustom;
   bool FGlyphModified = false;
   TButtonLayout FLayout = blGlyphLeft;
   int FMargin = 2;

@@ -202,13 +202,13 @@ TEST_F(EditShowroom, TheSecondPreviewButtonClearsAndRestoresThePreview) {
     TControl* button = Dialog.EditPreviewImg->GetButton(TEcCustomButtonEdit::AltIndex);
     GuiTest::Click(button);
     EXPECT_EQ(Dialog.EditPreviewImg->Text(), "");
-    EXPECT_EQ(Dialog.EditPreviewImg->GetButtonKind(TEcCustomButtonEdit::AltIndex), bkAccept);
+    EXPECT_EQ(Dialog.EditPreviewImg->GetButtonKind(TEcCustomButtonEdit::AltIndex), TButtonKind::bkAccept);
     EXPECT_EQ(Dialog.EditPreviewImg->GetButtonHint(TEcCustomButtonEdit::AltIndex),
               "Reset to current value|Reset to current value");
     if (!Again) return;
     GuiTest::Click(button);
     EXPECT_EQ(Dialog.EditPreviewImg->Text(), "preview.jpg");
-    EXPECT_EQ(Dialog.EditPreviewImg->GetButtonKind(TEcCustomButtonEdit::AltIndex), bkReject);
+    EXPECT_EQ(Dialog.EditPreviewImg->GetButtonKind(TEcCustomButtonEdit::AltIndex), TButtonKind::bkReject);
   };
   ASSERT_TRUE(Edit([&](TFrmEditShowroom& Dialog) { clearAndPressAgain(Dialog, true); }).Closed);
   EXPECT_TRUE(DataFileExists("db/showrooms/Dusk/preview.jpg")) << "restored: kept";

@@ -114,7 +114,7 @@ String CommandOutput(const String& Command) {
 }
 
 // The packages made for these tests by another zip tool.
-String CorpusFile(const String& Name) { return ExtractFilePath(__FILE__) + "data/" + Name; }
+String CorpusFile(const String& Name) { return String(VORNAXIS_TEST_SOURCE_DIR) + "data/" + Name; }
 
 class ShowroomPackages : public LauncherFixture {
 protected:

@@ -52,7 +52,7 @@ TEST_F(EcButtonEdit, ANewEditShowsOneButtonAtItsRightThatF4Clicks) {
   TEcButtonPair* pair = Edit->ButtonPair();
   EXPECT_TRUE(Main()->Visible());
   EXPECT_FALSE(Alt()->Visible());
-  EXPECT_EQ(Edit->GetButtonKind(TEcCustomButtonEdit::MainIndex), bkLookup);
+  EXPECT_EQ(Edit->GetButtonKind(TEcCustomButtonEdit::MainIndex), TButtonKind::bkLookup);
   EXPECT_EQ(pair->Width(), Main()->Width());
   EXPECT_EQ(pair->Left() + pair->Width(), Edit->Width() - 2);
   EXPECT_EQ(Edit->RightMargin(), pair->Width() + 2);
@@ -80,8 +80,8 @@ TEST_F(EcButtonEdit, ThePressedButtonTakesTheFocusToTheEditAndClicks) {
 }
 
 TEST_F(EcButtonEdit, TheAlternateButtonTurnsIntoAClearButton) {
-  Edit->SetButtonKind(TEcCustomButtonEdit::MainIndex, bkFolder);
-  Edit->SetButtonKind(TEcCustomButtonEdit::AltIndex, bkReject);
+  Edit->SetButtonKind(TEcCustomButtonEdit::MainIndex, TButtonKind::bkFolder);
+  Edit->SetButtonKind(TEcCustomButtonEdit::AltIndex, TButtonKind::bkReject);
   Edit->SetButtonHint(TEcCustomButtonEdit::AltIndex, "Clear entry|Clear entry");
   Edit->SetButtonVisible(TEcCustomButtonEdit::AltIndex, true);
   TBitmap reject;
@@ -96,11 +96,11 @@ TEST_F(EcButtonEdit, TheAlternateButtonTurnsIntoAClearButton) {
     }
   EXPECT_EQ(Alt()->NumGlyphs(), 2);
   EXPECT_EQ(GetShortHint(Alt()->Hint()), "Clear entry");
-  Edit->SetButtonKind(TEcCustomButtonEdit::AltIndex, bkDropDown);
+  Edit->SetButtonKind(TEcCustomButtonEdit::AltIndex, TButtonKind::bkDropDown);
   EXPECT_TRUE(Alt()->Glyph()->Empty());
   EXPECT_EQ(Alt()->Style(), cbsDropDown);
   Edit->SetButtonGlyph(TEcCustomButtonEdit::MainIndex, &reject);
-  EXPECT_EQ(Edit->GetButtonKind(TEcCustomButtonEdit::MainIndex), bkCustom);
+  EXPECT_EQ(Edit->GetButtonKind(TEcCustomButtonEdit::MainIndex), TButtonKind::bkCustom);
 }
 
 TEST_F(EcButtonEdit, ReadOnlyHidesTheButtonsUnlessAskedToKeepThem) {
@@ -143,7 +143,7 @@ TEST_F(EcButtonEdit, AnOwnGlyphReadsBackFromTheStreamAndAKindsGlyphFromItsKind) 
   folder.LoadFromResourceName("ECBTNEDT_FOLDER");
   Edit->SetName("Field");
   Edit->SetButtonGlyph(TEcCustomButtonEdit::AltIndex, &own);
-  Edit->SetButtonKind(TEcCustomButtonEdit::MainIndex, bkFolder);
+  Edit->SetButtonKind(TEcCustomButtonEdit::MainIndex, TButtonKind::bkFolder);
   TMemoryStream stream;
   stream.WriteComponent(Edit);
   const String written(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
@@ -154,9 +154,9 @@ TEST_F(EcButtonEdit, AnOwnGlyphReadsBackFromTheStreamAndAKindsGlyphFromItsKind) 
   auto copy = std::make_unique<TEcButtonEdit>(nullptr);
   copy->SetParent(Form.get());
   stream.ReadComponent(copy.get());
-  EXPECT_EQ(copy->GetButtonKind(TEcCustomButtonEdit::AltIndex), bkCustom);
+  EXPECT_EQ(copy->GetButtonKind(TEcCustomButtonEdit::AltIndex), TButtonKind::bkCustom);
   EXPECT_TRUE(SamePixels(copy->GetButtonGlyph(TEcCustomButtonEdit::AltIndex), &own));
-  EXPECT_EQ(copy->GetButtonKind(TEcCustomButtonEdit::MainIndex), bkFolder);
+  EXPECT_EQ(copy->GetButtonKind(TEcCustomButtonEdit::MainIndex), TButtonKind::bkFolder);
   EXPECT_TRUE(SamePixels(copy->GetButtonGlyph(TEcCustomButtonEdit::MainIndex), &folder));
 }
 

@@ -150,7 +150,7 @@ TEST_F(EcButtons, KindsBringCaptionResultRoleAndGlyph) {
   EXPECT_EQ(Count(canvas, button->ClientRect(), clRed), 0);
   EXPECT_GT(Count(canvas, button->ClientRect(), clGreen), 0) << "the OK glyph";
   button->SetModalResult(mrNone);
-  EXPECT_EQ(button->Kind(), TBitBtnKind::bkCustom);
+  EXPECT_EQ(button->Kind(), bkCustom);
 }
 
 TEST_F(EcButtons, ASetGlyphMakesTheKindCustomAndCountsItsCells) {
@@ -160,7 +160,7 @@ TEST_F(EcButtons, ASetGlyphMakesTheKindCustomAndCountsItsCells) {
   EXPECT_TRUE(button->Cancel());
   TBitmap strip(64, 16);
   button->SetGlyph(&strip);
-  EXPECT_EQ(button->Kind(), TBitBtnKind::bkCustom);
+  EXPECT_EQ(button->Kind(), bkCustom);
   EXPECT_EQ(button->NumGlyphs(), 4);
   strip.SetSize(80, 16);
   button->SetGlyph(&strip);
@@ -261,7 +261,7 @@ TEST_F(EcButtons, AnOwnGlyphAndItsCellCountComeBackFromTheFormResource) {
     EXPECT_EQ(copy.Glyph()->Canvas()->Pixels(5, 7), ColorToRGB(clRed));
     EXPECT_EQ(copy.Glyph()->Canvas()->Pixels(6, 7), ColorToRGB(clTeal));
     EXPECT_EQ(copy.NumGlyphs(), c.Cells);
-    EXPECT_EQ(copy.Kind(), TBitBtnKind::bkCustom);
+    EXPECT_EQ(copy.Kind(), bkCustom);
   }
 }
 
