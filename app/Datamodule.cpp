@@ -232,10 +232,10 @@ void TDMod::BuildActions() {
   ActModsScan = NewAction("ActModsScan", "Mods", "Mod scan", "Scan for newly installed or removed mods", scNone, 6,
                           &TDMod::ActModsScanExecute);
   ActModsScan->SetEnabled(false);
-  // The launch is bound when the launch sequence exists.
-  ActRFLaunch = NewAction("ActRFLaunch", "rFactor", "Launch", "Launch rFactor", scNone, 10, nullptr);
+  ActRFLaunch = NewAction("ActRFLaunch", "rFactor", "Launch", "Launch rFactor", scNone, 10, &TDMod::ActRFLaunchExecute);
   ActRFLaunchCmdLine = NewAction("ActRFLaunchCmdLine", "rFactor", "Launch with cmdline options",
-                                 "Launch rFactor with command line options", scNone, 10, nullptr);
+                                 "Launch rFactor with command line options", scNone, 10,
+                                 &TDMod::ActRFLaunchCmdLineExecute);
   ActRFPlayerProfile = NewAction("ActRFPlayerProfile", "rFactor", "Edit profile",
                                  "View / edit selected player profile", scNone, 11, nullptr);
   ActRFConfig = NewAction("ActRFConfig", "rFactor", "rF config", "Run the rFactor config tool", scNone, 12,

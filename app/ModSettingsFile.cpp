@@ -58,10 +58,9 @@ String ModSettingsFileName(const String& DataStorePath, const String& RFMName) {
   return ModDatabaseFolder(DataStorePath, RFMName) + "settings.ini";
 }
 
-TModSettings ReadModSettings(TSDCIniCtrl& Ini) {
-  TModSettings settings;
-  for (const TKey& key : Keys) std::visit([&](auto field) { ReadValue(Ini, key.Name, settings.*field); }, key.Field);
-  return settings;
+TModSettings ReadModSettings(TSDCIniCtrl& Ini, TModSettings Defaults) {
+  for (const TKey& key : Keys) std::visit([&](auto field) { ReadValue(Ini, key.Name, Defaults.*field); }, key.Field);
+  return Defaults;
 }
 
 void WriteModSettings(TSDCIniCtrl& Ini, const TModSettings& Settings) {

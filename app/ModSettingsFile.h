@@ -39,7 +39,7 @@ struct TModSettings {
 String ModSettingsFileName(const String& DataStorePath, const String& RFMName);
 
 // Every key through the store (pointed at the file), a missing or unusable
-// one as the value a new TModSettings has.
-TModSettings ReadModSettings(TSDCIniCtrl& Ini);
+// one as the value Defaults has (the pages' defaults unless given).
+TModSettings ReadModSettings(TSDCIniCtrl& Ini, TModSettings Defaults = TModSettings());
 // Writes every key in the order above; the file's other lines stay.
 void WriteModSettings(TSDCIniCtrl& Ini, const TModSettings& Settings);
