@@ -54,7 +54,6 @@ void RunWineServer(const char* Argument) {
 
 class WineLaunch : public LauncherFixture {
 protected:
-  // The root has a blank in its name, as "Program Files" has.
   WineLaunch() { Root.File("rFactor.exe", ReadProbeProgram()); }
 
   // Wine's server outlives the programs it ran and keeps the test's output
@@ -76,6 +75,7 @@ protected:
     return testing_support::ProcessUntil(complete, RecordBoundMs) ? Dir.Read(name) : String();
   }
 
+  // The rFactor root; its path has a blank, as "Program Files" has.
   TRFactorTreeBuilder Root{Dir, "Program Files/rFactor/"};
 
 private:
