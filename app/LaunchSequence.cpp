@@ -6,6 +6,7 @@
 #include "app/LaunchSteps.h"
 #include "app/LauncherActions.h"
 #include "app/Main.h"
+#include "app/ProfileLists.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "components/simfiles/NxApplicationData.h"
 #include "components/simfiles/NxRFactorCore.h"
@@ -131,6 +132,10 @@ void RewritePlayerFile(const TLaunch& Launch, bool DisableNetworkPlay) {
     Launch.DeleteSetting("Player");
     return;
   }
+  if (!Launch.InTree(fileName)) {
+    Launch.LogLaunch("Player file not inside the rFactor root, left unchanged: " + fileName);
+    return;
+  }
   Launch.LogLaunch("Loading player file: " + fileName);
   TRFactorTextFile plr;
   if (!ReadLaunchFile(fileName, plr)) {
@@ -151,7 +156,7 @@ void RewritePlayerFile(const TLaunch& Launch, bool DisableNetworkPlay) {
   Launch.LogLaunch("Saving player file: " + fileName);
   WriteLaunchFile(fileName, plr);
   Launch.LogLaunch("Update PLR modified timestamp: " + fileName);
-  FileSetLastWriteTime(fileName, Now());
+  SetFileLastWriteTimeToNow(fileName);
 }
 
 void RewriteConfigFile(const TLaunch& Launch) {

@@ -71,7 +71,7 @@ void ReplaceShowroom(const TLaunch& Launch) {
   Launch.ShowroomIni->SetIniFile(folder + "showroom.ini");
   const String mas = Launch.ShowroomIni->ReadString("Showroom", "MASFile", "");
   const String scnName = Launch.ShowroomIni->ReadString("Showroom", "SCNFile", "");
-  if (!FileExists(folder + mas) || !FileExists(folder + scnName) || mas.empty() || scnName.empty()) {
+  if (!FileExists(folder + mas) || !FileExists(folder + scnName)) {
     Launch.DeleteSetting("Showroom");
     return;
   }
@@ -126,6 +126,10 @@ std::vector<TLineRewrite> CareerFileRewrites(const TModSettings& Settings) {
 void RewriteCareerFile(const TLaunch& Launch) {
   const String career = ResolveRFactorPath(Launch.ProfileFolder() + ChangeFileExt(Launch.RFMName, ".cch"));
   if (!FileExists(career)) return;
+  if (!Launch.InTree(career)) {
+    Launch.LogLaunch("Career file not inside the rFactor root, left unchanged: " + career);
+    return;
+  }
   TRFactorTextFile lines;
   if (!ReadLaunchFile(career, lines)) {
     Launch.LogLaunch("Career file could not be read, left unchanged: " + career);
