@@ -39,10 +39,6 @@ bool HasSelection(const TCustomListBox* List) { return List->ItemIndex() >= 0; }
 
 TFrmMain::TFrmMain(TComponent* AOwner) : TForm(AOwner) {
   InitializeComponents([this] { BuildComponents(); });
-  // The dock panel's sorting of its loaded toolbars opens a row of its own
-  // for the rFactor toolbar above the menu bar; placed once more, it joins
-  // the main toolbar's row as designed.
-  ToolBarRF->SetTop(ToolBarMain->Top());
 }
 
 TFrmMain::~TFrmMain() { DoDestroy(); }

@@ -204,22 +204,44 @@ void TOxDockPanel::Loaded() {
   FHasLoaded = true;
 }
 
-// Toolbars designed side by side share a row again: each gets a row of its
-// own, then its designed place moves it into the row under that place.
+// Toolbars designed side by side share a row again. Which toolbars share a
+// row is decided by their designed places alone: a row is at least 26 pixels
+// thick at run time, so it can end below where the toolbars under it were
+// designed, and a designed top measured against the rows would land a
+// toolbar in the row above its neighbour's (above a menu bar, say). Along
+// its row each toolbar then goes to its designed place.
 void TOxDockPanel::SortToolBarsIntoRows() {
-  std::vector<TOxCustomToolBar*> sorted;
-  for (int i = 0; i < FToolBars.Count(); ++i)
-    if (FToolBars.Items(i)->Visible()) sorted.push_back(FToolBars.Items(i));
+  struct TDesigned {
+    TOxCustomToolBar* ToolBar;
+    int Across, Along, Thickness;
+  };
   const bool vertical = IsVerticalAlign(FDockAlign);
-  std::stable_sort(sorted.begin(), sorted.end(), [vertical](const TOxCustomToolBar* A, const TOxCustomToolBar* B) {
-    const TPoint a = vertical ? TPoint{A->Top(), A->Left()} : TPoint{A->Left(), A->Top()};
-    const TPoint b = vertical ? TPoint{B->Top(), B->Left()} : TPoint{B->Left(), B->Top()};
-    return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+  std::vector<TDesigned> sorted;
+  for (int i = 0; i < FToolBars.Count(); ++i) {
+    TOxCustomToolBar* toolBar = FToolBars.Items(i);
+    if (!toolBar->Visible()) continue;
+    sorted.push_back(vertical ? TDesigned{toolBar, toolBar->Left(), toolBar->Top(), toolBar->Width()}
+                              : TDesigned{toolBar, toolBar->Top(), toolBar->Left(), toolBar->Height()});
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const TDesigned& A, const TDesigned& B) {
+    return A.Across != B.Across ? A.Across < B.Across : A.Along < B.Along;
   });
-  for (TOxCustomToolBar* toolBar : sorted) {
-    const TPoint designed{toolBar->Left(), toolBar->Top()};
-    FRows->AddRow()->AddToolBar(toolBar);
-    toolBar->SetBounds(designed.X, designed.Y, toolBar->Width(), toolBar->Height());
+  const TDesigned* previous = nullptr;
+  for (const TDesigned& designed : sorted) {
+    TOxCustomToolBar* toolBar = designed.ToolBar;
+    if (const int current = toolBar->RowIndex(); current >= 0 && current < FRows->Count())
+      FRows->GetRow(current)->RemoveToolBar(toolBar, true);
+    TRowCollectionItem* row = nullptr;
+    if (previous && designed.Across < previous->Across + std::max(previous->Thickness, 1)) {
+      TRowCollectionItem* beside = FRows->GetRow(previous->ToolBar->RowIndex());
+      if (beside->CanAddToolBar(toolBar)) row = beside;
+    }
+    (row ? row : FRows->AddRow())->AddToolBar(toolBar);
+    if (vertical)
+      toolBar->SetBounds(toolBar->Left(), designed.Along, toolBar->Width(), toolBar->Height());
+    else
+      toolBar->SetBounds(designed.Along, toolBar->Top(), toolBar->Width(), toolBar->Height());
+    previous = &designed;
   }
 }
 

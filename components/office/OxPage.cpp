@@ -1,6 +1,7 @@
 #include "components/office/OxPage.h"
 
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
@@ -137,7 +138,7 @@ TTimer* TOxPage::NeedFadeTimer(TComponent* Owner) {
   if (!FFadeTimer) {
     FFadeTimer = new TTimer(Owner);
     FFadeTimer->SetEnabled(false);
-    FFadeTimer->SetInterval(PagerMetrics::TabFadeInterval);
+    FFadeTimer->SetInterval(GlowFadeInterval);
   }
   return FFadeTimer;
 }

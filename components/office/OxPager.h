@@ -404,7 +404,6 @@ constexpr int MDIRoom = 3 * (MDIButtonSize + MDIButtonSpacing) + 5;
 // A squeezed tab is never narrower than this by shortening its caption.
 constexpr int MinTabWidth = 24;
 constexpr int TabFadeStep = 20;
-constexpr unsigned TabFadeInterval = 40;
 }  // namespace PagerMetrics
 
 // A scroll button of the pager's tab row or a page's toolbar row, owned and

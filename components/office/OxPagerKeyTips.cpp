@@ -20,7 +20,6 @@ namespace {
 constexpr unsigned AltInterval = 50;
 constexpr int AltHoldTime = 700;
 constexpr char ShapeButtonClass[] = "TOXSHAPEBUTTON";
-constexpr int MaxFocusDepth = 50;
 
 bool IsShapeButton(const TControl* Control) { return UpperCase(Control->ClassName()) == ShapeButtonClass; }
 
@@ -244,11 +243,7 @@ void TOxToolBarPager::TypeKeyTip(char Key) {
 
 void TOxToolBarPager::CMFocusChanged(TMessage& Message) {
   TCustomControl::CMFocusChanged(Message);
-  bool focused = Focused();
-  TWinControl* control = FocusedControl();
-  for (int depth = 0; control && !focused && depth < MaxFocusDepth; ++depth, control = control->Parent())
-    focused = control == this;
-  if (!focused) {
+  if (!FocusLiesIn(this)) {
     HideShortCutHints(false);
     if (TOxPage* page = ActivePage()) page->HideShortCutHints();
   }

@@ -9,6 +9,7 @@
 #include "components/office/OxToolBarControl.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/ParentBackground.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/ImgList.h"
@@ -42,7 +43,30 @@ TOxCustomQuickAccessToolBar::TOxCustomQuickAccessToolBar(TComponent* AOwner) : T
   SetDoubleBuffered(true);
 }
 
-TOxCustomQuickAccessToolBar::~TOxCustomQuickAccessToolBar() { Destroying(); }
+TOxCustomQuickAccessToolBar::~TOxCustomQuickAccessToolBar() {
+  Destroying();
+  // Controls that outlive the strip (overflowed ones in the selector, say)
+  // forget it.
+  for (int i = 0; i < ControlCount(); ++i) LetGo(Controls(i));
+  for (TControl* control : FOverflow) LetGo(control);
+}
+
+void TOxCustomQuickAccessToolBar::TakeToolBarControl(TControl* Control) {
+  auto* control = dynamic_cast<TOxCustomToolBarControl*>(Control);
+  if (!control) return;
+  control->SetOxToolBar(nullptr);
+  control->SetQuickAccessToolBar(this);
+  if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(control)) button->SetContentMargin(1);
+}
+
+// A button taken off the strip gets the margin of a toolbar button back.
+void TOxCustomQuickAccessToolBar::LetGo(TControl* Control) {
+  auto* control = dynamic_cast<TOxCustomToolBarControl*>(Control);
+  if (!control || control->QuickAccessToolBar() != this) return;
+  control->SetQuickAccessToolBar(nullptr);
+  if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(control); button && !IsDestroying())
+    button->SetContentMargin(ButtonContentMargin);
+}
 
 // ---------------------------------------------------------------------------
 // Properties
@@ -303,9 +327,11 @@ void TOxCustomQuickAccessToolBar::CMControlChange(TMessage& Message) {
       control == static_cast<TControl*>(FSelectorPanel))
     return;
   if (Message.LParam != 0) {
+    TakeToolBarControl(control);
     Relayout();
     return;
   }
+  LetGo(control);
   FOverflow.Remove(control);
   FItems.Remove(control);
   FLeaving = control;
@@ -504,9 +530,16 @@ void TOxCustomQuickAccessToolBar::Paint() {
 
 const TMetaClass* TOxQuickAccessToolBar::StaticClass() {
   using C = TOxQuickAccessToolBar;
-  static const TMetaClass Class = DeclareClass<C, TCustomControl>({
-      Published("CustomizeHint", &C::CustomizeHint, &C::SetCustomizeHint),
-      Published("ShowCustomizeOption", &C::ShowCustomizeOption, &C::SetShowCustomizeOption).Default(false),
-  });
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinPublishedProperties({
+      {
+          Published("CustomizeHint", &C::CustomizeHint, &C::SetCustomizeHint),
+          Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+          Published("DropDownPopupMenu", &C::DropDownPopupMenu, &C::SetDropDownPopupMenu),
+          Published("Images", &C::Images, &C::SetImages),
+      },
+      PublishedControlProperties({"PopupMenu"}),
+      {Published("ShowCustomizeOption", &C::ShowCustomizeOption, &C::SetShowCustomizeOption).Default(false)},
+      PublishedControlProperties({"ShowHint"}),
+  }));
   return &Class;
 }

@@ -91,6 +91,10 @@ private:
   void RebuildItemList();
   // Rebuild, position, arrange and update the overflow.
   void Relayout();
+  // A toolbar control joining the strip belongs to it (images, the pager's
+  // styler, a 1-pixel content margin); one leaving it no longer does.
+  void TakeToolBarControl(TControl* Control);
+  void LetGo(TControl* Control);
   void ApplyStyler();
   TOxVistaButton* NewButton(int GlyphKind);
   void ShowOverflowButton();

@@ -1,6 +1,8 @@
 #include "components/office/OxToolBar.h"
 
+#include "components/office/DBOxGlowButton.h"
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxGlowMenuButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/TypInfo.h"
@@ -325,10 +327,22 @@ void TOxCustomToolBar::SetParentStyler(bool Value) {
   SetToolBarStyler(nullptr);
 }
 
+// A menu button and a data-aware button keep the full look when the
+// toolbar is compacted; the other glow buttons take the compact look then.
+const TGlowButtonAppearance* TOxCustomToolBar::GlowLookFor(const TOxCustomGlowButton* Button) const {
+  const bool fullLook = dynamic_cast<const TOxGlowMenuButton*>(Button) || dynamic_cast<const TDBOxGlowButton*>(Button);
+  return FCompacted && !fullLook ? FCurrentStyler->CompactGlowButtonAppearance()
+                                 : FCurrentStyler->GlowButtonAppearance();
+}
+
 void TOxCustomToolBar::PassLookToControls() {
-  if (FCurrentStyler->AppliedStyle() == TToolBarStyle::bsCustom) return;
-  for (TControl* item : FItems)
-    if (auto* target = dynamic_cast<IStyleTarget*>(item)) target->SetStyleIndex(FCurrentStyler->AppliedStyle());
+  const TToolBarStyle style = FCurrentStyler->AppliedStyle();
+  for (TControl* item : FItems) {
+    if (auto* button = dynamic_cast<TOxCustomGlowButton*>(item)) button->SetAppearance(GlowLookFor(button));
+    if (style == TToolBarStyle::bsCustom) continue;
+    if (auto* target = dynamic_cast<IStyleTarget*>(item)) target->SetStyleIndex(style);
+  }
+  if (FCompactButton) FCompactButton->SetAppearance(FCurrentStyler->CompactGlowButtonAppearance());
 }
 
 void TOxCustomToolBar::StylerChanged(int Code) {

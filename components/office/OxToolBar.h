@@ -38,6 +38,7 @@ class TOxPopupMenu;
 class TOxCustomToolBarButton;
 class TCompactWindow;
 class TOxGlowButton;
+class TOxCustomGlowButton;
 
 using TDockableTo = TEnumSet<TDockAlign>;
 enum class TCaptionPosition { cpTop, cpBottom };
@@ -200,6 +201,15 @@ public:
   void CompactWindowHidden() {}
   TCompactWindow* CompactWindow() const { return FCompactWindow; }
   TOxGlowButton* CompactButton() const { return FCompactButton; }
+  // Points a glow button's key-downs (on the toolbar or in a container on
+  // it) at the toolbar's keyboard handling on pages.
+  void HandKeysTo(TOxCustomGlowButton* Button);
+  // The expanded copy in a compact window: the compacted toolbar it stands
+  // for. Null for any other toolbar.
+  TOxCustomToolBar* StandsFor() const { return FStandsFor; }
+  // The focus is on the toolbar or on one of its controls (a page or
+  // compact-window toolbar is then drawn hot).
+  bool ContainsFocus() const { return FContainsFocus; }
   // A glow button among the windowed controls, at any depth, shows its menu.
   bool IsDropDownShowing() const;
   void ShowShortCutHints();
@@ -347,6 +357,7 @@ protected:
   void WMTimer(TMessage& Message) override;
   void WMCaptureChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;
+  void CMFocusChanged(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   void CMControlChange(TMessage& Message) override;
   void CMHintShow(TMessage& Message) override;
@@ -387,6 +398,8 @@ protected:
   bool IsSeparator(TControl* Control) const;
   int LengthOf(const TControl* Control) const;
   void RemeasureControls();
+  // The styler's glow-button look for one of the toolbar's glow buttons.
+  const TGlowButtonAppearance* GlowLookFor(const TOxCustomGlowButton* Button) const;
   void PassLookToControls();
   void ResolveStyler();
 
@@ -470,10 +483,17 @@ private:
   void ShowCompactWindow();
   // On a page of a pager that is not going away: the pager's styler.
   TCustomOxToolBarStyler* PagerStyler() const;
-  // On a page, a glow button's key-down moves the focus or types a key tip
-  // (OxToolBarPageKeys.cpp).
-  void TakeGlowButtonKeys(TControl* Control);
+  // A glow button joining the toolbar takes the styler's look; on a page its
+  // key-downs move the focus or type a key tip (OxToolBarPageKeys.cpp), and
+  // in a dock panel its click closes the option selector it may sit in.
+  void TakeGlowButton(TOxCustomGlowButton* Button);
   void PageKeyDown(TObject* Sender, int Key);
+  // A key pressed on the toolbar itself outside menu mode.
+  void ToolBarKeyDown(int Key);
+  // The toolbar and the glow buttons on it and in its containers repaint.
+  void InvalidateWithGlowButtons();
+  // The body and caption take their hot colours.
+  bool PaintsHot() const;
   void MoveFocusFrom(TWinControl* Sender, bool Forward);
   // The first (or last) control that can take the focus: the compact
   // button while compacted.
@@ -584,6 +604,8 @@ private:
   TCompactWindow* FCompactWindow = nullptr;
   TOxCustomToolBar* FExpandedCopy = nullptr;
   TOxGlowButton* FCompactButton = nullptr;
+  TOxCustomToolBar* FStandsFor = nullptr;
+  bool FContainsFocus = false;
   bool FSavedAutoPosition = true, FSavedAutoSize = true, FSavedAutoArrange = true;
   bool FPositioning = false;
   bool FArranging = false;
@@ -606,3 +628,7 @@ public:
 // Removes, in place and keeping order, every hint window, toolbar container
 // and windowed control that cannot take the focus; a null list is ignored.
 void RemoveUnfocusableControls(TDbgList<TControl>* List);
+
+// The focused control is Control or lies inside it (looked for at most 50
+// parents up).
+bool FocusLiesIn(const TWinControl* Control);

@@ -5,6 +5,7 @@
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
+#include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
@@ -290,7 +291,7 @@ void TOxCustomToolBarButton::SetHotState(bool Value) {
 
 void TOxCustomToolBarButton::MakeShadedGlyph() {
   int index = FImageIndex;
-  TCustomImageList* images = OxToolBar() ? OxToolBar()->Images() : nullptr;
+  TCustomImageList* images = OwnerImages();
   if (images && index >= 0) {
     TBitmap source(images->Width(), images->Height());
     images->Draw(source.Canvas(), 0, 0, index, true);
@@ -382,12 +383,34 @@ std::unique_ptr<TControlActionLink> TOxCustomToolBarButton::CreateActionLink() {
 
 // --- looks ---
 
+TCustomImageList* TOxCustomToolBarButton::OwnerImages() const {
+  if (OxToolBar()) return OxToolBar()->Images();
+  return QuickAccessToolBar() ? QuickAccessToolBar()->Images() : nullptr;
+}
+
+TCustomImageList* TOxCustomToolBarButton::OwnerDisabledImages() const {
+  if (OxToolBar()) return OxToolBar()->DisabledImages();
+  return QuickAccessToolBar() ? QuickAccessToolBar()->DisabledImages() : nullptr;
+}
+
+TCustomOxToolBarStyler* TOxCustomToolBarButton::OwnerStyler() const {
+  if (OxToolBar()) return OxToolBar()->CurrentStyler();
+  return QuickAccessToolBar() ? QuickAccessToolBar()->GetPagerStyler() : nullptr;
+}
+
+void TOxCustomToolBarButton::SetContentMargin(int Value) {
+  if (Value == FContentMargin) return;
+  FContentMargin = Value;
+  AdjustSize();
+  Invalidate();
+}
+
 TCustomOxToolBarStyler* TOxCustomToolBarButton::ToolBarStyler() const {
-  return FParentStyler && OxToolBar() ? OxToolBar()->CurrentStyler() : nullptr;
+  return FParentStyler ? OwnerStyler() : nullptr;
 }
 
 TCustomOxMenuStyler* TOxCustomToolBarButton::ActiveMenuStyler() const {
-  if (OxToolBar() && OxToolBar()->CurrentStyler()) return OxToolBar()->CurrentStyler()->ActiveMenuStyler();
+  if (TCustomOxToolBarStyler* styler = OwnerStyler()) return styler->ActiveMenuStyler();
   return nullptr;
 }
 
@@ -405,14 +428,14 @@ TFont* TOxCustomToolBarButton::CaptionFont() const {
 
 TCustomImageList* TOxCustomToolBarButton::CurrentImages(int& Index) const {
   Index = FImageIndex;
-  TCustomImageList* images = OxToolBar() ? OxToolBar()->Images() : nullptr;
+  TCustomImageList* images = OwnerImages();
   int actionIndex = -1;
   if (TCustomImageList* fromAction = ActionImages(Action(), actionIndex)) {
     images = fromAction;
     Index = actionIndex;
   }
-  if (FForceImageIndex && FImageIndex >= 0 && OxToolBar()) {
-    images = OxToolBar()->Images();
+  if (FForceImageIndex && FImageIndex >= 0 && OwnerImages()) {
+    images = OwnerImages();
     Index = FImageIndex;
   }
   return images;
@@ -455,10 +478,13 @@ void TOxCustomToolBarButton::AdjustSize() {
   content.GlyphPosition = FGlyphPosition;
   content.Vertical = Vertical();
   content.DropDown = FDropDownButton;
+  content.QuickAccess = QuickAccessToolBar() != nullptr;
+  content.Margin = FContentMargin;
   const TSize size = ButtonContentSize(content);
   // The thickness follows the toolbar's when the toolbar places its controls.
   int thickness = Vertical() ? size.cx : size.cy;
   bool setThickness = !OxToolBar();
+  if (QuickAccessToolBar()) thickness = std::max(thickness, QuickAccessToolBar()->ItemsRect().Height() - 1);
   if (OxToolBar()) {
     thickness = std::max(thickness, RoomOnToolBar(OxToolBar()) - 4);
     setThickness = OxToolBar()->IsFloating() || OxToolBar()->AutoPositionControls();
@@ -571,7 +597,7 @@ void TOxCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R,
   }
   int index = -1;
   TCustomImageList* images = CurrentImages(index);
-  if (!Enabled() && images && OxToolBar() && OxToolBar()->DisabledImages()) images = OxToolBar()->DisabledImages();
+  if (!Enabled() && images && OwnerDisabledImages()) images = OwnerDisabledImages();
   int iw = AGlyph->Width();
   int ih = AGlyph->Height();
   if (images && index >= 0) {
@@ -626,7 +652,7 @@ void TOxCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R,
 void TOxCustomToolBarButton::DrawImage(TCanvas* ACanvas, TPoint P, TBitmap* AGlyph, TCustomImageList* Images,
                                        int Index) {
   if (Images && Index >= 0) {
-    const bool fromDisabledList = OxToolBar() && Images == OxToolBar()->DisabledImages() && !Enabled();
+    const bool fromDisabledList = Images == OwnerDisabledImages() && Images && !Enabled();
     Images->Draw(ACanvas, P.X, P.Y, Index, Enabled() || fromDisabledList);
   } else if (AGlyph->Empty() && FPicture->Graphic()) {
     TPicture* picture = !Enabled() && FPictureDisabled->Graphic() ? FPictureDisabled.get() : FPicture.get();

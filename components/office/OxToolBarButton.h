@@ -150,6 +150,9 @@ public:
   // The image list the button's image comes from (its toolbar's, or its
   // action's list) and the index in it.
   TCustomImageList* CurrentImages(int& Index) const;
+  // The room around the content: 4 pixels, 1 on a quick access toolbar.
+  int ContentMargin() const { return FContentMargin; }
+  void SetContentMargin(int Value);
 
 protected:
   // The colours (face, drop-down part, text, border), gradient direction
@@ -197,6 +200,11 @@ protected:
   bool FMenuShown = false;
 
 private:
+  // The image lists and styler of the toolbar the button stands on, or of
+  // its quick access toolbar (the styler of the pager that holds it).
+  TCustomImageList* OwnerImages() const;
+  TCustomImageList* OwnerDisabledImages() const;
+  TCustomOxToolBarStyler* OwnerStyler() const;
   // Re-sizes and repaints.
   void Changed();
   void UpdateExclusive();
@@ -211,6 +219,7 @@ private:
   void DrawImage(TCanvas* ACanvas, TPoint P, TBitmap* AGlyph, TCustomImageList* Images, int Index);
   void DrawCaption(TCanvas* ACanvas, TRect R, unsigned Format, TColor TextColor);
 
+  int FContentMargin = ButtonContentMargin;
   bool FAllowAllUp = false;
   std::unique_ptr<TButtonAppearance> FAppearance;
   TGlyphPosition FGlyphPosition = TGlyphPosition::gpLeft;

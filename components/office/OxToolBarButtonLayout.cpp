@@ -26,11 +26,11 @@ TSize ButtonContentSize(const TButtonContent& C) {
     int content = C.ImageWidth;
     if (C.ImageWidth > 0 && C.TextWidth > 0) content = C.ImageWidth + ButtonGlyphSpacing + C.TextWidth;
     else if (C.ImageWidth <= 0) content = C.TextWidth;
-    width = content + 2 * (C.QuickAccess ? 2 * ButtonContentMargin : ButtonContentMargin);
-    height = std::max(C.ImageHeight, C.TextHeight) + 2 * ButtonContentMargin;
+    width = content + 2 * (C.QuickAccess ? 2 * C.Margin : C.Margin);
+    height = std::max(C.ImageHeight, C.TextHeight) + 2 * C.Margin;
   } else {
-    width = std::max(C.ImageWidth, C.TextWidth) + 2 * ButtonContentMargin;
-    height = C.TextHeight + C.ImageHeight + ButtonGlyphSpacing + 2 * ButtonContentMargin;
+    width = std::max(C.ImageWidth, C.TextWidth) + 2 * C.Margin;
+    height = C.TextHeight + C.ImageHeight + ButtonGlyphSpacing + 2 * C.Margin;
   }
   width = std::max(width, ButtonMinimumLength) + (C.DropDown ? ButtonDropDownWidth : 0);
   if (C.Vertical) std::swap(width, height);

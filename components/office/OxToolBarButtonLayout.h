@@ -23,6 +23,7 @@ struct TButtonContent {
   bool Vertical = false;         // on a left or right dock
   bool QuickAccess = false;      // wider side margins
   bool DropDown = false;         // a drop-down part at the end
+  int Margin = ButtonContentMargin;
 };
 
 // The size an auto-sized button asks for before its toolbar raises its

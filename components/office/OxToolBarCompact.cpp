@@ -4,6 +4,7 @@
 // buttons.
 
 #include <algorithm>
+#include <vector>
 
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxGlowButton.h"
@@ -32,10 +33,12 @@ bool HasMenuOpen(const TWinControl* Control) {
   return false;
 }
 
+// In their order, so that the tab order stays as it was.
 void MoveChildren(TWinControl* From, TWinControl* To, const TControl* Except) {
-  for (int i = From->ControlCount() - 1; i >= 0; --i) {
-    TControl* child = From->Controls(i);
-    if (child == Except) continue;
+  std::vector<TControl*> children;
+  for (int i = 0; i < From->ControlCount(); ++i)
+    if (From->Controls(i) != Except) children.push_back(From->Controls(i));
+  for (TControl* child : children) {
     const TPoint at{child->Left(), child->Top()};
     child->SetParent(To);
     child->SetBounds(at.X, at.Y, child->Width(), child->Height());
@@ -89,6 +92,7 @@ void TOxCustomToolBar::Compact() {
 
 void TOxCustomToolBar::MakeExpandedCopy() {
   auto* copy = new TOxToolBar(FCompactWindow);
+  copy->FStandsFor = this;
   copy->SetParent(FCompactWindow);
   if (OnDblClick) copy->OnDblClick = OnDblClick;
   if (OnKeyPress) copy->OnKeyPress = OnKeyPress;

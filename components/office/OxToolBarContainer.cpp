@@ -53,7 +53,10 @@ void TOxToolBarContainer::SetLine3D(bool Value) {
 }
 
 void TOxToolBarContainer::HandToGlowButton(TControl* Control) const {
-  if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Control)) glow->SetOwnerToolBar(FToolBar);
+  auto* glow = dynamic_cast<TOxCustomGlowButton*>(Control);
+  if (!glow) return;
+  glow->SetOwnerToolBar(FToolBar);
+  FToolBar->HandKeysTo(glow);
 }
 
 void TOxToolBarContainer::SetToolBar(TOxCustomToolBar* Value) {

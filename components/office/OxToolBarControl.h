@@ -5,6 +5,7 @@
 #include "framework/controls/Controls.h"
 
 class TOxCustomToolBar;
+class TOxCustomQuickAccessToolBar;
 
 // The side of a dock: daTop and daBottom lay a toolbar out horizontally,
 // daLeft and daRight vertically.
@@ -22,7 +23,14 @@ public:
   // The toolbar sets it when it turns; re-sizes and repaints.
   void SetPosition(TDockAlign Value);
   TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
-  virtual void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  virtual void SetOxToolBar(TOxCustomToolBar* Value) {
+    FOxToolBar = Value;
+    if (Value) FQuickAccessToolBar = nullptr;
+  }
+  // The quick access toolbar the control stands on (or overflowed from); a
+  // control belongs to a toolbar or to a quick access toolbar, not both.
+  TOxCustomQuickAccessToolBar* QuickAccessToolBar() const { return FQuickAccessToolBar; }
+  void SetQuickAccessToolBar(TOxCustomQuickAccessToolBar* Value) { FQuickAccessToolBar = Value; }
 
   // Measures itself again after the toolbar's images, styler or side changed.
   void Remeasure() { AdjustSize(); }
@@ -37,4 +45,5 @@ public:
 private:
   TDockAlign FPosition = TDockAlign::daTop;
   TOxCustomToolBar* FOxToolBar = nullptr;
+  TOxCustomQuickAccessToolBar* FQuickAccessToolBar = nullptr;
 };

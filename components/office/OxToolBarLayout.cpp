@@ -3,6 +3,7 @@
 // overflow when its row gives it too little room.
 #include <algorithm>
 
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxToolBar.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -68,7 +69,7 @@ void TOxCustomToolBar::AddToolBarControl(TControl* Control) {
     if (!IsLoading() && !IsDesigning()) control->Remeasure();
   }
   Control->FreeNotification(this);
-  TakeGlowButtonKeys(Control);
+  if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Control)) TakeGlowButton(button);
   TakeIntoItemList(Control);
   if (FUsage.IndexOf(Control) < 0) FUsage.Add(Control);
   PositionControls(true);

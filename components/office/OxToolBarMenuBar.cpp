@@ -573,7 +573,10 @@ bool TOxCustomToolBar::MenuBarMessage(TMessage& Message) {
     case CM_OXSWITCHMENU: OpenSwitchedMenu(); return true;
     case WM_SYSCOMMAND:
       return (static_cast<int>(Message.WParam) & 0xFFF0) == SC_KEYMENU && KeyMenuCommand(Message);
-    case WM_KEYDOWN: return FMenuMode && MenuKeyDown(Message);
+    case WM_KEYDOWN:
+      if (FMenuMode) return MenuKeyDown(Message);
+      ToolBarKeyDown(static_cast<int>(Message.WParam));
+      return false;
     case WM_GETDLGCODE:
       TCustomControl::WndProc(Message);
       if (FMenuMode || OnRibbonPage() || InCompactWindow()) Message.Result |= DLGC_WANTARROWS;

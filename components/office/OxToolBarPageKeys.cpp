@@ -11,16 +11,31 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarContainer.h"
 
 namespace {
 
+constexpr int MaxFocusDepth = 50;
+
 bool IsKeyTipKey(int Key) { return (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z'); }
+
+void InvalidateGlowButtonsIn(const TWinControl* Parent) {
+  for (int i = 0; i < Parent->ControlCount(); ++i)
+    if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Parent->Controls(i))) button->Invalidate();
+}
 
 }  // namespace
 
-void TOxCustomToolBar::TakeGlowButtonKeys(TControl* Control) {
-  if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Control))
-    button->OnToolBarKeyDown = [this](TObject* Sender, int& Key, TShiftState) { PageKeyDown(Sender, Key); };
+void TOxCustomToolBar::TakeGlowButton(TOxCustomGlowButton* Button) {
+  Button->SetAppearance(FCurrentStyler->GlowButtonAppearance());
+  HandKeysTo(Button);
+  Button->OnToolBarClick = [this](TObject*) {
+    if (IsDockPanel(Parent())) HideOptionSelector();
+  };
+}
+
+void TOxCustomToolBar::HandKeysTo(TOxCustomGlowButton* Button) {
+  Button->OnToolBarKeyDown = [this](TObject* Sender, int& Key, TShiftState) { PageKeyDown(Sender, Key); };
 }
 
 void TOxCustomToolBar::PageKeyDown(TObject* Sender, int Key) {
@@ -74,4 +89,50 @@ TWinControl* TOxCustomToolBar::EdgeFocusableControl(bool First) const {
     if (control->CanFocus()) return control;
   }
   return nullptr;
+}
+
+bool FocusLiesIn(const TWinControl* Control) {
+  const TWinControl* focused = FocusedControl();
+  for (int depth = 0; focused && depth < MaxFocusDepth; ++depth, focused = focused->Parent())
+    if (focused == Control) return true;
+  return false;
+}
+
+// In a compact window the keys lead out of the copy, back to the pager the
+// compacted toolbar lies under, or into the copy's first control.
+void TOxCustomToolBar::ToolBarKeyDown(int Key) {
+  if (auto* page = dynamic_cast<TOxPage*>(Parent()); page && page->KeyTipMode()) page->HideShortCutHints();
+  if (!FStandsFor || !InCompactWindow()) return;
+  if (Key == VK_ESCAPE || Key == VK_UP) {
+    auto* page = dynamic_cast<TOxPage*>(FStandsFor->Parent());
+    TOxToolBarPager* pager = page ? page->Pager() : nullptr;
+    if (pager && pager->CanFocus()) pager->SetFocus();
+  } else if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DOWN) {
+    if (TWinControl* first = EdgeFocusableControl(true)) first->SetFocus();
+  }
+}
+
+// The focus given to the toolbar itself goes on to its first control, except
+// in a compact window, where the copy keeps it for the arrow keys.
+void TOxCustomToolBar::CMFocusChanged(TMessage& Message) {
+  TCustomControl::CMFocusChanged(Message);
+  const auto* focused = reinterpret_cast<const TWinControl*>(Message.LParam);
+  if (focused == this && ControlCount() > 0 && !InCompactWindow())
+    if (TWinControl* first = EdgeFocusableControl(true)) first->SetFocus();
+  const bool inside = FocusLiesIn(this);
+  if (inside == FContainsFocus) return;
+  FContainsFocus = inside;
+  InvalidateWithGlowButtons();
+}
+
+void TOxCustomToolBar::InvalidateWithGlowButtons() {
+  Invalidate();
+  for (TControl* item : FItems) {
+    if (dynamic_cast<TOxCustomGlowButton*>(item)) {
+      item->Invalidate();
+    } else if (auto* container = dynamic_cast<TOxToolBarContainer*>(item)) {
+      container->Invalidate();
+      InvalidateGlowButtonsIn(container);
+    }
+  }
 }

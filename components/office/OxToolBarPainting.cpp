@@ -2,6 +2,7 @@
 // handle or caption indicator, rounded corners and border, in that order.
 #include <algorithm>
 
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
 #include "framework/graphics/GdiDraw.h"
@@ -12,8 +13,6 @@ constexpr int CaptionBands = 80;
 constexpr int FullSizeBands = 256;
 constexpr int HandleBands = 16;
 constexpr int MDIButtonBands = 40;
-// The fade interval the toolbar family shares, in milliseconds.
-constexpr unsigned FadeInterval = 40;
 constexpr TColor GripDotColor = 0x3A3A3A;      // RGB(58, 58, 58)
 constexpr TColor FlatGripColor = 0xA5A5A5;     // RGB(165, 165, 165)
 
@@ -180,9 +179,15 @@ void TOxCustomToolBar::PaintMDIButtonFace(TCanvas* Canvas, const TRect& R, bool 
   Frame(Canvas, R, Pressed ? look->BorderDownColor() : look->BorderHotColor());
 }
 
+// A toolbar on a page or in a compact window also looks hot while it holds
+// the focus, so that the keyboard user sees where the focus is.
+bool TOxCustomToolBar::PaintsHot() const {
+  return FMouseInside || (FContainsFocus && Enabled() && (OnRibbonPage() || InCompactWindow()));
+}
+
 void TOxCustomToolBar::PaintDockedCaption(TCanvas* Canvas) {
   const TCaptionAppearance* look = CurrentStyler()->CaptionAppearance();
-  const bool hot = FMouseInside;
+  const bool hot = PaintsHot();
   const TCaptionColors colors{HotOr(look->CaptionColorHot(), look->CaptionColor(), hot),
                               HotOr(look->CaptionColorHotTo(), look->CaptionColorTo(), hot),
                               HotOr(look->CaptionBorderColorHot(), look->CaptionBorderColor(), hot),
@@ -246,7 +251,7 @@ void TOxCustomToolBar::PaintBody(TCanvas* Canvas) {
                           FullSizeBands);
     return PaintBackGroundImage(Canvas, body);
   }
-  const bool hot = FMouseInside;
+  const bool hot = PaintsHot();
   const TGradientBackground* normal = styler->Color();
   const TGradientBackground* hotLook = styler->ColorHot();
   const bool useHot = hot && hotLook->Color() != clNone;
@@ -470,7 +475,7 @@ void TOxCustomToolBar::RunIndicatorFade(TIndicatorFade Fade, int Step) {
   FIndicatorStep = Step;
   if (!FIndicatorTimer) {
     FIndicatorTimer = std::make_unique<TTimer>(nullptr);
-    FIndicatorTimer->SetInterval(FadeInterval);
+    FIndicatorTimer->SetInterval(GlowFadeInterval);
     FIndicatorTimer->SetOnTimer([this](TObject*) { IndicatorFadeTick(); });
   }
   FIndicatorTimer->SetEnabled(true);

@@ -173,6 +173,16 @@ void PressKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
   SendKey(KeyTarget(Target), qtKey, modifiers, text);
 }
 
+void HoldKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
+  QKeyEvent press(QEvent::KeyPress, QtKeyFromVirtualKey(VirtualKey), QtModifiers(Shift));
+  QApplication::sendEvent(WidgetOf(KeyTarget(Target)), &press);
+}
+
+void ReleaseKey(int VirtualKey, TShiftState Shift, TWinControl* Target) {
+  QKeyEvent release(QEvent::KeyRelease, QtKeyFromVirtualKey(VirtualKey), QtModifiers(Shift));
+  QApplication::sendEvent(WidgetOf(KeyTarget(Target)), &release);
+}
+
 void TypeText(const String& Text, TWinControl* Target) {
   for (const char32_t character : ToQString(Text).toUcs4()) {
     const char32_t upper = QChar::toUpper(character);

@@ -30,6 +30,10 @@ void ClickPartAt(TControl* Control, const TPoint& ClientPos);
 // A key press and release for a virtual key, sent to the focused control
 // (or the given one).
 void PressKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nullptr);
+// Only the press, or only the release, of a key held down in between (Alt
+// held for some time, say).
+void HoldKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nullptr);
+void ReleaseKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nullptr);
 // Types the text, one character key at a time, into the focused control (or
 // the given one).
 void TypeText(const String& Text, TWinControl* Target = nullptr);

@@ -32,6 +32,37 @@ TEST_F(DockFixture, ToolBarsDesignedSideBySideShareARowAfterLoading) {
   EXPECT_TRUE(Panel->HasLoaded());
 }
 
+// A menu bar designed 23 pixels high with two toolbars side by side just
+// below it: at run time the menu bar's row is 27 pixels thick, so the
+// toolbars' designed top lies inside it. They still share the second row.
+TEST_F(DockFixture, ToolBarsDesignedBesideEachOtherBelowAMenuBarShareTheSecondRow) {
+  for (const bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "designing" : "running");
+    Panel->SetDesigning(designing);
+    Panel->BeginLoading();
+    TOxToolBar* menu = Bar("Menu", 699, 60, 699, 23);
+    menu->SetFullSize(true);
+    TOxToolBar* first = Bar("First", 260, 60, 260);
+    TOxToolBar* second = Bar("Second", 436, 60, 436);
+    menu->SetBounds(0, 0, 699, 23);
+    second->SetBounds(262, 26, 436, 26);
+    first->SetBounds(0, 26, 260, 26);
+    Panel->EndLoading();
+    ASSERT_EQ(Rows()->Count(), 2);
+    EXPECT_EQ(menu->RowIndex(), 0);
+    ASSERT_EQ(Rows()->GetRow(1)->ToolBarCount(), 2);
+    EXPECT_EQ(Rows()->GetRow(1)->ToolBars(0), first);
+    EXPECT_EQ(Rows()->GetRow(1)->ToolBars(1), second);
+    EXPECT_EQ(first->Top(), RowRect(1).Top);
+    EXPECT_EQ(second->Top(), RowRect(1).Top);
+    EXPECT_LT(first->Left() + first->Width(), second->Left());
+    // Two rows of 27 pixels below a 1-pixel spacing; the designer adds 13
+    // pixels of room to drop a toolbar below them.
+    EXPECT_EQ(Panel->Height(), designing ? 68 : 55);
+    for (TOxToolBar* bar : {second, first, menu}) delete bar;
+  }
+}
+
 TEST_F(DockFixture, HidingAToolBarTakesItOutOfItsRowAndShowingItGivesItOneAgain) {
   TOxToolBar* one = Bar("One", 100, 60, 100);
   Bar("Two", 100, 60, 100);

@@ -4,6 +4,7 @@
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxToolBar.h"
+#include "framework/controls/GuiTest.h"
 #include "tests/components/office/PagerFixture.h"
 
 namespace {
@@ -71,6 +72,30 @@ TEST_F(OxPagerKeyTips, AltBringsUpNothingWithoutTabStop) {
   Pager->SetTabStop(true);
   Pager->Perform(CM_DIALOGKEY, VK_MENU, 0);
   EXPECT_TRUE(Pager->AltPending());
+}
+
+// The Alt key reaches the pager as a dialog key; the key stays down in the
+// window system's key state while the Alt timer (50 ms) is ticked by hand.
+TEST_F(OxPagerKeyTips, HoldingAltEntersKeyTipModeAfter700MsOrWhenLetGo) {
+  Pager->SetTabStop(true);
+  const struct {
+    int HeldMs;
+    bool WhileHeld;
+  } cases[] = {{650, false}, {700, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.HeldMs);
+    Pager->HideShortCutHints(true);
+    Pager->SetFocus();
+    GuiTest::HoldKey(VK_MENU, {TShiftStateFlag::ssAlt}, Pager);
+    Pager->Perform(CM_DIALOGKEY, VK_MENU, 0);
+    ASSERT_TRUE(Pager->AltPending());
+    for (int held = 0; held < c.HeldMs; held += 50) Pager->AltTimerTick();
+    EXPECT_EQ(Pager->KeyTipMode(), c.WhileHeld);
+    GuiTest::ReleaseKey(VK_MENU, {}, Pager);
+    Pager->AltTimerTick();
+    EXPECT_TRUE(Pager->KeyTipMode()) << "at the latest once Alt is let go";
+    EXPECT_TRUE(Home->TabKeyTipShown());
+  }
 }
 
 TEST_F(OxPagerKeyTips, ArrowsMoveBetweenTabsAndLeaveKeyTipMode) {

@@ -7,7 +7,11 @@
 #include "PagerFixture.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
+#include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
+#include "framework/controls/Menus.h"
+#include "framework/graphics/ImgList.h"
+#include "tests/components/office/OxPublishedProbe.h"
 
 namespace {
 
@@ -120,4 +124,88 @@ TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A toolbar button that shows which styler it paints with.
+class TProbeButton : public TOxToolBarButton {
+public:
+  using TOxToolBarButton::TOxToolBarButton;
+  using TOxCustomToolBarButton::ToolBarStyler;
+};
+
+TEST_F(OxQuickAccessToolBarTest, AToolBarButtonOnTheStripTakesItsImagesThePagersStylerAndAOnePixelMargin) {
+  TOxToolBarOfficeStyler styler(nullptr);
+  Pager->SetToolBarStyler(&styler);
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  bar->SetImages(&images);
+  auto* button = new TProbeButton(Form.get());
+  button->SetImageIndex(0);
+  static_cast<TControl*>(button)->SetParent(bar);
+  EXPECT_EQ(button->QuickAccessToolBar(), bar);
+  int index = -1;
+  EXPECT_EQ(button->CurrentImages(index), &images);
+  EXPECT_EQ(button->ToolBarStyler(), &styler);
+  EXPECT_EQ(button->ContentMargin(), 1);
+  EXPECT_EQ(button->Width(), 16 + 2 * 2 * 1) << "the image with twice the margin at each side";
+
+  static_cast<TControl*>(button)->SetParent(Form.get());
+  EXPECT_EQ(button->QuickAccessToolBar(), nullptr);
+  EXPECT_EQ(button->ContentMargin(), 4);
+  EXPECT_EQ(button->CurrentImages(index), nullptr);
+  bar->SetImages(nullptr);
+  Pager->SetToolBarStyler(nullptr);
+}
+
+// A module holding the image lists and menus a strip names; only the strip
+// is streamed.
+class TStripModule : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TStripModule(TComponent* AOwner) : TComponent(AOwner) {
+    SetName("Module");
+    for (const char* name : {"Colour", "Grey"}) (new TImageList(this))->SetName(name);
+    for (const char* name : {"CustomizeMenu", "StripMenu"}) (new TPopupMenu(this))->SetName(name);
+  }
+
+protected:
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
+    (void)Root;
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (dynamic_cast<TOxQuickAccessToolBar*>(Components(i))) Proc(Components(i));
+  }
+};
+
+TEST(OxQuickAccessToolBarSettings, EverySettingRoundTrips) {
+  office_testing::ExpectEverySettingRoundTrips([] { return new TOxQuickAccessToolBar(nullptr); },
+                                               {"ShowCustomizeOption"},
+                                               {"Name", "ShowHint", "ShowCustomizeOption"});
+}
+
+TEST(OxQuickAccessToolBarSettings, TheStripNamesItsImageListsAndMenus) {
+  RegisterClass(TOxQuickAccessToolBar::StaticClass());
+  TStripModule written(nullptr);
+  auto* strip = new TOxQuickAccessToolBar(&written);
+  strip->SetName("Strip");
+  strip->SetImages(dynamic_cast<TCustomImageList*>(written.FindComponent("Colour")));
+  strip->SetDisabledImages(dynamic_cast<TCustomImageList*>(written.FindComponent("Grey")));
+  strip->SetDropDownPopupMenu(dynamic_cast<TPopupMenu*>(written.FindComponent("CustomizeMenu")));
+  strip->SetPopupMenu(dynamic_cast<TPopupMenu*>(written.FindComponent("StripMenu")));
+  strip->SetShowCustomizeOption(true);
+  TStripModule read(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&written), &read);
+  auto* readStrip = dynamic_cast<TOxQuickAccessToolBar*>(read.FindComponent("Strip"));
+  ASSERT_TRUE(readStrip);
+  EXPECT_EQ(readStrip->Images(), read.FindComponent("Colour"));
+  EXPECT_EQ(readStrip->DisabledImages(), read.FindComponent("Grey"));
+  EXPECT_EQ(readStrip->DropDownPopupMenu(), read.FindComponent("CustomizeMenu"));
+  EXPECT_EQ(readStrip->PopupMenu(), read.FindComponent("StripMenu"));
+  EXPECT_TRUE(readStrip->ShowCustomizeOption()) << "its own buttons are not written, the setting is";
+}
+
 }  // namespace
+
+const TMetaClass* TStripModule::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TStripModule, TComponent>();
+  return &Class;
+}

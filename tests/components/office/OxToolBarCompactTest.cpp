@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "components/office/OxCompactWindow.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarStylers.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/components/office/PagerFixture.h"
 
 namespace {
@@ -51,6 +54,29 @@ TEST_F(OxToolBarOnPage, CompactingDoesNothingOffAPageOrBeforeLoading) {
   EXPECT_EQ(unloaded->GetCompactWidth(), 45);
 }
 
+// The disabled colours are ones no style preset rewrites.
+TEST_F(OxToolBarOnPage, GlowButtonsWearTheStylersLookAndTheCompactButtonTheCompactLook) {
+  TOxToolBarOfficeStyler styler(nullptr);
+  styler.GlowButtonAppearance()->SetColorDisabled(clRed);
+  styler.CompactGlowButtonAppearance()->SetColorDisabled(clLime);
+  Pager->SetToolBarStyler(&styler);
+  TOxToolBar* bar = Bar("Bar");
+  TOxGlowButton* button = Button(bar, "");
+  EXPECT_EQ(button->Appearance()->ColorDisabled(), clRed) << "on joining the toolbar";
+  styler.GlowButtonAppearance()->SetColorDisabled(clBlue);
+  styler.GlowButtonAppearance()->Changed();
+  EXPECT_EQ(button->Appearance()->ColorDisabled(), clBlue) << "after the styler changed";
+
+  bar->SetCompacted(true);
+  ASSERT_NE(bar->CompactButton(), nullptr);
+  EXPECT_EQ(bar->CompactButton()->Appearance()->ColorDisabled(), clLime);
+  styler.CompactGlowButtonAppearance()->SetColorDisabled(clYellow);
+  styler.CompactGlowButtonAppearance()->Changed();
+  EXPECT_EQ(bar->CompactButton()->Appearance()->ColorDisabled(), clYellow);
+  bar->SetCompacted(false);
+  Pager->SetToolBarStyler(nullptr);
+}
+
 TEST_F(OxToolBarOnPage, TypedKeyTipsKeepTheCandidatesAndClickTheFullMatch) {
   TOxToolBar* bar = Bar("Bar");
   TOxGlowButton* fp = Button(bar, "FP");
@@ -84,6 +110,66 @@ TEST_F(OxToolBarOnPage, ArrowsMoveTheFocusAcrossTheToolBarsOfThePageWrapping) {
   EXPECT_TRUE(c->Focused());
   Press(c, VK_UP);
   EXPECT_TRUE(Pager->Focused()) << "Up gives the focus back to the pager";
+}
+
+// The expanded copy stands for the compacted toolbar: Escape and Up lead
+// back to the pager, Left, Right and Down into the copy's first control.
+TEST_F(OxToolBarOnPage, KeysInTheCompactWindowLeadBackToThePagerOrIntoTheCopy) {
+  TOxToolBar* bar = Bar("Bar");
+  TOxGlowButton* first = Button(bar, "");
+  Button(bar, "");
+  bar->SetCompacted(true);
+  ASSERT_NE(bar->CompactButton(), nullptr);
+  TOxCustomToolBar* copy = bar->CompactWindow()->OxToolBar();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->StandsFor(), bar);
+  EXPECT_EQ(bar->StandsFor(), nullptr);
+  const struct {
+    int Key;
+    TWinControl* Focus;
+  } cases[] = {{VK_DOWN, first}, {VK_ESCAPE, Pager}, {VK_LEFT, first}, {VK_UP, Pager}, {VK_RIGHT, first}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    if (!bar->CompactWindow()->Visible()) bar->CompactButton()->Click();
+    copy->SetFocus();
+    ASSERT_TRUE(copy->Focused()) << "in the compact window the copy keeps the focus given to it";
+    copy->Perform(WM_KEYDOWN, static_cast<WPARAM>(c.Key), 0);
+    EXPECT_TRUE(c.Focus->Focused());
+  }
+  bar->SetCompacted(false);
+}
+
+TEST_F(OxToolBarOnPage, AKeyOnAToolBarEndsThePagesKeyTipMode) {
+  TOxToolBar* bar = Bar("Bar");
+  Button(bar, "B");
+  Page->ShowShortCutHints();
+  ASSERT_TRUE(Page->KeyTipMode());
+  bar->Perform(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(Page->KeyTipMode());
+}
+
+TEST_F(OxToolBarOnPage, AToolBarHoldingTheFocusIsDrawnHot) {
+  TOxToolBarOfficeStyler styler(nullptr);
+  Pager->SetToolBarStyler(&styler);
+  TOxToolBar* bar = Bar("Bar");
+  TOxToolBar* other = Bar("Other");
+  TOxGlowButton* button = Button(bar, "");
+  TOxGlowButton* elsewhere = Button(other, "");
+  elsewhere->SetFocus();
+  EXPECT_FALSE(bar->ContainsFocus());
+  TBitmap cold, hot;
+  PaintOnWhite(bar, cold);
+  bar->SetFocus();
+  EXPECT_TRUE(button->Focused()) << "the focus given to the toolbar goes on to its first control";
+  EXPECT_TRUE(bar->ContainsFocus());
+  PaintOnWhite(bar, hot);
+  int differing = 0;
+  for (int y = 0; y < bar->Height(); ++y)
+    for (int x = 0; x < bar->Width(); ++x) differing += cold.Canvas()->Pixels(x, y) != hot.Canvas()->Pixels(x, y);
+  EXPECT_GT(differing, bar->Width()) << "the body takes its hot colours";
+  elsewhere->SetFocus();
+  EXPECT_FALSE(bar->ContainsFocus());
+  Pager->SetToolBarStyler(nullptr);
 }
 
 TEST_F(OxToolBarOnPage, KeysReportedOnAPageInKeyTipModeClickTheMatchingButton) {

@@ -45,9 +45,11 @@ TEST_F(OxToolBarContainerTest, TheControlsInsideBelongToTheContainersToolBar) {
   container->SetToolBar(toolBar);
   EXPECT_EQ(button->OxToolBar(), toolBar);
   EXPECT_EQ(glow->OwnerToolBar(), toolBar);
+  EXPECT_TRUE(glow->OnToolBarKeyDown) << "its keys go to the toolbar's keyboard handling on pages";
   auto* later = new TOxGlowButton(form.get());
   later->SetParent(container);
   EXPECT_EQ(later->OwnerToolBar(), toolBar) << "a glow button put in later gets the toolbar too";
+  EXPECT_TRUE(later->OnToolBarKeyDown);
   container->SetToolBar(nullptr);
   EXPECT_EQ(button->OxToolBar(), nullptr);
 }

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "components/office/OxFloatingWindow.h"
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxOptionSelector.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/core/EventLoop.h"
@@ -89,6 +91,17 @@ INSTANTIATE_TEST_SUITE_P(Table, TearOff,
                          testing::Values(TearOffCase{"TwentyPixelsAboveStaysDocked", 20, false},
                                          TearOffCase{"TwentySevenPixelsAboveFloats", 27, true}),
                          [](const testing::TestParamInfo<TearOffCase>& Info) { return Info.param.Name; });
+
+// A glow button clicked in the option selector of a docked toolbar closes it.
+TEST_F(Docking, ClickingAGlowButtonClosesTheOptionSelector) {
+  auto* button = new TOxGlowButton(Form.get());
+  PutInto(button, Bar);
+  Bar->SetAutoOptionMenu(true);
+  Bar->ShowOptionSelector(200, 200, true);
+  ASSERT_TRUE(Bar->OptionSelectorVisible());
+  button->Click();
+  EXPECT_FALSE(Bar->OptionSelectorVisible());
+}
 
 TEST_F(Docking, WithoutAllowFloatingAToolBarOnlyMovesWithinItsPanel) {
   Bar->SetAllowFloating(false);
