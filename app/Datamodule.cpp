@@ -238,7 +238,8 @@ void TDMod::BuildActions() {
                                  "Launch rFactor with command line options", scNone, 10,
                                  &TDMod::ActRFLaunchCmdLineExecute);
   ActRFPlayerProfile = NewAction("ActRFPlayerProfile", "rFactor", "Edit profile",
-                                 "View / edit selected player profile", scNone, 11, nullptr);
+                                 "View / edit selected player profile", scNone, 11,
+                                 &TDMod::ActRFPlayerProfileExecute);
   ActRFConfig = NewAction("ActRFConfig", "rFactor", "rF config", "Run the rFactor config tool", scNone, 12,
                           &TDMod::ActRFConfigExecute);
   ActRFBrowseDir = NewAction("ActRFBrowseDir", "rFactor", "Browse", "Browse your rFactor install directory", scNone,

@@ -279,8 +279,4 @@ void TFrmMain::CboSettingsControllerChange(TObject*) {
   BtnModSettingsEditController->SetEnabled(CboSettingsController->ItemIndex() >= 0);
 }
 
-// The controller-profile editor arrives with the profile editors; until then
-// the button has nothing to open.
-void TFrmMain::BtnModSettingsEditControllerClick(TObject*) {}
-
 void TFrmMain::BtnSaveModSettingsClick(TObject*) { DMod->ActFileSaveModSettings->Execute(); }

@@ -203,7 +203,7 @@ double MinOfReals(std::span<const double> Values) {
   return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
 }
 
-String ShortenPathToLength(const String& Path, int Max) {
+String ShortenPathToFit(const String& Path, const std::function<bool(const String& Shown)>& Fits) {
   const char delim = Path.find('\\') != String::npos ? '\\' : '/';
   const auto nameAt = Path.rfind(delim);
   String folder = nameAt == String::npos ? String() : Path.substr(0, nameAt + 1);
@@ -215,7 +215,7 @@ String ShortenPathToLength(const String& Path, int Max) {
   }
   const String cutMark = delim + String("...") + delim;
   String result = Path;
-  while ((!folder.empty() || !drive.empty()) && static_cast<int>(result.size()) > Max) {
+  while ((!folder.empty() || !drive.empty()) && !Fits(result)) {
     if (folder == cutMark) {
       drive.clear();
       folder = cutMark.substr(1);
@@ -227,6 +227,10 @@ String ShortenPathToLength(const String& Path, int Max) {
     result = drive + folder + name;
   }
   return result;
+}
+
+String ShortenPathToLength(const String& Path, int Max) {
+  return ShortenPathToFit(Path, [Max](const String& Shown) { return static_cast<int>(Shown.size()) <= Max; });
 }
 
 int IncrementAndGet(int& Value) { return ++Value; }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "framework/core/SysUtils.h"
@@ -48,8 +49,10 @@ int MinOfInts(std::span<const int> Values);
 double MinOfReals(std::span<const double> Values);
 
 // Replaces leading folders by "..." (one level a step, then the drive, then
-// the rest) until the path fits Max characters or only the file name is
-// left. Paths with a "\" keep that separator; others use "/".
+// the rest) until Fits accepts the path or only the file name is left.
+// Paths with a "\" keep that separator; others use "/".
+String ShortenPathToFit(const String& Path, const std::function<bool(const String& Shown)>& Fits);
+// The same for a path that must fit Max characters.
 String ShortenPathToLength(const String& Path, int Max);
 
 int IncrementAndGet(int& Value);

@@ -625,7 +625,12 @@ void TCustomMemo::ApplyProperties(unsigned Style) {
 }
 
 String TCustomMemo::EditorText() const {
-  if (QPlainTextEdit* memo = TextEditor(Editor())) return FromQString(WithCrLf(memo->toPlainText()));
+  if (QPlainTextEdit* memo = TextEditor(Editor())) {
+    // The raw text, as the plain one turns every no-break space into a blank.
+    QString text = memo->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return FromQString(WithCrLf(text));
+  }
   return Text();
 }
 

@@ -221,6 +221,14 @@ TEST_F(MemoTest, LinesStayInStepWithTheText) {
   EXPECT_EQ(Memo->Lines()->Count(), 4);
 }
 
+TEST_F(MemoTest, TypingKeepsTheOtherCharactersAsTheyAre) {
+  Memo->SetText("a\u00A0b\tc\r\nd");
+  Memo->SetFocus();
+  Memo->SetCaretPos({0, 1});
+  GuiTest::TypeText("x");
+  EXPECT_EQ(Memo->Text(), "a\u00A0b\tc\r\nxd") << "a no-break space stays one";
+}
+
 TEST_F(MemoTest, LinesRoundTripAFileWithItsEmptyLines) {
   testing_support::TempDir dir;
   const std::string bytes = "[profile]\r\nname=x\r\n\r\nlast\r\n\r\n";

@@ -1,0 +1,15 @@
+#pragma once
+// The player-profile editor: the PLR file of the profile selected in the main
+// window's toolbar box, as plain text.
+
+#include "app/ProfileEditor.h"
+
+class TFrmPLREditor : public TFrmProfileEditor {
+public:
+  explicit TFrmPLREditor(TComponent* AOwner);
+
+  TEcMemo* MemoPLR = nullptr;
+
+protected:
+  String ProfileFile() const override;
+};
