@@ -7,6 +7,7 @@
 #include "app/FormControls.h"
 #include "app/LauncherActions.h"
 #include "app/Main.h"
+#include "app/ProfileEditor.h"
 #include "components/simfiles/NxApplicationData.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/core/FileSystem.h"
@@ -40,17 +41,6 @@ constexpr int kDisableNetworkPlay = 0;
 constexpr int kRebuildHATFiles = 1;
 
 }  // namespace
-
-TEditorFontSpec ParseEditorFont(const String& Text) {
-  TStringList parts;
-  parts.SetStrictDelimiter(true);
-  parts.SetDelimiter(',');
-  parts.SetQuoteChar('"');
-  parts.SetDelimitedText(Text);
-  return {Trim(parts.Strings(0)), StrToInt(Trim(parts.Strings(1)))};
-}
-
-String EditorFontText(const String& Name, int Size) { return Name + ", " + IntToStr(Size); }
 
 // ---------------------------------------------------------------------------
 // Building the dialog
@@ -237,7 +227,7 @@ void TFrmPrefs::EditWindowEditorFontButtonClick(TObject*) {
   const String text = Trim(EditWindowEditorFont->Text());
   // An empty field lets the dialog start from the font it has.
   if (!text.empty()) {
-    const TEditorFontSpec font = ParseEditorFont(text);
+    const TEditorFont font = ParseEditorFont(text);
     DlgFont->Font()->SetName(font.Name);
     DlgFont->Font()->SetSize(font.Size);
     DlgFont->Font()->SetStyle({});

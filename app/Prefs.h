@@ -16,18 +16,6 @@
 #include "framework/controls/Dialogs.h"
 #include "framework/controls/Forms.h"
 
-// The editor font as its setting spells it: the font name, ", ", the size.
-struct TEditorFontSpec {
-  String Name;
-  int Size = 0;
-};
-
-// Splits at commas (a double-quoted part may hold one) and trims the parts.
-// Raises EStringListError for a text without a comma and EConvertError for
-// a size that is not an integer.
-TEditorFontSpec ParseEditorFont(const String& Text);
-String EditorFontText(const String& Name, int Size);
-
 class TFrmPrefs : public TForm {
 public:
   explicit TFrmPrefs(TComponent* AOwner);

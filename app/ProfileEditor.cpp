@@ -30,18 +30,24 @@ String ProfileFileBelow(const String& UserDataPath, const String& Name, const St
 }  // namespace
 
 TEditorFont ParseEditorFont(const String& Text) {
-  const auto comma = Text.find(',');
+  TStringList parts;
+  parts.SetStrictDelimiter(true);
+  parts.SetDelimiter(',');
+  parts.SetQuoteChar('"');
+  parts.SetDelimitedText(Text);
   TEditorFont font;
-  if (comma != String::npos) {
-    font.Name = Trim(Text.substr(0, comma));
-    const String size = Trim(Text.substr(comma + 1, Text.find(',', comma + 1) - comma - 1));
+  if (parts.Count() >= 2) {
+    font.Name = Trim(parts.Strings(0));
+    const String size = Trim(parts.Strings(1));
     const bool decimal = !size.empty() && std::all_of(size.begin(), size.end(), [](char c) {
       return (c >= '0' && c <= '9') || c == '-';
     });
     if (!font.Name.empty() && decimal && TryStrToInt(size, font.Size)) return font;
   }
-  throw EProfileEditor("\"" + Text + "\" is not a valid editor font: a font name, a comma and a size are needed");
+  throw EConvertError("\"" + Text + "\" is not a valid editor font: a font name, a comma and a size are needed");
 }
+
+String EditorFontText(const String& Name, int Size) { return Name + ", " + IntToStr(Size); }
 
 String ProfileBytesToText(const String& Bytes) {
   String text = Bytes;

@@ -30,14 +30,17 @@ struct TProfileEditorKind {
   const char* SavedMessage;  // the alert after saving
 };
 
-// The font an editor font text ("Courier New, 9") names: the name is the
-// trimmed text before the first comma, the size the trimmed decimal number
-// after it. Raises EProfileEditor for a text without both.
+// The font an editor font text ("Courier New, 9") names: the text is split
+// at commas (a double-quoted part may hold one), the name is the trimmed
+// first part, the size the trimmed second part as a decimal number. Raises
+// EConvertError for a text without both.
 struct TEditorFont {
   String Name;
   int Size = 0;
 };
 TEditorFont ParseEditorFont(const String& Text);
+// The text the preferences store for a font: the name, ", ", the size.
+String EditorFontText(const String& Name, int Size);
 
 // A profile file's bytes as the editor shows them (UTF-8), NUL bytes as
 // blanks.

@@ -4,6 +4,7 @@
 // consistent, and the browse and font buttons.
 
 #include "app/Prefs.h"
+#include "app/ProfileEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -330,29 +331,10 @@ TEST_F(Prefs, TheFontButtonOpensTheFieldsFontAndWritesTheChoice) {
       chooser->Close();
     });
     prefs.EditWindowEditorFont->SetText("Courier New");
-    EXPECT_THROW(prefs.EditWindowEditorFontButtonClick(nullptr), EStringListError);
+    EXPECT_THROW(prefs.EditWindowEditorFontButtonClick(nullptr), EConvertError);
     prefs.EditWindowEditorFont->SetText("Courier New, big");
     EXPECT_THROW(prefs.EditWindowEditorFontButtonClick(nullptr), EConvertError);
     SetModalStartHook(nullptr);
     EXPECT_FALSE(opened);
   });
-}
-
-TEST(EditorFont, IsReadFromItsSettingText) {
-  struct {
-    String Text;
-    String Name;
-    int Size;
-  } const cases[] = {
-      {"Courier New, 9", "Courier New", 9},
-      {"Lucida Console,10", "Lucida Console", 10},
-      {"\"Sans, Mono\", 11", "Sans, Mono", 11},
-      {"Monospace, 8, bold", "Monospace", 8},
-  };
-  for (const auto& c : cases) {
-    const TEditorFontSpec font = ParseEditorFont(c.Text);
-    EXPECT_EQ(font.Name, c.Name) << c.Text;
-    EXPECT_EQ(font.Size, c.Size) << c.Text;
-  }
-  EXPECT_EQ(EditorFontText("Courier New", 9), "Courier New, 9");
 }

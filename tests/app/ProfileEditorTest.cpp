@@ -29,6 +29,7 @@ TEST(EditorFont, NameAndSizeAroundTheFirstComma) {
       {"Courier New, 9", "Courier New", 9},
       {"  Lucida Console ,12 ", "Lucida Console", 12},
       {"Consolas, 10, bold", "Consolas", 10},
+      {"\"Sans, Mono\", 11", "Sans, Mono", 11},
   };
   for (const Case& c : cases) {
     const TEditorFont font = ParseEditorFont(c.text);
@@ -37,7 +38,8 @@ TEST(EditorFont, NameAndSizeAroundTheFirstComma) {
   }
   for (const char* bad : {"Courier New", "Courier New, ", "Courier New, nine", ", 9", "", "Courier New; 9",
                           "Courier New, $10"})
-    EXPECT_THROW(ParseEditorFont(bad), EProfileEditor) << bad;
+    EXPECT_THROW(ParseEditorFont(bad), EConvertError) << bad;
+  EXPECT_EQ(EditorFontText("Courier New", 9), "Courier New, 9");
 }
 
 TEST(ProfileText, EveryByteButNulComesBackAsItWas) {
