@@ -29,6 +29,7 @@ String ModFolderName(const String& RFMName) { return ChangeFileExt(RFMName, "");
 // scan of many mods does not compare every name with every other.
 class TNameSet {
 public:
+  TNameSet() = default;
   explicit TNameSet(const TStrings& List) {
     for (int i = 0; i < List.Count(); ++i) Add(List.Strings(i));
   }
@@ -39,16 +40,34 @@ private:
   std::unordered_set<String> FNames;
 };
 
-// Gives an installed mod a database folder with a copy of its RFM file; a
-// folder that exists is kept as it is, its copy included.
-void ImportMod(const String& DataStorePath, const String& RFMFolder, const String& RFMName, const TModScanLog& Log) {
-  const String folder = ModDatabaseFolder(DataStorePath, RFMName);
-  if (DirectoryExists(folder)) return;
-  Log("Creating db dir: " + folder);
-  CreateDir(folder);
-  Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + folder + RFMName);
-  CopyFile(RFMFolder + RFMName, folder + RFMName, false);
-}
+// The folder that holds the mods' database folders, and the names of those
+// that exist, read in one listing: a rescan of many mods looks up each mod's
+// folder here instead of on disk.
+class TModFolders {
+public:
+  explicit TModFolders(const String& DataStorePath) : FPath(ResolveRFactorPath(DataStorePath + "db/mods/")) {
+    for (const TFolderEntry& entry : ListFolder(FPath))
+      if (entry.IsFolder) FExisting.Add(entry.Name);
+  }
+
+  // Gives an installed mod a database folder with a copy of its RFM file; a
+  // folder that exists in any letter case is kept as it is, its copy included.
+  // A name without a folder part (".rfm") or one of "." and ".." (listed as
+  // existing) names the mods folder or above it, which exist already.
+  void Import(const String& RFMFolder, const String& RFMName, const TModScanLog& Log) {
+    const String name = ModFolderName(RFMName);
+    if (name.empty() || FExisting.Contains(name)) return;
+    const String folder = FPath + name + PathDelim;
+    Log("Creating db dir: " + folder);
+    if (CreateDir(folder)) FExisting.Add(name);
+    Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + folder + RFMName);
+    CopyFile(RFMFolder + RFMName, folder + RFMName, false);
+  }
+
+private:
+  String FPath;
+  TNameSet FExisting;
+};
 
 // Saves the known-mods list; a file that holds it already is left as it is,
 // so that a rescan that changed nothing writes nothing.
@@ -119,9 +138,10 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   for (int i = 0; i < RFMList.Count(); ++i) scan.ModNames.push_back(ModDisplayName(RFMFolder, RFMList.Strings(i)));
   NewModList.Clear();
   TNameSet known(KnownModList);
+  TModFolders modFolders(DataStorePath);
   for (int i = 0; i < RFMList.Count(); ++i) {
     const String name = RFMList.Strings(i);
-    ImportMod(DataStorePath, RFMFolder, name, Log);
+    modFolders.Import(RFMFolder, name, Log);
     Log("Checking for known mod: " + name);
     if (known.Contains(name)) continue;
     known.Add(name);

@@ -3,12 +3,9 @@
 
 #include <vector>
 
-#include "framework/core/SysUtils.h"
+#include "framework/core/FileSystem.h"
 
-struct TFolderEntry {
-  String Name;
-  bool IsFolder = false;
-};
+using TFolderEntry = TDirectoryEntry;
 
 // Every entry of Folder, "." and ".." included, in the order the file system
 // gives them. Nothing for a folder that cannot be read, and nothing for a

@@ -375,20 +375,41 @@ int FindNext(TSearchRec& F) {
     const String name = entry->d_name;
     if (!MatchesFileMask(name, state.mask)) continue;
     struct stat info {};
-    // A link that leads nowhere is listed as itself.
-    if (::fstatat(folder, entry->d_name, &info, 0) != 0 &&
-        ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-      continue;
+    if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool link = S_ISLNK(info.st_mode);
+    // A link counts as what it leads to; one that leads nowhere is listed as
+    // itself.
+    struct stat target {};
+    if (link && ::fstatat(folder, entry->d_name, &target, 0) == 0) info = target;
     if (AttributesOf(info) & F.ExcludeAttr) continue;
     FillSearchRec(name, info, F);
-    struct stat link {};
-    if (::fstatat(folder, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
+    if (link) {
       F.Attr |= faSymLink;
       F.FindData.dwFileAttributes |= faSymLink;
     }
     return 0;
   }
   return ERROR_NO_MORE_FILES;
+}
+
+std::vector<TDirectoryEntry> ListDirectory(const String& Folder) {
+  std::vector<TDirectoryEntry> entries;
+  DIR* dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
+  if (!dir) return entries;
+  const int folder = ::dirfd(dir);
+  while (const struct dirent* entry = ::readdir(dir)) {
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(folder, entry->d_name, &info, 0) == 0)
+        isFolder = S_ISDIR(info.st_mode);
+      else if (entry->d_type == DT_UNKNOWN && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        continue;  // gone since the folder was read
+    }
+    entries.push_back({entry->d_name, isFolder});
+  }
+  ::closedir(dir);
+  return entries;
 }
 
 void FindClose(TSearchRec& F) { F.FindHandle.reset(); }

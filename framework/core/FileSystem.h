@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/core/CoreLayer.h"
 #include "framework/core/DateUtils.h"
@@ -167,3 +168,17 @@ int FindFirst(const String& Path, int Attr, TSearchRec& F);
 // 0 with the next entry, ERROR_NO_MORE_FILES at the end.
 int FindNext(TSearchRec& F);
 void FindClose(TSearchRec& F);
+
+// One entry of a folder: its name, and whether it is a folder (a link counts
+// as what it leads to; a link that leads nowhere is no folder).
+struct TDirectoryEntry {
+  String Name;
+  bool IsFolder = false;
+};
+
+// Every entry of Folder, "." and ".." included, in the file system's own
+// order; nothing when the folder cannot be read. Where FindFirst reads each
+// entry's status for its times and size, this asks only for links and on file
+// systems whose listing does not tell folders from files, so that a folder of
+// many files is listed in one pass.
+std::vector<TDirectoryEntry> ListDirectory(const String& Folder);

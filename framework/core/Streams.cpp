@@ -194,6 +194,11 @@ String ReadFileBytes(const String& FileName) {
   TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
   String bytes;
   char buffer[64 * 1024];
-  for (std::int64_t n; (n = file.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  // Read fills the buffer unless the file ends, so a short read is the end:
+  // no further read is needed to find it.
+  for (std::int64_t n = sizeof buffer; n == sizeof buffer;) {
+    n = file.Read(buffer, sizeof buffer);
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
   return bytes;
 }

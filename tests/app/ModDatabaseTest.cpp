@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "LauncherFixture.h"
@@ -137,6 +138,15 @@ TEST_F(ModDatabaseTest, ANameInAnotherLetterCaseIsTheSameMod) {
   EXPECT_EQ(scan.Added + scan.Removed, 0);
   EXPECT_FALSE(DirectoryExists(Store + "db/mods/MyMod"));
   EXPECT_EQ(Items(Known), std::vector<String>{"MYMOD.RFM"});
+
+  // Two installed spellings of one name share the folder the first one made.
+  InstallMod("Twin.rfm", "Mod Name=Twin\r\n");
+  InstallMod("TWIN.RFM", "Mod Name=TWIN\r\n");
+  Scan({"MyMod.rfm", "Twin.rfm", "TWIN.RFM"});
+  EXPECT_EQ(std::count_if(Log.begin(), Log.end(), [](const String& Line) { return Line.starts_with("Creating"); }), 1);
+  EXPECT_EQ(Dir.Read("store/db/mods/Twin/Twin.rfm"), "Mod Name=Twin\r\n");
+  EXPECT_FALSE(Dir.Exists("store/db/mods/Twin/TWIN.RFM"));
+  EXPECT_FALSE(DirectoryExists(Store + "db/mods/TWIN"));
 }
 
 // Blank known names, and names that could lead outside a mod's own folder,

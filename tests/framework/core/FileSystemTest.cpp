@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -228,16 +229,36 @@ TEST(FileSystem, TemporaryFiles) {
   EXPECT_GT(DiskFreeBytes(dir.Path()), 0);
 }
 
-TEST(FindFirst, MarksSymbolicLinks) {
+// FindFirst and the listing that reads no status for plain entries tell
+// folders from files alike: a link counts as what it leads to, one that leads
+// nowhere as a file, and FindFirst marks links.
+TEST(FileSystem, ListingsTellFoldersFromFilesThroughLinks) {
   testing_support::TempDir dir;
   dir.Write("real/file.txt", "x");
-  ASSERT_EQ(symlink("real", dir.File("link").c_str()), 0);
-  TSearchRec found;
-  std::map<String, int> attributes;
-  for (int r = FindFirst(dir.File("*"), faAnyFile, found); r == 0; r = FindNext(found)) attributes[found.Name] = found.Attr;
-  FindClose(found);
-  EXPECT_EQ(attributes["real"] & (faDirectory | faSymLink), faDirectory);
-  EXPECT_EQ(attributes["link"] & (faDirectory | faSymLink), faDirectory | faSymLink);
+  dir.Write("plain.txt", "x");
+  ASSERT_EQ(symlink("real", dir.File("folderlink").c_str()), 0);
+  ASSERT_EQ(symlink("plain.txt", dir.File("filelink").c_str()), 0);
+  ASSERT_EQ(symlink("gone", dir.File("brokenlink").c_str()), 0);
+  const struct {
+    const char* Name;
+    bool Folder;
+    bool Link;
+  } cases[] = {{".", true, false},         {"..", true, false},       {"real", true, false},
+               {"plain.txt", false, false}, {"folderlink", true, true}, {"filelink", false, true},
+               {"brokenlink", false, true}};
+
+  const std::map<String, int> attributes = Search(dir.File("*"), faAnyFile);
+  std::map<String, bool> listed;
+  for (const TDirectoryEntry& entry : ListDirectory(dir.Path())) listed[entry.Name] = entry.IsFolder;
+  ASSERT_EQ(attributes.size(), std::size(cases));
+  ASSERT_EQ(listed.size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(listed.at(c.Name), c.Folder);
+    EXPECT_EQ(attributes.at(c.Name) & (faDirectory | faArchive | faSymLink),
+              (c.Folder ? faDirectory : faArchive) | (c.Link ? faSymLink : 0));
+  }
+  EXPECT_TRUE(ListDirectory(dir.File("none/")).empty());
 }
 
 TEST(FileSystem, SameFileFollowsLinksAndOtherSpellings) {
