@@ -34,16 +34,6 @@ TEST(ShowroomSceneFile, TheFirstMASFileLineNamesTheMASFile) {
 
 namespace {
 
-String SmallJpeg() {
-  TBitmap bitmap;
-  bitmap.SetSize(40, 30);
-  TJPEGImage jpeg;
-  jpeg.Assign(&bitmap);
-  TMemoryStream bytes;
-  jpeg.SaveToStream(&bytes);
-  return String(bytes.Memory(), static_cast<size_t>(bytes.Size()));
-}
-
 const String kMASBytes("MAS\0\x01\xFF\r\n", 8);
 
 // The fields of the add dialog as a test fills them in.
@@ -60,7 +50,7 @@ protected:
   AddShowroom() {
     Dir.Write("picked/dusk.mas", kMASBytes);
     Dir.Write("picked/dusk.scn", "// scene\r\n  MASFile=original.mas\r\nView=1\r\n");
-    Dir.Write("picked/dusk.jpg", SmallJpeg());
+    Dir.Write("picked/dusk.jpg", JpegBytes());
     Dir.Write("data/.Vornaxis/db/showrooms.dat", "OEM\r\n");
     StartLauncher();
     DMod->LoadShowroomDatabase();

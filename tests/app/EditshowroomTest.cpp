@@ -9,16 +9,6 @@
 
 namespace {
 
-String Jpeg(int Width, int Height) {
-  TBitmap bitmap;
-  bitmap.SetSize(Width, Height);
-  TJPEGImage jpeg;
-  jpeg.Assign(&bitmap);
-  TMemoryStream bytes;
-  jpeg.SaveToStream(&bytes);
-  return String(bytes.Memory(), static_cast<size_t>(bytes.Size()));
-}
-
 const String kIni = "[Showroom]\r\nName=Dusk\r\nMASFile=dusk.mas\r\nSCNFile=VView.SCN\r\n";
 const String kScene = "// scene\r\nMASFile=dusk.mas\r\nView=1\r\n";
 const String kMAS("MAS\0dusk", 8);
@@ -32,7 +22,7 @@ protected:
     WriteRecordFile("showroom.ini", kIni);
     WriteRecordFile("VView.SCN", kScene);
     WriteRecordFile("dusk.mas", kMAS);
-    WriteRecordFile("preview.jpg", Jpeg(40, 30));
+    WriteRecordFile("preview.jpg", JpegBytes(40, 30));
     WriteRecordFile("showroomnotes.dat", kNotes);
     Dir.Write("data/.Vornaxis/db/showrooms/Rain/showroom.ini", "[Showroom]\r\nName=Rain\r\n");
     Dir.Write("picked/night.mas", "MAS night");
@@ -137,7 +127,7 @@ TEST_F(EditShowroom, PickingTheRecordsOwnFilesChangesNothing) {
                 Dialog.EditPreviewImg->SetText(RecordPath("preview.jpg"));
               }).Closed);
   ExpectRecordUnchanged("own files");
-  EXPECT_EQ(RecordFile("preview.jpg"), Jpeg(40, 30)) << "not converted again";
+  EXPECT_EQ(RecordFile("preview.jpg"), JpegBytes(40, 30)) << "not converted again";
 }
 
 TEST_F(EditShowroom, AStoredFileNameOutsideTheRecordIsNeverRemoved) {
@@ -224,7 +214,7 @@ TEST_F(EditShowroom, TheSecondPreviewButtonClearsAndRestoresThePreview) {
 }
 
 TEST_F(EditShowroom, ANewPreviewIsConvertedToThePreviewSize) {
-  Dir.Write("picked/big.jpg", Jpeg(400, 300));
+  Dir.Write("picked/big.jpg", JpegBytes(400, 300));
   ASSERT_TRUE(Edit([this](TFrmEditShowroom& Dialog) { Dialog.EditPreviewImg->SetText(Dir.File("picked/big.jpg")); })
                   .Closed);
   TJPEGImage preview;

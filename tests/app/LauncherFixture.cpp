@@ -3,6 +3,7 @@
 #include "components/settings/SDCTaskDialogConfig.h"
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "framework/core/Timers.h"
+#include "framework/graphics/Jpeg.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
 
@@ -105,4 +106,14 @@ void LauncherFixture::CloseLauncher() {
   DMod = nullptr;
   delete FrmMain;
   FrmMain = nullptr;
+}
+
+String JpegBytes(int Width, int Height) {
+  TBitmap bitmap;
+  bitmap.SetSize(Width, Height);
+  TJPEGImage jpeg;
+  jpeg.Assign(&bitmap);
+  TMemoryStream bytes;
+  jpeg.SaveToStream(&bytes);
+  return String(bytes.Memory(), static_cast<size_t>(bytes.Size()));
 }

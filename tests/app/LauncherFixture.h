@@ -37,6 +37,9 @@ private:
   String FRoot;
 };
 
+// The bytes of a blank JPEG picture of that size (a preview to convert).
+String JpegBytes(int Width = 40, int Height = 30);
+
 // What a task dialog showed while a test answered it.
 struct TShownTaskDialog {
   bool Shown = false;

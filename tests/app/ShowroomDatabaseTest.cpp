@@ -4,7 +4,6 @@
 
 #include "LauncherFixture.h"
 #include "components/settings/SDCTaskDialogConfig.h"
-#include "framework/graphics/Jpeg.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -28,16 +27,6 @@ protected:
   static String ListedShowrooms() { return FrmMain->ListShowrooms->Items()->CommaText(); }
 };
 
-String SmallJpeg() {
-  TBitmap bitmap;
-  bitmap.SetSize(40, 30);
-  TJPEGImage jpeg;
-  jpeg.Assign(&bitmap);
-  TMemoryStream bytes;
-  jpeg.SaveToStream(&bytes);
-  return String(bytes.Memory(), static_cast<size_t>(bytes.Size()));
-}
-
 }  // namespace
 
 TEST_F(ShowroomDatabase, LoadingFillsTheListTheSettingsBoxAndTheCounter) {
@@ -60,7 +49,7 @@ TEST_F(ShowroomDatabase, WithoutOEMOrAListFileNothingIsChosen) {
 
 TEST_F(ShowroomDatabase, TheSelectedShowroomShowsItsNotesAndPreview) {
   WriteShowroomList("Dusk\r\nPlain\r\n");
-  AddShowroomFolder("Dusk", {{"showroomnotes.dat", "Night lights\r\nsecond line\r\n"}, {"preview.jpg", SmallJpeg()}});
+  AddShowroomFolder("Dusk", {{"showroomnotes.dat", "Night lights\r\nsecond line\r\n"}, {"preview.jpg", JpegBytes()}});
   AddShowroomFolder("Plain", {{"VView.SCN", "x"}});
   StartWithShowrooms();
   Select("Dusk");
