@@ -108,7 +108,9 @@ TEST_F(MainWindow, EachPageSwitchesTheShowroomAndModGroupsAndTheSaveAction) {
     EXPECT_EQ(FrmMain->MnuFileMods->Enabled(), c.Mods);
     EXPECT_EQ(DMod->ActModsScan->Enabled(), c.Mods);
     EXPECT_EQ(DMod->ActFileSaveModSettings->Enabled(), c.Save);
-    if (c.Save) EXPECT_TRUE(FrmMain->BtnSaveModSettings->Enabled());
+    if (c.Save) {
+      EXPECT_TRUE(FrmMain->BtnSaveModSettings->Enabled());
+    }
   }
 }
 
