@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <zlib.h>
 
 #include "ZipTestSupport.h"
-#include "components/zip/ZACrypt.h"
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
@@ -50,27 +48,6 @@ TEST(ZACompression, EntriesOfEverySizeRoundTrip) {
     }
   }
 }
-
-namespace {
-
-// The traditional cipher checks a password by one byte of the random header,
-// so one wrong password in 256 gets past it. Whether Password would, for the
-// first entry of an archive encrypted with Right:
-bool PassesHeaderCheck(const String& bytes, const String& Password, const String& Right) {
-  auto u16 = [&](size_t at) {
-    return static_cast<size_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-  };
-  const size_t header = 30 + u16(26) + u16(28);
-  std::uint8_t tried[12], right[12];
-  std::memcpy(tried, bytes.data() + header, 12);
-  std::memcpy(right, bytes.data() + header, 12);
-  TZAKeys keys;
-  InitKeysAndDecryptHeader(Password, keys, tried);
-  InitKeysAndDecryptHeader(Right, keys, right);
-  return tried[11] == right[11];
-}
-
-}  // namespace
 
 TEST(ZACompression, EncryptedEntriesAskForThePassword) {
   TempDir dir;

@@ -122,7 +122,9 @@ struct TReplaceFixture {
     Damaged = Dir.Write("damaged.zip", bytes);
     TWriteOptions encrypted;
     encrypted.Password = "right";
-    WriteWithEngine(Secret, {{"a.txt", Data}}, encrypted);
+    // One whose header the wrong password of the tests cannot pass.
+    do bytes = WriteWithEngine(Secret, {{"a.txt", Data}}, encrypted);
+    while (PassesHeaderCheck(bytes, "wrong", "right"));
     Dir.Write("out/a.txt", "mine");
     FileSetAttr(Dir.File("out/a.txt"), faReadOnly);
   }

@@ -4,17 +4,33 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <random>
 #include <utility>
 
 #include "components/zip/ZACompression.h"
+#include "components/zip/ZACrypt.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "framework/core/FileSystem.h"
 
 namespace ziptest {
+
+bool PassesHeaderCheck(const String& Bytes, const String& Password, const String& Right) {
+  auto u16 = [&](size_t at) {
+    return static_cast<size_t>(static_cast<std::uint8_t>(Bytes[at]) | static_cast<std::uint8_t>(Bytes[at + 1]) << 8);
+  };
+  const size_t header = 30 + u16(26) + u16(28);
+  std::uint8_t tried[12], right[12];
+  std::memcpy(tried, Bytes.data() + header, 12);
+  std::memcpy(right, Bytes.data() + header, 12);
+  TZAKeys keys;
+  InitKeysAndDecryptHeader(Password, keys, tried);
+  InitKeysAndDecryptHeader(Right, keys, right);
+  return tried[11] == right[11];
+}
 
 String WriteWithEngine(const String& Path, const std::vector<TEntry>& Entries, const TWriteOptions& Options) {
   {

@@ -30,6 +30,11 @@ struct TWriteOptions {
 // Writes an archive of the entries with the engine and answers its bytes.
 String WriteWithEngine(const String& Path, const std::vector<TEntry>& Entries, const TWriteOptions& Options = {});
 
+// The traditional cipher checks a password by one byte of the random header,
+// so one wrong password in 256 gets past it. Whether Password would, for the
+// first entry of an archive encrypted with Right:
+bool PassesHeaderCheck(const String& Bytes, const String& Password, const String& Right);
+
 // An archiver with its directory read from an archive file.
 struct TOpened {
   std::unique_ptr<TZipArchiver> Zip;
