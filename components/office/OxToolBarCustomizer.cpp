@@ -9,6 +9,7 @@
 #include "framework/core/IniFiles.h"
 #include "framework/core/RFactorPath.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/ImgList.h"
 
 // ---------------------------------------------------------------------------
@@ -28,12 +29,43 @@ void TATBCommand::Assign(const TPersistent* Source) {
 TATBCommands::TATBCommands(TPersistent* AOwner)
     : TCollection([](TCollection* Collection) { return new TATBCommand(Collection); }, AOwner) {}
 
+namespace {
+
+// Each dialog text by TDialogSettings::TText: the name it is published under
+// and its default.
+struct TDialogText {
+  const char* Name;
+  const char* Default;
+};
+constexpr TDialogText DialogTexts[TDialogSettings::dtTextCount] = {
+    {"Caption", "Customizer"},
+    {"ToolBarLabel", "ToolBar Items:"},
+    {"CommandLabel", "Commands"},
+    {"CaptionLabel", "Caption"},
+    {"GlyphPosLabel", "Glyph Position"},
+    {"LargeIconCheck", "Large Icon"},
+    {"TopHint", "Move to Top"},
+    {"UpHint", "Move Up"},
+    {"DownHint", "Move Down"},
+    {"BottomHint", "Move to Bottom"},
+    {"AddHint", "Add Item"},
+    {"AddSeparatorHint", "Add Separator"},
+    {"DeleteHint", "Delete Item"},
+    {"DeleteAllHint", "Delete All"},
+    {"EditHint", "Edit Item"},
+    {"ButtonEditCaption", "Customize Button"},
+    {"ButtonEditCaptionLabel", "Caption"},
+    {"ButtonEditHintLabel", "Hint"},
+    {"ButtonEditIconLabel", "Icon"},
+    {"ButtonEditCaptionCheck", "Show Caption"},
+    {"ButtonEditVisibleCheck", "Visible"},
+    {"Customize", "Customize"},
+};
+
+}  // namespace
+
 TDialogSettings::TDialogSettings() {
-  static const char* const Defaults[dtTextCount] = {
-      "Customizer", "ToolBar Items:", "Commands", "Caption", "Glyph Position", "Large Icon", "Move to Top",
-      "Move Up", "Move Down", "Move to Bottom", "Add Item", "Add Separator", "Delete Item", "Delete All",
-      "Edit Item", "Customize Button", "Caption", "Hint", "Icon", "Show Caption", "Visible", "Customize"};
-  for (int i = 0; i < dtTextCount; ++i) FTexts[i] = Defaults[i];
+  for (int i = 0; i < dtTextCount; ++i) FTexts[i] = DialogTexts[i].Default;
 }
 
 void TDialogSettings::Assign(const TPersistent* Source) {
@@ -368,4 +400,77 @@ void TOxToolBarCustomizer::Execute() {
   } else if (result == mrCustomizerReset) {
     ResetLayout();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Published settings
+
+const TMetaClass* TATBCommand::StaticClass() {
+  using C = TATBCommand;
+  static const TMetaClass Class = DeclareClass<C, TCollectionItem>({
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("ItemIndex", &C::ItemIndex, &C::SetItemIndex).Default(-1),
+      Published("Action", &C::Action, &C::SetAction),
+  });
+  return &Class;
+}
+
+const TMetaClass* TButtonProperties::StaticClass() {
+  using C = TButtonProperties;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Caption", &C::Caption, &C::SetCaption).Default(true),
+      Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(true),
+      Published("Visible", &C::Visible, &C::SetVisible).Default(false),
+      Published("Hint", &C::Hint, &C::SetHint).Default(true),
+      Published("Glyph", &C::Glyph, &C::SetGlyph).Default(true),
+  });
+  return &Class;
+}
+
+const TMetaClass* TCustomizedOptions::StaticClass() {
+  using C = TCustomizedOptions;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("AddButton", &C::AddButton, &C::SetAddButton).Default(true),
+      Published("ReOrder", &C::ReOrder, &C::SetReOrder).Default(true),
+      Published("Delete", &C::Delete, &C::SetDelete).Default(true),
+      Published("DeleteAll", &C::DeleteAll, &C::SetDeleteAll).Default(false),
+      Published("AddSeparator", &C::AddSeparator, &C::SetAddSeparator).Default(true),
+  });
+  return &Class;
+}
+
+const TMetaClass* TDialogSettings::StaticClass() {
+  using C = TDialogSettings;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>([] {
+    std::vector<TPropInfo> properties;
+    for (int i = 0; i < dtTextCount; ++i) {
+      const auto which = static_cast<TText>(i);
+      properties.push_back(Published<C>(
+                               DialogTexts[i].Name, [which](C* Settings) { return Settings->Text(which); },
+                               [which](C* Settings, const String& Value) { Settings->SetText(which, Value); })
+                               .Default(DialogTexts[i].Default));
+    }
+    properties.push_back(Published("EditCaption", &C::EditCaption, &C::SetEditCaption).Default(true));
+    properties.push_back(Published("EditGlyphPosition", &C::EditGlyphPosition, &C::SetEditGlyphPosition).Default(true));
+    properties.push_back(Published("LargeIcon", &C::LargeIcon, &C::SetLargeIcon).Default(false));
+    properties.push_back(Published("EditGlyph", &C::EditGlyph, &C::SetEditGlyph).Default(true));
+    return properties;
+  }());
+  return &Class;
+}
+
+const TMetaClass* TOxToolBarCustomizer::StaticClass() {
+  using C = TOxToolBarCustomizer;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("OxToolBar", &C::OxToolBar, &C::SetOxToolBar),
+      Published("LargeImages", &C::LargeImages, &C::SetLargeImages),
+      Published("SmallImages", &C::SmallImages, &C::SetSmallImages),
+      Published("Commands", &C::Commands, &C::SetCommands),
+      Published("EnablePersistence", &C::EnablePersistence, &C::SetEnablePersistence).Default(true),
+      Published("FileName", &C::FileName, &C::SetFileName).Default(C::DefaultFileName),
+      Published("ButtonProperties", &C::ButtonProperties, &C::SetButtonProperties),
+      Published("DialogSettings", &C::DialogSettings, &C::SetDialogSettings),
+      Published("Options", &C::Options, &C::SetOptions),
+  });
+  return &Class;
 }

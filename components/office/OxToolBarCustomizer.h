@@ -24,6 +24,8 @@ class TCustomizerForm;
 // One command the user can put on the toolbar. A button made for it is named
 // after its caption, so every space of the caption becomes '_'.
 class TATBCommand : public TCollectionItem {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCollectionItem::TCollectionItem;
   const String& Caption() const { return FCaption; }
@@ -69,6 +71,8 @@ protected:
 
 // Which properties of a toolbar item the user may edit and the layout stores.
 class TButtonProperties : public TSwitchRecord<TButtonProperties, 5> {
+  VORNAXIS_CLASS_INFO
+
 public:
   TButtonProperties() : TSwitchRecord({true, true, false, true, true}) {}
   bool Caption() const { return FSwitches[0]; }
@@ -88,6 +92,8 @@ public:
 
 // Which operations the dialog offers.
 class TCustomizedOptions : public TSwitchRecord<TCustomizedOptions, 5> {
+  VORNAXIS_CLASS_INFO
+
 public:
   TCustomizedOptions() : TSwitchRecord({true, true, true, false, true}) {}
   bool AddButton() const { return FSwitches[0]; }
@@ -104,6 +110,8 @@ public:
 
 // The texts and switches of the two dialogs.
 class TDialogSettings : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   TDialogSettings();
   // The texts and switches but EditGlyph and Customize.
@@ -184,6 +192,8 @@ private:
 using TCustomizerCanShowEvent = std::function<void(TObject* Sender, int& X, int& Y, bool& CanShow)>;
 
 class TOxToolBarCustomizer : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TOxToolBarCustomizer(TComponent* AOwner);
   ~TOxToolBarCustomizer() override;
@@ -202,6 +212,7 @@ public:
   bool EnablePersistence() const { return FEnablePersistence; }
   void SetEnablePersistence(bool Value) { FEnablePersistence = Value; }
   // Relative to the current folder unless absolute; "\" separates folders too.
+  static constexpr const char* DefaultFileName = ".\\untitled.ini";
   const String& FileName() const { return FFileName; }
   void SetFileName(const String& Value) { FFileName = Value; }
   TButtonProperties* ButtonProperties() const { return FButtonProperties.get(); }
@@ -269,7 +280,7 @@ private:
   TCustomImageList* FSmallImages = nullptr;
   std::unique_ptr<TATBCommands> FCommands;
   bool FEnablePersistence = true;
-  String FFileName = ".\\untitled.ini";
+  String FFileName = DefaultFileName;
   std::unique_ptr<TButtonProperties> FButtonProperties;
   std::unique_ptr<TDialogSettings> FDialogSettings;
   std::unique_ptr<TCustomizedOptions> FOptions;

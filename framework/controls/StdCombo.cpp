@@ -60,6 +60,9 @@ public:
 
 protected:
   bool event(QEvent* Event) override {
+    // A deferred delete frees the widget within the call: nothing of it may
+    // be touched afterwards.
+    if (Event->type() == QEvent::DeferredDelete) return TQtHost<QComboBox>::event(Event);
     ++FHandling;
     const bool result = TQtHost<QComboBox>::event(Event);
     --FHandling;

@@ -704,7 +704,9 @@ void TWinControl::WMChar(TMessage& Message) {
 // Before a key reaches the control: the application's short cuts, then the
 // dialog keys (Tab, arrows, Return, Escape) the control does not want, which
 // go to its form as CM_DIALOGKEY. DLGC_WANTALLKEYS wants Return and Escape,
-// not Tab (a memo asks for Tab on its own). Result 1 means the key was taken.
+// not Tab (a memo asks for Tab on its own). Alt and F10, the keys that lead
+// into a form's menus or key tips, go to the form whatever the control wants.
+// Result 1 means the key was taken.
 void TWinControl::CNKeyDown(TMessage& Message) {
   Message.Result = 1;
   if (Application && Application->IsShortCut(Message)) return;
@@ -721,7 +723,8 @@ void TWinControl::CNKeyDown(TMessage& Message) {
     case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     default: break;
   }
-  if (mask != 0 && (Perform(WM_GETDLGCODE) & mask) == 0) {
+  const bool menuKey = key == VK_MENU || key == VK_F10;
+  if (menuKey || (mask != 0 && (Perform(WM_GETDLGCODE) & mask) == 0)) {
     TCustomForm* form = GetParentForm(this);
     if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
   }

@@ -74,8 +74,9 @@ TEST_F(OxPagerKeyTips, AltBringsUpNothingWithoutTabStop) {
   EXPECT_TRUE(Pager->AltPending());
 }
 
-// The Alt key reaches the pager as a dialog key; the key stays down in the
-// window system's key state while the Alt timer (50 ms) is ticked by hand.
+// The Alt key pressed on the focused pager reaches it as a dialog key; the
+// key stays down in the window system's key state while the Alt timer
+// (50 ms) is ticked by hand.
 TEST_F(OxPagerKeyTips, HoldingAltEntersKeyTipModeAfter700MsOrWhenLetGo) {
   Pager->SetTabStop(true);
   const struct {
@@ -87,7 +88,6 @@ TEST_F(OxPagerKeyTips, HoldingAltEntersKeyTipModeAfter700MsOrWhenLetGo) {
     Pager->HideShortCutHints(true);
     Pager->SetFocus();
     GuiTest::HoldKey(VK_MENU, {TShiftStateFlag::ssAlt}, Pager);
-    Pager->Perform(CM_DIALOGKEY, VK_MENU, 0);
     ASSERT_TRUE(Pager->AltPending());
     for (int held = 0; held < c.HeldMs; held += 50) Pager->AltTimerTick();
     EXPECT_EQ(Pager->KeyTipMode(), c.WhileHeld);
@@ -96,6 +96,20 @@ TEST_F(OxPagerKeyTips, HoldingAltEntersKeyTipModeAfter700MsOrWhenLetGo) {
     EXPECT_TRUE(Pager->KeyTipMode()) << "at the latest once Alt is let go";
     EXPECT_TRUE(Home->TabKeyTipShown());
   }
+}
+
+TEST_F(OxPagerKeyTips, F10PressedInAControlOnTheFormEntersKeyTipModeWhenLetGo) {
+  auto* other = new TCustomControl(Form.get());
+  other->SetParent(Form.get());
+  other->SetBounds(0, 200, 50, 20);
+  other->SetTabStop(true);
+  Pager->SetTabStop(true);
+  other->SetFocus();
+  GuiTest::PressKey(VK_F10, {}, other);
+  ASSERT_TRUE(Pager->AltPending());
+  Pager->AltTimerTick();
+  EXPECT_TRUE(Pager->KeyTipMode());
+  EXPECT_TRUE(Pager->Focused()) << "the pager takes the focus to take the key tips";
 }
 
 TEST_F(OxPagerKeyTips, ArrowsMoveBetweenTabsAndLeaveKeyTipMode) {

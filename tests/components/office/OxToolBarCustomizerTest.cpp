@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "CustomizerFixture.h"
@@ -10,7 +11,9 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
 #include "support/GuiTestSupport.h"
+#include "framework/controls/ActnList.h"
 #include "framework/graphics/ImgList.h"
+#include "tests/components/office/OxPublishedProbe.h"
 
 namespace {
 
@@ -261,4 +264,89 @@ TEST(OxToolBarCustomizerSettings, CopiesTakeWhatTheirClassesSay) {
   EXPECT_FALSE(optionsCopy.ReOrder());
 }
 
+TEST(OxToolBarCustomizerSettings, EverySettingRoundTrips) {
+  office_testing::ExpectEverySettingRoundTrips([] { return new TOxToolBarCustomizer(nullptr); }, {}, {"Name"});
+}
+
+TEST(OxToolBarCustomizerSettings, DefaultsAreLeftOutAndEveryChangedSettingIsWritten) {
+  using office_testing::WrittenNames;
+  TOxToolBarCustomizer customizer(nullptr);
+  customizer.SetName("Custom");
+  String text = testing_support::WrittenText(&customizer);
+  EXPECT_EQ(WrittenNames(text, ""), (std::set<String>{"Commands"})) << "an empty list is written as such\n" << text;
+
+  office_testing::ChangeEveryProperty(&customizer);
+  text = testing_support::WrittenText(&customizer);
+  EXPECT_EQ(WrittenNames(text, ""), (std::set<String>{"Commands", "EnablePersistence", "FileName", "ButtonProperties",
+                                                      "DialogSettings", "Options", "Tag"}));
+  EXPECT_EQ(WrittenNames(text, "ButtonProperties.").size(), 5u);
+  EXPECT_EQ(WrittenNames(text, "Options.").size(), 5u);
+  EXPECT_EQ(WrittenNames(text, "DialogSettings.").size(), 26u) << "22 texts and 4 switches";
+}
+
+// A module holding the toolbar, image lists and action a customizer names;
+// only the customizer is streamed.
+class TCustomizerModule : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TCustomizerModule(TComponent* AOwner) : TComponent(AOwner) {
+    SetName("Module");
+    (new TOxToolBar(this))->SetName("Bar");
+    for (const char* name : {"Large", "Small"}) (new TImageList(this))->SetName(name);
+    (new TAction(this))->SetName("SaveAsAction");
+  }
+  template <class T>
+  T* Find(const String& Name) {
+    return dynamic_cast<T*>(FindComponent(Name));
+  }
+
+protected:
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
+    (void)Root;
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (dynamic_cast<TOxToolBarCustomizer*>(Components(i))) Proc(Components(i));
+  }
+};
+
+TEST(OxToolBarCustomizerSettings, TheCustomizerNamesItsToolBarImagesAndTheCommandsActions) {
+  RegisterClass(TOxToolBarCustomizer::StaticClass());
+  testing_support::TempDir dir;
+  TCustomizerModule written(nullptr);
+  auto* customizer = new TOxToolBarCustomizer(&written);
+  customizer->SetName("Custom");
+  customizer->SetFileName(dir.File("layout.ini"));
+  customizer->SetOxToolBar(written.Find<TOxToolBar>("Bar"));
+  customizer->SetLargeImages(written.Find<TImageList>("Large"));
+  customizer->SetSmallImages(written.Find<TImageList>("Small"));
+  TATBCommand* saveAs = customizer->Commands()->Add();
+  saveAs->SetCaption("Save As");
+  saveAs->SetItemIndex(2);
+  saveAs->SetAction(written.Find<TBasicAction>("SaveAsAction"));
+  customizer->Commands()->Add()->SetCaption("Print");
+
+  TCustomizerModule read(nullptr);
+  testing_support::ReadInto(testing_support::WrittenBytes(&written), &read);
+  auto* readCustomizer = read.Find<TOxToolBarCustomizer>("Custom");
+  ASSERT_TRUE(readCustomizer);
+  EXPECT_EQ(readCustomizer->OxToolBar(), read.Find<TOxToolBar>("Bar"));
+  EXPECT_EQ(read.Find<TOxToolBar>("Bar")->Customizer(), readCustomizer) << "the toolbar is attached as well";
+  EXPECT_EQ(readCustomizer->LargeImages(), read.FindComponent("Large"));
+  EXPECT_EQ(readCustomizer->SmallImages(), read.FindComponent("Small"));
+  ASSERT_EQ(readCustomizer->Commands()->Count(), 2);
+  const TATBCommand* readSaveAs = readCustomizer->Commands()->GetItem(0);
+  EXPECT_EQ(readSaveAs->Caption(), "Save_As");
+  EXPECT_EQ(readSaveAs->ItemIndex(), 2);
+  EXPECT_EQ(readSaveAs->Action(), read.FindComponent("SaveAsAction"));
+  const TATBCommand* readPrint = readCustomizer->Commands()->GetItem(1);
+  EXPECT_EQ(readPrint->Caption(), "Print");
+  EXPECT_EQ(readPrint->ItemIndex(), -1);
+  EXPECT_EQ(readPrint->Action(), nullptr);
+}
+
 }  // namespace
+
+const TMetaClass* TCustomizerModule::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TCustomizerModule, TComponent>();
+  return &Class;
+}

@@ -19,8 +19,18 @@ public:
   String Typed;
   std::vector<String>* Log = nullptr;
   int DialogCode = DLGC_WANTCHARS;
+  // The keys offered to the form's controls as dialog keys; taken or not.
+  std::vector<int> DialogKeys;
+  bool TakeDialogKeys = false;
 
 protected:
+  void CMDialogKey(TMessage& Message) override {
+    DialogKeys.push_back(static_cast<int>(Message.WParam));
+    if (TakeDialogKeys)
+      Message.Result = 1;
+    else
+      TCustomControl::CMDialogKey(Message);
+  }
   void KeyPress(char32_t& Key) override {
     TCustomControl::KeyPress(Key);
     if (Key) Typed += CharToUtf8(Key);
@@ -242,6 +252,22 @@ TEST_F(KeyFixture, ShortCutsGoToTheMainFormFirstAndAltLettersToAccelerators) {
   EXPECT_EQ(keyDowns, 0) << "the short cut took the key";
   GuiTest::PressKey('D', {TShiftStateFlag::ssCtrl});
   EXPECT_EQ(keyDowns, 1);
+}
+
+TEST_F(KeyFixture, AltAndF10GoToTheFormEvenWhenTheFocusedControlWantsEveryKey) {
+  A->DialogCode = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+  std::vector<int> keyDowns;
+  A->OnKeyDown = [&](TObject*, int& key, TShiftState) { keyDowns.push_back(key); };
+  A->SetFocus();
+  GuiTest::HoldKey(VK_MENU, {TShiftStateFlag::ssAlt});
+  GuiTest::ReleaseKey(VK_MENU);
+  GuiTest::PressKey(VK_F10);
+  GuiTest::PressKey(VK_RETURN);
+  EXPECT_EQ(B->DialogKeys, (std::vector<int>{VK_MENU, VK_F10})) << "Return is the control's own";
+  EXPECT_EQ(keyDowns, (std::vector<int>{VK_MENU, VK_F10, VK_RETURN})) << "keys nobody took reach the control";
+  B->TakeDialogKeys = true;
+  GuiTest::PressKey(VK_F10);
+  EXPECT_EQ(keyDowns.size(), 3u) << "a key another control took does not";
 }
 
 // A focused control that goes away, alone or with its container, takes the
