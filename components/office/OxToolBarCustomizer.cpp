@@ -17,6 +17,12 @@
 
 void TATBCommand::SetCaption(const String& Value) { FCaption = StringReplace(Value, " ", "_", {rfReplaceAll}); }
 
+void TATBCommand::SetAction(TBasicAction* Value) {
+  FAction = Value;
+  if (const auto* commands = dynamic_cast<const TATBCommands*>(Collection()); Value && commands)
+    if (TComponent* owner = commands->OwnerComponent()) Value->FreeNotification(owner);
+}
+
 void TATBCommand::Assign(const TPersistent* Source) {
   if (const auto* other = dynamic_cast<const TATBCommand*>(Source)) {
     SetCaption(other->Caption());
@@ -131,6 +137,8 @@ void TOxToolBarCustomizer::Notification(TComponent* AComponent, TOperation Opera
   if (AComponent == static_cast<TComponent*>(FOxToolBar)) FOxToolBar = nullptr;
   if (AComponent == FLargeImages) FLargeImages = nullptr;
   if (AComponent == FSmallImages) FSmallImages = nullptr;
+  for (int i = 0; i < FCommands->Count(); ++i)
+    if (static_cast<TComponent*>(FCommands->GetItem(i)->Action()) == AComponent) FCommands->GetItem(i)->SetAction(nullptr);
   // An item being freed is only a component any more: it is found by its
   // address, as a cast to a control would no longer find it.
   for (TDbgList<TControl>* items : {&FRemovedItems, &FCreatedItems})

@@ -33,7 +33,8 @@ public:
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int Value) { FItemIndex = Value; }
   TBasicAction* Action() const { return FAction; }
-  void SetAction(TBasicAction* Value) { FAction = Value; }
+  // The customizer the command belongs to lets go of an action freed before it.
+  void SetAction(TBasicAction* Value);
   // Becomes the OnClick of a button made for the command.
   TNotifyEvent OnExecute;
   // From another command its caption and OnExecute.
@@ -50,6 +51,8 @@ public:
   explicit TATBCommands(TPersistent* AOwner);
   TATBCommand* GetItem(int Index) const { return static_cast<TATBCommand*>(Items(Index)); }
   TATBCommand* Add() { return static_cast<TATBCommand*>(TCollection::Add()); }
+  // The component the commands belong to (the customizer), if any.
+  TComponent* OwnerComponent() const { return dynamic_cast<TComponent*>(GetOwner()); }
 };
 
 // A settings record of named Boolean switches, copied whole by Assign.

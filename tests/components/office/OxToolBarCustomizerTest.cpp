@@ -207,6 +207,14 @@ TEST_F(OxToolBarCustomizerTest, AttachingMovesTheCustomizerBetweenToolBarsAndFre
   EXPECT_EQ(toolBar->Customizer(), nullptr);
 }
 
+TEST_F(OxToolBarCustomizerTest, ACommandLetsGoOfItsActionWhenTheActionIsFreed) {
+  auto* action = new TAction(form.get());
+  TATBCommand* command = customizer->Commands()->Add();
+  command->SetAction(action);
+  delete action;
+  EXPECT_EQ(command->Action(), nullptr);
+}
+
 TEST_F(OxToolBarCustomizerTest, TheCustomizeEntryHighlightsAndOpensTheDialog) {
   EXPECT_EQ(CustomizeOptionText(toolBar), "Customize File");
   auto* window = new TOptionSelectorWindow(form.get());
