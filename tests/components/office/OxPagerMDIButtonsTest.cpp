@@ -14,36 +14,13 @@
 
 namespace {
 
-class TChildForm : public TForm {
-public:
-  explicit TChildForm(TComponent* AOwner) : TForm(AOwner) {
-    SetFormStyle(TFormStyle::fsMDIChild);
-    SetCaption("Child");
-    SetBounds(10, 10, 200, 150);
-    OnClose = [this](TObject*, TCloseAction& Action) {
-      ++Closed;
-      Action = TCloseAction::caNone;
-    };
-  }
-  int Closed = 0;
-};
-
-// Counts the requests to repaint it.
-class TCountingPager : public TOxToolBarPager {
-public:
-  using TOxToolBarPager::TOxToolBarPager;
-  void Invalidate() override {
-    ++Invalidated;
-    TOxToolBarPager::Invalidate();
-  }
-  int Invalidated = 0;
-};
+using TCountingPager = TCountingRepaints<TOxToolBarPager>;
 
 // An MDI frame with a pager along its top and one maximised child.
 struct OxPagerMDIButtons : testing::Test {
   TForm* Frame = nullptr;
   TCountingPager* Pager = nullptr;
-  TChildForm* Child = nullptr;
+  TMDIChildForm* Child = nullptr;
   TBitmap Surface;
 
   OxPagerMDIButtons() {
@@ -53,7 +30,7 @@ struct OxPagerMDIButtons : testing::Test {
     Pager = new TCountingPager(Frame);
     Pager->SetParent(Frame);
     Frame->Show();
-    Child = new TChildForm(Frame);
+    Child = new TMDIChildForm(Frame);
     Child->Show();
     Child->SetWindowState(TWindowState::wsMaximized);
     Pager->SetAutoMDIButtons(true);

@@ -17,30 +17,7 @@ namespace {
 
 using TMDIButton = TOxCustomToolBar::TMDIButton;
 
-class TChildForm : public TForm {
-public:
-  explicit TChildForm(TComponent* AOwner) : TForm(AOwner) {
-    SetFormStyle(TFormStyle::fsMDIChild);
-    SetCaption("Child");
-    SetBounds(10, 10, 200, 150);
-    OnClose = [this](TObject*, TCloseAction& Action) {
-      ++Closed;
-      Action = TCloseAction::caNone;
-    };
-  }
-  int Closed = 0;
-};
-
-// Counts the requests to repaint it.
-class TCountingToolBar : public TOxToolBar {
-public:
-  using TOxToolBar::TOxToolBar;
-  void Invalidate() override {
-    ++Invalidated;
-    TOxToolBar::Invalidate();
-  }
-  int Invalidated = 0;
-};
+using TCountingToolBar = TCountingRepaints<TOxToolBar>;
 
 // An MDI frame with a full-size menu bar in a dock panel along its top and
 // one maximised child.
@@ -49,7 +26,7 @@ struct OxMDIButtons : testing::Test {
   TOxDockPanel* Panel = nullptr;
   TCountingToolBar* Bar = nullptr;
   TMainMenu* Menu = nullptr;
-  TChildForm* Child = nullptr;
+  TMDIChildForm* Child = nullptr;
   TBitmap Surface;
 
   OxMDIButtons() {
@@ -64,7 +41,7 @@ struct OxMDIButtons : testing::Test {
     Menu->Items()->Add(file);
     Bar = NewMenuBar();
     Frame->Show();
-    Child = new TChildForm(Frame);
+    Child = new TMDIChildForm(Frame);
     Child->Show();
     Child->SetWindowState(TWindowState::wsMaximized);
     Bar->SetAutoMDIButtons(true);

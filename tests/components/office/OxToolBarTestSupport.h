@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/office/OxToolBar.h"
+#include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
 #include "framework/graphics/Bitmaps.h"
 
@@ -60,3 +61,30 @@ inline TBitmap& PaintOnWhite(TControl* Control, TBitmap& Surface) {
   Control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Surface.Canvas()));
   return Surface;
 }
+
+// An MDI child that counts the requests to close it and refuses them.
+class TMDIChildForm : public TForm {
+public:
+  explicit TMDIChildForm(TComponent* AOwner) : TForm(AOwner) {
+    SetFormStyle(TFormStyle::fsMDIChild);
+    SetCaption("Child");
+    SetBounds(10, 10, 200, 150);
+    OnClose = [this](TObject*, TCloseAction& Action) {
+      ++Closed;
+      Action = TCloseAction::caNone;
+    };
+  }
+  int Closed = 0;
+};
+
+// A control that counts the requests to repaint it.
+template <class TBase>
+class TCountingRepaints : public TBase {
+public:
+  using TBase::TBase;
+  void Invalidate() override {
+    ++Invalidated;
+    TBase::Invalidate();
+  }
+  int Invalidated = 0;
+};
