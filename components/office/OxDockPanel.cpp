@@ -22,6 +22,14 @@ TAlign FrameworkAlign(TDockAlign Value) {
   }
 }
 
+// New bounds for a docked toolbar that are not passed back to its panel.
+void SetBoundsUnseen(TOxCustomToolBar* ToolBar, const TRect& Bounds) {
+  const bool previous = ToolBar->InternalMove();
+  ToolBar->SetInternalMove(true);
+  ToolBar->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  ToolBar->SetInternalMove(previous);
+}
+
 }  // namespace
 
 std::unique_ptr<TCustomIniFile> OpenLayoutStore(const TPersistence& Persistence) {
@@ -175,6 +183,10 @@ void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, i
   if (IsLoading() || !ToolBar->Visible()) return;
   const int row = ToolBar->RowIndex();
   if (row < 0 || row >= FRows->Count()) return;
+  // The drag rules read a move as the pointer's way there; a program that
+  // puts a toolbar somewhere (a layout it saved, say) means that place.
+  const bool moved = Left != ToolBar->Left() || Top != ToolBar->Top();
+  if (moved && !ToolBar->IsDragging() && !Designing()) return PlaceToolBar(ToolBar, Left, Top, Width, Height);
   if (IsVerticalAlign(FDockAlign)) {
     FRows->DragToolBarAcrossColumns(ToolBar, Left, Width);
     if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongColumn(ToolBar, Top, Height);
@@ -182,6 +194,85 @@ void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, i
     FRows->DragToolBarAcrossRows(ToolBar, Top, Height);
     if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongRow(ToolBar, Left, Width);
   }
+}
+
+void TOxDockPanel::PlaceToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
+  const bool vertical = IsVerticalAlign(FDockAlign);
+  TRowCollectionItem* row = RowForPlace(ToolBar, vertical ? Left : Top);
+  const int thickness = vertical ? Width : Height;
+  if (thickness != (vertical ? ToolBar->Width() : ToolBar->Height()))
+    SetBoundsUnseen(ToolBar, vertical ? Bounds(ToolBar->Left(), ToolBar->Top(), thickness, ToolBar->Height())
+                                      : Bounds(ToolBar->Left(), ToolBar->Top(), ToolBar->Width(), thickness));
+  if (!ToolBar->FullSize()) PlaceAlongRow(row, ToolBar, vertical ? Top : Left, vertical ? Height : Width);
+  FRows->UpdateRowRects();
+  Left = ToolBar->Left();
+  Top = ToolBar->Top();
+  Width = ToolBar->Width();
+  Height = ToolBar->Height();
+}
+
+TRowCollectionItem* TOxDockPanel::RowForPlace(TOxCustomToolBar* ToolBar, int Across) {
+  const bool vertical = IsVerticalAlign(FDockAlign);
+  TRowCollectionItem* current = FRows->GetRow(ToolBar->RowIndex());
+  // The index a new row would take: after every row that starts at or
+  // before the place.
+  int index = 0;
+  for (; index < FRows->Count(); ++index) {
+    TRowCollectionItem* row = FRows->GetRow(index);
+    const TRect rect = row->GetRowRect();
+    if (Across < (vertical ? rect.Left : rect.Top)) break;
+    if (Across >= (vertical ? rect.Right : rect.Bottom)) continue;
+    if (row == current) return current;
+    if (!row->CanAddToolBar(ToolBar)) {
+      ++index;
+      break;
+    }
+    FRows->MoveToolBarToRow(ToolBar, index);
+    return row;
+  }
+  // A toolbar alone in its row next to the new one's place is there already.
+  const bool alreadyThere = current->ToolBarCount() == 1 && (current->Index() == index || current->Index() == index - 1);
+  if (alreadyThere || FRows->Locked()) return current;
+  current->RemoveToolBar(ToolBar, false);
+  TRowCollectionItem* row = FRows->InsertRow(index);
+  row->AddToolBar(ToolBar);
+  FRows->DeleteRowIfEmpty(current);
+  return row;
+}
+
+void TOxDockPanel::PlaceAlongRow(TRowCollectionItem* Row, TOxCustomToolBar* ToolBar, int Along, int Length) {
+  const bool vertical = IsVerticalAlign(FDockAlign);
+  constexpr int gap = TRowCollection::ToolBarGap;
+  struct TWanted {
+    TOxCustomToolBar* ToolBar;
+    int Pos, Length;
+  };
+  std::vector<TWanted> order;
+  for (int i = 0; i < Row->ToolBarCount(); ++i) {
+    TOxCustomToolBar* other = Row->ToolBars(i);
+    if (other != ToolBar)
+      order.push_back({other, vertical ? other->Top() : other->Left(), vertical ? other->Height() : other->Width()});
+  }
+  const auto from = std::find_if(order.begin(), order.end(), [Along](const TWanted& W) { return W.Pos >= Along; });
+  const auto moved = static_cast<size_t>(from - order.begin());
+  order.insert(from, {ToolBar, Along, Length});
+  // The moved toolbar gets its place unless those before it cannot fit in
+  // front of it; they move back as far as it needs, those after it forward.
+  const TRect rect = Row->GetRowRect();
+  int first = (vertical ? rect.Top : rect.Left) + gap;
+  for (size_t i = 0; i < moved; ++i) first += order[i].Length + gap;
+  order[moved].Pos = std::max(order[moved].Pos, first);
+  for (size_t i = moved; i-- > 0;) order[i].Pos = std::min(order[i].Pos, order[i + 1].Pos - gap - order[i].Length);
+  for (size_t i = moved + 1; i < order.size(); ++i)
+    order[i].Pos = std::max(order[i].Pos, order[i - 1].Pos + order[i - 1].Length + gap);
+  for (const TWanted& wanted : order) Row->RemoveToolBar(wanted.ToolBar, false);
+  for (const TWanted& wanted : order) {
+    TOxCustomToolBar* bar = wanted.ToolBar;
+    Row->AppendToolBar(bar);
+    SetBoundsUnseen(bar, vertical ? Bounds(bar->Left(), wanted.Pos, bar->Width(), wanted.Length)
+                                  : Bounds(wanted.Pos, bar->Top(), wanted.Length, bar->Height()));
+  }
+  Row->ArrangeRow();
 }
 
 void TOxDockPanel::ToolBarVisibilityChanged(TOxCustomToolBar* ToolBar) {

@@ -62,7 +62,9 @@ public:
   // whose rows are fixed).
   int AddToolBar(TOxCustomToolBar* ToolBar);
   void RemoveToolBar(TOxCustomToolBar* ToolBar);
-  // A docked toolbar's requested bounds; the rows may change them.
+  // A docked toolbar's requested bounds; the rows may change them. While the
+  // user drags the toolbar (and at design time) the rows' drag rules decide;
+  // a move the program asks for puts it where asked (see PlaceToolBar).
   void MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height);
   void ToolBarVisibilityChanged(TOxCustomToolBar* ToolBar);
   void MoveToolBarToOwnRow(TOxCustomToolBar* ToolBar);
@@ -85,6 +87,14 @@ protected:
   void ToolBarStylerChanged(int Code) override { StylerChanged(Code); }
 
 private:
+  // A toolbar the program moves goes into the row under its new top (left
+  // on a column panel): a new row when that lies before the first or past
+  // the last row, or in a row that cannot take it. Along the row it goes to
+  // its new left (top), before the toolbars from there on, which keep their
+  // places as far as it leaves them room.
+  void PlaceToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height);
+  TRowCollectionItem* RowForPlace(TOxCustomToolBar* ToolBar, int Across);
+  void PlaceAlongRow(TRowCollectionItem* Row, TOxCustomToolBar* ToolBar, int Along, int Length);
   void PersistenceChanged();
   void HandPersistenceTo(TOxCustomToolBar* ToolBar) const;
   void SortToolBarsIntoRows();

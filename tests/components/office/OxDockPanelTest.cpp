@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/core/IniFiles.h"
 #include "framework/core/Registry.h"
 #include "support/TempDir.h"
@@ -75,6 +77,65 @@ TEST_F(DockFixture, HidingAToolBarTakesItOutOfItsRowAndShowingItGivesItOneAgain)
   EXPECT_EQ(one->RowIndex(), 1);
   EXPECT_EQ(Panel->HiddenToolBarCount(), 0);
 }
+
+// Moves that a program makes (not a drag) put a toolbar where they say,
+// as when a saved arrangement is applied again after the panel has loaded.
+struct PlaceCase {
+  const char* Name;
+  std::function<void(TOxToolBar* A, TOxToolBar* B, TOxToolBar* C, const DockFixture& Dock)> Move;
+  const char* Rows;  // each row's toolbars with their lefts, rows parted by "|"
+};
+
+class ProgramMoves : public DockFixture, public testing::WithParamInterface<PlaceCase> {
+protected:
+  String Arrangement() const {
+    String text;
+    for (int r = 0; r < Rows()->Count(); ++r) {
+      if (r > 0) text += " | ";
+      const TRowCollectionItem* row = Rows()->GetRow(r);
+      for (int i = 0; i < row->ToolBarCount(); ++i) {
+        const TOxCustomToolBar* bar = row->ToolBars(i);
+        text += (i > 0 ? " " : "") + bar->Name() + "@" + IntToStr(bar->Left());
+        EXPECT_EQ(bar->Top(), row->GetRowRect().Top) << bar->Name();
+      }
+    }
+    return text;
+  }
+};
+
+TEST_P(ProgramMoves, PutTheToolBarWhereAsked) {
+  TOxToolBar* menu = Bar("Menu", 699, 60, 699, 23);
+  menu->SetFullSize(true);
+  TOxToolBar* a = Bar("A", 100, 100, 100);
+  TOxToolBar* b = Bar("B", 100, 100, 100);
+  Rows()->MoveToolBarToRow(b, 1);
+  TOxToolBar* c = Bar("C", 100, 100, 100);
+  ASSERT_EQ(Arrangement(), "Menu@3 | A@3 B@105 | C@3");
+  GetParam().Move(a, b, c, *this);
+  EXPECT_EQ(Arrangement(), GetParam().Rows);
+  EXPECT_EQ(Panel->Height(), RowRect(Rows()->Count() - 1).Bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramMoves,
+    testing::Values(
+        PlaceCase{"AlongItsRow", [](auto*, auto* B, auto*, auto&) { B->SetLeft(400); }, "Menu@3 | A@3 B@400 | C@3"},
+        PlaceCase{"BeforeItsNeighbour", [](auto*, auto* B, auto*, auto&) { B->SetLeft(3); },
+                  "Menu@3 | B@3 A@105 | C@3"},
+        PlaceCase{"PastTheLastRowIntoANewOne", [](auto*, auto* B, auto*, auto&) { B->SetTop(200); },
+                  "Menu@3 | A@3 | C@3 | B@105"},
+        PlaceCase{"AloneInTheLastRowFurtherDownStays", [](auto*, auto*, auto* C, auto&) { C->SetTop(300); },
+                  "Menu@3 | A@3 B@105 | C@3"},
+        PlaceCase{"IntoAnotherRowBetweenTwo",
+                  [](auto*, auto*, auto* C, auto& Dock) { C->SetBounds(50, Dock.RowRect(1).Top, 100, 26); },
+                  "Menu@3 | A@3 C@105 B@207"},
+        PlaceCase{"IntoAnotherRowFirst",
+                  [](auto*, auto*, auto* C, auto& Dock) { C->SetBounds(3, Dock.RowRect(1).Top + 5, 100, 26); },
+                  "Menu@3 | C@3 A@105 B@207"},
+        PlaceCase{"OntoAFullSizeRowIntoANewRowBelowIt",
+                  [](auto* A, auto*, auto*, auto& Dock) { A->SetTop(Dock.RowRect(0).Top + 2); },
+                  "Menu@3 | A@3 | B@105 | C@3"}),
+    [](const testing::TestParamInfo<PlaceCase>& Info) { return Info.param.Name; });
 
 TEST_F(DockFixture, AFreedToolBarLeavesItsRow) {
   Bar("One", 100, 60, 100);

@@ -122,6 +122,11 @@ struct ThreeInARow : DockFixture {
     Rows()->MoveToolBarToRow(B, 0);
     Rows()->MoveToolBarToRow(C, 0);
   }
+  // The user drags Bar along the row to X: the row's drag rules decide.
+  void DragAlong(TOxToolBar* Bar, int X) {
+    int width = Bar->Width();
+    Rows()->GetRow(Bar->RowIndex())->DragToolBarAlongRow(Bar, X, width);
+  }
   std::vector<int> Lefts() const { return {A->Left(), B->Left(), C->Left()}; }
   std::vector<int> Widths() const { return {A->Width(), B->Width(), C->Width()}; }
   std::vector<TOxCustomToolBar*> Order() const {
@@ -145,21 +150,21 @@ TEST_F(ThreeInARow, ToolBarsShrinkWhenTheRowNarrowsAndGrowBackWhenItWidens) {
 }
 
 TEST_F(ThreeInARow, AToolBarDraggedOntoThePreviousOnesStartTakesItsPlace) {
-  B->SetLeft(3 + 5 + 1);
+  DragAlong(B, 3 + 5 + 1);
   EXPECT_EQ(Order(), (std::vector<TOxCustomToolBar*>{A, B, C})) << "6 pixels away: no swap";
   EXPECT_EQ(B->Left(), 205);
-  B->SetLeft(3 + 5);
+  DragAlong(B, 3 + 5);
   EXPECT_EQ(Order(), (std::vector<TOxCustomToolBar*>{B, A, C}));
   EXPECT_EQ(B->Left(), 3);
   EXPECT_EQ(A->Left(), 205);
 }
 
 TEST_F(ThreeInARow, AToolBarDraggedToTheRightUsesTheFreeSpaceAndNeverReorders) {
-  A->SetLeft(500);
+  DragAlong(A, 500);
   EXPECT_EQ(Order(), (std::vector<TOxCustomToolBar*>{A, B, C}));
   EXPECT_EQ(Lefts(), (std::vector<int>{3 + 89, 205 + 89, 407 + 89})) << "pushed as far as the row's end allows";
   EXPECT_EQ(Widths(), (std::vector<int>{200, 200, 200}));
-  C->SetLeft(300);
+  DragAlong(C, 300);
   EXPECT_EQ(Lefts(), (std::vector<int>{3, 205, 407})) << "dragged left, C pushes the others into the free space";
 }
 
@@ -181,7 +186,9 @@ TEST_P(AcrossRows, ARowOfTwoSplitsOnlyWhenDraggedIntoItsEdgeBands) {
   TOxToolBar* two = Bar("Two", 100, 60, 100);
   Rows()->MoveToolBarToRow(two, 0);
   Bar("Below", 100, 60, 100);
-  one->SetTop(RowRect(0).Top + c.Offset);
+  // The user drags it across the rows: the rows' drag rules decide.
+  int top = RowRect(0).Top + c.Offset, height = one->Height();
+  Rows()->DragToolBarAcrossRows(one, top, height);
   EXPECT_EQ(Rows()->Count(), c.Rows);
   EXPECT_EQ(one->RowIndex(), c.RowOfFirst);
   EXPECT_EQ(one->Top(), RowRect(one->RowIndex()).Top);
