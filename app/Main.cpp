@@ -103,6 +103,9 @@ void TFrmMain::BuildToolBars() {
   TBtnShowrooms->SetCaption("Showrooms");
   TBtnShowrooms->SetShowCaption(true);
   TBtnShowrooms->SetEnabled(false);
+  // It runs no command of its own: the whole button drops its menu.
+  TBtnShowrooms->SetDropDownButton(true);
+  TBtnShowrooms->SetDropDownSplit(false);
   TBtnTelemetry = NewToolButton(ToolBarMain, "TBtnTelemetry", "Telemetry", {"Launch your preferred telemetry tool."});
   TBMainSep1 = NewControl<TOxToolBarSeparator>(ToolBarMain, "TBMainSep1", Bounds(0, 0, 10, 20));
   TBtnPrefs = NewToolButton(ToolBarMain, "TBtnPrefs", "Preferences", {"Application settings && preferences."});
@@ -131,6 +134,8 @@ void TFrmMain::BuildToolBars() {
   TBtnRFConfig->SetShowCaption(true);
   TBRFSep2 = NewControl<TOxToolBarSeparator>(ToolBarRF, "TBRFSep2", Bounds(0, 0, 10, 20));
   TBtnLaunch = NewToolButton(ToolBarRF, "TBtnLaunch", "Launch rFactor", {"Launch rFactor with the specified settings."});
+  // The button launches; its arrow drops the menu with the other way to.
+  TBtnLaunch->SetDropDownButton(true);
 }
 
 TOxToolBarButton* TFrmMain::NewToolButton(TOxToolBar* ToolBar, const char* Name, const String& HintTitle,

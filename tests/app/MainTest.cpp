@@ -10,6 +10,7 @@
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
 #include "framework/controls/TrayIcon.h"
 #include "support/GuiTestSupport.h"
 #include "support/ScopedEnv.h"
@@ -232,6 +233,69 @@ TEST_F(MainWindow, MenusAndToolbarButtonsRunTheDataModulesActions) {
   EXPECT_EQ(FrmMain->TBtnShowrooms->DropDownMenu(), FrmMain->PMenuShowrooms);
   EXPECT_EQ(FrmMain->TBtnLaunch->DropDownMenu(), FrmMain->PMenuLaunch);
   EXPECT_EQ(FrmMain->ToolBarMenu->Menu(), FrmMain->MenuMain);
+}
+
+// ---------------------------------------------------------------------------
+// The toolbar buttons with a menu, on the window system
+
+namespace {
+
+struct MainWindowOnScreen : MainWindow {
+  // What a press of the button at a client point dropped: the captions of
+  // the menu window that opened (none when no menu opened), which Choose
+  // then answers inside the menu.
+  struct TDropped {
+    bool OwnWindow = false;
+    std::vector<String> Items;
+  };
+  static TDropped Press(TControl* Button, const TPoint& At, const std::function<void(TMenuWindow*)>& Choose) {
+    TDropped seen;
+    SetMenuStartHook([&](TMenuWindow* Window) {
+      seen.OwnWindow = GuiTest::WindowKind(Window).Window && Window->Showing();
+      for (int i = 0; i < Window->ItemCount(); ++i) seen.Items.push_back(Window->Items(i)->Caption());
+      Choose(Window);
+    });
+    GuiTest::ClickAt(Button, At);
+    SetMenuStartHook(nullptr);
+    return seen;
+  }
+  static void Close(TMenuWindow* Window) { GuiTest::PressKey(VK_ESCAPE, {}, Window); }
+  static TPoint Arrow(const TControl* Button) { return {Button->Width() - 5, Button->Height() / 2}; }
+  static TPoint Middle(const TControl* Button) { return {Button->Width() / 2, Button->Height() / 2}; }
+};
+
+}  // namespace
+
+TEST_F(MainWindowOnScreen, TheShowroomsButtonAndItsArrowDropTheShowroomMenu) {
+  ShowPage(FrmMain->TabShowrooms);
+  FrmMain->Show();
+  TOxToolBarButton* button = FrmMain->TBtnShowrooms;
+  ASSERT_TRUE(button->DropDownButton());
+  const std::vector<String> showroomItems = {"Add", "Edit", "Delete", "-", "Create package", "Import package"};
+  for (const TPoint& at : {Middle(button), Arrow(button)}) {
+    const TDropped dropped = Press(button, at, Close);
+    EXPECT_TRUE(dropped.OwnWindow) << at.X;
+    EXPECT_EQ(dropped.Items, showroomItems) << at.X;
+  }
+}
+
+TEST_F(MainWindowOnScreen, TheLaunchButtonLaunchesAndItsArrowOffersTheCommandLineLaunch) {
+  int launches = 0, commandLineLaunches = 0;
+  DMod->ActRFLaunch->OnExecute = [&](TObject*) { ++launches; };
+  DMod->ActRFLaunchCmdLine->OnExecute = [&](TObject*) { ++commandLineLaunches; };
+  FrmMain->Show();
+  TOxToolBarButton* button = FrmMain->TBtnLaunch;
+  const TDropped dropped = Press(button, Arrow(button), [](TMenuWindow* Window) {
+    Window->SetItemIndex(1);
+    GuiTest::PressKey(VK_RETURN, {}, Window);
+  });
+  EXPECT_TRUE(dropped.OwnWindow);
+  EXPECT_EQ(dropped.Items, (std::vector<String>{"Launch", "Launch with cmdline options"}));
+  EXPECT_EQ(commandLineLaunches, 1);
+  EXPECT_EQ(launches, 0);
+
+  EXPECT_TRUE(Press(button, Middle(button), Close).Items.empty()) << "the button part drops no menu";
+  EXPECT_EQ(launches, 1);
 }
 
 // ---------------------------------------------------------------------------
