@@ -52,11 +52,10 @@ TApplication::~TApplication() {
   delete FHintWindow;
 }
 
-void TApplication::SetTitle(const String& Value) {
-  if (FTitle == Value) return;
-  FTitle = Value;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QGuiApplication::setApplicationDisplayName(ToQString(Value));
-}
+// The title is where the program names itself (message boxes without a
+// caption of their own, the about box). It is not Qt's display name, which
+// would be appended to every window's title.
+void TApplication::SetTitle(const String& Value) { FTitle = Value; }
 
 String TApplication::ExeName() const {
   return QCoreApplication::instance() ? FromQString(QCoreApplication::applicationFilePath()) : String();
