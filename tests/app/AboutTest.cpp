@@ -42,7 +42,9 @@ TEST_F(About, ShowsTheProgramTheMachineAndTheLinks) {
     EXPECT_EQ(about.Caption(), "About rFactor Vornaxis");
     EXPECT_EQ(about.LblAppName->Caption(), "rFactor Vornaxis");
     EXPECT_EQ(about.LblFileVersion->Caption(), AboutVersionText(DMod->VerInfo->GetInfoString(2)));
-    EXPECT_EQ(about.LblCopyright->Caption(), DMod->VerInfo->GetInfoString(4));
+    EXPECT_EQ(about.LblCopyright->Caption(), "Copyright (C) 2026 the Vornaxis authors");
+    EXPECT_EQ(DMod->VerInfo->GetInfoString(4), about.LblCopyright->Caption()) << "from the version information";
+    EXPECT_EQ(DMod->VerInfo->GetInfoString(0), "The Vornaxis authors");
     const TSDCSysInfo& info = *DMod->SysInfo;
     EXPECT_EQ(about.LblAvailMem->Caption(), AboutMemoryText(info.MemPhysTotal()));
     EXPECT_EQ(about.LblPlatform->Caption(),
