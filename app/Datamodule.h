@@ -180,7 +180,9 @@ public:
   // --- mod scan and mod database (ModDatabase.cpp) ---
   void ScanMods();
   void DeleteModDatabaseFolder(const String& RFMFileName);
-  void ShowSelectedMod();
+  // The notes and logo of the mod selected in the main window's list; with
+  // LogLoading (the user's click) the logo conversion is logged.
+  void ShowSelectedMod(bool LogLoading = false);
   void ActModsScanExecute(TObject* Sender);
   // A desktop alert through DTAGen showing image ImageIndex of ImgsTB_N.
   void ShowAlert(const String& Header, const String& Message, int ImageIndex);
@@ -194,7 +196,9 @@ public:
 
   // --- showroom database (ShowroomDatabase.cpp) ---
   void LoadShowroomDatabase();
-  void ShowSelectedShowroom();
+  // The notes and preview of the showroom selected in the main window's
+  // list; with LogLoading (the user's click) the files loaded are logged.
+  void ShowSelectedShowroom(bool LogLoading = false);
   void DeleteSelectedShowroom();
   void ActShowroomsDeleteExecute(TObject* Sender);
 

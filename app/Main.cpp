@@ -421,7 +421,7 @@ void TFrmMain::FormShortCut(TMessage& Msg, bool& Handled) { Handled = ToolBarMen
 void TFrmMain::ListModsClick(TObject*) {
   if (!HasSelection(ListMods)) return;
   DMod->WriteLog(0, "MODS", "Mod selection change: " + ListMods->Items()->Strings(ListMods->ItemIndex()));
-  DMod->ShowSelectedMod();
+  DMod->ShowSelectedMod(true);
 }
 
 void TFrmMain::ListModsDblClick(TObject*) { DMod->ActRFLaunch->Execute(); }
@@ -430,7 +430,7 @@ void TFrmMain::ListShowroomsClick(TObject*) {
   if (!HasSelection(ListShowrooms)) return;
   DMod->WriteLog(0, "SHOWROOMS",
                  "New showroom selected: " + ListShowrooms->Items()->Strings(ListShowrooms->ItemIndex()));
-  DMod->ShowSelectedShowroom();
+  DMod->ShowSelectedShowroom(true);
 }
 
 void TFrmMain::ListShowroomsDblClick(TObject*) {

@@ -239,7 +239,7 @@ void TDMod::ShowAlert(const String& Header, const String& Message, int ImageInde
 
 void TDMod::DeleteModDatabaseFolder(const String& RFMFileName) { DeleteModFolder(DataStorePath, RFMFileName); }
 
-void TDMod::ShowSelectedMod() {
+void TDMod::ShowSelectedMod(bool LogLoading) {
   const int index = FrmMain->ListMods->ItemIndex();
   if (index < 0 || index >= RFMList->Count()) return;
   const String name = RFMList->Strings(index);
@@ -248,7 +248,9 @@ void TDMod::ShowSelectedMod() {
   IniMod->SetIniFile(folder + "settings.ini");
   FrmMain->MemoModNotes->Lines()->Clear();
   if (FileExists(folder + "modnotes.dat")) FrmMain->MemoModNotes->Lines()->LoadFromFile(folder + "modnotes.dat");
-  if (!FileExists(logo) || !ConvertImage(logo, TempModLogoFile(), 0, 0)) return ShowNoModLogo();
+  if (!FileExists(logo)) return ShowNoModLogo();
+  if (LogLoading) WriteLog(0, "MODS", "Loading / converting mod logo: " + logo + " -> " + TempModLogoFile());
+  if (!ConvertImage(logo, TempModLogoFile(), 0, 0)) return ShowNoModLogo();
   FrmMain->ImgModLogo->SetStretch(true);
   FrmMain->ImgModLogo->Picture()->LoadFromFile(TempModLogoFile());
 }

@@ -51,20 +51,30 @@ void TDMod::LoadShowroomDatabase() {
   FillShowroomControls(*FrmMain, *ShowroomList);
 }
 
-void TDMod::ShowSelectedShowroom() {
+void TDMod::ShowSelectedShowroom(bool LogLoading) {
   const int index = FrmMain->ListShowrooms->ItemIndex();
   if (index < 0) return;
   const String folder = ShowroomFolder(DataStorePath, FrmMain->ListShowrooms->Items()->Strings(index));
-  TEcMemo* notes = FrmMain->MemoShowroomNotes;
-  notes->Clear();
-  if (FileExists(folder + "showroomnotes.dat")) notes->Lines()->LoadFromFile(folder + "showroomnotes.dat");
+  const auto loading = [this, LogLoading](const String& What, const String& File) {
+    if (LogLoading) WriteLog(0, "SHOWROOMS", "Loading showroom " + What + ": " + File);
+  };
   TImage* preview = FrmMain->ImgShowroomPreview;
-  const bool hasPreview = FileExists(folder + "preview.jpg");
+  const String previewFile = folder + "preview.jpg";
+  const bool hasPreview = FileExists(previewFile);
   preview->SetStretch(hasPreview);
-  if (hasPreview)
-    preview->Picture()->LoadFromFile(folder + "preview.jpg");
-  else
+  if (hasPreview) {
+    loading("preview image", previewFile);
+    preview->Picture()->LoadFromFile(previewFile);
+  } else {
     LoadNoShowroomPreview(*preview->Picture());
+  }
+  TEcMemo* notes = FrmMain->MemoShowroomNotes;
+  const String notesFile = folder + "showroomnotes.dat";
+  notes->Clear();
+  if (FileExists(notesFile)) {
+    loading("notes", notesFile);
+    notes->Lines()->LoadFromFile(notesFile);
+  }
 }
 
 void TDMod::DeleteSelectedShowroom() {

@@ -1,5 +1,7 @@
 #include "LauncherFixture.h"
 
+#include <algorithm>
+
 #include "components/settings/SDCTaskDialogConfig.h"
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "framework/core/Timers.h"
@@ -50,6 +52,21 @@ String LauncherFixture::ReadDataFile(const String& RelativePath) const {
 
 bool LauncherFixture::DataFileExists(const String& RelativePath) const {
   return Dir.Exists("data/.Vornaxis/" + RelativePath);
+}
+
+size_t LauncherFixture::LogMark() const { return ReadDataFile("LOG/debug.log").size(); }
+
+std::vector<String> LauncherFixture::LoggedSince(size_t Mark) const {
+  const String log = ReadDataFile("LOG/debug.log");
+  std::vector<String> entries;
+  for (size_t at = Mark; at < log.size();) {
+    const size_t end = std::min(log.find("\r\n", at), log.size());
+    const String line = log.substr(at, end - at);
+    const size_t time = line.find(']');
+    entries.push_back(time == String::npos ? line : line.substr(time + 1));
+    at = end + 2;
+  }
+  return entries;
 }
 
 TShownTaskDialog LauncherFixture::AnswerTaskDialog(TSDCTaskDialog* Dialog, const std::function<void()>& Action) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
@@ -72,6 +73,10 @@ protected:
   // The bytes of a file below the data folder ("" when it is missing).
   String ReadDataFile(const String& RelativePath) const;
   bool DataFileExists(const String& RelativePath) const;
+  // Where the log ends now, and the entries written after such a mark, each
+  // as "CATEGORY>message" without its time.
+  size_t LogMark() const;
+  std::vector<String> LoggedSince(size_t Mark) const;
 
   // Creates the main window, then the data module. The "Invalid Root Path"
   // dialog, when the start shows it, is answered and recorded.

@@ -7,6 +7,7 @@
 
 #include "LauncherFixture.h"
 #include "app/BuiltinPictures.h"
+#include "app/ProgramFiles.h"
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "components/simfiles/NxRFactorCore.h"
@@ -270,6 +271,31 @@ TEST_F(ModScanTest, AScanWithoutTheModFolderKeepsTheDatabase) {
     EXPECT_EQ(FrmMain->CboSettingsMod->Items()->Count(), 0) << gone;
     EXPECT_EQ(DMod->RFMList->Count(), 0) << gone;
     EXPECT_TRUE(FrmMain->Enabled()) << gone;
+  }
+}
+
+// A click in the list logs the logo it converts; the reselection after a
+// scan shows it without logging.
+TEST_F(ModScanTest, AClickLogsTheLogoItConverts) {
+  StartWithMods();
+  Tree.File("rFm/Alpha_logo.tga", "any bytes");
+  const String logo = Tree.Root() + "rFm/Alpha_logo.tga";
+  struct {
+    const char* Name;
+    bool Clicked;
+    std::vector<String> Logged;
+  } const cases[] = {
+      {"Alpha Cup", true,
+       {"MODS>Mod selection change: Alpha Cup", "MODS>Loading / converting mod logo: " + logo + " -> " + TempModLogoFile()}},
+      {"Beta Series", true, {"MODS>Mod selection change: Beta Series"}},
+      {"Alpha Cup", false, {}},
+  };
+  for (const auto& c : cases) {
+    const size_t mark = LogMark();
+    FrmMain->ListMods->SetItemIndex(FrmMain->ListMods->Items()->IndexOf(c.Name));
+    if (c.Clicked) FrmMain->ListModsClick(FrmMain->ListMods);
+    else DMod->ShowSelectedMod();
+    EXPECT_EQ(LoggedSince(mark), c.Logged) << c.Name;
   }
 }
 

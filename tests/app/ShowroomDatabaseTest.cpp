@@ -63,6 +63,31 @@ TEST_F(ShowroomDatabase, TheSelectedShowroomShowsItsNotesAndPreview) {
   EXPECT_NE(FrmMain->ImgShowroomPreview->Picture()->Width(), 40);
 }
 
+// A click in the list logs the files it loads; the start's reselection and
+// a refresh after an edit show the same without logging.
+TEST_F(ShowroomDatabase, AClickLogsThePreviewAndNotesItLoads) {
+  WriteShowroomList("Dusk\r\nPlain\r\n");
+  AddShowroomFolder("Dusk", {{"showroomnotes.dat", "Night"}, {"preview.jpg", JpegBytes()}});
+  AddShowroomFolder("Plain", {{"VView.SCN", "x"}});
+  StartWithShowrooms();
+  const String folder = DataStore() + "db/showrooms/Dusk/";
+  const std::vector<String> dusk = {"SHOWROOMS>New showroom selected: Dusk",
+                                    "SHOWROOMS>Loading showroom preview image: " + folder + "preview.jpg",
+                                    "SHOWROOMS>Loading showroom notes: " + folder + "showroomnotes.dat"};
+  struct {
+    const char* Name;
+    bool Clicked;
+    std::vector<String> Logged;
+  } const cases[] = {{"Dusk", true, dusk}, {"Plain", true, {"SHOWROOMS>New showroom selected: Plain"}}, {"Dusk", false, {}}};
+  for (const auto& c : cases) {
+    const size_t mark = LogMark();
+    FrmMain->ListShowrooms->SetItemIndex(FrmMain->ListShowrooms->Items()->IndexOf(c.Name));
+    if (c.Clicked) FrmMain->ListShowroomsClick(FrmMain->ListShowrooms);
+    else DMod->ShowSelectedShowroom();
+    EXPECT_EQ(LoggedSince(mark), c.Logged) << c.Name;
+  }
+}
+
 TEST_F(ShowroomDatabase, DeletingRemovesTheFolderTheEntryAndWhatIsShown) {
   WriteShowroomList("OEM\r\nDusk\r\nRain\r\n");
   AddShowroomFolder("Dusk", {{"VView.SCN", "x"}, {"dusk.mas", "y"}, {"showroomnotes.dat", "Night"}});
