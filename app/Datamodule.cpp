@@ -102,7 +102,7 @@ void TDMod::BuildComponents() {
   SysInfo->SetName("SysInfo");
   ApplicationData = new TNxApplicationData(this);
   ApplicationData->SetName("ApplicationData");
-  ApplicationData->SetCustomDataPath(".Vornaxis");
+  ApplicationData->SetCustomDataPath(UserDataFolderName);
   ApplicationData->SetIniFile("Vornaxis.ini");
   FrameCtrlGen = new TEcFrameController(this);
   FrameCtrlGen->SetName("FrameCtrlGen");

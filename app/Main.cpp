@@ -41,7 +41,10 @@ TFrmMain::TFrmMain(TComponent* AOwner) : TForm(AOwner) {
   InitializeComponents([this] { BuildComponents(); });
 }
 
-TFrmMain::~TFrmMain() { DoDestroy(); }
+TFrmMain::~TFrmMain() {
+  DoDestroy();
+  if (FrmMain == this) FrmMain = nullptr;
+}
 
 void TFrmMain::BuildComponents() {
   SetName("FrmMain");

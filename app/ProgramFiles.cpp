@@ -1,5 +1,6 @@
 #include "ProgramFiles.h"
 
+#include "components/simfiles/NxApplicationData.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/Shell.h"
 
@@ -31,4 +32,13 @@ String TempModLogoFile() {
   const String folder = UserCacheFolder() + "vornaxis/";
   ForceDirectories(folder);
   return folder + "mod_logo.bmp";
+}
+
+const char* const UserDataFolderName = ".Vornaxis";
+
+String UserDataFolder() {
+  TNxApplicationData data(nullptr);
+  data.SetCustomDataPath(UserDataFolderName);
+  data.CreateCustomDataPath();
+  return data.GetCustomAppdataPath();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Where the program's own files are: the read-only files it ships (the
-// built-in pictures, the overlay file, the help document) and the per-user
-// cache folder it writes its temporary pictures to. Installed, the program
-// never writes beside itself.
+// built-in pictures, the overlay file, the help document), the per-user
+// cache folder it writes its temporary pictures to and the per-user data
+// folder. Installed, the program never writes beside itself.
 
 #include "framework/core/SysUtils.h"
 
@@ -22,3 +22,8 @@ String HelpDocumentFile();
 // user's cache folder ($XDG_CACHE_HOME, else ~/.cache, + "/vornaxis/"). The
 // folder is created when missing.
 String TempModLogoFile();
+// The per-user data folder's name below the user's application-data folder.
+extern const char* const UserDataFolderName;
+// That folder, ending with "/" (the data module's DataStorePath); made when
+// missing.
+String UserDataFolder();

@@ -3,12 +3,19 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+
 #include "framework/core/EventLoop.h"
+#include "framework/core/FileSystem.h"
+#include "framework/core/Streams.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/core/Shell.h"
 
@@ -16,8 +23,10 @@ namespace {
 
 // What a later start sends; anything else is ignored.
 const QByteArray kActivateRequest = "activate\n";
-// Bound on each step of talking to the running instance.
+// Bound on each step of talking to the running instance, and how often a
+// later start looks for where the first listens.
 constexpr int kWaitMs = 3000;
+constexpr int kPollMs = 50;
 
 // A folder only this user can enter: made when missing, refused when it is
 // not a folder of this user's or others may enter it. Answers "" when refused.
@@ -33,6 +42,28 @@ String SocketFolder() {
   const String runtime = GetEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!runtime.empty()) return runtime.back() == '/' ? runtime : runtime + "/";
   return PrivateFolder(FromQString(QDir::tempPath()) + "/vornaxis-" + std::to_string(getuid()));
+}
+
+// A key of the data folder for the socket's name: instances of different
+// folders listen at different paths.
+String FolderKey(const String& Folder) {
+  char key[17];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(Folder)));
+  return key;
+}
+
+bool ReplaceContents(int Handle, const String& Text) {
+  return ::ftruncate(Handle, 0) == 0 && ::pwrite(Handle, Text.data(), Text.size(), 0) == static_cast<ssize_t>(Text.size());
+}
+
+String FirstLine(const String& FileName) {
+  String text;
+  try {
+    text = ReadFileBytes(FileName);
+  } catch (const Exception&) {
+    return "";
+  }
+  return text.substr(0, text.find('\n'));
 }
 
 }  // namespace
@@ -64,26 +95,50 @@ private:
   std::function<void()> FOnRequest;
 };
 
-TSingleInstance::TSingleInstance(const String& Name) {
-  const String folder = SocketFolder();
-  if (!folder.empty()) FSocketPath = folder + Name;
+TSingleInstance::TSingleInstance(const String& Name, const String& DataFolder) {
+  const String folder = IncludeTrailingPathDelimiter(DataFolder);
+  FLockPath = folder + Name + ".lock";
+  const String socketFolder = SocketFolder();
+  if (!socketFolder.empty()) FSocketPath = socketFolder + Name + "-" + FolderKey(folder);
 }
 
-TSingleInstance::~TSingleInstance() = default;
+TSingleInstance::~TSingleInstance() {
+  FListener.reset();
+  if (FLockHandle >= 0) ::close(FLockHandle);
+}
 
-bool TSingleInstance::Claim() {
-  if (FListener || FSocketPath.empty()) return true;
+TInstanceClaim TSingleInstance::Claim() {
+  if (FLockHandle >= 0) return TInstanceClaim::icFirst;
   EventLoop::EnsureApplication();
-  // Two starts at the same moment take turns; should the turn not come, the
-  // check below still finds an instance that is already listening.
-  QLockFile turn(ToQString(FSocketPath + ".lock"));
-  turn.tryLock(kWaitMs);
-  if (ReachRunningInstance()) return false;
-  // Nobody answers: what lies there was left by an instance that crashed.
+  ForceDirectories(ExtractFileDir(FLockPath));
+  // Not inherited by the programs the instance starts, which would keep the
+  // lock after it ended.
+  const int handle = ::open(FLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (handle < 0) return TInstanceClaim::icFirst;
+  if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
+    FLockHandle = handle;
+    Listen();
+    return TInstanceClaim::icFirst;
+  }
+  const bool held = errno == EWOULDBLOCK;
+  ::close(handle);
+  if (!held) return TInstanceClaim::icFirst;
+  return ReachRunningInstance() ? TInstanceClaim::icForwarded : TInstanceClaim::icUnanswered;
+}
+
+// Writes where it listens into the locked file itself (not through a new
+// file renamed over it, which would leave the lock on a file nobody reads).
+void TSingleInstance::Listen() {
+  if (FSocketPath.empty()) return;
+  // Whatever lies at the socket's path was left by an instance that crashed:
+  // a running one would hold the lock.
   QLocalServer::removeServer(ToQString(FSocketPath));
   auto listener = std::make_unique<TListener>([this] { DoActivate(); });
-  if (listener->listen(ToQString(FSocketPath))) FListener = std::move(listener);
-  return true;
+  if (!listener->listen(ToQString(FSocketPath))) return;
+  FListener = std::move(listener);
+  // Should that fail, later starts find no path and say that they could not
+  // reach this one.
+  ReplaceContents(FLockHandle, FSocketPath + "\n");
 }
 
 void TSingleInstance::DoActivate() {
@@ -91,8 +146,17 @@ void TSingleInstance::DoActivate() {
 }
 
 bool TSingleInstance::ReachRunningInstance() const {
+  // The first start writes where it listens right after taking the lock; a
+  // start in between waits for it a little.
+  String socketPath;
+  for (int waited = 0; waited <= kWaitMs; waited += kPollMs) {
+    socketPath = FirstLine(FLockPath);
+    if (!socketPath.empty()) break;
+    Sleep(kPollMs);
+  }
+  if (socketPath.empty()) return false;
   QLocalSocket socket;
-  socket.connectToServer(ToQString(FSocketPath));
+  socket.connectToServer(ToQString(socketPath));
   if (!socket.waitForConnected(kWaitMs)) return false;
   socket.write(kActivateRequest);
   socket.waitForBytesWritten(kWaitMs);

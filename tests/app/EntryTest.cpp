@@ -1,5 +1,7 @@
 // The program entry, run as the real executable: the message on a machine
-// without a display, and one running launcher per user.
+// without a display, and one running launcher per user's data folder; and
+// run inside the test: the component sets set up for the whole run, and a
+// start whose running launcher does not answer.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "LauncherFixture.h"
+#include "app/Entry.h"
+#include "components/logalert/LaBaseUnits.h"
+#include "components/logalert/LuUnitVersioning.h"
+#include "framework/controls/Forms.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/Shell.h"
+#include "framework/core/SingleInstance.h"
+#include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -112,24 +124,101 @@ TEST(Entry, WithoutADisplayTheProgramSaysSoInOneLineAndEnds) {
   EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
 }
 
-TEST(Entry, ASecondStartHandsOverToTheRunningLauncherAndEnds) {
-  testing_support::TempDir dir;
-  const std::string runtime = dir.File("runtime");
-  mkdir(runtime.c_str(), 0700);
-  const auto environment = EnvironmentWithout(
-      {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"},
-      {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime, "XDG_DATA_HOME=" + dir.File("data")});
-  Launcher first(environment, dir.File("first"));
+// Starts of the launcher on one data folder, each with the runtime folder it
+// is given ("" for none).
+class EntryStarts : public testing::Test {
+protected:
+  testing_support::TempDir Dir;
+
+  std::vector<std::string> Environment(const std::string& Runtime) const {
+    std::vector<std::string> extra = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + Dir.File("data"),
+                                      "TMPDIR=" + Dir.File("tmp")};
+    if (!Runtime.empty()) extra.push_back("XDG_RUNTIME_DIR=" + Dir.File(Runtime));
+    std::vector<std::string> environment =
+        EnvironmentWithout({"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "TMPDIR"});
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+  }
+  EntryStarts() {
+    for (const char* folder : {"runtime1", "runtime2", "tmp"}) mkdir(Dir.File(folder).c_str(), 0700);
+  }
+  // The first start is up once it has written where it answers later starts.
+  bool Answering(Launcher& First) const {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (ReadAll(LockFile()).empty() && First.Running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+    return First.Running() && !ReadAll(LockFile()).empty();
+  }
+  std::string LockFile() const { return Dir.File("data/.Vornaxis/KV7_RF_VORNAXIS.lock"); }
+};
+
+TEST_F(EntryStarts, LaterStartsOnTheDataFolderHandOverToTheRunningLauncherAndEnd) {
+  Launcher first(Environment("runtime1"), Dir.File("first"));
   ASSERT_TRUE(first.Started()) << LauncherPath();
-  // The first start is up once it answers later starts at its socket.
-  const auto end = std::chrono::steady_clock::now() + 20s;
-  while (!dir.Exists("runtime/KV7_RF_VORNAXIS") && first.Running() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(20ms);
-  ASSERT_TRUE(first.Running()) << ReadAll(dir.File("first"));
-  ASSERT_TRUE(dir.Exists("runtime/KV7_RF_VORNAXIS"));
-  Launcher second(environment, dir.File("second"));
-  const std::optional<int> code = second.WaitForExit(20s);
-  ASSERT_TRUE(code.has_value()) << "the second start keeps running";
-  EXPECT_EQ(*code, 0);
+  ASSERT_TRUE(Answering(first)) << ReadAll(Dir.File("first"));
+  for (const char* runtime : {"runtime1", "runtime2", ""}) {
+    Launcher later(Environment(runtime), Dir.File("later"));
+    const std::optional<int> code = later.WaitForExit(20s);
+    ASSERT_TRUE(code.has_value()) << "a later start with runtime folder \"" << runtime << "\" keeps running";
+    EXPECT_EQ(*code, 0) << runtime;
+  }
   EXPECT_TRUE(first.Running());
+}
+
+// The system lets go of the lock however the first ends.
+TEST_F(EntryStarts, AfterALauncherWasKilledTheNextStartRuns) {
+  {
+    Launcher killed(Environment("runtime1"), Dir.File("first"));
+    ASSERT_TRUE(Answering(killed)) << ReadAll(Dir.File("first"));
+  }
+  Launcher next(Environment("runtime2"), Dir.File("next"));
+  EXPECT_FALSE(next.WaitForExit(3s).has_value()) << ReadAll(Dir.File("next"));
+}
+
+// ---------------------------------------------------------------------------
+// The run inside this process
+
+namespace {
+
+class ProgramRun : public LauncherFixture {};
+
+std::vector<char*> ProgramArguments() {
+  static char name[] = "vornaxis";
+  return {name, nullptr};
+}
+
+}  // namespace
+
+TEST_F(ProgramRun, TheComponentSetsAreStartedForTheWholeRun) {
+  bool inPlace = false;
+  // Once the main window is up: asks, and closes it.
+  std::function<void()> whenUp = [&] {
+    if (!FrmMain || !FrmMain->Showing()) return EventLoop::PostToMainThread(whenUp);
+    inPlace = PropertyEngineRegistry() != nullptr && Screen->Cursors(crLaDrag) == Screen->Cursors(crDrag) &&
+              SharedUnitRegistry()->ModuleCount() > 0;
+    FrmMain->Close();
+  };
+  EventLoop::PostToMainThread(whenUp);
+  AnswerNextModal([](TCustomForm* InvalidRoot) { InvalidRoot->Close(); });
+  std::vector<char*> arguments = ProgramArguments();
+  EXPECT_EQ(LauncherMain(1, arguments.data()), 0);
+  EXPECT_TRUE(inPlace);
+  EXPECT_EQ(PropertyEngineRegistry(), nullptr) << "undone at the end";
+}
+
+TEST_F(ProgramRun, AStartWhoseRunningLauncherDoesNotAnswerSaysSoAndEnds) {
+  TSingleInstance running("KV7_RF_VORNAXIS", DataStore());
+  ASSERT_EQ(running.Claim(), TInstanceClaim::icFirst);
+  std::filesystem::remove(running.SocketPath());
+  TAnsweredDialog told;
+  AnswerNextModal([&](TCustomForm* Box) {
+    told = {true, Box->Caption(), Find<TControl>(Box, "Message")->Caption()};
+    Box->Close();
+  });
+  std::vector<char*> arguments = ProgramArguments();
+  EXPECT_EQ(LauncherMain(1, arguments.data()), 1);
+  EXPECT_TRUE(told.Shown);
+  EXPECT_EQ(told.Caption, "rFactor Vornaxis");
+  EXPECT_NE(told.Message.find("already running"), String::npos) << told.Message;
+  EXPECT_EQ(FrmMain, nullptr) << "no window of its own";
 }
