@@ -19,6 +19,9 @@ constexpr const char* InstallerFileName = "rFVornaxis-{#LATEST_VERSION#}.exe";
 constexpr const char* LatestVersionPlaceholder = "{#LATEST_VERSION#}";
 // An unreachable or silent server ends the check after this long.
 constexpr int CheckTimeoutMs = 20000;
+// The version check's reply is a version and a size, a few dozen bytes: a
+// longer one is not understood and not read any further.
+constexpr std::int64_t MaxReplySize = 64 * 1024;
 // The check runs on this tick, once the window has been painted.
 constexpr int CheckTick = 50;
 constexpr size_t MaxVersionLength = 32;
@@ -266,7 +269,14 @@ void TFrmWebUpdate::CheckVersion() {
     return;
   }
   HTTP->SetReadTimeout(CheckTimeoutMs);
-  const TUpdateReply reply = ParseUpdateReply(HTTP->Get(UpdateServerAddress(server, VersionCheckPath)));
+  HTTP->SetMaxResponseSize(MaxReplySize);
+  String body;
+  try {
+    body = HTTP->Get(UpdateServerAddress(server, VersionCheckPath));
+  } catch (const EHTTPResponseTooLarge&) {
+    Malformed();
+  }
+  const TUpdateReply reply = ParseUpdateReply(body);
   FLatestVersion = reply.Version;
   FAnnouncedSize = reply.Size;
   if (FLatestVersion.empty() || FAnnouncedSize < 1 || FLatestVersion == OwnFileVersion()) {

@@ -1,6 +1,10 @@
 #include "framework/core/HttpClient.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "framework/core/Internet.h"
+#include "framework/core/SysUtils.h"
 
 THTTPClient::THTTPClient(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -28,7 +32,13 @@ String THTTPClient::Get(const String& AURL) {
   String body;
   bool ok = transfer.Open();
   char buffer[16 * 1024];
-  for (std::int64_t n; ok && (n = transfer.Read(buffer, sizeof buffer)) != 0;) {
+  // One byte past the bound is enough to know that the body is longer.
+  const auto wanted = [this, &body]() -> std::int64_t {
+    if (FMaxResponseSize <= 0) return sizeof buffer;
+    return std::min<std::int64_t>(sizeof buffer, FMaxResponseSize + 1 - static_cast<std::int64_t>(body.size()));
+  };
+  const auto tooLarge = [this, &body] { return FMaxResponseSize > 0 && std::ssize(body) > FMaxResponseSize; };
+  for (std::int64_t n; ok && !tooLarge() && (n = transfer.Read(buffer, wanted())) != 0;) {
     if (n < 0) ok = false;
     else body.append(buffer, static_cast<size_t>(n));
   }
@@ -37,5 +47,6 @@ String THTTPClient::Get(const String& AURL) {
 
   if (!ok) throw EHTTPConnectionError(transfer.LastResponseInfo());
   if (FResponseCode >= 400) throw EHTTPProtocolError(transfer.LastResponseInfo(), FResponseCode);
+  if (tooLarge()) throw EHTTPResponseTooLarge("The reply is longer than " + IntToStr(FMaxResponseSize) + " bytes.");
   return body;
 }

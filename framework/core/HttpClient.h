@@ -20,6 +20,8 @@ private:
 };
 // The server could not be reached or the transfer broke off.
 VORNAXIS_EXCEPTION(EHTTPConnectionError, Exception)
+// The body was longer than the client's MaxResponseSize.
+VORNAXIS_EXCEPTION(EHTTPResponseTooLarge, Exception)
 
 enum class TWorkMode { wmRead, wmWrite };
 
@@ -36,8 +38,9 @@ public:
 
   explicit THTTPClient(TComponent* AOwner);
 
-  // Raises EHTTPProtocolError for a status of 400 or above and
-  // EHTTPConnectionError when no answer came.
+  // Raises EHTTPProtocolError for a status of 400 or above,
+  // EHTTPConnectionError when no answer came and EHTTPResponseTooLarge when
+  // the body goes on past MaxResponseSize.
   String Get(const String& AURL);
 
   THTTPRequest& Request() { return FRequest; }
@@ -48,6 +51,10 @@ public:
   int ReadTimeout() const { return FReadTimeout; }
   void SetReadTimeout(int Value) { FReadTimeout = Value; }
   int ResponseCode() const { return FResponseCode; }
+  // The most bytes of body Get reads; the transfer ends at the first byte
+  // past them. 0: no bound.
+  std::int64_t MaxResponseSize() const { return FMaxResponseSize; }
+  void SetMaxResponseSize(std::int64_t Value) { FMaxResponseSize = Value; }
 
   TWorkBeginEvent OnWorkBegin;
   TWorkEndEvent OnWorkEnd;
@@ -61,4 +68,5 @@ private:
   bool FHandleRedirects = true;
   int FReadTimeout = 0;
   int FResponseCode = 0;
+  std::int64_t FMaxResponseSize = 0;
 };

@@ -181,6 +181,7 @@ TEST_F(WebUpdate, TheReplyDecidesWhetherADownloadIsOffered) {
       {" \"9.9.9\" , 4096\r\n", true},
       {"9.9.9,0", false},
       {",3000", false},
+      {"9.9.9,3000" + String(64 * 1024 - 10, ' '), true},  // 64 KiB exactly: read whole
   };
   for (const Case& c : cases) {
     AnswerVersion(c.reply);
@@ -211,6 +212,8 @@ TEST_F(WebUpdate, AFailedOrMalformedCheckIsReportedAndOffersNothing) {
       {ServerAddress(), CannedResponse(200, "OK", "9.9.9"), "reply is not understood"},
       {ServerAddress(), CannedResponse(200, "OK", "9.9.9,lots"), "reply is not understood"},
       {ServerAddress(), CannedResponse(200, "OK", "../9.9.9,3000"), "reply is not understood"},
+      // A reply past 64 KiB is not read on, whatever it holds.
+      {ServerAddress(), CannedResponse(200, "OK", "9.9.9,3000" + String(64 * 1024, ',')), "reply is not understood"},
       {ServerAddress(), CannedResponse(404, "Not Found", ""), "404 Not Found"},
       {"127.0.0.1:1", CannedResponse(), ""},  // connection refused: the client's own words
   };
