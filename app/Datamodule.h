@@ -41,6 +41,7 @@ class TSDCSysInfo;
 class TTimer;
 class TTrayIcon;
 class TZipArchiver;
+struct TModDatabaseScan;
 struct TRFactorDocument;
 enum TSDCIniTarget : std::uint8_t;
 
@@ -179,6 +180,8 @@ public:
 
   // --- mod scan and mod database (ModDatabase.cpp) ---
   void ScanMods();
+  // The scan's work with the main window disabled; answers what it found.
+  TModDatabaseScan ScanInstalledMods();
   void DeleteModDatabaseFolder(const String& RFMFileName);
   // The notes and logo of the mod selected in the main window's list; with
   // LogLoading (the user's click) the logo conversion is logged.

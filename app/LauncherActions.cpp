@@ -32,7 +32,12 @@ String RFactorRootFile(const String& Root, const String& RelativePath) {
 
 void TDMod::WriteLog(int Kind, const String& Category, const String& Message) {
   if (Kind != 0) return;
-  LogFileMain->Add(DateTimeToStr(Now()), Category, Message);
+  try {
+    LogFileMain->Add(DateTimeToStr(Now()), Category, Message);
+  } catch (const Exception&) {
+    // A log file that cannot be written (a full disk) stops no work: the
+    // entry stays in the log and reaches the file with the next one that can.
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -51,17 +51,25 @@ public:
   }
 
   // Gives an installed mod a database folder with a copy of its RFM file; a
-  // folder that exists in any letter case is kept as it is, its copy included.
-  // A name without a folder part (".rfm") or one of "." and ".." (listed as
-  // existing) names the mods folder or above it, which exist already.
-  void Import(const String& RFMFolder, const String& RFMName, const TModScanLog& Log) {
+  // folder that exists in any letter case is kept as it is, its copy included,
+  // and only gets the copy when it has none (a scan on a full disk left it
+  // without). A name without a folder part (".rfm") or one of "." and ".."
+  // (listed as existing) names the mods folder or above it, which exist
+  // already. False when the folder or the copy could not be made.
+  bool Import(const String& RFMFolder, const String& RFMName, const TModScanLog& Log) {
     const String name = ModFolderName(RFMName);
-    if (name.empty() || FExisting.Contains(name)) return;
-    const String folder = FPath + name + PathDelim;
-    Log("Creating db dir: " + folder);
-    if (CreateDir(folder)) FExisting.Add(name);
+    if (name.empty() || name == "." || name == "..") return true;
+    String folder = FPath + name + PathDelim;
+    if (FExisting.Contains(name)) {
+      folder = ResolveRFactorPath(folder);
+      if (FileExists(ResolveRFactorPath(folder + RFMName))) return true;
+    } else {
+      Log("Creating db dir: " + folder);
+      if (!CreateDir(folder)) return false;
+      FExisting.Add(name);
+    }
     Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + folder + RFMName);
-    CopyFile(RFMFolder + RFMName, folder + RFMName, false);
+    return CopyFile(RFMFolder + RFMName, folder + RFMName, false);
   }
 
 private:
@@ -70,11 +78,17 @@ private:
 };
 
 // Saves the known-mods list; a file that holds it already is left as it is,
-// so that a rescan that changed nothing writes nothing.
-void SaveKnownModList(const TStrings& KnownModList, const String& FileName) {
+// so that a rescan that changed nothing writes nothing. Answers why the file
+// could not be written, "" when it was.
+String SaveKnownModList(const TStrings& KnownModList, const String& FileName) {
   const String text = KnownModList.Text();
-  if (FileExists(FileName) && ReadFileBytes(FileName) == text) return;
-  WriteFileAtomically(FileName, text);
+  try {
+    if (FileExists(FileName) && ReadFileBytes(FileName) == text) return "";
+    WriteFileAtomically(FileName, text);
+  } catch (const Exception& E) {
+    return E.Message();
+  }
+  return "";
 }
 
 // Drops the known names that are no longer installed and deletes their
@@ -141,7 +155,10 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   TModFolders modFolders(DataStorePath);
   for (int i = 0; i < RFMList.Count(); ++i) {
     const String name = RFMList.Strings(i);
-    modFolders.Import(RFMFolder, name, Log);
+    if (!modFolders.Import(RFMFolder, name, Log)) {
+      Log("Importing rFm file to db failed: " + name);
+      scan.NotImported.push_back(name);
+    }
     Log("Checking for known mod: " + name);
     if (known.Contains(name)) continue;
     known.Add(name);
@@ -152,7 +169,8 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   Log("Checking for uninstalled mods");
   scan.Removed = DropUninstalledMods(DataStorePath, RFMList, KnownModList);
   Log("Updating known mods: " + KnownModsFileName(DataStorePath));
-  SaveKnownModList(KnownModList, KnownModsFileName(DataStorePath));
+  scan.KnownModsError = SaveKnownModList(KnownModList, KnownModsFileName(DataStorePath));
+  if (!scan.KnownModsError.empty()) Log(scan.KnownModsError);
   return scan;
 }
 
@@ -167,6 +185,19 @@ String ChangeAlertText(int Count, const String& Noun, const String& Done) {
 String NewModsAlertText(int Count) { return ChangeAlertText(Count, " new mod", "added to"); }
 
 String RemovedModsAlertText(int Count) { return ChangeAlertText(Count, " mod", "removed from"); }
+
+String ModDatabaseProblemsText(const TModDatabaseScan& Scan) {
+  String text;
+  if (const int count = static_cast<int>(Scan.NotImported.size())) {
+    text = "The RFM file" + String(count == 1 ? " of 1 mod" : "s of " + IntToStr(count) + " mods") +
+           " could not be copied into the database (is the disk full?):";
+    for (const String& name : Scan.NotImported) text += "\n" + name;
+    text += "\nThe next mod scan copies " + String(count == 1 ? "it" : "them") + ".";
+  }
+  if (!Scan.KnownModsError.empty())
+    text += String(text.empty() ? "" : "\n") + "The list of known mods could not be saved: " + Scan.KnownModsError;
+  return text;
+}
 
 // ---------------------------------------------------------------------------
 // The data module's scan and mod display
@@ -199,13 +230,24 @@ void ShowNoModLogo() {
 }  // namespace
 
 void TDMod::ScanMods() {
+  TModDatabaseScan scan;
+  {
+    const TScopeExit done([] {
+      FrmMain->PnlProgress->Hide();
+      Screen->SetCursor(crDefault);
+      FrmMain->SetEnabled(true);
+    });
+    scan = ScanInstalledMods();
+  }
+  FrmMain->ListMods->Repaint();
+  // Once for the whole scan, with the window usable again.
+  if (!scan.NotImported.empty() || !scan.KnownModsError.empty())
+    ShowErrorDialog("Mod Database Incomplete", ModDatabaseProblemsText(scan));
+}
+
+TModDatabaseScan TDMod::ScanInstalledMods() {
   std::unique_ptr<TStringList> installed = RFCore->GetRFMList();
   const String rfmFolder = RFCore->GetRFMPath();
-  const TScopeExit done([] {
-    FrmMain->PnlProgress->Hide();
-    Screen->SetCursor(crDefault);
-    FrmMain->SetEnabled(true);
-  });
   ModList().Clear();
   FrmMain->SetEnabled(false);
   TModDatabaseScan scan;
@@ -225,7 +267,7 @@ void TDMod::ScanMods() {
   FrmMain->SBarPaneNumMods->SetCaption(IntToStr(RFMList->Count()));
   if (scan.Added > 0) ShowAlert("New Mods Found", NewModsAlertText(scan.Added), ModAlertImage);
   if (scan.Removed > 0) ShowAlert("Mods Removed", RemovedModsAlertText(scan.Removed), ModAlertImage);
-  FrmMain->ListMods->Repaint();
+  return scan;
 }
 
 void TDMod::ShowAlert(const String& Header, const String& Message, int ImageIndex) {

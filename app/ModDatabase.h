@@ -36,19 +36,24 @@ using TModScanLog = std::function<void(const String& Text)>;
 
 // What a scan of the database found.
 struct TModDatabaseScan {
-  std::vector<String> ModNames;  // display names, one per RFM file, in RFMList order
-  int Added = 0;                 // names appended to NewModList
-  int Removed = 0;               // mods whose database folder was deleted
+  std::vector<String> ModNames;    // display names, one per RFM file, in RFMList order
+  int Added = 0;                   // names appended to NewModList
+  int Removed = 0;                 // mods whose database folder was deleted
+  std::vector<String> NotImported;  // RFM names whose folder or copy could not be made
+  String KnownModsError;           // why "db/knownmods.dat" could not be saved, "" when it was
 };
 
 // Brings the database below DataStorePath in line with RFMList (the RFM
 // files found in RFMFolder): makes a folder with a byte-identical copy of
-// the RFM file for every mod that has none, appends the names not yet known
+// the RFM file for every mod that has none (or a copy in a folder without
+// one), appends the names not yet known
 // to NewModList and KnownModList, drops the known names that are no longer
 // installed (deleting their folders) and saves KnownModList to
 // "db/knownmods.dat". Names compare without regard to letter case. Blank and
 // unsafe names (IsPlainModFileName) in KnownModList are dropped without
-// deleting anything and are not counted. Each step is logged through Log.
+// deleting anything and are not counted. Each step is logged through Log. A
+// folder or copy that cannot be made, and a list that cannot be saved, are
+// logged and answered; the scan goes on.
 TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMFolder, const TStrings& RFMList,
                                  TStrings& KnownModList, TStrings& NewModList, const TModScanLog& Log);
 
@@ -56,3 +61,6 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
 // "1 mod has been removed from the database.".
 String NewModsAlertText(int Count);
 String RemovedModsAlertText(int Count);
+// What the scan could not do, for the user: the RFM files not copied, one
+// name a line, and why the known-mods list was not saved.
+String ModDatabaseProblemsText(const TModDatabaseScan& Scan);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "LauncherFixture.h"
@@ -12,6 +16,7 @@
 #include "components/settings/SDCIniCtrl.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/core/FileSystem.h"
+#include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
 using namespace std::string_literals;
@@ -272,6 +277,72 @@ TEST_F(ModScanTest, AScanWithoutTheModFolderKeepsTheDatabase) {
     EXPECT_EQ(DMod->RFMList->Count(), 0) << gone;
     EXPECT_TRUE(FrmMain->Enabled()) << gone;
   }
+}
+
+namespace {
+
+// While it lives, no file the program writes can grow past a few bytes: the
+// writes fail as on a full disk.
+class TFullDisk {
+public:
+  TFullDisk() : FHandler(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &FLimit);
+    const rlimit tiny{8, FLimit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &tiny);
+  }
+  ~TFullDisk() {
+    setrlimit(RLIMIT_FSIZE, &FLimit);
+    signal(SIGXFSZ, FHandler);
+  }
+  TFullDisk(const TFullDisk&) = delete;
+  TFullDisk& operator=(const TFullDisk&) = delete;
+
+private:
+  sighandler_t FHandler;
+  rlimit FLimit{};
+};
+
+}  // namespace
+
+// A scan on a full disk lists every mod and says once what it could not
+// write; the next scan copies what is missing.
+TEST_F(ModScanTest, AScanOnAFullDiskReportsOnceAndTheNextScanCompletesTheDatabase) {
+  Tree.Mod("Alpha.rfm", "Alpha Cup").Mod("Beta.RFM", "Beta Series");
+  WriteSettingsWithRoot();
+  StartLauncher();
+  int reports = 0;
+  TShownTaskDialog report;
+  std::function<void(TCustomForm*)> answer = [&](TCustomForm* Form) {
+    ++reports;
+    report = {true, FrmMain->DlgTaskGenOK->MainInstruction(), FrmMain->DlgTaskGenOK->Content(),
+              FrmMain->DlgTaskGenOK->MainIcon()};
+    AnswerNextModal(answer);
+    Form->Close();
+  };
+  AnswerNextModal(answer);
+  {
+    const TFullDisk full;
+    RunFirstScan();
+  }
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(report.MainInstruction, "Mod Database Incomplete");
+  EXPECT_EQ(report.MainIcon, tdiError);
+  for (const char* part : {"RFM files of 2 mods could not be copied", "\nAlpha.rfm\n", "\nBeta.RFM\n",
+                           "The next mod scan copies them.", "\nThe list of known mods could not be saved: "})
+    EXPECT_NE(report.Content.find(part), String::npos) << part << " in " << report.Content;
+  EXPECT_EQ(Items(FrmMain->ListMods->Items()), (std::vector<String>{"Alpha Cup", "Beta Series"})) << "the scan went on";
+  EXPECT_TRUE(FrmMain->Enabled());
+  EXPECT_FALSE(DataFileExists("db/mods/Alpha/Alpha.rfm"));
+
+  reports = 0;
+  Rescan();
+  SetModalStartHook(nullptr);
+  EXPECT_EQ(reports, 0);
+  for (const char* rfm : {"Alpha.rfm", "Beta.RFM"})
+    EXPECT_EQ(ReadDataFile("db/mods/" + ChangeFileExt(rfm, "") + "/" + rfm), Dir.Read(String("rFactor/rFm/") + rfm));
+  EXPECT_EQ(ReadDataFile("db/knownmods.dat"), "Alpha.rfm\r\nBeta.RFM\r\n");
+  // The log kept what the full disk did not let it write.
+  EXPECT_NE(ReadDataFile("LOG/debug.log").find("MOD_SCAN>Importing rFm file to db failed: Alpha.rfm"), String::npos);
 }
 
 // A click in the list logs the logo it converts; the reselection after a
