@@ -54,12 +54,12 @@ bool LauncherFixture::DataFileExists(const String& RelativePath) const {
   return Dir.Exists("data/.Vornaxis/" + RelativePath);
 }
 
-size_t LauncherFixture::LogMark() const { return ReadDataFile("LOG/debug.log").size(); }
-
-std::vector<String> LauncherFixture::LoggedSince(size_t Mark) const {
+std::vector<String> LauncherFixture::LoggedBy(const std::function<void()>& Action) const {
+  const size_t before = ReadDataFile("LOG/debug.log").size();
+  Action();
   const String log = ReadDataFile("LOG/debug.log");
   std::vector<String> entries;
-  for (size_t at = Mark; at < log.size();) {
+  for (size_t at = before; at < log.size();) {
     const size_t end = std::min(log.find("\r\n", at), log.size());
     const String line = log.substr(at, end - at);
     const size_t time = line.find(']');

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,10 +74,9 @@ protected:
   // The bytes of a file below the data folder ("" when it is missing).
   String ReadDataFile(const String& RelativePath) const;
   bool DataFileExists(const String& RelativePath) const;
-  // Where the log ends now, and the entries written after such a mark, each
-  // as "CATEGORY>message" without its time.
-  size_t LogMark() const;
-  std::vector<String> LoggedSince(size_t Mark) const;
+  // The log entries that Action writes, each as "CATEGORY>message" without
+  // its time.
+  std::vector<String> LoggedBy(const std::function<void()>& Action) const;
 
   // Creates the main window, then the data module. The "Invalid Root Path"
   // dialog, when the start shows it, is answered and recorded.

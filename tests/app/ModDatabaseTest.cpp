@@ -362,11 +362,9 @@ TEST_F(ModScanTest, AClickLogsTheLogoItConverts) {
       {"Alpha Cup", false, {}},
   };
   for (const auto& c : cases) {
-    const size_t mark = LogMark();
     FrmMain->ListMods->SetItemIndex(FrmMain->ListMods->Items()->IndexOf(c.Name));
-    if (c.Clicked) FrmMain->ListModsClick(FrmMain->ListMods);
-    else DMod->ShowSelectedMod();
-    EXPECT_EQ(LoggedSince(mark), c.Logged) << c.Name;
+    const auto show = [&] { c.Clicked ? FrmMain->ListModsClick(FrmMain->ListMods) : DMod->ShowSelectedMod(); };
+    EXPECT_EQ(LoggedBy(show), c.Logged) << c.Name;
   }
 }
 

@@ -80,11 +80,11 @@ TEST_F(ShowroomDatabase, AClickLogsThePreviewAndNotesItLoads) {
     std::vector<String> Logged;
   } const cases[] = {{"Dusk", true, dusk}, {"Plain", true, {"SHOWROOMS>New showroom selected: Plain"}}, {"Dusk", false, {}}};
   for (const auto& c : cases) {
-    const size_t mark = LogMark();
     FrmMain->ListShowrooms->SetItemIndex(FrmMain->ListShowrooms->Items()->IndexOf(c.Name));
-    if (c.Clicked) FrmMain->ListShowroomsClick(FrmMain->ListShowrooms);
-    else DMod->ShowSelectedShowroom();
-    EXPECT_EQ(LoggedSince(mark), c.Logged) << c.Name;
+    const auto show = [&] {
+      c.Clicked ? FrmMain->ListShowroomsClick(FrmMain->ListShowrooms) : DMod->ShowSelectedShowroom();
+    };
+    EXPECT_EQ(LoggedBy(show), c.Logged) << c.Name;
   }
 }
 
