@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -55,11 +57,67 @@ double EstimatedOutput(const TDirItem& Item, std::int64_t Count) {
   return std::exp2(std::round(std::log2(bytes)));
 }
 
+// The free physical memory, asked again at most once a second: extracting
+// many small entries would otherwise spend more time asking than reading.
+std::uint64_t FreePhysicalMemory() {
+  static std::mutex lock;
+  static std::uint64_t free = 0;
+  static std::chrono::steady_clock::time_point asked;
+  const std::lock_guard<std::mutex> hold(lock);
+  const auto now = std::chrono::steady_clock::now();
+  if (free == 0 || now - asked >= std::chrono::seconds(1)) {
+    free = MemoryStatus().PhysAvailable;
+    asked = now;
+  }
+  return free;
+}
+
 std::int64_t InputChunkSize(const TDirItem& Item, std::int64_t Left, std::uint64_t FreeMemory) {
   std::int64_t count = std::min(kReadChunk, Left);
   while (count >= kMinHalvedChunk && EstimatedOutput(Item, count) >= static_cast<double>(FreeMemory / 20)) count /= 2;
   return count;
 }
+
+// The inflater and the input buffer of reading, lent by the thread to one
+// entry after another: getting them from the system again for each of many
+// small entries costs more than inflating the entries. A handler that reads
+// another archive meanwhile gets buffers of its own.
+class TZAReadBuffers {
+public:
+  TZAReadBuffers() {
+    TState& kept = Kept();
+    if (kept.Busy) {
+      FOwn = std::make_unique<TState>();
+      FState = FOwn.get();
+    } else {
+      FState = &kept;
+      FState->Inflater.Reset();
+    }
+    FState->Busy = true;
+  }
+  ~TZAReadBuffers() { FState->Busy = false; }
+  TZAReadBuffers(const TZAReadBuffers&) = delete;
+  TZAReadBuffers& operator=(const TZAReadBuffers&) = delete;
+  TZAInflater& Inflater() { return FState->Inflater; }
+  // Room for Count bytes; what it held before is never read.
+  char* Chunk(std::int64_t Count) {
+    if (FState->Chunk.size() < static_cast<std::size_t>(Count)) FState->Chunk.resize(static_cast<std::size_t>(Count));
+    return FState->Chunk.data();
+  }
+
+private:
+  struct TState {
+    TZAInflater Inflater;
+    std::vector<char> Chunk;
+    bool Busy = false;
+  };
+  static TState& Kept() {
+    thread_local TState state;
+    return state;
+  }
+  TState* FState;
+  std::unique_ptr<TState> FOwn;
+};
 
 // The file and batch progress events before each block, for the file shown
 // as Name; Overall is the batch's progress then. False when a handler
@@ -331,18 +389,17 @@ bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Des
   const bool encrypted = (Item.Header.Flag & kZAFlagEncrypted) != 0;
   if (encrypted && !OpenEncryptedData(Archiver, Item, data, keys)) return Archiver->SkipFile();
   const std::int64_t dataSize = size - (encrypted ? kZAEncryptionHeaderSize : 0);
-  std::unique_ptr<TZAInflater> inflater;
-  if (method == kMethodDeflate) inflater = std::make_unique<TZAInflater>();
-  const std::uint64_t freeMemory = MemoryStatus().PhysAvailable;
-  std::vector<char> chunk;
+  TZAReadBuffers buffers;
+  TZAInflater* inflater = method == kMethodDeflate ? &buffers.Inflater() : nullptr;
+  const std::uint64_t freeMemory = FreePhysicalMemory();
   // Progress is reported before each input chunk, as the data is read.
   for (std::int64_t processed = 0; processed < dataSize;) {
     if (!ReportReadProgress(Archiver, Item, processed, dataSize)) return false;
     const std::int64_t count = InputChunkSize(Item, dataSize - processed, freeMemory);
-    chunk.resize(static_cast<std::size_t>(count));
-    if (ReadFull(&data, chunk.data(), count) != count) return false;
-    if (encrypted) DecryptBuffer(chunk.data(), count, keys);
-    const bool written = inflater ? inflater->Inflate(chunk.data(), count, &sink) : sink.Write(chunk.data(), count) == count;
+    char* chunk = buffers.Chunk(count);
+    if (ReadFull(&data, chunk, count) != count) return false;
+    if (encrypted) DecryptBuffer(chunk, count, keys);
+    const bool written = inflater ? inflater->Inflate(chunk, count, &sink) : sink.Write(chunk, count) == count;
     if (!written) return false;  // damaged data, more than declared, or a short write
     processed += count;
     Archiver->Progress().FileBytesDone = processed;

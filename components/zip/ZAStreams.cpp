@@ -48,6 +48,11 @@ TZAInflater::TZAInflater() : FZ(std::make_unique<TZAZlibStream>()), FOutput(kInf
 
 TZAInflater::~TZAInflater() { inflateEnd(FZ.get()); }
 
+void TZAInflater::Reset() {
+  FFinished = false;
+  FFailed = inflateReset(FZ.get()) != Z_OK;
+}
+
 bool TZAInflater::Inflate(const void* Input, std::int64_t Count, TStream* Output) {
   const auto* in = static_cast<const Bytef*>(Input);
   while (!FFailed && !FFinished && Count > 0) {

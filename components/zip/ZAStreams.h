@@ -58,6 +58,8 @@ public:
   // takes less than it is given. Input past the end of the deflate data is
   // ignored.
   bool Inflate(const void* Input, std::int64_t Count, TStream* Output);
+  // Ready for another entry's data, keeping the buffers.
+  void Reset();
 
 private:
   std::unique_ptr<TZAZlibStream> FZ;

@@ -399,7 +399,7 @@ protected:
   void ProcessOne(int Index, TZAProcessOperation Operation, bool& Aborted);
   void ExtractItem(int Index, const String& Base);
   bool ConfirmExtractOver(const TDirItem& Item, String& Target);
-  void WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes);
+  void WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes, bool Replacing);
   void TestItem(int Index);
   void DeleteItem(int Index);
   void UpdateItem(int Index, const String& Base);
@@ -446,6 +446,8 @@ private:
   bool FProgressOn = false;
   bool FCancel = false;
   bool FSkip = false;
+  // Extracted files new to their folder are flushed too (removable media).
+  bool FFlushNewTargets = false;
 };
 
 class TZipArchiver : public TZABaseArchiver {
