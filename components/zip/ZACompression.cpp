@@ -12,6 +12,7 @@
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "components/zip/ZAFormat.h"
+#include "components/zip/ZAPackAhead.h"
 #include "components/zip/ZAPaths.h"
 #include "components/zip/ZAStreams.h"
 #include "components/zip/ZipArchiver.h"
@@ -290,65 +291,102 @@ std::int64_t ZABlockSizeFor(int CompressionMode) {
   return 1048576;
 }
 
+TZAPackResult PackSource(TStream* Source, std::int64_t Start, std::int64_t Size, TStream* Sink,
+                         const TZAStoreParams& Params, const TZABlockGate& Next) {
+  TZAPackResult result;
+  const std::int64_t blockSize = ZABlockSizeFor(Params.Mode);
+  std::unique_ptr<TZAEncryptStream> cipher;
+  if (!Params.Password.empty()) {
+    result.Crc = CrcOfStream(Source, Start, Size, blockSize);
+    cipher = std::make_unique<TZAEncryptStream>(Sink, WriteEncryptionHeader(Sink, Params.Password, result.Crc));
+  }
+  TStream* out = cipher ? static_cast<TStream*>(cipher.get()) : Sink;
+  std::unique_ptr<TZADeflateStream> compressor;
+  if (Params.Deflate) compressor = std::make_unique<TZADeflateStream>(out, Params.Mode);
+
+  std::vector<char> buffer(static_cast<size_t>(std::min(Size, blockSize)));
+  std::uint32_t reg = kZACrcStart;
+  Source->SetPosition(Start);
+  while (result.Done < Size) {
+    const std::int64_t n = std::min(blockSize, Size - result.Done);
+    if (!Next(result.Done, n)) break;
+    if (ReadFull(Source, buffer.data(), n) != n) break;
+    if (!cipher) UpdateCrc32(buffer.data(), n, reg);
+    const bool last = result.Done + n == Size;
+    if (!(compressor ? compressor->WriteBlock(buffer.data(), n, last) : out->Write(buffer.data(), n) == n)) {
+      result.SinkFull = true;
+      break;
+    }
+    result.Done += n;
+  }
+  if (!cipher) result.Crc = ~reg;
+  return result;
+}
+
+namespace {
+
+// The progress events before each block of a stored entry.
+TZABlockGate StoreProgressGate(TZABaseArchiver* a, const TDirItem& item, std::int64_t size) {
+  return [a, &item, size](std::int64_t done, std::int64_t) {
+    a->Progress().FileBytesDone = done;
+    return ReportStoreProgress(a, item, done, size);
+  };
+}
+
+// The end of storing Size bytes into Counted: the batch counts the source; a
+// source that came short fails, unless the batch was cancelled; the entry
+// takes its CRC-32 and sizes.
+bool FinishStore(TZABaseArchiver* a, TDirItem& item, std::int64_t size, const TZAPackResult& result,
+                 const TZACheckStream& counted) {
+  if (result.SinkFull) throw EZAException(zaerr::WriteError, a);
+  a->Progress().FileBytesDone = result.Done;
+  a->Progress().BatchBytesDone += size;
+  if (result.Done != size) {
+    if (a->Cancelled()) return false;
+    throw EZAException::CreateFmt(zaerr::ShortSource, a, {size, result.Done});
+  }
+  item.Header.Crc32 = result.Crc;
+  SetStoredSizes(a, item, static_cast<std::uint64_t>(counted.Count()), static_cast<std::uint64_t>(size));
+  return true;
+}
+
+}  // namespace
+
 bool StoreEntryData(TZABaseArchiver* Archiver, TStream* Source, TDirItem& Item) {
-  TStream* archive = Archiver->ArchiveStream();
   const std::int64_t start = Item.SourceStart;
   const std::int64_t size = std::max<std::int64_t>(Source->Size() - start, 0);
-  const std::int64_t blockSize = ZABlockSizeFor(Item.CompressionMode);
-  const bool encrypt = !Item.Password.empty();
   if (Archiver->Signatures().Alternative) {
     // This engine has no compressor for the alternative family.
     if (size > 0) throw EZAException::CreateFmt(zaerr::ShortSource, Archiver, {size, std::int64_t(0)});
     return true;
   }
   if (size == 0) Item.Header.Method = kMethodStored;
-  const bool deflate = Item.Header.Method != kMethodStored;
-
-  TZACheckStream counted(archive);
-  std::unique_ptr<TZAEncryptStream> cipher;
-  std::uint32_t crc = 0;
-  if (encrypt) {
-    crc = CrcOfStream(Source, start, size, blockSize);
-    cipher = std::make_unique<TZAEncryptStream>(&counted, WriteEncryptionHeader(&counted, Item.Password, crc));
-  }
-  TStream* sink = cipher ? static_cast<TStream*>(cipher.get()) : &counted;
-  std::unique_ptr<TZADeflateStream> compressor;
-  if (deflate) compressor = std::make_unique<TZADeflateStream>(sink, Item.CompressionMode);
-
-  std::vector<char> buffer(static_cast<size_t>(std::min(size, blockSize)));
-  std::uint32_t reg = kZACrcStart;
-  std::int64_t done = 0;
+  const TZAStoreParams params{Item.CompressionMode, Item.Header.Method != kMethodStored, Item.Password};
+  TZACheckStream counted(Archiver->ArchiveStream());
   Archiver->Progress().FileBytesTotal = size;
-  Source->SetPosition(start);
-  while (done < size) {
-    if (!ReportStoreProgress(Archiver, Item, done, size)) break;
-    const std::int64_t n = std::min(blockSize, size - done);
-    if (ReadFull(Source, buffer.data(), n) != n) break;
-    if (!encrypt) UpdateCrc32(buffer.data(), n, reg);
-    const bool written = compressor ? compressor->WriteBlock(buffer.data(), n, done + n == size)
-                                    : sink->Write(buffer.data(), n) == n;
-    if (!written) throw EZAException(zaerr::WriteError, Archiver);
-    done += n;
-    Archiver->Progress().FileBytesDone = done;
-  }
-  Archiver->Progress().BatchBytesDone += size;
-  if (done != size) {
-    if (Archiver->Cancelled()) return false;
-    throw EZAException::CreateFmt(zaerr::ShortSource, Archiver, {size, done});
-  }
-  Item.Header.Crc32 = encrypt ? crc : ~reg;
-  SetStoredSizes(Archiver, Item, static_cast<std::uint64_t>(counted.Count()), static_cast<std::uint64_t>(size));
-  return true;
+  const TZAPackResult result = PackSource(Source, start, size, &counted, params, StoreProgressGate(Archiver, Item, size));
+  return FinishStore(Archiver, Item, size, result, counted);
 }
 
-bool WriteEntry(TZABaseArchiver* Archiver, TDirItem& Item, TStream* Source) {
+bool StorePackedData(TZABaseArchiver* Archiver, TZAPackedEntry& Packed, TDirItem& Item) {
+  const std::int64_t size = Packed.Size();
+  TZACheckStream counted(Archiver->ArchiveStream());
+  Archiver->Progress().FileBytesTotal = size;
+  const TZAPackResult result = Packed.WriteTo(&counted, StoreProgressGate(Archiver, Item, size));
+  return FinishStore(Archiver, Item, size, result, counted);
+}
+
+bool WriteEntry(TZABaseArchiver* Archiver, TDirItem& Item, TStream* Source, TZAPackedEntry* Packed) {
   TZADirManager* manager = Archiver->DirManager();
-  const std::uint64_t size = Source ? static_cast<std::uint64_t>(std::max<std::int64_t>(Source->Size() - Item.SourceStart, 0)) : 0;
-  if (!Source) Item.Header.Method = kMethodStored;
+  const std::uint64_t size =
+      Packed   ? static_cast<std::uint64_t>(Packed->Size())
+      : Source ? static_cast<std::uint64_t>(std::max<std::int64_t>(Source->Size() - Item.SourceStart, 0))
+               : 0;
+  if (!Source && !Packed) Item.Header.Method = kMethodStored;
   const std::int64_t header = manager->WriteLocalHeader(Item, size, Item.SourceFile);
   Archiver->ArchiveStream()->Seek(0, TSeekOrigin::soEnd);
-  if (Source) {
-    if (!StoreEntryData(Archiver, Source, Item)) {
+  if (Source || Packed) {
+    if (!(Packed ? StorePackedData(Archiver, *Packed, Item) : StoreEntryData(Archiver, Source, Item))) {
       Archiver->ArchiveStream()->SetSize(header);
       return false;
     }
