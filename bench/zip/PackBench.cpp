@@ -6,10 +6,12 @@
 // turn) and with one per processor; both archives must be byte for byte the
 // same. The steps run in paired rounds (ours next to Info-ZIP's, so that a
 // change of the machine's load hits both), and the medians of the per-round
-// ratios are printed and reported as counters, with the load average and the
-// most memory each pack added to the process.
+// ratios are printed and reported as counters, with the load average, the
+// processor time of each step and the most memory each pack added to the
+// process.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -140,14 +142,26 @@ std::int64_t StatusBytes(const char* Field) {
   return 0;
 }
 
-// Runs Step and answers its wall time; Grown takes the most memory it added
-// to the process (the kernel's high-water mark, reset first).
-double Timed(const std::function<void()>& Step, std::int64_t& Grown) {
+// Processor time of this process's threads and of its ended children.
+double CpuSeconds() {
+  rusage self{}, children{};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) + seconds(children.ru_stime);
+}
+
+// Runs Step and answers its wall time; Cpu takes the processor time it used,
+// Grown the most memory it added to the process (the kernel's high-water
+// mark, reset first).
+double Timed(const std::function<void()>& Step, double& Cpu, std::int64_t& Grown) {
   std::ofstream("/proc/self/clear_refs") << "5";
   const std::int64_t before = StatusBytes("VmRSS:");
+  const double cpu = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   Step();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Cpu = CpuSeconds() - cpu;
   Grown = std::max(Grown, StatusBytes("VmHWM:") - before);
   return seconds;
 }
@@ -160,12 +174,16 @@ double Median(std::vector<double> Values) {
 
 struct TSeries {
   std::vector<double> Seconds;
+  std::vector<double> Cpu;
   std::int64_t Grown = 0;
   double Run(const std::function<void()>& Step) {
-    Seconds.push_back(Timed(Step, Grown));
+    double cpu = 0;
+    Seconds.push_back(Timed(Step, cpu, Grown));
+    Cpu.push_back(cpu);
     return Seconds.back();
   }
   double Median() const { return ::Median(Seconds); }
+  double MedianCpu() const { return ::Median(Cpu); }
 };
 
 void BM_PackAgainstInfoZip(benchmark::State& state) {
@@ -214,14 +232,15 @@ void BM_PackAgainstInfoZip(benchmark::State& state) {
     state.counters["peak_mib_parallel"] = static_cast<double>(packParallel.Grown) / mib;
     std::printf("\n%d paired rounds, medians; %d processors; load average %s before, %s after\n", kRounds,
                 static_cast<int>(std::thread::hardware_concurrency()), loadBefore.c_str(), LoadAverage().c_str());
-    std::printf("%-30s %10s %10s %12s %10s\n", "", "pack s", "extract s", "bytes", "peak MiB");
-    std::printf("%-30s %10s %10s %12.0f\n", "source tree", "", "", sourceBytes);
-    std::printf("%-30s %10.3f %10s %12.0f %10.1f\n", "engine, 1 thread (level 9)", packSequential.Median(), "",
-                static_cast<double>(fs::file_size(sequential)), static_cast<double>(packSequential.Grown) / mib);
-    std::printf("%-30s %10.3f %10.3f %12.0f %10.1f\n", "engine, every thread", packParallel.Median(),
-                extractOurs.Median(), oursSize, static_cast<double>(packParallel.Grown) / mib);
-    std::printf("%-30s %10.3f %10.3f %12.0f\n", "Info-ZIP zip -9 / unzip", packTheirs.Median(), extractTheirs.Median(),
-                theirsSize);
+    std::printf("%-30s %10s %10s %10s %12s %10s\n", "", "pack s", "pack cpu s", "extract s", "bytes", "peak MiB");
+    std::printf("%-30s %10s %10s %10s %12.0f\n", "source tree", "", "", "", sourceBytes);
+    std::printf("%-30s %10.3f %10.3f %10s %12.0f %10.1f\n", "engine, 1 thread (level 9)", packSequential.Median(),
+                packSequential.MedianCpu(), "", static_cast<double>(fs::file_size(sequential)),
+                static_cast<double>(packSequential.Grown) / mib);
+    std::printf("%-30s %10.3f %10.3f %10.3f %12.0f %10.1f\n", "engine, every thread", packParallel.Median(),
+                packParallel.MedianCpu(), extractOurs.Median(), oursSize, static_cast<double>(packParallel.Grown) / mib);
+    std::printf("%-30s %10.3f %10.3f %10.3f %12.0f\n", "Info-ZIP zip -9 / unzip", packTheirs.Median(),
+                packTheirs.MedianCpu(), extractTheirs.Median(), theirsSize);
     std::printf("%-30s %10.3f %10s %12llu\n", "raw zlib level 9", zlibSeconds, "",
                 static_cast<unsigned long long>(zlibBytes));
     std::printf("archives of 1 and of every thread %s\n", same ? "byte-identical" : "DIFFER");

@@ -11,9 +11,10 @@
 //
 // Memory stays bounded: the work taken ahead of the writer never holds more
 // than the archiver's CompressionAheadLimit of output, nor more than a few
-// pieces per worker; an entry that must be deflated in one piece and could
-// exceed the limit alone is left to the writer, as are folders and entries
-// added from a stream (the caller's stream is touched on its own thread only).
+// pieces per worker. An entry one piece of which could exceed the limit alone
+// (one that must be deflated in one piece: levels 1-3, or enciphered) is left
+// to the writer, as are folders and entries added from a stream (the
+// caller's stream is touched on the caller's thread only).
 // Whatever the workers could not do as planned (a file that cannot be opened
 // or read, or that changed meanwhile) the writer does itself in the entry's
 // turn, so errors come where and as they always come.
