@@ -106,10 +106,10 @@ void TZABaseArchiver::Commit() {
   bool aborted = false;
   std::unique_ptr<TZAPackAhead> ahead;
   try {
-    std::vector<const TDirItem*> storing;
+    std::vector<const TDirItem*> toStore;
     for (int i = first; i < dir.Count(); ++i)
-      if (dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation)) storing.push_back(&dir.ItemRef(i));
-    ahead = TZAPackAhead::Start(this, storing);
+      if (dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation)) toStore.push_back(&dir.ItemRef(i));
+    ahead = TZAPackAhead::Start(this, toStore);
     if (first < old.Count()) {
       const std::int64_t from = static_cast<std::int64_t>(old.ItemRef(first).LocalHeaderOffset());
       tail.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
@@ -129,17 +129,17 @@ void TZABaseArchiver::Commit() {
     FArchiveStream->SetPosition(cut);
     FCurrentVolume.SetFirst();
 
-    // The entries to store are counted in the order the workers took them.
-    int ordinal = 0;
+    // The entries to store are numbered as they were handed to the workers.
+    int stores = 0;
     for (int i = first; i < dir.Count() && !FCancel;) {
       bool stored = false;
-      int storing = dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation) ? ordinal++ : -1;
+      int ordinal = dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation) ? stores++ : -1;
       do {
         FCommitAction = TZAAction::fxaIgnore;
         const TDirItem& item = dir.ItemRef(i);
         if (item.Pending && RewritesRecord(item.Operation)) {
-          stored = StoreEntry(i, ahead.get(), storing);
-          storing = -1;  // a retry reads the file afresh
+          stored = StoreEntry(i, ahead.get(), ordinal);
+          ordinal = -1;  // a retry reads the file afresh
         } else {
           CopyOldRecord(i, tail.Stream.get(), cut);
         }
