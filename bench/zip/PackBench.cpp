@@ -1,22 +1,30 @@
 // Packing and extracting one tree of mixed files (text, incompressible bytes
 // standing in for already-compressed images, one large file) with the archive
 // engine, with Info-ZIP's zip -9 / unzip run as child processes, and
-// compressing the same bytes with raw zlib level 9, all in one run. Prints the
-// time ratios (ours / Info-ZIP) and the compressed-size ratios, and reports
-// them as counters. Each step is timed a few times and the best time counts.
+// compressing the same bytes with raw zlib level 9, all in one run. The
+// engine packs twice: with one thread (every entry compressed in its own
+// turn) and with one per processor; both archives must be byte for byte the
+// same. The steps run in paired rounds (ours next to Info-ZIP's, so that a
+// change of the machine's load hits both), and the medians of the per-round
+// ratios are printed and reported as counters, with the load average, the
+// processor time of each step and the most memory each pack added to the
+// process.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "components/zip/ZipArchiver.h"
@@ -26,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr std::size_t kLargeSize = 32u << 20;
 constexpr int kTextFiles = 120;
 constexpr int kImageFiles = 30;
@@ -81,8 +89,9 @@ void Run(const String& Command) {
   if (std::system(Command.c_str()) != 0) throw std::runtime_error("failed: " + Command);
 }
 
-void PackWithEngine(const fs::path& Tree, const fs::path& Archive) {
+void PackWithEngine(const fs::path& Tree, const fs::path& Archive, int Threads) {
   TZipArchiver zip(nullptr);
+  zip.SetCompressionThreads(Threads);
   zip.SetFileName(Archive.string());
   zip.SetBaseDir(Tree.string());
   zip.SetCompressionLevel(TZACompressionLevel::clMax);
@@ -117,42 +126,127 @@ bool SameFile(const fs::path& A, const fs::path& B) {
   return std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {});
 }
 
+String LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  String one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// The resident memory now and the most it reached since the last reset, in
+// bytes, from the kernel's own counters.
+std::int64_t StatusBytes(const char* Field) {
+  std::ifstream status("/proc/self/status");
+  for (String line; std::getline(status, line);)
+    if (line.rfind(Field, 0) == 0) return std::atoll(line.c_str() + std::strlen(Field)) * 1024;
+  return 0;
+}
+
+// Processor time of this process's threads and of its ended children.
+double CpuSeconds() {
+  rusage self{}, children{};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) + seconds(children.ru_stime);
+}
+
+// Runs Step and answers its wall time; Cpu takes the processor time it used,
+// Grown the most memory it added to the process (the kernel's high-water
+// mark, reset first).
+double Timed(const std::function<void()>& Step, double& Cpu, std::int64_t& Grown) {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const std::int64_t before = StatusBytes("VmRSS:");
+  const double cpu = CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  Step();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Cpu = CpuSeconds() - cpu;
+  Grown = std::max(Grown, StatusBytes("VmHWM:") - before);
+  return seconds;
+}
+
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  const std::size_t n = Values.size();
+  return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+struct TSeries {
+  std::vector<double> Seconds;
+  std::vector<double> Cpu;
+  std::int64_t Grown = 0;
+  double Run(const std::function<void()>& Step) {
+    double cpu = 0;
+    Seconds.push_back(Timed(Step, cpu, Grown));
+    Cpu.push_back(cpu);
+    return Seconds.back();
+  }
+  double Median() const { return ::Median(Seconds); }
+  double MedianCpu() const { return ::Median(Cpu); }
+};
+
 void BM_PackAgainstInfoZip(benchmark::State& state) {
   const fs::path work = fs::temp_directory_path() / ("vornaxis-packbench-" + std::to_string(std::random_device()()));
   const fs::path tree = work / "tree";
-  const fs::path ours = work / "ours.zip", theirs = work / "theirs.zip";
+  const fs::path sequential = work / "sequential.zip", parallel = work / "parallel.zip", theirs = work / "theirs.zip";
   const fs::path oursOut = work / "ours-out", theirsOut = work / "theirs-out";
   const std::vector<String> files = MakeTree(tree);
   const double sourceBytes = static_cast<double>(TreeBytes(tree));
-  auto removeFile = [](const fs::path& p) { return [p] { fs::remove_all(p); }; };
   for (auto _ : state) {
-    const double packOurs = BestSeconds(kRounds, removeFile(ours), [&] { PackWithEngine(tree, ours); });
-    const double packTheirs = BestSeconds(kRounds, removeFile(theirs), [&] {
-      Run("cd " + Quote(tree.string()) + " && zip -9 -r -q " + Quote(theirs.string()) + " .");
-    });
-    const double extractOurs = BestSeconds(kRounds, removeFile(oursOut), [&] { ExtractWithEngine(ours, oursOut); });
-    const double extractTheirs = BestSeconds(kRounds, removeFile(theirsOut), [&] {
-      Run("unzip -q " + Quote(theirs.string()) + " -d " + Quote(theirsOut.string()));
-    });
+    const String loadBefore = LoadAverage();
+    TSeries packSequential, packParallel, packTheirs, extractOurs, extractTheirs;
+    std::vector<double> sequentialRatio, parallelRatio, extractRatio;
+    bool same = true;
+    for (int round = 0; round < kRounds; ++round) {
+      for (const fs::path& p : {sequential, parallel, theirs, oursOut, theirsOut}) fs::remove_all(p);
+      const double one = packSequential.Run([&] { PackWithEngine(tree, sequential, 1); });
+      const double all = packParallel.Run([&] { PackWithEngine(tree, parallel, 0); });
+      const double zip = packTheirs.Run([&] {
+        Run("cd " + Quote(tree.string()) + " && zip -9 -r -q " + Quote(theirs.string()) + " .");
+      });
+      const double ours = extractOurs.Run([&] { ExtractWithEngine(parallel, oursOut); });
+      const double unzip = extractTheirs.Run([&] {
+        Run("unzip -q " + Quote(theirs.string()) + " -d " + Quote(theirsOut.string()));
+      });
+      sequentialRatio.push_back(one / zip);
+      parallelRatio.push_back(all / zip);
+      extractRatio.push_back(ours / unzip);
+      same = same && SameFile(sequential, parallel);
+    }
     std::uint64_t zlibBytes = 0;
-    const double zlibSeconds = BestSeconds(kRounds, [] {}, [&] { zlibBytes = ZlibSize(files); });
+    const double zlibSeconds = BestSeconds(1, [] {}, [&] { zlibBytes = ZlibSize(files); });
+    if (!same) state.SkipWithError("the archives packed with one and with every thread differ");
     if (!SameFile(tree / "large/track.gmt", oursOut / "large/track.gmt") ||
         !SameFile(tree / "large/track.gmt", theirsOut / "large/track.gmt"))
       state.SkipWithError("an extracted file differs from its source");
-    const double oursSize = static_cast<double>(fs::file_size(ours));
+    const double oursSize = static_cast<double>(fs::file_size(parallel));
     const double theirsSize = static_cast<double>(fs::file_size(theirs));
-    state.counters["pack_ours_vs_infozip"] = packOurs / packTheirs;
-    state.counters["extract_ours_vs_infozip"] = extractOurs / extractTheirs;
+    const double mib = 1024.0 * 1024.0;
+    state.counters["pack_sequential_vs_infozip"] = Median(sequentialRatio);
+    state.counters["pack_parallel_vs_infozip"] = Median(parallelRatio);
+    state.counters["extract_ours_vs_infozip"] = Median(extractRatio);
     state.counters["size_ours_vs_infozip"] = oursSize / theirsSize;
     state.counters["size_ours_vs_zlib9"] = oursSize / static_cast<double>(zlibBytes);
-    std::printf("\n%-26s %10s %10s %12s\n", "", "pack s", "extract s", "bytes");
-    std::printf("%-26s %10s %10s %12.0f\n", "source tree", "", "", sourceBytes);
-    std::printf("%-26s %10.3f %10.3f %12.0f\n", "engine (level 9)", packOurs, extractOurs, oursSize);
-    std::printf("%-26s %10.3f %10.3f %12.0f\n", "Info-ZIP zip -9 / unzip", packTheirs, extractTheirs, theirsSize);
-    std::printf("%-26s %10.3f %10s %12llu\n", "raw zlib level 9", zlibSeconds, "",
+    state.counters["peak_mib_sequential"] = static_cast<double>(packSequential.Grown) / mib;
+    state.counters["peak_mib_parallel"] = static_cast<double>(packParallel.Grown) / mib;
+    std::printf("\n%d paired rounds, medians; %d processors; load average %s before, %s after\n", kRounds,
+                static_cast<int>(std::thread::hardware_concurrency()), loadBefore.c_str(), LoadAverage().c_str());
+    std::printf("%-30s %10s %10s %10s %12s %10s\n", "", "pack s", "pack cpu s", "extract s", "bytes", "peak MiB");
+    std::printf("%-30s %10s %10s %10s %12.0f\n", "source tree", "", "", "", sourceBytes);
+    std::printf("%-30s %10.3f %10.3f %10s %12.0f %10.1f\n", "engine, 1 thread (level 9)", packSequential.Median(),
+                packSequential.MedianCpu(), "", static_cast<double>(fs::file_size(sequential)),
+                static_cast<double>(packSequential.Grown) / mib);
+    std::printf("%-30s %10.3f %10.3f %10.3f %12.0f %10.1f\n", "engine, every thread", packParallel.Median(),
+                packParallel.MedianCpu(), extractOurs.Median(), oursSize, static_cast<double>(packParallel.Grown) / mib);
+    std::printf("%-30s %10.3f %10.3f %10.3f %12.0f\n", "Info-ZIP zip -9 / unzip", packTheirs.Median(),
+                packTheirs.MedianCpu(), extractTheirs.Median(), theirsSize);
+    std::printf("%-30s %10.3f %10s %12llu\n", "raw zlib level 9", zlibSeconds, "",
                 static_cast<unsigned long long>(zlibBytes));
-    std::printf("ratios ours/Info-ZIP: pack %.3f, extract %.3f, size %.4f; size ours/zlib %.4f\n\n",
-                packOurs / packTheirs, extractOurs / extractTheirs, oursSize / theirsSize,
+    std::printf("archives of 1 and of every thread %s\n", same ? "byte-identical" : "DIFFER");
+    std::printf("ratios ours/Info-ZIP (median of rounds): pack 1 thread %.3f, pack every thread %.3f, extract %.3f, "
+                "size %.4f; size ours/zlib %.4f\n\n",
+                Median(sequentialRatio), Median(parallelRatio), Median(extractRatio), oursSize / theirsSize,
                 oursSize / static_cast<double>(zlibBytes));
   }
   fs::remove_all(work);

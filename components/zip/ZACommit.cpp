@@ -13,6 +13,7 @@
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "components/zip/ZAFormat.h"
+#include "components/zip/ZAPackAhead.h"
 #include "components/zip/ZAPaths.h"
 #include "components/zip/ZipArchiver.h"
 #include "framework/core/FileSystem.h"
@@ -103,7 +104,12 @@ void TZABaseArchiver::Commit() {
   TTempFile tail;
   std::int64_t cut = 0;
   bool aborted = false;
+  std::unique_ptr<TZAPackAhead> ahead;
   try {
+    std::vector<const TDirItem*> toStore;
+    for (int i = first; i < dir.Count(); ++i)
+      if (dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation)) toStore.push_back(&dir.ItemRef(i));
+    ahead = TZAPackAhead::Start(this, toStore);
     if (first < old.Count()) {
       const std::int64_t from = static_cast<std::int64_t>(old.ItemRef(first).LocalHeaderOffset());
       tail.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
@@ -123,15 +129,20 @@ void TZABaseArchiver::Commit() {
     FArchiveStream->SetPosition(cut);
     FCurrentVolume.SetFirst();
 
+    // The entries to store are numbered as they were handed to the workers.
+    int stores = 0;
     for (int i = first; i < dir.Count() && !FCancel;) {
       bool stored = false;
+      int ordinal = dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation) ? stores++ : -1;
       do {
         FCommitAction = TZAAction::fxaIgnore;
         const TDirItem& item = dir.ItemRef(i);
-        if (item.Pending && RewritesRecord(item.Operation))
-          stored = StoreEntry(i);
-        else
+        if (item.Pending && RewritesRecord(item.Operation)) {
+          stored = StoreEntry(i, ahead.get(), ordinal);
+          ordinal = -1;  // a retry reads the file afresh
+        } else {
           CopyOldRecord(i, tail.Stream.get(), cut);
+        }
       } while (FCommitAction == TZAAction::fxaRetry && !stored);
       if (FCommitAction == TZAAction::fxaAbort) aborted = true;
       if (aborted || FCancel) break;
@@ -148,8 +159,10 @@ void TZABaseArchiver::Commit() {
       }
       ++i;
     }
+    ahead.reset();
     if (!FCancel && !aborted) FDirManager->WriteCentralDir(true);
   } catch (...) {
+    ahead.reset();
     // Not a scope guard: rolling back writes to the disk and may fail too.
     Rollback(tail.Stream.get(), cut);
     throw;
@@ -215,7 +228,7 @@ bool TZABaseArchiver::RemoveFolderTree(const String& Folder) {
   return RemoveDir(folder);
 }
 
-bool TZABaseArchiver::StoreEntry(int Index) {
+bool TZABaseArchiver::StoreEntry(int Index, TZAPackAhead* Ahead, int Ordinal) {
   TDirItem& item = FDirManager->Dir().ItemRef(Index);
   InitCompressionMethod();
   item.Header.Method = item.CompressionMode == 0 ? 0 : FCompressionMethod;
@@ -232,21 +245,25 @@ bool TZABaseArchiver::StoreEntry(int Index) {
   try {
     item.Zip64 = false;
     std::unique_ptr<TFileStream> file;
+    std::unique_ptr<TZAPackedEntry> packed;
     TStream* source = item.SourceStream.get();
     if (source) {
       source->SetPosition(item.SourceStart);
     } else if (!item.IsFolder()) {
       if (item.SourceFile.size() > kMaxSourcePath)
         throw EZAException::CreateFmt(zaerr::NameTooLong, this, {item.SourceFile});
-      try {
-        file = std::make_unique<TFileStream>(item.SourceFile, fmOpenRead | Options()->ShareFlags());
-      } catch (const EStreamError&) {
-        throw EZAException::CreateFmt(zaerr::CannotOpenFile, this, {item.SourceFile});
+      if (Ahead) packed = Ahead->Take(Ordinal, item);
+      if (!packed) {
+        try {
+          file = std::make_unique<TFileStream>(item.SourceFile, fmOpenRead | Options()->ShareFlags());
+        } catch (const EStreamError&) {
+          throw EZAException::CreateFmt(zaerr::CannotOpenFile, this, {item.SourceFile});
+        }
+        source = file.get();
       }
-      source = file.get();
     }
-    const bool written = FSpanningMode == TZASpanningMode::smNone ? WriteEntry(this, item, source)
-                                                                   : WriteEntryOntoVolumes(item, source);
+    const bool written = FSpanningMode == TZASpanningMode::smNone ? WriteEntry(this, item, source, packed.get())
+                                                                   : WriteEntryOntoVolumes(item, source, packed.get());
     if (!written) {
       FArchiveStream->SetSize(std::min(start, FArchiveStream->Size()));
       return false;
@@ -268,7 +285,7 @@ bool TZABaseArchiver::StoreEntry(int Index) {
 // In a spanned or split archive the whole local record is made in a
 // temporary file first, then copied onto the volumes: its header, name and
 // extra field on one volume, the data going on across the next ones.
-bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source) {
+bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZAPackedEntry* Packed) {
   TTempFile record;
   record.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
   if (record.Name.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {FTempDir});
@@ -277,7 +294,7 @@ bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source) {
   {
     const TScopeExit restore([&, archive = FArchiveStream] { FArchiveStream = archive; });
     FArchiveStream = record.Stream.get();
-    written = WriteEntry(this, Item, Source);
+    written = WriteEntry(this, Item, Source, Packed);
   }
   if (!written) return false;
   const String fixed = ReadAt(record.Stream.get(), 0, kZALocalHeaderSize);

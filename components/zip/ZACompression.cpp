@@ -3,13 +3,16 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 #include <random>
 #include <vector>
 
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "components/zip/ZAFormat.h"
+#include "components/zip/ZAPackAhead.h"
 #include "components/zip/ZAPaths.h"
 #include "components/zip/ZAStreams.h"
 #include "components/zip/ZipArchiver.h"
@@ -55,11 +58,67 @@ double EstimatedOutput(const TDirItem& Item, std::int64_t Count) {
   return std::exp2(std::round(std::log2(bytes)));
 }
 
+// The free physical memory, asked again at most once a second: extracting
+// many small entries would otherwise spend more time asking than reading.
+std::uint64_t FreePhysicalMemory() {
+  static std::mutex lock;
+  static std::uint64_t free = 0;
+  static std::chrono::steady_clock::time_point asked;
+  const std::lock_guard<std::mutex> hold(lock);
+  const auto now = std::chrono::steady_clock::now();
+  if (free == 0 || now - asked >= std::chrono::seconds(1)) {
+    free = MemoryStatus().PhysAvailable;
+    asked = now;
+  }
+  return free;
+}
+
 std::int64_t InputChunkSize(const TDirItem& Item, std::int64_t Left, std::uint64_t FreeMemory) {
   std::int64_t count = std::min(kReadChunk, Left);
   while (count >= kMinHalvedChunk && EstimatedOutput(Item, count) >= static_cast<double>(FreeMemory / 20)) count /= 2;
   return count;
 }
+
+// The inflater and the input buffer of reading, lent by the thread to one
+// entry after another: getting them from the system again for each of many
+// small entries costs more than inflating the entries. A handler that reads
+// another archive meanwhile gets buffers of its own.
+class TZAReadBuffers {
+public:
+  TZAReadBuffers() {
+    TState& kept = Kept();
+    if (kept.Busy) {
+      FOwn = std::make_unique<TState>();
+      FState = FOwn.get();
+    } else {
+      FState = &kept;
+      FState->Inflater.Reset();
+    }
+    FState->Busy = true;
+  }
+  ~TZAReadBuffers() { FState->Busy = false; }
+  TZAReadBuffers(const TZAReadBuffers&) = delete;
+  TZAReadBuffers& operator=(const TZAReadBuffers&) = delete;
+  TZAInflater& Inflater() { return FState->Inflater; }
+  // Room for Count bytes; what it held before is never read.
+  char* Chunk(std::int64_t Count) {
+    if (FState->Chunk.size() < static_cast<std::size_t>(Count)) FState->Chunk.resize(static_cast<std::size_t>(Count));
+    return FState->Chunk.data();
+  }
+
+private:
+  struct TState {
+    TZAInflater Inflater;
+    std::vector<char> Chunk;
+    bool Busy = false;
+  };
+  static TState& Kept() {
+    thread_local TState state;
+    return state;
+  }
+  TState* FState;
+  std::unique_ptr<TState> FOwn;
+};
 
 // The file and batch progress events before each block, for the file shown
 // as Name; Overall is the batch's progress then. False when a handler
@@ -232,65 +291,102 @@ std::int64_t ZABlockSizeFor(int CompressionMode) {
   return 1048576;
 }
 
+TZAPackResult PackSource(TStream* Source, std::int64_t Start, std::int64_t Size, TStream* Sink,
+                         const TZAStoreParams& Params, const TZABlockGate& Next) {
+  TZAPackResult result;
+  const std::int64_t blockSize = ZABlockSizeFor(Params.Mode);
+  std::unique_ptr<TZAEncryptStream> cipher;
+  if (!Params.Password.empty()) {
+    result.Crc = CrcOfStream(Source, Start, Size, blockSize);
+    cipher = std::make_unique<TZAEncryptStream>(Sink, WriteEncryptionHeader(Sink, Params.Password, result.Crc));
+  }
+  TStream* out = cipher ? static_cast<TStream*>(cipher.get()) : Sink;
+  std::unique_ptr<TZADeflateStream> compressor;
+  if (Params.Deflate) compressor = std::make_unique<TZADeflateStream>(out, Params.Mode);
+
+  std::vector<char> buffer(static_cast<size_t>(std::min(Size, blockSize)));
+  std::uint32_t reg = kZACrcStart;
+  Source->SetPosition(Start);
+  while (result.Done < Size) {
+    const std::int64_t n = std::min(blockSize, Size - result.Done);
+    if (!Next(result.Done, n)) break;
+    if (ReadFull(Source, buffer.data(), n) != n) break;
+    if (!cipher) UpdateCrc32(buffer.data(), n, reg);
+    const bool last = result.Done + n == Size;
+    if (!(compressor ? compressor->WriteBlock(buffer.data(), n, last) : out->Write(buffer.data(), n) == n)) {
+      result.SinkFull = true;
+      break;
+    }
+    result.Done += n;
+  }
+  if (!cipher) result.Crc = ~reg;
+  return result;
+}
+
+namespace {
+
+// The progress events before each block of a stored entry.
+TZABlockGate StoreProgressGate(TZABaseArchiver* a, const TDirItem& item, std::int64_t size) {
+  return [a, &item, size](std::int64_t done, std::int64_t) {
+    a->Progress().FileBytesDone = done;
+    return ReportStoreProgress(a, item, done, size);
+  };
+}
+
+// The end of storing Size bytes into Counted: the batch counts the source; a
+// source that came short fails, unless the batch was cancelled; the entry
+// takes its CRC-32 and sizes.
+bool FinishStore(TZABaseArchiver* a, TDirItem& item, std::int64_t size, const TZAPackResult& result,
+                 const TZACheckStream& counted) {
+  if (result.SinkFull) throw EZAException(zaerr::WriteError, a);
+  a->Progress().FileBytesDone = result.Done;
+  a->Progress().BatchBytesDone += size;
+  if (result.Done != size) {
+    if (a->Cancelled()) return false;
+    throw EZAException::CreateFmt(zaerr::ShortSource, a, {size, result.Done});
+  }
+  item.Header.Crc32 = result.Crc;
+  SetStoredSizes(a, item, static_cast<std::uint64_t>(counted.Count()), static_cast<std::uint64_t>(size));
+  return true;
+}
+
+}  // namespace
+
 bool StoreEntryData(TZABaseArchiver* Archiver, TStream* Source, TDirItem& Item) {
-  TStream* archive = Archiver->ArchiveStream();
   const std::int64_t start = Item.SourceStart;
   const std::int64_t size = std::max<std::int64_t>(Source->Size() - start, 0);
-  const std::int64_t blockSize = ZABlockSizeFor(Item.CompressionMode);
-  const bool encrypt = !Item.Password.empty();
   if (Archiver->Signatures().Alternative) {
     // This engine has no compressor for the alternative family.
     if (size > 0) throw EZAException::CreateFmt(zaerr::ShortSource, Archiver, {size, std::int64_t(0)});
     return true;
   }
   if (size == 0) Item.Header.Method = kMethodStored;
-  const bool deflate = Item.Header.Method != kMethodStored;
-
-  TZACheckStream counted(archive);
-  std::unique_ptr<TZAEncryptStream> cipher;
-  std::uint32_t crc = 0;
-  if (encrypt) {
-    crc = CrcOfStream(Source, start, size, blockSize);
-    cipher = std::make_unique<TZAEncryptStream>(&counted, WriteEncryptionHeader(&counted, Item.Password, crc));
-  }
-  TStream* sink = cipher ? static_cast<TStream*>(cipher.get()) : &counted;
-  std::unique_ptr<TZADeflateStream> compressor;
-  if (deflate) compressor = std::make_unique<TZADeflateStream>(sink, Item.CompressionMode);
-
-  std::vector<char> buffer(static_cast<size_t>(std::min(size, blockSize)));
-  std::uint32_t reg = kZACrcStart;
-  std::int64_t done = 0;
+  const TZAStoreParams params{Item.CompressionMode, Item.Header.Method != kMethodStored, Item.Password};
+  TZACheckStream counted(Archiver->ArchiveStream());
   Archiver->Progress().FileBytesTotal = size;
-  Source->SetPosition(start);
-  while (done < size) {
-    if (!ReportStoreProgress(Archiver, Item, done, size)) break;
-    const std::int64_t n = std::min(blockSize, size - done);
-    if (ReadFull(Source, buffer.data(), n) != n) break;
-    if (!encrypt) UpdateCrc32(buffer.data(), n, reg);
-    const bool written = compressor ? compressor->WriteBlock(buffer.data(), n, done + n == size)
-                                    : sink->Write(buffer.data(), n) == n;
-    if (!written) throw EZAException(zaerr::WriteError, Archiver);
-    done += n;
-    Archiver->Progress().FileBytesDone = done;
-  }
-  Archiver->Progress().BatchBytesDone += size;
-  if (done != size) {
-    if (Archiver->Cancelled()) return false;
-    throw EZAException::CreateFmt(zaerr::ShortSource, Archiver, {size, done});
-  }
-  Item.Header.Crc32 = encrypt ? crc : ~reg;
-  SetStoredSizes(Archiver, Item, static_cast<std::uint64_t>(counted.Count()), static_cast<std::uint64_t>(size));
-  return true;
+  const TZAPackResult result = PackSource(Source, start, size, &counted, params, StoreProgressGate(Archiver, Item, size));
+  return FinishStore(Archiver, Item, size, result, counted);
 }
 
-bool WriteEntry(TZABaseArchiver* Archiver, TDirItem& Item, TStream* Source) {
+bool StorePackedData(TZABaseArchiver* Archiver, TZAPackedEntry& Packed, TDirItem& Item) {
+  const std::int64_t size = Packed.Size();
+  TZACheckStream counted(Archiver->ArchiveStream());
+  Archiver->Progress().FileBytesTotal = size;
+  const TZAPackResult result = Packed.WriteTo(&counted, StoreProgressGate(Archiver, Item, size));
+  return FinishStore(Archiver, Item, size, result, counted);
+}
+
+bool WriteEntry(TZABaseArchiver* Archiver, TDirItem& Item, TStream* Source, TZAPackedEntry* Packed) {
   TZADirManager* manager = Archiver->DirManager();
-  const std::uint64_t size = Source ? static_cast<std::uint64_t>(std::max<std::int64_t>(Source->Size() - Item.SourceStart, 0)) : 0;
-  if (!Source) Item.Header.Method = kMethodStored;
+  const std::uint64_t size =
+      Packed   ? static_cast<std::uint64_t>(Packed->Size())
+      : Source ? static_cast<std::uint64_t>(std::max<std::int64_t>(Source->Size() - Item.SourceStart, 0))
+               : 0;
+  if (!Source && !Packed) Item.Header.Method = kMethodStored;
   const std::int64_t header = manager->WriteLocalHeader(Item, size, Item.SourceFile);
   Archiver->ArchiveStream()->Seek(0, TSeekOrigin::soEnd);
-  if (Source) {
-    if (!StoreEntryData(Archiver, Source, Item)) {
+  if (Source || Packed) {
+    if (!(Packed ? StorePackedData(Archiver, *Packed, Item) : StoreEntryData(Archiver, Source, Item))) {
       Archiver->ArchiveStream()->SetSize(header);
       return false;
     }
@@ -331,18 +427,17 @@ bool ReadEntryData(TZABaseArchiver* Archiver, const TDirItem& Item, TStream* Des
   const bool encrypted = (Item.Header.Flag & kZAFlagEncrypted) != 0;
   if (encrypted && !OpenEncryptedData(Archiver, Item, data, keys)) return Archiver->SkipFile();
   const std::int64_t dataSize = size - (encrypted ? kZAEncryptionHeaderSize : 0);
-  std::unique_ptr<TZAInflater> inflater;
-  if (method == kMethodDeflate) inflater = std::make_unique<TZAInflater>();
-  const std::uint64_t freeMemory = MemoryStatus().PhysAvailable;
-  std::vector<char> chunk;
+  TZAReadBuffers buffers;
+  TZAInflater* inflater = method == kMethodDeflate ? &buffers.Inflater() : nullptr;
+  const std::uint64_t freeMemory = FreePhysicalMemory();
   // Progress is reported before each input chunk, as the data is read.
   for (std::int64_t processed = 0; processed < dataSize;) {
     if (!ReportReadProgress(Archiver, Item, processed, dataSize)) return false;
     const std::int64_t count = InputChunkSize(Item, dataSize - processed, freeMemory);
-    chunk.resize(static_cast<std::size_t>(count));
-    if (ReadFull(&data, chunk.data(), count) != count) return false;
-    if (encrypted) DecryptBuffer(chunk.data(), count, keys);
-    const bool written = inflater ? inflater->Inflate(chunk.data(), count, &sink) : sink.Write(chunk.data(), count) == count;
+    char* chunk = buffers.Chunk(count);
+    if (ReadFull(&data, chunk, count) != count) return false;
+    if (encrypted) DecryptBuffer(chunk, count, keys);
+    const bool written = inflater ? inflater->Inflate(chunk, count, &sink) : sink.Write(chunk, count) == count;
     if (!written) return false;  // damaged data, more than declared, or a short write
     processed += count;
     Archiver->Progress().FileBytesDone = processed;

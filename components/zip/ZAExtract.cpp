@@ -120,6 +120,7 @@ void TZABaseArchiver::ExtractFiles(const String& FileMask, std::uint32_t SearchA
   if (!FActive) throw EZAException(zaerr::NotOpen, this);
   if (FUpdateCount > 0) throw EZAException(zaerr::UpdatePending, this);
   SelectItems(FileMask, SearchAttr, ExclusionMask);
+  FFlushNewTargets = FOptions->FlushBuffers() && IsRemovableDrive(BaseDirOrDefault(FBaseDir, FWorkDir));
   ProcessSelected(TZAProcessOperation::poExtract);
 }
 
@@ -219,14 +220,20 @@ void TZABaseArchiver::ExtractItem(int Index, const String& Base) {
     if (!folder.empty() && !ForceFolder(folder)) throw EZAException::CreateFmt(zaerr::CannotCreateDir, this, {folder});
   }
   if (folderEntry || relative.empty()) return;
-  if (FileExists(target) && !ConfirmExtractOver(item, target)) return;
-  WriteTargetFile(item, target, attributes);
+  const bool replacing = FileExists(target);
+  if (replacing && !ConfirmExtractOver(item, target)) return;
+  WriteTargetFile(item, target, attributes, replacing);
 }
 
 // The data goes to a temporary file beside the target, which takes the
 // target's place only once the entry is complete: a wrong password, damaged
-// data or a cancel leave an existing file as it was.
-void TZABaseArchiver::WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes) {
+// data or a cancel leave no part of an entry behind and an existing file as
+// it was. Only a file that replaces another is flushed before it takes its
+// place (and, when FlushBuffers asks, any file on removable media): a new
+// file has nothing to lose, and a flush for each would cost more than the
+// extraction itself.
+void TZABaseArchiver::WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes,
+                                      bool Replacing) {
   std::unique_ptr<TSafeFileStream> file;
   try {
     file = std::make_unique<TSafeFileStream>(Target);
@@ -242,7 +249,10 @@ void TZABaseArchiver::WriteTargetFile(const TDirItem& Item, const String& Target
   // replaced file's own attributes go with it.
   FileSetAttr(temporary, FOptions->SetAttributes() && (Attributes & kAttrReadOnly) ? faReadOnly : 0);
   try {
-    file->Commit();
+    if (Replacing || FFlushNewTargets)
+      file->Commit();
+    else
+      file->CommitNew();
   } catch (const EStreamError&) {
     throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {Target});
   }

@@ -48,6 +48,11 @@ TZAInflater::TZAInflater() : FZ(std::make_unique<TZAZlibStream>()), FOutput(kInf
 
 TZAInflater::~TZAInflater() { inflateEnd(FZ.get()); }
 
+void TZAInflater::Reset() {
+  FFinished = false;
+  FFailed = inflateReset(FZ.get()) != Z_OK;
+}
+
 bool TZAInflater::Inflate(const void* Input, std::int64_t Count, TStream* Output) {
   const auto* in = static_cast<const Bytef*>(Input);
   while (!FFailed && !FFinished && Count > 0) {
@@ -71,10 +76,15 @@ bool TZAInflater::Inflate(const void* Input, std::int64_t Count, TStream* Output
   return !FFailed;
 }
 
-TZADeflateStream::TZADeflateStream(TStream* Inner, int Level)
+TZADeflateStream::TZADeflateStream(TStream* Inner, int Level, const String& Dictionary)
     : FInner(Inner), FZ(std::make_unique<TZAZlibStream>()), FOutput(kDeflateOutput) {
   if (deflateInit2(FZ.get(), Level, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
     throw EStreamError("Cannot start the deflate compressor");
+  if (!Dictionary.empty() &&
+      deflateSetDictionary(FZ.get(), reinterpret_cast<const Bytef*>(Dictionary.data()), static_cast<uInt>(Dictionary.size())) != Z_OK) {
+    deflateEnd(FZ.get());
+    throw EStreamError("Cannot start the deflate compressor");
+  }
 }
 
 TZADeflateStream::~TZADeflateStream() { deflateEnd(FZ.get()); }

@@ -58,6 +58,8 @@ public:
   // takes less than it is given. Input past the end of the deflate data is
   // ignored.
   bool Inflate(const void* Input, std::int64_t Count, TStream* Output);
+  // Ready for another entry's data, keeping the buffers.
+  void Reset();
 
 private:
   std::unique_ptr<TZAZlibStream> FZ;
@@ -68,10 +70,12 @@ private:
 
 // Deflates blocks into Inner as raw deflate data: every block but the last
 // ends with a sync flush, the last finishes the stream. Write is WriteBlock
-// of a middle block.
+// of a middle block. A stream given a dictionary starts as if those bytes had
+// just been deflated by it: after a sync flush, the data's last 32 KiB are
+// all that a stream at a lazy-matching level (4-9) carries on.
 class TZADeflateStream : public TStream {
 public:
-  TZADeflateStream(TStream* Inner, int Level);
+  TZADeflateStream(TStream* Inner, int Level, const String& Dictionary = String());
   ~TZADeflateStream() override;
   std::int64_t Read(void*, std::int64_t) override { return 0; }
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;

@@ -4,6 +4,7 @@
 // no handler is bound. TZABaseArchiver holds the behaviour; TZipArchiver
 // selects the zip signatures, deflate and the Zip64 mode.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "framework/core/Strings.h"
 
 class TZADirManager;
+class TZAPackAhead;
+class TZAPackedEntry;
 
 // The one lock of the process under which archivers search the disk and
 // process selected entries; re-entrant, since handlers may show dialogs.
@@ -225,6 +228,15 @@ public:
   // Switching while open moves the archive: from memory into FileName (error
   // code 29 without one) or into a new memory archive; then it is reopened.
   void SetInMemory(bool Value);
+  // Threads that compress the entries of a commit ahead of the one that
+  // writes them (ZAPackAhead.h): 0, the default, one per processor; 1 none,
+  // every entry compressed in its own turn. The archive's bytes and the
+  // events are the same either way.
+  int CompressionThreads() const { return FCompressionThreads; }
+  void SetCompressionThreads(int Value) { FCompressionThreads = std::max(Value, 0); }
+  // The most compressed output those threads keep waiting for the writer.
+  std::int64_t CompressionAheadLimit() const { return FCompressionAheadLimit; }
+  void SetCompressionAheadLimit(std::int64_t Value) { FCompressionAheadLimit = std::max<std::int64_t>(Value, 0); }
 
   // --- engine state read by the directory manager and the data streams
   TZip64Mode Zip64Mode() const { return FZip64Mode; }
@@ -380,9 +392,10 @@ protected:
   void OpenStreamAndDirectory(std::uint16_t FileMode);
   void Commit();
   // Stores the pending entry at Index (the action of the failure event in
-  // FCommitAction); true when it was stored.
-  bool StoreEntry(int Index);
-  bool WriteEntryOntoVolumes(TDirItem& Item, TStream* Source);
+  // FCommitAction), with the data compressed ahead for the Ordinal-th entry
+  // stored when there is such data; true when it was stored.
+  bool StoreEntry(int Index, TZAPackAhead* Ahead, int Ordinal);
+  bool WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZAPackedEntry* Packed);
   // Copies the entry's old local record back from the tail copy.
   void CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut);
   void Rollback(TStream* Tail, std::int64_t Cut);
@@ -399,7 +412,7 @@ protected:
   void ProcessOne(int Index, TZAProcessOperation Operation, bool& Aborted);
   void ExtractItem(int Index, const String& Base);
   bool ConfirmExtractOver(const TDirItem& Item, String& Target);
-  void WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes);
+  void WriteTargetFile(const TDirItem& Item, const String& Target, std::uint32_t Attributes, bool Replacing);
   void TestItem(int Index);
   void DeleteItem(int Index);
   void UpdateItem(int Index, const String& Base);
@@ -425,6 +438,8 @@ private:
   std::unique_ptr<TStringList> FExclusionMasks;
   std::unique_ptr<TStringList> FNoCompressionMasks;
   bool FInMemory = false;
+  int FCompressionThreads = 0;
+  std::int64_t FCompressionAheadLimit = std::int64_t(64) << 20;
 
   TZip64Mode FZip64Mode = TZip64Mode::zmAuto;
   const TZASignatureSet* FSignatures;
@@ -446,6 +461,8 @@ private:
   bool FProgressOn = false;
   bool FCancel = false;
   bool FSkip = false;
+  // Extracted files new to their folder are flushed too (removable media).
+  bool FFlushNewTargets = false;
 };
 
 class TZipArchiver : public TZABaseArchiver {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "framework/core/FileSystem.h"
+
 namespace {
 
 // Links followed before a path counts as a loop (as the kernel's own limit).
@@ -113,6 +115,18 @@ void TSafeFileStream::Commit() {
     Fail(FFileName, error);
   }
   if (const int error = FlushFolder(FolderOf(FTarget))) Fail(FFileName, error);
+}
+
+void TSafeFileStream::CommitNew() {
+  const bool closed = ::close(FHandle) == 0;
+  const int closeError = errno;
+  FHandle = -1;
+  if (!closed || !RenameFile(FTemporaryName, FTarget)) {
+    struct stat taken {};
+    const int error = !closed ? closeError : ::lstat(FTarget.c_str(), &taken) == 0 ? EEXIST : errno;
+    ::unlink(FTemporaryName.c_str());
+    Fail(FFileName, error);
+  }
 }
 
 void WriteFileAtomically(const String& FileName, const String& Bytes) {

@@ -36,6 +36,12 @@ public:
   // The temporary file, whose times and attributes may be set before Commit.
   const String& TemporaryName() const { return FTemporaryName; }
   void Commit();
+  // Commit for a file that did not exist when the stream was made: with no
+  // old file to keep, the new one is renamed into place without flushing it
+  // or its folder first (a crash may leave it short, but never harms another
+  // file). A file that has appeared at FileName meanwhile is not replaced:
+  // that raises EFCreateError.
+  void CommitNew();
 
 private:
   String FFileName;

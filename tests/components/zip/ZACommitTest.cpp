@@ -16,20 +16,6 @@ namespace {
 using namespace ziptest;
 using testing_support::TempDir;
 
-// Enters a file as adding does: a pending new entry with its source.
-void AddPending(TZipArchiver& zip, const String& name, const String& source) {
-  TDirItem item;
-  item.Name = name;
-  item.SourceFile = source;
-  item.Pending = true;
-  item.Operation = TZAProcessOperation::poAdd;
-  item.CompressionMode = zip.CompressionMode();
-  item.Header.ExternalAttributes = kZAAttrArchive;
-  item.UncompressedSize64 = static_cast<std::uint64_t>(std::max<std::int64_t>(GetFileSize(source), 0));
-  item.Header.UncompressedSize = static_cast<std::uint32_t>(item.UncompressedSize64);
-  zip.DirManager()->Dir().Add(item);
-}
-
 struct TFixture {
   TempDir Dir;
   std::vector<TEntry> Files = {{"a.txt", RandomText(20000, 1)}, {"b.bin", RandomBytes(5000, 2)},

@@ -108,6 +108,25 @@ TEST(ZAExtract, DamagedEntriesFailUnlessKept) {
   EXPECT_EQ(dir.Read("out/a.txt"), "some text here");
 }
 
+// Only a file that replaces another is written through to the disk (with its
+// folder) before it takes the other's place: a new file has nothing to lose.
+TEST(ZAExtract, OnlyAReplacingFileIsFlushed) {
+  TempDir dir;
+  const String archive = dir.File("p.zip");
+  WriteWithEngine(archive, {{"old.txt", "new text"}, {"new.txt", "fresh"}, {"sub/new2.txt", "fresh too"}});
+  dir.Write("out/old.txt", "old text");
+  auto zip = OpenForExtract(archive, dir.File("out"));
+  TakeFlushedFiles();
+  zip->ExtractFiles("*.*", 0x28BF);
+  std::vector<String> flushed;
+  for (const String& file : TakeFlushedFiles())
+    flushed.push_back(StartsText(dir.File("out/.vornaxis-write-"), file) ? "temporary" : file);
+  EXPECT_EQ(flushed, (std::vector<String>{"temporary", ExcludeTrailingPathDelimiter(dir.File("out/"))}));
+  EXPECT_EQ(dir.Read("out/old.txt"), "new text");
+  EXPECT_EQ(dir.Read("out/new.txt"), "fresh");
+  EXPECT_EQ(dir.Read("out/sub/new2.txt"), "fresh too");
+}
+
 // An existing out/a.txt ("mine", read-only) and archives of a new a.txt:
 // plain, encrypted with "right", and one whose CRC-32 does not match.
 struct TReplaceFixture {

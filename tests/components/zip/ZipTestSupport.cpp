@@ -103,6 +103,23 @@ int CodeOf(const std::function<void()>& Action) {
   return -1;
 }
 
+TDirItem PendingItem(const TZABaseArchiver& Zip, const String& Name, const String& Source) {
+  TDirItem item;
+  item.Name = Name;
+  item.SourceFile = Source;
+  item.Pending = true;
+  item.Operation = TZAProcessOperation::poAdd;
+  item.CompressionMode = Zip.CompressionMode();
+  item.Header.ExternalAttributes = kZAAttrArchive;
+  item.UncompressedSize64 = static_cast<std::uint64_t>(std::max<std::int64_t>(GetFileSize(Source), 0));
+  item.Header.UncompressedSize = static_cast<std::uint32_t>(item.UncompressedSize64);
+  return item;
+}
+
+void AddPending(TZABaseArchiver& Zip, const String& Name, const String& Source) {
+  Zip.DirManager()->Dir().Add(PendingItem(Zip, Name, Source));
+}
+
 void IgnoreFailures(TZABaseArchiver& Zip, std::vector<int>& Codes) {
   Zip.OnProcessFileFailure = [&Codes](TObject*, const String&, TZAProcessOperation, int native, int, const String&,
                                       TZAAction& action) {

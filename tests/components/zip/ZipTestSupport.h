@@ -48,6 +48,11 @@ struct TOpened {
 std::unique_ptr<TOpened> Open(const String& Path, const String& Password = String());
 std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password = String());
 
+// A pending new entry for a file, as adding makes it.
+TDirItem PendingItem(const TZABaseArchiver& Zip, const String& Name, const String& Source);
+// Enters it into the open archive's directory.
+void AddPending(TZABaseArchiver& Zip, const String& Name, const String& Source);
+
 // The native error of the EZAException the action raises, -1 when none.
 int CodeOf(const std::function<void()>& Action);
 // Answers every failure of the archiver with Ignore, noting its code.

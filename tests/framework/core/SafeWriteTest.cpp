@@ -159,3 +159,25 @@ TEST(SafeWrite, ALoopOfLinksFailsAndChangesNothing) {
   EXPECT_TRUE(IsLink(dir.File("b.ini")));
   EXPECT_EQ(Leftovers(dir.Path()), 0);
 }
+
+// A file new to its folder goes into place without a flush; a file that
+// appeared at its name meanwhile stays, and the commit fails leaving nothing.
+TEST(SafeWrite, ANewFileIsRenamedIntoPlaceWithoutAFlush) {
+  testing_support::TempDir dir;
+  StartRecording();
+  {
+    TSafeFileStream file(dir.File("fresh.bin"));
+    file.WriteString("new");
+    file.CommitNew();
+  }
+  gCalls.Recording = false;
+  EXPECT_TRUE(gCalls.Flushes.empty());
+  EXPECT_EQ(dir.Read("fresh.bin"), "new");
+
+  TSafeFileStream late(dir.File("taken.bin"));
+  late.WriteString("late");
+  dir.Write("taken.bin", "first");
+  EXPECT_THROW(late.CommitNew(), EFCreateError);
+  EXPECT_EQ(dir.Read("taken.bin"), "first");
+  EXPECT_EQ(Leftovers(dir.Path()), 0);
+}
