@@ -46,6 +46,11 @@ TControl* TOptionSelectorWindow::CaptionKeeper() const {
   return FOxToolBar ? static_cast<TControl*>(FOxToolBar) : TOxPopupWindow::CaptionKeeper();
 }
 
+void TOptionSelectorWindow::CreateParams(TCreateParams& Params) {
+  TOxPopupWindow::CreateParams(Params);
+  Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
+}
+
 void TOptionSelectorWindow::DoHide() {
   TOxPopupWindow::DoHide();
   if (FOptionsPanel) FOptionsPanel->ClearItems();

@@ -10,6 +10,8 @@
 #include "framework/controls/ActnList.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/Messages.h"
+#include "framework/controls/WinApi.h"
+#include "support/ProcessUntil.h"
 #include "tests/components/office/DockFixture.h"
 
 namespace {
@@ -208,6 +210,42 @@ TEST_F(OxToolBarOptionsTest, ClickingAButtonHidesTheSelector) {
   ASSERT_TRUE(toolBar->OptionSelectorVisible());
   button->Click();
   EXPECT_FALSE(toolBar->OptionSelectorVisible());
+}
+
+// On a window system: the "Customize" entry comes up as a window of its own
+// beside "Options", where a click on it acts.
+struct OxToolBarOptionsOnScreen : OxToolBarOptionsTest {};
+
+TEST_F(OxToolBarOptionsOnScreen, OptionsShowsTheCustomizeEntryBesideItAndClickingItCustomizes) {
+  auto* customizer = new TOxToolBarCustomizer(form.get());
+  toolBar->SetCaption("File");
+  customizer->SetOxToolBar(toolBar);
+  int asked = 0;
+  customizer->OnCanShow = [&](TObject*, int&, int&, bool& CanShow) {
+    ++asked;
+    CanShow = false;
+  };
+  toolBar->OptionClick();
+  ASSERT_TRUE(toolBar->OptionSelectorVisible());
+  auto* panel = dynamic_cast<TControlSelectorPanel*>(toolBar->OptionSelectorWindow()->OptionsPanel());
+  ASSERT_NE(panel, nullptr);
+  const TRect entry = panel->OptionsEntry().ItemRect();
+  GuiTest::MouseMove(panel, {entry.Left + 5, entry.Top + 5});
+  TOptionSelectorWindow* customize = panel->CustomizeWindow();
+  ASSERT_NE(customize, nullptr);
+  ASSERT_TRUE(testing_support::ProcessUntil([&] { return IsWindowVisible(customize->Handle()); }));
+  const GuiTest::TWindowKind kind = GuiTest::WindowKind(customize);
+  EXPECT_TRUE(kind.Window) << "not a child the toolbar clips away";
+  EXPECT_EQ(kind.Owner, form.get());
+  TRect onScreen;
+  GetWindowRect(customize->Handle(), &onScreen);
+  EXPECT_EQ(onScreen.TopLeft(), panel->ClientToScreen({entry.Right, entry.Top})) << "at the entry's top-right corner";
+  auto* option = dynamic_cast<TCustomizeOption*>(customize->OptionsPanel());
+  ASSERT_NE(option, nullptr);
+  const TRect item = option->ItemRect();
+  GuiTest::ClickAt(option, {(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2});
+  EXPECT_EQ(asked, 1) << "the click opens the customizer";
+  EXPECT_FALSE(customize->Visible());
 }
 
 // --- filled from a real overflow ---

@@ -9,8 +9,11 @@
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/WinApi.h"
 #include "framework/graphics/ImgList.h"
+#include "support/ProcessUntil.h"
 #include "tests/components/office/OxPublishedProbe.h"
 
 namespace {
@@ -104,6 +107,36 @@ TEST_F(OxQuickAccessToolBarTest, TheRightmostItemsOverflowFirstAndComeBackOneByO
   EXPECT_FALSE(bar->OverflowButton()->Visible());
   EXPECT_EQ(bar->CustomizeButton()->Parent(), bar);
   EXPECT_TRUE(bar->CustomizeButton()->Visible()) << "the customize button is back at the end";
+}
+
+// On a window system: the selector comes up as a window of its own below
+// the strip, and the controls that overflowed are reached in it.
+struct OxQuickAccessToolBarOnScreen : OxQuickAccessToolBarTest {};
+
+TEST_F(OxQuickAccessToolBarOnScreen, TheChevronShowsTheOverflowBelowTheStripWhereItsButtonsAreClicked) {
+  auto* save = new TOxGlowButton(Form.get());
+  save->SetBounds(1000, 0, 22, 18);
+  save->SetParent(bar);
+  int saved = 0;
+  save->OnClick = [&](TObject*) { ++saved; };
+  ResizePager(Pager->GetQuickAccessToolBarRect().Left + bar->RequiredWidth() - 22 * 2 + 150);
+  ASSERT_EQ(bar->OverflowList().Count(), 2);
+  ASSERT_EQ(bar->OverflowList().Items(1), save);
+  GuiTest::MouseDown(bar->OverflowButton(), {5, 5});
+  GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
+  TOptionSelectorWindow* selector = bar->SelectorWindow();
+  ASSERT_NE(selector, nullptr);
+  ASSERT_TRUE(testing_support::ProcessUntil([&] { return IsWindowVisible(selector->Handle()); }));
+  const GuiTest::TWindowKind kind = GuiTest::WindowKind(selector);
+  EXPECT_TRUE(kind.Window) << "not a child the strip clips away";
+  EXPECT_EQ(kind.Owner, Form.get());
+  const TPoint below = Pager->ClientToScreen({bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1});
+  TRect onScreen;
+  GetWindowRect(selector->Handle(), &onScreen);
+  EXPECT_EQ(onScreen.TopLeft(), below);
+  ASSERT_EQ(save->Parent(), bar->SelectorPanel());
+  GuiTest::Click(save);
+  EXPECT_EQ(saved, 1);
 }
 
 TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {
