@@ -49,14 +49,17 @@ void TOxToolBarPager::PaintCaptionBar(TCanvas* Canvas) {
     const auto* control = dynamic_cast<const TControl*>(FQuickAccess);
     text.Left = GetQuickAccessToolBarRect().Left + (control ? control->Width() : 0);
   }
+  // With tab groups the text starts after the rightmost header instead.
+  int groupsRight = -1;
   for (int g = 0; g < FTabGroups->Count(); ++g) {
     const TRect group = GetTabGroupRect(g);
-    if (group.Left >= 0 || group.Right >= 0) text.Left = std::max(text.Left, group.Right);
+    if (group.Left >= 0 || group.Right >= 0) groupsRight = std::max(groupsRight, group.Right);
   }
+  if (groupsRight >= 0) text.Left = groupsRight;
   if (!FCaption->Caption().empty() && text.Right > text.Left) {
     TFont font;
     font.Assign(look.Font());
-    font.SetColor(Enabled() ? look.TextColor() : clGray);
+    font.SetColor(look.TextColor());
     TRect measured;
     DrawAntiAliasText(bar.Canvas(), TTextAlign::taLeft, MakeRect(text.Left, text.Top, text.Width(), text.Height()),
                       measured, FAntiAlias, true, Enabled(), &font, FCaption->Caption());
