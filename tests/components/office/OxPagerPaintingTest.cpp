@@ -6,19 +6,20 @@
 #include "components/office/OxPager.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/ImgList.h"
 #include "tests/components/office/PagerFixture.h"
 
 namespace {
 
 constexpr TColor Grey = 0x808080;
 
-// The pager's texts written without antialiasing, each in a colour of its
-// own so that the pixels tell which look wrote them.
-struct OxPagerText : PagerFixture {
+// A pager of four tabs written without antialiasing, its texts each in a
+// colour of their own so that the pixels tell which look wrote them.
+struct OxPagerPainting : PagerFixture {
   TBitmap Shot;
   TCustomTabAppearance* Tabs = nullptr;
 
-  OxPagerText() {
+  OxPagerPainting() {
     LoadPages({"Home", "Insert", "View", "Review"});
     Pager->SetAntiAlias(TAntiAlias::aaNone);
     Pager->SetActivePage(Pager->GetPage(0));
@@ -78,7 +79,7 @@ struct OxPagerText : PagerFixture {
   }
 };
 
-TEST_F(OxPagerText, TabCaptionsTakeTheirTextColoursAndADisabledPageIsGrey) {
+TEST_F(OxPagerPainting, TabCaptionsTakeTheirTextColoursAndADisabledPageIsGrey) {
   Paint();
   EXPECT_TRUE(Written(TabText(0), Tabs->TextColorSelected())) << "the active tab";
   const TRect enabled = Ink(TabText(3), Tabs->TextColor());
@@ -90,7 +91,7 @@ TEST_F(OxPagerText, TabCaptionsTakeTheirTextColoursAndADisabledPageIsGrey) {
   EXPECT_FALSE(Written(TabText(3), Tabs->TextColor()));
 }
 
-TEST_F(OxPagerText, GroupedTabsAreWrittenInTheirOwnFontNotTheHeaders) {
+TEST_F(OxPagerPainting, GroupedTabsAreWrittenInTheirOwnFontNotTheHeaders) {
   TTabGroupItem* group = AddGroup();
   Paint();
   const TGroupAppearance* look = group->GroupAppearance();
@@ -105,7 +106,7 @@ TEST_F(OxPagerText, GroupedTabsAreWrittenInTheirOwnFontNotTheHeaders) {
   EXPECT_TRUE(Written(TabText(3), Tabs->TextColor())) << "after the group, the pager's own look";
 }
 
-TEST_F(OxPagerText, TheCaptionIsWrittenInItsColourGreyWhileThePagerIsDisabled) {
+TEST_F(OxPagerPainting, TheCaptionIsWrittenInItsColourGreyWhileThePagerIsDisabled) {
   Pager->Caption()->SetCaption("Vornaxis");
   TVistaTextBackground* look = Pager->CurrentStyler()->PagerCaption();
   look->SetTextColor(RGB(0, 120, 120));
@@ -119,7 +120,7 @@ TEST_F(OxPagerText, TheCaptionIsWrittenInItsColourGreyWhileThePagerIsDisabled) {
   EXPECT_EQ(Count(enabled, Grey), pixels) << "the same caption, in grey";
 }
 
-TEST_F(OxPagerText, WithTabGroupsTheCaptionStartsAfterTheRightmostHeaderWhateverTheIndent) {
+TEST_F(OxPagerPainting, WithTabGroupsTheCaptionStartsAfterTheRightmostHeaderWhateverTheIndent) {
   AddGroup();
   TTabGroupItem* first = Pager->TabGroups()->Add();
   first->SetTabIndexStart(0);
@@ -137,6 +138,45 @@ TEST_F(OxPagerText, WithTabGroupsTheCaptionStartsAfterTheRightmostHeaderWhatever
     EXPECT_GE(ink.Left, groupRight);
     EXPECT_LE(ink.Left, groupRight + 3);
   }
+}
+
+TEST_F(OxPagerPainting, ACentredGroupHeaderCentresItsImageAndCaptionInTheWholeBand) {
+  constexpr TColor Orange = RGB(255, 128, 0);
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  TBitmap image(16, 16);
+  image.Canvas()->Brush()->SetColor(Orange);
+  image.Canvas()->FillRect(TRect{0, 0, 16, 16});
+  images.AddMasked(&image, clWhite);
+  Pager->SetImages(&images);
+  TTabGroupItem* group = Pager->TabGroups()->Add();
+  group->SetCaption("T");
+  group->SetTabIndexStart(1);
+  group->SetTabIndexEnd(2);
+  group->SetImageIndex(0);
+  group->SetCaptionAlignment(TAlignment::taCenter);
+  Paint();
+  const int rowTop = Pager->GetTabRect(1).Top;
+  const TRect band{Pager->GetTabRect(1).Left - Pager->TabSettings()->Spacing() / 2, 8, GroupRight(2), rowTop};
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(Pager->CurrentStyler()->GroupAppearance()->Font());
+  const int textWidth = measure.Canvas()->TextWidth("T") + 1;
+  const int room = band.Width() - 16 - 3 - textWidth;
+  ASSERT_GT(room, 10);
+  EXPECT_EQ(Ink(band, Orange).Left, band.Left + room / 2);
+  Pager->SetImages(nullptr);
+}
+
+TEST_F(OxPagerPainting, AtTheLeastSpacingTabsInAGroupAreSeparatedInThePagersTabColour) {
+  Pager->TabSettings()->SetSpacing(TATBTabSettings::MinSpacing);
+  Tabs->SetBorderColorSelected(clRed);
+  AddGroup()->GroupAppearance()->TabAppearance()->SetBorderColorSelected(clBlue);
+  Paint();
+  const TRect tab = Pager->GetTabRect(2);
+  // Halfway down the separator's gradient towards that colour.
+  const TColor separator = Shot.Canvas()->Pixels(tab.Left - 2, tab.Top + tab.Height() / 2);
+  EXPECT_GT(GetRValue(separator), GetBValue(separator) + 100);
 }
 
 }  // namespace
