@@ -15,6 +15,7 @@
 #include "framework/graphics/ImgList.h"
 #include "support/ProcessUntil.h"
 #include "tests/components/office/OxPublishedProbe.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
 
@@ -107,6 +108,29 @@ TEST_F(OxQuickAccessToolBarTest, TheRightmostItemsOverflowFirstAndComeBackOneByO
   EXPECT_FALSE(bar->OverflowButton()->Visible());
   EXPECT_EQ(bar->CustomizeButton()->Parent(), bar);
   EXPECT_TRUE(bar->CustomizeButton()->Visible()) << "the customize button is back at the end";
+}
+
+TEST_F(OxQuickAccessToolBarTest, HeldUpdatesLeaveTheStripUnarrangedAndUnpaintedUntilTheLastEnds) {
+  TBitmap surface;
+  const auto painted = [&] {
+    PaintOnWhite(bar, surface);
+    int pixels = 0;
+    for (int y = 0; y < surface.Height(); ++y)
+      for (int x = 0; x < surface.Width(); ++x) pixels += surface.Canvas()->Pixels(x, y) != clWhite;
+    return pixels;
+  };
+  bar->BeginUpdate();
+  bar->BeginUpdate();
+  auto* late = new TFixedControl(Form.get());
+  late->SetLeft(2000);
+  late->SetParent(bar);
+  EXPECT_EQ(late->Left(), 2000) << "not arranged";
+  EXPECT_EQ(painted(), 0) << "not painted";
+  bar->EndUpdate();
+  EXPECT_EQ(late->Left(), 2000) << "an update is still held";
+  bar->EndUpdate();
+  EXPECT_EQ(late->Left(), controls[3]->Left() + 22) << "placed after the others";
+  EXPECT_GT(painted(), 0);
 }
 
 // On a window system: the selector comes up as a window of its own below
