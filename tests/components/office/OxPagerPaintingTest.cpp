@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
+#include "components/office/OxQuickAccessToolBar.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/ImgList.h"
@@ -138,6 +140,27 @@ TEST_F(OxPagerPainting, WithTabGroupsTheCaptionStartsAfterTheRightmostHeaderWhat
     EXPECT_GE(ink.Left, groupRight);
     EXPECT_LE(ink.Left, groupRight + 3);
   }
+}
+
+TEST_F(OxPagerPainting, WithTabGroupsTheCaptionStillStartsAfterALongerQuickAccessToolBar) {
+  AddGroup();
+  auto* strip = new TOxQuickAccessToolBar(Form.get());
+  strip->SetParent(Pager);
+  for (int i = 0; i < 8; ++i) {
+    auto* button = new TOxGlowButton(Form.get());
+    button->SetBounds(100 * i, 0, 22, 18);
+    button->SetParent(strip);
+  }
+  const int stripEnd = Pager->GetQuickAccessToolBarRect().Left + strip->Width();
+  ASSERT_GT(stripEnd, GroupRight(2));
+  Pager->Caption()->SetCaption("Vornaxis");
+  TVistaTextBackground* look = Pager->CurrentStyler()->PagerCaption();
+  look->SetTextColor(RGB(0, 120, 120));
+  Paint();
+  const TRect ink = Ink(Pager->GetCaptionRect(), look->TextColor());
+  ASSERT_FALSE(ink.IsEmpty());
+  EXPECT_GE(ink.Left, stripEnd);
+  EXPECT_LE(ink.Left, stripEnd + 3);
 }
 
 TEST_F(OxPagerPainting, ACentredGroupHeaderCentresItsImageAndCaptionInTheWholeBand) {
