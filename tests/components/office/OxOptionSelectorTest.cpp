@@ -10,9 +10,8 @@
 #include "framework/controls/ActnList.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/Messages.h"
-#include "framework/controls/WinApi.h"
-#include "support/ProcessUntil.h"
 #include "tests/components/office/DockFixture.h"
+#include "tests/components/office/PopupOnScreen.h"
 
 namespace {
 
@@ -233,13 +232,8 @@ TEST_F(OxToolBarOptionsOnScreen, OptionsShowsTheCustomizeEntryBesideItAndClickin
   GuiTest::MouseMove(panel, {entry.Left + 5, entry.Top + 5});
   TOptionSelectorWindow* customize = panel->CustomizeWindow();
   ASSERT_NE(customize, nullptr);
-  ASSERT_TRUE(testing_support::ProcessUntil([&] { return IsWindowVisible(customize->Handle()); }));
-  const GuiTest::TWindowKind kind = GuiTest::WindowKind(customize);
-  EXPECT_TRUE(kind.Window) << "not a child the toolbar clips away";
-  EXPECT_EQ(kind.Owner, form.get());
-  TRect onScreen;
-  GetWindowRect(customize->Handle(), &onScreen);
-  EXPECT_EQ(onScreen.TopLeft(), panel->ClientToScreen({entry.Right, entry.Top})) << "at the entry's top-right corner";
+  // At the entry's top-right corner.
+  ExpectPopupOfItsOwn(customize, form.get(), panel->ClientToScreen({entry.Right, entry.Top}));
   auto* option = dynamic_cast<TCustomizeOption*>(customize->OptionsPanel());
   ASSERT_NE(option, nullptr);
   const TRect item = option->ItemRect();

@@ -51,6 +51,19 @@ struct OxPagerPainting : PagerFixture {
   }
 
   void Paint() { GuiTest::Snapshot(Pager, Shot); }
+  // The caption "Vornaxis" in a colour of its own, which it answers.
+  TColor ShowCaption() {
+    Pager->Caption()->SetCaption("Vornaxis");
+    Pager->CurrentStyler()->PagerCaption()->SetTextColor(RGB(0, 120, 120));
+    return RGB(0, 120, 120);
+  }
+  // Where the caption's text begins; fails the test without one.
+  int CaptionTextLeft() {
+    Paint();
+    const TRect ink = Ink(Pager->GetCaptionRect(), Pager->CurrentStyler()->PagerCaption()->TextColor());
+    EXPECT_FALSE(ink.IsEmpty());
+    return ink.Left;
+  }
   // Where tab Index writes its caption: inside its outline.
   TRect TabText(int Index) const {
     const TRect tab = Pager->GetTabRect(Index);
@@ -109,13 +122,11 @@ TEST_F(OxPagerPainting, GroupedTabsAreWrittenInTheirOwnFontNotTheHeaders) {
 }
 
 TEST_F(OxPagerPainting, TheCaptionIsWrittenInItsColourGreyWhileThePagerIsDisabled) {
-  Pager->Caption()->SetCaption("Vornaxis");
-  TVistaTextBackground* look = Pager->CurrentStyler()->PagerCaption();
-  look->SetTextColor(RGB(0, 120, 120));
+  const TColor colour = ShowCaption();
   const TRect bar = Pager->GetCaptionRect();
   Paint();
-  const TRect enabled = Ink(bar, look->TextColor());
-  const int pixels = Count(enabled, look->TextColor());
+  const TRect enabled = Ink(bar, colour);
+  const int pixels = Count(enabled, colour);
   ASSERT_GT(pixels, 0);
   Pager->SetEnabled(false);
   Paint();
@@ -127,18 +138,14 @@ TEST_F(OxPagerPainting, WithTabGroupsTheCaptionStartsAfterTheRightmostHeaderWhat
   TTabGroupItem* first = Pager->TabGroups()->Add();
   first->SetTabIndexStart(0);
   first->SetTabIndexEnd(0);
-  Pager->Caption()->SetCaption("Vornaxis");
-  TVistaTextBackground* look = Pager->CurrentStyler()->PagerCaption();
-  look->SetTextColor(RGB(0, 120, 120));
+  ShowCaption();
   const int groupRight = GroupRight(2);
   for (int indent : {groupRight + 150, 0}) {
     SCOPED_TRACE(indent);
     Pager->Caption()->SetIndent(indent);
-    Paint();
-    const TRect ink = Ink(Pager->GetCaptionRect(), look->TextColor());
-    ASSERT_FALSE(ink.IsEmpty());
-    EXPECT_GE(ink.Left, groupRight);
-    EXPECT_LE(ink.Left, groupRight + 3);
+    const int left = CaptionTextLeft();
+    EXPECT_GE(left, groupRight);
+    EXPECT_LE(left, groupRight + 3);
   }
 }
 
@@ -153,14 +160,10 @@ TEST_F(OxPagerPainting, WithTabGroupsTheCaptionStillStartsAfterALongerQuickAcces
   }
   const int stripEnd = Pager->GetQuickAccessToolBarRect().Left + strip->Width();
   ASSERT_GT(stripEnd, GroupRight(2));
-  Pager->Caption()->SetCaption("Vornaxis");
-  TVistaTextBackground* look = Pager->CurrentStyler()->PagerCaption();
-  look->SetTextColor(RGB(0, 120, 120));
-  Paint();
-  const TRect ink = Ink(Pager->GetCaptionRect(), look->TextColor());
-  ASSERT_FALSE(ink.IsEmpty());
-  EXPECT_GE(ink.Left, stripEnd);
-  EXPECT_LE(ink.Left, stripEnd + 3);
+  ShowCaption();
+  const int left = CaptionTextLeft();
+  EXPECT_GE(left, stripEnd);
+  EXPECT_LE(left, stripEnd + 3);
 }
 
 TEST_F(OxPagerPainting, ACentredGroupHeaderCentresItsImageAndCaptionInTheWholeBand) {

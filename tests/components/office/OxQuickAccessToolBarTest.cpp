@@ -11,11 +11,10 @@
 #include "components/office/OxVistaButtons.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/Menus.h"
-#include "framework/controls/WinApi.h"
 #include "framework/graphics/ImgList.h"
-#include "support/ProcessUntil.h"
 #include "tests/components/office/OxPublishedProbe.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
+#include "tests/components/office/PopupOnScreen.h"
 
 namespace {
 
@@ -150,14 +149,8 @@ TEST_F(OxQuickAccessToolBarOnScreen, TheChevronShowsTheOverflowBelowTheStripWher
   GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
   TOptionSelectorWindow* selector = bar->SelectorWindow();
   ASSERT_NE(selector, nullptr);
-  ASSERT_TRUE(testing_support::ProcessUntil([&] { return IsWindowVisible(selector->Handle()); }));
-  const GuiTest::TWindowKind kind = GuiTest::WindowKind(selector);
-  EXPECT_TRUE(kind.Window) << "not a child the strip clips away";
-  EXPECT_EQ(kind.Owner, Form.get());
-  const TPoint below = Pager->ClientToScreen({bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1});
-  TRect onScreen;
-  GetWindowRect(selector->Handle(), &onScreen);
-  EXPECT_EQ(onScreen.TopLeft(), below);
+  ExpectPopupOfItsOwn(selector, Form.get(),
+                      Pager->ClientToScreen({bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1}));
   ASSERT_EQ(save->Parent(), bar->SelectorPanel());
   GuiTest::Click(save);
   EXPECT_EQ(saved, 1);
