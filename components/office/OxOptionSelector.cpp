@@ -287,9 +287,15 @@ void TControlSelectorPanel::OpenOptions() {
   if (PopupWorkArea(at).Right < at.X + width) at = ClientToScreen({r.Left - width, r.Top});
   TOptionSelectorWindow* window = OwnWindow();
   if (window) window->SetHideOnDeactivate(false);
-  if (customize) customize->ShowAt(at);
-  else PopupOptionMenu(at);
-  if (window) window->SetHideOnDeactivate(true);
+  if (customize) {
+    // The selector stays while the entry is shown, however late the window
+    // system reports that the entry took the activation: the entry's hide
+    // lets the selector hide on deactivation again.
+    customize->ShowAt(at);
+  } else {
+    PopupOptionMenu(at);
+    if (window) window->SetHideOnDeactivate(true);
+  }
   Invalidate();
 }
 
@@ -325,7 +331,9 @@ TOptionSelectorWindow* TControlSelectorPanel::PrepareCustomizeWindow() {
     FCustomizeWindow->SetBounds(0, 0, 100, 40);
     FCustomizeWindow->OnHide = [this](TObject*) {
       TOptionSelectorWindow* window = OwnWindow();
-      if (!FHidingCustomizeWindow && window) window->Hide();
+      if (!window) return;
+      window->SetHideOnDeactivate(true);
+      if (!FHidingCustomizeWindow) window->Hide();
     };
     option = new TCustomizeOption(FCustomizeWindow);
     option->SetParent(FCustomizeWindow);

@@ -234,12 +234,15 @@ TEST_F(OxToolBarOptionsOnScreen, OptionsShowsTheCustomizeEntryBesideItAndClickin
   ASSERT_NE(customize, nullptr);
   // At the entry's top-right corner.
   ExpectPopupOfItsOwn(customize, form.get(), panel->ClientToScreen({entry.Right, entry.Top}));
+  testing_support::ProcessFor(200);
+  EXPECT_TRUE(toolBar->OptionSelectorVisible()) << "the selector stays while the entry has the activation";
   auto* option = dynamic_cast<TCustomizeOption*>(customize->OptionsPanel());
   ASSERT_NE(option, nullptr);
   const TRect item = option->ItemRect();
   GuiTest::ClickAt(option, {(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2});
   EXPECT_EQ(asked, 1) << "the click opens the customizer";
   EXPECT_FALSE(customize->Visible());
+  EXPECT_FALSE(toolBar->OptionSelectorVisible());
 }
 
 // --- filled from a real overflow ---
