@@ -145,7 +145,6 @@ void TOxToolBarPager::PaintTab(TCanvas* Canvas, int Index) {
   if (tab.Left < 0 && tab.Right < 0) return;
   if (tab.Right <= area.Left || tab.Left >= area.Right) return;
   const bool cut = tab.Left < area.Left || tab.Right > area.Right;
-  const TCustomTabAppearance& a = *TabAppearanceOf(Index);
   const int saved = SaveDC(Canvas);
   if (cut) {
     IntersectClipRect(Canvas, area.Left, area.Top, area.Right, area.Bottom);
