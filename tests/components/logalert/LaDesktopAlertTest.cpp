@@ -249,6 +249,24 @@ TEST_F(LaDesktopAlert, OptionsShapeTheWindowAndItsButtons) {
   delete alert;
 }
 
+TEST_F(LaDesktopAlert, AClosableShowPutsTheDropDownButtonBackBesideTheCloseButton) {
+  TLaDesktopAlert* alert = Alert();
+  TPopupMenu menu(nullptr);
+  alert->SetDropDownMenu(&menu);
+  alert->SetMessageText("The mod list was scanned again and eleven new mods were found in the folder.");
+  TLaFormDesktopAlert* window = alert->AlertWindow();
+  const TLaDesktopAlertOptions closable{TLaDesktopAlertOption::daoCanClose}, fixed{};
+  for (const TLaDesktopAlertOptions& options : {closable, fixed, closable}) {
+    alert->SetOptions(options);
+    alert->Execute();
+    const int expected = window->CloseButton()->Left() - (options == closable ? 16 : 0);
+    EXPECT_EQ(window->DropDownButton()->Left(), expected) << options.Contains(TLaDesktopAlertOption::daoCanClose);
+    EXPECT_LE(window->MessageLabel()->BoundsRect().Right, expected) << "the message ends before the buttons";
+  }
+  alert->SetDropDownMenu(nullptr);
+  delete alert;
+}
+
 TEST_F(LaDesktopAlert, ExecutingAgainClosesTheWindowAtOnceAndShowsTheNewContent) {
   TLaDesktopAlert* alert = Alert();
   int closed = 0;
