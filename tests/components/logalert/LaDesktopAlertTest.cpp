@@ -267,6 +267,39 @@ TEST_F(LaDesktopAlert, AClosableShowPutsTheDropDownButtonBackBesideTheCloseButto
   delete alert;
 }
 
+// The close button closes through the window's close action, so its click
+// event stays the user's to set; once set, it replaces the closing.
+TEST_F(LaDesktopAlert, TheCloseButtonClosesThroughTheWindowsCloseAction) {
+  TLaDesktopAlert* alert = Alert();
+  TLaFormDesktopAlert* window = alert->AlertWindow();
+  alert->Execute();
+  EXPECT_FALSE(alert->OnCloseButtonClick());
+  EXPECT_EQ(window->CloseButton()->Action(), window->CloseActionItem());
+  window->CloseButton()->Click();
+  EXPECT_FALSE(window->IsOnScreen());
+
+  int clicks = 0;
+  alert->OnCloseButtonClick() = [&](TObject*) { ++clicks; };
+  alert->Execute();
+  window->CloseButton()->Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(window->IsOnScreen());
+  delete alert;
+}
+
+TEST_F(LaDesktopAlert, TheFontIsTheMessagesFont) {
+  TLaDesktopAlert* alert = Alert();
+  TFont font;
+  font.SetName("Tahoma");
+  font.SetSize(14);
+  alert->SetFont(&font);
+  EXPECT_EQ(alert->AlertWindow()->MessageLabel()->Font()->Size(), 14);
+  EXPECT_EQ(alert->AlertWindow()->MessageLabel()->Font()->Name(), "Tahoma");
+  alert->Execute();
+  EXPECT_EQ(alert->AlertWindow()->Font()->Size(), 14) << "the window takes the message font";
+  delete alert;
+}
+
 TEST_F(LaDesktopAlert, ExecutingAgainClosesTheWindowAtOnceAndShowsTheNewContent) {
   TLaDesktopAlert* alert = Alert();
   int closed = 0;
