@@ -32,6 +32,14 @@ protected:
   TCanvas* Paint(TControl& Control) { return PaintOn(Control, clWhite); }
 };
 
+// A stand-in program in the folder's "bin" that writes its first argument
+// to the file Record once it has run.
+void WriteRecorder(const TempDir& Dir, const String& Program, const String& Record) {
+  const String script = Dir.Write("bin/" + Program, "#!/bin/sh\nprintf '%s' \"$1\" > '" + Record + ".part' && /bin/mv '" +
+                                                        Record + ".part' '" + Record + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
 
 }  // namespace
 
@@ -205,9 +213,7 @@ TEST_F(EcLabels, FrameControllerOnLabels) {
 TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
   TempDir dir;
   const String opened = dir.File("opened");
-  const String script = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part' && /bin/mv '" +
-                                                      opened + ".part' '" + opened + "'\n");
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  WriteRecorder(dir, "xdg-open", opened);
   testing_support::ScopedEnv path("PATH", dir.File("bin"));
 
   TEcURLLabel link(nullptr);
@@ -246,9 +252,7 @@ TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
 TEST_F(EcLabels, LinkLabelOpensItsTrimmedTarget) {
   TempDir dir;
   const String opened = dir.File("opened");
-  const String script = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part' && /bin/mv '" +
-                                                      opened + ".part' '" + opened + "'\n");
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  WriteRecorder(dir, "xdg-open", opened);
   testing_support::ScopedEnv path("PATH", dir.File("bin"));
   const struct {
     const char* URL;
@@ -274,10 +278,8 @@ TEST_F(EcLabels, APageThatCannotBeOpenedIsOfferedToTheDesktopsProgramsForPages) 
   testing_support::ScopedEnv path("PATH", dir.File("bin"));  // no xdg-open: every target fails
   testing_support::ScopedEnv home("XDG_DATA_HOME", dir.File("home"));
   testing_support::ScopedEnv system("XDG_DATA_DIRS", dir.File("system"));
-  const String record = dir.File("record");
-  const String browser = dir.Write("bin/browser", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + ".part' && /bin/mv '" +
-                                                      record + ".part' '" + record + "'\n");
-  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  WriteRecorder(dir, "browser", dir.File("record"));
+  const String browser = dir.File("bin/browser");
   for (const char* name : {"Second Browser", "First Browser"})
     dir.Write(String("home/applications/") + name + ".desktop",
               String("[Desktop Entry]\nType=Application\nMimeType=text/html;\nName=") + name + "\nExec=" + browser +
