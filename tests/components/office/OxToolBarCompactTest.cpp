@@ -6,40 +6,9 @@
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarStylers.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
-#include "tests/components/office/PagerFixture.h"
+#include "tests/components/office/ToolBarOnPageFixture.h"
 
 namespace {
-
-// Two toolbars side by side on the active page, each with glow buttons.
-struct OxToolBarOnPage : PagerFixture {
-  TOxPage* Page = nullptr;
-
-  OxToolBarOnPage() {
-    Page = AddPage("Home");
-    Pager->SetActivePage(Page);
-    Form->Show();
-  }
-  TOxToolBar* Bar(const String& Name) {
-    auto* bar = new TOxToolBar(Form.get());
-    bar->SetName(Name);
-    bar->BeginLoading();
-    bar->SetParent(Page);
-    bar->EndLoading();
-    return bar;
-  }
-  TOxGlowButton* Button(TOxToolBar* Bar, const String& Hint) {
-    auto* button = new TOxGlowButton(Form.get());
-    button->SetParent(Bar);
-    button->SetShortCutHint(Hint);
-    button->SetTabStop(true);
-    return button;
-  }
-  // A key-down as a focused glow button reports it to its toolbar.
-  void Press(TOxGlowButton* Button, int Key) {
-    Button->SetFocus();
-    Button->OnToolBarKeyDown(Button, Key, {});
-  }
-};
 
 TEST_F(OxToolBarOnPage, CompactingDoesNothingOffAPageOrBeforeLoading) {
   auto* loose = new TOxToolBar(Form.get());
