@@ -1,5 +1,7 @@
 #include "components/office/OxPage.h"
 
+#include <algorithm>
+
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
@@ -159,6 +161,17 @@ TOxCustomToolBar* TOxPage::GetFirstToolBar(bool VisibleOnly) const {
   for (int i = 0; i < FToolBars.Count(); ++i)
     if (!VisibleOnly || FToolBars.Items(i)->Visible()) return FToolBars.Items(i);
   return nullptr;
+}
+
+int TOxPage::IndexOfToolBar(const TOxCustomToolBar* ToolBar) const {
+  return FToolBars.IndexOf(const_cast<TOxCustomToolBar*>(ToolBar));
+}
+
+void TOxPage::MoveToolBar(TOxCustomToolBar* ToolBar, int Index) {
+  const int from = IndexOfToolBar(ToolBar);
+  if (from < 0) return;
+  FToolBars.Move(from, std::clamp(Index, 0, FToolBars.Count() - 1));
+  ArrangeToolBars();
 }
 
 int TOxPage::AddToolBar(TOxCustomToolBar* Control) {

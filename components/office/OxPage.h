@@ -83,6 +83,10 @@ public:
   // Null for an index out of range.
   TOxCustomToolBar* GetToolBar(int Index) const;
   TOxCustomToolBar* GetFirstToolBar(bool VisibleOnly) const;
+  // -1 when not listed.
+  int IndexOfToolBar(const TOxCustomToolBar* ToolBar) const;
+  // Moves a listed toolbar to Index (clamped to the list) and arranges the row.
+  void MoveToolBar(TOxCustomToolBar* ToolBar, int Index);
   // -1 when already listed.
   int AddToolBar(TOxCustomToolBar* Control);
   void RemoveToolBar(TOxCustomToolBar* Control);

@@ -69,6 +69,7 @@ TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
 
 TOxCustomToolBar::~TOxCustomToolBar() {
   Destroying();
+  LeavePage();
   ReleaseMenuBarState();
   if (FPersistence->InUse(IsDesigning())) SaveUnDockedState();
   if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
@@ -275,10 +276,6 @@ bool TOxCustomToolBar::InCompactWindow() const { return IsOfClassNamed(Parent(),
 
 bool TOxCustomToolBar::OnPager() const { return IsOfClassNamed(Parent(), "TOxToolBarPager"); }
 
-int TOxCustomToolBar::ToolBarIndex() const { return -1; }
-
-void TOxCustomToolBar::SetToolBarIndex(int Value) { (void)Value; }
-
 void TOxCustomToolBar::SetDockPanel(TOxDockPanel* Value) { FDockPanel = Value; }
 
 // ---------------------------------------------------------------------------
@@ -483,6 +480,7 @@ void TOxCustomToolBar::CMVisibleChanged(TMessage& Message) {
     ShowFloatingWindow(Visible());
     FHiddenWithForm = Visible();
   }
+  ArrangePage();
 }
 
 void TOxCustomToolBar::CMTextChanged(TMessage& Message) {

@@ -9,7 +9,8 @@
 // lists, styler, parent changes, life cycle), OxToolBarLayout.cpp (placing,
 // sizing, overflow, turning, floating rows), OxToolBarPainting.cpp,
 // OxToolBarDocking.cpp (dragging, docking, floating, the floating state
-// kept between runs) and OxToolBarOptions.cpp (option button and selector).
+// kept between runs), OxToolBarOptions.cpp (option button and selector)
+// and OxToolBarOnPage.cpp (its place, colours and hot fade on a ribbon page).
 
 #include <functional>
 #include <memory>
@@ -143,7 +144,8 @@ public:
   void SetOptionDisabledPicture(const TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
   bool ParentOptionPicture() const { return FParentOptionPicture; }
   void SetParentOptionPicture(bool Value);
-  // -1 unless the toolbar lies on a ribbon page.
+  // The place in its ribbon page's row of toolbars, -1 elsewhere; writing it
+  // moves the toolbar there on a page and does nothing elsewhere.
   int ToolBarIndex() const;
   void SetToolBarIndex(int Value);
   TOxHintInfo* OfficeHint() const { return FOfficeHint.get(); }
@@ -494,6 +496,10 @@ private:
   void InvalidateWithGlowButtons();
   // The body and caption take their hot colours.
   bool PaintsHot() const;
+  // Docked or free on a page: the page lays its row out again.
+  void ArrangePage();
+  // A toolbar being freed leaves its page's row while it still is a toolbar.
+  void LeavePage();
   void MoveFocusFrom(TWinControl* Sender, bool Forward);
   // The first (or last) control that can take the focus: the compact
   // button while compacted.
