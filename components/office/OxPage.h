@@ -67,6 +67,9 @@ public:
   // Caption width plus the pager's working margins.
   int GetTabWidth() const;
   bool IsInTabGroup() const;
+  // The group of the page's tab while the page is its pager's active page;
+  // null otherwise. The page and its toolbars then wear the group's look.
+  const TTabGroupItem* ActiveTabGroup() const;
   bool IsShortened() const { return FCaptionWidth < FFullCaptionWidth; }
 
   TTimer* FadeTimer() const { return FFadeTimer; }
@@ -142,8 +145,8 @@ private:
   // each toolbar once.
   static void InsertByLeft(TDbgList<TOxCustomToolBar>& List, TOxCustomToolBar* ToolBar);
   // The page look, or the tab group's while the page is active and its tab
-  // in a group (Grouped).
-  const TVistaBackground& FaceAppearance(bool& Grouped) const;
+  // in a group.
+  const TVistaBackground& FaceAppearance() const;
   void PaintRoundedCorners(TCanvas* Canvas);
   // One toolbar compacted or expanded; false when none could change.
   bool CompactOneToolBar(const TDbgList<TOxCustomToolBar>& Bars);

@@ -174,6 +174,11 @@ void TOxCustomToolBar::CaptionLookChanged() {
   Invalidate();
 }
 
+void TOxCustomToolBar::SetCaptionFont(const TFont* Value) {
+  FCaptionFont->Assign(Value);
+  Invalidate();
+}
+
 void TOxCustomToolBar::SetCaptionHeight(int Value) {
   if (FCaptionHeight == Value) return;
   FCaptionHeight = Value;
@@ -430,12 +435,14 @@ void TOxCustomToolBar::WMCaptureChanged(TMessage& Message) { TCustomControl::WMC
 void TOxCustomToolBar::CMMouseEnter(TMessage& Message) {
   TCustomControl::CMMouseEnter(Message);
   FMouseInside = true;
+  RunCaptionFade(+20);
   Invalidate();  // the body and caption take their hot colours
 }
 
 void TOxCustomToolBar::CMMouseLeave(TMessage& Message) {
   TCustomControl::CMMouseLeave(Message);
   FMouseInside = false;
+  RunCaptionFade(-20);
   DragMouseLeave();
   FHandleHot = FHandlePressed = FFloatOptionHot = FFloatOptionPressed = false;
   FFloatCloseHot = FFloatClosePressed = FIndicatorHot = FIndicatorPressed = false;

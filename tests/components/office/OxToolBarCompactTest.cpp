@@ -119,6 +119,8 @@ TEST_F(OxToolBarOnPage, AKeyOnAToolBarEndsThePagesKeyTipMode) {
 
 TEST_F(OxToolBarOnPage, AToolBarHoldingTheFocusIsDrawnHot) {
   TOxToolBarOfficeStyler styler(nullptr);
+  styler.SetBorderColor(clRed);
+  styler.SetBorderColorHot(clLime);
   Pager->SetToolBarStyler(&styler);
   TOxToolBar* bar = Bar("Bar");
   TOxToolBar* other = Bar("Other");
@@ -136,6 +138,7 @@ TEST_F(OxToolBarOnPage, AToolBarHoldingTheFocusIsDrawnHot) {
   for (int y = 0; y < bar->Height(); ++y)
     for (int x = 0; x < bar->Width(); ++x) differing += cold.Canvas()->Pixels(x, y) != hot.Canvas()->Pixels(x, y);
   EXPECT_GT(differing, bar->Width()) << "the body takes its hot colours";
+  EXPECT_EQ(hot.Canvas()->Pixels(bar->Width() / 2, 0), clLime) << "and the border its hot colour";
   elsewhere->SetFocus();
   EXPECT_FALSE(bar->ContainsFocus());
   Pager->SetToolBarStyler(nullptr);
