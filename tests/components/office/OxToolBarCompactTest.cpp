@@ -155,4 +155,65 @@ TEST_F(OxToolBarOnPage, KeysReportedOnAPageInKeyTipModeClickTheMatchingButton) {
   EXPECT_FALSE(Page->KeyTipMode());
 }
 
+// A 16 x 16 image list of one image: a square in Color on a transparent
+// (white) ground.
+template <class TList>
+std::unique_ptr<TList> ListOfASquare(TColor Color) {
+  auto list = std::make_unique<TList>(nullptr, 16, 16);
+  TBitmap image;
+  image.SetSize(16, 16);
+  image.Canvas()->Brush()->SetColor(clWhite);
+  image.Canvas()->FillRect(TRect{0, 0, 16, 16});
+  image.Canvas()->Brush()->SetColor(Color);
+  image.Canvas()->FillRect(TRect{4, 4, 12, 12});
+  list->AddMasked(&image, clWhite);
+  return list;
+}
+
+// Only an image list proper is lent to the compact button; any other list
+// is drawn into its picture, from the disabled images when the toolbar is
+// disabled and has them.
+TEST_F(OxToolBarOnPage, TheCompactButtonShowsTheCompactImage) {
+  const auto images = ListOfASquare<TImageList>(clRed);
+  const auto other = ListOfASquare<TCustomImageList>(clRed);
+  const auto disabled = ListOfASquare<TCustomImageList>(clBlue);
+  struct TCase {
+    TCustomImageList* Images;
+    TCustomImageList* DisabledImages;
+    bool Enabled;
+    TColor Pictured;  // clNone: no picture, the list is lent
+  };
+  const TCase cases[] = {{images.get(), nullptr, true, clNone},
+                         {other.get(), disabled.get(), true, clRed},
+                         {other.get(), disabled.get(), false, clBlue},
+                         {other.get(), nullptr, false, clRed}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Images == images.get()) << c.Enabled << (c.DisabledImages != nullptr));
+    TOxToolBar* bar = Bar("Bar");
+    Button(bar, "");
+    bar->SetImages(c.Images);
+    bar->SetDisabledImages(c.DisabledImages);
+    bar->SetCompactImageIndex(0);
+    bar->SetEnabled(c.Enabled);
+    bar->SetCompacted(true);
+    TOxGlowButton* button = bar->CompactButton();
+    ASSERT_NE(button, nullptr);
+    if (c.Pictured == clNone) {
+      EXPECT_EQ(button->Images(), c.Images);
+      EXPECT_EQ(button->ImageIndex(), 0);
+      EXPECT_TRUE(button->Picture()->Empty());
+    } else {
+      EXPECT_EQ(button->Images(), nullptr);
+      EXPECT_EQ(button->ImageIndex(), -1);
+      ASSERT_FALSE(button->Picture()->Empty());
+      TBitmap drawn;
+      drawn.SetSize(16, 16);
+      drawn.Canvas()->Draw(0, 0, button->Picture());
+      EXPECT_EQ(drawn.Canvas()->Pixels(8, 8), c.Pictured);
+    }
+    bar->SetCompacted(false);
+    delete bar;
+  }
+}
+
 }  // namespace
