@@ -97,6 +97,9 @@ void TOxCustomToolBar::Compact() {
     FCompactWindow->SetBorderStyle(TFormBorderStyle::bsNone);
     FCompactWindow->SetFormStyle(TFormStyle::fsStayOnTop);
     FCompactWindow->SetBounds(0, 0, 30, 30);
+    // With its window made now, the copy and the controls moving into it
+    // get theirs inside it, not apart from every window.
+    FCompactWindow->HandleNeeded();
   }
   if (!FExpandedCopy) MakeExpandedCopy();
   MoveChildren(this, FExpandedCopy, FCompactWindow);

@@ -5,6 +5,8 @@
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarStylers.h"
+#include "framework/controls/GuiTest.h"
+#include "support/ProcessUntil.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/components/office/ToolBarOnPageFixture.h"
 
@@ -79,6 +81,27 @@ TEST_F(OxToolBarOnPage, ArrowsMoveTheFocusAcrossTheToolBarsOfThePageWrapping) {
   EXPECT_TRUE(c->Focused());
   Press(c, VK_UP);
   EXPECT_TRUE(Pager->Focused()) << "Up gives the focus back to the pager";
+}
+
+struct OxToolBarOnPageOnScreen : OxToolBarOnPage {};
+
+// The compact button drops the toolbar's controls down in a window of
+// their own, where they are seen and take clicks.
+TEST_F(OxToolBarOnPageOnScreen, TheCompactButtonDropsTheToolBarsControlsDown) {
+  TOxToolBar* bar = Bar("Bar");
+  TOxGlowButton* first = Button(bar, "");
+  first->SetBounds(10, 4, 40, 30);
+  int clicks = 0;
+  first->OnClick = [&](TObject*) { ++clicks; };
+  bar->SetCompacted(true);
+  GuiTest::Click(bar->CompactButton());
+  TCompactWindow* window = bar->CompactWindow();
+  ASSERT_TRUE(testing_support::ProcessUntil([&] { return window->Visible(); }));
+  EXPECT_TRUE(GuiTest::WindowKind(window).Window);
+  const TPoint inWindow = window->ScreenToClient(first->ClientToScreen(TPoint{20, 15}));
+  GuiTest::ClickPartAt(window, inWindow);
+  EXPECT_TRUE(testing_support::ProcessUntil([&] { return clicks == 1; }));
+  bar->SetCompacted(false);
 }
 
 // The expanded copy stands for the compacted toolbar: Escape and Up lead
