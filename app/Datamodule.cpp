@@ -176,7 +176,7 @@ void TDMod::BuildComponents() {
   DTAGen->SetOptions({TLaDesktopAlertOption::daoCanClose});
   DTAGen->HeaderFont()->SetName("Tahoma");
   DTAGen->HeaderFont()->SetStyle({fsBold});
-  DTAGen->MessageFont()->SetName("Tahoma");
+  DTAGen->Font()->SetName("Tahoma");
 
   // References into the main window, which exists before the data module.
   TrayIcon->SetPopupMenu(FrmMain->PMenuTrayIcon);

@@ -8,6 +8,8 @@
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/core/Reader.h"
+#include "framework/controls/OpenWithDialog.h"
+#include "framework/core/FileSystem.h"
 #include "framework/core/Shell.h"
 
 namespace {
@@ -400,11 +402,14 @@ void TEcURLLabel::SetUnvisitedColor(TColor Value) {
   Invalidate();
 }
 
+// A page the desktop could not open is offered to the programs it knows for
+// web pages.
 void TEcURLLabel::Click() {
   TEcLabel::Click();
-  const String target = Trim(FURL).empty() ? Caption() : FURL;
-  if (Trim(target).empty()) return;
+  const String target = Trim(Trim(FURL).empty() ? Caption() : FURL);
+  if (target.empty()) return;
   if (ShellOpen(target)) SetVisited(true);
+  else if (UpperCase(ExtractFileExt(target)) == ".HTM") ChooseProgramAndOpen(target, "text/html");
 }
 
 // ---------------------------------------------------------------------------

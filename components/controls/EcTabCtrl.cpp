@@ -649,12 +649,18 @@ void TEcCustomTabControl::ComputeScrolling() {
     FFirstShownTab = std::max(first, 0);
     return;
   }
+  // Each candidate is tried as the first shown tab, with the scroll offset
+  // it would give.
   const int old = FFirstShownTab;
+  auto shownFirst = [this](int Candidate) {
+    FFirstShownTab = Candidate;
+    return IsTabShown(Candidate);
+  };
   int candidate = std::max(old, 0);
-  while (candidate < FTabData->Count() && !IsTabShown(candidate)) ++candidate;
+  while (candidate < FTabData->Count() && !shownFirst(candidate)) ++candidate;
   if (candidate >= FTabData->Count()) {
     candidate = old - 1;
-    while (candidate >= 0 && !IsTabShown(candidate)) --candidate;
+    while (candidate >= 0 && !shownFirst(candidate)) --candidate;
   }
   FFirstShownTab = candidate >= 0 ? candidate : first;
 }
@@ -830,11 +836,10 @@ void TEcCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int 
   if (tab < 0 || !FTabData->Items(tab)->Enabled) return;
   if (TabStop() && tab == FTabIndex && !designing) {
     if (!Focused()) SetFocus();
-    return;
+    if (!Focused()) return;
   }
-  const int old = FTabIndex;
   SetTabIndex(tab);
-  if (FTabIndex == tab && old != tab) DoTabClick();
+  if (FTabIndex == tab) DoTabClick();
 }
 
 void TEcCustomTabControl::EndHotTrack() {
@@ -909,7 +914,7 @@ void TEcCustomTabControl::KeyDown(int& Key, TShiftState Shift) {
     const bool next = (Key == VK_RIGHT || Key == VK_DOWN) != flipped;
     int i = FTabIndex;
     for (int steps = 0; steps < count; ++steps) {
-      i = next ? (i + 1) % count : (i - 1 + count) % count;
+      i = next ? (i + 1) % count : (i <= 0 ? count - 1 : i - 1);
       if (i == FTabIndex) break;
       if (CanSelectTab(i)) {
         index = i;
@@ -1299,22 +1304,30 @@ void TEcCustomTabControl::PaintCaption(TCanvas* C, const TEcTabData* Tab, TRect 
   auto place = [](int Start, int Room, int Size, int Alignment) {
     return Alignment == 0 ? Start : Alignment == 1 ? Start + (Room - Size) / 2 : Start + Room - Size;
   };
-  int pos = !vertical ? place(R.Top, R.Height(), block.cy, FTextAlignmentVertical)
-                      : place(R.Left, R.Width(), block.cx, FTextAlignment);
-  for (const String& line : lines) {
-    const String plain = StripAccelChars(line);
-    const TSize extent = C->TextExtent(plain);
-    if (!vertical) {
-      DrawAccelText(C, place(R.Left, R.Width(), extent.cx, FTextAlignment), pos, line);
-      pos += extent.cy;
-    } else if (FTabOrientation == toRight) {
-      // Reading downward: the glyphs' tops face right.
-      DrawAccelText(C, pos + block.cx, place(R.Top, R.Height(), extent.cx, FTextAlignmentVertical), line);
-      pos += extent.cy;
-    } else {
-      // Reading upward: the glyphs' tops face left.
-      DrawAccelText(C, pos, R.Bottom - place(0, R.Height(), extent.cx, FTextAlignmentVertical), line);
-      pos += extent.cy;
+  if (!vertical) {
+    int top = place(R.Top, R.Height(), block.cy, FTextAlignmentVertical);
+    for (const String& line : lines) {
+      const TSize extent = C->TextExtent(StripAccelChars(line));
+      DrawAccelText(C, place(R.Left, R.Width(), extent.cx, FTextAlignment), top, line);
+      top += extent.cy;
+    }
+  } else if (FTabOrientation == toRight) {
+    // Reading downward, the glyphs' tops face right: the first line stands
+    // at the block's right edge and the next ones follow to its left.
+    int right = place(R.Left, R.Width(), block.cx, FTextAlignment) + block.cx;
+    for (const String& line : lines) {
+      const TSize extent = C->TextExtent(StripAccelChars(line));
+      DrawAccelText(C, right, place(R.Top, R.Height(), extent.cx, FTextAlignmentVertical), line);
+      right -= extent.cy;
+    }
+  } else {
+    // Reading upward, the glyphs' tops face left: the lines follow from the
+    // block's left edge rightward, each starting at its lower end.
+    int left = place(R.Left, R.Width(), block.cx, FTextAlignment);
+    for (const String& line : lines) {
+      const TSize extent = C->TextExtent(StripAccelChars(line));
+      DrawAccelText(C, left, place(R.Top, R.Height(), extent.cx, FTextAlignmentVertical) + extent.cx, line);
+      left += extent.cy;
     }
   }
   C->Brush()->SetStyle(bsSolid);

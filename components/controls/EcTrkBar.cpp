@@ -17,25 +17,67 @@ constexpr unsigned kNextRepeats = 100;
 
 // ---------------------------------------------------------------------------
 // Thumb pictures. The mapped styles are drawn in the key colours of the
-// colour map (so they take the system and highlight colours when loaded);
-// the XP styles in fixed colours. Each picture is black where its mask is
-// white, so the mask (AND) and the picture (OR) lay it over any background.
+// colour map (so they take the system, highlight and hot colours when
+// loaded); the XP styles in fixed colours. Each picture is black where its
+// mask is white, so the mask (AND) and the picture (OR) lay it over any
+// background. A pointer's tip points at the only ticks its track bar draws:
+// up or left, down for the horizontal Windows 95 pointer.
 
-enum TThumbShape { shBox, shPointer, shMixer, shFlat };
+enum TThumbShape { shBox, shMixer, shFlat, shPointerUp, shPointerDown, shPointerLeft };
 
 struct TThumbInk {
   TColor Face;
   TColor Light;
   TColor Shadow;
   TColor Dark;
+  // The band across the thumb's foot (the mixer's groove), light to dark;
+  // the face colour where a picture has none.
+  TColor BandLight;
+  TColor Band;
+  TColor BandDark;
 };
 
-// The outline of a thumb w x h; a pointer's tip points down (horizontal
-// thumbs, taller than wide) or right (vertical ones).
 std::vector<TPoint> ThumbOutline(TThumbShape Shape, int W, int H) {
-  if (Shape != shPointer) return {Point(0, 0), Point(W - 1, 0), Point(W - 1, H - 1), Point(0, H - 1)};
-  if (W < H) return {Point(0, 0), Point(W - 1, 0), Point(W - 1, H - 1 - W / 2), Point(W / 2, H - 1), Point(0, H - 1 - W / 2)};
-  return {Point(0, 0), Point(W - 1 - H / 2, 0), Point(W - 1, H / 2), Point(W - 1 - H / 2, H - 1), Point(0, H - 1)};
+  switch (Shape) {
+    case shPointerUp: return {Point(W / 2, 0), Point(W - 1, W / 2), Point(W - 1, H - 1), Point(0, H - 1), Point(0, W / 2)};
+    case shPointerDown:
+      return {Point(0, 0), Point(W - 1, 0), Point(W - 1, H - 1 - W / 2), Point(W / 2, H - 1), Point(0, H - 1 - W / 2)};
+    case shPointerLeft: return {Point(0, H / 2), Point(H / 2, 0), Point(W - 1, 0), Point(W - 1, H - 1), Point(H / 2, H - 1)};
+    default: return {Point(0, 0), Point(W - 1, 0), Point(W - 1, H - 1), Point(0, H - 1)};
+  }
+}
+
+// The light edge just inside the outline's upper and left sides.
+std::vector<TPoint> ThumbLightEdge(TThumbShape Shape, int W, int H) {
+  switch (Shape) {
+    case shPointerUp: return {Point(1, H - 2), Point(1, W / 2), Point(W / 2, 1)};
+    case shPointerDown: return {Point(1, H - 2 - W / 2), Point(1, 1), Point(W - 2, 1)};
+    case shPointerLeft: return {Point(1, H / 2), Point(H / 2, 1), Point(W - 2, 1)};
+    default: return {Point(1, H - 2), Point(1, 1), Point(W - 2, 1)};
+  }
+}
+
+// Three lines in the band colours, light to dark: across the foot of the
+// thumb (the end away from the tip; the bottom or the right end of a box)
+// or, on a mixer, as its groove down the middle.
+void PaintThumbBand(TCanvas* C, TThumbShape Shape, int W, int H, const TThumbInk& Ink) {
+  const bool tall = W < H;  // its lines run across its width
+  int first;
+  if (Shape == shMixer) first = (tall ? H : W) / 2 - 1;
+  else if (Shape == shPointerDown) first = 2;
+  else first = (tall ? H : W) - 5;
+  const TColor colors[] = {Ink.BandLight, Ink.Band, Ink.BandDark};
+  for (int i = 0; i < 3; ++i) {
+    C->Pen()->SetColor(colors[i]);
+    const int at = first + i;
+    if (tall) {
+      C->MoveTo(2, at);
+      C->LineTo(W - 2, at);
+    } else {
+      C->MoveTo(at, 2);
+      C->LineTo(at, H - 2);
+    }
+  }
 }
 
 String ThumbPicture(TThumbShape Shape, int W, int H, const TThumbInk* Ink) {
@@ -44,26 +86,13 @@ String ThumbPicture(TThumbShape Shape, int W, int H, const TThumbInk* Ink) {
   TCanvas* c = bitmap.Canvas();
   c->Brush()->SetColor(Ink ? clBlack : clWhite);
   c->FillRect(Rect(0, 0, W, H));
-  const std::vector<TPoint> outline = ThumbOutline(Shape, W, H);
   c->Pen()->SetColor(Ink ? Ink->Dark : clBlack);
   c->Brush()->SetColor(Ink ? Ink->Face : clBlack);
-  c->Polygon(outline);
+  c->Polygon(ThumbOutline(Shape, W, H));
   if (!Ink) return BitmapResourceBytes(bitmap);
-  const int innerRight = W - 2, innerBottom = H - 2;
   c->Pen()->SetColor(Ink->Light);
-  c->MoveTo(1, innerBottom - (Shape == shPointer && W < H ? W / 2 : 0));
-  c->LineTo(1, 1);
-  c->LineTo(innerRight - (Shape == shPointer && W > H ? H / 2 : 0), 1);
-  if (Shape == shMixer) {
-    c->Pen()->SetColor(Ink->Shadow);
-    if (W > H) {
-      c->MoveTo(W / 2, 2);
-      c->LineTo(W / 2, H - 2);
-    } else {
-      c->MoveTo(2, H / 2);
-      c->LineTo(W - 2, H / 2);
-    }
-  }
+  c->Polyline(ThumbLightEdge(Shape, W, H));
+  PaintThumbBand(c, Shape, W, H, *Ink);
   if (Shape == shFlat) {
     c->Brush()->SetColor(Ink->Shadow);
     c->FrameRect(Rect(0, 0, W, H));
@@ -80,22 +109,30 @@ struct TThumbSet {
 };
 
 const TThumbSet kThumbSets[] = {
-    {"ECTRKBAR_H_BOX", shBox, 11, 21, false},       {"ECTRKBAR_V_BOX", shBox, 21, 11, false},
-    {"ECTRKBAR_H_MIXER", shMixer, 21, 16, false},   {"ECTRKBAR_V_MIXER", shMixer, 16, 21, false},
-    {"ECTRKBAR_H_PTR", shPointer, 11, 21, false},   {"ECTRKBAR_V_PTR", shPointer, 21, 11, false},
-    {"ECTRKBAR_WIN95", shPointer, 11, 21, false},   {"ECTRKBAR_H_FLAT", shFlat, 10, 20, false},
-    {"ECTRKBAR_V_FLAT", shFlat, 20, 10, false},     {"ECTRKBAR_H_XPPTR", shPointer, 11, 21, true},
-    {"ECTRKBAR_V_XPPTR", shPointer, 21, 11, true},  {"ECTRKBAR_H_XPBOX", shBox, 11, 21, true},
+    {"ECTRKBAR_H_BOX", shBox, 11, 21, false},           {"ECTRKBAR_V_BOX", shBox, 21, 11, false},
+    {"ECTRKBAR_H_MIXER", shMixer, 21, 16, false},       {"ECTRKBAR_V_MIXER", shMixer, 16, 21, false},
+    {"ECTRKBAR_H_PTR", shPointerUp, 11, 21, false},     {"ECTRKBAR_V_PTR", shPointerLeft, 21, 11, false},
+    {"ECTRKBAR_WIN95", shPointerDown, 11, 21, false},   {"ECTRKBAR_H_FLAT", shFlat, 10, 20, false},
+    {"ECTRKBAR_V_FLAT", shFlat, 20, 10, false},         {"ECTRKBAR_H_XPPTR", shPointerUp, 11, 21, true},
+    {"ECTRKBAR_V_XPPTR", shPointerLeft, 21, 11, true},  {"ECTRKBAR_H_XPBOX", shBox, 11, 21, true},
     {"ECTRKBAR_V_XPBOX", shBox, 21, 11, true},
 };
 
-// Key colours (see ThumbColorMap): face, highlight edge, shadow, dark edge.
-const TThumbInk kMappedNormal{RGB(192, 192, 192), RGB(255, 255, 255), RGB(128, 128, 128), RGB(128, 128, 0)};
-const TThumbInk kMappedHot{RGB(255, 0, 255), RGB(255, 255, 255), RGB(128, 0, 0), RGB(255, 0, 0)};
-const TThumbInk kMappedDisabled{RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 255, 0), RGB(128, 0, 128)};
-const TThumbInk kXpNormal{RGB(244, 244, 240), RGB(255, 255, 255), RGB(176, 180, 170), RGB(28, 81, 128)};
-const TThumbInk kXpHot{RGB(255, 240, 207), RGB(255, 255, 255), RGB(248, 179, 48), RGB(229, 151, 0)};
-const TThumbInk kXpDisabled{RGB(244, 244, 240), RGB(255, 255, 255), RGB(201, 199, 186), RGB(201, 199, 186)};
+// Key colours (see ThumbColorMap): face, highlight edge, shadow, dark edge,
+// then the band: the three highlight colours on the normal thumb, the hot
+// colours on the hot one, greys on the disabled one.
+const TThumbInk kMappedNormal{RGB(192, 192, 192), RGB(255, 255, 255), RGB(128, 128, 128), RGB(128, 128, 0),
+                              RGB(0, 255, 255),   RGB(0, 0, 255),     RGB(0, 0, 128)};
+const TThumbInk kMappedHot{RGB(255, 0, 255), RGB(255, 255, 255), RGB(128, 0, 0), RGB(255, 0, 0),
+                           RGB(255, 0, 255), RGB(255, 0, 0),     RGB(128, 0, 0)};
+const TThumbInk kMappedDisabled{RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 255, 0), RGB(128, 0, 128),
+                                RGB(192, 192, 192), RGB(0, 255, 0),     RGB(128, 0, 128)};
+const TThumbInk kXpNormal{RGB(244, 244, 240), RGB(255, 255, 255), RGB(176, 180, 170), RGB(28, 81, 128),
+                          RGB(244, 244, 240), RGB(244, 244, 240), RGB(244, 244, 240)};
+const TThumbInk kXpHot{RGB(255, 240, 207), RGB(255, 255, 255), RGB(248, 179, 48), RGB(229, 151, 0),
+                       RGB(255, 240, 207), RGB(248, 179, 48),  RGB(229, 151, 0)};
+const TThumbInk kXpDisabled{RGB(244, 244, 240), RGB(255, 255, 255), RGB(201, 199, 186), RGB(201, 199, 186),
+                            RGB(244, 244, 240), RGB(244, 244, 240), RGB(244, 244, 240)};
 
 void RegisterThumbPictures() {
   static bool registered = false;

@@ -210,7 +210,7 @@ String TLaDesktopAlert::HeaderText() const { return Window()->HeaderLabel()->Cap
 void TLaDesktopAlert::SetHeaderText(const String& Value) { Window()->HeaderLabel()->SetCaption(Value); }
 TFont* TLaDesktopAlert::HeaderFont() const { return Window()->HeaderLabel()->Font(); }
 String TLaDesktopAlert::MessageText() const { return Window()->MessageLabel()->Caption(); }
-TFont* TLaDesktopAlert::MessageFont() const { return Window()->MessageLabel()->Font(); }
+TFont* TLaDesktopAlert::Font() const { return Window()->MessageLabel()->Font(); }
 TPicture* TLaDesktopAlert::Image() const { return Window()->Picture()->Picture(); }
 TPopupMenu* TLaDesktopAlert::DropDownMenu() const { return Window()->DropDownButton()->DropDownMenu(); }
 void TLaDesktopAlert::SetDropDownMenu(TPopupMenu* Value) { Window()->DropDownButton()->SetDropDownMenu(Value); }
@@ -306,8 +306,8 @@ void TLaDesktopAlert::CopyIntoWindow() {
   window->SetMovableAnywhere(FOptions.Contains(TLaDesktopAlertOption::daoCanMoveAnywhere));
   window->SetClosable(FOptions.Contains(TLaDesktopAlertOption::daoCanClose));
   window->SetClickable(FOptions.Contains(TLaDesktopAlertOption::daoCanClick));
-  if (!window->CloseButton()->OnClick) window->CloseButton()->OnClick = [window](TObject*) { window->CloseAlert(); };
-  window->Font()->Assign(MessageFont());
+  if (!window->CloseButton()->OnClick) window->CloseButton()->SetAction(window->CloseActionItem());
+  window->Font()->Assign(Font());
   window->SetColors(FColors->Frame(), FColors->WindowFrom(), FColors->WindowTo(), FColors->CaptionFrom(),
                     FColors->CaptionTo());
 }

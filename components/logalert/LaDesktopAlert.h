@@ -185,7 +185,9 @@ public:
   TFont* HeaderFont() const;
   String MessageText() const;
   void SetMessageText(const String& Value);
-  TFont* MessageFont() const;
+  // The message label's font.
+  TFont* Font() const;
+  void SetFont(const TFont* Value) { Font()->Assign(Value); }
   TPicture* Image() const;
   TPopupMenu* DropDownMenu() const;
   void SetDropDownMenu(TPopupMenu* Value);

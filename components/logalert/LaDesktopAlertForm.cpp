@@ -14,6 +14,9 @@ namespace {
 
 const char* const kCloseCaption = "Close";
 constexpr int kCaptionStripHeight = 8;
+// The drop-down button stands this far left of the close button, or in its
+// place when the alert cannot be closed.
+constexpr int kDropDownOffset = 16;
 constexpr TColor kGripShadow = 8421504, kGripLight = 16317688, kGripCorner = 12106936;
 constexpr TColor kLinkColor = 8388608;
 
@@ -212,7 +215,7 @@ void TLaFormDesktopAlert::BuildComponents() {
   FDropDownButton = new TLaDesktopAlertButton(this);
   FDropDownButton->SetToolType(TLaDesktopAlertButtonType::abtDropDown);
   TRect r = FCloseButton->BoundsRect();
-  OffsetRect(r, -16, 0);
+  OffsetRect(r, -kDropDownOffset, 0);
   FDropDownButton->SetBoundsRect(r);
   FDropDownButton->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight});
   FDropDownButton->OnDropDown = [this](TObject*, TPoint&, bool&) { DropDownStarted(); };
@@ -274,7 +277,7 @@ void TLaFormDesktopAlert::RunShowHandling() {
   FMessageLabel->SetCursor(FClickable ? crHandPoint : crDefault);
   FDropDownButton->SetVisible(FDropDownButton->DropDownMenu() != nullptr);
   FCloseButton->SetVisible(FClosable);
-  if (!FClosable) FDropDownButton->SetLeft(FCloseButton->Left());
+  FDropDownButton->SetLeft(FClosable ? FCloseButton->Left() - kDropDownOffset : FCloseButton->Left());
   LayOut();
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartShow();
   FMouseTimer->SetEnabled(true);

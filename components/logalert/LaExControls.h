@@ -8,11 +8,22 @@
 #include "components/logalert/LaTypes.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/Interfaces.h"
 #include "framework/core/TypInfo.h"
 
 // The component set's private query: "may this control's window procedure be
-// replaced?"; the extended controls answer 1.
+// replaced?"; a control that answers ILaExControl answers 1.
 constexpr unsigned CM_DENYSUBCLASSING = CM_BASE + 2000;
+
+// What every extended control answers: nothing beyond reference counting,
+// which frees nothing (the control's owner frees it).
+class ILaExControl : public virtual IInterface {
+public:
+  static constexpr TGUID IID = StringToGUID("{76942BC0-2A6E-4DC4-BFC9-8E110DB7F601}");
+
+protected:
+  ~ILaExControl() = default;
+};
 
 // Key data bits of the shift keys in CM_DIALOGCHAR.
 constexpr int LaKeyDataShift = 0x08000000, LaKeyDataCtrl = 0x10000000, LaKeyDataAlt = 0x20000000;
@@ -31,9 +42,15 @@ std::vector<TPropInfo> JoinLaProperties(std::initializer_list<std::vector<TPropI
 // The routing shared by the extended graphic control and form; TBase is the
 // framework class they extend.
 template <class TBase>
-class TLaExControlBase : public TBase {
+class TLaExControlBase : public TBase, public ILaExControl {
 public:
   explicit TLaExControlBase(TComponent* AOwner) : TBase(AOwner) {}
+
+  int QueryInterface(const TGUID& IID, void** Obj) override {
+    return FindInterface(IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  int _AddRef() override { return -1; }
+  int _Release() override { return -1; }
 
   TColor HintColor() const { return FHintColor; }
   void SetHintColor(TColor Value) { FHintColor = Value; }
@@ -45,6 +62,11 @@ public:
   TNotifyEvent OnParentColorChange;
 
 protected:
+  // The control's own interfaces; a descendant adds its own before these.
+  virtual bool FindInterface(const TGUID& IID, void** Obj) {
+    return AnswerInterface<ILaExControl>(this, IID, Obj) || AnswerInterface<IInterface>(this, IID, Obj);
+  }
+
   void WndProc(TMessage& Message) override {
     if (!RouteNotification(Message)) TBase::WndProc(Message);
   }
@@ -124,7 +146,7 @@ protected:
       case CM_MOUSELEAVE: MouseLeave(control); return true;
       case CM_PARENTSHOWHINTCHANGED: ParentShowHintChanged(); return true;
       case CM_HINTSHOW: Message.Result = HintShow(*reinterpret_cast<THintInfo*>(Message.LParam)); return true;
-      case CM_DENYSUBCLASSING: Message.Result = 1; return true;
+      case CM_DENYSUBCLASSING: Message.Result = Supports<ILaExControl>(this) ? 1 : 0; return true;
       default: return false;
     }
   }
@@ -180,4 +202,22 @@ private:
   TColor FColor = 13811126;
   bool FFrameVisible = false;
   TColor FFrameColor = 6956042;
+};
+
+// The hot tracking of a control: whether it is on, the font and its options,
+// and the background colours.
+class ILaHotTrackControl : public virtual IInterface {
+public:
+  static constexpr TGUID IID = StringToGUID("{8F1B40FB-D8E3-46FE-A7A3-21CE4B199A8F}");
+  virtual bool HotTrack() const = 0;
+  virtual void SetHotTrack(bool Value) = 0;
+  virtual TFont* HotTrackFont() const = 0;
+  virtual void SetHotTrackFont(const TFont* Value) = 0;
+  virtual TLaTrackFontOptions HotTrackFontOptions() const = 0;
+  virtual void SetHotTrackFontOptions(TLaTrackFontOptions Value) = 0;
+  virtual TLaHotTrackOptions* HotTrackOptions() const = 0;
+  virtual void SetHotTrackOptions(const TLaHotTrackOptions* Value) = 0;
+
+protected:
+  ~ILaHotTrackControl() = default;
 };

@@ -303,15 +303,20 @@ bool TLaCustomLabel::HoverAllowed() const {
   return (GetKeyState(VK_LBUTTON) & 0x8000) == 0 && !FDragging;
 }
 
+// The mouse counts as over the label only while the label is enabled and the
+// active window is this program's.
 void TLaCustomLabel::MouseEnter(TControl* Control) {
-  if (!IsSelf(Control) || MouseOver() || !Enabled() || !IsActiveWindowOfThisThread())
-    return TLaExGraphicControl::MouseEnter(Control);
+  if (!IsSelf(Control)) return TLaExGraphicControl::MouseEnter(Control);
+  const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
+  if (designing || MouseOver() || !Enabled() || !IsActiveWindowOfThisThread()) return;
   TLaExGraphicControl::MouseEnter(Control);
   if (!Transparent() && (ThemesOn() || (FHotTrack && HoverAllowed()))) Repaint();
 }
 
 void TLaCustomLabel::MouseLeave(TControl* Control) {
-  if (!IsSelf(Control) || !MouseOver() || !Enabled()) return TLaExGraphicControl::MouseLeave(Control);
+  if (!IsSelf(Control)) return TLaExGraphicControl::MouseLeave(Control);
+  const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
+  if (designing || !MouseOver() || !Enabled()) return;
   TLaExGraphicControl::MouseLeave(Control);
   if (!Transparent() && (ThemesOn() || (FHotTrack && (FDragging || HoverAllowed())))) Repaint();
 }

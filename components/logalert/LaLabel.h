@@ -26,7 +26,7 @@ struct TLaRotatedText {
 TLaRotatedText PlaceRotatedText(int Angle, const TSize& Text, const TSize& Client, TAlignment Alignment,
                                 bool AutoSize);
 
-class TLaCustomLabel : public TLaExGraphicControl {
+class TLaCustomLabel : public TLaExGraphicControl, public ILaHotTrackControl {
 public:
   explicit TLaCustomLabel(TComponent* AOwner);
   ~TLaCustomLabel() override;
@@ -55,14 +55,14 @@ public:
   void SetImageIndex(int Value);
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* Value);
-  bool HotTrack() const { return FHotTrack; }
-  void SetHotTrack(bool Value) { FHotTrack = Value; }
-  TFont* HotTrackFont() const { return FHotTrackFont.get(); }
-  void SetHotTrackFont(const TFont* Value) { FHotTrackFont->Assign(Value); }
-  TLaTrackFontOptions HotTrackFontOptions() const { return FHotTrackFontOptions; }
-  void SetHotTrackFontOptions(TLaTrackFontOptions Value);
-  TLaHotTrackOptions* HotTrackOptions() const { return FHotTrackOptions.get(); }
-  void SetHotTrackOptions(const TLaHotTrackOptions* Value) { FHotTrackOptions->Assign(Value); }
+  bool HotTrack() const override { return FHotTrack; }
+  void SetHotTrack(bool Value) override { FHotTrack = Value; }
+  TFont* HotTrackFont() const override { return FHotTrackFont.get(); }
+  void SetHotTrackFont(const TFont* Value) override { FHotTrackFont->Assign(Value); }
+  TLaTrackFontOptions HotTrackFontOptions() const override { return FHotTrackFontOptions; }
+  void SetHotTrackFontOptions(TLaTrackFontOptions Value) override;
+  TLaHotTrackOptions* HotTrackOptions() const override { return FHotTrackOptions.get(); }
+  void SetHotTrackOptions(const TLaHotTrackOptions* Value) override { FHotTrackOptions->Assign(Value); }
   bool AutoOpenURL() const { return FAutoOpenURL; }
   void SetAutoOpenURL(bool Value) { FAutoOpenURL = Value; }
   const String& URL() const { return FURL; }
@@ -92,6 +92,9 @@ public:
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
 protected:
+  bool FindInterface(const TGUID& IID, void** Obj) override {
+    return AnswerInterface<ILaHotTrackControl>(this, IID, Obj) || TLaExGraphicControl::FindInterface(IID, Obj);
+  }
   virtual int DrawLabelText(TRect& R, unsigned Flags);
   // Has the provider's selected item paint (or measure) itself, through its
   // list's painter or its own; the label's text without either.

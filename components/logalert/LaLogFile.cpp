@@ -48,30 +48,48 @@ void TLaLogFile::Add(const String& Time, const String& Title, const String& Desc
 
 void TLaLogFile::Clear() {
   FRecords.Clear();
-  FMirroredCount = -1;
+  FMirrored.Count = -1;
   DoAutoSave();
 }
 
 void TLaLogFile::Delete(int Index) {
   FRecords.Delete(Index);
-  FMirroredCount = -1;
+  FMirrored.Count = -1;
   DoAutoSave();
 }
 
 // The file is rewritten whole unless it holds every record but the newest
-// one, as it does after each entry added to a log that saves itself: then the
-// newest line is appended. Rewriting (safely, with a flush to disk) on every
-// entry made a long log cost time in proportion to its length for each line.
+// one, as it does after each entry added to a log that saves itself, and no
+// one else has written it since (its size and last-write time are still
+// those this log left): then the newest line is appended. Rewriting (safely,
+// with a flush to disk) on every entry made a long log cost time in
+// proportion to its length for each line.
 void TLaLogFile::DoAutoSave() {
   if (!FAutoSave) return;
   const int count = FRecords.Count();
-  const bool appendNewest = count > 0 && FMirroredCount == count - 1 && FileExists(FFileName);
-  FMirroredCount = -1;  // until the write below has gone through
-  if (appendNewest)
-    AppendToFile(FRecords.Items(count - 1)->LogLine());
-  else
-    SaveToFile(FFileName);
-  FMirroredCount = count;
+  const bool appendNewest = count > 0 && FMirrored.Count == count - 1 && FileAsLeft();
+  FMirrored.Count = -1;  // until the write below has gone through
+  if (appendNewest) {
+    const String line = FRecords.Items(count - 1)->LogLine();
+    AppendToFile(line);
+    RememberFile(count, FMirrored.Size + static_cast<std::int64_t>(line.size()));
+  } else {
+    const String bytes = Lines();
+    WriteFileAtomically(FFileName, bytes);
+    RememberFile(count, static_cast<std::int64_t>(bytes.size()));
+  }
+}
+
+bool TLaLogFile::FileAsLeft() const {
+  TDateTime written = 0;
+  return GetFileSize(FFileName) == FMirrored.Size && FileGetLastWriteTime(FFileName, written) &&
+         written == FMirrored.Written;
+}
+
+void TLaLogFile::RememberFile(int Count, std::int64_t Size) {
+  if (!FileGetLastWriteTime(FFileName, FMirrored.Written)) return;
+  FMirrored.Size = Size;
+  FMirrored.Count = Count;
 }
 
 void TLaLogFile::AppendToFile(const String& Line) const {
@@ -133,7 +151,7 @@ void TLaLogFile::LoadFromStream(TStream* Stream) {
 
 void TLaLogFile::SetFileName(const String& Value) {
   FFileName = Value;
-  FMirroredCount = -1;
+  FMirrored.Count = -1;
   if (FileExists(Value)) LoadFromFile(Value);
 }
 

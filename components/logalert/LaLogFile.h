@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "components/logalert/LaComponentBase.h"
+#include "framework/core/DateUtils.h"
 
 class TStream;
 
@@ -61,14 +62,22 @@ protected:
 private:
   String Lines() const;
   void AppendToFile(const String& Line) const;
+  // Whether the file's size and last-write time are still those this log left.
+  bool FileAsLeft() const;
+  // Notes what the file holds after a write of this log.
+  void RememberFile(int Count, std::int64_t Size);
 
   TLaLogRecordList FRecords;
   String FFileName;
   bool FActive = true;
   bool FAutoSave = false;
   std::uint32_t FSizeLimit = 0;
-  // How many records, oldest first, the file holds as this log last saved
-  // them; -1 when that is not known (nothing saved yet, records deleted, the
-  // file changed or a save failed).
-  int FMirroredCount = -1;
+  // The file as this log last wrote it: how many records it holds, oldest
+  // first (-1 when that is not known: nothing saved yet, records deleted or a
+  // save failed), its size and its last-write time.
+  struct {
+    int Count = -1;
+    std::int64_t Size = -1;
+    TDateTime Written = 0;
+  } FMirrored;
 };

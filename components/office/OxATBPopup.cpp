@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxMenuPainting.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBarButton.h"
@@ -33,27 +34,50 @@ void DrawFitted(TCanvas* Canvas, TGraphic* Graphic, const TRect& Area) {
                Graphic);
 }
 
+// Entry Index of Images, greyed unless Enabled, fitted into Area.
+void DrawListImage(TCanvas* Canvas, TCustomImageList* Images, int Index, bool Enabled, const TRect& Area) {
+  TBitmap image(Images->Width(), Images->Height());
+  image.Canvas()->Brush()->SetColor(clFuchsia);
+  image.Canvas()->FillRect(Rect(0, 0, Images->Width(), Images->Height()));
+  Images->Draw(image.Canvas(), 0, 0, Index, Enabled);
+  image.SetTransparentColor(clFuchsia);
+  image.SetTransparent(true);
+  DrawFitted(Canvas, &image, Area);
+}
+
 bool HasImage(TControl* Control) {
   auto* button = dynamic_cast<TOxCustomToolBarButton*>(Control);
   return button && (button->ImageIndex() >= 0 || !button->Glyph()->Empty());
 }
+
+// What the popup calls a control: a button's or glow button's text, any
+// other control's name.
+String EntryCaption(TControl* Control) {
+  const bool button = dynamic_cast<TOxCustomToolBarButton*>(Control) || dynamic_cast<TOxCustomGlowButton*>(Control);
+  return button ? Control->Caption() : Control->Name();
+}
 }  // namespace
 
-void DrawToolBarControlImage(TCanvas* Canvas, TControl* Control, const TRect& Area) {
-  auto* button = dynamic_cast<TOxCustomToolBarButton*>(Control);
-  if (!button) return;
-  int index = -1;
-  if (TCustomImageList* images = button->CurrentImages(index); images && index >= 0) {
-    TBitmap image(images->Width(), images->Height());
-    image.Canvas()->Brush()->SetColor(clFuchsia);
-    image.Canvas()->FillRect(Rect(0, 0, images->Width(), images->Height()));
-    images->Draw(image.Canvas(), 0, 0, index, button->Enabled());
-    image.SetTransparentColor(clFuchsia);
-    image.SetTransparent(true);
-    DrawFitted(Canvas, &image, Area);
-  } else if (!button->Glyph()->Empty()) {
-    button->Glyph()->SetTransparent(true);
-    DrawFitted(Canvas, button->Glyph(), Area);
+void DrawToolBarControlImage(TCanvas* Canvas, TControl* Control, TOxCustomToolBar* ToolBar, const TRect& Area) {
+  if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(Control)) {
+    int index = -1;
+    if (TCustomImageList* images = button->CurrentImages(index); images && index >= 0) {
+      DrawListImage(Canvas, images, index, button->Enabled(), Area);
+    } else if (!button->Glyph()->Empty()) {
+      button->Glyph()->SetTransparent(true);
+      DrawFitted(Canvas, button->Glyph(), Area);
+    }
+    return;
+  }
+  auto* glow = dynamic_cast<TOxCustomGlowButton*>(Control);
+  if (!glow) return;
+  int index = glow->ImageIndex();
+  TCustomImageList* images = ToolBar ? ToolBar->Images() : nullptr;
+  if (TCustomImageList* fromAction = ActionImages(glow->Action(), index)) images = fromAction;
+  if (images && index >= 0) {
+    DrawListImage(Canvas, images, index, glow->Enabled(), Area);
+  } else if (glow->Picture()->MeasureImage()) {
+    DrawFitted(Canvas, glow->Picture(), Area);
   }
 }
 
@@ -74,7 +98,7 @@ void ListToolBarControls(TATBPopupWindow* Window, TOxCustomToolBar* ToolBar) {
       entry->SetCheckable(true);
       entry->SetChecked(control->Visible());
       entry->SetControl(control);
-      entry->SetCaption(dynamic_cast<TOxCustomToolBarButton*>(control) ? control->Caption() : control->Name());
+      entry->SetCaption(EntryCaption(control));
     }
   }
   panel->SetRootItem(root);
@@ -228,7 +252,8 @@ void TATBPopupPanel::PaintCheckBox(TCanvas* Canvas, const TATBMenuItem* Item, TR
 }
 
 void TATBPopupPanel::PaintImage(TCanvas* Canvas, const TATBMenuItem* Item, const TRect& Area) {
-  DrawToolBarControlImage(Canvas, Item->Control(), Area);
+  TATBPopupWindow* own = OwnWindow();
+  DrawToolBarControlImage(Canvas, Item->Control(), own ? own->OxToolBar() : nullptr, Area);
 }
 
 int TATBPopupPanel::ItemAt(const TPoint& P) const {

@@ -139,6 +139,8 @@ private:
 // shows the icon bar and takes the toolbar's menu styler.
 void ListToolBarControls(TATBPopupWindow* Window, TOxCustomToolBar* ToolBar);
 
-// The image a toolbar control shows (an image list entry, else its glyph),
-// drawn centred in Area, stretched when it is larger.
-void DrawToolBarControlImage(TCanvas* Canvas, TControl* Control, const TRect& Area);
+// The image a control of ToolBar shows, drawn centred in Area, stretched
+// when it is larger: a toolbar button's image list entry, else its glyph; a
+// glow button's entry of the toolbar's images (or its action's), else its
+// picture.
+void DrawToolBarControlImage(TCanvas* Canvas, TControl* Control, TOxCustomToolBar* ToolBar, const TRect& Area);

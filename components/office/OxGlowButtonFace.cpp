@@ -257,7 +257,11 @@ TSize DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowButtonFace&
     content = TSize{static_cast<int>(std::lround(box.Width)) + gw + F.Spacing,
                     std::max(static_cast<int>(std::lround(box.Height)) + F.Spacing, gh + F.Spacing)};
     if (F.MeasureOnly) return content;
-    const TPlacement place = Place(F.Layout, gdiPlus, a, box, gw, gh);
+    TPlacement place = Place(F.Layout, gdiPlus, a, box, gw, gh);
+    if (F.GlyphOverWhole) {
+      if (UsableBitmap(F.WorkBitmap)) Canvas->Draw(place.GlyphX, place.GlyphY, F.WorkBitmap);
+      place.X = R.Left, place.Y = R.Top, place.W = R.Width(), place.H = R.Height();
+    }
     if (F.DrawCaption) {
       if (gdiPlus) {
         TGPSolidBrush brush(ColorToARGB(Canvas->Font()->Color()));
@@ -267,8 +271,8 @@ TSize DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowButtonFace&
         DrawGdiCaption(Canvas, text, place, F, gh);
       }
     }
-    if (F.DrawGlyph) DrawGlyphAt(Canvas, F, place.GlyphX, place.GlyphY, glyph);
-  } else if (!F.MeasureOnly && F.DrawGlyph) {
+    if (F.DrawGlyph && !F.GlyphOverWhole) DrawGlyphAt(Canvas, F, place.GlyphX, place.GlyphY, glyph);
+  } else if (!F.MeasureOnly && F.DrawGlyph && !F.GlyphOverWhole) {
     if (F.DropDownButton) (atBottom ? a.Bottom : a.Right) -= 8;
     DrawGlyphAt(Canvas, F, a.Left + std::max(0, (a.Width() - gw) / 2), a.Top + std::max(0, (a.Height() - gh) / 2),
                 glyph);

@@ -47,6 +47,9 @@ struct TGlowButtonFace {
   bool DropDownSplit = false;
   int DropDownState = 0;  // 0 none, 1 main part under the mouse, 2 drop-down part
   bool ArrowDown = true;
+  // The work bitmap lies under a caption that takes the whole rectangle;
+  // without a caption no glyph is drawn.
+  bool GlyphOverWhole = false;
   bool MeasureOnly = false;  // paints face, border and focus outline only
   // A glow button's own captions break at "\n" and wrap with the plain text
   // drawing; a toolbar's stay on one line.

@@ -46,6 +46,11 @@ TControl* TOptionSelectorWindow::CaptionKeeper() const {
   return FOxToolBar ? static_cast<TControl*>(FOxToolBar) : TOxPopupWindow::CaptionKeeper();
 }
 
+void TOptionSelectorWindow::CreateParams(TCreateParams& Params) {
+  TOxPopupWindow::CreateParams(Params);
+  Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
+}
+
 void TOptionSelectorWindow::DoHide() {
   TOxPopupWindow::DoHide();
   if (FOptionsPanel) FOptionsPanel->ClearItems();
@@ -282,9 +287,15 @@ void TControlSelectorPanel::OpenOptions() {
   if (PopupWorkArea(at).Right < at.X + width) at = ClientToScreen({r.Left - width, r.Top});
   TOptionSelectorWindow* window = OwnWindow();
   if (window) window->SetHideOnDeactivate(false);
-  if (customize) customize->ShowAt(at);
-  else PopupOptionMenu(at);
-  if (window) window->SetHideOnDeactivate(true);
+  if (customize) {
+    // The selector stays while the entry is shown, however late the window
+    // system reports that the entry took the activation: the entry's hide
+    // lets the selector hide on deactivation again.
+    customize->ShowAt(at);
+  } else {
+    PopupOptionMenu(at);
+    if (window) window->SetHideOnDeactivate(true);
+  }
   Invalidate();
 }
 
@@ -320,7 +331,9 @@ TOptionSelectorWindow* TControlSelectorPanel::PrepareCustomizeWindow() {
     FCustomizeWindow->SetBounds(0, 0, 100, 40);
     FCustomizeWindow->OnHide = [this](TObject*) {
       TOptionSelectorWindow* window = OwnWindow();
-      if (!FHidingCustomizeWindow && window) window->Hide();
+      if (!window) return;
+      window->SetHideOnDeactivate(true);
+      if (!FHidingCustomizeWindow) window->Hide();
     };
     option = new TCustomizeOption(FCustomizeWindow);
     option->SetParent(FCustomizeWindow);

@@ -62,6 +62,9 @@ public:
   TControl* CaptionKeeper() const override;
 
 protected:
+  // A window of its own on the screen even when it has a parent (the
+  // toolbar or strip whose form owns it), so that nothing clips it.
+  void CreateParams(TCreateParams& Params) override;
   // OnHide (the toolbar takes its controls back), then the panel forgets
   // its separator copies.
   void DoHide() override;

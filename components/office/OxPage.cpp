@@ -1,5 +1,7 @@
 #include "components/office/OxPage.h"
 
+#include <algorithm>
+
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
@@ -134,6 +136,12 @@ int TOxPage::GetTabWidth() const {
 
 bool TOxPage::IsInTabGroup() const { return FPager && FPager->FindTabGroup(PageIndex()) >= 0; }
 
+const TTabGroupItem* TOxPage::ActiveTabGroup() const {
+  if (!FPager || FPager->ActivePage() != this) return nullptr;
+  const int group = FPager->FindTabGroup(PageIndex());
+  return group >= 0 ? FPager->TabGroups()->Items(group) : nullptr;
+}
+
 TTimer* TOxPage::NeedFadeTimer(TComponent* Owner) {
   if (!FFadeTimer) {
     FFadeTimer = new TTimer(Owner);
@@ -159,6 +167,17 @@ TOxCustomToolBar* TOxPage::GetFirstToolBar(bool VisibleOnly) const {
   for (int i = 0; i < FToolBars.Count(); ++i)
     if (!VisibleOnly || FToolBars.Items(i)->Visible()) return FToolBars.Items(i);
   return nullptr;
+}
+
+int TOxPage::IndexOfToolBar(const TOxCustomToolBar* ToolBar) const {
+  return FToolBars.IndexOf(const_cast<TOxCustomToolBar*>(ToolBar));
+}
+
+void TOxPage::MoveToolBar(TOxCustomToolBar* ToolBar, int Index) {
+  const int from = IndexOfToolBar(ToolBar);
+  if (from < 0) return;
+  FToolBars.Move(from, std::clamp(Index, 0, FToolBars.Count() - 1));
+  ArrangeToolBars();
 }
 
 int TOxPage::AddToolBar(TOxCustomToolBar* Control) {
@@ -316,12 +335,11 @@ void TOxPage::CMControlChange(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Painting
 
-const TVistaBackground& TOxPage::FaceAppearance(bool& Grouped) const {
+const TVistaBackground& TOxPage::FaceAppearance() const {
   const TCustomOxToolBarStyler& styler = *FPager->CurrentStyler();
-  const int group = FPager->FindTabGroup(PageIndex());
-  Grouped = FPager->ActivePage() == this && group >= 0;
-  if (!Grouped) return *styler.PageAppearance();
-  return *FPager->TabGroups()->Items(group)->AppearanceFor(styler.GroupAppearance())->PageAppearance();
+  const TTabGroupItem* group = ActiveTabGroup();
+  if (!group) return *styler.PageAppearance();
+  return *group->AppearanceFor(styler.GroupAppearance())->PageAppearance();
 }
 
 void TOxPage::Paint() {
@@ -329,8 +347,8 @@ void TOxPage::Paint() {
   const TCustomOxToolBarStyler& styler = *FPager->CurrentStyler();
   const TVistaBackground& pageLook = *styler.PageAppearance();
   if (Color() != pageLook.Color()) SetColor(pageLook.Color());
-  bool grouped = false;
-  const TVistaBackground& a = FaceAppearance(grouped);
+  const bool grouped = ActiveTabGroup() != nullptr;
+  const TVistaBackground& a = FaceAppearance();
   const int w = ClientWidth(), h = ClientHeight();
   TBitmap face;
   face.SetSize(w, h);

@@ -67,6 +67,9 @@ public:
   // Caption width plus the pager's working margins.
   int GetTabWidth() const;
   bool IsInTabGroup() const;
+  // The group of the page's tab while the page is its pager's active page;
+  // null otherwise. The page and its toolbars then wear the group's look.
+  const TTabGroupItem* ActiveTabGroup() const;
   bool IsShortened() const { return FCaptionWidth < FFullCaptionWidth; }
 
   TTimer* FadeTimer() const { return FFadeTimer; }
@@ -83,6 +86,10 @@ public:
   // Null for an index out of range.
   TOxCustomToolBar* GetToolBar(int Index) const;
   TOxCustomToolBar* GetFirstToolBar(bool VisibleOnly) const;
+  // -1 when not listed.
+  int IndexOfToolBar(const TOxCustomToolBar* ToolBar) const;
+  // Moves a listed toolbar to Index (clamped to the list) and arranges the row.
+  void MoveToolBar(TOxCustomToolBar* ToolBar, int Index);
   // -1 when already listed.
   int AddToolBar(TOxCustomToolBar* Control);
   void RemoveToolBar(TOxCustomToolBar* Control);
@@ -138,8 +145,8 @@ private:
   // each toolbar once.
   static void InsertByLeft(TDbgList<TOxCustomToolBar>& List, TOxCustomToolBar* ToolBar);
   // The page look, or the tab group's while the page is active and its tab
-  // in a group (Grouped).
-  const TVistaBackground& FaceAppearance(bool& Grouped) const;
+  // in a group.
+  const TVistaBackground& FaceAppearance() const;
   void PaintRoundedCorners(TCanvas* Canvas);
   // One toolbar compacted or expanded; false when none could change.
   bool CompactOneToolBar(const TDbgList<TOxCustomToolBar>& Bars);

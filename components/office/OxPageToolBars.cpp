@@ -52,9 +52,10 @@ bool TOxPage::CompactOneToolBar(const TDbgList<TOxCustomToolBar>& Bars) {
 // ---------------------------------------------------------------------------
 // Scrolling
 
+// In position order, as the row shows them.
 void TOxPage::VisibleToolBars(TDbgList<TOxCustomToolBar>& List) const {
   for (int i = 0; i < FToolBars.Count(); ++i)
-    if (FToolBars.Items(i)->Visible()) List.Add(FToolBars.Items(i));
+    if (FToolBars.Items(i)->Visible()) InsertByLeft(List, FToolBars.Items(i));
 }
 
 int TOxPage::ToolBarFitCount(int Start, bool Forward, int* LastFitting) const {

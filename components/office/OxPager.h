@@ -310,7 +310,8 @@ private:
   void PaintTabCaption(TCanvas* Canvas, int Index, const TRect& Tab, TColor TextColor);
   void PaintTabGroups(TCanvas* Canvas);
   void PaintTabGroup(TCanvas* Canvas, int GroupIndex);
-  void PaintTabGroupCaption(TCanvas* Canvas, const TTabGroupItem& Item, const TGroupAppearance& A, TRect Text);
+  // The header's image and caption in Band.
+  void PaintTabGroupCaption(TCanvas* Canvas, const TTabGroupItem& Item, const TGroupAppearance& A, const TRect& Band);
   // None when the group's run is invalid or wholly hidden, or lies right of
   // the caption buttons; CutByButtons tells that it was cut at them.
   TRect GetTabGroupRect(int GroupIndex, bool* CutByButtons = nullptr) const;

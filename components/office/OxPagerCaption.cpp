@@ -45,18 +45,23 @@ void TOxToolBarPager::PaintCaptionBar(TCanvas* Canvas) {
   // One pixel taller, so that the bottom border falls outside.
   DrawGlowFaceText(bar.Canvas(), TRect{0, 0, w, h + 1}, face, Font(), "");
   TRect text{FCaption->Indent(), 0, w - FCaption->RightReserve(), h};
+  int quickAccessEnd = -1;
   if (FQuickAccess) {
     const auto* control = dynamic_cast<const TControl*>(FQuickAccess);
-    text.Left = GetQuickAccessToolBarRect().Left + (control ? control->Width() : 0);
+    quickAccessEnd = text.Left = GetQuickAccessToolBarRect().Left + (control ? control->Width() : 0);
   }
+  // With tab groups the text starts after the rightmost header instead,
+  // whatever the indent, though never under the quick access toolbar.
+  int groupsRight = -1;
   for (int g = 0; g < FTabGroups->Count(); ++g) {
     const TRect group = GetTabGroupRect(g);
-    if (group.Left >= 0 || group.Right >= 0) text.Left = std::max(text.Left, group.Right);
+    if (group.Left >= 0 || group.Right >= 0) groupsRight = std::max(groupsRight, group.Right);
   }
+  if (groupsRight >= 0) text.Left = std::max(groupsRight, quickAccessEnd);
   if (!FCaption->Caption().empty() && text.Right > text.Left) {
     TFont font;
     font.Assign(look.Font());
-    font.SetColor(Enabled() ? look.TextColor() : clGray);
+    font.SetColor(look.TextColor());
     TRect measured;
     DrawAntiAliasText(bar.Canvas(), TTextAlign::taLeft, MakeRect(text.Left, text.Top, text.Width(), text.Height()),
                       measured, FAntiAlias, true, Enabled(), &font, FCaption->Caption());

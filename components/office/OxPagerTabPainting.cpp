@@ -145,14 +145,15 @@ void TOxToolBarPager::PaintTab(TCanvas* Canvas, int Index) {
   if (tab.Left < 0 && tab.Right < 0) return;
   if (tab.Right <= area.Left || tab.Left >= area.Right) return;
   const bool cut = tab.Left < area.Left || tab.Right > area.Right;
-  const TCustomTabAppearance& a = *TabAppearanceOf(Index);
   const int saved = SaveDC(Canvas);
   if (cut) {
     IntersectClipRect(Canvas, area.Left, area.Top, area.Right, area.Bottom);
     FillBand(Canvas, *FCurrentStyler->TabAppearance()->BackGround(), tab);
   } else if (FSpacing <= TATBTabSettings::MinSpacing && Index != FirstVisibleTab()) {
-    const TColor border = a.BorderColorSelected();
-    const TColor from = BlendColor(FCurrentStyler->TabAppearance()->BackGround()->Color(), border, 60);
+    // The pager's own tab look, also between the tabs of a group.
+    const TTabAppearance& tabs = *FCurrentStyler->TabAppearance();
+    const TColor border = tabs.BorderColorSelected();
+    const TColor from = BlendColor(tabs.BackGround()->Color(), border, 60);
     DrawGradient(Canvas, from, border, false, TRect{tab.Left - 2, tab.Top + 1, tab.Left - 1, tab.Bottom}, 40);
   }
   const TTabLook look = LookOfTab(Index);
@@ -269,11 +270,12 @@ void TOxToolBarPager::PaintTabGroup(TCanvas* Canvas, int GroupIndex) {
   DrawGradient(Canvas, caption, a.BorderColor(), false, TRect{r.Right - 1, r.Top + 6, r.Right, band.Bottom + 2}, 40);
   DrawGradient(Canvas, a.BorderColor(), background, false, TRect{r.Left, band.Bottom, r.Left + 1, r.Bottom}, 40);
   if (!cut) DrawGradient(Canvas, a.BorderColor(), background, false, TRect{r.Right - 1, band.Bottom, r.Right, r.Bottom}, 40);
-  PaintTabGroupCaption(Canvas, *item, a, TRect{band.Left + 3, band.Top, band.Right, band.Bottom});
+  PaintTabGroupCaption(Canvas, *item, a, band);
 }
 
 void TOxToolBarPager::PaintTabGroupCaption(TCanvas* Canvas, const TTabGroupItem& Item, const TGroupAppearance& A,
-                                           TRect Text) {
+                                           const TRect& Band) {
+  TRect text{Band.Left + 3, Band.Top, Band.Right, Band.Bottom};
   TFont font;
   font.Assign(A.Font());
   font.SetColor(A.TextColor());
@@ -283,21 +285,21 @@ void TOxToolBarPager::PaintTabGroupCaption(TCanvas* Canvas, const TTabGroupItem&
   TCustomImageList* list = Enabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
   TTextAlign align = TTextAlign::taLeft;
   if (list && Item.ImageIndex() >= 0) {
-    int x = Text.Left;
+    int x = text.Left;
     if (Item.CaptionAlignment() == TAlignment::taRightJustify)
-      x = Text.Right - list->Width() - 3 - textWidth - 3;
+      x = Band.Right - list->Width() - 3 - textWidth - 3;
     else if (Item.CaptionAlignment() == TAlignment::taCenter)
-      x = std::max(Text.Left, Text.Left + (Text.Width() - list->Width() - 3 - textWidth) / 2);
-    list->Draw(Canvas, x, Text.Top + (Text.Height() - list->Height()) / 2, Item.ImageIndex(),
+      x = std::max(text.Left, Band.Left + (Band.Width() - list->Width() - 3 - textWidth) / 2);
+    list->Draw(Canvas, x, text.Top + (text.Height() - list->Height()) / 2, Item.ImageIndex(),
                Enabled() || FDisabledImages);
-    Text.Left = x + list->Width() + 3;
+    text.Left = x + list->Width() + 3;
   } else if (Item.CaptionAlignment() == TAlignment::taRightJustify) {
     align = TTextAlign::taRight;
   } else if (Item.CaptionAlignment() == TAlignment::taCenter) {
     align = TTextAlign::taCenter;
   }
-  if (caption.empty() || Text.Right <= Text.Left) return;
+  if (caption.empty() || text.Right <= text.Left) return;
   constexpr unsigned kSingleLineCentredPathEllipsis = 16420;
-  DrawTrimmedText(Canvas, align, kSingleLineCentredPathEllipsis, Text, false, true, FAntiAlias, true, true, &font,
-                  caption, MakeRect(Text.Left, Text.Top, Text.Width(), Text.Height()));
+  DrawTrimmedText(Canvas, align, kSingleLineCentredPathEllipsis, text, false, true, FAntiAlias, true, true, &font,
+                  caption, MakeRect(text.Left, text.Top, text.Width(), text.Height()));
 }

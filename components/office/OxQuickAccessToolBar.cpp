@@ -218,8 +218,15 @@ void TOxCustomQuickAccessToolBar::UpdatePosition() {
   Guarded(FPositioning, [&] { TCustomControl::SetBounds(r.Left, r.Top, width, r.Height()); });
 }
 
+void TOxCustomQuickAccessToolBar::EndUpdate() {
+  if (FUpdateCount > 0) --FUpdateCount;
+  if (UpdateHeld()) return;
+  Relayout();
+  Invalidate();
+}
+
 void TOxCustomQuickAccessToolBar::ArrangeControls(bool AlsoPosition) {
-  if (FArranging || Loading()) return;
+  if (FArranging || Loading() || UpdateHeld()) return;
   Guarded(FArranging, [this] {
     const TRect items = ItemsRect();
     int x = items.Left;
@@ -281,7 +288,7 @@ void TOxCustomQuickAccessToolBar::MoveToOverflow(int FirstIndex) {
 }
 
 void TOxCustomQuickAccessToolBar::UpdateOverflow() {
-  if (!Pager() || FPositioning || FArranging || Loading()) return;
+  if (!Pager() || UpdateHeld() || FPositioning || FArranging || Loading()) return;
   const int right = ItemsRect().Right;
   int first = -1;
   for (int i = 0; i < FItems.Count() && first < 0; ++i)
@@ -520,7 +527,7 @@ void TOxCustomQuickAccessToolBar::PaintBand(TCanvas* Canvas) {
 }
 
 void TOxCustomQuickAccessToolBar::Paint() {
-  if (!Pager()) return;
+  if (!Pager() || UpdateHeld()) return;
   TBitmap work;
   work.SetSize(Width(), Height());
   DrawParentBackground(this, work.Canvas());

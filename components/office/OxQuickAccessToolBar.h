@@ -38,6 +38,10 @@ public:
   TPopupMenu* DropDownPopupMenu() const { return FDropDownPopupMenu; }
   void SetDropDownPopupMenu(TPopupMenu* Value) { FDropDownPopupMenu = Value; }
 
+  // While updates are held (the pairs nest) the strip neither arranges its
+  // controls nor paints; the last EndUpdate does both.
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
   // Moves and sizes the strip into the pager's quick access toolbar room.
   void UpdatePosition();
   void ArrangeControls(bool AlsoPosition);
@@ -86,6 +90,7 @@ protected:
 private:
   TOxToolBarPager* Pager() const;
   bool Loading() const { return ComponentState().Contains(TComponentStateFlag::csLoading); }
+  bool UpdateHeld() const { return FUpdateCount > 0; }
   bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
   bool IsOwnPart(const TControl* Control) const;
   void RebuildItemList();
@@ -119,6 +124,7 @@ private:
   TOxVistaButton* FOverflowButton = nullptr;
   TOptionSelectorWindow* FSelectorWindow = nullptr;
   TControlSelectorPanel* FSelectorPanel = nullptr;
+  int FUpdateCount = 0;
 };
 
 // Publishes the quick access toolbar's properties; adds no behaviour.

@@ -109,6 +109,8 @@ void DrawAntiAliasText(TCanvas* Canvas, TTextAlign Alignment, const TGPRectF& La
                        TAntiAlias AntiAlias, bool Draw, bool Enabled, const TFont* Font, const String& Text) {
   if (Text.empty()) return;
   if (AntiAlias == TAntiAlias::aaNone) {
+    Canvas->Font()->Assign(Font);
+    if (!Enabled) Canvas->Font()->SetColor(DisabledTextColor);
     TextRect = Rounded(MakeRect(Layout.X, Layout.Y, 2, Layout.Height));
     DrawText(Canvas, Text, -1, TextRect, DT_CALCRECT | DT_WORDBREAK);
     if (!Draw) return;

@@ -23,6 +23,7 @@ void DrawTrimmedText(TCanvas* Canvas, TTextAlign Alignment, unsigned GdiFormat, 
                      bool Ellipsis, TAntiAlias AntiAlias, bool Draw, bool Enabled, const TFont* Font,
                      const String& Text, const TGPRectF& Layout);
 // Measures a caption in Layout into TextRect and, when Draw, writes it
-// centred down the layout and aligned across it.
+// centred down the layout and aligned across it, in Font: its colour, or
+// grey when not Enabled.
 void DrawAntiAliasText(TCanvas* Canvas, TTextAlign Alignment, const TGPRectF& Layout, TRect& TextRect,
                        TAntiAlias AntiAlias, bool Draw, bool Enabled, const TFont* Font, const String& Text);

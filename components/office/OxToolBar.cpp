@@ -69,6 +69,7 @@ TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
 
 TOxCustomToolBar::~TOxCustomToolBar() {
   Destroying();
+  LeavePage();
   ReleaseMenuBarState();
   if (FPersistence->InUse(IsDesigning())) SaveUnDockedState();
   if (FToolBarStyler) FToolBarStyler->UnregisterControl(this);
@@ -173,6 +174,11 @@ void TOxCustomToolBar::CaptionLookChanged() {
   Invalidate();
 }
 
+void TOxCustomToolBar::SetCaptionFont(const TFont* Value) {
+  FCaptionFont->Assign(Value);
+  Invalidate();
+}
+
 void TOxCustomToolBar::SetCaptionHeight(int Value) {
   if (FCaptionHeight == Value) return;
   FCaptionHeight = Value;
@@ -274,10 +280,6 @@ bool TOxCustomToolBar::OnRibbonPage() const { return IsOfClassNamed(Parent(), "T
 bool TOxCustomToolBar::InCompactWindow() const { return IsOfClassNamed(Parent(), "TCompactWindow"); }
 
 bool TOxCustomToolBar::OnPager() const { return IsOfClassNamed(Parent(), "TOxToolBarPager"); }
-
-int TOxCustomToolBar::ToolBarIndex() const { return -1; }
-
-void TOxCustomToolBar::SetToolBarIndex(int Value) { (void)Value; }
 
 void TOxCustomToolBar::SetDockPanel(TOxDockPanel* Value) { FDockPanel = Value; }
 
@@ -433,12 +435,14 @@ void TOxCustomToolBar::WMCaptureChanged(TMessage& Message) { TCustomControl::WMC
 void TOxCustomToolBar::CMMouseEnter(TMessage& Message) {
   TCustomControl::CMMouseEnter(Message);
   FMouseInside = true;
+  RunCaptionFade(+20);
   Invalidate();  // the body and caption take their hot colours
 }
 
 void TOxCustomToolBar::CMMouseLeave(TMessage& Message) {
   TCustomControl::CMMouseLeave(Message);
   FMouseInside = false;
+  RunCaptionFade(-20);
   DragMouseLeave();
   FHandleHot = FHandlePressed = FFloatOptionHot = FFloatOptionPressed = false;
   FFloatCloseHot = FFloatClosePressed = FIndicatorHot = FIndicatorPressed = false;
@@ -483,6 +487,7 @@ void TOxCustomToolBar::CMVisibleChanged(TMessage& Message) {
     ShowFloatingWindow(Visible());
     FHiddenWithForm = Visible();
   }
+  ArrangePage();
 }
 
 void TOxCustomToolBar::CMTextChanged(TMessage& Message) {

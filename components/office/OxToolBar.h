@@ -9,7 +9,8 @@
 // lists, styler, parent changes, life cycle), OxToolBarLayout.cpp (placing,
 // sizing, overflow, turning, floating rows), OxToolBarPainting.cpp,
 // OxToolBarDocking.cpp (dragging, docking, floating, the floating state
-// kept between runs) and OxToolBarOptions.cpp (option button and selector).
+// kept between runs), OxToolBarOptions.cpp (option button and selector)
+// and OxToolBarOnPage.cpp (its place, colours and hot fade on a ribbon page).
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,15 @@ enum class TCaptionPosition { cpTop, cpBottom };
 // Where a toolbar lives: in a dock panel (or, new, in none yet), in its
 // floating window, or on any other parent.
 enum class TDockState { dsDocked, dsFloating, dsFree };
+
+// The colours a toolbar paints its caption and body in: its styler's, or on
+// the active page those of its tab's group.
+struct TToolBarLook {
+  const TCaptionAppearance* Caption;
+  const TGradientBackground* Color;
+  const TGradientBackground* ColorHot;
+  TColor BorderColor, BorderColorHot;
+};
 
 using TOptionEvent = std::function<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
 using TDockedEvent = std::function<void(TObject* Sender, TOxDockPanel* OxDockPanel)>;
@@ -86,7 +96,7 @@ public:
   bool Locked() const { return FLocked; }
   void SetLocked(bool Value);
   TFont* CaptionFont() const { return FCaptionFont.get(); }
-  void SetCaptionFont(const TFont* Value) { FCaptionFont->Assign(Value); }
+  void SetCaptionFont(const TFont* Value);
   int CaptionHeight() const { return FCaptionHeight; }
   void SetCaptionHeight(int Value);
   TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
@@ -143,7 +153,8 @@ public:
   void SetOptionDisabledPicture(const TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
   bool ParentOptionPicture() const { return FParentOptionPicture; }
   void SetParentOptionPicture(bool Value);
-  // -1 unless the toolbar lies on a ribbon page.
+  // The place in its ribbon page's row of toolbars, -1 elsewhere; writing it
+  // moves the toolbar there on a page and does nothing elsewhere.
   int ToolBarIndex() const;
   void SetToolBarIndex(int Value);
   TOxHintInfo* OfficeHint() const { return FOfficeHint.get(); }
@@ -428,6 +439,10 @@ protected:
   int FIndicatorStep = 0, FIndicatorHotPercent = 0, FIndicatorPressedPercent = 0;
   std::unique_ptr<TTimer> FIndicatorTimer;
   bool FMouseInside = false;
+  // The caption hot fade of a page or compact-window toolbar: 0 shows the
+  // normal colours, 100 the hot ones.
+  std::unique_ptr<TTimer> FCaptionFadeTimer;
+  int FCaptionFadeStep = 0, FCaptionFadePercent = 0;
 
 private:
   void CaptionLookChanged();
@@ -494,6 +509,24 @@ private:
   void InvalidateWithGlowButtons();
   // The body and caption take their hot colours.
   bool PaintsHot() const;
+  // A page or compact-window toolbar holding the focus (drawn hot).
+  bool HotByFocus() const;
+  // The colours of the caption and body; the caption hot fade blends them
+  // (OxToolBarOnPage.cpp).
+  TToolBarLook PaintLook() const;
+  struct TFaceColors;
+  TFaceColors CaptionColors(const TToolBarLook& Look) const;
+  TFaceColors BodyColors(const TToolBarLook& Look) const;
+  // The caption hot fade runs and blends towards a hot colour that is set.
+  bool Blends(TColor HotColor) const;
+  void RunCaptionFade(int Step);
+  void CaptionFadeTick();
+  // The caption indicator's picture: on a pager's page, the pager's.
+  TGDIPPicture* IndicatorPicture() const;
+  // Docked or free on a page: the page lays its row out again.
+  void ArrangePage();
+  // A toolbar being freed leaves its page's row while it still is a toolbar.
+  void LeavePage();
   void MoveFocusFrom(TWinControl* Sender, bool Forward);
   // The first (or last) control that can take the focus: the compact
   // button while compacted.

@@ -45,13 +45,14 @@ int RoomOnToolBar(TOxCustomToolBar* ToolBar) {
   return ToolBar->ShowCaption() ? thickness - ToolBar->CaptionHeight() : thickness;
 }
 
+}  // namespace
+
 TCustomImageList* ActionImages(TBasicAction* Action, int& Index) {
   auto* action = dynamic_cast<TCustomAction*>(Action);
   if (!action || !action->ActionList() || !action->ActionList()->Images()) return nullptr;
   Index = action->ImageIndex();
   return action->ActionList()->Images();
 }
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Draw position

@@ -65,6 +65,10 @@ private:
 // been re-parented by then.
 void MoveToToolBar(TOxCustomToolBarControl* Control, TOxCustomToolBar* ToolBar);
 
+// The images of Action's action list, with the action's index in Index;
+// null unless Action is a custom action of a list that has images.
+TCustomImageList* ActionImages(TBasicAction* Action, int& Index);
+
 class TOxCustomToolBarButton : public TOfficeHintCarrier<TOxCustomToolBarControl> {
 public:
   explicit TOxCustomToolBarButton(TComponent* AOwner);

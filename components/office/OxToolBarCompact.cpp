@@ -12,7 +12,9 @@
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SystemParameters.h"
+#include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
+#include "framework/graphics/Bitmaps.h"
 
 namespace {
 
@@ -43,6 +45,20 @@ void MoveChildren(TWinControl* From, TWinControl* To, const TControl* Except) {
     child->SetParent(To);
     child->SetBounds(at.X, at.Y, child->Width(), child->Height());
   }
+}
+
+// The list's image drawn on a white ground (which the picture leaves
+// transparent) into a 24-bit bitmap the picture loads.
+void LoadImageInto(TGDIPPicture* Picture, TCustomImageList* List, int Index) {
+  TBitmap image;
+  image.SetPixelFormat(pf24bit);
+  image.SetSize(List->Width(), List->Height());
+  image.Canvas()->Brush()->SetColor(clWhite);
+  image.Canvas()->FillRect(TRect{0, 0, List->Width(), List->Height()});
+  List->Draw(image.Canvas(), 0, 0, Index);
+  TMemoryStream stream;
+  image.SaveToStream(&stream);
+  Picture->LoadFromStream(&stream);
 }
 
 }  // namespace
@@ -81,6 +97,9 @@ void TOxCustomToolBar::Compact() {
     FCompactWindow->SetBorderStyle(TFormBorderStyle::bsNone);
     FCompactWindow->SetFormStyle(TFormStyle::fsStayOnTop);
     FCompactWindow->SetBounds(0, 0, 30, 30);
+    // With its window made now, the copy and the controls moving into it
+    // get theirs inside it, not apart from every window.
+    FCompactWindow->HandleNeeded();
   }
   if (!FExpandedCopy) MakeExpandedCopy();
   MoveChildren(this, FExpandedCopy, FCompactWindow);
@@ -128,9 +147,17 @@ void TOxCustomToolBar::MakeCompactButton() {
   auto* button = new TOxGlowButton(this);
   button->SetFocusType(TFocusType::ftNone);
   button->SetPicture(FCompactPicture.get());
+  // An image list proper is lent to the button; any other kind of list
+  // draws the image into the button's picture.
   if (FCompactPicture->Empty() && FImages && FCompactImageIndex >= 0) {
-    button->SetImages(FImages);
-    button->SetImageIndex(FCompactImageIndex);
+    if (dynamic_cast<TImageList*>(FImages)) {
+      button->SetImages(FImages);
+      button->SetImageIndex(FCompactImageIndex);
+      button->SetPicture(nullptr);
+    } else {
+      LoadImageInto(button->Picture(), Enabled() || !FDisabledImages ? FImages : FDisabledImages, FCompactImageIndex);
+      button->SetImageIndex(-1);
+    }
   }
   button->SetCaption(FCompactCaption);
   button->SetParent(this);

@@ -1,6 +1,8 @@
 // The toolbar customizer's settings, its attachment and its layout file.
 #include "components/office/OxToolBarCustomizer.h"
 
+#include <algorithm>
+
 #include "components/office/CustomizerU.h"
 #include "components/office/OxPopupPanel.h"
 #include "components/office/OxToolBar.h"
@@ -182,6 +184,16 @@ String TOxToolBarCustomizer::ClassTag(const TControl* Item) {
 namespace {
 String ItemKey(int Index) { return "Name" + IntToStr(Index); }
 
+// The number of items a section lists; a damaged count is held to the
+// entries the section has.
+int ListedItemCount(const TCustomIniFile& File, const String& Section) {
+  const int count = File.ReadInteger(Section, "ToolBarItemCount", -1);
+  if (count <= 0) return count;
+  TStringList keys;
+  File.ReadSection(Section, &keys);
+  return std::min(count, keys.Count());
+}
+
 int GlyphPositionOfFirstButton(const TOxCustomToolBar* ToolBar) {
   for (int i = 0; i < ToolBar->GetItemCount(); ++i)
     if (const auto* button = dynamic_cast<const TOxCustomToolBarButton*>(ToolBar->GetItem(i)))
@@ -197,6 +209,15 @@ bool TOxToolBarCustomizer::LayoutInUse() const {
 std::unique_ptr<TCustomIniFile> TOxToolBarCustomizer::OpenLayoutFile() const {
   if (!PersistenceInUse()) return nullptr;
   return std::make_unique<TIniFile>(RFactorPathToNative(FFileName));
+}
+
+// A file that cannot be read reads as empty, as it does key by key.
+std::unique_ptr<TCustomIniFile> TOxToolBarCustomizer::ReadLayoutFile() const {
+  try {
+    return std::make_unique<TMemIniFile>(RFactorPathToNative(FFileName));
+  } catch (const EStreamError&) {
+    return std::make_unique<TMemIniFile>(String());
+  }
 }
 
 void TOxToolBarCustomizer::SaveOriginalLayout() {
@@ -315,13 +336,13 @@ void TOxToolBarCustomizer::ApplyIcons(int LargeIcon) {
 
 void TOxToolBarCustomizer::LoadLayout() {
   if (!LayoutInUse()) return;
-  const auto file = OpenLayoutFile();
+  const auto file = ReadLayoutFile();
   const String section = CustomizedSection();
   const TDialogSettings& settings = *FDialogSettings;
   if (settings.EditCaption()) FOxToolBar->SetCaption(file->ReadString(section, "ATBCaption", FOxToolBar->Caption()));
   const int glyphPosition = settings.EditGlyphPosition() ? file->ReadInteger(section, "GlyphPosition", 0) : 0;
   const int largeIcon = settings.LargeIcon() && FLargeImages ? file->ReadInteger(section, "LargeIcon", 0) : 0;
-  const int count = file->ReadInteger(section, "ToolBarItemCount", -1);
+  const int count = ListedItemCount(*file, section);
   if (count >= 0) {
     TDbgList<TControl> collected;
     for (int i = 0; i < count; ++i) {
@@ -346,12 +367,12 @@ void TOxToolBarCustomizer::LoadLayout() {
 
 void TOxToolBarCustomizer::ResetLayout() {
   if (!LayoutInUse()) return;
-  const auto file = OpenLayoutFile();
+  const auto file = ReadLayoutFile();
   const String section = ResetSection();
   FOxToolBar->SetCaption(file->ReadString(section, "ATBCaption", FOxToolBar->Caption()));
   const int glyphPosition = file->ReadInteger(section, "GlyphPosition", 0);
   const int largeIcon = file->ReadInteger(section, "LargeIcon", 0);
-  const int count = file->ReadInteger(section, "ToolBarItemCount", -1);
+  const int count = ListedItemCount(*file, section);
   if (count > 0) {
     while (FRemovedItems.Count() > 0) {
       TControl* item = FRemovedItems.Items(0);
@@ -371,7 +392,7 @@ void TOxToolBarCustomizer::ResetLayout() {
     TakeOffAfter(collected.Count(), true);
   }
   ApplyIcons(largeIcon);
-  file->EraseSection(CustomizedSection());
+  OpenLayoutFile()->EraseSection(CustomizedSection());
 }
 
 // ---------------------------------------------------------------------------

@@ -261,6 +261,9 @@ protected:
 
 private:
   bool LayoutInUse() const;
+  // The layout file as it is now, read once: applying a layout reads many
+  // keys.
+  std::unique_ptr<TCustomIniFile> ReadLayoutFile() const;
   // Where the dialog opens: under the toolbar's far end, inside the work area.
   TPoint DialogPosition(const TSize& Size) const;
   TControl* CreateItem(const String& ClassName, const String& Name, int CommandID);

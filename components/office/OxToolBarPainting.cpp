@@ -48,14 +48,37 @@ void Square(TCanvas* Canvas, int X, int Y, TColor Color) { FillSolid(Canvas, TRe
 // A point along the bar and across it, turned for vertical toolbars.
 TPoint Turned(bool Vertical, int Along, int Across) { return Vertical ? TPoint{Across, Along} : TPoint{Along, Across}; }
 
-// The look of a caption or body, hot colours put in while the pointer is inside.
-struct TCaptionColors {
-  TColor Color, ColorTo, Border, Text;
-};
-
 TColor HotOr(TColor Hot, TColor Normal, bool UseHot) { return UseHot && Hot != clNone ? Hot : Normal; }
 
+// A colour part of the way from Normal to Hot; where one of them is clNone
+// the other stands for both.
+TColor Mix(TColor Hot, TColor Normal, int Percent) {
+  if (Hot == clNone) return Normal;
+  if (Normal == clNone) return Hot;
+  return BlendColor(Hot, Normal, Percent);
+}
+
+// The end of a gradient part of the way; one that ends in clNone is a solid
+// fill in its start colour.
+TColor MixEnd(TColor Hot, TColor HotTo, TColor Normal, TColor NormalTo, int Percent) {
+  if (HotTo == clNone && NormalTo == clNone) return clNone;
+  return Mix(HotTo == clNone ? Hot : HotTo, NormalTo == clNone ? Normal : NormalTo, Percent);
+}
+
 }  // namespace
+
+// The colours of a caption or body as painted.
+struct TOxCustomToolBar::TFaceColors {
+  TColor Color, ColorTo, Border, Text;
+  int Steps;
+
+  // Part of the way from Normal to Hot.
+  static TFaceColors Blend(const TFaceColors& Hot, const TFaceColors& Normal, int Percent) {
+    return TFaceColors{Mix(Hot.Color, Normal.Color, Percent),
+                       MixEnd(Hot.Color, Hot.ColorTo, Normal.Color, Normal.ColorTo, Percent),
+                       Mix(Hot.Border, Normal.Border, Percent), Mix(Hot.Text, Normal.Text, Percent), Hot.Steps};
+  }
+};
 
 // ---------------------------------------------------------------------------
 // Places
@@ -181,17 +204,39 @@ void TOxCustomToolBar::PaintMDIButtonFace(TCanvas* Canvas, const TRect& R, bool 
 
 // A toolbar on a page or in a compact window also looks hot while it holds
 // the focus, so that the keyboard user sees where the focus is.
-bool TOxCustomToolBar::PaintsHot() const {
-  return FMouseInside || (FContainsFocus && Enabled() && (OnRibbonPage() || InCompactWindow()));
+bool TOxCustomToolBar::PaintsHot() const { return FMouseInside || HotByFocus(); }
+
+bool TOxCustomToolBar::HotByFocus() const {
+  return FContainsFocus && Enabled() && (OnRibbonPage() || InCompactWindow());
+}
+
+// Each hot colour that is set replaces its normal one while the toolbar is
+// hot; the caption hot fade blends them.
+TOxCustomToolBar::TFaceColors TOxCustomToolBar::CaptionColors(const TToolBarLook& Look) const {
+  const TCaptionAppearance* c = Look.Caption;
+  const auto colors = [c](bool Hot) {
+    return TFaceColors{HotOr(c->CaptionColorHot(), c->CaptionColor(), Hot),
+                       HotOr(c->CaptionColorHotTo(), c->CaptionColorTo(), Hot),
+                       HotOr(c->CaptionBorderColorHot(), c->CaptionBorderColor(), Hot),
+                       HotOr(c->CaptionTextColorHot(), c->CaptionTextColor(), Hot), CaptionBands};
+  };
+  if (Blends(c->CaptionColorHot())) return TFaceColors::Blend(colors(true), colors(false), FCaptionFadePercent);
+  return colors(PaintsHot());
+}
+
+// A hot body takes the hot gradient when it has a colour, and the hot border.
+TOxCustomToolBar::TFaceColors TOxCustomToolBar::BodyColors(const TToolBarLook& Look) const {
+  const auto colors = [&Look](bool Hot) {
+    const TGradientBackground* fill = Hot && Look.ColorHot->Color() != clNone ? Look.ColorHot : Look.Color;
+    return TFaceColors{fill->Color(), fill->ColorTo(), Hot ? Look.BorderColorHot : Look.BorderColor, clNone,
+                       fill->Steps()};
+  };
+  if (Blends(Look.ColorHot->Color())) return TFaceColors::Blend(colors(true), colors(false), FCaptionFadePercent);
+  return colors(PaintsHot());
 }
 
 void TOxCustomToolBar::PaintDockedCaption(TCanvas* Canvas) {
-  const TCaptionAppearance* look = CurrentStyler()->CaptionAppearance();
-  const bool hot = PaintsHot();
-  const TCaptionColors colors{HotOr(look->CaptionColorHot(), look->CaptionColor(), hot),
-                              HotOr(look->CaptionColorHotTo(), look->CaptionColorTo(), hot),
-                              HotOr(look->CaptionBorderColorHot(), look->CaptionBorderColor(), hot),
-                              HotOr(look->CaptionTextColorHot(), look->CaptionTextColor(), hot)};
+  const TFaceColors colors = CaptionColors(PaintLook());
   const TRect caption = CaptionRect();
   FillGradientOrSolid(Canvas, caption, colors.Color, colors.ColorTo, false, CaptionBands);
   Frame(Canvas, caption, colors.Border);
@@ -251,22 +296,19 @@ void TOxCustomToolBar::PaintBody(TCanvas* Canvas) {
                           FullSizeBands);
     return PaintBackGroundImage(Canvas, body);
   }
-  const bool hot = PaintsHot();
-  const TGradientBackground* normal = styler->Color();
-  const TGradientBackground* hotLook = styler->ColorHot();
-  const bool useHot = hot && hotLook->Color() != clNone;
-  const TGradientBackground* look = useHot ? hotLook : normal;
-  bool horizontal = normal->Direction() == TGradientDirection::gdHorizontal;
+  const TToolBarLook look = PaintLook();
+  const TFaceColors colors = BodyColors(look);
+  bool horizontal = look.Color->Direction() == TGradientDirection::gdHorizontal;
   if (IsVertical() && !FParentStyler) horizontal = !horizontal;
   if (!styler->TransparentToolBars()) {
-    if (look->ColorTo() == clNone) {
-      FillSolid(Canvas, body, look->Color());
+    if (colors.ColorTo == clNone) {
+      FillSolid(Canvas, body, colors.Color);
     } else if (IsFloating() && FFloatingRows > 1) {
       for (int top = body.Top; top < body.Bottom; top += FRowThickness)
-        DrawGradient(Canvas, look->Color(), look->ColorTo(), horizontal,
-                     TRect{body.Left, top, body.Right, std::min(body.Bottom, top + FRowThickness)}, look->Steps());
+        DrawGradient(Canvas, colors.Color, colors.ColorTo, horizontal,
+                     TRect{body.Left, top, body.Right, std::min(body.Bottom, top + FRowThickness)}, colors.Steps);
     } else {
-      DrawGradient(Canvas, look->Color(), look->ColorTo(), horizontal, body, look->Steps());
+      DrawGradient(Canvas, colors.Color, colors.ColorTo, horizontal, body, colors.Steps);
     }
   }
   PaintBackGroundImage(Canvas, body);
@@ -451,19 +493,20 @@ void TOxCustomToolBar::PaintCaptionIndicator(TCanvas* Canvas) {
     face.Gradient = look->GradientDown(), face.GradientMirror = look->GradientMirrorDown();
   } else if (FIndicatorHot || FIndicatorFade == TIndicatorFade::ifHot) {
     // The hot colours, faded in from the caption's.
-    const TCaptionAppearance* caption = CurrentStyler()->CaptionAppearance();
+    const TToolBarLook paintLook = PaintLook();
+    const TCaptionAppearance* caption = paintLook.Caption;
     const TColor captionTo = caption->CaptionColorTo() == clNone ? caption->CaptionColor() : caption->CaptionColorTo();
     const int percent = FIndicatorFade == TIndicatorFade::ifHot ? FIndicatorHotPercent : 100;
     face.Color = blend(look->ColorHot(), caption->CaptionColor(), percent);
     face.ColorTo = blend(look->ColorHotTo(), captionTo, percent);
     face.ColorMirror = blend(look->ColorMirrorHot(), caption->CaptionColor(), percent);
     face.ColorMirrorTo = blend(look->ColorMirrorHotTo(), caption->CaptionColor(), percent);
-    face.BorderColor = blend(look->BorderColorHot(), CurrentStyler()->BorderColor(), percent);
+    face.BorderColor = blend(look->BorderColorHot(), paintLook.BorderColor, percent);
     face.Gradient = look->GradientHot(), face.GradientMirror = look->GradientMirrorHot();
   }
   if (FIndicatorPressed || FIndicatorHot || FIndicatorFade != TIndicatorFade::ifDone)
     DrawGlowFaceText(Canvas, r, face, Font(), "");
-  TGDIPPicture* picture = Enabled() || FOptionDisabledPicture->Empty() ? FOptionPicture.get() : FOptionDisabledPicture.get();
+  TGDIPPicture* picture = IndicatorPicture();
   if (picture->Empty() || !picture->MeasureImage()) return;
   const int x = r.Left + std::max(0, (r.Width() - picture->Width()) / 2);
   const int y = r.Top + std::max(0, (r.Height() - picture->Height()) / 2);
@@ -505,14 +548,17 @@ void TOxCustomToolBar::IndicatorFadeTick() {
 // Corners and border
 
 // What shows just outside the toolbar at (X, Y): its dock panel's background
-// picture there, else its parent's colour, so that a free toolbar (or one on
-// a panel without a picture) looks rounded on any panel.
+// picture there, or the face a ribbon page painted there, else its parent's
+// colour, so that a free toolbar (or one on a panel without a picture) looks
+// rounded on any panel.
 TColor TOxCustomToolBar::ColorOutside(int X, int Y) const {
-  TBitmap* background = DockPanelBackground();
-  if (background && !background->Empty()) {
-    const TColor pictured = background->Canvas()->Pixels(Left() + X, Top() + Y);
-    if (pictured != static_cast<TColor>(-1)) return pictured;
-  }
+  TCanvas* behind = nullptr;
+  if (TBitmap* background = DockPanelBackground(); background && !background->Empty())
+    behind = background->Canvas();
+  else if (auto* page = OnRibbonPage() ? dynamic_cast<TCustomControl*>(Parent()) : nullptr)
+    behind = page->Canvas();
+  const TColor pictured = behind ? behind->Pixels(Left() + X, Top() + Y) : static_cast<TColor>(-1);
+  if (pictured != static_cast<TColor>(-1)) return pictured;
   return Parent() ? Parent()->Color() : clNone;
 }
 
@@ -544,9 +590,7 @@ void TOxCustomToolBar::PaintCornersAndBorder(TCanvas* Canvas) {
       CutCorner(Canvas, r, b, -1, -1);
     }
   }
-  const TColor border = FMouseInside && (styler->BorderColorHot() != clNone || styler->BorderColor() != clNone)
-                            ? styler->BorderColorHot()
-                            : styler->BorderColor();
+  const TColor border = BodyColors(PaintLook()).Border;
   if (border == clNone || IsFloating()) return;
   Canvas->Pen()->SetColor(border);
   Canvas->Brush()->SetStyle(bsClear);

@@ -1,5 +1,6 @@
 #include "framework/core/Shell.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -7,10 +8,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "framework/core/internal/QtBridge.h"
@@ -53,6 +59,104 @@ bool StartDetached(const std::vector<String>& Command, const String& Directory) 
   QStringList arguments;
   for (std::size_t i = 1; i < Command.size(); ++i) arguments << ToQString(Command[i]);
   return QProcess::startDetached(program, arguments, ToQString(Directory));
+}
+
+// ---------------------------------------------------------------------------
+// Desktop entries
+
+// A value of a desktop entry with its escapes (\s, \n, \t, \r, \\) undone.
+String UnescapeEntryValue(const String& Value) {
+  String text;
+  for (std::size_t i = 0; i < Value.size(); ++i) {
+    if (Value[i] != '\\' || i + 1 == Value.size()) {
+      text += Value[i];
+      continue;
+    }
+    switch (const char c = Value[++i]) {
+      case 's': text += ' '; break;
+      case 'n': text += '\n'; break;
+      case 't': text += '\t'; break;
+      case 'r': text += '\r'; break;
+      default: text += c;
+    }
+  }
+  return text;
+}
+
+// The keys of the file's "Desktop Entry" group (localised keys left out).
+std::map<String, String> ReadDesktopEntry(const String& FileName) {
+  std::map<String, String> keys;
+  std::ifstream file(FileName);
+  String line;
+  bool inEntry = false;
+  while (std::getline(file, line)) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      inEntry = line == "[Desktop Entry]";
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (!inEntry || equals == String::npos) continue;
+    const String key = Trim(line.substr(0, equals));
+    if (key.find('[') == String::npos) keys.emplace(key, UnescapeEntryValue(Trim(line.substr(equals + 1))));
+  }
+  return keys;
+}
+
+// Splits Text into words at blanks. A quote (one of Quotes) keeps blanks up
+// to the same quote again and is removed; with Escapes, a backslash inside
+// quotes takes the next character as it is. Quoted and unquoted parts that
+// touch form one word.
+std::vector<String> SplitWords(const String& Text, const String& Quotes, bool Escapes) {
+  std::vector<String> words;
+  String word;
+  bool inWord = false;
+  char quote = 0;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      else word += Escapes && c == '\\' && i + 1 < Text.size() ? Text[++i] : c;
+    } else if (IsBlank(c)) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      inWord = true;
+      if (Quotes.find(c) != String::npos) quote = c;
+      else word += c;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+// The words of a desktop entry's command line: only double quotes quote,
+// and inside them a backslash escapes.
+std::vector<String> SplitEntryCommand(const String& Exec) { return SplitWords(Exec, "\"", true); }
+
+bool ProgramExists(const String& Program) {
+  const QString given = ToQString(Program);
+  const QString found = given.contains('/') ? given : QStandardPaths::findExecutable(given);
+  return !found.isEmpty() && QFileInfo(found).isExecutable();
+}
+
+bool IsTrue(const std::map<String, String>& Keys, const char* Key) {
+  const auto found = Keys.find(Key);
+  return found != Keys.end() && found->second == "true";
+}
+
+// The entry as a program that opens files of the MIME type, if it is one.
+std::optional<TDesktopProgram> ProgramOfEntry(const String& EntryFile, const String& MimeType) {
+  std::map<String, String> keys = ReadDesktopEntry(EntryFile);
+  if (keys["Type"] != "Application" || IsTrue(keys, "Hidden") || IsTrue(keys, "NoDisplay")) return {};
+  const String types = ";" + keys["MimeType"] + ";";
+  const bool takesType = !MimeType.empty() && UpperCase(types).find(";" + UpperCase(MimeType) + ";") != String::npos;
+  const std::vector<String> command = SplitEntryCommand(keys["Exec"]);
+  if (!takesType || command.empty() || keys["Name"].empty() || !ProgramExists(command.front())) return {};
+  if (!keys["TryExec"].empty() && !ProgramExists(keys["TryExec"])) return {};
+  return TDesktopProgram{keys["Name"], EntryFile, keys["Exec"]};
 }
 
 }  // namespace
@@ -103,32 +207,7 @@ std::int64_t QueryPerformanceFrequency() {
   return Period::den / Period::num;
 }
 
-std::vector<String> SplitParameters(const String& Parameters) {
-  std::vector<String> words;
-  String word;
-  bool inWord = false;
-  char quote = 0;
-  for (char c : Parameters) {
-    if (quote) {
-      if (c == quote)
-        quote = 0;
-      else
-        word += c;
-    } else if (IsBlank(c)) {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      inWord = true;
-      if (c == '"' || c == '\'')
-        quote = c;
-      else
-        word += c;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
-}
+std::vector<String> SplitParameters(const String& Parameters) { return SplitWords(Parameters, "\"'", false); }
 
 bool ShellOpen(const String& FileName, const String& Parameters, const String& Directory) {
   if (FileName.empty()) return false;
@@ -142,4 +221,46 @@ bool ShellOpen(const String& FileName, const String& Parameters, const String& D
   command.push_back(target);
   for (const String& word : SplitParameters(Parameters)) command.push_back(word);
   return StartDetached(command, Directory);
+}
+
+std::vector<TDesktopProgram> DesktopProgramsFor(const String& MimeType) {
+  std::vector<TDesktopProgram> programs;
+  std::set<String> seen;  // entries are known by their path below the folder
+  for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+    QDirIterator entries(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+      const String file = FromQString(entries.next());
+      if (!seen.insert(file.substr(FromQString(folder).size())).second) continue;
+      if (std::optional<TDesktopProgram> program = ProgramOfEntry(file, MimeType)) programs.push_back(*program);
+    }
+  }
+  std::sort(programs.begin(), programs.end(),
+            [](const TDesktopProgram& a, const TDesktopProgram& b) { return CompareText(a.Name, b.Name) < 0; });
+  return programs;
+}
+
+bool OpenWithDesktopProgram(const TDesktopProgram& Program, const String& FileName) {
+  std::vector<String> command;
+  for (const String& word : SplitEntryCommand(Program.Exec)) {
+    if (word == "%f" || word == "%F" || word == "%u" || word == "%U") {
+      command.push_back(FileName);
+      continue;
+    }
+    String expanded;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (word[i] != '%' || i + 1 == word.size()) {
+        expanded += word[i];
+        continue;
+      }
+      switch (word[++i]) {
+        case '%': expanded += '%'; break;
+        case 'c': expanded += Program.Name; break;
+        case 'k': expanded += Program.EntryFile; break;
+        case 'f': case 'F': case 'u': case 'U': expanded += FileName; break;
+        default: break;
+      }
+    }
+    if (!expanded.empty() || word.empty()) command.push_back(expanded);
+  }
+  return StartDetached(command, "");
 }

@@ -47,3 +47,22 @@ std::vector<String> SplitParameters(const String& Parameters);
 // through a command shell. Answers false when the target or the program
 // that opens it is missing, or when it cannot be started.
 bool ShellOpen(const String& FileName, const String& Parameters = "", const String& Directory = "");
+
+// A program the desktop offers for opening files: one of its application
+// entries (the ".desktop" files in the "applications" folders of
+// $XDG_DATA_HOME and $XDG_DATA_DIRS).
+struct TDesktopProgram {
+  String Name;
+  String EntryFile;
+  String Exec;  // the entry's command line, field codes and all
+};
+// The programs whose entries take files of the MIME type, ordered by name.
+// Left out: entries that are hidden or not to be shown, that are no
+// application, or whose program is missing; of two entries with the same
+// name in different folders, the one in the earlier folder counts.
+std::vector<TDesktopProgram> DesktopProgramsFor(const String& MimeType);
+// Starts the program on FileName as the desktop does, without a shell and
+// without waiting: in its command line %f, %F, %u and %U stand for
+// FileName, %c for its name, %k for its entry file, %% for "%", and the
+// other codes drop out. False when it cannot be started.
+bool OpenWithDesktopProgram(const TDesktopProgram& Program, const String& FileName);

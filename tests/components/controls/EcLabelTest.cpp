@@ -16,6 +16,8 @@
 #include "framework/graphics/Bitmaps.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/Themes.h"
+#include "framework/controls/StdLists.h"
+#include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -29,6 +31,14 @@ class EcLabels : public TEcPaintTest {
 protected:
   TCanvas* Paint(TControl& Control) { return PaintOn(Control, clWhite); }
 };
+
+// A stand-in program in the folder's "bin" that writes its first argument
+// to the file Record once it has run.
+void WriteRecorder(const TempDir& Dir, const String& Program, const String& Record) {
+  const String script = Dir.Write("bin/" + Program, "#!/bin/sh\nprintf '%s' \"$1\" > '" + Record + ".part' && /bin/mv '" +
+                                                        Record + ".part' '" + Record + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
 
 
 }  // namespace
@@ -203,9 +213,7 @@ TEST_F(EcLabels, FrameControllerOnLabels) {
 TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
   TempDir dir;
   const String opened = dir.File("opened");
-  const String script = dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part' && /bin/mv '" +
-                                                      opened + ".part' '" + opened + "'\n");
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  WriteRecorder(dir, "xdg-open", opened);
   testing_support::ScopedEnv path("PATH", dir.File("bin"));
 
   TEcURLLabel link(nullptr);
@@ -239,6 +247,77 @@ TEST_F(EcLabels, LinkLabelOpensItsTargetAndTurnsVisited) {
   link.SetVisited(false);
   link.Click();
   EXPECT_FALSE(link.Visited());
+}
+
+TEST_F(EcLabels, LinkLabelOpensItsTrimmedTarget) {
+  TempDir dir;
+  const String opened = dir.File("opened");
+  WriteRecorder(dir, "xdg-open", opened);
+  testing_support::ScopedEnv path("PATH", dir.File("bin"));
+  const struct {
+    const char* URL;
+    const char* Caption;
+  } cases[] = {{"  https://example.org/a  ", "caption"}, {" ", "\thttps://example.org/b "}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(opened);
+    TEcURLLabel link(nullptr);
+    link.SetURL(c.URL);
+    link.SetCaption(c.Caption);
+    link.Click();
+    ASSERT_TRUE(ProcessUntil([&] { return dir.Exists("opened"); })) << c.URL;
+    EXPECT_EQ(dir.Read("opened"), Trim(Trim(c.URL).empty() ? c.Caption : c.URL));
+    EXPECT_TRUE(link.Visited());
+  }
+}
+
+// A web page the desktop cannot open is offered to the programs the desktop
+// lists for web pages; other targets, or a desktop without such programs,
+// get nothing.
+TEST_F(EcLabels, APageThatCannotBeOpenedIsOfferedToTheDesktopsProgramsForPages) {
+  TempDir dir;
+  testing_support::ScopedEnv path("PATH", dir.File("bin"));  // no xdg-open: every target fails
+  testing_support::ScopedEnv home("XDG_DATA_HOME", dir.File("home"));
+  testing_support::ScopedEnv system("XDG_DATA_DIRS", dir.File("system"));
+  WriteRecorder(dir, "browser", dir.File("record"));
+  const String browser = dir.File("bin/browser");
+  for (const char* name : {"Second Browser", "First Browser"})
+    dir.Write(String("home/applications/") + name + ".desktop",
+              String("[Desktop Entry]\nType=Application\nMimeType=text/html;\nName=") + name + "\nExec=" + browser +
+                  " %u\n");
+
+  TEcURLLabel link(nullptr);
+  TAnsweredDialog seen;
+  std::vector<String> offered;
+  AnswerNextModal([&](TCustomForm* Form) {
+    seen.Shown = true;
+    seen.Caption = Form->Caption();
+    TStrings* programs = Find<TListBox>(Form, "Programs")->Items();
+    for (int i = 0; i < programs->Count(); ++i) offered.push_back(programs->Strings(i));
+    Find<TListBox>(Form, "Programs")->SetItemIndex(1);
+    ClickControl(Form, "OK");
+  });
+  link.SetURL(" missing/page.htm ");
+  link.Click();
+  EXPECT_TRUE(seen.Shown);
+  EXPECT_EQ(seen.Caption, "Open With");
+  EXPECT_EQ(offered, (std::vector<String>{"First Browser", "Second Browser"}));
+  ASSERT_TRUE(ProcessUntil([&] { return dir.Exists("record"); }));
+  EXPECT_EQ(dir.Read("record"), "missing/page.htm");
+  EXPECT_FALSE(link.Visited()) << "only an open through the desktop counts as a visit";
+
+  bool shown = false;
+  AnswerNextModal([&](TCustomForm* Form) {
+    shown = true;
+    ClickControl(Form, "Cancel");
+  });
+  link.SetURL("missing/page.html");
+  link.Click();
+  EXPECT_FALSE(shown) << "an html target is not offered";
+  std::filesystem::remove_all(dir.File("home"));
+  link.SetURL("missing/page.HTM");
+  link.Click();
+  EXPECT_FALSE(shown) << "no program for pages: nothing";
+  AnswerNextModal(nullptr);
 }
 
 TEST(EcLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndSettingsReadBack) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "PaintProbe.h"
+#include "components/controls/EcCommon.h"
 #include "components/controls/EcTabButtons.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
@@ -181,6 +182,40 @@ TEST_F(EcTabCtrl, AClickSelectsAnEnabledTab) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EcTabCtrl, WithNoCurrentTabTheArrowsStepFromBeforeTheFirstTab) {
+  AddTabs(3);
+  const struct {
+    int Key;
+    int Selected;
+  } cases[] = {{VK_LEFT, 2}, {VK_UP, 2}, {VK_RIGHT, 0}, {VK_DOWN, 0}};
+  for (const auto& c : cases) {
+    Tabs->SetTabIndex(-1);
+    Key(c.Key);
+    EXPECT_EQ(Tabs->TabIndex(), c.Selected) << c.Key;
+  }
+}
+
+TEST_F(EcTabCtrl, AClickOnTheCurrentTabFocusesTheControlAndCountsAsATabClick) {
+  auto* other = new TPanel(Form.get());
+  other->SetParent(Form.get());
+  other->SetBounds(0, 200, 50, 50);
+  other->SetTabStop(true);
+  AddTabs(2);
+  Tabs->SetTabIndex(1);
+  Form->Show();
+  int clicks = 0;
+  Tabs->OnTabClick = [&](TObject*) { ++clicks; };
+  for (bool tabStop : {true, false}) {
+    Tabs->SetTabStop(tabStop);
+    other->SetFocus();
+    clicks = 0;
+    GuiTest::ClickAt(Tabs, Tabs->Centre(1));
+    EXPECT_EQ(Tabs->TabIndex(), 1);
+    EXPECT_EQ(clicks, 1) << tabStop;
+    if (tabStop) EXPECT_TRUE(Tabs->Focused());
+  }
+}
+
 TEST_F(EcTabCtrl, MultiLineBringsTheSelectedRowToTheCard) {
   Tabs->SetWidth(160);
   Tabs->SetMultiLine(true);
@@ -245,6 +280,24 @@ TEST_F(EcTabCtrl, AnOverflowingStripScrollsOneTabAtATime) {
   Tabs->EnsureLayout();
   EXPECT_FALSE(Tabs->ScrollingNeeded());
   EXPECT_LT(Tabs->Scroller()->Left(), 0);
+}
+
+// A new layout looks for the first shown tab from the old one on, trying
+// each candidate at the scroll offset it would give.
+TEST_F(EcTabCtrl, AfterHidingTabsTheNextVisibleTabIsShownFirst) {
+  AddTabs(12);
+  Tabs->SetTabIndex(0);
+  Tabs->EnsureLayout();
+  for (int i = 0; i < 3; ++i) Tabs->ScrollerUpRightClick(nullptr);
+  ASSERT_EQ(Tabs->FirstShownTab(), 3);
+  Tabs->GetTabData()->Items(1)->Visible = false;
+  Tabs->GetTabData()->Items(3)->Visible = false;
+  Tabs->RequestLayout();
+  Tabs->EnsureLayout();
+  EXPECT_EQ(Tabs->FirstShownTab(), 4);
+  EXPECT_TRUE(Tabs->IsTabShown(4));
+  const TPoint p = Tabs->Centre(4);
+  EXPECT_EQ(Tabs->TabAtPoint(p.X, p.Y), 4);
 }
 
 TEST_F(EcTabCtrl, ScrollerHalvesPointTheWayTheyScroll) {
@@ -467,4 +520,119 @@ TEST_F(EcTabCtrl, OnlyTheControlsPlacedOnItStreamWithIt) {
   std::vector<TComponent*> children;
   Tabs->GetChildren([&](TComponent* Child) { children.push_back(Child); }, Tabs);
   EXPECT_EQ(children, std::vector<TComponent*>{placed});
+}
+
+namespace {
+
+// The red pixels (a caption drawn in red over white) inside R: their
+// bounding box, and each line's extent along the text when Lines is given
+// (lines are told apart by the empty columns between them).
+TRect RedInk(TCanvas* C, const TRect& R, std::vector<TRect>* Lines = nullptr) {
+  auto red = [&](int x, int y) {
+    const TColor p = C->Pixels(x, y);
+    return GetRValue(p) > GetGValue(p) + 60;
+  };
+  TRect box{R.Right, R.Bottom, R.Left, R.Top};
+  TRect line{};
+  bool inLine = false;
+  for (int x = R.Left; x < R.Right; ++x) {
+    bool column = false;
+    for (int y = R.Top; y < R.Bottom; ++y) {
+      if (!red(x, y)) continue;
+      if (!column && !inLine) line = {x, y, x + 1, y + 1};
+      column = inLine = true;
+      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+      line = {line.Left, std::min(line.Top, y), x + 1, std::max(line.Bottom, y + 1)};
+    }
+    if (!column && inLine && Lines) Lines->push_back(line);
+    inLine = column;
+  }
+  return box;
+}
+
+// Which pixels of the ink's box are ink: the picture of the text.
+std::vector<bool> InkPicture(TCanvas* C, const TRect& Box) {
+  std::vector<bool> picture;
+  for (int y = Box.Top; y < Box.Bottom; ++y)
+    for (int x = Box.Left; x < Box.Right; ++x) picture.push_back(GetRValue(C->Pixels(x, y)) > GetGValue(C->Pixels(x, y)) + 60);
+  return picture;
+}
+
+// "Ab" drawn in red with Font turned by Angle degrees.
+std::vector<bool> TurnedText(const TFont* Font, int Angle) {
+  TBitmap surface(80, 80);
+  TCanvas* c = surface.Canvas();
+  c->Brush()->SetColor(clWhite);
+  c->FillRect(Rect(0, 0, 80, 80));
+  c->Font()->Assign(MakeRotatedFontHandle(Font, Angle).get());
+  c->Font()->SetColor(clRed);
+  c->Brush()->SetStyle(bsClear);
+  c->TextOut(40, 40, "Ab");
+  return InkPicture(c, RedInk(c, Rect(0, 0, 80, 80)));
+}
+
+}  // namespace
+
+// Vertical captions read upward on top, left and bottom tabs and downward on
+// right tabs; their lines follow one another away from the edge the glyphs'
+// tops face, and the block and each line are placed by the two alignments,
+// inside the tab.
+TEST_F(EcTabCtrl, VerticalCaptionsReadAlongTheTabAndKeepTheirAlignments) {
+  for (TEcTabOrientation edge : {toTop, toLeft, toBottom, toRight}) {
+    for (TEcVerticalAlignment along : {vaTop, vaCenter, vaBottom}) {
+      for (TEcHorizontalAlignment across : {haLeft, haCenter, haRight}) {
+        for (const char* caption : {"Ab", "Ab\r\nA"}) {
+          SCOPED_TRACE(testing::Message() << "edge " << edge << ", vertical alignment " << along
+                                          << ", horizontal alignment " << across << ", lines "
+                                          << (String(caption).find('\n') == String::npos ? 1 : 2));
+          auto* tabs = new TTestTabs(Form.get());
+          tabs->SetParent(Form.get());
+          tabs->SetBounds(0, 0, 220, 220);
+          tabs->SetTabOrientation(edge);
+          tabs->SetTextOrientation(orVertical);
+          tabs->SetTabStyle(tsRoundCorners);
+          tabs->SetUseGradients(false);
+          tabs->TabColors()->SetUnselected(clWhite);
+          tabs->TextColors()->SetUnselected(clRed);
+          const bool sideTabs = edge == toLeft || edge == toRight;
+          if (!sideTabs) tabs->SetTabWidth(60);
+          tabs->SetTabHeight(70);
+          tabs->SetTextAlignmentVertical(along);
+          tabs->SetTextAlignment(across);
+          tabs->AddTab(caption);
+          tabs->AddTab("Wide\r\nWide\r\nWide");  // makes side tabs thick enough to align across
+          tabs->SetTabIndex(1);
+          TCanvas* c = PaintOn(*tabs, clWhite);
+          const TRect tab = tabs->GetTabClientRect(0);
+          const TRect text{tab.Left + 3, tab.Top + 5, tab.Right - 3, tab.Bottom - 5};
+          std::vector<TRect> lines;
+          const TRect ink = RedInk(c, tab, &lines);
+          ASSERT_FALSE(ink.IsEmpty());
+          EXPECT_TRUE(text.Contains(ink.TopLeft()) && ink.Right <= text.Right && ink.Bottom <= text.Bottom)
+              << "the caption stays inside the tab";
+          // Each line along the tab, as far from its alignment's end as the glyphs' bearings.
+          for (const TRect& line : lines) {
+            if (along == vaTop) EXPECT_LE(line.Top - text.Top, 3);
+            if (along == vaBottom) EXPECT_LE(text.Bottom - line.Bottom, 3);
+            if (along == vaCenter) EXPECT_LE(std::abs(line.Top + line.Bottom - text.Top - text.Bottom), 4);
+          }
+          // The block across the tab, as far from its side as the font's leading and descent.
+          if (across == haLeft) EXPECT_LE(ink.Left - text.Left, 4);
+          if (across == haRight) EXPECT_LE(text.Right - ink.Right, 4);
+          if (across == haCenter) EXPECT_LE(std::abs(ink.Left + ink.Right - text.Left - text.Right), 6);
+          const int angle = edge == toRight ? 270 : 90;
+          if (lines.size() == 2) {
+            // The first line, the longer one, stands where the glyphs' tops face.
+            const TRect& first = angle == 90 ? lines[0] : lines[1];
+            const TRect& second = angle == 90 ? lines[1] : lines[0];
+            EXPECT_GT(first.Height(), second.Height());
+          } else {
+            EXPECT_EQ(InkPicture(c, ink), TurnedText(tabs->Font(), angle)) << "reads upward, or downward on right tabs";
+            EXPECT_NE(InkPicture(c, ink), TurnedText(tabs->Font(), 360 - angle));
+          }
+          delete tabs;
+        }
+      }
+    }
+  }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PaintProbe.h"
+#include "components/controls/EcCommon.h"
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
@@ -182,6 +183,82 @@ TEST_F(EcTrackBar, TicksFollowStyleAndSwitch) {
   Bar.SetShowTicks(false);
   canvas = PaintOn(Bar, clWhite);
   EXPECT_EQ(Count(canvas, Rect(0, 0, 200, 35), clRed), 0);
+}
+
+// A pointer's tip points at the ticks its track bar draws, with themes off
+// and on: its row (column) at the tip holds less of the thumb than the one
+// at its foot, and the ticks stand on the tip's side of the track only.
+TEST_F(EcTrackBar, PointersPointAtTheTicks) {
+  enum TSide { Up, Down, Left };
+  const struct {
+    TThumbStyle Style;
+    TPointerType Pointer;
+    bool Vertical;
+    TSide Tip;
+  } cases[] = {
+      {tsPointer, ptStandard, false, Up}, {tsPointer, ptWin95, false, Down}, {tsXPPointer, ptStandard, false, Up},
+      {tsPointer, ptStandard, true, Left}, {tsPointer, ptWin95, true, Left}, {tsXPPointer, ptStandard, true, Left},
+  };
+  for (bool themes : {false, true}) {
+    ThemeServices()->SetThemesEnabled(themes);
+    for (const auto& c : cases) {
+      // Themes draw it as the XP pointer, whose tip is up, while its ticks stay below.
+      if (themes && c.Pointer == ptWin95 && !c.Vertical) continue;
+      SCOPED_TRACE(testing::Message() << "style " << c.Style << ", pointer " << c.Pointer << ", vertical "
+                                      << c.Vertical << ", themes " << themes);
+      TEcTrackBar bar(nullptr);
+      bar.SetBounds(0, 0, c.Vertical ? 35 : 200, c.Vertical ? 200 : 35);
+      bar.SetColor(clAqua);
+      bar.SetTickColor(clRed);
+      bar.SetThumbStyle(c.Style);
+      bar.SetPointerType(c.Pointer);
+      bar.SetPosition(5);
+      TCanvas* canvas = PaintOn(bar, clAqua);
+      const TRect t = bar.ThumbRect();
+      auto thumbIn = [&](const TRect& R) { return R.Width() * R.Height() - Count(canvas, R, clAqua); };
+      const TRect top{t.Left, t.Top, t.Right, t.Top + 1}, bottom{t.Left, t.Bottom - 1, t.Right, t.Bottom};
+      const TRect left{t.Left, t.Top, t.Left + 1, t.Bottom}, right{t.Right - 1, t.Top, t.Right, t.Bottom};
+      const TRect track = bar.TrackRect();
+      const TRect above{0, 0, bar.Width(), track.Top}, below{0, track.Bottom, bar.Width(), bar.Height()};
+      const TRect before{0, 0, track.Left, bar.Height()}, after{track.Right, 0, bar.Width(), bar.Height()};
+      switch (c.Tip) {
+        case Up:
+          EXPECT_LT(thumbIn(top), thumbIn(bottom));
+          EXPECT_GT(Count(canvas, above, clRed), 0);
+          EXPECT_EQ(Count(canvas, below, clRed), 0);
+          break;
+        case Down:
+          EXPECT_GT(thumbIn(top), thumbIn(bottom));
+          EXPECT_EQ(Count(canvas, above, clRed), 0);
+          EXPECT_GT(Count(canvas, below, clRed), 0);
+          break;
+        case Left:
+          EXPECT_LT(thumbIn(left), thumbIn(right));
+          EXPECT_GT(Count(canvas, before, clRed), 0);
+          EXPECT_EQ(Count(canvas, after, clRed), 0);
+          break;
+      }
+    }
+  }
+}
+
+// The mapped thumbs carry the highlight colour in three shades, and follow
+// it when it changes.
+TEST_F(EcTrackBar, MappedThumbsShowTheHighlightColour) {
+  for (TThumbStyle style : {tsBox, tsPointer, tsMixer, tsFlat}) {
+    for (bool vertical : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << ", vertical " << vertical);
+      TEcTrackBar bar(nullptr);
+      bar.SetBounds(0, 0, vertical ? 35 : 200, vertical ? 200 : 35);
+      bar.SetThumbStyle(style);
+      for (TColor highlight : {RGB(10, 120, 200), RGB(200, 40, 40)}) {
+        bar.SetHighlightColor(highlight);
+        TCanvas* canvas = PaintOn(bar, clWhite);
+        for (TColor shade : {TColor(ColorToRGB(highlight) + 1), DarkerColor(highlight, 30), LighterColor(highlight, 30)})
+          EXPECT_GT(Count(canvas, bar.ThumbRect(), shade), 3) << std::hex << shade;
+      }
+    }
+  }
 }
 
 TEST_F(EcTrackBar, CustomThumbIsCutIntoThumbMaskAndDisabledCells) {

@@ -249,6 +249,57 @@ TEST_F(LaDesktopAlert, OptionsShapeTheWindowAndItsButtons) {
   delete alert;
 }
 
+TEST_F(LaDesktopAlert, AClosableShowPutsTheDropDownButtonBackBesideTheCloseButton) {
+  TLaDesktopAlert* alert = Alert();
+  TPopupMenu menu(nullptr);
+  alert->SetDropDownMenu(&menu);
+  alert->SetMessageText("The mod list was scanned again and eleven new mods were found in the folder.");
+  TLaFormDesktopAlert* window = alert->AlertWindow();
+  const TLaDesktopAlertOptions closable{TLaDesktopAlertOption::daoCanClose}, fixed{};
+  for (const TLaDesktopAlertOptions& options : {closable, fixed, closable}) {
+    alert->SetOptions(options);
+    alert->Execute();
+    const int expected = window->CloseButton()->Left() - (options == closable ? 16 : 0);
+    EXPECT_EQ(window->DropDownButton()->Left(), expected) << options.Contains(TLaDesktopAlertOption::daoCanClose);
+    EXPECT_LE(window->MessageLabel()->BoundsRect().Right, expected) << "the message ends before the buttons";
+  }
+  alert->SetDropDownMenu(nullptr);
+  delete alert;
+}
+
+// The close button closes through the window's close action, so its click
+// event stays the user's to set; once set, it replaces the closing.
+TEST_F(LaDesktopAlert, TheCloseButtonClosesThroughTheWindowsCloseAction) {
+  TLaDesktopAlert* alert = Alert();
+  TLaFormDesktopAlert* window = alert->AlertWindow();
+  alert->Execute();
+  EXPECT_FALSE(alert->OnCloseButtonClick());
+  EXPECT_EQ(window->CloseButton()->Action(), window->CloseActionItem());
+  window->CloseButton()->Click();
+  EXPECT_FALSE(window->IsOnScreen());
+
+  int clicks = 0;
+  alert->OnCloseButtonClick() = [&](TObject*) { ++clicks; };
+  alert->Execute();
+  window->CloseButton()->Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(window->IsOnScreen());
+  delete alert;
+}
+
+TEST_F(LaDesktopAlert, TheFontIsTheMessagesFont) {
+  TLaDesktopAlert* alert = Alert();
+  TFont font;
+  font.SetName("Tahoma");
+  font.SetSize(14);
+  alert->SetFont(&font);
+  EXPECT_EQ(alert->AlertWindow()->MessageLabel()->Font()->Size(), 14);
+  EXPECT_EQ(alert->AlertWindow()->MessageLabel()->Font()->Name(), "Tahoma");
+  alert->Execute();
+  EXPECT_EQ(alert->AlertWindow()->Font()->Size(), 14) << "the window takes the message font";
+  delete alert;
+}
+
 TEST_F(LaDesktopAlert, ExecutingAgainClosesTheWindowAtOnceAndShowsTheNewContent) {
   TLaDesktopAlert* alert = Alert();
   int closed = 0;

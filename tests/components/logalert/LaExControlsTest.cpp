@@ -15,8 +15,13 @@ class TProbe : public TLaExGraphicControl {
 public:
   using TLaExGraphicControl::TLaExGraphicControl;
   bool SwallowMouseEnter = false;
+  bool AnswersInterface = true;
 
 protected:
+  bool FindInterface(const TGUID& IID, void** Obj) override {
+    if (!AnswersInterface && IID == ILaExControl::IID) return false;
+    return TLaExGraphicControl::FindInterface(IID, Obj);
+  }
   void MouseEnter(TControl* Control) override {
     if (!SwallowMouseEnter) TLaExGraphicControl::MouseEnter(Control);
   }
@@ -92,7 +97,7 @@ TEST(LaExGraphicControl, MouseEnterAndLeaveTrackMouseOverAndFireTheEvents) {
   EXPECT_FALSE(probe->MouseOver());
 }
 
-TEST(LaExGraphicControl, ParentColourChangeFiresItsEventAndTheSubclassQueryIsAnswered) {
+TEST(LaExGraphicControl, ParentColourChangeFiresItsEvent) {
   TForm form(nullptr);
   auto* probe = new TProbe(&form);
   probe->SetParent(&form);
@@ -100,7 +105,21 @@ TEST(LaExGraphicControl, ParentColourChangeFiresItsEventAndTheSubclassQueryIsAns
   probe->OnParentColorChange = [&](TObject*) { ++fired; };
   form.SetColor(clRed);
   EXPECT_EQ(fired, 1);
+}
+
+// The subclassing query is answered yes by the controls that answer the
+// extended controls' interface, and only by them.
+TEST(LaExGraphicControl, TheSubclassQueryIsAnsweredByTheControlsOfTheInterface) {
+  TLaExCustomForm form(nullptr);
+  auto* probe = new TProbe(&form);
+  auto* stranger = new TProbe(&form);
+  stranger->AnswersInterface = false;
+  EXPECT_TRUE(Supports<ILaExControl>(probe));
+  EXPECT_TRUE(Supports<ILaExControl>(&form));
+  EXPECT_FALSE(Supports<ILaExControl>(stranger));
   EXPECT_EQ(probe->Perform(CM_DENYSUBCLASSING), 1);
+  EXPECT_EQ(form.Perform(CM_DENYSUBCLASSING), 1);
+  EXPECT_EQ(stranger->Perform(CM_DENYSUBCLASSING), 0);
 }
 
 TEST(LaExCustomForm, DialogCodesAreConvertedBackOnlyWhenTheFormDropsNative) {

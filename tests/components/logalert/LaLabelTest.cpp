@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/StreamedText.h"
@@ -50,6 +52,44 @@ TEST_F(LaLabel, RotationTurnsTheAutomaticSize) {
   Label->SetAngle(180);
   EXPECT_EQ(Label->Width(), text.cx + 2);
   EXPECT_EQ(Label->Height(), text.cy);
+}
+
+// The mouse counts as over the label, with its event, only while the label
+// is enabled and the active window is this program's.
+TEST_F(LaLabel, TheMouseEntersOnlyAnEnabledLabelOfTheActiveProgram) {
+  std::vector<String> events;
+  Label->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
+  Label->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
+  const struct {
+    bool Enabled;
+    bool Active;
+    bool Enters;
+  } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (const auto& c : cases) {
+    events.clear();
+    Label->SetEnabled(c.Enabled);
+    Form.Perform(WM_ACTIVATE, c.Active ? WA_ACTIVE : WA_INACTIVE, 0);
+    Label->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(Label->MouseOver(), c.Enters) << c.Enabled << c.Active;
+    Label->Perform(CM_MOUSELEAVE);
+    EXPECT_FALSE(Label->MouseOver());
+    const std::vector<String> expected = c.Enters ? std::vector<String>{"enter", "leave"} : std::vector<String>{};
+    EXPECT_EQ(events, expected) << c.Enabled << c.Active;
+  }
+  Form.Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+}
+
+TEST_F(LaLabel, ItsHotTrackingIsReachedThroughItsInterface) {
+  TInterfaceRef<ILaHotTrackControl> hotTrack = Supports<ILaHotTrackControl>(Label);
+  ASSERT_TRUE(hotTrack);
+  hotTrack->SetHotTrack(true);
+  EXPECT_TRUE(Label->HotTrack());
+  TLaHotTrackOptions options;
+  options.SetColor(clRed);
+  hotTrack->SetHotTrackOptions(&options);
+  EXPECT_EQ(Label->HotTrackOptions()->Color(), clRed);
+  EXPECT_EQ(hotTrack->HotTrackFont(), Label->HotTrackFont());
+  EXPECT_EQ(Label->Perform(CM_DENYSUBCLASSING), 1);
 }
 
 TEST(LaLabelRotation, TheOriginDependsOnTheQuadrantAndTheAlignment) {

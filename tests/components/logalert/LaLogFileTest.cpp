@@ -1,7 +1,10 @@
 #include "components/logalert/LaLogFile.h"
 #include "components/logalert/LaTypes.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -100,7 +103,8 @@ TEST(LaLogFile, AutoSaveActiveAndFileName) {
 }
 
 // Entries added to a log that saves itself are appended to its file; every
-// other change rewrites it. Whatever the mix, the file holds the records.
+// other change, and an entry added after another writer changed the file,
+// rewrites it. Whatever the mix, the file holds the records.
 TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
   struct Case {
     const char* name;
@@ -132,6 +136,23 @@ TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
       {"the file removed by hand", [](TLaLogFile& log, testing_support::TempDir& dir) {
          log.Add("t", "A", "1");
          std::remove(dir.File("mix.log").c_str());
+         log.Add("t", "B", "2");
+       }},
+      {"another writer adding a line", [](TLaLogFile& log, testing_support::TempDir& dir) {
+         log.Add("t", "A", "1");
+         std::ofstream(dir.File("mix.log"), std::ios::app) << "[t]OTHER>line\r\n";
+         log.Add("t", "B", "2");
+       }},
+      {"another writer emptying the file", [](TLaLogFile& log, testing_support::TempDir& dir) {
+         log.Add("t", "A", "1");
+         dir.Write("mix.log", "");
+         log.Add("t", "B", "2");
+       }},
+      {"another writer putting as many other bytes in it", [](TLaLogFile& log, testing_support::TempDir& dir) {
+         log.Add("t", "A", "1");
+         const auto written = std::filesystem::last_write_time(dir.File("mix.log"));
+         dir.Write("mix.log", "[t]Z>9\r\n");
+         std::filesystem::last_write_time(dir.File("mix.log"), written - std::chrono::seconds(5));
          log.Add("t", "B", "2");
        }},
       {"a failed save", [](TLaLogFile& log, testing_support::TempDir& dir) {

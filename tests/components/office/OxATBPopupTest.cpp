@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxToolBarButton.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/core/Streams.h"
 
 namespace {
 
@@ -90,6 +92,54 @@ TEST_F(OxATBPopupTest, ClickingAnEntryShowsOrHidesItsControlAndChecksIt) {
   EXPECT_FALSE(buttons[0]->Visible());
   EXPECT_FALSE(panel->RootItem()->Items(0)->Checked());
   EXPECT_TRUE(second->Visible()) << "the popup stays open";
+}
+
+// Fills the bitmap with one colour but for its bottom-left pixel, which a
+// picture leaves transparent.
+void FillSolid(TBitmap& Bitmap, TColor Colour) {
+  Bitmap.Canvas()->Brush()->SetColor(Colour);
+  Bitmap.Canvas()->FillRect(TRect{0, 0, Bitmap.Width(), Bitmap.Height()});
+  Bitmap.Canvas()->SetPixels(0, Bitmap.Height() - 1, clWhite);
+}
+
+TEST_F(OxATBPopupTest, AGlowButtonIsListedByItsTextWithItsImageOrElseItsPicture) {
+  constexpr TColor Orange = RGB(255, 128, 0), Green = RGB(0, 160, 0);
+  TBitmap orange(16, 16), green(16, 16);
+  FillSolid(orange, Orange);
+  FillSolid(green, Green);
+  images->AddMasked(&orange, clWhite);
+  auto* save = new TOxGlowButton(form.get());
+  save->SetName("SaveButton");
+  save->SetCaption("Save file");
+  save->SetImageIndex(1);
+  save->SetParent(toolBar);
+  auto* open = new TOxGlowButton(form.get());
+  open->SetName("OpenButton");
+  open->SetCaption("Open file");
+  TMemoryStream bytes;
+  green.SaveToStream(&bytes);
+  open->Picture()->LoadFromStream(&bytes);
+  open->SetParent(toolBar);
+  ListToolBarControls(popup, toolBar);
+  TATBPopupWindow* second = OpenSecondLevel();
+  ASSERT_NE(second, nullptr);
+  TATBPopupPanel* panel = second->PopupPanel();
+  ASSERT_EQ(panel->RootItem()->Count(), 5);
+  const TATBMenuItem* saveItem = panel->RootItem()->Items(3);
+  const TATBMenuItem* openItem = panel->RootItem()->Items(4);
+  EXPECT_EQ(saveItem->Caption(), "Save file");
+  EXPECT_EQ(openItem->Caption(), "Open file");
+  TBitmap shot;
+  GuiTest::Snapshot(panel, shot);
+  const auto count = [&](const TATBMenuItem* Item, TColor Colour) {
+    int n = 0;
+    const TRect r = Item->ItemRect();
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) n += shot.Canvas()->Pixels(x, y) == Colour;
+    return n;
+  };
+  EXPECT_GE(count(saveItem, Orange), 15 * 15) << "the toolbar's image at the button's index";
+  EXPECT_GE(count(openItem, Green), 15 * 15) << "the picture";
 }
 
 TEST_F(OxATBPopupTest, ClosingTheFirstLevelClosesTheSecond) {

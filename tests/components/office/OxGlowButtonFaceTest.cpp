@@ -126,3 +126,30 @@ TEST_F(OxGlowButtonSurface, GlyphIsCentredWithoutACaptionAndLeftOfIt) {
   ASSERT_GE(glyphLeft, 2);
   EXPECT_LT(glyphLeft, 20) << "the glyph goes before the text";
 }
+
+TEST_F(OxGlowButtonSurface, AGlyphOverTheWholeRectangleLeavesTheCaptionAllOfIt) {
+  std::unique_ptr<TBitmap> glyph(new TBitmap(30, 6));
+  glyph->Canvas()->Brush()->SetColor(clRed);
+  glyph->Canvas()->FillRect(TRect{0, 0, 30, 6});
+  Face.WorkBitmap = glyph.get();
+  Face.Caption = "Go";
+  Face.AntiAlias = TAntiAlias::aaAntiAlias;
+  // The middle of the caption's dark pixels, and whether the glyph is there.
+  const auto paint = [&](bool OverWhole) {
+    SetUp();
+    Face.GlyphOverWhole = OverWhole;
+    DrawGlowButtonFace(Canvas, TRect{0, 0, 80, 40}, Face);
+    int left = 80, right = -1;
+    bool red = false;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const TColor c = At(x, y);
+        red = red || c == clRed;
+        if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) left = std::min(left, x), right = std::max(right, x);
+      }
+    EXPECT_TRUE(red) << "the glyph is drawn either way";
+    return (left + right) / 2;
+  };
+  EXPECT_GT(paint(false), 50) << "beside a 30-pixel glyph";
+  EXPECT_NEAR(paint(true), 40, 2) << "centred in the whole 80 pixels";
+}

@@ -11,6 +11,7 @@
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/Messages.h"
 #include "tests/components/office/DockFixture.h"
+#include "tests/components/office/PopupOnScreen.h"
 
 namespace {
 
@@ -207,6 +208,40 @@ TEST_F(OxToolBarOptionsTest, ClickingAButtonHidesTheSelector) {
   toolBar->OptionClick();
   ASSERT_TRUE(toolBar->OptionSelectorVisible());
   button->Click();
+  EXPECT_FALSE(toolBar->OptionSelectorVisible());
+}
+
+// On a window system: the "Customize" entry comes up as a window of its own
+// beside "Options", where a click on it acts.
+struct OxToolBarOptionsOnScreen : OxToolBarOptionsTest {};
+
+TEST_F(OxToolBarOptionsOnScreen, OptionsShowsTheCustomizeEntryBesideItAndClickingItCustomizes) {
+  auto* customizer = new TOxToolBarCustomizer(form.get());
+  toolBar->SetCaption("File");
+  customizer->SetOxToolBar(toolBar);
+  int asked = 0;
+  customizer->OnCanShow = [&](TObject*, int&, int&, bool& CanShow) {
+    ++asked;
+    CanShow = false;
+  };
+  toolBar->OptionClick();
+  ASSERT_TRUE(toolBar->OptionSelectorVisible());
+  auto* panel = dynamic_cast<TControlSelectorPanel*>(toolBar->OptionSelectorWindow()->OptionsPanel());
+  ASSERT_NE(panel, nullptr);
+  const TRect entry = panel->OptionsEntry().ItemRect();
+  GuiTest::MouseMove(panel, {entry.Left + 5, entry.Top + 5});
+  TOptionSelectorWindow* customize = panel->CustomizeWindow();
+  ASSERT_NE(customize, nullptr);
+  // At the entry's top-right corner.
+  ExpectPopupOfItsOwn(customize, form.get(), panel->ClientToScreen({entry.Right, entry.Top}));
+  testing_support::ProcessFor(200);
+  EXPECT_TRUE(toolBar->OptionSelectorVisible()) << "the selector stays while the entry has the activation";
+  auto* option = dynamic_cast<TCustomizeOption*>(customize->OptionsPanel());
+  ASSERT_NE(option, nullptr);
+  const TRect item = option->ItemRect();
+  GuiTest::ClickAt(option, {(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2});
+  EXPECT_EQ(asked, 1) << "the click opens the customizer";
+  EXPECT_FALSE(customize->Visible());
   EXPECT_FALSE(toolBar->OptionSelectorVisible());
 }
 

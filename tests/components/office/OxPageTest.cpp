@@ -124,6 +124,26 @@ TEST_F(OxPage, ScrollButtonsAppearOnlyWhenEveryToolBarIsCompacted) {
   EXPECT_EQ(Page->GetToolBar(0)->Left(), 3);
 }
 
+TEST_F(OxPage, ScrollingWalksTheToolBarsInTheirPlaceOnThePage) {
+  SetPageWidth(120);
+  Page->SetAutoPosition(false);
+  // Listed A, B, C, D; placed B, D, A, C from the left.
+  const int lefts[] = {99, 3, 147, 51};
+  TOxToolBar* bars[4];
+  for (int i = 0; i < 4; ++i) {
+    bars[i] = Bar(String(1, char('A' + i)), 150);
+    bars[i]->SetCompacted(true);
+    ASSERT_TRUE(bars[i]->GetCompacted());
+  }
+  for (int i = 0; i < 4; ++i) bars[i]->SetBounds(lefts[i], 3, bars[i]->Width(), bars[i]->Height());
+  Page->ResetToolBarScroll();
+  ASSERT_EQ(Page->ToolBarScroller().Max(), 1);
+  EXPECT_EQ(Page->ScrollToolBars(1), 1);
+  EXPECT_EQ(bars[2]->Left() + bars[2]->Width(), Page->Width() - 3) << "the rightmost toolbar comes to the end";
+  EXPECT_EQ(bars[0]->Left(), 99 - 75) << "its left neighbour beside it";
+  EXPECT_LT(bars[1]->Left(), 0) << "the leftmost goes out of sight";
+}
+
 TEST_F(OxPage, AToolBarThatFollowsItsParentTakesThePagersStyler) {
   auto* styler = new TOxToolBarOfficeStyler(Form.get());
   Pager->SetToolBarStyler(styler);

@@ -9,9 +9,12 @@
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/controls/Menus.h"
 #include "framework/graphics/ImgList.h"
 #include "tests/components/office/OxPublishedProbe.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
+#include "tests/components/office/PopupOnScreen.h"
 
 namespace {
 
@@ -104,6 +107,53 @@ TEST_F(OxQuickAccessToolBarTest, TheRightmostItemsOverflowFirstAndComeBackOneByO
   EXPECT_FALSE(bar->OverflowButton()->Visible());
   EXPECT_EQ(bar->CustomizeButton()->Parent(), bar);
   EXPECT_TRUE(bar->CustomizeButton()->Visible()) << "the customize button is back at the end";
+}
+
+TEST_F(OxQuickAccessToolBarTest, HeldUpdatesLeaveTheStripUnarrangedAndUnpaintedUntilTheLastEnds) {
+  TBitmap surface;
+  const auto painted = [&] {
+    PaintOnWhite(bar, surface);
+    int pixels = 0;
+    for (int y = 0; y < surface.Height(); ++y)
+      for (int x = 0; x < surface.Width(); ++x) pixels += surface.Canvas()->Pixels(x, y) != clWhite;
+    return pixels;
+  };
+  bar->BeginUpdate();
+  bar->BeginUpdate();
+  auto* late = new TFixedControl(Form.get());
+  late->SetLeft(2000);
+  late->SetParent(bar);
+  EXPECT_EQ(late->Left(), 2000) << "not arranged";
+  EXPECT_EQ(painted(), 0) << "not painted";
+  bar->EndUpdate();
+  EXPECT_EQ(late->Left(), 2000) << "an update is still held";
+  bar->EndUpdate();
+  EXPECT_EQ(late->Left(), controls[3]->Left() + 22) << "placed after the others";
+  EXPECT_GT(painted(), 0);
+}
+
+// On a window system: the selector comes up as a window of its own below
+// the strip, and the controls that overflowed are reached in it.
+struct OxQuickAccessToolBarOnScreen : OxQuickAccessToolBarTest {};
+
+TEST_F(OxQuickAccessToolBarOnScreen, TheChevronShowsTheOverflowBelowTheStripWhereItsButtonsAreClicked) {
+  auto* save = new TOxGlowButton(Form.get());
+  save->SetBounds(1000, 0, 22, 18);
+  save->SetParent(bar);
+  int saved = 0;
+  save->OnClick = [&](TObject*) { ++saved; };
+  ResizePager(Pager->GetQuickAccessToolBarRect().Left + bar->RequiredWidth() - 22 * 2 + 150);
+  ASSERT_EQ(bar->OverflowList().Count(), 2);
+  ASSERT_EQ(bar->OverflowList().Items(1), save);
+  GuiTest::MouseDown(bar->OverflowButton(), {5, 5});
+  GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
+  TOptionSelectorWindow* selector = bar->SelectorWindow();
+  ASSERT_NE(selector, nullptr);
+  ExpectPopupOfItsOwn(selector, Form.get(),
+                      Pager->ClientToScreen({bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1}));
+  ASSERT_EQ(save->Parent(), bar->SelectorPanel());
+  GuiTest::Click(save);
+  EXPECT_EQ(saved, 1);
 }
 
 TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {

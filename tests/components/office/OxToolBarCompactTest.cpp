@@ -5,41 +5,12 @@
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarStylers.h"
+#include "framework/controls/GuiTest.h"
+#include "support/ProcessUntil.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
-#include "tests/components/office/PagerFixture.h"
+#include "tests/components/office/ToolBarOnPageFixture.h"
 
 namespace {
-
-// Two toolbars side by side on the active page, each with glow buttons.
-struct OxToolBarOnPage : PagerFixture {
-  TOxPage* Page = nullptr;
-
-  OxToolBarOnPage() {
-    Page = AddPage("Home");
-    Pager->SetActivePage(Page);
-    Form->Show();
-  }
-  TOxToolBar* Bar(const String& Name) {
-    auto* bar = new TOxToolBar(Form.get());
-    bar->SetName(Name);
-    bar->BeginLoading();
-    bar->SetParent(Page);
-    bar->EndLoading();
-    return bar;
-  }
-  TOxGlowButton* Button(TOxToolBar* Bar, const String& Hint) {
-    auto* button = new TOxGlowButton(Form.get());
-    button->SetParent(Bar);
-    button->SetShortCutHint(Hint);
-    button->SetTabStop(true);
-    return button;
-  }
-  // A key-down as a focused glow button reports it to its toolbar.
-  void Press(TOxGlowButton* Button, int Key) {
-    Button->SetFocus();
-    Button->OnToolBarKeyDown(Button, Key, {});
-  }
-};
 
 TEST_F(OxToolBarOnPage, CompactingDoesNothingOffAPageOrBeforeLoading) {
   auto* loose = new TOxToolBar(Form.get());
@@ -112,6 +83,27 @@ TEST_F(OxToolBarOnPage, ArrowsMoveTheFocusAcrossTheToolBarsOfThePageWrapping) {
   EXPECT_TRUE(Pager->Focused()) << "Up gives the focus back to the pager";
 }
 
+struct OxToolBarOnPageOnScreen : OxToolBarOnPage {};
+
+// The compact button drops the toolbar's controls down in a window of
+// their own, where they are seen and take clicks.
+TEST_F(OxToolBarOnPageOnScreen, TheCompactButtonDropsTheToolBarsControlsDown) {
+  TOxToolBar* bar = Bar("Bar");
+  TOxGlowButton* first = Button(bar, "");
+  first->SetBounds(10, 4, 40, 30);
+  int clicks = 0;
+  first->OnClick = [&](TObject*) { ++clicks; };
+  bar->SetCompacted(true);
+  GuiTest::Click(bar->CompactButton());
+  TCompactWindow* window = bar->CompactWindow();
+  ASSERT_TRUE(testing_support::ProcessUntil([&] { return window->Visible(); }));
+  EXPECT_TRUE(GuiTest::WindowKind(window).Window);
+  const TPoint inWindow = window->ScreenToClient(first->ClientToScreen(TPoint{20, 15}));
+  GuiTest::ClickPartAt(window, inWindow);
+  EXPECT_TRUE(testing_support::ProcessUntil([&] { return clicks == 1; }));
+  bar->SetCompacted(false);
+}
+
 // The expanded copy stands for the compacted toolbar: Escape and Up lead
 // back to the pager, Left, Right and Down into the copy's first control.
 TEST_F(OxToolBarOnPage, KeysInTheCompactWindowLeadBackToThePagerOrIntoTheCopy) {
@@ -150,6 +142,8 @@ TEST_F(OxToolBarOnPage, AKeyOnAToolBarEndsThePagesKeyTipMode) {
 
 TEST_F(OxToolBarOnPage, AToolBarHoldingTheFocusIsDrawnHot) {
   TOxToolBarOfficeStyler styler(nullptr);
+  styler.SetBorderColor(clRed);
+  styler.SetBorderColorHot(clLime);
   Pager->SetToolBarStyler(&styler);
   TOxToolBar* bar = Bar("Bar");
   TOxToolBar* other = Bar("Other");
@@ -167,6 +161,7 @@ TEST_F(OxToolBarOnPage, AToolBarHoldingTheFocusIsDrawnHot) {
   for (int y = 0; y < bar->Height(); ++y)
     for (int x = 0; x < bar->Width(); ++x) differing += cold.Canvas()->Pixels(x, y) != hot.Canvas()->Pixels(x, y);
   EXPECT_GT(differing, bar->Width()) << "the body takes its hot colours";
+  EXPECT_EQ(hot.Canvas()->Pixels(bar->Width() / 2, 0), clLime) << "and the border its hot colour";
   elsewhere->SetFocus();
   EXPECT_FALSE(bar->ContainsFocus());
   Pager->SetToolBarStyler(nullptr);
@@ -181,6 +176,67 @@ TEST_F(OxToolBarOnPage, KeysReportedOnAPageInKeyTipModeClickTheMatchingButton) {
   Press(button, 'B');
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(Page->KeyTipMode());
+}
+
+// A 16 x 16 image list of one image: a square in Color on a transparent
+// (white) ground.
+template <class TList>
+std::unique_ptr<TList> ListOfASquare(TColor Color) {
+  auto list = std::make_unique<TList>(nullptr, 16, 16);
+  TBitmap image;
+  image.SetSize(16, 16);
+  image.Canvas()->Brush()->SetColor(clWhite);
+  image.Canvas()->FillRect(TRect{0, 0, 16, 16});
+  image.Canvas()->Brush()->SetColor(Color);
+  image.Canvas()->FillRect(TRect{4, 4, 12, 12});
+  list->AddMasked(&image, clWhite);
+  return list;
+}
+
+// Only an image list proper is lent to the compact button; any other list
+// is drawn into its picture, from the disabled images when the toolbar is
+// disabled and has them.
+TEST_F(OxToolBarOnPage, TheCompactButtonShowsTheCompactImage) {
+  const auto images = ListOfASquare<TImageList>(clRed);
+  const auto other = ListOfASquare<TCustomImageList>(clRed);
+  const auto disabled = ListOfASquare<TCustomImageList>(clBlue);
+  struct TCase {
+    TCustomImageList* Images;
+    TCustomImageList* DisabledImages;
+    bool Enabled;
+    TColor Pictured;  // clNone: no picture, the list is lent
+  };
+  const TCase cases[] = {{images.get(), nullptr, true, clNone},
+                         {other.get(), disabled.get(), true, clRed},
+                         {other.get(), disabled.get(), false, clBlue},
+                         {other.get(), nullptr, false, clRed}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Images == images.get()) << c.Enabled << (c.DisabledImages != nullptr));
+    TOxToolBar* bar = Bar("Bar");
+    Button(bar, "");
+    bar->SetImages(c.Images);
+    bar->SetDisabledImages(c.DisabledImages);
+    bar->SetCompactImageIndex(0);
+    bar->SetEnabled(c.Enabled);
+    bar->SetCompacted(true);
+    TOxGlowButton* button = bar->CompactButton();
+    ASSERT_NE(button, nullptr);
+    if (c.Pictured == clNone) {
+      EXPECT_EQ(button->Images(), c.Images);
+      EXPECT_EQ(button->ImageIndex(), 0);
+      EXPECT_TRUE(button->Picture()->Empty());
+    } else {
+      EXPECT_EQ(button->Images(), nullptr);
+      EXPECT_EQ(button->ImageIndex(), -1);
+      ASSERT_FALSE(button->Picture()->Empty());
+      TBitmap drawn;
+      drawn.SetSize(16, 16);
+      drawn.Canvas()->Draw(0, 0, button->Picture());
+      EXPECT_EQ(drawn.Canvas()->Pixels(8, 8), c.Pictured);
+    }
+    bar->SetCompacted(false);
+    delete bar;
+  }
 }
 
 }  // namespace

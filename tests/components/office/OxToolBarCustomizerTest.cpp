@@ -135,6 +135,17 @@ TEST_F(OxToolBarCustomizerTest, ItemCountsAndValuesReadAsTheLayoutFileMeansThem)
   EXPECT_EQ(open->Caption(), "Open...");
 }
 
+TEST_F(OxToolBarCustomizerTest, ADamagedItemCountReadsNoFurtherThanTheEntriesTheFileHolds) {
+  customizer->SaveOriginalLayout();
+  WriteCustomized("ToolBarItemCount=2000000000\r\nName0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\n"
+                  "Name1=Open\r\nName1.ClassName=OXTOOLBARBUTTON\r\n");
+  customizer->LoadLayout();
+  EXPECT_EQ(ItemNames(), (Names{"Save", "Open"}));
+  File().WriteInteger("CustomOrg", "ToolBarItemCount", 2000000000);
+  customizer->ResetLayout();
+  EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"}));
+}
+
 TEST_F(OxToolBarCustomizerTest, WithoutPersistenceNothingIsWrittenOrApplied) {
   customizer->SetEnablePersistence(false);
   WriteCustomized("ToolBarItemCount=0\r\n");

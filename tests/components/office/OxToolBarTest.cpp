@@ -114,6 +114,15 @@ TEST(OxToolBar, HandleAndCaptionPropertiesReLayOut) {
   EXPECT_EQ(f.Buttons[0]->Top(), 22);
 }
 
+TEST(OxToolBar, WritingTheCaptionFontRepaints) {
+  TCountingRepaints<TOxToolBar> bar(nullptr);
+  TFont font;
+  font.SetSize(14);
+  bar.SetCaptionFont(&font);
+  EXPECT_EQ(bar.CaptionFont()->Size(), 14);
+  EXPECT_GT(bar.Invalidated, 0);
+}
+
 TEST(OxToolBar, RemoveUnfocusableControlsKeepsWhatCanTakeTheFocus) {
   TForm form(nullptr);
   auto* hint = new THintWindow(&form);

@@ -129,3 +129,41 @@ TEST(Shell, FailuresAnswerFalse) {
   EXPECT_FALSE(ShellOpen(dir.Path()));  // no xdg-open on this PATH
   EXPECT_FALSE(dir.Exists("record"));
 }
+
+// The desktop's programs for a type come from the application entries of the
+// user's folder and then the system's; what they start is their command line
+// with its field codes filled in, word by word.
+TEST(Shell, DesktopProgramsForATypeAndWhatTheyStart) {
+  TempDir dir;
+  testing_support::ScopedEnv home("XDG_DATA_HOME", dir.File("home"));
+  testing_support::ScopedEnv system("XDG_DATA_DIRS", dir.File("system"));
+  const String recorder = WriteRecorder(dir, "bin/browser", dir.File("record"));
+  auto entry = [&](const String& Path, const String& Keys) {
+    dir.Write(Path, "# an entry\n[Desktop Entry]\n" + Keys + "\n[Desktop Action new]\nName=Not this\n");
+  };
+  const String html = "Type=Application\nMimeType=text/plain;text/html;\n";
+  entry("home/applications/b.desktop",
+        html + "Name=Browser B\nName[de]=Netzleser\nExec=" + recorder + " --name %c \"two\\\\\\\\ words\" 100%% %U\n");
+  entry("home/applications/sub/a.desktop", html + "Name=Browser A\nExec=" + recorder + " %f\n");
+  entry("home/applications/hidden.desktop", html + "Name=Hidden\nHidden=true\nExec=" + recorder + "\n");
+  entry("home/applications/unlisted.desktop", html + "Name=Unlisted\nNoDisplay=true\nExec=" + recorder + "\n");
+  entry("home/applications/missing.desktop", html + "Name=Missing\nExec=/no/such/program %f\n");
+  entry("home/applications/tried.desktop", html + "Name=Tried\nTryExec=no-such-program\nExec=" + recorder + "\n");
+  entry("home/applications/text.desktop", "Type=Application\nMimeType=text/plain;\nName=Text\nExec=" + recorder + "\n");
+  entry("system/applications/b.desktop", html + "Name=Shadowed by the user's own\nExec=" + recorder + "\n");
+  entry("system/applications/link.desktop", "Type=Link\nMimeType=text/html;\nName=Link\nExec=" + recorder + "\n");
+  entry("system/applications/c.desktop", html + "Name=browser c\nExec=" + recorder + "\n");
+
+  const std::vector<TDesktopProgram> programs = DesktopProgramsFor("text/html");
+  std::vector<String> names;
+  for (const TDesktopProgram& program : programs) names.push_back(program.Name);
+  EXPECT_EQ(names, (std::vector<String>{"Browser A", "Browser B", "browser c"}));
+  EXPECT_TRUE(DesktopProgramsFor("image/png").empty());
+
+  ASSERT_EQ(programs.size(), 3u);
+  ASSERT_TRUE(OpenWithDesktopProgram(programs[1], "/tmp/a page.htm"));
+  EXPECT_EQ(Recorded(dir, "record"),
+            (std::vector<String>{fs::current_path().string(), "--name", "Browser B", "two\\ words", "100%",
+                                 "/tmp/a page.htm"}));
+  EXPECT_FALSE(OpenWithDesktopProgram({"Gone", "", "/no/such/program %f"}, "x.htm"));
+}
