@@ -180,7 +180,7 @@ void TCanvasAccess::BeginDraw(TCanvas& Canvas) { Canvas.BeginDraw(); }
 void TCanvasAccess::EndDraw(TCanvas& Canvas) { Canvas.Changed(); }
 
 void TCanvasAccess::TextOut(TCanvas& Canvas, int X, int Y, const String& Text) {
-  if (Canvas.RecordText(X, Y, Text)) return;
+  if (RecordText(Canvas, X, Y, ToQString(Text), Canvas.Impl().State.TextAlign)) return;
   QPainter& p = Canvas.BeginDraw();
   PaintTextLine(p, Canvas, X, Y, ToQString(Text), {Canvas.Impl().State.TextAlign});
   Canvas.Changed();
@@ -556,18 +556,28 @@ void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const
   Painter.restore();
 }
 
-// Text recorded into a path: the outlines of its glyphs.
-bool TCanvas::RecordText(int X, int Y, const String& Text) {
-  if (!FImpl->RecordingPath()) return false;
-  const QFont font = ToQFont(*FFont);
-  const QString text = ToQString(Text);
-  const TTextCell cell = PlaceText(font, text, FImpl->State.TextAlign, FImpl->State.CharExtra);
-  const QPoint origin = QPoint(X, Y) + FImpl->Offset();
+bool TCanvasAccess::RecordText(TCanvas& Canvas, int X, int Y, const QString& Text, unsigned Align) {
+  TCanvas::TImpl& impl = Canvas.Impl();
+  if (!impl.RecordingPath()) return false;
+  const QFont font = ToOutlineQFont(*Canvas.Font());
+  const int extra = impl.State.CharExtra;
+  const TTextCell cell = PlaceText(font, Text, Align, extra);
+  const QPointF baseline(cell.Left, cell.Top + cell.Metrics.Ascent);
   QPainterPath glyphs;
-  glyphs.addText(QPointF(cell.Left, cell.Top + cell.Metrics.Ascent), font, text);
-  FImpl->Path.addPath(QTransform::fromTranslate(origin.x(), origin.y())
-                          .rotate(-FFont->Orientation() / 10.0)
-                          .map(glyphs));
+  if (extra == 0) {
+    glyphs.addText(baseline, font, Text);
+  } else {
+    const QFontMetrics metrics(font);
+    qreal x = baseline.x();
+    for (const QChar ch : Text) {
+      glyphs.addText(QPointF(x, baseline.y()), font, QString(ch));
+      x += metrics.horizontalAdvance(ch) + extra;
+    }
+  }
+  const QPoint origin = QPoint(X, Y) + impl.Offset();
+  impl.Path.addPath(QTransform::fromTranslate(origin.x(), origin.y())
+                        .rotate(-Canvas.Font()->Orientation() / 10.0)
+                        .map(glyphs));
   return true;
 }
 

@@ -252,9 +252,18 @@ QFont ToQFont(const TFont& Font) {
   return font;
 }
 
-QFont ToScreenQFont(const TFont& Font) {
-  QFont font = ToQFont(Font);
-  if (qApp && qApp->devicePixelRatio() > 1 && !QFontDatabase::isScalable(QFontInfo(font).family()))
-    font.setFamily(ToQString(SubstituteFontName("Tahoma")));
-  return font;
+namespace {
+
+QFont Scalable(QFont Font) {
+  if (!QFontDatabase::isScalable(QFontInfo(Font).family())) Font.setFamily(ToQString(SubstituteFontName("Tahoma")));
+  return Font;
 }
+
+}  // namespace
+
+QFont ToScreenQFont(const TFont& Font) {
+  const QFont font = ToQFont(Font);
+  return qApp && qApp->devicePixelRatio() > 1 ? Scalable(font) : font;
+}
+
+QFont ToOutlineQFont(const TFont& Font) { return Scalable(ToQFont(Font)); }

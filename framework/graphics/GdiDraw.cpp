@@ -204,8 +204,10 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
     R.Bottom = R.Top + height;
     return answer;
   }
-  QPainter& painter = TCanvasAccess::Painter(*DC);
-  TCanvasAccess::BeginDraw(*DC);
+  // While a path is recorded the lines' glyph outlines go into it instead.
+  const bool recording = DC->Impl().RecordingPath();
+  QPainter* painter = recording ? nullptr : &TCanvasAccess::Painter(*DC);
+  if (painter) TCanvasAccess::BeginDraw(*DC);
   const QRect clip = ToQRect(R);
   int y = top;
   for (const TMarkedText& line : lines) {
@@ -213,11 +215,14 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
     int x = R.Left;
     if (Format & DT_CENTER) x = R.Left + (R.Width() - width) / 2;
     else if (Format & DT_RIGHT) x = R.Right - width;
-    PaintTextLine(painter, *DC, x, y, line.Text,
-                  {TA_LEFT | TA_TOP, (Format & DT_NOCLIP) ? nullptr : &clip, line.Underlined()});
+    if (recording)
+      TCanvasAccess::RecordText(*DC, x, y, line.Text, TA_LEFT | TA_TOP);
+    else
+      PaintTextLine(*painter, *DC, x, y, line.Text,
+                    {TA_LEFT | TA_TOP, (Format & DT_NOCLIP) ? nullptr : &clip, line.Underlined()});
     y += lineHeight;
   }
-  TCanvasAccess::EndDraw(*DC);
+  if (painter) TCanvasAccess::EndDraw(*DC);
   return answer;
 }
 

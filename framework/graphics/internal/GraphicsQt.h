@@ -42,6 +42,9 @@ QFont ToQFont(const TFont& Font);
 // native controls): a bitmap family, which has only its one size, gives way
 // to Tahoma on a scaled screen.
 QFont ToScreenQFont(const TFont& Font);
+// The same for glyph outlines (text recorded into a path): a bitmap family
+// has none, so Tahoma, which stands in for it, gives them.
+QFont ToOutlineQFont(const TFont& Font);
 
 // The character cell of the classic text calls: an outline font's Windows
 // ascent and descent, which place the text and give its height.
@@ -130,6 +133,10 @@ struct TCanvasAccess {
   // Text at (X, Y) with the canvas's font, colours and alignment; the pen
   // position stays.
   static void TextOut(TCanvas& Canvas, int X, int Y, const String& Text);
+  // Adds the outlines of the text's glyphs, placed by Align around (X, Y)
+  // with the font (and its orientation) and character spacing, to the path
+  // being recorded; false when none is.
+  static bool RecordText(TCanvas& Canvas, int X, int Y, const QString& Text, unsigned Align);
   // Around drawing done straight on the painter: OnChanging before, OnChange
   // after.
   static void BeginDraw(TCanvas& Canvas);
