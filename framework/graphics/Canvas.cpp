@@ -542,17 +542,22 @@ void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const
   Painter.setFont(font);
   const QColor color = RefColor(state.TextColor);
   Painter.setPen(color);
+  const int overstrike = SynthesizedBold(font) ? 1 : 0;
+  const auto strike = [&](int X, const QString& Part) {
+    for (int dx = 0; dx <= overstrike; ++dx) Painter.drawText(X + dx, baseline, Part);
+  };
   int x = cell.Left;
   for (qsizetype i = 0; i < Text.size(); ++i) {
-    const int advance = metrics.horizontalAdvance(Text[i]) + state.CharExtra;
-    if (state.CharExtra != 0) Painter.drawText(x, baseline, QString(Text[i]));
+    // A string's advance includes the font's letter spacing, a character's does not.
+    const int advance = metrics.horizontalAdvance(QString(Text[i])) + state.CharExtra;
+    if (state.CharExtra != 0) strike(x, QString(Text[i]));
     if (std::find(Options.Underlined.begin(), Options.Underlined.end(), i) != Options.Underlined.end())
       Painter.fillRect(QRect(x, baseline + metrics.underlinePos(), advance - state.CharExtra,
                              std::max(1, metrics.lineWidth())),
                        color);
     x += advance;
   }
-  if (state.CharExtra == 0) Painter.drawText(cell.Left, baseline, Text);
+  if (state.CharExtra == 0) strike(cell.Left, Text);
   Painter.restore();
 }
 
@@ -571,7 +576,7 @@ bool TCanvasAccess::RecordText(TCanvas& Canvas, int X, int Y, const QString& Tex
     qreal x = baseline.x();
     for (const QChar ch : Text) {
       glyphs.addText(QPointF(x, baseline.y()), font, QString(ch));
-      x += metrics.horizontalAdvance(ch) + extra;
+      x += metrics.horizontalAdvance(QString(ch)) + extra;
     }
   }
   const QPoint origin = QPoint(X, Y) + impl.Offset();

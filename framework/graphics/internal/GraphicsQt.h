@@ -45,6 +45,11 @@ QFont ToScreenQFont(const TFont& Font);
 // The same for glyph outlines (text recorded into a path): a bitmap family
 // has none, so Tahoma, which stands in for it, gives them.
 QFont ToOutlineQFont(const TFont& Font);
+// A bold font whose family is a bitmap one without a bold face (MS Sans
+// Serif): Qt emboldens only outline glyphs, so the framework draws such
+// text twice, the second time a pixel to the right, and each character is a
+// pixel wider (the font's letter spacing), as raster fonts are emboldened.
+bool SynthesizedBold(const QFont& Font);
 
 // The character cell of the classic text calls: an outline font's Windows
 // ascent and descent, which place the text and give its height.
