@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/Encoding.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
 namespace {
@@ -158,14 +159,6 @@ std::vector<TMarkedText> Paragraphs(const TMarkedText& text, bool single) {
   return result;
 }
 
-// The first Count bytes of the text, not splitting a character.
-String Leading(const String& text, int count) {
-  if (count < 0 || static_cast<std::size_t>(count) >= text.size()) return text;
-  std::size_t end = static_cast<std::size_t>(count);
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 }  // namespace
 
 int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, String* ModifiedText) {
@@ -173,7 +166,7 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
   const QFontMetrics metrics(font);
   const TLayout layout(metrics, DC->Impl().State.CharExtra);
   const bool single = Format & DT_SINGLELINE;
-  const String text = Leading(Text, Count);
+  const String text = Count < 0 ? Text : Utf8Prefix(Text, static_cast<std::size_t>(Count));
   std::vector<TMarkedText> lines;
   if (!text.empty()) {
     for (TMarkedText paragraph : Paragraphs(Unprefix(ToQString(text), Format), single)) {
