@@ -194,9 +194,7 @@ void TFrmWebUpdate::BuildComponents() {
   DlgBrowse->SetName("DlgBrowse");
   DlgBrowse->SetCaption("Browse for directory...");
   DlgBrowse->SetCaptionTitle("Save update in...");
-  // OK starts enabled: the folder browser enables it for no selection later,
-  // and every item it offers here is a folder to save in.
-  DlgBrowse->SetOptions({doReturnFileSysDirs, doStatusText, doShowPath, doNewGUI, doEnableOK});
+  DlgBrowse->SetOptions({doReturnFileSysDirs, doStatusText, doShowPath, doNewGUI});
   DlgBrowse->OnSelectionChanged = [this](TObject* Sender, HWND Dialog, const String& Path,
                                          const TItemIdList* Item) {
     DlgBrowseSelectionChanged(Sender, Dialog, Path, Item);

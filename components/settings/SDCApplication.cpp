@@ -58,9 +58,13 @@ String TSDCApplication::RegistryBasePath() const {
 
 bool TSDCApplication::SystemThemeActive() const { return IsThemeActive(); }
 
+// The visual-style library is always there, and there is no designer, so
+// every change goes on to the application's window and the forms.
 void TSDCApplication::SetThemedDrawing(bool Value) {
   if (Value == FThemedDrawing || (Value && !SystemThemeActive())) return;
   FThemedDrawing = Value;
+  if (Application) SendMessage(Application->Handle(), WM_THEMECHANGED, 0, 0);
+  SetThemeAppProperties(Value ? STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS : 0);
   BroadcastThemeChange();
 }
 

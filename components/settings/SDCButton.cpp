@@ -367,7 +367,7 @@ void TSDCCustomButton::DefineProperties(TFiler* Filer) {
     SetImageList(dynamic_cast<TSDCCustomImageList*>(List));
   });
   Filer->DefineProperty("Style", [this](TReader* Reader) { ReadLegacyStyle(Reader); }, nullptr, false);
-  Filer->DefineProperty("ExtStyle", [this](TReader* Reader) { ReadLegacyExtStyle(Reader); }, nullptr, false);
+  Filer->DefineProperty("ExtStyle", [this](TReader* Reader) { ReadButtonStyle(Reader); }, nullptr, false);
 }
 
 // The style names of older forms.
@@ -380,7 +380,7 @@ void TSDCCustomButton::ReadLegacyStyle(TReader* Reader) {
 }
 
 // The themed styles of older forms; an unknown name keeps the style.
-void TSDCCustomButton::ReadLegacyExtStyle(TReader* Reader) {
+void TSDCCustomButton::ReadButtonStyle(TReader* Reader) {
   const String name = Reader->ReadIdent();
   const std::pair<const char*, TSDCUserButtonStyle> themed[] = {
       {"ubsWinXP", ubsWin40}, {"ubsWinXPCombo", ubsCombo}, {"ubsWinXPTool", ubsExplorer}};

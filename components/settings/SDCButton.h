@@ -136,7 +136,7 @@ private:
   // container's, which streams as "Internal".
   bool IsImageListStored() const;
   void ReadLegacyStyle(TReader* Reader);
-  void ReadLegacyExtStyle(TReader* Reader);
+  void ReadButtonStyle(TReader* Reader);
 
   TSDCAboutVar FAbout;
   std::unique_ptr<TSDCGlyph> FGlyph;

@@ -186,13 +186,13 @@ TRect TSDCButtonControl::PaintLayout(TCanvas* Canvas, bool WithFocus, int Cell, 
   const int cell = themed || !FGlyphStrip ? 0 : Cell;
   const TRect source = Bounds(cell * FCellWidth, 0, FCellWidth, FCellHeight);
   const unsigned flags = LayoutFlags(WithFocus);
-  if (!themed) return DrawGlyphAndText(Canvas, flags, FGlyphStrip->Canvas(), source, FGlyphTransparent, Target);
-  const TRect answered = DrawGlyphAndText(Canvas, flags, nullptr, source, false, Target);
-  if (WithFocus) PaintGlyph(Canvas);
+  if (!themed) return LayoutAndDraw(Canvas, flags, FGlyphStrip->Canvas(), source, FGlyphTransparent, Target);
+  const TRect answered = LayoutAndDraw(Canvas, flags, nullptr, source, false, Target);
+  if (WithFocus) DrawGlyph(Canvas);
   return answered;
 }
 
-void TSDCButtonControl::PaintGlyphCell(TCanvas* Canvas, int Index, int Part, int ThemedState) {
+void TSDCButtonControl::DrawGlyphCell(TCanvas* Canvas, int Index, int Part, int ThemedState) {
   EraseGlyphArea(Canvas);
   if (UseThemedPainting()) {
     if (ThemedState) ThemeServices()->DrawElement(Canvas, {"BUTTON", Part, ThemedState}, FRects.Glyph);
@@ -220,12 +220,12 @@ void TSDCButtonControl::ThemeChanged() {
 
 void TSDCButtonControl::MouseEnter() {
   TSDCCustomPanel::MouseEnter();
-  if (Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) PaintGlyph(nullptr);
+  if (Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) DrawGlyph(nullptr);
 }
 
 void TSDCButtonControl::MouseExit() {
   TSDCCustomPanel::MouseExit();
-  if (Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) PaintGlyph(nullptr);
+  if (Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) DrawGlyph(nullptr);
 }
 
 unsigned TSDCButtonControl::LayoutFlags(bool WithFocus) const {
@@ -233,8 +233,8 @@ unsigned TSDCButtonControl::LayoutFlags(bool WithFocus) const {
   return enabled | glEmbossDisabled | (WithFocus ? SDCGraph::FocusStyleFlags(FFocusStyle) : glMeasureOnly);
 }
 
-TRect TSDCButtonControl::DrawGlyphAndText(TCanvas* Canvas, unsigned Flags, TCanvas* GlyphCanvas,
-                                          const TRect& GlyphSource, bool Transparent, const TRect& Target) {
+TRect TSDCButtonControl::LayoutAndDraw(TCanvas* Canvas, unsigned Flags, TCanvas* GlyphCanvas,
+                                       const TRect& GlyphSource, bool Transparent, const TRect& Target) {
   return SDCPaintRoutines::DrawGlyphTextLayout(Canvas, Caption(), FFont3D.get(), &FRects, DrawTextBiDiModeFlags(0),
                                                Flags | (GlyphCanvas ? 0 : glGlyphArea), Transparent, true, FMultiLine,
                                                FAlignment.get(), FGlyphTransparentColor, nullptr, GlyphSource,
@@ -273,7 +273,7 @@ void TSDCButtonControl::AdjustSize() {
   FAlignment->OnChange = nullptr;
   const TSDCAlignment kept = FAlignment->Alignment();
   FAlignment->SetAlignment(agTopLeft);
-  const TRect measured = PaintControl(Canvas(), false);
+  const TRect measured = PaintContent(Canvas(), false);
   SetBounds(Left(), Top(), measured.Width(), measured.Height());
   FAlignment->SetAlignment(kept);
   FAlignment->OnChange = std::move(changed);
@@ -282,7 +282,7 @@ void TSDCButtonControl::AdjustSize() {
 void TSDCButtonControl::Paint() {
   if (!FUseBitmap) {
     PaintBackground(Canvas());
-    PaintControl(Canvas(), true);
+    PaintContent(Canvas(), true);
     return;
   }
   TBitmap buffer(Width(), Height());
@@ -292,7 +292,7 @@ void TSDCButtonControl::Paint() {
     canvas->FillRect(ClientRect());
   }
   canvas->SetFont(Font());
-  PaintControl(canvas, true);
+  PaintContent(canvas, true);
   Canvas()->Draw(0, 0, &buffer);
 }
 
@@ -341,7 +341,7 @@ void TSDCButtonControl::WndProc(TMessage& Message) {
 void TSDCButtonControl::SetPressed(bool Value) {
   if (Value == FPressed) return;
   FPressed = Value;
-  if (UseThemedPainting() && HandleAllocated()) PaintGlyph(nullptr);
+  if (UseThemedPainting() && HandleAllocated()) DrawGlyph(nullptr);
 }
 
 void TSDCButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -104,13 +104,13 @@ protected:
   virtual void RebuildGlyphs();
   // Lays glyph and caption out (and draws them unless measuring) and keeps
   // the layout's rectangles; answers the focus rectangle.
-  virtual TRect DrawGlyphAndText(TCanvas* Canvas, unsigned Flags, TCanvas* GlyphCanvas, const TRect& GlyphSource,
-                                 bool Transparent, const TRect& Target);
+  virtual TRect LayoutAndDraw(TCanvas* Canvas, unsigned Flags, TCanvas* GlyphCanvas, const TRect& GlyphSource,
+                              bool Transparent, const TRect& Target);
   // Draws the whole control (WithFocus) or only measures it; answers what
   // the layout answered.
-  virtual TRect PaintControl(TCanvas* Canvas, bool WithFocus) = 0;
+  virtual TRect PaintContent(TCanvas* Canvas, bool WithFocus) = 0;
   // Draws only the glyph, on Canvas or the control's own.
-  virtual void PaintGlyph(TCanvas* Canvas) = 0;
+  virtual void DrawGlyph(TCanvas* Canvas) = 0;
 
   // The layout flags of a paint (with focus) or a measure (without).
   unsigned LayoutFlags(bool WithFocus) const;
@@ -141,7 +141,7 @@ protected:
   // Covers the glyph's place and draws the glyph there: the theme's Part in
   // ThemedState (nothing for 0) when themed, else cell Index of the strip;
   // then the glyph's focus frame, and the strip is released.
-  void PaintGlyphCell(TCanvas* Canvas, int Index, int Part, int ThemedState);
+  void DrawGlyphCell(TCanvas* Canvas, int Index, int Part, int ThemedState);
   bool Pressed() const { return FPressed; }
   TCanvas* CanvasOr(TCanvas* Canvas) { return Canvas ? Canvas : this->Canvas(); }
   void FlatChanged() override;

@@ -32,7 +32,7 @@ TSDCCustomCheckBox::TSDCCustomCheckBox(TComponent* AOwner) : TSDCButtonControl(A
 void TSDCCustomCheckBox::SetState(TCheckBoxState Value) {
   if (Value == FState) return;
   FState = Value;
-  if (HandleAllocated()) PaintGlyph(nullptr);
+  if (HandleAllocated()) DrawGlyph(nullptr);
   if (!IsLoading() && OnChange) OnChange(this);
 }
 
@@ -93,12 +93,12 @@ int ThemedCheckState(int X) {
 
 }  // namespace
 
-void TSDCCustomCheckBox::PaintGlyph(TCanvas* Canvas) {
+void TSDCCustomCheckBox::DrawGlyph(TCanvas* Canvas) {
   const int index = GlyphIndex();
-  PaintGlyphCell(CanvasOr(Canvas), index, BP_CHECKBOX, ThemedCheckState(index + (Flat() ? 0 : 6)));
+  DrawGlyphCell(CanvasOr(Canvas), index, BP_CHECKBOX, ThemedCheckState(index + (Flat() ? 0 : 6)));
 }
 
-TRect TSDCCustomCheckBox::PaintControl(TCanvas* Canvas, bool WithFocus) {
+TRect TSDCCustomCheckBox::PaintContent(TCanvas* Canvas, bool WithFocus) {
   TRect target = ClientRect();
   target.Left += 1;
   const TRect answered = PaintLayout(Canvas, WithFocus, GlyphIndex(), target);

@@ -27,8 +27,8 @@ protected:
   // Unchecked, then grayed when allowed, checked, unchecked.
   void Toggle() override;
   void RebuildGlyphs() override;
-  TRect PaintControl(TCanvas* Canvas, bool WithFocus) override;
-  void PaintGlyph(TCanvas* Canvas) override;
+  TRect PaintContent(TCanvas* Canvas, bool WithFocus) override;
+  void DrawGlyph(TCanvas* Canvas) override;
 
 private:
   // The number of states the strip holds.

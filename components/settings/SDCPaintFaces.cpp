@@ -226,6 +226,8 @@ void DrawEffectCaption(TCanvas* Canvas, const String& Caption, const TSDC3DCapti
     return;
   }
   const int saved = SaveDC(Canvas);
+  TPen pen;
+  pen.Assign(Canvas->Pen());
   const TColor fontColor = Canvas->Font()->Color();
   const int fontOrientation = Canvas->Font()->Orientation();
   if (Flags & glClip) {
@@ -246,6 +248,7 @@ void DrawEffectCaption(TCanvas* Canvas, const String& Caption, const TSDC3DCapti
   SetTextCharacterExtra(Canvas, 0);
   Canvas->Font()->SetColor(fontColor);
   Canvas->Font()->SetOrientation(fontOrientation);
+  Canvas->Pen()->Assign(&pen);
   RestoreDC(Canvas, saved);
 }
 

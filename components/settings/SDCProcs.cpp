@@ -174,17 +174,40 @@ TRect FitRectKeepAspect(const TRect& Source, const TRect& Dest) {
 
 TSize RectExtent(const TRect& R) { return {R.Width(), R.Height()}; }
 
+namespace {
+
+// The sine of whole degrees, exact where it is 0, a half or 1: there the
+// rotation gives true halves, which then round to the even neighbour.
+double SinDegrees(int Degrees) {
+  const int d = (Degrees % 360 + 360) % 360;
+  switch (d) {
+    case 0:
+    case 180: return 0;
+    case 30:
+    case 150: return 0.5;
+    case 90: return 1;
+    case 210:
+    case 330: return -0.5;
+    case 270: return -1;
+    default: return std::sin(d * M_PI / 180.0);
+  }
+}
+
+double CosDegrees(int Degrees) { return SinDegrees(Degrees % 360 + 90); }
+
+}  // namespace
+
 void RotatedRectExtent(TRect& R, int Angle) {
   if (Angle == 0) return;
-  const double a = Angle * M_PI / 180.0;
+  const double sin = SinDegrees(Angle), cos = CosDegrees(Angle);
   const int hw = (R.Right - R.Left) / 2;
   const int hh = (R.Bottom - R.Top) / 2;
   const int cx = R.Left + hw;
   const int cy = R.Top + hh;
-  const int f = Round(hw * std::cos(a) - hh * std::sin(a));
-  const int g = Round(hw * std::cos(a) + hh * std::sin(a));
-  const int h = Round(hw * std::sin(a) - hh * std::cos(a));
-  const int l = Round(hw * std::sin(a) + hh * std::cos(a));
+  const int f = Round(hw * cos - hh * sin);
+  const int g = Round(hw * cos + hh * sin);
+  const int h = Round(hw * sin - hh * cos);
+  const int l = Round(hw * sin + hh * cos);
   const auto xs = {cx - f, cx - g, cx + g, cx + f};
   const auto ys = {cy + h, cy + l, cy - l, cy - h};
   R = Rect(std::min(xs), std::min(ys), std::max(xs), std::max(ys));

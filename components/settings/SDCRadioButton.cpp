@@ -39,7 +39,7 @@ void TSDCRadioButton::SetChecked(bool Value) {
   } else if (CanFocus() && Focused()) {
     if (auto* form = dynamic_cast<TCustomForm*>(Owner())) form->SetActiveControl(nullptr);
   }
-  if (HandleAllocated()) PaintGlyph(nullptr);
+  if (HandleAllocated()) DrawGlyph(nullptr);
 }
 
 void TSDCRadioButton::Click() {
@@ -96,12 +96,12 @@ int ThemedRadioState(int X) {
 
 }  // namespace
 
-void TSDCRadioButton::PaintGlyph(TCanvas* Canvas) {
+void TSDCRadioButton::DrawGlyph(TCanvas* Canvas) {
   const int index = GlyphIndex();
-  PaintGlyphCell(CanvasOr(Canvas), index, BP_RADIOBUTTON, ThemedRadioState(index + (Flat() ? 0 : 4)));
+  DrawGlyphCell(CanvasOr(Canvas), index, BP_RADIOBUTTON, ThemedRadioState(index + (Flat() ? 0 : 4)));
 }
 
-TRect TSDCRadioButton::PaintControl(TCanvas* Canvas, bool WithFocus) {
+TRect TSDCRadioButton::PaintContent(TCanvas* Canvas, bool WithFocus) {
   TRect target = ClientRect();
   InflateRect(target, -1, 0);
   const TRect answered = PaintLayout(Canvas, WithFocus, GlyphIndex(), target);

@@ -29,8 +29,8 @@ protected:
   void ImageChanged() override;
   void RebuildGlyphs() override;
   void BuildGlyphs() override;
-  TRect PaintControl(TCanvas* Canvas, bool WithFocus) override;
-  void PaintGlyph(TCanvas* Canvas) override;
+  TRect PaintContent(TCanvas* Canvas, bool WithFocus) override;
+  void DrawGlyph(TCanvas* Canvas) override;
   void CMEnter(TMessage& Message) override;
   void CMDialogChar(TMessage& Message) override;
 

@@ -5,6 +5,7 @@
 
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCWave.h"
+#include "framework/core/Encoding.h"
 
 namespace SDCStreamRoutines {
 
@@ -88,7 +89,7 @@ std::uint8_t ReadByte(TStream* Stream) {
 }
 
 void WriteShortText(TStream* Stream, const String& Value) {
-  const String text = Value.substr(0, 255);
+  const String text = Utf8Prefix(Value, 255);
   WriteByte(Stream, static_cast<std::uint8_t>(text.size()));
   Stream->WriteString(text);
 }

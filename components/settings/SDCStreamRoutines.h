@@ -31,7 +31,8 @@ void WriteInt32(TStream* Stream, std::int32_t Value);
 std::int32_t ReadInt32(TStream* Stream);
 void WriteByte(TStream* Stream, std::uint8_t Value);
 std::uint8_t ReadByte(TStream* Stream);
-// A length byte, then that many characters; longer text is cut to 255.
+// A length byte, then that many bytes: text longer than 255 bytes is cut to
+// at most 255, never inside a character.
 void WriteShortText(TStream* Stream, const String& Value);
 String ReadShortText(TStream* Stream);
 

@@ -4,6 +4,7 @@
 #include "components/settings/SDCSysInfoRoutines.h"
 #include "framework/core/FileSystem.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/Printers.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/Display.h"
@@ -42,12 +43,10 @@ String OrUnknown(const String& text) { return text.empty() ? UnknownText : text;
 TSDCSysInfo::TSDCSysInfo(TComponent* AOwner)
     : TSDCCustomComponent(AOwner),
       FEnvironment(new TStringList),
-      FPrinters(new TStringList),
       FProcessorInfo(new TSDCCPUInfoObject) {}
 
 TSDCSysInfo::~TSDCSysInfo() {
   delete FProcessorInfo;
-  delete FPrinters;
   delete FEnvironment;
 }
 
@@ -105,12 +104,47 @@ std::int64_t TSDCSysInfo::GetMemoryInfo(int Index) const {
   return static_cast<std::int64_t>(bytes / 1024);
 }
 
-// The lock keys and the desktop switches cannot be read here: they answer
-// false, and the extensions are always there.
-bool TSDCSysInfo::GetBooleanInfo(int Index) const { return Index == 9 && SDCSysInfoRoutines::HasPlus; }
+namespace {
 
-// Nothing here can be switched, so a write never changes anything.
-void TSDCSysInfo::SetBooleanInfo(int, bool) {}
+constexpr TLockKey LockKeys[] = {TLockKey::NumLock, TLockKey::CapsLock, TLockKey::ScrollLock};
+
+bool DesktopSwitch(const String& Name) { return DesktopSetting(Name).value_or(0) > 0; }
+
+}  // namespace
+
+// The switches come from the desktop: the lock keys, the bell and the screen
+// saver from the X server, window animation and font smoothing from what
+// its settings daemon publishes. Full-window dragging and snapping to the
+// default button have no counterpart there and read false.
+bool TSDCSysInfo::GetBooleanInfo(int Index) const {
+  using SDCSysInfoRoutines::HasPlus;
+  switch (Index) {
+    case 0:
+    case 1:
+    case 2: return LockKeyState(LockKeys[Index]);
+    case 3: return DesktopSwitch("Gtk/EnableAnimations");
+    case 4: return BellEnabled();
+    case 5: return ScreenSaverTimeout() != 0;
+    case 6: return HasPlus && DesktopSwitch("Xft/Antialias");
+    case 9: return HasPlus;
+    default: return false;
+  }
+}
+
+// Only the lock keys, the bell and the screen saver can be switched: the
+// desktop's published settings belong to its settings daemon, and the other
+// switches do not exist there.
+void TSDCSysInfo::SetBooleanInfo(int Index, bool Value) {
+  if (Value == GetBooleanInfo(Index)) return;
+  switch (Index) {
+    case 0:
+    case 1:
+    case 2: SetLockKeyState(LockKeys[Index], Value); break;
+    case 4: SetBellEnabled(Value); break;
+    case 5: SetScreenSaverEnabled(Value); break;
+    default: break;
+  }
+}
 
 String TSDCSysInfo::GetLocaleInfo(int Index) const {
   if (Index < 0 || Index >= LocaleItemCount) return "Hallo";
@@ -127,8 +161,9 @@ void TSDCSysInfo::SetLocaleInfo(int Index, const String& Value) {
 TStrings* TSDCSysInfo::AllFonts() { return Screen->Fonts(); }
 
 TStrings* TSDCSysInfo::AllPrinters() {
-  FPrinters->SetSorted(true);
-  return FPrinters;
+  TStringList* printers = Printer()->Printers();
+  printers->SetSorted(true);
+  return printers;
 }
 
 TStrings* TSDCSysInfo::Environment() {

@@ -2,10 +2,9 @@
 // A non-visual component that answers questions about the running system:
 // user, machine, system version and folders, memory, screen, locale, time
 // zone, environment and processor. Every value is fetched when it is read;
-// nothing is cached. The lock-key and desktop switches do not exist here: they
-// read false and writing them changes nothing. The screen saver delay and the
-// keyboard settings are the desktop's (see Display.h). Locale items written
-// are kept for the rest of the process.
+// nothing is cached. The screen saver, the keyboard settings and the
+// switches are the desktop's (see Display.h). Locale items written are kept
+// for the rest of the process.
 
 #include <cstdint>
 
@@ -83,7 +82,7 @@ public:
 
   // The screen's list of installed font families, sorted.
   TStrings* AllFonts();
-  // The printers; there is no printer support here, so the list is empty.
+  // The printer object's list of the system's printers, sorted.
   TStrings* AllPrinters();
   // The process's environment, refilled at every read (same list object).
   TStrings* Environment();
@@ -158,6 +157,5 @@ private:
   String RegisteredValue(const String& Name) const;
 
   TStringList* FEnvironment;
-  TStringList* FPrinters;
   TSDCCPUInfoObject* FProcessorInfo;
 };

@@ -288,15 +288,15 @@ void TSDCCollapseButton::MouseExit() {
   Repaint();
 }
 
-TRect TSDCCollapseButton::PaintControl(TCanvas* Canvas, bool WithFocus) {
+TRect TSDCCollapseButton::PaintContent(TCanvas* Canvas, bool WithFocus) {
   (void)WithFocus;
   PaintButton(Canvas);
   return ClientRect();
 }
 
-void TSDCCollapseButton::PaintGlyph(TCanvas* Canvas) { PaintButton(CanvasOr(Canvas)); }
+void TSDCCollapseButton::DrawGlyph(TCanvas* Canvas) { PaintButton(CanvasOr(Canvas)); }
 
-TRect TSDCCollapseButton::DrawGlyphAndText(TCanvas*, unsigned, TCanvas*, const TRect&, bool, const TRect& Target) {
+TRect TSDCCollapseButton::LayoutAndDraw(TCanvas*, unsigned, TCanvas*, const TRect&, bool, const TRect& Target) {
   return Target;
 }
 

@@ -93,10 +93,10 @@ protected:
   void Toggle() override;
   void MouseEnter() override;
   void MouseExit() override;
-  TRect PaintControl(TCanvas* Canvas, bool WithFocus) override;
-  void PaintGlyph(TCanvas* Canvas) override;
-  TRect DrawGlyphAndText(TCanvas* Canvas, unsigned Flags, TCanvas* GlyphCanvas, const TRect& GlyphSource,
-                         bool Transparent, const TRect& Target) override;
+  TRect PaintContent(TCanvas* Canvas, bool WithFocus) override;
+  void DrawGlyph(TCanvas* Canvas) override;
+  TRect LayoutAndDraw(TCanvas* Canvas, unsigned Flags, TCanvas* GlyphCanvas, const TRect& GlyphSource,
+                      bool Transparent, const TRect& Target) override;
 
 private:
   void PaintButton(TCanvas* Canvas);

@@ -46,7 +46,10 @@ public:
   }
 
   // The folder browsed first, chosen when nothing else is.
-  void Start(const String& Folder) { Browse(Folder); }
+  void Start(const String& Folder) {
+    Browse(Folder);
+    AllowOk();
+  }
   const String& Chosen() const { return FChosen; }
 
 protected:
@@ -55,7 +58,7 @@ protected:
   void DoShow() override {
     TForm::DoShow();
     Notify(BFFM_INITIALIZED, 0);
-    if (FReported.empty()) SelectionChanged();
+    if (FReported.empty()) ReportSelection();
   }
 
   void Dispatch(TMessage& Message) override {
@@ -132,7 +135,18 @@ private:
     SelectionChanged();
   }
 
+  // OK follows the selection as the flags allow, then the caller hears of
+  // it and may still switch OK itself.
   void SelectionChanged() {
+    AllowOk();
+    ReportSelection();
+  }
+
+  // With BIF_RETURNONLYFSDIRS only a folder can be chosen (not a file
+  // offered by BIF_BROWSEINCLUDEFILES); without it, anything.
+  void AllowOk() { FOk->SetEnabled(!(FFlags & BIF_RETURNONLYFSDIRS) || DirectoryExists(FSelection)); }
+
+  void ReportSelection() {
     FReported = FSelection;
     const TItemIdList item{FSelection};
     Notify(BFFM_SELCHANGED, reinterpret_cast<LPARAM>(&item));

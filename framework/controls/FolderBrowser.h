@@ -4,7 +4,10 @@
 // it hears when the dialog is ready, when the selection changes and when a
 // typed name is no folder, and it sends the dialog's window messages that
 // set the status line, the selection and whether OK is enabled (the caption
-// by WM_SETTEXT, the place by SetWindowPos).
+// by WM_SETTEXT, the place by SetWindowPos). OK follows the selection: with
+// BIF_RETURNONLYFSDIRS it is enabled on a folder and disabled on a file,
+// otherwise always; the caller, told of the selection afterwards, can still
+// switch it.
 //
 // The dialog's form "FolderDialog" holds the labels "Title" and "Status",
 // the list "Folders" of the browsed folder's entries ("../" leads up, folders

@@ -185,3 +185,10 @@ String Utf16ToUtf8(const std::u16string& units) {
   }
   return out;
 }
+
+String Utf8Prefix(const String& Text, std::size_t MaxBytes) {
+  if (MaxBytes >= Text.size()) return Text;
+  std::size_t end = MaxBytes;
+  while (end > 0 && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80) --end;
+  return Text.substr(0, end);
+}

@@ -35,3 +35,6 @@ std::u16string Utf8ToUtf16(const String& text);
 String Utf16ToUtf8(const std::u16string& units);
 // One character as UTF-8; a value that is no Unicode scalar becomes U+FFFD.
 String CharToUtf8(char32_t Character);
+// The longest start of the text that has at most MaxBytes bytes and ends
+// at a character boundary.
+String Utf8Prefix(const String& Text, std::size_t MaxBytes);

@@ -180,7 +180,7 @@ void TCanvasAccess::BeginDraw(TCanvas& Canvas) { Canvas.BeginDraw(); }
 void TCanvasAccess::EndDraw(TCanvas& Canvas) { Canvas.Changed(); }
 
 void TCanvasAccess::TextOut(TCanvas& Canvas, int X, int Y, const String& Text) {
-  if (Canvas.RecordText(X, Y, Text)) return;
+  if (RecordText(Canvas, X, Y, ToQString(Text), Canvas.Impl().State.TextAlign)) return;
   QPainter& p = Canvas.BeginDraw();
   PaintTextLine(p, Canvas, X, Y, ToQString(Text), {Canvas.Impl().State.TextAlign});
   Canvas.Changed();
@@ -542,32 +542,47 @@ void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const
   Painter.setFont(font);
   const QColor color = RefColor(state.TextColor);
   Painter.setPen(color);
+  const int overstrike = SynthesizedBold(font) ? 1 : 0;
+  const auto strike = [&](int X, const QString& Part) {
+    for (int dx = 0; dx <= overstrike; ++dx) Painter.drawText(X + dx, baseline, Part);
+  };
   int x = cell.Left;
   for (qsizetype i = 0; i < Text.size(); ++i) {
-    const int advance = metrics.horizontalAdvance(Text[i]) + state.CharExtra;
-    if (state.CharExtra != 0) Painter.drawText(x, baseline, QString(Text[i]));
+    // A string's advance includes the font's letter spacing, a character's does not.
+    const int advance = metrics.horizontalAdvance(QString(Text[i])) + state.CharExtra;
+    if (state.CharExtra != 0) strike(x, QString(Text[i]));
     if (std::find(Options.Underlined.begin(), Options.Underlined.end(), i) != Options.Underlined.end())
       Painter.fillRect(QRect(x, baseline + metrics.underlinePos(), advance - state.CharExtra,
                              std::max(1, metrics.lineWidth())),
                        color);
     x += advance;
   }
-  if (state.CharExtra == 0) Painter.drawText(cell.Left, baseline, Text);
+  if (state.CharExtra == 0) strike(cell.Left, Text);
   Painter.restore();
 }
 
-// Text recorded into a path: the outlines of its glyphs.
-bool TCanvas::RecordText(int X, int Y, const String& Text) {
-  if (!FImpl->RecordingPath()) return false;
-  const QFont font = ToQFont(*FFont);
-  const QString text = ToQString(Text);
-  const TTextCell cell = PlaceText(font, text, FImpl->State.TextAlign, FImpl->State.CharExtra);
-  const QPoint origin = QPoint(X, Y) + FImpl->Offset();
+bool TCanvasAccess::RecordText(TCanvas& Canvas, int X, int Y, const QString& Text, unsigned Align) {
+  TCanvas::TImpl& impl = Canvas.Impl();
+  if (!impl.RecordingPath()) return false;
+  const QFont font = ToOutlineQFont(*Canvas.Font());
+  const int extra = impl.State.CharExtra;
+  const TTextCell cell = PlaceText(font, Text, Align, extra);
+  const QPointF baseline(cell.Left, cell.Top + cell.Metrics.Ascent);
   QPainterPath glyphs;
-  glyphs.addText(QPointF(cell.Left, cell.Top + cell.Metrics.Ascent), font, text);
-  FImpl->Path.addPath(QTransform::fromTranslate(origin.x(), origin.y())
-                          .rotate(-FFont->Orientation() / 10.0)
-                          .map(glyphs));
+  if (extra == 0) {
+    glyphs.addText(baseline, font, Text);
+  } else {
+    const QFontMetrics metrics(font);
+    qreal x = baseline.x();
+    for (const QChar ch : Text) {
+      glyphs.addText(QPointF(x, baseline.y()), font, QString(ch));
+      x += metrics.horizontalAdvance(QString(ch)) + extra;
+    }
+  }
+  const QPoint origin = QPoint(X, Y) + impl.Offset();
+  impl.Path.addPath(QTransform::fromTranslate(origin.x(), origin.y())
+                        .rotate(-Canvas.Font()->Orientation() / 10.0)
+                        .map(glyphs));
   return true;
 }
 

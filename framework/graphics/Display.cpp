@@ -10,10 +10,12 @@
 #include <string>
 
 #include "framework/core/SysUtils.h"
+#include "framework/graphics/XSettings.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that would clash with names above.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 int DisplayColorDepth() {
   const bool guiIsUp = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
@@ -149,4 +151,114 @@ void SetKeyboardSpeedSetting(int Value) {
   TKeyboardRepeat repeat = CurrentRepeat();
   repeat.RatePerSecond = SlowestRate + std::clamp(Value, 0, FastestSpeed) * (FastestRate - SlowestRate) / FastestSpeed;
   SetRepeat(repeat);
+}
+
+// ---------------------------------------------------------------------------
+// Switches
+
+namespace {
+
+// Errors the server reports while this lives (such as a settings daemon's
+// window gone between two requests) are dropped rather than ending the
+// process, as Xlib's own handler would.
+class TXErrorsIgnored {
+public:
+  explicit TXErrorsIgnored(Display* X) : FX(X), FPrevious(XSetErrorHandler(Ignore)) {}
+  ~TXErrorsIgnored() {
+    XSync(FX, False);
+    XSetErrorHandler(FPrevious);
+  }
+  TXErrorsIgnored(const TXErrorsIgnored&) = delete;
+  TXErrorsIgnored& operator=(const TXErrorsIgnored&) = delete;
+
+private:
+  static int Ignore(Display*, XErrorEvent*) { return 0; }
+  Display* FX;
+  XErrorHandler FPrevious;
+};
+
+struct TLockKeyNames {
+  KeySym Key;
+  const char* Light;
+};
+
+TLockKeyNames NamesOf(TLockKey Key) {
+  switch (Key) {
+    case TLockKey::CapsLock: return {XK_Caps_Lock, "Caps Lock"};
+    case TLockKey::NumLock: return {XK_Num_Lock, "Num Lock"};
+    case TLockKey::ScrollLock: break;
+  }
+  return {XK_Scroll_Lock, "Scroll Lock"};
+}
+
+}  // namespace
+
+bool LockKeyState(TLockKey Key) {
+  Display* x = XServer();
+  if (!x) return false;
+  const TLockKeyNames names = NamesOf(Key);
+  if (const unsigned modifier = XkbKeysymToModifiers(x, names.Key)) {
+    XkbStateRec state;
+    return XkbGetState(x, XkbUseCoreKbd, &state) == Success && (state.locked_mods & modifier) == modifier;
+  }
+  Bool lit = False;
+  const TXErrorsIgnored ignored(x);
+  return XkbGetNamedIndicator(x, XInternAtom(x, names.Light, False), nullptr, &lit, nullptr, nullptr) && lit;
+}
+
+void SetLockKeyState(TLockKey Key, bool Locked) {
+  Display* x = XServer();
+  if (!x) return;
+  const TLockKeyNames names = NamesOf(Key);
+  const TXErrorsIgnored ignored(x);
+  if (const unsigned modifier = XkbKeysymToModifiers(x, names.Key))
+    XkbLockModifiers(x, XkbUseCoreKbd, modifier, Locked ? modifier : 0);
+  else
+    XkbSetNamedIndicator(x, XInternAtom(x, names.Light, False), True, Locked, False, nullptr);
+}
+
+void SetScreenSaverEnabled(bool Enabled) {
+  Display* x = XServer();
+  if (!x) return;
+  int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+  XGetScreenSaver(x, &timeout, &interval, &blanking, &exposures);
+  // A time-out of -1 is the server's default.
+  XSetScreenSaver(x, Enabled ? -1 : 0, interval, blanking, exposures);
+  XSync(x, False);
+}
+
+bool BellEnabled() {
+  Display* x = XServer();
+  XKeyboardState keyboard;
+  return x && XGetKeyboardControl(x, &keyboard) && keyboard.bell_percent > 0;
+}
+
+void SetBellEnabled(bool Enabled) {
+  Display* x = XServer();
+  if (!x) return;
+  XKeyboardControl control;
+  control.bell_percent = Enabled ? -1 : 0;  // -1: the server's default volume
+  XChangeKeyboardControl(x, KBBellPercent, &control);
+  XSync(x, False);
+}
+
+std::optional<int> DesktopSetting(const String& Name) {
+  Display* x = XServer();
+  if (!x) return std::nullopt;
+  const TXErrorsIgnored ignored(x);
+  const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(x));
+  const Window daemon = XGetSelectionOwner(x, XInternAtom(x, selection.c_str(), False));
+  if (daemon == None) return std::nullopt;
+  const Atom settings = XInternAtom(x, "_XSETTINGS_SETTINGS", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  constexpr long MaxWords = 64 * 1024;
+  if (XGetWindowProperty(x, daemon, settings, 0, MaxWords, False, settings, &type, &format, &items, &remaining,
+                         &data) != Success)
+    return std::nullopt;
+  const std::string block = data && format == 8 ? std::string(reinterpret_cast<const char*>(data), items) : "";
+  if (data) XFree(data);
+  return XSettingsInteger(block, Name);
 }

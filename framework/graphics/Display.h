@@ -3,6 +3,9 @@
 // GUI side of Qt, so it lives beside the canvas rather than with the other
 // system queries.
 
+#include <optional>
+
+#include "framework/core/SysUtils.h"
 #include "framework/graphics/GraphicsLayer.h"
 
 // Bits per pixel of the primary screen; 32 while no GUI is up.
@@ -30,3 +33,25 @@ void SetKeyboardDelaySetting(int Value);
 // The repeat speed: 0 (about 2.5 repeats a second) to 31 (about 30).
 int KeyboardSpeedSetting();
 void SetKeyboardSpeedSetting(int Value);
+
+// The desktop's switches, from the X server of $DISPLAY (the same lasting
+// connection); without one each reads off and setting it does nothing.
+//
+// The keyboard's lock keys: whether each is locked, for the whole desktop.
+// A key that locks a modifier (Caps Lock, Num Lock) is read and set through
+// that modifier, as a press of the key changes it; one that locks none
+// (Scroll Lock, on the usual X keymaps) through its light.
+enum class TLockKey { CapsLock, NumLock, ScrollLock };
+bool LockKeyState(TLockKey Key);
+void SetLockKeyState(TLockKey Key, bool Locked);
+// Switching the screen saver on gives the server's default time-out, off
+// sets the time-out to 0 (see ScreenSaverTimeout).
+void SetScreenSaverEnabled(bool Enabled);
+// Whether the warning bell sounds: its volume is above 0. Switching it on
+// gives the server's default volume, off mutes it.
+bool BellEnabled();
+void SetBellEnabled(bool Enabled);
+// An integer setting the desktop's settings daemon publishes (XSETTINGS),
+// such as "Xft/Antialias" or "Gtk/EnableAnimations": none where no daemon
+// runs or it publishes no integer of that name. Only the daemon changes them.
+std::optional<int> DesktopSetting(const String& Name);

@@ -183,6 +183,15 @@ bool ServesPixelSize(const QString& family, int pixels) {
   return served.emplace(key, serves).first->second;
 }
 
+bool HasBoldFace(const QString& family) {
+  static std::map<QString, bool> known;
+  const auto found = known.find(family);
+  if (found != known.end()) return found->second;
+  bool bold = false;
+  for (const QString& style : QFontDatabase::styles(family)) bold = bold || QFontDatabase::weight(family, style) >= QFont::Bold;
+  return known.emplace(family, bold).first->second;
+}
+
 quint16 TableWord(const QByteArray& table, int offset) {
   return qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(table.constData()) + offset);
 }
@@ -238,6 +247,7 @@ QFont ToQFont(const TFont& Font) {
   if (!ServesPixelSize(family, pixels)) font.setFamily(ToQString(SubstituteFontName("Tahoma")));
   font.setPixelSize(pixels);
   font.setBold(Font.Style().Contains(fsBold));
+  if (SynthesizedBold(font)) font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
   font.setItalic(Font.Style().Contains(fsItalic));
   font.setUnderline(Font.Style().Contains(fsUnderline));
   font.setStrikeOut(Font.Style().Contains(fsStrikeOut));
@@ -252,9 +262,24 @@ QFont ToQFont(const TFont& Font) {
   return font;
 }
 
+namespace {
+
+QFont Scalable(QFont Font) {
+  if (QFontDatabase::isScalable(QFontInfo(Font).family())) return Font;
+  Font.setFamily(ToQString(SubstituteFontName("Tahoma")));
+  Font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  return Font;
+}
+
+}  // namespace
+
 QFont ToScreenQFont(const TFont& Font) {
-  QFont font = ToQFont(Font);
-  if (qApp && qApp->devicePixelRatio() > 1 && !QFontDatabase::isScalable(QFontInfo(font).family()))
-    font.setFamily(ToQString(SubstituteFontName("Tahoma")));
-  return font;
+  const QFont font = ToQFont(Font);
+  return qApp && qApp->devicePixelRatio() > 1 ? Scalable(font) : font;
+}
+
+QFont ToOutlineQFont(const TFont& Font) { return Scalable(ToQFont(Font)); }
+
+bool SynthesizedBold(const QFont& Font) {
+  return Font.bold() && !QFontDatabase::isScalable(Font.family()) && !HasBoldFace(Font.family());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/Encoding.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
 namespace {
@@ -158,14 +159,6 @@ std::vector<TMarkedText> Paragraphs(const TMarkedText& text, bool single) {
   return result;
 }
 
-// The first Count bytes of the text, not splitting a character.
-String Leading(const String& text, int count) {
-  if (count < 0 || static_cast<std::size_t>(count) >= text.size()) return text;
-  std::size_t end = static_cast<std::size_t>(count);
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 }  // namespace
 
 int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, String* ModifiedText) {
@@ -173,7 +166,7 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
   const QFontMetrics metrics(font);
   const TLayout layout(metrics, DC->Impl().State.CharExtra);
   const bool single = Format & DT_SINGLELINE;
-  const String text = Leading(Text, Count);
+  const String text = Count < 0 ? Text : Utf8Prefix(Text, static_cast<std::size_t>(Count));
   std::vector<TMarkedText> lines;
   if (!text.empty()) {
     for (TMarkedText paragraph : Paragraphs(Unprefix(ToQString(text), Format), single)) {
@@ -204,8 +197,10 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
     R.Bottom = R.Top + height;
     return answer;
   }
-  QPainter& painter = TCanvasAccess::Painter(*DC);
-  TCanvasAccess::BeginDraw(*DC);
+  // While a path is recorded the lines' glyph outlines go into it instead.
+  const bool recording = DC->Impl().RecordingPath();
+  QPainter* painter = recording ? nullptr : &TCanvasAccess::Painter(*DC);
+  if (painter) TCanvasAccess::BeginDraw(*DC);
   const QRect clip = ToQRect(R);
   int y = top;
   for (const TMarkedText& line : lines) {
@@ -213,11 +208,14 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
     int x = R.Left;
     if (Format & DT_CENTER) x = R.Left + (R.Width() - width) / 2;
     else if (Format & DT_RIGHT) x = R.Right - width;
-    PaintTextLine(painter, *DC, x, y, line.Text,
-                  {TA_LEFT | TA_TOP, (Format & DT_NOCLIP) ? nullptr : &clip, line.Underlined()});
+    if (recording)
+      TCanvasAccess::RecordText(*DC, x, y, line.Text, TA_LEFT | TA_TOP);
+    else
+      PaintTextLine(*painter, *DC, x, y, line.Text,
+                    {TA_LEFT | TA_TOP, (Format & DT_NOCLIP) ? nullptr : &clip, line.Underlined()});
     y += lineHeight;
   }
-  TCanvasAccess::EndDraw(*DC);
+  if (painter) TCanvasAccess::EndDraw(*DC);
   return answer;
 }
 

@@ -21,7 +21,8 @@ constexpr unsigned DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2,
 // next character as an accelerator (underlined) and "&&" is "&", unless
 // DT_NOPREFIX. DT_CALCRECT sets R's right to the widest line and its bottom to
 // the last line. Answers the height of the text. With DT_MODIFYSTRING the text
-// as shortened by an ellipsis goes to ModifiedText, when given.
+// as shortened by an ellipsis goes to ModifiedText, when given. Between
+// BeginPath and EndPath the lines' glyph outlines are recorded instead.
 int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, String* ModifiedText = nullptr);
 
 // DrawEdge edges and flags

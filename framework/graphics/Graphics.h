@@ -541,8 +541,6 @@ private:
   void DrawShape(const std::function<void(QPainter&)>& Draw);
   // A box with corners rounded by a W x H ellipse (square below 2).
   void DrawRoundBox(int X1, int Y1, int X2, int Y2, int W, int H);
-  // Adds the text's outlines to the path being recorded; false when none is.
-  bool RecordText(int X, int Y, const String& Text);
 
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TPen> FPen;

@@ -99,6 +99,15 @@ TRect TThemeServices::ContentRect(HDC, const TThemedElementDetails&, const TRect
 bool IsThemeActive() { return ThemeServices()->ThemesEnabled(); }
 bool IsAppThemed() { return ThemeServices()->ThemesEnabled(); }
 
+namespace {
+
+unsigned AppThemeProperties{STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS | STAP_ALLOW_WEBCONTENT};
+
+}  // namespace
+
+void SetThemeAppProperties(unsigned Flags) { AppThemeProperties = Flags; }
+unsigned GetThemeAppProperties() { return AppThemeProperties; }
+
 HTHEME OpenThemeData(const void*, const String& ClassList) {
   if (!IsThemeActive()) return nullptr;
   const String name = KnownClass(ClassList);

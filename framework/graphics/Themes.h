@@ -108,6 +108,13 @@ using HTHEME = TThemeData*;
 
 bool IsThemeActive();
 bool IsAppThemed();
+// What a program lets the visual style draw of its own windows: the frames,
+// the controls, web content. The framework keeps the setting for the
+// program to read back; its own drawing follows the theme switch alone.
+constexpr unsigned STAP_ALLOW_NONCLIENT = 1, STAP_ALLOW_CONTROLS = 2, STAP_ALLOW_WEBCONTENT = 4;
+void SetThemeAppProperties(unsigned Flags);
+// All three until set.
+unsigned GetThemeAppProperties();
 // Null while themes are off; ClassList may name several classes separated by
 // ";" (the first known one is taken). Handles are freed by CloseThemeData.
 HTHEME OpenThemeData(const void* Window, const String& ClassList);

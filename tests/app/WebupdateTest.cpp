@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -12,7 +13,7 @@
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/settings/SDCTaskDialogConfig.h"
 #include "framework/core/EventLoop.h"
-#include "framework/controls/FolderBrowser.h"
+#include "framework/controls/StdLists.h"
 #include "support/GuiTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ProcessUntil.h"
@@ -97,11 +98,23 @@ protected:
     return message;
   }
 
-  // Clicks Download and chooses Folder in the folder browser.
+  // Clicks Download and chooses Folder in the folder browser as a user
+  // does: up to the top, then into each folder on the way. OK starts off
+  // and comes on with the folder.
   static void DownloadInto(TFrmWebUpdate& Window, const String& Folder) {
     AnswerNextModal([Folder](TCustomForm* Browser) {
-      SendMessage(Browser->Handle(), BFFM_SETSELECTIONA, 1, reinterpret_cast<LPARAM>(Folder.c_str()));
-      ClickControl(Browser, "OK");
+      EXPECT_FALSE(Find<TButton>(Browser, "OK")->Enabled());
+      auto* list = Find<TListBox>(Browser, "Folders");
+      const auto open = [list](const String& Entry) {
+        list->SetItemIndex(list->Items()->IndexOf(Entry));
+        list->OnDblClick(list);
+      };
+      while (list->Items()->IndexOf("../") >= 0) open("../");
+      for (std::size_t start = 0, end; start < Folder.size(); start = end + 1) {
+        end = std::min(Folder.find('/', start), Folder.size());
+        if (end > start) open(Folder.substr(start, end - start) + "/");
+      }
+      PressOk(Browser);
     });
     ClickControl(&Window, "BtnDownload");
   }

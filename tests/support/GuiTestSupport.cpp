@@ -28,6 +28,12 @@ void ClickControl(TComponent* Root, const String& Name) {
   GuiTest::Click(control);
 }
 
+void PressOk(TCustomForm* Dialog) {
+  const bool enabled = Find<TControl>(Dialog, "OK")->Enabled();
+  EXPECT_TRUE(enabled) << "OK is disabled";
+  ClickControl(Dialog, enabled ? "OK" : "Cancel");
+}
+
 void TypeInto(TWinControl* Control, const String& Text) {
   Control->SetFocus();
   GuiTest::TypeText(Text, Control);

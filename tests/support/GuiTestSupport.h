@@ -29,6 +29,9 @@ T* AddTo(TWinControl* Parent, const String& Name, const TRect& Bounds) {
 
 // Clicks the control of that name.
 void ClickControl(TComponent* Root, const String& Name);
+// Presses the dialog's "OK", which must be enabled; a disabled one fails
+// the test and "Cancel" is pressed instead, so the dialog does not stay open.
+void PressOk(TCustomForm* Dialog);
 // Focuses the control and types the text into it.
 void TypeInto(TWinControl* Control, const String& Text);
 

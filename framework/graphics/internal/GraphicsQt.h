@@ -42,6 +42,14 @@ QFont ToQFont(const TFont& Font);
 // native controls): a bitmap family, which has only its one size, gives way
 // to Tahoma on a scaled screen.
 QFont ToScreenQFont(const TFont& Font);
+// The same for glyph outlines (text recorded into a path): a bitmap family
+// has none, so Tahoma, which stands in for it, gives them.
+QFont ToOutlineQFont(const TFont& Font);
+// A bold font whose family is a bitmap one without a bold face (MS Sans
+// Serif): Qt emboldens only outline glyphs, so the framework draws such
+// text twice, the second time a pixel to the right, and each character is a
+// pixel wider (the font's letter spacing), as raster fonts are emboldened.
+bool SynthesizedBold(const QFont& Font);
 
 // The character cell of the classic text calls: an outline font's Windows
 // ascent and descent, which place the text and give its height.
@@ -130,6 +138,10 @@ struct TCanvasAccess {
   // Text at (X, Y) with the canvas's font, colours and alignment; the pen
   // position stays.
   static void TextOut(TCanvas& Canvas, int X, int Y, const String& Text);
+  // Adds the outlines of the text's glyphs, placed by Align around (X, Y)
+  // with the font (and its orientation) and character spacing, to the path
+  // being recorded; false when none is.
+  static bool RecordText(TCanvas& Canvas, int X, int Y, const QString& Text, unsigned Align);
   // Around drawing done straight on the painter: OnChanging before, OnChange
   // after.
   static void BeginDraw(TCanvas& Canvas);

@@ -81,15 +81,29 @@ TEST(SDCApplication, ThemedDrawingChangesAreToldToVisibleForms) {
   form.Show();
   outer->HandleNeeded();
   inner->HandleNeeded();
+  // The application's own window hears of each change before the forms.
+  TWinControl* window = FindControl(Application->Handle());
+  const TWndMethod previous = window->WindowProc;
+  std::vector<std::size_t> formMessagesBefore;
+  window->WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_THEMECHANGED) formMessagesBefore.push_back(form.Seen.size());
+    previous(Message);
+  };
   ASSERT_TRUE(application.ThemedDrawing());
   application.SetThemedDrawing(false);
   EXPECT_FALSE(application.ThemedDrawing());
+  EXPECT_EQ(GetThemeAppProperties(), 0u);
+  EXPECT_EQ(formMessagesBefore, std::vector<std::size_t>{0});
   EXPECT_EQ(outer->Seen, (std::vector<unsigned>{TSDCApplication::CM_SDCTHEMECHANGED, WM_THEMECHANGED}));
   EXPECT_EQ(inner->Seen, std::vector<unsigned>{WM_THEMECHANGED});
   EXPECT_EQ(form.Seen, std::vector<unsigned>{WM_THEMECHANGED});
   EXPECT_TRUE(hidden.Seen.empty());
   application.SetThemedDrawing(false);
   EXPECT_EQ(form.Seen.size(), 1u);
+  application.SetThemedDrawing(true);
+  EXPECT_EQ(GetThemeAppProperties(), STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS);
+  EXPECT_EQ(formMessagesBefore, (std::vector<std::size_t>{0, 1}));
+  window->WindowProc = previous;
 }
 
 TEST(SDCApplication, WithoutAnActiveStyleThemedDrawingStaysOff) {

@@ -57,13 +57,23 @@ TEST_F(SDCBrowseDialog, OpensOnItsFolderWithTheShortenedPathAndAnswersTheChoice)
     EXPECT_EQ(Status(form), "/.../of this machine/Mods");
     Select(form, "Inner/");
     EXPECT_EQ(Status(form).substr(Status(form).size() - 6), "/Inner");
-    SendMessage(form->Handle(), BFFM_ENABLEOK, 0, 1);
-    ClickControl(form, "OK");
+    PressOk(form);
   });
   EXPECT_TRUE(Dialog.Execute());
   EXPECT_EQ(Dialog.SelectedFolder(), Start + "/Inner");
   EXPECT_EQ(Dialog.DisplayName(), "Inner");
   EXPECT_EQ(Dialog.DialogHandle(), nullptr);
+}
+
+// Without doEnableOK, OK starts off and a selected folder turns it on.
+TEST_F(SDCBrowseDialog, WithItsDefaultOptionsAUserChoosesAFolder) {
+  AnswerNextModal([&](TCustomForm* form) {
+    EXPECT_FALSE(Find<TButton>(form, "OK")->Enabled());
+    Select(form, "Inner/");
+    PressOk(form);
+  });
+  EXPECT_TRUE(Dialog.Execute());
+  EXPECT_EQ(Dialog.SelectedFolder(), Start + "/Inner");
 }
 
 // A selection handler's status text replaces the shortened path; a cancel

@@ -26,6 +26,24 @@ public:
     Perform(WM_LBUTTONUP, 0, PointToLParam({3, 3}));
   }
   void Key(int VirtualKey) { Perform(WM_KEYDOWN, VirtualKey); }
+
+  // What was painted: the whole content, its layout, or only the glyph.
+  int ContentPaints = 0, Layouts = 0, GlyphPaints = 0;
+
+protected:
+  TRect PaintContent(TCanvas* Canvas, bool WithFocus) override {
+    ContentPaints += WithFocus;
+    return TSDCCheckBox::PaintContent(Canvas, WithFocus);
+  }
+  TRect LayoutAndDraw(TCanvas* Canvas, unsigned Flags, TCanvas* GlyphCanvas, const TRect& GlyphSource,
+                      bool Transparent, const TRect& Target) override {
+    ++Layouts;
+    return TSDCCheckBox::LayoutAndDraw(Canvas, Flags, GlyphCanvas, GlyphSource, Transparent, Target);
+  }
+  void DrawGlyph(TCanvas* Canvas) override {
+    ++GlyphPaints;
+    TSDCCheckBox::DrawGlyph(Canvas);
+  }
 };
 
 // A check box on a shown form, beside an edit that has the focus first.
@@ -89,6 +107,16 @@ TEST_F(SDCCheckBoxes, APressThatDoesNotFocusChangesNothing) {
   FBox->Perform(WM_LBUTTONUP, 0, PointToLParam({3, 3}));
   EXPECT_FALSE(FBox->Checked());
   EXPECT_TRUE(FStates.empty());
+}
+
+TEST_F(SDCCheckBoxes, AStateChangeRepaintsOnlyTheGlyph) {
+  FBox->ContentPaints = FBox->Layouts = FBox->GlyphPaints = 0;
+  FBox->SetState(cbGrayed);
+  EXPECT_EQ(FBox->GlyphPaints, 1);
+  EXPECT_EQ(FBox->ContentPaints + FBox->Layouts, 0);
+  PaintOn(*FBox);
+  EXPECT_EQ(FBox->ContentPaints, 1);
+  EXPECT_EQ(FBox->Layouts, 1);
 }
 
 TEST_F(SDCCheckBoxes, CheckedOnAGrayedBox) {

@@ -4,8 +4,10 @@
 
 #include "SDCPaintProbe.h"
 #include "components/settings/SDCButtonLayout.h"
+#include "components/settings/SDCFxCaption.h"
 #include "components/settings/SDCPaintRoutines.h"
 #include "framework/controls/Forms.h"
+#include "framework/graphics/GdiDraw.h"
 
 using namespace SDCPaintRoutines;
 
@@ -196,6 +198,56 @@ TEST_F(SDCPaintFaces, EffectLayersAndTheirDepth) {
     DrawEffectCaption(canvas, "WWW", &effect, nullptr, glEnabled, 0, Rect(2, 2, 80, 30));
     EXPECT_EQ(Count(clBlue) > 0, c.shadowDrawn) << int(c.style);
     EXPECT_GT(Count(clBlack), 0) << int(c.style);
+  }
+}
+
+namespace {
+
+// "I" in a large bold font drawn in black on white with an effect caption
+// of the style and angle, its position moved by Shift pixels; the pen the
+// caller had (red, one pixel wide) must come back.
+std::unique_ptr<TBitmap> CaptionI(TSDCThreeDStyle Style, int Angle, int Shift) {
+  auto surface = std::make_unique<TBitmap>(120, 120);
+  TCanvas* canvas = surface->Canvas();
+  canvas->Brush()->SetColor(clWhite);
+  canvas->FillRect(Rect(0, 0, 120, 120));
+  canvas->Font()->SetName("Tahoma");
+  canvas->Font()->SetHeight(-64);
+  canvas->Font()->SetStyle({fsBold});
+  canvas->Font()->SetColor(clBlack);
+  canvas->Pen()->SetColor(clRed);
+  canvas->Pen()->SetWidth(1);
+  TSDCFxCaption effect;
+  effect.SetStyle(Style);
+  effect.SetShadowDepth(3);
+  effect.SetAngle(Angle);
+  effect.SetPosXY(static_cast<std::uint16_t>(10 + Shift), static_cast<std::uint16_t>(110 + Shift));
+  DrawEffectCaption(canvas, "I", &effect, nullptr, glEnabled, DT_NOCLIP, Rect(10 + Shift, 10 + Shift, 120, 120));
+  EXPECT_EQ(canvas->Pen()->Color(), clRed);
+  EXPECT_EQ(canvas->Pen()->Width(), 1);
+  return surface;
+}
+
+// Pixels black in A and white in B.
+int BlackOnlyIn(TBitmap& A, TBitmap& B) {
+  int n = 0;
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x)
+      n += A.Canvas()->Pixels(x, y) == clBlack && B.Canvas()->Pixels(x, y) == clWhite;
+  return n;
+}
+
+}  // namespace
+
+// An outlined caption is the text's outline stroked S pixels wide where
+// the filled text would be (moved by S div 2): hollow inside the stem and
+// wider than it, turned or not.
+TEST_F(SDCPaintFaces, OutlinedCaptionsAreHollowAtEveryAngle) {
+  for (int angle : {0, 90}) {
+    const std::unique_ptr<TBitmap> outline = CaptionI(tdOutline, angle, 0);
+    const std::unique_ptr<TBitmap> filled = CaptionI(tdNone, angle, 3 / 2);
+    EXPECT_GT(BlackOnlyIn(*filled, *outline), 20) << angle << ": hollow inside";
+    EXPECT_GT(BlackOnlyIn(*outline, *filled), 20) << angle << ": the stroke reaches outside";
   }
 }
 

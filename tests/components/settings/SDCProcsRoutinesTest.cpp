@@ -21,6 +21,12 @@ TEST(SDCProcsRoutines, Rectangles) {
       {Rect(10, 10, 110, 50), 180, Rect(0, 0, 100, 40)},
       // 45 degrees: hw 50, hh 20: f = round(14.14*...) etc. give 21 and 49.
       {Rect(0, 0, 100, 40), 45, Rect(0, 0, 98, 98)},
+      // Halves round to the even neighbour: hw 5 at 60 degrees gives
+      // f = g = 2.5 -> 2 and h = l = 4.33 -> 4; hh 3 at 30 degrees gives
+      // 1.5 -> 2 and 2.6 -> 3; hw 1 at -60 degrees 0.5 -> 0 and -0.87 -> -1.
+      {Rect(0, 0, 10, 0), 60, Rect(0, 0, 4, 8)},
+      {Rect(0, 0, 0, 6), 30, Rect(0, 0, 4, 6)},
+      {Rect(0, 0, 2, 0), -60, Rect(0, 0, 0, 2)},
   };
   for (const auto& c : cases) {
     TRect r = c.in;

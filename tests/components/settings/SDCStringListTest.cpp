@@ -224,6 +224,14 @@ TEST(SDCStreamRoutines, ShortTextAndDataBlocks) {
   EXPECT_EQ(SDCStreamRoutines::ReadDataBlock(&stream, false), "");
   EXPECT_EQ(stream.Position(), stream.Size());
 
+  // Two-byte characters: 127 of them fit, the 128th would be split.
+  TMemoryStream wide;
+  String umlauts;
+  for (int i = 0; i < 200; ++i) umlauts += "\xC3\xA4";
+  SDCStreamRoutines::WriteShortText(&wide, umlauts);
+  wide.SetPosition(0);
+  EXPECT_EQ(SDCStreamRoutines::ReadShortText(&wide), umlauts.substr(0, 254));
+
   for (bool compressed : {false, true}) {
     TStringList lines, back;
     lines.SetText("alpha\nbeta\n\ngamma");

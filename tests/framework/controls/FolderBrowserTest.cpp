@@ -75,9 +75,7 @@ TEST_F(FolderBrowser, TheCallerSteersTheDialogAndGetsTheChosenFolder) {
     EXPECT_EQ(Listed(form), (std::vector<String>{"Old/", "Other/"})) << "no way up from the root";
     Choose(form, "Other/", false);
     ClickControl(form, "NewFolder");
-    EXPECT_EQ(form->ModalResult(), mrNone) << "OK is still off";
-    SendMessage(form->Handle(), BFFM_ENABLEOK, 0, 1);
-    ClickControl(form, "OK");
+    PressOk(form);
   });
   const PItemIDList chosen = SHBrowseForFolder(Info);
   ASSERT_TRUE(chosen);
@@ -150,4 +148,50 @@ TEST_F(FolderBrowser, AnUnresolvableStartFolderGivesADialogWithoutRoot) {
   });
   EXPECT_EQ(SHBrowseForFolder(Info), nullptr);
   EXPECT_EQ(Selections, std::vector<String>{home->Path});
+}
+
+// OK follows the selection as the system dialog's does: with
+// BIF_RETURNONLYFSDIRS only on a folder, without it on anything; the
+// caller, told of the selection afterwards, has the last word.
+TEST_F(FolderBrowser, OkFollowsTheSelectionUnlessTheCallerSwitchesIt) {
+  struct Case {
+    unsigned flags;
+    const char* folder;  // browsed first, below the root; empty for the root
+    const char* entry;
+    bool open;           // a double click rather than a click
+    bool enabled;
+  };
+  const Case cases[] = {
+      {BIF_RETURNONLYFSDIRS | BIF_BROWSEINCLUDEFILES, "", "Old/", false, true},
+      {BIF_RETURNONLYFSDIRS, "", "Old/", true, true},
+      {BIF_RETURNONLYFSDIRS | BIF_BROWSEINCLUDEFILES, "Other", "car.veh", false, false},
+      {BIF_BROWSEINCLUDEFILES, "Other", "car.veh", false, true},
+  };
+  for (const Case& c : cases) {
+    Info.Flags = c.flags;
+    Info.Callback = [](HWND dialog, unsigned msg, LPARAM) {
+      if (msg == BFFM_INITIALIZED) SendMessage(dialog, BFFM_ENABLEOK, 0, 0);
+      return 0;
+    };
+    AnswerNextModal([&](TCustomForm* form) {
+      EXPECT_FALSE(Find<TButton>(form, "OK")->Enabled()) << "the caller's start";
+      if (*c.folder) SendMessage(form->Handle(), BFFM_SETSELECTIONA, 1, Text(Under(c.folder).c_str()));
+      Choose(form, c.entry, c.open);
+      EXPECT_EQ(Find<TButton>(form, "OK")->Enabled(), c.enabled) << c.entry << " " << c.flags;
+      ClickControl(form, "Cancel");
+    });
+    EXPECT_EQ(SHBrowseForFolder(Info), nullptr);
+  }
+
+  Info.Flags = BIF_RETURNONLYFSDIRS;
+  Info.Callback = [](HWND dialog, unsigned msg, LPARAM) {
+    if (msg == BFFM_SELCHANGED) SendMessage(dialog, BFFM_ENABLEOK, 0, 0);
+    return 0;
+  };
+  AnswerNextModal([&](TCustomForm* form) {
+    Choose(form, "Other/", false);
+    EXPECT_FALSE(Find<TButton>(form, "OK")->Enabled()) << "the caller switched it off";
+    ClickControl(form, "Cancel");
+  });
+  EXPECT_EQ(SHBrowseForFolder(Info), nullptr);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
 #include "framework/graphics/GdiCases.h"
 
@@ -50,21 +54,31 @@ TEST_F(GdiOnBitmaps, TextOutlinesGoIntoAPath) {
   TCanvas* canvas = bitmap.Canvas();
   HDC dc = canvas->Handle();
   EXPECT_FALSE(StrokePath(dc)) << "no path yet";
-  canvas->Font()->SetName("Tahoma");
   canvas->Font()->SetSize(14);
-  BeginPath(dc);
-  canvas->TextOut(2, 2, "O");
-  EndPath(dc);
-  HRGN region = PathToRegion(dc);
-  ASSERT_NE(region, nullptr);
+  // Formatted text is recorded as well; a bitmap font, which has no
+  // outlines, gives those of the family that stands in for it.
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Tahoma", [&] { canvas->TextOut(2, 2, "O"); }},
+      {"Tahoma", [&] { TRect r{2, 2, 40, 30}; DrawText(dc, "O", -1, r, DT_LEFT); }},
+      {"MS Sans Serif", [&] { canvas->TextOut(2, 2, "O"); }},
+  };
   TRect box;
-  EXPECT_EQ(GetRgnBox(region, &box), COMPLEXREGION) << "a ring";
-  EXPECT_GT(box.Width(), 6);
-  EXPECT_TRUE(PtInRegion(region, (box.Left + box.Right) / 2, box.Top + 1));
-  EXPECT_FALSE(PtInRegion(region, (box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2)) << "the hole";
-  DeleteObject(region);
-  EXPECT_EQ(PathToRegion(dc), nullptr) << "the path was used up";
-  EXPECT_EQ(GdiCases::InkBox(canvas, {40, 30}), (TRect{40, 30, 0, 0})) << "recording paints nothing";
+  for (const auto& [font, record] : ways) {
+    canvas->Font()->SetName(font);
+    BeginPath(dc);
+    record();
+    EndPath(dc);
+    HRGN region = PathToRegion(dc);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(GetRgnBox(region, &box), COMPLEXREGION) << "a ring";
+    EXPECT_GT(box.Width(), 6);
+    EXPECT_TRUE(PtInRegion(region, (box.Left + box.Right) / 2, box.Top + 1));
+    EXPECT_FALSE(PtInRegion(region, (box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2)) << "the hole";
+    DeleteObject(region);
+    EXPECT_EQ(PathToRegion(dc), nullptr) << "the path was used up";
+    EXPECT_EQ(GdiCases::InkBox(canvas, {40, 30}), (TRect{40, 30, 0, 0})) << "recording paints nothing";
+  }
+  canvas->Font()->SetName("Tahoma");
 
   BeginPath(dc);
   canvas->TextOut(2, 2, "O");

@@ -295,6 +295,33 @@ TEST(Canvas, TextMeasuresAndPaintsInsideItsExtent) {
   EXPECT_EQ(canvas->PenPos(), Point(10 + extent.cx, 5));
 }
 
+// MS Sans Serif has no bold face: bold text in it is drawn a second time a
+// pixel to the right and each character is a pixel wider, as raster fonts
+// are emboldened; Tahoma has a bold face of its own.
+TEST(Canvas, BoldTextIsBoldInEveryFace) {
+  struct Case {
+    const char* Name;
+    int Plain, Bold;  // widths of "Second"
+  };
+  const Case cases[] = {{"MS Sans Serif", 37, 43}, {"Tahoma", 35, 41}};
+  for (const Case& c : cases) {
+    std::map<bool, int> ink;
+    for (bool bold : {false, true}) {
+      auto bitmap = Surface(80, 20);
+      TCanvas* canvas = bitmap->Canvas();
+      canvas->Font()->SetName(c.Name);
+      canvas->Font()->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
+      canvas->Brush()->SetStyle(bsClear);
+      EXPECT_EQ(canvas->TextWidth("Second"), bold ? c.Bold : c.Plain) << c.Name << " bold " << bold;
+      canvas->TextOut(2, 2, "Second");
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80; ++x) ink[bold] += canvas->Pixels(x, y) != clWhite;
+      EXPECT_LE(InkBox(canvas, 80, 20).Right, 2 + canvas->TextWidth("Second")) << c.Name;
+    }
+    EXPECT_GT(ink[true], ink[false] * 5 / 4) << c.Name << ": thicker strokes";
+  }
+}
+
 TEST(Canvas, OpaqueTextFillsItsCellWithTheBrush) {
   auto bitmap = Surface(60, 20);
   TCanvas* canvas = bitmap->Canvas();
