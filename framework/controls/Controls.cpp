@@ -311,6 +311,27 @@ void TControl::SetParentFont(bool Value) {
   if (Value) Perform(CM_PARENTFONTCHANGED);
 }
 
+void TControl::SetBiDiMode(TBiDiMode Value) {
+  FParentBiDiMode = false;
+  if (FBiDiMode == Value) return;
+  FBiDiMode = Value;
+  Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+  if (FParentBiDiMode == Value) return;
+  FParentBiDiMode = Value;
+  if (Value && FParent) Perform(CM_PARENTBIDIMODECHANGED);
+}
+
+void TControl::CMParentBiDiModeChanged(TMessage& Message) {
+  if (FParentBiDiMode && FParent && FBiDiMode != FParent->BiDiMode()) {
+    FBiDiMode = FParent->BiDiMode();
+    Perform(CM_BIDIMODECHANGED);
+  }
+  DefaultHandler(Message);
+}
+
 void TControl::CMParentColorChanged(TMessage& Message) {
   if (FParentColor && FParent && FColor != FParent->Color()) {
     FColor = FParent->Color();
@@ -446,6 +467,8 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_PARENTFONTCHANGED: return CMParentFontChanged(Message);
     case CM_PARENTSHOWHINTCHANGED: return CMParentShowHintChanged(Message);
     case CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
+    case CM_BIDIMODECHANGED: return CMBiDiModeChanged(Message);
+    case CM_PARENTBIDIMODECHANGED: return CMParentBiDiModeChanged(Message);
     case CM_TEXTCHANGED: return CMTextChanged(Message);
     case CM_CURSORCHANGED: return CMCursorChanged(Message);
     case CM_HINTSHOW: return CMHintShow(Message);

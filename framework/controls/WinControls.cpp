@@ -201,6 +201,30 @@ void TWinControl::CMShowHintChanged(TMessage& Message) {
   SendToChildren(CM_PARENTSHOWHINTCHANGED);
 }
 
+void TWinControl::CMBiDiModeChanged(TMessage& Message) {
+  TControl::CMBiDiModeChanged(Message);
+  SendToChildren(CM_PARENTBIDIMODECHANGED);
+}
+
+void TWinControl::SetCtl3D(bool Value) {
+  FParentCtl3D = false;
+  TakeCtl3D(Value);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+  if (FParentCtl3D == Value) return;
+  FParentCtl3D = Value;
+  if (Value && Parent()) TakeCtl3D(Parent()->Ctl3D());
+}
+
+// The look passes on to the windowed children that follow their parent's.
+void TWinControl::TakeCtl3D(bool Value) {
+  if (FCtl3D == Value) return;
+  FCtl3D = Value;
+  for (TControl* control : FControls)
+    if (auto* child = dynamic_cast<TWinControl*>(control); child && child->FParentCtl3D) child->TakeCtl3D(Value);
+}
+
 TBackBuffer& TWinControl::BackBuffer() {
   if (!FBackBuffer) FBackBuffer = std::make_unique<TBackBuffer>();
   return *FBackBuffer;
@@ -305,6 +329,9 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTSHOWHINTCHANGED);
   AControl->Perform(CM_PARENTCOLORCHANGED);
   AControl->Perform(CM_PARENTFONTCHANGED);
+  AControl->Perform(CM_PARENTBIDIMODECHANGED);
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->FParentCtl3D)
+    windowed->TakeCtl3D(FCtl3D);
   Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
   if (AControl->Align() != TAlign::alNone) Realign();
   AControl->UpdateShowing();
