@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/graphics/internal/GraphicsQt.h"
+#include "framework/core/TypInfo.h"
 
 struct TCustomImageList::TData {
   std::vector<QImage> Images;  // ARGB, alpha 0 where transparent
@@ -315,4 +316,29 @@ void ChangeImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeL
     Field->RegisterChanges(Link);
     Field->FreeNotification(Watcher);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Published properties and streaming
+
+const TMetaClass* TCustomImageList::StaticClass() {
+  using C = TCustomImageList;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("AllocBy", &C::AllocBy, &C::SetAllocBy).Default(4),
+      Published("BlendColor", &C::BlendColor, &C::SetBlendColor).Idents(ColorIdents()).Default(clNone),
+      Published("BkColor", &C::BkColor, &C::SetBkColor).Idents(ColorIdents()).Default(clNone),
+      Published("DrawingStyle", &C::DrawingStyle, &C::SetDrawingStyle)
+          .Names({"dsFocus", "dsSelected", "dsNormal", "dsTransparent"})
+          .Default(dsNormal),
+      Published("Height", &C::Height, &C::SetHeight).Default(16),
+      Published("ImageType", &C::ImageType, &C::SetImageType).Names({"itImage", "itMask"}).Default(itImage),
+      Published("Masked", &C::Masked, &C::SetMasked).Default(true),
+      Published("Width", &C::Width, &C::SetWidth).Default(16),
+  });
+  return &Class;
+}
+
+const TMetaClass* TImageList::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TImageList, TCustomImageList>();
+  return &Class;
 }

@@ -32,6 +32,8 @@ private:
 };
 
 class TCustomImageList : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TCustomImageList(TComponent* AOwner);
   // A list of the given image size.
@@ -118,6 +120,8 @@ private:
 };
 
 class TImageList : public TCustomImageList {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomImageList::TCustomImageList;
 };
