@@ -176,9 +176,7 @@ const TMetaClass* TCustomPanel::StaticClass() {
       {Published("ParentBackground", &C::ParentBackground, &C::SetParentBackground).Default(false)},
       {PublishedControlProperty("ParentColor").Default(false)},
       PublishedControlProperties({"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
-                                  "TabStop"}),
-      {PublishedControlProperty("UseDockManager").Default(true)},
-      PublishedControlProperties({"Visible"}),
+                                  "TabStop", "UseDockManager", "Visible"}),
   }));
   return &Class;
 }

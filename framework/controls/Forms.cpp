@@ -541,10 +541,11 @@ void TDataModule::DoDestroy() {
 // Published properties and streaming
 
 // A form is hidden until it is shown: Visible is stored only when it is on.
+// Its size is its client area's, which a menu bar does not take from.
 const TMetaClass* TCustomForm::StaticClass() {
   using C = TCustomForm;
   static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinPublishedProperties({
-      PublishedControlBase(),
+      PublishedControlProperties({"Left", "Top", "Cursor", "Hint", "HelpContext"}),
       PublishedControlProperties({"Action"}),
       {Published("ActiveControl", &C::ActiveControl, &C::SetActiveControl)},
       PublishedControlProperties({"BiDiMode"}),
@@ -557,7 +558,11 @@ const TMetaClass* TCustomForm::StaticClass() {
               .Default(TFormBorderStyle::bsSizeable),
       },
       PublishedControlProperties({"Caption"}),
-      {PublishedControlProperty("Color").Default(clBtnFace)},
+      {
+          Published("ClientHeight", &C::ClientHeight, &C::SetClientHeight),
+          Published("ClientWidth", &C::ClientWidth, &C::SetClientWidth),
+          PublishedControlProperty("Color").Default(clBtnFace),
+      },
       PublishedControlProperties({"Constraints", "Ctl3D", "UseDockManager", "DockSite", "DragKind", "DragMode",
                                   "Enabled", "ParentFont", "Font"}),
       {

@@ -524,7 +524,12 @@ void TPopupMenu::Popup(int X, int Y) {
 
 namespace {
 
-const TEnumNames kAutoFlagNames = {"maAutomatic", "maManual", "maParent"};
+// A function's value rather than a namespace constant: the tables are built
+// while the program starts, maybe before this unit's constants are.
+const TEnumNames& AutoFlagNames() {
+  static const TEnumNames names = {"maAutomatic", "maManual", "maParent"};
+  return names;
+}
 
 // The items of Parent that Root's stream holds, in menu order.
 void GetItemChildren(const TMenuItem* Parent, const TGetChildProc& Proc, TComponent* Root) {
@@ -538,7 +543,7 @@ std::vector<TPropInfo> MenuProperties(std::vector<TPropInfo> AfterAlignment, std
       std::move(AfterAlignment),
       {
           Published<C>("AutoLineReduction", &C::AutoLineReduction, &C::SetAutoLineReduction)
-              .Names(kAutoFlagNames)
+              .Names(AutoFlagNames())
               .Default(TMenuItemAutoFlag::maAutomatic),
           Published<C>("Images", &C::Images, &C::SetImages),
           Published<C>("OwnerDraw", &C::OwnerDraw, &C::SetOwnerDraw).Default(false),
@@ -555,7 +560,7 @@ const TMetaClass* TMenuItem::StaticClass() {
       Published("Action", &C::Action, &C::SetAction),
       Published("AutoCheck", &C::AutoCheck, &C::SetAutoCheck).Default(false),
       Published("AutoLineReduction", &C::AutoLineReduction, &C::SetAutoLineReduction)
-          .Names(kAutoFlagNames)
+          .Names(AutoFlagNames())
           .Default(TMenuItemAutoFlag::maParent),
       Published("Bitmap", &C::Bitmap, &C::SetBitmap),
       Published("Break", &C::Break, &C::SetBreak).Names({"mbNone", "mbBreak", "mbBarBreak"}).Default(TMenuBreak::mbNone),

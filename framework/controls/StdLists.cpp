@@ -826,7 +826,12 @@ const TMetaClass* TCustomListBox::StaticClass() {
       PublishedControlProperties({"Font", "ImeMode", "ImeName"}),
       {
           Published("IntegralHeight", &C::IntegralHeight, &C::SetIntegralHeight).Default(false),
-          Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight).Default(16),
+          // A standard list's items are a line of text high, whatever was set.
+          Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight)
+              .Default(16)
+              .Stored([](const TPersistent* List) {
+                return static_cast<const C*>(List)->Style() != TListBoxStyle::lbStandard;
+              }),
           Published("Items", &C::Items, &C::SetItems),
           Published("MultiSelect", &C::MultiSelect, &C::SetMultiSelect).Default(false),
       },
