@@ -98,3 +98,80 @@ TEST(ClassStreaming, EveryFrameworkClassWritesAndReadsBackItsPublishedProperties
 }
 
 }  // namespace
+
+namespace {
+
+template <typename T>
+T* Add(TForm* Form, const String& Name) {
+  auto* component = new T(Form);
+  component->SetName(Name);
+  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Form);
+  return component;
+}
+
+TMenuItem* AddItem(TForm* Form, TMenuItem* Parent, const String& Name, const String& Caption) {
+  auto* item = new TMenuItem(Form);
+  item->SetName(Name);
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+}  // namespace
+
+// Disabled: the copy's menu bar, made when Menu is resolved at the end of
+// reading, takes a place in the tab order, so every control's TabOrder reads
+// back one higher (open).
+TEST(ClassStreaming, DISABLED_AFormHoldingOneOfEachComponentReadsBackWhole) {
+  TForm form(nullptr);
+  form.SetName("Main");
+  form.SetCaption("Every component");
+  auto* menu = Add<TMainMenu>(&form, "MainMenu");
+  TMenuItem* file = AddItem(&form, menu->Items(), "FileMenu", "&File");
+  TMenuItem* recent = AddItem(&form, file, "RecentMenu", "&Recent");
+  AddItem(&form, recent, "FirstRecent", "one.txt");
+  AddItem(&form, file, "ExitItem", "E&xit");
+  form.SetMenu(menu);
+  auto* popup = Add<TPopupMenu>(&form, "Popup");
+  AddItem(&form, popup->Items(), "CopyItem", "&Copy");
+  Add<TImageList>(&form, "Images")->SetWidth(24);
+  Add<TActionList>(&form, "Actions");
+  Add<TTimer>(&form, "Ticker")->SetInterval(250);
+  auto* panel = Add<TPanel>(&form, "Panel");
+  panel->SetCaption("Panel");
+  Add<TButton>(&form, "Ok")->SetCaption("OK");
+  Add<TCheckBox>(&form, "Check")->SetChecked(true);
+  Add<TGroupBox>(&form, "Group")->SetCaption("Group");
+  Add<TEdit>(&form, "Edit")->SetText("typed");
+  Add<TMemo>(&form, "Memo")->Lines()->Add("a line");
+  auto* list = Add<TListBox>(&form, "List");
+  list->Items()->Add("first");
+  auto* combo = Add<TComboBox>(&form, "Combo");
+  combo->Items()->Add("one");
+  combo->Items()->Add("two");
+  combo->SetItemIndex(1);
+  Add<TProgressBar>(&form, "Progress")->SetPosition(40);
+  auto* speed = Add<TSpeedButton>(&form, "Speed");
+  speed->SetGroupIndex(1);
+  speed->SetDown(true);
+  Add<TLabel>(&form, "Caption")->SetCaption("Label");
+  Add<TImage>(&form, "Picture");
+  panel->SetPopupMenu(popup);
+  const String bytes = testing_support::WrittenBytes(&form);
+  const String text = testing_support::BytesAsText(bytes);
+  EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
+
+  TForm copy(nullptr);
+  testing_support::ReadInto(bytes, &copy);
+  EXPECT_EQ(testing_support::WrittenText(&copy), text);
+  ASSERT_NE(copy.Menu(), nullptr);
+  ASSERT_EQ(copy.Menu()->Items()->Count(), 1);
+  TMenuItem* fileCopy = copy.Menu()->Items()->Items(0);
+  ASSERT_EQ(fileCopy->Count(), 2);
+  EXPECT_EQ(fileCopy->Items(0)->Items(0)->Caption(), "one.txt");
+  EXPECT_EQ(fileCopy->Items(1)->Caption(), "E&xit");
+  EXPECT_EQ(dynamic_cast<TComboBox*>(copy.FindComponent("Combo"))->Text(), "two");
+  EXPECT_TRUE(dynamic_cast<TSpeedButton*>(copy.FindComponent("Speed"))->Down());
+  EXPECT_EQ(dynamic_cast<TPanel*>(copy.FindComponent("Panel"))->PopupMenu(), copy.FindComponent("Popup"));
+  EXPECT_EQ(copy.ClientHeight(), form.ClientHeight());
+}
