@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "framework/controls/ControlsLayer.h"
@@ -722,6 +723,14 @@ protected:
   void UpdateHostGeometry() override;
   void UpdateShowing() override;
 
+  // A control that is part of its parent's frame (a form's menu bar) has no
+  // place in the parent's tab order: Tab never reaches it and it moves no
+  // other control's TabOrder.
+  virtual bool TakesTabPlace() const { return true; }
+  // The children read with it take the tab places their resource gives, once
+  // all of them are there (a place read earlier may name one still missing).
+  void ReadState(TReader* Reader) override;
+
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   // A child was moved, resized, shown or hidden (after its own handling);
   // containers that lay out their children themselves react here.
@@ -822,12 +831,16 @@ private:
   bool RunKeyEvent(TMessage& Message, bool (TWinControl::*FormStep)(TMessage&), const std::function<void(int& Key)>& Step);
   void InsertTab(TWinControl* Control);
   void RemoveTab(TWinControl* Control);
+  void MoveTab(int Value);
+  void TakeReadTabOrders();
   // Takes a windowed child that leaves out of the form's focus and the tab order.
   void ForgetWindowedChild(TWinControl* Child);
   void TakeCtl3D(bool Value);
 
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
+  // The TabOrder a resource gave while the control was being read.
+  std::optional<int> FReadTabOrder;
   int FAlignLevel = 0;
   bool FAligning = false;
   bool FTabStop = false;

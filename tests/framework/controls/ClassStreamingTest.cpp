@@ -119,10 +119,18 @@ TMenuItem* AddItem(TForm* Form, TMenuItem* Parent, const String& Name, const Str
 
 }  // namespace
 
-// Disabled: the copy's menu bar, made when Menu is resolved at the end of
-// reading, takes a place in the tab order, so every control's TabOrder reads
-// back one higher (open).
-TEST(ClassStreaming, DISABLED_AFormHoldingOneOfEachComponentReadsBackWhole) {
+std::vector<String> TabOrderNames(const TWinControl& Window) {
+  std::vector<TWinControl*> controls;
+  Window.GetTabOrderList(controls);
+  std::vector<String> names;
+  for (const TWinControl* control : controls) names.push_back(control->Name());
+  return names;
+}
+
+// The controls' tab order is the reverse of the order they were made in, so
+// that a place read names one not read yet; the menu bar shown for the menu
+// takes no place in it.
+TEST(ClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   TForm form(nullptr);
   form.SetName("Main");
   form.SetCaption("Every component");
@@ -134,7 +142,12 @@ TEST(ClassStreaming, DISABLED_AFormHoldingOneOfEachComponentReadsBackWhole) {
   form.SetMenu(menu);
   auto* popup = Add<TPopupMenu>(&form, "Popup");
   AddItem(&form, popup->Items(), "CopyItem", "&Copy");
-  Add<TImageList>(&form, "Images")->SetWidth(24);
+  auto* images = Add<TImageList>(&form, "Images");
+  images->SetWidth(24);
+  TBitmap strip(48, 24);
+  strip.Canvas()->Brush()->SetColor(clNavy);
+  strip.Canvas()->FillRect(Rect(0, 0, 48, 24));
+  images->AddMasked(&strip, clFuchsia);
   Add<TActionList>(&form, "Actions");
   Add<TTimer>(&form, "Ticker")->SetInterval(250);
   auto* panel = Add<TPanel>(&form, "Panel");
@@ -157,6 +170,11 @@ TEST(ClassStreaming, DISABLED_AFormHoldingOneOfEachComponentReadsBackWhole) {
   Add<TLabel>(&form, "Caption")->SetCaption("Label");
   Add<TImage>(&form, "Picture");
   panel->SetPopupMenu(popup);
+  std::vector<TWinControl*> windowed;
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (auto* control = dynamic_cast<TWinControl*>(form.Controls(i)); control && !control->Name().empty())
+      windowed.push_back(control);
+  for (size_t i = 0; i < windowed.size(); ++i) windowed[i]->SetTabOrder(static_cast<int>(windowed.size() - 1 - i));
   const String bytes = testing_support::WrittenBytes(&form);
   const String text = testing_support::BytesAsText(bytes);
   EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
@@ -174,4 +192,7 @@ TEST(ClassStreaming, DISABLED_AFormHoldingOneOfEachComponentReadsBackWhole) {
   EXPECT_TRUE(dynamic_cast<TSpeedButton*>(copy.FindComponent("Speed"))->Down());
   EXPECT_EQ(dynamic_cast<TPanel*>(copy.FindComponent("Panel"))->PopupMenu(), copy.FindComponent("Popup"));
   EXPECT_EQ(copy.ClientHeight(), form.ClientHeight());
+  EXPECT_EQ(TabOrderNames(copy), TabOrderNames(form));
+  EXPECT_EQ(TabOrderNames(copy).front(), "Progress");
+  EXPECT_EQ(dynamic_cast<TImageList*>(copy.FindComponent("Images"))->Count(), 2);
 }
