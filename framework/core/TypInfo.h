@@ -226,10 +226,13 @@ std::vector<const TMetaClass*> RegisteredClasses();
 //     so that they are registered before main;
 //   - defines an extern "C" function VornaxisLink<Library>Classes, doing
 //     nothing, that the library's CMake target names to the linker with
-//     vornaxis_class_registration (cmake/Vornaxis.cmake): a static library
-//     leaves out a unit nothing refers to, and the named symbol makes every
-//     program that links the library keep this one.
-// framework/controls/ControlClasses.cpp is the model to copy.
+//     vornaxis_class_registration(<target> VornaxisLink<Library>Classes)
+//     (cmake/Vornaxis.cmake), called after the library is defined: a static
+//     library leaves out a unit nothing refers to, and the named symbol
+//     makes every program that links the library keep this one.
+// framework/controls/ControlClasses.cpp and the calls in
+// framework/CMakeLists.txt are the model to copy; tests/support/
+// ClassRoundTrip.h says how the set's test program checks the classes.
 class TClassRegistration {
 public:
   explicit TClassRegistration(std::initializer_list<const TMetaClass*> Classes);

@@ -6,10 +6,9 @@
 #include <memory>
 #include <set>
 
-#include "framework/core/ObjectText.h"
-#include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
+#include "tests/support/StreamedText.h"
 
 namespace testing_support {
 
@@ -146,32 +145,7 @@ void AddSettings(std::vector<TSetting>& Settings, const String& Path, TPersisten
 }
 
 // ---------------------------------------------------------------------------
-// Streaming
-
-String WrittenBytes(TComponent* Component) {
-  TStringStream stream;
-  stream.WriteComponent(Component);
-  return stream.DataString();
-}
-
-String AsText(const String& Bytes) {
-  TStringStream input(Bytes);
-  TStringStream output;
-  ObjectBinaryToText(&input, &output);
-  return output.DataString();
-}
-
-String AsBytes(const String& Text) {
-  TStringStream input(Text);
-  TStringStream output;
-  ObjectTextToBinary(&input, &output);
-  return output.DataString();
-}
-
-void ReadInto(const String& Bytes, TComponent* Instance) {
-  TStringStream stream(Bytes);
-  stream.ReadComponent(Instance);
-}
+// The text form
 
 // The properties written at the top level of a text form, with their values.
 std::vector<std::pair<String, String>> WrittenLines(const String& Text) {
@@ -225,7 +199,7 @@ private:
 
   void ExpectFreshWrites(TComponent* Fresh) {
     std::vector<String> names;
-    for (const auto& [name, value] : WrittenLines(AsText(WrittenBytes(Fresh)))) {
+    for (const auto& [name, value] : WrittenLines(BytesAsText(WrittenBytes(Fresh)))) {
       const String top = TopName(name);
       if (names.empty() || names.back() != top) names.push_back(top);
     }
@@ -283,7 +257,7 @@ private:
     const String stated = "object " + String(kSubject) + ": " + className + "\r\n  " + Setting.Path + " = " +
                           Setting.Value + "\r\nend\r\n";
     try {
-      ReadInto(AsBytes(stated), instance.get());
+      ReadInto(TextAsBytes(stated), instance.get());
     } catch (const Exception& e) {
       ADD_FAILURE() << "setting it failed: " << e.Message();
       return;
@@ -294,7 +268,7 @@ private:
     for (const String& path : changed) EXPECT_TRUE(AllowedMove(Setting.Path, path)) << path << " moved too";
 
     const String bytes = WrittenBytes(instance.get());
-    const String text = AsText(bytes);
+    const String text = BytesAsText(bytes);
     ExpectDeclarationOrder(text);
     auto copy = Make();
     if (reference && !WritesTarget(instance.get())) AddTarget(copy.get(), *Setting.Info);

@@ -15,10 +15,15 @@
 //   one has; the text form lists the properties in declaration order and
 //   enumerations by their names.
 //
-// A component set's test program lists its cases and calls
-// ExpectClassesRoundTrip(Cases, Prepare) and ExpectEveryClassHasACase with
-// the set's registered classes (tests/framework/controls/ClassStreamingTest.cpp
-// is the model).
+// A component set's test program links class_round_trip (its DEPENDS in
+// tests/CMakeLists.txt), lists one case per class its registration unit
+// answers (<Set>Classes.cpp, see TClassRegistration in TypInfo.h) and calls
+// ExpectEveryClassHasACase with those classes and ExpectClassesRoundTrip
+// with the cases (tests/framework/controls/ClassStreamingTest.cpp is the
+// model). A class's published properties come from its table: a control
+// names the framework's through PublishedControlProperties
+// (framework/controls/ControlProperties.h) and adds its own between them in
+// the published order.
 
 #include <functional>
 #include <map>
