@@ -271,24 +271,43 @@ void TControl::SetText(const String& Value) {
   Perform(CM_TEXTCHANGED);
 }
 
-void TControl::SetShowHint(bool Value) {
-  FParentShowHint = false;
-  if (FShowHint == Value) return;
-  FShowHint = Value;
-  Perform(CM_SHOWHINTCHANGED);
+namespace {
+
+// ShowHint and BiDiMode follow the parent's while their ParentX is on: a
+// value of the control's own ends the following, and following again takes
+// the parent's value.
+template <typename V>
+void SetOwnValue(TControl& Control, V& Field, bool& Follows, V Value, unsigned Changed) {
+  Follows = false;
+  if (Field == Value) return;
+  Field = Value;
+  Control.Perform(Changed);
 }
 
+void SetFollowsParent(TControl& Control, bool& Follows, bool Value, unsigned ParentChanged) {
+  if (Follows == Value) return;
+  Follows = Value;
+  if (Value && Control.Parent()) Control.Perform(ParentChanged);
+}
+
+template <typename V>
+void TakeParentValue(TControl& Control, V& Field, bool Follows, V (TControl::*Get)() const, unsigned Changed) {
+  const TControl* parent = Control.Parent();
+  if (!Follows || !parent || Field == (parent->*Get)()) return;
+  Field = (parent->*Get)();
+  Control.Perform(Changed);
+}
+
+}  // namespace
+
+void TControl::SetShowHint(bool Value) { SetOwnValue(*this, FShowHint, FParentShowHint, Value, CM_SHOWHINTCHANGED); }
+
 void TControl::SetParentShowHint(bool Value) {
-  if (FParentShowHint == Value) return;
-  FParentShowHint = Value;
-  if (Value && FParent) Perform(CM_PARENTSHOWHINTCHANGED);
+  SetFollowsParent(*this, FParentShowHint, Value, CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::CMParentShowHintChanged(TMessage& Message) {
-  if (FParentShowHint && FParent && FShowHint != FParent->ShowHint()) {
-    FShowHint = FParent->ShowHint();
-    Perform(CM_SHOWHINTCHANGED);
-  }
+  TakeParentValue(*this, FShowHint, FParentShowHint, &TControl::ShowHint, CM_SHOWHINTCHANGED);
   DefaultHandler(Message);
 }
 
@@ -311,24 +330,14 @@ void TControl::SetParentFont(bool Value) {
   if (Value) Perform(CM_PARENTFONTCHANGED);
 }
 
-void TControl::SetBiDiMode(TBiDiMode Value) {
-  FParentBiDiMode = false;
-  if (FBiDiMode == Value) return;
-  FBiDiMode = Value;
-  Perform(CM_BIDIMODECHANGED);
-}
+void TControl::SetBiDiMode(TBiDiMode Value) { SetOwnValue(*this, FBiDiMode, FParentBiDiMode, Value, CM_BIDIMODECHANGED); }
 
 void TControl::SetParentBiDiMode(bool Value) {
-  if (FParentBiDiMode == Value) return;
-  FParentBiDiMode = Value;
-  if (Value && FParent) Perform(CM_PARENTBIDIMODECHANGED);
+  SetFollowsParent(*this, FParentBiDiMode, Value, CM_PARENTBIDIMODECHANGED);
 }
 
 void TControl::CMParentBiDiModeChanged(TMessage& Message) {
-  if (FParentBiDiMode && FParent && FBiDiMode != FParent->BiDiMode()) {
-    FBiDiMode = FParent->BiDiMode();
-    Perform(CM_BIDIMODECHANGED);
-  }
+  TakeParentValue(*this, FBiDiMode, FParentBiDiMode, &TControl::BiDiMode, CM_BIDIMODECHANGED);
   DefaultHandler(Message);
 }
 
