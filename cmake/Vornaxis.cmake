@@ -60,3 +60,12 @@ function(vornaxis_bench folder)
     target_link_libraries(bench_${stem} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
   endforeach()
 endfunction()
+
+# A library whose classes a form resource can hold registers them from one
+# unit that nothing calls (TClassRegistration, framework/core/TypInfo.h). The
+# linker is told to keep that unit, through the extern "C" symbol it defines,
+# in every program that links the library.
+function(vornaxis_class_registration library symbol)
+  vornaxis_require_targets(${library} ${library})
+  target_link_options(${library} INTERFACE "LINKER:--undefined=${symbol}")
+endfunction()

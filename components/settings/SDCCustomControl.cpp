@@ -81,12 +81,6 @@ void TSDCCustomControl::Loaded() {
   if (ImageList()) ImageChanged();
 }
 
-void TSDCCustomControl::SetCtl3D(bool Value) {
-  if (Value == FCtl3D) return;
-  FCtl3D = Value;
-  Invalidate();
-}
-
 void TSDCCustomControl::ReleaseRedrawLock(bool Refresh) {
   if (FRedrawLockCount > 0) --FRedrawLockCount;
   if (FRedrawLockCount == 0 && Refresh) RefreshFace();
@@ -203,7 +197,7 @@ void TSDCCustomControl::DrawActiveFrame() {
     return;
   }
   TRect r = Rect(0, 0, Width(), Height());
-  if (!FCtl3D) return FrameOnWindow(clWindowFrame, r);
+  if (!Ctl3D()) return FrameOnWindow(clWindowFrame, r);
   FrameOnWindow(clWindowFrame, Rect(1, 1, r.Right, r.Bottom));
   FrameOnWindow(clBtnFace, Rect(0, 0, r.Right - 1, r.Bottom - 1));
   DrawEdge(Canvas(), r, BDR_SUNKENOUTER, BF_RECT);

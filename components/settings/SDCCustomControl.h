@@ -64,10 +64,6 @@ public:
   // face.
   TSDCBitmapEffectObject* BitmapEffect() const { return FBitmapEffect.get(); }
 
-  // Three-dimensional frames; one-pixel frames without.
-  bool Ctl3D() const { return FCtl3D; }
-  void SetCtl3D(bool Value);
-
   // Run-time moving and sizing.
   bool Movable() const override { return FMovable; }
   void SetMovable(bool Value) override { FMovable = Value; }
@@ -111,7 +107,7 @@ public:
   bool StateTransparent() const override { return FTransparent; }
   bool StateCtlXP() const override { return FCtlXP; }
   bool StateCtlXPFace() const override { return FCtlXP; }
-  bool StateCtl3D() const override { return FCtl3D; }
+  bool StateCtl3D() const override { return Ctl3D(); }
   bool StateEnabled() const override { return Enabled(); }
   TColor StateColor() const override { return Color(); }
 
@@ -121,7 +117,7 @@ public:
   virtual TColor GetFaceColor() const { return Color(); }
   virtual bool GetFaceCtlXP() const { return FCtlXP; }
   virtual bool GetControlCtlXP() const { return FCtlXP; }
-  virtual bool GetControlCtl3D() const { return FCtl3D; }
+  virtual bool GetControlCtl3D() const { return Ctl3D(); }
   virtual TSDC3DCaption* GetFace3DCaption() const { return nullptr; }
   virtual TSDCFillObject* GetFaceFillObject() const { return nullptr; }
   virtual TSDCBitmapEffectObject* GetFaceBitmapEffect() const { return FBitmapEffect.get(); }
@@ -231,7 +227,6 @@ private:
   std::uint8_t FTransparencyMode = 0;
   int FRedrawLockCount = 0;
   bool FCtlXP = true;
-  bool FCtl3D = true;
   TSDCImageSource FImageSource;
   std::unique_ptr<TSDCBitmapEffectObject> FBitmapEffect;
   HTHEME FTheme = nullptr;

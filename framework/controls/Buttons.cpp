@@ -3,6 +3,8 @@
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/ControlProperties.h"
 
 namespace {
 constexpr int kGlyphSpacing = 4;
@@ -182,4 +184,32 @@ void TSpeedButton::PaintGlyphAndCaption(TCanvas* Canvas, const TRect& R) {
   TRect place = Rect(x, R.Top, x + text.Width(), R.Bottom);
   Canvas->Brush()->SetStyle(bsClear);
   DrawControlText(Canvas, Caption(), place, DT_SINGLELINE | DT_VCENTER, Enabled());
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+// The glyph is stored while it holds a picture.
+const TMetaClass* TSpeedButton::StaticClass() {
+  using C = TSpeedButton;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Action", "Align"}),
+      {Published("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp).Default(false)},
+      PublishedControlProperties({"Anchors", "BiDiMode", "Constraints"}),
+      {
+          Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0),
+          Published("Down", &C::Down, &C::SetDown).Default(false),
+      },
+      PublishedControlProperties({"Caption", "Enabled"}),
+      {Published("Flat", &C::Flat, &C::SetFlat).Default(false)},
+      PublishedControlProperties({"Font"}),
+      {
+          Published("Glyph", &C::Glyph, &C::SetGlyph),
+          Published("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs).Default(1),
+      },
+      PublishedControlProperties({"ParentFont", "ParentShowHint", "ParentBiDiMode", "PopupMenu", "ShowHint",
+                                  "Visible"}),
+  }));
+  return &Class;
 }

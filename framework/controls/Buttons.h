@@ -12,6 +12,8 @@
 enum class TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 
 class TSpeedButton : public TGraphicControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSpeedButton(TComponent* AOwner);
   ~TSpeedButton() override;

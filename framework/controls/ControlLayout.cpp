@@ -3,9 +3,21 @@
 // view.
 
 #include "framework/controls/Controls.h"
+#include "framework/core/TypInfo.h"
 
 // ---------------------------------------------------------------------------
 // TPadding
+
+const TMetaClass* TPadding::StaticClass() {
+  using C = TPadding;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Left", &C::Left, &C::SetLeft).Default(0),
+      Published("Top", &C::Top, &C::SetTop).Default(0),
+      Published("Right", &C::Right, &C::SetRight).Default(0),
+      Published("Bottom", &C::Bottom, &C::SetBottom).Default(0),
+  });
+  return &Class;
+}
 
 void TPadding::SetSide(int& Field, int Value) {
   if (Field == Value) return;

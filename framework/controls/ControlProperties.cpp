@@ -10,6 +10,30 @@ namespace {
 bool OwnColor(const TPersistent* Control) { return !static_cast<const TControl*>(Control)->ParentColor(); }
 bool OwnFont(const TPersistent* Control) { return !static_cast<const TControl*>(Control)->ParentFont(); }
 bool OwnShowHint(const TPersistent* Control) { return !static_cast<const TControl*>(Control)->ParentShowHint(); }
+bool OwnBiDiMode(const TPersistent* Control) { return !static_cast<const TControl*>(Control)->ParentBiDiMode(); }
+bool OwnCtl3D(const TPersistent* Control) { return !static_cast<const TWinControl*>(Control)->ParentCtl3D(); }
+
+// The names only a windowed control has.
+TPropInfo WinControlProperty(const String& Name) {
+  using C = TWinControl;
+  // A control outside a parent has no place in a tab order (-1): any place
+  // it has is written.
+  if (Name == "TabOrder") return Published("TabOrder", &C::TabOrder, &C::SetTabOrder).Default(-1);
+  if (Name == "TabStop") return Published("TabStop", &C::TabStop, &C::SetTabStop).Default(false);
+  if (Name == "DockSite") return Published("DockSite", &C::DockSite, &C::SetDockSite).Default(false);
+  if (Name == "UseDockManager")
+    return Published("UseDockManager", &C::UseDockManager, &C::SetUseDockManager).Default(false);
+  if (Name == "Padding") return Published("Padding", &C::Padding, &C::SetPadding);
+  if (Name == "Ctl3D") return Published("Ctl3D", &C::Ctl3D, &C::SetCtl3D).Stored(OwnCtl3D);
+  if (Name == "ParentCtl3D") return Published("ParentCtl3D", &C::ParentCtl3D, &C::SetParentCtl3D).Default(true);
+  if (Name == "ImeMode")
+    return Published("ImeMode", &C::ImeMode, &C::SetImeMode)
+        .Names({"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata", "imKata",
+                "imChinese", "imSHanguel", "imHanguel"})
+        .Default(TImeMode::imDontCare);
+  if (Name == "ImeName") return Published("ImeName", &C::ImeName, &C::SetImeName);
+  throw EArgumentException(Format("Property %s does not exist", {Name}));
+}
 
 TPropInfo ControlProperty(const String& Name) {
   using C = TControl;
@@ -48,7 +72,13 @@ TPropInfo ControlProperty(const String& Name) {
     return Published("DragMode", &C::DragMode, &C::SetDragMode)
         .Names({"dmManual", "dmAutomatic"})
         .Default(TDragMode::dmManual);
-  throw EArgumentException(Format("Property %s does not exist", {Name}));
+  if (Name == "BiDiMode")
+    return Published("BiDiMode", &C::BiDiMode, &C::SetBiDiMode)
+        .Names({"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"})
+        .Stored(OwnBiDiMode);
+  if (Name == "ParentBiDiMode")
+    return Published("ParentBiDiMode", &C::ParentBiDiMode, &C::SetParentBiDiMode).Default(true);
+  return WinControlProperty(Name);
 }
 
 }  // namespace
@@ -57,6 +87,12 @@ std::vector<TPropInfo> PublishedControlProperties(std::initializer_list<const ch
   std::vector<TPropInfo> properties;
   for (const char* name : Names) properties.push_back(ControlProperty(name));
   return properties;
+}
+
+TPropInfo PublishedControlProperty(const char* Name) { return ControlProperty(Name); }
+
+std::vector<TPropInfo> PublishedControlBase() {
+  return PublishedControlProperties({"Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext"});
 }
 
 std::vector<TPropInfo> JoinPublishedProperties(std::initializer_list<std::vector<TPropInfo>> Tables) {

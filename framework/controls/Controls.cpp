@@ -271,24 +271,43 @@ void TControl::SetText(const String& Value) {
   Perform(CM_TEXTCHANGED);
 }
 
-void TControl::SetShowHint(bool Value) {
-  FParentShowHint = false;
-  if (FShowHint == Value) return;
-  FShowHint = Value;
-  Perform(CM_SHOWHINTCHANGED);
+namespace {
+
+// ShowHint and BiDiMode follow the parent's while their ParentX is on: a
+// value of the control's own ends the following, and following again takes
+// the parent's value.
+template <typename V>
+void SetOwnValue(TControl& Control, V& Field, bool& Follows, V Value, unsigned Changed) {
+  Follows = false;
+  if (Field == Value) return;
+  Field = Value;
+  Control.Perform(Changed);
 }
 
+void SetFollowsParent(TControl& Control, bool& Follows, bool Value, unsigned ParentChanged) {
+  if (Follows == Value) return;
+  Follows = Value;
+  if (Value && Control.Parent()) Control.Perform(ParentChanged);
+}
+
+template <typename V>
+void TakeParentValue(TControl& Control, V& Field, bool Follows, V (TControl::*Get)() const, unsigned Changed) {
+  const TControl* parent = Control.Parent();
+  if (!Follows || !parent || Field == (parent->*Get)()) return;
+  Field = (parent->*Get)();
+  Control.Perform(Changed);
+}
+
+}  // namespace
+
+void TControl::SetShowHint(bool Value) { SetOwnValue(*this, FShowHint, FParentShowHint, Value, CM_SHOWHINTCHANGED); }
+
 void TControl::SetParentShowHint(bool Value) {
-  if (FParentShowHint == Value) return;
-  FParentShowHint = Value;
-  if (Value && FParent) Perform(CM_PARENTSHOWHINTCHANGED);
+  SetFollowsParent(*this, FParentShowHint, Value, CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::CMParentShowHintChanged(TMessage& Message) {
-  if (FParentShowHint && FParent && FShowHint != FParent->ShowHint()) {
-    FShowHint = FParent->ShowHint();
-    Perform(CM_SHOWHINTCHANGED);
-  }
+  TakeParentValue(*this, FShowHint, FParentShowHint, &TControl::ShowHint, CM_SHOWHINTCHANGED);
   DefaultHandler(Message);
 }
 
@@ -309,6 +328,17 @@ void TControl::SetParentFont(bool Value) {
   if (FParentFont == Value) return;
   FParentFont = Value;
   if (Value) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::SetBiDiMode(TBiDiMode Value) { SetOwnValue(*this, FBiDiMode, FParentBiDiMode, Value, CM_BIDIMODECHANGED); }
+
+void TControl::SetParentBiDiMode(bool Value) {
+  SetFollowsParent(*this, FParentBiDiMode, Value, CM_PARENTBIDIMODECHANGED);
+}
+
+void TControl::CMParentBiDiModeChanged(TMessage& Message) {
+  TakeParentValue(*this, FBiDiMode, FParentBiDiMode, &TControl::BiDiMode, CM_BIDIMODECHANGED);
+  DefaultHandler(Message);
 }
 
 void TControl::CMParentColorChanged(TMessage& Message) {
@@ -446,6 +476,8 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_PARENTFONTCHANGED: return CMParentFontChanged(Message);
     case CM_PARENTSHOWHINTCHANGED: return CMParentShowHintChanged(Message);
     case CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
+    case CM_BIDIMODECHANGED: return CMBiDiModeChanged(Message);
+    case CM_PARENTBIDIMODECHANGED: return CMParentBiDiModeChanged(Message);
     case CM_TEXTCHANGED: return CMTextChanged(Message);
     case CM_CURSORCHANGED: return CMCursorChanged(Message);
     case CM_HINTSHOW: return CMHintShow(Message);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "framework/controls/ControlsLayer.h"
@@ -94,6 +95,13 @@ constexpr TCursor crSizeAll = -22;
 enum class TDragMode { dmManual, dmAutomatic };
 // dkDock: dragging the control moves it between dock sites (or floats it).
 enum class TDragKind { dkDrag, dkDock };
+// The reading order a control was given. Text and layout stay left to right
+// here: the mode is kept (and streamed) so that a form keeps what it was given.
+enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+// The input-method state a windowed control asks for when it has the focus;
+// kept, not applied.
+enum class TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+                      imSHanguel, imHanguel };
 class TDragDockObject;
 class IDockManager;
 enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
@@ -194,6 +202,8 @@ private:
 // The space a container keeps free inside its client area when it aligns
 // its children; every side 0 by default.
 class TPadding : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   int Left() const { return FLeft; }
   int Top() const { return FTop; }
@@ -317,6 +327,12 @@ public:
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
+  // A mode of its own clears ParentBiDiMode; a control that follows its
+  // parent takes the parent's on every change.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
 
   // Defers painting to the next paint cycle.
   virtual void Invalidate();
@@ -447,6 +463,8 @@ protected:
   virtual void CMParentFontChanged(TMessage& Message);
   virtual void CMParentShowHintChanged(TMessage& Message);
   virtual void CMShowHintChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMBiDiModeChanged(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMParentBiDiModeChanged(TMessage& Message);
   virtual void CMTextChanged(TMessage& Message) { DefaultHandler(Message); }
   virtual void CMCursorChanged(TMessage& Message);
   virtual void CMHintShow(TMessage& Message) { DefaultHandler(Message); }
@@ -580,6 +598,8 @@ private:
   std::unique_ptr<TFont> FFont;
   bool FParentFont = true;
   bool FAdoptingFont = false;
+  TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
+  bool FParentBiDiMode = true;
   // Wheel turns not yet taken as a whole notch.
   int FWheelAccumulator = 0;
 };
@@ -662,6 +682,19 @@ public:
   // (CreateDockManager) instead of by their own alignment.
   bool UseDockManager() const { return FUseDockManager; }
   void SetUseDockManager(bool Value);
+
+  // The sunken three-dimensional look of the classic controls. Controls here
+  // draw their own frames, so it has no effect of its own; it is kept and
+  // streamed, and followed from the parent as ParentColor follows.
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  bool ParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool Value);
+  // Input-method settings; kept and streamed, with no effect here.
+  TImeMode ImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  const String& ImeName() const { return FImeName; }
+  void SetImeName(const String& Value) { FImeName = Value; }
   IDockManager* DockManager() const { return FDockManager.get(); }
   int DockClientCount() const { return static_cast<int>(FDockClients.size()); }
   TControl* DockClients(int Index) const { return FDockClients.at(static_cast<size_t>(Index)); }
@@ -689,6 +722,14 @@ protected:
   void CreateHostNow() override { CreateHandle(); }
   void UpdateHostGeometry() override;
   void UpdateShowing() override;
+
+  // A control that is part of its parent's frame (a form's menu bar) has no
+  // place in the parent's tab order: Tab never reaches it and it moves no
+  // other control's TabOrder.
+  virtual bool TakesTabPlace() const { return true; }
+  // The children read with it take the tab places their resource gives, once
+  // all of them are there (a place read earlier may name one still missing).
+  void ReadState(TReader* Reader) override;
 
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   // A child was moved, resized, shown or hidden (after its own handling);
@@ -746,6 +787,7 @@ protected:
   void CMColorChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   void CMShowHintChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   // A top-level window's system commands: move and size loops by the window
   // system, minimise, maximise, restore, close.
   virtual void WMSysCommand(TMessage& Message);
@@ -789,11 +831,16 @@ private:
   bool RunKeyEvent(TMessage& Message, bool (TWinControl::*FormStep)(TMessage&), const std::function<void(int& Key)>& Step);
   void InsertTab(TWinControl* Control);
   void RemoveTab(TWinControl* Control);
+  void MoveTab(int Value);
+  void TakeReadTabOrders();
   // Takes a windowed child that leaves out of the form's focus and the tab order.
   void ForgetWindowedChild(TWinControl* Child);
+  void TakeCtl3D(bool Value);
 
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
+  // The TabOrder a resource gave while the control was being read.
+  std::optional<int> FReadTabOrder;
   int FAlignLevel = 0;
   bool FAligning = false;
   bool FTabStop = false;
@@ -803,6 +850,10 @@ private:
   std::unique_ptr<TPadding> FPadding;
   bool FDockSite = false;
   bool FUseDockManager = false;
+  bool FCtl3D = true;
+  bool FParentCtl3D = true;
+  TImeMode FImeMode = TImeMode::imDontCare;
+  String FImeName;
   std::unique_ptr<IDockManager> FDockManager;
   std::vector<TControl*> FDockClients;
   friend struct TDocking;

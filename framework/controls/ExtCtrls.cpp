@@ -1,6 +1,8 @@
 #include "framework/controls/ExtCtrls.h"
 
 #include "framework/graphics/GdiDraw.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/ControlProperties.h"
 
 namespace {
 
@@ -128,4 +130,58 @@ void TCustomPanel::CMTextChanged(TMessage& Message) {
 void TCustomPanel::WMSize(TMessage& Message) {
   TCustomControl::WMSize(Message);
   if (FFullRepaint) Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+const TMetaClass* TCustomPanel::StaticClass() {
+  using C = TCustomPanel;
+  static const std::vector<String> kBevelCuts = {"bvNone", "bvLowered", "bvRaised", "bvSpace"};
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Align"}),
+      {
+          Published("Alignment", &C::Alignment, &C::SetAlignment)
+              .Names({"taLeftJustify", "taRightJustify", "taCenter"})
+              .Default(TAlignment::taCenter),
+      },
+      PublishedControlProperties({"Anchors"}),
+      {
+          Published("BevelEdges", &C::BevelEdges, &C::SetBevelEdges)
+              .Names({"beLeft", "beTop", "beRight", "beBottom"})
+              .Default(TBevelEdges{TBevelEdge::beLeft, TBevelEdge::beTop, TBevelEdge::beRight, TBevelEdge::beBottom}),
+          Published("BevelInner", &C::BevelInner, &C::SetBevelInner).Names(kBevelCuts).Default(TBevelCut::bvNone),
+          Published("BevelKind", &C::BevelKind, &C::SetBevelKind)
+              .Names({"bkNone", "bkTile", "bkSoft", "bkFlat"})
+              .Default(TBevelKind::bkNone),
+          Published("BevelOuter", &C::BevelOuter, &C::SetBevelOuter).Names(kBevelCuts).Default(TBevelCut::bvRaised),
+          Published("BevelWidth", &C::BevelWidth, &C::SetBevelWidth).Default(1),
+      },
+      PublishedControlProperties({"BiDiMode"}),
+      {
+          Published("BorderWidth", &C::BorderWidth, &C::SetBorderWidth).Default(0),
+          Published("BorderStyle", &C::BorderStyle, &C::SetBorderStyle)
+              .Names({"bsNone", "bsSingle"})
+              .Default(TBorderStyle::bsNone),
+      },
+      PublishedControlProperties({"Caption"}),
+      {PublishedControlProperty("Color").Default(clBtnFace)},
+      PublishedControlProperties({"Constraints", "Ctl3D", "DockSite", "DragCursor", "DragKind", "DragMode",
+                                  "Enabled"}),
+      {Published("FullRepaint", &C::FullRepaint, &C::SetFullRepaint).Default(true)},
+      PublishedControlProperties({"Font"}),
+      {Published("Locked", &C::Locked, &C::SetLocked).Default(false)},
+      PublishedControlProperties({"Padding", "ParentBiDiMode"}),
+      {Published("ParentBackground", &C::ParentBackground, &C::SetParentBackground).Default(false)},
+      {PublishedControlProperty("ParentColor").Default(false)},
+      PublishedControlProperties({"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
+                                  "TabStop", "UseDockManager", "Visible"}),
+  }));
+  return &Class;
+}
+
+const TMetaClass* TPanel::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TPanel, TCustomPanel>();
+  return &Class;
 }

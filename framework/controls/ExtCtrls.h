@@ -12,6 +12,8 @@ enum class TBevelEdge { beLeft, beTop, beRight, beBottom };
 using TBevelEdges = TEnumSet<TBevelEdge>;
 
 class TCustomPanel : public TCustomControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TCustomPanel(TComponent* AOwner);
 
@@ -88,6 +90,8 @@ private:
 };
 
 class TPanel : public TCustomPanel {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomPanel::TCustomPanel;
 };

@@ -8,6 +8,10 @@
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/ControlProperties.h"
 
 namespace {
 
@@ -90,11 +94,17 @@ void TCustomForm::InitializeComponents(const std::function<void()>& Build) {
   DoCreate();
 }
 
+// The bar that shows the main menu is the form's own part, made again from
+// Menu: it does not stream.
 void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   if (Root == this)
     for (int i = 0; i < ComponentCount(); ++i)
       if (!Components(i)->HasParent()) Proc(Components(i));
-  TWinControl::GetChildren(Proc, Root);
+  TWinControl::GetChildren(
+      [&](TComponent* Child) {
+        if (Child != FMenuBar) Proc(Child);
+      },
+      Root);
 }
 
 void TCustomForm::DoCreate() {
@@ -525,4 +535,66 @@ void TDataModule::DoDestroy() {
   if (FDestroyFired) return;
   FDestroyFired = true;
   if (OnDestroy) OnDestroy(this);
+}
+
+// ---------------------------------------------------------------------------
+// Published properties and streaming
+
+// A form is hidden until it is shown: Visible is stored only when it is on.
+// Its size is its client area's, which a menu bar does not take from.
+const TMetaClass* TCustomForm::StaticClass() {
+  using C = TCustomForm;
+  static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinPublishedProperties({
+      PublishedControlProperties({"Left", "Top", "Cursor", "Hint", "HelpContext"}),
+      PublishedControlProperties({"Action"}),
+      {Published("ActiveControl", &C::ActiveControl, &C::SetActiveControl)},
+      PublishedControlProperties({"BiDiMode"}),
+      {
+          Published("BorderIcons", &C::BorderIcons, &C::SetBorderIcons)
+              .Names({"biSystemMenu", "biMinimize", "biMaximize", "biHelp"})
+              .Default(TBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize}),
+          Published("BorderStyle", &C::BorderStyle, &C::SetBorderStyle)
+              .Names({"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"})
+              .Default(TFormBorderStyle::bsSizeable),
+      },
+      PublishedControlProperties({"Caption"}),
+      {
+          Published("ClientHeight", &C::ClientHeight, &C::SetClientHeight),
+          Published("ClientWidth", &C::ClientWidth, &C::SetClientWidth),
+          PublishedControlProperty("Color").Default(clBtnFace),
+      },
+      PublishedControlProperties({"Constraints", "Ctl3D", "UseDockManager", "DockSite", "DragKind", "DragMode",
+                                  "Enabled", "ParentFont", "Font"}),
+      {
+          Published("FormStyle", &C::FormStyle, &C::SetFormStyle)
+              .Names({"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"})
+              .Default(TFormStyle::fsNormal),
+          Published("KeyPreview", &C::KeyPreview, &C::SetKeyPreview).Default(false),
+          Published("Menu", &C::Menu, &C::SetMenu),
+      },
+      PublishedControlProperties({"Padding", "ParentBiDiMode", "PopupMenu"}),
+      {
+          Published("Position", &C::Position, &C::SetPosition)
+              .Names({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                      "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"})
+              .Default(TPosition::poDesigned),
+      },
+      PublishedControlProperties({"ShowHint"}),
+      {
+          Published("TileMode", &C::TileMode, &C::SetTileMode)
+              .Names({"tbHorizontal", "tbVertical"})
+              .Default(TTileMode::tbHorizontal),
+          PublishedControlProperty("Visible").Default(false),
+          Published("WindowMenu", &C::WindowMenu, &C::SetWindowMenu),
+          Published("WindowState", &C::WindowState, &C::SetWindowState)
+              .Names({"wsNormal", "wsMinimized", "wsMaximized"})
+              .Default(TWindowState::wsNormal),
+      },
+  }));
+  return &Class;
+}
+
+const TMetaClass* TForm::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TForm, TCustomForm>();
+  return &Class;
 }

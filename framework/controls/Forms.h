@@ -38,6 +38,8 @@ class TMenuItem;
 class TMDIClient;
 
 class TCustomForm : public TWinControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   // An empty form (no resource): windows made in code, popups, dialogs.
   explicit TCustomForm(TComponent* AOwner);
@@ -203,6 +205,8 @@ private:
 };
 
 class TForm : public TCustomForm {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomForm::TCustomForm;
 };

@@ -167,6 +167,8 @@ public:
   void DropDown(int Index, bool SelectFirst = false);
 
 protected:
+  // The bar is the form's frame: F10 and Alt reach it, Tab does not.
+  bool TakesTabPlace() const override { return false; }
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

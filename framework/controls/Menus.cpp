@@ -8,6 +8,9 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/ControlProperties.h"
+#include "framework/core/Reader.h"
 
 namespace {
 
@@ -514,4 +517,98 @@ void TPopupMenu::Popup(int X, int Y) {
   Items()->InitiateActions();
   DoPopup(this);
   if (TMenuItem* chosen = TrackPopupMenu(this, FPopupPoint, FAlignment)) chosen->Click();
+}
+
+// ---------------------------------------------------------------------------
+// Published properties and streaming
+
+namespace {
+
+// A function's value rather than a namespace constant: the tables are built
+// while the program starts, maybe before this unit's constants are.
+const TEnumNames& AutoFlagNames() {
+  static const TEnumNames names = {"maAutomatic", "maManual", "maParent"};
+  return names;
+}
+
+// The items of Parent that Root's stream holds, in menu order.
+void GetItemChildren(const TMenuItem* Parent, const TGetChildProc& Proc, TComponent* Root) {
+  for (int i = 0; i < Parent->Count(); ++i)
+    if (Parent->Items(i)->Owner() == Root) Proc(Parent->Items(i));
+}
+
+std::vector<TPropInfo> MenuProperties(std::vector<TPropInfo> AfterAlignment, std::vector<TPropInfo> AfterOwnerDraw) {
+  using C = TMenu;
+  return JoinPublishedProperties({
+      std::move(AfterAlignment),
+      {
+          Published<C>("AutoLineReduction", &C::AutoLineReduction, &C::SetAutoLineReduction)
+              .Names(AutoFlagNames())
+              .Default(TMenuItemAutoFlag::maAutomatic),
+          Published<C>("Images", &C::Images, &C::SetImages),
+          Published<C>("OwnerDraw", &C::OwnerDraw, &C::SetOwnerDraw).Default(false),
+      },
+      std::move(AfterOwnerDraw),
+  });
+}
+
+}  // namespace
+
+const TMetaClass* TMenuItem::StaticClass() {
+  using C = TMenuItem;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("Action", &C::Action, &C::SetAction),
+      Published("AutoCheck", &C::AutoCheck, &C::SetAutoCheck).Default(false),
+      Published("AutoLineReduction", &C::AutoLineReduction, &C::SetAutoLineReduction)
+          .Names(AutoFlagNames())
+          .Default(TMenuItemAutoFlag::maParent),
+      Published("Bitmap", &C::Bitmap, &C::SetBitmap),
+      Published("Break", &C::Break, &C::SetBreak).Names({"mbNone", "mbBreak", "mbBarBreak"}).Default(TMenuBreak::mbNone),
+      Published("Caption", &C::Caption, &C::SetCaption),
+      Published("Checked", &C::Checked, &C::SetChecked).Default(false),
+      Published("Default", &C::Default, &C::SetDefault).Default(false),
+      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
+      Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0),
+      Published("HelpContext", &C::HelpContext, &C::SetHelpContext).Default(0),
+      Published("Hint", &C::Hint, &C::SetHint),
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
+      Published("RadioItem", &C::RadioItem, &C::SetRadioItem).Default(false),
+      Published("ShortCut", &C::ShortCut, &C::SetShortCut).Default(scNone),
+      Published("Visible", &C::Visible, &C::SetVisible).Default(true),
+  });
+  return &Class;
+}
+
+void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) { GetItemChildren(this, Proc, Root); }
+
+void TMenuItem::ReadState(TReader* Reader) {
+  if (auto* item = dynamic_cast<TMenuItem*>(Reader->Parent()))
+    item->Add(this);
+  else if (auto* menu = dynamic_cast<TMenu*>(Reader->Parent()))
+    menu->Items()->Add(this);
+  TComponent::ReadState(Reader);
+}
+
+void TMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root) { GetItemChildren(FItems.get(), Proc, Root); }
+
+const TMetaClass* TMainMenu::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TMainMenu, TComponent>(MenuProperties({}, {}));
+  return &Class;
+}
+
+const TMetaClass* TPopupMenu::StaticClass() {
+  using C = TPopupMenu;
+  static const TMetaClass Class = DeclareClass<C, TComponent>(MenuProperties(
+      {
+          Published("Alignment", &C::Alignment, &C::SetAlignment)
+              .Names({"paLeft", "paRight", "paCenter"})
+              .Default(TPopupAlignment::paLeft),
+      },
+      {
+          Published("AutoPopup", &C::AutoPopup, &C::SetAutoPopup).Default(true),
+          Published("TrackButton", &C::TrackButton, &C::SetTrackButton)
+              .Names({"tbRightButton", "tbLeftButton"})
+              .Default(TTrackButton::tbRightButton),
+      }));
+  return &Class;
 }

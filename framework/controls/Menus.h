@@ -69,6 +69,8 @@ private:
 };
 
 class TMenuItem : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TMenuItem(TComponent* AOwner);
   ~TMenuItem() override;
@@ -182,6 +184,10 @@ protected:
   virtual void MenuChanged(bool Rebuild);
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // A form resource holds an item's sub-items inside it: they stream as its
+  // children and, read back, join the item (or the menu) they were read in.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void ReadState(TReader* Reader) override;
 
 private:
   friend class TMenu;
@@ -243,6 +249,8 @@ protected:
   virtual void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
   bool IsLoadingOrDestroying() const;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The menu's items stream as its children.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 private:
   std::unique_ptr<TMenuItem> FItems;
@@ -255,12 +263,16 @@ private:
 // The menu of a form: its short cuts work from the form that owns it; a menu
 // bar (TMenuBar, MenuWindows.h) shows it.
 class TMainMenu : public TMenu {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TMainMenu(TComponent* AOwner);
   ~TMainMenu() override;
 };
 
 class TPopupMenu : public TMenu {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;

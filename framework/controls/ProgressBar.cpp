@@ -2,6 +2,8 @@
 
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/ControlProperties.h"
 
 namespace {
 
@@ -188,4 +190,35 @@ void TProgressBar::Paint() {
   if (FMax <= FMin || length <= 0) return;
   const int filled = static_cast<int>(static_cast<long long>(FPosition - FMin) * length / (FMax - FMin));
   PaintChunks(canvas, inner, 0, filled, themed);
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+const TMetaClass* TProgressBar::StaticClass() {
+  using C = TProgressBar;
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Align", "Anchors", "BiDiMode", "Constraints", "DragCursor", "DragKind",
+                                  "DragMode", "Enabled"}),
+      {
+          Published("MarqueeInterval", &C::MarqueeInterval, &C::SetMarqueeInterval).Default(10),
+          Published("Max", &C::Max, &C::SetMax).Default(100),
+          Published("Min", &C::Min, &C::SetMin).Default(0),
+          Published("Orientation", &C::Orientation, &C::SetOrientation)
+              .Names({"pbHorizontal", "pbVertical"})
+              .Default(TProgressBarOrientation::pbHorizontal),
+      },
+      PublishedControlProperties({"ParentBiDiMode", "ParentShowHint", "PopupMenu"}),
+      {
+          Published("Position", &C::Position, &C::SetPosition).Default(0),
+          Published("Smooth", &C::Smooth, &C::SetSmooth).Default(false),
+          Published("Step", &C::Step, &C::SetStep).Default(10),
+          Published("Style", &C::Style, &C::SetStyle)
+              .Names({"pbstNormal", "pbstMarquee"})
+              .Default(TProgressBarStyle::pbstNormal),
+      },
+      PublishedControlProperties({"ShowHint", "TabOrder", "TabStop", "Visible"}),
+  }));
+  return &Class;
 }

@@ -30,6 +30,8 @@ enum class TProgressBarOrientation { pbHorizontal, pbVertical };
 enum class TProgressBarStyle { pbstNormal, pbstMarquee };
 
 class TProgressBar : public TCustomControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TProgressBar(TComponent* AOwner);
 

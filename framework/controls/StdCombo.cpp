@@ -15,6 +15,8 @@
 #include "framework/controls/internal/StdControlsHost.h"
 #include "framework/controls/internal/StdListsInternal.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/ControlProperties.h"
 
 namespace {
 
@@ -654,4 +656,52 @@ int TCustomComboBox::FindString(const String& Text, int Start) const {
 int TCustomComboBox::FindStringExact(const String& Text, int Start) const {
   return static_cast<int>(
       const_cast<TCustomComboBox*>(this)->Perform(CB_FINDSTRINGEXACT, Start, reinterpret_cast<LPARAM>(Text.c_str())));
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+// ItemIndex is read after Items, and Text after ItemIndex, so that a stored
+// text that is not an item's stays.
+const TMetaClass* TCustomComboBox::StaticClass() {
+  using C = TCustomComboBox;
+  static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Align", "Anchors"}),
+      {
+          Published("AutoCloseUp", &C::AutoCloseUp, &C::SetAutoCloseUp).Default(false),
+          Published("AutoComplete", &C::AutoComplete, &C::SetAutoComplete).Default(true),
+          Published("AutoDropDown", &C::AutoDropDown, &C::SetAutoDropDown).Default(false),
+      },
+      PublishedControlProperties({"BiDiMode"}),
+      {PublishedControlProperty("Color").Default(clWindow)},
+      PublishedControlProperties({"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"}),
+      {Published("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).Default(8)},
+      PublishedControlProperties({"Enabled", "Font", "ImeMode", "ImeName"}),
+      {
+          Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight).Default(16),
+          Published("Items", &C::Items, &C::SetItems),
+          Published("ItemIndex", &C::ItemIndex, &C::SetItemIndex).Default(-1),
+          Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
+      },
+      PublishedControlProperties({"ParentBiDiMode"}),
+      {PublishedControlProperty("ParentColor").Default(false)},
+      PublishedControlProperties({"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"}),
+      {
+          Published("Sorted", &C::Sorted, &C::SetSorted).Default(false),
+          Published("Style", &C::Style, &C::SetStyle)
+              .Names({"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"})
+              .Default(TComboBoxStyle::csDropDown),
+      },
+      PublishedControlProperties({"TabOrder"}),
+      {PublishedControlProperty("TabStop").Default(true)},
+      {Published("Text", &C::Text, &C::SetText)},
+      PublishedControlProperties({"Visible"}),
+  }));
+  return &Class;
+}
+
+const TMetaClass* TComboBox::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TComboBox, TCustomComboBox>();
+  return &Class;
 }

@@ -72,6 +72,8 @@ enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFix
 class QComboBox;
 
 class TCustomComboBox : public TWinControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TCustomComboBox(TComponent* AOwner);
   ~TCustomComboBox() override;
@@ -215,6 +217,8 @@ private:
 };
 
 class TComboBox : public TCustomComboBox {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomComboBox::TCustomComboBox;
 };

@@ -12,6 +12,7 @@
 #include "framework/graphics/Themes.h"
 #include "framework/controls/StdLists.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/core/TypInfo.h"
 
 bool IsAccel(WPARAM Key, const String& Str) {
   for (std::size_t i = 0; i + 1 < Str.size(); ++i) {
@@ -764,4 +765,68 @@ void TScrollBar::Change() {
 
 void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) {
   if (OnScroll) OnScroll(this, ScrollCode, ScrollPos);
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+const TMetaClass* TButton::StaticClass() {
+  using C = TButton;
+  static const TMetaClass Class = DeclareClass<C, TButtonControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Action", "Align", "Anchors", "BiDiMode"}),
+      {Published("Cancel", &C::Cancel, &C::SetCancel).Default(false)},
+      PublishedControlProperties({"Caption"}),
+      {PublishedControlProperty("Color").Default(clBtnFace)},
+      PublishedControlProperties({"Constraints"}),
+      {Published("Default", &C::Default, &C::SetDefault).Default(false)},
+      PublishedControlProperties({"DragCursor", "DragKind", "DragMode", "Enabled", "Font"}),
+      {Published("ModalResult", &C::ModalResult, &C::SetModalResult).Default(mrNone)},
+      PublishedControlProperties({"ParentBiDiMode"}),
+      {PublishedControlProperty("ParentColor").Default(false)},
+      PublishedControlProperties({"ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"}),
+      {PublishedControlProperty("TabStop").Default(true)},
+      PublishedControlProperties({"Visible"}),
+  }));
+  return &Class;
+}
+
+// Checked is the State's other face: only State is stored.
+const TMetaClass* TCheckBox::StaticClass() {
+  using C = TCheckBox;
+  static const TMetaClass Class = DeclareClass<C, TButtonControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Action"}),
+      {
+          Published("Alignment", &C::Alignment, &C::SetAlignment)
+              .Names({"taLeftJustify", "taRightJustify", "taCenter"})
+              .Default(TAlignment::taRightJustify),
+          Published("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed).Default(false),
+      },
+      PublishedControlProperties({"Anchors", "BiDiMode", "Caption"}),
+      {Published("Checked", &C::Checked, &C::SetChecked).Stored(false)},
+      PublishedControlProperties({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled",
+                                  "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                                  "ParentShowHint", "PopupMenu", "ShowHint"}),
+      {
+          Published("State", &C::State, &C::SetState)
+              .Names({"cbUnchecked", "cbChecked", "cbGrayed"})
+              .Default(TCheckBoxState::cbUnchecked),
+      },
+      PublishedControlProperties({"TabOrder"}),
+      {PublishedControlProperty("TabStop").Default(true)},
+      PublishedControlProperties({"Visible"}),
+  }));
+  return &Class;
+}
+
+const TMetaClass* TGroupBox::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TGroupBox, TCustomGroupBox>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D",
+                                  "DockSite", "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "Padding",
+                                  "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
+                                  "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible"}),
+  }));
+  return &Class;
 }

@@ -159,6 +159,8 @@ private:
 // the whole button on CN_DRAWITEM (a TDrawItemStruct of ODT_BUTTON with the
 // selected, focus and disabled states, on the painting canvas).
 class TButton : public TButtonControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TButton(TComponent* AOwner);
 
@@ -197,6 +199,8 @@ enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 // A box before (or, with taLeftJustify, after) the caption. Every change of
 // State, the program's included, fires OnClick.
 class TCheckBox : public TButtonControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TCheckBox(TComponent* AOwner);
 
@@ -262,6 +266,8 @@ protected:
 };
 
 class TGroupBox : public TCustomGroupBox {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomGroupBox::TCustomGroupBox;
 };

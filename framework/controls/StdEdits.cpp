@@ -13,6 +13,8 @@
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/StdControlsHost.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/ControlProperties.h"
 
 namespace {
 
@@ -781,4 +783,82 @@ void TCustomMemo::ScrollLines(int Count) { Perform(EM_LINESCROLL, 0, Count); }
 void TCustomMaskEdit::ValidateError() {
   MessageBeep(0);
   throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+namespace {
+
+// What the edit and the memo publish alike, around what only one of them has.
+std::vector<TPropInfo> EditProperties(std::vector<TPropInfo> AfterAnchors, std::vector<TPropInfo> AfterFont,
+                                      std::vector<TPropInfo> AfterParentShowHint,
+                                      std::vector<TPropInfo> AfterTabStop) {
+  using C = TCustomEdit;
+  return JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Align"}),
+      {
+          Published("Alignment", &C::Alignment, &C::SetAlignment)
+              .Names({"taLeftJustify", "taRightJustify", "taCenter"})
+              .Default(TAlignment::taLeftJustify),
+      },
+      PublishedControlProperties({"Anchors"}),
+      std::move(AfterAnchors),
+      PublishedControlProperties({"BiDiMode"}),
+      {
+          Published("BorderStyle", &C::BorderStyle, &C::SetBorderStyle)
+              .Names({"bsNone", "bsSingle"})
+              .Default(TBorderStyle::bsSingle),
+      },
+      {PublishedControlProperty("Color").Default(clWindow)},
+      PublishedControlProperties({"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"}),
+      std::move(AfterFont),
+      {Published("HideSelection", &C::HideSelection, &C::SetHideSelection).Default(true)},
+      PublishedControlProperties({"ImeMode", "ImeName"}),
+      {Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0)},
+      {Published("OEMConvert", &C::OEMConvert, &C::SetOEMConvert).Default(false)},
+      PublishedControlProperties({"ParentBiDiMode"}),
+      {PublishedControlProperty("ParentColor").Default(false)},
+      PublishedControlProperties({"ParentCtl3D", "ParentFont", "ParentShowHint"}),
+      std::move(AfterParentShowHint),
+      PublishedControlProperties({"PopupMenu"}),
+      {Published("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false)},
+      PublishedControlProperties({"ShowHint", "TabOrder"}),
+      {PublishedControlProperty("TabStop").Default(true)},
+      std::move(AfterTabStop),
+      PublishedControlProperties({"Visible"}),
+  });
+}
+
+}  // namespace
+
+const TMetaClass* TEdit::StaticClass() {
+  using C = TEdit;
+  static const TMetaClass Class = DeclareClass<C, TCustomEdit>(EditProperties(
+      {Published("AutoSelect", &C::AutoSelect, &C::SetAutoSelect).Default(true)},
+      {
+          Published("CharCase", &C::CharCase, &C::SetCharCase)
+              .Names({"ecNormal", "ecUpperCase", "ecLowerCase"})
+              .Default(TEditCharCase::ecNormal),
+      },
+      {Published("PasswordChar", &C::PasswordChar, &C::SetPasswordChar)},
+      {Published("Text", &C::Text, &C::SetText)}));
+  return &Class;
+}
+
+// The lines stream as Lines; the text they make is not stored again.
+const TMetaClass* TMemo::StaticClass() {
+  using C = TMemo;
+  static const TMetaClass Class = DeclareClass<C, TCustomMemo>(EditProperties(
+      {}, {Published("Lines", &C::Lines, &C::SetLines)}, {},
+      {
+          Published("ScrollBars", &C::ScrollBars, &C::SetScrollBars)
+              .Names({"ssNone", "ssHorizontal", "ssVertical", "ssBoth"})
+              .Default(TScrollStyle::ssNone),
+          Published("WantReturns", &C::WantReturns, &C::SetWantReturns).Default(true),
+          Published("WantTabs", &C::WantTabs, &C::SetWantTabs).Default(false),
+          Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(true),
+      }));
+  return &Class;
 }

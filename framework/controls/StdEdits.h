@@ -205,6 +205,8 @@ private:
 };
 
 class TEdit : public TCustomEdit {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomEdit::TCustomEdit;
 };
@@ -330,6 +332,8 @@ private:
 };
 
 class TMemo : public TCustomMemo {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomMemo::TCustomMemo;
 };

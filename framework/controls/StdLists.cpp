@@ -7,6 +7,8 @@
 #include "framework/controls/internal/StdControlsHost.h"
 #include "framework/controls/internal/StdListsInternal.h"
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/core/TypInfo.h"
+#include "framework/controls/ControlProperties.h"
 
 namespace {
 
@@ -802,4 +804,57 @@ TRect TCustomListBox::ItemRect(int Index) const {
   }
   const int height = ItemHeight();
   return Bounds(0, (Index - FTopIndex) * height, ClientWidth(), height);
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+const TMetaClass* TCustomListBox::StaticClass() {
+  using C = TCustomListBox;
+  static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Align", "Anchors", "BiDiMode"}),
+      {
+          Published("BorderStyle", &C::BorderStyle, &C::SetBorderStyle)
+              .Names({"bsNone", "bsSingle"})
+              .Default(TBorderStyle::bsSingle),
+      },
+      {PublishedControlProperty("Color").Default(clWindow)},
+      {Published("Columns", &C::Columns, &C::SetColumns).Default(0)},
+      PublishedControlProperties({"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled"}),
+      {Published("ExtendedSelect", &C::ExtendedSelect, &C::SetExtendedSelect).Default(true)},
+      PublishedControlProperties({"Font", "ImeMode", "ImeName"}),
+      {
+          Published("IntegralHeight", &C::IntegralHeight, &C::SetIntegralHeight).Default(false),
+          // A standard list's items are a line of text high, whatever was set.
+          Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight)
+              .Default(16)
+              .Stored([](const TPersistent* List) {
+                return static_cast<const C*>(List)->Style() != TListBoxStyle::lbStandard;
+              }),
+          Published("Items", &C::Items, &C::SetItems),
+          Published("MultiSelect", &C::MultiSelect, &C::SetMultiSelect).Default(false),
+      },
+      PublishedControlProperties({"ParentBiDiMode"}),
+      {PublishedControlProperty("ParentColor").Default(false)},
+      PublishedControlProperties({"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"}),
+      {Published("ScrollWidth", &C::ScrollWidth, &C::SetScrollWidth).Default(0)},
+      PublishedControlProperties({"ShowHint"}),
+      {
+          Published("Sorted", &C::Sorted, &C::SetSorted).Default(false),
+          Published("Style", &C::Style, &C::SetStyle)
+              .Names({"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual", "lbVirtualOwnerDraw"})
+              .Default(TListBoxStyle::lbStandard),
+      },
+      PublishedControlProperties({"TabOrder"}),
+      {PublishedControlProperty("TabStop").Default(true)},
+      {Published("TabWidth", &C::TabWidth, &C::SetTabWidth).Default(0)},
+      PublishedControlProperties({"Visible"}),
+  }));
+  return &Class;
+}
+
+const TMetaClass* TListBox::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TListBox, TCustomListBox>();
+  return &Class;
 }

@@ -179,6 +179,8 @@ private:
 enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 
 class TCustomListBox : public TWinControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TCustomListBox(TComponent* AOwner);
   ~TCustomListBox() override;
@@ -316,6 +318,8 @@ private:
 };
 
 class TListBox : public TCustomListBox {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomListBox::TCustomListBox;
 };

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -201,6 +205,32 @@ void TWinControl::CMShowHintChanged(TMessage& Message) {
   SendToChildren(CM_PARENTSHOWHINTCHANGED);
 }
 
+void TWinControl::CMBiDiModeChanged(TMessage& Message) {
+  TControl::CMBiDiModeChanged(Message);
+  SendToChildren(CM_PARENTBIDIMODECHANGED);
+}
+
+void TWinControl::SetCtl3D(bool Value) {
+  FParentCtl3D = false;
+  TakeCtl3D(Value);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+  if (FParentCtl3D == Value) return;
+  FParentCtl3D = Value;
+  if (Value && Parent()) TakeCtl3D(Parent()->Ctl3D());
+}
+
+// The look (which controls drawing their own frames paint by) passes on to
+// the windowed children that follow their parent's.
+void TWinControl::TakeCtl3D(bool Value) {
+  if (FCtl3D == Value) return;
+  FCtl3D = Value;
+  Invalidate();
+  for (TControl* control : FControls)
+    if (auto* child = dynamic_cast<TWinControl*>(control); child && child->FParentCtl3D) child->TakeCtl3D(Value);
+}
+
 TBackBuffer& TWinControl::BackBuffer() {
   if (!FBackBuffer) FBackBuffer = std::make_unique<TBackBuffer>();
   return *FBackBuffer;
@@ -293,7 +323,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
   FControls.push_back(AControl);
   AControl->FParent = this;
-  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) InsertTab(windowed);
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->TakesTabPlace()) InsertTab(windowed);
   AControl->UpdateAnchorRules();
   if (HandleAllocated() && !AControl->WindowHost()) AControl->CreateHostNow();
   else if (AControl->WindowHost()) {
@@ -305,6 +335,9 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTSHOWHINTCHANGED);
   AControl->Perform(CM_PARENTCOLORCHANGED);
   AControl->Perform(CM_PARENTFONTCHANGED);
+  AControl->Perform(CM_PARENTBIDIMODECHANGED);
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->FParentCtl3D)
+    windowed->TakeCtl3D(FCtl3D);
   Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
   if (AControl->Align() != TAlign::alNone) Realign();
   AControl->UpdateShowing();
@@ -546,18 +579,51 @@ void TWinControl::RemoveTab(TWinControl* Control) {
 int TWinControl::TabOrder() const {
   if (!Parent()) return -1;
   const auto& list = Parent()->FTabList;
-  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+  const auto at = std::find(list.begin(), list.end(), this);
+  return at == list.end() ? -1 : static_cast<int>(at - list.begin());
 }
 
+// A place read from a resource waits until the parent has read all its
+// children (TakeReadTabOrders).
 void TWinControl::SetTabOrder(int Value) {
-  if (!Parent()) return;
-  auto& list = Parent()->FTabList;
+  if (ComponentState().Contains(TComponentStateFlag::csReading))
+    FReadTabOrder = Value;
+  else
+    MoveTab(Value);
+}
+
+void TWinControl::MoveTab(int Value) {
   const int current = TabOrder();
+  if (current < 0) return;
+  auto& list = Parent()->FTabList;
   const int count = static_cast<int>(list.size());
   if (Value < 0 || Value >= count) Value = count - 1;
   if (Value == current) return;
   list.erase(list.begin() + current);
   list.insert(list.begin() + Value, this);
+}
+
+void TWinControl::ReadState(TReader* Reader) {
+  TControl::ReadState(Reader);
+  TakeReadTabOrders();
+  // A control read on its own, not as a child of a window being read.
+  const bool parentReading = Parent() && Parent()->ComponentState().Contains(TComponentStateFlag::csReading);
+  if (FReadTabOrder && !parentReading) MoveTab(*std::exchange(FReadTabOrder, std::nullopt));
+}
+
+// The children move to their places in the order of the places (-1, the
+// last place, after the others): a child moved to its place leaves the
+// places before it as they are.
+void TWinControl::TakeReadTabOrders() {
+  std::vector<TWinControl*> placed;
+  for (TWinControl* child : FTabList)
+    if (child->FReadTabOrder) placed.push_back(child);
+  const auto place = [](const TWinControl* Child) {
+    return *Child->FReadTabOrder < 0 ? std::numeric_limits<int>::max() : *Child->FReadTabOrder;
+  };
+  std::stable_sort(placed.begin(), placed.end(),
+                   [&](const TWinControl* A, const TWinControl* B) { return place(A) < place(B); });
+  for (TWinControl* child : placed) child->MoveTab(*std::exchange(child->FReadTabOrder, std::nullopt));
 }
 
 bool TWinControl::CanFocus() const {

@@ -319,20 +319,26 @@ private:
     return value;
   }
 
+  // A float is told by the fraction or exponent after its digits, before
+  // they are taken as an integer: its integer part may be beyond 64 bits.
   void ReadNumber() {
     const size_t start = FPos;
     const bool negative = FText[FPos] == '-';
     if (FText[FPos] == '-' || FText[FPos] == '+') ++FPos;
-    const bool hex = FText[FPos] == '$';
+    const size_t digitsEnd = FText.find_first_not_of("0123456789", FPos);
+    if (digitsEnd != String::npos && digitsEnd > FPos &&
+        (FText[digitsEnd] == '.' || FText[digitsEnd] == 'E' || FText[digitsEnd] == 'e'))
+      return ReadFloat(start);
     const std::uint64_t magnitude = TakeNumber();
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
     if (magnitude > limit) Error("Number expected");
     FInteger = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     FToken = TToken::toInteger;
-    const bool fraction = FPos < FText.size() && (FText[FPos] == '.' || FText[FPos] == 'E' || FText[FPos] == 'e');
-    if (hex || !fraction) return;
-    const char* first = FText.data() + start + (FText[start] == '+' ? 1 : 0);
+  }
+
+  void ReadFloat(size_t Start) {
+    const char* first = FText.data() + Start + (FText[Start] == '+' ? 1 : 0);
     const auto [end, error] = std::from_chars(first, FText.data() + FText.size(), FFloat);
     if (error != std::errc() || !std::isfinite(FFloat)) Error("Number expected");
     FPos = static_cast<size_t>(end - FText.data());

@@ -149,6 +149,18 @@ const TMetaClass* FindClass(const String& ClassName) {
   return found;
 }
 
+std::vector<const TMetaClass*> RegisteredClasses() {
+  TClassRegistry& registry = Registry();
+  std::lock_guard<std::mutex> hold(registry.Lock);
+  std::vector<const TMetaClass*> classes;
+  for (const auto& entry : registry.Classes) classes.push_back(entry.second);
+  return classes;
+}
+
+TClassRegistration::TClassRegistration(std::initializer_list<const TMetaClass*> Classes) : FClasses(Classes) {
+  RegisterClasses(Classes);
+}
+
 const TPropInfo* GetPropInfo(const TPersistent* Instance, const String& Name) {
   return Instance ? Instance->ClassType()->FindProperty(Name) : nullptr;
 }

@@ -127,9 +127,11 @@ public:
     return std::move(*this);
   }
 
-  // The ordinal a value of an ordinal property type travels as: a signed
-  // integer of the type's own width (so a 32-bit colour streams as the 32-bit
-  // value the framework writes), an enumeration's ordinal, a set's bits.
+  // The ordinal a value of an ordinal property type travels as: the integer's
+  // own value, signed or unsigned (so a byte 255 streams as 255 and a signed
+  // 32-bit colour as the negative value the framework writes for a system
+  // colour), an enumeration's ordinal, a set's bits. A 64-bit unsigned value
+  // above the signed range travels as its bits.
   template <typename V>
   static std::int64_t OrdinalOf(V Value);
 
@@ -212,6 +214,33 @@ void RegisterClasses(std::initializer_list<const TMetaClass*> Classes);
 // raises EClassNotFound "Class %s not found".
 const TMetaClass* GetClass(const String& ClassName);
 const TMetaClass* FindClass(const String& ClassName);
+// Every registered class, by name.
+std::vector<const TMetaClass*> RegisteredClasses();
+
+// A library's classes that a form resource can hold are registered when the
+// program starts, in every program that links the library, not only in
+// those that happen to call one of the classes' units. The library has one
+// registration unit, <Library>Classes.cpp, which
+//   - answers its classes from a function (the round-trip tests iterate it),
+//     registering them on the first call, and calls it from a static object
+//     so that they are registered before main;
+//   - defines an extern "C" function VornaxisLink<Library>Classes, doing
+//     nothing, that the library's CMake target names to the linker with
+//     vornaxis_class_registration(<target> VornaxisLink<Library>Classes)
+//     (cmake/Vornaxis.cmake), called after the library is defined: a static
+//     library leaves out a unit nothing refers to, and the named symbol
+//     makes every program that links the library keep this one.
+// framework/controls/ControlClasses.cpp and the calls in
+// framework/CMakeLists.txt are the model to copy; tests/support/
+// ClassRoundTrip.h says how the set's test program checks the classes.
+class TClassRegistration {
+public:
+  explicit TClassRegistration(std::initializer_list<const TMetaClass*> Classes);
+  const std::vector<const TMetaClass*>& Classes() const { return FClasses; }
+
+private:
+  std::vector<const TMetaClass*> FClasses;
+};
 
 // The published property of that name of Instance's class, or null.
 const TPropInfo* GetPropInfo(const TPersistent* Instance, const String& Name);
@@ -258,13 +287,20 @@ struct TSetOf<TEnumSet<E>> : std::true_type {
   using Element = E;
 };
 
+// A character streams as a text of one character (none for #0), as the
+// classic format writes a character property.
 template <typename V>
-constexpr bool IsOrdinal = std::is_integral_v<V> || std::is_enum_v<V> || TSetOf<V>::value;
+constexpr bool IsChar = std::is_same_v<V, char>;
+
+template <typename V>
+constexpr bool IsOrdinal = (std::is_integral_v<V> && !IsChar<V>) || std::is_enum_v<V> || TSetOf<V>::value;
 
 template <typename V>
 constexpr TTypeKind KindOf() {
   if constexpr (std::is_same_v<V, bool> || std::is_enum_v<V>)
     return TTypeKind::tkEnumeration;
+  else if constexpr (IsChar<V>)
+    return TTypeKind::tkString;
   else if constexpr (std::is_integral_v<V>)
     return TTypeKind::tkInteger;
   else if constexpr (TSetOf<V>::value)
@@ -282,7 +318,9 @@ constexpr TTypeKind KindOf() {
 
 template <typename V>
 TPropInfo::TValue ToValue(const V& Value) {
-  if constexpr (IsOrdinal<V>)
+  if constexpr (IsChar<V>)
+    return Value ? String(1, Value) : String();
+  else if constexpr (IsOrdinal<V>)
     return TPropInfo::OrdinalOf(Value);
   else if constexpr (std::is_floating_point_v<V>)
     return static_cast<double>(Value);
@@ -294,7 +332,10 @@ TPropInfo::TValue ToValue(const V& Value) {
 
 template <typename V>
 V FromValue(const TPropInfo::TValue& Value) {
-  if constexpr (std::is_same_v<V, bool>) {
+  if constexpr (IsChar<V>) {
+    const String& text = std::get<String>(Value);
+    return text.empty() ? '\0' : text[0];
+  } else if constexpr (std::is_same_v<V, bool>) {
     return std::get<std::int64_t>(Value) != 0;
   } else if constexpr (TSetOf<V>::value) {
     const auto bits = static_cast<std::uint64_t>(std::get<std::int64_t>(Value));
@@ -338,7 +379,7 @@ std::int64_t TPropInfo::OrdinalOf(V Value) {
   else if constexpr (typinfo_detail::TSetOf<V>::value)
     return static_cast<std::int64_t>(Value.Bits());
   else
-    return static_cast<std::int64_t>(static_cast<std::make_signed_t<V>>(Value));
+    return static_cast<std::int64_t>(Value);
 }
 
 // A published property read through Get and written through Set (null for
@@ -362,7 +403,10 @@ TPropInfo Published(const String& Name, G Get, S Set = nullptr) {
   }
   TPropInfo info(Name, kind, std::move(getter), std::move(setter),
                  std::is_same_v<V, bool> ? TEnumNames{"False", "True"} : TEnumNames{});
-  if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool> && sizeof(V) < sizeof(std::int64_t)) {
+  if constexpr (typinfo_detail::IsOrdinal<V> && std::is_integral_v<V> && !std::is_same_v<V, bool> &&
+                sizeof(V) < sizeof(std::int64_t)) {
+    // An unsigned property also takes the negative value of its width that
+    // older streams wrote for it (-1 for a byte 255), as the same bits.
     info.SetOrdRange(std::numeric_limits<std::make_signed_t<V>>::min(), std::numeric_limits<V>::max());
   } else if constexpr (kind == TTypeKind::tkClass) {
     using Object = std::remove_cv_t<std::remove_pointer_t<V>>;

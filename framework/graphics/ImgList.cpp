@@ -1,8 +1,12 @@
 #include "framework/graphics/ImgList.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/graphics/internal/GraphicsQt.h"
+#include "framework/core/Filer.h"
+#include "framework/core/Streams.h"
+#include "framework/core/TypInfo.h"
 
 struct TCustomImageList::TData {
   std::vector<QImage> Images;  // ARGB, alpha 0 where transparent
@@ -63,6 +67,42 @@ QImage Blended(const QImage& image, const QColor& colour, int percent) {
       result.setPixel(x, y, qRgb(mix(qRed(p), colour.red()), mix(qGreen(p), colour.green()), mix(qBlue(p), colour.blue())));
     }
   return result;
+}
+
+// The images side by side: their colours, or (AsMask) white where they are
+// transparent and black elsewhere.
+QImage Strip(const std::vector<QImage>& images, QSize size, bool asMask) {
+  QImage strip(size.width() * static_cast<int>(images.size()), size.height(), QImage::Format_RGB32);
+  strip.fill(Qt::black);
+  for (std::size_t n = 0; n < images.size(); ++n)
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const QRgb pixel = images[n].pixel(x, y);
+        const QRgb shown = asMask ? (qAlpha(pixel) == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) : (pixel | 0xFF000000u);
+        strip.setPixel(static_cast<int>(n) * size.width() + x, y, shown);
+      }
+  return strip;
+}
+
+void WriteStrip(TStream* stream, const QImage& strip, TPixelFormat format) {
+  TBitmap bitmap;
+  SetBitmapImage(bitmap, strip, format);
+  TStringStream bytes;
+  bitmap.SaveToStream(&bytes);
+  stream->WriteValue(static_cast<std::uint32_t>(bytes.DataString().size()));
+  stream->WriteString(bytes.DataString());
+}
+
+[[noreturn]] void InvalidStrip() { throw EInvalidGraphic("Bitmap image is not valid"); }
+
+// A strip of at least Width x Height.
+void ReadStrip(TStream* stream, TBitmap& bitmap, int width, int height) {
+  const auto size = stream->ReadValue<std::uint32_t>();
+  if (size > stream->Size() - stream->Position()) InvalidStrip();
+  TStringStream bytes(stream->ReadString(size));
+  bitmap.LoadFromStream(&bytes);
+  if (bitmap.Height() != height || bitmap.Width() < width) InvalidStrip();
+  bitmap.SetSize(width, height);
 }
 
 QImage MaskOf(const QImage& image) {
@@ -315,4 +355,65 @@ void ChangeImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeL
     Field->RegisterChanges(Link);
     Field->FreeNotification(Watcher);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Published properties and streaming
+
+void TCustomImageList::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  const auto* ancestor = dynamic_cast<const TCustomImageList*>(Filer->Ancestor());
+  const bool differs = ancestor ? ancestor->FWidth != FWidth || ancestor->FHeight != FHeight ||
+                                      ancestor->FData->Images != FData->Images
+                                : Count() > 0;
+  Filer->DefineBinaryProperty(
+      "Bitmap", [this](TStream* Stream) { ReadImages(Stream); },
+      [this](TStream* Stream) { WriteImages(Stream); }, differs);
+}
+
+void TCustomImageList::WriteImages(TStream* Stream) const {
+  Stream->WriteValue(static_cast<std::int32_t>(Count()));
+  if (Count() == 0) return;
+  const QSize size(FWidth, FHeight);
+  WriteStrip(Stream, Strip(FData->Images, size, false), pf24bit);
+  if (FMasked) WriteStrip(Stream, Strip(FData->Images, size, true), pf1bit);
+}
+
+// Read after the published properties: the list has its image size and
+// knows whether a mask follows. An unmasked list's images are opaque.
+void TCustomImageList::ReadImages(TStream* Stream) {
+  const auto count = Stream->ReadValue<std::int32_t>();
+  if (count < 0 || count > std::numeric_limits<int>::max() / FWidth) InvalidStrip();
+  TBitmap image;
+  TBitmap mask;
+  if (count > 0) {
+    ReadStrip(Stream, image, count * FWidth, FHeight);
+    if (FMasked) ReadStrip(Stream, mask, count * FWidth, FHeight);
+  }
+  BeginUpdate();
+  Clear();
+  if (count > 0) Add(&image, FMasked ? &mask : nullptr);
+  EndUpdate();
+}
+
+const TMetaClass* TCustomImageList::StaticClass() {
+  using C = TCustomImageList;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("AllocBy", &C::AllocBy, &C::SetAllocBy).Default(4),
+      Published("BlendColor", &C::BlendColor, &C::SetBlendColor).Idents(ColorIdents()).Default(clNone),
+      Published("BkColor", &C::BkColor, &C::SetBkColor).Idents(ColorIdents()).Default(clNone),
+      Published("DrawingStyle", &C::DrawingStyle, &C::SetDrawingStyle)
+          .Names({"dsFocus", "dsSelected", "dsNormal", "dsTransparent"})
+          .Default(dsNormal),
+      Published("Height", &C::Height, &C::SetHeight).Default(16),
+      Published("ImageType", &C::ImageType, &C::SetImageType).Names({"itImage", "itMask"}).Default(itImage),
+      Published("Masked", &C::Masked, &C::SetMasked).Default(true),
+      Published("Width", &C::Width, &C::SetWidth).Default(16),
+  });
+  return &Class;
+}
+
+const TMetaClass* TImageList::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TImageList, TCustomImageList>();
+  return &Class;
 }

@@ -32,6 +32,8 @@ private:
 };
 
 class TCustomImageList : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TCustomImageList(TComponent* AOwner);
   // A list of the given image size.
@@ -98,10 +100,18 @@ public:
 protected:
   virtual void Change();
   virtual void DoDraw(int Index, TCanvas* Canvas, int X, int Y, TDrawingStyle Style, TImageType Type, bool Enabled);
+  // A form resource holds the images as the binary property "Bitmap": the
+  // number of images (32 bits), then the images side by side as one bitmap
+  // and, for a masked list, the mask (white where transparent), each a
+  // 32-bit byte count followed by the bitmap's stream form. This is the
+  // layout the settings set's image list items read as their "Bitmap".
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   void CheckIndex(int Index) const;
   void SetSize(int AWidth, int AHeight);
+  void ReadImages(TStream* Stream);
+  void WriteImages(TStream* Stream) const;
 
   std::unique_ptr<TData> FData;
   int FWidth = 16;
@@ -118,6 +128,8 @@ private:
 };
 
 class TImageList : public TCustomImageList {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCustomImageList::TCustomImageList;
 };

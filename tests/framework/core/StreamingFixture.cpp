@@ -106,4 +106,16 @@ void TSampleComponent::GetChildren(const TGetChildProc& Proc, TComponent*) {
   for (int i = 0; i < ComponentCount(); ++i) Proc(Components(i));
 }
 
-void RegisterSampleClasses() { RegisterClasses({TSampleComponent::StaticClass(), TSampleFont::StaticClass()}); }
+const TMetaClass* TSampleUnsigned::StaticClass() {
+  using C = TSampleUnsigned;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("Opacity", &C::Opacity, &C::SetOpacity).Default(0),
+      Published("Key", &C::Key, &C::SetKey).Default(0),
+      Published("Interval", &C::Interval, &C::SetInterval).Default(0),
+  });
+  return &Class;
+}
+
+void RegisterSampleClasses() {
+  RegisterClasses({TSampleComponent::StaticClass(), TSampleFont::StaticClass(), TSampleUnsigned::StaticClass()});
+}

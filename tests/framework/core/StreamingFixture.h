@@ -114,5 +114,24 @@ private:
   TComponent* FBuddy = nullptr;
 };
 
-// Registers TSampleComponent and TSampleFont (once; again does nothing).
+// Unsigned properties of each width.
+class TSampleUnsigned : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  using TComponent::TComponent;
+  std::uint8_t Opacity() const { return FOpacity; }
+  void SetOpacity(std::uint8_t Value) { FOpacity = Value; }
+  std::uint16_t Key() const { return FKey; }
+  void SetKey(std::uint16_t Value) { FKey = Value; }
+  std::uint32_t Interval() const { return FInterval; }
+  void SetInterval(std::uint32_t Value) { FInterval = Value; }
+
+private:
+  std::uint8_t FOpacity = 0;
+  std::uint16_t FKey = 0;
+  std::uint32_t FInterval = 0;
+};
+
+// Registers the sample classes (once; again does nothing).
 void RegisterSampleClasses();

@@ -420,6 +420,17 @@ TEST_F(Streaming, FloatsTravelAsTenByteExtendeds) {
   EXPECT_FALSE(ExtendedToDouble(tooLarge, ignored));
 }
 
+// A float's text has no exponent up to 21 digits, more than a 64-bit
+// integer holds; it still converts back as the float it is.
+TEST_F(Streaming, AFloatWithMoreIntegerDigitsThanAnIntegerHoldsConvertsBack) {
+  for (const double value : {-36749384667424096256.0, 1e20, 18446744073709551616.0}) {
+    TSampleComponent sample(nullptr);
+    sample.SetRatio(value);
+    const String bytes = Written(&sample);
+    EXPECT_EQ(TextToBinary(BinaryToText(bytes)), bytes) << BinaryToText(bytes);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Classes and published properties
 
@@ -552,4 +563,40 @@ TEST(PublishedProperties, ATextWithADefaultIsWrittenWhenItDiffersEvenEmpty) {
     stream.ReadComponent(&copy);
     EXPECT_EQ(copy.Caption(), c.Caption);
   }
+}
+
+TEST(PublishedProperties, UnsignedValuesTravelAsTheirOwnNumbersInTheSmallestTypeThatHoldsThem) {
+  RegisterSampleClasses();
+  TSampleUnsigned holder(nullptr);
+  holder.SetOpacity(255);
+  holder.SetKey(48213);
+  holder.SetInterval(3000000000u);
+  const String bytes = Written(&holder);
+  // clang-format off
+  EXPECT_EQ(bytes, "TPF0" "\x0FTSampleUnsigned" "\x00"s +
+                   "\x07Opacity"  "\x03\xFF\x00"s +                          // vaInt16
+                   "\x03Key"      "\x04\x55\xBC\x00\x00"s +                  // vaInt32
+                   "\x08Interval" "\x13\x00\x5E\xD0\xB2\x00\x00\x00\x00"s +  // vaInt64
+                   "\x00\x00"s);
+  // clang-format on
+  const String text = BinaryToText(bytes);
+  EXPECT_EQ(text, Lines({"object TSampleUnsigned", "  Opacity = 255", "  Key = 48213", "  Interval = 3000000000", "end"}));
+
+  for (const String& form : {bytes, TextToBinary(text)}) {
+    TSampleUnsigned copy(nullptr);
+    TStringStream stream(form);
+    stream.ReadComponent(&copy);
+    EXPECT_EQ(copy.Opacity(), 255);
+    EXPECT_EQ(copy.Key(), 48213);
+    EXPECT_EQ(copy.Interval(), 3000000000u);
+  }
+}
+
+TEST(PublishedProperties, AnUnsignedValueOlderStreamsWroteAsNegativeReadsAsTheSameBits) {
+  RegisterSampleClasses();
+  TSampleUnsigned copy(nullptr);
+  TStringStream stream(TextToBinary(Lines({"object TSampleUnsigned", "  Opacity = -1", "  Key = -17323", "end"})));
+  stream.ReadComponent(&copy);
+  EXPECT_EQ(copy.Opacity(), 255);
+  EXPECT_EQ(copy.Key(), 48213);
 }

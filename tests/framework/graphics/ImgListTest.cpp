@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/StreamedText.h"
+
 namespace {
 
 // A strip of two 16 x 16 images on fuchsia: the first has a black square at
@@ -112,4 +114,62 @@ TEST(ImageList, MasksReplaceDeleteAndChangeLinks) {
   EXPECT_EQ(linked, 4);
   list.UnRegisterChanges(&link);
   EXPECT_EQ(link.Sender(), nullptr);
+}
+
+namespace {
+
+// The images' hex in the text form, from the first byte on.
+String::size_type HexStart(const String& Text) {
+  const auto at = Text.find("Bitmap = {");
+  return at == String::npos ? at : Text.find_first_of("0123456789ABCDEF", at + 10);
+}
+
+}  // namespace
+
+// A form resource holds the images: a masked list keeps which pixels are
+// transparent, an unmasked one stores them opaque (the colour they hold).
+TEST(ImageList, AFormResourceHoldsItsImages) {
+  for (const bool masked : {true, false}) {
+    SCOPED_TRACE(masked ? "masked" : "unmasked");
+    TImageList list(nullptr);
+    list.SetName("Images");
+    list.SetMasked(masked);
+    auto strip = Strip();
+    list.AddMasked(strip.get(), clFuchsia);
+    const String text = testing_support::WrittenText(&list);
+    // The number of images, then the strip's byte count and its bitmap.
+    const auto hex = HexStart(text);
+    ASSERT_NE(hex, String::npos) << text;
+    EXPECT_EQ(text.substr(hex, 8), "02000000");
+    EXPECT_EQ(text.substr(hex + 16, 4), "424D");
+
+    TImageList copy(nullptr);
+    testing_support::ReadInto(testing_support::TextAsBytes(text), &copy);
+    ASSERT_EQ(copy.Count(), 2);
+    auto target = Target();
+    copy.Draw(target->Canvas(), 2, 2, 0);
+    EXPECT_EQ(target->Canvas()->Pixels(6, 6), clBlack);
+    EXPECT_EQ(target->Canvas()->Pixels(14, 14), clRed);
+    EXPECT_EQ(target->Canvas()->Pixels(2, 2), masked ? clLime : clBlack);
+    copy.Draw(target->Canvas(), 0, 0, 1);
+    EXPECT_EQ(target->Canvas()->Pixels(0, 0), clBlue);
+  }
+}
+
+TEST(ImageList, AnEmptyListWritesNoImagesAndDamagedImagesAreRefused) {
+  TImageList list(nullptr);
+  list.SetName("Images");
+  EXPECT_EQ(testing_support::WrittenText(&list).find("Bitmap"), String::npos);
+  auto strip = Strip();
+  list.AddMasked(strip.get(), clFuchsia);
+  const String text = testing_support::WrittenText(&list);
+  ASSERT_NE(HexStart(text), String::npos) << text;
+  // More images than the strip holds; more than any strip can hold.
+  for (const char* count : {"03000000", "FFFFFF7F", "FFFFFFFF"}) {
+    SCOPED_TRACE(count);
+    String damaged = text;
+    damaged.replace(HexStart(damaged), 8, count);
+    TImageList copy(nullptr);
+    EXPECT_THROW(testing_support::ReadInto(testing_support::TextAsBytes(damaged), &copy), Exception);
+  }
 }

@@ -1,0 +1,198 @@
+// Every component class of the framework streams its published properties
+// and reads them back; a form holding one of each reads back whole.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/ActnList.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ControlClasses.h"
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/ImageControl.h"
+#include "framework/controls/Menus.h"
+#include "framework/controls/ProgressBar.h"
+#include "framework/controls/StdCombo.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
+#include "framework/controls/StdLists.h"
+#include "framework/core/CoreClasses.h"
+#include "framework/core/Timers.h"
+#include "framework/graphics/ImgList.h"
+#include "tests/support/ClassRoundTrip.h"
+#include "tests/support/StreamedText.h"
+
+namespace {
+
+using testing_support::TClassStreamingCase;
+
+// A control is placed in a window beside another windowed control, so that
+// its tab order can change.
+class TControlPlacement {
+public:
+  void operator()(TComponent* Instance) {
+    auto* control = dynamic_cast<TControl*>(Instance);
+    if (!control || dynamic_cast<TCustomForm*>(Instance)) return;
+    auto host = std::make_unique<TForm>(nullptr);
+    (new TPanel(host.get()))->SetParent(host.get());
+    control->SetParent(host.get());
+    FHosts.push_back(std::move(host));
+  }
+
+private:
+  std::vector<std::unique_ptr<TForm>> FHosts;
+};
+
+std::vector<TClassStreamingCase> FrameworkCases() {
+  const std::vector<String> placement = {"Left", "Top", "Width", "Height"};
+  const auto with = [&](std::vector<String> Names) {
+    std::vector<String> all = placement;
+    all.insert(all.end(), Names.begin(), Names.end());
+    return all;
+  };
+  return {
+      {TTimer::StaticClass(), {}},
+      // An MDI child needs an MDI frame; the active control a child of the
+      // form (the form test has one).
+      {TForm::StaticClass(),
+       {"Left", "Top", "ClientHeight", "ClientWidth"},
+       {{"FormStyle", "fsStayOnTop"}},
+       {{"ClientHeight", {"ClientWidth"}}, {"ClientWidth", {"ClientHeight"}}},
+       {"ActiveControl"}},
+      // A label sizes itself to its caption.
+      {TLabel::StaticClass(), with({}), {}, {}, {"Width", "Height"}},
+      {TButton::StaticClass(), with({"TabOrder"}), {}, {}, {}},
+      {TCheckBox::StaticClass(), with({"TabOrder"}), {}, {{"Checked", {"State"}}, {"State", {"Checked"}}}, {}},
+      {TGroupBox::StaticClass(), with({"TabOrder"}), {}, {}, {}},
+      {TEdit::StaticClass(), with({"TabOrder"}), {}, {}, {}},
+      {TMemo::StaticClass(), with({"TabOrder"}), {}, {}, {}},
+      // A standard list's item height is its font's line.
+      {TListBox::StaticClass(), with({"TabOrder"}), {}, {{"Style", {"ItemHeight"}}}, {"ItemHeight"}},
+      // An item index needs items (the form test has them).
+      {TComboBox::StaticClass(), with({"TabOrder"}), {}, {}, {"ItemIndex"}},
+      {TPanel::StaticClass(), with({"TabOrder"}), {}, {}, {}},
+      {TProgressBar::StaticClass(), with({"TabOrder"}), {}, {{"Min", {"Position"}}}, {}},
+      // Only a button of a group stays down (the form test has one).
+      {TSpeedButton::StaticClass(), with({}), {{"NumGlyphs", "2"}}, {}, {"Down"}},
+      {TImage::StaticClass(), with({}), {}, {}, {}},
+      {TImageList::StaticClass(), {}},
+      {TMainMenu::StaticClass(), {}},
+      {TPopupMenu::StaticClass(), {}},
+      {TMenuItem::StaticClass(), {}},
+      {TActionList::StaticClass(), {}},
+      {TAction::StaticClass(), {}},
+  };
+}
+
+TEST(ClassStreaming, EveryFrameworkClassIsRegisteredAndHasARoundTrip) {
+  std::vector<const TMetaClass*> classes = FrameworkControlClasses();
+  classes.insert(classes.end(), FrameworkCoreClasses().begin(), FrameworkCoreClasses().end());
+  testing_support::ExpectEveryClassHasACase(classes, FrameworkCases());
+}
+
+TEST(ClassStreaming, EveryFrameworkClassWritesAndReadsBackItsPublishedProperties) {
+  TControlPlacement placement;
+  testing_support::ExpectClassesRoundTrip(FrameworkCases(), std::ref(placement));
+}
+
+}  // namespace
+
+namespace {
+
+template <typename T>
+T* Add(TForm* Form, const String& Name) {
+  auto* component = new T(Form);
+  component->SetName(Name);
+  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Form);
+  return component;
+}
+
+TMenuItem* AddItem(TForm* Form, TMenuItem* Parent, const String& Name, const String& Caption) {
+  auto* item = new TMenuItem(Form);
+  item->SetName(Name);
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+}  // namespace
+
+std::vector<String> TabOrderNames(const TWinControl& Window) {
+  std::vector<TWinControl*> controls;
+  Window.GetTabOrderList(controls);
+  std::vector<String> names;
+  for (const TWinControl* control : controls) names.push_back(control->Name());
+  return names;
+}
+
+// The controls' tab order is the reverse of the order they were made in, so
+// that a place read names one not read yet; the menu bar shown for the menu
+// takes no place in it.
+TEST(ClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
+  TForm form(nullptr);
+  form.SetName("Main");
+  form.SetCaption("Every component");
+  auto* menu = Add<TMainMenu>(&form, "MainMenu");
+  TMenuItem* file = AddItem(&form, menu->Items(), "FileMenu", "&File");
+  TMenuItem* recent = AddItem(&form, file, "RecentMenu", "&Recent");
+  AddItem(&form, recent, "FirstRecent", "one.txt");
+  AddItem(&form, file, "ExitItem", "E&xit");
+  form.SetMenu(menu);
+  auto* popup = Add<TPopupMenu>(&form, "Popup");
+  AddItem(&form, popup->Items(), "CopyItem", "&Copy");
+  auto* images = Add<TImageList>(&form, "Images");
+  images->SetWidth(24);
+  TBitmap strip(48, 24);
+  strip.Canvas()->Brush()->SetColor(clNavy);
+  strip.Canvas()->FillRect(Rect(0, 0, 48, 24));
+  images->AddMasked(&strip, clFuchsia);
+  Add<TActionList>(&form, "Actions");
+  Add<TTimer>(&form, "Ticker")->SetInterval(250);
+  auto* panel = Add<TPanel>(&form, "Panel");
+  panel->SetCaption("Panel");
+  Add<TButton>(&form, "Ok")->SetCaption("OK");
+  Add<TCheckBox>(&form, "Check")->SetChecked(true);
+  Add<TGroupBox>(&form, "Group")->SetCaption("Group");
+  Add<TEdit>(&form, "Edit")->SetText("typed");
+  Add<TMemo>(&form, "Memo")->Lines()->Add("a line");
+  auto* list = Add<TListBox>(&form, "List");
+  list->Items()->Add("first");
+  auto* combo = Add<TComboBox>(&form, "Combo");
+  combo->Items()->Add("one");
+  combo->Items()->Add("two");
+  combo->SetItemIndex(1);
+  Add<TProgressBar>(&form, "Progress")->SetPosition(40);
+  auto* speed = Add<TSpeedButton>(&form, "Speed");
+  speed->SetGroupIndex(1);
+  speed->SetDown(true);
+  Add<TLabel>(&form, "Caption")->SetCaption("Label");
+  Add<TImage>(&form, "Picture");
+  panel->SetPopupMenu(popup);
+  std::vector<TWinControl*> windowed;
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (auto* control = dynamic_cast<TWinControl*>(form.Controls(i)); control && !control->Name().empty())
+      windowed.push_back(control);
+  for (size_t i = 0; i < windowed.size(); ++i) windowed[i]->SetTabOrder(static_cast<int>(windowed.size() - 1 - i));
+  const String bytes = testing_support::WrittenBytes(&form);
+  const String text = testing_support::BytesAsText(bytes);
+  EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
+
+  TForm copy(nullptr);
+  testing_support::ReadInto(bytes, &copy);
+  EXPECT_EQ(testing_support::WrittenText(&copy), text);
+  ASSERT_NE(copy.Menu(), nullptr);
+  ASSERT_EQ(copy.Menu()->Items()->Count(), 1);
+  TMenuItem* fileCopy = copy.Menu()->Items()->Items(0);
+  ASSERT_EQ(fileCopy->Count(), 2);
+  EXPECT_EQ(fileCopy->Items(0)->Items(0)->Caption(), "one.txt");
+  EXPECT_EQ(fileCopy->Items(1)->Caption(), "E&xit");
+  EXPECT_EQ(dynamic_cast<TComboBox*>(copy.FindComponent("Combo"))->Text(), "two");
+  EXPECT_TRUE(dynamic_cast<TSpeedButton*>(copy.FindComponent("Speed"))->Down());
+  EXPECT_EQ(dynamic_cast<TPanel*>(copy.FindComponent("Panel"))->PopupMenu(), copy.FindComponent("Popup"));
+  EXPECT_EQ(copy.ClientHeight(), form.ClientHeight());
+  EXPECT_EQ(TabOrderNames(copy), TabOrderNames(form));
+  EXPECT_EQ(TabOrderNames(copy).front(), "Progress");
+  EXPECT_EQ(dynamic_cast<TImageList*>(copy.FindComponent("Images"))->Count(), 2);
+}
