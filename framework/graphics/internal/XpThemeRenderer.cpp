@@ -23,11 +23,6 @@ void VGradient(QPainter& p, const QRect& r, const QColor& Top, const QColor& Bot
     p.fillRect(QRect(r.left(), r.top() + row, r.width(), 1), Mix(Top, Bottom, row, std::max(r.height() - 1, 1)));
 }
 
-void HGradient(QPainter& p, const QRect& r, const QColor& Left, const QColor& Right) {
-  for (int col = 0; col < r.width(); ++col)
-    p.fillRect(QRect(r.left() + col, r.top(), 1, r.height()), Mix(Left, Right, col, std::max(r.width() - 1, 1)));
-}
-
 // From the top-left corner (From) to the bottom-right one (To).
 void DiagonalGradient(QPainter& p, const QRect& r, const QColor& From, const QColor& To) {
   const int steps = std::max(r.width() + r.height() - 2, 1);
