@@ -67,12 +67,14 @@ protected:
 private:
   String FProxyAddresses = LaGrabberDefaultProxy;
   TLaProxyMode FProxyMode = TLaProxyMode::pmSysConfig;
-  String FProxyIgnoreList = "<local>";
+  String FProxyIgnoreList = LaGrabberDefaultProxyIgnoreList;
   String FProxyUserName;
   String FProxyPassword;
 };
 
 class TLaHttpUrlGrabber : public TLaProxyingUrlGrabber {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaProxyingUrlGrabber::TLaProxyingUrlGrabber;
   String UrlPrefix() const override { return "http://"; }
@@ -92,6 +94,8 @@ private:
 };
 
 class TLaFtpUrlGrabber : public TLaProxyingUrlGrabber {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaFtpUrlGrabber(TComponent* AOwner);
   String UrlPrefix() const override { return "ftp://"; }
@@ -112,6 +116,8 @@ private:
 };
 
 class TLaLocalFileUrlGrabber : public TLaCustomUrlGrabber {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaCustomUrlGrabber::TLaCustomUrlGrabber;
   String UrlPrefix() const override { return "file://"; }
