@@ -77,20 +77,13 @@ TLaCustomUrlGrabberDefaultProperties::TLaCustomUrlGrabberDefaultProperties() : F
 void TLaCustomUrlGrabberDefaultProperties::Assign(const TPersistent* Source) {
   auto source = dynamic_cast<const TLaCustomUrlGrabberDefaultProperties*>(Source);
   if (!source) return TPersistent::Assign(Source);
-  FAgent = source->FAgent;
-  FPort = source->FPort;
-  FPassword = source->FPassword;
-  FUserName = source->FUserName;
-  FFileName = source->FFileName;
-  FOutputMode = source->FOutputMode;
+  static_cast<TLaUrlGrabberSettings&>(*this) = *source;
 }
 
 void TLaFtpUrlGrabberDefaultProperties::Assign(const TPersistent* Source) {
   TLaCustomUrlGrabberDefaultProperties::Assign(Source);
-  if (auto ftp = dynamic_cast<const TLaFtpUrlGrabberDefaultProperties*>(Source)) {
-    FMode = ftp->FMode;
-    FPassive = ftp->FPassive;
-  }
+  if (auto ftp = dynamic_cast<const TLaFtpUrlGrabberDefaultProperties*>(Source))
+    static_cast<TLaFtpSettings&>(*this) = *ftp;
 }
 
 void TLaLocalFileUrlGrabberProperties::Assign(const TPersistent* Source) {

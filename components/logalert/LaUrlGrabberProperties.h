@@ -1,8 +1,9 @@
 #pragma once
-// The default-property sets that describe each grabber class: plain
-// persistent objects carrying a grabber class's settings. The settings the
-// grabbers and these sets share are published through one table of names
-// (PublishedUrlSettings), so that both stream them alike.
+// The settings of the URL grabbers, and the default-property sets that
+// describe each grabber class: plain persistent objects carrying a grabber
+// class's settings. A grabber and the set of its class hold the same settings
+// classes and publish them through one table of names (PublishedUrlSettings),
+// so that both stream them alike.
 
 #include <initializer_list>
 #include <memory>
@@ -34,17 +35,10 @@ extern const char* const LaGrabberDefaultFileName;
 extern const char* const LaGrabberDefaultProxy;
 extern const char* const LaGrabberDefaultProxyIgnoreList;
 
-class TLaCustomUrlGrabberDefaultProperties : public TPersistent {
-  VORNAXIS_CLASS_INFO
-
+// What a grabber and the default-property set of its class both carry: the
+// agent text, port, credentials, file name and output mode.
+class TLaUrlGrabberSettings {
 public:
-  TLaCustomUrlGrabberDefaultProperties();
-  virtual String ProtocolName() const { return String(); }
-  // Copies Agent, Port, Password, UserName, FileName and OutputMode from any
-  // set of this family.
-  void Assign(const TPersistent* Source) override;
-  const TLaUrlGrabberDefPropEdTrick* EdTrick() const { return &FEdTrick; }
-
   const String& Agent() const { return FAgent; }
   void SetAgent(const String& Value) { FAgent = Value; }
   unsigned Port() const { return FPort; }
@@ -65,12 +59,10 @@ private:
   String FPassword;
   String FFileName = LaGrabberDefaultFileName;
   TLaOutputMode FOutputMode = TLaOutputMode::omFile;
-  TLaUrlGrabberDefPropEdTrick FEdTrick;
 };
 
-class TLaProxyingUrlGrabberDefaultProperties : public TLaCustomUrlGrabberDefaultProperties {
-  VORNAXIS_CLASS_INFO
-
+// The proxy a grabber that goes through the transfer service uses.
+class TLaProxySettings {
 public:
   const String& ProxyAddresses() const { return FProxyAddresses; }
   void SetProxyAddresses(const String& Value) { FProxyAddresses = Value; }
@@ -91,14 +83,9 @@ private:
   String FProxyPassword;
 };
 
-class TLaFtpUrlGrabberDefaultProperties : public TLaProxyingUrlGrabberDefaultProperties {
-  VORNAXIS_CLASS_INFO
-
+// How an FTP grabber connects and transfers.
+class TLaFtpSettings {
 public:
-  TLaFtpUrlGrabberDefaultProperties() { SetPort(21); }
-  String ProtocolName() const override { return "FTP"; }
-  // Also Mode and Passive from another FTP set.
-  void Assign(const TPersistent* Source) override;
   bool Passive() const { return FPassive; }
   void SetPassive(bool Value) { FPassive = Value; }
   TLaFtpDownloadMode Mode() const { return FMode; }
@@ -107,6 +94,35 @@ public:
 private:
   bool FPassive = true;
   TLaFtpDownloadMode FMode = TLaFtpDownloadMode::hmBinary;
+};
+
+class TLaCustomUrlGrabberDefaultProperties : public TPersistent, public TLaUrlGrabberSettings {
+  VORNAXIS_CLASS_INFO
+
+public:
+  TLaCustomUrlGrabberDefaultProperties();
+  virtual String ProtocolName() const { return String(); }
+  // Copies Agent, Port, Password, UserName, FileName and OutputMode from any
+  // set of this family.
+  void Assign(const TPersistent* Source) override;
+  const TLaUrlGrabberDefPropEdTrick* EdTrick() const { return &FEdTrick; }
+
+private:
+  TLaUrlGrabberDefPropEdTrick FEdTrick;
+};
+
+class TLaProxyingUrlGrabberDefaultProperties : public TLaCustomUrlGrabberDefaultProperties, public TLaProxySettings {
+  VORNAXIS_CLASS_INFO
+};
+
+class TLaFtpUrlGrabberDefaultProperties : public TLaProxyingUrlGrabberDefaultProperties, public TLaFtpSettings {
+  VORNAXIS_CLASS_INFO
+
+public:
+  TLaFtpUrlGrabberDefaultProperties() { SetPort(21); }
+  String ProtocolName() const override { return "FTP"; }
+  // Also Mode and Passive from another FTP set.
+  void Assign(const TPersistent* Source) override;
 };
 
 class TLaHttpUrlGrabberDefaultProperties : public TLaProxyingUrlGrabberDefaultProperties {
@@ -163,39 +179,39 @@ std::vector<TPropInfo> PublishedUrlSettings(std::initializer_list<const char*> N
 
 template <class C>
 TPropInfo PublishedUrlSetting(const String& Name, unsigned PortDefault) {
-  if (Name == "UserName") return Published("UserName", &C::UserName, &C::SetUserName);
-  if (Name == "Password") return Published("Password", &C::Password, &C::SetPassword);
-  if (Name == "FileName") return Published("FileName", &C::FileName, &C::SetFileName);
+  if (Name == "UserName") return Published<C>("UserName", &C::UserName, &C::SetUserName);
+  if (Name == "Password") return Published<C>("Password", &C::Password, &C::SetPassword);
+  if (Name == "FileName") return Published<C>("FileName", &C::FileName, &C::SetFileName);
   if (Name == "OutputMode")
-    return Published("OutputMode", &C::OutputMode, &C::SetOutputMode)
+    return Published<C>("OutputMode", &C::OutputMode, &C::SetOutputMode)
         .Names(OutputModeNames())
         .Default(TLaOutputMode::omFile);
-  if (Name == "Agent") return Published("Agent", &C::Agent, &C::SetAgent);
-  if (Name == "Port") return Published("Port", &C::Port, &C::SetPort).Default(PortDefault);
+  if (Name == "Agent") return Published<C>("Agent", &C::Agent, &C::SetAgent);
+  if (Name == "Port") return Published<C>("Port", &C::Port, &C::SetPort).Default(PortDefault);
   if constexpr (requires { &C::Url; }) {
-    if (Name == "Url") return Published("Url", &C::Url, &C::SetUrl);
+    if (Name == "Url") return Published<C>("Url", &C::Url, &C::SetUrl);
   }
   if constexpr (requires { &C::Referer; }) {
-    if (Name == "Referer") return Published("Referer", &C::Referer, &C::SetReferer);
+    if (Name == "Referer") return Published<C>("Referer", &C::Referer, &C::SetReferer);
   }
   if constexpr (requires { &C::ProxyMode; }) {
     if (Name == "ProxyMode")
-      return Published("ProxyMode", &C::ProxyMode, &C::SetProxyMode)
+      return Published<C>("ProxyMode", &C::ProxyMode, &C::SetProxyMode)
           .Names(ProxyModeNames())
           .Default(TLaProxyMode::pmSysConfig);
-    if (Name == "ProxyAddresses") return Published("ProxyAddresses", &C::ProxyAddresses, &C::SetProxyAddresses);
-    if (Name == "ProxyIgnoreList") return Published("ProxyIgnoreList", &C::ProxyIgnoreList, &C::SetProxyIgnoreList);
-    if (Name == "ProxyUserName") return Published("ProxyUserName", &C::ProxyUserName, &C::SetProxyUserName);
-    if (Name == "ProxyPassword") return Published("ProxyPassword", &C::ProxyPassword, &C::SetProxyPassword);
+    if (Name == "ProxyAddresses") return Published<C>("ProxyAddresses", &C::ProxyAddresses, &C::SetProxyAddresses);
+    if (Name == "ProxyIgnoreList") return Published<C>("ProxyIgnoreList", &C::ProxyIgnoreList, &C::SetProxyIgnoreList);
+    if (Name == "ProxyUserName") return Published<C>("ProxyUserName", &C::ProxyUserName, &C::SetProxyUserName);
+    if (Name == "ProxyPassword") return Published<C>("ProxyPassword", &C::ProxyPassword, &C::SetProxyPassword);
   }
   if constexpr (requires { &C::Passive; }) {
-    if (Name == "Passive") return Published("Passive", &C::Passive, &C::SetPassive).Default(true);
+    if (Name == "Passive") return Published<C>("Passive", &C::Passive, &C::SetPassive).Default(true);
     if (Name == "Mode")
-      return Published("Mode", &C::Mode, &C::SetMode).Names(FtpDownloadModeNames()).Default(TLaFtpDownloadMode::hmBinary);
+      return Published<C>("Mode", &C::Mode, &C::SetMode).Names(FtpDownloadModeNames()).Default(TLaFtpDownloadMode::hmBinary);
   }
   if constexpr (requires { &C::PreserveAttributes; }) {
     if (Name == "PreserveAttributes")
-      return Published("PreserveAttributes", &C::PreserveAttributes, &C::SetPreserveAttributes).Default(true);
+      return Published<C>("PreserveAttributes", &C::PreserveAttributes, &C::SetPreserveAttributes).Default(true);
   }
   UnknownUrlSetting(Name);
 }
