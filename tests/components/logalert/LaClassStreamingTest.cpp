@@ -216,6 +216,7 @@ TEST(LaClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   alert->Image()->Assign(Strip(picture, 16, 16, clGreen));
   alert->SetDropDownMenu(menu);
   alert->SetShowHint(true);
+  alert->SetBiDiMode(TBiDiMode::bdRightToLeft);
   auto* http = Add<TLaHttpUrlGrabber>(&form, "Http");
   http->SetUrl("http://updates.invalid:8080/latest.txt");
   http->SetProxyMode(TLaProxyMode::pmManual);
@@ -271,6 +272,7 @@ TEST(LaClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   EXPECT_EQ(alertCopy->Location()->Width(), 400);
   EXPECT_EQ(alertCopy->Options(), TLaDesktopAlertOptions{TLaDesktopAlertOption::daoCanClose});
   EXPECT_TRUE(alertCopy->ShowHint());
+  EXPECT_EQ(alertCopy->BiDiMode(), TBiDiMode::bdRightToLeft);
   EXPECT_EQ(Found<TLaHttpUrlGrabber>(copy, "Http")->ProxyMode(), TLaProxyMode::pmManual);
   EXPECT_FALSE(Found<TLaFtpUrlGrabber>(copy, "Ftp")->Passive());
   EXPECT_EQ(Found<TLaFtpUrlGrabber>(copy, "Ftp")->Mode(), TLaFtpDownloadMode::hmAscii);
