@@ -182,6 +182,8 @@ TPropInfo PublishedUrlSetting(const String& Name, unsigned PortDefault) {
   if (Name == "UserName") return Published<C>("UserName", &C::UserName, &C::SetUserName);
   if (Name == "Password") return Published<C>("Password", &C::Password, &C::SetPassword);
   if (Name == "FileName") return Published<C>("FileName", &C::FileName, &C::SetFileName);
+  // The mode every grabber and set starts with, so that a stored stream mode
+  // reads back as one.
   if (Name == "OutputMode")
     return Published<C>("OutputMode", &C::OutputMode, &C::SetOutputMode)
         .Names(OutputModeNames())
