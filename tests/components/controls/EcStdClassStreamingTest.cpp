@@ -21,31 +21,14 @@
 #include "components/controls/EcRadGrp.h"
 #include "components/controls/EcStdClasses.h"
 #include "components/controls/EcTrkBar.h"
-#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "tests/support/ClassRoundTrip.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/StreamedText.h"
 
 namespace {
 
 using testing_support::TClassStreamingCase;
-
-// A control is placed in a window beside another windowed control, so that
-// its tab order can change.
-class TControlPlacement {
-public:
-  void operator()(TComponent* Instance) {
-    auto* control = dynamic_cast<TControl*>(Instance);
-    if (!control) return;
-    auto host = std::make_unique<TForm>(nullptr);
-    (new TPanel(host.get()))->SetParent(host.get());
-    control->SetParent(host.get());
-    FHosts.push_back(std::move(host));
-  }
-
-private:
-  std::vector<std::unique_ptr<TForm>> FHosts;
-};
 
 std::vector<String> Placed(std::vector<String> Names) {
   std::vector<String> all = {"Left", "Top", "Width", "Height"};
