@@ -22,36 +22,15 @@
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 #include "tests/support/ClassRoundTrip.h"
+#include "tests/support/ControlPlacement.h"
 #include "tests/support/StreamedText.h"
 
 namespace {
 
 using testing_support::TClassStreamingCase;
 
-// A control is placed in a window beside another windowed control, so that
-// its tab order can change.
-class TControlPlacement {
-public:
-  void operator()(TComponent* Instance) {
-    auto* control = dynamic_cast<TControl*>(Instance);
-    if (!control || dynamic_cast<TCustomForm*>(Instance)) return;
-    auto host = std::make_unique<TForm>(nullptr);
-    (new TPanel(host.get()))->SetParent(host.get());
-    control->SetParent(host.get());
-    FHosts.push_back(std::move(host));
-  }
-
-private:
-  std::vector<std::unique_ptr<TForm>> FHosts;
-};
-
 std::vector<TClassStreamingCase> FrameworkCases() {
-  const std::vector<String> placement = {"Left", "Top", "Width", "Height"};
-  const auto with = [&](std::vector<String> Names) {
-    std::vector<String> all = placement;
-    all.insert(all.end(), Names.begin(), Names.end());
-    return all;
-  };
+  const auto with = testing_support::PlacedWrites;
   return {
       {TTimer::StaticClass(), {}},
       // An MDI child needs an MDI frame; the active control a child of the
@@ -93,7 +72,7 @@ TEST(ClassStreaming, EveryFrameworkClassIsRegisteredAndHasARoundTrip) {
 }
 
 TEST(ClassStreaming, EveryFrameworkClassWritesAndReadsBackItsPublishedProperties) {
-  TControlPlacement placement;
+  testing_support::TControlPlacement placement;
   testing_support::ExpectClassesRoundTrip(FrameworkCases(), std::ref(placement));
 }
 
