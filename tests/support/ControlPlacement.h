@@ -2,6 +2,7 @@
 // Places the instances a class round trip makes (ClassRoundTrip.h): a control
 // goes into a window of its own beside another windowed control, so that its
 // tab order can change; forms and non-visual components stay as they are.
+// And a form's named components, for the tests that read a whole form back.
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,15 @@ inline std::vector<String> PlacedWrites(std::vector<String> Names = {}) {
   std::vector<String> all = {"Left", "Top", "Width", "Height"};
   all.insert(all.end(), Names.begin(), Names.end());
   return all;
+}
+
+// A new component of Form named Name; a control is placed on it.
+template <typename T>
+T* AddNamed(TWinControl* Form, const String& Name) {
+  auto* component = new T(Form);
+  component->SetName(Name);
+  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Form);
+  return component;
 }
 
 }  // namespace testing_support

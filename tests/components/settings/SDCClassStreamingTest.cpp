@@ -32,6 +32,7 @@
 namespace {
 
 using testing_support::PlacedWrites;
+using testing_support::AddNamed;
 using testing_support::TClassStreamingCase;
 
 // The system information's published values, but About.
@@ -154,13 +155,6 @@ TEST(SDCClassStreaming, ATimerPoolTakesItsMinimumIntervalFromAFormOnly) {
             testing_support::TextLines({"object Pool: TSDCTimerPool", "  MinInterval = 250", "end"}));
 }
 
-template <typename T>
-T* Add(TComponent* Owner, const String& Name) {
-  auto* component = new T(Owner);
-  component->SetName(Name);
-  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(dynamic_cast<TWinControl*>(Owner));
-  return component;
-}
 
 // As a data module or a dialog holds them. The memory-held store is loaded
 // while the form is read, from the file its resource names.
@@ -170,34 +164,34 @@ TEST(SDCClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
 
   TForm form(nullptr);
   form.SetName("Main");
-  auto* store = Add<TSDCIniCtrl>(&form, "IniMain");
+  auto* store = AddNamed<TSDCIniCtrl>(&form, "IniMain");
   store->SetIniPrefix(TSDCPathPrefix::ppFixed);
   store->SetIniFile(iniName);
   store->SetAlphaCounter(true);
   store->SetEncKey(60000);
   store->SetTarget(itMemIniFile);
-  Add<TSDCSysInfo>(&form, "SysInfo");
-  Add<TSDCTimerPool>(&form, "Pool");
-  Add<TSDCHiTimer>(&form, "HiTimer")->SetInterval(250);
-  Add<TSDCTaskDialog>(&form, "Confirm")->SetTitle("Save");
-  Add<TSDCBrowseDlg>(&form, "Browse")->SetCaption("Pick the rFactor folder");
-  Add<TSDCContainer>(&form, "Container");
-  Add<TSDCImageList>(&form, "Images");
-  Add<TSDCBitmapList>(&form, "Bitmaps");
-  auto* strings = Add<TSDCStringList>(&form, "Texts");
+  AddNamed<TSDCSysInfo>(&form, "SysInfo");
+  AddNamed<TSDCTimerPool>(&form, "Pool");
+  AddNamed<TSDCHiTimer>(&form, "HiTimer")->SetInterval(250);
+  AddNamed<TSDCTaskDialog>(&form, "Confirm")->SetTitle("Save");
+  AddNamed<TSDCBrowseDlg>(&form, "Browse")->SetCaption("Pick the rFactor folder");
+  AddNamed<TSDCContainer>(&form, "Container");
+  AddNamed<TSDCImageList>(&form, "Images");
+  AddNamed<TSDCBitmapList>(&form, "Bitmaps");
+  auto* strings = AddNamed<TSDCStringList>(&form, "Texts");
   auto* text = new TSDCStringListItem(strings);
   text->SetName("Greeting");
   text->SetDescription("greeting");
   text->Items()->Add("Hello");
   strings->AddItem(text);
-  Add<TSDCWaveList>(&form, "Sounds");
-  auto* menu = Add<TPopupMenu>(&form, "Menu");
-  auto* button = Add<TSDCButton>(&form, "Ok");
+  AddNamed<TSDCWaveList>(&form, "Sounds");
+  auto* menu = AddNamed<TPopupMenu>(&form, "Menu");
+  auto* button = AddNamed<TSDCButton>(&form, "Ok");
   button->SetCaption("OK");
   button->SetDropDownMenu(menu);
-  Add<TSDCCheckBox>(&form, "Check")->SetChecked(true);
-  Add<TSDCRadioButton>(&form, "Radio")->SetChecked(true);
-  Add<TSDCProgressBar>(&form, "Progress")->SetMarquee(true);
+  AddNamed<TSDCCheckBox>(&form, "Check")->SetChecked(true);
+  AddNamed<TSDCRadioButton>(&form, "Radio")->SetChecked(true);
+  AddNamed<TSDCProgressBar>(&form, "Progress")->SetMarquee(true);
   const String bytes = testing_support::WrittenBytes(&form);
   const String written = testing_support::BytesAsText(bytes);
   EXPECT_EQ(written.find("object  : "), String::npos) << "an unnamed child was written\n" << written;

@@ -20,6 +20,7 @@
 namespace {
 
 using testing_support::PlacedWrites;
+using testing_support::AddNamed;
 using testing_support::TClassStreamingCase;
 
 std::vector<TClassStreamingCase> SimFilesCases() {
@@ -68,28 +69,21 @@ TEST(NxClassStreaming, AStoreWritesOnlyWhatDiffersFromItsDefaults) {
                                         "  ShowHotlapsOnly = False", "end"}));
 }
 
-template <typename T>
-T* Add(TForm* Form, const String& Name) {
-  auto* component = new T(Form);
-  component->SetName(Name);
-  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Form);
-  return component;
-}
 
 // As the data module and the windows of the launcher hold them.
 TEST(NxClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   TForm form(nullptr);
   form.SetName("Main");
-  Add<TNxRFactorCore>(&form, "RFCore")->SetRootPath("/games/rFactor/");
-  auto* data = Add<TNxApplicationData>(&form, "ApplicationData");
+  AddNamed<TNxRFactorCore>(&form, "RFCore")->SetRootPath("/games/rFactor/");
+  auto* data = AddNamed<TNxApplicationData>(&form, "ApplicationData");
   data->SetCustomDataPath(".Vornaxis");
   data->SetIniFile("Vornaxis.ini");
-  Add<TNxLFSReplay>(&form, "Replays")->SetShowMultiplayerReplays(true);
-  auto* label = Add<TNxLabel>(&form, "Percent");
+  AddNamed<TNxLFSReplay>(&form, "Replays")->SetShowMultiplayerReplays(true);
+  auto* label = AddNamed<TNxLabel>(&form, "Percent");
   label->SetCaption("50 %");
   label->OfficeHint()->SetTitle("Grip");
-  Add<TNxURLLabel>(&form, "Link")->OfficeHint()->Notes()->Add("Opens the site");
-  auto* combo = Add<TNxComboBox>(&form, "Profiles");
+  AddNamed<TNxURLLabel>(&form, "Link")->OfficeHint()->Notes()->Add("Opens the site");
+  auto* combo = AddNamed<TNxComboBox>(&form, "Profiles");
   combo->Items()->Add("Bob");
   combo->Items()->Add("Alice");
   combo->SetItemIndex(1);
