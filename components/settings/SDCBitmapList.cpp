@@ -8,8 +8,11 @@
 
 const TMetaClass* TSDCBitmapListItem::StaticClass() {
   // The bitmap travels inside the item's record, never as a property.
+  // The item's record ("Internal") carries all three.
   static const TMetaClass Class = DeclareClass<TSDCBitmapListItem, TSDCListItem>({
       Published("Bitmap", &TSDCBitmapListItem::Bitmap, &TSDCBitmapListItem::SetBitmap).Stored(false),
+      Published("Ident", &TSDCBitmapListItem::Ident, &TSDCBitmapListItem::SetIdent).Stored(false),
+      Published("Description", &TSDCBitmapListItem::Description, &TSDCBitmapListItem::SetDescription).Stored(false),
   });
   return &Class;
 }
@@ -75,8 +78,6 @@ const TMetaClass* TSDCBitmapList::StaticClass() {
 TSDCBitmapList::TSDCBitmapList(TComponent* AOwner) : TSDCCustomImageList(AOwner) {
   SetItemClass([](TSDCCustomContainer* Owner) { return new TSDCBitmapListItem(Owner); },
                SDCCustomContainer::ctBitmapList);
-  static const bool registered = (RegisterClass(TSDCBitmapListItem::StaticClass()), true);
-  (void)registered;
 }
 
 TBitmap* TSDCBitmapList::BitmapOrNull(int ListIndex) const {

@@ -2,6 +2,7 @@
 
 #include "components/settings/SDCBackgroundRoutines.h"
 #include "components/settings/SDCCont.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageFilter.h"
 #include "framework/core/Reader.h"
@@ -16,36 +17,40 @@ const std::vector<String> kStyleNames = {
 
 }  // namespace
 
+// Besides the framework button's: the glyph travels in the form resource
+// only while no image list gives it.
 const TMetaClass* TSDCCustomButton::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TSDCCustomButton, TButton>({
-      Published("ButtonStyle", &TSDCCustomButton::ButtonStyle, &TSDCCustomButton::SetButtonStyle)
-          .Names(kStyleNames)
-          .Default(ubsWin40),
-      Published("CtlXP", &TSDCCustomButton::CtlXP, &TSDCCustomButton::SetCtlXP).Default(true),
-      Published("HideHint", &TSDCCustomButton::HideHint, &TSDCCustomButton::SetHideHint).Default(true),
-      Published("UseCaption", &TSDCCustomButton::UseCaption, &TSDCCustomButton::SetUseCaption).Default(true),
-      Published("MultiLine", &TSDCCustomButton::MultiLine, &TSDCCustomButton::SetMultiLine).Default(false),
-      Published("RepeatedClick", &TSDCCustomButton::RepeatedClick, &TSDCCustomButton::SetRepeatedClick)
-          .Default(false),
-      Published("RepeatingInterval", &TSDCCustomButton::RepeatingInterval, &TSDCCustomButton::SetRepeatingInterval)
-          .Default(100),
-      Published("RepeatingDelay", &TSDCCustomButton::RepeatingDelay, &TSDCCustomButton::SetRepeatingDelay)
-          .Default(500),
-      Published("UseGlobalTimer", &TSDCCustomButton::UseGlobalTimer, &TSDCCustomButton::SetUseGlobalTimer)
-          .Default(false),
-      Published("NumGlyphs", &TSDCCustomButton::NumGlyphs, &TSDCCustomButton::SetNumGlyphs).Default(1),
-      Published("ButtonLayout", &TSDCCustomButton::ButtonLayout, &TSDCCustomButton::SetButtonLayout),
-      Published("FontFX", &TSDCCustomButton::FontFX, &TSDCCustomButton::SetFontFX),
-      Published("ImageList", &TSDCCustomButton::ImageList, &TSDCCustomButton::SetImageList)
-          .Stored(&TSDCCustomButton::IsImageListStored),
-      Published("ImageIndex", &TSDCCustomButton::ImageIndex, &TSDCCustomButton::SetImageIndex).Default(0),
-      Published("ListIndex", &TSDCCustomButton::ListIndex, &TSDCCustomButton::SetListIndex).Default(0),
+  using C = TSDCCustomButton;
+  static const TMetaClass Class = DeclareClass<C, TButton>({
+      Published("About", &C::About, &C::SetAbout).Stored(false),
+      Published("CtlXP", &C::CtlXP, &C::SetCtlXP).Default(true),
+      Published("ButtonLayout", &C::ButtonLayout, &C::SetButtonLayout),
+      Published("ButtonStyle", &C::ButtonStyle, &C::SetButtonStyle).Names(kStyleNames).Default(ubsWin40),
+      Published("FontFX", &C::FontFX, &C::SetFontFX),
+      Published("Glyph", &C::Glyph, &C::SetGlyph).Stored(&C::IsGlyphStored),
+      Published("HideHint", &C::HideHint, &C::SetHideHint).Default(true),
+      Published("UseCaption", &C::UseCaption, &C::SetUseCaption).Default(true),
+      Published("ImageList", &C::ImageList, &C::SetImageList).Stored(&C::IsImageListStored),
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(0),
+      Published("ListIndex", &C::ListIndex, &C::SetListIndex).Default(0),
+      Published("MultiLine", &C::MultiLine, &C::SetMultiLine).Default(false),
+      Published("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs).Default(1),
+      Published("RepeatedClick", &C::RepeatedClick, &C::SetRepeatedClick).Default(false),
+      Published("RepeatingInterval", &C::RepeatingInterval, &C::SetRepeatingInterval).Default(100),
+      Published("RepeatingDelay", &C::RepeatingDelay, &C::SetRepeatingDelay).Default(500),
+      Published("UseGlobalTimer", &C::UseGlobalTimer, &C::SetUseGlobalTimer).Default(false),
+      PublishedControlProperty("Visible"),
   });
   return &Class;
 }
 
 const TMetaClass* TSDCButton::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TSDCButton, TSDCCustomButton>();
+  using C = TSDCButton;
+  static const TMetaClass Class = DeclareClass<C, TSDCCustomButton>({
+      Published("DropDownMenu", &C::DropDownMenu, &C::SetDropDownMenu),
+      Published("DropDownIndent", &C::DropDownIndent, &C::SetDropDownIndent).Default(0),
+      Published("DropDownRight", &C::DropDownRight, &C::SetDropDownRight).Default(false),
+  });
   return &Class;
 }
 
@@ -360,6 +365,8 @@ void TSDCCustomButton::Notification(TComponent* AComponent, TOperation Operation
 }
 
 bool TSDCCustomButton::IsImageListStored() const { return SDCCont::IsListStoredByName(ImageList()); }
+
+bool TSDCCustomButton::IsGlyphStored() const { return ImageList() == nullptr; }
 
 void TSDCCustomButton::DefineProperties(TFiler* Filer) {
   TButton::DefineProperties(Filer);

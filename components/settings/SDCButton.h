@@ -135,6 +135,7 @@ private:
   // The image list streams as a reference unless it is the default
   // container's, which streams as "Internal".
   bool IsImageListStored() const;
+  bool IsGlyphStored() const;
   void ReadLegacyStyle(TReader* Reader);
   void ReadButtonStyle(TReader* Reader);
 

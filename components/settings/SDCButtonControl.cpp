@@ -1,40 +1,54 @@
 #include "components/settings/SDCButtonControl.h"
 
 #include "components/settings/SDCPaintRoutines.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/core/TypInfo.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/GdiDraw.h"
 
+// The framework's control properties, then the check controls' own in the
+// order the library publishes them.
 const TMetaClass* TSDCButtonControl::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TSDCButtonControl, TSDCCustomPanel>({
-      Published("CtlXP", &TSDCCustomControl::CtlXP, &TSDCCustomControl::SetCtlXP).Default(true),
-      Published("DownGlyph", &TSDCButtonControl::DownGlyph, &TSDCButtonControl::SetDownGlyph).Default(false),
-      Published("Alignment", &TSDCButtonControl::Alignment, &TSDCButtonControl::SetAlignment),
-      Published("Flat", &TSDCCustomControl::Flat, &TSDCCustomControl::SetFlat).Default(false),
-      Published("FocusColor", &TSDCButtonControl::FocusColor, &TSDCButtonControl::SetFocusColor).Default(clGray),
-      Published("FocusStyle", &TSDCButtonControl::FocusStyle, &TSDCButtonControl::SetFocusStyle)
-          .Names({"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"})
-          .Default(fcText),
-      Published("Font3D", &TSDCButtonControl::Font3D, &TSDCButtonControl::SetFont3D),
-      Published("GlyphTransparent", &TSDCButtonControl::GlyphTransparent, &TSDCButtonControl::SetGlyphTransparent)
-          .Default(false),
-      Published("GlyphTransparentColor", &TSDCButtonControl::GlyphTransparentColor,
-                &TSDCButtonControl::SetGlyphTransparentColor)
-          .Default(clOlive),
-      Published("GlyphFlat", &TSDCButtonControl::GlyphFlat, &TSDCButtonControl::SetGlyphFlat).Default(false),
-      Published("GlyphNumber", &TSDCButtonControl::GlyphNumber, &TSDCButtonControl::SetGlyphNumber).Default(3),
-      Published("GlyphSize", &TSDCButtonControl::GlyphSize, &TSDCButtonControl::SetGlyphSize).Default(13),
-      Published("ImageList", &TSDCCustomControl::ImageList, &TSDCCustomControl::SetImageList)
-          .Stored(&TSDCButtonControl::IsImageListStored),
-      Published("ImageIndex", &TSDCCustomControl::ImageIndex, &TSDCCustomControl::SetImageIndex).Default(0),
-      Published("ListIndex", &TSDCCustomControl::ListIndex, &TSDCCustomControl::SetListIndex).Default(0),
-      Published("MultiLine", &TSDCButtonControl::MultiLine, &TSDCButtonControl::SetMultiLine).Default(true),
-      Published("ReadOnly", &TSDCButtonControl::ReadOnly, &TSDCButtonControl::SetReadOnly).Default(false),
-      Published("Transparent", &TSDCCustomControl::Transparent, &TSDCCustomControl::SetTransparent).Default(false),
-      Published("UseBitmap", &TSDCButtonControl::UseBitmap, &TSDCButtonControl::SetUseBitmap).Default(false),
-      Published("UseFocusColor", &TSDCButtonControl::UseFocusColor, &TSDCButtonControl::SetUseFocusColor)
-          .Default(false),
-  });
+  using C = TSDCButtonControl;
+  static const TMetaClass Class = DeclareClass<C, TSDCCustomPanel>(JoinPublishedProperties({
+      PublishedControlBase(),
+      PublishedControlProperties({"Align", "Anchors"}),
+      {PublishedControlProperty("Color").Default(clBtnFace)},
+      PublishedControlProperties({"Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "Font",
+                                  "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop",
+                                  "Visible"}),
+      {Published("About", &C::About, &C::SetAbout)},
+      PublishedControlProperties({"Caption"}),
+      {
+          Published("CtlXP", &C::CtlXP, &C::SetCtlXP).Default(true),
+          Published("DownGlyph", &C::DownGlyph, &C::SetDownGlyph).Default(false),
+          Published("Alignment", &C::Alignment, &C::SetAlignment),
+          Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false),
+          Published("Flat", &C::Flat, &C::SetFlat).Default(false),
+          Published("FocusColor", &C::FocusColor, &C::SetFocusColor).Default(clGray),
+          Published("FocusStyle", &C::FocusStyle, &C::SetFocusStyle)
+              .Names({"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"})
+              .Default(fcText),
+          Published("Font3D", &C::Font3D, &C::SetFont3D),
+          Published("GlyphTransparent", &C::GlyphTransparent, &C::SetGlyphTransparent).Default(false),
+          Published("GlyphTransparentColor", &C::GlyphTransparentColor, &C::SetGlyphTransparentColor)
+              .Default(clOlive),
+          Published("GlyphFlat", &C::GlyphFlat, &C::SetGlyphFlat).Default(false),
+          Published("GlyphNumber", &C::GlyphNumber, &C::SetGlyphNumber).Default(3),
+          Published("GlyphSize", &C::GlyphSize, &C::SetGlyphSize).Default(13),
+          Published("ImageList", &C::ImageList, &C::SetImageList).Stored(&C::IsImageListStored),
+          Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(0),
+          Published("ListIndex", &C::ListIndex, &C::SetListIndex).Default(0),
+          Published("MultiLine", &C::MultiLine, &C::SetMultiLine).Default(true),
+      },
+      {PublishedControlProperty("ParentColor").Default(true)},
+      {
+          Published("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false),
+          Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false),
+          Published("UseBitmap", &C::UseBitmap, &C::SetUseBitmap).Default(false),
+          Published("UseFocusColor", &C::UseFocusColor, &C::SetUseFocusColor).Default(false),
+      },
+  }));
   return &Class;
 }
 

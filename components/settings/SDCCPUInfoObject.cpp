@@ -28,6 +28,37 @@ bool ExtendedCPUIDSupported() { return (CPUIDLeaf(ExtendedBase)[0] & 0xFF) != 0;
 
 TSDCCPUInfoObject::TSDCCPUInfoObject() { Probe(); }
 
+// What the processor is, not a setting: nothing is stored, and a value given
+// changes nothing.
+const TMetaClass* TSDCCPUInfoObject::StaticClass() {
+  using C = TSDCCPUInfoObject;
+  static const TMetaClass Class = DeclareClass<C, TSDCObject>({
+      PublishedSystemValue<C>("IDString", &C::IDString),
+      PublishedSystemValue<C>("Stepping", &C::Stepping),
+      PublishedSystemValue<C>("Model", &C::Model),
+      PublishedSystemValue<C>("Family", &C::Family),
+      PublishedSystemValue<C>("FPU", &C::FPU),
+      PublishedSystemValue<C>("VirtualModeExtensions", &C::VirtualModeExtensions),
+      PublishedSystemValue<C>("DebuggingExtensions", &C::DebuggingExtensions),
+      PublishedSystemValue<C>("PageSizeExtensions", &C::PageSizeExtensions),
+      PublishedSystemValue<C>("TimeStampCoutner", &C::TimeStampCoutner),
+      PublishedSystemValue<C>("K86_ModelSpecificRegisters", &C::K86_ModelSpecificRegisters),
+      PublishedSystemValue<C>("MachineCheckException", &C::MachineCheckException),
+      PublishedSystemValue<C>("CMP_XCHG_8B", &C::CMP_XCHG_8B),
+      PublishedSystemValue<C>("APIC", &C::APIC),
+      PublishedSystemValue<C>("MemoryTypeRangeRegisters", &C::MemoryTypeRangeRegisters),
+      PublishedSystemValue<C>("GlobalPaging", &C::GlobalPaging),
+      PublishedSystemValue<C>("Cond_MOVE_Instruct", &C::Cond_MOVE_Instruct),
+      PublishedSystemValue<C>("MMX", &C::MMX),
+      PublishedSystemValue<C>("SysCallAndSysRet", &C::SysCallAndSysRet),
+      PublishedSystemValue<C>("FPCond_MOVE_Instruct", &C::FPCond_MOVE_Instruct),
+      PublishedSystemValue<C>("AMD3DNow", &C::AMD3DNow),
+      PublishedSystemValue<C>("CPUName", &C::CPUName),
+      PublishedSystemValue<C>("ExistCPUInfo", &C::ExistCPUInfo),
+  });
+  return &Class;
+}
+
 void TSDCCPUInfoObject::Probe() {
   FCPUName.clear();
   if (SDCCPUInfoObject::CPUIDSupported()) ProbeStandardLeaves();

@@ -17,6 +17,8 @@ bool ExtendedCPUIDSupported();
 }  // namespace SDCCPUInfoObject
 
 class TSDCCPUInfoObject : public TSDCObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   TSDCCPUInfoObject();
   TSDCObjectClass ObjectClass() const override { return SDCObjectClassOf<TSDCCPUInfoObject>(); }

@@ -2,21 +2,26 @@
 
 #include <algorithm>
 
+#include "framework/controls/ControlProperties.h"
 #include "framework/core/TypInfo.h"
 
 #include "framework/graphics/GdiDraw.h"
 
 const TMetaClass* TSDCCustomCheckBox::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TSDCCustomCheckBox, TSDCButtonControl>({
-      Published("AllowGrayed", &TSDCCustomCheckBox::AllowGrayed, &TSDCCustomCheckBox::SetAllowGrayed).Default(false),
+  using C = TSDCCustomCheckBox;
+  static const TMetaClass Class = DeclareClass<C, TSDCButtonControl>({
+      PublishedControlProperty("TabStop").Default(true),
+      Published("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed).Default(false),
   });
   return &Class;
 }
 
+// Checked is written beside State, as the library's forms hold it.
 const TMetaClass* TSDCCheckBox::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TSDCCheckBox, TSDCCustomCheckBox>({
-      Published("Checked", &TSDCCustomCheckBox::GetChecked, &TSDCCustomCheckBox::SetChecked).Stored(false),
-      Published("State", &TSDCCustomCheckBox::GetState, &TSDCCustomCheckBox::SetState)
+  using C = TSDCCheckBox;
+  static const TMetaClass Class = DeclareClass<C, TSDCCustomCheckBox>({
+      Published("Checked", &C::GetChecked, &C::SetChecked).Default(false),
+      Published("State", &C::GetState, &C::SetState)
           .Names({"cbUnchecked", "cbChecked", "cbGrayed"})
           .Default(TCheckBoxState::cbUnchecked),
   });

@@ -3,7 +3,10 @@
 // (fills, layouts, captions, processor information, ...): a change event that
 // an owner hooks, and a switch that suspends it during multi-value updates.
 
+#include <type_traits>
+
 #include "framework/core/Classes.h"
+#include "framework/core/TypInfo.h"
 
 class TSDCObject;
 
@@ -58,3 +61,18 @@ protected:
 private:
   bool FUpdating = false;
 };
+
+// A published property that answers the system's state as it is now: it is
+// never stored, and a value a form resource gives it is taken and ignored.
+template <class C, typename G>
+TPropInfo PublishedSystemValue(const String& Name, G Get) {
+  using V = std::remove_cvref_t<std::invoke_result_t<G, C*>>;
+  return Published<C>(Name, Get, [](C*, V) {}).Stored(false);
+}
+
+// A published property that reads and changes a system setting: it is
+// never stored.
+template <class C, typename G, typename S>
+TPropInfo PublishedSystemSetting(const String& Name, G Get, S Set) {
+  return Published<C>(Name, Get, Set).Stored(false);
+}

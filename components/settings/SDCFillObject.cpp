@@ -7,6 +7,7 @@ const TMetaClass* TSDCFillObject::StaticClass() {
       Published("Alignment", &TSDCFillObject::Alignment, &TSDCFillObject::SetAlignment)
           .Names({"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight", "agBottomLeft", "agBottomCenter", "agBottomRight"})
           .Default(agTopLeft),
+      Published("Brush", &TSDCFillObject::Brush, &TSDCFillObject::SetBrush),
       Published("OffsetX", &TSDCFillObject::OffsetX, &TSDCFillObject::SetOffsetX).Default(0),
       Published("OffsetY", &TSDCFillObject::OffsetY, &TSDCFillObject::SetOffsetY).Default(0),
       Published("Options", &TSDCFillObject::Options, &TSDCFillObject::SetOptions)

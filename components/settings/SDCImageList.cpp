@@ -353,8 +353,6 @@ const TMetaClass* TSDCImageList::StaticClass() {
 TSDCImageList::TSDCImageList(TComponent* AOwner) : TSDCCustomImageList(AOwner) {
   SetItemClass([](TSDCCustomContainer* Owner) { return new TSDCImageListItem(Owner); },
                SDCCustomContainer::ctImageList);
-  static const bool registered = (RegisterClass(TSDCImageListItem::StaticClass()), true);
-  (void)registered;
 }
 
 TSDCImageListItem* TSDCImageList::ItemOrNull(int ListIndex) const {

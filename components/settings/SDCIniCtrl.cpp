@@ -5,6 +5,7 @@
 #include "components/settings/SDCSysInfoRoutines.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/Shell.h"
+#include "framework/core/TypInfo.h"
 
 namespace {
 
@@ -43,6 +44,37 @@ TSDCRegIniFile::TSDCRegIniFile(HKEY Root, bool ReadOnly, const String& KeyPath)
 }
 
 TSDCIniCtrl::TSDCIniCtrl(TComponent* AOwner) : TSDCCustomComponent(AOwner) {}
+
+// A form resource sets the store up in this order, so that a Target of
+// itMemIniFile loads the file that IniFile and IniPrefix name.
+const TMetaClass* TSDCIniCtrl::StaticClass() {
+  using C = TSDCIniCtrl;
+  static const TMetaClass Class = DeclareClass<C, TSDCCustomComponent>({
+      Published("About", &C::About, &C::SetAbout),
+      Published("AlphaCounter", &C::AlphaCounter, &C::SetAlphaCounter).Default(false),
+      Published("Common", &C::Common, &C::SetCommon).Default(true),
+      Published("IniFile", &C::IniFile, &C::SetIniFile),
+      Published("IniPrefix", &C::IniPrefix, &C::SetIniPrefix)
+          .Names(SDCProcs::PathPrefixNames())
+          .Default(TSDCPathPrefix::ppWindows),
+      Published("MaxEntries", &C::MaxEntries, &C::SetMaxEntries).Default(16),
+      Published("NetUser", &C::NetUser, &C::SetNetUser).Default(false),
+      Published("User", &C::User, &C::SetUser),
+      Published("RegPath", &C::RegPath, &C::SetRegPath),
+      Published("RegRoot", &C::RegRoot, &C::SetRegRoot)
+          .Names({"rpClassesRoot", "rpCurrentUser", "rpLocalMachine", "rpUsers", "rpCurrentConfig", "rpDynData"})
+          .Default(rpCurrentUser),
+      Published("Target", &C::Target, &C::SetTarget)
+          .Names({"itIniFile", "itRegistry", "itAuto", "itMemIniFile"})
+          .Default(itAuto),
+      Published("EncKey", &C::EncKey, &C::SetEncKey).Default(48213),
+      Published("Encoded", &C::Encoded, &C::SetEncoded).Default(false),
+      Published("CryptMode", &C::CryptMode, &C::SetCryptMode)
+          .Names({"icmKey", "icmTextKey", "icmCustom"})
+          .Default(icmKey),
+  });
+  return &Class;
+}
 
 TSDCIniCtrl::~TSDCIniCtrl() = default;
 

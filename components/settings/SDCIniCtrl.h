@@ -43,6 +43,8 @@ private:
 };
 
 class TSDCIniCtrl : public TSDCCustomComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCIniCtrl(TComponent* AOwner);
   ~TSDCIniCtrl() override;

@@ -146,6 +146,11 @@ String ShortenOneLevel(String D, char Delim) {
 
 }  // namespace
 
+const std::vector<String>& PathPrefixNames() {
+  static const std::vector<String> Names = {"ppWindows", "ppSystem", "ppProgram", "ppFixed"};
+  return Names;
+}
+
 String PrefixFolder(TSDCPathPrefix Prefix, bool WithBackslash) {
   String folder;
   switch (Prefix) {

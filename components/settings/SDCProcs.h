@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "framework/core/SysUtils.h"
 #include "framework/core/Types.h"
@@ -25,6 +26,8 @@ namespace SDCProcs {
 // The prefix's folder with or without its trailing separator; ppFixed gives
 // the empty text (the owner uses its file name unchanged).
 String PrefixFolder(TSDCPathPrefix Prefix, bool WithBackslash);
+// The prefixes' names in a form resource, by value.
+const std::vector<String>& PathPrefixNames();
 // What Windows programs call the Windows and the system folder have no
 // counterpart here; they are the fixed folders "/etc" (system-wide settings
 // files) and "/usr/lib" (system libraries), without a trailing "/".

@@ -3,8 +3,9 @@
 #include "framework/core/TypInfo.h"
 
 const TMetaClass* TSDCShapeFill::StaticClass() {
-  // The bitmaps travel with the component that owns the fill.
+  // The list bitmap comes from the image list, so only the own bitmap travels.
   static const TMetaClass Class = DeclareClass<TSDCShapeFill, TSDCObject>({
+      Published("Bitmap", &TSDCShapeFill::Bitmap, &TSDCShapeFill::SetBitmap),
       Published("Style", &TSDCShapeFill::Style, &TSDCShapeFill::SetStyle)
           .Names({"sfNone", "sfBrushBitmap", "sfBrush", "sfBitmap", "sfBitmapList", "sfGradient"})
           .Default(sfBrush),

@@ -53,6 +53,4 @@ void TSDCStringListItem::Assign(const TPersistent* Source) {
 TSDCStringList::TSDCStringList(TComponent* AOwner) : TSDCCustomContainer(AOwner) {
   SetItemClass([](TSDCCustomContainer* Owner) { return new TSDCStringListItem(Owner); },
                SDCCustomContainer::ctStringList);
-  static const bool registered = (RegisterClass(TSDCStringListItem::StaticClass()), true);
-  (void)registered;
 }

@@ -13,6 +13,8 @@
 #include "framework/core/Strings.h"
 
 class TSDCSysInfo : public TSDCCustomComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCSysInfo(TComponent* AOwner);
   ~TSDCSysInfo() override;

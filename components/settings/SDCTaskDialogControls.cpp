@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/controls/Forms.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Resources.h"
 
@@ -313,6 +314,15 @@ void TSDCCollapseButton::PaintButton(TCanvas* Canvas) {
 
 // ---------------------------------------------------------------------------
 // TSDCProgressBar
+
+const TMetaClass* TSDCProgressBar::StaticClass() {
+  using C = TSDCProgressBar;
+  static const TMetaClass Class = DeclareClass<C, TProgressBar>({
+      Published("Marquee", &C::Marquee, &C::SetMarquee).Default(false),
+      Published("MarqueeSpeed", &C::MarqueeSpeed, &C::SetMarqueeSpeed).Default(60),
+  });
+  return &Class;
+}
 
 void TSDCProgressBar::SetMarquee(bool Value) {
   if (Value == FMarquee) return;

@@ -109,6 +109,8 @@ private:
 
 // The framework's progress bar with its marquee switched by a property.
 class TSDCProgressBar : public TProgressBar {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCProgressBar(TComponent* AOwner) : TProgressBar(AOwner) {}
 

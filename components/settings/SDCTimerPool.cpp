@@ -5,6 +5,7 @@
 
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Timers.h"
+#include "framework/core/TypInfo.h"
 
 namespace {
 
@@ -58,6 +59,16 @@ void TSDCTimerItem::Timer() {
 
 // ---------------------------------------------------------------------------
 // TSDCTimerPool
+
+// MinInterval takes a value only while a form resource is read.
+const TMetaClass* TSDCTimerPool::StaticClass() {
+  using C = TSDCTimerPool;
+  static const TMetaClass Class = DeclareClass<C, TSDCCustomComponent>({
+      Published("About", &C::About, &C::SetAbout),
+      Published("MinInterval", &C::MinInterval, &C::SetMinInterval).Default(1000),
+  });
+  return &Class;
+}
 
 TSDCTimerPool::TSDCTimerPool(TComponent* AOwner, TSDCTimerInterval AMinInterval)
     : TSDCCustomComponent(AOwner), FMinInterval(AMinInterval) {}

@@ -58,6 +58,8 @@ private:
 };
 
 class TSDCTimerPool : public TSDCCustomComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TSDCTimerPool(TComponent* AOwner, TSDCTimerInterval AMinInterval = 1000);
   ~TSDCTimerPool() override;

@@ -49,6 +49,4 @@ void TSDCWaveListItem::Assign(const TPersistent* Source) {
 TSDCWaveList::TSDCWaveList(TComponent* AOwner) : TSDCCustomContainer(AOwner) {
   SetItemClass([](TSDCCustomContainer* Owner) { return new TSDCWaveListItem(Owner); },
                SDCCustomContainer::ctWaveList);
-  static const bool registered = (RegisterClass(TSDCWaveListItem::StaticClass()), true);
-  (void)registered;
 }

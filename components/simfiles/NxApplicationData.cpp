@@ -3,6 +3,7 @@
 #include "framework/core/FileSystem.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Shell.h"
+#include "framework/core/TypInfo.h"
 
 namespace {
 
@@ -19,6 +20,20 @@ String AppendTrailingSlash(const String& Path) {
 }
 
 TNxApplicationData::TNxApplicationData(TComponent* AOwner) : TComponent(AOwner) {}
+
+// The application-data folder is worked out on every read, so a form
+// resource never holds it.
+const TMetaClass* TNxApplicationData::StaticClass() {
+  using C = TNxApplicationData;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("AppdataPath", &C::AppdataPath).Stored(false),
+      Published("CustomDataPath", &C::CustomDataPath, &C::SetCustomDataPath),
+      Published("AutoCreateCustomDataPath", &C::AutoCreateCustomDataPath, &C::SetAutoCreateCustomDataPath)
+          .Default(false),
+      Published("IniFile", &C::IniFile, &C::SetIniFile),
+  });
+  return &Class;
+}
 
 String TNxApplicationData::GetAppdataPath() const {
   TRegistry registry;

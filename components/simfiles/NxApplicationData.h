@@ -9,6 +9,8 @@
 String AppendTrailingSlash(const String& Path);
 
 class TNxApplicationData : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TNxApplicationData(TComponent* AOwner);
 

@@ -8,6 +8,7 @@
 
 #include "components/simfiles/FolderListing.h"
 #include "framework/core/Streams.h"
+#include "framework/core/TypInfo.h"
 
 namespace {
 
@@ -176,6 +177,16 @@ std::unique_ptr<TStringList> ReplayLines(const String& Root, const TReplayKind& 
 }  // namespace
 
 TNxLFSReplay::TNxLFSReplay(TComponent* AOwner) : TComponent(AOwner) {}
+
+const TMetaClass* TNxLFSReplay::StaticClass() {
+  using C = TNxLFSReplay;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("LFSRootPath", &C::LFSRootPath, &C::SetLFSRootPath),
+      Published("ShowHotlapsOnly", &C::ShowHotlapsOnly, &C::SetShowHotlapsOnly).Default(true),
+      Published("ShowMultiplayerReplays", &C::ShowMultiplayerReplays, &C::SetShowMultiplayerReplays).Default(false),
+  });
+  return &Class;
+}
 
 std::unique_ptr<TStringList> TNxLFSReplay::GetSPRDataList() {
   return ReplayLines(FLFSRootPath, {"/data/spr/", ".SPR", "LFSSPR", SPRHeaderSize,

@@ -27,6 +27,8 @@ struct TNxMPRData {
 };
 
 class TNxLFSReplay : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TNxLFSReplay(TComponent* AOwner);
 

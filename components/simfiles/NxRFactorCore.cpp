@@ -7,6 +7,7 @@
 #include "framework/core/RFactorPath.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Shell.h"
+#include "framework/core/TypInfo.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ void WriteDebugList(const String& FileName, const String& Lines) {
 }  // namespace
 
 TNxRFactorCore::TNxRFactorCore(TComponent* AOwner) : TComponent(AOwner) {}
+
+const TMetaClass* TNxRFactorCore::StaticClass() {
+  using C = TNxRFactorCore;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({Published("RootPath", &C::RootPath, &C::SetRootPath)});
+  return &Class;
+}
 
 String TNxRFactorCore::AppendTrailingSlash(const String& Path) { return ::AppendTrailingSlash(Path); }
 

@@ -14,6 +14,8 @@
 #include "framework/core/Strings.h"
 
 class TNxRFactorCore : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TNxRFactorCore(TComponent* AOwner);
 

@@ -166,6 +166,19 @@ const TMetaClass* TFont::StaticClass() {
   return &Class;
 }
 
+// A brush streams its colour and style wherever an object stores one; its
+// pattern bitmap is not its own and does not travel with it.
+const TMetaClass* TBrush::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TBrush, TGraphicsObject>({
+      Published("Color", &TBrush::Color, &TBrush::SetColor).Idents(ColorIdents()).Default(clWhite),
+      Published("Style", &TBrush::Style, &TBrush::SetStyle)
+          .Names({"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross",
+                  "bsDiagCross"})
+          .Default(bsSolid),
+  });
+  return &Class;
+}
+
 HFONT CreateFontIndirect(const LOGFONT& LogFont) { return new TFontHandle{LogFont}; }
 
 bool DeleteObject(HFONT Font) {

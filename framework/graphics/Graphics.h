@@ -328,6 +328,8 @@ private:
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
 class TBrush : public TGraphicsObject {
+  VORNAXIS_CLASS_INFO
+
 public:
   void Assign(const TPersistent* Source) override;
   TColor Color() const { return FColor; }

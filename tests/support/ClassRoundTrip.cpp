@@ -62,10 +62,17 @@ void AddImage(TImage& Image, const String& Path, TPersistent* Instance) {
   }
 }
 
-TImage ImageOf(TPersistent* Instance) {
+bool IsPartOf(const String& Path, const String& Property) {
+  return Path == Property || Path.rfind(Property + ".", 0) == 0;
+}
+
+TImage ImageOf(TPersistent* Instance, const std::vector<String>& Volatile = {}) {
   TImage image;
   AddImage(image, "", Instance);
   image.erase("Name");
+  std::erase_if(image, [&](const auto& Entry) {
+    return std::any_of(Volatile.begin(), Volatile.end(), [&](const String& v) { return IsPartOf(Entry.first, v); });
+  });
   return image;
 }
 
@@ -181,7 +188,8 @@ public:
     for (TSetting& setting : settings) {
       // The stream names the root itself.
       if (setting.Path == "Name") continue;
-      if (std::find(FCase.Skip.begin(), FCase.Skip.end(), setting.Path) != FCase.Skip.end()) continue;
+      if (std::any_of(FCase.Skip.begin(), FCase.Skip.end(), [&](const String& s) { return IsPartOf(setting.Path, s); }))
+        continue;
       if (const auto given = FCase.Values.find(setting.Path); given != FCase.Values.end())
         setting.Value = given->second;
       SCOPED_TRACE(setting.Path + " = " + setting.Value);
@@ -239,7 +247,7 @@ private:
     if (top == "Font" && (Moved == "Font.Size" || Moved == "Font.Height")) return true;
     if (const auto moves = FCase.Moves.find(Set); moves != FCase.Moves.end())
       for (const String& allowed : moves->second)
-        if (Moved == allowed || Moved.rfind(allowed + ".", 0) == 0) return true;
+        if (IsPartOf(Moved, allowed)) return true;
     // A collection or list given a value gains items: their paths change with it.
     return Moved.rfind(Set + ".", 0) == 0 || (Set.size() > 8 && Set.substr(Set.size() - 8) == ".Strings" &&
                                                  Moved == Set.substr(0, Set.size() - 8) + ".Strings");
@@ -252,7 +260,7 @@ private:
       ADD_FAILURE() << "no registered class the reference can name";
       return;
     }
-    const TImage before = ImageOf(instance.get());
+    const TImage before = ImageOf(instance.get(), FCase.Volatile);
     const String className = FCase.Class->ClassName();
     const String stated = "object " + String(kSubject) + ": " + className + "\r\n  " + Setting.Path + " = " +
                           Setting.Value + "\r\nend\r\n";
@@ -262,7 +270,7 @@ private:
       ADD_FAILURE() << "setting it failed: " << e.Message();
       return;
     }
-    const TImage after = ImageOf(instance.get());
+    const TImage after = ImageOf(instance.get(), FCase.Volatile);
     const std::set<String> changed = ChangedPaths(before, after);
     EXPECT_FALSE(changed.empty()) << "the value did not take";
     for (const String& path : changed) EXPECT_TRUE(AllowedMove(Setting.Path, path)) << path << " moved too";
@@ -278,7 +286,7 @@ private:
       ADD_FAILURE() << "reading it back failed: " << e.Message() << "\n" << text;
       return;
     }
-    const std::set<String> lost = ChangedPaths(after, ImageOf(copy.get()));
+    const std::set<String> lost = ChangedPaths(after, ImageOf(copy.get(), FCase.Volatile));
     for (const String& path : lost) ADD_FAILURE() << path << " did not read back\n" << text;
   }
 

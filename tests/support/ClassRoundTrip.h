@@ -44,8 +44,12 @@ struct TClassStreamingCase {
   // Properties that a change of the named one changes too (Checked moves
   // State). ParentX always may follow X, ParentFont any Font.Y.
   std::map<String, std::vector<String>> Moves = {};
-  // Properties given no value, each with the reason in a comment of the case.
+  // Properties (and their parts) given no value, each with the reason in a
+  // comment of the case.
   std::vector<String> Skip = {};
+  // Properties (and their parts) that answer the system's state as it is at
+  // the moment of reading, such as free memory: left out of every comparison.
+  std::vector<String> Volatile = {};
 };
 
 // Places a new instance before it is used (a control into a parent window).

@@ -23,18 +23,14 @@
 #include "components/controls/EcTrkBar.h"
 #include "framework/controls/Forms.h"
 #include "tests/support/ClassRoundTrip.h"
-#include "tests/support/GuiTestSupport.h"
+#include "tests/support/ControlPlacement.h"
 #include "tests/support/StreamedText.h"
 
 namespace {
 
 using testing_support::TClassStreamingCase;
 
-std::vector<String> Placed(std::vector<String> Names) {
-  std::vector<String> all = {"Left", "Top", "Width", "Height"};
-  all.insert(all.end(), Names.begin(), Names.end());
-  return all;
-}
+using testing_support::PlacedWrites;
 
 // What a framed control's colour settings move: the focus colour follows the
 // colour it equals, and the state colours show in Color.
@@ -68,14 +64,14 @@ std::vector<TClassStreamingCase> EcStdCases() {
       {"CondenseCaption", {"AutoSize"}}};
   return {
       // A label sizes itself to its caption; About is never stored.
-      {TEcLabel::StaticClass(), Placed({}), {}, labelMoves, {"Width", "Height", "About"}},
+      {TEcLabel::StaticClass(), PlacedWrites({}), {}, labelMoves, {"Width", "Height", "About"}},
       // The link colour is the font's.
       {TEcURLLabel::StaticClass(),
-       Placed({"Font"}),
+       PlacedWrites({"Font"}),
        {},
        With(labelMoves, {{"Visited", {"Font.Color"}}, {"UnvisitedColor", {"Font.Color"}}}),
        {"Width", "Height", "About"}},
-      {TEcPanel::StaticClass(), Placed({"TabOrder"}), {}, {}, {"About"}},
+      {TEcPanel::StaticClass(), PlacedWrites({"TabOrder"}), {}, {}, {"About"}},
       {TEcGroupBox::StaticClass(), {"Left", "Top", "Width", "TabOrder"}, {}, {}, {"About"}},
       // The tab index and the active page need pages (the form test has
       // them); the row height is stored always.
@@ -85,9 +81,9 @@ std::vector<TClassStreamingCase> EcStdCases() {
        {{"ShowFullFrame", {"ShowShadow"}}, {"TextOrientation", {"Font.Name", "ParentFont"}}},
        {"TabIndex", "ActivePage", "About"}},
       // A page's place is in a page control (the form test has one).
-      {TEcTabSheet::StaticClass(), Placed({"Color"}), {}, {}, {"PageIndex"}},
+      {TEcTabSheet::StaticClass(), PlacedWrites({"Color"}), {}, {}, {"PageIndex"}},
       {TEcCheckBox::StaticClass(),
-       Placed({"TabOrder"}),
+       PlacedWrites({"TabOrder"}),
        {},
        {{"Checked", {"State"}}, {"State", {"Checked"}}},
        {"About"}},
@@ -96,12 +92,12 @@ std::vector<TClassStreamingCase> EcStdCases() {
        {{"Columns", "2"}},
        ItemFontFollowsFont(),
        {"About"}},
-      {TEcEdit::StaticClass(), Placed({"TabOrder"}), {}, FramedMoves()},
-      {TEcMemo::StaticClass(), Placed({"TabOrder"}), {}, FramedMoves()},
+      {TEcEdit::StaticClass(), PlacedWrites({"TabOrder"}), {}, FramedMoves()},
+      {TEcMemo::StaticClass(), PlacedWrites({"TabOrder"}), {}, FramedMoves()},
       // Only a button of a group stays down (the form test has one).
-      {TEcButton::StaticClass(), Placed({"TabOrder"}), {}, {{"HotTrack", {"Transparent"}}}, {"Down", "About"}},
+      {TEcButton::StaticClass(), PlacedWrites({"TabOrder"}), {}, {{"HotTrack", {"Transparent"}}}, {"Down", "About"}},
       {TEcBitBtn::StaticClass(),
-       Placed({"TabOrder"}),
+       PlacedWrites({"TabOrder"}),
        {},
        {{"HotTrack", {"Transparent"}}, {"Kind", {"Caption", "Default", "ModalResult", "NumGlyphs"}}},
        {"Down", "About"}},
@@ -109,7 +105,7 @@ std::vector<TClassStreamingCase> EcStdCases() {
       // extent is the same setting as the horizontal extent. A group font
       // set back to the plain style is not written (the font's default).
       {TEcListBox::StaticClass(),
-       Placed({"TabOrder"}),
+       PlacedWrites({"TabOrder"}),
        {},
        With(FramedMoves(), {{"ScrollWidth", {"HorzExtent"}},
                             {"HorzExtent", {"ScrollWidth"}},
@@ -119,7 +115,7 @@ std::vector<TClassStreamingCase> EcStdCases() {
        {"ItemHeight", "GroupFont.Style"}},
       // An item index needs items (the form test has them); the item height
       // of a standard combo is its font's line.
-      {TEcComboBox::StaticClass(), Placed({"TabOrder"}), {}, FramedMoves(), {"ItemIndex", "ItemHeight"}},
+      {TEcComboBox::StaticClass(), PlacedWrites({"TabOrder"}), {}, FramedMoves(), {"ItemIndex", "ItemHeight"}},
       // The text shows the value, which is stored in its place.
       {TEcNumericEdit::StaticClass(),
        {"Left", "Top", "TabOrder"},
@@ -132,10 +128,10 @@ std::vector<TClassStreamingCase> EcStdCases() {
        {},
        FramedMoves(),
        {"AltBtnNumGlyphs", "ButtonNumGlyphs"}},
-      {TEcControlButton::StaticClass(), Placed({}), {{"NumGlyphs", "2"}}},
+      {TEcControlButton::StaticClass(), PlacedWrites({}), {{"NumGlyphs", "2"}}},
       // A bar narrower than it is high stands upright.
       {TEcTrackBar::StaticClass(),
-       Placed({"TabOrder"}),
+       PlacedWrites({"TabOrder"}),
        {{"TickStep", "2"}},
        {{"Constraints.MaxWidth", {"Orientation"}}, {"Min", {"Position"}}}},
       {TEcFrameController::StaticClass(),
@@ -152,7 +148,7 @@ TEST(EcStdClassStreaming, EveryClassIsRegisteredAndHasARoundTrip) {
 }
 
 TEST(EcStdClassStreaming, EveryClassWritesAndReadsBackItsPublishedProperties) {
-  TControlPlacement placement;
+  testing_support::TControlPlacement placement;
   testing_support::ExpectClassesRoundTrip(EcStdCases(), std::ref(placement));
 }
 

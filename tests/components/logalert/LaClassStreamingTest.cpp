@@ -22,6 +22,7 @@
 #include "framework/graphics/ImgList.h"
 #include "tests/components/logalert/LaDataProviderFixture.h"
 #include "tests/support/ClassRoundTrip.h"
+#include "tests/support/ControlPlacement.h"
 #include "tests/support/StreamedText.h"
 #include "tests/support/TempDir.h"
 
@@ -77,28 +78,8 @@ namespace {
 
 using testing_support::TClassStreamingCase;
 
-// A control is placed in a window; a form stands alone.
-class TControlPlacement {
-public:
-  void operator()(TComponent* Instance) {
-    auto* control = dynamic_cast<TControl*>(Instance);
-    if (!control || dynamic_cast<TCustomForm*>(Instance)) return;
-    auto host = std::make_unique<TForm>(nullptr);
-    control->SetParent(host.get());
-    FHosts.push_back(std::move(host));
-  }
-
-private:
-  std::vector<std::unique_ptr<TForm>> FHosts;
-};
-
 std::vector<TClassStreamingCase> LogAlertCases() {
-  const std::vector<String> placement = {"Left", "Top", "Width", "Height"};
-  const auto with = [&](std::vector<String> Names) {
-    std::vector<String> all = placement;
-    all.insert(all.end(), Names.begin(), Names.end());
-    return all;
-  };
+  const auto with = testing_support::PlacedWrites;
   return {
       // Saving needs a file name (the form test has one).
       {TLaLogFile::StaticClass(), {}, {}, {}, {"AutoSave"}},
@@ -152,7 +133,7 @@ TEST(LaClassStreaming, EveryClassWritesAndReadsBackItsPublishedProperties) {
   // A position given to an alert that uses the shared stack becomes the
   // shared stack's.
   const TLaDesktopAlertPosition shared = DesktopAlertStack()->Position();
-  TControlPlacement placement;
+  testing_support::TControlPlacement placement;
   testing_support::ExpectClassesRoundTrip(LogAlertCases(), std::ref(placement));
   DesktopAlertStack()->SetPosition(shared);
 }

@@ -22,20 +22,16 @@
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 #include "tests/support/ClassRoundTrip.h"
-#include "tests/support/GuiTestSupport.h"
+#include "tests/support/ControlPlacement.h"
 #include "tests/support/StreamedText.h"
 
 namespace {
 
+using testing_support::AddNamed;
 using testing_support::TClassStreamingCase;
 
 std::vector<TClassStreamingCase> FrameworkCases() {
-  const std::vector<String> placement = {"Left", "Top", "Width", "Height"};
-  const auto with = [&](std::vector<String> Names) {
-    std::vector<String> all = placement;
-    all.insert(all.end(), Names.begin(), Names.end());
-    return all;
-  };
+  const auto with = testing_support::PlacedWrites;
   return {
       {TTimer::StaticClass(), {}},
       // An MDI child needs an MDI frame; the active control a child of the
@@ -77,7 +73,7 @@ TEST(ClassStreaming, EveryFrameworkClassIsRegisteredAndHasARoundTrip) {
 }
 
 TEST(ClassStreaming, EveryFrameworkClassWritesAndReadsBackItsPublishedProperties) {
-  TControlPlacement placement;
+  testing_support::TControlPlacement placement;
   testing_support::ExpectClassesRoundTrip(FrameworkCases(), std::ref(placement));
 }
 
@@ -85,13 +81,6 @@ TEST(ClassStreaming, EveryFrameworkClassWritesAndReadsBackItsPublishedProperties
 
 namespace {
 
-template <typename T>
-T* Add(TForm* Form, const String& Name) {
-  auto* component = new T(Form);
-  component->SetName(Name);
-  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Form);
-  return component;
-}
 
 TMenuItem* AddItem(TForm* Form, TMenuItem* Parent, const String& Name, const String& Caption) {
   auto* item = new TMenuItem(Form);
@@ -118,41 +107,41 @@ TEST(ClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   TForm form(nullptr);
   form.SetName("Main");
   form.SetCaption("Every component");
-  auto* menu = Add<TMainMenu>(&form, "MainMenu");
+  auto* menu = AddNamed<TMainMenu>(&form, "MainMenu");
   TMenuItem* file = AddItem(&form, menu->Items(), "FileMenu", "&File");
   TMenuItem* recent = AddItem(&form, file, "RecentMenu", "&Recent");
   AddItem(&form, recent, "FirstRecent", "one.txt");
   AddItem(&form, file, "ExitItem", "E&xit");
   form.SetMenu(menu);
-  auto* popup = Add<TPopupMenu>(&form, "Popup");
+  auto* popup = AddNamed<TPopupMenu>(&form, "Popup");
   AddItem(&form, popup->Items(), "CopyItem", "&Copy");
-  auto* images = Add<TImageList>(&form, "Images");
+  auto* images = AddNamed<TImageList>(&form, "Images");
   images->SetWidth(24);
   TBitmap strip(48, 24);
   strip.Canvas()->Brush()->SetColor(clNavy);
   strip.Canvas()->FillRect(Rect(0, 0, 48, 24));
   images->AddMasked(&strip, clFuchsia);
-  Add<TActionList>(&form, "Actions");
-  Add<TTimer>(&form, "Ticker")->SetInterval(250);
-  auto* panel = Add<TPanel>(&form, "Panel");
+  AddNamed<TActionList>(&form, "Actions");
+  AddNamed<TTimer>(&form, "Ticker")->SetInterval(250);
+  auto* panel = AddNamed<TPanel>(&form, "Panel");
   panel->SetCaption("Panel");
-  Add<TButton>(&form, "Ok")->SetCaption("OK");
-  Add<TCheckBox>(&form, "Check")->SetChecked(true);
-  Add<TGroupBox>(&form, "Group")->SetCaption("Group");
-  Add<TEdit>(&form, "Edit")->SetText("typed");
-  Add<TMemo>(&form, "Memo")->Lines()->Add("a line");
-  auto* list = Add<TListBox>(&form, "List");
+  AddNamed<TButton>(&form, "Ok")->SetCaption("OK");
+  AddNamed<TCheckBox>(&form, "Check")->SetChecked(true);
+  AddNamed<TGroupBox>(&form, "Group")->SetCaption("Group");
+  AddNamed<TEdit>(&form, "Edit")->SetText("typed");
+  AddNamed<TMemo>(&form, "Memo")->Lines()->Add("a line");
+  auto* list = AddNamed<TListBox>(&form, "List");
   list->Items()->Add("first");
-  auto* combo = Add<TComboBox>(&form, "Combo");
+  auto* combo = AddNamed<TComboBox>(&form, "Combo");
   combo->Items()->Add("one");
   combo->Items()->Add("two");
   combo->SetItemIndex(1);
-  Add<TProgressBar>(&form, "Progress")->SetPosition(40);
-  auto* speed = Add<TSpeedButton>(&form, "Speed");
+  AddNamed<TProgressBar>(&form, "Progress")->SetPosition(40);
+  auto* speed = AddNamed<TSpeedButton>(&form, "Speed");
   speed->SetGroupIndex(1);
   speed->SetDown(true);
-  Add<TLabel>(&form, "Caption")->SetCaption("Label");
-  Add<TImage>(&form, "Picture");
+  AddNamed<TLabel>(&form, "Caption")->SetCaption("Label");
+  AddNamed<TImage>(&form, "Picture");
   panel->SetPopupMenu(popup);
   std::vector<TWinControl*> windowed;
   for (int i = 0; i < form.ControlCount(); ++i)

@@ -1,0 +1,46 @@
+#pragma once
+// Places the instances a class round trip makes (ClassRoundTrip.h): a control
+// goes into a window of its own beside another windowed control, so that its
+// tab order can change; forms and non-visual components stay as they are.
+// And a form's named components, for the tests that read a whole form back.
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/Forms.h"
+
+namespace testing_support {
+
+class TControlPlacement {
+public:
+  void operator()(TComponent* Instance) {
+    auto* control = dynamic_cast<TControl*>(Instance);
+    if (!control || dynamic_cast<TCustomForm*>(Instance)) return;
+    auto host = std::make_unique<TForm>(nullptr);
+    (new TPanel(host.get()))->SetParent(host.get());
+    control->SetParent(host.get());
+    FHosts.push_back(std::move(host));
+  }
+
+private:
+  std::vector<std::unique_ptr<TForm>> FHosts;
+};
+
+// What a placed control writes fresh: its bounds, then Names.
+inline std::vector<String> PlacedWrites(std::vector<String> Names = {}) {
+  std::vector<String> all = {"Left", "Top", "Width", "Height"};
+  all.insert(all.end(), Names.begin(), Names.end());
+  return all;
+}
+
+// A new component of Form named Name; a control is placed on it.
+template <typename T>
+T* AddNamed(TWinControl* Form, const String& Name) {
+  auto* component = new T(Form);
+  component->SetName(Name);
+  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Form);
+  return component;
+}
+
+}  // namespace testing_support
