@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/controls/EcPaintUtils.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Regions.h"
 #include "framework/graphics/Themes.h"
@@ -858,6 +859,15 @@ std::vector<TPropInfo> JoinProperties(std::initializer_list<std::vector<TPropInf
   std::vector<TPropInfo> joined;
   for (const std::vector<TPropInfo>& table : Tables) joined.insert(joined.end(), table.begin(), table.end());
   return joined;
+}
+
+std::vector<TPropInfo> PublishedControlBaseSized(int Width, int Height) {
+  std::vector<TPropInfo> base = PublishedControlBase();
+  for (TPropInfo& info : base) {
+    if (info.Name() == "Width") info = PublishedControlProperty("Width").Default(Width);
+    if (info.Name() == "Height") info = PublishedControlProperty("Height").Default(Height);
+  }
+  return base;
 }
 
 void TEcOldPropReader::ReadBooleanProp(TReader* Reader) { Reader->ReadBoolean(); }

@@ -125,6 +125,8 @@ private:
 };
 
 class TEcProgressBar : public TEcCustomProgressBar {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TEcCustomProgressBar::TEcCustomProgressBar;
   TColor BarColorStop() const { return FBarColorStop; }
