@@ -166,8 +166,15 @@ void TEcCustomProgressBar::DoChange(int Percent) {
 
 void TEcCustomProgressBar::SetPartsComplete(std::uint32_t Value) {
   if (FPartsComplete == Value) return;
-  FPartsComplete = std::min(Value, FTotalParts);
+  // A form resource gives the total after the parts: they are limited to it
+  // once it is read (Loaded).
+  FPartsComplete = IsLoading() ? Value : std::min(Value, FTotalParts);
   if (!IsLoading() && FTotalParts != 0) SetPercent(Round(100.0 * FPartsComplete / FTotalParts));
+}
+
+void TEcCustomProgressBar::Loaded() {
+  TGraphicControl::Loaded();
+  FPartsComplete = std::min(FPartsComplete, FTotalParts);
 }
 
 void TEcCustomProgressBar::SetTotalParts(std::uint32_t Value) {

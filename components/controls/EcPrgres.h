@@ -76,6 +76,7 @@ public:
   TProgressChangeEvent OnChange;
 
 protected:
+  void Loaded() override;
   virtual void DoChange(int Percent);
   void Paint() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;

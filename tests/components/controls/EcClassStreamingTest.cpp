@@ -100,3 +100,117 @@ TEST(EcClassStreaming, EveryClassWritesAndReadsBackItsPublishedProperties) {
 }
 
 }  // namespace
+
+namespace {
+
+template <typename T>
+T* Add(TForm* Form, TWinControl* Parent, const String& Name) {
+  auto* component = new T(Form);
+  component->SetName(Name);
+  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Parent);
+  return component;
+}
+
+// A status line as the launcher's main window has one (a bar that keeps
+// borders of its own, two panes and a progress bar half done), a vertical
+// separator, a version reader, a button pair and the frame controller the
+// panes follow.
+TEST(EcClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
+  TForm form(nullptr);
+  form.SetName("Main");
+  form.SetBounds(0, 0, 400, 300);
+  auto* storage = Add<TEcRegIniFile>(&form, nullptr, "Storage");
+  storage->SetPath("Vornaxis.ini");
+  auto* frames = Add<TEcFrameController>(&form, nullptr, "Frames");
+  frames->SetRegIniFile(storage);
+  frames->SetFrameStyle(fsLowered);
+  auto* bar = Add<TEcStatusBar>(&form, &form, "Status");
+  bar->SetBorderOuter(fsLowered);
+  bar->SetBorderWidth(2);
+  bar->SetHeight(24);
+  bar->SetSimpleCaption("Ready");
+  auto* pane = Add<TEcStatusPane>(&form, bar, "Hints");
+  pane->SetCaption("Scanning");
+  pane->SetAutoHint(true);
+  pane->SetFrameController(frames);
+  auto* lines = Add<TEcFieldStatus>(&form, bar, "Lines");
+  lines->SetFieldLabel("Lines:");
+  lines->SetCaption("0");
+  lines->SetFillColor(clInfoBk);
+  auto* progress = Add<TEcProgressBar>(&form, bar, "Progress");
+  progress->SetBarStyle(bsLED);
+  progress->SetTotalParts(10);
+  progress->SetPartsComplete(5);
+  auto* separator = Add<TEcSeparator>(&form, &form, "Rule");
+  separator->SetOrientation(orVertical);
+  separator->SetHighlightLocation(hlLowerRight);
+  Add<TEcVersionInfo>(&form, nullptr, "VerInfo")->SetFilePath("/opt/rFactor/rFactor.exe");
+  auto* pair = Add<TEcButtonPair>(&form, &form, "Buttons");
+  pair->SetFlat(true);
+  pair->SetFocusControl(bar);
+  const String bytes = testing_support::WrittenBytes(&form);
+  const String text = testing_support::BytesAsText(bytes);
+  EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
+
+  TForm copy(nullptr);
+  testing_support::ReadInto(bytes, &copy);
+  EXPECT_EQ(testing_support::WrittenText(&copy), text);
+  auto* barCopy = dynamic_cast<TEcStatusBar*>(copy.FindComponent("Status"));
+  ASSERT_NE(barCopy, nullptr) << text;
+  EXPECT_FALSE(barCopy->AutoStyle());
+  EXPECT_EQ(barCopy->BorderWidth(), 2);
+  EXPECT_EQ(barCopy->Height(), 24);
+  auto* paneCopy = dynamic_cast<TEcStatusPane*>(copy.FindComponent("Hints"));
+  ASSERT_NE(paneCopy, nullptr);
+  EXPECT_EQ(paneCopy->Parent(), barCopy);
+  EXPECT_EQ(paneCopy->FrameController(), copy.FindComponent("Frames"));
+  EXPECT_EQ(dynamic_cast<TEcFrameController*>(copy.FindComponent("Frames"))->RegIniFile(),
+            copy.FindComponent("Storage"));
+  auto* linesCopy = dynamic_cast<TEcFieldStatus*>(copy.FindComponent("Lines"));
+  EXPECT_EQ(linesCopy->FieldLabel(), "Lines:");
+  EXPECT_EQ(linesCopy->FillColor(), clInfoBk);
+  EXPECT_FALSE(linesCopy->ParentFillColor());
+  auto* progressCopy = dynamic_cast<TEcProgressBar*>(copy.FindComponent("Progress"));
+  EXPECT_EQ(progressCopy->TotalParts(), 10u);
+  EXPECT_EQ(progressCopy->PartsComplete(), 5u);
+  EXPECT_EQ(progressCopy->Percent(), 50);
+  EXPECT_FALSE(progressCopy->ShowPercent());
+  auto* separatorCopy = dynamic_cast<TEcSeparator*>(copy.FindComponent("Rule"));
+  EXPECT_EQ(separatorCopy->Orientation(), orVertical);
+  EXPECT_EQ(separatorCopy->Width(), 2);
+  EXPECT_EQ(separatorCopy->Height(), 200);
+  EXPECT_EQ(dynamic_cast<TEcVersionInfo*>(copy.FindComponent("VerInfo"))->FilePath(), "/opt/rFactor/rFactor.exe");
+  auto* pairCopy = dynamic_cast<TEcButtonPair*>(copy.FindComponent("Buttons"));
+  EXPECT_TRUE(pairCopy->Flat());
+  EXPECT_TRUE(pairCopy->MainButton()->Flat());
+  EXPECT_EQ(pairCopy->FocusControl(), barCopy);
+  EXPECT_EQ(pairCopy->ComponentCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A form resource gives the completed parts before their total: they are
+// kept while it is read and limited to the total once it is.
+TEST(EcClassStreaming, AProgressBarReadsItsPartsBeforeTheirTotal) {
+  const struct {
+    const char* Parts;
+    std::uint32_t Expected;
+  } cases[] = {{"  PartsComplete = 4", 4u}, {"  PartsComplete = 7", 5u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Parts);
+    TEcProgressBar bar(nullptr);
+    testing_support::ReadInto(testing_support::TextAsBytes(testing_support::TextLines({
+                                  "object Progress: TEcProgressBar",
+                                  c.Parts,
+                                  "  TotalParts = 5",
+                                  "end",
+                              })),
+                              &bar);
+    EXPECT_EQ(bar.PartsComplete(), c.Expected);
+    EXPECT_EQ(bar.TotalParts(), 5u);
+  }
+}
+
+}  // namespace
