@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/controls/EcPaintUtils.h"
+#include "framework/controls/ControlProperties.h"
 
 TEcSeparator::TEcSeparator(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(Left(), Top(), 200, 2);
@@ -77,4 +78,30 @@ void TEcSeparator::Paint() {
     canvas->Brush()->SetColor(FStop);
     canvas->FillRect(client);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TEcSeparator::StaticClass() {
+  using C = TEcSeparator;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinProperties({
+      PublishedControlBaseSized(200, 2),
+      {
+          Published("HighlightColor", &C::HighlightColor, &C::SetHighlightColor).Default(clHighlight),
+          Published("HighlightLocation", &C::HighlightLocation, &C::SetHighlightLocation)
+              .Names({"hlCenter", "hlUpperLeft", "hlLowerRight"})
+              .Default(hlCenter),
+          Published("Orientation", &C::Orientation, &C::SetOrientation).Names(OrientationNames()).Default(orHorizontal),
+          // Always written.
+          Published("ShowGradient", &C::ShowGradient, &C::SetShowGradient),
+          PublishedControlProperty("Color").Default(clBtnFace),
+      },
+      PublishedControlProperties({"Align", "Anchors", "Constraints", "DragCursor", "DragMode", "Enabled"}),
+      // Made with a colour of its own.
+      {PublishedControlProperty("ParentColor").Default(false)},
+      PublishedControlProperties({"ParentShowHint", "PopupMenu", "ShowHint", "Visible"}),
+      {AboutProperty()},
+  }));
+  return &Class;
 }

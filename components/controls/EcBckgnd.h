@@ -8,6 +8,8 @@
 enum TEcHighlightLocation { hlCenter, hlUpperLeft, hlLowerRight };
 
 class TEcSeparator : public TGraphicControl {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcSeparator(TComponent* AOwner);
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Dialogs.h"
 #include "framework/core/SysUtils.h"
 
@@ -41,6 +42,8 @@ TEcButtonPair::TEcButtonPair(TComponent* AOwner) : TWinControl(AOwner) {
   FAlt = CreateButton();
   FMain->SetVisible(true);
 }
+
+void TEcButtonPair::GetChildren(const TGetChildProc&, TComponent*) {}
 
 TEcControlButton* TEcButtonPair::CreateButton() {
   auto* button = new TEcControlButton(this);
@@ -354,7 +357,16 @@ const TEnumNames& ButtonKindNames() {
 }
 
 const TMetaClass* TEcButtonPair::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TEcButtonPair, TWinControl>();
+  using C = TEcButtonPair;
+  static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
+      PublishedControlBase(),
+      {
+          PublishedControlProperty("Color").Default(clBtnFace),
+          PublishedControlProperty("Enabled"),
+          Published("Flat", &C::Flat, &C::SetFlat).Default(false),
+          Published("FocusControl", &C::FocusControl, &C::SetFocusControl),
+      },
+  }));
   return &Class;
 }
 

@@ -46,6 +46,8 @@ protected:
   virtual void DoButtonClick();
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CMColorChanged(TMessage& Message) override;
+  // Writes no children: its buttons are its own, made by its constructor.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 private:
   // Gives the control the focus; false when it still lacks it afterwards.

@@ -792,6 +792,15 @@ std::vector<TPropInfo> JoinProperties(std::initializer_list<std::vector<TPropInf
   return joined;
 }
 
+std::vector<TPropInfo> PublishedControlBaseSized(int Width, int Height) {
+  std::vector<TPropInfo> base = PublishedControlBase();
+  for (TPropInfo& info : base) {
+    if (info.Name() == "Width") info = PublishedControlProperty("Width").Default(Width);
+    if (info.Name() == "Height") info = PublishedControlProperty("Height").Default(Height);
+  }
+  return base;
+}
+
 void TEcOldPropReader::ReadBooleanProp(TReader* Reader) { Reader->ReadBoolean(); }
 
 void TEcOldPropReader::ReadIdentProp(TReader* Reader) { Reader->ReadIdent(); }

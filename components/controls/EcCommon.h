@@ -255,6 +255,9 @@ TPropInfo AboutProperty();
 
 // Tables of published properties joined in order.
 std::vector<TPropInfo> JoinProperties(std::initializer_list<std::vector<TPropInfo>> Tables);
+// What every control publishes first (PublishedControlBase), for a control
+// made Width x Height: that size is not written.
+std::vector<TPropInfo> PublishedControlBaseSized(int Width, int Height);
 
 // The published settings of the composite border of a control of class T
 // (TOuterInnerBorder), with their defaults but the outer frame's.

@@ -5,6 +5,7 @@
 
 #include "components/controls/EcPaintUtils.h"
 #include "components/controls/EcStatus.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Themes.h"
 
@@ -165,8 +166,15 @@ void TEcCustomProgressBar::DoChange(int Percent) {
 
 void TEcCustomProgressBar::SetPartsComplete(std::uint32_t Value) {
   if (FPartsComplete == Value) return;
-  FPartsComplete = std::min(Value, FTotalParts);
+  // A form resource gives the total after the parts: they are limited to it
+  // once it is read (Loaded).
+  FPartsComplete = IsLoading() ? Value : std::min(Value, FTotalParts);
   if (!IsLoading() && FTotalParts != 0) SetPercent(Round(100.0 * FPartsComplete / FTotalParts));
+}
+
+void TEcCustomProgressBar::Loaded() {
+  TGraphicControl::Loaded();
+  FPartsComplete = std::min(FPartsComplete, FTotalParts);
 }
 
 void TEcCustomProgressBar::SetTotalParts(std::uint32_t Value) {
@@ -282,4 +290,48 @@ void TEcCustomProgressBar::Paint() {
   const TRect interior = PaintFrame(canvas, ClientRect());
   if (!interior.IsEmpty()) PaintBar(canvas, interior);
   Canvas()->Draw(0, 0, &surface);
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TEcProgressBar::StaticClass() {
+  using C = TEcProgressBar;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinProperties({
+      PublishedControlBaseSized(200, 24),
+      {
+          Published("Percent", &C::Percent, &C::SetPercent).Default(0),
+          Published("PartsComplete", &C::PartsComplete, &C::SetPartsComplete).Default(0u),
+          Published("TotalParts", &C::TotalParts, &C::SetTotalParts).Default(0u),
+          Published("BarStyle", &C::BarStyle, &C::SetBarStyle).Names(BarStyleNames()).Default(bsTraditional),
+          Published("ShowPercent", &C::ShowPercent, &C::SetShowPercent).Default(true),
+          Published("Orientation", &C::Orientation, &C::SetOrientation).Names(OrientationNames()).Default(orHorizontal),
+          Published("NumSegments", &C::NumSegments, &C::SetNumSegments).Default(20),
+          Published("InteriorOffset", &C::InteriorOffset, &C::SetInteriorOffset).Default(0),
+          Published("BarColor", &C::BarColor, &C::SetBarColor).Default(clHighlight),
+          Published("BarColorStop", &C::BarColorStop, &C::SetBarColorStop).Default(clHotLight),
+          Published("BackColor", &C::BackColor, &C::SetBackColor).Default(clWhite),
+          Published("BackColorStop", &C::BackColorStop, &C::SetBackColorStop).Default(clBtnFace),
+          Published("GradientDirection", &C::GradientDirection, &C::SetGradientDirection)
+              .Names(EcGradientDirectionNames())
+              .Default(gdHorizontalCenter),
+          Published("ThemeAware", &C::ThemeAware, &C::SetThemeAware).Default(true),
+          Published("BorderOuter", &C::BorderOuter, &C::SetBorderOuter).Names(FrameStyleExNames()).Default(fsLowered),
+          Published("BorderInner", &C::BorderInner, &C::SetBorderInner).Names(FrameStyleExNames()).Default(fsNone),
+          // Always written.
+          Published("BorderWidth", &C::BorderWidth, &C::SetBorderWidth),
+          Published("BorderColor", &C::BorderColor, &C::SetBorderColor).Default(clBtnFace),
+          Published("BevelWidth", &C::BevelWidth, &C::SetBevelWidth).Default(1),
+          Published("FlatColor", &C::FlatColor, &C::SetFlatColor).Default(clBtnShadow),
+          Published("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment).Default(30),
+          FrameControllerProperty<C>(),
+          FrameControllerNotificationsProperty<C>(),
+      },
+      PublishedControlProperties({"Align", "Anchors", "Constraints", "DragKind", "Font"}),
+      // The bar colour is the font's from the start.
+      {PublishedControlProperty("ParentFont").Default(false)},
+      PublishedControlProperties({"ParentShowHint", "PopupMenu", "ShowHint", "Visible"}),
+      {AboutProperty()},
+  }));
+  return &Class;
 }

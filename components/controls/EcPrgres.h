@@ -76,6 +76,7 @@ public:
   TProgressChangeEvent OnChange;
 
 protected:
+  void Loaded() override;
   virtual void DoChange(int Percent);
   void Paint() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -125,6 +126,8 @@ private:
 };
 
 class TEcProgressBar : public TEcCustomProgressBar {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TEcCustomProgressBar::TEcCustomProgressBar;
   TColor BarColorStop() const { return FBarColorStop; }

@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Bitmaps.h"
 #include "framework/controls/ActnList.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
@@ -521,4 +522,85 @@ void TEcCustomFieldStatus::DrawCaption(const String& Text) {
   }
   canvas->TextRect(l, l.Left + CaptionOffset() + 1, y, FFieldLabel);
   SetTextAlign(canvas, oldAlign);
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TEcStatusBar::StaticClass() {
+  using C = TEcStatusBar;
+  static const TMetaClass Class = DeclareClass<C, TEcCustomPanel>({
+      // A bar still in AutoStyle takes its standard borders and height when
+      // loaded; one that is not keeps what it is given, whatever it is, so
+      // these are always written.
+      PublishedControlProperty("Height"),
+      Published("BorderOuter", &C::BorderOuter, &C::SetBorderOuter).Names(FrameStyleExNames()),
+      Published("BorderInner", &C::BorderInner, &C::SetBorderInner).Names(FrameStyleExNames()),
+      Published("BorderSides", &C::BorderSides, &C::SetBorderSides).Names(SideNames()),
+      Published("BorderWidth", &C::BorderWidth, &C::SetBorderWidth),
+      Published("AutoScalePanes", &C::AutoScalePanes, &C::SetAutoScalePanes).Default(false),
+      Published("AutoStyle", &C::AutoStyle, &C::SetAutoStyle).Default(true),
+      Published("ShowSizeGrip", &C::ShowSizeGrip, &C::SetShowSizeGrip).Default(true),
+      Published("SimpleCaption", &C::SimpleCaption, &C::SetSimpleCaption),
+      Published("SimpleFrameStyle", &C::SimpleFrameStyle, &C::SetSimpleFrameStyle)
+          .Names(FrameStyleNames())
+          .Default(fsFlat),
+      Published("SimpleStatus", &C::SimpleStatus, &C::SetSimpleStatus).Default(false),
+      PublishedControlProperty("Align").Default(TAlign::alBottom),
+  });
+  return &Class;
+}
+
+const TMetaClass* TEcCustomStatusPane::StaticClass() {
+  using C = TEcCustomStatusPane;
+  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinProperties({
+      PublishedControlBaseSized(100, 20),
+      {
+          PublishedControlProperty("Caption"),
+          AlignmentProperty<C>(TAlignment::taLeftJustify),
+          Published("CaptionOffset", &C::CaptionOffset, &C::SetCaptionOffset).Default(2),
+          Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false),
+          Published("DefaultWidth", &C::DefaultWidth, &C::SetDefaultWidth).Default(40),
+          Published("AutoHint", &C::AutoHint, &C::SetAutoHint).Default(false),
+          Published("Blinking", &C::Blinking, &C::SetBlinking).Default(false),
+          Published("BlinkColor", &C::BlinkColor, &C::SetBlinkColor).Default(clHighlight),
+          Published("BlinkIntervalOn", &C::BlinkIntervalOn, &C::SetBlinkIntervalOn).Default(500u),
+          Published("BlinkIntervalOff", &C::BlinkIntervalOff, &C::SetBlinkIntervalOff).Default(500u),
+          Published("BorderWidth", &C::BorderWidth, &C::SetBorderWidth).Default(1),
+          Published("FrameStyle", &C::FrameStyle, &C::SetFrameStyle).Names(FrameStyleNames()).Default(fsFlat),
+          Published("FlatColor", &C::FlatColor, &C::SetFlatColor).Default(clBtnShadow),
+          Published("FlatColorAdjustment", &C::FlatColorAdjustment, &C::SetFlatColorAdjustment).Default(30),
+          Published("FillColor", &C::FillColor, &C::SetFillColor)
+              .Default(clBtnFace)
+              .Stored([](const TPersistent* Pane) { return !static_cast<const C*>(Pane)->ParentFillColor(); }),
+          Published("ParentFillColor", &C::ParentFillColor, &C::SetParentFillColor).Default(true),
+          Published("Transparent", &C::Transparent, &C::SetTransparent).Default(true),
+          FrameControllerProperty<C>(),
+          FrameControllerNotificationsProperty<C>(),
+          PublishedControlProperty("ParentColor"),
+          AboutProperty(),
+      },
+      PublishedControlProperties({"Align", "Anchors", "Color", "Constraints", "Enabled", "Font", "ParentFont",
+                                  "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}),
+  }));
+  return &Class;
+}
+
+const TMetaClass* TEcStatusPane::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TEcStatusPane, TEcCustomStatusPane>();
+  return &Class;
+}
+
+const TMetaClass* TEcCustomFieldStatus::StaticClass() {
+  using C = TEcCustomFieldStatus;
+  static const TMetaClass Class = DeclareClass<C, TEcCustomStatusPane>({
+      Published("FieldLabel", &C::FieldLabel, &C::SetFieldLabel),
+      Published("FieldLabelColor", &C::FieldLabelColor, &C::SetFieldLabelColor).Default(clHighlight),
+  });
+  return &Class;
+}
+
+const TMetaClass* TEcFieldStatus::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TEcFieldStatus, TEcCustomFieldStatus>();
+  return &Class;
 }

@@ -11,6 +11,8 @@
 #include "components/controls/EcPanel.h"
 
 class TEcStatusBar : public TEcCustomPanel {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcStatusBar(TComponent* AOwner);
 
@@ -78,6 +80,8 @@ void PaintStatusBarBackgroundUnder(TCanvas* Canvas, const TControl* Control, con
 bool StatusBarGripHitTest(const TControl* Control, int GripRight, TMessage& Message);
 
 class TEcCustomStatusPane : public TGraphicControl, public IEcFrameControlled, public IEcFrameControllerTarget {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcCustomStatusPane(TComponent* AOwner);
   ~TEcCustomStatusPane() override;
@@ -177,11 +181,15 @@ private:
 };
 
 class TEcStatusPane : public TEcCustomStatusPane {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TEcCustomStatusPane::TEcCustomStatusPane;
 };
 
 class TEcCustomFieldStatus : public TEcCustomStatusPane {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TEcCustomStatusPane::TEcCustomStatusPane;
 
@@ -203,6 +211,8 @@ private:
 };
 
 class TEcFieldStatus : public TEcCustomFieldStatus {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TEcCustomFieldStatus::TEcCustomFieldStatus;
 };

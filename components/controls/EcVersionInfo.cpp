@@ -64,3 +64,15 @@ void TEcVersionInfo::ReadVersionInfo() {
   }
   for (const char* key : Keys) FStrings.push_back(resource.StringValue(table, key).value_or(String()));
 }
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TEcVersionInfo::StaticClass() {
+  using C = TEcVersionInfo;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("FilePath", &C::FilePath, &C::SetFilePath),
+      AboutProperty(),
+  });
+  return &Class;
+}

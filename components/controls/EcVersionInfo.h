@@ -10,6 +10,8 @@
 #include "framework/core/Classes.h"
 
 class TEcVersionInfo : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TEcVersionInfo(TComponent* AOwner);
 

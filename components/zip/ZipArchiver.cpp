@@ -297,3 +297,81 @@ void TZABaseArchiver::SetInMemory(bool Value) {
   FInMemory = Value;
   OpenArchiveAuto();
 }
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TZAOptions::StaticClass() {
+  using C = TZAOptions;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Recurse", &C::Recurse, &C::SetRecurse).Default(true),
+      Published("StorePath", &C::StorePath, &C::SetStorePath)
+          .Names({"spNoPath", "spRelativePath", "spFullPath", "spFullPathWithDrive"})
+          .Default(TZAStorePathMode::spRelativePath),
+      Published("ShareMode", &C::ShareMode, &C::SetShareMode)
+          .Names({"smShareCompat", "smShareExclusive", "smShareDenyWrite", "smShareDenyRead", "smShareDenyNone"})
+          .Default(TZAFileShareMode::smShareDenyNone),
+      Published("OverwriteMode", &C::OverwriteMode, &C::SetOverwriteMode)
+          .Names({"omPrompt", "omAlways", "omNever", "omIfNewer", "omIfOlder"})
+          .Default(TZAOverwriteMode::omAlways),
+      Published("CreateDirs", &C::CreateDirs, &C::SetCreateDirs).Default(true),
+      Published("ReplaceReadOnly", &C::ReplaceReadOnly, &C::SetReplaceReadOnly).Default(true),
+      Published("SetAttributes", &C::SetAttributes, &C::SetSetAttributes).Default(true),
+      Published("SearchAttr", &C::SearchAttr, &C::SetSearchAttr).Default(std::uint32_t{0x28BF}),
+      Published("FlushBuffers", &C::FlushBuffers, &C::SetFlushBuffers).Default(true),
+      Published("OEMFileNames", &C::OEMFileNames, &C::SetOEMFileNames).Default(true),
+  });
+  return &Class;
+}
+
+const TMetaClass* TZASpanningOptions::StaticClass() {
+  using C = TZASpanningOptions;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("AdvancedNaming", &C::AdvancedNaming, &C::SetAdvancedNaming).Default(true),
+      Published("FirstVolumeSize", &C::FirstVolumeSize, &C::SetFirstVolumeSize).Default(std::int64_t{0}),
+      Published("VolumeSize", &C::VolumeSize, &C::SetVolumeSize)
+          .Names({"vsAutoDetect", "vsCustom", "vs1_44MB", "vs100MB", "vs200MB", "vs250MB", "vs600MB", "vs650MB",
+                  "vs700MB", "vs4700MB"})
+          .Default(TZAVolumeSize::vsAutoDetect),
+      Published("CustomVolumeSize", &C::CustomVolumeSize, &C::SetCustomVolumeSize).Default(std::int64_t{0}),
+  });
+  return &Class;
+}
+
+// The tuning of the compression threads is left out: it is set in code.
+const TMetaClass* TZABaseArchiver::StaticClass() {
+  using C = TZABaseArchiver;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("ExtractCorruptedFiles", &C::ExtractCorruptedFiles, &C::SetExtractCorruptedFiles).Default(false),
+      Published("CompressionLevel", &C::CompressionLevel, &C::SetCompressionLevel)
+          .Names({"clNone", "clFastest", "clNormal", "clMax"})
+          .Default(TZACompressionLevel::clFastest),
+      Published("CompressionMode", &C::CompressionMode, &C::SetCompressionMode).Default(std::uint8_t{1}),
+      Published("CurrentVersion", &C::CurrentVersion, &C::SetCurrentVersion).Default("2.75 "),
+      Published("Password", &C::Password, &C::SetPassword),
+      Published("FileName", &C::FileName, &C::SetFileName),
+      Published("BaseDir", &C::BaseDir, &C::SetBaseDir),
+      Published("TempDir", &C::TempDir, &C::SetTempDir),
+      Published("SpanningMode", &C::SpanningMode, &C::SetSpanningMode)
+          .Names({"smNone", "smSpanning", "smSplitting"})
+          .Default(TZASpanningMode::smNone),
+      Published("SpanningOptions", &C::SpanningOptions, &C::SetSpanningOptions),
+      Published("SFXStub", &C::SFXStub, &C::SetSFXStub),
+      Published("Options", &C::Options, &C::SetOptions),
+      Published("FileMasks", &C::FileMasks, &C::SetFileMasks),
+      Published("ExclusionMasks", &C::ExclusionMasks, &C::SetExclusionMasks),
+      Published("NoCompressionMasks", &C::NoCompressionMasks, &C::SetNoCompressionMasks),
+      Published("InMemory", &C::InMemory, &C::SetInMemory).Default(false),
+  });
+  return &Class;
+}
+
+const TMetaClass* TZipArchiver::StaticClass() {
+  using C = TZipArchiver;
+  static const TMetaClass Class = DeclareClass<C, TZABaseArchiver>({
+      Published("Zip64Mode", &C::Zip64Mode, &C::SetZip64Mode)
+          .Names({"zmDisabled", "zmAuto", "zmAlways"})
+          .Default(TZip64Mode::zmDisabled),
+  });
+  return &Class;
+}

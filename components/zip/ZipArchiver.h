@@ -15,6 +15,7 @@
 #include "components/zip/ZAVolumes.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
+#include "framework/core/TypInfo.h"
 
 class TZADirManager;
 class TZAPackAhead;
@@ -61,6 +62,8 @@ extern const TZASignatureSet kZipSignatures;
 extern const TZASignatureSet kAlternativeSignatures;
 
 class TZAOptions : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   bool Recurse() const { return FRecurse; }
   void SetRecurse(bool Value) { FRecurse = Value; }
@@ -101,6 +104,8 @@ private:
 };
 
 class TZASpanningOptions : public TPersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   bool AdvancedNaming() const { return FAdvancedNaming; }
   void SetAdvancedNaming(bool Value) { FAdvancedNaming = Value; }
@@ -187,6 +192,8 @@ using TZAExtractFileEvent =
     std::function<void(TObject* Sender, String& FileName, std::uint32_t& FileAttr, const String& Comment)>;
 
 class TZABaseArchiver : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TZABaseArchiver(TComponent* AOwner);
   ~TZABaseArchiver() override;
@@ -228,6 +235,8 @@ public:
   // Switching while open moves the archive: from memory into FileName (error
   // code 29 without one) or into a new memory archive; then it is reopened.
   void SetInMemory(bool Value);
+
+  // --- tuning of the engine, set in code (a form resource does not hold it)
   // Threads that compress the entries of a commit ahead of the one that
   // writes them (ZAPackAhead.h): 0, the default, one per processor; 1 none,
   // every entry compressed in its own turn. The archive's bytes and the
@@ -466,6 +475,8 @@ private:
 };
 
 class TZipArchiver : public TZABaseArchiver {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TZipArchiver(TComponent* AOwner);
   void InitCompressionMethod() override;

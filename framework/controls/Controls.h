@@ -730,6 +730,8 @@ protected:
   // The children read with it take the tab places their resource gives, once
   // all of them are there (a place read earlier may name one still missing).
   void ReadState(TReader* Reader) override;
+  // The children's alignment asked for while it was loading runs now.
+  void Loaded() override;
 
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   // A child was moved, resized, shown or hidden (after its own handling);

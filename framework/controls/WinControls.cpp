@@ -409,6 +409,11 @@ void TWinControl::EnableAlign() {
   if (FAlignLevel == 0 && FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
 }
 
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  if (FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
+}
+
 void TWinControl::Realign() {
   if (FAlignLevel > 0 || IsLoading() || IsDestroying() || FAligning) {
     FControlState.Include(TControlStateFlag::csAlignmentNeeded);

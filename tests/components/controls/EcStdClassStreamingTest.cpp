@@ -19,7 +19,7 @@
 #include "components/controls/EcPanel.h"
 #include "components/controls/EcRadChk.h"
 #include "components/controls/EcRadGrp.h"
-#include "components/controls/EcStdClasses.h"
+#include "tests/components/controls/EcClassCases.h"
 #include "components/controls/EcTrkBar.h"
 #include "framework/controls/Forms.h"
 #include "tests/support/ClassRoundTrip.h"
@@ -55,7 +55,10 @@ std::map<String, std::vector<String>> ItemFontFollowsFont() {
   return moves;
 }
 
-std::vector<TClassStreamingCase> EcStdCases() {
+}  // namespace
+
+std::vector<testing_support::TClassStreamingCase> EcStdCases() {
+  using testing_support::TClassStreamingCase;
   // A label's text is turned, and set in Verdana, when it gets an angle; a
   // condensed caption no longer sizes the label.
   const std::map<String, std::vector<String>> labelMoves = {
@@ -134,18 +137,10 @@ std::vector<TClassStreamingCase> EcStdCases() {
        PlacedWrites({"TabOrder"}),
        {{"TickStep", "2"}},
        {{"Constraints.MaxWidth", {"Orientation"}}, {"Min", {"Position"}}}},
-      {TEcFrameController::StaticClass(),
-       {},
-       {},
-       {{"Color", {"FocusColor"}}, {"FrameHotTrack", {"FrameVisible"}}},
-       {"About"}},
-      {TEcRegIniFile::StaticClass(), {}, {}, {}, {"About"}},
   };
 }
 
-TEST(EcStdClassStreaming, EveryClassIsRegisteredAndHasARoundTrip) {
-  testing_support::ExpectEveryClassHasACase(EcStdClasses(), EcStdCases());
-}
+namespace {
 
 TEST(EcStdClassStreaming, EveryClassWritesAndReadsBackItsPublishedProperties) {
   testing_support::TControlPlacement placement;

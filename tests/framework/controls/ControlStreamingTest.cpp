@@ -8,6 +8,7 @@
 #include "framework/controls/ActnList.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Controls.h"
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Timers.h"
@@ -164,6 +165,34 @@ TEST(FormStreaming, AComponentOfAnUnregisteredClassIsNotFound) {
   } catch (const EClassNotFound& e) {
     EXPECT_EQ(e.Message(), "Class TUnlisted not found");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A form whose stored size has changed since its bottom panel was placed
+// (as when the panel grew on its own while it was read): once read, the
+// panel lies at the bottom again.
+TEST(FormStreaming, AControlAlignedWhileTheFormWasReadIsAlignedOnceItIsLoaded) {
+  const String text = testing_support::TextLines({
+      "object Main: TForm",
+      "  ClientHeight = 300",
+      "  ClientWidth = 400",
+      "  object Bottom: TPanel",
+      "    Left = 0",
+      "    Top = 10",
+      "    Width = 50",
+      "    Height = 30",
+      "    Align = alBottom",
+      "  end",
+      "end",
+  });
+  TForm form(nullptr);
+  ReadInto(testing_support::TextAsBytes(text), &form);
+  auto* panel = dynamic_cast<TPanel*>(form.FindComponent("Bottom"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->BoundsRect(), Rect(0, 270, 400, 300));
 }
 
 }  // namespace
