@@ -46,6 +46,9 @@ struct TClassStreamingCase {
   std::map<String, std::vector<String>> Moves = {};
   // Properties given no value, each with the reason in a comment of the case.
   std::vector<String> Skip = {};
+  // The class of the owner an instance needs, for a class that refuses to
+  // be made without one (an Office hint lives on a form).
+  const TMetaClass* Owner = nullptr;
 };
 
 // Places a new instance before it is used (a control into a parent window).
