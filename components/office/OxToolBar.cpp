@@ -81,6 +81,7 @@ void TOxCustomToolBar::Loaded() {
   FSavedCursor = Cursor();
   RebuildItemList();
   PositionControls(true);
+  ArrangeControls();
   if (FPersistence->InUse(IsDesigning())) LoadUnDockedState();
   if (FMenu) RemeasureControls();
   if (FAutoMDIButtons) ApplyAutoMDIButtons();
@@ -91,6 +92,8 @@ void TOxCustomToolBar::Loaded() {
   }
   PassLookToControls();
   FLoaded = true;
+  // Its size update has just undone the height its page gave it.
+  ArrangePage();
 }
 
 void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {

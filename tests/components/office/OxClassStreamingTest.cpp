@@ -29,6 +29,7 @@
 #include "framework/controls/Forms.h"
 #include "tests/support/ClassRoundTrip.h"
 #include "tests/support/StreamedText.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -39,10 +40,13 @@ using testing_support::TClassStreamingCase;
 // itself freely), the quick access toolbar on a pager, any other control in
 // a window beside another windowed control (so that its tab order can
 // change). A data-aware button starts as loading leaves it: without a data
-// source it is disabled.
+// source it is disabled. A customizer keeps its layout file in a folder of
+// the test's own.
 class TControlPlacement {
 public:
   void operator()(TComponent* Instance) {
+    if (auto* customizer = dynamic_cast<TOxToolBarCustomizer*>(Instance))
+      customizer->SetFileName(FFolder.File("layout.ini"));
     if (auto* button = dynamic_cast<TDBOxGlowButton*>(Instance))
       testing_support::ReadInto(testing_support::TextAsBytes("object Subject: TDBOxGlowButton\r\nend\r\n"), button);
     auto* control = dynamic_cast<TControl*>(Instance);
@@ -71,6 +75,7 @@ private:
     return page;
   }
 
+  testing_support::TempDir FFolder;
   std::vector<std::unique_ptr<TForm>> FHosts;
 };
 
@@ -101,13 +106,15 @@ std::vector<TClassStreamingCase> OfficeCases() {
        {},
        {},
        {"Left", "Top", "Width", "Height", "Version"}},
-      // A page places its toolbars; a single toolbar has index 0 only.
+      // A page places its toolbars and keeps the MDI buttons to its pager; a
+      // single toolbar has index 0 only; a toolbar that follows its parent's
+      // styler takes no other.
       {TOxToolBar::StaticClass(),
        with({"AllowFloating", "CaptionFont", "CompactImageIndex", "TextAutoOptionMenu", "TextOptionMenu",
              "ParentOptionPicture", "ToolBarIndex"}),
        {},
        {{"AutoPositionControls", {"AutoSize"}}, {"ParentStyler", {"ToolBarStyler"}}},
-       {"Left", "Top", "ToolBarIndex", "Version"}},
+       {"Left", "Top", "Width", "Height", "AutoMDIButtons", "ToolBarStyler", "ToolBarIndex", "Version"}},
       // An auto-sized button fits its content; only a check button stays
       // down on its own.
       {TOxToolBarButton::StaticClass(),
@@ -162,7 +169,7 @@ std::vector<TClassStreamingCase> OfficeCases() {
        {},
        {{"Style", toolBarScheme}}},
       {TOxOfficeHint::StaticClass(), {"Font", "Version"}, {}, {}, {"Version"}, TForm::StaticClass()},
-      {TOxToolBarCustomizer::StaticClass(), {"Commands"}},
+      {TOxToolBarCustomizer::StaticClass(), {"Commands", "FileName"}},
       // An MDI child needs an MDI frame.
       {TFloatingWindow::StaticClass(),
        {"Left", "Top", "ClientHeight", "ClientWidth", "BorderColor"},
@@ -200,3 +207,117 @@ TEST(OxClassStreaming, EveryOfficeClassWritesAndReadsBackItsPublishedProperties)
 }
 
 }  // namespace
+
+namespace {
+
+template <typename T>
+T* Add(TComponent* Owner, TWinControl* Parent, const String& Name) {
+  auto* component = new T(Owner);
+  component->SetName(Name);
+  if (auto* control = dynamic_cast<TControl*>(component); control && Parent) control->SetParent(Parent);
+  return component;
+}
+
+TMenuItem* AddItem(TForm* Form, TMenuItem* Parent, const String& Name, const String& Caption) {
+  auto* item = new TMenuItem(Form);
+  item->SetName(Name);
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+template <typename T>
+T* Find(TComponent* Owner, const String& Name) {
+  return dynamic_cast<T*>(Owner->FindComponent(Name));
+}
+
+}  // namespace
+
+// Each component comes back where the form had it: the toolbar in its dock
+// panel's row, the pages on their pager with the same one active, the
+// menus with their items and stylers, every reference by its name.
+TEST(OxClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
+  testing_support::TempDir folder;
+  TForm form(nullptr);
+  form.SetName("Main");
+  form.SetCaption("Every Office component");
+  auto* toolStyler = Add<TOxToolBarOfficeStyler>(&form, nullptr, "ToolStyler");
+  auto* officeMenuStyler = Add<TOxMenuOfficeStyler>(&form, nullptr, "OfficeMenuStyler");
+  auto* menuStyler = Add<TOxMenuStyler>(&form, nullptr, "MenuStyler");
+  auto* menu = Add<TOxMainMenu>(&form, nullptr, "MainMenu");
+  menu->SetMenuStyler(officeMenuStyler);
+  TMenuItem* file = AddItem(&form, menu->Items(), "FileMenu", "&File");
+  AddItem(&form, file, "ExitItem", "E&xit");
+  form.SetMenu(menu);
+  auto* popup = Add<TOxPopupMenu>(&form, nullptr, "Popup");
+  popup->SetMenuStyler(menuStyler);
+  AddItem(&form, popup->Items(), "CopyItem", "&Copy");
+  // The dock panel gives its menu its styler's menu styler.
+  auto* dockPopup = Add<TOxPopupMenu>(&form, nullptr, "DockPopup");
+  AddItem(&form, dockPopup->Items(), "HideItem", "&Hide");
+  Add<TOxOfficeHint>(&form, nullptr, "Hint");
+
+  auto* dock = Add<TOxDockPanel>(&form, &form, "Dock");
+  dock->SetToolBarStyler(toolStyler);
+  dock->SetPopupMenu(dockPopup);
+  auto* bar = Add<TOxToolBar>(&form, dock, "Bar");
+  bar->SetCaption("Tools");
+  Add<TOxToolBarButton>(&form, bar, "Button")->SetCaption("Go");
+  Add<TOxToolBarMenuButton>(&form, bar, "MenuButton")->SetDropDownMenu(popup);
+  Add<TOxToolBarSeparator>(&form, bar, "Separator");
+  Add<TOxToolBarContainer>(&form, bar, "Container");
+  auto* customizer = Add<TOxToolBarCustomizer>(&form, nullptr, "Customizer");
+  customizer->SetFileName(folder.File("layout.ini"));
+  customizer->SetOxToolBar(bar);
+
+  auto* pager = Add<TOxToolBarPager>(&form, &form, "Pager");
+  pager->SetToolBarStyler(toolStyler);
+  auto* home = Add<TOxPage>(&form, nullptr, "Home");
+  home->SetCaption("Home");
+  home->SetPager(pager);
+  auto* view = Add<TOxPage>(&form, nullptr, "View");
+  view->SetCaption("View");
+  view->SetPager(pager);
+  home->AddToolBar(Add<TOxToolBar>(&form, nullptr, "PageBar"));
+  Add<TOxQuickAccessToolBar>(&form, pager, "Quick");
+  pager->SetActivePage(view);
+
+  Add<TOxGlowButton>(&form, &form, "Glow")->SetCaption("Glow");
+  Add<TOxGlowMenuButton>(&form, &form, "GlowMenu")->SetDropDownMenu(popup);
+  // Without a data source, loading disables it.
+  Add<TDBOxGlowButton>(&form, &form, "DataGlow")->SetEnabled(false);
+  Add<TOptionSelectorPanel>(&form, &form, "Options")->SetColorTo(clWhite);
+
+  const String bytes = testing_support::WrittenBytes(&form);
+  const String text = testing_support::BytesAsText(bytes);
+  EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
+
+  TForm copy(nullptr);
+  testing_support::ReadInto(bytes, &copy);
+  EXPECT_EQ(testing_support::WrittenText(&copy), text);
+  ASSERT_NE(Find<TOxMainMenu>(&copy, "MainMenu"), nullptr);
+  EXPECT_EQ(copy.Menu(), copy.FindComponent("MainMenu"));
+  EXPECT_EQ(Find<TOxMainMenu>(&copy, "MainMenu")->Items()->Items(0)->Items(0)->Caption(), "E&xit");
+  EXPECT_EQ(Find<TOxMainMenu>(&copy, "MainMenu")->MenuStyler(), copy.FindComponent("OfficeMenuStyler"));
+  EXPECT_EQ(Find<TOxPopupMenu>(&copy, "Popup")->MenuStyler(), copy.FindComponent("MenuStyler"));
+  auto* dockCopy = Find<TOxDockPanel>(&copy, "Dock");
+  ASSERT_NE(dockCopy, nullptr);
+  EXPECT_EQ(dockCopy->ToolBarStyler(), copy.FindComponent("ToolStyler"));
+  EXPECT_EQ(dockCopy->PopupMenu(), copy.FindComponent("DockPopup"));
+  auto* barCopy = Find<TOxToolBar>(&copy, "Bar");
+  ASSERT_NE(barCopy, nullptr);
+  EXPECT_EQ(barCopy->Parent(), dockCopy);
+  EXPECT_EQ(barCopy->RowIndex(), 0);
+  EXPECT_EQ(barCopy->Caption(), "Tools");
+  EXPECT_EQ(Find<TOxToolBarButton>(&copy, "Button")->Parent(), barCopy);
+  EXPECT_EQ(Find<TOxToolBarCustomizer>(&copy, "Customizer")->OxToolBar(), barCopy);
+  auto* pagerCopy = Find<TOxToolBarPager>(&copy, "Pager");
+  ASSERT_NE(pagerCopy, nullptr);
+  ASSERT_EQ(pagerCopy->GetPageCount(), 2);
+  EXPECT_EQ(pagerCopy->GetPage(0)->Caption(), "Home");
+  EXPECT_EQ(pagerCopy->ActivePage(), copy.FindComponent("View"));
+  EXPECT_EQ(Find<TOxToolBar>(&copy, "PageBar")->Parent(), pagerCopy->GetPage(0));
+  EXPECT_EQ(Find<TOxQuickAccessToolBar>(&copy, "Quick")->Parent(), pagerCopy);
+  EXPECT_EQ(Find<TOxGlowMenuButton>(&copy, "GlowMenu")->DropDownMenu(), copy.FindComponent("Popup"));
+  EXPECT_EQ(Find<TOptionSelectorPanel>(&copy, "Options")->ColorTo(), clWhite);
+}
