@@ -636,9 +636,7 @@ const TMetaClass* TOxToolBar::StaticClass() {
           Published("FullSize", &C::FullSize, &C::SetFullSize).Default(false),
           Published("TextAutoOptionMenu", &C::TextAutoOptionMenu, &C::SetTextAutoOptionMenu),
           Published("TextOptionMenu", &C::TextOptionMenu, &C::SetTextOptionMenu),
-          // The styler a toolbar takes from its parent is the parent's to write.
-          Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler)
-              .Stored([](const TPersistent* Instance) { return !static_cast<const C*>(Instance)->ParentStyler(); }),
+          Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
           Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
           Published("Images", &C::Images, &C::SetImages),
           Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),

@@ -111,7 +111,7 @@ std::vector<TClassStreamingCase> OfficeCases() {
       // styler takes no other.
       {TOxToolBar::StaticClass(),
        with({"AllowFloating", "CaptionFont", "CompactImageIndex", "TextAutoOptionMenu", "TextOptionMenu",
-             "ParentOptionPicture", "ToolBarIndex"}),
+             "ToolBarStyler", "ParentOptionPicture", "ToolBarIndex"}),
        {},
        {{"AutoPositionControls", {"AutoSize"}}, {"ParentStyler", {"ToolBarStyler"}}},
        {"Left", "Top", "Width", "Height", "AutoMDIButtons", "ToolBarStyler", "ToolBarIndex", "Version"}},
@@ -309,6 +309,7 @@ TEST(OxClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   EXPECT_EQ(barCopy->Parent(), dockCopy);
   EXPECT_EQ(barCopy->RowIndex(), 0);
   EXPECT_EQ(barCopy->Caption(), "Tools");
+  EXPECT_EQ(barCopy->ToolBarStyler(), copy.FindComponent("ToolStyler"));
   EXPECT_EQ(Find<TOxToolBarButton>(&copy, "Button")->Parent(), barCopy);
   EXPECT_EQ(Find<TOxToolBarCustomizer>(&copy, "Customizer")->OxToolBar(), barCopy);
   auto* pagerCopy = Find<TOxToolBarPager>(&copy, "Pager");
@@ -317,6 +318,7 @@ TEST(OxClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   EXPECT_EQ(pagerCopy->GetPage(0)->Caption(), "Home");
   EXPECT_EQ(pagerCopy->ActivePage(), copy.FindComponent("View"));
   EXPECT_EQ(Find<TOxToolBar>(&copy, "PageBar")->Parent(), pagerCopy->GetPage(0));
+  EXPECT_EQ(Find<TOxToolBar>(&copy, "PageBar")->ToolBarStyler(), copy.FindComponent("ToolStyler"));
   EXPECT_EQ(Find<TOxQuickAccessToolBar>(&copy, "Quick")->Parent(), pagerCopy);
   EXPECT_EQ(Find<TOxGlowMenuButton>(&copy, "GlowMenu")->DropDownMenu(), copy.FindComponent("Popup"));
   EXPECT_EQ(Find<TOptionSelectorPanel>(&copy, "Options")->ColorTo(), clWhite);
