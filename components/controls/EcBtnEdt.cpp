@@ -313,13 +313,6 @@ void TEcCustomButtonEdit::Loaded() {
 
 void TEcCustomButtonEdit::DefineProperties(TFiler* Filer) {
   TEcEdit::DefineProperties(Filer);
-  // A button's own glyph is stored; a kind's glyph comes back from its kind.
-  for (int index : {AltIndex, MainIndex}) {
-    const TBitmap* glyph = GetButtonGlyph(index);
-    DefineGlyphProperty(Filer, index == AltIndex ? "AltBtnGlyph" : "ButtonGlyph", glyph,
-                        [this, index](const TBitmap* Read) { SetButtonGlyph(index, Read); },
-                        GetButtonKind(index) == TButtonKind::bkCustom && !glyph->Empty());
-  }
   Filer->DefineProperty(
       "ButtonShortCutText",
       [this](TReader* Reader) { SetButtonShortCut(MainIndex, TextToShortCut(Reader->ReadString())); }, nullptr, false);
@@ -372,6 +365,12 @@ template <int Index>
 std::vector<TPropInfo> ButtonProperties(const String& Prefix, bool Visible, TShortCut ShortCut) {
   using C = TEcCustomButtonEdit;
   return {
+      // A button's own glyph is stored; a kind's glyph comes back from its kind.
+      Published<C>(Prefix + "Glyph", [](const C* e) { return e->GetButtonGlyph(Index); },
+                   [](C* e, const TBitmap* v) { e->SetButtonGlyph(Index, v); })
+          .Stored([](const TPersistent* e) {
+            return static_cast<const C*>(e)->GetButtonKind(Index) == TButtonKind::bkCustom;
+          }),
       Published<C>(Prefix + "Hint", [](const C* e) { return e->GetButtonHint(Index); },
                 [](C* e, const String& v) { e->SetButtonHint(Index, v); }),
       Published<C>(Prefix + "Kind", [](const C* e) { return e->GetButtonKind(Index); },

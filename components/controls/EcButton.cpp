@@ -577,22 +577,12 @@ void TEcBitBtn::SetGlyph(const TBitmap* Value) {
 }
 
 // The glyph is read after the cell count that was stored with it, which stays.
-void TEcBitBtn::DefineProperties(TFiler* Filer) {
-  TEcButton::DefineProperties(Filer);
-  DefineGlyphProperty(
-      Filer, "Glyph", FGlyph.get(),
-      [this](const TBitmap* Read) {
-        const int cells = FNumGlyphs;
-        SetGlyph(Read);
-        SetNumGlyphs(cells);
-      },
-      IsCustomKind() && !FGlyph->Empty());
-}
-
 // A strip of square cells tells how many glyphs it holds.
 void TEcBitBtn::GlyphChanged(TObject*) {
   const int w = FGlyph->Width(), h = FGlyph->Height();
   if (!FSettingKind) FGlyphModified = true;
+  // A form resource states the number of cells (read before the glyph).
+  if (IsLoading() || ComponentState().Contains(TComponentStateFlag::csReading)) return Invalidate();
   if (h != 0 && w % h == 0) FNumGlyphs = w / h < 5 ? w / h : 1;
   Invalidate();
 }
@@ -749,8 +739,13 @@ const TMetaClass* TEcButton::StaticClass() {
   static const TMetaClass Class = DeclareClass<C, TEcCustomButton>(JoinProperties({
       ControlPlacementProperties(),
       ControlStateAndHintProperties(),
-      ControlProperties({"Caption", "ParentFont"}),
-      {ControlProperty("Color").Default(clBtnFace), ControlProperty("ParentColor").Default(false)},
+      ControlProperties({"Action", "Caption", "Constraints", "DragCursor", "DragKind", "DragMode", "Font",
+                         "HelpContext", "ParentFont", "PopupMenu", "TabOrder"}),
+      {
+          ControlProperty("TabStop").Default(true),
+          ControlProperty("Color").Default(clBtnFace),
+          ControlProperty("ParentColor").Default(false),
+      },
       CustomButtonProperties<C>(),
       {
           AlignmentProperty<C>(TAlignment::taCenter),
@@ -760,10 +755,11 @@ const TMetaClass* TEcButton::StaticClass() {
           Published("AllowAllUp", &C::AllowAllUp, &C::SetAllowAllUp).Default(false),
           Published("Cancel", &C::Cancel, &C::SetCancel).Default(false),
           Published("Default", &C::Default, &C::SetDefault).Default(false),
+          // A button stays down only in a group: the group is read first.
+          Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0),
           Published("Down", &C::Down, &C::SetDown).Default(false),
           Published("DropDownOnEnter", &C::DropDownOnEnter, &C::SetDropDownOnEnter).Default(true),
           Published("FrameColor", &C::FrameColor, &C::SetFrameColor).Default(cl3DDkShadow),
-          Published("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0),
           Published("ModalResult", &C::ModalResult, &C::SetModalResult).Default(mrNone),
           Published("ShowDownPattern", &C::ShowDownPattern, &C::SetShowDownPattern).Default(true),
           Published("ShowFocusRect", &C::ShowFocusRect, &C::SetShowFocusRect).Default(true),
@@ -788,6 +784,7 @@ const TMetaClass* TEcBitBtn::StaticClass() {
       Published("ModalResult", &C::ModalResult, &C::SetModalResult).Default(mrNone).Stored(&C::IsCustomKind),
       Published("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs).Default(1).Stored(&C::IsCustomKind),
       Published("DisabledIndex", &C::DisabledIndex, &C::SetDisabledIndex).Default(-1),
+      Published("Glyph", &C::Glyph, &C::SetGlyph).Stored(&C::IsCustomKind),
       Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1),
       Published("Images", &C::Images, &C::SetImages),
       Published("Layout", &C::Layout, &C::SetLayout)

@@ -274,8 +274,6 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void ActionChange(TObject* Sender, bool CheckDefaults) override;
   void ChangeScale(int M, int D) override;
-  // An own glyph streams with the form; a kind's glyph comes back from its kind.
-  void DefineProperties(TFiler* Filer) override;
 
 private:
   void GlyphChanged(TObject* Sender);

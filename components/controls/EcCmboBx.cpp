@@ -515,35 +515,31 @@ void TEcComboBox::Click() {
   if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
 }
 
+void TEcCustomComboBox::SetDropDownWidth(int Value) {
+  if (!ChangeValue(FDropDownWidth, Value)) return;
+  SetDroppedWidth(Value);
+}
+
 // ---------------------------------------------------------------------------
 // Streaming
 
 const TMetaClass* TEcCustomComboBox::StaticClass() {
   using C = TEcCustomComboBox;
-  static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
-      ControlPlacementProperties(),
-      FramedColorProperties<C>(),
+  static const TMetaClass Class = DeclareClass<C, TCustomComboBox>(JoinProperties({
       {
-          Published("Style", &C::Style, &C::SetStyle)
-              .Names({"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"})
-              .Default(TComboBoxStyle::csDropDown),
+          FramedColorProperty<C>(),
           Published("AllowEdit", &C::AllowEdit, &C::SetAllowEdit).Default(true),
           Published("AutoComplete", &C::AutoComplete, &C::SetAutoComplete).Default(true),
           Published("BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey).Default(true),
-          Published("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).Default(8),
           Published("DropDownWidth", &C::DropDownWidth, &C::SetDropDownWidth).Default(0),
           Published("FlatButtonColor", &C::FlatButtonColor, &C::SetFlatButtonColor).Default(clBtnFace),
           Published("FlatButtons", &C::FlatButtons, &C::SetFlatButtons)
               .Default(false)
               .Stored(StoredUnlessControllerSupplies<C>(fcpFlatButtons)),
-          Published("Items", &C::Items, &C::SetItems),
           Published("KeepSearchCase", &C::KeepSearchCase, &C::SetKeepSearchCase).Default(false),
-          Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
-          Published("Sorted", &C::Sorted, &C::SetSorted).Default(false),
       },
       ReadOnlyProperties<C>(),
       FramedControlProperties<C>(),
-      ControlStateAndHintProperties(),
   }));
   return &Class;
 }
@@ -551,7 +547,7 @@ const TMetaClass* TEcCustomComboBox::StaticClass() {
 const TMetaClass* TEcComboBox::StaticClass() {
   using C = TEcComboBox;
   static const TMetaClass Class = DeclareClass<C, TEcCustomComboBox>({
-      Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight),
+      Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight).Default(16),
       Published("Values", &C::Values, &C::SetValues),
   });
   return &Class;

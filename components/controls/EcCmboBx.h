@@ -40,8 +40,10 @@ public:
   virtual void SetFlatButtons(bool Value);
   TColor FlatButtonColor() const { return FFlatButtonColor; }
   virtual void SetFlatButtonColor(TColor Value);
-  int DropDownWidth() const { return DroppedWidth(); }
-  virtual void SetDropDownWidth(int Value) { SetDroppedWidth(Value); }
+  // The width the list drops down with, 0 for the combo's own width (the
+  // dropped list is never narrower than the combo).
+  int DropDownWidth() const { return FDropDownWidth; }
+  virtual void SetDropDownWidth(int Value);
   const String& SearchText() const { return FSearchText; }
   TTimer* SearchTimer() const { return FSearchTimer.get(); }
 
@@ -99,6 +101,7 @@ private:
 
   bool FAllowEdit = true;
   bool FAutoComplete = true;
+  int FDropDownWidth = 0;
   bool FBeepOnInvalidKey = true;
   bool FKeepSearchCase = false;
   bool FReadOnly = false;

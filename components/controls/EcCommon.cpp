@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/controls/EcPaintUtils.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Regions.h"
 #include "framework/graphics/Themes.h"
@@ -757,80 +758,11 @@ const TEnumNames& AlignmentNames() {
   return names;
 }
 
-namespace {
-
-using TPropMaker = TPropInfo (*)();
-
-struct TControlPropertyEntry {
-  const char* Name;
-  TPropMaker Make;
-};
-
-// The framework control's published properties, with its defaults.
-const TControlPropertyEntry ControlPropertyTable[] = {
-    {"Left", [] { return Published("Left", &TControl::Left, &TControl::SetLeft); }},
-    {"Top", [] { return Published("Top", &TControl::Top, &TControl::SetTop); }},
-    {"Width", [] { return Published("Width", &TControl::Width, &TControl::SetWidth); }},
-    {"Height", [] { return Published("Height", &TControl::Height, &TControl::SetHeight); }},
-    {"Align",
-     [] {
-       return Published("Align", &TControl::Align, &TControl::SetAlign)
-           .Names({"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"})
-           .Default(TAlign::alNone);
-     }},
-    {"Anchors",
-     [] {
-       return Published("Anchors", &TControl::Anchors, &TControl::SetAnchors)
-           .Names({"akLeft", "akTop", "akRight", "akBottom"})
-           .Default(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop});
-     }},
-    {"AutoSize", [] { return Published("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false); }},
-    {"Caption", [] { return Published("Caption", &TControl::Caption, &TControl::SetCaption); }},
-    {"Color",
-     [] {
-       return Published("Color", &TControl::Color, &TControl::SetColor)
-           .Idents(ColorIdents())
-           .Stored([](const TPersistent* Control) { return !static_cast<const TControl*>(Control)->ParentColor(); });
-     }},
-    {"Font",
-     [] {
-       return Published("Font", &TControl::Font, &TControl::SetFont).Stored([](const TPersistent* Control) {
-         return !static_cast<const TControl*>(Control)->ParentFont();
-       });
-     }},
-    {"ParentColor",
-     [] { return Published("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true); }},
-    {"ParentFont", [] { return Published("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true); }},
-    {"Cursor", [] { return Published("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault); }},
-    {"DragCursor",
-     [] { return Published("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag); }},
-    {"DragMode",
-     [] {
-       return Published("DragMode", &TControl::DragMode, &TControl::SetDragMode)
-           .Names({"dmManual", "dmAutomatic"})
-           .Default(TDragMode::dmManual);
-     }},
-    {"Enabled", [] { return Published("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true); }},
-    {"Hint", [] { return Published("Hint", &TControl::Hint, &TControl::SetHint); }},
-    {"ShowHint",
-     [] {
-       return Published("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored([](const TPersistent* Control) {
-         return !static_cast<const TControl*>(Control)->ParentShowHint();
-       });
-     }},
-    {"ParentShowHint",
-     [] {
-       return Published("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-     }},
-    {"Visible", [] { return Published("Visible", &TControl::Visible, &TControl::SetVisible).Default(true); }},
-};
-
-}  // namespace
-
+// The framework's catalog has every control property but AutoSize, which
+// only some framework classes publish (off by default).
 TPropInfo ControlProperty(const String& Name) {
-  for (const TControlPropertyEntry& entry : ControlPropertyTable)
-    if (Name == entry.Name) return entry.Make();
-  throw EArgumentException(Format("Property %s does not exist", {Name}));
+  if (Name == "AutoSize") return Published("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false);
+  return PublishedControlProperty(Name.c_str());
 }
 
 std::vector<TPropInfo> ControlProperties(std::initializer_list<const char*> Names) {
@@ -863,18 +795,6 @@ std::vector<TPropInfo> JoinProperties(std::initializer_list<std::vector<TPropInf
 void TEcOldPropReader::ReadBooleanProp(TReader* Reader) { Reader->ReadBoolean(); }
 
 void TEcOldPropReader::ReadIdentProp(TReader* Reader) { Reader->ReadIdent(); }
-
-void DefineGlyphProperty(TFiler* Filer, const String& Name, const TBitmap* Glyph,
-                         const std::function<void(const TBitmap*)>& Assign, bool Stored) {
-  Filer->DefineBinaryProperty(
-      Name,
-      [Assign](TStream* Stream) {
-        TBitmap read;
-        read.LoadFromStream(Stream);
-        Assign(&read);
-      },
-      [Glyph](TStream* Stream) { Glyph->SaveToStream(Stream); }, Stored);
-}
 
 void TEcOldPropReader::ReadSetProp(TReader* Reader) {
   if (Reader->ReadValue() != TValueType::vaSet) throw EReadError("Invalid property value");

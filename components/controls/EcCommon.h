@@ -231,13 +231,11 @@ const TEnumNames& BarStyleNames();
 // The framework's TAlignment.
 const TEnumNames& AlignmentNames();
 
-// A property the controls publish as the framework control has it: "Left",
-// "Top", "Width", "Height", "Align", "Anchors", "AutoSize", "Caption",
-// "Color" (stored while ParentColor is off), "ParentColor", "Font" (stored
-// while ParentFont is off), "ParentFont",
-// "Cursor", "DragCursor", "DragMode", "Enabled", "Hint", "ShowHint" (stored
-// while ParentShowHint is off), "ParentShowHint", "Visible", with the
-// framework's defaults; a control that differs redeclares it with its own.
+// A property the controls publish as the framework control has it: any
+// name of the framework's catalog (PublishedControlProperty,
+// framework/controls/ControlProperties.h) and "AutoSize", with the
+// framework's defaults and stored rules; a control that differs redeclares it
+// with its own.
 TPropInfo ControlProperty(const String& Name);
 // Several of them as they are, in the order given.
 std::vector<TPropInfo> ControlProperties(std::initializer_list<const char*> Names);
@@ -275,11 +273,6 @@ std::vector<TPropInfo> OuterInnerBorderProperties(TFrameStyleEx OuterDefault) {
       Published("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(30),
   };
 }
-
-// A glyph streamed as the bitmap's own stream form under Name: read into a
-// bitmap handed to Assign; written from Glyph when Stored.
-void DefineGlyphProperty(TFiler* Filer, const String& Name, const TBitmap* Glyph,
-                         const std::function<void(const TBitmap*)>& Assign, bool Stored);
 
 // Properties that older form resources still hold, registered by the
 // controls' DefineProperties: each reads its value and drops it.

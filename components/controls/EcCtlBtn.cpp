@@ -229,16 +229,18 @@ const TMetaClass* TEcControlButton::StaticClass() {
   using C = TEcControlButton;
   static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinProperties({
       ControlPlacementProperties(),
+      ControlProperties({"Action", "Caption"}),
       {
-          ControlProperty("Caption"),
           ControlProperty("Color").Default(clBtnFace),
           Published("Delay", &C::Delay, &C::SetDelay).Default(100u),
           Published("Flat", &C::Flat, &C::SetFlat).Default(false),
+          Published("Glyph", &C::Glyph, &C::SetGlyph),
           Published("InitialDelay", &C::InitialDelay, &C::SetInitialDelay).Default(400u),
           Published("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs).Default(1),
           Published("RepeatClicks", &C::RepeatClicks, &C::SetRepeatClicks).Default(false),
           Published("Style", &C::Style, &C::SetStyle).Names(ControlButtonStyleNames()).Default(cbsNone),
       },
+      ControlProperties({"DragCursor", "DragKind", "DragMode", "PopupMenu"}),
       ControlStateAndHintProperties(),
   }));
   return &Class;

@@ -288,18 +288,20 @@ bool TEcMemo::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
 // ---------------------------------------------------------------------------
 // Streaming
 
+// The framework edit's published set, with the family's own alignment,
+// colour, read-only state and text, and the frame settings after it.
 const TMetaClass* TEcCustomEdit::StaticClass() {
   using C = TEcCustomEdit;
   static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
-      ControlPlacementProperties(),
-      FramedColorProperties<C>(),
+      PublishedEditProperties(),
       {
-          Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
+          AlignmentProperty<C>(TAlignment::taLeftJustify),
+          ControlProperty("AutoSize"),
+          FramedColorProperty<C>(),
           Published("Text", &C::Text, &C::SetText),
       },
-      ReadOnlyProperties<C>(),
       FramedControlProperties<C>(),
-      ControlStateAndHintProperties(),
+      ReadOnlyProperties<C>(),
   }));
   return &Class;
 }
@@ -309,20 +311,14 @@ const TMetaClass* TEcEdit::StaticClass() {
   return &Class;
 }
 
+// The framework memo's published set with the edit family's colour,
+// frame settings and read-only state.
 const TMetaClass* TEcMemo::StaticClass() {
   using C = TEcMemo;
-  static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
-      ControlPlacementProperties(),
-      FramedColorProperties<C>(),
-      {
-          Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(true),
-          Published("WantTabs", &C::WantTabs, &C::SetWantTabs).Default(false),
-          Published("WantReturns", &C::WantReturns, &C::SetWantReturns).Default(true),
-          Published("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0),
-      },
-      ReadOnlyProperties<C>(),
+  static const TMetaClass Class = DeclareClass<C, TMemo>(JoinProperties({
+      {FramedColorProperty<C>()},
       FramedControlProperties<C>(),
-      ControlStateAndHintProperties(),
+      ReadOnlyProperties<C>(),
   }));
   return &Class;
 }

@@ -288,18 +288,15 @@ std::vector<TPropInfo> FramedControlProperties() {
 }
 
 // "Color", left out while the control is disabled or its controller
-// supplies it, with "ParentColor" and "ParentFont".
+// supplies it (the framework control's "ParentColor" and "ParentFont" stand
+// beside it).
 template <class T>
-std::vector<TPropInfo> FramedColorProperties() {
-  return {
-      ControlProperty("Color").Stored([](const TPersistent* Instance) {
-        const auto* control = static_cast<const T*>(Instance);
-        if (!control->Enabled() || control->ParentColor()) return false;
-        return !control->FrameController() || !control->FrameControllerNotifications().Contains(fcpColor);
-      }),
-      ControlProperty("ParentColor"),
-      ControlProperty("ParentFont"),
-  };
+TPropInfo FramedColorProperty() {
+  return ControlProperty("Color").Default(clWindow).Stored([](const TPersistent* Instance) {
+    const auto* control = static_cast<const T*>(Instance);
+    if (!control->Enabled() || control->ParentColor()) return false;
+    return !control->FrameController() || !control->FrameControllerNotifications().Contains(fcpColor);
+  });
 }
 
 // "ReadOnly" and the colour it shows, of a control of class T that can be read-only.
@@ -307,7 +304,11 @@ template <class T>
 std::vector<TPropInfo> ReadOnlyProperties() {
   return {
       Published("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false),
-      Published("ReadOnlyColor", &T::ReadOnlyColor, &T::SetReadOnlyColor).Default(clInfoBk),
-      Published("ReadOnlyColorOnFocus", &T::ReadOnlyColorOnFocus, &T::SetReadOnlyColorOnFocus).Default(false),
+      Published("ReadOnlyColor", &T::ReadOnlyColor, &T::SetReadOnlyColor)
+          .Default(clInfoBk)
+          .Stored(StoredUnlessControllerSupplies<T>(fcpReadOnlyColor)),
+      Published("ReadOnlyColorOnFocus", &T::ReadOnlyColorOnFocus, &T::SetReadOnlyColorOnFocus)
+          .Default(false)
+          .Stored(StoredUnlessControllerSupplies<T>(fcpReadOnlyColorOnFocus)),
   };
 }

@@ -29,7 +29,7 @@ std::vector<String> Utf8Characters(const String& Text) {
 
 }  // namespace
 
-TEcLabel::TEcLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+TEcLabel::TEcLabel(TComponent* AOwner) : TLabel(AOwner) {
   FControlStyle.Include(TControlStyleFlag::csOpaque);
   SetAutoSize(true);
   TEcBlinkingControlsList::Register(this);
@@ -46,12 +46,19 @@ TEcLabel::~TEcLabel() {
 
 void TEcLabel::SetAutoSize(bool Value) {
   if (Value == AutoSize()) return;
-  TGraphicControl::SetAutoSize(Value);
+  TLabel::SetAutoSize(Value);
+  AdjustBounds();
+}
+
+void TEcLabel::SetAlignment(TAlignment Value) {
+  if (Value == Alignment()) return;
+  TLabel::SetAlignment(Value);
   AdjustBounds();
 }
 
 void TEcLabel::SetTransparent(bool Value) {
-  if (!ChangeValue(FTransparent, Value)) return;
+  if (Value == Transparent()) return;
+  TLabel::SetTransparent(Value);
   if (Value) FControlStyle.Exclude(TControlStyleFlag::csOpaque);
   else FControlStyle.Include(TControlStyleFlag::csOpaque);
   Invalidate();
@@ -141,10 +148,10 @@ void TEcLabel::GetTextBounds(TRect& R) const {
 
 unsigned TEcLabel::TextFlags() const {
   unsigned flags = DT_EXPANDTABS;
-  if (FAlignment == TAlignment::taRightJustify) flags |= DT_RIGHT;
-  else if (FAlignment == TAlignment::taCenter) flags |= DT_CENTER;
-  if (FWordWrap) flags |= DT_WORDBREAK;
-  if (!FShowAccelChar) flags |= DT_NOPREFIX;
+  if (Alignment() == TAlignment::taRightJustify) flags |= DT_RIGHT;
+  else if (Alignment() == TAlignment::taCenter) flags |= DT_CENTER;
+  if (WordWrap()) flags |= DT_WORDBREAK;
+  if (!ShowAccelChar()) flags |= DT_NOPREFIX;
   if (FCondenseCaption == ccAtEnd) flags |= DT_END_ELLIPSIS;
   else if (FCondenseCaption == ccWithinPath) flags |= DT_PATH_ELLIPSIS;
   return flags;
@@ -157,16 +164,16 @@ void TEcLabel::AdjustBounds() {
   OffsetRect(r, -r.Left, -r.Top);
   TCanvas* canvas = MeasureCanvas();
   canvas->Font()->Assign(Font());
-  if (!FWordWrap) r.Right = 0x7FFF;
+  if (!WordWrap()) r.Right = 0x7FFF;
   DrawText(canvas, Caption(), -1, r, (TextFlags() & ~(DT_RIGHT | DT_CENTER)) | DT_CALCRECT);
   GetTextBounds(r);
   int left = Left();
-  if (FAlignment == TAlignment::taRightJustify) left = Left() + Width() - r.Width();
+  if (Alignment() == TAlignment::taRightJustify) left = Left() + Width() - r.Width();
   SetBounds(left, Top(), r.Width(), r.Height());
 }
 
 void TEcLabel::Loaded() {
-  TGraphicControl::Loaded();
+  TLabel::Loaded();
   if (FRotation == roNone && FAngle != 0) FRotation = roFlat;
   if (FRotation != roNone) UseVerdanaUnlessTrueType();
   FFontColor = FTextColor = Font()->Color();
@@ -176,8 +183,8 @@ void TEcLabel::Loaded() {
 void TEcLabel::Paint() {
   TCanvas* canvas = Canvas();
   const TRect r =
-      PaintOuterInnerBorder(canvas, Rect(0, 0, Width(), Height()), WithControlColors(FBorder, this, FTransparent));
-  if (!FTransparent) {
+      PaintOuterInnerBorder(canvas, Rect(0, 0, Width(), Height()), WithControlColors(FBorder, this, Transparent()));
+  if (!Transparent()) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(r);
@@ -216,15 +223,15 @@ void TEcLabel::DrawWithEffects(const TDrawAt& DrawAt, int ShadowOffset) {
 void TEcLabel::PaintStraightText(TRect T) {
   TCanvas* canvas = Canvas();
   const unsigned flags = TextFlags();
-  if (FLayout != TEcTextLayout::tlTop) {
+  if (Layout() != TTextLayout::tlTop) {
     TRect measured = T;
     DrawText(canvas, Caption(), -1, measured, flags | DT_CALCRECT);
     const int free = T.Height() - measured.Height();
-    OffsetRect(T, 0, FLayout == TEcTextLayout::tlBottom ? free : free / 2);
+    OffsetRect(T, 0, Layout() == TTextLayout::tlBottom ? free : free / 2);
   }
   if (FTextStyle == tsShadow) {
-    if (FAlignment == TAlignment::taRightJustify) OffsetRect(T, -FShadowDepth, 0);
-    if (FLayout == TEcTextLayout::tlBottom) OffsetRect(T, 0, -FShadowDepth);
+    if (Alignment() == TAlignment::taRightJustify) OffsetRect(T, -FShadowDepth, 0);
+    if (Layout() == TTextLayout::tlBottom) OffsetRect(T, 0, -FShadowDepth);
   }
   DrawWithEffects(
       [&](int dx, int dy, TColor color) {
@@ -244,7 +251,7 @@ void TEcLabel::PaintRotatedText(const TRect& T) {
   const int g = w + e;
   int x = Width() / 2, y = Height() / 2;
   unsigned align = TA_BASELINE | TA_LEFT;
-  const bool centred = FAlignment == TAlignment::taCenter, right = FAlignment == TAlignment::taRightJustify;
+  const bool centred = Alignment() == TAlignment::taCenter, right = Alignment() == TAlignment::taRightJustify;
   switch (FAngle) {
     case 0:
       align = TA_TOP | (centred ? TA_CENTER : TA_LEFT);
@@ -323,16 +330,17 @@ void TEcLabel::PaintCurvedText() {
 }
 
 void TEcLabel::Notification(TComponent* AComponent, TOperation Operation) {
-  TGraphicControl::Notification(AComponent, Operation);
+  TLabel::Notification(AComponent, Operation);
   FFrameLink.Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
 }
 
 void TEcLabel::WndProc(TMessage& Message) {
   if (HandleBlinkMessage(Message, FBlinking, [this](bool On) { SetBlinkState(On); })) return;
-  TGraphicControl::WndProc(Message);
+  TLabel::WndProc(Message);
 }
 
+// The label measures and draws its text itself: the framework label's
+// handling of font, text and accelerator is skipped.
 void TEcLabel::CMFontChanged(TMessage& Message) {
   TGraphicControl::CMFontChanged(Message);
   if (IsLoading()) return;
@@ -348,7 +356,7 @@ void TEcLabel::CMTextChanged(TMessage& Message) {
 }
 
 void TEcLabel::CMMouseEnter(TMessage& Message) {
-  TGraphicControl::CMMouseEnter(Message);
+  TLabel::CMMouseEnter(Message);
   if (Designing() || !FFlyByEnabled || FFlyingBy) return;
   FFlyingBy = true;
   FSavedFlyByColor = Font()->Color();
@@ -356,7 +364,7 @@ void TEcLabel::CMMouseEnter(TMessage& Message) {
 }
 
 void TEcLabel::CMMouseLeave(TMessage& Message) {
-  TGraphicControl::CMMouseLeave(Message);
+  TLabel::CMMouseLeave(Message);
   if (!FFlyingBy) return;
   FFlyingBy = false;
   Font()->SetColor(FSavedFlyByColor);
@@ -364,8 +372,8 @@ void TEcLabel::CMMouseLeave(TMessage& Message) {
 
 void TEcLabel::CMDialogChar(TMessage& Message) {
   const char key = static_cast<char>(std::toupper(static_cast<int>(Message.WParam & 0xFF)));
-  if (FShowAccelChar && FFocusControl && key != 0 && key == AccelCharOf(Caption()) && FFocusControl->CanFocus()) {
-    FFocusControl->SetFocus();
+  if (ShowAccelChar() && FocusControl() && key != 0 && key == AccelCharOf(Caption()) && FocusControl()->CanFocus()) {
+    FocusControl()->SetFocus();
     Message.Result = 1;
     return;
   }
@@ -417,26 +425,14 @@ void TEcURLLabel::Click() {
 
 const TMetaClass* TEcLabel::StaticClass() {
   using C = TEcLabel;
-  static const TMetaClass Class = DeclareClass<C, TGraphicControl>(JoinProperties({
-      ControlPlacementProperties(),
+  static const TMetaClass Class = DeclareClass<C, TLabel>(JoinProperties({
       {
+          // The setters of the label's own that size it to its frame and effects.
           AlignmentProperty<C>(TAlignment::taLeftJustify),
-          ControlProperty("AutoSize").Default(true),
-          ControlProperty("Caption"),
           ControlProperty("Color").Default(clBtnFace),
-          ControlProperty("ParentColor"),
-          ControlProperty("Font"),
-          ControlProperty("ParentFont"),
-          Published("ShowAccelChar", &C::ShowAccelChar, &C::SetShowAccelChar).Default(true),
           Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false),
-          Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false),
-          Published("FocusControl", &C::FocusControl, &C::SetFocusControl),
-          Published("Layout", &C::Layout, &C::SetLayout)
-              .Names({"tlTop", "tlCenter", "tlBottom"})
-              .Default(TEcTextLayout::tlTop),
       },
-      ControlProperties({"Cursor", "DragCursor", "DragMode"}),
-      ControlStateAndHintProperties(),
+      ControlProperties({"Cursor", "Hint"}),
       {
           Published("Angle", &C::Angle, &C::SetAngle).Default(0),
           Published("Rotation", &C::Rotation, &C::SetRotation).Names({"roNone", "roFlat", "roCurve"}).Default(roNone),
@@ -477,12 +473,14 @@ const TMetaClass* TEcURLLabel::StaticClass() {
       Published("Visited", &C::Visited, &C::SetVisited).Default(false),
       Published("VisitedColor", &C::VisitedColor, &C::SetVisitedColor).Default(TColor(0x800080)),
       Published("UnvisitedColor", &C::UnvisitedColor, &C::SetUnvisitedColor).Default(clHighlight),
+      // The link colour is the label's own font colour.
+      ControlProperty("ParentFont").Default(false),
       ControlProperty("Cursor").Default(crEcHandPoint),
   });
   return &Class;
 }
 
 void TEcLabel::DefineProperties(TFiler* Filer) {
-  TGraphicControl::DefineProperties(Filer);
+  TLabel::DefineProperties(Filer);
   Filer->DefineProperty("FrameSides", &TEcOldPropReader::ReadSetProp, nullptr, false);
 }

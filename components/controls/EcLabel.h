@@ -12,8 +12,8 @@
 #include "components/controls/EcCommon.h"
 #include "components/controls/EcFrameController.h"
 #include "framework/controls/Controls.h"
+#include "framework/controls/StdCtrls.h"
 
-enum class TEcTextLayout { tlTop, tlCenter, tlBottom };
 enum TRotation { roNone, roFlat, roCurve };
 enum TCenterPoint {
   cpUpperLeft, cpUpperCenter, cpUpperRight, cpLeftCenter, cpCenter, cpRightCenter, cpLowerLeft, cpLowerCenter,
@@ -21,27 +21,19 @@ enum TCenterPoint {
 };
 enum TEcCondenseCaption { ccNone, ccAtEnd, ccWithinPath };
 
-class TEcLabel : public TGraphicControl, public IEcFrameControlled, public IEcFrameControllerTarget {
+class TEcLabel : public TLabel, public IEcFrameControlled, public IEcFrameControllerTarget {
   VORNAXIS_CLASS_INFO
 
 public:
   explicit TEcLabel(TComponent* AOwner);
   ~TEcLabel() override;
 
-  // --- the framework label's settings ---
-  TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment Value) { Resizes(FAlignment, Value); }
+  // --- the framework label's settings, where the frame and effects change them ---
+  // The text may start elsewhere: the size follows.
+  void SetAlignment(TAlignment Value);
   void SetAutoSize(bool Value) override;
-  TEcTextLayout Layout() const { return FLayout; }
-  virtual void SetLayout(TEcTextLayout Value) { Invalidates(FLayout, Value); }
-  bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value) { Resizes(FWordWrap, Value); }
-  bool ShowAccelChar() const { return FShowAccelChar; }
-  void SetShowAccelChar(bool Value) { Resizes(FShowAccelChar, Value); }
-  bool Transparent() const { return FTransparent; }
+  // An opaque label paints its whole face.
   void SetTransparent(bool Value);
-  TWinControl* FocusControl() const { return FFocusControl; }
-  void SetFocusControl(TWinControl* Value) { FFocusControl = Value; }
 
   int Angle() const { return FAngle; }
   // Kept in 0..359; a non-zero angle turns straight text into rotated text.
@@ -124,8 +116,8 @@ protected:
   void CMMouseLeave(TMessage& Message) override;
   // The caption's accelerator focuses FocusControl.
   void CMDialogChar(TMessage& Message) override;
-  // Sizes the label to its text (AutoSize only).
-  virtual void AdjustBounds();
+  // Sizes the label to its text, frame and effects (AutoSize only).
+  void AdjustBounds() override;
   bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
 
   template <typename T>
@@ -149,12 +141,6 @@ private:
   void PaintRotatedText(const TRect& T);
   void PaintCurvedText();
 
-  TAlignment FAlignment = TAlignment::taLeftJustify;
-  TEcTextLayout FLayout = TEcTextLayout::tlTop;
-  bool FWordWrap = false;
-  bool FShowAccelChar = true;
-  bool FTransparent = false;
-  TWinControl* FFocusControl = nullptr;
   int FAngle = 0;
   TRotation FRotation = roNone;
   TCenterPoint FCenterPoint = cpCenter;

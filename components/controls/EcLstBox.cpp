@@ -361,10 +361,9 @@ void TEcCustomListBox::CMMouseLeave(TMessage& Message) {
 
 const TMetaClass* TEcCustomListBox::StaticClass() {
   using C = TEcCustomListBox;
-  static const TMetaClass Class = DeclareClass<C, TWinControl>(JoinProperties({
-      ControlPlacementProperties(),
-      FramedColorProperties<C>(),
+  static const TMetaClass Class = DeclareClass<C, TCustomListBox>(JoinProperties({
       {
+          FramedColorProperty<C>(),
           Published("BeepOnInvalidKey", &C::BeepOnInvalidKey, &C::SetBeepOnInvalidKey).Default(true),
           Published("GroupColor", &C::GroupColor, &C::SetGroupColor).Default(clInactiveCaptionText),
           Published("GroupFont", &C::GroupFont, &C::SetGroupFont)
@@ -374,15 +373,12 @@ const TMetaClass* TEcCustomListBox::StaticClass() {
           Published("HorzExtent", &C::HorzExtent, &C::SetHorzExtent).Default(0),
           Published("HorzScrollBar", &C::HorzScrollBar, &C::SetHorzScrollBar).Default(false),
           Published("IncrementalSearch", &C::IncrementalSearch, &C::SetIncrementalSearch).Default(true),
-          Published("ItemHeight", &C::ItemHeight, &C::SetItemHeight),
-          Published("Items", &C::Items, &C::SetItems),
           Published("OwnerDrawIndent", &C::OwnerDrawIndent, &C::SetOwnerDrawIndent).Default(0),
           Published("ShowGroups", &C::ShowGroups, &C::SetShowGroups).Default(false),
           Published("ShowItemHints", &C::ShowItemHints, &C::SetShowItemHints).Default(true),
           Published("UseGradients", &C::UseGradients, &C::SetUseGradients).Default(true),
       },
       FramedControlProperties<C>(),
-      ControlStateAndHintProperties(),
   }));
   return &Class;
 }

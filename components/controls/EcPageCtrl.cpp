@@ -108,8 +108,6 @@ void TEcTabSheet::CMTextChanged(TMessage& Message) {
 // Page control
 
 TEcPageControl::TEcPageControl(TComponent* AOwner) : TEcCustomTabControl(AOwner) {
-  static const bool registered = (RegisterClass(TEcTabSheet::StaticClass()), true);
-  (void)registered;
   using F = TControlStyleFlag;
   SetControlStyle(ControlStyle() - TControlStyle{F::csAcceptsControls} + TControlStyle{F::csOpaque});
   SetHeight(150);
@@ -451,8 +449,9 @@ void TEcPageControl::WMLButtonDblClk(TMessage& Message) {
 const TMetaClass* TEcTabSheet::StaticClass() {
   using C = TEcTabSheet;
   static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinProperties({
-      ControlPlacementProperties(),
-      ControlProperties({"Caption", "Enabled", "Hint", "ShowHint", "ParentShowHint", "ParentFont"}),
+      ControlProperties({"Left", "Top", "Width", "Height", "Caption", "Constraints", "Enabled", "Font", "Hint",
+                         "Padding", "ShowHint",
+                         "ParentShowHint", "ParentFont", "PopupMenu"}),
       {
           Published("Color", &C::Color, &C::SetColor),
           Published("DisabledIndex", &C::DisabledIndex, &C::SetDisabledIndex).Default(-1),
@@ -470,8 +469,10 @@ const TMetaClass* TEcPageControl::StaticClass() {
   static const TMetaClass Class = DeclareClass<C, TEcCustomTabControl>(JoinProperties({
       ControlPlacementProperties(),
       ControlStateAndHintProperties(),
-      ControlProperties({"Color", "ParentColor", "ParentFont"}),
+      ControlProperties({"Color", "Constraints", "DockSite", "DragCursor", "DragKind", "DragMode", "Font",
+                         "HelpContext", "ParentColor", "ParentFont", "PopupMenu", "TabOrder"}),
       {
+          ControlProperty("TabStop").Default(true),
           ControlProperty("Height").Default(150),
           Published("ActivePage", &C::ActivePage, &C::SetActivePage),
           Published("ActivePageDefault", &C::ActivePageDefault, &C::SetActivePageDefault),

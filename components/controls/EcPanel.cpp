@@ -417,8 +417,12 @@ const TMetaClass* TEcCustomPanel::StaticClass() {
           ControlProperty("ParentFont"),
           Published("FullRepaint", &C::FullRepaint, &C::SetFullRepaint).Default(true),
           Published("Locked", &C::Locked, &C::SetLocked).Default(false),
+          ControlProperty("DockSite"),
+          ControlProperty("UseDockManager").Default(true),
       },
       ControlStateAndHintProperties(),
+      ControlProperties({"BiDiMode", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "ParentBiDiMode",
+                         "ParentCtl3D", "PopupMenu", "TabOrder", "TabStop"}),
       OuterInnerBorderProperties<C>(fsRaised),
       {
           Published("AlignmentVertical", &C::AlignmentVertical, &C::SetAlignmentVertical)
@@ -443,6 +447,7 @@ const TMetaClass* TEcCustomPanel::StaticClass() {
           Published("GridXSize", &C::GridXSize, &C::SetGridXSize).Default(8),
           Published("GridYSize", &C::GridYSize, &C::SetGridYSize).Default(8),
           Published("Transparent", &C::Transparent, &C::SetTransparent).Default(false),
+          Published("ShowDockClientCaptions", &C::ShowDockClientCaptions, &C::SetShowDockClientCaptions).Default(true),
           FrameControllerProperty<C>(),
           FrameControllerNotificationsProperty<C>(),
           AboutProperty(),

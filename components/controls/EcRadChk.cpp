@@ -351,7 +351,10 @@ const TMetaClass* TEcCheckBox::StaticClass() {
   static const TMetaClass Class = DeclareClass<C, TEcCustomCheckBox>(JoinProperties({
       ControlPlacementProperties(),
       ControlStateAndHintProperties(),
-      ControlProperties({"Caption", "Color", "ParentColor", "ParentFont"}),
+      ControlProperties({"Action", "BiDiMode", "Caption", "Color", "Constraints", "DragCursor", "DragKind",
+                         "DragMode", "Font", "HelpContext", "ParentBiDiMode", "ParentColor", "ParentFont",
+                         "PopupMenu", "TabOrder"}),
+      {ControlProperty("TabStop").Default(true)},
       CustomButtonProperties<C>(),
       {
           AlignmentProperty<C>(TAlignment::taRightJustify),
@@ -359,7 +362,7 @@ const TMetaClass* TEcCheckBox::StaticClass() {
               .Names(AlignmentVerticalNames())
               .Default(avTop),
           Published("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed).Default(false),
-          Published("Checked", &C::Checked, &C::SetChecked).Stored(false),
+          Published("Checked", &C::Checked, &C::SetChecked).Default(false).Stored(&C::IsCheckedStored),
           Published("State", &C::State, &C::SetState).Names(CheckBoxStateNames()).Default(TCheckBoxState::cbUnchecked),
           Published("CustomGlyphs", &C::CustomGlyphs, &C::SetCustomGlyphs),
           Published("UseCustomGlyphs", &C::UseCustomGlyphs, &C::SetUseCustomGlyphs).Default(false),

@@ -153,6 +153,9 @@ class TEcCheckBox : public TEcCustomCheckBox {
 
 public:
   using TEcCustomCheckBox::TEcCustomCheckBox;
+
+  // Checked is stored unless the action supplies it.
+  bool IsCheckedStored() const { return !ActionLink() || !ActionLink()->IsCheckedLinked(); }
 };
 
 // Keeps a glyph button's Checked in step with its action's.

@@ -633,8 +633,10 @@ const TMetaClass* TEcTrackBar::StaticClass() {
   static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinProperties({
       ControlPlacementProperties(),
       ControlStateAndHintProperties(),
-      ControlProperties({"Color", "ParentColor"}),
+      ControlProperties({"Color", "Constraints", "DragCursor", "DragKind", "DragMode", "HelpContext", "ParentColor",
+                         "PopupMenu", "TabOrder"}),
       {
+          ControlProperty("TabStop").Default(true),
           Published("CustomThumb", &C::CustomThumb, &C::SetCustomThumb),
           Published("HighlightColor", &C::HighlightColor, &C::SetHighlightColor).Default(clHighlight),
           Published("HotTrackColor", &C::HotTrackColor, &C::SetHotTrackColor).Default(RGB(240, 155, 20)),

@@ -109,6 +109,14 @@ void TLaCustomDataConsumerViewList::ItemAdded(ILaDataItem* Item) {
 // ---------------------------------------------------------------------------
 // TLaDataConsumerViewList
 
+const TMetaClass* TLaDataConsumerViewList::StaticClass() {
+  using C = TLaDataConsumerViewList;
+  static const TMetaClass Class = DeclareClass<C, TLaCustomDataConsumerViewList>({
+      Published("LevelIndent", &C::LevelIndent, &C::SetLevelIndent).Default(16),
+  });
+  return &Class;
+}
+
 TLaDataConsumerViewList::TLaDataConsumerViewList(TExtensibleInterfacedPersistent* Consumer)
     : TLaCustomDataConsumerViewList(Consumer) {
   if (ConsumerObject()->Provider()) Rebuild();

@@ -72,6 +72,8 @@ private:
 };
 
 class TLaDataConsumerViewList : public TLaCustomDataConsumerViewList {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaDataConsumerViewList(TExtensibleInterfacedPersistent* Consumer);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "components/logalert/LaWinUtils.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/Menus.h"
 
 namespace {
 
@@ -35,6 +37,42 @@ std::unique_ptr<TLaDesktopAlertStack>& SharedStack() {
 
 // ---------------------------------------------------------------------------
 // Property groups
+
+const TMetaClass* TLaDesktopAlertColors::StaticClass() {
+  using C = TLaDesktopAlertColors;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Frame", &C::Frame, &C::SetFrame).Idents(ColorIdents()).Default(TColor(9711616)),
+      Published("WindowFrom", &C::WindowFrom, &C::SetWindowFrom).Idents(ColorIdents()).Default(TColor(16771022)),
+      Published("WindowTo", &C::WindowTo, &C::SetWindowTo).Idents(ColorIdents()).Default(TColor(15181435)),
+      Published("CaptionFrom", &C::CaptionFrom, &C::SetCaptionFrom).Idents(ColorIdents()).Default(TColor(14059090)),
+      Published("CaptionTo", &C::CaptionTo, &C::SetCaptionTo).Idents(ColorIdents()).Default(TColor(9715984)),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaDesktopAlertLocation::StaticClass() {
+  using C = TLaDesktopAlertLocation;
+  static const TMetaClass Class = DeclareClass<C, TPersistent>({
+      Published("Position", &C::Position, &C::SetPosition)
+          .Names(DesktopAlertPositionNames())
+          .Default(TLaDesktopAlertPosition::dapBottomRight),
+      Published("Top", &C::Top, &C::SetTop).Default(0),
+      Published("Left", &C::Left, &C::SetLeft).Default(0),
+      Published("Width", &C::Width, &C::SetWidth).Default(0),
+      Published("Height", &C::Height, &C::SetHeight).Default(0),
+      Published("AlwaysResetPosition", &C::AlwaysResetPosition, &C::SetAlwaysResetPosition).Default(true),
+  });
+  return &Class;
+}
+
+const TMetaClass* TLaDesktopAlertButtonItem::StaticClass() {
+  using C = TLaDesktopAlertButtonItem;
+  static const TMetaClass Class = DeclareClass<C, TCollectionItem>({
+      Published("ImageIndex", &C::ImageIndex, &C::SetImageIndex),
+      Published("Tag", &C::Tag, &C::SetTag),
+  });
+  return &Class;
+}
 
 void TLaDesktopAlertColors::Assign(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TLaDesktopAlertColors*>(Source);
@@ -146,6 +184,44 @@ void TLaDesktopAlertStack::Remove(TObject* Window) {
 
 // ---------------------------------------------------------------------------
 // The alert
+
+// The alert's own settings, then those it forwards to its window, which a
+// form resource gives the window through the alert.
+const TMetaClass* TLaDesktopAlert::StaticClass() {
+  using C = TLaDesktopAlert;
+  static const TMetaClass Class = DeclareClass<C, TLaCommonDialogP>({
+      Published("AlertStack", &C::AlertStack, &C::SetAlertStack),
+      Published("Images", &C::Images, &C::SetImages),
+      Published("Buttons", &C::Buttons, &C::SetButtons),
+      Published("Colors", &C::Colors, &C::SetColors),
+      Published("Location", &C::Location),
+      Published("Options", &C::Options, &C::SetOptions)
+          .Names({"daoCanClick", "daoCanMove", "daoCanMoveAnywhere", "daoCanClose"})
+          .Default(TLaDesktopAlertOptions{TLaDesktopAlertOption::daoCanClick, TLaDesktopAlertOption::daoCanMove,
+                                          TLaDesktopAlertOption::daoCanMoveAnywhere,
+                                          TLaDesktopAlertOption::daoCanClose}),
+      Published("AutoFocus", &C::AutoFocus, &C::SetAutoFocus).Default(false),
+      Published("AutoFree", &C::AutoFree, &C::SetAutoFree).Default(false),
+      Published("AlertStyle", &C::AlertStyle, &C::SetAlertStyle)
+          .Names({"asFade", "asCenterGrow"})
+          .Default(TLaAlertStyle::asFade),
+      Published("StyleOptions", &C::StyleOptions, &C::SetStyleOptions),
+      Published("HeaderText", &C::HeaderText, &C::SetHeaderText),
+      Published("HeaderFont", &C::HeaderFont),
+      Published("MessageText", &C::MessageText, &C::SetMessageText),
+      Published("Font", &C::Font, &C::SetFont),
+      Published("Image", &C::Image),
+      Published("DropDownMenu", &C::DropDownMenu, &C::SetDropDownMenu),
+      Published("Hint", &C::Hint, &C::SetHint),
+      Published("ShowHint", &C::ShowHint, &C::SetShowHint),
+      Published("PopupMenu", &C::PopupMenu, &C::SetPopupMenu),
+      Published("ParentFont", &C::ParentFont, &C::SetParentFont),
+      Published("BiDiMode", &C::BiDiMode, &C::SetBiDiMode)
+          .Names(PublishedControlProperty("BiDiMode").EnumNames())
+          .Default(TBiDiMode::bdLeftToRight),
+  });
+  return &Class;
+}
 
 TLaDesktopAlert::TLaDesktopAlert(TComponent* AOwner)
     : TLaCommonDialogP(AOwner),

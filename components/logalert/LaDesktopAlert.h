@@ -51,6 +51,8 @@ protected:
 };
 
 class TLaDesktopAlertColors : public TLaDesktopAlertChangePersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   TColor Frame() const { return FFrame; }
   void SetFrame(TColor Value) { Change(FFrame, Value); }
@@ -73,6 +75,8 @@ private:
 };
 
 class TLaDesktopAlertLocation : public TLaDesktopAlertChangePersistent {
+  VORNAXIS_CLASS_INFO
+
 public:
   TLaDesktopAlertPosition Position() const { return FPosition; }
   // Reports every assignment, also of the same value.
@@ -99,6 +103,8 @@ private:
 };
 
 class TLaDesktopAlertButtonItem : public TCollectionItem {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TCollectionItem::TCollectionItem;
   int ImageIndex() const { return FImageIndex; }
@@ -147,6 +153,8 @@ private:
 TLaDesktopAlertStack* DesktopAlertStack();
 
 class TLaDesktopAlert : public TLaCommonDialogP {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaDesktopAlert(TComponent* AOwner);
   ~TLaDesktopAlert() override;
@@ -200,6 +208,8 @@ public:
   void SetPopupMenu(TPopupMenu* Value) { Window()->SetPopupMenu(Value); }
   bool ParentFont() const { return Window()->ParentFont(); }
   void SetParentFont(bool Value) { Window()->SetParentFont(Value); }
+  TBiDiMode BiDiMode() const { return Window()->BiDiMode(); }
+  void SetBiDiMode(TBiDiMode Value) { Window()->SetBiDiMode(Value); }
 
   // The window (null once an AutoFree close released it).
   TLaFormDesktopAlert* AlertWindow() const { return FAlertWindow; }

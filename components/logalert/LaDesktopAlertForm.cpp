@@ -38,15 +38,6 @@ TGlyph GlyphOf(TLaDesktopAlertButtonType Type) {
   }
 }
 
-// The classes an alert window is made of, so that forms holding them read back.
-void RegisterAlertFormClasses() {
-  static const bool registered = (RegisterClasses({TLabel::StaticClass(), TImage::StaticClass(),
-                                                   TAction::StaticClass(), TLaDesktopAlertButton::StaticClass(),
-                                                   TLaLabel::StaticClass()}),
-                                  true);
-  (void)registered;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -166,7 +157,6 @@ void TLaDesktopAlertButton::Paint() {
 // TLaFormDesktopAlert
 
 TLaFormDesktopAlert::TLaFormDesktopAlert(TComponent* AOwner) : TLaExCustomForm(AOwner) {
-  RegisterAlertFormClasses();
   Font()->Assign(Screen->IconFont());
   FMouseTimer = new TTimer(this);
   FMouseTimer->SetEnabled(false);

@@ -24,6 +24,8 @@ const TMetaClass* TLaFadeAlertStyleHandler::StaticClass() {
   static const TMetaClass Class = DeclareClass<C, TLaCustomDesktopAlertStyleHandler>({
       Published("MinAlphaBlendValue", &C::MinAlphaBlendValue, &C::SetMinAlphaBlendValue).Default(std::uint8_t{0}),
       Published("MaxAlphaBlendValue", &C::MaxAlphaBlendValue, &C::SetMaxAlphaBlendValue).Default(std::uint8_t{255}),
+      // Read only: a form has nothing to give it.
+      Published("CurrentAlphaBlendValue", &C::CurrentAlphaBlendValue).Stored(false),
   });
   return &Class;
 }

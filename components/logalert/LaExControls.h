@@ -33,8 +33,8 @@ TShiftState LaKeyDataToShiftState(int KeyData);
 // The framework control's properties a control of this set publishes, by
 // name (Left, Top, Width, Height, Align, Anchors, Caption, Color, Font,
 // ParentColor, ParentFont, Enabled, ShowHint, ParentShowHint, Visible, Action,
-// Constraints, PopupMenu, DragCursor, DragKind, DragMode), with
-// the framework's defaults and stored rules.
+// Constraints, PopupMenu, DragCursor, DragKind, DragMode, BiDiMode,
+// ParentBiDiMode), with the framework's defaults and stored rules.
 std::vector<TPropInfo> LaControlProperties(std::initializer_list<const char*> Names);
 // The tables one after another, for a class table written in the published order.
 std::vector<TPropInfo> JoinLaProperties(std::initializer_list<std::vector<TPropInfo>> Tables);

@@ -34,6 +34,14 @@ int DlgCodesToBits(TLaDlgCodes Codes) {
   return bits;
 }
 
+const TMetaClass* TLaExCustomForm::StaticClass() {
+  using C = TLaExCustomForm;
+  static const TMetaClass Class = DeclareClass<C, TCustomForm>({
+      Published("DotNetHighlighting", &C::DotNetHighlighting, &C::SetDotNetHighlighting).Default(false),
+  });
+  return &Class;
+}
+
 void TLaExCustomForm::SetDotNetHighlighting(bool Value) {
   if (FDotNetHighlighting == Value) return;
   FDotNetHighlighting = Value;

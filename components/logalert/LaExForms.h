@@ -20,6 +20,8 @@ constexpr TColor LaHighlightIdleColor = 8421504;
 constexpr TColor LaHighlightActiveColor = 7550976;
 
 class TLaExCustomForm : public TLaExControlBase<TCustomForm> {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaExCustomForm(TComponent* AOwner) : TLaExControlBase<TCustomForm>(AOwner) {}
 

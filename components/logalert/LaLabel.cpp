@@ -564,7 +564,8 @@ const TMetaClass* TLaLabel::StaticClass() {
               .Default(TAlignment::taLeftJustify),
           Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true),
       },
-      LaControlProperties({"Caption", "Color", "DragCursor", "DragKind", "DragMode", "Enabled"}),
+      LaControlProperties({"Caption", "Color", "DragCursor", "BiDiMode", "DragKind", "ParentBiDiMode", "DragMode",
+                           "Enabled"}),
       {
           Published("FocusControl", &C::FocusControl, &C::SetFocusControl),
           Published("FrameColor", &C::FrameColor, &C::SetFrameColor).Idents(ColorIdents()).Default(clNone),

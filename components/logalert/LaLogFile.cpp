@@ -4,6 +4,7 @@
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
+#include "framework/core/TypInfo.h"
 
 namespace {
 
@@ -28,6 +29,19 @@ void SplitTitle(const String& rest, String& title, String& description) {
 
 String TLaLogRecord::LogLine() const {
   return "[" + Time + "]" + StringReplace(Title, ">", ">>", {rfReplaceAll}) + ">" + Description + "\r\n";
+}
+
+// A form resource names the file before it switches saving on, which needs
+// the name.
+const TMetaClass* TLaLogFile::StaticClass() {
+  using C = TLaLogFile;
+  static const TMetaClass Class = DeclareClass<C, TLaComponent>({
+      Published("FileName", &C::FileName, &C::SetFileName),
+      Published("Active", &C::Active, &C::SetActive).Default(true),
+      Published("AutoSave", &C::AutoSave, &C::SetAutoSave).Default(false),
+      Published("SizeLimit", &C::SizeLimit, &C::SetSizeLimit).Default(0u),
+  });
+  return &Class;
 }
 
 TLaLogFile::TLaLogFile(TComponent* AOwner) : TLaComponent(AOwner) {}

@@ -23,6 +23,8 @@ public:
 class TLaLogRecordList : public TObjectList<TLaLogRecord> {};
 
 class TLaLogFile : public TLaComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaLogFile(TComponent* AOwner);
   // Saves once more when AutoSave is on; a failure to save is swallowed here,

@@ -92,7 +92,27 @@ void TLaFtpUrlGrabberThread::Download() {
   RunTransfer(transfer, 1024, true);
 }
 
+// A stored port of 80 is left out and reads back as 0, which the transfer
+// takes as the service's standard port, 80.
+const TMetaClass* TLaHttpUrlGrabber::StaticClass() {
+  using C = TLaHttpUrlGrabber;
+  static const TMetaClass Class = DeclareClass<C, TLaProxyingUrlGrabber>(PublishedUrlSettings<C>(
+      {"Referer", "UserName", "Password", "FileName", "OutputMode", "Agent", "Url", "Port", "ProxyMode",
+       "ProxyAddresses", "ProxyIgnoreList", "ProxyUserName", "ProxyPassword"},
+      80));
+  return &Class;
+}
+
 bool TLaHttpUrlGrabber::AcceptsUrl(const String& Url) const { return StartsText("http://", Url); }
+
+const TMetaClass* TLaFtpUrlGrabber::StaticClass() {
+  using C = TLaFtpUrlGrabber;
+  static const TMetaClass Class = DeclareClass<C, TLaProxyingUrlGrabber>(PublishedUrlSettings<C>(
+      {"Passive", "Mode", "UserName", "Password", "FileName", "OutputMode", "Agent", "Url", "ProxyMode",
+       "ProxyAddresses", "ProxyIgnoreList", "ProxyUserName", "ProxyPassword", "Port"},
+      21));
+  return &Class;
+}
 
 TLaFtpUrlGrabber::TLaFtpUrlGrabber(TComponent* AOwner) : TLaProxyingUrlGrabber(AOwner) { SetPort(21); }
 
@@ -124,6 +144,13 @@ void TLaLocalFileUrlGrabberThread::Download() {
   // Only the file this grabber saved takes the source's attributes.
   if (grabber.PreserveAttributes() && grabber.OutputMode() == TLaOutputMode::omFile)
     FileSetAttr(grabber.FileName(), attributes);
+}
+
+const TMetaClass* TLaLocalFileUrlGrabber::StaticClass() {
+  using C = TLaLocalFileUrlGrabber;
+  static const TMetaClass Class = DeclareClass<C, TLaCustomUrlGrabber>(PublishedUrlSettings<C>(
+      {"PreserveAttributes", "UserName", "Password", "FileName", "OutputMode", "Agent", "Url"}));
+  return &Class;
 }
 
 bool TLaLocalFileUrlGrabber::AcceptsUrl(const String& Url) const {

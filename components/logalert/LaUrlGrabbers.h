@@ -45,34 +45,18 @@ protected:
   void Download() override;
 };
 
-class TLaProxyingUrlGrabber : public TLaCustomUrlGrabber {
+class TLaProxyingUrlGrabber : public TLaCustomUrlGrabber, public TLaProxySettings {
 public:
   explicit TLaProxyingUrlGrabber(TComponent* AOwner);
-
-  const String& ProxyAddresses() const { return FProxyAddresses; }
-  void SetProxyAddresses(const String& Value) { FProxyAddresses = Value; }
-  TLaProxyMode ProxyMode() const { return FProxyMode; }
-  void SetProxyMode(TLaProxyMode Value) { FProxyMode = Value; }
-  const String& ProxyIgnoreList() const { return FProxyIgnoreList; }
-  void SetProxyIgnoreList(const String& Value) { FProxyIgnoreList = Value; }
-  const String& ProxyUserName() const { return FProxyUserName; }
-  void SetProxyUserName(const String& Value) { FProxyUserName = Value; }
-  const String& ProxyPassword() const { return FProxyPassword; }
-  void SetProxyPassword(const String& Value) { FProxyPassword = Value; }
 
 protected:
   // OnStatusChange, then the event of the status code.
   void NotifyStatusChange(int Status) override;
-
-private:
-  String FProxyAddresses = LaGrabberDefaultProxy;
-  TLaProxyMode FProxyMode = TLaProxyMode::pmSysConfig;
-  String FProxyIgnoreList = "<local>";
-  String FProxyUserName;
-  String FProxyPassword;
 };
 
 class TLaHttpUrlGrabber : public TLaProxyingUrlGrabber {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaProxyingUrlGrabber::TLaProxyingUrlGrabber;
   String UrlPrefix() const override { return "http://"; }
@@ -91,7 +75,9 @@ private:
   String FReferer;
 };
 
-class TLaFtpUrlGrabber : public TLaProxyingUrlGrabber {
+class TLaFtpUrlGrabber : public TLaProxyingUrlGrabber, public TLaFtpSettings {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TLaFtpUrlGrabber(TComponent* AOwner);
   String UrlPrefix() const override { return "ftp://"; }
@@ -101,17 +87,11 @@ public:
   TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass() const override {
     return &CreateUrlGrabberDefaultProperties<TLaFtpUrlGrabberDefaultProperties>;
   }
-  bool Passive() const { return FPassive; }
-  void SetPassive(bool Value) { FPassive = Value; }
-  TLaFtpDownloadMode Mode() const { return FMode; }
-  void SetMode(TLaFtpDownloadMode Value) { FMode = Value; }
-
-private:
-  bool FPassive = true;
-  TLaFtpDownloadMode FMode = TLaFtpDownloadMode::hmBinary;
 };
 
 class TLaLocalFileUrlGrabber : public TLaCustomUrlGrabber {
+  VORNAXIS_CLASS_INFO
+
 public:
   using TLaCustomUrlGrabber::TLaCustomUrlGrabber;
   String UrlPrefix() const override { return "file://"; }

@@ -44,16 +44,16 @@ TLaUrlParts SplitUrlWithPrefix(const String& Url, const String& Prefix) {
 // The grabber
 
 TLaCustomUrlGrabber::TLaCustomUrlGrabber(TComponent* AOwner)
-    : TLaComponent(AOwner), FAgent(LaGrabberDefaultAgent), FFileName(LaGrabberDefaultFileName) {}
+    : TLaComponent(AOwner) {}
 
 TLaCustomUrlGrabber::~TLaCustomUrlGrabber() { Stop(); }
 
 void TLaCustomUrlGrabber::SetUrl(const String& Value) {
   if (Status() != TLaGrabberStatus::Stopped) throw EGrabberNotStopped();
   const TLaUrlParts parts = SplitUrl(Value);
-  if (!parts.UserName.empty()) FUserName = parts.UserName;
-  if (!parts.Password.empty()) FPassword = parts.Password;
-  if (parts.Port != 0) FPort = parts.Port;
+  if (!parts.UserName.empty()) SetUserName(parts.UserName);
+  if (!parts.Password.empty()) SetPassword(parts.Password);
+  if (parts.Port != 0) SetPort(parts.Port);
   FUrl = UrlPrefix() + parts.Host + (parts.Host.empty() ? String() : "/") + parts.Path;
 }
 
@@ -87,12 +87,12 @@ void TLaCustomUrlGrabber::DoProgress(bool& Continue) {
 void TLaCustomUrlGrabber::DoCompletion() {
   FData->SetPosition(0);
   const std::int64_t size = FData->Size();
-  if (FOutputMode == TLaOutputMode::omStream) {
+  if (OutputMode() == TLaOutputMode::omStream) {
     if (OnDoneStream) OnDoneStream(this, FData.get(), size, FUrl);
     return;
   }
-  WriteFileAtomically(FFileName, String(FData->Memory(), static_cast<size_t>(size)));
-  if (OnDoneFile) OnDoneFile(this, FFileName, size, FUrl);
+  WriteFileAtomically(FileName(), String(FData->Memory(), static_cast<size_t>(size)));
+  if (OnDoneFile) OnDoneFile(this, FileName(), size, FUrl);
 }
 
 void TLaCustomUrlGrabber::DoError(const String& Text) {

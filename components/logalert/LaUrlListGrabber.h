@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "components/logalert/LaComponentBase.h"
+#include "components/logalert/LaUrlGrabberProperties.h"
 #include "components/logalert/LaTypes.h"
 #include "framework/core/Threads.h"
 
@@ -96,7 +97,7 @@ private:
   TInternetTransfer* FTransfer = nullptr;
 };
 
-class TLaCustomUrlGrabber : public TLaComponent {
+class TLaCustomUrlGrabber : public TLaComponent, public TLaUrlGrabberSettings {
 public:
   explicit TLaCustomUrlGrabber(TComponent* AOwner);
   ~TLaCustomUrlGrabber() override;
@@ -117,18 +118,6 @@ public:
   // Raises EGrabberNotStopped while a transfer runs; credentials and port in
   // the URL move into their properties and leave the stored URL.
   virtual void SetUrl(const String& Value);
-  const String& Agent() const { return FAgent; }
-  void SetAgent(const String& Value) { FAgent = Value; }
-  unsigned Port() const { return FPort; }
-  void SetPort(unsigned Value) { FPort = Value; }
-  const String& UserName() const { return FUserName; }
-  void SetUserName(const String& Value) { FUserName = Value; }
-  const String& Password() const { return FPassword; }
-  void SetPassword(const String& Value) { FPassword = Value; }
-  const String& FileName() const { return FFileName; }
-  void SetFileName(const String& Value) { FFileName = Value; }
-  TLaOutputMode OutputMode() const { return FOutputMode; }
-  void SetOutputMode(TLaOutputMode Value) { FOutputMode = Value; }
 
   TLaGrabberStatus Status() const { return static_cast<TLaGrabberStatus>(FStatus.load()); }
   std::int64_t TotalSize() const { return FTotalSize; }
@@ -161,12 +150,6 @@ private:
   std::unique_ptr<TLaCustomUrlGrabberThread> FWorker;
   std::atomic<int> FStatus{0};
   String FUrl;
-  String FAgent;
-  unsigned FPort = 0;
-  String FUserName;
-  String FPassword;
-  String FFileName;
-  TLaOutputMode FOutputMode = TLaOutputMode::omFile;
 };
 
 // What the process knows of a grabber class: its class answers and how to

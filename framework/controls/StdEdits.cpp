@@ -833,17 +833,20 @@ std::vector<TPropInfo> EditProperties(std::vector<TPropInfo> AfterAnchors, std::
 
 }  // namespace
 
+std::vector<TPropInfo> PublishedEditProperties() {
+  using C = TCustomEdit;
+  return EditProperties({Published("AutoSelect", &C::AutoSelect, &C::SetAutoSelect).Default(true)},
+                        {
+                            Published("CharCase", &C::CharCase, &C::SetCharCase)
+                                .Names({"ecNormal", "ecUpperCase", "ecLowerCase"})
+                                .Default(TEditCharCase::ecNormal),
+                        },
+                        {Published("PasswordChar", &C::PasswordChar, &C::SetPasswordChar)},
+                        {Published("Text", &C::Text, &C::SetText)});
+}
+
 const TMetaClass* TEdit::StaticClass() {
-  using C = TEdit;
-  static const TMetaClass Class = DeclareClass<C, TCustomEdit>(EditProperties(
-      {Published("AutoSelect", &C::AutoSelect, &C::SetAutoSelect).Default(true)},
-      {
-          Published("CharCase", &C::CharCase, &C::SetCharCase)
-              .Names({"ecNormal", "ecUpperCase", "ecLowerCase"})
-              .Default(TEditCharCase::ecNormal),
-      },
-      {Published("PasswordChar", &C::PasswordChar, &C::SetPasswordChar)},
-      {Published("Text", &C::Text, &C::SetText)}));
+  static const TMetaClass Class = DeclareClass<TEdit, TCustomEdit>(PublishedEditProperties());
   return &Class;
 }
 

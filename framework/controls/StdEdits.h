@@ -12,11 +12,13 @@
 // the CR LF that Text holds between lines.
 
 #include <memory>
+#include <vector>
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/StdScroll.h"
 #include "framework/core/Strings.h"
+#include "framework/core/TypInfo.h"
 
 // ---------------------------------------------------------------------------
 // Edit messages, styles and notifications
@@ -210,6 +212,10 @@ class TEdit : public TCustomEdit {
 public:
   using TCustomEdit::TCustomEdit;
 };
+
+// The edit's published properties (TEdit's), for an edit class that stands
+// on TCustomEdit without being a TEdit, such as one on the masked edit.
+std::vector<TPropInfo> PublishedEditProperties();
 
 // A text the edit's mask refuses.
 class EDBEditError : public Exception {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/controls/ExtCtrls.h"
+
 namespace {
 
 TComponent* Search(TComponent* Root, const String& Name) {
@@ -51,4 +53,13 @@ void AnswerNextModalWith(const String& ButtonName, TAnsweredDialog* Seen) {
     }
     ClickControl(form, ButtonName);
   });
+}
+
+void TControlPlacement::operator()(TComponent* Instance) {
+  auto* control = dynamic_cast<TControl*>(Instance);
+  if (!control || dynamic_cast<TCustomForm*>(Instance)) return;
+  auto host = std::make_unique<TForm>(nullptr);
+  (new TPanel(host.get()))->SetParent(host.get());
+  control->SetParent(host.get());
+  FHosts.push_back(std::move(host));
 }

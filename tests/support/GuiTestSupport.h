@@ -4,6 +4,8 @@
 // platform through the framework's own input hooks.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
@@ -47,3 +49,15 @@ void AnswerNextModal(std::function<void(TCustomForm* Form)> Answer);
 // Presses the button of that name on the next modal form and records what
 // the form showed.
 void AnswerNextModalWith(const String& ButtonName, TAnsweredDialog* Seen = nullptr);
+
+// Places each control it is given in a window of its own beside another
+// windowed control, so that the control's tab order can change; a form is
+// left alone. The windows live as long as the placement. (A class round
+// trip's Prepare, tests/support/ClassRoundTrip.h.)
+class TControlPlacement {
+public:
+  void operator()(TComponent* Instance);
+
+private:
+  std::vector<std::unique_ptr<TForm>> FHosts;
+};

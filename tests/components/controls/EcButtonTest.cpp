@@ -253,7 +253,7 @@ TEST_F(EcButtons, AnOwnGlyphAndItsCellCountComeBackFromTheFormResource) {
     button.SetGlyph(&glyph);
     button.SetNumGlyphs(c.Cells);
     const String text = testing_support::WrittenText(&button);
-    EXPECT_NE(text.find("Glyph = {"), String::npos) << text;
+    EXPECT_NE(text.find("Glyph.Data = {"), String::npos) << text;
 
     TEcBitBtn copy(nullptr);
     testing_support::ReadInto(testing_support::WrittenBytes(&button), &copy);

@@ -330,11 +330,10 @@ TEST(EcLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndSettingsReadBack) {
       EXPECT_NE(text.find(bound), String::npos) << bound;
     int values = 0;
     for (size_t at = text.find(" = "); at != String::npos; at = text.find(" = ", at + 1)) ++values;
-    EXPECT_EQ(values, link ? 9 : 4) << text;
-    if (link) {
-      EXPECT_NE(text.find("  Font.Style = [fsUnderline]"), String::npos);
-      EXPECT_NE(text.find("  ParentFont = False"), String::npos);
-    }
+    EXPECT_EQ(values, link ? 8 : 4) << text;
+    // A link's own font is its default: only one that follows its parent's says so.
+    if (link) EXPECT_NE(text.find("  Font.Style = [fsUnderline]"), String::npos);
+    EXPECT_EQ(text.find("ParentFont"), String::npos);
   }
   TEcURLLabel label(nullptr);
   label.SetName("Link");

@@ -28,6 +28,7 @@
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/Forms.h"
 #include "tests/support/ClassRoundTrip.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/StreamedText.h"
 #include "tests/support/TempDir.h"
 
@@ -38,11 +39,10 @@ using testing_support::TClassStreamingCase;
 // A control is placed where a form resource places it: a page on a pager,
 // a toolbar on a page (where it follows its parent's styler and may size
 // itself freely), the quick access toolbar on a pager, any other control in
-// a window beside another windowed control (so that its tab order can
-// change). A data-aware button starts as loading leaves it: without a data
-// source it is disabled. A customizer keeps its layout file in a folder of
-// the test's own.
-class TControlPlacement {
+// a window of its own (TControlPlacement). A data-aware button starts as
+// loading leaves it: without a data source it is disabled. A customizer
+// keeps its layout file in a folder of the test's own.
+class TOfficePlacement {
 public:
   void operator()(TComponent* Instance) {
     if (auto* customizer = dynamic_cast<TOxToolBarCustomizer*>(Instance))
@@ -50,33 +50,31 @@ public:
     if (auto* button = dynamic_cast<TDBOxGlowButton*>(Instance))
       testing_support::ReadInto(testing_support::TextAsBytes("object Subject: TDBOxGlowButton\r\nend\r\n"), button);
     auto* control = dynamic_cast<TControl*>(Instance);
-    if (!control || dynamic_cast<TCustomForm*>(Instance)) return;
-    auto host = std::make_unique<TForm>(nullptr);
-    if (dynamic_cast<TOxPage*>(control) || dynamic_cast<TOxQuickAccessToolBar*>(control)) {
-      control->SetParent(Pager(host.get()));
-    } else if (auto* toolBar = dynamic_cast<TOxCustomToolBar*>(control)) {
-      Page(host.get())->AddToolBar(toolBar);
-    } else {
-      (new TPanel(host.get()))->SetParent(host.get());
-      control->SetParent(host.get());
-    }
-    FHosts.push_back(std::move(host));
+    if (dynamic_cast<TOxPage*>(control) || dynamic_cast<TOxQuickAccessToolBar*>(control))
+      control->SetParent(Pager());
+    else if (auto* toolBar = dynamic_cast<TOxCustomToolBar*>(control))
+      Page()->AddToolBar(toolBar);
+    else
+      FWindows(Instance);
   }
 
 private:
-  static TOxToolBarPager* Pager(TForm* Host) {
-    auto* pager = new TOxToolBarPager(Host);
-    pager->SetParent(Host);
+  TOxToolBarPager* Pager() {
+    auto* host = FHosts.emplace_back(std::make_unique<TForm>(nullptr)).get();
+    auto* pager = new TOxToolBarPager(host);
+    pager->SetParent(host);
     return pager;
   }
-  static TOxPage* Page(TForm* Host) {
-    auto* page = new TOxPage(Host);
-    page->SetPager(Pager(Host));
+  TOxPage* Page() {
+    TOxToolBarPager* pager = Pager();
+    auto* page = new TOxPage(pager->Owner());
+    page->SetPager(pager);
     return page;
   }
 
   testing_support::TempDir FFolder;
   std::vector<std::unique_ptr<TForm>> FHosts;
+  TControlPlacement FWindows;
 };
 
 // Skipped everywhere: Version, which writing leaves as it is; a window's
@@ -202,7 +200,7 @@ TEST(OxClassStreaming, EveryOfficeClassIsRegisteredAndHasARoundTrip) {
 }
 
 TEST(OxClassStreaming, EveryOfficeClassWritesAndReadsBackItsPublishedProperties) {
-  TControlPlacement placement;
+  TOfficePlacement placement;
   testing_support::ExpectClassesRoundTrip(OfficeCases(), std::ref(placement));
 }
 
@@ -224,11 +222,6 @@ TMenuItem* AddItem(TForm* Form, TMenuItem* Parent, const String& Name, const Str
   item->SetCaption(Caption);
   Parent->Add(item);
   return item;
-}
-
-template <typename T>
-T* Find(TComponent* Owner, const String& Name) {
-  return dynamic_cast<T*>(Owner->FindComponent(Name));
 }
 
 }  // namespace

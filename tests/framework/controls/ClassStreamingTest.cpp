@@ -22,28 +22,12 @@
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 #include "tests/support/ClassRoundTrip.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/StreamedText.h"
 
 namespace {
 
 using testing_support::TClassStreamingCase;
-
-// A control is placed in a window beside another windowed control, so that
-// its tab order can change.
-class TControlPlacement {
-public:
-  void operator()(TComponent* Instance) {
-    auto* control = dynamic_cast<TControl*>(Instance);
-    if (!control || dynamic_cast<TCustomForm*>(Instance)) return;
-    auto host = std::make_unique<TForm>(nullptr);
-    (new TPanel(host.get()))->SetParent(host.get());
-    control->SetParent(host.get());
-    FHosts.push_back(std::move(host));
-  }
-
-private:
-  std::vector<std::unique_ptr<TForm>> FHosts;
-};
 
 std::vector<TClassStreamingCase> FrameworkCases() {
   const std::vector<String> placement = {"Left", "Top", "Width", "Height"};
