@@ -133,6 +133,10 @@ TATBPopupWindow::TATBPopupWindow(TComponent* AOwner)
 
 TATBPopupWindow::~TATBPopupWindow() = default;
 
+bool TATBPopupWindow::IsOwnPart(const TComponent* Component) const {
+  return Component == FPopupPanel || TOxPopupWindow::IsOwnPart(Component);
+}
+
 TATBMenuItem* TATBPopupWindow::CreateRootItem() {
   FRootItem = std::make_unique<TATBMenuItem>();
   FPopupPanel->SetRootItem(FRootItem.get());
@@ -331,4 +335,16 @@ void TATBPopupPanel::CloseSubMenus() {
   if (FSubLevel && FSubLevel->Visible()) FSubLevel->HidePopup();
   FHotIndex = -1;
   FOpenIndex = -1;
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TATBPopupWindow::StaticClass() {
+  using C = TATBPopupWindow;
+  static const TMetaClass Class = DeclareClass<C, TCustomForm>({
+      Published("OxToolBar", &C::OxToolBar, &C::SetOxToolBar),
+      Published("PopupPanel", &C::PopupPanel, &C::SetPopupPanel),
+  });
+  return &Class;
 }

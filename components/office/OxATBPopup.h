@@ -58,13 +58,17 @@ private:
 
 // One level of the cascade.
 class TATBPopupWindow : public TOxPopupWindow {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TATBPopupWindow(TComponent* AOwner);
   ~TATBPopupWindow() override;
 
   TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
   void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  // The window's own panel; a form resource cannot replace it.
   TATBPopupPanel* PopupPanel() const { return FPopupPanel; }
+  void SetPopupPanel(TATBPopupPanel*) {}
   // A root item the window owns, handed to its panel.
   TATBMenuItem* CreateRootItem();
   TATBMenuItem* RootItem() const { return FRootItem.get(); }
@@ -77,6 +81,7 @@ public:
 
 protected:
   void DeactivateHide() override;
+  bool IsOwnPart(const TComponent* Component) const override;
 
 private:
   TOxCustomToolBar* FOxToolBar = nullptr;

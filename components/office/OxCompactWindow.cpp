@@ -85,7 +85,19 @@ void TCompactWindow::WndProc(TMessage& Message) {
   Message.Result = p.X > Width() - SizeGripRoom && p.Y > Height() - SizeGripRoom ? HTBOTTOMRIGHT : HTNOWHERE;
 }
 
+void TCompactWindow::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TCustomForm::GetChildren(
+      [&](TComponent* Child) {
+        if (Child != FHideTimer) Proc(Child);
+      },
+      Root);
+}
+
 const TMetaClass* TCompactWindow::StaticClass() {
-  static const TMetaClass Class = DeclareClass<TCompactWindow, TCustomForm>({});
+  using C = TCompactWindow;
+  static const TMetaClass Class = DeclareClass<C, TCustomForm>({
+      Published("OxToolBar", &C::OxToolBar, &C::SetOxToolBar),
+      Published("DropDownButton", &C::DropDownButton, &C::SetDropDownButton),
+  });
   return &Class;
 }

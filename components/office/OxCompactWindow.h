@@ -36,6 +36,8 @@ protected:
   void DoHide() override;
   void WMActivate(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
+  // What the window holds, without its hide timer.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 private:
   // The toolbar on the page this window belongs to.

@@ -5,6 +5,7 @@
 
 #include "components/office/OxMenus.h"
 #include "components/office/OxPaintUtils.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Strings.h"
@@ -504,4 +505,30 @@ TOxCustomToolBar* TOxDockPanel::TakeToolBarFromOtherPanel(const String& Name) {
   const int row = found->RowIndex();
   if (row >= 0 && row < FRows->Count()) FRows->GetRow(row)->RemoveToolBar(found, true);
   return found;
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+// The version is written although nothing reads it back, so that a form
+// resource says which panel it was made with.
+const TMetaClass* TOxDockPanel::StaticClass() {
+  using C = TOxDockPanel;
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      {
+          Published("Align", &C::Align, &C::SetAlign)
+              .Names({"daLeft", "daTop", "daRight", "daBottom"})
+              .Default(TDockAlign::daTop),
+          Published("MinimumSize", &C::MinimumSize, &C::SetMinimumSize),
+          Published("LockHeight", &C::LockHeight, &C::SetLockHeight),
+          Published("Persistence", &C::Persistence, &C::SetPersistence),
+          Published<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu),
+          Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
+          Published("UseRunTimeHeight", &C::UseRunTimeHeight, &C::SetUseRunTimeHeight),
+          Published("Version", &C::Version, &C::SetVersion),
+      },
+      PublishedControlProperties({"Visible"}),
+  }));
+  return &Class;
 }

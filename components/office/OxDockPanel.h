@@ -18,6 +18,8 @@
 #include "framework/graphics/Bitmaps.h"
 
 class TOxDockPanel : public TCustomControl, public IToolBarStylerClient {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TOxDockPanel(TComponent* AOwner);
   ~TOxDockPanel() override;

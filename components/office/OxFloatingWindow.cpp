@@ -1,5 +1,6 @@
 #include "components/office/OxFloatingWindow.h"
 
+#include "components/office/OxAppearance.h"
 #include "components/office/OxToolBar.h"
 
 namespace {
@@ -160,4 +161,16 @@ void TFloatingWindow::ChangeRows(int Step) {
     case TEdge::None: break;
   }
   Invalidate();
+}
+
+// The frame's colour starts darker than its stored default, so a new
+// window writes it.
+const TMetaClass* TFloatingWindow::StaticClass() {
+  using C = TFloatingWindow;
+  static const TMetaClass Class = DeclareClass<C, TCustomForm>({
+      Published("OxCustomToolBar", &C::OxCustomToolBar, &C::SetOxCustomToolBar),
+      Published("BorderWidth", &C::BorderWidth, &C::SetBorderWidth).Default(2),
+      ColorProperty("BorderColor", &C::BorderColor, &C::SetBorderColor).Default(clGray),
+  });
+  return &Class;
 }

@@ -9,6 +9,8 @@
 class TOxCustomToolBar;
 
 class TFloatingWindow : public TCustomForm {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TFloatingWindow(TComponent* AOwner);
 

@@ -842,7 +842,7 @@ TPropInfo GlowButtonProperty(const String& Name) {
         .Names({"StringTrimmingNone", "StringTrimmingCharacter", "StringTrimmingWord",
                 "StringTrimmingEllipsisCharacter", "StringTrimmingEllipsisWord", "StringTrimmingEllipsisPath"})
         .Default(TAaStringTrimming::None);
-  if (Name == "Version") return Published("Version", &C::Version, &C::SetVersion);
+  if (Name == "Version") return Published("Version", &C::Version, &C::SetVersion).Stored(false);
   if (Name == "WordWrap") return Published("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(true);
   return PublishedControlProperties({Name.c_str()}).front();
 }
@@ -857,7 +857,7 @@ std::vector<TPropInfo> GlowButtonProperties(std::initializer_list<const char*> E
         "Font", "FocusType", "HotImages", "HotPicture", "ImageIndex", "Images", "InitRepeatPause", "MarginVert",
         "MarginHorz", "ModalResult", "OfficeHint", "ParentFont", "Picture", "PopupMenu", "Position", "RepeatClick",
         "RepeatPause", "Rounded", "ShortCutHint", "ShortCutHintPos", "ShowCaption", "ShowDisabled", "ShowHint",
-        "Spacing", "TabStop", "Transparent", "Trimming", "Version", "Visible", "WordWrap"})
+        "Spacing", "TabOrder", "TabStop", "Transparent", "Trimming", "Version", "Visible", "WordWrap"})
     properties.push_back(GlowButtonProperty(name));
   for (const char* name : Extra) properties.push_back(GlowButtonProperty(name));
   return properties;

@@ -933,7 +933,3 @@ const TMetaClass* TOxMenuOfficeStyler::StaticClass() {
   }();
   return &Class;
 }
-
-void RegisterMenuStylerClasses() {
-  RegisterClasses({TOxMenuStyler::StaticClass(), TOxMenuOfficeStyler::StaticClass()});
-}

@@ -506,6 +506,3 @@ private:
   TNotifierWindow* FNotifier = nullptr;
 };
 
-// Makes the menu stylers known to form resources by their class names.
-// Safe to call again.
-void RegisterMenuStylerClasses();

@@ -241,3 +241,33 @@ void TOxPopupMenu::Popup(int X, int Y) {
   const TRect work = Screen->MonitorFromPoint({X, Y}).WorkareaRect;
   TPopupMenu::Popup(OxPopupX(X, width, Alignment(), work), Y);
 }
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+namespace {
+
+// What both menus publish after the framework menu's. The menu draws its
+// items itself: OwnerDraw is on after construction and after loading, so
+// that is its default. The version is written although nothing reads it.
+template <class C>
+std::vector<TPropInfo> OxMenuProperties() {
+  return {
+      Published<C>("OwnerDraw", &C::OwnerDraw, &C::SetOwnerDraw).Default(true),
+      Published<C>("MenuStyler", &C::MenuStyler, &C::SetMenuStyler),
+      Published<C>("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+      Published<C>("Version", &C::Version, &C::SetVersion),
+  };
+}
+
+}  // namespace
+
+const TMetaClass* TOxMainMenu::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TOxMainMenu, TMainMenu>(OxMenuProperties<TOxMainMenu>());
+  return &Class;
+}
+
+const TMetaClass* TOxPopupMenu::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TOxPopupMenu, TPopupMenu>(OxMenuProperties<TOxPopupMenu>());
+  return &Class;
+}

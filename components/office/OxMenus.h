@@ -107,6 +107,8 @@ protected:
 };
 
 class TOxMainMenu : public TOxMenu<TMainMenu> {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TOxMainMenu(TComponent* AOwner);
   ~TOxMainMenu() override;
@@ -147,6 +149,8 @@ private:
 };
 
 class TOxPopupMenu : public TOxMenu<TPopupMenu> {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TOxPopupMenu(TComponent* AOwner);
   ~TOxPopupMenu() override;

@@ -110,8 +110,6 @@ const TMetaClass* TOxOfficeHint::StaticClass() {
   return &Class;
 }
 
-void RegisterOfficeHintClass() { RegisterClass(TOxOfficeHint::StaticClass()); }
-
 String TOxOfficeHint::Version() const {
   return Format("%d.%d.%d.%d", {static_cast<int>(PackedVersion >> 24), static_cast<int>((PackedVersion >> 16) & 0xFF),
                                 static_cast<int>((PackedVersion >> 8) & 0xFF), static_cast<int>(PackedVersion & 0xFF)});

@@ -81,10 +81,6 @@ private:
   bool FHasOfficeHint = false;
 };
 
-// Makes the Office hint known to form resources by its class name. Safe to
-// call again.
-void RegisterOfficeHintClass();
-
 // The hint window every hint of the process shows in once an Office hint
 // exists; it takes its data from the main form's Office hint.
 class TOxOfficeHintWindow : public THintWindow {

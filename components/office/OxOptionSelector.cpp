@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/office/OxPaintUtils.h"
+#include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/MenuWindows.h"
@@ -361,4 +362,25 @@ void TControlSelectorPanel::OptionsTimerTick() {
   if (!PointerOver(FAddRemove)) return;
   FOptionsTimer->SetEnabled(false);
   EndMenu();
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TOptionSelectorPanel::StaticClass() {
+  using C = TOptionSelectorPanel;
+  static const TMetaClass Class = DeclareClass<C, TOxPopupPanel>({
+      Published("OxToolBar", &C::OxToolBar, &C::SetOxToolBar),
+      Published("OxQuickAccessToolBar", &C::OxQuickAccessToolBar, &C::SetOxQuickAccessToolBar),
+  });
+  return &Class;
+}
+
+const TMetaClass* TOptionSelectorWindow::StaticClass() {
+  using C = TOptionSelectorWindow;
+  static const TMetaClass Class = DeclareClass<C, TCustomForm>({
+      Published("OxToolBar", &C::OxToolBar, &C::SetOxToolBar),
+      Published("OptionsPanel", &C::OptionsPanel, &C::SetOptionsPanel),
+  });
+  return &Class;
 }

@@ -11,6 +11,7 @@
 #include "components/office/OxPopupPanel.h"
 
 class TOxCustomToolBar;
+class TOxQuickAccessToolBar;
 class TOxToolBarSeparator;
 class TOxToolBarCustomizer;
 class TButtonAppearance;
@@ -41,17 +42,24 @@ private:
 
 // The common base of the panels an option selector window shows.
 class TOptionSelectorPanel : public TOxPopupPanel {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TOptionSelectorPanel(TComponent* AOwner) : TOxPopupPanel(AOwner, 3) {}
   TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
   void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  TOxQuickAccessToolBar* OxQuickAccessToolBar() const { return FOxQuickAccessToolBar; }
+  void SetOxQuickAccessToolBar(TOxQuickAccessToolBar* Value) { FOxQuickAccessToolBar = Value; }
   virtual void ClearItems() {}
 
 private:
   TOxCustomToolBar* FOxToolBar = nullptr;
+  TOxQuickAccessToolBar* FOxQuickAccessToolBar = nullptr;
 };
 
 class TOptionSelectorWindow : public TOxPopupWindow {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TOptionSelectorWindow(TComponent* AOwner) : TOxPopupWindow(AOwner) {}
 

@@ -7,6 +7,7 @@
 #include "components/office/OxGlowPaint.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Dialogs.h"
 #include "framework/core/Reader.h"
 #include "framework/core/ScopeGuard.h"
@@ -409,6 +410,7 @@ const TMetaClass* TOxPage::StaticClass() {
       Published("TabHint", &C::TabHint, &C::SetTabHint),
       Published("TabVisible", &C::TabVisible, &C::SetTabVisible).Default(true),
       Published("TabEnabled", &C::TabEnabled, &C::SetTabEnabled).Default(true),
+      PublishedControlProperty("ShowHint"),
       Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
       Published("PageIndex", &C::PageIndex, &C::SetPageIndex),
       Published("ShortCutHint", &C::ShortCutHint, &C::SetShortCutHint),

@@ -6,6 +6,7 @@
 #include "components/office/OxMenus.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
+#include "framework/controls/ControlProperties.h"
 
 namespace {
 
@@ -567,33 +568,42 @@ void TOxToolBarPager::CMHintShow(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Streaming
 
+// The active page is named last: it refers to a page read with the pager.
 const TMetaClass* TOxToolBarPager::StaticClass() {
   using C = TOxToolBarPager;
-  static const TMetaClass Class = DeclareClass<C, TCustomControl>({
-      Published("AntiAlias", &C::AntiAlias, &C::SetAntiAlias)
-          .Names({"aaNone", "aaClearType", "aaAntiAlias"})
-          .Default(TAntiAlias::aaClearType),
-      Published("AutoMDIButtons", &C::AutoMDIButtons, &C::SetAutoMDIButtons).Default(false),
-      Published("CanMove", &C::CanMove, &C::SetCanMove).Default(false),
-      Published("Caption", &C::Caption, &C::SetCaption),
-      Published("CaptionButtons", &C::CaptionButtons, &C::SetCaptionButtons)
-          .Names({"cbClose", "cbMinimize", "cbMaximize"})
-          .Default(TCaptionButtons{}),
-      Published("Images", &C::Images, &C::SetImages),
-      Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
-      Published("TabGroups", &C::TabGroups, &C::SetTabGroups),
-      Published("TabSettings", &C::TabSettings, &C::SetTabSettings),
-      Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
-      Published("ShowNonSelectedTabs", &C::ShowNonSelectedTabs, &C::SetShowNonSelectedTabs).Default(false),
-      Published("ShowTabHint", &C::ShowTabHint, &C::SetShowTabHint).Default(false),
-      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
-      Published("Version", &C::Version, &C::SetVersion),
-      Published("PageLeftMargin", &C::PageLeftMargin, &C::SetPageLeftMargin).Default(0),
-      Published("PageRightMargin", &C::PageRightMargin, &C::SetPageRightMargin).Default(0),
-      Published("OptionPicture", &C::OptionPicture, &C::SetOptionPicture),
-      Published("OptionDisabledPicture", &C::OptionDisabledPicture, &C::SetOptionDisabledPicture),
-      Published("ActivePage", &C::ActivePage, &C::SetActivePage),
-  });
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      {
+          Published("AntiAlias", &C::AntiAlias, &C::SetAntiAlias)
+              .Names({"aaNone", "aaClearType", "aaAntiAlias"})
+              .Default(TAntiAlias::aaClearType),
+          Published("AutoMDIButtons", &C::AutoMDIButtons, &C::SetAutoMDIButtons).Default(false),
+          Published("CanMove", &C::CanMove, &C::SetCanMove).Default(false),
+          Published("Caption", &C::Caption, &C::SetCaption),
+          Published("CaptionButtons", &C::CaptionButtons, &C::SetCaptionButtons)
+              .Names({"cbClose", "cbMinimize", "cbMaximize"})
+              .Default(TCaptionButtons{}),
+          Published("Images", &C::Images, &C::SetImages),
+          Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+          Published("TabGroups", &C::TabGroups, &C::SetTabGroups),
+          Published("TabSettings", &C::TabSettings, &C::SetTabSettings),
+          Published<C>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu),
+          Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
+          Published("ShowNonSelectedTabs", &C::ShowNonSelectedTabs, &C::SetShowNonSelectedTabs).Default(false),
+          Published("ShowTabHint", &C::ShowTabHint, &C::SetShowTabHint).Default(false),
+      },
+      PublishedControlProperties({"ShowHint"}),
+      {
+          Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
+          Published("Version", &C::Version, &C::SetVersion),
+          Published("PageLeftMargin", &C::PageLeftMargin, &C::SetPageLeftMargin).Default(0),
+          Published("PageRightMargin", &C::PageRightMargin, &C::SetPageRightMargin).Default(0),
+          Published("OptionPicture", &C::OptionPicture, &C::SetOptionPicture),
+          Published("OptionDisabledPicture", &C::OptionDisabledPicture, &C::SetOptionDisabledPicture),
+      },
+      PublishedControlProperties({"Visible", "TabOrder", "TabStop"}),
+      {Published("ActivePage", &C::ActivePage, &C::SetActivePage)},
+  }));
   return &Class;
 }
 
@@ -606,9 +616,4 @@ const TMetaClass* TOxPageCaption::StaticClass() {
       Published("Indent", &C::Indent, &C::SetIndent).Default(100),
   });
   return &Class;
-}
-
-void RegisterPagerClasses() {
-  RegisterClass(TOxToolBarPager::StaticClass());
-  RegisterClass(TOxPage::StaticClass());
 }

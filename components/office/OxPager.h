@@ -411,5 +411,3 @@ constexpr int TabFadeStep = 20;
 // parented by Owner, with a left or right arrow.
 TOxPageScrollButton* MakePageScrollButton(TWinControl* Owner, bool Right, std::function<void()> OnClick);
 
-// Makes the pager and its page known to form resources. Safe to call again.
-void RegisterPagerClasses();

@@ -1,5 +1,6 @@
 #include "components/office/OxPopupPanel.h"
 
+#include "components/office/OxAppearance.h"
 #include "components/office/OxPaintUtils.h"
 
 namespace {
@@ -51,6 +52,14 @@ TOxPopupWindow::TOxPopupWindow(TComponent* AOwner) : TCustomForm(AOwner), FHideT
   });
 }
 
+void TOxPopupWindow::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TCustomForm::GetChildren(
+      [&](TComponent* Child) {
+        if (!IsOwnPart(Child)) Proc(Child);
+      },
+      Root);
+}
+
 void TOxPopupWindow::UpdateSize() {
   if (!FPanel) return;
   SetBounds(Left(), Top(), FPanel->Width(), FPanel->GetVisibleHeight());
@@ -80,3 +89,17 @@ void TOxPopupWindow::WMNCHitTest(TMessage& Message) {
 }
 
 void TOxPopupWindow::DeactivateHide() { Hide(); }
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+const TMetaClass* TOxPopupPanel::StaticClass() {
+  using C = TOxPopupPanel;
+  static const TMetaClass Class = DeclareClass<C, TCustomPanel>({
+      ColorProperty("ColorTo", &C::ColorTo, &C::SetColorTo).Default(clNone),
+      Published("GradientDirection", &C::GradientDirection, &C::SetGradientDirection)
+          .Names(GradientDirectionNames()),
+      ColorProperty("WindowBorderColor", &C::WindowBorderColor, &C::SetWindowBorderColor).Default(clGray),
+  });
+  return &Class;
+}

@@ -19,6 +19,8 @@ TRect PopupWorkArea(const TPoint& P);
 TPoint KeepPopupInWorkArea(TPoint P, const TSize& Size, const TRect& Work, int LeftX);
 
 class TOxPopupPanel : public TCustomPanel {
+  VORNAXIS_CLASS_INFO
+
 public:
   // Margin: the inner room on the left and at the top.
   TOxPopupPanel(TComponent* AOwner, int Margin);
@@ -63,6 +65,9 @@ public:
 protected:
   void WMActivate(TMessage& Message) override;
   void WMNCHitTest(TMessage& Message) override;
+  // What the window holds, without the parts it makes itself.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  virtual bool IsOwnPart(const TComponent* Component) const { return Component == FHideTimer; }
   // The deactivation hide, 1 ms after the window lost activation.
   virtual void DeactivateHide();
 

@@ -188,6 +188,14 @@ void TOxCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
 // ---------------------------------------------------------------------------
 // Layout
 
+void TOxCustomQuickAccessToolBar::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TCustomControl::GetChildren(
+      [&](TComponent* Child) {
+        if (!IsOwnPart(dynamic_cast<TControl*>(Child))) Proc(Child);
+      },
+      Root);
+}
+
 bool TOxCustomQuickAccessToolBar::IsOwnPart(const TControl* Control) const {
   return Control == FCustomizeButton || Control == FOverflowButton ||
          Control == static_cast<const TControl*>(FSelectorWindow) ||

@@ -86,6 +86,8 @@ protected:
   void Paint() override;
   void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
   void CMControlChange(TMessage& Message) override;
+  // The strip's controls, without its own buttons and selector.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 private:
   TOxToolBarPager* Pager() const;

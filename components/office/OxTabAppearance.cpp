@@ -220,25 +220,37 @@ const TMetaClass* TTabAppearance::StaticClass() {
   return &Class;
 }
 
+// The face publishes nothing itself: each record lists the face's
+// properties in its own order (TwoPartFace).
 const TMetaClass* TTwoPartFace::StaticClass() {
-  using C = TTwoPartFace;
-  static const TMetaClass Class = DeclareClass<C, TPersistent>({
-      OX_COLOR(Color),
-      OX_COLOR(ColorTo),
-      OX_COLOR(ColorMirror),
-      OX_COLOR(ColorMirrorTo),
-      OX_COLOR(BorderColor),
-      OX_GRADIENT(Gradient),
-      OX_GRADIENT(GradientMirror),
-  });
+  static const TMetaClass Class = DeclareClass<TTwoPartFace, TPersistent>();
   return &Class;
 }
 
+namespace {
+
+// A two-part face's colours and border, what the record adds between them
+// and the gradient kinds, then the kinds: the order the records publish.
+std::vector<TPropInfo> TwoPartFace(std::vector<TPropInfo> BeforeGradients) {
+  using C = TTwoPartFace;
+  std::vector<TPropInfo> properties{
+      OX_COLOR(Color), OX_COLOR(ColorTo), OX_COLOR(ColorMirror), OX_COLOR(ColorMirrorTo), OX_COLOR(BorderColor),
+  };
+  for (TPropInfo& info : BeforeGradients) properties.push_back(std::move(info));
+  properties.push_back(OX_GRADIENT(Gradient));
+  properties.push_back(OX_GRADIENT(GradientMirror));
+  return properties;
+}
+
+}  // namespace
+
 const TMetaClass* TVistaBackground::StaticClass() {
   using C = TVistaBackground;
-  static const TMetaClass Class = DeclareClass<C, TTwoPartFace>({
-      Published("Steps", &C::Steps, &C::SetSteps).Default(64),
-  });
+  static const TMetaClass Class = DeclareClass<C, TTwoPartFace>([] {
+    std::vector<TPropInfo> properties{Published("Steps", &C::Steps, &C::SetSteps).Default(64)};
+    for (TPropInfo& info : TwoPartFace({})) properties.push_back(std::move(info));
+    return properties;
+  }());
   return &Class;
 }
 
@@ -253,14 +265,15 @@ const TMetaClass* TVistaTextBackground::StaticClass() {
 
 const TMetaClass* TGroupAppearance::StaticClass() {
   using C = TGroupAppearance;
-  static const TMetaClass Class = DeclareClass<C, TTwoPartFace>({
-      OX_COLOR(TextColor),
-      Published("Font", &C::Font, &C::SetFont),
-      Published("CaptionAppearance", &C::CaptionAppearance, &C::SetCaptionAppearance),
-      Published("PageAppearance", &C::PageAppearance, &C::SetPageAppearance),
-      Published("ToolBarAppearance", &C::ToolBarAppearance, &C::SetToolBarAppearance),
-      Published("TabAppearance", &C::TabAppearance, &C::SetTabAppearance),
-  });
+  static const TMetaClass Class = DeclareClass<C, TTwoPartFace>([] {
+    std::vector<TPropInfo> properties = TwoPartFace({OX_COLOR(TextColor)});
+    properties.push_back(Published("Font", &C::Font, &C::SetFont));
+    properties.push_back(Published("CaptionAppearance", &C::CaptionAppearance, &C::SetCaptionAppearance));
+    properties.push_back(Published("PageAppearance", &C::PageAppearance, &C::SetPageAppearance));
+    properties.push_back(Published("ToolBarAppearance", &C::ToolBarAppearance, &C::SetToolBarAppearance));
+    properties.push_back(Published("TabAppearance", &C::TabAppearance, &C::SetTabAppearance));
+    return properties;
+  }());
   return &Class;
 }
 

@@ -4,6 +4,7 @@
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowMenuButton.h"
 #include "components/office/OxToolBarCustomizer.h"
+#include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/TypInfo.h"
 
@@ -80,6 +81,7 @@ void TOxCustomToolBar::Loaded() {
   FSavedCursor = Cursor();
   RebuildItemList();
   PositionControls(true);
+  ArrangeControls();
   if (FPersistence->InUse(IsDesigning())) LoadUnDockedState();
   if (FMenu) RemeasureControls();
   if (FAutoMDIButtons) ApplyAutoMDIButtons();
@@ -90,6 +92,8 @@ void TOxCustomToolBar::Loaded() {
   }
   PassLookToControls();
   FLoaded = true;
+  // Its size update has just undone the height its page gave it.
+  ArrangePage();
 }
 
 void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
@@ -593,57 +597,60 @@ void TOxCustomToolBar::DoUnDocked() {
 const TMetaClass* TOxToolBar::StaticClass() {
   using C = TOxToolBar;
   static const TEnumNames alignments{"taLeftJustify", "taRightJustify", "taCenter"};
-  static const TMetaClass Class = DeclareClass<C, TCustomControl>({
-      Published("AllowFloating", &C::AllowFloating, &C::SetAllowFloating),
-      Published("AntiAlias", &C::AntiAlias, &C::SetAntiAlias)
-          .Names({"aaNone", "aaClearType", "aaAntiAlias"})
-          .Default(TAntiAlias::aaClearType),
-      Published("AutoArrangeButtons", &C::AutoArrangeButtons, &C::SetAutoArrangeButtons).Default(true),
-      Published("AutoDockOnClose", &C::AutoDockOnClose, &C::SetAutoDockOnClose).Default(false),
-      Published("AutoMDIButtons", &C::AutoMDIButtons, &C::SetAutoMDIButtons).Default(false),
-      Published("AutoOptionMenu", &C::AutoOptionMenu, &C::SetAutoOptionMenu).Default(false),
-      Published("AutoPositionControls", &C::AutoPositionControls, &C::SetAutoPositionControls).Default(true),
-      Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true),
-      Published("Locked", &C::Locked, &C::SetLocked).Default(false),
-      Published("Caption", &C::Caption, &C::SetCaption),
-      Published("CaptionFont", &C::CaptionFont, &C::SetCaptionFont),
-      Published("CaptionHeight", &C::CaptionHeight, &C::SetCaptionHeight).Default(16),
-      Published("CaptionPosition", &C::CaptionPosition, &C::SetCaptionPosition)
-          .Names({"cpTop", "cpBottom"})
-          .Default(TCaptionPosition::cpTop),
-      Published("CaptionAlignment", &C::CaptionAlignment, &C::SetCaptionAlignment)
-          .Names(alignments)
-          .Default(TAlignment::taLeftJustify),
-      Published("CompactCaption", &C::CompactCaption, &C::SetCompactCaption),
-      Published("CompactPicture", &C::CompactPicture, &C::SetCompactPicture),
-      Published("CompactImageIndex", &C::CompactImageIndex, &C::SetCompactImageIndex),
-      Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false),
-      Published("HintOptionButton", &C::HintOptionButton, &C::SetHintOptionButton),
-      Published("HintCloseButton", &C::HintCloseButton, &C::SetHintCloseButton),
-      Published("ShowRightHandle", &C::ShowRightHandle, &C::SetShowRightHandle).Default(true),
-      Published("ShowClose", &C::ShowClose, &C::SetShowClose).Default(true),
-      Published("ShowOptionIndicator", &C::ShowOptionIndicator, &C::SetShowOptionIndicator).Default(true),
-      Published("DockableTo", &C::DockableTo, &C::SetDockableTo)
-          .Names({"daLeft", "daTop", "daRight", "daBottom"})
-          .Default(TDockableTo{TDockAlign::daLeft, TDockAlign::daTop, TDockAlign::daRight, TDockAlign::daBottom}),
-      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
-      Published("FullSize", &C::FullSize, &C::SetFullSize).Default(false),
-      Published("TextAutoOptionMenu", &C::TextAutoOptionMenu, &C::SetTextAutoOptionMenu),
-      Published("TextOptionMenu", &C::TextOptionMenu, &C::SetTextOptionMenu),
-      Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
-      Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
-      Published("Images", &C::Images, &C::SetImages),
-      Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
-      Published("Menu", &C::Menu, &C::SetMenu),
-      Published("OptionMenu", &C::OptionMenu, &C::SetOptionMenu),
-      Published("OptionPicture", &C::OptionPicture, &C::SetOptionPicture),
-      Published("OptionDisabledPicture", &C::OptionDisabledPicture, &C::SetOptionDisabledPicture),
-      Published("ParentOptionPicture", &C::ParentOptionPicture, &C::SetParentOptionPicture),
-      Published("ShowHint", &C::ShowHint, &C::SetShowHint).Default(true),
-      Published("ToolBarIndex", &C::ToolBarIndex, &C::SetToolBarIndex),
-      Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
-      Published("Version", &C::Version, &C::SetVersion).Stored(false),
-  });
+  static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinPublishedProperties({
+      PublishedControlBase(),
+      {
+          Published("AllowFloating", &C::AllowFloating, &C::SetAllowFloating),
+          Published("AntiAlias", &C::AntiAlias, &C::SetAntiAlias)
+              .Names({"aaNone", "aaClearType", "aaAntiAlias"})
+              .Default(TAntiAlias::aaClearType),
+          Published("AutoArrangeButtons", &C::AutoArrangeButtons, &C::SetAutoArrangeButtons).Default(true),
+          Published("AutoDockOnClose", &C::AutoDockOnClose, &C::SetAutoDockOnClose).Default(false),
+          Published("AutoMDIButtons", &C::AutoMDIButtons, &C::SetAutoMDIButtons).Default(false),
+          Published("AutoOptionMenu", &C::AutoOptionMenu, &C::SetAutoOptionMenu).Default(false),
+          Published("AutoPositionControls", &C::AutoPositionControls, &C::SetAutoPositionControls).Default(true),
+          Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true),
+          Published("Locked", &C::Locked, &C::SetLocked).Default(false),
+          Published("Caption", &C::Caption, &C::SetCaption),
+          Published("CaptionFont", &C::CaptionFont, &C::SetCaptionFont),
+          Published("CaptionHeight", &C::CaptionHeight, &C::SetCaptionHeight).Default(16),
+          Published("CaptionPosition", &C::CaptionPosition, &C::SetCaptionPosition)
+              .Names({"cpTop", "cpBottom"})
+              .Default(TCaptionPosition::cpTop),
+          Published("CaptionAlignment", &C::CaptionAlignment, &C::SetCaptionAlignment)
+              .Names(alignments)
+              .Default(TAlignment::taLeftJustify),
+          Published("CompactCaption", &C::CompactCaption, &C::SetCompactCaption),
+          Published("CompactPicture", &C::CompactPicture, &C::SetCompactPicture),
+          Published("CompactImageIndex", &C::CompactImageIndex, &C::SetCompactImageIndex),
+          Published("ShowCaption", &C::ShowCaption, &C::SetShowCaption).Default(false),
+          Published("HintOptionButton", &C::HintOptionButton, &C::SetHintOptionButton),
+          Published("HintCloseButton", &C::HintCloseButton, &C::SetHintCloseButton),
+          Published("ShowRightHandle", &C::ShowRightHandle, &C::SetShowRightHandle).Default(true),
+          Published("ShowClose", &C::ShowClose, &C::SetShowClose).Default(true),
+          Published("ShowOptionIndicator", &C::ShowOptionIndicator, &C::SetShowOptionIndicator).Default(true),
+          Published("DockableTo", &C::DockableTo, &C::SetDockableTo)
+              .Names({"daLeft", "daTop", "daRight", "daBottom"})
+              .Default(TDockableTo{TDockAlign::daLeft, TDockAlign::daTop, TDockAlign::daRight, TDockAlign::daBottom}),
+          Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
+          Published("FullSize", &C::FullSize, &C::SetFullSize).Default(false),
+          Published("TextAutoOptionMenu", &C::TextAutoOptionMenu, &C::SetTextAutoOptionMenu),
+          Published("TextOptionMenu", &C::TextOptionMenu, &C::SetTextOptionMenu),
+          Published("ToolBarStyler", &C::ToolBarStyler, &C::SetToolBarStyler),
+          Published("ParentStyler", &C::ParentStyler, &C::SetParentStyler).Default(true),
+          Published("Images", &C::Images, &C::SetImages),
+          Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
+          Published("Menu", &C::Menu, &C::SetMenu),
+          Published("OptionMenu", &C::OptionMenu, &C::SetOptionMenu),
+          Published("OptionPicture", &C::OptionPicture, &C::SetOptionPicture),
+          Published("OptionDisabledPicture", &C::OptionDisabledPicture, &C::SetOptionDisabledPicture),
+          Published("ParentOptionPicture", &C::ParentOptionPicture, &C::SetParentOptionPicture),
+          Published("ShowHint", &C::ShowHint, &C::SetShowHint).Default(true),
+          Published("ToolBarIndex", &C::ToolBarIndex, &C::SetToolBarIndex),
+          Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
+          Published("Version", &C::Version, &C::SetVersion).Stored(false),
+      },
+  }));
   return &Class;
 }
 

@@ -988,7 +988,8 @@ const TMetaClass* TOxToolBarButton::StaticClass() {
       "Action", "AllowAllUp", "AutoSize", "Appearance", "GlyphPosition", "Constraints", "GroupIndex", "Down",
       "DropDownButton", "DropDownMenu", "DropDownSplit", "Caption", "Enabled", "DrawPosition", "Font",
       "Glyph", "GlyphHot", "GlyphDown", "GlyphDisabled", "GlyphChecked", "ImageIndex", "Picture", "PictureDisabled",
-      "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "ParentStyler", "Position", "Shaded",
+      "ParentFont", "ParentShowHint", "ParentBiDiMode", "PopupMenu", "ShowHint", "Visible", "ParentStyler", "Position",
+      "Shaded",
       "ShowCaption", "OfficeHint", "Style", "Version",
   }));
   return &Class;

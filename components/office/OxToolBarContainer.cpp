@@ -178,9 +178,10 @@ void TOxToolBarContainer::CMControlChange(TMessage& Message) {
 const TMetaClass* TOxToolBarContainer::StaticClass() {
   using C = TOxToolBarContainer;
   static const TMetaClass Class = DeclareClass<C, TCustomControl>(JoinPublishedProperties({
-      PublishedControlProperties({"Left", "Top", "Width", "Height", "Align", "Caption", "Hint", "ShowHint", "Visible"}),
+      PublishedControlProperties({"Left", "Top", "Width", "Height", "Hint", "ShowHint", "Visible", "Align"}),
+      {Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false)},
+      PublishedControlProperties({"Caption"}),
       {
-          Published("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false),
           Published("Color", &C::Color, &C::SetColor),
           Published("OfficeHint", &C::OfficeHint, &C::SetOfficeHint),
           ColorProperty("LineColor", &C::LineColor, &C::SetLineColor),

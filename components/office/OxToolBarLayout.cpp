@@ -106,7 +106,8 @@ void TOxCustomToolBar::ChildLayoutChanged(TControl* Child) {
   if (FPositioning || FItems.IndexOf(Child) < 0) return;
   if (IsDesigning() || IsLoading()) TakeIntoItemList(Child);
   PositionControls(true);
-  ArrangeControls();
+  // While loading, the toolbar has not its size yet: Loaded arranges.
+  if (!IsLoading()) ArrangeControls();
   if (!IsDesigning() && FAutoOptionMenu && OptionSelectorVisible()) PopulateOptionSelector();
 }
 

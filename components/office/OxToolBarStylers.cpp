@@ -319,5 +319,3 @@ const TMetaClass* TOxToolBarOfficeStyler::StaticClass() {
   });
   return &Class;
 }
-
-void RegisterToolBarStylerClasses() { RegisterClass(TOxToolBarOfficeStyler::StaticClass()); }

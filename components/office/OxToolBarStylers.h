@@ -214,6 +214,3 @@ private:
   TNotifierWindow* FNotifier;
 };
 
-// Makes the toolbar styler known to form resources by its class name.
-// Safe to call again.
-void RegisterToolBarStylerClasses();

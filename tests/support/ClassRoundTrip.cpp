@@ -199,7 +199,12 @@ public:
 
 private:
   std::unique_ptr<TComponent> Make() {
-    std::unique_ptr<TComponent> instance(FCase.Class->CreateComponent(nullptr));
+    TComponent* owner = nullptr;
+    if (FCase.Owner) {
+      FOwners.emplace_back(FCase.Owner->CreateComponent(nullptr));
+      owner = FOwners.back().get();
+    }
+    std::unique_ptr<TComponent> instance(FCase.Class->CreateComponent(owner));
     instance->SetName(kSubject);
     if (FPrepare) FPrepare(instance.get());
     return instance;
@@ -218,7 +223,12 @@ private:
   bool AddTarget(TComponent* Instance, const TPropInfo& Info) {
     for (const TMetaClass* candidate : RegisteredClasses()) {
       if (!candidate->IsComponentClass() || !candidate->CanCreate()) continue;
-      std::unique_ptr<TComponent> target(candidate->CreateComponent(nullptr));
+      std::unique_ptr<TComponent> target;
+      try {
+        target.reset(candidate->CreateComponent(nullptr));
+      } catch (const Exception&) {
+        continue;  // a class that needs an owner of its own kind
+      }
       if (!Info.AcceptsObject(target.get())) continue;
       target->SetName(kTarget);
       Instance->InsertComponent(target.release());
@@ -235,6 +245,14 @@ private:
     return writes;
   }
 
+  // A font's Size or Height, at any depth ("Appearance.CaptionFont.Size").
+  static bool IsFontSize(const String& Path) {
+    const auto dot = Path.rfind('.');
+    if (dot == String::npos) return false;
+    const String leaf = Path.substr(dot + 1);
+    return leaf == "Size" || leaf == "Height";
+  }
+
   // Besides what the case names: ParentX and X follow each other, the
   // bounds follow alignment, constraints and a size that fits the content,
   // and a font's size and height are one value.
@@ -244,7 +262,8 @@ private:
     if (Moved == "Parent" + top || "Parent" + TopName(Moved) == top) return true;
     for (const char* bound : {"Left", "Top", "Width", "Height", "ClientWidth", "ClientHeight"})
       if (Moved == bound) return true;
-    if (top == "Font" && (Moved == "Font.Size" || Moved == "Font.Height")) return true;
+    if (IsFontSize(Set) && IsFontSize(Moved) && Set.substr(0, Set.rfind('.')) == Moved.substr(0, Moved.rfind('.')))
+      return true;
     if (const auto moves = FCase.Moves.find(Set); moves != FCase.Moves.end())
       for (const String& allowed : moves->second)
         if (IsPartOf(Moved, allowed)) return true;
@@ -314,6 +333,9 @@ private:
 
   const TClassStreamingCase& FCase;
   const TPrepareInstance& FPrepare;
+  // The owners Make gave instances; they outlive the instances, which the
+  // steps of the round trip free as they end.
+  std::vector<std::unique_ptr<TComponent>> FOwners;
 };
 
 }  // namespace

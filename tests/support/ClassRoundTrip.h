@@ -50,6 +50,9 @@ struct TClassStreamingCase {
   // Properties (and their parts) that answer the system's state as it is at
   // the moment of reading, such as free memory: left out of every comparison.
   std::vector<String> Volatile = {};
+  // The class of the owner an instance needs, for a class that refuses to
+  // be made without one (an Office hint lives on a form).
+  const TMetaClass* Owner = nullptr;
 };
 
 // Places a new instance before it is used (a control into a parent window).

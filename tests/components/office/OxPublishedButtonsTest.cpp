@@ -119,7 +119,6 @@ TEST(OxPublishedTables, ToolBarControlsLeaveTheirDefaultsOut) {
 }
 
 TEST(OxPublishedTables, AButtonNamesItsActionAndMenus) {
-  RegisterClass(TOxToolBarButton::StaticClass());
   TButtonModule written(nullptr);
   auto* button = new TOxToolBarButton(&written);
   button->SetName("LaunchButton");

@@ -38,12 +38,12 @@ TOxGlowButton* CheckButton() {
 }
 
 const std::vector<TGlowCase>& GlowCases() {
-  // A fresh glow button is 100 x 41 and follows its parent's font.
-  static const std::set<String> written{"Left", "Top", "Width", "Height", "Appearance", "Version"};
-  static const std::set<String> checkWritten{"Left", "Top", "Width", "Height", "Appearance", "Style", "Version"};
-  static const std::set<String> menuWritten{"Left", "Top", "Width", "Height", "Appearance", "DropDownButton",
-                                            "Version"};
-  static const std::set<String> dbWritten{"Left", "Top", "Width", "Height", "Appearance", "DisableControl", "Version"};
+  // A fresh glow button is 100 x 41 and follows its parent's font; its
+  // version is not written.
+  static const std::set<String> written{"Left", "Top", "Width", "Height", "Appearance"};
+  static const std::set<String> checkWritten{"Left", "Top", "Width", "Height", "Appearance", "Style"};
+  static const std::set<String> menuWritten{"Left", "Top", "Width", "Height", "Appearance", "DropDownButton"};
+  static const std::set<String> dbWritten{"Left", "Top", "Width", "Height", "Appearance", "DisableControl"};
   static const std::vector<TGlowCase> cases{
       // Only a check button is down on its own.
       {"GlowButton", [] { return new TOxGlowButton(nullptr); }, {"Down", "ParentFont"}, written},
@@ -60,11 +60,12 @@ const std::vector<TGlowCase>& GlowCases() {
 }
 
 // The settings that do not take another value on their own: the case's
-// untouched ones, the fixed Version, the Name, which is written apart, and
-// ShowHint, which turns ParentShowHint off.
+// untouched ones, the fixed Version, the Name, which is written apart,
+// ShowHint, which turns ParentShowHint off, and TabOrder, which a button
+// has only in a window (the class round trip places one there).
 std::set<String> LeftAlone(const TGlowCase& Case) {
   std::set<String> names = Case.Untouched;
-  names.insert({"Version", "Name", "ShowHint"});
+  names.insert({"Version", "Name", "ShowHint", "TabOrder"});
   return names;
 }
 

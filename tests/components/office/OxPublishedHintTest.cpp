@@ -37,10 +37,7 @@ public:
   using TOfficeHintCarrier<TCustomControl>::TOfficeHintCarrier;
 };
 
-void RegisterTestClasses() {
-  RegisterOfficeHintClass();
-  RegisterClass(THintedControl::StaticClass());
-}
+void RegisterTestClasses() { RegisterClass(THintedControl::StaticClass()); }
 
 void LoadSquarePicture(TGDIPPicture& Picture, int Size) {
   TBitmap bitmap(Size, Size);

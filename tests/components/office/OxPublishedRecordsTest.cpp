@@ -9,6 +9,7 @@
 
 #include "components/office/OxAppearance.h"
 #include "components/office/OxTabAppearance.h"
+#include "framework/core/Strings.h"
 #include "tests/components/office/OxPublishedProbe.h"
 
 using namespace office_testing;
@@ -110,7 +111,6 @@ TEST(OxPublishedTables, EveryRecordSettingRoundTrips) {
   }
 }
 
-
 TEST(OxPublishedTables, EachRecordSettingIsItsOwn) {
   for (const TRecordCase& c : RecordCases()) {
     SCOPED_TRACE(c.Name);
@@ -153,3 +153,30 @@ TEST(OxPublishedTables, TabGroupsRoundTripWithTheirLooks) {
   ExpectSameProperties(item, readGroups->Items(0));
 }
 
+
+// A page face writes its band count first; a group writes its text colour
+// among its face colours, ahead of the gradient kinds.
+TEST(OxPublishedTables, FacesWriteInTheirPublishedOrder) {
+  const auto orderOf = [](TPersistent* Record) {
+    TRecordHolder holder(Record);
+    std::vector<String> names;
+    TStringList lines;
+    lines.SetText(WrittenText(&holder));
+    for (int i = 0; i < lines.Count(); ++i) {
+      const String& line = lines[i];
+      const String lead = "  Record.";
+      if (line.rfind(lead, 0) != 0) continue;
+      const String name = line.substr(lead.size(), line.find_first_of(".= ", lead.size()) - lead.size());
+      if (names.empty() || names.back() != name) names.push_back(name);
+    }
+    return names;
+  };
+  auto* page = new TVistaBackground;
+  page->SetSteps(32);
+  EXPECT_EQ(orderOf(page), (std::vector<String>{"Steps", "Color", "ColorTo", "ColorMirror", "ColorMirrorTo",
+                                                "BorderColor", "Gradient", "GradientMirror"}));
+  EXPECT_EQ(orderOf(new TGroupAppearance),
+            (std::vector<String>{"Color", "ColorTo", "ColorMirror", "ColorMirrorTo", "BorderColor", "TextColor",
+                                 "Gradient", "GradientMirror", "Font", "CaptionAppearance", "PageAppearance",
+                                 "ToolBarAppearance", "TabAppearance"}));
+}

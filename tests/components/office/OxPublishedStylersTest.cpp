@@ -48,11 +48,7 @@ private:
   TCustomOxToolBarStyler* FStyler = nullptr;
 };
 
-void RegisterTestClasses() {
-  RegisterToolBarStylerClasses();
-  RegisterMenuStylerClasses();
-  RegisterClass(TStyledControl::StaticClass());
-}
+void RegisterTestClasses() { RegisterClass(TStyledControl::StaticClass()); }
 
 }  // namespace
 

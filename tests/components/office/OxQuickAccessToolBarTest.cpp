@@ -233,7 +233,6 @@ TEST(OxQuickAccessToolBarSettings, EverySettingRoundTrips) {
 }
 
 TEST(OxQuickAccessToolBarSettings, TheStripNamesItsImageListsAndMenus) {
-  RegisterClass(TOxQuickAccessToolBar::StaticClass());
   TStripModule written(nullptr);
   auto* strip = new TOxQuickAccessToolBar(&written);
   strip->SetName("Strip");

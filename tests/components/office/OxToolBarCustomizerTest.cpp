@@ -329,7 +329,6 @@ protected:
 };
 
 TEST(OxToolBarCustomizerSettings, TheCustomizerNamesItsToolBarImagesAndTheCommandsActions) {
-  RegisterClass(TOxToolBarCustomizer::StaticClass());
   testing_support::TempDir dir;
   TCustomizerModule written(nullptr);
   auto* customizer = new TOxToolBarCustomizer(&written);
