@@ -2,13 +2,15 @@
 // Places the instances a class round trip makes (ClassRoundTrip.h): a control
 // goes into a window of its own beside another windowed control, so that its
 // tab order can change; forms and non-visual components stay as they are.
-// And a form's named components, for the tests that read a whole form back.
+// And a form's named components and menu items, for the tests that read a
+// whole form back.
 
 #include <memory>
 #include <vector>
 
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/Menus.h"
 
 namespace testing_support {
 
@@ -34,13 +36,29 @@ inline std::vector<String> PlacedWrites(std::vector<String> Names = {}) {
   return all;
 }
 
+// A new component of Owner named Name; a control is placed on Parent, when
+// there is one.
+template <typename T>
+T* AddNamed(TComponent* Owner, TWinControl* Parent, const String& Name) {
+  auto* component = new T(Owner);
+  component->SetName(Name);
+  if (auto* control = dynamic_cast<TControl*>(component); control && Parent) control->SetParent(Parent);
+  return component;
+}
+
 // A new component of Form named Name; a control is placed on it.
 template <typename T>
 T* AddNamed(TWinControl* Form, const String& Name) {
-  auto* component = new T(Form);
-  component->SetName(Name);
-  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Form);
-  return component;
+  return AddNamed<T>(Form, Form, Name);
+}
+
+// A new item of Owner named Name with that caption, added to Parent.
+inline TMenuItem* AddMenuItem(TComponent* Owner, TMenuItem* Parent, const String& Name, const String& Caption) {
+  auto* item = new TMenuItem(Owner);
+  item->SetName(Name);
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
 }
 
 }  // namespace testing_support

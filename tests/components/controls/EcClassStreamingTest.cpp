@@ -92,13 +92,7 @@ TEST(EcClassStreaming, EveryClassWritesAndReadsBackItsPublishedProperties) {
 
 namespace {
 
-template <typename T>
-T* Add(TForm* Form, TWinControl* Parent, const String& Name) {
-  auto* component = new T(Form);
-  component->SetName(Name);
-  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Parent);
-  return component;
-}
+using testing_support::AddNamed;
 
 // A status line as the launcher's main window has one (a bar that keeps
 // borders of its own, two panes and a progress bar half done), a vertical
@@ -108,33 +102,33 @@ TEST(EcClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   TForm form(nullptr);
   form.SetName("Main");
   form.SetBounds(0, 0, 400, 300);
-  auto* storage = Add<TEcRegIniFile>(&form, nullptr, "Storage");
+  auto* storage = AddNamed<TEcRegIniFile>(&form, nullptr, "Storage");
   storage->SetPath("Vornaxis.ini");
-  auto* frames = Add<TEcFrameController>(&form, nullptr, "Frames");
+  auto* frames = AddNamed<TEcFrameController>(&form, nullptr, "Frames");
   frames->SetRegIniFile(storage);
   frames->SetFrameStyle(fsLowered);
-  auto* bar = Add<TEcStatusBar>(&form, &form, "Status");
+  auto* bar = AddNamed<TEcStatusBar>(&form, &form, "Status");
   bar->SetBorderOuter(fsLowered);
   bar->SetBorderWidth(2);
   bar->SetHeight(24);
   bar->SetSimpleCaption("Ready");
-  auto* pane = Add<TEcStatusPane>(&form, bar, "Hints");
+  auto* pane = AddNamed<TEcStatusPane>(&form, bar, "Hints");
   pane->SetCaption("Scanning");
   pane->SetAutoHint(true);
   pane->SetFrameController(frames);
-  auto* lines = Add<TEcFieldStatus>(&form, bar, "Lines");
+  auto* lines = AddNamed<TEcFieldStatus>(&form, bar, "Lines");
   lines->SetFieldLabel("Lines:");
   lines->SetCaption("0");
   lines->SetFillColor(clInfoBk);
-  auto* progress = Add<TEcProgressBar>(&form, bar, "Progress");
+  auto* progress = AddNamed<TEcProgressBar>(&form, bar, "Progress");
   progress->SetBarStyle(bsLED);
   progress->SetTotalParts(10);
   progress->SetPartsComplete(5);
-  auto* separator = Add<TEcSeparator>(&form, &form, "Rule");
+  auto* separator = AddNamed<TEcSeparator>(&form, &form, "Rule");
   separator->SetOrientation(orVertical);
   separator->SetHighlightLocation(hlLowerRight);
-  Add<TEcVersionInfo>(&form, nullptr, "VerInfo")->SetFilePath("/opt/rFactor/rFactor.exe");
-  auto* pair = Add<TEcButtonPair>(&form, &form, "Buttons");
+  AddNamed<TEcVersionInfo>(&form, nullptr, "VerInfo")->SetFilePath("/opt/rFactor/rFactor.exe");
+  auto* pair = AddNamed<TEcButtonPair>(&form, &form, "Buttons");
   pair->SetFlat(true);
   pair->SetFocusControl(bar);
   const String bytes = testing_support::WrittenBytes(&form);

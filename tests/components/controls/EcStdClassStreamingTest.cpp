@@ -151,13 +151,7 @@ TEST(EcStdClassStreaming, EveryClassWritesAndReadsBackItsPublishedProperties) {
 
 namespace {
 
-template <typename T>
-T* Add(TWinControl* Parent, TForm* Form, const String& Name) {
-  auto* component = new T(Form);
-  component->SetName(Name);
-  if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(Parent);
-  return component;
-}
+using testing_support::AddNamed;
 
 std::unique_ptr<TBitmap> Strip(int Cells, TColor Color) {
   auto strip = std::make_unique<TBitmap>(16 * Cells, 16);
@@ -175,53 +169,53 @@ std::unique_ptr<TBitmap> Strip(int Cells, TColor Color) {
 TEST(EcStdClassStreaming, AFormHoldingOneOfEachControlReadsBackWhole) {
   TForm form(nullptr);
   form.SetName("Main");
-  auto* regIni = Add<TEcRegIniFile>(&form, &form, "Layout");
+  auto* regIni = AddNamed<TEcRegIniFile>(&form, &form, "Layout");
   regIni->SetPath("layout.ini");
-  auto* controller = Add<TEcFrameController>(&form, &form, "Frames");
+  auto* controller = AddNamed<TEcFrameController>(&form, &form, "Frames");
   controller->SetRegIniFile(regIni);
-  auto* panel = Add<TEcPanel>(&form, &form, "Panel");
+  auto* panel = AddNamed<TEcPanel>(&form, &form, "Panel");
   panel->SetCaption("Panel");
-  auto* group = Add<TEcGroupBox>(panel, &form, "Group");
+  auto* group = AddNamed<TEcGroupBox>(&form, panel, "Group");
   group->SetCaption("Group");
-  auto* edit = Add<TEcEdit>(group, &form, "Edit");
+  auto* edit = AddNamed<TEcEdit>(&form, group, "Edit");
   edit->SetText("typed");
   edit->SetFrameController(controller);
-  auto* label = Add<TEcLabel>(group, &form, "Caption");
+  auto* label = AddNamed<TEcLabel>(&form, group, "Caption");
   label->SetCaption("&Name");
   label->SetFocusControl(edit);
-  Add<TEcURLLabel>(&form, &form, "Link")->SetURL("https://example.org/");
-  auto* pages = Add<TEcPageControl>(&form, &form, "Pages");
-  auto* first = Add<TEcTabSheet>(pages, &form, "FirstPage");
+  AddNamed<TEcURLLabel>(&form, &form, "Link")->SetURL("https://example.org/");
+  auto* pages = AddNamed<TEcPageControl>(&form, &form, "Pages");
+  auto* first = AddNamed<TEcTabSheet>(&form, pages, "FirstPage");
   first->SetPageControl(pages);
   first->SetCaption("First");
-  auto* second = Add<TEcTabSheet>(pages, &form, "SecondPage");
+  auto* second = AddNamed<TEcTabSheet>(&form, pages, "SecondPage");
   second->SetPageControl(pages);
   second->SetCaption("Second");
   pages->SetActivePage(second);
-  Add<TEcCheckBox>(first, &form, "Check")->SetChecked(true);
-  auto* checks = Add<TEcCheckGroup>(second, &form, "Checks");
+  AddNamed<TEcCheckBox>(&form, first, "Check")->SetChecked(true);
+  auto* checks = AddNamed<TEcCheckGroup>(&form, second, "Checks");
   checks->Items()->Add("one");
   checks->Items()->Add("two");
   checks->SetItemChecked(1, true);
-  Add<TEcMemo>(&form, &form, "Memo")->Lines()->Add("a line");
-  auto* ok = Add<TEcButton>(&form, &form, "Ok");
+  AddNamed<TEcMemo>(&form, &form, "Memo")->Lines()->Add("a line");
+  auto* ok = AddNamed<TEcButton>(&form, &form, "Ok");
   ok->SetCaption("OK");
   ok->SetGroupIndex(1);
   ok->SetDown(true);
   const std::unique_ptr<TBitmap> glyph = Strip(2, clNavy);
-  auto* bitBtn = Add<TEcBitBtn>(&form, &form, "Save");
+  auto* bitBtn = AddNamed<TEcBitBtn>(&form, &form, "Save");
   bitBtn->SetGlyph(glyph.get());
-  auto* list = Add<TEcListBox>(&form, &form, "List");
+  auto* list = AddNamed<TEcListBox>(&form, &form, "List");
   list->Items()->Add("first");
-  auto* combo = Add<TEcComboBox>(&form, &form, "Combo");
+  auto* combo = AddNamed<TEcComboBox>(&form, &form, "Combo");
   combo->Items()->Add("one");
   combo->Items()->Add("two");
   combo->SetItemIndex(1);
-  Add<TEcNumericEdit>(&form, &form, "Number")->SetValue(42);
+  AddNamed<TEcNumericEdit>(&form, &form, "Number")->SetValue(42);
   const std::unique_ptr<TBitmap> buttonGlyph = Strip(2, clMaroon);
-  Add<TEcButtonEdit>(&form, &form, "Browse")->SetButtonGlyph(TEcCustomButtonEdit::MainIndex, buttonGlyph.get());
-  Add<TEcControlButton>(panel, &form, "Spin")->SetStyle(cbsUp);
-  Add<TEcTrackBar>(&form, &form, "Track")->SetPosition(3);
+  AddNamed<TEcButtonEdit>(&form, &form, "Browse")->SetButtonGlyph(TEcCustomButtonEdit::MainIndex, buttonGlyph.get());
+  AddNamed<TEcControlButton>(&form, panel, "Spin")->SetStyle(cbsUp);
+  AddNamed<TEcTrackBar>(&form, &form, "Track")->SetPosition(3);
   // The tabs are laid out as the first painting would, as they are once read.
   pages->EnsureLayout();
   const String bytes = testing_support::WrittenBytes(&form);

@@ -209,21 +209,9 @@ TEST(OxClassStreaming, EveryOfficeClassWritesAndReadsBackItsPublishedProperties)
 
 namespace {
 
-template <typename T>
-T* Add(TComponent* Owner, TWinControl* Parent, const String& Name) {
-  auto* component = new T(Owner);
-  component->SetName(Name);
-  if (auto* control = dynamic_cast<TControl*>(component); control && Parent) control->SetParent(Parent);
-  return component;
-}
+using testing_support::AddMenuItem;
+using testing_support::AddNamed;
 
-TMenuItem* AddItem(TForm* Form, TMenuItem* Parent, const String& Name, const String& Caption) {
-  auto* item = new TMenuItem(Form);
-  item->SetName(Name);
-  item->SetCaption(Caption);
-  Parent->Add(item);
-  return item;
-}
 
 }  // namespace
 
@@ -235,52 +223,52 @@ TEST(OxClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   TForm form(nullptr);
   form.SetName("Main");
   form.SetCaption("Every Office component");
-  auto* toolStyler = Add<TOxToolBarOfficeStyler>(&form, nullptr, "ToolStyler");
-  auto* officeMenuStyler = Add<TOxMenuOfficeStyler>(&form, nullptr, "OfficeMenuStyler");
-  auto* menuStyler = Add<TOxMenuStyler>(&form, nullptr, "MenuStyler");
-  auto* menu = Add<TOxMainMenu>(&form, nullptr, "MainMenu");
+  auto* toolStyler = AddNamed<TOxToolBarOfficeStyler>(&form, nullptr, "ToolStyler");
+  auto* officeMenuStyler = AddNamed<TOxMenuOfficeStyler>(&form, nullptr, "OfficeMenuStyler");
+  auto* menuStyler = AddNamed<TOxMenuStyler>(&form, nullptr, "MenuStyler");
+  auto* menu = AddNamed<TOxMainMenu>(&form, nullptr, "MainMenu");
   menu->SetMenuStyler(officeMenuStyler);
-  TMenuItem* file = AddItem(&form, menu->Items(), "FileMenu", "&File");
-  AddItem(&form, file, "ExitItem", "E&xit");
+  TMenuItem* file = AddMenuItem(&form, menu->Items(), "FileMenu", "&File");
+  AddMenuItem(&form, file, "ExitItem", "E&xit");
   form.SetMenu(menu);
-  auto* popup = Add<TOxPopupMenu>(&form, nullptr, "Popup");
+  auto* popup = AddNamed<TOxPopupMenu>(&form, nullptr, "Popup");
   popup->SetMenuStyler(menuStyler);
-  AddItem(&form, popup->Items(), "CopyItem", "&Copy");
+  AddMenuItem(&form, popup->Items(), "CopyItem", "&Copy");
   // The dock panel gives its menu its styler's menu styler.
-  auto* dockPopup = Add<TOxPopupMenu>(&form, nullptr, "DockPopup");
-  AddItem(&form, dockPopup->Items(), "HideItem", "&Hide");
-  Add<TOxOfficeHint>(&form, nullptr, "Hint");
+  auto* dockPopup = AddNamed<TOxPopupMenu>(&form, nullptr, "DockPopup");
+  AddMenuItem(&form, dockPopup->Items(), "HideItem", "&Hide");
+  AddNamed<TOxOfficeHint>(&form, nullptr, "Hint");
 
-  auto* dock = Add<TOxDockPanel>(&form, &form, "Dock");
+  auto* dock = AddNamed<TOxDockPanel>(&form, &form, "Dock");
   dock->SetToolBarStyler(toolStyler);
   dock->SetPopupMenu(dockPopup);
-  auto* bar = Add<TOxToolBar>(&form, dock, "Bar");
+  auto* bar = AddNamed<TOxToolBar>(&form, dock, "Bar");
   bar->SetCaption("Tools");
-  Add<TOxToolBarButton>(&form, bar, "Button")->SetCaption("Go");
-  Add<TOxToolBarMenuButton>(&form, bar, "MenuButton")->SetDropDownMenu(popup);
-  Add<TOxToolBarSeparator>(&form, bar, "Separator");
-  Add<TOxToolBarContainer>(&form, bar, "Container");
-  auto* customizer = Add<TOxToolBarCustomizer>(&form, nullptr, "Customizer");
+  AddNamed<TOxToolBarButton>(&form, bar, "Button")->SetCaption("Go");
+  AddNamed<TOxToolBarMenuButton>(&form, bar, "MenuButton")->SetDropDownMenu(popup);
+  AddNamed<TOxToolBarSeparator>(&form, bar, "Separator");
+  AddNamed<TOxToolBarContainer>(&form, bar, "Container");
+  auto* customizer = AddNamed<TOxToolBarCustomizer>(&form, nullptr, "Customizer");
   customizer->SetFileName(folder.File("layout.ini"));
   customizer->SetOxToolBar(bar);
 
-  auto* pager = Add<TOxToolBarPager>(&form, &form, "Pager");
+  auto* pager = AddNamed<TOxToolBarPager>(&form, &form, "Pager");
   pager->SetToolBarStyler(toolStyler);
-  auto* home = Add<TOxPage>(&form, nullptr, "Home");
+  auto* home = AddNamed<TOxPage>(&form, nullptr, "Home");
   home->SetCaption("Home");
   home->SetPager(pager);
-  auto* view = Add<TOxPage>(&form, nullptr, "View");
+  auto* view = AddNamed<TOxPage>(&form, nullptr, "View");
   view->SetCaption("View");
   view->SetPager(pager);
-  home->AddToolBar(Add<TOxToolBar>(&form, nullptr, "PageBar"));
-  Add<TOxQuickAccessToolBar>(&form, pager, "Quick");
+  home->AddToolBar(AddNamed<TOxToolBar>(&form, nullptr, "PageBar"));
+  AddNamed<TOxQuickAccessToolBar>(&form, pager, "Quick");
   pager->SetActivePage(view);
 
-  Add<TOxGlowButton>(&form, &form, "Glow")->SetCaption("Glow");
-  Add<TOxGlowMenuButton>(&form, &form, "GlowMenu")->SetDropDownMenu(popup);
+  AddNamed<TOxGlowButton>(&form, &form, "Glow")->SetCaption("Glow");
+  AddNamed<TOxGlowMenuButton>(&form, &form, "GlowMenu")->SetDropDownMenu(popup);
   // Without a data source, loading disables it.
-  Add<TDBOxGlowButton>(&form, &form, "DataGlow")->SetEnabled(false);
-  Add<TOptionSelectorPanel>(&form, &form, "Options")->SetColorTo(clWhite);
+  AddNamed<TDBOxGlowButton>(&form, &form, "DataGlow")->SetEnabled(false);
+  AddNamed<TOptionSelectorPanel>(&form, &form, "Options")->SetColorTo(clWhite);
 
   const String bytes = testing_support::WrittenBytes(&form);
   const String text = testing_support::BytesAsText(bytes);

@@ -27,6 +27,7 @@
 
 namespace {
 
+using testing_support::AddMenuItem;
 using testing_support::AddNamed;
 using testing_support::TClassStreamingCase;
 
@@ -79,19 +80,6 @@ TEST(ClassStreaming, EveryFrameworkClassWritesAndReadsBackItsPublishedProperties
 
 }  // namespace
 
-namespace {
-
-
-TMenuItem* AddItem(TForm* Form, TMenuItem* Parent, const String& Name, const String& Caption) {
-  auto* item = new TMenuItem(Form);
-  item->SetName(Name);
-  item->SetCaption(Caption);
-  Parent->Add(item);
-  return item;
-}
-
-}  // namespace
-
 std::vector<String> TabOrderNames(const TWinControl& Window) {
   std::vector<TWinControl*> controls;
   Window.GetTabOrderList(controls);
@@ -108,13 +96,13 @@ TEST(ClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   form.SetName("Main");
   form.SetCaption("Every component");
   auto* menu = AddNamed<TMainMenu>(&form, "MainMenu");
-  TMenuItem* file = AddItem(&form, menu->Items(), "FileMenu", "&File");
-  TMenuItem* recent = AddItem(&form, file, "RecentMenu", "&Recent");
-  AddItem(&form, recent, "FirstRecent", "one.txt");
-  AddItem(&form, file, "ExitItem", "E&xit");
+  TMenuItem* file = AddMenuItem(&form, menu->Items(), "FileMenu", "&File");
+  TMenuItem* recent = AddMenuItem(&form, file, "RecentMenu", "&Recent");
+  AddMenuItem(&form, recent, "FirstRecent", "one.txt");
+  AddMenuItem(&form, file, "ExitItem", "E&xit");
   form.SetMenu(menu);
   auto* popup = AddNamed<TPopupMenu>(&form, "Popup");
-  AddItem(&form, popup->Items(), "CopyItem", "&Copy");
+  AddMenuItem(&form, popup->Items(), "CopyItem", "&Copy");
   auto* images = AddNamed<TImageList>(&form, "Images");
   images->SetWidth(24);
   TBitmap strip(48, 24);
