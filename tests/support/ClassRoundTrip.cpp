@@ -353,4 +353,13 @@ void ExpectEveryClassHasACase(const std::vector<const TMetaClass*>& Classes,
   }
 }
 
+String ExpectFormReadsBackWhole(TComponent* Form, TComponent* Copy) {
+  const String bytes = WrittenBytes(Form);
+  const String text = BytesAsText(bytes);
+  EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
+  ReadInto(bytes, Copy);
+  EXPECT_EQ(WrittenText(Copy), text);
+  return text;
+}
+
 }  // namespace testing_support

@@ -60,6 +60,10 @@ using TPrepareInstance = std::function<void(TComponent* Instance)>;
 
 void ExpectClassesRoundTrip(const std::vector<TClassStreamingCase>& Cases, const TPrepareInstance& Prepare = {});
 
+// Writes Form, expects no unnamed child among what it wrote, reads that into
+// Copy and expects Copy to write the same text; answers the text.
+String ExpectFormReadsBackWhole(TComponent* Form, TComponent* Copy);
+
 // Every class of Classes is registered and has a case.
 void ExpectEveryClassHasACase(const std::vector<const TMetaClass*>& Classes,
                               const std::vector<TClassStreamingCase>& Cases);

@@ -131,13 +131,8 @@ TEST(EcClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   auto* pair = AddNamed<TEcButtonPair>(&form, &form, "Buttons");
   pair->SetFlat(true);
   pair->SetFocusControl(bar);
-  const String bytes = testing_support::WrittenBytes(&form);
-  const String text = testing_support::BytesAsText(bytes);
-  EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
-
   TForm copy(nullptr);
-  testing_support::ReadInto(bytes, &copy);
-  EXPECT_EQ(testing_support::WrittenText(&copy), text);
+  const String text = testing_support::ExpectFormReadsBackWhole(&form, &copy);
   auto* barCopy = dynamic_cast<TEcStatusBar*>(copy.FindComponent("Status"));
   ASSERT_NE(barCopy, nullptr) << text;
   EXPECT_FALSE(barCopy->AutoStyle());

@@ -270,13 +270,8 @@ TEST(OxClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   AddNamed<TDBOxGlowButton>(&form, &form, "DataGlow")->SetEnabled(false);
   AddNamed<TOptionSelectorPanel>(&form, &form, "Options")->SetColorTo(clWhite);
 
-  const String bytes = testing_support::WrittenBytes(&form);
-  const String text = testing_support::BytesAsText(bytes);
-  EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
-
   TForm copy(nullptr);
-  testing_support::ReadInto(bytes, &copy);
-  EXPECT_EQ(testing_support::WrittenText(&copy), text);
+  const String text = testing_support::ExpectFormReadsBackWhole(&form, &copy);
   ASSERT_NE(Find<TOxMainMenu>(&copy, "MainMenu"), nullptr);
   EXPECT_EQ(copy.Menu(), copy.FindComponent("MainMenu"));
   EXPECT_EQ(Find<TOxMainMenu>(&copy, "MainMenu")->Items()->Items(0)->Items(0)->Caption(), "E&xit");

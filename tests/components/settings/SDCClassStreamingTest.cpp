@@ -192,13 +192,8 @@ TEST(SDCClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   AddNamed<TSDCCheckBox>(&form, "Check")->SetChecked(true);
   AddNamed<TSDCRadioButton>(&form, "Radio")->SetChecked(true);
   AddNamed<TSDCProgressBar>(&form, "Progress")->SetMarquee(true);
-  const String bytes = testing_support::WrittenBytes(&form);
-  const String written = testing_support::BytesAsText(bytes);
-  EXPECT_EQ(written.find("object  : "), String::npos) << "an unnamed child was written\n" << written;
-
   TForm copy(nullptr);
-  testing_support::ReadInto(bytes, &copy);
-  EXPECT_EQ(testing_support::WrittenText(&copy), written);
+  const String written = testing_support::ExpectFormReadsBackWhole(&form, &copy);
   auto* storeCopy = dynamic_cast<TSDCIniCtrl*>(copy.FindComponent("IniMain"));
   ASSERT_NE(storeCopy, nullptr);
   EXPECT_EQ(storeCopy->EncKey(), 60000);

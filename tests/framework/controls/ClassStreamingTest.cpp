@@ -136,13 +136,8 @@ TEST(ClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
     if (auto* control = dynamic_cast<TWinControl*>(form.Controls(i)); control && !control->Name().empty())
       windowed.push_back(control);
   for (size_t i = 0; i < windowed.size(); ++i) windowed[i]->SetTabOrder(static_cast<int>(windowed.size() - 1 - i));
-  const String bytes = testing_support::WrittenBytes(&form);
-  const String text = testing_support::BytesAsText(bytes);
-  EXPECT_EQ(text.find("object  : "), String::npos) << "an unnamed child was written\n" << text;
-
   TForm copy(nullptr);
-  testing_support::ReadInto(bytes, &copy);
-  EXPECT_EQ(testing_support::WrittenText(&copy), text);
+  const String text = testing_support::ExpectFormReadsBackWhole(&form, &copy);
   ASSERT_NE(copy.Menu(), nullptr);
   ASSERT_EQ(copy.Menu()->Items()->Count(), 1);
   TMenuItem* fileCopy = copy.Menu()->Items()->Items(0);
