@@ -1,9 +1,11 @@
 #include "framework/core/CoreClasses.h"
 
+#include "framework/core/Db.h"
 #include "framework/core/Timers.h"
 
 const std::vector<const TMetaClass*>& FrameworkCoreClasses() {
-  static const TClassRegistration Registration({TTimer::StaticClass()});
+  static const TClassRegistration Registration(
+      {TTimer::StaticClass(), TDataSource::StaticClass(), TMemoryDataSet::StaticClass()});
   return Registration.Classes();
 }
 

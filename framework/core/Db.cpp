@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/core/TypInfo.h"
+
 namespace {
 
 template <class T>
@@ -187,6 +189,15 @@ void TDataSet::DataEvent(TDataEvent Event) {
 // ---------------------------------------------------------------------------
 // TDataSource
 
+const TMetaClass* TDataSource::StaticClass() {
+  using C = TDataSource;
+  static const TMetaClass Class = DeclareClass<C, TComponent>({
+      Published("DataSet", &C::DataSet, &C::SetDataSet),
+      Published("Enabled", &C::Enabled, &C::SetEnabled).Default(true),
+  });
+  return &Class;
+}
+
 TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSource::~TDataSource() {
@@ -270,6 +281,11 @@ void TDataLink::UpdateState() {
 
 // ---------------------------------------------------------------------------
 // TMemoryDataSet
+
+const TMetaClass* TMemoryDataSet::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TMemoryDataSet, TDataSet>();
+  return &Class;
+}
 
 String TMemoryDataSet::Value() const {
   if (State() == TDataSetState::dsEdit || State() == TDataSetState::dsInsert) return FBuffer;

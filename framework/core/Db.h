@@ -102,8 +102,12 @@ private:
 
 class TDataLink;
 
-// Binds data-aware controls (through their links) to a data set.
+// Binds data-aware controls (through their links) to a data set. A form
+// holds one by name; its data set is written by name and bound after the
+// form is read.
 class TDataSource : public TComponent {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TDataSource(TComponent* AOwner);
   ~TDataSource() override;
@@ -162,8 +166,11 @@ private:
   bool FEditing = false;
 };
 
-// A data set of text values held in memory.
+// A data set of text values held in memory. A form can hold one for its
+// data sources to name; its records are filled in code.
 class TMemoryDataSet : public TDataSet {
+  VORNAXIS_CLASS_INFO
+
 public:
   explicit TMemoryDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 

@@ -141,13 +141,12 @@ std::vector<TClassStreamingCase> OfficeCases() {
       {TOxPage::StaticClass(), {"PageIndex"}, {}, {}, {"PageIndex"}},
       {TOxGlowButton::StaticClass(), with({"TabOrder", "Appearance"}), {}, {}, {"Down", "Version"}},
       {TOxGlowMenuButton::StaticClass(), with({"TabOrder", "Appearance", "DropDownButton"}), {}, {}, {"Version"}},
-      // The data set's state decides whether it is enabled. The framework's
-      // data source has no published table, so no form names one.
+      // The data set's state decides whether it is enabled.
       {TDBOxGlowButton::StaticClass(),
        with({"TabOrder", "Appearance", "Enabled", "DisableControl"}),
        {},
        {{"DBButtonType", {"DisableControl", "ImageIndex"}}},
-       {"Enabled", "DataSource", "Version"}},
+       {"Enabled", "Version"}},
       // Loading switches OwnerDraw on again.
       {TOxMainMenu::StaticClass(), {"Version"}, {}, {}, {"OwnerDraw", "Version"}},
       {TOxPopupMenu::StaticClass(), {"Version"}, {}, {}, {"OwnerDraw", "Version"}},
@@ -266,8 +265,13 @@ TEST(OxClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
 
   AddNamed<TOxGlowButton>(&form, &form, "Glow")->SetCaption("Glow");
   AddNamed<TOxGlowMenuButton>(&form, &form, "GlowMenu")->SetDropDownMenu(popup);
-  // Without a data source, loading disables it.
-  AddNamed<TDBOxGlowButton>(&form, &form, "DataGlow")->SetEnabled(false);
+  // A closed data set disables the button bound to it.
+  auto* records = AddNamed<TMemoryDataSet>(&form, nullptr, "Records");
+  auto* source = AddNamed<TDataSource>(&form, nullptr, "Source");
+  source->SetDataSet(records);
+  auto* dataGlow = AddNamed<TDBOxGlowButton>(&form, &form, "DataGlow");
+  dataGlow->SetDBButtonType(TDBGlowButtonType::dbNext);
+  dataGlow->SetDataSource(source);
   AddNamed<TOptionSelectorPanel>(&form, &form, "Options")->SetColorTo(clWhite);
 
   TForm copy(nullptr);
@@ -299,4 +303,17 @@ TEST(OxClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   EXPECT_EQ(Find<TOxQuickAccessToolBar>(&copy, "Quick")->Parent(), pagerCopy);
   EXPECT_EQ(Find<TOxGlowMenuButton>(&copy, "GlowMenu")->DropDownMenu(), copy.FindComponent("Popup"));
   EXPECT_EQ(Find<TOptionSelectorPanel>(&copy, "Options")->ColorTo(), clWhite);
+  auto* sourceCopy = Find<TDataSource>(&copy, "Source");
+  ASSERT_NE(sourceCopy, nullptr);
+  EXPECT_EQ(sourceCopy->DataSet(), copy.FindComponent("Records"));
+  auto* dataGlowCopy = Find<TDBOxGlowButton>(&copy, "DataGlow");
+  EXPECT_EQ(dataGlowCopy->DataSource(), sourceCopy);
+  EXPECT_FALSE(dataGlowCopy->Enabled());
+  // Bound, the copy follows its own data set.
+  Find<TMemoryDataSet>(&copy, "Records")->Records() = {"a", "b"};
+  Find<TMemoryDataSet>(&copy, "Records")->Open();
+  EXPECT_TRUE(dataGlowCopy->Enabled());
+  delete sourceCopy;
+  EXPECT_EQ(dataGlowCopy->DataSource(), nullptr);
+  EXPECT_FALSE(dataGlowCopy->Enabled());
 }

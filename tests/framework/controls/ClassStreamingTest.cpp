@@ -19,6 +19,7 @@
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
 #include "framework/core/CoreClasses.h"
+#include "framework/core/Db.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 #include "tests/support/ClassRoundTrip.h"
@@ -35,6 +36,8 @@ std::vector<TClassStreamingCase> FrameworkCases() {
   const auto with = testing_support::PlacedWrites;
   return {
       {TTimer::StaticClass(), {}},
+      {TDataSource::StaticClass(), {}},
+      {TMemoryDataSet::StaticClass(), {}},
       // An MDI child needs an MDI frame; the active control a child of the
       // form (the form test has one).
       {TForm::StaticClass(),
