@@ -76,6 +76,12 @@ void TOxCustomQuickAccessToolBar::SetCustomizeHint(const String& Value) {
   if (FCustomizeButton) FCustomizeButton->SetHint(Value);
 }
 
+void TOxCustomQuickAccessToolBar::SetDropDownPopupMenu(TPopupMenu* Value) {
+  if (FDropDownPopupMenu) FDropDownPopupMenu->RemoveFreeNotification(this);
+  FDropDownPopupMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
 void TOxCustomQuickAccessToolBar::ResizeToolBarControls() {
   for (TControl* item : FItems)
     if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->Remeasure();
@@ -549,12 +555,11 @@ const TMetaClass* TOxQuickAccessToolBar::StaticClass() {
       {
           Published("CustomizeHint", &C::CustomizeHint, &C::SetCustomizeHint),
           Published("DisabledImages", &C::DisabledImages, &C::SetDisabledImages),
-          Published("DropDownPopupMenu", &C::DropDownPopupMenu, &C::SetDropDownPopupMenu),
           Published("Images", &C::Images, &C::SetImages),
+          Published("ShowCustomizeOption", &C::ShowCustomizeOption, &C::SetShowCustomizeOption).Default(false),
+          Published("DropDownPopupMenu", &C::DropDownPopupMenu, &C::SetDropDownPopupMenu),
       },
-      PublishedControlProperties({"PopupMenu"}),
-      {Published("ShowCustomizeOption", &C::ShowCustomizeOption, &C::SetShowCustomizeOption).Default(false)},
-      PublishedControlProperties({"ShowHint"}),
+      PublishedControlProperties({"PopupMenu", "ShowHint"}),
   }));
   return &Class;
 }

@@ -34,9 +34,9 @@ public:
   void SetImages(TCustomImageList* Value);
   bool ShowCustomizeOption() const { return FShowCustomizeOption; }
   void SetShowCustomizeOption(bool Value);
-  // The menu the customize button opens.
+  // The menu the customize button opens (let go of when it is freed).
   TPopupMenu* DropDownPopupMenu() const { return FDropDownPopupMenu; }
-  void SetDropDownPopupMenu(TPopupMenu* Value) { FDropDownPopupMenu = Value; }
+  void SetDropDownPopupMenu(TPopupMenu* Value);
 
   // While updates are held (the pairs nest) the strip neither arranges its
   // controls nor paints; the last EndUpdate does both.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "PagerFixture.h"
@@ -232,7 +233,7 @@ TEST(OxQuickAccessToolBarSettings, EverySettingRoundTrips) {
                                                {"Name", "ShowHint", "ShowCustomizeOption"});
 }
 
-TEST(OxQuickAccessToolBarSettings, TheStripNamesItsImageListsAndMenus) {
+TEST(OxQuickAccessToolBarSettings, TheStripWritesItsSettingsInTheirPublishedOrderAndNamesItsListsAndMenus) {
   TStripModule written(nullptr);
   auto* strip = new TOxQuickAccessToolBar(&written);
   strip->SetName("Strip");
@@ -241,6 +242,15 @@ TEST(OxQuickAccessToolBarSettings, TheStripNamesItsImageListsAndMenus) {
   strip->SetDropDownPopupMenu(dynamic_cast<TPopupMenu*>(written.FindComponent("CustomizeMenu")));
   strip->SetPopupMenu(dynamic_cast<TPopupMenu*>(written.FindComponent("StripMenu")));
   strip->SetShowCustomizeOption(true);
+  strip->SetCustomizeHint("Customize");
+  const String text = testing_support::WrittenText(&written);
+  std::vector<size_t> places;
+  for (const char* name :
+       {"CustomizeHint", "DisabledImages", "Images", "ShowCustomizeOption", "DropDownPopupMenu", "PopupMenu"}) {
+    places.push_back(text.find(String("\n    ") + name + " = "));
+    EXPECT_NE(places.back(), String::npos) << name << " is not written\n" << text;
+  }
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << "the settings out of their published order\n" << text;
   TStripModule read(nullptr);
   testing_support::ReadInto(testing_support::WrittenBytes(&written), &read);
   auto* readStrip = dynamic_cast<TOxQuickAccessToolBar*>(read.FindComponent("Strip"));
@@ -250,6 +260,15 @@ TEST(OxQuickAccessToolBarSettings, TheStripNamesItsImageListsAndMenus) {
   EXPECT_EQ(readStrip->DropDownPopupMenu(), read.FindComponent("CustomizeMenu"));
   EXPECT_EQ(readStrip->PopupMenu(), read.FindComponent("StripMenu"));
   EXPECT_TRUE(readStrip->ShowCustomizeOption()) << "its own buttons are not written, the setting is";
+}
+
+// The menu may belong to another form: freed first, it is let go of.
+TEST(OxQuickAccessToolBarSettings, AFreedDropDownMenuOfAnotherOwnerIsForgotten) {
+  TOxQuickAccessToolBar strip(nullptr);
+  auto* menu = new TPopupMenu(nullptr);
+  strip.SetDropDownPopupMenu(menu);
+  delete menu;
+  EXPECT_EQ(strip.DropDownPopupMenu(), nullptr);
 }
 
 }  // namespace
