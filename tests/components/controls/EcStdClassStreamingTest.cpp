@@ -105,17 +105,17 @@ std::vector<testing_support::TClassStreamingCase> EcStdCases() {
        {{"HotTrack", {"Transparent"}}, {"Kind", {"Caption", "Default", "ModalResult", "NumGlyphs"}}},
        {"Down", "About"}},
       // A standard list's item height is its font's line; a wider scroll
-      // extent is the same setting as the horizontal extent. A group font
-      // set back to the plain style is not written (the font's default).
+      // extent is the same setting as the horizontal extent. The group font
+      // starts bold: made plain, it reads back plain.
       {TEcListBox::StaticClass(),
        PlacedWrites({"TabOrder"}),
-       {},
+       {{"GroupFont.Style", "[]"}},
        With(FramedMoves(), {{"ScrollWidth", {"HorzExtent"}},
                             {"HorzExtent", {"ScrollWidth"}},
                             {"Style", {"ItemHeight"}},
                             {"ShowGroups", {"Style", "ItemHeight"}},
                             {"GroupFont.Size", {"GroupFont.Height"}}}),
-       {"ItemHeight", "GroupFont.Style"}},
+       {"ItemHeight"}},
       // An item index needs items (the form test has them); the item height
       // of a standard combo is its font's line.
       {TEcComboBox::StaticClass(), PlacedWrites({"TabOrder"}), {}, FramedMoves(), {"ItemIndex", "ItemHeight"}},
