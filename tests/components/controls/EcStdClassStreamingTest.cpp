@@ -211,6 +211,7 @@ TEST(EcStdClassStreaming, AFormHoldingOneOfEachControlReadsBackWhole) {
   combo->Items()->Add("one");
   combo->Items()->Add("two");
   combo->SetItemIndex(1);
+  combo->SetCharCase(TEditCharCase::ecUpperCase);
   AddNamed<TEcNumericEdit>(&form, &form, "Number")->SetValue(42);
   const std::unique_ptr<TBitmap> buttonGlyph = Strip(2, clMaroon);
   AddNamed<TEcButtonEdit>(&form, &form, "Browse")->SetButtonGlyph(TEcCustomButtonEdit::MainIndex, buttonGlyph.get());
@@ -239,7 +240,10 @@ TEST(EcStdClassStreaming, AFormHoldingOneOfEachControlReadsBackWhole) {
   auto* browseCopy = dynamic_cast<TEcButtonEdit*>(copy.FindComponent("Browse"));
   EXPECT_TRUE(browseCopy->GetButtonGlyph(TEcCustomButtonEdit::MainIndex)->SameContent(buttonGlyph.get()));
   EXPECT_TRUE(dynamic_cast<TEcButton*>(copy.FindComponent("Ok"))->Down());
-  EXPECT_EQ(dynamic_cast<TEcComboBox*>(copy.FindComponent("Combo"))->Text(), "two");
+  auto* comboCopy = dynamic_cast<TEcComboBox*>(copy.FindComponent("Combo"));
+  EXPECT_EQ(comboCopy->CharCase(), TEditCharCase::ecUpperCase);
+  EXPECT_EQ(comboCopy->Text(), "TWO");
+  EXPECT_EQ(comboCopy->ItemIndex(), 1);
   EXPECT_EQ(dynamic_cast<TEcNumericEdit*>(copy.FindComponent("Number"))->Value(), 42);
   EXPECT_EQ(dynamic_cast<TEcTrackBar*>(copy.FindComponent("Track"))->Position(), 3);
   EXPECT_EQ(dynamic_cast<TEcControlButton*>(copy.FindComponent("Spin"))->Parent(), copy.FindComponent("Panel"));
