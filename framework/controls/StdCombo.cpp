@@ -215,6 +215,7 @@ void TCustomComboBox::ApplyProperties() {
   combo->view()->setMinimumWidth(FDroppedWidth);
   if (QLineEdit* edit = combo->lineEdit()) {
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : INT_MAX);
+    ApplyCharCase(edit, FCharCase);
     // Completion is the control's own (Complete), as the platform's combo box does it.
     edit->setCompleter(nullptr);
   }
@@ -226,8 +227,19 @@ void TCustomComboBox::ShowSelection() {
   if (!combo) return;
   ++FProgramChanges;
   combo->setCurrentIndex(FItemIndex);
-  if (QLineEdit* edit = combo->lineEdit(); edit && edit->text() != ToQString(Text())) edit->setText(ToQString(Text()));
+  if (QLineEdit* edit = combo->lineEdit(); edit && edit->text() != ToQString(Text())) {
+    edit->setText(ToQString(Text()));
+    FollowEditCase(edit);
+  }
   --FProgramChanges;
+}
+
+// The edit part shows every text in its letter case (CharCase); the
+// control's text is what it shows.
+void TCustomComboBox::FollowEditCase(QLineEdit* Edit) {
+  const QString shown = Edit->text();
+  if (shown != ToQString(Text()) && shown.compare(ToQString(Text()), Qt::CaseInsensitive) == 0)
+    TextChangedByWindow(FromQString(shown));
 }
 
 void TCustomComboBox::ItemsChanged() {
@@ -609,6 +621,13 @@ void TCustomComboBox::SetMaxLength(int Value) {
   if (FMaxLength != Value) Perform(CB_LIMITTEXT, Value);
 }
 
+void TCustomComboBox::SetCharCase(TEditCharCase Value) {
+  if (FCharCase == Value) return;
+  FCharCase = Value;
+  ApplyProperties();
+  if (IsEditable()) SetText(CharCased(Text(), Value));
+}
+
 void TCustomComboBox::SetAutoComplete(bool Value) {
   if (FAutoComplete == Value) return;
   FAutoComplete = Value;
@@ -674,6 +693,11 @@ const TMetaClass* TCustomComboBox::StaticClass() {
           Published("AutoDropDown", &C::AutoDropDown, &C::SetAutoDropDown).Default(false),
       },
       PublishedControlProperties({"BiDiMode"}),
+      {
+          Published("CharCase", &C::CharCase, &C::SetCharCase)
+              .Names({"ecNormal", "ecUpperCase", "ecLowerCase"})
+              .Default(TEditCharCase::ecNormal),
+      },
       {PublishedControlProperty("Color").Default(clWindow)},
       PublishedControlProperties({"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"}),
       {Published("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).Default(8)},

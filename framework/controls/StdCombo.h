@@ -13,6 +13,7 @@
 // item that carries data sends WM_DELETEITEM first.
 
 #include "framework/controls/ControlsLayer.h"
+#include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
 
 constexpr unsigned CB_GETEDITSEL = 0x0140;  // answers start (low), end (high)
@@ -70,6 +71,7 @@ constexpr int CBN_SELENDCANCEL = 10;
 enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 class QComboBox;
+class QLineEdit;
 
 class TCustomComboBox : public TWinControl {
   VORNAXIS_CLASS_INFO
@@ -109,6 +111,10 @@ public:
   void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
   bool AutoCloseUp() const { return FAutoCloseUp; }
   void SetAutoCloseUp(bool Value) { FAutoCloseUp = Value; }
+  // The letter case of the edit part (the editable styles): what the user
+  // types takes it, and setting it puts the text in it.
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase Value);
 
   // The selection of the edit part, in characters.
   int SelStart() const;
@@ -186,6 +192,7 @@ private:
   void UserEdited();
   void Complete();
   void ShowSelection();
+  void FollowEditCase(QLineEdit* Edit);
   void ItemsChanged();
   void ApplyProperties();
   // The control's colours and the scheme's selection colours on the combo
@@ -210,6 +217,7 @@ private:
   bool FAutoComplete = true;
   bool FAutoDropDown = false;
   bool FAutoCloseUp = false;
+  TEditCharCase FCharCase = TEditCharCase::ecNormal;
   bool FDroppedDown = false;
   int FTopIndex = 0;
   int FProgramChanges = 0;

@@ -68,6 +68,12 @@ Qt::Alignment AlignmentOfStyle(unsigned Style) {
   return Qt::AlignLeft;
 }
 
+TEditCharCase CharCaseOfStyle(unsigned Style) {
+  if (Style & ES_UPPERCASE) return TEditCharCase::ecUpperCase;
+  if (Style & ES_LOWERCASE) return TEditCharCase::ecLowerCase;
+  return TEditCharCase::ecNormal;
+}
+
 int* PointerParam(std::intptr_t Value) { return reinterpret_cast<int*>(Value); }
 
 bool IsControlChord(int Key, TShiftState Shift, int Letter) {
@@ -75,6 +81,17 @@ bool IsControlChord(int Key, TShiftState Shift, int Letter) {
 }
 
 }  // namespace
+
+void ApplyCharCase(QLineEdit* Edit, TEditCharCase Case) {
+  delete Edit->validator();
+  if (Case != TEditCharCase::ecNormal) Edit->setValidator(new TCaseValidator(Case, Edit));
+}
+
+String CharCased(const String& Text, TEditCharCase Case) {
+  if (Case == TEditCharCase::ecUpperCase) return UpperCase(Text);
+  if (Case == TEditCharCase::ecLowerCase) return LowerCase(Text);
+  return Text;
+}
 
 bool GetCaretPos(TPoint& Point) {
   auto* edit = dynamic_cast<TCustomEdit*>(FocusedControl());
@@ -158,10 +175,7 @@ void TCustomEdit::ApplyProperties(unsigned Style) {
   edit->setEchoMode((Style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
   edit->setAlignment(AlignmentOfStyle(Style) | Qt::AlignVCenter);
   edit->setFrame((Style & WS_BORDER) != 0);
-  delete edit->validator();
-  if (Style & (ES_UPPERCASE | ES_LOWERCASE))
-    edit->setValidator(new TCaseValidator(
-        (Style & ES_UPPERCASE) ? TEditCharCase::ecUpperCase : TEditCharCase::ecLowerCase, edit));
+  ApplyCharCase(edit, CharCaseOfStyle(Style));
 }
 
 String TCustomEdit::EditorText() const {
@@ -441,8 +455,7 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
   if (FCharCase == Value) return;
   FCharCase = Value;
   UpdateEditor();
-  if (Value == TEditCharCase::ecUpperCase) SetText(UpperCase(Text()));
-  if (Value == TEditCharCase::ecLowerCase) SetText(LowerCase(Text()));
+  SetText(CharCased(Text(), Value));
 }
 
 void TCustomEdit::SetHideSelection(bool Value) {

@@ -140,7 +140,9 @@ TFont::TFont() = default;
 TFont::~TFont() = default;
 
 // A font streams whole (name, height, colour...) wherever a control stores
-// one; the size in points follows from the height and is not stored.
+// one; the size in points follows from the height and is not stored. Its
+// style is written even when empty, so that a font which starts bold (a
+// header's, say) and is made plain reads back plain.
 const TMetaClass* TFont::StaticClass() {
   static const TMetaClass Class = DeclareClass<TFont, TGraphicsObject>({
       Published("Charset", &TFont::Charset, &TFont::SetCharset)
@@ -160,8 +162,7 @@ const TMetaClass* TFont::StaticClass() {
           .Default(fqDefault),
       Published("Size", &TFont::Size, &TFont::SetSize).Stored(false),
       Published("Style", &TFont::Style, &TFont::SetStyle)
-          .Names({"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})
-          .Default(TFontStyles{}),
+          .Names({"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
   });
   return &Class;
 }

@@ -17,6 +17,15 @@
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
+class QLineEdit;
+enum class TEditCharCase;
+
+// Makes what is typed or pasted into Edit take the letter case Case asks
+// for (ecNormal: as typed).
+void ApplyCharCase(QLineEdit* Edit, TEditCharCase Case);
+// Text in the letter case Case asks for.
+String CharCased(const String& Text, TEditCharCase Case);
+
 // Runs what a Qt notification asks of a control; an exception goes to the
 // framework's handler, never back into Qt.
 template <class C, class F>

@@ -105,17 +105,17 @@ std::vector<testing_support::TClassStreamingCase> EcStdCases() {
        {{"HotTrack", {"Transparent"}}, {"Kind", {"Caption", "Default", "ModalResult", "NumGlyphs"}}},
        {"Down", "About"}},
       // A standard list's item height is its font's line; a wider scroll
-      // extent is the same setting as the horizontal extent. A group font
-      // set back to the plain style is not written (the font's default).
+      // extent is the same setting as the horizontal extent. The group font
+      // starts bold: made plain, it reads back plain.
       {TEcListBox::StaticClass(),
        PlacedWrites({"TabOrder"}),
-       {},
+       {{"GroupFont.Style", "[]"}},
        With(FramedMoves(), {{"ScrollWidth", {"HorzExtent"}},
                             {"HorzExtent", {"ScrollWidth"}},
                             {"Style", {"ItemHeight"}},
                             {"ShowGroups", {"Style", "ItemHeight"}},
                             {"GroupFont.Size", {"GroupFont.Height"}}}),
-       {"ItemHeight", "GroupFont.Style"}},
+       {"ItemHeight"}},
       // An item index needs items (the form test has them); the item height
       // of a standard combo is its font's line.
       {TEcComboBox::StaticClass(), PlacedWrites({"TabOrder"}), {}, FramedMoves(), {"ItemIndex", "ItemHeight"}},
@@ -211,6 +211,7 @@ TEST(EcStdClassStreaming, AFormHoldingOneOfEachControlReadsBackWhole) {
   combo->Items()->Add("one");
   combo->Items()->Add("two");
   combo->SetItemIndex(1);
+  combo->SetCharCase(TEditCharCase::ecUpperCase);
   AddNamed<TEcNumericEdit>(&form, &form, "Number")->SetValue(42);
   const std::unique_ptr<TBitmap> buttonGlyph = Strip(2, clMaroon);
   AddNamed<TEcButtonEdit>(&form, &form, "Browse")->SetButtonGlyph(TEcCustomButtonEdit::MainIndex, buttonGlyph.get());
@@ -239,7 +240,10 @@ TEST(EcStdClassStreaming, AFormHoldingOneOfEachControlReadsBackWhole) {
   auto* browseCopy = dynamic_cast<TEcButtonEdit*>(copy.FindComponent("Browse"));
   EXPECT_TRUE(browseCopy->GetButtonGlyph(TEcCustomButtonEdit::MainIndex)->SameContent(buttonGlyph.get()));
   EXPECT_TRUE(dynamic_cast<TEcButton*>(copy.FindComponent("Ok"))->Down());
-  EXPECT_EQ(dynamic_cast<TEcComboBox*>(copy.FindComponent("Combo"))->Text(), "two");
+  auto* comboCopy = dynamic_cast<TEcComboBox*>(copy.FindComponent("Combo"));
+  EXPECT_EQ(comboCopy->CharCase(), TEditCharCase::ecUpperCase);
+  EXPECT_EQ(comboCopy->Text(), "TWO");
+  EXPECT_EQ(comboCopy->ItemIndex(), 1);
   EXPECT_EQ(dynamic_cast<TEcNumericEdit*>(copy.FindComponent("Number"))->Value(), 42);
   EXPECT_EQ(dynamic_cast<TEcTrackBar*>(copy.FindComponent("Track"))->Position(), 3);
   EXPECT_EQ(dynamic_cast<TEcControlButton*>(copy.FindComponent("Spin"))->Parent(), copy.FindComponent("Panel"));

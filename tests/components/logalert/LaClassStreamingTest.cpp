@@ -83,14 +83,13 @@ std::vector<TClassStreamingCase> LogAlertCases() {
   return {
       // Saving needs a file name (the form test has one).
       {TLaLogFile::StaticClass(), {}, {}, {}, {"AutoSave"}},
-      // A form writes no empty font style, so the bold header's font cannot
-      // lose its bold.
+      // The header's font starts bold: made plain, it reads back plain.
       {TLaDesktopAlert::StaticClass(),
        {"Buttons", "HeaderFont", "Font", "ShowHint", "ParentFont"},
-       {{"Buttons", "<\r\n    item\r\n      ImageIndex = 3\r\n      Tag = 7\r\n    end>"}},
+       {{"Buttons", "<\r\n    item\r\n      ImageIndex = 3\r\n      Tag = 7\r\n    end>"},
+        {"HeaderFont.Style", "[]"}},
        // A new style brings its handler with that style's settings.
-       {{"AlertStyle", {"StyleOptions"}}, {"HeaderFont.Size", {"HeaderFont.Height"}}},
-       {"HeaderFont.Style"}},
+       {{"AlertStyle", {"StyleOptions"}}, {"HeaderFont.Size", {"HeaderFont.Height"}}}},
       {TLaDesktopAlertStack::StaticClass(), {}},
       {TLaDesktopAlertButton::StaticClass(), {"Left", "Top", "ToolType"}},
       {TLaHttpUrlGrabber::StaticClass(), {"FileName", "Agent", "Port", "ProxyAddresses", "ProxyIgnoreList"}},

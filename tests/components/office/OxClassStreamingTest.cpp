@@ -150,9 +150,12 @@ std::vector<TClassStreamingCase> OfficeCases() {
       // Loading switches OwnerDraw on again.
       {TOxMainMenu::StaticClass(), {"Version"}, {}, {}, {"OwnerDraw", "Version"}},
       {TOxPopupMenu::StaticClass(), {"Version"}, {}, {}, {"OwnerDraw", "Version"}},
+      // The side bar's caption starts bold and italic: made plain, it reads
+      // back plain.
       {TOxMenuStyler::StaticClass(),
        {"Background", "IconBar", "SelectedItem", "RootItem", "Glyphs", "SideBar", "Separator", "Font",
-        "UseSystemFont", "MenuBorderColor"}},
+        "UseSystemFont", "MenuBorderColor"},
+       {{"SideBar.Font.Style", "[]"}}},
       {TOxMenuOfficeStyler::StaticClass(),
        {"Style", "AutoThemeAdapt", "Background", "IconBar", "SelectedItem", "RootItem", "Glyphs", "SideBar",
         "Separator", "Font", "UseSystemFont", "MenuBorderColor"},

@@ -127,6 +127,7 @@ TEST(ClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   combo->Items()->Add("one");
   combo->Items()->Add("two");
   combo->SetItemIndex(1);
+  combo->SetCharCase(TEditCharCase::ecUpperCase);
   AddNamed<TProgressBar>(&form, "Progress")->SetPosition(40);
   auto* speed = AddNamed<TSpeedButton>(&form, "Speed");
   speed->SetGroupIndex(1);
@@ -147,7 +148,10 @@ TEST(ClassStreaming, AFormHoldingOneOfEachComponentReadsBackWhole) {
   ASSERT_EQ(fileCopy->Count(), 2);
   EXPECT_EQ(fileCopy->Items(0)->Items(0)->Caption(), "one.txt");
   EXPECT_EQ(fileCopy->Items(1)->Caption(), "E&xit");
-  EXPECT_EQ(dynamic_cast<TComboBox*>(copy.FindComponent("Combo"))->Text(), "two");
+  auto* comboCopy = dynamic_cast<TComboBox*>(copy.FindComponent("Combo"));
+  EXPECT_EQ(comboCopy->CharCase(), TEditCharCase::ecUpperCase);
+  EXPECT_EQ(comboCopy->Text(), "TWO");
+  EXPECT_EQ(comboCopy->ItemIndex(), 1);
   EXPECT_TRUE(dynamic_cast<TSpeedButton*>(copy.FindComponent("Speed"))->Down());
   EXPECT_EQ(dynamic_cast<TPanel*>(copy.FindComponent("Panel"))->PopupMenu(), copy.FindComponent("Popup"));
   EXPECT_EQ(copy.ClientHeight(), form.ClientHeight());

@@ -64,6 +64,15 @@ TEST(ActivationOnScreen, AClickOnAnotherFormActivatesIt) {
   EXPECT_EQ(log, (std::vector<String>{"deactivate One", "activate Two"}));
 }
 
+int DifferentPixels(TBitmap& One, TBitmap& Other) {
+  if (One.Width() != Other.Width() || One.Height() != Other.Height()) return -1;
+  int count = 0;
+  for (int y = 0; y < One.Height(); ++y)
+    for (int x = 0; x < One.Width(); ++x)
+      if (One.Canvas()->Pixels(x, y) != Other.Canvas()->Pixels(x, y)) ++count;
+  return count;
+}
+
 struct ComboOnScreen : ::testing::Test {
   std::unique_ptr<TForm> Form = ActiveForm("Main", 100);
   TEdit* Before = AddTo<TEdit>(Form.get(), "Before", Bounds(10, 10, 150, 21));
@@ -90,6 +99,39 @@ TEST_F(ComboOnScreen, TabIntoAnEditableComboSelectsItsTextSoTypingReplacesIt) {
   EXPECT_EQ(Combo->SelLength(), 8);
   GuiTest::TypeText("new");
   EXPECT_EQ(Combo->Text(), "new");
+}
+
+// What the user types into an upper-case combo shows in upper case, as do
+// the items completion or the program choose; the text is what it shows.
+TEST_F(ComboOnScreen, AnUpperCaseComboShowsWhatIsTypedInUpperCase) {
+  auto* typed = AddTo<TComboBox>(Form.get(), "Typed", Bounds(10, 70, 150, 21));
+  typed->SetAutoComplete(false);
+  typed->SetText("Old");
+  typed->SetCharCase(TEditCharCase::ecUpperCase);
+  EXPECT_EQ(typed->Text(), "OLD");
+  typed->SetFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return typed->Focused(); }));
+  GuiTest::TypeText("abc");
+  EXPECT_EQ(typed->Text(), "ABC");
+
+  auto* given = AddTo<TComboBox>(Form.get(), "Given", Bounds(10, 100, 150, 21));
+  given->SetText("ABC");
+  Before->SetFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return Before->Focused(); }));
+  TBitmap typedShot, givenShot;
+  GuiTest::Snapshot(typed, typedShot);
+  GuiTest::Snapshot(given, givenShot);
+  EXPECT_EQ(DifferentPixels(typedShot, givenShot), 0) << "the typed combo shows what the one given ABC shows";
+
+  Combo->SetCharCase(TEditCharCase::ecUpperCase);
+  Combo->SetFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return Combo->Focused(); }));
+  GuiTest::TypeText("be");
+  EXPECT_EQ(Combo->Text(), "BETA");
+  EXPECT_EQ(Combo->SelText(), "TA");
+  EXPECT_EQ(Combo->ItemIndex(), 1);
+  Combo->SetItemIndex(2);
+  EXPECT_EQ(Combo->Text(), "GAMMA") << "an item chosen by the program shows in upper case too";
 }
 
 TEST_F(ComboOnScreen, TheListDropsBelowTheComboOrAboveWithoutRoomBelow) {
