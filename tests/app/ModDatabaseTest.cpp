@@ -4,15 +4,13 @@
 
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <vector>
 
+#include "FlushLog.h"
 #include "LauncherFixture.h"
 #include "app/BuiltinPictures.h"
 #include "app/ProgramFiles.h"
@@ -115,59 +113,16 @@ TEST_F(ModDatabaseTest, FirstScanImportsEveryModAndSavesTheKnownList) {
 
 // A rescan removes what went (folder, settings and notes), adds what came,
 // and keeps an existing folder's copy as it was.
-namespace {
-
-// The flushes a scan asks for while a test records: this program puts its
-// own fsync and syncfs in place of the C library's (both still reach the
-// kernel unless the test makes syncfs fail), so a test sees what was flushed
-// and what existed at that moment.
-struct TFlushLog {
-  bool Recording = false;
-  int FailSyncfs = 0;                   // the error syncfs answers, 0: none
-  std::vector<String> Flushes;          // "file", "folder" or "syncfs"
-  std::vector<String> Watched;          // files whose existence each syncfs notes
-  std::vector<bool> WatchedAtSyncfs;
-};
-TFlushLog gFlushes;
-
-bool PathExists(const String& Path) {
-  struct stat info {};
-  return stat(Path.c_str(), &info) == 0;
-}
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  if (gFlushes.Recording) {
-    struct stat info {};
-    fstat(fd, &info);
-    gFlushes.Flushes.push_back(S_ISDIR(info.st_mode) ? "folder" : "file");
-  }
-  return static_cast<int>(syscall(SYS_fsync, fd));
-}
-
-extern "C" int syncfs(int fd) noexcept {
-  if (gFlushes.Recording) {
-    gFlushes.Flushes.push_back("syncfs");
-    for (const String& watched : gFlushes.Watched) gFlushes.WatchedAtSyncfs.push_back(PathExists(watched));
-    if (gFlushes.FailSyncfs) {
-      errno = gFlushes.FailSyncfs;
-      return -1;
-    }
-  }
-  return static_cast<int>(syscall(SYS_syncfs, fd));
-}
-
 // The copies of a first scan are new files in new folders: they go into place
 // unflushed and reach the disk in one flush of the file system once all are
 // made, before the known list is saved (flushed as always).
 TEST_F(ModDatabaseTest, TheCopiesOfAScanReachTheDiskInOneFlushAtTheEnd) {
   for (const char* rfm : {"A.rfm", "B.rfm", "C.rfm"}) InstallMod(rfm, "Mod Name=x\r\n");
-  gFlushes = TFlushLog();
-  gFlushes.Watched = {Store + "db/mods/A/A.rfm", Store + "db/mods/C/C.rfm", Store + "db/knownmods.dat"};
-  gFlushes.Recording = true;
-  const TModDatabaseScan scan = Scan({"A.rfm", "B.rfm", "C.rfm"});
-  gFlushes.Recording = false;
+  TModDatabaseScan scan;
+  {
+    const TFlushRecording recording({Store + "db/mods/A/A.rfm", Store + "db/mods/C/C.rfm", Store + "db/knownmods.dat"});
+    scan = Scan({"A.rfm", "B.rfm", "C.rfm"});
+  }
   EXPECT_TRUE(scan.NotImported.empty());
   EXPECT_EQ(gFlushes.Flushes, (std::vector<String>{"syncfs", "file", "folder"}));
   EXPECT_EQ(gFlushes.WatchedAtSyncfs, (std::vector<bool>{true, true, false}));
@@ -179,11 +134,11 @@ TEST_F(ModDatabaseTest, AFailedFlushRemovesTheCopiesAndTheNextScanMakesThem) {
   InstallMod("A.rfm", "Mod Name=A\r\n");
   InstallMod("B.rfm", "Mod Name=B\r\n");
   Scan({"A.rfm"});
-  gFlushes = TFlushLog();
-  gFlushes.FailSyncfs = EIO;
-  gFlushes.Recording = true;
-  const TModDatabaseScan failed = Scan({"A.rfm", "B.rfm"});
-  gFlushes.Recording = false;
+  TModDatabaseScan failed;
+  {
+    const TFlushRecording recording({}, EIO);
+    failed = Scan({"A.rfm", "B.rfm"});
+  }
   EXPECT_EQ(failed.NotImported, std::vector<String>{"B.rfm"});
   EXPECT_TRUE(Dir.Exists("store/db/mods/A/A.rfm"));
   EXPECT_FALSE(Dir.Exists("store/db/mods/B/B.rfm"));
