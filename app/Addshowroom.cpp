@@ -273,9 +273,11 @@ bool TFrmAddShowroom::CreateRecord(const String& Name, const String& Folder) {
   Log("SHOWROOMS_ADD", "Writing showroom INI: " + Folder + kShowroomIniFile);
   TSDCIniCtrl* ini = DMod->IniShowroom;
   ini->SetIniFile(Folder + kShowroomIniFile);
+  TIniUpdate batch(*ini);
   ini->WriteString("Showroom", "Name", Name);
   ini->WriteString("Showroom", "MASFile", masName);
   ini->WriteString("Showroom", "SCNFile", kShowroomSceneFile);
+  batch.Commit();
   return true;
 }
 

@@ -55,7 +55,10 @@ public:
   // and only gets the copy when it has none (a scan on a full disk left it
   // without). A name without a folder part (".rfm") or one of "." and ".."
   // (listed as existing) names the mods folder or above it, which exist
-  // already. False when the folder or the copy could not be made.
+  // already. False when the folder or the copy could not be made. The copy
+  // and folder are new, replacing nothing the user had, so they reach the
+  // disk with the others in Flush (one flush of the file system holding
+  // them) instead of one by one.
   bool Import(const String& RFMFolder, const String& RFMName, const TModScanLog& Log) {
     const String name = ModFolderName(RFMName);
     if (name.empty() || name == "." || name == "..") return true;
@@ -69,12 +72,34 @@ public:
       FExisting.Add(name);
     }
     Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + folder + RFMName);
-    return CopyFile(RFMFolder + RFMName, folder + RFMName, false);
+    if (!CopyNewFile(RFMFolder + RFMName, folder + RFMName, FFlush)) return false;
+    FCopies.emplace_back(RFMName, folder + RFMName);
+    return true;
+  }
+
+  // Puts the folders and copies made on the disk. When that fails the copies
+  // are removed, so that the next scan makes them again, and their RFM names
+  // are answered.
+  std::vector<String> Flush(const TModScanLog& Log) {
+    std::vector<String> lost;
+    try {
+      FFlush.Flush();
+    } catch (const EFCreateError& E) {
+      Log(E.Message());
+      for (const auto& [name, copy] : FCopies) {
+        DeleteFile(copy);
+        lost.push_back(name);
+      }
+    }
+    FCopies.clear();
+    return lost;
   }
 
 private:
   String FPath;
   TNameSet FExisting;
+  TDeferredFlush FFlush;
+  std::vector<std::pair<String, String>> FCopies;  // RFM name, copy
 };
 
 // Saves the known-mods list; a file that holds it already is left as it is,
@@ -164,6 +189,10 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
     known.Add(name);
     NewModList.Add(name);
     KnownModList.Add(name);
+  }
+  for (const String& name : modFolders.Flush(Log)) {
+    Log("Importing rFm file to db failed: " + name);
+    scan.NotImported.push_back(name);
   }
   scan.Added = NewModList.Count();
   Log("Checking for uninstalled mods");

@@ -53,7 +53,9 @@ struct TModDatabaseScan {
 // unsafe names (IsPlainModFileName) in KnownModList are dropped without
 // deleting anything and are not counted. Each step is logged through Log. A
 // folder or copy that cannot be made, and a list that cannot be saved, are
-// logged and answered; the scan goes on.
+// logged and answered; the scan goes on. The copies reach the disk together,
+// in one flush before the list is saved; when that flush fails they are
+// removed and answered as not copied.
 TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMFolder, const TStrings& RFMList,
                                  TStrings& KnownModList, TStrings& NewModList, const TModScanLog& Log);
 

@@ -64,7 +64,9 @@ TModSettings ReadModSettings(TSDCIniCtrl& Ini, TModSettings Defaults) {
 }
 
 void WriteModSettings(TSDCIniCtrl& Ini, const TModSettings& Settings) {
+  TIniUpdate batch(Ini);
   for (const TKey& key : Keys) std::visit([&](auto field) { WriteValue(Ini, key.Name, Settings.*field); }, key.Field);
+  batch.Commit();
 }
 
 // ---------------------------------------------------------------------------

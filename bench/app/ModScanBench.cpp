@@ -1,9 +1,9 @@
 // The mod scan on a generated rFactor tree of 500 RFM files: the first scan
 // into an empty database, a rescan of the unchanged tree, and beside them a
 // bare walk of the same folder reading every file whole. Prints the times
-// and the ratios scan / bare walk (the goal: a rescan at most 1.5 times the
-// bare walk), and reports the ratios as counters. Each step is timed a few
-// times and the best time counts.
+// and the ratios scan / bare walk (the goals: the first scan at most 5 times
+// and a rescan at most 1.5 times the bare walk), and reports the ratios as
+// counters. Each step is timed a few times and the best time counts.
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +57,7 @@ void BM_ModScanAgainstBareWalk(benchmark::State& state) {
     std::printf("%-32s %10.2f ms\n", "bare walk and read", walk * 1e3);
     std::printf("%-32s %10.2f ms\n", "scan into an empty database", first * 1e3);
     std::printf("%-32s %10.2f ms\n", "rescan, nothing changed", rescan * 1e3);
-    std::printf("ratios to the bare walk: first scan %.2f, rescan %.2f (goal: rescan <= 1.5)\n\n", first / walk,
+    std::printf("ratios to the bare walk: first scan %.2f, rescan %.2f (goals: first scan <= 5, rescan <= 1.5)\n\n", first / walk,
                 rescan / walk);
   }
   fs::remove_all(work);

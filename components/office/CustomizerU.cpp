@@ -600,6 +600,8 @@ void TCustomizerForm::SaveLayout() {
   const auto file = FCustomizer->OpenLayoutFile();
   if (!file) return;
   const String section = FCustomizer->CustomizedSection();
+  // One rewrite of the file: the erased section and its new keys together.
+  TIniUpdate batch(*file);
   file->EraseSection(section);
   if (EdtCaption->Visible()) file->WriteString(section, "ATBCaption", EdtCaption->Text());
   if (CmBxGlphPos->Visible()) file->WriteInteger(section, "GlyphPosition", CmBxGlphPos->ItemIndex());
@@ -607,4 +609,5 @@ void TCustomizerForm::SaveLayout() {
   const int count = LstBxToolBarItems->Items()->Count();
   file->WriteInteger(section, "ToolBarItemCount", count);
   for (int i = 0; i < count; ++i) WriteEntry(*file, section, i);
+  batch.Commit();
 }

@@ -404,6 +404,7 @@ void TOxDockPanel::SaveLayout() {
   const String& section = FPersistence->Section();
   int docked = 0;
   for (int r = 0; r < FRows->Count(); ++r) docked += FRows->GetRow(r)->ToolBarCount();
+  TIniUpdate batch(*store);
   store->WriteInteger(section, "ToolBarCount", docked + FHiddenToolBars.Count());
   store->WriteInteger(section, "RowCount", FRows->Count());
   int n = 1;
@@ -420,6 +421,7 @@ void TOxDockPanel::SaveLayout() {
   for (int r = 0; r < FRows->Count(); ++r)
     for (int i = 0; i < FRows->GetRow(r)->ToolBarCount(); ++i) write(FRows->GetRow(r)->ToolBars(i));
   for (int i = 0; i < FHiddenToolBars.Count(); ++i) write(FHiddenToolBars.Items(i));
+  batch.Commit();
 }
 
 void TOxDockPanel::LoadLayout() {

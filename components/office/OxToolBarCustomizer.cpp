@@ -224,6 +224,7 @@ void TOxToolBarCustomizer::SaveOriginalLayout() {
   if (!LayoutInUse()) return;
   const auto file = OpenLayoutFile();
   const String section = ResetSection();
+  TIniUpdate batch(*file);
   file->WriteString(section, "ATBCaption", FOxToolBar->Caption());
   file->WriteInteger(section, "GlyphPosition", GlyphPositionOfFirstButton(FOxToolBar));
   file->WriteBool(section, "LargeIcon", FLargeImages && FOxToolBar->Images() == FLargeImages);
@@ -241,6 +242,7 @@ void TOxToolBarCustomizer::SaveOriginalLayout() {
     file->WriteString(section, key + ".Caption", item->Caption());
     file->WriteString(section, key + ".Hint", item->Hint());
   }
+  batch.Commit();
 }
 
 TControl* TOxToolBarCustomizer::CreateItem(const String& ClassName, const String& Name, int CommandID) {

@@ -355,6 +355,7 @@ void TOxCustomToolBar::SaveUnDockedState() {
     const std::unique_ptr<TCustomIniFile> store = OpenLayoutStore(*FPersistence);
     const String& section = FPersistence->Section();
     const String& name = Name();
+    TIniUpdate batch(*store);
     if (IsFloating() && FFloatingWindow) {
       store->WriteString(section, name + ".Name", name);
       store->WriteInteger(section, name + ".State", 1);
@@ -370,6 +371,7 @@ void TOxCustomToolBar::SaveUnDockedState() {
     }
     for (TControl* item : FItems)
       if (!item->Name().empty()) store->WriteInteger(section, name + "." + item->Name(), item->Visible() ? 1 : 0);
+    batch.Commit();
   } catch (...) {
     // Written while the toolbar is destroyed, which cannot pass an error on:
     // it is shown instead.

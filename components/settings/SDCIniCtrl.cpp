@@ -90,7 +90,9 @@ auto TSDCIniCtrl::OnTarget(bool Writing, Operation operation) {
       return operation(static_cast<TCustomIniFile&>(nothing));
     }
     default: {
-      TIniFile file(IniFileName());
+      const String name = IniFileName();
+      if (FBatchFile && FBatchFile->FileName() == name) return operation(static_cast<TCustomIniFile&>(*FBatchFile));
+      TIniFile file(name);
       return operation(static_cast<TCustomIniFile&>(file));
     }
   }
@@ -144,6 +146,26 @@ void TSDCIniCtrl::Reload() {
   if (EffectiveTarget() != itMemIniFile) return;
   FHeldFile.reset();
   FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
+}
+
+void TSDCIniCtrl::BeginUpdate() {
+  if (FUpdateCount++ == 0 && EffectiveTarget() == itIniFile) FBatchFile = std::make_unique<TIniFile>(IniFileName());
+  if (FBatchFile) FBatchFile->BeginUpdate();
+}
+
+template <typename End>
+void TSDCIniCtrl::EndBatchLevel(End end) {
+  if (FUpdateCount == 0) return;
+  const std::unique_ptr<TIniFile> released = --FUpdateCount == 0 ? std::move(FBatchFile) : nullptr;
+  if (TIniFile* file = released ? released.get() : FBatchFile.get()) end(*file);
+}
+
+void TSDCIniCtrl::EndUpdate() {
+  EndBatchLevel([](TIniFile& File) { File.EndUpdate(); });
+}
+
+void TSDCIniCtrl::CancelUpdate() noexcept {
+  EndBatchLevel([](TIniFile& File) { File.CancelUpdate(); });
 }
 
 String TSDCIniCtrl::IniFileName() {

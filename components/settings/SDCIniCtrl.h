@@ -60,6 +60,14 @@ public:
   void UpdateFile();
   // The memory-held file is dropped and loaded again; nothing otherwise.
   void Reload();
+  // A batch of writes and deletes (TCustomIniFile::BeginUpdate): with the
+  // itIniFile target one INI file is held from the outermost BeginUpdate to
+  // the matching EndUpdate, which writes it once (EIniFileException when it
+  // cannot); reads of that file meanwhile see the batch's changes. The other
+  // targets keep changes where they always do. Use TIniUpdate for a block.
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate() noexcept;
 
   // The full INI file name; an empty IniFile becomes the executable's path
   // with ".INI" first.
@@ -111,6 +119,10 @@ private:
   template <typename Operation>
   auto OnTarget(bool Writing, Operation operation);
   TSDCIniTarget EffectiveTarget() const { return FTarget == itAuto ? itRegistry : FTarget; }
+  // Ends one level of the batch through End (EndUpdate or CancelUpdate of
+  // the held file); the outermost level lets the held file go.
+  template <typename End>
+  void EndBatchLevel(End end);
 
   bool FCommon = true;
   bool FNetUser = false;
@@ -119,6 +131,8 @@ private:
   String FUser;
   TSDCPathPrefix FIniPrefix = TSDCPathPrefix::ppWindows;
   std::unique_ptr<TMemIniFile> FHeldFile;
+  int FUpdateCount = 0;
+  std::unique_ptr<TIniFile> FBatchFile;  // the itIniFile target's file during a batch
   TSDCRegRootKey FRegRoot = rpCurrentUser;
   String FRegPath;
   bool FAlphaCounter = false;

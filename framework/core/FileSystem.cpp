@@ -53,6 +53,12 @@ TDateTime TimespecToDateTime(const struct timespec& t) {
   return UnixToDateTime(t.tv_sec) + t.tv_nsec / 1e9 / kSecondsPerDay;
 }
 
+// A copy gets its source's permissions and last-write time.
+bool TakeModeAndWriteTime(const String& fileName, const struct stat& source) {
+  ::chmod(fileName.c_str(), source.st_mode & 07777);
+  return SetWriteTime(fileName, source.st_mtim.tv_sec, source.st_mtim.tv_nsec);
+}
+
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // "*" any run of characters, "?" one character; letters without regard to case.
@@ -241,8 +247,22 @@ bool CopyFile(const String& Src, const String& Dst, bool FailIfExists) {
   } catch (const Exception&) {
     return false;
   }
-  ::chmod(Dst.c_str(), source.st_mode & 07777);
-  return SetWriteTime(Dst, source.st_mtim.tv_sec, source.st_mtim.tv_nsec);
+  return TakeModeAndWriteTime(Dst, source);
+}
+
+bool CopyNewFile(const String& Src, const String& Dst, TDeferredFlush& Flush) {
+  struct stat source {};
+  if (!StatFile(Src, source) || S_ISDIR(source.st_mode)) return false;
+  try {
+    TSafeFileStream copy(Dst);
+    Flush.Add(copy.TemporaryName());
+    copy.WriteString(ReadFileBytes(Src));
+    if (!TakeModeAndWriteTime(copy.TemporaryName(), source)) return false;
+    copy.CommitNew();
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
 }
 
 String GetTempPath() {

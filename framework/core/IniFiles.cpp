@@ -318,27 +318,69 @@ bool PathExists(const String& name) {
   return ::stat(name.c_str(), &info) == 0;
 }
 
+EIniFileException UnableToWrite(const String& name) { return EIniFileException("Unable to write to " + name); }
+
 }  // namespace
 
+TIniFile::TIniFile(const String& FileName) : TTextIniFile(FileName) {}
+
+TIniFile::~TIniFile() = default;
+
+TIniText& TIniFile::Current(TIniText& Fresh) const {
+  if (FUpdateCount > 0 && FBatchText) return *FBatchText;
+  auto text = std::make_unique<TIniText>();
+  if (PathExists(FileName())) text->Load(ReadFileBytes(FileName()));
+  if (FUpdateCount == 0) return Fresh = std::move(*text);
+  FBatchText = std::move(text);
+  return *FBatchText;
+}
+
 void TIniFile::Inspect(const std::function<void(const TIniText&)>& Use) const {
-  TIniText text;
+  TIniText fresh;
+  const TIniText* text = &fresh;
   try {
-    if (PathExists(FileName())) text.Load(ReadFileBytes(FileName()));
+    text = &Current(fresh);
   } catch (const EStreamError&) {
-    text.Load(String());  // an unreadable file reads as empty
+    // an unreadable file reads as empty
   }
-  Use(text);
+  Use(*text);
 }
 
 void TIniFile::Modify(const std::function<bool(TIniText&)>& Change) {
-  TIniText text;
+  TIniText fresh;
   try {
-    if (PathExists(FileName())) text.Load(ReadFileBytes(FileName()));
-    if (Change(text)) WriteFileAtomically(FileName(), text.Bytes());
+    TIniText& text = Current(fresh);
+    if (!Change(text)) return;
+    if (FUpdateCount > 0) FBatchChanged = true;
+    else WriteFileAtomically(FileName(), text.Bytes());
   } catch (const EStreamError&) {
-    throw EIniFileException("Unable to write to " + FileName());
+    throw UnableToWrite(FileName());
   }
 }
+
+std::unique_ptr<TIniText> TIniFile::EndLevel(bool Cancel) noexcept {
+  if (FUpdateCount == 0) return nullptr;
+  FBatchCancelled = FBatchCancelled || Cancel;
+  if (--FUpdateCount > 0) return nullptr;
+  std::unique_ptr<TIniText> text = std::move(FBatchText);
+  const bool write = FBatchChanged && !FBatchCancelled;
+  FBatchChanged = FBatchCancelled = false;
+  return write ? std::move(text) : nullptr;
+}
+
+void TIniFile::EndUpdate() {
+  const bool dropped = FUpdateCount == 1 && FBatchCancelled && FBatchChanged;
+  const std::unique_ptr<TIniText> text = EndLevel(false);
+  if (dropped) throw UnableToWrite(FileName());
+  if (!text) return;
+  try {
+    WriteFileAtomically(FileName(), text->Bytes());
+  } catch (const EStreamError&) {
+    throw UnableToWrite(FileName());
+  }
+}
+
+void TIniFile::CancelUpdate() noexcept { EndLevel(true); }
 
 // ---------------------------------------------------------------------------
 // TMemIniFile

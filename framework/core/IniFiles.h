@@ -35,6 +35,17 @@ public:
   virtual void EraseSection(const String& Section) = 0;
   virtual void DeleteKey(const String& Section, const String& Ident) = 0;
   virtual void UpdateFile() = 0;
+  // A batch of changes: between BeginUpdate and the matching EndUpdate a file
+  // written at every change (TIniFile) holds the changes in memory, where its
+  // reads see them, and the outermost EndUpdate writes them in one safe
+  // rewrite, raising as a single change would when that fails. CancelUpdate
+  // ends a batch without writing: when the outermost batch ends, the changes
+  // of the whole batch are dropped and the file stays as it was (an outermost
+  // EndUpdate then raises, as it cannot write what its batch held). Batches
+  // nest. The other files keep changes where they always do.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
+  virtual void CancelUpdate() noexcept {}
   virtual bool SectionExists(const String& Section) const;
   virtual bool ValueExists(const String& Section, const String& Ident) const;
 
@@ -82,19 +93,61 @@ protected:
   virtual void Modify(const std::function<bool(TIniText&)>& Change) = 0;
 };
 
-// Reads the file on every call and writes it before every change returns.
-// A missing or unreadable file reads as empty; a change to a file that exists
-// but cannot be read, or that cannot be written, raises EIniFileException
-// ("Unable to write to %s") and leaves the file as it was.
+// Reads the file on every call and writes it before every change returns,
+// except inside a batch (BeginUpdate): the batch reads the file once and
+// writes it once, when it ends. A missing or unreadable file reads as empty;
+// a change to a file that exists but cannot be read, or that cannot be
+// written, raises EIniFileException ("Unable to write to %s") and leaves the
+// file as it was.
 class TIniFile : public TTextIniFile {
 public:
-  using TTextIniFile::TTextIniFile;
-  // Every change is on disk already.
+  explicit TIniFile(const String& FileName);
+  ~TIniFile() override;
+  // Every change outside a batch is on disk already.
   void UpdateFile() override {}
+  void BeginUpdate() override { ++FUpdateCount; }
+  void EndUpdate() override;
+  void CancelUpdate() noexcept override;
 
 protected:
   void Inspect(const std::function<void(const TIniText&)>& Use) const override;
   void Modify(const std::function<bool(TIniText&)>& Change) override;
+
+private:
+  // The text changes start from: a batch's own (loaded at its first use),
+  // else the file's, loaded into Fresh. EStreamError when the file cannot be
+  // read.
+  TIniText& Current(TIniText& Fresh) const;
+  // Ends one level of the batch; answers the batch's text when it was the
+  // outermost, changed and not cancelled.
+  std::unique_ptr<TIniText> EndLevel(bool Cancel) noexcept;
+
+  int FUpdateCount = 0;
+  mutable std::unique_ptr<TIniText> FBatchText;
+  bool FBatchChanged = false;
+  bool FBatchCancelled = false;
+};
+
+// A batch for one block (File.BeginUpdate when made): Commit ends it with
+// EndUpdate; leaving the block without Commit (an exception) cancels it, so
+// the file is either fully written or as it was.
+template <typename TFile>
+class TIniUpdate {
+public:
+  explicit TIniUpdate(TFile& File) : FFile(File) { FFile.BeginUpdate(); }
+  ~TIniUpdate() {
+    if (!FEnded) FFile.CancelUpdate();
+  }
+  TIniUpdate(const TIniUpdate&) = delete;
+  TIniUpdate& operator=(const TIniUpdate&) = delete;
+  void Commit() {
+    FEnded = true;
+    FFile.EndUpdate();
+  }
+
+private:
+  TFile& FFile;
+  bool FEnded = false;
 };
 
 // Holds the file in memory: loaded when created (when the file exists),

@@ -134,3 +134,38 @@ void WriteFileAtomically(const String& FileName, const String& Bytes) {
   if (!WriteAll(file.Handle(), Bytes)) Fail(FileName, errno);
   file.Commit();
 }
+
+TDeferredFlush::~TDeferredFlush() {
+  for (const TFileSystem& fileSystem : FFileSystems) ::close(fileSystem.Handle);
+}
+
+// A handle opened now sees the I/O errors of its file system from now on.
+void TDeferredFlush::Add(const String& Path) {
+  struct stat info {};
+  if (::stat(Path.c_str(), &info) != 0) Fail(Path, errno);
+  for (const TFileSystem& fileSystem : FFileSystems)
+    if (fileSystem.Device == info.st_dev) return;
+  int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fd = ::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(Path, errno);
+  FFileSystems.push_back({info.st_dev, fd, Path});
+}
+
+// One syncfs per file system writes back every file, folder and journal
+// entry on it, the noted ones among them, in one go. (A flush of each file
+// and folder written waits for the journal once per path: ten times slower
+// for a scan of 500 mods.)
+void TDeferredFlush::Flush() {
+  const std::vector<TFileSystem> fileSystems = std::move(FFileSystems);
+  FFileSystems.clear();
+  String failed;
+  int error = 0;
+  for (const TFileSystem& fileSystem : fileSystems) {
+    if (::syncfs(fileSystem.Handle) != 0 && !error) {
+      error = errno;
+      failed = fileSystem.Path;
+    }
+    ::close(fileSystem.Handle);
+  }
+  if (error) Fail(failed, error);
+}

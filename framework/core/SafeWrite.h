@@ -16,6 +16,10 @@
 // over the target once the entry is complete, and spanned archives write
 // each volume in sequence as it fills.
 
+#include <sys/types.h>
+
+#include <vector>
+
 #include "framework/core/CoreLayer.h"
 #include "framework/core/Streams.h"
 
@@ -47,4 +51,33 @@ private:
   String FFileName;
   String FTarget;  // FileName with symbolic links followed
   String FTemporaryName;
+};
+
+// Files and folders made without a flush each (new files placed with
+// CommitNew, new folders), put on the disk together: Flush makes everything
+// written on the file systems noted since the last Flush durable, with one
+// flush of each file system. Writing many new files this way costs one flush
+// instead of two per file; until Flush a crash may lose or shorten them, so
+// it serves only files and folders that replace nothing.
+class TDeferredFlush {
+public:
+  TDeferredFlush() = default;
+  ~TDeferredFlush();
+  TDeferredFlush(const TDeferredFlush&) = delete;
+  TDeferredFlush& operator=(const TDeferredFlush&) = delete;
+  // Notes the file system of Path, a file or folder about to be written or
+  // just made, so that an I/O error writing to it from now on shows in Flush.
+  // EFCreateError when neither Path nor its folder can be opened.
+  void Add(const String& Path);
+  // Puts the noted file systems on the disk and forgets them; EFCreateError,
+  // naming the path that noted it, when one reports an I/O error.
+  void Flush();
+
+private:
+  struct TFileSystem {
+    dev_t Device;
+    int Handle;
+    String Path;
+  };
+  std::vector<TFileSystem> FFileSystems;
 };

@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <vector>
 
+#include "FlushLog.h"
 #include "LauncherFixture.h"
 #include "app/BuiltinPictures.h"
 #include "app/ProgramFiles.h"
@@ -111,6 +113,43 @@ TEST_F(ModDatabaseTest, FirstScanImportsEveryModAndSavesTheKnownList) {
 
 // A rescan removes what went (folder, settings and notes), adds what came,
 // and keeps an existing folder's copy as it was.
+// The copies of a first scan are new files in new folders: they go into place
+// unflushed and reach the disk in one flush of the file system once all are
+// made, before the known list is saved (flushed as always).
+TEST_F(ModDatabaseTest, TheCopiesOfAScanReachTheDiskInOneFlushAtTheEnd) {
+  for (const char* rfm : {"A.rfm", "B.rfm", "C.rfm"}) InstallMod(rfm, "Mod Name=x\r\n");
+  TModDatabaseScan scan;
+  {
+    const TFlushRecording recording({Store + "db/mods/A/A.rfm", Store + "db/mods/C/C.rfm", Store + "db/knownmods.dat"});
+    scan = Scan({"A.rfm", "B.rfm", "C.rfm"});
+  }
+  EXPECT_TRUE(scan.NotImported.empty());
+  EXPECT_EQ(gFlushes.Flushes, (std::vector<String>{"syncfs", "file", "folder"}));
+  EXPECT_EQ(gFlushes.WatchedAtSyncfs, (std::vector<bool>{true, true, false}));
+}
+
+// A flush that fails leaves no copy the disk may not hold: the scan removes
+// them, reports them once and the next scan makes them again.
+TEST_F(ModDatabaseTest, AFailedFlushRemovesTheCopiesAndTheNextScanMakesThem) {
+  InstallMod("A.rfm", "Mod Name=A\r\n");
+  InstallMod("B.rfm", "Mod Name=B\r\n");
+  Scan({"A.rfm"});
+  TModDatabaseScan failed;
+  {
+    const TFlushRecording recording({}, EIO);
+    failed = Scan({"A.rfm", "B.rfm"});
+  }
+  EXPECT_EQ(failed.NotImported, std::vector<String>{"B.rfm"});
+  EXPECT_TRUE(Dir.Exists("store/db/mods/A/A.rfm"));
+  EXPECT_FALSE(Dir.Exists("store/db/mods/B/B.rfm"));
+  EXPECT_NE(std::find(Log.begin(), Log.end(), "Importing rFm file to db failed: B.rfm"), Log.end());
+  EXPECT_EQ(ModDatabaseProblemsText(failed).rfind("The RFM file of 1 mod could not be copied", 0), 0u);
+
+  const TModDatabaseScan next = Scan({"A.rfm", "B.rfm"});
+  EXPECT_TRUE(next.NotImported.empty());
+  EXPECT_EQ(Dir.Read("store/db/mods/B/B.rfm"), "Mod Name=B\r\n");
+}
+
 TEST_F(ModDatabaseTest, RescanAddsNewModsAndDeletesTheFoldersOfRemovedOnes) {
   InstallMod("Keep.rfm", "Mod Name=Keep\r\n");
   InstallMod("Gone.rfm", "Mod Name=Gone\r\n");

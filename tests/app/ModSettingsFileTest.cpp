@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FlushLog.h"
 #include "LauncherFixture.h"
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/settings/SDCIniCtrl.h"
@@ -57,6 +58,18 @@ TEST_F(ModSettingsFileTest, ANewFileHoldsEveryKeyInItsOrder) {
             "Fullscreen=0\r\nController=Wheel\r\nVirtualMirrors=3\r\nTextureDetail=0\r\nShadowDetail=1\r\n"
             "PlayerDetail=2\r\nPlayerTexDetailOverride=2\r\nOpponentDetail=1\r\nOpponentTexDetailOverride=0\r\n"
             "SpecialFXDetail=2\r\nRemoveUIMenuBar=0\r\n");
+}
+
+// Saving every key rewrites the file once (one flush of the new file, one of
+// its folder), not once a key.
+TEST_F(ModSettingsFileTest, SavingTheSettingsRewritesTheFileOnce) {
+  Dir.Write("settings.ini", "[Settings]\r\nFOV=90\r\n");
+  {
+    const TFlushRecording recording;
+    WriteModSettings(Ini, Changed());
+  }
+  EXPECT_EQ(gFlushes.Flushes, (std::vector<String>{"file", "folder"}));
+  EXPECT_EQ(ReadModSettings(Ini).FOV, 60);
 }
 
 TEST_F(ModSettingsFileTest, ValuesReadBackAsWrittenAndOtherLinesStay) {

@@ -105,6 +105,37 @@ TEST(SDCIniCtrl, DirectStoreWritesEveryChangeAtOnce) {
   EXPECT_EQ(dir.Read("store.ini"), "[Settings]\r\nPlayer=Ann\r\n");
 }
 
+// In a batch the direct store holds its file: reads see the batch, the disk
+// gets everything once when the outermost batch ends; a store pointed at
+// another file meanwhile reads and writes that file directly.
+TEST(SDCIniCtrl, DirectStoreWritesABatchOnceAtItsEnd) {
+  TempDir dir;
+  auto store = FileStore(dir, itIniFile);
+  store->BeginUpdate();
+  store->WriteString("Settings", "Player", "Ann");
+  {
+    TIniUpdate inner(*store);
+    store->WriteInteger("Settings", "FOV", 80);
+    inner.Commit();
+  }
+  EXPECT_EQ(store->ReadInteger("Settings", "FOV", 0), 80);
+  EXPECT_FALSE(dir.Exists("store.ini"));
+  store->SetIniFile(dir.File("other.ini"));
+  store->WriteBool("Settings", "Direct", true);
+  EXPECT_EQ(dir.Read("other.ini"), "[Settings]\r\nDirect=1\r\n");
+  store->SetIniFile(dir.File("store.ini"));
+  store->EndUpdate();
+  EXPECT_EQ(dir.Read("store.ini"), "[Settings]\r\nPlayer=Ann\r\nFOV=80\r\n");
+
+  dir.Write("store.ini", "[Settings]\r\nPlayer=Outside\r\n");
+  EXPECT_EQ(store->ReadString("Settings", "Player", ""), "Outside");
+
+  auto nowhere = FileStore(dir, itIniFile, "no/folder/x.ini");
+  TIniUpdate batch(*nowhere);
+  nowhere->WriteString("Settings", "Player", "Ann");
+  EXPECT_THROW(batch.Commit(), EIniFileException);
+}
+
 TEST(SDCIniCtrl, HeldStoreReachesTheDiskOnlyOnUpdate) {
   TempDir dir;
   dir.Write("store.ini", "[General]\r\nOld=1\r\n");

@@ -176,8 +176,95 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverOverwritten) {
   TIniFile ini(name);
   EXPECT_EQ(ini.ReadString("S", "k", "def"), "def");
   EXPECT_THROW(ini.WriteString("S", "other", "x"), EIniFileException);
+  {
+    TIniUpdate batch(ini);
+    EXPECT_EQ(ini.ReadString("S", "k", "def"), "def");
+    EXPECT_THROW(ini.WriteString("S", "other", "x"), EIniFileException);
+    batch.Commit();
+  }
   chmod(name.c_str(), 0600);
   EXPECT_EQ(dir.Read("locked.ini"), "[S]\r\nk=v\r\n");
+}
+
+namespace {
+
+ino_t InodeOf(const String& name) {
+  struct stat info {};
+  stat(name.c_str(), &info);
+  return info.st_ino;
+}
+
+}  // namespace
+
+// Changes in a batch stay in memory, where reads see them, and reach the file
+// in one safe rewrite (a new file renamed over the old) when the outermost
+// batch ends; another object reads the file as it was meanwhile.
+TEST(IniFile, ABatchWritesTheFileOnceWhenTheOutermostBatchEnds) {
+  testing_support::TempDir dir;
+  const String name = dir.Write("b.ini", "[Old]\r\nx=1\r\n[S]\r\nk=v\r\n");
+  const ino_t before = InodeOf(name);
+  TIniFile ini(name);
+  ini.BeginUpdate();
+  ini.WriteString("S", "k", "batched");
+  ini.WriteInteger("S", "n", 2);
+  ini.EraseSection("Old");
+  ini.BeginUpdate();
+  ini.DeleteKey("S", "n");
+  ini.WriteBool("T", "b", true);
+  ini.EndUpdate();
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "batched");
+  EXPECT_FALSE(ini.ValueExists("S", "n"));
+  EXPECT_FALSE(ini.SectionExists("Old"));
+  EXPECT_TRUE(ini.ReadBool("T", "b", false));
+  EXPECT_EQ(TIniFile(name).ReadString("S", "k", ""), "v");
+  EXPECT_EQ(InodeOf(name), before) << "written before the outermost batch ended";
+  ini.EndUpdate();
+  EXPECT_NE(InodeOf(name), before);
+  EXPECT_EQ(dir.Read("b.ini"), "[S]\r\nk=batched\r\n\r\n[T]\r\nb=1\r\n");
+
+  // Outside a batch every change is written at once again, read afresh.
+  dir.Write("b.ini", "[S]\r\nk=outside\r\n");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "outside");
+  ini.WriteString("S", "k", "direct");
+  EXPECT_EQ(dir.Read("b.ini"), "[S]\r\nk=direct\r\n");
+}
+
+// A batch whose file cannot be written raises when it ends, never before and
+// never silently; a batch left by an exception (TIniUpdate), or one with a
+// cancelled inner batch, leaves the file as it was, the latter raising.
+TEST(IniFile, ABatchIsWrittenWholeOrRaisesAndLeavesTheFileAsItWas) {
+  testing_support::TempDir dir;
+  TIniFile nowhere(dir.File("no/folder/x.ini"));
+  nowhere.BeginUpdate();
+  nowhere.WriteString("S", "k", "v");
+  EXPECT_THROW(nowhere.EndUpdate(), EIniFileException);
+
+  const String name = dir.Write("kept.ini", "[S]\r\nk=v\r\n");
+  TIniFile ini(name);
+  try {
+    TIniUpdate batch(ini);
+    ini.WriteString("S", "k", "lost");
+    throw EIniFileException("a failure in the middle");
+  } catch (const EIniFileException&) {
+  }
+  EXPECT_EQ(dir.Read("kept.ini"), "[S]\r\nk=v\r\n");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+
+  TIniUpdate outer(ini);
+  ini.WriteString("S", "k", "outer");
+  {
+    TIniUpdate inner(ini);
+    ini.WriteString("S", "k", "inner");
+  }
+  EXPECT_THROW(outer.Commit(), EIniFileException);
+  EXPECT_EQ(dir.Read("kept.ini"), "[S]\r\nk=v\r\n");
+
+  // A batch that changed nothing writes nothing.
+  const ino_t before = InodeOf(name);
+  TIniUpdate unchanged(ini);
+  ini.WriteString("S", "k", "v");
+  unchanged.Commit();
+  EXPECT_EQ(InodeOf(name), before);
 }
 
 TEST(MemIniFile, HoldsEverythingUntilUpdateFile) {
