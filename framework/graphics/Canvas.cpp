@@ -514,7 +514,7 @@ struct TTextCell {
 TTextCell PlaceText(const QFont& font, const QString& text, unsigned align, int charExtra) {
   TTextCell cell;
   cell.Metrics = CellMetrics(font);
-  cell.Width = QFontMetrics(font).horizontalAdvance(text) + charExtra * static_cast<int>(text.size());
+  cell.Width = TextAdvance(font, text) + charExtra * static_cast<int>(text.size());
   if ((align & TA_CENTER) == TA_CENTER) cell.Left = -cell.Width / 2;
   else if (align & TA_RIGHT) cell.Left = -cell.Width;
   if ((align & TA_BASELINE) == TA_BASELINE) cell.Top = -cell.Metrics.Ascent;
@@ -546,10 +546,12 @@ void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const
   const auto strike = [&](int X, const QString& Part) {
     for (int dx = 0; dx <= overstrike; ++dx) Painter.drawText(X + dx, baseline, Part);
   };
+  // Character by character only where each one is placed or marked.
+  const bool byCharacter = state.CharExtra != 0 || !Options.Underlined.empty();
   int x = cell.Left;
-  for (qsizetype i = 0; i < Text.size(); ++i) {
+  for (qsizetype i = 0; byCharacter && i < Text.size(); ++i) {
     // A string's advance includes the font's letter spacing, a character's does not.
-    const int advance = metrics.horizontalAdvance(QString(Text[i])) + state.CharExtra;
+    const int advance = TextAdvance(font, QString(Text[i])) + state.CharExtra;
     if (state.CharExtra != 0) strike(x, QString(Text[i]));
     if (std::find(Options.Underlined.begin(), Options.Underlined.end(), i) != Options.Underlined.end())
       Painter.fillRect(QRect(x, baseline + metrics.underlinePos(), advance - state.CharExtra,
@@ -602,7 +604,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const String& Text) {
 TSize TCanvas::TextExtent(const String& Text) {
   const QFont font = ToQFont(*FFont);
   const QString text = ToQString(Text);
-  return {QFontMetrics(font).horizontalAdvance(text) + FImpl->State.CharExtra * static_cast<int>(text.size()),
+  return {TextAdvance(font, text) + FImpl->State.CharExtra * static_cast<int>(text.size()),
           CellMetrics(font).Height()};
 }
 
