@@ -224,11 +224,10 @@ std::optional<TFontWindowsMetrics> WindowsMetrics(const QFont& Font) {
 }
 
 TFontCellMetrics CellMetrics(const QFont& Font) {
-  static std::map<QString, TFontCellMetrics> cache;
-  const QString key = Font.key();
-  const auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
-  return cache.emplace(key, MeasureCell(Font)).first->second;
+  static QHash<QFont, TFontCellMetrics> cache;
+  const auto found = cache.constFind(Font);
+  if (found != cache.cend()) return *found;
+  return *cache.insert(Font, MeasureCell(Font));
 }
 
 namespace {
