@@ -1,7 +1,10 @@
 // The canvas: classic device-context drawing on a QPainter.
 
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QRegion>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -522,6 +525,36 @@ TTextCell PlaceText(const QFont& font, const QString& text, unsigned align, int 
   return cell;
 }
 
+// Text whose glyphs run left to right one after another, with nothing a line
+// of its own lays out differently (tabs, breaks, right-to-left scripts).
+bool PlainRun(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x590; });
+}
+
+// Draws a line at its baseline; text shaped before for the font is drawn from
+// its glyphs as they were placed then. Turned or underlined text is drawn as
+// before, and so is text on anything but an image (a recorded picture keeps
+// text as text): glyphs kept for one turn do not serve another, and kept
+// glyphs get their lines at other rows.
+void DrawShapedText(QPainter& Painter, const QFont& Font, int X, int Baseline, const QString& Text) {
+  const bool raster = Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Raster;
+  if (!raster || Painter.transform().type() > QTransform::TxTranslate || Font.underline() || Font.strikeOut() ||
+      !PlainRun(Text))
+    return Painter.drawText(X, Baseline, Text);
+  constexpr qsizetype kLimit = 1024;
+  static QHash<std::pair<QFont, QString>, QStaticText> shaped;
+  auto found = shaped.find({Font, Text});
+  if (found == shaped.end()) {
+    if (shaped.size() >= kLimit) shaped.clear();
+    QStaticText text(Text);
+    text.setTextFormat(Qt::PlainText);
+    text.setPerformanceHint(QStaticText::AggressiveCaching);
+    text.prepare(QTransform(), Font);
+    found = shaped.insert({Font, Text}, text);
+  }
+  Painter.drawStaticText(QPointF(X, Baseline - QFontMetricsF(Font).ascent()), *found);
+}
+
 }  // namespace
 
 void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const QString& Text,
@@ -544,7 +577,7 @@ void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const
   Painter.setPen(color);
   const int overstrike = SynthesizedBold(font) ? 1 : 0;
   const auto strike = [&](int X, const QString& Part) {
-    for (int dx = 0; dx <= overstrike; ++dx) Painter.drawText(X + dx, baseline, Part);
+    for (int dx = 0; dx <= overstrike; ++dx) DrawShapedText(Painter, font, X + dx, baseline, Part);
   };
   // Character by character only where each one is placed or marked.
   const bool byCharacter = state.CharExtra != 0 || !Options.Underlined.empty();
