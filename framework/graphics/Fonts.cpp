@@ -230,30 +230,15 @@ TFontCellMetrics CellMetrics(const QFont& Font) {
   return *cache.insert(Font, MeasureCell(Font));
 }
 
-namespace {
-
-struct TShapedText {
-  QFont Font;
-  QString Text;
-  bool operator==(const TShapedText&) const = default;
-};
-
-size_t qHash(const TShapedText& Key, size_t Seed = 0) noexcept { return qHashMulti(Seed, Key.Font, Key.Text); }
-
-}  // namespace
-
 // Bounded by starting afresh: the captions a program shows are few, and a
 // run of ever new texts (a counter, say) must not grow it without end.
 int TextAdvance(const QFont& Font, const QString& Text) {
   constexpr qsizetype kLimit = 4096;
-  static QHash<TShapedText, int> advances;
-  TShapedText key{Font, Text};
-  const auto found = advances.constFind(key);
+  static QHash<std::pair<QFont, QString>, int> advances;
+  const auto found = advances.constFind({Font, Text});
   if (found != advances.cend()) return *found;
   if (advances.size() >= kLimit) advances.clear();
-  const int advance = QFontMetrics(Font).horizontalAdvance(Text);
-  advances.insert(std::move(key), advance);
-  return advance;
+  return *advances.insert({Font, Text}, QFontMetrics(Font).horizontalAdvance(Text));
 }
 
 QFont ToQFont(const TFont& Font) {
