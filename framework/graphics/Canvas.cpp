@@ -1,7 +1,10 @@
 // The canvas: classic device-context drawing on a QPainter.
 
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QRegion>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -514,12 +517,42 @@ struct TTextCell {
 TTextCell PlaceText(const QFont& font, const QString& text, unsigned align, int charExtra) {
   TTextCell cell;
   cell.Metrics = CellMetrics(font);
-  cell.Width = QFontMetrics(font).horizontalAdvance(text) + charExtra * static_cast<int>(text.size());
+  cell.Width = TextAdvance(font, text) + charExtra * static_cast<int>(text.size());
   if ((align & TA_CENTER) == TA_CENTER) cell.Left = -cell.Width / 2;
   else if (align & TA_RIGHT) cell.Left = -cell.Width;
   if ((align & TA_BASELINE) == TA_BASELINE) cell.Top = -cell.Metrics.Ascent;
   else if (align & TA_BOTTOM) cell.Top = -cell.Metrics.Height();
   return cell;
+}
+
+// Text whose glyphs run left to right one after another, with nothing a line
+// of its own lays out differently (tabs, breaks, right-to-left scripts).
+bool PlainRun(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x590; });
+}
+
+// Draws a line at its baseline; text shaped before for the font is drawn from
+// its glyphs as they were placed then. Turned or underlined text is drawn as
+// before, and so is text on anything but an image (a recorded picture keeps
+// text as text): glyphs kept for one turn do not serve another, and kept
+// glyphs get their lines at other rows.
+void DrawShapedText(QPainter& Painter, const QFont& Font, int X, int Baseline, const QString& Text) {
+  const bool raster = Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Raster;
+  if (!raster || Painter.transform().type() > QTransform::TxTranslate || Font.underline() || Font.strikeOut() ||
+      !PlainRun(Text))
+    return Painter.drawText(X, Baseline, Text);
+  constexpr qsizetype kLimit = 1024;
+  static QHash<std::pair<QFont, QString>, QStaticText> shaped;
+  auto found = shaped.find({Font, Text});
+  if (found == shaped.end()) {
+    if (shaped.size() >= kLimit) shaped.clear();
+    QStaticText text(Text);
+    text.setTextFormat(Qt::PlainText);
+    text.setPerformanceHint(QStaticText::AggressiveCaching);
+    text.prepare(QTransform(), Font);
+    found = shaped.insert({Font, Text}, text);
+  }
+  Painter.drawStaticText(QPointF(X, Baseline - QFontMetricsF(Font).ascent()), *found);
 }
 
 }  // namespace
@@ -544,12 +577,14 @@ void PaintTextLine(QPainter& Painter, const TCanvas& Canvas, int X, int Y, const
   Painter.setPen(color);
   const int overstrike = SynthesizedBold(font) ? 1 : 0;
   const auto strike = [&](int X, const QString& Part) {
-    for (int dx = 0; dx <= overstrike; ++dx) Painter.drawText(X + dx, baseline, Part);
+    for (int dx = 0; dx <= overstrike; ++dx) DrawShapedText(Painter, font, X + dx, baseline, Part);
   };
+  // Character by character only where each one is placed or marked.
+  const bool byCharacter = state.CharExtra != 0 || !Options.Underlined.empty();
   int x = cell.Left;
-  for (qsizetype i = 0; i < Text.size(); ++i) {
+  for (qsizetype i = 0; byCharacter && i < Text.size(); ++i) {
     // A string's advance includes the font's letter spacing, a character's does not.
-    const int advance = metrics.horizontalAdvance(QString(Text[i])) + state.CharExtra;
+    const int advance = TextAdvance(font, QString(Text[i])) + state.CharExtra;
     if (state.CharExtra != 0) strike(x, QString(Text[i]));
     if (std::find(Options.Underlined.begin(), Options.Underlined.end(), i) != Options.Underlined.end())
       Painter.fillRect(QRect(x, baseline + metrics.underlinePos(), advance - state.CharExtra,
@@ -602,7 +637,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const String& Text) {
 TSize TCanvas::TextExtent(const String& Text) {
   const QFont font = ToQFont(*FFont);
   const QString text = ToQString(Text);
-  return {QFontMetrics(font).horizontalAdvance(text) + FImpl->State.CharExtra * static_cast<int>(text.size()),
+  return {TextAdvance(font, text) + FImpl->State.CharExtra * static_cast<int>(text.size()),
           CellMetrics(font).Height()};
 }
 

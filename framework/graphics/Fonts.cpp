@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QtEndian>
@@ -223,11 +224,21 @@ std::optional<TFontWindowsMetrics> WindowsMetrics(const QFont& Font) {
 }
 
 TFontCellMetrics CellMetrics(const QFont& Font) {
-  static std::map<QString, TFontCellMetrics> cache;
-  const QString key = Font.key();
-  const auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
-  return cache.emplace(key, MeasureCell(Font)).first->second;
+  static QHash<QFont, TFontCellMetrics> cache;
+  const auto found = cache.constFind(Font);
+  if (found != cache.cend()) return *found;
+  return *cache.insert(Font, MeasureCell(Font));
+}
+
+// Bounded by starting afresh: the captions a program shows are few, and a
+// run of ever new texts (a counter, say) must not grow it without end.
+int TextAdvance(const QFont& Font, const QString& Text) {
+  constexpr qsizetype kLimit = 4096;
+  static QHash<std::pair<QFont, QString>, int> advances;
+  const auto found = advances.constFind({Font, Text});
+  if (found != advances.cend()) return *found;
+  if (advances.size() >= kLimit) advances.clear();
+  return *advances.insert({Font, Text}, QFontMetrics(Font).horizontalAdvance(Text));
 }
 
 QFont ToQFont(const TFont& Font) {

@@ -79,10 +79,8 @@ TMarkedText ExpandTabs(const TMarkedText& line) {
 
 class TLayout {
 public:
-  TLayout(const QFontMetrics& metrics, int extra) : FMetrics(metrics), FExtra(extra) {}
-  int Width(const QString& text) const {
-    return FMetrics.horizontalAdvance(text) + FExtra * static_cast<int>(text.size());
-  }
+  TLayout(const QFont& font, int extra) : FFont(font), FExtra(extra) {}
+  int Width(const QString& text) const { return TextAdvance(FFont, text) + FExtra * static_cast<int>(text.size()); }
 
   // Breaks one paragraph at spaces so that lines fit; a word wider than the
   // width stays whole on a line of its own.
@@ -141,7 +139,7 @@ public:
   }
 
 private:
-  const QFontMetrics& FMetrics;
+  const QFont& FFont;
   int FExtra;
 };
 
@@ -163,8 +161,7 @@ std::vector<TMarkedText> Paragraphs(const TMarkedText& text, bool single) {
 
 int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, String* ModifiedText) {
   const QFont font = ToQFont(*DC->Font());
-  const QFontMetrics metrics(font);
-  const TLayout layout(metrics, DC->Impl().State.CharExtra);
+  const TLayout layout(font, DC->Impl().State.CharExtra);
   const bool single = Format & DT_SINGLELINE;
   const String text = Count < 0 ? Text : Utf8Prefix(Text, static_cast<std::size_t>(Count));
   std::vector<TMarkedText> lines;
@@ -183,7 +180,7 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
     if ((Format & DT_MODIFYSTRING) && ModifiedText && !lines.empty()) *ModifiedText = FromQString(lines.front().Text);
   }
 
-  const int lineHeight = CellMetrics(font).Height() + ((Format & DT_EXTERNALLEADING) ? metrics.leading() : 0);
+  const int lineHeight = CellMetrics(font).Height() + ((Format & DT_EXTERNALLEADING) ? QFontMetrics(font).leading() : 0);
   const int height = lineHeight * static_cast<int>(lines.size());
   int widest = 0;
   for (const TMarkedText& line : lines) widest = std::max(widest, layout.Width(line.Text));

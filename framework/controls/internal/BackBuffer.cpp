@@ -47,6 +47,18 @@ TWinControl* SurfaceOwner(TControl* Control) {
   return Control ? Control->Parent() : nullptr;
 }
 
+// Copies the surface to the widget rectangle by rectangle of the painted
+// region: clipped to a single rectangle, the copy is a plain blit, while one
+// drawing through the whole region (the widget less its opaque children) goes
+// span by span through the raster engine's threads.
+void ShowOnWidget(const QImage& Image, QWidget& Widget, const QRegion& Invalid) {
+  QPainter screen(&Widget);
+  for (const QRect& rect : Invalid) {
+    screen.setClipRect(rect, Qt::ReplaceClip);
+    screen.drawImage(rect, Image, rect);
+  }
+}
+
 }  // namespace
 
 void TBackBuffer::PaintWindow(TWinControl& Control, QWidget& Widget, const QRegion& Invalid) {
@@ -71,8 +83,7 @@ void TBackBuffer::PaintWindow(TWinControl& Control, QWidget& Widget, const QRegi
     Control.PaintTo(&canvas);
     UnbindCanvasPainter(canvas);
   }
-  QPainter screen(&Widget);
-  screen.drawImage(QRect(QPoint(), Widget.size()), image);
+  ShowOnWidget(image, Widget, Invalid);
 }
 
 void SurfaceInvalidated(TControl* Control) {

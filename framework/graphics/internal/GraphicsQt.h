@@ -59,6 +59,9 @@ struct TFontCellMetrics {
   int Height() const { return Ascent + Descent; }
 };
 TFontCellMetrics CellMetrics(const QFont& Font);
+// How far a string of the font advances (Qt's horizontal advance), shaped
+// once per font and text: controls measure the same captions on every paint.
+int TextAdvance(const QFont& Font, const QString& Text);
 // An outline font's Windows ascent and descent (OS/2 table) and the gap its
 // lines keep between them (hhea table), in pixels at the font's size; none
 // for a bitmap font or one without the tables.

@@ -1,7 +1,11 @@
 #include "framework/graphics/internal/XpThemeRenderer.h"
 
+#include <QHash>
+#include <QPaintEngine>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "framework/graphics/Themes.h"
 #include "framework/graphics/internal/GraphicsQt.h"
@@ -446,10 +450,7 @@ void DrawWindowPart(QPainter& p, int State, const QRect& r) {
   }
 }
 
-}  // namespace
-
-void DrawXpThemePart(QPainter& Painter, const String& ClassName, int Part, int State, const QRect& R) {
-  Painter.save();
+void PaintPart(QPainter& Painter, const String& ClassName, int Part, int State, const QRect& R) {
   Painter.setRenderHint(QPainter::Antialiasing, false);
   const int index = StateIndex(State);
   if (ClassName == "BUTTON") DrawButtonPart(Painter, Part, State, R);
@@ -465,5 +466,68 @@ void DrawXpThemePart(QPainter& Painter, const String& ClassName, int Part, int S
   else if (ClassName == "TOOLBAR") DrawToolbarPart(Painter, Part, State, R);
   else if (ClassName == "HEADER") DrawHeaderPart(Painter, State, R);
   else if (ClassName == "WINDOW") DrawWindowPart(Painter, State, R);
+}
+
+// ---------------------------------------------------------------------------
+// The parts drawn so far, as pictures: a control paints the same few parts
+// again and again, and the pixel-by-pixel gradients cost far more than a copy.
+// A part's pixels depend only on its class, part, state and size (the look's
+// colours are fixed); what a part leaves out stays transparent.
+
+struct TPartKey {
+  String ClassName;
+  int Part = 0, State = 0, Width = 0, Height = 0;
+  bool operator==(const TPartKey&) const = default;
+};
+
+size_t qHash(const TPartKey& Key, size_t Seed = 0) noexcept {
+  return qHashMulti(Seed, QByteArrayView(Key.ClassName.data(), static_cast<qsizetype>(Key.ClassName.size())), Key.Part,
+                    Key.State, Key.Width, Key.Height);
+}
+
+// Large parts (a tab sheet's body, a status bar) are mostly plain fills:
+// drawn directly, they need no picture.
+constexpr qsizetype kLargestPicture = 64 * 64 * 4;
+constexpr qsizetype kCachedPixels = 1 << 21;
+
+const QImage& PartPicture(const TPartKey& Key) {
+  static QHash<TPartKey, QImage> pictures;
+  static qsizetype pixels = 0;
+  const auto found = pictures.constFind(Key);
+  if (found != pictures.cend()) return *found;
+  if (pixels >= kCachedPixels) {
+    pictures.clear();
+    pixels = 0;
+  }
+  QImage picture(Key.Width, Key.Height, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  PaintPart(painter, Key.ClassName, Key.Part, Key.State, picture.rect());
+  painter.end();
+  pixels += static_cast<qsizetype>(Key.Width) * Key.Height;
+  return *pictures.insert(Key, std::move(picture));
+}
+
+// A copy gives the very pixels direct drawing would only on a raster surface
+// drawn at whole-pixel offsets, where every opaque pixel of the picture
+// replaces the one below and the transparent ones leave it.
+bool CopyGivesSamePixels(const QPainter& Painter, const QRect& R) {
+  const QTransform& transform = Painter.transform();
+  return Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Raster &&
+         transform.type() <= QTransform::TxTranslate && transform.dx() == std::trunc(transform.dx()) &&
+         transform.dy() == std::trunc(transform.dy()) &&
+         Painter.compositionMode() == QPainter::CompositionMode_SourceOver && Painter.opacity() == 1 &&
+         static_cast<qsizetype>(R.width()) * R.height() <= kLargestPicture;
+}
+
+}  // namespace
+
+void DrawXpThemePart(QPainter& Painter, const String& ClassName, int Part, int State, const QRect& R) {
+  if (R.isEmpty()) return;
+  Painter.save();
+  if (CopyGivesSamePixels(Painter, R))
+    Painter.drawImage(R.topLeft(), PartPicture({ClassName, Part, State, R.width(), R.height()}));
+  else
+    PaintPart(Painter, ClassName, Part, State, R);
   Painter.restore();
 }

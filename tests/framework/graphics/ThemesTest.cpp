@@ -130,6 +130,22 @@ TEST_F(Themes, PartsAreDrawnInTheBlueXpLook) {
   CloseThemeData(theme);
 }
 
+// A part drawn before at one size and place is drawn whole at another: its
+// frame runs along the new rectangle's edges.
+TEST_F(Themes, APartDrawnAgainFitsItsNewRectangle) {
+  const TThemedElementDetails button{"BUTTON", BP_PUSHBUTTON, PBS_NORMAL};
+  const TColor frame = RGB(0, 60, 116);
+  for (const TRect& r : {Rect(0, 0, 75, 23), Rect(0, 0, 100, 30), Rect(7, 5, 82, 28)}) {
+    TBitmap bitmap(110, 40);
+    ThemeServices()->DrawElement(bitmap.Canvas()->Handle(), button, r);
+    const int middleX = (r.Left + r.Right) / 2, middleY = (r.Top + r.Bottom) / 2;
+    EXPECT_EQ(bitmap.Canvas()->Pixels(middleX, r.Top), frame) << r.Right << "x" << r.Bottom;
+    EXPECT_EQ(bitmap.Canvas()->Pixels(middleX, r.Bottom - 1), frame) << r.Right << "x" << r.Bottom;
+    EXPECT_EQ(bitmap.Canvas()->Pixels(r.Right - 1, middleY), frame) << r.Right << "x" << r.Bottom;
+    EXPECT_EQ(bitmap.Canvas()->Pixels(r.Right, middleY), clWhite) << r.Right << "x" << r.Bottom;
+  }
+}
+
 // Text takes the part's own colour where the theme has one: the group box's
 // caption is blue, a push button's caption black.
 TEST_F(Themes, TextIsDrawnInThePartsColour) {
