@@ -59,12 +59,14 @@ private:
   THook FHook;
 };
 
-void TCustomComboBox::WatchParts() {
-  QComboBox* combo = Combo();
-  if (QLineEdit* edit = combo->lineEdit())
+void TCustomComboBox::WatchEditPart() {
+  if (QLineEdit* edit = Combo()->lineEdit())
     edit->installEventFilter(new TComboPartFilter(edit, WindowHost(), &TCustomComboBox::EditWndProc));
-  QWidget* list = combo->view()->viewport();
-  list->installEventFilter(new TComboPartFilter(list, WindowHost(), &TCustomComboBox::ListWndProc));
+}
+
+void TCustomComboBox::WatchListPart(QAbstractItemView* List) {
+  QWidget* viewport = List->viewport();
+  viewport->installEventFilter(new TComboPartFilter(viewport, WindowHost(), &TCustomComboBox::ListWndProc));
 }
 
 // The keys of an editable combo box are its edit part's: they come to the

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -40,6 +41,7 @@ public:
 
   void showPopup() override {
     if (TCustomComboBox* combo = Owner()) {
+      combo->List();
       combo->Perform(CN_COMMAND, CommandCode(CBN_DROPDOWN), 0);
       combo->FDroppedDown = true;
     }
@@ -59,8 +61,22 @@ public:
     initStyleOption(&option);
     return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
   }
+  // Set when the control has set up the list (Qt may make it earlier, for
+  // accessibility say).
+  bool ListSetUp = false;
+  // Gives the list the combo box's font, as Qt does on each font change.
+  void FontToList() {
+    QEvent change(QEvent::FontChange);
+    QComboBox::changeEvent(&change);
+  }
 
 protected:
+  // Qt gives a new font to the drop-down list, making the list if need be:
+  // a list not set up yet takes the font when it is.
+  void changeEvent(QEvent* Event) override {
+    if (Event->type() == QEvent::FontChange && !ListSetUp) return QWidget::changeEvent(Event);
+    TQtHost<QComboBox>::changeEvent(Event);
+  }
   bool event(QEvent* Event) override {
     // A deferred delete frees the widget within the call: nothing of it may
     // be touched afterwards.
@@ -90,7 +106,9 @@ private:
 // to the combo box first, whose own handling hands them back to it.
 class TComboEdit : public QLineEdit {
 public:
-  explicit TComboEdit(TComboHost* Combo) : QLineEdit(Combo), FCombo(Combo) {}
+  // A completer of its own keeps the combo box from making one, which the
+  // control takes away again: completion is the control's own (Complete).
+  explicit TComboEdit(TComboHost* Combo) : QLineEdit(Combo), FCombo(Combo) { setCompleter(new QCompleter(this)); }
 
 protected:
   bool event(QEvent* Event) override {
@@ -145,8 +163,7 @@ HWND TCustomComboBox::CreateWindowHost() {
   };
   host->setModel(model);
   if (IsEditable()) {
-    host->setEditable(true);
-    host->setLineEdit(new TComboEdit(host));
+    host->setLineEdit(new TComboEdit(host));  // which makes the combo box editable
     host->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(host->lineEdit(), &QLineEdit::textChanged, host, [comboOf] {
       Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->EditTextChanged(); });
@@ -155,8 +172,35 @@ HWND TCustomComboBox::CreateWindowHost() {
       Notify(comboOf(), [](TCustomComboBox* Combo) { Combo->UserEdited(); });
     });
   }
+  QObject::connect(host, qOverload<int>(&QComboBox::activated), host, [comboOf](int Index) {
+    Notify(comboOf(), [Index](TCustomComboBox* Combo) { Combo->UserSelected(Index); });
+  });
+  return host;
+}
+
+void TCustomComboBox::ConfigureWindowHost() {
+  TWinControl::ConfigureWindowHost();
+  ApplyColors();
+  ApplyProperties();
+  ShowSelection();
+  WatchEditPart();
+}
+
+QAbstractItemView* TCustomComboBox::MadeList() const {
+  auto* host = static_cast<TComboHost*>(Combo());
+  return host && host->ListSetUp ? host->view() : nullptr;
+}
+
+QAbstractItemView* TCustomComboBox::List() {
+  auto* host = static_cast<TComboHost*>(Combo());
+  if (!host || host->ListSetUp) return MadeList();
+  QAbstractItemView* list = host->view();
+  host->ListSetUp = true;
+  host->FontToList();
+  list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   if (IsOwnerDraw()) {
-    auto* delegate = new TItemDelegate(host);
+    auto comboOf = [host] { return host->Owner(); };
+    auto* delegate = new TItemDelegate(list);
     delegate->Paint = [comboOf](QPainter* Painter, const QStyleOptionViewItem& Option, int Row) {
       if (TCustomComboBox* combo = comboOf())
         combo->PaintListItem(Painter, FromQRect(Option.rect), Row, Option.state & QStyle::State_Selected);
@@ -167,29 +211,18 @@ HWND TCustomComboBox::CreateWindowHost() {
       const bool variable = combo->FStyle == TComboBoxStyle::csOwnerDrawVariable && combo->FItems.Valid(Row);
       return QSize(Option.rect.width(), variable ? combo->FItems[Row].Height : combo->FItemHeight);
     };
-    host->view()->setItemDelegate(delegate);
+    list->setItemDelegate(delegate);
   }
-  QObject::connect(host, qOverload<int>(&QComboBox::activated), host, [comboOf](int Index) {
-    Notify(comboOf(), [Index](TCustomComboBox* Combo) { Combo->UserSelected(Index); });
-  });
-  return host;
-}
-
-void TCustomComboBox::ConfigureWindowHost() {
-  TWinControl::ConfigureWindowHost();
-  QComboBox* combo = Combo();
-  combo->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  ApplyColors();
-  ApplyProperties();
-  ShowSelection();
-  WatchParts();
+  list->setMinimumWidth(FDroppedWidth);
+  ApplyNativeColors(list, Color(), Font()->Color());
+  WatchListPart(list);
+  return list;
 }
 
 void TCustomComboBox::ApplyColors() {
-  QComboBox* combo = Combo();
   // The list drops down in a window of its own, which takes no colours from the combo.
-  for (QWidget* part : {static_cast<QWidget*>(combo), static_cast<QWidget*>(combo->view())})
-    ApplyNativeColors(part, Color(), Font()->Color());
+  for (QWidget* part : {static_cast<QWidget*>(Combo()), static_cast<QWidget*>(MadeList())})
+    if (part) ApplyNativeColors(part, Color(), Font()->Color());
 }
 
 void TCustomComboBox::CMColorChanged(TMessage& Message) {
@@ -212,7 +245,7 @@ void TCustomComboBox::ApplyProperties() {
   QComboBox* combo = Combo();
   if (!combo) return;
   combo->setMaxVisibleItems(std::max(FDropDownCount, 1));
-  combo->view()->setMinimumWidth(FDroppedWidth);
+  if (QAbstractItemView* list = MadeList()) list->setMinimumWidth(FDroppedWidth);
   if (QLineEdit* edit = combo->lineEdit()) {
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : INT_MAX);
     ApplyCharCase(edit, FCharCase);
@@ -514,7 +547,7 @@ bool TCustomComboBox::StateMessage(TMessage& Message) {
       return true;
     case CB_GETDROPPEDSTATE: Message.Result = FDroppedDown ? 1 : 0; return true;
     case CB_GETDROPPEDCONTROLRECT:
-      if (combo) *reinterpret_cast<TRect*>(Message.LParam) = FromQRect(combo->view()->window()->frameGeometry());
+      if (combo) *reinterpret_cast<TRect*>(Message.LParam) = FromQRect(List()->window()->frameGeometry());
       Message.Result = combo ? 1 : 0;
       return true;
     case CB_SETDROPPEDWIDTH:
@@ -523,10 +556,10 @@ bool TCustomComboBox::StateMessage(TMessage& Message) {
       Message.Result = FDroppedWidth;
       return true;
     case CB_GETDROPPEDWIDTH: Message.Result = std::max(FDroppedWidth, Width()); return true;
-    case CB_GETTOPINDEX: Message.Result = combo ? combo->view()->verticalScrollBar()->value() : FTopIndex; return true;
+    case CB_GETTOPINDEX: Message.Result = combo ? List()->verticalScrollBar()->value() : FTopIndex; return true;
     case CB_SETTOPINDEX:
       FTopIndex = std::clamp(index, 0, std::max(FItems.Count() - 1, 0));
-      if (combo) combo->view()->verticalScrollBar()->setValue(FTopIndex);
+      if (combo) List()->verticalScrollBar()->setValue(FTopIndex);
       return true;
     case CB_LIMITTEXT:
       FMaxLength = index;

@@ -70,6 +70,7 @@ constexpr int CBN_SELENDCANCEL = 10;
 
 enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
+class QAbstractItemView;
 class QComboBox;
 class QLineEdit;
 
@@ -180,12 +181,18 @@ protected:
 private:
   friend class TComboHost;
   friend class TComboPartFilter;
-  void WatchParts();
+  // Watches the edit part, and the list once it is made.
+  void WatchEditPart();
+  void WatchListPart(QAbstractItemView* List);
   void DeleteItemNotice(int Index);
   bool ComboMessage(TMessage& Message);
   bool ItemChangeMessage(TMessage& Message);
   bool StateMessage(TMessage& Message);
   QComboBox* Combo() const;
+  // The dropped-down list, made and set up when first needed (most combo
+  // boxes are never opened); MadeList is null until then.
+  QAbstractItemView* List();
+  QAbstractItemView* MadeList() const;
   // The user chose an item in the list or by key.
   void UserSelected(int Index);
   void EditTextChanged();

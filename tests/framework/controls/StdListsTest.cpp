@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -325,6 +326,35 @@ TEST_F(ComboBoxTest, AutoCompleteFinishesATypedPrefix) {
   GuiTest::PressKey(VK_BACK);
   EXPECT_EQ(Combo->Text(), "Me") << "deleting completes nothing";
   EXPECT_EQ(Combo->ItemIndex(), -1);
+}
+
+// The list is made when first dropped down: what was set before shows then,
+// and the box reports its items and selection all along.
+TEST_F(ComboBoxTest, AListFirstDroppedKeepsWhatWasSetBefore) {
+  Combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  Combo->SetDroppedWidth(260);
+  Combo->SetItemIndex(2);
+  std::vector<int> listed;
+  Combo->OnDrawItem = [&](TWinControl*, int Index, const TRect&, TOwnerDrawState State) {
+    if (!State.Contains(TOwnerDrawStateFlag::odComboBoxEdit)) listed.push_back(Index);
+  };
+  EXPECT_EQ(Combo->Text(), "High");
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  EXPECT_EQ(Combo->Items()->Count(), 4);
+
+  Combo->SetFocus();
+  Combo->SetDroppedDown(true);
+  GuiTest::ProcessEvents();
+  TRect list;
+  Combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+  EXPECT_GE(list.Width(), 260);
+  std::sort(listed.begin(), listed.end());
+  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+  EXPECT_EQ(listed, (std::vector<int>{0, 1, 2, 3})) << "the items are drawn by the program";
+  Combo->SetDroppedDown(false);
+  GuiTest::PressKey(VK_DOWN);
+  EXPECT_EQ(Combo->ItemIndex(), 3);
+  EXPECT_EQ(Events, (std::vector<String>{"drop down", "close up", "click", "select", "change Full"}));
 }
 
 TEST_F(ComboBoxTest, AnOwnerDrawnComboPaintsItsEditPart) {
