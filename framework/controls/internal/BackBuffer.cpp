@@ -1,5 +1,7 @@
 #include "framework/controls/internal/BackBuffer.h"
 
+#include <utility>
+
 #include <QWidget>
 
 #include <algorithm>
@@ -7,12 +9,39 @@
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
-TBackBuffer::~TBackBuffer() { EndOutsideDrawing(); }
+namespace {
+
+// The image of the window last closed (or resized), when it was a large one:
+// a window of that size opened again (a dialog shown once more) paints on
+// memory that is already mapped, instead of faulting in fresh pages for the
+// whole image. Smaller images come from the heap's free lists anyway.
+constexpr qsizetype kSpareMinimumBytes = 256 * 1024;
+
+QImage& SpareImage() {
+  static QImage spare;
+  return spare;
+}
+
+void KeepAsSpare(QImage&& Image) {
+  if (Image.sizeInBytes() >= kSpareMinimumBytes) SpareImage() = std::move(Image);
+}
+
+QImage NewImage(const QSize& Size) {
+  if (SpareImage().size() == Size) return std::exchange(SpareImage(), QImage());
+  return QImage(Size, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TBackBuffer::~TBackBuffer() {
+  EndOutsideDrawing();
+  KeepAsSpare(std::move(FImage));
+}
 
 QImage& TBackBuffer::Image(const QSize& Size, const QColor& Fill) {
   if (FImage.size() != Size) {
     EndOutsideDrawing();
-    FImage = QImage(Size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    KeepAsSpare(std::exchange(FImage, NewImage(Size.expandedTo(QSize(1, 1)))));
     FImage.fill(Fill);
     Fresh = true;
   }
