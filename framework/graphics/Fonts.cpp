@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "framework/core/EventLoop.h"
@@ -241,7 +242,9 @@ int TextAdvance(const QFont& Font, const QString& Text) {
   return *advances.insert({Font, Text}, QFontMetrics(Font).horizontalAdvance(Text));
 }
 
-QFont ToQFont(const TFont& Font) {
+namespace {
+
+QFont MakeQFont(const TFont& Font) {
   RegisterFontFiles();
   QString family = ToQString(SubstituteFontName(Font.Name()));
   QFont font(family);
@@ -271,6 +274,23 @@ QFont ToQFont(const TFont& Font) {
   // every screen (Qt hints less by default on a scaled one).
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
+}
+
+}  // namespace
+
+// Every step of the translation is fixed for the run (the families and their
+// sizes are looked up once), so the Qt font depends on the font's own fields
+// alone; a program uses a handful of fonts, but each control asks for one.
+// Bounded like the text advances, for a program that zooms through sizes.
+QFont ToQFont(const TFont& Font) {
+  using TKey = std::tuple<String, int, std::uint64_t, TFontPitch, TFontQuality>;
+  constexpr std::size_t kLimit = 256;
+  static std::map<TKey, QFont> fonts;
+  TKey key{Font.Name(), Font.Height(), Font.Style().Bits(), Font.Pitch(), Font.Quality()};
+  const auto known = fonts.find(key);
+  if (known != fonts.end()) return known->second;
+  if (fonts.size() >= kLimit) fonts.clear();
+  return fonts.emplace(std::move(key), MakeQFont(Font)).first->second;
 }
 
 namespace {
