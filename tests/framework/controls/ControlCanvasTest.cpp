@@ -163,4 +163,23 @@ TEST_F(ControlCanvas, GraphicControlsPaintBelowWindowedSiblings) {
   EXPECT_EQ(FindDragTarget(Form->ClientToScreen({25, 25}), true), windowed);
 }
 
+// A window opened at the size of one just closed starts from a clean
+// surface, not from what the closed one showed.
+TEST_F(ControlCanvas, AWindowOpenedAgainShowsNothingOfTheClosedOne) {
+  const TSize size{400, 300};  // large enough for the closed window's surface to be kept
+  auto closed = std::make_unique<TForm>(nullptr);
+  closed->SetClientSize(size);
+  closed->SetColor(clLime);
+  closed->Show();
+  GuiTest::ProcessEvents();
+  ASSERT_EQ(At(closed.get(), 200, 150), clLime);
+  closed.reset();
+
+  Form->SetClientSize(size);
+  Form->SetColor(clNone);  // nothing erased: the surface shows as it starts
+  Show();
+  EXPECT_EQ(Form->Canvas()->Pixels(200, 150), clWhite);
+  EXPECT_EQ(At(Form.get(), 200, 150), clWhite);
+}
+
 }  // namespace
