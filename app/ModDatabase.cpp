@@ -45,7 +45,8 @@ private:
 // folder here instead of on disk.
 class TModFolders {
 public:
-  explicit TModFolders(const String& DataStorePath) : FPath(ResolveRFactorPath(DataStorePath + "db/mods/")) {
+  explicit TModFolders(const String& DataStorePath)
+      : FPath(ResolveRFactorPath(DataStorePath + "db/mods/")), FNewFiles(FPath) {
     for (const TFolderEntry& entry : ListFolder(FPath))
       if (entry.IsFolder) FExisting.Add(entry.Name);
   }
@@ -60,20 +61,20 @@ public:
   // disk with the others in Flush (one flush of the file system holding
   // them) instead of one by one.
   bool Import(const String& RFMFolder, const String& RFMName, const TModScanLog& Log) {
-    const String name = ModFolderName(RFMName);
+    String name = ModFolderName(RFMName);
     if (name.empty() || name == "." || name == "..") return true;
-    String folder = FPath + name + PathDelim;
     if (FExisting.Contains(name)) {
-      folder = ResolveRFactorPath(folder);
-      if (FileExists(ResolveRFactorPath(folder + RFMName))) return true;
+      name = ExtractFileName(ExcludeTrailingPathDelimiter(ResolveRFactorPath(FPath + name + PathDelim)));
+      if (FileExists(ResolveRFactorPath(FPath + name + PathDelim + RFMName))) return true;
     } else {
-      Log("Creating db dir: " + folder);
-      if (!CreateDir(folder)) return false;
+      Log("Creating db dir: " + FPath + name + PathDelim);
+      if (!FNewFiles.CreateDir(name)) return false;
       FExisting.Add(name);
     }
-    Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + folder + RFMName);
-    if (!CopyNewFile(RFMFolder + RFMName, folder + RFMName, FFlush)) return false;
-    FCopies.emplace_back(RFMName, folder + RFMName);
+    const String copy = name + PathDelim + RFMName;
+    Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + FPath + copy);
+    if (!FNewFiles.CopyNewFile(RFMFolder + RFMName, copy)) return false;
+    FCopies.emplace_back(RFMName, FPath + copy);
     return true;
   }
 
@@ -83,7 +84,7 @@ public:
   std::vector<String> Flush(const TModScanLog& Log) {
     std::vector<String> lost;
     try {
-      FFlush.Flush();
+      FNewFiles.Flush();
     } catch (const EFCreateError& E) {
       Log(E.Message());
       for (const auto& [name, copy] : FCopies) {
@@ -97,8 +98,8 @@ public:
 
 private:
   String FPath;
+  TNewFilesFolder FNewFiles;
   TNameSet FExisting;
-  TDeferredFlush FFlush;
   std::vector<std::pair<String, String>> FCopies;  // RFM name, copy
 };
 

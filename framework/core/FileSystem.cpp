@@ -250,21 +250,6 @@ bool CopyFile(const String& Src, const String& Dst, bool FailIfExists) {
   return TakeModeAndWriteTime(Dst, source);
 }
 
-bool CopyNewFile(const String& Src, const String& Dst, TDeferredFlush& Flush) {
-  struct stat source {};
-  if (!StatFile(Src, source) || S_ISDIR(source.st_mode)) return false;
-  try {
-    TSafeFileStream copy(Dst);
-    Flush.Add(copy.TemporaryName());
-    copy.WriteString(ReadFileBytes(Src));
-    if (!TakeModeAndWriteTime(copy.TemporaryName(), source)) return false;
-    copy.CommitNew();
-  } catch (const Exception&) {
-    return false;
-  }
-  return true;
-}
-
 String GetTempPath() {
   const char* folder = ::getenv("TMPDIR");
   return IncludeTrailingPathDelimiter(folder && *folder ? String(folder) : String("/tmp"));
