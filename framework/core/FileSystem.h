@@ -71,6 +71,18 @@ std::int64_t DiskFreeBytes(const String& Path);
 // last-write time and read-only state. The new file replaces Dst atomically.
 bool CopyFile(const String& Src, const String& Dst, bool FailIfExists);
 
+// A file's bytes with what a copy of it keeps: its permissions and last-write
+// time.
+struct TFileContents {
+  String Bytes;
+  unsigned Permissions = 0;
+  std::int64_t WriteSeconds = 0;
+  long WriteNanoseconds = 0;
+};
+// Reads the file through one handle; false when it cannot be read or is a
+// folder.
+bool ReadFileContents(const String& FileName, TFileContents& Contents);
+
 // The temporary folder ($TMPDIR, else /tmp) with a trailing delimiter.
 String GetTempPath();
 // Creates a new, empty file Dir + Prefix + unique letters + ".tmp" and answers

@@ -83,30 +83,6 @@ bool RenameNew(int base, const String& from, const String& to) {
   return ::renameat(base, from.c_str(), base, to.c_str()) == 0;
 }
 
-// The bytes of the file Name, read through one handle, and its status.
-bool ReadWholeFile(const String& name, String& bytes, struct stat& info) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool read = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  if (read) {
-    bytes.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    for (;;) {
-      if (done == bytes.size()) bytes.resize(done + 65536);
-      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        read = n == 0;
-        break;
-      }
-      done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-  }
-  ::close(fd);
-  return read;
-}
-
 // Puts the folder's new entry on the disk, so that the renamed file is there
 // after a power cut. A folder that cannot be opened for reading, or a file
 // system that cannot flush folders, is left as it is; an I/O error answers
@@ -182,15 +158,13 @@ bool TNewFilesFolder::CreateDir(const String& Name) {
   return FHandle >= 0 && !Name.empty() && ::mkdirat(FHandle, Name.c_str(), 0777) == 0;
 }
 
-bool TNewFilesFolder::CopyNewFile(const String& Src, const String& Name) {
-  struct stat source {};
-  String bytes;
-  if (FHandle < 0 || !ReadWholeFile(Src, bytes, source)) return false;
+bool TNewFilesFolder::CopyNewFile(const TFileContents& Source, const String& Name) {
+  if (FHandle < 0) return false;
   String temporary;
-  const int fd = CreateTemporary(FHandle, FolderOf(Name), source.st_mode & 0777, temporary);
+  const int fd = CreateTemporary(FHandle, FolderOf(Name), Source.Permissions & 0777, temporary);
   if (fd < 0) return false;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-  const bool written = WriteAll(fd, bytes) && ::fchmod(fd, source.st_mode & 07777) == 0 && ::futimens(fd, times) == 0;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(Source.WriteSeconds), Source.WriteNanoseconds}};
+  const bool written = WriteAll(fd, Source.Bytes) && ::fchmod(fd, Source.Permissions & 07777) == 0 && ::futimens(fd, times) == 0;
   if (::close(fd) == 0 && written && RenameNew(FHandle, temporary, Name)) return true;
   ::unlinkat(FHandle, temporary.c_str(), 0);
   return false;

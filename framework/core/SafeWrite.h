@@ -19,6 +19,8 @@
 #include "framework/core/CoreLayer.h"
 #include "framework/core/Streams.h"
 
+struct TFileContents;
+
 void WriteFileAtomically(const String& FileName, const String& Bytes);
 
 // The same for bytes that arrive piece by piece: the stream writes a new
@@ -67,10 +69,10 @@ public:
   TNewFilesFolder& operator=(const TNewFilesFolder&) = delete;
   // The folder Name, one level below; false when it exists or cannot be made.
   bool CreateDir(const String& Name);
-  // A copy of the file Src as Name (relative to the folder), with Src's
-  // permissions and last-write time. False, leaving nothing behind, when Src
-  // cannot be read, Name exists or the copy cannot be written.
-  bool CopyNewFile(const String& Src, const String& Name);
+  // A copy of the file read into Source as Name (relative to the folder),
+  // with its permissions and last-write time. False, leaving nothing behind,
+  // when Name exists or the copy cannot be written.
+  bool CopyNewFile(const TFileContents& Source, const String& Name);
   // Puts what was made on the disk; EFCreateError, naming the folder, when
   // the file system reports an I/O error.
   void Flush();

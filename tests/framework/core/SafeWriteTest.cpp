@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "framework/core/FileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -185,7 +186,8 @@ TEST(SafeWrite, ANewFileIsRenamedIntoPlaceWithoutAFlush) {
 
 // New files made below one folder: a copy keeps its source's bytes,
 // permissions and last-write time and goes into place unflushed; a name that
-// exists, a missing source or a missing folder fail and leave nothing behind.
+// exists or a missing folder fail and leave nothing behind; a source that
+// cannot be read is not read.
 TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   testing_support::TempDir dir;
   dir.Write("src/mod.rfm", String("Mod Name=A\r\n\0end", 17));
@@ -194,15 +196,18 @@ TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   utimensat(AT_FDCWD, dir.File("src/mod.rfm").c_str(), old, 0);
   std::filesystem::create_directory(dir.File("db"));
   dir.Write("db/taken/mod.rfm", "first");
+  TFileContents source, none;
+  ASSERT_TRUE(ReadFileContents(dir.File("src/mod.rfm"), source));
+  EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none));
+  EXPECT_FALSE(ReadFileContents(dir.File("src/"), none));
   StartRecording();
   {
     TNewFilesFolder folder(dir.File("db/"));
     EXPECT_TRUE(folder.CreateDir("A"));
     EXPECT_FALSE(folder.CreateDir("A"));
-    EXPECT_TRUE(folder.CopyNewFile(dir.File("src/mod.rfm"), "A/mod.rfm"));
-    EXPECT_FALSE(folder.CopyNewFile(dir.File("src/mod.rfm"), "taken/mod.rfm"));
-    EXPECT_FALSE(folder.CopyNewFile(dir.File("src/missing.rfm"), "A/missing.rfm"));
-    EXPECT_FALSE(folder.CopyNewFile(dir.File("src/mod.rfm"), "nofolder/mod.rfm"));
+    EXPECT_TRUE(folder.CopyNewFile(source, "A/mod.rfm"));
+    EXPECT_FALSE(folder.CopyNewFile(source, "taken/mod.rfm"));
+    EXPECT_FALSE(folder.CopyNewFile(source, "nofolder/mod.rfm"));
     folder.Flush();
   }
   gCalls.Recording = false;
@@ -215,10 +220,9 @@ TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   EXPECT_EQ(copy.st_mtim.tv_nsec, 5);
   EXPECT_EQ(dir.Read("db/taken/mod.rfm"), "first");
   EXPECT_EQ(Leftovers(dir.File("db/A")) + Leftovers(dir.File("db/taken")), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("db/A/missing.rfm")));
 
   TNewFilesFolder missing(dir.File("gone/"));
   EXPECT_FALSE(missing.CreateDir("A"));
-  EXPECT_FALSE(missing.CopyNewFile(dir.File("src/mod.rfm"), "mod.rfm"));
+  EXPECT_FALSE(missing.CopyNewFile(source, "mod.rfm"));
   EXPECT_NO_THROW(missing.Flush());
 }
