@@ -45,7 +45,8 @@ private:
 // folder here instead of on disk.
 class TModFolders {
 public:
-  explicit TModFolders(const String& DataStorePath) : FPath(ResolveRFactorPath(DataStorePath + "db/mods/")) {
+  explicit TModFolders(const String& DataStorePath)
+      : FPath(ResolveRFactorPath(DataStorePath + "db/mods/")), FNewFiles(FPath) {
     for (const TFolderEntry& entry : ListFolder(FPath))
       if (entry.IsFolder) FExisting.Add(entry.Name);
   }
@@ -55,25 +56,26 @@ public:
   // and only gets the copy when it has none (a scan on a full disk left it
   // without). A name without a folder part (".rfm") or one of "." and ".."
   // (listed as existing) names the mods folder or above it, which exist
-  // already. False when the folder or the copy could not be made. The copy
+  // already. RFM holds the file read, null when it could not be. False when
+  // the folder or the copy could not be made. The copy
   // and folder are new, replacing nothing the user had, so they reach the
   // disk with the others in Flush (one flush of the file system holding
   // them) instead of one by one.
-  bool Import(const String& RFMFolder, const String& RFMName, const TModScanLog& Log) {
-    const String name = ModFolderName(RFMName);
+  bool Import(const String& RFMFolder, const String& RFMName, const TFileContents* RFM, const TModScanLog& Log) {
+    String name = ModFolderName(RFMName);
     if (name.empty() || name == "." || name == "..") return true;
-    String folder = FPath + name + PathDelim;
     if (FExisting.Contains(name)) {
-      folder = ResolveRFactorPath(folder);
-      if (FileExists(ResolveRFactorPath(folder + RFMName))) return true;
+      name = ExtractFileName(ExcludeTrailingPathDelimiter(ResolveRFactorPath(FPath + name + PathDelim)));
+      if (FileExists(ResolveRFactorPath(FPath + name + PathDelim + RFMName))) return true;
     } else {
-      Log("Creating db dir: " + folder);
-      if (!CreateDir(folder)) return false;
+      Log("Creating db dir: " + FPath + name + PathDelim);
+      if (!FNewFiles.CreateDir(name)) return false;
       FExisting.Add(name);
     }
-    Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + folder + RFMName);
-    if (!CopyNewFile(RFMFolder + RFMName, folder + RFMName, FFlush)) return false;
-    FCopies.emplace_back(RFMName, folder + RFMName);
+    const String copy = name + PathDelim + RFMName;
+    Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + FPath + copy);
+    if (!RFM || !FNewFiles.CopyNewFile(*RFM, copy)) return false;
+    FCopies.emplace_back(RFMName, FPath + copy);
     return true;
   }
 
@@ -83,7 +85,7 @@ public:
   std::vector<String> Flush(const TModScanLog& Log) {
     std::vector<String> lost;
     try {
-      FFlush.Flush();
+      FNewFiles.Flush();
     } catch (const EFCreateError& E) {
       Log(E.Message());
       for (const auto& [name, copy] : FCopies) {
@@ -97,8 +99,8 @@ public:
 
 private:
   String FPath;
+  TNewFilesFolder FNewFiles;
   TNameSet FExisting;
-  TDeferredFlush FFlush;
   std::vector<std::pair<String, String>> FCopies;  // RFM name, copy
 };
 
@@ -134,23 +136,28 @@ int DropUninstalledMods(const String& DataStorePath, const TStrings& RFMList, TS
 
 }  // namespace
 
-String ModDisplayName(const String& RFMFolder, const String& RFMName) {
-  String bytes, name;
-  try {
-    bytes = ReadFileBytes(RFMFolder + RFMName);
-  } catch (const EStreamError&) {
-    return RFMName;
-  }
+namespace {
+
+// The display name in an RFM file's bytes.
+String ModDisplayNameIn(const String& Bytes, const String& RFMName) {
+  String name;
   // Line by line up to the first MOD NAME line: the rest of the file is not
   // looked at (a scan reads every mod's file).
-  for (size_t start = 0; start < bytes.size();) {
-    const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    const String line = bytes.substr(start, end - start);
+  for (size_t start = 0; start < Bytes.size();) {
+    const size_t end = std::min(Bytes.find_first_of("\r\n", start), Bytes.size());
+    const String line = Bytes.substr(start, end - start);
     if (!IsSkippedRFactorLine(line) && RFactorLineHasKey(line, "MOD NAME") && RFactorLineValue(line, name))
       return name.empty() ? RFMName : name;
     start = end + 1;
   }
   return RFMName;
+}
+
+}  // namespace
+
+String ModDisplayName(const String& RFMFolder, const String& RFMName) {
+  TFileContents rfm;
+  return ReadFileContents(RFMFolder + RFMName, rfm) ? ModDisplayNameIn(rfm.Bytes, RFMName) : RFMName;
 }
 
 String ModDatabaseFolder(const String& DataStorePath, const String& RFMName) {
@@ -174,13 +181,16 @@ void DeleteModFolder(const String& DataStorePath, const String& RFMName) {
 TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMFolder, const TStrings& RFMList,
                                  TStrings& KnownModList, TStrings& NewModList, const TModScanLog& Log) {
   TModDatabaseScan scan;
-  for (int i = 0; i < RFMList.Count(); ++i) scan.ModNames.push_back(ModDisplayName(RFMFolder, RFMList.Strings(i)));
   NewModList.Clear();
   TNameSet known(KnownModList);
   TModFolders modFolders(DataStorePath);
   for (int i = 0; i < RFMList.Count(); ++i) {
     const String name = RFMList.Strings(i);
-    if (!modFolders.Import(RFMFolder, name, Log)) {
+    // Read once: the display name and the database's copy come from the same bytes.
+    TFileContents rfm;
+    const bool read = ReadFileContents(RFMFolder + name, rfm);
+    scan.ModNames.push_back(read ? ModDisplayNameIn(rfm.Bytes, name) : name);
+    if (!modFolders.Import(RFMFolder, name, read ? &rfm : nullptr, Log)) {
       Log("Importing rFm file to db failed: " + name);
       scan.NotImported.push_back(name);
     }

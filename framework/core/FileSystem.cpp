@@ -250,19 +250,30 @@ bool CopyFile(const String& Src, const String& Dst, bool FailIfExists) {
   return TakeModeAndWriteTime(Dst, source);
 }
 
-bool CopyNewFile(const String& Src, const String& Dst, TDeferredFlush& Flush) {
-  struct stat source {};
-  if (!StatFile(Src, source) || S_ISDIR(source.st_mode)) return false;
-  try {
-    TSafeFileStream copy(Dst);
-    Flush.Add(copy.TemporaryName());
-    copy.WriteString(ReadFileBytes(Src));
-    if (!TakeModeAndWriteTime(copy.TemporaryName(), source)) return false;
-    copy.CommitNew();
-  } catch (const Exception&) {
-    return false;
+bool ReadFileContents(const String& FileName, TFileContents& Contents) {
+  const int fd = FileName.empty() ? -1 : ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool read = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  String& bytes = Contents.Bytes;
+  // Room for one byte more than the file holds: a read that does not fill
+  // it is the end, so an unchanged file takes one read.
+  bytes.resize(read ? static_cast<size_t>(info.st_size) + 1 : 0);
+  size_t done = 0;
+  while (read) {
+    if (done == bytes.size()) bytes.resize(done + 64 * 1024);
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    read = n >= 0;
+    if (n >= 0) done += static_cast<size_t>(n);
+    if (n >= 0 && done < bytes.size()) break;
   }
-  return true;
+  ::close(fd);
+  bytes.resize(done);
+  Contents.Permissions = info.st_mode & 07777;
+  Contents.WriteSeconds = info.st_mtim.tv_sec;
+  Contents.WriteNanoseconds = info.st_mtim.tv_nsec;
+  return read;
 }
 
 String GetTempPath() {

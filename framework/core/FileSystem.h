@@ -12,8 +12,6 @@
 #include "framework/core/DateUtils.h"
 #include "framework/core/SysUtils.h"
 
-class TDeferredFlush;
-
 inline constexpr char PathDelim = '/';
 
 // ---------------------------------------------------------------------------
@@ -72,11 +70,18 @@ std::int64_t DiskFreeBytes(const String& Path);
 // Copies Src over Dst (unless FailIfExists and Dst exists); Dst gets Src's
 // last-write time and read-only state. The new file replaces Dst atomically.
 bool CopyFile(const String& Src, const String& Dst, bool FailIfExists);
-// CopyFile for a copy new to its folder (Dst does not exist): renamed into
-// place without a flush and noted in Flush, which puts it on the disk with
-// the other files written at the same time. False when Src cannot be read,
-// Dst exists or the copy cannot be written.
-bool CopyNewFile(const String& Src, const String& Dst, TDeferredFlush& Flush);
+
+// A file's bytes with what a copy of it keeps: its permissions and last-write
+// time.
+struct TFileContents {
+  String Bytes;
+  unsigned Permissions = 0;
+  std::int64_t WriteSeconds = 0;
+  long WriteNanoseconds = 0;
+};
+// Reads the file through one handle; false when it cannot be read or is a
+// folder.
+bool ReadFileContents(const String& FileName, TFileContents& Contents);
 
 // The temporary folder ($TMPDIR, else /tmp) with a trailing delimiter.
 String GetTempPath();

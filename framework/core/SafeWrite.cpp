@@ -54,21 +54,33 @@ String ResolvedTarget(const String& FileName) {
   Fail(FileName, ELOOP);
 }
 
-// A new file of a fresh name in Folder, created with Mode less the umask,
+// A new file of a fresh name in Folder (relative to the folder handle Base,
+// or the current folder for AT_FDCWD), created with Mode less the umask,
 // which the system applies itself: the process-wide umask is never changed,
 // as other threads may create files meanwhile. Answers -1 with errno set on
 // failure.
-int CreateTemporary(const String& folder, mode_t mode, String& name) {
-  std::random_device random;
+int CreateTemporary(int base, const String& folder, mode_t mode, String& name) {
+  thread_local std::mt19937_64 random{std::random_device()()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[20];
-    std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
     name = folder + ".vornaxis-write-" + suffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::openat(base, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// Renames From to To, both relative to the folder handle Base, unless To
+// exists.
+bool RenameNew(int base, const String& from, const String& to) {
+  if (::renameat2(base, from.c_str(), base, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  // File systems without the no-replace flag: look first, then rename.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat info {};
+  if (::fstatat(base, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return false;
+  return ::renameat(base, from.c_str(), base, to.c_str()) == 0;
 }
 
 // Puts the folder's new entry on the disk, so that the renamed file is there
@@ -92,7 +104,7 @@ TSafeFileStream::TSafeFileStream(const String& AFileName)
   // 0666 less the umask.
   struct stat old {};
   const bool replacing = ::stat(FTarget.c_str(), &old) == 0;
-  FHandle = CreateTemporary(FolderOf(FTarget), replacing ? old.st_mode & 0777 : 0666, FTemporaryName);
+  FHandle = CreateTemporary(AT_FDCWD, FolderOf(FTarget), replacing ? old.st_mode & 0777 : 0666, FTemporaryName);
   if (FHandle < 0) Fail(FFileName, errno);
   if (replacing) ::fchmod(FHandle, old.st_mode & 07777);
 }
@@ -135,37 +147,32 @@ void WriteFileAtomically(const String& FileName, const String& Bytes) {
   file.Commit();
 }
 
-TDeferredFlush::~TDeferredFlush() {
-  for (const TFileSystem& fileSystem : FFileSystems) ::close(fileSystem.Handle);
+TNewFilesFolder::TNewFilesFolder(const String& Folder)
+    : FFolder(Folder), FHandle(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+TNewFilesFolder::~TNewFilesFolder() {
+  if (FHandle >= 0) ::close(FHandle);
 }
 
-// A handle opened now sees the I/O errors of its file system from now on.
-void TDeferredFlush::Add(const String& Path) {
-  struct stat info {};
-  if (::stat(Path.c_str(), &info) != 0) Fail(Path, errno);
-  for (const TFileSystem& fileSystem : FFileSystems)
-    if (fileSystem.Device == info.st_dev) return;
-  int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fd = ::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Fail(Path, errno);
-  FFileSystems.push_back({info.st_dev, fd, Path});
+bool TNewFilesFolder::CreateDir(const String& Name) {
+  return FHandle >= 0 && !Name.empty() && ::mkdirat(FHandle, Name.c_str(), 0777) == 0;
 }
 
-// One syncfs per file system writes back every file, folder and journal
-// entry on it, the noted ones among them, in one go. (A flush of each file
-// and folder written waits for the journal once per path: ten times slower
-// for a scan of 500 mods.)
-void TDeferredFlush::Flush() {
-  const std::vector<TFileSystem> fileSystems = std::move(FFileSystems);
-  FFileSystems.clear();
-  String failed;
-  int error = 0;
-  for (const TFileSystem& fileSystem : fileSystems) {
-    if (::syncfs(fileSystem.Handle) != 0 && !error) {
-      error = errno;
-      failed = fileSystem.Path;
-    }
-    ::close(fileSystem.Handle);
-  }
-  if (error) Fail(failed, error);
+bool TNewFilesFolder::CopyNewFile(const TFileContents& Source, const String& Name) {
+  if (FHandle < 0) return false;
+  String temporary;
+  const int fd = CreateTemporary(FHandle, FolderOf(Name), Source.Permissions & 0777, temporary);
+  if (fd < 0) return false;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(Source.WriteSeconds), Source.WriteNanoseconds}};
+  const bool written = WriteAll(fd, Source.Bytes) && ::fchmod(fd, Source.Permissions & 07777) == 0 && ::futimens(fd, times) == 0;
+  if (::close(fd) == 0 && written && RenameNew(FHandle, temporary, Name)) return true;
+  ::unlinkat(FHandle, temporary.c_str(), 0);
+  return false;
+}
+
+// A handle opened before the files were made sees the I/O errors of its file
+// system since: one syncfs writes back every file, folder and journal entry
+// on it, those made here among them, in one go.
+void TNewFilesFolder::Flush() {
+  if (FHandle >= 0 && ::syncfs(FHandle) != 0) Fail(FFolder, errno);
 }

@@ -16,12 +16,10 @@
 // over the target once the entry is complete, and spanned archives write
 // each volume in sequence as it fills.
 
-#include <sys/types.h>
-
-#include <vector>
-
 #include "framework/core/CoreLayer.h"
 #include "framework/core/Streams.h"
+
+struct TFileContents;
 
 void WriteFileAtomically(const String& FileName, const String& Bytes);
 
@@ -53,31 +51,33 @@ private:
   String FTemporaryName;
 };
 
-// Files and folders made without a flush each (new files placed with
-// CommitNew, new folders), put on the disk together: Flush makes everything
-// written on the file systems noted since the last Flush durable, with one
-// flush of each file system. Writing many new files this way costs one flush
-// instead of two per file; until Flush a crash may lose or shorten them, so
-// it serves only files and folders that replace nothing.
-class TDeferredFlush {
+// New folders and files made below one folder, replacing nothing the user
+// had (a first import, say), and put on the disk together: the folder is
+// opened once and everything is made relative to it, so that making many
+// costs no lookup of the whole path each, and nothing is flushed until Flush,
+// which makes everything written on the folder's file system since the folder
+// was opened durable with one flush of the file system (instead of two
+// flushes per file). Each copy is written in full under a temporary name and
+// only then given its own: a crash may lose a copy or leave a short temporary
+// file, never a short file under the copy's name. When the folder cannot be
+// opened, every folder and copy asked for fails.
+class TNewFilesFolder {
 public:
-  TDeferredFlush() = default;
-  ~TDeferredFlush();
-  TDeferredFlush(const TDeferredFlush&) = delete;
-  TDeferredFlush& operator=(const TDeferredFlush&) = delete;
-  // Notes the file system of Path, a file or folder about to be written or
-  // just made, so that an I/O error writing to it from now on shows in Flush.
-  // EFCreateError when neither Path nor its folder can be opened.
-  void Add(const String& Path);
-  // Puts the noted file systems on the disk and forgets them; EFCreateError,
-  // naming the path that noted it, when one reports an I/O error.
+  explicit TNewFilesFolder(const String& Folder);
+  ~TNewFilesFolder();
+  TNewFilesFolder(const TNewFilesFolder&) = delete;
+  TNewFilesFolder& operator=(const TNewFilesFolder&) = delete;
+  // The folder Name, one level below; false when it exists or cannot be made.
+  bool CreateDir(const String& Name);
+  // A copy of the file read into Source as Name (relative to the folder),
+  // with its permissions and last-write time. False, leaving nothing behind,
+  // when Name exists or the copy cannot be written.
+  bool CopyNewFile(const TFileContents& Source, const String& Name);
+  // Puts what was made on the disk; EFCreateError, naming the folder, when
+  // the file system reports an I/O error.
   void Flush();
 
 private:
-  struct TFileSystem {
-    dev_t Device;
-    int Handle;
-    String Path;
-  };
-  std::vector<TFileSystem> FFileSystems;
+  String FFolder;
+  int FHandle;
 };

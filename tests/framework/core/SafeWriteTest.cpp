@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "framework/core/FileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -180,4 +182,47 @@ TEST(SafeWrite, ANewFileIsRenamedIntoPlaceWithoutAFlush) {
   EXPECT_THROW(late.CommitNew(), EFCreateError);
   EXPECT_EQ(dir.Read("taken.bin"), "first");
   EXPECT_EQ(Leftovers(dir.Path()), 0);
+}
+
+// New files made below one folder: a copy keeps its source's bytes,
+// permissions and last-write time and goes into place unflushed; a name that
+// exists or a missing folder fail and leave nothing behind; a source that
+// cannot be read is not read.
+TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
+  testing_support::TempDir dir;
+  dir.Write("src/mod.rfm", String("Mod Name=A\r\n\0end", 17));
+  chmod(dir.File("src/mod.rfm").c_str(), 0640);
+  const struct timespec old[2] = {{0, UTIME_OMIT}, {1000000000, 5}};
+  utimensat(AT_FDCWD, dir.File("src/mod.rfm").c_str(), old, 0);
+  std::filesystem::create_directory(dir.File("db"));
+  dir.Write("db/taken/mod.rfm", "first");
+  TFileContents source, none;
+  ASSERT_TRUE(ReadFileContents(dir.File("src/mod.rfm"), source));
+  EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none));
+  EXPECT_FALSE(ReadFileContents(dir.File("src/"), none));
+  StartRecording();
+  {
+    TNewFilesFolder folder(dir.File("db/"));
+    EXPECT_TRUE(folder.CreateDir("A"));
+    EXPECT_FALSE(folder.CreateDir("A"));
+    EXPECT_TRUE(folder.CopyNewFile(source, "A/mod.rfm"));
+    EXPECT_FALSE(folder.CopyNewFile(source, "taken/mod.rfm"));
+    EXPECT_FALSE(folder.CopyNewFile(source, "nofolder/mod.rfm"));
+    folder.Flush();
+  }
+  gCalls.Recording = false;
+  EXPECT_TRUE(gCalls.Flushes.empty());
+  EXPECT_EQ(dir.Read("db/A/mod.rfm"), String("Mod Name=A\r\n\0end", 17));
+  EXPECT_EQ(ModeOf(dir.File("db/A/mod.rfm")), 0640u);
+  struct stat copy {};
+  stat(dir.File("db/A/mod.rfm").c_str(), &copy);
+  EXPECT_EQ(copy.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(copy.st_mtim.tv_nsec, 5);
+  EXPECT_EQ(dir.Read("db/taken/mod.rfm"), "first");
+  EXPECT_EQ(Leftovers(dir.File("db/A")) + Leftovers(dir.File("db/taken")), 0);
+
+  TNewFilesFolder missing(dir.File("gone/"));
+  EXPECT_FALSE(missing.CreateDir("A"));
+  EXPECT_FALSE(missing.CopyNewFile(source, "mod.rfm"));
+  EXPECT_NO_THROW(missing.Flush());
 }
