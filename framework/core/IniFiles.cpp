@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
 #include <vector>
 
 #include "framework/core/SafeWrite.h"
@@ -47,22 +48,30 @@ namespace {
 
 constexpr size_t npos = static_cast<size_t>(-1);
 
-bool ParseSection(const String& line, String& name) {
-  const String text = Trim(line);
+// Lines are parsed as views into the text: finding a key looks at every line
+// before it, so a parse that copied each line would copy the file over and
+// over while a batch of writes builds it.
+bool ParseSection(std::string_view line, std::string_view& name) {
+  const std::string_view text = TrimView(line);
   if (text.empty() || text.front() != '[') return false;
   const size_t close = text.rfind(']');
-  name = Trim(text.substr(1, (close == String::npos || close == 0 ? text.size() : close) - 1));
+  name = TrimView(text.substr(1, (close == std::string_view::npos || close == 0 ? text.size() : close) - 1));
   return true;
 }
 
-bool ParseEntry(const String& line, String& key, String& value) {
-  const String text = TrimLeft(line);
+bool ParseEntry(std::string_view line, std::string_view& key, std::string_view& value) {
+  const std::string_view text = TrimView(line);
   if (text.empty() || text.front() == ';' || text.front() == '[') return false;
   const size_t equals = text.find('=');
-  if (equals == String::npos) return false;
-  key = Trim(text.substr(0, equals));
-  value = Trim(text.substr(equals + 1));
+  if (equals == std::string_view::npos) return false;
+  key = TrimView(text.substr(0, equals));
+  value = TrimView(text.substr(equals + 1));
   return true;
+}
+
+bool IsSectionHeader(std::string_view line) {
+  std::string_view ignored;
+  return ParseSection(line, ignored);
 }
 
 bool HasLineBreakOrNul(const String& s) { return s.find_first_of(String("\r\n\0", 3)) != String::npos; }
@@ -110,42 +119,45 @@ String TIniText::Bytes() const {
 }
 
 size_t TIniText::SectionEnd(size_t header) const {
-  String ignored;
   size_t end = header + 1;
-  while (end < FLines.size() && !ParseSection(FLines[end], ignored)) ++end;
+  while (end < FLines.size() && !IsSectionHeader(FLines[end])) ++end;
   return end;
 }
 
 std::vector<size_t> TIniText::Headers(const String& section) const {
   std::vector<size_t> headers;
-  String name;
+  const std::string_view wanted = TrimView(section);
+  std::string_view name;
   for (size_t i = 0; i < FLines.size(); ++i)
-    if (ParseSection(FLines[i], name) && SameText(name, Trim(section))) headers.push_back(i);
+    if (ParseSection(FLines[i], name) && SameText(name, wanted)) headers.push_back(i);
   return headers;
 }
 
 size_t TIniText::FindLine(const String& section, const String& key) const {
-  String name, value;
+  const std::string_view wanted = TrimView(key);
+  std::string_view name, value;
   for (const size_t header : Headers(section))
     for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-      if (ParseEntry(FLines[i], name, value) && SameText(name, Trim(key))) return i;
+      if (ParseEntry(FLines[i], name, value) && SameText(name, wanted)) return i;
   return npos;
 }
 
 bool TIniText::Find(const String& section, const String& key, String& value) const {
   const size_t line = FindLine(section, key);
-  String name;
-  return line != npos && ParseEntry(FLines[line], name, value);
+  std::string_view name, found;
+  if (line == npos || !ParseEntry(FLines[line], name, found)) return false;
+  value = String(found);
+  return true;
 }
 
 bool TIniText::Write(const String& section, const String& key, const String& value) {
   const size_t line = FindLine(section, key);
-  String name, old;
+  std::string_view name, old;
   if (line != npos) {
     ParseEntry(FLines[line], name, old);
-    const String replacement = name + "=" + value;
+    String replacement = String(name) + "=" + value;
     if (FLines[line] == replacement) return false;
-    FLines[line] = replacement;
+    FLines[line] = std::move(replacement);
     return true;
   }
   const String entry = Trim(key) + "=" + value;
@@ -186,19 +198,19 @@ bool TIniText::HasSection(const String& section) const { return !Headers(section
 
 std::vector<String> TIniText::SectionNames() const {
   std::vector<String> names;
-  String name;
+  std::string_view name;
   for (const String& line : FLines) {
     if (!ParseSection(line, name)) continue;
     bool known = false;
     for (const String& seen : names) known = known || SameText(seen, name);
-    if (!known) names.push_back(name);
+    if (!known) names.emplace_back(name);
   }
   return names;
 }
 
 std::vector<std::pair<String, String>> TIniText::Entries(const String& section) const {
   std::vector<std::pair<String, String>> entries;
-  String key, value;
+  std::string_view key, value;
   for (const size_t header : Headers(section)) {
     for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
       if (!ParseEntry(FLines[i], key, value)) continue;

@@ -297,7 +297,13 @@ String TrimRight(const String& s) {
   return s.substr(0, last);
 }
 
-String Trim(const String& s) { return TrimLeft(TrimRight(s)); }
+std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+String Trim(const String& s) { return String(TrimView(s)); }
 
 String UpperCase(const String& s) {
   String result = s;
@@ -311,7 +317,7 @@ String LowerCase(const String& s) {
   return result;
 }
 
-int CompareText(const String& a, const String& b) {
+int CompareText(std::string_view a, std::string_view b) {
   const size_t count = std::min(a.size(), b.size());
   for (size_t i = 0; i < count; ++i) {
     const int diff = static_cast<unsigned char>(AsciiUpper(a[i])) - static_cast<unsigned char>(AsciiUpper(b[i]));
@@ -325,7 +331,7 @@ int CompareStr(const String& a, const String& b) {
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-bool SameText(const String& a, const String& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 bool StartsText(const String& prefix, const String& s) {
   return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);

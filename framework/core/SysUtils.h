@@ -8,6 +8,7 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "framework/core/CoreLayer.h"
@@ -112,14 +113,16 @@ String Format(const String& format, std::initializer_list<TVarRec> args);
 
 // Removes every byte <= 0x20 at both ends (TrimLeft / TrimRight one end).
 String Trim(const String& s);
+// The same without a copy: a view into s.
+std::string_view TrimView(std::string_view s);
 String TrimLeft(const String& s);
 String TrimRight(const String& s);
 String UpperCase(const String& s);
 String LowerCase(const String& s);
 // Negative, zero or positive; ASCII letters compared without case.
-int CompareText(const String& a, const String& b);
+int CompareText(std::string_view a, std::string_view b);
 int CompareStr(const String& a, const String& b);
-bool SameText(const String& a, const String& b);
+bool SameText(std::string_view a, std::string_view b);
 bool StartsText(const String& prefix, const String& s);
 bool EndsText(const String& suffix, const String& s);
 // 1-based position of sub in s, 0 when absent (the framework's Pos).
