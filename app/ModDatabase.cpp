@@ -48,7 +48,7 @@ public:
   explicit TModFolders(const String& DataStorePath)
       : FPath(ResolveRFactorPath(DataStorePath + "db/mods/")), FNewFiles(FPath) {
     for (const TFolderEntry& entry : ListFolder(FPath))
-      if (entry.IsFolder) FExisting.Add(entry.Name);
+      if (entry.IsFolder) AddExisting(entry.Name);
   }
 
   // Gives an installed mod a database folder with a copy of its RFM file; a
@@ -65,12 +65,13 @@ public:
     String name = ModFolderName(RFMName);
     if (name.empty() || name == "." || name == "..") return true;
     if (FExisting.Contains(name)) {
-      name = ExtractFileName(ExcludeTrailingPathDelimiter(ResolveRFactorPath(FPath + name + PathDelim)));
-      if (FileExists(ResolveRFactorPath(FPath + name + PathDelim + RFMName))) return true;
+      if (!FListedExactly.contains(name))
+        name = ExtractFileName(ExcludeTrailingPathDelimiter(ResolveRFactorPath(FPath + name + PathDelim)));
+      if (HasCopy(name, RFMName)) return true;
     } else {
       Log("Creating db dir: " + FPath + name + PathDelim);
       if (!FNewFiles.CreateDir(name)) return false;
-      FExisting.Add(name);
+      AddExisting(name);
     }
     const String copy = name + PathDelim + RFMName;
     Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + FPath + copy);
@@ -98,9 +99,22 @@ public:
   }
 
 private:
+  void AddExisting(const String& Folder) {
+    FExisting.Add(Folder);
+    FListedExactly.insert(Folder);
+  }
+
+  // Whether the mod's folder holds its RFM copy: spelt as the RFM file is
+  // (as the scan makes it), else in any letter case.
+  bool HasCopy(const String& Folder, const String& RFMName) const {
+    const String copy = Folder + PathDelim + RFMName;
+    return FNewFiles.HasFile(copy) || FileExists(ResolveRFactorPath(FPath + copy));
+  }
+
   String FPath;
   TNewFilesFolder FNewFiles;
   TNameSet FExisting;
+  std::unordered_set<String> FListedExactly;  // the folders as spelt on disk
   std::vector<std::pair<String, String>> FCopies;  // RFM name, copy
 };
 

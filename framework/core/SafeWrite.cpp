@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -95,6 +96,16 @@ int FlushFolder(const String& folder) {
   return error;
 }
 
+// The process's umask as the system reports it, -1 when it does not: asking
+// through umask() would change it for a moment under the other threads.
+int ReportedUmask() {
+  TFileContents status;
+  if (!ReadFileContents("/proc/self/status", status)) return -1;
+  const size_t line = status.Bytes.find("\nUmask:");
+  if (line == String::npos) return -1;
+  return static_cast<int>(std::strtol(status.Bytes.c_str() + line + 7, nullptr, 8));
+}
+
 }  // namespace
 
 TSafeFileStream::TSafeFileStream(const String& AFileName)
@@ -148,31 +159,43 @@ void WriteFileAtomically(const String& FileName, const String& Bytes) {
 }
 
 TNewFilesFolder::TNewFilesFolder(const String& Folder)
-    : FFolder(Folder), FHandle(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : FFolder(Folder), FHandle(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), FUmask(ReportedUmask()) {}
 
 TNewFilesFolder::~TNewFilesFolder() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
 bool TNewFilesFolder::CreateDir(const String& Name) {
-  return FHandle >= 0 && !Name.empty() && ::mkdirat(FHandle, Name.c_str(), 0777) == 0;
+  const bool made = FHandle >= 0 && !Name.empty() && ::mkdirat(FHandle, Name.c_str(), 0777) == 0;
+  FMadeAny |= made;
+  return made;
 }
 
 bool TNewFilesFolder::CopyNewFile(const TFileContents& Source, const String& Name) {
   if (FHandle < 0) return false;
   String temporary;
-  const int fd = CreateTemporary(FHandle, FolderOf(Name), Source.Permissions & 0777, temporary);
+  const mode_t permissions = Source.Permissions & 07777;
+  const int fd = CreateTemporary(FHandle, FolderOf(Name), permissions & 0777, temporary);
   if (fd < 0) return false;
+  // Created with the permissions less the umask: only bits the umask took, or
+  // the special ones, need setting again.
+  const bool createdWhole = FUmask >= 0 && (permissions & 0777 & ~static_cast<mode_t>(FUmask)) == permissions;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(Source.WriteSeconds), Source.WriteNanoseconds}};
-  const bool written = WriteAll(fd, Source.Bytes) && ::fchmod(fd, Source.Permissions & 07777) == 0 && ::futimens(fd, times) == 0;
-  if (::close(fd) == 0 && written && RenameNew(FHandle, temporary, Name)) return true;
-  ::unlinkat(FHandle, temporary.c_str(), 0);
-  return false;
+  const bool written = WriteAll(fd, Source.Bytes) && (createdWhole || ::fchmod(fd, permissions) == 0) && ::futimens(fd, times) == 0;
+  const bool made = ::close(fd) == 0 && written && RenameNew(FHandle, temporary, Name);
+  if (!made) ::unlinkat(FHandle, temporary.c_str(), 0);
+  FMadeAny |= made;
+  return made;
+}
+
+bool TNewFilesFolder::HasFile(const String& Name) const {
+  struct stat info {};
+  return FHandle >= 0 && ::fstatat(FHandle, Name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
 // A handle opened before the files were made sees the I/O errors of its file
 // system since: one syncfs writes back every file, folder and journal entry
 // on it, those made here among them, in one go.
 void TNewFilesFolder::Flush() {
-  if (FHandle >= 0 && ::syncfs(FHandle) != 0) Fail(FFolder, errno);
+  if (FHandle >= 0 && FMadeAny && ::syncfs(FHandle) != 0) Fail(FFolder, errno);
 }

@@ -73,11 +73,15 @@ public:
   // with its permissions and last-write time. False, leaving nothing behind,
   // when Name exists or the copy cannot be written.
   bool CopyNewFile(const TFileContents& Source, const String& Name);
+  // Whether Name (relative to the folder, spelt exactly) is a file.
+  bool HasFile(const String& Name) const;
   // Puts what was made on the disk; EFCreateError, naming the folder, when
-  // the file system reports an I/O error.
+  // the file system reports an I/O error. Nothing made, nothing flushed.
   void Flush();
 
 private:
   String FFolder;
   int FHandle;
+  int FUmask;  // the process's umask, -1 when it cannot be read
+  bool FMadeAny = false;
 };

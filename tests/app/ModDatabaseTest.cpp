@@ -126,6 +126,13 @@ TEST_F(ModDatabaseTest, TheCopiesOfAScanReachTheDiskInOneFlushAtTheEnd) {
   EXPECT_TRUE(scan.NotImported.empty());
   EXPECT_EQ(gFlushes.Flushes, (std::vector<String>{"syncfs", "file", "folder"}));
   EXPECT_EQ(gFlushes.WatchedAtSyncfs, (std::vector<bool>{true, true, false}));
+
+  // A rescan that finds every copy in place makes nothing and flushes nothing.
+  {
+    const TFlushRecording recording;
+    Scan({"A.rfm", "B.rfm", "C.rfm"});
+  }
+  EXPECT_TRUE(gFlushes.Flushes.empty());
 }
 
 // A flush that fails leaves no copy the disk may not hold: the scan removes
@@ -182,6 +189,7 @@ TEST_F(ModDatabaseTest, ANameInAnotherLetterCaseIsTheSameMod) {
   const TModDatabaseScan scan = Scan({"MyMod.rfm"});
   EXPECT_EQ(scan.Added + scan.Removed, 0);
   EXPECT_FALSE(DirectoryExists(Store + "db/mods/MyMod"));
+  EXPECT_FALSE(Dir.Exists("store/db/mods/MYMOD/MyMod.rfm"));
   EXPECT_EQ(Items(Known), std::vector<String>{"MYMOD.RFM"});
 
   // Two installed spellings of one name share the folder the first one made.

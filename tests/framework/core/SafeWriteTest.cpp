@@ -224,5 +224,38 @@ TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   TNewFilesFolder missing(dir.File("gone/"));
   EXPECT_FALSE(missing.CreateDir("A"));
   EXPECT_FALSE(missing.CopyNewFile(source, "mod.rfm"));
+  EXPECT_FALSE(missing.HasFile("mod.rfm"));
   EXPECT_NO_THROW(missing.Flush());
+}
+
+// A copy gets its source's permissions whether or not the umask would have
+// taken some of them, the special bits included, and leaves the umask alone.
+TEST(SafeWrite, NewCopiesKeepTheirSourcesPermissionsWhateverTheUmask) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directory(dir.File("db"));
+  const mode_t previous = umask(022);
+  StartRecording();
+  for (const mode_t mode : {0644u, 0600u, 0666u, 0777u, 04755u}) {
+    const String name = "m" + std::to_string(mode) + ".rfm";
+    chmod(dir.Write("src/" + name, "x").c_str(), mode);
+    TFileContents source;
+    ASSERT_TRUE(ReadFileContents(dir.File("src/" + name), source));
+    TNewFilesFolder folder(dir.File("db/"));
+    ASSERT_TRUE(folder.CopyNewFile(source, name));
+    EXPECT_EQ(ModeOf(dir.File("db/" + name)), mode) << std::oct << mode;
+  }
+  gCalls.Recording = false;
+  umask(previous);
+  EXPECT_EQ(gCalls.UmaskCalls, 0);
+}
+
+// Whether a file is there, looked up by its exact name relative to the folder.
+TEST(SafeWrite, ANewFilesFolderTellsWhichFilesItHolds) {
+  testing_support::TempDir dir;
+  dir.Write("db/A/mod.rfm", "x");
+  const TNewFilesFolder folder(dir.File("db/"));
+  EXPECT_TRUE(folder.HasFile("A/mod.rfm"));
+  EXPECT_FALSE(folder.HasFile("A/MOD.RFM"));
+  EXPECT_FALSE(folder.HasFile("A"));
+  EXPECT_FALSE(folder.HasFile("A/other.rfm"));
 }
