@@ -1,6 +1,8 @@
 #include "app/ModDatabase.h"
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "app/BuiltinPictures.h"
@@ -17,6 +19,7 @@
 #include "framework/core/SafeWrite.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
+#include "framework/core/Threads.h"
 #include "framework/graphics/ImgList.h"
 
 namespace {
@@ -40,6 +43,20 @@ private:
   std::unordered_set<String> FNames;
 };
 
+// A scan reads, and the first one makes, many small files: the work waits on
+// the file system rather than the processor, so a few threads share it.
+unsigned SideBySideThreads() { return std::min(4u, std::max(1u, std::thread::hardware_concurrency())); }
+
+// What a scan does for one installed mod's database folder: planned in scan
+// order, made with the others side by side, then logged in scan order.
+struct TModImport {
+  String RFMName;
+  String Folder;            // below the mods folder, as spelt on disk; "" when there is nothing to make
+  bool MakeFolder = false;  // the folder is new, else it exists and may lack its copy
+  bool FolderMade = false;
+  bool CopyMade = false;
+};
+
 // The folder that holds the mods' database folders, and the names of those
 // that exist, read in one listing: a rescan of many mods looks up each mod's
 // folder here instead of on disk.
@@ -51,32 +68,55 @@ public:
       if (entry.IsFolder) AddExisting(entry.Name);
   }
 
-  // Gives an installed mod a database folder with a copy of its RFM file; a
-  // folder that exists in any letter case is kept as it is, its copy included,
-  // and only gets the copy when it has none (a scan on a full disk left it
-  // without). A name without a folder part (".rfm") or one of "." and ".."
-  // (listed as existing) names the mods folder or above it, which exist
-  // already. RFM holds the file read, null when it could not be. False when
-  // the folder or the copy could not be made. The copy
-  // and folder are new, replacing nothing the user had, so they reach the
-  // disk with the others in Flush (one flush of the file system holding
-  // them) instead of one by one.
-  bool Import(const String& RFMFolder, const String& RFMName, const TFileContents* RFM, const TModScanLog& Log) {
+  // Decides which database folder an installed mod's RFM copy belongs in; a
+  // folder that exists in any letter case is kept as it is, its copy
+  // included, and only gets the copy when it has none (a scan on a full disk
+  // left it without). A name without a folder part (".rfm") or one of "."
+  // and ".." (listed as existing) names the mods folder or above it, which
+  // exist already. A second spelling of a name shares the first one's folder
+  // and copy.
+  TModImport Plan(const String& RFMName) {
+    TModImport import{RFMName};
     String name = ModFolderName(RFMName);
-    if (name.empty() || name == "." || name == "..") return true;
-    if (FExisting.Contains(name)) {
-      if (!FListedExactly.contains(name))
-        name = ExtractFileName(ExcludeTrailingPathDelimiter(ResolveRFactorPath(FPath + name + PathDelim)));
-      if (HasCopy(name, RFMName)) return true;
-    } else {
-      Log("Creating db dir: " + FPath + name + PathDelim);
-      if (!FNewFiles.CreateDir(name)) return false;
+    if (name.empty() || name == "." || name == ".." || FCopyPlanned.Contains(name)) return import;
+    if (!FExisting.Contains(name)) {
+      import.MakeFolder = true;
       AddExisting(name);
+    } else if (!FListedExactly.contains(name)) {
+      name = ExtractFileName(ExcludeTrailingPathDelimiter(ResolveRFactorPath(FPath + name + PathDelim)));
     }
-    const String copy = name + PathDelim + RFMName;
-    Log("Importing rFm file to db: " + RFMFolder + RFMName + " -> " + FPath + copy);
-    if (!RFM || !FNewFiles.CopyNewFile(*RFM, copy)) return false;
-    FCopies.emplace_back(RFMName, FPath + copy);
+    FCopyPlanned.Add(name);
+    import.Folder = name;
+    return import;
+  }
+
+  // Makes the planned folder and copy of the RFM file read (null when it
+  // could not be read); an existing folder that holds its copy is left as it
+  // is. Runs on any of the scan's threads. The copies and folders are new,
+  // replacing nothing the user had, so they reach the disk together in Flush
+  // (one flush of the file system holding them) instead of one by one.
+  void Make(TModImport& Import, const TFileContents* RFM) {
+    if (Import.Folder.empty()) return;
+    if (!Import.MakeFolder && HasCopy(Import.Folder, Import.RFMName)) {
+      Import.Folder.clear();
+      return;
+    }
+    Import.FolderMade = !Import.MakeFolder || FNewFiles.CreateDir(Import.Folder);
+    Import.CopyMade = Import.FolderMade && RFM && FNewFiles.CopyNewFile(*RFM, Import.Folder + PathDelim + Import.RFMName);
+  }
+
+  // Logs what was done for the mod; false when its folder or copy could not
+  // be made.
+  bool Report(const TModImport& Import, const String& RFMFolder, const TModScanLog& Log) {
+    if (Import.Folder.empty()) return true;
+    if (Import.MakeFolder) {
+      Log("Creating db dir: " + FPath + Import.Folder + PathDelim);
+      if (!Import.FolderMade) return false;
+    }
+    const String copy = Import.Folder + PathDelim + Import.RFMName;
+    Log("Importing rFm file to db: " + RFMFolder + Import.RFMName + " -> " + FPath + copy);
+    if (!Import.CopyMade) return false;
+    FCopies.emplace_back(Import.RFMName, FPath + copy);
     return true;
   }
 
@@ -115,22 +155,40 @@ private:
   TNewFilesFolder FNewFiles;
   TNameSet FExisting;
   std::unordered_set<String> FListedExactly;  // the folders as spelt on disk
+  TNameSet FCopyPlanned;                      // folders this scan gives their copy
   std::vector<std::pair<String, String>> FCopies;  // RFM name, copy
 };
 
-// Saves the known-mods list; a file that holds it already is left as it is,
-// so that a rescan that changed nothing writes nothing. Answers why the file
-// could not be written, "" when it was.
-String SaveKnownModList(const TStrings& KnownModList, const String& FileName) {
-  const String text = KnownModList.Text();
-  try {
-    if (FileExists(FileName) && ReadFileBytes(FileName) == text) return "";
-    WriteFileAtomically(FileName, text);
-  } catch (const Exception& E) {
-    return E.Message();
+// The known-mods list, written beside its file before the scan's copies are
+// flushed, so that the one flush of the file system writes it too and only
+// its rename is flushed after. A file that holds the list already is left as
+// it is, so that a rescan that changed nothing writes nothing.
+class TKnownModsSave {
+public:
+  TKnownModsSave(const TStrings& KnownModList, const String& FileName) {
+    const String text = KnownModList.Text();
+    try {
+      if (!FileExists(FileName) || ReadFileBytes(FileName) != text) FWrite.emplace(FileName, text);
+    } catch (const Exception& E) {
+      FError = E.Message();
+    }
   }
-  return "";
-}
+
+  // Puts the list in place; answers why the file could not be written, ""
+  // when it was.
+  String Commit() {
+    try {
+      if (FWrite) FWrite->Commit();
+    } catch (const Exception& E) {
+      FError = E.Message();
+    }
+    return FError;
+  }
+
+private:
+  std::optional<TStagedFileWrite> FWrite;
+  String FError;
+};
 
 // Drops the known names that are no longer installed and deletes their
 // folders; answers how many mods went.
@@ -198,13 +256,23 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   NewModList.Clear();
   TNameSet known(KnownModList);
   TModFolders modFolders(DataStorePath);
+  std::vector<String> names;
+  std::vector<TModImport> imports;
   for (int i = 0; i < RFMList.Count(); ++i) {
-    const String name = RFMList.Strings(i);
+    names.push_back(RFMList.Strings(i));
+    imports.push_back(modFolders.Plan(names.back()));
+  }
+  scan.ModNames.resize(names.size());
+  RunSideBySide(names.size(), SideBySideThreads(), [&](std::size_t Index) {
     // Read once: the display name and the database's copy come from the same bytes.
     TFileContents rfm;
-    const bool read = ReadFileContents(RFMFolder + name, rfm);
-    scan.ModNames.push_back(read ? ModDisplayNameIn(rfm.Bytes, name) : name);
-    if (!modFolders.Import(RFMFolder, name, read ? &rfm : nullptr, Log)) {
+    const bool read = ReadFileContents(RFMFolder + names[Index], rfm);
+    scan.ModNames[Index] = read ? ModDisplayNameIn(rfm.Bytes, names[Index]) : names[Index];
+    modFolders.Make(imports[Index], read ? &rfm : nullptr);
+  });
+  for (const TModImport& import : imports) {
+    const String& name = import.RFMName;
+    if (!modFolders.Report(import, RFMFolder, Log)) {
       Log("Importing rFm file to db failed: " + name);
       scan.NotImported.push_back(name);
     }
@@ -214,15 +282,16 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
     NewModList.Add(name);
     KnownModList.Add(name);
   }
-  for (const String& name : modFolders.Flush(Log)) {
-    Log("Importing rFm file to db failed: " + name);
-    scan.NotImported.push_back(name);
-  }
   scan.Added = NewModList.Count();
   Log("Checking for uninstalled mods");
   scan.Removed = DropUninstalledMods(DataStorePath, RFMList, KnownModList);
   Log("Updating known mods: " + KnownModsFileName(DataStorePath));
-  scan.KnownModsError = SaveKnownModList(KnownModList, KnownModsFileName(DataStorePath));
+  TKnownModsSave knownModsSave(KnownModList, KnownModsFileName(DataStorePath));
+  for (const String& name : modFolders.Flush(Log)) {
+    Log("Importing rFm file to db failed: " + name);
+    scan.NotImported.push_back(name);
+  }
+  scan.KnownModsError = knownModsSave.Commit();
   if (!scan.KnownModsError.empty()) Log(scan.KnownModsError);
   return scan;
 }

@@ -53,9 +53,11 @@ struct TModDatabaseScan {
 // unsafe names (IsPlainModFileName) in KnownModList are dropped without
 // deleting anything and are not counted. Each step is logged through Log. A
 // folder or copy that cannot be made, and a list that cannot be saved, are
-// logged and answered; the scan goes on. The copies reach the disk together,
-// in one flush before the list is saved; when that flush fails they are
-// removed and answered as not copied.
+// logged and answered; the scan goes on. The files are read, and the folders
+// and copies made, on a few threads at once; the log keeps the scan's order.
+// The copies reach the disk together, in one flush that also writes the new
+// list beside its file before the list is put in place; when that flush
+// fails they are removed and answered as not copied.
 TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMFolder, const TStrings& RFMList,
                                  TStrings& KnownModList, TStrings& NewModList, const TModScanLog& Log);
 

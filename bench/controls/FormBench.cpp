@@ -179,7 +179,7 @@ void BM_FormAgainstQtWidgets(benchmark::State& state) {
     std::printf("%-24s %22.2f %22.2f\n", "framework, themes on", themed.CreateAndShow * 1e3, themed.Repaint * 1e3);
     std::printf("%-24s %22.2f %22.2f\n", "framework, themes off", classic.CreateAndShow * 1e3, classic.Repaint * 1e3);
     std::printf("ratios framework/Qt: themes on: create+show %.2fx, repaint %.2fx; themes off: create+show %.2fx, "
-                "repaint %.2fx (goal at most 1.2x, themes on)\n\n",
+                "repaint %.2fx (goals, themes on and off: create+show at most 1.5x, repaint at most 1.2x)\n\n",
                 themed.CreateAndShow / qt.CreateAndShow, themed.Repaint / qt.Repaint,
                 classic.CreateAndShow / qt.CreateAndShow, classic.Repaint / qt.Repaint);
   }

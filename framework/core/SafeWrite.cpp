@@ -152,11 +152,11 @@ void TSafeFileStream::CommitNew() {
   }
 }
 
-void WriteFileAtomically(const String& FileName, const String& Bytes) {
-  TSafeFileStream file(FileName);
-  if (!WriteAll(file.Handle(), Bytes)) Fail(FileName, errno);
-  file.Commit();
+TStagedFileWrite::TStagedFileWrite(const String& FileName, const String& Bytes) : FFile(FileName) {
+  if (!WriteAll(FFile.Handle(), Bytes)) Fail(FileName, errno);
 }
+
+void WriteFileAtomically(const String& FileName, const String& Bytes) { TStagedFileWrite(FileName, Bytes).Commit(); }
 
 TNewFilesFolder::TNewFilesFolder(const String& Folder)
     : FFolder(Folder), FHandle(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), FUmask(ReportedUmask()) {}
@@ -167,7 +167,7 @@ TNewFilesFolder::~TNewFilesFolder() {
 
 bool TNewFilesFolder::CreateDir(const String& Name) {
   const bool made = FHandle >= 0 && !Name.empty() && ::mkdirat(FHandle, Name.c_str(), 0777) == 0;
-  FMadeAny |= made;
+  if (made) FMadeAny = true;
   return made;
 }
 
@@ -184,7 +184,7 @@ bool TNewFilesFolder::CopyNewFile(const TFileContents& Source, const String& Nam
   const bool written = WriteAll(fd, Source.Bytes) && (createdWhole || ::fchmod(fd, permissions) == 0) && ::futimens(fd, times) == 0;
   const bool made = ::close(fd) == 0 && written && RenameNew(FHandle, temporary, Name);
   if (!made) ::unlinkat(FHandle, temporary.c_str(), 0);
-  FMadeAny |= made;
+  if (made) FMadeAny = true;
   return made;
 }
 

@@ -16,6 +16,8 @@
 // over the target once the entry is complete, and spanned archives write
 // each volume in sequence as it fills.
 
+#include <atomic>
+
 #include "framework/core/CoreLayer.h"
 #include "framework/core/Streams.h"
 
@@ -51,6 +53,21 @@ private:
   String FTemporaryName;
 };
 
+// WriteFileAtomically in two steps, for a file saved together with new files
+// that a TNewFilesFolder's Flush puts on the disk: the constructor writes the
+// bytes to the temporary file without flushing it, so that the flush of the
+// file system writes them too; Commit then flushes it (by then quick) and
+// renames it into place as WriteFileAtomically does. Errors are the same; a
+// write never committed leaves FileName untouched.
+class TStagedFileWrite {
+public:
+  TStagedFileWrite(const String& FileName, const String& Bytes);
+  void Commit() { FFile.Commit(); }
+
+private:
+  TSafeFileStream FFile;
+};
+
 // New folders and files made below one folder, replacing nothing the user
 // had (a first import, say), and put on the disk together: the folder is
 // opened once and everything is made relative to it, so that making many
@@ -67,6 +84,7 @@ public:
   ~TNewFilesFolder();
   TNewFilesFolder(const TNewFilesFolder&) = delete;
   TNewFilesFolder& operator=(const TNewFilesFolder&) = delete;
+  // CreateDir, CopyNewFile and HasFile may run on several threads at once.
   // The folder Name, one level below; false when it exists or cannot be made.
   bool CreateDir(const String& Name);
   // A copy of the file read into Source as Name (relative to the folder),
@@ -83,5 +101,5 @@ private:
   String FFolder;
   int FHandle;
   int FUmask;  // the process's umask, -1 when it cannot be read
-  bool FMadeAny = false;
+  std::atomic<bool> FMadeAny{false};
 };

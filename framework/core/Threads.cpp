@@ -1,8 +1,10 @@
 #include "framework/core/Threads.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <system_error>
+#include <vector>
 
 #include "framework/core/EventLoop.h"
 
@@ -173,4 +175,21 @@ void TThread::CheckSynchronize() {
     }
     queue.Changed.notify_all();
   }
+}
+
+void RunSideBySide(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work) {
+  std::atomic<std::size_t> next{0};
+  const auto runRemaining = [&] {
+    for (std::size_t index = next++; index < Count; index = next++) Work(index);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t helper = 1; helper < std::min<std::size_t>(Threads, Count); ++helper) {
+    try {
+      helpers.emplace_back(runRemaining);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones there share the work
+    }
+  }
+  runRemaining();
+  for (std::thread& helper : helpers) helper.join();
 }

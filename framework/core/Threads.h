@@ -7,6 +7,7 @@
 // so a worker waiting in Synchronize never deadlocks against it.
 
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -109,3 +110,10 @@ public:
 private:
   std::recursive_mutex FMutex;
 };
+
+// Runs Work(0) to Work(Count - 1), each once, on up to Threads threads (the
+// caller's among them, so one thread runs them all in order) and returns when
+// all have run. For work that waits on the system more than it computes, such
+// as making many small files. Work must not raise; it may run on any of the
+// threads, so it touches nothing another index touches.
+void RunSideBySide(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work);

@@ -95,6 +95,26 @@ TEST(SafeWrite, ReplacesTheFileOrKeepsTheOldOne) {
   EXPECT_EQ(Leftovers(dir.Path()), 0);
 }
 
+// A staged write changes nothing until it is committed; one dropped leaves
+// no temporary file behind.
+TEST(SafeWrite, AStagedWriteReplacesTheFileOnlyWhenCommitted) {
+  testing_support::TempDir dir;
+  const String name = dir.Write("knownmods.dat", "old");
+  {
+    TStagedFileWrite dropped(name, "lost");
+    EXPECT_EQ(dir.Read("knownmods.dat"), "old");
+  }
+  EXPECT_EQ(Leftovers(dir.Path()), 0);
+  StartRecording(name);
+  TStagedFileWrite staged(name, "new");
+  EXPECT_EQ(dir.Read("knownmods.dat"), "old");
+  staged.Commit();
+  gCalls.Recording = false;
+  EXPECT_EQ(dir.Read("knownmods.dat"), "new");
+  EXPECT_EQ(gCalls.Flushes, (std::vector<String>{"file", "folder: new"}));
+  EXPECT_THROW(TStagedFileWrite(dir.File("missing/knownmods.dat"), "x"), EFCreateError);
+}
+
 TEST(SafeWrite, FlushesTheFolderOnceTheNewFileIsInPlace) {
   testing_support::TempDir dir;
   const String name = dir.Write("settings.ini", "old");

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -206,4 +209,33 @@ TEST(Threads, CriticalSectionIsReentrantAndExcludesOtherThreads) {
   EXPECT_FALSE(tryFromOtherThread());
   lock.Release();
   EXPECT_TRUE(tryFromOtherThread());
+}
+
+// Every index runs once; one thread runs them in order on the caller's
+// thread, more share them (work that waits lets the helpers take some).
+TEST(Threads, RunSideBySideRunsEachIndexOnceOnUpToTheThreadsAsked) {
+  struct TCase {
+    std::size_t Count;
+    unsigned Threads;
+  };
+  for (const TCase c : {TCase{0, 4}, TCase{1, 4}, TCase{50, 1}, TCase{50, 4}}) {
+    std::vector<std::atomic<int>> runs(c.Count);
+    std::vector<std::size_t> order;
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    RunSideBySide(c.Count, c.Threads, [&](std::size_t Index) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++runs[Index];
+      const std::lock_guard<std::mutex> guard(lock);
+      order.push_back(Index);
+      threads.insert(std::this_thread::get_id());
+    });
+    for (std::size_t i = 0; i < c.Count; ++i) EXPECT_EQ(runs[i], 1) << i << " of " << c.Count;
+    EXPECT_LE(threads.size(), std::max<std::size_t>(1, std::min<std::size_t>(c.Threads, c.Count)));
+    if (c.Threads == 1) {
+      EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+      EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    }
+    if (c.Threads > 1 && c.Count > 1) EXPECT_GT(threads.size(), 1u);
+  }
 }
