@@ -111,11 +111,10 @@ TEST_F(ModDatabaseTest, FirstScanImportsEveryModAndSavesTheKnownList) {
   EXPECT_EQ(Log.back(), "Updating known mods: " + Store + "db/knownmods.dat");
 }
 
-// A rescan removes what went (folder, settings and notes), adds what came,
-// and keeps an existing folder's copy as it was.
 // The copies of a first scan are new files in new folders: they go into place
 // unflushed and reach the disk in one flush of the file system once all are
-// made, before the known list is saved (flushed as always).
+// made, before the known list is put in place (its file and folder flushed
+// as always).
 TEST_F(ModDatabaseTest, TheCopiesOfAScanReachTheDiskInOneFlushAtTheEnd) {
   for (const char* rfm : {"A.rfm", "B.rfm", "C.rfm"}) InstallMod(rfm, "Mod Name=x\r\n");
   TModDatabaseScan scan;
@@ -157,6 +156,8 @@ TEST_F(ModDatabaseTest, AFailedFlushRemovesTheCopiesAndTheNextScanMakesThem) {
   EXPECT_EQ(Dir.Read("store/db/mods/B/B.rfm"), "Mod Name=B\r\n");
 }
 
+// A rescan removes what went (folder, settings and notes), adds what came,
+// and keeps an existing folder's copy as it was.
 TEST_F(ModDatabaseTest, RescanAddsNewModsAndDeletesTheFoldersOfRemovedOnes) {
   InstallMod("Keep.rfm", "Mod Name=Keep\r\n");
   InstallMod("Gone.rfm", "Mod Name=Gone\r\n");
