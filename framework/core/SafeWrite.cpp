@@ -183,8 +183,8 @@ bool TNewFilesFolder::CopyNewFile(const TFileContents& Source, const String& Nam
   const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(Source.WriteSeconds), Source.WriteNanoseconds}};
   const bool written = WriteAll(fd, Source.Bytes) && (createdWhole || ::fchmod(fd, permissions) == 0) && ::futimens(fd, times) == 0;
   const bool made = ::close(fd) == 0 && written && RenameNew(FHandle, temporary, Name);
-  if (!made) ::unlinkat(FHandle, temporary.c_str(), 0);
   if (made) FMadeAny = true;
+  else ::unlinkat(FHandle, temporary.c_str(), 0);
   return made;
 }
 

@@ -1,6 +1,5 @@
 // The canvas: classic device-context drawing on a QPainter.
 
-#include <QHash>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QRegion>
@@ -13,6 +12,7 @@
 
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/internal/BoundedCache.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
 namespace {
@@ -541,18 +541,15 @@ void DrawShapedText(QPainter& Painter, const QFont& Font, int X, int Baseline, c
   if (!raster || Painter.transform().type() > QTransform::TxTranslate || Font.underline() || Font.strikeOut() ||
       !PlainRun(Text))
     return Painter.drawText(X, Baseline, Text);
-  constexpr qsizetype kLimit = 1024;
-  static QHash<std::pair<QFont, QString>, QStaticText> shaped;
-  auto found = shaped.find({Font, Text});
-  if (found == shaped.end()) {
-    if (shaped.size() >= kLimit) shaped.clear();
-    QStaticText text(Text);
-    text.setTextFormat(Qt::PlainText);
-    text.setPerformanceHint(QStaticText::AggressiveCaching);
-    text.prepare(QTransform(), Font);
-    found = shaped.insert({Font, Text}, text);
-  }
-  Painter.drawStaticText(QPointF(X, Baseline - QFontMetricsF(Font).ascent()), *found);
+  static TBoundedCache<std::pair<QFont, QString>, QStaticText> shaped(1024);
+  const QStaticText& text = shaped.Get({Font, Text}, [&] {
+    QStaticText made(Text);
+    made.setTextFormat(Qt::PlainText);
+    made.setPerformanceHint(QStaticText::AggressiveCaching);
+    made.prepare(QTransform(), Font);
+    return made;
+  });
+  Painter.drawStaticText(QPointF(X, Baseline - QFontMetricsF(Font).ascent()), text);
 }
 
 }  // namespace

@@ -13,12 +13,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <tuple>
 #include <utility>
 
 #include "framework/core/EventLoop.h"
 #include "framework/core/internal/ApplicationObject.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/internal/BoundedCache.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
 // ---------------------------------------------------------------------------
@@ -231,15 +231,10 @@ TFontCellMetrics CellMetrics(const QFont& Font) {
   return *cache.insert(Font, MeasureCell(Font));
 }
 
-// Bounded by starting afresh: the captions a program shows are few, and a
-// run of ever new texts (a counter, say) must not grow it without end.
+// The captions a program shows are few: each is measured once per font.
 int TextAdvance(const QFont& Font, const QString& Text) {
-  constexpr qsizetype kLimit = 4096;
-  static QHash<std::pair<QFont, QString>, int> advances;
-  const auto found = advances.constFind({Font, Text});
-  if (found != advances.cend()) return *found;
-  if (advances.size() >= kLimit) advances.clear();
-  return *advances.insert({Font, Text}, QFontMetrics(Font).horizontalAdvance(Text));
+  static TBoundedCache<std::pair<QFont, QString>, int> advances(4096);
+  return advances.Get({Font, Text}, [&] { return QFontMetrics(Font).horizontalAdvance(Text); });
 }
 
 namespace {
@@ -276,21 +271,30 @@ QFont MakeQFont(const TFont& Font) {
   return font;
 }
 
+// What a Qt font is made from: the font's own fields.
+struct TQFontKey {
+  String Name;
+  int Height = 0;
+  std::uint64_t Style = 0;
+  TFontPitch Pitch = fpDefault;
+  TFontQuality Quality = fqDefault;
+  bool operator==(const TQFontKey&) const = default;
+};
+
+size_t qHash(const TQFontKey& Key, size_t Seed = 0) noexcept {
+  return qHashMulti(Seed, QByteArrayView(Key.Name.data(), static_cast<qsizetype>(Key.Name.size())), Key.Height,
+                    Key.Style, static_cast<int>(Key.Pitch), static_cast<int>(Key.Quality));
+}
+
 }  // namespace
 
 // Every step of the translation is fixed for the run (the families and their
 // sizes are looked up once), so the Qt font depends on the font's own fields
 // alone; a program uses a handful of fonts, but each control asks for one.
-// Bounded like the text advances, for a program that zooms through sizes.
 QFont ToQFont(const TFont& Font) {
-  using TKey = std::tuple<String, int, std::uint64_t, TFontPitch, TFontQuality>;
-  constexpr std::size_t kLimit = 256;
-  static std::map<TKey, QFont> fonts;
-  TKey key{Font.Name(), Font.Height(), Font.Style().Bits(), Font.Pitch(), Font.Quality()};
-  const auto known = fonts.find(key);
-  if (known != fonts.end()) return known->second;
-  if (fonts.size() >= kLimit) fonts.clear();
-  return fonts.emplace(std::move(key), MakeQFont(Font)).first->second;
+  static TBoundedCache<TQFontKey, QFont> fonts(256);
+  return fonts.Get({Font.Name(), Font.Height(), Font.Style().Bits(), Font.Pitch(), Font.Quality()},
+                   [&] { return MakeQFont(Font); });
 }
 
 namespace {
