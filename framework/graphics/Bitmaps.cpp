@@ -15,6 +15,14 @@ struct TBitmap::TData {
   QImage Image;      // the pixels in the storage layout of the pixel format
   QImage Surface;    // what the painter paints on when Image is not paintable
   std::unique_ptr<QPainter> Painter;
+  // The bitmap's width and height: those of Image, or, while one of them is
+  // 0 and there are no pixels, the two as they were set one at a time.
+  QSize Size{0, 0};
+
+  void SetImage(const QImage& image) {
+    Image = image;
+    Size = image.size();
+  }
 
   static bool Paintable(const QImage& image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_BGR888 ||
@@ -96,7 +104,7 @@ void TBitmap::Assign(const TPersistent* Source) {
   if (Source == this) return;
   if (!Source) {
     Changing();
-    FData->Image = QImage();
+    FData->SetImage(QImage());
     ImageChanged();
     return;
   }
@@ -112,6 +120,7 @@ void TBitmap::Assign(const TPersistent* Source) {
   const_cast<TBitmap*>(other)->FreeCanvasHandle();
   Changing();
   FData->Image = other->FData->Image;
+  FData->Size = other->FData->Size;
   FPixelFormat = other->FPixelFormat;
   FTransparentColor = other->FTransparentColor;
   FTransparentMode = other->FTransparentMode;
@@ -120,8 +129,8 @@ void TBitmap::Assign(const TPersistent* Source) {
 }
 
 bool TBitmap::Empty() const { return FData->Image.isNull(); }
-int TBitmap::Width() const { return FData->Image.width(); }
-int TBitmap::Height() const { return FData->Image.height(); }
+int TBitmap::Width() const { return FData->Size.width(); }
+int TBitmap::Height() const { return FData->Size.height(); }
 void TBitmap::SetWidth(int Value) { SetSize(Value, Height()); }
 void TBitmap::SetHeight(int Value) { SetSize(Width(), Value); }
 
@@ -141,6 +150,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     resized = ToStorageFormat(work, FPixelFormat, FData->Image.colorTable());
   }
   FData->Image = resized;
+  FData->Size = QSize(AWidth, AHeight);
   ImageChanged();
 }
 
@@ -164,7 +174,7 @@ void TBitmap::SetMonochrome(bool Value) {
 }
 
 std::uint8_t* TBitmap::ScanLine(int Row) {
-  if (Row < 0 || Row >= Height()) throw EInvalidGraphicOperation("Scan line index out of range");
+  if (Empty() || Row < 0 || Row >= Height()) throw EInvalidGraphicOperation("Scan line index out of range");
   Changing();
   return FData->Image.scanLine(Row);
 }
@@ -202,7 +212,7 @@ void TBitmap::Mask(TColor ATransparentColor) {
     const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
     for (int x = 0; x < source.width(); ++x) mask.setPixel(x, y, (row[x] & 0xFFFFFF) == key ? 1 : 0);
   }
-  FData->Image = mask;
+  FData->SetImage(mask);
   FPixelFormat = pf1bit;
   ImageChanged();
 }
@@ -211,7 +221,7 @@ void TBitmap::LoadFromStream(TStream* Stream) {
   const String bytes = Stream->ReadString(Stream->Size() - Stream->Position());
   TDecodedBmp decoded = DecodeBmp(bytes);
   Changing();
-  FData->Image = decoded.Image;
+  FData->SetImage(decoded.Image);
   FPixelFormat = decoded.Format;
   ImageChanged();
 }
@@ -285,7 +295,7 @@ QImage BitmapPattern(const TBitmap& Bitmap, COLORREF TextColor, COLORREF BkColor
 void SetBitmapImage(TBitmap& Bitmap, const QImage& Image, TPixelFormat Format) {
   Bitmap.Changing();
   Bitmap.FPixelFormat = Format;
-  Bitmap.FData->Image = Image.isNull() ? QImage() : ToStorageFormat(Image, Format);
+  Bitmap.FData->SetImage(Image.isNull() ? QImage() : ToStorageFormat(Image, Format));
   Bitmap.ImageChanged();
 }
 

@@ -25,6 +25,8 @@ public:
   void Assign(const TPersistent* Source) override;
   std::unique_ptr<TGraphic> Clone() const override;
 
+  // No pixels: a side is 0. The other side keeps the value set, so a
+  // bitmap can be sized one side at a time in either order.
   bool Empty() const override;
   int Width() const override;
   int Height() const override;
@@ -43,7 +45,7 @@ public:
   // packs 8 pixels a byte from the high bit; pf4bit and pf8bit hold one
   // palette index a byte; pf15bit/pf16bit 5-5-5/5-6-5 words; pf24bit B, G, R;
   // pf32bit and pfDevice B, G, R, unused. Raises EInvalidGraphicOperation
-  // "Scan line index out of range" for a bad row.
+  // "Scan line index out of range" for a bad row or a bitmap without pixels.
   std::uint8_t* ScanLine(int Row);
 
   TCanvas* Canvas();

@@ -173,6 +173,29 @@ TEST(Bitmaps, ScanLinesHoldBlueGreenRed) {
   EXPECT_THROW(bitmap.ScanLine(2), EInvalidGraphicOperation);
 }
 
+// Sized one side at a time, in either order, a bitmap gets both sides; until
+// both are set it has no pixels (and no rows to write) but keeps the side set.
+TEST(Bitmaps, SizedOneSideAtATimeInEitherOrderItGetsBothSides) {
+  for (const bool widthFirst : {true, false}) {
+    TBitmap bitmap;
+    if (widthFirst) bitmap.SetWidth(48);
+    else bitmap.SetHeight(16);
+    EXPECT_TRUE(bitmap.Empty()) << widthFirst;
+    EXPECT_EQ(bitmap.Width(), widthFirst ? 48 : 0);
+    EXPECT_EQ(bitmap.Height(), widthFirst ? 0 : 16);
+    EXPECT_THROW(bitmap.ScanLine(0), EInvalidGraphicOperation) << widthFirst;
+    if (widthFirst) bitmap.SetHeight(16);
+    else bitmap.SetWidth(48);
+    EXPECT_FALSE(bitmap.Empty()) << widthFirst;
+    EXPECT_EQ(bitmap.Width(), 48) << widthFirst;
+    EXPECT_EQ(bitmap.Height(), 16) << widthFirst;
+    EXPECT_EQ(bitmap.Canvas()->Pixels(47, 15), clWhite) << widthFirst;
+    bitmap.SetHeight(0);
+    EXPECT_TRUE(bitmap.Empty()) << widthFirst;
+    EXPECT_EQ(bitmap.Width(), 48) << widthFirst;
+  }
+}
+
 TEST(Bitmaps, TransparentBitmapLeavesItsKeyColourOut) {
   TBitmap glyph;
   glyph.SetSize(4, 4);
