@@ -9,7 +9,6 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/UtilityWindows.h"
 #include "framework/core/MultimediaTimers.h"
-#include "framework/core/ScopeGuard.h"
 #include "framework/core/TypInfo.h"
 
 namespace {
@@ -105,6 +104,7 @@ TSDCHiTimer::TSDCHiTimer(TComponent* AOwner, std::uint16_t AInterval) : TSDCCust
 }
 
 TSDCHiTimer::~TSDCHiTimer() {
+  *FAlive = false;
   Destroying();
   FOnTimer = nullptr;
   StopTicking();
@@ -152,7 +152,7 @@ void TSDCHiTimer::UpdateTimer() {
   if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
   if (FUseThread) {
     ReleaseWindow();
-    if (FEnabled && FOnTimer) StartThread();
+    if (FInterval != 0 && FEnabled && FOnTimer) StartThread();
   } else {
     StartMultimediaTimer();
   }
@@ -177,7 +177,7 @@ void TSDCHiTimer::StartThread() {
   FLink = std::make_shared<TSDCTimerLink>();
   FLink->Owner = this;
   auto* thread = new TSDCThreadedTimer(FLink);
-  thread->SetInterval(static_cast<std::uint16_t>(FInterval));
+  thread->SetInterval(FInterval);
   thread->SetPriority(FThreadPriority);
   thread->Resume();
 }
@@ -208,11 +208,13 @@ void TSDCHiTimer::TimerWndProc(TMessage& Message) {
   // Ticks posted while one runs are dropped.
   if (FInTick) return;
   FInTick = true;
-  // A handler that raises does not stop the ticks for good.
-  const TScopeExit leaveTick([this] { FInTick = false; });
+  const std::shared_ptr<bool> alive = FAlive;
+  // A handler that raises does not stop the ticks for good; one that frees
+  // the timer leaves nothing here to touch.
   try {
     DoTimer();
   } catch (...) {
-    Application->HandleException(this);
+    Application->HandleException(*alive ? this : nullptr);
   }
+  if (*alive) FInTick = false;
 }

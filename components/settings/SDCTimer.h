@@ -30,8 +30,9 @@ public:
   // Created suspended; frees itself when it ends.
   explicit TSDCThreadedTimer(std::shared_ptr<TSDCTimerLink> Link);
 
-  std::uint16_t Interval() const { return FInterval; }
-  void SetInterval(std::uint16_t Value) { FInterval = Value; }
+  // Milliseconds between ticks.
+  std::uint32_t Interval() const { return FInterval; }
+  void SetInterval(std::uint32_t Value) { FInterval = Value; }
 
 protected:
   void Execute() override;
@@ -43,7 +44,7 @@ private:
   void Tick();
 
   std::shared_ptr<TSDCTimerLink> FLink;
-  std::uint16_t FInterval = 1000;
+  std::uint32_t FInterval = 1000;
 };
 
 class TSDCHiTimer : public TSDCCustomComponent {
@@ -57,7 +58,8 @@ public:
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
   // Milliseconds between ticks; a new value is clamped to the periods the
-  // multimedia timers support. The thread mode takes it modulo 65,536.
+  // multimedia timers support. An interval of 0 (which only the constructor
+  // takes) makes no ticks in either mode.
   std::uint32_t Interval() const { return FInterval; }
   void SetInterval(std::uint32_t Value);
   const TNotifyEvent& OnTimer() const { return FOnTimer; }
@@ -104,4 +106,7 @@ private:
   HWND FWindow = nullptr;
   std::shared_ptr<TSDCTimerLink> FLink;
   bool FInTick = false;
+  // Shared with a message-driven tick in progress, which learns through it
+  // that the handler freed this timer.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

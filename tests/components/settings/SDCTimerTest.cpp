@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "framework/controls/Forms.h"
 #include "framework/core/MultimediaTimers.h"
@@ -128,6 +129,45 @@ TEST(SDCHiTimer, NoTickReachesAFreedTimer) {
     const int atFree = ticks();
     ProcessFor(50);
     EXPECT_EQ(ticks(), atFree) << useThread;
+  }
+}
+
+// An interval of N ms ticks about every N ms for every value the property
+// takes: one past 65,535 ms does not wrap round to a short one. An interval
+// of 0 (only the constructor takes it) makes no ticks rather than a busy loop.
+TEST(SDCHiTimer, LongIntervalsDoNotWrapAndAZeroIntervalMakesNoTicks) {
+  TTicks ticks;
+  std::vector<std::unique_ptr<TSDCHiTimer>> timers;
+  for (const std::uint32_t interval : {65536u, 65537u, 65536u + 20}) {
+    timers.push_back(std::make_unique<TSDCHiTimer>(nullptr));
+    timers.back()->SetInterval(interval);
+    EXPECT_EQ(timers.back()->Interval(), interval);
+  }
+  timers.push_back(std::make_unique<TSDCHiTimer>(nullptr, 0));
+  for (const auto& timer : timers) {
+    timer->SetOnTimer(ticks.Handler());
+    timer->SetEnabled(true);
+  }
+  EXPECT_FALSE(timers.back()->ThreadRunning()) << "interval 0";
+  ProcessFor(300);
+  EXPECT_EQ(ticks(), 0);
+}
+
+// A handler may free its own timer, in either mode; no tick follows.
+TEST(SDCHiTimer, AHandlerMayFreeItsOwnTimer) {
+  for (const bool useThread : {true, false}) {
+    auto* timer = new TSDCHiTimer(nullptr);
+    int ticks = 0;
+    timer->SetUseThread(useThread);
+    timer->SetInterval(1);
+    timer->SetOnTimer([&ticks](TObject* Sender) {
+      ++ticks;
+      delete Sender;
+    });
+    timer->SetEnabled(true);
+    ASSERT_TRUE(ProcessUntil([&] { return ticks >= 1; })) << useThread;
+    ProcessFor(50);
+    EXPECT_EQ(ticks, 1) << useThread;
   }
 }
 
