@@ -202,9 +202,14 @@ void TSDCCommandLinkButton::MouseUp(TMouseButton Button, TShiftState Shift, int 
   if (Button == TMouseButton::mbLeft) SetHotAndPressed(FHot, false);
 }
 
+// Into the device context the message brings: during a paint that is what
+// the paint draws on, and the link's own canvas cannot paint there too.
 void TSDCCommandLinkButton::WMEraseBkgnd(TMessage& Message) {
-  Canvas()->Brush()->SetColor(clWindow);
-  Canvas()->FillRect(ClientRect());
+  if (auto* dc = reinterpret_cast<TCanvas*>(Message.WParam)) {
+    dc->Brush()->SetColor(clWindow);
+    dc->Brush()->SetStyle(bsSolid);
+    dc->FillRect(ClientRect());
+  }
   Message.Result = 1;
 }
 

@@ -60,6 +60,24 @@ TEST_F(SDCCommandLink, ThePictureFollowsHotDisabledAndShield) {
   EXPECT_EQ(Clicks, 1) << "disabled";
 }
 
+// The erase fills the device context the message hands it (during a paint,
+// the one the paint draws on) in the window colour; painting the link prints
+// no warnings of a second painter.
+TEST_F(SDCCommandLink, ItsBackgroundIsErasedIntoTheGivenDeviceContext) {
+  TBitmap dc(300, 45);
+  dc.Canvas()->Brush()->SetColor(clBlack);
+  dc.Canvas()->FillRect(Rect(0, 0, 300, 45));
+  EXPECT_EQ(Link->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Canvas())), 1);
+  EXPECT_EQ(dc.Canvas()->Pixels(150, 40), ColorToRGB(clWindow));
+  Form.Show();
+  testing::internal::CaptureStderr();
+  TBitmap shot;
+  GuiTest::Snapshot(Link, shot);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.find("QPainter"), std::string::npos) << printed;
+  EXPECT_EQ(shot.Canvas()->Pixels(150, 40), ColorToRGB(clWindow));
+}
+
 TEST(SDCCollapseButton, ItsStateShowsTheMatchingCaptionAndPicture) {
   TForm form(nullptr);
   auto* button = AddTo<TSDCCollapseButton>(&form, "Expand", Bounds(10, 10, 150, 19));
