@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/settings/SDCPaintFaces.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/Resources.h"
 
@@ -24,6 +25,39 @@ constexpr TCommonButtonInfo kCommonButtons[] = {
 String TextOf(const char* Text) { return Text ? String(Text) : String(); }
 
 bool HasText(const char* Text) { return Text && *Text; }
+
+// The record's texts, in the order the dialog holds its copies of them.
+using TTextField = const char* TSDCTaskDialogConfig::*;
+constexpr TTextField kTextFields[] = {
+    &TSDCTaskDialogConfig::WindowTitle,         &TSDCTaskDialogConfig::MainInstruction,
+    &TSDCTaskDialogConfig::Content,             &TSDCTaskDialogConfig::VerificationText,
+    &TSDCTaskDialogConfig::ExpandedInformation, &TSDCTaskDialogConfig::ExpandedControlText,
+    &TSDCTaskDialogConfig::CollapsedControlText, &TSDCTaskDialogConfig::Footer,
+};
+
+// The text fields TDM_SET_ELEMENT_TEXT changes, by element.
+constexpr TTextField kElementFields[] = {
+    &TSDCTaskDialogConfig::Content, &TSDCTaskDialogConfig::ExpandedInformation, &TSDCTaskDialogConfig::Footer,
+    &TSDCTaskDialogConfig::MainInstruction,
+};
+
+// Copies the entries of a button array (none without one) and their captions.
+void CopyButtons(const TSDCTaskDialogButton* Array, unsigned Count, std::vector<String>& Captions,
+                 std::vector<TSDCTaskDialogButton>& Entries) {
+  if (!Array) return;
+  for (unsigned i = 0; i < Count; ++i) {
+    Captions.push_back(TextOf(Array[i].ButtonText));
+    Entries.push_back({Array[i].ButtonID, nullptr});
+  }
+}
+
+// Points the entries at their captions and the record at the entries.
+void PointAtButtons(std::vector<TSDCTaskDialogButton>& Entries, const std::vector<String>& Captions,
+                    const TSDCTaskDialogButton*& Array, unsigned& Count) {
+  for (std::size_t i = 0; i < Entries.size(); ++i) Entries[i].ButtonText = Captions[i].c_str();
+  Array = Entries.empty() ? nullptr : Entries.data();
+  Count = static_cast<unsigned>(Entries.size());
+}
 
 int IdOf(const TControl* Control) { return static_cast<int>(Control->Tag()); }
 
@@ -115,6 +149,30 @@ TPanel* TSDCCustomTaskDialog::NewPanel() {
   return panel;
 }
 
+void TSDCCustomTaskDialog::SetConfig(const TSDCTaskDialogConfig& Value) {
+  // Copied before anything is replaced: Value may be this dialog's own record.
+  THeldRecord held;
+  for (TTextField field : kTextFields) held.Texts.push_back(TextOf(Value.*field));
+  CopyButtons(Value.Buttons, Value.ButtonCount, held.ButtonCaptions, held.Buttons);
+  CopyButtons(Value.RadioButtons, Value.RadioButtonCount, held.RadioCaptions, held.RadioButtons);
+  FConfig = Value;
+  FHeld = std::move(held);
+  PointAtHeldCopies();
+}
+
+void TSDCCustomTaskDialog::PointAtHeldCopies() {
+  for (std::size_t i = 0; i < std::size(kTextFields); ++i)
+    FConfig.*kTextFields[i] = SDCPaintRoutines::TextOrNull(FHeld.Texts[i]);
+  PointAtButtons(FHeld.Buttons, FHeld.ButtonCaptions, FConfig.Buttons, FConfig.ButtonCount);
+  PointAtButtons(FHeld.RadioButtons, FHeld.RadioCaptions, FConfig.RadioButtons, FConfig.RadioButtonCount);
+}
+
+void TSDCCustomTaskDialog::HoldText(TTextField Field, const char* Text) {
+  const std::size_t i = std::find(std::begin(kTextFields), std::end(kTextFields), Field) - std::begin(kTextFields);
+  FHeld.Texts[i] = TextOf(Text);
+  FConfig.*Field = SDCPaintRoutines::TextOrNull(FHeld.Texts[i]);
+}
+
 int TSDCCustomTaskDialog::Notify(unsigned Notification, WPARAM WParam, LPARAM LParam) {
   if (!FConfig.Callback) return 0;
   return FConfig.Callback(Handle(), Notification, WParam, LParam, FConfig.CallbackData);
@@ -165,7 +223,6 @@ void TSDCCustomTaskDialog::BuildDialog() {
   ShowMainInstruction();
   ShowContent();
   ShowProgressBar();
-  FFooterPanel->SetVisible(HasText(FConfig.Footer));
   BuildFooter();
   PlaceExpandedInformation();
   FTimer->SetEnabled(HasFlag(TDF_CALLBACK_TIMER));
@@ -342,6 +399,7 @@ void TSDCCustomTaskDialog::ShowProgressBar() {
 }
 
 void TSDCCustomTaskDialog::BuildFooter() {
+  FFooterPanel->SetVisible(HasText(FConfig.Footer));
   FFooterLabel->SetCaption(TextOf(FConfig.Footer));
   FFooterImage->SetLeft(Margin);
 }
@@ -530,8 +588,12 @@ TControl* TSDCCustomTaskDialog::FindById(const std::vector<TControl*>& Controls,
 void TSDCCustomTaskDialog::SetElementText(WPARAM Element, const char* Text) {
   TSDCTaskLinkLabel* labels[] = {FContent, FExpandedLabel, FFooterLabel, FMainInstruction};
   if (Element > TDE_MAIN_INSTRUCTION) return;
-  labels[Element]->SetCaption(TextOf(Text));
+  HoldText(kElementFields[Element], Text);
+  // The label measures its new text at the width the layout gives it, not at
+  // the width it shrank to round the old text.
   LayoutHorizontally();
+  if (Element == TDE_FOOTER) BuildFooter();
+  else labels[Element]->SetCaption(TextOf(FConfig.*kElementFields[Element]));
   LayoutVertically();
 }
 
@@ -550,7 +612,8 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
   };
   switch (Message.Msg) {
     case TDM_NAVIGATE_PAGE:
-      FConfig = *reinterpret_cast<const TSDCTaskDialogConfig*>(Message.LParam);
+      if (Message.LParam == 0) return true;
+      SetConfig(*reinterpret_cast<const TSDCTaskDialogConfig*>(Message.LParam));
       FreeAll(FDiscarded);
       DiscardButtons();
       BuildDialog();

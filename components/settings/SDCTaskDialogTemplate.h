@@ -26,8 +26,11 @@ public:
   ~TSDCCustomTaskDialog() override;
 
   // The dialog's own copy of the record; every build reads only this copy.
+  // It holds copies of the texts and button arrays too: nothing the dialog
+  // reads lies in the caller's memory, which a handler may change or free
+  // while the dialog is open. A count without its array is no buttons.
   const TSDCTaskDialogConfig& Config() const { return FConfig; }
-  void SetConfig(const TSDCTaskDialogConfig& Value) { FConfig = Value; }
+  void SetConfig(const TSDCTaskDialogConfig& Value);
   // Builds (or rebuilds) every control from the record and lays them out.
   void BuildDialog();
   // The dialog counts its timer notifications from now.
@@ -104,6 +107,9 @@ private:
   void LayoutHorizontally();
   void LayoutVertically();
   void LayoutTexts(int TextLeft, int TextWidth);
+  // Points the record at the held copies of its texts and button arrays.
+  void PointAtHeldCopies();
+  void HoldText(const char* TSDCTaskDialogConfig::*Field, const char* Text);
   void SetElementText(WPARAM Element, const char* Text);
   // Hides the built buttons and keeps them until the next navigation.
   void DiscardButtons();
@@ -114,7 +120,16 @@ private:
   std::vector<TControl*> PushButtonsAndLinks() const;
   bool ObeyTaskDialogMessage(TMessage& Message);
 
+  // What FConfig points at: its texts (one per text field of the record),
+  // and its buttons and radio buttons with their captions.
+  struct THeldRecord {
+    std::vector<String> Texts;
+    std::vector<String> ButtonCaptions, RadioCaptions;
+    std::vector<TSDCTaskDialogButton> Buttons, RadioButtons;
+  };
+
   TSDCTaskDialogConfig FConfig;
+  THeldRecord FHeld;
   int FTextLeft = Margin;
   int FTextWidth = 0;
   std::uint32_t FStartTick = 0;

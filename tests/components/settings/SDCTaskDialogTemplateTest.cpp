@@ -111,6 +111,27 @@ TEST(SDCCustomTaskDialog, ALongVerificationBoxNeverRunsUnderTheButtons) {
   ExpectRightAlignedWithGaps(*dialog);
 }
 
+// A count without its array is no buttons (no radio buttons), never a read
+// of the missing array; also with command links.
+TEST(SDCCustomTaskDialog, AButtonCountWithoutItsArrayIsNoButtons) {
+  for (const unsigned flags : {0u, TDF_USE_COMMAND_LINKS}) {
+    TSDCTaskDialogConfig config;
+    config.Flags = flags;
+    config.CommonButtons = TDCBF_OK_BUTTON;
+    config.ButtonCount = 2;
+    config.RadioButtonCount = 2;
+    AnswerNextModal([&](TCustomForm* form) {
+      auto* dialog = static_cast<TSDCCustomTaskDialog*>(form);
+      EXPECT_TRUE(dialog->CustomButtons().empty()) << flags;
+      EXPECT_TRUE(dialog->RadioButtons().empty()) << flags;
+      GuiTest::Click(dialog->CommonButtons().back());
+    });
+    int pressed = 0;
+    EXPECT_EQ(EmulatedTaskDialogIndirect(&config, &pressed, nullptr, nullptr), S_OK) << flags;
+    EXPECT_EQ(pressed, IDOK) << flags;
+  }
+}
+
 TEST(SDCCustomTaskDialog, TheTextsStackDownwardsWithTheirGapsAndTheIconMovesThemRight) {
   const std::vector<TSDCTaskDialogButton> radios = Entries(300, {"First", "Second"});
   for (const bool icon : {false, true}) {
@@ -275,6 +296,29 @@ TEST(SDCCustomTaskDialog, MessagesChangeTheOpenDialog) {
   SendMessage(window, TDM_UPDATE_ICON, TDIE_ICON_MAIN, TD_ICON_INFORMATION);
   EXPECT_TRUE(dialog->MainImage()->Visible());
   EXPECT_EQ(dialog->ContentLabel()->Left(), 52);
+}
+
+// A text changed while the dialog is open is measured at the width of its
+// place in the dialog, not at the width of the shorter text before it.
+TEST(SDCCustomTaskDialog, ALiveTextIsMeasuredAtTheWidthOfItsPlace) {
+  TSDCTaskDialogConfig config;
+  config.MainInstruction = config.Content = config.ExpandedInformation = config.Footer = "Short";
+  config.Flags = TDF_EXPANDED_BY_DEFAULT;
+  auto dialog = Built(config);
+  const struct {
+    WPARAM Element;
+    TSDCTaskLinkLabel* Label;
+  } texts[] = {{TDE_MAIN_INSTRUCTION, dialog->MainInstructionLabel()},
+               {TDE_CONTENT, dialog->ContentLabel()},
+               {TDE_EXPANDED_INFORMATION, dialog->ExpandedInformationLabel()},
+               {TDE_FOOTER, dialog->FooterLabel()}};
+  for (const auto& t : texts) {
+    const int oneLine = t.Label->Height();
+    SendMessage(dialog->Handle(), TDM_SET_ELEMENT_TEXT, t.Element,
+                reinterpret_cast<LPARAM>("The showroom files are copied to the database"));
+    EXPECT_EQ(t.Label->Height(), oneLine) << t.Element;
+  }
+  EXPECT_EQ(dialog->FooterPanel()->Height(), dialog->FooterLabel()->Height() + 20);
 }
 
 TEST(SDCCustomTaskDialog, NavigatingRebuildsFromTheNewRecordAndHidesTheOldButtons) {

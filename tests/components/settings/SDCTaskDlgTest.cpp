@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "components/settings/SDCTaskDialogTemplate.h"
@@ -235,6 +236,57 @@ TEST(SDCTaskDialog, TheExpandButtonShowsTheInformationWithItsCaptionsAndReportsT
     Press(form, IDOK);
   }));
   EXPECT_EQ(states, (std::vector<bool>{true, false}));
+}
+
+// A handler may change the texts while the dialog is open. The new text is
+// longer than the old one, so the component frees the old one: the open
+// dialog lays itself out from the new text and reads nothing of the old (the
+// sanitizer build sees any such read). The verification text only takes
+// effect at the next run.
+TEST(SDCTaskDialog, TextsAHandlerChangesWhileTheDialogIsOpenAreLaidOutFromTheNewText) {
+  using TSetText = void (TSDCTaskDialog::*)(const String&);
+  const String initial = "A first text that is long enough to live on the heap";
+  const String changed = initial + ", and then a good deal longer, so that it needs a new place of its own";
+  const auto footer = [](TSDCCustomTaskDialog& form) { return form.FooterLabel()->Caption(); };
+  const struct {
+    const char* Name;
+    TSetText Set;
+    bool StartEmpty;
+    std::function<String(TSDCCustomTaskDialog&)> Shown;  // null: not shown while open
+  } texts[] = {
+      {"main instruction", &TSDCTaskDialog::SetMainInstruction, false,
+       [](TSDCCustomTaskDialog& form) { return form.MainInstructionLabel()->Caption(); }},
+      {"content", &TSDCTaskDialog::SetContent, false,
+       [](TSDCCustomTaskDialog& form) { return form.ContentLabel()->Caption(); }},
+      {"expanded information", &TSDCTaskDialog::SetExpandedInformation, false,
+       [](TSDCCustomTaskDialog& form) { return form.ExpandedInformationLabel()->Caption(); }},
+      {"footer", &TSDCTaskDialog::SetFooterText, false, footer},
+      {"footer where there was none", &TSDCTaskDialog::SetFooterText, true, footer},
+      {"verification text", &TSDCTaskDialog::SetVerificationText, false, nullptr},
+  };
+  for (const auto& t : texts) {
+    TSDCTaskDialog dialog(nullptr);
+    for (const auto& other : texts) (dialog.*other.Set)(initial);
+    if (t.StartEmpty) (dialog.*t.Set)("");
+    dialog.SetFlags({});
+    bool changedOnce = false;
+    dialog.OnCommonButtonClick = [&](TObject*, TSDCTaskDialogCommonButton, bool& NoClose) {
+      if (std::exchange(changedOnce, true)) return;
+      (dialog.*t.Set)(changed);
+      NoClose = true;
+    };
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      Press(form, IDOK);
+      for (int i = 0; i < 2; ++i) GuiTest::Click(form.ExpandButton());  // each click lays the dialog out
+      if (t.Shown) {
+        EXPECT_EQ(t.Shown(form), changed) << t.Name;
+      }
+      EXPECT_TRUE(form.FooterPanel()->Visible()) << t.Name;
+      EXPECT_EQ(form.FooterPanel()->Top(), form.BottomPanel()->BoundsRect().Bottom) << t.Name;
+      EXPECT_EQ(form.ClientHeight(), form.FooterPanel()->BoundsRect().Bottom + 1) << t.Name;
+      Press(form, IDOK);
+    }));
+  }
 }
 
 TEST(SDCTaskDialog, LinksInTheTextsShowAsLinksOnlyWithTheFlagAndReportTheirTarget) {
