@@ -206,10 +206,8 @@ void TSDCCustomTaskDialog::BuildDialog() {
   BuildExpandButton();
   BuildVerification();
   int width = clientWidth;
-  if (HasText(FConfig.ExpandedInformation) && HasText(FConfig.VerificationText)) {
-    const int right = std::max(FVerification->BoundsRect().Right, FExpandButton->BoundsRect().Right);
-    if (right > x) width += right - x;
-  }
+  const int right = CheckControlsRight();
+  if (right > 0 && right > x) width += right - x;
   if (x < 0) width += -x + 10;
   if (width != clientWidth) {
     SetClientWidth(width);
@@ -462,6 +460,14 @@ void TSDCCustomTaskDialog::LayoutHorizontally() {
                             footerWidth - (FFooterImage->Width() + Margin), FFooterLabel->Height());
   else
     FFooterLabel->SetBounds(Margin, FFooterLabel->Top(), footerWidth, FFooterLabel->Height());
+}
+
+int TSDCCustomTaskDialog::CheckControlsRight() const {
+  const TControl* controls[] = {FExpandButton, FVerification};
+  int right = 0;
+  for (const TControl* control : controls)
+    if (control->Visible()) right = std::max(right, control->BoundsRect().Right);
+  return right;
 }
 
 void TSDCCustomTaskDialog::LayoutTexts(int TextLeft, int TextWidth) {

@@ -107,6 +107,9 @@ private:
   void LayoutHorizontally();
   void LayoutVertically();
   void LayoutTexts(int TextLeft, int TextWidth);
+  // The right edge of the expand button and the verification box, where
+  // shown (0 for neither): they share the push buttons' rows.
+  int CheckControlsRight() const;
   // Points the record at the held copies of its texts and button arrays.
   void PointAtHeldCopies();
   void HoldText(const char* TSDCTaskDialogConfig::*Field, const char* Text);

@@ -96,19 +96,35 @@ TEST(SDCCustomTaskDialog, ButtonsWiderThanTheDialogWidenItByTheShortfallAndTen) 
   EXPECT_EQ(dialog->CustomButtons().front()->Left(), 10);
 }
 
-// The verification box and the expand button share the bottom panel with the
-// push buttons: the dialog widens until the longer of them clears the buttons.
+// The verification box and the expand button share the bottom panel's rows
+// with the push buttons: the dialog widens until the longer of them clears
+// the buttons, with or without expanded information, footer or custom buttons.
 TEST(SDCCustomTaskDialog, ALongVerificationBoxNeverRunsUnderTheButtons) {
   std::vector<TSDCTaskDialogButton> custom = Entries(200, {"Keep", "Replace", "Merge"});
-  TSDCTaskDialogConfig config;
-  config.CommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
-  config.ButtonCount = static_cast<unsigned>(custom.size());
-  config.Buttons = custom.data();
-  config.ExpandedInformation = "Details";
-  config.VerificationText = "Do not ask again about mods in this folder";
-  auto dialog = Built(config);
-  EXPECT_LE(dialog->VerificationCheckBox()->BoundsRect().Right, dialog->CustomButtons().front()->Left());
-  ExpectRightAlignedWithGaps(*dialog);
+  for (const bool expanded : {true, false})
+    for (const bool footer : {true, false})
+      for (const unsigned customCount : {3u, 0u}) {
+        TSDCTaskDialogConfig config;
+        config.CommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+        config.ButtonCount = customCount;
+        config.Buttons = custom.data();
+        config.ExpandedInformation = expanded ? "Details" : nullptr;
+        config.CollapsedControlText = "Show the details of the mods in this folder";
+        config.Footer = footer ? "Footer" : nullptr;
+        config.VerificationText = "Do not ask again about mods in this folder";
+        auto dialog = Built(config);
+        int buttonsLeft = dialog->ClientWidth();
+        for (TControl* button : dialog->CommonButtons()) buttonsLeft = std::min(buttonsLeft, button->Left());
+        for (TControl* button : dialog->CustomButtons()) buttonsLeft = std::min(buttonsLeft, button->Left());
+        const String what = "expanded " + std::to_string(expanded) + " footer " + std::to_string(footer) +
+                            " custom " + std::to_string(customCount);
+        EXPECT_LE(dialog->VerificationCheckBox()->BoundsRect().Right, buttonsLeft) << what;
+        EXPECT_EQ(dialog->ExpandButton()->Visible(), expanded) << what;
+        if (expanded) {
+          EXPECT_LE(dialog->ExpandButton()->BoundsRect().Right, buttonsLeft) << what;
+        }
+        ExpectRightAlignedWithGaps(*dialog);
+      }
 }
 
 // A count without its array is no buttons (no radio buttons), never a read
