@@ -229,8 +229,10 @@ void TZADirManager::ReadExtraField(const String& Field, TDirItem& Item) {
   while (reader.Remaining() >= 4) {
     TZAExtraBlock block;
     block.Id = reader.U16();
-    const size_t size = std::min<size_t>(reader.U16(), reader.Remaining());
-    block.Data = reader.Bytes(size);
+    // A block that claims more than the field holds is cut to what remains:
+    // the claim is read before what remains is measured.
+    const size_t claimed = reader.U16();
+    block.Data = reader.Bytes(std::min(claimed, reader.Remaining()));
     if (block.Id != kZAZip64ExtraId) {
       Item.ExtraBlocks.push_back(std::move(block));
       continue;
