@@ -111,6 +111,8 @@ TEST(ZAAdd, OnlyTheCallsExclusionMaskCounts) {
   zip.AddFiles("H/*.*", 0x20, "*.jpg");
   EXPECT_EQ(Names(zip), (std::vector<String>{"H/a.txt", "H/sub/b.bin", "H/sub/deep/c.txt"}));
   zip.CloseArchive();
+  String output;
+  EXPECT_EQ(Shell("unzip -tq " + Quote(t.Dir.File("x.zip")), &output), 0) << output;
 }
 
 TEST(ZAAdd, ExistingNamesFollowTheOverwriteMode) {
