@@ -229,7 +229,8 @@ void TZABaseArchiver::ExtractItem(int Index, const String& Base) {
   if (!FOptions->CreateDirs()) relative = LastComponent(relative);
   String target = Base + relative;
   // A link among the folders would take the entry outside the base folder.
-  const String link = FirstLinkOnTheWay(Base, folderEntry ? relative : ExcludeTrailingPathDelimiter(ExtractFilePath(relative)));
+  const String folders = folderEntry ? relative : ExcludeTrailingPathDelimiter(ExtractFilePath(relative));
+  const String link = FirstLinkOnTheWay(Base, folders);
   if (!link.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateDir, this, {link});
   if (FOptions->CreateDirs()) {
     const String folder = folderEntry ? target : ExtractFilePath(target);

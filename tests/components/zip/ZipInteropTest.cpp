@@ -145,6 +145,7 @@ TEST(ZipInterop, ExtraBlocksClaimingTooMuchAreCut) {
             0);
   const String bytes = ReadFileBytes(archive);
 
+  // Cut off two bytes into the data of the second file's first local extra block.
   const size_t second = bytes.rfind("PK\x03\x04", bytes.find("PK\x01\x02"));
   ASSERT_GT(Field16(bytes, second + 28), 8);
   auto truncated = OpenBytes(bytes.substr(0, second + 30 + Field16(bytes, second + 26) + 6));
@@ -155,9 +156,10 @@ TEST(ZipInterop, ExtraBlocksClaimingTooMuchAreCut) {
 
   TCentralDirectory parts = SplitAtCentralDirectory(bytes);
   for (String& record : parts.Records) {
-    const size_t extra = 46 + Field16(record, 28);
-    size_t block = extra;
-    while (block + 4 + Field16(record, block + 2) < extra + Field16(record, 30)) block += 4 + Field16(record, block + 2);
+    // The last block of the central extra field claims one byte more.
+    const size_t end = 46 + Field16(record, 28) + Field16(record, 30);
+    size_t block = 46 + Field16(record, 28);
+    while (block + 4 + Field16(record, block + 2) < end) block += 4 + Field16(record, block + 2);
     record[block + 2] = static_cast<char>(record[block + 2] + 1);
   }
   const String overclaiming = dir.Write("o.zip", parts.Join());
