@@ -143,11 +143,11 @@ bool TZABaseArchiver::MatchesMask(const String& Path, const String& Mask, bool I
   return FileNamePart(mask) == "*.*" && StartsText(FolderPart(mask), path);
 }
 
+// Only the call's own exclusions count: the ExclusionMasks property belongs to
+// the mask-list searches of stored entries.
 bool TZABaseArchiver::IsExcluded(const String& Path, bool IsFolder) const {
   for (const String& mask : FAddExclusions)
     if (MatchesMask(Path, mask, IsFolder)) return true;
-  for (int i = 0; i < FExclusionMasks->Count(); ++i)
-    if (MatchesMask(Path, FExclusionMasks->Strings(i), IsFolder)) return true;
   return false;
 }
 

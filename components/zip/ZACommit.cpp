@@ -5,6 +5,8 @@
 // back and writes a new directory; on any failure, cancel or abort it puts
 // the archive and the directory back as they were.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,6 +28,16 @@ constexpr std::size_t kMaxSourcePath = 259;
 bool RewritesRecord(TZAProcessOperation op) {
   return op != TZAProcessOperation::poRename && op != TZAProcessOperation::poChangeAttr &&
          op != TZAProcessOperation::poChangeComment;
+}
+
+// Where the commit cuts a single-file archive when the roll-back entries from
+// First on change: at the earliest of their local records. A directory need
+// not list its entries in the order of their records, so that is not always
+// First's.
+std::int64_t FirstRecordFrom(const TZADirArray& Old, int First) {
+  std::uint64_t cut = Old.ItemRef(First).LocalHeaderOffset();
+  for (int i = First + 1; i < Old.Count(); ++i) cut = std::min(cut, Old.ItemRef(i).LocalHeaderOffset());
+  return static_cast<std::int64_t>(std::min<std::uint64_t>(cut, INT64_MAX));
 }
 
 // A temporary file that is removed with the object.
@@ -110,8 +122,12 @@ void TZABaseArchiver::Commit() {
     for (int i = first; i < dir.Count(); ++i)
       if (dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation)) toStore.push_back(&dir.ItemRef(i));
     ahead = TZAPackAhead::Start(this, toStore);
+    // The volumes of a spanned archive each count their offsets from 0: there
+    // only the directory's order tells where records lie.
+    const bool oneFile = FSpanningMode == TZASpanningMode::smNone;
     if (first < old.Count()) {
-      const std::int64_t from = static_cast<std::int64_t>(old.ItemRef(first).LocalHeaderOffset());
+      const std::int64_t from = oneFile ? FirstRecordFrom(old, first)
+                                        : static_cast<std::int64_t>(old.ItemRef(first).LocalHeaderOffset());
       tail.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
       if (tail.Name.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {FTempDir});
       tail.Stream = std::make_unique<TFileStream>(tail.Name, fmOpenReadWrite);
@@ -121,9 +137,9 @@ void TZABaseArchiver::Commit() {
     } else if (old.Count() == 0) {
       cut = FDirManager->StubSize();
     } else {
-      const TZAEndRecord& end = FDirManager->EndRecord();
-      cut = end.CentralDirOffset == kZA32Overflow ? static_cast<std::int64_t>(FDirManager->Zip64EndRecord().CentralDirOffset)
-                                                   : end.CentralDirOffset;
+      // Where the directory really starts: the end record's offset is off by
+      // the size of a stub put in front of the archive afterwards.
+      cut = FDirManager->CentralDirOffset();
     }
     FArchiveStream->SetSize(cut);
     FArchiveStream->SetPosition(cut);
@@ -131,7 +147,13 @@ void TZABaseArchiver::Commit() {
 
     // The entries to store are numbered as they were handed to the workers.
     int stores = 0;
-    for (int i = first; i < dir.Count() && !FCancel;) {
+    for (int i = 0; i < dir.Count() && !FCancel;) {
+      // An entry in front of the first change stays where it is, unless its
+      // record lies behind the cut.
+      if (i < first && (!oneFile || static_cast<std::int64_t>(dir.ItemRef(i).LocalHeaderOffset()) < cut)) {
+        ++i;
+        continue;
+      }
       bool stored = false;
       int ordinal = dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation) ? stores++ : -1;
       do {
@@ -318,13 +340,18 @@ bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZA
 }
 
 void TZABaseArchiver::CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut) {
-  TDirItem& item = FDirManager->Dir().ItemRef(Index);
+  TZADirArray& dir = FDirManager->Dir();
+  const TDirItem& item = dir.ItemRef(Index);
   const String& oldName = item.Operation == TZAProcessOperation::poRename && !item.PreviousName.empty()
                               ? item.PreviousName
                               : item.Name;
   int oldIndex = -1;
   if (!Tail || !FDirManager->RollbackDir().FindName(oldName, oldIndex)) throw EZAException(zaerr::IndexCommitOld, this);
-  FDirManager->CopyLocalRecord(Tail, Cut, FDirManager->RollbackDir().ItemRef(oldIndex), item);
+  const TDirItem& old = FDirManager->RollbackDir().ItemRef(oldIndex);
+  // A changed entry that was not stored after all is the old entry again:
+  // its record comes back, and its directory entry must describe that record.
+  if (item.Pending && RewritesRecord(item.Operation)) dir.SetItem(Index, old);
+  FDirManager->CopyLocalRecord(Tail, Cut, old, dir.ItemRef(Index));
 }
 
 void TZABaseArchiver::Rollback(TStream* Tail, std::int64_t Cut) {

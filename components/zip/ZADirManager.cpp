@@ -229,8 +229,10 @@ void TZADirManager::ReadExtraField(const String& Field, TDirItem& Item) {
   while (reader.Remaining() >= 4) {
     TZAExtraBlock block;
     block.Id = reader.U16();
-    const size_t size = std::min<size_t>(reader.U16(), reader.Remaining());
-    block.Data = reader.Bytes(size);
+    // A block that claims more than the field holds is cut to what remains:
+    // the claim is read before what remains is measured.
+    const size_t claimed = reader.U16();
+    block.Data = reader.Bytes(std::min(claimed, reader.Remaining()));
     if (block.Id != kZAZip64ExtraId) {
       Item.ExtraBlocks.push_back(std::move(block));
       continue;
@@ -269,12 +271,26 @@ bool TZADirManager::IsStubEnd(std::int64_t At, const TDirItem& First) {
   return sameKind && sameCrc && sameSizes;
 }
 
+// The stub ends where the first local record of the archive begins. The
+// directory need not list its entries in the order of their records: the
+// first record is the one of the lowest recorded offset, and whether the
+// offsets were written before the stub was put in front is told by the lowest
+// offset of an entry with data.
 void TZADirManager::DetectStub(std::int64_t EndPosition) {
   if (FDir.Count() == 0) {
     FStubSize = EndPosition;
     return;
   }
-  const TDirItem& first = FDir.ItemRef(0);
+  const auto lowest = [&](bool withData) {
+    const TDirItem* found = nullptr;
+    for (int i = 0; i < FDir.Count(); ++i) {
+      const TDirItem& item = FDir.ItemRef(i);
+      if (withData && item.CompressedSize() == 0) continue;
+      if (!found || item.LocalHeaderOffset() < found->LocalHeaderOffset()) found = &item;
+    }
+    return found;
+  };
+  const TDirItem& first = *lowest(false);
   TZASignatureScanner scanner(Stream(), Signatures().Local, kStubScanWindow);
   const std::uint64_t firstOffset = first.LocalHeaderOffset();
   if (firstOffset >= static_cast<std::uint64_t>(Stream()->Size())) return;
@@ -283,9 +299,8 @@ void TZADirManager::DetectStub(std::int64_t EndPosition) {
     FStubSize = at;
     break;
   }
-  int index = 0;
-  while (index < FDir.Count() && FDir.ItemRef(index).CompressedSize() == 0) ++index;
-  if (index == FDir.Count() || FDir.ItemRef(index).LocalHeaderOffset() >= static_cast<std::uint64_t>(FStubSize)) return;
+  const TDirItem* withData = lowest(true);
+  if (!withData || withData->LocalHeaderOffset() >= static_cast<std::uint64_t>(FStubSize)) return;
   // Offsets written before the stub was put in front: every entry moves,
   // folders too, since their local headers moved with the rest.
   for (int i = 0; i < FDir.Count(); ++i) {

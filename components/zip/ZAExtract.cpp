@@ -1,7 +1,8 @@
 // Finding stored entries by mask and processing the selected ones in a batch
 // (TZABaseArchiver::ExtractFiles and the test, update and delete steps).
-// Every target path comes from SafeRelativeName: no entry is ever written
-// outside the folder it is extracted to.
+// Every target path comes from SafeRelativeName and no symbolic link below
+// the base folder is written through: no entry is ever written outside the
+// folder it is extracted to.
 
 #include <mutex>
 
@@ -48,6 +49,18 @@ bool NameMatches(String name, String mask) {
 }
 
 std::uint32_t DosStamp(std::uint16_t date, std::uint16_t time) { return (static_cast<std::uint32_t>(date) << 16) | time; }
+
+// The first folder on the way from Base down through Folders (a relative
+// path) that is a symbolic link, or empty when there is none: what is written
+// through a link lands wherever the link leads.
+String FirstLinkOnTheWay(const String& Base, const String& Folders) {
+  if (Folders.empty()) return String();
+  for (size_t slash = Folders.find('/');; slash = Folders.find('/', slash + 1)) {
+    const String folder = Base + Folders.substr(0, slash);
+    if (IsSymbolicLink(folder)) return folder;
+    if (slash == String::npos) return String();
+  }
+}
 
 }  // namespace
 
@@ -215,12 +228,18 @@ void TZABaseArchiver::ExtractItem(int Index, const String& Base) {
   const bool folderEntry = (attributes & faDirectory) != 0 || item.Name.back() == '/' || name.back() == '\\';
   if (!FOptions->CreateDirs()) relative = LastComponent(relative);
   String target = Base + relative;
+  // A link among the folders would take the entry outside the base folder.
+  const String folders = folderEntry ? relative : ExcludeTrailingPathDelimiter(ExtractFilePath(relative));
+  const String link = FirstLinkOnTheWay(Base, folders);
+  if (!link.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateDir, this, {link});
   if (FOptions->CreateDirs()) {
     const String folder = folderEntry ? target : ExtractFilePath(target);
     if (!folder.empty() && !ForceFolder(folder)) throw EZAException::CreateFmt(zaerr::CannotCreateDir, this, {folder});
   }
   if (folderEntry || relative.empty()) return;
-  const bool replacing = FileExists(target);
+  // A link in the target's place counts as an existing target, which the
+  // extracted file replaces: the link itself, not what it leads to.
+  const bool replacing = FileExists(target) || IsSymbolicLink(target);
   if (replacing && !ConfirmExtractOver(item, target)) return;
   WriteTargetFile(item, target, attributes, replacing);
 }
@@ -236,7 +255,7 @@ void TZABaseArchiver::WriteTargetFile(const TDirItem& Item, const String& Target
                                       bool Replacing) {
   std::unique_ptr<TSafeFileStream> file;
   try {
-    file = std::make_unique<TSafeFileStream>(Target);
+    file = std::make_unique<TSafeFileStream>(Target, TLinkWrite::ReplaceLink);
   } catch (const EStreamError&) {
     throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {Target});
   }

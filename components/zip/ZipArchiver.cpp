@@ -250,12 +250,16 @@ void TZABaseArchiver::OpenArchiveAuto() {
   OpenArchive(mode);
 }
 
+void TZABaseArchiver::CompleteArchive() {
+  if (FUpdateCount > 0) Commit();
+  if (FArchiveStream && FArchiveStream->Size() == 0 && FDirManager) FDirManager->WriteCentralDir(true);
+}
+
 void TZABaseArchiver::CloseArchive() {
   std::exception_ptr failure;
   if (FActive) {
     try {
-      if (FUpdateCount > 0) Commit();
-      if (FArchiveStream && FArchiveStream->Size() == 0 && FDirManager) FDirManager->WriteCentralDir(true);
+      CompleteArchive();
     } catch (const Exception&) {
       failure = std::current_exception();
     }
@@ -290,6 +294,10 @@ void TZABaseArchiver::SetInMemory(bool Value) {
   }
   if (FInMemory) {
     if (FFileName.empty()) throw EZAException(zaerr::BlankNameInMemory, this);
+    // The file gets the whole archive: what a pending transaction added, and
+    // at least the directory of an empty one. A failure leaves the archive
+    // open in memory.
+    CompleteArchive();
     auto* memory = dynamic_cast<TMemoryStream*>(FArchiveStream);
     if (memory) memory->SaveToFile(FFileName);
   }

@@ -399,6 +399,9 @@ protected:
   void CloseArchiveStream();
   bool ProbeFoundEndRecord();
   void OpenStreamAndDirectory(std::uint16_t FileMode);
+  // Commits a pending transaction and gives an empty archive its directory,
+  // so that the archive stream holds a whole archive.
+  void CompleteArchive();
   void Commit();
   // Stores the pending entry at Index (the action of the failure event in
   // FCommitAction), with the data compressed ahead for the Ordinal-th entry

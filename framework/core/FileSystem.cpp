@@ -222,6 +222,11 @@ void ChDir(const String& Dir) {
   if (!SetCurrentDir(Dir)) throw EInOutError("Cannot change directory to " + Dir);
 }
 
+bool IsSymbolicLink(const String& Path) {
+  struct stat info {};
+  return !Path.empty() && ::lstat(Path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool SameFile(const String& A, const String& B) {
   struct stat a, b;
   return StatFile(A, a) && StatFile(B, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;

@@ -58,6 +58,9 @@ bool SetCurrentDir(const String& Dir);
 // SetCurrentDir raising EInOutError ("Cannot change directory to %s").
 void ChDir(const String& Dir);
 
+// True when Path itself is a symbolic link, whether or not it leads anywhere.
+bool IsSymbolicLink(const String& Path);
+
 // True when both names lead to the same file or folder (links followed);
 // false when either does not exist.
 bool SameFile(const String& A, const String& B);

@@ -108,13 +108,15 @@ int ReportedUmask() {
 
 }  // namespace
 
-TSafeFileStream::TSafeFileStream(const String& AFileName)
-    : THandleStream(-1), FFileName(AFileName), FTarget(ResolvedTarget(AFileName)) {
+TSafeFileStream::TSafeFileStream(const String& AFileName, TLinkWrite Links)
+    : THandleStream(-1),
+      FFileName(AFileName),
+      FTarget(Links == TLinkWrite::ThroughLink ? ResolvedTarget(AFileName) : AFileName) {
   // The new file keeps the old one's permissions, and never grants more than
-  // they do while it is being written; a file new to the folder gets the usual
-  // 0666 less the umask.
+  // they do while it is being written; a file new to the folder, or one that
+  // takes a link's place, gets the usual 0666 less the umask.
   struct stat old {};
-  const bool replacing = ::stat(FTarget.c_str(), &old) == 0;
+  const bool replacing = ::lstat(FTarget.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
   FHandle = CreateTemporary(AT_FDCWD, FolderOf(FTarget), replacing ? old.st_mode & 0777 : 0666, FTemporaryName);
   if (FHandle < 0) Fail(FFileName, errno);
   if (replacing) ::fchmod(FHandle, old.st_mode & 07777);

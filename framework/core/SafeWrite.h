@@ -25,14 +25,19 @@ struct TFileContents;
 
 void WriteFileAtomically(const String& FileName, const String& Bytes);
 
+// What a stream does with a FileName that is a symbolic link: write the file
+// the link leads to and keep the link, or put the new file in the link's
+// place (for files that must land in the link's own folder and nowhere else).
+enum class TLinkWrite { ThroughLink, ReplaceLink };
+
 // The same for bytes that arrive piece by piece: the stream writes a new
-// temporary file beside FileName (beside a link's target when it is a link) (with the old file's permissions, else the
-// usual ones); Commit flushes it and renames it over FileName. A stream
-// destroyed without a Commit removes its temporary file and leaves FileName
-// untouched.
+// temporary file beside FileName (beside a link's target when it is a link
+// written through) (with the old file's permissions, else the usual ones);
+// Commit flushes it and renames it over FileName. A stream destroyed without
+// a Commit removes its temporary file and leaves FileName untouched.
 class TSafeFileStream : public THandleStream {
 public:
-  explicit TSafeFileStream(const String& AFileName);
+  explicit TSafeFileStream(const String& AFileName, TLinkWrite Links = TLinkWrite::ThroughLink);
   ~TSafeFileStream() override;
   TSafeFileStream(const TSafeFileStream&) = delete;
   TSafeFileStream& operator=(const TSafeFileStream&) = delete;
@@ -49,7 +54,7 @@ public:
 
 private:
   String FFileName;
-  String FTarget;  // FileName with symbolic links followed
+  String FTarget;  // FileName, with symbolic links followed when written through
   String FTemporaryName;
 };
 

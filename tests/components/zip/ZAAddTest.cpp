@@ -99,6 +99,22 @@ TEST(ZAAdd, MasksChooseWhatIsAdded) {
   }
 }
 
+// Only the call's exclusion mask leaves files out: the ExclusionMasks
+// property, set for an extraction say, is for searching stored entries.
+TEST(ZAAdd, OnlyTheCallsExclusionMaskCounts) {
+  TTree t;
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(t.Dir.File("x.zip"));
+  zip.SetBaseDir(t.S());
+  zip.ExclusionMasks()->Add("*.txt");
+  zip.OpenArchive(zaopen::Create);
+  zip.AddFiles("H/*.*", 0x20, "*.jpg");
+  EXPECT_EQ(Names(zip), (std::vector<String>{"H/a.txt", "H/sub/b.bin", "H/sub/deep/c.txt"}));
+  zip.CloseArchive();
+  String output;
+  EXPECT_EQ(Shell("unzip -tq " + Quote(t.Dir.File("x.zip")), &output), 0) << output;
+}
+
 TEST(ZAAdd, ExistingNamesFollowTheOverwriteMode) {
   TTree t;
   TZipArchiver zip(nullptr);

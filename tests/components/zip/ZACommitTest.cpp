@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 
 #include "ZipTestSupport.h"
 #include "components/zip/ZADirManager.h"
@@ -174,7 +175,8 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   }
   EXPECT_TRUE(ReadFileBytes(f.Archive()) == before);
 
-  // A file that cannot be opened: Ignore drops it, the rest is committed.
+  // A file that cannot be opened: Ignore drops a new entry, keeps the old
+  // entry a replacement was for, and the rest is committed.
   std::vector<int> codes;
   {
     TZipArchiver zip(nullptr);
@@ -186,11 +188,14 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
       action = TZAAction::fxaIgnore;
     };
     zip.BeginUpdate();
+    TDirItem replacement = PendingItem(zip, "b.bin", f.Dir.File("src/gone.bin"));
+    replacement.Operation = TZAProcessOperation::poUpdate;
+    zip.DirManager()->Dir().SetItem(1, replacement);
     AddPending(zip, "gone.txt", f.Dir.File("src/gone.txt"));
     AddPending(zip, "d.txt", f.Source("d.txt"));
     zip.EndUpdate();
   }
-  EXPECT_EQ(codes, std::vector<int>{zaerr::CannotOpenFile});
+  EXPECT_EQ(codes, std::vector<int>(2, zaerr::CannotOpenFile));
   f.ExpectValid({"a.txt", "b.bin", "d.txt"});
 
   // Abort restores everything.
@@ -213,6 +218,99 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
     EXPECT_FALSE(zip.Active());
   }
   EXPECT_TRUE(ReadFileBytes(f.Archive()) == committed);
+}
+
+// Each entry's local record (header, name, extra field and data), by name.
+std::map<String, String> LocalRecords(const String& Archive) {
+  const String bytes = ReadFileBytes(Archive);
+  auto opened = Open(Archive);
+  std::map<String, String> records;
+  for (int i = 0; i < opened->Count(); ++i) {
+    const TDirItem& item = opened->Item(i);
+    const size_t at = static_cast<size_t>(item.LocalHeaderOffset());
+    if (at + 30 > bytes.size()) continue;
+    const size_t size = 30 + Field16(bytes, at + 26) + Field16(bytes, at + 28) + item.CompressedSize();
+    records[item.Name] = bytes.substr(at, size);
+  }
+  return records;
+}
+
+// Info-ZIP's archive of a.txt, b.bin and c.txt with its directory listing
+// c.txt first (valid, as unzip says, and some writers do it), with a program
+// stub put in front without adjusting the offsets (as "cat stub a.zip > sfx"
+// does), and both. An update works from where the records really are: the
+// stub stays, every other record is kept byte for byte, and unzip -t passes.
+TEST(ZACommit, UpdatesFindTheRecordsWhereTheyReallyAre) {
+  const struct {
+    const char* Name;
+    bool Permuted;
+    bool Stub;
+  } layouts[] = {{"permuted", true, false}, {"stub", false, true}, {"stub and permuted", true, true}};
+  enum class TChange { Add, Replace, Delete };
+  const struct {
+    TChange Change;
+    String Name;
+    std::vector<String> Names;  // afterwards, sorted
+  } changes[] = {{TChange::Add, "d.txt", {"a.txt", "b.bin", "c.txt", "d.txt"}},
+                 {TChange::Replace, "b.bin", {"a.txt", "b.bin", "c.txt"}},
+                 {TChange::Delete, "a.txt", {"b.bin", "c.txt"}}};
+  for (const auto& layout : layouts) {
+    for (const auto& change : changes) {
+      SCOPED_TRACE(String(layout.Name) + ", " + change.Name);
+      TFixture f;
+      const String made = f.Dir.File("made.zip");
+      ASSERT_EQ(Shell("cd " + Quote(f.Dir.Path() + "src") + " && zip -q " + Quote(made) + " a.txt b.bin c.txt"), 0);
+      TCentralDirectory parts = SplitAtCentralDirectory(ReadFileBytes(made));
+      if (layout.Permuted) std::rotate(parts.Records.begin(), parts.Records.begin() + 2, parts.Records.end());
+      const String stub = layout.Stub ? "MZ stub program " + RandomBytes(5000, 4) : String();
+      f.Dir.Write("out.zip", stub + parts.Join());
+      String output;
+      if (!layout.Stub) {
+        ASSERT_EQ(Shell("unzip -tq " + Quote(f.Archive()), &output), 0) << output;
+      }
+      const std::map<String, String> before = LocalRecords(f.Archive());
+      {
+        TZipArchiver zip(nullptr);
+        zip.SetFileName(f.Archive());
+        zip.OpenArchive(zaopen::ReadWrite);
+        TZADirArray& dir = zip.DirManager()->Dir();
+        int index = -1;
+        dir.FindName(change.Name, index);
+        zip.BeginUpdate();
+        if (change.Change == TChange::Add) {
+          AddPending(zip, change.Name, f.Source(change.Name));
+        } else if (change.Change == TChange::Replace) {
+          TDirItem replacement = PendingItem(zip, change.Name, f.Dir.Write("new/" + change.Name, "replaced"));
+          replacement.Operation = TZAProcessOperation::poUpdate;
+          dir.SetItem(index, replacement);
+        } else {
+          dir.Delete(index);
+        }
+        zip.EndUpdate();
+      }
+      EXPECT_EQ(Shell("unzip -tq " + Quote(f.Archive()), &output), 0) << output;
+      EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, stub.size()) == stub);
+      const std::map<String, String> after = LocalRecords(f.Archive());
+      for (const auto& [name, record] : before) {
+        if (name != change.Name) {
+          EXPECT_TRUE(after.count(name) && after.at(name) == record) << name;
+        }
+      }
+      auto opened = Open(f.Archive());
+      EXPECT_EQ(opened->Manager()->StubSize(), static_cast<std::int64_t>(stub.size()));
+      const bool replaced = change.Change == TChange::Replace;
+      std::vector<String> names;
+      for (int i = 0; i < opened->Count(); ++i) {
+        const String name = opened->Item(i).Name;
+        names.push_back(name);
+        String data;
+        EXPECT_TRUE(opened->Extract(i, data)) << name;
+        EXPECT_TRUE(data == (replaced && name == change.Name ? "replaced" : ReadFileBytes(f.Source(name)))) << name;
+      }
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, change.Names);
+    }
+  }
 }
 
 TEST(ZACommit, CancelUpdateRestoresTheDirectory) {

@@ -1,6 +1,7 @@
 // Finding entries by mask and extracting them below BaseDir.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ZipTestSupport.h"
 #include "components/zip/ZADirManager.h"
@@ -89,6 +90,35 @@ TEST(ZAExtract, NamesLeadingOutsideAreRefused) {
   EXPECT_FALSE(dir.Exists("escape.txt"));
   EXPECT_FALSE(dir.Exists("escape2.txt"));
   EXPECT_EQ(dir.Read("out/ok.txt"), "fine");
+}
+
+// Symbolic links already in the destination lead nowhere outside it: a link
+// in an entry's place (to a file, to nothing, to a folder) is replaced by the
+// extracted file, and an entry whose folder is a link fails with its error.
+TEST(ZAExtract, LinksInTheDestinationAreNotWrittenThrough) {
+  TempDir dir;
+  const String archive = dir.File("p.zip");
+  WriteWithEngine(archive, {{"file.txt", "one"}, {"nothing.txt", "two"}, {"folder.txt", "three"},
+                            {"sub/in.txt", "four"}, {"sub/deeper/", "", true}, {"ok.txt", "five"}});
+  const String secret = dir.Write("outside/secret.txt", "keep me");
+  dir.Write("out/.keep", "");
+  ASSERT_EQ(symlink(secret.c_str(), dir.File("out/file.txt").c_str()), 0);
+  ASSERT_EQ(symlink("../outside/made.txt", dir.File("out/nothing.txt").c_str()), 0);
+  ASSERT_EQ(symlink("../outside", dir.File("out/folder.txt").c_str()), 0);
+  ASSERT_EQ(symlink("../outside", dir.File("out/sub").c_str()), 0);
+  auto zip = OpenForExtract(archive, dir.File("out"));
+  std::vector<int> codes;
+  IgnoreFailures(*zip, codes);
+  zip->ExtractFiles("*.*", 0x28BF);
+  EXPECT_EQ(codes, std::vector<int>(2, zaerr::CannotCreateDir));
+  for (const auto& [name, data] : std::vector<std::pair<String, String>>{
+           {"file.txt", "one"}, {"nothing.txt", "two"}, {"folder.txt", "three"}, {"ok.txt", "five"}}) {
+    EXPECT_FALSE(IsSymbolicLink(dir.File("out/" + name))) << name;
+    EXPECT_EQ(dir.Read("out/" + name), data) << name;
+  }
+  EXPECT_TRUE(IsSymbolicLink(dir.File("out/sub")));
+  EXPECT_EQ(dir.Read("outside/secret.txt"), "keep me");
+  EXPECT_EQ(ListDirectory(dir.File("outside")).size(), 3u);  // ".", ".." and secret.txt
 }
 
 TEST(ZAExtract, DamagedEntriesFailUnlessKept) {

@@ -101,4 +101,49 @@ TEST(ZipArchiverOps, InMemoryArchivesMoveToFiles) {
   EXPECT_EQ(Shell("unzip -tq " + Quote(dir.File("m.zip")), &output), 0) << output;
 }
 
+// Moved to its file, an in-memory archive is first made whole: the file
+// holds what a pending transaction added as well, and an archive with nothing
+// in it becomes a valid empty archive. The archiver goes on with the file.
+TEST(ZipArchiverOps, AnInMemoryArchiveMovesToItsFileWhole) {
+  TempDir dir;
+  dir.Write("src/a.txt", "committed");
+  dir.Write("src/b.txt", "pending");
+  const struct {
+    const char* Name;
+    std::vector<String> Names;
+  } cases[] = {{"empty", {}}, {"pending", {"a.txt", "b.txt"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const String file = dir.File(String(c.Name) + ".zip");
+    TZipArchiver zip(nullptr);
+    zip.SetInMemory(true);
+    zip.OpenArchiveAuto();
+    zip.SetBaseDir(dir.File("src"));
+    zip.SetFileName(file);
+    if (!c.Names.empty()) {
+      zip.AddFiles("a.txt", 0x28BF);
+      zip.BeginUpdate();
+      AddPending(zip, "b.txt", dir.File("src/b.txt"));
+    }
+    zip.SetInMemory(false);
+    EXPECT_TRUE(zip.Active());
+    EXPECT_EQ(zip.UpdateCount(), 0);
+    EXPECT_EQ(zip.DirManager()->Dir().Count(), static_cast<int>(c.Names.size()));
+    zip.CloseArchive();
+    auto opened = Open(file);
+    ASSERT_EQ(opened->Count(), static_cast<int>(c.Names.size()));
+    for (size_t i = 0; i < c.Names.size(); ++i) {
+      String data;
+      EXPECT_TRUE(opened->Extract(static_cast<int>(i), data));
+      EXPECT_EQ(data, dir.Read("src/" + c.Names[i]));
+    }
+    String output;
+    if (c.Names.empty()) {
+      EXPECT_EQ(GetFileSize(file), 22);
+    } else {
+      EXPECT_EQ(Shell("unzip -tq " + Quote(file), &output), 0) << output;
+    }
+  }
+}
+
 }  // namespace

@@ -128,6 +128,64 @@ TEST(ZipInterop, SelfExtractorStubsWithAndWithoutAdjustedOffsets) {
   ExpectEntries(*opened, files, "adjusted");
 }
 
+// An extra block that claims more than its field holds is cut to what
+// remains. Info-ZIP's archive of two files with entry comments and their own
+// permissions: cut off inside the second file's local extra field, the
+// recovery scan rebuilds it; with the last central extra block claiming one
+// byte too many, the central directory is still read, comments and
+// attributes with it, and an update keeps them.
+TEST(ZipInterop, ExtraBlocksClaimingTooMuchAreCut) {
+  TempDir dir;
+  const String src = dir.Path() + "src";
+  dir.Write("src/first.txt", RandomText(4000, 1));
+  dir.Write("src/second.txt", RandomText(1000, 2));
+  const String archive = dir.File("x.zip");
+  ASSERT_EQ(Shell("cd " + Quote(src) + " && chmod 640 first.txt && printf 'one\\ntwo\\n' | zip -q -c " +
+                  Quote(archive) + " first.txt second.txt"),
+            0);
+  const String bytes = ReadFileBytes(archive);
+
+  // Cut off two bytes into the data of the second file's first local extra block.
+  const size_t second = bytes.rfind("PK\x03\x04", bytes.find("PK\x01\x02"));
+  ASSERT_GT(Field16(bytes, second + 28), 8);
+  auto truncated = OpenBytes(bytes.substr(0, second + 30 + Field16(bytes, second + 26) + 6));
+  ASSERT_EQ(truncated->Count(), 2);
+  String data;
+  EXPECT_TRUE(truncated->Extract(0, data));
+  EXPECT_TRUE(data == dir.Read("src/first.txt"));
+
+  TCentralDirectory parts = SplitAtCentralDirectory(bytes);
+  for (String& record : parts.Records) {
+    // The last block of the central extra field claims one byte more.
+    const size_t end = 46 + Field16(record, 28) + Field16(record, 30);
+    size_t block = 46 + Field16(record, 28);
+    while (block + 4 + Field16(record, block + 2) < end) block += 4 + Field16(record, block + 2);
+    record[block + 2] = static_cast<char>(record[block + 2] + 1);
+  }
+  const String overclaiming = dir.Write("o.zip", parts.Join());
+  const auto expectKept = [&](int count, const String& context) {
+    auto opened = Open(overclaiming);
+    ASSERT_EQ(opened->Count(), count) << context;
+    EXPECT_EQ(opened->Item(0).Comment, "one") << context;
+    EXPECT_EQ(opened->Item(1).Comment, "two") << context;
+    EXPECT_EQ(opened->Item(0).Header.ExternalAttributes >> 16, 0100640u) << context;
+    EXPECT_TRUE(opened->Extract(1, data)) << context;
+    EXPECT_TRUE(data == dir.Read("src/second.txt")) << context;
+  };
+  expectKept(2, "as made");
+  {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(overclaiming);
+    zip.OpenArchive(zaopen::ReadWrite);
+    zip.BeginUpdate();
+    AddPending(zip, "third.txt", dir.Write("src/third.txt", "third"));
+    zip.EndUpdate();
+  }
+  String output;
+  EXPECT_EQ(Shell("unzip -tq " + Quote(overclaiming), &output), 0) << output;
+  expectKept(3, "updated");
+}
+
 TEST(ZipInterop, EngineArchivesPassUnzip) {
   TempDir dir;
   std::vector<TEntry> files = SampleFiles();

@@ -19,10 +19,7 @@
 namespace ziptest {
 
 bool PassesHeaderCheck(const String& Bytes, const String& Password, const String& Right) {
-  auto u16 = [&](size_t at) {
-    return static_cast<size_t>(static_cast<std::uint8_t>(Bytes[at]) | static_cast<std::uint8_t>(Bytes[at + 1]) << 8);
-  };
-  const size_t header = 30 + u16(26) + u16(28);
+  const size_t header = 30 + Field16(Bytes, 26) + Field16(Bytes, 28);
   std::uint8_t tried[12], right[12];
   std::memcpy(tried, Bytes.data() + header, 12);
   std::memcpy(right, Bytes.data() + header, 12);
@@ -92,6 +89,29 @@ std::unique_ptr<TOpened> Open(const String& Path, const String& Password) {
 
 std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password) {
   return OpenStream(std::make_unique<TStringStream>(Bytes), Password);
+}
+
+std::uint16_t Field16(const String& Bytes, size_t At) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(Bytes.at(At)) |
+                                    static_cast<std::uint8_t>(Bytes.at(At + 1)) << 8);
+}
+
+TCentralDirectory SplitAtCentralDirectory(const String& Bytes) {
+  const size_t end = Bytes.rfind("PK\x05\x06");
+  const size_t start = Field16(Bytes, end + 16) | static_cast<size_t>(Field16(Bytes, end + 18)) << 16;
+  TCentralDirectory parts{Bytes.substr(0, start), {}, Bytes.substr(end)};
+  for (size_t at = start; at < end;) {
+    const size_t size = 46 + Field16(Bytes, at + 28) + Field16(Bytes, at + 30) + Field16(Bytes, at + 32);
+    parts.Records.push_back(Bytes.substr(at, size));
+    at += size;
+  }
+  return parts;
+}
+
+String TCentralDirectory::Join() const {
+  String bytes = Front;
+  for (const String& record : Records) bytes += record;
+  return bytes + End;
 }
 
 int CodeOf(const std::function<void()>& Action) {

@@ -53,6 +53,19 @@ TDirItem PendingItem(const TZABaseArchiver& Zip, const String& Name, const Strin
 // Enters it into the open archive's directory.
 void AddPending(TZABaseArchiver& Zip, const String& Name, const String& Source);
 
+// An archive without a stub taken apart at its central directory: what lies
+// in front of it, each entry's central record (header, name, extra field and
+// comment) in directory order, and the end record with the comment.
+struct TCentralDirectory {
+  String Front;
+  std::vector<String> Records;
+  String End;
+  String Join() const;
+};
+TCentralDirectory SplitAtCentralDirectory(const String& Bytes);
+// The little-endian 16-bit field at At.
+std::uint16_t Field16(const String& Bytes, size_t At);
+
 // The native error of the EZAException the action raises, -1 when none.
 int CodeOf(const std::function<void()>& Action);
 // Answers every failure of the archiver with Ignore, noting its code.

@@ -257,6 +257,7 @@ TEST(FileSystem, ListingsTellFoldersFromFilesThroughLinks) {
     EXPECT_EQ(listed.at(c.Name), c.Folder);
     EXPECT_EQ(attributes.at(c.Name) & (faDirectory | faArchive | faSymLink),
               (c.Folder ? faDirectory : faArchive) | (c.Link ? faSymLink : 0));
+    EXPECT_EQ(IsSymbolicLink(dir.File(c.Name)), c.Link);
   }
   EXPECT_TRUE(ListDirectory(dir.File("none/")).empty());
 }

@@ -172,6 +172,29 @@ TEST(SafeWrite, WritesTheTargetOfASymbolicLink) {
   }
 }
 
+// Asked to, a stream puts its file in a link's place, whatever the link
+// leads to, and leaves that alone.
+TEST(SafeWrite, ALinkIsReplacedWhenAsked) {
+  testing_support::TempDir dir;
+  const String real = dir.Write("elsewhere/real.ini", "old");
+  const std::pair<String, String> links[] = {
+      {"to a file", real}, {"to nothing", dir.File("elsewhere/none.ini")}, {"to a folder", dir.File("elsewhere")}};
+  for (const auto& [name, pointee] : links) {
+    SCOPED_TRACE(name);
+    const String link = dir.File("here/" + name);
+    std::filesystem::create_directories(dir.File("here"));
+    std::filesystem::create_symlink(pointee, link);
+    TSafeFileStream file(link, TLinkWrite::ReplaceLink);
+    file.WriteString("new");
+    file.Commit();
+    EXPECT_FALSE(IsLink(link));
+    EXPECT_EQ(dir.Read("here/" + name), "new");
+  }
+  EXPECT_EQ(dir.Read("elsewhere/real.ini"), "old");
+  EXPECT_FALSE(dir.Exists("elsewhere/none.ini"));
+  EXPECT_EQ(Leftovers(dir.File("here")) + Leftovers(dir.File("elsewhere")), 0);
+}
+
 TEST(SafeWrite, ALoopOfLinksFailsAndChangesNothing) {
   testing_support::TempDir dir;
   std::filesystem::create_symlink("b.ini", dir.File("a.ini"));
