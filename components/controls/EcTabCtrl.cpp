@@ -1439,8 +1439,8 @@ void TEcCustomTabControl::AddCardOutlineCommands(int Row) {
         RecordPath(FCommands, {K0, K1, K2, K3, O1});
         RecordPath(FCommands, {O2, K0});
       } else {
-        RecordPath(FCommands, {{L - 1, B}, {O2.X - 1, O2.Y}});
-        RecordPath(FCommands, {{O1.X - 1, O1.Y}, {L - 1, T}});
+        RecordPath(FCommands, {{L - 1, B}, {O1.X - 1, O1.Y}});
+        RecordPath(FCommands, {{O2.X - 1, O2.Y}, {L - 1, T}});
       }
       break;
     case toRight:
