@@ -295,7 +295,9 @@ QFont FontFor(const TAaFont& Font, TAaTextRenderingHint Hint) {
   font.setKerning(false);
   const bool singleBit =
       Hint == TAaTextRenderingHint::SingleBitPerPixel || Hint == TAaTextRenderingHint::SingleBitPerPixelGridFit;
-  font.setStyleStrategy(singleBit ? QFont::NoAntialias : QFont::PreferAntialias);
+  // Drawn as its characters, without ligatures, as the classic text is.
+  font.setStyleStrategy(
+      QFont::StyleStrategy((singleBit ? QFont::NoAntialias : QFont::PreferAntialias) | QFont::PreferNoShaping));
   const bool gridFit = Hint == TAaTextRenderingHint::SingleBitPerPixelGridFit ||
                        Hint == TAaTextRenderingHint::AntiAliasGridFit ||
                        Hint == TAaTextRenderingHint::ClearTypeGridFit;

@@ -263,7 +263,13 @@ QFont MakeQFont(const TFont& Font) {
   if (Font.Pitch() == fpFixed) font.setFixedPitch(true);
   const bool smooth = Font.Quality() == fqAntialiased || Font.Quality() == fqClearType ||
                       Font.Quality() == fqClearTypeNatural;
-  font.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+  // Text is drawn as its characters, each from the font's character map, as
+  // the classic text calls draw it: no ligatures (MS Sans Serif's stand-in
+  // would join "TM" into the trademark sign) and no kerning, so a line is as
+  // wide as its characters. Scripts that cannot be read unshaped are shaped
+  // all the same.
+  font.setStyleStrategy(QFont::StyleStrategy((smooth ? QFont::PreferAntialias : QFont::NoAntialias) |
+                                             QFont::PreferNoShaping));
   font.setKerning(false);
   // Glyphs hinted to whole pixels, as the classic text calls draw them, on
   // every screen (Qt hints less by default on a scaled one).
