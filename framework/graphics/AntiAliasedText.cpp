@@ -295,9 +295,8 @@ QFont FontFor(const TAaFont& Font, TAaTextRenderingHint Hint) {
   font.setKerning(false);
   const bool singleBit =
       Hint == TAaTextRenderingHint::SingleBitPerPixel || Hint == TAaTextRenderingHint::SingleBitPerPixelGridFit;
-  // Drawn as its characters, without ligatures, as the classic text is.
-  font.setStyleStrategy(
-      QFont::StyleStrategy((singleBit ? QFont::NoAntialias : QFont::PreferAntialias) | QFont::PreferNoShaping));
+  font.setStyleStrategy(singleBit ? QFont::NoAntialias : QFont::PreferAntialias);
+  KeepLettersApart(font);
   const bool gridFit = Hint == TAaTextRenderingHint::SingleBitPerPixelGridFit ||
                        Hint == TAaTextRenderingHint::AntiAliasGridFit ||
                        Hint == TAaTextRenderingHint::ClearTypeGridFit;

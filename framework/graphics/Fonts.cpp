@@ -231,6 +231,11 @@ TFontCellMetrics CellMetrics(const QFont& Font) {
   return *cache.insert(Font, MeasureCell(Font));
 }
 
+// Qt leaves the optional ligatures out of text it spaces, and spacing at 100
+// per cent spaces it without moving a glyph; the letters of scripts that must
+// join are shaped all the same.
+void KeepLettersApart(QFont& Font) { Font.setLetterSpacing(QFont::PercentageSpacing, 100); }
+
 // The captions a program shows are few: each is measured once per font.
 int TextAdvance(const QFont& Font, const QString& Text) {
   static TBoundedCache<std::pair<QFont, QString>, int> advances(4096);
@@ -256,20 +261,16 @@ QFont MakeQFont(const TFont& Font) {
   if (!ServesPixelSize(family, pixels)) font.setFamily(ToQString(SubstituteFontName("Tahoma")));
   font.setPixelSize(pixels);
   font.setBold(Font.Style().Contains(fsBold));
+  // The pixel that widens emboldened characters keeps them apart too.
   if (SynthesizedBold(font)) font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+  else KeepLettersApart(font);
   font.setItalic(Font.Style().Contains(fsItalic));
   font.setUnderline(Font.Style().Contains(fsUnderline));
   font.setStrikeOut(Font.Style().Contains(fsStrikeOut));
   if (Font.Pitch() == fpFixed) font.setFixedPitch(true);
   const bool smooth = Font.Quality() == fqAntialiased || Font.Quality() == fqClearType ||
                       Font.Quality() == fqClearTypeNatural;
-  // Text is drawn as its characters, each from the font's character map, as
-  // the classic text calls draw it: no ligatures (MS Sans Serif's stand-in
-  // would join "TM" into the trademark sign) and no kerning, so a line is as
-  // wide as its characters. Scripts that cannot be read unshaped are shaped
-  // all the same.
-  font.setStyleStrategy(QFont::StyleStrategy((smooth ? QFont::PreferAntialias : QFont::NoAntialias) |
-                                             QFont::PreferNoShaping));
+  font.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
   font.setKerning(false);
   // Glyphs hinted to whole pixels, as the classic text calls draw them, on
   // every screen (Qt hints less by default on a scaled one).
@@ -308,7 +309,7 @@ namespace {
 QFont Scalable(QFont Font) {
   if (QFontDatabase::isScalable(QFontInfo(Font).family())) return Font;
   Font.setFamily(ToQString(SubstituteFontName("Tahoma")));
-  Font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  KeepLettersApart(Font);
   return Font;
 }
 

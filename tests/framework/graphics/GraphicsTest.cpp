@@ -557,3 +557,25 @@ TEST(Canvas, TextIsDrawnAsItsCharactersInEveryFace) {
     }
   }
 }
+
+// Letters of a script that joins them still join: an Arabic word drawn whole
+// shows other shapes than its letters drawn one by one, right to left.
+TEST(Canvas, JoiningScriptsStillJoinTheirLetters) {
+  const String word = "\u0633\u0644\u0627\u0645";  // salam
+  for (const char* face : {"Tahoma", "Verdana"}) {
+    auto whole = Surface(80, 24), apart = Surface(80, 24);
+    for (TBitmap* bitmap : {whole.get(), apart.get()}) {
+      bitmap->Canvas()->Font()->SetName(face);
+      bitmap->Canvas()->Font()->SetSize(12);
+      bitmap->Canvas()->Brush()->SetStyle(bsClear);
+    }
+    whole->Canvas()->TextOut(2, 2, word);
+    // Right to left, each letter two bytes long.
+    int x = 2 + whole->Canvas()->TextWidth(word);
+    for (size_t i = 0; i < word.size(); i += 2) {
+      x -= apart->Canvas()->TextWidth(word.substr(i, 2));
+      apart->Canvas()->TextOut(x, 2, word.substr(i, 2));
+    }
+    EXPECT_FALSE(SamePixels(whole->Canvas(), apart->Canvas(), 80, 24)) << face;
+  }
+}
