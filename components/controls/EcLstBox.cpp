@@ -202,11 +202,26 @@ void TEcCustomListBox::DoDeleteItems() {
 // ---------------------------------------------------------------------------
 // Drawing
 
+// Only the owner-draw styles draw items their own way: they hand on the item's
+// record indented (a heading keeps the whole row), so that the item and its
+// focus frame both start past the indent. The other styles draw as the
+// framework's list does.
+bool TEcCustomListBox::IsHeading(int Index) const { return FShowGroups && Index >= 0 && IsGroupItem(Index); }
+
+void TEcCustomListBox::CNDrawItem(TMessage& Message) {
+  if (!IsOwnerDraw()) return TEcFramed<TCustomListBox>::CNDrawItem(Message);
+  TDrawItemStruct item = *reinterpret_cast<const TDrawItemStruct*>(Message.LParam);
+  if (!IsHeading(item.itemID)) item.rcItem.Left += GetItemIndent();
+  TMessage indented = Message;
+  indented.LParam = reinterpret_cast<LPARAM>(&item);
+  TEcFramed<TCustomListBox>::CNDrawItem(indented);
+  Message.Result = indented.Result;
+}
+
 void TEcCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-  if (FShowGroups && IsGroupItem(Index)) return DrawGroupItem(Index, Rect, State);
-  TRect r = Rect;
-  r.Left += GetItemIndent();
-  DrawListItem(Index, r, State);
+  if (!IsOwnerDraw()) return TEcFramed<TCustomListBox>::DrawItem(Index, Rect, State);
+  if (IsHeading(Index)) return DrawGroupItem(Index, Rect, State);
+  DrawListItem(Index, Rect, State);
 }
 
 void TEcCustomListBox::DrawListItem(int Index, const TRect& Rect, TOwnerDrawState State) {

@@ -93,6 +93,7 @@ protected:
   virtual void InvalidKeyBeep();
   virtual void DoDeleteItems();
 
+  void CNDrawItem(TMessage& Message) override;
   void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
   void CreateParams(TCreateParams& Params) override;
   void Loaded() override;
@@ -112,6 +113,8 @@ private:
   // Selects the first item that begins with the text; answers whether one did.
   void MatchStep(const String& Text, TMessage& Message);
   void SearchReset();
+  // A group heading is drawn as one while groups are shown.
+  bool IsHeading(int Index) const;
   // Shows the whole text of the item under the point when it is too wide.
   void UpdateItemHint(const TPoint& ClientPos);
   void HideItemHint();

@@ -351,6 +351,8 @@ private:
   }
 
   // Layout
+  // A caption's lines, split at CR LF.
+  static std::vector<String> CaptionLines(const String& Caption);
   TRect DrawRect() const;
   int TabAreaDepth() const;
   int StripLength() const;

@@ -161,6 +161,14 @@ const char* ThumbResourceName(TThumbStyle Style, TOrientation Orientation, TPoin
   }
 }
 
+// The highlight colour one step lighter in red (a step darker at full red),
+// so that the step never carries into green and the result stays a colour.
+TColor OneRedStepOff(TColor Color) {
+  const TColor rgb = ColorToRGB(Color);
+  const int red = GetRValue(rgb);
+  return RGB(red < 255 ? red + 1 : red - 1, GetGValue(rgb), GetBValue(rgb));
+}
+
 std::vector<TColorMap> ThumbColorMap(TColor Highlight, TColor HotTrack, TEcHotTrackColorType HotType) {
   TColor h1 = HotTrack, h2 = HotTrack, h3 = BlendColors(clWhite, HotTrack, 190);
   if (HotType == htctComplement) {
@@ -175,7 +183,7 @@ std::vector<TColorMap> ThumbColorMap(TColor Highlight, TColor HotTrack, TEcHotTr
       {RGB(128, 128, 0), cl3DDkShadow},
       {RGB(255, 255, 0), cl3DLight},
       {RGB(0, 128, 0), LighterColor(clBtnShadow, 30)},
-      {RGB(0, 0, 255), static_cast<TColor>(ColorToRGB(Highlight) + 1)},
+      {RGB(0, 0, 255), OneRedStepOff(Highlight)},
       {RGB(0, 0, 128), DarkerColor(Highlight, 30)},
       {RGB(0, 255, 255), LighterColor(Highlight, 30)},
       {RGB(255, 0, 0), h1},
@@ -365,7 +373,8 @@ void TEcTrackBar::DrawTrack(TCanvas* Canvas) {
 }
 
 // Ticks closer than a pixel are drawn one per pixel (with the first value
-// there), so that a range of billions takes no longer than a short one.
+// there), so that a range of billions takes no longer than a short one, on a
+// bar of any size.
 void TEcTrackBar::DrawTicks(TCanvas* Canvas) {
   if (FMax < FMin) return;
   const double s = Scale();
@@ -399,11 +408,18 @@ void TEcTrackBar::DrawTicks(TCanvas* Canvas) {
       Canvas->LineTo(x, Height() - kBorder);
     }
   };
-  if (static_cast<double>(step) * s >= 1.0 || s <= 0.0) {
+  if (std::abs(static_cast<double>(step) * s) >= 1.0) {
     for (std::int64_t v = first; v <= FMax; v += step) tick(v);
     return;
   }
-  for (int o = 0; o <= UsableLength(); ++o) {
+  // A bar too short for its thumb has no room (every tick at the start) or
+  // less than none (the ticks run back from the start).
+  if (s == 0.0) {
+    if (first <= FMax) tick(first);
+    return;
+  }
+  const int last = UsableLength(), direction = last < 0 ? -1 : 1;
+  for (int o = 0; o * direction <= last * direction; o += direction) {
     std::int64_t v = FMin + static_cast<std::int64_t>(std::ceil(o / s));
     if (v % step != 0) v += (v > 0 ? step - v % step : -(v % step));
     if (v > FMax) return;

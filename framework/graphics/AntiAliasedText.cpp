@@ -296,6 +296,7 @@ QFont FontFor(const TAaFont& Font, TAaTextRenderingHint Hint) {
   const bool singleBit =
       Hint == TAaTextRenderingHint::SingleBitPerPixel || Hint == TAaTextRenderingHint::SingleBitPerPixelGridFit;
   font.setStyleStrategy(singleBit ? QFont::NoAntialias : QFont::PreferAntialias);
+  KeepLettersApart(font);
   const bool gridFit = Hint == TAaTextRenderingHint::SingleBitPerPixelGridFit ||
                        Hint == TAaTextRenderingHint::AntiAliasGridFit ||
                        Hint == TAaTextRenderingHint::ClearTypeGridFit;

@@ -231,6 +231,11 @@ TFontCellMetrics CellMetrics(const QFont& Font) {
   return *cache.insert(Font, MeasureCell(Font));
 }
 
+// Qt leaves the optional ligatures out of text it spaces, and spacing at 100
+// per cent spaces it without moving a glyph; the letters of scripts that must
+// join are shaped all the same.
+void KeepLettersApart(QFont& Font) { Font.setLetterSpacing(QFont::PercentageSpacing, 100); }
+
 // The captions a program shows are few: each is measured once per font.
 int TextAdvance(const QFont& Font, const QString& Text) {
   static TBoundedCache<std::pair<QFont, QString>, int> advances(4096);
@@ -256,7 +261,9 @@ QFont MakeQFont(const TFont& Font) {
   if (!ServesPixelSize(family, pixels)) font.setFamily(ToQString(SubstituteFontName("Tahoma")));
   font.setPixelSize(pixels);
   font.setBold(Font.Style().Contains(fsBold));
+  // The pixel that widens emboldened characters keeps them apart too.
   if (SynthesizedBold(font)) font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+  else KeepLettersApart(font);
   font.setItalic(Font.Style().Contains(fsItalic));
   font.setUnderline(Font.Style().Contains(fsUnderline));
   font.setStrikeOut(Font.Style().Contains(fsStrikeOut));
@@ -302,7 +309,7 @@ namespace {
 QFont Scalable(QFont Font) {
   if (QFontDatabase::isScalable(QFontInfo(Font).family())) return Font;
   Font.setFamily(ToQString(SubstituteFontName("Tahoma")));
-  Font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  KeepLettersApart(Font);
   return Font;
 }
 

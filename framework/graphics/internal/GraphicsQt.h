@@ -51,6 +51,12 @@ QFont ToOutlineQFont(const TFont& Font);
 // pixel wider (the font's letter spacing), as raster fonts are emboldened.
 bool SynthesizedBold(const QFont& Font);
 
+// Text is drawn as its characters, as the classic text calls draw it: no
+// optional ligatures in any face (MS Sans Serif's stand-in would join "TM"
+// into the trademark sign), so that a line is as wide as its characters and
+// each letter shows. Every font made for text is set so.
+void KeepLettersApart(QFont& Font);
+
 // The character cell of the classic text calls: an outline font's Windows
 // ascent and descent, which place the text and give its height.
 struct TFontCellMetrics {

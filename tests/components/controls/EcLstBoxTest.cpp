@@ -181,3 +181,44 @@ TEST_F(EcListBox, OnlyAnItemTooWideForTheListShowsItsWholeTextInAHint) {
   GuiTest::MouseMove(List, Point(fits.Left + 5, fits.Top + 3));
   EXPECT_FALSE(List->ItemHintWindow()->Visible());
 }
+
+// The owner's drawing and the item indent belong to the owner-draw styles: a
+// standard list draws its texts from the item's left edge and never asks the
+// owner; an owner-drawn one hands the owner the row past the indent, and the
+// focus frame of the focused item stays out of the blank indent too.
+TEST_F(EcListBox, OnlyOwnerDrawnListsAskTheOwnerAndIndentTheirItemsAndFocusFrame) {
+  constexpr int kIndent = 20;
+  List->SetColor(clWhite);
+  List->SetOwnerDrawIndent(kIndent);
+  int asked = 0;
+  List->OnDrawItem = [&](TWinControl*, int, const TRect& R, TOwnerDrawState) {
+    ++asked;
+    List->Canvas()->Brush()->SetColor(clRed);
+    List->Canvas()->FillRect(R);
+  };
+  Fill({"F1 1979", "DTM 2007"});
+  List->SetItemIndex(0);
+  List->SetFocus();
+  TBitmap shot;
+  GuiTest::Snapshot(List, shot);
+  TCanvas* c = shot.Canvas();
+  const TRect whole = Rect(0, 0, shot.Width(), shot.Height());
+  // Standard: the selected item's highlight is the item's whole row.
+  const TRect item = Ink(c, whole, clHighlight);
+  ASSERT_FALSE(item.IsEmpty());
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Count(c, whole, clRed), 0);
+  EXPECT_LT(Ink(c, item, clHighlightText).Left, item.Left + 4) << "the text starts at the item's left edge";
+
+  List->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+  GuiTest::Snapshot(List, shot);
+  c = shot.Canvas();
+  EXPECT_GT(asked, 0);
+  const TRect drawn = Ink(c, whole, clRed);
+  EXPECT_EQ(drawn.Left, item.Left + kIndent);
+  EXPECT_EQ(drawn.Top, item.Top);
+  const TRect indent{item.Left, drawn.Top, drawn.Left, drawn.Bottom};
+  EXPECT_EQ(Count(c, indent, clWhite), indent.Width() * indent.Height()) << "nothing in the indent";
+  const TRect frameSide{drawn.Left, drawn.Top, drawn.Left + 1, drawn.Bottom};
+  EXPECT_LT(Count(c, frameSide, clRed), frameSide.Height()) << "the focus frame runs along the indented edge";
+}

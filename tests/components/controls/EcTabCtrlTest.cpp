@@ -636,3 +636,46 @@ TEST_F(EcTabCtrl, VerticalCaptionsReadAlongTheTabAndKeepTheirAlignments) {
     }
   }
 }
+
+// The selected tab opens into its card on every edge and in both sequences,
+// whether the frame runs round the card or only along the tabs: walking from the middle of the tab
+// into the card meets no frame line, while the same walk from a tab behind
+// crosses the card's edge.
+TEST_F(EcTabCtrl, TheSelectedTabOpensIntoItsCardOnEveryEdge) {
+  for (TEcTabOrientation edge : {toTop, toLeft, toBottom, toRight}) {
+    for (auto [sequence, fullFrame] : {std::pair{tsStandard, true}, std::pair{tsStandard, false},
+                                       std::pair{tsReverse, true}, std::pair{tsReverse, false}}) {
+      SCOPED_TRACE(testing::Message() << "edge " << edge << ", sequence " << sequence << ", full frame " << fullFrame);
+      auto* tabs = new TTestTabs(Form.get());
+      tabs->SetParent(Form.get());
+      tabs->SetBounds(0, 0, 240, 240);
+      tabs->SetShowShadow(false);
+      tabs->SetShowFullFrame(fullFrame);
+      tabs->SetTabSequence(sequence);
+      tabs->SetTabOrientation(edge);
+      tabs->SetColor(clYellow);
+      tabs->SetBackgroundColor(clAqua);
+      for (int i = 0; i < 3; ++i) tabs->AddTab("Tab " + IntToStr(i));
+      tabs->SetTabIndex(1);
+      TCanvas* c = PaintOn(*tabs, clWhite);
+      const TRect card = tabs->GetCardRect(0);
+      // From the tab's middle to a few pixels inside the card, across the strip.
+      auto frameOnTheWay = [&](int Index) {
+        const TRect tab = tabs->GetTabClientRect(Index);
+        const TPoint mid{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2};
+        TRect way;
+        switch (edge) {
+          case toTop: way = Rect(mid.X, mid.Y, mid.X + 1, card.Top + 4); break;
+          case toBottom: way = Rect(mid.X, card.Bottom - 4, mid.X + 1, mid.Y); break;
+          case toLeft: way = Rect(mid.X, mid.Y, card.Left + 4, mid.Y + 1); break;
+          case toRight: way = Rect(card.Right - 4, mid.Y, mid.X, mid.Y + 1); break;
+        }
+        return Count(c, way, tabs->FrameColor());
+      };
+      EXPECT_EQ(frameOnTheWay(1), 0) << "the selected tab";
+      EXPECT_GT(frameOnTheWay(0), 0) << "a tab behind";
+      EXPECT_GT(frameOnTheWay(2), 0) << "a tab behind";
+      delete tabs;
+    }
+  }
+}

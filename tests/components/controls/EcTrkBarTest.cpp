@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include <vector>
 
 #include "PaintProbe.h"
@@ -170,6 +171,42 @@ TEST_F(EcTrackBar, FullIntegerRangeNeitherOverflowsNorWraps) {
   EXPECT_GT(Count(canvas, Rect(0, 4, 200, 10), clRed), 150);
 }
 
+// A bar too short for its thumb leaves its ticks no room, or less than none:
+// a paint still asks for no more ticks than the bar has pixels, over a range
+// of millions or the whole integer range. (Past that bound the handler stops
+// the paint, so that a paint that would tick every value ends too.)
+TEST_F(EcTrackBar, ABarTooShortForItsThumbTicksAtMostOncePerPixel) {
+  const struct {
+    int Width, Height, Min, Max;
+  } cases[] = {
+      {19, 18, 0, 10'000'000}, {18, 19, 0, 10'000'000}, {10, 9, INT_MIN, INT_MAX}, {9, 10, INT_MIN, INT_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << ", " << c.Min << " to " << c.Max);
+    TEcTrackBar bar(nullptr);
+    bar.SetBounds(0, 0, c.Width, c.Height);
+    bar.SetMax(c.Max);
+    bar.SetMin(c.Min);
+    bar.SetThumbStyle(tsBox);
+    bar.SetTickStyle(tkOwnerDraw);
+    const int length = std::max(c.Width, c.Height);
+    int ticks = 0;
+    bar.OnDrawTick = [&](TObject*, TCanvas*, TPoint, int) {
+      if (++ticks > 2 * length) throw std::runtime_error("a tick per value");
+    };
+    ASSERT_NO_THROW(PaintOn(bar, clWhite));  // onto the control and its background
+    EXPECT_GT(ticks, 0);
+    // Drawn, the ticks of the first value stand where the track starts.
+    bar.SetTickStyle(tkStandard);
+    bar.SetTickColor(clRed);
+    TCanvas* canvas = PaintOn(bar, clWhite);
+    const int half = bar.ThumbWidth() / 2;
+    const TRect start = bar.Orientation() == orHorizontal
+                            ? Rect(4 + half, 4, 5 + half, 10)
+                            : Rect(4, bar.Height() - bar.ThumbWidth() - 4 + half, 10, bar.Height() - bar.ThumbWidth() - 3 + half);
+    EXPECT_GT(Count(canvas, start, clRed), 0);
+  }
+}
+
 TEST_F(EcTrackBar, TicksFollowStyleAndSwitch) {
   Bar.SetTickColor(clRed);
   Bar.SetThumbStyle(tsBox);
@@ -258,6 +295,25 @@ TEST_F(EcTrackBar, MappedThumbsShowTheHighlightColour) {
           EXPECT_GT(Count(canvas, bar.ThumbRect(), shade), 3) << std::hex << shade;
       }
     }
+  }
+}
+
+// The thumb's middle shade is one step off the highlight colour in red alone:
+// at full red it steps down rather than carry into green (red would turn
+// near black, white into no colour at all).
+TEST_F(EcTrackBar, TheHighlightShadeNeverCarriesIntoTheNextChannel) {
+  const struct {
+    TColor Highlight, Shade, Carried;
+  } cases[] = {{clRed, RGB(254, 0, 0), RGB(0, 1, 0)},
+               {clWhite, RGB(254, 255, 255), clBlack},
+               {RGB(255, 128, 0), RGB(254, 128, 0), RGB(0, 129, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "highlight " << c.Highlight);
+    Bar.SetThumbStyle(tsBox);
+    Bar.SetHighlightColor(c.Highlight);
+    TCanvas* canvas = PaintOn(Bar, clWhite);
+    EXPECT_GT(Count(canvas, Bar.ThumbRect(), c.Shade), 3);
+    EXPECT_EQ(Count(canvas, Bar.ThumbRect(), c.Carried), 0);
   }
 }
 

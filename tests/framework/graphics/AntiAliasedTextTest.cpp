@@ -118,6 +118,26 @@ TEST_F(AntiAliasedText, SpacesLinesByTheFontsWindowsMetrics) {
   }
 }
 
+// Text is laid out as its characters in every face: no two letters become
+// one sign, so a line is as wide as its characters one after another.
+TEST_F(AntiAliasedText, LaysTextOutAsItsCharactersInEveryFace) {
+  for (const char* name : {"Arial", "Tahoma", "Verdana", "Times New Roman"}) {
+    for (int style : {AaFontStyleRegular, AaFontStyleBold}) {
+      TAaFontFamily* family = nullptr;
+      ASSERT_EQ(AaCreateFontFamily(name, family), TAaStatus::Ok);
+      TAaOwned<TAaFontFamily> owned(family);
+      TAaFont* font = nullptr;
+      ASSERT_EQ(AaCreateFont(family, 16, style, TAaUnit::Pixel, font), TAaStatus::Ok);
+      TAaOwned<TAaFont> ownedFont(font);
+      for (const String text : {"DTM 2007", "fi ffl TM"}) {
+        float apart = 0;
+        for (const char ch : text) apart += Measure(String(1, ch), {}, nullptr, font).Bounds.Width;
+        EXPECT_NEAR(Measure(text, {}, nullptr, font).Bounds.Width, apart, 0.01) << name << " " << style << ": " << text;
+      }
+    }
+  }
+}
+
 TEST_F(AntiAliasedText, SizesFontsInTheirUnit) {
   auto points = NewFont(12, AaFontStyleRegular, TAaUnit::Point);  // 16 pixels at 96 dpi
   EXPECT_NEAR(Measure("Launch rFactor", {}, nullptr, points.get()).Bounds.Width, WidthOf("Launch rFactor"), 0.5);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Regions.h"
 #include "framework/graphics/Themes.h"
 #include "framework/graphics/GdiCases.h"
@@ -21,6 +22,13 @@ std::unique_ptr<TBitmap> Surface(int width, int height) {
 
 // The bounding box of the pixels that are not white.
 TRect InkBox(TCanvas* canvas, int width, int height) { return GdiCases::InkBox(canvas, {width, height}); }
+
+bool SamePixels(TCanvas* a, TCanvas* b, int width, int height) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (a->Pixels(x, y) != b->Pixels(x, y)) return false;
+  return true;
+}
 
 void Clear(TCanvas* canvas) {
   canvas->Pen()->SetStyle(psSolid);
@@ -508,4 +516,66 @@ TEST(Fonts, HandlesCarryTheLogicalFont) {
   font.SetSize(20);
   EXPECT_NE(font.Handle(), nullptr);
   EXPECT_FALSE(GetObject(nullptr, lf));
+}
+
+// Text is drawn as its characters, in every face and weight: no two letters
+// become one sign (MS Sans Serif would draw "TM" as the trademark sign), so a
+// line is as wide as its characters one after another, measured, laid out or
+// drawn, and drawing a line a second time (from the kept glyphs) shows the
+// same letters.
+TEST(Canvas, TextIsDrawnAsItsCharactersInEveryFace) {
+  const char* faces[] = {"MS Sans Serif", "Tahoma", "Arial", "Verdana", "Times New Roman", "Courier New"};
+  const char* texts[] = {"DTM 2007", "fi ffl TM"};
+  for (const char* face : faces) {
+    for (bool bold : {false, true}) {
+      for (const char* text : texts) {
+        SCOPED_TRACE(testing::Message() << face << (bold ? " bold" : "") << ": " << text);
+        auto surface = [&] {
+          auto bitmap = Surface(120, 20);
+          bitmap->Canvas()->Font()->SetName(face);
+          bitmap->Canvas()->Font()->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
+          bitmap->Canvas()->Brush()->SetStyle(bsClear);
+          return bitmap;
+        };
+        auto apart = surface();
+        int x = 2;
+        for (const char ch : String(text)) {
+          apart->Canvas()->TextOut(x, 2, String(1, ch));
+          x += apart->Canvas()->TextWidth(String(1, ch));
+        }
+        auto whole = surface();
+        EXPECT_EQ(whole->Canvas()->TextWidth(text), x - 2);
+        TRect laidOut = Rect(0, 0, 0, 0);
+        DrawText(whole->Canvas(), text, -1, laidOut, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        EXPECT_EQ(laidOut.Width(), x - 2);
+        for (int round = 0; round < 2; ++round) {
+          whole->Canvas()->TextOut(2, 2, text);
+          EXPECT_TRUE(SamePixels(whole->Canvas(), apart->Canvas(), 120, 20)) << "round " << round;
+          Clear(whole->Canvas());
+        }
+      }
+    }
+  }
+}
+
+// Letters of a script that joins them still join: an Arabic word drawn whole
+// shows other shapes than its letters drawn one by one, right to left.
+TEST(Canvas, JoiningScriptsStillJoinTheirLetters) {
+  const String word = "\u0633\u0644\u0627\u0645";  // salam
+  for (const char* face : {"Tahoma", "Verdana"}) {
+    auto whole = Surface(80, 24), apart = Surface(80, 24);
+    for (TBitmap* bitmap : {whole.get(), apart.get()}) {
+      bitmap->Canvas()->Font()->SetName(face);
+      bitmap->Canvas()->Font()->SetSize(12);
+      bitmap->Canvas()->Brush()->SetStyle(bsClear);
+    }
+    whole->Canvas()->TextOut(2, 2, word);
+    // Right to left, each letter two bytes long.
+    int x = 2 + whole->Canvas()->TextWidth(word);
+    for (size_t i = 0; i < word.size(); i += 2) {
+      x -= apart->Canvas()->TextWidth(word.substr(i, 2));
+      apart->Canvas()->TextOut(x, 2, word.substr(i, 2));
+    }
+    EXPECT_FALSE(SamePixels(whole->Canvas(), apart->Canvas(), 80, 24)) << face;
+  }
 }
