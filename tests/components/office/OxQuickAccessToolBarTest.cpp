@@ -157,6 +157,83 @@ TEST_F(OxQuickAccessToolBarOnScreen, TheChevronShowsTheOverflowBelowTheStripWher
   EXPECT_EQ(saved, 1);
 }
 
+// Six glow buttons on the strip, the pager narrowed so that the last three
+// overflow. A test frees one of them at some moment of the selector's life.
+struct QuickAccessFreedOverflowOnScreen : PagerFixture, testing::WithParamInterface<int> {
+  enum TMoment { NeverShown, ShownAndClosed, WhileShown };
+  TOxQuickAccessToolBar* bar = new TOxQuickAccessToolBar(Form.get());
+  std::vector<TOxGlowButton*> buttons;
+  int full = 0;
+
+  QuickAccessFreedOverflowOnScreen() {
+    LoadPages({"Home"});
+    bar->SetParent(Pager);
+    for (int i = 0; i < 6; ++i) {
+      auto* button = new TOxGlowButton(Form.get());
+      button->SetBounds(100 * i, 0, 22, 18);
+      button->SetParent(bar);
+      buttons.push_back(button);
+    }
+    Form->Show();
+    full = bar->RequiredWidth();
+    ResizePager(Pager->GetQuickAccessToolBarRect().Left + full - 22 * 3 + 150);
+  }
+  void ResizePager(int Width) {
+    Form->SetClientWidth(Width);
+    bar->PagerResized();
+  }
+  void PressChevron() {
+    GuiTest::MouseDown(bar->OverflowButton(), {5, 5});
+    GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
+  }
+  bool Listed(const TControl* Control) const {
+    TControlSelectorPanel* panel = bar->SelectorPanel();
+    for (int i = 0; panel && i < panel->ListedCount(); ++i)
+      if (panel->ListedControl(i) == Control) return true;
+    return false;
+  }
+};
+
+TEST_P(QuickAccessFreedOverflowOnScreen, AFreedOverflowedButtonLeavesTheStripAndTheSelector) {
+  ASSERT_EQ(bar->OverflowList().Count(), 3);
+  if (GetParam() != NeverShown) {
+    PressChevron();
+    ASSERT_TRUE(bar->SelectorWindow() && bar->SelectorWindow()->Visible());
+    ASSERT_EQ(buttons[4]->Parent(), bar->SelectorPanel());
+  }
+  if (GetParam() == ShownAndClosed) bar->HideOptionSelector();
+  const TControl* freed = buttons[4];
+  delete buttons[4];
+  EXPECT_LT(bar->OverflowList().IndexOf(const_cast<TControl*>(freed)), 0);
+  EXPECT_FALSE(Listed(freed));
+  if (GetParam() == WhileShown) {
+    EXPECT_EQ(bar->SelectorPanel()->ListedCount(), 2);
+    EXPECT_EQ(buttons[5]->Left(), buttons[3]->Left() + buttons[3]->Width()) << "the others close up";
+    bar->HideOptionSelector();
+  }
+  PressChevron();
+  EXPECT_FALSE(Listed(freed));
+  EXPECT_TRUE(Listed(buttons[3]) && Listed(buttons[5]));
+  bar->HideOptionSelector();
+
+  ResizePager(Pager->GetQuickAccessToolBarRect().Left + full + 150);
+  EXPECT_EQ(bar->OverflowList().Count(), 0);
+  EXPECT_EQ(bar->ItemList().Count(), 5);
+  EXPECT_EQ(buttons[5]->Parent(), bar);
+  EXPECT_FALSE(bar->OverflowButton()->Visible());
+}
+
+std::string MomentName(const testing::TestParamInfo<int>& Info) {
+  static const char* const names[] = {"NeverShown", "ShownAndClosed", "WhileShown"};
+  return names[Info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuickAccessFreedOverflowOnScreen,
+                         testing::Values(QuickAccessFreedOverflowOnScreen::NeverShown,
+                                         QuickAccessFreedOverflowOnScreen::ShownAndClosed,
+                                         QuickAccessFreedOverflowOnScreen::WhileShown),
+                         MomentName);
+
 TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {
   auto* copy = new TOxGlowButton(Form.get());
   copy->SetShortCutHint("C");
