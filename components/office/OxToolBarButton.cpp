@@ -283,9 +283,11 @@ void TOxCustomToolBarButton::ResetState() {
   Invalidate();
 }
 
+bool TOxCustomToolBarButton::OnAToolBar() const { return OxToolBar() || QuickAccessToolBar(); }
+
 void TOxCustomToolBarButton::SetHotState(bool Value) {
   const bool old = FHot;
-  FHot = Value && FState == TButtonDrawState::dsUp && OxToolBar();
+  FHot = Value && FState == TButtonDrawState::dsUp && OnAToolBar();
   if (OxToolBar()) OxToolBar()->SetActiveDropDownButton(this);
   if (FHot != old) Invalidate();
 }
@@ -307,6 +309,7 @@ void TOxCustomToolBarButton::MakeShadedGlyph() {
 void TOxCustomToolBarButton::Click() {
   TOxCustomToolBar* toolBar = OxToolBar();
   if (toolBar) toolBar->HideOptionSelector();
+  else if (QuickAccessToolBar()) QuickAccessToolBar()->HideOptionSelector();
   TControl::Click();
   if (toolBar) toolBar->RestoreOverflowControl(this);
 }
@@ -315,12 +318,19 @@ void TOxCustomToolBarButton::UpdateExclusive() {
   if (FGroupIndex == 0 || !Parent()) return;
   TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
   Parent()->Broadcast(message);
-  if (!OxToolBar()) return;
-  // Buttons of the group may have moved into the option selector.
-  TOptionSelectorWindow* selector = OxToolBar()->OptionSelectorWindow();
-  TOptionSelectorPanel* panel = selector ? selector->OptionsPanel() : nullptr;
+  // Buttons of the group may have moved into the option selector, or this
+  // one may sit there.
+  TWinControl* home = OxToolBar();
+  TWinControl* panel = nullptr;
+  if (OxToolBar()) {
+    TOptionSelectorWindow* selector = OxToolBar()->OptionSelectorWindow();
+    panel = selector ? selector->OptionsPanel() : nullptr;
+  } else if (QuickAccessToolBar()) {
+    home = QuickAccessToolBar();
+    panel = QuickAccessToolBar()->SelectorPanel();
+  }
   if (panel && panel != Parent()) panel->Broadcast(message);
-  if (Parent() != OxToolBar()) OxToolBar()->Broadcast(message);
+  if (home && home != Parent()) home->Broadcast(message);
 }
 
 void TOxCustomToolBarButton::CMButtonPressed(TMessage& Message) {
@@ -789,7 +799,7 @@ void TOxCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int
 void TOxCustomToolBarButton::CMMouseEnter(TMessage& Message) {
   TOxCustomToolBarControl::CMMouseEnter(Message);
   FMouseInControl = true;
-  if (Enabled() && OxToolBar()) {
+  if (Enabled() && OnAToolBar()) {
     SetHotState(true);
     Invalidate();
   }

@@ -209,6 +209,8 @@ private:
   TCustomImageList* OwnerImages() const;
   TCustomImageList* OwnerDisabledImages() const;
   TCustomOxToolBarStyler* OwnerStyler() const;
+  // On a toolbar or on a quick access toolbar: only there is a button hot.
+  bool OnAToolBar() const;
   // Re-sizes and repaints.
   void Changed();
   void UpdateExclusive();

@@ -16,6 +16,7 @@
 #include "tests/components/office/OxPublishedProbe.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/components/office/PopupOnScreen.h"
+#include "support/ProcessUntil.h"
 
 namespace {
 
@@ -282,6 +283,64 @@ TEST_F(OxQuickAccessToolBarTest, AToolBarButtonOnTheStripTakesItsImagesThePagers
   EXPECT_EQ(button->CurrentImages(index), nullptr);
   bar->SetImages(nullptr);
   Pager->SetToolBarStyler(nullptr);
+}
+
+// Four toolbar buttons on the strip, the pager narrowed so that the last
+// two overflow; the first and the last form radio group 1.
+struct QuickAccessToolBarButtonsOnScreen : PagerFixture {
+  TOxQuickAccessToolBar* bar = new TOxQuickAccessToolBar(Form.get());
+  std::vector<TOxToolBarButton*> buttons;
+
+  QuickAccessToolBarButtonsOnScreen() {
+    LoadPages({"Home"});
+    bar->SetParent(Pager);
+    for (int i = 0; i < 4; ++i) {
+      auto* button = new TOxToolBarButton(Form.get());
+      button->SetLeft(100 * i);
+      static_cast<TControl*>(button)->SetParent(bar);
+      buttons.push_back(button);
+    }
+    for (TOxToolBarButton* button : {buttons[0], buttons[3]}) button->SetGroupIndex(1);
+    buttons[0]->SetDown(true);
+    Form->Show();
+    const int spare = buttons[2]->Width() + buttons[3]->Width();
+    Form->SetClientWidth(Pager->GetQuickAccessToolBarRect().Left + bar->RequiredWidth() - spare + 150);
+    bar->PagerResized();
+  }
+  void OpenSelector() {
+    GuiTest::MouseDown(bar->OverflowButton(), {5, 5});
+    GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
+  }
+};
+
+TEST_F(QuickAccessToolBarButtonsOnScreen, AButtonOnTheStripTurnsHotUnderThePointerAndColdAfterIt) {
+  TOxToolBarButton* button = buttons[1];
+  GuiTest::MouseMove(button, {3, 3});
+  EXPECT_TRUE(button->GetHotState());
+  GuiTest::MouseMove(Pager, {Pager->Width() - 5, Pager->Height() - 5});
+  testing_support::ProcessFor(50);
+  EXPECT_FALSE(button->GetHotState()) << "the hover timer takes it back";
+  button->SetHotState(true);
+  EXPECT_TRUE(button->GetHotState()) << "the strip lets it be highlighted";
+  button->SetHotState(false);
+}
+
+TEST_F(QuickAccessToolBarButtonsOnScreen, AClickInTheSelectorClosesItAndReleasesTheGroupOnTheStrip) {
+  ASSERT_EQ(bar->OverflowList().Count(), 2);
+  int clicks = 0;
+  buttons[3]->OnClick = [&](TObject*) { ++clicks; };
+  OpenSelector();
+  ASSERT_TRUE(bar->SelectorWindow()->Visible());
+  ASSERT_EQ(buttons[3]->Parent(), bar->SelectorPanel());
+  GuiTest::Click(buttons[3]);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(bar->SelectorWindow()->Visible());
+  EXPECT_TRUE(buttons[3]->Down());
+  EXPECT_FALSE(buttons[0]->Down()) << "one button of a group is down";
+
+  GuiTest::Click(buttons[0]);
+  EXPECT_TRUE(buttons[0]->Down());
+  EXPECT_FALSE(buttons[3]->Down()) << "the button in the closed selector hears it too";
 }
 
 // A module holding the image lists and menus a strip names; only the strip
