@@ -272,8 +272,7 @@ void TOxCustomToolBarButton::OpenMenu() {
 bool TOxCustomToolBarButton::TryDropDownMenu() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning) || !OxToolBar()) return false;
   if (!(FDropDownMenu && FDropDownMenu->AutoPopup()) && !FMenuItem) return false;
-  OxToolBar()->ShowButtonMenu(this);
-  return true;
+  return OxToolBar()->ShowButtonMenu(this);
 }
 
 void TOxCustomToolBarButton::ResetState() {
@@ -527,13 +526,16 @@ void TOxCustomToolBarButton::Paint() {
 TOxCustomToolBarButton::TButtonLook TOxCustomToolBarButton::ChooseLook() const {
   const TButtonAppearance* look = CurrentAppearance();
   const bool checkPressed = FStyle == TOxToolButtonStyle::tasCheck && FState == TButtonDrawState::dsPressed;
+  // A menu opened from the keyboard leaves no pressed flag behind.
+  const bool menuOpen = FState == TButtonDrawState::dsMenuOpen;
   TButtonLook s;
   s.Text = look->CaptionTextColor();
   s.Glyph = FGlyph.get();
   if (FState == TButtonDrawState::dsDisabled || !Enabled()) {
     s.Text = FAppearance->CaptionTextColor();
     s.Glyph = FGlyphDisabled.get();
-  } else if ((FState == TButtonDrawState::dsPressed || FPressed || (FState == TButtonDrawState::dsChecked && FHot)) &&
+  } else if ((FState == TButtonDrawState::dsPressed || FPressed || menuOpen ||
+              (FState == TButtonDrawState::dsChecked && FHot)) &&
              !checkPressed) {
     s = {true, look->ColorDown(), look->ColorDownTo(), look->ColorHot(), look->ColorHotTo(),
          look->CaptionTextColorDown(), look->BorderDownColor(), IsHorizontal(look->GradientDirectionDown()),
@@ -586,8 +588,8 @@ void TOxCustomToolBarButton::DrawDropDownArrow(TCanvas* ACanvas, const TRect& Pa
   ACanvas->Pen()->SetColor(clBlack);
   for (int i = 0; i < 3; ++i) {
     if (Vertical()) {
-      ACanvas->MoveTo(cx - 1 + i, cy - 2 + i);
-      ACanvas->LineTo(cx - 1 + i, cy + 3 - i);
+      ACanvas->MoveTo(cx + 1 - i, cy - 2 + i);
+      ACanvas->LineTo(cx + 1 - i, cy + 3 - i);
     } else {
       ACanvas->MoveTo(cx - 2 + i, cy - 1 + i);
       ACanvas->LineTo(cx + 3 - i, cy - 1 + i);
