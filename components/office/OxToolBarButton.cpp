@@ -6,6 +6,7 @@
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
+#include "components/office/OxToolBarContainer.h"
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
@@ -370,6 +371,9 @@ void TOxCustomToolBarButton::Notification(TComponent* AComponent, TOperation Ope
 void TOxCustomToolBarButton::SetParent(TWinControl* AParent) {
   TOxCustomToolBarControl::SetParent(AParent);
   FollowParentToolBar(this);
+  // A container hands on its toolbar, even one it knew before the button came.
+  if (auto* container = dynamic_cast<TOxToolBarContainer*>(AParent); container && container->ToolBar())
+    SetOxToolBar(container->ToolBar());
   AdjustSize();
 }
 
