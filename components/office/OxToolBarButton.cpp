@@ -815,7 +815,9 @@ void TOxCustomToolBarButton::CMMouseEnter(TMessage& Message) {
 void TOxCustomToolBarButton::LeaveActions() {
   FHoverTimer->SetEnabled(false);
   FMouseInControl = false;
-  SetHotState(false);
+  // The keyboard's highlight on a menu bar stays where the keys put it.
+  const bool keyboardHighlight = OxToolBar() && OxToolBar()->InKeyboardMode();
+  if (!keyboardHighlight) SetHotState(false);
   if (Enabled()) Invalidate();
 }
 
