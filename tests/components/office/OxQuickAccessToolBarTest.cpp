@@ -26,21 +26,22 @@ public:
   explicit TFixedControl(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 22, 18); }
 };
 
-// A quick access toolbar on the fixture's pager with four 22-pixel controls.
-struct OxQuickAccessToolBarTest : PagerFixture {
+// A quick access toolbar on the fixture's pager holding Count controls of
+// kind T, in that order.
+template <class T>
+struct StripFixture : PagerFixture {
   TOxQuickAccessToolBar* bar = new TOxQuickAccessToolBar(Form.get());
-  std::vector<TControl*> controls;
+  std::vector<T*> controls;
 
-  OxQuickAccessToolBarTest() {
+  explicit StripFixture(int Count) {
     LoadPages({"Home"});
     bar->SetParent(Pager);
-    for (int i = 0; i < 4; ++i) {
-      auto* control = new TFixedControl(Form.get());
+    for (int i = 0; i < Count; ++i) {
+      auto* control = new T(Form.get());
       control->SetLeft(100 * i);
-      control->SetParent(bar);
+      static_cast<TControl*>(control)->SetParent(bar);
       controls.push_back(control);
     }
-    Form->Show();
   }
 
   // Gives the pager a width and lets the strip follow as the pager makes it.
@@ -48,6 +49,21 @@ struct OxQuickAccessToolBarTest : PagerFixture {
     Form->SetClientWidth(Width);
     bar->PagerResized();
   }
+  // Narrows the pager until the last Count controls overflow.
+  void OverflowLast(int Count) {
+    int spare = 0;
+    for (std::size_t i = controls.size() - Count; i < controls.size(); ++i) spare += controls[i]->Width();
+    ResizePager(Pager->GetQuickAccessToolBarRect().Left + bar->RequiredWidth() - spare + 150);
+  }
+  void PressChevron() {
+    GuiTest::MouseDown(bar->OverflowButton(), {5, 5});
+    GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
+  }
+};
+
+// Four 22-pixel controls.
+struct OxQuickAccessToolBarTest : StripFixture<TFixedControl> {
+  OxQuickAccessToolBarTest() : StripFixture(4) { Form->Show(); }
   int RoomFor(int Items) const { return bar->RequiredWidth() - (4 - Items) * 22; }
 };
 
@@ -160,32 +176,16 @@ TEST_F(OxQuickAccessToolBarOnScreen, TheChevronShowsTheOverflowBelowTheStripWher
 
 // Six glow buttons on the strip, the pager narrowed so that the last three
 // overflow. A test frees one of them at some moment of the selector's life.
-struct QuickAccessFreedOverflowOnScreen : PagerFixture, testing::WithParamInterface<int> {
+struct QuickAccessFreedOverflowOnScreen : StripFixture<TOxGlowButton>, testing::WithParamInterface<int> {
   enum TMoment { NeverShown, ShownAndClosed, WhileShown };
-  TOxQuickAccessToolBar* bar = new TOxQuickAccessToolBar(Form.get());
-  std::vector<TOxGlowButton*> buttons;
+  std::vector<TOxGlowButton*>& buttons = controls;
   int full = 0;
 
-  QuickAccessFreedOverflowOnScreen() {
-    LoadPages({"Home"});
-    bar->SetParent(Pager);
-    for (int i = 0; i < 6; ++i) {
-      auto* button = new TOxGlowButton(Form.get());
-      button->SetBounds(100 * i, 0, 22, 18);
-      button->SetParent(bar);
-      buttons.push_back(button);
-    }
+  QuickAccessFreedOverflowOnScreen() : StripFixture(6) {
+    for (TOxGlowButton* button : buttons) button->SetBounds(button->Left(), 0, 22, 18);
     Form->Show();
     full = bar->RequiredWidth();
-    ResizePager(Pager->GetQuickAccessToolBarRect().Left + full - 22 * 3 + 150);
-  }
-  void ResizePager(int Width) {
-    Form->SetClientWidth(Width);
-    bar->PagerResized();
-  }
-  void PressChevron() {
-    GuiTest::MouseDown(bar->OverflowButton(), {5, 5});
-    GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
+    OverflowLast(3);
   }
   bool Listed(const TControl* Control) const {
     TControlSelectorPanel* panel = bar->SelectorPanel();
@@ -287,29 +287,14 @@ TEST_F(OxQuickAccessToolBarTest, AToolBarButtonOnTheStripTakesItsImagesThePagers
 
 // Four toolbar buttons on the strip, the pager narrowed so that the last
 // two overflow; the first and the last form radio group 1.
-struct QuickAccessToolBarButtonsOnScreen : PagerFixture {
-  TOxQuickAccessToolBar* bar = new TOxQuickAccessToolBar(Form.get());
-  std::vector<TOxToolBarButton*> buttons;
+struct QuickAccessToolBarButtonsOnScreen : StripFixture<TOxToolBarButton> {
+  std::vector<TOxToolBarButton*>& buttons = controls;
 
-  QuickAccessToolBarButtonsOnScreen() {
-    LoadPages({"Home"});
-    bar->SetParent(Pager);
-    for (int i = 0; i < 4; ++i) {
-      auto* button = new TOxToolBarButton(Form.get());
-      button->SetLeft(100 * i);
-      static_cast<TControl*>(button)->SetParent(bar);
-      buttons.push_back(button);
-    }
+  QuickAccessToolBarButtonsOnScreen() : StripFixture(4) {
     for (TOxToolBarButton* button : {buttons[0], buttons[3]}) button->SetGroupIndex(1);
     buttons[0]->SetDown(true);
     Form->Show();
-    const int spare = buttons[2]->Width() + buttons[3]->Width();
-    Form->SetClientWidth(Pager->GetQuickAccessToolBarRect().Left + bar->RequiredWidth() - spare + 150);
-    bar->PagerResized();
-  }
-  void OpenSelector() {
-    GuiTest::MouseDown(bar->OverflowButton(), {5, 5});
-    GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
+    OverflowLast(2);
   }
 };
 
@@ -329,7 +314,7 @@ TEST_F(QuickAccessToolBarButtonsOnScreen, AClickInTheSelectorClosesItAndReleases
   ASSERT_EQ(bar->OverflowList().Count(), 2);
   int clicks = 0;
   buttons[3]->OnClick = [&](TObject*) { ++clicks; };
-  OpenSelector();
+  PressChevron();
   ASSERT_TRUE(bar->SelectorWindow()->Visible());
   ASSERT_EQ(buttons[3]->Parent(), bar->SelectorPanel());
   GuiTest::Click(buttons[3]);
