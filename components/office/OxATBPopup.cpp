@@ -98,6 +98,7 @@ void ListToolBarControls(TATBPopupWindow* Window, TOxCustomToolBar* ToolBar) {
       entry->SetCheckable(true);
       entry->SetChecked(control->Visible());
       entry->SetControl(control);
+      control->FreeNotification(Window);
       entry->SetCaption(EntryCaption(control));
     }
   }
@@ -120,6 +121,21 @@ TATBMenuItem* TATBMenuItem::Add() {
 void TATBMenuItem::Clear() {
   for (int i = 0; i < FItems.Count(); ++i) delete FItems.Items(i);
   FItems.Clear();
+}
+
+bool TATBMenuItem::ForgetControl(const TComponent* Control) {
+  bool forgot = false;
+  for (int i = Count() - 1; i >= 0; --i) {
+    TATBMenuItem* item = FItems.Items(i);
+    if (item->FControl && static_cast<const TComponent*>(item->FControl) == Control) {
+      FItems.Delete(i);
+      delete item;
+      forgot = true;
+    } else if (item->ForgetControl(Control)) {
+      forgot = true;
+    }
+  }
+  return forgot;
 }
 
 // ---------------------------------------------------------------------------
@@ -150,6 +166,12 @@ void TATBPopupWindow::HidePopup() {
 
 TControl* TATBPopupWindow::CaptionKeeper() const {
   return FOxToolBar ? static_cast<TControl*>(FOxToolBar) : TOxPopupWindow::CaptionKeeper();
+}
+
+void TATBPopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
+  TOxPopupWindow::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || IsDestroying() || !FRootItem) return;
+  if (FRootItem->ForgetControl(AComponent)) FPopupPanel->EntriesRemoved();
 }
 
 void TATBPopupWindow::DeactivateHide() {
@@ -190,6 +212,14 @@ void TATBPopupPanel::Arrange() {
     y += ItemHeight + ItemSpacing;
   }
   SetBounds(0, 0, width + 2 * Margin(), y);
+}
+
+void TATBPopupPanel::EntriesRemoved() {
+  if (FRootItem && FHotIndex >= FRootItem->Count()) FHotIndex = -1;
+  Arrange();
+  if (TATBPopupWindow* window = OwnWindow()) window->UpdateSize();
+  if (FSubLevel) FSubLevel->PopupPanel()->EntriesRemoved();
+  Invalidate();
 }
 
 void TATBPopupPanel::PaintStrip(TCanvas* Canvas, const TRect& R) {

@@ -38,6 +38,9 @@ public:
   void SetCheckable(bool Value) { FCheckable = Value; }
   bool Enabled() const { return FEnabled; }
   bool Visible() const { return FVisible; }
+  // Drops the entries below this one that stand for Control (found by its
+  // address, as it is being freed); answers whether there were any.
+  bool ForgetControl(const TComponent* Control);
   // The toolbar control the entry stands for; not owned.
   TControl* Control() const { return FControl; }
   void SetControl(TControl* Value) { FControl = Value; }
@@ -82,6 +85,8 @@ public:
 protected:
   void DeactivateHide() override;
   bool IsOwnPart(const TComponent* Component) const override;
+  // A listed control freed while the window shows it leaves its entries.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   TOxCustomToolBar* FOxToolBar = nullptr;
@@ -106,6 +111,8 @@ public:
   void SetShowImageColumn(bool Value) { FShowImageColumn = Value; }
   void SetImageColumnWidth(int Value) { FImageColumnWidth = Value; }
   void Arrange();
+  // After entries went: this level and the one opened from it close up.
+  void EntriesRemoved();
   void CloseSubMenus();
   int HotIndex() const { return FHotIndex; }
   // The level opened from this one (null until first needed).

@@ -21,6 +21,13 @@ public:
   T* Items(int Index) const { return TList<T*>::Items(CheckRead(Index)); }
   T* operator[](int Index) const { return Items(Index); }
   void SetItems(int Index, T* Value) { TList<T*>::SetItems(CheckWrite(Index), Value); }
+  // The entry that is Component, found by its address alone: a component
+  // being freed no longer counts as one of its own class. Null for none.
+  T* Find(const TComponent* Component) const {
+    for (T* item : *this)
+      if (static_cast<const TComponent*>(item) == Component) return item;
+    return nullptr;
+  }
 
 private:
   int CheckRead(int Index) const {

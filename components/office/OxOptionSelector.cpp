@@ -80,6 +80,7 @@ TOptionSelectorWindow* TControlSelectorPanel::OwnWindow() const {
 int TControlSelectorPanel::AddControl(TControl* Control) {
   if (!Control) return -1;
   Control->SetParent(this);
+  Control->FreeNotification(this);
   const int index = FControls.IndexOf(Control);
   return index >= 0 ? index : FControls.Add(Control);
 }
@@ -98,6 +99,16 @@ void TControlSelectorPanel::ClearItems() {
     delete FSeparators.Items(i);
   }
   FSeparators.Clear();
+}
+
+void TControlSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
+  TOptionSelectorPanel::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || IsDestroying()) return;
+  TControl* listed = FControls.Find(AComponent);
+  if (!listed) return;
+  FControls.Remove(listed);
+  ArrangeControls();
+  if (TOptionSelectorWindow* window = OwnWindow()) window->UpdateSize();
 }
 
 bool TControlSelectorPanel::IsEmpty() const { return FControls.Count() == 0 && !FAutoOptionMenu && !OptionsShown(); }

@@ -134,6 +134,9 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void CMMouseLeave(TMessage& Message) override;
   void CMControlChange(TMessage& Message) override { DefaultHandler(Message); }
+  // A listed control freed while the panel holds it is no longer listed;
+  // the others close up.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   bool OptionsShown() const { return FOptionMenu || FCustomizer; }

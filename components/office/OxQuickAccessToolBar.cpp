@@ -52,6 +52,8 @@ TOxCustomQuickAccessToolBar::~TOxCustomQuickAccessToolBar() {
 }
 
 void TOxCustomQuickAccessToolBar::TakeToolBarControl(TControl* Control) {
+  // Freed in the selector, away from the strip, it must still leave the lists.
+  Control->FreeNotification(this);
   auto* control = dynamic_cast<TOxCustomToolBarControl*>(Control);
   if (!control) return;
   control->SetOxToolBar(nullptr);
@@ -273,7 +275,6 @@ void TOxCustomQuickAccessToolBar::ShowOverflowButton() {
 }
 
 void TOxCustomQuickAccessToolBar::RestoreOverflow() {
-  if (FOverflow.Count() == 0) return;
   const TRect items = ItemsRect();
   int x = FItems.Count() > 0 ? FItems.Last()->Left() + FItems.Last()->Width() : items.Left;
   int room = items.Right - x;
@@ -376,10 +377,14 @@ void TOxCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperatio
   if (AComponent == FOverflowButton) FOverflowButton = nullptr;
   if (AComponent == FSelectorWindow) FSelectorWindow = nullptr;
   if (AComponent == FSelectorPanel) FSelectorPanel = nullptr;
-  if (auto* control = dynamic_cast<TControl*>(AComponent)) {
-    FItems.Remove(control);
-    FOverflow.Remove(control);
-  }
+  if (IsDestroying()) return;
+  TControl* item = FItems.Find(AComponent);
+  TControl* member = FOverflow.Find(AComponent);
+  FItems.Remove(item);
+  FOverflow.Remove(member);
+  // The strip closes up; with the last overflowed control gone the chevron
+  // gives way.
+  if (item || member) Relayout();
 }
 
 // ---------------------------------------------------------------------------

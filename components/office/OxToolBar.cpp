@@ -119,7 +119,9 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
   if (AComponent == static_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
   if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
   ForgetMenuComponent(AComponent);
-  if (auto* control = dynamic_cast<TControl*>(AComponent)) RemoveToolBarControl(control);
+  // A control freed away from the toolbar (in its option selector, say) is
+  // found by its address: it no longer counts as a control by now.
+  if (TControl* control = FItems.Find(AComponent)) RemoveToolBarControl(control);
 }
 
 String TOxCustomToolBar::Version() const {

@@ -6,6 +6,7 @@
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
+#include "components/office/OxToolBarContainer.h"
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
@@ -272,8 +273,7 @@ void TOxCustomToolBarButton::OpenMenu() {
 bool TOxCustomToolBarButton::TryDropDownMenu() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning) || !OxToolBar()) return false;
   if (!(FDropDownMenu && FDropDownMenu->AutoPopup()) && !FMenuItem) return false;
-  OxToolBar()->ShowButtonMenu(this);
-  return true;
+  return OxToolBar()->ShowButtonMenu(this);
 }
 
 void TOxCustomToolBarButton::ResetState() {
@@ -283,9 +283,11 @@ void TOxCustomToolBarButton::ResetState() {
   Invalidate();
 }
 
+bool TOxCustomToolBarButton::OnAToolBar() const { return OxToolBar() || QuickAccessToolBar(); }
+
 void TOxCustomToolBarButton::SetHotState(bool Value) {
   const bool old = FHot;
-  FHot = Value && FState == TButtonDrawState::dsUp && OxToolBar();
+  FHot = Value && FState == TButtonDrawState::dsUp && OnAToolBar();
   if (OxToolBar()) OxToolBar()->SetActiveDropDownButton(this);
   if (FHot != old) Invalidate();
 }
@@ -307,6 +309,7 @@ void TOxCustomToolBarButton::MakeShadedGlyph() {
 void TOxCustomToolBarButton::Click() {
   TOxCustomToolBar* toolBar = OxToolBar();
   if (toolBar) toolBar->HideOptionSelector();
+  else if (QuickAccessToolBar()) QuickAccessToolBar()->HideOptionSelector();
   TControl::Click();
   if (toolBar) toolBar->RestoreOverflowControl(this);
 }
@@ -315,12 +318,19 @@ void TOxCustomToolBarButton::UpdateExclusive() {
   if (FGroupIndex == 0 || !Parent()) return;
   TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
   Parent()->Broadcast(message);
-  if (!OxToolBar()) return;
-  // Buttons of the group may have moved into the option selector.
-  TOptionSelectorWindow* selector = OxToolBar()->OptionSelectorWindow();
-  TOptionSelectorPanel* panel = selector ? selector->OptionsPanel() : nullptr;
+  // Buttons of the group may have moved into the option selector, or this
+  // one may sit there.
+  TWinControl* home = OxToolBar();
+  TWinControl* panel = nullptr;
+  if (OxToolBar()) {
+    TOptionSelectorWindow* selector = OxToolBar()->OptionSelectorWindow();
+    panel = selector ? selector->OptionsPanel() : nullptr;
+  } else if (QuickAccessToolBar()) {
+    home = QuickAccessToolBar();
+    panel = QuickAccessToolBar()->SelectorPanel();
+  }
   if (panel && panel != Parent()) panel->Broadcast(message);
-  if (Parent() != OxToolBar()) OxToolBar()->Broadcast(message);
+  if (home && home != Parent()) home->Broadcast(message);
 }
 
 void TOxCustomToolBarButton::CMButtonPressed(TMessage& Message) {
@@ -361,6 +371,9 @@ void TOxCustomToolBarButton::Notification(TComponent* AComponent, TOperation Ope
 void TOxCustomToolBarButton::SetParent(TWinControl* AParent) {
   TOxCustomToolBarControl::SetParent(AParent);
   FollowParentToolBar(this);
+  // A container hands on its toolbar, even one it knew before the button came.
+  if (auto* container = dynamic_cast<TOxToolBarContainer*>(AParent); container && container->ToolBar())
+    SetOxToolBar(container->ToolBar());
   AdjustSize();
 }
 
@@ -517,13 +530,16 @@ void TOxCustomToolBarButton::Paint() {
 TOxCustomToolBarButton::TButtonLook TOxCustomToolBarButton::ChooseLook() const {
   const TButtonAppearance* look = CurrentAppearance();
   const bool checkPressed = FStyle == TOxToolButtonStyle::tasCheck && FState == TButtonDrawState::dsPressed;
+  // A menu opened from the keyboard leaves no pressed flag behind.
+  const bool menuOpen = FState == TButtonDrawState::dsMenuOpen;
   TButtonLook s;
   s.Text = look->CaptionTextColor();
   s.Glyph = FGlyph.get();
   if (FState == TButtonDrawState::dsDisabled || !Enabled()) {
     s.Text = FAppearance->CaptionTextColor();
     s.Glyph = FGlyphDisabled.get();
-  } else if ((FState == TButtonDrawState::dsPressed || FPressed || (FState == TButtonDrawState::dsChecked && FHot)) &&
+  } else if ((FState == TButtonDrawState::dsPressed || FPressed || menuOpen ||
+              (FState == TButtonDrawState::dsChecked && FHot)) &&
              !checkPressed) {
     s = {true, look->ColorDown(), look->ColorDownTo(), look->ColorHot(), look->ColorHotTo(),
          look->CaptionTextColorDown(), look->BorderDownColor(), IsHorizontal(look->GradientDirectionDown()),
@@ -576,8 +592,8 @@ void TOxCustomToolBarButton::DrawDropDownArrow(TCanvas* ACanvas, const TRect& Pa
   ACanvas->Pen()->SetColor(clBlack);
   for (int i = 0; i < 3; ++i) {
     if (Vertical()) {
-      ACanvas->MoveTo(cx - 1 + i, cy - 2 + i);
-      ACanvas->LineTo(cx - 1 + i, cy + 3 - i);
+      ACanvas->MoveTo(cx + 1 - i, cy - 2 + i);
+      ACanvas->LineTo(cx + 1 - i, cy + 3 - i);
     } else {
       ACanvas->MoveTo(cx - 2 + i, cy - 1 + i);
       ACanvas->LineTo(cx + 3 - i, cy - 1 + i);
@@ -789,7 +805,7 @@ void TOxCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int
 void TOxCustomToolBarButton::CMMouseEnter(TMessage& Message) {
   TOxCustomToolBarControl::CMMouseEnter(Message);
   FMouseInControl = true;
-  if (Enabled() && OxToolBar()) {
+  if (Enabled() && OnAToolBar()) {
     SetHotState(true);
     Invalidate();
   }
@@ -799,7 +815,9 @@ void TOxCustomToolBarButton::CMMouseEnter(TMessage& Message) {
 void TOxCustomToolBarButton::LeaveActions() {
   FHoverTimer->SetEnabled(false);
   FMouseInControl = false;
-  SetHotState(false);
+  // The keyboard's highlight on a menu bar stays where the keys put it.
+  const bool keyboardHighlight = OxToolBar() && OxToolBar()->InKeyboardMode();
+  if (!keyboardHighlight) SetHotState(false);
   if (Enabled()) Invalidate();
 }
 

@@ -148,7 +148,8 @@ public:
   TButtonDrawState DrawState() const { return FState; }
   void MakeShadedGlyph() override;
   void Click() override;
-  // Joining a toolbar as its child makes the button the toolbar's.
+  // Joining a toolbar as its child, or a toolbar container, makes the
+  // button the toolbar's.
   void SetParent(TWinControl* AParent) override;
   bool Vertical() const { return IsVerticalAlign(Position()); }
   // The image list the button's image comes from (its toolbar's, or its
@@ -209,6 +210,8 @@ private:
   TCustomImageList* OwnerImages() const;
   TCustomImageList* OwnerDisabledImages() const;
   TCustomOxToolBarStyler* OwnerStyler() const;
+  // On a toolbar or on a quick access toolbar: only there is a button hot.
+  bool OnAToolBar() const;
   // Re-sizes and repaints.
   void Changed();
   void UpdateExclusive();

@@ -31,6 +31,8 @@ public:
   // control belongs to a toolbar or to a quick access toolbar, not both.
   TOxCustomQuickAccessToolBar* QuickAccessToolBar() const { return FQuickAccessToolBar; }
   void SetQuickAccessToolBar(TOxCustomQuickAccessToolBar* Value) { FQuickAccessToolBar = Value; }
+  // The place in its toolbar's layout order; -1 without a toolbar.
+  int GetIndexOnToolBar() const;
 
   // Measures itself again after the toolbar's images, styler or side changed.
   void Remeasure() { AdjustSize(); }

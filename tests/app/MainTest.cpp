@@ -12,7 +12,9 @@
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/TrayIcon.h"
+#include "framework/core/Timers.h"
 #include "support/GuiTestSupport.h"
+#include "support/ProcessUntil.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -296,6 +298,45 @@ TEST_F(MainWindowOnScreen, TheLaunchButtonLaunchesAndItsArrowOffersTheCommandLin
 
   EXPECT_TRUE(Press(button, Middle(button), Close).Items.empty()) << "the button part drops no menu";
   EXPECT_EQ(launches, 1);
+}
+
+// The pointer resting on the first menu when Alt is pressed: the keyboard's
+// highlight stays on that menu while the pointer leaves it, so that Down
+// still opens it.
+TEST_F(MainWindowOnScreen, TheMenuBarKeepsItsKeyboardHighlightWhenThePointerLeavesIt) {
+  FrmMain->Show();
+  ASSERT_TRUE(testing_support::ProcessUntil([] { return Screen->ActiveForm() == FrmMain; }, 5000));
+  TOxToolBar* bar = FrmMain->ToolBarMenu;
+  auto* file = dynamic_cast<TOxCustomToolBarButton*>(bar->GetItem(0));
+  ASSERT_NE(file, nullptr);
+  bool highlighted = false, stillHighlighted = false, ran = false;
+  std::vector<String> opened;
+  SetMenuStartHook([&](TMenuWindow* Window) {
+    opened.push_back(Window->ItemCount() > 0 ? Window->Items(0)->Caption() : "");
+    Close(Window);
+  });
+  TTimer inMenuMode(nullptr);
+  inMenuMode.SetInterval(1);
+  inMenuMode.SetOnTimer([&](TObject*) {
+    if (!bar->InMenuMode()) return;
+    inMenuMode.SetEnabled(false);
+    ran = true;
+    highlighted = file->GetHotState();
+    GuiTest::MouseMove(bar, {bar->Width() - 20, bar->Height() / 2});
+    testing_support::ProcessFor(50);  // the button's hover timer looks meanwhile
+    stillHighlighted = file->GetHotState();
+    GuiTest::PressKey(VK_DOWN, {}, FrmMain);
+    GuiTest::PressKey(VK_ESCAPE, {}, FrmMain);
+  });
+  inMenuMode.SetEnabled(true);
+  GuiTest::MouseMove(file, Middle(file));
+  GuiTest::PressKey(VK_MENU, {}, FrmMain);
+  SetMenuStartHook(nullptr);
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(highlighted) << "Alt highlights the first menu";
+  EXPECT_TRUE(stillHighlighted);
+  EXPECT_EQ(opened, (std::vector<String>{FrmMain->MnuFileMods->Caption()})) << "Down opens File's menu";
+  EXPECT_FALSE(bar->InMenuMode());
 }
 
 // ---------------------------------------------------------------------------

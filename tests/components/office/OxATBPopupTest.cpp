@@ -94,6 +94,26 @@ TEST_F(OxATBPopupTest, ClickingAnEntryShowsOrHidesItsControlAndChecksIt) {
   EXPECT_TRUE(second->Visible()) << "the popup stays open";
 }
 
+// On a window system, with both levels up as windows of their own.
+struct OxATBPopupOnScreen : OxATBPopupTest {};
+
+TEST_F(OxATBPopupOnScreen, AControlFreedWhileListedLeavesBothLevels) {
+  TATBPopupWindow* second = OpenSecondLevel();
+  ASSERT_NE(second, nullptr);
+  TATBPopupPanel* panel = second->PopupPanel();
+  const int height = second->Height();
+  delete buttons[0];
+  ASSERT_EQ(panel->RootItem()->Count(), 2);
+  EXPECT_EQ(panel->RootItem()->Items(0)->Control(), buttons[1]);
+  EXPECT_EQ(panel->RootItem()->Items(1)->ItemRect().Top, panel->RootItem()->Items(0)->ItemRect().Bottom + 2)
+      << "the others close up";
+  EXPECT_EQ(second->Height(), height - TATBPopupPanel::ItemHeight - TATBPopupPanel::ItemSpacing);
+  TBitmap shot;
+  GuiTest::Snapshot(panel, shot);
+  GuiTest::ClickAt(panel, Middle(panel->RootItem()->Items(0)->ItemRect()));
+  EXPECT_TRUE(buttons[1]->Visible());
+}
+
 // Fills the bitmap with one colour but for its bottom-left pixel, which a
 // picture leaves transparent.
 void FillSolid(TBitmap& Bitmap, TColor Colour) {

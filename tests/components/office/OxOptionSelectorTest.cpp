@@ -309,4 +309,26 @@ TEST_F(OxOptionSelectorOverflowTest, OverflowedButtonsAreShownInTheSelectorAndCh
   EXPECT_EQ(Executed, 1) << "each choice runs only its own button";
 }
 
+// On a window system, with the selector up as a window of its own.
+struct OxOptionSelectorOverflowOnScreen : OxOptionSelectorOverflowTest {};
+
+TEST_F(OxOptionSelectorOverflowOnScreen, AButtonFreedInTheOpenSelectorLeavesItAndTheToolBar) {
+  ToolBar->OptionClick();
+  ASSERT_TRUE(ToolBar->OptionSelectorVisible());
+  TControlSelectorPanel* selector = Selector();
+  ASSERT_EQ(Buttons[3]->Parent(), selector);
+  TControl* freed = Buttons[3];
+  delete Buttons[3];
+  ASSERT_EQ(selector->ListedCount(), 1);
+  EXPECT_EQ(selector->ListedControl(0), Buttons[2]);
+  EXPECT_FALSE(ToolBar->IsOverflowed(freed));
+  EXPECT_EQ(ToolBar->GetItemCount(), 3);
+  ToolBar->HideOptionSelector();
+  EXPECT_EQ(Buttons[2]->Parent(), ToolBar);
+  ToolBar->Constraints()->SetMaxWidth(200);
+  ToolBar->SetWidth(200);
+  EXPECT_EQ(ToolBar->OverflowList().Count(), 0);
+  EXPECT_EQ(ToolBar->GetItemCount(), 3);
+}
+
 }  // namespace

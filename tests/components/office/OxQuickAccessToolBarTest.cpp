@@ -16,6 +16,7 @@
 #include "tests/components/office/OxPublishedProbe.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/components/office/PopupOnScreen.h"
+#include "support/ProcessUntil.h"
 
 namespace {
 
@@ -25,21 +26,22 @@ public:
   explicit TFixedControl(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 22, 18); }
 };
 
-// A quick access toolbar on the fixture's pager with four 22-pixel controls.
-struct OxQuickAccessToolBarTest : PagerFixture {
+// A quick access toolbar on the fixture's pager holding Count controls of
+// kind T, in that order.
+template <class T>
+struct StripFixture : PagerFixture {
   TOxQuickAccessToolBar* bar = new TOxQuickAccessToolBar(Form.get());
-  std::vector<TControl*> controls;
+  std::vector<T*> controls;
 
-  OxQuickAccessToolBarTest() {
+  explicit StripFixture(int Count) {
     LoadPages({"Home"});
     bar->SetParent(Pager);
-    for (int i = 0; i < 4; ++i) {
-      auto* control = new TFixedControl(Form.get());
+    for (int i = 0; i < Count; ++i) {
+      auto* control = new T(Form.get());
       control->SetLeft(100 * i);
-      control->SetParent(bar);
+      static_cast<TControl*>(control)->SetParent(bar);
       controls.push_back(control);
     }
-    Form->Show();
   }
 
   // Gives the pager a width and lets the strip follow as the pager makes it.
@@ -47,6 +49,21 @@ struct OxQuickAccessToolBarTest : PagerFixture {
     Form->SetClientWidth(Width);
     bar->PagerResized();
   }
+  // Narrows the pager until the last Count controls overflow.
+  void OverflowLast(int Count) {
+    int spare = 0;
+    for (std::size_t i = controls.size() - Count; i < controls.size(); ++i) spare += controls[i]->Width();
+    ResizePager(Pager->GetQuickAccessToolBarRect().Left + bar->RequiredWidth() - spare + 150);
+  }
+  void PressChevron() {
+    GuiTest::MouseDown(bar->OverflowButton(), {5, 5});
+    GuiTest::MouseUp(bar->OverflowButton(), {5, 5});
+  }
+};
+
+// Four 22-pixel controls.
+struct OxQuickAccessToolBarTest : StripFixture<TFixedControl> {
+  OxQuickAccessToolBarTest() : StripFixture(4) { Form->Show(); }
   int RoomFor(int Items) const { return bar->RequiredWidth() - (4 - Items) * 22; }
 };
 
@@ -157,6 +174,67 @@ TEST_F(OxQuickAccessToolBarOnScreen, TheChevronShowsTheOverflowBelowTheStripWher
   EXPECT_EQ(saved, 1);
 }
 
+// Six glow buttons on the strip, the pager narrowed so that the last three
+// overflow. A test frees one of them at some moment of the selector's life.
+struct QuickAccessFreedOverflowOnScreen : StripFixture<TOxGlowButton>, testing::WithParamInterface<int> {
+  enum TMoment { NeverShown, ShownAndClosed, WhileShown };
+  std::vector<TOxGlowButton*>& buttons = controls;
+  int full = 0;
+
+  QuickAccessFreedOverflowOnScreen() : StripFixture(6) {
+    for (TOxGlowButton* button : buttons) button->SetBounds(button->Left(), 0, 22, 18);
+    Form->Show();
+    full = bar->RequiredWidth();
+    OverflowLast(3);
+  }
+  bool Listed(const TControl* Control) const {
+    TControlSelectorPanel* panel = bar->SelectorPanel();
+    for (int i = 0; panel && i < panel->ListedCount(); ++i)
+      if (panel->ListedControl(i) == Control) return true;
+    return false;
+  }
+};
+
+TEST_P(QuickAccessFreedOverflowOnScreen, AFreedOverflowedButtonLeavesTheStripAndTheSelector) {
+  ASSERT_EQ(bar->OverflowList().Count(), 3);
+  if (GetParam() != NeverShown) {
+    PressChevron();
+    ASSERT_TRUE(bar->SelectorWindow() && bar->SelectorWindow()->Visible());
+    ASSERT_EQ(buttons[4]->Parent(), bar->SelectorPanel());
+  }
+  if (GetParam() == ShownAndClosed) bar->HideOptionSelector();
+  const TControl* freed = buttons[4];
+  delete buttons[4];
+  EXPECT_LT(bar->OverflowList().IndexOf(const_cast<TControl*>(freed)), 0);
+  EXPECT_FALSE(Listed(freed));
+  if (GetParam() == WhileShown) {
+    EXPECT_EQ(bar->SelectorPanel()->ListedCount(), 2);
+    EXPECT_EQ(buttons[5]->Left(), buttons[3]->Left() + buttons[3]->Width()) << "the others close up";
+    bar->HideOptionSelector();
+  }
+  PressChevron();
+  EXPECT_FALSE(Listed(freed));
+  EXPECT_TRUE(Listed(buttons[3]) && Listed(buttons[5]));
+  bar->HideOptionSelector();
+
+  ResizePager(Pager->GetQuickAccessToolBarRect().Left + full + 150);
+  EXPECT_EQ(bar->OverflowList().Count(), 0);
+  EXPECT_EQ(bar->ItemList().Count(), 5);
+  EXPECT_EQ(buttons[5]->Parent(), bar);
+  EXPECT_FALSE(bar->OverflowButton()->Visible());
+}
+
+std::string MomentName(const testing::TestParamInfo<int>& Info) {
+  static const char* const names[] = {"NeverShown", "ShownAndClosed", "WhileShown"};
+  return names[Info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuickAccessFreedOverflowOnScreen,
+                         testing::Values(QuickAccessFreedOverflowOnScreen::NeverShown,
+                                         QuickAccessFreedOverflowOnScreen::ShownAndClosed,
+                                         QuickAccessFreedOverflowOnScreen::WhileShown),
+                         MomentName);
+
 TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {
   auto* copy = new TOxGlowButton(Form.get());
   copy->SetShortCutHint("C");
@@ -205,6 +283,49 @@ TEST_F(OxQuickAccessToolBarTest, AToolBarButtonOnTheStripTakesItsImagesThePagers
   EXPECT_EQ(button->CurrentImages(index), nullptr);
   bar->SetImages(nullptr);
   Pager->SetToolBarStyler(nullptr);
+}
+
+// Four toolbar buttons on the strip, the pager narrowed so that the last
+// two overflow; the first and the last form radio group 1.
+struct QuickAccessToolBarButtonsOnScreen : StripFixture<TOxToolBarButton> {
+  std::vector<TOxToolBarButton*>& buttons = controls;
+
+  QuickAccessToolBarButtonsOnScreen() : StripFixture(4) {
+    for (TOxToolBarButton* button : {buttons[0], buttons[3]}) button->SetGroupIndex(1);
+    buttons[0]->SetDown(true);
+    Form->Show();
+    OverflowLast(2);
+  }
+};
+
+TEST_F(QuickAccessToolBarButtonsOnScreen, AButtonOnTheStripTurnsHotUnderThePointerAndColdAfterIt) {
+  TOxToolBarButton* button = buttons[1];
+  GuiTest::MouseMove(button, {3, 3});
+  EXPECT_TRUE(button->GetHotState());
+  GuiTest::MouseMove(Pager, {Pager->Width() - 5, Pager->Height() - 5});
+  testing_support::ProcessFor(50);
+  EXPECT_FALSE(button->GetHotState()) << "the hover timer takes it back";
+  button->SetHotState(true);
+  EXPECT_TRUE(button->GetHotState()) << "the strip lets it be highlighted";
+  button->SetHotState(false);
+}
+
+TEST_F(QuickAccessToolBarButtonsOnScreen, AClickInTheSelectorClosesItAndReleasesTheGroupOnTheStrip) {
+  ASSERT_EQ(bar->OverflowList().Count(), 2);
+  int clicks = 0;
+  buttons[3]->OnClick = [&](TObject*) { ++clicks; };
+  PressChevron();
+  ASSERT_TRUE(bar->SelectorWindow()->Visible());
+  ASSERT_EQ(buttons[3]->Parent(), bar->SelectorPanel());
+  GuiTest::Click(buttons[3]);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(bar->SelectorWindow()->Visible());
+  EXPECT_TRUE(buttons[3]->Down());
+  EXPECT_FALSE(buttons[0]->Down()) << "one button of a group is down";
+
+  GuiTest::Click(buttons[0]);
+  EXPECT_TRUE(buttons[0]->Down());
+  EXPECT_FALSE(buttons[3]->Down()) << "the button in the closed selector hears it too";
 }
 
 // A module holding the image lists and menus a strip names; only the strip

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "components/office/OxMenus.h"
 #include "components/office/OxOfficeHint.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
 
@@ -134,6 +136,77 @@ TEST_F(OxToolBarButtonTest, ACheckButtonTogglesOnEveryReleaseButClicksOnlyInside
   button->SetDropDownButton(true);
   button->SetStyle(TOxToolButtonStyle::tasCheck);
   EXPECT_FALSE(button->DropDownButton()) << "a check button has no drop-down part";
+}
+
+TEST_F(OxToolBarButtonTest, TheDropDownArrowPointsDownOnAHorizontalToolBarAndLeftOnAVerticalOne) {
+  TOxToolBarButton* button = AddButton();
+  button->SetDropDownButton(true);
+  struct {
+    TDockAlign Side;
+    TSize Bar;
+    const char* Points;
+  } cases[] = {{TDockAlign::daTop, {300, 26}, "down"}, {TDockAlign::daLeft, {26, 300}, "left"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Points);
+    toolBar->SetDockAlign(c.Side);
+    toolBar->SetBounds(0, 0, c.Bar.cx, c.Bar.cy);
+    TBitmap shot;
+    PaintOnWhite(button, shot);
+    // The arrow's lines of 5, 3 and 1 black pixels, counted across its
+    // direction: the longest line stands at the arrow's back.
+    std::vector<int> lines;
+    const bool vertical = c.Side == TDockAlign::daLeft;
+    const int along = vertical ? shot.Width() : shot.Height();
+    const int across = vertical ? shot.Height() : shot.Width();
+    for (int i = 0; i < along; ++i) {
+      int black = 0;
+      for (int k = across - 12; k < across; ++k)
+        black += (vertical ? shot.Canvas()->Pixels(i, k) : shot.Canvas()->Pixels(k, i)) == clBlack;
+      if (black > 0) lines.push_back(black);
+    }
+    EXPECT_EQ(lines, (vertical ? std::vector<int>{1, 3, 5} : std::vector<int>{5, 3, 1}));
+  }
+}
+
+TEST_F(OxToolBarButtonTest, TheIndexOnTheToolBarFollowsTheLayoutOrder) {
+  TOxToolBarButton* a = AddButton();
+  TOxToolBarButton* b = AddButton();
+  TOxToolBarButton* c = AddButton();
+  toolBar->MoveItem(2, 0);
+  EXPECT_EQ(c->GetIndexOnToolBar(), 0);
+  EXPECT_EQ(a->GetIndexOnToolBar(), 1);
+  EXPECT_EQ(b->GetIndexOnToolBar(), 2);
+  TOxToolBarButton loose(nullptr);
+  EXPECT_EQ(loose.GetIndexOnToolBar(), -1);
+}
+
+// A toolbar that answers every request for a button's menu as told.
+class TAnsweringToolBar : public TOxToolBar {
+public:
+  using TOxToolBar::TOxToolBar;
+  bool ShowButtonMenu(TOxCustomToolBarControl*) override {
+    ++Asked;
+    return Answer;
+  }
+  bool Answer = false;
+  int Asked = 0;
+};
+
+TEST_F(OxToolBarButtonTest, TryingTheDropDownMenuAnswersWhatTheToolBarAnswers) {
+  auto* bar = new TAnsweringToolBar(form.get());
+  static_cast<TControl*>(bar)->SetParent(form.get());
+  auto* button = new TOxToolBarButton(form.get());
+  button->SetParent(bar);
+  auto* menu = new TOxPopupMenu(form.get());
+  button->SetDropDownMenu(menu);
+  for (bool answer : {false, true}) {
+    bar->Answer = answer;
+    EXPECT_EQ(button->TryDropDownMenu(), answer);
+  }
+  EXPECT_EQ(bar->Asked, 2);
+  menu->SetAutoPopup(false);
+  EXPECT_FALSE(button->TryDropDownMenu()) << "a menu that does not pop up by itself is not asked for";
+  EXPECT_EQ(bar->Asked, 2);
 }
 
 TEST_F(OxToolBarButtonTest, TheDropDownPartFiresOnDropDownAndTheButtonPartClicks) {

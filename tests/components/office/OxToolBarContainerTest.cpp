@@ -10,6 +10,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/Messages.h"
+#include "framework/graphics/ImgList.h"
 
 namespace {
 
@@ -52,6 +53,35 @@ TEST_F(OxToolBarContainerTest, TheControlsInsideBelongToTheContainersToolBar) {
   EXPECT_TRUE(later->OnToolBarKeyDown);
   container->SetToolBar(nullptr);
   EXPECT_EQ(button->OxToolBar(), nullptr);
+}
+
+// A toolbar button that shows which styler it paints with.
+class TProbeButton : public TOxToolBarButton {
+public:
+  using TOxToolBarButton::TOxToolBarButton;
+  using TOxCustomToolBarButton::ToolBarStyler;
+};
+
+// As a form read makes it: the container knows its toolbar before the
+// button is read into it.
+TEST_F(OxToolBarContainerTest, AButtonPutInLaterTakesTheToolBarsLookImagesAndHotState) {
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  toolBar->SetImages(&images);
+  container->SetToolBar(toolBar);
+  auto* later = new TProbeButton(form.get());
+  later->SetImageIndex(0);
+  static_cast<TControl*>(later)->SetParent(container);
+  EXPECT_EQ(later->OxToolBar(), toolBar);
+  EXPECT_EQ(later->ToolBarStyler(), toolBar->CurrentStyler());
+  int index = -1;
+  EXPECT_EQ(later->CurrentImages(index), &images);
+  EXPECT_EQ(later->Width(), 16 + 2 * 4) << "measured by the toolbar's images";
+  GuiTest::MouseMove(later, {3, 3});
+  EXPECT_TRUE(later->GetHotState());
+  GuiTest::MouseLeaveAll();
+  toolBar->SetImages(nullptr);
 }
 
 TEST_F(OxToolBarContainerTest, TheStylerDecidesTheLineOnlyWhileAToolBarIsSet) {

@@ -14,6 +14,7 @@
 #include "framework/controls/SystemMetrics.h"
 #include "framework/core/Timers.h"
 #include "support/ProcessUntil.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
 
@@ -386,6 +387,33 @@ TEST_F(OxToolBarMenuBarOnScreen, KeyboardModeTakesTheKeysFromTheFocusedControl) 
   EXPECT_TRUE(editBox->Focused());
   GuiTest::PressKey('Q');
   EXPECT_EQ(editBox->Text(), "q") << "after it, keys go to the edit again";
+}
+
+// A menu button with its own colours shows its down face while its menu
+// is open, however the menu was opened.
+TEST_F(OxToolBarMenuBarOnScreen, AMenuOpenedFromTheKeyboardShowsItsButtonsOwnDownFace) {
+  constexpr TColor Down = RGB(200, 30, 30);
+  TOxCustomToolBarButton* button = Button(0);
+  button->SetParentStyler(false);
+  button->Appearance()->SetColorDown(Down);
+  button->Appearance()->SetColorDownTo(Down);
+  int downPixels = -1;
+  TMenuScript script({Record([&](TMenuWindow* w) {
+    TBitmap shot;
+    PaintOnWhite(button, shot);
+    downPixels = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) downPixels += shot.Canvas()->Pixels(x, y) == Down;
+    GuiTest::PressKey(VK_ESCAPE, {}, w);
+  })});
+  TWhen keys([this] { return toolBar->InMenuMode(); }, [&] {
+    Press(VK_DOWN);
+    Press(VK_ESCAPE);
+  });
+  Press(VK_MENU);
+  EXPECT_TRUE(keys.Ran());
+  EXPECT_EQ(opened, (std::vector<String>{"&Open"}));
+  EXPECT_GT(downPixels, button->Width() * button->Height() / 2);
 }
 
 }  // namespace
