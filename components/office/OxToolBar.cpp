@@ -3,6 +3,7 @@
 #include "components/office/DBOxGlowButton.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowMenuButton.h"
+#include "components/office/OxToolBarContainer.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
@@ -345,6 +346,8 @@ void TOxCustomToolBar::PassLookToControls() {
   const TToolBarStyle style = FCurrentStyler->AppliedStyle();
   for (TControl* item : FItems) {
     if (auto* button = dynamic_cast<TOxCustomGlowButton*>(item)) button->SetAppearance(GlowLookFor(button));
+    // The controls in a container take the look as those on the toolbar do.
+    if (auto* container = dynamic_cast<TOxToolBarContainer*>(item)) container->ApplyStyle();
     if (style == TToolBarStyle::bsCustom) continue;
     if (auto* target = dynamic_cast<IStyleTarget*>(item)) target->SetStyleIndex(style);
   }
