@@ -202,7 +202,29 @@ void TCustomizerForm::CreateComponents() {
 // ---------------------------------------------------------------------------
 // Settings and loading
 
-TOxCustomToolBar* TCustomizerForm::ToolBar() const { return FCustomizer ? FCustomizer->OxToolBar() : nullptr; }
+void TCustomizerForm::SetCustomizer(TOxToolBarCustomizer* Value) {
+  FCustomizer = Value;
+  FToolBar = Value ? Value->OxToolBar() : nullptr;
+  for (TComponent* watched : {static_cast<TComponent*>(FCustomizer), static_cast<TComponent*>(FToolBar)})
+    if (watched) watched->FreeNotification(this);
+}
+
+void TCustomizerForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TForm::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  if (AComponent == FCustomizer || AComponent == FToolBar) {
+    FCustomizer = nullptr;
+    FToolBar = nullptr;
+    return SetModalResult(mrCancel);
+  }
+  // Only the item's address is used: it is half destroyed.
+  TStrings* entries = LstBxToolBarItems->Items();
+  for (int i = entries->Count() - 1; i >= 0; --i)
+    if (const TATBItemProp* prop = Record(i); prop && static_cast<TComponent*>(prop->Item) == AComponent)
+      entries->Delete(i);
+}
+
+TOxCustomToolBar* TCustomizerForm::ToolBar() const { return FToolBar; }
 
 TCustomImageList* TCustomizerForm::Images() const { return ToolBar() ? ToolBar()->Images() : nullptr; }
 
@@ -255,6 +277,7 @@ void TCustomizerForm::AddItemEntry(TControl* Item) {
   }
   TATBItemProp* prop = NewRecord();
   prop->Item = Item;
+  Item->FreeNotification(this);
   if (item.Kind() == TCustomizerItemKind::ikSeparator) {
     prop->SetIsSeparator(true);
     LstBxToolBarItems->AddItem("Separator", prop);
@@ -576,12 +599,16 @@ void TCustomizerForm::BtnEditClick() {
   edit.AlignFields();
   const TPoint at = ClientToScreen(Point(75, 120));
   edit.SetBounds(at.X, at.Y, edit.Width(), edit.Height());
-  if (edit.ShowModal() != mrOk || !prop || !prop->IsButton()) return;
+  // The customizer, its toolbar or the item may be gone by the time the
+  // edit is confirmed.
+  if (edit.ShowModal() != mrOk || !FCustomizer || !prop || !prop->IsButton()) return;
+  const int entry = LstBxToolBarItems->Items()->IndexOfObject(prop);
+  if (entry < 0) return;
   prop->Caption = edit.EdtBtnCaption->Text();
   prop->Hint = edit.EdtBtnHint->Text();
   prop->Visible = edit.ChkBtnVis->Checked();
   prop->ShowCaption = edit.ChkBtnShowCap->Checked();
-  if (allowed.Glyph() && edit.CmBxGlyph->Enabled()) {
+  if (FCustomizer->ButtonProperties()->Glyph() && edit.CmBxGlyph->Enabled()) {
     const int icon = edit.CmBxGlyph->ItemIndex();
     const int image = icon < edit.CmBxGlyph->Items()->Count() - 1 ? icon : -1;
     if (image != prop->ImageIndex) {
@@ -589,7 +616,7 @@ void TCustomizerForm::BtnEditClick() {
       prop->ImageIndex = image;
     }
   }
-  LstBxToolBarItems->Items()->SetStrings(selected, prop->Caption);
+  LstBxToolBarItems->Items()->SetStrings(entry, prop->Caption);
   SetModified();
 }
 

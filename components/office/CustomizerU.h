@@ -60,8 +60,10 @@ public:
   explicit TCustomizerForm(TComponent* AOwner);
   ~TCustomizerForm() override;
 
+  // None once the customizer or its toolbar is freed: the dialog then
+  // closes, as there is nothing left to customize.
   TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
-  void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+  void SetCustomizer(TOxToolBarCustomizer* Value);
   bool Modified() const { return FModified; }
   // Sets the modified flag unless the dialog is still loading.
   void SetModified();
@@ -123,6 +125,10 @@ public:
   TButton* BtnCancel;
   TButton* BtnReset;
 
+protected:
+  // An item freed while the dialog shows leaves the list.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
   void CreateComponents();
   TSpeedButton* NewSpeedButton(int Top, const String& Hint, int GlyphKind, void (TCustomizerForm::*Click)());
@@ -142,6 +148,9 @@ private:
                          const TATBItemProp& Prop) const;
 
   TOxToolBarCustomizer* FCustomizer = nullptr;
+  // The customizer's toolbar, watched apart: the customizer forgets it when
+  // it is freed, perhaps before the dialog hears of it.
+  TOxCustomToolBar* FToolBar = nullptr;
   bool FModified = false;
   bool FLoading = true;
   bool FItemEditing = false;

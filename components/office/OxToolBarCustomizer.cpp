@@ -403,7 +403,11 @@ TPoint TOxToolBarCustomizer::DialogPosition(const TSize& Size) const {
 
 void TOxToolBarCustomizer::Execute() {
   if (!FOxToolBar) return;
-  TCustomizerForm dialog(this);
+  // The dialog belongs to no component: an event handler or a timer may
+  // free the customizer or its toolbar before or while the dialog shows.
+  // The dialog then has no customizer any more, and nothing of this one is
+  // touched again.
+  TCustomizerForm dialog(nullptr);
   dialog.SetCustomizer(this);
   dialog.ApplyDialogSettings();
   dialog.LoadToolBarItems();
@@ -411,10 +415,12 @@ void TOxToolBarCustomizer::Execute() {
   TPoint at = DialogPosition({dialog.Width(), dialog.Height()});
   bool canShow = true;
   DoCanShow(at.X, at.Y, canShow);
-  if (!canShow) return;
+  if (!canShow || !dialog.Customizer()) return;
   dialog.SetBounds(at.X, at.Y, dialog.Width(), dialog.Height());
   DoBeforeDisplay();
+  if (!dialog.Customizer()) return;
   const TModalResult result = dialog.ShowModal();
+  if (!dialog.Customizer()) return;
   if (result == mrOk && dialog.Modified()) {
     LoadLayout();
     DoAfterPost();

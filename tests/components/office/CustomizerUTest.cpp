@@ -223,6 +223,70 @@ TEST_F(CustomizerUTest, EveryAddedCommandReachesTheToolBarUnderANameOfItsOwn) {
   }
 }
 
+// The dialog shows the toolbar's items while the program runs on: an item
+// freed meanwhile leaves the list and is not written.
+TEST_F(CustomizerUTest, AnItemFreedWhileTheDialogShowsLeavesItsListAndTheLayout) {
+  AnswerNextModal([this](TCustomForm* Form) {
+    auto* dialog = static_cast<TCustomizerForm*>(Form);
+    delete save;
+    save = nullptr;
+    TBitmap shown;
+    GuiTest::Snapshot(dialog->LstBxToolBarItems, shown);
+    dialog->LstBxToolBarItems->SetItemIndex(0);
+    dialog->BottomButtonClick();
+    dialog->OkBitBtnClick();
+  });
+  customizer->Execute();
+  EXPECT_EQ(ItemNames(), (Names{"Sep1", "Open"}));
+  EXPECT_EQ(File().ReadInteger("Custom", "ToolBarItemCount", -1), 2);
+}
+
+// The customizer or its toolbar freed while the dialog is on its way or
+// shows (by an event handler, a timer) closes the dialog, and nothing of
+// either is touched again.
+TEST_F(CustomizerUTest, TheCustomizerOrItsToolBarFreedAroundTheDialogEndsIt) {
+  enum TWhen { wBeforeShown, wWhileShown, wWhileEditing };
+  struct Case {
+    const char* what;
+    bool toolBarGoes;
+    TWhen when;
+  } cases[] = {
+      {"the customizer freed before the dialog shows", false, wBeforeShown},
+      {"the customizer freed while the dialog shows", false, wWhileShown},
+      {"the toolbar freed while the dialog shows", true, wWhileShown},
+      {"the customizer freed while an item is edited", false, wWhileEditing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* bar = new TOxToolBar(form.get());
+    static_cast<TControl*>(bar)->SetParent(form.get());
+    auto* button = new TOxToolBarButton(form.get());
+    static_cast<TControl*>(button)->SetParent(bar);
+    auto* custom = new TOxToolBarCustomizer(form.get());
+    custom->SetFileName(dir.File("other.ini"));
+    custom->SetOxToolBar(bar);
+    bool posted = false;
+    custom->OnAfterPost = [&](TObject*) { posted = true; };
+    const auto free = [&] { c.toolBarGoes ? delete bar : delete custom; };
+    bool shown = false;
+    AnswerNextModal([&](TCustomForm* Form) {
+      shown = true;
+      if (c.when == wWhileShown) return free();
+      AnswerNextModal([&](TCustomForm* Edit) {
+        free();
+        Edit->SetModalResult(mrOk);
+      });
+      static_cast<TCustomizerForm*>(Form)->BtnEditClick();
+    });
+    if (c.when == wBeforeShown) custom->OnBeforeDisplay = [&](TObject*) { free(); };
+    custom->Execute();
+    EXPECT_EQ(shown, c.when != wBeforeShown);
+    EXPECT_FALSE(posted);
+    if (c.when == wBeforeShown) AnswerNextModal({});
+    if (c.toolBarGoes) EXPECT_EQ(custom->OxToolBar(), nullptr);
+  }
+}
+
 TEST_F(CustomizerUTest, TheDialogCanBeMovedOrCancelledBeforeItShows) {
   form->Show();
   int shownX = 0;
