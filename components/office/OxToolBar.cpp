@@ -115,8 +115,9 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
     ResolveStyler();
   }
   if (AComponent == FOptionMenu) FOptionMenu = nullptr;
-  // A floating toolbar may outlive the panel it came from.
+  // A floating toolbar may outlive the panel it came from, and its form.
   if (AComponent == static_cast<TComponent*>(FLastDockPanel)) FLastDockPanel = nullptr;
+  if (AComponent == FFloatingForm) FFloatingForm = nullptr;
   if (AComponent == static_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
   if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
   ForgetMenuComponent(AComponent);

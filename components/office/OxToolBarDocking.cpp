@@ -310,6 +310,7 @@ void TOxCustomToolBar::FloatAt(int X, int Y, bool UsePoint) {
   const TRect place = KeepOnWorkArea(Bounds(at.X, at.Y, window->Width(), window->Height()));
   window->SetBounds(place.Left, place.Top, window->Width(), window->Height());
   FFloatingForm = FLastDockPanel ? GetParentForm(FLastDockPanel) : nullptr;
+  if (FFloatingForm) FFloatingForm->FreeNotification(this);
   if (!FFloatingForm || FFloatingForm->Visible())
     window->Show();
   else

@@ -207,6 +207,19 @@ TEST_F(Docking, AFloatingToolBarForgetsAFreedPanelAndClosesWithoutDocking) {
   EXPECT_FALSE(Bar->Visible());
 }
 
+// A toolbar that belongs to another form outlives the form it floated
+// from; its window no longer follows that form's visibility.
+TEST_F(Docking, AToolBarFloatingFromAFormThatIsFreedKeepsFloating) {
+  TForm owner(nullptr);
+  auto* bar = new TOxToolBar(&owner);
+  PutInto(bar, Panel);
+  bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  Form.reset();
+  bar->Perform(WM_TIMER, 500, 0);
+  EXPECT_TRUE(bar->IsFloating());
+  EXPECT_TRUE(bar->FloatingWindow()->Visible());
+}
+
 TEST_F(Docking, FloatingAtAPointOffTheScreenLandsOnTheNearestWorkArea) {
   Bar->FloatAt(-5000, 99999, true);
   TFloatingWindow* window = Bar->FloatingWindow();
