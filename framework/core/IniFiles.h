@@ -33,9 +33,9 @@ public:
   virtual void ReadSection(const String& Section, TStrings* Strings) const = 0;
   virtual void ReadSections(TStrings* Strings) const = 0;
   virtual void ReadSectionValues(const String& Section, TStrings* Strings) const = 0;
-  // Runs Use on each "Key=Value" entry of a section in turn, a key listed
-  // twice each time, without making a list of them: for a large section.
-  // The views last until Use returns.
+  // Runs Use on each "Key=Value" entry of a section in file order (a key
+  // listed twice is met twice) without making a list of them: for reading a
+  // large section. The views last until Use returns.
   virtual void ReadSectionEntries(const String& Section,
                                   const std::function<void(std::string_view Key, std::string_view Value)>& Use) const;
   virtual void EraseSection(const String& Section) = 0;
