@@ -65,6 +65,18 @@ void TCusBtnForm::CreateComponents() {
   BtnCancel->SetModalResult(mrCancel);
 }
 
+void TCusBtnForm::SetCustomizer(TOxToolBarCustomizer* Value) {
+  FCustomizer = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TCusBtnForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TForm::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || AComponent != FCustomizer) return;
+  FCustomizer = nullptr;
+  if (!ComponentState().Contains(TComponentStateFlag::csDestroying)) SetModalResult(mrCancel);
+}
+
 TCustomImageList* TCusBtnForm::Images() const {
   return FCustomizer && FCustomizer->OxToolBar() ? FCustomizer->OxToolBar()->Images() : nullptr;
 }

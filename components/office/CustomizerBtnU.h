@@ -33,8 +33,9 @@ public:
   explicit TCusBtnForm(TComponent* AOwner);
   ~TCusBtnForm() override;
 
+  // The customizer freed while the dialog shows closes it.
   TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
-  void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+  void SetCustomizer(TOxToolBarCustomizer* Value);
   // Lines the shown labels and fields up and fits the group box and the
   // form around them.
   void AlignFields();
@@ -50,6 +51,9 @@ public:
   TCheckBox* ChkBtnVis;
   TButton* BtnOk;
   TButton* BtnCancel;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   void CreateComponents();

@@ -13,14 +13,45 @@
 #include "framework/core/SysUtils.h"
 #include "framework/graphics/ImgList.h"
 
+namespace {
+// Whether a new item of that name would meet another: a control on the
+// toolbar or a component it owns (an owner holds a name once), an item its
+// customizer took off (loading would bring that one back instead of making
+// the new one), or another new entry.
+bool NameInUse(const TOxCustomToolBar* ToolBar, const String& Name, const std::vector<String>& Taken) {
+  const auto same = [&Name](const TControl* Control) { return SameText(Control->Name(), Name); };
+  for (int i = 0; i < ToolBar->ControlCount(); ++i)
+    if (same(ToolBar->Controls(i))) return true;
+  if (ToolBar->FindComponent(Name)) return true;
+  if (const TOxToolBarCustomizer* customizer = ToolBar->Customizer())
+    for (const TControl* removed : customizer->RemovedItems())
+      if (same(removed)) return true;
+  return std::any_of(Taken.begin(), Taken.end(), [&](const String& Other) { return SameText(Other, Name); });
+}
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+String IdentifierFrom(const String& Caption) {
+  String name;
+  for (const char c : Caption) {
+    if (c == ' ') name += '_';
+    else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || IsDigit(c)) name += c;
+  }
+  if (!name.empty() && IsDigit(name.front())) name.insert(0, "_");
+  return name;
+}
+}  // namespace
+
 String UniqueControlName(const TOxCustomToolBar* ToolBar, const String& BaseName, const std::vector<String>& Taken) {
-  const auto used = [&](const String& Name) {
-    for (int i = 0; i < ToolBar->ControlCount(); ++i)
-      if (SameText(ToolBar->Controls(i)->Name(), Name)) return true;
-    return std::any_of(Taken.begin(), Taken.end(), [&](const String& Other) { return SameText(Other, Name); });
-  };
   for (int n = 1;; ++n)
-    if (!used(BaseName + IntToStr(n))) return BaseName + IntToStr(n);
+    if (!NameInUse(ToolBar, BaseName + IntToStr(n), Taken)) return BaseName + IntToStr(n);
+}
+
+String NewItemName(const TOxCustomToolBar* ToolBar, const String& Caption, const String& BaseName,
+                   const std::vector<String>& Taken) {
+  const String name = IdentifierFrom(Caption);
+  if (name.empty()) return UniqueControlName(ToolBar, BaseName, Taken);
+  return NameInUse(ToolBar, name, Taken) ? UniqueControlName(ToolBar, name, Taken) : name;
 }
 
 // ---------------------------------------------------------------------------
@@ -171,7 +202,29 @@ void TCustomizerForm::CreateComponents() {
 // ---------------------------------------------------------------------------
 // Settings and loading
 
-TOxCustomToolBar* TCustomizerForm::ToolBar() const { return FCustomizer ? FCustomizer->OxToolBar() : nullptr; }
+void TCustomizerForm::SetCustomizer(TOxToolBarCustomizer* Value) {
+  FCustomizer = Value;
+  FToolBar = Value ? Value->OxToolBar() : nullptr;
+  for (TComponent* watched : {static_cast<TComponent*>(FCustomizer), static_cast<TComponent*>(FToolBar)})
+    if (watched) watched->FreeNotification(this);
+}
+
+void TCustomizerForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TForm::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  if (AComponent == FCustomizer || AComponent == FToolBar) {
+    FCustomizer = nullptr;
+    FToolBar = nullptr;
+    return SetModalResult(mrCancel);
+  }
+  // Only the item's address is used: it is half destroyed.
+  TStrings* entries = LstBxToolBarItems->Items();
+  for (int i = entries->Count() - 1; i >= 0; --i)
+    if (const TATBItemProp* prop = Record(i); prop && static_cast<TComponent*>(prop->Item) == AComponent)
+      entries->Delete(i);
+}
+
+TOxCustomToolBar* TCustomizerForm::ToolBar() const { return FToolBar; }
 
 TCustomImageList* TCustomizerForm::Images() const { return ToolBar() ? ToolBar()->Images() : nullptr; }
 
@@ -224,6 +277,7 @@ void TCustomizerForm::AddItemEntry(TControl* Item) {
   }
   TATBItemProp* prop = NewRecord();
   prop->Item = Item;
+  Item->FreeNotification(this);
   if (item.Kind() == TCustomizerItemKind::ikSeparator) {
     prop->SetIsSeparator(true);
     LstBxToolBarItems->AddItem("Separator", prop);
@@ -442,7 +496,15 @@ void TCustomizerForm::AddCommandEntry(bool GlowButton) {
   prop->Caption = caption;
   prop->Hint = caption;
   prop->CommandId = command;
+  prop->Name = NewItemName(ToolBar(), caption, GlowButton ? "OxGlowButton" : "OxToolBarButton", NewEntryNames());
   InsertEntry(caption, prop);
+}
+
+std::vector<String> TCustomizerForm::NewEntryNames() const {
+  std::vector<String> names;
+  for (int i = 0; i < LstBxToolBarItems->Items()->Count(); ++i)
+    if (const TATBItemProp* prop = Record(i); prop && !prop->Item) names.push_back(prop->Name);
+  return names;
 }
 
 void TCustomizerForm::AddButtonClick() { AddCommandEntry(false); }
@@ -450,13 +512,11 @@ void TCustomizerForm::AddButtonClick() { AddCommandEntry(false); }
 void TCustomizerForm::AddGlowButtonClick() { AddCommandEntry(true); }
 
 void TCustomizerForm::SeparatorButtonClick() {
-  std::vector<String> taken;
-  for (const auto& record : FRecords)
-    if (record->IsSeparator && !record->Item) taken.push_back(record->Caption);
   TATBItemProp* prop = NewRecord();
   prop->SetIsSeparator(true);
   prop->CreatedByCustomizer = true;
-  prop->Caption = UniqueControlName(ToolBar(), "OxToolBarSeparator", taken);
+  prop->Name = UniqueControlName(ToolBar(), "OxToolBarSeparator", NewEntryNames());
+  prop->Caption = prop->Name;
   InsertEntry("Separator", prop);
 }
 
@@ -539,12 +599,16 @@ void TCustomizerForm::BtnEditClick() {
   edit.AlignFields();
   const TPoint at = ClientToScreen(Point(75, 120));
   edit.SetBounds(at.X, at.Y, edit.Width(), edit.Height());
-  if (edit.ShowModal() != mrOk || !prop || !prop->IsButton()) return;
+  // The customizer, its toolbar or the item may be gone by the time the
+  // edit is confirmed.
+  if (edit.ShowModal() != mrOk || !FCustomizer || !prop || !prop->IsButton()) return;
+  const int entry = LstBxToolBarItems->Items()->IndexOfObject(prop);
+  if (entry < 0) return;
   prop->Caption = edit.EdtBtnCaption->Text();
   prop->Hint = edit.EdtBtnHint->Text();
   prop->Visible = edit.ChkBtnVis->Checked();
   prop->ShowCaption = edit.ChkBtnShowCap->Checked();
-  if (allowed.Glyph() && edit.CmBxGlyph->Enabled()) {
+  if (FCustomizer->ButtonProperties()->Glyph() && edit.CmBxGlyph->Enabled()) {
     const int icon = edit.CmBxGlyph->ItemIndex();
     const int image = icon < edit.CmBxGlyph->Items()->Count() - 1 ? icon : -1;
     if (image != prop->ImageIndex) {
@@ -552,7 +616,7 @@ void TCustomizerForm::BtnEditClick() {
       prop->ImageIndex = image;
     }
   }
-  LstBxToolBarItems->Items()->SetStrings(selected, prop->Caption);
+  LstBxToolBarItems->Items()->SetStrings(entry, prop->Caption);
   SetModified();
 }
 
@@ -587,10 +651,12 @@ void TCustomizerForm::WriteEntry(TCustomIniFile& File, const String& Section, in
   if (!prop) {
     write(LstBxToolBarItems->Items()->Strings(Index), "-1");
   } else if (prop->IsSeparator) {
-    write(prop->Item ? prop->Item->Name() : prop->Caption, "OXTOOLBARSEPARATOR");
+    write(prop->Item ? prop->Item->Name() : prop->Name, "OXTOOLBARSEPARATOR");
   } else {
+    // A new button is named when it is added: its caption, which the user
+    // may edit, need not make a valid name.
     const String tag = prop->IsGlowButton ? "OXCUSTOMGLOWBUTTON" : "OXTOOLBARBUTTON";
-    write(prop->Item ? prop->Item->Name() : LstBxToolBarItems->Items()->Strings(Index), tag);
+    write(prop->Item ? prop->Item->Name() : prop->Name, tag);
     if (!prop->Item || prop->CreatedByCustomizer) File.WriteInteger(Section, key + ".CommandID", prop->CommandId);
     WriteButtonValues(File, Section, key, *prop);
   }

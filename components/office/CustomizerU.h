@@ -34,6 +34,8 @@ public:
   int CommandId = -1;
   bool ForceImage = false;
   bool IsGlowButton = false;
+  // The component name an item added in the dialog takes on the toolbar.
+  String Name;
 
   void SetIsToolBarButton(bool Value) { IsToolBarButton = Value; }
   void SetIsSeparator(bool Value) { IsSeparator = Value; }
@@ -42,17 +44,26 @@ public:
 };
 
 // Base name + n for the first n from 1 that no control of the toolbar has
-// (without case), nor any of the Taken names.
+// (without case), nor any of the Taken names, nor a component the toolbar
+// owns or an item its customizer took off it.
 String UniqueControlName(const TOxCustomToolBar* ToolBar, const String& BaseName,
                          const std::vector<String>& Taken = {});
+// The component name of an item added for a command of that caption: the
+// caption's letters, digits and '_' ('&' marks and other signs left out,
+// a space as '_'), after a '_' when it would start with a digit, else the
+// base name; numbered as UniqueControlName numbers when it is in use.
+String NewItemName(const TOxCustomToolBar* ToolBar, const String& Caption, const String& BaseName,
+                   const std::vector<String>& Taken);
 
 class TCustomizerForm : public TForm {
 public:
   explicit TCustomizerForm(TComponent* AOwner);
   ~TCustomizerForm() override;
 
+  // None once the customizer or its toolbar is freed: the dialog then
+  // closes, as there is nothing left to customize.
   TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
-  void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+  void SetCustomizer(TOxToolBarCustomizer* Value);
   bool Modified() const { return FModified; }
   // Sets the modified flag unless the dialog is still loading.
   void SetModified();
@@ -114,6 +125,10 @@ public:
   TButton* BtnCancel;
   TButton* BtnReset;
 
+protected:
+  // An item freed while the dialog shows leaves the list.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
   void CreateComponents();
   TSpeedButton* NewSpeedButton(int Top, const String& Hint, int GlyphKind, void (TCustomizerForm::*Click)());
@@ -123,6 +138,8 @@ private:
   void AddItemEntry(TControl* Item);
   void InsertEntry(const String& Text, TATBItemProp* Prop);
   void AddCommandEntry(bool GlowButton);
+  // The names the entries added in the dialog take.
+  std::vector<String> NewEntryNames() const;
   void MoveEntry(int From, int To);
   void SwapEntry(int With);
   void DrawItemEntry(int Index, const TRect& Rect);
@@ -131,6 +148,9 @@ private:
                          const TATBItemProp& Prop) const;
 
   TOxToolBarCustomizer* FCustomizer = nullptr;
+  // The customizer's toolbar, watched apart: the customizer forgets it when
+  // it is freed, perhaps before the dialog hears of it.
+  TOxCustomToolBar* FToolBar = nullptr;
   bool FModified = false;
   bool FLoading = true;
   bool FItemEditing = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "components/office/OxLayoutSection.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxPaintUtils.h"
 #include "framework/controls/ControlProperties.h"
@@ -426,25 +427,21 @@ void TOxDockPanel::SaveLayout() {
 
 void TOxDockPanel::LoadLayout() {
   if (!FPersistence->InUse(Designing())) return;
-  const std::unique_ptr<TCustomIniFile> store = OpenLayoutStore(*FPersistence);
-  const String& section = FPersistence->Section();
+  const TLayoutSection layout(*OpenLayoutStore(*FPersistence), FPersistence->Section());
   std::vector<TOxCustomToolBar*> unnamed;
   for (int r = 0; r < FRows->Count(); ++r)
     for (int i = 0; i < FRows->GetRow(r)->ToolBarCount(); ++i) unnamed.push_back(FRows->GetRow(r)->ToolBars(i));
-  int count = store->ReadInteger(section, "ToolBarCount", 0);
-  if (count <= 0) return;
   // A damaged store names no more toolbars than it has entries, and opens
   // no more rows than toolbars.
-  TStringList keys;
-  store->ReadSection(section, &keys);
-  count = std::min(count, keys.Count());
-  const int rowCount = std::clamp(store->ReadInteger(section, "RowCount", FRows->Count()), 0, count);
+  const int count = std::min(layout.ReadInteger("ToolBarCount", 0), layout.KeyCount());
+  if (count <= 0) return;
+  const int rowCount = std::clamp(layout.ReadInteger("RowCount", FRows->Count()), 0, count);
   FRows->Clear();
   for (TOxCustomToolBar* toolBar : unnamed) toolBar->SetRowIndex(-1);
   for (int i = 0; i < rowCount; ++i) FRows->Add();
   std::vector<TOxCustomToolBar*> unplaced;
   for (int n = 1; n <= count; ++n) {
-    const String name = store->ReadString(section, "Name" + IntToStr(n), Name());
+    const String name = layout.ReadString("Name" + IntToStr(n), Name());
     TOxCustomToolBar* toolBar = nullptr;
     const auto listed = std::find_if(unnamed.begin(), unnamed.end(),
                                      [&name](const TOxCustomToolBar* T) { return SameText(T->Name(), name); });
@@ -454,7 +451,7 @@ void TOxDockPanel::LoadLayout() {
     } else {
       toolBar = TakeToolBarFromOtherPanel(name);
     }
-    if (toolBar && !PlaceStoredToolBar(*store, section, toolBar) && toolBar->Visible()) unplaced.push_back(toolBar);
+    if (toolBar && !PlaceStoredToolBar(layout, toolBar) && toolBar->Visible()) unplaced.push_back(toolBar);
   }
   for (int r = FRows->Count() - 1; r >= 0; --r) FRows->DeleteRowIfEmpty(FRows->GetRow(r));
   // A toolbar whose stored row is no row of the panel is not lost: it gets a
@@ -464,14 +461,14 @@ void TOxDockPanel::LoadLayout() {
   FRows->UpdateRowRects();
 }
 
-bool TOxDockPanel::PlaceStoredToolBar(TCustomIniFile& Store, const String& Section, TOxCustomToolBar* ToolBar) {
+bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToolBar* ToolBar) {
   const String& name = ToolBar->Name();
-  const int row = Store.ReadInteger(Section, name + ".Row", ToolBar->RowIndex());
-  const int left = Store.ReadInteger(Section, name + ".Left", ToolBar->Left());
-  const int top = Store.ReadInteger(Section, name + ".Top", ToolBar->Top());
-  const int width = std::max(Store.ReadInteger(Section, name + ".Width", ToolBar->Width()), 0);
-  const int height = std::max(Store.ReadInteger(Section, name + ".Height", ToolBar->Height()), 0);
-  const bool visible = Store.ReadInteger(Section, name + ".Visible", ToolBar->Visible() ? 1 : 0) != 0;
+  const int row = Layout.ReadInteger(name + ".Row", ToolBar->RowIndex());
+  const int left = Layout.ReadInteger(name + ".Left", ToolBar->Left());
+  const int top = Layout.ReadInteger(name + ".Top", ToolBar->Top());
+  const int width = std::max(Layout.ReadInteger(name + ".Width", ToolBar->Width()), 0);
+  const int height = std::max(Layout.ReadInteger(name + ".Height", ToolBar->Height()), 0);
+  const bool visible = Layout.ReadInteger(name + ".Visible", ToolBar->Visible() ? 1 : 0) != 0;
   const bool placed = row >= 0 && row < FRows->Count() && FRows->GetRow(row)->CanAddToolBar(ToolBar);
   if (placed) FRows->GetRow(row)->AppendToolBar(ToolBar);
   const bool previous = ToolBar->InternalMove();

@@ -17,6 +17,8 @@
 #include "framework/core/IniFiles.h"
 #include "framework/graphics/Bitmaps.h"
 
+class TLayoutSection;
+
 class TOxDockPanel : public TCustomControl, public IToolBarStylerClient {
   VORNAXIS_CLASS_INFO
 
@@ -104,7 +106,7 @@ private:
   void LoadLayout();
   // Puts a toolbar named by the store where the store says; false when the
   // stored row is none of the panel's (or refuses it).
-  bool PlaceStoredToolBar(TCustomIniFile& Store, const String& Section, TOxCustomToolBar* ToolBar);
+  bool PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToolBar* ToolBar);
   // A toolbar of that name on another dock panel of the form, moved here.
   TOxCustomToolBar* TakeToolBarFromOtherPanel(const String& Name);
   // Drops a toolbar that is going away without asking it anything.

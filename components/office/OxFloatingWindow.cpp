@@ -19,6 +19,26 @@ void TFloatingWindow::Loaded() {
   FSavedCursor = Cursor();
 }
 
+void TFloatingWindow::SetOxCustomToolBar(TOxCustomToolBar* Value) {
+  if (Value == FOxCustomToolBar) return;
+  if (FOxCustomToolBar) FOxCustomToolBar->RemoveFreeNotification(this);
+  FOxCustomToolBar = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+// A toolbar freed while it floats takes its window off the screen at once;
+// the window itself is freed once the events under way are handled, as one
+// of them may be its own.
+void TFloatingWindow::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomForm::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || !FOxCustomToolBar) return;
+  if (AComponent != static_cast<TComponent*>(FOxCustomToolBar)) return;
+  FOxCustomToolBar = nullptr;
+  if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  Hide();
+  Release();
+}
+
 void TFloatingWindow::SetBorderWidth(int Value) {
   if (Value == FBorderWidth) return;
   FBorderWidth = Value;

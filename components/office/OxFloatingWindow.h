@@ -14,9 +14,10 @@ class TFloatingWindow : public TCustomForm {
 public:
   explicit TFloatingWindow(TComponent* AOwner);
 
-  // The toolbar that floats in the window; the window never moves or frees it.
+  // The toolbar that floats in the window; the window never moves or frees
+  // it, but goes when the toolbar is freed.
   TOxCustomToolBar* OxCustomToolBar() const { return FOxCustomToolBar; }
-  void SetOxCustomToolBar(TOxCustomToolBar* Value) { FOxCustomToolBar = Value; }
+  void SetOxCustomToolBar(TOxCustomToolBar* Value);
   // The frame's width in pixels.
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int Value);
@@ -33,6 +34,7 @@ public:
 
 protected:
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

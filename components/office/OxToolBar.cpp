@@ -3,6 +3,7 @@
 #include "components/office/DBOxGlowButton.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowMenuButton.h"
+#include "components/office/OxToolBarContainer.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
@@ -114,8 +115,9 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
     ResolveStyler();
   }
   if (AComponent == FOptionMenu) FOptionMenu = nullptr;
-  // A floating toolbar may outlive the panel it came from.
+  // A floating toolbar may outlive the panel it came from, and its form.
   if (AComponent == static_cast<TComponent*>(FLastDockPanel)) FLastDockPanel = nullptr;
+  if (AComponent == FFloatingForm) FFloatingForm = nullptr;
   if (AComponent == static_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
   if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
   ForgetMenuComponent(AComponent);
@@ -347,6 +349,8 @@ void TOxCustomToolBar::PassLookToControls() {
   const TToolBarStyle style = FCurrentStyler->AppliedStyle();
   for (TControl* item : FItems) {
     if (auto* button = dynamic_cast<TOxCustomGlowButton*>(item)) button->SetAppearance(GlowLookFor(button));
+    // The controls in a container take the look as those on the toolbar do.
+    if (auto* container = dynamic_cast<TOxToolBarContainer*>(item)) container->ApplyStyle();
     if (style == TToolBarStyle::bsCustom) continue;
     if (auto* target = dynamic_cast<IStyleTarget*>(item)) target->SetStyleIndex(style);
   }

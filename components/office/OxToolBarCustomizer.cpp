@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "components/office/CustomizerU.h"
+#include "components/office/OxLayoutSection.h"
 #include "components/office/OxPopupPanel.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
@@ -186,12 +187,9 @@ String ItemKey(int Index) { return "Name" + IntToStr(Index); }
 
 // The number of items a section lists; a damaged count is held to the
 // entries the section has.
-int ListedItemCount(const TCustomIniFile& File, const String& Section) {
-  const int count = File.ReadInteger(Section, "ToolBarItemCount", -1);
-  if (count <= 0) return count;
-  TStringList keys;
-  File.ReadSection(Section, &keys);
-  return std::min(count, keys.Count());
+int ListedItemCount(const TLayoutSection& Layout) {
+  const int count = Layout.ReadInteger("ToolBarItemCount", -1);
+  return count <= 0 ? count : std::min(count, Layout.KeyCount());
 }
 
 int GlyphPositionOfFirstButton(const TOxCustomToolBar* ToolBar) {
@@ -211,13 +209,9 @@ std::unique_ptr<TCustomIniFile> TOxToolBarCustomizer::OpenLayoutFile() const {
   return std::make_unique<TIniFile>(RFactorPathToNative(FFileName));
 }
 
-// A file that cannot be read reads as empty, as it does key by key.
-std::unique_ptr<TCustomIniFile> TOxToolBarCustomizer::ReadLayoutFile() const {
-  try {
-    return std::make_unique<TMemIniFile>(RFactorPathToNative(FFileName));
-  } catch (const EStreamError&) {
-    return std::make_unique<TMemIniFile>(String());
-  }
+// A file that cannot be read reads as empty.
+TLayoutSection TOxToolBarCustomizer::ReadLayoutSection(const String& Section) const {
+  return TLayoutSection(*OpenLayoutFile(), Section);
 }
 
 void TOxToolBarCustomizer::SaveOriginalLayout() {
@@ -268,33 +262,31 @@ void TOxToolBarCustomizer::GiveCommand(TControl* Item, int CommandID) const {
   button.SetCommandId(CommandID);
 }
 
-void TOxToolBarCustomizer::ReadItemProperties(const TCustomIniFile& File, const String& Key, TControl* Item) const {
+void TOxToolBarCustomizer::ReadItemProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const {
   TCustomizerItem button(Item);
   if (!button.IsButton()) return;
-  const String section = CustomizedSection();
   const TButtonProperties& allowed = *FButtonProperties;
   const bool toolBarButton = button.Kind() == TCustomizerItemKind::ikToolBarButton;
   if (allowed.Glyph() && (toolBarButton || button.CustomizerFlag()))
-    button.SetImageIndex(File.ReadInteger(section, Key + ".ImageIndex", button.ImageIndex()));
+    button.SetImageIndex(Layout.ReadInteger(Key + ".ImageIndex", button.ImageIndex()));
   if (allowed.Glyph() && toolBarButton)
-    button.SetForceImageIndex(File.ReadInteger(section, Key + ".ForceImageIndex", button.ForceImageIndex()) != 0);
-  if (allowed.Visible()) Item->SetVisible(File.ReadInteger(section, Key + ".Visible", Item->Visible()) != 0);
+    button.SetForceImageIndex(Layout.ReadInteger(Key + ".ForceImageIndex", button.ForceImageIndex()) != 0);
+  if (allowed.Visible()) Item->SetVisible(Layout.ReadInteger(Key + ".Visible", Item->Visible()) != 0);
   // Only 1 shows the caption; any other number hides it.
   if (allowed.ShowCaption())
-    button.SetShowCaption(File.ReadInteger(section, Key + ".ShowCaption", button.ShowCaption()) == 1);
-  if (allowed.Caption()) Item->SetCaption(File.ReadString(section, Key + ".Caption", Item->Caption()));
-  if (allowed.Hint()) Item->SetHint(File.ReadString(section, Key + ".Hint", Item->Hint()));
+    button.SetShowCaption(Layout.ReadInteger(Key + ".ShowCaption", button.ShowCaption()) == 1);
+  if (allowed.Caption()) Item->SetCaption(Layout.ReadString(Key + ".Caption", Item->Caption()));
+  if (allowed.Hint()) Item->SetHint(Layout.ReadString(Key + ".Hint", Item->Hint()));
 }
 
-void TOxToolBarCustomizer::ReadResetProperties(const TCustomIniFile& File, const String& Key, TControl* Item) const {
+void TOxToolBarCustomizer::ReadResetProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const {
   TCustomizerItem button(Item);
   if (button.Kind() != TCustomizerItemKind::ikToolBarButton) return;
-  const String section = ResetSection();
-  button.SetImageIndex(File.ReadInteger(section, Key + ".ImageIndex", button.ImageIndex()));
-  Item->SetVisible(File.ReadInteger(section, Key + ".Visible", Item->Visible()) != 0);
-  button.SetShowCaption(File.ReadInteger(section, Key + ".ShowCaption", button.ShowCaption()) == 1);
-  Item->SetCaption(File.ReadString(section, Key + ".Caption", Item->Caption()));
-  Item->SetHint(File.ReadString(section, Key + ".Hint", Item->Hint()));
+  button.SetImageIndex(Layout.ReadInteger(Key + ".ImageIndex", button.ImageIndex()));
+  Item->SetVisible(Layout.ReadInteger(Key + ".Visible", Item->Visible()) != 0);
+  button.SetShowCaption(Layout.ReadInteger(Key + ".ShowCaption", button.ShowCaption()) == 1);
+  Item->SetCaption(Layout.ReadString(Key + ".Caption", Item->Caption()));
+  Item->SetHint(Layout.ReadString(Key + ".Hint", Item->Hint()));
 }
 
 void TOxToolBarCustomizer::OrderItems(const TDbgList<TControl>& Collected, int GlyphPosition,
@@ -338,27 +330,26 @@ void TOxToolBarCustomizer::ApplyIcons(int LargeIcon) {
 
 void TOxToolBarCustomizer::LoadLayout() {
   if (!LayoutInUse()) return;
-  const auto file = ReadLayoutFile();
-  const String section = CustomizedSection();
+  const TLayoutSection layout = ReadLayoutSection(CustomizedSection());
   const TDialogSettings& settings = *FDialogSettings;
-  if (settings.EditCaption()) FOxToolBar->SetCaption(file->ReadString(section, "ATBCaption", FOxToolBar->Caption()));
-  const int glyphPosition = settings.EditGlyphPosition() ? file->ReadInteger(section, "GlyphPosition", 0) : 0;
-  const int largeIcon = settings.LargeIcon() && FLargeImages ? file->ReadInteger(section, "LargeIcon", 0) : 0;
-  const int count = ListedItemCount(*file, section);
+  if (settings.EditCaption()) FOxToolBar->SetCaption(layout.ReadString("ATBCaption", FOxToolBar->Caption()));
+  const int glyphPosition = settings.EditGlyphPosition() ? layout.ReadInteger("GlyphPosition", 0) : 0;
+  const int largeIcon = settings.LargeIcon() && FLargeImages ? layout.ReadInteger("LargeIcon", 0) : 0;
+  const int count = ListedItemCount(layout);
   if (count >= 0) {
     TDbgList<TControl> collected;
     for (int i = 0; i < count; ++i) {
       const String key = ItemKey(i);
-      const String name = file->ReadString(section, key, "");
-      const String className = file->ReadString(section, key + ".ClassName", "");
+      const String name = layout.ReadString(key, "");
+      const String className = layout.ReadString(key + ".ClassName", "");
       if (className.empty()) continue;
       TControl* item = FindItem(name);
       // A name listed twice is one item, placed where it is listed first.
       if (item && collected.IndexOf(item) >= 0) continue;
       if (!item) item = BringBackRemoved(name);
-      if (!item) item = CreateItem(className, name, file->ReadInteger(section, key + ".CommandID", -1));
+      if (!item) item = CreateItem(className, name, layout.ReadInteger(key + ".CommandID", -1));
       if (!item) continue;
-      ReadItemProperties(*file, key, item);
+      ReadItemProperties(layout, key, item);
       collected.Add(item);
     }
     OrderItems(collected, glyphPosition, true);
@@ -369,12 +360,11 @@ void TOxToolBarCustomizer::LoadLayout() {
 
 void TOxToolBarCustomizer::ResetLayout() {
   if (!LayoutInUse()) return;
-  const auto file = ReadLayoutFile();
-  const String section = ResetSection();
-  FOxToolBar->SetCaption(file->ReadString(section, "ATBCaption", FOxToolBar->Caption()));
-  const int glyphPosition = file->ReadInteger(section, "GlyphPosition", 0);
-  const int largeIcon = file->ReadInteger(section, "LargeIcon", 0);
-  const int count = ListedItemCount(*file, section);
+  const TLayoutSection layout = ReadLayoutSection(ResetSection());
+  FOxToolBar->SetCaption(layout.ReadString("ATBCaption", FOxToolBar->Caption()));
+  const int glyphPosition = layout.ReadInteger("GlyphPosition", 0);
+  const int largeIcon = layout.ReadInteger("LargeIcon", 0);
+  const int count = ListedItemCount(layout);
   if (count > 0) {
     while (FRemovedItems.Count() > 0) {
       TControl* item = FRemovedItems.Items(0);
@@ -384,10 +374,10 @@ void TOxToolBarCustomizer::ResetLayout() {
     TDbgList<TControl> collected;
     for (int i = 0; i < count; ++i) {
       const String key = ItemKey(i);
-      if (file->ReadString(section, key + ".ClassName", "").empty()) continue;
-      TControl* item = FindItem(file->ReadString(section, key, ""));
+      if (layout.ReadString(key + ".ClassName", "").empty()) continue;
+      TControl* item = FindItem(layout.ReadString(key, ""));
       if (!item || collected.IndexOf(item) >= 0) continue;
-      ReadResetProperties(*file, key, item);
+      ReadResetProperties(layout, key, item);
       collected.Add(item);
     }
     OrderItems(collected, glyphPosition, false);
@@ -413,7 +403,11 @@ TPoint TOxToolBarCustomizer::DialogPosition(const TSize& Size) const {
 
 void TOxToolBarCustomizer::Execute() {
   if (!FOxToolBar) return;
-  TCustomizerForm dialog(this);
+  // The dialog belongs to no component: an event handler or a timer may
+  // free the customizer or its toolbar before or while the dialog shows.
+  // The dialog then has no customizer any more, and nothing of this one is
+  // touched again.
+  TCustomizerForm dialog(nullptr);
   dialog.SetCustomizer(this);
   dialog.ApplyDialogSettings();
   dialog.LoadToolBarItems();
@@ -421,10 +415,12 @@ void TOxToolBarCustomizer::Execute() {
   TPoint at = DialogPosition({dialog.Width(), dialog.Height()});
   bool canShow = true;
   DoCanShow(at.X, at.Y, canShow);
-  if (!canShow) return;
+  if (!canShow || !dialog.Customizer()) return;
   dialog.SetBounds(at.X, at.Y, dialog.Width(), dialog.Height());
   DoBeforeDisplay();
+  if (!dialog.Customizer()) return;
   const TModalResult result = dialog.ShowModal();
+  if (!dialog.Customizer()) return;
   if (result == mrOk && dialog.Modified()) {
     LoadLayout();
     DoAfterPost();

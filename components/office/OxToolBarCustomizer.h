@@ -20,6 +20,7 @@ class TOxCustomToolBar;
 class TCustomImageList;
 class TCustomIniFile;
 class TCustomizerForm;
+class TLayoutSection;
 
 // One command the user can put on the toolbar. A button made for it is named
 // after its caption, so every space of the caption becomes '_'.
@@ -261,15 +262,15 @@ protected:
 
 private:
   bool LayoutInUse() const;
-  // The layout file as it is now, read once: applying a layout reads many
-  // keys.
-  std::unique_ptr<TCustomIniFile> ReadLayoutFile() const;
+  // A section of the layout file as it is now, read once: applying a
+  // layout reads many keys.
+  TLayoutSection ReadLayoutSection(const String& Section) const;
   // Where the dialog opens: under the toolbar's far end, inside the work area.
   TPoint DialogPosition(const TSize& Size) const;
   TControl* CreateItem(const String& ClassName, const String& Name, int CommandID);
   void GiveCommand(TControl* Item, int CommandID) const;
-  void ReadItemProperties(const TCustomIniFile& File, const String& Key, TControl* Item) const;
-  void ReadResetProperties(const TCustomIniFile& File, const String& Key, TControl* Item) const;
+  void ReadItemProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const;
+  void ReadResetProperties(const TLayoutSection& Layout, const String& Key, TControl* Item) const;
   void OrderItems(const TDbgList<TControl>& Collected, int GlyphPosition, bool GlyphToGlowButtons);
   // Takes every item after the Kept first ones off the toolbar: into the
   // removed list, or freed when the customizer made it and Free is set.

@@ -5,6 +5,7 @@
 
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxFloatingWindow.h"
+#include "components/office/OxLayoutSection.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageFilter.h"
@@ -309,6 +310,7 @@ void TOxCustomToolBar::FloatAt(int X, int Y, bool UsePoint) {
   const TRect place = KeepOnWorkArea(Bounds(at.X, at.Y, window->Width(), window->Height()));
   window->SetBounds(place.Left, place.Top, window->Width(), window->Height());
   FFloatingForm = FLastDockPanel ? GetParentForm(FLastDockPanel) : nullptr;
+  if (FFloatingForm) FFloatingForm->FreeNotification(this);
   if (!FFloatingForm || FFloatingForm->Visible())
     window->Show();
   else
@@ -329,22 +331,20 @@ void TOxCustomToolBar::CloseFloating() {
 
 void TOxCustomToolBar::LoadUnDockedState() {
   if (!FPersistence->InUse(IsDesigning())) return;
-  const std::unique_ptr<TCustomIniFile> store = OpenLayoutStore(*FPersistence);
-  const String& section = FPersistence->Section();
+  const TLayoutSection state(*OpenLayoutStore(*FPersistence), FPersistence->Section());
   const String& name = Name();
-  if (SameText(store->ReadString(section, name + ".Name", String()), name) &&
-      store->ReadInteger(section, name + ".State", 0) == 1) {
-    const int rows = store->ReadInteger(section, name + ".FloatingRows", FFloatingRows);
-    const int left = store->ReadInteger(section, name + ".Left", Left());
-    const int top = store->ReadInteger(section, name + ".Top", Top());
+  if (SameText(state.ReadString(name + ".Name", String()), name) && state.ReadInteger(name + ".State", 0) == 1) {
+    const int rows = state.ReadInteger(name + ".FloatingRows", FFloatingRows);
+    const int left = state.ReadInteger(name + ".Left", Left());
+    const int top = state.ReadInteger(name + ".Top", Top());
     FloatAt(left, top, true);
     if (rows > FFloatingRows) SetFloatingRows(rows);
-    const bool visible = store->ReadInteger(section, name + ".Visible", Visible() ? 1 : 0) != 0;
+    const bool visible = state.ReadInteger(name + ".Visible", Visible() ? 1 : 0) != 0;
     if (visible != Visible()) SetVisible(visible);
   }
   for (TControl* item : FItems) {
     if (item->Name().empty()) continue;
-    const bool visible = store->ReadInteger(section, name + "." + item->Name(), item->Visible() ? 1 : 0) != 0;
+    const bool visible = state.ReadInteger(name + "." + item->Name(), item->Visible() ? 1 : 0) != 0;
     if (visible != item->Visible()) item->SetVisible(visible);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
   std::vector<String> SectionNames() const;
   // The "Key=Value" entries of a section, the first of each key only.
   std::vector<std::pair<String, String>> Entries(const String& section) const;
+  // Every entry of a section in file order, as views into its line.
+  void VisitEntries(const String& section, const std::function<void(std::string_view, std::string_view)>& use) const;
 
 private:
   // Index of the first line of the next section (or the end) after line index.
@@ -105,6 +108,9 @@ void TIniText::Load(const String& bytes) {
   const String mark = "\xEF\xBB\xBF";
   FByteOrderMark = bytes.rfind(mark, 0) == 0 ? mark : String();
   size_t start = FByteOrderMark.size();
+  // Room for every line at once: a large file is not held twice while the
+  // list of its lines grows.
+  FLines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   while (start < bytes.size()) {
     const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
     FLines.push_back(bytes.substr(start, end - start));
@@ -210,20 +216,35 @@ std::vector<String> TIniText::SectionNames() const {
 
 std::vector<std::pair<String, String>> TIniText::Entries(const String& section) const {
   std::vector<std::pair<String, String>> entries;
-  std::string_view key, value;
-  for (const size_t header : Headers(section)) {
-    for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
-      if (!ParseEntry(FLines[i], key, value)) continue;
-      bool known = false;
-      for (const auto& seen : entries) known = known || SameText(seen.first, key);
-      if (!known) entries.emplace_back(key, value);
-    }
-  }
+  VisitEntries(section, [&entries](std::string_view key, std::string_view value) {
+    bool known = false;
+    for (const auto& seen : entries) known = known || SameText(seen.first, key);
+    if (!known) entries.emplace_back(key, value);
+  });
   return entries;
+}
+
+void TIniText::VisitEntries(const String& section,
+                            const std::function<void(std::string_view, std::string_view)>& use) const {
+  std::string_view key, value;
+  for (const size_t header : Headers(section))
+    for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
+      if (ParseEntry(FLines[i], key, value)) use(key, value);
 }
 
 // ---------------------------------------------------------------------------
 // TCustomIniFile
+
+void TCustomIniFile::ReadSectionEntries(
+    const String& Section, const std::function<void(std::string_view Key, std::string_view Value)>& Use) const {
+  TStringList lines;
+  ReadSectionValues(Section, &lines);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const String line = lines[i];
+    const size_t equals = line.find('=');
+    if (equals != String::npos) Use(std::string_view(line).substr(0, equals), std::string_view(line).substr(equals + 1));
+  }
+}
 
 bool TCustomIniFile::SectionExists(const String& Section) const {
   TStringList sections;
@@ -297,6 +318,11 @@ void TTextIniFile::ReadSectionValues(const String& Section, TStrings* Strings) c
     for (const auto& entry : text.Entries(Section)) lines.push_back(entry.first + "=" + entry.second);
   });
   FillList(Strings, lines);
+}
+
+void TTextIniFile::ReadSectionEntries(
+    const String& Section, const std::function<void(std::string_view Key, std::string_view Value)>& Use) const {
+  Inspect([&](const TIniText& text) { text.VisitEntries(Section, Use); });
 }
 
 void TTextIniFile::EraseSection(const String& Section) {

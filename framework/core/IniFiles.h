@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "framework/core/Classes.h"
 #include "framework/core/CoreLayer.h"
@@ -32,6 +33,11 @@ public:
   virtual void ReadSection(const String& Section, TStrings* Strings) const = 0;
   virtual void ReadSections(TStrings* Strings) const = 0;
   virtual void ReadSectionValues(const String& Section, TStrings* Strings) const = 0;
+  // Runs Use on each "Key=Value" entry of a section in file order (a key
+  // listed twice is met twice) without making a list of them: for reading a
+  // large section. The views last until Use returns.
+  virtual void ReadSectionEntries(const String& Section,
+                                  const std::function<void(std::string_view Key, std::string_view Value)>& Use) const;
   virtual void EraseSection(const String& Section) = 0;
   virtual void DeleteKey(const String& Section, const String& Ident) = 0;
   virtual void UpdateFile() = 0;
@@ -80,6 +86,8 @@ public:
   void ReadSection(const String& Section, TStrings* Strings) const override;
   void ReadSections(TStrings* Strings) const override;
   void ReadSectionValues(const String& Section, TStrings* Strings) const override;
+  void ReadSectionEntries(const String& Section,
+                          const std::function<void(std::string_view Key, std::string_view Value)>& Use) const override;
   void EraseSection(const String& Section) override;
   void DeleteKey(const String& Section, const String& Ident) override;
   bool SectionExists(const String& Section) const override;

@@ -5,6 +5,7 @@
 #include "CustomizerFixture.h"
 #include "components/office/CustomizerBtnU.h"
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxToolBarCustomizerItems.h"
 #include "support/GuiTestSupport.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/graphics/ImgList.h"
@@ -173,6 +174,117 @@ TEST_F(CustomizerUTest, ConfirmedChangesAreWrittenAndAppliedAndCancelLeavesEvery
   EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"}));
   EXPECT_EQ(toolBar->FindComponent("New"), nullptr);
   EXPECT_FALSE(File().SectionExists("Custom"));
+}
+
+// A new button is named after its command's caption, which need not be a
+// valid name, nor a free one; the name must not follow a caption the user
+// edits either. Whatever the caption, every added command reaches the
+// toolbar.
+TEST_F(CustomizerUTest, EveryAddedCommandReachesTheToolBarUnderANameOfItsOwn) {
+  for (const char* caption : {"&Print", "1st", "Open", "..."}) customizer->Commands()->Add()->SetCaption(caption);
+  struct Added {
+    int command;
+    bool glow;
+    const char* name;
+    const char* caption;
+  };
+  const Added added[] = {
+      {2, false, "Print", "&Print"},           {2, false, "Print1", "&Print"}, {3, false, "_1st", "1st"},
+      {4, false, "Open1", "Open"},             {5, true, "OxGlowButton1", "..."},
+      {1, false, "Print2", "Print all pages"},  // its caption edited to hold spaces
+  };
+  bool posted = false;
+  customizer->OnAfterPost = [&](TObject*) { posted = true; };
+  AnswerNextModal([&added](TCustomForm* Form) {
+    auto* dialog = static_cast<TCustomizerForm*>(Form);
+    for (const Added& a : added) {
+      dialog->LstBxToolBarItems->SetItemIndex(dialog->LstBxToolBarItems->Items()->Count() - 1);
+      dialog->LstBxCommand->SetItemIndex(a.command);
+      a.glow ? dialog->AddGlowButtonClick() : dialog->AddButtonClick();
+    }
+    AnswerNextModal([](TCustomForm* Edit) {
+      static_cast<TCusBtnForm*>(Edit)->EdtBtnCaption->SetText("Print all pages");
+      Edit->SetModalResult(mrOk);
+    });
+    dialog->BtnEditClick();
+    dialog->OkBitBtnClick();
+  });
+  customizer->Execute();
+  EXPECT_TRUE(posted);
+  ASSERT_EQ(toolBar->GetItemCount(), 3 + static_cast<int>(std::size(added)));
+  EXPECT_EQ(toolBar->GetItem(0), open) << "the designed Open stays itself";
+  for (int i = 0; i < static_cast<int>(std::size(added)); ++i) {
+    TControl* item = toolBar->GetItem(3 + i);
+    SCOPED_TRACE(added[i].name);
+    EXPECT_EQ(item->Name(), added[i].name);
+    EXPECT_EQ(item->Caption(), added[i].caption);
+    EXPECT_EQ(TCustomizerItem(item).CommandId(), added[i].command);
+    EXPECT_EQ(dynamic_cast<TOxGlowButton*>(item) != nullptr, added[i].glow);
+  }
+}
+
+// The dialog shows the toolbar's items while the program runs on: an item
+// freed meanwhile leaves the list and is not written.
+TEST_F(CustomizerUTest, AnItemFreedWhileTheDialogShowsLeavesItsListAndTheLayout) {
+  AnswerNextModal([this](TCustomForm* Form) {
+    auto* dialog = static_cast<TCustomizerForm*>(Form);
+    delete save;
+    save = nullptr;
+    TBitmap shown;
+    GuiTest::Snapshot(dialog->LstBxToolBarItems, shown);
+    dialog->LstBxToolBarItems->SetItemIndex(0);
+    dialog->BottomButtonClick();
+    dialog->OkBitBtnClick();
+  });
+  customizer->Execute();
+  EXPECT_EQ(ItemNames(), (Names{"Sep1", "Open"}));
+  EXPECT_EQ(File().ReadInteger("Custom", "ToolBarItemCount", -1), 2);
+}
+
+// The customizer or its toolbar freed while the dialog is on its way or
+// shows (by an event handler, a timer) closes the dialog, and nothing of
+// either is touched again.
+TEST_F(CustomizerUTest, TheCustomizerOrItsToolBarFreedAroundTheDialogEndsIt) {
+  enum TWhen { wBeforeShown, wWhileShown, wWhileEditing };
+  struct Case {
+    const char* what;
+    bool toolBarGoes;
+    TWhen when;
+  } cases[] = {
+      {"the customizer freed before the dialog shows", false, wBeforeShown},
+      {"the customizer freed while the dialog shows", false, wWhileShown},
+      {"the toolbar freed while the dialog shows", true, wWhileShown},
+      {"the customizer freed while an item is edited", false, wWhileEditing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* bar = new TOxToolBar(form.get());
+    static_cast<TControl*>(bar)->SetParent(form.get());
+    auto* button = new TOxToolBarButton(form.get());
+    static_cast<TControl*>(button)->SetParent(bar);
+    auto* custom = new TOxToolBarCustomizer(form.get());
+    custom->SetFileName(dir.File("other.ini"));
+    custom->SetOxToolBar(bar);
+    bool posted = false;
+    custom->OnAfterPost = [&](TObject*) { posted = true; };
+    const auto free = [&] { c.toolBarGoes ? delete bar : delete custom; };
+    bool shown = false;
+    AnswerNextModal([&](TCustomForm* Form) {
+      shown = true;
+      if (c.when == wWhileShown) return free();
+      AnswerNextModal([&](TCustomForm* Edit) {
+        free();
+        Edit->SetModalResult(mrOk);
+      });
+      static_cast<TCustomizerForm*>(Form)->BtnEditClick();
+    });
+    if (c.when == wBeforeShown) custom->OnBeforeDisplay = [&](TObject*) { free(); };
+    custom->Execute();
+    EXPECT_EQ(shown, c.when != wBeforeShown);
+    EXPECT_FALSE(posted);
+    if (c.when == wBeforeShown) AnswerNextModal({});
+    if (c.toolBarGoes) EXPECT_EQ(custom->OxToolBar(), nullptr);
+  }
 }
 
 TEST_F(CustomizerUTest, TheDialogCanBeMovedOrCancelledBeforeItShows) {

@@ -7,6 +7,7 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarStylers.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/Messages.h"
@@ -122,6 +123,47 @@ TEST_F(OxToolBarContainerTest, TheFrameLeavesAGapForTheBlackCaptionAndNoneWithou
   const TColor behind = surface.Canvas()->Pixels(60, 30);  // what the parent shows
   EXPECT_EQ(behind, clYellow) << "the container shows its parent";
   for (int x = 0; x < container->Width(); ++x) ASSERT_EQ(surface.Canvas()->Pixels(x, top), behind);
+}
+
+// A form read with an Office styler, a glow button on its toolbar and one in
+// a container on it: a scheme the program picks at run time reaches both.
+TEST(OxToolBarContainerStyle, ASchemeChangedAtRunTimeReachesTheGlowButtonsInside) {
+  TForm form(nullptr);
+  form.BeginLoading();
+  auto* styler = new TOxToolBarOfficeStyler(&form);
+  auto* toolBar = new TOxToolBar(&form);
+  static_cast<TControl*>(toolBar)->SetParent(&form);
+  toolBar->SetToolBarStyler(styler);
+  toolBar->SetBounds(0, 0, 300, 40);
+  auto* container = new TOxToolBarContainer(&form);
+  container->SetParent(toolBar);
+  container->SetToolBar(toolBar);
+  container->SetBounds(100, 2, 90, 36);
+  const auto glowOn = [&form](TWinControl* Parent) {
+    auto* glow = new TOxGlowButton(&form);
+    glow->SetCaption("Go");
+    glow->SetParent(Parent);
+    glow->SetBounds(4, 6, 60, 24);
+    // Checked, as its face is painted in the scheme's colours.
+    glow->SetStyle(TOxButtonStyle::bsCheck);
+    glow->SetDown(true);
+    return glow;
+  };
+  TOxGlowButton* beside = glowOn(toolBar);
+  TOxGlowButton* inside = glowOn(container);
+  form.EndLoading();
+  form.SetBounds(100, 100, 400, 120);
+  form.Show();
+  const auto face = [](TOxGlowButton* Glow) {
+    TBitmap shot;
+    GuiTest::Snapshot(Glow, shot);
+    return shot.Canvas()->Pixels(Glow->Width() / 2, 6);
+  };
+  const TColor office2003 = face(beside);
+  ASSERT_EQ(face(inside), office2003) << "both took the scheme when the form was read";
+  styler->SetStyle(TToolBarStyle::bsWindowsXP);
+  ASSERT_NE(face(beside), office2003);
+  EXPECT_EQ(face(inside), face(beside));
 }
 
 }  // namespace

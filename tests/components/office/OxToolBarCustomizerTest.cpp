@@ -146,6 +146,19 @@ TEST_F(OxToolBarCustomizerTest, ADamagedItemCountReadsNoFurtherThanTheEntriesThe
   EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"}));
 }
 
+// A damaged file: a huge count and thousands of keys that name no item,
+// around the entries it lists. It loads what it lists.
+TEST_F(OxToolBarCustomizerTest, AFileOfThousandsOfStrayKeysLoadsTheItemsItLists) {
+  customizer->SaveOriginalLayout();
+  std::string keys = "ToolBarItemCount=2000000000\r\n";
+  for (int i = 0; i < 8000; ++i) keys += "K" + std::to_string(i) + "=1\r\n";
+  keys += "Name0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\nName1=Open\r\nName1.ClassName=OXTOOLBARBUTTON\r\n";
+  for (int i = 8000; i < 16000; ++i) keys += "K" + std::to_string(i) + "=1\r\n";
+  WriteCustomized(keys);
+  customizer->LoadLayout();
+  EXPECT_EQ(ItemNames(), (Names{"Save", "Open"}));
+}
+
 TEST_F(OxToolBarCustomizerTest, WithoutPersistenceNothingIsWrittenOrApplied) {
   customizer->SetEnablePersistence(false);
   WriteCustomized("ToolBarItemCount=0\r\n");

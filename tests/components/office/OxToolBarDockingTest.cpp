@@ -10,6 +10,8 @@
 #include "components/office/OxOptionSelector.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/Messages.h"
+#include "framework/controls/WinApi.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/IniFiles.h"
 #include "support/ProcessUntil.h"
@@ -205,6 +207,19 @@ TEST_F(Docking, AFloatingToolBarForgetsAFreedPanelAndClosesWithoutDocking) {
   EXPECT_FALSE(Bar->Visible());
 }
 
+// A toolbar that belongs to another form outlives the form it floated
+// from; its window no longer follows that form's visibility.
+TEST_F(Docking, AToolBarFloatingFromAFormThatIsFreedKeepsFloating) {
+  TForm owner(nullptr);
+  auto* bar = new TOxToolBar(&owner);
+  PutInto(bar, Panel);
+  bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  Form.reset();
+  bar->Perform(WM_TIMER, 500, 0);
+  EXPECT_TRUE(bar->IsFloating());
+  EXPECT_TRUE(bar->FloatingWindow()->Visible());
+}
+
 TEST_F(Docking, FloatingAtAPointOffTheScreenLandsOnTheNearestWorkArea) {
   Bar->FloatAt(-5000, 99999, true);
   TFloatingWindow* window = Bar->FloatingWindow();
@@ -238,6 +253,24 @@ TEST_F(DockingOnScreen, AToolBarTornOffFloatsFollowsThePointerAndDocksAgain) {
   EXPECT_EQ(Bar->Parent(), Panel);
   EXPECT_EQ(Bar->FloatingWindow(), nullptr);
   EXPECT_EQ(Panel->Rows()->Count(), 1);
+}
+
+// A toolbar freed while it floats takes its window with it: off the screen
+// at once, and gone once the events are handled. The window's edge dragged
+// in between touches nothing of the freed toolbar.
+TEST_F(DockingOnScreen, AToolBarFreedWhileFloatingTakesItsWindowWithIt) {
+  Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  TFloatingWindow* window = Bar->FloatingWindow();
+  const HWND handle = window->Handle();
+  ASSERT_TRUE(ProcessUntil([&] { return IsWindowVisible(handle); }));
+  delete Bar;
+  Bar = nullptr;
+  EXPECT_FALSE(IsWindowVisible(handle));
+  const int edge = window->Width() - 2;
+  window->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam({edge, 10}));
+  window->Perform(WM_MOUSEMOVE, MK_LBUTTON, PointToLParam({edge + 20, 10}));
+  window->Perform(WM_LBUTTONUP, 0, PointToLParam({edge + 20, 10}));
+  EXPECT_TRUE(ProcessUntil([&] { return !IsWindow(handle); })) << "the window is freed";
 }
 
 // The floating state kept between runs.

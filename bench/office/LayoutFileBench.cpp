@@ -1,0 +1,147 @@
+// Reading a damaged toolbar layout file: a section whose item count is huge
+// and whose keys name nothing, as the toolbar customizer reads it at every
+// load of its toolbar, and the same section as a dock panel's stored layout.
+// Files of 149 KB (16,000 stray keys) up to 64 MB. Prints the time of one
+// load and the most memory it held beyond what was in use before, each also
+// per megabyte of file: loading should grow about linearly with the file and
+// hold a small multiple of it. The best of a few loads counts. Runs headless
+// on the offscreen platform.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <random>
+#include <string>
+
+#include "bench/BenchSupport.h"
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarCustomizer.h"
+#include "framework/controls/Forms.h"
+
+// The heap in use and the most of it held since the last reset, counted by
+// every allocation of the program.
+namespace {
+std::atomic<std::size_t> InUse{0}, Peak{0};
+
+void Counted(void* Block) {
+  if (!Block) throw std::bad_alloc();
+  const std::size_t now = InUse += malloc_usable_size(Block);
+  std::size_t peak = Peak.load();
+  while (now > peak && !Peak.compare_exchange_weak(peak, now)) {
+  }
+}
+}  // namespace
+
+void* operator new(std::size_t Size) {
+  void* block = std::malloc(std::max<std::size_t>(Size, 1));
+  Counted(block);
+  return block;
+}
+void* operator new[](std::size_t Size) { return operator new(Size); }
+void operator delete(void* Block) noexcept {
+  if (!Block) return;
+  InUse -= malloc_usable_size(Block);
+  std::free(Block);
+}
+void operator delete[](void* Block) noexcept { operator delete(Block); }
+void operator delete(void* Block, std::size_t) noexcept { operator delete(Block); }
+void operator delete[](void* Block, std::size_t) noexcept { operator delete(Block); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 3;
+constexpr long kDamagedSize = 149 * 1024;
+
+// A section that claims two billion entries and holds stray keys ("K7=1")
+// to about Size bytes.
+std::string DamagedSection(const std::string& Section, const std::string& CountKey, long Size) {
+  std::string text = "[" + Section + "]\r\n" + CountKey + "=2000000000\r\n";
+  text.reserve(static_cast<std::size_t>(Size) + 64);
+  for (long i = 0; static_cast<long>(text.size()) < Size; ++i) text += "K" + std::to_string(i) + "=1\r\n";
+  return text;
+}
+
+fs::path WorkFolder() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return fs::temp_directory_path() / ("vornaxis-layout-" + std::to_string(std::random_device()()));
+}
+
+// Times Load and measures what it held; reports both per megabyte.
+void Measure(benchmark::State& State, const char* What, long Size, const std::function<void()>& Load) {
+  std::size_t held = 0;
+  const double seconds = BestSeconds(kRounds, [] {}, [&] {
+    const std::size_t before = InUse.load();
+    Peak = before;
+    Load();
+    held = std::max(held, Peak.load() - before);
+  });
+  const double megabytes = static_cast<double>(Size) / (1 << 20);
+  State.counters["file_MB"] = megabytes;
+  State.counters["load_ms"] = seconds * 1e3;
+  State.counters["ms_per_MB"] = seconds * 1e3 / megabytes;
+  State.counters["held_per_file"] = static_cast<double>(held) / static_cast<double>(Size);
+  std::printf("%s, %8.2f MB file: %10.1f ms (%8.1f ms per MB), held %8.1f MB (%5.1f times the file)\n", What,
+              megabytes, seconds * 1e3, seconds * 1e3 / megabytes, static_cast<double>(held) / (1 << 20),
+              static_cast<double>(held) / static_cast<double>(Size));
+}
+
+void BM_CustomizerLayout(benchmark::State& State) {
+  const long size = State.range(0);
+  const fs::path work = WorkFolder();
+  WriteFile(work / "layout.ini", DamagedSection("Custom", "ToolBarItemCount", size));
+  TForm form(nullptr);
+  auto* toolBar = new TOxToolBar(&form);
+  static_cast<TControl*>(toolBar)->SetParent(&form);
+  auto* customizer = new TOxToolBarCustomizer(&form);
+  customizer->SetName("Custom");
+  customizer->SetFileName((work / "layout.ini").string());
+  customizer->SetOxToolBar(toolBar);
+  for (auto _ : State) Measure(State, "customizer layout", size, [&] { customizer->LoadLayout(); });
+  fs::remove_all(work);
+}
+
+void BM_DockPanelLayout(benchmark::State& State) {
+  const long size = State.range(0);
+  const fs::path work = WorkFolder();
+  WriteFile(work / "dock.ini", DamagedSection("Layout", "ToolBarCount", size));
+  for (auto _ : State)
+    Measure(State, "dock panel layout", size, [&] {
+      TForm form(nullptr);
+      auto* panel = new TOxDockPanel(&form);
+      panel->SetName("Dock");
+      panel->Persistence()->SetLocation(TPersistenceLocation::plIniFile);
+      panel->Persistence()->SetKey((work / "dock.ini").string());
+      panel->Persistence()->SetSection("Layout");
+      panel->Persistence()->SetEnabled(true);
+      panel->SetParent(&form);
+      panel->BeginLoading();
+      for (int i = 0; i < 3; ++i) {
+        auto* bar = new TOxToolBar(&form);
+        bar->SetName("Bar" + std::to_string(i));
+        static_cast<TControl*>(bar)->SetParent(panel);
+      }
+      panel->EndLoading();
+      // The store stays as it was for the next load.
+      panel->Persistence()->SetEnabled(false);
+    });
+  fs::remove_all(work);
+}
+
+void Sizes(benchmark::internal::Benchmark* B) {
+  B->Arg(kDamagedSize)->Arg(1L << 20)->Arg(4L << 20)->Arg(16L << 20)->Arg(64L << 20);
+}
+
+BENCHMARK(BM_CustomizerLayout)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DockPanelLayout)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

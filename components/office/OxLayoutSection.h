@@ -1,0 +1,52 @@
+#pragma once
+// One section of a layout store, read once and then looked up by key.
+// Reading a layout asks the store for many keys, and a store answers each
+// one by going through its whole text (a file store reads the file again),
+// so a layout read key by key takes time that grows with the square of the
+// file. A section read into an index takes one pass, and the index holds
+// little more than the section's own text.
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/Classes.h"
+
+class TCustomIniFile;
+
+class TLayoutSection {
+public:
+  // Reads the section of the store: its keys without regard to case, the
+  // first value of a key listed twice, as the store itself reads them.
+  TLayoutSection(const TCustomIniFile& Store, const String& Section);
+
+  // How many different keys the section holds.
+  int KeyCount() const { return static_cast<int>(FEntries.size()); }
+  String ReadString(const String& Ident, const String& Default) const;
+  // As the store reads an integer: decimal or hexadecimal, else the default.
+  int ReadInteger(const String& Ident, int Default) const;
+
+private:
+  // A key and its value, one after the other in the text.
+  struct TEntry {
+    size_t At;
+    std::uint32_t KeyLength, ValueLength;
+  };
+  void Add(std::string_view Key, std::string_view Value);
+  std::string_view KeyOf(const TEntry& Entry) const { return std::string_view(FText).substr(Entry.At, Entry.KeyLength); }
+  // The slot that holds the entry of the (upper-cased) key, or the empty
+  // slot where it would go.
+  size_t SlotOf(std::string_view Key, std::uint32_t Hash) const;
+  void Rehash(size_t Slots);
+
+  // The keys, upper-cased, each followed by its value.
+  String FText;
+  // In blocks, so that a large section is not held twice while it grows.
+  std::deque<TEntry> FEntries;
+  // Open addressing: the key's hash in the high half, so that a lookup
+  // passes other keys by without reading them, and the entry's index + 1 in
+  // the low half; 0 where the slot is empty. At most three quarters of the
+  // slots are used.
+  std::vector<std::uint64_t> FSlots;
+};
