@@ -5,25 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LauncherFixture.h"
+#include "LauncherProcess.h"
 #include "app/Entry.h"
 #include "components/logalert/LaBaseUnits.h"
 #include "components/logalert/LuUnitVersioning.h"
@@ -34,87 +27,16 @@
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string LauncherPath() { return ExecutableFolder() + "../app/vornaxis"; }
-
-// The environment of this test without the variables named, plus Extra.
-std::vector<std::string> EnvironmentWithout(std::initializer_list<std::string> Dropped,
-                                            std::initializer_list<std::string> Extra = {}) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    bool drop = false;
-    for (const std::string& dropped : Dropped) drop = drop || name == dropped;
-    if (!drop) result.push_back(text);
-  }
-  result.insert(result.end(), Extra);
-  return result;
-}
-
-// A start of the launcher whose standard error goes to a file.
-class Launcher {
-public:
-  Launcher(const std::vector<std::string>& Environment, const std::string& ErrorFile) {
-    std::vector<char*> env;
-    for (const std::string& entry : Environment) env.push_back(const_cast<char*>(entry.c_str()));
-    env.push_back(nullptr);
-    const std::string path = LauncherPath();
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Launcher() {
-    if (Running()) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Started() const { return pid_ > 0; }
-  bool Running() {
-    if (pid_ <= 0 || exited_) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
-    exited_ = true;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return false;
-  }
-  // The exit code once the process ended within the time, else nothing.
-  std::optional<int> WaitForExit(std::chrono::milliseconds Limit) {
-    const auto end = std::chrono::steady_clock::now() + Limit;
-    while (Running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
-    if (Running()) return std::nullopt;
-    return exitCode_;
-  }
-
-private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int exitCode_ = -1;
-};
-
-std::string ReadAll(const std::string& FileName) {
-  std::ifstream in(FileName);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
 TEST(Entry, WithoutADisplayTheProgramSaysSoInOneLineAndEnds) {
   testing_support::TempDir dir;
-  Launcher launcher(EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}), dir.File("err"));
-  ASSERT_TRUE(launcher.Started()) << LauncherPath();
+  LauncherProcess launcher(EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}), dir.File("err"));
+  ASSERT_TRUE(launcher.Started()) << LauncherProcess::Path();
   const std::optional<int> code = launcher.WaitForExit(20s);
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 1);
@@ -143,7 +65,7 @@ protected:
     for (const char* folder : {"runtime1", "runtime2", "tmp"}) mkdir(Dir.File(folder).c_str(), 0700);
   }
   // The first start is up once it has written where it answers later starts.
-  bool Answering(Launcher& First) const {
+  bool Answering(LauncherProcess& First) const {
     const auto end = std::chrono::steady_clock::now() + 20s;
     while (ReadAll(LockFile()).empty() && First.Running() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(20ms);
@@ -153,11 +75,11 @@ protected:
 };
 
 TEST_F(EntryStarts, LaterStartsOnTheDataFolderHandOverToTheRunningLauncherAndEnd) {
-  Launcher first(Environment("runtime1"), Dir.File("first"));
-  ASSERT_TRUE(first.Started()) << LauncherPath();
+  LauncherProcess first(Environment("runtime1"), Dir.File("first"));
+  ASSERT_TRUE(first.Started()) << LauncherProcess::Path();
   ASSERT_TRUE(Answering(first)) << ReadAll(Dir.File("first"));
   for (const char* runtime : {"runtime1", "runtime2", ""}) {
-    Launcher later(Environment(runtime), Dir.File("later"));
+    LauncherProcess later(Environment(runtime), Dir.File("later"));
     const std::optional<int> code = later.WaitForExit(20s);
     ASSERT_TRUE(code.has_value()) << "a later start with runtime folder \"" << runtime << "\" keeps running";
     EXPECT_EQ(*code, 0) << runtime;
@@ -168,10 +90,10 @@ TEST_F(EntryStarts, LaterStartsOnTheDataFolderHandOverToTheRunningLauncherAndEnd
 // The system lets go of the lock however the first ends.
 TEST_F(EntryStarts, AfterALauncherWasKilledTheNextStartRuns) {
   {
-    Launcher killed(Environment("runtime1"), Dir.File("first"));
+    LauncherProcess killed(Environment("runtime1"), Dir.File("first"));
     ASSERT_TRUE(Answering(killed)) << ReadAll(Dir.File("first"));
   }
-  Launcher next(Environment("runtime2"), Dir.File("next"));
+  LauncherProcess next(Environment("runtime2"), Dir.File("next"));
   EXPECT_FALSE(next.WaitForExit(3s).has_value()) << ReadAll(Dir.File("next"));
 }
 

@@ -1,8 +1,9 @@
 // A desktop's notification area, as small as the tests need: it takes the
 // screen's system-tray selection, docks the icons that ask for a place (the
 // XEmbed system-tray protocol) side by side in a strip at the bottom right
-// of the screen, and clicks as a user does, through the X server's test
-// extension, so the program sees real pointer moves and button presses.
+// of the screen, below the work area, and clicks as a user does, through
+// the X server's test extension, so the program sees real pointer moves and
+// button presses.
 //
 // It talks on its standard streams, one line at a time. It writes
 //   ready                     once it owns the selection
@@ -196,6 +197,20 @@ bool TakeTraySelection() {
   return true;
 }
 
+// Like a desktop's panel, the strip is kept free of windows: the work area
+// the window system announces ends above it, as long as the strip lives.
+void SetWorkArea(bool ExcludeStrip) {
+  const Atom workArea = XInternAtom(gX, "_NET_WORKAREA", False);
+  if (!ExcludeStrip) {
+    XDeleteProperty(gX, DefaultRootWindow(gX), workArea);
+    return;
+  }
+  const int screen = DefaultScreen(gX);
+  const long area[4] = {0, 0, DisplayWidth(gX, screen), DisplayHeight(gX, screen) - (kIconSize + 2 * kGap)};
+  XChangeProperty(gX, DefaultRootWindow(gX), workArea, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(area), 4);
+}
+
 void MakeStrip() {
   const int screen = DefaultScreen(gX);
   XSetWindowAttributes attributes{};
@@ -206,6 +221,7 @@ void MakeStrip() {
                          CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
   XSelectInput(gX, gStrip, SubstructureNotifyMask);
   XMapRaised(gX, gStrip);
+  SetWorkArea(true);
 }
 
 }  // namespace
@@ -246,6 +262,7 @@ int main() {
     }
     if (FD_ISSET(STDIN_FILENO, &readable) && !ReadCommands()) break;
   }
+  SetWorkArea(false);
   XCloseDisplay(gX);
   return 0;
 }
