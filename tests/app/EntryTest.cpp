@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LauncherFixture.h"
@@ -72,6 +75,7 @@ protected:
     return First.Running() && !ReadAll(LockFile()).empty();
   }
   std::string LockFile() const { return Dir.File("data/.Vornaxis/KV7_RF_VORNAXIS.lock"); }
+  std::string Log() const { return Dir.Read("data/.Vornaxis/LOG/debug.log"); }
 };
 
 TEST_F(EntryStarts, LaterStartsOnTheDataFolderHandOverToTheRunningLauncherAndEnd) {
@@ -95,6 +99,46 @@ TEST_F(EntryStarts, AfterALauncherWasKilledTheNextStartRuns) {
   }
   LauncherProcess next(Environment("runtime2"), Dir.File("next"));
   EXPECT_FALSE(next.WaitForExit(3s).has_value()) << ReadAll(Dir.File("next"));
+}
+
+// A kill, Ctrl+C, or the terminal or login session going away ends the run
+// through the program's exit work, whether the main window is up or a
+// dialog of the start still waits for an answer: the settings are saved and
+// the log ends with its end marker.
+TEST_F(EntryStarts, AStopSignalEndsTheRunThroughItsExitWork) {
+  TRFactorTreeBuilder tree(Dir, "rFactor/");
+  tree.Mod("One.rfm", "One");
+  struct Case {
+    const char* Running;
+    std::string Settings;
+    std::string LoggedOnceUp;
+  } cases[] = {
+      {"the main window", "[General]\nRFRootPath=" + tree.Root() + "\n", "Loading showroom database"},
+      {"the invalid-root dialog", "[General]\nRFRootPath=\n", "Loading main INI file"},
+  };
+  for (const Case& c : cases) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(c.Running) + ", " + strsignal(signal));
+      Dir.Write("data/.Vornaxis/Vornaxis.ini", c.Settings);
+      Dir.Write("data/.Vornaxis/db/showrooms.dat", "Garage\n");
+      std::filesystem::remove(Dir.File("data/.Vornaxis/LOG/debug.log"));
+      LauncherProcess launcher(Environment("runtime1"), Dir.File("err"));
+      const auto end = std::chrono::steady_clock::now() + 20s;
+      while (Log().find(c.LoggedOnceUp) == std::string::npos && launcher.Running() &&
+             std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+      ASSERT_TRUE(launcher.Running()) << ReadAll(Dir.File("err"));
+
+      launcher.Signal(signal);
+      const std::optional<int> code = launcher.WaitForExit(20s);
+      ASSERT_TRUE(code.has_value()) << "still running";
+      EXPECT_EQ(*code, 0) << "the process ended normally";
+      const std::string settings = Dir.Read("data/.Vornaxis/Vornaxis.ini");
+      EXPECT_NE(settings.find("LastProfile="), std::string::npos) << "the settings were saved: " << settings;
+      const std::string log = Log();
+      EXPECT_NE(log.find("END SESSION"), std::string::npos) << log;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
