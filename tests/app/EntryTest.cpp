@@ -155,21 +155,29 @@ std::vector<char*> ProgramArguments() {
 
 }  // namespace
 
+// Ending the application is final for the process, so the run, which ends
+// it, is made in a child process that reports what it saw; the application
+// of this process stays as it was for the tests after this one.
 TEST_F(ProgramRun, TheComponentSetsAreStartedForTheWholeRun) {
-  bool inPlace = false;
-  // Once the main window is up: asks, and closes it.
-  std::function<void()> whenUp = [&] {
-    if (!FrmMain || !FrmMain->Showing()) return EventLoop::PostToMainThread(whenUp);
-    inPlace = PropertyEngineRegistry() != nullptr && Screen->Cursors(crLaDrag) == Screen->Cursors(crDrag) &&
-              SharedUnitRegistry()->ModuleCount() > 0;
-    FrmMain->Close();
-  };
-  EventLoop::PostToMainThread(whenUp);
-  AnswerNextModal([](TCustomForm* InvalidRoot) { InvalidRoot->Close(); });
-  std::vector<char*> arguments = ProgramArguments();
-  EXPECT_EQ(LauncherMain(1, arguments.data()), 0);
-  EXPECT_TRUE(inPlace);
-  EXPECT_EQ(PropertyEngineRegistry(), nullptr) << "undone at the end";
+  EXPECT_EXIT(
+      {
+        bool inPlace = false;
+        // Once the main window is up: asks, and closes it.
+        std::function<void()> whenUp = [&] {
+          if (!FrmMain || !FrmMain->Showing()) return EventLoop::PostToMainThread(whenUp);
+          inPlace = PropertyEngineRegistry() != nullptr && Screen->Cursors(crLaDrag) == Screen->Cursors(crDrag) &&
+                    SharedUnitRegistry()->ModuleCount() > 0;
+          FrmMain->Close();
+        };
+        EventLoop::PostToMainThread(whenUp);
+        AnswerNextModal([](TCustomForm* InvalidRoot) { InvalidRoot->Close(); });
+        std::vector<char*> arguments = ProgramArguments();
+        const int code = LauncherMain(1, arguments.data());
+        std::fprintf(stderr, "exit code %d; in place %d; undone at the end %d\n", code, inPlace,
+                     PropertyEngineRegistry() == nullptr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "exit code 0; in place 1; undone at the end 1");
 }
 
 TEST_F(ProgramRun, AStartWhoseRunningLauncherDoesNotAnswerSaysSoAndEnds) {
