@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <cstring>
 #include <string>
@@ -28,6 +29,7 @@
 #include "framework/core/Shell.h"
 #include "framework/core/SingleInstance.h"
 #include "support/GuiTestSupport.h"
+#include "support/SessionManager.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -60,7 +62,7 @@ protected:
                                       "TMPDIR=" + Dir.File("tmp")};
     if (!Runtime.empty()) extra.push_back("XDG_RUNTIME_DIR=" + Dir.File(Runtime));
     std::vector<std::string> environment =
-        EnvironmentWithout({"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "TMPDIR"});
+        EnvironmentWithout({"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "TMPDIR", "SESSION_MANAGER"});
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;
   }
@@ -101,43 +103,89 @@ TEST_F(EntryStarts, AfterALauncherWasKilledTheNextStartRuns) {
   EXPECT_FALSE(next.WaitForExit(3s).has_value()) << ReadAll(Dir.File("next"));
 }
 
-// A kill, Ctrl+C, or the terminal or login session going away ends the run
-// through the program's exit work, whether the main window is up or a
-// dialog of the start still waits for an answer: the settings are saved and
-// the log ends with its end marker.
-TEST_F(EntryStarts, AStopSignalEndsTheRunThroughItsExitWork) {
-  TRFactorTreeBuilder tree(Dir, "rFactor/");
-  tree.Mod("One.rfm", "One");
-  struct Case {
-    const char* Running;
+// ---------------------------------------------------------------------------
+// Requests from outside to stop: a kill, Ctrl+C, the terminal or the login
+// session going away, the desktop session's end. Each ends the run through
+// the program's exit work, whether the main window is up or a dialog of the
+// start still waits for an answer: the settings are saved and the log ends
+// with its end marker.
+
+namespace {
+
+class StopRequests : public EntryStarts {
+protected:
+  // What the launcher is doing when the request comes, and what it logs
+  // once it is doing it.
+  struct TRunning {
+    const char* What;
     std::string Settings;
     std::string LoggedOnceUp;
-  } cases[] = {
-      {"the main window", "[General]\nRFRootPath=" + tree.Root() + "\n", "Loading showroom database"},
-      {"the invalid-root dialog", "[General]\nRFRootPath=\n", "Loading main INI file"},
   };
-  for (const Case& c : cases) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-      SCOPED_TRACE(std::string(c.Running) + ", " + strsignal(signal));
-      Dir.Write("data/.Vornaxis/Vornaxis.ini", c.Settings);
-      Dir.Write("data/.Vornaxis/db/showrooms.dat", "Garage\n");
-      std::filesystem::remove(Dir.File("data/.Vornaxis/LOG/debug.log"));
-      LauncherProcess launcher(Environment("runtime1"), Dir.File("err"));
-      const auto end = std::chrono::steady_clock::now() + 20s;
-      while (Log().find(c.LoggedOnceUp) == std::string::npos && launcher.Running() &&
-             std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(20ms);
-      ASSERT_TRUE(launcher.Running()) << ReadAll(Dir.File("err"));
 
-      launcher.Signal(signal);
-      const std::optional<int> code = launcher.WaitForExit(20s);
-      ASSERT_TRUE(code.has_value()) << "still running";
-      EXPECT_EQ(*code, 0) << "the process ended normally";
-      const std::string settings = Dir.Read("data/.Vornaxis/Vornaxis.ini");
-      EXPECT_NE(settings.find("LastProfile="), std::string::npos) << "the settings were saved: " << settings;
-      const std::string log = Log();
-      EXPECT_NE(log.find("END SESSION"), std::string::npos) << log;
+  StopRequests() { Tree.Mod("One.rfm", "One"); }
+
+  std::vector<TRunning> Situations() const {
+    return {{"the main window", "[General]\nRFRootPath=" + Tree.Root() + "\n", "Loading showroom database"},
+            {"the invalid-root dialog", "[General]\nRFRootPath=\n", "Loading main INI file"}};
+  }
+  // Starts the launcher (on the platform, with the variables given) and
+  // waits until it does what the situation says.
+  std::unique_ptr<LauncherProcess> StartInto(const TRunning& Running, const std::string& Platform,
+                                             std::initializer_list<std::string> Extra = {}) {
+    Dir.Write("data/.Vornaxis/Vornaxis.ini", Running.Settings);
+    Dir.Write("data/.Vornaxis/db/showrooms.dat", "Garage\n");
+    std::filesystem::remove(Dir.File("data/.Vornaxis/LOG/debug.log"));
+    std::vector<std::string> environment = Environment("runtime1");
+    std::erase(environment, "QT_QPA_PLATFORM=offscreen");
+    environment.push_back("QT_QPA_PLATFORM=" + Platform);
+    environment.insert(environment.end(), Extra);
+    auto launcher = std::make_unique<LauncherProcess>(environment, Dir.File("err"));
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (Log().find(Running.LoggedOnceUp) == std::string::npos && launcher->Running() &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(launcher->Running()) << ReadAll(Dir.File("err"));
+    return launcher;
+  }
+  void ExpectEndedThroughTheExitWork(LauncherProcess& Launcher) {
+    const std::optional<int> code = Launcher.WaitForExit(20s);
+    ASSERT_TRUE(code.has_value()) << "still running";
+    EXPECT_EQ(*code, 0) << "the process ended normally";
+    const std::string settings = Dir.Read("data/.Vornaxis/Vornaxis.ini");
+    EXPECT_NE(settings.find("LastProfile="), std::string::npos) << "the settings were saved: " << settings;
+    const std::string log = Log();
+    EXPECT_NE(log.find("END SESSION"), std::string::npos) << log;
+  }
+
+  TRFactorTreeBuilder Tree{Dir, "rFactor/"};
+};
+
+// The desktop session exists on a window system only.
+class StopRequestsOnScreen : public StopRequests {};
+
+}  // namespace
+
+TEST_F(StopRequests, AStopSignalEndsTheRunThroughItsExitWork) {
+  for (const TRunning& running : Situations()) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(running.What) + ", " + strsignal(signal));
+      const std::unique_ptr<LauncherProcess> launcher = StartInto(running, "offscreen");
+      launcher->Signal(signal);
+      ExpectEndedThroughTheExitWork(*launcher);
     }
+  }
+}
+
+TEST_F(StopRequestsOnScreen, TheDesktopSessionsEndEndsTheRunThroughItsExitWork) {
+  testing_support::SessionManager session;
+  ASSERT_FALSE(session.Address().empty());
+  for (const TRunning& running : Situations()) {
+    SCOPED_TRACE(running.What);
+    const std::unique_ptr<LauncherProcess> launcher =
+        StartInto(running, "xcb", {"SESSION_MANAGER=" + session.Address()});
+    ASSERT_TRUE(session.WaitForProgram()) << "the launcher joined the session";
+    session.End();
+    ExpectEndedThroughTheExitWork(*launcher);
   }
 }
 

@@ -5,10 +5,10 @@
 // as a user does. While a test waits for what it reports, the test's event
 // loop runs, so the program under test answers the X server meanwhile.
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
+
+#include "support/HelperProgram.h"
 
 namespace testing_support {
 
@@ -27,9 +27,6 @@ public:
   static constexpr int kRight = 3;
 
   TrayManager();
-  ~TrayManager();
-  TrayManager(const TrayManager&) = delete;
-  TrayManager& operator=(const TrayManager&) = delete;
 
   // It owns the screen's notification area.
   bool Ready() const { return FReady; }
@@ -40,19 +37,14 @@ public:
   // Moves the pointer to a screen point and presses and releases a button
   // there; returns once the X server has the click.
   void Click(int Button, int X, int Y);
-  void MovePointer(int X, int Y);
 
 private:
   void HearTheAnnouncement();
   // Handles the lines it wrote so far; false once it ended.
   bool Poll();
   void Handle(const std::string& Line);
-  void Send(const std::string& Command);
 
-  pid_t FPid = -1;
-  int FToHelper = -1;
-  int FFromHelper = -1;
-  std::string FPending;
+  HelperProgram FHelper;
   bool FReady = false;
   int FClicks = 0;
   int FIconCount = 0;

@@ -13,7 +13,6 @@
 //   clicked                   a click asked for was made
 // and reads
 //   click BUTTON X Y          moves the pointer to X,Y and clicks there
-//   move X Y                  moves the pointer there
 // It ends when its standard input closes.
 
 #include <X11/Xatom.h>
@@ -156,8 +155,6 @@ void RunCommand(const std::string& Line) {
     XTestFakeButtonEvent(gX, button, False, CurrentTime);
     XSync(gX, False);
     Say("clicked");
-  } else if (std::sscanf(Line.c_str(), "move %d %d", &x, &y) == 2) {
-    MovePointer(x, y);
   }
 }
 
