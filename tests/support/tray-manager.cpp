@@ -25,7 +25,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -76,17 +76,21 @@ int FreePlace() {
     if (std::none_of(gIcons.begin(), gIcons.end(), [x](const TIcon& icon) { return icon.X == x; })) return x;
 }
 
-// Tells the icon it is embedded, as the XEmbed protocol asks.
-void NotifyEmbedded(Window Icon) {
+// A client message of 32-bit values (the first is always the time).
+void SendMessage(Window To, const char* Type, long EventMask, std::initializer_list<long> Values) {
   XEvent message{};
   message.xclient.type = ClientMessage;
-  message.xclient.window = Icon;
-  message.xclient.message_type = XInternAtom(gX, "_XEMBED", False);
+  message.xclient.window = To;
+  message.xclient.message_type = XInternAtom(gX, Type, False);
   message.xclient.format = 32;
   message.xclient.data.l[0] = CurrentTime;
-  message.xclient.data.l[1] = kEmbeddedNotify;
-  message.xclient.data.l[3] = static_cast<long>(gStrip);
-  XSendEvent(gX, Icon, False, NoEventMask, &message);
+  std::copy(Values.begin(), Values.end(), message.xclient.data.l + 1);
+  XSendEvent(gX, To, False, EventMask, &message);
+}
+
+// Tells the icon it is embedded, as the XEmbed protocol asks.
+void NotifyEmbedded(Window Icon) {
+  SendMessage(Icon, "_XEMBED", NoEventMask, {kEmbeddedNotify, 0, static_cast<long>(gStrip)});
 }
 
 // The icon's program shows it itself, once it is in the strip; only then
@@ -181,15 +185,7 @@ bool TakeTraySelection() {
   const long horizontal = 0;
   XChangeProperty(gX, gStrip, XInternAtom(gX, "_NET_SYSTEM_TRAY_ORIENTATION", False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&horizontal), 1);
-  XEvent manager{};
-  manager.xclient.type = ClientMessage;
-  manager.xclient.window = root;
-  manager.xclient.message_type = XInternAtom(gX, "MANAGER", False);
-  manager.xclient.format = 32;
-  manager.xclient.data.l[0] = CurrentTime;
-  manager.xclient.data.l[1] = static_cast<long>(selection);
-  manager.xclient.data.l[2] = static_cast<long>(gStrip);
-  XSendEvent(gX, root, False, StructureNotifyMask, &manager);
+  SendMessage(root, "MANAGER", StructureNotifyMask, {static_cast<long>(selection), static_cast<long>(gStrip)});
   XSync(gX, False);
   return true;
 }
