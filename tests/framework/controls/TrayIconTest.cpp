@@ -74,6 +74,13 @@ struct TrayIconOnScreen : testing::Test {
     EXPECT_TRUE(icon.has_value()) << "the icon did not dock";
     return icon.value_or(testing_support::TDockedIcon{});
   }
+  // Gives the menu its one item, "Restore".
+  static TMenuItem* RestoreItem(TPopupMenu& Menu) {
+    auto* item = new TMenuItem(&Menu);
+    item->SetCaption("Restore");
+    Menu.Items()->Add(item);
+    return item;
+  }
 };
 
 // What a right click on the icon showed, with its first item clicked.
@@ -107,9 +114,7 @@ TEST_F(TrayIconOnScreen, TheMenuOpensAtThePointerOverTheIconNotWhereTheProgramLa
   GuiTest::MouseMove(&form, {20, 20});
   TTrayIcon tray(nullptr);
   TPopupMenu menu(nullptr);
-  auto* item = new TMenuItem(&menu);
-  item->SetCaption("Restore");
-  menu.Items()->Add(item);
+  RestoreItem(menu);
   tray.SetPopupMenu(&menu);
   const testing_support::TDockedIcon icon = Shown(tray);
 
@@ -123,8 +128,9 @@ TEST_F(TrayIconOnScreen, TheMenuOpensAtThePointerOverTheIconNotWhereTheProgramLa
                                          << ") has a corner at the pointer " << pointer.X << "," << pointer.Y;
 }
 
-// A handler that hides or frees the icon runs while the user's click on it
-// is still being delivered; the icon's window must outlive that delivery.
+// Qt delivers the user's click to the icon's own window: a handler of the
+// click, or of the menu it opens, that hides or frees the icon must not
+// take that window away while the delivery is still under way.
 TEST_F(TrayIconOnScreen, HandlersOfItsClicksAndOfItsMenuMayHideOrFreeTheIcon) {
   ASSERT_TRUE(Area.Ready());
   enum class TEnd { Hide, Free };
@@ -137,9 +143,7 @@ TEST_F(TrayIconOnScreen, HandlersOfItsClicksAndOfItsMenuMayHideOrFreeTheIcon) {
                                       << (end == TEnd::Hide ? "hidden" : "freed"));
       auto* tray = new TTrayIcon(nullptr);
       TPopupMenu menu(nullptr);
-      auto* item = new TMenuItem(&menu);
-      item->SetCaption("Restore");
-      menu.Items()->Add(item);
+      TMenuItem* item = RestoreItem(menu);
       tray->SetPopupMenu(&menu);
       int handled = 0;
       const auto finish = [&] {
