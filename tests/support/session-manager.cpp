@@ -19,7 +19,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,14 +64,21 @@ void SaveYourselfDone(SmsConn Client, SmPointer, Bool) {
   Say("told to die");
 }
 
+// Forgets the connection and the program on it.
+void Close(IceConn Connection) {
+  std::erase_if(gClients, [Connection](SmsConn client) {
+    if (SmsGetIceConnection(client) != Connection) return false;
+    SmsCleanUp(client);
+    return true;
+  });
+  IceSetShutdownNegotiation(Connection, False);
+  IceCloseConnection(Connection);
+  std::erase(gConnections, Connection);
+}
+
 void CloseConnection(SmsConn Client, SmPointer, int Count, char** Reasons) {
   SmFreeReasons(Count, Reasons);
-  gClients.erase(std::remove(gClients.begin(), gClients.end(), Client), gClients.end());
-  IceConn connection = SmsGetIceConnection(Client);
-  SmsCleanUp(Client);
-  IceSetShutdownNegotiation(connection, False);
-  IceCloseConnection(connection);
-  gConnections.erase(std::remove(gConnections.begin(), gConnections.end(), connection), gConnections.end());
+  Close(SmsGetIceConnection(Client));
 }
 
 void SetProperties(SmsConn, SmPointer, int Count, SmProp** Properties) {
@@ -166,14 +172,10 @@ int main() {
     const std::vector<IceConn> connections = gConnections;
     for (size_t i = 0; i < connections.size(); ++i) {
       if (!(watched[1 + count + i].revents & (POLLIN | POLLHUP))) continue;
-      if (IceProcessMessages(connections[i], nullptr, nullptr) == IceProcessMessagesIOError) {
-        IceSetShutdownNegotiation(connections[i], False);
-        IceCloseConnection(connections[i]);
-        gConnections.erase(std::remove(gConnections.begin(), gConnections.end(), connections[i]),
-                           gConnections.end());
-      }
+      if (IceProcessMessages(connections[i], nullptr, nullptr) == IceProcessMessagesIOError) Close(connections[i]);
     }
   }
+  while (!gConnections.empty()) Close(gConnections.back());
   IceFreeListenObjs(count, listeners);
   return 0;
 }
