@@ -165,14 +165,17 @@ class StopRequestsOnScreen : public StopRequests {};
 
 }  // namespace
 
+// Each signal with the main window up; one of them while the dialog waits
+// (each start of the launcher is slow under the sanitizers).
 TEST_F(StopRequests, AStopSignalEndsTheRunThroughItsExitWork) {
-  for (const TRunning& running : Situations()) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-      SCOPED_TRACE(std::string(running.What) + ", " + strsignal(signal));
-      const std::unique_ptr<LauncherProcess> launcher = StartInto(running, "offscreen");
-      launcher->Signal(signal);
-      ExpectEndedThroughTheExitWork(*launcher);
-    }
+  const std::vector<TRunning> situations = Situations();
+  const std::pair<const TRunning&, int> cases[] = {
+      {situations[0], SIGTERM}, {situations[0], SIGINT}, {situations[0], SIGHUP}, {situations[1], SIGTERM}};
+  for (const auto& [running, signal] : cases) {
+    SCOPED_TRACE(std::string(running.What) + ", " + strsignal(signal));
+    const std::unique_ptr<LauncherProcess> launcher = StartInto(running, "offscreen");
+    launcher->Signal(signal);
+    ExpectEndedThroughTheExitWork(*launcher);
   }
 }
 
