@@ -7,6 +7,7 @@
 #include "app/ProgramFiles.h"
 #include "components/logalert/LaBaseUnits.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/Shell.h"
 #include "framework/core/SingleInstance.h"
 #include "framework/graphics/Display.h"
@@ -66,6 +67,9 @@ int LauncherMain(int argc, char** argv) {
     case TInstanceClaim::icUnanswered: return RefuseSecondLauncher();
     case TInstanceClaim::icFirst: break;
   }
+  // A kill, Ctrl+C or the session's end closes the launcher as its window
+  // does: it saves its settings and ends its log.
+  const EventLoop::TStopRequests stopRequests;
   try {
     return RunLauncher(instance);
   } catch (const std::exception&) {

@@ -1,10 +1,12 @@
 #include "framework/controls/TrayIcon.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include "framework/controls/Menus.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/core/Streams.h"
 
@@ -24,7 +26,9 @@ QIcon ToQIcon(const TIcon& Icon) {
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {}
 
-TTrayIcon::~TTrayIcon() = default;
+// A click being handled learns through FAlive that its handler freed the
+// icon. The native icon is never on the stack then (see Activated).
+TTrayIcon::~TTrayIcon() { *FAlive = false; }
 
 bool TTrayIcon::TrayAvailable() {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) && QSystemTrayIcon::isSystemTrayAvailable();
@@ -60,8 +64,9 @@ void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TTrayIcon::MouseReleased(TMouseButton Button, const TPoint& ScreenPos) {
+  const std::shared_ptr<bool> alive = FAlive;
   DoMouseUp(Button, {}, ScreenPos.X, ScreenPos.Y);
-  if (Button != TMouseButton::mbRight || !FPopupMenu) return;
+  if (!*alive || Button != TMouseButton::mbRight || !FPopupMenu) return;
   FPopupMenu->SetPopupComponent(this);
   FPopupMenu->Popup(ScreenPos.X, ScreenPos.Y);
 }
@@ -97,16 +102,30 @@ void TTrayIcon::UpdateNativeIcon() {
   if (FNative) FNative->setIcon(ToQIcon(*FIcon));
 }
 
+// Qt tells of a click on the icon while it still delivers that click to the
+// native icon's own window. A handler that hides or frees the icon (Restore
+// from its menu does) would delete that window from under Qt, so the
+// handlers run once the delivery is over, from the loop. The pointer is
+// read from the window system now: it is over the icon, outside every
+// window of the program, where the program's own idea of it is stale.
 void TTrayIcon::Activated(int Reason) {
-  const TPoint cursor = GetCursorPos();
+  const TPoint pointer = FromQPoint(QCursor::pos());
+  EventLoop::PostToMainThread([this, alive = FAlive, Reason, pointer] {
+    if (*alive) Clicked(Reason, pointer);
+  });
+}
+
+void TTrayIcon::Clicked(int Reason, const TPoint& Pointer) {
   switch (static_cast<QSystemTrayIcon::ActivationReason>(Reason)) {
-    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::Trigger: {
+      const std::shared_ptr<bool> alive = FAlive;
       DoClick();
-      MouseReleased(TMouseButton::mbLeft, cursor);
+      if (*alive) MouseReleased(TMouseButton::mbLeft, Pointer);
       break;
+    }
     case QSystemTrayIcon::DoubleClick: DoDblClick(); break;
-    case QSystemTrayIcon::Context: MouseReleased(TMouseButton::mbRight, cursor); break;
-    case QSystemTrayIcon::MiddleClick: MouseReleased(TMouseButton::mbMiddle, cursor); break;
+    case QSystemTrayIcon::Context: MouseReleased(TMouseButton::mbRight, Pointer); break;
+    case QSystemTrayIcon::MiddleClick: MouseReleased(TMouseButton::mbMiddle, Pointer); break;
     default: break;
   }
 }

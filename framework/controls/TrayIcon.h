@@ -2,7 +2,7 @@
 // The program's icon in the desktop's notification area: shown only while
 // Visible and while the desktop has such an area (never offscreen). A click
 // fires OnClick, a release OnMouseUp, and a right-button release opens
-// PopupMenu at the cursor.
+// PopupMenu at the pointer. Handlers may hide or free the icon.
 
 #include <memory>
 
@@ -50,11 +50,15 @@ protected:
 private:
   void UpdateNative();
   void UpdateNativeIcon();
+  // The native icon was clicked (for a reason of Qt's), the pointer at a
+  // screen point.
   void Activated(int Reason);
+  void Clicked(int Reason, const TPoint& Pointer);
 
   bool FVisible = false;
   String FHint;
   std::unique_ptr<TIcon> FIcon;
   TPopupMenu* FPopupMenu = nullptr;
   std::unique_ptr<QSystemTrayIcon> FNative;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

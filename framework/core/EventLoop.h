@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "framework/core/CoreLayer.h"
 #include "framework/core/SysUtils.h"
@@ -34,6 +35,26 @@ void HandleMessage();
 // including modal ones; callable from any thread.
 void Terminate();
 bool Terminated();
+
+// While one lives, the requests from outside to stop the program - the
+// signals SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C, the terminal or the
+// login session going away) and the window system's quit request (the
+// desktop session ending) - terminate the application as Terminate does, so
+// that its loops end and it does its exit work, instead of the process
+// ending where it stands. A signal the process was started ignoring stays
+// ignored. Made and freed on the main thread; the handling before it comes
+// back with its end.
+class TStopRequests {
+public:
+  TStopRequests();
+  ~TStopRequests();
+  TStopRequests(const TStopRequests&) = delete;
+  TStopRequests& operator=(const TStopRequests&) = delete;
+
+private:
+  class TListener;
+  std::unique_ptr<TListener> FListener;
+};
 
 // Runs Call later on the main thread, in the order posted; callable from any
 // thread. An exception escaping Call goes to HandleException.

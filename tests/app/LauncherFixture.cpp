@@ -38,6 +38,10 @@ LauncherFixture::LauncherFixture() = default;
 
 LauncherFixture::~LauncherFixture() { CloseLauncher(); }
 
+void LauncherFixture::TearDown() {
+  EXPECT_FALSE(Application->Terminated()) << "the test ended the application (let a child process end it)";
+}
+
 String LauncherFixture::DataStore() const { return Dir.File("data/.Vornaxis/"); }
 
 void LauncherFixture::WriteSettings(const String& IniText) const { Dir.Write("data/.Vornaxis/Vornaxis.ini", IniText); }

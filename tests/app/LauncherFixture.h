@@ -64,6 +64,9 @@ protected:
   LauncherFixture();
   // Closes a launcher the test left running.
   ~LauncherFixture() override;
+  // Fails a test that ended the application: ending it is final for the
+  // process, so every later test would find it ended.
+  void TearDown() override;
 
   // The per-user data folder the launcher uses, ending with "/".
   String DataStore() const;

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "LaunchFixture.h"
+#include "LauncherProcess.h"
+#include "ShownWindows.h"
 #include "app/Datamodule.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "components/settings/SDCTaskDialogTemplate.h"
@@ -12,11 +19,13 @@
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/TrayIcon.h"
+#include "framework/core/SingleInstance.h"
 #include "framework/core/Timers.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TrayManager.h"
 
 using testing_support::TempDir;
 
@@ -347,6 +356,74 @@ TEST_F(MainWindow, WithoutATrayMinimisingKeepsTheTaskBarButton) {
   ASSERT_FALSE(TTrayIcon::TrayAvailable()) << "offscreen there is no tray";
   FrmMain->ApplicationMinimize(Application);
   EXPECT_FALSE(DMod->TrayIcon->Visible());
+}
+
+namespace {
+
+// A desktop with a notification area: after a launch that minimises, the
+// tray icon stands for the launcher until something brings the window back.
+struct TrayOnScreen : LaunchFixture {
+  testing_support::TrayManager Area;
+
+  // The launcher's main window is on the screen, as the X server has it.
+  static bool WindowShown() {
+    const std::vector<TShownWindow> shown = ShownWindows();
+    return std::any_of(shown.begin(), shown.end(), [](const TShownWindow& w) { return w.Title == "rFactor Vornaxis"; });
+  }
+  // Clicks "Restore" in the menu that a right click on the icon opens.
+  void RestoreFromTheMenu(const testing_support::TDockedIcon& Icon) {
+    SetMenuStartHook([this](TMenuWindow* Window) {
+      ASSERT_EQ(Window->Items(0)->Caption(), "Restore");
+      const TRect restore = Window->ItemRect(0);
+      const TPoint at = Window->ClientToScreen({(restore.Left + restore.Right) / 2, (restore.Top + restore.Bottom) / 2});
+      Area.Click(testing_support::TrayManager::kLeft, at.X, at.Y);
+    });
+    Area.Click(testing_support::TrayManager::kRight, Icon.CentreX(), Icon.CentreY());
+  }
+  // Starts the launcher again, as the user would, on the same data folder;
+  // this launcher answers it as the program entry does.
+  void StartAgain() {
+    TSingleInstance running("KV7_RF_VORNAXIS", DataStore());
+    ASSERT_EQ(running.Claim(), TInstanceClaim::icFirst);
+    running.SetOnActivate([](TObject*) { FrmMain->ComeForward(); });
+    LauncherProcess later(EnvironmentWithout({}), Dir.File("later.err"));
+    ASSERT_TRUE(testing_support::ProcessUntil([&] { return !later.Running(); }));
+    EXPECT_EQ(later.WaitForExit(std::chrono::milliseconds(0)), 0) << ReadAll(Dir.File("later.err"));
+    // The later start may end before this one has read its request.
+    testing_support::ProcessUntil([] { return WindowShown(); });
+  }
+};
+
+}  // namespace
+
+TEST_F(TrayOnScreen, TheMenusRestoreTheIconsClickAndASecondStartBringTheWindowBackAndTheExitSaves) {
+  ASSERT_TRUE(Area.Ready());
+  enum class TWay { Menu, Click, SecondStart };
+  // The click follows the menu's click elsewhere, or the two could make a
+  // double click.
+  for (const TWay way : {TWay::Menu, TWay::Click, TWay::SecondStart}) {
+    SCOPED_TRACE(way == TWay::Menu ? "Restore from the menu" : way == TWay::Click ? "a click" : "a second start");
+    StartOnTree("[Window]\nCloseWhenLaunching=1\nMinimiseWhenLaunching=1\n");
+    FrmMain->Show();
+    const String showroom = "Added before launch " + IntToStr(static_cast<int>(way));
+    DMod->ShowroomList->Add(showroom);
+    FrmMain->ListShowrooms->Items()->Add(showroom);
+    Launch();
+    const std::optional<testing_support::TDockedIcon> icon = Area.WaitForIcon();
+    ASSERT_TRUE(icon.has_value()) << "the launch minimised to the tray";
+    ASSERT_TRUE(testing_support::ProcessUntil([] { return !WindowShown(); })) << "the window left the screen";
+
+    switch (way) {
+      case TWay::Menu: RestoreFromTheMenu(*icon); break;
+      case TWay::Click: Area.Click(testing_support::TrayManager::kLeft, icon->CentreX(), icon->CentreY()); break;
+      case TWay::SecondStart: StartAgain(); break;
+    }
+    EXPECT_TRUE(testing_support::ProcessUntil([] { return WindowShown(); })) << "the window is back";
+    EXPECT_TRUE(Area.WaitUntilEmpty()) << "the tray icon is gone";
+    SetMenuStartHook(nullptr);
+    CloseLauncher();
+    EXPECT_NE(ReadDataFile("db/showrooms.dat").find(showroom), String::npos) << "the exit saved the showrooms";
+  }
 }
 
 // ---------------------------------------------------------------------------
