@@ -22,6 +22,7 @@
 #include "framework/controls/ShortCuts.h"
 #include "framework/controls/TrayIcon.h"
 #include "framework/core/HttpClient.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
@@ -50,8 +51,10 @@ void SetUpZipDialog(TOpenDialog* Dialog, const String& Title) {
 
 TDMod::TDMod(TComponent* AOwner) : TDataModule(AOwner) {
   // The one data module is known by its global while its create handler
-  // runs, as the windows it shows may ask for it.
+  // runs, as the windows it shows may ask for it; one whose start failed is
+  // gone, and so is its global.
   DMod = this;
+  const TScopeFailure forget([] { DMod = nullptr; });
   InitializeComponents([this] { BuildComponents(); });
 }
 
@@ -365,6 +368,9 @@ void TDMod::SetReplayHints() {
 
 void TDMod::TimerInitScanTimer(TObject*) {
   if (++FInitScanTicks != 50) return;
+  // A list that cannot be read stops the steps with the error shown; the
+  // window is not left covered by the panel.
+  const TScopeExit hideProgress([] { FrmMain->PnlProgress->Hide(); });
   ScanMods();
   const String lastProfile = LoadPlayerProfiles();
   LoadControllerProfiles();
@@ -378,7 +384,6 @@ void TDMod::TimerInitScanTimer(TObject*) {
   TEcListBox* showrooms = FrmMain->ListShowrooms;
   showrooms->SetItemIndex(showrooms->Items()->IndexOf(IniMain->ReadString("General", "SelectedShowroom", "")));
   ShowSelectedShowroom();
-  FrmMain->PnlProgress->Hide();
 }
 
 // ---------------------------------------------------------------------------

@@ -182,6 +182,8 @@ public:
   void ScanMods();
   // The scan's work with the main window disabled; answers what it found.
   TModDatabaseScan ScanInstalledMods();
+  // Takes the lasting failures reported by an earlier scan out of Scan.
+  void LeaveOutFailuresReportedBefore(TModDatabaseScan& Scan);
   void DeleteModDatabaseFolder(const String& RFMFileName);
   // The notes and logo of the mod selected in the main window's list; with
   // LogLoading (the user's click) the logo conversion is logged.

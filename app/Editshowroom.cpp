@@ -45,7 +45,7 @@ void TFrmEditShowroom::FormShow(TObject*) {
   const TStringList& showrooms = *DMod->ShowroomList;
   FName = FIndex >= 0 && FIndex < showrooms.Count() ? showrooms.Strings(FIndex) : String();
   // A hand-edited list may hold a name that leads out of the database.
-  FFolder = IsSafeShowroomName(FName) ? ShowroomFolder(DMod->DataStorePath, FName) : String();
+  FFolder = ListedShowroomFolder(DMod->DataStorePath, FName);
   if (!FFolder.empty() && DirectoryExists(FFolder)) LoadRecord();
   SetActiveControl(EditName);
   EditName->SelectAll();

@@ -7,6 +7,7 @@
 #include "app/ProgramFiles.h"
 #include "components/logalert/LaBaseUnits.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/MessageForm.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Shell.h"
 #include "framework/core/SingleInstance.h"
@@ -29,6 +30,9 @@ public:
 };
 
 int RunLauncher(TSingleInstance& Instance) {
+  // The boxes are the framework's windows from the start, so that a start
+  // that fails before the loop runs (a file that cannot be read) is shown.
+  InstallGuiDialogs();
   // The main window first, so that it becomes the application's main form.
   Application->CreateForm(FrmMain);
   Instance.SetOnActivate([](TObject*) {

@@ -67,7 +67,11 @@ void ReplaceShowroom(const TLaunch& Launch) {
   if (showroom.empty()) return;
 
   const String target = ShowroomTarget(Launch, vehicles);
-  const String folder = ShowroomFolder(Launch.DataStorePath, showroom);
+  const String folder = ListedShowroomFolder(Launch.DataStorePath, showroom);
+  if (folder.empty()) {
+    Launch.LogLaunch("Showroom not installed: the name cannot name a folder of the showroom database: " + showroom);
+    return;
+  }
   Launch.ShowroomIni->SetIniFile(folder + "showroom.ini");
   const String mas = Launch.ShowroomIni->ReadString("Showroom", "MASFile", "");
   const String scnName = Launch.ShowroomIni->ReadString("Showroom", "SCNFile", "");

@@ -467,8 +467,14 @@ void TFrmMain::BtnShowroomSaveNotesClick(TObject*) {
     return;
   }
   const String& name = DMod->ShowroomList->Strings(ListShowrooms->ItemIndex());
-  SaveNotes(MemoShowroomNotes, ShowroomFolder(DMod->DataStorePath, name) + "showroomnotes.dat", "SHOWROOMS",
-            "showroom");
+  const String folder = ListedShowroomFolder(DMod->DataStorePath, name);
+  if (folder.empty()) {
+    DMod->ShowErrorDialog("Invalid Showroom Name", "The showroom name \"" + name +
+                                                       "\" cannot name a folder of the showroom database.\n"
+                                                       "Its notes are not saved.");
+    return;
+  }
+  SaveNotes(MemoShowroomNotes, folder + "showroomnotes.dat", "SHOWROOMS", "showroom");
 }
 
 void TFrmMain::DlgTaskDeleteShowroomCommonButtonClick(TObject*, TSDCTaskDialogCommonButton AButtonId, bool&) {

@@ -51,10 +51,13 @@ unsigned SideBySideThreads() { return std::min(4u, std::max(1u, std::thread::har
 // order, made with the others side by side, then logged in scan order.
 struct TModImport {
   String RFMName;
-  String Folder;            // below the mods folder, as spelt on disk; "" when there is nothing to make
-  bool MakeFolder = false;  // the folder is new, else it exists and may lack its copy
+  String Folder;             // below the mods folder, as spelt on disk; "" when there is nothing to make
+  bool MakeFolder = false;   // the folder is new, else it exists and may lack its copy
+  String Copy;               // the copy, below the mods folder
+  bool ReplaceCopy = false;  // a copy that a crash cut short is there
   bool FolderMade = false;
   bool CopyMade = false;
+  TModNotImported Failure;   // what could not be made, and why
 };
 
 // The folder that holds the mods' database folders, and the names of those
@@ -62,21 +65,22 @@ struct TModImport {
 // folder here instead of on disk.
 class TModFolders {
 public:
-  explicit TModFolders(const String& DataStorePath)
-      : FPath(ResolveRFactorPath(DataStorePath + "db/mods/")), FNewFiles(FPath) {
+  TModFolders(const String& DataStorePath, const String& RFMFolder)
+      : FPath(ResolveRFactorPath(DataStorePath + "db/mods/")), FRFMFolder(RFMFolder), FNewFiles(FPath) {
     for (const TFolderEntry& entry : ListFolder(FPath))
       if (entry.IsFolder) AddExisting(entry.Name);
   }
 
   // Decides which database folder an installed mod's RFM copy belongs in; a
   // folder that exists in any letter case is kept as it is, its copy
-  // included, and only gets the copy when it has none (a scan on a full disk
-  // left it without). A name without a folder part (".rfm") or one of "."
-  // and ".." (listed as existing) names the mods folder or above it, which
-  // exist already. A second spelling of a name shares the first one's folder
-  // and copy.
+  // included, and only gets the copy when it has none or one that a crash
+  // cut short (the copies are not flushed). A name without a folder part
+  // (".rfm") or one of "." and ".." (listed as existing) names the mods
+  // folder or above it, which exist already. A second spelling of a name
+  // shares the first one's folder and copy.
   TModImport Plan(const String& RFMName) {
-    TModImport import{RFMName};
+    TModImport import;
+    import.RFMName = RFMName;
     String name = ModFolderName(RFMName);
     if (name.empty() || name == "." || name == ".." || FCopyPlanned.Contains(name)) return import;
     if (!FExisting.Contains(name)) {
@@ -87,55 +91,38 @@ public:
     }
     FCopyPlanned.Add(name);
     import.Folder = name;
+    import.Copy = name + PathDelim + RFMName;
     return import;
   }
 
   // Makes the planned folder and copy of the RFM file read (null when it
-  // could not be read); an existing folder that holds its copy is left as it
-  // is. Runs on any of the scan's threads. The copies and folders are new,
-  // replacing nothing the user had, so they reach the disk together in Flush
-  // (one flush of the file system holding them) instead of one by one.
-  void Make(TModImport& Import, const TFileContents* RFM) {
+  // could not be read, Unread saying why); an existing folder that holds its
+  // whole copy is left as it is. Runs on any of the scan's threads.
+  void Make(TModImport& Import, const TFileContents* RFM, const TFileFailure& Unread) {
     if (Import.Folder.empty()) return;
-    if (!Import.MakeFolder && HasCopy(Import.Folder, Import.RFMName)) {
+    if (!Import.MakeFolder && HasWholeCopy(Import, RFM)) {
       Import.Folder.clear();
       return;
     }
-    Import.FolderMade = !Import.MakeFolder || FNewFiles.CreateDir(Import.Folder);
-    Import.CopyMade = Import.FolderMade && RFM && FNewFiles.CopyNewFile(*RFM, Import.Folder + PathDelim + Import.RFMName);
+    TFileFailure failure;
+    Import.FolderMade = !Import.MakeFolder || FNewFiles.CreateDir(Import.Folder, failure);
+    if (!Import.FolderMade) return Fail(Import, FPath + Import.Folder, failure);
+    if (!RFM) return Fail(Import, FRFMFolder + Import.RFMName, Unread);
+    Import.CopyMade = Import.ReplaceCopy ? FNewFiles.ReplaceFile(*RFM, Import.Copy, failure)
+                                         : FNewFiles.CopyNewFile(*RFM, Import.Copy, failure);
+    if (!Import.CopyMade) Fail(Import, FPath + Import.Copy, failure);
   }
 
   // Logs what was done for the mod; false when its folder or copy could not
   // be made.
-  bool Report(const TModImport& Import, const String& RFMFolder, const TModScanLog& Log) {
+  bool Report(const TModImport& Import, const TModScanLog& Log) const {
     if (Import.Folder.empty()) return true;
     if (Import.MakeFolder) {
       Log("Creating db dir: " + FPath + Import.Folder + PathDelim);
       if (!Import.FolderMade) return false;
     }
-    const String copy = Import.Folder + PathDelim + Import.RFMName;
-    Log("Importing rFm file to db: " + RFMFolder + Import.RFMName + " -> " + FPath + copy);
-    if (!Import.CopyMade) return false;
-    FCopies.emplace_back(Import.RFMName, FPath + copy);
-    return true;
-  }
-
-  // Puts the folders and copies made on the disk. When that fails the copies
-  // are removed, so that the next scan makes them again, and their RFM names
-  // are answered.
-  std::vector<String> Flush(const TModScanLog& Log) {
-    std::vector<String> lost;
-    try {
-      FNewFiles.Flush();
-    } catch (const EFCreateError& E) {
-      Log(E.Message());
-      for (const auto& [name, copy] : FCopies) {
-        DeleteFile(copy);
-        lost.push_back(name);
-      }
-    }
-    FCopies.clear();
-    return lost;
+    Log("Importing rFm file to db: " + FRFMFolder + Import.RFMName + " -> " + FPath + Import.Copy);
+    return Import.CopyMade;
   }
 
 private:
@@ -144,51 +131,50 @@ private:
     FListedExactly.insert(Folder);
   }
 
-  // Whether the mod's folder holds its RFM copy: spelt as the RFM file is
-  // (as the scan makes it), else in any letter case.
-  bool HasCopy(const String& Folder, const String& RFMName) const {
-    const String copy = Folder + PathDelim + RFMName;
-    return FNewFiles.HasFile(copy) || FileExists(ResolveRFactorPath(FPath + copy));
+  // Whether the mod's folder holds its copy, spelt as the RFM file is (as
+  // the scan makes it), else in any letter case; a copy is whole unless it is
+  // shorter than its RFM file while bearing its time, as one does that a crash
+  // cut short before its bytes reached the disk (a copy of an earlier RFM file
+  // stays as the database keeps it). A copy that is not whole is noted to be
+  // replaced.
+  bool HasWholeCopy(TModImport& Import, const TFileContents* RFM) const {
+    TFileStamp copy = FNewFiles.FileStamp(Import.Copy);
+    if (copy.Size < 0) {
+      const String spelt = Import.Folder + PathDelim + ExtractFileName(ResolveRFactorPath(FPath + Import.Copy));
+      copy = FNewFiles.FileStamp(spelt);
+      if (copy.Size >= 0) Import.Copy = spelt;
+    }
+    Import.ReplaceCopy = copy.Size >= 0;
+    if (copy.Size < 0 || !RFM) return copy.Size >= 0;
+    const bool cutShort = static_cast<std::size_t>(copy.Size) < RFM->Bytes.size() &&
+                          copy.WriteSeconds == RFM->WriteSeconds && copy.WriteNanoseconds == RFM->WriteNanoseconds;
+    return !cutShort;
+  }
+
+  static void Fail(TModImport& Import, const String& Path, const TFileFailure& Failure) {
+    Import.Failure = {Import.RFMName, Path + ": " + Failure.Reason, Failure.NoRoom};
   }
 
   String FPath;
+  String FRFMFolder;
   TNewFilesFolder FNewFiles;
   TNameSet FExisting;
   std::unordered_set<String> FListedExactly;  // the folders as spelt on disk
   TNameSet FCopyPlanned;                      // folders this scan gives their copy
-  std::vector<std::pair<String, String>> FCopies;  // RFM name, copy
 };
 
-// The known-mods list, written beside its file before the scan's copies are
-// flushed, so that the one flush of the file system writes it too and only
-// its rename is flushed after. A file that holds the list already is left as
-// it is, so that a rescan that changed nothing writes nothing.
-class TKnownModsSave {
-public:
-  TKnownModsSave(const TStrings& KnownModList, const String& FileName) {
-    const String text = KnownModList.Text();
-    try {
-      if (!FileExists(FileName) || ReadFileBytes(FileName) != text) FWrite.emplace(FileName, text);
-    } catch (const Exception& E) {
-      FError = E.Message();
-    }
+// Saves the known-mods list, unless its file holds it already (so that a
+// rescan that changed nothing writes nothing); answers why it could not be
+// written, "" when it was.
+String SaveKnownMods(const TStrings& KnownModList, const String& FileName) {
+  const String text = KnownModList.Text();
+  try {
+    if (!FileExists(FileName) || ReadFileBytes(FileName) != text) WriteFileAtomically(FileName, text);
+  } catch (const Exception& E) {
+    return E.Message();
   }
-
-  // Puts the list in place; answers why the file could not be written, ""
-  // when it was.
-  String Commit() {
-    try {
-      if (FWrite) FWrite->Commit();
-    } catch (const Exception& E) {
-      FError = E.Message();
-    }
-    return FError;
-  }
-
-private:
-  std::optional<TStagedFileWrite> FWrite;
-  String FError;
-};
+  return "";
+}
 
 // Drops the known names that are no longer installed and deletes their
 // folders; answers how many mods went.
@@ -255,26 +241,24 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   TModDatabaseScan scan;
   NewModList.Clear();
   TNameSet known(KnownModList);
-  TModFolders modFolders(DataStorePath);
-  std::vector<String> names;
+  TModFolders modFolders(DataStorePath, RFMFolder);
   std::vector<TModImport> imports;
-  for (int i = 0; i < RFMList.Count(); ++i) {
-    names.push_back(RFMList.Strings(i));
-    imports.push_back(modFolders.Plan(names.back()));
-  }
-  scan.ModNames.resize(names.size());
-  RunSideBySide(names.size(), SideBySideThreads(), [&](std::size_t Index) {
+  for (int i = 0; i < RFMList.Count(); ++i) imports.push_back(modFolders.Plan(RFMList.Strings(i)));
+  scan.ModNames.resize(imports.size());
+  RunSideBySide(imports.size(), SideBySideThreads(), [&](std::size_t Index) {
     // Read once: the display name and the database's copy come from the same bytes.
+    const String& name = imports[Index].RFMName;
     TFileContents rfm;
-    const bool read = ReadFileContents(RFMFolder + names[Index], rfm);
-    scan.ModNames[Index] = read ? ModDisplayNameIn(rfm.Bytes, names[Index]) : names[Index];
-    modFolders.Make(imports[Index], read ? &rfm : nullptr);
+    TFileFailure unread;
+    const bool read = ReadFileContents(RFMFolder + name, rfm, unread);
+    scan.ModNames[Index] = read ? ModDisplayNameIn(rfm.Bytes, name) : name;
+    modFolders.Make(imports[Index], read ? &rfm : nullptr, unread);
   });
   for (const TModImport& import : imports) {
     const String& name = import.RFMName;
-    if (!modFolders.Report(import, RFMFolder, Log)) {
-      Log("Importing rFm file to db failed: " + name);
-      scan.NotImported.push_back(name);
+    if (!modFolders.Report(import, Log)) {
+      Log("Importing rFm file to db failed: " + name + " (" + import.Failure.Why + ")");
+      scan.NotImported.push_back(import.Failure);
     }
     Log("Checking for known mod: " + name);
     if (known.Contains(name)) continue;
@@ -286,12 +270,7 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   Log("Checking for uninstalled mods");
   scan.Removed = DropUninstalledMods(DataStorePath, RFMList, KnownModList);
   Log("Updating known mods: " + KnownModsFileName(DataStorePath));
-  TKnownModsSave knownModsSave(KnownModList, KnownModsFileName(DataStorePath));
-  for (const String& name : modFolders.Flush(Log)) {
-    Log("Importing rFm file to db failed: " + name);
-    scan.NotImported.push_back(name);
-  }
-  scan.KnownModsError = knownModsSave.Commit();
+  scan.KnownModsError = SaveKnownMods(KnownModList, KnownModsFileName(DataStorePath));
   if (!scan.KnownModsError.empty()) Log(scan.KnownModsError);
   return scan;
 }
@@ -308,16 +287,70 @@ String NewModsAlertText(int Count) { return ChangeAlertText(Count, " new mod", "
 
 String RemovedModsAlertText(int Count) { return ChangeAlertText(Count, " mod", "removed from"); }
 
-String ModDatabaseProblemsText(const TModDatabaseScan& Scan) {
-  String text;
-  if (const int count = static_cast<int>(Scan.NotImported.size())) {
-    text = "The RFM file" + String(count == 1 ? " of 1 mod" : "s of " + IntToStr(count) + " mods") +
-           " could not be copied into the database (is the disk full?):";
-    for (const String& name : Scan.NotImported) text += "\n" + name;
-    text += "\nThe next mod scan copies " + String(count == 1 ? "it" : "them") + ".";
+std::vector<String> DropReportedFailures(TModDatabaseScan& Scan, const std::vector<String>& Reported) {
+  std::vector<String> lasting;
+  std::erase_if(Scan.NotImported, [&](const TModNotImported& Failure) {
+    if (Failure.NoRoom) return false;
+    lasting.push_back(Failure.RFMName);
+    return std::find(Reported.begin(), Reported.end(), Failure.RFMName) != Reported.end();
+  });
+  return lasting;
+}
+
+String JoinModNames(const std::vector<String>& Names) {
+  String joined;
+  for (const String& name : Names) {
+    if (name.find_first_of(String("\r\n\0", 3)) != String::npos) continue;
+    joined += (joined.empty() ? "" : "/") + name;
   }
+  return joined;
+}
+
+std::vector<String> SplitModNames(const String& Joined) {
+  std::vector<String> names;
+  for (size_t start = 0; start < Joined.size();) {
+    const size_t end = std::min(Joined.find('/', start), Joined.size());
+    if (end > start) names.push_back(Joined.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+namespace {
+
+// "The RFM file of 1 mod" or "The RFM files of 3 mods".
+String RFMFilesOf(int Count) {
+  return "The RFM file" + String(Count == 1 ? " of 1 mod" : "s of " + IntToStr(Count) + " mods");
+}
+
+String ItOrThem(int Count) { return Count == 1 ? "it" : "them"; }
+
+}  // namespace
+
+String ModDatabaseProblemsText(const TModDatabaseScan& Scan) {
+  std::vector<String> paragraphs;
+  String full, lasting;
+  int fullCount = 0, lastingCount = 0;
+  for (const TModNotImported& failure : Scan.NotImported) {
+    if (failure.NoRoom) {
+      full += "\n" + failure.RFMName;
+      ++fullCount;
+    } else {
+      lasting += "\n" + failure.RFMName + " (" + failure.Why + ")";
+      ++lastingCount;
+    }
+  }
+  if (fullCount > 0)
+    paragraphs.push_back(RFMFilesOf(fullCount) + " could not be copied into the database (is the disk full?):" + full +
+                         "\nThe next mod scan copies " + ItOrThem(fullCount) + ".");
+  if (lastingCount > 0)
+    paragraphs.push_back(RFMFilesOf(lastingCount) + " cannot be copied into the database:" + lasting +
+                         "\nThe mod list shows " + ItOrThem(lastingCount) + " all the same; later scans do not report " +
+                         ItOrThem(lastingCount) + " again.");
   if (!Scan.KnownModsError.empty())
-    text += String(text.empty() ? "" : "\n") + "The list of known mods could not be saved: " + Scan.KnownModsError;
+    paragraphs.push_back("The list of known mods could not be saved: " + Scan.KnownModsError);
+  String text;
+  for (const String& paragraph : paragraphs) text += (text.empty() ? "" : "\n") + paragraph;
   return text;
 }
 
@@ -327,6 +360,8 @@ String ModDatabaseProblemsText(const TModDatabaseScan& Scan) {
 namespace {
 
 const String ModScanLog = "MOD_SCAN";
+const String ModScanSection = "ModScan";
+const String ReportedFailuresKey = "NotImported";
 const int ModAlertImage = 6;
 
 TStrings& ModList() { return *FrmMain->ListMods->Items(); }
@@ -362,9 +397,20 @@ void TDMod::ScanMods() {
     scan = ScanInstalledMods();
   }
   FrmMain->ListMods->Repaint();
+  LeaveOutFailuresReportedBefore(scan);
   // Once for the whole scan, with the window usable again.
   if (!scan.NotImported.empty() || !scan.KnownModsError.empty())
     ShowErrorDialog("Mod Database Incomplete", ModDatabaseProblemsText(scan));
+}
+
+// The names of the mods whose copy cannot be made and was reported are kept
+// in the settings, so that neither a later scan nor a later start reports
+// them again; a name is dropped once its copy is made (or the mod is gone).
+void TDMod::LeaveOutFailuresReportedBefore(TModDatabaseScan& Scan) {
+  const String joined = JoinModNames(
+      DropReportedFailures(Scan, SplitModNames(IniMain->ReadString(ModScanSection, ReportedFailuresKey, ""))));
+  if (joined.empty()) IniMain->DeleteKey(ModScanSection, ReportedFailuresKey);
+  else IniMain->WriteString(ModScanSection, ReportedFailuresKey, joined);
 }
 
 TModDatabaseScan TDMod::ScanInstalledMods() {

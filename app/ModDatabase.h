@@ -34,19 +34,26 @@ void DeleteModFolder(const String& DataStorePath, const String& RFMName);
 
 using TModScanLog = std::function<void(const String& Text)>;
 
+// A mod whose database folder or copy a scan could not make.
+struct TModNotImported {
+  String RFMName;
+  String Why;           // the path that failed and the system's reason
+  bool NoRoom = false;  // the disk (or quota) was full: the next scan may make it
+};
+
 // What a scan of the database found.
 struct TModDatabaseScan {
   std::vector<String> ModNames;    // display names, one per RFM file, in RFMList order
   int Added = 0;                   // names appended to NewModList
   int Removed = 0;                 // mods whose database folder was deleted
-  std::vector<String> NotImported;  // RFM names whose folder or copy could not be made
+  std::vector<TModNotImported> NotImported;
   String KnownModsError;           // why "db/knownmods.dat" could not be saved, "" when it was
 };
 
 // Brings the database below DataStorePath in line with RFMList (the RFM
 // files found in RFMFolder): makes a folder with a byte-identical copy of
 // the RFM file for every mod that has none (or a copy in a folder without
-// one), appends the names not yet known
+// one, or one shorter than the RFM file), appends the names not yet known
 // to NewModList and KnownModList, drops the known names that are no longer
 // installed (deleting their folders) and saves KnownModList to
 // "db/knownmods.dat". Names compare without regard to letter case. Blank and
@@ -54,17 +61,28 @@ struct TModDatabaseScan {
 // deleting anything and are not counted. Each step is logged through Log. A
 // folder or copy that cannot be made, and a list that cannot be saved, are
 // logged and answered; the scan goes on. The files are read, and the folders
-// and copies made, on a few threads at once; the log keeps the scan's order.
-// The copies reach the disk together, in one flush that also writes the new
-// list beside its file before the list is put in place; when that flush
-// fails they are removed and answered as not copied.
+// and copies made, on a few threads at once; the log keeps the scan's order,
+// each folder and copy logged once it is made. The folders and copies are not
+// flushed (they are made again from the RFM files when a crash loses them);
+// the list is, as every file the program saves.
 TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMFolder, const TStrings& RFMList,
                                  TStrings& KnownModList, TStrings& NewModList, const TModScanLog& Log);
+
+// A folder or copy that cannot be made for another reason than a full disk
+// fails again at every scan: it is reported once. Takes those whose RFM
+// names are in Reported (the names kept from earlier scans) out of the scan,
+// and answers the names to keep now: every such failure of this scan.
+std::vector<String> DropReportedFailures(TModDatabaseScan& Scan, const std::vector<String>& Reported);
+// The names as kept in one settings value, joined by "/", which no file name
+// holds; names that a settings value cannot hold (a line break) are left out.
+String JoinModNames(const std::vector<String>& Names);
+std::vector<String> SplitModNames(const String& Joined);
 
 // "3 new mods have been added to the database." and
 // "1 mod has been removed from the database.".
 String NewModsAlertText(int Count);
 String RemovedModsAlertText(int Count);
-// What the scan could not do, for the user: the RFM files not copied, one
-// name a line, and why the known-mods list was not saved.
+// What the scan could not do, for the user: the RFM files not copied for a
+// full disk, one name a line, those that cannot be copied with the reason,
+// and why the known-mods list was not saved.
 String ModDatabaseProblemsText(const TModDatabaseScan& Scan);

@@ -33,6 +33,10 @@ String ShowroomFolder(const String& DataStorePath, const String& Name) {
   return ShowroomsFolder(DataStorePath) + Name + "/";
 }
 
+String ListedShowroomFolder(const String& DataStorePath, const String& Name) {
+  return IsSafeShowroomName(Name) ? ShowroomFolder(DataStorePath, Name) : String();
+}
+
 void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms) {
   Form.ListShowrooms->SetItems(&Showrooms);
   Form.ListShowrooms->Repaint();
@@ -54,13 +58,14 @@ void TDMod::LoadShowroomDatabase() {
 void TDMod::ShowSelectedShowroom(bool LogLoading) {
   const int index = FrmMain->ListShowrooms->ItemIndex();
   if (index < 0) return;
-  const String folder = ShowroomFolder(DataStorePath, FrmMain->ListShowrooms->Items()->Strings(index));
+  const String folder = ListedShowroomFolder(DataStorePath, FrmMain->ListShowrooms->Items()->Strings(index));
   const auto loading = [this, LogLoading](const String& What, const String& File) {
     if (LogLoading) WriteLog(0, "SHOWROOMS", "Loading showroom " + What + ": " + File);
   };
   TImage* preview = FrmMain->ImgShowroomPreview;
+  // A name that leads nowhere has no files to show.
   const String previewFile = folder + "preview.jpg";
-  const bool hasPreview = FileExists(previewFile);
+  const bool hasPreview = !folder.empty() && FileExists(previewFile);
   preview->SetStretch(hasPreview);
   if (hasPreview) {
     loading("preview image", previewFile);
@@ -71,7 +76,7 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
   TEcMemo* notes = FrmMain->MemoShowroomNotes;
   const String notesFile = folder + "showroomnotes.dat";
   notes->Clear();
-  if (FileExists(notesFile)) {
+  if (!folder.empty() && FileExists(notesFile)) {
     loading("notes", notesFile);
     notes->Lines()->LoadFromFile(notesFile);
   }
@@ -80,10 +85,10 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
 void TDMod::DeleteSelectedShowroom() {
   const int index = FrmMain->ListShowrooms->ItemIndex();
   if (index < 0 || index >= ShowroomList->Count()) return;
-  const String name = ShowroomList->Strings(index);
   // A name that is no plain folder name (a hand-edited list) would lead the
   // removal out of the showroom's own folder: only the entry goes then.
-  if (IsSafeShowroomName(name)) RemoveShowroomFolder(*this, ShowroomFolder(DataStorePath, name));
+  const String folder = ListedShowroomFolder(DataStorePath, ShowroomList->Strings(index));
+  if (!folder.empty()) RemoveShowroomFolder(*this, folder);
   ShowroomList->Delete(index);
   FrmMain->ImgShowroomPreview->SetStretch(false);
   FrmMain->ImgShowroomPreview->Picture()->SetGraphic(nullptr);

@@ -14,6 +14,10 @@ class TStrings;
 String ShowroomsFolder(const String& DataStorePath);
 // The folder of showroom Name, with a trailing delimiter.
 String ShowroomFolder(const String& DataStorePath, const String& Name);
+// The folder of a showroom named by a list or a setting, which may have been
+// edited by hand: "" when the name cannot name a folder of the showroom
+// database (IsSafeShowroomName), so that such a name leads nowhere.
+String ListedShowroomFolder(const String& DataStorePath, const String& Name);
 
 // The main window's showroom list and settings showroom box refilled from
 // Showrooms, "OEM" chosen in the box when listed, and the counter updated.

@@ -10,6 +10,7 @@
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/TypInfo.h"
 #include "framework/controls/ControlProperties.h"
 
@@ -81,8 +82,11 @@ TCustomForm::~TCustomForm() {
   if (Application->FMainForm == this) Application->FMainForm = nullptr;
 }
 
-// Alignment waits until every component is there and loaded.
+// Alignment waits until every component is there and loaded. A form whose
+// building or create handler raises is being unwound: its destructor then
+// meets a descendant whose members are gone, so OnDestroy never runs for it.
 void TCustomForm::InitializeComponents(const std::function<void()>& Build) {
+  const TScopeFailure abandoned([this] { FDestroyHandled = true; });
   DisableAlign();
   try {
     LoadComponents(this, Build);
@@ -112,8 +116,8 @@ void TCustomForm::DoCreate() {
 }
 
 void TCustomForm::DoDestroy() {
-  if (FDestroyFired) return;
-  FDestroyFired = true;
+  if (FDestroyHandled) return;
+  FDestroyHandled = true;
   if (OnDestroy) OnDestroy(this);
 }
 
@@ -522,7 +526,9 @@ TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataModule::~TDataModule() { DoDestroy(); }
 
+// As a form's: a module whose create handler raised never runs OnDestroy.
 void TDataModule::InitializeComponents(const std::function<void()>& Build) {
+  const TScopeFailure abandoned([this] { FDestroyHandled = true; });
   LoadComponents(this, Build);
   DoCreate();
 }
@@ -532,8 +538,8 @@ void TDataModule::DoCreate() {
 }
 
 void TDataModule::DoDestroy() {
-  if (FDestroyFired) return;
-  FDestroyFired = true;
+  if (FDestroyHandled) return;
+  FDestroyHandled = true;
   if (OnDestroy) OnDestroy(this);
 }
 

@@ -139,8 +139,9 @@ protected:
   // Builds the form's components the way its resource would: Build runs while
   // the form is loading, then Loaded runs for each component, then OnCreate.
   void InitializeComponents(const std::function<void()>& Build);
-  // Fires OnDestroy once; a descendant whose handler uses its own members
-  // calls it first thing in its destructor.
+  // Fires OnDestroy once, and only for a form whose create handler completed;
+  // a descendant whose handler uses its own members calls it first thing in
+  // its destructor.
   void DoDestroy();
   virtual void DoCreate();
   virtual void DoShow();
@@ -198,7 +199,8 @@ private:
   bool FModal = false;
   bool FActive = false;
   bool FPlaced = false;
-  bool FDestroyFired = false;
+  // OnDestroy has run, or never will: the create handler did not complete.
+  bool FDestroyHandled = false;
   int FHiddenCues = 0;  // UISF_ flags
   std::vector<std::pair<const void*, TShortCutHandler>> FShortCutHandlers;
   TPaintingCanvas FPainting{this};
@@ -224,13 +226,15 @@ public:
   TNotifyEvent OnDestroy;
 
 protected:
-  // As TCustomForm::InitializeComponents: every component exists before OnCreate.
+  // As TCustomForm::InitializeComponents: every component exists before
+  // OnCreate, and OnDestroy runs only when OnCreate completed.
   void InitializeComponents(const std::function<void()>& Build);
   void DoDestroy();
   virtual void DoCreate();
 
 private:
-  bool FDestroyFired = false;
+  // OnDestroy has run, or never will: the create handler did not complete.
+  bool FDestroyHandled = false;
 };
 
 // ---------------------------------------------------------------------------

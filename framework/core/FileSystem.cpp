@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "framework/core/SafeWrite.h"
@@ -255,21 +256,28 @@ bool CopyFile(const String& Src, const String& Dst, bool FailIfExists) {
   return TakeModeAndWriteTime(Dst, source);
 }
 
-bool ReadFileContents(const String& FileName, TFileContents& Contents) {
+TFileFailure FileFailureOf(int Error) {
+  return {std::strerror(Error), Error == ENOSPC || Error == EDQUOT || Error == EFBIG};
+}
+
+bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure) {
   const int fd = FileName.empty() ? -1 : ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    Failure = FileFailureOf(FileName.empty() ? ENOENT : errno);
+    return false;
+  }
   struct stat info {};
-  bool read = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
   String& bytes = Contents.Bytes;
   // Room for one byte more than the file holds: a read that does not fill
   // it is the end, so an unchanged file takes one read.
-  bytes.resize(read ? static_cast<size_t>(info.st_size) + 1 : 0);
+  bytes.resize(error == 0 ? static_cast<size_t>(info.st_size) + 1 : 0);
   size_t done = 0;
-  while (read) {
+  while (error == 0) {
     if (done == bytes.size()) bytes.resize(done + 64 * 1024);
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    read = n >= 0;
+    if (n < 0) error = errno;
     if (n >= 0) done += static_cast<size_t>(n);
     if (n >= 0 && done < bytes.size()) break;
   }
@@ -278,7 +286,13 @@ bool ReadFileContents(const String& FileName, TFileContents& Contents) {
   Contents.Permissions = info.st_mode & 07777;
   Contents.WriteSeconds = info.st_mtim.tv_sec;
   Contents.WriteNanoseconds = info.st_mtim.tv_nsec;
-  return read;
+  if (error != 0) Failure = FileFailureOf(error);
+  return error == 0;
+}
+
+bool ReadFileContents(const String& FileName, TFileContents& Contents) {
+  TFileFailure ignored;
+  return ReadFileContents(FileName, Contents, ignored);
 }
 
 String GetTempPath() {

@@ -82,8 +82,29 @@ struct TFileContents {
   std::int64_t WriteSeconds = 0;
   long WriteNanoseconds = 0;
 };
+
+// What a file's size and last-write time are, as a copy is compared with
+// its source; Size -1 when there is no file.
+struct TFileStamp {
+  std::int64_t Size = -1;
+  std::int64_t WriteSeconds = 0;
+  long WriteNanoseconds = 0;
+};
+
+// Why a file operation failed: the system's reason ("Permission denied"),
+// and whether the file system lacked room (a full disk, a quota, the size a
+// file may grow to), which may pass, unlike a name that is taken or a source
+// that is a folder.
+struct TFileFailure {
+  String Reason;
+  bool NoRoom = false;
+};
+// The failure the system reports by the error number Error.
+TFileFailure FileFailureOf(int Error);
+
 // Reads the file through one handle; false when it cannot be read or is a
-// folder.
+// folder, with Failure saying why.
+bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure);
 bool ReadFileContents(const String& FileName, TFileContents& Contents);
 
 // The temporary folder ($TMPDIR, else /tmp) with a trailing delimiter.

@@ -22,6 +22,10 @@ constexpr int kMaxLinks = 40;
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
 }
 
+// The error of the call that failed just now; a write that wrote nothing
+// without saying why counts as an I/O error.
+int LastError() { return errno != 0 ? errno : EIO; }
+
 bool WriteAll(int fd, const String& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -80,7 +84,10 @@ bool RenameNew(int base, const String& from, const String& to) {
   // File systems without the no-replace flag: look first, then rename.
   if (errno != EINVAL && errno != ENOSYS) return false;
   struct stat info {};
-  if (::fstatat(base, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return false;
+  if (::fstatat(base, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return false;
+  }
   return ::renameat(base, from.c_str(), base, to.c_str()) == 0;
 }
 
@@ -154,50 +161,65 @@ void TSafeFileStream::CommitNew() {
   }
 }
 
-TStagedFileWrite::TStagedFileWrite(const String& FileName, const String& Bytes) : FFile(FileName) {
-  if (!WriteAll(FFile.Handle(), Bytes)) Fail(FileName, errno);
+void WriteFileAtomically(const String& FileName, const String& Bytes) {
+  TSafeFileStream file(FileName);
+  if (!WriteAll(file.Handle(), Bytes)) Fail(FileName, errno);
+  file.Commit();
 }
 
-void WriteFileAtomically(const String& FileName, const String& Bytes) { TStagedFileWrite(FileName, Bytes).Commit(); }
-
 TNewFilesFolder::TNewFilesFolder(const String& Folder)
-    : FFolder(Folder), FHandle(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), FUmask(ReportedUmask()) {}
+    : FHandle(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      FOpenError(FHandle < 0 ? errno : 0),
+      FUmask(ReportedUmask()) {}
 
 TNewFilesFolder::~TNewFilesFolder() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
-bool TNewFilesFolder::CreateDir(const String& Name) {
-  const bool made = FHandle >= 0 && !Name.empty() && ::mkdirat(FHandle, Name.c_str(), 0777) == 0;
-  if (made) FMadeAny = true;
-  return made;
+bool TNewFilesFolder::CreateDir(const String& Name, TFileFailure& Failure) {
+  const int error = FHandle < 0 ? FOpenError : ::mkdirat(FHandle, Name.c_str(), 0777) == 0 ? 0 : errno;
+  if (error != 0) Failure = FileFailureOf(error);
+  return error == 0;
 }
 
-bool TNewFilesFolder::CopyNewFile(const TFileContents& Source, const String& Name) {
-  if (FHandle < 0) return false;
+bool TNewFilesFolder::CopyNewFile(const TFileContents& Source, const String& Name, TFileFailure& Failure) {
+  return Copy(Source, Name, false, Failure);
+}
+
+bool TNewFilesFolder::ReplaceFile(const TFileContents& Source, const String& Name, TFileFailure& Failure) {
+  return Copy(Source, Name, true, Failure);
+}
+
+bool TNewFilesFolder::Copy(const TFileContents& Source, const String& Name, bool Replace, TFileFailure& Failure) {
+  if (FHandle < 0) {
+    Failure = FileFailureOf(FOpenError);
+    return false;
+  }
   String temporary;
   const mode_t permissions = Source.Permissions & 07777;
   const int fd = CreateTemporary(FHandle, FolderOf(Name), permissions & 0777, temporary);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    Failure = FileFailureOf(errno);
+    return false;
+  }
   // Created with the permissions less the umask: only bits the umask took, or
   // the special ones, need setting again.
   const bool createdWhole = FUmask >= 0 && (permissions & 0777 & ~static_cast<mode_t>(FUmask)) == permissions;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(Source.WriteSeconds), Source.WriteNanoseconds}};
-  const bool written = WriteAll(fd, Source.Bytes) && (createdWhole || ::fchmod(fd, permissions) == 0) && ::futimens(fd, times) == 0;
-  const bool made = ::close(fd) == 0 && written && RenameNew(FHandle, temporary, Name);
-  if (made) FMadeAny = true;
-  else ::unlinkat(FHandle, temporary.c_str(), 0);
-  return made;
+  int error = 0;
+  if (!WriteAll(fd, Source.Bytes) || (!createdWhole && ::fchmod(fd, permissions) != 0) || ::futimens(fd, times) != 0)
+    error = LastError();
+  if (::close(fd) != 0 && error == 0) error = LastError();
+  const bool renamed = error == 0 && (Replace ? ::renameat(FHandle, temporary.c_str(), FHandle, Name.c_str()) == 0
+                                              : RenameNew(FHandle, temporary, Name));
+  if (renamed) return true;
+  Failure = FileFailureOf(error != 0 ? error : LastError());
+  ::unlinkat(FHandle, temporary.c_str(), 0);
+  return false;
 }
 
-bool TNewFilesFolder::HasFile(const String& Name) const {
+TFileStamp TNewFilesFolder::FileStamp(const String& Name) const {
   struct stat info {};
-  return FHandle >= 0 && ::fstatat(FHandle, Name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
-}
-
-// A handle opened before the files were made sees the I/O errors of its file
-// system since: one syncfs writes back every file, folder and journal entry
-// on it, those made here among them, in one go.
-void TNewFilesFolder::Flush() {
-  if (FHandle >= 0 && FMadeAny && ::syncfs(FHandle) != 0) Fail(FFolder, errno);
+  if (FHandle < 0 || ::fstatat(FHandle, Name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) return {};
+  return {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }

@@ -16,12 +16,9 @@
 // over the target once the entry is complete, and spanned archives write
 // each volume in sequence as it fills.
 
-#include <atomic>
-
 #include "framework/core/CoreLayer.h"
+#include "framework/core/FileSystem.h"
 #include "framework/core/Streams.h"
-
-struct TFileContents;
 
 void WriteFileAtomically(const String& FileName, const String& Bytes);
 
@@ -58,53 +55,40 @@ private:
   String FTemporaryName;
 };
 
-// WriteFileAtomically in two steps, for a file saved together with new files
-// that a TNewFilesFolder's Flush puts on the disk: the constructor writes the
-// bytes to the temporary file without flushing it, so that the flush of the
-// file system writes them too; Commit then flushes it (by then quick) and
-// renames it into place as WriteFileAtomically does. Errors are the same; a
-// write never committed leaves FileName untouched.
-class TStagedFileWrite {
-public:
-  TStagedFileWrite(const String& FileName, const String& Bytes);
-  void Commit() { FFile.Commit(); }
-
-private:
-  TSafeFileStream FFile;
-};
-
-// New folders and files made below one folder, replacing nothing the user
-// had (a first import, say), and put on the disk together: the folder is
-// opened once and everything is made relative to it, so that making many
-// costs no lookup of the whole path each, and nothing is flushed until Flush,
-// which makes everything written on the folder's file system since the folder
-// was opened durable with one flush of the file system (instead of two
-// flushes per file). Each copy is written in full under a temporary name and
-// only then given its own: a crash may lose a copy or leave a short temporary
-// file, never a short file under the copy's name. When the folder cannot be
-// opened, every folder and copy asked for fails.
+// New folders and files made below one folder (a first import, say): the
+// folder is opened once and everything is made relative to it, so that making
+// many costs no lookup of the whole path each. Nothing is flushed: what is
+// made here is what the program can make again from its source (copies of
+// files it still has), so no one waits for the disk, and a crash costs at most
+// a copy that is missing or short, which the program makes again. Each copy is
+// written in full under a temporary name and only then given its own, never
+// mixing with a file of that name. When the folder cannot be opened, every
+// folder and copy asked for fails with the reason it could not.
 class TNewFilesFolder {
 public:
   explicit TNewFilesFolder(const String& Folder);
   ~TNewFilesFolder();
   TNewFilesFolder(const TNewFilesFolder&) = delete;
   TNewFilesFolder& operator=(const TNewFilesFolder&) = delete;
-  // CreateDir, CopyNewFile and HasFile may run on several threads at once.
+  // Every operation may run on several threads at once; the names are
+  // relative to the folder. A failure says why in Failure.
   // The folder Name, one level below; false when it exists or cannot be made.
-  bool CreateDir(const String& Name);
-  // A copy of the file read into Source as Name (relative to the folder),
-  // with its permissions and last-write time. False, leaving nothing behind,
-  // when Name exists or the copy cannot be written.
-  bool CopyNewFile(const TFileContents& Source, const String& Name);
-  // Whether Name (relative to the folder, spelt exactly) is a file.
-  bool HasFile(const String& Name) const;
-  // Puts what was made on the disk; EFCreateError, naming the folder, when
-  // the file system reports an I/O error. Nothing made, nothing flushed.
-  void Flush();
+  bool CreateDir(const String& Name, TFileFailure& Failure);
+  // A copy of the file read into Source as Name, with its permissions and
+  // last-write time. False, leaving nothing behind, when Name exists or the
+  // copy cannot be written.
+  bool CopyNewFile(const TFileContents& Source, const String& Name, TFileFailure& Failure);
+  // The same over the file Name (a copy that a crash left short); false,
+  // leaving that file as it was, when the copy cannot be written.
+  bool ReplaceFile(const TFileContents& Source, const String& Name, TFileFailure& Failure);
+  // The size and last-write time of the file Name (spelt exactly); Size -1
+  // when it is no file.
+  TFileStamp FileStamp(const String& Name) const;
 
 private:
-  String FFolder;
+  bool Copy(const TFileContents& Source, const String& Name, bool Replace, TFileFailure& Failure);
+
   int FHandle;
-  int FUmask;  // the process's umask, -1 when it cannot be read
-  std::atomic<bool> FMadeAny{false};
+  int FOpenError;  // why the folder could not be opened
+  int FUmask;      // the process's umask, -1 when it cannot be read
 };

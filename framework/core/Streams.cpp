@@ -110,18 +110,26 @@ void THandleStream::SetSize(std::int64_t NewSize) {
 
 namespace {
 
+// Why the last OpenFile of this thread failed, kept until the stream's
+// constructor reports it (the members made in between may change errno).
+thread_local int tOpenError = 0;
+
 int OpenFile(const String& fileName, unsigned mode) {
-  if (mode == fmCreate)
-    return ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  const unsigned access = mode & 0x0003;
-  const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-  const int fd = ::open(fileName.c_str(), flags | O_CLOEXEC);
-  struct stat info {};
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
-    return -1;
+  int fd = -1;
+  if (mode == fmCreate) {
+    fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } else {
+    const unsigned access = mode & 0x0003;
+    const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+    fd = ::open(fileName.c_str(), flags | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      fd = -1;
+      errno = EISDIR;
+    }
   }
+  if (fd < 0) tOpenError = errno;
   return fd;
 }
 
@@ -130,8 +138,9 @@ int OpenFile(const String& fileName, unsigned mode) {
 TFileStream::TFileStream(const String& AFileName, unsigned Mode)
     : THandleStream(OpenFile(AFileName, Mode)), FFileName(AFileName) {
   if (FHandle >= 0) return;
-  if (Mode == fmCreate) throw EFCreateError("Cannot create file " + AFileName);
-  throw EFOpenError("Cannot open file " + AFileName);
+  const String reason = std::strerror(tOpenError);
+  if (Mode == fmCreate) throw EFCreateError("Cannot create file \"" + AFileName + "\". " + reason);
+  throw EFOpenError("Cannot open file \"" + AFileName + "\". " + reason);
 }
 
 TFileStream::~TFileStream() {

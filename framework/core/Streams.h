@@ -79,8 +79,9 @@ protected:
   int FHandle;
 };
 
-// Raises EFCreateError "Cannot create file %s" or EFOpenError "Cannot open
-// file %s", completed with the file name as given.
+// Raises EFCreateError "Cannot create file \"%s\". %s" or EFOpenError
+// "Cannot open file \"%s\". %s", completed with the file name as given and
+// the system's reason ("Permission denied"), as the safe writer's errors.
 class TFileStream : public THandleStream {
 public:
   TFileStream(const String& AFileName, unsigned Mode);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "AnotherUser.h"
 #include "LauncherFixture.h"
+#include "app/Entry.h"
 #include "components/simfiles/NxRFactorCore.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/IniFiles.h"
+#include "framework/core/MessageDialogs.h"
 #include "framework/core/Timers.h"
+#include "support/GuiTestSupport.h"
 
 namespace {
 
@@ -184,4 +189,69 @@ TEST_F(Datamodule, TheFirstScanReselectsTheModOfTheLastRun) {
   EXPECT_EQ(FrmMain->CboPlayerProfiles->ItemIndex(), 0);
   EXPECT_TRUE(DMod->ShowroomListLoaded);
   EXPECT_FALSE(FrmMain->PnlProgress->Visible());
+}
+
+// A settings file or mod list the user cannot read stops the start with the
+// standard exception box, naming the file and the system's reason; the
+// program then ends normally, writing nothing over the file and logging
+// nothing of an exit it never reached.
+TEST_F(Datamodule, AnUnreadableSettingsFileOrModListIsShownAndTheStartEnds) {
+  // The window system is reached before the user changes, as a program
+  // started by that user would reach it.
+  Application->ProcessMessages();
+  const std::vector<String> files = {"Vornaxis.ini", "db/knownmods.dat"};
+  for (const String& file : files) {
+    WriteSettings("[General]\r\nCmdlineOptions=+fullproc\r\n");
+    Dir.Write("data/.Vornaxis/db/knownmods.dat", "Alpha.rfm\r\n");
+    DeleteFile(DataStore() + "LOG/debug.log");
+    const String kept = ReadDataFile(file);
+    TAnsweredDialog box;
+    int code = -1;
+    {
+      const TAsAnotherUser user({Dir.Path()}, {DataStore() + file});
+      AnswerNextModal([&box](TCustomForm* Box) {
+        box = {true, Box->Caption(), Find<TControl>(Box, "Message")->Caption()};
+        Box->Close();
+      });
+      char name[] = "vornaxis";
+      char* arguments[] = {name, nullptr};
+      const TMessageDlgHandler messages = SetMessageDlgHandler(nullptr);
+      const TInputQueryHandler queries = SetInputQueryHandler(nullptr);
+      code = LauncherMain(1, arguments);
+      // The program's boxes go with it, as the test found them.
+      SetMessageDlgHandler(messages);
+      SetInputQueryHandler(queries);
+    }
+    EXPECT_EQ(code, 0) << file;
+    EXPECT_TRUE(box.Shown) << file;
+    EXPECT_EQ(box.Message, "Cannot open file \"" + DataStore() + file + "\". Permission denied.") << file;
+    EXPECT_EQ(DMod, nullptr) << file;
+    EXPECT_EQ(ReadDataFile(file), kept) << file << " is never written over";
+    const String log = Log();
+    EXPECT_EQ(log.find("Saving"), String::npos) << log;
+    EXPECT_EQ(log.find("END SESSION"), String::npos) << log;
+    CloseLauncher();
+  }
+}
+
+// A showroom list the user cannot read stops the first scan's last steps
+// with the error shown; the window is usable, and the exit keeps the list.
+TEST_F(Datamodule, AnUnreadableShowroomListIsShownAndKept) {
+  Tree.Mod("alpha.rfm", "Alpha");
+  WriteSettingsWithRoot();
+  Dir.Write("data/.Vornaxis/db/showrooms.dat", "Garage\r\n");
+  StartLauncher();
+  std::vector<String> shown;
+  const EventLoop::TExceptionHandler previous =
+      EventLoop::SetExceptionHandler([&shown](const std::exception& E) { shown.push_back(E.what()); });
+  {
+    const TAsAnotherUser user({Dir.Path()}, {DataStore() + "db/showrooms.dat"});
+    RunFirstScan();
+  }
+  EventLoop::SetExceptionHandler(previous);
+  EXPECT_EQ(shown, std::vector<String>{"Cannot open file \"" + DataStore() + "db/showrooms.dat\". Permission denied"});
+  EXPECT_FALSE(FrmMain->PnlProgress->Visible());
+  EXPECT_EQ(FrmMain->ListMods->Items()->Count(), 1);
+  CloseLauncher();
+  EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "Garage\r\n");
 }

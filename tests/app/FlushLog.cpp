@@ -4,14 +4,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 TFlushLog gFlushes;
 
-TFlushRecording::TFlushRecording(const std::vector<String>& Watched, int FailSyncfs) {
+TFlushRecording::TFlushRecording() {
   gFlushes = TFlushLog();
-  gFlushes.Watched = Watched;
-  gFlushes.FailSyncfs = FailSyncfs;
   gFlushes.Recording = true;
 }
 
@@ -25,16 +21,6 @@ extern "C" int fsync(int fd) {
 }
 
 extern "C" int syncfs(int fd) noexcept {
-  if (gFlushes.Recording) {
-    gFlushes.Flushes.push_back("syncfs");
-    for (const String& watched : gFlushes.Watched) {
-      struct stat info {};
-      gFlushes.WatchedAtSyncfs.push_back(stat(watched.c_str(), &info) == 0);
-    }
-    if (gFlushes.FailSyncfs) {
-      errno = gFlushes.FailSyncfs;
-      return -1;
-    }
-  }
+  if (gFlushes.Recording) gFlushes.Flushes.push_back("syncfs");
   return static_cast<int>(syscall(SYS_syncfs, fd));
 }

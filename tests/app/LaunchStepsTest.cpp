@@ -191,6 +191,24 @@ TEST_F(LaunchSteps, NamesThatAreNotPlainFileNamesCopyAndDeleteNothing) {
   EXPECT_NE(Log().find("]LAUNCH_RF>Showroom not installed: "), String::npos);
 }
 
+// A showroom name in the mod's settings that leads out of the showroom
+// database (a hand-edited list it was chosen from) installs nothing from there.
+TEST_F(LaunchSteps, AShowroomNameThatLeadsOutOfTheDatabaseInstallsNothing) {
+  StartOnTree();
+  Dir.Write("data/.Vornaxis/escape/showroom.ini", "[Showroom]\nMASFile=Out.mas\nSCNFile=Out.scn\n");
+  Dir.Write("data/.Vornaxis/escape/Out.mas", "escaped");
+  Dir.Write("data/.Vornaxis/escape/Out.scn", "MASFile=Out.mas\r\n");
+  const String scn = Vehicles("VView.SCN");
+  WriteModSettings("Showroom=../../escape\n");
+  Launch();
+  EXPECT_EQ(Vehicles("VView.SCN"), scn);
+  EXPECT_FALSE(TreeFileExists("GameData/Vehicles/Out.mas"));
+  EXPECT_EQ(Vehicles("OLDROOM.MAS"), "old showroom");
+  EXPECT_NE(Log().find("]LAUNCH_RF>Showroom not installed: the name cannot name a folder of the showroom database: "
+                       "../../escape"),
+            String::npos);
+}
+
 // ---------------------------------------------------------------------------
 // Controller profile and career file
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -111,20 +113,20 @@ TEST_F(ModDatabaseTest, FirstScanImportsEveryModAndSavesTheKnownList) {
   EXPECT_EQ(Log.back(), "Updating known mods: " + Store + "db/knownmods.dat");
 }
 
-// The copies of a first scan are new files in new folders: they go into place
-// unflushed and reach the disk in one flush of the file system once all are
-// made, before the known list is put in place (its file and folder flushed
-// as always).
-TEST_F(ModDatabaseTest, TheCopiesOfAScanReachTheDiskInOneFlushAtTheEnd) {
+// A scan waits for no one's unwritten data: the folders and copies it makes
+// are not flushed (they are made again from the RFM files when a crash loses
+// them), and the known list is flushed alone, as every file the program
+// saves, never the whole file system.
+TEST_F(ModDatabaseTest, AScanFlushesTheKnownListAloneAndNeverTheWholeDisk) {
   for (const char* rfm : {"A.rfm", "B.rfm", "C.rfm"}) InstallMod(rfm, "Mod Name=x\r\n");
   TModDatabaseScan scan;
   {
-    const TFlushRecording recording({Store + "db/mods/A/A.rfm", Store + "db/mods/C/C.rfm", Store + "db/knownmods.dat"});
+    const TFlushRecording recording;
     scan = Scan({"A.rfm", "B.rfm", "C.rfm"});
   }
   EXPECT_TRUE(scan.NotImported.empty());
-  EXPECT_EQ(gFlushes.Flushes, (std::vector<String>{"syncfs", "file", "folder"}));
-  EXPECT_EQ(gFlushes.WatchedAtSyncfs, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(gFlushes.Flushes, (std::vector<String>{"file", "folder"}));
+  EXPECT_EQ(Dir.Read("store/db/mods/C/C.rfm"), "Mod Name=x\r\n");
 
   // A rescan that finds every copy in place makes nothing and flushes nothing.
   {
@@ -134,26 +136,90 @@ TEST_F(ModDatabaseTest, TheCopiesOfAScanReachTheDiskInOneFlushAtTheEnd) {
   EXPECT_TRUE(gFlushes.Flushes.empty());
 }
 
-// A flush that fails leaves no copy the disk may not hold: the scan removes
-// them, reports them once and the next scan makes them again.
-TEST_F(ModDatabaseTest, AFailedFlushRemovesTheCopiesAndTheNextScanMakesThem) {
-  InstallMod("A.rfm", "Mod Name=A\r\n");
-  InstallMod("B.rfm", "Mod Name=B\r\n");
-  Scan({"A.rfm"});
-  TModDatabaseScan failed;
-  {
-    const TFlushRecording recording({}, EIO);
-    failed = Scan({"A.rfm", "B.rfm"});
+// What a crash can leave of copies that never reached the disk, a copy
+// missing or cut short (shorter than its RFM file, with its time), is made
+// again by the next scan; a whole copy stays, and so does a copy of an
+// earlier RFM file (another time), as the database keeps its copies.
+TEST_F(ModDatabaseTest, ACopyACrashLostOrCutShortIsMadeAgainByTheNextScan) {
+  const String rfm = "Mod Name=Alpha\r\nVehiclesDir=GameData\r\n";
+  InstallMod("Alpha.rfm", rfm);
+  struct stat installed {};
+  stat((RFMFolder + "Alpha.rfm").c_str(), &installed);
+  const struct {
+    const char* Left;  // the copy the crash left; null: none
+    bool RFMTime;      // it bears its RFM file's time
+    bool MadeAgain;
+  } cases[] = {{nullptr, false, true},
+               {"", true, true},
+               {"Mod Name=Al", true, true},
+               {"Mod Name=Al", false, false},
+               {"Mod Name=Alpha\r\nVehiclesDir=GameData\\Longer\r\n", true, false}};
+  for (const auto& c : cases) {
+    Dir.Write("store/db/mods/Alpha/settings.ini", "[Settings]\r\n");
+    DeleteFile(Store + "db/mods/Alpha/Alpha.rfm");
+    if (c.Left) Dir.Write("store/db/mods/Alpha/Alpha.rfm", c.Left);
+    if (c.RFMTime) {
+      const struct timespec times[2] = {{0, UTIME_OMIT}, installed.st_mtim};
+      utimensat(AT_FDCWD, (Store + "db/mods/Alpha/Alpha.rfm").c_str(), times, 0);
+    }
+    SetItems(Known, {"Alpha.rfm"});
+    const TModDatabaseScan scan = Scan({"Alpha.rfm"});
+    const String label = String(c.Left ? c.Left : "(none)") + (c.RFMTime ? ", its time" : ", another time");
+    EXPECT_TRUE(scan.NotImported.empty()) << label;
+    EXPECT_EQ(scan.Added, 0) << label;
+    EXPECT_EQ(Dir.Read("store/db/mods/Alpha/Alpha.rfm"), c.MadeAgain ? rfm : String(c.Left)) << label;
+    EXPECT_EQ(Dir.Read("store/db/mods/Alpha/settings.ini"), "[Settings]\r\n") << label;
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "Importing rFm file to db: " + RFMFolder + "Alpha.rfm -> " + Store +
+                                                     "db/mods/Alpha/Alpha.rfm"),
+              c.MadeAgain ? 1 : 0)
+        << label;
   }
-  EXPECT_EQ(failed.NotImported, std::vector<String>{"B.rfm"});
-  EXPECT_TRUE(Dir.Exists("store/db/mods/A/A.rfm"));
-  EXPECT_FALSE(Dir.Exists("store/db/mods/B/B.rfm"));
-  EXPECT_NE(std::find(Log.begin(), Log.end(), "Importing rFm file to db failed: B.rfm"), Log.end());
-  EXPECT_EQ(ModDatabaseProblemsText(failed).rfind("The RFM file of 1 mod could not be copied", 0), 0u);
+}
 
-  const TModDatabaseScan next = Scan({"A.rfm", "B.rfm"});
-  EXPECT_TRUE(next.NotImported.empty());
-  EXPECT_EQ(Dir.Read("store/db/mods/B/B.rfm"), "Mod Name=B\r\n");
+// A copy that can never be made (the RFM name is a folder's, or a file
+// stands where the mod's folder belongs) is answered with the path and the
+// system's reason, apart from what a full disk stops; the mod is listed.
+TEST_F(ModDatabaseTest, ACopyThatCanNeverBeMadeIsAnsweredWithItsReason) {
+  ForceDirectories(RFMFolder + "Folder.rfm");
+  InstallMod("Blocked.rfm", "Mod Name=Blocked\r\n");
+  Dir.Write("store/db/mods/Blocked", "a file, not a folder");
+  InstallMod("Fine.rfm", "Mod Name=Fine\r\n");
+  const TModDatabaseScan scan = Scan({"Folder.rfm", "Blocked.rfm", "Fine.rfm"});
+
+  ASSERT_EQ(scan.NotImported.size(), 2u);
+  EXPECT_EQ(scan.NotImported[0].RFMName, "Folder.rfm");
+  EXPECT_EQ(scan.NotImported[0].Why, RFMFolder + "Folder.rfm: Is a directory");
+  EXPECT_EQ(scan.NotImported[1].RFMName, "Blocked.rfm");
+  EXPECT_EQ(scan.NotImported[1].Why, Store + "db/mods/Blocked: File exists");
+  EXPECT_FALSE(scan.NotImported[0].NoRoom || scan.NotImported[1].NoRoom);
+  EXPECT_EQ(scan.ModNames, (std::vector<String>{"Folder.rfm", "Blocked", "Fine"}));
+  EXPECT_EQ(Dir.Read("store/db/mods/Blocked"), "a file, not a folder");
+  EXPECT_NE(std::find(Log.begin(), Log.end(),
+                      "Importing rFm file to db failed: Folder.rfm (" + RFMFolder + "Folder.rfm: Is a directory)"),
+            Log.end());
+  EXPECT_EQ(ModDatabaseProblemsText(scan),
+            "The RFM files of 2 mods cannot be copied into the database:\n"
+            "Folder.rfm (" + RFMFolder + "Folder.rfm: Is a directory)\n"
+            "Blocked.rfm (" + Store + "db/mods/Blocked: File exists)\n"
+            "The mod list shows them all the same; later scans do not report them again.");
+}
+
+// A lasting failure is reported once: the names reported before are taken
+// out of the scan, and the names kept are those failing now. A full disk is
+// reported every time.
+TEST(ModDatabaseReports, ALastingFailureIsReportedOnceAFullDiskEveryTime) {
+  TModDatabaseScan scan;
+  scan.NotImported = {{"Old.rfm", "x: File exists", false}, {"Full.rfm", "y: No space left on device", true},
+                      {"New.rfm", "z: Is a directory", false}};
+  const std::vector<String> kept = DropReportedFailures(scan, {"Old.rfm", "Full.rfm", "Fixed.rfm"});
+  EXPECT_EQ(kept, (std::vector<String>{"Old.rfm", "New.rfm"}));
+  ASSERT_EQ(scan.NotImported.size(), 2u);
+  EXPECT_EQ(scan.NotImported[0].RFMName, "Full.rfm");
+  EXPECT_EQ(scan.NotImported[1].RFMName, "New.rfm");
+
+  EXPECT_EQ(JoinModNames({"a.rfm", "line\nbreak.rfm", "b c.rfm"}), "a.rfm/b c.rfm");
+  EXPECT_EQ(SplitModNames("a.rfm/b c.rfm//"), (std::vector<String>{"a.rfm", "b c.rfm"}));
+  EXPECT_TRUE(SplitModNames("").empty());
 }
 
 // A rescan removes what went (folder, settings and notes), adds what came,
@@ -262,6 +328,25 @@ protected:
   }
   void Rescan() { DMod->ActModsScan->Execute(); }
   String LastAlert() const { return DMod->DTAGen->HeaderText() + ": " + DMod->DTAGen->MessageText(); }
+  // From now on until the test ends, every report in the general dialog is
+  // answered, counted and kept.
+  void AnswerReports() {
+    FAnswer = [this](TCustomForm* Form) {
+      ++Reports;
+      LastReport = {true, FrmMain->DlgTaskGenOK->MainInstruction(), FrmMain->DlgTaskGenOK->Content(),
+                    FrmMain->DlgTaskGenOK->MainIcon()};
+      AnswerNextModal(FAnswer);
+      Form->Close();
+    };
+    AnswerNextModal(FAnswer);
+  }
+  ~ModScanTest() override { SetModalStartHook(nullptr); }
+
+  int Reports = 0;
+  TShownTaskDialog LastReport;
+
+private:
+  std::function<void(TCustomForm*)> FAnswer;
 };
 
 }  // namespace
@@ -358,39 +443,64 @@ TEST_F(ModScanTest, AScanOnAFullDiskReportsOnceAndTheNextScanCompletesTheDatabas
   Tree.Mod("Alpha.rfm", "Alpha Cup").Mod("Beta.RFM", "Beta Series");
   WriteSettingsWithRoot();
   StartLauncher();
-  int reports = 0;
-  TShownTaskDialog report;
-  std::function<void(TCustomForm*)> answer = [&](TCustomForm* Form) {
-    ++reports;
-    report = {true, FrmMain->DlgTaskGenOK->MainInstruction(), FrmMain->DlgTaskGenOK->Content(),
-              FrmMain->DlgTaskGenOK->MainIcon()};
-    AnswerNextModal(answer);
-    Form->Close();
-  };
-  AnswerNextModal(answer);
+  AnswerReports();
   {
     const TFullDisk full;
     RunFirstScan();
   }
-  EXPECT_EQ(reports, 1);
-  EXPECT_EQ(report.MainInstruction, "Mod Database Incomplete");
-  EXPECT_EQ(report.MainIcon, tdiError);
+  EXPECT_EQ(Reports, 1);
+  EXPECT_EQ(LastReport.MainInstruction, "Mod Database Incomplete");
+  EXPECT_EQ(LastReport.MainIcon, tdiError);
   for (const char* part : {"RFM files of 2 mods could not be copied", "\nAlpha.rfm\n", "\nBeta.RFM\n",
                            "The next mod scan copies them.", "\nThe list of known mods could not be saved: "})
-    EXPECT_NE(report.Content.find(part), String::npos) << part << " in " << report.Content;
+    EXPECT_NE(LastReport.Content.find(part), String::npos) << part << " in " << LastReport.Content;
   EXPECT_EQ(Items(FrmMain->ListMods->Items()), (std::vector<String>{"Alpha Cup", "Beta Series"})) << "the scan went on";
   EXPECT_TRUE(FrmMain->Enabled());
   EXPECT_FALSE(DataFileExists("db/mods/Alpha/Alpha.rfm"));
 
-  reports = 0;
   Rescan();
-  SetModalStartHook(nullptr);
-  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(Reports, 1);
   for (const char* rfm : {"Alpha.rfm", "Beta.RFM"})
     EXPECT_EQ(ReadDataFile("db/mods/" + ChangeFileExt(rfm, "") + "/" + rfm), Dir.Read(String("rFactor/rFm/") + rfm));
   EXPECT_EQ(ReadDataFile("db/knownmods.dat"), "Alpha.rfm\r\nBeta.RFM\r\n");
   // The log kept what the full disk did not let it write.
   EXPECT_NE(ReadDataFile("LOG/debug.log").find("MOD_SCAN>Importing rFm file to db failed: Alpha.rfm"), String::npos);
+}
+
+// A copy that can never be made (a folder named like an RFM file) is
+// reported once with the system's reason, then neither at a rescan nor at
+// the next start; once it could be made, a new failure is reported again.
+TEST_F(ModScanTest, ACopyThatCanNeverBeMadeIsReportedOnceNotAtEveryScanOrStart) {
+  Tree.Mod("Alpha.rfm", "Alpha Cup").File("rFm/Broken.rfm/readme.txt", "a folder named like an RFM file");
+  WriteSettingsWithRoot();
+  StartLauncher();
+  AnswerReports();
+  RunFirstScan();
+  EXPECT_EQ(Reports, 1);
+  EXPECT_EQ(LastReport.MainInstruction, "Mod Database Incomplete");
+  EXPECT_EQ(LastReport.Content, "The RFM file of 1 mod cannot be copied into the database:\nBroken.rfm (" +
+                                    Tree.Root() + "rFm/Broken.rfm: Is a directory)\n"
+                                    "The mod list shows it all the same; later scans do not report it again.");
+  EXPECT_EQ(Items(FrmMain->ListMods->Items()).size(), 2u);
+
+  Rescan();
+  CloseLauncher();
+  StartLauncher();
+  AnswerReports();
+  RunFirstScan();
+  EXPECT_EQ(Reports, 1) << LastReport.Content;
+
+  DeleteFile(Tree.Root() + "rFm/Broken.rfm/readme.txt");
+  RemoveDir(Tree.Root() + "rFm/Broken.rfm");
+  Tree.Mod("Broken.rfm", "Mended");
+  Rescan();
+  EXPECT_EQ(Reports, 1);
+  EXPECT_EQ(ReadDataFile("db/mods/Broken/Broken.rfm"), Dir.Read("rFactor/rFm/Broken.rfm"));
+  DeleteFile(Tree.Root() + "rFm/Broken.rfm");
+  ForceDirectories(Tree.Root() + "rFm/Broken.rfm");
+  DeleteFile(DataStore() + "db/mods/Broken/Broken.rfm");
+  Rescan();
+  EXPECT_EQ(Reports, 2) << "a failure that was mended is new again";
 }
 
 // A click in the list logs the logo it converts; the reselection after a

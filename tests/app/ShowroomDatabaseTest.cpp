@@ -127,6 +127,27 @@ TEST_F(ShowroomDatabase, AListedNameThatLeadsOutOfTheDatabaseDeletesNoFiles) {
   EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "Dusk\r\n");
 }
 
+// The notes of a hand-edited entry that leads out of the database are not
+// saved there (the user is told why), nor are the files there shown.
+TEST_F(ShowroomDatabase, AListedNameThatLeadsOutOfTheDatabaseNeitherSavesNorShowsFilesThere) {
+  WriteShowroomList("../../escape\r\n");
+  Dir.Write("data/.Vornaxis/escape/showroomnotes.dat", "outside");
+  Dir.Write("data/.Vornaxis/escape/preview.jpg", JpegBytes());
+  StartWithShowrooms();
+  Select("../../escape");
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "");
+  EXPECT_FALSE(FrmMain->ImgShowroomPreview->Stretch()) << "the built-in picture";
+
+  FrmMain->MemoShowroomNotes->Lines()->Add("Night");
+  const TShownTaskDialog told =
+      AnswerTaskDialog(FrmMain->DlgTaskGenOK, [] { FrmMain->BtnShowroomSaveNotes->Click(); });
+  EXPECT_EQ(ReadDataFile("escape/showroomnotes.dat"), "outside");
+  EXPECT_EQ(told.MainInstruction, "Invalid Showroom Name");
+  EXPECT_EQ(told.Content,
+            "The showroom name \"../../escape\" cannot name a folder of the showroom database.\nIts notes are not saved.");
+  EXPECT_EQ(told.MainIcon, tdiError);
+}
+
 TEST_F(ShowroomDatabase, TheDeleteActionAsksFirstAndYesDeletes) {
   WriteShowroomList("Dusk\r\n");
   AddShowroomFolder("Dusk", {{"VView.SCN", "x"}});

@@ -498,6 +498,41 @@ TEST(DataModule, ItsComponentsExistBeforeOnCreateAndOnDestroyRunsOnce) {
   EXPECT_EQ(log, (std::vector<String>{"create with store", "destroy"}));
 }
 
+// A form or data module whose create handler raises is unwound before its
+// destructor could run OnDestroy, which would then meet members already gone:
+// OnDestroy runs only for one whose create handler completed.
+template <class TBase>
+class TCreateMayFail : public TBase {
+public:
+  TCreateMayFail(std::vector<String>& Log, bool Fail) : TBase(nullptr) {
+    this->InitializeComponents([this, &Log, Fail] {
+      this->OnCreate = [Fail](TObject*) {
+        if (Fail) throw Exception("Cannot open file \"settings.ini\". Permission denied");
+      };
+      this->OnDestroy = [&Log](TObject*) { Log.push_back("destroy"); };
+    });
+  }
+  ~TCreateMayFail() override { this->DoDestroy(); }
+};
+
+template <class TBase>
+std::vector<String> DestroyHandlersRun(bool CreateFails) {
+  std::vector<String> log;
+  try {
+    TCreateMayFail<TBase> made(log, CreateFails);
+  } catch (const Exception&) {
+    log.push_back("raised");
+  }
+  return log;
+}
+
+TEST(DataModule, OnDestroyRunsOnlyWhenOnCreateCompleted) {
+  EXPECT_EQ(DestroyHandlersRun<TDataModule>(false), std::vector<String>{"destroy"});
+  EXPECT_EQ(DestroyHandlersRun<TDataModule>(true), std::vector<String>{"raised"});
+  EXPECT_EQ(DestroyHandlersRun<TForm>(false), std::vector<String>{"destroy"});
+  EXPECT_EQ(DestroyHandlersRun<TForm>(true), std::vector<String>{"raised"});
+}
+
 TEST(WindowStates, MinimisingTheMainFormMinimisesTheApplication) {
   TForm* main = nullptr;
   Application->CreateForm(main);

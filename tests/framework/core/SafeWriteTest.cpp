@@ -95,26 +95,6 @@ TEST(SafeWrite, ReplacesTheFileOrKeepsTheOldOne) {
   EXPECT_EQ(Leftovers(dir.Path()), 0);
 }
 
-// A staged write changes nothing until it is committed; one dropped leaves
-// no temporary file behind.
-TEST(SafeWrite, AStagedWriteReplacesTheFileOnlyWhenCommitted) {
-  testing_support::TempDir dir;
-  const String name = dir.Write("knownmods.dat", "old");
-  {
-    TStagedFileWrite dropped(name, "lost");
-    EXPECT_EQ(dir.Read("knownmods.dat"), "old");
-  }
-  EXPECT_EQ(Leftovers(dir.Path()), 0);
-  StartRecording(name);
-  TStagedFileWrite staged(name, "new");
-  EXPECT_EQ(dir.Read("knownmods.dat"), "old");
-  staged.Commit();
-  gCalls.Recording = false;
-  EXPECT_EQ(dir.Read("knownmods.dat"), "new");
-  EXPECT_EQ(gCalls.Flushes, (std::vector<String>{"file", "folder: new"}));
-  EXPECT_THROW(TStagedFileWrite(dir.File("missing/knownmods.dat"), "x"), EFCreateError);
-}
-
 TEST(SafeWrite, FlushesTheFolderOnceTheNewFileIsInPlace) {
   testing_support::TempDir dir;
   const String name = dir.Write("settings.ini", "old");
@@ -229,8 +209,9 @@ TEST(SafeWrite, ANewFileIsRenamedIntoPlaceWithoutAFlush) {
 
 // New files made below one folder: a copy keeps its source's bytes,
 // permissions and last-write time and goes into place unflushed; a name that
-// exists or a missing folder fail and leave nothing behind; a source that
-// cannot be read is not read.
+// exists or a missing folder fail with the system's reason and leave nothing
+// behind, a source that cannot be read says why. A replacement goes over the
+// file of its name.
 TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   testing_support::TempDir dir;
   dir.Write("src/mod.rfm", String("Mod Name=A\r\n\0end", 17));
@@ -240,18 +221,24 @@ TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   std::filesystem::create_directory(dir.File("db"));
   dir.Write("db/taken/mod.rfm", "first");
   TFileContents source, none;
+  TFileFailure failure;
   ASSERT_TRUE(ReadFileContents(dir.File("src/mod.rfm"), source));
-  EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none));
-  EXPECT_FALSE(ReadFileContents(dir.File("src/"), none));
+  EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none, failure));
+  EXPECT_EQ(failure.Reason, "No such file or directory");
+  EXPECT_FALSE(ReadFileContents(dir.File("src/"), none, failure));
+  EXPECT_EQ(failure.Reason, "Is a directory");
   StartRecording();
   {
     TNewFilesFolder folder(dir.File("db/"));
-    EXPECT_TRUE(folder.CreateDir("A"));
-    EXPECT_FALSE(folder.CreateDir("A"));
-    EXPECT_TRUE(folder.CopyNewFile(source, "A/mod.rfm"));
-    EXPECT_FALSE(folder.CopyNewFile(source, "taken/mod.rfm"));
-    EXPECT_FALSE(folder.CopyNewFile(source, "nofolder/mod.rfm"));
-    folder.Flush();
+    EXPECT_TRUE(folder.CreateDir("A", failure));
+    EXPECT_FALSE(folder.CreateDir("A", failure));
+    EXPECT_EQ(failure.Reason, "File exists");
+    EXPECT_TRUE(folder.CopyNewFile(source, "A/mod.rfm", failure));
+    EXPECT_FALSE(folder.CopyNewFile(source, "taken/mod.rfm", failure));
+    EXPECT_EQ(failure.Reason, "File exists");
+    EXPECT_FALSE(folder.CopyNewFile(source, "nofolder/mod.rfm", failure));
+    EXPECT_EQ(failure.Reason, "No such file or directory");
+    EXPECT_FALSE(failure.NoRoom);
   }
   gCalls.Recording = false;
   EXPECT_TRUE(gCalls.Flushes.empty());
@@ -264,11 +251,17 @@ TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   EXPECT_EQ(dir.Read("db/taken/mod.rfm"), "first");
   EXPECT_EQ(Leftovers(dir.File("db/A")) + Leftovers(dir.File("db/taken")), 0);
 
+  TNewFilesFolder again(dir.File("db/"));
+  EXPECT_TRUE(again.ReplaceFile(source, "taken/mod.rfm", failure));
+  EXPECT_EQ(dir.Read("db/taken/mod.rfm"), String("Mod Name=A\r\n\0end", 17));
+  EXPECT_FALSE(again.ReplaceFile(source, "nofolder/mod.rfm", failure));
+  EXPECT_EQ(Leftovers(dir.File("db/taken")), 0);
+
   TNewFilesFolder missing(dir.File("gone/"));
-  EXPECT_FALSE(missing.CreateDir("A"));
-  EXPECT_FALSE(missing.CopyNewFile(source, "mod.rfm"));
-  EXPECT_FALSE(missing.HasFile("mod.rfm"));
-  EXPECT_NO_THROW(missing.Flush());
+  EXPECT_FALSE(missing.CreateDir("A", failure));
+  EXPECT_EQ(failure.Reason, "No such file or directory");
+  EXPECT_FALSE(missing.CopyNewFile(source, "mod.rfm", failure));
+  EXPECT_EQ(missing.FileStamp("mod.rfm").Size, -1);
 }
 
 // A copy gets its source's permissions whether or not the umask would have
@@ -284,7 +277,8 @@ TEST(SafeWrite, NewCopiesKeepTheirSourcesPermissionsWhateverTheUmask) {
     TFileContents source;
     ASSERT_TRUE(ReadFileContents(dir.File("src/" + name), source));
     TNewFilesFolder folder(dir.File("db/"));
-    ASSERT_TRUE(folder.CopyNewFile(source, name));
+    TFileFailure failure;
+    ASSERT_TRUE(folder.CopyNewFile(source, name, failure));
     EXPECT_EQ(ModeOf(dir.File("db/" + name)), mode) << std::oct << mode;
   }
   gCalls.Recording = false;
@@ -292,13 +286,17 @@ TEST(SafeWrite, NewCopiesKeepTheirSourcesPermissionsWhateverTheUmask) {
   EXPECT_EQ(gCalls.UmaskCalls, 0);
 }
 
-// Whether a file is there, looked up by its exact name relative to the folder.
-TEST(SafeWrite, ANewFilesFolderTellsWhichFilesItHolds) {
+// The size and last-write time of a file there, looked up by its exact name
+// relative to the folder; size -1 for what is no file.
+TEST(SafeWrite, ANewFilesFolderTellsTheStampsOfTheFilesItHolds) {
   testing_support::TempDir dir;
-  dir.Write("db/A/mod.rfm", "x");
+  dir.Write("db/A/mod.rfm", "four");
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 5}};
+  utimensat(AT_FDCWD, dir.File("db/A/mod.rfm").c_str(), times, 0);
   const TNewFilesFolder folder(dir.File("db/"));
-  EXPECT_TRUE(folder.HasFile("A/mod.rfm"));
-  EXPECT_FALSE(folder.HasFile("A/MOD.RFM"));
-  EXPECT_FALSE(folder.HasFile("A"));
-  EXPECT_FALSE(folder.HasFile("A/other.rfm"));
+  const TFileStamp stamp = folder.FileStamp("A/mod.rfm");
+  EXPECT_EQ(stamp.Size, 4);
+  EXPECT_EQ(stamp.WriteSeconds, 1000000000);
+  EXPECT_EQ(stamp.WriteNanoseconds, 5);
+  for (const char* none : {"A/MOD.RFM", "A", "A/other.rfm"}) EXPECT_EQ(folder.FileStamp(none).Size, -1) << none;
 }

@@ -62,8 +62,10 @@ TEST(Streams, CreateIsAModeOfItsOwnAndErrorsNameTheFile) {
     unsigned mode;
     String message;
   } failures[] = {
-      {dir.File("none"), fmOpenRead, "Cannot open file " + dir.File("none")},
-      {dir.File("no/such/file"), fmCreate, "Cannot create file " + dir.File("no/such/file")},
+      {dir.File("none"), fmOpenRead, "Cannot open file \"" + dir.File("none") + "\". No such file or directory"},
+      {dir.File("no/such/file"), fmCreate,
+       "Cannot create file \"" + dir.File("no/such/file") + "\". No such file or directory"},
+      {dir.Path(), fmOpenRead, "Cannot open file \"" + dir.Path() + "\". Is a directory"},
   };
   for (const auto& failure : failures) {
     try {
