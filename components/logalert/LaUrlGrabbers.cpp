@@ -126,6 +126,7 @@ TLaLocalFileUrlGrabberThread::TLaLocalFileUrlGrabberThread(TLaCustomUrlGrabber* 
 
 void TLaLocalFileUrlGrabberThread::Download() {
   if (!FileExists(FPath)) return SyncError(Format("File \"%s\" not found", {FPath}));
+  if (!IsRegularFile(FPath)) return SyncError(Format("File \"%s\" is not a regular file", {FPath}));
   FAttributes = FPreserveAttributes ? FileGetAttr(FPath) : 0;
   FErrorText.clear();
   SetGrabberStatus(TLaGrabberStatus::Connecting);

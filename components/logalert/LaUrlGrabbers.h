@@ -44,6 +44,8 @@ public:
   explicit TLaLocalFileUrlGrabberThread(TLaCustomUrlGrabber* Grabber);
 
 protected:
+  // Only what is a regular file is read: a pipe or a device could keep the
+  // run waiting or reading for ever.
   void Download() override;
   // The saved copy takes the source's attributes.
   void FileSaved(const String& FileName) override;

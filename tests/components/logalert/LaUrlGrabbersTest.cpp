@@ -311,18 +311,35 @@ TEST(LaUrlGrabbers, LocalFileCopyKeepsAttributesAndReportsMissingFiles) {
             (std::vector<String>{"error File \"" + dir.File("gone.dat") + "\" not found", "closed"}));
 }
 
-TEST(LaUrlGrabbers, ALocalSourceThatCannotBeOpenedOnlyClosesTheConnection) {
+// A pipe without a writer would hold the worker in its open, and Stop with
+// it; a device would be read without end. Only regular files are read.
+TEST(LaUrlGrabbers, ALocalUrlNamingNoRegularFileIsRefused) {
   TempDir dir;
-  const String source = dir.File("socket.dat");
-  ASSERT_TRUE(testing_support::MakeUnopenableFile(source));
-  Recorder recorder;
-  TLaLocalFileUrlGrabber grabber(nullptr);
-  grabber.SetFileName(dir.File("copy.dat"));
-  grabber.SetUrl("file://" + source);
-  recorder.Attach(grabber);
-  grabber.Start();
-  WaitForClose(recorder.closed);
-  EXPECT_EQ(recorder.events, (std::vector<String>{"closed"}));
+  const String pipe = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const String socket = dir.File("socket.dat");
+  ASSERT_TRUE(testing_support::MakeUnopenableFile(socket));
+  const String link = dir.File("zero-link");
+  ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+  for (const String& path : {pipe, String("/dev/zero"), socket, link}) {
+    testing_support::DeadlockGuard guard(path);
+    for (const bool stopAtOnce : {false, true}) {
+      Recorder recorder;
+      TLaLocalFileUrlGrabber grabber(nullptr);
+      grabber.SetFileName(dir.File("copy.dat"));
+      grabber.SetUrl("file://" + path);
+      recorder.Attach(grabber);
+      grabber.Start();
+      if (stopAtOnce) {
+        grabber.Stop();
+        EXPECT_TRUE(recorder.closed) << path;
+        continue;
+      }
+      WaitForClose(recorder.closed);
+      EXPECT_EQ(recorder.events, (std::vector<String>{"error File \"" + path + "\" is not a regular file", "closed"}));
+    }
+  }
+  EXPECT_FALSE(dir.Exists("copy.dat"));
 }
 
 namespace {
