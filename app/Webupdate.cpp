@@ -326,6 +326,15 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
 
 void TFrmWebUpdate::HTTPDownloadProgress(TObject*, std::int64_t Position, std::int64_t TotalSize, const String&,
                                          bool&) {
+  // The body is held in memory until it is whole: a server that sends more
+  // than the installer it announced is not read on, with a length or
+  // without.
+  if (Position > FAnnouncedSize) {
+    HTTPDownload->Stop();
+    FDownloadError = "The server sent more than the " + IntToStr(FAnnouncedSize) + " bytes it announced.";
+    DownloadFailed();
+    return;
+  }
   BmpAnim->SetActive(true);
   PBar->SetTotalParts(static_cast<std::uint32_t>(TotalSize));
   PBar->SetPartsComplete(static_cast<std::uint32_t>(Position));
@@ -367,7 +376,8 @@ void TFrmWebUpdate::HTTPDownloadConnectionClosed(TObject*) {
 }
 
 // The run ended without its completion: the connection failed or broke off,
-// or the file could not be saved. The user may try again or close.
+// the file could not be saved, or the server sent too much. The user may try
+// again or close.
 void TFrmWebUpdate::DownloadFailed() {
   EndDownload();
   LblInstall->SetLineStyle(0, FailedImage, Plain);

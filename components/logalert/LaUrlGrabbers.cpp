@@ -25,7 +25,9 @@ TInternetAccess AccessFor(TLaProxyMode mode) {
 TLaProxyingUrlGrabber::TLaProxyingUrlGrabber(TComponent* AOwner) : TLaCustomUrlGrabber(AOwner) {}
 
 void TLaProxyingUrlGrabber::NotifyStatusChange(int Status) {
+  const TRunWatch run(*this);
   TLaCustomUrlGrabber::NotifyStatusChange(Status);
+  if (!run.RunGoesOn()) return;
   switch (Status) {
     case InternetStatus::ResolvingName: return Fire(OnResolvingName);
     case InternetStatus::NameResolved: return Fire(OnNameResolved);
@@ -46,51 +48,47 @@ void TLaProxyingUrlGrabber::NotifyStatusChange(int Status) {
 // ---------------------------------------------------------------------------
 // Proxying workers
 
-TInternetSessionOptions TLaProxyingUrlGrabberThread::Session(const TLaProxyingUrlGrabber& Grabber) const {
-  TInternetSessionOptions session;
-  session.Agent = Grabber.Agent();
-  session.Access = AccessFor(Grabber.ProxyMode());
-  session.ProxyList = Grabber.ProxyAddresses();
-  session.ProxyBypass = Grabber.ProxyIgnoreList();
-  session.ProxyUserName = Grabber.ProxyUserName();
-  session.ProxyPassword = Grabber.ProxyPassword();
-  return session;
-}
-
-TInternetRequestOptions TLaProxyingUrlGrabberThread::Request(const TLaProxyingUrlGrabber& Grabber,
-                                                             const String& Scheme) const {
+TLaProxyingUrlGrabberThread::TLaProxyingUrlGrabberThread(TLaProxyingUrlGrabber& Grabber, const String& Scheme)
+    : TLaCustomUrlGrabberThread(&Grabber) {
+  FSession.Agent = Grabber.Agent();
+  FSession.Access = AccessFor(Grabber.ProxyMode());
+  FSession.ProxyList = Grabber.ProxyAddresses();
+  FSession.ProxyBypass = Grabber.ProxyIgnoreList();
+  FSession.ProxyUserName = Grabber.ProxyUserName();
+  FSession.ProxyPassword = Grabber.ProxyPassword();
   const TLaUrlParts parts = Grabber.SplitUrl(Grabber.Url());
-  TInternetRequestOptions request;
-  request.Scheme = Scheme;
-  request.Host = parts.Host;
-  request.Path = parts.Path;
-  request.UserName = parts.UserName.empty() ? Grabber.UserName() : parts.UserName;
-  request.Password = parts.Password.empty() ? Grabber.Password() : parts.Password;
-  request.Port = (parts.Port == 0 ? Grabber.Port() : parts.Port) & 0xFFFF;
-  return request;
+  FRequest.Scheme = Scheme;
+  FRequest.Host = parts.Host;
+  FRequest.Path = parts.Path;
+  FRequest.UserName = parts.UserName.empty() ? Grabber.UserName() : parts.UserName;
+  FRequest.Password = parts.Password.empty() ? Grabber.Password() : parts.Password;
+  FRequest.Port = (parts.Port == 0 ? Grabber.Port() : parts.Port) & 0xFFFF;
 }
 
-void TLaHttpUrlGrabberThread::Download() {
-  auto& grabber = static_cast<TLaHttpUrlGrabber&>(*FGrabber);
-  TInternetRequestOptions request = Request(grabber, "http");
-  request.Referer = grabber.Referer();
-  TInternetTransfer transfer(Session(grabber), request, [this](int status) { SyncStatus(status); });
-  RunTransfer(transfer, 1025, false);
+void TLaProxyingUrlGrabberThread::Transfer(std::int64_t BlockSize, bool ContinueChecksWithoutLength) {
+  TInternetTransfer transfer(FSession, FRequest, [this](int status) { SyncStatus(status); });
+  RunTransfer(transfer, BlockSize, ContinueChecksWithoutLength);
 }
 
-void TLaFtpUrlGrabberThread::Download() {
-  auto& grabber = static_cast<TLaFtpUrlGrabber&>(*FGrabber);
-  TInternetSessionOptions session = Session(grabber);
+TLaHttpUrlGrabberThread::TLaHttpUrlGrabberThread(TLaCustomUrlGrabber* Grabber)
+    : TLaProxyingUrlGrabberThread(static_cast<TLaHttpUrlGrabber&>(*Grabber), "http") {
+  FRequest.Referer = static_cast<TLaHttpUrlGrabber&>(*Grabber).Referer();
+}
+
+void TLaHttpUrlGrabberThread::Download() { Transfer(1025, false); }
+
+TLaFtpUrlGrabberThread::TLaFtpUrlGrabberThread(TLaCustomUrlGrabber* Grabber)
+    : TLaProxyingUrlGrabberThread(static_cast<TLaFtpUrlGrabber&>(*Grabber), "ftp") {
+  const auto& grabber = static_cast<TLaFtpUrlGrabber&>(*Grabber);
   if (grabber.ProxyMode() != TLaProxyMode::pmManual) {
-    session.ProxyUserName.clear();
-    session.ProxyPassword.clear();
+    FSession.ProxyUserName.clear();
+    FSession.ProxyPassword.clear();
   }
-  TInternetRequestOptions request = Request(grabber, "ftp");
-  request.FtpPassive = grabber.Passive();
-  request.FtpAscii = grabber.Mode() == TLaFtpDownloadMode::hmAscii;
-  TInternetTransfer transfer(session, request, [this](int status) { SyncStatus(status); });
-  RunTransfer(transfer, 1024, true);
+  FRequest.FtpPassive = grabber.Passive();
+  FRequest.FtpAscii = grabber.Mode() == TLaFtpDownloadMode::hmAscii;
 }
+
+void TLaFtpUrlGrabberThread::Download() { Transfer(1024, true); }
 
 // A stored port of 80 is left out and reads back as 0, which the transfer
 // takes as the service's standard port, 80.
@@ -121,14 +119,18 @@ bool TLaFtpUrlGrabber::AcceptsUrl(const String& Url) const { return StartsText("
 // ---------------------------------------------------------------------------
 // Local files
 
+TLaLocalFileUrlGrabberThread::TLaLocalFileUrlGrabberThread(TLaCustomUrlGrabber* Grabber)
+    : TLaCustomUrlGrabberThread(Grabber),
+      FPath(Grabber->SplitUrl(Grabber->Url()).Path),
+      FPreserveAttributes(static_cast<TLaLocalFileUrlGrabber&>(*Grabber).PreserveAttributes()) {}
+
 void TLaLocalFileUrlGrabberThread::Download() {
-  auto& grabber = static_cast<TLaLocalFileUrlGrabber&>(*FGrabber);
-  const String path = grabber.SplitUrl(grabber.Url()).Path;
-  if (!FileExists(path)) return SyncError(Format("File \"%s\" not found", {path}));
-  const int attributes = grabber.PreserveAttributes() ? FileGetAttr(path) : 0;
+  if (!FileExists(FPath)) return SyncError(Format("File \"%s\" not found", {FPath}));
+  if (!IsRegularFile(FPath)) return SyncError(Format("File \"%s\" is not a regular file", {FPath}));
+  FAttributes = FPreserveAttributes ? FileGetAttr(FPath) : 0;
   FErrorText.clear();
   SetGrabberStatus(TLaGrabberStatus::Connecting);
-  TFileStream source(path, fmOpenRead | fmShareDenyNone);
+  TFileStream source(FPath, fmOpenRead | fmShareDenyNone);
   BeginData(source.Size());
   SyncProgress();
   SetGrabberStatus(TLaGrabberStatus::Receiving);
@@ -139,11 +141,12 @@ void TLaLocalFileUrlGrabberThread::Download() {
     AppendBlock(buffer, n);
   }
   SetGrabberStatus(TLaGrabberStatus::Received);
-  if (!ShouldGoOn()) return;
-  SyncCompletion();
-  // Only the file this grabber saved takes the source's attributes.
-  if (grabber.PreserveAttributes() && grabber.OutputMode() == TLaOutputMode::omFile)
-    FileSetAttr(grabber.FileName(), attributes);
+  if (ShouldGoOn()) SyncCompletion();
+}
+
+// Only the file this grabber saved takes the source's attributes.
+void TLaLocalFileUrlGrabberThread::FileSaved(const String& FileName) {
+  if (FPreserveAttributes) FileSetAttr(FileName, FAttributes);
 }
 
 const TMetaClass* TLaLocalFileUrlGrabber::StaticClass() {

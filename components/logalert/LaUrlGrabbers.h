@@ -5,24 +5,26 @@
 #include "components/logalert/LaUrlGrabberProperties.h"
 #include "components/logalert/LaUrlListGrabber.h"
 
-struct TInternetSessionOptions;
-struct TInternetRequestOptions;
+#include "framework/core/Internet.h"
+
 class TLaProxyingUrlGrabber;
 
 // The workers: HTTP and FTP through the transfer service, with what the URL
 // names taking the place of empty properties; local files read directly.
+// Each takes what it sends for from the grabber when it is made.
 class TLaProxyingUrlGrabberThread : public TLaCustomUrlGrabberThread {
-public:
-  using TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread;
-
 protected:
-  TInternetSessionOptions Session(const TLaProxyingUrlGrabber& Grabber) const;
-  TInternetRequestOptions Request(const TLaProxyingUrlGrabber& Grabber, const String& Scheme) const;
+  TLaProxyingUrlGrabberThread(TLaProxyingUrlGrabber& Grabber, const String& Scheme);
+  // Runs the transfer of the session and the request.
+  void Transfer(std::int64_t BlockSize, bool ContinueChecksWithoutLength);
+
+  TInternetSessionOptions FSession;
+  TInternetRequestOptions FRequest;
 };
 
 class TLaHttpUrlGrabberThread : public TLaProxyingUrlGrabberThread {
 public:
-  using TLaProxyingUrlGrabberThread::TLaProxyingUrlGrabberThread;
+  explicit TLaHttpUrlGrabberThread(TLaCustomUrlGrabber* Grabber);
 
 protected:
   void Download() override;
@@ -30,19 +32,28 @@ protected:
 
 class TLaFtpUrlGrabberThread : public TLaProxyingUrlGrabberThread {
 public:
-  using TLaProxyingUrlGrabberThread::TLaProxyingUrlGrabberThread;
+  // The proxy's user name and password go only to a proxy named by hand.
+  explicit TLaFtpUrlGrabberThread(TLaCustomUrlGrabber* Grabber);
 
 protected:
-  // The proxy's user name and password go only to a proxy named by hand.
   void Download() override;
 };
 
 class TLaLocalFileUrlGrabberThread : public TLaCustomUrlGrabberThread {
 public:
-  using TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread;
+  explicit TLaLocalFileUrlGrabberThread(TLaCustomUrlGrabber* Grabber);
 
 protected:
+  // Only what is a regular file is read: a pipe or a device could keep the
+  // run waiting or reading for ever.
   void Download() override;
+  // The saved copy takes the source's attributes.
+  void FileSaved(const String& FileName) override;
+
+private:
+  String FPath;
+  bool FPreserveAttributes;
+  int FAttributes = 0;
 };
 
 class TLaProxyingUrlGrabber : public TLaCustomUrlGrabber, public TLaProxySettings {
@@ -50,7 +61,8 @@ public:
   explicit TLaProxyingUrlGrabber(TComponent* AOwner);
 
 protected:
-  // OnStatusChange, then the event of the status code.
+  // OnStatusChange, then the event of the status code unless the handler of
+  // OnStatusChange stopped, restarted or freed the grabber.
   void NotifyStatusChange(int Status) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "components/logalert/LaUrlGrabberProperties.h"
 #include "framework/core/Internet.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
 
@@ -46,7 +47,7 @@ TLaUrlParts SplitUrlWithPrefix(const String& Url, const String& Prefix) {
 TLaCustomUrlGrabber::TLaCustomUrlGrabber(TComponent* AOwner)
     : TLaComponent(AOwner) {}
 
-TLaCustomUrlGrabber::~TLaCustomUrlGrabber() { Stop(); }
+TLaCustomUrlGrabber::~TLaCustomUrlGrabber() { EndRun(); }
 
 void TLaCustomUrlGrabber::SetUrl(const String& Value) {
   if (Status() != TLaGrabberStatus::Stopped) throw EGrabberNotStopped();
@@ -61,17 +62,35 @@ void TLaCustomUrlGrabber::Start() {
   Stop();
   const TLaUrlGrabberThreadClass workerClass = WorkerThreadClass();
   if (!workerClass) return;
+  // Running from here on (the worker starts as connecting), so that the URL
+  // cannot change under the worker.
   FWorker.reset(workerClass(this));
-  // Running from here on, so that the URL cannot change under the worker.
-  SetStatus(TLaGrabberStatus::Connecting);
   FWorker->Start();
 }
 
 void TLaCustomUrlGrabber::Stop() {
-  if (!FWorker) return;
-  FWorker->Terminate();
-  FWorker->AbortTransfer();
-  FWorker.reset();  // waits for the worker, serving its synchronised calls
+  // The last statement: its handler may free the grabber.
+  if (EndRun()) DoConnectionClosed();
+}
+
+bool TLaCustomUrlGrabber::EndRun() {
+  if (!FWorker) return false;
+  std::unique_ptr<TLaCustomUrlGrabberThread> run = std::move(FWorker);
+  FTotalSize = run->TotalSize();
+  FBytesRead = run->BytesRead();
+  run->Release();
+  run->Terminate();
+  run->AbortTransfer();
+  if (run->InEvent()) {
+    // The worker waits for the handler that called us: it cannot end before
+    // we return, so it ends on its own afterwards and frees itself.
+    run->SetFreeOnTerminate(true);
+    run.release();
+    return false;
+  }
+  const bool owesClose = !run->Closed();
+  run.reset();  // waits for the worker; its calls meanwhile reach nobody
+  return owesClose;
 }
 
 void TLaCustomUrlGrabber::Fire(const TNotifyEvent& Event) {
@@ -80,23 +99,23 @@ void TLaCustomUrlGrabber::Fire(const TNotifyEvent& Event) {
 
 void TLaCustomUrlGrabber::NotifyStatusChange(int) { Fire(OnStatusChange); }
 
-void TLaCustomUrlGrabber::DoProgress(bool& Continue) {
-  if (OnProgress) OnProgress(this, FBytesRead, FTotalSize, FUrl, Continue);
+void TLaCustomUrlGrabber::DoProgress(std::int64_t Position, std::int64_t TotalSize, bool& Continue) {
+  if (OnProgress) OnProgress(this, Position, TotalSize, FUrl, Continue);
 }
 
-void TLaCustomUrlGrabber::DoCompletion() {
-  FData->SetPosition(0);
-  const std::int64_t size = FData->Size();
+void TLaCustomUrlGrabber::DoCompletion(TLaCustomUrlGrabberThread& Run, TMemoryStream& Data) {
+  Data.SetPosition(0);
+  const std::int64_t size = Data.Size();
   if (OutputMode() == TLaOutputMode::omStream) {
-    if (OnDoneStream) OnDoneStream(this, FData.get(), size, FUrl);
+    if (OnDoneStream) OnDoneStream(this, &Data, size, FUrl);
     return;
   }
-  WriteFileAtomically(FileName(), String(FData->Memory(), static_cast<size_t>(size)));
+  WriteFileAtomically(FileName(), String(Data.Memory(), static_cast<size_t>(size)));
+  Run.FileSaved(FileName());
   if (OnDoneFile) OnDoneFile(this, FileName(), size, FUrl);
 }
 
 void TLaCustomUrlGrabber::DoError(const String& Text) {
-  SetStatus(TLaGrabberStatus::Stopped);
   if (OnError) OnError(this, Text);
 }
 
@@ -120,6 +139,17 @@ TInternetTransfer* TLaCustomUrlGrabberThread::Watch(TInternetTransfer* Transfer)
   return Transfer;
 }
 
+void TLaCustomUrlGrabberThread::Sync(const std::function<void(TLaCustomUrlGrabber& Grabber)>& Event) {
+  if (Released()) return;
+  Synchronize([this, &Event] {
+    TLaCustomUrlGrabber* grabber = FGrabber;
+    if (!grabber) return;
+    FInEvent = true;
+    const TScopeExit handled([this] { FInEvent = false; });
+    Event(*grabber);
+  });
+}
+
 void TLaCustomUrlGrabberThread::Execute() {
   try {
     Download();
@@ -127,40 +157,52 @@ void TLaCustomUrlGrabberThread::Execute() {
     // A failing handler, a file that cannot be saved or read: the transfer
     // ends without a word; the owner still hears that the connection closed.
   }
-  FGrabber->FData.reset();
-  FGrabber->SetStatus(TLaGrabberStatus::Stopped);
+  FData.reset();
+  SetGrabberStatus(TLaGrabberStatus::Stopped);
   try {
-    Synchronize([this] { FGrabber->DoConnectionClosed(); });
+    Sync([this](TLaCustomUrlGrabber& Grabber) {
+      FClosed = true;
+      Grabber.DoConnectionClosed();
+    });
   } catch (const std::exception&) {
   }
 }
 
-void TLaCustomUrlGrabberThread::SyncProgress() { Synchronize([this] { FGrabber->DoProgress(FContinue); }); }
+void TLaCustomUrlGrabberThread::FileSaved(const String&) {}
+
+void TLaCustomUrlGrabberThread::SyncProgress() {
+  Sync([this](TLaCustomUrlGrabber& Grabber) { Grabber.DoProgress(FBytesRead, FTotalSize, FContinue); });
+}
 
 void TLaCustomUrlGrabberThread::SyncStatus(int Status) {
   FLastStatus = Status;
   SyncProgress();
-  Synchronize([this, Status] { FGrabber->NotifyStatusChange(Status); });
+  Sync([Status](TLaCustomUrlGrabber& Grabber) { Grabber.NotifyStatusChange(Status); });
 }
 
-void TLaCustomUrlGrabberThread::SyncCompletion() { Synchronize([this] { FGrabber->DoCompletion(); }); }
+void TLaCustomUrlGrabberThread::SyncCompletion() {
+  Sync([this](TLaCustomUrlGrabber& Grabber) { Grabber.DoCompletion(*this, *FData); });
+}
 
 void TLaCustomUrlGrabberThread::SyncError(const String& Text) {
   FErrorText = Text;
-  Synchronize([this] { FGrabber->DoError(FErrorText); });
+  Sync([this](TLaCustomUrlGrabber& Grabber) {
+    // Stopped before the handler runs, so that it may point the grabber
+    // elsewhere and start again.
+    SetGrabberStatus(TLaGrabberStatus::Stopped);
+    Grabber.DoError(FErrorText);
+  });
 }
 
-void TLaCustomUrlGrabberThread::SetGrabberStatus(TLaGrabberStatus Value) { FGrabber->SetStatus(Value); }
-
 void TLaCustomUrlGrabberThread::BeginData(std::int64_t TotalSize) {
-  FGrabber->FData = std::make_unique<TMemoryStream>();
-  FGrabber->FTotalSize = TotalSize;
-  FGrabber->FBytesRead = 0;
+  FData = std::make_unique<TMemoryStream>();
+  FTotalSize = TotalSize;
+  FBytesRead = 0;
 }
 
 void TLaCustomUrlGrabberThread::AppendBlock(const char* Data, std::int64_t Count) {
-  FGrabber->FBytesRead += Count;
-  FGrabber->FData->WriteBuffer(Data, Count);
+  FBytesRead += Count;
+  FData->WriteBuffer(Data, Count);
   SyncProgress();
 }
 

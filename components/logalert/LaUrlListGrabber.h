@@ -58,18 +58,30 @@ TLaUrlParts SplitUrlWithPrefix(const String& Url, const String& Prefix);
 enum class TLaGrabberStatus : int { Stopped = 0, Connecting = 1, Receiving = 2, Received = 3 };
 
 // The worker: runs the transfer, reaching the grabber's events through
-// Synchronize.
+// Synchronize. A run keeps what it has read to itself (the data stream, the
+// counts, its status), and what it sends for was read from the grabber when
+// the run was made, so that a grabber may let a run go while it still runs:
+// from then on the run fires no event and touches nothing of the grabber.
 class TLaCustomUrlGrabberThread : public TThread {
 public:
+  // Made on the GUI thread, suspended: takes what the transfer needs from
+  // the grabber now.
   explicit TLaCustomUrlGrabberThread(TLaCustomUrlGrabber* AGrabber);
   // Ends a transfer that is waiting for the network.
   void AbortTransfer();
   const String& ErrorText() const { return FErrorText; }
   int LastStatus() const { return FLastStatus; }
+  TLaGrabberStatus Status() const { return static_cast<TLaGrabberStatus>(FStatus.load()); }
+  std::int64_t TotalSize() const { return FTotalSize; }
+  std::int64_t BytesRead() const { return FBytesRead; }
+  // True once the grabber has let this run go.
+  bool Released() const { return FGrabber == nullptr; }
 
 protected:
   void Execute() override;
   virtual void Download() = 0;
+  // The body has been saved to FileName (before OnDoneFile fires).
+  virtual void FileSaved(const String& FileName);
 
   // The synchronised calls the transfers use.
   void SyncProgress();
@@ -82,17 +94,35 @@ protected:
   void RunTransfer(TInternetTransfer& Transfer, std::int64_t BlockSize, bool ContinueChecksWithoutLength);
   void AppendBlock(const char* Data, std::int64_t Count);
   bool ShouldGoOn() const { return !Terminated() && FContinue; }
-  void SetGrabberStatus(TLaGrabberStatus Value);
+  void SetGrabberStatus(TLaGrabberStatus Value) { FStatus = static_cast<int>(Value); }
   // Makes the data stream and starts the counts of a new body.
   void BeginData(std::int64_t TotalSize);
   TInternetTransfer* Watch(TInternetTransfer* Transfer);
 
-  TLaCustomUrlGrabber* FGrabber;
   String FErrorText;
   std::atomic<int> FLastStatus{0};
   bool FContinue = true;
 
 private:
+  friend class TLaCustomUrlGrabber;
+  // Runs Event with the grabber on the GUI thread and waits for it, unless
+  // the grabber has let this run go.
+  void Sync(const std::function<void(TLaCustomUrlGrabber& Grabber)>& Event);
+  // GUI thread: the grabber lets the run go; its later calls reach nobody.
+  void Release() { FGrabber = nullptr; }
+  // GUI thread: one of this run's events is being handled now, so the run
+  // cannot end before that handler has returned.
+  bool InEvent() const { return FInEvent; }
+  // GUI thread: OnConnectionClosed has been fired for this run.
+  bool Closed() const { return FClosed; }
+
+  std::atomic<TLaCustomUrlGrabber*> FGrabber;
+  bool FInEvent = false;
+  bool FClosed = false;
+  std::unique_ptr<TMemoryStream> FData;
+  std::atomic<int> FStatus{static_cast<int>(TLaGrabberStatus::Connecting)};
+  std::atomic<std::int64_t> FTotalSize{0};
+  std::atomic<std::int64_t> FBytesRead{0};
   std::mutex FTransferLock;
   TInternetTransfer* FTransfer = nullptr;
 };
@@ -100,6 +130,8 @@ private:
 class TLaCustomUrlGrabber : public TLaComponent, public TLaUrlGrabberSettings {
 public:
   explicit TLaCustomUrlGrabber(TComponent* AOwner);
+  // Ends a running download without any further event; an event handler of
+  // the grabber may free it.
   ~TLaCustomUrlGrabber() override;
 
   // Class answers: what the grabber handles, how it names itself, its worker
@@ -111,7 +143,14 @@ public:
   virtual TLaUrlGrabberThreadClass WorkerThreadClass() const { return nullptr; }
   virtual TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass() const { return nullptr; }
 
+  // Stop, then a new run of the current settings.
   virtual void Start();
+  // Ends the run. From outside the grabber's events it waits until the
+  // worker has ended and then fires OnConnectionClosed, unless the run had
+  // already fired it. From one of the grabber's own event handlers it
+  // returns at once and the run fires nothing more, not even
+  // OnConnectionClosed; so a handler may stop the grabber, start it again
+  // (the next download from a completion, a retry from OnError) or free it.
   virtual void Stop();
 
   const String& Url() const { return FUrl; }
@@ -119,9 +158,10 @@ public:
   // the URL move into their properties and leave the stored URL.
   virtual void SetUrl(const String& Value);
 
-  TLaGrabberStatus Status() const { return static_cast<TLaGrabberStatus>(FStatus.load()); }
-  std::int64_t TotalSize() const { return FTotalSize; }
-  std::int64_t BytesRead() const { return FBytesRead; }
+  TLaGrabberStatus Status() const { return FWorker ? FWorker->Status() : TLaGrabberStatus::Stopped; }
+  // The counts of the current run, or of the last one once it was let go.
+  std::int64_t TotalSize() const { return FWorker ? FWorker->TotalSize() : FTotalSize; }
+  std::int64_t BytesRead() const { return FWorker ? FWorker->BytesRead() : FBytesRead; }
 
   TLaDoneFileEvent OnDoneFile;
   TLaDoneStreamEvent OnDoneStream;
@@ -135,20 +175,31 @@ protected:
   friend class TLaCustomUrlGrabberThread;
   virtual void NotifyStatusChange(int Status);
   void Fire(const TNotifyEvent& Event);
-  void SetStatus(TLaGrabberStatus Value) { FStatus = static_cast<int>(Value); }
+  // After a handler of the running download's event: false when it stopped,
+  // restarted or freed this grabber, so that the event's further handlers
+  // are not called. Take it before the handler runs.
+  class TRunWatch {
+  public:
+    explicit TRunWatch(const TLaCustomUrlGrabber& Grabber) : FRun(Grabber.FWorker.get()) {}
+    bool RunGoesOn() const { return !FRun || !FRun->Released(); }
 
-  void DoProgress(bool& Continue);
-  void DoCompletion();
+  private:
+    const TLaCustomUrlGrabberThread* FRun;
+  };
+
+  void DoProgress(std::int64_t Position, std::int64_t TotalSize, bool& Continue);
+  // Saves the body to FileName (omFile) or hands it over (omStream).
+  void DoCompletion(TLaCustomUrlGrabberThread& Run, TMemoryStream& Data);
   void DoError(const String& Text);
   void DoConnectionClosed();
 
-  std::unique_ptr<TMemoryStream> FData;
-  std::atomic<std::int64_t> FTotalSize{0};
-  std::atomic<std::int64_t> FBytesRead{0};
-
 private:
+  // Lets the current run go; answers whether it still owes OnConnectionClosed.
+  bool EndRun();
+
   std::unique_ptr<TLaCustomUrlGrabberThread> FWorker;
-  std::atomic<int> FStatus{0};
+  std::int64_t FTotalSize = 0;
+  std::int64_t FBytesRead = 0;
   String FUrl;
 };
 

@@ -179,6 +179,11 @@ bool FileExists(const String& FileName) {
   return StatFile(FileName, info) && !S_ISDIR(info.st_mode);
 }
 
+bool IsRegularFile(const String& FileName) {
+  struct stat info {};
+  return StatFile(FileName, info) && S_ISREG(info.st_mode);
+}
+
 bool DirectoryExists(const String& Directory) {
   struct stat info {};
   return StatFile(Directory, info) && S_ISDIR(info.st_mode);

@@ -43,6 +43,9 @@ String ExtractRelativePath(const String& BaseName, const String& DestName);
 
 // FileExists is false for folders.
 bool FileExists(const String& FileName);
+// True for a regular file (or a link to one); false for folders, pipes,
+// sockets and devices, and where nothing is.
+bool IsRegularFile(const String& FileName);
 bool DirectoryExists(const String& Directory);
 // One level; false when it exists already or cannot be made.
 bool CreateDir(const String& Dir);

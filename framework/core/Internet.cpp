@@ -26,6 +26,17 @@ String FirstProxy(const String& proxies) {
   return trimmed.substr(0, end);
 }
 
+constexpr const char* InvalidLengthText = "The server's reply has an invalid Content-Length.";
+
+// A length is a plain decimal count of bytes that fits 64 bits. libcurl
+// refuses "abc" or "-5" itself, but reads "+5" or "5 5" as 5 and a count that
+// overflows as no length at all; those are refused here too, so that every
+// length is either a number of bytes or an error.
+bool IsByteCount(const String& text) {
+  std::int64_t value = 0;
+  return !text.empty() && text.find_first_not_of("0123456789") == String::npos && TryStrToInt64(text, value);
+}
+
 }  // namespace
 
 struct TInternetTransfer::Impl {
@@ -34,6 +45,7 @@ struct TInternetTransfer::Impl {
   curl_slist* headers = nullptr;
   String url;
   bool isHttp = true;
+  bool followRedirects = true;
   String pending;
   size_t pendingPos = 0;
   bool headersDone = false;
@@ -45,7 +57,23 @@ struct TInternetTransfer::Impl {
   bool sawLocation = false;
   bool socketMade = false;
   bool connected = false;
+  // Why this side ended the transfer, in place of libcurl's words.
+  String failure;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  // Ends the transfer from a libcurl callback (any other count than the one
+  // handed over does), with Why as its error text.
+  size_t Fail(const String& Why) {
+    failure = Why;
+    return 0;
+  }
+  String FailureText() const {
+    if (!failure.empty()) return failure;
+    const String words = errorBuffer[0] ? String(errorBuffer) : String(curl_easy_strerror(result));
+    // The lengths libcurl refuses itself never reach the header callback.
+    if (result == CURLE_WEIRD_SERVER_REPLY && words.find("Content-Length") != String::npos) return InvalidLengthText;
+    return words;
+  }
 };
 
 TInternetTransfer::TInternetTransfer(const TInternetSessionOptions& Session, const TInternetRequestOptions& Request,
@@ -58,6 +86,7 @@ TInternetTransfer::TInternetTransfer(const TInternetSessionOptions& Session, con
                                       (Request.Port ? ":" + std::to_string(Request.Port) : String()) + "/" +
                                       Request.Path;
   d.isHttp = !StartsText("ftp:", d.url);
+  d.followRedirects = Request.FollowRedirects;
   d.easy = curl_easy_init();
   d.multi = curl_multi_init();
   CURL* e = d.easy;
@@ -132,7 +161,22 @@ TInternetTransfer::~TInternetTransfer() {
 }
 
 void TInternetTransfer::Notify(int Status) {
-  if (FOnStatus) FOnStatus(Status);
+  if (!FOnStatus || FCallbackError) return;
+  // Most notifications come from inside libcurl, which an exception must not
+  // cross: it ends the transfer and is raised again once libcurl has returned.
+  try {
+    FOnStatus(Status);
+  } catch (...) {
+    FCallbackError = std::current_exception();
+    FAborted = true;
+  }
+}
+
+void TInternetTransfer::RaiseCallbackError() {
+  if (!FCallbackError) return;
+  std::exception_ptr error;
+  std::swap(error, FCallbackError);
+  std::rethrow_exception(error);
 }
 
 size_t TInternetTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -159,11 +203,16 @@ size_t TInternetTransfer::OnHeader(char* data, size_t size, size_t count, void* 
   } else if (StartsText("Content-Length:", line)) {
     d.hasContentLength = true;
     d.contentLengthText = Trim(line.substr(15));
+    if (!IsByteCount(d.contentLengthText)) return d.Fail(InvalidLengthText);
   } else if (StartsText("Location:", line)) {
-    d.sawLocation = true;
+    d.sawLocation = !Trim(line.substr(9)).empty();
   } else if (Trim(line).empty()) {
-    const bool redirect = transfer->FStatusCode >= 300 && transfer->FStatusCode < 400 && d.sawLocation;
+    const bool redirectStatus = transfer->FStatusCode >= 300 && transfer->FStatusCode < 400;
+    const bool redirect = redirectStatus && d.sawLocation;
     const bool interim = transfer->FStatusCode >= 100 && transfer->FStatusCode < 200;
+    // Its body is no part of what was asked for.
+    if (redirectStatus && !redirect && d.followRedirects)
+      return d.Fail("The server redirected without naming a target (" + transfer->FLastResponse + ").");
     if (redirect) transfer->Notify(InternetStatus::Redirect);
     if (!redirect && !interim) {
       d.headersDone = true;
@@ -218,7 +267,7 @@ bool TInternetTransfer::Pump() {
       if (message->msg == CURLMSG_DONE) d.result = message->data.result;
     d.finished = true;
     if (d.result != CURLE_OK) {
-      FLastResponse = d.errorBuffer[0] ? String(d.errorBuffer) : String(curl_easy_strerror(d.result));
+      FLastResponse = d.FailureText();
     } else {
       Notify(InternetStatus::RequestComplete);
     }
@@ -234,6 +283,7 @@ bool TInternetTransfer::Open() {
   curl_multi_add_handle(d.multi, d.easy);
   while (!d.headersDone && !FAborted && Pump()) {
   }
+  RaiseCallbackError();
   if (FAborted) return false;
   return !(d.finished && d.result != CURLE_OK);
 }
@@ -253,9 +303,8 @@ bool TInternetTransfer::QueryContentLengthText(String& Text) const {
 bool TInternetTransfer::QueryContentLength(std::int64_t& Length) const {
   const Impl& d = *FImpl;
   if (d.isHttp) {
-    std::int64_t value = 0;
-    if (!d.hasContentLength || !TryStrToInt64(d.contentLengthText, value) || value < 0) return false;
-    Length = value;
+    if (!d.hasContentLength || !IsByteCount(d.contentLengthText)) return false;
+    Length = StrToInt64(d.contentLengthText);
     return true;
   }
   curl_off_t size = -1;
@@ -268,6 +317,7 @@ std::int64_t TInternetTransfer::Read(void* Buffer, std::int64_t Count) {
   Impl& d = *FImpl;
   while (d.pendingPos == d.pending.size() && !FAborted && Pump()) {
   }
+  RaiseCallbackError();
   if (FAborted) return -1;
   const std::int64_t available = static_cast<std::int64_t>(d.pending.size() - d.pendingPos);
   if (available == 0) return d.result == CURLE_OK ? 0 : -1;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -87,6 +88,11 @@ public:
 
   // Connects, sends the request and waits for the response's headers (FTP:
   // for the file's size). False when that failed; LastResponseInfo says why.
+  // A response whose "Content-Length" is not a plain decimal number fails
+  // the transfer ("The server's reply has an invalid Content-Length."), and
+  // so does a redirect without a target while redirects are followed: the
+  // body of either is not what was asked for. An exception raised by the
+  // status callback ends the transfer and is raised again here or by Read.
   bool Open();
   // The announced size ("Content-Length" of the final response, or the FTP
   // file size); false when none was announced.
@@ -106,6 +112,7 @@ public:
 private:
   struct Impl;
   void Notify(int Status);
+  void RaiseCallbackError();
   bool Pump();  // moves the transfer on; false when it has ended
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
@@ -116,6 +123,7 @@ private:
   std::unique_ptr<Impl> FImpl;
   TInternetStatusCallback FOnStatus;
   std::atomic<bool> FAborted{false};
+  std::exception_ptr FCallbackError;
   long FStatusCode = 0;
   String FLastResponse;
 };

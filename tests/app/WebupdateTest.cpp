@@ -333,3 +333,30 @@ TEST_F(WebUpdate, ADownloadThatBreaksOffLeavesTheWindowUsableAndNoFile) {
   });
   EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
 }
+
+// A server that sends more than the installer size it announced, with a
+// longer length or with none and no end, is stopped as soon as the download
+// passes that size, and the window says why.
+TEST_F(WebUpdate, ADownloadPastTheAnnouncedSizeIsStoppedAndReported) {
+  StartWithServer(ServerAddress());
+  AnswerVersion("9.9.9,3000");
+  CannedResponse longer(200, "OK", String(100000, 'i'));
+  CannedResponse endless(200, "OK", String(100000, 'i'));
+  endless.sendContentLength = false;
+  endless.stallAfter = 50000;  // then nothing more while the connection stands
+  for (const CannedResponse& reply : {longer, endless}) {
+    Server->Answer("/getfile.php?f_id=7", reply);
+    InWindow([&](TFrmWebUpdate& window) {
+      RunCheck(window);
+      DownloadInto(window, Dir.File(""));
+      const TShownTaskDialog error = WaitForDownloadEnd(window);
+      EXPECT_EQ(error.MainInstruction, "Download Failed");
+      EXPECT_EQ(error.Content, "The update could not be downloaded.\nThe server sent more than the 3000 bytes it announced.");
+      EXPECT_LE(window.HTTPDownload->BytesRead(), 3000 + 1025);
+      EXPECT_EQ(ShownLines(window), (std::vector<TShownLine>{{"Downloading file...", FailedImage, false},
+                                                             {"Download failed.", NoImage, true}}));
+      EXPECT_TRUE(window.BtnDownload->Enabled());
+    });
+  }
+  EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}

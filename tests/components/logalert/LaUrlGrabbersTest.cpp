@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <optional>
 
 #include "framework/core/EventLoop.h"
 #include "framework/core/Streams.h"
+#include "support/DeadlockGuard.h"
 #include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ProcessUntil.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/UnopenableFile.h"
@@ -155,6 +160,15 @@ TEST(LaUrlGrabbers, FailuresReportAnErrorAndLeaveTheTargetAlone) {
   TempDir dir;
   dir.Write("target.exe", "previous download");
   server.Answer("/big", CannedResponse(200, "OK", String(5000, 'b')));
+  CannedResponse moved(302, "Found", "the redirect's own page");  // and no Location
+  server.Answer("/moved", moved);
+  for (const auto& [path, length] : {std::pair<String, String>{"/length-abc", "abc"}, {"/length-negative", "-5"},
+                                     {"/length-plus", "+5"}}) {
+    CannedResponse damaged(200, "OK", "12345");
+    damaged.sendContentLength = false;
+    damaged.extraHeaders = {"Content-Length: " + length};
+    server.Answer(path, damaged);
+  }
   struct Case {
     String url;
     bool stopAfterFirstBlock;
@@ -163,6 +177,10 @@ TEST(LaUrlGrabbers, FailuresReportAnErrorAndLeaveTheTargetAlone) {
       {server.Url("/missing"), false, "error HTTP/1.0 404 Not Found"},
       {"http://127.0.0.1:1/nothing", false, "error"},
       {server.Url("/big"), true, "closed"},  // Continue turned off: no completion
+      {server.Url("/moved"), false, "error The server redirected without naming a target (HTTP/1.0 302 Found)."},
+      {server.Url("/length-abc"), false, "error The server's reply has an invalid Content-Length."},
+      {server.Url("/length-negative"), false, "error The server's reply has an invalid Content-Length."},
+      {server.Url("/length-plus"), false, "error The server's reply has an invalid Content-Length."},
   };
   for (const Case& c : cases) {
     Recorder recorder;
@@ -175,6 +193,7 @@ TEST(LaUrlGrabbers, FailuresReportAnErrorAndLeaveTheTargetAlone) {
     WaitForClose(recorder.closed);
     ASSERT_FALSE(recorder.events.empty());
     EXPECT_EQ(recorder.events.front().substr(0, c.firstEvent.size()), c.firstEvent) << c.url;
+    EXPECT_EQ(recorder.events.size(), c.firstEvent == "closed" ? 1u : 2u) << c.url;
     EXPECT_EQ(recorder.events.back(), "closed");
     EXPECT_EQ(dir.Read("target.exe"), "previous download") << c.url;
   }
@@ -292,18 +311,263 @@ TEST(LaUrlGrabbers, LocalFileCopyKeepsAttributesAndReportsMissingFiles) {
             (std::vector<String>{"error File \"" + dir.File("gone.dat") + "\" not found", "closed"}));
 }
 
-TEST(LaUrlGrabbers, ALocalSourceThatCannotBeOpenedOnlyClosesTheConnection) {
+// A pipe without a writer would hold the worker in its open, and Stop with
+// it; a device would be read without end. Only regular files are read.
+TEST(LaUrlGrabbers, ALocalUrlNamingNoRegularFileIsRefused) {
   TempDir dir;
-  const String source = dir.File("socket.dat");
-  ASSERT_TRUE(testing_support::MakeUnopenableFile(source));
+  const String pipe = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const String socket = dir.File("socket.dat");
+  ASSERT_TRUE(testing_support::MakeUnopenableFile(socket));
+  const String link = dir.File("zero-link");
+  ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+  for (const String& path : {pipe, String("/dev/zero"), socket, link}) {
+    testing_support::DeadlockGuard guard(path);
+    for (const bool stopAtOnce : {false, true}) {
+      Recorder recorder;
+      TLaLocalFileUrlGrabber grabber(nullptr);
+      grabber.SetFileName(dir.File("copy.dat"));
+      grabber.SetUrl("file://" + path);
+      recorder.Attach(grabber);
+      grabber.Start();
+      if (stopAtOnce) {
+        grabber.Stop();
+        EXPECT_TRUE(recorder.closed) << path;
+        continue;
+      }
+      WaitForClose(recorder.closed);
+      EXPECT_EQ(recorder.events, (std::vector<String>{"error File \"" + path + "\" is not a regular file", "closed"}));
+    }
+  }
+  EXPECT_FALSE(dir.Exists("copy.dat"));
+}
+
+namespace {
+
+enum class GrabberEvent { Progress, StatusChange, DoneFile, DoneStream, Error, ConnectionClosed };
+
+// Runs Action (once) from the grabber's handler of Event, after the
+// recorder has seen the event; the action may stop, start or free the grabber.
+void OnEvent(TLaCustomUrlGrabber& Grabber, GrabberEvent Event, std::function<void()> Action) {
+  auto once = std::make_shared<std::function<void()>>(std::move(Action));
+  auto act = [once] {
+    if (!*once) return;
+    const auto action = std::move(*once);
+    *once = nullptr;
+    action();
+  };
+  switch (Event) {
+    case GrabberEvent::Progress:
+      Grabber.OnProgress = [act, record = Grabber.OnProgress](TObject* sender, std::int64_t position,
+                                                              std::int64_t total, const String& url, bool& go) {
+        record(sender, position, total, url, go);
+        if (position > 0) act();  // in the middle of the body
+      };
+      return;
+    case GrabberEvent::StatusChange:
+      Grabber.OnStatusChange = [act](TObject*) { act(); };
+      return;
+    case GrabberEvent::DoneFile:
+      Grabber.OnDoneFile = [act, record = Grabber.OnDoneFile](TObject* sender, const String& name,
+                                                              std::int64_t size, const String& url) {
+        record(sender, name, size, url);
+        act();
+      };
+      return;
+    case GrabberEvent::DoneStream:
+      Grabber.OnDoneStream = [act, record = Grabber.OnDoneStream](TObject* sender, TStream* stream,
+                                                                  std::int64_t size, const String& url) {
+        record(sender, stream, size, url);
+        act();
+      };
+      return;
+    case GrabberEvent::Error:
+      Grabber.OnError = [act, record = Grabber.OnError](TObject* sender, const String& message) {
+        record(sender, message);
+        act();
+      };
+      return;
+    case GrabberEvent::ConnectionClosed:
+      Grabber.OnConnectionClosed = [act, record = Grabber.OnConnectionClosed](TObject* sender) {
+        record(sender);
+        act();
+      };
+      return;
+  }
+}
+
+// A loopback server with a few bodies and a local file, for the tests of
+// handlers that stop, restart or free their grabber.
+struct HandlerFixture {
+  LoopbackHttpServer server;
+  TempDir dir;
+  String local = dir.Write("local.dat", String(5000, 'l'));
+
+  HandlerFixture() {
+    server.Answer("/a", CannedResponse(200, "OK", String(5000, 'a')));
+    server.Answer("/b", CannedResponse(200, "OK", "b"));
+    CannedResponse noLength(200, "OK", String(5000, 'u'));
+    noLength.sendContentLength = false;
+    server.Answer("/unknown", noLength);
+  }
+  std::unique_ptr<TLaCustomUrlGrabber> Make(const String& Url, TLaOutputMode Mode = TLaOutputMode::omStream) {
+    std::unique_ptr<TLaCustomUrlGrabber> grabber;
+    if (StartsText("file://", Url))
+      grabber = std::make_unique<TLaLocalFileUrlGrabber>(nullptr);
+    else
+      grabber = std::make_unique<TLaHttpUrlGrabber>(nullptr);
+    grabber->SetOutputMode(Mode);
+    grabber->SetFileName(dir.File("out.dat"));
+    grabber->SetUrl(Url);
+    return grabber;
+  }
+};
+
+bool Claims(const std::vector<String>& events, const char* what) {
+  return std::any_of(events.begin(), events.end(), [what](const String& e) { return e.starts_with(what); });
+}
+
+}  // namespace
+
+// Stop from one of the grabber's own handlers returns at once; the run ends
+// there and fires nothing more, and the grabber is ready for the next Start.
+TEST(LaUrlGrabbers, AHandlerThatStopsItsGrabberEndsTheRunAtOnce) {
+  HandlerFixture f;
+  struct Case {
+    String url;
+    GrabberEvent event;
+  } cases[] = {
+      {f.server.Url("/a"), GrabberEvent::Progress},
+      {f.server.Url("/unknown"), GrabberEvent::Progress},  // a length the read loop does not stop at
+      {f.server.Url("/a"), GrabberEvent::StatusChange},
+      {"file://" + f.local, GrabberEvent::Progress},
+  };
+  for (const Case& c : cases) {
+    testing_support::DeadlockGuard guard(c.url);
+    const auto grabber = f.Make(c.url);
+    Recorder recorder;
+    recorder.Attach(*grabber);
+    bool resolving = false;
+    grabber->OnResolvingName = [&](TObject*) { resolving = true; };
+    bool stopped = false;
+    OnEvent(*grabber, c.event, [&] {
+      grabber->Stop();
+      EXPECT_EQ(grabber->Status(), TLaGrabberStatus::Stopped);
+      stopped = true;
+    });
+    grabber->Start();
+    ASSERT_TRUE(testing_support::ProcessUntil([&] { return stopped; })) << c.url;
+    testing_support::ProcessFor(200);
+    EXPECT_FALSE(Claims(recorder.events, "stream")) << c.url;
+    EXPECT_FALSE(recorder.closed) << c.url;
+    // A status change stopped before the event of its status came.
+    EXPECT_FALSE(c.event == GrabberEvent::StatusChange && resolving);
+
+    recorder.events.clear();
+    grabber->Start();
+    WaitForClose(recorder.closed);
+    ASSERT_EQ(recorder.events.size(), 2u) << c.url;
+    EXPECT_TRUE(recorder.events[0].starts_with("stream ")) << c.url;
+  }
+}
+
+// The next download may start from a completion (the same again, or after
+// Stop elsewhere), and a retry from OnError.
+TEST(LaUrlGrabbers, ACompletionOrErrorHandlerMayStartTheNextDownload) {
+  HandlerFixture f;
+  struct Case {
+    String url;
+    TLaOutputMode mode;
+    GrabberEvent event;
+    bool elsewhere;  // Stop, SetUrl /b, Start; else Start alone
+    std::vector<String> expected;
+  } cases[] = {
+      {f.server.Url("/b"), TLaOutputMode::omStream, GrabberEvent::DoneStream, false, {"stream b", "stream b", "closed"}},
+      {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, true,
+       {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 1", "closed"}},
+      {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, true,
+       {"error HTTP/1.0 404 Not Found", "stream b", "closed"}},
+      {"file://" + f.local, TLaOutputMode::omFile, GrabberEvent::DoneFile, false,
+       {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 5000", "closed"}},
+  };
+  for (const Case& c : cases) {
+    testing_support::DeadlockGuard guard(c.url);
+    const auto grabber = f.Make(c.url, c.mode);
+    Recorder recorder;
+    recorder.Attach(*grabber);
+    OnEvent(*grabber, c.event, [&] {
+      if (c.elsewhere) {
+        grabber->Stop();
+        grabber->SetUrl(f.server.Url("/b"));
+      }
+      grabber->Start();
+    });
+    grabber->Start();
+    WaitForClose(recorder.closed);
+    testing_support::ProcessFor(200);
+    EXPECT_EQ(recorder.events, c.expected) << c.url;
+  }
+  EXPECT_EQ(f.dir.Read("out.dat"), String(5000, 'l'));
+}
+
+// A handler may free its grabber (directly, the way it frees anything): the
+// run ends there without another event. Freed from outside, a running
+// grabber fires nothing either.
+TEST(LaUrlGrabbers, AHandlerMayFreeItsGrabber) {
+  HandlerFixture f;
+  CannedResponse stalled(200, "OK", String(8000, 's'));
+  stalled.stallAfter = 2000;
+  f.server.Answer("/stall", stalled);
+  struct Case {
+    String url;
+    std::optional<GrabberEvent> event;  // none: Stop from outside, then freed by OnConnectionClosed
+    TLaOutputMode mode;
+  } cases[] = {
+      {f.server.Url("/a"), GrabberEvent::Progress, TLaOutputMode::omStream},
+      {f.server.Url("/a"), GrabberEvent::StatusChange, TLaOutputMode::omStream},
+      {f.server.Url("/a"), GrabberEvent::DoneStream, TLaOutputMode::omStream},
+      {f.server.Url("/a"), GrabberEvent::DoneFile, TLaOutputMode::omFile},
+      {f.server.Url("/missing"), GrabberEvent::Error, TLaOutputMode::omStream},
+      {f.server.Url("/a"), GrabberEvent::ConnectionClosed, TLaOutputMode::omStream},
+      {"file://" + f.local, GrabberEvent::Progress, TLaOutputMode::omFile},
+      {"file://" + f.local, GrabberEvent::DoneFile, TLaOutputMode::omFile},
+      {f.server.Url("/stall"), std::nullopt, TLaOutputMode::omStream},
+  };
+  for (const Case& c : cases) {
+    testing_support::DeadlockGuard guard(c.url);
+    TLaCustomUrlGrabber* grabber = f.Make(c.url, c.mode).release();
+    Recorder recorder;
+    recorder.Attach(*grabber);
+    bool freed = false;
+    const auto free = [&] {
+      delete grabber;
+      freed = true;
+    };
+    OnEvent(*grabber, c.event.value_or(GrabberEvent::ConnectionClosed), free);
+    grabber->Start();
+    if (!c.event) {
+      ASSERT_TRUE(testing_support::ProcessUntil([&] { return grabber->BytesRead() >= 2000; }));
+      grabber->Stop();
+    }
+    ASSERT_TRUE(testing_support::ProcessUntil([&] { return freed; })) << c.url;
+    const std::vector<String> seen = recorder.events;
+    testing_support::ProcessFor(200);
+    EXPECT_EQ(recorder.events, seen) << c.url;
+  }
+  f.server.Release();
+
+  // Freed from outside in the middle of a transfer: no event at all.
   Recorder recorder;
-  TLaLocalFileUrlGrabber grabber(nullptr);
-  grabber.SetFileName(dir.File("copy.dat"));
-  grabber.SetUrl("file://" + source);
-  recorder.Attach(grabber);
-  grabber.Start();
-  WaitForClose(recorder.closed);
-  EXPECT_EQ(recorder.events, (std::vector<String>{"closed"}));
+  auto grabber = f.Make(f.server.Url("/stall"));
+  recorder.Attach(*grabber);
+  grabber->Start();
+  ASSERT_TRUE(testing_support::ProcessUntil([&] { return grabber->BytesRead() >= 2000; }));
+  const std::size_t before = recorder.events.size();
+  grabber.reset();
+  testing_support::ProcessFor(200);
+  EXPECT_EQ(recorder.events.size(), before);
+  EXPECT_FALSE(recorder.closed);
+  f.server.Release();
 }
 
 TEST(LaUrlGrabbers, ClassListHoldsTheThreeGrabbers) {

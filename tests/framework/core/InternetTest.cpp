@@ -94,6 +94,21 @@ TEST(InternetTransfer, MissingOrDamagedLengthsAndFailures) {
   badLengthTransfer.Open();
   EXPECT_FALSE(badLengthTransfer.QueryContentLength(length));
 
+  // A length is a plain decimal number of bytes, or the transfer fails:
+  // whatever libcurl would make of the others.
+  for (const String text : {"abc", "-5", "+5", "5 5", "0x5", "99999999999999999999", ""}) {
+    CannedResponse damaged{200, "OK", "12345"};
+    damaged.sendContentLength = false;
+    damaged.extraHeaders = {"Content-Length: " + text};
+    server.Answer("/damaged", damaged);
+    TInternetTransfer transfer(session, RequestFor(server, "damaged"));
+    EXPECT_FALSE(transfer.Open()) << text;
+    EXPECT_EQ(transfer.LastResponseInfo(), "The server's reply has an invalid Content-Length.") << text;
+    EXPECT_FALSE(transfer.QueryContentLength(length)) << text;
+    char buffer[16];
+    EXPECT_EQ(transfer.Read(buffer, sizeof buffer), -1) << text;
+  }
+
   TInternetTransfer missing(session, RequestFor(server, "nothing"));
   ASSERT_TRUE(missing.Open());
   EXPECT_EQ(missing.StatusCode(), 404);
@@ -104,6 +119,31 @@ TEST(InternetTransfer, MissingOrDamagedLengthsAndFailures) {
   TInternetTransfer refusedTransfer(session, refused);
   EXPECT_FALSE(refusedTransfer.Open());
   EXPECT_FALSE(refusedTransfer.LastResponseInfo().empty());
+}
+
+// The body of a redirect that names no target is not what was asked for;
+// a caller that follows no redirects gets the redirect itself.
+TEST(InternetTransfer, ARedirectWithoutATargetFailsWhileRedirectsAreFollowed) {
+  LoopbackHttpServer server;
+  server.Answer("/nowhere", {302, "Found", "moved, but where?"});
+  CannedResponse emptyTarget{301, "Moved Permanently", "moved"};
+  emptyTarget.extraHeaders = {"Location: "};
+  server.Answer("/empty", emptyTarget);
+  TInternetSessionOptions session;
+  session.Access = TInternetAccess::Direct;
+  for (const auto& [path, status] : {std::pair<String, String>{"nowhere", "HTTP/1.0 302 Found"},
+                                     {"empty", "HTTP/1.0 301 Moved Permanently"}}) {
+    TInternetTransfer followed(session, RequestFor(server, path));
+    EXPECT_FALSE(followed.Open()) << path;
+    EXPECT_EQ(followed.LastResponseInfo(), "The server redirected without naming a target (" + status + ").");
+    auto request = RequestFor(server, path);
+    request.FollowRedirects = false;
+    TInternetTransfer notFollowed(session, request);
+    ASSERT_TRUE(notFollowed.Open()) << path;
+    EXPECT_EQ(notFollowed.StatusCode(), std::stol(status.substr(9, 3)));
+  }
+  THTTPClient http(nullptr);
+  EXPECT_THROW(http.Get(server.Url("/nowhere")), EHTTPConnectionError);
 }
 
 TEST(InternetTransfer, AbortEndsAStalledTransfer) {
