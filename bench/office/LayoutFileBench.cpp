@@ -46,7 +46,9 @@ void* operator new(std::size_t Size) {
   return block;
 }
 void* operator new[](std::size_t Size) { return operator new(Size); }
-void operator delete(void* Block) noexcept {
+// Kept out of line: inlined into a delete expression, the free below would
+// look to the compiler like a mismatch with the new expression it pairs with.
+[[gnu::noinline]] void operator delete(void* Block) noexcept {
   if (!Block) return;
   InUse -= malloc_usable_size(Block);
   std::free(Block);
