@@ -332,7 +332,7 @@ TEST(EcLabelStreaming, AFreshLabelWritesOnlyItsBoundsAndSettingsReadBack) {
     for (size_t at = text.find(" = "); at != String::npos; at = text.find(" = ", at + 1)) ++values;
     EXPECT_EQ(values, link ? 8 : 4) << text;
     // A link's own font is its default: only one that follows its parent's says so.
-    if (link) EXPECT_NE(text.find("  Font.Style = [fsUnderline]"), String::npos);
+    if (link) { EXPECT_NE(text.find("  Font.Style = [fsUnderline]"), String::npos); }
     EXPECT_EQ(text.find("ParentFont"), String::npos);
   }
   TEcURLLabel label(nullptr);

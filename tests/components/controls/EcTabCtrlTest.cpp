@@ -212,7 +212,7 @@ TEST_F(EcTabCtrl, AClickOnTheCurrentTabFocusesTheControlAndCountsAsATabClick) {
     GuiTest::ClickAt(Tabs, Tabs->Centre(1));
     EXPECT_EQ(Tabs->TabIndex(), 1);
     EXPECT_EQ(clicks, 1) << tabStop;
-    if (tabStop) EXPECT_TRUE(Tabs->Focused());
+    if (tabStop) { EXPECT_TRUE(Tabs->Focused()); }
   }
 }
 
@@ -612,14 +612,14 @@ TEST_F(EcTabCtrl, VerticalCaptionsReadAlongTheTabAndKeepTheirAlignments) {
               << "the caption stays inside the tab";
           // Each line along the tab, as far from its alignment's end as the glyphs' bearings.
           for (const TRect& line : lines) {
-            if (along == vaTop) EXPECT_LE(line.Top - text.Top, 3);
-            if (along == vaBottom) EXPECT_LE(text.Bottom - line.Bottom, 3);
-            if (along == vaCenter) EXPECT_LE(std::abs(line.Top + line.Bottom - text.Top - text.Bottom), 4);
+            if (along == vaTop) { EXPECT_LE(line.Top - text.Top, 3); }
+            if (along == vaBottom) { EXPECT_LE(text.Bottom - line.Bottom, 3); }
+            if (along == vaCenter) { EXPECT_LE(std::abs(line.Top + line.Bottom - text.Top - text.Bottom), 4); }
           }
           // The block across the tab, as far from its side as the font's leading and descent.
-          if (across == haLeft) EXPECT_LE(ink.Left - text.Left, 4);
-          if (across == haRight) EXPECT_LE(text.Right - ink.Right, 4);
-          if (across == haCenter) EXPECT_LE(std::abs(ink.Left + ink.Right - text.Left - text.Right), 6);
+          if (across == haLeft) { EXPECT_LE(ink.Left - text.Left, 4); }
+          if (across == haRight) { EXPECT_LE(text.Right - ink.Right, 4); }
+          if (across == haCenter) { EXPECT_LE(std::abs(ink.Left + ink.Right - text.Left - text.Right), 6); }
           const int angle = edge == toRight ? 270 : 90;
           if (lines.size() == 2) {
             // The first line, the longer one, stands where the glyphs' tops face.

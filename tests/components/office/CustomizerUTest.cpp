@@ -283,7 +283,7 @@ TEST_F(CustomizerUTest, TheCustomizerOrItsToolBarFreedAroundTheDialogEndsIt) {
     EXPECT_EQ(shown, c.when != wBeforeShown);
     EXPECT_FALSE(posted);
     if (c.when == wBeforeShown) AnswerNextModal({});
-    if (c.toolBarGoes) EXPECT_EQ(custom->OxToolBar(), nullptr);
+    if (c.toolBarGoes) { EXPECT_EQ(custom->OxToolBar(), nullptr); }
   }
 }
 

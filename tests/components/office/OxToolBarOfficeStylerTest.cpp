@@ -121,7 +121,7 @@ TEST(OxToolBarOfficeStyler, LoadingAdaptsToTheThemeWhenAsked) {
     styler.Color()->SetColor(clRed);  // a colour the resource overrides
     styler.EndLoading();
     EXPECT_EQ(styler.Style(), c.Expected) << c.Themes << c.Adapt;
-    if (c.Themes && c.Adapt) EXPECT_EQ(styler.Color()->Color(), clRed);
+    if (c.Themes && c.Adapt) { EXPECT_EQ(styler.Color()->Color(), clRed); }
   }
 }
 

@@ -71,8 +71,9 @@ TEST(SDCBitmapListItem, RecordsInEveryDepthReadBack) {
       EXPECT_EQ(copy.PixelFormat(), format);
       EXPECT_EQ(copy.Bitmap()->Width(), 6);
       EXPECT_EQ(copy.Bitmap()->Height(), 4);
-      if (format != spfMono)  // the colours a depth keeps
+      if (format != spfMono) {  // the colours a depth keeps
         EXPECT_EQ(copy.Bitmap()->Canvas()->Pixels(4, 3), clLime) << format << compressed;
+      }
       EXPECT_EQ(stream.Position(), stream.Size());
     }
   }

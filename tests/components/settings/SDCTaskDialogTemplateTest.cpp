@@ -165,7 +165,7 @@ TEST(SDCCustomTaskDialog, TheTextsStackDownwardsWithTheirGapsAndTheIconMovesThem
     const int textLeft = icon ? 52 : 20;
     const int textWidth = 444 - 20 - (icon ? 32 : 0) - 10;
     EXPECT_EQ(dialog->MainImage()->Visible(), icon);
-    if (icon) EXPECT_EQ(dialog->MainImage()->BoundsRect(), Bounds(10, 10, 32, 32));
+    if (icon) { EXPECT_EQ(dialog->MainImage()->BoundsRect(), Bounds(10, 10, 32, 32)); }
 
     struct TPlace {
       const char* Name;
@@ -191,7 +191,7 @@ TEST(SDCCustomTaskDialog, TheTextsStackDownwardsWithTheirGapsAndTheIconMovesThem
     for (const TPlace& p : places) EXPECT_EQ(p.Control->Top(), p.Top) << p.Name << " icon " << icon;
     for (TControl* text : {static_cast<TControl*>(instruction), content, expanded, bar}) {
       EXPECT_EQ(text->Left(), textLeft) << icon;
-      if (text == bar) EXPECT_EQ(text->Width(), textWidth) << icon;
+      if (text == bar) { EXPECT_EQ(text->Width(), textWidth) << icon; }
     }
     EXPECT_EQ(radio1->Left(), textLeft + 8);
     EXPECT_EQ(dialog->ClientHeight(), dialog->FooterPanel()->BoundsRect().Bottom + 1);

@@ -107,7 +107,7 @@ TEST_P(Repaint, AChangeShowsAtOnceInBothLooks) {
     SCOPED_TRACE(themed ? "themes on" : "themes off");
     const TScopedThemes look(themed);
     const TShots shots = ShotsOf(GetParam());
-    if (themed || GetParam().ShowsWithoutThemes) EXPECT_NE(shots.After, shots.Before) << "the change shows";
+    if (themed || GetParam().ShowsWithoutThemes) { EXPECT_NE(shots.After, shots.Before) << "the change shows"; }
     EXPECT_EQ(shots.After, shots.Fresh) << "nothing painted before the change is shown again";
   }
 }

@@ -67,7 +67,7 @@ TEST_F(ScreenCanvasFixture, AnXorCopyOfABitmapIsUndoneByTheSameCopy) {
   for (int i = 0; i < 2; ++i) {
     TScreenCanvas screen;
     BitBlt(&screen, InRed.X, InRed.Y, 8, 8, arrow.Canvas(), 0, 0, SRCINVERT);
-    if (i == 0) EXPECT_EQ(Marked({InRed.X + 4, InRed.Y + 4}), clAqua);
+    if (i == 0) { EXPECT_EQ(Marked({InRed.X + 4, InRed.Y + 4}), clAqua); }
   }
   TBitmap marks;
   EXPECT_FALSE(GuiTest::ScreenMarks(marks));

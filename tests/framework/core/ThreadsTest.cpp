@@ -236,6 +236,6 @@ TEST(Threads, RunSideBySideRunsEachIndexOnceOnUpToTheThreadsAsked) {
       EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
       EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
     }
-    if (c.Threads > 1 && c.Count > 1) EXPECT_GT(threads.size(), 1u);
+    if (c.Threads > 1 && c.Count > 1) { EXPECT_GT(threads.size(), 1u); }
   }
 }
