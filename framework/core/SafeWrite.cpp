@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
 #include "framework/core/FileSystem.h"
@@ -18,9 +17,7 @@ namespace {
 // Links followed before a path counts as a loop (as the kernel's own limit).
 constexpr int kMaxLinks = 40;
 
-[[noreturn]] void Fail(const String& fileName, int error) {
-  throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
-}
+[[noreturn]] void Fail(const String& fileName, int error) { RaiseCreateError(fileName, error); }
 
 // The error of the call that failed just now; a write that wrote nothing
 // without saying why counts as an I/O error.

@@ -110,10 +110,8 @@ void THandleStream::SetSize(std::int64_t NewSize) {
 
 namespace {
 
-// Why the last OpenFile of this thread failed, kept until the stream's
-// constructor reports it (the members made in between may change errno).
-thread_local int tOpenError = 0;
-
+// The file opened as Mode asks, else EFCreateError or EFOpenError with the
+// system's reason.
 int OpenFile(const String& fileName, unsigned mode) {
   int fd = -1;
   if (mode == fmCreate) {
@@ -129,19 +127,19 @@ int OpenFile(const String& fileName, unsigned mode) {
       errno = EISDIR;
     }
   }
-  if (fd < 0) tOpenError = errno;
-  return fd;
+  if (fd >= 0) return fd;
+  if (mode == fmCreate) RaiseCreateError(fileName, errno);
+  throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
 }
 
 }  // namespace
 
-TFileStream::TFileStream(const String& AFileName, unsigned Mode)
-    : THandleStream(OpenFile(AFileName, Mode)), FFileName(AFileName) {
-  if (FHandle >= 0) return;
-  const String reason = std::strerror(tOpenError);
-  if (Mode == fmCreate) throw EFCreateError("Cannot create file \"" + AFileName + "\". " + reason);
-  throw EFOpenError("Cannot open file \"" + AFileName + "\". " + reason);
+void RaiseCreateError(const String& FileName, int Error) {
+  throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(Error));
 }
+
+TFileStream::TFileStream(const String& AFileName, unsigned Mode)
+    : THandleStream(OpenFile(AFileName, Mode)), FFileName(AFileName) {}
 
 TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);

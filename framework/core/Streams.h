@@ -79,6 +79,10 @@ protected:
   int FHandle;
 };
 
+// EFCreateError "Cannot create file \"%s\". %s": the file name as given and
+// the system's reason for the error number Error ("Permission denied").
+[[noreturn]] void RaiseCreateError(const String& FileName, int Error);
+
 // Raises EFCreateError "Cannot create file \"%s\". %s" or EFOpenError
 // "Cannot open file \"%s\". %s", completed with the file name as given and
 // the system's reason ("Permission denied"), as the safe writer's errors.

@@ -82,7 +82,7 @@ public:
   }
 
 protected:
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
+  void GetChildren(const TGetChildProc& Proc, TComponent*) override {
     for (int i = 0; i < ComponentCount(); ++i)
       if (dynamic_cast<TOxCustomToolBarControl*>(Components(i))) Proc(Components(i));
   }
