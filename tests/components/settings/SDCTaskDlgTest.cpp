@@ -240,29 +240,33 @@ TEST(SDCTaskDialog, TheExpandButtonShowsTheInformationWithItsCaptionsAndReportsT
 
 // A handler may change the texts while the dialog is open. The new text is
 // longer than the old one, so the component frees the old one: the open
-// dialog lays itself out from the new text and reads nothing of the old (the
-// sanitizer build sees any such read). The verification text only takes
-// effect at the next run.
+// dialog lays itself out from the new text, and neither it nor its record
+// points into the old (the sanitizer build sees any such read). The
+// verification text only takes effect at the next run.
 TEST(SDCTaskDialog, TextsAHandlerChangesWhileTheDialogIsOpenAreLaidOutFromTheNewText) {
   using TSetText = void (TSDCTaskDialog::*)(const String&);
+  using TTextField = const char* TSDCTaskDialogConfig::*;
   const String initial = "A first text that is long enough to live on the heap";
   const String changed = initial + ", and then a good deal longer, so that it needs a new place of its own";
   const auto footer = [](TSDCCustomTaskDialog& form) { return form.FooterLabel()->Caption(); };
   const struct {
     const char* Name;
     TSetText Set;
+    TTextField Field;  // where the dialog's record holds it
     bool StartEmpty;
     std::function<String(TSDCCustomTaskDialog&)> Shown;  // null: not shown while open
   } texts[] = {
-      {"main instruction", &TSDCTaskDialog::SetMainInstruction, false,
+      {"main instruction", &TSDCTaskDialog::SetMainInstruction, &TSDCTaskDialogConfig::MainInstruction, false,
        [](TSDCCustomTaskDialog& form) { return form.MainInstructionLabel()->Caption(); }},
-      {"content", &TSDCTaskDialog::SetContent, false,
+      {"content", &TSDCTaskDialog::SetContent, &TSDCTaskDialogConfig::Content, false,
        [](TSDCCustomTaskDialog& form) { return form.ContentLabel()->Caption(); }},
-      {"expanded information", &TSDCTaskDialog::SetExpandedInformation, false,
+      {"expanded information", &TSDCTaskDialog::SetExpandedInformation, &TSDCTaskDialogConfig::ExpandedInformation,
+       false,
        [](TSDCCustomTaskDialog& form) { return form.ExpandedInformationLabel()->Caption(); }},
-      {"footer", &TSDCTaskDialog::SetFooterText, false, footer},
-      {"footer where there was none", &TSDCTaskDialog::SetFooterText, true, footer},
-      {"verification text", &TSDCTaskDialog::SetVerificationText, false, nullptr},
+      {"footer", &TSDCTaskDialog::SetFooterText, &TSDCTaskDialogConfig::Footer, false, footer},
+      {"footer where there was none", &TSDCTaskDialog::SetFooterText, &TSDCTaskDialogConfig::Footer, true, footer},
+      {"verification text", &TSDCTaskDialog::SetVerificationText, &TSDCTaskDialogConfig::VerificationText, false,
+       nullptr},
   };
   for (const auto& t : texts) {
     TSDCTaskDialog dialog(nullptr);
@@ -281,6 +285,7 @@ TEST(SDCTaskDialog, TextsAHandlerChangesWhileTheDialogIsOpenAreLaidOutFromTheNew
       if (t.Shown) {
         EXPECT_EQ(t.Shown(form), changed) << t.Name;
       }
+      EXPECT_STREQ(form.Config().*t.Field, (t.Shown ? changed : initial).c_str()) << t.Name;
       EXPECT_TRUE(form.FooterPanel()->Visible()) << t.Name;
       EXPECT_EQ(form.FooterPanel()->Top(), form.BottomPanel()->BoundsRect().Bottom) << t.Name;
       EXPECT_EQ(form.ClientHeight(), form.FooterPanel()->BoundsRect().Bottom + 1) << t.Name;
