@@ -9,6 +9,7 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/UtilityWindows.h"
 #include "framework/core/MultimediaTimers.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/TypInfo.h"
 
 namespace {
@@ -209,12 +210,15 @@ void TSDCHiTimer::TimerWndProc(TMessage& Message) {
   if (FInTick) return;
   FInTick = true;
   const std::shared_ptr<bool> alive = FAlive;
-  // A handler that raises does not stop the ticks for good; one that frees
-  // the timer leaves nothing here to touch.
+  // A handler that raises does not stop the ticks for good, however its
+  // exception is handled; one that frees the timer leaves nothing here to
+  // touch.
+  const TScopeExit leaveTick([this, alive] {
+    if (*alive) FInTick = false;
+  });
   try {
     DoTimer();
   } catch (...) {
     Application->HandleException(*alive ? this : nullptr);
   }
-  if (*alive) FInTick = false;
 }
