@@ -103,7 +103,9 @@ TEST_F(OxATBPopupOnScreen, AControlFreedWhileListedLeavesBothLevels) {
   TATBPopupPanel* panel = second->PopupPanel();
   const int height = second->Height();
   delete buttons[0];
-  ASSERT_EQ(panel->RootItem()->Count(), 2);
+  // Checked, not asserted: a control still listed is read again below,
+  // which the sanitizer build reports.
+  EXPECT_EQ(panel->RootItem()->Count(), 2);
   EXPECT_EQ(panel->RootItem()->Items(0)->Control(), buttons[1]);
   EXPECT_EQ(panel->RootItem()->Items(1)->ItemRect().Top, panel->RootItem()->Items(0)->ItemRect().Bottom + 2)
       << "the others close up";

@@ -319,7 +319,9 @@ TEST_F(OxOptionSelectorOverflowOnScreen, AButtonFreedInTheOpenSelectorLeavesItAn
   ASSERT_EQ(Buttons[3]->Parent(), selector);
   TControl* freed = Buttons[3];
   delete Buttons[3];
-  ASSERT_EQ(selector->ListedCount(), 1);
+  // Checked, not asserted: a control still listed is read again below,
+  // which the sanitizer build reports.
+  EXPECT_EQ(selector->ListedCount(), 1);
   EXPECT_EQ(selector->ListedControl(0), Buttons[2]);
   EXPECT_FALSE(ToolBar->IsOverflowed(freed));
   EXPECT_EQ(ToolBar->GetItemCount(), 3);
