@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "AnotherUser.h"
 #include "LauncherFixture.h"
 #include "app/Entry.h"
 #include "components/simfiles/NxRFactorCore.h"
@@ -11,6 +10,7 @@
 #include "framework/core/IniFiles.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/core/Timers.h"
+#include "support/AnotherUser.h"
 #include "support/GuiTestSupport.h"
 
 namespace {

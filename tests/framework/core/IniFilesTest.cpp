@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "framework/core/Strings.h"
+#include "support/AnotherUser.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -169,20 +170,18 @@ TEST(IniFile, EveryWriteReachesTheFileAndMissingFilesReadAsDefaults) {
 }
 
 TEST(IniFile, AFileThatCannotBeReadIsNeverOverwritten) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   testing_support::TempDir dir;
   const String name = dir.Write("locked.ini", "[S]\r\nk=v\r\n");
-  chmod(name.c_str(), 0200);
-  TIniFile ini(name);
-  EXPECT_EQ(ini.ReadString("S", "k", "def"), "def");
-  EXPECT_THROW(ini.WriteString("S", "other", "x"), EIniFileException);
   {
+    const TAsAnotherUser user({dir.Path()}, {name});
+    TIniFile ini(name);
+    EXPECT_EQ(ini.ReadString("S", "k", "def"), "def");
+    EXPECT_THROW(ini.WriteString("S", "other", "x"), EIniFileException);
     TIniUpdate batch(ini);
     EXPECT_EQ(ini.ReadString("S", "k", "def"), "def");
     EXPECT_THROW(ini.WriteString("S", "other", "x"), EIniFileException);
     batch.Commit();
   }
-  chmod(name.c_str(), 0600);
   EXPECT_EQ(dir.Read("locked.ini"), "[S]\r\nk=v\r\n");
 }
 
