@@ -119,13 +119,18 @@ int OpenFile(const String& fileName, unsigned mode) {
   } else {
     const unsigned access = mode & 0x0003;
     const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    fd = ::open(fileName.c_str(), flags | O_CLOEXEC);
+    // Not blocking while it opens, so that a pipe is seen before anything
+    // waits on it; the file is read and written blocking as always.
+    const bool regularOnly = (mode & fmRegularFileOnly) != 0;
+    fd = ::open(fileName.c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && (S_ISDIR(info.st_mode) || (regularOnly && !S_ISREG(info.st_mode)))) {
       ::close(fd);
+      if (!S_ISDIR(info.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\". It is not a regular file.");
       fd = -1;
       errno = EISDIR;
     }
+    if (fd >= 0 && regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (fd >= 0) return fd;
   if (mode == fmCreate) RaiseCreateError(fileName, errno);

@@ -19,6 +19,11 @@ constexpr unsigned fmShareExclusive = 0x0010;
 constexpr unsigned fmShareDenyWrite = 0x0020;
 constexpr unsigned fmShareDenyRead = 0x0030;
 constexpr unsigned fmShareDenyNone = 0x0040;
+// Added to a read or write mode: only a regular file opens. A pipe, a socket
+// or a device raises EFOpenError at once instead of being waited for (a pipe
+// without a writer) or read without end (a device), whatever stands at the
+// name by the time it is opened.
+constexpr unsigned fmRegularFileOnly = 0x10000;
 
 class TStream : public TObject {
 public:

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(Streams, ShortReadsRaiseAndCopyFromZeroCopiesAll) {
@@ -76,4 +77,26 @@ TEST(Streams, CreateIsAModeOfItsOwnAndErrorsNameTheFile) {
       EXPECT_EQ(dynamic_cast<const EFCreateError*>(&e) != nullptr, failure.mode == fmCreate);
     }
   }
+}
+
+// Only a regular file opens: a pipe without a writer is refused at once
+// rather than waited for, a device rather than read without end; a regular
+// file reads as always, its handle blocking again.
+TEST(Streams, ARegularFileOnlyModeRefusesPipesAndDevicesWithoutWaiting) {
+  testing_support::TempDir dir;
+  const String pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const String& name : {pipe, String("/dev/zero")}) {
+    try {
+      TFileStream stream(name, fmOpenRead | fmShareDenyNone | fmRegularFileOnly);
+      ADD_FAILURE() << name;
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\". It is not a regular file.");
+    }
+  }
+  const String file = dir.Write("file.txt", "contents");
+  TFileStream stream(file, fmOpenRead | fmRegularFileOnly);
+  EXPECT_EQ(fcntl(stream.Handle(), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(stream.ReadString(8), "contents");
+  EXPECT_THROW(TFileStream(dir.Path(), fmOpenRead | fmRegularFileOnly), EFOpenError);
 }
