@@ -69,10 +69,10 @@ TEcFrameController::~TEcFrameController() {
   FControls.clear();
 }
 
-void TEcFrameController::Assign(const TPersistent* Source) {
+void TEcFrameController::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TEcFrameController*>(Source);
   if (!other) {
-    TComponent::Assign(Source);
+    TComponent::AssignFrom(Source);
     return;
   }
   BeginUpdate();

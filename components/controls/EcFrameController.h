@@ -103,7 +103,7 @@ public:
   explicit TEcFrameController(TComponent* AOwner);
   ~TEcFrameController() override;
   // From another frame controller: every setting, pushed once.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   // Adds the control and applies everything to it (once per control).
   void AttachControl(TComponent* Control);

@@ -5,14 +5,14 @@
 #include "framework/core/Reader.h"
 #include "framework/core/Writer.h"
 
-void TEcIntegerList::Assign(const TPersistent* Source) {
+void TEcIntegerList::AssignFrom(const TPersistent* Source) {
   if (const auto* other = dynamic_cast<const TEcIntegerList*>(Source)) {
     if (other == this) return;
     Clear();
     AddList(other);
     return;
   }
-  TPersistent::Assign(Source);
+  TPersistent::AssignFrom(Source);
 }
 
 int TEcIntegerList::Items(int Index) const {

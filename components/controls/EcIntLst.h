@@ -11,7 +11,7 @@
 class TEcIntegerList : public TPersistent {
 public:
   TEcIntegerList() = default;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   int Count() const { return static_cast<int>(FItems.size()); }
   int Items(int Index) const;

@@ -13,9 +13,9 @@
 // ---------------------------------------------------------------------------
 // Tab data
 
-void TEcTabData::Assign(const TPersistent* Source) {
+void TEcTabData::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TEcTabData*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   Caption = other->Caption;
   DisabledImageIndex = other->DisabledImageIndex;
   ImageIndex = other->ImageIndex;
@@ -25,9 +25,9 @@ void TEcTabData::Assign(const TPersistent* Source) {
   Hint = other->Hint;
 }
 
-void TEcTabDataList::Assign(const TPersistent* Source) {
+void TEcTabDataList::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TEcTabDataList*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   Clear();
   for (int i = 0; i < other->Count(); ++i) {
     auto copy = std::make_unique<TEcTabData>();
@@ -40,17 +40,17 @@ void TEcTabColorSet::Change(TColor& Field, TColor Value) {
   if (ChangeValue(Field, Value) && FOwner) FOwner->InvalidateTabs();
 }
 
-void TEcTabColors::Assign(const TPersistent* Source) {
+void TEcTabColors::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TEcTabColors*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   SetHighlightBar(other->HighlightBar());
   SetShadow(other->Shadow());
   SetUnselected(other->Unselected());
 }
 
-void TEcTextColors::Assign(const TPersistent* Source) {
+void TEcTextColors::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TEcTextColors*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   SetDisabledHighlight(other->DisabledHighlight());
   SetDisabledShadow(other->DisabledShadow());
   SetSelected(other->Selected());

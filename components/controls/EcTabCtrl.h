@@ -42,7 +42,7 @@ public:
   TRect LayoutRect;
   int Row = 0;
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 };
 
 class TEcTabDataList : public TPersistent {
@@ -53,7 +53,7 @@ public:
   void Add(std::unique_ptr<TEcTabData> Item) { FItems.push_back(std::move(Item)); }
   void Clear() { FItems.clear(); }
   void Replace(int Index, std::unique_ptr<TEcTabData> Item) { FItems.at(static_cast<size_t>(Index)) = std::move(Item); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   std::vector<std::unique_ptr<TEcTabData>> FItems;
@@ -82,7 +82,7 @@ public:
   void SetShadow(TColor Value) { Change(FShadow, Value); }
   TColor Unselected() const { return FUnselected; }
   void SetUnselected(TColor Value) { Change(FUnselected, Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FHighlightBar = clHighlight;
@@ -103,7 +103,7 @@ public:
   void SetSelected(TColor Value) { Change(FSelected, Value); }
   TColor Unselected() const { return FUnselected; }
   void SetUnselected(TColor Value) { Change(FUnselected, Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FDisabledHighlight = clBtnHighlight;

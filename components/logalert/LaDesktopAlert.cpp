@@ -74,9 +74,9 @@ const TMetaClass* TLaDesktopAlertButtonItem::StaticClass() {
   return &Class;
 }
 
-void TLaDesktopAlertColors::Assign(const TPersistent* Source) {
+void TLaDesktopAlertColors::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TLaDesktopAlertColors*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   FFrame = other->FFrame;
   FWindowFrom = other->FWindowFrom;
   FWindowTo = other->FWindowTo;
@@ -90,9 +90,9 @@ void TLaDesktopAlertLocation::SetPosition(TLaDesktopAlertPosition Value) {
   Changed();
 }
 
-void TLaDesktopAlertButtonItem::Assign(const TPersistent* Source) {
+void TLaDesktopAlertButtonItem::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TLaDesktopAlertButtonItem*>(Source);
-  if (!other) return TCollectionItem::Assign(Source);
+  if (!other) return TCollectionItem::AssignFrom(Source);
   FImageIndex = other->FImageIndex;
   FTag = other->FTag;
   OnClick = other->OnClick;

@@ -64,7 +64,7 @@ public:
   void SetCaptionFrom(TColor Value) { Change(FCaptionFrom, Value); }
   TColor CaptionTo() const { return FCaptionTo; }
   void SetCaptionTo(TColor Value) { Change(FCaptionTo, Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FFrame = 9711616;
@@ -111,7 +111,7 @@ public:
   void SetImageIndex(int Value) { FImageIndex = Value; }
   std::intptr_t Tag() const { return FTag; }
   void SetTag(std::intptr_t Value) { FTag = Value; }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TNotifyEvent OnClick;
 

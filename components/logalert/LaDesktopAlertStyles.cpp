@@ -49,9 +49,9 @@ TLaCustomDesktopAlertStyleHandler::~TLaCustomDesktopAlertStyleHandler() {
   FTimer->SetOnTimer(nullptr);
 }
 
-void TLaCustomDesktopAlertStyleHandler::Assign(const TPersistent* Source) {
+void TLaCustomDesktopAlertStyleHandler::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TLaCustomDesktopAlertStyleHandler*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   SetStartSteps(other->FStartSteps);
   SetEndSteps(other->FEndSteps);
   SetStartInterval(other->FStartInterval);
@@ -120,8 +120,8 @@ void TLaCustomDesktopAlertStyleHandler::Abort() {
 // ---------------------------------------------------------------------------
 // Fading
 
-void TLaFadeAlertStyleHandler::Assign(const TPersistent* Source) {
-  TLaCustomDesktopAlertStyleHandler::Assign(Source);
+void TLaFadeAlertStyleHandler::AssignFrom(const TPersistent* Source) {
+  TLaCustomDesktopAlertStyleHandler::AssignFrom(Source);
   if (const auto* other = dynamic_cast<const TLaFadeAlertStyleHandler*>(Source)) {
     FMinAlpha = other->FMinAlpha;
     FMaxAlpha = other->FMaxAlpha;
@@ -171,8 +171,8 @@ double TLaCenterGrowAlertStyleHandler::Percentage(double Value) {
   return Value > 100 ? 100 : Value;
 }
 
-void TLaCenterGrowAlertStyleHandler::Assign(const TPersistent* Source) {
-  TLaCustomDesktopAlertStyleHandler::Assign(Source);
+void TLaCenterGrowAlertStyleHandler::AssignFrom(const TPersistent* Source) {
+  TLaCustomDesktopAlertStyleHandler::AssignFrom(Source);
   if (const auto* other = dynamic_cast<const TLaCenterGrowAlertStyleHandler*>(Source)) {
     FMinGrowth = other->FMinGrowth;
     FMaxGrowth = other->FMaxGrowth;

@@ -46,7 +46,7 @@ public:
   TTimer* Timer() const { return FTimer.get(); }
   TLaFormDesktopAlert* AlertForm() const { return FAlertForm; }
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   virtual void ShowTick();
@@ -87,7 +87,7 @@ public:
   std::uint8_t CurrentAlphaBlendValue() const { return FCurrentAlpha; }
 
   void Abort() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   void BeginShow() override;
@@ -118,7 +118,7 @@ public:
   void SetMaxGrowthPercentage(double Value) { FMaxGrowth = Percentage(Value); }
 
   void Abort() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   void BeginShow() override;

@@ -60,9 +60,9 @@ void TLaHotTrackOptions::SetColor(TColor Value) { Change(FColor, Value, "Color")
 void TLaHotTrackOptions::SetFrameVisible(bool Value) { Change(FFrameVisible, Value, "FrameVisible"); }
 void TLaHotTrackOptions::SetFrameColor(TColor Value) { Change(FFrameColor, Value, "FrameColor"); }
 
-void TLaHotTrackOptions::Assign(const TPersistent* Source) {
+void TLaHotTrackOptions::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TLaHotTrackOptions*>(Source);
-  if (!other) return TLaPersistentProperty::Assign(Source);
+  if (!other) return TLaPersistentProperty::AssignFrom(Source);
   BeginUpdate();
   const TScopeExit endUpdate([this] { EndUpdate(); });
   SetEnabled(other->FEnabled);

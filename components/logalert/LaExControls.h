@@ -192,7 +192,7 @@ public:
   TColor FrameColor() const { return FFrameColor; }
   void SetFrameColor(TColor Value);
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   template <class T>

@@ -74,20 +74,20 @@ const TMetaClass* TLaLocalFileUrlGrabberProperties::StaticClass() {
 
 TLaCustomUrlGrabberDefaultProperties::TLaCustomUrlGrabberDefaultProperties() : FEdTrick(this) {}
 
-void TLaCustomUrlGrabberDefaultProperties::Assign(const TPersistent* Source) {
+void TLaCustomUrlGrabberDefaultProperties::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TLaCustomUrlGrabberDefaultProperties*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   static_cast<TLaUrlGrabberSettings&>(*this) = *source;
 }
 
-void TLaFtpUrlGrabberDefaultProperties::Assign(const TPersistent* Source) {
-  TLaCustomUrlGrabberDefaultProperties::Assign(Source);
+void TLaFtpUrlGrabberDefaultProperties::AssignFrom(const TPersistent* Source) {
+  TLaCustomUrlGrabberDefaultProperties::AssignFrom(Source);
   if (auto ftp = dynamic_cast<const TLaFtpUrlGrabberDefaultProperties*>(Source))
     static_cast<TLaFtpSettings&>(*this) = *ftp;
 }
 
-void TLaLocalFileUrlGrabberProperties::Assign(const TPersistent* Source) {
-  TLaCustomUrlGrabberDefaultProperties::Assign(Source);
+void TLaLocalFileUrlGrabberProperties::AssignFrom(const TPersistent* Source) {
+  TLaCustomUrlGrabberDefaultProperties::AssignFrom(Source);
   if (auto local = dynamic_cast<const TLaLocalFileUrlGrabberProperties*>(Source))
     FPreserveAttributes = local->FPreserveAttributes;
 }

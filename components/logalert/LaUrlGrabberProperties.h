@@ -104,7 +104,7 @@ public:
   virtual String ProtocolName() const { return String(); }
   // Copies Agent, Port, Password, UserName, FileName and OutputMode from any
   // set of this family.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   const TLaUrlGrabberDefPropEdTrick* EdTrick() const { return &FEdTrick; }
 
 private:
@@ -122,7 +122,7 @@ public:
   TLaFtpUrlGrabberDefaultProperties() { SetPort(21); }
   String ProtocolName() const override { return "FTP"; }
   // Also Mode and Passive from another FTP set.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 };
 
 class TLaHttpUrlGrabberDefaultProperties : public TLaProxyingUrlGrabberDefaultProperties {
@@ -144,7 +144,7 @@ class TLaLocalFileUrlGrabberProperties : public TLaCustomUrlGrabberDefaultProper
 public:
   String ProtocolName() const override { return "LocalFile"; }
   // Also PreserveAttributes from another local-file set.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   bool PreserveAttributes() const { return FPreserveAttributes; }
   void SetPreserveAttributes(bool Value) { FPreserveAttributes = Value; }
 

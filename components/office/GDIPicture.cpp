@@ -14,7 +14,7 @@ void TGDIPPicture::DoClear() {
   if (FOnClear) FOnClear(this);
 }
 
-void TGDIPPicture::Assign(const TPersistent* Source) {
+void TGDIPPicture::AssignFrom(const TPersistent* Source) {
   FEmpty = true;
   if (!Source) {
     FData.Clear();

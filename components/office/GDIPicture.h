@@ -15,7 +15,7 @@ public:
   // Null clears the bytes (the change event, then OnClear); another picture
   // copies its bytes (the change event); any other source only marks this
   // one empty.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   bool Empty() const override { return FEmpty; }
   // The size last measured or drawn; 0 until then.
   int Width() const override { return FWidth; }

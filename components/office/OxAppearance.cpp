@@ -1,6 +1,6 @@
 #include "components/office/OxAppearance.h"
 
-void TGradientBackground::Assign(const TPersistent* Source) {
+void TGradientBackground::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TGradientBackground*>(Source);
   if (!source) return;
   FColor = source->FColor;
@@ -18,7 +18,7 @@ void TButtonAppearance::SetCaptionFont(const TFont* Value) {
   DoChange();
 }
 
-void TButtonAppearance::Assign(const TPersistent* Source) {
+void TButtonAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TButtonAppearance*>(Source);
   if (!source) return;
   FColor = source->FColor;
@@ -40,9 +40,9 @@ void TButtonAppearance::Assign(const TPersistent* Source) {
   FBorderCheckedColor = source->FBorderCheckedColor;
 }
 
-void TCaptionAppearance::Assign(const TPersistent* Source) {
+void TCaptionAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TCaptionAppearance*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FCaptionColor = source->FCaptionColor;
   FCaptionColorTo = source->FCaptionColorTo;
   FCaptionTextColor = source->FCaptionTextColor;
@@ -61,25 +61,25 @@ TToolBarAppearance::TToolBarAppearance()
 
 TToolBarAppearance::~TToolBarAppearance() = default;
 
-void TToolBarAppearance::Assign(const TPersistent* Source) {
+void TToolBarAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TToolBarAppearance*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FColor->Assign(source->FColor.get());
   FColorHot->Assign(source->FColorHot.get());
   FBorderColor = source->FBorderColor;
   FBorderColorHot = source->FBorderColorHot;
 }
 
-void TContainerAppearance::Assign(const TPersistent* Source) {
+void TContainerAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TContainerAppearance*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   SetLineColor(source->FLineColor);
   SetLine3D(source->FLine3D);
 }
 
-void TQATAppearance::Assign(const TPersistent* Source) {
+void TQATAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TQATAppearance*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FBorderColor = source->FBorderColor;
   FColor = source->FColor;
   FColorTo = source->FColorTo;
@@ -92,7 +92,7 @@ bool TPersistence::InUse(bool Designing) const {
   return FEnabled && !FKey.empty() && !FSection.empty() && !Designing;
 }
 
-void TPersistence::Assign(const TPersistent* Source) {
+void TPersistence::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TPersistence*>(Source);
   if (!source) return;
   FLocation = source->FLocation;
@@ -101,9 +101,9 @@ void TPersistence::Assign(const TPersistent* Source) {
   FEnabled = source->FEnabled;
 }
 
-void TGlowButtonAppearance::Assign(const TPersistent* Source) {
+void TGlowButtonAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TGlowButtonAppearance*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FValues = source->FValues;
 }
 

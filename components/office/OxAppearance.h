@@ -63,7 +63,7 @@ public:
   int Steps() const { return FSteps; }
   void SetSteps(int Value) { Store(FSteps, Value); }
   // Copies from another gradient; any other source is ignored.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FColor = clWhite;
@@ -125,7 +125,7 @@ public:
   // Copies the colours, the normal gradient direction and the borders
   // without a notice; the font and the state directions stay. Any other
   // source is ignored.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FColor = clNone, FColorTo = clNone;
@@ -167,7 +167,7 @@ public:
   void SetCaptionBorderColorHot(TColor Value) { Update(FCaptionBorderColorHot, Value); }
   // Copies all eight; only a changed CaptionColorHotTo or
   // CaptionTextColorHot reports a change.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FCaptionColor = RGB(128, 128, 128), FCaptionColorTo = clNone;
@@ -192,7 +192,7 @@ public:
   void SetColor(const TGradientBackground* Value) { FColor->Assign(Value); }
   TGradientBackground* ColorHot() const { return FColorHot.get(); }
   void SetColorHot(const TGradientBackground* Value) { FColorHot->Assign(Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FBorderColor = clNone, FBorderColorHot = clNone;
@@ -208,7 +208,7 @@ public:
   void SetLineColor(TColor Value) { Update(FLineColor, Value); }
   bool Line3D() const { return FLine3D; }
   void SetLine3D(bool Value) { Update(FLine3D, Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FLineColor = clBtnShadow;
@@ -235,7 +235,7 @@ public:
   TColor FullSizeBorderColor() const { return FFullSizeBorderColor; }
   void SetFullSizeBorderColor(TColor Value) { Update(FFullSizeBorderColor, Value); }
   // Steps is not copied; only a changed FullSizeColorTo reports a change.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   int FSteps = 64;
@@ -264,7 +264,7 @@ public:
   // Whether the holder saves and restores: enabled, with a key and a
   // section, and not at design time.
   bool InUse(bool Designing) const;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   TPersistent* GetOwner() const override { return FOwner; }
@@ -308,7 +308,7 @@ public:
   // Tells the holder that values were rewritten.
   void Changed() { DoChange(); }
   // Copies every value without a notice.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   struct TValues {

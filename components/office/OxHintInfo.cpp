@@ -21,7 +21,7 @@ bool TOxHintInfo::HasContent() const {
   return !FTitle.empty() || !FNotes->Text().empty() || !FWideTitle.empty() || !FWideNotes.empty();
 }
 
-void TOxHintInfo::Assign(const TPersistent* Source) {
+void TOxHintInfo::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TOxHintInfo*>(Source);
   if (!source) return;
   FTitle = source->FTitle;

@@ -31,7 +31,7 @@ public:
   // Whether there is a title or notes to show, of either kind.
   bool HasContent() const;
   // Copies another hint info; any other source is ignored.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   String FTitle;

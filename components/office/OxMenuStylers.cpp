@@ -45,9 +45,9 @@ void TMenuStylerPart::Rebuild() const { RefreshOxMenu(FMenu, true); }
 
 TGradientBar::TGradientBar() : FColors{static_cast<TColor>(RGB(175, 189, 216)), clNone} {}
 
-void TGradientBar::Assign(const TPersistent* Source) {
+void TGradientBar::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TGradientBar*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   SetColor(0, source->GetColor(0));
   SetColor(1, source->GetColor(1));
   SetGradientDirection(source->GradientDirection());
@@ -68,8 +68,8 @@ TIconBar::TIconBar()
   SetGradientDirection(TMenuGradientDirection::gdHorizontal);
 }
 
-void TIconBar::Assign(const TPersistent* Source) {
-  TGradientBar::Assign(Source);
+void TIconBar::AssignFrom(const TPersistent* Source) {
+  TGradientBar::AssignFrom(Source);
   const auto* source = dynamic_cast<const TIconBar*>(Source);
   if (!source) return;
   SetCheckColor(0, source->CheckColor());
@@ -113,8 +113,8 @@ TSelectedItem::TSelectedItem()
 
 TSelectedItem::~TSelectedItem() = default;
 
-void TSelectedItem::Assign(const TPersistent* Source) {
-  TGradientBar::Assign(Source);
+void TSelectedItem::AssignFrom(const TPersistent* Source) {
+  TGradientBar::AssignFrom(Source);
   const auto* source = dynamic_cast<const TSelectedItem*>(Source);
   if (!source) return;
   FColorMirror = source->FColorMirror;
@@ -173,8 +173,8 @@ TRootItem::TRootItem()
 
 TRootItem::~TRootItem() = default;
 
-void TRootItem::Assign(const TPersistent* Source) {
-  TGradientBar::Assign(Source);
+void TRootItem::AssignFrom(const TPersistent* Source) {
+  TGradientBar::AssignFrom(Source);
   const auto* source = dynamic_cast<const TRootItem*>(Source);
   if (!source) return;
   SetFont(source->Font());
@@ -217,8 +217,8 @@ TBackground::TBackground() { SetColor(RGB(253, 250, 255)); }
 
 TBackground::~TBackground() = default;
 
-void TBackground::Assign(const TPersistent* Source) {
-  TGradientBar::Assign(Source);
+void TBackground::AssignFrom(const TPersistent* Source) {
+  TGradientBar::AssignFrom(Source);
   const auto* source = dynamic_cast<const TBackground*>(Source);
   if (!source) return;
   SetImage(source->FImage.get());
@@ -287,14 +287,14 @@ TSeparator::TSeparator() {
   SetGradientDirection(TMenuGradientDirection::gdHorizontal);
 }
 
-void TSeparator::Assign(const TPersistent* Source) {
+void TSeparator::AssignFrom(const TPersistent* Source) {
   if (const auto* source = dynamic_cast<const TSeparator*>(Source)) {
     FWidth = source->FWidth;
     FGradientType = source->FGradientType;
     FGradientWidth = source->FGradientWidth;
     FMargin = source->FMargin;
   }
-  TGradientBar::Assign(Source);
+  TGradientBar::AssignFrom(Source);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,9 +310,9 @@ TMenuGlyphs::TMenuGlyphs()
 
 TMenuGlyphs::~TMenuGlyphs() = default;
 
-void TMenuGlyphs::Assign(const TPersistent* Source) {
+void TMenuGlyphs::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TMenuGlyphs*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   SetSubMenu(source->SubMenu());
   SetCheck(source->Check());
   SetRadio(source->Radio());
@@ -336,9 +336,9 @@ TBarCaption::TBarCaption() : FFont(std::make_unique<TFont>()) {
 
 TBarCaption::~TBarCaption() = default;
 
-void TBarCaption::Assign(const TPersistent* Source) {
+void TBarCaption::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TBarCaption*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FCaptionOffset = source->FCaptionOffset;
   FAlignment = source->FAlignment;
   FCaption = source->FCaption;
@@ -362,7 +362,7 @@ TSideBar::TSideBar()
 
 TSideBar::~TSideBar() = default;
 
-void TSideBar::Assign(const TPersistent* Source) {
+void TSideBar::AssignFrom(const TPersistent* Source) {
   if (const auto* source = dynamic_cast<const TSideBar*>(Source)) {
     SetVisible(source->FVisible);
     FVisibleIn = source->FVisibleIn;
@@ -377,7 +377,7 @@ void TSideBar::Assign(const TPersistent* Source) {
     FSplitterGradientType = source->FSplitterGradientType;
     FBorderColor = source->FBorderColor;
   }
-  TBarCaption::Assign(Source);
+  TBarCaption::AssignFrom(Source);
 }
 
 void TSideBar::SetAttachedMenu(TMenu* Value) {
@@ -417,9 +417,9 @@ TCustomOxMenuStyler::TCustomOxMenuStyler(TComponent* AOwner)
 
 TCustomOxMenuStyler::~TCustomOxMenuStyler() { Destroying(); }
 
-void TCustomOxMenuStyler::Assign(const TPersistent* Source) {
+void TCustomOxMenuStyler::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TOxMenuStyler*>(Source);
-  if (!source) return TComponent::Assign(Source);
+  if (!source) return TComponent::AssignFrom(Source);
   SetBackground(source->Background());
   SetIconBar(source->IconBar());
   SetSelectedItem(source->SelectedItem());

@@ -64,7 +64,7 @@ class TGradientBar : public TMenuStylerPart {
 
 public:
   TGradientBar();
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   // Raises EInvalidPropertyIndex for an index other than 0 and 1.
   TColor GetColor(int Index) const;
@@ -87,7 +87,7 @@ class TIconBar : public TGradientBar {
 
 public:
   TIconBar();
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TColor GetCheckColor(int Index) const;
   void SetCheckColor(int Index, TColor Value);
@@ -130,7 +130,7 @@ class TSelectedItem : public TGradientBar {
 public:
   TSelectedItem();
   ~TSelectedItem() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TColor ColorMirror() const { return FColorMirror; }
   void SetColorMirror(TColor Value) { FColorMirror = Value; }
@@ -181,7 +181,7 @@ class TRootItem : public TGradientBar {
 public:
   TRootItem();
   ~TRootItem() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TFont* Font() const { return FFont.get(); }
   void SetFont(const TFont* Value);
@@ -234,7 +234,7 @@ class TBackground : public TGradientBar {
 public:
   TBackground();
   ~TBackground() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   // Made on first read; a bitmap is made transparent (colour of its
   // bottom-left pixel) on every read.
@@ -276,7 +276,7 @@ class TSeparator : public TGradientBar {
 
 public:
   TSeparator();
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   int Width() const { return FWidth; }
   void SetWidth(int Value) { FWidth = Value; }
@@ -302,7 +302,7 @@ class TMenuGlyphs : public TMenuStylerPart {
 public:
   TMenuGlyphs();
   ~TMenuGlyphs() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TBitmap* SubMenu() const { return FSubMenu.get(); }
   void SetSubMenu(const TBitmap* Value) { SetGlyph(*FSubMenu, Value); }
@@ -326,7 +326,7 @@ class TBarCaption : public TMenuStylerPart {
 public:
   TBarCaption();
   ~TBarCaption() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value) { FAlignment = Value; }
@@ -361,7 +361,7 @@ class TSideBar : public TBarCaption {
 public:
   TSideBar();
   ~TSideBar() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   void SetAttachedMenu(TMenu* Value) override;
 
   bool Visible() const { return FVisible; }
@@ -409,7 +409,7 @@ public:
   explicit TCustomOxMenuStyler(TComponent* AOwner);
   ~TCustomOxMenuStyler() override;
   // From a TOxMenuStyler: every part, the font and the system-font switch.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   // Called by a menu that takes the styler: the styler and its parts repaint
   // that menu after a change from now on; the menu is repainted.

@@ -19,9 +19,9 @@ const TRect NoRect{-1, -1, -1, -1};
 // ---------------------------------------------------------------------------
 // Caption settings
 
-void TOxPageCaption::Assign(const TPersistent* Source) {
+void TOxPageCaption::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TOxPageCaption*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FCaption = source->FCaption;
   FHeight = source->FHeight;
   SetVisible(source->FVisible);

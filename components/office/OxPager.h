@@ -80,7 +80,7 @@ public:
   void SetRightReserve(int Value) { FRightReserve = Value; }
   // Caption and Height are copied silently, Visible and Indent through
   // their setters.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   String FCaption;

@@ -14,9 +14,9 @@ TCustomTabAppearance::TCustomTabAppearance()
 
 TCustomTabAppearance::~TCustomTabAppearance() = default;
 
-void TCustomTabAppearance::Assign(const TPersistent* Source) {
+void TCustomTabAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TCustomTabAppearance*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FBorderColor = source->FBorderColor;
   FBorderColorHot = source->FBorderColorHot;
   FBorderColorSelected = source->FBorderColorSelected;
@@ -65,9 +65,9 @@ void TTwoPartFace::CopyFace(const TTwoPartFace& Source) {
   SetGradientMirror(Source.FGradientMirror);
 }
 
-void TVistaBackground::Assign(const TPersistent* Source) {
+void TVistaBackground::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TVistaBackground*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FSteps = source->FSteps;
   CopyFace(*source);
 }
@@ -76,8 +76,8 @@ TVistaTextBackground::TVistaTextBackground() : FFont(MakePagerFont()) {}
 
 TVistaTextBackground::~TVistaTextBackground() = default;
 
-void TVistaTextBackground::Assign(const TPersistent* Source) {
-  TVistaBackground::Assign(Source);
+void TVistaTextBackground::AssignFrom(const TPersistent* Source) {
+  TVistaBackground::AssignFrom(Source);
   const auto* source = dynamic_cast<const TVistaTextBackground*>(Source);
   if (!source) return;
   SetTextColor(source->FTextColor);
@@ -100,9 +100,9 @@ TGroupAppearance::TGroupAppearance()
 
 TGroupAppearance::~TGroupAppearance() = default;
 
-void TGroupAppearance::Assign(const TPersistent* Source) {
+void TGroupAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TGroupAppearance*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   FCaptionAppearance->Assign(source->FCaptionAppearance.get());
   FPageAppearance->Assign(source->FPageAppearance.get());
   FTabAppearance->Assign(source->FTabAppearance.get());
@@ -123,9 +123,9 @@ const TGroupAppearance* TTabGroupItem::AppearanceFor(const TGroupAppearance* Def
   return FDefaultAppearance ? Default : FGroupAppearance.get();
 }
 
-void TTabGroupItem::Assign(const TPersistent* Source) {
+void TTabGroupItem::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TTabGroupItem*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   SetCaption(source->FCaption);
   SetImageIndex(source->FImageIndex);
   SetTabIndexStart(source->FTabIndexStart);
@@ -145,9 +145,9 @@ TTabGroupItem* TTabGroups::Items(int Index) const {
 
 TTabGroupItem* TTabGroups::Add() { return static_cast<TTabGroupItem*>(TCollection::Add()); }
 
-void TATBTabSettings::Assign(const TPersistent* Source) {
+void TATBTabSettings::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TATBTabSettings*>(Source);
-  if (!source) return TPersistent::Assign(Source);
+  if (!source) return TPersistent::AssignFrom(Source);
   SetLeftMargin(source->FLeftMargin);
   SetRightMargin(source->FRightMargin);
   SetHeight(source->FHeight);

@@ -44,7 +44,7 @@ public:
   void SetBorderColorHot(TColor Value) { FBorderColorHot = Value; }
   TFont* Font() const { return FFont.get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   // The tab strip's background; its changes are this record's.
@@ -117,7 +117,7 @@ public:
   TVistaBackground() : TTwoPartFace(clGray) {}
   int Steps() const { return FSteps; }
   void SetSteps(int Value) { Update(FSteps, Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   int FSteps = 64;
@@ -134,7 +134,7 @@ public:
   void SetTextColor(TColor Value) { Update(FTextColor, Value); }
   TFont* Font() const { return FFont.get(); }
   void SetFont(const TFont* Value) { FFont->Assign(Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FTextColor = clBlue;
@@ -163,7 +163,7 @@ public:
   TCustomTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
   void SetTabAppearance(const TCustomTabAppearance* Value) { FTabAppearance->Assign(Value); }
   // The toolbar look is not copied.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TColor FTextColor = clBlue;
@@ -205,7 +205,7 @@ public:
   // Default (the styler's) while DefaultAppearance is on.
   const TGroupAppearance* AppearanceFor(const TGroupAppearance* Default) const;
   // Copies the caption, image and tab run; not the alignment or the looks.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   template <class T>
@@ -261,7 +261,7 @@ public:
   int Spacing() const { return FSpacing; }
   void SetSpacing(int Value) { Update(FSpacing, Value); }
   // Spacing is not copied.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   int FLeftMargin = 4, FRightMargin = 4, FHeight = 26, FStartMargin = 60, FEndMargin = 0, FSpacing = 4;

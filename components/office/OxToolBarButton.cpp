@@ -49,7 +49,7 @@ const TMetaClass* TOxToolBarButtonDrawPosition::StaticClass() {
   return &Class;
 }
 
-void TOxToolBarButtonDrawPosition::Assign(const TPersistent* Source) {
+void TOxToolBarButtonDrawPosition::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TOxToolBarButtonDrawPosition*>(Source);
   if (!other) return;
   FEnabled = other->FEnabled;
@@ -668,13 +668,13 @@ void TOxToolBarSeparator::SetLineColor(TColor Value) {
   Invalidate();
 }
 
-void TOxToolBarSeparator::Assign(const TPersistent* Source) {
+void TOxToolBarSeparator::AssignFrom(const TPersistent* Source) {
   if (const auto* other = dynamic_cast<const TOxToolBarSeparator*>(Source)) {
     SetSeparatorStyle(other->SeparatorStyle());
     SetLineColor(other->LineColor());
     return;
   }
-  TOxCustomToolBarControl::Assign(Source);
+  TOxCustomToolBarControl::AssignFrom(Source);
 }
 
 void TOxToolBarSeparator::AdjustSize() {

@@ -45,7 +45,7 @@ public:
   int ImageY() const { return FImageY; }
   void SetImageY(int Value) { Update(FImageY, Value); }
   // Copies another draw position without a notice; other sources are ignored.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   TNotifyEvent OnChange;
 
 private:
@@ -303,7 +303,7 @@ public:
   TColor LineColor() const { return FLineColor; }
   void SetLineColor(TColor Value);
   // From another separator its style and line colour; any other source is refused.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   void Paint() override;

@@ -26,13 +26,13 @@ void TATBCommand::SetAction(TBasicAction* Value) {
     if (TComponent* owner = commands->OwnerComponent()) Value->FreeNotification(owner);
 }
 
-void TATBCommand::Assign(const TPersistent* Source) {
+void TATBCommand::AssignFrom(const TPersistent* Source) {
   if (const auto* other = dynamic_cast<const TATBCommand*>(Source)) {
     SetCaption(other->Caption());
     OnExecute = other->OnExecute;
     return;
   }
-  TCollectionItem::Assign(Source);
+  TCollectionItem::AssignFrom(Source);
 }
 
 TATBCommands::TATBCommands(TPersistent* AOwner)
@@ -77,10 +77,10 @@ TDialogSettings::TDialogSettings() {
   for (int i = 0; i < dtTextCount; ++i) FTexts[i] = DialogTexts[i].Default;
 }
 
-void TDialogSettings::Assign(const TPersistent* Source) {
+void TDialogSettings::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TDialogSettings*>(Source);
   if (!other) {
-    TPersistent::Assign(Source);
+    TPersistent::AssignFrom(Source);
     return;
   }
   FEditCaption = other->FEditCaption;

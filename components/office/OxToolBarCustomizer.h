@@ -39,7 +39,7 @@ public:
   // Becomes the OnClick of a button made for the command.
   TNotifyEvent OnExecute;
   // From another command its caption and OnExecute.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   String FCaption;
@@ -60,12 +60,12 @@ public:
 template <class TSelf, int N>
 class TSwitchRecord : public TPersistent {
 public:
-  void Assign(const TPersistent* Source) override {
+  void AssignFrom(const TPersistent* Source) override {
     if (const auto* other = dynamic_cast<const TSelf*>(Source)) {
       std::copy(std::begin(other->FSwitches), std::end(other->FSwitches), std::begin(FSwitches));
       return;
     }
-    TPersistent::Assign(Source);
+    TPersistent::AssignFrom(Source);
   }
 
 protected:
@@ -119,7 +119,7 @@ class TDialogSettings : public TPersistent {
 public:
   TDialogSettings();
   // The texts and switches but EditGlyph and Customize.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   enum TText {
     dtCaption, dtToolBarLabel, dtCommandLabel, dtCaptionLabel, dtGlyphPosLabel, dtLargeIconCheck, dtTopHint,

@@ -158,9 +158,9 @@ void TCustomOxToolBarStyler::SetBevel(TBevelCut Value) { Update(FBevel, Value, S
 
 void TCustomOxToolBarStyler::SetUseBevel(bool Value) { Update(FUseBevel, Value, StylerChange::Colors); }
 
-void TCustomOxToolBarStyler::Assign(const TPersistent* Source) {
+void TCustomOxToolBarStyler::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TCustomOxToolBarStyler*>(Source);
-  if (!source) return TComponent::Assign(Source);
+  if (!source) return TComponent::AssignFrom(Source);
   if (source->FOxMenuStyler) ActiveMenuStyler()->Assign(source->FOxMenuStyler);
   FColor->Assign(source->FColor.get());
   FDockColor->Assign(source->FDockColor.get());

@@ -53,7 +53,7 @@ public:
   void Changed(int Code);
   // From another toolbar styler: the gradients, background, font, grip,
   // right handle image, floating border, caption and button looks.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   // The menu styler toolbars hand to their menus: the one named, else the
   // styler's own ("InternalMenuStyler"). Never null.

@@ -40,9 +40,9 @@ void TSDC3DCaption::CopyCaption(const TSDC3DCaption& Source) {
   FTracing = Source.FTracing;
 }
 
-void TSDC3DCaption::Assign(const TPersistent* Source) {
+void TSDC3DCaption::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDC3DCaption*>(Source);
-  if (!source) return TSDCObject::Assign(Source);
+  if (!source) return TSDCObject::AssignFrom(Source);
   if (source == this) return;
   CopyCaption(*source);
   Change();

@@ -32,7 +32,7 @@ public:
   // The style word in braces: "{Disabled}", "{sunken}", ...
   String Summary() const override;
   // Everything but the orientation, then one change.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   // Copies the settings Assign copies, without a change.

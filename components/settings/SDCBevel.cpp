@@ -88,9 +88,9 @@ String TSDCBevel::Summary() const {
   return "{" + String(words[FMode]) + "}";
 }
 
-void TSDCBevel::Assign(const TPersistent* Source) {
+void TSDCBevel::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCBevel*>(Source);
-  if (!source) return TSDCObject::Assign(Source);
+  if (!source) return TSDCObject::AssignFrom(Source);
   if (source == this) return;
   FStyleInner = source->FStyleInner;
   FStyleOuter = source->FStyleOuter;

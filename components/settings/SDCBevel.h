@@ -64,7 +64,7 @@ public:
   // "{Custom style}", "{Standard style}", "{Edged style}", "{Windows style}".
   String Summary() const override;
   // Every setting copied as it is (no coupling), then one change.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   void SetCoupledStyle(TSDCBevelStyle& Field, TSDCBevelStyle& Other, TSDCBevelStyle Value);

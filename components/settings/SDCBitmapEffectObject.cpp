@@ -116,9 +116,9 @@ String TSDCAlphaObject::Summary() const {
   return String("{Enabled (") + kind + "), strength: " + strength + "}";
 }
 
-void TSDCAlphaObject::Assign(const TPersistent* Source) {
+void TSDCAlphaObject::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCAlphaObject*>(Source);
-  if (!source) return TSDCObject::Assign(Source);
+  if (!source) return TSDCObject::AssignFrom(Source);
   if (source == this) return;
   FFillObject->Assign(source->FFillObject.get());
   FTransparent = source->FTransparent;
@@ -203,9 +203,9 @@ String TSDCBitmapEffectObject::Summary() const {
   return "{" + (words.empty() ? String("Disabled") : words) + "}";
 }
 
-void TSDCBitmapEffectObject::Assign(const TPersistent* Source) {
+void TSDCBitmapEffectObject::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCBitmapEffectObject*>(Source);
-  if (!source) return TSDCObject::Assign(Source);
+  if (!source) return TSDCObject::AssignFrom(Source);
   if (source == this) return;
   FFlipVertical = source->FFlipVertical;
   FFlipHorizontal = source->FFlipHorizontal;

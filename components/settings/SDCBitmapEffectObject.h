@@ -42,7 +42,7 @@ public:
   // "{Disabled}" or "{Enabled (brush), strength: 0.600}".
   String Summary() const override;
   // Copies the settings and the list reference, silently.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   // "Internal": a reference to the default container's image list, which
@@ -97,7 +97,7 @@ public:
 
   // "{Disabled}" or the effects that are on: "{alpha,FV,FH,GS,INV,B}".
   String Summary() const override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   // Effect setters forward their change, which also makes the buffer stale.

@@ -51,13 +51,13 @@ void TSDCBitmapListItem::LoadFromStream(TStream* Stream) {
   if (flags & ifData) SDCStreamRoutines::ReadBitmap(Stream, FBitmap.get(), (flags & ifCompressed) != 0);
 }
 
-void TSDCBitmapListItem::Assign(const TPersistent* Source) {
+void TSDCBitmapListItem::AssignFrom(const TPersistent* Source) {
   if (auto item = dynamic_cast<const TSDCBitmapListItem*>(Source)) {
     CopyHeader(item);
     FBitmap->Assign(item->FBitmap.get());
     FPixelFormat = item->FPixelFormat;
   } else {
-    TSDCListItem::Assign(Source);
+    TSDCListItem::AssignFrom(Source);
   }
 }
 

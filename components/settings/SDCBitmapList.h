@@ -29,7 +29,7 @@ public:
   // (else it stays as it was).
   void LoadFromStream(TStream* Stream) override;
   // From another bitmap item: its header, bitmap and depth.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   std::unique_ptr<TBitmap> FBitmap;

@@ -34,9 +34,9 @@ void TSDCButtonLayout::SetArrowSize(int Value) {
   SetField(FArrowSize, Value);
 }
 
-void TSDCButtonLayout::Assign(const TPersistent* Source) {
+void TSDCButtonLayout::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TSDCButtonLayout*>(Source);
-  if (!other || other == this) return TSDCGlyphTextLayout::Assign(Source);
+  if (!other || other == this) return TSDCGlyphTextLayout::AssignFrom(Source);
   BeginUpdate();
   SetAlignment(other->Alignment());
   SetAlignText2Glyph(other->AlignText2Glyph());

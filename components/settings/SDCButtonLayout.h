@@ -32,7 +32,7 @@ public:
 
   // From another button layout: the layout and the arrow settings, then one
   // change; other sources as the glyph layout.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   bool FArrow = false;

@@ -133,10 +133,10 @@ void TSDCCustomContainer::AppendCopies(const TSDCCustomContainer* Source) {
   Change();
 }
 
-void TSDCCustomContainer::Assign(const TPersistent* Source) {
+void TSDCCustomContainer::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCCustomContainer*>(Source);
   if (!source || !(IsInstanceOfMyClass(source) || source->IsInstanceOfMyClass(this))) {
-    TSDCBaseController::Assign(Source);
+    TSDCBaseController::AssignFrom(Source);
     return;
   }
   BeginUpdate();

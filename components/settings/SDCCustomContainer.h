@@ -95,7 +95,7 @@ public:
   void AppendCopies(const TSDCCustomContainer* Source);
   // Takes the items of a container of this class, a class derived from it
   // or one it derives from; others raise EConvertError and change nothing.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   // The container's OnChange with Item as sender.
   void FireOnChangeFor(TSDCListItem* Item);

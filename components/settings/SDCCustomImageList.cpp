@@ -14,11 +14,11 @@ void TSDCCustomImageList::SetDefaultPixelFormat(TSDCSavePixelFormat Value) {
   if (ChangeField(FDefaultPixelFormat, Value)) Change();
 }
 
-void TSDCCustomImageList::Assign(const TPersistent* Source) {
+void TSDCCustomImageList::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCCustomImageList*>(Source);
   if (source && source != this && (IsInstanceOfMyClass(source) || source->IsInstanceOfMyClass(this)))
     FDefaultPixelFormat = source->FDefaultPixelFormat;
-  TSDCCustomContainer::Assign(Source);
+  TSDCCustomContainer::AssignFrom(Source);
 }
 
 namespace SDCCustomImageList {

@@ -37,7 +37,7 @@ public:
                                       std::uint32_t ClipOffset, int ListIndex, int ImageIndex) = 0;
 
   // From a container of this class: its items and both default settings.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TSDCSavePixelFormat DefaultPixelFormat() const { return FDefaultPixelFormat; }
   void SetDefaultPixelFormat(TSDCSavePixelFormat Value);

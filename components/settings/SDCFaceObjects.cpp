@@ -15,14 +15,14 @@ const TMetaClass* TSDCColorObject::StaticClass() {
 
 void TSDCColorObject::SetColor(TColor Value) { SetField(FColor, Value); }
 
-void TSDCColorObject::Assign(const TPersistent* Source) {
+void TSDCColorObject::AssignFrom(const TPersistent* Source) {
   if (Source == this) return;
   if (const auto* other = dynamic_cast<const TSDCColorObject*>(Source)) {
     FColor = other->FColor;
     Change();
     return;
   }
-  TSDCObject::Assign(Source);
+  TSDCObject::AssignFrom(Source);
 }
 
 String TSDCColorObject::Summary() const { return ColorToString(FColor); }
@@ -39,7 +39,7 @@ void TSDCCtlSettings::SetTransparent(bool Value) { SetField(FTransparent, Value)
 
 void TSDCCtlSettings::SetCtlXP(bool Value) { SetField(FCtlXP, Value); }
 
-void TSDCCtlSettings::Assign(const TPersistent* Source) {
+void TSDCCtlSettings::AssignFrom(const TPersistent* Source) {
   if (Source == this) return;
   if (const auto* other = dynamic_cast<const TSDCCtlSettings*>(Source)) {
     FTransparent = other->FTransparent;
@@ -47,7 +47,7 @@ void TSDCCtlSettings::Assign(const TPersistent* Source) {
     Change();
     return;
   }
-  TSDCObject::Assign(Source);
+  TSDCObject::AssignFrom(Source);
 }
 
 namespace {

@@ -16,7 +16,7 @@ public:
   void SetColor(TColor Value);
 
   // Another colour object's colour, then one change.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   // The colour's name, as "clBtnFace".
   String Summary() const override;
 
@@ -36,7 +36,7 @@ public:
   void SetCtlXP(bool Value);
 
   // Both switches of another settings object, then one change.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   // "Transp.: False, CtlXP: True".
   String Summary() const override;
 

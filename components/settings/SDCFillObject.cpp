@@ -113,9 +113,9 @@ bool TSDCFillObject::FillRect(TCanvas* Canvas, const TRect& R, TColor Color) {
   }
 }
 
-void TSDCFillObject::Assign(const TPersistent* Source) {
+void TSDCFillObject::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCFillObject*>(Source);
-  if (!source) return TSDCShapeFill::Assign(Source);
+  if (!source) return TSDCShapeFill::AssignFrom(Source);
   if (source == this) return;
   BeginUpdate();
   SetBrush(source->Brush());

@@ -37,7 +37,7 @@ public:
   bool FillRect(TCanvas* Canvas, const TRect& R, TColor Color);
 
   // Alignment and offsets stay as they are.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   bool PlacesBitmap() const;

@@ -36,9 +36,9 @@ String TSDCFxCaption::Summary() const {
   return text + " rot: " + IntToStr(FAngle) + "\u00B0}";
 }
 
-void TSDCFxCaption::Assign(const TPersistent* Source) {
+void TSDCFxCaption::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCFxCaption*>(Source);
-  if (!source) return TSDC3DCaption::Assign(Source);
+  if (!source) return TSDC3DCaption::AssignFrom(Source);
   if (source == this) return;
   CopyCaption(*source);
   FPosX = source->FPosX;

@@ -26,7 +26,7 @@ public:
   String Summary() const override;
   // From another effect caption: the 3D settings (not the orientation),
   // position and angle, then one change.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   std::int16_t FAngle = 0;

@@ -17,9 +17,9 @@ const TMetaClass* TSDCGlyphTextLayout::StaticClass() {
   return &Class;
 }
 
-void TSDCGlyphTextLayout::Assign(const TPersistent* Source) {
+void TSDCGlyphTextLayout::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCGlyphTextLayout*>(Source);
-  if (!source) return TSDCObject::Assign(Source);
+  if (!source) return TSDCObject::AssignFrom(Source);
   if (source == this) return;
   FAlignment = source->FAlignment;
   FAlignText2Glyph = source->FAlignText2Glyph;

@@ -24,7 +24,7 @@ public:
   int Spacing() const { return FSpacing; }
   void SetSpacing(int Value) { SetField(FSpacing, Value); }
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   TSDCAlignment FAlignment = agTopLeft;

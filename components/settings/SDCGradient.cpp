@@ -62,9 +62,9 @@ String TSDCGradient::Summary() const {
          (FTwoColors ? ", 2 col mode" : ", mult. col mode");
 }
 
-void TSDCGradient::Assign(const TPersistent* Source) {
+void TSDCGradient::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCGradient*>(Source);
-  if (!source) return TSDCObject::Assign(Source);
+  if (!source) return TSDCObject::AssignFrom(Source);
   if (source == this) return;
   BeginUpdate();
   FColorCount = source->FColorCount;

@@ -39,7 +39,7 @@ public:
   void BuildColors();
   // "vertical, Col: 16, 2 col mode".
   String Summary() const override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   // "ColorList": the colour list as a list of integers, when it has any.

@@ -318,9 +318,9 @@ void TSDCImageListItem::DefineProperties(TFiler* Filer) {
   Filer->DefineBinaryProperty("Bitmap", [this](TStream* Stream) { ReadCells(Stream, false); }, nullptr, false);
 }
 
-void TSDCImageListItem::Assign(const TPersistent* Source) {
+void TSDCImageListItem::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCImageListItem*>(Source);
-  if (!source) return TSDCListItem::Assign(Source);
+  if (!source) return TSDCListItem::AssignFrom(Source);
   if (source == this) return;
   CopyHeader(source);
   FPixelFormat = source->FPixelFormat;
@@ -426,7 +426,7 @@ void TSDCImageList::DrawImageClippedInRect(TCanvas* Canvas, const TRect& R, unsi
                                      item->CellRect(ImageIndex));
 }
 
-void TSDCImageList::Assign(const TPersistent* Source) {
-  TSDCCustomImageList::Assign(Source);
+void TSDCImageList::AssignFrom(const TPersistent* Source) {
+  TSDCCustomImageList::AssignFrom(Source);
   if (dynamic_cast<const TSDCImageList*>(Source)) FCurrentIndex = 0;
 }

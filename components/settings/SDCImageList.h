@@ -67,7 +67,7 @@ public:
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) const override;
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   void DefineProperties(TFiler* Filer) override;
@@ -129,7 +129,7 @@ public:
   void DrawImageClippedInRect(TCanvas* Canvas, const TRect& R, unsigned Flags, TColor TransparentColor,
                               std::uint32_t ClipOffset, int ListIndex, int ImageIndex) override;
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   bool IsInstanceOfMyClass(const TObject* Source) const override {

@@ -43,9 +43,9 @@ String TSDCShapeFill::Summary() const {
   return "{" + String(words[FStyle]) + "}";
 }
 
-void TSDCShapeFill::Assign(const TPersistent* Source) {
+void TSDCShapeFill::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TSDCShapeFill*>(Source);
-  if (!source) return TSDCObject::Assign(Source);
+  if (!source) return TSDCObject::AssignFrom(Source);
   if (source == this) return;
   BeginUpdate();
   FBitmap->Assign(source->FBitmap.get());

@@ -34,7 +34,7 @@ public:
 
   // "{Brush}", "{Disabled}", ...
   String Summary() const override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   TSDCFillStyle FStyle = sfBrush;

@@ -39,14 +39,14 @@ std::uint8_t TSDCStringListItem::HeaderFlags() const {
   return TSDCListItem::HeaderFlags() | (IsEmpty() ? 0 : ifData);
 }
 
-void TSDCStringListItem::Assign(const TPersistent* Source) {
+void TSDCStringListItem::AssignFrom(const TPersistent* Source) {
   if (auto item = dynamic_cast<const TSDCStringListItem*>(Source)) {
     CopyHeader(item);
     FItems->Assign(item->FItems.get());
   } else if (auto lines = dynamic_cast<const TStrings*>(Source)) {
     FItems->Assign(lines);
   } else {
-    TSDCListItem::Assign(Source);
+    TSDCListItem::AssignFrom(Source);
   }
 }
 

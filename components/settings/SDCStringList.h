@@ -26,7 +26,7 @@ public:
 
   // From any TStrings: the lines; from another string list item: its header
   // and lines.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   std::unique_ptr<TStringList> FItems;

@@ -78,9 +78,9 @@ void TSDCTaskDlgBaseButton::Click() {
   if (TSDCTaskDialog* dialog = Dialog()) dialog->SendToDialog(ClickMessage(), FButtonId, 0);
 }
 
-void TSDCTaskDlgBaseButton::Assign(const TPersistent* Source) {
+void TSDCTaskDlgBaseButton::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TSDCTaskDlgBaseButton*>(Source);
-  if (!source) return TCollectionItem::Assign(Source);
+  if (!source) return TCollectionItem::AssignFrom(Source);
   SetCaption(source->Caption());
   SetEnabled(source->Enabled());
   SetButtonId(source->ButtonId());
@@ -100,8 +100,8 @@ void TSDCTaskDlgButton::ApplyToDialog() {
     dialog->SendToDialog(TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE, ButtonId(), FIsElevationButton ? 1 : 0);
 }
 
-void TSDCTaskDlgButton::Assign(const TPersistent* Source) {
-  TSDCTaskDlgBaseButton::Assign(Source);
+void TSDCTaskDlgButton::AssignFrom(const TPersistent* Source) {
+  TSDCTaskDlgBaseButton::AssignFrom(Source);
   if (const auto* source = dynamic_cast<const TSDCTaskDlgButton*>(Source)) {
     SetIsElevationButton(source->IsElevationButton());
     OnClick = source->OnClick;
@@ -115,8 +115,8 @@ void TSDCTaskDlgButton::DoClick(bool& ANoCloseDialog) {
 int TSDCTaskDlgButton::DialogDefaultId() const { return Dialog()->DefaultButton(); }
 void TSDCTaskDlgButton::SetDialogDefaultId(int Value) const { Dialog()->SetDefaultButton(Value); }
 
-void TSDCTaskDlgRadioButton::Assign(const TPersistent* Source) {
-  TSDCTaskDlgBaseButton::Assign(Source);
+void TSDCTaskDlgRadioButton::AssignFrom(const TPersistent* Source) {
+  TSDCTaskDlgBaseButton::AssignFrom(Source);
   if (const auto* source = dynamic_cast<const TSDCTaskDlgRadioButton*>(Source)) OnClick = source->OnClick;
 }
 
@@ -196,9 +196,9 @@ void TSDCTaskProgressBar::SetPosition(int Value) {
   Send(TDM_SET_PROGRESS_BAR_POS, Value, 0);
 }
 
-void TSDCTaskProgressBar::Assign(const TPersistent* Source) {
+void TSDCTaskProgressBar::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TSDCTaskProgressBar*>(Source);
-  if (!source) return TSDCTaskDlgControl::Assign(Source);
+  if (!source) return TSDCTaskDlgControl::AssignFrom(Source);
   SetMarquee(source->Marquee());
   SetMarqueSpeed(source->MarqueSpeed());
   SetState(source->State());
@@ -502,9 +502,9 @@ void TSDCTaskDialog::DoExpandoButtonClicked(bool AState) {
   if (OnExpandoButtonClicked) OnExpandoButtonClicked(this, AState);
 }
 
-void TSDCTaskDialog::Assign(const TPersistent* Source) {
+void TSDCTaskDialog::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TSDCTaskDialog*>(Source);
-  if (!source) return TSDCCustomComponent::Assign(Source);
+  if (!source) return TSDCCustomComponent::AssignFrom(Source);
   SetMainInstruction(source->MainInstruction());
   SetContent(source->Content());
   SetProgressBar(source->ProgressBar());

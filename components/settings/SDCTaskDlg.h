@@ -68,7 +68,7 @@ public:
   // Asks an open dialog to click this item.
   virtual void Click();
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   // The dialog the collection belongs to (null for a free collection).
@@ -95,7 +95,7 @@ public:
   bool IsElevationButton() const { return FIsElevationButton; }
   void SetIsElevationButton(bool Value);
   void ApplyToDialog() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TSDCOnTaskDialogButtonClick OnClick;
   // Fires OnClick with the dialog component as sender.
@@ -116,7 +116,7 @@ class TSDCTaskDlgRadioButton : public TSDCTaskDlgBaseButton {
 
 public:
   explicit TSDCTaskDlgRadioButton(TCollection* ACollection) : TSDCTaskDlgBaseButton(ACollection, 300) {}
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TNotifyEvent OnClick;
   virtual void DoClick();
@@ -175,7 +175,7 @@ public:
   int Position() const { return FPosition; }
   void SetPosition(int Value);
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   // The marquee, the range, the position and the state, in this order.
   void ApplyToDialog() override;
 
@@ -261,7 +261,7 @@ public:
   LRESULT SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const;
   bool DialogOpen() const { return FDialogWindow != nullptr; }
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TNotifyEvent OnCreated;
   TNotifyEvent OnHelp;

@@ -131,7 +131,7 @@ void TSDCWave::WriteBytes(TStream* Stream, bool WithSize) const {
   if (size != 0) Stream->WriteBuffer(FData->Memory(), size);
 }
 
-void TSDCWave::Assign(const TPersistent* Source) {
+void TSDCWave::AssignFrom(const TPersistent* Source) {
   if (auto wave = dynamic_cast<const TSDCWave*>(Source)) {
     auto copy = std::make_unique<TMemoryStream>();
     if (!wave->IsEmpty()) copy->WriteBuffer(wave->FData->Memory(), wave->DataSize());
@@ -140,7 +140,7 @@ void TSDCWave::Assign(const TPersistent* Source) {
   } else if (!Source) {
     Clear();
   } else {
-    TSDCObject::Assign(Source);
+    TSDCObject::AssignFrom(Source);
   }
 }
 

@@ -48,7 +48,7 @@ public:
   void SaveCompressed(TStream* Stream) const;
 
   // From another wave: a copy of its bytes; from none: Clear.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   // Asks the sound player to stop the sound it plays from memory.
   static void StopSound();
 

@@ -37,12 +37,12 @@ void TSDCWaveListItem::SaveToStream(TStream* Stream) const {
 
 std::uint8_t TSDCWaveListItem::HeaderFlags() const { return TSDCListItem::HeaderFlags() | (IsEmpty() ? 0 : ifData); }
 
-void TSDCWaveListItem::Assign(const TPersistent* Source) {
+void TSDCWaveListItem::AssignFrom(const TPersistent* Source) {
   if (auto item = dynamic_cast<const TSDCWaveListItem*>(Source)) {
     CopyHeader(item);
     FWave->Assign(item->FWave.get());
   } else {
-    TSDCListItem::Assign(Source);
+    TSDCListItem::AssignFrom(Source);
   }
 }
 

@@ -25,7 +25,7 @@ public:
   std::uint8_t HeaderFlags() const override;
 
   // From another wave item: its header and wave.
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   std::unique_ptr<TSDCWave> FWave;

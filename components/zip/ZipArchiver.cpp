@@ -22,9 +22,9 @@ constexpr int kNativeNameTooLong = 61;
 
 }  // namespace
 
-void TZAOptions::Assign(const TPersistent* Source) {
+void TZAOptions::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TZAOptions*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   FRecurse = other->FRecurse;
   FStorePath = other->FStorePath;
   FShareMode = other->FShareMode;
@@ -39,9 +39,9 @@ void TZAOptions::Assign(const TPersistent* Source) {
 
 void TZASpanningOptions::SetCustomVolumeSize(std::int64_t Value) { FCustomVolumeSize = std::max<std::int64_t>(Value, 65536); }
 
-void TZASpanningOptions::Assign(const TPersistent* Source) {
+void TZASpanningOptions::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TZASpanningOptions*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   FAdvancedNaming = other->FAdvancedNaming;
   FFirstVolumeSize = other->FFirstVolumeSize;
   FVolumeSize = other->FVolumeSize;

@@ -88,7 +88,7 @@ public:
   bool OEMFileNames() const { return FOEMFileNames; }
   void SetOEMFileNames(bool Value) { FOEMFileNames = Value; }
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   bool FRecurse = true;
@@ -119,7 +119,7 @@ public:
   // Values below 65,536 are stored as 65,536.
   void SetCustomVolumeSize(std::int64_t Value);
 
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 private:
   bool FAdvancedNaming = true;

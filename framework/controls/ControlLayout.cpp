@@ -25,9 +25,9 @@ void TPadding::SetSide(int& Field, int Value) {
   if (OnChange) OnChange(this);
 }
 
-void TPadding::Assign(const TPersistent* Source) {
+void TPadding::AssignFrom(const TPersistent* Source) {
   auto* other = dynamic_cast<const TPadding*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   if (FLeft == other->FLeft && FTop == other->FTop && FRight == other->FRight && FBottom == other->FBottom) return;
   FLeft = other->FLeft;
   FTop = other->FTop;

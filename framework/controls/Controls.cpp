@@ -41,9 +41,9 @@ void TSizeConstraints::SetLimit(int& Field, int Value) {
   if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
 }
 
-void TSizeConstraints::Assign(const TPersistent* Source) {
+void TSizeConstraints::AssignFrom(const TPersistent* Source) {
   auto* other = dynamic_cast<const TSizeConstraints*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   FMinWidth = other->FMinWidth;
   FMaxWidth = other->FMaxWidth;
   FMinHeight = other->FMinHeight;

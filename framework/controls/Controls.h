@@ -185,7 +185,7 @@ public:
   void SetMaxWidth(int Value) { SetLimit(FMaxWidth, Value); }
   void SetMinHeight(int Value) { SetLimit(FMinHeight, Value); }
   void SetMaxHeight(int Value) { SetLimit(FMaxHeight, Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   // Clamps a width and a height to the limits.
   void Apply(int& Width, int& Height) const;
   TNotifyEvent OnChange;
@@ -213,7 +213,7 @@ public:
   void SetTop(int Value) { SetSide(FTop, Value); }
   void SetRight(int Value) { SetSide(FRight, Value); }
   void SetBottom(int Value) { SetSide(FBottom, Value); }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   // Shrinks a rectangle by the four sides.
   void Apply(TRect& R) const;
   TNotifyEvent OnChange;

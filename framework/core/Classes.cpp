@@ -5,7 +5,23 @@
 #include "framework/core/Reader.h"
 #include "framework/core/TypInfo.h"
 
+TObject::~TObject() { EndLife(); }
+
 String TObject::ClassName() const { return ClassNameOf(typeid(*this)); }
+
+// A guard taken after the end (from code the destructor runs) shares one
+// flag that is never alive; it outlives every object, static ones included.
+void TObject::EndLife() {
+  static const auto* ended = new std::shared_ptr<bool>(std::make_shared<bool>(false));
+  if (FLife) *FLife = false;
+  FLife = *ended;
+}
+
+TLiveGuard::TLiveGuard(const TObject* Object) {
+  if (!Object) return;
+  if (!Object->FLife) Object->FLife = std::make_shared<bool>(true);
+  FLife = Object->FLife;
+}
 
 void ListIndexError(int index) { throw EListError(Format("List index out of bounds (%d)", {index})); }
 
@@ -13,6 +29,10 @@ void ListIndexError(int index) { throw EListError(Format("List index out of boun
 // TPersistent
 
 void TPersistent::Assign(const TPersistent* Source) {
+  if (Source != this) AssignFrom(Source);
+}
+
+void TPersistent::AssignFrom(const TPersistent* Source) {
   if (Source) {
     Source->AssignTo(this);
     return;
@@ -50,7 +70,10 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-void TComponent::Destroying() { FComponentState.Include(TComponentStateFlag::csDestroying); }
+void TComponent::Destroying() {
+  FComponentState.Include(TComponentStateFlag::csDestroying);
+  EndLife();
+}
 
 const TMetaClass* TComponent::StaticClass() {
   // The name streams in the component's header, not as a property.
@@ -266,10 +289,10 @@ void TCollection::EndUpdate() {
   if (FUpdateCount > 0 && --FUpdateCount == 0) Changed();
 }
 
-void TCollection::Assign(const TPersistent* Source) {
+void TCollection::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TCollection*>(Source);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::AssignFrom(Source);
     return;
   }
   BeginUpdate();

@@ -27,11 +27,43 @@ public:                                   \
 class TObject {
 public:
   TObject() = default;
-  virtual ~TObject() = default;
+  virtual ~TObject();
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   // The class name without namespaces, as "TStringList".
   String ClassName() const;
+
+protected:
+  // Tells every TLiveGuard watching this object that it is going away.
+  void EndLife();
+
+private:
+  friend class TLiveGuard;
+  // Shared with the guards; made by the first guard, so objects nobody
+  // watches pay for a pointer only.
+  mutable std::shared_ptr<bool> FLife;
+};
+
+// Whether an object still exists after a call out to code that may free it:
+// an event handler, a notification, a message that can reach user code.
+// Taken before the call and asked after it, on the thread that may free the
+// object:
+//
+//   const TLiveGuard alive(this);
+//   DoChange();
+//   if (!alive) return;
+//
+// A component counts as gone as soon as it marks itself destroying, which
+// the framework's components do first thing in their destructors. A guard of
+// no object is never alive.
+class TLiveGuard {
+public:
+  explicit TLiveGuard(const TObject* Object);
+  bool Alive() const { return FLife && *FLife; }
+  explicit operator bool() const { return Alive(); }
+
+private:
+  std::shared_ptr<const bool> FLife;
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -45,10 +77,14 @@ public:
   // The class reference of the nearest class that declares one.
   virtual const TMetaClass* ClassType() const { return StaticClass(); }
   // Copies source into this object; raises EConvertError
-  // "Cannot assign a %s to a %s" when neither side knows the other.
-  virtual void Assign(const TPersistent* Source);
+  // "Cannot assign a %s to a %s" when neither side knows the other. An
+  // object assigned from itself stays as it is.
+  void Assign(const TPersistent* Source);
 
 protected:
+  // The copy itself, which each class that knows how to copy extends; the
+  // fallback asks the source to assign itself to this object.
+  virtual void AssignFrom(const TPersistent* Source);
   virtual void AssignTo(TPersistent* Dest) const;
   virtual TPersistent* GetOwner() const { return nullptr; }
   // Names the values this object streams besides its published properties,
@@ -280,7 +316,7 @@ public:
   void BeginUpdate();
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   // Item is the changed item, or null when the whole set changed.

@@ -252,10 +252,10 @@ void TStrings::EndUpdate() {
 
 void TStrings::SetUpdateState(bool) {}
 
-void TStrings::Assign(const TPersistent* Source) {
+void TStrings::AssignFrom(const TPersistent* Source) {
   auto source = dynamic_cast<const TStrings*>(Source);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::AssignFrom(Source);
     return;
   }
   BeginUpdate();

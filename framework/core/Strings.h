@@ -70,7 +70,7 @@ public:
   void BeginUpdate();
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
 protected:
   // The lines stream as the list "Strings", when there are any (with an

@@ -100,7 +100,7 @@ TCanvas* TBitmap::Canvas() {
   return FCanvas.get();
 }
 
-void TBitmap::Assign(const TPersistent* Source) {
+void TBitmap::AssignFrom(const TPersistent* Source) {
   if (Source == this) return;
   if (!Source) {
     Changing();
@@ -111,7 +111,7 @@ void TBitmap::Assign(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TBitmap*>(Source);
   if (!other) {
     const auto* graphic = dynamic_cast<const TGraphic*>(Source);
-    if (!graphic) return TPersistent::Assign(Source);
+    if (!graphic) return TPersistent::AssignFrom(Source);
     // Any other picture is drawn onto a bitmap of its size.
     SetSize(graphic->Width(), graphic->Height());
     Canvas()->StretchDraw(Rect(0, 0, Width(), Height()), const_cast<TGraphic*>(graphic));

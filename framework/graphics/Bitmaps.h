@@ -22,7 +22,7 @@ public:
   TBitmap();
   TBitmap(int AWidth, int AHeight);
   ~TBitmap() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   std::unique_ptr<TGraphic> Clone() const override;
 
   // No pixels: a side is 0. The other side keeps the value set, so a
@@ -95,7 +95,7 @@ class TIcon : public TGraphic {
 public:
   TIcon();
   ~TIcon() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   std::unique_ptr<TGraphic> Clone() const override;
   bool Empty() const override;
   int Width() const override;
@@ -129,7 +129,7 @@ class TPicture : public TPersistent {
 public:
   TPicture();
   ~TPicture() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   TGraphic* Graphic() const { return FGraphic.get(); }
   // Copies the picture (null empties).

@@ -242,9 +242,9 @@ void TFont::SetHandle(HFONT Value) {
   FHandle.reset(Value);
 }
 
-void TFont::Assign(const TPersistent* Source) {
+void TFont::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TFont*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   FName = other->FName;
   FHeight = other->FHeight;
   FColor = other->FColor;
@@ -335,9 +335,9 @@ void TPen::SetHandle(HPEN Value) {
   FHandle.reset(Value);
 }
 
-void TPen::Assign(const TPersistent* Source) {
+void TPen::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TPen*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   FColor = other->FColor;
   FWidth = other->FWidth;
   FStyle = other->FStyle;
@@ -364,9 +364,9 @@ void TPen::SetMode(TPenMode Value) {
   if (ChangeField(FMode, Value)) Changed();
 }
 
-void TBrush::Assign(const TPersistent* Source) {
+void TBrush::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TBrush*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   FColor = other->FColor;
   FStyle = other->FStyle;
   FBitmap = other->FBitmap;

@@ -199,7 +199,7 @@ class TFont : public TGraphicsObject {
 public:
   TFont();
   ~TFont() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   // The font as a handle, made on demand and owned by the font (a change
   // frees it).
   HFONT Handle();
@@ -293,7 +293,7 @@ class TPen : public TGraphicsObject {
 public:
   TPen();
   ~TPen() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   int Width() const { return FWidth; }
@@ -331,7 +331,7 @@ class TBrush : public TGraphicsObject {
   VORNAXIS_CLASS_INFO
 
 public:
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   TBrushStyle Style() const { return FStyle; }

@@ -140,9 +140,9 @@ TCustomImageList::~TCustomImageList() {
   for (TChangeLink* link : FLinks) link->SetSender(nullptr);
 }
 
-void TCustomImageList::Assign(const TPersistent* Source) {
+void TCustomImageList::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TCustomImageList*>(Source);
-  if (!other) return TComponent::Assign(Source);
+  if (!other) return TComponent::AssignFrom(Source);
   FData->Images = other->FData->Images;
   FWidth = other->FWidth;
   FHeight = other->FHeight;

@@ -39,7 +39,7 @@ public:
   // A list of the given image size.
   TCustomImageList(TComponent* AOwner, int AWidth, int AHeight);
   ~TCustomImageList() override;
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
 
   int Width() const { return FWidth; }
   // A new size empties the list.

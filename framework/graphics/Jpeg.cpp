@@ -154,7 +154,7 @@ void TJPEGImage::FreeBitmap() {
   if (!FData.empty()) FBitmap.reset();
 }
 
-void TJPEGImage::Assign(const TPersistent* Source) {
+void TJPEGImage::AssignFrom(const TPersistent* Source) {
   if (Source == this) return;
   if (const auto* other = dynamic_cast<const TJPEGImage*>(Source)) {
     FData = other->FData;
@@ -183,7 +183,7 @@ void TJPEGImage::Assign(const TPersistent* Source) {
     Changed();
     return;
   }
-  TPersistent::Assign(Source);
+  TPersistent::AssignFrom(Source);
 }
 
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const {

@@ -23,7 +23,7 @@ public:
   ~TJPEGImage() override;
   // From another JPEG picture (its bytes) or from a bitmap (compressed when
   // next saved).
-  void Assign(const TPersistent* Source) override;
+  void AssignFrom(const TPersistent* Source) override;
   std::unique_ptr<TGraphic> Clone() const override;
 
   bool Empty() const override;

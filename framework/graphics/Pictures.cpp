@@ -40,10 +40,10 @@ const TMetaClass* TIcon::StaticClass() {
 TIcon::TIcon() : FData(std::make_unique<TData>()) {}
 TIcon::~TIcon() = default;
 
-void TIcon::Assign(const TPersistent* Source) {
+void TIcon::AssignFrom(const TPersistent* Source) {
   if (Source == this) return;
   const auto* other = dynamic_cast<const TIcon*>(Source);
-  if (!other) return TPersistent::Assign(Source);
+  if (!other) return TPersistent::AssignFrom(Source);
   *FData = *other->FData;
   FSize = other->FSize;
   Changed();
@@ -136,11 +136,11 @@ void TPicture::SetGraphic(const TGraphic* Value) {
   Take(std::move(copy));
 }
 
-void TPicture::Assign(const TPersistent* Source) {
+void TPicture::AssignFrom(const TPersistent* Source) {
   if (!Source) return SetGraphic(nullptr);
   if (const auto* picture = dynamic_cast<const TPicture*>(Source)) return SetGraphic(picture->Graphic());
   if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) return SetGraphic(graphic);
-  TPersistent::Assign(Source);
+  TPersistent::AssignFrom(Source);
 }
 
 template <typename T>

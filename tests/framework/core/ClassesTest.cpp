@@ -1,4 +1,5 @@
 #include "framework/core/Classes.h"
+#include "framework/core/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,56 @@ TEST(Component, InvalidAndDuplicateNamesAreRefused) {
   stranger->SetName("button1");
   EXPECT_THROW(owner.InsertComponent(stranger), EComponentError);
   EXPECT_EQ(stranger->Owner(), &other);
+}
+
+namespace {
+
+// Marks itself destroying, then takes a guard of itself, as code its
+// destructor runs (a focus change, a notification) would.
+class GuardedInDestructor : public TComponent {
+public:
+  explicit GuardedInDestructor(bool& aliveInDestructor) : TComponent(nullptr), FAlive(aliveInDestructor) {}
+  ~GuardedInDestructor() override {
+    Destroying();
+    FAlive = TLiveGuard(this).Alive();
+  }
+
+private:
+  bool& FAlive;
+};
+
+}  // namespace
+
+TEST(LiveGuard, TellsWhetherItsObjectStillExistsAfterACallOut) {
+  auto* component = new TComponent(nullptr);
+  auto* list = new TStringList;
+  const TLiveGuard componentAlive(component), listAlive(list), secondLook(component);
+  EXPECT_TRUE(componentAlive && listAlive && secondLook);
+  delete component;
+  EXPECT_FALSE(componentAlive);
+  EXPECT_FALSE(secondLook);
+  EXPECT_TRUE(listAlive);
+  delete list;
+  EXPECT_FALSE(listAlive);
+  EXPECT_FALSE(TLiveGuard(nullptr));
+  // A component's life ends when it marks itself destroying, whether or not
+  // a guard was taken before.
+  bool aliveInDestructor = true;
+  delete new GuardedInDestructor(aliveInDestructor);
+  EXPECT_FALSE(aliveInDestructor);
+}
+
+TEST(Persistent, AssigningFromItselfChangesNothing) {
+  TStringList lines;
+  lines.SetText("one\ntwo\n");
+  lines.Assign(&lines);
+  ASSERT_EQ(lines.Count(), 2);
+  EXPECT_EQ(lines[1], "two");
+
+  TCollection items([](TCollection* Owner) { return new TCollectionItem(Owner); });
+  items.Add()->SetDisplayName("first");
+  items.Add()->SetDisplayName("second");
+  items.Assign(&items);
+  ASSERT_EQ(items.Count(), 2);
+  EXPECT_EQ(items.Items(1)->DisplayName(), "second");
 }
