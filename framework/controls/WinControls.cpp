@@ -325,9 +325,16 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->FParent = this;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->TakesTabPlace()) InsertTab(windowed);
   AControl->UpdateAnchorRules();
-  if (HandleAllocated() && !AControl->WindowHost()) AControl->CreateHostNow();
-  else if (AControl->WindowHost()) {
-    AControl->WindowHost()->Widget()->setParent(WindowHost() ? WindowHost()->Widget() : nullptr);
+  if (HandleAllocated() && !AControl->WindowHost()) {
+    AControl->CreateHostNow();
+  } else if (AControl->WindowHost() && !HandleAllocated()) {
+    // A window cannot wait inside a parent that has none yet: left alone it
+    // would stand on the screen as a window of its own. It is made again
+    // inside the parent's, when the parent gets one.
+    if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) windowed->DestroyHandle();
+    else AControl->DestroyWindowHost();
+  } else if (AControl->WindowHost()) {
+    AControl->WindowHost()->Widget()->setParent(WindowHost()->Widget());
     if (!dynamic_cast<TWinControl*>(AControl)) PlaceWindowlessWidget(AControl);
     AControl->UpdateHostGeometry();
     AControl->UpdateHostVisibility();

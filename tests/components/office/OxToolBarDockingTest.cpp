@@ -255,6 +255,36 @@ TEST_F(DockingOnScreen, AToolBarTornOffFloatsFollowsThePointerAndDocksAgain) {
   EXPECT_EQ(Panel->Rows()->Count(), 1);
 }
 
+// Where a floating toolbar is, as the window system sees it: inside its
+// floating window, not a window of its own in a corner of the screen.
+void ExpectInsideItsFloatingWindow(TOxToolBar* Bar) {
+  TFloatingWindow* window = Bar->FloatingWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return IsWindowVisible(window->Handle()) && IsWindowVisible(Bar->Handle()); }));
+  EXPECT_FALSE(GuiTest::WindowKind(Bar).Window) << "a window of its own";
+  TRect frame, bar;
+  GetWindowRect(window->Handle(), &frame);
+  GetWindowRect(Bar->Handle(), &bar);
+  EXPECT_TRUE(bar.Left >= frame.Left && bar.Top >= frame.Top && bar.Right <= frame.Right && bar.Bottom <= frame.Bottom)
+      << "the toolbar at " << bar.Left << "," << bar.Top << " outside its window at " << frame.Left << ","
+      << frame.Top;
+}
+
+struct FloatingWindowOnScreen : Docking, testing::WithParamInterface<bool> {};
+
+TEST_P(FloatingWindowOnScreen, AFloatingToolBarLiesInsideItsFloatingWindow) {
+  const bool byDrag = GetParam();
+  if (byDrag)
+    DragBy(Grip(), {[&] { return PanelScreen(40, -60); }});
+  else
+    Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  ASSERT_TRUE(Bar->IsFloating());
+  ExpectInsideItsFloatingWindow(Bar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FloatingWindowOnScreen, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) { return Info.param ? "TornOff" : "FloatAt"; });
+
 // A toolbar freed while it floats takes its window with it: off the screen
 // at once, and gone once the events are handled. The window's edge dragged
 // in between touches nothing of the freed toolbar.
@@ -278,11 +308,13 @@ struct FloatingState : testing::Test {
   testing_support::TempDir Dir;
   String Key() const { return Dir.File("toolbars.ini"); }
 
-  // A form whose dock panel holds the toolbar "Buttons" of six controls.
+  // A form whose dock panel holds the toolbar "Buttons" of six controls;
+  // with WindowFirst the form has its window before the toolbar is loaded.
   struct TRun {
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TOxToolBar* Bar;
-    explicit TRun(const String& Key) {
+    explicit TRun(const String& Key, bool WindowFirst = false) {
+      if (WindowFirst) Form->HandleNeeded();
       auto* panel = new TOxDockPanel(Form.get());
       panel->Persistence()->SetLocation(TPersistenceLocation::plIniFile);
       panel->Persistence()->SetKey(Key);
@@ -320,6 +352,19 @@ TEST_F(FloatingState, AToolBarThatFloatedFloatsAgainWhereItWasWithItsRows) {
   EXPECT_EQ(second.Bar->FloatingWindow()->Left(), 300);
   EXPECT_EQ(second.Bar->FloatingWindow()->Top(), 200);
   EXPECT_FALSE(second.Bar->ItemList().Items(1)->Visible());
+  second.Bar->CloseFloating();
+}
+
+struct FloatingStateOnScreen : FloatingState {};
+
+TEST_F(FloatingStateOnScreen, AToolBarFloatingAgainAtStartLiesInsideItsFloatingWindow) {
+  {
+    TRun first(Key());
+    first.Bar->FloatAt(300, 200, true);
+  }
+  TRun second(Key(), true);
+  second.Form->Show();
+  ExpectInsideItsFloatingWindow(second.Bar);
   second.Bar->CloseFloating();
 }
 
