@@ -97,8 +97,9 @@ void TDBOxGlowButton::SetDBButtonType(TDBGlowButtonType Value) {
 }
 
 void TDBOxGlowButton::Click() {
+  const TLiveGuard alive(this);
   TOxCustomGlowButton::Click();
-  DoAction();
+  if (alive) DoAction();
 }
 
 void TDBOxGlowButton::DoBeforeAction(bool& DoAction) {
@@ -119,7 +120,9 @@ bool TDBOxGlowButton::IsActionConfirmed() {
   String question;
   TMsgDlgButtons buttons = mbOKCancel;
   int helpCtx = 0;
+  const TLiveGuard alive(this);
   GetConfirmation(question, buttons, helpCtx);
+  if (!alive) return false;
   if (question.empty()) return true;
   const TModalResult answer = MessageDlg(question, mtConfirmation, buttons, helpCtx);
   return answer == mrOk || answer == mrYes;
@@ -143,20 +146,23 @@ void TDBOxGlowButton::RunDataSetOperation(TDataSet* DataSet) {
 }
 
 // A failing operation is offered to OnAfterAction, which may keep it quiet.
+// The handlers and the question may each free the button.
 void TDBOxGlowButton::DoAction() {
-  if (!IsActionConfirmed()) return;
+  const TLiveGuard alive(this);
+  if (!IsActionConfirmed() || !alive) return;
   bool doAction = FDBButtonType != T::dbCustom;
   try {
     DoBeforeAction(doAction);
+    if (!alive) return;
     if (doAction && DataSource() && DataSource()->State() != TDataSetState::dsInactive)
       RunDataSetOperation(DataSource()->DataSet());
   } catch (...) {
     bool showException = true;
-    if (OnAfterAction) OnAfterAction(this, showException);
+    if (alive && OnAfterAction) OnAfterAction(this, showException);
     if (showException) throw;
     return;
   }
-  if (!doAction || !OnAfterAction) return;
+  if (!alive || !doAction || !OnAfterAction) return;
   bool showException = false;
   OnAfterAction(this, showException);
 }
@@ -164,7 +170,11 @@ void TDBOxGlowButton::DoAction() {
 void TDBOxGlowButton::UpdateEnabledState() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning) || IsDestroying() || !FAutoDisable) return;
   FUpdating = true;
-  const TScopeExit done([this] { FUpdating = false; });
+  // OnGetEnabled and OnEnabledChanged may free the button.
+  const TLiveGuard alive(this);
+  const TScopeExit done([this, &alive] {
+    if (alive) FUpdating = false;
+  });
   const bool wasEnabled = Enabled();
   bool enabled = false;
   if (FDataLink->Active()) {
@@ -172,10 +182,11 @@ void TDBOxGlowButton::UpdateEnabledState() {
     disabling.Exclude(D::drEvent);
     enabled = (disabling * DataSetStates(*FDataLink)).Empty();
     if (FDisableControl.Contains(D::drEvent) && OnGetEnabled) OnGetEnabled(this, enabled);
+    if (!alive) return;
   }
   SetEnabled(enabled);
   if (Enabled() != wasEnabled && OnEnabledChanged) OnEnabledChanged(this);
-  UpdateGlyph();
+  if (alive) UpdateGlyph();
 }
 
 void TDBOxGlowButton::UpdateGlyph() {

@@ -175,8 +175,9 @@ void TATBPopupWindow::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 void TATBPopupWindow::DeactivateHide() {
+  const TLiveGuard alive(this);
   HidePopup();
-  if (OnDeActivateHide) OnDeActivateHide(this);
+  if (alive && OnDeActivateHide) OnDeActivateHide(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -304,7 +305,9 @@ void TATBPopupPanel::SetHotIndex(int Index) {
 }
 
 void TATBPopupPanel::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOxPopupPanel::MouseMove(Shift, X, Y);
+  if (!alive) return;
   const int index = ItemAt({X, Y});
   if (index < 0 || index == FHotIndex || Shift.Contains(TShiftStateFlag::ssLeft)) return;
   SetHotIndex(index);
@@ -312,7 +315,9 @@ void TATBPopupPanel::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TATBPopupPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOxPopupPanel::MouseUp(Button, Shift, X, Y);
+  if (!alive) return;
   const int index = ItemAt({X, Y});
   if (index < 0) return;
   TATBMenuItem* item = FRootItem->Items(index);
@@ -323,8 +328,9 @@ void TATBPopupPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TATBPopupPanel::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TOxPopupPanel::CMMouseLeave(Message);
-  if (FOpenIndex < 0) SetHotIndex(-1);
+  if (alive && FOpenIndex < 0) SetHotIndex(-1);
 }
 
 void TATBPopupPanel::OpenSubLevel() {

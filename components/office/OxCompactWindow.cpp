@@ -46,13 +46,17 @@ void TCompactWindow::Paint() {
 }
 
 void TCompactWindow::DoHide() {
+  const TLiveGuard alive(this);
   TCustomForm::DoHide();
+  if (!alive) return;
   if (FDropDownButton) FDropDownButton->SetDown(false);
   if (TOxCustomToolBar* toolBar = CompactedToolBar()) toolBar->CompactWindowHidden();
 }
 
 void TCompactWindow::WMActivate(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomForm::WMActivate(Message);
+  if (!alive) return;
   TOxCustomToolBar* compacted = CompactedToolBar();
   if (!Visible()) {
     if (compacted && compacted->Visible() && compacted->CanFocus()) compacted->SetFocus();
@@ -61,6 +65,7 @@ void TCompactWindow::WMActivate(TMessage& Message) {
   if (LoWord(static_cast<std::intptr_t>(Message.WParam)) != WA_INACTIVE) {
     if (!FOxToolBar) return;
     if (FOxToolBar->CanFocus()) FOxToolBar->SetFocus();
+    if (!alive) return;
     // The form the toolbar lies on keeps its caption active.
     if (TCustomForm* form = compacted ? GetParentForm(compacted) : nullptr) form->Perform(WM_NCACTIVATE, 1, 0);
     HRGN region = CreateRoundRectRgn(0, 0, ClientWidth(), ClientHeight(), CornerSize, CornerSize);

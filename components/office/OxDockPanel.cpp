@@ -354,8 +354,9 @@ void TOxDockPanel::SetParent(TWinControl* AParent) {
 }
 
 void TOxDockPanel::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMSize(Message);
-  FRows->UpdateRowRects();
+  if (alive) FRows->UpdateRowRects();
 }
 
 void TOxDockPanel::Paint() {

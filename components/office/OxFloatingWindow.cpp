@@ -82,8 +82,9 @@ void TFloatingWindow::UpdateCursor(int X, int Y) {
 }
 
 void TFloatingWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomForm::MouseDown(Button, Shift, X, Y);
-  if (Button != TMouseButton::mbLeft) return;
+  if (!alive || Button != TMouseButton::mbLeft) return;
   const int width = Width(), height = Height();
   // The right and bottom bands win where bands meet.
   if (X >= width - EdgeBand && X <= width) {
@@ -105,14 +106,18 @@ void TFloatingWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 }
 
 void TFloatingWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomForm::MouseUp(Button, Shift, X, Y);
+  if (!alive) return;
   FEdge = TEdge::None;
   FDirection = 0;
   FAnchor = 0;
 }
 
 void TFloatingWindow::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomForm::MouseMove(Shift, X, Y);
+  if (!alive) return;
   UpdateCursor(X, Y);
   if (FEdge == TEdge::None || !FOxCustomToolBar || !Shift.Contains(TShiftStateFlag::ssLeft)) return;
   const bool horizontalEdge = FEdge == TEdge::Left || FEdge == TEdge::Right;

@@ -293,8 +293,10 @@ bool TOxCustomGlowButton::InDropDownPart(int X, int Y, int PartWidth) const {
 }
 
 void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // Its own handlers, the focus arriving and its menu may each free the button.
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != TMouseButton::mbLeft) return;
+  if (!alive || Button != TMouseButton::mbLeft) return;
   if (FRepeatClick) {
     if (!FRepeatTimer) {
       FRepeatTimer = new TTimer(this);
@@ -306,6 +308,7 @@ void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
   FPressed = true;
   FMouseHeld = true;
   if (TabStop() && CanFocus()) SetFocus();
+  if (!alive) return;
   StartFade(TGlowFadeKind::fkDown, +20);
   const bool inDropDown = InDropDownPart(X, Y, DropDownPressWidth);
   const bool normalPress =
@@ -328,6 +331,7 @@ void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
   // The press opened the menu: its release must not click the button.
   ForgetClick();
   DoDropDown();
+  if (!alive) return;
   if (FDropDownMenu) {
     FPressed = false;
     FHot = false;
@@ -335,6 +339,7 @@ void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
     FMouseInside = true;
     Repaint();
     FDropDownMenu->Popup(DropDownPoint().X, DropDownPoint().Y);
+    if (!alive) return;
     FMenuOpen = false;
     if (!CursorOverButton()) {
       FMouseInside = false;
@@ -354,6 +359,8 @@ void TOxCustomGlowButton::ForgetClick() {
 }
 
 void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) {
+  // The release clicks: the handler may free the button.
+  const TLiveGuard alive(this);
   StartFade(TGlowFadeKind::fkDown, -20);
   FMouseHeld = false;
   FRepressOnEnter = false;
@@ -370,6 +377,7 @@ void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) {
       FTracked = false;
       if (FStyle == TOxButtonStyle::bsCheck) {
         if (Action()) releaseOnce();
+        if (!alive) return;
         if (!(released && FCheckedLinked)) {
           if (!inside && FDown) SetDown(false);
           Repaint();
@@ -378,6 +386,7 @@ void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) {
       if (inside) Invalidate();
     } else if (Action() && FCheckedLinked) {
       releaseOnce();
+      if (!alive) return;
     } else if (inside) {
       SetDown(!FDown);
       if (FDown) Repaint();
@@ -386,36 +395,42 @@ void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) {
       Repaint();
     }
     UpdateMouseInside();
+    if (!alive) return;
   }
   if (!released) TCustomControl::WMLButtonUp(Message);
+  if (!alive) return;
   if (FStyle == TOxButtonStyle::bsCheck || FGroupIndex != 0) Repaint();
   Invalidate();
 }
 
 void TOxCustomGlowButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+  if (alive && FRepeatTimer) FRepeatTimer->SetEnabled(false);
 }
 
 void TOxCustomGlowButton::RepeatTimerExpired() {
   FRepeatTimer->SetInterval(static_cast<unsigned>(FRepeatPause));
   if (!FPressed || !MouseCapture()) return;
+  const TLiveGuard alive(this);
   try {
     Click();
   } catch (...) {
-    FRepeatTimer->SetEnabled(false);
+    if (alive) FRepeatTimer->SetEnabled(false);
     throw;
   }
 }
 
 void TOxCustomGlowButton::WMLButtonDblClk(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMLButtonDblClk(Message);
-  Click();
+  if (alive) Click();
 }
 
 void TOxCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseMove(Shift, X, Y);
-  if (Designing()) return;
+  if (!alive || Designing()) return;
   if (StoreChanged(FOverDropDown, InDropDownPart(X, Y, DropDownHoverWidth))) Invalidate();
   if (FPressPending) {
     const bool inside = ClientRect().Contains(Point(X, Y));
@@ -435,19 +450,24 @@ bool TOxCustomGlowButton::CursorOverButton() const {
 void TOxCustomGlowButton::UpdateMouseInside() {
   if (!Enabled()) return;
   const bool inside = CursorOverButton();
+  // The pointer's handlers may free the button.
+  const TLiveGuard alive(this);
   if (inside) {
     if (!FTracked) Perform(CM_MOUSEENTER);
+    if (!alive) return;
     if (!GetCaptureControl()) SetMouseCapture(true);
   } else {
     Perform(CM_MOUSELEAVE);
+    if (!alive) return;
     if (MouseCapture()) SetMouseCapture(false);
   }
   FTracked = inside;
 }
 
 void TOxCustomGlowButton::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseEnter(Message);
-  if (Designing() || FMouseInside) return;
+  if (!alive || Designing() || FMouseInside) return;
   FHot = true;
   if (FRepressOnEnter) FPressed = true;
   EnsureFadeTimer();
@@ -458,8 +478,9 @@ void TOxCustomGlowButton::CMMouseEnter(TMessage& Message) {
 }
 
 void TOxCustomGlowButton::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
-  if (!FMouseInside || Designing()) return;
+  if (!alive || !FMouseInside || Designing()) return;
   FMouseInside = false;
   FTracked = false;
   FHot = false;
@@ -488,11 +509,15 @@ TPoint TOxCustomGlowButton::DropDownPoint() const {
 void TOxCustomGlowButton::DropDown() {
   if (!IsMenuButton()) return;
   if (FDropDownMenu) {
+    // The handler and the menu's commands may free the button.
+    const TLiveGuard alive(this);
     FState = TGlowButtonDrawState::dsPressed;
     DoDropDown();
+    if (!alive) return;
     Invalidate();
     const TPoint p = DropDownPoint();
     FDropDownMenu->Popup(p.X, p.Y);
+    if (!alive) return;
     FState = TGlowButtonDrawState::dsUp;
     Repaint();
   }
@@ -511,15 +536,20 @@ void TOxCustomGlowButton::SetParentModalResult() {
 }
 
 void TOxCustomGlowButton::Click() {
+  const TLiveGuard alive(this);
   if (OnToolBarClick) OnToolBarClick(this);
+  if (!alive) return;
   SetParentModalResult();
   TCustomControl::Click();
 }
 
 void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) {
+  // Its handler, and the focus its toolbar moves on, may free the button.
+  const TLiveGuard alive(this);
   TCustomControl::KeyDown(Key, Shift);
+  if (!alive) return;
   if (OnToolBarKeyDown) OnToolBarKeyDown(this, Key, Shift);
-  if (Key != VK_RETURN && Key != VK_SPACE) return;
+  if (!alive || (Key != VK_RETURN && Key != VK_SPACE)) return;
   FPressed = true;
   FState = TGlowButtonDrawState::dsPressed;
   Repaint();
@@ -528,7 +558,9 @@ void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) {
 // A key release only lets a pressed button up: a latched group button stays
 // latched.
 void TOxCustomGlowButton::KeyUp(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TCustomControl::KeyUp(Key, Shift);
+  if (!alive) return;
   ReleaseKeyPress();
   Repaint();
 }
@@ -539,8 +571,9 @@ void TOxCustomGlowButton::ReleaseKeyPress() {
 }
 
 void TOxCustomGlowButton::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TCustomControl::KeyPress(Key);
-  if (Key != U'\r' && Key != U' ') return;
+  if (!alive || (Key != U'\r' && Key != U' ')) return;
   SetParentModalResult();
   if (OnClick) OnClick(this);
 }
@@ -583,12 +616,15 @@ void TOxCustomGlowButton::CreateWnd() {
 }
 
 void TOxCustomGlowButton::DoEnter() {
+  const TLiveGuard alive(this);
   TCustomControl::DoEnter();
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TOxCustomGlowButton::DoExit() {
+  const TLiveGuard alive(this);
   TCustomControl::DoExit();
+  if (!alive) return;
   ReleaseKeyPress();
   Invalidate();
 }

@@ -53,8 +53,9 @@ void TOptionSelectorWindow::CreateParams(TCreateParams& Params) {
 }
 
 void TOptionSelectorWindow::DoHide() {
+  const TLiveGuard alive(this);
   TOxPopupWindow::DoHide();
-  if (FOptionsPanel) FOptionsPanel->ClearItems();
+  if (alive && FOptionsPanel) FOptionsPanel->ClearItems();
 }
 
 // ---------------------------------------------------------------------------
@@ -227,7 +228,9 @@ void TControlSelectorPanel::PaintEntry(TCanvas* Canvas, const TSelectorItem& Ent
 // --- hovering ---
 
 void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOptionSelectorPanel::MouseMove(Shift, X, Y);
+  if (!alive) return;
   const bool held = Shift.Contains(TShiftStateFlag::ssLeft);
   const TPoint p{X, Y};
   if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held)) {
@@ -236,6 +239,7 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   }
   const bool wasOnOptions = FOptions.Hot;
   if (Hover(FOptions, OptionsShown() && PtInRect(FOptions.ItemRect(), p), held)) OpenOptions();
+  if (!alive) return;
   // Moving well above "Options" leaves the customize entry.
   if (wasOnOptions && !FOptions.Hot && Y < FOptions.ItemRect().Top - 4) HideCustomizeWindow();
 }
@@ -250,7 +254,9 @@ bool TControlSelectorPanel::Hover(TSelectorItem& Entry, bool Over, bool Held) {
 }
 
 void TControlSelectorPanel::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TOptionSelectorPanel::CMMouseLeave(Message);
+  if (!alive) return;
   FAddRemove.Hot = false;
   FAddRemove.Pressed = FAddRemovePopup && FAddRemovePopup->Visible();
   FOptions.Hot = FOptions.Pressed = false;
@@ -305,7 +311,9 @@ void TControlSelectorPanel::OpenOptions() {
     // lets the selector hide on deactivation again.
     customize->ShowAt(at);
   } else {
+    const TLiveGuard alive(this);
     PopupOptionMenu(at);
+    if (!alive) return;
     if (window) window->SetHideOnDeactivate(true);
   }
   Invalidate();
@@ -329,7 +337,10 @@ int TControlSelectorPanel::OptionMenuWidth() {
 
 void TControlSelectorPanel::PopupOptionMenu(const TPoint& At) {
   TOptionSelectorWindow* window = OwnWindow();
+  // A command of the menu may free the toolbar, and the selector with it.
+  const TLiveGuard alive(this);
   FOptionMenu->Popup(At.X, At.Y);
+  if (!alive) return;
   FOptions.Hot = FOptions.Pressed = false;
   FOptionsTimer->SetEnabled(false);
   if (window && (!FAutoOptionMenu || !PointerOver(FAddRemove))) window->Hide();

@@ -267,7 +267,9 @@ void TOxPage::ShowShortCutHints() {
 
 void TOxPage::TypeKeyTip(char Key) {
   FTypedText += Key;
-  if (MatchShortCutHint(FTypedText)) HideShortCutHints();
+  // The button the key tip clicks may free the page.
+  const TLiveGuard alive(this);
+  if (MatchShortCutHint(FTypedText) && alive) HideShortCutHints();
 }
 
 void TOxPage::HideShortCutHints() {
@@ -291,8 +293,9 @@ bool TOxPage::MatchShortCutHint(const String& Text) {
 }
 
 void TOxPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (FKeyTipMode) HideShortCutHints();
+  if (alive && FKeyTipMode) HideShortCutHints();
 }
 
 // ---------------------------------------------------------------------------
@@ -318,7 +321,9 @@ void TOxPage::AlignControls(TControl* AControl, TRect& Rect) {
 }
 
 void TOxPage::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMSize(Message);
+  if (!alive) return;
   CompactToolBars();
   ResetToolBarScroll();
 }

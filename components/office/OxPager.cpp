@@ -138,6 +138,7 @@ void TOxToolBarPager::SetParent(TWinControl* AParent) {
       dynamic_cast<TOxToolBarPager*>(AParent) || dynamic_cast<TOxPage*>(AParent))
     throw EOxPagerError("Invalid Parent");
   TCustomControl::SetParent(AParent);
+  HookParentForm();
 }
 
 TCustomForm* TOxToolBarPager::ParentForm() const { return GetParentForm(const_cast<TOxToolBarPager*>(this)); }
@@ -169,7 +170,10 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   const int index = IndexOfPage(Page);
   if (index < 0) return;
   const int select = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
+  // The page's handlers may free the pager, which then lets its pages go.
+  const TLiveGuard alive(this);
   if (index == FActivePageIndex) SelectNextPage(true);
+  if (!alive) return;
   Page->HideTabShortCutHint();
   Page->FreeFadeTimer();
   FPages.Delete(index);
@@ -202,20 +206,26 @@ void TOxToolBarPager::SetActivePage(TOxPage* Value) {
 
 void TOxToolBarPager::SetActivePageIndex(int Index) {
   if (Index < 0 || Index >= FPages.Count() || Index == FActivePageIndex) return;
+  TOxPage* page = FPages.Items(Index);
   bool allow = true;
+  // OnChanging may free the pager or its pages, or move them: the page it
+  // let go to is looked for again.
+  const TLiveGuard alive(this), pageAlive(page);
   DoChanging(FActivePageIndex, Index, allow);
-  if (!allow) return;
+  if (!alive || !pageAlive || !allow) return;
+  Index = IndexOfPage(page);
+  if (Index < 0 || Index == FActivePageIndex) return;
   if (TOxPage* old = ActivePage()) old->Hide();
   FActivePageIndex = Index;
-  TOxPage* page = FPages.Items(Index);
   page->Show();
   page->BringToFront();
   DoChange();
 }
 
 void TOxToolBarPager::SelectPage(int Index) {
+  const TLiveGuard alive(this);
   SetActivePageIndex(Index);
-  InvalidateTab(-1);
+  if (alive) InvalidateTab(-1);
 }
 
 void TOxToolBarPager::SelectNextPage(bool Forward) {
@@ -332,7 +342,10 @@ void TOxToolBarPager::CaptionChanged() {
 void TOxToolBarPager::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
   if (Value == FToolBarStyler) return;
   if (FToolBarStyler) {
-    FToolBarStyler->UnregisterControl(this);
+    // A styler being destroyed (freed before the pager, with its data
+    // module say) is only a component any more.
+    if (!FToolBarStyler->ComponentState().Contains(TComponentStateFlag::csDestroying))
+      FToolBarStyler->UnregisterControl(this);
     FToolBarStyler->RemoveFreeNotification(this);
   }
   FToolBarStyler = Value;
@@ -389,6 +402,7 @@ void TOxToolBarPager::Loaded() {
 void TOxToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || IsDestroying()) return;
+  if (AComponent == FHookedForm) ForgetHookedForm();
   if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
   if (AComponent == PopupMenu()) SetPopupMenu(nullptr);
   if (AComponent == FImages) SetImages(nullptr);
@@ -406,16 +420,23 @@ void TOxToolBarPager::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TOxToolBarPager::CMControlChange(TMessage& Message) {
   TCustomControl::CMControlChange(Message);
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
-  auto* bar = dynamic_cast<IPagerQuickAccessBar*>(control);
-  if (!bar) return;
-  if (Message.LParam)
-    FQuickAccess = bar;
-  else if (FQuickAccess == bar)
+  if (!Message.LParam) {
+    if (control != FQuickAccessControl) return;
     FQuickAccess = nullptr;
+    FQuickAccessControl = nullptr;
+    Invalidate();
+    return;
+  }
+  if (auto* bar = dynamic_cast<IPagerQuickAccessBar*>(control)) {
+    FQuickAccess = bar;
+    FQuickAccessControl = control;
+  }
 }
 
 void TOxToolBarPager::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMSize(Message);
+  if (!alive) return;
   FitPages();
   ArrangeTabs();
   ResetTabScroll();
@@ -479,7 +500,10 @@ void TOxToolBarPager::DrawDesignHint() {
 // Mouse
 
 void TOxToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // Its own handlers and those of the page change may free the pager.
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (!alive) return;
   FPressedTab = -1;
   if (FCaption->Visible() && FCanMove) {
     TRect drag = GetCaptionRect();
@@ -497,6 +521,7 @@ void TOxToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (tab < 0) return;
   if (tab != FActivePageIndex && FPages.Items(tab)->TabEnabled()) {
     SetActivePageIndex(tab);
+    if (!alive) return;
     if (!Designing()) StartTabFade(tab, PagerMetrics::TabFadeStep, tfSelection);
     Invalidate();
   } else {
@@ -506,8 +531,9 @@ void TOxToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 }
 
 void TOxToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseMove(Shift, X, Y);
-  if (Designing()) return;
+  if (!alive || Designing()) return;
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (!PtInRect(GetTabRowRect(), TPoint{X, Y})) return;
   const int tab = TabAtPos(X, Y);
@@ -532,14 +558,17 @@ void TOxToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TOxToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (FPressedTab < 0) return;
+  if (!alive || FPressedTab < 0) return;
   FPressedTab = -1;
   InvalidateTab(-1);
 }
 
 void TOxToolBarPager::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
+  if (!alive) return;
   FHintTab = -1;
   if (Designing() || FHotTab < 0) return;
   TRect area = GetTabsAreaRect();

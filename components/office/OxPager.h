@@ -325,6 +325,9 @@ private:
   void EnterActivePage();
   void HookForm();
   void UnhookForm();
+  void ForgetHookedForm();
+  // Moves the hook to the form the pager lies on now.
+  void HookParentForm();
   // A message of the hooked form, after the form handled it.
   void FormMessage(TMessage& Message);
 
@@ -394,6 +397,9 @@ private:
   TOxPageScrollButton* FLeftScroller = nullptr;
   TOxPageScrollButton* FRightScroller = nullptr;
   IPagerQuickAccessBar* FQuickAccess = nullptr;
+  // The same strip as a control: a strip being freed is known by this
+  // address only, no longer as the strip.
+  TControl* FQuickAccessControl = nullptr;
 };
 
 // Fixed sizes of the pager.

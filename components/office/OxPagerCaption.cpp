@@ -46,10 +46,8 @@ void TOxToolBarPager::PaintCaptionBar(TCanvas* Canvas) {
   DrawGlowFaceText(bar.Canvas(), TRect{0, 0, w, h + 1}, face, Font(), "");
   TRect text{FCaption->Indent(), 0, w - FCaption->RightReserve(), h};
   int quickAccessEnd = -1;
-  if (FQuickAccess) {
-    const auto* control = dynamic_cast<const TControl*>(FQuickAccess);
-    quickAccessEnd = text.Left = GetQuickAccessToolBarRect().Left + (control ? control->Width() : 0);
-  }
+  if (FQuickAccessControl)
+    quickAccessEnd = text.Left = GetQuickAccessToolBarRect().Left + FQuickAccessControl->Width();
   // With tab groups the text starts after the rightmost header instead,
   // whatever the indent, though never under the quick access toolbar.
   int groupsRight = -1;
@@ -195,12 +193,16 @@ void TOxToolBarPager::MaxButtonClick(TObject* Sender) {
 void TOxToolBarPager::ToggleMaximized() {
   TCustomForm* form = ParentForm();
   if (!form) return;
+  // The form's handlers may free the pager.
+  const TLiveGuard alive(this);
   form->SetWindowState(Toggled(form->WindowState()));
-  UpdateCaptionButtons(true);
+  if (alive) UpdateCaptionButtons(true);
 }
 
 void TOxToolBarPager::WMLButtonDblClk(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMLButtonDblClk(Message);
+  if (!alive) return;
   const TPoint p{LoWord(Message.LParam), HiWord(Message.LParam)};
   if (PtInRect(GetCaptionRect(), p) && FCaptionButtons.Contains(TCaptionButton::cbMaximize)) ToggleMaximized();
 }
@@ -279,19 +281,23 @@ TCustomForm* TOxToolBarPager::MaximizedMDIChild() const {
   return child;
 }
 
+// The child's handlers may free the pager.
 void TOxToolBarPager::MDICloseClick() {
+  const TLiveGuard alive(this);
   if (TCustomForm* child = MaximizedMDIChild()) child->Close();
-  UpdateMDIButtons(false);
+  if (alive) UpdateMDIButtons(false);
 }
 
 void TOxToolBarPager::MDIRestoreClick() {
+  const TLiveGuard alive(this);
   TCustomForm* child = MaximizedMDIChild();
   if (child && child->BorderIcons().Contains(TBorderIcon::biMaximize)) child->SetWindowState(TWindowState::wsNormal);
-  UpdateMDIButtons(false);
+  if (alive) UpdateMDIButtons(false);
 }
 
 void TOxToolBarPager::MDIMinimizeClick() {
+  const TLiveGuard alive(this);
   TCustomForm* child = MaximizedMDIChild();
   if (child && child->BorderIcons().Contains(TBorderIcon::biMinimize)) child->SetWindowState(TWindowState::wsMinimized);
-  UpdateMDIButtons(false);
+  if (alive) UpdateMDIButtons(false);
 }

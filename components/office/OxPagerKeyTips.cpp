@@ -88,7 +88,10 @@ void TOxToolBarPager::HideShortCutHints(bool AlsoPages) {
 void TOxToolBarPager::EnterKeyTipMode() {
   const TCustomForm* form = ParentForm();
   if (form && form->Active()) {
+    // The focus leaving another control may free the pager.
+    const TLiveGuard alive(this);
     if (!Focused() && CanFocus()) SetFocus();
+    if (!alive) return;
     ShowShortCutHints();
   }
   if (TOxPage* page = ActivePage(); page && page->KeyTipMode()) page->HideShortCutHints();
@@ -138,8 +141,9 @@ void TOxToolBarPager::CMDialogKey(TMessage& Message) {
 }
 
 void TOxToolBarPager::KeyUp(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TCustomControl::KeyUp(Key, Shift);
-  FAltStillDown = Shift.Contains(TShiftStateFlag::ssAlt);
+  if (alive) FAltStillDown = Shift.Contains(TShiftStateFlag::ssAlt);
 }
 
 void TOxToolBarPager::CMDialogChar(TMessage& Message) {
@@ -158,6 +162,8 @@ void TOxToolBarPager::CMDialogChar(TMessage& Message) {
 
 void TOxToolBarPager::WMKeyDown(TMessage& Message) {
   const int key = static_cast<int>(Message.WParam);
+  // A page change, a key tip's click and the focus moving may free the pager.
+  const TLiveGuard alive(this);
   switch (key) {
     case VK_ESCAPE: LeaveToPreviousControl(); break;
     case VK_LEFT:
@@ -169,7 +175,7 @@ void TOxToolBarPager::WMKeyDown(TMessage& Message) {
     default:
       if (FKeyTipMode) TypeKeyTip(static_cast<char>(key));
   }
-  TCustomControl::WMKeyDown(Message);
+  if (alive) TCustomControl::WMKeyDown(Message);
 }
 
 void TOxToolBarPager::LeaveToPreviousControl() {
@@ -185,7 +191,9 @@ void TOxToolBarPager::EnterActivePage() {
   if (!page || !Focused()) return;
   TOxCustomToolBar* first = page->GetFirstToolBar(false);
   if (!first || !first->CanFocus()) return;
+  const TLiveGuard alive(this), pageAlive(page);
   if (TOxCustomToolBar* visible = page->GetFirstToolBar(true)) visible->SetFocus();
+  if (!alive || !pageAlive) return;
   HideShortCutHints(false);
   page->ShowShortCutHints();
 }
@@ -200,9 +208,12 @@ void TOxToolBarPager::TypeKeyTip(char Key) {
     if (!hint.empty() && UpperCase(hint) == UpperCase(FTypedText)) {
       HideShortCutHints(false);
       if (page->TabEnabled() && page->TabVisible()) {
+        // OnChange and the focus arriving may free the pager or the page.
+        const TLiveGuard alive(this), pageAlive(page);
         SelectPage(i);
+        if (!alive || !pageAlive) return;
         if (TOxCustomToolBar* bar = page->GetFirstToolBar(true); bar && bar->CanFocus()) bar->SetFocus();
-        page->ShowShortCutHints();
+        if (alive && pageAlive) page->ShowShortCutHints();
       }
       return;
     }
@@ -214,8 +225,10 @@ void TOxToolBarPager::TypeKeyTip(char Key) {
     }
     if (page->TabKeyTipShown()) ++candidates;
   }
+  // The button a key tip clicks may free the pager.
+  const TLiveGuard alive(this);
   if (!matched && FQuickAccess && FQuickAccess->MatchShortCutHint(UpperCase(FTypedText), candidates)) {
-    HideShortCutHints(false);
+    if (alive) HideShortCutHints(false);
     return;
   }
   for (int i = 0; i < ControlCount(); ++i) {
@@ -226,7 +239,7 @@ void TOxToolBarPager::TypeKeyTip(char Key) {
     if (UpperCase(hint) == UpperCase(FTypedText)) {
       button->Repaint();
       if (button->Enabled()) button->Click();
-      HideShortCutHints(false);
+      if (alive) HideShortCutHints(false);
       return;
     }
     if (StartsWithUpper(hint, FTypedText))
@@ -252,8 +265,8 @@ void TOxToolBarPager::CMFocusChanged(TMessage& Message) {
 
 // One hook per pager, on its own form: it forwards every message to the
 // procedure it replaced and then lets the pager look at it. The pager
-// switches its hook off when it goes; the form drops it when nothing
-// hooked the form after it.
+// switches its hook off when it goes or moves to another form; the form
+// drops it when nothing hooked the form after it.
 struct TOxToolBarPager::TFormHook {
   TWndMethod Previous;
   TOxToolBarPager* Pager;
@@ -264,7 +277,12 @@ namespace {
 
 struct TFormHookCall {
   std::shared_ptr<TOxToolBarPager::TFormHook> Hook;
-  void operator()(TMessage& Message) const { (*Hook)(Message); }
+  // The message may free the pager, which takes this call out of the form:
+  // the hook stays until the message is done.
+  void operator()(TMessage& Message) const {
+    const std::shared_ptr<TOxToolBarPager::TFormHook> hook = Hook;
+    (*hook)(Message);
+  }
 };
 
 }  // namespace
@@ -279,18 +297,32 @@ void TOxToolBarPager::HookForm() {
   if (Designing() || !form || FFormHook) return;
   FFormHook = std::make_shared<TFormHook>(TFormHook{form->WindowProc, this});
   FHookedForm = form;
+  form->FreeNotification(this);
   form->WindowProc = TFormHookCall{FFormHook};
 }
 
 void TOxToolBarPager::UnhookForm() {
   if (!FFormHook) return;
   const auto* current = FHookedForm->WindowProc.target<TFormHookCall>();
-  if (current && current->Hook == FFormHook)
-    FHookedForm->WindowProc = FFormHook->Previous;
-  else
-    FFormHook->Pager = nullptr;
+  FFormHook->Pager = nullptr;
+  if (current && current->Hook == FFormHook) FHookedForm->WindowProc = FFormHook->Previous;
+  FHookedForm->RemoveFreeNotification(this);
   FFormHook.reset();
   FHookedForm = nullptr;
+}
+
+// The hooked form freed before the pager takes its procedures with it.
+void TOxToolBarPager::ForgetHookedForm() {
+  if (!FFormHook) return;
+  FFormHook->Pager = nullptr;
+  FFormHook.reset();
+  FHookedForm = nullptr;
+}
+
+void TOxToolBarPager::HookParentForm() {
+  if (FFormHook && ParentForm() == FHookedForm) return;
+  UnhookForm();
+  if (HandleAllocated()) HookForm();
 }
 
 void TOxToolBarPager::FormMessage(TMessage& Message) {

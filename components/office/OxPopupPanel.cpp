@@ -72,7 +72,9 @@ void TOxPopupWindow::ShowAt(const TPoint& P) {
 }
 
 void TOxPopupWindow::WMActivate(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomForm::WMActivate(Message);
+  if (!alive) return;
   if (Message.WParam != WA_INACTIVE) {
     if (!FPanel || !Visible()) return;
     if (FPanel->CanFocus()) FPanel->SetFocus();

@@ -154,8 +154,10 @@ void TOxCustomQuickAccessToolBar::CustomizeClick() {
   const TPoint at = FCustomizeButton->Parent()->ClientToScreen(
       {FCustomizeButton->Left(), FCustomizeButton->Top() + FCustomizeButton->Height()});
   FCustomizeButton->SetLatched(true);
+  // A command of the menu may free the strip.
+  const TLiveGuard alive(this);
   FDropDownPopupMenu->Popup(at.X, at.Y);
-  FCustomizeButton->SetLatched(false);
+  if (alive && FCustomizeButton) FCustomizeButton->SetLatched(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -487,7 +489,10 @@ bool TOxCustomQuickAccessToolBar::MatchShortCutHint(const String& Text, int& Can
     if (!glow || glow->ShortCutHint().empty()) continue;
     if (UpperCase(glow->ShortCutHint()) == typed) {
       if (glow->Enabled() && glow->Visible()) {
+        // The focus leaving another control may free the button.
+        const TLiveGuard alive(glow);
         glow->SetFocus();
+        if (!alive) return true;
         glow->Invalidate();
         glow->Click();
       }

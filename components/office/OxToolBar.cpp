@@ -377,6 +377,8 @@ void TOxCustomToolBar::RemeasureControls() {
 // Parent
 
 void TOxCustomToolBar::SetParent(TWinControl* AParent) {
+  // OnDocked and OnUnDocked may free the toolbar.
+  const TLiveGuard alive(this);
   if (!IsDesigning() && !IsLoading()) HideOptionSelector();
   if (AParent == Parent()) return TCustomControl::SetParent(AParent);
   const TDockState previous = FDockState;
@@ -403,6 +405,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     SetParentStyler(FParentStyler);
     ShowFloatingWindow(false);
     if (!IsLoading()) DoDocked(panel);
+    if (!alive) return;
   } else if (IsOwnFloatingWindow(AParent)) {
     FDockState = TDockState::dsFloating;
     LeaveDockPanel();
@@ -410,6 +413,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     if (IsVertical()) SetDockAlign(TDockAlign::daTop);
     else SetHeight(Height() + FCaptionHeight);
     if (!IsLoading()) DoUnDocked();
+    if (!alive) return;
   } else {
     if (!OnRibbonPage()) SetParentStyler(false);
     FDockState = TDockState::dsFree;
@@ -424,7 +428,9 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
 
 void TOxCustomToolBar::WndProc(TMessage& Message) {
   if (Message.Msg == WM_DESTROY) StopFloatingTimer();
-  if (MenuBarMessage(Message)) return;
+  // A key the toolbar handles may move the focus, whose handlers may free it.
+  const TLiveGuard alive(this);
+  if (MenuBarMessage(Message) || !alive) return;
   TCustomControl::WndProc(Message);
 }
 
@@ -443,14 +449,18 @@ void TOxCustomToolBar::WMTimer(TMessage& Message) {
 void TOxCustomToolBar::WMCaptureChanged(TMessage& Message) { TCustomControl::WMCaptureChanged(Message); }
 
 void TOxCustomToolBar::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseEnter(Message);
+  if (!alive) return;
   FMouseInside = true;
   RunCaptionFade(+20);
   Invalidate();  // the body and caption take their hot colours
 }
 
 void TOxCustomToolBar::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
+  if (!alive) return;
   FMouseInside = false;
   RunCaptionFade(-20);
   DragMouseLeave();
@@ -512,8 +522,9 @@ void TOxCustomToolBar::SetMark(bool& Mark, bool Value) {
 }
 
 void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (IsDesigning()) return;
+  if (!alive || IsDesigning()) return;
   if (MDIMouseDown(Button, X, Y)) return;
   const TPoint p{X, Y};
   if (IsFloating() && FShowClose && PtInRect(FloatingCloseButtonRect(), p)) return SetMark(FFloatClosePressed, true);
@@ -534,8 +545,9 @@ void TOxCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 }
 
 void TOxCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseMove(Shift, X, Y);
-  if (IsDesigning()) return;
+  if (!alive || IsDesigning()) return;
   MDIMouseMove(X, Y);
   const TPoint p{X, Y};
   SetMark(FHandleHot, RightHandleShown() && PtInRect(RightHandleRect(), p));
@@ -550,7 +562,9 @@ void TOxCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TOxCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (!alive) return;
   const bool closing = FFloatClosePressed && PtInRect(FloatingCloseButtonRect(), TPoint{X, Y});
   SetMark(FFloatClosePressed, false);
   SetMark(FFloatOptionPressed, false);
@@ -560,7 +574,7 @@ void TOxCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     RunIndicatorFade(TIndicatorFade::ifPressed, -20);
   }
   if (closing) CloseFloating();
-  MDIMouseUp(X, Y);
+  if (alive) MDIMouseUp(X, Y);
 }
 
 // ---------------------------------------------------------------------------

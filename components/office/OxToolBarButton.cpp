@@ -289,8 +289,10 @@ void TOxCustomToolBarButton::Click() {
   TOxCustomToolBar* toolBar = OxToolBar();
   if (toolBar) toolBar->HideOptionSelector();
   else if (QuickAccessToolBar()) QuickAccessToolBar()->HideOptionSelector();
+  // The handler may free the button, or the toolbar and the button with it.
+  const TLiveGuard alive(this), toolBarAlive(toolBar);
   TControl::Click();
-  if (toolBar) toolBar->RestoreOverflowControl(this);
+  if (alive && toolBarAlive) toolBar->RestoreOverflowControl(this);
 }
 
 void TOxCustomToolBarButton::UpdateExclusive() {
@@ -500,8 +502,9 @@ bool TOxCustomToolBarButton::InsideClient(int X, int Y) const {
 }
 
 void TOxCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOxCustomToolBarControl::MouseDown(Button, Shift, X, Y);
-  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  if (!alive || ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
   if (Button != TMouseButton::mbLeft || !Enabled()) return;
   FPressed = true;
   if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) {
@@ -515,8 +518,9 @@ void TOxCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, i
     FPressed = false;
     Invalidate();
     if (OnDropDown) OnDropDown(this);
+    if (!alive) return;
     if (FDropDownMenu) DropDownMenuPopup();
-    Invalidate();
+    if (alive) Invalidate();
     return;
   }
   if (!FDown || FStyle == TOxToolButtonStyle::tasCheck) {
@@ -532,14 +536,18 @@ void TOxCustomToolBarButton::DropDownMenuPopup() {
   Invalidate();
   if (TCustomOxMenuStyler* styler = ActiveMenuStyler()) FDropDownMenu->SetMenuStyler(styler);
   const TPoint p = ClientToScreen({0, Height()});
+  // A command of the menu may free the button.
+  const TLiveGuard alive(this);
   FDropDownMenu->Popup(p.X, p.Y);
+  if (!alive) return;
   FMenuShown = false;
   Invalidate();
 }
 
 void TOxCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOxCustomToolBarControl::MouseMove(Shift, X, Y);
-  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  if (!alive || ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
   if (FTracking) {
     TButtonDrawState state = FDown ? TButtonDrawState::dsChecked : TButtonDrawState::dsUp;
     if (state == TButtonDrawState::dsUp && InsideClient(X, Y)) state = TButtonDrawState::dsPressed;
@@ -559,8 +567,9 @@ void TOxCustomToolBarButton::UpdateCursorInside() {
 }
 
 void TOxCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOxCustomToolBarControl::MouseUp(Button, Shift, X, Y);
-  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  if (!alive || ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
   FPressed = false;
   Invalidate();
   const bool menuOnly = IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem);
@@ -585,11 +594,13 @@ void TOxCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int
     if (inside && FState != TButtonDrawState::dsPressed && FState != TButtonDrawState::dsChecked) Invalidate();
   }
   if (inside) Click();
-  UpdateCursorInside();
+  if (alive) UpdateCursorInside();
 }
 
 void TOxCustomToolBarButton::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TOxCustomToolBarControl::CMMouseEnter(Message);
+  if (!alive) return;
   FMouseInControl = true;
   if (Enabled() && OnAToolBar()) {
     SetHotState(true);
@@ -608,8 +619,9 @@ void TOxCustomToolBarButton::LeaveActions() {
 }
 
 void TOxCustomToolBarButton::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TOxCustomToolBarControl::CMMouseLeave(Message);
-  LeaveActions();
+  if (alive) LeaveActions();
 }
 
 void TOxCustomToolBarButton::HoverTick(TObject*) {

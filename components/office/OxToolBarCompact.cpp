@@ -235,7 +235,10 @@ bool TOxCustomToolBar::MatchShortCutHint(const String& Text, int& Count) {
     const String hint = UpperCase(button->ShortCutHint());
     if (hint == typed) {
       if (button->Enabled() && button->Visible()) {
+        // The focus leaving another control may free the button.
+        const TLiveGuard alive(button);
         if (button->CanFocus()) button->SetFocus();
+        if (!alive) return true;
         button->Repaint();
         button->Click();
       }

@@ -56,18 +56,34 @@ void TOxToolBarContainer::HandToGlowButton(TControl* Control) const {
   auto* glow = dynamic_cast<TOxCustomGlowButton*>(Control);
   if (!glow) return;
   glow->SetOwnerToolBar(FToolBar);
-  FToolBar->HandKeysTo(glow);
+  if (FToolBar) FToolBar->HandKeysTo(glow);
+  else glow->OnToolBarKeyDown = nullptr;
 }
 
 void TOxToolBarContainer::SetToolBar(TOxCustomToolBar* Value) {
   if (FToolBar == Value) return;
+  if (FToolBar) FToolBar->RemoveFreeNotification(this);
   FToolBar = Value;
+  if (Value) Value->FreeNotification(this);
+  HandToolBarToChildren();
+}
+
+void TOxToolBarContainer::HandToolBarToChildren() {
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* child = Controls(i);
-    if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(child)) control->SetOxToolBar(Value);
-    if (Value) HandToGlowButton(child);
+    if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(child)) control->SetOxToolBar(FToolBar);
+    HandToGlowButton(child);
   }
   Invalidate();
+}
+
+// A toolbar freed away from its container: the container and the controls
+// in it forget it, and the container draws in its own colours.
+void TOxToolBarContainer::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || IsDestroying() || AComponent != static_cast<TComponent*>(FToolBar)) return;
+  FToolBar = nullptr;
+  HandToolBarToChildren();
 }
 
 void TOxToolBarContainer::ApplyStyle() {
@@ -154,8 +170,9 @@ void TOxToolBarContainer::WMEraseBkgnd(TMessage& Message) {
 }
 
 void TOxToolBarContainer::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseEnter(Message);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TOxToolBarContainer::CMTextChanged(TMessage& Message) {

@@ -42,6 +42,7 @@ public:
 
 protected:
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void ReadState(TReader* Reader) override;
   void Paint() override;
   void WMEraseBkgnd(TMessage& Message) override;
@@ -51,6 +52,7 @@ protected:
 
 private:
   void HandToGlowButton(TControl* Control) const;
+  void HandToolBarToChildren();
 
   std::unique_ptr<TGradientBackground> FColor;
   TColor FLineColor = clBtnShadow;

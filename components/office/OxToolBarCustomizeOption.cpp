@@ -27,27 +27,34 @@ void TCustomizeOption::SetHighlighted(bool Value) {
 }
 
 void TCustomizeOption::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOptionSelectorPanel::MouseDown(Button, Shift, X, Y);
-  if (InItem(X, Y)) SetHighlighted(true);
+  if (alive && InItem(X, Y)) SetHighlighted(true);
 }
 
 void TCustomizeOption::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOptionSelectorPanel::MouseMove(Shift, X, Y);
+  if (!alive) return;
   if (!InItem(X, Y)) SetHighlighted(false);
   else if (!Shift.Contains(TShiftStateFlag::ssLeft)) SetHighlighted(true);
 }
 
 void TCustomizeOption::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TOptionSelectorPanel::MouseUp(Button, Shift, X, Y);
-  if (!FHighlighted || !InItem(X, Y)) return;
+  if (!alive || !FHighlighted || !InItem(X, Y)) return;
   SetHighlighted(false);
+  TOxCustomToolBar* toolBar = OxToolBar();
+  const TLiveGuard toolBarAlive(toolBar);
   if (auto* window = dynamic_cast<TOptionSelectorWindow*>(Owner())) window->Hide();
-  if (OxToolBar()) OxToolBar()->Customize();
+  if (toolBarAlive) toolBar->Customize();
 }
 
 void TCustomizeOption::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TOptionSelectorPanel::CMMouseLeave(Message);
-  SetHighlighted(false);
+  if (alive) SetHighlighted(false);
 }
 
 void TCustomizeOption::Paint() {

@@ -257,17 +257,20 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
   };
   // A floating toolbar, or one that tore off, docks into the first panel
   // under the pointer; one that tore off and found none floats there.
-  const auto dockOrFloat = [this, &targets](const TPoint& Screen, bool TornOff) {
+  // OnDocked and OnUnDocked may free the toolbar: the drag ends then.
+  const TLiveGuard alive(this);
+  const auto dockOrFloat = [this, &targets, &alive](const TPoint& Screen, bool TornOff) {
     const bool mayFloat = TornOff && FAllowFloating;
     if (!IsFloating() && !mayFloat) return;
     for (const TDockTarget& target : targets) {
       if (!PtInRect(target.Rect, Screen) || target.Panel == Parent()) continue;
       SetParent(target.Panel);
-      FDragOrigin.X = 1;
+      if (alive) FDragOrigin.X = 1;
       return;
     }
     if (IsFloating()) return;
     FloatAt(Screen.X, Screen.Y, true);
+    if (!alive) return;
     // From here the window follows the pointer where it holds the toolbar now.
     FDragOrigin = ScreenToClient(Screen);
     // The panel it left may have changed its size.
@@ -276,14 +279,14 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
   FDragOrigin = {X, Y};
   FDragging = true;
   RunDragLoop(this, [&](const TMsg& Msg) {
-    if (Msg.Message == WM_LBUTTONUP) return TDragStep::dsEnd;
+    if (!alive || Msg.Message == WM_LBUTTONUP) return TDragStep::dsEnd;
     if (Msg.Message != WM_MOUSEMOVE) return TDragStep::dsDispatch;
     const bool tornOff = follow(ScreenToClient(Msg.Pt));
     dockOrFloat(Msg.Pt, tornOff);
     return TDragStep::dsTaken;
   });
   if (Screen->Cursor() == crSizeAll) Screen->SetCursor(crDefault);
-  FDragging = false;
+  if (alive) FDragging = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -303,8 +306,12 @@ void TOxCustomToolBar::FloatAt(int X, int Y, bool UsePoint) {
   SetRowThickness(CalcFloatingRowThickness());
   RestoreAllOverflowControls();
   FFloatingWindow = window;
-  SetParent(window);
+  // OnUnDocked may free the toolbar: the window knows it first, so that it
+  // goes with it.
   window->SetOxCustomToolBar(this);
+  const TLiveGuard alive(this);
+  SetParent(window);
+  if (!alive) return;
   window->UpdateSize();
   // On the work area of the screen nearest to the point, wherever that lies.
   const TRect place = KeepOnWorkArea(Bounds(at.X, at.Y, window->Width(), window->Height()));

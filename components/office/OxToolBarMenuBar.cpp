@@ -332,16 +332,21 @@ bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
     return true;
   }
   FNoMenuOpen = false;
+  // The item clicked and the menu's commands may free the toolbar, the
+  // button or the item.
+  const TLiveGuard alive(this), buttonAlive(button);
   bool noticeDue = false;
-  const TScopeExit notice([this, &noticeDue] {
-    if (noticeDue && !(HandleAllocated() && PostMessage(Handle(), CM_OXMENUCLOSED))) MenuClosed();
+  const TScopeExit notice([this, &noticeDue, &alive] {
+    if (noticeDue && alive && !(HandleAllocated() && PostMessage(Handle(), CM_OXMENUCLOSED))) MenuClosed();
   });
   TOxPopupMenu* popup = button->DropDownMenu();
   if (!popup) {
     TMenuItem* item = button->MenuItem();
     noticeDue = true;
     if (!item) return false;
+    const TLiveGuard itemAlive(item);
     item->Click();
+    if (!alive || !itemAlive) return true;
     ReturnBorrowedItems();
     popup = BorrowSubItems(item);
   }
@@ -366,12 +371,14 @@ bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
     if (TCustomOxMenuStyler* styler = FCurrentStyler->ActiveMenuStyler()) popup->SetMenuStyler(styler);
     FDropping = true;
     FDroppingButton = button;
-    const TScopeExit dropped([this] {
+    const TScopeExit dropped([this, &alive] {
+      if (!alive) return;
       FDropping = false;
       FDroppingButton = nullptr;
     });
     if (hooked || (popup->Items()->Count() > 0 && !FMenu)) popup->Popup(at.X, at.Y);
   }
+  if (!alive || !buttonAlive) return true;
   FDroppedButton = button;
   button->ResetState();
   if (MenuLoop.Switching && FKeyboardMode) {
@@ -423,14 +430,19 @@ void TOxCustomToolBar::MenuTimerTick() {
   if (!button) return;
   if (FMenuMode) return HighlightButton(button);
   // Menu mode starts at the button the user moved to.
-  const TScopeExit leave([this] { LeaveMenuMode(); });
+  const TLiveGuard alive(this);
+  const TScopeExit leave([this, &alive] {
+    if (alive) LeaveMenuMode();
+  });
   EnterMenuMode(nullptr);
   HighlightButton(button);
   PumpMenuMode();
 }
 
+// A command run meanwhile may free the toolbar: that ends menu mode too.
 void TOxCustomToolBar::PumpMenuMode() {
-  while (FMenuMode && !Application->Terminated()) Application->HandleMessage();
+  const TLiveGuard alive(this);
+  while (alive && FMenuMode && !Application->Terminated()) Application->HandleMessage();
 }
 
 // ---------------------------------------------------------------------------
@@ -442,9 +454,12 @@ bool TOxCustomToolBar::RunMenuLoop(TOxCustomToolBarControl* Button) {
     ClickMenuButton(Button, false);
     return true;
   }
-  const TScopeExit leave([this] { LeaveMenuMode(); });
+  const TLiveGuard alive(this);
+  const TScopeExit leave([this, &alive] {
+    if (alive) LeaveMenuMode();
+  });
   EnterMenuMode(Button);
-  if (FMenu) PumpMenuMode();
+  if (alive && FMenu) PumpMenuMode();
   return true;
 }
 
@@ -591,16 +606,19 @@ bool TOxCustomToolBar::MenuBarMessage(TMessage& Message) {
     case CN_SYSKEYDOWN: {
       if (Message.WParam != VK_MENU) return false;
       const bool wasInMenuMode = FMenuMode;
+      const TLiveGuard alive(this);
       TCustomControl::WndProc(Message);
-      LeaveMenuMode();
+      if (alive) LeaveMenuMode();
       // The Alt that ended menu mode does not start it again when released.
       if (wasInMenuMode) Message.Result = 1;
       return true;
     }
-    case WM_CAPTURECHANGED:
+    case WM_CAPTURECHANGED: {
+      const TLiveGuard alive(this);
       TCustomControl::WndProc(Message);
-      if (FMenuMode && FNoMenuOpen) LeaveMenuMode();
+      if (alive && FMenuMode && FNoMenuOpen) LeaveMenuMode();
       return true;
+    }
     case WM_MOUSEMOVE:
       if (FKeyboardMode) MenuMouseMove(LParamToPoint(Message.LParam));
       return false;
@@ -610,9 +628,12 @@ bool TOxCustomToolBar::MenuBarMessage(TMessage& Message) {
       if (!FKeyboardMode || !FNoMenuOpen) return false;
       const TPoint at = LParamToPoint(Message.LParam);
       LeaveMenuMode();
+      // One button lies under the point; its menu's commands may free the bar.
       for (TOxCustomToolBarControl* control : HighlightableButtons())
-        if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(control); button && PtInRect(button->BoundsRect(), at))
+        if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(control); button && PtInRect(button->BoundsRect(), at)) {
           button->OpenMenu();
+          break;
+        }
       return true;
     }
     default: return false;

@@ -25,7 +25,10 @@ void TOxCustomToolBar::OptionClick() {
   if (told) {
     TPoint client;
     const TPoint screen = OptionPoint(this, client);
+    // The handler may free the toolbar.
+    const TLiveGuard alive(this);
     DoOptionClick(client, screen);
+    if (!alive) return;
   }
   ShowOptionSelector(0, 0, false);
   if (!told) return;

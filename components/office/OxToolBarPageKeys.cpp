@@ -117,8 +117,11 @@ void TOxCustomToolBar::ToolBarKeyDown(int Key) {
 void TOxCustomToolBar::CMFocusChanged(TMessage& Message) {
   TCustomControl::CMFocusChanged(Message);
   const auto* focused = reinterpret_cast<const TWinControl*>(Message.LParam);
+  // The focus moving on may free the toolbar.
+  const TLiveGuard alive(this);
   if (focused == this && ControlCount() > 0 && !InCompactWindow())
     if (TWinControl* first = EdgeFocusableControl(true)) first->SetFocus();
+  if (!alive) return;
   const bool inside = FocusLiesIn(this);
   if (inside == FContainsFocus) return;
   FContainsFocus = inside;

@@ -36,8 +36,9 @@ bool TGlowFacedButton<Base>::Designing() const {
 
 template <class Base>
 void TGlowFacedButton<Base>::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   Base::MouseDown(Button, Shift, X, Y);
-  if (Button != TMouseButton::mbLeft || !this->Enabled() || Designing()) return;
+  if (!alive || Button != TMouseButton::mbLeft || !this->Enabled() || Designing()) return;
   FDown = true;
   this->Invalidate();
 }
@@ -45,8 +46,9 @@ void TGlowFacedButton<Base>::MouseDown(TMouseButton Button, TShiftState Shift, i
 // A release anywhere after a press clicks, of any mouse button.
 template <class Base>
 void TGlowFacedButton<Base>::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   Base::MouseUp(Button, Shift, X, Y);
-  if (Designing()) return;
+  if (!alive || Designing()) return;
   this->Invalidate();
   FDown = false;
   if (this->Enabled()) this->Click();
@@ -61,14 +63,16 @@ void TGlowFacedButton<Base>::SetHot(bool Value) {
 
 template <class Base>
 void TGlowFacedButton<Base>::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   Base::CMMouseEnter(Message);
-  SetHot(true);
+  if (alive) SetHot(true);
 }
 
 template <class Base>
 void TGlowFacedButton<Base>::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   Base::CMMouseLeave(Message);
-  SetHot(false);
+  if (alive) SetHot(false);
 }
 
 template <class Base>

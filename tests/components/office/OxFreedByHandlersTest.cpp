@@ -1,0 +1,386 @@
+// A handler may free the control that fires it or what holds it, and a
+// component may be freed while others still know it: in each case nothing
+// reads the freed object afterwards (the sanitizer build reports any read).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "components/office/OxCompactWindow.h"
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxOptionSelector.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxPager.h"
+#include "components/office/OxQuickAccessToolBar.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarContainer.h"
+#include "components/office/OxToolBarStylers.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/Menus.h"
+#include "framework/controls/Messages.h"
+#include "framework/core/EventLoop.h"
+#include "support/ProcessUntil.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
+
+namespace {
+
+using testing_support::ProcessUntil;
+
+// A shown form and the note that a handler freed what it was given.
+struct TScene {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  bool Freed = false;
+
+  TScene() { Form->SetBounds(100, 100, 640, 300); }
+
+  // A handler that frees Object; it touches nothing afterwards.
+  template <class T>
+  TNotifyEvent Frees(T* Object) {
+    return [this, Object](TObject*) {
+      Freed = true;
+      delete Object;
+    };
+  }
+
+  // A toolbar of the given width along the top of the form, or docked in a
+  // dock panel of the form.
+  TOxToolBar* ToolBar(TOxDockPanel* Panel = nullptr) {
+    auto* bar = new TOxToolBar(Form.get());
+    bar->SetName("Bar");
+    static_cast<TControl*>(bar)->SetParent(Panel ? static_cast<TWinControl*>(Panel) : Form.get());
+    if (!Panel) bar->SetBounds(0, 0, 300, 26);
+    return bar;
+  }
+  TOxDockPanel* DockPanel() {
+    auto* panel = new TOxDockPanel(Form.get());
+    panel->SetParent(Form.get());
+    return panel;
+  }
+  template <class T = TOxToolBarButton>
+  T* Button(TWinControl* Parent) {
+    auto* button = new T(Form.get());
+    static_cast<TControl*>(button)->SetParent(Parent);
+    return button;
+  }
+  // A pager with four loaded pages.
+  TOxToolBarPager* Pager() {
+    auto* pager = new TOxToolBarPager(Form.get());
+    pager->SetParent(Form.get());
+    pager->BeginLoading();
+    for (const char* caption : {"Home", "Insert", "Review", "View"}) {
+      auto* page = new TOxPage(Form.get());
+      page->SetCaption(caption);
+      page->SetShortCutHint(String(1, caption[0]));
+      page->SetPager(pager);
+    }
+    pager->EndLoading();
+    return pager;
+  }
+  TOxQuickAccessToolBar* Strip(TOxToolBarPager* Pager) {
+    auto* strip = new TOxQuickAccessToolBar(Form.get());
+    strip->SetParent(Pager);
+    return strip;
+  }
+  void Show() {
+    Form->Show();
+    GuiTest::ProcessEvents();
+  }
+};
+
+TPoint Centre(const TControl* Control) { return {Control->Width() / 2, Control->Height() / 2}; }
+TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+// Presses on the toolbar at client point At, which starts its drag, and
+// runs Steps inside the drag (or once the press is over, when it started
+// none).
+void PressAndDrag(TOxToolBar* Bar, const TPoint& At, const std::function<void()>& Steps) {
+  bool pressed = false, done = false;
+  std::function<void()> once = [&] {
+    if (!pressed && !Bar->IsDragging()) return EventLoop::PostToMainThread(once);
+    Steps();
+    done = true;
+  };
+  EventLoop::PostToMainThread(once);
+  GuiTest::MouseDown(Bar, At);
+  pressed = true;
+  ASSERT_TRUE(ProcessUntil([&] { return done; }));
+}
+
+// Drags the toolbar from client point At to screen point To and lets go
+// there: on the toolbar, or on the form when the move freed it.
+void DragTo(TScene& Scene, TOxToolBar* Bar, const TPoint& At, const TPoint& To) {
+  const TLiveGuard alive(Bar);
+  PressAndDrag(Bar, At, [&] {
+    GuiTest::MouseMove(Bar, Bar->ScreenToClient(To));
+    if (alive) GuiTest::MouseUp(Bar, Bar->ScreenToClient(To));
+    else GuiTest::MouseUp(Scene.Form.get(), Scene.Form->ScreenToClient(To));
+  });
+}
+
+TPoint Grip(const TOxToolBar* Bar) { return {3, Bar->Height() / 2}; }
+
+struct TFreeingCase {
+  const char* Name;
+  std::function<void(TScene&)> Run;  // builds the scene, hooks the handler and gives the input
+};
+
+const TFreeingCase FreeingCases[] = {
+    {"AToolBarButtonsClickFreesItsToolBar",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar();
+       TOxToolBarButton* button = S.Button(bar);
+       button->OnClick = S.Frees(bar);
+       S.Show();
+       GuiTest::Click(button);
+     }},
+    {"AToolBarButtonsClickFreesTheButton",
+     [](TScene& S) {
+       TOxToolBarButton* button = S.Button(S.ToolBar());
+       button->OnClick = S.Frees(button);
+       S.Show();
+       GuiTest::Click(button);
+     }},
+    {"AToolBarButtonsDropDownFreesTheButton",
+     [](TScene& S) {
+       TOxToolBarButton* button = S.Button(S.ToolBar());
+       button->SetDropDownButton(true);
+       button->OnDropDown = S.Frees(button);
+       S.Show();
+       GuiTest::MouseDown(button, {button->Width() - 3, button->Height() / 2});
+     }},
+    {"OnOptionClickFreesTheToolBar",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar(S.DockPanel());
+       S.Button(bar);
+       bar->OnOptionClick = [&S, bar](TObject* Sender, TPoint, TPoint) { S.Frees(bar)(Sender); };
+       S.Show();
+       ASSERT_TRUE(bar->RightHandleShown());
+       GuiTest::MouseDown(bar, Centre(bar->RightHandleRect()));
+     }},
+    {"AMenuBarCommandFreesTheToolBar",
+     [](TScene& S) {
+       auto* menu = new TMainMenu(S.Form.get());
+       auto* quit = new TMenuItem(menu);
+       quit->SetCaption("&Quit");
+       menu->Items()->Add(quit);
+       TOxToolBar* bar = S.ToolBar();
+       bar->SetMenu(menu);
+       quit->OnClick = S.Frees(bar);
+       S.Show();
+       GuiTest::MouseDown(bar->GetItem(0), Centre(bar->GetItem(0)));
+     }},
+    {"OnUnDockedFreesAToolBarPutAfloat",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar(S.DockPanel());
+       bar->OnUnDocked = S.Frees(bar);
+       S.Show();
+       bar->FloatAt(S.Form->Left() + 200, S.Form->Top() + 200, true);
+     }},
+    {"OnDockedFreesAToolBarDockingAgain",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar(S.DockPanel());
+       S.Show();
+       bar->FloatAt(S.Form->Left() + 200, S.Form->Top() + 200, true);
+       bar->SetAutoDockOnClose(true);
+       bar->OnDocked = [&S, bar](TObject* Sender, TOxDockPanel*) { S.Frees(bar)(Sender); };
+       bar->CloseFloating();
+     }},
+    {"OnUnDockedFreesAToolBarTornOffByADrag",
+     [](TScene& S) {
+       TOxDockPanel* panel = S.DockPanel();
+       TOxToolBar* bar = S.ToolBar(panel);
+       bar->OnUnDocked = S.Frees(bar);
+       S.Show();
+       DragTo(S, bar, Grip(bar), panel->ClientToScreen({60, panel->Height() + 80}));
+     }},
+    {"OnDockedFreesAToolBarDraggedIntoItsPanel",
+     [](TScene& S) {
+       TOxDockPanel* panel = S.DockPanel();
+       TOxToolBar* bar = S.ToolBar(panel);
+       S.Show();
+       bar->FloatAt(S.Form->Left() + 200, S.Form->Top() + 200, true);
+       bar->OnDocked = [&S, bar](TObject* Sender, TOxDockPanel*) { S.Frees(bar)(Sender); };
+       const TRect caption = bar->FloatingCaptionDragRect();
+       DragTo(S, bar, {caption.Left + 4, caption.Top + 4}, panel->ClientToScreen({100, panel->Height() / 2}));
+     }},
+    {"AToolBarFreedWhileItIsDragged",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar(S.DockPanel());
+       S.Show();
+       PressAndDrag(bar, Grip(bar), [&] {
+         ASSERT_TRUE(bar->IsDragging());
+         S.Frees(bar)(nullptr);
+         GuiTest::MouseMove(S.Form.get(), {200, 150});
+         GuiTest::MouseUp(S.Form.get(), {200, 150});
+       });
+     }},
+    {"ThePagersOnChangeFromATabClickFreesThePager",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       pager->OnChange = S.Frees(pager);
+       S.Show();
+       GuiTest::MouseDown(pager, Centre(pager->GetTabRect(1)));
+     }},
+    {"ThePagersOnChangeFromAKeyTipFreesThePager",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       pager->OnChange = S.Frees(pager);
+       S.Show();
+       pager->ShowShortCutHints();
+       pager->Perform(WM_KEYDOWN, 'I', 0);
+     }},
+    {"AQuickAccessKeyTipsButtonFreesThePager",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       auto* button = S.Button<TOxGlowButton>(S.Strip(pager));
+       button->SetShortCutHint("Q");
+       button->OnClick = S.Frees(pager);
+       S.Show();
+       pager->ShowShortCutHints();
+       pager->Perform(WM_KEYDOWN, 'Q', 0);
+     }},
+    {"AGlowButtonsClickFreesTheButton",
+     [](TScene& S) {
+       auto* button = S.Button<TOxGlowButton>(S.Form.get());
+       button->OnClick = S.Frees(button);
+       S.Show();
+       GuiTest::Click(button);
+     }},
+    {"AGlowButtonsDropDownFreesTheButton",
+     [](TScene& S) {
+       auto* button = S.Button<TOxGlowButton>(S.Form.get());
+       button->SetBounds(10, 10, 60, 24);
+       button->SetDropDownButton(true);
+       button->OnDropDown = S.Frees(button);
+       S.Show();
+       GuiTest::MouseDown(button, {button->Width() - 3, button->Height() / 2});
+     }},
+    {"ThePagersCloseButtonFreesThePager",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       pager->SetCaptionButtons({TCaptionButton::cbClose});
+       pager->OnCloseButtonClick = S.Frees(pager);
+       S.Show();
+       GuiTest::Click(pager->CaptionButton(TCaptionButton::cbClose));
+     }},
+    {"AnOverflowedQuickAccessButtonClickedInTheSelectorFreesThePager",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       TOxQuickAccessToolBar* strip = S.Strip(pager);
+       for (int i = 0; i < 8; ++i) S.Button(strip)->SetLeft(100 * i);
+       TOxToolBarButton* last = S.Button(strip);
+       last->SetLeft(1000);
+       last->OnClick = S.Frees(pager);
+       S.Form->SetClientWidth(strip->Left() + 100 + 150);
+       S.Show();
+       strip->PagerResized();
+       ASSERT_GE(strip->OverflowList().IndexOf(last), 0);
+       strip->ShowOptionSelector();
+       ASSERT_EQ(last->Parent(), strip->SelectorPanel());
+       GuiTest::Click(last);
+     }},
+    {"AButtonInACompactWindowFreesItsCompactedToolBar",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       TOxPage* page = pager->GetPage(0);
+       pager->SetActivePage(page);
+       auto* bar = new TOxToolBar(S.Form.get());
+       bar->BeginLoading();
+       bar->SetParent(page);
+       bar->EndLoading();
+       TOxToolBarButton* button = S.Button(bar);
+       button->OnClick = S.Frees(bar);
+       S.Show();
+       bar->SetCompacted(true);
+       GuiTest::Click(bar->CompactButton());
+       ASSERT_EQ(button->Parent(), bar->CompactWindow()->OxToolBar());
+       GuiTest::Click(button);
+     }},
+};
+
+class HandlerFreesWhatHoldsIt : public testing::TestWithParam<TFreeingCase> {};
+
+TEST_P(HandlerFreesWhatHoldsIt, NothingFreedIsReadAfterwards) {
+  TScene scene;
+  GetParam().Run(scene);
+  GuiTest::ProcessEvents();
+  EXPECT_TRUE(scene.Freed) << "the handler ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandlerFreesWhatHoldsIt, testing::ValuesIn(FreeingCases),
+                         [](const testing::TestParamInfo<TFreeingCase>& Info) { return Info.param.Name; });
+
+// A component freed while another still knows it: the other forgets it,
+// and what it does next (paint, free itself) reads nothing of it.
+const TFreeingCase LinkCases[] = {
+    {"AFreedQuickAccessToolBarLeavesThePager",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       TOxQuickAccessToolBar* strip = S.Strip(pager);
+       S.Show();
+       S.Frees(strip)(nullptr);
+       TBitmap surface;
+       PaintOnWhite(pager, surface);
+       EXPECT_EQ(pager->QuickAccessToolBar(), nullptr);
+     }},
+    {"AStylerFreedBeforeThePagerLeavesIt",
+     [](TScene& S) {
+       auto* module = new TComponent(nullptr);  // a data module holding the styler
+       auto* styler = new TOxToolBarOfficeStyler(module);
+       TOxToolBarPager* pager = S.Pager();
+       pager->SetToolBarStyler(styler);
+       S.Show();
+       S.Frees(module)(nullptr);
+       EXPECT_EQ(pager->ToolBarStyler(), nullptr);
+       EXPECT_NE(pager->CurrentStyler(), nullptr);
+       TBitmap surface;
+       PaintOnWhite(pager, surface);
+     }},
+    {"APagerMovedToAnotherFormLetsTheFirstGo",
+     [](TScene& S) {
+       auto first = std::make_unique<TForm>(nullptr);
+       auto* pager = new TOxToolBarPager(S.Form.get());
+       pager->SetParent(first.get());
+       first->Show();
+       S.Show();
+       pager->SetParent(S.Form.get());
+       first.reset();
+       pager->ShowShortCutHints();
+       S.Form->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam({5, 200}));
+       EXPECT_FALSE(pager->KeyTipMode()) << "a click on its new form leaves key-tip mode";
+       S.Frees(pager)(nullptr);
+     }},
+    {"AContainersFreedToolBarLeavesIt",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar();
+       auto* container = new TOxToolBarContainer(S.Form.get());
+       container->SetParent(S.Form.get());
+       container->SetBounds(0, 40, 120, 40);
+       container->SetToolBar(bar);
+       auto* inside = S.Button(container);
+       S.Show();
+       S.Frees(bar)(nullptr);
+       EXPECT_EQ(container->ToolBar(), nullptr);
+       EXPECT_EQ(inside->OxToolBar(), nullptr);
+       TBitmap surface;
+       PaintOnWhite(container, surface);
+     }},
+};
+
+class LinkToAFreedComponent : public testing::TestWithParam<TFreeingCase> {};
+
+TEST_P(LinkToAFreedComponent, IsUndoneFromBothEnds) {
+  TScene scene;
+  GetParam().Run(scene);
+  GuiTest::ProcessEvents();
+  EXPECT_TRUE(scene.Freed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkToAFreedComponent, testing::ValuesIn(LinkCases),
+                         [](const testing::TestParamInfo<TFreeingCase>& Info) { return Info.param.Name; });
+
+}  // namespace
