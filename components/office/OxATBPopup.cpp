@@ -5,6 +5,8 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxMenuPainting.h"
 #include "components/office/OxPaintUtils.h"
+#include "components/office/OxReferences.h"
+#include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "framework/graphics/GdiDraw.h"
 
@@ -168,9 +170,13 @@ TControl* TATBPopupWindow::CaptionKeeper() const {
   return FOxToolBar ? static_cast<TControl*>(FOxToolBar) : TOxPopupWindow::CaptionKeeper();
 }
 
+void TATBPopupWindow::SetOxToolBar(TOxCustomToolBar* Value) { ReferTo(this, FOxToolBar, Value); }
+
 void TATBPopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
   TOxPopupWindow::Notification(AComponent, Operation);
-  if (Operation != TOperation::opRemove || IsDestroying() || !FRootItem) return;
+  if (Operation != TOperation::opRemove) return;
+  Forget(FOxToolBar, AComponent);
+  if (IsDestroying() || !FRootItem) return;
   if (FRootItem->ForgetControl(AComponent)) FPopupPanel->EntriesRemoved();
 }
 

@@ -68,7 +68,7 @@ public:
   ~TATBPopupWindow() override;
 
   TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
-  void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  void SetOxToolBar(TOxCustomToolBar* Value);
   // The window's own panel; a form resource cannot replace it.
   TATBPopupPanel* PopupPanel() const { return FPopupPanel; }
   void SetPopupPanel(TATBPopupPanel*) {}

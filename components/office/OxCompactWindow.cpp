@@ -1,5 +1,6 @@
 #include "components/office/OxCompactWindow.h"
 
+#include "components/office/OxReferences.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/WinApi.h"
 #include "framework/graphics/Regions.h"
@@ -18,6 +19,17 @@ TCompactWindow::TCompactWindow(TComponent* AOwner) : TCustomForm(AOwner), FHideT
     FHideTimer->SetEnabled(false);
     Hide();
   });
+}
+
+void TCompactWindow::SetOxToolBar(TOxCustomToolBar* Value) { ReferTo(this, FOxToolBar, Value); }
+
+void TCompactWindow::SetDropDownButton(TOxGlowButton* Value) { ReferTo(this, FDropDownButton, Value); }
+
+void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomForm::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  Forget(FOxToolBar, AComponent);
+  Forget(FDropDownButton, AComponent);
 }
 
 TOxCustomToolBar* TCompactWindow::CompactedToolBar() const { return dynamic_cast<TOxCustomToolBar*>(Owner()); }

@@ -18,10 +18,10 @@ public:
 
   // The toolbar shown inside (the compacted toolbar's expanded copy).
   TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
-  void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  void SetOxToolBar(TOxCustomToolBar* Value);
   // The compact button that opened the window.
   TOxGlowButton* DropDownButton() const { return FDropDownButton; }
-  void SetDropDownButton(TOxGlowButton* Value) { FDropDownButton = Value; }
+  void SetDropDownButton(TOxGlowButton* Value);
   bool HideOnDeactivate() const { return FHideOnDeactivate; }
   void SetHideOnDeactivate(bool Value) { FHideOnDeactivate = Value; }
   // Two pixels larger than the toolbar both ways, the toolbar at (1, 1), in
@@ -34,6 +34,7 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void DoHide() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void WMActivate(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   // What the window holds, without its hide timer.

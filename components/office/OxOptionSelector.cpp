@@ -4,6 +4,7 @@
 
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
+#include "components/office/OxReferences.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/MenuWindows.h"
@@ -36,11 +37,36 @@ void DrawTriangle(TCanvas* Canvas, int X, int Y, bool PointingDown, TColor Color
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Panel
+
+void TOptionSelectorPanel::SetOxToolBar(TOxCustomToolBar* Value) { ReferTo(this, FOxToolBar, Value); }
+
+void TOptionSelectorPanel::SetOxQuickAccessToolBar(TOxQuickAccessToolBar* Value) {
+  ReferTo(this, FOxQuickAccessToolBar, Value);
+}
+
+void TOptionSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
+  TOxPopupPanel::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  Forget(FOxToolBar, AComponent);
+  Forget(FOxQuickAccessToolBar, AComponent);
+}
+
+// ---------------------------------------------------------------------------
 // Window
 
+void TOptionSelectorWindow::SetOxToolBar(TOxCustomToolBar* Value) { ReferTo(this, FOxToolBar, Value); }
+
 void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value) {
-  FOptionsPanel = Value;
+  ReferTo(this, FOptionsPanel, Value);
   SetPanel(Value);
+}
+
+void TOptionSelectorWindow::Notification(TComponent* AComponent, TOperation Operation) {
+  TOxPopupWindow::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  Forget(FOxToolBar, AComponent);
+  if (Forget(FOptionsPanel, AComponent)) SetPanel(nullptr);
 }
 
 TControl* TOptionSelectorWindow::CaptionKeeper() const {

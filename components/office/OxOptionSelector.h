@@ -47,10 +47,13 @@ class TOptionSelectorPanel : public TOxPopupPanel {
 public:
   explicit TOptionSelectorPanel(TComponent* AOwner) : TOxPopupPanel(AOwner, 3) {}
   TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
-  void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  void SetOxToolBar(TOxCustomToolBar* Value);
   TOxQuickAccessToolBar* OxQuickAccessToolBar() const { return FOxQuickAccessToolBar; }
-  void SetOxQuickAccessToolBar(TOxQuickAccessToolBar* Value) { FOxQuickAccessToolBar = Value; }
+  void SetOxQuickAccessToolBar(TOxQuickAccessToolBar* Value);
   virtual void ClearItems() {}
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   TOxCustomToolBar* FOxToolBar = nullptr;
@@ -64,12 +67,13 @@ public:
   explicit TOptionSelectorWindow(TComponent* AOwner) : TOxPopupWindow(AOwner) {}
 
   TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
-  void SetOxToolBar(TOxCustomToolBar* Value) { FOxToolBar = Value; }
+  void SetOxToolBar(TOxCustomToolBar* Value);
   TOptionSelectorPanel* OptionsPanel() const { return FOptionsPanel; }
   void SetOptionsPanel(TOptionSelectorPanel* Value);
   TControl* CaptionKeeper() const override;
 
 protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // A window of its own on the screen even when it has a parent (the
   // toolbar or strip whose form owns it), so that nothing clips it.
   void CreateParams(TCreateParams& Params) override;

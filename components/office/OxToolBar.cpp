@@ -3,6 +3,7 @@
 #include "components/office/DBOxGlowButton.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowMenuButton.h"
+#include "components/office/OxReferences.h"
 #include "components/office/OxToolBarContainer.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ControlProperties.h"
@@ -23,17 +24,6 @@ bool IsOfClassNamed(const TObject* Object, const char* Name) {
   for (const TMetaClass* meta = persistent ? persistent->ClassType() : nullptr; meta; meta = meta->ClassParent())
     if (meta->ClassName() == Name) return true;
   return false;
-}
-
-// Points Field at Value and moves the free notice from the component named
-// before to the new one; false when nothing changed.
-template <class T>
-bool ReferTo(TComponent* Holder, T*& Field, T* Value) {
-  if (Field == Value) return false;
-  if (Field) Field->RemoveFreeNotification(Holder);
-  Field = Value;
-  if (Value) Value->FreeNotification(Holder);
-  return true;
 }
 
 }  // namespace

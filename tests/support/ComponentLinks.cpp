@@ -10,12 +10,17 @@ namespace testing_support {
 
 namespace {
 
-// A new component of Class on Form: a control is placed on it, a form stands
-// on its own.
+// A new component of Class on Form: a control is placed on it when it may
+// be, a form stands on its own.
 TComponent* MakeOn(const TMetaClass* Class, TCustomForm* Form) {
   if (Class->InheritsFrom(TCustomForm::StaticClass())) return Class->CreateComponent(nullptr);
   TComponent* made = Class->CreateComponent(Form);
-  if (auto* control = dynamic_cast<TControl*>(made)) control->SetParent(Form);
+  auto* control = dynamic_cast<TControl*>(made);
+  try {
+    if (control) control->SetParent(Form);
+  } catch (const Exception&) {
+    // a control that lives only inside another (a quick access toolbar) stays apart
+  }
   return made;
 }
 
@@ -25,7 +30,12 @@ bool CanMakeComponent(const TMetaClass* Class) { return Class->CanCreate() && Cl
 const TMetaClass* FittingClass(const TPropInfo& Property) {
   for (const TMetaClass* candidate : RegisteredClasses()) {
     if (!CanMakeComponent(candidate)) continue;
-    std::unique_ptr<TComponent> sample(candidate->CreateComponent(nullptr));
+    std::unique_ptr<TComponent> sample;
+    try {
+      sample.reset(candidate->CreateComponent(nullptr));
+    } catch (const Exception&) {
+      continue;  // a class made only on a form (an Office hint, say)
+    }
     if (Property.AcceptsObject(sample.get())) return candidate;
   }
   return nullptr;

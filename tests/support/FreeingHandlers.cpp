@@ -91,7 +91,8 @@ public:
       FForm = new TForm(nullptr);
       FForm->SetBounds(40, 40, 320, 200);
       FInstance->SetBounds(20, 50, 140, 90);
-      FInstance->SetParent(FForm);
+      if (Case.Place) Case.Place(FInstance, FForm);
+      else FInstance->SetParent(FForm);
     }
     FOther = new TEdit(FForm);
     FOther->SetBounds(200, 10, 100, 21);
@@ -190,7 +191,12 @@ std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreein
 void ExpectEveryControlClassHasAFreeingCase(const std::vector<const TMetaClass*>& Classes,
                                             const std::vector<TFreeingCase>& Cases) {
   for (const TMetaClass* cls : Classes) {
-    std::unique_ptr<TPersistent> instance(cls->CanCreate() ? cls->Create(nullptr) : nullptr);
+    std::unique_ptr<TPersistent> instance;
+    try {
+      if (cls->CanCreate()) instance.reset(cls->Create(nullptr));
+    } catch (const Exception&) {
+      continue;  // no control: a component made only on a form (an Office hint, say)
+    }
     if (!dynamic_cast<TControl*>(instance.get())) continue;
     const bool listed =
         std::any_of(Cases.begin(), Cases.end(), [cls](const TFreeingCase& c) { return c.Class == cls; });

@@ -46,6 +46,9 @@ struct TFreeingCase {
   // range); runs before any handler is hooked.
   std::function<void(TControl* Control)> Prepare = {};
   std::function<TControl*()> Make = {};
+  // Puts a fresh instance on the walk's form, for a class that lives only
+  // inside another control (by default it becomes the form's child).
+  std::function<void(TControl* Control, TCustomForm* Form)> Place = {};
 };
 
 // A handler of every control class of a table: the framework's, with Hook

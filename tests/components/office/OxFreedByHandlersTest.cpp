@@ -7,8 +7,13 @@
 #include <functional>
 #include <memory>
 
+#include "components/office/DBOxGlowButton.h"
+#include "components/office/OxATBPopup.h"
+#include "components/office/OxClasses.h"
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxFloatingWindow.h"
+#include "components/office/OxGlowMenuButton.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPage.h"
@@ -25,6 +30,8 @@
 #include "framework/core/EventLoop.h"
 #include "support/ProcessUntil.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
+#include "tests/support/ComponentLinks.h"
+#include "tests/support/FreeingHandlers.h"
 
 namespace {
 
@@ -123,12 +130,12 @@ void DragTo(TScene& Scene, TOxToolBar* Bar, const TPoint& At, const TPoint& To) 
 
 TPoint Grip(const TOxToolBar* Bar) { return {3, Bar->Height() / 2}; }
 
-struct TFreeingCase {
+struct TSceneCase {
   const char* Name;
   std::function<void(TScene&)> Run;  // builds the scene, hooks the handler and gives the input
 };
 
-const TFreeingCase FreeingCases[] = {
+const TSceneCase FreeingCases[] = {
     {"AToolBarButtonsClickFreesItsToolBar",
      [](TScene& S) {
        TOxToolBar* bar = S.ToolBar();
@@ -236,10 +243,14 @@ const TFreeingCase FreeingCases[] = {
     {"AQuickAccessKeyTipsButtonFreesThePager",
      [](TScene& S) {
        TOxToolBarPager* pager = S.Pager();
-       auto* button = S.Button<TOxGlowButton>(S.Strip(pager));
+       TOxQuickAccessToolBar* strip = S.Strip(pager);
+       auto* button = new TOxGlowButton(S.Form.get());
+       button->SetBounds(0, 0, 22, 18);
+       button->SetParent(strip);
        button->SetShortCutHint("Q");
        button->OnClick = S.Frees(pager);
        S.Show();
+       strip->PagerResized();
        pager->ShowShortCutHints();
        pager->Perform(WM_KEYDOWN, 'Q', 0);
      }},
@@ -302,7 +313,7 @@ const TFreeingCase FreeingCases[] = {
      }},
 };
 
-class HandlerFreesWhatHoldsIt : public testing::TestWithParam<TFreeingCase> {};
+class HandlerFreesWhatHoldsIt : public testing::TestWithParam<TSceneCase> {};
 
 TEST_P(HandlerFreesWhatHoldsIt, NothingFreedIsReadAfterwards) {
   TScene scene;
@@ -312,11 +323,11 @@ TEST_P(HandlerFreesWhatHoldsIt, NothingFreedIsReadAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HandlerFreesWhatHoldsIt, testing::ValuesIn(FreeingCases),
-                         [](const testing::TestParamInfo<TFreeingCase>& Info) { return Info.param.Name; });
+                         [](const testing::TestParamInfo<TSceneCase>& Info) { return Info.param.Name; });
 
 // A component freed while another still knows it: the other forgets it,
 // and what it does next (paint, free itself) reads nothing of it.
-const TFreeingCase LinkCases[] = {
+const TSceneCase LinkCases[] = {
     {"AFreedQuickAccessToolBarLeavesThePager",
      [](TScene& S) {
        TOxToolBarPager* pager = S.Pager();
@@ -371,7 +382,7 @@ const TFreeingCase LinkCases[] = {
      }},
 };
 
-class LinkToAFreedComponent : public testing::TestWithParam<TFreeingCase> {};
+class LinkToAFreedComponent : public testing::TestWithParam<TSceneCase> {};
 
 TEST_P(LinkToAFreedComponent, IsUndoneFromBothEnds) {
   TScene scene;
@@ -381,6 +392,128 @@ TEST_P(LinkToAFreedComponent, IsUndoneFromBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkToAFreedComponent, testing::ValuesIn(LinkCases),
-                         [](const testing::TestParamInfo<TFreeingCase>& Info) { return Info.param.Name; });
+                         [](const testing::TestParamInfo<TSceneCase>& Info) { return Info.param.Name; });
+
+// ---------------------------------------------------------------------------
+// The walk of every office control class under the standard inputs, with a
+// handler that frees the control or its form while it fires, and of every
+// link between office components.
+
+using testing_support::Handler;
+using testing_support::TFreeingCase;
+
+TCustomForm* FormOf(TControl* Control) { return GetParentForm(Control); }
+
+// A toolbar docked in a dock panel of its form.
+void Dock(TControl* Control) {
+  auto* panel = new TOxDockPanel(FormOf(Control));
+  panel->SetParent(FormOf(Control));
+  Control->SetParent(panel);
+}
+
+// A toolbar floating from a dock panel of its form, with a caption so tall
+// that the middle of the toolbar is its close button.
+void FloatWithCloseInTheMiddle(TControl* Control, bool AutoDock) {
+  auto* bar = dynamic_cast<TOxToolBar*>(Control);
+  Dock(bar);
+  bar->SetCaptionHeight(60);
+  bar->SetAutoDockOnClose(AutoDock);
+  bar->FloatAt(100, 100, true);
+}
+
+std::vector<TFreeingCase> OfficeFreeingCases() {
+  const std::vector form = {Handler("OnClose", &TCustomForm::OnClose), Handler("OnHide", &TCustomForm::OnHide)};
+  const auto dropDownSplitOff = [](TControl* Button) {
+    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Button)) {
+      glow->SetDropDownButton(true);
+      glow->SetDropDownSplit(false);
+    } else if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(Button)) {
+      button->SetDropDownButton(true);
+      button->SetDropDownSplit(false);
+    }
+  };
+  return {
+      {TOxDockPanel::StaticClass()},
+      // A toolbar as long as its option handle, so that a press in its middle
+      // is one on the handle.
+      {TOxToolBar::StaticClass(),
+       {Handler("OnOptionClick", &TOxCustomToolBar::OnOptionClick)},
+       [](TControl* Bar) {
+         dynamic_cast<TOxToolBar*>(Bar)->SetAutoSize(false);
+         Bar->SetWidth(ToolBarMetrics::HandleLength);
+       }},
+      {TOxToolBar::StaticClass(),
+       {Handler("OnDocked", &TOxCustomToolBar::OnDocked)},
+       [](TControl* Bar) { FloatWithCloseInTheMiddle(Bar, true); }},
+      {TOxToolBar::StaticClass(),
+       {Handler("OnClose", &TOxCustomToolBar::OnClose)},
+       [](TControl* Bar) { FloatWithCloseInTheMiddle(Bar, false); }},
+      {TOxToolBarButton::StaticClass()},
+      {TOxToolBarButton::StaticClass(), {Handler("OnDropDown", &TOxCustomToolBarButton::OnDropDown)}, dropDownSplitOff},
+      {TOxToolBarMenuButton::StaticClass(),
+       {Handler("OnDropDown", &TOxCustomToolBarButton::OnDropDown)},
+       dropDownSplitOff},
+      {TOxToolBarSeparator::StaticClass()},
+      {TOxToolBarContainer::StaticClass()},
+      {TOxQuickAccessToolBar::StaticClass(),
+       {},
+       {},
+       {},
+       [](TControl* Strip, TCustomForm* Form) {
+         auto* pager = new TOxToolBarPager(Form);
+         pager->SetParent(Form);
+         Strip->SetParent(pager);
+       }},
+      // A click in its middle selects a tab that is not the active one.
+      {TOxToolBarPager::StaticClass(),
+       {Handler("OnChange", &TOxToolBarPager::OnChange), Handler("OnChanging", &TOxToolBarPager::OnChanging)},
+       [](TControl* Control) {
+         auto* pager = dynamic_cast<TOxToolBarPager*>(Control);
+         pager->SetTabStop(true);
+         for (const char* caption : {"Home", "Insert", "Review", "View", "Tools", "Help"}) {
+           auto* page = new TOxPage(pager);
+           page->SetCaption(caption);
+           page->SetPager(pager);
+         }
+         pager->SetActivePageIndex(0);
+       }},
+      {TOxPage::StaticClass()},
+      {TOxGlowButton::StaticClass()},
+      {TOxGlowButton::StaticClass(), {Handler("OnDropDown", &TOxCustomGlowButton::OnDropDown)}, dropDownSplitOff},
+      {TOxGlowMenuButton::StaticClass(), {Handler("OnDropDown", &TOxCustomGlowButton::OnDropDown)}, dropDownSplitOff},
+      {TDBOxGlowButton::StaticClass(),
+       {Handler("OnBeforeAction", &TDBOxGlowButton::OnBeforeAction),
+        Handler("OnAfterAction", &TDBOxGlowButton::OnAfterAction)},
+       [](TControl* Button) { dynamic_cast<TDBOxGlowButton*>(Button)->SetDBButtonType(TDBGlowButtonType::dbNext); }},
+      {TFloatingWindow::StaticClass(), form},
+      {TOptionSelectorWindow::StaticClass(), form},
+      {TOptionSelectorPanel::StaticClass()},
+      {TATBPopupWindow::StaticClass(), form},
+      {TCompactWindow::StaticClass(), form},
+  };
+}
+
+TEST(OfficeFreeingHandlers, EveryOfficeControlClassHasACase) {
+  testing_support::ExpectEveryControlClassHasAFreeingCase(OfficeClasses(), OfficeFreeingCases());
+}
+
+TEST(OfficeFreeingHandlers, AHandlerMayFreeTheOfficeControlThatFiresItOrItsForm) {
+  const auto fired = testing_support::WalkFreeingHandlers(OfficeFreeingCases());
+  for (const char* name : {"TOxToolBarButton", "TOxGlowButton", "TDBOxGlowButton"}) {
+    EXPECT_TRUE(fired.at(name).count("OnClick")) << name;
+  }
+  EXPECT_TRUE(fired.at("TOxGlowButton").count("OnEnter"));
+  EXPECT_TRUE(fired.at("TOxToolBarPager").count("OnKeyDown"));
+}
+
+TEST(OfficeComponentLinks, ALinkToAnOfficeComponentIsUndoneFromBothEndsWhenEitherGoes) {
+  // Links no fresh component can make: a form's active control must lie on
+  // it and take the focus, the popup's panel is its own, and the active page
+  // must be one of the pager's pages.
+  const std::set<String> unlinkable = {
+      "TATBPopupWindow.ActiveControl", "TATBPopupWindow.PopupPanel",      "TCompactWindow.ActiveControl",
+      "TFloatingWindow.ActiveControl", "TOptionSelectorWindow.ActiveControl", "TOxToolBarPager.ActivePage"};
+  EXPECT_EQ(testing_support::WalkComponentLinks(OfficeClasses()), unlinkable);
+}
 
 }  // namespace
