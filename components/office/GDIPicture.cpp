@@ -4,6 +4,22 @@
 #include "framework/core/Filer.h"
 #include "framework/graphics/Bitmaps.h"
 
+namespace {
+
+// The bytes as the framework's bitmap reads them; false when it cannot (a
+// damaged or cut-off file).
+bool ReadBitmap(TMemoryStream& Data, TBitmap& Bitmap) {
+  Data.SetPosition(0);
+  try {
+    Bitmap.LoadFromStream(&Data);
+  } catch (const EInvalidGraphic&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TGDIPPicture::TGDIPPicture() = default;
 
 TGDIPPicture::~TGDIPPicture() = default;
@@ -72,9 +88,19 @@ void TGDIPPicture::DefineProperties(TFiler* Filer) {
       !FEmpty);
 }
 
+// A picture that cannot be read measures nothing, as it draws nothing.
 bool TGDIPPicture::MeasureImage() {
   if (!HasBytes()) return false;
+  FWidth = FHeight = 0;
   TGPImage image(FData.Memory(), static_cast<std::size_t>(FData.Size()));
+  if (!image.Handle()) return false;
+  if (image.GetFormat() == static_cast<int>(TAaImageFormat::Bmp)) {
+    TBitmap bitmap;
+    if (!ReadBitmap(FData, bitmap)) return false;
+    FWidth = bitmap.Width();
+    FHeight = bitmap.Height();
+    return true;
+  }
   FWidth = static_cast<int>(image.GetWidth());
   FHeight = static_cast<int>(image.GetHeight());
   return true;
@@ -86,8 +112,7 @@ void TGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (image.GetFormat() == static_cast<int>(TAaImageFormat::Bmp)) {
     // Bitmaps keep their size and lose the colour of their bottom-left pixel.
     TBitmap bitmap;
-    FData.SetPosition(0);
-    bitmap.LoadFromStream(&FData);
+    if (!ReadBitmap(FData, bitmap)) return;
     bitmap.SetTransparentMode(tmAuto);
     bitmap.SetTransparent(true);
     ACanvas->Draw(Rect.Left, Rect.Top, &bitmap);

@@ -128,3 +128,37 @@ TEST(GDIPicture, AMissingFileLeavesThePictureEmpty) {
   EXPECT_TRUE(picture.Empty());
   EXPECT_FALSE(picture.MeasureImage());
 }
+
+// Pictures whose bytes cannot be read, as a bitmap: they measure nothing and
+// draw nothing, and no exception leaves the drawing.
+TEST(GDIPicture, APictureThatCannotBeReadMeasuresAndDrawsNothing) {
+  TMemoryStream whole;
+  TBitmap bitmap(16, 16);
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.Canvas()->Brush()->SetColor(clBlue);
+  bitmap.Canvas()->FillRect(TRect{0, 0, 16, 16});
+  bitmap.SaveToStream(&whole);
+  const String bytes(static_cast<const char*>(whole.Memory()), static_cast<size_t>(whole.Size()));
+  struct TCase {
+    const char* Name;
+    String Bytes;
+  } cases[] = {
+      {"the first 300 bytes of a BMP", bytes.substr(0, 300)},
+      {"the headers of a BMP alone", bytes.substr(0, 54)},
+      {"a BMP that is not one", String("BM") + String(60, '\x7F')},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMemoryStream damaged;
+    damaged.Write(c.Bytes.data(), static_cast<int64_t>(c.Bytes.size()));
+    TGDIPPicture picture;
+    picture.LoadFromStream(&damaged);
+    EXPECT_FALSE(picture.MeasureImage());
+    EXPECT_EQ(picture.Width(), 0);
+    EXPECT_EQ(picture.Height(), 0);
+    auto surface = Surface(20, 20);
+    EXPECT_NO_THROW(surface->Canvas()->StretchDraw(TRect{2, 2, 18, 18}, &picture));
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) ASSERT_EQ(surface->Canvas()->Pixels(x, y), clLime) << x << "," << y;
+  }
+}

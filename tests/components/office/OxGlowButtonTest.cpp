@@ -394,6 +394,24 @@ TEST_F(OxGlowButtonPaintTest, TheCornersOutsideTheRoundedBorderShowTheParent) {
   }
 }
 
+// A picture that cannot be read (the first 300 bytes of a bitmap) leaves
+// the button as it is without one, and its paint ends normally.
+TEST_F(OxGlowButtonPaintTest, APictureThatCannotBeReadIsLeftOut) {
+  TBitmap plain, damaged;
+  GuiTest::Snapshot(button, plain);
+  TBitmap bitmap(16, 16);
+  bitmap.SetPixelFormat(pf24bit);
+  TMemoryStream whole, cut;
+  bitmap.SaveToStream(&whole);
+  cut.Write(whole.Memory(), 300);
+  button->Picture()->LoadFromStream(&cut);
+  ASSERT_NO_THROW(GuiTest::Snapshot(button, damaged));
+  ASSERT_EQ(damaged.Width(), plain.Width());
+  for (int y = 0; y < plain.Height(); ++y)
+    for (int x = 0; x < plain.Width(); ++x)
+      ASSERT_EQ(damaged.Canvas()->Pixels(x, y), plain.Canvas()->Pixels(x, y)) << x << "," << y;
+}
+
 TEST_F(OxGlowButtonPaintTest, AnAutoSizedButtonFitsItsContent) {
   auto* images = new TImageList(form.get());
   images->SetWidth(16);
