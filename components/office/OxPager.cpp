@@ -180,6 +180,10 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   Page->FPager = nullptr;
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (FPressedTab >= FPages.Count()) FPressedTab = -1;
+  // The tabs left close up as after a resize: a row scrolled further than
+  // the pages left reach would show none of them.
+  ArrangeTabs();
+  ResetTabScroll();
   SelectPage(select);
 }
 

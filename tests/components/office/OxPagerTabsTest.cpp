@@ -158,6 +158,24 @@ TEST_F(OxPagerTabs, ScrollingStepsThroughTheTabsAndBack) {
   EXPECT_EQ(Pager->GetTabRect(0).Left, area.Left);
 }
 
+// Pages removed while the row is scrolled to its end: the tabs left close
+// up and show from the start of the tabs area, as after a resize.
+TEST_F(OxPagerTabs, PagesRemovedWhileTheRowIsScrolledLeaveTheRemainingTabsShown) {
+  LoadPages({"First caption", "Second caption", "Third caption", "Fourth caption", "Fifth caption", "Sixth caption",
+             "Seventh caption", "Eighth caption"});
+  SetTabsAreaWidth(100);
+  Pager->ScrollTabs(Pager->TabScroller().Max());
+  ASSERT_GT(Pager->FirstShownTab(), 2);
+  for (int i = Pager->GetPageCount() - 1; i >= 3; --i) delete Pager->GetPage(i);
+  ASSERT_EQ(Pager->GetPageCount(), 3);
+  EXPECT_LT(Pager->FirstShownTab(), 3);
+  const TRect area = Pager->GetTabsAreaRect();
+  EXPECT_EQ(Pager->GetTabRect(Pager->FirstShownTab()).Left, area.Left);
+  int shown = 0;
+  for (int i = 0; i < Pager->GetPageCount(); ++i) shown += Pager->GetVisibleTabRect(Pager->GetPage(i)).Left >= 0;
+  EXPECT_GT(shown, 0) << "a tab of the pages left is in the row";
+}
+
 TEST_F(OxPagerTabs, HoverAndSelectionFadesRunOnTheirOwnTicks) {
   LoadPages({"One", "Two"});
   Pager->SetActivePageIndex(0);
