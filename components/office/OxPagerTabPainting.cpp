@@ -134,7 +134,15 @@ void TOxToolBarPager::PaintTabBand(TCanvas* Canvas) {
   const TGradientBackground& band = *FCurrentStyler->TabAppearance()->BackGround();
   FillBand(Canvas, band, TRect{0, row.Top, Width(), Height()});
   if (FCaption->Visible()) Line(Canvas, BlendColor(clWhite, band.Color(), 70), 0, row.Top + 1, Width(), row.Top + 1);
+  // No tab-group header shows through the quick access toolbar over it: its
+  // chevron and its ends lie on the caption bar, as where no group lies.
+  const int saved = SaveDC(Canvas);
+  if (FQuickAccessControl && FQuickAccessControl->Visible()) {
+    const TRect strip = FQuickAccessControl->BoundsRect();
+    ExcludeClipRect(Canvas, strip.Left, strip.Top, strip.Right, strip.Bottom);
+  }
   PaintTabGroups(Canvas);
+  RestoreDC(Canvas, saved);
   for (int i = 0; i < FPages.Count(); ++i) PaintTab(Canvas, i);
 }
 

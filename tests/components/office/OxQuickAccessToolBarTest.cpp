@@ -150,6 +150,25 @@ TEST_F(OxQuickAccessToolBarTest, HeldUpdatesLeaveTheStripUnarrangedAndUnpaintedU
   EXPECT_GT(painted(), 0);
 }
 
+// A tab group under the narrowed strip: its header shows nowhere through
+// the strip, so the chevron reads as it does without the group.
+TEST_F(OxQuickAccessToolBarTest, AChevronOverATabGroupShowsAsItDoesWithoutTheGroup) {
+  Pager->GetPage(0)->SetCaption("Garage and paddock");
+  OverflowLast(4);
+  ASSERT_TRUE(bar->OverflowButton()->Visible());
+  TBitmap alone, grouped;
+  GuiTest::Snapshot(bar, alone);
+  TTabGroupItem* group = Pager->TabGroups()->Add();
+  group->SetCaption("Garage and paddock and pits");
+  group->SetTabIndexStart(0);
+  group->SetTabIndexEnd(0);
+  ASSERT_LT(Pager->GetTabRect(0).Left, bar->Left() + bar->Width()) << "the group lies under the strip";
+  GuiTest::Snapshot(bar, grouped);
+  for (int y = 0; y < alone.Height(); ++y)
+    for (int x = 0; x < alone.Width(); ++x)
+      ASSERT_EQ(grouped.Canvas()->Pixels(x, y), alone.Canvas()->Pixels(x, y)) << x << "," << y;
+}
+
 // On a window system: the selector comes up as a window of its own below
 // the strip, and the controls that overflowed are reached in it.
 struct OxQuickAccessToolBarOnScreen : OxQuickAccessToolBarTest {};
