@@ -68,6 +68,22 @@ TEST_F(PagerFixture, ChangingIsAskedFirstAndCanBeRefused) {
   EXPECT_TRUE(log.Calls.empty()) << "the active index and indexes out of range change nothing";
 }
 
+// OnChanging may free the page the change goes to: the change does not
+// happen, and the pager keeps a page it has active and shown.
+TEST_F(PagerFixture, APageFreedByOnChangingIsNotChangedTo) {
+  LoadPages({"Home", "Insert", "Review"});
+  Pager->SetActivePageIndex(0);
+  int changes = 0;
+  Pager->OnChanging = [this](TObject*, int, int To, bool&) { delete Pager->GetPage(To); };
+  Pager->OnChange = [&](TObject*) { ++changes; };
+  Pager->SetActivePageIndex(2);
+  ASSERT_EQ(Pager->GetPageCount(), 2);
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+  ASSERT_NE(Pager->ActivePage(), nullptr);
+  EXPECT_TRUE(Pager->ActivePage()->Visible());
+  EXPECT_EQ(changes, 0);
+}
+
 TEST_F(PagerFixture, RemovingAPageBeforeTheActiveOneKeepsThatPageActive) {
   TOxPage* first = AddPage("One");
   AddPage("Two");
