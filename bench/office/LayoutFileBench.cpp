@@ -1,11 +1,13 @@
 // Reading a damaged toolbar layout file: a section whose item count is huge
 // and whose keys name nothing, as the toolbar customizer reads it at every
 // load of its toolbar, and the same section as a dock panel's stored layout.
-// Files of 149 KB (16,000 stray keys) up to 64 MB. Prints the time of one
-// load and the most memory it held beyond what was in use before, each also
-// per megabyte of file: loading should grow about linearly with the file and
-// hold a small multiple of it. The best of a few loads counts. Runs headless
-// on the offscreen platform.
+// Files of 149 KB (16,000 stray keys) up to 64 MB. Then a layout that lists
+// many buttons the toolbar does not have yet (1,000 to 16,000 of them), which
+// the customizer makes, and a layout file of nothing but blank lines (1 to
+// 64 MB). Prints the time of one load and the most memory it held beyond
+// what was in use before, each also per megabyte of file: loading should
+// grow about linearly with the file and hold a small multiple of it. The best
+// of a few loads counts. Runs headless on the offscreen platform.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -78,10 +81,12 @@ fs::path WorkFolder() {
   return fs::temp_directory_path() / ("vornaxis-layout-" + std::to_string(std::random_device()()));
 }
 
-// Times Load and measures what it held; reports both per megabyte.
-void Measure(benchmark::State& State, const char* What, long Size, const std::function<void()>& Load) {
+// Times Load, each time after Prepare, and measures what it held; reports
+// both per megabyte.
+void Measure(benchmark::State& State, const char* What, long Size, const std::function<void()>& Load,
+             const std::function<void()>& Prepare = [] {}) {
   std::size_t held = 0;
-  const double seconds = BestSeconds(kRounds, [] {}, [&] {
+  const double seconds = BestSeconds(kRounds, Prepare, [&] {
     const std::size_t before = InUse.load();
     Peak = before;
     Load();
@@ -97,19 +102,54 @@ void Measure(benchmark::State& State, const char* What, long Size, const std::fu
               static_cast<double>(held) / static_cast<double>(Size));
 }
 
-void BM_CustomizerLayout(benchmark::State& State) {
-  const long size = State.range(0);
+// A section that lists Count toolbar buttons named Item0, Item1, ...
+std::string ListedButtons(int Count) {
+  std::string text = "[Custom]\r\nToolBarItemCount=" + std::to_string(Count) + "\r\n";
+  for (int i = 0; i < Count; ++i) {
+    const std::string key = "Name" + std::to_string(i);
+    text += key + "=Item" + std::to_string(i) + "\r\n" + key + ".ClassName=OXTOOLBARBUTTON\r\n";
+  }
+  return text;
+}
+
+// Loads the customizer's layout from Text, each round into a new toolbar of
+// a new form (made and freed untimed).
+void LoadCustomizerLayout(benchmark::State& State, const char* What, const std::string& Text) {
   const fs::path work = WorkFolder();
-  WriteFile(work / "layout.ini", DamagedSection("Custom", "ToolBarItemCount", size));
-  TForm form(nullptr);
-  auto* toolBar = new TOxToolBar(&form);
-  static_cast<TControl*>(toolBar)->SetParent(&form);
-  auto* customizer = new TOxToolBarCustomizer(&form);
-  customizer->SetName("Custom");
-  customizer->SetFileName((work / "layout.ini").string());
-  customizer->SetOxToolBar(toolBar);
-  for (auto _ : State) Measure(State, "customizer layout", size, [&] { customizer->LoadLayout(); });
+  WriteFile(work / "layout.ini", Text);
+  std::unique_ptr<TForm> form;
+  TOxToolBarCustomizer* customizer = nullptr;
+  const auto prepare = [&] {
+    form.reset();
+    form = std::make_unique<TForm>(nullptr);
+    auto* toolBar = new TOxToolBar(form.get());
+    static_cast<TControl*>(toolBar)->SetParent(form.get());
+    customizer = new TOxToolBarCustomizer(form.get());
+    customizer->SetName("Custom");
+    customizer->SetFileName((work / "layout.ini").string());
+    customizer->SetOxToolBar(toolBar);
+  };
+  for (auto _ : State) Measure(State, What, static_cast<long>(Text.size()), [&] { customizer->LoadLayout(); }, prepare);
+  form.reset();
   fs::remove_all(work);
+}
+
+void BM_CustomizerLayout(benchmark::State& State) {
+  LoadCustomizerLayout(State, "customizer layout", DamagedSection("Custom", "ToolBarItemCount", State.range(0)));
+}
+
+void BM_CustomizerNewItems(benchmark::State& State) {
+  const int count = static_cast<int>(State.range(0));
+  State.counters["items"] = count;
+  LoadCustomizerLayout(State, ("customizer, " + std::to_string(count) + " new items").c_str(), ListedButtons(count));
+}
+
+void BM_CustomizerBlankLines(benchmark::State& State) {
+  const long size = State.range(0);
+  std::string text = "[Custom]\r\nToolBarItemCount=1\r\n";
+  text.reserve(static_cast<std::size_t>(size) + 64);
+  while (static_cast<long>(text.size()) < size) text += "\r\n";
+  LoadCustomizerLayout(State, "customizer, blank lines", text);
 }
 
 void BM_DockPanelLayout(benchmark::State& State) {
@@ -145,5 +185,19 @@ void Sizes(benchmark::internal::Benchmark* B) {
 
 BENCHMARK(BM_CustomizerLayout)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DockPanelLayout)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CustomizerNewItems)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CustomizerBlankLines)
+    ->Arg(1L << 20)
+    ->Arg(16L << 20)
+    ->Arg(64L << 20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -237,6 +237,9 @@ public:
   // Ignored when either index is out of range or both are equal; the usage
   // order stays.
   void MoveItem(int FromIndex, int ToIndex);
+  // Puts the listed items first, in their order, the others after them in
+  // theirs; the usage order stays.
+  void OrderItems(const TDbgList<TControl>& First);
   const TDbgList<TControl>& ItemList() const { return FItems; }
   const TDbgList<TControl>& UsageList() const { return FUsage; }
   const TDbgList<TControl>& OverflowList() const { return FOverflow; }
@@ -245,6 +248,11 @@ public:
   void RemoveToolBarControl(TControl* Control);
 
   // --- layout, sizing and overflow ---
+  // While held (the holds nest) the controls are neither placed nor moved
+  // into or out of the overflow; the last release does both once. Many
+  // controls added or changed one by one then cost one layout.
+  void HoldLayout() { ++FLayoutHolds; }
+  void ReleaseLayout();
   void PositionControls(bool DoUpdateSize);
   void UpdateSize();
   void ArrangeControls();
@@ -643,6 +651,7 @@ private:
   bool FPositioning = false;
   bool FArranging = false;
   bool FSizing = false;
+  int FLayoutHolds = 0;
   // Buttons of a maximised MDI child: minimise, restore, close.
   bool FMDIButtonsShown = false;
   bool FMDIHot[3] = {}, FMDIPressed[3] = {};

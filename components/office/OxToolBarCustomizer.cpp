@@ -2,6 +2,8 @@
 #include "components/office/OxToolBarCustomizer.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "components/office/CustomizerU.h"
 #include "components/office/OxLayoutSection.h"
@@ -192,6 +194,46 @@ int ListedItemCount(const TLayoutSection& Layout) {
   return count <= 0 ? count : std::min(count, Layout.KeyCount());
 }
 
+}  // namespace
+
+// Items by their names without case, the first of each name: applying a
+// layout looks up every name it lists.
+class TItemsByName {
+public:
+  void Add(TControl* Item) {
+    if (!Item->Name().empty()) FItems.try_emplace(UpperCase(Item->Name()), Item);
+  }
+  void Remove(const TControl* Item) { FItems.erase(UpperCase(Item->Name())); }
+  TControl* Find(const String& Name) const {
+    const auto found = FItems.find(UpperCase(Name));
+    return found == FItems.end() ? nullptr : found->second;
+  }
+
+private:
+  std::unordered_map<String, TControl*> FItems;
+};
+
+namespace {
+
+TItemsByName ToolBarItems(const TOxCustomToolBar& ToolBar) {
+  TItemsByName items;
+  for (int i = 0; i < ToolBar.GetItemCount(); ++i) items.Add(ToolBar.GetItem(i));
+  return items;
+}
+
+// The toolbar lays out the items a layout adds, takes and changes once, when
+// the layout is applied, instead of after each of them.
+class TLayoutHold {
+public:
+  explicit TLayoutHold(TOxCustomToolBar& ToolBar) : FToolBar(ToolBar) { ToolBar.HoldLayout(); }
+  ~TLayoutHold() { FToolBar.ReleaseLayout(); }
+  TLayoutHold(const TLayoutHold&) = delete;
+  TLayoutHold& operator=(const TLayoutHold&) = delete;
+
+private:
+  TOxCustomToolBar& FToolBar;
+};
+
 int GlyphPositionOfFirstButton(const TOxCustomToolBar* ToolBar) {
   for (int i = 0; i < ToolBar->GetItemCount(); ++i)
     if (const auto* button = dynamic_cast<const TOxCustomToolBarButton*>(ToolBar->GetItem(i)))
@@ -240,12 +282,17 @@ void TOxToolBarCustomizer::SaveOriginalLayout() {
 }
 
 TControl* TOxToolBarCustomizer::CreateItem(const String& ClassName, const String& Name, int CommandID) {
-  // A name the framework would refuse, or one a component of the toolbar
-  // already has, leaves the entry out rather than ending the whole load.
-  if (!IsValidIdent(Name) || FOxToolBar->FindComponent(Name)) return nullptr;
+  // A name the framework refuses, or one a component of the toolbar already
+  // has, leaves the entry out rather than ending the whole load.
+  if (!IsValidIdent(Name)) return nullptr;
   TControl* item = MakeCustomizerItem(ClassName, FOxToolBar);
   if (!item) return nullptr;
-  item->SetName(Name);
+  try {
+    item->SetName(Name);
+  } catch (const EComponentError&) {
+    delete item;
+    return nullptr;
+  }
   item->SetParent(FOxToolBar);
   GiveCommand(item, CommandID);
   FCreatedItems.Add(item);
@@ -291,36 +338,33 @@ void TOxToolBarCustomizer::ReadResetProperties(const TLayoutSection& Layout, con
 
 void TOxToolBarCustomizer::OrderItems(const TDbgList<TControl>& Collected, int GlyphPosition,
                                       bool GlyphToGlowButtons) {
-  for (int k = 0; k < Collected.Count() && k < FOxToolBar->GetItemCount(); ++k) {
-    TControl* item = Collected.Items(k);
-    if (FDialogSettings->EditGlyphPosition())
-      TCustomizerItem(item).SetGlyphPosition(GlyphPosition, GlyphToGlowButtons);
-    const int at = FOxToolBar->IndexOfItem(item);
-    if (at != k) FOxToolBar->MoveItem(at, k);
-  }
+  if (FDialogSettings->EditGlyphPosition())
+    for (TControl* item : Collected) TCustomizerItem(item).SetGlyphPosition(GlyphPosition, GlyphToGlowButtons);
+  FOxToolBar->OrderItems(Collected);
 }
 
 void TOxToolBarCustomizer::TakeOffAfter(int Kept, bool FreeCreated) {
+  const std::unordered_set<TControl*> created(FCreatedItems.begin(), FCreatedItems.end());
+  std::unordered_set<TControl*> removed(FRemovedItems.begin(), FRemovedItems.end());
   while (FOxToolBar->GetItemCount() > Kept) {
     TControl* item = FOxToolBar->GetItem(FOxToolBar->GetItemCount() - 1);
-    if (FreeCreated && FCreatedItems.IndexOf(item) >= 0) {
+    if (FreeCreated && created.contains(item)) {
       delete item;
       continue;
     }
     item->SetParent(nullptr);
-    if (FRemovedItems.IndexOf(item) < 0) FRemovedItems.Add(item);
+    if (removed.insert(item).second) FRemovedItems.Add(item);
     item->FreeNotification(this);
   }
 }
 
-TControl* TOxToolBarCustomizer::BringBackRemoved(const String& Name) {
-  for (TControl* item : FRemovedItems)
-    if (SameText(item->Name(), Name)) {
-      FRemovedItems.Remove(item);
-      item->SetParent(FOxToolBar);
-      return item;
-    }
-  return nullptr;
+TControl* TOxToolBarCustomizer::BringBackRemoved(TItemsByName& Removed, const String& Name) {
+  TControl* item = Removed.Find(Name);
+  if (!item) return nullptr;
+  Removed.Remove(item);
+  FRemovedItems.Remove(item);
+  item->SetParent(FOxToolBar);
+  return item;
 }
 
 void TOxToolBarCustomizer::ApplyIcons(int LargeIcon) {
@@ -337,20 +381,26 @@ void TOxToolBarCustomizer::LoadLayout() {
   const int largeIcon = settings.LargeIcon() && FLargeImages ? layout.ReadInteger("LargeIcon", 0) : 0;
   const int count = ListedItemCount(layout);
   if (count >= 0) {
+    const TLayoutHold hold(*FOxToolBar);
+    TItemsByName onToolBar = ToolBarItems(*FOxToolBar), removed;
+    for (TControl* item : FRemovedItems) removed.Add(item);
     TDbgList<TControl> collected;
+    std::unordered_set<TControl*> taken;
     for (int i = 0; i < count; ++i) {
       const String key = ItemKey(i);
       const String name = layout.ReadString(key, "");
       const String className = layout.ReadString(key + ".ClassName", "");
       if (className.empty()) continue;
-      TControl* item = FindItem(name);
+      TControl* item = name.empty() ? nullptr : onToolBar.Find(name);
       // A name listed twice is one item, placed where it is listed first.
-      if (item && collected.IndexOf(item) >= 0) continue;
-      if (!item) item = BringBackRemoved(name);
+      if (item && taken.contains(item)) continue;
+      if (!item) item = BringBackRemoved(removed, name);
       if (!item) item = CreateItem(className, name, layout.ReadInteger(key + ".CommandID", -1));
       if (!item) continue;
+      onToolBar.Add(item);
       ReadItemProperties(layout, key, item);
       collected.Add(item);
+      taken.insert(item);
     }
     OrderItems(collected, glyphPosition, true);
     TakeOffAfter(collected.Count(), false);
@@ -371,12 +421,16 @@ void TOxToolBarCustomizer::ResetLayout() {
       FRemovedItems.Delete(0);
       item->SetParent(FOxToolBar);
     }
+    const TLayoutHold hold(*FOxToolBar);
+    const TItemsByName onToolBar = ToolBarItems(*FOxToolBar);
     TDbgList<TControl> collected;
+    std::unordered_set<TControl*> taken;
     for (int i = 0; i < count; ++i) {
       const String key = ItemKey(i);
       if (layout.ReadString(key + ".ClassName", "").empty()) continue;
-      TControl* item = FindItem(layout.ReadString(key, ""));
-      if (!item || collected.IndexOf(item) >= 0) continue;
+      const String name = layout.ReadString(key, "");
+      TControl* item = name.empty() ? nullptr : onToolBar.Find(name);
+      if (!item || !taken.insert(item).second) continue;
       ReadResetProperties(layout, key, item);
       collected.Add(item);
     }

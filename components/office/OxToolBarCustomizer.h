@@ -21,6 +21,7 @@ class TCustomImageList;
 class TCustomIniFile;
 class TCustomizerForm;
 class TLayoutSection;
+class TItemsByName;
 
 // One command the user can put on the toolbar. A button made for it is named
 // after its caption, so every space of the caption becomes '_'.
@@ -275,9 +276,9 @@ private:
   // Takes every item after the Kept first ones off the toolbar: into the
   // removed list, or freed when the customizer made it and Free is set.
   void TakeOffAfter(int Kept, bool FreeCreated);
-  // An item an earlier layout took off, put back on the toolbar; null when
-  // none has the name.
-  TControl* BringBackRemoved(const String& Name);
+  // An item an earlier layout took off (found in Removed, which forgets it),
+  // put back on the toolbar; null when none has the name.
+  TControl* BringBackRemoved(TItemsByName& Removed, const String& Name);
   void ApplyIcons(int LargeIcon);
   void ForgetItem(TControl* Item);
   void Detach();

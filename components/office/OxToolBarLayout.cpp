@@ -2,6 +2,7 @@
 // out in rows while it floats, and moving the least used controls into the
 // overflow when its row gives it too little room.
 #include <algorithm>
+#include <unordered_set>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxToolBar.h"
@@ -44,6 +45,25 @@ void TOxCustomToolBar::MoveItem(int FromIndex, int ToIndex) {
   ArrangeControls();
 }
 
+void TOxCustomToolBar::OrderItems(const TDbgList<TControl>& First) {
+  const std::unordered_set<TControl*> items(FItems.begin(), FItems.end());
+  std::unordered_set<TControl*> placed;
+  TDbgList<TControl> ordered;
+  for (TControl* item : First)
+    if (items.contains(item) && placed.insert(item).second) ordered.Add(item);
+  for (TControl* item : FItems)
+    if (!placed.contains(item)) ordered.Add(item);
+  FItems = std::move(ordered);
+  PositionControls(true);
+  ArrangeControls();
+}
+
+void TOxCustomToolBar::ReleaseLayout() {
+  if (FLayoutHolds == 0 || --FLayoutHolds > 0) return;
+  PositionControls(true);
+  ArrangeControls();
+}
+
 int TOxCustomToolBar::InsertPosition(TControl* Control) const {
   const int start = StartEdge(Control, IsVertical());
   if (start == 0) return FItems.Count();
@@ -68,7 +88,10 @@ void TOxCustomToolBar::AddToolBarControl(TControl* Control) {
     control->SetPosition(FDockAlign);
     if (!IsLoading() && !IsDesigning()) control->Remeasure();
   }
-  Control->FreeNotification(this);
+  // The freeing of a control it owns reaches the toolbar as its owner; a
+  // link to each would have every component made for the toolbar told to
+  // all of them.
+  if (Control->Owner() != this) Control->FreeNotification(this);
   if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Control)) TakeGlowButton(button);
   TakeIntoItemList(Control);
   if (FUsage.IndexOf(Control) < 0) FUsage.Add(Control);
@@ -128,7 +151,7 @@ void TOxCustomToolBar::PlaceHiddenOutOfSight() {
 }
 
 void TOxCustomToolBar::PositionControls(bool DoUpdateSize) {
-  if (IsLoading()) return;
+  if (IsLoading() || FLayoutHolds > 0) return;
   if (!FAutoPositionControls && FDockState == TDockState::dsFree) return;
   const bool severalRows = IsFloating() && FFloatingRows > 1;
   {
@@ -354,7 +377,7 @@ void TOxCustomToolBar::RestoreFromOverflow(int Room) {
 }
 
 void TOxCustomToolBar::ArrangeControls() {
-  if (FDockState != TDockState::dsDocked || FArranging) return;
+  if (FDockState != TDockState::dsDocked || FArranging || FLayoutHolds > 0) return;
   TFlagGuard arranging(FArranging);
   if (FFullSize) return RestoreAllOverflowControls();
   const bool vertical = IsVertical();

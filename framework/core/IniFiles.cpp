@@ -101,21 +101,47 @@ void FillList(TStrings* strings, const std::vector<String>& lines) {
   strings->EndUpdate();
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Calls Use with each line of the text's bytes as a view into them, a
+// byte-order mark in front left out.
+template <class F>
+void ForEachLine(std::string_view bytes, F&& use) {
+  size_t start = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  while (start < bytes.size()) {
+    const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    use(bytes.substr(start, end - start));
+    start = end + ((end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ? 2 : 1);
+  }
+}
+
+// Takes lines one by one and hands on the entries of every section of one
+// name among them, in file order.
+class TSectionEntries {
+public:
+  TSectionEntries(const String& section, const std::function<void(std::string_view, std::string_view)>& use)
+      : FWanted(TrimView(section)), FUse(use) {}
+  void operator()(std::string_view line) {
+    std::string_view name, value;
+    if (ParseSection(line, name)) FInside = SameText(name, FWanted);
+    else if (FInside && ParseEntry(line, name, value)) FUse(name, value);
+  }
+
+private:
+  std::string_view FWanted;
+  const std::function<void(std::string_view, std::string_view)>& FUse;
+  bool FInside = false;
+};
+
 }  // namespace
 
 void TIniText::Load(const String& bytes) {
   FLines.clear();
-  const String mark = "\xEF\xBB\xBF";
-  FByteOrderMark = bytes.rfind(mark, 0) == 0 ? mark : String();
-  size_t start = FByteOrderMark.size();
+  FByteOrderMark = String(bytes.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view());
   // Room for every line at once: a large file is not held twice while the
   // list of its lines grows.
   FLines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  while (start < bytes.size()) {
-    const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    FLines.push_back(bytes.substr(start, end - start));
-    start = end + ((end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ? 2 : 1);
-  }
+  ForEachLine(bytes, [this](std::string_view line) { FLines.emplace_back(line); });
 }
 
 String TIniText::Bytes() const {
@@ -226,10 +252,8 @@ std::vector<std::pair<String, String>> TIniText::Entries(const String& section) 
 
 void TIniText::VisitEntries(const String& section,
                             const std::function<void(std::string_view, std::string_view)>& use) const {
-  std::string_view key, value;
-  for (const size_t header : Headers(section))
-    for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-      if (ParseEntry(FLines[i], key, value)) use(key, value);
+  TSectionEntries entries(section, use);
+  for (const String& line : FLines) entries(line);
 }
 
 // ---------------------------------------------------------------------------
@@ -394,6 +418,22 @@ void TIniFile::Modify(const std::function<bool(TIniText&)>& Change) {
   } catch (const EStreamError&) {
     throw UnableToWrite(FileName());
   }
+}
+
+// Outside a batch the entries are handed on as the file's bytes are gone
+// through, without making its lines: reading a section of a large file holds
+// little more than the file.
+void TIniFile::ReadSectionEntries(
+    const String& Section, const std::function<void(std::string_view Key, std::string_view Value)>& Use) const {
+  if (FUpdateCount > 0) return TTextIniFile::ReadSectionEntries(Section, Use);
+  String bytes;
+  try {
+    if (PathExists(FileName())) bytes = ReadFileBytes(FileName());
+  } catch (const EStreamError&) {
+    // an unreadable file reads as empty
+  }
+  TSectionEntries entries(Section, Use);
+  ForEachLine(bytes, entries);
 }
 
 std::unique_ptr<TIniText> TIniFile::EndLevel(bool Cancel) noexcept {

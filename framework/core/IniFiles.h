@@ -116,6 +116,8 @@ public:
   void BeginUpdate() override { ++FUpdateCount; }
   void EndUpdate() override;
   void CancelUpdate() noexcept override;
+  void ReadSectionEntries(const String& Section,
+                          const std::function<void(std::string_view Key, std::string_view Value)>& Use) const override;
 
 protected:
   void Inspect(const std::function<void(const TIniText&)>& Use) const override;

@@ -10,11 +10,11 @@ namespace {
 // A section read once answers every key as the store answers it: without
 // case, trimmed, the first of a key listed twice (also in a second block of
 // the same section), a value with "=" in it whole, and nothing of the other
-// sections.
+// sections, in a file that begins with a UTF-8 byte-order mark.
 TEST(OxLayoutSection, AnswersEveryKeyAsTheStoreDoes) {
   testing_support::TempDir dir;
   dir.Write("layout.ini",
-            "[Layout]\r\nCount=3\r\n  Name0 = Open  \r\nname0=Second\r\nName1.Caption=a=b\r\n; a comment\r\n"
+            "\xEF\xBB\xBF[Layout]\r\nCount=3\r\n  Name0 = Open  \r\nname0=Second\r\nName1.Caption=a=b\r\n; a comment\r\n"
             "stray text\r\n[Other]\r\nName2=Elsewhere\r\n[layout]\r\nName2=Save\r\nCOUNT=9\r\n");
   const TIniFile store(dir.File("layout.ini"));
   const TLayoutSection layout(store, "LAYOUT");
