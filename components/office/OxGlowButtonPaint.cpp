@@ -232,8 +232,10 @@ void TOxCustomGlowButton::Paint() {
   const TGlowButtonState state = FState == TGlowButtonDrawState::dsPressed ? TGlowButtonState::gsDown
                                  : FMouseInside                           ? TGlowButtonState::gsHot
                                                                           : TGlowButtonState::gsNormal;
+  // The handler may free the button.
+  const TLiveGuard alive(this);
   DoDrawButton(canvas, client, state);
-  if (!(FTransparent && !FMouseInside)) PaintParentCorners(this, canvas, FPosition);
+  if (alive && !(FTransparent && !FMouseInside)) PaintParentCorners(this, canvas, FPosition);
 }
 
 void TOxCustomGlowButton::UpdateSize() {

@@ -180,7 +180,9 @@ void TOxMainMenu::ReleaseClient() {
 void TOxMainMenu::WindowItemClick(TObject* Sender) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item || item->Tag() == 0 || !FMDIClient) return;
-  if (FMDIClient->Perform(WM_MDIACTIVATE, static_cast<WPARAM>(item->Tag())) == 0) item->SetChecked(true);
+  // The child's activation may free the item.
+  const TLiveGuard alive(item);
+  if (FMDIClient->Perform(WM_MDIACTIVATE, static_cast<WPARAM>(item->Tag())) == 0 && alive) item->SetChecked(true);
 }
 
 void TOxMainMenu::BeginMenuUpdate() {

@@ -78,6 +78,7 @@ void TOxPopupWindow::WMActivate(TMessage& Message) {
   if (Message.WParam != WA_INACTIVE) {
     if (!FPanel || !Visible()) return;
     if (FPanel->CanFocus()) FPanel->SetFocus();
+    if (!alive) return;
     if (TCustomForm* form = CaptionKeeper() ? GetParentForm(CaptionKeeper()) : nullptr) form->Perform(WM_NCACTIVATE, 1);
   } else if (Visible() && FHideOnDeactivate) {
     FHideTimer->SetEnabled(true);

@@ -6,6 +6,7 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
+#include "components/office/OxReferences.h"
 #include "components/office/OxToolBarControl.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
@@ -372,8 +373,12 @@ void TOxCustomQuickAccessToolBar::Loaded() {
 void TOxCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (AComponent == FImages) SetImages(nullptr);
-  if (AComponent == FDisabledImages) SetDisabledImages(nullptr);
+  // A list being freed is only a component any more: the strip lets it go
+  // without asking its size, as its setter would.
+  if (Forget(FImages, AComponent) || Forget(FDisabledImages, AComponent)) {
+    ResizeToolBarControls();
+    Invalidate();
+  }
   if (AComponent == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
   if (AComponent == FCustomizeButton) FCustomizeButton = nullptr;
   if (AComponent == FOverflowButton) FOverflowButton = nullptr;

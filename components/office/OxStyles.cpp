@@ -30,8 +30,9 @@ int DetectThemeColorScheme() {
 }
 
 void TNotifierWindow::WndProc(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (Message.Msg == WM_THEMECHANGED) DoThemeChange();
-  TWinControl::WndProc(Message);
+  if (alive) TWinControl::WndProc(Message);
 }
 
 void TNotifierWindow::DoThemeChange() {
