@@ -221,6 +221,31 @@ TEST(SDCIniCtrl, TwoProgramsWritingOneFileKeepEachOthersKeys) {
   }
 }
 
+// A pipe where the store's file should be is refused at once, as any file the
+// store cannot read: the direct store reads the defaults and cannot write,
+// the held store cannot load it.
+TEST(SDCIniCtrl, APipeInPlaceOfTheFileIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("store.ini").c_str(), 0600), 0);
+  testing_support::DeadlockGuard guard("a store waiting on a pipe", std::chrono::seconds(30));
+  auto direct = FileStore(dir, itIniFile);
+  EXPECT_EQ(direct->ReadString("Settings", "Player", "default"), "default");
+  try {
+    direct->WriteString("Settings", "Player", "Ann");
+    ADD_FAILURE() << "written";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), "Unable to write to " + dir.File("store.ini"));
+  }
+  try {
+    FileStore(dir, itMemIniFile);
+    ADD_FAILURE() << "loaded";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + dir.File("store.ini") + "\". It is not a regular file.");
+  }
+  struct stat info {};
+  EXPECT_TRUE(stat(dir.File("store.ini").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
 TEST(SDCIniCtrl, HeldStoreReachesTheDiskOnlyOnUpdate) {
   TempDir dir;
   dir.Write("store.ini", "[General]\r\nOld=1\r\n");
