@@ -646,3 +646,32 @@ TEST(LaUrlGrabbers, FtpDownloadIsBinaryAndPassiveWithTheUrlsCredentials) {
   EXPECT_TRUE(sent("EPSV") || sent("PASV"));
   EXPECT_EQ(recorder.BlockEnds(2500), (std::vector<std::int64_t>{1024, 2048, 2500}));  // 1024-byte blocks
 }
+
+// An FTP download reads until the server's data ends, whatever size it
+// announced: a file larger than announced (one still growing) or smaller is
+// saved as sent, never cut at the announced size and called whole. The
+// progress reports the announced size as the total.
+TEST(LaUrlGrabbers, FtpSavesWhatIsSentWhateverSizeWasAnnounced) {
+  testing_support::LoopbackFtpServer server;
+  TempDir dir;
+  String body;
+  for (int i = 0; body.size() < 5000; ++i) body += std::to_string(i) + ",";
+  body.resize(5000);
+  server.AddFile("/pub/file.bin", body);
+  for (const std::size_t announced : {std::size_t{50}, std::size_t{9000}}) {
+    SCOPED_TRACE(announced);
+    server.AnnounceSize("/pub/file.bin", announced);
+    Recorder recorder;
+    TLaFtpUrlGrabber grabber(nullptr);
+    grabber.SetFileName(dir.File("file.bin"));
+    grabber.SetUrl("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub/file.bin");
+    recorder.Attach(grabber);
+    grabber.Start();
+    WaitForClose(recorder.closed);
+    EXPECT_EQ(recorder.events, (std::vector<String>{"done " + dir.File("file.bin") + " 5000", "closed"}));
+    EXPECT_TRUE(dir.Read("file.bin") == body) << dir.Read("file.bin").size() << " bytes saved";
+    const std::vector<std::int64_t> ends = recorder.BlockEnds(static_cast<std::int64_t>(announced));
+    ASSERT_FALSE(ends.empty());
+    EXPECT_EQ(ends.back(), 5000);
+  }
+}
