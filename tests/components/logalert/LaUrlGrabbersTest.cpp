@@ -471,23 +471,31 @@ TEST(LaUrlGrabbers, AHandlerThatStopsItsGrabberEndsTheRunAtOnce) {
   }
 }
 
-// The next download may start from a completion (the same again, or after
-// Stop elsewhere), and a retry from OnError.
+// The next download may start from a completion (the same again, or from
+// another URL set there, with or without Stop first), and a retry from
+// OnError.
 TEST(LaUrlGrabbers, ACompletionOrErrorHandlerMayStartTheNextDownload) {
   HandlerFixture f;
+  enum class Next { Again, StopThenElsewhere, Elsewhere };
   struct Case {
     String url;
     TLaOutputMode mode;
     GrabberEvent event;
-    bool elsewhere;  // Stop, SetUrl /b, Start; else Start alone
+    Next next;  // Start alone; Stop, SetUrl /b, Start; SetUrl /b, Start
     std::vector<String> expected;
   } cases[] = {
-      {f.server.Url("/b"), TLaOutputMode::omStream, GrabberEvent::DoneStream, false, {"stream b", "stream b", "closed"}},
-      {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, true,
+      {f.server.Url("/b"), TLaOutputMode::omStream, GrabberEvent::DoneStream, Next::Again, {"stream b", "stream b", "closed"}},
+      {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::StopThenElsewhere,
        {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 1", "closed"}},
-      {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, true,
+      {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::Elsewhere,
+       {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 1", "closed"}},
+      {f.server.Url("/a"), TLaOutputMode::omStream, GrabberEvent::DoneStream, Next::Elsewhere,
+       {"stream " + String(5000, 'a'), "stream b", "closed"}},
+      {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, Next::StopThenElsewhere,
        {"error HTTP/1.0 404 Not Found", "stream b", "closed"}},
-      {"file://" + f.local, TLaOutputMode::omFile, GrabberEvent::DoneFile, false,
+      {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, Next::Elsewhere,
+       {"error HTTP/1.0 404 Not Found", "stream b", "closed"}},
+      {"file://" + f.local, TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::Again,
        {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 5000", "closed"}},
   };
   for (const Case& c : cases) {
@@ -496,10 +504,8 @@ TEST(LaUrlGrabbers, ACompletionOrErrorHandlerMayStartTheNextDownload) {
     Recorder recorder;
     recorder.Attach(*grabber);
     OnEvent(*grabber, c.event, [&] {
-      if (c.elsewhere) {
-        grabber->Stop();
-        grabber->SetUrl(f.server.Url("/b"));
-      }
+      if (c.next == Next::StopThenElsewhere) grabber->Stop();
+      if (c.next != Next::Again) grabber->SetUrl(f.server.Url("/b"));
       grabber->Start();
     });
     grabber->Start();
