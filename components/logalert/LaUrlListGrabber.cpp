@@ -180,15 +180,18 @@ void TLaCustomUrlGrabberThread::SyncStatus(int Status) {
   Sync([Status](TLaCustomUrlGrabber& Grabber) { Grabber.NotifyStatusChange(Status); });
 }
 
+// The run is stopped before the completion's and the error's handlers run,
+// so that they may point the grabber elsewhere and start again.
 void TLaCustomUrlGrabberThread::SyncCompletion() {
-  Sync([this](TLaCustomUrlGrabber& Grabber) { Grabber.DoCompletion(*this, *FData); });
+  Sync([this](TLaCustomUrlGrabber& Grabber) {
+    SetGrabberStatus(TLaGrabberStatus::Stopped);
+    Grabber.DoCompletion(*this, *FData);
+  });
 }
 
 void TLaCustomUrlGrabberThread::SyncError(const String& Text) {
   FErrorText = Text;
   Sync([this](TLaCustomUrlGrabber& Grabber) {
-    // Stopped before the handler runs, so that it may point the grabber
-    // elsewhere and start again.
     SetGrabberStatus(TLaGrabberStatus::Stopped);
     Grabber.DoError(FErrorText);
   });

@@ -105,8 +105,9 @@ struct TFileFailure {
 // The failure the system reports by the error number Error.
 TFileFailure FileFailureOf(int Error);
 
-// Reads the file through one handle; false when it cannot be read or is a
-// folder, with Failure saying why.
+// Reads the file through one handle; false when it cannot be read or is no
+// regular file (a folder, a pipe, a device: see OpenFileForReading), with
+// Failure saying why.
 bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure);
 bool ReadFileContents(const String& FileName, TFileContents& Contents);
 
