@@ -62,17 +62,20 @@ public:
   // Around every read of the provider's data.
   void EnterContext();
   void LeaveContext();
-  // Runs Read between EnterContext and LeaveContext, also when it fails.
+  // Runs Read between EnterContext and LeaveContext, also when it fails. Read
+  // may reach code that frees the consumer (an item's click handler freeing
+  // the control): the provider it entered is left all the same.
   template <class Action>
   void InContext(Action Read) {
+    const TInterfaceRef<ILaDataProvider> provider = FProvider;
     EnterContext();
     try {
       Read();
     } catch (...) {
-      LeaveContext();
+      if (provider) ReleaseConsumerAndContext(provider.Get());
       throw;
     }
-    LeaveContext();
+    if (provider) ReleaseConsumerAndContext(provider.Get());
   }
   // Every extension but Origin learns that the view changed; then the owner.
   void BroadcastViewChange(TLaDataConsumerAggregatedObject* Origin);
