@@ -188,7 +188,9 @@ TEST(LaDataProviderViewList, AListenerThatDeletesDuringADeletionLeavesTheDeletio
     std::vector<String> log = {"before 1 A2"};
     log.insert(log.end(), c.Log.begin(), c.Log.end());
     EXPECT_EQ(f.provider.Log, log);
-    if (c.Shown) EXPECT_EQ(f.Rows(), *c.Shown);
+    if (c.Shown) {
+      EXPECT_EQ(f.Rows(), *c.Shown);
+    }
   }
 }
 
