@@ -99,9 +99,9 @@ void TLaCustomGraphicButton::RepaintForHover() {
   if (FHotTrack) Repaint();
 }
 
-// Each handler below (OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseUp,
-// the drop-down events, the menu's items, OnClick) may free the button: what
-// follows it runs only while the button lives.
+// Each handler below (OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseMove,
+// OnMouseUp, the drop-down events, the menu's items, OnClick) may free the
+// button: what follows it runs only while the button lives.
 
 void TLaCustomGraphicButton::MouseEnter(TControl* Control) {
   if (!IsSelf(Control) || !Enabled() || IsMouseInside()) return TLaExGraphicControl::MouseEnter(Control);
@@ -134,8 +134,9 @@ void TLaCustomGraphicButton::MouseDown(TMouseButton Button, TShiftState Shift, i
 }
 
 void TLaCustomGraphicButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseMove(Shift, X, Y);
-  if (!MouseCapture()) return;
+  if (!alive || !MouseCapture()) return;
   const bool inside = IsInsideButton(X, Y);
   if (inside == IsMouseInside()) return;
   if (inside) FState.Include(TLaButtonStateFlag::bsMouseInside);
