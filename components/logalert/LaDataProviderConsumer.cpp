@@ -50,6 +50,9 @@ TLaDataConsumer::~TLaDataConsumer() {
   OnProviderNotifyAfter = nullptr;
   OnExtensionCreated = nullptr;
   OnCreatingExtension = nullptr;
+  // Freed while reading (by a handler the reading reached): the providers
+  // entered no longer hold it.
+  while (!FEntered.empty()) LeaveContext();
   SetProvider(nullptr);
 }
 
@@ -250,11 +253,16 @@ void TLaDataConsumer::BroadcastViewChange(TLaDataConsumerAggregatedObject* Origi
 }
 
 void TLaDataConsumer::EnterContext() {
-  if (FProvider) SelectConsumerAndContext(FProvider.Get(), this, FContext.Get());
+  if (!FProvider) return;
+  SelectConsumerAndContext(FProvider.Get(), this, FContext.Get());
+  FEntered.push_back(FProvider);
 }
 
 void TLaDataConsumer::LeaveContext() {
-  if (FProvider) ReleaseConsumerAndContext(FProvider.Get());
+  if (FEntered.empty()) return;
+  const TInterfaceRef<ILaDataProvider> provider = FEntered.back();
+  ReleaseConsumerAndContext(provider.Get());
+  FEntered.pop_back();
 }
 
 // ---------------------------------------------------------------------------
