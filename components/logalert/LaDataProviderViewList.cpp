@@ -211,12 +211,11 @@ void TLaDataConsumerViewList::AddChildEntry(int ParentIndex, ILaDataItem* Item) 
     InsertRow(EntryCount(), EntryFor(Item, 0));
     return;
   }
-  const TLiveGuard alive(this);
   if (!EntryExpanded(ParentIndex)) {
     MarkHasChildren(ParentIndex);
     ToggleEntry(ParentIndex);
   }
-  if (alive && EntryOfItem(Item) < 0) InsertEntry(SubtreeEnd(ParentIndex), ParentIndex, Item);
+  if (EntryOfItem(Item) < 0) InsertEntry(SubtreeEnd(ParentIndex), ParentIndex, Item);
 }
 
 void TLaDataConsumerViewList::DeleteChildEntries(int Index) {

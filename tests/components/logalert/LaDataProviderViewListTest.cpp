@@ -194,6 +194,26 @@ TEST(LaDataProviderViewList, AListenerThatDeletesDuringADeletionLeavesTheDeletio
   }
 }
 
+// Opening the rows down to a new item announces each change; a handler of
+// the announcement that frees the consumer (with its view) ends the opening.
+TEST(LaDataProviderViewList, AConsumerFreedWhileItsViewOpensTheWayToANewItem) {
+  TViewFixture f;
+  TComponent owner(nullptr);
+  auto* consumer = new TLaDataConsumer(&owner, {3});
+  consumer->SetProvider(&f.provider);
+  dynamic_cast<TLaDataConsumerViewList*>(
+      consumer->Extensions(consumer->IndexOfExtensionClass(ExtensionClassOf<TLaDataConsumerViewList>())))
+      ->SetExpandOnInsert(true);
+  bool freed = false;
+  consumer->OnConsumerChanged = [&](TLaDataConsumer*, TLaConsumerChangeReason) {
+    if (std::exchange(freed, true)) return;
+    delete consumer;
+  };
+  AddTestItem(AddTestSubList(f.a2), "A2a");  // below A2, below the closed row A
+  EXPECT_TRUE(freed);
+  EXPECT_TRUE(f.provider.Listeners.empty());
+}
+
 TEST(LaDataProviderViewList, RowsFollowAddedItems) {
   TViewFixture f;
   TLaDataConsumerViewList* view = f.Connect(1);
