@@ -383,6 +383,19 @@ TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
            tick(timer);
          }
        }},
+      {"OnClose, at the end of the shrinking",
+       [](TLaDesktopAlert* a, const TNotifyEvent& free) {
+         a->SetAlertStyle(TLaAlertStyle::asCenterGrow);
+         a->OnClose = free;
+       },
+       [](TLaDesktopAlert* a, const bool& freed) {
+         TTimer* timer = Handler(a)->Timer();
+         Handler(a)->StartHide();
+         for (int i = 0; i < 20 && !freed; ++i) {
+           const TNotifyEvent tick = timer->OnTimer();
+           tick(timer);
+         }
+       }},
       {"OnClose, closed by the next show", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
        execute},
       {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnShowing = free; }, execute},
@@ -426,6 +439,21 @@ TEST_F(LaDesktopAlert, AUserButtonFreedByItsClickIsForgotten) {
   EXPECT_EQ(alert->UserButtonCount(), 0);
   alert->Execute();
   EXPECT_EQ(alert->UserButtonCount(), 1);
+  delete alert;
+}
+
+// A window freed behind the alert's back: the alert forgets it, as after a
+// close that freed it, and no longer animates it.
+TEST_F(LaDesktopAlert, AWindowFreedByItsUserLeavesTheAlertWithoutOne) {
+  TLaDesktopAlert* alert = Alert();
+  alert->Buttons()->Add();
+  alert->Execute();
+  delete alert->AlertWindow();
+  EXPECT_EQ(alert->AlertWindow(), nullptr);
+  EXPECT_EQ(alert->UserButtonCount(), 0);
+  EXPECT_FALSE(Handler(alert)->IsActive());
+  EXPECT_EQ(DesktopAlertStack()->Count(), 0);
+  EXPECT_THROW(alert->Execute(), EAssertionFailed);
   delete alert;
 }
 
