@@ -81,7 +81,12 @@ void TLaDesktopAlertButton::SetImages(TCustomImageList* Value) {
 
 void TLaDesktopAlertButton::Notification(TComponent* AComponent, TOperation Operation) {
   TLaCustomGraphicButton::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FImages) SetImages(nullptr);
+  // The list is past its own destruction by now, which let go of the change
+  // link: it is only forgotten.
+  if (Operation == TOperation::opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    Invalidate();
+  }
 }
 
 void TLaDesktopAlertButton::MouseEnter(TControl* Control) {

@@ -212,10 +212,9 @@ void TLaCustomLabel::Notification(TComponent* AComponent, TOperation Operation) 
   TLaExGraphicControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
   if (AComponent == FFocusControl) FFocusControl = nullptr;
-  if (AComponent == FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages = nullptr;
-  }
+  // The list is past its own destruction by now, which let go of the change
+  // link: it is only forgotten.
+  if (AComponent == FImages) FImages = nullptr;
 }
 
 void TLaCustomLabel::Loaded() {

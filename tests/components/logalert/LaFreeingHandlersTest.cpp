@@ -1,6 +1,7 @@
 // Every control class of the log, alert and download components under the
 // standard inputs, with a handler that frees the control, or the form
-// holding it, while it fires.
+// holding it, while it fires; and every link of the set's components to
+// others, freed either way round.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "components/logalert/LaInstallLabel.h"
 #include "components/logalert/LaLabel.h"
 #include "framework/controls/Menus.h"
+#include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
 
 namespace {
@@ -51,4 +53,8 @@ TEST(LaFreeingHandlers, AHandlerMayFreeTheControlThatFiresItOrItsForm) {
     for (const char* handler : {"OnClick", "OnMouseDown", "OnMouseUp"})
       EXPECT_TRUE(fired.at(name).count(handler)) << name << " " << handler;
   }
+}
+
+TEST(LaComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
+  EXPECT_EQ(testing_support::WalkComponentLinks(LogAlertClasses()), std::set<String>{});
 }
