@@ -62,7 +62,6 @@ struct TZABaseArchiver::TCommitState {
   TStage Stage = TStage::Planned;
   TTempFile Tail;
   std::int64_t Cut = 0;
-  TZAProcessOperation Operation = TZAProcessOperation::poDelete;
 };
 
 void TZABaseArchiver::BeginUpdate() {
@@ -153,9 +152,10 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
   const int shorter = std::min(dir.Count(), old.Count());
   while (first < shorter && dir.ItemRef(first).Name == old.ItemRef(first).Name && !dir.ItemRef(first).Pending) ++first;
 
-  State.Operation = firstPending >= 0 ? dir.ItemRef(firstPending).Operation : TZAProcessOperation::poDelete;
+  const TZAProcessOperation operation =
+      firstPending >= 0 ? dir.ItemRef(firstPending).Operation : TZAProcessOperation::poDelete;
   bool cancel = false;
-  DoOverallProgress(0, State.Operation, TZAProgressPhase::ppStart, cancel);
+  DoOverallProgress(0, operation, TZAProgressPhase::ppStart, cancel);
   if (cancel) {
     dir.Assign(old);
     return;
@@ -248,7 +248,7 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
   }
   for (int i = 0; i < dir.Count(); ++i) dir.ItemRef(i).Pending = false;
   State.Stage = TCommitState::TStage::Written;
-  DoOverallProgress(100, State.Operation, TZAProgressPhase::ppEnd, cancel);
+  DoOverallProgress(100, operation, TZAProgressPhase::ppEnd, cancel);
   if (FOptions->FlushBuffers()) FlushArchiveFile();
 }
 
