@@ -106,7 +106,4 @@ private:
   HWND FWindow = nullptr;
   std::shared_ptr<TSDCTimerLink> FLink;
   bool FInTick = false;
-  // Shared with a message-driven tick in progress, which learns through it
-  // that the handler freed this timer.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
