@@ -171,7 +171,9 @@ int TSDCCommandLinkButton::PictureIndex() const {
 }
 
 void TSDCCommandLinkButton::Click() {
+  const TLiveGuard alive(this);
   TCustomControl::Click();
+  if (!alive) return;
   TCustomForm* form = GetParentForm(this);
   if (form && FResultValue >= 0) form->SetModalResult(FResultValue);
 }
@@ -213,8 +215,10 @@ void TSDCCommandLinkButton::WMEraseBkgnd(TMessage& Message) {
   Message.Result = 1;
 }
 
+// A link that is disabled, or hidden with a page left behind, is not there
+// for the user to choose.
 void TSDCCommandLinkButton::CMDialogChar(TMessage& Message) {
-  if (!IsAccel(Message.WParam, Caption())) return TCustomControl::CMDialogChar(Message);
+  if (!IsAccel(Message.WParam, Caption()) || !CanFocus()) return TCustomControl::CMDialogChar(Message);
   Click();
   Message.Result = 1;
 }
