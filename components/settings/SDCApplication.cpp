@@ -17,14 +17,26 @@ constexpr int CheckBoxStripWidth = 52, CheckBoxStripHeight = 39;
 
 String ExecutableName() { return ParamStr(0); }
 
+// The windowed children as they stand, each with a guard: what a window
+// does with a theme change may free others.
+struct TWindowedChildren {
+  std::vector<TWinControl*> Controls;
+  std::vector<TLiveGuard> Present;
+  explicit TWindowedChildren(TWinControl* Parent) {
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+      if (auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i))) Controls.push_back(child);
+    for (TWinControl* child : Controls) Present.emplace_back(child);
+  }
+};
+
 // Sends WM_THEMECHANGED to every windowed descendant that has a window,
 // depth first in child order; those without one are still descended into.
 void NotifyWindowedChildren(TWinControl* Parent) {
-  for (int i = 0; i < Parent->ControlCount(); ++i) {
-    auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i));
-    if (!child) continue;
-    if (child->HandleAllocated()) child->Perform(WM_THEMECHANGED);
-    NotifyWindowedChildren(child);
+  const TWindowedChildren children(Parent);
+  for (std::size_t i = 0; i < children.Controls.size(); ++i) {
+    TWinControl* child = children.Controls[i];
+    if (children.Present[i] && child->HandleAllocated()) child->Perform(WM_THEMECHANGED);
+    if (children.Present[i]) NotifyWindowedChildren(child);
   }
 }
 
@@ -69,13 +81,16 @@ void TSDCApplication::SetThemedDrawing(bool Value) {
 }
 
 void TSDCApplication::BroadcastThemeChange() {
-  for (int i = 0; i < Screen->FormCount(); ++i) {
-    TCustomForm* form = Screen->Forms(i);
-    if (!form->Visible()) continue;
+  std::vector<TCustomForm*> forms;
+  for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
+  const std::vector<TLiveGuard> present(forms.begin(), forms.end());
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    TCustomForm* form = forms[i];
+    if (!present[i] || !form->Visible()) continue;
     TMessage message{CM_SDCTHEMECHANGED};
     form->Broadcast(message);
-    NotifyWindowedChildren(form);
-    form->Perform(WM_THEMECHANGED);
+    if (present[i]) NotifyWindowedChildren(form);
+    if (present[i]) form->Perform(WM_THEMECHANGED);
   }
 }
 
