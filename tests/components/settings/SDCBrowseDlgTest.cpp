@@ -146,9 +146,12 @@ TEST(SDCBrowseDlg, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
       case Validate: dialog->OnValidate = [free](TObject*, const String&, bool&) { free(); }; break;
     }
     AnswerNextModal([event](TCustomForm* form) {
-      if (event != Validate) return;
-      Find<TEdit>(form, "FolderName")->SetText("Missing");
-      ClickControl(form, "OK");
+      if (event == Validate) {
+        Find<TEdit>(form, "FolderName")->SetText("Missing");
+        ClickControl(form, "OK");
+      }
+      EXPECT_EQ(form->ModalResult(), mrCancel) << event;
+      if (form->ModalResult() == mrNone) ClickControl(form, "Cancel");
     });
     TSDCBrowseDlg* running = dialog;
     EXPECT_FALSE(running->Execute()) << event;
