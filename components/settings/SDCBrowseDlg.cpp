@@ -145,7 +145,11 @@ int TSDCBrowseDlg::BrowseCallback(HWND Dialog, unsigned Msg, LPARAM Param) {
 void TSDCBrowseDlg::InitDialog() {
   if (!FCaptionTitle.empty()) SendMessage(FDialogHandle, WM_SETTEXT, 0, TextParam(FCaptionTitle));
   if (!FStatusText.empty()) SendMessage(FDialogHandle, BFFM_SETSTATUSTEXTA, 0, TextParam(FStatusText));
+  // The dialog reports the new selection, and its handler may free this
+  // component.
+  const TLiveGuard alive(this);
   if (!FSelectedFolder.empty()) SendMessage(FDialogHandle, BFFM_SETSELECTIONA, 1, TextParam(FSelectedFolder));
+  if (!alive) return;
   SendMessage(FDialogHandle, BFFM_ENABLEOK, 0, FOptions.Contains(doEnableOK) ? 1 : 0);
   const TSDCDlgPosRel relation =
       ComponentState().Contains(TComponentStateFlag::csDesigning) ? brScreenWorkArea : FRelatePos;
