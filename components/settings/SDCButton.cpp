@@ -187,10 +187,12 @@ bool TSDCCustomButton::PaintBackgroundTo(TCanvas* Canvas, const TRect& R, const 
   return true;
 }
 
+// The new size reaches OnResize first, which may free the button.
 void TSDCCustomButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const TRect old = BoundsRect();
+  const TLiveGuard alive(this);
   TButton::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (IsLoading()) return;
+  if (!alive || IsLoading()) return;
   const TRect now = BoundsRect();
   const int flags = (now.Width() != old.Width() || now.Height() != old.Height() ? 1 : 0) |
                     (now.Left != old.Left || now.Top != old.Top ? 2 : 0);
