@@ -334,11 +334,14 @@ void TCustomComboBox::Complete() {
 
 void TCustomComboBox::CNCommand(TMessage& Message) {
   switch (HiWord(Message.WParam)) {
-    case CBN_SELCHANGE:
+    case CBN_SELCHANGE: {
+      // Each handler may free the combo box.
+      const TLiveGuard alive(this);
       Click();
-      Select();
-      Change();
+      if (alive) Select();
+      if (alive) Change();
       break;
+    }
     case CBN_EDITCHANGE: Change(); break;
     case CBN_DROPDOWN: DropDown(); break;
     case CBN_CLOSEUP: CloseUp(); break;
