@@ -275,7 +275,11 @@ TEST(SDCButtonControls, AHandlerMayFreeItsControlWhateverChangesIt) {
       {"check box OnChange, checked from code", checkBox, onChange, Code},
       {"check box OnChange, Space", checkBox, onChange, Space},
       {"check box OnChange, accelerator", checkBox, onChange, Accelerator},
+      {"check box OnEnter, focus", checkBox, onEnter, Focus},
       {"radio button OnClick, checked from code", radio, onClick, Code},
+      {"radio button OnClick, focus", radio, onClick, Focus},
+      {"radio button OnClick, accelerator", radio, onClick, Accelerator},
+      {"radio button OnEnter, focus", radio, onEnter, Focus},
       {"collapse button OnChange, checked from code", collapse, onChange, Code},
       {"collapse button OnChange, Space", collapse, onChange, Space},
   };

@@ -451,7 +451,7 @@ TEST(SDCCustomTaskDialog, AClickThatNavigatesTwiceShowsTheLastPageOrClosesWithIt
   enum TWay { Mouse, Message, Accelerator };
   const std::vector<TSDCTaskDialogButton> go = Entries(200, {"&Go"});
   for (const bool links : {false, true})
-    for (const TWay way : {Message, Accelerator})
+    for (const TWay way : {Mouse, Message, Accelerator})
       for (const int answer : {1, 0}) {
         const String what = "links " + std::to_string(links) + " way " + std::to_string(way) + " answer " +
                             std::to_string(answer);
