@@ -533,7 +533,8 @@ void TSDCCustomTaskDialog::LayoutVertically() {
 // Events
 
 // The notification may navigate twice, which frees the clicked button (the
-// first navigation hid it): the dialog then closes, or not, by itself.
+// first navigation hid it): a command link gone with its page closes the
+// dialog as a push button does, through the dialog's own modal result.
 void TSDCCustomTaskDialog::ButtonClick(TObject* Sender) {
   auto* control = static_cast<TControl*>(Sender);
   const TLiveGuard clicked(control);

@@ -50,6 +50,7 @@ TEST(SDCFreeingHandlers, AHandlerMayFreeTheSettingsControlThatFiresItOrItsForm) 
   for (const char* name : {"TSDCButton", "TSDCCheckBox", "TSDCRadioButton", "TSDCCommandLinkButton"})
     EXPECT_TRUE(fired.at(name).count("OnClick")) << name;
   for (const char* name : {"TSDCCheckBox", "TSDCRadioButton", "TSDCCollapseButton"}) {
-    for (const char* handler : {"OnEnter", "OnExit", "OnKeyDown"}) EXPECT_TRUE(fired.at(name).count(handler)) << name << " " << handler;
+    for (const char* handler : {"OnEnter", "OnExit", "OnKeyDown"})
+      EXPECT_TRUE(fired.at(name).count(handler)) << name << " " << handler;
   }
 }

@@ -446,8 +446,8 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
     std::function<void(TSDCTaskDialog&, TFree)> Bind;
     std::function<void(TSDCCustomTaskDialog&)> Act;  // null: the event comes while the dialog is built
   } cases[] = {
-      {"dialog constructed", [](TSDCTaskDialog& d, TFree Free) { d.OnDialogConstructed = [Free](TObject*) { Free(); }; },
-       nullptr},
+      {"dialog constructed",
+       [](TSDCTaskDialog& d, TFree Free) { d.OnDialogConstructed = [Free](TObject*) { Free(); }; }, nullptr},
       {"created", [](TSDCTaskDialog& d, TFree Free) { d.OnCreated = [Free](TObject*) { Free(); }; }, nullptr},
       {"default radio button",
        [](TSDCTaskDialog& d, TFree Free) {
