@@ -639,7 +639,7 @@ void TControl::WMMouseWheel(TMessage& Message) {
   // A native control scrolls itself; what nobody takes goes to the parent.
   if (Message.Native) {
     DefaultHandler(Message);
-    if (Message.Native->Handled) return;
+    if (Message.Native->Handled || !alive) return;
   }
   if (FParent) Message.Result = FParent->Perform(Message.Msg, Message.WParam, Message.LParam);
 }

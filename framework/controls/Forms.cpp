@@ -231,8 +231,9 @@ void TCustomForm::WMSize(TMessage& Message) {
                                                                 : TWindowState::wsNormal;
   const bool changed = state != FWindowState;
   FWindowState = state;
+  const TLiveGuard alive(this);
   TWinControl::WMSize(Message);
-  if (!changed || Application->MainForm() != this) return;
+  if (!alive || !changed || Application->MainForm() != this) return;
   if (state == TWindowState::wsMinimized) Application->Minimize();
   else Application->Restore();
 }

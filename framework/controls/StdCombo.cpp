@@ -367,8 +367,9 @@ void TCustomComboBox::CloseUp() {
 
 // Typing opens the list when AutoDropDown asks for it.
 void TCustomComboBox::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TWinControl::KeyPress(Key);
-  if (FAutoDropDown && Key != 0 && Key != U'\b' && Key != U'\x1b' && Key != U'\t' && !DroppedDown()) SetDroppedDown(true);
+  if (alive && FAutoDropDown && Key != 0 && Key != U'\b' && Key != U'\x1b' && Key != U'\t' && !DroppedDown()) SetDroppedDown(true);
 }
 
 void TCustomComboBox::WMGetDlgCode(TMessage& Message) {

@@ -156,9 +156,16 @@ bool TWinControl::Showing() const {
   return HandleAllocated() && WindowHost()->Widget()->isVisible();
 }
 
+// The notices reach handlers (a form's OnShow and OnHide) that may free this
+// control or some of its children.
 void TWinControl::UpdateShowing() {
+  const TLiveGuard alive(this);
   TControl::UpdateShowing();
-  for (TControl* child : FControls) child->UpdateShowing();
+  if (!alive) return;
+  const std::vector<TControl*> children = FControls;
+  const std::vector<TLiveGuard> childAlive = GuardsOf(children);
+  for (std::size_t i = 0; i < children.size() && alive; ++i)
+    if (childAlive[i]) children[i]->UpdateShowing();
 }
 
 void TWinControl::CMShowingChanged(TMessage& Message) {

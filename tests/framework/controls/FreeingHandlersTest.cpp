@@ -13,6 +13,8 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
+#include "framework/core/CoreClasses.h"
+#include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
 
 namespace {
@@ -68,4 +70,10 @@ TEST(FreeingHandlers, AHandlerMayFreeTheFrameworkControlThatFiresItOrItsForm) {
   EXPECT_TRUE(fired.at("TEdit").count("OnKeyPress"));
   EXPECT_TRUE(fired.at("TSpeedButton").count("OnClick"));
   EXPECT_TRUE(fired.at("TListBox").count("OnClick"));
+}
+
+TEST(ComponentLinks, ALinkToAFrameworkComponentIsUndoneFromBothEndsWhenEitherGoes) {
+  std::vector<const TMetaClass*> classes = FrameworkControlClasses();
+  classes.insert(classes.end(), FrameworkCoreClasses().begin(), FrameworkCoreClasses().end());
+  EXPECT_EQ(testing_support::WalkComponentLinks(classes), std::set<String>{});
 }
