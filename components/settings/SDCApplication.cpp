@@ -17,26 +17,18 @@ constexpr int CheckBoxStripWidth = 52, CheckBoxStripHeight = 39;
 
 String ExecutableName() { return ParamStr(0); }
 
-// The windowed children as they stand, each with a guard: what a window
-// does with a theme change may free others.
-struct TWindowedChildren {
-  std::vector<TWinControl*> Controls;
-  std::vector<TLiveGuard> Present;
-  explicit TWindowedChildren(TWinControl* Parent) {
-    for (int i = 0; i < Parent->ControlCount(); ++i)
-      if (auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i))) Controls.push_back(child);
-    for (TWinControl* child : Controls) Present.emplace_back(child);
-  }
-};
-
 // Sends WM_THEMECHANGED to every windowed descendant that has a window,
 // depth first in child order; those without one are still descended into.
+// The children as they stand: what a window does with the notice may free
+// others.
 void NotifyWindowedChildren(TWinControl* Parent) {
-  const TWindowedChildren children(Parent);
-  for (std::size_t i = 0; i < children.Controls.size(); ++i) {
-    TWinControl* child = children.Controls[i];
-    if (children.Present[i] && child->HandleAllocated()) child->Perform(WM_THEMECHANGED);
-    if (children.Present[i]) NotifyWindowedChildren(child);
+  std::vector<TWinControl*> children;
+  for (int i = 0; i < Parent->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i))) children.push_back(child);
+  const std::vector<TLiveGuard> present = GuardsOf(children);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (present[i] && children[i]->HandleAllocated()) children[i]->Perform(WM_THEMECHANGED);
+    if (present[i]) NotifyWindowedChildren(children[i]);
   }
 }
 
@@ -83,7 +75,7 @@ void TSDCApplication::SetThemedDrawing(bool Value) {
 void TSDCApplication::BroadcastThemeChange() {
   std::vector<TCustomForm*> forms;
   for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
-  const std::vector<TLiveGuard> present(forms.begin(), forms.end());
+  const std::vector<TLiveGuard> present = GuardsOf(forms);
   for (std::size_t i = 0; i < forms.size(); ++i) {
     TCustomForm* form = forms[i];
     if (!present[i] || !form->Visible()) continue;

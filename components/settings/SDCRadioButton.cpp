@@ -51,7 +51,7 @@ void TSDCRadioButton::UncheckSiblings() {
   std::vector<TSDCRadioButton*> siblings;
   for (int i = 0; i < parent->ControlCount(); ++i)
     if (IsSibling(parent->Controls(i))) siblings.push_back(static_cast<TSDCRadioButton*>(parent->Controls(i)));
-  std::vector<TLiveGuard> present(siblings.begin(), siblings.end());
+  const std::vector<TLiveGuard> present = GuardsOf(siblings);
   for (std::size_t i = 0; i < siblings.size() && alive; ++i)
     if (present[i]) siblings[i]->SetChecked(false);
 }

@@ -168,7 +168,7 @@ void TSDCTimerPool::HandleTimers() {
   if (FRemoving) return;
   const TLiveGuard alive(this);
   const std::vector<TSDCTimerItem*> items = FItems;
-  std::vector<TLiveGuard> present(items.begin(), items.end());
+  const std::vector<TLiveGuard> present = GuardsOf(items);
   for (std::size_t i = 0; i < items.size() && alive; ++i) {
     TSDCTimerItem* item = items[i];
     if (present[i] && item->Enabled() && FTickCounter % item->Divisor() == 0) item->Timer();

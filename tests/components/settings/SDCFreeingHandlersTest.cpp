@@ -1,5 +1,6 @@
 // Every control class of the settings set under the standard inputs, with a
-// handler that frees the control, or the form holding it, while it fires.
+// handler that frees the control, or the form holding it, while it fires;
+// and every link between the set's components, freed either way round.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "components/settings/SDCClasses.h"
 #include "components/settings/SDCRadioButton.h"
 #include "components/settings/SDCTaskDialogControls.h"
+#include "support/ComponentLinks.h"
 #include "support/FreeingHandlers.h"
 
 namespace {
@@ -53,4 +55,8 @@ TEST(SDCFreeingHandlers, AHandlerMayFreeTheSettingsControlThatFiresItOrItsForm) 
     for (const char* handler : {"OnEnter", "OnExit", "OnKeyDown"})
       EXPECT_TRUE(fired.at(name).count(handler)) << name << " " << handler;
   }
+}
+
+TEST(SDCComponentLinks, ALinkToASettingsComponentIsUndoneFromBothEndsWhenEitherGoes) {
+  EXPECT_EQ(testing_support::WalkComponentLinks(SettingsClasses()), std::set<String>{});
 }
