@@ -1,6 +1,7 @@
 #include "app/ModDatabase.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -19,6 +20,7 @@
 #include "framework/core/SafeWrite.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
+#include "framework/core/Streams.h"
 #include "framework/core/Threads.h"
 #include "framework/graphics/ImgList.h"
 
@@ -95,10 +97,10 @@ public:
     return import;
   }
 
-  // Makes the planned folder and copy of the RFM file read (null when it
-  // could not be read, Unread saying why); an existing folder that holds its
+  // Makes the planned folder and copy of the RFM file opened (null when it
+  // could not be opened, Unread saying why); an existing folder that holds its
   // whole copy is left as it is. Runs on any of the scan's threads.
-  void Make(TModImport& Import, const TFileContents* RFM, const TFileFailure& Unread) {
+  void Make(TModImport& Import, THandleStream* RFM, const String& Unread) {
     if (Import.Folder.empty()) return;
     if (!Import.MakeFolder && HasWholeCopy(Import, RFM)) {
       Import.Folder.clear();
@@ -107,7 +109,10 @@ public:
     TFileFailure failure;
     Import.FolderMade = !Import.MakeFolder || FNewFiles.CreateDir(Import.Folder, failure);
     if (!Import.FolderMade) return Fail(Import, FPath + Import.Folder, failure);
-    if (!RFM) return Fail(Import, FRFMFolder + Import.RFMName, Unread);
+    if (!RFM) {
+      Import.Failure = {Import.RFMName, Unread, false};
+      return;
+    }
     Import.CopyMade = Import.ReplaceCopy ? FNewFiles.ReplaceFile(*RFM, Import.Copy, failure)
                                          : FNewFiles.CopyNewFile(*RFM, Import.Copy, failure);
     if (!Import.CopyMade) Fail(Import, FPath + Import.Copy, failure);
@@ -137,7 +142,7 @@ private:
   // cut short before its bytes reached the disk (a copy of an earlier RFM file
   // stays as the database keeps it). A copy that is not whole is noted to be
   // replaced.
-  bool HasWholeCopy(TModImport& Import, const TFileContents* RFM) const {
+  bool HasWholeCopy(TModImport& Import, const THandleStream* RFM) const {
     TFileStamp copy = FNewFiles.FileStamp(Import.Copy);
     if (copy.Size < 0) {
       const String spelt = Import.Folder + PathDelim + ExtractFileName(ResolveRFactorPath(FPath + Import.Copy));
@@ -146,8 +151,9 @@ private:
     }
     Import.ReplaceCopy = copy.Size >= 0;
     if (copy.Size < 0 || !RFM) return copy.Size >= 0;
-    const bool cutShort = static_cast<std::size_t>(copy.Size) < RFM->Bytes.size() &&
-                          copy.WriteSeconds == RFM->WriteSeconds && copy.WriteNanoseconds == RFM->WriteNanoseconds;
+    const TFileStamp rfm = FileStampOf(*RFM);
+    const bool cutShort = copy.Size < rfm.Size && copy.WriteSeconds == rfm.WriteSeconds &&
+                          copy.WriteNanoseconds == rfm.WriteNanoseconds;
     return !cutShort;
   }
 
@@ -196,26 +202,45 @@ int DropUninstalledMods(const String& DataStorePath, const TStrings& RFMList, TS
 
 namespace {
 
-// The display name in an RFM file's bytes.
-String ModDisplayNameIn(const String& Bytes, const String& RFMName) {
-  String name;
-  // Line by line up to the first MOD NAME line: the rest of the file is not
-  // looked at (a scan reads every mod's file).
-  for (size_t start = 0; start < Bytes.size();) {
-    const size_t end = std::min(Bytes.find_first_of("\r\n", start), Bytes.size());
-    const String line = Bytes.substr(start, end - start);
-    if (!IsSkippedRFactorLine(line) && RFactorLineHasKey(line, "MOD NAME") && RFactorLineValue(line, name))
-      return name.empty() ? RFMName : name;
-    start = end + 1;
+// An RFM line longer than this names no mod the list could show; it is passed
+// over unread, so that a file without line ends takes no memory.
+constexpr std::size_t kMaxRFMLine = 64 * 1024;
+
+// The display name in an open RFM file, read line by line up to its first
+// MOD NAME line: the rest of the file is not read (a scan reads every mod's
+// file).
+String ModDisplayNameIn(THandleStream& RFM, const String& RFMName) {
+  String name = RFMName;
+  ReadFileLines(RFM, kMaxRFMLine, [&](const String& Line) {
+    String value;
+    if (IsSkippedRFactorLine(Line) || !RFactorLineHasKey(Line, "MOD NAME") || !RFactorLineValue(Line, value))
+      return true;
+    if (!value.empty()) name = value;
+    return false;
+  });
+  return name;
+}
+
+// The RFM file opened for reading, else null with Why saying why.
+std::unique_ptr<TFileStream> OpenRFM(const String& FileName, String& Why) {
+  try {
+    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+  } catch (const Exception& E) {
+    Why = E.Message();
+    return nullptr;
   }
-  return RFMName;
 }
 
 }  // namespace
 
 String ModDisplayName(const String& RFMFolder, const String& RFMName) {
-  TFileContents rfm;
-  return ReadFileContents(RFMFolder + RFMName, rfm) ? ModDisplayNameIn(rfm.Bytes, RFMName) : RFMName;
+  String why;
+  const std::unique_ptr<TFileStream> rfm = OpenRFM(RFMFolder + RFMName, why);
+  try {
+    return rfm ? ModDisplayNameIn(*rfm, RFMName) : RFMName;
+  } catch (const Exception&) {
+    return RFMName;
+  }
 }
 
 String ModDatabaseFolder(const String& DataStorePath, const String& RFMName) {
@@ -246,13 +271,18 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   for (int i = 0; i < RFMList.Count(); ++i) imports.push_back(modFolders.Plan(RFMList.Strings(i)));
   scan.ModNames.resize(imports.size());
   RunSideBySide(imports.size(), SideBySideThreads(), [&](std::size_t Index) {
-    // Read once: the display name and the database's copy come from the same bytes.
+    // Opened once: the display name and the database's copy come from the same file.
     const String& name = imports[Index].RFMName;
-    TFileContents rfm;
-    TFileFailure unread;
-    const bool read = ReadFileContents(RFMFolder + name, rfm, unread);
-    scan.ModNames[Index] = read ? ModDisplayNameIn(rfm.Bytes, name) : name;
-    modFolders.Make(imports[Index], read ? &rfm : nullptr, unread);
+    String why;
+    std::unique_ptr<TFileStream> rfm = OpenRFM(RFMFolder + name, why);
+    scan.ModNames[Index] = name;
+    try {
+      if (rfm) scan.ModNames[Index] = ModDisplayNameIn(*rfm, name);
+    } catch (const Exception& E) {
+      why = E.Message();
+      rfm.reset();
+    }
+    modFolders.Make(imports[Index], rfm.get(), why);
   });
   for (const TModImport& import : imports) {
     const String& name = import.RFMName;

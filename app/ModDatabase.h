@@ -58,7 +58,9 @@ struct TModDatabaseScan {
 // installed (deleting their folders) and saves KnownModList to
 // "db/knownmods.dat". Names compare without regard to letter case. Blank and
 // unsafe names (IsPlainModFileName) in KnownModList are dropped without
-// deleting anything and are not counted. Each step is logged through Log. A
+// deleting anything and are not counted. An RFM file is read only up to its
+// MOD NAME line, and copied a block at a time. Each step is logged through
+// Log. A
 // folder or copy that cannot be made, and a list that cannot be saved, are
 // logged and answered; the scan goes on. The files are read, and the folders
 // and copies made, on a few threads at once; the log keeps the scan's order,

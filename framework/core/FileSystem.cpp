@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/SafeWrite.h"
@@ -254,7 +255,10 @@ bool CopyFile(const String& Src, const String& Dst, bool FailIfExists) {
   if (!StatFile(Src, source) || S_ISDIR(source.st_mode)) return false;
   if (FailIfExists && (FileExists(Dst) || DirectoryExists(Dst))) return false;
   try {
-    WriteFileAtomically(Dst, ReadFileBytes(Src));
+    TFileStream from(Src, fmOpenRead | fmShareDenyNone);
+    TSafeFileStream to(Dst);
+    if (const int error = CopyOpenFile(from, to)) RaiseCreateError(Dst, error);
+    to.Commit();
   } catch (const Exception&) {
     return false;
   }
@@ -263,6 +267,62 @@ bool CopyFile(const String& Src, const String& Dst, bool FailIfExists) {
 
 TFileFailure FileFailureOf(int Error) {
   return {std::strerror(Error), Error == ENOSPC || Error == EDQUOT || Error == EFBIG};
+}
+
+bool CreateDir(const String& Dir, TFileFailure& Failure) {
+  if (CreateDir(Dir)) return true;
+  Failure = FileFailureOf(Dir.empty() ? ENOENT : errno);
+  return false;
+}
+
+TFileStamp FileStampOf(const THandleStream& File) {
+  struct stat info {};
+  if (::fstat(File.Handle(), &info) != 0) return {};
+  return {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+namespace {
+
+// Moves the file's position past a hole that starts there; the end of the
+// file when only a hole is left. Where the file system cannot tell holes, the
+// position stays.
+void SkipHole(THandleStream& File) {
+  const off_t position = ::lseek(File.Handle(), 0, SEEK_CUR);
+  if (position < 0 || ::lseek(File.Handle(), position, SEEK_DATA) >= 0) return;
+  if (errno == ENXIO) ::lseek(File.Handle(), 0, SEEK_END);
+}
+
+}  // namespace
+
+void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::function<bool(const String& Line)>& Visit) {
+  std::vector<char> block(64 * 1024);
+  String line;
+  bool tooLong = false;   // the line read so far is longer than MaxLength
+  bool afterCR = false;   // a line ended with CR: an LF next is part of its end
+  for (;;) {
+    if (tooLong) SkipHole(File);
+    const std::int64_t count = File.Read(block.data(), static_cast<std::int64_t>(block.size()));
+    if (count <= 0) break;
+    std::string_view rest(block.data(), static_cast<size_t>(count));
+    if (afterCR && rest.front() == '\n') rest.remove_prefix(1);
+    afterCR = false;
+    while (!rest.empty()) {
+      const size_t end = rest.find_first_of("\r\n");
+      const std::string_view piece = rest.substr(0, end);
+      tooLong = tooLong || line.size() + piece.size() > MaxLength;
+      if (tooLong) line.clear();
+      else line.append(piece);
+      if (end == std::string_view::npos) break;
+      if (!tooLong && !Visit(line)) return;
+      line.clear();
+      tooLong = false;
+      const bool cr = rest[end] == '\r';
+      rest.remove_prefix(end + 1);
+      afterCR = cr && rest.empty();
+      if (cr && !rest.empty() && rest.front() == '\n') rest.remove_prefix(1);
+    }
+  }
+  if (!tooLong && !line.empty()) Visit(line);
 }
 
 bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -188,18 +189,18 @@ TEST_F(ModDatabaseTest, ACopyThatCanNeverBeMadeIsAnsweredWithItsReason) {
 
   ASSERT_EQ(scan.NotImported.size(), 2u);
   EXPECT_EQ(scan.NotImported[0].RFMName, "Folder.rfm");
-  EXPECT_EQ(scan.NotImported[0].Why, RFMFolder + "Folder.rfm: Is a directory");
+  const String unread = "Cannot open file \"" + RFMFolder + "Folder.rfm\". Is a directory";
+  EXPECT_EQ(scan.NotImported[0].Why, unread);
   EXPECT_EQ(scan.NotImported[1].RFMName, "Blocked.rfm");
   EXPECT_EQ(scan.NotImported[1].Why, Store + "db/mods/Blocked: File exists");
   EXPECT_FALSE(scan.NotImported[0].NoRoom || scan.NotImported[1].NoRoom);
   EXPECT_EQ(scan.ModNames, (std::vector<String>{"Folder.rfm", "Blocked", "Fine"}));
   EXPECT_EQ(Dir.Read("store/db/mods/Blocked"), "a file, not a folder");
-  EXPECT_NE(std::find(Log.begin(), Log.end(),
-                      "Importing rFm file to db failed: Folder.rfm (" + RFMFolder + "Folder.rfm: Is a directory)"),
+  EXPECT_NE(std::find(Log.begin(), Log.end(), "Importing rFm file to db failed: Folder.rfm (" + unread + ")"),
             Log.end());
   EXPECT_EQ(ModDatabaseProblemsText(scan),
             "The RFM files of 2 mods cannot be copied into the database:\n"
-            "Folder.rfm (" + RFMFolder + "Folder.rfm: Is a directory)\n"
+            "Folder.rfm (" + unread + ")\n"
             "Blocked.rfm (" + Store + "db/mods/Blocked: File exists)\n"
             "The mod list shows them all the same; later scans do not report them again.");
 }
@@ -220,6 +221,29 @@ TEST(ModDatabaseReports, ALastingFailureIsReportedOnceAFullDiskEveryTime) {
   EXPECT_EQ(JoinModNames({"a.rfm", "line\nbreak.rfm", "b c.rfm"}), "a.rfm/b c.rfm");
   EXPECT_EQ(SplitModNames("a.rfm/b c.rfm//"), (std::vector<String>{"a.rfm", "b c.rfm"}));
   EXPECT_TRUE(SplitModNames("").empty());
+}
+
+// An RFM file larger than the machine's memory (sparse, its MOD NAME line
+// after a hole) is read only up to that line and copied by blocks, its hole
+// kept: the scan lists it by name and imports it without taking the memory
+// or the disk.
+TEST_F(ModDatabaseTest, AnRFMFileLargerThanMemoryIsReadToItsModNameAndCopiedByBlocks) {
+  const std::int64_t size = 2 * std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE);
+  const String huge = Dir.Write("rf/rFm/Huge.rfm", "// a big one\r\n");
+  const String name = "\r\nMod Name=Huge Mod\r\n";
+  const int fd = open(huge.c_str(), O_WRONLY);
+  ASSERT_EQ(pwrite(fd, name.data(), name.size(), size / 2), ssize_t(name.size()));
+  ASSERT_EQ(ftruncate(fd, size), 0);
+  close(fd);
+  InstallMod("Fine.rfm", "Mod Name=Fine\r\n");
+
+  const TModDatabaseScan scan = Scan({"Huge.rfm", "Fine.rfm"});
+  EXPECT_EQ(scan.ModNames, (std::vector<String>{"Huge Mod", "Fine"}));
+  EXPECT_TRUE(scan.NotImported.empty());
+  struct stat copy {};
+  ASSERT_EQ(stat((Store + "db/mods/Huge/Huge.rfm").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_size, size);
+  EXPECT_LT(copy.st_blocks, 1024) << "the hole stays a hole";
 }
 
 // A rescan removes what went (folder, settings and notes), adds what came,
@@ -478,8 +502,8 @@ TEST_F(ModScanTest, ACopyThatCanNeverBeMadeIsReportedOnceNotAtEveryScanOrStart) 
   RunFirstScan();
   EXPECT_EQ(Reports, 1);
   EXPECT_EQ(LastReport.MainInstruction, "Mod Database Incomplete");
-  EXPECT_EQ(LastReport.Content, "The RFM file of 1 mod cannot be copied into the database:\nBroken.rfm (" +
-                                    Tree.Root() + "rFm/Broken.rfm: Is a directory)\n"
+  EXPECT_EQ(LastReport.Content, "The RFM file of 1 mod cannot be copied into the database:\nBroken.rfm (Cannot open file \"" +
+                                    Tree.Root() + "rFm/Broken.rfm\". Is a directory)\n"
                                     "The mod list shows it all the same; later scans do not report it again.");
   EXPECT_EQ(Items(FrmMain->ListMods->Items()).size(), 2u);
 
