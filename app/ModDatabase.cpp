@@ -183,20 +183,26 @@ String SaveKnownMods(const TStrings& KnownModList, const String& FileName) {
 }
 
 // Drops the known names that are no longer installed and deletes their
-// folders; answers how many mods went.
+// folders; answers how many mods went. A folder that an installed mod uses
+// stays, whatever name led to it (one without its extension, or the part of
+// a name that a line break cut off).
 int DropUninstalledMods(const String& DataStorePath, const TStrings& RFMList, TStrings& KnownModList) {
   const TNameSet installed(RFMList);
+  TNameSet installedFolders;
+  for (int i = 0; i < RFMList.Count(); ++i) installedFolders.Add(ModFolderName(RFMList.Strings(i)));
   int removed = 0;
   for (int i = KnownModList.Count() - 1; i >= 0; --i) {
     const String name = KnownModList.Strings(i);
     if (installed.Contains(name)) continue;
     KnownModList.Delete(i);
-    if (!IsPlainModFileName(name)) continue;
+    if (!IsPlainModFileName(name) || installedFolders.Contains(ModFolderName(name))) continue;
     DeleteModFolder(DataStorePath, name);
     ++removed;
   }
   return removed;
 }
+
+bool HoldsLineBreak(const String& Name) { return Name.find_first_of("\r\n") != String::npos; }
 
 }  // namespace
 
@@ -317,31 +323,54 @@ String NewModsAlertText(int Count) { return ChangeAlertText(Count, " new mod", "
 
 String RemovedModsAlertText(int Count) { return ChangeAlertText(Count, " mod", "removed from"); }
 
+std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList) {
+  std::vector<String> leftOut;
+  for (int i = RFMList.Count() - 1; i >= 0; --i) {
+    if (!HoldsLineBreak(RFMList.Strings(i))) continue;
+    leftOut.insert(leftOut.begin(), RFMList.Strings(i));
+    RFMList.Delete(i);
+  }
+  return leftOut;
+}
+
 std::vector<String> DropReportedFailures(TModDatabaseScan& Scan, const std::vector<String>& Reported) {
   std::vector<String> lasting;
+  const auto reportedBefore = [&](const String& Name) {
+    lasting.push_back(Name);
+    return std::find(Reported.begin(), Reported.end(), Name) != Reported.end();
+  };
   std::erase_if(Scan.NotImported, [&](const TModNotImported& Failure) {
-    if (Failure.NoRoom) return false;
-    lasting.push_back(Failure.RFMName);
-    return std::find(Reported.begin(), Reported.end(), Failure.RFMName) != Reported.end();
+    return !Failure.NoRoom && reportedBefore(Failure.RFMName);
   });
+  std::erase_if(Scan.LeftOut, reportedBefore);
   return lasting;
+}
+
+String PrintableModName(const String& Name) {
+  return StringReplace(StringReplace(StringReplace(Name, "\\", "\\\\", {rfReplaceAll}), "\r", "\\r", {rfReplaceAll}),
+                       "\n", "\\n", {rfReplaceAll});
 }
 
 String JoinModNames(const std::vector<String>& Names) {
   String joined;
-  for (const String& name : Names) {
-    if (name.find_first_of(String("\r\n\0", 3)) != String::npos) continue;
-    joined += (joined.empty() ? "" : "/") + name;
-  }
+  for (const String& name : Names) joined += (joined.empty() ? "" : "/") + PrintableModName(name);
   return joined;
 }
 
 std::vector<String> SplitModNames(const String& Joined) {
   std::vector<String> names;
-  for (size_t start = 0; start < Joined.size();) {
-    const size_t end = std::min(Joined.find('/', start), Joined.size());
-    if (end > start) names.push_back(Joined.substr(start, end - start));
-    start = end + 1;
+  String name;
+  for (size_t i = 0; i <= Joined.size(); ++i) {
+    const char c = i < Joined.size() ? Joined[i] : '/';
+    if (c == '/') {
+      if (!name.empty()) names.push_back(name);
+      name.clear();
+    } else if (c == '\\' && i + 1 < Joined.size() && String("\\rn").find(Joined[i + 1]) != String::npos) {
+      const char escaped = Joined[++i];
+      name += escaped == 'r' ? '\r' : escaped == 'n' ? '\n' : '\\';
+    } else {
+      name += c;
+    }
   }
   return names;
 }
@@ -377,6 +406,16 @@ String ModDatabaseProblemsText(const TModDatabaseScan& Scan) {
     paragraphs.push_back(RFMFilesOf(lastingCount) + " cannot be copied into the database:" + lasting +
                          "\nThe mod list shows " + ItOrThem(lastingCount) + " all the same; later scans do not report " +
                          ItOrThem(lastingCount) + " again.");
+  if (!Scan.LeftOut.empty()) {
+    String names;
+    for (const String& name : Scan.LeftOut) names += "\n" + PrintableModName(name);
+    const int count = static_cast<int>(Scan.LeftOut.size());
+    paragraphs.push_back(RFMFilesOf(count) + (count == 1 ? " is left out of the mod list, as its name holds" :
+                                                            " are left out of the mod list, as their names hold") +
+                         " a line break (shown as \\n or \\r), which the lists of the mod database cannot hold:" +
+                         names + "\nRename " + ItOrThem(count) + " without the line break to list " +
+                         ItOrThem(count) + "; later scans do not report " + ItOrThem(count) + " again.");
+  }
   if (!Scan.KnownModsError.empty())
     paragraphs.push_back("The list of known mods could not be saved: " + Scan.KnownModsError);
   String text;
@@ -429,7 +468,7 @@ void TDMod::ScanMods() {
   FrmMain->ListMods->Repaint();
   LeaveOutFailuresReportedBefore(scan);
   // Once for the whole scan, with the window usable again.
-  if (!scan.NotImported.empty() || !scan.KnownModsError.empty())
+  if (!scan.NotImported.empty() || !scan.LeftOut.empty() || !scan.KnownModsError.empty())
     ShowErrorDialog("Mod Database Incomplete", ModDatabaseProblemsText(scan));
 }
 
@@ -451,8 +490,12 @@ TModDatabaseScan TDMod::ScanInstalledMods() {
   TModDatabaseScan scan;
   if (installed && IsExistingFolder(rfmFolder)) {
     RFMList = std::move(installed);
+    const std::vector<String> leftOut = LeaveOutUnlistableNames(*RFMList);
+    for (const String& name : leftOut)
+      WriteLog(0, ModScanLog, "Leaving out an RFM file whose name holds a line break: " + PrintableModName(name));
     scan = ScanModDatabase(DataStorePath, rfmFolder, *RFMList, *KnownModList, *NewModList,
                            [this](const String& Text) { WriteLog(0, ModScanLog, Text); });
+    scan.LeftOut = leftOut;
   } else {
     // The installation is gone (or its config.ini): the database stays as it
     // is, and no mod is shown until a scan finds the mods again.

@@ -212,15 +212,58 @@ TEST(ModDatabaseReports, ALastingFailureIsReportedOnceAFullDiskEveryTime) {
   TModDatabaseScan scan;
   scan.NotImported = {{"Old.rfm", "x: File exists", false}, {"Full.rfm", "y: No space left on device", true},
                       {"New.rfm", "z: Is a directory", false}};
-  const std::vector<String> kept = DropReportedFailures(scan, {"Old.rfm", "Full.rfm", "Fixed.rfm"});
-  EXPECT_EQ(kept, (std::vector<String>{"Old.rfm", "New.rfm"}));
+  scan.LeftOut = {"Old\nLeft.rfm", "New\nLeft.rfm"};
+  const std::vector<String> kept = DropReportedFailures(scan, {"Old.rfm", "Full.rfm", "Fixed.rfm", "Old\nLeft.rfm"});
+  EXPECT_EQ(kept, (std::vector<String>{"Old.rfm", "New.rfm", "Old\nLeft.rfm", "New\nLeft.rfm"}));
   ASSERT_EQ(scan.NotImported.size(), 2u);
   EXPECT_EQ(scan.NotImported[0].RFMName, "Full.rfm");
   EXPECT_EQ(scan.NotImported[1].RFMName, "New.rfm");
+  EXPECT_EQ(scan.LeftOut, std::vector<String>{"New\nLeft.rfm"});
 
-  EXPECT_EQ(JoinModNames({"a.rfm", "line\nbreak.rfm", "b c.rfm"}), "a.rfm/b c.rfm");
-  EXPECT_EQ(SplitModNames("a.rfm/b c.rfm//"), (std::vector<String>{"a.rfm", "b c.rfm"}));
   EXPECT_TRUE(SplitModNames("").empty());
+  EXPECT_EQ(SplitModNames("a.rfm/b c.rfm//"), (std::vector<String>{"a.rfm", "b c.rfm"}));
+  // Names a settings value cannot hold as they are go in printable form.
+  const std::vector<String> names = {"a.rfm", "line\nbreak.rfm", "cr\rlf\r\n.rfm", "back\\slash\\n.rfm", "b c.rfm"};
+  const String joined = JoinModNames(names);
+  EXPECT_EQ(joined, "a.rfm/line\\nbreak.rfm/cr\\rlf\\r\\n.rfm/back\\\\slash\\\\n.rfm/b c.rfm");
+  EXPECT_EQ(SplitModNames(joined), names);
+  EXPECT_EQ(SplitModNames("kept\\x.rfm"), std::vector<String>{"kept\\x.rfm"}) << "a stored name of an earlier run";
+}
+
+// An RFM file whose name holds a line break is left out of the list, which
+// the database's lists could not hold (they would read it back as other
+// names); the others keep their order.
+TEST(ModDatabaseNames, NamesWithALineBreakAreLeftOutOfTheList) {
+  TStringList installed;
+  for (const char* name : {"A.rfm", "A\nx.rfm", "B.rfm", "C\r.rfm", "D.rfm"}) installed.Add(name);
+  EXPECT_EQ(LeaveOutUnlistableNames(installed), (std::vector<String>{"A\nx.rfm", "C\r.rfm"}));
+  EXPECT_EQ(Items(installed), (std::vector<String>{"A.rfm", "B.rfm", "D.rfm"}));
+  TModDatabaseScan scan;
+  scan.LeftOut = {"A\nx.rfm"};
+  EXPECT_EQ(ModDatabaseProblemsText(scan),
+            "The RFM file of 1 mod is left out of the mod list, as its name holds a line break (shown as \\n or "
+            "\\r), which the lists of the mod database cannot hold:\nA\\nx.rfm\n"
+            "Rename it without the line break to list it; later scans do not report it again.");
+}
+
+// A known name that is not installed but leads to the folder of a mod that
+// is (a hand-edited entry without its extension, the part of a name a line
+// break cut off, another extension) leaves the list and deletes nothing.
+TEST_F(ModDatabaseTest, NoScanDeletesAFolderAnInstalledModUses) {
+  InstallMod("A.rfm", "Mod Name=A\r\n");
+  Scan({"A.rfm"});
+  Dir.Write("store/db/mods/A/settings.ini", "[Settings]\r\nShowroom=Dusk\r\n");
+  Dir.Write("store/db/mods/A/modnotes.dat", "my notes");
+  Dir.Write("store/db/mods/x/x.rfm", "a removed mod");
+  SetItems(Known, {"A", "x.rfm", "A.rfm", "a.old"});
+
+  const TModDatabaseScan scan = Scan({"A.rfm"});
+  EXPECT_EQ(Dir.Read("store/db/mods/A/settings.ini"), "[Settings]\r\nShowroom=Dusk\r\n");
+  EXPECT_EQ(Dir.Read("store/db/mods/A/modnotes.dat"), "my notes");
+  EXPECT_TRUE(Dir.Exists("store/db/mods/A/A.rfm"));
+  EXPECT_FALSE(Dir.Exists("store/db/mods/x")) << "a mod that went goes";
+  EXPECT_EQ(scan.Removed, 1);
+  EXPECT_EQ(Items(Known), std::vector<String>{"A.rfm"});
 }
 
 // An RFM file larger than the machine's memory (sparse, its MOD NAME line
@@ -525,6 +568,35 @@ TEST_F(ModScanTest, ACopyThatCanNeverBeMadeIsReportedOnceNotAtEveryScanOrStart) 
   DeleteFile(DataStore() + "db/mods/Broken/Broken.rfm");
   Rescan();
   EXPECT_EQ(Reports, 2) << "a failure that was mended is new again";
+}
+
+// A mod file with a line break in its name, beside the mod whose name it
+// starts with, is left out of the lists and reported once (its name in
+// printable form); the other mod keeps its folder, settings and notes at
+// every later start.
+TEST_F(ModScanTest, AFileWithALineBreakInItsNameIsLeftOutAndReportedOnce) {
+  Tree.Mod("A.rfm", "Alpha").Mod("A\nx.rfm", "Intruder");
+  WriteSettingsWithRoot();
+  StartLauncher();
+  AnswerReports();
+  RunFirstScan();
+  EXPECT_EQ(Reports, 1);
+  EXPECT_NE(LastReport.Content.find("left out of the mod list"), String::npos) << LastReport.Content;
+  EXPECT_NE(LastReport.Content.find("\nA\\nx.rfm\n"), String::npos) << LastReport.Content;
+  EXPECT_EQ(Items(FrmMain->ListMods->Items()), std::vector<String>{"Alpha"});
+  EXPECT_EQ(ReadDataFile("db/knownmods.dat"), "A.rfm\r\n");
+  Dir.Write("data/.Vornaxis/db/mods/A/settings.ini", "[Settings]\r\nFOV=60\r\n");
+  Dir.Write("data/.Vornaxis/db/mods/A/modnotes.dat", "my notes");
+
+  for (int start = 0; start < 2; ++start) {
+    CloseLauncher();
+    StartLauncher();
+    AnswerReports();
+    RunFirstScan();
+    EXPECT_EQ(Reports, 1) << "start " << start << ": " << LastReport.Content;
+    EXPECT_EQ(ReadDataFile("db/mods/A/settings.ini"), "[Settings]\r\nFOV=60\r\n") << start;
+    EXPECT_EQ(ReadDataFile("db/mods/A/modnotes.dat"), "my notes") << start;
+  }
 }
 
 // A click in the list logs the logo it converts; the reselection after a
