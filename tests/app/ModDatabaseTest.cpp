@@ -623,14 +623,19 @@ TEST_F(ModScanTest, AClickLogsTheLogoItConverts) {
 }
 
 // The logo beside the RFM file (in any letter case) is shown fitted; a mod
-// without one, or with one that cannot be converted, shows the built-in
-// picture, never a stale logo.
+// without one, or with one that cannot be converted (not a picture, or a
+// 118-byte one claiming 65,535 x 65,535 pixels), shows the built-in picture,
+// never a stale logo.
 TEST_F(ModScanTest, TheSelectedModShowsItsLogoOrTheBuiltInPicture) {
   StartWithMods();
   std::string tga(18, '\0');
   tga[2] = 2, tga[12] = 2, tga[14] = 1, tga[16] = 24;
+  std::string damaged = tga;
+  damaged[12] = damaged[13] = damaged[14] = damaged[15] = '\xff';
+  damaged += std::string(100, '\x7f');
   tga += "\x00\x00\xff\x00\xff\x00"s;
   Tree.File("rFm/Alpha_LOGO.tga", tga).File("rFm/Beta_logo.tga", "not a picture");
+  Tree.File("rFm/Nameless_logo.tga", damaged);
   TImage& logo = *FrmMain->ImgModLogo;
 
   Select("Alpha Cup");
