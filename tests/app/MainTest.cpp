@@ -492,6 +492,19 @@ TEST_F(MainWindow, ASettingsFileIsShownThroughTheControlsOwnEvents) {
   EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(2));
 }
 
+// A field of view longer than the edit's three typed characters is shown
+// as the file gives it, and Save writes it back as it was: the length limit
+// is the user's typing alone.
+TEST_F(MainWindow, AFieldOfViewIsShownAndSavedAsTheFileGivesIt) {
+  ListMods({"One.rfm"});
+  Store.Write("db/mods/One/settings.ini", "[Settings]\nFOV=1000000\n");
+  PickSettingsMod(0);
+  EXPECT_EQ(FrmMain->EditSettingsFOV->Text(), "1000000");
+  DMod->ActFileSaveModSettings->Execute();
+  const String text = ModSettingsText("One");
+  EXPECT_NE(text.find("FOV=1000000\r\n"), String::npos) << text;
+}
+
 TEST_F(MainWindow, NamesNoLongerListedAreDroppedFromTheFileOnLoad) {
   ListMods({"One.rfm"});
   FrmMain->CboSettingsShowroom->Items()->Add("OEM");
