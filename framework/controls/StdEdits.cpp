@@ -633,6 +633,12 @@ void TMemoStrings::Clear() { FMemo->SetText(String()); }
 
 void TMemoStrings::SetText(const String& Value) { FMemo->SetText(Value); }
 
+String TMemoStrings::Text() const {
+  String text;
+  for (const String& line : Split()) text.append(line).append(LineBreak());
+  return text;
+}
+
 // ---------------------------------------------------------------------------
 // TCustomMemo
 

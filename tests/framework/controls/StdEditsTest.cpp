@@ -246,6 +246,9 @@ TEST_F(MemoTest, LinesStayInStepWithTheText) {
   EXPECT_EQ(Memo->Lines()->Strings(1), "bx");
   EXPECT_EQ(Memo->Lines()->Strings(2), "");
   EXPECT_EQ(Memo->Lines()->Count(), 4);
+  EXPECT_EQ(Memo->Lines()->Text(), "a\r\nbx\r\n\r\nc\r\n");
+  Memo->Lines()->SetLineBreak("\n");
+  EXPECT_EQ(Memo->Lines()->Text(), "a\nbx\n\nc\n") << "each line followed by the list's line break";
 }
 
 TEST_F(MemoTest, TypingKeepsTheOtherCharactersAsTheyAre) {
