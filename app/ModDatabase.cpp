@@ -529,8 +529,7 @@ void TDMod::ShowSelectedMod(bool LogLoading) {
   const String folder = ModDatabaseFolder(DataStorePath, name);
   const String logo = ResolveRFactorPath(ChangeFileExt(RFCore->GetRFMPath() + name, "_logo.tga"));
   IniMod->SetIniFile(folder + "settings.ini");
-  FrmMain->MemoModNotes->Lines()->Clear();
-  if (FileExists(folder + "modnotes.dat")) FrmMain->MemoModNotes->Lines()->LoadFromFile(folder + "modnotes.dat");
+  FrmMain->ShowNotes(FrmMain->MemoModNotes, FrmMain->BtnModSaveNotes, folder + "modnotes.dat");
   if (!FileExists(logo)) return ShowNoModLogo();
   if (LogLoading) WriteLog(0, "MODS", "Loading / converting mod logo: " + logo + " -> " + TempModLogoFile());
   if (!ConvertImage(logo, TempModLogoFile(), 0, 0)) return ShowNoModLogo();

@@ -73,13 +73,9 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
   } else {
     LoadNoShowroomPreview(*preview->Picture());
   }
-  TEcMemo* notes = FrmMain->MemoShowroomNotes;
-  const String notesFile = folder + "showroomnotes.dat";
-  notes->Clear();
-  if (!folder.empty() && FileExists(notesFile)) {
-    loading("notes", notesFile);
-    notes->Lines()->LoadFromFile(notesFile);
-  }
+  const String notesFile = folder.empty() ? String() : folder + "showroomnotes.dat";
+  if (!notesFile.empty() && FileExists(notesFile)) loading("notes", notesFile);
+  FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, notesFile);
 }
 
 void TDMod::DeleteSelectedShowroom() {
@@ -92,7 +88,7 @@ void TDMod::DeleteSelectedShowroom() {
   ShowroomList->Delete(index);
   FrmMain->ImgShowroomPreview->SetStretch(false);
   FrmMain->ImgShowroomPreview->Picture()->SetGraphic(nullptr);
-  FrmMain->MemoShowroomNotes->Clear();
+  FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, String());
   FillShowroomControls(*FrmMain, *ShowroomList);
   const String file = ShowroomsFile();
   WriteLog(0, "SHOWROOMS_REMOVE", "Updating showrooms db: " + file);

@@ -21,6 +21,7 @@
 #include "framework/controls/TrayIcon.h"
 #include "framework/core/SingleInstance.h"
 #include "framework/core/Timers.h"
+#include "support/AnotherUser.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
 #include "support/ScopedEnv.h"
@@ -503,6 +504,33 @@ TEST_F(MainWindow, AFieldOfViewIsShownAndSavedAsTheFileGivesIt) {
   DMod->ActFileSaveModSettings->Execute();
   const String text = ModSettingsText("One");
   EXPECT_NE(text.find("FOV=1000000\r\n"), String::npos) << text;
+}
+
+// Notes the user cannot read are shown as such, with the system's reason, in
+// a memo that cannot be edited, and cannot be saved over the file; notes
+// that can be read are shown and saved as always.
+TEST_F(MainWindow, NotesThatCannotBeReadAreShownAsSuchAndNotSavedOver) {
+  ListMods({"One.rfm", "Two.rfm"});
+  Store.Write("db/mods/One/modnotes.dat", "Wet setup\r\n");
+  Store.Write("db/mods/Two/modnotes.dat", "Dry\r\n");
+  Application->ProcessMessages();
+  {
+    const TAsAnotherUser user({Store.Path()}, {Store.File("db/mods/One/modnotes.dat")});
+    FrmMain->ListMods->SetItemIndex(0);
+    FrmMain->ListModsClick(FrmMain->ListMods);
+  }
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Text(), "These notes cannot be read.\r\nCannot open file \"" +
+                                                        Store.File("db/mods/One/modnotes.dat") +
+                                                        "\". Permission denied\r\n");
+  EXPECT_TRUE(FrmMain->MemoModNotes->ReadOnly());
+  EXPECT_FALSE(FrmMain->BtnModSaveNotes->Enabled());
+  EXPECT_EQ(Store.Read("db/mods/One/modnotes.dat"), "Wet setup\r\n");
+
+  FrmMain->ListMods->SetItemIndex(1);
+  FrmMain->ListModsClick(FrmMain->ListMods);
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Text(), "Dry\r\n");
+  EXPECT_FALSE(FrmMain->MemoModNotes->ReadOnly());
+  EXPECT_TRUE(FrmMain->BtnModSaveNotes->Enabled());
 }
 
 TEST_F(MainWindow, NamesNoLongerListedAreDroppedFromTheFileOnLoad) {

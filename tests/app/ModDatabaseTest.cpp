@@ -21,6 +21,7 @@
 #include "components/settings/SDCIniCtrl.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/core/FileSystem.h"
+#include "support/AnotherUser.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
@@ -545,7 +546,8 @@ TEST_F(ModScanTest, ACopyThatCanNeverBeMadeIsReportedOnceNotAtEveryScanOrStart) 
   RunFirstScan();
   EXPECT_EQ(Reports, 1);
   EXPECT_EQ(LastReport.MainInstruction, "Mod Database Incomplete");
-  EXPECT_EQ(LastReport.Content, "The RFM file of 1 mod cannot be copied into the database:\nBroken.rfm (Cannot open file \"" +
+  EXPECT_EQ(LastReport.Content, "The RFM file of 1 mod cannot be copied into the database:\n"
+                                "Broken.rfm (Cannot open file \"" +
                                     Tree.Root() + "rFm/Broken.rfm\". Is a directory)\n"
                                     "The mod list shows it all the same; later scans do not report it again.");
   EXPECT_EQ(Items(FrmMain->ListMods->Items()).size(), 2u);
@@ -597,6 +599,27 @@ TEST_F(ModScanTest, AFileWithALineBreakInItsNameIsLeftOutAndReportedOnce) {
     EXPECT_EQ(ReadDataFile("db/mods/A/settings.ini"), "[Settings]\r\nFOV=60\r\n") << start;
     EXPECT_EQ(ReadDataFile("db/mods/A/modnotes.dat"), "my notes") << start;
   }
+}
+
+// The notes of the mod selected last that the user cannot read are shown as
+// such at the start, and the start goes on: the showroom list is loaded.
+TEST_F(ModScanTest, UnreadableNotesOfTheLastSelectedModLetTheStartGoOn) {
+  Tree.Mod("Alpha.rfm", "Alpha Cup");
+  WriteSettingsWithRoot("SelectedMod=Alpha Cup\nSelectedShowroom=Garage\n");
+  Dir.Write("data/.Vornaxis/db/mods/Alpha/modnotes.dat", "secret");
+  Dir.Write("data/.Vornaxis/db/showrooms.dat", "Garage\r\n");
+  StartLauncher();
+  {
+    const TAsAnotherUser user({Dir.Path()}, {DataStore() + "db/mods/Alpha/modnotes.dat"});
+    RunFirstScan();
+  }
+  EXPECT_EQ(SelectedText(*FrmMain->ListMods), "Alpha Cup");
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Strings(0), "These notes cannot be read.");
+  EXPECT_FALSE(FrmMain->BtnModSaveNotes->Enabled());
+  EXPECT_EQ(Items(FrmMain->ListShowrooms->Items()), std::vector<String>{"Garage"});
+  EXPECT_EQ(SelectedText(*FrmMain->ListShowrooms), "Garage");
+  CloseLauncher();
+  EXPECT_EQ(ReadDataFile("db/mods/Alpha/modnotes.dat"), "secret");
 }
 
 // A click in the list logs the logo it converts; the reselection after a

@@ -282,7 +282,8 @@ namespace {
 // a sparse file takes no disk for its holes.
 String SparseFile(const String& Name, std::int64_t Size, const std::vector<std::pair<std::int64_t, String>>& Pieces) {
   const int fd = open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  for (const auto& [offset, bytes] : Pieces) EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
+  for (const auto& [offset, bytes] : Pieces)
+    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
   EXPECT_EQ(ftruncate(fd, Size), 0);
   close(fd);
   return Name;
