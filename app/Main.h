@@ -291,6 +291,7 @@ private:
 
   // The settings pages.
   void FollowModSelection();
+  bool ModSettingsReadable(const String& FileName);
   void LoadModSettings(const String& FileName);
   // Every control of both settings pages but the mod box set from Settings.
   void ShowModSettings(const TModSettings& Settings);

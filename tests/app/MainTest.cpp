@@ -506,6 +506,37 @@ TEST_F(MainWindow, AFieldOfViewIsShownAndSavedAsTheFileGivesIt) {
   EXPECT_NE(text.find("FOV=1000000\r\n"), String::npos) << text;
 }
 
+// A settings file the user cannot read is not shown as the settings of the
+// mod shown before: the pages show the defaults and the user is told why;
+// saving over that file then fails the same way, and the file is kept.
+TEST_F(MainWindow, ASettingsFileThatCannotBeReadShowsTheDefaultsAndWhy) {
+  ListMods({"One.rfm", "Two.rfm"});
+  Store.Write("db/mods/One/settings.ini", "[Settings]\nFOV=75\nFullscreen=0\n");
+  Store.Write("db/mods/Two/settings.ini", "[Settings]\nFOV=60\n");
+  PickSettingsMod(0);
+  ASSERT_EQ(FrmMain->EditSettingsFOV->IntValue(), 75);
+  Application->ProcessMessages();
+  TShownTaskDialog told;
+  {
+    const TAsAnotherUser user({Store.Path()}, {Store.File("db/mods/Two/settings.ini")});
+    AnswerNextModal([&told](TCustomForm* Task) {
+      told = {true, FrmMain->DlgTaskGenOK->MainInstruction(), FrmMain->DlgTaskGenOK->Content(),
+              FrmMain->DlgTaskGenOK->MainIcon()};
+      SendMessage(Task->Handle(), TDM_CLICK_BUTTON, IDOK);
+    });
+    PickSettingsMod(1);
+    SetModalStartHook(nullptr);
+  }
+  EXPECT_EQ(told.MainInstruction, "Mod Settings");
+  EXPECT_EQ(told.Content,
+            "The settings of this mod cannot be read, so the pages show the defaults:\nCannot open file \"" +
+                Store.File("db/mods/Two/settings.ini") + "\". Permission denied");
+  EXPECT_EQ(told.MainIcon, tdiError);
+  EXPECT_EQ(FrmMain->EditSettingsFOV->IntValue(), 34);
+  EXPECT_TRUE(FrmMain->ChkSettingsFullscreen->Checked());
+  EXPECT_EQ(Store.Read("db/mods/Two/settings.ini"), "[Settings]\nFOV=60\n");
+}
+
 // Notes the user cannot read are shown as such, with the system's reason, in
 // a memo that cannot be edited, and cannot be saved over the file; notes
 // that can be read are shown and saved as always.
