@@ -241,7 +241,7 @@ void TFrmAddShowroom::BtnOKClick(TObject*) {
   if (NameRefused(name, true, "SHOWROOMS_ADD")) return;
   if (!CreateRecord(name, ShowroomFolder(DMod->DataStorePath, name))) return;
   DMod->ShowroomList->Add(name);
-  FillShowroomControls(*FrmMain, *DMod->ShowroomList);
+  RefillShowroomControls(*FrmMain, *DMod->ShowroomList);
   SetModalResult(mrOk);
 }
 

@@ -151,6 +151,17 @@ TEST_F(AddShowroom, RefusedEntriesCreateNothingAndKeepTheDialogOpen) {
     EXPECT_FALSE(DataFileExists(leftover)) << leftover;
 }
 
+// The settings page's showroom box keeps the showroom the mod's settings
+// showed when another is added, as Save writes it.
+TEST_F(AddShowroom, AddingKeepsTheShowroomTheSettingsShow) {
+  ASSERT_TRUE(Add(Picked("Dusk")).Closed);
+  for (const char* shown : {"Dusk", ""}) {
+    FrmMain->CboSettingsShowroom->SetItemIndex(FrmMain->CboSettingsShowroom->Items()->IndexOf(shown));
+    ASSERT_TRUE(Add(Picked(String("Rain ") + (*shown ? shown : "none"))).Closed) << shown;
+    EXPECT_EQ(SelectedText(*FrmMain->CboSettingsShowroom), shown);
+  }
+}
+
 TEST_F(AddShowroom, AddedEditedRenamedAndDeletedThroughTheDialogs) {
   ASSERT_TRUE(Add(Picked("Dusk")).Closed);
   FrmMain->ListShowrooms->SetItemIndex(1);

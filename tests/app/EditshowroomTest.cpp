@@ -154,6 +154,24 @@ TEST_F(EditShowroom, RenamingMovesTheFolderAndRewritesTheList) {
   EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), kNotes);
 }
 
+// The settings page's showroom box keeps the showroom the mod's settings
+// showed through a rename, as Save writes it: an unrelated showroom renamed
+// leaves it, the one it showed is shown under its new name.
+TEST_F(EditShowroom, ARenameKeepsTheShowroomTheSettingsShow) {
+  const struct {
+    const char* From;
+    const char* To;
+    const char* Shown;  // in the settings box before the rename
+    const char* After;
+  } cases[] = {{"Dusk", "Night", "Rain", "Rain"}, {"Night", "Dusk", "Night", "Dusk"}, {"Dusk", "Night", "", ""}};
+  for (const auto& c : cases) {
+    Select(c.From);
+    FrmMain->CboSettingsShowroom->SetItemIndex(FrmMain->CboSettingsShowroom->Items()->IndexOf(c.Shown));
+    ASSERT_TRUE(Edit([&](TFrmEditShowroom& Dialog) { Dialog.EditName->SetText(c.To); }).Closed) << c.From;
+    EXPECT_EQ(SelectedText(*FrmMain->CboSettingsShowroom), c.After) << c.From << " showing " << c.Shown;
+  }
+}
+
 // Notes the user cannot read are shown as such and left as they are: the
 // dialog neither saves over them nor, its memo holding no notes, deletes
 // them.
