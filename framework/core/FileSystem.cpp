@@ -326,13 +326,14 @@ void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::functi
 }
 
 bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure) {
-  const int fd = FileName.empty() ? -1 : ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  String reason;
+  const int fd = OpenFileForReading(FileName, reason);
   if (fd < 0) {
-    Failure = FileFailureOf(FileName.empty() ? ENOENT : errno);
+    Failure = TFileFailure{reason};
     return false;
   }
   struct stat info {};
-  int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  int error = ::fstat(fd, &info) != 0 ? errno : 0;
   String& bytes = Contents.Bytes;
   // Room for one byte more than the file holds: a read that does not fill
   // it is the end, so an unchanged file takes one read.

@@ -125,8 +125,9 @@ TFileStamp FileStampOf(const THandleStream& File);
 // false to stop. A failing read raises EReadError.
 void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::function<bool(const String& Line)>& Visit);
 
-// Reads the file through one handle; false when it cannot be read or is a
-// folder, with Failure saying why.
+// Reads the file through one handle; false when it cannot be read or is no
+// regular file (a folder, a pipe, a device: see OpenFileForReading), with
+// Failure saying why.
 bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure);
 bool ReadFileContents(const String& FileName, TFileContents& Contents);
 
