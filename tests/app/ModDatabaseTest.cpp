@@ -22,6 +22,7 @@
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/core/FileSystem.h"
 #include "support/AnotherUser.h"
+#include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
@@ -288,6 +289,20 @@ TEST_F(ModDatabaseTest, AnRFMFileLargerThanMemoryIsReadToItsModNameAndCopiedByBl
   ASSERT_EQ(stat((Store + "db/mods/Huge/Huge.rfm").c_str(), &copy), 0);
   EXPECT_EQ(copy.st_size, size);
   EXPECT_LT(copy.st_blocks, 1024) << "the hole stays a hole";
+}
+
+// A pipe named like an RFM file is refused at once, never waited for: the
+// scan lists it under its file name, says why it cannot be copied, and goes
+// on with the other mods.
+TEST_F(ModDatabaseTest, APipeNamedLikeAnRFMFileIsRefusedAtOnce) {
+  InstallMod("Fine.rfm", "Mod Name=Fine\r\n");
+  ASSERT_EQ(mkfifo((RFMFolder + "Pipe.rfm").c_str(), 0644), 0);
+  const testing_support::DeadlockGuard guard("a scan reading a pipe");
+  const TModDatabaseScan scan = Scan({"Pipe.rfm", "Fine.rfm"});
+  EXPECT_EQ(scan.ModNames, (std::vector<String>{"Pipe.rfm", "Fine"}));
+  ASSERT_EQ(scan.NotImported.size(), 1u);
+  EXPECT_EQ(scan.NotImported[0].Why, "Cannot open file \"" + RFMFolder + "Pipe.rfm\". It is not a regular file.");
+  EXPECT_EQ(Dir.Read("store/db/mods/Fine/Fine.rfm"), "Mod Name=Fine\r\n");
 }
 
 // A rescan removes what went (folder, settings and notes), adds what came,

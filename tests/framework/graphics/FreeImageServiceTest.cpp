@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "support/DeadlockGuard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -156,6 +158,14 @@ TEST_F(FreeImage, FailuresAreAnsweredAsFailures) {
   EXPECT_EQ(TFreeImage::FileType(garbage), TFreeImageFormat::fifUnknown);
   EXPECT_EQ(TFreeImage::Load(TFreeImageFormat::fifUnknown, garbage), nullptr);
   EXPECT_EQ(TFreeImage::Load(TFreeImageFormat::fifPNG, garbage), nullptr);
+  // A pipe in a picture's place is refused at once, never waited for.
+  const String pipe = Dir.File("logo.tga");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  {
+    const testing_support::DeadlockGuard guard("reading a picture that is a pipe");
+    EXPECT_EQ(TFreeImage::FileType(pipe), TFreeImageFormat::fifUnknown);
+    EXPECT_EQ(TFreeImage::Load(TFreeImageFormat::fifTARGA, pipe), nullptr);
+  }
   TBitmap empty;
   EXPECT_EQ(TFreeImage::FromBitmap(empty), nullptr);
   const std::unique_ptr<TFreeImage> image = TwoColourPicture();
