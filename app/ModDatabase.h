@@ -12,8 +12,9 @@
 
 // The name a mod is listed under: the value of its RFM file's first
 // "MOD NAME=" line, or the file name itself when the file has no such line
-// (or an empty one) or cannot be read, so that every RFM file keeps its
-// place in the list.
+// (or an empty one, or only one longer than 64 KiB) or cannot be read, so
+// that every RFM file keeps its place in the list. The file is read only up
+// to that line.
 String ModDisplayName(const String& RFMFolder, const String& RFMName);
 
 // The mod's database folder, ending with the delimiter: DataStorePath +

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -292,19 +293,30 @@ void SkipHole(THandleStream& File) {
   if (errno == ENXIO) ::lseek(File.Handle(), 0, SEEK_END);
 }
 
+// Up to Count bytes in one read; EReadError when it fails.
+std::int64_t ReadOnce(THandleStream& File, char* Buffer, std::int64_t Count) {
+  for (;;) {
+    const ssize_t n = ::read(File.Handle(), Buffer, static_cast<size_t>(Count));
+    if (n >= 0) return n;
+    if (errno != EINTR) throw EReadError(String("Stream read error: ") + std::strerror(errno));
+  }
+}
+
 }  // namespace
 
 void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::function<bool(const String& Line)>& Visit) {
-  std::vector<char> block(64 * 1024);
+  constexpr std::int64_t kBlock = 64 * 1024;
+  const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
   String line;
   bool tooLong = false;   // the line read so far is longer than MaxLength
   bool afterCR = false;   // a line ended with CR: an LF next is part of its end
-  for (;;) {
+  for (std::int64_t count = kBlock; count == kBlock;) {
     if (tooLong) SkipHole(File);
-    const std::int64_t count = File.Read(block.data(), static_cast<std::int64_t>(block.size()));
-    if (count <= 0) break;
-    std::string_view rest(block.data(), static_cast<size_t>(count));
-    if (afterCR && rest.front() == '\n') rest.remove_prefix(1);
+    // A read that does not fill the block is the end of the file, so a
+    // short file takes one read.
+    count = ReadOnce(File, block.get(), kBlock);
+    std::string_view rest(block.get(), static_cast<size_t>(count));
+    if (afterCR && !rest.empty() && rest.front() == '\n') rest.remove_prefix(1);
     afterCR = false;
     while (!rest.empty()) {
       const size_t end = rest.find_first_of("\r\n");

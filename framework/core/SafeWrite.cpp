@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
-#include <vector>
 
 #include "framework/core/FileSystem.h"
 
@@ -189,29 +189,37 @@ void NextData(int fd, off_t offset, off_t size, off_t& start, off_t& end) {
   end = end < 0 ? size : std::min(end, size);
 }
 
-}  // namespace
-
-int CopyOpenFile(THandleStream& Source, THandleStream& Target) {
-  const int from = Source.Handle();
-  const int to = Target.Handle();
-  struct stat info {};
-  if (::fstat(from, &info) != 0) return LastError();
-  off_t size = info.st_size;
-  std::vector<char> buffer(256 * 1024);
+// Copies the file From, whose status is Source, into the empty file To. Only
+// a file with fewer blocks than its size takes is asked where its holes lie.
+int CopyBlocks(int from, int to, const struct stat& source) {
+  off_t size = source.st_size;
+  const bool mayHaveHoles = source.st_blocks * 512 < size;
+  // As large as the file, up to a block: a small file takes a small buffer.
+  const size_t bufferSize = static_cast<size_t>(std::clamp<off_t>(size, 1, 256 * 1024));
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
   for (off_t at = 0; at < size;) {
-    off_t start = 0, end = 0;
-    NextData(from, at, size, start, end);
+    off_t start = at, end = size;
+    if (mayHaveHoles) NextData(from, at, size, start, end);
     for (at = start; at < end;) {
-      const ssize_t n = ::pread(from, buffer.data(), static_cast<size_t>(std::min<off_t>(end - at, buffer.size())), at);
+      const ssize_t n = ::pread(from, buffer.get(), static_cast<size_t>(std::min<off_t>(end - at, bufferSize)), at);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return LastError();
       if (n == 0) size = end = at;  // the file is shorter now than it was
-      else if (!WriteAllAt(to, buffer.data(), static_cast<size_t>(n), at)) return LastError();
+      else if (!WriteAllAt(to, buffer.get(), static_cast<size_t>(n), at)) return LastError();
       at += n;
     }
     at = std::max(at, end);
   }
-  return ::ftruncate(to, size) == 0 ? 0 : LastError();
+  // A hole at the end is made by the size alone.
+  return !mayHaveHoles || ::ftruncate(to, size) == 0 ? 0 : LastError();
+}
+
+}  // namespace
+
+int CopyOpenFile(THandleStream& Source, THandleStream& Target) {
+  struct stat source {};
+  if (::fstat(Source.Handle(), &source) != 0) return LastError();
+  return CopyBlocks(Source.Handle(), Target.Handle(), source);
 }
 
 void WriteFileAtomically(const String& FileName, const String& Bytes) {
@@ -261,8 +269,7 @@ bool TNewFilesFolder::Copy(THandleStream& Source, const String& Name, bool Repla
   // the special ones, need setting again.
   const bool createdWhole = FUmask >= 0 && (permissions & 0777 & ~static_cast<mode_t>(FUmask)) == permissions;
   const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-  THandleStream target(fd);
-  int error = CopyOpenFile(Source, target);
+  int error = CopyBlocks(Source.Handle(), fd, source);
   if (error == 0 && ((!createdWhole && ::fchmod(fd, permissions) != 0) || ::futimens(fd, times) != 0))
     error = LastError();
   if (::close(fd) != 0 && error == 0) error = LastError();
