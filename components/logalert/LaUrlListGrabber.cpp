@@ -110,7 +110,14 @@ void TLaCustomUrlGrabber::DoCompletion(TLaCustomUrlGrabberThread& Run, TMemorySt
     if (OnDoneStream) OnDoneStream(this, &Data, size, FUrl);
     return;
   }
-  WriteFileAtomically(FileName(), String(Data.Memory(), static_cast<size_t>(size)));
+  try {
+    WriteFileAtomically(FileName(), String(Data.Memory(), static_cast<size_t>(size)));
+  } catch (const Exception& E) {
+    // No completion for a file that is not there: the owner hears why, as
+    // from any failed step.
+    DoError(E.Message());
+    return;
+  }
   Run.FileSaved(FileName());
   if (OnDoneFile) OnDoneFile(this, FileName(), size, FUrl);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -199,24 +200,41 @@ TEST(LaUrlGrabbers, FailuresReportAnErrorAndLeaveTheTargetAlone) {
   }
 }
 
-TEST(LaUrlGrabbers, AFailingHandlerOrSaveEndsTheTransferSilently) {
+// A failing handler ends the transfer without a word; a body that cannot be
+// saved (no such folder, a folder in the file's place) is an error event
+// saying why, never a completion.
+TEST(LaUrlGrabbers, AFailingHandlerEndsTheTransferSilentlyAndAFailedSaveSaysWhy) {
   LoopbackHttpServer server;
   TempDir dir;
   server.Answer("/f", CannedResponse(200, "OK", "data"));
-  for (const bool failingHandler : {false, true}) {
+  std::filesystem::create_directory(dir.File("taken"));
+  const struct {
+    const char* What;
+    String Target;
+    bool FailingHandler;
+    std::vector<String> Events;
+  } cases[] = {
+      {"failing handler", dir.File("f"), true, {"closed"}},
+      {"no folder", dir.File("no/such/folder/f"), false,
+       {"error Cannot create file \"" + dir.File("no/such/folder/f") + "\". No such file or directory", "closed"}},
+      {"a folder in its place", dir.File("taken"), false,
+       {"error Cannot create file \"" + dir.File("taken") + "\". Is a directory", "closed"}},
+  };
+  for (const auto& c : cases) {
     Recorder recorder;
     TLaHttpUrlGrabber grabber(nullptr);
-    grabber.SetFileName(failingHandler ? dir.File("f") : dir.File("no/such/folder/f"));
+    grabber.SetFileName(c.Target);
     grabber.SetUrl(server.Url("/f"));
     recorder.Attach(grabber);
-    if (failingHandler)
+    if (c.FailingHandler)
       grabber.OnProgress = [](TObject*, std::int64_t, std::int64_t, const String&, bool&) {
         throw EAbort("handler failed");
       };
     grabber.Start();
     WaitForClose(recorder.closed);
-    EXPECT_EQ(recorder.events, (std::vector<String>{"closed"})) << failingHandler;
-    EXPECT_FALSE(dir.Exists("f"));
+    EXPECT_EQ(recorder.events, c.Events) << c.What;
+    EXPECT_FALSE(dir.Exists("f")) << c.What;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken"))) << c.What;
   }
 }
 
