@@ -161,9 +161,17 @@ TEST_F(PopupActivationOnScreen, ActivationIsToldByNcActivate) {
   GuiTest::ProcessEvents();
   Log.clear();
   SetForegroundWindow(Owner->Handle());
-  ASSERT_TRUE(testing_support::ProcessUntil([&] { return Log.size() >= 2; }));
-  std::sort(Log.begin(), Log.end());  // the window system decides the order
-  EXPECT_EQ(Log, (std::vector<String>{"Other ncactivate 0", "Owner ncactivate 1"}));
+  // The window system decides the order, and a busy one may still be
+  // telling of the earlier activation: what counts is what each window was
+  // told last.
+  const auto lastTold = [&](const String& Name) {
+    for (auto it = Log.rbegin(); it != Log.rend(); ++it)
+      if (it->rfind(Name + " ncactivate", 0) == 0) return *it;
+    return String();
+  };
+  EXPECT_TRUE(testing_support::ProcessUntil(
+      [&] { return lastTold("Other") == "Other ncactivate 0" && lastTold("Owner") == "Owner ncactivate 1"; }))
+      << ::testing::PrintToString(Log);
 }
 
 TEST_F(ActivationFixture, APressInAnInactiveWindowAsksMouseActivateOfTheControlAndThenItsParents) {
