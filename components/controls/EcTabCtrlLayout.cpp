@@ -439,6 +439,8 @@ void TEcCustomTabControl::ScrollTabs(bool Forward) {
   if (FScroller) FScroller->Invalidate();
 }
 
+// The index is applied even when it stays, so that the first shown tab moves
+// to bring the current tab into view.
 void TEcCustomTabControl::ChooseTabIndex() {
   const int count = FTabData->Count();
   int index = -1;
@@ -449,6 +451,7 @@ void TEcCustomTabControl::ChooseTabIndex() {
       if (CanSelectTab(i)) index = i;
   }
   if (index != FTabIndex) SelectApproved(index);
+  else SetTabIndex(index);
 }
 
 void TEcCustomTabControl::EnsureLayout() {
