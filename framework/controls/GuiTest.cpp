@@ -99,9 +99,10 @@ TWinControl* KeyTarget(TWinControl* Target) {
 void SendKey(TWinControl* Target, int QtKey, Qt::KeyboardModifiers Modifiers, const QString& Text) {
   QWidget* widget = WidgetOf(Target);
   QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers, Text);
+  const TLiveGuard alive(Target);
   QApplication::sendEvent(widget, &press);
   // The press may have moved the focus or freed the control.
-  if (HWND host = Target->WindowHost(); host == TWindowHost::FromWidget(widget)) {
+  if (alive && Target->WindowHost() == TWindowHost::FromWidget(widget)) {
     QKeyEvent release(QEvent::KeyRelease, QtKey, Modifiers, Text);
     QApplication::sendEvent(widget, &release);
   }
