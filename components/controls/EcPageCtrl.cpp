@@ -411,6 +411,9 @@ void TEcPageControl::CMDockNotification(TMessage& Message) {
   auto* client = reinterpret_cast<TControl*>(Message.WParam);
   const auto* notice = reinterpret_cast<const TMessage*>(Message.LParam);
   auto* page = client ? dynamic_cast<TEcTabSheet*>(client->Parent()) : nullptr;
+  // The page's new tab may run the selection's handlers, which may free the
+  // control.
+  const TLiveGuard alive(this);
   if (page && notice && page->PageControl() == this) {
     if (notice->Msg == CM_TEXTCHANGED) {
       const String& text = client->Caption();
@@ -419,7 +422,7 @@ void TEcPageControl::CMDockNotification(TMessage& Message) {
       page->SetTabVisible(client->Visible());
     }
   }
-  TEcCustomTabControl::CMDockNotification(Message);
+  if (alive) TEcCustomTabControl::CMDockNotification(Message);
 }
 
 void TEcPageControl::CMUnDockClient(TMessage& Message) {
