@@ -122,6 +122,13 @@ const TCase kCases[] = {
      ClickSecondItem},
     {"check group rebuilt from its change handler, Space on an item", ThreeItems, RebuildOnChange, SecondItem,
      SpaceOnSecondItem},
+    {"check group freed by its change handler, item clicked", ThreeItems,
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcCheckGroup*>(Control)->OnChange = [Free, Control](TObject*, int, TCheckBoxState) {
+         Free(Control);
+       };
+     },
+     nullptr, ClickSecondItem},
     {"page control freed by its change handler, tab clicked", ThreePages, FreeOnPageChange, nullptr,
      [](TControl* Control) {
        auto* pages = static_cast<TEcPageControl*>(Control);
