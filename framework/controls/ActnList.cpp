@@ -25,10 +25,14 @@ void TBasicActionLink::SetAction(TBasicAction* Value) {
 bool TBasicActionLink::Execute(TComponent* AComponent) {
   if (!FAction) return false;
   FAction->SetActionComponent(AComponent);
+  // The action's handler may free the action.
   struct TClear {
     TBasicAction* Action;
-    ~TClear() { Action->SetActionComponent(nullptr); }
-  } clear{FAction};
+    TLiveGuard Alive;
+    ~TClear() {
+      if (Alive) Action->SetActionComponent(nullptr);
+    }
+  } clear{FAction, TLiveGuard(FAction)};
   return FAction->Execute();
 }
 
@@ -116,9 +120,12 @@ void TBasicAction::Change() {
 }
 
 void TBasicAction::ForEachLink(const std::function<void(TActionLink&)>& Set) {
+  // A client's change may free other clients (a control freed from its
+  // handler takes its link along).
   const auto clients = FClients;
-  for (TBasicActionLink* client : clients)
-    if (auto* link = dynamic_cast<TActionLink*>(client)) Set(*link);
+  const std::vector<TLiveGuard> alive = GuardsOf(clients);
+  for (std::size_t i = 0; i < clients.size(); ++i)
+    if (auto* link = dynamic_cast<TActionLink*>(clients[i]); link && alive[i]) Set(*link);
 }
 
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
@@ -158,8 +165,9 @@ void TContainedAction::SetCategory(const String& Value) {
 }
 
 bool TContainedAction::Execute() {
+  const TLiveGuard alive(this);
   if (FActionList && FActionList->ExecuteAction(this)) return true;
-  return TBasicAction::Execute();
+  return alive && TBasicAction::Execute();
 }
 
 bool TContainedAction::Update() {
@@ -209,10 +217,11 @@ void TCustomAction::SetAutoCheck(bool Value) { Store(FAutoCheck, Value, &TAction
 // A checked action of a group stays checked when run again: only another
 // member of the group unchecks it.
 bool TCustomAction::Execute() {
+  const TLiveGuard alive(this);
   Update();
-  if (!FEnabled) return false;
+  if (!alive || !FEnabled) return false;
   if (FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
-  return TContainedAction::Execute();
+  return alive && TContainedAction::Execute();
 }
 
 // ---------------------------------------------------------------------------
@@ -313,8 +322,9 @@ bool TCustomActionList::IsShortCut(const TMessage& Message) {
   for (TContainedAction* contained : actions) {
     auto* action = dynamic_cast<TCustomAction*>(contained);
     if (!action || action->ShortCut() != shortCut) continue;
+    const TLiveGuard alive(action);
     action->Update();
-    return action->Enabled() && action->Execute();
+    return alive && action->Enabled() && action->Execute();
   }
   return false;
 }
@@ -333,7 +343,9 @@ bool TCustomActionList::UpdateAction(TBasicAction* Action) {
 
 void TCustomActionList::UpdateActions() {
   const auto actions = FActions;
-  for (TContainedAction* action : actions) action->Update();
+  const std::vector<TLiveGuard> alive = GuardsOf(actions);
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    if (alive[i]) actions[i]->Update();
 }
 
 void TCustomActionList::Change() {

@@ -19,8 +19,9 @@ std::vector<TApplicationEvents*>& Listeners() {
 template <class F>
 void ForEachListener(F Fire) {
   const std::vector<TApplicationEvents*> listeners = Listeners();
-  for (TApplicationEvents* events : listeners)
-    if (std::find(Listeners().begin(), Listeners().end(), events) != Listeners().end()) Fire(events);
+  const std::vector<TLiveGuard> alive = GuardsOf(listeners);
+  for (std::size_t i = 0; i < listeners.size(); ++i)
+    if (alive[i]) Fire(listeners[i]);
 }
 
 // The application's activation notices pass the message filters as

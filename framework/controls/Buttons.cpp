@@ -78,16 +78,19 @@ void TSpeedButton::CMButtonPressed(TMessage& Message) {
   FAllowAllUp = sender->AllowAllUp();
 }
 
+// The handlers of the mouse and of the click may free the button.
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button != TMouseButton::mbLeft || !Enabled()) return;
+  if (!alive || Button != TMouseButton::mbLeft || !Enabled()) return;
   FDragging = true;
   if (!FDown) SetState(TButtonState::bsDown);
 }
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TGraphicControl::MouseMove(Shift, X, Y);
-  if (!FDragging) return;
+  if (!alive || !FDragging) return;
   const bool inside = PtInRect(ClientRect(), TPoint{X, Y});
   if (FDown) SetState(TButtonState::bsExclusive);
   else SetState(inside ? TButtonState::bsDown : TButtonState::bsUp);
@@ -99,22 +102,28 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     FDragging = false;
     const bool inside = PtInRect(ClientRect(), TPoint{X, Y});
     if (!FDown) SetState(TButtonState::bsUp);
+    const TLiveGuard alive(this);
     if (inside) {
       if (FGroupIndex != 0) SetDown(!FDown);
-      Click();
+      if (alive) Click();
     }
+    if (!alive) return;
   }
   TGraphicControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TSpeedButton::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TGraphicControl::CMMouseEnter(Message);
+  if (!alive) return;
   FMouseInControl = true;
   if (FFlat && Enabled()) Invalidate();
 }
 
 void TSpeedButton::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TGraphicControl::CMMouseLeave(Message);
+  if (!alive) return;
   FMouseInControl = false;
   if (FFlat && Enabled()) Invalidate();
 }

@@ -37,8 +37,14 @@ const TMetaClass* TSizeConstraints::StaticClass() {
 void TSizeConstraints::SetLimit(int& Field, int Value) {
   if (Field == Value) return;
   Field = Value;
+  Changed();
+}
+
+// The handler may free the control, and these constraints with it.
+void TSizeConstraints::Changed() {
+  const TLiveGuard alive(this);
   if (OnChange) OnChange(this);
-  if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
+  if (alive && FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
 }
 
 void TSizeConstraints::AssignFrom(const TPersistent* Source) {
@@ -48,8 +54,7 @@ void TSizeConstraints::AssignFrom(const TPersistent* Source) {
   FMaxWidth = other->FMaxWidth;
   FMinHeight = other->FMinHeight;
   FMaxHeight = other->FMaxHeight;
-  if (OnChange) OnChange(this);
-  if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
+  Changed();
 }
 
 void TSizeConstraints::Apply(int& Width, int& Height) const {
@@ -121,8 +126,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FHeight = AHeight;
   if (FHost) UpdateHostGeometry();
   if (!FParent || !FParent->FAligning) UpdateAnchorRules();
+  // OnResize may free the control.
+  const TLiveGuard alive(this);
   if (sized) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
-  if (moved) Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
+  if (alive && moved) Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
+  if (!alive) return;
   RequestParentAlign();
   if (FParent) FParent->ChildLayoutChanged(this);
 }
@@ -233,12 +241,16 @@ void TControl::SendToBack() {
 // ---------------------------------------------------------------------------
 // TControl: state
 
+// The notices reach handlers (OnShow, OnHide) that may free the control.
 void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
+  const TLiveGuard alive(this);
   VisibleChanging();
+  if (!alive) return;
   FVisible = Value;
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
-  UpdateHostVisibility();
+  if (alive) UpdateHostVisibility();
+  if (!alive) return;
   if (FParent && FAlign != TAlign::alNone) FParent->Realign();
   if (FParent) FParent->ChildLayoutChanged(this);
   UpdateShowing();
@@ -256,8 +268,9 @@ void TControl::UpdateShowing() {
 void TControl::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;
+  const TLiveGuard alive(this);
   UpdateHostEnabled();
-  Perform(CM_ENABLEDCHANGED);
+  if (alive) Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::CMEnabledChanged(TMessage& Message) {
@@ -425,10 +438,11 @@ void TControl::SendToChildren(unsigned Msg, WPARAM WParam, LPARAM LParam) {
 
 void TControl::WndProc(TMessage& Message) {
   if (DragSourceHandles(this, Message)) return;
-  // Asked before dispatching: a handler may free the control (CM_RELEASE).
   const bool tellsDockSite = Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_VISIBLECHANGED;
+  if (!tellsDockSite) return Dispatch(Message);
+  const TLiveGuard alive(this);
   Dispatch(Message);
-  if (tellsDockSite && FHostDockSite) NotifyDockHost(this, Message);
+  if (alive && FHostDockSite) NotifyDockHost(this, Message);
 }
 
 // A message made from a Qt event gets the widget's own handling of it.
@@ -567,9 +581,10 @@ void TControl::DispatchMouseButton(TMessage& Message, TMouseButton Button, bool 
       if (!Double && FControlStyle.Contains(TControlStyleFlag::csClickEvents))
         FControlState.Include(TControlStateFlag::csClicked);
     }
+    const TLiveGuard alive(this);
     DefaultHandler(Message);
-    if (Double) DblClick();
-    MouseDown(Button, shift, mouse.XPos, mouse.YPos);
+    if (alive && Double) DblClick();
+    if (alive) MouseDown(Button, shift, mouse.XPos, mouse.YPos);
     return;
   }
   if (FControlStyle.Contains(TControlStyleFlag::csCaptureMouse)) SetMouseCapture(false);
@@ -578,9 +593,10 @@ void TControl::DispatchMouseButton(TMessage& Message, TMouseButton Button, bool 
     FControlState.Exclude(TControlStateFlag::csLButtonDown);
     FControlState.Exclude(TControlStateFlag::csClicked);
   }
+  const TLiveGuard alive(this);
   DefaultHandler(Message);
-  if (clicked && ClientRect().Contains(mouse.Pos())) Click();
-  MouseUp(Button, shift, mouse.XPos, mouse.YPos);
+  if (alive && clicked && ClientRect().Contains(mouse.Pos())) Click();
+  if (alive) MouseUp(Button, shift, mouse.XPos, mouse.YPos);
 }
 
 void TControl::WMLButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbLeft, true, false); }
@@ -588,8 +604,9 @@ void TControl::WMLButtonUp(TMessage& Message) { DispatchMouseButton(Message, TMo
 void TControl::WMRButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbRight, true, false); }
 // The release of the right button asks for the context menu.
 void TControl::WMRButtonUp(TMessage& Message) {
+  const TLiveGuard alive(this);
   DispatchMouseButton(Message, TMouseButton::mbRight, false, false);
-  if (!IsDestroying()) Perform(WM_CONTEXTMENU, 0, PointToLParam(ClientToScreen(AsMouse(Message).Pos())));
+  if (alive) Perform(WM_CONTEXTMENU, 0, PointToLParam(ClientToScreen(AsMouse(Message).Pos())));
 }
 void TControl::WMMButtonDown(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbMiddle, true, false); }
 void TControl::WMMButtonUp(TMessage& Message) { DispatchMouseButton(Message, TMouseButton::mbMiddle, false, false); }
@@ -606,21 +623,23 @@ void TControl::WMMButtonDblClk(TMessage& Message) {
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
+  const TLiveGuard alive(this);
   DefaultHandler(Message);
   const TWMMouse mouse = AsMouse(Message);
-  MouseMove(KeysToShiftState(mouse.Keys), mouse.XPos, mouse.YPos);
+  if (alive) MouseMove(KeysToShiftState(mouse.Keys), mouse.XPos, mouse.YPos);
 }
 
 void TControl::WMMouseWheel(TMessage& Message) {
   const TWMMouseWheel wheel = AsMouseWheel(Message);
-  if (DoMouseWheel(KeysToShiftState(wheel.Keys), wheel.WheelDelta, wheel.ScreenPos)) {
+  const TLiveGuard alive(this);
+  if (DoMouseWheel(KeysToShiftState(wheel.Keys), wheel.WheelDelta, wheel.ScreenPos) || !alive) {
     Message.Result = 1;
     return;
   }
   // A native control scrolls itself; what nobody takes goes to the parent.
   if (Message.Native) {
     DefaultHandler(Message);
-    if (Message.Native->Handled) return;
+    if (Message.Native->Handled || !alive) return;
   }
   if (FParent) Message.Result = FParent->Perform(Message.Msg, Message.WParam, Message.LParam);
 }
@@ -640,15 +659,18 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
 // OnMouseWheel sees each turn as it comes. The up and down events come once
 // per whole notch: fine turns (touchpads, smooth wheels) add up until they
 // make one, and a turn of several notches counts for each of them.
+// A handler that frees the control ends the turn as handled.
 bool TControl::DoMouseWheel(TShiftState Shift, int Delta, TPoint MousePos) {
+  const TLiveGuard alive(this);
   bool handled = false;
   if (OnMouseWheel) OnMouseWheel(this, Shift, Delta, MousePos, handled);
-  if (handled) return true;
+  if (handled || !alive) return true;
   FWheelAccumulator += Delta;
   while (std::abs(FWheelAccumulator) >= WheelDelta) {
     const bool down = FWheelAccumulator < 0;
     FWheelAccumulator += down ? WheelDelta : -WheelDelta;
     handled = down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+    if (!alive) return true;
   }
   return handled;
 }
@@ -668,13 +690,17 @@ bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 // The notice reaches the control itself (LParam = the control) and then
 // travels up the parents, so containers learn which child the mouse is over.
 void TControl::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) DoMouseEnter();
-  if (FParent) FParent->Perform(CM_MOUSEENTER, 0, Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
+  if (alive && FParent)
+    FParent->Perform(CM_MOUSEENTER, 0, Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
 }
 
 void TControl::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (Message.LParam == 0 || Message.LParam == reinterpret_cast<LPARAM>(this)) DoMouseLeave();
-  if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
+  if (alive && FParent)
+    FParent->Perform(CM_MOUSELEAVE, 0, Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
 }
 
 void TControl::DoMouseEnter() {
@@ -695,8 +721,9 @@ void TControl::DblClick() {
 }
 
 void TControl::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   DefaultHandler(Message);
-  Resize();
+  if (alive) Resize();
 }
 
 void TControl::Resize() {

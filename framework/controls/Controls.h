@@ -192,6 +192,7 @@ public:
 
 private:
   void SetLimit(int& Field, int Value);
+  void Changed();
   TControl* FControl;
   int FMinWidth = 0;
   int FMaxWidth = 0;

@@ -83,8 +83,11 @@ TRect OffsetBy(TRect R, int DX, int DY) {
 // floating at its rectangle) once the control's current site lets it go.
 bool DockAsPlanned(TDragDockObject& Object, const TPoint& ScreenPos) {
   TControl* control = Object.Control();
+  // The undock handlers may free the control or the site it goes to.
+  const TLiveGuard controlAlive(control), targetAlive(Object.DragTarget);
   if (TWinControl* host = control->HostDockSite())
     if (!TDocking::UnDock(host, Object.DragTarget, control)) return false;
+  if (!controlAlive || (Object.DragTarget && !targetAlive)) return false;
   if (Object.DragTarget) TDocking::Drop(Object.DragTarget, &Object, Object.DragTarget->ScreenToClient(ScreenPos));
   else control->ManualFloat(Object.DockRect);
   return true;
@@ -272,6 +275,7 @@ void StartDockDrag(TControl* Source) {
   drag.Own = std::make_unique<TDragDockObject>(Source);
   TDragDockObject* object = drag.Own.get();
   TDocking::StartDock(Source, object);
+  if (drag.Source != Source) return;  // freed by its start handler
   drag.Object = object ? object : drag.Own.get();
 }
 
@@ -280,16 +284,21 @@ void DockDragMoved(const TPoint& ScreenPos) {
   if (!drag.Object) return;
   TDragDockObject& object = *drag.Object;
   TWinControl* site = SiteTaking(drag.Source, ScreenPos);
+  // The sites' handlers may free a site or the source, which ends the drag
+  // and its object with it.
+  const TLiveGuard sourceAlive(drag.Source), siteAlive(site);
   if (object.DragTarget && object.DragTarget != site) {
     bool ignored = true;
     TDocking::Over(object.DragTarget, &object, object.DragTarget->ScreenToClient(ScreenPos), TDragState::dsDragLeave,
                    ignored);
+    if (!sourceAlive) return;
   }
   const TDragState state = site == object.DragTarget ? TDragState::dsDragMove : TDragState::dsDragEnter;
   object.DragTarget = nullptr;
   bool accept = true;
-  if (site) TDocking::Over(site, &object, site->ScreenToClient(ScreenPos), state, accept);
-  if (site && accept) {
+  if (site && siteAlive) TDocking::Over(site, &object, site->ScreenToClient(ScreenPos), state, accept);
+  if (!sourceAlive) return;
+  if (site && siteAlive && accept) {
     object.DragTarget = site;
     return;
   }
@@ -303,7 +312,10 @@ void EndDockDrag(bool Drop) {
   if (!ended.Object) return;
   const TPoint screen = GetCursorPos();
   TWinControl* target = ended.Object->DragTarget;
+  const TLiveGuard sourceAlive(ended.Source), targetAlive(target);
   const bool docked = Drop && DockAsPlanned(*ended.Object, screen);
+  if (!sourceAlive) return;
+  if (!targetAlive) target = nullptr;
   const TPoint at = docked && target ? target->ScreenToClient(screen) : TPoint{};
   TDocking::EndDock(ended.Source, docked ? target : nullptr, at.X, at.Y);
 }

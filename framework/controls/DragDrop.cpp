@@ -22,11 +22,14 @@ TDrag& Drag() {
   return drag;
 }
 
-// Asks Target about the source at a screen point.
+// Asks Target about the source at a screen point. A handler may free
+// either, which ends the drag (see ControlDragGone) or forgets the target.
 bool AskTarget(TControl* Target, const TPoint& ScreenPos, TDragState State) {
   bool accept = true;
   const TPoint client = Target->ScreenToClient(ScreenPos);
+  const TLiveGuard targetAlive(Target);
   Target->Perform(CM_DRAG, static_cast<WPARAM>(State), reinterpret_cast<LPARAM>(Drag().Source));
+  if (!targetAlive || !Drag().Source) return false;
   DragOverControl(Target, Drag().Source, client, State, accept);
   return accept;
 }
@@ -54,15 +57,19 @@ void TControl::EndDrag(bool Drop) {
   if (FDragKind == TDragKind::dkDock) return EndDockDrag(Drop);
   const TPoint screen = GetCursorPos();
   TControl* target = ended.Target;
-  const bool dropped = Drop && target && ended.Accepted;
+  // The target's handlers may free the target or this control.
+  const TLiveGuard alive(this), targetAlive(target);
+  bool dropped = Drop && target && ended.Accepted;
   if (target) {
     bool ignored = true;
     DragOverControl(target, this, target->ScreenToClient(screen), TDragState::dsDragLeave, ignored);
   }
-  if (dropped) {
+  if (dropped && alive && targetAlive) {
     const TPoint client = target->ScreenToClient(screen);
     target->DragDrop(this, client.X, client.Y);
   }
+  if (!alive) return;
+  dropped = dropped && targetAlive;
   const TPoint at = dropped ? target->ScreenToClient(screen) : TPoint{};
   DoEndDrag(dropped ? target : nullptr, at.X, at.Y);
 }
@@ -79,13 +86,16 @@ void DragMouseMoved(const TPoint& ScreenPos) {
     drag.Started = true;
     if (drag.Source->DragKind() == TDragKind::dkDock) StartDockDrag(drag.Source);
     else StartDragOf(drag.Source);
+    if (!drag.Source) return;  // freed by its start handler
   }
   if (drag.Source->DragKind() == TDragKind::dkDock) return DockDragMoved(ScreenPos);
   TControl* over = FindDragTarget(ScreenPos, false);
   if (over != drag.Target) {
+    const TLiveGuard overAlive(over);
     if (drag.Target) AskTarget(drag.Target, ScreenPos, TDragState::dsDragLeave);
-    drag.Target = over;
-    drag.Accepted = over && AskTarget(over, ScreenPos, TDragState::dsDragEnter);
+    if (!drag.Source) return;
+    drag.Target = overAlive ? over : nullptr;
+    drag.Accepted = drag.Target && AskTarget(over, ScreenPos, TDragState::dsDragEnter);
   } else if (over) {
     drag.Accepted = AskTarget(over, ScreenPos, TDragState::dsDragMove);
   }

@@ -128,8 +128,9 @@ void TCustomPanel::CMTextChanged(TMessage& Message) {
 }
 
 void TCustomPanel::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMSize(Message);
-  if (FFullRepaint) Invalidate();
+  if (alive && FFullRepaint) Invalidate();
 }
 
 // ---------------------------------------------------------------------------

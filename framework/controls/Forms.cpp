@@ -231,8 +231,9 @@ void TCustomForm::WMSize(TMessage& Message) {
                                                                 : TWindowState::wsNormal;
   const bool changed = state != FWindowState;
   FWindowState = state;
+  const TLiveGuard alive(this);
   TWinControl::WMSize(Message);
-  if (!changed || Application->MainForm() != this) return;
+  if (!alive || !changed || Application->MainForm() != this) return;
   if (state == TWindowState::wsMinimized) Application->Minimize();
   else Application->Restore();
 }
@@ -307,16 +308,18 @@ bool TCustomForm::CloseQuery() {
   return canClose;
 }
 
+// OnCloseQuery and OnClose may free the form: then the close is over.
 void TCustomForm::Close() {
   if (FModal) {
     FModalResult = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  const TLiveGuard alive(this);
+  if (!CloseQuery() || !alive) return;
   // An MDI child cannot hide: closing it minimises it unless OnClose says otherwise.
   TCloseAction action = FFormStyle == TFormStyle::fsMDIChild ? TCloseAction::caMinimize : TCloseAction::caHide;
   DoClose(action);
-  if (action == TCloseAction::caNone) return;
+  if (action == TCloseAction::caNone || !alive) return;
   if (Application->MainForm() == this) {
     Application->Terminate();
     return;
@@ -331,11 +334,13 @@ void TCustomForm::Close() {
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
 void TCustomForm::CloseModal() {
+  const TLiveGuard alive(this);
   TCloseAction action = TCloseAction::caNone;
-  if (CloseQuery()) {
+  if (CloseQuery() && alive) {
     action = TCloseAction::caHide;
     DoClose(action);
   }
+  if (!alive) return;
   if (action == TCloseAction::caNone) FModalResult = mrNone;
   else if (action == TCloseAction::caFree) Release();
 }
@@ -346,32 +351,38 @@ TModalResult TCustomForm::ShowModal() {
   ReleaseCapture();
   TCustomForm* previous = Screen->ActiveForm();
   TWinControl* previousFocus = FocusedControl();
+  // A handler may free the form while it is modal (or the control that had
+  // the focus before): the loop ends, and what is gone is left alone.
+  const TLiveGuard alive(this), previousFocusAlive(previousFocus);
   FModal = true;
   FModalResult = mrNone;
   HandleNeeded();
   WindowHost()->Widget()->setWindowModality(Qt::ApplicationModal);
   struct TModalEnd {
     TCustomForm* Form;
+    const TLiveGuard& Alive;
     ~TModalEnd() {
+      if (!Alive) return;
       Form->FModal = false;
       if (Form->HandleAllocated()) Form->WindowHost()->Widget()->setWindowModality(Qt::NonModal);
     }
-  } modalEnd{this};
+  } modalEnd{this, alive};
   Show();
-  if (auto hook = std::exchange(ModalStartHook(), nullptr)) hook(this);
-  while (true) {
+  if (auto hook = std::exchange(ModalStartHook(), nullptr); hook && alive) hook(this);
+  while (alive) {
     if (FModalResult != mrNone) {
       CloseModal();
-      if (FModalResult != mrNone) break;
+      if (!alive || FModalResult != mrNone) break;
     }
     if (Application->Terminated()) break;
     Application->HandleMessage();
   }
+  if (!alive) return mrCancel;
   const TModalResult result = FModalResult;
   Hide();
   if (previous && previous != this && Screen->FForms.end() != std::find(Screen->FForms.begin(), Screen->FForms.end(), previous))
     Screen->SetActiveForm(previous);
-  if (previousFocus && FocusedControl() != previousFocus && previousFocus->CanFocus()) ChangeFocus(previousFocus);
+  if (previousFocusAlive && FocusedControl() != previousFocus && previousFocus->CanFocus()) ChangeFocus(previousFocus);
   return result;
 }
 
@@ -385,8 +396,9 @@ void TCustomForm::WMActivate(TMessage& Message) {
 
 void TCustomForm::Activated() {
   FActive = true;
+  const TLiveGuard alive(this);
   Activate();
-  if (FActiveControl && FActiveControl->CanFocus()) ChangeFocus(FActiveControl);
+  if (alive && FActiveControl && FActiveControl->CanFocus()) ChangeFocus(FActiveControl);
 }
 
 void TCustomForm::Deactivated() {
@@ -444,12 +456,24 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   for (TWinControl* c = old; c && !c->ContainsControl(Control); c = c->Parent()) leaving.push_back(c);
   std::vector<TWinControl*> entering;
   for (TWinControl* c = Control; c && !(old && c->ContainsControl(old)); c = c->Parent()) entering.push_back(c);
-  for (TWinControl* c : leaving)
-    if (c != this) c->Perform(CM_EXIT);
-  for (auto it = entering.rbegin(); it != entering.rend(); ++it)
-    if (*it != this) (*it)->Perform(CM_ENTER);
-  Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+  std::reverse(entering.begin(), entering.end());
+  // The exit and enter handlers may free any of these controls, or the form:
+  // a control gone hears nothing more, and a form gone does nothing more.
+  // Every guard is taken before the first handler runs.
+  const TLiveGuard alive(this), controlAlive(Control);
+  const std::vector<TLiveGuard> leavingAlive = GuardsOf(leaving), enteringAlive = GuardsOf(entering);
+  NotifyFocusMove(leaving, leavingAlive, CM_EXIT);
+  if (alive) NotifyFocusMove(entering, enteringAlive, CM_ENTER);
+  if (alive && controlAlive) Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
   return true;
+}
+
+// Sends Msg to each control still there but the form itself, while the form is.
+void TCustomForm::NotifyFocusMove(const std::vector<TWinControl*>& Controls, const std::vector<TLiveGuard>& Alive,
+                                  unsigned Msg) {
+  const TLiveGuard alive(this);
+  for (std::size_t i = 0; i < Controls.size() && alive; ++i)
+    if (Controls[i] != this && Alive[i]) Controls[i]->Perform(Msg);
 }
 
 // Tab and Shift+Tab walk the tab order of the whole form; arrows move

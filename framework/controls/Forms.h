@@ -173,6 +173,7 @@ protected:
   void WMNCCalcSize(TMessage& Message) override;
 
 private:
+  void NotifyFocusMove(const std::vector<TWinControl*>& Controls, const std::vector<TLiveGuard>& Alive, unsigned Msg);
   friend class TMDIClient;
   void ApplyWindowFlags();
   void PlaceOnFirstShow();

@@ -1,6 +1,7 @@
 #include "framework/controls/GuiTest.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QPixmap>
@@ -76,15 +77,21 @@ void ActivateAndFocusAsAPressDoes(QWidget* Widget) {
   }
 }
 
-void SendMouse(TControl* Control, QEvent::Type Type, const TPoint& ClientPos, Qt::MouseButton Button) {
+// Answers whether the control is still there afterwards: a handler of the
+// focus or of the button may free it, and then the rest of a click goes
+// nowhere, as a real one does.
+bool SendMouse(TControl* Control, QEvent::Type Type, const TPoint& ClientPos, Qt::MouseButton Button) {
+  const TLiveGuard alive(Control);
   QWidget* widget = WidgetOf(Control);
   if (Type == QEvent::MouseButtonPress) ActivateAndFocusAsAPressDoes(widget);
+  if (!alive) return false;
   const QPointF local = WidgetPoint(Control, ClientPos);
   const QPointF global = ToQPoint(Control->ClientToScreen(ClientPos));
   if (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick) HeldButtons |= Button;
   if (Type == QEvent::MouseButtonRelease) HeldButtons &= ~Button;
   QMouseEvent event(Type, local, local, global, Button, HeldButtons, QGuiApplication::keyboardModifiers());
   QApplication::sendEvent(widget, &event);
+  return alive.Alive();
 }
 
 TPoint Centre(TControl* Control) { return {Control->ClientWidth() / 2, Control->ClientHeight() / 2}; }
@@ -97,9 +104,9 @@ TWinControl* KeyTarget(TWinControl* Target) {
 }
 
 void SendKey(TWinControl* Target, int QtKey, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+  const TLiveGuard alive(Target);
   QWidget* widget = WidgetOf(Target);
   QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers, Text);
-  const TLiveGuard alive(Target);
   QApplication::sendEvent(widget, &press);
   // The press may have moved the focus or freed the control.
   if (alive && Target->WindowHost() == TWindowHost::FromWidget(widget)) {
@@ -113,15 +120,16 @@ void SendKey(TWinControl* Target, int QtKey, Qt::KeyboardModifiers Modifiers, co
 void Click(TControl* Control) { ClickAt(Control, Centre(Control)); }
 
 void ClickAt(TControl* Control, const TPoint& ClientPos) {
-  MouseMove(Control, ClientPos);
-  SendMouse(Control, QEvent::MouseButtonPress, ClientPos, Qt::LeftButton);
-  SendMouse(Control, QEvent::MouseButtonRelease, ClientPos, Qt::LeftButton);
+  if (!SendMouse(Control, QEvent::MouseMove, ClientPos, Qt::NoButton)) return;
+  if (SendMouse(Control, QEvent::MouseButtonPress, ClientPos, Qt::LeftButton))
+    SendMouse(Control, QEvent::MouseButtonRelease, ClientPos, Qt::LeftButton);
 }
 
 void DoubleClickAt(TControl* Control, const TPoint& ClientPos) {
+  const TLiveGuard alive(Control);
   ClickAt(Control, ClientPos);
-  SendMouse(Control, QEvent::MouseButtonDblClick, ClientPos, Qt::LeftButton);
-  SendMouse(Control, QEvent::MouseButtonRelease, ClientPos, Qt::LeftButton);
+  if (alive && SendMouse(Control, QEvent::MouseButtonDblClick, ClientPos, Qt::LeftButton))
+    SendMouse(Control, QEvent::MouseButtonRelease, ClientPos, Qt::LeftButton);
 }
 
 void MouseDown(TControl* Control, const TPoint& ClientPos, TMouseButton Button) {
@@ -205,6 +213,11 @@ void ClickPartAt(TControl* Control, const TPoint& ClientPos) {
     QMouseEvent event(type, partLocal, partLocal, global, Qt::LeftButton, held, QGuiApplication::keyboardModifiers());
     QApplication::sendEvent(part, &event);
   }
+}
+
+void CloseWindow(TControl* Control) {
+  QCloseEvent event;
+  QApplication::sendEvent(WidgetOf(Control)->window(), &event);
 }
 
 void RequestHint(TControl* Control, const TPoint& ClientPos) {

@@ -38,6 +38,10 @@ void ReleaseKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nu
 // the given one).
 void TypeText(const String& Text, TWinControl* Target = nullptr);
 
+// The window system's request to close the window that holds the control,
+// as the title bar's close button sends it.
+void CloseWindow(TControl* Control);
+
 // Qt's tool-tip request over a client point of the control, as when the
 // mouse rests there.
 void RequestHint(TControl* Control, const TPoint& ClientPos);

@@ -332,7 +332,11 @@ TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
     return FChildWindow;
   }
   CloseSubMenu();
+  // The item's handler (which may fill the sub-menu) may free the item or
+  // the whole menu.
+  const TLiveGuard alive(this), itemAlive(item);
   item->Click();
+  if (!alive || !itemAlive) return nullptr;
   item->InitiateActions();
   if (item->ShownItems().empty()) return nullptr;
   ActiveLoop->Windows.push_back(std::make_unique<TMenuWindow>(item, this));
@@ -568,7 +572,9 @@ void TMenuBar::DropDown(int Index, bool SelectFirst) {
     if (Index >= static_cast<int>(items.size())) return;
     TMenuItem* item = items[static_cast<std::size_t>(Index)];
     if (!item->Enabled()) return;
+    const TLiveGuard alive(this), itemAlive(item);
     item->Click();
+    if (!alive || !itemAlive) return;
     item->InitiateActions();
     if (item->ShownItems().empty()) return;
     FDropped = Index;
@@ -577,6 +583,7 @@ void TMenuBar::DropDown(int Index, bool SelectFirst) {
     const TRect r = ItemRect(Index);
     const TMenuTrackResult result =
         TrackMenu(item, ClientToScreen({r.Left, r.Bottom}), TPopupAlignment::paLeft, true, SelectFirst);
+    if (!alive) return;
     FDropped = -1;
     Invalidate();
     switch (result.Exit) {
@@ -589,8 +596,9 @@ void TMenuBar::DropDown(int Index, bool SelectFirst) {
 }
 
 void TMenuBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != TMouseButton::mbLeft) return;
+  if (!alive || Button != TMouseButton::mbLeft) return;
   const int index = ItemAtPos({X, Y});
   if (FDropped >= 0) {
     // The press has closed the open menu; another item opens next.
@@ -601,7 +609,9 @@ void TMenuBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TMenuBar::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseMove(Shift, X, Y);
+  if (!alive) return;
   const int index = ItemAtPos({X, Y});
   if (FDropped >= 0 && index >= 0 && index != FDropped) {
     FSwitchTo = index;
@@ -612,8 +622,9 @@ void TMenuBar::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TMenuBar::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
-  SetHot(-1);
+  if (alive) SetHot(-1);
 }
 
 // Alt with an item's accelerator opens that item's menu.

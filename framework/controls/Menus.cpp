@@ -515,7 +515,9 @@ void TPopupMenu::DoPopup(TObject* Sender) {
 void TPopupMenu::Popup(int X, int Y) {
   FPopupPoint = {X, Y};
   Items()->InitiateActions();
+  const TLiveGuard alive(this);
   DoPopup(this);
+  if (!alive) return;
   if (TMenuItem* chosen = TrackPopupMenu(this, FPopupPoint, FAlignment)) chosen->Click();
 }
 

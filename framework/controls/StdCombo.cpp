@@ -334,11 +334,14 @@ void TCustomComboBox::Complete() {
 
 void TCustomComboBox::CNCommand(TMessage& Message) {
   switch (HiWord(Message.WParam)) {
-    case CBN_SELCHANGE:
+    case CBN_SELCHANGE: {
+      // Each handler may free the combo box.
+      const TLiveGuard alive(this);
       Click();
-      Select();
-      Change();
+      if (alive) Select();
+      if (alive) Change();
       break;
+    }
     case CBN_EDITCHANGE: Change(); break;
     case CBN_DROPDOWN: DropDown(); break;
     case CBN_CLOSEUP: CloseUp(); break;
@@ -364,8 +367,9 @@ void TCustomComboBox::CloseUp() {
 
 // Typing opens the list when AutoDropDown asks for it.
 void TCustomComboBox::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TWinControl::KeyPress(Key);
-  if (FAutoDropDown && Key != 0 && Key != U'\b' && Key != U'\x1b' && Key != U'\t' && !DroppedDown()) SetDroppedDown(true);
+  if (alive && FAutoDropDown && Key != 0 && Key != U'\b' && Key != U'\x1b' && Key != U'\t' && !DroppedDown()) SetDroppedDown(true);
 }
 
 void TCustomComboBox::WMGetDlgCode(TMessage& Message) {

@@ -217,13 +217,15 @@ void TButtonControl::SetHot(bool Value) {
 }
 
 void TButtonControl::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseEnter(Message);
-  SetHot(true);
+  if (alive) SetHot(true);
 }
 
 void TButtonControl::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
-  SetHot(false);
+  if (alive) SetHot(false);
 }
 
 int TButtonControl::ThemeState(int Normal) const {
@@ -282,38 +284,44 @@ void TButtonControl::DrawCaption(TRect R, unsigned Flags) {
   DrawControlText(Canvas(), Caption(), R, Flags, Enabled());
 }
 
+// The handlers of the press, the focus and the click may free the button.
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != TMouseButton::mbLeft || !Enabled()) return;
+  if (!alive || Button != TMouseButton::mbLeft || !Enabled()) return;
   if (CanFocus()) SetFocus();
-  SetPressed(true);
+  if (alive) SetPressed(true);
 }
 
 void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   if (Button == TMouseButton::mbLeft && FPressed) {
     SetPressed(false);
     if (PtInRect(ClientRect(), TPoint{X, Y})) Press();
   }
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (alive) TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TButtonControl::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TCustomControl::KeyDown(Key, Shift);
-  if (Key == VK_SPACE) SetPressed(true);
+  if (alive && Key == VK_SPACE) SetPressed(true);
 }
 
 void TButtonControl::KeyUp(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TCustomControl::KeyUp(Key, Shift);
-  if (Key != VK_SPACE || !FPressed) return;
+  if (!alive || Key != VK_SPACE || !FPressed) return;
   SetPressed(false);
   Press();
 }
 
 void TButtonControl::CMDialogChar(TMessage& Message) {
   if (IsAccel(Message.WParam, Caption()) && CanFocus()) {
-    SetFocus();
-    Press();
     Message.Result = 1;
+    const TLiveGuard alive(this);
+    SetFocus();
+    if (alive) Press();
     return;
   }
   TCustomControl::CMDialogChar(Message);
@@ -563,8 +571,9 @@ void TRadioButton::SetAlignment(TLeftRight Value) {
 void TRadioButton::DoEnter() {
   const bool byArrow = GetKeyState(VK_UP) < 0 || GetKeyState(VK_DOWN) < 0 || GetKeyState(VK_LEFT) < 0 ||
                        GetKeyState(VK_RIGHT) < 0;
+  const TLiveGuard alive(this);
   if (byArrow) SetChecked(true);
-  TButtonControl::DoEnter();
+  if (alive) TButtonControl::DoEnter();
 }
 
 void TRadioButton::Paint() {
@@ -754,9 +763,10 @@ void TScrollBar::UpdateNative() {
 void TScrollBar::UserScrolled(TScrollCode Code, int Value) {
   if (FUpdatingNative) return;
   int position = Value;
+  const TLiveGuard alive(this);
   Scroll(Code, position);
-  SetPosition(position);
-  UpdateNative();
+  if (alive) SetPosition(position);
+  if (alive) UpdateNative();
 }
 
 void TScrollBar::Change() {

@@ -253,8 +253,9 @@ void TCustomEdit::CMTextChanged(TMessage& Message) {
   }
   FModified = false;
   SetSelection(0, 0);
+  const TLiveGuard alive(this);
   Change();
-  TWinControl::CMTextChanged(Message);
+  if (alive) TWinControl::CMTextChanged(Message);
 }
 
 void TCustomEdit::CMEnter(TMessage& Message) {
@@ -732,8 +733,9 @@ void TCustomMemo::WMGetDlgCode(TMessage& Message) {
 }
 
 void TCustomMemo::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TCustomEdit::KeyPress(Key);
-  if (Key == U'\r' && !FWantReturns) Key = 0;
+  if (alive && Key == U'\r' && !FWantReturns) Key = 0;
 }
 
 void TCustomMemo::SetWordWrap(bool Value) {

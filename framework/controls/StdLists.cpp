@@ -409,14 +409,17 @@ void TCustomListBox::WMPaint(TMessage& Message) {
 }
 
 void TCustomListBox::WMSetFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TWinControl::WMSetFocus(Message);
+  if (!alive) return;
   if (FCaretIndex < 0 && Count() > 0) FCaretIndex = std::max(FItemIndex, 0);
   InvalidateItems();
 }
 
 void TCustomListBox::WMKillFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TWinControl::WMKillFocus(Message);
-  InvalidateItems();
+  if (alive) InvalidateItems();
 }
 
 bool TCustomListBox::ListMessage(TMessage& Message) {

@@ -26,9 +26,9 @@ QIcon ToQIcon(const TIcon& Icon) {
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {}
 
-// A click being handled learns through FAlive that its handler freed the
-// icon. The native icon is never on the stack then (see Activated).
-TTrayIcon::~TTrayIcon() { *FAlive = false; }
+// A click being handled learns through a live guard that its handler freed
+// the icon. The native icon is never on the stack then (see Activated).
+TTrayIcon::~TTrayIcon() = default;
 
 bool TTrayIcon::TrayAvailable() {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) && QSystemTrayIcon::isSystemTrayAvailable();
@@ -64,9 +64,9 @@ void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TTrayIcon::MouseReleased(TMouseButton Button, const TPoint& ScreenPos) {
-  const std::shared_ptr<bool> alive = FAlive;
+  const TLiveGuard alive(this);
   DoMouseUp(Button, {}, ScreenPos.X, ScreenPos.Y);
-  if (!*alive || Button != TMouseButton::mbRight || !FPopupMenu) return;
+  if (!alive || Button != TMouseButton::mbRight || !FPopupMenu) return;
   FPopupMenu->SetPopupComponent(this);
   FPopupMenu->Popup(ScreenPos.X, ScreenPos.Y);
 }
@@ -110,17 +110,17 @@ void TTrayIcon::UpdateNativeIcon() {
 // window of the program, where the program's own idea of it is stale.
 void TTrayIcon::Activated(int Reason) {
   const TPoint pointer = FromQPoint(QCursor::pos());
-  EventLoop::PostToMainThread([this, alive = FAlive, Reason, pointer] {
-    if (*alive) Clicked(Reason, pointer);
+  EventLoop::PostToMainThread([this, alive = TLiveGuard(this), Reason, pointer] {
+    if (alive) Clicked(Reason, pointer);
   });
 }
 
 void TTrayIcon::Clicked(int Reason, const TPoint& Pointer) {
   switch (static_cast<QSystemTrayIcon::ActivationReason>(Reason)) {
     case QSystemTrayIcon::Trigger: {
-      const std::shared_ptr<bool> alive = FAlive;
+      const TLiveGuard alive(this);
       DoClick();
-      if (*alive) MouseReleased(TMouseButton::mbLeft, Pointer);
+      if (alive) MouseReleased(TMouseButton::mbLeft, Pointer);
       break;
     }
     case QSystemTrayIcon::DoubleClick: DoDblClick(); break;

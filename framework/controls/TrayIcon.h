@@ -60,5 +60,4 @@ private:
   std::unique_ptr<TIcon> FIcon;
   TPopupMenu* FPopupMenu = nullptr;
   std::unique_ptr<QSystemTrayIcon> FNative;
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

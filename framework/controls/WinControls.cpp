@@ -156,9 +156,16 @@ bool TWinControl::Showing() const {
   return HandleAllocated() && WindowHost()->Widget()->isVisible();
 }
 
+// The notices reach handlers (a form's OnShow and OnHide) that may free this
+// control or some of its children.
 void TWinControl::UpdateShowing() {
+  const TLiveGuard alive(this);
   TControl::UpdateShowing();
-  for (TControl* child : FControls) child->UpdateShowing();
+  if (!alive) return;
+  const std::vector<TControl*> children = FControls;
+  const std::vector<TLiveGuard> childAlive = GuardsOf(children);
+  for (std::size_t i = 0; i < children.size() && alive; ++i)
+    if (childAlive[i]) children[i]->UpdateShowing();
 }
 
 void TWinControl::CMShowingChanged(TMessage& Message) {
@@ -689,8 +696,9 @@ void TWinControl::SelectFirst() {
 }
 
 void TWinControl::WMSetFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
-  DefaultHandler(Message);
+  if (alive) DefaultHandler(Message);
 }
 
 void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
@@ -723,15 +731,18 @@ void TWinControl::KeyPress(char32_t& Key) {
 
 // The form sees the key first when it previews keys (FormStep run on the
 // form); then Step, the control's own key event, which may change or clear
-// the key. True: the key was swallowed.
+// the key. True: the key was swallowed, as it is by a handler that frees the
+// control (or its form), so that nothing goes on with it.
 bool TWinControl::RunKeyEvent(TMessage& Message, bool (TWinControl::*FormStep)(TMessage&),
                               const std::function<void(int& Key)>& Step) {
+  const TLiveGuard alive(this);
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->KeyPreview() && (static_cast<TWinControl*>(form)->*FormStep)(Message)) return true;
+  if (!alive) return true;
   int key = static_cast<int>(Message.WParam);
   Step(key);
   Message.WParam = key;
-  return key == 0;
+  return key == 0 || !alive;
 }
 
 bool TWinControl::DoKeyDown(TMessage& Message) {

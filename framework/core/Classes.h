@@ -66,6 +66,16 @@ private:
   std::shared_ptr<const bool> FLife;
 };
 
+// A guard of each object of a list, all taken before the first call out,
+// so that an object freed by one handler is seen gone by the next.
+template <typename T>
+std::vector<TLiveGuard> GuardsOf(const std::vector<T*>& Objects) {
+  std::vector<TLiveGuard> guards;
+  guards.reserve(Objects.size());
+  for (const T* object : Objects) guards.emplace_back(object);
+  return guards;
+}
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // Raises EListError "List index out of bounds (%d)".

@@ -22,7 +22,6 @@ const TMetaClass* TTimer::StaticClass() {
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTimer::~TTimer() {
-  *FAlive = false;
   if (!FTicker) return;
   FTicker->stop();
   FTicker->disconnect();
@@ -75,8 +74,8 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Tick() {
-  const std::shared_ptr<bool> alive = FAlive;
+  const TLiveGuard alive(this);
   FInTick = true;
   EventLoop::RunGuarded([this] { DoTimer(); });
-  if (*alive) FInTick = false;
+  if (alive) FInTick = false;
 }

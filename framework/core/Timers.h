@@ -37,7 +37,4 @@ private:
   TNotifyEvent FOnTimer;
   std::unique_ptr<TTicker> FTicker;
   bool FInTick = false;
-  // Shared with a tick in progress, which learns through it that the handler
-  // freed this timer.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

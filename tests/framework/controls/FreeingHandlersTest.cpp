@@ -1,0 +1,71 @@
+// Every control class of the framework under the standard inputs, with a
+// handler that frees the control, or the form holding it, while it fires.
+
+#include <gtest/gtest.h>
+
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ControlClasses.h"
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/ImageControl.h"
+#include "framework/controls/ProgressBar.h"
+#include "framework/controls/StdCombo.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
+#include "framework/controls/StdLists.h"
+#include "tests/support/FreeingHandlers.h"
+
+namespace {
+
+using testing_support::Handler;
+using testing_support::TFreeingCase;
+
+void FillItems(TStrings* Items) { Items->SetText("Alpha\nBeta\nGamma\n"); }
+
+std::vector<TFreeingCase> FrameworkFreeingCases() {
+  const auto edit = std::vector{Handler("OnChange", &TCustomEdit::OnChange)};
+  return {
+      {TForm::StaticClass(),
+       {Handler("OnClose", &TCustomForm::OnClose), Handler("OnCloseQuery", &TCustomForm::OnCloseQuery),
+        Handler("OnHide", &TCustomForm::OnHide)},
+       [](TControl* Form) { dynamic_cast<TForm*>(Form)->SetKeyPreview(true); }},
+      {TLabel::StaticClass()},
+      {TButton::StaticClass(), {}, [](TControl* Button) { dynamic_cast<TButton*>(Button)->SetCancel(true); }},
+      {TCheckBox::StaticClass()},
+      {TGroupBox::StaticClass()},
+      {TEdit::StaticClass(), edit},
+      {TMemo::StaticClass(), edit},
+      {TListBox::StaticClass(), {}, [](TControl* List) { FillItems(dynamic_cast<TListBox*>(List)->Items()); }},
+      {TComboBox::StaticClass(),
+       {Handler("OnChange", &TCustomComboBox::OnChange), Handler("OnSelect", &TCustomComboBox::OnSelect)},
+       [](TControl* Combo) { FillItems(dynamic_cast<TComboBox*>(Combo)->Items()); }},
+      {TPanel::StaticClass()},
+      {TProgressBar::StaticClass()},
+      {TSpeedButton::StaticClass()},
+      {TImage::StaticClass()},
+      // Not streamed, so not registered; made directly.
+      {nullptr, {}, {}, [] { return static_cast<TControl*>(new TRadioButton(nullptr)); }},
+      {nullptr,
+       {Handler("OnChange", &TScrollBar::OnChange), Handler("OnScroll", &TScrollBar::OnScroll)},
+       {},
+       [] { return static_cast<TControl*>(new TScrollBar(nullptr)); }},
+  };
+}
+
+}  // namespace
+
+TEST(FreeingHandlers, EveryFrameworkControlClassHasACase) {
+  testing_support::ExpectEveryControlClassHasAFreeingCase(FrameworkControlClasses(), FrameworkFreeingCases());
+}
+
+TEST(FreeingHandlers, AHandlerMayFreeTheFrameworkControlThatFiresItOrItsForm) {
+  const auto fired = testing_support::WalkFreeingHandlers(FrameworkFreeingCases());
+  // The walk reaches the handlers of the ordinary paths.
+  const std::set<String> button = {"OnClick", "OnMouseDown", "OnMouseUp", "OnEnter", "OnExit", "OnKeyDown", "OnKeyUp"};
+  for (const char* name : {"TButton", "TCheckBox", "TRadioButton"}) {
+    for (const String& handler : button) EXPECT_TRUE(fired.at(name).count(handler)) << name << " " << handler;
+  }
+  EXPECT_TRUE(fired.at("TEdit").count("OnKeyPress"));
+  EXPECT_TRUE(fired.at("TSpeedButton").count("OnClick"));
+  EXPECT_TRUE(fired.at("TListBox").count("OnClick"));
+}
