@@ -198,6 +198,36 @@ const TCase kCases[] = {
        static_cast<TWinControl*>(Control)->SetFocus();
        GuiTest::TypeText("h", static_cast<TWinControl*>(Control));
      }},
+    {"combo box freed by its handler of the item chosen from its open list",
+     [](TForm* Form) {
+       auto* combo = Place<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
+       combo->SetStyle(TComboBoxStyle::csDropDownList);
+       for (const char* item : {"Low", "Medium", "High"}) combo->Items()->Add(item);
+       return combo;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcComboBox*>(Control)->OnSelEndOk = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr,
+     [](TControl* Control) {
+       auto* combo = static_cast<TEcComboBox*>(Control);
+       combo->SetFocus();
+       combo->SetDroppedDown(true);
+       GuiTest::ProcessEvents();
+       GuiTest::PressKey(VK_DOWN);
+       GuiTest::PressKey(VK_RETURN);
+     }},
+    {"combo box freed by its drop-down handler as F4 opens its list",
+     [](TForm* Form) {
+       auto* combo = Place<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
+       combo->SetStyle(TComboBoxStyle::csDropDownList);
+       combo->Items()->Add("Low");
+       return combo;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcComboBox*>(Control)->OnDropDown = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr, [](TControl* Control) { FocusAndHold(Control, VK_F4); }},
     {"numeric edit freed by its range error handler as the focus leaves",
      [](TForm* Form) {
        auto* edit = Place<TEcNumericEdit>(Form, Bounds(10, 10, 65, 21));
@@ -223,6 +253,12 @@ const TCase kCases[] = {
        static_cast<TEcTrackBar*>(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
      },
      nullptr, [](TControl* Control) { FocusAndHold(Control, VK_RIGHT); }},
+    {"button pair freed by its button's handler, button clicked",
+     [](TForm* Form) { return Place<TEcButtonPair>(Form, Bounds(10, 10, 34, 21)); },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcButtonPair*>(Control)->OnButtonClick = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr, [](TControl* Control) { GuiTest::Click(static_cast<TEcButtonPair*>(Control)->MainButton()); }},
     {"button edit freed by its button's handler on F4",
      [](TForm* Form) { return Place<TEcButtonEdit>(Form, Bounds(10, 10, 121, 21)); },
      [](TControl* Control, const TFree& Free) {
