@@ -119,10 +119,14 @@ void TApplication::UnhookMainWindow(int HookId) {
 }
 
 bool TApplication::CallMainWindowHooks(TMessage& Message) {
-  // A hook may remove itself or others: the ones present at the start run.
+  // A hook may remove itself or others: of the ones present at the start,
+  // those still hooked run.
   const auto hooks = FWindowHooks;
+  const auto hooked = [this](int Id) {
+    return std::any_of(FWindowHooks.begin(), FWindowHooks.end(), [Id](const auto& Entry) { return Entry.first == Id; });
+  };
   for (const auto& [id, hook] : hooks)
-    if (hook(Message)) return true;
+    if (hooked(id) && hook(Message)) return true;
   return false;
 }
 

@@ -101,16 +101,18 @@ void DragMouseMoved(const TPoint& ScreenPos) {
   }
 }
 
+// A source freed by a handler of the drag takes the message with it.
 bool DragSourceHandles(TControl* Control, const TMessage& Message) {
   TDrag& drag = Drag();
   if (drag.Source != Control) return false;
+  const TLiveGuard alive(Control);
   switch (Message.Msg) {
-    case WM_MOUSEMOVE: DragMouseMoved(GetCursorPos()); return drag.Started;
+    case WM_MOUSEMOVE: DragMouseMoved(GetCursorPos()); return drag.Started || !alive;
     case WM_LBUTTONUP: {
       // A press that never became a drag stays a click.
       const bool started = drag.Started;
       Control->EndDrag(true);
-      return started;
+      return started || !alive;
     }
     case WM_RBUTTONDOWN:
     case WM_CANCELMODE: Control->EndDrag(false); return true;

@@ -398,10 +398,14 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
   return nullptr;
 }
 
+// A child's handler may free other children, or this control.
 void TWinControl::Broadcast(TMessage& Message) {
+  const TLiveGuard alive(this);
   const std::vector<TControl*> children = FControls;
-  for (TControl* child : children) {
-    child->WindowProc(Message);
+  const std::vector<TLiveGuard> childAlive = GuardsOf(children);
+  for (std::size_t i = 0; i < children.size() && alive; ++i) {
+    if (!childAlive[i]) continue;
+    children[i]->WindowProc(Message);
     if (Message.Result != 0) return;
   }
 }

@@ -416,4 +416,42 @@ TEST_F(MouseTest, AListAcceptsADragFromAnotherAndIsToldOfTheDrop) {
   EXPECT_EQ(events, (std::vector<String>{"end"})) << "nobody took it";
 }
 
+// Each drag event's handler frees the source or the target; the drag ends
+// and nothing reads what was freed (the sanitizer build tells).
+TEST_F(MouseTest, ADragEndsCleanlyWhenAHandlerFreesItsSourceOrItsTarget) {
+  using THook = std::function<void(TProbe* Source, TProbe* Target, std::function<void()> Free)>;
+  const std::pair<const char*, THook> events[] = {
+      {"OnStartDrag", [](TProbe* S, TProbe*, auto Free) { S->OnStartDrag = [Free](TObject*) { Free(); }; }},
+      {"OnDragOver",
+       [](TProbe*, TProbe* T, auto Free) { T->OnDragOver = [Free](TObject*, TObject*, int, int, TDragState, bool&) { Free(); }; }},
+      {"OnDragDrop", [](TProbe*, TProbe* T, auto Free) {
+         T->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; };
+         T->OnDragDrop = [Free](TObject*, TObject*, int, int) { Free(); };
+       }},
+      {"OnEndDrag", [](TProbe* S, TProbe*, auto Free) { S->OnEndDrag = [Free](TObject*, TObject*, int, int) { Free(); }; }},
+  };
+  Form->SetClientSize({300, 100});
+  Form->Show();
+  for (const auto& [event, hook] : events) {
+    for (const bool freeSource : {true, false}) {
+      SCOPED_TRACE(String(event) + (freeSource ? " frees the source" : " frees the target"));
+      auto* source = Add<TProbe>("Source", Bounds(0, 0, 100, 100));
+      auto* target = Add<TProbe>("Target", Bounds(150, 0, 100, 100));
+      source->SetDragMode(TDragMode::dmAutomatic);
+      TControl* freed = freeSource ? static_cast<TControl*>(source) : target;
+      hook(source, target, [&freed] { delete std::exchange(freed, nullptr); });
+      const TLiveGuard sourceAlive(source), targetAlive(target);
+      GuiTest::MouseMove(source, {10, 10});
+      GuiTest::MouseDown(source, {10, 10});
+      if (targetAlive) GuiTest::MouseMove(target, {20, 30});
+      if (targetAlive) GuiTest::MouseUp(target, {20, 30});
+      else if (sourceAlive) GuiTest::MouseUp(source, {170, 30});  // the release lands where the target was
+      EXPECT_EQ(freed, nullptr) << "the handler ran";
+      EXPECT_FALSE(Mouse->IsDragging());
+      if (sourceAlive) delete source;
+      if (targetAlive) delete target;
+    }
+  }
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
+#include "framework/core/CoreClasses.h"
+#include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
 
 namespace {
@@ -68,4 +70,46 @@ TEST(FreeingHandlers, AHandlerMayFreeTheFrameworkControlThatFiresItOrItsForm) {
   EXPECT_TRUE(fired.at("TEdit").count("OnKeyPress"));
   EXPECT_TRUE(fired.at("TSpeedButton").count("OnClick"));
   EXPECT_TRUE(fired.at("TListBox").count("OnClick"));
+}
+
+TEST(ComponentLinks, ALinkToAFrameworkComponentIsUndoneFromBothEndsWhenEitherGoes) {
+  std::vector<const TMetaClass*> classes = FrameworkControlClasses();
+  classes.insert(classes.end(), FrameworkCoreClasses().begin(), FrameworkCoreClasses().end());
+  EXPECT_EQ(testing_support::WalkComponentLinks(classes), std::set<String>{});
+}
+
+// A message sent to every child: the first child's handling frees the second
+// (which then hears nothing), or the parent.
+TEST(FreeingHandlers, ABroadcastGoesOnlyToTheChildrenStillThere) {
+  for (const bool freeParent : {false, true}) {
+    auto* form = new TForm(nullptr);
+    auto* first = new TPanel(form);
+    first->SetParent(form);
+    auto* second = new TPanel(form);
+    second->SetParent(form);
+    int heardBySecond = 0;
+    first->WindowProc = [&](TMessage& Message) {
+      if (Message.Msg == CM_SYSCOLORCHANGE) delete (freeParent ? static_cast<TControl*>(form) : second);
+    };
+    second->WindowProc = [&](TMessage& Message) { heardBySecond += Message.Msg == CM_SYSCOLORCHANGE; };
+    const TLiveGuard formAlive(form);
+    TMessage message{CM_SYSCOLORCHANGE, 0, 0, 0, nullptr};
+    form->Broadcast(message);
+    EXPECT_EQ(heardBySecond, 0);
+    if (formAlive) delete form;
+  }
+}
+
+TEST(FreeingHandlers, AMainWindowHookRemovedByAnEarlierOneIsNotCalled) {
+  int second = 0;
+  int secondId = 0;
+  const int firstId = Application->HookMainWindow([&](TMessage&) {
+    Application->UnhookMainWindow(secondId);
+    return false;
+  });
+  secondId = Application->HookMainWindow([&](TMessage&) { return ++second, false; });
+  TMessage message{WM_NULL, 0, 0, 0, nullptr};
+  Application->CallMainWindowHooks(message);
+  EXPECT_EQ(second, 0);
+  Application->UnhookMainWindow(firstId);
 }
