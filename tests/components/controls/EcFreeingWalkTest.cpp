@@ -1,10 +1,11 @@
-// The enhanced controls under handlers that free them: every control class
-// the set registers takes the walk of tests/support/FreeingHandlers.h, with
-// its own events (the selection, position, match, range error and button
-// handlers) beside the framework's, each instance given what the inputs need
-// to reach them. The handlers that only a click on a child (the page
-// control's close button, the button pair's buttons) or a drag reaches are
-// freed from in EcFreedByHandlerTest.cpp.
+// The enhanced controls under handlers that free them, and their links to
+// other components freed either way round. Every control class the set
+// registers takes the walk of tests/support/FreeingHandlers.h, with its own
+// events (the selection, position, match, range error and button handlers)
+// beside the framework's, each instance given what the inputs need to reach
+// them. The handlers that only a click on a child (the page control's close
+// button, the button pair's buttons) or a drag reaches are freed from in
+// EcFreedByHandlerTest.cpp.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "components/controls/EcStatus.h"
 #include "components/controls/EcTrkBar.h"
 #include "framework/controls/ShortCuts.h"
+#include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
 
 using namespace testing_support;
@@ -126,4 +128,10 @@ TEST(EcFreeingWalk, EveryControlStopsWhereAHandlerFreesItOrItsForm) {
   const std::vector<TFreeingCase> cases = Cases();
   ExpectEveryControlClassHasAFreeingCase(EcClasses(), cases);
   WalkFreeingHandlers(cases);
+}
+
+// The active page can only be a page of the control's own (a fresh page is
+// refused); a page that goes leaves its control through its own list.
+TEST(EcComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
+  EXPECT_EQ(WalkComponentLinks(EcClasses()), std::set<String>{"TEcPageControl.ActivePage"});
 }
