@@ -18,7 +18,12 @@ TEcTabSheet::TEcTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
   SetAlign(TAlign::alClient);
 }
 
-TEcTabSheet::~TEcTabSheet() { SetPageControl(nullptr); }
+// Out of its parent first: the page control hearing of it may run a handler
+// that frees the page control, whose children go with it.
+TEcTabSheet::~TEcTabSheet() {
+  SetParent(nullptr);
+  SetPageControl(nullptr);
+}
 
 void TEcTabSheet::SetVisible(bool) { throw Exception("You cannot change the Visible property of a page"); }
 

@@ -155,6 +155,23 @@ const TCase kCases[] = {
        pages->PositionButtons();
        GuiTest::Click(pages->CloseButton());
      }},
+    {"page control freed by its page change handler as its closed page leaves",
+     [](TForm* Form) {
+       TEcPageControl* pages = ThreePages(Form);
+       pages->SetShowCloseButton(true);
+       pages->OnClose = [](TObject*, bool& Allow) { Allow = true; };
+       return pages;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcPageControl*>(Control)->OnPageChange = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr,
+     [](TControl* Control) {
+       auto* pages = static_cast<TEcPageControl*>(Control);
+       pages->EnsureLayout();
+       pages->PositionButtons();
+       GuiTest::Click(pages->CloseButton());
+     }},
     {"page control freed by its tab order handler after a drag",
      [](TForm* Form) {
        TEcPageControl* pages = ThreePages(Form);
