@@ -21,12 +21,19 @@ TComponent* MakeOn(const TMetaClass* Class, TCustomForm* Form) {
 
 bool CanMakeComponent(const TMetaClass* Class) { return Class->CanCreate() && Class->IsComponentClass(); }
 
-// A registered class whose fresh instance the property takes.
+// A registered class whose fresh instance, made on a form, the property
+// takes. A class that cannot be made that way (one that wants a parent of
+// its own kind) is passed over.
 const TMetaClass* FittingClass(const TPropInfo& Property) {
   for (const TMetaClass* candidate : RegisteredClasses()) {
     if (!CanMakeComponent(candidate)) continue;
-    std::unique_ptr<TComponent> sample(candidate->CreateComponent(nullptr));
-    if (Property.AcceptsObject(sample.get())) return candidate;
+    TForm form(nullptr);
+    try {
+      TComponent* sample = MakeOn(candidate, &form);
+      const std::unique_ptr<TComponent> unowned(sample->Owner() ? nullptr : sample);
+      if (Property.AcceptsObject(sample)) return candidate;
+    } catch (const Exception&) {
+    }
   }
   return nullptr;
 }
@@ -68,6 +75,24 @@ struct TLink {
   static void Free(TComponent*& Component) { delete std::exchange(Component, nullptr); }
 };
 
+// Either end of one link freed first.
+void WalkLink(const TMetaClass* Class, const TMetaClass* Target, const TPropInfo& Property, const String& Name,
+              std::set<String>& Unlinked) {
+  {
+    TLink link(Class, Target);
+    if (!link.Make(Property)) {
+      Unlinked.insert(Name);
+      return;
+    }
+    TLink::Free(link.Target);
+    EXPECT_EQ(Property.GetObject(link.Holder), nullptr) << "still links to the freed component";
+  }
+  TLink link(Class, Target);
+  link.Make(Property);
+  TLink::Free(link.Holder);
+  if (link.TargetAlive) TLink::Free(link.Target);
+}
+
 void WalkProperty(const TMetaClass* Class, const TPropInfo& Property, std::set<String>& Unlinked) {
   const String name = Class->ClassName() + "." + Property.Name();
   const TMetaClass* target = FittingClass(Property);
@@ -76,19 +101,11 @@ void WalkProperty(const TMetaClass* Class, const TPropInfo& Property, std::set<S
     return;
   }
   SCOPED_TRACE(name + " linked to a " + target->ClassName());
-  {
-    TLink link(Class, target);
-    if (!link.Make(Property)) {
-      Unlinked.insert(name);
-      return;
-    }
-    TLink::Free(link.Target);
-    EXPECT_EQ(Property.GetObject(link.Holder), nullptr) << "still links to the freed component";
+  try {
+    WalkLink(Class, target, Property, name, Unlinked);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "raised: " << e.Message();
   }
-  TLink link(Class, target);
-  link.Make(Property);
-  TLink::Free(link.Holder);
-  if (link.TargetAlive) TLink::Free(link.Target);
 }
 
 }  // namespace
