@@ -59,6 +59,14 @@ TEcPageControl* ThreePages(TForm* Form) {
   return pages;
 }
 
+// Clicks the close button of a page control laid out as it shows.
+void ClickCloseButton(TControl* Control) {
+  auto* pages = static_cast<TEcPageControl*>(Control);
+  pages->EnsureLayout();
+  pages->PositionButtons();
+  GuiTest::Click(pages->CloseButton());
+}
+
 TPoint TabCentre(TEcCustomTabControl* Tabs, int Index) {
   Tabs->EnsureLayout();
   const TRect r = Tabs->GetTabClientRect(Index);
@@ -149,12 +157,7 @@ const TCase kCases[] = {
        };
      },
      nullptr,
-     [](TControl* Control) {
-       auto* pages = static_cast<TEcPageControl*>(Control);
-       pages->EnsureLayout();
-       pages->PositionButtons();
-       GuiTest::Click(pages->CloseButton());
-     }},
+     ClickCloseButton},
     {"page control freed by its page change handler as its closed page leaves",
      [](TForm* Form) {
        TEcPageControl* pages = ThreePages(Form);
@@ -166,12 +169,7 @@ const TCase kCases[] = {
        static_cast<TEcPageControl*>(Control)->OnPageChange = [Free, Control](TObject*) { Free(Control); };
      },
      nullptr,
-     [](TControl* Control) {
-       auto* pages = static_cast<TEcPageControl*>(Control);
-       pages->EnsureLayout();
-       pages->PositionButtons();
-       GuiTest::Click(pages->CloseButton());
-     }},
+     ClickCloseButton},
     {"page control freed by its tab order handler after a drag",
      [](TForm* Form) {
        TEcPageControl* pages = ThreePages(Form);

@@ -357,6 +357,15 @@ TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
     TFire Fire;  // from an alert on screen
   };
   const TFire execute = [](TLaDesktopAlert* a, const bool&) { a->Execute(); };
+  // Ticks the hiding until it ends or a handler freed the alert.
+  const TFire hideToTheEnd = [](TLaDesktopAlert* a, const bool& freed) {
+    TTimer* timer = Handler(a)->Timer();
+    Handler(a)->StartHide();
+    for (int i = 0; i < 20 && !freed; ++i) {
+      const TNotifyEvent tick = timer->OnTimer();
+      tick(timer);
+    }
+  };
   auto clickOn = [](std::function<TControl*(TLaDesktopAlert*)> Part) {
     return [Part](TLaDesktopAlert* a, const bool&) { GuiTest::Click(Part(a)); };
   };
@@ -375,27 +384,13 @@ TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
        clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->CloseButton(); })},
       {"OnClose, at the end of the fading",
        [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
-       [](TLaDesktopAlert* a, const bool& freed) {
-         TTimer* timer = Handler(a)->Timer();
-         Handler(a)->StartHide();
-         for (int i = 0; i < 20 && !freed; ++i) {
-           const TNotifyEvent tick = timer->OnTimer();
-           tick(timer);
-         }
-       }},
+       hideToTheEnd},
       {"OnClose, at the end of the shrinking",
        [](TLaDesktopAlert* a, const TNotifyEvent& free) {
          a->SetAlertStyle(TLaAlertStyle::asCenterGrow);
          a->OnClose = free;
        },
-       [](TLaDesktopAlert* a, const bool& freed) {
-         TTimer* timer = Handler(a)->Timer();
-         Handler(a)->StartHide();
-         for (int i = 0; i < 20 && !freed; ++i) {
-           const TNotifyEvent tick = timer->OnTimer();
-           tick(timer);
-         }
-       }},
+       hideToTheEnd},
       {"OnClose, closed by the next show", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
        execute},
       {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnShowing = free; }, execute},
