@@ -241,7 +241,7 @@ void TFrmAddShowroom::BtnOKClick(TObject*) {
   if (NameRefused(name, true, "SHOWROOMS_ADD")) return;
   if (!CreateRecord(name, ShowroomFolder(DMod->DataStorePath, name))) return;
   DMod->ShowroomList->Add(name);
-  FillShowroomControls(*FrmMain, *DMod->ShowroomList);
+  RefillShowroomControls(*FrmMain, *DMod->ShowroomList);
   SetModalResult(mrOk);
 }
 
@@ -250,7 +250,12 @@ bool TFrmAddShowroom::CreateRecord(const String& Name, const String& Folder) {
   const String masName = ExtractFileName(mas);
   if (!DirectoryExists(Folder)) {
     Log("SHOWROOMS_ADD", "Creating showroom db dir: " + Folder);
-    CreateDir(Folder);
+    TFileFailure failure;
+    if (!CreateDir(Folder, failure)) {
+      ShowError("Folder Not Created",
+                "The showroom's folder could not be created in the database:\n" + Folder + "\n" + failure.Reason);
+      return false;
+    }
   }
   Log("SHOWROOMS_ADD", "Importing MAS file: " + mas + " -> " + Folder + masName);
   if (!ImportFile(mas, Folder + masName)) return false;

@@ -368,13 +368,15 @@ void TDMod::SetReplayHints() {
 
 void TDMod::TimerInitScanTimer(TObject*) {
   if (++FInitScanTicks != 50) return;
-  // A list that cannot be read stops the steps with the error shown; the
-  // window is not left covered by the panel.
+  // Stopped before the steps: a list that cannot be read (an unreadable
+  // config.ini) stops them with the error shown, and the timer must not go on
+  // ticking for the rest of the run; nor is the window left covered by the
+  // panel.
+  TimerInitScan->SetEnabled(false);
   const TScopeExit hideProgress([] { FrmMain->PnlProgress->Hide(); });
   ScanMods();
   const String lastProfile = LoadPlayerProfiles();
   LoadControllerProfiles();
-  TimerInitScan->SetEnabled(false);
   TNxComboBox* profiles = FrmMain->CboPlayerProfiles;
   profiles->SetItemIndex(profiles->Items()->IndexOf(lastProfile));
   TEcListBox* mods = FrmMain->ListMods;

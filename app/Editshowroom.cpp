@@ -67,10 +67,7 @@ void TFrmEditShowroom::LoadRecord() {
   const bool hasPreview = FileExists(FFolder + kShowroomPreviewFile);
   EditPreviewImg->SetText(hasPreview ? kShowroomPreviewFile : "");
   EditPreviewImg->SetButtonVisible(TEcCustomButtonEdit::AltIndex, hasPreview);
-  if (FileExists(FFolder + kShowroomNotesFile))
-    MemoNotes->Lines()->LoadFromFile(FFolder + kShowroomNotesFile);
-  else
-    MemoNotes->Clear();
+  FNotesRead = LoadNotes(*MemoNotes, FFolder + kShowroomNotesFile);
 }
 
 void TFrmEditShowroom::SetPreviewButton(bool Clear) {
@@ -176,6 +173,7 @@ void TFrmEditShowroom::ReplacePreview() {
 }
 
 void TFrmEditShowroom::SaveNotes() {
+  if (!FNotesRead) return;
   const String notes = FFolder + kShowroomNotesFile;
   if (!Trim(MemoNotes->Text()).empty()) {
     Log("Updating notes: " + notes);
@@ -196,11 +194,12 @@ bool TFrmEditShowroom::RenameRecord(const String& Name) {
   FFolder = target;
   RecordIni()->WriteString("Showroom", "Name", Name);
   TStringList& showrooms = *DMod->ShowroomList;
+  const String oldName = showrooms.Strings(FIndex);
   showrooms.SetStrings(FIndex, Name);
   const String file = DMod->ShowroomsFile();
   Log("Updating showrooms db: " + file);
   showrooms.SaveToFile(file);
-  FillShowroomControls(*FrmMain, showrooms);
+  RefillShowroomControls(*FrmMain, showrooms, oldName, Name);
   return true;
 }
 

@@ -44,4 +44,6 @@ private:
   String FName;
   // The record's folder; "" when the entry names no folder of the database.
   String FFolder;
+  // False when the record's notes could not be read: they are left as they are.
+  bool FNotesRead = true;
 };

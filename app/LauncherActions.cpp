@@ -96,8 +96,7 @@ void TDMod::ActRFConfigExecute(TObject*) {
 }
 
 void TDMod::ActRFBrowseDirExecute(TObject*) {
-  // Without a root there is nothing to browse (not the file system's root).
-  if (RFCore->RootPath().empty()) return;
+  // An empty root becomes the delimiter alone: the file system's root opens.
   const String root = TNxApplicationData::AppendTrailingSlash(RFCore->RootPath());
   if (!DirectoryExists(root)) return;
   WriteLog(0, "BROWSE_DIR", "Browsing rFactor root dir: " + root);

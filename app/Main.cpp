@@ -446,6 +446,24 @@ void TFrmMain::ShowGeneralMessage(const String& Instruction, const String& Conte
   DlgTaskGenOK->Execute();
 }
 
+bool LoadNotes(TEcMemo& Memo, const String& FileName) {
+  Memo.SetReadOnly(false);
+  Memo.Clear();
+  if (FileName.empty() || !FileExists(FileName)) return true;
+  try {
+    Memo.Lines()->LoadFromFile(FileName);
+    return true;
+  } catch (const Exception& E) {
+    Memo.SetText("These notes cannot be read.\r\n" + E.Message());
+    Memo.SetReadOnly(true);
+    return false;
+  }
+}
+
+void TFrmMain::ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName) {
+  SaveButton->SetEnabled(LoadNotes(*Memo, FileName));
+}
+
 void TFrmMain::SaveNotes(TEcMemo* Memo, const String& FileName, const String& Category, const String& What) {
   DMod->WriteLog(0, Category, "Saving " + What + " notes: " + FileName);
   Memo->Lines()->SaveToFile(FileName);

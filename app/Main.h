@@ -41,6 +41,12 @@ String SelectedText(const TListControl& List) {
   return index < 0 ? String() : List.Items()->Strings(index);
 }
 
+// Loads a notes file into the memo (empty when there is none) and answers
+// true. Notes that cannot be read are not shown: the memo says so, with the
+// system's reason, and cannot be edited; the answer is false, and whoever
+// saves notes does not save over that file.
+bool LoadNotes(TEcMemo& Memo, const String& FileName);
+
 class TFrmMain : public TForm {
 public:
   explicit TFrmMain(TComponent* AOwner);
@@ -237,6 +243,10 @@ public:
   void BtnModSettingsEditControllerClick(TObject* Sender);
   void BtnSaveModSettingsClick(TObject* Sender);
 
+  // Shows the notes of the selected mod or showroom in Memo (LoadNotes); its
+  // Save Notes button is enabled while they could be read.
+  void ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName);
+
 private:
   // Builds every component of the window in its resource's order.
   void BuildComponents();
@@ -281,6 +291,7 @@ private:
 
   // The settings pages.
   void FollowModSelection();
+  bool ModSettingsReadable(const String& FileName);
   void LoadModSettings(const String& FileName);
   // Every control of both settings pages but the mod box set from Settings.
   void ShowModSettings(const TModSettings& Settings);

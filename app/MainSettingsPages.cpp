@@ -8,6 +8,7 @@
 #include "app/ModSettingsFile.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/Streams.h"
 
 namespace {
 
@@ -201,11 +202,27 @@ void TFrmMain::CboSettingsModChange(TObject*) {
   const int mod = CboSettingsMod->ItemIndex();
   const String fileName =
       mod >= 0 ? ModSettingsFileName(DMod->DataStorePath, DMod->RFMList->Strings(mod)) : String();
-  if (fileName.empty() || !FileExists(fileName))
+  if (fileName.empty() || !FileExists(fileName)) {
     ResetModSettings();
-  else
+  } else if (ModSettingsReadable(fileName)) {
     LoadModSettings(fileName);
+  }
   FollowModSelection();
+}
+
+// The settings store reads a file it cannot read as empty: one that cannot
+// be read (another user's, a pipe) shows the defaults, and the user is told
+// why. Saving over it fails the same way, so the file is kept.
+bool TFrmMain::ModSettingsReadable(const String& FileName) {
+  try {
+    ReadFileBytes(FileName);
+    return true;
+  } catch (const Exception& E) {
+    ResetModSettings();
+    DMod->ShowErrorDialog("Mod Settings",
+                          "The settings of this mod cannot be read, so the pages show the defaults:\n" + E.Message());
+    return false;
+  }
 }
 
 void TFrmMain::LoadModSettings(const String& FileName) {
@@ -213,10 +230,12 @@ void TFrmMain::LoadModSettings(const String& FileName) {
   TSDCIniCtrl* ini = DMod->IniMod;
   ini->SetIniFile(FileName);
   const TModSettings settings = ReadModSettings(*ini);
+  // Shown first: a file that cannot be written still shows its mod's
+  // settings when dropping a name from it fails.
+  ShowModSettings(settings);
   ForgetUnlistedName(*ini, "Player", *CboSettingsPlayer, settings.Player);
   ForgetUnlistedName(*ini, "Showroom", *CboSettingsShowroom, settings.Showroom);
   ForgetUnlistedName(*ini, "Controller", *CboSettingsController, settings.Controller);
-  ShowModSettings(settings);
 }
 
 void TFrmMain::ResetModSettings() {

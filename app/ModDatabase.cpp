@@ -1,6 +1,7 @@
 #include "app/ModDatabase.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -19,6 +20,7 @@
 #include "framework/core/SafeWrite.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
+#include "framework/core/Streams.h"
 #include "framework/core/Threads.h"
 #include "framework/graphics/ImgList.h"
 
@@ -95,10 +97,10 @@ public:
     return import;
   }
 
-  // Makes the planned folder and copy of the RFM file read (null when it
-  // could not be read, Unread saying why); an existing folder that holds its
+  // Makes the planned folder and copy of the RFM file opened (null when it
+  // could not be opened, Unread saying why); an existing folder that holds its
   // whole copy is left as it is. Runs on any of the scan's threads.
-  void Make(TModImport& Import, const TFileContents* RFM, const TFileFailure& Unread) {
+  void Make(TModImport& Import, THandleStream* RFM, const String& Unread) {
     if (Import.Folder.empty()) return;
     if (!Import.MakeFolder && HasWholeCopy(Import, RFM)) {
       Import.Folder.clear();
@@ -107,7 +109,10 @@ public:
     TFileFailure failure;
     Import.FolderMade = !Import.MakeFolder || FNewFiles.CreateDir(Import.Folder, failure);
     if (!Import.FolderMade) return Fail(Import, FPath + Import.Folder, failure);
-    if (!RFM) return Fail(Import, FRFMFolder + Import.RFMName, Unread);
+    if (!RFM) {
+      Import.Failure = {Import.RFMName, Unread, false};
+      return;
+    }
     Import.CopyMade = Import.ReplaceCopy ? FNewFiles.ReplaceFile(*RFM, Import.Copy, failure)
                                          : FNewFiles.CopyNewFile(*RFM, Import.Copy, failure);
     if (!Import.CopyMade) Fail(Import, FPath + Import.Copy, failure);
@@ -137,7 +142,7 @@ private:
   // cut short before its bytes reached the disk (a copy of an earlier RFM file
   // stays as the database keeps it). A copy that is not whole is noted to be
   // replaced.
-  bool HasWholeCopy(TModImport& Import, const TFileContents* RFM) const {
+  bool HasWholeCopy(TModImport& Import, const THandleStream* RFM) const {
     TFileStamp copy = FNewFiles.FileStamp(Import.Copy);
     if (copy.Size < 0) {
       const String spelt = Import.Folder + PathDelim + ExtractFileName(ResolveRFactorPath(FPath + Import.Copy));
@@ -146,8 +151,9 @@ private:
     }
     Import.ReplaceCopy = copy.Size >= 0;
     if (copy.Size < 0 || !RFM) return copy.Size >= 0;
-    const bool cutShort = static_cast<std::size_t>(copy.Size) < RFM->Bytes.size() &&
-                          copy.WriteSeconds == RFM->WriteSeconds && copy.WriteNanoseconds == RFM->WriteNanoseconds;
+    const TFileStamp rfm = FileStampOf(*RFM);
+    const bool cutShort = copy.Size < rfm.Size && copy.WriteSeconds == rfm.WriteSeconds &&
+                          copy.WriteNanoseconds == rfm.WriteNanoseconds;
     return !cutShort;
   }
 
@@ -177,45 +183,70 @@ String SaveKnownMods(const TStrings& KnownModList, const String& FileName) {
 }
 
 // Drops the known names that are no longer installed and deletes their
-// folders; answers how many mods went.
+// folders; answers how many mods went. A folder that an installed mod uses
+// stays, whatever name led to it (one without its extension, or the part of
+// a name that a line break cut off).
 int DropUninstalledMods(const String& DataStorePath, const TStrings& RFMList, TStrings& KnownModList) {
   const TNameSet installed(RFMList);
+  TNameSet installedFolders;
+  for (int i = 0; i < RFMList.Count(); ++i) installedFolders.Add(ModFolderName(RFMList.Strings(i)));
   int removed = 0;
   for (int i = KnownModList.Count() - 1; i >= 0; --i) {
     const String name = KnownModList.Strings(i);
     if (installed.Contains(name)) continue;
     KnownModList.Delete(i);
-    if (!IsPlainModFileName(name)) continue;
+    if (!IsPlainModFileName(name) || installedFolders.Contains(ModFolderName(name))) continue;
     DeleteModFolder(DataStorePath, name);
     ++removed;
   }
   return removed;
 }
 
+bool HoldsLineBreak(const String& Name) { return Name.find_first_of("\r\n") != String::npos; }
+
 }  // namespace
 
 namespace {
 
-// The display name in an RFM file's bytes.
-String ModDisplayNameIn(const String& Bytes, const String& RFMName) {
-  String name;
-  // Line by line up to the first MOD NAME line: the rest of the file is not
-  // looked at (a scan reads every mod's file).
-  for (size_t start = 0; start < Bytes.size();) {
-    const size_t end = std::min(Bytes.find_first_of("\r\n", start), Bytes.size());
-    const String line = Bytes.substr(start, end - start);
-    if (!IsSkippedRFactorLine(line) && RFactorLineHasKey(line, "MOD NAME") && RFactorLineValue(line, name))
-      return name.empty() ? RFMName : name;
-    start = end + 1;
+// An RFM line longer than this names no mod the list could show; it is passed
+// over unread, so that a file without line ends takes no memory.
+constexpr std::size_t kMaxRFMLine = 64 * 1024;
+
+// The display name in an open RFM file, read line by line up to its first
+// MOD NAME line: the rest of the file is not read (a scan reads every mod's
+// file).
+String ModDisplayNameIn(THandleStream& RFM, const String& RFMName) {
+  String name = RFMName;
+  ReadFileLines(RFM, kMaxRFMLine, [&](const String& Line) {
+    String value;
+    if (IsSkippedRFactorLine(Line) || !RFactorLineHasKey(Line, "MOD NAME") || !RFactorLineValue(Line, value))
+      return true;
+    if (!value.empty()) name = value;
+    return false;
+  });
+  return name;
+}
+
+// The RFM file opened for reading, else null with Why saying why.
+std::unique_ptr<TFileStream> OpenRFM(const String& FileName, String& Why) {
+  try {
+    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+  } catch (const Exception& E) {
+    Why = E.Message();
+    return nullptr;
   }
-  return RFMName;
 }
 
 }  // namespace
 
 String ModDisplayName(const String& RFMFolder, const String& RFMName) {
-  TFileContents rfm;
-  return ReadFileContents(RFMFolder + RFMName, rfm) ? ModDisplayNameIn(rfm.Bytes, RFMName) : RFMName;
+  String why;
+  const std::unique_ptr<TFileStream> rfm = OpenRFM(RFMFolder + RFMName, why);
+  try {
+    return rfm ? ModDisplayNameIn(*rfm, RFMName) : RFMName;
+  } catch (const Exception&) {
+    return RFMName;
+  }
 }
 
 String ModDatabaseFolder(const String& DataStorePath, const String& RFMName) {
@@ -246,13 +277,18 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
   for (int i = 0; i < RFMList.Count(); ++i) imports.push_back(modFolders.Plan(RFMList.Strings(i)));
   scan.ModNames.resize(imports.size());
   RunSideBySide(imports.size(), SideBySideThreads(), [&](std::size_t Index) {
-    // Read once: the display name and the database's copy come from the same bytes.
+    // Opened once: the display name and the database's copy come from the same file.
     const String& name = imports[Index].RFMName;
-    TFileContents rfm;
-    TFileFailure unread;
-    const bool read = ReadFileContents(RFMFolder + name, rfm, unread);
-    scan.ModNames[Index] = read ? ModDisplayNameIn(rfm.Bytes, name) : name;
-    modFolders.Make(imports[Index], read ? &rfm : nullptr, unread);
+    String why;
+    std::unique_ptr<TFileStream> rfm = OpenRFM(RFMFolder + name, why);
+    scan.ModNames[Index] = name;
+    try {
+      if (rfm) scan.ModNames[Index] = ModDisplayNameIn(*rfm, name);
+    } catch (const Exception& E) {
+      why = E.Message();
+      rfm.reset();
+    }
+    modFolders.Make(imports[Index], rfm.get(), why);
   });
   for (const TModImport& import : imports) {
     const String& name = import.RFMName;
@@ -287,31 +323,54 @@ String NewModsAlertText(int Count) { return ChangeAlertText(Count, " new mod", "
 
 String RemovedModsAlertText(int Count) { return ChangeAlertText(Count, " mod", "removed from"); }
 
+std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList) {
+  std::vector<String> leftOut;
+  for (int i = RFMList.Count() - 1; i >= 0; --i) {
+    if (!HoldsLineBreak(RFMList.Strings(i))) continue;
+    leftOut.insert(leftOut.begin(), RFMList.Strings(i));
+    RFMList.Delete(i);
+  }
+  return leftOut;
+}
+
 std::vector<String> DropReportedFailures(TModDatabaseScan& Scan, const std::vector<String>& Reported) {
   std::vector<String> lasting;
+  const auto reportedBefore = [&](const String& Name) {
+    lasting.push_back(Name);
+    return std::find(Reported.begin(), Reported.end(), Name) != Reported.end();
+  };
   std::erase_if(Scan.NotImported, [&](const TModNotImported& Failure) {
-    if (Failure.NoRoom) return false;
-    lasting.push_back(Failure.RFMName);
-    return std::find(Reported.begin(), Reported.end(), Failure.RFMName) != Reported.end();
+    return !Failure.NoRoom && reportedBefore(Failure.RFMName);
   });
+  std::erase_if(Scan.LeftOut, reportedBefore);
   return lasting;
+}
+
+String PrintableModName(const String& Name) {
+  return StringReplace(StringReplace(StringReplace(Name, "\\", "\\\\", {rfReplaceAll}), "\r", "\\r", {rfReplaceAll}),
+                       "\n", "\\n", {rfReplaceAll});
 }
 
 String JoinModNames(const std::vector<String>& Names) {
   String joined;
-  for (const String& name : Names) {
-    if (name.find_first_of(String("\r\n\0", 3)) != String::npos) continue;
-    joined += (joined.empty() ? "" : "/") + name;
-  }
+  for (const String& name : Names) joined += (joined.empty() ? "" : "/") + PrintableModName(name);
   return joined;
 }
 
 std::vector<String> SplitModNames(const String& Joined) {
   std::vector<String> names;
-  for (size_t start = 0; start < Joined.size();) {
-    const size_t end = std::min(Joined.find('/', start), Joined.size());
-    if (end > start) names.push_back(Joined.substr(start, end - start));
-    start = end + 1;
+  String name;
+  for (size_t i = 0; i <= Joined.size(); ++i) {
+    const char c = i < Joined.size() ? Joined[i] : '/';
+    if (c == '/') {
+      if (!name.empty()) names.push_back(name);
+      name.clear();
+    } else if (c == '\\' && i + 1 < Joined.size() && String("\\rn").find(Joined[i + 1]) != String::npos) {
+      const char escaped = Joined[++i];
+      name += escaped == 'r' ? '\r' : escaped == 'n' ? '\n' : '\\';
+    } else {
+      name += c;
+    }
   }
   return names;
 }
@@ -347,6 +406,16 @@ String ModDatabaseProblemsText(const TModDatabaseScan& Scan) {
     paragraphs.push_back(RFMFilesOf(lastingCount) + " cannot be copied into the database:" + lasting +
                          "\nThe mod list shows " + ItOrThem(lastingCount) + " all the same; later scans do not report " +
                          ItOrThem(lastingCount) + " again.");
+  if (!Scan.LeftOut.empty()) {
+    String names;
+    for (const String& name : Scan.LeftOut) names += "\n" + PrintableModName(name);
+    const int count = static_cast<int>(Scan.LeftOut.size());
+    paragraphs.push_back(RFMFilesOf(count) + (count == 1 ? " is left out of the mod list, as its name holds" :
+                                                            " are left out of the mod list, as their names hold") +
+                         " a line break (shown as \\n or \\r), which the lists of the mod database cannot hold:" +
+                         names + "\nRename " + ItOrThem(count) + " without the line break to list " +
+                         ItOrThem(count) + "; later scans do not report " + ItOrThem(count) + " again.");
+  }
   if (!Scan.KnownModsError.empty())
     paragraphs.push_back("The list of known mods could not be saved: " + Scan.KnownModsError);
   String text;
@@ -399,7 +468,7 @@ void TDMod::ScanMods() {
   FrmMain->ListMods->Repaint();
   LeaveOutFailuresReportedBefore(scan);
   // Once for the whole scan, with the window usable again.
-  if (!scan.NotImported.empty() || !scan.KnownModsError.empty())
+  if (!scan.NotImported.empty() || !scan.LeftOut.empty() || !scan.KnownModsError.empty())
     ShowErrorDialog("Mod Database Incomplete", ModDatabaseProblemsText(scan));
 }
 
@@ -421,8 +490,12 @@ TModDatabaseScan TDMod::ScanInstalledMods() {
   TModDatabaseScan scan;
   if (installed && IsExistingFolder(rfmFolder)) {
     RFMList = std::move(installed);
+    const std::vector<String> leftOut = LeaveOutUnlistableNames(*RFMList);
+    for (const String& name : leftOut)
+      WriteLog(0, ModScanLog, "Leaving out an RFM file whose name holds a line break: " + PrintableModName(name));
     scan = ScanModDatabase(DataStorePath, rfmFolder, *RFMList, *KnownModList, *NewModList,
                            [this](const String& Text) { WriteLog(0, ModScanLog, Text); });
+    scan.LeftOut = leftOut;
   } else {
     // The installation is gone (or its config.ini): the database stays as it
     // is, and no mod is shown until a scan finds the mods again.
@@ -456,8 +529,7 @@ void TDMod::ShowSelectedMod(bool LogLoading) {
   const String folder = ModDatabaseFolder(DataStorePath, name);
   const String logo = ResolveRFactorPath(ChangeFileExt(RFCore->GetRFMPath() + name, "_logo.tga"));
   IniMod->SetIniFile(folder + "settings.ini");
-  FrmMain->MemoModNotes->Lines()->Clear();
-  if (FileExists(folder + "modnotes.dat")) FrmMain->MemoModNotes->Lines()->LoadFromFile(folder + "modnotes.dat");
+  FrmMain->ShowNotes(FrmMain->MemoModNotes, FrmMain->BtnModSaveNotes, folder + "modnotes.dat");
   if (!FileExists(logo)) return ShowNoModLogo();
   if (LogLoading) WriteLog(0, "MODS", "Loading / converting mod logo: " + logo + " -> " + TempModLogoFile());
   if (!ConvertImage(logo, TempModLogoFile(), 0, 0)) return ShowNoModLogo();

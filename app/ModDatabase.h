@@ -12,8 +12,9 @@
 
 // The name a mod is listed under: the value of its RFM file's first
 // "MOD NAME=" line, or the file name itself when the file has no such line
-// (or an empty one) or cannot be read, so that every RFM file keeps its
-// place in the list.
+// (or an empty one, or only one longer than 64 KiB) or cannot be read, so
+// that every RFM file keeps its place in the list. The file is read only up
+// to that line.
 String ModDisplayName(const String& RFMFolder, const String& RFMName);
 
 // The mod's database folder, ending with the delimiter: DataStorePath +
@@ -47,6 +48,7 @@ struct TModDatabaseScan {
   int Added = 0;                   // names appended to NewModList
   int Removed = 0;                 // mods whose database folder was deleted
   std::vector<TModNotImported> NotImported;
+  std::vector<String> LeftOut;     // RFM files left out of the scan (LeaveOutUnlistableNames)
   String KnownModsError;           // why "db/knownmods.dat" could not be saved, "" when it was
 };
 
@@ -57,8 +59,10 @@ struct TModDatabaseScan {
 // to NewModList and KnownModList, drops the known names that are no longer
 // installed (deleting their folders) and saves KnownModList to
 // "db/knownmods.dat". Names compare without regard to letter case. Blank and
-// unsafe names (IsPlainModFileName) in KnownModList are dropped without
-// deleting anything and are not counted. Each step is logged through Log. A
+// unsafe names (IsPlainModFileName) in KnownModList, and names whose folder an
+// installed mod uses, are dropped without deleting anything and are not
+// counted. An RFM file is read only up to its MOD NAME line, and copied a
+// block at a time. Each step is logged through Log. A
 // folder or copy that cannot be made, and a list that cannot be saved, are
 // logged and answered; the scan goes on. The files are read, and the folders
 // and copies made, on a few threads at once; the log keeps the scan's order,
@@ -68,13 +72,23 @@ struct TModDatabaseScan {
 TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMFolder, const TStrings& RFMList,
                                  TStrings& KnownModList, TStrings& NewModList, const TModScanLog& Log);
 
+// An RFM file whose name holds a line break cannot be listed: the lists of
+// the database are saved a name a line, and would read it back as other
+// names (another mod's among them). Takes such names out of RFMList and
+// answers them, in their order.
+std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList);
+
 // A folder or copy that cannot be made for another reason than a full disk
-// fails again at every scan: it is reported once. Takes those whose RFM
-// names are in Reported (the names kept from earlier scans) out of the scan,
-// and answers the names to keep now: every such failure of this scan.
+// fails again at every scan, and a file left out of it is left out again: each
+// is reported once. Takes those whose RFM names are in Reported (the names
+// kept from earlier scans) out of the scan, and answers the names to keep now:
+// every such failure of this scan.
 std::vector<String> DropReportedFailures(TModDatabaseScan& Scan, const std::vector<String>& Reported);
-// The names as kept in one settings value, joined by "/", which no file name
-// holds; names that a settings value cannot hold (a line break) are left out.
+// A name as it can be shown on one line and kept in a settings value: a
+// backslash, CR and LF written as "\\", "\r" and "\n".
+String PrintableModName(const String& Name);
+// The names as kept in one settings value, each printable and joined by "/",
+// which no file name holds.
 String JoinModNames(const std::vector<String>& Names);
 std::vector<String> SplitModNames(const String& Joined);
 
@@ -84,5 +98,5 @@ String NewModsAlertText(int Count);
 String RemovedModsAlertText(int Count);
 // What the scan could not do, for the user: the RFM files not copied for a
 // full disk, one name a line, those that cannot be copied with the reason,
-// and why the known-mods list was not saved.
+// those left out of the scan, and why the known-mods list was not saved.
 String ModDatabaseProblemsText(const TModDatabaseScan& Scan);

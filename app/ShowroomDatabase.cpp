@@ -37,12 +37,26 @@ String ListedShowroomFolder(const String& DataStorePath, const String& Name) {
   return IsSafeShowroomName(Name) ? ShowroomFolder(DataStorePath, Name) : String();
 }
 
-void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms) {
+namespace {
+
+void FillShowroomControlsChoosing(TFrmMain& Form, const TStrings& Showrooms, const String& Chosen) {
   Form.ListShowrooms->SetItems(&Showrooms);
   Form.ListShowrooms->Repaint();
   Form.CboSettingsShowroom->SetItems(&Showrooms);
-  Form.CboSettingsShowroom->SetItemIndex(Showrooms.IndexOf(kDefaultShowroom));
+  Form.CboSettingsShowroom->SetItemIndex(Showrooms.IndexOf(Chosen));
   Form.SBarPaneNumShowrooms->SetCaption(IntToStr(Showrooms.Count()));
+}
+
+}  // namespace
+
+void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms) {
+  FillShowroomControlsChoosing(Form, Showrooms, kDefaultShowroom);
+}
+
+void RefillShowroomControls(TFrmMain& Form, const TStrings& Showrooms, const String& Replaced, const String& By) {
+  const String shown = SelectedText(*Form.CboSettingsShowroom);
+  const bool replaced = !shown.empty() && shown == Replaced;
+  FillShowroomControlsChoosing(Form, Showrooms, replaced ? By : shown);
 }
 
 void TDMod::LoadShowroomDatabase() {
@@ -73,13 +87,9 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
   } else {
     LoadNoShowroomPreview(*preview->Picture());
   }
-  TEcMemo* notes = FrmMain->MemoShowroomNotes;
-  const String notesFile = folder + "showroomnotes.dat";
-  notes->Clear();
-  if (!folder.empty() && FileExists(notesFile)) {
-    loading("notes", notesFile);
-    notes->Lines()->LoadFromFile(notesFile);
-  }
+  const String notesFile = folder.empty() ? String() : folder + "showroomnotes.dat";
+  if (!notesFile.empty() && FileExists(notesFile)) loading("notes", notesFile);
+  FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, notesFile);
 }
 
 void TDMod::DeleteSelectedShowroom() {
@@ -87,13 +97,14 @@ void TDMod::DeleteSelectedShowroom() {
   if (index < 0 || index >= ShowroomList->Count()) return;
   // A name that is no plain folder name (a hand-edited list) would lead the
   // removal out of the showroom's own folder: only the entry goes then.
-  const String folder = ListedShowroomFolder(DataStorePath, ShowroomList->Strings(index));
+  const String name = ShowroomList->Strings(index);
+  const String folder = ListedShowroomFolder(DataStorePath, name);
   if (!folder.empty()) RemoveShowroomFolder(*this, folder);
   ShowroomList->Delete(index);
   FrmMain->ImgShowroomPreview->SetStretch(false);
   FrmMain->ImgShowroomPreview->Picture()->SetGraphic(nullptr);
-  FrmMain->MemoShowroomNotes->Clear();
-  FillShowroomControls(*FrmMain, *ShowroomList);
+  FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, String());
+  RefillShowroomControls(*FrmMain, *ShowroomList, name, kDefaultShowroom);
   const String file = ShowroomsFile();
   WriteLog(0, "SHOWROOMS_REMOVE", "Updating showrooms db: " + file);
   ShowroomList->SaveToFile(file);

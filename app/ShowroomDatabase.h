@@ -19,6 +19,12 @@ String ShowroomFolder(const String& DataStorePath, const String& Name);
 // database (IsSafeShowroomName), so that such a name leads nowhere.
 String ListedShowroomFolder(const String& DataStorePath, const String& Name);
 
-// The main window's showroom list and settings showroom box refilled from
+// The main window's showroom list and settings showroom box filled from
 // Showrooms, "OEM" chosen in the box when listed, and the counter updated.
 void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms);
+// The same after the list changed under a mod's loaded settings: the box
+// keeps the showroom it shows, as Save writes it into the mod. A showroom
+// Replaced (renamed, or deleted) that the box showed is shown as By (the new
+// name, or "OEM" when listed).
+void RefillShowroomControls(TFrmMain& Form, const TStrings& Showrooms, const String& Replaced = String(),
+                            const String& By = String());

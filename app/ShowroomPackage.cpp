@@ -156,6 +156,14 @@ void TDMod::ActShowroomsCreatePkgExecute(TObject*) {
   const int index = FrmMain->ListShowrooms->ItemIndex();
   if (index < 0) return;
   const String name = FrmMain->ListShowrooms->Items()->Strings(index);
+  // A hand-edited list may hold a name that leads out of the database: it
+  // would pack files from outside, stored under their absolute paths.
+  if (ListedShowroomFolder(DataStorePath, name).empty()) {
+    ShowFailure(*FrmMain->DlgTaskGenOK, "Invalid Showroom Name",
+                "The showroom name \"" + name + "\" cannot name a folder of the showroom database.\n"
+                "No showroom pack is created.");
+    return;
+  }
   Zip->SetBaseDir(ShowroomsFolder(DataStorePath));
   DlgSaveZip->SetFileName(name + ".zip");
   if (!DlgSaveZip->Execute()) return;

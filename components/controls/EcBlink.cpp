@@ -46,9 +46,12 @@ void TEcBlinkingControlsList::Remove(TControl* Control) {
 void TEcBlinkingControlsList::Tick() {
   FPhaseOn = !FPhaseOn;
   FTimer->SetInterval(FPhaseOn ? FIntervalOn : FIntervalOff);
-  // A control may be freed by what it does on its phase change.
+  // A control may be freed by what it does on its phase change, and the
+  // list with its last control.
   const std::vector<TControl*> controls = FControls;
+  const TLiveGuard alive(this);
   for (TControl* control : controls) {
+    if (!alive) return;
     if (std::find(FControls.begin(), FControls.end(), control) == FControls.end()) continue;
     if (control->Perform(CM_ECBLINKQUERY) == 1) control->Perform(CM_ECBLINKSTATE, FPhaseOn ? 1 : 0);
   }

@@ -103,18 +103,22 @@ void TEcButtonPair::PositionButtons() {
   if (FAlt->Visible()) FAlt->SetBounds(FMain->Visible() ? FMain->Width() : 0, 0, FAlt->Width(), height);
 }
 
+// The focus moving runs exit and enter handlers, which may free the control.
 bool TEcButtonPair::TakeFocus(TWinControl* Control) {
   if (!Control->TabStop() || !Control->CanFocus() || Control->Focused()) return true;
+  const TLiveGuard alive(Control);
   Control->SetFocus();
-  return Control->Focused();
+  return alive && Control->Focused();
 }
 
 // A press first brings the focus where the user would expect it; a control
-// that refuses it cancels the press.
+// that refuses it cancels the press. A handler that freed the pair on the
+// way leaves nothing to cancel.
 void TEcButtonPair::ButtonMouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
   if (Button != TMouseButton::mbLeft) return;
   TWinControl* target = FFocusControl ? FFocusControl : this;
-  if (!TakeFocus(target)) Abort();
+  const TLiveGuard alive(this);
+  if (!TakeFocus(target) && alive) Abort();
 }
 
 void TEcButtonPair::ButtonClicked(TObject* Sender) {
@@ -271,8 +275,11 @@ bool TEcCustomButtonEdit::ClickByShortCut(int Index, TShortCut ShortCut) {
   return true;
 }
 
+// A button's short cut clicks it, and its handler may free the edit.
 void TEcCustomButtonEdit::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TEcEdit::KeyDown(Key, Shift);
+  if (!alive) return;
   if (!FAllowKeyEdit && Key == VK_DELETE) {
     Key = 0;
     MessageBeep(0);
@@ -281,12 +288,14 @@ void TEcCustomButtonEdit::KeyDown(int& Key, TShiftState Shift) {
   FShortCutPressed = false;
   if (Key == 0) return;
   const TShortCut shortCut = ShortCut(Key, Shift);
-  FShortCutPressed = ClickByShortCut(MainIndex, shortCut) || ClickByShortCut(AltIndex, shortCut);
+  const bool clicked = ClickByShortCut(MainIndex, shortCut) || (alive && ClickByShortCut(AltIndex, shortCut));
+  if (alive) FShortCutPressed = clicked;
 }
 
 void TEcCustomButtonEdit::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TEcEdit::KeyPress(Key);
-  if (Key == 0) return;
+  if (!alive || Key == 0) return;
   if (FShortCutPressed) {
     FShortCutPressed = false;
     Key = 0;

@@ -33,34 +33,40 @@ TEcCustomButton::TEcCustomButton(TComponent* AOwner) : TCustomControl(AOwner) {
 
 bool TEcCustomButton::Themed() const { return FThemeAware && ThemeServices()->ThemesEnabled(); }
 
+// A handler may free the button: of the mouse, of the focus moving (its own
+// or another control's), of the click.
 void TEcCustomButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != TMouseButton::mbLeft || !Enabled()) return;
+  if (!alive || Button != TMouseButton::mbLeft || !Enabled()) return;
   if (CanFocus()) SetFocus();
-  if (!Focused()) return;
+  if (!alive || !Focused()) return;
   FShowDown = true;
   UpdateDisplay();
   FDragging = true;
 }
 
 void TEcCustomButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseMove(Shift, X, Y);
-  if (!FDragging) return;
+  if (!alive || !FDragging) return;
   if (ChangeValue(FShowDown, PtInRect(ClientRect(), Point(X, Y)))) UpdateDisplay();
 }
 
 void TEcCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (!FDragging) return;
+  if (!alive || !FDragging) return;
   FDragging = false;
   FShowDown = false;
   if (PtInRect(ClientRect(), Point(X, Y))) Press();
-  UpdateDisplay();
+  if (alive) UpdateDisplay();
 }
 
 void TEcCustomButton::WMSetFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMSetFocus(Message);
-  RepaintDisplay();
+  if (alive) RepaintDisplay();
 }
 
 void TEcCustomButton::WMKillFocus(TMessage& Message) {
@@ -83,20 +89,25 @@ void TEcCustomButton::InvalidateButtonRect() {
 void TEcCustomButton::CMMouseEnter(TMessage& Message) {
   if (Designing()) return;
   FMouseOver = true;
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseEnter(Message);
-  InvalidateButtonRect();
+  if (alive) InvalidateButtonRect();
 }
 
 void TEcCustomButton::CMMouseLeave(TMessage& Message) {
   FMouseOver = false;
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
-  InvalidateButtonRect();
+  if (alive) InvalidateButtonRect();
 }
 
-// A disabled button gives the focus back to its form.
+// A disabled button gives the focus back to its form (whose exit handler
+// may free it).
 void TEcCustomButton::CMEnabledChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (!Enabled() && Parent())
     if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+  if (!alive) return;
   TCustomControl::CMEnabledChanged(Message);
   Invalidate();
 }
@@ -234,8 +245,11 @@ void TEcButton::CMEcButtonGroup(TMessage& Message) {
 void TEcButton::Press() {
   if (FGroupIndex != 0) SetDown(!FDown);
   else UpdateDisplay();
+  const TLiveGuard alive(this);
   FClicking = true;
-  const TScopeExit done([this] { FClicking = false; });
+  const TScopeExit done([this, &alive] {
+    if (alive) FClicking = false;
+  });
   Click();
 }
 
@@ -256,8 +270,10 @@ void TEcButton::KeyDown(int& Key, TShiftState Shift) {
 
 void TEcButton::KeyUp(int& Key, TShiftState Shift) {
   if (Key == VK_SPACE) {
+    const TLiveGuard alive(this);
     SetShowDown(false);
     if (std::exchange(FKeyToggle, false)) Press();
+    if (!alive) return;
     UpdateDisplay();
   }
   TEcCustomButton::KeyUp(Key, Shift);
@@ -274,7 +290,10 @@ void TEcButton::WMKillFocus(TMessage& Message) {
 void TEcButton::CMDialogKey(TMessage& Message) {
   const bool hit = (Message.WParam == VK_RETURN && FActive) || (Message.WParam == VK_ESCAPE && FCancel);
   if (hit && KeyDataToShiftState(static_cast<int>(Message.LParam)).Empty() && CanFocus()) {
-    const TScopeExit clicked([this] { FClickedByKeyboard = false; });
+    const TLiveGuard alive(this);
+    const TScopeExit clicked([this, &alive] {
+      if (alive) FClickedByKeyboard = false;
+    });
     FClickedByKeyboard = !FDropDownOnEnter;
     Click();
     Message.Result = 1;

@@ -3,6 +3,7 @@
 #include "framework/controls/Dialogs.h"
 #include "framework/controls/SystemMetrics.h"
 #include "framework/core/Encoding.h"
+#include "framework/core/ScopeGuard.h"
 
 namespace {
 
@@ -104,10 +105,16 @@ void TEcCustomComboBox::DoDeleteItem(void* Item) {
   if (OnDeleteItem) OnDeleteItem(this, Item);
 }
 
-void TEcCustomComboBox::SelectAndNotify(int Index) {
-  SetItemIndex(Index);
+bool TEcCustomComboBox::NotifySelection() {
+  const TLiveGuard alive(this);
   Click();
-  Change();
+  if (alive) Change();
+  return alive.Alive();
+}
+
+bool TEcCustomComboBox::SelectAndNotify(int Index) {
+  SetItemIndex(Index);
+  return NotifySelection();
 }
 
 // ---------------------------------------------------------------------------
@@ -117,8 +124,7 @@ void TEcCustomComboBox::SelectTypedItem(const String& Text, TMessage& Message) {
   const int found = FindPrefix(Text);
   if (found < 0) return InvalidKeyBeep();
   FSearchText = Text;
-  SelectAndNotify(found);
-  DoKeyPress(Message);
+  if (SelectAndNotify(found)) DoKeyPress(Message);
 }
 
 void TEcCustomComboBox::SearchReset() {
@@ -127,7 +133,8 @@ void TEcCustomComboBox::SearchReset() {
   FSearchText.clear();
 }
 
-// Any printable character searches, whatever its script.
+// Any printable character searches, whatever its script. The click, change
+// and key handlers a search fires may free the combo box.
 void TEcCustomComboBox::ListChar(TMessage& Message) {
   const auto key = static_cast<char32_t>(Message.WParam);
   const String search = FSearchText;
@@ -138,16 +145,20 @@ void TEcCustomComboBox::ListChar(TMessage& Message) {
     }
     const String shorter = WithoutLastCharacter(search);
     if (!shorter.empty()) return SelectTypedItem(shorter, Message);
-    SelectAndNotify(0);
+    if (!SelectAndNotify(0)) return;
     FSearchText.clear();
     DoKeyPress(Message);
   } else if (key == 27) {
     if (FEscaped) FEscaped = false;
     else SelectAndNotify(0);
   } else if (IsPrintable(key)) {
-    TFlagScope searching(FSearching);
+    const TLiveGuard alive(this);
+    FSearching = true;
+    const TScopeExit searching([this, &alive] {
+      if (alive) FSearching = false;
+    });
     SelectTypedItem(search + CharToUtf8(key), Message);
-    RestartSearchTimer(FSearchTimer.get());
+    if (alive) RestartSearchTimer(FSearchTimer.get());
   } else {
     TEcFramed<TCustomComboBox>::WndProc(Message);
   }
@@ -168,24 +179,32 @@ void TEcCustomComboBox::WndProc(TMessage& Message) {
       if (KeyEndsSearch(key)) FSearchText.clear();
       break;
     }
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
+      const TLiveGuard alive(this);
       TEcFramed<TCustomComboBox>::WndProc(Message);
-      FSearchText.clear();
+      if (alive) FSearchText.clear();
       return;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (FReadOnly) return;
       break;
-    case WM_CUT:
+    case WM_CUT: {
       if (!FAllowEdit || FReadOnly) return;
+      const TLiveGuard alive(this);
       CompleteTypedText(Text(), Message);
+      if (!alive) return;
       break;
-    case WM_PASTE:
+    }
+    case WM_PASTE: {
       if (!FAllowEdit || FReadOnly) return;
+      const TLiveGuard alive(this);
       TEcFramed<TCustomComboBox>::WndProc(Message);
+      if (!alive) return;
       FSearchText = Text();
       CompleteTypedText(FSearchText, Message);
       return;
+    }
     default: break;
   }
   TEcFramed<TCustomComboBox>::WndProc(Message);
@@ -208,8 +227,7 @@ bool TEcCustomComboBox::CompleteTypedText(const String& Text, TMessage&) {
       SetItemIndex(found);
     }
   }
-  Click();
-  Change();
+  if (!NotifySelection()) return true;
   SetSelStart(Length16(Text));
   SetSelLength(Length16(this->Text()) - Length16(Text));
   if (ItemIndex() != previous) DoMatch();
@@ -249,9 +267,11 @@ void TEcCustomComboBox::EditKeyDown(TMessage& Message) {
   TEcFramed<TCustomComboBox>::EditWndProc(Message);
 }
 
+// A handler that frees the combo box swallows the character.
 bool TEcCustomComboBox::EditChar(TMessage& Message) {
   auto key = static_cast<char32_t>(Message.WParam);
   if (FReadOnly) return key == 3;  // copying stays possible
+  const TLiveGuard alive(this);
   if (key == U'\b') {
     String typed = FSearchText;
     if (typed.empty()) {
@@ -261,13 +281,14 @@ bool TEcCustomComboBox::EditChar(TMessage& Message) {
       else if (FAllowEdit && SelLength() > 0) typed = ReplaceRange(typed, SelStart(), SelStart() + SelLength(), "");
       else if (FAllowEdit) typed = ReplaceRange(typed, SelStart() - 1, SelStart(), "");
       Change();
+      if (!alive) return false;
       if (typed.empty()) {
         SetItemIndex(-1);
         if (FKeepSearchCase) SetText("");
         FSearchText.clear();
-        Click();
-        Change();
+        if (!NotifySelection()) return false;
         DoKeyPress(Message);
+        if (!alive) return false;
       }
     }
     FSearchText = typed;
@@ -275,19 +296,18 @@ bool TEcCustomComboBox::EditChar(TMessage& Message) {
   }
   if (key == U'\r') {
     if (DroppedDown()) DoSelEndOk();
-    return true;
+    return alive.Alive();
   }
   if ((key == 22 || key == 24) && !FAllowEdit) return false;  // Ctrl+V, Ctrl+X
   if (key == 27) {
     if (!DroppedDown()) SetItemIndex(-1);
     FSearchText.clear();
-    Click();
-    Change();
+    if (!NotifySelection()) return false;
     DoKeyPress(Message);
-    return DroppedDown();
+    return alive && DroppedDown();
   }
   if (!IsPrintable(key)) return true;
-  if (DoKeyPress(Message)) return false;
+  if (DoKeyPress(Message) || !alive) return false;
   key = static_cast<char32_t>(Message.WParam);
   if (!IsPrintable(key)) return key != 0;
   const String before = FSearchText;
@@ -344,6 +364,7 @@ void TEcCustomComboBox::CMTextChanged(TMessage& Message) {
 }
 
 void TEcCustomComboBox::CNCommand(TMessage& Message) {
+  const TLiveGuard alive(this);
   switch (HiWord(Message.WParam)) {
     case CBN_SELENDOK:
       FInternalText = true;
@@ -352,7 +373,7 @@ void TEcCustomComboBox::CNCommand(TMessage& Message) {
     case CBN_SELENDCANCEL: DoSelEndCancel(); break;
     default: break;
   }
-  TEcFramed<TCustomComboBox>::CNCommand(Message);
+  if (alive) TEcFramed<TCustomComboBox>::CNCommand(Message);
 }
 
 void TEcCustomComboBox::KeyPress(char32_t& Key) {
@@ -367,19 +388,23 @@ void TEcCustomComboBox::KeyPress(char32_t& Key) {
 }
 
 void TEcCustomComboBox::CloseUp() {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomComboBox>::CloseUp();
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TEcCustomComboBox::CMExit(TMessage& Message) {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomComboBox>::CMExit(Message);
-  if (Style() == TComboBoxStyle::csDropDown && !Text().empty() && IndexOf(Text()) < 0) DoNotInList();
+  if (alive && Style() == TComboBoxStyle::csDropDown && !Text().empty() && IndexOf(Text()) < 0) DoNotInList();
 }
 
 void TEcCustomComboBox::WMDeleteItem(TMessage& Message) {
   auto* item = reinterpret_cast<TDeleteItemStruct*>(Message.LParam);
+  const TLiveGuard alive(this);
   if (item && item->itemData != 0) {
     DoDeleteItem(reinterpret_cast<void*>(item->itemData));
+    if (!alive) return;
     item->itemData = 0;
   }
   TEcFramed<TCustomComboBox>::WMDeleteItem(Message);
@@ -399,10 +424,11 @@ void TEcCustomComboBox::CNDrawItem(TMessage& Message) {
     canvas->Brush()->SetColor(clHighlight);
     canvas->Font()->SetColor(clHighlightText);
   }
+  Message.Result = 1;
+  const TLiveGuard alive(this);
   if (item.itemID >= 0) DrawItem(item.itemID, item.rcItem, state);
   else if (!selected) canvas->FillRect(item.rcItem);
-  if (selected) PaintDottedFocusFrame(canvas, item.rcItem);
-  Message.Result = 1;
+  if (alive && selected) PaintDottedFocusFrame(canvas, item.rcItem);
 }
 
 // ---------------------------------------------------------------------------
@@ -503,16 +529,19 @@ void TEcComboBox::ValuesChanged() {
   SetValue(GetValue());
 }
 
+// The handlers may free the combo box.
 void TEcComboBox::Change() {
   if (FInSetValue || FForcing) return;
+  const TLiveGuard alive(this);
   TEcCustomComboBox::Change();
-  if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+  if (alive && ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
 }
 
 void TEcComboBox::Click() {
   if (FInSetValue) return;
+  const TLiveGuard alive(this);
   TEcCustomComboBox::Click();
-  if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+  if (alive && ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
 }
 
 void TEcCustomComboBox::SetDropDownWidth(int Value) {

@@ -62,7 +62,8 @@ protected:
   virtual void InvalidKeyBeep();
   // Selects the first item that begins with the text (drop-down list).
   virtual void SelectTypedItem(const String& Text, TMessage& Message);
-  // Completes the text to the first item that begins with it; false when none does.
+  // Completes the text to the first item that begins with it; false when
+  // none does (true also when the handlers it fires freed the combo box).
   virtual bool CompleteTypedText(const String& Text, TMessage& Message);
   virtual int FindPrefix(const String& Text) const { return FindString(Text); }
   virtual void DoDeleteItem(void* Item);
@@ -96,7 +97,10 @@ private:
   // Answers whether the edit part still has to handle the character.
   bool EditChar(TMessage& Message);
   void SearchReset();
-  void SelectAndNotify(int Index);
+  // Fire the click and the change (after selecting the item); false when
+  // their handlers freed the combo box.
+  bool NotifySelection();
+  bool SelectAndNotify(int Index);
   TRect ButtonRect() const;
 
   bool FAllowEdit = true;

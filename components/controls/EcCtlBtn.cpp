@@ -160,8 +160,12 @@ void TEcControlButton::Paint() {
   DrawGlyph(glyph);
 }
 
+// The mouse handlers and the click may free the button (a button edit
+// freed from its button's handler takes its buttons with it).
 void TEcControlButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (!alive) return;
   if (Button == TMouseButton::mbLeft && Enabled()) {
     if (ChangeValue(FDown, true)) Invalidate();
     FDragging = true;
@@ -179,16 +183,19 @@ void TEcControlButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 void TEcControlButton::RepeatTick() {
   FRepeatTimer->SetInterval(FDelay);
   if (!FDown || !MouseCapture()) return;
+  const TLiveGuard alive(this);
   try {
     Click();
   } catch (...) {
-    FRepeatTimer->SetEnabled(false);
+    if (alive) FRepeatTimer->SetEnabled(false);
     throw;
   }
 }
 
 void TEcControlButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (!alive) return;
   if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
   if (!FDragging) return;
   FDragging = false;
@@ -196,6 +203,7 @@ void TEcControlButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
   FMouseOver = false;
   Repaint();
   if (PtInRect(ClientRect(), TPoint{X, Y})) Click();
+  if (!alive) return;
   // The click may have moved the mouse's control: the hot look follows.
   if ((FFlat || Themed()) && Enabled()) Perform(MouseControl() == this ? CM_MOUSEENTER : CM_MOUSELEAVE);
 }
@@ -207,14 +215,16 @@ void TEcControlButton::RefreshHotLook() {
 void TEcControlButton::CMMouseEnter(TMessage& Message) {
   if (Designing()) return;
   FMouseOver = true;
+  const TLiveGuard alive(this);
   TGraphicControl::CMMouseEnter(Message);
-  RefreshHotLook();
+  if (alive) RefreshHotLook();
 }
 
 void TEcControlButton::CMMouseLeave(TMessage& Message) {
   FMouseOver = false;
+  const TLiveGuard alive(this);
   TGraphicControl::CMMouseLeave(Message);
-  RefreshHotLook();
+  if (alive) RefreshHotLook();
 }
 
 // ---------------------------------------------------------------------------

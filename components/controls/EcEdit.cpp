@@ -83,16 +83,19 @@ void TEcCustomEdit::DoCloseUp() {
   if (OnCloseUp) OnCloseUp(this);
 }
 
+// Either handler may free the edit.
 void TEcCustomEdit::DropDown() {
   if (!FDropButtonVisible) return;
+  const TLiveGuard alive(this);
   FDroppedDown = true;
-  const TScopeExit done([this] {
+  const TScopeExit done([this, &alive] {
+    if (!alive) return;
     SetButtonState(dbsUp);
     FDroppedDown = false;
   });
   SetButtonState(dbsDown);
   DoDropDown();
-  DoCloseUp();
+  if (alive) DoCloseUp();
 }
 
 void TEcCustomEdit::ReleaseButton() {
@@ -101,8 +104,9 @@ void TEcCustomEdit::ReleaseButton() {
 }
 
 void TEcCustomEdit::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomMaskEdit>::KeyDown(Key, Shift);
-  if (Key != VK_DOWN || !Shift.Contains(TShiftStateFlag::ssAlt) || !FDropButtonVisible) return;
+  if (!alive || Key != VK_DOWN || !Shift.Contains(TShiftStateFlag::ssAlt) || !FDropButtonVisible) return;
   DropDown();
   Key = 0;
 }
@@ -114,13 +118,16 @@ bool TEcCustomEdit::OverDropButton(LPARAM ClientPoint) const {
 bool TEcCustomEdit::DropButtonMouse(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
       if (!OverDropButton(Message.LParam)) return false;
+      const TLiveGuard alive(this);
       if (CanFocus() && !Focused()) SetFocus();
+      if (!alive) return true;
       // The release belongs to the button, wherever it happens.
       SetMouseCapture(true);
       DropDown();
       return true;
+    }
     case WM_RBUTTONDOWN: return OverDropButton(Message.LParam);
     case WM_SETCURSOR:
       if (!OverDropButton(PointToLParam(ScreenToClient(GetCursorPos())))) return false;
@@ -135,7 +142,9 @@ void TEcCustomEdit::WndProc(TMessage& Message) {
   if (DropButtonMouse(Message)) return;
   const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN ||
                      Message.Msg == WM_LBUTTONDBLCLK;
+  const TLiveGuard alive(this);
   TEcFramed<TCustomMaskEdit>::WndProc(Message);
+  if (!alive) return;
   if ((press && !Focused()) || Message.Msg == WM_LBUTTONUP || Message.Msg == WM_KILLFOCUS) ReleaseButton();
 }
 
@@ -226,38 +235,45 @@ void TEcMemo::SetLine(int Value) {
 }
 
 void TEcMemo::DoLineColChange() {
+  const TLiveGuard alive(this);
   if (OnLineColChange) OnLineColChange(this, Line(), Column());
-  DoClipboardChange();
+  if (alive) DoClipboardChange();
 }
 
 void TEcMemo::DoClipboardChange() {
   if (OnClipboardChange) OnClipboardChange(this, SelLength() != 0, Clipboard()->HasFormat(CF_TEXT));
 }
 
+// After each event of the framework's memo, whose handler may free it.
 void TEcMemo::CreateWnd() {
   TEcFramed<TMemo>::CreateWnd();
+  const TLiveGuard alive(this);
   DoLineColChange();
-  DoClipboardChange();
+  if (alive) DoClipboardChange();
 }
 
 void TEcMemo::Change() {
+  const TLiveGuard alive(this);
   TEcFramed<TMemo>::Change();
-  DoLineColChange();
+  if (alive) DoLineColChange();
 }
 
 void TEcMemo::Click() {
+  const TLiveGuard alive(this);
   TEcFramed<TMemo>::Click();
-  DoLineColChange();
+  if (alive) DoLineColChange();
 }
 
 void TEcMemo::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TEcFramed<TMemo>::KeyDown(Key, Shift);
-  DoLineColChange();
+  if (alive) DoLineColChange();
 }
 
 void TEcMemo::KeyUp(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TEcFramed<TMemo>::KeyUp(Key, Shift);
-  DoLineColChange();
+  if (alive) DoLineColChange();
 }
 
 void TEcMemo::KeyPress(char32_t& Key) {
@@ -265,8 +281,9 @@ void TEcMemo::KeyPress(char32_t& Key) {
 }
 
 void TEcMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TEcFramed<TMemo>::MouseUp(Button, Shift, X, Y);
-  DoClipboardChange();
+  if (alive) DoClipboardChange();
 }
 
 bool TEcMemo::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {

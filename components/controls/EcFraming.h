@@ -189,18 +189,22 @@ protected:
     UpdateHotState(hfFocusInside, true);
     TBase::CMEnter(Message);
   }
+  // The exit and mouse handlers may free the control.
   void CMExit(TMessage& Message) override {
+    const TLiveGuard alive(this);
     TBase::CMExit(Message);
-    UpdateHotState(hfFocusInside, false);
+    if (alive) UpdateHotState(hfFocusInside, false);
   }
   void CMMouseEnter(TMessage& Message) override {
     if (Designing()) return;
+    const TLiveGuard alive(this);
     TBase::CMMouseEnter(Message);
-    UpdateHotState(hfMouseOver, true);
+    if (alive) UpdateHotState(hfMouseOver, true);
   }
   void CMMouseLeave(TMessage& Message) override {
+    const TLiveGuard alive(this);
     TBase::CMMouseLeave(Message);
-    UpdateHotState(hfMouseOver, false);
+    if (alive) UpdateHotState(hfMouseOver, false);
   }
   // What is painted over the native window after it painted itself: the
   // custom frame, when it shows.

@@ -356,16 +356,18 @@ void TEcLabel::CMTextChanged(TMessage& Message) {
 }
 
 void TEcLabel::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TLabel::CMMouseEnter(Message);
-  if (Designing() || !FFlyByEnabled || FFlyingBy) return;
+  if (!alive || Designing() || !FFlyByEnabled || FFlyingBy) return;
   FFlyingBy = true;
   FSavedFlyByColor = Font()->Color();
   Font()->SetColor(FFlyByColor);
 }
 
 void TEcLabel::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TLabel::CMMouseLeave(Message);
-  if (!FFlyingBy) return;
+  if (!alive || !FFlyingBy) return;
   FFlyingBy = false;
   Font()->SetColor(FSavedFlyByColor);
 }
@@ -413,7 +415,9 @@ void TEcURLLabel::SetUnvisitedColor(TColor Value) {
 // A page the desktop could not open is offered to the programs it knows for
 // web pages.
 void TEcURLLabel::Click() {
+  const TLiveGuard alive(this);
   TEcLabel::Click();
+  if (!alive) return;
   const String target = Trim(Trim(FURL).empty() ? Caption() : FURL);
   if (target.empty()) return;
   if (ShellOpen(target)) SetVisited(true);

@@ -3,6 +3,7 @@
 #include "components/controls/EcPaintUtils.h"
 #include "framework/controls/Dialogs.h"
 #include "framework/core/Encoding.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/graphics/GdiDraw.h"
 
 unsigned EcSearchInterval() {
@@ -135,16 +136,19 @@ void TEcCustomListBox::MatchStep(const String& Text, TMessage& Message) {
     SetItemIndex(found);
   }
   FSearchText = Text;
+  const TLiveGuard alive(this);
   DoKeyPress(Message);
-  DoMatch();
+  if (alive) DoMatch();
 }
 
 // Any printable character searches, whatever its script: mod names are not
 // all Latin.
+// The click, key and match handlers may free the list box.
 void TEcCustomListBox::WMChar(TMessage& Message) {
   if (!FIncrementalSearch) return TEcFramed<TCustomListBox>::WMChar(Message);
   const auto key = static_cast<char32_t>(Message.WParam);
   String search = FSearchText;
+  const TLiveGuard alive(this);
   if (key == U'\b') {
     if (search.empty()) {
       InvalidKeyBeep();
@@ -154,6 +158,7 @@ void TEcCustomListBox::WMChar(TMessage& Message) {
     if (!search.empty()) return MatchStep(search, Message);
     SetItemIndex(0);
     Click();
+    if (!alive) return;
     FSearchText.clear();
     DoKeyPress(Message);
   } else if (key == U'\r') {
@@ -163,14 +168,11 @@ void TEcCustomListBox::WMChar(TMessage& Message) {
     SetItemIndex(-1);
   } else if (key >= 32 && key != 127 && (key != U' ' || !MultiSelect() || ExtendedSelect())) {
     FMatchRunning = true;
-    try {
-      MatchStep(search + CharToUtf8(key), Message);
-    } catch (...) {
-      FMatchRunning = false;
-      throw;
-    }
-    RestartSearchTimer(FSearchTimer.get());
-    FMatchRunning = false;
+    const TScopeExit done([this, &alive] {
+      if (alive) FMatchRunning = false;
+    });
+    MatchStep(search + CharToUtf8(key), Message);
+    if (alive) RestartSearchTimer(FSearchTimer.get());
   }
 }
 
@@ -233,7 +235,9 @@ void TEcCustomListBox::DefaultDrawItem(int Index, const TRect& Rect, TOwnerDrawS
   TCanvas* canvas = Canvas();
   canvas->FillRect(Rect);
   if (Index >= Count()) return;
+  const TLiveGuard alive(this);
   const String text = IsVirtual() ? DoGetData(Index) : GetItems()->Strings(Index);
+  if (!alive) return;
   TRect r = Rect;
   r.Left += 2;
   DrawText(canvas, text, -1, r, kTextFormat);
@@ -287,7 +291,9 @@ void TEcCustomListBox::UpdateHorzExtent() {
 }
 
 void TEcCustomListBox::WndProc(TMessage& Message) {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomListBox>::WndProc(Message);
+  if (!alive) return;
   switch (Message.Msg) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING:
@@ -311,8 +317,9 @@ void TEcCustomListBox::CMFontChanged(TMessage& Message) {
 }
 
 void TEcCustomListBox::Resize() {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomListBox>::Resize();
-  if (FUseGradients) Invalidate();
+  if (alive && FUseGradients) Invalidate();
 }
 
 // The wheel scrolls the list by the wheel setting's lines, never above the top.
@@ -357,18 +364,21 @@ void TEcCustomListBox::HideItemHint() {
 }
 
 void TEcCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomListBox>::MouseMove(Shift, X, Y);
-  if (FShowItemHints) UpdateItemHint(Point(X, Y));
+  if (alive && FShowItemHints) UpdateItemHint(Point(X, Y));
 }
 
 void TEcCustomListBox::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomListBox>::CMMouseEnter(Message);
-  if (FShowItemHints) UpdateItemHint(ScreenToClient(GetCursorPos()));
+  if (alive && FShowItemHints) UpdateItemHint(ScreenToClient(GetCursorPos()));
 }
 
 void TEcCustomListBox::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TEcFramed<TCustomListBox>::CMMouseLeave(Message);
-  HideItemHint();
+  if (alive) HideItemHint();
 }
 
 // ---------------------------------------------------------------------------

@@ -20,10 +20,14 @@ TEcNumericEdit::TEcNumericEdit(TComponent* AOwner) : TEcEdit(AOwner) {
   SetText(FormatValue(0));
 }
 
+// Each new text fires the change handler, which may free the edit.
 void TEcNumericEdit::SetDisplayFormat(const String& Value) {
   if (!ChangeValue(FDisplayFormat, Value)) return;
+  const TLiveGuard alive(this);
   SetValue(GetValue());
-  if (!IsLoading()) SetText(FormatValue(GetValue()));
+  if (!alive || IsLoading()) return;
+  const double value = GetValue();
+  if (alive) SetText(FormatValue(value));
 }
 
 void TEcNumericEdit::SetIntegersOnly(bool Value) {
@@ -64,8 +68,10 @@ double TEcNumericEdit::GetValue() {
   try {
     if (!Text().empty()) return TextToValue();
     if (FAllowBlank) return FBlankValue;
-    SetText(FormatValue(FMin));
-    return TextToValue();
+    const double min = FMin;
+    const TLiveGuard alive(this);
+    SetText(FormatValue(min));
+    return alive ? TextToValue() : min;
   } catch (const Exception&) {
     return FMin;
   }
@@ -102,8 +108,9 @@ bool TEcNumericEdit::IsValidChar(char32_t Key) const {
 }
 
 void TEcNumericEdit::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TEcEdit::KeyPress(Key);
-  if (Key == 0 || IsValidChar(Key)) return;
+  if (!alive || Key == 0 || IsValidChar(Key)) return;
   Key = 0;
   MessageBeep(0);
 }
@@ -121,6 +128,8 @@ void TEcNumericEdit::DoRangeError(double EnteredValue, double AdjustedValue, boo
 double TEcNumericEdit::CheckValue(bool& KeepFocus, double Value) {
   double result = Value;
   if (FMin != FMax || FCheckRange) {
+    // The range error's handler may free the edit.
+    const TLiveGuard alive(this);
     auto limit = [&](double Limit) {
       bool autoCorrect = true;
       DoRangeError(Value, Limit, autoCorrect);
@@ -129,6 +138,7 @@ double TEcNumericEdit::CheckValue(bool& KeepFocus, double Value) {
     };
     if (Value < FMin) limit(FMin);
     else if (Value > FMax) limit(FMax);
+    if (!alive) return result;
   }
   FValueChanged = result != FStoredValue;
   FStoredValue = result;
@@ -138,26 +148,31 @@ double TEcNumericEdit::CheckValue(bool& KeepFocus, double Value) {
 void TEcNumericEdit::CMEnter(TMessage& Message) {
   FValueChanged = false;
   FStoredValue = TextToValue();
+  const TLiveGuard alive(this);
   if (!FAllowBlank) SetText(FormatValue(FStoredValue));
-  TEcEdit::CMEnter(Message);
+  if (alive) TEcEdit::CMEnter(Message);
 }
 
+// The range error's and the change's handlers may free the edit.
 void TEcNumericEdit::CMExit(TMessage& Message) {
   if (FAllowBlank && Text().empty()) return TEcEdit::CMExit(Message);
+  const TLiveGuard alive(this);
   double value;
   try {
     bool keepFocus = false;
     value = CheckValue(keepFocus, TextToValue());
+    if (!alive) return;
     if (keepFocus) {
       SetFocus();
       return;
     }
   } catch (const Exception&) {
+    if (!alive) throw;
     value = FMin;
     SetValue(FMin);
   }
-  SetText(FormatValue(value));
-  TEcEdit::CMExit(Message);
+  if (alive) SetText(FormatValue(value));
+  if (alive) TEcEdit::CMExit(Message);
 }
 
 void TEcNumericEdit::Loaded() {

@@ -4,6 +4,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/core/Reader.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/TypInfo.h"
 
@@ -17,7 +18,12 @@ TEcTabSheet::TEcTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
   SetAlign(TAlign::alClient);
 }
 
-TEcTabSheet::~TEcTabSheet() { SetPageControl(nullptr); }
+// Out of its parent first: the page control hearing of it may run a handler
+// that frees the page control, whose children go with it.
+TEcTabSheet::~TEcTabSheet() {
+  SetParent(nullptr);
+  SetPageControl(nullptr);
+}
 
 void TEcTabSheet::SetVisible(bool) { throw Exception("You cannot change the Visible property of a page"); }
 
@@ -45,9 +51,13 @@ void TEcTabSheet::SetPageIndex(int Value) {
   if (Value < 0 || Value > last)
     throw Exception(Format("%d is an invalid PageIndex value. PageIndex must be between 0 and %d", {Value, last}));
   const int old = PageIndex();
-  FPageControl->MovePage(this, Value);
+  // The new layout may run the selection's handlers, which may free the
+  // page control and this page with it.
+  TEcPageControl* pages = FPageControl;
+  const TLiveGuard alive(pages);
+  pages->MovePage(this, Value);
   Changed();
-  if (FPageControl->OnTabOrderChange) FPageControl->OnTabOrderChange(FPageControl, old, Value);
+  if (alive && pages->OnTabOrderChange) pages->OnTabOrderChange(pages, old, Value);
 }
 
 int TEcTabSheet::TabIndex() const {
@@ -93,8 +103,9 @@ void TEcTabSheet::ReadState(TReader* Reader) {
 void TEcTabSheet::Paint() {
   bool handled = false;
   const TRect r = Rect(0, 0, Width(), Height());
+  const TLiveGuard alive(this);
   if (OnPaintBackground) OnPaintBackground(this, Canvas(), r, handled);
-  if (handled) return;
+  if (handled || !alive) return;
   Canvas()->Brush()->SetColor(Color());
   Canvas()->FillRect(r);
 }
@@ -133,7 +144,9 @@ void TEcPageControl::InsertPage(TEcTabSheet* Page) {
 }
 
 void TEcPageControl::RemovePage(TEcTabSheet* Page) {
+  const TLiveGuard alive(this);
   if (Page == FActivePage) SetActivePage(nullptr);
+  if (!alive) return;
   FPages.erase(std::remove(FPages.begin(), FPages.end(), Page), FPages.end());
   RequestLayout();
   Page->FPageControl = nullptr;
@@ -160,13 +173,14 @@ void TEcPageControl::RequestLayout() {
     tab->Assign(page);
     tabs->Add(std::move(tab));
   }
+  const TLiveGuard alive(this);
   if (FActivePage) {
     const int index = FActivePage->TabIndex();
     // A page whose tab is hidden stays shown with no tab current.
     if (index < 0) SetTabIndex(-1);
     else if (index != TabIndex()) SetTabIndex(index);
   }
-  TEcCustomTabControl::RequestLayout();
+  if (alive) TEcCustomTabControl::RequestLayout();
 }
 
 void TEcPageControl::SetActivePage(TEcTabSheet* Page) {
@@ -179,9 +193,12 @@ void TEcPageControl::SetActivePage(TEcTabSheet* Page) {
   // A page whose tab the changing handler refuses stays hidden: the switch
   // itself shows the new page.
   const int index = Page ? Page->TabIndex() : -1;
+  const TLiveGuard alive(this);
   if (index < 0) {
     ChangeActivePage(Page);
+    if (!alive) return;
     DoPageChange();
+    if (!alive) return;
   }
   SetTabIndex(index);
 }
@@ -197,18 +214,23 @@ void TEcPageControl::SetActivePageDefault(TEcTabSheet* Value) {
   if (Value) Value->FreeNotification(this);
 }
 
+// Moving the focus runs the exit and enter handlers of the controls on the
+// pages, which may free the page control.
 void TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
   if (Page == FActivePage) return;
   TCustomForm* form = GetParentForm(this);
   auto activeControl = [form] { return form ? form->ActiveControl() : nullptr; };
+  const TLiveGuard alive(this);
   if (FActivePage && activeControl() && FActivePage->ContainsControl(activeControl()))
     form->SetActiveControl(FActivePage);
+  if (!alive) return;
   if (Page) {
     Page->BringToFront();
     Page->SetVisibleInternal(true);
     // Its window may have been freed to save resources.
     if (HandleAllocated()) Page->HandleNeeded();
     if (FActivePage && activeControl() == FActivePage) form->SetActiveControl(Page->CanFocus() ? static_cast<TWinControl*>(Page) : this);
+    if (!alive) return;
   }
   if (FActivePage) {
     FActivePage->SetVisibleInternal(false);
@@ -220,8 +242,9 @@ void TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
 }
 
 void TEcPageControl::DoChanging(int NewIndex, bool& AllowChange) {
+  const TLiveGuard alive(this);
   if (!FInternalUpdate) TEcCustomTabControl::DoChanging(NewIndex, AllowChange);
-  if (AllowChange) ChangeActivePage(PageForTabIndex(NewIndex));
+  if (alive && AllowChange) ChangeActivePage(PageForTabIndex(NewIndex));
 }
 
 void TEcPageControl::DoChange() {
@@ -234,24 +257,23 @@ void TEcPageControl::DoPageChange() {
 
 void TEcPageControl::Loaded() {
   TEcCustomTabControl::Loaded();
+  const TLiveGuard alive(this);
   FInternalUpdate = true;
-  try {
-    LayoutTabs();
-    SetTabIndex(-1);
-    TEcTabSheet* page = FActivePage;
-    // The form opens on its default page, whatever page it was saved on.
-    if (FActivePageDefault && FActivePageDefault != FActivePage) {
-      if (FActivePage) FActivePage->SetVisibleInternal(false);
-      page = FActivePageDefault;
-    }
-    FActivePage = nullptr;
-    RequestLayout();
-    SetActivePage(page);
-  } catch (...) {
-    FInternalUpdate = false;
-    throw;
+  const TScopeExit done([this, &alive] {
+    if (alive) FInternalUpdate = false;
+  });
+  LayoutTabs();
+  SetTabIndex(-1);
+  if (!alive) return;
+  TEcTabSheet* page = FActivePage;
+  // The form opens on its default page, whatever page it was saved on.
+  if (FActivePageDefault && FActivePageDefault != FActivePage) {
+    if (FActivePage) FActivePage->SetVisibleInternal(false);
+    page = FActivePageDefault;
   }
-  FInternalUpdate = false;
+  FActivePage = nullptr;
+  RequestLayout();
+  if (alive) SetActivePage(page);
 }
 
 void TEcPageControl::Notification(TComponent* AComponent, TOperation Operation) {
@@ -279,31 +301,37 @@ void TEcPageControl::CMColorChanged(TMessage& Message) {
 }
 
 void TEcPageControl::DoPaintCardBackground(TCanvas* ACanvas, int Row, const TRect& R, bool& Handled) {
+  const TLiveGuard alive(this);
   TEcCustomTabControl::DoPaintCardBackground(ACanvas, Row, R, Handled);
-  if (Handled || Row != 0 || TabIndex() < 0 || !FActivePage) return;
+  if (!alive || Handled || Row != 0 || TabIndex() < 0 || !FActivePage) return;
   ACanvas->Brush()->SetColor(FActivePage->Color());
   ACanvas->FillRect(R);
   Handled = true;
 }
 
+// The page leaving runs the selection's handlers, which may free the control.
 void TEcPageControl::CloseActiveTab() {
   if (!FActivePage) return;
   const int index = TabIndex();
+  const TLiveGuard alive(this);
   delete FActivePage;
-  SetTabIndex(index > 0 ? index - 1 : index);
+  if (alive) SetTabIndex(index > 0 ? index - 1 : index);
 }
 
 void TEcPageControl::MoveActiveTab(int NewIndex) {
   if (FActivePage) FActivePage->SetPageIndex(NewIndex);
 }
 
-void TEcPageControl::HideAllTabs() {
-  for (TEcTabSheet* page : FPages) page->SetTabVisible(false);
+// Each tab that goes or comes may run the selection's handlers, which may
+// free the control or its pages.
+void TEcPageControl::SetAllTabsVisible(bool Value) {
+  const TLiveGuard alive(this);
+  for (std::size_t i = 0; alive && i < FPages.size(); ++i) FPages[i]->SetTabVisible(Value);
 }
 
-void TEcPageControl::ShowAllTabs() {
-  for (TEcTabSheet* page : FPages) page->SetTabVisible(true);
-}
+void TEcPageControl::HideAllTabs() { SetAllTabsVisible(false); }
+
+void TEcPageControl::ShowAllTabs() { SetAllTabsVisible(true); }
 
 void TEcPageControl::SelectNextPage(bool GoForward) {
   const int count = GetPageCount();
@@ -316,8 +344,9 @@ void TEcPageControl::SelectNextPage(bool GoForward) {
 }
 
 void TEcPageControl::CMDialogKey(TMessage& Message) {
+  const TLiveGuard alive(this);
   TEcCustomTabControl::CMDialogKey(Message);
-  if (Message.Result != 0) return;
+  if (!alive || Message.Result != 0) return;
   TCustomForm* form = GetParentForm(this);
   TWinControl* active = form ? form->ActiveControl() : nullptr;
   const TShiftState shift = KeyDataToShiftState(static_cast<int>(Message.LParam));
@@ -328,16 +357,18 @@ void TEcPageControl::CMDialogKey(TMessage& Message) {
 }
 
 void TEcPageControl::WMSetFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TEcCustomTabControl::WMSetFocus(Message);
-  if (!FActivePage || FActivePage->TabVisible()) return;
+  if (!alive || !FActivePage || FActivePage->TabVisible()) return;
   for (int i = 0; i < FActivePage->ControlCount(); ++i)
     if (auto* child = dynamic_cast<TWinControl*>(FActivePage->Controls(i)); child && child->CanFocus())
       return child->SetFocus();
 }
 
 void TEcPageControl::ShowControl(TControl* AControl) {
+  const TLiveGuard alive(this);
   if (auto* page = dynamic_cast<TEcTabSheet*>(AControl); page && page->PageControl() == this) SetActivePage(page);
-  TEcCustomTabControl::ShowControl(AControl);
+  if (alive) TEcCustomTabControl::ShowControl(AControl);
 }
 
 void TEcPageControl::GetChildren(const TGetChildProc& Proc, TComponent*) {
@@ -369,10 +400,11 @@ void TEcPageControl::CMDockClient(TMessage& Message) {
     delete sheet;
     throw;
   }
-  sheet->SetTabVisible(client->Visible());
-  if (client->Visible()) SetActivePage(sheet);
-  client->SetAlign(TAlign::alClient);
   Message.Result = 0;
+  const TLiveGuard alive(this);
+  sheet->SetTabVisible(client->Visible());
+  if (alive && client->Visible()) SetActivePage(sheet);
+  if (alive) client->SetAlign(TAlign::alClient);
 }
 
 void TEcPageControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
@@ -384,6 +416,9 @@ void TEcPageControl::CMDockNotification(TMessage& Message) {
   auto* client = reinterpret_cast<TControl*>(Message.WParam);
   const auto* notice = reinterpret_cast<const TMessage*>(Message.LParam);
   auto* page = client ? dynamic_cast<TEcTabSheet*>(client->Parent()) : nullptr;
+  // The page's new tab may run the selection's handlers, which may free the
+  // control.
+  const TLiveGuard alive(this);
   if (page && notice && page->PageControl() == this) {
     if (notice->Msg == CM_TEXTCHANGED) {
       const String& text = client->Caption();
@@ -392,7 +427,7 @@ void TEcPageControl::CMDockNotification(TMessage& Message) {
       page->SetTabVisible(client->Visible());
     }
   }
-  TEcCustomTabControl::CMDockNotification(Message);
+  if (alive) TEcCustomTabControl::CMDockNotification(Message);
 }
 
 void TEcPageControl::CMUnDockClient(TMessage& Message) {
@@ -407,8 +442,9 @@ void TEcPageControl::DoRemoveDockClient(TControl* Client) {
   if (IsDestroying() || !FUndockingPage) return;
   TEcTabSheet* page = FUndockingPage;
   FUndockingPage = nullptr;
+  const TLiveGuard alive(this);
   SelectNextPage(true);
-  delete page;
+  if (alive) delete page;
 }
 
 void TEcPageControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
@@ -430,16 +466,20 @@ TControl* TEcPageControl::DockClientAt(int X, int Y) {
   return client->HostDockSite() == this ? client : nullptr;
 }
 
+// The press may select another tab, whose handlers may free the control.
 void TEcPageControl::WMLButtonDown(TMessage& Message) {
+  const TLiveGuard alive(this);
   TEcCustomTabControl::WMLButtonDown(Message);
+  if (!alive) return;
   const TPoint p = LParamToPoint(Message.LParam);
   if (TControl* client = DockClientAt(p.X, p.Y)) client->BeginDrag(false);
 }
 
 void TEcPageControl::WMLButtonDblClk(TMessage& Message) {
+  const TLiveGuard alive(this);
   TEcCustomTabControl::WMLButtonDblClk(Message);
   const TPoint p = LParamToPoint(Message.LParam);
-  if (!FDblClickUndocks) return;
+  if (!alive || !FDblClickUndocks) return;
   if (TControl* client = DockClientAt(p.X, p.Y)) client->ManualDock(nullptr);
 }
 

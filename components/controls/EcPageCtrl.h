@@ -125,6 +125,7 @@ protected:
 
 private:
   void ChangeActivePage(TEcTabSheet* Page);
+  void SetAllTabsVisible(bool Value);
   // The control docked in the page under a client point, else null.
   TControl* DockClientAt(int X, int Y);
 

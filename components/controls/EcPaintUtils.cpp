@@ -1,9 +1,11 @@
 #include "components/controls/EcPaintUtils.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/Forms.h"
@@ -58,13 +60,19 @@ void FlipBitmapVertically(TBitmap* Bitmap) {
 
 // ---------------------------------------------------------------------------
 // The gradient engine
+//
+// Only the part of the rectangle that the canvas shows is computed, on a
+// surface of that part's size: a gradient far larger than its canvas costs
+// what the canvas shows. Rows or columns of one colour are computed on a
+// strip 8 pixels wide and copied across by doubling; box shapes compute the
+// part of one quadrant that the shown part mirrors and mirror it into place.
 
 namespace {
 
 // One colour ramp in 16.16 fixed point: Steps steps from From towards To.
 class TRamp {
 public:
-  TRamp(TColor From, TColor To, int Steps, int BandPixels) : FBand(BandPixels) {
+  TRamp(TColor From, TColor To, int Steps) {
     const TColor a = ColorToRGB(From), b = ColorToRGB(To);
     const int from[3] = {GetRValue(a), GetGValue(a), GetBValue(a)};
     const int to[3] = {GetRValue(b), GetGValue(b), GetBValue(b)};
@@ -74,9 +82,7 @@ public:
       FStep[c] = Steps > 0 ? (std::int64_t{to[c] - from[c]} * 65536) / Steps : 0;
     }
   }
-  // The colour at step K, held over bands of the band size.
   TColor At(int K) const {
-    K -= K % FBand;
     int channel[3];
     for (int c = 0; c < 3; ++c) channel[c] = static_cast<int>((FStart[c] + FStep[c] * K) >> 16);
     return static_cast<TColor>(RGB(channel[0], channel[1], channel[2]));
@@ -85,62 +91,190 @@ public:
 private:
   std::int64_t FStart[3] = {};
   std::int64_t FStep[3] = {};
-  int FBand;
 };
 
-// Pixels of one band: m + 1, where m = 255 div n (256 div n for boxes) for n
-// above 8, else n - 1.
-int BandPixels(int BandSize, bool Box) {
-  if (BandSize > 8) return (Box ? 256 : 255) / BandSize + 1;
-  return std::max(BandSize - 1, 0) + 1;
+// The steps a band spans beyond its first: 255 div n (256 div n for boxes)
+// for n above 8, else n - 1.
+int BandExtra(int BandSize, bool Box) {
+  if (BandSize > 8) return (Box ? 256 : 255) / BandSize;
+  return std::max(BandSize - 1, 0);
 }
 
-using TColorAt = std::function<TColor(int X, int Y)>;
-
-// The colour along one axis of Length pixels: End (the stop colour at the far
-// end) or Center (the stop colour in the middle).
-std::vector<TColor> LinearColors(int Length, bool Center, TColor Start, TColor Stop, int Band) {
-  std::vector<TColor> colors(static_cast<std::size_t>(Length));
-  if (!Center) {
-    const TRamp ramp(Stop, Start, Length - 1, Band);
-    for (int i = 0; i < Length; ++i) colors[i] = ramp.At(Length - 1 - i);
-    return colors;
+// The ramp's steps 0..Last in bands, from step 0 until the band that reaches
+// step Until: a band has the colour of its first step, spans at least Extra
+// further steps and grows while the colour stays the same.
+template <class TBand>
+void ForEachBand(const TRamp& Ramp, int Last, int Extra, int Until, TBand Band) {
+  for (int k = 0; k <= Last;) {
+    const TColor colour = Ramp.At(k);
+    int end = std::min(k + Extra, Last);
+    while (end < Last && Ramp.At(end + 1) == colour) ++end;
+    Band(k, end, colour);
+    if (end >= Until) return;
+    k = end + 1;
   }
-  const int mid = Length / 2;
-  const TRamp upper(Stop, Start, mid, Band);
-  const TRamp lower(Start, Stop, Length - 1 - mid, Band);
-  for (int i = 0; i <= mid; ++i) colors[i] = upper.At(mid - i);
-  for (int i = mid + 1; i < Length; ++i) colors[i] = lower.At(Length - 1 - i);
-  return colors;
 }
 
-TColorAt DiagonalColors(int W, int H, bool Up, TColor Start, TColor Stop, int Band) {
-  const int steps = static_cast<int>(std::sqrt(double(W) * W + double(H) * H)) + 1;
-  const int half = std::max(steps / 2, 1);
-  auto ramp = std::make_shared<TRamp>(Start, Stop, steps, Band);
-  return [=](int x, int y) {
-    if (Up) y = H - 1 - y;
-    const double t = (x + 0.5) / W + (y + 0.5) / H;
-    return ramp->At(std::min(static_cast<int>(t * half), steps));
-  };
+void FillWith(TCanvas* Canvas, const TRect& R, TColor Colour) {
+  if (R.IsEmpty()) return;
+  Canvas->Brush()->SetColor(Colour);
+  Canvas->FillRect(R);
 }
 
-// Concentric rectangles: one quadrant computed, mirrored into the others.
-TColorAt BoxColors(int W, int H, TEcGradientDirection Direction, TColor Start, TColor Stop, int Band) {
-  const int fx = (Direction == gdHorizontalBox || Direction == gdBigSquareBox) ? W / 4 : 0;
-  const int fy = (Direction == gdVerticalBox || Direction == gdBigSquareBox) ? H / 4 : 0;
-  const int cx = (W - 1) / 2, cy = (H - 1) / 2;
-  const std::int64_t x0 = cx - fx, y0 = cy - fy;
+// The part of a W x H gradient being painted: Shown, in the gradient's own
+// coordinates, on Surface, which has Shown's size.
+struct TGradientPart {
+  int W;
+  int H;
+  TRect Shown;
+  TBitmap* Surface;
+
+  // Fills R (gradient coordinates) where it is shown.
+  void Fill(const TRect& R, TColor Colour) const {
+    TRect r;
+    if (!IntersectRect(r, R, Shown)) return;
+    OffsetRect(r, -Shown.Left, -Shown.Top);
+    FillWith(Surface->Canvas(), r, Colour);
+  }
+};
+
+// One ramp laid along an axis: its step K lies at position Base - K.
+struct TAxisRamp {
+  TRamp Ramp;
+  int Base;
+  int Last;
+};
+
+// The colour changes along x (AlongX) or y only: the shown stretch of that
+// axis is computed on a strip 8 pixels across, which doubling copies widen
+// to the shown breadth. End puts the stop colour at the far end, Center in
+// the middle with the start colour at both ends.
+void PaintLinear(const TGradientPart& P, bool AlongX, bool Center, TColor Start, TColor Stop, int Extra) {
+  const int length = AlongX ? P.W : P.H;
+  const int from = AlongX ? P.Shown.Left : P.Shown.Top, to = AlongX ? P.Shown.Right : P.Shown.Bottom;
+  const int breadth = AlongX ? P.Shown.Height() : P.Shown.Width();
+  const int across = AlongX ? P.Shown.Top : P.Shown.Left;
+  const int strip = std::min(8, breadth);
+  std::vector<TAxisRamp> ramps;
+  if (!Center) {
+    ramps.push_back({TRamp(Stop, Start, length - 1), length - 1, length - 1});
+  } else {
+    const int mid = length / 2;
+    ramps.push_back({TRamp(Stop, Start, mid), mid, mid});
+    if (length - 2 - mid >= 0) ramps.push_back({TRamp(Start, Stop, length - 1 - mid), length - 1, length - 2 - mid});
+  }
+  for (const TAxisRamp& ramp : ramps) {
+    // Positions fall as the steps rise: the walk ends below the shown stretch.
+    const int until = std::min(ramp.Base - from, ramp.Last);
+    if (until < 0) continue;
+    ForEachBand(ramp.Ramp, ramp.Last, Extra, until, [&](int First, int End, TColor Colour) {
+      const int low = std::max(ramp.Base - End, from), high = std::min(ramp.Base - First + 1, to);
+      if (low >= high) return;
+      P.Fill(AlongX ? TRect{low, across, high, across + strip} : TRect{across, low, across + strip, high}, Colour);
+    });
+  }
+  TCanvas* c = P.Surface->Canvas();
+  const int along = AlongX ? P.Shown.Width() : P.Shown.Height();
+  for (int done = strip; done < breadth;) {
+    const int n = std::min(done, breadth - done);
+    if (AlongX) c->CopyRect(Rect(0, done, along, done + n), c, Rect(0, 0, along, n));
+    else c->CopyRect(Rect(done, 0, done + n, along), c, Rect(0, 0, n, along));
+    done += n;
+  }
+}
+
+// Lines of one colour run from the starting corner's vertical edge to its
+// horizontal edge, then between the opposite edges: a pixel's step follows
+// the sum of its distances along the two edges. Each row is walked once.
+void PaintDiagonal(const TGradientPart& P, bool Up, TColor Start, TColor Stop, int Extra) {
+  const int steps = static_cast<int>(std::sqrt(double(P.W) * P.W + double(P.H) * P.H)) + 1;
+  const double half = std::max(steps / 2, 1);
+  std::vector<TColor> colours(static_cast<std::size_t>(steps) + 1);
+  ForEachBand(TRamp(Start, Stop, steps), steps, Extra, steps, [&](int First, int End, TColor Colour) {
+    std::fill(colours.begin() + First, colours.begin() + End + 1, ColorToRGB(Colour));
+  });
+  const double perColumn = half / P.W;
+  for (int y = P.Shown.Top; y < P.Shown.Bottom; ++y) {
+    const double down = ((Up ? P.H - 1 - y : y) + 0.5) / P.H * half;
+    std::uint8_t* row = P.Surface->ScanLine(y - P.Shown.Top);
+    for (int x = P.Shown.Left; x < P.Shown.Right; ++x, row += 4) {
+      const int k = std::min(static_cast<int>((x + 0.5) * perColumn + down), steps);
+      const TColor c = colours[static_cast<std::size_t>(k)];
+      row[0] = static_cast<std::uint8_t>(GetBValue(c));
+      row[1] = static_cast<std::uint8_t>(GetGValue(c));
+      row[2] = static_cast<std::uint8_t>(GetRValue(c));
+    }
+  }
+}
+
+// A span of shown positions and the positions of the quadrant it shows:
+// itself, or mirrored from the far half.
+struct TMirrorSpan {
+  int From;
+  int To;
+  bool Mirrored;
+};
+
+// The shown stretch [From, To) of an axis of Length split at the quadrant's
+// end into the part that is the quadrant and the part that mirrors it.
+std::vector<TMirrorSpan> MirrorSpans(int From, int To, int Quadrant) {
+  std::vector<TMirrorSpan> spans;
+  if (From < std::min(To, Quadrant)) spans.push_back({From, std::min(To, Quadrant), false});
+  if (std::max(From, Quadrant) < To) spans.push_back({std::max(From, Quadrant), To, true});
+  return spans;
+}
+
+// Where a span's pixels lie in the quadrant: [first, last + 1).
+std::pair<int, int> QuadrantStretch(const TMirrorSpan& Span, int Length) {
+  if (!Span.Mirrored) return {Span.From, Span.To};
+  return {Length - Span.To, Length - Span.From};
+}
+
+// Concentric rectangles, the stop colour in the middle: bands are computed
+// in the top-left quadrant as L-shaped strips between successive corners
+// (the first a solid rectangle at the centre), and mirrored into the others.
+void PaintBox(const TGradientPart& P, TEcGradientDirection Direction, TColor Start, TColor Stop, int Extra) {
+  const int fx = (Direction == gdHorizontalBox || Direction == gdBigSquareBox) ? P.W / 4 : 0;
+  const int fy = (Direction == gdVerticalBox || Direction == gdBigSquareBox) ? P.H / 4 : 0;
+  const int quadrantW = (P.W - 1) / 2 + 1, quadrantH = (P.H - 1) / 2 + 1;
+  const std::int64_t x0 = quadrantW - 1 - fx, y0 = quadrantH - 1 - fy;
   const int last = static_cast<int>(std::max(x0, y0));
-  // The corner of band i: both coordinates shrink in step towards 0.
   const std::int64_t dx = last > 0 ? (x0 << 16) / last : 0, dy = last > 0 ? (y0 << 16) / last : 0;
-  auto ramp = std::make_shared<TRamp>(Stop, Start, last, Band);
-  return [=](int x, int y) {
-    const std::int64_t mx = std::min(x, W - 1 - x), my = std::min(y, H - 1 - y);
-    int band = 0;
-    while (band < last && mx < ((x0 << 16) - dx * band) >> 16 && my < ((y0 << 16) - dy * band) >> 16) ++band;
-    return ramp->At(band);
+  // The corner of band i; the last band reaches the quadrant's edges.
+  auto corner = [&](int i) -> TPoint {
+    if (i >= last) return {0, 0};
+    return {static_cast<int>(((x0 << 16) - dx * i) >> 16), static_cast<int>(((y0 << 16) - dy * i) >> 16)};
   };
+  const std::vector<TMirrorSpan> columns = MirrorSpans(P.Shown.Left, P.Shown.Right, quadrantW);
+  const std::vector<TMirrorSpan> rows = MirrorSpans(P.Shown.Top, P.Shown.Bottom, quadrantH);
+  TRect needed{quadrantW, quadrantH, 0, 0};
+  for (const TMirrorSpan& span : columns) {
+    const auto [first, end] = QuadrantStretch(span, P.W);
+    needed.Left = std::min(needed.Left, first), needed.Right = std::max(needed.Right, end);
+  }
+  for (const TMirrorSpan& span : rows) {
+    const auto [first, end] = QuadrantStretch(span, P.H);
+    needed.Top = std::min(needed.Top, first), needed.Bottom = std::max(needed.Bottom, end);
+  }
+  TBitmap quadrant(needed.Width(), needed.Height());
+  quadrant.SetPixelFormat(pf32bit);
+  const TGradientPart part{P.W, P.H, needed, &quadrant};
+  ForEachBand(TRamp(Stop, Start, last), last, Extra, last, [&](int First, int End, TColor Colour) {
+    const TPoint outer = corner(End);
+    const TPoint inner = First == 0 ? TPoint{quadrantW, quadrantH} : corner(First - 1);
+    part.Fill(TRect{outer.X, outer.Y, inner.X, quadrantH}, Colour);
+    part.Fill(TRect{inner.X, outer.Y, quadrantW, inner.Y}, Colour);
+  });
+  for (const TMirrorSpan& column : columns)
+    for (const TMirrorSpan& row : rows) {
+      const int w = column.To - column.From, h = row.To - row.From;
+      const int x = column.From - P.Shown.Left, y = row.From - P.Shown.Top;
+      const int sx = QuadrantStretch(column, P.W).first - needed.Left;
+      const int sy = QuadrantStretch(row, P.H).first - needed.Top;
+      // A negative extent mirrors, from the far edge of the target back.
+      StretchBlt(P.Surface->Canvas(), column.Mirrored ? x + w - 1 : x, row.Mirrored ? y + h - 1 : y,
+                 column.Mirrored ? -w : w, row.Mirrored ? -h : h, quadrant.Canvas(), sx, sy, w, h, SRCCOPY);
+    }
 }
 
 bool IsBox(TEcGradientDirection Direction) {
@@ -148,51 +282,43 @@ bool IsBox(TEcGradientDirection Direction) {
          Direction == gdBigSquareBox;
 }
 
-TColorAt GradientColors(int W, int H, TEcGradientDirection Direction, TColor Start, TColor Stop, int Band) {
-  const TColor solid = ColorToRGB(Start);
-  auto fill = [solid](int, int) { return solid; };
+void PaintPart(const TGradientPart& P, TEcGradientDirection Direction, TColor Start, TColor Stop, int BandSize) {
+  const int extra = BandExtra(BandSize, IsBox(Direction));
+  const bool solid = ColorToRGB(Start) == ColorToRGB(Stop);
   switch (Direction) {
     case gdHorizontalEnd:
-    case gdHorizontalCenter: {
-      auto rows = std::make_shared<std::vector<TColor>>(
-          LinearColors(H, Direction == gdHorizontalCenter, Start, Stop, Band));
-      return [rows](int, int y) { return (*rows)[y]; };
-    }
+    case gdHorizontalCenter: return PaintLinear(P, false, Direction == gdHorizontalCenter, Start, Stop, extra);
     case gdVerticalEnd:
-    case gdVerticalCenter: {
-      auto columns = std::make_shared<std::vector<TColor>>(
-          LinearColors(W, Direction == gdVerticalCenter, Start, Stop, Band));
-      return [columns](int x, int) { return (*columns)[x]; };
-    }
+    case gdVerticalCenter: return PaintLinear(P, true, Direction == gdVerticalCenter, Start, Stop, extra);
     case gdDiagonalUp:
     case gdDiagonalDown:
-      if (ColorToRGB(Start) == ColorToRGB(Stop)) return fill;
-      return DiagonalColors(W, H, Direction == gdDiagonalUp, Start, Stop, Band);
+      if (solid) break;
+      return PaintDiagonal(P, Direction == gdDiagonalUp, Start, Stop, extra);
     default:
-      if (ColorToRGB(Start) == ColorToRGB(Stop) || W < 3 || H <= 2) return fill;
-      return BoxColors(W, H, Direction, Start, Stop, Band);
+      if (solid || P.W < 3 || P.H <= 2) break;
+      return PaintBox(P, Direction, Start, Stop, extra);
   }
+  FillWith(P.Surface->Canvas(), Rect(0, 0, P.Shown.Width(), P.Shown.Height()), Start);
 }
 
 }  // namespace
 
 void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Direction, TColor Start, TColor Stop,
                        int BandSize) {
-  const int w = std::abs(R.Right - R.Left), h = std::abs(R.Bottom - R.Top);
-  if (w == 0 || h == 0) return;
-  const TColorAt colorAt = GradientColors(w, h, Direction, Start, Stop, BandPixels(BandSize, IsBox(Direction)));
-  TBitmap surface(w, h);
-  surface.SetPixelFormat(pf24bit);
-  for (int y = 0; y < h; ++y) {
-    std::uint8_t* row = surface.ScanLine(y);
-    for (int x = 0; x < w; ++x) {
-      const TColor c = colorAt(x, y);
-      row[3 * x] = static_cast<std::uint8_t>(GetBValue(c));
-      row[3 * x + 1] = static_cast<std::uint8_t>(GetGValue(c));
-      row[3 * x + 2] = static_cast<std::uint8_t>(GetRValue(c));
-    }
-  }
-  Canvas->Draw(R.Left, R.Top, &surface);
+  const std::int64_t w = std::abs(std::int64_t{R.Right} - R.Left), h = std::abs(std::int64_t{R.Bottom} - R.Top);
+  if (w == 0 || h == 0 || w > INT_MAX || h > INT_MAX) return;
+  // What the canvas shows of the rectangle, in the rectangle's coordinates.
+  const TRect clip = Canvas->ClipRect();
+  const std::int64_t left = std::max<std::int64_t>(clip.Left - std::int64_t{R.Left}, 0);
+  const std::int64_t top = std::max<std::int64_t>(clip.Top - std::int64_t{R.Top}, 0);
+  const std::int64_t right = std::min<std::int64_t>(clip.Right - std::int64_t{R.Left}, w);
+  const std::int64_t bottom = std::min<std::int64_t>(clip.Bottom - std::int64_t{R.Top}, h);
+  if (left >= right || top >= bottom) return;
+  const TRect shown{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+  TBitmap surface(shown.Width(), shown.Height());
+  surface.SetPixelFormat(pf32bit);
+  PaintPart({static_cast<int>(w), static_cast<int>(h), shown, &surface}, Direction, Start, Stop, BandSize);
+  Canvas->Draw(R.Left + shown.Left, R.Top + shown.Top, &surface);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,7 +18,10 @@ String BitmapResourceBytes(const TBitmap& Bitmap);
 // Start colour at the top, left or outer edge, stop colour at the bottom,
 // right or centre. An empty rectangle draws nothing; a ramp of a single
 // pixel is a solid line; box shapes smaller than 3 x 3 are a solid fill in
-// the start colour. BandSize groups pixels into bands of one colour.
+// the start colour. BandSize groups pixels into bands of one colour. Only
+// the part the canvas shows (its clip box) is computed and drawn, so a
+// rectangle of any size costs what the canvas shows; one wider or higher
+// than the coordinates reach draws nothing.
 void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Direction, TColor Start, TColor Stop,
                        int BandSize);
 

@@ -182,14 +182,18 @@ void TEcCustomPanel::CMEnabledChanged(TMessage& Message) {
   else RememberChildStates();
 }
 
+// A child that gives up the focus may run an exit handler that frees the
+// panel.
 void TEcCustomPanel::RememberChildStates() {
   FChildStates.clear();
   for (int i = 0; i < ControlCount(); ++i) FChildStates[Controls(i)] = Controls(i)->Enabled();
-  for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetEnabled(false);
+  const TLiveGuard alive(this);
+  for (int i = 0; alive && i < ControlCount(); ++i) Controls(i)->SetEnabled(false);
 }
 
 void TEcCustomPanel::RestoreChildStates() {
-  for (int i = 0; i < ControlCount(); ++i) {
+  const TLiveGuard alive(this);
+  for (int i = 0; alive && i < ControlCount(); ++i) {
     TControl* child = Controls(i);
     auto remembered = FChildStates.find(child);
     if (remembered == FChildStates.end() || remembered->second) child->SetEnabled(true);

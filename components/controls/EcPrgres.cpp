@@ -156,8 +156,9 @@ TEcCustomProgressBar::~TEcCustomProgressBar() { FFrameLink.Detach(); }
 
 void TEcCustomProgressBar::SetPercent(int Value) {
   if (!ChangeValue(FPercent, Value)) return;
+  const TLiveGuard alive(this);
   DoChange(Value);
-  Repaint();
+  if (alive) Repaint();
 }
 
 void TEcCustomProgressBar::DoChange(int Percent) {

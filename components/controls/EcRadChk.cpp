@@ -164,8 +164,9 @@ void TEcCustomGlyphButton::ExtractGlyphCell(int N, TBitmap* Target, int H, int W
 
 // Enter moves on as Tab does.
 void TEcCustomGlyphButton::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TEcCustomButton::KeyPress(Key);
-  TabOnEnterKey(this, FTabOnEnter, Key);
+  if (alive) TabOnEnterKey(this, FTabOnEnter, Key);
 }
 
 void TEcCustomGlyphButton::Notification(TComponent* AComponent, TOperation Operation) {
@@ -255,35 +256,40 @@ void TEcCustomCheckBox::Press() {
 
 // Space arms the press and shows it; Escape disarms before Space comes up.
 void TEcCustomCheckBox::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TEcCustomGlyphButton::KeyDown(Key, Shift);
-  if (Key != VK_SPACE && Key != VK_ESCAPE) return;
+  if (!alive || (Key != VK_SPACE && Key != VK_ESCAPE)) return;
   FKeyArmed = Key == VK_SPACE;
   SetShowDown(FKeyArmed);
   UpdateDisplay();
 }
 
+// The key handler and the click the press fires may free the check box.
 void TEcCustomCheckBox::KeyUp(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TEcCustomGlyphButton::KeyUp(Key, Shift);
-  if (Key != VK_SPACE) return;
+  if (!alive || Key != VK_SPACE) return;
   SetShowDown(false);
   if (std::exchange(FKeyArmed, false)) Press();
-  UpdateDisplay();
+  if (alive) UpdateDisplay();
 }
 
 void TEcCustomCheckBox::DoExit() {
+  const TLiveGuard alive(this);
   TEcCustomGlyphButton::DoExit();
+  if (!alive) return;
   FKeyArmed = false;
   SetShowDown(false);
 }
 
 void TEcCustomCheckBox::CMDialogChar(TMessage& Message) {
   if (!IsAccel(Message.WParam, Caption()) || !CanFocus()) return TEcCustomGlyphButton::CMDialogChar(Message);
-  SetFocus();
-  if (Focused()) {
-    Press();
-    UpdateDisplay();
-  }
   Message.Result = 1;
+  const TLiveGuard alive(this);
+  SetFocus();
+  if (!alive || !Focused()) return;
+  Press();
+  if (alive) UpdateDisplay();
 }
 
 // Cells: enabled 0-2, enabled and pressed 3-5, disabled 6-8, each in the

@@ -34,27 +34,35 @@ TEcGroupCheck::~TEcGroupCheck() {
   checks.erase(std::remove(checks.begin(), checks.end(), this), checks.end());
 }
 
+// The group's change handler may free the item (a group that rebuilds its
+// items from it does), and a handler of the item may free the group.
 void TEcGroupCheck::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FInMouseUp) return;
+  const TLiveGuard alive(this);
   FInMouseUp = true;
-  const TScopeExit leave([this] { FInMouseUp = false; });
+  const TScopeExit leave([this, &alive] {
+    if (alive) FInMouseUp = false;
+  });
   if (!FGroup->CanModify()) return;
   try {
     TEcCheckBox::MouseUp(Button, Shift, X, Y);
   } catch (...) {
-    HandleControlException(this);
+    HandleControlException(alive ? this : nullptr);
   }
 }
 
 void TEcGroupCheck::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TEcCheckBox::KeyPress(Key);
+  if (!alive) return;
   FGroup->KeyPress(Key);
-  if ((Key == U'\b' || Key == U' ') && !FGroup->CanModify()) Key = 0;
+  if (alive && (Key == U'\b' || Key == U' ') && !FGroup->CanModify()) Key = 0;
 }
 
 void TEcGroupCheck::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TEcCheckBox::KeyDown(Key, Shift);
-  FGroup->KeyDown(Key, Shift);
+  if (alive) FGroup->KeyDown(Key, Shift);
 }
 
 // ---------------------------------------------------------------------------
@@ -246,11 +254,12 @@ void TEcCustomCheckGroup::ReadState(TReader* Reader) {
   ItemsChanged();
 }
 
-// A stored state that names no item or no state is left out.
+// A stored state that names no item or no state is left out. Each state
+// fires the change handler, which may rebuild the items or free the group.
 void TEcCustomCheckGroup::Loaded() {
   TEcCustomGroupBox::Loaded();
-  const int count = std::min(FPendingStates.Count(), ItemCount());
-  for (int i = 0; i < count; ++i) {
+  const TLiveGuard alive(this);
+  for (int i = 0; alive && i < std::min(FPendingStates.Count(), ItemCount()); ++i) {
     const int state = FPendingStates.Items(i);
     if (state >= 0 && state <= static_cast<int>(TCheckBoxState::cbGrayed))
       SetItemState(i, static_cast<TCheckBoxState>(state));
@@ -270,8 +279,9 @@ void TEcCustomCheckGroup::ChangeScale(int M, int D) {
 // Keys and messages
 
 void TEcCustomCheckGroup::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TEcCustomGroupBox::KeyPress(Key);
-  TabOnEnterKey(this, FTabOnEnter, Key);
+  if (alive) TabOnEnterKey(this, FTabOnEnter, Key);
 }
 
 void TEcCustomCheckGroup::WMSize(TMessage& Message) {
@@ -285,10 +295,13 @@ void TEcCustomCheckGroup::CMDialogChar(TMessage& Message) {
   Message.Result = 1;
 }
 
+// An item that gives up the focus may run an exit handler that frees the
+// group or rebuilds its items.
 void TEcCustomCheckGroup::CMEnabledChanged(TMessage& Message) {
   TEcCustomGroupBox::CMEnabledChanged(Message);
   Repaint();
-  for (TEcGroupCheck* check : FChecks) check->SetEnabled(Enabled());
+  const TLiveGuard alive(this);
+  for (std::size_t i = 0; alive && i < FChecks.size(); ++i) FChecks[i]->SetEnabled(Enabled());
 }
 
 // The items follow the group's font until an item font of their own is set.

@@ -31,8 +31,12 @@ void TEcTabButton::SetHot(bool Value) {
 
 bool TEcTabButton::PressTargetContains(int X, int Y) const { return ClientRect().Contains({X, Y}); }
 
+// What a press or release fires (the mouse handlers, the close handler, a
+// menu item's selection) may free the tab control, and the button with it.
 void TEcTabButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (!alive) return;
   PressStarted(X, Y);
   FPressed = true;
   FHot = true;
@@ -41,19 +45,22 @@ void TEcTabButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TEcTabButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseMove(Shift, X, Y);
-  if (FPressed) SetHot(PressTargetContains(X, Y));
+  if (alive && FPressed) SetHot(PressTargetContains(X, Y));
 }
 
 void TEcTabButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (!FPressed) return;
+  if (!alive || !FPressed) return;
   ReleaseStarted();
   SetMouseCapture(false);
   FPressed = false;
   if (FHot) {
     FHot = false;
     Released();
+    if (!alive) return;
   }
   Invalidate();
 }
@@ -109,10 +116,11 @@ void TEcTabScroller::ReleaseStarted() {
 void TEcTabScroller::RepeatTick() {
   FTimer->SetInterval(RepeatInterval);
   if (!Hot() || !MouseCapture()) return;
+  const TLiveGuard alive(this);
   try {
     FireClick();
   } catch (...) {
-    FTimer->SetEnabled(false);
+    if (alive) FTimer->SetEnabled(false);
     throw;
   }
 }

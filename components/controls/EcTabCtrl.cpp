@@ -6,6 +6,7 @@
 #include "components/controls/EcTabButtons.h"
 #include "framework/core/Filer.h"
 #include "framework/core/Reader.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/TypInfo.h"
 #include "framework/core/Writer.h"
@@ -248,10 +249,12 @@ void TEcCustomTabControl::CloseButtonClick(TObject*) {
   if (FTabIndex >= 0) DoClose();
 }
 
+// A handler that frees the control has closed everything there was.
 void TEcCustomTabControl::DoClose() {
   bool allow = false;
+  const TLiveGuard alive(this);
   if (OnClose) OnClose(this, allow);
-  if (allow) CloseActiveTab();
+  if (alive && allow) CloseActiveTab();
 }
 
 // ---------------------------------------------------------------------------
@@ -269,14 +272,12 @@ bool TEcCustomTabControl::CanSelectTab(int Index) {
 }
 
 void TEcCustomTabControl::SelectApproved(int Index) {
+  const TLiveGuard alive(this);
   FInternalSelect = true;
-  try {
-    SetTabIndex(Index);
-  } catch (...) {
-    FInternalSelect = false;
-    throw;
-  }
-  FInternalSelect = false;
+  const TScopeExit done([this, &alive] {
+    if (alive) FInternalSelect = false;
+  });
+  SetTabIndex(Index);
 }
 
 void TEcCustomTabControl::SetTabIndex(int Value) {
@@ -289,7 +290,10 @@ void TEcCustomTabControl::SetTabIndex(int Value) {
     InvalidateTabs();
   } else {
     const int oldIndex = FTabIndex, oldFirst = FFirstShownTab;
+    // The changing, change and page change handlers may free the control.
+    const TLiveGuard alive(this);
     const bool approved = Value == FTabIndex || FInternalSelect || CanSelectTab(Value);
+    if (!alive) return;
     if (approved) {
       FTabIndex = Value;
       if (FMultiLine) {
@@ -307,7 +311,9 @@ void TEcCustomTabControl::SetTabIndex(int Value) {
     }
     if (FTabIndex != oldIndex) {
       DoChange();
+      if (!alive) return;
       DoPageChange();
+      if (!alive) return;
     }
   }
   if (FCloseButton && FShowCloseButton) FCloseButton->Invalidate();

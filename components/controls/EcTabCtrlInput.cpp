@@ -19,10 +19,14 @@ constexpr unsigned DragScrollInterval = 300;
 // ---------------------------------------------------------------------------
 // Hit tests
 
+// The layout may fire the selection's events, whose handlers may free the
+// control: no tab is hit then.
 int TEcCustomTabControl::TabAtPoint(int X, int Y) {
   const int count = FTabData->Count();
   if (count == 0 || FFirstShownTab < 0) return -1;
+  const TLiveGuard alive(this);
   EnsureLayout();
+  if (!alive) return -1;
   auto hit = [&](int i) {
     return IsTabShown(i) && GetTabClientRect(i).Contains({X, Y}) && PtInRegion(GetTabRegion(i), X, Y);
   };
@@ -38,19 +42,24 @@ int TEcCustomTabControl::TabAtPoint(int X, int Y) {
 // ---------------------------------------------------------------------------
 // Input
 
+// Every handler on the way (the mouse's, the focus's, the selection's) may
+// free the control.
 void TEcCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (!alive) return;
   const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
   if (Button != TMouseButton::mbLeft || !(Enabled() || designing)) return;
   const int tab = TabAtPoint(X, Y);
+  if (!alive) return;
   FMouseDownTab = tab;
   if (tab < 0 || !FTabData->Items(tab)->Enabled) return;
   if (TabStop() && tab == FTabIndex && !designing) {
     if (!Focused()) SetFocus();
-    if (!Focused()) return;
+    if (!alive || !Focused()) return;
   }
   SetTabIndex(tab);
-  if (FTabIndex == tab) DoTabClick();
+  if (alive && FTabIndex == tab) DoTabClick();
 }
 
 void TEcCustomTabControl::EndHotTrack() {
@@ -69,9 +78,11 @@ void TEcCustomTabControl::StopHotTrackTimer() {
 }
 
 void TEcCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
   if (!designing && (FHotTrack || FTabHints)) {
     const int tab = TabAtPoint(X, Y);
+    if (!alive) return;
     const bool inArea = GetTabAreaRect().Contains({X, Y});
     if (tab < 0) {
       if (FTabHints && (FHotTab >= 0 || inArea) && Application) Application->CancelHint();
@@ -94,7 +105,7 @@ void TEcCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
     }
   }
   TCustomControl::MouseMove(Shift, X, Y);
-  if (FAllowTabDragging && Shift.Contains(TShiftStateFlag::ssLeft) && FMouseDownTab >= 0 &&
+  if (alive && FAllowTabDragging && Shift.Contains(TShiftStateFlag::ssLeft) && FMouseDownTab >= 0 &&
       FMouseDownTab < FTabData->Count() && FTabData->Items(FMouseDownTab)->Enabled && !Dragging())
     BeginDrag(false);
 }
@@ -103,17 +114,25 @@ void TEcCustomTabControl::WMTimer(TMessage& Message) {
   if (static_cast<int>(Message.WParam) != HotTrackTimerId || !FHotTrackTimerRunning)
     return TCustomControl::WMTimer(Message);
   const TPoint p = ScreenToClient(GetCursorPos());
-  if (TabAtPoint(p.X, p.Y) < 0) EndHotTrack();
+  const TLiveGuard alive(this);
+  if (TabAtPoint(p.X, p.Y) < 0 && alive) EndHotTrack();
 }
 
+// The changing handler each candidate asks may free the control; the search
+// ends there.
 int TEcCustomTabControl::SearchSelectable(int Start, int Step, int Fallback) {
-  for (int i = Start; i >= 0 && i < FTabData->Count(); i += Step)
+  const TLiveGuard alive(this);
+  for (int i = Start; i >= 0 && i < FTabData->Count(); i += Step) {
     if (CanSelectTab(i)) return i;
+    if (!alive) return Fallback;
+  }
   return Fallback;
 }
 
 void TEcCustomTabControl::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TCustomControl::KeyDown(Key, Shift);
+  if (!alive) return;
   const int count = FTabData->Count();
   if (count == 0) return;
   int index = FTabIndex;
@@ -124,7 +143,7 @@ void TEcCustomTabControl::KeyDown(int& Key, TShiftState Shift) {
   } else if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
     const bool next = (Key == VK_RIGHT || Key == VK_DOWN) != flipped;
     int i = FTabIndex;
-    for (int steps = 0; steps < count; ++steps) {
+    for (int steps = 0; steps < count && alive; ++steps) {
       i = next ? (i + 1) % count : (i <= 0 ? count - 1 : i - 1);
       if (i == FTabIndex) break;
       if (CanSelectTab(i)) {
@@ -135,9 +154,9 @@ void TEcCustomTabControl::KeyDown(int& Key, TShiftState Shift) {
   } else {
     return;
   }
-  if (index == FTabIndex) return;
+  if (!alive || index == FTabIndex) return;
   SelectApproved(index);
-  DoTabClick();
+  if (alive) DoTabClick();
 }
 
 void TEcCustomTabControl::CMDialogChar(TMessage& Message) {
@@ -147,12 +166,12 @@ void TEcCustomTabControl::CMDialogChar(TMessage& Message) {
       const TEcTabData* tab = FTabData->Items(i);
       if (!tab->Enabled || !tab->Visible || AccelCharOf(tab->Caption) != key) continue;
       Message.Result = 1;
+      const TLiveGuard alive(this);
       SetFocus();
-      if (Focused()) {
-        const int old = FTabIndex;
-        SetTabIndex(i);
-        if (FTabIndex == i && old != i) DoTabClick();
-      }
+      if (!alive || !Focused()) return;
+      const int old = FTabIndex;
+      SetTabIndex(i);
+      if (alive && FTabIndex == i && old != i) DoTabClick();
       return;
     }
   }
@@ -217,9 +236,11 @@ void TEcCustomTabControl::EraseDragArrows() {
 }
 
 void TEcCustomTabControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  const TLiveGuard alive(this);
   TCustomControl::DragOver(Source, X, Y, State, Accept);
-  if (!FAllowTabDragging || Source != this) return;
+  if (!alive || !FAllowTabDragging || Source != this) return;
   const int i = TabAtPoint(X, Y);
+  if (!alive) return;
   if (i == -1) {
     if (!FDragScrollTimer) {
       FDragScrollTimer = std::make_unique<TTimer>(nullptr);
@@ -267,13 +288,16 @@ void TEcCustomTabControl::DragScrollStep(TPoint Cursor) {
   if (d != 0) ScrollTabs(d == 1);
 }
 
+// Moving the tab tells the tab order's handler, which may free the control.
 void TEcCustomTabControl::DragDrop(TObject* Source, int X, int Y) {
   if (FAllowTabDragging && Source == this) {
     if (FDragScrollTimer) FDragScrollTimer->SetEnabled(false);
     EraseDragArrows();
     FLastDragOverTab = -1;
+    const TLiveGuard alive(this);
     const int i = TabAtPoint(X, Y);
     if (i != -1) MoveActiveTab(i);
+    if (!alive) return;
   }
   TCustomControl::DragDrop(Source, X, Y);
 }

@@ -439,16 +439,22 @@ void TEcCustomTabControl::ScrollTabs(bool Forward) {
   if (FScroller) FScroller->Invalidate();
 }
 
+// The index is applied even when it stays, so that the first shown tab moves
+// to bring the current tab into view. The changing handler each candidate
+// asks may free the control.
 void TEcCustomTabControl::ChooseTabIndex() {
   const int count = FTabData->Count();
+  const TLiveGuard alive(this);
   int index = -1;
   if (!VisibleTabs().empty() && FTabIndex >= 0) {
-    for (int i = FTabIndex; i < count && index < 0; ++i)
+    for (int i = FTabIndex; i < count && index < 0 && alive; ++i)
       if (CanSelectTab(i)) index = i;
-    for (int i = std::min(FTabIndex, count - 1); i >= 0 && index < 0; --i)
+    for (int i = std::min(FTabIndex, count - 1); i >= 0 && index < 0 && alive; --i)
       if (CanSelectTab(i)) index = i;
   }
+  if (!alive) return;
   if (index != FTabIndex) SelectApproved(index);
+  else SetTabIndex(index);
 }
 
 void TEcCustomTabControl::EnsureLayout() {
@@ -457,7 +463,9 @@ void TEcCustomTabControl::EnsureLayout() {
   LayoutTabs();
   FRegionCache->Clear();
   ComputeScrolling();
+  const TLiveGuard alive(this);
   ChooseTabIndex();
+  if (!alive) return;
   RealignIfMoved();
   PositionButtons();
 }

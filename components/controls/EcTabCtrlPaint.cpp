@@ -36,15 +36,20 @@ void RecordPath(std::vector<int>& Commands, std::initializer_list<TPoint> Points
 
 }  // namespace
 
+// The painting handlers (and the layout's selection handlers) may free the
+// control; painting ends there.
 void TEcCustomTabControl::Paint() {
   FPaintedOnce = true;
+  const TLiveGuard alive(this);
   EnsureLayout();
+  if (!alive) return;
   if (FOffscreen->Width() != Width() || FOffscreen->Height() != Height()) FOffscreen->SetSize(Width(), Height());
   TCanvas* c = FOffscreen->Canvas();
   TRect background = DrawRect();
   background.Right += 1, background.Bottom += 1;
   bool handled = false;
   DoPaintBackground(c, background, handled);
+  if (!alive) return;
   if (!handled) {
     if (FTransparent) {
       PaintParentBackgroundOnCanvas(this, c, false);
@@ -57,12 +62,14 @@ void TEcCustomTabControl::Paint() {
   for (TControl* button : std::initializer_list<TControl*>{FCloseButton, FMenuButton, FScroller})
     if (button) button->Invalidate();
   PaintTabsAndCards(c);
+  if (!alive) return;
   Canvas()->CopyRect(ClientRect(), c, ClientRect());
   FTabsOnlyRepaint = false;
 }
 
 void TEcCustomTabControl::PaintTabsAndCards(TCanvas* C) {
   const int count = FTabData->Count();
+  const TLiveGuard alive(this);
   if (count > 0) {
     int b = 0;
     for (int i = 0; i < count; ++i)
@@ -79,13 +86,18 @@ void TEcCustomTabControl::PaintTabsAndCards(TCanvas* C) {
       const TEcTabData* tab = FTabData->Items(i);
       if (!tab->Visible || !IsTabShown(i) || i < FFirstShownTab || i == FTabIndex) continue;
       if (tab->Row < c && c > 0) {
+        const int row = tab->Row;
         PaintCard(C, c);
-        c = tab->Row;
+        if (!alive) return;
+        c = row;
       }
       PaintTab(C, i);
+      if (!alive) return;
     } while (i != b);
     if (c == 1) PaintCard(C, 1);
+    if (!alive) return;
     if (FTabIndex >= FFirstShownTab && IsTabShown(FTabIndex)) PaintTab(C, FTabIndex);
+    if (!alive) return;
   }
   PaintCard(C, 0);
 }
@@ -95,7 +107,9 @@ void TEcCustomTabControl::PaintCard(TCanvas* C, int Row) {
   if (r.IsEmpty()) return;
   if (FCardVisible) r.Right += 1, r.Bottom += 1;
   bool handled = false;
+  const TLiveGuard alive(this);
   DoPaintCardBackground(C, Row, r, handled);
+  if (!alive) return;
   if (!handled) {
     const bool colored = FUseColoredTabs && FTabIndex >= 0;
     C->Brush()->SetColor(colored ? FTabData->Items(FTabIndex)->Color : Color());
@@ -116,8 +130,10 @@ void TEcCustomTabControl::PaintTab(TCanvas* C, int Index) {
     const int saved = SaveDC(C);
     if (saved == 0) throw Exception("Error saving device context");
     SelectClipRgn(C, region);
+    const TLiveGuard alive(this);
     PaintTabBackground(C, Index, r);
-    PaintTabContent(C, Index, r);
+    if (alive) PaintTabContent(C, Index, r);
+    if (!alive) return;
     RestoreDC(C, saved);
   }
   FCommands.clear();
@@ -128,8 +144,9 @@ void TEcCustomTabControl::PaintTab(TCanvas* C, int Index) {
 
 void TEcCustomTabControl::PaintTabBackground(TCanvas* C, int Index, const TRect& R) {
   bool handled = false;
+  const TLiveGuard alive(this);
   DoPaintTabBackground(C, Index, R, handled);
-  if (handled) return;
+  if (handled || !alive) return;
   TColor base = Color(), unselected = FTabColors->Unselected(), shadow = FTabColors->Shadow();
   if (FUseColoredTabs) {
     base = unselected = FTabData->Items(Index)->Color;
@@ -234,22 +251,31 @@ void TEcCustomTabControl::PaintTabContent(TCanvas* C, int Index, const TRect& R)
     else FImages->Draw(C, x, y, tab->Enabled ? tab->ImageIndex : tab->DisabledImageIndex, true);
   }
   const bool bold = FBoldCurrentTab && Index == FTabIndex;
+  // The text colour handler may free the control.
+  const TLiveGuard alive(this);
   if (!tab->Enabled) {
+    const TColor highlight = CaptionColor(Index, tsDisabledHighlight, FTextColors->DisabledHighlight());
+    if (!alive) return;
+    const TColor shadow = CaptionColor(Index, tsDisabledShadow, FTextColors->DisabledShadow());
+    if (!alive) return;
     TRect shifted = text;
     OffsetRect(shifted, 1, 1);
-    PaintCaption(C, tab, shifted, CaptionColor(Index, tsDisabledHighlight, FTextColors->DisabledHighlight()), bold);
-    PaintCaption(C, tab, text, CaptionColor(Index, tsDisabledShadow, FTextColors->DisabledShadow()), bold);
+    PaintCaption(C, tab, shifted, highlight, bold);
+    PaintCaption(C, tab, text, shadow, bold);
   } else {
     TColor color;
     if (Index == FHotTab && FHotTrack) {
       color = CaptionColor(Index, tsHotTrack, FHotTrackStyle == htsText ? FHotTrackColor : FTextColors->Selected());
+      if (!alive) return;
       if (FHotTrackStyle == htsTab)
         PaintBar(C, R, FHotTrackColorType == htctActual ? FHotTrackColor : ComplementaryColor(FHotTrackColor, 140));
     } else if (Index == FTabIndex) {
       color = CaptionColor(Index, tsSelected, FTextColors->Selected());
+      if (!alive) return;
       if (FHotTrack && FHotTrackStyle == htsTab) PaintBar(C, R, FTabColors->HighlightBar());
     } else {
       color = CaptionColor(Index, tsUnselected, FTextColors->Unselected());
+      if (!alive) return;
     }
     PaintCaption(C, tab, text, color, bold);
   }

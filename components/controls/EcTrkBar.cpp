@@ -227,7 +227,9 @@ TEcTrackBar::~TEcTrackBar() { FCustomThumb->OnChange = nullptr; }
 void TEcTrackBar::SetMax(int Value) {
   if (!ChangeValue(FMax, Value)) return;
   if (FMin >= FMax) FMax = FMin + 1;
+  const TLiveGuard alive(this);
   if (FPosition > FMax) SetPosition(FMax);
+  if (!alive) return;
   FUpdateBackground = true;
   Invalidate();
 }
@@ -235,7 +237,9 @@ void TEcTrackBar::SetMax(int Value) {
 void TEcTrackBar::SetMin(int Value) {
   if (!ChangeValue(FMin, Value)) return;
   if (FMin >= FMax) FMin = FMax - 1;
+  const TLiveGuard alive(this);
   if (FPosition < FMin) SetPosition(FMin);
+  if (!alive) return;
   FUpdateBackground = true;
   Invalidate();
 }
@@ -245,7 +249,8 @@ void TEcTrackBar::SetMin(int Value) {
 void TEcTrackBar::ChangePosition(std::int64_t Value) {
   if (Value == FPosition) return;
   const int clamped = static_cast<int>(std::clamp<std::int64_t>(Value, FMin, FMax));
-  if (!DoChanging(clamped)) return;
+  const TLiveGuard alive(this);
+  if (!DoChanging(clamped) || !alive) return;
   FPosition = clamped;
   if (!FUpdateBackground && HandleAllocated()) Repaint();
   else Invalidate();
@@ -374,9 +379,10 @@ void TEcTrackBar::DrawTrack(TCanvas* Canvas) {
 
 // Ticks closer than a pixel are drawn one per pixel (with the first value
 // there), so that a range of billions takes no longer than a short one, on a
-// bar of any size.
+// bar of any size. An owner drawing a tick may free the track bar.
 void TEcTrackBar::DrawTicks(TCanvas* Canvas) {
   if (FMax < FMin) return;
+  const TLiveGuard alive(this);
   const double s = Scale();
   const std::int64_t step = FTickStep;
   const std::int64_t rest = FMin % step;
@@ -409,7 +415,7 @@ void TEcTrackBar::DrawTicks(TCanvas* Canvas) {
     }
   };
   if (std::abs(static_cast<double>(step) * s) >= 1.0) {
-    for (std::int64_t v = first; v <= FMax; v += step) tick(v);
+    for (std::int64_t v = first; alive && v <= FMax; v += step) tick(v);
     return;
   }
   // A bar too short for its thumb has no room (every tick at the start) or
@@ -419,7 +425,7 @@ void TEcTrackBar::DrawTicks(TCanvas* Canvas) {
     return;
   }
   const int last = UsableLength(), direction = last < 0 ? -1 : 1;
-  for (int o = 0; o * direction <= last * direction; o += direction) {
+  for (int o = 0; alive && o * direction <= last * direction; o += direction) {
     std::int64_t v = FMin + static_cast<std::int64_t>(std::ceil(o / s));
     if (v % step != 0) v += (v > 0 ? step - v % step : -(v % step));
     if (v > FMax) return;
@@ -439,15 +445,18 @@ void TEcTrackBar::RebuildBackground(TCanvas* Canvas) {
     b->FillRect(all);
   }
   DrawTrack(b);
+  const TLiveGuard alive(this);
   if (FShowTicks) DrawTicks(b);
-  FUpdateBackground = false;
+  if (alive) FUpdateBackground = false;
 }
 
 // The thumb's old place comes back from the background; the new thumb is
 // the background under it masked (AND) and overlaid with the picture (OR).
 void TEcTrackBar::DrawThumb(TCanvas* Canvas) {
   const TRect thumb = ThumbRect();
+  const TLiveGuard alive(this);
   if (FUpdateBackground) RebuildBackground(Canvas);
+  if (!alive) return;
   if (!FDrawnThumb.IsEmpty()) Canvas->CopyRect(FDrawnThumb, FBackground->Canvas(), FDrawnThumb);
   FDrawnThumb = thumb;
   TBitmap* picture = !Enabled() ? FDisabledThumb.get() : FHotThumb && !Designing() ? FHotThumbBitmap.get() : FThumb.get();
@@ -467,7 +476,9 @@ void TEcTrackBar::Paint() {
   TCanvas* canvas = Canvas();
   if (Focused() && FShowFocusRect) canvas->DrawFocusRect(ClientRect());
   DrawTrack(canvas);
+  const TLiveGuard alive(this);
   if (FShowTicks) DrawTicks(canvas);
+  if (!alive) return;
   FDrawnThumb = TRect{};
   DrawThumb(canvas);
 }
@@ -476,7 +487,9 @@ void TEcTrackBar::Paint() {
 // Keys
 
 void TEcTrackBar::KeyDown(int& Key, TShiftState Shift) {
+  const TLiveGuard alive(this);
   TCustomControl::KeyDown(Key, Shift);
+  if (!alive) return;
   const std::int64_t position = FPosition;
   switch (Key) {
     case VK_PRIOR: return MoveBy(position + FPageSize);
@@ -498,17 +511,21 @@ void TEcTrackBar::KeyDown(int& Key, TShiftState Shift) {
 }
 
 void TEcTrackBar::KeyPress(char32_t& Key) {
+  const TLiveGuard alive(this);
   TCustomControl::KeyPress(Key);
-  TabOnEnterKey(this, FTabOnEnter, Key);
+  if (alive) TabOnEnterKey(this, FTabOnEnter, Key);
 }
 
 // ---------------------------------------------------------------------------
 // Mouse
 
+// The handlers of the mouse, of the focus moving and of the position may
+// each free the track bar.
 void TEcTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (!Designing() && CanFocus()) SetFocus();
-  if (Button != TMouseButton::mbLeft) return;
+  if (alive && !Designing() && CanFocus()) SetFocus();
+  if (!alive || Button != TMouseButton::mbLeft) return;
   const TPoint p = Point(X, Y);
   const TRect thumb = ThumbRect();
   if (PtInRect(thumb, p)) {
@@ -542,10 +559,11 @@ void TEcTrackBar::PageAt(const TPoint& P) {
 void TEcTrackBar::PagingRepeat(TObject*) {
   FRepeatTimer->SetInterval(kNextRepeats);
   if (!MouseCapture()) return;
+  const TLiveGuard alive(this);
   try {
     PageAt(FPagePoint);
   } catch (...) {
-    EndPaging();
+    if (alive) EndPaging();
     throw;
   }
 }
@@ -561,7 +579,9 @@ void TEcTrackBar::SetHotThumb(bool Value) {
 }
 
 void TEcTrackBar::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseMove(Shift, X, Y);
+  if (!alive) return;
   if (!FSliding) return SetHotThumb(PtInRect(ThumbRect(), Point(X, Y)));
   const TRect track = TrackRect();
   const double length = Vertical() ? track.Height() : track.Width();
@@ -571,7 +591,9 @@ void TEcTrackBar::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TEcTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (!alive) return;
   EndPaging();
   if (!FSliding || Button != TMouseButton::mbLeft) return;
   FSliding = false;
@@ -586,8 +608,9 @@ void TEcTrackBar::CMMouseEnter(TMessage& Message) {
 }
 
 void TEcTrackBar::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
-  if (!FSliding) SetHotThumb(false);
+  if (alive && !FSliding) SetHotThumb(false);
 }
 
 // Over the thumb the cursor shows the direction it moves in.
@@ -601,8 +624,9 @@ void TEcTrackBar::WMSetCursor(TMessage& Message) {
 // Messages
 
 void TEcTrackBar::WMSetFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMSetFocus(Message);
-  Repaint();
+  if (alive) Repaint();
 }
 
 void TEcTrackBar::WMKillFocus(TMessage& Message) {

@@ -99,23 +99,31 @@ void TLaCustomGraphicButton::RepaintForHover() {
   if (FHotTrack) Repaint();
 }
 
+// Each handler below (OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseMove,
+// OnMouseUp, the drop-down events, the menu's items, OnClick) may free the
+// button: what follows it runs only while the button lives.
+
 void TLaCustomGraphicButton::MouseEnter(TControl* Control) {
   if (!IsSelf(Control) || !Enabled() || IsMouseInside()) return TLaExGraphicControl::MouseEnter(Control);
   FState.Include(TLaButtonStateFlag::bsMouseInside);
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseEnter(Control);
-  RepaintForHover();
+  if (alive) RepaintForHover();
 }
 
 void TLaCustomGraphicButton::MouseLeave(TControl* Control) {
   if (!IsSelf(Control) || !Enabled() || !IsMouseInside()) return TLaExGraphicControl::MouseLeave(Control);
   FState.Exclude(TLaButtonStateFlag::bsMouseInside);
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseLeave(Control);
-  RepaintForHover();
+  if (alive) RepaintForHover();
 }
 
 void TLaCustomGraphicButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (!Enabled()) return;
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (!alive) return;
   if (IsInsideButton(X, Y)) {
     FState = {TLaButtonStateFlag::bsMouseInside, TLaButtonStateFlag::bsMouseDown};
     RepaintWithParent();
@@ -126,8 +134,9 @@ void TLaCustomGraphicButton::MouseDown(TMouseButton Button, TShiftState Shift, i
 }
 
 void TLaCustomGraphicButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseMove(Shift, X, Y);
-  if (!MouseCapture()) return;
+  if (!alive || !MouseCapture()) return;
   const bool inside = IsInsideButton(X, Y);
   if (inside == IsMouseInside()) return;
   if (inside) FState.Include(TLaButtonStateFlag::bsMouseInside);
@@ -138,7 +147,9 @@ void TLaCustomGraphicButton::MouseMove(TShiftState Shift, int X, int Y) {
 void TLaCustomGraphicButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (MouseCapture()) SetMouseCapture(false);
   if (!Enabled()) return;
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (!alive) return;
   FState.Exclude(TLaButtonStateFlag::bsMouseDown);
   Repaint();
 }
@@ -150,26 +161,33 @@ bool TLaCustomGraphicButton::DoDropDownMenu(TMouseButton Button, TShiftState Shi
   if (FDropDownMenu->Alignment() == TPopupAlignment::paRight) position.X += Width();
   else if (FDropDownMenu->Alignment() == TPopupAlignment::paCenter) position.X += Width() / 2;
   bool handled = false;
+  const TLiveGuard alive(this);
   if (OnDropDown) OnDropDown(this, position, handled);
-  if (!handled) {
+  // The handler may have freed the button, or its menu.
+  if (!alive) return true;
+  if (!handled && FDropDownMenu) {
     FDropDownMenu->Popup(position.X, position.Y);
+    if (!alive) return true;
     // Clicks made while the menu was open were meant for the menu; a
     // graphic button's mouse input comes through its parent's window.
     if (Parent()) RemovePendingMouseMessages(Parent()->Handle());
     const TPoint client = ScreenToClient(position);
     MouseUp(Button, Shift, client.X, client.Y);
-    if (OnDropDownClosed) OnDropDownClosed(this);
+    if (alive && OnDropDownClosed) OnDropDownClosed(this);
   }
   return true;
 }
 
 void TLaCustomGraphicButton::Click() {
   if (FGroupIndex != 0) SetDown(FAllowAllUp ? !FDown : true);
+  const TLiveGuard alive(this);
   try {
     TLaExGraphicControl::Click();
   } catch (...) {
-    FState.Exclude(TLaButtonStateFlag::bsMouseDown);
-    Repaint();
+    if (alive) {
+      FState.Exclude(TLaButtonStateFlag::bsMouseDown);
+      Repaint();
+    }
     throw;
   }
 }

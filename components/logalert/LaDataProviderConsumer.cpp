@@ -50,6 +50,9 @@ TLaDataConsumer::~TLaDataConsumer() {
   OnProviderNotifyAfter = nullptr;
   OnExtensionCreated = nullptr;
   OnCreatingExtension = nullptr;
+  // Freed while reading (by a handler the reading reached): the providers
+  // entered no longer hold it.
+  while (!FEntered.empty()) LeaveContext();
   SetProvider(nullptr);
 }
 
@@ -76,7 +79,8 @@ bool TLaDataConsumer::OwnerLoading() const {
 
 template <class Action>
 void TLaDataConsumer::ForEachExtension(Action action) {
-  for (int i = 0; i < ExtensionCount(); ++i)
+  const TLiveGuard alive(this);
+  for (int i = 0; alive && i < ExtensionCount(); ++i)
     if (auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i))) action(extension);
 }
 
@@ -99,16 +103,24 @@ void TLaDataConsumer::DoExtensionCreated(TAggregatedPersistentEx* Extension) {
 }
 
 void TLaDataConsumer::ExtensionAdded(TAggregatedPersistentEx* Extension) {
+  const TLiveGuard alive(Extension);
   DoExtensionCreated(Extension);
+  if (!alive) return;
   if (auto* view = dynamic_cast<TLaCustomDataConsumerViewList*>(Extension)) view->Rebuild();
 }
 
 // ---------------------------------------------------------------------------
 // Provider and context
 
+// The events of the consumer (its changing and change reports, the
+// extension events, the provider's reports passed on) may reach code that
+// frees the consumer with its control: nothing follows them then.
+
 void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   if (FProvider == Value) return;
+  const TLiveGuard alive(this);
   ReportChanging(ccProviderSet);
+  if (!alive) return;
   if (FProvider) FProvider->RemoveChangeListener(this);
   SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeProviderSwitch);
   FProvider = Value;
@@ -120,12 +132,14 @@ void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   } else {
     AssignContext(nullptr);
   }
+  if (!alive) return;
   SwitchFinished(&TLaDataConsumerAggregatedObject::SurvivesProviderChange,
                  &TLaDataConsumerAggregatedObject::AfterProviderSwitch);
+  if (!alive) return;
   TellLinkedServers();
   if (ExtensionFixupsPending()) ApplyExtensionFixups();
-  BroadcastViewChange(nullptr);
-  ReportChanged(ccProviderSet);
+  if (alive) BroadcastViewChange(nullptr);
+  if (alive) ReportChanged(ccProviderSet);
 }
 
 String TLaDataConsumer::Context() { return FContext ? FContext->ContextName() : String(); }
@@ -157,12 +171,14 @@ void TLaDataConsumer::AssignContext(ILaDataContext* Value) {
   if (FContext == Value) return;
   if (Value && Value->OwnerList()->OwningProvider() != FProvider)
     throw ELACSDataConsumer("The specified context is not part of the same provider");
+  const TLiveGuard alive(this);
   ReportChanging(ccContextSet);
+  if (!alive) return;
   SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeContextSwitch);
   FContext = Value;
   SwitchFinished(&TLaDataConsumerAggregatedObject::SurvivesContextChange,
                  &TLaDataConsumerAggregatedObject::AfterContextSwitch);
-  ReportChanged(ccContextSet);
+  if (alive) ReportChanged(ccContextSet);
 }
 
 // Unless values that came before the provider wait to be applied, the
@@ -176,8 +192,9 @@ void TLaDataConsumer::SwitchStarting(TSwitchHook Before) {
 // extensions are brought up to date.
 void TLaDataConsumer::SwitchFinished(TSurvivalTest Survives, TSwitchHook After) {
   const bool pending = RawFixupsPending();
+  const TLiveGuard alive(this);
   int i = 0;
-  while (!pending && i < ExtensionCount()) {
+  while (!pending && alive && i < ExtensionCount()) {
     auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i));
     if (!extension) {
       ++i;
@@ -188,7 +205,7 @@ void TLaDataConsumer::SwitchFinished(TSurvivalTest Survives, TSwitchHook After) 
       RemoveExtension(extension);
     }
   }
-  RefreshExtensions();
+  if (alive) RefreshExtensions();
 }
 
 void TLaDataConsumer::TellLinkedServers() {
@@ -203,14 +220,18 @@ void TLaDataConsumer::RefreshExtensions() {
   }
   std::vector<TExtensionClass> classes;
   InContext([&] { classes = FProvider->ConsumerExtensionClasses(); });
-  for (const TExtensionClass& extensionClass : classes) CreateMissingExtension(extensionClass, false);
-  if (HasAttribute(LaConsumerShowsList)) CreateMissingExtension(ExtensionClassOf<TLaDataConsumerViewList>(), true);
+  const TLiveGuard alive(this);
+  for (const TExtensionClass& extensionClass : classes)
+    if (alive) CreateMissingExtension(extensionClass, false);
+  if (alive && HasAttribute(LaConsumerShowsList))
+    CreateMissingExtension(ExtensionClassOf<TLaDataConsumerViewList>(), true);
 }
 
 void TLaDataConsumer::CreateMissingExtension(TExtensionClass Class, bool ForAttribute) {
   if (IndexOfExtensionClass(Class) >= 0) return;
+  const TLiveGuard alive(this);
   DoCreatingExtension(Class);
-  if (Class.IsNone()) return;
+  if (!alive || Class.IsNone()) return;
   TAggregatedPersistentEx* extension = Class.Create(this);
   if (ForAttribute)
     ExtensionAdded(extension);
@@ -219,23 +240,29 @@ void TLaDataConsumer::CreateMissingExtension(TExtensionClass Class, bool ForAttr
 }
 
 void TLaDataConsumer::BroadcastViewChange(TLaDataConsumerAggregatedObject* Origin) {
+  const TLiveGuard alive(this);
   try {
     ForEachExtension([Origin](TLaDataConsumerAggregatedObject* e) {
       if (e != Origin) e->OtherViewChanged(Origin);
     });
   } catch (...) {
-    ReportChanged(ccViewChanged);
+    if (alive) ReportChanged(ccViewChanged);
     throw;
   }
-  ReportChanged(ccViewChanged);
+  if (alive) ReportChanged(ccViewChanged);
 }
 
 void TLaDataConsumer::EnterContext() {
-  if (FProvider) SelectConsumerAndContext(FProvider.Get(), this, FContext.Get());
+  if (!FProvider) return;
+  SelectConsumerAndContext(FProvider.Get(), this, FContext.Get());
+  FEntered.push_back(FProvider);
 }
 
 void TLaDataConsumer::LeaveContext() {
-  if (FProvider) ReleaseConsumerAndContext(FProvider.Get());
+  if (FEntered.empty()) return;
+  const TInterfaceRef<ILaDataProvider> provider = FEntered.back();
+  ReleaseConsumerAndContext(provider.Get());
+  FEntered.pop_back();
 }
 
 // ---------------------------------------------------------------------------
@@ -251,20 +278,23 @@ bool TLaDataConsumer::ExtensionFixupsPending() {
 }
 
 void TLaDataConsumer::ApplyExtensionFixups() {
+  const TLiveGuard alive(this);
   ForEachExtension([](TLaDataConsumerAggregatedObject* e) { e->ApplyFixup(); });
-  FExtensionFixups = false;
+  if (alive) FExtensionFixups = false;
 }
 
 // The name is applied while it is still pending, so the switch it makes is
 // part of the fix-up (the extensions are not told of it), and then cleared.
 void TLaDataConsumer::ApplyPendingContext() {
+  const TLiveGuard alive(this);
   SetContext(FPendingContext);
-  FPendingContext.clear();
+  if (alive) FPendingContext.clear();
 }
 
 void TLaDataConsumer::FinishLoading() {
+  const TLiveGuard alive(this);
   if (!FPendingContext.empty()) ApplyPendingContext();
-  if (FExtensionFixups) ApplyExtensionFixups();
+  if (alive && FExtensionFixups) ApplyExtensionFixups();
 }
 
 // ---------------------------------------------------------------------------
@@ -276,14 +306,19 @@ void TLaDataConsumer::LinkedItemChanged(ILaDataLinkServer* Server, ILaDataItem* 
 
 void TLaDataConsumer::ProviderNotifyBefore(ILaDataProvider* Provider, TLaDataChangeReason Reason,
                                            IInterface* Source) {
+  const TLiveGuard alive(this);
   if (OnProviderNotifyBefore) OnProviderNotifyBefore(Provider, Reason, Source);
+  if (!alive) return;
   ForEachExtension([&](TLaDataConsumerAggregatedObject* e) { e->ProviderNotifyBefore(Provider, Reason, Source); });
-  if (Reason == dcProviderGone) SetProvider(nullptr);
+  if (alive && Reason == dcProviderGone) SetProvider(nullptr);
 }
 
 void TLaDataConsumer::ProviderNotifyAfter(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source) {
+  const TLiveGuard alive(this);
   if (OnProviderNotifyAfter) OnProviderNotifyAfter(Provider, Reason, Source);
+  if (!alive) return;
   ForEachExtension([&](TLaDataConsumerAggregatedObject* e) { e->ProviderNotifyAfter(Provider, Reason, Source); });
+  if (!alive) return;
   if (Reason == dcViewRefresh)
     BroadcastViewChange(nullptr);
   else
@@ -354,8 +389,9 @@ void TLaDataConsumerItemSelect::SetItem(const String& ID) {
 }
 
 void TLaDataConsumerItemSelect::ApplyFixup() {
+  const TLiveGuard alive(this);
   SetItem(FPendingID);
-  FPendingID.clear();
+  if (alive) FPendingID.clear();
 }
 
 void TLaDataConsumerItemSelect::SelectItem(ILaDataItem* Item) {

@@ -59,20 +59,24 @@ public:
   virtual void FinishLoading();
   virtual void RefreshExtensions();
 
-  // Around every read of the provider's data.
+  // Around every read of the provider's data; each leaves the provider the
+  // matching entering entered.
   void EnterContext();
   void LeaveContext();
-  // Runs Read between EnterContext and LeaveContext, also when it fails.
+  // Runs Read between EnterContext and LeaveContext, also when it fails. Read
+  // may reach code that frees the consumer (an item's click handler freeing
+  // the control): its destruction leaves the provider then.
   template <class Action>
   void InContext(Action Read) {
+    const TLiveGuard alive(this);
     EnterContext();
     try {
       Read();
     } catch (...) {
-      LeaveContext();
+      if (alive) LeaveContext();
       throw;
     }
-    LeaveContext();
+    if (alive) LeaveContext();
   }
   // Every extension but Origin learns that the view changed; then the owner.
   void BroadcastViewChange(TLaDataConsumerAggregatedObject* Origin);
@@ -126,6 +130,8 @@ private:
   TComponent* FOwner;
   std::vector<int> FAttributes;
   TInterfaceRef<ILaDataProvider> FProvider;
+  // The providers entered and not yet left, innermost last.
+  std::vector<TInterfaceRef<ILaDataProvider>> FEntered;
   TLaDataContextRef FContext;
   bool FExtensionFixups = false;
   String FPendingContext;

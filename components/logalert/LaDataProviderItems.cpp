@@ -1,5 +1,6 @@
 #include "components/logalert/LaDataProviderItems.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "framework/core/Reader.h"
@@ -386,27 +387,38 @@ TObjectList<TLaBaseDataItem>& TLaBaseDataItemsListManagement::Items() const {
 TLaDataItemRef TLaBaseDataItemsListManagement::AppendItem(ILaDataItem* Item) {
   auto* object = dynamic_cast<TLaBaseDataItem*>(Item->Implementer());
   if (!object) throw EInvalidCast("Invalid class typecast");
+  const TLiveGuard alive(this);
   ReportBefore(dcItemAdded, ItemsIntf().Get());
+  // A listener that freed the list took its editor with it.
+  if (!alive) return nullptr;
   Items().Add(object);
   TLaDataItemRef result = Item;
   ReportAfter(dcItemAdded, Item);
   return result;
 }
 
+bool TLaBaseDataItemsListManagement::BeingDeleted(const TLaBaseDataItem* Item) const {
+  return std::find(FBeingDeleted.begin(), FBeingDeleted.end(), Item) != FBeingDeleted.end();
+}
+
+// Every item but those whose deletion is being reported: each of these goes
+// once its own report is over.
 void TLaBaseDataItemsListManagement::RemoveAll() {
   TLaDataItemsRef list = ItemsIntf();
+  const TLiveGuard alive(this);
   ReportBefore(dcListChanged, list.Get());
-  Items().Clear();
+  if (!alive) return;
+  for (int i = Items().Count() - 1; i >= 0; --i)
+    if (!BeingDeleted(Items()[i])) Items().Delete(i);
   ReportAfter(dcListChanged, list.Get());
 }
 
 void TLaBaseDataItemsListManagement::DeleteAt(int Index) {
   if (Index < 0 || Index >= Items().Count()) return;
   TLaBaseDataItem* item = Items()[Index];
+  if (BeingDeleted(item)) return;
   if (!item->CanDelete()) throw ELACSDataItems("Item cannot be deleted");
-  ReportBefore(dcItemDeleting, static_cast<ILaDataItem*>(item));
-  Items().Delete(Index);
-  ReportAfter(dcItemDeleting, nullptr);
+  DeleteReported(item, [&] { ReportBefore(dcItemDeleting, static_cast<ILaDataItem*>(item)); });
 }
 
 void TLaBaseDataItemsListManagement::DeleteItem(TLaDataItemRef& Item) {
@@ -414,12 +426,29 @@ void TLaBaseDataItemsListManagement::DeleteItem(TLaDataItemRef& Item) {
   if (!Item->CanDelete()) throw ELACSDataItems("Item cannot be deleted");
   TExtensibleInterfacedPersistent* object = ExtensibleObjectOf(Item.Get());
   Item.Reset();
-  if (!object || object->RefCount() != 0) return;
-  object->HoldReference();
-  {
+  auto* item = dynamic_cast<TLaBaseDataItem*>(object);
+  if (!object || object->RefCount() != 0 || BeingDeleted(item)) return;
+  DeleteReported(item, [&] {
+    object->HoldReference();
     const TScopeExit drop([&] { object->DropHeldReference(); });
     ReportBefore(dcItemDeleting, TLaDataItemRef(dynamic_cast<ILaDataItem*>(object)).Get());
+  });
+}
+
+// While its coming deletion is reported the item stays in the list, whatever
+// a listener deletes meanwhile (itself included); then it is the one
+// deleted, found afresh, since listeners may have changed the list.
+void TLaBaseDataItemsListManagement::DeleteReported(TLaBaseDataItem* Item, const std::function<void()>& ReportComing) {
+  const TLiveGuard alive(this);
+  FBeingDeleted.push_back(Item);
+  {
+    const TScopeExit reported([&] {
+      if (alive) FBeingDeleted.erase(std::find(FBeingDeleted.begin(), FBeingDeleted.end(), Item));
+    });
+    ReportComing();
   }
-  Items().Remove(dynamic_cast<TLaBaseDataItem*>(object));
+  // A listener that freed the list took the item and its editor with it.
+  if (!alive) return;
+  Items().Remove(Item);
   ReportAfter(dcItemDeleting, nullptr);
 }

@@ -4,6 +4,9 @@
 // path and recursive search, and the list editor that reports every change
 // to the provider.
 
+#include <functional>
+#include <vector>
+
 #include "components/logalert/LaDataProvider.h"
 #include "framework/core/Classes.h"
 
@@ -199,6 +202,11 @@ public:
 
 private:
   TObjectList<TLaBaseDataItem>& Items() const;
+  bool BeingDeleted(const TLaBaseDataItem* Item) const;
+  void DeleteReported(TLaBaseDataItem* Item, const std::function<void()>& ReportComing);
+
+  // The items whose deletion is being reported, innermost last.
+  std::vector<const TLaBaseDataItem*> FBeingDeleted;
 };
 
 // Registers item class T for form streams: made for the list it is read into.

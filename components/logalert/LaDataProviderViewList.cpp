@@ -49,7 +49,11 @@ void TLaCustomDataConsumerViewList::RevealItem(ILaDataItem* Item) {
   TLaDataItemsRef owner = Item->OwnerItems();
   TLaDataItemRef parent = owner ? owner->ParentItem() : nullptr;
   if (!parent) return;
+  // Opening a row announces the change, which may reach code that frees the
+  // consumer and this view with it.
+  const TLiveGuard alive(this);
   RevealItem(parent.Get());
+  if (!alive) return;
   const int parentRow = EntryOfItem(parent.Get());
   if (parentRow < 0) return;
   if (EntryExpanded(parentRow)) throw ELACSDataConsumer("ViewList out of sync");
@@ -94,12 +98,14 @@ void TLaCustomDataConsumerViewList::ItemAdded(ILaDataItem* Item) {
     AnnounceViewChange();
     return;
   }
+  const TLiveGuard alive(this);
   if (EntryOfItem(parent.Get()) < 0 && FExpandOnInsert) RevealItem(parent.Get());
+  if (!alive) return;
   const int parentRow = EntryOfItem(parent.Get());
   if (parentRow < 0) return;
   if (EntryExpanded(parentRow)) {
     AddChildEntry(parentRow, Item);
-    AnnounceViewChange();
+    if (alive) AnnounceViewChange();
   } else if (FExpandOnInsert) {
     MarkHasChildren(parentRow);
     ToggleEntry(parentRow);

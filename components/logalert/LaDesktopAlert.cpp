@@ -1,6 +1,7 @@
 #include "components/logalert/LaDesktopAlert.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/ControlProperties.h"
@@ -140,7 +141,23 @@ TLaDesktopAlertStack* DesktopAlertStack() {
 
 void TLaDesktopAlertStack::Add(TLaFormDesktopAlert* Window) {
   FItems.push_back(Window);
+  Window->FreeNotification(this);
   UpdatePositions();
+}
+
+bool TLaDesktopAlertStack::Holds(const TLaFormDesktopAlert* Window) const {
+  return std::find(FItems.begin(), FItems.end(), Window) != FItems.end();
+}
+
+// A window freed while it stands in the stack leaves it; by now it is no
+// longer an alert window, so it is found by its address.
+void TLaDesktopAlertStack::Notification(TComponent* AComponent, TOperation Operation) {
+  TLaComponent::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  const auto found = std::find_if(FItems.begin(), FItems.end(), [AComponent](const TLaFormDesktopAlert* window) {
+    return static_cast<const TComponent*>(window) == AComponent;
+  });
+  if (found != FItems.end()) RemoveAt(static_cast<size_t>(found - FItems.begin()));
 }
 
 void TLaDesktopAlertStack::UpdatePositions() {
@@ -165,8 +182,13 @@ void TLaDesktopAlertStack::Remove(TObject* Window) {
   auto* window = dynamic_cast<TLaFormDesktopAlert*>(Window);
   const auto found = std::find(FItems.begin(), FItems.end(), window);
   if (!window || found == FItems.end()) return;
-  *found = nullptr;
-  for (size_t i = static_cast<size_t>(found - FItems.begin()) + 1; i < FItems.size(); ++i) {
+  window->RemoveFreeNotification(this);
+  RemoveAt(static_cast<size_t>(found - FItems.begin()));
+}
+
+void TLaDesktopAlertStack::RemoveAt(size_t Index) {
+  FItems[Index] = nullptr;
+  for (size_t i = Index + 1; i < FItems.size(); ++i) {
     if (!FItems[i] || FItems[i]->MouseInside()) continue;
     size_t gap = i;
     for (size_t j = i; j-- > 0;)
@@ -235,16 +257,17 @@ TLaDesktopAlert::TLaDesktopAlert(TComponent* AOwner)
               TLaDesktopAlertOption::daoCanMoveAnywhere, TLaDesktopAlertOption::daoCanClose});
 }
 
+// The window outlives the alert until its messages are processed: it hears
+// nothing more of the alert.
 TLaDesktopAlert::~TLaDesktopAlert() {
   Destroying();
   if (FAutoFree && Owner()) Owner()->RemoveComponent(this);
-  if (FAlertWindow) {
-    if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
-    FAlertWindow->OnClose = nullptr;
-    Stack()->Remove(FAlertWindow);
-    RemoveComponent(FAlertWindow);
-    FAlertWindow->Release();
-    FAlertWindow = nullptr;
+  if (TLaFormDesktopAlert* window = std::exchange(FAlertWindow, nullptr)) {
+    if (window->IsOnScreen()) window->Close();
+    UnbindWindow(window);
+    Stack()->Remove(window);
+    RemoveComponent(window);
+    window->Release();
   }
   FStyleHandler.reset();
 }
@@ -262,12 +285,18 @@ void TLaDesktopAlert::SetAlertStyle(TLaAlertStyle Value) {
   else FStyleHandler = std::make_unique<TLaCenterGrowAlertStyleHandler>(FAlertWindow);
 }
 
+// A window on show in the old stack moves to the new one.
 void TLaDesktopAlert::SetAlertStack(TLaDesktopAlertStack* Value) {
   if (FAlertStack == Value) return;
+  TLaDesktopAlertStack* old = Stack();
   FAlertStack = Value;
-  if (!Value) return;
-  FLocation->SetPosition(Value->Position());
-  Value->FreeNotification(this);
+  if (Value) {
+    FLocation->SetPosition(Value->Position());
+    Value->FreeNotification(this);
+  }
+  if (!FAlertWindow || !old->Holds(FAlertWindow) || old == Stack()) return;
+  old->Remove(FAlertWindow);
+  Stack()->Add(FAlertWindow);
 }
 
 void TLaDesktopAlert::SetImages(TCustomImageList* Value) {
@@ -280,6 +309,16 @@ void TLaDesktopAlert::Notification(TComponent* AComponent, TOperation Operation)
   if (Operation != TOperation::opRemove) return;
   if (AComponent == FAlertStack) FAlertStack = nullptr;
   if (AComponent == FImages) FImages = nullptr;
+  // A user button, or the window itself, freed by someone else.
+  const auto button = std::find_if(FUserButtons.begin(), FUserButtons.end(), [AComponent](const TLaDesktopAlertButton* b) {
+    return static_cast<const TComponent*>(b) == AComponent;
+  });
+  if (button != FUserButtons.end()) FUserButtons.erase(button);
+  if (AComponent == FAlertWindow) {
+    FAlertWindow = nullptr;
+    FUserButtons.clear();
+    if (FStyleHandler) FStyleHandler->Timer()->SetEnabled(false);
+  }
 }
 
 String TLaDesktopAlert::HeaderText() const { return Window()->HeaderLabel()->Caption(); }
@@ -340,9 +379,13 @@ void TLaDesktopAlert::RequireWindow() const {
   if (!FAlertWindow) throw EAssertionFailed("The desktop alert's window is gone: an alert that frees itself shows once");
 }
 
+// A handler that frees the alert (OnClose of the window shown before,
+// OnShowing, OnShow, OnShown) ends the showing: nothing shows.
 bool TLaDesktopAlert::Execute() {
   RequireWindow();
+  const TLiveGuard alive(this);
   if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
+  if (!alive) return false;
   RequireWindow();
   const int w = FLocation->Width() != 0 ? FLocation->Width() : LaAlertDefaultWidth;
   const int h = FLocation->Height() != 0 ? FLocation->Height() : LaAlertDefaultHeight;
@@ -352,9 +395,20 @@ bool TLaDesktopAlert::Execute() {
   CopyIntoWindow();
   MakeUserButtons();
   FLocation->SetPosition(Stack()->Position());
-  ShowKeepingTheFocus();
+  if (!ShowKeepingTheFocus()) return false;
   Stack()->Add(FAlertWindow);
   return true;
+}
+
+void TLaDesktopAlert::UnbindWindow(TLaFormDesktopAlert* Window) {
+  Window->OnAlertShowing = nullptr;
+  Window->OnShow = nullptr;
+  Window->OnAlertShown = nullptr;
+  Window->OnClose = nullptr;
+  Window->OnAlertMouseEnter = nullptr;
+  Window->OnAlertMouseLeave = nullptr;
+  Window->OnUserMove = nullptr;
+  Window->MessageLabel()->OnClick = nullptr;
 }
 
 void TLaDesktopAlert::BindWindow() {
@@ -389,8 +443,7 @@ void TLaDesktopAlert::CopyIntoWindow() {
 }
 
 void TLaDesktopAlert::MakeUserButtons() {
-  for (TLaDesktopAlertButton* button : FUserButtons) delete button;
-  FUserButtons.clear();
+  for (TLaDesktopAlertButton* button : std::exchange(FUserButtons, {})) delete button;
   for (int i = 0; i < FButtons->Count(); ++i) {
     const TLaDesktopAlertButtonItem* item = FButtons->Items(i);
     auto* button = new TLaDesktopAlertButton(FAlertWindow);
@@ -402,19 +455,24 @@ void TLaDesktopAlert::MakeUserButtons() {
     button->ItemClick = item->OnClick;
     button->OnClick = [window = FAlertWindow](TObject* Sender) { window->UserButtonClick(Sender); };
     button->SetParent(FAlertWindow);
+    button->FreeNotification(this);
     FUserButtons.push_back(button);
   }
 }
 
-// Showing the alert leaves the focus where the user works.
-void TLaDesktopAlert::ShowKeepingTheFocus() {
+// Showing the alert leaves the focus where the user works. False when a
+// handler of the showing freed the alert.
+bool TLaDesktopAlert::ShowKeepingTheFocus() {
   TWinControl* focused = FAutoFocus ? nullptr : FocusedControl();
   TCustomForm* active = FAutoFocus ? nullptr : Screen->ActiveForm();
   FAlertWindow->SetAutoFocus(FAutoFocus);
+  const TLiveGuard alive(this), focusedAlive(focused), activeAlive(active);
   FAlertWindow->ShowWithoutActivation();
-  if (FAutoFocus || FocusedControl() == focused) return;
-  if (focused && focused->CanFocus()) focused->SetFocus();
-  else if (!focused && active) active->SetFocus();
+  if (!alive) return false;
+  if (FAutoFocus || FocusedControl() == focused) return true;
+  if (focused && focusedAlive && focused->CanFocus()) focused->SetFocus();
+  else if (!focused && active && activeAlive) active->SetFocus();
+  return true;
 }
 
 void TLaDesktopAlert::LocationChanged() {
@@ -432,7 +490,9 @@ void TLaDesktopAlert::WindowClosed() {
     FLocation->SetTop(FAlertWindow->Top());
     FLocation->SetLeft(FAlertWindow->Left());
   }
+  const TLiveGuard alive(this);
   DoClose();
+  if (!alive) return;
   Stack()->Remove(FAlertWindow);
   if (!FAutoFree) return;
   FAlertWindow->OnClose = nullptr;

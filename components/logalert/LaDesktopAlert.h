@@ -143,8 +143,14 @@ public:
   virtual void UpdatePositions();
   virtual void Add(TLaFormDesktopAlert* Window);
   virtual void Remove(TObject* Window);
+  bool Holds(const TLaFormDesktopAlert* Window) const;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  void RemoveAt(size_t Index);
+
   TLaDesktopAlertPosition FPosition = TLaDesktopAlertPosition::dapBottomRight;
   std::vector<TLaFormDesktopAlert*> FItems;
 };
@@ -236,9 +242,11 @@ private:
   TRect ReferenceRect() const;
   TPoint Placement(const TRect& Reference, int W, int H) const;
   void BindWindow();
+  // Unbinds what BindWindow bound, so that the window hears nothing more of the alert.
+  static void UnbindWindow(TLaFormDesktopAlert* Window);
   void CopyIntoWindow();
   void MakeUserButtons();
-  void ShowKeepingTheFocus();
+  bool ShowKeepingTheFocus();
   void LocationChanged();
   void WindowClosed();
   void WindowMoved();

@@ -81,17 +81,24 @@ void TLaDesktopAlertButton::SetImages(TCustomImageList* Value) {
 
 void TLaDesktopAlertButton::Notification(TComponent* AComponent, TOperation Operation) {
   TLaCustomGraphicButton::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FImages) SetImages(nullptr);
+  // The list is past its own destruction by now, which let go of the change
+  // link: it is only forgotten.
+  if (Operation == TOperation::opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    Invalidate();
+  }
 }
 
 void TLaDesktopAlertButton::MouseEnter(TControl* Control) {
+  const TLiveGuard alive(this);
   TLaCustomGraphicButton::MouseEnter(Control);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TLaDesktopAlertButton::MouseLeave(TControl* Control) {
+  const TLiveGuard alive(this);
   TLaCustomGraphicButton::MouseLeave(Control);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TLaDesktopAlertButton::PaintHotFace(TCanvas* Canvas, TRect& R) {
@@ -242,13 +249,21 @@ void TLaFormDesktopAlert::CreateParams(TCreateParams& Params) {
   if (!FAutoFocus) Params.ExStyle |= WS_EX_NOACTIVATE;
 }
 
+TLaFormDesktopAlert::TAlertWatch::TAlertWatch(TLaFormDesktopAlert* Window)
+    : FWindow(Window), FAlert(Window->Owner()) {}
+
 void TLaFormDesktopAlert::ShowWithoutActivation() {
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW);
+  const TAlertWatch watch(this);
   FBeingShown = true;
-  const TScopeExit shown([this] { FBeingShown = false; });
-  RunShowHandling();
-  if (!Visible()) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  {
+    const TScopeExit shown([&] {
+      if (watch.WindowAlive()) FBeingShown = false;
+    });
+    RunShowHandling();
+  }
+  if (watch && !Visible()) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
 }
 
 bool TLaFormDesktopAlert::IsOnScreen() const { return HandleAllocated() && IsWindowVisible(WindowHost()); }
@@ -257,9 +272,14 @@ void TLaFormDesktopAlert::DoShow() {
   if (!FBeingShown) RunShowHandling();
 }
 
+// A handler that frees the alert (or the window) ends the showing: a window
+// whose alert is gone does not come up.
 void TLaFormDesktopAlert::RunShowHandling() {
+  const TAlertWatch watch(this);
   if (OnAlertShowing) OnAlertShowing(this);
+  if (!watch) return;
   TLaExCustomForm::DoShow();
+  if (!watch) return;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
   FMessageLabel->HotTrackFont()->SetStyle({fsUnderline});
   FMessageLabel->HotTrackFont()->SetColor(kLinkColor);
@@ -285,8 +305,9 @@ void TLaFormDesktopAlert::LayOut() {
 
 void TLaFormDesktopAlert::DoClose(TCloseAction& Action) {
   FMouseTimer->SetEnabled(false);
+  const TLiveGuard alive(this);
   TLaExCustomForm::DoClose(Action);
-  if (Action == TCloseAction::caHide) Hide();
+  if (alive && Action == TCloseAction::caHide) Hide();
 }
 
 void TLaFormDesktopAlert::CloseAlert() {
@@ -317,31 +338,40 @@ void TLaFormDesktopAlert::CheckMouse() {
 }
 
 void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
+  const TLiveGuard alive(this);
   TLaExCustomForm::MouseEnter(Control);
+  if (!alive) return;
   FMouseInside = true;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
   if (OnAlertMouseEnter) OnAlertMouseEnter(this);
 }
 
 void TLaFormDesktopAlert::MouseLeave(TControl* Control) {
+  const TAlertWatch watch(this);
   TLaExCustomForm::MouseLeave(Control);
-  if (!FMouseInside || CursorInWindow()) return;
+  if (!watch || !FMouseInside || CursorInWindow()) return;
   if (OnAlertMouseLeave) OnAlertMouseLeave(this);
-  TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
-  if (handler && !handler->IsActive() && handler->DisplayDuration() != 0) handler->StartHide();
+  if (!watch.WindowAlive()) return;
   FMouseInside = false;
+  TLaCustomDesktopAlertStyleHandler* handler = watch ? StyleHandler() : nullptr;
+  if (handler && !handler->IsActive() && handler->DisplayDuration() != 0) handler->StartHide();
 }
 
+// The handler goes with the alert: an Action that frees the alert (or the
+// window) leaves nothing to restore or start.
 void TLaFormDesktopAlert::HoldingTheHide(const std::function<void()>& Action) {
   TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
   if (!handler) return Action();
+  const TAlertWatch watch(this);
   const unsigned interval = handler->EndInterval();
   handler->SetEndInterval(0);
   {
-    const TScopeExit restore([handler, interval] { handler->SetEndInterval(interval); });
+    const TScopeExit restore([&] {
+      if (watch) handler->SetEndInterval(interval);
+    });
     Action();
   }
-  if (!FMouseInside) handler->StartHide();
+  if (watch && !FMouseInside) handler->StartHide();
 }
 
 void TLaFormDesktopAlert::UserButtonClick(TObject* Sender) {

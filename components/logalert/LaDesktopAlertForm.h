@@ -135,6 +135,18 @@ protected:
   void PaintAlert(TObject* Sender);
 
 private:
+  // Watches, across a call out, the window and the alert that holds it (and
+  // the style handler animating it); either may be freed by a handler.
+  class TAlertWatch {
+  public:
+    explicit TAlertWatch(TLaFormDesktopAlert* Window);
+    bool WindowAlive() const { return FWindow.Alive(); }
+    explicit operator bool() const { return FWindow && FAlert; }
+
+  private:
+    TLiveGuard FWindow, FAlert;
+  };
+
   void BuildComponents();
   // The show handling, in order: showing, the framework's (OnShow), the
   // link look of the message, the buttons, the layout, the show phase.

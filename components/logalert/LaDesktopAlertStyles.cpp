@@ -145,8 +145,12 @@ void TLaFadeAlertStyleHandler::ShowTick() {
   TLaCustomDesktopAlertStyleHandler::ShowTick();
 }
 
+// The last step closes the window, whose OnClose may free the alert and
+// this handler with it.
 void TLaFadeAlertStyleHandler::HideTick() {
+  const TLiveGuard alive(this);
   TLaCustomDesktopAlertStyleHandler::HideTick();
+  if (!alive) return;
   if (Phase() != TLaAlertPhase::apHiding || !AlertForm()) return;
   const unsigned range = static_cast<unsigned>(FMaxAlpha - FMinAlpha);
   ApplyAlpha(static_cast<std::uint8_t>(FMaxAlpha - (range * Counter()) / EndSteps()));
@@ -200,8 +204,12 @@ void TLaCenterGrowAlertStyleHandler::ShowTick() {
   TLaCustomDesktopAlertStyleHandler::ShowTick();
 }
 
+// The last step closes the window, whose OnClose may free the alert and
+// this handler with it.
 void TLaCenterGrowAlertStyleHandler::HideTick() {
+  const TLiveGuard alive(this);
   TLaCustomDesktopAlertStyleHandler::HideTick();
+  if (!alive) return;
   if (Phase() != TLaAlertPhase::apHiding) return;
   ApplyGrowth(FMaxGrowth - (FMaxGrowth - FMinGrowth) * Counter() / EndSteps());
 }

@@ -34,14 +34,19 @@ TShiftState LaKeyDataToShiftState(int KeyData) {
 // ---------------------------------------------------------------------------
 // TLaHotTrackOptions
 
+// Each notification may reach code that frees these options with the
+// control that holds them: nothing follows it then.
 template <class T>
 void TLaHotTrackOptions::Change(T& Field, T Value, const char* Name) {
   if (Field == Value) return;
+  const TLiveGuard alive(this);
   NotifyChanging();
+  if (!alive) return;
   NotifyPropertyChanging(Name);
+  if (!alive) return;
   Field = Value;
   NotifyPropertyChanged(Name);
-  NotifyChanged();
+  if (alive) NotifyChanged();
 }
 
 const TMetaClass* TLaHotTrackOptions::StaticClass() {
@@ -63,10 +68,13 @@ void TLaHotTrackOptions::SetFrameColor(TColor Value) { Change(FFrameColor, Value
 void TLaHotTrackOptions::AssignFrom(const TPersistent* Source) {
   const auto* other = dynamic_cast<const TLaHotTrackOptions*>(Source);
   if (!other) return TLaPersistentProperty::AssignFrom(Source);
+  const TLiveGuard alive(this);
   BeginUpdate();
-  const TScopeExit endUpdate([this] { EndUpdate(); });
-  SetEnabled(other->FEnabled);
-  SetColor(other->FColor);
-  SetFrameVisible(other->FFrameVisible);
-  SetFrameColor(other->FFrameColor);
+  const TScopeExit endUpdate([&] {
+    if (alive) EndUpdate();
+  });
+  if (alive) SetEnabled(other->FEnabled);
+  if (alive) SetColor(other->FColor);
+  if (alive) SetFrameVisible(other->FFrameVisible);
+  if (alive) SetFrameColor(other->FFrameColor);
 }

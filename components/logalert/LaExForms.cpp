@@ -63,8 +63,11 @@ void TLaExCustomForm::ControlsListChanged(TControl* Control, bool Inserting) {
 }
 
 bool TLaExCustomForm::RouteNotification(TMessage& Message) {
+  // A handler the message reaches (OnResize, OnShow, OnMouseLeave, ...) may
+  // free the form.
+  const TLiveGuard alive(this);
   const bool handled = RouteFormMessage(Message) || TLaExControlBase<TCustomForm>::RouteNotification(Message);
-  if (FDotNetHighlighting) {
+  if (alive && FDotNetHighlighting) {
     switch (Message.Msg) {
       case WM_SETFOCUS: case WM_KILLFOCUS: case WM_NCPAINT: case CM_MOUSEENTER: case CM_MOUSELEAVE: Invalidate();
     }
@@ -76,10 +79,12 @@ bool TLaExCustomForm::RouteFormMessage(TMessage& Message) {
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
   const bool inserting = Message.LParam != 0;
   switch (Message.Msg) {
-    case WM_SIZE:
+    case WM_SIZE: {
+      const TLiveGuard alive(this);
       HandOn(Message.Msg, Message.WParam, Message.LParam);
-      BoundsChanged();
+      if (alive) BoundsChanged();
       return true;
+    }
     case WM_SETFOCUS: FocusSet(reinterpret_cast<HWND>(Message.WParam)); return true;
     case WM_KILLFOCUS: FocusKilled(reinterpret_cast<HWND>(Message.WParam)); return true;
     case WM_ERASEBKGND: {

@@ -45,7 +45,9 @@ void TLaInstallLabel::SetImages(TCustomImageList* Value) {
 
 void TLaInstallLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TLaExGraphicControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FImages) SetImages(nullptr);
+  // The list is past its own destruction by now, which let go of the change
+  // link: it is only forgotten.
+  if (Operation == TOperation::opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 void TLaInstallLabel::SetLines(const TStrings* Value) {

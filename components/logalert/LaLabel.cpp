@@ -212,10 +212,9 @@ void TLaCustomLabel::Notification(TComponent* AComponent, TOperation Operation) 
   TLaExGraphicControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
   if (AComponent == FFocusControl) FFocusControl = nullptr;
-  if (AComponent == FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages = nullptr;
-  }
+  // The list is past its own destruction by now, which let go of the change
+  // link: it is only forgotten.
+  if (AComponent == FImages) FImages = nullptr;
 }
 
 void TLaCustomLabel::Loaded() {
@@ -305,29 +304,38 @@ bool TLaCustomLabel::HoverAllowed() const {
 
 // The mouse counts as over the label only while the label is enabled and the
 // active window is this program's.
+// Each handler below (OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseUp,
+// OnClick, the item's own click) may free the label: what follows it runs
+// only while the label lives.
+
 void TLaCustomLabel::MouseEnter(TControl* Control) {
   if (!IsSelf(Control)) return TLaExGraphicControl::MouseEnter(Control);
   const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
   if (designing || MouseOver() || !Enabled() || !IsActiveWindowOfThisThread()) return;
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseEnter(Control);
-  if (!Transparent() && (ThemesOn() || (FHotTrack && HoverAllowed()))) Repaint();
+  if (alive && !Transparent() && (ThemesOn() || (FHotTrack && HoverAllowed()))) Repaint();
 }
 
 void TLaCustomLabel::MouseLeave(TControl* Control) {
   if (!IsSelf(Control)) return TLaExGraphicControl::MouseLeave(Control);
   const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
   if (designing || !MouseOver() || !Enabled()) return;
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseLeave(Control);
-  if (!Transparent() && (ThemesOn() || (FHotTrack && (FDragging || HoverAllowed())))) Repaint();
+  if (alive && !Transparent() && (ThemesOn() || (FHotTrack && (FDragging || HoverAllowed())))) Repaint();
 }
 
 void TLaCustomLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button == TMouseButton::mbLeft && Enabled()) FDragging = true;
+  if (alive && Button == TMouseButton::mbLeft && Enabled()) FDragging = true;
 }
 
 void TLaCustomLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TLaExGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (!alive) return;
   if (Button == TMouseButton::mbLeft) FDragging = false;
   UpdateHovering();
 }
@@ -341,24 +349,26 @@ void TLaCustomLabel::UpdateHovering() {
   const bool over = Enabled() && HoverAllowed() && FindDragTarget(GetCursorPos(), false) == this &&
                     IsActiveWindowOfThisThread();
   if (over == MouseOver()) return;
+  const TLiveGuard alive(this);
   over ? TLaExGraphicControl::MouseEnter(this) : TLaExGraphicControl::MouseLeave(this);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 // ---------------------------------------------------------------------------
 // Actions
 
 void TLaCustomLabel::Click() {
+  const TLiveGuard alive(this);
   if (ProviderAttached()) {
     bool handled = false;
     FProvider->InContext([&] {
       if (const auto clickable = Supports<ILaDataItemClickable>(SelectedProviderItem()))
         handled = clickable->ItemClicked(this);
     });
-    if (handled) return;
+    if (handled || !alive) return;
   }
   TLaExGraphicControl::Click();
-  if (FAutoOpenURL && !FURL.empty()) OpenWithShell(FURL);
+  if (alive && FAutoOpenURL && !FURL.empty()) OpenWithShell(FURL);
 }
 
 bool TLaCustomLabel::HandlesDialogChar(int Key, TShiftState Shift, const String& KeyText) {

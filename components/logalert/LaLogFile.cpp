@@ -73,43 +73,41 @@ void TLaLogFile::Delete(int Index) {
 }
 
 // The file is rewritten whole unless it holds every record but the newest
-// one, as it does after each entry added to a log that saves itself, and no
-// one else has written it since (its size and last-write time are still
-// those this log left): then the newest line is appended. Rewriting (safely,
-// with a flush to disk) on every entry made a long log cost time in
-// proportion to its length for each line.
+// one, as it does after each entry added to a log that saves itself, and
+// holds exactly the bytes this log wrote to it (read back to show it): then
+// the newest line is appended. Rewriting (safely, with a flush to disk) on
+// every entry made a long log cost a disk flush and a write in proportion to
+// its length for each line; a file another program wrote since, however it
+// looks from outside, is written whole again.
 void TLaLogFile::DoAutoSave() {
   if (!FAutoSave) return;
   const int count = FRecords.Count();
-  const bool appendNewest = count > 0 && FMirrored.Count == count - 1 && FileAsLeft();
+  const bool appendNewest = count > 0 && FMirrored.Count == count - 1;
   FMirrored.Count = -1;  // until the write below has gone through
   if (appendNewest) {
-    const String line = FRecords.Items(count - 1)->LogLine();
-    AppendToFile(line);
-    RememberFile(count, FMirrored.Size + static_cast<std::int64_t>(line.size()));
-  } else {
-    const String bytes = Lines();
-    WriteFileAtomically(FFileName, bytes);
-    RememberFile(count, static_cast<std::int64_t>(bytes.size()));
+    if (std::unique_ptr<TFileStream> file = OwnFile()) {
+      const String line = FRecords.Items(count - 1)->LogLine();
+      file->WriteString(line);
+      FMirrored.Bytes += line;
+      FMirrored.Count = count;
+      return;
+    }
   }
+  String bytes = Lines();
+  WriteFileAtomically(FFileName, bytes);
+  FMirrored.Bytes = std::move(bytes);
+  FMirrored.Count = count;
 }
 
-bool TLaLogFile::FileAsLeft() const {
-  TDateTime written = 0;
-  return GetFileSize(FFileName) == FMirrored.Size && FileGetLastWriteTime(FFileName, written) &&
-         written == FMirrored.Written;
-}
-
-void TLaLogFile::RememberFile(int Count, std::int64_t Size) {
-  if (!FileGetLastWriteTime(FFileName, FMirrored.Written)) return;
-  FMirrored.Size = Size;
-  FMirrored.Count = Count;
-}
-
-void TLaLogFile::AppendToFile(const String& Line) const {
-  TFileStream file(FFileName, fmOpenWrite);
-  file.Seek(0, TSeekOrigin::soEnd);
-  file.WriteString(Line);
+std::unique_ptr<TFileStream> TLaLogFile::OwnFile() const {
+  try {
+    auto file = std::make_unique<TFileStream>(FFileName, fmOpenReadWrite | fmRegularFileOnly);
+    const auto size = static_cast<std::int64_t>(FMirrored.Bytes.size());
+    if (file->Size() != size || file->ReadString(size) != FMirrored.Bytes) return nullptr;
+    return file;
+  } catch (const EStreamError&) {
+    return nullptr;  // gone, no regular file or cut short meanwhile: written whole
+  }
 }
 
 void TLaLogFile::ApplySizeLimit() {

@@ -3,10 +3,11 @@
 // one line per record: "[" Time "]" Title (">" doubled) ">" Description CR LF.
 
 #include <cstdint>
+#include <memory>
 
 #include "components/logalert/LaComponentBase.h"
-#include "framework/core/DateUtils.h"
 
+class TFileStream;
 class TStream;
 
 class TLaLogRecord : public TObject {
@@ -63,11 +64,9 @@ protected:
 
 private:
   String Lines() const;
-  void AppendToFile(const String& Line) const;
-  // Whether the file's size and last-write time are still those this log left.
-  bool FileAsLeft() const;
-  // Notes what the file holds after a write of this log.
-  void RememberFile(int Count, std::int64_t Size);
+  // The file, open for reading and writing at its end, when it holds exactly
+  // the bytes this log last wrote to it; else none.
+  std::unique_ptr<TFileStream> OwnFile() const;
 
   TLaLogRecordList FRecords;
   String FFileName;
@@ -76,10 +75,9 @@ private:
   std::uint32_t FSizeLimit = 0;
   // The file as this log last wrote it: how many records it holds, oldest
   // first (-1 when that is not known: nothing saved yet, records deleted or a
-  // save failed), its size and its last-write time.
+  // save failed), and its bytes.
   struct {
     int Count = -1;
-    std::int64_t Size = -1;
-    TDateTime Written = 0;
+    String Bytes;
   } FMirrored;
 };

@@ -130,9 +130,9 @@ void TLaLocalFileUrlGrabberThread::Download() {
   FAttributes = FPreserveAttributes ? FileGetAttr(FPath) : 0;
   FErrorText.clear();
   SetGrabberStatus(TLaGrabberStatus::Connecting);
-  // Opened as a regular file only: what was checked above may have been
-  // replaced by a pipe since.
-  TFileStream source(FPath, fmOpenRead | fmShareDenyNone | fmRegularFileOnly);
+  // Opened for reading, so as a regular file only: what was checked above
+  // may have been replaced by a pipe since.
+  TFileStream source(FPath, fmOpenRead | fmShareDenyNone);
   BeginData(source.Size());
   SyncProgress();
   SetGrabberStatus(TLaGrabberStatus::Receiving);

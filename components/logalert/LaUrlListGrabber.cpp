@@ -110,7 +110,14 @@ void TLaCustomUrlGrabber::DoCompletion(TLaCustomUrlGrabberThread& Run, TMemorySt
     if (OnDoneStream) OnDoneStream(this, &Data, size, FUrl);
     return;
   }
-  WriteFileAtomically(FileName(), String(Data.Memory(), static_cast<size_t>(size)));
+  try {
+    WriteFileAtomically(FileName(), String(Data.Memory(), static_cast<size_t>(size)));
+  } catch (const Exception& E) {
+    // No completion for a file that is not there: the owner hears why, as
+    // from any failed step.
+    DoError(E.Message());
+    return;
+  }
   Run.FileSaved(FileName());
   if (OnDoneFile) OnDoneFile(this, FileName(), size, FUrl);
 }
@@ -180,15 +187,18 @@ void TLaCustomUrlGrabberThread::SyncStatus(int Status) {
   Sync([Status](TLaCustomUrlGrabber& Grabber) { Grabber.NotifyStatusChange(Status); });
 }
 
+// The run is stopped before the completion's and the error's handlers run,
+// so that they may point the grabber elsewhere and start again.
 void TLaCustomUrlGrabberThread::SyncCompletion() {
-  Sync([this](TLaCustomUrlGrabber& Grabber) { Grabber.DoCompletion(*this, *FData); });
+  Sync([this](TLaCustomUrlGrabber& Grabber) {
+    SetGrabberStatus(TLaGrabberStatus::Stopped);
+    Grabber.DoCompletion(*this, *FData);
+  });
 }
 
 void TLaCustomUrlGrabberThread::SyncError(const String& Text) {
   FErrorText = Text;
   Sync([this](TLaCustomUrlGrabber& Grabber) {
-    // Stopped before the handler runs, so that it may point the grabber
-    // elsewhere and start again.
     SetGrabberStatus(TLaGrabberStatus::Stopped);
     Grabber.DoError(FErrorText);
   });

@@ -154,8 +154,10 @@ public:
   virtual void Stop();
 
   const String& Url() const { return FUrl; }
-  // Raises EGrabberNotStopped while a transfer runs; credentials and port in
-  // the URL move into their properties and leave the stored URL.
+  // Raises EGrabberNotStopped while a transfer runs; the handlers of the
+  // completion and of an error run after it, with the status stopped, and may
+  // set the URL of the next download. Credentials and port in the URL move
+  // into their properties and leave the stored URL.
   virtual void SetUrl(const String& Value);
 
   TLaGrabberStatus Status() const { return FWorker ? FWorker->Status() : TLaGrabberStatus::Stopped; }

@@ -19,12 +19,16 @@ String ExecutableName() { return ParamStr(0); }
 
 // Sends WM_THEMECHANGED to every windowed descendant that has a window,
 // depth first in child order; those without one are still descended into.
+// The children as they stand: what a window does with the notice may free
+// others.
 void NotifyWindowedChildren(TWinControl* Parent) {
-  for (int i = 0; i < Parent->ControlCount(); ++i) {
-    auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i));
-    if (!child) continue;
-    if (child->HandleAllocated()) child->Perform(WM_THEMECHANGED);
-    NotifyWindowedChildren(child);
+  std::vector<TWinControl*> children;
+  for (int i = 0; i < Parent->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i))) children.push_back(child);
+  const std::vector<TLiveGuard> present = GuardsOf(children);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (present[i] && children[i]->HandleAllocated()) children[i]->Perform(WM_THEMECHANGED);
+    if (present[i]) NotifyWindowedChildren(children[i]);
   }
 }
 
@@ -69,13 +73,16 @@ void TSDCApplication::SetThemedDrawing(bool Value) {
 }
 
 void TSDCApplication::BroadcastThemeChange() {
-  for (int i = 0; i < Screen->FormCount(); ++i) {
-    TCustomForm* form = Screen->Forms(i);
-    if (!form->Visible()) continue;
+  std::vector<TCustomForm*> forms;
+  for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
+  const std::vector<TLiveGuard> present = GuardsOf(forms);
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    TCustomForm* form = forms[i];
+    if (!present[i] || !form->Visible()) continue;
     TMessage message{CM_SDCTHEMECHANGED};
     form->Broadcast(message);
-    NotifyWindowedChildren(form);
-    form->Perform(WM_THEMECHANGED);
+    if (present[i]) NotifyWindowedChildren(form);
+    if (present[i]) form->Perform(WM_THEMECHANGED);
   }
 }
 

@@ -81,6 +81,11 @@ void TSDCBrowseDlg::SetStatusText(const String& Value) {
   if (FDialogHandle) SendMessage(FDialogHandle, BFFM_SETSTATUSTEXTA, 0, TextParam(FStatusText));
 }
 
+TSDCBrowseDlg::~TSDCBrowseDlg() {
+  Destroying();
+  if (FDialogHandle) SendMessage(FDialogHandle, WM_CLOSE, 0, 0);
+}
+
 bool TSDCBrowseDlg::Execute() {
   auto* owner = dynamic_cast<TControl*>(Owner());
   return ExecuteFor(owner ? owner : Application->MainForm());
@@ -101,13 +106,18 @@ bool TSDCBrowseDlg::ExecuteFor(TControl*) {
   info.Root = root.get();
   info.Title = FCaption;
   info.Flags = BrowseFlags();
-  info.Callback = [this](HWND Dialog, unsigned Msg, LPARAM Param) { return BrowseCallback(Dialog, Msg, Param); };
+  const TLiveGuard alive(this);
+  info.Callback = [this, alive](HWND Dialog, unsigned Msg, LPARAM Param) {
+    return alive ? BrowseCallback(Dialog, Msg, Param) : 0;
+  };
   PItemIDList chosen;
   {
-    const TScopeExit closed([this] { FDialogHandle = nullptr; });
+    const TScopeExit closed([this, &alive] {
+      if (alive) FDialogHandle = nullptr;
+    });
     chosen = SHBrowseForFolder(info);
   }
-  if (!chosen) return false;
+  if (!alive || !chosen) return false;
   FSelectedFolder = SDCBrowseDlg::PathFromIDList(chosen.get());
   FDisplayName = info.DisplayName;
   return true;
@@ -135,7 +145,11 @@ int TSDCBrowseDlg::BrowseCallback(HWND Dialog, unsigned Msg, LPARAM Param) {
 void TSDCBrowseDlg::InitDialog() {
   if (!FCaptionTitle.empty()) SendMessage(FDialogHandle, WM_SETTEXT, 0, TextParam(FCaptionTitle));
   if (!FStatusText.empty()) SendMessage(FDialogHandle, BFFM_SETSTATUSTEXTA, 0, TextParam(FStatusText));
+  // The dialog reports the new selection, and its handler may free this
+  // component.
+  const TLiveGuard alive(this);
   if (!FSelectedFolder.empty()) SendMessage(FDialogHandle, BFFM_SETSELECTIONA, 1, TextParam(FSelectedFolder));
+  if (!alive) return;
   SendMessage(FDialogHandle, BFFM_ENABLEOK, 0, FOptions.Contains(doEnableOK) ? 1 : 0);
   const TSDCDlgPosRel relation =
       ComponentState().Contains(TComponentStateFlag::csDesigning) ? brScreenWorkArea : FRelatePos;

@@ -38,6 +38,9 @@ class TSDCBrowseDlg : public TSDCCustomComponent {
 
 public:
   explicit TSDCBrowseDlg(TComponent* AOwner) : TSDCCustomComponent(AOwner) {}
+  // A handler may free the component while its dialog is open: the dialog
+  // closes as if cancelled and calls nothing of it again.
+  ~TSDCBrowseDlg() override;
 
   const String& CaptionTitle() const { return FCaptionTitle; }
   void SetCaptionTitle(const String& Value) { FCaptionTitle = Value; }

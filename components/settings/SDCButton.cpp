@@ -187,10 +187,12 @@ bool TSDCCustomButton::PaintBackgroundTo(TCanvas* Canvas, const TRect& R, const 
   return true;
 }
 
+// The new size reaches OnResize first, which may free the button.
 void TSDCCustomButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const TRect old = BoundsRect();
+  const TLiveGuard alive(this);
   TButton::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (IsLoading()) return;
+  if (!alive || IsLoading()) return;
   const TRect now = BoundsRect();
   const int flags = (now.Width() != old.Width() || now.Height() != old.Height() ? 1 : 0) |
                     (now.Left != old.Left || now.Top != old.Top ? 2 : 0);
@@ -256,15 +258,18 @@ void TSDCCustomButton::Redraw() {
 
 void TSDCCustomButton::DoMouseEnter() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  const TLiveGuard alive(this);
   if (FDrawState == 0 && OnMouseEnter) OnMouseEnter(this);
-  if (FHot) return;
+  if (!alive || FHot) return;
   FHot = true;
   Redraw();
 }
 
 void TSDCCustomButton::DoMouseLeave() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
+  const TLiveGuard alive(this);
   if (OnMouseExit) OnMouseExit(this);
+  if (!alive) return;
   if (FHot) {
     FHot = false;
     FDrawState = 0;
@@ -293,17 +298,21 @@ void TSDCCustomButton::RepeatClick() {
   Click();
 }
 
+// The press and the release reach OnMouseDown, OnMouseUp and OnClick, which
+// may free the button.
 void TSDCCustomButton::WMLButtonDown(TMessage& Message) {
+  const TLiveGuard alive(this);
   TButton::WMLButtonDown(Message);
-  if (!FRepeatedClick || FRepeatTimer) return;
+  if (!alive || !FRepeatedClick || FRepeatTimer) return;
   FRepeatTimer = std::make_unique<TSDCTimer>(FRepeatingDelay, FUseGlobalTimer, true, [this](TObject*) {
     if (FHot) RepeatClick();
   });
 }
 
 void TSDCCustomButton::WMLButtonUp(TMessage& Message) {
+  const TLiveGuard alive(this);
   TButton::WMLButtonUp(Message);
-  StopRepeating();
+  if (alive) StopRepeating();
 }
 
 // A double click presses twice.
@@ -412,20 +421,29 @@ void TSDCButton::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
 }
 
+// The click's, the focus's, the drop-down's and the menu's handlers may
+// each free the button, and OnDropDown may take its menu away.
 void TSDCButton::Click() {
   if (!FDropDownMenu || FDroppingDown) return TSDCCustomButton::Click();
+  const TLiveGuard alive(this);
   if (OnClick) OnClick(this);
-  if (!Active() && CanFocus()) SetFocus();
+  if (alive && !Active() && CanFocus()) SetFocus();
+  if (!alive) return;
   Perform(BM_SETSTATE, 1);
   Refresh();
   FDroppingDown = true;
   if (OnDropDown) OnDropDown(this);
-  const TPoint at = FDropDownRight ? ClientToScreen({Width(), FDropDownIndent})
-                                   : ClientToScreen({FDropDownIndent, Height()});
-  FDropDownMenu->Popup(at.X, at.Y);
-  // Clicks made while the menu was open were meant for the menu.
-  RemovePendingMouseMessages(Handle());
-  if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE);
+  if (!alive) return;
+  if (FDropDownMenu) {
+    const TPoint at = FDropDownRight ? ClientToScreen({Width(), FDropDownIndent})
+                                     : ClientToScreen({FDropDownIndent, Height()});
+    FDropDownMenu->Popup(at.X, at.Y);
+    if (!alive) return;
+    // Clicks made while the menu was open were meant for the menu.
+    RemovePendingMouseMessages(Handle());
+    if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE);
+    if (!alive) return;
+  }
   FDroppingDown = false;
   Perform(BM_SETSTATE, 0);
 }

@@ -233,13 +233,15 @@ void TSDCButtonControl::ThemeChanged() {
 }
 
 void TSDCButtonControl::MouseEnter() {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::MouseEnter();
-  if (Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) DrawGlyph(nullptr);
+  if (alive && Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) DrawGlyph(nullptr);
 }
 
 void TSDCButtonControl::MouseExit() {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::MouseExit();
-  if (Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) DrawGlyph(nullptr);
+  if (alive && Flat() && (!Focused() || UseThemedPainting()) && HandleAllocated()) DrawGlyph(nullptr);
 }
 
 unsigned TSDCButtonControl::LayoutFlags(bool WithFocus) const {
@@ -288,7 +290,10 @@ void TSDCButtonControl::AdjustSize() {
   const TSDCAlignment kept = FAlignment->Alignment();
   FAlignment->SetAlignment(agTopLeft);
   const TRect measured = PaintContent(Canvas(), false);
+  // The new size reaches OnResize, which may free this control.
+  const TLiveGuard alive(this);
   SetBounds(Left(), Top(), measured.Width(), measured.Height());
+  if (!alive) return;
   FAlignment->SetAlignment(kept);
   FAlignment->OnChange = std::move(changed);
 }
@@ -310,10 +315,13 @@ void TSDCButtonControl::Paint() {
   Canvas()->Draw(0, 0, &buffer);
 }
 
+// Each step reaches handlers (OnChange, OnClick of the siblings a radio
+// button unchecks, whatever hears CM_CHANGED) that may free this control.
 void TSDCButtonControl::Click() {
+  const TLiveGuard alive(this);
   if (CanModify()) Toggle();
-  Perform(CM_CHANGED);
-  TSDCCustomPanel::Click();
+  if (alive) Perform(CM_CHANGED);
+  if (alive) TSDCCustomPanel::Click();
 }
 
 void TSDCButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
@@ -342,8 +350,9 @@ void TSDCButtonControl::Loaded() {
 }
 
 bool TSDCButtonControl::FocusForPress() {
+  const TLiveGuard alive(this);
   if (CanFocus()) SetFocus();
-  return Focused();
+  return alive && Focused();
 }
 
 void TSDCButtonControl::WndProc(TMessage& Message) {
@@ -368,55 +377,69 @@ void TSDCButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
   TSDCCustomPanel::MouseUp(Button, Shift, X, Y);
 }
 
+// A Space whose toggle freed the control is swallowed.
 void TSDCButtonControl::WMKeyDown(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (Message.WParam == VK_SPACE && CanModify() && Focused()) Toggle();
-  TSDCCustomPanel::WMKeyDown(Message);
+  if (alive) TSDCCustomPanel::WMKeyDown(Message);
 }
 
 void TSDCButtonControl::CMDialogChar(TMessage& Message) {
   if (!IsAccel(Message.WParam, Caption()) || !CanFocus()) return TSDCCustomPanel::CMDialogChar(Message);
+  const TLiveGuard alive(this);
   SetFocus();
-  if (Focused()) Toggle();
+  if (alive && Focused()) Toggle();
   Message.Result = 1;
 }
 
 void TSDCButtonControl::CMEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::CMEnter(Message);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TSDCButtonControl::CMExit(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::CMExit(Message);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TSDCButtonControl::WMSetFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::WMSetFocus(Message);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TSDCButtonControl::WMKillFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::WMKillFocus(Message);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
+// Disabling moves the focus away, and a new font or text may size the
+// control: handlers run before the face is refreshed.
 void TSDCButtonControl::CMEnabledChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::CMEnabledChanged(Message);
-  RefreshFace();
+  if (alive) RefreshFace();
 }
 
 void TSDCButtonControl::CMFontChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::CMFontChanged(Message);
-  RefreshFace();
+  if (alive) RefreshFace();
 }
 
 void TSDCButtonControl::CMTextChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::CMTextChanged(Message);
+  if (!alive) return;
   TextChanged();
   Invalidate();
 }
 
 void TSDCButtonControl::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomPanel::WMSize(Message);
-  Invalidate();
+  if (alive) Invalidate();
 }

@@ -43,8 +43,9 @@ void TSDCCustomCheckBox::SetState(TCheckBoxState Value) {
 
 void TSDCCustomCheckBox::SetChecked(bool Value) {
   if (Value == GetChecked()) return;
+  const TLiveGuard alive(this);
   SetState(Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked);
-  Perform(CM_CHANGED);
+  if (alive) Perform(CM_CHANGED);
 }
 
 void TSDCCustomCheckBox::Toggle() {

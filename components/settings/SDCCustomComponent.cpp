@@ -28,7 +28,7 @@ void TSDCCustomComponent::Change() {
 void TSDCCustomComponent::ForwardChange(TObject*) { Change(); }
 
 TSDCChangeLink::~TSDCChangeLink() {
-  while (FSender) FSender->RemoveLink(this);
+  while (!FControllers.empty()) FControllers.back()->RemoveLink(this);
 }
 
 void TSDCChangeLink::Notify() {
@@ -42,6 +42,7 @@ TSDCBaseController::~TSDCBaseController() {
 void TSDCBaseController::AddLink(TSDCChangeLink* Link) {
   if (!Link) return;
   Link->FSender = this;
+  Link->FControllers.push_back(this);
   FLinks.push_back(Link);
 }
 
@@ -49,14 +50,24 @@ void TSDCBaseController::RemoveLink(TSDCChangeLink* Link) {
   const auto at = std::find(FLinks.begin(), FLinks.end(), Link);
   if (at == FLinks.end()) return;
   FLinks.erase(at);
-  // A link added twice keeps its controller until its last entry goes, so
-  // that its destruction can still unregister it.
-  if (std::find(FLinks.begin(), FLinks.end(), Link) == FLinks.end()) Link->FSender = nullptr;
+  std::vector<TSDCBaseController*>& controllers = Link->FControllers;
+  controllers.erase(std::find(controllers.begin(), controllers.end(), this));
+  // A link added twice keeps this controller until its last entry goes.
+  if (Link->FSender != this || std::find(controllers.begin(), controllers.end(), this) != controllers.end()) return;
+  Link->FSender = controllers.empty() ? nullptr : controllers.back();
 }
 
 void TSDCBaseController::Change() {
   if (Updating() || ComponentState().Contains(TComponentStateFlag::csLoading)) return;
+  const TLiveGuard alive(this);
   TSDCCustomComponent::Change();
-  // By index: a handler may unregister a link while the links are notified.
-  for (std::size_t i = 0; i < FLinks.size(); ++i) FLinks[i]->Notify();
+  if (!alive) return;
+  // The links as they stand now; one a handler unregistered (or freed, which
+  // unregisters it) is passed over.
+  const std::vector<TSDCChangeLink*> links = FLinks;
+  for (TSDCChangeLink* link : links) {
+    if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end()) continue;
+    link->Notify();
+    if (!alive) return;
+  }
 }

@@ -39,14 +39,17 @@ private:
 
 class TSDCBaseController;
 
-// Owned by the dependant that made it, never by the controller.
+// Owned by the dependant that made it, never by the controller. A link may
+// be registered with more than one controller; it knows each of them, so
+// that whichever goes first, nobody keeps a pointer to the other.
 class TSDCChangeLink : public TObject {
 public:
   TSDCChangeLink() = default;
-  // Unregisters itself from its controller first.
+  // Unregisters itself from every controller first.
   ~TSDCChangeLink() override;
 
-  // The controller this link is registered with, or null.
+  // The controller that registered this link last and still holds it, or
+  // null.
   TSDCBaseController* Sender() const { return FSender; }
   TNotifyEvent OnChange;
   // Calls OnChange with the controller as sender.
@@ -55,6 +58,8 @@ public:
 private:
   friend class TSDCBaseController;
   TSDCBaseController* FSender = nullptr;
+  // One entry per registration, in registration order.
+  std::vector<TSDCBaseController*> FControllers;
 };
 
 class TSDCBaseController : public TSDCCustomComponent {
@@ -67,13 +72,16 @@ public:
 
   // A null link is ignored; a link added twice is held twice.
   void AddLink(TSDCChangeLink* Link);
-  // Removes the first entry of that link, and clears the link's Sender when
-  // no entry is left; unknown links change nothing.
+  // Removes the first entry of that link; when no entry of it is left here
+  // and this controller was its Sender, its Sender becomes the last other
+  // controller that holds it, or null. Unknown links change nothing.
   void RemoveLink(TSDCChangeLink* Link);
   int LinkCount() const { return static_cast<int>(FLinks.size()); }
 
   // Nothing during an update or while loading; otherwise OnChange, then
-  // every link in registration order.
+  // every link in registration order. A handler may free this controller
+  // (nothing more is notified) or a link, or unregister one (it is not
+  // notified, the others still are).
   void Change() override;
 
 private:

@@ -67,7 +67,9 @@ void TSDCListItem::WriteHeader(TStream* Stream) const {
 }
 
 void TSDCListItem::Change() {
+  const TLiveGuard alive(this);
   TSDCCustomComponent::Change();
+  if (!alive) return;
   if (auto container = dynamic_cast<TSDCCustomContainer*>(Owner())) container->FireOnChangeFor(this);
 }
 
@@ -108,11 +110,14 @@ TSDCListItem* TSDCCustomContainer::Item(int Index) const {
   return FItems[Index];
 }
 
+// The change handler may free the container or take items away: the index
+// is the item's place when it was added.
 int TSDCCustomContainer::AddItem(TSDCListItem* Item) {
   if (!Item) Item = FItemFactory(this);
   FItems.push_back(Item);
+  const int index = static_cast<int>(FItems.size()) - 1;
   Change();
-  return static_cast<int>(FItems.size()) - 1;
+  return index;
 }
 
 void TSDCCustomContainer::ClearItems() {

@@ -215,8 +215,9 @@ void TSDCCustomControl::DrawInactiveFrame() {
 }
 
 void TSDCCustomControl::MouseEnter() {
+  const TLiveGuard alive(this);
   if (OnMouseEnter) OnMouseEnter(this);
-  FMouseAbove = true;
+  if (alive) FMouseAbove = true;
 }
 
 void TSDCCustomControl::MouseExit() {
@@ -302,7 +303,10 @@ int TSDCCustomControl::RunTimeHit(const TPoint& P) {
   if (!FMovable || !PtInRect(ContentRect(), P)) return 0;
   if (FChildrenBlockMoving && ControlAtPos(P, true)) return 0;
   FMoving = true;
+  // OnMouseMove may free the control; then there is nothing to move.
+  const TLiveGuard alive(this);
   MouseMove(TShiftState(), P.X, P.Y);
+  if (!alive) return 0;
   PutOnTop();
   return HTCAPTION;
 }
@@ -313,14 +317,18 @@ void TSDCCustomControl::WMNCHitTest(TMessage& Message) {
   if (const int hit = RunTimeHit(ScreenToClient(LParamToPoint(Message.LParam)))) Message.Result = hit;
 }
 
+// The focus moving runs the enter and exit handlers, which may free the
+// control.
 void TSDCCustomControl::WMSetFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMSetFocus(Message);
-  PostMessage(Handle(), CM_SDCFOCUSGAINED);
+  if (alive) PostMessage(Handle(), CM_SDCFOCUSGAINED);
 }
 
 void TSDCCustomControl::WMKillFocus(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMKillFocus(Message);
-  if (HandleAllocated()) PostMessage(Handle(), CM_SDCFOCUSLOST);
+  if (alive && HandleAllocated()) PostMessage(Handle(), CM_SDCFOCUSLOST);
 }
 
 void TSDCCustomControl::WMMove(TMessage& Message) {
@@ -335,8 +343,11 @@ void TSDCCustomControl::WMMove(TMessage& Message) {
   NotifyMoved();
 }
 
+// OnResize runs first and may free the control.
 void TSDCCustomControl::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::WMSize(Message);
+  if (!alive) return;
   FBitmapEffect->InvalidateBuffer();
   if (FTransparencyMode == 1 && FTransparent) {
     Invalidate();

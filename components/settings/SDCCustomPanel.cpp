@@ -45,12 +45,16 @@ bool TSDCCustomPanel::PaintBackgroundTo(TCanvas* Canvas, const TRect& R, const T
   return true;
 }
 
+// OnResize and the move handler run first and may free the panel.
 void TSDCCustomPanel::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomControl::WMSize(Message);
+  if (!alive) return;
   if (TSDCBitmapEffectObject* effect = GetFaceBitmapEffect()) effect->InvalidateBuffer();
 }
 
 void TSDCCustomPanel::WMMove(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCCustomControl::WMMove(Message);
-  if (ShowsParentBackground()) RefreshBackground();
+  if (alive && ShowsParentBackground()) RefreshBackground();
 }

@@ -426,7 +426,9 @@ void TSDCImageList::DrawImageClippedInRect(TCanvas* Canvas, const TRect& R, unsi
                                      item->CellRect(ImageIndex));
 }
 
+// The copy ends with the change handlers, which may free this list.
 void TSDCImageList::AssignFrom(const TPersistent* Source) {
+  const TLiveGuard alive(this);
   TSDCCustomImageList::AssignFrom(Source);
-  if (dynamic_cast<const TSDCImageList*>(Source)) FCurrentIndex = 0;
+  if (alive && dynamic_cast<const TSDCImageList*>(Source)) FCurrentIndex = 0;
 }

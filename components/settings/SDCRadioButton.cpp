@@ -1,6 +1,7 @@
 #include "components/settings/SDCRadioButton.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/StdCtrls.h"
@@ -28,18 +29,31 @@ bool TSDCRadioButton::IsSibling(TControl* Control) const {
   return Control != this && dynamic_cast<TSDCRadioButton*>(Control) != nullptr;
 }
 
+// Unchecking a sibling may move the focus and checking fires OnClick: the
+// handlers that run may free this button, a sibling or the parent.
 void TSDCRadioButton::SetChecked(bool Value) {
   if (Value == FChecked) return;
   FChecked = Value;
+  const TLiveGuard alive(this);
   if (FChecked) {
-    if (TWinControl* parent = Parent())
-      for (int i = 0; i < parent->ControlCount(); ++i)
-        if (IsSibling(parent->Controls(i))) static_cast<TSDCRadioButton*>(parent->Controls(i))->SetChecked(false);
-    TSDCButtonControl::Click();
+    UncheckSiblings();
+    if (alive) TSDCButtonControl::Click();
   } else if (CanFocus() && Focused()) {
     if (auto* form = dynamic_cast<TCustomForm*>(Owner())) form->SetActiveControl(nullptr);
   }
-  if (HandleAllocated()) DrawGlyph(nullptr);
+  if (alive && HandleAllocated()) DrawGlyph(nullptr);
+}
+
+void TSDCRadioButton::UncheckSiblings() {
+  TWinControl* parent = Parent();
+  if (!parent) return;
+  const TLiveGuard alive(this);
+  std::vector<TSDCRadioButton*> siblings;
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (IsSibling(parent->Controls(i))) siblings.push_back(static_cast<TSDCRadioButton*>(parent->Controls(i)));
+  const std::vector<TLiveGuard> present = GuardsOf(siblings);
+  for (std::size_t i = 0; i < siblings.size() && alive; ++i)
+    if (present[i]) siblings[i]->SetChecked(false);
 }
 
 void TSDCRadioButton::Click() {
@@ -47,8 +61,9 @@ void TSDCRadioButton::Click() {
 }
 
 void TSDCRadioButton::CMEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TSDCButtonControl::CMEnter(Message);
-  if (!FChecked && CanModify()) SetChecked(true);
+  if (alive && !FChecked && CanModify()) SetChecked(true);
 }
 
 void TSDCRadioButton::CMDialogChar(TMessage& Message) {

@@ -35,5 +35,8 @@ protected:
   void CMDialogChar(TMessage& Message) override;
 
 private:
+  // Every sibling still there when its turn comes.
+  void UncheckSiblings();
+
   bool FChecked = false;
 };

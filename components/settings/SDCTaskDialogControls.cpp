@@ -142,12 +142,16 @@ TSDCCommandLinkButton::TSDCCommandLinkButton(TComponent* AOwner)
 
 TSDCCommandLinkButton::~TSDCCommandLinkButton() = default;
 
+// Taking the focus runs the focus handlers of this link and of the control
+// that had it, which may free the link.
 void TSDCCommandLinkButton::SetSelected(bool Value) {
   if (Value == FSelected) return;
+  const TLiveGuard alive(this);
   if (TCustomForm* form = GetParentForm(this)) {
     form->SetActiveControl(this);
-    form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(this));
+    if (alive) form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(this));
   }
+  if (!alive) return;
   FSelected = Value;
   Invalidate();
 }
@@ -171,7 +175,9 @@ int TSDCCommandLinkButton::PictureIndex() const {
 }
 
 void TSDCCommandLinkButton::Click() {
+  const TLiveGuard alive(this);
   TCustomControl::Click();
+  if (!alive) return;
   TCustomForm* form = GetParentForm(this);
   if (form && FResultValue >= 0) form->SetModalResult(FResultValue);
 }
@@ -182,24 +188,30 @@ void TSDCCommandLinkButton::SetHotAndPressed(bool Hot, bool Pressed) {
   Invalidate();
 }
 
+// The inherited handling fires the mouse events first; their handlers may
+// free the link.
 void TSDCCommandLinkButton::CMMouseEnter(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseEnter(Message);
-  SetHotAndPressed(true, FPressed);
+  if (alive) SetHotAndPressed(true, FPressed);
 }
 
 void TSDCCommandLinkButton::CMMouseLeave(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
-  SetHotAndPressed(false, false);
+  if (alive) SetHotAndPressed(false, false);
 }
 
 void TSDCCommandLinkButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button == TMouseButton::mbLeft) SetHotAndPressed(FHot, true);
+  if (alive && Button == TMouseButton::mbLeft) SetHotAndPressed(FHot, true);
 }
 
 void TSDCCommandLinkButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (Button == TMouseButton::mbLeft) SetHotAndPressed(FHot, false);
+  if (alive && Button == TMouseButton::mbLeft) SetHotAndPressed(FHot, false);
 }
 
 // Into the device context the message brings: during a paint that is what
@@ -213,8 +225,10 @@ void TSDCCommandLinkButton::WMEraseBkgnd(TMessage& Message) {
   Message.Result = 1;
 }
 
+// A link that is disabled, or hidden with a page left behind, is not there
+// for the user to choose.
 void TSDCCommandLinkButton::CMDialogChar(TMessage& Message) {
-  if (!IsAccel(Message.WParam, Caption())) return TCustomControl::CMDialogChar(Message);
+  if (!IsAccel(Message.WParam, Caption()) || !CanFocus()) return TCustomControl::CMDialogChar(Message);
   Click();
   Message.Result = 1;
 }
@@ -258,13 +272,15 @@ TSDCCollapseButton::TSDCCollapseButton(TComponent* AOwner)
 TSDCCollapseButton::~TSDCCollapseButton() { FPictures->Clear(); }
 
 void TSDCCollapseButton::SetChecked(bool Value) {
+  const TLiveGuard alive(this);
   TSDCCustomCheckBox::SetChecked(Value);
-  ShowStateCaption();
+  if (alive) ShowStateCaption();
 }
 
 void TSDCCollapseButton::Toggle() {
+  const TLiveGuard alive(this);
   TSDCCustomCheckBox::Toggle();
-  ShowStateCaption();
+  if (alive) ShowStateCaption();
 }
 
 void TSDCCollapseButton::ShowStateCaption() { SetCaption(Checked() ? FExpandedCaption : FCollapsedCaption); }
@@ -285,13 +301,15 @@ int TSDCCollapseButton::PictureIndex() const {
 }
 
 void TSDCCollapseButton::MouseEnter() {
+  const TLiveGuard alive(this);
   TSDCCustomCheckBox::MouseEnter();
-  Repaint();
+  if (alive) Repaint();
 }
 
 void TSDCCollapseButton::MouseExit() {
+  const TLiveGuard alive(this);
   TSDCCustomCheckBox::MouseExit();
-  Repaint();
+  if (alive) Repaint();
 }
 
 TRect TSDCCollapseButton::PaintContent(TCanvas* Canvas, bool WithFocus) {
@@ -412,8 +430,9 @@ int TSDCTaskLinkLabel::LayOutLinks(TRect& Rect, bool Draw) {
 }
 
 void TSDCTaskLinkLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TLiveGuard alive(this);
   TCustomLabel::MouseUp(Button, Shift, X, Y);
-  if (Button != TMouseButton::mbLeft || !OnLinkClick) return;
+  if (!alive || Button != TMouseButton::mbLeft || !OnLinkClick) return;
   for (const TLinkPlace& place : FLinkPlaces)
     if (PtInRect(place.Bounds, TPoint{X, Y})) return OnLinkClick(this, place.Href);
 }

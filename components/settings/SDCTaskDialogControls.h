@@ -54,7 +54,8 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void WMEraseBkgnd(TMessage& Message) override;
-  // The accelerator of the caption clicks the link.
+  // The accelerator of the caption clicks the link, while the user can
+  // choose it (shown and enabled).
   void CMDialogChar(TMessage& Message) override;
 
 private:

@@ -330,15 +330,15 @@ void TSDCCustomTaskDialog::BuildRadioButtons() {
     radio->SetCtlXP(true);
     radio->SetCaption(TextOf(entry.ButtonText));
     radio->SetTag(entry.ButtonID);
+    // Attached first: checking the default choice is reported as its click.
+    radio->OnClick = [this](TObject* Sender) { RadioButtonClick(Sender); };
+    FRadioButtons.push_back(radio);
     if (!noDefault && entry.ButtonID == FConfig.DefaultRadioButton) {
       radio->SetChecked(true);
       checked = true;
     }
-    FRadioButtons.push_back(radio);
   }
   if (!checked && !noDefault) FRadioButtons.front()->SetChecked(true);
-  // Only the user's clicks are reported, not the default choice.
-  for (TSDCRadioButton* radio : FRadioButtons) radio->OnClick = [this](TObject* Sender) { RadioButtonClick(Sender); };
 }
 
 void TSDCCustomTaskDialog::BuildMainIcon() {
@@ -532,11 +532,16 @@ void TSDCCustomTaskDialog::LayoutVertically() {
 // ---------------------------------------------------------------------------
 // Events
 
+// The notification may navigate twice, which frees the clicked button (the
+// first navigation hid it): a command link gone with its page closes the
+// dialog as a push button does, through the dialog's own modal result.
 void TSDCCustomTaskDialog::ButtonClick(TObject* Sender) {
   auto* control = static_cast<TControl*>(Sender);
+  const TLiveGuard clicked(control);
   FPressedId = IdOf(control);
   const bool close = Notify(TDN_BUTTON_CLICKED, FPressedId) == 0;
-  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(control)) {
+  auto* link = clicked ? dynamic_cast<TSDCCommandLinkButton*>(control) : nullptr;
+  if (link) {
     link->SetResultValue(close ? FPressedId : 0);
   } else if (close) {
     SetModalResult(FPressedId);
@@ -605,7 +610,16 @@ void TSDCCustomTaskDialog::SetElementText(WPARAM Element, const char* Text) {
 
 void TSDCCustomTaskDialog::WndProc(TMessage& Message) {
   TForm::WndProc(Message);
-  if (Message.Msg >= TDM_NAVIGATE_PAGE && Message.Msg <= TDM_UPDATE_ICON) ObeyTaskDialogMessage(Message);
+  if ((Message.Msg >= TDM_NAVIGATE_PAGE && Message.Msg <= TDM_UPDATE_ICON) || Message.Msg == TDM_CALLBACK_GONE)
+    ObeyTaskDialogMessage(Message);
+}
+
+void TSDCCustomTaskDialog::ForgetCallback() {
+  FCallbackGone = true;
+  FConfig.Callback = nullptr;
+  if (HasFlag(TDF_USE_HICON_MAIN)) FConfig.MainIcon = 0;
+  if (HasFlag(TDF_USE_HICON_FOOTER)) FConfig.FooterIcon = 0;
+  SetModalResult(IDCANCEL);
 }
 
 bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
@@ -652,6 +666,7 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(FindById({FCustomButtons.begin(), FCustomButtons.end()}, id)))
         link->SetShield(Message.LParam != 0);
       return true;
+    case TDM_CALLBACK_GONE: ForgetCallback(); return true;
     case TDM_UPDATE_ICON:
       if (Message.WParam == TDIE_ICON_MAIN) {
         FConfig.MainIcon = Message.LParam;
@@ -677,13 +692,16 @@ int EmulatedTaskDialogIndirect(const TSDCTaskDialogConfig* Config, int* Button, 
   dialog.SetPosition(TPosition::poScreenCenter);
   dialog.BuildDialog();
   dialog.RestartTickCount();
-  // A button closes the dialog with its id; closing it otherwise answers Cancel.
-  dialog.SetPressedId(static_cast<int>(dialog.ShowModal()));
+  // A button closes the dialog with its id; closing it otherwise answers
+  // Cancel. One whose callback went while it was built is not shown.
+  dialog.SetPressedId(dialog.CallbackGone() ? IDCANCEL : static_cast<int>(dialog.ShowModal()));
   dialog.Timer()->SetEnabled(false);
   if (VerificationFlagChecked) *VerificationFlagChecked = dialog.VerificationChecked();
   if (Button) *Button = dialog.PressedId();
   if (RadioButton) *RadioButton = dialog.SelectedRadioId();
-  if (Config->Callback) Config->Callback(dialog.Handle(), TDN_DESTROYED, 0, 0, Config->CallbackData);
+  // The dialog's own record: the caller's may be gone with its callback.
+  const TSDCTaskDialogConfig& held = dialog.Config();
+  if (held.Callback) held.Callback(dialog.Handle(), TDN_DESTROYED, 0, 0, held.CallbackData);
   return S_OK;
 }
 

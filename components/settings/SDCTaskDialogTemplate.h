@@ -35,6 +35,9 @@ public:
   void BuildDialog();
   // The dialog counts its timer notifications from now.
   void RestartTickCount();
+  // The record's callback went away (TDM_CALLBACK_GONE): nothing more is
+  // notified and the dialog closes, or is not shown at all.
+  bool CallbackGone() const { return FCallbackGone; }
 
   // The results: the id of the button that closed the dialog, of the first
   // checked radio button (0: none), and the verification state.
@@ -122,6 +125,7 @@ private:
   // The custom buttons (or command links), then the common buttons.
   std::vector<TControl*> PushButtonsAndLinks() const;
   bool ObeyTaskDialogMessage(TMessage& Message);
+  void ForgetCallback();
 
   // What FConfig points at: its texts (one per text field of the record),
   // and its buttons and radio buttons with their captions.
@@ -137,6 +141,7 @@ private:
   int FTextWidth = 0;
   std::uint32_t FStartTick = 0;
   int FPressedId = IDCANCEL;
+  bool FCallbackGone = false;
 
   TImage* FMainImage = nullptr;
   TSDCProgressBar* FProgressBar = nullptr;

@@ -270,7 +270,12 @@ TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
   UpdateIcons();
 }
 
-TSDCTaskDialog::~TSDCTaskDialog() { Destroying(); }
+// A handler may free the component while its dialog is open: the dialog
+// hears that its callback is gone before the component's memory is.
+TSDCTaskDialog::~TSDCTaskDialog() {
+  Destroying();
+  if (FExecuting) SendToDialog(TDM_CALLBACK_GONE, 0, 0);
+}
 
 void TSDCTaskDialog::SetText(String& Field, const String& Value, const char*& ConfigText) {
   Field = Value;
@@ -386,14 +391,27 @@ bool TSDCTaskDialog::ExecuteFor(HWND Parent) {
   FConfig.RadioButtons = radios.empty() ? nullptr : radios.data();
   UpdateFlags();
   UpdateIcons();
+  // A handler may free this component while the dialog is open: the results
+  // land here first, and nothing of it is touched once it is gone.
+  const TLiveGuard alive(this);
+  int pressed = FPressedButton;
+  int radio = FSelectedRadioButton;
+  bool verification = FVerificationChecked;
   // The arrays live only for this call; the dialog is gone when it returns.
-  const TScopeExit forget([this] {
+  const TScopeExit forget([this, &alive] {
+    if (!alive) return;
+    FExecuting = false;
     FConfig.Buttons = nullptr;
     FConfig.RadioButtons = nullptr;
     FDialogWindow = nullptr;
   });
-  const int result = TaskDialogIndirect(&FConfig, &FPressedButton, &FSelectedRadioButton, &FVerificationChecked);
-  return result == S_OK && FPressedButton != IDCANCEL;
+  FExecuting = true;
+  const int result = TaskDialogIndirect(&FConfig, &pressed, &radio, &verification);
+  if (!alive) return false;
+  FPressedButton = pressed;
+  FSelectedRadioButton = radio;
+  FVerificationChecked = verification;
+  return result == S_OK && pressed != IDCANCEL;
 }
 
 LRESULT TSDCTaskDialog::SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
@@ -464,7 +482,8 @@ void TSDCTaskDialog::DoCommonButtonClick(TSDCTaskDialogCommonButton AButton, boo
 }
 
 void TSDCTaskDialog::DoRadioButtonClicked(int AButtonId) {
-  for (int i = 0; i < FRadioButtons->Count(); ++i) {
+  const TLiveGuard alive(this);
+  for (int i = 0; alive && i < FRadioButtons->Count(); ++i) {
     auto* item = static_cast<TSDCTaskDlgRadioButton*>(FRadioButtons->Items(i));
     if (item->ButtonId() == AButtonId) item->DoClick();
   }

@@ -328,6 +328,8 @@ private:
   std::unique_ptr<TSDCTaskDlgButtons> FRadioButtons;
   std::unique_ptr<TSDCTaskDlgButtons> FButtons;
   HWND FDialogWindow = nullptr;
+  // A run is in progress: ExecuteFor has not returned.
+  bool FExecuting = false;
   int FPressedButton = 0;
   int FSelectedRadioButton = 0;
   bool FVerificationChecked = false;

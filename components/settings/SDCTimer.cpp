@@ -14,10 +14,17 @@
 
 namespace {
 
-// The link's lock, taken on the GUI thread: a worker that ticks without
-// Synchronize holds it for its tick, and that tick may wait for the GUI
-// thread in turn, so the wait serves those calls.
+// The link whose tick runs without Synchronize on this thread: that tick
+// holds the link's lock while its handler runs, and the handler may stop,
+// restart or free its timer.
+thread_local const TSDCTimerLink* TickingLink = nullptr;
+
+// The link's lock, taken by whoever stops the timer. A worker that ticks
+// without Synchronize holds it for its tick, and that tick may wait for the
+// GUI thread in turn, so the wait serves those calls. The tick's own handler
+// already holds it: nothing to take then.
 std::unique_lock<std::mutex> LockServingSynchronize(TSDCTimerLink& Link) {
+  if (TickingLink == &Link) return {};
   std::unique_lock<std::mutex> lock(Link.Mutex, std::defer_lock);
   while (!lock.try_lock()) {
     TThread::CheckSynchronize();
@@ -58,6 +65,8 @@ void TSDCThreadedTimer::Tick() {
   TSDCHiTimer* owner = FLink->Owner;
   if (!owner || !owner->Enabled()) return;
   if (!owner->Synchronize()) {
+    const TScopeExit ticked([] { TickingLink = nullptr; });
+    TickingLink = FLink.get();
     owner->DoTimer();
     return;
   }
@@ -105,7 +114,6 @@ TSDCHiTimer::TSDCHiTimer(TComponent* AOwner, std::uint16_t AInterval) : TSDCCust
 }
 
 TSDCHiTimer::~TSDCHiTimer() {
-  *FAlive = false;
   Destroying();
   FOnTimer = nullptr;
   StopTicking();
@@ -206,19 +214,16 @@ void TSDCHiTimer::TimerWndProc(TMessage& Message) {
     return;
   }
   Message.Result = 0;
-  // Ticks posted while one runs are dropped.
+  // Ticks posted while one runs are dropped; so are all after a handler
+  // raised, until the timer is started again.
   if (FInTick) return;
   FInTick = true;
-  const std::shared_ptr<bool> alive = FAlive;
-  // A handler that raises does not stop the ticks for good, however its
-  // exception is handled; one that frees the timer leaves nothing here to
-  // touch.
-  const TScopeExit leaveTick([this, alive] {
-    if (*alive) FInTick = false;
-  });
+  const TLiveGuard alive(this);
   try {
     DoTimer();
   } catch (...) {
-    Application->HandleException(*alive ? this : nullptr);
+    Application->HandleException(alive ? this : nullptr);
+    return;
   }
+  if (alive) FInTick = false;
 }

@@ -2,7 +2,9 @@
 // A timer component with millisecond intervals. It ticks from a worker thread
 // that sleeps for the interval between ticks (the default), or from a
 // periodic multimedia timer whose callback posts a message to a hidden window
-// of the component. Each tick fires OnTimer.
+// of the component. Each tick fires OnTimer, whose handler may stop, restart
+// or free the timer in either mode. A message-driven timer whose handler
+// raised makes no further tick until it is started again.
 
 #include <atomic>
 #include <condition_variable>
@@ -106,7 +108,4 @@ private:
   HWND FWindow = nullptr;
   std::shared_ptr<TSDCTimerLink> FLink;
   bool FInTick = false;
-  // Shared with a message-driven tick in progress, which learns through it
-  // that the handler freed this timer.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

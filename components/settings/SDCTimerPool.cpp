@@ -150,19 +150,28 @@ void TSDCTimerPool::UpdateMainTimer(bool Enable) {
 }
 
 // A handler that raises leaves the pool ready for the next tick; the
-// exception goes on to the event loop's handler.
+// exception goes on to the event loop's handler. One that frees the pool
+// ends the tick.
 void TSDCTimerPool::Tick() {
   if (FInTick) return;
   FInTick = true;
-  const TScopeExit tickDone([this] { FInTick = false; });
+  const TLiveGuard alive(this);
+  const TScopeExit tickDone([this, &alive] {
+    if (alive) FInTick = false;
+  });
   HandleTimers();
 }
 
+// The timers as they stand at the tick: one a handler removes or frees
+// before its turn makes no tick, and one added makes its first at the next.
 void TSDCTimerPool::HandleTimers() {
   if (FRemoving) return;
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
-    TSDCTimerItem* item = FItems[i];
-    if (item->Enabled() && FTickCounter % item->Divisor() == 0) item->Timer();
+  const TLiveGuard alive(this);
+  const std::vector<TSDCTimerItem*> items = FItems;
+  const std::vector<TLiveGuard> present = GuardsOf(items);
+  for (std::size_t i = 0; i < items.size() && alive; ++i) {
+    TSDCTimerItem* item = items[i];
+    if (present[i] && item->Enabled() && FTickCounter % item->Divisor() == 0) item->Timer();
   }
-  FTickCounter = Advanced(FTickCounter);
+  if (alive) FTickCounter = Advanced(FTickCounter);
 }

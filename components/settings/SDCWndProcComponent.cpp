@@ -10,7 +10,10 @@ TSDCWndProcComponent::TSDCWndProcComponent(TComponent* AOwner) : TSDCCustomCompo
   }
 }
 
-TSDCWndProcComponent::~TSDCWndProcComponent() { UnhookOwner(); }
+TSDCWndProcComponent::~TSDCWndProcComponent() {
+  UnhookOwner();
+  for (const std::shared_ptr<THook>& hook : FSilentHooks) hook->Component = nullptr;
+}
 
 void TSDCWndProcComponent::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
@@ -63,12 +66,15 @@ bool TSDCWndProcComponent::HookOwner() {
   TWinControl* control = window ? FindControl(window) : nullptr;
   if (!control) return false;
   try {
-    if (FHandleApplication) {
-      FApplicationHook = Application->HookMainWindow([this](TMessage& Message) { return AppMessageHook(Message); });
-    }
-    FPreviousProcedure = control->WindowProc;
+    FHook = std::make_shared<THook>(THook{this, control->WindowProc});
     FHookedControl = control;
-    control->WindowProc = [this](TMessage& Message) { WndProc(Message); };
+    if (FHandleApplication) {
+      // A hook removed while the application's hooks run may still be called.
+      FApplicationHook = Application->HookMainWindow([hook = FHook](TMessage& Message) {
+        return hook->Component && hook->Component->AppMessageHook(Message);
+      });
+    }
+    control->WindowProc = THookCall{FHook};
     return true;
   } catch (...) {
     UnhookOwner();
@@ -81,9 +87,16 @@ bool TSDCWndProcComponent::OwnerGoing() const {
 }
 
 bool TSDCWndProcComponent::UnhookOwner() {
-  if (!FSilent && FHookedControl && !OwnerGoing()) FHookedControl->WindowProc = FPreviousProcedure;
+  if (FHook && FSilent) {
+    FHook->Previous = nullptr;
+    FSilentHooks.push_back(FHook);
+  } else if (FHook) {
+    FHook->Component = nullptr;
+    const auto* top = OwnerGoing() ? nullptr : FHookedControl->WindowProc.target<THookCall>();
+    if (top && top->Hook == FHook) FHookedControl->WindowProc = LiveProcedure(FHook->Previous);
+  }
+  FHook.reset();
   FHookedControl = nullptr;
-  FPreviousProcedure = nullptr;
   if (FHandleApplication && FApplicationHook != 0) {
     Application->UnhookMainWindow(FApplicationHook);
     FApplicationHook = 0;
@@ -92,8 +105,28 @@ bool TSDCWndProcComponent::UnhookOwner() {
   return true;
 }
 
+void TSDCWndProcComponent::THookCall::operator()(TMessage& Message) const {
+  // Held here: the procedure may unhook, which drops this call.
+  const std::shared_ptr<THook> hook = Hook;
+  if (hook->Component)
+    hook->Component->WndProc(Message);
+  else if (hook->Previous)
+    hook->Previous(Message);
+}
+
+TWndMethod TSDCWndProcComponent::LiveProcedure(TWndMethod Procedure) {
+  while (const auto* call = Procedure.target<THookCall>()) {
+    if (call->Hook->Component) break;
+    const std::shared_ptr<THook> passage = call->Hook;
+    Procedure = passage->Previous;
+  }
+  return Procedure;
+}
+
 void TSDCWndProcComponent::CallPreviousProcedure(TMessage& Message) {
-  if (FPreviousProcedure) FPreviousProcedure(Message);
+  // Held here: the procedure called may unhook or free this component.
+  const std::shared_ptr<THook> hook = FHook;
+  if (hook && hook->Previous) hook->Previous(Message);
 }
 
 void TSDCWndProcComponent::WndProc(TMessage& Message) {
@@ -101,6 +134,7 @@ void TSDCWndProcComponent::WndProc(TMessage& Message) {
     UnhookOwner();
     return;
   }
+  const TLiveGuard alive(this);
   CallPreviousProcedure(Message);
-  if (Message.Msg == CM_RECREATEWND) Activate();
+  if (alive && Message.Msg == CM_RECREATEWND) Activate();
 }

@@ -5,6 +5,9 @@
 // over the MDI client window instead; it can also hook the application's own
 // messages.
 
+#include <memory>
+#include <vector>
+
 #include "components/settings/SDCCustomComponent.h"
 #include "framework/controls/Controls.h"
 
@@ -31,7 +34,7 @@ public:
   void SetHandleApplication(bool Value) { FHandleApplication = Value; }
   // 0, 1 for an MDI child owner, 2 for an MDI frame (fixed at construction).
   int MDIKind() const { return FMDIKind; }
-  bool Hooked() const { return FHookedControl != nullptr; }
+  bool Hooked() const { return FHook != nullptr; }
   bool ApplicationHooked() const { return FApplicationHook != 0; }
 
   // A message of the application; true (handled) in the base.
@@ -57,6 +60,23 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  // What the hooked window's procedure reaches: the component (none once it
+  // left), and the procedure it took the place of.
+  struct THook {
+    TSDCWndProcComponent* Component;
+    TWndMethod Previous;
+  };
+  // The procedure put in the window's place. Components hooked one above
+  // the other may leave in any order: one that leaves while another is
+  // above it stays in the chain as a mere passage to its previous procedure.
+  struct THookCall {
+    std::shared_ptr<THook> Hook;
+    void operator()(TMessage& Message) const;
+  };
+  // The procedure to put back: past every passage left by components that
+  // left while this one was above them.
+  static TWndMethod LiveProcedure(TWndMethod Procedure);
+
   bool IsDesigning() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
   // An owner being freed takes its window procedure with it.
   bool OwnerGoing() const;
@@ -69,5 +89,8 @@ private:
   int FMDIKind = 0;
   int FApplicationHook = 0;
   TWinControl* FHookedControl = nullptr;
-  TWndMethod FPreviousProcedure;
+  std::shared_ptr<THook> FHook;
+  // Hooks a silent unhook left in place, which still reach this component
+  // until it goes.
+  std::vector<std::shared_ptr<THook>> FSilentHooks;
 };

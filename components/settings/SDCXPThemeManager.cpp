@@ -6,16 +6,21 @@
 #include "framework/controls/Messages.h"
 #include "framework/core/ScopeGuard.h"
 
+// Re-applying tells every form of the change, and what their windows do
+// with it may free this manager.
 void TSDCXPThemeManager::WndProc(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (Message.Msg == WM_CREATE) {
     SDCApplication()->ResetThemedDrawing();
   } else if (Message.Msg == WM_THEMECHANGED && !FReapplying && SDCApplication()->ThemedDrawing()) {
-    const TScopeExit done([this] { FReapplying = false; });
+    const TScopeExit done([this, &alive] {
+      if (alive) FReapplying = false;
+    });
     FReapplying = true;
     SDCApplication()->SetThemedDrawing(false);
     SDCApplication()->SetThemedDrawing(true);
   }
-  TSDCWndProcComponent::WndProc(Message);
+  if (alive) TSDCWndProcComponent::WndProc(Message);
 }
 
 namespace SDCXPThemeManager {

@@ -71,14 +71,25 @@ void TZABaseArchiver::AddFiles(const String& FileMask, std::uint32_t SearchAttr,
   FAddExclusions.push_back(ExpandFileName(FFileName));
   if (!FWorkingFileName.empty() && FWorkingFileName != FFileName) FAddExclusions.push_back(ExpandFileName(FWorkingFileName));
   BeginUpdate();
-  const TScopeFailure cancel([&] { CancelUpdate(); });
-  {
-    std::lock_guard<std::recursive_mutex> hold(ZAProcessLock());
-    const TScopeExit restore([&, saved = FWorkDir] { FWorkDir = saved; });
-    FWorkDir = ExpandArchivePath(FBaseDir, String(), GetCurrentDir());
-    SearchDisk(FileMask, FWorkDir, SearchAttr, FOptions->Recurse());
+  // A handler that closes or frees the archiver ends the call as an abort
+  // does: the closing cancels the transaction, nothing is added.
+  const TZABatch batch(this, [this] { CancelUpdate(); });
+  try {
+    {
+      std::lock_guard<std::recursive_mutex> hold(ZAProcessLock());
+      const TScopeExit restore([&, saved = FWorkDir] {
+        if (!batch.Ended()) FWorkDir = saved;
+      });
+      FWorkDir = ExpandArchivePath(FBaseDir, String(), GetCurrentDir());
+      SearchDisk(FileMask, FWorkDir, SearchAttr, FOptions->Recurse());
+    }
+    EndUpdate();
+  } catch (const EZABatchEnded&) {
+    throw EAbort("Operation aborted");
+  } catch (...) {
+    if (!batch.Ended()) CancelUpdate();
+    throw;
   }
-  EndUpdate();
 }
 
 void TZABaseArchiver::SearchDisk(const String& Mask, const String& Folder, std::uint32_t Attr, bool Recurse) {

@@ -52,11 +52,28 @@ struct TTempFile {
 
 }  // namespace
 
+// What a commit has done so far: what putting the archive back needs.
+struct TZABaseArchiver::TCommitState {
+  enum class TStage {
+    Planned,  // nothing written: only the directory is new
+    Cut,      // the archive is cut and its tail copied aside
+    Written,  // the new archive is whole; what remains is flushing it
+  };
+  TStage Stage = TStage::Planned;
+  TTempFile Tail;
+  std::int64_t Cut = 0;
+};
+
 void TZABaseArchiver::BeginUpdate() {
   const bool spanned = FSpanningMode != TZASpanningMode::smNone;
   if (spanned && FTransactionCommitted) throw EZAException(zaerr::MultipleTransactions);
   if (FUpdateCount == 0) {
-    if (!FActive) OpenArchiveAuto();
+    if (!FActive) {
+      // AfterOpen's handler may close or free the archiver again.
+      const TLiveGuard alive(this);
+      OpenArchiveAuto();
+      if (!alive || !FActive) throw EAbort("Operation aborted");
+    }
     if ((FOpenMode & zaopen::AccessMask) == 0 && FOwnedStream && FArchiveStream == FOwnedStream.get())
       throw EZAException(zaerr::ReadOnlyArchive, this);
     TZADirArray& dir = FDirManager->Dir();
@@ -74,8 +91,9 @@ void TZABaseArchiver::EndUpdate() {
   }
   FTransactionCommitted = true;
   const bool created = FOpenMode == zaopen::Create;
+  const TLiveGuard alive(this);
   Commit();
-  if (created && FSpanningMode != TZASpanningMode::smNone) FOpenMode = zaopen::ReadWrite;
+  if (alive && created && FSpanningMode != TZASpanningMode::smNone) FOpenMode = zaopen::ReadWrite;
 }
 
 void TZABaseArchiver::CancelUpdate() {
@@ -83,9 +101,39 @@ void TZABaseArchiver::CancelUpdate() {
   FUpdateCount = 0;
 }
 
+// A handler that closes or frees the archiver in the middle of a commit
+// ends it as an abort does: the closing puts the archive back as it was,
+// unless the new one is already whole, and the commit raises EAbort. Once
+// the new archive is whole, the closing only flushes it, and the commit ends
+// as it ends.
 void TZABaseArchiver::Commit() {
   if (FUpdateCount <= 0) return;
   FUpdateCount = 0;
+  TCommitState state;
+  const TZABatch batch(this, [this, &state] { UndoCommit(state); });
+  try {
+    RunCommit(state, batch);
+  } catch (const EZABatchEnded&) {
+    if (state.Stage == TCommitState::TStage::Written) return;
+    throw EAbort("Operation aborted");
+  }
+}
+
+void TZABaseArchiver::UndoCommit(TCommitState& State) {
+  switch (State.Stage) {
+    case TCommitState::TStage::Planned:
+      FDirManager->Dir().Assign(FDirManager->RollbackDir());
+      break;
+    case TCommitState::TStage::Cut:
+      Rollback(State.Tail.Stream.get(), State.Cut);
+      break;
+    case TCommitState::TStage::Written:
+      if (FOptions->FlushBuffers()) FlushArchiveFile();
+      break;
+  }
+}
+
+void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
   TZADirArray& dir = FDirManager->Dir();
   TZADirArray& old = FDirManager->RollbackDir();
 
@@ -113,8 +161,8 @@ void TZABaseArchiver::Commit() {
     return;
   }
 
-  TTempFile tail;
-  std::int64_t cut = 0;
+  TTempFile& tail = State.Tail;
+  std::int64_t& cut = State.Cut;
   bool aborted = false;
   std::unique_ptr<TZAPackAhead> ahead;
   try {
@@ -141,6 +189,7 @@ void TZABaseArchiver::Commit() {
       // the size of a stub put in front of the archive afterwards.
       cut = FDirManager->CentralDirOffset();
     }
+    State.Stage = TCommitState::TStage::Cut;
     FArchiveStream->SetSize(cut);
     FArchiveStream->SetPosition(cut);
     FCurrentVolume.SetFirst();
@@ -186,7 +235,8 @@ void TZABaseArchiver::Commit() {
   } catch (...) {
     ahead.reset();
     // Not a scope guard: rolling back writes to the disk and may fail too.
-    Rollback(tail.Stream.get(), cut);
+    // A closing in the middle rolled back already; the archiver may be gone.
+    if (!Batch.Ended()) Rollback(tail.Stream.get(), cut);
     throw;
   }
   if (!FCancel && !aborted) aborted = !RemoveMovedSources();
@@ -197,6 +247,7 @@ void TZABaseArchiver::Commit() {
     return;
   }
   for (int i = 0; i < dir.Count(); ++i) dir.ItemRef(i).Pending = false;
+  State.Stage = TCommitState::TStage::Written;
   DoOverallProgress(100, operation, TZAProgressPhase::ppEnd, cancel);
   if (FOptions->FlushBuffers()) FlushArchiveFile();
 }
@@ -314,7 +365,13 @@ bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZA
   record.Stream = std::make_unique<TFileStream>(record.Name, fmOpenReadWrite);
   bool written = false;
   {
-    const TScopeExit restore([&, archive = FArchiveStream] { FArchiveStream = archive; });
+    // The archive's own stream comes back also when a handler closes the
+    // archive meanwhile: first thing, before the commit is rolled back on it.
+    TStream* archive = FArchiveStream;
+    const TZABatch swapped(this, [this, archive] { FArchiveStream = archive; });
+    const TScopeExit restore([&] {
+      if (!swapped.Ended()) FArchiveStream = archive;
+    });
     FArchiveStream = record.Stream.get();
     written = WriteEntry(this, Item, Source, Packed);
   }

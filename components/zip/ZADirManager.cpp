@@ -366,6 +366,10 @@ void TZADirManager::RecoveryScan() {
     SetLocalOffset(item, static_cast<std::uint64_t>(at));
     FDir.Add(item);
   }
+  // Signatures without a header that could be taken make no archive either:
+  // taken for an empty one, the file would be cut to nothing by the first
+  // change.
+  if (FDir.Count() == 0) throw EZAException(zaerr::InvalidArchive);
   FCentralDirOffset = size;
 }
 

@@ -42,7 +42,9 @@ public:
   // the archiver's repair flag is on.
   bool HasEndRecord();
   // Replaces the directory by the archive's central directory, or by the
-  // recovery scan's result when there is none or it cannot be read.
+  // recovery scan's result when there is none or it cannot be read; a scan
+  // that finds no local header it can take raises error 35 ("Invalid archive
+  // file."), as one that finds no signature does.
   void ReadCentralDir();
   // Writes the directory, the Zip64 records when needed, and the end record
   // with the comment: over the old directory, or at the end with Append.

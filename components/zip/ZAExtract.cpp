@@ -145,8 +145,20 @@ void TZABaseArchiver::SelectItems(const String& FileMask, std::uint32_t SearchAt
     dir.ItemRef(found.Search.Position).Selected = true;
 }
 
+// A handler that closes or frees the archiver ends the batch as an abort
+// does: quietly, the transaction (if any) cancelled by the closing.
 void TZABaseArchiver::ProcessSelected(TZAProcessOperation Operation) {
   std::lock_guard<std::recursive_mutex> hold(ZAProcessLock());
+  const TZABatch batch(this, [this] {
+    if (FUpdateCount > 0) CancelUpdate();
+  });
+  try {
+    ProcessEach(Operation);
+  } catch (const EZABatchEnded&) {
+  }
+}
+
+void TZABaseArchiver::ProcessEach(TZAProcessOperation Operation) {
   TZADirArray& dir = FDirManager->Dir();
   const bool reading = Operation == TZAProcessOperation::poExtract || Operation == TZAProcessOperation::poTest;
   FProgress = TZAProgressCounters{};

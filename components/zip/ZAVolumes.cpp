@@ -169,13 +169,13 @@ String TZABaseArchiver::VolumeFileName(int Number, bool MustExist) const {
 
 void TZABaseArchiver::DoRequestBlankVolume(int VolumeNumber, String& VolumeFileName, bool& Cancel) {
   Cancel = false;
-  if (OnRequestBlankVolume) return OnRequestBlankVolume(this, VolumeNumber, VolumeFileName, Cancel);
+  if (OnRequestBlankVolume) return Fire(OnRequestBlankVolume, VolumeNumber, VolumeFileName, Cancel);
   if (FSpanningMode == TZASpanningMode::smSpanning) Cancel = !AskOk(Format("Please insert a blank disk #%d", {VolumeNumber}));
 }
 
 void TZABaseArchiver::DoRequestFirstVolume(String& VolumeFileName, bool& Cancel) {
   Cancel = false;
-  if (OnRequestFirstVolume) return OnRequestFirstVolume(this, 1, VolumeFileName, Cancel);
+  if (OnRequestFirstVolume) return Fire(OnRequestFirstVolume, 1, VolumeFileName, Cancel);
   if (FSpanningMode == TZASpanningMode::smSpanning) {
     Cancel = !AskOk("Please insert the first disk");
     VolumeFileName = this->VolumeFileName(0, true);
@@ -186,7 +186,7 @@ void TZABaseArchiver::DoRequestFirstVolume(String& VolumeFileName, bool& Cancel)
 
 void TZABaseArchiver::DoRequestLastVolume(String& VolumeFileName, bool& Cancel) {
   Cancel = false;
-  if (OnRequestLastVolume) return OnRequestLastVolume(this, 0, VolumeFileName, Cancel);
+  if (OnRequestLastVolume) return Fire(OnRequestLastVolume, 0, VolumeFileName, Cancel);
   if (FSpanningMode != TZASpanningMode::smSpanning) {
     Cancel = !FileExists(VolumeFileName);
     return;
@@ -199,7 +199,7 @@ void TZABaseArchiver::DoRequestLastVolume(String& VolumeFileName, bool& Cancel) 
 
 void TZABaseArchiver::DoRequestMiddleVolume(int VolumeNumber, String& VolumeFileName, bool& Cancel) {
   Cancel = false;
-  if (OnRequestMiddleVolume) return OnRequestMiddleVolume(this, VolumeNumber, VolumeFileName, Cancel);
+  if (OnRequestMiddleVolume) return Fire(OnRequestMiddleVolume, VolumeNumber, VolumeFileName, Cancel);
   if (FSpanningMode == TZASpanningMode::smSpanning) {
     Cancel = !AskOk(Format("Please insert disk #%d", {VolumeNumber}));
     VolumeFileName = this->VolumeFileName(VolumeNumber - 1, true);
@@ -210,7 +210,7 @@ void TZABaseArchiver::DoRequestMiddleVolume(int VolumeNumber, String& VolumeFile
 
 void TZABaseArchiver::DoDiskFull(int VolumeNumber, const String& VolumeFileName, bool& Cancel) {
   Cancel = true;
-  if (OnDiskFull) return OnDiskFull(this, VolumeNumber, VolumeFileName, Cancel);
+  if (OnDiskFull) return Fire(OnDiskFull, VolumeNumber, VolumeFileName, Cancel);
   if (FSpanningMode != TZASpanningMode::smSpanning) return;
   const std::int64_t limit = FSpanningOptions->VolumeSizeFor(TZAVolumeNumberInfo::Custom(VolumeNumber - 1));
   Cancel = !AskOk(Format("Disk is full. Required free space: %d bytes, but available only: %d bytes. Clean the disk or "

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 const TZASignatureSet kZipSignatures = {0x04034B50, 0x02014B50, 0x06054B50, 0x06064B50, 0x07064B50,
                                         0x08074B50, 20,         0x0B14,     45,         false};
@@ -109,22 +110,22 @@ void TZABaseArchiver::InitCompressionMethod() { FCompressionMethod = 0xFFFF; }
 void TZABaseArchiver::DoOverallProgress(double Progress, TZAProcessOperation Operation, TZAProgressPhase Phase,
                                         bool& Cancel) {
   Cancel = false;
-  if (OnOverallProgress) OnOverallProgress(this, Progress, Operation, Phase, Cancel);
+  if (OnOverallProgress) Fire(OnOverallProgress, Progress, Operation, Phase, Cancel);
 }
 
 void TZABaseArchiver::DoFileProgress(const String& FileName, double Progress, TZAProcessOperation Operation,
                                      TZAProgressPhase Phase, bool& Cancel) {
   Cancel = false;
-  if (OnFileProgress) OnFileProgress(this, FileName, Progress, Operation, Phase, Cancel);
+  if (OnFileProgress) Fire(OnFileProgress, FileName, Progress, Operation, Phase, Cancel);
 }
 
 void TZABaseArchiver::DoCopyTempFileProgress(double Progress, TZAProgressPhase Phase, bool& Cancel) {
   Cancel = false;
-  if (OnCopyTempFileProgress) OnCopyTempFileProgress(this, Progress, Phase, Cancel);
+  if (OnCopyTempFileProgress) Fire(OnCopyTempFileProgress, Progress, Phase, Cancel);
 }
 
 void TZABaseArchiver::DoConfirmOverwrite(const String& SourceFileName, String& DestFileName, bool& Confirm) {
-  if (OnConfirmOverwrite) return OnConfirmOverwrite(this, SourceFileName, DestFileName, Confirm);
+  if (OnConfirmOverwrite) return Fire(OnConfirmOverwrite, SourceFileName, DestFileName, Confirm);
   using B = TZAButton;
   switch (ZAMessageDlg(Format("Overwrite file \"%s\" with \"%s\"", {DestFileName, SourceFileName}),
                        {B::Yes, B::No, B::NoToAll, B::YesToAll})) {
@@ -146,12 +147,12 @@ void TZABaseArchiver::DoConfirmOverwrite(const String& SourceFileName, String& D
 
 void TZABaseArchiver::DoConfirmProcessFile(const String& FileName, TZAProcessOperation Operation, bool& Confirm) {
   Confirm = true;
-  if (OnConfirmProcessFile) OnConfirmProcessFile(this, FileName, Operation, Confirm);
+  if (OnConfirmProcessFile) Fire(OnConfirmProcessFile, FileName, Operation, Confirm);
 }
 
 void TZABaseArchiver::DoPassword(const String& FileName, String& NewPassword, bool& SkipFile) {
   SkipFile = false;
-  if (OnPassword) return OnPassword(this, FileName, NewPassword, SkipFile);
+  if (OnPassword) return Fire(OnPassword, FileName, NewPassword, SkipFile);
   SkipFile = !ZAInputQuery(Format("Password for \"%s\"", {FileName}), "Enter password: ", NewPassword);
 }
 
@@ -159,7 +160,7 @@ void TZABaseArchiver::DoProcessFileFailure(const String& FileName, TZAProcessOpe
                                            int ErrorCode, const String& ErrorMessage, TZAAction& Action) {
   Action = TZAAction::fxaIgnore;
   if (OnProcessFileFailure)
-    return OnProcessFileFailure(this, FileName, Operation, NativeError, ErrorCode, ErrorMessage, Action);
+    return Fire(OnProcessFileFailure, FileName, Operation, NativeError, ErrorCode, ErrorMessage, Action);
   using B = TZAButton;
   if (NativeError == kNativeVolumeCancelled) {
     Action = TZAAction::fxaAbort;
@@ -179,16 +180,16 @@ void TZABaseArchiver::DoStoreFile(String& FileName, std::uint32_t& FileAttr, Str
                                   const String& OriginalFileName) {
   if (!OnStoreFile) return;
   String shown = BackSlashes(FileName);
-  OnStoreFile(this, shown, FileAttr, Comment, OriginalFileName);
+  Fire(OnStoreFile, shown, FileAttr, Comment, OriginalFileName);
   FileName = ForwardSlashes(shown);
 }
 
 void TZABaseArchiver::DoExtractFile(String& FileName, std::uint32_t& FileAttr, const String& Comment) {
-  if (OnExtractFile) OnExtractFile(this, FileName, FileAttr, Comment);
+  if (OnExtractFile) Fire(OnExtractFile, FileName, FileAttr, Comment);
 }
 
 void TZABaseArchiver::DoAfterOpen() {
-  if (AfterOpen) AfterOpen(this);
+  if (AfterOpen) Fire(AfterOpen);
 }
 
 TZipArchiver::TZipArchiver(TComponent* AOwner) : TZABaseArchiver(AOwner) {
@@ -213,9 +214,18 @@ void TZABaseArchiver::OpenArchive(std::uint16_t FileMode) {
   CloseArchive();
   FOpenMode = FileMode;
   {
-    // A failed open leaves nothing behind: the archiver stays closed.
-    const TScopeFailure detach([&] { DetachArchive(); });
-    OpenStreamAndDirectory(FileMode);
+    // A failed open leaves nothing behind: the archiver stays closed. A
+    // volume handler that closed or freed it meanwhile ends the open as a
+    // cancel would.
+    const TZABatch batch(this);
+    const TScopeFailure detach([&] {
+      if (!batch.Ended()) DetachArchive();
+    });
+    try {
+      OpenStreamAndDirectory(FileMode);
+    } catch (const EZABatchEnded&) {
+      throw EAbort("Operation aborted");
+    }
   }
   FActive = true;
   DoAfterOpen();
@@ -255,13 +265,24 @@ void TZABaseArchiver::CompleteArchive() {
   if (FArchiveStream && FArchiveStream->Size() == 0 && FDirManager) FDirManager->WriteCentralDir(true);
 }
 
+void TZABaseArchiver::EndBatches() {
+  if (TZABatch* batch = std::exchange(FBatch, nullptr)) batch->EndAll();
+}
+
 void TZABaseArchiver::CloseArchive() {
+  EndBatches();
   std::exception_ptr failure;
   if (FActive) {
+    // A handler of the commit may free the archiver, which closes it.
+    const TLiveGuard alive(this);
     try {
       CompleteArchive();
     } catch (const Exception&) {
       failure = std::current_exception();
+    }
+    if (!alive) {
+      if (failure) std::rethrow_exception(failure);
+      return;
     }
     FActive = false;
   }
@@ -292,6 +313,9 @@ void TZABaseArchiver::SetInMemory(bool Value) {
     FInMemory = Value;
     return;
   }
+  // Called from a handler: what the batch in progress half wrote must not
+  // reach the file.
+  EndBatches();
   if (FInMemory) {
     if (FFileName.empty()) throw EZAException(zaerr::BlankNameInMemory, this);
     // The file gets the whole archive: what a pending transaction added, and

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "components/zip/ZABatch.h"
 #include "components/zip/ZADirectory.h"
 #include "components/zip/ZAVolumes.h"
 #include "framework/core/Streams.h"
@@ -421,6 +422,7 @@ protected:
   bool ItemMatches(const TDirItem& Item, const TInternalSearchRec& Search) const;
   void SelectItems(const String& FileMask, std::uint32_t SearchAttr, const String& ExclusionMask);
   void ProcessSelected(TZAProcessOperation Operation);
+  void ProcessEach(TZAProcessOperation Operation);
   void ProcessOne(int Index, TZAProcessOperation Operation, bool& Aborted);
   void ExtractItem(int Index, const String& Base);
   bool ConfirmExtractOver(const TDirItem& Item, String& Target);
@@ -434,7 +436,25 @@ protected:
   void SetSignatures(const TZASignatureSet& Value) { FSignatures = &Value; }
   void SetCompressionMethod(std::uint16_t Value) { FCompressionMethod = Value; }
 
+  // Calls a bound handler (through a copy: the archiver's own may go with
+  // it); when the handler closed or freed the archiver in the middle of a
+  // batch, raises EZABatchEnded for the batch to end on.
+  template <class TEvent, class... TArgs>
+  void Fire(const TEvent& Event, TArgs&&... Args) {
+    const TEvent handler = Event;
+    const TZABatch* batch = FBatch;
+    handler(this, std::forward<TArgs>(Args)...);
+    if (batch && batch->Ended()) throw EZABatchEnded();
+  }
+  // Ends every batch in progress (see TZABatch); the archive is about to close.
+  void EndBatches();
+
 private:
+  friend class TZABatch;
+  struct TCommitState;
+  void RunCommit(TCommitState& State, const TZABatch& Batch);
+  void UndoCommit(TCommitState& State);
+
   bool FExtractCorruptedFiles = false;
   TZACompressionLevel FCompressionLevel = TZACompressionLevel::clFastest;
   std::uint8_t FCompressionMode = 1;
@@ -475,6 +495,8 @@ private:
   bool FSkip = false;
   // Extracted files new to their folder are flushed too (removable media).
   bool FFlushNewTargets = false;
+  // The innermost batch in progress, or null.
+  TZABatch* FBatch = nullptr;
 };
 
 class TZipArchiver : public TZABaseArchiver {

@@ -165,8 +165,13 @@ void TCustomForm::ApplyWindowFlags() {
   if (FBorderStyle != TFormBorderStyle::bsNone) {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (FBorderIcons.Contains(TBorderIcon::biSystemMenu)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (FBorderIcons.Contains(TBorderIcon::biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
-    if (FBorderIcons.Contains(TBorderIcon::biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
+    // Dialog and tool-window borders show neither button, whatever the
+    // icons say: a modal dialog minimised would hide from the window it
+    // blocks.
+    const bool sizingButtons =
+        FBorderStyle == TFormBorderStyle::bsSingle || FBorderStyle == TFormBorderStyle::bsSizeable;
+    if (sizingButtons && FBorderIcons.Contains(TBorderIcon::biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+    if (sizingButtons && FBorderIcons.Contains(TBorderIcon::biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
   }
   TCreateParams params;
   CreateParams(params);

@@ -46,14 +46,16 @@ struct TScreenSurface {
   std::unique_ptr<TMarksWindow> Window;
 
   // The program's visible windows over the desktop (black where the window
-  // system gives no picture of it).
+  // system gives no picture of it). The offscreen platform has no desktop:
+  // its screen grab is the program's own windows (painted below anyway) on
+  // a picture whose other pixels it never sets, so it is not taken there.
   void TakePicture() {
     QScreen* screen = QGuiApplication::primaryScreen();
     Geometry = screen ? screen->virtualGeometry() : QRect(0, 0, 1, 1);
     Original = QImage(Geometry.size(), QImage::Format_RGB32);
     Original.fill(Qt::black);
     QPainter p(&Original);
-    if (screen) {
+    if (screen && QGuiApplication::platformName() != "offscreen") {
       const QPixmap desktop = screen->grabWindow(0);
       if (!desktop.isNull()) p.drawPixmap(QRect(QPoint(), Geometry.size()), desktop);
     }

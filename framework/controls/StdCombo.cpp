@@ -42,7 +42,10 @@ public:
   void showPopup() override {
     if (TCustomComboBox* combo = Owner()) {
       combo->List();
+      // The drop-down handler may free the combo box: no list opens then.
+      const TLiveGuard alive(combo);
       combo->Perform(CN_COMMAND, CommandCode(CBN_DROPDOWN), 0);
+      if (!alive) return;
       combo->FDroppedDown = true;
     }
     QComboBox::showPopup();
@@ -291,7 +294,10 @@ void TCustomComboBox::ItemsChanged() {
 
 void TCustomComboBox::UserSelected(int Index) {
   if (FProgramChanges > 0 || !FItems.Valid(Index)) return;
+  // The list's end may reach a handler that frees the combo box.
+  const TLiveGuard alive(this);
   if (FDroppedDown) Perform(CN_COMMAND, CommandCode(CBN_SELENDOK), 0);
+  if (!alive) return;
   FItemIndex = Index;
   TextChangedByWindow(FItems[Index].Text);
   Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);

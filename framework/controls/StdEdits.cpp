@@ -7,7 +7,9 @@
 #include <QTextDocument>
 #include <QValidator>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "framework/controls/Dialogs.h"
 #include "framework/core/internal/QtBridge.h"
@@ -46,18 +48,52 @@ QString WithCrLf(const QString& Text) {
   return result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-// Converts what is typed or pasted to one letter case.
-class TCaseValidator : public QValidator {
+// What was typed or pasted into Before to make Input, cut so that the text
+// grows no longer than MaxLength; the caret Pos follows the cut. A text that
+// does not grow, or stays within the limit, passes as it is: one already
+// longer (set by the program) may still be shortened.
+void KeepTypingWithinLength(const QString& Before, QString& Input, int& Pos, int MaxLength) {
+  if (Input.size() <= MaxLength || Input.size() <= Before.size()) return;
+  // The part typed lies between what stayed in front of it and behind it.
+  const qsizetype common = Before.size();
+  qsizetype head = 0;
+  while (head < common && Before[head] == Input[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < common - head && Before[Before.size() - 1 - tail] == Input[Input.size() - 1 - tail]) ++tail;
+  const qsizetype typed = Input.size() - head - tail;
+  const qsizetype room = std::clamp<qsizetype>(MaxLength - head - tail, 0, typed);
+  Input = Input.left(head + room) + Input.right(tail);
+  Pos = static_cast<int>(head + room);
+}
+
+// Converts what is typed or pasted to one letter case, and keeps what is
+// typed within the edit's length limit. The program's own texts pass
+// uncut: the edit's text is set to them before the editor meets them, so
+// they never grow it.
+class TTypingValidator : public QValidator {
 public:
-  TCaseValidator(TEditCharCase ACase, QObject* Parent) : QValidator(Parent), FCase(ACase) {}
-  State validate(QString& Input, int&) const override {
-    Input = FCase == TEditCharCase::ecUpperCase ? Input.toUpper() : Input.toLower();
+  TTypingValidator(TEditCharCase ACase, int AMaxLength, std::function<QString()> AShown, QObject* Parent)
+      : QValidator(Parent), FCase(ACase), FMaxLength(AMaxLength), FShown(std::move(AShown)) {}
+  State validate(QString& Input, int& Pos) const override {
+    if (FCase != TEditCharCase::ecNormal)
+      Input = FCase == TEditCharCase::ecUpperCase ? Input.toUpper() : Input.toLower();
+    if (FMaxLength > 0 && FShown) KeepTypingWithinLength(FShown(), Input, Pos, FMaxLength);
     return Acceptable;
   }
 
 private:
   TEditCharCase FCase;
+  int FMaxLength;
+  std::function<QString()> FShown;  // the edit's text before the change
 };
+
+// The letter case and length limit of what is typed into Edit, Shown giving
+// the text it holds before each change.
+void ApplyTypingRules(QLineEdit* Edit, TEditCharCase Case, int MaxLength, std::function<QString()> Shown) {
+  delete Edit->validator();
+  if (Case != TEditCharCase::ecNormal || MaxLength > 0)
+    Edit->setValidator(new TTypingValidator(Case, MaxLength, std::move(Shown), Edit));
+}
 
 QLineEdit* LineEditor(QWidget* Widget) { return qobject_cast<QLineEdit*>(Widget); }
 QPlainTextEdit* TextEditor(QWidget* Widget) { return qobject_cast<QPlainTextEdit*>(Widget); }
@@ -82,10 +118,7 @@ bool IsControlChord(int Key, TShiftState Shift, int Letter) {
 
 }  // namespace
 
-void ApplyCharCase(QLineEdit* Edit, TEditCharCase Case) {
-  delete Edit->validator();
-  if (Case != TEditCharCase::ecNormal) Edit->setValidator(new TCaseValidator(Case, Edit));
-}
+void ApplyCharCase(QLineEdit* Edit, TEditCharCase Case) { ApplyTypingRules(Edit, Case, 0, nullptr); }
 
 String CharCased(const String& Text, TEditCharCase Case) {
   if (Case == TEditCharCase::ecUpperCase) return UpperCase(Text);
@@ -170,12 +203,14 @@ void TCustomEdit::UpdateEditor() {
 void TCustomEdit::ApplyProperties(unsigned Style) {
   QLineEdit* edit = LineEditor(Editor());
   if (!edit) return;
-  edit->setMaxLength(FMaxLength > 0 ? FMaxLength : INT_MAX);
+  // The length limit is the user's: the editor's own limit would also cut
+  // the texts the program sets.
+  edit->setMaxLength(INT_MAX);
   edit->setReadOnly((Style & ES_READONLY) != 0);
   edit->setEchoMode((Style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
   edit->setAlignment(AlignmentOfStyle(Style) | Qt::AlignVCenter);
   edit->setFrame((Style & WS_BORDER) != 0);
-  ApplyCharCase(edit, CharCaseOfStyle(Style));
+  ApplyTypingRules(edit, CharCaseOfStyle(Style), FMaxLength, [this] { return ToQString(Text()); });
 }
 
 String TCustomEdit::EditorText() const {
@@ -598,6 +633,12 @@ void TMemoStrings::Delete(int Index) {
 void TMemoStrings::Clear() { FMemo->SetText(String()); }
 
 void TMemoStrings::SetText(const String& Value) { FMemo->SetText(Value); }
+
+String TMemoStrings::Text() const {
+  String text;
+  for (const String& line : Split()) text.append(line).append(LineBreak());
+  return text;
+}
 
 // ---------------------------------------------------------------------------
 // TCustomMemo

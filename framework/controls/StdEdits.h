@@ -266,6 +266,9 @@ public:
   void Clear() override;
   // The whole text at once: one change of the memo.
   void SetText(const String& Value) override;
+  // The lines of the text split once, however many (not line by line, each
+  // asking for the whole text again).
+  String Text() const override;
 
 private:
   // The lines of the memo's text, split again only when the text changed.

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/SafeWrite.h"
@@ -254,7 +256,10 @@ bool CopyFile(const String& Src, const String& Dst, bool FailIfExists) {
   if (!StatFile(Src, source) || S_ISDIR(source.st_mode)) return false;
   if (FailIfExists && (FileExists(Dst) || DirectoryExists(Dst))) return false;
   try {
-    WriteFileAtomically(Dst, ReadFileBytes(Src));
+    TFileStream from(Src, fmOpenRead | fmShareDenyNone);
+    TSafeFileStream to(Dst);
+    if (const int error = CopyOpenFile(from, to)) RaiseCreateError(Dst, error);
+    to.Commit();
   } catch (const Exception&) {
     return false;
   }
@@ -265,14 +270,82 @@ TFileFailure FileFailureOf(int Error) {
   return {std::strerror(Error), Error == ENOSPC || Error == EDQUOT || Error == EFBIG};
 }
 
+bool CreateDir(const String& Dir, TFileFailure& Failure) {
+  if (CreateDir(Dir)) return true;
+  Failure = FileFailureOf(Dir.empty() ? ENOENT : errno);
+  return false;
+}
+
+TFileStamp FileStampOf(const THandleStream& File) {
+  struct stat info {};
+  if (::fstat(File.Handle(), &info) != 0) return {};
+  return {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+namespace {
+
+// Moves the file's position past a hole that starts there; the end of the
+// file when only a hole is left. Where the file system cannot tell holes, the
+// position stays.
+void SkipHole(THandleStream& File) {
+  const off_t position = ::lseek(File.Handle(), 0, SEEK_CUR);
+  if (position < 0 || ::lseek(File.Handle(), position, SEEK_DATA) >= 0) return;
+  if (errno == ENXIO) ::lseek(File.Handle(), 0, SEEK_END);
+}
+
+// Up to Count bytes in one read; EReadError when it fails.
+std::int64_t ReadOnce(THandleStream& File, char* Buffer, std::int64_t Count) {
+  for (;;) {
+    const ssize_t n = ::read(File.Handle(), Buffer, static_cast<size_t>(Count));
+    if (n >= 0) return n;
+    if (errno != EINTR) throw EReadError(String("Stream read error: ") + std::strerror(errno));
+  }
+}
+
+}  // namespace
+
+void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::function<bool(const String& Line)>& Visit) {
+  constexpr std::int64_t kBlock = 64 * 1024;
+  const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
+  String line;
+  bool tooLong = false;   // the line read so far is longer than MaxLength
+  bool afterCR = false;   // a line ended with CR: an LF next is part of its end
+  for (std::int64_t count = kBlock; count == kBlock;) {
+    if (tooLong) SkipHole(File);
+    // A read that does not fill the block is the end of the file, so a
+    // short file takes one read.
+    count = ReadOnce(File, block.get(), kBlock);
+    std::string_view rest(block.get(), static_cast<size_t>(count));
+    if (afterCR && !rest.empty() && rest.front() == '\n') rest.remove_prefix(1);
+    afterCR = false;
+    while (!rest.empty()) {
+      const size_t end = rest.find_first_of("\r\n");
+      const std::string_view piece = rest.substr(0, end);
+      tooLong = tooLong || line.size() + piece.size() > MaxLength;
+      if (tooLong) line.clear();
+      else line.append(piece);
+      if (end == std::string_view::npos) break;
+      if (!tooLong && !Visit(line)) return;
+      line.clear();
+      tooLong = false;
+      const bool cr = rest[end] == '\r';
+      rest.remove_prefix(end + 1);
+      afterCR = cr && rest.empty();
+      if (cr && !rest.empty() && rest.front() == '\n') rest.remove_prefix(1);
+    }
+  }
+  if (!tooLong && !line.empty()) Visit(line);
+}
+
 bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure) {
-  const int fd = FileName.empty() ? -1 : ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  String reason;
+  const int fd = OpenFileForReading(FileName, reason);
   if (fd < 0) {
-    Failure = FileFailureOf(FileName.empty() ? ENOENT : errno);
+    Failure = TFileFailure{reason};
     return false;
   }
   struct stat info {};
-  int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  int error = ::fstat(fd, &info) != 0 ? errno : 0;
   String& bytes = Contents.Bytes;
   // Room for one byte more than the file holds: a read that does not fill
   // it is the end, so an unchanged file takes one read.

@@ -4,7 +4,9 @@
 // concatenation. Every call answers failure with false (or an error code where
 // the framework does) instead of raising, unless its comment says otherwise.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,8 @@ std::int64_t DiskFreeBytes(const String& Path);
 
 // Copies Src over Dst (unless FailIfExists and Dst exists); Dst gets Src's
 // last-write time and read-only state. The new file replaces Dst atomically.
+// The bytes go a block at a time (CopyOpenFile), so a file of any size is
+// copied in little memory.
 bool CopyFile(const String& Src, const String& Dst, bool FailIfExists);
 
 // A file's bytes with what a copy of it keeps: its permissions and last-write
@@ -105,8 +109,25 @@ struct TFileFailure {
 // The failure the system reports by the error number Error.
 TFileFailure FileFailureOf(int Error);
 
-// Reads the file through one handle; false when it cannot be read or is a
-// folder, with Failure saying why.
+// CreateDir saying why it failed.
+bool CreateDir(const String& Dir, TFileFailure& Failure);
+
+class THandleStream;
+
+// The size and last-write time of an open file.
+TFileStamp FileStampOf(const THandleStream& File);
+
+// The lines of an open file from its position to its end, read a block at a
+// time, each given without its line end (CR LF, LF or CR). A line longer than
+// MaxLength bytes is passed over, not given, so that no line is held longer
+// than that however long the file's lines are; the holes of a sparse file are
+// then skipped without being read, as they hold no line end. Visit answers
+// false to stop. A failing read raises EReadError.
+void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::function<bool(const String& Line)>& Visit);
+
+// Reads the file through one handle; false when it cannot be read or is no
+// regular file (a folder, a pipe, a device: see OpenFileForReading), with
+// Failure saying why.
 bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure);
 bool ReadFileContents(const String& FileName, TFileContents& Contents);
 

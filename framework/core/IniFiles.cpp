@@ -1,11 +1,18 @@
 #include "framework/core/IniFiles.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "framework/core/FileSystem.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
@@ -319,7 +326,7 @@ String TTextIniFile::ReadString(const String& Section, const String& Ident, cons
 
 void TTextIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
   CheckStorable(FileName(), Section, Ident, Value);
-  Modify([&](TIniText& text) { return text.Write(Section, Ident, Value); });
+  Modify([Section, Ident, Value](TIniText& text) { return text.Write(Section, Ident, Value); });
 }
 
 void TTextIniFile::ReadSection(const String& Section, TStrings* Strings) const {
@@ -350,11 +357,11 @@ void TTextIniFile::ReadSectionEntries(
 }
 
 void TTextIniFile::EraseSection(const String& Section) {
-  Modify([&](TIniText& text) { return text.EraseSection(Section); });
+  Modify([Section](TIniText& text) { return text.EraseSection(Section); });
 }
 
 void TTextIniFile::DeleteKey(const String& Section, const String& Ident) {
-  Modify([&](TIniText& text) { return text.DeleteKey(Section, Ident); });
+  Modify([Section, Ident](TIniText& text) { return text.DeleteKey(Section, Ident); });
 }
 
 bool TTextIniFile::SectionExists(const String& Section) const {
@@ -382,18 +389,52 @@ bool PathExists(const String& name) {
 
 EIniFileException UnableToWrite(const String& name) { return EIniFileException("Unable to write to " + name); }
 
+// The text of the file as it is now: empty when there is no file,
+// EStreamError when it cannot be read.
+String FileBytes(const String& name) { return PathExists(name) ? ReadFileBytes(name) : String(); }
+
+TIniText LoadText(const String& name) {
+  TIniText text;
+  text.Load(FileBytes(name));
+  return text;
+}
+
+// Held around each read-change-write of a file written at every change: an
+// advisory lock that every TIniFile of every program takes, so that two
+// programs changing the same file at once keep each other's changes. It is
+// the lock of the file's folder, not of the file, whose every write puts a
+// new file in its place. Where the folder cannot be locked, or another holds
+// it past a bound (a program stopped in the middle of a change), the change
+// goes on unlocked, as changes always did, rather than wait for ever.
+class TChangeLock {
+public:
+  explicit TChangeLock(const String& fileName)
+      : FHandle(::open(ExtractFilePath(ExpandFileName(fileName)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    constexpr auto kPause = std::chrono::milliseconds(5);
+    constexpr auto kBound = std::chrono::seconds(10);
+    for (auto waited = std::chrono::milliseconds(0); FHandle >= 0 && waited < kBound; waited += kPause) {
+      if (::flock(FHandle, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+      std::this_thread::sleep_for(kPause);
+    }
+  }
+  ~TChangeLock() {
+    if (FHandle >= 0) ::close(FHandle);
+  }
+  TChangeLock(const TChangeLock&) = delete;
+  TChangeLock& operator=(const TChangeLock&) = delete;
+
+private:
+  int FHandle;
+};
+
 }  // namespace
 
 TIniFile::TIniFile(const String& FileName) : TTextIniFile(FileName) {}
 
 TIniFile::~TIniFile() = default;
 
-TIniText& TIniFile::Current(TIniText& Fresh) const {
-  if (FUpdateCount > 0 && FBatchText) return *FBatchText;
-  auto text = std::make_unique<TIniText>();
-  if (PathExists(FileName())) text->Load(ReadFileBytes(FileName()));
-  if (FUpdateCount == 0) return Fresh = std::move(*text);
-  FBatchText = std::move(text);
+const TIniText& TIniFile::BatchText() const {
+  if (!FBatchText) FBatchText = std::make_unique<TIniText>(LoadText(FileName()));
   return *FBatchText;
 }
 
@@ -401,7 +442,8 @@ void TIniFile::Inspect(const std::function<void(const TIniText&)>& Use) const {
   TIniText fresh;
   const TIniText* text = &fresh;
   try {
-    text = &Current(fresh);
+    if (FUpdateCount > 0) text = &BatchText();
+    else fresh = LoadText(FileName());
   } catch (const EStreamError&) {
     // an unreadable file reads as empty
   }
@@ -409,12 +451,21 @@ void TIniFile::Inspect(const std::function<void(const TIniText&)>& Use) const {
 }
 
 void TIniFile::Modify(const std::function<bool(TIniText&)>& Change) {
-  TIniText fresh;
+  if (FUpdateCount == 0) return ChangeFile(Change);
   try {
-    TIniText& text = Current(fresh);
-    if (!Change(text)) return;
-    if (FUpdateCount > 0) FBatchChanged = true;
-    else WriteFileAtomically(FileName(), text.Bytes());
+    BatchText();
+  } catch (const EStreamError&) {
+    throw UnableToWrite(FileName());
+  }
+  FBatchChanged = Change(*FBatchText) || FBatchChanged;
+  FBatchChanges.push_back(Change);
+}
+
+void TIniFile::ChangeFile(const std::function<bool(TIniText&)>& Change) {
+  try {
+    const TChangeLock lock(FileName());
+    TIniText text = LoadText(FileName());
+    if (Change(text)) WriteFileAtomically(FileName(), text.Bytes());
   } catch (const EStreamError&) {
     throw UnableToWrite(FileName());
   }
@@ -428,7 +479,7 @@ void TIniFile::ReadSectionEntries(
   if (FUpdateCount > 0) return TTextIniFile::ReadSectionEntries(Section, Use);
   String bytes;
   try {
-    if (PathExists(FileName())) bytes = ReadFileBytes(FileName());
+    bytes = FileBytes(FileName());
   } catch (const EStreamError&) {
     // an unreadable file reads as empty
   }
@@ -436,26 +487,30 @@ void TIniFile::ReadSectionEntries(
   ForEachLine(bytes, entries);
 }
 
-std::unique_ptr<TIniText> TIniFile::EndLevel(bool Cancel) noexcept {
-  if (FUpdateCount == 0) return nullptr;
+std::vector<std::function<bool(TIniText&)>> TIniFile::EndLevel(bool Cancel) noexcept {
+  if (FUpdateCount == 0) return {};
   FBatchCancelled = FBatchCancelled || Cancel;
-  if (--FUpdateCount > 0) return nullptr;
-  std::unique_ptr<TIniText> text = std::move(FBatchText);
+  if (--FUpdateCount > 0) return {};
+  std::vector<std::function<bool(TIniText&)>> changes = std::move(FBatchChanges);
   const bool write = FBatchChanged && !FBatchCancelled;
+  FBatchText.reset();
+  FBatchChanges.clear();
   FBatchChanged = FBatchCancelled = false;
-  return write ? std::move(text) : nullptr;
+  return write ? std::move(changes) : std::vector<std::function<bool(TIniText&)>>{};
 }
 
+// The batch's changes are made again on the file as it is now, so that what
+// another program wrote since the batch read it is kept.
 void TIniFile::EndUpdate() {
   const bool dropped = FUpdateCount == 1 && FBatchCancelled && FBatchChanged;
-  const std::unique_ptr<TIniText> text = EndLevel(false);
+  const std::vector<std::function<bool(TIniText&)>> changes = EndLevel(false);
   if (dropped) throw UnableToWrite(FileName());
-  if (!text) return;
-  try {
-    WriteFileAtomically(FileName(), text->Bytes());
-  } catch (const EStreamError&) {
-    throw UnableToWrite(FileName());
-  }
+  if (changes.empty()) return;
+  ChangeFile([&changes](TIniText& text) {
+    bool changed = false;
+    for (const auto& change : changes) changed = change(text) || changed;
+    return changed;
+  });
 }
 
 void TIniFile::CancelUpdate() noexcept { EndLevel(true); }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/Classes.h"
 #include "framework/core/CoreLayer.h"
@@ -97,7 +98,8 @@ protected:
   // Runs Use on the current text.
   virtual void Inspect(const std::function<void(const TIniText&)>& Use) const = 0;
   // Runs Change on the current text and keeps the result when Change answers
-  // true (it answers false when nothing changed).
+  // true (it answers false when nothing changed). Change holds its own copy
+  // of what it uses: a file may keep it and run it again later.
   virtual void Modify(const std::function<bool(TIniText&)>& Change) = 0;
 };
 
@@ -106,7 +108,11 @@ protected:
 // writes it once, when it ends. A missing or unreadable file reads as empty;
 // a change to a file that exists but cannot be read, or that cannot be
 // written, raises EIniFileException ("Unable to write to %s") and leaves the
-// file as it was.
+// file as it was. Each change is read, made and written under an advisory
+// lock that every TIniFile of every program takes, and a batch's changes are
+// made again on the file as it is when the batch ends, so that programs
+// changing one file at once keep each other's keys; the file's form is the
+// same.
 class TIniFile : public TTextIniFile {
 public:
   explicit TIniFile(const String& FileName);
@@ -124,16 +130,19 @@ protected:
   void Modify(const std::function<bool(TIniText&)>& Change) override;
 
 private:
-  // The text changes start from: a batch's own (loaded at its first use),
-  // else the file's, loaded into Fresh. EStreamError when the file cannot be
-  // read.
-  TIniText& Current(TIniText& Fresh) const;
-  // Ends one level of the batch; answers the batch's text when it was the
+  // The batch's own text, loaded at its first use; EStreamError when the file
+  // cannot be read.
+  const TIniText& BatchText() const;
+  // Reads the file, runs Change on it and writes it when it changed, under
+  // the lock.
+  void ChangeFile(const std::function<bool(TIniText&)>& Change);
+  // Ends one level of the batch; answers the batch's changes when it was the
   // outermost, changed and not cancelled.
-  std::unique_ptr<TIniText> EndLevel(bool Cancel) noexcept;
+  std::vector<std::function<bool(TIniText&)>> EndLevel(bool Cancel) noexcept;
 
   int FUpdateCount = 0;
   mutable std::unique_ptr<TIniText> FBatchText;
+  std::vector<std::function<bool(TIniText&)>> FBatchChanges;
   bool FBatchChanged = false;
   bool FBatchCancelled = false;
 };

@@ -37,12 +37,27 @@ bool IsByteCount(const String& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == String::npos && TryStrToInt64(text, value);
 }
 
+// The FTP command that asks for the size of the file the URL names, in the
+// folder libcurl has gone to by then (libcurl refuses a name that would break
+// the command line before it sends any); "" when the URL names no file.
+String FtpSizeCommand(CURL* easy, const String& url) {
+  const String escaped = url.substr(url.rfind('/') + 1);
+  int length = 0;
+  char* name = curl_easy_unescape(easy, escaped.c_str(), static_cast<int>(escaped.size()), &length);
+  const String file = name ? String(name, static_cast<size_t>(length)) : String();
+  curl_free(name);
+  if (file.empty()) return String();
+  // "*": a server that knows no SIZE does not fail the transfer.
+  return "*SIZE " + file;
+}
+
 }  // namespace
 
 struct TInternetTransfer::Impl {
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
   curl_slist* headers = nullptr;
+  curl_slist* ftpCommands = nullptr;
   String url;
   bool isHttp = true;
   bool followRedirects = true;
@@ -54,6 +69,7 @@ struct TInternetTransfer::Impl {
   CURLcode result = CURLE_OK;
   String contentLengthText;
   bool hasContentLength = false;
+  String ftpSizeText;  // the size the FTP server's SIZE reply gave
   bool sawLocation = false;
   bool socketMade = false;
   bool connected = false;
@@ -130,6 +146,16 @@ TInternetTransfer::TInternetTransfer(const TInternetSessionOptions& Session, con
   } else {
     if (!Request.FtpPassive) curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
     if (Request.FtpAscii) curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 1L);
+    // Read until the server's data ends: libcurl would otherwise stop at the
+    // size the server announced, and hand over a file that grew since (or
+    // whose size the server understates) cut short as if whole. The size is
+    // still asked for, as the total the transfer announces.
+    curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    const String sizeCommand = FtpSizeCommand(e, d.url);
+    if (!sizeCommand.empty()) {
+      d.ftpCommands = curl_slist_append(d.ftpCommands, sizeCommand.c_str());
+      curl_easy_setopt(e, CURLOPT_PREQUOTE, d.ftpCommands);
+    }
   }
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &TInternetTransfer::OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
@@ -158,6 +184,7 @@ TInternetTransfer::~TInternetTransfer() {
   curl_easy_cleanup(d.easy);
   curl_multi_cleanup(d.multi);
   curl_slist_free_all(d.headers);
+  curl_slist_free_all(d.ftpCommands);
 }
 
 void TInternetTransfer::Notify(int Status) {
@@ -190,6 +217,9 @@ size_t TInternetTransfer::OnHeader(char* data, size_t size, size_t count, void* 
   }
   if (!d.isHttp) {
     transfer->FLastResponse = TrimRight(line);
+    // Only the SIZE asked for answers 213 with a number alone.
+    if (StartsText("213 ", transfer->FLastResponse) && IsByteCount(transfer->FLastResponse.substr(4)))
+      d.ftpSizeText = transfer->FLastResponse.substr(4);
     return size * count;
   }
   if (StartsText("HTTP/", line)) {
@@ -307,9 +337,8 @@ bool TInternetTransfer::QueryContentLength(std::int64_t& Length) const {
     Length = StrToInt64(d.contentLengthText);
     return true;
   }
-  curl_off_t size = -1;
-  if (curl_easy_getinfo(d.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK || size < 0) return false;
-  Length = size;
+  if (d.ftpSizeText.empty()) return false;
+  Length = StrToInt64(d.ftpSizeText);
   return true;
 }
 

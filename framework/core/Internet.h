@@ -94,8 +94,10 @@ public:
   // body of either is not what was asked for. An exception raised by the
   // status callback ends the transfer and is raised again here or by Read.
   bool Open();
-  // The announced size ("Content-Length" of the final response, or the FTP
-  // file size); false when none was announced.
+  // The announced size ("Content-Length" of the final response, or the size
+  // the FTP server's SIZE reply gave); false when none was announced. An FTP
+  // transfer reads on to the end of the server's data whatever size it
+  // announced.
   bool QueryContentLength(std::int64_t& Length) const;
   // The raw "Content-Length" text of the final response, as the server sent it.
   bool QueryContentLengthText(String& Text) const;

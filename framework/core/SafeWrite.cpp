@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 #include "framework/core/FileSystem.h"
@@ -158,6 +160,68 @@ void TSafeFileStream::CommitNew() {
   }
 }
 
+namespace {
+
+// Writes Count bytes at Offset; false with errno set when they cannot be.
+bool WriteAllAt(int fd, const char* bytes, size_t count, off_t offset) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Where the data after Offset lies: [Start, End) up to Size; Start == Size
+// when only a hole is left. A file system that cannot tell holes has one
+// stretch of data to the end.
+void NextData(int fd, off_t offset, off_t size, off_t& start, off_t& end) {
+  start = ::lseek(fd, offset, SEEK_DATA);
+  if (start < 0) {
+    start = errno == ENXIO ? size : offset;
+    end = size;
+    return;
+  }
+  start = std::min(start, size);
+  end = ::lseek(fd, start, SEEK_HOLE);
+  end = end < 0 ? size : std::min(end, size);
+}
+
+// Copies the file From, whose status is Source, into the empty file To. Only
+// a file with fewer blocks than its size takes is asked where its holes lie.
+int CopyBlocks(int from, int to, const struct stat& source) {
+  off_t size = source.st_size;
+  const bool mayHaveHoles = source.st_blocks * 512 < size;
+  // As large as the file, up to a block: a small file takes a small buffer.
+  const size_t bufferSize = static_cast<size_t>(std::clamp<off_t>(size, 1, 256 * 1024));
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+  for (off_t at = 0; at < size;) {
+    off_t start = at, end = size;
+    if (mayHaveHoles) NextData(from, at, size, start, end);
+    for (at = start; at < end;) {
+      const ssize_t n = ::pread(from, buffer.get(), static_cast<size_t>(std::min<off_t>(end - at, bufferSize)), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return LastError();
+      if (n == 0) size = end = at;  // the file is shorter now than it was
+      else if (!WriteAllAt(to, buffer.get(), static_cast<size_t>(n), at)) return LastError();
+      at += n;
+    }
+    at = std::max(at, end);
+  }
+  // A hole at the end is made by the size alone.
+  return !mayHaveHoles || ::ftruncate(to, size) == 0 ? 0 : LastError();
+}
+
+}  // namespace
+
+int CopyOpenFile(THandleStream& Source, THandleStream& Target) {
+  struct stat source {};
+  if (::fstat(Source.Handle(), &source) != 0) return LastError();
+  return CopyBlocks(Source.Handle(), Target.Handle(), source);
+}
+
 void WriteFileAtomically(const String& FileName, const String& Bytes) {
   TSafeFileStream file(FileName);
   if (!WriteAll(file.Handle(), Bytes)) Fail(FileName, errno);
@@ -179,21 +243,23 @@ bool TNewFilesFolder::CreateDir(const String& Name, TFileFailure& Failure) {
   return error == 0;
 }
 
-bool TNewFilesFolder::CopyNewFile(const TFileContents& Source, const String& Name, TFileFailure& Failure) {
+bool TNewFilesFolder::CopyNewFile(THandleStream& Source, const String& Name, TFileFailure& Failure) {
   return Copy(Source, Name, false, Failure);
 }
 
-bool TNewFilesFolder::ReplaceFile(const TFileContents& Source, const String& Name, TFileFailure& Failure) {
+bool TNewFilesFolder::ReplaceFile(THandleStream& Source, const String& Name, TFileFailure& Failure) {
   return Copy(Source, Name, true, Failure);
 }
 
-bool TNewFilesFolder::Copy(const TFileContents& Source, const String& Name, bool Replace, TFileFailure& Failure) {
-  if (FHandle < 0) {
-    Failure = FileFailureOf(FOpenError);
+bool TNewFilesFolder::Copy(THandleStream& Source, const String& Name, bool Replace, TFileFailure& Failure) {
+  struct stat source {};
+  const int unusable = FHandle < 0 ? FOpenError : ::fstat(Source.Handle(), &source) != 0 ? errno : 0;
+  if (unusable != 0) {
+    Failure = FileFailureOf(unusable);
     return false;
   }
   String temporary;
-  const mode_t permissions = Source.Permissions & 07777;
+  const mode_t permissions = source.st_mode & 07777;
   const int fd = CreateTemporary(FHandle, FolderOf(Name), permissions & 0777, temporary);
   if (fd < 0) {
     Failure = FileFailureOf(errno);
@@ -202,9 +268,9 @@ bool TNewFilesFolder::Copy(const TFileContents& Source, const String& Name, bool
   // Created with the permissions less the umask: only bits the umask took, or
   // the special ones, need setting again.
   const bool createdWhole = FUmask >= 0 && (permissions & 0777 & ~static_cast<mode_t>(FUmask)) == permissions;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(Source.WriteSeconds), Source.WriteNanoseconds}};
-  int error = 0;
-  if (!WriteAll(fd, Source.Bytes) || (!createdWhole && ::fchmod(fd, permissions) != 0) || ::futimens(fd, times) != 0)
+  const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+  int error = CopyBlocks(Source.Handle(), fd, source);
+  if (error == 0 && ((!createdWhole && ::fchmod(fd, permissions) != 0) || ::futimens(fd, times) != 0))
     error = LastError();
   if (::close(fd) != 0 && error == 0) error = LastError();
   const bool renamed = error == 0 && (Replace ? ::renameat(FHandle, temporary.c_str(), FHandle, Name.c_str()) == 0

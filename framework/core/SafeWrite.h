@@ -22,6 +22,12 @@
 
 void WriteFileAtomically(const String& FileName, const String& Bytes);
 
+// Writes the whole of the open file Source into the empty file Target, a
+// block at a time, so that a file of any size is copied in little
+// memory; the holes of a sparse file stay holes, neither read nor written.
+// Target ends where Source ends. Answers 0, or the system's error number.
+int CopyOpenFile(THandleStream& Source, THandleStream& Target);
+
 // What a stream does with a FileName that is a symbolic link: write the file
 // the link leads to and keep the link, or put the new file in the link's
 // place (for files that must land in the link's own folder and nowhere else).
@@ -74,19 +80,19 @@ public:
   // relative to the folder. A failure says why in Failure.
   // The folder Name, one level below; false when it exists or cannot be made.
   bool CreateDir(const String& Name, TFileFailure& Failure);
-  // A copy of the file read into Source as Name, with its permissions and
-  // last-write time. False, leaving nothing behind, when Name exists or the
-  // copy cannot be written.
-  bool CopyNewFile(const TFileContents& Source, const String& Name, TFileFailure& Failure);
+  // A copy of the open file Source as Name, with its permissions and
+  // last-write time, made by blocks (CopyOpenFile). False, leaving nothing
+  // behind, when Name exists or the copy cannot be written.
+  bool CopyNewFile(THandleStream& Source, const String& Name, TFileFailure& Failure);
   // The same over the file Name (a copy that a crash left short); false,
   // leaving that file as it was, when the copy cannot be written.
-  bool ReplaceFile(const TFileContents& Source, const String& Name, TFileFailure& Failure);
+  bool ReplaceFile(THandleStream& Source, const String& Name, TFileFailure& Failure);
   // The size and last-write time of the file Name (spelt exactly); Size -1
   // when it is no file.
   TFileStamp FileStamp(const String& Name) const;
 
 private:
-  bool Copy(const TFileContents& Source, const String& Name, bool Replace, TFileFailure& Failure);
+  bool Copy(THandleStream& Source, const String& Name, bool Replace, TFileFailure& Failure);
 
   int FHandle;
   int FOpenError;  // why the folder could not be opened

@@ -13,12 +13,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include "framework/core/FileSystem.h"
 #include "framework/core/internal/QtBridge.h"
 
 extern char** environ;
@@ -86,7 +87,9 @@ String UnescapeEntryValue(const String& Value) {
 // The keys of the file's "Desktop Entry" group (localised keys left out).
 std::map<String, String> ReadDesktopEntry(const String& FileName) {
   std::map<String, String> keys;
-  std::ifstream file(FileName);
+  TFileContents entry;
+  ReadFileContents(FileName, entry);
+  std::istringstream file(entry.Bytes);
   String line;
   bool inEntry = false;
   while (std::getline(file, line)) {

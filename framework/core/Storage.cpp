@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "framework/core/EventLoop.h"
@@ -56,7 +55,9 @@ bool LiesBelow(const String& Path, const String& Folder) {
 // The source of the mount that holds Path: the entry with the longest mount
 // point above it, the later one of two on the same point (it hides the other).
 String MountSourceOf(const String& Path, const String& MountTable) {
-  std::ifstream table(MountTable);
+  TFileContents contents;
+  ReadFileContents(MountTable, contents);
+  std::istringstream table(contents.Bytes);
   String line, source, point;
   std::size_t best = 0;
   while (std::getline(table, line)) {
@@ -72,10 +73,9 @@ String MountSourceOf(const String& Path, const String& MountTable) {
 }
 
 String FirstLineOf(const String& FileName) {
-  std::ifstream file(FileName);
-  String line;
-  std::getline(file, line);
-  return line;
+  TFileContents contents;
+  ReadFileContents(FileName, contents);
+  return contents.Bytes.substr(0, contents.Bytes.find('\n'));
 }
 
 // The block device file the mount holding Path comes from, links

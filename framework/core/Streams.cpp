@@ -110,31 +110,43 @@ void THandleStream::SetSize(std::int64_t NewSize) {
 
 namespace {
 
-// The file opened as Mode asks, else EFCreateError or EFOpenError with the
-// system's reason.
-int OpenFile(const String& fileName, unsigned mode) {
-  int fd = -1;
-  if (mode == fmCreate) {
-    fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } else {
-    const unsigned access = mode & 0x0003;
-    const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    // Not blocking while it opens, so that a pipe is seen before anything
-    // waits on it; the file is read and written blocking as always.
-    const bool regularOnly = (mode & fmRegularFileOnly) != 0;
-    fd = ::open(fileName.c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
-    struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && (S_ISDIR(info.st_mode) || (regularOnly && !S_ISREG(info.st_mode)))) {
-      ::close(fd);
-      if (!S_ISDIR(info.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\". It is not a regular file.");
-      fd = -1;
-      errno = EISDIR;
-    }
-    if (fd >= 0 && regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+const char* const kNotARegularFile = "It is not a regular file.";
+
+// FileName opened with Flags (O_RDONLY, O_WRONLY or O_RDWR), or -1 with
+// Reason saying why not. A folder is refused; with RegularOnly so is anything
+// but a regular file, and nothing waits on what is not one: it opens without
+// blocking (a pipe without a writer would hold the open, a terminal would
+// become the process's own), and only a regular file gets its blocking
+// handle back.
+int OpenByName(const String& fileName, int flags, bool regularOnly, String& reason) {
+  const int fd = ::open(fileName.c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK | O_NOCTTY : 0));
+  struct stat info {};
+  const int error = fd < 0 ? errno : ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  const bool refused = error == 0 && regularOnly && !S_ISREG(info.st_mode);
+  if (error == 0 && !refused) {
+    if (regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
   }
-  if (fd >= 0) return fd;
-  if (mode == fmCreate) RaiseCreateError(fileName, errno);
-  throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  if (fd >= 0) ::close(fd);
+  reason = refused ? String(kNotARegularFile) : String(std::strerror(error));
+  return -1;
+}
+
+// The file opened as Mode asks, else EFCreateError or EFOpenError with the
+// system's reason. Every read takes a regular file only, as does a write
+// that asks for it.
+int OpenFile(const String& fileName, unsigned mode) {
+  if (mode == fmCreate) {
+    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) RaiseCreateError(fileName, errno);
+    return fd;
+  }
+  const unsigned access = mode & 0x0003;
+  const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+  String reason;
+  const int fd = OpenByName(fileName, flags, flags == O_RDONLY || (mode & fmRegularFileOnly) != 0, reason);
+  if (fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason);
+  return fd;
 }
 
 }  // namespace
@@ -142,6 +154,8 @@ int OpenFile(const String& fileName, unsigned mode) {
 void RaiseCreateError(const String& FileName, int Error) {
   throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(Error));
 }
+
+int OpenFileForReading(const String& FileName, String& Reason) { return OpenByName(FileName, O_RDONLY, true, Reason); }
 
 TFileStream::TFileStream(const String& AFileName, unsigned Mode)
     : THandleStream(OpenFile(AFileName, Mode)), FFileName(AFileName) {}

@@ -19,10 +19,8 @@ constexpr unsigned fmShareExclusive = 0x0010;
 constexpr unsigned fmShareDenyWrite = 0x0020;
 constexpr unsigned fmShareDenyRead = 0x0030;
 constexpr unsigned fmShareDenyNone = 0x0040;
-// Added to a read or write mode: only a regular file opens. A pipe, a socket
-// or a device raises EFOpenError at once instead of being waited for (a pipe
-// without a writer) or read without end (a device), whatever stands at the
-// name by the time it is opened.
+// Added to a write mode: only a regular file opens, as it always does for
+// fmOpenRead (see OpenFileForReading).
 constexpr unsigned fmRegularFileOnly = 0x10000;
 
 class TStream : public TObject {
@@ -88,9 +86,22 @@ protected:
 // the system's reason for the error number Error ("Permission denied").
 [[noreturn]] void RaiseCreateError(const String& FileName, int Error);
 
+// The one way the framework opens a file by name for reading, which every
+// reader of it takes (TFileStream with fmOpenRead, ReadFileBytes and the
+// LoadFromFile of lists and streams, the INI files, ReadFileContents): a
+// regular file only, links followed. A pipe, a socket or a device in its
+// place is refused at once instead of being waited for (a pipe without a
+// writer) or read without end (a device), whatever stands at the name by the
+// time it is opened. Answers the handle (blocking, not inherited by the
+// programs the process starts; the caller closes it), or -1 with Reason
+// saying why: the system's reason ("No such file or directory", "Is a
+// directory") or "It is not a regular file.".
+int OpenFileForReading(const String& FileName, String& Reason);
+
 // Raises EFCreateError "Cannot create file \"%s\". %s" or EFOpenError
 // "Cannot open file \"%s\". %s", completed with the file name as given and
-// the system's reason ("Permission denied"), as the safe writer's errors.
+// the system's reason ("Permission denied", "It is not a regular file." for
+// a pipe or device opened for reading), as the safe writer's errors.
 class TFileStream : public THandleStream {
 public:
   TFileStream(const String& AFileName, unsigned Mode);

@@ -43,7 +43,8 @@ public:
   void SetNameValueSeparator(char Value) { FNameValueSeparator = Value; }
 
   // Every line followed by LineBreak ("\r\n"); setting splits at CR LF, LF or CR.
-  String Text() const;
+  // A list whose lines are costly to reach one by one gives its text in one pass.
+  virtual String Text() const;
   virtual void SetText(const String& Value);
   const String& LineBreak() const { return FLineBreak; }
   void SetLineBreak(const String& Value) { FLineBreak = Value; }

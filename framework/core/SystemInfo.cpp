@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -35,7 +34,9 @@ int LeadingNumber(const String& text, std::size_t& at) {
 
 // One "Name:   1234 kB" figure of a /proc file, in bytes; 0 when absent.
 std::uint64_t ProcFigure(const char* file, const String& name) {
-  std::ifstream in(file);
+  TFileContents contents;
+  ReadFileContents(file, contents);
+  std::istringstream in(contents.Bytes);
   String line;
   while (std::getline(in, line)) {
     if (line.compare(0, name.size() + 1, name + ":") != 0) continue;

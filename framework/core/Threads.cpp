@@ -179,8 +179,20 @@ void TThread::CheckSynchronize() {
 
 void RunSideBySide(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work) {
   std::atomic<std::size_t> next{0};
+  std::mutex failureLock;
+  std::exception_ptr failure;
   const auto runRemaining = [&] {
-    for (std::size_t index = next++; index < Count; index = next++) Work(index);
+    for (std::size_t index = next++; index < Count; index = next++) {
+      try {
+        Work(index);
+      } catch (...) {
+        // No index starts after it; the first one raised reaches the caller
+        // once every thread has ended.
+        next = Count;
+        const std::lock_guard<std::mutex> guard(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    }
   };
   std::vector<std::thread> helpers;
   for (std::size_t helper = 1; helper < std::min<std::size_t>(Threads, Count); ++helper) {
@@ -192,4 +204,5 @@ void RunSideBySide(std::size_t Count, unsigned Threads, const std::function<void
   }
   runRemaining();
   for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
 }

@@ -114,6 +114,8 @@ private:
 // Runs Work(0) to Work(Count - 1), each once, on up to Threads threads (the
 // caller's among them, so one thread runs them all in order) and returns when
 // all have run. For work that waits on the system more than it computes, such
-// as making many small files. Work must not raise; it may run on any of the
-// threads, so it touches nothing another index touches.
+// as making many small files. Work may run on any of the threads, so it
+// touches nothing another index touches. When Work raises, no further index
+// starts; the indices under way end, and the first exception raised is
+// raised again in the caller.
 void RunSideBySide(std::size_t Count, unsigned Threads, const std::function<void(std::size_t)>& Work);

@@ -2,9 +2,12 @@
 
 #include <FreeImage.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "framework/core/SafeWrite.h"
+#include "framework/core/Streams.h"
 
 namespace {
 
@@ -62,13 +65,71 @@ std::unique_ptr<TFreeImage> TFreeImage::Wrap(FIBITMAP* Image) {
   return Image ? std::unique_ptr<TFreeImage>(new TFreeImage(Image)) : nullptr;
 }
 
+namespace {
+
+// The library reads files through the framework's own file streams, never
+// opening them by name itself, so that what is read is a regular file.
+unsigned ReadPicture(void* Buffer, unsigned Size, unsigned Count, fi_handle Handle) {
+  if (Size == 0) return 0;
+  try {
+    const std::int64_t read = static_cast<TStream*>(Handle)->Read(Buffer, static_cast<std::int64_t>(Size) * Count);
+    return static_cast<unsigned>(read / Size);
+  } catch (const Exception&) {
+    return 0;
+  }
+}
+
+unsigned WriteNothing(void*, unsigned, unsigned, fi_handle) { return 0; }
+
+int SeekPicture(fi_handle Handle, long Offset, int Origin) {
+  const TSeekOrigin origin = Origin == SEEK_SET   ? TSeekOrigin::soBeginning
+                             : Origin == SEEK_CUR ? TSeekOrigin::soCurrent
+                                                  : TSeekOrigin::soEnd;
+  return static_cast<TStream*>(Handle)->Seek(Offset, origin) < 0 ? -1 : 0;
+}
+
+long TellPicture(fi_handle Handle) { return static_cast<long>(static_cast<TStream*>(Handle)->Position()); }
+
+FreeImageIO* StreamIO() {
+  static FreeImageIO io{ReadPicture, WriteNothing, SeekPicture, TellPicture};
+  return &io;
+}
+
+// The picture file opened for reading, null when it cannot be.
+std::unique_ptr<TFileStream> OpenPicture(const String& FileName) {
+  try {
+    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+// Whether the picture's header claims pixels of no more than MaxPictureBytes,
+// read without the pixels. A format whose header cannot be read alone is
+// refused, as its claim cannot be known before the library takes the memory.
+bool ClaimsSaneSize(FREE_IMAGE_FORMAT Format, TFileStream& File, int Flags) {
+  if (!FreeImage_FIFSupportsNoPixels(Format)) return false;
+  const TOwnedImage header(FreeImage_LoadFromHandle(Format, StreamIO(), &File, Flags | FIF_LOAD_NOPIXELS));
+  if (!header) return false;
+  const std::uint64_t bytes = static_cast<std::uint64_t>(FreeImage_GetWidth(header.get())) *
+                              FreeImage_GetHeight(header.get()) * FreeImage_GetBPP(header.get()) / 8;
+  return bytes <= TFreeImage::MaxPictureBytes;
+}
+
+}  // namespace
+
 TFreeImageFormat TFreeImage::FileType(const String& FileName) {
-  return static_cast<TFreeImageFormat>(FreeImage_GetFileType(FileName.c_str(), 0));
+  const std::unique_ptr<TFileStream> file = OpenPicture(FileName);
+  if (!file) return TFreeImageFormat::fifUnknown;
+  return static_cast<TFreeImageFormat>(FreeImage_GetFileTypeFromHandle(StreamIO(), file.get(), 0));
 }
 
 std::unique_ptr<TFreeImage> TFreeImage::Load(TFreeImageFormat Format, const String& FileName, int Flags) {
   if (Format == TFreeImageFormat::fifUnknown) return nullptr;
-  return Wrap(FreeImage_Load(Native(Format), FileName.c_str(), Flags));
+  const std::unique_ptr<TFileStream> file = OpenPicture(FileName);
+  if (!file || !ClaimsSaneSize(Native(Format), *file, Flags)) return nullptr;
+  file->SetPosition(0);
+  return Wrap(FreeImage_LoadFromHandle(Native(Format), StreamIO(), file.get(), Flags));
 }
 
 int TFreeImage::Width() const { return static_cast<int>(FreeImage_GetWidth(FImage)); }

@@ -5,6 +5,7 @@
 // pictures to and from TBitmap. Every failure is answered as one (no image,
 // false), never raised.
 
+#include <cstdint>
 #include <memory>
 
 #include "framework/graphics/Bitmaps.h"
@@ -44,7 +45,13 @@ public:
   // The kind of picture the file holds, from its content; fifUnknown for a
   // file the library cannot read or that does not exist.
   static TFreeImageFormat FileType(const String& FileName);
-  // Null when the file gives no picture.
+  // The most pixel memory a picture read from a file may claim: a photograph
+  // of well over a hundred million pixels. Whatever a file claims is checked
+  // against it before any pixel memory is taken, so that a damaged header
+  // claiming gigabytes is refused like any damaged file.
+  static constexpr std::uint64_t MaxPictureBytes = 512ull * 1024 * 1024;
+  // Null when the file gives no picture: damaged, of a format whose size
+  // cannot be read before its pixels, or claiming more than MaxPictureBytes.
   static std::unique_ptr<TFreeImage> Load(TFreeImageFormat Format, const String& FileName, int Flags = 0);
   // The bitmap's picture (32 bits for a 32-bit bitmap, else 24); null for
   // an empty bitmap.

@@ -151,6 +151,30 @@ TEST_F(AddShowroom, RefusedEntriesCreateNothingAndKeepTheDialogOpen) {
     EXPECT_FALSE(DataFileExists(leftover)) << leftover;
 }
 
+// A name the file system cannot take for a folder (too long) is refused
+// with the system's reason for the folder, not as a copy that failed; the
+// dialog stays open and nothing is listed.
+TEST_F(AddShowroom, AFolderThatCannotBeMadeIsReportedWithItsReason) {
+  const String name(300, 'n');
+  const TConfirmedDialog run = Add(Picked(name));
+  EXPECT_FALSE(run.Closed);
+  EXPECT_EQ(run.Message.MainInstruction, "Folder Not Created");
+  EXPECT_EQ(run.Message.Content, "The showroom's folder could not be created in the database:\n" + DataStore() +
+                                     "db/showrooms/" + name + "/\nFile name too long");
+  EXPECT_EQ(Listed(), "OEM");
+}
+
+// The settings page's showroom box keeps the showroom the mod's settings
+// showed when another is added, as Save writes it.
+TEST_F(AddShowroom, AddingKeepsTheShowroomTheSettingsShow) {
+  ASSERT_TRUE(Add(Picked("Dusk")).Closed);
+  for (const char* shown : {"Dusk", ""}) {
+    FrmMain->CboSettingsShowroom->SetItemIndex(FrmMain->CboSettingsShowroom->Items()->IndexOf(shown));
+    ASSERT_TRUE(Add(Picked(String("Rain ") + (*shown ? shown : "none"))).Closed) << shown;
+    EXPECT_EQ(SelectedText(*FrmMain->CboSettingsShowroom), shown);
+  }
+}
+
 TEST_F(AddShowroom, AddedEditedRenamedAndDeletedThroughTheDialogs) {
   ASSERT_TRUE(Add(Picked("Dusk")).Closed);
   FrmMain->ListShowrooms->SetItemIndex(1);

@@ -234,6 +234,26 @@ TEST_F(Datamodule, AnUnreadableSettingsFileOrModListIsShownAndTheStartEnds) {
   }
 }
 
+// A config.ini the user cannot read stops the first scan with the error
+// shown; the first-scan timer is stopped all the same, not left ticking
+// every millisecond for the rest of the run.
+TEST_F(Datamodule, AnUnreadableConfigIniIsShownAndTheFirstScanTimerStops) {
+  Tree.Mod("alpha.rfm", "Alpha");
+  WriteSettingsWithRoot();
+  StartLauncher();
+  std::vector<String> shown;
+  const EventLoop::TExceptionHandler previous =
+      EventLoop::SetExceptionHandler([&shown](const std::exception& E) { shown.push_back(E.what()); });
+  {
+    const TAsAnotherUser user({Dir.Path()}, {Tree.Root() + "config.ini"});
+    RunFirstScan();
+  }
+  EventLoop::SetExceptionHandler(previous);
+  EXPECT_EQ(shown, std::vector<String>{"Cannot open file \"" + Tree.Root() + "config.ini\". Permission denied"});
+  EXPECT_FALSE(FrmMain->PnlProgress->Visible());
+  EXPECT_TRUE(FrmMain->Enabled());
+}
+
 // A showroom list the user cannot read stops the first scan's last steps
 // with the error shown; the window is usable, and the exit keeps the list.
 TEST_F(Datamodule, AnUnreadableShowroomListIsShownAndKept) {

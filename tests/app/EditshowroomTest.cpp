@@ -5,6 +5,7 @@
 #include "LauncherFixture.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/graphics/Jpeg.h"
+#include "support/AnotherUser.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -151,6 +152,50 @@ TEST_F(EditShowroom, RenamingMovesTheFolderAndRewritesTheList) {
   EXPECT_EQ(SelectedText(*FrmMain->ListShowrooms), "Night");
   EXPECT_EQ(FrmMain->CboSettingsShowroom->Items()->CommaText(), "OEM,Night,Rain");
   EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), kNotes);
+}
+
+// The settings page's showroom box keeps the showroom the mod's settings
+// showed through a rename, as Save writes it: an unrelated showroom renamed
+// leaves it, the one it showed is shown under its new name.
+TEST_F(EditShowroom, ARenameKeepsTheShowroomTheSettingsShow) {
+  const struct {
+    const char* From;
+    const char* To;
+    const char* Shown;  // in the settings box before the rename
+    const char* After;
+  } cases[] = {{"Dusk", "Night", "Rain", "Rain"}, {"Night", "Dusk", "Night", "Dusk"}, {"Dusk", "Night", "", ""}};
+  for (const auto& c : cases) {
+    Select(c.From);
+    FrmMain->CboSettingsShowroom->SetItemIndex(FrmMain->CboSettingsShowroom->Items()->IndexOf(c.Shown));
+    ASSERT_TRUE(Edit([&](TFrmEditShowroom& Dialog) { Dialog.EditName->SetText(c.To); }).Closed) << c.From;
+    EXPECT_EQ(SelectedText(*FrmMain->CboSettingsShowroom), c.After) << c.From << " showing " << c.Shown;
+  }
+}
+
+// Notes the user cannot read are shown as such and left as they are: the
+// dialog neither saves over them nor, its memo holding no notes, deletes
+// them.
+TEST_F(EditShowroom, NotesThatCannotBeReadAreLeftAsTheyAre) {
+  Application->ProcessMessages();
+  TConfirmedDialog run;
+  {
+    const TAsAnotherUser user({Dir.Path()}, {RecordPath("showroomnotes.dat")});
+    Select("Dusk");
+    EXPECT_TRUE(FrmMain->MemoShowroomNotes->ReadOnly());
+    EXPECT_FALSE(FrmMain->BtnShowroomSaveNotes->Enabled());
+    run = Edit([](TFrmEditShowroom& Dialog) {
+      EXPECT_TRUE(Dialog.MemoNotes->ReadOnly());
+      EXPECT_EQ(Dialog.MemoNotes->Lines()->Strings(0), "These notes cannot be read.");
+      EXPECT_NE(Dialog.MemoNotes->Text().find("Permission denied"), String::npos) << Dialog.MemoNotes->Text();
+      Dialog.MemoNotes->Clear();
+    });
+  }
+  EXPECT_TRUE(run.Closed) << run.Message.Content;
+  EXPECT_EQ(RecordFile("showroomnotes.dat"), kNotes);
+  Select("Dusk");
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), kNotes);
+  EXPECT_FALSE(FrmMain->MemoShowroomNotes->ReadOnly());
+  EXPECT_TRUE(FrmMain->BtnShowroomSaveNotes->Enabled());
 }
 
 TEST_F(EditShowroom, ALetterCaseChangeIsNoRename) {

@@ -104,19 +104,26 @@ TEST_F(LauncherActions, TheConfigToolStartsInTheRootFolderAndTheWorkingFolderCom
   EXPECT_NE(log.find("]LAUNCH_RFCONFIG>Change working dir: " + ExecutableFolder()), String::npos);
 }
 
+// An empty root is the delimiter alone, the file system's root, which opens;
+// a root that does not exist opens nothing.
 TEST_F(LauncherActions, BrowsingOpensTheRootFolderOnlyWhenItExists) {
   StartLauncher();
-  for (const String& root : {String(), Dir.File("missing/")}) {
-    DMod->RFCore->SetRootPath(root);
+  const struct {
+    String Root;
+    String Opened;  // "" for nothing
+  } cases[] = {{Dir.File("missing/"), ""}, {"", "/"}, {Tree.Root(), Tree.Root()}};
+  for (const auto& c : cases) {
+    DeleteFile(Dir.File("opened"));
+    DMod->RFCore->SetRootPath(c.Root);
     DMod->ActRFBrowseDir->Execute();
-    testing_support::ProcessFor(100);
-    EXPECT_FALSE(Dir.Exists("opened")) << root;
+    if (c.Opened.empty()) {
+      testing_support::ProcessFor(100);
+      EXPECT_FALSE(Dir.Exists("opened")) << c.Root;
+    } else {
+      EXPECT_EQ(Recorded("opened"), GetCurrentDir() + "|" + c.Opened + "\n") << c.Root;
+      EXPECT_NE(Log().find("]BROWSE_DIR>Browsing rFactor root dir: " + c.Opened + "\r\n"), String::npos) << c.Root;
+    }
   }
-
-  DMod->RFCore->SetRootPath(Tree.Root());
-  DMod->ActRFBrowseDir->Execute();
-  EXPECT_EQ(Recorded("opened"), GetCurrentDir() + "|" + Tree.Root() + "\n");
-  EXPECT_NE(Log().find("]BROWSE_DIR>Browsing rFactor root dir: " + Tree.Root()), String::npos);
 }
 
 TEST_F(LauncherActions, TheTelemetryToolStartsInItsFolderWhenItExists) {

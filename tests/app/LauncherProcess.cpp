@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -13,6 +16,12 @@
 #include "framework/core/Shell.h"
 
 extern char** environ;
+
+namespace {
+
+constexpr unsigned kNobody = 65534;
+
+}  // namespace
 
 std::vector<std::string> EnvironmentWithout(std::initializer_list<std::string> Dropped,
                                             std::initializer_list<std::string> Extra) {
@@ -37,12 +46,25 @@ std::string ReadAll(const std::string& FileName) {
 
 std::string LauncherProcess::Path() { return ExecutableFolder() + "../app/vornaxis"; }
 
-LauncherProcess::LauncherProcess(const std::vector<std::string>& Environment, const std::string& ErrorFile) {
+LauncherProcess::LauncherProcess(const std::vector<std::string>& Environment, const std::string& ErrorFile,
+                                 TUser User) {
   std::vector<char*> env;
   for (const std::string& entry : Environment) env.push_back(const_cast<char*>(entry.c_str()));
   env.push_back(nullptr);
   const std::string path = Path();
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  if (User == TUser::Another && geteuid() == 0) {
+    // Only calls a forked child of a threaded program may make.
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int error = open(ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int none = open("/dev/null", O_WRONLY);
+    if (error < 0 || none < 0 || dup2(error, STDERR_FILENO) < 0 || dup2(none, STDOUT_FILENO) < 0 ||
+        setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+      _exit(127);
+    execve(path.c_str(), argv, env.data());
+    _exit(127);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -69,6 +91,13 @@ bool LauncherProcess::Running() {
 
 void LauncherProcess::Signal(int Number) const {
   if (pid_ > 0 && !exited_) kill(pid_, Number);
+}
+
+long LauncherProcess::PeakMemoryKilobytes() const {
+  if (pid_ <= 0 || exited_) return -1;
+  const std::string status = ReadAll("/proc/" + std::to_string(pid_) + "/status");
+  const size_t line = status.find("\nVmHWM:");
+  return line == std::string::npos ? -1 : std::strtol(status.c_str() + line + 7, nullptr, 10);
 }
 
 std::optional<int> LauncherProcess::WaitForExit(std::chrono::milliseconds Limit) {

@@ -20,7 +20,13 @@ std::string ReadAll(const std::string& FileName);
 
 class LauncherProcess {
 public:
-  LauncherProcess(const std::vector<std::string>& Environment, const std::string& ErrorFile);
+  // As another user: where the tests run as root, the program runs as user
+  // nobody (group nogroup), whom file modes stop, as TAsAnotherUser's
+  // files are made for; otherwise as the user running the tests.
+  enum class TUser { Same, Another };
+
+  LauncherProcess(const std::vector<std::string>& Environment, const std::string& ErrorFile,
+                  TUser User = TUser::Same);
   ~LauncherProcess();
   LauncherProcess(const LauncherProcess&) = delete;
   LauncherProcess& operator=(const LauncherProcess&) = delete;
@@ -34,6 +40,9 @@ public:
   // The exit code once the process ended within the time, else nothing; a
   // process that a signal ended has no exit code (-1).
   std::optional<int> WaitForExit(std::chrono::milliseconds Limit);
+  // The most memory the running process has held so far (its resident high
+  // water mark), in kilobytes; -1 once it has ended.
+  long PeakMemoryKilobytes() const;
 
 private:
   pid_t pid_ = -1;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -21,6 +23,8 @@
 #include "framework/controls/TrayIcon.h"
 #include "framework/core/SingleInstance.h"
 #include "framework/core/Timers.h"
+#include "support/AnotherUser.h"
+#include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
 #include "support/ScopedEnv.h"
@@ -490,6 +494,100 @@ TEST_F(MainWindow, ASettingsFileIsShownThroughTheControlsOwnEvents) {
   EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemChecked(0));
   EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(1));
   EXPECT_TRUE(FrmMain->ChkGrpModSettingsReplays->GetItemEnabled(2));
+}
+
+// A field of view longer than the edit's three typed characters is shown
+// as the file gives it, and Save writes it back as it was: the length limit
+// is the user's typing alone.
+TEST_F(MainWindow, AFieldOfViewIsShownAndSavedAsTheFileGivesIt) {
+  ListMods({"One.rfm"});
+  Store.Write("db/mods/One/settings.ini", "[Settings]\nFOV=1000000\n");
+  PickSettingsMod(0);
+  EXPECT_EQ(FrmMain->EditSettingsFOV->Text(), "1000000");
+  DMod->ActFileSaveModSettings->Execute();
+  const String text = ModSettingsText("One");
+  EXPECT_NE(text.find("FOV=1000000\r\n"), String::npos) << text;
+}
+
+// A settings file that cannot be read (another user's, a pipe) is not shown
+// as the settings of the mod shown before: the pages show the defaults and
+// the user is told why at once; saving over that file then fails the same
+// way, and the file is kept.
+TEST_F(MainWindow, ASettingsFileThatCannotBeReadShowsTheDefaultsAndWhy) {
+  ListMods({"One.rfm", "Two.rfm", "Three.rfm"});
+  Store.Write("db/mods/One/settings.ini", "[Settings]\nFOV=75\nFullscreen=0\n");
+  Store.Write("db/mods/Two/settings.ini", "[Settings]\nFOV=60\n");
+  ForceDirectories(Store.File("db/mods/Three"));
+  ASSERT_EQ(mkfifo(Store.File("db/mods/Three/settings.ini").c_str(), 0644), 0);
+  Application->ProcessMessages();
+  const struct {
+    int Mod;
+    const char* Reason;
+  } cases[] = {{1, "Permission denied"}, {2, "It is not a regular file."}};
+  for (const auto& c : cases) {
+    PickSettingsMod(0);
+    ASSERT_EQ(FrmMain->EditSettingsFOV->IntValue(), 75);
+    const String file = Store.File("db/mods/" + FrmMain->CboSettingsMod->Items()->Strings(c.Mod) + "/settings.ini");
+    TShownTaskDialog told;
+    {
+      const TAsAnotherUser user({Store.Path()}, {Store.File("db/mods/Two/settings.ini")});
+      const testing_support::DeadlockGuard guard("picking a mod whose settings file is a pipe");
+      AnswerNextModal([&told](TCustomForm* Task) {
+        told = {true, FrmMain->DlgTaskGenOK->MainInstruction(), FrmMain->DlgTaskGenOK->Content(),
+                FrmMain->DlgTaskGenOK->MainIcon()};
+        SendMessage(Task->Handle(), TDM_CLICK_BUTTON, IDOK);
+      });
+      PickSettingsMod(c.Mod);
+      SetModalStartHook(nullptr);
+    }
+    EXPECT_EQ(told.MainInstruction, "Mod Settings") << c.Reason;
+    EXPECT_EQ(told.Content, "The settings of this mod cannot be read, so the pages show the defaults:\n"
+                            "Cannot open file \"" + file + "\". " + c.Reason) << c.Reason;
+    EXPECT_EQ(told.MainIcon, tdiError) << c.Reason;
+    EXPECT_EQ(FrmMain->EditSettingsFOV->IntValue(), 34) << c.Reason;
+    EXPECT_TRUE(FrmMain->ChkSettingsFullscreen->Checked()) << c.Reason;
+  }
+  EXPECT_EQ(Store.Read("db/mods/Two/settings.ini"), "[Settings]\nFOV=60\n");
+  EXPECT_FALSE(IsRegularFile(Store.File("db/mods/Three/settings.ini"))) << "the pipe is left as it was";
+}
+
+// Notes the user cannot read are shown as such, with the system's reason, in
+// a memo that cannot be edited, and cannot be saved over the file; notes
+// that can be read are shown and saved as always.
+TEST_F(MainWindow, NotesThatCannotBeReadAreShownAsSuchAndNotSavedOver) {
+  ListMods({"One.rfm", "Two.rfm", "Three.rfm"});
+  Store.Write("db/mods/One/modnotes.dat", "Wet setup\r\n");
+  Store.Write("db/mods/Two/modnotes.dat", "Dry\r\n");
+  ForceDirectories(Store.File("db/mods/Three"));
+  ASSERT_EQ(mkfifo(Store.File("db/mods/Three/modnotes.dat").c_str(), 0644), 0);
+  Application->ProcessMessages();
+  {
+    const TAsAnotherUser user({Store.Path()}, {Store.File("db/mods/One/modnotes.dat")});
+    FrmMain->ListMods->SetItemIndex(0);
+    FrmMain->ListModsClick(FrmMain->ListMods);
+  }
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Text(), "These notes cannot be read.\r\nCannot open file \"" +
+                                                        Store.File("db/mods/One/modnotes.dat") +
+                                                        "\". Permission denied\r\n");
+  EXPECT_TRUE(FrmMain->MemoModNotes->ReadOnly());
+  EXPECT_FALSE(FrmMain->BtnModSaveNotes->Enabled());
+  EXPECT_EQ(Store.Read("db/mods/One/modnotes.dat"), "Wet setup\r\n");
+
+  {
+    const testing_support::DeadlockGuard guard("showing notes that are a pipe");
+    FrmMain->ListMods->SetItemIndex(2);
+    FrmMain->ListModsClick(FrmMain->ListMods);
+  }
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Text(), "These notes cannot be read.\r\nCannot open file \"" +
+                                                        Store.File("db/mods/Three/modnotes.dat") +
+                                                        "\". It is not a regular file.\r\n");
+  EXPECT_FALSE(FrmMain->BtnModSaveNotes->Enabled());
+
+  FrmMain->ListMods->SetItemIndex(1);
+  FrmMain->ListModsClick(FrmMain->ListMods);
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Text(), "Dry\r\n");
+  EXPECT_FALSE(FrmMain->MemoModNotes->ReadOnly());
+  EXPECT_TRUE(FrmMain->BtnModSaveNotes->Enabled());
 }
 
 TEST_F(MainWindow, NamesNoLongerListedAreDroppedFromTheFileOnLoad) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,8 @@
 #include "components/settings/SDCIniCtrl.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/core/FileSystem.h"
+#include "support/AnotherUser.h"
+#include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
@@ -188,18 +191,18 @@ TEST_F(ModDatabaseTest, ACopyThatCanNeverBeMadeIsAnsweredWithItsReason) {
 
   ASSERT_EQ(scan.NotImported.size(), 2u);
   EXPECT_EQ(scan.NotImported[0].RFMName, "Folder.rfm");
-  EXPECT_EQ(scan.NotImported[0].Why, RFMFolder + "Folder.rfm: Is a directory");
+  const String unread = "Cannot open file \"" + RFMFolder + "Folder.rfm\". Is a directory";
+  EXPECT_EQ(scan.NotImported[0].Why, unread);
   EXPECT_EQ(scan.NotImported[1].RFMName, "Blocked.rfm");
   EXPECT_EQ(scan.NotImported[1].Why, Store + "db/mods/Blocked: File exists");
   EXPECT_FALSE(scan.NotImported[0].NoRoom || scan.NotImported[1].NoRoom);
   EXPECT_EQ(scan.ModNames, (std::vector<String>{"Folder.rfm", "Blocked", "Fine"}));
   EXPECT_EQ(Dir.Read("store/db/mods/Blocked"), "a file, not a folder");
-  EXPECT_NE(std::find(Log.begin(), Log.end(),
-                      "Importing rFm file to db failed: Folder.rfm (" + RFMFolder + "Folder.rfm: Is a directory)"),
+  EXPECT_NE(std::find(Log.begin(), Log.end(), "Importing rFm file to db failed: Folder.rfm (" + unread + ")"),
             Log.end());
   EXPECT_EQ(ModDatabaseProblemsText(scan),
             "The RFM files of 2 mods cannot be copied into the database:\n"
-            "Folder.rfm (" + RFMFolder + "Folder.rfm: Is a directory)\n"
+            "Folder.rfm (" + unread + ")\n"
             "Blocked.rfm (" + Store + "db/mods/Blocked: File exists)\n"
             "The mod list shows them all the same; later scans do not report them again.");
 }
@@ -211,15 +214,95 @@ TEST(ModDatabaseReports, ALastingFailureIsReportedOnceAFullDiskEveryTime) {
   TModDatabaseScan scan;
   scan.NotImported = {{"Old.rfm", "x: File exists", false}, {"Full.rfm", "y: No space left on device", true},
                       {"New.rfm", "z: Is a directory", false}};
-  const std::vector<String> kept = DropReportedFailures(scan, {"Old.rfm", "Full.rfm", "Fixed.rfm"});
-  EXPECT_EQ(kept, (std::vector<String>{"Old.rfm", "New.rfm"}));
+  scan.LeftOut = {"Old\nLeft.rfm", "New\nLeft.rfm"};
+  const std::vector<String> kept = DropReportedFailures(scan, {"Old.rfm", "Full.rfm", "Fixed.rfm", "Old\nLeft.rfm"});
+  EXPECT_EQ(kept, (std::vector<String>{"Old.rfm", "New.rfm", "Old\nLeft.rfm", "New\nLeft.rfm"}));
   ASSERT_EQ(scan.NotImported.size(), 2u);
   EXPECT_EQ(scan.NotImported[0].RFMName, "Full.rfm");
   EXPECT_EQ(scan.NotImported[1].RFMName, "New.rfm");
+  EXPECT_EQ(scan.LeftOut, std::vector<String>{"New\nLeft.rfm"});
 
-  EXPECT_EQ(JoinModNames({"a.rfm", "line\nbreak.rfm", "b c.rfm"}), "a.rfm/b c.rfm");
-  EXPECT_EQ(SplitModNames("a.rfm/b c.rfm//"), (std::vector<String>{"a.rfm", "b c.rfm"}));
   EXPECT_TRUE(SplitModNames("").empty());
+  EXPECT_EQ(SplitModNames("a.rfm/b c.rfm//"), (std::vector<String>{"a.rfm", "b c.rfm"}));
+  // Names a settings value cannot hold as they are go in printable form.
+  const std::vector<String> names = {"a.rfm", "line\nbreak.rfm", "cr\rlf\r\n.rfm", "back\\slash\\n.rfm", "b c.rfm"};
+  const String joined = JoinModNames(names);
+  EXPECT_EQ(joined, "a.rfm/line\\nbreak.rfm/cr\\rlf\\r\\n.rfm/back\\\\slash\\\\n.rfm/b c.rfm");
+  EXPECT_EQ(SplitModNames(joined), names);
+  EXPECT_EQ(SplitModNames("kept\\x.rfm"), std::vector<String>{"kept\\x.rfm"}) << "a stored name of an earlier run";
+}
+
+// An RFM file whose name holds a line break is left out of the list, which
+// the database's lists could not hold (they would read it back as other
+// names); the others keep their order.
+TEST(ModDatabaseNames, NamesWithALineBreakAreLeftOutOfTheList) {
+  TStringList installed;
+  for (const char* name : {"A.rfm", "A\nx.rfm", "B.rfm", "C\r.rfm", "D.rfm"}) installed.Add(name);
+  EXPECT_EQ(LeaveOutUnlistableNames(installed), (std::vector<String>{"A\nx.rfm", "C\r.rfm"}));
+  EXPECT_EQ(Items(installed), (std::vector<String>{"A.rfm", "B.rfm", "D.rfm"}));
+  TModDatabaseScan scan;
+  scan.LeftOut = {"A\nx.rfm"};
+  EXPECT_EQ(ModDatabaseProblemsText(scan),
+            "The RFM file of 1 mod is left out of the mod list, as its name holds a line break (shown as \\n or "
+            "\\r), which the lists of the mod database cannot hold:\nA\\nx.rfm\n"
+            "Rename it without the line break to list it; later scans do not report it again.");
+}
+
+// A known name that is not installed but leads to the folder of a mod that
+// is (a hand-edited entry without its extension, the part of a name a line
+// break cut off, another extension) leaves the list and deletes nothing.
+TEST_F(ModDatabaseTest, NoScanDeletesAFolderAnInstalledModUses) {
+  InstallMod("A.rfm", "Mod Name=A\r\n");
+  Scan({"A.rfm"});
+  Dir.Write("store/db/mods/A/settings.ini", "[Settings]\r\nShowroom=Dusk\r\n");
+  Dir.Write("store/db/mods/A/modnotes.dat", "my notes");
+  Dir.Write("store/db/mods/x/x.rfm", "a removed mod");
+  SetItems(Known, {"A", "x.rfm", "A.rfm", "a.old"});
+
+  const TModDatabaseScan scan = Scan({"A.rfm"});
+  EXPECT_EQ(Dir.Read("store/db/mods/A/settings.ini"), "[Settings]\r\nShowroom=Dusk\r\n");
+  EXPECT_EQ(Dir.Read("store/db/mods/A/modnotes.dat"), "my notes");
+  EXPECT_TRUE(Dir.Exists("store/db/mods/A/A.rfm"));
+  EXPECT_FALSE(Dir.Exists("store/db/mods/x")) << "a mod that went goes";
+  EXPECT_EQ(scan.Removed, 1);
+  EXPECT_EQ(Items(Known), std::vector<String>{"A.rfm"});
+}
+
+// An RFM file larger than the machine's memory (sparse, its MOD NAME line
+// after a hole) is read only up to that line and copied by blocks, its hole
+// kept: the scan lists it by name and imports it without taking the memory
+// or the disk.
+TEST_F(ModDatabaseTest, AnRFMFileLargerThanMemoryIsReadToItsModNameAndCopiedByBlocks) {
+  const std::int64_t size = 2 * std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE);
+  const String huge = Dir.Write("rf/rFm/Huge.rfm", "// a big one\r\n");
+  const String name = "\r\nMod Name=Huge Mod\r\n";
+  const int fd = open(huge.c_str(), O_WRONLY);
+  ASSERT_EQ(pwrite(fd, name.data(), name.size(), size / 2), ssize_t(name.size()));
+  ASSERT_EQ(ftruncate(fd, size), 0);
+  close(fd);
+  InstallMod("Fine.rfm", "Mod Name=Fine\r\n");
+
+  const TModDatabaseScan scan = Scan({"Huge.rfm", "Fine.rfm"});
+  EXPECT_EQ(scan.ModNames, (std::vector<String>{"Huge Mod", "Fine"}));
+  EXPECT_TRUE(scan.NotImported.empty());
+  struct stat copy {};
+  ASSERT_EQ(stat((Store + "db/mods/Huge/Huge.rfm").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_size, size);
+  EXPECT_LT(copy.st_blocks, 1024) << "the hole stays a hole";
+}
+
+// A pipe named like an RFM file is refused at once, never waited for: the
+// scan lists it under its file name, says why it cannot be copied, and goes
+// on with the other mods.
+TEST_F(ModDatabaseTest, APipeNamedLikeAnRFMFileIsRefusedAtOnce) {
+  InstallMod("Fine.rfm", "Mod Name=Fine\r\n");
+  ASSERT_EQ(mkfifo((RFMFolder + "Pipe.rfm").c_str(), 0644), 0);
+  const testing_support::DeadlockGuard guard("a scan reading a pipe");
+  const TModDatabaseScan scan = Scan({"Pipe.rfm", "Fine.rfm"});
+  EXPECT_EQ(scan.ModNames, (std::vector<String>{"Pipe.rfm", "Fine"}));
+  ASSERT_EQ(scan.NotImported.size(), 1u);
+  EXPECT_EQ(scan.NotImported[0].Why, "Cannot open file \"" + RFMFolder + "Pipe.rfm\". It is not a regular file.");
+  EXPECT_EQ(Dir.Read("store/db/mods/Fine/Fine.rfm"), "Mod Name=Fine\r\n");
 }
 
 // A rescan removes what went (folder, settings and notes), adds what came,
@@ -478,8 +561,9 @@ TEST_F(ModScanTest, ACopyThatCanNeverBeMadeIsReportedOnceNotAtEveryScanOrStart) 
   RunFirstScan();
   EXPECT_EQ(Reports, 1);
   EXPECT_EQ(LastReport.MainInstruction, "Mod Database Incomplete");
-  EXPECT_EQ(LastReport.Content, "The RFM file of 1 mod cannot be copied into the database:\nBroken.rfm (" +
-                                    Tree.Root() + "rFm/Broken.rfm: Is a directory)\n"
+  EXPECT_EQ(LastReport.Content, "The RFM file of 1 mod cannot be copied into the database:\n"
+                                "Broken.rfm (Cannot open file \"" +
+                                    Tree.Root() + "rFm/Broken.rfm\". Is a directory)\n"
                                     "The mod list shows it all the same; later scans do not report it again.");
   EXPECT_EQ(Items(FrmMain->ListMods->Items()).size(), 2u);
 
@@ -501,6 +585,56 @@ TEST_F(ModScanTest, ACopyThatCanNeverBeMadeIsReportedOnceNotAtEveryScanOrStart) 
   DeleteFile(DataStore() + "db/mods/Broken/Broken.rfm");
   Rescan();
   EXPECT_EQ(Reports, 2) << "a failure that was mended is new again";
+}
+
+// A mod file with a line break in its name, beside the mod whose name it
+// starts with, is left out of the lists and reported once (its name in
+// printable form); the other mod keeps its folder, settings and notes at
+// every later start.
+TEST_F(ModScanTest, AFileWithALineBreakInItsNameIsLeftOutAndReportedOnce) {
+  Tree.Mod("A.rfm", "Alpha").Mod("A\nx.rfm", "Intruder");
+  WriteSettingsWithRoot();
+  StartLauncher();
+  AnswerReports();
+  RunFirstScan();
+  EXPECT_EQ(Reports, 1);
+  EXPECT_NE(LastReport.Content.find("left out of the mod list"), String::npos) << LastReport.Content;
+  EXPECT_NE(LastReport.Content.find("\nA\\nx.rfm\n"), String::npos) << LastReport.Content;
+  EXPECT_EQ(Items(FrmMain->ListMods->Items()), std::vector<String>{"Alpha"});
+  EXPECT_EQ(ReadDataFile("db/knownmods.dat"), "A.rfm\r\n");
+  Dir.Write("data/.Vornaxis/db/mods/A/settings.ini", "[Settings]\r\nFOV=60\r\n");
+  Dir.Write("data/.Vornaxis/db/mods/A/modnotes.dat", "my notes");
+
+  for (int start = 0; start < 2; ++start) {
+    CloseLauncher();
+    StartLauncher();
+    AnswerReports();
+    RunFirstScan();
+    EXPECT_EQ(Reports, 1) << "start " << start << ": " << LastReport.Content;
+    EXPECT_EQ(ReadDataFile("db/mods/A/settings.ini"), "[Settings]\r\nFOV=60\r\n") << start;
+    EXPECT_EQ(ReadDataFile("db/mods/A/modnotes.dat"), "my notes") << start;
+  }
+}
+
+// The notes of the mod selected last that the user cannot read are shown as
+// such at the start, and the start goes on: the showroom list is loaded.
+TEST_F(ModScanTest, UnreadableNotesOfTheLastSelectedModLetTheStartGoOn) {
+  Tree.Mod("Alpha.rfm", "Alpha Cup");
+  WriteSettingsWithRoot("SelectedMod=Alpha Cup\nSelectedShowroom=Garage\n");
+  Dir.Write("data/.Vornaxis/db/mods/Alpha/modnotes.dat", "secret");
+  Dir.Write("data/.Vornaxis/db/showrooms.dat", "Garage\r\n");
+  StartLauncher();
+  {
+    const TAsAnotherUser user({Dir.Path()}, {DataStore() + "db/mods/Alpha/modnotes.dat"});
+    RunFirstScan();
+  }
+  EXPECT_EQ(SelectedText(*FrmMain->ListMods), "Alpha Cup");
+  EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Strings(0), "These notes cannot be read.");
+  EXPECT_FALSE(FrmMain->BtnModSaveNotes->Enabled());
+  EXPECT_EQ(Items(FrmMain->ListShowrooms->Items()), std::vector<String>{"Garage"});
+  EXPECT_EQ(SelectedText(*FrmMain->ListShowrooms), "Garage");
+  CloseLauncher();
+  EXPECT_EQ(ReadDataFile("db/mods/Alpha/modnotes.dat"), "secret");
 }
 
 // A click in the list logs the logo it converts; the reselection after a
@@ -527,14 +661,19 @@ TEST_F(ModScanTest, AClickLogsTheLogoItConverts) {
 }
 
 // The logo beside the RFM file (in any letter case) is shown fitted; a mod
-// without one, or with one that cannot be converted, shows the built-in
-// picture, never a stale logo.
+// without one, or with one that cannot be converted (not a picture, or a
+// 118-byte one claiming 65,535 x 65,535 pixels), shows the built-in picture,
+// never a stale logo.
 TEST_F(ModScanTest, TheSelectedModShowsItsLogoOrTheBuiltInPicture) {
   StartWithMods();
   std::string tga(18, '\0');
   tga[2] = 2, tga[12] = 2, tga[14] = 1, tga[16] = 24;
+  std::string damaged = tga;
+  damaged[12] = damaged[13] = damaged[14] = damaged[15] = '\xff';
+  damaged += std::string(100, '\x7f');
   tga += "\x00\x00\xff\x00\xff\x00"s;
   Tree.File("rFm/Alpha_LOGO.tga", tga).File("rFm/Beta_logo.tga", "not a picture");
+  Tree.File("rFm/Nameless_logo.tga", damaged);
   TImage& logo = *FrmMain->ImgModLogo;
 
   Select("Alpha Cup");

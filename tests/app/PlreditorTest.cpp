@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "ProfileEditorFixture.h"
+#include "support/DeadlockGuard.h"
 
 namespace {
 
@@ -144,6 +150,43 @@ TEST_F(PlayerProfileEditor, AFailedSaveIsReportedAndTheEditorStaysOpen) {
   EXPECT_TRUE(Contains(errors.Texts[0], "Cannot create file"));
   EXPECT_TRUE(openAfterError);
   EXPECT_TRUE(DirectoryExists(PlrFile()));
+}
+
+// A profile that is no regular file (a pipe, a link to a device) is refused
+// at once with the reason: the editor opens empty and cannot save over it.
+TEST_F(PlayerProfileEditor, AProfileThatIsNoRegularFileIsRefusedAtOnceAndNotSavedOver) {
+  const struct {
+    const char* What;
+    std::function<bool(const String& File)> Make;
+  } cases[] = {{"a pipe", [](const String& File) { return mkfifo(File.c_str(), 0644) == 0; }},
+               {"a link to a device", [](const String& File) { return symlink("/dev/zero", File.c_str()) == 0; }}};
+  for (const auto& c : cases) {
+    Tree.Player("Alice", "Name=Alice");
+    ASSERT_TRUE(DeleteFile(PlrFile()));
+    ASSERT_TRUE(c.Make(PlrFile())) << c.What;
+    Start();
+    SelectPlayer("Alice");
+    TShownMessages errors;
+    bool saveEnabled = true;
+    TShownEditor shown;
+    {
+      const testing_support::DeadlockGuard guard(String("opening a profile that is ") + c.What);
+      shown = Open([&](TFrmProfileEditor* Editor) {
+        saveEnabled = Editor->BtnSave->Enabled();
+        Cancel(Editor);
+      });
+    }
+    ASSERT_TRUE(shown.Shown) << c.What;
+    EXPECT_EQ(shown.Text, "") << c.What;
+    EXPECT_FALSE(saveEnabled) << c.What;
+    ASSERT_EQ(errors.Texts.size(), 1u) << c.What;
+    EXPECT_TRUE(Contains(errors.Texts[0], "It is not a regular file.")) << c.What;
+    struct stat info {};
+    EXPECT_EQ(lstat(PlrFile().c_str(), &info), 0) << c.What;
+    EXPECT_FALSE(S_ISREG(info.st_mode)) << c.What << " is left as it was";
+    CloseLauncher();
+    DeleteFile(PlrFile());
+  }
 }
 
 TEST_F(PlayerProfileEditor, TheMemoTakesTheEditorFont) {

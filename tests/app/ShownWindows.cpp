@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -45,4 +46,25 @@ std::set<unsigned long> ShownWindowIds() {
   std::set<unsigned long> ids;
   for (const TShownWindow& window : ShownWindows()) ids.insert(window.Id);
   return ids;
+}
+
+bool PressKeyIn(unsigned long Window, const std::string& Key) {
+  Display* x = XOpenDisplay(nullptr);
+  if (!x) return false;
+  const KeyCode code = XKeysymToKeycode(x, XStringToKeysym(Key.c_str()));
+  if (code != 0) {
+    XSetInputFocus(x, Window, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(x, code, True, CurrentTime);
+    XTestFakeKeyEvent(x, code, False, CurrentTime);
+    XSync(x, False);
+  }
+  XCloseDisplay(x);
+  return code != 0;
+}
+
+std::shared_ptr<void> HoldWindowSystem() {
+  Display* x = XOpenDisplay(nullptr);
+  return std::shared_ptr<void>(x, [](void* Server) {
+    if (Server) XCloseDisplay(static_cast<Display*>(Server));
+  });
 }

@@ -4,6 +4,7 @@
 // bar would read them. Kept apart from the tests, as the X headers' macros
 // clash with the test framework's names.
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,3 +17,12 @@ struct TShownWindow {
 // Bottom to top; empty when no X server can be reached.
 std::vector<TShownWindow> ShownWindows();
 std::set<unsigned long> ShownWindowIds();
+// Gives the window the keyboard focus and presses and releases the key named
+// (an X keysym name: "Return", "Escape") in it, as the user would; false when
+// no X server can be reached or the key has no code.
+bool PressKeyIn(unsigned long Window, const std::string& Key);
+
+// A connection to the X server held open while the answer lives: a virtual
+// display resets itself whenever its last client leaves, and a program
+// started meanwhile cannot reach it.
+std::shared_ptr<void> HoldWindowSystem();

@@ -106,6 +106,27 @@ TEST_F(ShowroomDatabase, DeletingRemovesTheFolderTheEntryAndWhatIsShown) {
   EXPECT_EQ(FrmMain->ImgShowroomPreview->Picture()->Width(), 0);
 }
 
+// The settings page's showroom box keeps the showroom the mod's settings
+// showed when another is deleted, as Save writes it; the default showroom
+// takes the place of the one deleted.
+TEST_F(ShowroomDatabase, DeletingKeepsTheShowroomTheSettingsShowUnlessItGoes) {
+  const struct {
+    const char* Shown;
+    const char* After;
+  } cases[] = {{"Rain", "Rain"}, {"Dusk", "OEM"}, {"", ""}};
+  for (const auto& c : cases) {
+    WriteShowroomList("OEM\r\nDusk\r\nRain\r\n");
+    AddShowroomFolder("Dusk", {{"VView.SCN", "x"}});
+    StartWithShowrooms();
+    Select("Dusk");
+    FrmMain->CboSettingsShowroom->SetItemIndex(FrmMain->CboSettingsShowroom->Items()->IndexOf(c.Shown));
+    DMod->DeleteSelectedShowroom();
+    EXPECT_EQ(FrmMain->CboSettingsShowroom->Items()->CommaText(), "OEM,Rain") << c.Shown;
+    EXPECT_EQ(SelectedText(*FrmMain->CboSettingsShowroom), c.After) << c.Shown;
+    CloseLauncher();
+  }
+}
+
 TEST_F(ShowroomDatabase, AFolderWithSubfoldersStaysWhileItsNameLeavesTheList) {
   WriteShowroomList("Dusk\r\n");
   AddShowroomFolder("Dusk", {{"VView.SCN", "x"}, {"extra/readme.txt", "keep"}});

@@ -271,3 +271,35 @@ TEST_F(ShowroomPackages, NotesTooLongForAZipCommentAreRefusedBeforeAnythingIsWri
   EXPECT_NE(seen.Content.find("too long"), String::npos) << seen.Content;
   EXPECT_FALSE(FileExists(package));
 }
+
+// A hand-edited list entry that leads out of the database makes no package:
+// the user is told why before any file dialog, and nothing from outside the
+// database is packed.
+TEST_F(ShowroomPackages, AListedNameThatLeadsOutOfTheDatabaseMakesNoPackage) {
+  Dir.Write("data/.Vornaxis/db/showrooms.dat", "../../escape\r\n");
+  Dir.Write("data/.Vornaxis/escape/secret.txt", "outside");
+  StartWithShowrooms();
+  Select("../../escape");
+  const String package = Dir.File("escape.zip");
+  TShownTaskDialog told;
+  const auto record = [&told](TCustomForm* Task) {
+    told = {true, FrmMain->DlgTaskGenOK->MainInstruction(), FrmMain->DlgTaskGenOK->Content(),
+            FrmMain->DlgTaskGenOK->MainIcon()};
+    SendMessage(Task->Handle(), TDM_CLICK_BUTTON, IDOK);
+  };
+  AnswerNextModal([&](TCustomForm* Form) {
+    if (Form->Caption() != "Save showroom") return record(Form);
+    // Asked where to save, the package is made where the test can see it.
+    Find<TEdit>(Form, "FileName")->SetText(package);
+    AnswerNextModal(record);
+    ClickControl(Form, "OK");
+  });
+  DMod->ActShowroomsCreatePkg->Execute();
+  SetModalStartHook(nullptr);
+  EXPECT_EQ(told.MainInstruction, "Invalid Showroom Name");
+  EXPECT_EQ(told.Content, "The showroom name \"../../escape\" cannot name a folder of the showroom database.\n"
+                          "No showroom pack is created.");
+  EXPECT_EQ(told.MainIcon, tdiError);
+  EXPECT_FALSE(FileExists(package));
+  EXPECT_EQ(FrmMain->DlgTaskGenOK->MainIcon(), tdiInformation);
+}

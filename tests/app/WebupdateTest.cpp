@@ -334,6 +334,25 @@ TEST_F(WebUpdate, ADownloadThatBreaksOffLeavesTheWindowUsableAndNoFile) {
   EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
 }
 
+// A download whose file cannot be saved (a folder in its place) is reported
+// with the reason the save failed, and the window is usable again.
+TEST_F(WebUpdate, ADownloadThatCannotBeSavedSaysWhy) {
+  StartWithServer(ServerAddress());
+  AnswerVersion("9.9.9,3000");
+  Server->Answer("/getfile.php?f_id=7", CannedResponse(200, "OK", String(3000, 'i')));
+  ForceDirectories(Dir.File("rFVornaxis-9.9.9.exe"));
+  InWindow([&](TFrmWebUpdate& window) {
+    RunCheck(window);
+    DownloadInto(window, Dir.File(""));
+    const TShownTaskDialog error = WaitForDownloadEnd(window);
+    EXPECT_EQ(error.MainInstruction, "Download Failed");
+    EXPECT_EQ(error.Content, "The update could not be downloaded.\nCannot create file \"" +
+                                 Dir.File("rFVornaxis-9.9.9.exe") + "\". Is a directory");
+    EXPECT_TRUE(window.BtnDownload->Enabled());
+  });
+  EXPECT_TRUE(DirectoryExists(Dir.File("rFVornaxis-9.9.9.exe")));
+}
+
 // A server that sends more than the installer size it announced, with a
 // longer length or with none and no end, is stopped as soon as the download
 // passes that size, and the window says why.

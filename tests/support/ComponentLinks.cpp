@@ -10,33 +10,36 @@ namespace testing_support {
 
 namespace {
 
-// A new component of Class on Form: a control is placed on it when it may
-// be, a form stands on its own.
-TComponent* MakeOn(const TMetaClass* Class, TCustomForm* Form) {
+// A new component of Class on Form: a control is placed on it, a form stands
+// on its own. With MayStayApart a control that lives only inside another of
+// its own kind (a quick access toolbar) stays apart instead: its own links
+// need no parent.
+TComponent* MakeOn(const TMetaClass* Class, TCustomForm* Form, bool MayStayApart = false) {
   if (Class->InheritsFrom(TCustomForm::StaticClass())) return Class->CreateComponent(nullptr);
   TComponent* made = Class->CreateComponent(Form);
-  auto* control = dynamic_cast<TControl*>(made);
   try {
-    if (control) control->SetParent(Form);
+    if (auto* control = dynamic_cast<TControl*>(made)) control->SetParent(Form);
   } catch (const Exception&) {
-    // a control that lives only inside another (a quick access toolbar) stays apart
+    if (!MayStayApart) throw;
   }
   return made;
 }
 
 bool CanMakeComponent(const TMetaClass* Class) { return Class->CanCreate() && Class->IsComponentClass(); }
 
-// A registered class whose fresh instance the property takes.
+// A registered class whose fresh instance, made on a form, the property
+// takes. A class that cannot be made that way (one that wants a parent of
+// its own kind) is passed over.
 const TMetaClass* FittingClass(const TPropInfo& Property) {
   for (const TMetaClass* candidate : RegisteredClasses()) {
     if (!CanMakeComponent(candidate)) continue;
-    std::unique_ptr<TComponent> sample;
+    TForm form(nullptr);
     try {
-      sample.reset(candidate->CreateComponent(nullptr));
+      TComponent* sample = MakeOn(candidate, &form);
+      const std::unique_ptr<TComponent> unowned(sample->Owner() ? nullptr : sample);
+      if (Property.AcceptsObject(sample)) return candidate;
     } catch (const Exception&) {
-      continue;  // a class made only on a form (an Office hint, say)
     }
-    if (Property.AcceptsObject(sample.get())) return candidate;
   }
   return nullptr;
 }
@@ -52,7 +55,7 @@ struct TLink {
   TLiveGuard TargetAlive;
 
   TLink(const TMetaClass* HolderClass, const TMetaClass* TargetClass)
-      : Holder(MakeOn(HolderClass, &Form)),
+      : Holder(MakeOn(HolderClass, &Form, true)),
         Target(MakeOn(TargetClass, dynamic_cast<TCustomForm*>(Holder) ? dynamic_cast<TCustomForm*>(Holder) : &Form)),
         TargetAlive(Target) {}
   ~TLink() {
@@ -78,6 +81,24 @@ struct TLink {
   static void Free(TComponent*& Component) { delete std::exchange(Component, nullptr); }
 };
 
+// Either end of one link freed first.
+void WalkLink(const TMetaClass* Class, const TMetaClass* Target, const TPropInfo& Property, const String& Name,
+              std::set<String>& Unlinked) {
+  {
+    TLink link(Class, Target);
+    if (!link.Make(Property)) {
+      Unlinked.insert(Name);
+      return;
+    }
+    TLink::Free(link.Target);
+    EXPECT_EQ(Property.GetObject(link.Holder), nullptr) << "still links to the freed component";
+  }
+  TLink link(Class, Target);
+  link.Make(Property);
+  TLink::Free(link.Holder);
+  if (link.TargetAlive) TLink::Free(link.Target);
+}
+
 void WalkProperty(const TMetaClass* Class, const TPropInfo& Property, std::set<String>& Unlinked) {
   const String name = Class->ClassName() + "." + Property.Name();
   const TMetaClass* target = FittingClass(Property);
@@ -86,19 +107,11 @@ void WalkProperty(const TMetaClass* Class, const TPropInfo& Property, std::set<S
     return;
   }
   SCOPED_TRACE(name + " linked to a " + target->ClassName());
-  {
-    TLink link(Class, target);
-    if (!link.Make(Property)) {
-      Unlinked.insert(name);
-      return;
-    }
-    TLink::Free(link.Target);
-    EXPECT_EQ(Property.GetObject(link.Holder), nullptr) << "still links to the freed component";
+  try {
+    WalkLink(Class, target, Property, name, Unlinked);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "raised: " << e.Message();
   }
-  TLink link(Class, target);
-  link.Make(Property);
-  TLink::Free(link.Holder);
-  if (link.TargetAlive) TLink::Free(link.Target);
 }
 
 }  // namespace

@@ -44,6 +44,17 @@ void LoopbackFtpServer::AddFile(const std::string& path, std::string bytes) {
   files_[path] = std::move(bytes);
 }
 
+void LoopbackFtpServer::AnnounceSize(const std::string& path, std::size_t size) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  announced_[path] = size;
+}
+
+// Called with the lock held, for a file that exists.
+std::string LoopbackFtpServer::AnnouncedSize(const std::string& path) const {
+  const auto announced = announced_.find(path);
+  return std::to_string(announced != announced_.end() ? announced->second : files_.at(path).size());
+}
+
 std::vector<std::string> LoopbackFtpServer::Commands() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return commands_;
@@ -91,13 +102,14 @@ void LoopbackFtpServer::Session(int control) {
                                    : "227 Entering Passive Mode (127,0,0,1," + std::to_string(dataPort / 256) + "," +
                                          std::to_string(dataPort % 256) + ")\r\n");
     } else if (verb == "SIZE") {
-      SendAll(control, file == files_.end() ? "550 no such file\r\n" : "213 " + std::to_string(file->second.size()) + "\r\n");
+      SendAll(control, file == files_.end() ? "550 no such file\r\n" : "213 " + AnnouncedSize(path) + "\r\n");
     } else if (verb == "RETR") {
       if (file == files_.end() || dataListener < 0) {
         SendAll(control, "550 no such file\r\n");
         continue;
       }
-      SendAll(control, "150 sending\r\n");
+      // As servers do, with the size it announces.
+      SendAll(control, "150 Opening BINARY mode data connection for " + path + " (" + AnnouncedSize(path) + " bytes)\r\n");
       const int data = AcceptWithin(dataListener, 5000);
       if (data >= 0) {
         SendAll(data, file->second);

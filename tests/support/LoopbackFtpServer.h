@@ -4,6 +4,7 @@
 // commands it received kept for the test to look at.
 
 #include <atomic>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,11 +20,15 @@ public:
 
   int Port() const { return port_; }
   void AddFile(const std::string& path, std::string bytes);
+  // SIZE and the reply to RETR announce Size for the file instead of what it
+  // holds: a server whose file is still growing, or one that lies.
+  void AnnounceSize(const std::string& path, std::size_t size);
   std::vector<std::string> Commands() const;
 
 private:
   void Serve();
   void Session(int control);
+  std::string AnnouncedSize(const std::string& path) const;
 
   int listener_ = -1;
   int port_ = 0;
@@ -31,6 +36,7 @@ private:
   std::thread thread_;
   mutable std::mutex mutex_;
   std::map<std::string, std::string> files_;
+  std::map<std::string, std::size_t> announced_;
   std::vector<std::string> commands_;
 };
 

@@ -55,6 +55,77 @@ TEST(EcGradient, DiagonalAndBoxShapes) {
   EXPECT_EQ(c->Pixels(0, 0), c->Pixels(29, 29));
   EXPECT_EQ(c->Pixels(5, 14), c->Pixels(24, 14));
   EXPECT_EQ(c->Pixels(14, 5), c->Pixels(5, 14));
+  // Concentric squares: the middle of each edge is as far out as a corner.
+  for (const TPoint p : {Point(0, 14), Point(14, 0), Point(29, 15), Point(15, 29)})
+    EXPECT_EQ(c->Pixels(p.X, p.Y), c->Pixels(0, 0)) << p.X << "," << p.Y;
+  EXPECT_EQ(c->Pixels(5, 14), c->Pixels(5, 5));
+  // A horizontal box is a rectangle wider than high: the stop colour runs
+  // along the middle row over the middle half only.
+  PaintGradientRect(c, Rect(0, 0, 30, 30), gdHorizontalBox, clBlack, clWhite, 1);
+  EXPECT_EQ(c->Pixels(10, 14), clWhite);
+  EXPECT_NE(c->Pixels(3, 14), clWhite);
+  EXPECT_NE(c->Pixels(14, 10), clWhite);
+}
+
+// Only what the canvas shows is computed, and it is what the whole gradient
+// shows there: a gradient partly off its canvas, or behind a clip region,
+// matches the same gradient painted whole. The odd sizes and the shown part
+// across the middle test the mirrored quadrants of the box shapes.
+TEST(EcGradient, APartlyShownGradientIsThatPartOfTheWholeOne) {
+  const TEcGradientDirection directions[] = {gdDiagonalUp,   gdDiagonalDown,   gdHorizontalEnd, gdHorizontalCenter,
+                                             gdHorizontalBox, gdVerticalEnd,   gdVerticalCenter, gdVerticalBox,
+                                             gdSquareBox,    gdBigSquareBox};
+  const TRect whole = Rect(0, 0, 203, 151), clip = Rect(90, 60, 130, 100);
+  for (const TEcGradientDirection d : directions) {
+    SCOPED_TRACE(static_cast<int>(d));
+    auto full = WhiteSurface(whole.Width(), whole.Height());
+    PaintGradientRect(full->Canvas(), whole, d, clNavy, clYellow, 1);
+    auto part = WhiteSurface(60, 50);
+    PaintGradientRect(part->Canvas(), Rect(-80, -50, 123, 101), d, clNavy, clYellow, 1);
+    auto clipped = WhiteSurface(whole.Width(), whole.Height());
+    IntersectClipRect(clipped->Canvas(), clip.Left, clip.Top, clip.Right, clip.Bottom);
+    PaintGradientRect(clipped->Canvas(), whole, d, clNavy, clYellow, 1);
+    SelectClipRgn(clipped->Canvas(), nullptr);
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 60; ++x)
+        ASSERT_EQ(part->Canvas()->Pixels(x, y), full->Canvas()->Pixels(x + 80, y + 50)) << x << "," << y;
+    for (int y = 0; y < whole.Height(); ++y)
+      for (int x = 0; x < whole.Width(); ++x) {
+        const TColor expected = clip.Contains({x, y}) ? full->Canvas()->Pixels(x, y) : clWhite;
+        ASSERT_EQ(clipped->Canvas()->Pixels(x, y), expected) << x << "," << y;
+      }
+  }
+}
+
+// A gradient of any size costs what its canvas shows.
+TEST(EcGradient, AGradientFarLargerThanItsCanvasPaintsWhatTheCanvasShows) {
+  auto surface = WhiteSurface(10, 10);
+  TCanvas* c = surface->Canvas();
+  PaintGradientRect(c, Rect(0, 0, 200000, 200000), gdVerticalEnd, clBlack, clWhite, 1);
+  EXPECT_TRUE(Near(c->Pixels(0, 0), clBlack));
+  EXPECT_EQ(c->Pixels(9, 9), c->Pixels(0, 0)) << "ten pixels of a ramp 200,000 long";
+  // The far corner of a box: its outer edge has the start colour.
+  PaintGradientRect(c, Rect(-199990, -199990, 10, 10), gdBigSquareBox, clBlack, clWhite, 1);
+  EXPECT_EQ(c->Pixels(9, 9), clBlack);
+  EXPECT_EQ(c->Pixels(9, 0), c->Pixels(0, 9));
+  PaintGradientRect(c, Rect(-100000, -100000, 100000, 100000), gdSquareBox, clBlack, clWhite, 1);
+  EXPECT_EQ(c->Pixels(0, 0), clWhite) << "the centre of a box 200,000 wide";
+}
+
+// A band of n = 32 spans at least 255 div 32 + 1 = 8 pixels of one colour.
+TEST(EcGradient, WideBandsHoldTheirColourOverTheirPixels) {
+  auto surface = WhiteSurface(4, 256);
+  TCanvas* c = surface->Canvas();
+  PaintGradientRect(c, Rect(0, 0, 4, 256), gdHorizontalEnd, clBlack, clWhite, 32);
+  int run = 1;
+  for (int y = 254; y >= 0; --y) {
+    if (c->Pixels(0, y) == c->Pixels(0, y + 1)) {
+      ++run;
+      continue;
+    }
+    EXPECT_GE(run, 8) << "the band ending at row " << y + 1;
+    run = 1;
+  }
 }
 
 TEST(EcGradient, DegenerateSizesDrawNothingOrASolidFill) {

@@ -282,13 +282,37 @@ TEST_F(EcTabCtrl, AnOverflowingStripScrollsOneTabAtATime) {
   EXPECT_LT(Tabs->Scroller()->Left(), 0);
 }
 
+// Every layout applies the current tab again, which scrolls it into view:
+// a tab chosen before the strip was first laid out, and the current tab of
+// a strip narrowed under it. The selected tab is the one in the control's
+// colour.
+TEST_F(EcTabCtrl, EveryLayoutBringsTheCurrentTabIntoView) {
+  Tabs->SetColor(clYellow);
+  AddTabs(40);
+  Tabs->SetTabIndex(7);
+  Form->Show();
+  auto currentTabPainted = [this] {
+    TCanvas* c = PaintOn(*Tabs, clFuchsia);
+    TRect strip = Tabs->GetTabAreaRect();
+    strip.Bottom = Tabs->GetCardRect(0).Top;
+    return Count(c, strip, clYellow) > 50;
+  };
+  EXPECT_TRUE(currentTabPainted()) << "tab 7 on the first paint";
+  EXPECT_TRUE(Tabs->IsTabShown(7));
+  Tabs->SetTabIndex(9);
+  Tabs->SetWidth(150);
+  EXPECT_TRUE(currentTabPainted()) << "tab 9 in the strip narrowed to 150 pixels";
+  EXPECT_TRUE(Tabs->IsTabShown(9));
+}
+
 // A new layout looks for the first shown tab from the old one on, trying
-// each candidate at the scroll offset it would give.
+// each candidate at the scroll offset it would give (the current tab stays
+// in view, so the layout's selection leaves it there).
 TEST_F(EcTabCtrl, AfterHidingTabsTheNextVisibleTabIsShownFirst) {
   AddTabs(12);
-  Tabs->SetTabIndex(0);
+  Tabs->SetTabIndex(5);
   Tabs->EnsureLayout();
-  for (int i = 0; i < 3; ++i) Tabs->ScrollerUpRightClick(nullptr);
+  while (Tabs->FirstShownTab() < 3) Tabs->ScrollerUpRightClick(nullptr);
   ASSERT_EQ(Tabs->FirstShownTab(), 3);
   Tabs->GetTabData()->Items(1)->Visible = false;
   Tabs->GetTabData()->Items(3)->Visible = false;
@@ -296,6 +320,7 @@ TEST_F(EcTabCtrl, AfterHidingTabsTheNextVisibleTabIsShownFirst) {
   Tabs->EnsureLayout();
   EXPECT_EQ(Tabs->FirstShownTab(), 4);
   EXPECT_TRUE(Tabs->IsTabShown(4));
+  EXPECT_TRUE(Tabs->IsTabShown(5));
   const TPoint p = Tabs->Centre(4);
   EXPECT_EQ(Tabs->TabAtPoint(p.X, p.Y), 4);
 }

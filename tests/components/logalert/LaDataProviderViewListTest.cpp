@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 #include "tests/components/logalert/LaDataProviderFixture.h"
 
 namespace {
@@ -139,6 +143,75 @@ TEST(LaDataProviderViewList, RowsFollowDeletedItems) {
   EXPECT_EQ(f.Rows(), (Rows{"A 0 xsc", "A1 1 sc", "B 0 "}));
   editor->DeleteAt(0);  // A1
   EXPECT_EQ(f.Rows(), (Rows{"A 0 s", "B 0 "}));
+}
+
+// A listener told that A2 is about to be deleted deletes it too, or other
+// items of its list: A2 stays until its own report is over and is then the
+// one deleted, once; the view, told after that listener, reads it whole.
+TEST(LaDataProviderViewList, AListenerThatDeletesDuringADeletionLeavesTheDeletionWhole) {
+  struct TCase {
+    const char* Listener;
+    std::function<void(ILaDataItemsEditor*, TLaBaseDataItem* A2)> Act;
+    std::vector<String> Left;  // the IDs left in A's list
+    std::vector<String> Log;   // the reports after the first
+    std::optional<Rows> Shown;
+  };
+  const std::vector<TCase> cases = {
+      {"deletes it by its index", [](ILaDataItemsEditor* e, TLaBaseDataItem*) { e->DeleteAt(1); }, {"A1"},
+       {"after 1 -"}, Rows{"A 0 xsc", "A1 1 sc", "B 0 "}},
+      {"deletes it by its reference",
+       [](ILaDataItemsEditor* e, TLaBaseDataItem* a2) {
+         TLaDataItemRef item = a2;
+         e->DeleteItem(item);
+       },
+       {"A1"}, {"after 1 -"}, Rows{"A 0 xsc", "A1 1 sc", "B 0 "}},
+      {"deletes the item before it", [](ILaDataItemsEditor* e, TLaBaseDataItem*) { e->DeleteAt(0); }, {},
+       {"before 1 A1", "after 1 -", "after 1 -"}, Rows{"A 0 s", "B 0 "}},
+      {"removes every item", [](ILaDataItemsEditor* e, TLaBaseDataItem*) { e->RemoveAll(); }, {},
+       {"before 3 list of A", "after 3 list of A", "after 1 -"}, std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Listener);
+    TViewFixture f;
+    f.Connect(1);
+    auto editor = Supports<ILaDataItemsEditor>(f.aItems);
+    bool acted = false;
+    f.consumer.OnProviderNotifyBefore = [&](ILaDataProvider*, TLaDataChangeReason reason, IInterface*) {
+      if (reason != dcItemDeleting || std::exchange(acted, true)) return;
+      c.Act(editor.Get(), f.a2);
+    };
+    f.provider.Log.clear();
+    editor->DeleteAt(1);  // A2
+    std::vector<String> left;
+    for (int i = 0; i < f.aItems->ItemCount(); ++i) left.push_back(f.aItems->ItemAt(i)->ID());
+    EXPECT_EQ(left, c.Left);
+    std::vector<String> log = {"before 1 A2"};
+    log.insert(log.end(), c.Log.begin(), c.Log.end());
+    EXPECT_EQ(f.provider.Log, log);
+    if (c.Shown) {
+      EXPECT_EQ(f.Rows(), *c.Shown);
+    }
+  }
+}
+
+// Opening the rows down to a new item announces each change; a handler of
+// the announcement that frees the consumer (with its view) ends the opening.
+TEST(LaDataProviderViewList, AConsumerFreedWhileItsViewOpensTheWayToANewItem) {
+  TViewFixture f;
+  TComponent owner(nullptr);
+  auto* consumer = new TLaDataConsumer(&owner, {3});
+  consumer->SetProvider(&f.provider);
+  dynamic_cast<TLaDataConsumerViewList*>(
+      consumer->Extensions(consumer->IndexOfExtensionClass(ExtensionClassOf<TLaDataConsumerViewList>())))
+      ->SetExpandOnInsert(true);
+  bool freed = false;
+  consumer->OnConsumerChanged = [&](TLaDataConsumer*, TLaConsumerChangeReason) {
+    if (std::exchange(freed, true)) return;
+    delete consumer;
+  };
+  AddTestItem(AddTestSubList(f.a2), "A2a");  // below A2, below the closed row A
+  EXPECT_TRUE(freed);
+  EXPECT_TRUE(f.provider.Listeners.empty());
 }
 
 TEST(LaDataProviderViewList, RowsFollowAddedItems) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -339,6 +340,138 @@ TEST_F(LaDesktopAlert, AUserButtonClickHoldsTheHideUntilItsEventReturns) {
   EXPECT_EQ(Handler(alert)->EndInterval(), 50u);
   EXPECT_EQ(Handler(alert)->Phase(), TLaAlertPhase::apHiding) << "the mouse is outside: the alert fades out";
   delete alert;
+}
+
+// Each event of the alert with a handler that frees the alert, fired the way
+// the user (or the alert's own clock) fires it: nothing of the alert is read
+// afterwards, its window leaves the screen and the stack, and the window
+// goes once its messages are processed.
+TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
+  TForm elsewhere(nullptr);
+  elsewhere.SetBounds(0, 0, 100, 100);
+  elsewhere.Show();
+  using TFire = std::function<void(TLaDesktopAlert*, const bool& Freed)>;
+  struct TCase {
+    const char* Handler;
+    std::function<void(TLaDesktopAlert*, const TNotifyEvent& Free)> Bind;
+    TFire Fire;  // from an alert on screen
+  };
+  const TFire execute = [](TLaDesktopAlert* a, const bool&) { a->Execute(); };
+  // Ticks the hiding until it ends or a handler freed the alert.
+  const TFire hideToTheEnd = [](TLaDesktopAlert* a, const bool& freed) {
+    TTimer* timer = Handler(a)->Timer();
+    Handler(a)->StartHide();
+    for (int i = 0; i < 20 && !freed; ++i) {
+      const TNotifyEvent tick = timer->OnTimer();
+      tick(timer);
+    }
+  };
+  auto clickOn = [](std::function<TControl*(TLaDesktopAlert*)> Part) {
+    return [Part](TLaDesktopAlert* a, const bool&) { GuiTest::Click(Part(a)); };
+  };
+  const std::vector<TCase> cases = {
+      {"OnMessageClick", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnMessageClick = free; },
+       clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->MessageLabel(); })},
+      {"a user button's OnClick",
+       [](TLaDesktopAlert* a, const TNotifyEvent& free) {
+         a->Buttons()->Add()->OnClick = free;
+         a->Execute();
+       },
+       clickOn([](TLaDesktopAlert* a) { return a->UserButtons(0); })},
+      {"OnCloseButtonClick", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnCloseButtonClick() = free; },
+       clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->CloseButton(); })},
+      {"OnClose, closed by its button", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
+       clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->CloseButton(); })},
+      {"OnClose, at the end of the fading",
+       [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
+       hideToTheEnd},
+      {"OnClose, at the end of the shrinking",
+       [](TLaDesktopAlert* a, const TNotifyEvent& free) {
+         a->SetAlertStyle(TLaAlertStyle::asCenterGrow);
+         a->OnClose = free;
+       },
+       hideToTheEnd},
+      {"OnClose, closed by the next show", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
+       execute},
+      {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnShowing = free; }, execute},
+      {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnShow = free; }, execute},
+      {"OnShown", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnShown = free; }, execute},
+      {"OnMouseEnter", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnMouseEnter = free; },
+       [&](TLaDesktopAlert* a, const bool&) {
+         GuiTest::MouseMove(&elsewhere, {5, 5});
+         GuiTest::MouseMove(a->AlertWindow(), {100, 40});
+       }},
+      {"OnMouseLeave", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnMouseLeave = free; },
+       [&](TLaDesktopAlert* a, const bool&) {
+         GuiTest::MouseMove(a->AlertWindow(), {100, 40});
+         GuiTest::MouseMove(&elsewhere, {5, 5});
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Handler);
+    TLaDesktopAlert* alert = Alert();
+    alert->Execute();
+    bool freed = false;
+    c.Bind(alert, [&](TObject*) {
+      freed = true;
+      delete alert;
+    });
+    c.Fire(alert, freed);
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(DesktopAlertStack()->Count(), 0);
+    EXPECT_EQ(Owner->ComponentCount(), 0);
+    GuiTest::ProcessEvents();
+  }
+}
+
+// A user button freed by its own click: the alert forgets it, and the next
+// show makes the buttons afresh.
+TEST_F(LaDesktopAlert, AUserButtonFreedByItsClickIsForgotten) {
+  TLaDesktopAlert* alert = Alert();
+  alert->Buttons()->Add()->OnClick = [](TObject* Sender) { delete Sender; };
+  alert->Execute();
+  GuiTest::Click(alert->UserButtons(0));
+  EXPECT_EQ(alert->UserButtonCount(), 0);
+  alert->Execute();
+  EXPECT_EQ(alert->UserButtonCount(), 1);
+  delete alert;
+}
+
+// A window freed behind the alert's back: the alert forgets it, as after a
+// close that freed it, and no longer animates it.
+TEST_F(LaDesktopAlert, AWindowFreedByItsUserLeavesTheAlertWithoutOne) {
+  TLaDesktopAlert* alert = Alert();
+  alert->Buttons()->Add();
+  alert->Execute();
+  delete alert->AlertWindow();
+  EXPECT_EQ(alert->AlertWindow(), nullptr);
+  EXPECT_EQ(alert->UserButtonCount(), 0);
+  EXPECT_FALSE(Handler(alert)->IsActive());
+  EXPECT_EQ(DesktopAlertStack()->Count(), 0);
+  EXPECT_THROW(alert->Execute(), EAssertionFailed);
+  delete alert;
+}
+
+// A window in a stack that the alert leaves while the window shows goes with
+// the alert to its new stack; freed, it leaves every stack.
+TEST_F(LaDesktopAlert, AWindowMovesWithItsAlertToAnotherStack) {
+  auto* first = new TLaDesktopAlertStack(Owner.get());
+  auto* second = new TLaDesktopAlertStack(Owner.get());
+  first->SetPosition(P::dapTopLeft);
+  second->SetPosition(P::dapTopRight);
+  TLaDesktopAlert* alert = Alert();
+  alert->SetAlertStack(first);
+  alert->Execute();
+  ASSERT_EQ(first->Count(), 1);
+  alert->SetAlertStack(second);
+  EXPECT_EQ(first->Count(), 0);
+  ASSERT_EQ(second->Count(), 1);
+  EXPECT_EQ(TopLeft(alert), TPoint(Work.Right - LaAlertDefaultWidth, Work.Top));
+  delete alert;
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(second->Count(), 0);
+  first->UpdatePositions();
+  second->UpdatePositions();
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "components/logalert/LaExForms.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/core/SysUtils.h"
 #include "framework/graphics/Bitmaps.h"
 
@@ -172,6 +174,38 @@ TEST(LaExCustomForm, ShowingHidesTheKeyboardCuesAndTheDialogKeysRevealThem) {
     form.Perform(CM_DIALOGKEY, static_cast<WPARAM>(c.Key));
     EXPECT_EQ(form.Perform(WM_QUERYUISTATE), c.HiddenAfter);
     form.Hide();
+  }
+}
+
+// A handler of the extended form that frees it: its own handling after the
+// handler (the highlight frame, the size hook) touches nothing of it.
+TEST(LaExCustomForm, AHandlerThatFreesTheFormEndsItsMessage) {
+  const struct {
+    const char* Handler;
+    std::function<void(TLaExCustomForm*, const TNotifyEvent& Free)> Bind;
+    std::function<void(TLaExCustomForm*)> Fire;
+  } cases[] = {
+      {"OnMouseLeave", [](TLaExCustomForm* f, const TNotifyEvent& free) { f->OnMouseLeave = free; },
+       [](TLaExCustomForm* f) { f->Perform(CM_MOUSELEAVE); }},
+      {"OnMouseEnter", [](TLaExCustomForm* f, const TNotifyEvent& free) { f->OnMouseEnter = free; },
+       [](TLaExCustomForm* f) { f->Perform(CM_MOUSEENTER); }},
+      {"OnResize", [](TLaExCustomForm* f, const TNotifyEvent& free) { f->OnResize = free; },
+       [](TLaExCustomForm* f) { f->SetBounds(10, 10, 300, 200); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Handler);
+    auto* form = new TLaExCustomForm(nullptr);
+    form->SetDotNetHighlighting(true);
+    form->SetBounds(0, 0, 200, 100);
+    form->Show();
+    bool freed = false;
+    c.Bind(form, [&](TObject*) {
+      freed = true;
+      delete form;
+    });
+    c.Fire(form);
+    EXPECT_TRUE(freed);
+    GuiTest::ProcessEvents();
   }
 }
 

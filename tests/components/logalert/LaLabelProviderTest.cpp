@@ -3,6 +3,7 @@
 #include "components/logalert/LaDataProviderRender.h"
 #include "components/logalert/LaLabel.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
 #include "tests/components/logalert/LaDataProviderFixture.h"
 
 namespace {
@@ -18,9 +19,11 @@ public:
   TSize MeasureSelf(TCanvas*) override { return {30, 21}; }
   bool ItemClicked(TObject*) override {
     Log.push_back("clicked");
+    if (Clicked) Clicked();
     return true;
   }
   std::vector<String> Log;
+  std::function<void()> Clicked;
 };
 
 class TProbedLabel : public TLaLabel {
@@ -46,7 +49,10 @@ struct LaLabelProvider : ::testing::Test {
     Label->SetCaption("Own caption");
     Label->Provider()->SetProvider(&Provider);
   }
-  void TearDown() override { delete Label; }
+  void TearDown() override {
+    delete Label;
+    GuiTest::ProcessEvents();
+  }
   void Select(const String& ID) {
     auto selection = Supports<ILaDataConsumerSelection>(static_cast<ILaDataConsumer*>(Label->Provider()));
     ASSERT_TRUE(selection);
@@ -87,4 +93,92 @@ TEST_F(LaLabelProvider, ANewCaptionDetachesTheProvider) {
   Label->SetCaption("Typed");
   EXPECT_FALSE(Label->Provider()->Provider());
   EXPECT_EQ(Label->GetLabelCaption(), "Typed");
+}
+
+// A handler of the label's data consumer or hot-track colours that frees the
+// label: what fired it touches nothing of the label afterwards, and the
+// provider forgets the label's consumer.
+TEST_F(LaLabelProvider, AHandlerOfItsPartsThatFreesTheLabelEndsWhatItInterrupted) {
+  struct TCase {
+    const char* Handler;
+    std::function<void(TLaLabel*, const std::function<void()>& Free)> Bind;
+    std::function<void(LaLabelProvider&)> Fire;
+  };
+  const std::vector<TCase> cases = {
+      {"the consumer's OnConsumerChanging",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->Provider()->OnConsumerChanging = [free](TLaDataConsumer*, TLaConsumerChangeReason) { free(); };
+       },
+       [](LaLabelProvider& f) { f.Label->Provider()->SetProvider(nullptr); }},
+      {"the consumer's OnConsumerChanged",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->Provider()->OnConsumerChanged = [free](TLaDataConsumer*, TLaConsumerChangeReason) { free(); };
+       },
+       [](LaLabelProvider& f) { f.Label->Provider()->SetProvider(nullptr); }},
+      {"the consumer's OnCreatingExtension",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->Provider()->SetProvider(nullptr);
+         l->Provider()->OnCreatingExtension = [free](TLaDataConsumer*, TExtensionClass&) { free(); };
+       },
+       [](LaLabelProvider& f) { f.Label->Provider()->SetProvider(&f.Provider); }},
+      {"the consumer's OnExtensionCreated",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->Provider()->SetProvider(nullptr);
+         l->Provider()->OnExtensionCreated = [free](TLaDataConsumer*, TAggregatedPersistentEx*) { free(); };
+       },
+       [](LaLabelProvider& f) { f.Label->Provider()->SetProvider(&f.Provider); }},
+      {"the consumer's OnProviderNotifyAfter",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->Provider()->OnProviderNotifyAfter = [free](ILaDataProvider*, TLaDataChangeReason, IInterface*) { free(); };
+       },
+       [](LaLabelProvider& f) { AddTestItem(f.Provider.Root.Get(), "More"); }},
+      {"the selected item's click",
+       [this](TLaLabel*, const std::function<void()>& free) {
+         Select("Own");
+         Own->Clicked = free;
+       },
+       [](LaLabelProvider& f) { GuiTest::Click(f.Label); }},
+      {"the hot-track colours' OnBeforeChange",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->HotTrackOptions()->OnBeforeChange = [free](TObject*) { free(); };
+       },
+       [](LaLabelProvider& f) { f.Label->HotTrackOptions()->SetColor(clRed); }},
+      {"the hot-track colours' OnBeforePropertyChange",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->HotTrackOptions()->OnBeforePropertyChange = [free](TObject*, const String&) { free(); };
+       },
+       [](LaLabelProvider& f) { f.Label->HotTrackOptions()->SetColor(clRed); }},
+      {"the hot-track colours' OnAfterPropertyChange, while assigned",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->HotTrackOptions()->OnAfterPropertyChange = [free](TObject*, const String&) { free(); };
+       },
+       [](LaLabelProvider& f) {
+         TLaHotTrackOptions other;
+         other.SetEnabled(true);
+         other.SetColor(clRed);
+         f.Label->HotTrackOptions()->Assign(&other);
+       }},
+      // Last: it deletes the fixture's first item.
+      {"the consumer's OnProviderNotifyBefore",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->Provider()->OnProviderNotifyBefore = [free](ILaDataProvider*, TLaDataChangeReason, IInterface*) { free(); };
+       },
+       [](LaLabelProvider& f) { Supports<ILaDataItemsEditor>(f.Provider.Root)->DeleteAt(0); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Handler);
+    TearDown();
+    Label = new TProbedLabel(&Form);
+    SetUp();
+    Form.Show();
+    bool freed = false;
+    c.Bind(Label, [&] {
+      freed = true;
+      delete std::exchange(Label, nullptr);
+    });
+    c.Fire(*this);
+    EXPECT_TRUE(freed);
+    EXPECT_TRUE(Provider.Listeners.empty());
+    Own->Clicked = nullptr;
+  }
 }

@@ -1,6 +1,8 @@
 #include "components/logalert/LaLogFile.h"
 #include "components/logalert/LaTypes.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
+#include "support/DeadlockGuard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -102,9 +105,10 @@ TEST(LaLogFile, AutoSaveActiveAndFileName) {
   EXPECT_EQ(dir.Read("debug.log"), "");
 }
 
-// Entries added to a log that saves itself are appended to its file; every
-// other change, and an entry added after another writer changed the file,
-// rewrites it. Whatever the mix, the file holds the records.
+// Entries added to a log that saves itself are appended to its file while it
+// holds exactly what the log wrote; every other change, and an entry added
+// after another writer changed the file (even to as many bytes, its time put
+// back), rewrites it. Whatever the mix, the file holds the records.
 TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
   struct Case {
     const char* name;
@@ -155,6 +159,23 @@ TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
          std::filesystem::last_write_time(dir.File("mix.log"), written - std::chrono::seconds(5));
          log.Add("t", "B", "2");
        }},
+      {"another writer putting as many other bytes in it and its time back",
+       [](TLaLogFile& log, testing_support::TempDir& dir) {
+         log.Add("t", "A", "1");
+         const auto written = std::filesystem::last_write_time(dir.File("mix.log"));
+         {
+           std::fstream file(dir.File("mix.log"), std::ios::in | std::ios::out | std::ios::binary);
+           file << String(dir.Read("mix.log").size(), 'Z');
+         }
+         std::filesystem::last_write_time(dir.File("mix.log"), written);
+         log.Add("t", "B", "2");
+       }},
+      {"a pipe put in the file's place", [](TLaLogFile& log, testing_support::TempDir& dir) {
+         log.Add("t", "A", "1");
+         std::remove(dir.File("mix.log").c_str());
+         ASSERT_EQ(mkfifo(dir.File("mix.log").c_str(), 0600), 0);
+         log.Add("t", "B", "2");
+       }},
       {"a failed save", [](TLaLogFile& log, testing_support::TempDir& dir) {
          log.Add("t", "A", "1");
          const String name = log.FileName();
@@ -168,12 +189,34 @@ TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const testing_support::DeadlockGuard guard(c.name);
     testing_support::TempDir dir;
     TLaLogFile log(nullptr);
     log.SetFileName(dir.File("mix.log"));
     log.SetAutoSave(true);
     c.changes(log, dir);
     EXPECT_EQ(dir.Read("mix.log"), Dump(log));
+  }
+}
+
+// A pipe or device at the log's name is refused at once by the loading that
+// naming it starts, with the framework's error; the name stays set.
+TEST(LaLogFile, NamingAPipeOrDeviceFailsAtOnce) {
+  testing_support::TempDir dir;
+  const String pipe = dir.File("debug.log");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const String& name : {pipe, String("/dev/zero")}) {
+    const testing_support::DeadlockGuard guard(name);
+    TLaLogFile log(nullptr);
+    log.Add("t", "KEEP", "in memory");
+    try {
+      log.SetFileName(name);
+      ADD_FAILURE() << name;
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\". It is not a regular file.");
+    }
+    EXPECT_EQ(log.FileName(), name);
+    EXPECT_EQ(log.Count(), 1);
   }
 }
 

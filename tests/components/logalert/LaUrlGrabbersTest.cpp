@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -199,24 +200,41 @@ TEST(LaUrlGrabbers, FailuresReportAnErrorAndLeaveTheTargetAlone) {
   }
 }
 
-TEST(LaUrlGrabbers, AFailingHandlerOrSaveEndsTheTransferSilently) {
+// A failing handler ends the transfer without a word; a body that cannot be
+// saved (no such folder, a folder in the file's place) is an error event
+// saying why, never a completion.
+TEST(LaUrlGrabbers, AFailingHandlerEndsTheTransferSilentlyAndAFailedSaveSaysWhy) {
   LoopbackHttpServer server;
   TempDir dir;
   server.Answer("/f", CannedResponse(200, "OK", "data"));
-  for (const bool failingHandler : {false, true}) {
+  std::filesystem::create_directory(dir.File("taken"));
+  const struct {
+    const char* What;
+    String Target;
+    bool FailingHandler;
+    std::vector<String> Events;
+  } cases[] = {
+      {"failing handler", dir.File("f"), true, {"closed"}},
+      {"no folder", dir.File("no/such/folder/f"), false,
+       {"error Cannot create file \"" + dir.File("no/such/folder/f") + "\". No such file or directory", "closed"}},
+      {"a folder in its place", dir.File("taken"), false,
+       {"error Cannot create file \"" + dir.File("taken") + "\". Is a directory", "closed"}},
+  };
+  for (const auto& c : cases) {
     Recorder recorder;
     TLaHttpUrlGrabber grabber(nullptr);
-    grabber.SetFileName(failingHandler ? dir.File("f") : dir.File("no/such/folder/f"));
+    grabber.SetFileName(c.Target);
     grabber.SetUrl(server.Url("/f"));
     recorder.Attach(grabber);
-    if (failingHandler)
+    if (c.FailingHandler)
       grabber.OnProgress = [](TObject*, std::int64_t, std::int64_t, const String&, bool&) {
         throw EAbort("handler failed");
       };
     grabber.Start();
     WaitForClose(recorder.closed);
-    EXPECT_EQ(recorder.events, (std::vector<String>{"closed"})) << failingHandler;
-    EXPECT_FALSE(dir.Exists("f"));
+    EXPECT_EQ(recorder.events, c.Events) << c.What;
+    EXPECT_FALSE(dir.Exists("f")) << c.What;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken"))) << c.What;
   }
 }
 
@@ -471,23 +489,31 @@ TEST(LaUrlGrabbers, AHandlerThatStopsItsGrabberEndsTheRunAtOnce) {
   }
 }
 
-// The next download may start from a completion (the same again, or after
-// Stop elsewhere), and a retry from OnError.
+// The next download may start from a completion (the same again, or from
+// another URL set there, with or without Stop first), and a retry from
+// OnError.
 TEST(LaUrlGrabbers, ACompletionOrErrorHandlerMayStartTheNextDownload) {
   HandlerFixture f;
+  enum class Next { Again, StopThenElsewhere, Elsewhere };
   struct Case {
     String url;
     TLaOutputMode mode;
     GrabberEvent event;
-    bool elsewhere;  // Stop, SetUrl /b, Start; else Start alone
+    Next next;  // Start alone; Stop, SetUrl /b, Start; SetUrl /b, Start
     std::vector<String> expected;
   } cases[] = {
-      {f.server.Url("/b"), TLaOutputMode::omStream, GrabberEvent::DoneStream, false, {"stream b", "stream b", "closed"}},
-      {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, true,
+      {f.server.Url("/b"), TLaOutputMode::omStream, GrabberEvent::DoneStream, Next::Again, {"stream b", "stream b", "closed"}},
+      {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::StopThenElsewhere,
        {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 1", "closed"}},
-      {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, true,
+      {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::Elsewhere,
+       {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 1", "closed"}},
+      {f.server.Url("/a"), TLaOutputMode::omStream, GrabberEvent::DoneStream, Next::Elsewhere,
+       {"stream " + String(5000, 'a'), "stream b", "closed"}},
+      {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, Next::StopThenElsewhere,
        {"error HTTP/1.0 404 Not Found", "stream b", "closed"}},
-      {"file://" + f.local, TLaOutputMode::omFile, GrabberEvent::DoneFile, false,
+      {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, Next::Elsewhere,
+       {"error HTTP/1.0 404 Not Found", "stream b", "closed"}},
+      {"file://" + f.local, TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::Again,
        {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 5000", "closed"}},
   };
   for (const Case& c : cases) {
@@ -496,10 +522,8 @@ TEST(LaUrlGrabbers, ACompletionOrErrorHandlerMayStartTheNextDownload) {
     Recorder recorder;
     recorder.Attach(*grabber);
     OnEvent(*grabber, c.event, [&] {
-      if (c.elsewhere) {
-        grabber->Stop();
-        grabber->SetUrl(f.server.Url("/b"));
-      }
+      if (c.next == Next::StopThenElsewhere) grabber->Stop();
+      if (c.next != Next::Again) grabber->SetUrl(f.server.Url("/b"));
       grabber->Start();
     });
     grabber->Start();
@@ -645,4 +669,33 @@ TEST(LaUrlGrabbers, FtpDownloadIsBinaryAndPassiveWithTheUrlsCredentials) {
   EXPECT_TRUE(sent("TYPE I"));
   EXPECT_TRUE(sent("EPSV") || sent("PASV"));
   EXPECT_EQ(recorder.BlockEnds(2500), (std::vector<std::int64_t>{1024, 2048, 2500}));  // 1024-byte blocks
+}
+
+// An FTP download reads until the server's data ends, whatever size it
+// announced: a file larger than announced (one still growing) or smaller is
+// saved as sent, never cut at the announced size and called whole. The
+// progress reports the announced size as the total.
+TEST(LaUrlGrabbers, FtpSavesWhatIsSentWhateverSizeWasAnnounced) {
+  testing_support::LoopbackFtpServer server;
+  TempDir dir;
+  String body;
+  for (int i = 0; body.size() < 5000; ++i) body += std::to_string(i) + ",";
+  body.resize(5000);
+  server.AddFile("/pub/file.bin", body);
+  for (const std::size_t announced : {std::size_t{50}, std::size_t{9000}}) {
+    SCOPED_TRACE(announced);
+    server.AnnounceSize("/pub/file.bin", announced);
+    Recorder recorder;
+    TLaFtpUrlGrabber grabber(nullptr);
+    grabber.SetFileName(dir.File("file.bin"));
+    grabber.SetUrl("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub/file.bin");
+    recorder.Attach(grabber);
+    grabber.Start();
+    WaitForClose(recorder.closed);
+    EXPECT_EQ(recorder.events, (std::vector<String>{"done " + dir.File("file.bin") + " 5000", "closed"}));
+    EXPECT_TRUE(dir.Read("file.bin") == body) << dir.Read("file.bin").size() << " bytes saved";
+    const std::vector<std::int64_t> ends = recorder.BlockEnds(static_cast<std::int64_t>(announced));
+    ASSERT_FALSE(ends.empty());
+    EXPECT_EQ(ends.back(), 5000);
+  }
 }

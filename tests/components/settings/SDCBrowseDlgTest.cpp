@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
+#include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
@@ -115,4 +117,45 @@ TEST_F(SDCBrowseDialog, AValidateHandlerKeepsTheDialogOpenForANameThatIsNoFolder
   EXPECT_FALSE(Dialog.Execute());
   EXPECT_EQ(refused, (std::vector<String>{"Missing", "Missing too"}));
   EXPECT_EQ(Dialog.SelectedFolder(), Start);
+}
+
+// A handler may free the component while its dialog is open: the dialog
+// closes as if cancelled, Execute answers false and nothing reaches the
+// freed component.
+TEST(SDCBrowseDlg, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
+  const testing_support::DeadlockGuard guard("a folder dialog whose component a handler freed");
+  testing_support::TempDir dir;
+  dir.Write("Mods/Inner/readme.txt", "");
+  enum TEvent { Init, Selection, Validate };
+  for (const TEvent event : {Init, Selection, Validate}) {
+    auto* dialog = new TSDCBrowseDlg(nullptr);
+    dialog->SetSelectedFolder(dir.Path() + "Mods");
+    dialog->SetOptions({doAllowEdit, doEnableOK, doNewGUI, doNewGUINoNewFolderBtn});
+    bool freed = false;
+    // Freeing the component frees the handler too: nothing of it is touched
+    // after the delete.
+    const auto free = [&dialog, &freed] {
+      freed = true;
+      delete std::exchange(dialog, nullptr);
+    };
+    switch (event) {
+      case Init: dialog->OnInit = [free](TObject*) { free(); }; break;
+      case Selection:
+        dialog->OnSelectionChanged = [free](TObject*, HWND, const String&, const TItemIdList*) { free(); };
+        break;
+      case Validate: dialog->OnValidate = [free](TObject*, const String&, bool&) { free(); }; break;
+    }
+    AnswerNextModal([event](TCustomForm* form) {
+      if (event == Validate) {
+        Find<TEdit>(form, "FolderName")->SetText("Missing");
+        ClickControl(form, "OK");
+      }
+      EXPECT_EQ(form->ModalResult(), mrCancel) << event;
+      if (form->ModalResult() == mrNone) ClickControl(form, "Cancel");
+    });
+    TSDCBrowseDlg* running = dialog;
+    EXPECT_FALSE(running->Execute()) << event;
+    SetModalStartHook(nullptr);
+    EXPECT_TRUE(freed) << event;
+  }
 }

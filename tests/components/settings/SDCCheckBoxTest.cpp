@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "SDCPaintProbe.h"
@@ -10,6 +12,7 @@
 #include "components/settings/SDCCont.h"
 #include "components/settings/SDCImageList.h"
 #include "components/settings/SDCRadioButton.h"
+#include "components/settings/SDCTaskDialogControls.h"
 #include "framework/controls/StdEdits.h"
 #include "support/StreamedText.h"
 
@@ -249,4 +252,61 @@ TEST(SDCButtonControls, CheckedFollowsTheAction) {
   box.SetState(cbGrayed);
   action.SetChecked(true);
   EXPECT_EQ(box.State(), cbChecked);
+}
+
+// A handler may free its check control however the control changes: from
+// code, from the focus coming, Space or its accelerator. Nothing of it is
+// touched afterwards (the sanitizer build sees any such read).
+TEST(SDCButtonControls, AHandlerMayFreeItsControlWhateverChangesIt) {
+  enum TWay { Code, Focus, Space, Accelerator };
+  using TBind = std::function<void(TSDCButtonControl*, TNotifyEvent)>;
+  const TBind onChange = [](TSDCButtonControl* Control, TNotifyEvent Free) { Control->OnChange = std::move(Free); };
+  const TBind onClick = [](TSDCButtonControl* Control, TNotifyEvent Free) { Control->OnClick = std::move(Free); };
+  const TBind onEnter = [](TSDCButtonControl* Control, TNotifyEvent Free) { Control->OnEnter = std::move(Free); };
+  const auto checkBox = [](TForm* Form) -> TSDCButtonControl* { return new TSDCCheckBox(Form); };
+  const auto radio = [](TForm* Form) -> TSDCButtonControl* { return new TSDCRadioButton(Form); };
+  const auto collapse = [](TForm* Form) -> TSDCButtonControl* { return new TSDCCollapseButton(Form); };
+  const struct {
+    const char* Name;
+    std::function<TSDCButtonControl*(TForm*)> Make;
+    TBind Bind;
+    TWay Way;
+  } cases[] = {
+      {"check box OnChange, checked from code", checkBox, onChange, Code},
+      {"check box OnChange, Space", checkBox, onChange, Space},
+      {"check box OnChange, accelerator", checkBox, onChange, Accelerator},
+      {"check box OnEnter, focus", checkBox, onEnter, Focus},
+      {"radio button OnClick, checked from code", radio, onClick, Code},
+      {"radio button OnClick, focus", radio, onClick, Focus},
+      {"radio button OnClick, accelerator", radio, onClick, Accelerator},
+      {"radio button OnEnter, focus", radio, onEnter, Focus},
+      {"collapse button OnChange, checked from code", collapse, onChange, Code},
+      {"collapse button OnChange, Space", collapse, onChange, Space},
+  };
+  for (const auto& c : cases) {
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    TSDCButtonControl* control = c.Make(&form);
+    control->SetBounds(8, 40, 120, 17);
+    control->SetCaption("&Pick");
+    control->SetParent(&form);
+    form.Show();
+    edit->SetFocus();
+    bool freed = false;
+    c.Bind(control, [&freed](TObject* Sender) {
+      if (std::exchange(freed, true)) return;
+      delete Sender;
+    });
+    switch (c.Way) {
+      case Code: control->SetChecked(true); break;
+      case Focus: control->SetFocus(); break;
+      case Space:
+        control->SetFocus();
+        control->Perform(WM_KEYDOWN, VK_SPACE);
+        break;
+      case Accelerator: form.Perform(CM_DIALOGCHAR, 'p'); break;
+    }
+    EXPECT_TRUE(freed) << c.Name;
+  }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "components/settings/SDCCont.h"
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCStreamRoutines.h"
@@ -208,4 +210,46 @@ TEST(SDCImageList, ImageSourceAndContainer) {
   TBitmap untouched(3, 3);
   EXPECT_FALSE(SDCCustomImageList::LoadBitmapFromLibrary("shell32.dll", "ARROW", &untouched));
   EXPECT_EQ(untouched.Width(), 3);
+}
+
+// A change handler may free the list or the item whose change it hears:
+// adding an item, changing one and assigning a list touch nothing freed
+// afterwards (the sanitizer build sees any such read).
+TEST(SDCImageList, AChangeHandlerMayFreeTheListOrTheChangedItem) {
+  enum TAct { AddItem, ChangeItem, Assign };
+  const struct {
+    const char* Name;
+    TAct Act;
+    bool ItemHandler;  // the item's own OnChange frees the item, else the list's frees the list
+  } cases[] = {
+      {"the list freed as an item is added", AddItem, false},
+      {"the item freed by its own change", ChangeItem, true},
+      {"the list freed by an item's change", ChangeItem, false},
+      {"the list freed as it is assigned", Assign, false},
+  };
+  for (const auto& c : cases) {
+    auto* list = new TSDCImageList(nullptr);
+    TSDCImageListItem* item = list->Item(list->AddItem());
+    TSDCImageList source(nullptr);
+    source.AddItem();
+    bool freed = false;
+    if (c.ItemHandler) {
+      item->OnChange = [&freed](TObject* Sender) {
+        freed = true;
+        delete Sender;
+      };
+    } else {
+      list->OnChange = [&freed, &list](TObject*) {
+        freed = true;
+        delete std::exchange(list, nullptr);
+      };
+    }
+    switch (c.Act) {
+      case AddItem: list->AddItem(); break;
+      case ChangeItem: item->SetDescription("Changed"); break;
+      case Assign: list->Assign(&source); break;
+    }
+    EXPECT_TRUE(freed) << c.Name;
+    delete list;
+  }
 }

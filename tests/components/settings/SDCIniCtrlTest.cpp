@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "components/settings/SDCApplication.h"
@@ -10,6 +16,7 @@
 #include "framework/core/FileSystem.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Shell.h"
+#include "support/DeadlockGuard.h"
 #include "support/TempDir.h"
 
 using testing_support::TempDir;
@@ -134,6 +141,109 @@ TEST(SDCIniCtrl, DirectStoreWritesABatchOnceAtItsEnd) {
   TIniUpdate batch(*nowhere);
   nowhere->WriteString("Settings", "Player", "Ann");
   EXPECT_THROW(batch.Commit(), EIniFileException);
+}
+
+namespace {
+
+// Writes Count keys named Prefix and a number through a store on the file,
+// one at a time or Batch at a time in batches; false when a write failed.
+bool WriteKeys(const TempDir& dir, const String& Prefix, int Count, int Batch) {
+  try {
+    auto store = FileStore(dir, itIniFile);
+    auto write = [&](int key) { store->WriteString("Settings", Prefix + IntToStr(key), "v" + IntToStr(key)); };
+    for (int i = 0; i < Count; i += Batch) {
+      if (Batch == 1) {
+        write(i);
+        continue;
+      }
+      TIniUpdate batch(*store);
+      for (int key = i; key < std::min(Count, i + Batch); ++key) write(key);
+      batch.Commit();
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+// Two programs writing different keys of one file through the direct store
+// at the same time, a key or a batch of keys at a time, keep each other's
+// keys; the file has its usual form.
+TEST(SDCIniCtrl, TwoProgramsWritingOneFileKeepEachOthersKeys) {
+  constexpr int kKeys = 150;
+  const std::vector<String> prefixes = {"a", "b"};
+  for (const int batch : {1, 10}) {
+    SCOPED_TRACE(batch);
+    TempDir dir;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> writers;
+    for (const String& prefix : prefixes) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        // Both start when the gate closes.
+        close(gate[1]);
+        char start;
+        while (read(gate[0], &start, 1) > 0) {
+        }
+        _exit(WriteKeys(dir, prefix, kKeys, batch) ? 0 : 1);
+      }
+      ASSERT_GT(pid, 0);
+      writers.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    {
+      testing_support::DeadlockGuard guard("two programs writing one settings file");
+      for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      }
+    }
+    std::vector<String> expected = {"[Settings]"}, lines;
+    for (const String& prefix : prefixes)
+      for (int key = 0; key < kKeys; ++key) expected.push_back(prefix + IntToStr(key) + "=v" + IntToStr(key));
+    const String text = dir.Read("store.ini");
+    for (size_t start = 0; start < text.size();) {
+      const size_t end = text.find("\r\n", start);
+      ASSERT_NE(end, String::npos) << "a line without CR LF";
+      lines.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[Settings]");
+    std::sort(expected.begin(), expected.end());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected);
+  }
+}
+
+// A pipe where the store's file should be is refused at once, as any file the
+// store cannot read: the direct store reads the defaults and cannot write,
+// the held store cannot load it.
+TEST(SDCIniCtrl, APipeInPlaceOfTheFileIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("store.ini").c_str(), 0600), 0);
+  testing_support::DeadlockGuard guard("a store waiting on a pipe", std::chrono::seconds(30));
+  auto direct = FileStore(dir, itIniFile);
+  EXPECT_EQ(direct->ReadString("Settings", "Player", "default"), "default");
+  try {
+    direct->WriteString("Settings", "Player", "Ann");
+    ADD_FAILURE() << "written";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), "Unable to write to " + dir.File("store.ini"));
+  }
+  try {
+    FileStore(dir, itMemIniFile);
+    ADD_FAILURE() << "loaded";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + dir.File("store.ini") + "\". It is not a regular file.");
+  }
+  struct stat info {};
+  EXPECT_TRUE(stat(dir.File("store.ini").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
 TEST(SDCIniCtrl, HeldStoreReachesTheDiskOnlyOnUpdate) {

@@ -21,11 +21,19 @@ struct SDCCommandLink : ::testing::Test {
 
 }  // namespace
 
+// Only a link the user can choose: not a disabled one, nor one hidden with
+// a page the dialog left.
 TEST_F(SDCCommandLink, ItsAcceleratorClicksItAndGivesTheFormItsResult) {
+  Form.Show();
   Link->SetResultValue(201);
   EXPECT_EQ(Link->Perform(CM_DIALOGCHAR, 'X'), 0);
   EXPECT_EQ(Clicks, 0);
-  EXPECT_EQ(Link->Perform(CM_DIALOGCHAR, 's'), 1);
+  for (const bool enabled : {false, true})
+    for (const bool visible : {false, true}) {
+      Link->SetEnabled(enabled);
+      Link->SetVisible(visible);
+      EXPECT_EQ(Link->Perform(CM_DIALOGCHAR, 's'), enabled && visible ? 1 : 0) << enabled << visible;
+    }
   EXPECT_EQ(Clicks, 1);
   EXPECT_EQ(Form.ModalResult(), 201);
   Form.SetModalResult(0);

@@ -426,6 +426,69 @@ TEST(SDCCustomTaskDialog, ItBuildsWithNotificationsAndAButtonAnswerKeepsItOpen) 
   EXPECT_EQ(dialog->ModalResult(), IDOK);
 }
 
+namespace {
+
+// Answers the first click by navigating twice, which frees the clicked
+// button while its click runs (the first navigation only hid it).
+struct TTwiceNavigator {
+  TSDCTaskDialogConfig Pages[3];
+  int Answer = 0;
+  int Clicks = 0;
+  static int Callback(HWND Window, unsigned Notification, WPARAM, LPARAM, std::intptr_t RefData) {
+    auto* self = reinterpret_cast<TTwiceNavigator*>(RefData);
+    if (Notification != TDN_BUTTON_CLICKED || self->Clicks++ > 0) return 0;
+    for (int page : {1, 2}) SendMessage(Window, TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&self->Pages[page]));
+    return self->Answer;
+  }
+};
+
+}  // namespace
+
+// Whatever the kind of button and however it is clicked, the dialog shows
+// the last page afterwards, or closes with the clicked id when the answer
+// says so.
+TEST(SDCCustomTaskDialog, AClickThatNavigatesTwiceShowsTheLastPageOrClosesWithItsId) {
+  enum TWay { Mouse, Message, Accelerator };
+  const std::vector<TSDCTaskDialogButton> go = Entries(200, {"&Go"});
+  for (const bool links : {false, true})
+    for (const TWay way : {Mouse, Message, Accelerator})
+      for (const int answer : {1, 0}) {
+        const String what = "links " + std::to_string(links) + " way " + std::to_string(way) + " answer " +
+                            std::to_string(answer);
+        TTwiceNavigator navigator;
+        navigator.Answer = answer;
+        const char* instructions[] = {"First", "Second", "Third"};
+        for (int i = 0; i < 3; ++i) {
+          TSDCTaskDialogConfig& page = navigator.Pages[i];
+          page.MainInstruction = instructions[i];
+          page.Flags = links ? TDF_USE_COMMAND_LINKS : 0;
+          page.CommonButtons = TDCBF_CLOSE_BUTTON;
+          page.ButtonCount = 1;
+          page.Buttons = go.data();
+          page.Callback = TTwiceNavigator::Callback;
+          page.CallbackData = reinterpret_cast<std::intptr_t>(&navigator);
+        }
+        String shown;
+        AnswerNextModal([&](TCustomForm* form) {
+          auto* dialog = static_cast<TSDCCustomTaskDialog*>(form);
+          switch (way) {
+            case Mouse: GuiTest::Click(dialog->CustomButtons().at(0)); break;
+            case Message: SendMessage(dialog->Handle(), TDM_CLICK_BUTTON, 200); break;
+            case Accelerator: GuiTest::TypeText("g", dialog); break;
+          }
+          if (dialog->ModalResult() != 0) return;
+          shown = dialog->MainInstructionLabel()->Caption();
+          EXPECT_EQ(dialog->CustomButtons().size(), 1u) << what;
+          GuiTest::Click(dialog->CommonButtons().at(0));
+        });
+        int pressed = 0;
+        EXPECT_EQ(EmulatedTaskDialogIndirect(&navigator.Pages[0], &pressed, nullptr, nullptr), S_OK) << what;
+        EXPECT_EQ(navigator.Clicks, answer ? 2 : 1) << what;
+        EXPECT_EQ(pressed, answer ? IDCLOSE : 200) << what;
+        EXPECT_EQ(shown, answer ? "Third" : "") << what;
+      }
+}
+
 TEST(SDCCustomTaskDialog, TheEntryPointsAnswerTheResultsOrFailWithoutARecord) {
   EXPECT_EQ(EmulatedTaskDialogIndirect(nullptr, nullptr, nullptr, nullptr), E_FAIL);
   TAnsweredDialog seen;

@@ -9,6 +9,8 @@
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/Shell.h"
+#include "framework/graphics/Resources.h"
+#include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -157,14 +159,21 @@ TEST(SDCTaskDialog, NewItemsTakeRunningIdsThatADeletionNeverFreesAgain) {
 }
 
 TEST(SDCTaskDialog, RadioButtonsReportTheSelectedIdAndTheDefaultFollowsTheFlag) {
+  // Checking the default choice while the dialog is built is reported as
+  // its click, before any click of the user's.
   struct TCase {
     bool NoDefaultFlag;
     int DefaultIndex;  // -1: none
     int Click;         // 0: none
     int Selected;
+    std::vector<int> Clicked;
   };
   const TCase cases[] = {
-      {true, 1, 0, 0}, {false, -1, 0, 300}, {false, 1, 0, 301}, {true, -1, 302, 302},
+      {true, 1, 0, 0, {}},
+      {false, -1, 0, 300, {300}},
+      {false, 1, 0, 301, {301}},
+      {true, -1, 302, 302, {302}},
+      {false, 0, 302, 302, {300, 302}},
   };
   for (const TCase& c : cases) {
     TSDCTaskDialog dialog(nullptr);
@@ -184,7 +193,7 @@ TEST(SDCTaskDialog, RadioButtonsReportTheSelectedIdAndTheDefaultFollowsTheFlag) 
       Press(form, IDOK);
     }));
     EXPECT_EQ(dialog.SelectedRadioButton(), c.Selected) << c.NoDefaultFlag << " " << c.DefaultIndex;
-    EXPECT_EQ(clicked, c.Click ? std::vector<int>{c.Click} : std::vector<int>{});
+    EXPECT_EQ(clicked, c.Clicked) << c.NoDefaultFlag << " " << c.DefaultIndex;
   }
 }
 
@@ -423,6 +432,114 @@ TEST(SDCTaskDialog, AssignCopiesTheSettingsButNotTheEvents) {
   ASSERT_EQ(copy.Buttons()->Count(), 1);
   EXPECT_EQ(copy.Buttons()->Items(0)->Caption(), "Keep");
   EXPECT_FALSE(copy.OnCreated);
+}
+
+// A handler may free the component from any of its events while its dialog
+// is open or being built: the dialog closes (or is never shown), Execute
+// answers false, and nothing reaches the freed component afterwards, not
+// even the custom icon it held.
+TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
+  const testing_support::DeadlockGuard guard("a dialog whose component a handler freed");
+  using TFree = std::function<void()>;
+  const struct {
+    const char* Event;
+    std::function<void(TSDCTaskDialog&, TFree)> Bind;
+    std::function<void(TSDCCustomTaskDialog&)> Act;  // null: the event comes while the dialog is built
+  } cases[] = {
+      {"dialog constructed",
+       [](TSDCTaskDialog& d, TFree Free) { d.OnDialogConstructed = [Free](TObject*) { Free(); }; }, nullptr},
+      {"created", [](TSDCTaskDialog& d, TFree Free) { d.OnCreated = [Free](TObject*) { Free(); }; }, nullptr},
+      {"default radio button",
+       [](TSDCTaskDialog& d, TFree Free) {
+         d.SetFlags(d.Flags() - TSDCTaskDialogFlags{tdfNoDefaultRadioButton});
+         static_cast<TSDCTaskDlgRadioButton*>(d.RadioButtons()->Items(0))->OnClick = [Free](TObject*) { Free(); };
+       },
+       nullptr},
+      {"common button",
+       [](TSDCTaskDialog& d, TFree Free) {
+         d.OnCommonButtonClick = [Free](TObject*, TSDCTaskDialogCommonButton, bool&) { Free(); };
+       },
+       [](TSDCCustomTaskDialog& form) { Press(form, IDOK); }},
+      {"common button kept open",
+       [](TSDCTaskDialog& d, TFree Free) {
+         d.OnCommonButtonClick = [Free](TObject*, TSDCTaskDialogCommonButton, bool& NoClose) {
+           NoClose = true;
+           Free();
+         };
+       },
+       [](TSDCCustomTaskDialog& form) { Press(form, IDOK); }},
+      {"custom button",
+       [](TSDCTaskDialog& d, TFree Free) {
+         static_cast<TSDCTaskDlgButton*>(d.Buttons()->Items(0))->OnClick = [Free](TObject*, bool&) { Free(); };
+       },
+       [](TSDCCustomTaskDialog& form) { Press(form, 200); }},
+      {"radio button",
+       [](TSDCTaskDialog& d, TFree Free) {
+         static_cast<TSDCTaskDlgRadioButton*>(d.RadioButtons()->Items(1))->OnClick = [Free](TObject*) { Free(); };
+       },
+       [](TSDCCustomTaskDialog& form) { GuiTest::Click(form.RadioButtons()[1]); }},
+      {"verification",
+       [](TSDCTaskDialog& d, TFree Free) { d.OnVerificationClicked = [Free](TObject*, bool) { Free(); }; },
+       [](TSDCCustomTaskDialog& form) { GuiTest::Click(form.VerificationCheckBox()); }},
+      {"expand button",
+       [](TSDCTaskDialog& d, TFree Free) { d.OnExpandoButtonClicked = [Free](TObject*, bool) { Free(); }; },
+       [](TSDCCustomTaskDialog& form) { GuiTest::Click(form.ExpandButton()); }},
+      {"link",
+       [](TSDCTaskDialog& d, TFree Free) { d.OnHyperlink = [Free](TObject*, const String&) { Free(); }; },
+       [](TSDCCustomTaskDialog& form) {
+         GuiTest::ClickAt(form.ContentLabel(), Centre(form.ContentLabel()->LinkPlaces().at(0).Bounds));
+       }},
+      {"timer",
+       [](TSDCTaskDialog& d, TFree Free) {
+         d.SetFlags(d.Flags() + TSDCTaskDialogFlags{tdfCallbackTimer});
+         d.OnTimer = [Free](TObject*, std::uint32_t) { Free(); };
+       },
+       [](TSDCCustomTaskDialog&) {}},
+  };
+  for (const auto& c : cases) {
+    auto* dialog = new TSDCTaskDialog(nullptr);
+    dialog->SetContent("See <a href=\"file:///tmp/trace.txt\">the log</a>.");
+    dialog->SetVerificationText("Do not ask again");
+    dialog->SetExpandedInformation("Details");
+    dialog->Buttons()->Add()->SetCaption("Keep");
+    for (const char* caption : {"Fast", "Safe"}) dialog->RadioButtons()->Add()->SetCaption(caption);
+    TIcon icon;
+    LoadStockIcon(icon, IDI_WARNING);
+    dialog->SetCustomMainIcon(&icon);
+    dialog->SetFlags(dialog->Flags() + TSDCTaskDialogFlags{tdfUseHiconMain});
+    bool freed = false;
+    // Freeing the component frees this handler too: nothing of it is
+    // touched after the delete.
+    c.Bind(*dialog, [&] {
+      freed = true;
+      delete std::exchange(dialog, nullptr);
+    });
+    bool shown = false;
+    AnswerNextModal([&](TCustomForm* form) {
+      shown = true;
+      if (c.Act) c.Act(*static_cast<TSDCCustomTaskDialog*>(form));
+    });
+    TSDCTaskDialog* running = dialog;
+    EXPECT_FALSE(running->Execute()) << c.Event;
+    SetModalStartHook(nullptr);
+    EXPECT_TRUE(freed) << c.Event;
+    EXPECT_EQ(shown, c.Act != nullptr) << c.Event;
+    delete dialog;
+  }
+}
+
+// Buttons or radio buttons given their own collection keep their items.
+TEST(SDCTaskDialog, ButtonsAssignedFromThemselvesStayAsTheyAre) {
+  TSDCTaskDialog dialog(nullptr);
+  dialog.Buttons()->Add()->SetCaption("Keep");
+  dialog.RadioButtons()->Add()->SetCaption("Fast");
+  dialog.SetButtons(dialog.Buttons());
+  dialog.SetRadioButtons(dialog.RadioButtons());
+  dialog.Assign(&dialog);
+  ASSERT_EQ(dialog.Buttons()->Count(), 1);
+  EXPECT_EQ(dialog.Buttons()->Items(0)->Caption(), "Keep");
+  ASSERT_EQ(dialog.RadioButtons()->Count(), 1);
+  EXPECT_EQ(dialog.RadioButtons()->Items(0)->Caption(), "Fast");
 }
 
 TEST_F(SDCTaskDialogLive, SettersTellAnOpenDialogWithTheirMessages) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "components/settings/SDCApplication.h"
@@ -215,4 +216,38 @@ TEST(SDCTimerPool, AnExceptionFromAHandlerReachesTheLoopAndTicksGoOn) {
   EventLoop::SetExceptionHandler(previous);
   EXPECT_GE(fired, 3);
   EXPECT_EQ(caught, std::vector<String>{"handler failed"});
+}
+
+// A handler may free the pool, or remove a timer whose turn has not come or
+// has passed: the tick ends at once, or goes on with every timer still
+// there, each once.
+TEST(SDCTimerPool, AHandlerMayFreeThePoolOrRemoveAnotherTimer) {
+  const struct {
+    const char* Name;
+    int Acting;  // the timer whose handler acts
+    int Removes;  // 0: frees the pool
+    std::vector<int> Fired;
+  } cases[] = {
+      {"the pool freed", 1, 0, {1}},
+      {"a later timer removed", 1, 2, {1, 3}},
+      {"an earlier timer removed", 2, 1, {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    auto* pool = new TManualPool;
+    std::vector<int> fired;
+    for (int ident : {1, 2, 3}) {
+      pool->AddTimer(ident, 50, [&, ident](TObject*) {
+        fired.push_back(ident);
+        if (ident != c.Acting) return;
+        if (c.Removes == 0) {
+          delete std::exchange(pool, nullptr);
+          return;
+        }
+        pool->RemoveTimer(c.Removes);
+      });
+    }
+    pool->Ticks(1);
+    EXPECT_EQ(fired, c.Fired) << c.Name;
+    delete pool;
+  }
 }

@@ -9,6 +9,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/core/MultimediaTimers.h"
+#include "support/DeadlockGuard.h"
 #include "support/ProcessUntil.h"
 #include "support/StreamedText.h"
 
@@ -93,8 +94,9 @@ TEST(SDCHiTimer, SwitchingToTheMultimediaModeStopsTheThreadAndTicksFromAWindow) 
   EXPECT_TRUE(timer.ThreadRunning());
 }
 
-// A handler that raises is reported and the ticks go on.
-TEST(SDCHiTimer, AMultimediaTickThatRaisesIsReportedAndTheTicksGoOn) {
+// A handler that raises is reported, and the message-driven timer makes no
+// further tick until it is started again; then it ticks as before.
+TEST(SDCHiTimer, AMultimediaTickThatRaisesIsReportedAndStopsTheTicksUntilEnabledAgain) {
   std::vector<String> reported;
   const TExceptionEvent saved = Application->OnException;
   Application->OnException = [&](TObject*, const Exception& E) { reported.push_back(E.Message()); };
@@ -103,13 +105,21 @@ TEST(SDCHiTimer, AMultimediaTickThatRaisesIsReportedAndTheTicksGoOn) {
   timer.SetUseThread(false);
   timer.SetInterval(1);
   timer.SetOnTimer([&](TObject*) {
-    if (++ticks == 1) throw EConvertError("broken tick");
+    ++ticks;
+    throw EConvertError("broken tick");
   });
   timer.SetEnabled(true);
-  EXPECT_TRUE(ProcessUntil([&] { return ticks >= 3; }));
+  EXPECT_TRUE(ProcessUntil([&] { return ticks >= 1; }));
+  ProcessFor(100);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_TRUE(timer.Enabled());
+  timer.SetEnabled(false);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(ProcessUntil([&] { return ticks >= 2; }));
+  ProcessFor(50);
   Application->OnException = saved;
-  ASSERT_FALSE(reported.empty());
-  EXPECT_EQ(reported.front(), "broken tick");
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(reported, (std::vector<String>{"broken tick", "broken tick"}));
 }
 
 // A tick the worker already handed to the GUI thread, or one posted by the
@@ -153,22 +163,52 @@ TEST(SDCHiTimer, LongIntervalsDoNotWrapAndAZeroIntervalMakesNoTicks) {
   EXPECT_EQ(ticks(), 0);
 }
 
-// A handler may free its own timer, in either mode; no tick follows.
-TEST(SDCHiTimer, AHandlerMayFreeItsOwnTimer) {
-  for (const bool useThread : {true, false}) {
-    auto* timer = new TSDCHiTimer(nullptr);
-    int ticks = 0;
-    timer->SetUseThread(useThread);
-    timer->SetInterval(1);
-    timer->SetOnTimer([&ticks](TObject* Sender) {
-      ++ticks;
-      delete Sender;
-    });
-    timer->SetEnabled(true);
-    ASSERT_TRUE(ProcessUntil([&] { return ticks >= 1; })) << useThread;
-    ProcessFor(50);
-    EXPECT_EQ(ticks, 1) << useThread;
-  }
+// A handler may stop, restart or free its own timer, in every mode, also on
+// the worker thread without Synchronize: a stopped or freed timer makes no
+// further tick, a restarted one ticks on.
+TEST(SDCHiTimer, AHandlerMayStopRestartOrFreeItsOwnTimerInEveryMode) {
+  const testing_support::DeadlockGuard guard("a timer stopped, restarted or freed by its handler");
+  enum TAct { Stop, Restart, Free };
+  const struct {
+    bool UseThread;
+    bool Synchronize;
+  } modes[] = {{true, true}, {true, false}, {false, true}};
+  for (const auto& mode : modes)
+    for (const TAct act : {Stop, Restart, Free}) {
+      const String what = "thread " + std::to_string(mode.UseThread) + " synchronize " +
+                          std::to_string(mode.Synchronize) + " act " + std::to_string(act);
+      auto* timer = new TSDCHiTimer(nullptr);
+      auto ticks = std::make_shared<std::atomic<int>>(0);
+      auto acted = std::make_shared<std::atomic<bool>>(false);
+      timer->SetUseThread(mode.UseThread);
+      timer->SetSynchronize(mode.Synchronize);
+      timer->SetInterval(1);
+      timer->SetOnTimer([ticks, acted, act](TObject* Sender) {
+        // Copies: a handler that frees its timer frees this handler too.
+        const auto count = ticks;
+        const auto done = acted;
+        auto* self = static_cast<TSDCHiTimer*>(Sender);
+        if (++*count > 1) return;
+        switch (act) {
+          case Stop: self->SetEnabled(false); break;
+          case Restart:
+            self->SetEnabled(false);
+            self->SetEnabled(true);
+            break;
+          case Free: delete self; break;
+        }
+        *done = true;
+      });
+      timer->SetEnabled(true);
+      ASSERT_TRUE(ProcessUntil([&] { return acted->load(); })) << what;
+      if (act == Restart) {
+        EXPECT_TRUE(ProcessUntil([&] { return *ticks >= 3; })) << what;
+      } else {
+        ProcessFor(50);
+        EXPECT_EQ(*ticks, 1) << what;
+      }
+      if (act != Free) delete timer;
+    }
 }
 
 TEST(SDCHiTimer, ItsSettingsStreamAndReadBack) {

@@ -136,6 +136,40 @@ TEST(SDCWndProcComponent, TheApplicationHookHandlesTheApplicationsMessages) {
   EXPECT_FALSE(Application->CallMainWindowHooks(activate));
 }
 
+// Hooks on one window leave it in any order: the window never calls one
+// that is gone, and those still there keep seeing its messages, which still
+// reach the window's own handling.
+TEST(SDCWndProcComponent, HooksOnOneWindowMayLeaveInAnyOrder) {
+  const std::vector<std::vector<int>> orders = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {0, 2, 1}};
+  for (const auto& order : orders)
+    for (const bool free : {true, false}) {
+      TProbedForm form(nullptr);
+      TRecorder* hooks[3];
+      for (TRecorder*& hook : hooks) {
+        hook = new TRecorder(&form);
+        hook->Activate();
+      }
+      int probes = 0;
+      std::vector<bool> gone(3, false);
+      for (const int leaving : order) {
+        if (free)
+          delete hooks[leaving];
+        else
+          hooks[leaving]->Deactivate();
+        gone[leaving] = true;
+        for (int i = 0; i < 3; ++i) {
+          if (!gone[i]) hooks[i]->Seen.clear();
+        }
+        form.Perform(WM_PROBE);
+        EXPECT_EQ(form.Probes, ++probes) << leaving << " free " << free;
+        for (int i = 0; i < 3; ++i) {
+          if (gone[i]) continue;
+          EXPECT_EQ(ProbesSeen(*hooks[i]), 1) << i << " after " << leaving << " free " << free;
+        }
+      }
+    }
+}
+
 TEST(SDCWndProcComponent, FreeingTheOwnerFreesAHookedComponentSafely) {
   auto form = std::make_unique<TProbedForm>(nullptr);
   (new TRecorder(form.get()))->Activate();

@@ -128,6 +128,30 @@ TEST(ZACommit, AddingKeepsEarlierRecords) {
   }
 }
 
+// A damaged file whose recovery scan takes no entry (the first half of an
+// Info-ZIP archive, a file that merely holds a local-header signature) is no
+// archive to add to: opening it for the add is refused with the engine's
+// error and the file keeps its bytes.
+TEST(ZACommit, AFileWithNoEntryToRecoverIsNotAddedTo) {
+  TFixture f;
+  ASSERT_EQ(Shell("cd " + Quote(f.Dir.Path() + "src") + " && zip -q " + Quote(f.Dir.File("whole.zip")) + " c.txt"), 0);
+  const String whole = ReadFileBytes(f.Dir.File("whole.zip"));
+  const String damaged[] = {whole.substr(0, whole.size() / 2),
+                            String("notes PK\x03\x04") + " followed by text that is read as the rest of a header"};
+  for (const String& bytes : damaged) {
+    f.Dir.Write("out.zip", bytes);
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(f.Archive());
+    EXPECT_EQ(CodeOf([&] {
+                zip.OpenArchive(zaopen::ReadWrite);
+                zip.AddFiles(f.Source("a.txt"), faAnyFile);
+                zip.CloseArchive();
+              }),
+              zaerr::InvalidArchive);
+    EXPECT_TRUE(ReadFileBytes(f.Archive()) == bytes) << bytes.size() << " bytes before";
+  }
+}
+
 TEST(ZACommit, DeletingRewritesFromTheFirstChange) {
   TFixture f;
   f.Create(4);

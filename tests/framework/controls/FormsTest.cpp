@@ -8,7 +8,9 @@
 #include "framework/controls/Forms.h"
 #include "framework/core/Encoding.h"
 #include "framework/controls/MessageForm.h"
+#include "MotifHints.h"
 #include "support/GuiTestSupport.h"
+#include "support/ProcessUntil.h"
 
 namespace {
 
@@ -575,3 +577,38 @@ TEST(Cursors, ProgramCursorsAndWmSetCursor) {
 }
 
 }  // namespace
+
+// Only a single or sizeable border offers minimise and maximise buttons, as
+// the window system sees them: a dialog's or a tool window's asks for
+// neither whatever its icons say (a modal dialog minimised away from the
+// window it blocks), and the icons decide for the others.
+TEST(BorderIconsOnScreen, OnlyASingleOrSizeableBorderAsksForMinimiseAndMaximise) {
+  using enum TFormBorderStyle;
+  const TBorderIcons all{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
+  const struct {
+    TFormBorderStyle Border;
+    TBorderIcons Icons;
+    bool Buttons;
+  } cases[] = {
+      {bsSizeable, all, true},        {bsSingle, all, true},
+      {bsDialog, all, false},         {bsToolWindow, all, false},
+      {bsSizeToolWin, all, false},    {bsSizeable, {TBorderIcon::biSystemMenu}, false},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    const String title = "Border case " + std::to_string(++number);
+    TForm form(nullptr);
+    form.SetCaption(title);
+    form.SetBorderStyle(c.Border);
+    form.SetBorderIcons(c.Icons);
+    form.SetBounds(50, 50, 200, 150);
+    form.Show();
+    std::optional<TMotifHints> hints;
+    ASSERT_TRUE(testing_support::ProcessUntil([&] { return (hints = MotifHintsOfWindow(title)).has_value(); }))
+        << title;
+    EXPECT_EQ(hints->MinimizeButton(), c.Buttons) << title;
+    EXPECT_EQ(hints->MaximizeButton(), c.Buttons) << title;
+    EXPECT_EQ(hints->MayMinimize(), c.Buttons) << title;
+    EXPECT_EQ(hints->MayMaximize(), c.Buttons) << title;
+  }
+}

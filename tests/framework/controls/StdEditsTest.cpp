@@ -185,6 +185,33 @@ TEST_F(EditTest, CharCaseMaxLengthAndReadOnlyShapeWhatIsTyped) {
   EXPECT_EQ(Edit->Text(), "ABCD");
 }
 
+// The length limit is the user's: what is typed stops at it and a paste is
+// cut to fit, while a text the program sets is kept whole, and typing can
+// shorten it but not lengthen it.
+TEST_F(EditTest, TheLengthLimitCutsWhatIsTypedNotWhatTheProgramSets) {
+  Edit->SetFocus();
+  Edit->SetMaxLength(3);
+  Edit->SetText("1000000");
+  EXPECT_EQ(Edit->Text(), "1000000");
+  Edit->SetSelStart(2);
+  GuiTest::TypeText("5");
+  EXPECT_EQ(Edit->Text(), "1000000");
+  GuiTest::PressKey(VK_BACK);
+  EXPECT_EQ(Edit->Text(), "100000");
+
+  Edit->SetText("");
+  GuiTest::TypeText("12345");
+  EXPECT_EQ(Edit->Text(), "123");
+  Edit->SetText("abcdef");
+  Edit->SelectAll();
+  Edit->CopyToClipboard();
+  Edit->SetText("1");
+  Edit->SetSelStart(0);
+  Edit->PasteFromClipboard();
+  EXPECT_EQ(Edit->Text(), "ab1");
+  EXPECT_EQ(Edit->SelStart(), 2);
+}
+
 TEST_F(EditTest, PropertiesSetBeforeTheWindowExistsApplyWhenItIsMade) {
   auto* edit = new TEdit(Form.get());
   edit->SetText("abcdef");
@@ -219,6 +246,9 @@ TEST_F(MemoTest, LinesStayInStepWithTheText) {
   EXPECT_EQ(Memo->Lines()->Strings(1), "bx");
   EXPECT_EQ(Memo->Lines()->Strings(2), "");
   EXPECT_EQ(Memo->Lines()->Count(), 4);
+  EXPECT_EQ(Memo->Lines()->Text(), "a\r\nbx\r\n\r\nc\r\n");
+  Memo->Lines()->SetLineBreak("\n");
+  EXPECT_EQ(Memo->Lines()->Text(), "a\nbx\n\nc\n") << "each line followed by the list's line break";
 }
 
 TEST_F(MemoTest, TypingKeepsTheOtherCharactersAsTheyAre) {

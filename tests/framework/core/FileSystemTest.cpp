@@ -1,5 +1,6 @@
 #include "framework/core/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "framework/core/Streams.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -272,4 +274,68 @@ TEST(FileSystem, SameFileFollowsLinksAndOtherSpellings) {
   EXPECT_FALSE(SameFile(file, twin));  // the same bytes, another file
   EXPECT_FALSE(SameFile(file, dir.File("none")));
   EXPECT_FALSE(SameFile(dir.File("none"), dir.File("none")));
+}
+
+namespace {
+
+// A file of Size bytes holding Pieces at their offsets and holes elsewhere:
+// a sparse file takes no disk for its holes.
+String SparseFile(const String& Name, std::int64_t Size, const std::vector<std::pair<std::int64_t, String>>& Pieces) {
+  const int fd = open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (const auto& [offset, bytes] : Pieces)
+    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
+  EXPECT_EQ(ftruncate(fd, Size), 0);
+  close(fd);
+  return Name;
+}
+
+std::int64_t MachineMemory() { return std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE); }
+
+std::vector<String> LinesOf(const String& FileName, std::size_t MaxLength, std::size_t StopAfter = 1000) {
+  TFileStream file(FileName, fmOpenRead);
+  std::vector<String> lines;
+  ReadFileLines(file, MaxLength, [&](const String& Line) {
+    lines.push_back(Line);
+    return lines.size() < StopAfter;
+  });
+  return lines;
+}
+
+}  // namespace
+
+// Lines come without their ends, whatever the ends (a CR LF split between
+// two of the reader's blocks too); a line longer than the limit is passed
+// over, and Visit stops the reading.
+TEST(FileSystem, FileLinesComeWithoutTheirEndsAndWithoutOverlongOnes) {
+  testing_support::TempDir dir;
+  const String block(65535, 'x');
+  const struct {
+    String Text;
+    std::size_t MaxLength;
+    std::vector<String> Lines;
+  } cases[] = {
+      {"a\r\nb\nc\rd", 10, {"a", "b", "c", "d"}},
+      {"\r\n\r\n\n", 10, {"", "", ""}},
+      {"", 10, {}},
+      {"short\n" + String(11, 'y') + "\nnext\n" + String(11, 'z'), 10, {"short", "next"}},
+      {"exactly ten\n", 11, {"exactly ten"}},
+      {block + "\r\nafter", 70000, {block, "after"}},
+      {block + "\r\r\nafter", 70000, {block, "", "after"}},
+      {String(70000, 'w') + "\nafter", 100, {"after"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LinesOf(dir.Write("lines.txt", c.Text), c.MaxLength), c.Lines) << c.Text.substr(0, 30);
+  }
+  dir.Write("lines.txt", "a\nb\nc\n");
+  EXPECT_EQ(LinesOf(dir.File("lines.txt"), 10, 2), (std::vector<String>{"a", "b"}));
+}
+
+// A line as long as a sparse file larger than the machine's memory, most of
+// it hole, is passed over in little memory, its hole not read: the lines
+// around it come.
+TEST(FileSystem, AnOverlongLineOfASparseFileIsSkippedUnread) {
+  testing_support::TempDir dir;
+  const std::int64_t size = 2 * MachineMemory();
+  const String file = SparseFile(dir.File("huge.rfm"), size, {{0, "first\n"}, {size - 6, "\nlast\n"}});
+  EXPECT_EQ(LinesOf(file, 64 * 1024), (std::vector<String>{"first", "last"}));
 }

@@ -220,9 +220,9 @@ TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   utimensat(AT_FDCWD, dir.File("src/mod.rfm").c_str(), old, 0);
   std::filesystem::create_directory(dir.File("db"));
   dir.Write("db/taken/mod.rfm", "first");
-  TFileContents source, none;
+  TFileStream source(dir.File("src/mod.rfm"), fmOpenRead | fmShareDenyNone);
+  TFileContents none;
   TFileFailure failure;
-  ASSERT_TRUE(ReadFileContents(dir.File("src/mod.rfm"), source));
   EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none, failure));
   EXPECT_EQ(failure.Reason, "No such file or directory");
   EXPECT_FALSE(ReadFileContents(dir.File("src/"), none, failure));
@@ -274,8 +274,7 @@ TEST(SafeWrite, NewCopiesKeepTheirSourcesPermissionsWhateverTheUmask) {
   for (const mode_t mode : {0644u, 0600u, 0666u, 0777u, 04755u}) {
     const String name = "m" + std::to_string(mode) + ".rfm";
     chmod(dir.Write("src/" + name, "x").c_str(), mode);
-    TFileContents source;
-    ASSERT_TRUE(ReadFileContents(dir.File("src/" + name), source));
+    TFileStream source(dir.File("src/" + name), fmOpenRead | fmShareDenyNone);
     TNewFilesFolder folder(dir.File("db/"));
     TFileFailure failure;
     ASSERT_TRUE(folder.CopyNewFile(source, name, failure));
@@ -299,4 +298,54 @@ TEST(SafeWrite, ANewFilesFolderTellsTheStampsOfTheFilesItHolds) {
   EXPECT_EQ(stamp.WriteSeconds, 1000000000);
   EXPECT_EQ(stamp.WriteNanoseconds, 5);
   for (const char* none : {"A/MOD.RFM", "A", "A/other.rfm"}) EXPECT_EQ(folder.FileStamp(none).Size, -1) << none;
+}
+
+// Copies go a block at a time and keep the holes of sparse files: files of
+// data, of holes, and larger than the machine's memory with data at their
+// ends or middle are copied whole, by name or below a folder, with no more
+// disk than their sources take.
+TEST(SafeWrite, CopiesGoByBlocksAndKeepTheHolesOfSparseFiles) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directory(dir.File("db"));
+  const std::int64_t large = 2 * std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE);
+  String dense;
+  for (int i = 0; i < 700000; ++i) dense += char('a' + i % 26);
+  const struct {
+    const char* Name;
+    std::int64_t Size;
+    std::vector<std::pair<std::int64_t, String>> Pieces;
+  } cases[] = {
+      {"empty", 0, {}},
+      {"dense", 700000, {{0, dense}}},
+      {"hole", large, {}},
+      {"ends", large, {{0, "Mod Name=Huge\r\n"}, {large - 5, "end\r\n"}}},
+      {"middle", large, {{large / 2 - 3, "middle"}}},
+  };
+  for (const auto& c : cases) {
+    const String source = dir.File(c.Name);
+    const int made = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (const auto& [offset, bytes] : c.Pieces) pwrite(made, bytes.data(), bytes.size(), offset);
+    ASSERT_EQ(ftruncate(made, c.Size), 0);
+    close(made);
+    TFileFailure failure;
+    TNewFilesFolder folder(dir.File("db/"));
+    TFileStream opened(source, fmOpenRead | fmShareDenyNone);
+    ASSERT_TRUE(folder.CopyNewFile(opened, c.Name, failure)) << c.Name << ": " << failure.Reason;
+    ASSERT_TRUE(CopyFile(source, dir.File(String(c.Name) + ".copy"), false)) << c.Name;
+    struct stat original {};
+    stat(source.c_str(), &original);
+    for (const String& copy : {dir.File("db/") + c.Name, dir.File(String(c.Name) + ".copy")}) {
+      struct stat copied {};
+      stat(copy.c_str(), &copied);
+      EXPECT_EQ(copied.st_size, c.Size) << copy;
+      EXPECT_LE(copied.st_blocks, original.st_blocks + 8) << copy;
+      const int fd = open(copy.c_str(), O_RDONLY);
+      for (const auto& [offset, bytes] : c.Pieces) {
+        String back(bytes.size(), '\0');
+        EXPECT_EQ(pread(fd, back.data(), back.size(), offset), ssize_t(back.size())) << copy;
+        EXPECT_EQ(back, bytes) << copy << " at " << offset;
+      }
+      close(fd);
+    }
+  }
 }

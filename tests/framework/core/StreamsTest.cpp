@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/FileSystem.h"
+#include "framework/core/FileVersionInfo.h"
+#include "framework/core/IniFiles.h"
+#include "framework/core/Storage.h"
+#include "framework/core/Strings.h"
+#include "support/DeadlockGuard.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 TEST(Streams, ShortReadsRaiseAndCopyFromZeroCopiesAll) {
   TStringStream source("hello world");
@@ -99,4 +107,70 @@ TEST(Streams, ARegularFileOnlyModeRefusesPipesAndDevicesWithoutWaiting) {
   EXPECT_EQ(fcntl(stream.Handle(), F_GETFL) & O_NONBLOCK, 0);
   EXPECT_EQ(stream.ReadString(8), "contents");
   EXPECT_THROW(TFileStream(dir.Path(), fmOpenRead | fmRegularFileOnly), EFOpenError);
+}
+
+// Every reader of the framework that opens a file by name takes a regular
+// file only: a pipe without a writer in its place is refused at once instead
+// of waited for, a device instead of read without end, a folder as before;
+// each answers as it does for any file it cannot read.
+TEST(Streams, EveryReaderOfAFileByNameRefusesPipesFoldersAndDevicesAtOnce) {
+  testing_support::TempDir dir;
+  const String pipe = dir.File("pipe"), folder = dir.File("folder"), copy = dir.File("copy");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const String isFolder = "Is a directory", notRegular = "It is not a regular file.";
+  const auto openError = [](const String& name, const String& reason) {
+    return "raises Cannot open file \"" + name + "\". " + reason;
+  };
+  const auto answers = [](bool answer) { return String(answer ? "true" : "false"); };
+  struct Reader {
+    const char* name;
+    std::function<String(const String& Name)> read;
+    std::function<String(const String& Name, const String& Reason)> expected;
+  };
+  const Reader readers[] = {
+      {"a file stream", [](const String& name) { return TFileStream(name, fmOpenRead).FileName(); }, openError},
+      {"ReadFileBytes", [](const String& name) { return ReadFileBytes(name); }, openError},
+      {"a memory stream", [](const String& name) { TMemoryStream().LoadFromFile(name); return String(); }, openError},
+      {"a string list", [](const String& name) { TStringList().LoadFromFile(name); return String(); }, openError},
+      {"an INI file held in memory", [](const String& name) { return TMemIniFile(name).FileName(); }, openError},
+      {"an INI file read", [](const String& name) { return TIniFile(name).ReadString("S", "K", "default"); },
+       [](const String&, const String&) { return String("default"); }},
+      {"an INI file changed",
+       [](const String& name) {
+         TIniFile(name).WriteString("S", "K", "V");
+         return String();
+       },
+       [](const String& name, const String&) { return "raises Unable to write to " + name; }},
+      {"ReadFileContents",
+       [&](const String& name) {
+         TFileContents contents;
+         TFileFailure failure;
+         return answers(ReadFileContents(name, contents, failure)) + " " + failure.Reason;
+       },
+       [](const String&, const String& reason) { return "false " + reason; }},
+      {"CopyFile", [&](const String& name) { return answers(CopyFile(name, copy, false) || FileExists(copy)); },
+       [](const String&, const String&) { return String("false"); }},
+      {"a version resource",
+       [&](const String& name) { return answers(TFileVersionResource().LoadFromFile(name)); },
+       [](const String&, const String&) { return String("false"); }},
+      {"a mount table", [&](const String& name) { return answers(IsRemovableMedia(dir.File("a.zip"), name)); },
+       [](const String&, const String&) { return String("false"); }},
+  };
+  const struct {
+    String name;
+    String reason;
+  } places[] = {{pipe, notRegular}, {folder, isFolder}, {"/dev/zero", notRegular}};
+  testing_support::DeadlockGuard guard("a reader waiting on a pipe or reading a device", std::chrono::seconds(30));
+  for (const Reader& reader : readers) {
+    for (const auto& place : places) {
+      String outcome;
+      try {
+        outcome = reader.read(place.name);
+      } catch (const Exception& e) {
+        outcome = "raises " + e.Message();
+      }
+      EXPECT_EQ(outcome, reader.expected(place.name, place.reason)) << reader.name << " of " << place.name;
+    }
+  }
 }

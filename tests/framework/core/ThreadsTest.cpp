@@ -239,3 +239,24 @@ TEST(Threads, RunSideBySideRunsEachIndexOnceOnUpToTheThreadsAsked) {
     if (c.Threads > 1 && c.Count > 1) { EXPECT_GT(threads.size(), 1u); }
   }
 }
+
+// An index that raises ends the run: the exception reaches the caller (it
+// ended the process on a helper thread), no index starts after it, and the
+// others run once at most; on one thread, the indices after it never run.
+TEST(Threads, RunSideBySideRaisesAWorkersExceptionInTheCaller) {
+  for (const unsigned threads : {1u, 4u}) {
+    std::vector<std::atomic<int>> runs(50);
+    try {
+      RunSideBySide(runs.size(), threads, [&](std::size_t Index) {
+        ++runs[Index];
+        if (Index == 3) throw EThread("index 3 failed");
+      });
+      ADD_FAILURE() << threads << " threads: nothing raised";
+    } catch (const EThread& e) {
+      EXPECT_EQ(e.Message(), "index 3 failed") << threads;
+    }
+    EXPECT_EQ(runs[3], 1) << threads;
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_LE(runs[i], 1) << i;
+    if (threads == 1) { EXPECT_EQ(std::count_if(runs.begin(), runs.end(), [](const auto& r) { return r > 0; }), 4); }
+  }
+}

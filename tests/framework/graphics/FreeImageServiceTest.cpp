@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
+#include "support/DeadlockGuard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -72,6 +76,9 @@ TEST_F(FreeImage, BitmapsRoundTripThroughEveryWritableFormat) {
     const String file = Dir.File(c.File);
     ASSERT_TRUE(image->Save(c.Format, file)) << c.File;
     EXPECT_EQ(TFreeImage::FileType(file), c.Format) << c.File;
+    // A GIF's size cannot be read before its pixels: it is not loaded
+    // (AClaimedSizeIsCheckedBeforeAnyPixelMemory).
+    if (c.Format == TFreeImageFormat::fifGIF) continue;
     const std::unique_ptr<TFreeImage> loaded = TFreeImage::Load(c.Format, file);
     ASSERT_TRUE(loaded) << c.File;
     TBitmap back;
@@ -151,9 +158,67 @@ TEST_F(FreeImage, FailuresAreAnsweredAsFailures) {
   EXPECT_EQ(TFreeImage::FileType(garbage), TFreeImageFormat::fifUnknown);
   EXPECT_EQ(TFreeImage::Load(TFreeImageFormat::fifUnknown, garbage), nullptr);
   EXPECT_EQ(TFreeImage::Load(TFreeImageFormat::fifPNG, garbage), nullptr);
+  // A pipe in a picture's place is refused at once, never waited for.
+  const String pipe = Dir.File("logo.tga");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  {
+    const testing_support::DeadlockGuard guard("reading a picture that is a pipe");
+    EXPECT_EQ(TFreeImage::FileType(pipe), TFreeImageFormat::fifUnknown);
+    EXPECT_EQ(TFreeImage::Load(TFreeImageFormat::fifTARGA, pipe), nullptr);
+  }
   TBitmap empty;
   EXPECT_EQ(TFreeImage::FromBitmap(empty), nullptr);
   const std::unique_ptr<TFreeImage> image = TwoColourPicture();
   EXPECT_EQ(image->Rescale(0, 5, TFreeImageFilter::fiBilinear), nullptr);
   EXPECT_FALSE(image->Save(TFreeImageFormat::fifPNG, Dir.File("no/such/folder/p.png")));
+}
+
+namespace {
+
+// A TGA header claiming Width x Height pixels of Bits each, followed by 100
+// bytes of pixels: what a damaged logo can be.
+std::string ClaimingTga(int Width, int Height, int Bits) {
+  std::string bytes(18, '\0');
+  bytes[2] = 2;
+  bytes[12] = static_cast<char>(Width & 0xFF);
+  bytes[13] = static_cast<char>(Width >> 8);
+  bytes[14] = static_cast<char>(Height & 0xFF);
+  bytes[15] = static_cast<char>(Height >> 8);
+  bytes[16] = static_cast<char>(Bits);
+  return bytes + std::string(100, '\x7f');
+}
+
+long PeakMemoryKilobytes() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// What a picture claims is checked before any pixel memory is taken: a
+// 118-byte logo claiming 65,535 x 65,535 pixels, or more memory than a
+// picture may take, is refused at once like a damaged file, and so is a
+// format whose size cannot be read before its pixels; a claim within the
+// bound loads.
+TEST_F(FreeImage, AClaimedSizeIsCheckedBeforeAnyPixelMemory) {
+  const struct {
+    std::string Bytes;
+    const char* File;
+    bool Loads;
+  } cases[] = {
+      {ClaimingTga(65535, 65535, 32), "huge.tga", false},
+      {ClaimingTga(16384, 16384, 32), "gigabyte.tga", false},
+      {ClaimingTga(5, 5, 32), "small.tga", true},
+  };
+  const long before = PeakMemoryKilobytes();
+  for (const auto& c : cases) {
+    const String file = Dir.Write(c.File, c.Bytes);
+    ASSERT_EQ(TFreeImage::FileType(file), TFreeImageFormat::fifTARGA) << c.File;
+    EXPECT_EQ(TFreeImage::Load(TFreeImageFormat::fifTARGA, file) != nullptr, c.Loads) << c.File;
+  }
+  EXPECT_LT(PeakMemoryKilobytes() - before, 64 * 1024) << "kilobytes taken";
+  const std::unique_ptr<TFreeImage> image = TwoColourPicture();
+  ASSERT_TRUE(image->Save(TFreeImageFormat::fifGIF, Dir.File("p.gif")));
+  EXPECT_EQ(TFreeImage::Load(TFreeImageFormat::fifGIF, Dir.File("p.gif")), nullptr);
 }

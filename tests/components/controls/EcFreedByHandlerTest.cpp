@@ -1,0 +1,309 @@
+// Handlers that free what fires them: each input below reaches a handler
+// that frees the control (or, for a check group rebuilding its items, the
+// item clicked), and the control's own code must touch nothing of it
+// afterwards. The sanitizer build reports any read of the freed control.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "components/controls/EcBtnEdt.h"
+#include "components/controls/EcButton.h"
+#include "components/controls/EcCmboBx.h"
+#include "components/controls/EcEdit.h"
+#include "components/controls/EcNumEdit.h"
+#include "components/controls/EcPageCtrl.h"
+#include "components/controls/EcRadChk.h"
+#include "components/controls/EcRadGrp.h"
+#include "components/controls/EcTabButtons.h"
+#include "components/controls/EcTrkBar.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+// Called by the case's handler: frees the control, or only notes that the
+// handler ran when it freed something itself (null).
+using TFree = std::function<void(TControl* Control)>;
+
+struct TCase {
+  const char* Name;
+  // The control, placed on the form.
+  std::function<TControl*(TForm* Form)> Make;
+  // Sets the handler that frees; Free frees the control.
+  std::function<void(TControl* Control, const TFree& Free)> Arm;
+  // What the handler frees: the control itself unless said otherwise.
+  std::function<TObject*(TControl* Control)> Victim;
+  // The user's action that reaches the handler.
+  std::function<void(TControl* Control)> Input;
+};
+
+template <class T>
+T* Place(TForm* Form, const TRect& R) {
+  auto* control = new T(Form);
+  control->SetBoundsRect(R);
+  control->SetParent(Form);
+  return control;
+}
+
+TEcPageControl* ThreePages(TForm* Form) {
+  auto* pages = Place<TEcPageControl>(Form, Bounds(10, 10, 300, 150));
+  for (const char* caption : {"Mods", "Showrooms", "Settings"}) {
+    auto* page = new TEcTabSheet(Form);
+    page->SetCaption(caption);
+    page->SetPageControl(pages);
+  }
+  pages->SetActivePageIndex(0);
+  return pages;
+}
+
+// Clicks the close button of a page control laid out as it shows.
+void ClickCloseButton(TControl* Control) {
+  auto* pages = static_cast<TEcPageControl*>(Control);
+  pages->EnsureLayout();
+  pages->PositionButtons();
+  GuiTest::Click(pages->CloseButton());
+}
+
+TPoint TabCentre(TEcCustomTabControl* Tabs, int Index) {
+  Tabs->EnsureLayout();
+  const TRect r = Tabs->GetTabClientRect(Index);
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+TEcCheckGroup* ThreeItems(TForm* Form) {
+  auto* group = Place<TEcCheckGroup>(Form, Bounds(10, 10, 200, 100));
+  for (const char* caption : {"Record replays", "Record hotlaps", "Save all replay sessions"})
+    group->Items()->Add(caption);
+  return group;
+}
+
+// The group's change handler rebuilds its items, as a group refilled from
+// its own settings does: the item clicked is freed.
+void RebuildOnChange(TControl* Control, const TFree& Free) {
+  auto* group = static_cast<TEcCheckGroup*>(Control);
+  group->OnChange = [group, Free](TObject*, int, TCheckBoxState) {
+    TStringList items;
+    items.Assign(group->Items());
+    group->Items()->Clear();
+    group->Items()->Assign(&items);
+    Free(nullptr);
+  };
+}
+
+TObject* SecondItem(TControl* Control) { return static_cast<TEcCheckGroup*>(Control)->GetItemCheck(1); }
+
+void ClickSecondItem(TControl* Control) { GuiTest::Click(static_cast<TEcCheckGroup*>(Control)->GetItemCheck(1)); }
+
+void SpaceOnSecondItem(TControl* Control) {
+  TEcGroupCheck* item = static_cast<TEcCheckGroup*>(Control)->GetItemCheck(1);
+  item->SetFocus();
+  GuiTest::PressKey(VK_SPACE, {}, item);
+}
+
+void FocusAndPress(TControl* Control, int Key) {
+  auto* control = static_cast<TWinControl*>(Control);
+  control->SetFocus();
+  GuiTest::PressKey(Key, {}, control);
+}
+
+// A key whose press frees the control: its release goes elsewhere.
+void FocusAndHold(TControl* Control, int Key) {
+  auto* control = static_cast<TWinControl*>(Control);
+  control->SetFocus();
+  GuiTest::HoldKey(Key, {}, control);
+}
+
+template <class T>
+void FreeOnClick(TControl* Control, const TFree& Free) {
+  static_cast<T*>(Control)->OnClick = [Free, Control](TObject*) { Free(Control); };
+}
+
+void FreeOnPageChange(TControl* Control, const TFree& Free) {
+  static_cast<TEcPageControl*>(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
+}
+
+const TCase kCases[] = {
+    {"check group rebuilt from its change handler, item clicked", ThreeItems, RebuildOnChange, SecondItem,
+     ClickSecondItem},
+    {"check group rebuilt from its change handler, Space on an item", ThreeItems, RebuildOnChange, SecondItem,
+     SpaceOnSecondItem},
+    {"check group freed by its change handler, item clicked", ThreeItems,
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcCheckGroup*>(Control)->OnChange = [Free, Control](TObject*, int, TCheckBoxState) {
+         Free(Control);
+       };
+     },
+     nullptr, ClickSecondItem},
+    {"page control freed by its change handler, tab clicked", ThreePages, FreeOnPageChange, nullptr,
+     [](TControl* Control) {
+       auto* pages = static_cast<TEcPageControl*>(Control);
+       GuiTest::MouseDown(pages, TabCentre(pages, 1));  // the press selects
+     }},
+    {"page control freed by its change handler, arrow key", ThreePages, FreeOnPageChange, nullptr,
+     [](TControl* Control) { FocusAndHold(Control, VK_RIGHT); }},
+    {"page control freed by its close handler that allows the close",
+     [](TForm* Form) {
+       TEcPageControl* pages = ThreePages(Form);
+       pages->SetShowCloseButton(true);
+       return pages;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcPageControl*>(Control)->OnClose = [Free, Control](TObject*, bool& Allow) {
+         Allow = true;
+         Free(Control);
+       };
+     },
+     nullptr,
+     ClickCloseButton},
+    {"page control freed by its page change handler as its closed page leaves",
+     [](TForm* Form) {
+       TEcPageControl* pages = ThreePages(Form);
+       pages->SetShowCloseButton(true);
+       pages->OnClose = [](TObject*, bool& Allow) { Allow = true; };
+       return pages;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcPageControl*>(Control)->OnPageChange = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr,
+     ClickCloseButton},
+    {"page control freed by its tab order handler after a drag",
+     [](TForm* Form) {
+       TEcPageControl* pages = ThreePages(Form);
+       pages->SetAllowTabDragging(true);
+       return pages;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcPageControl*>(Control)->OnTabOrderChange = [Free, Control](TObject*, int, int) { Free(Control); };
+     },
+     nullptr,
+     [](TControl* Control) {
+       auto* pages = static_cast<TEcPageControl*>(Control);
+       const TPoint from = TabCentre(pages, 2), onto = TabCentre(pages, 0);
+       GuiTest::MouseMove(pages, from);
+       GuiTest::MouseDown(pages, from);
+       GuiTest::MouseMove(pages, {from.X + 10, from.Y});
+       GuiTest::MouseMove(pages, onto);
+       GuiTest::MouseUp(pages, onto);
+     }},
+    {"check box freed by its click handler, clicked",
+     [](TForm* Form) { return Place<TEcCheckBox>(Form, Bounds(10, 10, 120, 17)); }, FreeOnClick<TEcCheckBox>,
+     nullptr, [](TControl* Control) { GuiTest::Click(Control); }},
+    {"check box freed by its click handler, Space",
+     [](TForm* Form) { return Place<TEcCheckBox>(Form, Bounds(10, 10, 120, 17)); }, FreeOnClick<TEcCheckBox>,
+     nullptr, [](TControl* Control) { FocusAndPress(Control, VK_SPACE); }},
+    {"button freed by its click handler, clicked",
+     [](TForm* Form) { return Place<TEcButton>(Form, Bounds(10, 10, 75, 25)); }, FreeOnClick<TEcButton>, nullptr,
+     [](TControl* Control) { GuiTest::Click(Control); }},
+    {"button freed by its click handler, Space",
+     [](TForm* Form) { return Place<TEcButton>(Form, Bounds(10, 10, 75, 25)); }, FreeOnClick<TEcButton>, nullptr,
+     [](TControl* Control) { FocusAndPress(Control, VK_SPACE); }},
+    {"combo box freed by the click its incremental search fires",
+     [](TForm* Form) {
+       auto* combo = Place<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
+       combo->SetStyle(TComboBoxStyle::csDropDownList);
+       for (const char* item : {"Low", "Medium", "High"}) combo->Items()->Add(item);
+       return combo;
+     },
+     FreeOnClick<TEcComboBox>, nullptr,
+     [](TControl* Control) {
+       static_cast<TWinControl*>(Control)->SetFocus();
+       GuiTest::TypeText("h", static_cast<TWinControl*>(Control));
+     }},
+    {"combo box freed by its handler of the item chosen from its open list",
+     [](TForm* Form) {
+       auto* combo = Place<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
+       combo->SetStyle(TComboBoxStyle::csDropDownList);
+       for (const char* item : {"Low", "Medium", "High"}) combo->Items()->Add(item);
+       return combo;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcComboBox*>(Control)->OnSelEndOk = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr,
+     [](TControl* Control) {
+       auto* combo = static_cast<TEcComboBox*>(Control);
+       combo->SetFocus();
+       combo->SetDroppedDown(true);
+       GuiTest::ProcessEvents();
+       GuiTest::PressKey(VK_DOWN);
+       GuiTest::PressKey(VK_RETURN);
+     }},
+    {"combo box freed by its drop-down handler as F4 opens its list",
+     [](TForm* Form) {
+       auto* combo = Place<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
+       combo->SetStyle(TComboBoxStyle::csDropDownList);
+       combo->Items()->Add("Low");
+       return combo;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcComboBox*>(Control)->OnDropDown = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr, [](TControl* Control) { FocusAndHold(Control, VK_F4); }},
+    {"numeric edit freed by its range error handler as the focus leaves",
+     [](TForm* Form) {
+       auto* edit = Place<TEcNumericEdit>(Form, Bounds(10, 10, 65, 21));
+       edit->SetMin(0);
+       edit->SetMax(10);
+       return edit;
+     },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcNumericEdit*>(Control)->OnRangeError = [Free, Control](TObject*, double, double, bool&) {
+         Free(Control);
+       };
+     },
+     nullptr,
+     [](TControl* Control) {
+       auto* edit = static_cast<TEcNumericEdit*>(Control);
+       edit->SetFocus();
+       edit->SetText("50");
+       Find<TWinControl>(edit->Owner(), "Other")->SetFocus();
+     }},
+    {"track bar freed by its change handler on an arrow key",
+     [](TForm* Form) { return Place<TEcTrackBar>(Form, Bounds(10, 10, 150, 30)); },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcTrackBar*>(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr, [](TControl* Control) { FocusAndHold(Control, VK_RIGHT); }},
+    {"button pair freed by its button's handler, button clicked",
+     [](TForm* Form) { return Place<TEcButtonPair>(Form, Bounds(10, 10, 34, 21)); },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcButtonPair*>(Control)->OnButtonClick = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr, [](TControl* Control) { GuiTest::Click(static_cast<TEcButtonPair*>(Control)->MainButton()); }},
+    {"button edit freed by its button's handler on F4",
+     [](TForm* Form) { return Place<TEcButtonEdit>(Form, Bounds(10, 10, 121, 21)); },
+     [](TControl* Control, const TFree& Free) {
+       static_cast<TEcButtonEdit*>(Control)->OnButtonClick = [Free, Control](TObject*) { Free(Control); };
+     },
+     nullptr, [](TControl* Control) { FocusAndHold(Control, VK_F4); }},
+};
+
+}  // namespace
+
+TEST(EcFreedByHandler, TheControlTouchesNothingOfItselfOnceItsHandlerFreedIt) {
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    TControl* control = c.Make(form.get());
+    auto* other = Place<TEcEdit>(form.get(), Bounds(10, 250, 80, 21));
+    other->SetName("Other");
+    bool fired = false;
+    c.Arm(control, [&fired](TControl* Freed) {
+      fired = true;
+      delete Freed;
+    });
+    TObject* victim = c.Victim ? c.Victim(control) : control;
+    form->Show();
+    GuiTest::ProcessEvents();
+    const TLiveGuard victimAlive(victim);
+    EXPECT_NO_THROW(c.Input(control));
+    GuiTest::ProcessEvents();
+    EXPECT_TRUE(fired) << "the handler ran";
+    EXPECT_FALSE(victimAlive);
+  }
+}

@@ -1,0 +1,297 @@
+// A handler of the archiver that closes or frees it in the middle of a batch
+// (adding, committing, extracting): the batch ends as an abort ends it,
+// nothing of the archiver is touched afterwards, and the archive on disk is
+// whole: the old one, or the new one when the handler came after it was
+// written.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <type_traits>
+
+#include "ZipTestSupport.h"
+#include "components/zip/ZADirManager.h"
+#include "components/zip/ZAException.h"
+#include "framework/core/FileSystem.h"
+
+namespace {
+
+using namespace ziptest;
+using testing_support::TempDir;
+
+enum class TBatch {
+  Add,         // AddFiles of two new files, one of them large
+  Replace,     // AddFiles of a name the archive holds
+  Twins,       // AddFiles of two names that differ only in letter case
+  Commit,      // a transaction whose second file cannot be opened
+  Reopen,      // a transaction on the closed archiver, which opens it first
+  Split,       // a new split archive
+  Extract,     // ExtractFiles of a small and a large entry
+  Encrypted,   // ExtractFiles with the wrong password
+  Blocked,     // ExtractFiles where a file stands in a folder's place
+};
+
+bool Extracting(TBatch Batch) {
+  return Batch == TBatch::Extract || Batch == TBatch::Encrypted || Batch == TBatch::Blocked;
+}
+
+using TEnd = std::function<void()>;
+// Binds a handler that ends the archiver the first time its moment comes.
+using TBind = std::function<void(TZipArchiver& Zip, const TEnd& End)>;
+
+// Calls End the first time When is true, and never again: after End the
+// handler (and all it holds) may be gone.
+template <class... Args>
+std::function<void(Args...)> Once(const TEnd& End, std::type_identity_t<std::function<bool(Args...)>> When) {
+  auto done = std::make_shared<bool>(false);
+  return [End, When, done](Args... args) {
+    if (*done || !When(args...)) return;
+    *done = true;
+    const TEnd end = End;
+    end();
+  };
+}
+
+bool Always() { return true; }
+
+struct TCase {
+  const char* Handler;
+  TBatch Batch;
+  TBind Bind;
+  // The handler came once the new archive was written: it stays.
+  bool Written = false;
+};
+
+using P = TZAProgressPhase;
+using O = TZAProcessOperation;
+
+std::vector<TCase> Cases() {
+  auto progress = [](P Phase) {
+    return [Phase](TZipArchiver& zip, const TEnd& end) {
+      zip.OnOverallProgress = Once<TObject*, double, O, P, bool&>(
+          end, [Phase](TObject*, double, O, P phase, bool&) { return phase == Phase; });
+    };
+  };
+  auto fileProgress = [](P Phase) {
+    return [Phase](TZipArchiver& zip, const TEnd& end) {
+      zip.OnFileProgress = Once<TObject*, const String&, double, O, P, bool&>(
+          end, [Phase](TObject*, const String&, double, O, P phase, bool&) { return phase == Phase; });
+    };
+  };
+  const TBind confirm = [](TZipArchiver& zip, const TEnd& end) {
+    zip.OnConfirmProcessFile = Once<TObject*, const String&, O, bool&>(
+        end, [](TObject*, const String&, O, bool&) { return Always(); });
+  };
+  const TBind overwrite = [](TZipArchiver& zip, const TEnd& end) {
+    zip.Options()->SetOverwriteMode(TZAOverwriteMode::omPrompt);
+    zip.OnConfirmOverwrite = Once<TObject*, const String&, String&, bool&>(
+        end, [](TObject*, const String&, String&, bool&) { return Always(); });
+  };
+  const TBind failure = [](TZipArchiver& zip, const TEnd& end) {
+    zip.OnProcessFileFailure = Once<TObject*, const String&, O, int, int, const String&, TZAAction&>(
+        end, [](TObject*, const String&, O, int, int, const String&, TZAAction&) { return Always(); });
+  };
+  return {
+      {"OnConfirmProcessFile", TBatch::Add, confirm},
+      {"OnStoreFile",
+       TBatch::Add,
+       [](TZipArchiver& zip, const TEnd& end) {
+         zip.OnStoreFile = Once<TObject*, String&, std::uint32_t&, String&, const String&>(
+             end, [](TObject*, String&, std::uint32_t&, String&, const String&) { return Always(); });
+       }},
+      {"OnConfirmOverwrite", TBatch::Replace, overwrite},
+      {"OnProcessFileFailure", TBatch::Twins, failure},
+      {"OnOverallProgress at the start", TBatch::Add, progress(P::ppStart)},
+      {"OnFileProgress at the start", TBatch::Add, fileProgress(P::ppStart)},
+      {"OnFileProgress", TBatch::Add, fileProgress(P::ppProcess)},
+      {"OnOverallProgress", TBatch::Add, progress(P::ppProcess)},
+      {"OnFileProgress at the end", TBatch::Add, fileProgress(P::ppEnd)},
+      {"OnOverallProgress at the end", TBatch::Add, progress(P::ppEnd), true},
+      {"OnProcessFileFailure", TBatch::Commit, failure},
+      {"AfterOpen",
+       TBatch::Reopen,
+       [](TZipArchiver& zip, const TEnd& end) {
+         zip.AfterOpen = Once<TObject*>(end, [](TObject*) { return Always(); });
+       }},
+      {"OnCopyTempFileProgress",
+       TBatch::Split,
+       [](TZipArchiver& zip, const TEnd& end) {
+         zip.OnCopyTempFileProgress = Once<TObject*, double, P, bool&>(
+             end, [](TObject*, double, P phase, bool&) { return phase == P::ppProcess; });
+       }},
+      {"OnRequestBlankVolume",
+       TBatch::Split,
+       [](TZipArchiver& zip, const TEnd& end) {
+         zip.OnRequestBlankVolume = Once<TObject*, int, String&, bool&>(
+             end, [](TObject*, int number, String&, bool&) { return number > 1; });
+       }},
+      {"OnConfirmProcessFile", TBatch::Extract, confirm},
+      {"OnOverallProgress at the start", TBatch::Extract, progress(P::ppStart)},
+      {"OnFileProgress", TBatch::Extract, fileProgress(P::ppProcess)},
+      {"OnOverallProgress", TBatch::Extract, progress(P::ppProcess)},
+      {"OnFileProgress at the end", TBatch::Extract, fileProgress(P::ppEnd)},
+      {"OnOverallProgress at the end", TBatch::Extract, progress(P::ppEnd)},
+      {"OnExtractFile",
+       TBatch::Extract,
+       [](TZipArchiver& zip, const TEnd& end) {
+         zip.OnExtractFile = Once<TObject*, String&, std::uint32_t&, const String&>(
+             end, [](TObject*, String&, std::uint32_t&, const String&) { return Always(); });
+       }},
+      {"OnConfirmOverwrite", TBatch::Extract, overwrite},
+      {"OnPassword",
+       TBatch::Encrypted,
+       [](TZipArchiver& zip, const TEnd& end) {
+         zip.OnPassword = Once<TObject*, const String&, String&, bool&>(
+             end, [](TObject*, const String&, String&, bool&) { return Always(); });
+       }},
+      {"OnProcessFileFailure", TBatch::Blocked, failure},
+  };
+}
+
+struct TFixture {
+  TempDir Dir;
+  const std::vector<TEntry> Old = {{"a.txt", "the old a"}, {"b.bin", RandomBytes(5000, 1)}};
+  const std::vector<TEntry> Added = {{"c.txt", RandomText(700000, 2)}, {"d.txt", "small"}};
+  String Before;
+  // A password the first entry's header check refuses (one in 256 passes it).
+  String WrongPassword = "wrong";
+
+  explicit TFixture(TBatch Batch) {
+    for (const TEntry& e : Added) Dir.Write("src/" + e.Name, e.Data);
+    Dir.Write("same/a.txt", "the new a");
+    Dir.Write("twins/x.txt", "lower");
+    Dir.Write("twins/X.TXT", "upper");
+    TWriteOptions options;
+    if (Batch == TBatch::Encrypted) options.Password = "right";
+    const std::vector<TEntry> stored = Extracting(Batch) ? Added : Old;
+    Before = WriteWithEngine(Archive(), stored, options);
+    while (Batch == TBatch::Encrypted && PassesHeaderCheck(Before, WrongPassword, "right")) WrongPassword += "!";
+    if (Batch == TBatch::Extract) Dir.Write("out/d.txt", "there before");
+    if (Batch == TBatch::Blocked) Dir.Write("out", "a file where the folder goes");
+    if (Batch == TBatch::Split) DeleteFile(Archive());
+  }
+  String Archive() const { return Dir.File("a.zip"); }
+
+  TZipArchiver* Make(TBatch Batch) const {
+    auto* zip = new TZipArchiver(nullptr);
+    zip->SetFileName(Archive());
+    if (Batch == TBatch::Encrypted) zip->SetPassword(WrongPassword);
+    if (Batch == TBatch::Split) {
+      zip->SetSpanningMode(TZASpanningMode::smSplitting);
+      zip->SpanningOptions()->SetAdvancedNaming(false);
+      zip->SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
+      zip->SpanningOptions()->SetCustomVolumeSize(100000);
+      zip->OpenArchive(zaopen::Create);
+      return zip;
+    }
+    if (Batch == TBatch::Reopen) return zip;
+    zip->OpenArchive(Extracting(Batch) ? zaopen::Read : zaopen::ReadWrite);
+    zip->SetBaseDir(Dir.File(Extracting(Batch)           ? "out"
+                             : Batch == TBatch::Replace ? "same"
+                             : Batch == TBatch::Twins   ? "twins"
+                                                        : "src"));
+    return zip;
+  }
+
+  // Runs the batch; true when it ended in an abort.
+  static bool Run(TZipArchiver*& Zip, TBatch Batch, const String& Source) {
+    try {
+      switch (Batch) {
+        case TBatch::Add:
+        case TBatch::Replace:
+        case TBatch::Twins:
+          Zip->AddFiles("*.*", 0x28BF);
+          break;
+        case TBatch::Commit:
+        case TBatch::Reopen:
+        case TBatch::Split:
+          Zip->BeginUpdate();
+          AddPending(*Zip, "c.txt", Source + "c.txt");
+          if (Batch == TBatch::Commit) AddPending(*Zip, "gone.txt", Source + "gone.txt");
+          AddPending(*Zip, "d.txt", Source + "d.txt");
+          Zip->EndUpdate();
+          break;
+        default:
+          Zip->ExtractFiles("*.*", 0x28BF);
+      }
+    } catch (const EAbort&) {
+      return true;
+    }
+    return false;
+  }
+
+  // The archive is the old one, byte for byte, or reads back as the new one.
+  void ExpectWhole(bool New) const {
+    if (!New) {
+      EXPECT_TRUE(ReadFileBytes(Archive()) == Before);
+      return;
+    }
+    String output;
+    EXPECT_EQ(Shell("unzip -tq " + Quote(Archive()), &output), 0) << output;
+    auto opened = Open(Archive());
+    std::map<String, String> expected;
+    for (const auto* entries : {&Old, &Added})
+      for (const TEntry& e : *entries) expected[e.Name] = e.Data;
+    ASSERT_EQ(opened->Count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < opened->Count(); ++i) {
+      String data;
+      EXPECT_TRUE(opened->Extract(i, data));
+      EXPECT_TRUE(data == expected[opened->Item(i).Name]) << opened->Item(i).Name;
+    }
+  }
+
+  // Every file below out is a whole entry (or was there before); nothing
+  // half written is left.
+  void ExpectNoPartialTargets(TBatch Batch) const {
+    if (Batch == TBatch::Blocked) return;
+    EXPECT_TRUE(ReadFileBytes(Archive()) == Before);
+    std::vector<String> found;
+    TSearchRec rec;
+    for (int r = FindFirst(Dir.File("out/*"), faAnyFile, rec); r == 0; r = FindNext(rec))
+      if (rec.Name != "." && rec.Name != "..") found.push_back(rec.Name);
+    FindClose(rec);
+    for (const String& name : found) {
+      const String data = Dir.Read("out/" + name);
+      const bool whole = (name == "c.txt" && data == Added[0].Data) || (name == "d.txt" && data == Added[1].Data) ||
+                         (name == "d.txt" && data == "there before");
+      EXPECT_TRUE(whole) << name;
+    }
+  }
+};
+
+TEST(ZABatch, AHandlerThatClosesOrFreesTheArchiverEndsTheBatchAndLeavesTheArchiveWhole) {
+  for (const TCase& c : Cases()) {
+    for (const bool freeing : {false, true}) {
+      SCOPED_TRACE(String(c.Handler) + (freeing ? " frees" : " closes") + " the archiver, batch " +
+                   IntToStr(static_cast<int>(c.Batch)));
+      TFixture f(c.Batch);
+      TZipArchiver* zip = f.Make(c.Batch);
+      bool ended = false;
+      c.Bind(*zip, [&zip, &ended, freeing] {
+        ended = true;
+        if (!freeing) return zip->CloseArchive();
+        delete zip;
+        zip = nullptr;
+      });
+      const bool aborted = TFixture::Run(zip, c.Batch, f.Dir.File("src/"));
+      EXPECT_TRUE(ended);
+      EXPECT_EQ(zip == nullptr, freeing);
+      if (zip) {
+        EXPECT_FALSE(zip->Active());
+        delete zip;
+      }
+      if (Extracting(c.Batch)) {
+        EXPECT_FALSE(aborted);
+        f.ExpectNoPartialTargets(c.Batch);
+      } else if (c.Batch != TBatch::Split) {
+        EXPECT_EQ(aborted, !c.Written);
+        f.ExpectWhole(c.Written);
+      } else {
+        EXPECT_TRUE(aborted);
+      }
+    }
+  }
+}
+
+}  // namespace
