@@ -365,6 +365,14 @@ const TSceneCase LinkCases[] = {
        EXPECT_FALSE(pager->KeyTipMode()) << "a click on its new form leaves key-tip mode";
        S.Frees(pager)(nullptr);
      }},
+    {"ASelectorPanelsFreedQuickAccessToolBarLeavesIt",
+     [](TScene& S) {
+       TOxQuickAccessToolBar* strip = S.Strip(S.Pager());
+       auto* panel = new TOptionSelectorPanel(S.Form.get());
+       panel->SetOxQuickAccessToolBar(strip);
+       S.Frees(strip)(nullptr);
+       EXPECT_EQ(panel->OxQuickAccessToolBar(), nullptr);
+     }},
     {"AContainersFreedToolBarLeavesIt",
      [](TScene& S) {
        TOxToolBar* bar = S.ToolBar();
@@ -508,11 +516,14 @@ TEST(OfficeFreeingHandlers, AHandlerMayFreeTheOfficeControlThatFiresItOrItsForm)
 
 TEST(OfficeComponentLinks, ALinkToAnOfficeComponentIsUndoneFromBothEndsWhenEitherGoes) {
   // Links no fresh component can make: a form's active control must lie on
-  // it and take the focus, the popup's panel is its own, and the active page
-  // must be one of the pager's pages.
+  // it and take the focus, the popup's panel is its own, the active page must
+  // be one of the pager's pages, and a quick access toolbar lives only on a
+  // pager (its link is a case of the table above).
   const std::set<String> unlinkable = {
-      "TATBPopupWindow.ActiveControl", "TATBPopupWindow.PopupPanel",      "TCompactWindow.ActiveControl",
-      "TFloatingWindow.ActiveControl", "TOptionSelectorWindow.ActiveControl", "TOxToolBarPager.ActivePage"};
+      "TATBPopupWindow.ActiveControl",  "TATBPopupWindow.PopupPanel",
+      "TCompactWindow.ActiveControl",   "TFloatingWindow.ActiveControl",
+      "TOptionSelectorWindow.ActiveControl", "TOptionSelectorPanel.OxQuickAccessToolBar",
+      "TOxToolBarPager.ActivePage"};
   EXPECT_EQ(testing_support::WalkComponentLinks(OfficeClasses()), unlinkable);
 }
 
