@@ -55,6 +55,24 @@ void TPersistent::DefineProperties(TFiler*) {}
 // ---------------------------------------------------------------------------
 // TComponent
 
+namespace {
+
+// Takes Component out of a list that holds it at most once; false when it
+// was not there. The search starts at the end, where the latest additions
+// stand: components usually go in the reverse order of their making, so a
+// component many watch loses each watcher at once.
+bool Unlist(std::vector<TComponent*>& List, TComponent* Component) {
+  const auto at = std::find(List.rbegin(), List.rend(), Component);
+  if (at == List.rend()) return false;
+  List.erase(std::next(at).base());
+  return true;
+}
+
+// The key of a name among its siblings' names, which compare without case.
+String NameKey(const String& Name) { return UpperCase(Name); }
+
+}  // namespace
+
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
@@ -62,10 +80,7 @@ TComponent::TComponent(TComponent* AOwner) {
 TComponent::~TComponent() {
   Destroying();
   NotifyAll(this, TOperation::opRemove);
-  for (TComponent* other : FFreeNotifies) {
-    auto& theirs = other->FFreeNotifies;
-    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
-  }
+  for (TComponent* other : FFreeNotifies) Unlist(other->FFreeNotifies, this);
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
 }
@@ -87,7 +102,19 @@ const TMetaClass* TComponent::StaticClass() {
 void TComponent::SetName(const String& Value) {
   if (Value == FName) return;
   CheckNewName(Value, FOwner);
+  if (FOwner) FOwner->UnindexName(this);
   FName = Value;
+  if (FOwner) FOwner->IndexName(this);
+}
+
+void TComponent::IndexName(TComponent* AComponent) {
+  if (!AComponent->FName.empty()) FNamed[NameKey(AComponent->FName)] = AComponent;
+}
+
+void TComponent::UnindexName(TComponent* AComponent) {
+  if (AComponent->FName.empty()) return;
+  const auto at = FNamed.find(NameKey(AComponent->FName));
+  if (at != FNamed.end() && at->second == AComponent) FNamed.erase(at);
 }
 
 void TComponent::CheckNewName(const String& NewName, const TComponent* Owner) const {
@@ -110,9 +137,8 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* component : FComponents)
-    if (SameText(component->Name(), AName)) return component;
-  return nullptr;
+  const auto at = FNamed.find(NameKey(AName));
+  return at == FNamed.end() ? nullptr : at->second;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -120,16 +146,17 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  IndexName(AComponent);
   // What a loading owner makes while loading belongs to its resource.
   if (FComponentState.Contains(TComponentStateFlag::csLoading)) AComponent->BeginLoading();
   NotifyAll(AComponent, TOperation::opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
-  auto at = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (at == FComponents.end()) return;
+  if (AComponent->FOwner != this) return;
   NotifyAll(AComponent, TOperation::opRemove);
-  FComponents.erase(std::find(FComponents.begin(), FComponents.end(), AComponent));
+  Unlist(FComponents, AComponent);
+  UnindexName(AComponent);
   AComponent->FOwner = nullptr;
 }
 
@@ -149,11 +176,11 @@ void TComponent::FreeNotification(TComponent* AComponent) {
   }
 }
 
+// The two lists hold each other: one not in this list is in none, which
+// spares the look through the other's list (a component many watch has a long
+// one, and every sibling asks when a component goes).
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  if (!AComponent) return;
-  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
-  auto& theirs = AComponent->FFreeNotifies;
-  theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+  if (AComponent && Unlist(FFreeNotifies, AComponent)) Unlist(AComponent->FFreeNotifies, this);
 }
 
 void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
@@ -166,9 +193,12 @@ void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
       listener->Notification(AComponent, Operation);
 }
 
+// The owned components hear of each other's removal too (an insertion
+// reaches the owner and the listeners only: hearing of each sibling made
+// would make filling an owner cost the square of its components).
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == TOperation::opRemove && AComponent != this) RemoveFreeNotification(AComponent);
-  // The owned components hear of each other's removal too.
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent != this) RemoveFreeNotification(AComponent);
   for (TComponent* child : FComponents)
     if (child != AComponent) child->Notification(AComponent, Operation);
 }

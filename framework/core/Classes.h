@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/core/CoreLayer.h"
@@ -186,12 +187,16 @@ private:
   friend class TWriter;
   void NotifyAll(TComponent* AComponent, TOperation Operation);
   void CheckNewName(const String& NewName, const TComponent* Owner) const;
+  // Keep FNamed, the owned components by name, in step.
+  void IndexName(TComponent* AComponent);
+  void UnindexName(TComponent* AComponent);
 
   TComponent* FOwner = nullptr;
   String FName;
   std::intptr_t FTag = 0;
   TComponentState FComponentState;
   std::vector<TComponent*> FComponents;
+  std::unordered_map<String, TComponent*> FNamed;
   std::vector<TComponent*> FFreeNotifies;
 };
 

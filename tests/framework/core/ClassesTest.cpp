@@ -148,3 +148,24 @@ TEST(Persistent, AssigningFromItselfChangesNothing) {
   ASSERT_EQ(items.Count(), 2);
   EXPECT_EQ(items.Items(1)->DisplayName(), "second");
 }
+
+TEST(Component, ANameFindsItsComponentThroughRenamesMovesAndRemovals) {
+  TComponent owner(nullptr), other(nullptr);
+  auto* first = new TComponent(&owner);
+  auto* second = new TComponent(&owner);
+  first->SetName("Alpha");
+  second->SetName("Beta");
+  first->SetName("Gamma");  // Alpha is free again
+  second->SetName("ALPHA");
+  EXPECT_EQ(owner.FindComponent("gamma"), first);
+  EXPECT_EQ(owner.FindComponent("alpha"), second);
+  EXPECT_EQ(owner.FindComponent("Beta"), nullptr);
+  other.InsertComponent(first);  // moved to another owner, under its name
+  EXPECT_EQ(owner.FindComponent("Gamma"), nullptr);
+  EXPECT_EQ(other.FindComponent("GAMMA"), first);
+  delete second;
+  EXPECT_EQ(owner.FindComponent("Alpha"), nullptr);
+  auto* third = new TComponent(&owner);
+  third->SetName("Alpha");
+  EXPECT_EQ(owner.FindComponent("Alpha"), third);
+}
