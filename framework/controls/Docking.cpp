@@ -284,20 +284,21 @@ void DockDragMoved(const TPoint& ScreenPos) {
   if (!drag.Object) return;
   TDragDockObject& object = *drag.Object;
   TWinControl* site = SiteTaking(drag.Source, ScreenPos);
-  // The sites' handlers may free a site or the source, which ends the drag
-  // and its object with it.
-  const TLiveGuard sourceAlive(drag.Source), siteAlive(site);
+  // The sites' handlers may free a site or the source, or end the drag, which
+  // takes its object with it.
+  const TLiveGuard siteAlive(site);
+  const auto dragGoesOn = [&] { return drag.Object == &object; };
   if (object.DragTarget && object.DragTarget != site) {
     bool ignored = true;
     TDocking::Over(object.DragTarget, &object, object.DragTarget->ScreenToClient(ScreenPos), TDragState::dsDragLeave,
                    ignored);
-    if (!sourceAlive) return;
+    if (!dragGoesOn()) return;
   }
   const TDragState state = site == object.DragTarget ? TDragState::dsDragMove : TDragState::dsDragEnter;
   object.DragTarget = nullptr;
   bool accept = true;
   if (site && siteAlive) TDocking::Over(site, &object, site->ScreenToClient(ScreenPos), state, accept);
-  if (!sourceAlive) return;
+  if (!dragGoesOn()) return;
   if (site && siteAlive && accept) {
     object.DragTarget = site;
     return;

@@ -187,3 +187,19 @@ TEST_F(DockingFixture, ASiteThatRefusesInItsSiteInfoLetsTheClientFloat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DockingFixture, ASiteThatEndsTheDragWhileItIsDraggedOverLeavesTheClientWhereItWas) {
+  TBox* a = Client("A");
+  a->ManualDock(Site);
+  Other->OnDockOver = [&](TObject*, TDragDockObject*, int, int, TDragState, bool&) { a->EndDrag(false); };
+  GuiTest::MouseDown(Site, {50, 5});
+  GuiTest::MouseMove(Other, {40, 40});
+  GuiTest::MouseMove(Other, {60, 50});
+  GuiTest::MouseUp(Other, {60, 50});
+  EXPECT_EQ(a->HostDockSite(), Site);
+  EXPECT_EQ(Log, (std::vector<String>{"start A", "end A nowhere"}));
+}
+
+}  // namespace
