@@ -4,6 +4,7 @@
 #include "framework/graphics/Bitmaps.h"
 #include "framework/core/FileSystem.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/ThemeChanges.h"
 #include "framework/core/Shell.h"
 #include "framework/core/SystemInfo.h"
 #include "framework/graphics/Themes.h"
@@ -16,21 +17,6 @@ constexpr TSDCTimerInterval PoolMinInterval = 50;
 constexpr int CheckBoxStripWidth = 52, CheckBoxStripHeight = 39;
 
 String ExecutableName() { return ParamStr(0); }
-
-// Sends WM_THEMECHANGED to every windowed descendant that has a window,
-// depth first in child order; those without one are still descended into.
-// The children as they stand: what a window does with the notice may free
-// others.
-void NotifyWindowedChildren(TWinControl* Parent) {
-  std::vector<TWinControl*> children;
-  for (int i = 0; i < Parent->ControlCount(); ++i)
-    if (auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i))) children.push_back(child);
-  const std::vector<TLiveGuard> present = GuardsOf(children);
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (present[i] && children[i]->HandleAllocated()) children[i]->Perform(WM_THEMECHANGED);
-    if (present[i]) NotifyWindowedChildren(children[i]);
-  }
-}
 
 }  // namespace
 
@@ -81,7 +67,7 @@ void TSDCApplication::BroadcastThemeChange() {
     if (!present[i] || !form->Visible()) continue;
     TMessage message{CM_SDCTHEMECHANGED};
     form->Broadcast(message);
-    if (present[i]) NotifyWindowedChildren(form);
+    if (present[i]) NotifyThemeChangedBelow(form);
     if (present[i]) form->Perform(WM_THEMECHANGED);
   }
 }

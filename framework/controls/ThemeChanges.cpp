@@ -2,17 +2,24 @@
 
 #include "framework/controls/Forms.h"
 
-namespace {
-
-void NotifyWindowTree(TWinControl* Control) {
-  if (!Control->HandleAllocated()) return;
-  Control->Perform(WM_THEMECHANGED);
-  for (int i = 0; i < Control->ControlCount(); ++i)
-    if (auto* child = dynamic_cast<TWinControl*>(Control->Controls(i))) NotifyWindowTree(child);
+void NotifyThemeChangedBelow(TWinControl* Parent) {
+  std::vector<TWinControl*> children;
+  for (int i = 0; i < Parent->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(Parent->Controls(i))) children.push_back(child);
+  const std::vector<TLiveGuard> present = GuardsOf(children);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (present[i] && children[i]->HandleAllocated()) children[i]->Perform(WM_THEMECHANGED);
+    if (present[i]) NotifyThemeChangedBelow(children[i]);
+  }
 }
 
-}  // namespace
-
 void BroadcastThemeChanged() {
-  for (int i = 0; i < Screen->FormCount(); ++i) NotifyWindowTree(Screen->Forms(i));
+  std::vector<TCustomForm*> forms;
+  for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
+  const std::vector<TLiveGuard> present = GuardsOf(forms);
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    if (!present[i] || !forms[i]->HandleAllocated()) continue;
+    forms[i]->Perform(WM_THEMECHANGED);
+    if (present[i]) NotifyThemeChangedBelow(forms[i]);
+  }
 }

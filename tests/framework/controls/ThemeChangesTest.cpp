@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,9 +19,16 @@ public:
 
 protected:
   void Dispatch(TMessage& Message) override {
-    if (Message.Msg == WM_THEMECHANGED) FLog->push_back(Name());
+    if (Message.Msg == WM_THEMECHANGED) {
+      FLog->push_back(Name());
+      // What a window does with the notice may free other windows.
+      if (OnNotice) return OnNotice();
+    }
     TCustomControl::Dispatch(Message);
   }
+
+public:
+  std::function<void()> OnNotice;
 
 private:
   std::vector<String>* FLog;
@@ -90,4 +98,25 @@ TEST(ThemeChanges, ReservedFramesFollowASwitchOfTheLook) {
     EXPECT_EQ(framed->ClientWidth(), 100 - 2 * frame) << (themed ? "themed" : "classic");
     EXPECT_EQ(inside->Width(), 100 - 2 * frame) << (themed ? "themed" : "classic");
   }
+}
+
+// A window that frees others, or its own form, when it hears of the switch:
+// the notice goes on to the windows that are left.
+TEST(ThemeChanges, AWindowThatFreesOthersOnTheNoticeLeavesTheRestToHearIt) {
+  const TScopedThemes look(true);
+  std::vector<String> log;
+  TForm form(nullptr);
+  TThemeListener* first = AddListener(&form, "First", &log);
+  TThemeListener* doomed = AddListener(&form, "Doomed", &log);
+  AddListener(doomed, "InsideDoomed", &log);
+  AddListener(&form, "Last", &log);
+  first->OnNotice = [doomed] { delete doomed; };
+  auto* other = new TForm(nullptr);
+  TThemeListener* freesItsForm = AddListener(other, "FreesItsForm", &log);
+  AddListener(other, "AfterIt", &log);
+  freesItsForm->OnNotice = [other] { delete other; };
+  form.Show();
+  other->Show();
+  ThemeServices()->SetThemesEnabled(false);
+  EXPECT_EQ(log, (std::vector<String>{"First", "Last", "FreesItsForm"}));
 }
