@@ -24,7 +24,12 @@ void TLaPersistentProperty::SetUpdateState(bool Updating) {
 }
 
 void TLaPersistentProperty::BeginUpdate() {
-  if (FUpdateDepth == 0) SetUpdateState(true);
+  if (FUpdateDepth == 0) {
+    // The before-change handler may free the object.
+    const TLiveGuard alive(this);
+    SetUpdateState(true);
+    if (!alive) return;
+  }
   ++FUpdateDepth;
 }
 

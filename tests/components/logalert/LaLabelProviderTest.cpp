@@ -158,6 +158,15 @@ TEST_F(LaLabelProvider, AHandlerOfItsPartsThatFreesTheLabelEndsWhatItInterrupted
          other.SetColor(clRed);
          f.Label->HotTrackOptions()->Assign(&other);
        }},
+      {"the hot-track colours' OnBeforeChange, while assigned",
+       [](TLaLabel* l, const std::function<void()>& free) {
+         l->HotTrackOptions()->OnBeforeChange = [free](TObject*) { free(); };
+       },
+       [](LaLabelProvider& f) {
+         TLaHotTrackOptions other;
+         other.SetColor(clRed);
+         f.Label->HotTrackOptions()->Assign(&other);
+       }},
       // Last: it deletes the fixture's first item.
       {"the consumer's OnProviderNotifyBefore",
        [](TLaLabel* l, const std::function<void()>& free) {
