@@ -32,7 +32,7 @@ TSDCChangeLink::~TSDCChangeLink() {
 }
 
 void TSDCChangeLink::Notify() {
-  if (OnChange) OnChange(FSender);
+  if (OnChange) OnChange(Sender());
 }
 
 TSDCBaseController::~TSDCBaseController() {
@@ -41,7 +41,6 @@ TSDCBaseController::~TSDCBaseController() {
 
 void TSDCBaseController::AddLink(TSDCChangeLink* Link) {
   if (!Link) return;
-  Link->FSender = this;
   Link->FControllers.push_back(this);
   FLinks.push_back(Link);
 }
@@ -50,11 +49,10 @@ void TSDCBaseController::RemoveLink(TSDCChangeLink* Link) {
   const auto at = std::find(FLinks.begin(), FLinks.end(), Link);
   if (at == FLinks.end()) return;
   FLinks.erase(at);
+  // The first entry goes: a link added twice keeps this controller as its
+  // sender until its last entry goes.
   std::vector<TSDCBaseController*>& controllers = Link->FControllers;
   controllers.erase(std::find(controllers.begin(), controllers.end(), this));
-  // A link added twice keeps this controller until its last entry goes.
-  if (Link->FSender != this || std::find(controllers.begin(), controllers.end(), this) != controllers.end()) return;
-  Link->FSender = controllers.empty() ? nullptr : controllers.back();
 }
 
 void TSDCBaseController::Change() {

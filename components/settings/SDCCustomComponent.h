@@ -50,14 +50,13 @@ public:
 
   // The controller that registered this link last and still holds it, or
   // null.
-  TSDCBaseController* Sender() const { return FSender; }
+  TSDCBaseController* Sender() const { return FControllers.empty() ? nullptr : FControllers.back(); }
   TNotifyEvent OnChange;
   // Calls OnChange with the controller as sender.
   virtual void Notify();
 
 private:
   friend class TSDCBaseController;
-  TSDCBaseController* FSender = nullptr;
   // One entry per registration, in registration order.
   std::vector<TSDCBaseController*> FControllers;
 };

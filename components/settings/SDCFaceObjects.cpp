@@ -16,7 +16,6 @@ const TMetaClass* TSDCColorObject::StaticClass() {
 void TSDCColorObject::SetColor(TColor Value) { SetField(FColor, Value); }
 
 void TSDCColorObject::AssignFrom(const TPersistent* Source) {
-  if (Source == this) return;
   if (const auto* other = dynamic_cast<const TSDCColorObject*>(Source)) {
     FColor = other->FColor;
     Change();
@@ -40,7 +39,6 @@ void TSDCCtlSettings::SetTransparent(bool Value) { SetField(FTransparent, Value)
 void TSDCCtlSettings::SetCtlXP(bool Value) { SetField(FCtlXP, Value); }
 
 void TSDCCtlSettings::AssignFrom(const TPersistent* Source) {
-  if (Source == this) return;
   if (const auto* other = dynamic_cast<const TSDCCtlSettings*>(Source)) {
     FTransparent = other->FTransparent;
     FCtlXP = other->FCtlXP;

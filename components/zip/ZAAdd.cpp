@@ -74,11 +74,13 @@ void TZABaseArchiver::AddFiles(const String& FileMask, std::uint32_t SearchAttr,
   // A handler that closes or frees the archiver ends the call as an abort
   // does: the closing cancels the transaction, nothing is added.
   const TZABatch batch(this, [this] { CancelUpdate(); });
+  const TLiveGuard alive(this);
   try {
     {
       std::lock_guard<std::recursive_mutex> hold(ZAProcessLock());
+      // Put back even when a handler closed the archiver.
       const TScopeExit restore([&, saved = FWorkDir] {
-        if (!batch.Ended()) FWorkDir = saved;
+        if (alive) FWorkDir = saved;
       });
       FWorkDir = ExpandArchivePath(FBaseDir, String(), GetCurrentDir());
       SearchDisk(FileMask, FWorkDir, SearchAttr, FOptions->Recurse());

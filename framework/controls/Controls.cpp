@@ -249,7 +249,8 @@ void TControl::SetVisible(bool Value) {
   if (!alive) return;
   FVisible = Value;
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
-  if (alive) UpdateHostVisibility();
+  if (!alive) return;
+  UpdateHostVisibility();
   if (!alive) return;
   if (FParent && FAlign != TAlign::alNone) FParent->Realign();
   if (FParent) FParent->ChildLayoutChanged(this);

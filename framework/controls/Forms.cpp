@@ -358,7 +358,7 @@ TModalResult TCustomForm::ShowModal() {
   TWinControl* previousFocus = FocusedControl();
   // A handler may free the form while it is modal (or the control that had
   // the focus before): the loop ends, and what is gone is left alone.
-  const TLiveGuard alive(this), previousFocusAlive(previousFocus);
+  const TLiveGuard alive(this), previousAlive(previous), previousFocusAlive(previousFocus);
   FModal = true;
   FModalResult = mrNone;
   HandleNeeded();
@@ -385,8 +385,7 @@ TModalResult TCustomForm::ShowModal() {
   if (!alive) return mrCancel;
   const TModalResult result = FModalResult;
   Hide();
-  if (previous && previous != this && Screen->FForms.end() != std::find(Screen->FForms.begin(), Screen->FForms.end(), previous))
-    Screen->SetActiveForm(previous);
+  if (previousAlive && previous != this) Screen->SetActiveForm(previous);
   if (previousFocusAlive && FocusedControl() != previousFocus && previousFocus->CanFocus()) ChangeFocus(previousFocus);
   return result;
 }

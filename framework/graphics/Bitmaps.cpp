@@ -101,7 +101,6 @@ TCanvas* TBitmap::Canvas() {
 }
 
 void TBitmap::AssignFrom(const TPersistent* Source) {
-  if (Source == this) return;
   if (!Source) {
     Changing();
     FData->SetImage(QImage());

@@ -155,7 +155,6 @@ void TJPEGImage::FreeBitmap() {
 }
 
 void TJPEGImage::AssignFrom(const TPersistent* Source) {
-  if (Source == this) return;
   if (const auto* other = dynamic_cast<const TJPEGImage*>(Source)) {
     FData = other->FData;
     FFullSize = other->FFullSize;

@@ -41,7 +41,6 @@ TIcon::TIcon() : FData(std::make_unique<TData>()) {}
 TIcon::~TIcon() = default;
 
 void TIcon::AssignFrom(const TPersistent* Source) {
-  if (Source == this) return;
   const auto* other = dynamic_cast<const TIcon*>(Source);
   if (!other) return TPersistent::AssignFrom(Source);
   *FData = *other->FData;

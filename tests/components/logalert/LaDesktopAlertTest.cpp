@@ -366,8 +366,8 @@ TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
       tick(timer);
     }
   };
-  auto clickOn = [](std::function<TControl*(TLaDesktopAlert*)> Part) {
-    return [Part](TLaDesktopAlert* a, const bool&) { GuiTest::Click(Part(a)); };
+  auto clickOn = [](std::function<TControl*(TLaDesktopAlert*)> Target) {
+    return [Target](TLaDesktopAlert* a, const bool&) { GuiTest::Click(Target(a)); };
   };
   const std::vector<TCase> cases = {
       {"OnMessageClick", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnMessageClick = free; },
