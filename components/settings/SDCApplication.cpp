@@ -61,15 +61,14 @@ void TSDCApplication::SetThemedDrawing(bool Value) {
 void TSDCApplication::BroadcastThemeChange() {
   std::vector<TCustomForm*> forms;
   for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
-  const std::vector<TLiveGuard> present = GuardsOf(forms);
-  for (std::size_t i = 0; i < forms.size(); ++i) {
-    TCustomForm* form = forms[i];
-    if (!present[i] || !form->Visible()) continue;
+  ForEachLiving(forms, [](TCustomForm* form) {
+    if (!form->Visible()) return;
+    const TLiveGuard alive(form);
     TMessage message{CM_SDCTHEMECHANGED};
     form->Broadcast(message);
-    if (present[i]) NotifyThemeChangedBelow(form);
-    if (present[i]) form->Perform(WM_THEMECHANGED);
-  }
+    if (alive) NotifyThemeChangedBelow(form);
+    if (alive) form->Perform(WM_THEMECHANGED);
+  });
 }
 
 TBitmap* TSDCApplication::CheckerBitmap(TColor Color) {

@@ -47,13 +47,10 @@ void TSDCRadioButton::SetChecked(bool Value) {
 void TSDCRadioButton::UncheckSiblings() {
   TWinControl* parent = Parent();
   if (!parent) return;
-  const TLiveGuard alive(this);
   std::vector<TSDCRadioButton*> siblings;
   for (int i = 0; i < parent->ControlCount(); ++i)
     if (IsSibling(parent->Controls(i))) siblings.push_back(static_cast<TSDCRadioButton*>(parent->Controls(i)));
-  const std::vector<TLiveGuard> present = GuardsOf(siblings);
-  for (std::size_t i = 0; i < siblings.size() && alive; ++i)
-    if (present[i]) siblings[i]->SetChecked(false);
+  ForEachLiving(siblings, [](TSDCRadioButton* sibling) { sibling->SetChecked(false); }, this);
 }
 
 void TSDCRadioButton::Click() {

@@ -167,11 +167,11 @@ void TSDCTimerPool::Tick() {
 void TSDCTimerPool::HandleTimers() {
   if (FRemoving) return;
   const TLiveGuard alive(this);
-  const std::vector<TSDCTimerItem*> items = FItems;
-  const std::vector<TLiveGuard> present = GuardsOf(items);
-  for (std::size_t i = 0; i < items.size() && alive; ++i) {
-    TSDCTimerItem* item = items[i];
-    if (present[i] && item->Enabled() && FTickCounter % item->Divisor() == 0) item->Timer();
-  }
+  ForEachLiving(
+      FItems,
+      [this](TSDCTimerItem* item) {
+        if (item->Enabled() && FTickCounter % item->Divisor() == 0) item->Timer();
+      },
+      this);
   if (alive) FTickCounter = Advanced(FTickCounter);
 }

@@ -122,10 +122,9 @@ void TBasicAction::Change() {
 void TBasicAction::ForEachLink(const std::function<void(TActionLink&)>& Set) {
   // A client's change may free other clients (a control freed from its
   // handler takes its link along).
-  const auto clients = FClients;
-  const std::vector<TLiveGuard> alive = GuardsOf(clients);
-  for (std::size_t i = 0; i < clients.size(); ++i)
-    if (auto* link = dynamic_cast<TActionLink*>(clients[i]); link && alive[i]) Set(*link);
+  ForEachLiving(FClients, [&](auto* client) {
+    if (auto* link = dynamic_cast<TActionLink*>(client)) Set(*link);
+  });
 }
 
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
@@ -342,10 +341,7 @@ bool TCustomActionList::UpdateAction(TBasicAction* Action) {
 }
 
 void TCustomActionList::UpdateActions() {
-  const auto actions = FActions;
-  const std::vector<TLiveGuard> alive = GuardsOf(actions);
-  for (std::size_t i = 0; i < actions.size(); ++i)
-    if (alive[i]) actions[i]->Update();
+  ForEachLiving(FActions, [](auto* action) { action->Update(); });
 }
 
 void TCustomActionList::Change() {

@@ -18,10 +18,7 @@ std::vector<TApplicationEvents*>& Listeners() {
 // makes a new one (which hears the next event).
 template <class F>
 void ForEachListener(F Fire) {
-  const std::vector<TApplicationEvents*> listeners = Listeners();
-  const std::vector<TLiveGuard> alive = GuardsOf(listeners);
-  for (std::size_t i = 0; i < listeners.size(); ++i)
-    if (alive[i]) Fire(listeners[i]);
+  ForEachLiving(Listeners(), Fire);
 }
 
 // The application's activation notices pass the message filters as

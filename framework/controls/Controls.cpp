@@ -433,11 +433,7 @@ LRESULT TControl::PerformParent(unsigned Msg, WPARAM WParam, LPARAM LParam) {
 void TControl::SendToChildren(unsigned Msg, WPARAM WParam, LPARAM LParam) {
   auto* container = dynamic_cast<TWinControl*>(this);
   if (!container) return;
-  const TLiveGuard alive(this);
-  const std::vector<TControl*> children = container->FControls;
-  const std::vector<TLiveGuard> childAlive = GuardsOf(children);
-  for (std::size_t i = 0; i < children.size() && alive; ++i)
-    if (childAlive[i]) children[i]->Perform(Msg, WParam, LParam);
+  ForEachLiving(container->FControls, [&](TControl* child) { child->Perform(Msg, WParam, LParam); }, this);
 }
 
 void TControl::WndProc(TMessage& Message) {

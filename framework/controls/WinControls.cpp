@@ -162,10 +162,7 @@ void TWinControl::UpdateShowing() {
   const TLiveGuard alive(this);
   TControl::UpdateShowing();
   if (!alive) return;
-  const std::vector<TControl*> children = FControls;
-  const std::vector<TLiveGuard> childAlive = GuardsOf(children);
-  for (std::size_t i = 0; i < children.size() && alive; ++i)
-    if (childAlive[i]) children[i]->UpdateShowing();
+  ForEachLiving(FControls, [](TControl* child) { child->UpdateShowing(); }, this);
 }
 
 void TWinControl::CMShowingChanged(TMessage& Message) {
@@ -407,14 +404,15 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
 
 // A child's handler may free other children, or this control.
 void TWinControl::Broadcast(TMessage& Message) {
-  const TLiveGuard alive(this);
-  const std::vector<TControl*> children = FControls;
-  const std::vector<TLiveGuard> childAlive = GuardsOf(children);
-  for (std::size_t i = 0; i < children.size() && alive; ++i) {
-    if (!childAlive[i]) continue;
-    children[i]->WindowProc(Message);
-    if (Message.Result != 0) return;
-  }
+  bool answered = false;
+  ForEachLiving(
+      FControls,
+      [&](TControl* child) {
+        if (answered) return;
+        child->WindowProc(Message);
+        answered = Message.Result != 0;
+      },
+      this);
 }
 
 // ---------------------------------------------------------------------------

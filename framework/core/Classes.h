@@ -77,6 +77,17 @@ std::vector<TLiveGuard> GuardsOf(const std::vector<T*>& Objects) {
   return guards;
 }
 
+// Calls Call for each object of the list as it stands now that still lives
+// when its turn comes (a call may free others, or add some, which are left
+// out); with a Holder, the walk stops as soon as the holder is gone.
+template <typename T, typename F>
+void ForEachLiving(std::vector<T*> Objects, F Call, const TObject* Holder = nullptr) {
+  const TLiveGuard holder(Holder);
+  const std::vector<TLiveGuard> alive = GuardsOf(Objects);
+  for (std::size_t i = 0; i < Objects.size() && (!Holder || holder); ++i)
+    if (alive[i]) Call(Objects[i]);
+}
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // Raises EListError "List index out of bounds (%d)".
