@@ -169,9 +169,12 @@ TEST_F(PopupActivationOnScreen, ActivationIsToldByNcActivate) {
       if (it->rfind(Name + " ncactivate", 0) == 0) return *it;
     return String();
   };
-  EXPECT_TRUE(testing_support::ProcessUntil(
-      [&] { return lastTold("Other") == "Other ncactivate 0" && lastTold("Owner") == "Owner ncactivate 1"; }))
-      << ::testing::PrintToString(Log);
+  EXPECT_TRUE(testing_support::ProcessUntil([&] {
+    // A late answer to the earlier activation may give Other the activation
+    // back: ask again, as a user would click again.
+    if (lastTold("Owner") == "Owner ncactivate 0") SetForegroundWindow(Owner->Handle());
+    return lastTold("Other") == "Other ncactivate 0" && lastTold("Owner") == "Owner ncactivate 1";
+  })) << ::testing::PrintToString(Log);
 }
 
 TEST_F(ActivationFixture, APressInAnInactiveWindowAsksMouseActivateOfTheControlAndThenItsParents) {
