@@ -460,6 +460,8 @@ bool LoadNotes(TEcMemo& Memo, const String& FileName) {
   }
 }
 
+String LoadedNotes(const TEcMemo& Memo) { return Memo.ReadOnly() ? String() : Memo.Text(); }
+
 void TFrmMain::ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName) {
   SaveButton->SetEnabled(LoadNotes(*Memo, FileName));
 }

@@ -47,6 +47,10 @@ String SelectedText(const TListControl& List) {
 // saves notes does not save over that file.
 bool LoadNotes(TEcMemo& Memo, const String& FileName);
 
+// The notes LoadNotes put in Memo, as the user may have edited them; empty
+// when they could not be read, since the memo then holds only the reason.
+String LoadedNotes(const TEcMemo& Memo);
+
 class TFrmMain : public TForm {
 public:
   explicit TFrmMain(TComponent* AOwner);

@@ -167,7 +167,7 @@ void TDMod::ActShowroomsCreatePkgExecute(TObject*) {
   Zip->SetBaseDir(ShowroomsFolder(DataStorePath));
   DlgSaveZip->SetFileName(name + ".zip");
   if (!DlgSaveZip->Execute()) return;
-  const String comment = ShowroomPackageComment(name, FrmMain->MemoShowroomNotes->Text());
+  const String comment = ShowroomPackageComment(name, LoadedNotes(*FrmMain->MemoShowroomNotes));
   if (comment.size() > kMaxPackageCommentLength) {
     const std::size_t room = kMaxPackageCommentLength - ShowroomPackageComment(name, "").size() - 2;
     ShowFailure(*FrmMain->DlgTaskGenOK, "Showroom Pack",
