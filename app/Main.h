@@ -295,11 +295,17 @@ private:
 
   // The settings pages.
   void FollowModSelection();
-  bool ModSettingsReadable(const String& FileName);
-  void LoadModSettings(const String& FileName);
+  // Save is offered for a chosen mod whose settings could be read: the
+  // defaults shown for an unreadable file are not saved over it.
+  bool ModSettingsSavable() const;
+  // Shows the mod's settings from FileName and answers true; when it cannot
+  // be read, shows the defaults, tells the user why and answers false.
+  bool LoadModSettingsOrResetAndReport(const String& FileName);
   // Every control of both settings pages but the mod box set from Settings.
   void ShowModSettings(const TModSettings& Settings);
   void ShowPercentage(TNxLabel* Label, int Position, bool& AllowChange);
+
+  bool FModSettingsUnreadable = false;
 };
 
 extern TFrmMain* FrmMain;
