@@ -74,6 +74,9 @@ public:
   explicit THandleStream(int AHandle) : FHandle(AHandle) {}
   int Handle() const { return FHandle; }
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  // Up to Count bytes in one read of the handle, 0 at the end; EReadError
+  // when it fails.
+  std::int64_t ReadOnce(void* Buffer, std::int64_t Count);
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(std::int64_t NewSize) override;
