@@ -170,6 +170,15 @@ TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
+std::unique_ptr<TFileStream> OpenForReading(const String& FileName, String* Why) {
+  try {
+    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+  } catch (const Exception& E) {
+    if (Why) *Why = E.Message();
+    return nullptr;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Memory streams
 

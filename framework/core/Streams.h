@@ -2,6 +2,7 @@
 // Byte streams with 64-bit positions: files, memory and strings.
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/Classes.h"
 #include "framework/core/CoreLayer.h"
@@ -114,6 +115,10 @@ public:
 private:
   String FFileName;
 };
+
+// The file opened for reading by name (fmOpenRead | fmShareDenyNone), or null
+// when it cannot be, with Why (when given) set to the error's message.
+std::unique_ptr<TFileStream> OpenForReading(const String& FileName, String* Why = nullptr);
 
 class TCustomMemoryStream : public TStream {
 public:
