@@ -489,9 +489,7 @@ void TFrmMain::BtnShowroomSaveNotesClick(TObject*) {
   const String& name = DMod->ShowroomList->Strings(ListShowrooms->ItemIndex());
   const String folder = ListedShowroomFolder(DMod->DataStorePath, name);
   if (folder.empty()) {
-    DMod->ShowErrorDialog("Invalid Showroom Name", "The showroom name \"" + name +
-                                                       "\" cannot name a folder of the showroom database.\n"
-                                                       "Its notes are not saved.");
+    DMod->ShowErrorDialog("Invalid Showroom Name", UnsafeShowroomNameText(name, "Its notes are not saved."));
     return;
   }
   SaveNotes(MemoShowroomNotes, folder + "showroomnotes.dat", "SHOWROOMS", "showroom");

@@ -321,9 +321,12 @@ String RemovedModsAlertText(int Count) { return ChangeAlertText(Count, " mod", "
 
 std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList) {
   std::vector<String> leftOut;
-  for (int i = RFMList.Count() - 1; i >= 0; --i) {
-    if (!HoldsLineBreak(RFMList.Strings(i))) continue;
-    leftOut.insert(leftOut.begin(), RFMList.Strings(i));
+  for (int i = 0; i < RFMList.Count();) {
+    if (!HoldsLineBreak(RFMList.Strings(i))) {
+      ++i;
+      continue;
+    }
+    leftOut.push_back(RFMList.Strings(i));
     RFMList.Delete(i);
   }
   return leftOut;
@@ -331,14 +334,14 @@ std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList) {
 
 std::vector<String> DropReportedFailures(TModDatabaseScan& Scan, const std::vector<String>& Reported) {
   std::vector<String> lasting;
-  const auto reportedBefore = [&](const String& Name) {
+  const auto keepAndWasReported = [&](const String& Name) {
     lasting.push_back(Name);
     return std::find(Reported.begin(), Reported.end(), Name) != Reported.end();
   };
   std::erase_if(Scan.NotImported, [&](const TModNotImported& Failure) {
-    return !Failure.NoRoom && reportedBefore(Failure.RFMName);
+    return !Failure.NoRoom && keepAndWasReported(Failure.RFMName);
   });
-  std::erase_if(Scan.LeftOut, reportedBefore);
+  std::erase_if(Scan.LeftOut, keepAndWasReported);
   return lasting;
 }
 
