@@ -446,10 +446,11 @@ void TFrmMain::ShowGeneralMessage(const String& Instruction, const String& Conte
   DlgTaskGenOK->Execute();
 }
 
-bool LoadNotes(TEcMemo& Memo, const String& FileName) {
+bool LoadNotes(TEcMemo& Memo, const String& FileName, const std::function<void()>& Reading) {
   Memo.SetReadOnly(false);
   Memo.Clear();
   if (FileName.empty() || !FileExists(FileName)) return true;
+  if (Reading) Reading();
   try {
     Memo.Lines()->LoadFromFile(FileName);
     return true;
@@ -462,8 +463,9 @@ bool LoadNotes(TEcMemo& Memo, const String& FileName) {
 
 String LoadedNotes(const TEcMemo& Memo) { return Memo.ReadOnly() ? String() : Memo.Text(); }
 
-void TFrmMain::ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName) {
-  SaveButton->SetEnabled(LoadNotes(*Memo, FileName));
+void TFrmMain::ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName,
+                         const std::function<void()>& Reading) {
+  SaveButton->SetEnabled(LoadNotes(*Memo, FileName, Reading));
 }
 
 void TFrmMain::SaveNotes(TEcMemo* Memo, const String& FileName, const String& Category, const String& What) {

@@ -81,8 +81,8 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
     LoadNoShowroomPreview(*preview->Picture());
   }
   const String notesFile = folder.empty() ? String() : folder + "showroomnotes.dat";
-  if (!notesFile.empty() && FileExists(notesFile)) loading("notes", notesFile);
-  FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, notesFile);
+  FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, notesFile,
+                     [&] { loading("notes", notesFile); });
 }
 
 void TDMod::DeleteSelectedShowroom() {
