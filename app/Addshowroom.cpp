@@ -241,7 +241,7 @@ void TFrmAddShowroom::BtnOKClick(TObject*) {
   if (NameRefused(name, true, "SHOWROOMS_ADD")) return;
   if (!CreateRecord(name, ShowroomFolder(DMod->DataStorePath, name))) return;
   DMod->ShowroomList->Add(name);
-  RefillShowroomControls(*FrmMain, *DMod->ShowroomList);
+  FillShowroomControls(*FrmMain, *DMod->ShowroomList, ShownShowroom(*FrmMain));
   SetModalResult(mrOk);
 }
 

@@ -194,12 +194,11 @@ bool TFrmEditShowroom::RenameRecord(const String& Name) {
   FFolder = target;
   RecordIni()->WriteString("Showroom", "Name", Name);
   TStringList& showrooms = *DMod->ShowroomList;
-  const String oldName = showrooms.Strings(FIndex);
   showrooms.SetStrings(FIndex, Name);
   const String file = DMod->ShowroomsFile();
   Log("Updating showrooms db: " + file);
   showrooms.SaveToFile(file);
-  RefillShowroomControls(*FrmMain, showrooms, oldName, Name);
+  FillShowroomControls(*FrmMain, showrooms, ShownShowroom(*FrmMain, FName, Name));
   return true;
 }
 

@@ -446,10 +446,11 @@ void TFrmMain::ShowGeneralMessage(const String& Instruction, const String& Conte
   DlgTaskGenOK->Execute();
 }
 
-bool LoadNotes(TEcMemo& Memo, const String& FileName) {
+bool LoadNotes(TEcMemo& Memo, const String& FileName, const std::function<void()>& Reading) {
   Memo.SetReadOnly(false);
   Memo.Clear();
   if (FileName.empty() || !FileExists(FileName)) return true;
+  if (Reading) Reading();
   try {
     Memo.Lines()->LoadFromFile(FileName);
     return true;
@@ -460,8 +461,11 @@ bool LoadNotes(TEcMemo& Memo, const String& FileName) {
   }
 }
 
-void TFrmMain::ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName) {
-  SaveButton->SetEnabled(LoadNotes(*Memo, FileName));
+String LoadedNotes(const TEcMemo& Memo) { return Memo.ReadOnly() ? String() : Memo.Text(); }
+
+void TFrmMain::ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName,
+                         const std::function<void()>& Reading) {
+  SaveButton->SetEnabled(LoadNotes(*Memo, FileName, Reading));
 }
 
 void TFrmMain::SaveNotes(TEcMemo* Memo, const String& FileName, const String& Category, const String& What) {
@@ -487,9 +491,7 @@ void TFrmMain::BtnShowroomSaveNotesClick(TObject*) {
   const String& name = DMod->ShowroomList->Strings(ListShowrooms->ItemIndex());
   const String folder = ListedShowroomFolder(DMod->DataStorePath, name);
   if (folder.empty()) {
-    DMod->ShowErrorDialog("Invalid Showroom Name", "The showroom name \"" + name +
-                                                       "\" cannot name a folder of the showroom database.\n"
-                                                       "Its notes are not saved.");
+    DMod->ShowErrorDialog("Invalid Showroom Name", UnsafeShowroomNameText(name, "Its notes are not saved."));
     return;
   }
   SaveNotes(MemoShowroomNotes, folder + "showroomnotes.dat", "SHOWROOMS", "showroom");

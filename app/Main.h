@@ -6,6 +6,7 @@
 // The data module reads and writes these controls directly by their names,
 // so they are public.
 
+#include <functional>
 #include <initializer_list>
 
 #include "components/controls/EcButton.h"
@@ -44,8 +45,13 @@ String SelectedText(const TListControl& List) {
 // Loads a notes file into the memo (empty when there is none) and answers
 // true. Notes that cannot be read are not shown: the memo says so, with the
 // system's reason, and cannot be edited; the answer is false, and whoever
-// saves notes does not save over that file.
-bool LoadNotes(TEcMemo& Memo, const String& FileName);
+// saves notes does not save over that file. Reading, when given, is told
+// before a file that is there is read.
+bool LoadNotes(TEcMemo& Memo, const String& FileName, const std::function<void()>& Reading = nullptr);
+
+// The notes LoadNotes put in Memo, as the user may have edited them; empty
+// when they could not be read, since the memo then holds only the reason.
+String LoadedNotes(const TEcMemo& Memo);
 
 class TFrmMain : public TForm {
 public:
@@ -245,7 +251,8 @@ public:
 
   // Shows the notes of the selected mod or showroom in Memo (LoadNotes); its
   // Save Notes button is enabled while they could be read.
-  void ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName);
+  void ShowNotes(TEcMemo* Memo, TEcButton* SaveButton, const String& FileName,
+                 const std::function<void()>& Reading = nullptr);
 
 private:
   // Builds every component of the window in its resource's order.
@@ -291,11 +298,17 @@ private:
 
   // The settings pages.
   void FollowModSelection();
-  bool ModSettingsReadable(const String& FileName);
-  void LoadModSettings(const String& FileName);
+  // Save is offered for a chosen mod whose settings could be read: the
+  // defaults shown for an unreadable file are not saved over it.
+  bool ModSettingsSavable() const;
+  // Shows the mod's settings from FileName and answers true; when it cannot
+  // be read, shows the defaults, tells the user why and answers false.
+  bool LoadModSettingsOrResetAndReport(const String& FileName);
   // Every control of both settings pages but the mod box set from Settings.
   void ShowModSettings(const TModSettings& Settings);
   void ShowPercentage(TNxLabel* Label, int Position, bool& AllowChange);
+
+  bool FModSettingsUnreadable = false;
 };
 
 extern TFrmMain* FrmMain;

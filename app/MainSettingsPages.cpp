@@ -8,7 +8,6 @@
 #include "app/ModSettingsFile.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "framework/core/FileSystem.h"
-#include "framework/core/Streams.h"
 
 namespace {
 
@@ -184,7 +183,7 @@ void TFrmMain::BuildDisplaySettingsPage() {
 // Handlers
 
 void TFrmMain::PlaceSaveButton(TEcTabSheet* Page) {
-  DMod->ActFileSaveModSettings->SetEnabled(CboSettingsMod->ItemIndex() >= 0);
+  DMod->ActFileSaveModSettings->SetEnabled(ModSettingsSavable());
   BtnSaveModSettings->SetParent(Page);
   BtnSaveModSettings->SetLeft(609);
   BtnSaveModSettings->SetTop(Page->Height() - 30);
@@ -193,8 +192,10 @@ void TFrmMain::PlaceSaveButton(TEcTabSheet* Page) {
   if (focus->CanFocus()) focus->SetFocus();
 }
 
+bool TFrmMain::ModSettingsSavable() const { return CboSettingsMod->ItemIndex() >= 0 && !FModSettingsUnreadable; }
+
 void TFrmMain::FollowModSelection() {
-  DMod->ActFileSaveModSettings->SetEnabled(CboSettingsMod->ItemIndex() >= 0);
+  DMod->ActFileSaveModSettings->SetEnabled(ModSettingsSavable());
   BtnSaveModSettings->SetEnabled(DMod->ActFileSaveModSettings->Enabled());
 }
 
@@ -202,40 +203,42 @@ void TFrmMain::CboSettingsModChange(TObject*) {
   const int mod = CboSettingsMod->ItemIndex();
   const String fileName =
       mod >= 0 ? ModSettingsFileName(DMod->DataStorePath, DMod->RFMList->Strings(mod)) : String();
+  FModSettingsUnreadable = false;
   if (fileName.empty() || !FileExists(fileName)) {
     ResetModSettings();
-  } else if (ModSettingsReadable(fileName)) {
-    LoadModSettings(fileName);
+  } else {
+    FModSettingsUnreadable = !LoadModSettingsOrResetAndReport(fileName);
   }
   FollowModSelection();
 }
 
-// The settings store reads a file it cannot read as empty: one that cannot
-// be read (another user's, a pipe) shows the defaults, and the user is told
-// why. Saving over it fails the same way, so the file is kept.
-bool TFrmMain::ModSettingsReadable(const String& FileName) {
+// The settings are read once, into a store held in memory: the file store
+// reads a file it cannot read (another user's, a pipe) as empty, which would
+// show the defaults as the mod's settings without a word.
+bool TFrmMain::LoadModSettingsOrResetAndReport(const String& FileName) {
+  DMod->WriteLog(0, kCategory, "Loading mod specific settings: " + FileName);
+  TModSettings settings;
   try {
-    ReadFileBytes(FileName);
-    return true;
+    TSDCIniCtrl held(nullptr);
+    held.SetIniPrefix(TSDCPathPrefix::ppFixed);
+    held.SetIniFile(FileName);
+    held.SetTarget(itMemIniFile);
+    settings = ReadModSettings(held);
   } catch (const Exception& E) {
     ResetModSettings();
     DMod->ShowErrorDialog("Mod Settings",
                           "The settings of this mod cannot be read, so the pages show the defaults:\n" + E.Message());
     return false;
   }
-}
-
-void TFrmMain::LoadModSettings(const String& FileName) {
-  DMod->WriteLog(0, kCategory, "Loading mod specific settings: " + FileName);
-  TSDCIniCtrl* ini = DMod->IniMod;
-  ini->SetIniFile(FileName);
-  const TModSettings settings = ReadModSettings(*ini);
   // Shown first: a file that cannot be written still shows its mod's
   // settings when dropping a name from it fails.
   ShowModSettings(settings);
+  TSDCIniCtrl* ini = DMod->IniMod;
+  ini->SetIniFile(FileName);
   ForgetUnlistedName(*ini, "Player", *CboSettingsPlayer, settings.Player);
   ForgetUnlistedName(*ini, "Showroom", *CboSettingsShowroom, settings.Showroom);
   ForgetUnlistedName(*ini, "Controller", *CboSettingsController, settings.Controller);
+  return true;
 }
 
 void TFrmMain::ResetModSettings() {

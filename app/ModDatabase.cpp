@@ -227,26 +227,27 @@ String ModDisplayNameIn(THandleStream& RFM, const String& RFMName) {
   return name;
 }
 
-// The RFM file opened for reading, else null with Why saying why.
-std::unique_ptr<TFileStream> OpenRFM(const String& FileName, String& Why) {
+// Name is the display name in the open RFM file, its file name when it has
+// none or cannot be read; false then, with Why saying why.
+bool ReadModDisplayName(THandleStream& RFM, const String& RFMName, String& Name, String& Why) {
+  Name = RFMName;
   try {
-    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+    Name = ModDisplayNameIn(RFM, RFMName);
+    return true;
   } catch (const Exception& E) {
     Why = E.Message();
-    return nullptr;
+    return false;
   }
 }
 
 }  // namespace
 
 String ModDisplayName(const String& RFMFolder, const String& RFMName) {
+  String name = RFMName;
   String why;
-  const std::unique_ptr<TFileStream> rfm = OpenRFM(RFMFolder + RFMName, why);
-  try {
-    return rfm ? ModDisplayNameIn(*rfm, RFMName) : RFMName;
-  } catch (const Exception&) {
-    return RFMName;
-  }
+  if (const std::unique_ptr<TFileStream> rfm = OpenForReading(RFMFolder + RFMName))
+    ReadModDisplayName(*rfm, RFMName, name, why);
+  return name;
 }
 
 String ModDatabaseFolder(const String& DataStorePath, const String& RFMName) {
@@ -280,14 +281,9 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
     // Opened once: the display name and the database's copy come from the same file.
     const String& name = imports[Index].RFMName;
     String why;
-    std::unique_ptr<TFileStream> rfm = OpenRFM(RFMFolder + name, why);
+    std::unique_ptr<TFileStream> rfm = OpenForReading(RFMFolder + name, &why);
     scan.ModNames[Index] = name;
-    try {
-      if (rfm) scan.ModNames[Index] = ModDisplayNameIn(*rfm, name);
-    } catch (const Exception& E) {
-      why = E.Message();
-      rfm.reset();
-    }
+    if (rfm && !ReadModDisplayName(*rfm, name, scan.ModNames[Index], why)) rfm.reset();
     modFolders.Make(imports[Index], rfm.get(), why);
   });
   for (const TModImport& import : imports) {
@@ -325,9 +321,12 @@ String RemovedModsAlertText(int Count) { return ChangeAlertText(Count, " mod", "
 
 std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList) {
   std::vector<String> leftOut;
-  for (int i = RFMList.Count() - 1; i >= 0; --i) {
-    if (!HoldsLineBreak(RFMList.Strings(i))) continue;
-    leftOut.insert(leftOut.begin(), RFMList.Strings(i));
+  for (int i = 0; i < RFMList.Count();) {
+    if (!HoldsLineBreak(RFMList.Strings(i))) {
+      ++i;
+      continue;
+    }
+    leftOut.push_back(RFMList.Strings(i));
     RFMList.Delete(i);
   }
   return leftOut;
@@ -335,14 +334,14 @@ std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList) {
 
 std::vector<String> DropReportedFailures(TModDatabaseScan& Scan, const std::vector<String>& Reported) {
   std::vector<String> lasting;
-  const auto reportedBefore = [&](const String& Name) {
+  const auto keepAndWasReported = [&](const String& Name) {
     lasting.push_back(Name);
     return std::find(Reported.begin(), Reported.end(), Name) != Reported.end();
   };
   std::erase_if(Scan.NotImported, [&](const TModNotImported& Failure) {
-    return !Failure.NoRoom && reportedBefore(Failure.RFMName);
+    return !Failure.NoRoom && keepAndWasReported(Failure.RFMName);
   });
-  std::erase_if(Scan.LeftOut, reportedBefore);
+  std::erase_if(Scan.LeftOut, keepAndWasReported);
   return lasting;
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const kDefaultShowroom = "OEM";
-
 // The files of a showroom folder that may go: its subfolders stay, and with
 // them the folder itself.
 void RemoveShowroomFolder(TDMod& DataModule, const String& Folder) {
@@ -37,9 +35,7 @@ String ListedShowroomFolder(const String& DataStorePath, const String& Name) {
   return IsSafeShowroomName(Name) ? ShowroomFolder(DataStorePath, Name) : String();
 }
 
-namespace {
-
-void FillShowroomControlsChoosing(TFrmMain& Form, const TStrings& Showrooms, const String& Chosen) {
+void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms, const String& Chosen) {
   Form.ListShowrooms->SetItems(&Showrooms);
   Form.ListShowrooms->Repaint();
   Form.CboSettingsShowroom->SetItems(&Showrooms);
@@ -47,16 +43,13 @@ void FillShowroomControlsChoosing(TFrmMain& Form, const TStrings& Showrooms, con
   Form.SBarPaneNumShowrooms->SetCaption(IntToStr(Showrooms.Count()));
 }
 
-}  // namespace
-
-void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms) {
-  FillShowroomControlsChoosing(Form, Showrooms, kDefaultShowroom);
+String ShownShowroom(const TFrmMain& Form, const String& Replaced, const String& By) {
+  const String shown = SelectedText(*Form.CboSettingsShowroom);
+  return !shown.empty() && shown == Replaced ? By : shown;
 }
 
-void RefillShowroomControls(TFrmMain& Form, const TStrings& Showrooms, const String& Replaced, const String& By) {
-  const String shown = SelectedText(*Form.CboSettingsShowroom);
-  const bool replaced = !shown.empty() && shown == Replaced;
-  FillShowroomControlsChoosing(Form, Showrooms, replaced ? By : shown);
+String UnsafeShowroomNameText(const String& Name, const String& Outcome) {
+  return "The showroom name \"" + Name + "\" cannot name a folder of the showroom database.\n" + Outcome;
 }
 
 void TDMod::LoadShowroomDatabase() {
@@ -66,7 +59,7 @@ void TDMod::LoadShowroomDatabase() {
     ShowroomList->LoadFromFile(file);
   }
   ShowroomListLoaded = true;
-  FillShowroomControls(*FrmMain, *ShowroomList);
+  FillShowroomControls(*FrmMain, *ShowroomList, kDefaultShowroom);
 }
 
 void TDMod::ShowSelectedShowroom(bool LogLoading) {
@@ -88,8 +81,8 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
     LoadNoShowroomPreview(*preview->Picture());
   }
   const String notesFile = folder.empty() ? String() : folder + "showroomnotes.dat";
-  if (!notesFile.empty() && FileExists(notesFile)) loading("notes", notesFile);
-  FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, notesFile);
+  FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, notesFile,
+                     [&] { loading("notes", notesFile); });
 }
 
 void TDMod::DeleteSelectedShowroom() {
@@ -104,7 +97,7 @@ void TDMod::DeleteSelectedShowroom() {
   FrmMain->ImgShowroomPreview->SetStretch(false);
   FrmMain->ImgShowroomPreview->Picture()->SetGraphic(nullptr);
   FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, String());
-  RefillShowroomControls(*FrmMain, *ShowroomList, name, kDefaultShowroom);
+  FillShowroomControls(*FrmMain, *ShowroomList, ShownShowroom(*FrmMain, name, kDefaultShowroom));
   const String file = ShowroomsFile();
   WriteLog(0, "SHOWROOMS_REMOVE", "Updating showrooms db: " + file);
   ShowroomList->SaveToFile(file);

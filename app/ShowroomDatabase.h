@@ -19,12 +19,18 @@ String ShowroomFolder(const String& DataStorePath, const String& Name);
 // database (IsSafeShowroomName), so that such a name leads nowhere.
 String ListedShowroomFolder(const String& DataStorePath, const String& Name);
 
+// The showroom a mod without settings shows, and the box shows after a load.
+inline constexpr char kDefaultShowroom[] = "OEM";
+
 // The main window's showroom list and settings showroom box filled from
-// Showrooms, "OEM" chosen in the box when listed, and the counter updated.
-void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms);
-// The same after the list changed under a mod's loaded settings: the box
-// keeps the showroom it shows, as Save writes it into the mod. A showroom
-// Replaced (renamed, or deleted) that the box showed is shown as By (the new
-// name, or "OEM" when listed).
-void RefillShowroomControls(TFrmMain& Form, const TStrings& Showrooms, const String& Replaced = String(),
-                            const String& By = String());
+// Showrooms, Chosen chosen in the box when listed, and the counter updated.
+void FillShowroomControls(TFrmMain& Form, const TStrings& Showrooms, const String& Chosen);
+// The showroom the settings box shows, to be chosen again when the list
+// changed under a mod's loaded settings, as Save writes it into the mod: By
+// when the box showed Replaced (a renamed or deleted showroom).
+String ShownShowroom(const TFrmMain& Form, const String& Replaced = String(), const String& By = String());
+
+// What the user is told of a listed showroom name that cannot name a folder
+// of the showroom database (a hand-edited list); Outcome says what is not
+// done.
+String UnsafeShowroomNameText(const String& Name, const String& Outcome);

@@ -158,16 +158,15 @@ void TDMod::ActShowroomsCreatePkgExecute(TObject*) {
   const String name = FrmMain->ListShowrooms->Items()->Strings(index);
   // A hand-edited list may hold a name that leads out of the database: it
   // would pack files from outside, stored under their absolute paths.
-  if (ListedShowroomFolder(DataStorePath, name).empty()) {
+  if (!IsSafeShowroomName(name)) {
     ShowFailure(*FrmMain->DlgTaskGenOK, "Invalid Showroom Name",
-                "The showroom name \"" + name + "\" cannot name a folder of the showroom database.\n"
-                "No showroom pack is created.");
+                UnsafeShowroomNameText(name, "No showroom pack is created."));
     return;
   }
   Zip->SetBaseDir(ShowroomsFolder(DataStorePath));
   DlgSaveZip->SetFileName(name + ".zip");
   if (!DlgSaveZip->Execute()) return;
-  const String comment = ShowroomPackageComment(name, FrmMain->MemoShowroomNotes->Text());
+  const String comment = ShowroomPackageComment(name, LoadedNotes(*FrmMain->MemoShowroomNotes));
   if (comment.size() > kMaxPackageCommentLength) {
     const std::size_t room = kMaxPackageCommentLength - ShowroomPackageComment(name, "").size() - 2;
     ShowFailure(*FrmMain->DlgTaskGenOK, "Showroom Pack",
@@ -225,7 +224,7 @@ void TDMod::ActShowroomsImportPkgExecute(TObject*) {
   }
   ExtractShowroomPackage(*this, name);
   ShowroomList->Add(name);
-  FillShowroomControls(*FrmMain, *ShowroomList);
+  FillShowroomControls(*FrmMain, *ShowroomList, kDefaultShowroom);
   const String file = ShowroomsFile();
   WriteLog(0, "PKG_SHOWROOM", "Updating showrooms db: " + file);
   ShowroomList->SaveToFile(file);

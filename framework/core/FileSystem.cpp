@@ -282,6 +282,12 @@ TFileStamp FileStampOf(const THandleStream& File) {
   return {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
+std::int64_t DataAfter(int Handle, std::int64_t Offset) {
+  const off_t data = ::lseek(Handle, Offset, SEEK_DATA);
+  if (data >= 0) return data;
+  return errno == ENXIO ? -1 : Offset;
+}
+
 namespace {
 
 // Moves the file's position past a hole that starts there; the end of the
@@ -289,17 +295,10 @@ namespace {
 // position stays.
 void SkipHole(THandleStream& File) {
   const off_t position = ::lseek(File.Handle(), 0, SEEK_CUR);
-  if (position < 0 || ::lseek(File.Handle(), position, SEEK_DATA) >= 0) return;
-  if (errno == ENXIO) ::lseek(File.Handle(), 0, SEEK_END);
-}
-
-// Up to Count bytes in one read; EReadError when it fails.
-std::int64_t ReadOnce(THandleStream& File, char* Buffer, std::int64_t Count) {
-  for (;;) {
-    const ssize_t n = ::read(File.Handle(), Buffer, static_cast<size_t>(Count));
-    if (n >= 0) return n;
-    if (errno != EINTR) throw EReadError(String("Stream read error: ") + std::strerror(errno));
-  }
+  if (position < 0) return;
+  const std::int64_t data = DataAfter(File.Handle(), position);
+  if (data < 0) ::lseek(File.Handle(), 0, SEEK_END);
+  else ::lseek(File.Handle(), data, SEEK_SET);
 }
 
 }  // namespace
@@ -314,16 +313,16 @@ void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::functi
     if (tooLong) SkipHole(File);
     // A read that does not fill the block is the end of the file, so a
     // short file takes one read.
-    count = ReadOnce(File, block.get(), kBlock);
+    count = File.ReadOnce(block.get(), kBlock);
     std::string_view rest(block.get(), static_cast<size_t>(count));
     if (afterCR && !rest.empty() && rest.front() == '\n') rest.remove_prefix(1);
     afterCR = false;
     while (!rest.empty()) {
       const size_t end = rest.find_first_of("\r\n");
-      const std::string_view piece = rest.substr(0, end);
-      tooLong = tooLong || line.size() + piece.size() > MaxLength;
+      const std::string_view text = rest.substr(0, end);
+      tooLong = tooLong || line.size() + text.size() > MaxLength;
       if (tooLong) line.clear();
-      else line.append(piece);
+      else line.append(text);
       if (end == std::string_view::npos) break;
       if (!tooLong && !Visit(line)) return;
       line.clear();
@@ -337,13 +336,10 @@ void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::functi
   if (!tooLong && !line.empty()) Visit(line);
 }
 
-bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure) {
+bool ReadFileContents(const String& FileName, TFileContents& Contents) {
   String reason;
   const int fd = OpenFileForReading(FileName, reason);
-  if (fd < 0) {
-    Failure = TFileFailure{reason};
-    return false;
-  }
+  if (fd < 0) return false;
   struct stat info {};
   int error = ::fstat(fd, &info) != 0 ? errno : 0;
   String& bytes = Contents.Bytes;
@@ -361,16 +357,7 @@ bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFail
   }
   ::close(fd);
   bytes.resize(done);
-  Contents.Permissions = info.st_mode & 07777;
-  Contents.WriteSeconds = info.st_mtim.tv_sec;
-  Contents.WriteNanoseconds = info.st_mtim.tv_nsec;
-  if (error != 0) Failure = FileFailureOf(error);
   return error == 0;
-}
-
-bool ReadFileContents(const String& FileName, TFileContents& Contents) {
-  TFileFailure ignored;
-  return ReadFileContents(FileName, Contents, ignored);
 }
 
 String GetTempPath() {

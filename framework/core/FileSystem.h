@@ -81,13 +81,9 @@ std::int64_t DiskFreeBytes(const String& Path);
 // copied in little memory.
 bool CopyFile(const String& Src, const String& Dst, bool FailIfExists);
 
-// A file's bytes with what a copy of it keeps: its permissions and last-write
-// time.
+// A file's bytes.
 struct TFileContents {
   String Bytes;
-  unsigned Permissions = 0;
-  std::int64_t WriteSeconds = 0;
-  long WriteNanoseconds = 0;
 };
 
 // What a file's size and last-write time are, as a copy is compared with
@@ -117,6 +113,11 @@ class THandleStream;
 // The size and last-write time of an open file.
 TFileStamp FileStampOf(const THandleStream& File);
 
+// Where the data at or after Offset starts in the open file Handle, -1 when
+// only a hole is left to its end; Offset itself where the file system cannot
+// tell holes.
+std::int64_t DataAfter(int Handle, std::int64_t Offset);
+
 // The lines of an open file from its position to its end, read a block at a
 // time, each given without its line end (CR LF, LF or CR). A line longer than
 // MaxLength bytes is passed over, not given, so that no line is held longer
@@ -126,9 +127,7 @@ TFileStamp FileStampOf(const THandleStream& File);
 void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::function<bool(const String& Line)>& Visit);
 
 // Reads the file through one handle; false when it cannot be read or is no
-// regular file (a folder, a pipe, a device: see OpenFileForReading), with
-// Failure saying why.
-bool ReadFileContents(const String& FileName, TFileContents& Contents, TFileFailure& Failure);
+// regular file (a folder, a pipe, a device: see OpenFileForReading).
 bool ReadFileContents(const String& FileName, TFileContents& Contents);
 
 // The temporary folder ($TMPDIR, else /tmp) with a trailing delimiter.

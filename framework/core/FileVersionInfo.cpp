@@ -186,13 +186,8 @@ void ForEachChild(const String& Data, const TBlock& Parent, Visitor Visit) {
 
 bool TFileVersionResource::LoadFromFile(const String& FileName) {
   Clear();
-  std::unique_ptr<TFileStream> file;
-  try {
-    file = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
-  } catch (const EStreamError&) {
-    return false;
-  }
-  return LoadFromStream(file.get());
+  const std::unique_ptr<TFileStream> file = OpenForReading(FileName);
+  return file && LoadFromStream(file.get());
 }
 
 bool TFileVersionResource::LoadFromStream(TStream* Stream) {

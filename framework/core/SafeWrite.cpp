@@ -178,14 +178,9 @@ bool WriteAllAt(int fd, const char* bytes, size_t count, off_t offset) {
 // when only a hole is left. A file system that cannot tell holes has one
 // stretch of data to the end.
 void NextData(int fd, off_t offset, off_t size, off_t& start, off_t& end) {
-  start = ::lseek(fd, offset, SEEK_DATA);
-  if (start < 0) {
-    start = errno == ENXIO ? size : offset;
-    end = size;
-    return;
-  }
-  start = std::min(start, size);
-  end = ::lseek(fd, start, SEEK_HOLE);
+  const std::int64_t data = DataAfter(fd, offset);
+  start = data < 0 ? size : std::min<off_t>(data, size);
+  end = start == size ? size : ::lseek(fd, start, SEEK_HOLE);
   end = end < 0 ? size : std::min(end, size);
 }
 

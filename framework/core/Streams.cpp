@@ -75,15 +75,21 @@ TComponent* TStream::ReadComponent(TComponent* Instance) {
 std::int64_t THandleStream::Read(void* Buffer, std::int64_t Count) {
   std::int64_t done = 0;
   while (done < Count) {
-    const ssize_t n = ::read(FHandle, static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
-    if (n < 0 && errno == EINTR) continue;
-    // A failing read is no end of file: a caller that took it for one would
-    // write back a file cut short.
-    if (n < 0) throw EReadError(String("Stream read error: ") + std::strerror(errno));
+    const std::int64_t n = ReadOnce(static_cast<char*>(Buffer) + done, Count - done);
     if (n == 0) break;
     done += n;
   }
   return done;
+}
+
+std::int64_t THandleStream::ReadOnce(void* Buffer, std::int64_t Count) {
+  for (;;) {
+    const ssize_t n = ::read(FHandle, Buffer, static_cast<size_t>(Count));
+    if (n >= 0) return n;
+    // A failing read is no end of file: a caller that took it for one would
+    // write back a file cut short.
+    if (errno != EINTR) throw EReadError(String("Stream read error: ") + std::strerror(errno));
+  }
 }
 
 std::int64_t THandleStream::Write(const void* Buffer, std::int64_t Count) {
@@ -162,6 +168,15 @@ TFileStream::TFileStream(const String& AFileName, unsigned Mode)
 
 TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);
+}
+
+std::unique_ptr<TFileStream> OpenForReading(const String& FileName, String* Why) {
+  try {
+    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+  } catch (const Exception& E) {
+    if (Why) *Why = E.Message();
+    return nullptr;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Byte streams with 64-bit positions: files, memory and strings.
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/Classes.h"
 #include "framework/core/CoreLayer.h"
@@ -74,6 +75,9 @@ public:
   explicit THandleStream(int AHandle) : FHandle(AHandle) {}
   int Handle() const { return FHandle; }
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  // Up to Count bytes in one read of the handle, 0 at the end; EReadError
+  // when it fails.
+  std::int64_t ReadOnce(void* Buffer, std::int64_t Count);
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(std::int64_t NewSize) override;
@@ -111,6 +115,10 @@ public:
 private:
   String FFileName;
 };
+
+// The file opened for reading by name (fmOpenRead | fmShareDenyNone), or null
+// when it cannot be, with Why (when given) set to the error's message.
+std::unique_ptr<TFileStream> OpenForReading(const String& FileName, String* Why = nullptr);
 
 class TCustomMemoryStream : public TStream {
 public:

@@ -95,15 +95,6 @@ FreeImageIO* StreamIO() {
   return &io;
 }
 
-// The picture file opened for reading, null when it cannot be.
-std::unique_ptr<TFileStream> OpenPicture(const String& FileName) {
-  try {
-    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
-  } catch (const Exception&) {
-    return nullptr;
-  }
-}
-
 // Whether the picture's header claims pixels of no more than MaxPictureBytes,
 // read without the pixels. A format whose header cannot be read alone is
 // refused, as its claim cannot be known before the library takes the memory.
@@ -119,14 +110,14 @@ bool ClaimsSaneSize(FREE_IMAGE_FORMAT Format, TFileStream& File, int Flags) {
 }  // namespace
 
 TFreeImageFormat TFreeImage::FileType(const String& FileName) {
-  const std::unique_ptr<TFileStream> file = OpenPicture(FileName);
+  const std::unique_ptr<TFileStream> file = OpenForReading(FileName);
   if (!file) return TFreeImageFormat::fifUnknown;
   return static_cast<TFreeImageFormat>(FreeImage_GetFileTypeFromHandle(StreamIO(), file.get(), 0));
 }
 
 std::unique_ptr<TFreeImage> TFreeImage::Load(TFreeImageFormat Format, const String& FileName, int Flags) {
   if (Format == TFreeImageFormat::fifUnknown) return nullptr;
-  const std::unique_ptr<TFileStream> file = OpenPicture(FileName);
+  const std::unique_ptr<TFileStream> file = OpenForReading(FileName);
   if (!file || !ClaimsSaneSize(Native(Format), *file, Flags)) return nullptr;
   file->SetPosition(0);
   return Wrap(FreeImage_LoadFromHandle(Native(Format), StreamIO(), file.get(), Flags));

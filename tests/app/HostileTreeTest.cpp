@@ -29,6 +29,8 @@
 #include "LauncherProcess.h"
 #include "ShownWindows.h"
 #include "support/AnotherUser.h"
+#include "support/ClaimingTga.h"
+#include "support/SparseFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,7 +40,7 @@ using namespace std::chrono_literals;
 // The most memory the launcher may hold over its whole run on the tree.
 constexpr long kMemoryBoundKilobytes = 1024 * 1024;
 
-std::int64_t MachineMemory() { return std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE); }
+using testing_support::MachineMemory;
 
 class HostileTreeOnScreen : public ::testing::Test {
 protected:
@@ -46,7 +48,8 @@ protected:
     for (const char* folder : {"runtime", "tmp", "cache", "config"}) mkdir(Dir.File(folder).c_str(), 0700);
     Tree.Mod("A.rfm", "Alpha").Mod("B.rfm", "Beta").Player("Driver", "Name=Driver\r\n");
     Tree.File("rFm/A\nx.rfm", "Mod Name=Intruder\r\n");
-    Tree.File("rFm/A_logo.tga", DamagedLogo());
+    // A logo of 118 bytes whose header claims 65,535 x 65,535 pixels.
+    Tree.File("rFm/A_logo.tga", testing_support::ClaimingTga(65535, 65535, 32));
     MakeSparseRFM(Tree.Root() + "rFm/Huge.rfm");
     ForceDirectories(Tree.Root() + "UserData/Piped");
     ForceDirectories(Tree.Root() + "UserData/Zero");
@@ -69,25 +72,10 @@ protected:
     Kept = Snapshot();
   }
 
-  // A logo of 118 bytes whose header claims 65,535 x 65,535 pixels.
-  static std::string DamagedLogo() {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = bytes[13] = bytes[14] = bytes[15] = '\xff';
-    bytes[16] = 32;
-    return bytes + std::string(100, '\x7f');
-  }
-
   // Twice the machine's memory, its MOD NAME line after a hole: no disk taken.
   static void MakeSparseRFM(const std::string& Path) {
     const std::int64_t size = 2 * MachineMemory();
-    const std::string head = "// a big one\r\n", name = "\r\nMod Name=Huge Mod\r\n";
-    const int fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(pwrite(fd, head.data(), head.size(), 0), ssize_t(head.size()));
-    ASSERT_EQ(pwrite(fd, name.data(), name.size(), size / 2), ssize_t(name.size()));
-    ASSERT_EQ(ftruncate(fd, size), 0);
-    close(fd);
+    testing_support::SparseFile(Path, size, {{0, "// a big one\r\n"}, {size / 2, "\r\nMod Name=Huge Mod\r\n"}});
   }
 
   void Data(const std::string& Relative, const std::string& Bytes) const {

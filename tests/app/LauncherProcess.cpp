@@ -14,14 +14,9 @@
 #include <thread>
 
 #include "framework/core/Shell.h"
+#include "support/AnotherUser.h"
 
 extern char** environ;
-
-namespace {
-
-constexpr unsigned kNobody = 65534;
-
-}  // namespace
 
 std::vector<std::string> EnvironmentWithout(std::initializer_list<std::string> Dropped,
                                             std::initializer_list<std::string> Extra) {
@@ -60,7 +55,7 @@ LauncherProcess::LauncherProcess(const std::vector<std::string>& Environment, co
     const int error = open(ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int none = open("/dev/null", O_WRONLY);
     if (error < 0 || none < 0 || dup2(error, STDERR_FILENO) < 0 || dup2(none, STDOUT_FILENO) < 0 ||
-        setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+        setgroups(0, nullptr) != 0 || setgid(TAsAnotherUser::kNobody) != 0 || setuid(TAsAnotherUser::kNobody) != 0)
       _exit(127);
     execve(path.c_str(), argv, env.data());
     _exit(127);

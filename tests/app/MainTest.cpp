@@ -546,7 +546,17 @@ TEST_F(MainWindow, ASettingsFileThatCannotBeReadShowsTheDefaultsAndWhy) {
     EXPECT_EQ(told.MainIcon, tdiError) << c.Reason;
     EXPECT_EQ(FrmMain->EditSettingsFOV->IntValue(), 34) << c.Reason;
     EXPECT_TRUE(FrmMain->ChkSettingsFullscreen->Checked()) << c.Reason;
+    // Save is not offered, on either page, even once the file could be
+    // written: the defaults shown are no settings of this mod.
+    for (TEcTabSheet* page : {FrmMain->TabModSettingsGeneral, FrmMain->TabModSettingsDisplay}) {
+      ShowPage(page);
+      EXPECT_FALSE(FrmMain->BtnSaveModSettings->Enabled()) << c.Reason;
+      EXPECT_FALSE(DMod->ActFileSaveModSettings->Execute()) << c.Reason;
+    }
   }
+  EXPECT_EQ(Store.Read("db/mods/Two/settings.ini"), "[Settings]\nFOV=60\n");
+  PickSettingsMod(0);
+  EXPECT_TRUE(FrmMain->BtnSaveModSettings->Enabled()) << "a readable file may be saved again";
   EXPECT_EQ(Store.Read("db/mods/Two/settings.ini"), "[Settings]\nFOV=60\n");
   EXPECT_FALSE(IsRegularFile(Store.File("db/mods/Three/settings.ini"))) << "the pipe is left as it was";
 }

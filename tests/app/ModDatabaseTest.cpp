@@ -24,6 +24,7 @@
 #include "support/AnotherUser.h"
 #include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
+#include "support/SparseFile.h"
 #include "support/TempDir.h"
 
 using namespace std::string_literals;
@@ -273,13 +274,9 @@ TEST_F(ModDatabaseTest, NoScanDeletesAFolderAnInstalledModUses) {
 // kept: the scan lists it by name and imports it without taking the memory
 // or the disk.
 TEST_F(ModDatabaseTest, AnRFMFileLargerThanMemoryIsReadToItsModNameAndCopiedByBlocks) {
-  const std::int64_t size = 2 * std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE);
-  const String huge = Dir.Write("rf/rFm/Huge.rfm", "// a big one\r\n");
-  const String name = "\r\nMod Name=Huge Mod\r\n";
-  const int fd = open(huge.c_str(), O_WRONLY);
-  ASSERT_EQ(pwrite(fd, name.data(), name.size(), size / 2), ssize_t(name.size()));
-  ASSERT_EQ(ftruncate(fd, size), 0);
-  close(fd);
+  const std::int64_t size = 2 * testing_support::MachineMemory();
+  testing_support::SparseFile(Dir.Write("rf/rFm/Huge.rfm", ""), size,
+                              {{0, "// a big one\r\n"}, {size / 2, "\r\nMod Name=Huge Mod\r\n"}});
   InstallMod("Fine.rfm", "Mod Name=Fine\r\n");
 
   const TModDatabaseScan scan = Scan({"Huge.rfm", "Fine.rfm"});

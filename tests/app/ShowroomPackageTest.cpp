@@ -9,6 +9,7 @@
 #include "components/zip/ZipArchiver.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/core/FileSystem.h"
+#include "support/AnotherUser.h"
 #include "support/GuiTestSupport.h"
 #include "support/ScopedEnv.h"
 
@@ -270,6 +271,22 @@ TEST_F(ShowroomPackages, NotesTooLongForAZipCommentAreRefusedBeforeAnythingIsWri
   EXPECT_EQ(seen.MainIcon, tdiError);
   EXPECT_NE(seen.Content.find("too long"), String::npos) << seen.Content;
   EXPECT_FALSE(FileExists(package));
+}
+
+// Notes that could not be read are unknown: the package carries none, and
+// never the memo's account of the failure, which names the user's own paths.
+TEST_F(ShowroomPackages, NotesThatCannotBeReadAreNotPacked) {
+  AddShowroom("Dusk", {{"VView.SCN", "x"}, {"showroomnotes.dat", "Night lights\r\n"}});
+  StartWithShowrooms();
+  {
+    const TAsAnotherUser user({Dir.Path()}, {Dir.File(ShowroomFile("Dusk", "showroomnotes.dat"))});
+    Select("Dusk");
+  }
+  ASSERT_TRUE(FrmMain->MemoShowroomNotes->ReadOnly()) << FrmMain->MemoShowroomNotes->Text();
+  const String package = Dir.File("Dusk.zip");
+  EXPECT_EQ(WithFileChosen(package, DMod->ActShowroomsCreatePkg).MainInstruction, "Showroom Pack");
+  EXPECT_EQ(CommandOutput("unzip -qz " + Quote(package)),
+            "{#RFVORNAXIS_SHOWROOM_PACK#}\n{#RFVORNAXIS_SHOWROOM_NAME=Dusk#}\n");
 }
 
 // A hand-edited list entry that leads out of the database makes no package:

@@ -16,6 +16,9 @@
 
 class TAsAnotherUser {
 public:
+  // The user "nobody", whom the tests act as.
+  static constexpr unsigned kNobody = 65534;
+
   TAsAnotherUser(const std::vector<std::string>& OwnFolders, const std::vector<std::string>& Unreadable)
       : FUnreadable(Unreadable), FRoot(geteuid() == 0) {
     if (FRoot) {
@@ -46,7 +49,6 @@ public:
   TAsAnotherUser& operator=(const TAsAnotherUser&) = delete;
 
 private:
-  static constexpr unsigned kNobody = 65534;
   static void GiveToNobody(const std::string& Path) { lchown(Path.c_str(), kNobody, kNobody); }
 
   std::vector<std::string> FUnreadable;

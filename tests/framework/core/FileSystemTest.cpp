@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/core/Streams.h"
+#include "support/SparseFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -278,18 +279,8 @@ TEST(FileSystem, SameFileFollowsLinksAndOtherSpellings) {
 
 namespace {
 
-// A file of Size bytes holding Pieces at their offsets and holes elsewhere:
-// a sparse file takes no disk for its holes.
-String SparseFile(const String& Name, std::int64_t Size, const std::vector<std::pair<std::int64_t, String>>& Pieces) {
-  const int fd = open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  for (const auto& [offset, bytes] : Pieces)
-    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
-  EXPECT_EQ(ftruncate(fd, Size), 0);
-  close(fd);
-  return Name;
-}
-
-std::int64_t MachineMemory() { return std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE); }
+using testing_support::MachineMemory;
+using testing_support::SparseFile;
 
 std::vector<String> LinesOf(const String& FileName, std::size_t MaxLength, std::size_t StopAfter = 1000) {
   TFileStream file(FileName, fmOpenRead);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/core/FileSystem.h"
+#include "support/SparseFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -222,11 +223,9 @@ TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   dir.Write("db/taken/mod.rfm", "first");
   TFileStream source(dir.File("src/mod.rfm"), fmOpenRead | fmShareDenyNone);
   TFileContents none;
+  EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none));
+  EXPECT_FALSE(ReadFileContents(dir.File("src/"), none));
   TFileFailure failure;
-  EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none, failure));
-  EXPECT_EQ(failure.Reason, "No such file or directory");
-  EXPECT_FALSE(ReadFileContents(dir.File("src/"), none, failure));
-  EXPECT_EQ(failure.Reason, "Is a directory");
   StartRecording();
   {
     TNewFilesFolder folder(dir.File("db/"));
@@ -307,13 +306,13 @@ TEST(SafeWrite, ANewFilesFolderTellsTheStampsOfTheFilesItHolds) {
 TEST(SafeWrite, CopiesGoByBlocksAndKeepTheHolesOfSparseFiles) {
   testing_support::TempDir dir;
   std::filesystem::create_directory(dir.File("db"));
-  const std::int64_t large = 2 * std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE);
+  const std::int64_t large = 2 * testing_support::MachineMemory();
   String dense;
   for (int i = 0; i < 700000; ++i) dense += char('a' + i % 26);
   const struct {
     const char* Name;
     std::int64_t Size;
-    std::vector<std::pair<std::int64_t, String>> Pieces;
+    std::vector<std::pair<std::int64_t, String>> Extents;
   } cases[] = {
       {"empty", 0, {}},
       {"dense", 700000, {{0, dense}}},
@@ -322,11 +321,7 @@ TEST(SafeWrite, CopiesGoByBlocksAndKeepTheHolesOfSparseFiles) {
       {"middle", large, {{large / 2 - 3, "middle"}}},
   };
   for (const auto& c : cases) {
-    const String source = dir.File(c.Name);
-    const int made = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    for (const auto& [offset, bytes] : c.Pieces) pwrite(made, bytes.data(), bytes.size(), offset);
-    ASSERT_EQ(ftruncate(made, c.Size), 0);
-    close(made);
+    const String source = testing_support::SparseFile(dir.File(c.Name), c.Size, c.Extents);
     TFileFailure failure;
     TNewFilesFolder folder(dir.File("db/"));
     TFileStream opened(source, fmOpenRead | fmShareDenyNone);
@@ -340,7 +335,7 @@ TEST(SafeWrite, CopiesGoByBlocksAndKeepTheHolesOfSparseFiles) {
       EXPECT_EQ(copied.st_size, c.Size) << copy;
       EXPECT_LE(copied.st_blocks, original.st_blocks + 8) << copy;
       const int fd = open(copy.c_str(), O_RDONLY);
-      for (const auto& [offset, bytes] : c.Pieces) {
+      for (const auto& [offset, bytes] : c.Extents) {
         String back(bytes.size(), '\0');
         EXPECT_EQ(pread(fd, back.data(), back.size(), offset), ssize_t(back.size())) << copy;
         EXPECT_EQ(back, bytes) << copy << " at " << offset;

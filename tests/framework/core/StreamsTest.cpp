@@ -145,10 +145,9 @@ TEST(Streams, EveryReaderOfAFileByNameRefusesPipesFoldersAndDevicesAtOnce) {
       {"ReadFileContents",
        [&](const String& name) {
          TFileContents contents;
-         TFileFailure failure;
-         return answers(ReadFileContents(name, contents, failure)) + " " + failure.Reason;
+         return answers(ReadFileContents(name, contents));
        },
-       [](const String&, const String& reason) { return "false " + reason; }},
+       [](const String&, const String&) { return String("false"); }},
       {"CopyFile", [&](const String& name) { return answers(CopyFile(name, copy, false) || FileExists(copy)); },
        [](const String&, const String&) { return String("false"); }},
       {"a version resource",
