@@ -148,6 +148,14 @@ TEST(Streams, EveryReaderOfAFileByNameRefusesPipesFoldersAndDevicesAtOnce) {
          return answers(ReadFileContents(name, contents));
        },
        [](const String&, const String&) { return String("false"); }},
+      {"OpenForReading",
+       [&](const String& name) {
+         String why;
+         return answers(OpenForReading(name, &why) != nullptr) + " " + why;
+       },
+       [](const String& name, const String& reason) {
+         return "false Cannot open file \"" + name + "\". " + reason;
+       }},
       {"CopyFile", [&](const String& name) { return answers(CopyFile(name, copy, false) || FileExists(copy)); },
        [](const String&, const String&) { return String("false"); }},
       {"a version resource",
