@@ -93,9 +93,12 @@ void TOxPage::SetPageIndex(int Value) {
 // ---------------------------------------------------------------------------
 // The pager
 
+// The pager's change handlers, fired as the page leaves, may free it.
 void TOxPage::SetPager(TOxToolBarPager* Value) {
   if (Value == FPager) return;
+  const TLiveGuard alive(this);
   if (FPager) FPager->RemovePage(this);
+  if (!alive) return;
   TCustomControl::SetParent(Value);
   if (Value) Value->AddPage(this);
 }
