@@ -115,8 +115,7 @@ void TOxPage::SetParent(TWinControl* AParent) {
   TOxToolBarPager* target = otherPage ? otherPage->FPager : dynamic_cast<TOxToolBarPager*>(AParent);
   if (FReparenting || !FPager || !target) return TCustomControl::SetParent(AParent);
   if (target != FPager) {
-    FReparenting = true;
-    const TScopeExit guard([this] { FReparenting = false; });
+    const TLiveFlag guard(this, FReparenting);
     SetPager(target);
   }
   if (FPager != target) throw EOxPagerError("Invalid Parent");
@@ -213,8 +212,7 @@ void TOxPage::GetToolBarsByLeft(TDbgList<TOxCustomToolBar>& List) const {
 
 void TOxPage::ArrangeToolBars() {
   if (!FAutoPosition || FArranging || IsLoading()) return;
-  FArranging = true;
-  const TScopeExit guard([this] { FArranging = false; });
+  const TLiveFlag guard(this, FArranging);
   int x = ToolBarGap;
   for (int i = 0; i < FToolBars.Count(); ++i) {
     TOxCustomToolBar* bar = FToolBars.Items(i);
