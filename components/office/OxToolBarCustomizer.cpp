@@ -163,15 +163,6 @@ void TOxToolBarCustomizer::DoCanShow(int& X, int& Y, bool& CanShow) {
   if (OnCanShow) OnCanShow(this, X, Y, CanShow);
 }
 
-TControl* TOxToolBarCustomizer::FindItem(const String& Name) const {
-  if (!FOxToolBar || Name.empty()) return nullptr;
-  for (int i = 0; i < FOxToolBar->GetItemCount(); ++i) {
-    TControl* item = FOxToolBar->GetItem(i);
-    if (SameText(item->Name(), Name)) return item;
-  }
-  return nullptr;
-}
-
 String TOxToolBarCustomizer::ClassTag(const TControl* Item) {
   switch (CustomizerItemKind(Item)) {
     case TCustomizerItemKind::ikToolBarButton: return "OXTOOLBARBUTTON";
