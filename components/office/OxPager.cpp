@@ -349,10 +349,7 @@ void TOxToolBarPager::CaptionChanged() {
 void TOxToolBarPager::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
   if (Value == FToolBarStyler) return;
   if (FToolBarStyler) {
-    // A styler being destroyed (freed before the pager, with its data
-    // module say) is only a component any more.
-    if (!FToolBarStyler->ComponentState().Contains(TComponentStateFlag::csDestroying))
-      FToolBarStyler->UnregisterControl(this);
+    TCustomOxToolBarStyler::Unregister(FToolBarStyler, this);
     FToolBarStyler->RemoveFreeNotification(this);
   }
   FToolBarStyler = Value;
