@@ -245,11 +245,7 @@ void TEcButton::CMEcButtonGroup(TMessage& Message) {
 void TEcButton::Press() {
   if (FGroupIndex != 0) SetDown(!FDown);
   else UpdateDisplay();
-  const TLiveGuard alive(this);
-  FClicking = true;
-  const TScopeExit done([this, &alive] {
-    if (alive) FClicking = false;
-  });
+  const TLiveFlag clicking(this, FClicking);
   Click();
 }
 
@@ -290,11 +286,7 @@ void TEcButton::WMKillFocus(TMessage& Message) {
 void TEcButton::CMDialogKey(TMessage& Message) {
   const bool hit = (Message.WParam == VK_RETURN && FActive) || (Message.WParam == VK_ESCAPE && FCancel);
   if (hit && KeyDataToShiftState(static_cast<int>(Message.LParam)).Empty() && CanFocus()) {
-    const TLiveGuard alive(this);
-    const TScopeExit clicked([this, &alive] {
-      if (alive) FClickedByKeyboard = false;
-    });
-    FClickedByKeyboard = !FDropDownOnEnter;
+    const TLiveFlag byKeyboard(this, FClickedByKeyboard, !FDropDownOnEnter);
     Click();
     Message.Result = 1;
     return;
@@ -640,8 +632,7 @@ void TEcBitBtn::SetKind(TBitBtnKind Value) {
     if (!IsLoading() || Caption().empty()) SetCaption(KindInfo(Value).Caption);
     SetModalResult(KindInfo(Value).Result);
     {
-      FSettingKind = true;
-      const TScopeExit done([this] { FSettingKind = false; });
+      const TLiveFlag done(this, FSettingKind);
       FGlyph->Assign(KindGlyph(Value));
     }
     FNumGlyphs = 2;

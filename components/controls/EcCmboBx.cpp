@@ -21,17 +21,6 @@ String ReplaceRange(const String& Text, int Start, int End, const String& By) {
   return Utf16ToUtf8(units);
 }
 
-// A flag set for as long as the scope lasts, cleared also when it is left by an exception.
-class TFlagScope {
-public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-  bool& FFlag;
-};
 
 }  // namespace
 
@@ -153,10 +142,7 @@ void TEcCustomComboBox::ListChar(TMessage& Message) {
     else SelectAndNotify(0);
   } else if (IsPrintable(key)) {
     const TLiveGuard alive(this);
-    FSearching = true;
-    const TScopeExit searching([this, &alive] {
-      if (alive) FSearching = false;
-    });
+    const TLiveFlag searching(this, FSearching);
     SelectTypedItem(search + CharToUtf8(key), Message);
     if (alive) RestartSearchTimer(FSearchTimer.get());
   } else {
@@ -218,7 +204,7 @@ bool TEcCustomComboBox::CompleteTypedText(const String& Text, TMessage&) {
   const int found = FindPrefix(Text);
   if (found < 0 || Text.empty()) return false;
   {
-    TFlagScope internal(FInternalText);
+    const TLiveFlag internal(this, FInternalText);
     if (FKeepSearchCase) {
       const std::u16string item = Utf8ToUtf16(Items()->Strings(found));
       SetText(Text + Utf16ToUtf8(item.substr(IntMin(static_cast<int>(item.size()), Length16(Text)))));
@@ -321,7 +307,7 @@ bool TEcCustomComboBox::EditChar(TMessage& Message) {
   }
   // The edit inserts the key into what was typed, not into a completion.
   {
-    TFlagScope internal(FInternalText);
+    const TLiveFlag internal(this, FInternalText);
     SetText(before);
   }
   SetSelStart(caret);
@@ -357,7 +343,7 @@ void TEcCustomComboBox::CMTextChanged(TMessage& Message) {
   FSearchText = Text();
   const int found = FSearchText.empty() ? -1 : FindPrefix(FSearchText);
   if (found < 0) return;
-  TFlagScope internal(FInternalText);
+  const TLiveFlag internal(this, FInternalText);
   SetItemIndex(found);
   SetSelStart(Length16(FSearchText));
   SetSelLength(Length16(Text()) - Length16(FSearchText));
@@ -509,7 +495,7 @@ String TEcComboBox::GetValue() const {
 void TEcComboBox::SetValue(const String& Value) {
   if (Value == FValue && !FForcing) return;
   {
-    TFlagScope setting(FInSetValue);
+    const TLiveFlag setting(this, FInSetValue);
     int found = -1;
     for (int i = 0; i < Items()->Count() && found < 0; ++i)
       if (GetItemValue(i) == Value) found = i;
@@ -525,7 +511,7 @@ void TEcComboBox::SetItemHeight(int Value) {
 }
 
 void TEcComboBox::ValuesChanged() {
-  TFlagScope forcing(FForcing);
+  const TLiveFlag forcing(this, FForcing);
   SetValue(GetValue());
 }
 

@@ -684,6 +684,12 @@ TRect RectCenteredIn(const TRect& R, int Width, int Height) {
   return Rect(left, top, left + Width, top + Height);
 }
 
+void FillSolid(TCanvas* Canvas, const TRect& R, TColor Color) {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Color);
+  Canvas->FillRect(R);
+}
+
 // The Tab goes where a typed key goes first (CN_KEYDOWN), which hands it to
 // the form as a dialog key; a bare WM_KEYDOWN would reach only the control.
 void TabOnEnterKey(TWinControl* Control, bool TabOnEnter, char32_t& Key) {

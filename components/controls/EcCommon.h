@@ -197,6 +197,8 @@ String StripAccelChars(const String& Caption);
 // '&'), 0 when it has none.
 char AccelCharOf(const String& Caption);
 TRect RectCenteredIn(const TRect& R, int Width, int Height);
+// Fills R with a solid brush of Color, whatever brush style the canvas had.
+void FillSolid(TCanvas* Canvas, const TRect& R, TColor Color);
 // A control's TabOnEnter: Enter is swallowed and a Tab key posted to the
 // control, so that the focus moves on as with Tab.
 void TabOnEnterKey(TWinControl* Control, bool TabOnEnter, char32_t& Key);

@@ -167,10 +167,7 @@ void TEcCustomListBox::WMChar(TMessage& Message) {
   } else if (key == 27) {
     SetItemIndex(-1);
   } else if (key >= 32 && key != 127 && (key != U' ' || !MultiSelect() || ExtendedSelect())) {
-    FMatchRunning = true;
-    const TScopeExit done([this, &alive] {
-      if (alive) FMatchRunning = false;
-    });
+    const TLiveFlag matching(this, FMatchRunning);
     MatchStep(search + CharToUtf8(key), Message);
     if (alive) RestartSearchTimer(FSearchTimer.get());
   }

@@ -20,19 +20,24 @@ TEcNumericEdit::TEcNumericEdit(TComponent* AOwner) : TEcEdit(AOwner) {
   SetText(FormatValue(0));
 }
 
-// Each new text fires the change handler, which may free the edit.
+// Each new text fires the change handler, which may free the edit; so does
+// asking an empty edit its value, which shows its lowest one.
 void TEcNumericEdit::SetDisplayFormat(const String& Value) {
   if (!ChangeValue(FDisplayFormat, Value)) return;
   const TLiveGuard alive(this);
-  SetValue(GetValue());
+  const double shown = GetValue();
+  if (!alive) return;
+  SetValue(shown);
   if (!alive || IsLoading()) return;
   const double value = GetValue();
   if (alive) SetText(FormatValue(value));
 }
 
 void TEcNumericEdit::SetIntegersOnly(bool Value) {
-  if (!ChangeValue(FIntegersOnly, Value)) return;
-  if (Value) SetValue(static_cast<double>(Round(GetValue())));
+  if (!ChangeValue(FIntegersOnly, Value) || !Value) return;
+  const TLiveGuard alive(this);
+  const double value = GetValue();
+  if (alive) SetValue(static_cast<double>(Round(value)));
 }
 
 void TEcNumericEdit::SetMin(double Value) {

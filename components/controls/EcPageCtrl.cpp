@@ -258,10 +258,7 @@ void TEcPageControl::DoPageChange() {
 void TEcPageControl::Loaded() {
   TEcCustomTabControl::Loaded();
   const TLiveGuard alive(this);
-  FInternalUpdate = true;
-  const TScopeExit done([this, &alive] {
-    if (alive) FInternalUpdate = false;
-  });
+  const TLiveFlag internal(this, FInternalUpdate);
   LayoutTabs();
   SetTabIndex(-1);
   if (!alive) return;

@@ -115,15 +115,9 @@ void ForEachBand(const TRamp& Ramp, int Last, int Extra, int Until, TBand Band) 
   }
 }
 
-void FillWith(TCanvas* Canvas, const TRect& R, TColor Colour) {
-  if (R.IsEmpty()) return;
-  Canvas->Brush()->SetColor(Colour);
-  Canvas->FillRect(R);
-}
-
 // The part of a W x H gradient being painted: Shown, in the gradient's own
 // coordinates, on Surface, which has Shown's size.
-struct TGradientPart {
+struct TShownGradient {
   int W;
   int H;
   TRect Shown;
@@ -134,7 +128,7 @@ struct TGradientPart {
     TRect r;
     if (!IntersectRect(r, R, Shown)) return;
     OffsetRect(r, -Shown.Left, -Shown.Top);
-    FillWith(Surface->Canvas(), r, Colour);
+    FillSolid(Surface->Canvas(), r, Colour);
   }
 };
 
@@ -149,7 +143,7 @@ struct TAxisRamp {
 // axis is computed on a strip 8 pixels across, which doubling copies widen
 // to the shown breadth. End puts the stop colour at the far end, Center in
 // the middle with the start colour at both ends.
-void PaintLinear(const TGradientPart& P, bool AlongX, bool Center, TColor Start, TColor Stop, int Extra) {
+void PaintLinear(const TShownGradient& P, bool AlongX, bool Center, TColor Start, TColor Stop, int Extra) {
   const int length = AlongX ? P.W : P.H;
   const int from = AlongX ? P.Shown.Left : P.Shown.Top, to = AlongX ? P.Shown.Right : P.Shown.Bottom;
   const int breadth = AlongX ? P.Shown.Height() : P.Shown.Width();
@@ -186,7 +180,7 @@ void PaintLinear(const TGradientPart& P, bool AlongX, bool Center, TColor Start,
 // Lines of one colour run from the starting corner's vertical edge to its
 // horizontal edge, then between the opposite edges: a pixel's step follows
 // the sum of its distances along the two edges. Each row is walked once.
-void PaintDiagonal(const TGradientPart& P, bool Up, TColor Start, TColor Stop, int Extra) {
+void PaintDiagonal(const TShownGradient& P, bool Up, TColor Start, TColor Stop, int Extra) {
   const int steps = static_cast<int>(std::sqrt(double(P.W) * P.W + double(P.H) * P.H)) + 1;
   const double half = std::max(steps / 2, 1);
   std::vector<TColor> colours(static_cast<std::size_t>(steps) + 1);
@@ -233,7 +227,7 @@ std::pair<int, int> QuadrantStretch(const TMirrorSpan& Span, int Length) {
 // Concentric rectangles, the stop colour in the middle: bands are computed
 // in the top-left quadrant as L-shaped strips between successive corners
 // (the first a solid rectangle at the centre), and mirrored into the others.
-void PaintBox(const TGradientPart& P, TEcGradientDirection Direction, TColor Start, TColor Stop, int Extra) {
+void PaintBox(const TShownGradient& P, TEcGradientDirection Direction, TColor Start, TColor Stop, int Extra) {
   const int fx = (Direction == gdHorizontalBox || Direction == gdBigSquareBox) ? P.W / 4 : 0;
   const int fy = (Direction == gdVerticalBox || Direction == gdBigSquareBox) ? P.H / 4 : 0;
   const int quadrantW = (P.W - 1) / 2 + 1, quadrantH = (P.H - 1) / 2 + 1;
@@ -258,7 +252,7 @@ void PaintBox(const TGradientPart& P, TEcGradientDirection Direction, TColor Sta
   }
   TBitmap quadrant(needed.Width(), needed.Height());
   quadrant.SetPixelFormat(pf32bit);
-  const TGradientPart part{P.W, P.H, needed, &quadrant};
+  const TShownGradient part{P.W, P.H, needed, &quadrant};
   ForEachBand(TRamp(Stop, Start, last), last, Extra, last, [&](int First, int End, TColor Colour) {
     const TPoint outer = corner(End);
     const TPoint inner = First == 0 ? TPoint{quadrantW, quadrantH} : corner(First - 1);
@@ -282,7 +276,7 @@ bool IsBox(TEcGradientDirection Direction) {
          Direction == gdBigSquareBox;
 }
 
-void PaintPart(const TGradientPart& P, TEcGradientDirection Direction, TColor Start, TColor Stop, int BandSize) {
+void PaintShown(const TShownGradient& P, TEcGradientDirection Direction, TColor Start, TColor Stop, int BandSize) {
   const int extra = BandExtra(BandSize, IsBox(Direction));
   const bool solid = ColorToRGB(Start) == ColorToRGB(Stop);
   switch (Direction) {
@@ -298,7 +292,7 @@ void PaintPart(const TGradientPart& P, TEcGradientDirection Direction, TColor St
       if (solid || P.W < 3 || P.H <= 2) break;
       return PaintBox(P, Direction, Start, Stop, extra);
   }
-  FillWith(P.Surface->Canvas(), Rect(0, 0, P.Shown.Width(), P.Shown.Height()), Start);
+  FillSolid(P.Surface->Canvas(), Rect(0, 0, P.Shown.Width(), P.Shown.Height()), Start);
 }
 
 }  // namespace
@@ -317,7 +311,7 @@ void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Dir
   const TRect shown{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
   TBitmap surface(shown.Width(), shown.Height());
   surface.SetPixelFormat(pf32bit);
-  PaintPart({static_cast<int>(w), static_cast<int>(h), shown, &surface}, Direction, Start, Stop, BandSize);
+  PaintShown({static_cast<int>(w), static_cast<int>(h), shown, &surface}, Direction, Start, Stop, BandSize);
   Canvas->Draw(R.Left + shown.Left, R.Top + shown.Top, &surface);
 }
 

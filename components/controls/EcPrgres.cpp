@@ -34,12 +34,6 @@ void PartText(TCanvas* Canvas, const TRect& R, const TRect& Part, const String& 
   SetTextAlign(Canvas, align);
 }
 
-void Fill(TCanvas* Canvas, const TRect& R, TColor Color) {
-  Canvas->Brush()->SetStyle(bsSolid);
-  Canvas->Brush()->SetColor(Color);
-  Canvas->FillRect(R);
-}
-
 }  // namespace
 
 String ProgressText(bool Show, int Percent) { return Show ? IntToStr(Percent) + "%" : String(); }
@@ -49,9 +43,9 @@ void PaintSolidProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientatio
   const String text = ProgressText(Show, Percent);
   const TRect filled = FilledPart(R, Orientation, Percent);
   const TRect empty = EmptyPart(R, filled, Orientation);
-  Fill(Canvas, filled, BarColor);
+  FillSolid(Canvas, filled, BarColor);
   PartText(Canvas, R, filled, text, BackColor);
-  if (!Transparent) Fill(Canvas, empty, BackColor);
+  if (!Transparent) FillSolid(Canvas, empty, BackColor);
   else Canvas->Brush()->SetStyle(bsClear);
   PartText(Canvas, R, empty, text, BarColor);
 }
@@ -120,18 +114,18 @@ void PaintLEDProgress(TCanvas* Canvas, const TRect& R, TOrientation Orientation,
   }
   // No room for a single segment (or no segments): the bar is empty.
   if (size <= 0) {
-    if (!Transparent) Fill(Canvas, R, BackColor);
+    if (!Transparent) FillSolid(Canvas, R, BackColor);
     return;
   }
   n += (length - size * n) / size;
   const int margin = (length - size * n) / 2;
   if (!Transparent) {
     if (vertical) {
-      Fill(Canvas, Rect(R.Left, R.Top, R.Right + 1, R.Top + margin + 1), BackColor);
-      Fill(Canvas, Rect(R.Left, R.Bottom - margin - 1, R.Right + 1, R.Bottom + 1), BackColor);
+      FillSolid(Canvas, Rect(R.Left, R.Top, R.Right + 1, R.Top + margin + 1), BackColor);
+      FillSolid(Canvas, Rect(R.Left, R.Bottom - margin - 1, R.Right + 1, R.Bottom + 1), BackColor);
     } else {
-      Fill(Canvas, Rect(R.Left - 1, R.Top, R.Left + margin + 1, R.Bottom + 1), BackColor);
-      Fill(Canvas, Rect(R.Right - margin - 1, R.Top, R.Right + 1, R.Bottom + 1), BackColor);
+      FillSolid(Canvas, Rect(R.Left - 1, R.Top, R.Left + margin + 1, R.Bottom + 1), BackColor);
+      FillSolid(Canvas, Rect(R.Right - margin - 1, R.Top, R.Right + 1, R.Bottom + 1), BackColor);
     }
   }
   const int lit = std::clamp(Percent * n / 100, 0, n);
@@ -251,7 +245,7 @@ TRect TEcCustomProgressBar::PaintFrame(TCanvas* Canvas, TRect R) {
     ThemeServices()->DrawElement(Canvas, {"PROGRESS", FOrientation == orVertical ? PP_BARVERT : PP_BAR, 1}, R);
     return InsetSides(R, AllSides, FBarStyle == bsLED ? o + 1 : o + 3);
   }
-  Fill(Canvas, R, FBorderColor);
+  FillSolid(Canvas, R, FBorderColor);
   TOuterInnerBorder border;
   border.Outer = FBorderOuter;
   border.Inner = FBorderInner;

@@ -184,8 +184,7 @@ void TEcCustomGlyphButton::ActionChange(TObject* Sender, bool CheckDefaults) {
   TEcCustomButton::ActionChange(Sender, CheckDefaults);
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action || (CheckDefaults && Checked())) return;
-  const bool outer = std::exchange(FActionUpdating, true);
-  const TScopeExit restore([&] { FActionUpdating = outer; });
+  const TLiveFlag updating(this, FActionUpdating);
   SetChecked(action->Checked());
 }
 
@@ -221,8 +220,7 @@ bool TEcCheckedActionLink::IsCheckedLinked() const {
 
 void TEcCheckedActionLink::SetChecked(bool Value) {
   if (!IsCheckedLinked()) return;
-  FButton->FActionUpdating = true;
-  const TScopeExit restore([this] { FButton->FActionUpdating = false; });
+  const TLiveFlag updating(FButton, FButton->FActionUpdating);
   FButton->SetChecked(Value);
 }
 

@@ -39,10 +39,7 @@ TEcGroupCheck::~TEcGroupCheck() {
 void TEcGroupCheck::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FInMouseUp) return;
   const TLiveGuard alive(this);
-  FInMouseUp = true;
-  const TScopeExit leave([this, &alive] {
-    if (alive) FInMouseUp = false;
-  });
+  const TLiveFlag inMouseUp(this, FInMouseUp);
   if (!FGroup->CanModify()) return;
   try {
     TEcCheckBox::MouseUp(Button, Shift, X, Y);
@@ -247,8 +244,7 @@ void TEcCustomCheckGroup::DefineProperties(TFiler* Filer) {
 
 void TEcCustomCheckGroup::ReadState(TReader* Reader) {
   {
-    FReading = true;
-    const TScopeExit done([this] { FReading = false; });
+    const TLiveFlag done(this, FReading);
     TEcCustomGroupBox::ReadState(Reader);
   }
   ItemsChanged();

@@ -20,12 +20,6 @@ bool IsThemedBar(const TEcStatusBar* Bar) {
   return Bar && Bar->VisualStyle() == vsWinXP && ThemeServices()->ThemesEnabled();
 }
 
-void FillSolid(TCanvas* Canvas, const TRect& R, TColor Color) {
-  Canvas->Brush()->SetStyle(bsSolid);
-  Canvas->Brush()->SetColor(Color);
-  Canvas->FillRect(R);
-}
-
 }  // namespace
 
 TEcStatusBar* ParentStatusBar(const TControl* Control) { return dynamic_cast<TEcStatusBar*>(Control->Parent()); }

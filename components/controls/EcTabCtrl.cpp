@@ -272,11 +272,7 @@ bool TEcCustomTabControl::CanSelectTab(int Index) {
 }
 
 void TEcCustomTabControl::SelectApproved(int Index) {
-  const TLiveGuard alive(this);
-  FInternalSelect = true;
-  const TScopeExit done([this, &alive] {
-    if (alive) FInternalSelect = false;
-  });
+  const TLiveFlag internal(this, FInternalSelect);
   SetTabIndex(Index);
 }
 

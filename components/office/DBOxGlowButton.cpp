@@ -169,12 +169,9 @@ void TDBOxGlowButton::DoAction() {
 
 void TDBOxGlowButton::UpdateEnabledState() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning) || IsDestroying() || !FAutoDisable) return;
-  FUpdating = true;
   // OnGetEnabled and OnEnabledChanged may free the button.
   const TLiveGuard alive(this);
-  const TScopeExit done([this, &alive] {
-    if (alive) FUpdating = false;
-  });
+  const TLiveFlag updating(this, FUpdating);
   const bool wasEnabled = Enabled();
   bool enabled = false;
   if (FDataLink->Active()) {

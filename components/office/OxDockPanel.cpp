@@ -103,10 +103,7 @@ void TOxDockPanel::ApplyPopupMenuStyler() {
 
 void TOxDockPanel::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
   if (Value && Value == FToolBarStyler) return;
-  // A styler that is being destroyed is only a component any more: it is
-  // dropped without being asked to forget this panel.
-  if (FCurrentStyler != FInternalStyler && !FCurrentStyler->ComponentState().Contains(TComponentStateFlag::csDestroying))
-    FCurrentStyler->UnregisterControl(this);
+  if (FCurrentStyler != FInternalStyler) TCustomOxToolBarStyler::Unregister(FCurrentStyler, this);
   FToolBarStyler = Value;
   if (Value) {
     Value->RegisterControl(this);

@@ -93,9 +93,12 @@ void TOxPage::SetPageIndex(int Value) {
 // ---------------------------------------------------------------------------
 // The pager
 
+// The pager's change handlers, fired as the page leaves, may free it.
 void TOxPage::SetPager(TOxToolBarPager* Value) {
   if (Value == FPager) return;
+  const TLiveGuard alive(this);
   if (FPager) FPager->RemovePage(this);
+  if (!alive) return;
   TCustomControl::SetParent(Value);
   if (Value) Value->AddPage(this);
 }
@@ -112,8 +115,7 @@ void TOxPage::SetParent(TWinControl* AParent) {
   TOxToolBarPager* target = otherPage ? otherPage->FPager : dynamic_cast<TOxToolBarPager*>(AParent);
   if (FReparenting || !FPager || !target) return TCustomControl::SetParent(AParent);
   if (target != FPager) {
-    FReparenting = true;
-    const TScopeExit guard([this] { FReparenting = false; });
+    const TLiveFlag guard(this, FReparenting);
     SetPager(target);
   }
   if (FPager != target) throw EOxPagerError("Invalid Parent");
@@ -210,8 +212,7 @@ void TOxPage::GetToolBarsByLeft(TDbgList<TOxCustomToolBar>& List) const {
 
 void TOxPage::ArrangeToolBars() {
   if (!FAutoPosition || FArranging || IsLoading()) return;
-  FArranging = true;
-  const TScopeExit guard([this] { FArranging = false; });
+  const TLiveFlag guard(this, FArranging);
   int x = ToolBarGap;
   for (int i = 0; i < FToolBars.Count(); ++i) {
     TOxCustomToolBar* bar = FToolBars.Items(i);

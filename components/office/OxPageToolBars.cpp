@@ -151,8 +151,7 @@ void TOxPage::ScrollToToolBar(int Index) {
   TDbgList<TOxCustomToolBar> bars;
   VisibleToolBars(bars);
   if (Index < 0 || Index >= bars.Count() || FArranging) return;
-  FArranging = true;
-  const TScopeExit guard([this] { FArranging = false; });
+  const TLiveFlag guard(this, FArranging);
   if (Index > FFirstShownToolBar) {
     while (Index > 0 && ToolBarFitCount(Index - 1, true) > ToolBarFitCount(Index, true)) --Index;
     if (Index <= FFirstShownToolBar) return;

@@ -170,13 +170,16 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   const int index = IndexOfPage(Page);
   if (index < 0) return;
   const int select = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
-  // The page's handlers may free the pager, which then lets its pages go.
+  // The handlers may free the pager, which then lets its pages go, or free
+  // or let go of pages, this one among them: it is looked for again.
   const TLiveGuard alive(this);
   if (index == FActivePageIndex) SelectNextPage(true);
   if (!alive) return;
+  const int at = IndexOfPage(Page);
+  if (at < 0) return;
   Page->HideTabShortCutHint();
   Page->FreeFadeTimer();
-  FPages.Delete(index);
+  FPages.Delete(at);
   Page->FPager = nullptr;
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (FPressedTab >= FPages.Count()) FPressedTab = -1;
@@ -346,10 +349,7 @@ void TOxToolBarPager::CaptionChanged() {
 void TOxToolBarPager::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
   if (Value == FToolBarStyler) return;
   if (FToolBarStyler) {
-    // A styler being destroyed (freed before the pager, with its data
-    // module say) is only a component any more.
-    if (!FToolBarStyler->ComponentState().Contains(TComponentStateFlag::csDestroying))
-      FToolBarStyler->UnregisterControl(this);
+    TCustomOxToolBarStyler::Unregister(FToolBarStyler, this);
     FToolBarStyler->RemoveFreeNotification(this);
   }
   FToolBarStyler = Value;

@@ -375,15 +375,19 @@ void TOxCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperatio
   if (Operation != TOperation::opRemove) return;
   // A list being freed is only a component any more: the strip lets it go
   // without asking its size, as its setter would.
-  if (Forget(FImages, AComponent) || Forget(FDisabledImages, AComponent)) {
+  // One list may be both; its free notice comes once, so both are forgotten
+  // before either answers.
+  const bool images = Forget(FImages, AComponent);
+  const bool disabledImages = Forget(FDisabledImages, AComponent);
+  if (images || disabledImages) {
     ResizeToolBarControls();
     Invalidate();
   }
-  if (AComponent == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
-  if (AComponent == FCustomizeButton) FCustomizeButton = nullptr;
-  if (AComponent == FOverflowButton) FOverflowButton = nullptr;
-  if (AComponent == FSelectorWindow) FSelectorWindow = nullptr;
-  if (AComponent == FSelectorPanel) FSelectorPanel = nullptr;
+  Forget(FDropDownPopupMenu, AComponent);
+  Forget(FCustomizeButton, AComponent);
+  Forget(FOverflowButton, AComponent);
+  Forget(FSelectorWindow, AComponent);
+  Forget(FSelectorPanel, AComponent);
   if (IsDestroying()) return;
   TControl* item = FItems.Find(AComponent);
   TControl* member = FOverflow.Find(AComponent);

@@ -287,9 +287,7 @@ void TOxCustomToolBar::SetDockPanel(TOxDockPanel* Value) { FDockPanel = Value; }
 void TOxCustomToolBar::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
   if (Value && Value == FToolBarStyler) return;
   if (FToolBarStyler && FToolBarStyler != FInternalStyler) {
-    // A styler that is being destroyed is only a component any more.
-    if (!FToolBarStyler->ComponentState().Contains(TComponentStateFlag::csDestroying))
-      FToolBarStyler->UnregisterControl(this);
+    TCustomOxToolBarStyler::Unregister(FToolBarStyler, this);
     FToolBarStyler->RemoveFreeNotification(this);
   }
   FToolBarStyler = Value;

@@ -253,6 +253,10 @@ public:
   // controls added or changed one by one then cost one layout.
   void HoldLayout() { ++FLayoutHolds; }
   void ReleaseLayout();
+  // Gives a hold back without laying out, for work that failed.
+  void DropLayoutHold() {
+    if (FLayoutHolds > 0) --FLayoutHolds;
+  }
   void PositionControls(bool DoUpdateSize);
   void UpdateSize();
   void ArrangeControls();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxReferences.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/ParentBackground.h"
@@ -61,11 +62,7 @@ void TOxToolBarContainer::HandToGlowButton(TControl* Control) const {
 }
 
 void TOxToolBarContainer::SetToolBar(TOxCustomToolBar* Value) {
-  if (FToolBar == Value) return;
-  if (FToolBar) FToolBar->RemoveFreeNotification(this);
-  FToolBar = Value;
-  if (Value) Value->FreeNotification(this);
-  HandToolBarToChildren();
+  if (ReferTo(this, FToolBar, Value)) HandToolBarToChildren();
 }
 
 void TOxToolBarContainer::HandToolBarToChildren() {
@@ -81,9 +78,8 @@ void TOxToolBarContainer::HandToolBarToChildren() {
 // in it forget it, and the container draws in its own colours.
 void TOxToolBarContainer::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation != TOperation::opRemove || IsDestroying() || AComponent != static_cast<TComponent*>(FToolBar)) return;
-  FToolBar = nullptr;
-  HandToolBarToChildren();
+  if (Operation != TOperation::opRemove) return;
+  if (Forget(FToolBar, AComponent) && !IsDestroying()) HandToolBarToChildren();
 }
 
 void TOxToolBarContainer::ApplyStyle() {

@@ -13,6 +13,7 @@
 #include "components/office/OxToolBarCustomizerItems.h"
 #include "framework/core/IniFiles.h"
 #include "framework/core/RFactorPath.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/ImgList.h"
@@ -163,15 +164,6 @@ void TOxToolBarCustomizer::DoCanShow(int& X, int& Y, bool& CanShow) {
   if (OnCanShow) OnCanShow(this, X, Y, CanShow);
 }
 
-TControl* TOxToolBarCustomizer::FindItem(const String& Name) const {
-  if (!FOxToolBar || Name.empty()) return nullptr;
-  for (int i = 0; i < FOxToolBar->GetItemCount(); ++i) {
-    TControl* item = FOxToolBar->GetItem(i);
-    if (SameText(item->Name(), Name)) return item;
-  }
-  return nullptr;
-}
-
 String TOxToolBarCustomizer::ClassTag(const TControl* Item) {
   switch (CustomizerItemKind(Item)) {
     case TCustomizerItemKind::ikToolBarButton: return "OXTOOLBARBUTTON";
@@ -222,17 +214,18 @@ TItemsByName ToolBarItems(const TOxCustomToolBar& ToolBar) {
 }
 
 // The toolbar lays out the items a layout adds, takes and changes once, when
-// the layout is applied, instead of after each of them.
-class TLayoutHold {
-public:
-  explicit TLayoutHold(TOxCustomToolBar& ToolBar) : FToolBar(ToolBar) { ToolBar.HoldLayout(); }
-  ~TLayoutHold() { FToolBar.ReleaseLayout(); }
-  TLayoutHold(const TLayoutHold&) = delete;
-  TLayoutHold& operator=(const TLayoutHold&) = delete;
-
-private:
-  TOxCustomToolBar& FToolBar;
-};
+// the layout is applied, instead of after each of them. That layout may
+// throw, so it runs after the work, not while an exception unwinds it: work
+// that failed only gives the hold back.
+template <class Work>
+void WithLayoutHeld(TOxCustomToolBar& ToolBar, Work&& Apply) {
+  ToolBar.HoldLayout();
+  {
+    const TScopeFailure drop([&ToolBar] { ToolBar.DropLayoutHold(); });
+    Apply();
+  }
+  ToolBar.ReleaseLayout();
+}
 
 int GlyphPositionOfFirstButton(const TOxCustomToolBar* ToolBar) {
   for (int i = 0; i < ToolBar->GetItemCount(); ++i)
@@ -381,29 +374,30 @@ void TOxToolBarCustomizer::LoadLayout() {
   const int largeIcon = settings.LargeIcon() && FLargeImages ? layout.ReadInteger("LargeIcon", 0) : 0;
   const int count = ListedItemCount(layout);
   if (count >= 0) {
-    const TLayoutHold hold(*FOxToolBar);
-    TItemsByName onToolBar = ToolBarItems(*FOxToolBar), removed;
-    for (TControl* item : FRemovedItems) removed.Add(item);
-    TDbgList<TControl> collected;
-    std::unordered_set<TControl*> taken;
-    for (int i = 0; i < count; ++i) {
-      const String key = ItemKey(i);
-      const String name = layout.ReadString(key, "");
-      const String className = layout.ReadString(key + ".ClassName", "");
-      if (className.empty()) continue;
-      TControl* item = name.empty() ? nullptr : onToolBar.Find(name);
-      // A name listed twice is one item, placed where it is listed first.
-      if (item && taken.contains(item)) continue;
-      if (!item) item = BringBackRemoved(removed, name);
-      if (!item) item = CreateItem(className, name, layout.ReadInteger(key + ".CommandID", -1));
-      if (!item) continue;
-      onToolBar.Add(item);
-      ReadItemProperties(layout, key, item);
-      collected.Add(item);
-      taken.insert(item);
-    }
-    OrderItems(collected, glyphPosition, true);
-    TakeOffAfter(collected.Count(), false);
+    WithLayoutHeld(*FOxToolBar, [&] {
+      TItemsByName onToolBar = ToolBarItems(*FOxToolBar), removed;
+      for (TControl* item : FRemovedItems) removed.Add(item);
+      TDbgList<TControl> collected;
+      std::unordered_set<TControl*> taken;
+      for (int i = 0; i < count; ++i) {
+        const String key = ItemKey(i);
+        const String name = layout.ReadString(key, "");
+        const String className = layout.ReadString(key + ".ClassName", "");
+        if (className.empty()) continue;
+        TControl* item = name.empty() ? nullptr : onToolBar.Find(name);
+        // A name listed twice is one item, placed where it is listed first.
+        if (item && taken.contains(item)) continue;
+        if (!item) item = BringBackRemoved(removed, name);
+        if (!item) item = CreateItem(className, name, layout.ReadInteger(key + ".CommandID", -1));
+        if (!item) continue;
+        onToolBar.Add(item);
+        ReadItemProperties(layout, key, item);
+        collected.Add(item);
+        taken.insert(item);
+      }
+      OrderItems(collected, glyphPosition, true);
+      TakeOffAfter(collected.Count(), false);
+    });
   }
   ApplyIcons(largeIcon);
 }
@@ -421,21 +415,22 @@ void TOxToolBarCustomizer::ResetLayout() {
       FRemovedItems.Delete(0);
       item->SetParent(FOxToolBar);
     }
-    const TLayoutHold hold(*FOxToolBar);
-    const TItemsByName onToolBar = ToolBarItems(*FOxToolBar);
-    TDbgList<TControl> collected;
-    std::unordered_set<TControl*> taken;
-    for (int i = 0; i < count; ++i) {
-      const String key = ItemKey(i);
-      if (layout.ReadString(key + ".ClassName", "").empty()) continue;
-      const String name = layout.ReadString(key, "");
-      TControl* item = name.empty() ? nullptr : onToolBar.Find(name);
-      if (!item || !taken.insert(item).second) continue;
-      ReadResetProperties(layout, key, item);
-      collected.Add(item);
-    }
-    OrderItems(collected, glyphPosition, false);
-    TakeOffAfter(collected.Count(), true);
+    WithLayoutHeld(*FOxToolBar, [&] {
+      const TItemsByName onToolBar = ToolBarItems(*FOxToolBar);
+      TDbgList<TControl> collected;
+      std::unordered_set<TControl*> taken;
+      for (int i = 0; i < count; ++i) {
+        const String key = ItemKey(i);
+        if (layout.ReadString(key + ".ClassName", "").empty()) continue;
+        const String name = layout.ReadString(key, "");
+        TControl* item = name.empty() ? nullptr : onToolBar.Find(name);
+        if (!item || !taken.insert(item).second) continue;
+        ReadResetProperties(layout, key, item);
+        collected.Add(item);
+      }
+      OrderItems(collected, glyphPosition, false);
+      TakeOffAfter(collected.Count(), true);
+    });
   }
   ApplyIcons(largeIcon);
   OpenLayoutFile()->EraseSection(CustomizedSection());

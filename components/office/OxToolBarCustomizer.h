@@ -239,9 +239,6 @@ public:
   void LoadLayout();
   // Restores the designed layout and erases the customized section.
   void ResetLayout();
-  // The first toolbar item of that component name (without case); null for
-  // an empty name or no match.
-  TControl* FindItem(const String& Name) const;
 
   // The section names of the two layouts.
   String CustomizedSection() const { return Name(); }

@@ -10,19 +10,6 @@
 
 namespace {
 
-// Sets a flag for the lifetime of the guard.
-class TFlagGuard {
-public:
-  explicit TFlagGuard(bool& Flag) : FFlag(Flag), FOld(Flag) { Flag = true; }
-  ~TFlagGuard() { FFlag = FOld; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-  bool& FFlag;
-  bool FOld;
-};
-
 int FarEdge(const TControl* Control, bool Vertical) {
   return Vertical ? Control->Top() + Control->Height() : Control->Left() + Control->Width();
 }
@@ -142,7 +129,7 @@ bool TOxCustomToolBar::ShownOnBar(TControl* Control) const {
 }
 
 void TOxCustomToolBar::PlaceHiddenOutOfSight() {
-  TFlagGuard positioning(FPositioning);
+  const TLiveFlag positioning(this, FPositioning);
   for (TControl* item : FItems) {
     if (ShownOnBar(item) || item->Parent() != this) continue;
     if (IsVertical() && !IsFloating()) item->SetLeft(Width() + 2);
@@ -155,7 +142,7 @@ void TOxCustomToolBar::PositionControls(bool DoUpdateSize) {
   if (!FAutoPositionControls && FDockState == TDockState::dsFree) return;
   const bool severalRows = IsFloating() && FFloatingRows > 1;
   {
-    TFlagGuard positioning(FPositioning);
+    const TLiveFlag positioning(this, FPositioning);
     if (severalRows && DoUpdateSize) UpdateSize();
     const bool vertical = IsVertical() && !IsFloating();
     int along = IsFloating() ? 2 : GripOffset();
@@ -207,7 +194,7 @@ int TOxCustomToolBar::CalcFullLength() const {
 void TOxCustomToolBar::UpdateSize() {
   const int oldLength = Length();
   {
-    TFlagGuard sizing(FSizing);
+    const TLiveFlag sizing(this, FSizing);
     if (IsFloating()) {
       UpdateFloatingSize();
     } else {
@@ -275,7 +262,7 @@ void TOxCustomToolBar::SetDockAlign(TDockAlign Value) {
   if (FDockAlign == Value) return;
   FDockAlign = Value;
   {
-    TFlagGuard internalMove(FInternalMove);
+    const TLiveFlag internalMove(this, FInternalMove);
     TSizeConstraints* limits = Constraints();
     if (IsVertical()) {
       limits->SetMinWidth(0);
@@ -289,7 +276,7 @@ void TOxCustomToolBar::SetDockAlign(TDockAlign Value) {
     else SetHeight(FRowThickness);
   }
   {
-    TFlagGuard positioning(FPositioning);
+    const TLiveFlag positioning(this, FPositioning);
     for (TControl* item : FItems)
       if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->SetPosition(Value);
   }
@@ -331,7 +318,7 @@ TControl* TOxCustomToolBar::OverflowedGroupSeparator(int ItemIndex) const {
 void TOxCustomToolBar::BringBack(TControl* Control) {
   FOverflow.Remove(Control);
   if (Control->Parent() == this || IsDesigning() || IsLoading()) return;
-  TFlagGuard moving(FMovingToSelector);
+  const TLiveFlag moving(this, FMovingToSelector);
   Control->SetParent(this);
 }
 
@@ -378,7 +365,7 @@ void TOxCustomToolBar::RestoreFromOverflow(int Room) {
 
 void TOxCustomToolBar::ArrangeControls() {
   if (FDockState != TDockState::dsDocked || FArranging || FLayoutHolds > 0) return;
-  TFlagGuard arranging(FArranging);
+  const TLiveFlag arranging(this, FArranging);
   if (FFullSize) return RestoreAllOverflowControls();
   const bool vertical = IsVertical();
   // A control left alone behind an overflowed separator follows it.

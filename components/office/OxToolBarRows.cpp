@@ -454,8 +454,7 @@ void TRowCollection::UpdateToolBarVisibility(TOxCustomToolBar* ToolBar) {
 void TRowCollection::UpdateRowRects() {
   // Sizing the panel comes back here through its resize.
   if (FUpdatingRects) return;
-  FUpdatingRects = true;
-  const TScopeExit done([this] { FUpdatingRects = false; });
+  const TLiveFlag done(this, FUpdatingRects);
   const bool vertical = Vertical();
   const int margin = TOxDockPanel::SideMargin;
   int pos = RowSpacing;

@@ -58,6 +58,12 @@ void TCustomOxToolBarStyler::UnregisterControl(TComponent* Control) {
   if (found != FControls.end()) FControls.erase(found);
 }
 
+void TCustomOxToolBarStyler::Unregister(TCustomOxToolBarStyler* Styler, TComponent* Control) {
+  const TComponent* component = Styler;
+  if (component && !component->ComponentState().Contains(TComponentStateFlag::csDestroying))
+    Styler->UnregisterControl(Control);
+}
+
 bool TCustomOxToolBarStyler::IsRegistered(const TComponent* Control) const {
   return std::find(FControls.begin(), FControls.end(), Control) != FControls.end();
 }

@@ -48,6 +48,10 @@ public:
   void RegisterControl(TComponent* Control);
   // Forgets the first registration of Control, if any.
   void UnregisterControl(TComponent* Control);
+  // The same for a control dropping Styler, which may be one being
+  // destroyed (freed before the control, with its data module say): that
+  // is only a component any more, asked nothing of its own.
+  static void Unregister(TCustomOxToolBarStyler* Styler, TComponent* Control);
   int RegisteredCount() const { return static_cast<int>(FControls.size()); }
   // Tells every registered windowed client, in registration order.
   void Changed(int Code);

@@ -16,6 +16,7 @@
 #include <exception>
 #include <utility>
 
+#include "framework/core/Classes.h"
 #include "framework/core/CoreLayer.h"
 
 template <class Action>
@@ -44,4 +45,28 @@ public:
 private:
   Action FAction;
   int FExceptionsOnEntry;
+};
+
+// A flag member of Owner set for the scope and given back its earlier value
+// at the end, while Owner still lives: the scope usually calls out to
+// handlers, and a handler that frees Owner leaves the flag inside freed
+// memory, where the write back would land.
+//
+//   const TLiveFlag clicking(this, FClicking);
+//   Click();   // may free this
+class TLiveFlag {
+public:
+  TLiveFlag(const TObject* Owner, bool& Flag, bool Value = true) : FAlive(Owner), FFlag(Flag), FEarlier(Flag) {
+    Flag = Value;
+  }
+  ~TLiveFlag() {
+    if (FAlive) FFlag = FEarlier;
+  }
+  TLiveFlag(const TLiveFlag&) = delete;
+  TLiveFlag& operator=(const TLiveFlag&) = delete;
+
+private:
+  const TLiveGuard FAlive;
+  bool& FFlag;
+  const bool FEarlier;
 };

@@ -125,6 +125,20 @@ void FreeOnPageChange(TControl* Control, const TFree& Free) {
   static_cast<TEcPageControl*>(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
 }
 
+// An emptied numeric edit: asked its value, it shows its lowest one, and
+// that change fires its handler. It takes no focus, which would fill it.
+TControl* EmptyNumericEdit(TForm* Form) {
+  auto* edit = Place<TEcNumericEdit>(Form, Bounds(10, 10, 65, 21));
+  edit->SetTabStop(false);
+  edit->SetIntegersOnly(false);
+  edit->SetText("");
+  return edit;
+}
+
+void FreeOnNumericChange(TControl* Control, const TFree& Free) {
+  static_cast<TEcNumericEdit*>(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
+}
+
 const TCase kCases[] = {
     {"check group rebuilt from its change handler, item clicked", ThreeItems, RebuildOnChange, SecondItem,
      ClickSecondItem},
@@ -262,6 +276,12 @@ const TCase kCases[] = {
        edit->SetText("50");
        Find<TWinControl>(edit->Owner(), "Other")->SetFocus();
      }},
+    {"emptied numeric edit freed by its change handler as its display format changes", EmptyNumericEdit,
+     FreeOnNumericChange, nullptr,
+     [](TControl* Control) { static_cast<TEcNumericEdit*>(Control)->SetDisplayFormat("0.00"); }},
+    {"emptied numeric edit freed by its change handler as it takes integers only", EmptyNumericEdit,
+     FreeOnNumericChange, nullptr,
+     [](TControl* Control) { static_cast<TEcNumericEdit*>(Control)->SetIntegersOnly(true); }},
     {"track bar freed by its change handler on an arrow key",
      [](TForm* Form) { return Place<TEcTrackBar>(Form, Bounds(10, 10, 150, 30)); },
      [](TControl* Control, const TFree& Free) {

@@ -28,6 +28,7 @@
 #include "framework/controls/Menus.h"
 #include "framework/controls/Messages.h"
 #include "framework/core/EventLoop.h"
+#include "framework/graphics/ImgList.h"
 #include "support/ProcessUntil.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/support/ComponentLinks.h"
@@ -240,6 +241,35 @@ const TSceneCase FreeingCases[] = {
        pager->ShowShortCutHints();
        pager->Perform(WM_KEYDOWN, 'I', 0);
      }},
+    // The handler runs once: the pages left are selected again afterwards.
+    {"ThePagersOnChangeFreesThePageItLetsGo",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       TOxPage* home = pager->GetPage(0);
+       pager->SetActivePage(home);
+       pager->OnChange = [&S, home](TObject*) {
+         if (!S.Freed) S.Frees(home)(nullptr);
+       };
+       S.Show();
+       home->SetPager(nullptr);
+       EXPECT_EQ(pager->GetPageCount(), 3);
+     }},
+    {"ThePagersOnChangeFreesAnotherPageAsOneIsLetGo",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       TOxPage* home = pager->GetPage(0);
+       TOxPage* insert = pager->GetPage(1);
+       TOxPage* review = pager->GetPage(2);
+       pager->SetActivePage(insert);
+       pager->OnChange = [&S, home](TObject*) {
+         if (!S.Freed) S.Frees(home)(nullptr);
+       };
+       S.Show();
+       insert->SetPager(nullptr);
+       EXPECT_LT(pager->IndexOfPage(insert), 0);
+       EXPECT_GE(pager->IndexOfPage(review), 0);
+       EXPECT_EQ(pager->GetPageCount(), 2);
+     }},
     {"AQuickAccessKeyTipsButtonFreesThePager",
      [](TScene& S) {
        TOxToolBarPager* pager = S.Pager();
@@ -372,6 +402,25 @@ const TSceneCase LinkCases[] = {
        panel->SetOxQuickAccessToolBar(strip);
        S.Frees(strip)(nullptr);
        EXPECT_EQ(panel->OxQuickAccessToolBar(), nullptr);
+     }},
+    {"AnImageListThatIsBothListsOfAQuickAccessToolBarLeavesBoth",
+     [](TScene& S) {
+       TOxQuickAccessToolBar* strip = S.Strip(S.Pager());
+       auto* module = new TComponent(nullptr);  // a data module holding the list
+       auto* images = new TImageList(module);
+       TBitmap image(16, 16);
+       images->AddMasked(&image, clWhite);
+       TOxToolBarButton* button = S.Button(strip);
+       button->SetImageIndex(0);
+       button->SetEnabled(false);
+       strip->SetImages(images);
+       strip->SetDisabledImages(images);
+       S.Show();
+       S.Frees(module)(nullptr);
+       EXPECT_EQ(strip->Images(), nullptr);
+       EXPECT_EQ(strip->DisabledImages(), nullptr);
+       TBitmap surface;
+       PaintOnWhite(strip, surface);
      }},
     {"AContainersFreedToolBarLeavesIt",
      [](TScene& S) {

@@ -212,10 +212,16 @@ TEST_F(OxToolBarCustomizerTest, GlowButtonsAreKeptAndMadeLikeToolBarButtons) {
   EXPECT_TRUE(made->AutoSize());
 }
 
-TEST_F(OxToolBarCustomizerTest, FindItemLooksAtTheToolBarItemsWithoutCase) {
-  EXPECT_EQ(customizer->FindItem("SAVE"), save);
-  EXPECT_EQ(customizer->FindItem(""), nullptr);
-  EXPECT_EQ(customizer->FindItem("Custom"), nullptr) << "a component that is no toolbar item";
+TEST_F(OxToolBarCustomizerTest, ALayoutFindsTheToolBarItemsByNameWithoutCase) {
+  auto* unnamed = new TOxToolBarSeparator(form.get());
+  static_cast<TControl*>(unnamed)->SetParent(toolBar);
+  WriteCustomized("ToolBarItemCount=3\r\nName0=sAVE\r\nName0.ClassName=OXTOOLBARBUTTON\r\n"
+                  "Name1=\r\nName1.ClassName=OXTOOLBARSEPARATOR\r\n"
+                  "Name2=Custom\r\nName2.ClassName=OXTOOLBARSEPARATOR\r\n");
+  customizer->LoadLayout();
+  ASSERT_EQ(toolBar->GetItemCount(), 2) << "an empty name finds no item, and names none to make";
+  EXPECT_EQ(toolBar->GetItem(0), save);
+  EXPECT_EQ(toolBar->GetItem(1)->Owner(), toolBar) << "a component that is no toolbar item is not taken";
 }
 
 TEST_F(OxToolBarCustomizerTest, AttachingMovesTheCustomizerBetweenToolBarsAndFreeingEitherSideIsSafe) {
