@@ -92,8 +92,9 @@ void TEcButtonPair::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TEcButtonPair::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TLiveGuard alive(this);  // OnResize may free the pair
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  PositionButtons();
+  if (alive) PositionButtons();
 }
 
 void TEcButtonPair::PositionButtons() {
@@ -335,8 +336,9 @@ void TEcCustomButtonEdit::DefineProperties(TFiler* Filer) {
 }
 
 void TEcCustomButtonEdit::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);  // OnResize may free the edit
   TEcEdit::WMSize(Message);
-  PositionButtons();
+  if (alive) PositionButtons();
 }
 
 void TEcCustomButtonEdit::CMEnabledChanged(TMessage& Message) {

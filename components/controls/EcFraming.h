@@ -215,8 +215,9 @@ protected:
     if (HasOverlay()) PaintOverNativeWindow(this, Message, [this](TCanvas* Canvas) { PaintOverlay(Canvas); });
   }
   void WMSize(TMessage& Message) override {
+    const TLiveGuard alive(this);  // OnResize may free the control
     TBase::WMSize(Message);
-    if (CustomFrameShown()) RepaintFrame();
+    if (alive && CustomFrameShown()) RepaintFrame();
   }
 
 private:

@@ -192,8 +192,9 @@ void TEcCustomProgressBar::SetBarColor(TColor Value) {
 }
 
 void TEcCustomProgressBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TLiveGuard alive(this);  // OnResize may free the bar
   TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  SetOrientation(Width() < Height() ? orVertical : orHorizontal);
+  if (alive) SetOrientation(Width() < Height() ? orVertical : orHorizontal);
 }
 
 void TEcCustomProgressBar::ApplyFrameController() {

@@ -198,8 +198,9 @@ void TEcCustomGlyphButton::WMEraseBkgnd(TMessage& Message) {
 }
 
 void TEcCustomGlyphButton::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);  // OnResize may free the button
   TEcCustomButton::WMSize(Message);
-  FBackgroundDirty = true;
+  if (alive) FBackgroundDirty = true;
 }
 
 void TEcCustomGlyphButton::CMEnabledChanged(TMessage& Message) {

@@ -281,8 +281,9 @@ void TEcCustomCheckGroup::KeyPress(char32_t& Key) {
 }
 
 void TEcCustomCheckGroup::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);  // OnResize may free the group
   TEcCustomGroupBox::WMSize(Message);
-  ArrangeChecks();
+  if (alive) ArrangeChecks();
 }
 
 void TEcCustomCheckGroup::CMDialogChar(TMessage& Message) {

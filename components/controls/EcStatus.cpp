@@ -189,7 +189,9 @@ void TEcStatusBar::PaintSizeGrip() {
 }
 
 void TEcStatusBar::Resize() {
+  const TLiveGuard alive(this);  // OnResize may free the bar
   TEcCustomPanel::Resize();
+  if (!alive) return;
   int change = 0;
   if (FFirstResize) FFirstResize = false;
   else change = Width() - FLastWidth;

@@ -352,8 +352,9 @@ void TEcCustomTabControl::DoPaintTabBackground(TCanvas* ACanvas, int Index, cons
 // Messages
 
 void TEcCustomTabControl::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);  // OnResize may free the control
   TCustomControl::WMSize(Message);
-  RequestLayout();
+  if (alive) RequestLayout();
 }
 
 void TEcCustomTabControl::WMSetFocus(TMessage& Message) {

@@ -642,7 +642,9 @@ void TEcTrackBar::WMEraseBkgnd(TMessage& Message) {
 
 // Narrower than high makes it vertical.
 void TEcTrackBar::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);  // OnResize may free the track bar
   TCustomControl::WMSize(Message);
+  if (!alive) return;
   SetOrientation(Width() < Height() ? orVertical : orHorizontal);
   FUpdateBackground = true;
 }

@@ -77,7 +77,9 @@ bool TLaCustomGraphicButton::RouteNotification(TMessage& Message) {
 }
 
 void TLaCustomGraphicButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TLiveGuard alive(this);  // OnResize may free the button
   TLaExGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (!alive) return;
   TCustomForm* form = FForceSameSize ? GetParentForm(this) : nullptr;
   if (!form) return;
   TMessage message{CM_LASAMESIZE, static_cast<WPARAM>(MakeLParam(AWidth, AHeight)), reinterpret_cast<LPARAM>(this), 0};

@@ -312,8 +312,9 @@ void TOxPage::Loaded() {
 }
 
 void TOxPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TLiveGuard alive(this);  // OnResize may free the page
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  ArrangeToolBars();
+  if (alive) ArrangeToolBars();
 }
 
 void TOxPage::AlignControls(TControl* AControl, TRect& Rect) {

@@ -10,6 +10,7 @@
 #include "components/office/OxToolBarControl.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/ParentBackground.h"
 #include "framework/core/TypInfo.h"
@@ -22,17 +23,12 @@ constexpr int CustomizeGlyph = 3;
 constexpr int ChevronGlyph = 2;
 
 // Runs Work with Flag set, giving Flag back afterwards even when Work raises.
+// Runs Work with Flag set; Flag is given back afterwards while the toolbar
+// lives (what Work calls may free it).
 template <class F>
-void Guarded(bool& Flag, F Work) {
-  const bool was = Flag;
-  Flag = true;
-  try {
-    Work();
-  } catch (...) {
-    Flag = was;
-    throw;
-  }
-  Flag = was;
+void Guarded(const TObject* Owner, bool& Flag, F Work) {
+  const TLiveFlag held(Owner, Flag);
+  Work();
 }
 }  // namespace
 
@@ -104,7 +100,7 @@ void TOxCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
   FImages = Value;
   if (Value) Value->FreeNotification(this);
   if (previous) SetHeight(Height() + (Value ? Value->Height() : 0) - previous->Height());
-  Guarded(FArranging, [this] { ResizeToolBarControls(); });
+  Guarded(this, FArranging, [this] { ResizeToolBarControls(); });
   ArrangeControls(true);
   if (previous) {
     ResizeToolBarControls();
@@ -118,7 +114,7 @@ TOxVistaButton* TOxCustomQuickAccessToolBar::NewButton(int GlyphKind) {
   auto* button = new TOxVistaButton(this);
   button->SetGlyphKind(GlyphKind);
   if (GlyphKind == ChevronGlyph) button->SetGlyphVariant(1);
-  Guarded(FArranging, [&] { button->SetParent(this); });
+  Guarded(this, FArranging, [&] { button->SetParent(this); });
   const TRect r = ButtonRect();
   button->SetBounds(r.Left, r.Top, ButtonWidth, Height());
   if (TCustomOxToolBarStyler* styler = GetPagerStyler()) button->SetAppearance(styler->GlowButtonAppearance());
@@ -137,7 +133,7 @@ void TOxCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
       FCustomizeButton->Hide();
       FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), ButtonWidth, Height());
     }
-    if (FCustomizeButton->Parent() != this) Guarded(FArranging, [this] { FCustomizeButton->SetParent(this); });
+    if (FCustomizeButton->Parent() != this) Guarded(this, FArranging, [this] { FCustomizeButton->SetParent(this); });
     if (TCustomOxToolBarStyler* styler = GetPagerStyler())
       FCustomizeButton->SetAppearance(styler->GlowButtonAppearance());
     FCustomizeButton->Show();
@@ -234,7 +230,7 @@ void TOxCustomQuickAccessToolBar::UpdatePosition() {
   if (!pager || !pager->Caption()->Visible() || FPositioning) return;
   const TRect r = pager->GetQuickAccessToolBarRect();
   const int width = std::max(std::min(r.Width(), RequiredWidth()), MinWidth);
-  Guarded(FPositioning, [&] { TCustomControl::SetBounds(r.Left, r.Top, width, r.Height()); });
+  Guarded(this, FPositioning, [&] { TCustomControl::SetBounds(r.Left, r.Top, width, r.Height()); });
 }
 
 void TOxCustomQuickAccessToolBar::EndUpdate() {
@@ -246,7 +242,7 @@ void TOxCustomQuickAccessToolBar::EndUpdate() {
 
 void TOxCustomQuickAccessToolBar::ArrangeControls(bool AlsoPosition) {
   if (FArranging || Loading() || UpdateHeld()) return;
-  Guarded(FArranging, [this] {
+  Guarded(this, FArranging, [this] {
     const TRect items = ItemsRect();
     int x = items.Left;
     for (TControl* item : FItems) {
@@ -311,31 +307,37 @@ void TOxCustomQuickAccessToolBar::UpdateOverflow() {
   int first = -1;
   for (int i = 0; i < FItems.Count() && first < 0; ++i)
     if (FItems.Items(i)->Left() + FItems.Items(i)->Width() > right) first = i;
-  Guarded(FArranging, [&] {
+  Guarded(this, FArranging, [&] {
     if (first < 0) RestoreOverflow();
     else MoveToOverflow(first);
   });
   RebuildItemList();
 }
 
+// Placing the toolbar or its items may reach an OnResize that frees it.
 void TOxCustomQuickAccessToolBar::Relayout() {
+  const TLiveGuard alive(this);
   RebuildItemList();
   UpdatePosition();
-  ArrangeControls(false);
-  UpdateOverflow();
+  if (alive) ArrangeControls(false);
+  if (alive) UpdateOverflow();
 }
 
 void TOxCustomQuickAccessToolBar::PagerResized() {
+  const TLiveGuard alive(this);
   UpdatePosition();
+  if (!alive) return;
   UpdateOverflow();
+  if (!alive) return;
   ArrangeControls(false);
 }
 
 void TOxCustomQuickAccessToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TLiveGuard alive(this);  // OnResize may free the toolbar
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (FPositioning) return;
+  if (!alive || FPositioning) return;
   UpdatePosition();
-  UpdateOverflow();
+  if (alive) UpdateOverflow();
 }
 
 void TOxCustomQuickAccessToolBar::AlignControls(TControl* AControl, TRect& Rect) {
@@ -426,7 +428,7 @@ void TOxCustomQuickAccessToolBar::StylerChanged(int Code) {
 void TOxCustomQuickAccessToolBar::PrepareSelector() {
   if (Designing()) return;
   if (!FSelectorWindow) {
-    Guarded(FArranging, [this] {
+    Guarded(this, FArranging, [this] {
       FSelectorWindow = new TOptionSelectorWindow(this);
       FSelectorWindow->SetParent(this);
       FSelectorWindow->SetBounds(0, 0, 10, 10);
@@ -452,7 +454,7 @@ void TOxCustomQuickAccessToolBar::PrepareSelector() {
   }
   FSelectorWindow->SetOptionsPanel(panel);
   panel->ClearControls();
-  Guarded(FArranging, [&] {
+  Guarded(this, FArranging, [&] {
     for (TControl* member : FOverflow) panel->AddControl(member);
     if (FShowCustomizeOption && FCustomizeButton) {
       FCustomizeButton->Show();

@@ -365,13 +365,14 @@ void TOxCustomToolBar::RemeasureControls() {
 // Parent
 
 void TOxCustomToolBar::SetParent(TWinControl* AParent) {
-  // OnDocked and OnUnDocked may free the toolbar.
+  // OnDocked, OnUnDocked and OnResize (the toolbar turned or resized for its
+  // new place) may free the toolbar.
   const TLiveGuard alive(this);
   if (!IsDesigning() && !IsLoading()) HideOptionSelector();
   if (AParent == Parent()) return TCustomControl::SetParent(AParent);
   const TDockState previous = FDockState;
   TCustomControl::SetParent(AParent);
-  if (!AParent) return;
+  if (!alive || !AParent) return;
   if (IsDockPanel(AParent)) {
     auto* panel = reinterpret_cast<TOxDockPanel*>(AParent);
     if (panel == FDockPanel) return;
@@ -382,16 +383,20 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
         Constraints()->SetMinHeight(0);
         Constraints()->SetMaxHeight(0);
         SetHeight(FRowThickness);
+        if (!alive) return;
       }
     }
     FDockState = TDockState::dsDocked;
-    if (JoinDockPanel(panel) < 0) {
+    const bool joined = JoinDockPanel(panel) >= 0;
+    if (!alive) return;
+    if (!joined) {
       FDockState = previous;
       return;
     }
     ReferTo<TOxDockPanel>(this, FLastDockPanel, panel);
     SetParentStyler(FParentStyler);
     ShowFloatingWindow(false);
+    if (!alive) return;
     if (!IsLoading()) DoDocked(panel);
     if (!alive) return;
   } else if (IsOwnFloatingWindow(AParent)) {
@@ -400,6 +405,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     FDockPanel = nullptr;
     if (IsVertical()) SetDockAlign(TDockAlign::daTop);
     else SetHeight(Height() + FCaptionHeight);
+    if (!alive) return;
     if (!IsLoading()) DoUnDocked();
     if (!alive) return;
   } else {

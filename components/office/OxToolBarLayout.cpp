@@ -235,11 +235,14 @@ int TOxCustomToolBar::GetGrowRoom() const {
 }
 
 void TOxCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  // The dock panel's layout and OnResize may free the toolbar.
+  const TLiveGuard alive(this);
   if (FDockPanel && FDockState == TDockState::dsDocked && !FInternalMove)
     PassBoundsToDockPanel(ALeft, ATop, AWidth, AHeight);
+  if (!alive) return;
   const int oldLength = Length();
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (!IsLoading() && !FSizing && Length() != oldLength) ArrangeControls();
+  if (alive && !IsLoading() && !FSizing && Length() != oldLength) ArrangeControls();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "framework/controls/Controls.h"
 #include "framework/controls/Docking.h"
 #include "framework/controls/internal/BackBuffer.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/internal/QtBridge.h"
@@ -439,14 +440,9 @@ void TWinControl::Realign() {
   TRect rect = ClientRect();
   AdjustClientRect(rect);
   FPadding->Apply(rect);
-  FAligning = true;
-  try {
-    AlignControls(nullptr, rect);
-  } catch (...) {
-    FAligning = false;
-    throw;
-  }
-  FAligning = false;
+  // A child placed may reach an OnResize that frees this control.
+  const TLiveFlag aligning(this, FAligning);
+  AlignControls(nullptr, rect);
 }
 
 void TWinControl::AdjustClientRect(TRect&) {}
@@ -518,9 +514,10 @@ TRect TWinControl::GetClientRect() const {
 }
 
 void TWinControl::WMSize(TMessage& Message) {
+  const TLiveGuard alive(this);
   UpdateNonClientMargins();
   Realign();
-  TControl::WMSize(Message);
+  if (alive) TControl::WMSize(Message);
 }
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,10 @@ const std::vector<TInput>& Inputs() {
       KeyInput("a letter", 'A'),
       KeyInput("Tab, leaving", VK_TAB),
       {"closing its window", [](TControl* Control) { GuiTest::CloseWindow(Control); }},
+      {"resizing it",
+       [](TControl* Control) {
+         Control->SetBounds(Control->Left(), Control->Top(), Control->Width() + 37, Control->Height() + 23);
+       }},
   };
   return inputs;
 }
@@ -67,6 +71,7 @@ std::vector<TFreeingHandler> FrameworkHandlers() {
       Handler("OnMouseMove", &TControl::OnMouseMove), Handler("OnEnter", &TWinControl::OnEnter),
       Handler("OnExit", &TWinControl::OnExit),        Handler("OnKeyDown", &TWinControl::OnKeyDown),
       Handler("OnKeyUp", &TWinControl::OnKeyUp),      Handler("OnKeyPress", &TWinControl::OnKeyPress),
+      Handler("OnResize", &TControl::OnResize),
   };
 }
 
