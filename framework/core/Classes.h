@@ -88,6 +88,42 @@ void ForEachLiving(std::vector<T*> Objects, F Call, const TObject* Holder = null
     if (alive[i]) Call(Objects[i]);
 }
 
+// A pointer from one object to another it does not own: it reads null as
+// soon as the other is gone (a component as soon as it marks itself
+// destroying), so a holder can never reach freed memory through it, whatever
+// freed the other and in whatever order. Every link between components is
+// held this way. A holder that must react to the going still hears of it
+// through its Notification, where Names tells whether this link named the
+// component that goes (it reads null by then).
+template <typename T>
+class TWeakRef {
+public:
+  TWeakRef() = default;
+  TWeakRef(T* Object) : FObject(Object), FLife(Object) {}  // NOLINT: reads as the pointer it replaces
+  TWeakRef& operator=(T* Object) {
+    FObject = Object;
+    FLife = TLiveGuard(Object);
+    return *this;
+  }
+  T* Get() const { return FLife ? FObject : nullptr; }
+  operator T*() const { return Get(); }  // NOLINT: reads as the pointer it replaces
+  T* operator->() const { return Get(); }
+  // Whether the link was set to Object, gone or not.
+  bool Names(const TObject* Object) const {
+    return Object && FObject && static_cast<const TObject*>(FObject) == Object;
+  }
+  // Clears the link when it names Object; false when it named another.
+  bool Forget(const TObject* Object) {
+    if (!Names(Object)) return false;
+    *this = nullptr;
+    return true;
+  }
+
+private:
+  T* FObject = nullptr;
+  TLiveGuard FLife{nullptr};
+};
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // Raises EListError "List index out of bounds (%d)".
@@ -210,6 +246,19 @@ private:
   std::unordered_map<String, TComponent*> FNamed;
   std::vector<TComponent*> FFreeNotifies;
 };
+
+// Points Link, held by Holder, at Value, and moves Holder's free notice from
+// the component named before to the new one, for holders that react to a
+// link's going in their Notification; false when the link already read Value.
+template <typename T>
+bool ReferTo(TComponent* Holder, TWeakRef<T>& Link, T* Value) {
+  T* before = Link.Get();
+  if (before == Value) return false;
+  if (before) before->RemoveFreeNotification(Holder);
+  Link = Value;
+  if (Value) Value->FreeNotification(Holder);
+  return true;
+}
 
 // A list of values with the framework's checks: an index outside the list
 // raises EListError.

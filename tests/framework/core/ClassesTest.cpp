@@ -134,6 +134,64 @@ TEST(LiveGuard, TellsWhetherItsObjectStillExistsAfterACallOut) {
   EXPECT_FALSE(aliveInDestructor);
 }
 
+namespace {
+
+// Hears of its link's going the way a component that reacts to it does.
+class LinkHolder : public TComponent {
+public:
+  LinkHolder() : TComponent(nullptr) {}
+  void Link(TComponent* Value) { ReferTo(this, FLink, Value); }
+  TComponent* Linked() const { return FLink; }
+  bool HeardItGo = false;
+  bool ReadNullWhenTold = false;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove || !FLink.Names(AComponent)) return;
+    ReadNullWhenTold = FLink.Get() == nullptr;
+    HeardItGo = FLink.Forget(AComponent);
+  }
+
+private:
+  TWeakRef<TComponent> FLink;
+};
+
+}  // namespace
+
+TEST(WeakRef, ReadsNullOnceItsObjectIsGoneWhoeverFreedIt) {
+  auto* list = new TStringList;
+  TWeakRef<TStringList> toList = list;
+  TWeakRef<TStringList> copy = toList;
+  EXPECT_EQ(copy->Count(), 0);
+  delete list;
+  EXPECT_EQ(toList.Get(), nullptr);
+  EXPECT_FALSE(copy);
+  EXPECT_TRUE(copy.Names(list));  // the identity stays for a holder being told
+
+  // A holder that reacts hears of the going with the link already reading
+  // null, and a link moved to another component leaves the first one's
+  // notice behind.
+  LinkHolder holder;
+  auto* first = new TComponent(nullptr);
+  auto* second = new TComponent(nullptr);
+  holder.Link(first);
+  holder.Link(second);
+  delete first;
+  EXPECT_FALSE(holder.HeardItGo);
+  EXPECT_EQ(holder.Linked(), second);
+  delete second;
+  EXPECT_TRUE(holder.HeardItGo);
+  EXPECT_TRUE(holder.ReadNullWhenTold);
+  EXPECT_EQ(holder.Linked(), nullptr);
+
+  // A link to a component freed by its owner, the holder never told.
+  auto* owner = new TComponent(nullptr);
+  TWeakRef<TComponent> toOwned = new TComponent(owner);
+  delete owner;
+  EXPECT_EQ(toOwned.Get(), nullptr);
+}
+
 TEST(Persistent, AssigningFromItselfChangesNothing) {
   TStringList lines;
   lines.SetText("one\ntwo\n");
