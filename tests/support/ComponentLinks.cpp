@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/StdEdits.h"
 
 namespace testing_support {
 
@@ -44,8 +47,14 @@ const TMetaClass* FittingClass(const TPropInfo& Property) {
   return nullptr;
 }
 
-// One link: Holder's Property set to a fresh Target. Answers false when the
-// setter refused it.
+// Where a link sits: the component itself, or one of its persistent parts
+// reached from it through published properties.
+using TPartOf = std::function<TPersistent*(TComponent* Holder)>;
+
+TPersistent* Itself(TComponent* Holder) { return Holder; }
+
+// One link: the Property of Holder's part set to a fresh Target. Answers
+// false when the setter refused it.
 // A form links to what it holds (its active control): a holder that is a
 // form holds the target itself.
 struct TLink {
@@ -53,11 +62,13 @@ struct TLink {
   TComponent* Holder;
   TComponent* Target;
   TLiveGuard TargetAlive;
+  TPersistent* Part;
 
-  TLink(const TMetaClass* HolderClass, const TMetaClass* TargetClass)
+  TLink(const TMetaClass* HolderClass, const TMetaClass* TargetClass, const TPartOf& PartOf)
       : Holder(MakeOn(HolderClass, &Form, true)),
         Target(MakeOn(TargetClass, dynamic_cast<TCustomForm*>(Holder) ? dynamic_cast<TCustomForm*>(Holder) : &Form)),
-        TargetAlive(Target) {}
+        TargetAlive(Target),
+        Part(PartOf(Holder)) {}
   ~TLink() {
     if (TargetAlive) FreeUnowned(Target);
     FreeUnowned(Holder);
@@ -66,12 +77,13 @@ struct TLink {
   TLink& operator=(const TLink&) = delete;
 
   bool Make(const TPropInfo& Property) {
+    if (!Part) return false;
     try {
-      Property.SetObject(Holder, Target);
+      Property.SetObject(Part, Target);
     } catch (const Exception&) {
       return false;
     }
-    return Property.GetObject(Holder) == Target;
+    return Property.GetObject(Part) == Target;
   }
 
   // A form made apart from Form has no owner: it goes by hand.
@@ -82,25 +94,26 @@ struct TLink {
 };
 
 // Either end of one link freed first.
-void WalkLink(const TMetaClass* Class, const TMetaClass* Target, const TPropInfo& Property, const String& Name,
-              std::set<String>& Unlinked) {
+void WalkLink(const TMetaClass* Class, const TPartOf& PartOf, const TMetaClass* Target, const TPropInfo& Property,
+              const String& Name, std::set<String>& Unlinked) {
   {
-    TLink link(Class, Target);
+    TLink link(Class, Target, PartOf);
     if (!link.Make(Property)) {
       Unlinked.insert(Name);
       return;
     }
     TLink::Free(link.Target);
-    EXPECT_EQ(Property.GetObject(link.Holder), nullptr) << "still links to the freed component";
+    EXPECT_EQ(Property.GetObject(link.Part), nullptr) << "still links to the freed component";
   }
-  TLink link(Class, Target);
+  TLink link(Class, Target, PartOf);
   link.Make(Property);
   TLink::Free(link.Holder);
   if (link.TargetAlive) TLink::Free(link.Target);
 }
 
-void WalkProperty(const TMetaClass* Class, const TPropInfo& Property, std::set<String>& Unlinked) {
-  const String name = Class->ClassName() + "." + Property.Name();
+void WalkProperty(const TMetaClass* Class, const TPartOf& PartOf, const String& PartName, const TPropInfo& Property,
+                  std::set<String>& Unlinked) {
+  const String name = Class->ClassName() + PartName + "." + Property.Name();
   const TMetaClass* target = FittingClass(Property);
   if (!target) {
     Unlinked.insert(name);
@@ -108,21 +121,125 @@ void WalkProperty(const TMetaClass* Class, const TPropInfo& Property, std::set<S
   }
   SCOPED_TRACE(name + " linked to a " + target->ClassName());
   try {
-    WalkLink(Class, target, Property, name, Unlinked);
+    WalkLink(Class, PartOf, target, Property, name, Unlinked);
   } catch (const Exception& e) {
     ADD_FAILURE() << "raised: " << e.Message();
   }
 }
 
+bool IsLink(const TPropInfo& Property) {
+  return Property.Kind() == TTypeKind::tkClass && Property.IsComponentReference() && Property.IsWritable();
+}
+
+// The part a published object property holds; a collection's is its first
+// item, made when it has none.
+TPersistent* PartBehind(const TPropInfo& Property, TPersistent* Owner) {
+  TPersistent* part = Property.GetObject(Owner);
+  auto* collection = dynamic_cast<TCollection*>(part);
+  if (!collection) return part;
+  if (collection->Count() == 0) collection->Add();
+  return collection->Items(0);
+}
+
+// The links of Part (reached from the component by PartOf) and those of
+// its own persistent parts, to any depth: Seen keeps a part that leads back
+// to one already walked from being walked again.
+void WalkPart(const TMetaClass* Class, TPersistent* Part, const TPartOf& PartOf, const String& PartName,
+              std::set<const TPersistent*>& Seen, std::set<String>& Unlinked) {
+  if (!Part || !Seen.insert(Part).second) return;
+  for (const TPropInfo* property : Part->ClassType()->Properties()) {
+    if (IsLink(*property)) {
+      WalkProperty(Class, PartOf, PartName, *property, Unlinked);
+    } else if (property->Kind() == TTypeKind::tkClass && !property->IsComponentReference()) {
+      const TPartOf partOf = [PartOf, property](TComponent* Holder) { return PartBehind(*property, PartOf(Holder)); };
+      WalkPart(Class, PartBehind(*property, Part), partOf, PartName + "." + property->Name(), Seen, Unlinked);
+    }
+  }
+}
+
+// The narrow walk links the class's own properties only; the wide one finds
+// the parts on a sample instance.
+void WalkClass(const TMetaClass* Class, TWalkReach Reach, std::set<String>& Unlinked) {
+  if (Reach == TWalkReach::Narrow) {
+    for (const TPropInfo* property : Class->Properties())
+      if (IsLink(*property)) WalkProperty(Class, Itself, "", *property, Unlinked);
+    return;
+  }
+  try {
+    TForm form(nullptr);
+    TComponent* sample = MakeOn(Class, &form, true);
+    const std::unique_ptr<TComponent> unowned(sample->Owner() ? nullptr : sample);
+    std::set<const TPersistent*> seen;
+    WalkPart(Class, sample, Itself, "", seen, Unlinked);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << Class->ClassName() << " raised: " << e.Message();
+  }
+}
+
+// A form with the focus on an edit inside a panel, and a second edit the
+// focus moves to afterwards.
+struct TFocusLink {
+  TCustomForm* Form;
+  TLiveGuard FormAlive;
+  TPanel* Panel;
+  TEdit* Focused;
+  TEdit* Next;
+
+  explicit TFocusLink(const TMetaClass* FormClass)
+      : Form(dynamic_cast<TCustomForm*>(FormClass->CreateComponent(nullptr))), FormAlive(Form) {
+    Form->SetBounds(40, 40, 320, 200);
+    Panel = new TPanel(Form);
+    Panel->SetBounds(10, 10, 150, 100);
+    Panel->SetParent(Form);
+    Focused = new TEdit(Form);
+    Focused->SetBounds(10, 10, 100, 21);
+    Focused->SetParent(Panel);
+    Next = new TEdit(Form);
+    Next->SetBounds(170, 10, 100, 21);
+    Next->SetParent(Form);
+    Form->Show();
+    Application->ProcessMessages();
+    Focused->SetFocus();
+    Application->ProcessMessages();
+  }
+  ~TFocusLink() {
+    if (FormAlive) delete Form;
+    Application->ProcessMessages();
+  }
+  TFocusLink(const TFocusLink&) = delete;
+  TFocusLink& operator=(const TFocusLink&) = delete;
+};
+
+// The form's focused and active control, freed first (itself or through its
+// panel), then the focus moved on; or the form freed first.
+void WalkFocusLink(const TMetaClass* FormClass) {
+  for (const bool throughPanel : {false, true}) {
+    SCOPED_TRACE(FormClass->ClassName() + (throughPanel ? " losing the panel of" : " losing") + " its focused control");
+    TFocusLink link(FormClass);
+    if (link.Form->ActiveControl() != link.Focused) {
+      ADD_FAILURE() << "the focused control is not the form's active control";
+      continue;
+    }
+    if (throughPanel) delete link.Panel;
+    else delete link.Focused;
+    EXPECT_EQ(link.Form->ActiveControl(), nullptr) << "still links to the freed control";
+    link.Next->SetFocus();
+    Application->ProcessMessages();
+  }
+  SCOPED_TRACE(FormClass->ClassName() + " freed before its focused control");
+  TFocusLink link(FormClass);
+  delete link.Form;
+  Application->ProcessMessages();
+}
+
 }  // namespace
 
-std::set<String> WalkComponentLinks(const std::vector<const TMetaClass*>& Classes) {
+std::set<String> WalkComponentLinks(const std::vector<const TMetaClass*>& Classes, TWalkReach Reach) {
   std::set<String> unlinked;
   for (const TMetaClass* cls : Classes) {
     if (!CanMakeComponent(cls)) continue;
-    for (const TPropInfo* property : cls->Properties())
-      if (property->Kind() == TTypeKind::tkClass && property->IsComponentReference() && property->IsWritable())
-        WalkProperty(cls, *property, unlinked);
+    WalkClass(cls, Reach, unlinked);
+    if (Reach == TWalkReach::Wide && cls->InheritsFrom(TCustomForm::StaticClass())) WalkFocusLink(cls);
   }
   return unlinked;
 }

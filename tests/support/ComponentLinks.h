@@ -4,12 +4,19 @@
 // registration unit answers (<Set>Classes.cpp).
 //
 // For each published property of a class that refers to another component
-// (a FocusControl, a PopupMenu, an Images list, a ToolBarStyler...), an
-// instance on a form is linked to a fresh component of a registered class the
-// property takes, and then either goes first:
+// (a FocusControl, a PopupMenu, an Images list, a ToolBarStyler...), and in
+// the wide walk also for each such property of the class's published
+// persistent parts (an image holder, an options or appearance record, the
+// first item of a collection), to any depth, an instance on a form is linked
+// to a fresh component of a registered class the property takes, and then
+// either goes first:
 // - the linked component is freed: the property answers null afterwards;
 // - the instance is freed, then the linked component: nothing reads the
 //   freed instance (the sanitizer build reports any read).
+// In the wide walk a form class links to the control that has its focus,
+// inside a panel: the control, or the panel, freed first leaves the form
+// with no active control and the focus moving on reads nothing freed; the
+// form freed first reads nothing of it either.
 // A property no registered class fits, or whose setter refuses the fresh
 // component, is reported by name, so that a table of exceptions stays small
 // and visible.
@@ -18,10 +25,12 @@
 #include <vector>
 
 #include "framework/core/TypInfo.h"
+#include "tests/support/WalkReach.h"
 
 namespace testing_support {
 
-// Answers the "Class.Property" names that could not be linked.
-std::set<String> WalkComponentLinks(const std::vector<const TMetaClass*>& Classes);
+// Answers the "Class.Property" (or "Class.Part.Property") names that could
+// not be linked.
+std::set<String> WalkComponentLinks(const std::vector<const TMetaClass*>& Classes, TWalkReach Reach);
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/StdEdits.h"
@@ -13,81 +14,20 @@ namespace testing_support {
 
 namespace {
 
-// What the user does to the control.
+class TFreeingTry;
+
+// What the user does to the instance or to one of its holders.
 struct TInput {
-  const char* Name;
-  std::function<void(TControl* Control)> Give;
+  String Name;
+  std::function<void(TFreeingTry& Run)> Give;
 };
 
-void FocusIfItCan(TControl* Control) {
-  auto* windowed = dynamic_cast<TWinControl*>(Control);
-  if (windowed && windowed->CanFocus()) windowed->SetFocus();
-}
-
-// A key goes to the control when it takes the focus, else to whatever has it.
-TInput KeyInput(const char* Name, int VirtualKey) {
-  return {Name, [VirtualKey](TControl* Control) {
-            const TLiveGuard alive(Control);
-            FocusIfItCan(Control);
-            if (alive) GuiTest::PressKey(VirtualKey);
-          }};
-}
-
-const std::vector<TInput>& Inputs() {
-  static const std::vector<TInput> inputs = {
-      {"click", [](TControl* Control) { GuiTest::Click(Control); }},
-      {"double click",
-       [](TControl* Control) { GuiTest::DoubleClickAt(Control, {Control->ClientWidth() / 2, Control->ClientHeight() / 2}); }},
-      {"right click",
-       [](TControl* Control) {
-         const TLiveGuard alive(Control);
-         const TPoint centre{Control->ClientWidth() / 2, Control->ClientHeight() / 2};
-         GuiTest::MouseDown(Control, centre, TMouseButton::mbRight);
-         if (alive) GuiTest::MouseUp(Control, centre, TMouseButton::mbRight);
-       }},
-      {"wheel", [](TControl* Control) { GuiTest::Wheel(Control, -120); }},
-      KeyInput("Space", VK_SPACE),
-      KeyInput("Enter", VK_RETURN),
-      KeyInput("Left", VK_LEFT),
-      KeyInput("Right", VK_RIGHT),
-      KeyInput("Up", VK_UP),
-      KeyInput("Down", VK_DOWN),
-      KeyInput("Escape", VK_ESCAPE),
-      KeyInput("a letter", 'A'),
-      KeyInput("Tab, leaving", VK_TAB),
-      {"closing its window", [](TControl* Control) { GuiTest::CloseWindow(Control); }},
-      {"resizing it",
-       [](TControl* Control) {
-         Control->SetBounds(Control->Left(), Control->Top(), Control->Width() + 37, Control->Height() + 23);
-       }},
-  };
-  return inputs;
-}
-
-std::vector<TFreeingHandler> FrameworkHandlers() {
-  return {
-      Handler("OnClick", &TControl::OnClick),       Handler("OnDblClick", &TControl::OnDblClick),
-      Handler("OnMouseDown", &TControl::OnMouseDown), Handler("OnMouseUp", &TControl::OnMouseUp),
-      Handler("OnMouseMove", &TControl::OnMouseMove), Handler("OnEnter", &TWinControl::OnEnter),
-      Handler("OnExit", &TWinControl::OnExit),        Handler("OnKeyDown", &TWinControl::OnKeyDown),
-      Handler("OnKeyUp", &TWinControl::OnKeyUp),      Handler("OnKeyPress", &TWinControl::OnKeyPress),
-      Handler("OnResize", &TControl::OnResize),
-  };
-}
-
-bool HasEvent(TControl* Control, const TFreeingHandler& Handler) {
-  // The windowed controls' events on a control without a window of its own.
-  const bool windowedEvent = Handler.Name == "OnEnter" || Handler.Name == "OnExit" || Handler.Name.rfind("OnKey", 0) == 0;
-  return !windowedEvent || dynamic_cast<TWinControl*>(Control);
-}
-
-enum class TFreed { Instance, Holder };
-
-// One try: a fresh instance on a shown form, the handler hooked to free
-// Target, then the input. Answers whether the handler fired.
+// One try: a fresh instance on a shown form, ready for a handler that frees
+// the instance or one of its holders. Holder 0 is the instance, then its
+// parent and each ancestor, the form last.
 class TFreeingTry {
 public:
-  TFreeingTry(const TFreeingCase& Case, TFreed Target) : FTarget(Target) {
+  TFreeingTry(const TFreeingCase& Case, TWalkReach Reach) {
     FInstance = Case.Make ? Case.Make() : dynamic_cast<TControl*>(Case.Class->Create(nullptr));
     if (auto* form = dynamic_cast<TCustomForm*>(FInstance)) {
       FForm = form;
@@ -95,13 +35,12 @@ public:
     } else {
       FForm = new TForm(nullptr);
       FForm->SetBounds(40, 40, 320, 200);
-      FInstance->SetBounds(20, 50, 140, 90);
-      if (Case.Place) Case.Place(FInstance, FForm);
-      else FInstance->SetParent(FForm);
+      Place(Case, Reach);
     }
     FOther = new TEdit(FForm);
     FOther->SetBounds(200, 10, 100, 21);
     FOther->SetParent(FForm);
+    for (TControl* holder = FInstance; holder; holder = holder->Parent()) FHolders.push_back(holder);
     if (Case.Prepare) Case.Prepare(FInstance);
     FForm->Show();
     GuiTest::ProcessEvents();
@@ -120,27 +59,183 @@ public:
   TFreeingTry& operator=(const TFreeingTry&) = delete;
 
   TControl* Instance() const { return FInstance; }
+  int HolderCount() const { return static_cast<int>(FHolders.size()); }
+  TControl* Holder(int Index) const { return FHolders[Index]; }
 
-  std::function<void()> Free() {
-    return [this] {
+  String HolderName(int Index) const {
+    if (Index == 0) return "control";
+    if (FHolders[Index] == FForm) return "form";
+    if (Index == 1) return "parent";
+    return "ancestor " + std::to_string(Index);
+  }
+
+  // Frees holder Target, once, when the handler fires.
+  std::function<void()> Free(int Target) {
+    return [this, Target] {
       if (FFired) return;
       FFired = true;
-      if (FTarget == TFreed::Holder || FInstance == FForm) {
-        delete std::exchange(FForm, nullptr);
-      } else {
-        delete FInstance;
-      }
+      TControl* holder = FHolders[Target];
+      if (holder == FForm) FForm = nullptr;
+      delete holder;
     };
   }
 
   bool Fired() const { return FFired; }
 
 private:
-  TFreed FTarget;
+  // The narrow walk puts the instance on the form. The wide one puts it in
+  // a panel, before a sibling, both anchored on every side, so that a
+  // resize of the panel or of the form realigns them.
+  void Place(const TFreeingCase& Case, TWalkReach Reach) {
+    if (Case.Place) {
+      FInstance->SetBounds(20, 50, 140, 90);
+      return Case.Place(FInstance, FForm);
+    }
+    if (Reach == TWalkReach::Narrow) {
+      FInstance->SetBounds(20, 50, 140, 90);
+      return FInstance->SetParent(FForm);
+    }
+    auto* panel = AnchoredPanel(FForm, {10, 40, 190, 150});
+    FInstance->SetBounds(10, 10, 140, 90);
+    FInstance->SetAnchors(kAllSides);
+    FInstance->SetParent(panel);
+    AnchoredPanel(panel, {155, 105, 175, 135});
+  }
+
+  TPanel* AnchoredPanel(TWinControl* Parent, const TRect& Bounds) {
+    auto* panel = new TPanel(FForm);
+    panel->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    panel->SetAnchors(kAllSides);
+    panel->SetParent(Parent);
+    return panel;
+  }
+
+  static constexpr TAnchors kAllSides{TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight,
+                                      TAnchorKind::akBottom};
+
   TCustomForm* FForm = nullptr;
   TControl* FInstance = nullptr;
   TEdit* FOther = nullptr;
+  std::vector<TControl*> FHolders;
   bool FFired = false;
+};
+
+void FocusIfItCan(TControl* Control) {
+  auto* windowed = dynamic_cast<TWinControl*>(Control);
+  if (windowed && windowed->CanFocus()) windowed->SetFocus();
+}
+
+// A key goes to the control when it takes the focus, else to whatever has it.
+TInput KeyInput(const char* Name, int VirtualKey) {
+  return {Name, [VirtualKey](TFreeingTry& Run) {
+            TControl* control = Run.Instance();
+            const TLiveGuard alive(control);
+            FocusIfItCan(control);
+            if (alive) GuiTest::PressKey(VirtualKey);
+          }};
+}
+
+void Resize(TControl* Control) {
+  Control->SetBounds(Control->Left(), Control->Top(), Control->Width() + 37, Control->Height() + 23);
+}
+
+std::vector<TInput> StandardInputs() {
+  return {
+      {"click", [](TFreeingTry& Run) { GuiTest::Click(Run.Instance()); }},
+      {"double click",
+       [](TFreeingTry& Run) {
+         TControl* control = Run.Instance();
+         GuiTest::DoubleClickAt(control, {control->ClientWidth() / 2, control->ClientHeight() / 2});
+       }},
+      {"right click",
+       [](TFreeingTry& Run) {
+         TControl* control = Run.Instance();
+         const TLiveGuard alive(control);
+         const TPoint centre{control->ClientWidth() / 2, control->ClientHeight() / 2};
+         GuiTest::MouseDown(control, centre, TMouseButton::mbRight);
+         if (alive) GuiTest::MouseUp(control, centre, TMouseButton::mbRight);
+       }},
+      {"wheel", [](TFreeingTry& Run) { GuiTest::Wheel(Run.Instance(), -120); }},
+      KeyInput("Space", VK_SPACE),
+      KeyInput("Enter", VK_RETURN),
+      KeyInput("Left", VK_LEFT),
+      KeyInput("Right", VK_RIGHT),
+      KeyInput("Up", VK_UP),
+      KeyInput("Down", VK_DOWN),
+      KeyInput("Escape", VK_ESCAPE),
+      KeyInput("a letter", 'A'),
+      KeyInput("Tab, leaving", VK_TAB),
+      {"closing its window", [](TFreeingTry& Run) { GuiTest::CloseWindow(Run.Instance()); }},
+      {"resizing it", [](TFreeingTry& Run) { Resize(Run.Instance()); }},
+  };
+}
+
+// The wide walk's inputs besides the standard ones: the class's own, then a
+// repaint of the instance and a resize and a repaint of each holder.
+std::vector<TInput> WideInputs(const TFreeingCase& Case, const TFreeingTry& Probe) {
+  std::vector<TInput> inputs;
+  for (const TFreeingInput& own : Case.Inputs)
+    inputs.push_back({own.Name, [Give = own.Give](TFreeingTry& Run) { Give(Run.Instance()); }});
+  inputs.push_back({"repainting it", [](TFreeingTry& Run) { Run.Instance()->Repaint(); }});
+  for (int holder = 1; holder < Probe.HolderCount(); ++holder) {
+    const String name = Probe.HolderName(holder);
+    inputs.push_back({"resizing its " + name, [holder](TFreeingTry& Run) { Resize(Run.Holder(holder)); }});
+    inputs.push_back({"repainting its " + name, [holder](TFreeingTry& Run) { Run.Holder(holder)->Repaint(); }});
+  }
+  return inputs;
+}
+
+std::vector<TFreeingHandler> FrameworkHandlers() {
+  return {
+      Handler("OnClick", &TControl::OnClick),       Handler("OnDblClick", &TControl::OnDblClick),
+      Handler("OnMouseDown", &TControl::OnMouseDown), Handler("OnMouseUp", &TControl::OnMouseUp),
+      Handler("OnMouseMove", &TControl::OnMouseMove), Handler("OnEnter", &TWinControl::OnEnter),
+      Handler("OnExit", &TWinControl::OnExit),        Handler("OnKeyDown", &TWinControl::OnKeyDown),
+      Handler("OnKeyUp", &TWinControl::OnKeyUp),      Handler("OnKeyPress", &TWinControl::OnKeyPress),
+      Handler("OnResize", &TControl::OnResize),
+  };
+}
+
+bool StartsWith(const String& Text, const char* Prefix) { return Text.rfind(Prefix, 0) == 0; }
+
+// The handlers only the wide walk tries: those that fire while the control
+// paints or measures, and the hooks a subclass or an extension overrides.
+bool WideOnly(const TFreeingHandler& Handler) {
+  const String& name = Handler.Name;
+  return StartsWith(name, "OnPaint") || StartsWith(name, "OnDraw") || StartsWith(name, "OnMeasure") ||
+         StartsWith(name, "OnCustomDraw") || StartsWith(name, "OnAdvancedDraw") || !StartsWith(name, "On");
+}
+
+// The windowed controls' events on a control without a window of its own.
+bool HasEvent(bool Windowed, const TFreeingHandler& Handler) {
+  const bool windowedEvent = Handler.Name == "OnEnter" || Handler.Name == "OnExit" || StartsWith(Handler.Name, "OnKey");
+  return !windowedEvent || Windowed;
+}
+
+// What a probe instance of a case tells the walk: the class, the holders
+// the handlers free (the narrow walk frees the instance and its form only)
+// and the inputs.
+struct TCaseShape {
+  String ClassName;
+  bool Windowed = false;
+  std::vector<int> Targets;
+  std::vector<String> TargetNames;
+  std::vector<TInput> Inputs;
+
+  TCaseShape(const TFreeingCase& Case, TWalkReach Reach) : Inputs(StandardInputs()) {
+    const TFreeingTry probe(Case, Reach);
+    ClassName = probe.Instance()->ClassName();
+    Windowed = dynamic_cast<TWinControl*>(probe.Instance()) != nullptr;
+    const int last = probe.HolderCount() - 1;
+    for (int holder = 0; holder <= last; ++holder) {
+      if (Reach == TWalkReach::Narrow && holder != 0 && holder != last) continue;
+      Targets.push_back(holder);
+      TargetNames.push_back(probe.HolderName(holder));
+    }
+    if (Reach == TWalkReach::Narrow) return;
+    std::vector<TInput> wide = WideInputs(Case, probe);
+    Inputs.insert(Inputs.end(), wide.begin(), wide.end());
+  }
 };
 
 // Exceptions that reach the event loop are recorded, not shown.
@@ -161,34 +256,35 @@ private:
 
 }  // namespace
 
-std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases) {
+std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases, TWalkReach Reach) {
   std::map<String, std::set<String>> fired;
   TRecordedExceptions exceptions;
   for (const TFreeingCase& c : Cases) {
-    String className;
+    const TCaseShape shape(c, Reach);
     std::vector<TFreeingHandler> handlers = FrameworkHandlers();
     handlers.insert(handlers.end(), c.Handlers.begin(), c.Handlers.end());
     for (const TFreeingHandler& handler : handlers) {
-      for (const TFreed target : {TFreed::Instance, TFreed::Holder}) {
-        for (const TInput& input : Inputs()) {
-          TFreeingTry run(c, target);
-          const String name = className = run.Instance()->ClassName();
-          SCOPED_TRACE(name + " " + handler.Name + " freeing its " +
-                       (target == TFreed::Holder ? "form" : "control") + ", " + input.Name);
-          if (!HasEvent(run.Instance(), handler)) break;
-          handler.Hook(run.Instance(), run.Free());
+      if ((Reach == TWalkReach::Narrow && WideOnly(handler)) || !HasEvent(shape.Windowed, handler)) continue;
+      for (std::size_t target = 0; target < shape.Targets.size(); ++target) {
+        for (const TInput& input : shape.Inputs) {
+          TFreeingTry run(c, Reach);
+          SCOPED_TRACE(shape.ClassName + " " + handler.Name + " freeing its " + shape.TargetNames[target] + ", " +
+                       input.Name);
+          handler.Hook(run.Instance(), run.Free(shape.Targets[target]));
           try {
-            input.Give(run.Instance());
+            input.Give(run);
           } catch (const std::exception& e) {
             ADD_FAILURE() << "raised: " << e.what();
           }
-          if (run.Fired()) fired[name].insert(handler.Name);
+          if (run.Fired()) fired[shape.ClassName].insert(handler.Name);
           EXPECT_EQ(exceptions.Take(), std::vector<String>{});
         }
       }
     }
-    for (const TFreeingHandler& own : c.Handlers)
-      EXPECT_TRUE(fired[className].count(own.Name)) << className << "." << own.Name << " fired under no input";
+    for (const TFreeingHandler& own : c.Handlers) {
+      if (Reach == TWalkReach::Narrow && WideOnly(own)) continue;
+      EXPECT_TRUE(fired[shape.ClassName].count(own.Name)) << shape.ClassName << "." << own.Name << " fired under no input";
+    }
   }
   return fired;
 }

@@ -3,17 +3,24 @@
 // them: one test of each component set's test program runs it over the
 // control classes its registration unit answers (<Set>Classes.cpp).
 //
-// For each class, each handler and each standard input, a fresh instance on
-// a shown form, beside a plain edit that takes the focus when it leaves, gets
-// the handler; when the handler fires, it frees the instance (or, in a second
-// round, the form that holds it) and then the input is given: a click, a
-// double click, a right click, the wheel, Space, Enter, the four arrows,
-// Escape, a letter, Tab, which takes the focus away, and the close button
-// of the window. Nothing may read
-// what was freed (the sanitizer build reports any read) and no exception may
+// For each class, each handler, each holder and each input, a fresh
+// instance on a shown form, beside a plain edit that takes the focus when it
+// leaves, gets the handler; when the handler fires, it frees the holder
+// (the instance itself, its parent, each ancestor up to the form, or the
+// form) and then the input goes on: a click, a double click, a right click,
+// the wheel, Space, Enter, the four arrows, Escape, a letter, Tab, which
+// takes the focus away, the close button of the window, a resize and a
+// repaint of the instance and of each of its holders. Nothing may read what
+// was freed (the sanitizer build reports any read) and no exception may
 // leave an input. The handlers are those every control has (OnClick,
 // OnDblClick, OnMouseDown, OnMouseUp, OnMouseMove, OnEnter, OnExit,
-// OnKeyDown, OnKeyUp, OnKeyPress) and the class's own, from the set's table.
+// OnKeyDown, OnKeyUp, OnKeyPress, OnResize) and the class's own from the
+// set's table, its paint-time ones (OnPaint, OnDraw..., OnMeasureItem,
+// OnCustomDraw...) and the hooks it lets a subclass or an extension
+// override among them. An instance the walk places itself sits inside a
+// panel of the form, anchored on all four sides, before a sibling anchored
+// the same way: a resize of any holder reaches its OnResize through the
+// alignment, as a user's resize of the window does.
 //
 // A handler of the class's own table that no input fires fails the walk:
 // the table then names a handler the walk never tries.
@@ -25,6 +32,7 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/core/TypInfo.h"
+#include "tests/support/WalkReach.h"
 
 namespace testing_support {
 
@@ -34,6 +42,14 @@ using THookFreeingHandler = std::function<void(TControl* Control, std::function<
 struct TFreeingHandler {
   String Name;  // the event, as "OnChange"
   THookFreeingHandler Hook;
+};
+
+// What the user (or the program) does to a fresh instance besides the
+// standard inputs: a class's own input that reaches a hook no standard
+// input reaches (a switch of provider, say).
+struct TFreeingInput {
+  String Name;
+  std::function<void(TControl* Control)> Give;
 };
 
 struct TFreeingCase {
@@ -47,8 +63,11 @@ struct TFreeingCase {
   std::function<void(TControl* Control)> Prepare = {};
   std::function<TControl*()> Make = {};
   // Puts a fresh instance on the walk's form, for a class that lives only
-  // inside another control (by default it becomes the form's child).
+  // inside another control (by default it becomes a child of a panel on the
+  // form, in the narrow walk of the form itself).
   std::function<void(TControl* Control, TCustomForm* Form)> Place = {};
+  // The class's own inputs, given in the wide walk after the standard ones.
+  std::vector<TFreeingInput> Inputs = {};
 };
 
 // A handler of every control class of a table: the framework's, with Hook
@@ -62,7 +81,7 @@ TFreeingHandler Handler(const String& Name, E T::*Event) {
 
 // Runs the walk over Cases; answers, per class name (of the instances
 // made), the handlers that some input fired.
-std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases);
+std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases, TWalkReach Reach);
 
 // Every control class of Classes has a case.
 void ExpectEveryControlClassHasAFreeingCase(const std::vector<const TMetaClass*>& Classes,

@@ -34,6 +34,10 @@ using namespace testing_support;
 
 namespace {
 
+// How far this set's walks reach: wide once the set's mends for the wide
+// walks land (tests/support/WalkReach.h).
+constexpr auto kReach = testing_support::TWalkReach::Narrow;
+
 template <class T>
 T& As(TControl* Control) {
   return dynamic_cast<T&>(*Control);
@@ -127,11 +131,11 @@ std::vector<TFreeingCase> Cases() {
 TEST(EcFreeingWalk, EveryControlStopsWhereAHandlerFreesItOrItsForm) {
   const std::vector<TFreeingCase> cases = Cases();
   ExpectEveryControlClassHasAFreeingCase(EcClasses(), cases);
-  WalkFreeingHandlers(cases);
+  WalkFreeingHandlers(cases, kReach);
 }
 
 // The active page can only be a page of the control's own (a fresh page is
 // refused); a page that goes leaves its control through its own list.
 TEST(EcComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(WalkComponentLinks(EcClasses()), std::set<String>{"TEcPageControl.ActivePage"});
+  EXPECT_EQ(WalkComponentLinks(EcClasses(), kReach), std::set<String>{"TEcPageControl.ActivePage"});
 }

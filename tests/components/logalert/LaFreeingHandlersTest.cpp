@@ -16,6 +16,10 @@
 
 namespace {
 
+// How far this set's walks reach: wide once the set's mends for the wide
+// walks land (tests/support/WalkReach.h).
+constexpr auto kReach = testing_support::TWalkReach::Narrow;
+
 using testing_support::Handler;
 using testing_support::TFreeingCase;
 
@@ -48,7 +52,7 @@ TEST(LaFreeingHandlers, EveryControlClassHasACase) {
 }
 
 TEST(LaFreeingHandlers, AHandlerMayFreeTheControlThatFiresItOrItsForm) {
-  const auto fired = testing_support::WalkFreeingHandlers(LogAlertFreeingCases());
+  const auto fired = testing_support::WalkFreeingHandlers(LogAlertFreeingCases(), kReach);
   for (const char* name : {"TLaDesktopAlertButton", "TLaLabel"}) {
     for (const char* handler : {"OnClick", "OnMouseDown", "OnMouseUp"})
       EXPECT_TRUE(fired.at(name).count(handler)) << name << " " << handler;
@@ -56,5 +60,5 @@ TEST(LaFreeingHandlers, AHandlerMayFreeTheControlThatFiresItOrItsForm) {
 }
 
 TEST(LaComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(testing_support::WalkComponentLinks(LogAlertClasses()), std::set<String>{});
+  EXPECT_EQ(testing_support::WalkComponentLinks(LogAlertClasses(), kReach), std::set<String>{});
 }

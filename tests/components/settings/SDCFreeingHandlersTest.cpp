@@ -14,6 +14,10 @@
 
 namespace {
 
+// How far this set's walks reach: wide once the set's mends for the wide
+// walks land (tests/support/WalkReach.h).
+constexpr auto kReach = testing_support::TWalkReach::Narrow;
+
 using testing_support::Handler;
 using testing_support::TFreeingCase;
 
@@ -47,7 +51,7 @@ TEST(SDCFreeingHandlers, EverySettingsControlClassHasACase) {
 }
 
 TEST(SDCFreeingHandlers, AHandlerMayFreeTheSettingsControlThatFiresItOrItsForm) {
-  const auto fired = testing_support::WalkFreeingHandlers(SettingsFreeingCases());
+  const auto fired = testing_support::WalkFreeingHandlers(SettingsFreeingCases(), kReach);
   // The walk reaches the handlers of the ordinary paths.
   for (const char* name : {"TSDCButton", "TSDCCheckBox", "TSDCRadioButton", "TSDCCommandLinkButton"})
     EXPECT_TRUE(fired.at(name).count("OnClick")) << name;
@@ -58,5 +62,5 @@ TEST(SDCFreeingHandlers, AHandlerMayFreeTheSettingsControlThatFiresItOrItsForm) 
 }
 
 TEST(SDCComponentLinks, ALinkToASettingsComponentIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(testing_support::WalkComponentLinks(SettingsClasses()), std::set<String>{});
+  EXPECT_EQ(testing_support::WalkComponentLinks(SettingsClasses(), kReach), std::set<String>{});
 }

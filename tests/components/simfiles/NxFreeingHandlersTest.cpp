@@ -13,6 +13,10 @@
 
 namespace {
 
+// How far this set's walks reach: wide once the set's mends for the wide
+// walks land (tests/support/WalkReach.h).
+constexpr auto kReach = testing_support::TWalkReach::Narrow;
+
 using testing_support::Handler;
 using testing_support::TFreeingCase;
 
@@ -33,11 +37,11 @@ TEST(NxFreeingHandlers, EveryControlClassOfTheSetHasACase) {
 }
 
 TEST(NxFreeingHandlers, AHandlerMayFreeTheControlThatFiresItOrItsForm) {
-  const auto fired = testing_support::WalkFreeingHandlers(SimFilesFreeingCases());
+  const auto fired = testing_support::WalkFreeingHandlers(SimFilesFreeingCases(), kReach);
   EXPECT_TRUE(fired.at("TNxLabel").count("OnClick"));
   EXPECT_TRUE(fired.at("TNxComboBox").count("OnKeyDown"));
 }
 
 TEST(NxComponentLinks, ALinkIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(testing_support::WalkComponentLinks(SimFilesClasses()), std::set<String>{});
+  EXPECT_EQ(testing_support::WalkComponentLinks(SimFilesClasses(), kReach), std::set<String>{});
 }

@@ -19,17 +19,35 @@
 
 namespace {
 
+// How far this set's walks reach: wide once the set's mends for the wide
+// walks land (tests/support/WalkReach.h).
+constexpr auto kReach = testing_support::TWalkReach::Narrow;
+
 using testing_support::Handler;
 using testing_support::TFreeingCase;
 
 void FillItems(TStrings* Items) { Items->SetText("Alpha\nBeta\nGamma\n"); }
 
+// Owner-drawn, each item measured: the paint and the layout call out per item.
+template <typename T, typename S>
+TFreeingCase OwnerDrawn(const TMetaClass* Class, S Style, std::vector<testing_support::TFreeingHandler> Handlers) {
+  Handlers.push_back(Handler("OnDrawItem", &T::OnDrawItem));
+  Handlers.push_back(Handler("OnMeasureItem", &T::OnMeasureItem));
+  return {Class, Handlers, [Style](TControl* Control) {
+            auto& list = dynamic_cast<T&>(*Control);
+            list.SetStyle(Style);
+            FillItems(list.Items());
+          }};
+}
+
 std::vector<TFreeingCase> FrameworkFreeingCases() {
   const auto edit = std::vector{Handler("OnChange", &TCustomEdit::OnChange)};
+  const auto combo =
+      std::vector{Handler("OnChange", &TCustomComboBox::OnChange), Handler("OnSelect", &TCustomComboBox::OnSelect)};
   return {
       {TForm::StaticClass(),
        {Handler("OnClose", &TCustomForm::OnClose), Handler("OnCloseQuery", &TCustomForm::OnCloseQuery),
-        Handler("OnHide", &TCustomForm::OnHide)},
+        Handler("OnHide", &TCustomForm::OnHide), Handler("OnPaint", &TCustomForm::OnPaint)},
        [](TControl* Form) { dynamic_cast<TForm*>(Form)->SetKeyPreview(true); }},
       {TLabel::StaticClass()},
       {TButton::StaticClass(), {}, [](TControl* Button) { dynamic_cast<TButton*>(Button)->SetCancel(true); }},
@@ -38,9 +56,9 @@ std::vector<TFreeingCase> FrameworkFreeingCases() {
       {TEdit::StaticClass(), edit},
       {TMemo::StaticClass(), edit},
       {TListBox::StaticClass(), {}, [](TControl* List) { FillItems(dynamic_cast<TListBox*>(List)->Items()); }},
-      {TComboBox::StaticClass(),
-       {Handler("OnChange", &TCustomComboBox::OnChange), Handler("OnSelect", &TCustomComboBox::OnSelect)},
-       [](TControl* Combo) { FillItems(dynamic_cast<TComboBox*>(Combo)->Items()); }},
+      OwnerDrawn<TListBox>(TListBox::StaticClass(), TListBoxStyle::lbOwnerDrawVariable, {}),
+      {TComboBox::StaticClass(), combo, [](TControl* Combo) { FillItems(dynamic_cast<TComboBox*>(Combo)->Items()); }},
+      OwnerDrawn<TComboBox>(TComboBox::StaticClass(), TComboBoxStyle::csOwnerDrawVariable, combo),
       {TPanel::StaticClass()},
       {TProgressBar::StaticClass()},
       {TSpeedButton::StaticClass()},
@@ -61,7 +79,7 @@ TEST(FreeingHandlers, EveryFrameworkControlClassHasACase) {
 }
 
 TEST(FreeingHandlers, AHandlerMayFreeTheFrameworkControlThatFiresItOrItsForm) {
-  const auto fired = testing_support::WalkFreeingHandlers(FrameworkFreeingCases());
+  const auto fired = testing_support::WalkFreeingHandlers(FrameworkFreeingCases(), kReach);
   // The walk reaches the handlers of the ordinary paths.
   const std::set<String> button = {"OnClick", "OnMouseDown", "OnMouseUp", "OnEnter", "OnExit", "OnKeyDown", "OnKeyUp"};
   for (const char* name : {"TButton", "TCheckBox", "TRadioButton"}) {
@@ -75,7 +93,7 @@ TEST(FreeingHandlers, AHandlerMayFreeTheFrameworkControlThatFiresItOrItsForm) {
 TEST(ComponentLinks, ALinkToAFrameworkComponentIsUndoneFromBothEndsWhenEitherGoes) {
   std::vector<const TMetaClass*> classes = FrameworkControlClasses();
   classes.insert(classes.end(), FrameworkCoreClasses().begin(), FrameworkCoreClasses().end());
-  EXPECT_EQ(testing_support::WalkComponentLinks(classes), std::set<String>{});
+  EXPECT_EQ(testing_support::WalkComponentLinks(classes, kReach), std::set<String>{});
 }
 
 // A message sent to every child: the first child's handling frees the second
