@@ -60,8 +60,9 @@ TSDCIniCtrl* TFrmEditShowroom::RecordIni() const {
 void TFrmEditShowroom::LoadRecord() {
   Log("Load showroom INI: " + FFolder + kShowroomIniFile);
   TSDCIniCtrl* ini = RecordIni();
-  // The list entry names the folder, so it is the name being edited.
-  EditName->SetText(FName);
+  // The listed name finds the folder; the name edited is the one the record
+  // stores.
+  EditName->SetText(ini->ReadString("Showroom", "Name", ""));
   EditMASFile->SetText(ini->ReadString("Showroom", "MASFile", ""));
   EditSCNFile->SetText(ini->ReadString("Showroom", "SCNFile", ""));
   const bool hasPreview = FileExists(FFolder + kShowroomPreviewFile);
@@ -104,16 +105,16 @@ void TFrmEditShowroom::BtnOKClick(TObject*) {
   }
   const String name = Field(EditName);
   // A change of letter case alone keeps the name the record has.
-  const bool rename = UpperCase(name) != UpperCase(FName);
+  const bool rename = UpperCase(name) != UpperCase(RecordIni()->ReadString("Showroom", "Name", ""));
   if (rename && NameRefused(name, false, "SHOWROOMS_EDIT")) return;
   bool masReplaced = false;
-  bool sceneReplaced = false;
-  if (!ReplaceMASFile(masReplaced) || !ReplaceSceneFile(sceneReplaced)) return;
+  if (!ReplaceMASFile(masReplaced) || !ReplaceSceneFile()) return;
   ReplacePreview();
   SaveNotes();
-  // A new scene file names whatever MAS file it came with.
+  // The scene file (a new one too) is made to name a new MAS file; a new
+  // scene file alone is kept as it came.
   const String mas = RecordIni()->ReadString("Showroom", "MASFile", "");
-  if ((masReplaced || sceneReplaced) && IsRecordFileName(mas)) PatchSceneFile(FFolder + kShowroomSceneFile, mas);
+  if (masReplaced && IsRecordFileName(mas)) PatchSceneFile(FFolder + kShowroomSceneFile, mas);
   if (rename && !RenameRecord(name)) return;
   FrmMain->ListShowrooms->SetItemIndex(FIndex);
   DMod->ShowSelectedShowroom();
@@ -143,7 +144,7 @@ bool TFrmEditShowroom::ReplaceMASFile(bool& Replaced) {
   return true;
 }
 
-bool TFrmEditShowroom::ReplaceSceneFile(bool& Replaced) {
+bool TFrmEditShowroom::ReplaceSceneFile() {
   const String field = Field(EditSCNFile);
   const String scene = FFolder + kShowroomSceneFile;
   if (ExtractFilePath(field).empty() || !FileExists(field) || SameFile(field, scene)) return true;
@@ -153,7 +154,6 @@ bool TFrmEditShowroom::ReplaceSceneFile(bool& Replaced) {
   Log("Updating showroom INI: " + RecordIni()->IniFile());
   RecordIni()->WriteString("Showroom", "SCNFile", kShowroomSceneFile);
   if (IsRecordFileName(stored) && stored != kShowroomSceneFile) RemoveOldFile("SCN", FFolder + stored);
-  Replaced = true;
   return true;
 }
 

@@ -32,7 +32,7 @@ private:
   TSDCIniCtrl* RecordIni() const;
   // Each step false when a file could not be copied (an error was shown).
   bool ReplaceMASFile(bool& Replaced);
-  bool ReplaceSceneFile(bool& Replaced);
+  bool ReplaceSceneFile();
   void ReplacePreview();
   void SaveNotes();
   // The folder renamed first; the settings file and the list follow only

@@ -89,12 +89,26 @@ TEST_F(EditShowroom, ShowsTheRecordAndConfirmingWithoutChangesKeepsIt) {
   EXPECT_TRUE(FrmMain->ImgShowroomPreview->Stretch());
 }
 
-TEST_F(EditShowroom, TheRecordIsTheListEntryEvenWhenItsSettingsNameAnother) {
-  WriteRecordFile("showroom.ini", "[Showroom]\r\nName=Other\r\nMASFile=dusk.mas\r\nSCNFile=VView.SCN\r\n");
-  ASSERT_TRUE(Edit([](TFrmEditShowroom& Dialog) { EXPECT_EQ(Dialog.EditName->Text(), "Dusk"); }).Closed);
+// The name edited, and the one a rename or a duplicate is told by, is the
+// name the record stores; its files stay in the folder the list names.
+TEST_F(EditShowroom, TheNameEditedIsTheStoredOneAndTheFilesStayInTheListedFolder) {
+  const String ini = "[Showroom]\r\nName=Other\r\nMASFile=dusk.mas\r\nSCNFile=VView.SCN\r\n";
+  WriteRecordFile("showroom.ini", ini);
+  ASSERT_TRUE(Edit([](TFrmEditShowroom& Dialog) { EXPECT_EQ(Dialog.EditName->Text(), "Other"); }).Closed);
   EXPECT_EQ(FrmMain->ListShowrooms->Items()->CommaText(), "OEM,Dusk,Rain");
-  EXPECT_TRUE(DataFileExists("db/showrooms/Dusk/VView.SCN"));
+  EXPECT_EQ(RecordFile("showroom.ini"), ini);
+  EXPECT_EQ(RecordFile("VView.SCN"), kScene);
   EXPECT_FALSE(DataFileExists("db/showrooms/Other"));
+
+  const TConfirmedDialog listed = Edit([](TFrmEditShowroom& Dialog) { Dialog.EditName->SetText("Dusk"); });
+  EXPECT_FALSE(listed.Closed);
+  EXPECT_EQ(listed.Message.MainInstruction, "Duplicate Showroom Name");
+
+  ASSERT_TRUE(Edit([](TFrmEditShowroom& Dialog) { Dialog.EditName->SetText("Night"); }).Closed);
+  EXPECT_EQ(FrmMain->ListShowrooms->Items()->CommaText(), "OEM,Night,Rain");
+  EXPECT_EQ(RecordFile("showroom.ini", "Night"), "[Showroom]\r\nName=Night\r\nMASFile=dusk.mas\r\nSCNFile=VView.SCN\r\n");
+  EXPECT_EQ(RecordFile("dusk.mas", "Night"), kMAS);
+  EXPECT_FALSE(DataFileExists("db/showrooms/Dusk"));
 }
 
 TEST_F(EditShowroom, ABrowsedMASFileReplacesTheOldOneAndThePatchNamesIt) {
@@ -114,11 +128,30 @@ TEST_F(EditShowroom, ABrowsedMASFileReplacesTheOldOneAndThePatchNamesIt) {
   EXPECT_EQ(RecordFile("VView.SCN"), "// scene\r\nMASFile=night.mas\r\nView=1\r\n");
 }
 
-TEST_F(EditShowroom, ANewSceneFileIsPatchedToTheRecordsMASFile) {
-  ASSERT_TRUE(Edit([this](TFrmEditShowroom& Dialog) { Dialog.EditSCNFile->SetText(Dir.File("picked/night.scn")); })
-                  .Closed);
-  EXPECT_EQ(RecordFile("VView.SCN"), "MASFile=dusk.mas\r\n");
-  EXPECT_EQ(RecordFile("dusk.mas"), kMAS);
+// The scene file is patched when the MAS file is replaced, a new scene file
+// in the same edit too; a new scene file alone is kept as it came.
+TEST_F(EditShowroom, TheSceneFileIsPatchedOnlyWhenTheMASFileIsReplaced) {
+  struct Case {
+    const char* what;
+    const char* masFile;
+    const char* scene;
+    const char* storedMAS;
+  } cases[] = {
+      {"a new scene file alone", "dusk.mas", "MASFile=somewhere.mas\r\n", "dusk.mas"},
+      {"a new scene file and a new MAS file", "picked/night.mas", "MASFile=night.mas\r\n", "night.mas"},
+  };
+  for (const Case& c : cases) {
+    const String mas = c.masFile == String("dusk.mas") ? String(c.masFile) : Dir.File(c.masFile);
+    ASSERT_TRUE(Edit([&](TFrmEditShowroom& Dialog) {
+                  Dialog.EditMASFile->SetText(mas);
+                  Dialog.EditSCNFile->SetText(Dir.File("picked/night.scn"));
+                }).Closed)
+        << c.what;
+    EXPECT_EQ(RecordFile("VView.SCN"), c.scene) << c.what;
+    EXPECT_EQ(RecordFile("showroom.ini"),
+              String("[Showroom]\r\nName=Dusk\r\nMASFile=") + c.storedMAS + "\r\nSCNFile=VView.SCN\r\n")
+        << c.what;
+  }
 }
 
 TEST_F(EditShowroom, PickingTheRecordsOwnFilesChangesNothing) {
