@@ -191,6 +191,11 @@ public:
   void ActModsScanExecute(TObject* Sender);
   // A desktop alert through DTAGen showing image ImageIndex of ImgsTB_N.
   void ShowAlert(const String& Header, const String& Message, int ImageIndex);
+  // The same through Alert.
+  void ShowAlertOn(TLaDesktopAlert& Alert, const String& Header, const String& Message, int ImageIndex);
+  // An alert set up as DTAGen, for an alert shown while DTAGen's is up:
+  // both stack. It frees itself once its window closed.
+  TLaDesktopAlert* NewStackedAlert();
 
   // --- per-mod settings file (ModSettingsFile.cpp) ---
   void ActFileSaveModSettingsExecute(TObject* Sender);

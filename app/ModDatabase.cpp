@@ -506,17 +506,37 @@ TModDatabaseScan TDMod::ScanInstalledMods() {
   FrmMain->ResetModSettings();
   FrmMain->SBarPaneNumMods->SetCaption(IntToStr(RFMList->Count()));
   if (scan.Added > 0) ShowAlert("New Mods Found", NewModsAlertText(scan.Added), ModAlertImage);
-  if (scan.Removed > 0) ShowAlert("Mods Removed", RemovedModsAlertText(scan.Removed), ModAlertImage);
+  // Both alerts stay up, one above the other: a second Execute of DTAGen
+  // would take the first one down.
+  if (scan.Removed > 0)
+    ShowAlertOn(scan.Added > 0 ? *NewStackedAlert() : *DTAGen, "Mods Removed", RemovedModsAlertText(scan.Removed),
+                ModAlertImage);
   return scan;
 }
 
 void TDMod::ShowAlert(const String& Header, const String& Message, int ImageIndex) {
-  DTAGen->SetHeaderText(Header);
-  DTAGen->SetMessageText(Message);
+  ShowAlertOn(*DTAGen, Header, Message, ImageIndex);
+}
+
+void TDMod::ShowAlertOn(TLaDesktopAlert& Alert, const String& Header, const String& Message, int ImageIndex) {
+  Alert.SetHeaderText(Header);
+  Alert.SetMessageText(Message);
   TBitmap picture;
   ImgsTB_N->GetBitmap(ImageIndex, &picture);
-  DTAGen->Image()->Assign(&picture);
-  DTAGen->Execute();
+  Alert.Image()->Assign(&picture);
+  Alert.Execute();
+}
+
+TLaDesktopAlert* TDMod::NewStackedAlert() {
+  auto* alert = new TLaDesktopAlert(this);
+  alert->SetAutoFree(true);
+  alert->SetOptions(DTAGen->Options());
+  alert->SetStyleOptions(DTAGen->StyleOptions());
+  alert->SetColors(DTAGen->Colors());
+  alert->HeaderFont()->Assign(DTAGen->HeaderFont());
+  alert->SetFont(DTAGen->Font());
+  alert->SetShowHint(DTAGen->ShowHint());
+  return alert;
 }
 
 void TDMod::DeleteModDatabaseFolder(const String& RFMFileName) { DeleteModFolder(DataStorePath, RFMFileName); }

@@ -36,7 +36,10 @@ TRFactorTreeBuilder& TRFactorTreeBuilder::File(const String& RelativePath, const
 
 LauncherFixture::LauncherFixture() = default;
 
-LauncherFixture::~LauncherFixture() { CloseLauncher(); }
+LauncherFixture::~LauncherFixture() {
+  SetModalStartHook(nullptr);
+  CloseLauncher();
+}
 
 void LauncherFixture::TearDown() {
   EXPECT_FALSE(Application->Terminated()) << "the test ended the application (let a child process end it)";
@@ -115,6 +118,17 @@ void LauncherFixture::StartLauncher() {
   // The data module's create handler shows the dialog from inside its
   // constructor, so it is answered by whatever dialog opens.
   InvalidRootDialog = AnswerTaskDialog(FrmMain->DlgTaskInvalidRoot, [] { Application->CreateForm(DMod); });
+}
+
+void LauncherFixture::AnswerReports() {
+  FAnswerReport = [this](TCustomForm* Form) {
+    ++Reports;
+    LastReport = {true, FrmMain->DlgTaskGenOK->MainInstruction(), FrmMain->DlgTaskGenOK->Content(),
+                  FrmMain->DlgTaskGenOK->MainIcon()};
+    AnswerNextModal(FAnswerReport);
+    Form->Close();
+  };
+  AnswerNextModal(FAnswerReport);
 }
 
 void LauncherFixture::RunFirstScan() {

@@ -99,11 +99,18 @@ protected:
                                          const std::function<void(TCustomForm* Form)>& Fill,
                                          const String& OKButton = "BtnOK", const String& CancelButton = "BtnCancel");
 
+  // From now on until the test ends, every report in the main window's
+  // general dialog is answered, counted (Reports) and kept (LastReport).
+  void AnswerReports();
+
   testing_support::TempDir Dir;
   TRFactorTreeBuilder Tree{Dir, "rFactor/"};
   TShownTaskDialog InvalidRootDialog;
+  int Reports = 0;
+  TShownTaskDialog LastReport;
 
 private:
+  std::function<void(TCustomForm*)> FAnswerReport;
   testing_support::ScopedEnv FDataHome{"XDG_DATA_HOME", Dir.File("data")};
   testing_support::ScopedEnv FCacheHome{"XDG_CACHE_HOME", Dir.File("cache")};
 };

@@ -408,25 +408,24 @@ protected:
   }
   void Rescan() { DMod->ActModsScan->Execute(); }
   String LastAlert() const { return DMod->DTAGen->HeaderText() + ": " + DMod->DTAGen->MessageText(); }
-  // From now on until the test ends, every report in the general dialog is
-  // answered, counted and kept.
-  void AnswerReports() {
-    FAnswer = [this](TCustomForm* Form) {
-      ++Reports;
-      LastReport = {true, FrmMain->DlgTaskGenOK->MainInstruction(), FrmMain->DlgTaskGenOK->Content(),
-                    FrmMain->DlgTaskGenOK->MainIcon()};
-      AnswerNextModal(FAnswer);
-      Form->Close();
-    };
-    AnswerNextModal(FAnswer);
+  // The alerts on screen from the lowest up, each "header: message"; each
+  // stands right above the one before it.
+  static std::vector<String> AlertsOnScreen() {
+    std::vector<String> alerts;
+    const TLaFormDesktopAlert* below = nullptr;
+    const TLaDesktopAlertStack& stack = *DesktopAlertStack();
+    for (int i = 0; i < stack.Count(); ++i) {
+      const TLaFormDesktopAlert* window = stack.Items(i);
+      if (!window || !window->IsOnScreen()) continue;
+      if (below) {
+        EXPECT_EQ(window->Top() + window->Height(), below->Top()) << "stacked";
+        EXPECT_EQ(window->Left(), below->Left()) << "stacked";
+      }
+      alerts.push_back(window->HeaderLabel()->Caption() + ": " + window->MessageLabel()->Caption());
+      below = window;
+    }
+    return alerts;
   }
-  ~ModScanTest() override { SetModalStartHook(nullptr); }
-
-  int Reports = 0;
-  TShownTaskDialog LastReport;
-
-private:
-  std::function<void(TCustomForm*)> FAnswer;
 };
 
 }  // namespace
@@ -468,7 +467,8 @@ TEST_F(ModScanTest, RescanFollowsTheInstallationAndKeepsTheSelection) {
   EXPECT_FALSE(DataFileExists("db/mods/Beta"));
   EXPECT_TRUE(DataFileExists("db/mods/Gamma/Gamma.rfm"));
   EXPECT_EQ(Items(DMod->NewModList.get()), std::vector<String>{"Gamma.rfm"});
-  EXPECT_EQ(LastAlert(), "Mods Removed: 1 mod has been removed from the database.");
+  EXPECT_EQ(AlertsOnScreen(), (std::vector<String>{"New Mods Found: 1 new mod has been added to the database.",
+                                                   "Mods Removed: 1 mod has been removed from the database."}));
   ASSERT_GE(FrmMain->ListMods->ItemIndex(), 0);
   EXPECT_EQ(FrmMain->ListMods->Items()->Strings(FrmMain->ListMods->ItemIndex()), "Alpha Cup");
   EXPECT_EQ(FrmMain->MemoModNotes->Lines()->Text(), "fast\r\n");
