@@ -220,6 +220,10 @@ public:
   // Fills both player boxes; answers the profile written last ("" when none).
   String LoadPlayerProfiles();
   void LoadControllerProfiles();
+  // Takes the profiles whose names hold a line break out of Profiles (file
+  // names), logs them and reports those not reported before, once; the names
+  // reported are kept in the main settings under ReportedKey.
+  void LeaveOutUnlistableProfiles(TStrings& Profiles, const String& Kind, const String& ReportedKey);
   // 0 on success, else the system's error code.
   int GetFileLastWriteTime(const String& FileName, TFileTime& LastWriteTime);
   bool SetFileTimeToNow(const String& FileName);

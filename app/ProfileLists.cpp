@@ -2,8 +2,12 @@
 
 #include "app/ProfileLists.h"
 
+#include <algorithm>
+
 #include "app/Datamodule.h"
 #include "app/Main.h"
+#include "app/ModDatabase.h"
+#include "components/settings/SDCIniCtrl.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/core/RFactorPath.h"
 
@@ -18,7 +22,22 @@ std::int64_t KeySeconds(const String& Key) { return StrToInt64Def(Key.substr(0, 
 // The name without its extension.
 String WithoutExtension(const String& FileName) { return ChangeFileExt(FileName, ""); }
 
+const String ProfileListsSection = "ProfileLists";
+
+String ItOrThem(std::size_t Count) { return Count == 1 ? "it" : "them"; }
+
 }  // namespace
+
+String LeftOutProfilesText(const String& Kind, const std::vector<String>& Names) {
+  String names;
+  for (const String& name : Names) names += "\n" + PrintableModName(name);
+  const std::size_t count = Names.size();
+  return (count == 1 ? "1 " + Kind + " profile is left out of the profile lists, as its name holds"
+                     : IntToStr(static_cast<int>(count)) + " " + Kind +
+                           " profiles are left out of the profile lists, as their names hold") +
+         " a line break (shown as \\n or \\r), which a mod's settings cannot store:" + names + "\nRename " +
+         ItOrThem(count) + " without the line break to list " + ItOrThem(count) + (count == 1 ? "; it is" : "; they are") + " not reported again.";
+}
 
 String PlayerProfileSortKey(std::int64_t Seconds, const String& Name) { return IntToStr(Seconds) + "|" + Name; }
 
@@ -62,6 +81,7 @@ String TDMod::LoadPlayerProfiles() {
   settingsBox->Clear();
   const std::unique_ptr<TStringList> profiles = RFCore->GetPlayerProfileList();
   if (!profiles) return String();
+  LeaveOutUnlistableProfiles(*profiles, "player", "LeftOutPlayers");
   const String userData = RFCore->GetUserDataPath();
   TStringList keys;
   for (int i = 0; i < profiles->Count(); ++i) {
@@ -83,7 +103,26 @@ void TDMod::LoadControllerProfiles() {
   box->Clear();
   const std::unique_ptr<TStringList> controllers = RFCore->GetControllerProfileList();
   if (!controllers) return;
+  LeaveOutUnlistableProfiles(*controllers, "controller", "LeftOutControllers");
   for (int i = 0; i < controllers->Count(); ++i) box->Add(WithoutExtension(controllers->Strings(i)));
+}
+
+void TDMod::LeaveOutUnlistableProfiles(TStrings& Profiles, const String& Kind, const String& ReportedKey) {
+  std::vector<String> leftOut = LeaveOutUnlistableNames(Profiles);
+  for (String& name : leftOut) {
+    name = WithoutExtension(name);
+    WriteLog(0, "PROFILES", "Leaving out a " + Kind + " profile whose name holds a line break: " +
+                                PrintableModName(name));
+  }
+  // The names reported are kept, so that neither a later load nor a later
+  // start reports them again; a name renamed or gone is dropped.
+  const std::vector<String> reported = SplitModNames(IniMain->ReadString(ProfileListsSection, ReportedKey, ""));
+  if (leftOut.empty()) IniMain->DeleteKey(ProfileListsSection, ReportedKey);
+  else IniMain->WriteString(ProfileListsSection, ReportedKey, JoinModNames(leftOut));
+  std::vector<String> fresh;
+  for (const String& name : leftOut)
+    if (std::find(reported.begin(), reported.end(), name) == reported.end()) fresh.push_back(name);
+  if (!fresh.empty()) ShowErrorDialog("Profile Lists Incomplete", LeftOutProfilesText(Kind, fresh));
 }
 
 int TDMod::GetFileLastWriteTime(const String& FileName, TFileTime& LastWriteTime) {

@@ -4,6 +4,7 @@
 // file as new.
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/core/FileSystem.h"
 #include "framework/core/Strings.h"
@@ -30,3 +31,8 @@ TDateTime FileTimeToCalendarDateTime(const TFileTime& Value);
 
 // Whole seconds between 1970-01-01 and the date-time, rounded to the nearest.
 std::int64_t DateTimeToUnixSeconds(TDateTime Value);
+
+// What the user is told of the profiles of Kind ("player", "controller")
+// left out of the lists because their names hold a line break, which a
+// mod's settings cannot store: the names in printable form, one a line.
+String LeftOutProfilesText(const String& Kind, const std::vector<String>& Names);

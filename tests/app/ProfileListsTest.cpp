@@ -159,3 +159,35 @@ TEST_F(ProfileLists, TheDataModulesFileTimesWorkOnThePlayerFiles) {
   ASSERT_EQ(DMod->GetFileLastWriteTime(plr, time), 0);
   EXPECT_GT(FileTimeToUnix(time), kMay2006);
 }
+
+// A profile whose name holds a line break cannot be stored in a mod's
+// settings: it is left out of every profile box and reported once (in
+// printable form), neither at a later load nor at a later start again.
+TEST_F(ProfileLists, AProfileWithALineBreakInItsNameIsLeftOutAndReportedOnce) {
+  PlayerWrittenAt("Alice", kMay2006);
+  PlayerWrittenAt("Al\nice", kMay2006 + 5);
+  Tree.Controller("Wheel").Controller("Wheel\r2");
+  for (int start = 0; start < 2; ++start) {
+    StartLauncher();
+    AnswerReports();
+    RunFirstScan();
+    EXPECT_EQ(FrmMain->CboPlayerProfiles->Items()->CommaText(), "Alice") << start;
+    EXPECT_EQ(FrmMain->CboSettingsPlayer->Items()->CommaText(), "Alice") << start;
+    EXPECT_EQ(SelectedText(*FrmMain->CboPlayerProfiles), "Alice") << start;
+    EXPECT_EQ(FrmMain->CboSettingsController->Items()->CommaText(), "Wheel") << start;
+    EXPECT_EQ(DMod->LoadPlayerProfiles(), "Alice");
+    DMod->LoadControllerProfiles();
+    EXPECT_EQ(Reports, start == 0 ? 2 : 0) << start << ": " << LastReport.Content;
+    CloseLauncher();
+    Reports = 0;
+  }
+  EXPECT_EQ(LastReport.MainInstruction, "Profile Lists Incomplete");
+  EXPECT_EQ(LastReport.Content,
+            "1 controller profile is left out of the profile lists, as its name holds a line break (shown as \\n "
+            "or \\r), which a mod's settings cannot store:\nWheel\\r2\n"
+            "Rename it without the line break to list it; it is not reported again.");
+  EXPECT_EQ(LeftOutProfilesText("player", {"A\nb", "C\rd"}),
+            "2 player profiles are left out of the profile lists, as their names hold a line break (shown as \\n "
+            "or \\r), which a mod's settings cannot store:\nA\\nb\nC\\rd\n"
+            "Rename them without the line break to list them; they are not reported again.");
+}
