@@ -133,14 +133,14 @@ void TLaLocalFileUrlGrabberThread::Download() {
   // Opened for reading, so as a regular file only: what was checked above
   // may have been replaced by a pipe since.
   TFileStream source(FPath, fmOpenRead | fmShareDenyNone);
-  BeginData(source.Size());
+  if (!BeginData(source.Size())) return;
   SyncProgress();
   SetGrabberStatus(TLaGrabberStatus::Receiving);
   char buffer[1024];
   std::int64_t n = 1;
   while (n > 0 && ShouldGoOn()) {
     n = source.Read(buffer, sizeof buffer);
-    AppendBlock(buffer, n);
+    if (!AppendBlock(buffer, n)) return;
   }
   SetGrabberStatus(TLaGrabberStatus::Received);
   if (ShouldGoOn()) SyncCompletion();

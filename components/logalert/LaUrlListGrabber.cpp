@@ -81,14 +81,14 @@ bool TLaCustomUrlGrabber::EndRun() {
   run->Release();
   run->Terminate();
   run->AbortTransfer();
+  const bool owesClose = !run->Closed();
   if (run->InEvent()) {
     // The worker waits for the handler that called us: it cannot end before
     // we return, so it ends on its own afterwards and frees itself.
     run->SetFreeOnTerminate(true);
     run.release();
-    return false;
+    return owesClose;
   }
-  const bool owesClose = !run->Closed();
   run.reset();  // waits for the worker; its calls meanwhile reach nobody
   return owesClose;
 }
@@ -132,7 +132,7 @@ void TLaCustomUrlGrabber::DoConnectionClosed() { Fire(OnConnectionClosed); }
 // The worker
 
 TLaCustomUrlGrabberThread::TLaCustomUrlGrabberThread(TLaCustomUrlGrabber* AGrabber)
-    : TThread(true), FGrabber(AGrabber) {}
+    : TThread(true), FGrabber(AGrabber), FMaxDataSize(AGrabber->MaxDataSize()) {}
 
 void TLaCustomUrlGrabberThread::AbortTransfer() {
   std::lock_guard<std::mutex> lock(FTransferLock);
@@ -204,16 +204,34 @@ void TLaCustomUrlGrabberThread::SyncError(const String& Text) {
   });
 }
 
-void TLaCustomUrlGrabberThread::BeginData(std::int64_t TotalSize) {
-  FData = std::make_unique<TMemoryStream>();
-  FTotalSize = TotalSize;
-  FBytesRead = 0;
+namespace {
+
+String TooLargeText(std::int64_t MaxDataSize) {
+  return "The download is larger than the " + IntToStr(MaxDataSize) + " bytes it may take.";
 }
 
-void TLaCustomUrlGrabberThread::AppendBlock(const char* Data, std::int64_t Count) {
+}  // namespace
+
+bool TLaCustomUrlGrabberThread::BeginData(std::int64_t TotalSize) {
+  FTotalSize = TotalSize;
+  FBytesRead = 0;
+  if (TotalSize > FMaxDataSize) {
+    SyncError(TooLargeText(FMaxDataSize));
+    return false;
+  }
+  FData = std::make_unique<TMemoryStream>();
+  return true;
+}
+
+bool TLaCustomUrlGrabberThread::AppendBlock(const char* Data, std::int64_t Count) {
+  if (Count > FMaxDataSize - FBytesRead) {
+    SyncError(TooLargeText(FMaxDataSize));
+    return false;
+  }
   FBytesRead += Count;
   FData->WriteBuffer(Data, Count);
   SyncProgress();
+  return true;
 }
 
 void TLaCustomUrlGrabberThread::RunTransfer(TInternetTransfer& Transfer, std::int64_t BlockSize,
@@ -233,7 +251,7 @@ void TLaCustomUrlGrabberThread::RunTransfer(TInternetTransfer& Transfer, std::in
 
   std::int64_t length = 0;
   const bool announced = Transfer.QueryContentLength(length);
-  BeginData(announced ? length : 0);
+  if (!BeginData(announced ? length : 0)) return;
   SetGrabberStatus(TLaGrabberStatus::Receiving);
 
   std::string buffer(static_cast<size_t>(BlockSize), '\0');
@@ -242,7 +260,7 @@ void TLaCustomUrlGrabberThread::RunTransfer(TInternetTransfer& Transfer, std::in
   while (!Terminated() && (!checkContinue || FContinue)) {
     n = Transfer.Read(buffer.data(), BlockSize);
     if (n <= 0) break;
-    AppendBlock(buffer.data(), n);
+    if (!AppendBlock(buffer.data(), n)) return;
   }
   // A broken transfer is an error: the target file is left as it was.
   if (n < 0 && !Terminated()) return SyncError(Transfer.LastResponseInfo());

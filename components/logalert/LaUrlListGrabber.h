@@ -35,6 +35,9 @@ TLaCustomUrlGrabberDefaultProperties* CreateUrlGrabberDefaultProperties() {
   return new T();
 }
 
+// The most a grabber's download may bring unless told otherwise (256 MiB).
+inline constexpr std::int64_t LaGrabberDefaultMaxDataSize = std::int64_t{256} << 20;
+
 class EGrabberNotStopped : public Exception {
 public:
   EGrabberNotStopped() : Exception("The grabber is not stopped, you cannot change its URL.") {}
@@ -92,11 +95,15 @@ protected:
   // Runs one transfer: open, length, read loop, completion. The transfer
   // must have been made by the caller with this worker's status callback.
   void RunTransfer(TInternetTransfer& Transfer, std::int64_t BlockSize, bool ContinueChecksWithoutLength);
-  void AppendBlock(const char* Data, std::int64_t Count);
+  // Appends a block to the body; false, with the error reported, when the
+  // body would grow past the grabber's MaxDataSize.
+  bool AppendBlock(const char* Data, std::int64_t Count);
   bool ShouldGoOn() const { return !Terminated() && FContinue; }
   void SetGrabberStatus(TLaGrabberStatus Value) { FStatus = static_cast<int>(Value); }
-  // Makes the data stream and starts the counts of a new body.
-  void BeginData(std::int64_t TotalSize);
+  // Makes the data stream and starts the counts of a new body; false, with
+  // the error reported and no memory taken, when the size announced is past
+  // the grabber's MaxDataSize.
+  bool BeginData(std::int64_t TotalSize);
   TInternetTransfer* Watch(TInternetTransfer* Transfer);
 
   String FErrorText;
@@ -123,6 +130,7 @@ private:
   std::atomic<int> FStatus{static_cast<int>(TLaGrabberStatus::Connecting)};
   std::atomic<std::int64_t> FTotalSize{0};
   std::atomic<std::int64_t> FBytesRead{0};
+  const std::int64_t FMaxDataSize;
   std::mutex FTransferLock;
   TInternetTransfer* FTransfer = nullptr;
 };
@@ -145,12 +153,13 @@ public:
 
   // Stop, then a new run of the current settings.
   virtual void Start();
-  // Ends the run. From outside the grabber's events it waits until the
-  // worker has ended and then fires OnConnectionClosed, unless the run had
-  // already fired it. From one of the grabber's own event handlers it
-  // returns at once and the run fires nothing more, not even
-  // OnConnectionClosed; so a handler may stop the grabber, start it again
-  // (the next download from a completion, a retry from OnError) or free it.
+  // Ends the run, which then fires OnConnectionClosed (unless it had
+  // already fired it) as its last event, before Stop returns. From outside
+  // the grabber's events Stop first waits until the worker has ended. From
+  // one of the grabber's own event handlers it does not wait: the run fires
+  // nothing more of its own; so a handler may stop the grabber, start it
+  // again (the next download from a completion, a retry from OnError) or
+  // free it.
   virtual void Stop();
 
   const String& Url() const { return FUrl; }
@@ -159,6 +168,12 @@ public:
   // set the URL of the next download. Credentials and port in the URL move
   // into their properties and leave the stored URL.
   virtual void SetUrl(const String& Value);
+
+  // The most a download may bring: the body is held in memory until it is
+  // whole, so a larger one (announced, or found while reading) ends the run
+  // with OnError instead of its completion. Taken by the next Start.
+  std::int64_t MaxDataSize() const { return FMaxDataSize; }
+  void SetMaxDataSize(std::int64_t Value) { FMaxDataSize = Value; }
 
   TLaGrabberStatus Status() const { return FWorker ? FWorker->Status() : TLaGrabberStatus::Stopped; }
   // The counts of the current run, or of the last one once it was let go.
@@ -200,6 +215,7 @@ private:
   bool EndRun();
 
   std::unique_ptr<TLaCustomUrlGrabberThread> FWorker;
+  std::int64_t FMaxDataSize = LaGrabberDefaultMaxDataSize;
   std::int64_t FTotalSize = 0;
   std::int64_t FBytesRead = 0;
   String FUrl;

@@ -70,6 +70,7 @@ struct TInternetTransfer::Impl {
   String contentLengthText;
   bool hasContentLength = false;
   String ftpSizeText;  // the size the FTP server's SIZE reply gave
+  std::int64_t bodyBytes = 0;
   bool sawLocation = false;
   bool socketMade = false;
   bool connected = false;
@@ -261,6 +262,7 @@ size_t TInternetTransfer::OnBody(char* data, size_t size, size_t count, void* se
     d.pendingPos = 0;
   }
   d.pending.append(data, size * count);
+  d.bodyBytes += static_cast<std::int64_t>(size * count);
   d.headersDone = true;
   return size * count;
 }
@@ -296,6 +298,7 @@ bool TInternetTransfer::Pump() {
     while (CURLMsg* message = curl_multi_info_read(d.multi, &left))
       if (message->msg == CURLMSG_DONE) d.result = message->data.result;
     d.finished = true;
+    if (d.result == CURLE_OK) CheckFtpDataWhole();
     if (d.result != CURLE_OK) {
       FLastResponse = d.FailureText();
     } else {
@@ -305,6 +308,17 @@ bool TInternetTransfer::Pump() {
   }
   curl_multi_poll(d.multi, nullptr, 0, 100, nullptr);
   return true;
+}
+
+// An FTP server's data may run past the size it announced (a file still
+// growing), but data that ends short of it is a file cut off, not a whole one.
+void TInternetTransfer::CheckFtpDataWhole() {
+  Impl& d = *FImpl;
+  std::int64_t announced = 0;
+  if (d.isHttp || !QueryContentLength(announced) || d.bodyBytes >= announced) return;
+  d.result = CURLE_PARTIAL_FILE;
+  d.failure = "The transfer ended after " + IntToStr(d.bodyBytes) + " of the " + IntToStr(announced) +
+              " bytes the server announced.";
 }
 
 bool TInternetTransfer::Open() {

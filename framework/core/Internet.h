@@ -96,8 +96,9 @@ public:
   bool Open();
   // The announced size ("Content-Length" of the final response, or the size
   // the FTP server's SIZE reply gave); false when none was announced. An FTP
-  // transfer reads on to the end of the server's data whatever size it
-  // announced.
+  // transfer reads on to the end of the server's data past the size it
+  // announced; data that ends short of it fails the transfer (Read answers
+  // -1 once the data received has been read).
   bool QueryContentLength(std::int64_t& Length) const;
   // The raw "Content-Length" text of the final response, as the server sent it.
   bool QueryContentLengthText(String& Text) const;
@@ -116,6 +117,7 @@ private:
   void Notify(int Status);
   void RaiseCallbackError();
   bool Pump();  // moves the transfer on; false when it has ended
+  void CheckFtpDataWhole();
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   static int OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t);

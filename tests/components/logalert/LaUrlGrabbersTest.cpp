@@ -39,6 +39,7 @@ struct Recorder {
   std::vector<String> events;
   std::vector<std::pair<std::int64_t, std::int64_t>> progress;
   bool closed = false;
+  int closes = 0;
   bool stopAfterFirstBlock = false;
 
   void Attach(TLaCustomUrlGrabber& grabber) {
@@ -56,6 +57,7 @@ struct Recorder {
     grabber.OnConnectionClosed = [this](TObject*) {
       events.push_back("closed");
       closed = true;
+      ++closes;
     };
   }
 
@@ -448,17 +450,21 @@ bool Claims(const std::vector<String>& events, const char* what) {
 }  // namespace
 
 // Stop from one of the grabber's own handlers returns at once; the run ends
-// there and fires nothing more, and the grabber is ready for the next Start.
-TEST(LaUrlGrabbers, AHandlerThatStopsItsGrabberEndsTheRunAtOnce) {
+// there with OnConnectionClosed, fired before Stop returns, and fires nothing
+// more; the grabber is ready for the next Start.
+TEST(LaUrlGrabbers, AHandlerThatStopsItsGrabberEndsTheRunAtOnceAndClosesIt) {
   HandlerFixture f;
   struct Case {
     String url;
     GrabberEvent event;
+    std::vector<String> events;
   } cases[] = {
-      {f.server.Url("/a"), GrabberEvent::Progress},
-      {f.server.Url("/unknown"), GrabberEvent::Progress},  // a length the read loop does not stop at
-      {f.server.Url("/a"), GrabberEvent::StatusChange},
-      {"file://" + f.local, GrabberEvent::Progress},
+      {f.server.Url("/a"), GrabberEvent::Progress, {"closed"}},
+      {f.server.Url("/unknown"), GrabberEvent::Progress, {"closed"}},  // a length the read loop does not stop at
+      {f.server.Url("/a"), GrabberEvent::StatusChange, {"closed"}},
+      {"file://" + f.local, GrabberEvent::Progress, {"closed"}},
+      {f.server.Url("/b"), GrabberEvent::DoneStream, {"stream b", "closed"}},
+      {f.server.Url("/missing"), GrabberEvent::Error, {"error HTTP/1.0 404 Not Found", "closed"}},
   };
   for (const Case& c : cases) {
     testing_support::DeadlockGuard guard(c.url);
@@ -471,17 +477,19 @@ TEST(LaUrlGrabbers, AHandlerThatStopsItsGrabberEndsTheRunAtOnce) {
     OnEvent(*grabber, c.event, [&] {
       grabber->Stop();
       EXPECT_EQ(grabber->Status(), TLaGrabberStatus::Stopped);
+      EXPECT_TRUE(recorder.closed) << c.url << ": closed within Stop";
       stopped = true;
     });
     grabber->Start();
     ASSERT_TRUE(testing_support::ProcessUntil([&] { return stopped; })) << c.url;
     testing_support::ProcessFor(200);
-    EXPECT_FALSE(Claims(recorder.events, "stream")) << c.url;
-    EXPECT_FALSE(recorder.closed) << c.url;
+    EXPECT_EQ(recorder.events, c.events) << c.url;
     // A status change stopped before the event of its status came.
     EXPECT_FALSE(c.event == GrabberEvent::StatusChange && resolving);
 
     recorder.events.clear();
+    recorder.closed = false;
+    if (c.event == GrabberEvent::Error) grabber->SetUrl(f.server.Url("/b"));
     grabber->Start();
     WaitForClose(recorder.closed);
     ASSERT_EQ(recorder.events.size(), 2u) << c.url;
@@ -502,19 +510,20 @@ TEST(LaUrlGrabbers, ACompletionOrErrorHandlerMayStartTheNextDownload) {
     Next next;  // Start alone; Stop, SetUrl /b, Start; SetUrl /b, Start
     std::vector<String> expected;
   } cases[] = {
-      {f.server.Url("/b"), TLaOutputMode::omStream, GrabberEvent::DoneStream, Next::Again, {"stream b", "stream b", "closed"}},
+      {f.server.Url("/b"), TLaOutputMode::omStream, GrabberEvent::DoneStream, Next::Again,
+       {"stream b", "closed", "stream b", "closed"}},
       {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::StopThenElsewhere,
-       {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 1", "closed"}},
+       {"done " + f.dir.File("out.dat") + " 5000", "closed", "done " + f.dir.File("out.dat") + " 1", "closed"}},
       {f.server.Url("/a"), TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::Elsewhere,
-       {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 1", "closed"}},
+       {"done " + f.dir.File("out.dat") + " 5000", "closed", "done " + f.dir.File("out.dat") + " 1", "closed"}},
       {f.server.Url("/a"), TLaOutputMode::omStream, GrabberEvent::DoneStream, Next::Elsewhere,
-       {"stream " + String(5000, 'a'), "stream b", "closed"}},
+       {"stream " + String(5000, 'a'), "closed", "stream b", "closed"}},
       {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, Next::StopThenElsewhere,
-       {"error HTTP/1.0 404 Not Found", "stream b", "closed"}},
+       {"error HTTP/1.0 404 Not Found", "closed", "stream b", "closed"}},
       {f.server.Url("/missing"), TLaOutputMode::omStream, GrabberEvent::Error, Next::Elsewhere,
-       {"error HTTP/1.0 404 Not Found", "stream b", "closed"}},
+       {"error HTTP/1.0 404 Not Found", "closed", "stream b", "closed"}},
       {"file://" + f.local, TLaOutputMode::omFile, GrabberEvent::DoneFile, Next::Again,
-       {"done " + f.dir.File("out.dat") + " 5000", "done " + f.dir.File("out.dat") + " 5000", "closed"}},
+       {"done " + f.dir.File("out.dat") + " 5000", "closed", "done " + f.dir.File("out.dat") + " 5000", "closed"}},
   };
   for (const Case& c : cases) {
     testing_support::DeadlockGuard guard(c.url);
@@ -527,7 +536,7 @@ TEST(LaUrlGrabbers, ACompletionOrErrorHandlerMayStartTheNextDownload) {
       grabber->Start();
     });
     grabber->Start();
-    WaitForClose(recorder.closed);
+    ASSERT_TRUE(testing_support::ProcessUntil([&] { return recorder.closes == 2; })) << c.url;
     testing_support::ProcessFor(200);
     EXPECT_EQ(recorder.events, c.expected) << c.url;
   }
@@ -671,20 +680,31 @@ TEST(LaUrlGrabbers, FtpDownloadIsBinaryAndPassiveWithTheUrlsCredentials) {
   EXPECT_EQ(recorder.BlockEnds(2500), (std::vector<std::int64_t>{1024, 2048, 2500}));  // 1024-byte blocks
 }
 
-// An FTP download reads until the server's data ends, whatever size it
-// announced: a file larger than announced (one still growing) or smaller is
-// saved as sent, never cut at the announced size and called whole. The
-// progress reports the announced size as the total.
-TEST(LaUrlGrabbers, FtpSavesWhatIsSentWhateverSizeWasAnnounced) {
+// An FTP download reads until the server's data ends, past the size the
+// server announced (a file still growing): what is sent is saved, never cut
+// at the announced size. Data that ends short of the announced size is a
+// file cut off: an error, and the target is left alone. The progress
+// reports the announced size as the total.
+TEST(LaUrlGrabbers, FtpSavesWhatIsSentPastTheAnnouncedSizeAndRefusesLess) {
   testing_support::LoopbackFtpServer server;
   TempDir dir;
   String body;
   for (int i = 0; body.size() < 5000; ++i) body += std::to_string(i) + ",";
   body.resize(5000);
   server.AddFile("/pub/file.bin", body);
-  for (const std::size_t announced : {std::size_t{50}, std::size_t{9000}}) {
-    SCOPED_TRACE(announced);
-    server.AnnounceSize("/pub/file.bin", announced);
+  struct Case {
+    std::size_t announced;
+    std::vector<String> events;
+    String saved;
+  } cases[] = {
+      {50, {"done " + dir.File("file.bin") + " 5000", "closed"}, body},
+      {5000, {"done " + dir.File("file.bin") + " 5000", "closed"}, body},
+      {9000, {"error The transfer ended after 5000 of the 9000 bytes the server announced.", "closed"}, "before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.announced);
+    dir.Write("file.bin", "before");
+    server.AnnounceSize("/pub/file.bin", c.announced);
     Recorder recorder;
     TLaFtpUrlGrabber grabber(nullptr);
     grabber.SetFileName(dir.File("file.bin"));
@@ -692,10 +712,65 @@ TEST(LaUrlGrabbers, FtpSavesWhatIsSentWhateverSizeWasAnnounced) {
     recorder.Attach(grabber);
     grabber.Start();
     WaitForClose(recorder.closed);
-    EXPECT_EQ(recorder.events, (std::vector<String>{"done " + dir.File("file.bin") + " 5000", "closed"}));
-    EXPECT_TRUE(dir.Read("file.bin") == body) << dir.Read("file.bin").size() << " bytes saved";
-    const std::vector<std::int64_t> ends = recorder.BlockEnds(static_cast<std::int64_t>(announced));
+    EXPECT_EQ(recorder.events, c.events);
+    EXPECT_TRUE(dir.Read("file.bin") == c.saved) << dir.Read("file.bin").size() << " bytes saved";
+    if (c.saved != body) continue;
+    const std::vector<std::int64_t> ends = recorder.BlockEnds(static_cast<std::int64_t>(c.announced));
     ASSERT_FALSE(ends.empty());
     EXPECT_EQ(ends.back(), 5000);
+  }
+}
+
+// The body is held in memory until it is whole: one larger than the
+// grabber's MaxDataSize ends the run with an error and no completion, taking
+// no memory when the size was announced, and no more than that size when it
+// was not. A body of just that size is whole.
+TEST(LaUrlGrabbers, ADownloadLargerThanItMayTakeIsAnError) {
+  LoopbackHttpServer http;
+  testing_support::LoopbackFtpServer ftp;
+  TempDir dir;
+  const String body(5000, 'x');
+  http.Answer("/length", CannedResponse(200, "OK", body));
+  CannedResponse noLength(200, "OK", body);
+  noLength.sendContentLength = false;
+  http.Answer("/endless", noLength);
+  ftp.AddFile("/pub/file.bin", body);
+  const String local = dir.Write("local.bin", body);
+  const String ftpUrl = "ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/pub/file.bin";
+  const String tooLarge = "error The download is larger than the 4096 bytes it may take.";
+  struct Case {
+    String url;
+    std::int64_t maxDataSize;
+    std::vector<String> events;
+    std::int64_t mostRead;
+  } cases[] = {
+      {http.Url("/length"), 4096, {tooLarge, "closed"}, 0},
+      {http.Url("/endless"), 4096, {tooLarge, "closed"}, 4096},
+      {ftpUrl, 4096, {tooLarge, "closed"}, 0},
+      {"file://" + local, 4096, {tooLarge, "closed"}, 0},
+      {http.Url("/endless"), 5000, {"done " + dir.File("out.bin") + " 5000", "closed"}, 5000},
+      {"file://" + local, 5000, {"done " + dir.File("out.bin") + " 5000", "closed"}, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    dir.Write("out.bin", "before");
+    std::unique_ptr<TLaCustomUrlGrabber> grabber;
+    if (StartsText("ftp://", c.url))
+      grabber = std::make_unique<TLaFtpUrlGrabber>(nullptr);
+    else if (StartsText("file://", c.url))
+      grabber = std::make_unique<TLaLocalFileUrlGrabber>(nullptr);
+    else
+      grabber = std::make_unique<TLaHttpUrlGrabber>(nullptr);
+    EXPECT_EQ(grabber->MaxDataSize(), LaGrabberDefaultMaxDataSize);
+    grabber->SetMaxDataSize(c.maxDataSize);
+    grabber->SetFileName(dir.File("out.bin"));
+    grabber->SetUrl(c.url);
+    Recorder recorder;
+    recorder.Attach(*grabber);
+    grabber->Start();
+    WaitForClose(recorder.closed);
+    EXPECT_EQ(recorder.events, c.events);
+    EXPECT_LE(grabber->BytesRead(), c.mostRead);
+    EXPECT_EQ(dir.Read("out.bin"), c.events.front().starts_with("done") ? body : "before");
   }
 }
