@@ -1,5 +1,6 @@
 #include "app/Webupdate.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/BuiltinPictures.h"
@@ -24,7 +25,6 @@ constexpr int CheckTimeoutMs = 20000;
 constexpr std::int64_t MaxReplySize = 64 * 1024;
 // The check runs on this tick, once the window has been painted.
 constexpr int CheckTick = 50;
-constexpr size_t MaxVersionLength = 32;
 
 // The pictures of ImgsStatus.
 constexpr int FailedImage = 0;
@@ -70,14 +70,15 @@ TUpdateReply ParseUpdateReply(const String& Body) {
   int value = 0;
   if (!IsDecimal(size) || !TryStrToInt(size, value)) Malformed();
   reply.Size = value;
-  if (!reply.Version.empty() && !IsPlainVersion(reply.Version)) Malformed();
+  if (!IsSafeVersion(reply.Version)) Malformed();
   return reply;
 }
 
-bool IsPlainVersion(const String& Version) {
-  static const String allowed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
-  return !Version.empty() && Version.size() <= MaxVersionLength && Version[0] != '.' &&
-         Version.find_first_not_of(allowed) == String::npos;
+bool IsSafeVersion(const String& Version) {
+  return std::none_of(Version.begin(), Version.end(), [](const char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
+  });
 }
 
 String UpdateServerAddress(const String& Server, const String& PathAndQuery) {
@@ -164,6 +165,7 @@ void TFrmWebUpdate::BuildComponents() {
   BtnCancel->SetCaption("Cancel");
   BtnCancel->SetCancel(true);
   BtnCancel->SetModalResult(mrCancel);
+  BtnCancel->OnClick = [this](TObject* Sender) { BtnCancelClick(Sender); };
 
   HTTP = new THTTPClient(this);
   HTTP->SetName("HTTP");
@@ -314,10 +316,12 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
   PBar->SetPartsComplete(0);
   PBar->SetVisible(true);
   BtnDownload->SetEnabled(false);
-  BtnCancel->SetEnabled(false);
   FMayClose = false;
   FDownloading = true;
   FDownloadError.clear();
+  // The body is held in memory until it is whole: no more than the server
+  // announced, and no more than an installer may be whatever it announced.
+  HTTPDownload->SetMaxDataSize(std::min<std::int64_t>(FAnnouncedSize, FMaxInstallerSize));
   HTTPDownload->SetAgent(Agent());
   HTTPDownload->SetUrl(UpdateServerAddress(DMod->UpdateServer, InstallerPath));
   HTTPDownload->SetFileName(TNxApplicationData::AppendTrailingSlash(DlgBrowse->SelectedFolder()) + fileName);
@@ -326,15 +330,6 @@ void TFrmWebUpdate::BtnDownloadClick(TObject*) {
 
 void TFrmWebUpdate::HTTPDownloadProgress(TObject*, std::int64_t Position, std::int64_t TotalSize, const String&,
                                          bool&) {
-  // The body is held in memory until it is whole: a server that sends more
-  // than the installer it announced is not read on, with a length or
-  // without.
-  if (Position > FAnnouncedSize) {
-    HTTPDownload->Stop();
-    FDownloadError = "The server sent more than the " + IntToStr(FAnnouncedSize) + " bytes it announced.";
-    DownloadFailed();
-    return;
-  }
   BmpAnim->SetActive(true);
   PBar->SetTotalParts(static_cast<std::uint32_t>(TotalSize));
   PBar->SetPartsComplete(static_cast<std::uint32_t>(Position));
@@ -345,8 +340,14 @@ void TFrmWebUpdate::EndDownload() {
   BmpAnim->SetActive(false);
   BmpAnim->SetVisible(false);
   PBar->SetVisible(false);
-  BtnCancel->SetEnabled(true);
   FMayClose = true;
+}
+
+// Cancel ends a running download (nothing is saved) and closes the window.
+void TFrmWebUpdate::BtnCancelClick(TObject*) {
+  if (!FDownloading) return;
+  EndDownload();
+  HTTPDownload->Stop();
 }
 
 void TFrmWebUpdate::HTTPDownloadDoneFile(TObject*, const String& FileName, std::int64_t FileSize, const String&) {

@@ -36,12 +36,13 @@ struct TUpdateReply {
 
 // Splits the reply at commas (a field may be enclosed in double quotes) and
 // trims the first two fields. Raises EWebUpdateError when there is no second
-// field, when the size is no decimal 32-bit number, or when a version is
-// given that may not become part of a file name (IsPlainVersion).
+// field, when the size is no decimal 32-bit number, or when the version may
+// not become part of a file name (IsSafeVersion).
 TUpdateReply ParseUpdateReply(const String& Body);
-// Letters, digits, ".", "_" and "-" only, at most 32 of them, not starting
-// with ".": a text that names no other folder and no hidden file.
-bool IsPlainVersion(const String& Version);
+// No path separator ("/", "\") and no control character: a text that, in
+// the installer's file name, names a file in the folder chosen and nowhere
+// else.
+bool IsSafeVersion(const String& Version);
 // "http://" + the server + "/" + PathAndQuery; the server may be given with
 // its "http://" and a trailing "/".
 String UpdateServerAddress(const String& Server, const String& PathAndQuery);
@@ -71,6 +72,7 @@ public:
   void HTTPWorkBegin(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCountMax);
   void HTTPWorkEnd(TObject* Sender, TWorkMode AWorkMode);
   void BtnDownloadClick(TObject* Sender);
+  void BtnCancelClick(TObject* Sender);
   void HTTPDownloadProgress(TObject* Sender, std::int64_t Position, std::int64_t TotalSize, const String& Url,
                             bool& Continue);
   void HTTPDownloadDoneFile(TObject* Sender, const String& FileName, std::int64_t FileSize, const String& Url);
@@ -81,8 +83,13 @@ public:
   // The version and size of the last reply understood.
   const String& LatestVersion() const { return FLatestVersion; }
   std::int32_t AnnouncedSize() const { return FAnnouncedSize; }
-  // False while a download runs: the window refuses to close.
+  // False while a download runs: the window refuses to close; Cancel ends
+  // the download and closes it.
   bool MayClose() const { return FMayClose; }
+  // The largest installer a download may bring, whatever size the server
+  // announced: the body is held in memory until it is whole (256 MiB).
+  std::int64_t MaxInstallerSize() const { return FMaxInstallerSize; }
+  void SetMaxInstallerSize(std::int64_t Value) { FMaxInstallerSize = Value; }
   // How long the check's last step stays on show, in milliseconds (2000).
   int CheckPause() const { return FCheckPause; }
   void SetCheckPause(int Value) { FCheckPause = Value; }
@@ -115,4 +122,5 @@ private:
   // What the grabber reported when the running download failed.
   String FDownloadError;
   int FCheckPause = 2000;
+  std::int64_t FMaxInstallerSize = std::int64_t{256} << 20;
 };

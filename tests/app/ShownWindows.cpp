@@ -62,6 +62,17 @@ bool PressKeyIn(unsigned long Window, const std::string& Key) {
   return code != 0;
 }
 
+bool ClickAtScreen(int X, int Y) {
+  Display* x = XOpenDisplay(nullptr);
+  if (!x) return false;
+  XTestFakeMotionEvent(x, -1, X, Y, CurrentTime);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XSync(x, False);
+  XCloseDisplay(x);
+  return true;
+}
+
 std::shared_ptr<void> HoldWindowSystem() {
   Display* x = XOpenDisplay(nullptr);
   return std::shared_ptr<void>(x, [](void* Server) {

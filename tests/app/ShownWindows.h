@@ -21,6 +21,10 @@ std::set<unsigned long> ShownWindowIds();
 // (an X keysym name: "Return", "Escape") in it, as the user would; false when
 // no X server can be reached or the key has no code.
 bool PressKeyIn(unsigned long Window, const std::string& Key);
+// Moves the pointer to the point of the screen and presses and releases the
+// first button there, as the user would; false when no X server can be
+// reached.
+bool ClickAtScreen(int X, int Y);
 
 // A connection to the X server held open while the answer lives: a virtual
 // display resets itself whenever its last client leaves, and a program

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "LauncherFixture.h"
+#include "ShownWindows.h"
 #include "components/controls/EcVersionInfo.h"
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/settings/SDCTaskDialogConfig.h"
@@ -119,6 +120,21 @@ protected:
     ClickControl(&Window, "BtnDownload");
   }
 
+  // A server whose installer of 5000 bytes stops after 2000 until released.
+  void StartWithStallingServer() {
+    StartWithServer(ServerAddress());
+    AnswerVersion("9.9.9,5000");
+    CannedResponse stalling(200, "OK", String(5000, 'i'));
+    stalling.stallAfter = 2000;
+    Server->Answer("/getfile.php?f_id=7", stalling);
+  }
+  // Checks, downloads and waits until the download has stalled.
+  void StartStalledDownload(TFrmWebUpdate& Window) {
+    RunCheck(Window);
+    DownloadInto(Window, Dir.File(""));
+    ASSERT_TRUE(ProcessUntil([&] { return Window.HTTPDownload->BytesRead() >= 2000; }));
+  }
+
   // Waits until the download has ended; the task dialog it shows, if any, is
   // answered and recorded.
   TShownTaskDialog WaitForDownloadEnd(TFrmWebUpdate& Window) {
@@ -129,6 +145,9 @@ protected:
 
 }  // namespace
 
+// A version is taken as the server gives it (trimmed); only one that would
+// lead the installer's file name out of the folder chosen, or hold a
+// control character, is refused.
 TEST(WebUpdateReply, FieldsAreTrimmedQuotesRemovedAndUnsafeVersionsRefused) {
   struct Case {
     String body;
@@ -138,7 +157,7 @@ TEST(WebUpdateReply, FieldsAreTrimmedQuotesRemovedAndUnsafeVersionsRefused) {
   } cases[] = {
       {"1.2.0,3000", true, "1.2.0", 3000},
       {" \"1.2.0\" , 3000 \r\n", true, "1.2.0", 3000},
-      {"\"1.2 beta\",3000,ignored", false, "", 0},  // a blank is no part of a plain version
+      {"\"1.0.4 beta\",3000,ignored", true, "1.0.4 beta", 3000},
       {"1.2.0,0", true, "1.2.0", 0},
       {",100", true, "", 100},
       {"1.2.0", false, "", 0},
@@ -147,10 +166,13 @@ TEST(WebUpdateReply, FieldsAreTrimmedQuotesRemovedAndUnsafeVersionsRefused) {
       {"1.2.0,$FF", false, "", 0},
       {"1.2.0,4294967296", false, "", 0},
       {"../../bin/evil,100", false, "", 0},
-      {".hidden,100", false, "", 0},
       {"1.2.0/x,100", false, "", 0},
-      {String(32, '7') + ",100", true, String(32, '7'), 100},
-      {String(33, '7') + ",100", false, "", 0},
+      {"..\\..\\evil,100", false, "", 0},
+      {"1.2\n.0,100", false, "", 0},
+      {String("1.2\0x,100", 9), false, "", 0},
+      {"1..2,100", true, "1..2", 100},
+      {".hidden,100", true, ".hidden", 100},
+      {String(33, '7') + ",100", true, String(33, '7'), 100},
   };
   for (const Case& c : cases) {
     if (!c.understood) {
@@ -299,18 +321,12 @@ TEST_F(WebUpdate, ADownloadOfAnotherSizeIsDeletedAndReportedInvalid) {
 }
 
 TEST_F(WebUpdate, ADownloadThatBreaksOffLeavesTheWindowUsableAndNoFile) {
-  StartWithServer(ServerAddress());
-  AnswerVersion("9.9.9,5000");
-  CannedResponse stalling(200, "OK", String(5000, 'i'));
-  stalling.stallAfter = 2000;
-  Server->Answer("/getfile.php?f_id=7", stalling);
+  StartWithStallingServer();
   InWindow([&](TFrmWebUpdate& window) {
-    RunCheck(window);
-    DownloadInto(window, Dir.File(""));
-    ASSERT_TRUE(ProcessUntil([&] { return window.HTTPDownload->BytesRead() >= 2000; }));
+    StartStalledDownload(window);
     EXPECT_FALSE(window.MayClose());
     EXPECT_FALSE(window.BtnDownload->Enabled());
-    EXPECT_FALSE(window.BtnCancel->Enabled());
+    EXPECT_TRUE(window.BtnCancel->Enabled());
     EXPECT_TRUE(window.BmpAnim->Active());
     EXPECT_TRUE(window.PBar->Visible());
     TCloseAction action = TCloseAction::caHide;
@@ -355,27 +371,97 @@ TEST_F(WebUpdate, ADownloadThatCannotBeSavedSaysWhy) {
 
 // A server that sends more than the installer size it announced, with a
 // longer length or with none and no end, is stopped as soon as the download
-// passes that size, and the window says why.
+// passes that size, and the window says why. A server that announces more
+// than an installer may be is stopped there.
 TEST_F(WebUpdate, ADownloadPastTheAnnouncedSizeIsStoppedAndReported) {
   StartWithServer(ServerAddress());
-  AnswerVersion("9.9.9,3000");
   CannedResponse longer(200, "OK", String(100000, 'i'));
   CannedResponse endless(200, "OK", String(100000, 'i'));
   endless.sendContentLength = false;
   endless.stallAfter = 50000;  // then nothing more while the connection stands
-  for (const CannedResponse& reply : {longer, endless}) {
-    Server->Answer("/getfile.php?f_id=7", reply);
+  struct Case {
+    const char* what;
+    String announced;
+    CannedResponse reply;
+    std::int64_t bound;
+  } cases[] = {
+      {"a longer length", "3000", longer, 3000},
+      {"no length and no end", "3000", endless, 3000},
+      {"a lying size, no length and no end", "2147483647", endless, 4096},
+      {"a lying size and length", "2147483647", longer, 4096},
+  };
+  for (const Case& c : cases) {
+    AnswerVersion("9.9.9," + c.announced);
+    Server->Answer("/getfile.php?f_id=7", c.reply);
     InWindow([&](TFrmWebUpdate& window) {
+      EXPECT_EQ(window.MaxInstallerSize(), std::int64_t{256} << 20);
+      window.SetMaxInstallerSize(4096);
       RunCheck(window);
       DownloadInto(window, Dir.File(""));
       const TShownTaskDialog error = WaitForDownloadEnd(window);
-      EXPECT_EQ(error.MainInstruction, "Download Failed");
-      EXPECT_EQ(error.Content, "The update could not be downloaded.\nThe server sent more than the 3000 bytes it announced.");
-      EXPECT_LE(window.HTTPDownload->BytesRead(), 3000 + 1025);
+      EXPECT_EQ(error.MainInstruction, "Download Failed") << c.what;
+      EXPECT_EQ(error.Content, "The update could not be downloaded.\nThe download is larger than the " +
+                                   IntToStr(c.bound) + " bytes it may take.")
+          << c.what;
+      EXPECT_LE(window.HTTPDownload->BytesRead(), c.bound) << c.what;
       EXPECT_EQ(ShownLines(window), (std::vector<TShownLine>{{"Downloading file...", FailedImage, false},
-                                                             {"Download failed.", NoImage, true}}));
-      EXPECT_TRUE(window.BtnDownload->Enabled());
+                                                             {"Download failed.", NoImage, true}}))
+          << c.what;
+      EXPECT_TRUE(window.BtnDownload->Enabled()) << c.what;
     });
+    Server->Release();
   }
   EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
+
+namespace {
+
+class WebUpdateOnScreen : public WebUpdate {
+protected:
+  const std::shared_ptr<void> WindowSystem = HoldWindowSystem();
+};
+
+// The window's id as the window system shows it.
+std::optional<unsigned long> ShownWebUpdate() {
+  std::optional<unsigned long> id;
+  ProcessUntil([&] {
+    for (const TShownWindow& window : ShownWindows())
+      if (window.Title == "Web Update") id = window.Id;
+    return id.has_value();
+  });
+  return id;
+}
+
+}  // namespace
+
+// Cancel, clicked or pressed through its key, ends a running download,
+// saves nothing and closes the window.
+TEST_F(WebUpdateOnScreen, CancelEndsARunningDownloadAndClosesTheWindow) {
+  StartWithStallingServer();
+  const std::function<bool(TFrmWebUpdate&)> cancels[] = {
+      [](TFrmWebUpdate& Window) {
+        const TPoint centre = Window.BtnCancel->ClientToScreen(
+            {Window.BtnCancel->Width() / 2, Window.BtnCancel->Height() / 2});
+        return ClickAtScreen(centre.X, centre.Y);
+      },
+      [](TFrmWebUpdate&) {
+        const std::optional<unsigned long> id = ShownWebUpdate();
+        return id && PressKeyIn(*id, "Escape");
+      },
+  };
+  for (const auto& cancel : cancels) {
+    InWindow([&](TFrmWebUpdate& window) {
+      ASSERT_TRUE(ShownWebUpdate().has_value());
+      StartStalledDownload(window);
+      const TShownTaskDialog error = AnswerTaskDialog(FrmMain->DlgTaskGenOK, [&] {
+        ASSERT_TRUE(cancel(window));
+        EXPECT_TRUE(ProcessUntil([&] { return window.ModalResult() == mrCancel; }));
+      });
+      EXPECT_FALSE(error.Shown) << error.MainInstruction;
+      EXPECT_TRUE(window.MayClose());
+      EXPECT_EQ(window.HTTPDownload->Status(), TLaGrabberStatus::Stopped);
+    });
+    Server->Release();
+    EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+  }
 }
