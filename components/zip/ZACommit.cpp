@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "components/zip/ZACompression.h"
@@ -62,6 +63,9 @@ struct TZABaseArchiver::TCommitState {
   TStage Stage = TStage::Planned;
   TTempFile Tail;
   std::int64_t Cut = 0;
+  // The volume that was cut, and its file: a split archive is put back there.
+  TZAVolumeNumberInfo CutVolume;
+  String CutFile;
 };
 
 void TZABaseArchiver::BeginUpdate() {
@@ -125,7 +129,7 @@ void TZABaseArchiver::UndoCommit(TCommitState& State) {
       FDirManager->Dir().Assign(FDirManager->RollbackDir());
       break;
     case TCommitState::TStage::Cut:
-      Rollback(State.Tail.Stream.get(), State.Cut);
+      Rollback(State);
       break;
     case TCommitState::TStage::Written:
       if (FOptions->FlushBuffers()) FlushArchiveFile();
@@ -193,6 +197,9 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
     FArchiveStream->SetSize(cut);
     FArchiveStream->SetPosition(cut);
     FCurrentVolume.SetFirst();
+    State.CutVolume = FCurrentVolume;
+    State.CutFile = FWorkingFileName;
+    FVolumesMade.clear();
 
     // The entries to store are numbered as they were handed to the workers.
     int stores = 0;
@@ -236,12 +243,12 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
     ahead.reset();
     // Not a scope guard: rolling back writes to the disk and may fail too.
     // A closing in the middle rolled back already; the archiver may be gone.
-    if (!Batch.Ended()) Rollback(tail.Stream.get(), cut);
+    if (!Batch.Ended()) Rollback(State);
     throw;
   }
   if (!FCancel && !aborted) aborted = !RemoveMovedSources();
   if (FCancel || aborted) {
-    Rollback(tail.Stream.get(), cut);
+    Rollback(State);
     // An abort is a failure, not a quiet success.
     if (aborted) throw EAbort("Operation aborted");
     return;
@@ -411,15 +418,32 @@ void TZABaseArchiver::CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut) 
   FDirManager->CopyLocalRecord(Tail, Cut, old, dir.ItemRef(Index));
 }
 
-void TZABaseArchiver::Rollback(TStream* Tail, std::int64_t Cut) {
+void TZABaseArchiver::Rollback(TCommitState& State) {
   FDirManager->Dir().Assign(FDirManager->RollbackDir());
+  ReturnToCutVolume(State);
   if (!FArchiveStream) return;
-  FArchiveStream->SetSize(Cut);
-  FArchiveStream->SetPosition(Cut);
+  TStream* Tail = State.Tail.Stream.get();
+  FArchiveStream->SetSize(State.Cut);
+  FArchiveStream->SetPosition(State.Cut);
   if (Tail) {
     Tail->SetPosition(0);
     FArchiveStream->CopyFrom(Tail, Tail->Size());
   } else {
     FDirManager->WriteCentralDir(true);
   }
+}
+
+// A split commit that went on past the volume it cut (or was stopped while
+// asking for the next one) goes back to that volume, and the volumes it made
+// go: what is left is the archive as it was, not its first part and a
+// directory naming a later volume. The disks of a spanned archive are not in
+// reach: the one inserted is put back as it is.
+void TZABaseArchiver::ReturnToCutVolume(const TCommitState& State) {
+  if (FSpanningMode != TZASpanningMode::smSplitting || State.CutFile.empty()) return;
+  if (FArchiveStream && FWorkingFileName == State.CutFile) return;
+  CloseArchiveStream();
+  for (const String& made : std::exchange(FVolumesMade, {}))
+    if (made != State.CutFile) DeleteFile(made);
+  OpenArchiveFile(State.CutFile, fmOpenReadWrite | fmShareDenyNone);
+  FCurrentVolume = State.CutVolume;
 }

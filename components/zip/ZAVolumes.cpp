@@ -266,6 +266,7 @@ void TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& Volume) {
       const std::int64_t limit = FSpanningOptions->VolumeSizeFor(Volume);
       if (free > kMinFreeSpace && (limit < 0 || FSpanningMode != TZASpanningMode::smSpanning || free >= limit)) {
         OpenArchiveFile(name, FOpenMode);
+        FVolumesMade.push_back(name);
         FCurrentVolume = TZAVolumeNumberInfo::Custom(number);
         FCurrentVolume.SetLastVolumeNumber(last);
         // Only removable disks are labelled, never the disk the system runs

@@ -411,7 +411,6 @@ protected:
   bool WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZAPackedEntry* Packed);
   // Copies the entry's old local record back from the tail copy.
   void CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut);
-  void Rollback(TStream* Tail, std::int64_t Cut);
   bool RemoveMovedSources();
   void SearchDisk(const String& Mask, const String& Folder, std::uint32_t Attr, bool Recurse);
   bool MatchesMask(const String& Path, const String& Mask, bool IsFolder) const;
@@ -454,6 +453,9 @@ private:
   struct TCommitState;
   void RunCommit(TCommitState& State, const TZABatch& Batch);
   void UndoCommit(TCommitState& State);
+  // Puts the archive back as it was before the commit cut it.
+  void Rollback(TCommitState& State);
+  void ReturnToCutVolume(const TCommitState& State);
 
   bool FExtractCorruptedFiles = false;
   TZACompressionLevel FCompressionLevel = TZACompressionLevel::clFastest;
@@ -483,6 +485,9 @@ private:
   std::uint16_t FOpenMode = 0;
   String FWorkingFileName;
   TZAVolumeNumberInfo FCurrentVolume;
+  // The files of the blank volumes made since the commit in progress cut the
+  // archive: what putting it back removes.
+  std::vector<String> FVolumesMade;
   int FUpdateCount = 0;
   String FWorkDir;
   std::vector<String> FAddExclusions;

@@ -2,7 +2,8 @@
 // (adding, committing, extracting): the batch ends as an abort ends it,
 // nothing of the archiver is touched afterwards, and the archive on disk is
 // whole: the old one, or the new one when the handler came after it was
-// written.
+// written. A new archive ended early is left empty, split or not, with no
+// volume beside it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <type_traits>
 
 #include "ZipTestSupport.h"
+#include "components/zip/ZACompression.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "framework/core/FileSystem.h"
@@ -26,6 +28,7 @@ enum class TBatch {
   Twins,       // AddFiles of two names that differ only in letter case
   Commit,      // a transaction whose second file cannot be opened
   Reopen,      // a transaction on the closed archiver, which opens it first
+  Fresh,       // a new single-file archive
   Split,       // a new split archive
   Extract,     // ExtractFiles of a small and a large entry
   Encrypted,   // ExtractFiles with the wrong password
@@ -35,6 +38,8 @@ enum class TBatch {
 bool Extracting(TBatch Batch) {
   return Batch == TBatch::Extract || Batch == TBatch::Encrypted || Batch == TBatch::Blocked;
 }
+
+bool Creating(TBatch Batch) { return Batch == TBatch::Fresh || Batch == TBatch::Split; }
 
 using TEnd = std::function<void()>;
 // Binds a handler that ends the archiver the first time its moment comes.
@@ -114,6 +119,10 @@ std::vector<TCase> Cases() {
        [](TZipArchiver& zip, const TEnd& end) {
          zip.AfterOpen = Once<TObject*>(end, [](TObject*) { return Always(); });
        }},
+      {"OnFileProgress", TBatch::Fresh, fileProgress(P::ppProcess)},
+      {"OnOverallProgress at the end", TBatch::Fresh, progress(P::ppEnd), true},
+      {"OnFileProgress", TBatch::Split, fileProgress(P::ppProcess)},
+      {"OnOverallProgress at the end", TBatch::Split, progress(P::ppEnd), true},
       {"OnCopyTempFileProgress",
        TBatch::Split,
        [](TZipArchiver& zip, const TEnd& end) {
@@ -164,24 +173,23 @@ struct TFixture {
     Dir.Write("twins/X.TXT", "upper");
     TWriteOptions options;
     if (Batch == TBatch::Encrypted) options.Password = "right";
-    const std::vector<TEntry> stored = Extracting(Batch) ? Added : Old;
-    Before = WriteWithEngine(Archive(), stored, options);
+    Stored = Extracting(Batch) ? Added : Creating(Batch) ? std::vector<TEntry>{} : Old;
+    Before = WriteWithEngine(Archive(), Stored, options);
     while (Batch == TBatch::Encrypted && PassesHeaderCheck(Before, WrongPassword, "right")) WrongPassword += "!";
     if (Batch == TBatch::Extract) Dir.Write("out/d.txt", "there before");
     if (Batch == TBatch::Blocked) Dir.Write("out", "a file where the folder goes");
-    if (Batch == TBatch::Split) DeleteFile(Archive());
+    // A new archive ended early is what closing it unchanged leaves: empty.
+    if (Creating(Batch)) DeleteFile(Archive());
   }
   String Archive() const { return Dir.File("a.zip"); }
+  std::vector<TEntry> Stored;
 
   TZipArchiver* Make(TBatch Batch) const {
     auto* zip = new TZipArchiver(nullptr);
     zip->SetFileName(Archive());
     if (Batch == TBatch::Encrypted) zip->SetPassword(WrongPassword);
-    if (Batch == TBatch::Split) {
-      zip->SetSpanningMode(TZASpanningMode::smSplitting);
-      zip->SpanningOptions()->SetAdvancedNaming(false);
-      zip->SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
-      zip->SpanningOptions()->SetCustomVolumeSize(100000);
+    if (Batch == TBatch::Split) SetSplit(*zip, 100000);
+    if (Creating(Batch)) {
       zip->OpenArchive(zaopen::Create);
       return zip;
     }
@@ -205,6 +213,7 @@ struct TFixture {
           break;
         case TBatch::Commit:
         case TBatch::Reopen:
+        case TBatch::Fresh:
         case TBatch::Split:
           Zip->BeginUpdate();
           AddPending(*Zip, "c.txt", Source + "c.txt");
@@ -221,23 +230,30 @@ struct TFixture {
     return false;
   }
 
-  // The archive is the old one, byte for byte, or reads back as the new one.
+  // The archive is the old one, byte for byte, or reads back as the new one;
+  // no other file (a volume) is left beside it.
   void ExpectWhole(bool New) const {
     if (!New) {
-      EXPECT_TRUE(ReadFileBytes(Archive()) == Before);
+      EXPECT_TRUE(FileExists(Archive()) && ReadFileBytes(Archive()) == Before);
+      EXPECT_EQ(FilesIn(Dir.Path()), std::vector<String>{"a.zip"});
       return;
     }
-    String output;
-    EXPECT_EQ(Shell("unzip -tq " + Quote(Archive()), &output), 0) << output;
-    auto opened = Open(Archive());
+    TZipArchiver opened(nullptr);
+    opened.SetFileName(Archive());
+    opened.OpenArchive(zaopen::Read);
+    if (opened.SpanningMode() == TZASpanningMode::smNone) {
+      String output;
+      EXPECT_EQ(Shell("unzip -tq " + Quote(Archive()), &output), 0) << output;
+    }
     std::map<String, String> expected;
-    for (const auto* entries : {&Old, &Added})
+    for (const auto* entries : {&Stored, &Added})
       for (const TEntry& e : *entries) expected[e.Name] = e.Data;
-    ASSERT_EQ(opened->Count(), static_cast<int>(expected.size()));
-    for (int i = 0; i < opened->Count(); ++i) {
-      String data;
-      EXPECT_TRUE(opened->Extract(i, data));
-      EXPECT_TRUE(data == expected[opened->Item(i).Name]) << opened->Item(i).Name;
+    const TZADirArray& dir = opened.DirManager()->Dir();
+    ASSERT_EQ(dir.Count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < dir.Count(); ++i) {
+      TStringStream data;
+      EXPECT_TRUE(ReadEntryData(&opened, dir.ItemRef(i), &data));
+      EXPECT_TRUE(data.DataString() == expected[dir.ItemRef(i).Name]) << dir.ItemRef(i).Name;
     }
   }
 
@@ -284,11 +300,9 @@ TEST(ZABatch, AHandlerThatClosesOrFreesTheArchiverEndsTheBatchAndLeavesTheArchiv
       if (Extracting(c.Batch)) {
         EXPECT_FALSE(aborted);
         f.ExpectNoPartialTargets(c.Batch);
-      } else if (c.Batch != TBatch::Split) {
+      } else {
         EXPECT_EQ(aborted, !c.Written);
         f.ExpectWhole(c.Written);
-      } else {
-        EXPECT_TRUE(aborted);
       }
     }
   }

@@ -431,4 +431,74 @@ TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
   ASSERT_EQ(Shell("cd " + Quote(f.Dir.Path()) + " && for v in out.Z*; do mv \"$v\" \"out.z${v#out.Z}\"; done && zip -q -s 0 out.zip --out joined.zip && unzip -tq joined.zip", &output), 0) << output;
 }
 
+// A new split archive whose commit ends early, whatever ends it, is left as
+// an unchanged new archive is: one empty archive and no volume beside it.
+// The commit writes c.txt over two volumes before gone.txt and d.txt.
+TEST(ZACommit, ANewSplitArchiveEndedEarlyLeavesNoVolume) {
+  using O = TZAProcessOperation;
+  using P = TZAProgressPhase;
+  struct TCase {
+    const char* Name;
+    std::function<void(TZipArchiver&)> Bind;
+    const char* Failure;  // what EndUpdate raises, if anything
+  };
+  const auto atLastFile = [](const String& name, P phase) { return phase == P::ppStart && EndsText("d.txt", name); };
+  const TCase cases[] = {
+      {"a cancel",
+       [&](TZipArchiver& zip) {
+         zip.OnFileProgress = [&](TObject*, const String& name, double, O, P phase, bool& cancel) {
+           cancel = atLastFile(name, phase);
+         };
+       },
+       ""},
+      {"an abort answer to a failure",
+       [](TZipArchiver& zip) {
+         zip.OnProcessFileFailure = [](TObject*, const String&, O, int, int, const String&, TZAAction& action) {
+           action = TZAAction::fxaAbort;
+         };
+       },
+       "Operation aborted"},
+      {"a refused volume",
+       [](TZipArchiver& zip) {
+         zip.OnRequestBlankVolume = [](TObject*, int number, String&, bool& cancel) { cancel = number > 1; };
+       },
+       "Operation aborted"},
+      {"a handler that raises",
+       [&](TZipArchiver& zip) {
+         zip.OnFileProgress = [&](TObject*, const String& name, double, O, P phase, bool&) {
+           if (atLastFile(name, phase)) throw Exception("the handler failed");
+         };
+       },
+       "the handler failed"},
+  };
+  const String empty = String("PK\x05\x06", 4) + String(18, '\0');
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFixture f;
+    {
+      TZipArchiver zip(nullptr);
+      zip.SetFileName(f.Archive());
+      SetSplit(zip, 100000);
+      std::vector<int> codes;
+      IgnoreFailures(zip, codes);
+      c.Bind(zip);
+      zip.OpenArchive(zaopen::Create);
+      zip.BeginUpdate();
+      for (const char* name : {"a.txt", "b.bin", "c.txt"}) AddPending(zip, name, f.Source(name));
+      AddPending(zip, "gone.txt", f.Dir.File("src/gone.txt"));
+      AddPending(zip, "d.txt", f.Source("d.txt"));
+      String failure;
+      try {
+        zip.EndUpdate();
+      } catch (const Exception& e) {
+        failure = e.what();
+      }
+      EXPECT_EQ(failure, c.Failure);
+      EXPECT_EQ(zip.DirManager()->Dir().Count(), 0);
+    }
+    EXPECT_EQ(FilesIn(f.Dir.Path()), std::vector<String>{"out.zip"});
+    EXPECT_TRUE(FileExists(f.Archive()) && ReadFileBytes(f.Archive()) == empty);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cstdlib>
@@ -89,6 +90,24 @@ std::unique_ptr<TOpened> Open(const String& Path, const String& Password) {
 
 std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password) {
   return OpenStream(std::make_unique<TStringStream>(Bytes), Password);
+}
+
+void SetSplit(TZABaseArchiver& Zip, std::int64_t VolumeSize) {
+  Zip.SetSpanningMode(TZASpanningMode::smSplitting);
+  Zip.SpanningOptions()->SetAdvancedNaming(false);
+  Zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
+  Zip.SpanningOptions()->SetCustomVolumeSize(VolumeSize);
+}
+
+std::vector<String> FilesIn(const String& Folder) {
+  std::vector<String> files;
+  TSearchRec found;
+  for (int r = FindFirst(IncludeTrailingPathDelimiter(Folder) + "*", faAnyFile & ~faDirectory, found); r == 0;
+       r = FindNext(found))
+    files.push_back(found.Name);
+  FindClose(found);
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::uint16_t Field16(const String& Bytes, size_t At) {

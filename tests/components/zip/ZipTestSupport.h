@@ -48,6 +48,10 @@ struct TOpened {
 std::unique_ptr<TOpened> Open(const String& Path, const String& Password = String());
 std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password = String());
 
+// Makes the archiver write split volumes of VolumeSize bytes, named by their
+// number (a.z01, a.z02, ...; the last one keeps the archive's own name).
+void SetSplit(TZABaseArchiver& Zip, std::int64_t VolumeSize);
+
 // A pending new entry for a file, as adding makes it.
 TDirItem PendingItem(const TZABaseArchiver& Zip, const String& Name, const String& Source);
 // Enters it into the open archive's directory.
@@ -70,6 +74,8 @@ std::uint16_t Field16(const String& Bytes, size_t At);
 int CodeOf(const std::function<void()>& Action);
 // Answers every failure of the archiver with Ignore, noting its code.
 void IgnoreFailures(TZABaseArchiver& Zip, std::vector<int>& Codes);
+// The names of the files (not the folders) directly in Folder.
+std::vector<String> FilesIn(const String& Folder);
 // Runs a shell command; answers its exit code and, in Output, what it printed.
 int Shell(const String& Command, String* Output = nullptr);
 String Quote(const String& Text);
