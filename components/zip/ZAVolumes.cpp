@@ -156,9 +156,11 @@ String TZABaseArchiver::VolumeFileName(int Number, bool MustExist) const {
     return first;
   }
   if (Number == 0 && HasSelfExtractor()) return path + name + ".exe";
+  // Zip volumes are named in lower case, as other zip programs look for
+  // them where names are case-sensitive; any case is found when reading.
   const String result = FSpanningOptions->AdvancedNaming()
                             ? numbered + ext
-                            : path + name + (blockFormat ? ".F" : ".Z") + Format("%.2d", {Number + 1});
+                            : path + name + (blockFormat ? ".F" : ".z") + Format("%.2d", {Number + 1});
   if (!MustExist) return result;
   const String existing = ExistingVolume(result);
   return existing.empty() ? result : existing;

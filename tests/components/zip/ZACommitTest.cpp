@@ -405,30 +405,50 @@ TEST(ZACommit, RemovingMovedFoldersDoesNotFollowLinks) {
   EXPECT_EQ(codes, std::vector<int>{zaerr::CannotDeleteFolder});
 }
 
+// Split archives as the commit writes them, joined by Info-ZIP (zip -s 0)
+// as they are named, into an archive that unzip passes: an entry over four
+// and more volumes, and a directory that goes on from one volume to the
+// next. The sizes are off the 16 KiB grid: Info-ZIP 3.0 drops a volume that
+// an entry fills when its size is a multiple of 16 KiB, in its own split
+// archives as much as in these.
 TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
   TFixture f;
-  {
-    TZipArchiver zip(nullptr);
-    zip.SetFileName(f.Archive());
-    zip.SetZip64Mode(TZip64Mode::zmAuto);
-    zip.SetSpanningMode(TZASpanningMode::smSplitting);
-    zip.SpanningOptions()->SetAdvancedNaming(false);
-    zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
-    zip.SpanningOptions()->SetCustomVolumeSize(100000);
-    zip.OpenArchive(zaopen::Create);
-    zip.BeginUpdate();
-    for (const TEntry& e : f.Files) AddPending(zip, e.Name, f.Source(e.Name));
-    zip.EndUpdate();
-    EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::MultipleTransactions);
+  std::vector<TEntry> files = f.Files;
+  files.push_back({"noise.bin", RandomBytes(300000, 4)});
+  // A directory larger than a volume.
+  const String longName(180, 'n');
+  for (int i = 0; i < 500; ++i) files.push_back({"notes/" + longName + IntToStr(i) + ".txt", RandomText(20 + i, 10 + i)});
+  for (const TEntry& e : files) f.Dir.Write("src/" + e.Name, e.Data);
+  for (const std::int64_t size : {71680, 100000}) {
+    SCOPED_TRACE(size);
+    const String folder = f.Dir.Path() + IntToStr(size) + "/";
+    const String archive = folder + "out.zip";
+    ForceDirectories(folder);
+    {
+      TZipArchiver zip(nullptr);
+      zip.SetFileName(archive);
+      zip.SetZip64Mode(TZip64Mode::zmAuto);
+      SetSplit(zip, size);
+      zip.OpenArchive(zaopen::Create);
+      zip.BeginUpdate();
+      for (const TEntry& e : files) AddPending(zip, e.Name, f.Source(e.Name));
+      zip.EndUpdate();
+      EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::MultipleTransactions);
+    }
+    EXPECT_TRUE(FileExists(folder + "out.z04"));
+    TZipArchiver reader(nullptr);
+    reader.SetFileName(archive);
+    reader.OpenArchive(zaopen::Read);
+    EXPECT_EQ(reader.SpanningMode(), TZASpanningMode::smSplitting);
+    const TZAEndRecord& end = reader.DirManager()->EndRecord();
+    EXPECT_LT(end.CentralDirDisk, end.ThisDisk);
+    ASSERT_EQ(reader.DirManager()->Dir().Count(), static_cast<int>(files.size()));
+    String output;
+    ASSERT_EQ(Shell("cd " + Quote(folder) + " && zip -q -s 0 out.zip --out joined.zip && unzip -tq joined.zip", &output), 0)
+        << output;
+    auto joined = Open(folder + "joined.zip");
+    ExpectEntries(*joined, files, "joined");
   }
-  EXPECT_TRUE(FileExists(f.Dir.File("out.Z01")));
-  TZipArchiver reader(nullptr);
-  reader.SetFileName(f.Archive());
-  reader.OpenArchive(zaopen::Read);
-  EXPECT_EQ(reader.SpanningMode(), TZASpanningMode::smSplitting);
-  ASSERT_EQ(reader.DirManager()->Dir().Count(), 4);
-  String output;
-  ASSERT_EQ(Shell("cd " + Quote(f.Dir.Path()) + " && for v in out.Z*; do mv \"$v\" \"out.z${v#out.Z}\"; done && zip -q -s 0 out.zip --out joined.zip && unzip -tq joined.zip", &output), 0) << output;
 }
 
 // A new split archive whose commit ends early, whatever ends it, is left as

@@ -58,11 +58,11 @@ TEST(ZAVolumes, VolumeNames) {
   EXPECT_EQ(zip.VolumeFileName(11, false), "/d/pack_012.zip");
   EXPECT_EQ(zip.VolumeFileName(-1, false), "/d/pack.zip");
   zip.SpanningOptions()->SetAdvancedNaming(false);
-  EXPECT_EQ(zip.VolumeFileName(0, false), "/d/pack.Z01");
-  EXPECT_EQ(zip.VolumeFileName(9, false), "/d/pack.Z10");
+  EXPECT_EQ(zip.VolumeFileName(0, false), "/d/pack.z01");
+  EXPECT_EQ(zip.VolumeFileName(9, false), "/d/pack.z10");
   zip.SetSFXStub("/d/stub.exe");
   EXPECT_EQ(zip.VolumeFileName(0, false), "/d/pack.exe");
-  EXPECT_EQ(zip.VolumeFileName(1, false), "/d/pack.Z02");
+  EXPECT_EQ(zip.VolumeFileName(1, false), "/d/pack.z02");
   EXPECT_EQ(zip.VolumeFileName(-1, false), "/d/pack.ZIP");
   zip.SetSpanningMode(TZASpanningMode::smSpanning);
   EXPECT_EQ(zip.VolumeFileName(2, false), "/d/pack.exe");
@@ -189,10 +189,7 @@ void WriteSplit(const String& path, const std::vector<TEntry>& files) {
   TZipArchiver zip(nullptr);
   zip.SetFileName(path);
   zip.SetZip64Mode(TZip64Mode::zmAuto);
-  zip.SetSpanningMode(TZASpanningMode::smSplitting);
-  zip.SpanningOptions()->SetAdvancedNaming(false);
-  zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
-  zip.SpanningOptions()->SetCustomVolumeSize(65536);
+  SetSplit(zip, 65536);
   zip.SetOpenMode(zaopen::Create);
   zip.OpenVolume(TZAVolumeNumberInfo::First());
   TZipArchiver scratch(nullptr);
@@ -227,23 +224,32 @@ TEST(ZAVolumes, SplitArchivesWrittenByTheEngine) {
                                      {"c.bin", RandomBytes(70000, 7)}};
   const String path = dir.File("w.zip");
   WriteSplit(path, files);
-  ASSERT_TRUE(FileExists(dir.File("w.Z01")));
+  ASSERT_TRUE(FileExists(dir.File("w.z01")));
   ASSERT_TRUE(FileExists(path));
-  EXPECT_FALSE(FileExists(dir.File("w.Z04")));
+  EXPECT_FALSE(FileExists(dir.File("w.z04")));
 
-  auto zip = OpenFile(path);
-  EXPECT_EQ(zip->SpanningMode(), TZASpanningMode::smSplitting);
-  EXPECT_EQ(zip->DirManager()->Comment(), "split comment");
-  ASSERT_EQ(zip->DirManager()->Dir().Count(), 3);
-  for (size_t i = 0; i < files.size(); ++i) {
-    TStringStream out;
-    EXPECT_TRUE(ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(static_cast<int>(i)), &out)) << i;
-    EXPECT_TRUE(out.DataString() == files[i].Data) << i;
-  }
-  // Info-ZIP joins the volumes (named in its lower case) into an archive
-  // that unzip accepts.
+  // Info-ZIP joins the volumes, as they are named, into an archive that
+  // unzip accepts.
   String output;
-  ASSERT_EQ(Shell("cd " + Quote(dir.Path()) + " && for f in w.Z*; do mv \"$f\" \"w.z${f#w.Z}\"; done && zip -q -s 0 w.zip --out joined.zip && unzip -tq joined.zip", &output), 0) << output;
+  ASSERT_EQ(Shell("cd " + Quote(dir.Path()) + " && zip -q -s 0 w.zip --out joined.zip && unzip -tq joined.zip", &output), 0)
+      << output;
+
+  // The engine reads them, and also with the volumes named in upper case, as
+  // earlier versions of it named them.
+  for (const bool upper : {false, true}) {
+    SCOPED_TRACE(upper ? "upper case" : "as written");
+    if (upper) ASSERT_EQ(Shell("cd " + Quote(dir.Path()) + " && for v in w.z0*; do mv \"$v\" \"w.Z${v#w.z}\"; done"), 0);
+    auto zip = OpenFile(path);
+    EXPECT_EQ(zip->SpanningMode(), TZASpanningMode::smSplitting);
+    EXPECT_EQ(zip->DirManager()->Comment(), "split comment");
+    ASSERT_EQ(zip->DirManager()->Dir().Count(), 3);
+    for (size_t i = 0; i < files.size(); ++i) {
+      TStringStream out;
+      EXPECT_TRUE(ReadEntryData(zip.get(), zip->DirManager()->Dir().ItemRef(static_cast<int>(i)), &out)) << i;
+      EXPECT_TRUE(out.DataString() == files[i].Data) << i;
+    }
+  }
+  EXPECT_TRUE(FileExists(dir.File("w.Z01")));
 }
 
 TEST(ZAVolumes, DefaultAnswersOfTheVolumeEvents) {

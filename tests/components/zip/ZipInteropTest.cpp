@@ -39,17 +39,6 @@ String FileList(const std::vector<TEntry>& files) {
   return list;
 }
 
-// Every file of the tree is in the archive with its exact bytes.
-void ExpectEntries(const TOpened& opened, const std::vector<TEntry>& files, const String& context) {
-  for (const TEntry& f : files) {
-    int index = -1;
-    ASSERT_TRUE(opened.Manager()->Dir().FindName(f.Name, index)) << context << ": " << f.Name;
-    String data;
-    EXPECT_TRUE(opened.Extract(index, data)) << context << ": " << f.Name;
-    EXPECT_TRUE(data == f.Data) << context << ": " << f.Name << " differs";
-  }
-}
-
 TEST(ZipInterop, InfoZipArchivesAreRead) {
   TempDir dir;
   const auto files = SampleFiles();

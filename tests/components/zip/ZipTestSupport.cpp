@@ -1,6 +1,7 @@
 #include "ZipTestSupport.h"
 
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +91,16 @@ std::unique_ptr<TOpened> Open(const String& Path, const String& Password) {
 
 std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password) {
   return OpenStream(std::make_unique<TStringStream>(Bytes), Password);
+}
+
+void ExpectEntries(const TOpened& Opened, const std::vector<TEntry>& Files, const String& Context) {
+  for (const TEntry& f : Files) {
+    int index = -1;
+    ASSERT_TRUE(Opened.Manager()->Dir().FindName(f.Name, index)) << Context << ": " << f.Name;
+    String data;
+    EXPECT_TRUE(Opened.Extract(index, data)) << Context << ": " << f.Name;
+    EXPECT_TRUE(data == f.Data) << Context << ": " << f.Name << " differs";
+  }
 }
 
 void SetSplit(TZABaseArchiver& Zip, std::int64_t VolumeSize) {

@@ -47,6 +47,8 @@ struct TOpened {
 };
 std::unique_ptr<TOpened> Open(const String& Path, const String& Password = String());
 std::unique_ptr<TOpened> OpenBytes(const String& Bytes, const String& Password = String());
+// Every file is in the opened archive with its exact bytes.
+void ExpectEntries(const TOpened& Opened, const std::vector<TEntry>& Files, const String& Context);
 
 // Makes the archiver write split volumes of VolumeSize bytes, named by their
 // number (a.z01, a.z02, ...; the last one keeps the archive's own name).
