@@ -193,9 +193,9 @@ private:
   TWindowState FWindowState = TWindowState::wsNormal;
   TFormStyle FFormStyle = TFormStyle::fsNormal;
   bool FKeyPreview = false;
-  TWinControl* FActiveControl = nullptr;
+  TWeakRef<TWinControl> FActiveControl;
   // The control that last got the focus in this form (CM_EXIT goes there).
-  TWinControl* FFocusedControl = nullptr;
+  TWeakRef<TWinControl> FFocusedControl;
   TModalResult FModalResult = mrNone;
   bool FModal = false;
   bool FActive = false;

@@ -24,10 +24,13 @@
 
 namespace {
 
+// The controls the process-wide state names read null as soon as they start
+// going: a window torn down in a control's destructor makes the window
+// system move the focus and the mouse on before the control is gone.
 struct TControlsState {
-  TWinControl* Focused = nullptr;
-  TControl* Capture = nullptr;
-  TControl* Mouse = nullptr;
+  TWeakRef<TWinControl> Focused;
+  TWeakRef<TControl> Capture;
+  TWeakRef<TControl> Mouse;
   TPoint CursorPos;
   std::array<bool, 256> KeysDown{};
   int LastKeyPressed = 0;
@@ -37,7 +40,7 @@ struct TControlsState {
   TCursor ScreenCursor = crDefault;
   int DispatchDepth = 0;
   std::function<void(TControl*)> MouseListener;
-  std::vector<TControl*> LeaveTracked;
+  std::vector<TWeakRef<TControl>> LeaveTracked;
   std::function<void(TControl*, const TPoint&)> HintHandler;
 };
 
@@ -159,27 +162,28 @@ void TrackChildBounds(TControl* Control, Qt::Edges Edges, const TPoint& Start) {
 
 void ControlDestroyed(TControl* Control) {
   TControlsState& state = State();
-  if (state.Focused == Control) state.Focused = nullptr;
-  if (state.Capture == Control) state.Capture = nullptr;
-  if (state.Mouse == Control) state.Mouse = nullptr;
-  std::erase(state.LeaveTracked, Control);
+  state.Focused.Forget(Control);
+  state.Capture.Forget(Control);
+  state.Mouse.Forget(Control);
+  std::erase_if(state.LeaveTracked, [Control](const TWeakRef<TControl>& Tracked) { return Tracked.Names(Control); });
   ControlDragGone(Control);
 }
 
 void TrackMouseLeave(TControl* Control, bool Track) {
   auto& tracked = State().LeaveTracked;
-  std::erase(tracked, Control);
+  std::erase_if(tracked, [Control](const TWeakRef<TControl>& Tracked) { return !Tracked || Tracked == Control; });
   if (Track) tracked.push_back(Control);
 }
 
 void ChangeFocus(TWinControl* Control) {
   TControlsState& state = State();
   if (state.Focused == Control) return;
-  TWinControl* old = state.Focused;
+  const TWeakRef<TWinControl> old = state.Focused;
   state.Focused = Control;
   if (old) old->Perform(WM_KILLFOCUS, reinterpret_cast<WPARAM>(Control ? Control->WindowHost() : nullptr));
   if (!Control || state.Focused != Control) return;
   if (HWND host = Control->WindowHost()) host->Widget()->setFocus(Qt::OtherFocusReason);
+  if (state.Focused != Control) return;
   Control->Perform(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->WindowHost() : nullptr));
 }
 
@@ -193,8 +197,9 @@ void ChangeMouseControl(TControl* Control) {
   state.Mouse = Control;
   if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
   // A window asked to hear of the mouse leaving it, into a child window too.
-  const std::vector<TControl*> tracked = std::exchange(state.LeaveTracked, {});
+  const std::vector<TWeakRef<TControl>> tracked = std::exchange(state.LeaveTracked, {});
   for (TControl* watcher : tracked) {
+    if (!watcher) continue;
     if (watcher == Control) state.LeaveTracked.push_back(watcher);
     else watcher->Perform(WM_MOUSELEAVE);
   }

@@ -300,6 +300,27 @@ TEST_F(FreedFocusFixture, FreeingTheContainerOfTheFocusedControl) {
   ExpectTheFormForgotIt(A);
 }
 
+// As windows are torn down the window system moves the focus on, possibly
+// to a control that is itself on its way out: here a child hands it to its
+// container, which its going started. Nothing may name the container after.
+class TFocusingContainerAsItGoes : public TField {
+public:
+  using TField::TField;
+  TWinControl* Container = nullptr;
+  ~TFocusingContainerAsItGoes() override {
+    Destroying();
+    if (Container->CanFocus()) Container->SetFocus();
+  }
+};
+
+TEST_F(FreedFocusFixture, FocusTakenByAContainerOnItsWayOut) {
+  auto* going = AddTo<TCustomControl>(Form.get(), Form.get(), "Going", Bounds(100, 0, 100, 60));
+  AddTo<TFocusingContainerAsItGoes>(going, Form.get(), "Last", Bounds(0, 0, 50, 20))->Container = going;
+  A->SetFocus();
+  delete going;
+  ExpectTheFormForgotIt(C);
+}
+
 TEST_F(FreedFocusFixture, FreeingTheActiveControlOfAHiddenForm) {
   Form->Hide();
   Form->SetActiveControl(A);
