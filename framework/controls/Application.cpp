@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "framework/controls/Forms.h"
+#include "framework/graphics/Display.h"
 #include "framework/controls/MdiFrame.h"
 #include "framework/controls/MessageForm.h"
 #include "framework/controls/ThemeChanges.h"
@@ -131,7 +132,13 @@ void TApplication::Minimize() {
 void TApplication::Restore() {
   if (!FMinimized) return;
   FMinimized = false;
-  if (FMainForm && FMainForm->HandleAllocated()) FMainForm->WindowHost()->Widget()->showNormal();
+  if (FMainForm && FMainForm->HandleAllocated()) {
+    QWidget* window = FMainForm->WindowHost()->Widget();
+    window->showNormal();
+    // A window manager that iconified the window keeps it off the screen
+    // until asked to activate it.
+    if (QGuiApplication::platformName() == "xcb") AskForActivation(window->winId());
+  }
   if (OnRestore) OnRestore(this);
 }
 

@@ -234,8 +234,13 @@ void TCustomForm::WMSize(TMessage& Message) {
   const TWindowState state = Message.WParam == SIZE_MINIMIZED   ? TWindowState::wsMinimized
                              : Message.WParam == SIZE_MAXIMIZED ? TWindowState::wsMaximized
                                                                 : TWindowState::wsNormal;
-  const bool changed = state != FWindowState;
-  FWindowState = state;
+  // A window manager that takes a window off the screen to iconify it may be
+  // reported as a window in its normal state, hidden: that restores nothing.
+  QWidget* widget = HandleAllocated() ? WindowHost()->Widget() : nullptr;
+  const bool hiddenAway =
+      state != TWindowState::wsMinimized && widget && widget->isWindow() && !widget->isVisible();
+  const bool changed = state != FWindowState && !hiddenAway;
+  if (!hiddenAway) FWindowState = state;
   const TLiveGuard alive(this);
   TWinControl::WMSize(Message);
   if (!alive || !changed || Application->MainForm() != this) return;

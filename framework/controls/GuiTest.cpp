@@ -237,6 +237,16 @@ void Snapshot(TControl* Control, TBitmap& Bitmap) {
   SetBitmapImage(Bitmap, shot.toImage(), pf32bit);
 }
 
+TNativePoint NativePoint(TControl* Control, const TPoint& ClientPos) {
+  QWidget* widget = WidgetOf(Control);
+  QWidget* window = widget->window();
+  if (!window->isVisible() || !window->windowHandle()) return {};
+  const QPointF inWindow = widget->mapTo(window, WidgetPoint(Control, ClientPos));
+  const qreal scale = window->windowHandle()->devicePixelRatio();
+  return {static_cast<unsigned long>(window->winId()),
+          TPoint{qRound(inWindow.x() * scale), qRound(inWindow.y() * scale)}};
+}
+
 void ProcessEvents() { Application->ProcessMessages(); }
 
 }  // namespace GuiTest

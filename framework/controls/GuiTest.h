@@ -62,6 +62,15 @@ struct TWindowKind {
 };
 TWindowKind WindowKind(TControl* Control);
 
+// Where a client point of the control lies on the window system: the native
+// window of the control's top-level window and the point in that window's
+// pixels. Window is 0 while the top-level window is not shown.
+struct TNativePoint {
+  unsigned long Window = 0;
+  TPoint Pos;
+};
+TNativePoint NativePoint(TControl* Control, const TPoint& ClientPos);
+
 // What screen canvases show over the windows now (the screen's size, clear
 // where nothing is drawn); false when nothing is shown.
 bool ScreenMarks(TBitmap& Bitmap);

@@ -153,6 +153,20 @@ void SetKeyboardSpeedSetting(int Value) {
   SetRepeat(repeat);
 }
 
+void AskForActivation(unsigned long Window) {
+  Display* x = XServer();
+  if (!x || !Window) return;
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = Window;
+  request.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = 1;  // from the application itself
+  request.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(x);
+}
+
 // ---------------------------------------------------------------------------
 // Switches
 

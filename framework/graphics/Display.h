@@ -18,6 +18,11 @@ int DisplayColorDepth();
 // GUI ends the process when it finds no window system.
 bool WindowSystemReachable();
 
+// Asks the window manager of the X server to make a top-level window (its
+// native id) the active one, as a program the user turned to does; a window
+// the manager iconified comes back then. Nothing without an X server.
+void AskForActivation(unsigned long Window);
+
 // The desktop's screen saver and keyboard settings, answered in the scales of
 // the system the components were made for. They come from the X server when
 // one can be reached ($DISPLAY); without one the screen saver is off, the

@@ -27,6 +27,7 @@
 #include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TrayManager.h"
@@ -378,6 +379,9 @@ struct TrayOnScreen : LaunchFixture {
   void RestoreFromTheMenu(const testing_support::TDockedIcon& Icon) {
     SetMenuStartHook([this](TMenuWindow* Window) {
       ASSERT_EQ(Window->Items(0)->Caption(), "Restore");
+      // The window manager maps the menu's window a little later: a click
+      // before would go to what lies below.
+      ASSERT_TRUE(TXDriver().WaitUntilShown(Window));
       const TRect restore = Window->ItemRect(0);
       const TPoint at = Window->ClientToScreen({(restore.Left + restore.Right) / 2, (restore.Top + restore.Bottom) / 2});
       Area.Click(testing_support::TrayManager::kLeft, at.X, at.Y);

@@ -1,44 +1,13 @@
 #include "ShownWindows.h"
 
-#include <X11/Xatom.h>
+#include "support/XServer.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-namespace {
-
-std::string NetTitle(Display* X, Window Id) {
-  const Atom netName = XInternAtom(X, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(X, "UTF8_STRING", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string title;
-  if (XGetWindowProperty(X, Id, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) == Success &&
-      data) {
-    title.assign(reinterpret_cast<char*>(data), items);
-    XFree(data);
-  }
-  return title;
-}
-
-}  // namespace
-
 std::vector<TShownWindow> ShownWindows() {
   std::vector<TShownWindow> shown;
-  Display* x = XOpenDisplay(nullptr);
-  if (!x) return shown;
-  Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(x, root, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable)
-        shown.push_back({children[i], NetTitle(x, children[i])});
-    }
-    XFree(children);
-  }
-  XCloseDisplay(x);
+  for (const TXWindow& window : TXServer().ShownWindows()) shown.insert(shown.begin(), {window.Id, window.Title});
   return shown;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the X server of the virtual display shows: its viewable top-level
-// windows with the titles it holds for them, as a window manager or task
+// What the X server of the virtual display shows: the programs' windows shown
+// (support/XServer.h) with the titles it holds for them, as a task
 // bar would read them. Kept apart from the tests, as the X headers' macros
 // clash with the test framework's names.
 

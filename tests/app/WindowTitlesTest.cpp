@@ -15,16 +15,20 @@
 #include "framework/controls/GuiTest.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 
 namespace {
 
-// The title of the topmost titled window that has come up since Before.
-std::string NewTitle(const std::set<unsigned long>& Before) {
+// The title of the topmost titled window that has come up since Before,
+// once it is Expected: a window may show the program's name before its
+// caption, and the window manager shows windows a little after the program
+// asks. The last title seen when Expected never comes.
+std::string NewTitle(const std::set<unsigned long>& Before, const std::string& Expected) {
   std::string title;
   testing_support::ProcessUntil([&] {
     for (const TShownWindow& window : ShownWindows())
       if (!Before.contains(window.Id) && !window.Title.empty()) title = window.Title;
-    return !title.empty();
+    return title == Expected;
   });
   return title;
 }
@@ -47,11 +51,11 @@ protected:
 
   // Opens a dialog and answers the title the window system shows for it;
   // the dialog is closed again.
-  static std::string TitleOfDialog(const std::function<void()>& Open) {
+  static std::string TitleOfDialog(const std::function<void()>& Open, const std::string& Expected) {
     const std::set<unsigned long> before = ShownWindowIds();
     std::string title;
     AnswerNextModal([&](TCustomForm* Dialog) {
-      title = NewTitle(before);
+      title = NewTitle(before, Expected);
       Dialog->Close();
     });
     Open();
@@ -60,10 +64,13 @@ protected:
   }
 
   static std::string TitleOf(const TTitleCase& Case) {
-    if (!Case.OpenOver) return TitleOfDialog(Case.Open);
+    if (!Case.OpenOver) return TitleOfDialog(Case.Open, Case.Title);
     std::string title;
     AnswerNextModal([&](TCustomForm* Below) {
-      title = TitleOfDialog([&] { Case.OpenOver(Below); });
+      // The window manager maps the dialog below a little later: it is no
+      // new window of the one over it.
+      EXPECT_TRUE(TXDriver().WaitUntilShown(Below));
+      title = TitleOfDialog([&] { Case.OpenOver(Below); }, Case.Title);
       Below->Close();
     });
     Case.Open();
@@ -96,7 +103,7 @@ TEST_F(WindowTitlesOnScreen, EachWindowShowsItsCaptionAlone) {
   StartFullLauncher();
   const std::set<unsigned long> before = ShownWindowIds();
   FrmMain->Show();
-  EXPECT_EQ(NewTitle(before), "rFactor Vornaxis");
+  EXPECT_EQ(NewTitle(before, "rFactor Vornaxis"), "rFactor Vornaxis");
 
   const TTitleCase cases[] = {
       {"Preferences", [] { DMod->ActEditPrefs->Execute(); }},

@@ -1,7 +1,8 @@
 // A desktop's notification area, as small as the tests need: it takes the
 // screen's system-tray selection, docks the icons that ask for a place (the
 // XEmbed system-tray protocol) side by side in a strip at the bottom right
-// of the screen, below the work area, and clicks as a user does, through
+// of the screen, below the work area (a panel, to a window manager), and
+// clicks as a user does, through
 // the X server's test extension, so the program sees real pointer moves and
 // button presses.
 //
@@ -17,6 +18,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -190,9 +192,25 @@ bool TakeTraySelection() {
   return true;
 }
 
+// A window manager announces itself on the root window.
+bool ManagerRuns() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(gX, DefaultRootWindow(gX), XInternAtom(gX, "_NET_SUPPORTING_WM_CHECK", False),
+                                        0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+                     data && items == 1;
+  if (data) XFree(data);
+  return found;
+}
+
 // Like a desktop's panel, the strip is kept free of windows: the work area
-// the window system announces ends above it, as long as the strip lives.
+// the window system announces ends above it, as long as the strip lives. A
+// window manager works that out from the strip's strut; without one the
+// strip announces the work area itself.
 void SetWorkArea(bool ExcludeStrip) {
+  if (ManagerRuns()) return;
   const Atom workArea = XInternAtom(gX, "_NET_WORKAREA", False);
   if (!ExcludeStrip) {
     XDeleteProperty(gX, DefaultRootWindow(gX), workArea);
@@ -204,16 +222,36 @@ void SetWorkArea(bool ExcludeStrip) {
                   reinterpret_cast<const unsigned char*>(area), 4);
 }
 
+void SetLongs(const char* Property, Atom Type, const std::vector<long>& Values) {
+  XChangeProperty(gX, gStrip, XInternAtom(gX, Property, False), Type, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Values.data()), static_cast<int>(Values.size()));
+}
+
+// A panel of the desktop: the window manager keeps it where it asks to be,
+// above the windows, and the windows out of its strip at the screen's
+// bottom. Once the strip is shown the icons can dock in it.
 void MakeStrip() {
-  const int screen = DefaultScreen(gX);
+  const int screen = DisplayWidth(gX, DefaultScreen(gX)), height = kIconSize + 2 * kGap;
+  const int x = screen - kStripWidth, y = DisplayHeight(gX, DefaultScreen(gX)) - height;
   XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
   attributes.background_pixel = 0x3a6ea5;
-  gStrip = XCreateWindow(gX, DefaultRootWindow(gX), DisplayWidth(gX, screen) - kStripWidth,
-                         DisplayHeight(gX, screen) - (kIconSize + 2 * kGap), kStripWidth, kIconSize + 2 * kGap, 0,
-                         CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-  XSelectInput(gX, gStrip, SubstructureNotifyMask);
+  gStrip = XCreateWindow(gX, DefaultRootWindow(gX), x, y, kStripWidth, height, 0, CopyFromParent, InputOutput,
+                         CopyFromParent, CWBackPixel, &attributes);
+  SetLongs("_NET_WM_WINDOW_TYPE", XA_ATOM, {static_cast<long>(XInternAtom(gX, "_NET_WM_WINDOW_TYPE_DOCK", False))});
+  SetLongs("_NET_WM_STRUT", XA_CARDINAL, {0, 0, 0, height});
+  SetLongs("_NET_WM_STRUT_PARTIAL", XA_CARDINAL, {0, 0, 0, height, 0, 0, 0, 0, 0, 0, x, screen - 1});
+  XSizeHints place{};
+  place.flags = USPosition | USSize;
+  place.x = x;
+  place.y = y;
+  place.width = kStripWidth;
+  place.height = height;
+  XSetWMNormalHints(gX, gStrip, &place);
+  XSelectInput(gX, gStrip, SubstructureNotifyMask | StructureNotifyMask);
   XMapRaised(gX, gStrip);
+  XEvent event;
+  do XWindowEvent(gX, gStrip, StructureNotifyMask, &event);
+  while (event.type != MapNotify);
   SetWorkArea(true);
 }
 

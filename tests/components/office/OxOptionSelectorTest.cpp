@@ -12,6 +12,7 @@
 #include "framework/controls/Messages.h"
 #include "tests/components/office/DockFixture.h"
 #include "tests/components/office/PopupOnScreen.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -213,7 +214,9 @@ TEST_F(OxToolBarOptionsTest, ClickingAButtonHidesTheSelector) {
 
 // On a window system: the "Customize" entry comes up as a window of its own
 // beside "Options", where a click on it acts.
-struct OxToolBarOptionsOnScreen : OxToolBarOptionsTest {};
+struct OxToolBarOptionsOnScreen : OxToolBarOptionsTest {
+  OxToolBarOptionsOnScreen() { EXPECT_TRUE(TXDriver().ShowActive(form.get())); }
+};
 
 TEST_F(OxToolBarOptionsOnScreen, OptionsShowsTheCustomizeEntryBesideItAndClickingItCustomizes) {
   auto* customizer = new TOxToolBarCustomizer(form.get());
@@ -234,7 +237,10 @@ TEST_F(OxToolBarOptionsOnScreen, OptionsShowsTheCustomizeEntryBesideItAndClickin
   ASSERT_NE(customize, nullptr);
   // At the entry's top-right corner.
   ExpectPopupOfItsOwn(customize, form.get(), panel->ClientToScreen({entry.Right, entry.Top}));
-  testing_support::ProcessFor(200);
+  TXDriver screen;
+  EXPECT_TRUE(screen.WaitFor([&] {
+    return screen.ManagerRuns() ? screen.ActiveWindow() == screen.WindowOf(customize) : screen.WaitUntilShown(customize);
+  })) << "the entry takes the activation";
   EXPECT_TRUE(toolBar->OptionSelectorVisible()) << "the selector stays while the entry has the activation";
   auto* option = dynamic_cast<TCustomizeOption*>(customize->OptionsPanel());
   ASSERT_NE(option, nullptr);

@@ -17,6 +17,7 @@
 #include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/components/office/PopupOnScreen.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -171,7 +172,9 @@ TEST_F(OxQuickAccessToolBarTest, AChevronOverATabGroupShowsAsItDoesWithoutTheGro
 
 // On a window system: the selector comes up as a window of its own below
 // the strip, and the controls that overflowed are reached in it.
-struct OxQuickAccessToolBarOnScreen : OxQuickAccessToolBarTest {};
+struct OxQuickAccessToolBarOnScreen : OxQuickAccessToolBarTest {
+  OxQuickAccessToolBarOnScreen() { EXPECT_TRUE(TXDriver().ShowActive(Form.get())); }
+};
 
 TEST_F(OxQuickAccessToolBarOnScreen, TheChevronShowsTheOverflowBelowTheStripWhereItsButtonsAreClicked) {
   auto* save = new TOxGlowButton(Form.get());
@@ -202,7 +205,7 @@ struct QuickAccessFreedOverflowOnScreen : StripFixture<TOxGlowButton>, testing::
 
   QuickAccessFreedOverflowOnScreen() : StripFixture(6) {
     for (TOxGlowButton* button : buttons) button->SetBounds(button->Left(), 0, 22, 18);
-    Form->Show();
+    EXPECT_TRUE(TXDriver().ShowActive(Form.get()));
     full = bar->RequiredWidth();
     OverflowLast(3);
   }
@@ -312,7 +315,7 @@ struct QuickAccessToolBarButtonsOnScreen : StripFixture<TOxToolBarButton> {
   QuickAccessToolBarButtonsOnScreen() : StripFixture(4) {
     for (TOxToolBarButton* button : {buttons[0], buttons[3]}) button->SetGroupIndex(1);
     buttons[0]->SetDown(true);
-    Form->Show();
+    EXPECT_TRUE(TXDriver().ShowActive(Form.get()));
     OverflowLast(2);
   }
 };
@@ -322,8 +325,7 @@ TEST_F(QuickAccessToolBarButtonsOnScreen, AButtonOnTheStripTurnsHotUnderThePoint
   GuiTest::MouseMove(button, {3, 3});
   EXPECT_TRUE(button->GetHotState());
   GuiTest::MouseMove(Pager, {Pager->Width() - 5, Pager->Height() - 5});
-  testing_support::ProcessFor(50);
-  EXPECT_FALSE(button->GetHotState()) << "the hover timer takes it back";
+  EXPECT_TRUE(testing_support::ProcessUntil([&] { return !button->GetHotState(); })) << "the hover timer takes it back";
   button->SetHotState(true);
   EXPECT_TRUE(button->GetHotState()) << "the strip lets it be highlighted";
   button->SetHotState(false);

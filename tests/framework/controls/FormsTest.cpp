@@ -11,6 +11,7 @@
 #include "MotifHints.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -624,6 +625,7 @@ TEST(BorderIconsOnScreen, OnlyASingleOrSizeableBorderAsksForMinimiseAndMaximise)
     form.SetBorderIcons(c.Icons);
     form.SetBounds(50, 50, 200, 150);
     form.Show();
+    ASSERT_TRUE(TXDriver().WaitUntilShown(&form)) << title;
     std::optional<TMotifHints> hints;
     ASSERT_TRUE(testing_support::ProcessUntil([&] { return (hints = MotifHintsOfWindow(title)).has_value(); }))
         << title;

@@ -13,6 +13,7 @@
 #include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 
 using testing_support::ProcessUntil;
 
@@ -56,11 +57,14 @@ TEST(ActivationOnScreen, AClickOnAnotherFormActivatesIt) {
     form->OnActivate = [&log, form](TObject*) { log.push_back("activate " + form->Name()); };
     form->OnDeactivate = [&log, form](TObject*) { log.push_back("deactivate " + form->Name()); };
   }
-  GuiTest::Click(one.get());
-  ASSERT_TRUE(ProcessUntil([&] { return Screen->ActiveForm() == one.get(); }));
+  // Clicked as a user does: the window manager moves the activation.
+  TXDriver user;
+  ASSERT_TRUE(user.WaitUntilShown(two.get()));
+  user.Click(one.get());
+  ASSERT_TRUE(user.WaitFor([&] { return Screen->ActiveForm() == one.get(); }));
   log.clear();
-  GuiTest::Click(edit);
-  EXPECT_TRUE(ProcessUntil([&] { return Screen->ActiveForm() == two.get() && edit->Focused(); }));
+  user.Click(edit);
+  EXPECT_TRUE(user.WaitFor([&] { return Screen->ActiveForm() == two.get() && edit->Focused(); }));
   EXPECT_EQ(log, (std::vector<String>{"deactivate One", "activate Two"}));
 }
 

@@ -10,6 +10,7 @@
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 #include "support/TrayManager.h"
 
 namespace {
@@ -92,6 +93,9 @@ struct TOpenedMenu {
 TOpenedMenu RightClickAndChooseFirst(testing_support::TrayManager& Area, const testing_support::TDockedIcon& Icon) {
   TOpenedMenu seen;
   SetMenuStartHook([&](TMenuWindow* Window) {
+    // The window manager maps the menu's window a little later: a click
+    // before would go to what lies below.
+    EXPECT_TRUE(TXDriver().WaitUntilShown(Window));
     seen = {Window->Showing(), Window->BoundsRect()};
     const TRect first = Window->ItemRect(0);
     const TPoint item = Window->ClientToScreen({(first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2});
