@@ -56,10 +56,14 @@ TSDCAlphaObject::~TSDCAlphaObject() {
 }
 
 void TSDCAlphaObject::SetImageList(TSDCCustomImageList* Value) {
+  LinkImageList(Value);
+  RefreshFill();
+}
+
+void TSDCAlphaObject::LinkImageList(TSDCCustomImageList* Value) {
   if (FLink->Sender()) FLink->Sender()->RemoveLink(FLink.get());
   FImageList = Value;
   if (Value) Value->AddLink(FLink.get());
-  RefreshFill();
 }
 
 void TSDCAlphaObject::SetImageIndex(int Value) {
@@ -77,8 +81,7 @@ void TSDCAlphaObject::SetStrength(double Value) {
 }
 
 void TSDCAlphaObject::RefreshFill() {
-  // A list that has been freed has dropped the link.
-  TSDCCustomImageList* list = FLink->Sender() == FImageList ? FImageList : nullptr;
+  TSDCCustomImageList* list = FImageList;
   TBitmap* bitmap = FFillObject->ListBitmap();
   if (list && list->IsValidImage(FListIndex, FImageIndex))
     list->GetImage(FListIndex, FImageIndex, bitmap);
@@ -125,7 +128,7 @@ void TSDCAlphaObject::AssignFrom(const TPersistent* Source) {
   FStrength = source->FStrength;
   FImageIndex = source->FImageIndex;
   FListIndex = source->FListIndex;
-  FImageList = source->FImageList;
+  LinkImageList(source->FImageList);
 }
 
 // ---------------------------------------------------------------------------

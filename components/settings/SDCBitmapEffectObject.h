@@ -51,11 +51,14 @@ protected:
 
 private:
   bool IsImageListStored() const;
+  // Follows Value's changes instead of the list's before, silently.
+  void LinkImageList(TSDCCustomImageList* Value);
   bool IsStrengthStored() const;
 
   std::unique_ptr<TSDCChangeLink> FLink;
   std::unique_ptr<TSDCFillObject> FFillObject;
-  TSDCCustomImageList* FImageList = nullptr;
+  // Owned elsewhere: reads null once the list is gone.
+  TWeakRef<TSDCCustomImageList> FImageList;
   int FImageIndex = 0;
   int FListIndex = 0;
   double FStrength = 0.6;

@@ -129,13 +129,20 @@ void TSDCCustomContainer::ClearItems() {
   Change();
 }
 
+// Each copy reports its change, whose handler may free this container, the
+// source or its items: the copying ends with this container and passes over
+// the items gone.
 void TSDCCustomContainer::AppendCopies(const TSDCCustomContainer* Source) {
-  for (TSDCListItem* sourceItem : Source->FItems) {
-    TSDCListItem* copy = FItemFactory(this);
-    FItems.push_back(copy);
-    copy->Assign(sourceItem);
-  }
-  Change();
+  const TLiveGuard alive(this);
+  ForEachLiving(
+      Source->FItems,
+      [this](TSDCListItem* sourceItem) {
+        TSDCListItem* copy = FItemFactory(this);
+        FItems.push_back(copy);
+        copy->Assign(sourceItem);
+      },
+      this);
+  if (alive) Change();
 }
 
 void TSDCCustomContainer::AssignFrom(const TPersistent* Source) {
@@ -144,16 +151,17 @@ void TSDCCustomContainer::AssignFrom(const TPersistent* Source) {
     TSDCBaseController::AssignFrom(Source);
     return;
   }
+  const TLiveGuard alive(this);
   BeginUpdate();
   try {
-    ClearItems();
     FDefaultCompressed = source->FDefaultCompressed;
+    ClearItems();
     AppendCopies(source);
   } catch (...) {
-    EndUpdate(true);
+    if (alive) EndUpdate(true);
     throw;
   }
-  EndUpdate(true);
+  if (alive) EndUpdate(true);
 }
 
 void TSDCCustomContainer::FireOnChangeFor(TSDCListItem* Item) {

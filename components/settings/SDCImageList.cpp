@@ -426,9 +426,10 @@ void TSDCImageList::DrawImageClippedInRect(TCanvas* Canvas, const TRect& R, unsi
                                      item->CellRect(ImageIndex));
 }
 
-// The copy ends with the change handlers, which may free this list.
+// The copy runs the change handlers, which may free this list or the source.
 void TSDCImageList::AssignFrom(const TPersistent* Source) {
+  const bool fromImageList = dynamic_cast<const TSDCImageList*>(Source) != nullptr;
   const TLiveGuard alive(this);
   TSDCCustomImageList::AssignFrom(Source);
-  if (alive && dynamic_cast<const TSDCImageList*>(Source)) FCurrentIndex = 0;
+  if (alive && fromImageList) FCurrentIndex = 0;
 }

@@ -195,8 +195,12 @@ int TSDCCustomTaskDialog::SelectedRadioId() const {
 // ---------------------------------------------------------------------------
 // Building
 
+// The notices and the default radio button's click may navigate, which
+// builds the new page whole: this build then stops.
 void TSDCCustomTaskDialog::BuildDialog() {
+  const unsigned build = ++FBuilds;
   NotifyConstructed();
+  if (FBuilds != build) return;
   ApplyWindowSettings();
   const int clientWidth = ClientWidth();
   int x = BuildCommonButtons(clientWidth);
@@ -216,6 +220,7 @@ void TSDCCustomTaskDialog::BuildDialog() {
   BuildMainIcon();
   if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
   BuildRadioButtons();
+  if (FBuilds != build) return;
   BuildFooterIcon();
   LayoutHorizontally();
   ShowMainInstruction();
@@ -334,11 +339,17 @@ void TSDCCustomTaskDialog::BuildRadioButtons() {
     radio->OnClick = [this](TObject* Sender) { RadioButtonClick(Sender); };
     FRadioButtons.push_back(radio);
     if (!noDefault && entry.ButtonID == FConfig.DefaultRadioButton) {
-      radio->SetChecked(true);
+      if (!CheckedOnThisPage(radio)) return;
       checked = true;
     }
   }
-  if (!checked && !noDefault) FRadioButtons.front()->SetChecked(true);
+  if (!checked && !noDefault) CheckedOnThisPage(FRadioButtons.front());
+}
+
+bool TSDCCustomTaskDialog::CheckedOnThisPage(TSDCRadioButton* Radio) {
+  const unsigned builds = FBuilds;
+  Radio->SetChecked(true);
+  return FBuilds == builds;
 }
 
 void TSDCCustomTaskDialog::BuildMainIcon() {

@@ -126,6 +126,9 @@ private:
   std::vector<TControl*> PushButtonsAndLinks() const;
   bool ObeyTaskDialogMessage(TMessage& Message);
   void ForgetCallback();
+  // Checks the radio button, which reports its click; false when a handler
+  // navigated meanwhile, whose build made the page this one was building.
+  bool CheckedOnThisPage(TSDCRadioButton* Radio);
 
   // What FConfig points at: its texts (one per text field of the record),
   // and its buttons and radio buttons with their captions.
@@ -142,6 +145,9 @@ private:
   std::uint32_t FStartTick = 0;
   int FPressedId = IDCANCEL;
   bool FCallbackGone = false;
+  // Counts the builds begun: a build a handler interrupted with a navigation
+  // sees a later one and stops.
+  unsigned FBuilds = 0;
 
   TImage* FMainImage = nullptr;
   TSDCProgressBar* FProgressBar = nullptr;

@@ -1,5 +1,7 @@
 #include "components/settings/SDCTaskDlg.h"
 
+#include <algorithm>
+
 #include "components/settings/SDCPaintFaces.h"
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "framework/core/ScopeGuard.h"
@@ -274,7 +276,8 @@ TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
 // hears that its callback is gone before the component's memory is.
 TSDCTaskDialog::~TSDCTaskDialog() {
   Destroying();
-  if (FExecuting) SendToDialog(TDM_CALLBACK_GONE, 0, 0);
+  for (HWND window : FRunWindows)
+    if (window) SendMessage(window, TDM_CALLBACK_GONE, 0, 0);
 }
 
 void TSDCTaskDialog::SetText(String& Field, const String& Value, const char*& ConfigText) {
@@ -398,14 +401,15 @@ bool TSDCTaskDialog::ExecuteFor(HWND Parent) {
   int radio = FSelectedRadioButton;
   bool verification = FVerificationChecked;
   // The arrays live only for this call; the dialog is gone when it returns.
+  // A run inside another gives the open dialog back to the outer one.
   const TScopeExit forget([this, &alive] {
     if (!alive) return;
-    FExecuting = false;
+    FRunWindows.pop_back();
     FConfig.Buttons = nullptr;
     FConfig.RadioButtons = nullptr;
-    FDialogWindow = nullptr;
+    FDialogWindow = FRunWindows.empty() ? nullptr : FRunWindows.back();
   });
-  FExecuting = true;
+  FRunWindows.push_back(nullptr);
   const int result = TaskDialogIndirect(&FConfig, &pressed, &radio, &verification);
   if (!alive) return false;
   FPressedButton = pressed;
@@ -423,8 +427,15 @@ int TSDCTaskDialog::Callback(HWND Window, unsigned Notification, WPARAM WParam, 
                              std::intptr_t RefData) {
   if (RefData == 0) return E_FAIL;
   auto* dialog = reinterpret_cast<TSDCTaskDialog*>(RefData);
-  dialog->FDialogWindow = Window;
+  dialog->RecordDialogWindow(Window);
   return dialog->Dispatch(Notification, WParam, LParam);
+}
+
+void TSDCTaskDialog::RecordDialogWindow(HWND Window) {
+  FDialogWindow = Window;
+  if (std::find(FRunWindows.begin(), FRunWindows.end(), Window) != FRunWindows.end()) return;
+  const auto unknown = std::find(FRunWindows.rbegin(), FRunWindows.rend(), nullptr);
+  if (unknown != FRunWindows.rend()) *unknown = Window;
 }
 
 int TSDCTaskDialog::Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam) {

@@ -294,6 +294,8 @@ private:
   // The record's callback; RefData is the component.
   static int Callback(HWND Window, unsigned Notification, WPARAM WParam, LPARAM LParam, std::intptr_t RefData);
   int Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam);
+  // The window notifying is the open dialog; a new one is the innermost run's.
+  void RecordDialogWindow(HWND Window);
   // Stores a text, points the record at it and tells an open dialog.
   void SetElementText(String& Field, const String& Value, const char*& ConfigText, WPARAM Element);
   void SetText(String& Field, const String& Value, const char*& ConfigText);
@@ -328,8 +330,10 @@ private:
   std::unique_ptr<TSDCTaskDlgButtons> FRadioButtons;
   std::unique_ptr<TSDCTaskDlgButtons> FButtons;
   HWND FDialogWindow = nullptr;
-  // A run is in progress: ExecuteFor has not returned.
-  bool FExecuting = false;
+  // The window of each run in progress, innermost last (null until its first
+  // notification): a handler may run the dialog again while it is open, and
+  // every open dialog must hear that the component went.
+  std::vector<HWND> FRunWindows;
   int FPressedButton = 0;
   int FSelectedRadioButton = 0;
   bool FVerificationChecked = false;

@@ -12,7 +12,15 @@ TSDCWndProcComponent::TSDCWndProcComponent(TComponent* AOwner) : TSDCCustomCompo
 
 TSDCWndProcComponent::~TSDCWndProcComponent() {
   UnhookOwner();
+  RetireSilentHooks();
+}
+
+// A hook a silent unhook left in the window no longer reaches this
+// component: hooked again, the component would reach itself through it
+// without end. It stays a passage to nothing, the procedure it forgot.
+void TSDCWndProcComponent::RetireSilentHooks() {
   for (const std::shared_ptr<THook>& hook : FSilentHooks) hook->Component = nullptr;
+  FSilentHooks.clear();
 }
 
 void TSDCWndProcComponent::SetEnabled(bool Value) {
@@ -65,6 +73,7 @@ bool TSDCWndProcComponent::HookOwner() {
   const HWND window = OwnerHandle();
   TWinControl* control = window ? FindControl(window) : nullptr;
   if (!control) return false;
+  RetireSilentHooks();
   try {
     FHook = std::make_shared<THook>(THook{this, control->WindowProc});
     FHookedControl = control;
@@ -116,7 +125,7 @@ void TSDCWndProcComponent::THookCall::operator()(TMessage& Message) const {
 
 TWndMethod TSDCWndProcComponent::LiveProcedure(TWndMethod Procedure) {
   while (const auto* call = Procedure.target<THookCall>()) {
-    if (call->Hook->Component) break;
+    if (call->Hook->Component || !call->Hook->Previous) break;
     const std::shared_ptr<THook> passage = call->Hook;
     Procedure = passage->Previous;
   }

@@ -74,9 +74,10 @@ private:
     void operator()(TMessage& Message) const;
   };
   // The procedure to put back: past every passage left by components that
-  // left while this one was above them.
+  // left while this one was above them, up to one that leads nowhere.
   static TWndMethod LiveProcedure(TWndMethod Procedure);
 
+  void RetireSilentHooks();
   bool IsDesigning() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
   // An owner being freed takes its window procedure with it.
   bool OwnerGoing() const;

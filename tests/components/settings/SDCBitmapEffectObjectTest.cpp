@@ -183,3 +183,26 @@ TEST(SDCAlphaObject, FillFollowsTheImageList) {
   alpha.SetImageIndex(0);  // the freed list is not asked
   EXPECT_TRUE(alpha.FillObject()->ListBitmap()->Empty());
 }
+
+// Settings given the list directly or copied from others forget it once it
+// is freed, and a copy follows the list's changes as the original does.
+TEST(SDCAlphaObject, AListFreedFirstIsForgottenByTheSettingsAndTheirCopies) {
+  auto list = std::make_unique<TSDCImageList>(nullptr);
+  list->AddItem();
+  TBitmap red(16, 16);
+  red.SetPixelFormat(pf24bit);
+  list->Item(0)->AddImage(&red, nullptr);
+  TSDCAlphaObject alpha, copy;
+  alpha.SetImageList(list.get());
+  copy.Assign(&alpha);
+  EXPECT_EQ(copy.ImageList(), list.get());
+  list->Item(0)->SetWidth(8);
+  list->Change();
+  EXPECT_TRUE(copy.FillObject()->ListBitmap()->Empty()) << "the copy follows the list";
+  list.reset();
+  for (TSDCAlphaObject* settings : {&alpha, &copy}) {
+    EXPECT_EQ(settings->ImageList(), nullptr);
+    settings->SetImageIndex(0);
+    EXPECT_TRUE(settings->FillObject()->ListBitmap()->Empty());
+  }
+}

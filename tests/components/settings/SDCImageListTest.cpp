@@ -217,39 +217,51 @@ TEST(SDCImageList, ImageSourceAndContainer) {
 // afterwards (the sanitizer build sees any such read).
 TEST(SDCImageList, AChangeHandlerMayFreeTheListOrTheChangedItem) {
   enum TAct { AddItem, ChangeItem, Assign };
+  enum TFrees { TheItem, TheList, TheSource };  // the item by its own OnChange, else by the list's
   const struct {
     const char* Name;
     TAct Act;
-    bool ItemHandler;  // the item's own OnChange frees the item, else the list's frees the list
+    TFrees Frees;
+    int SourceImages;  // each copied image reports the copy's change
   } cases[] = {
-      {"the list freed as an item is added", AddItem, false},
-      {"the item freed by its own change", ChangeItem, true},
-      {"the list freed by an item's change", ChangeItem, false},
-      {"the list freed as it is assigned", Assign, false},
+      {"the list freed as an item is added", AddItem, TheList, 0},
+      {"the item freed by its own change", ChangeItem, TheItem, 0},
+      {"the list freed by an item's change", ChangeItem, TheList, 0},
+      {"the list freed as it is assigned", Assign, TheList, 0},
+      {"the list freed as the first copied item changes", Assign, TheList, 1},
+      {"the source freed as the first copied item changes", Assign, TheSource, 1},
   };
   for (const auto& c : cases) {
     auto* list = new TSDCImageList(nullptr);
     TSDCImageListItem* item = list->Item(list->AddItem());
-    TSDCImageList source(nullptr);
-    source.AddItem();
+    auto* source = new TSDCImageList(nullptr);
+    for (int i = 0; i < 2; ++i) {
+      TSDCImageListItem* copied = source->Item(source->AddItem());
+      for (int n = 0; n < c.SourceImages; ++n) copied->AddImage(Solid(16, 16, clRed).get(), nullptr);
+    }
     bool freed = false;
-    if (c.ItemHandler) {
-      item->OnChange = [&freed](TObject* Sender) {
-        freed = true;
-        delete Sender;
-      };
-    } else {
-      list->OnChange = [&freed, &list](TObject*) {
-        freed = true;
-        delete std::exchange(list, nullptr);
-      };
+    switch (c.Frees) {
+      case TheItem:
+        item->OnChange = [&freed](TObject* Sender) {
+          freed = true;
+          delete Sender;
+        };
+        break;
+      case TheList:
+      case TheSource:
+        list->OnChange = [&freed, &list, &source, &c](TObject*) {
+          freed = true;
+          delete std::exchange(c.Frees == TheList ? list : source, nullptr);
+        };
+        break;
     }
     switch (c.Act) {
       case AddItem: list->AddItem(); break;
       case ChangeItem: item->SetDescription("Changed"); break;
-      case Assign: list->Assign(&source); break;
+      case Assign: list->Assign(source); break;
     }
     EXPECT_TRUE(freed) << c.Name;
     delete list;
+    delete source;
   }
 }

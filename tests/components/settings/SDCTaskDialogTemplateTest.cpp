@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "support/GuiTestSupport.h"
@@ -487,6 +489,58 @@ TEST(SDCCustomTaskDialog, AClickThatNavigatesTwiceShowsTheLastPageOrClosesWithIt
         EXPECT_EQ(pressed, answer ? IDCLOSE : 200) << what;
         EXPECT_EQ(shown, answer ? "Third" : "") << what;
       }
+}
+
+namespace {
+
+// Moves on to the next page on the first notification of one kind, as a
+// handler that navigates from the choice the dialog starts with does.
+struct TNavigatorOn {
+  unsigned Notification;
+  TSDCTaskDialogConfig Next;
+  std::vector<std::pair<unsigned, WPARAM>> Heard;
+  bool Navigated = false;
+  static int Callback(HWND Window, unsigned Notification, WPARAM WParam, LPARAM, std::intptr_t RefData) {
+    auto* self = reinterpret_cast<TNavigatorOn*>(RefData);
+    self->Heard.push_back({Notification, WParam});
+    if (Notification == self->Notification && !std::exchange(self->Navigated, true))
+      SendMessage(Window, TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&self->Next));
+    return 0;
+  }
+};
+
+}  // namespace
+
+// A page built while another is being built (from the notice that the
+// dialog is constructed, or from the click that checking the default radio
+// button reports) is the page shown: the build it interrupted adds nothing.
+TEST(SDCCustomTaskDialog, ANavigationWhileThePageIsBuiltShowsTheNewPageOnce) {
+  const std::vector<TSDCTaskDialogButton> first = Entries(300, {"Fast", "Safe"});
+  const std::vector<TSDCTaskDialogButton> next = Entries(400, {"Low", "Medium", "High"});
+  for (const unsigned notification : {TDN_DIALOG_CONSTRUCTED, TDN_RADIO_BUTTON_CLICKED}) {
+    SCOPED_TRACE(notification);
+    TNavigatorOn navigator{notification};
+    TSDCTaskDialogConfig& page = navigator.Next;
+    page.CommonButtons = TDCBF_OK_BUTTON;
+    page.RadioButtonCount = 3;
+    page.RadioButtons = next.data();
+    page.DefaultRadioButton = 401;
+    page.Callback = TNavigatorOn::Callback;
+    page.CallbackData = reinterpret_cast<std::intptr_t>(&navigator);
+    TSDCTaskDialogConfig config = page;
+    config.RadioButtonCount = 2;
+    config.RadioButtons = first.data();
+    config.DefaultRadioButton = 300;
+    auto dialog = Built(config);
+    std::vector<String> captions;
+    for (TSDCRadioButton* radio : dialog->RadioButtons()) captions.push_back(radio->Caption());
+    EXPECT_EQ(captions, (std::vector<String>{"Low", "Medium", "High"}));
+    EXPECT_EQ(dialog->SelectedRadioId(), 401);
+    const auto heard = [&](unsigned Kind) { return std::count_if(navigator.Heard.begin(), navigator.Heard.end(),
+                                                                 [Kind](auto& n) { return n.first == Kind; }); };
+    EXPECT_EQ(heard(TDN_CREATED), 1);
+    EXPECT_EQ(heard(TDN_NAVIGATED), 1);
+  }
 }
 
 TEST(SDCCustomTaskDialog, TheEntryPointsAnswerTheResultsOrFailWithoutARecord) {

@@ -473,6 +473,15 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
          static_cast<TSDCTaskDlgButton*>(d.Buttons()->Items(0))->OnClick = [Free](TObject*, bool&) { Free(); };
        },
        [](TSDCCustomTaskDialog& form) { Press(form, 200); }},
+      {"custom button that first runs the dialog again",
+       [](TSDCTaskDialog& d, TFree Free) {
+         static_cast<TSDCTaskDlgButton*>(d.Buttons()->Items(0))->OnClick = [&d, Free](TObject*, bool&) {
+           AnswerNextModal([](TCustomForm* inner) { Press(*static_cast<TSDCCustomTaskDialog*>(inner), IDOK); });
+           d.Execute();
+           Free();
+         };
+       },
+       [](TSDCCustomTaskDialog& form) { Press(form, 200); }},
       {"radio button",
        [](TSDCTaskDialog& d, TFree Free) {
          static_cast<TSDCTaskDlgRadioButton*>(d.RadioButtons()->Items(1))->OnClick = [Free](TObject*) { Free(); };
@@ -526,6 +535,37 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
     EXPECT_EQ(shown, c.Act != nullptr) << c.Event;
     delete dialog;
   }
+}
+
+// A handler may run the dialog again while it is open: the inner run ends
+// with its own results, and the outer dialog is still the one the component
+// tells of its changes and reports.
+TEST(SDCTaskDialog, ARunInsideAnOpenDialogLeavesTheOuterOneAsItWas) {
+  const testing_support::DeadlockGuard guard("a dialog run again from its own handler");
+  TSDCTaskDialog dialog(nullptr);
+  dialog.SetCommonButtons({tdcbOk, tdcbCancel});
+  auto* again = static_cast<TSDCTaskDlgButton*>(dialog.Buttons()->Add());
+  again->SetCaption("Again");
+  bool innerResult = false, openAfterInner = false;
+  again->OnClick = [&](TObject*, bool& NoClose) {
+    NoClose = true;
+    AnswerNextModal([](TCustomForm* inner) { Press(*static_cast<TSDCCustomTaskDialog*>(inner), IDCANCEL); });
+    innerResult = dialog.Execute();
+    openAfterInner = dialog.DialogOpen();
+    dialog.SetContent("Told after the inner run");
+  };
+  String outerContent;
+  const bool outerResult = RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+    Press(form, 200);
+    outerContent = form.ContentLabel()->Caption();
+    Press(form, IDOK);
+  });
+  EXPECT_FALSE(innerResult);
+  EXPECT_TRUE(openAfterInner);
+  EXPECT_EQ(outerContent, "Told after the inner run");
+  EXPECT_TRUE(outerResult);
+  EXPECT_EQ(dialog.PressedButton(), IDOK);
+  EXPECT_FALSE(dialog.DialogOpen());
 }
 
 // Buttons or radio buttons given their own collection keep their items.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "components/settings/SDCApplication.h"
@@ -168,6 +170,48 @@ TEST(SDCWndProcComponent, HooksOnOneWindowMayLeaveInAnyOrder) {
         }
       }
     }
+}
+
+// A silent unhook leaves the component's procedure in the window, without
+// the one it took the place of. Hooking again, with or without another
+// component hooked above meanwhile, and leaving in any order afterwards:
+// each component still there sees a message once, and the message goes no
+// further than the forgotten procedure.
+TEST(SDCWndProcComponent, AComponentHookedAgainAfterASilentUnhookSeesEachMessageOnce) {
+  struct TSteps {
+    TProbedForm Form{nullptr};
+    TRecorder* Silent = new TRecorder(&Form);
+    TRecorder* Above = new TRecorder(&Form);
+  };
+  using TStep = std::function<void(TSteps&)>;
+  const TStep hookAbove = [](TSteps& s) { s.Above->Activate(); };
+  const TStep hookAgain = [](TSteps& s) { s.Silent->Activate(); };
+  const TStep freeSilent = [](TSteps& s) { delete std::exchange(s.Silent, nullptr); };
+  const TStep unhookAbove = [](TSteps& s) { s.Above->Deactivate(); };
+  const struct {
+    const char* Name;
+    std::vector<TStep> Steps;
+  } cases[] = {
+      {"hooked again", {hookAgain}},
+      {"hooked again under another", {hookAbove, hookAgain}},
+      {"hooked again under another, which leaves", {hookAbove, hookAgain, unhookAbove}},
+      {"freed under another, which leaves", {hookAbove, freeSilent, unhookAbove}},
+      {"hooked again under another, then both freed", {hookAbove, hookAgain, freeSilent, unhookAbove}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSteps steps;
+    steps.Silent->Activate();
+    steps.Silent->SetSilent(true);
+    steps.Silent->Deactivate();
+    for (const TStep& step : c.Steps) step(steps);
+    for (TRecorder* recorder : {steps.Silent, steps.Above})
+      if (recorder) recorder->Seen.clear();
+    steps.Form.Perform(WM_PROBE);
+    EXPECT_EQ(steps.Form.Probes, 0);
+    if (steps.Silent) EXPECT_EQ(ProbesSeen(*steps.Silent), steps.Silent->Hooked() ? 1 : 0);
+    EXPECT_EQ(ProbesSeen(*steps.Above), steps.Above->Hooked() ? 1 : 0);
+  }
 }
 
 TEST(SDCWndProcComponent, FreeingTheOwnerFreesAHookedComponentSafely) {
