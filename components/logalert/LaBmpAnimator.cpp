@@ -21,7 +21,7 @@ void TLaCustomBmpAnimator::SetImages(TCustomImageList* Value) {
     FImages->UnRegisterChanges(FImageChangeLink.get());
     SetNumFrames(0);
   }
-  FImages = Value;
+  ReferTo(this, FImages, Value);
   if (FImages) {
     FImages->RegisterChanges(FImageChangeLink.get());
     SetNumFrames(FImages->Count());
@@ -33,10 +33,7 @@ void TLaCustomBmpAnimator::SetImages(TCustomImageList* Value) {
 
 void TLaCustomBmpAnimator::Notification(TComponent* AComponent, TOperation Operation) {
   TLaExGraphicControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FImages) {
-    FImages = nullptr;
-    SetActive(false);
-  }
+  if (Operation == TOperation::opRemove && FImages.Forget(AComponent)) SetActive(false);
 }
 
 void TLaCustomBmpAnimator::SetActive(bool Value) {

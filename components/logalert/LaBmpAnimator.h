@@ -53,7 +53,7 @@ private:
   void SetCurrentFrame(int Value);
   int NextPingPongFrame();
 
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
   TTimer* FTimer;
   int FCurrentFrame = 0;
   bool FActive = false;

@@ -79,9 +79,10 @@ bool TLaDataConsumer::OwnerLoading() const {
 
 template <class Action>
 void TLaDataConsumer::ForEachExtension(Action action) {
-  const TLiveGuard alive(this);
-  for (int i = 0; alive && i < ExtensionCount(); ++i)
-    if (auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i))) action(extension);
+  std::vector<TLaDataConsumerAggregatedObject*> extensions;
+  for (int i = 0; i < ExtensionCount(); ++i)
+    if (auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i))) extensions.push_back(extension);
+  ForEachLiving(extensions, action, this);
 }
 
 void TLaDataConsumer::ReportChanging(TLaConsumerChangeReason Reason) {
@@ -89,7 +90,7 @@ void TLaDataConsumer::ReportChanging(TLaConsumerChangeReason Reason) {
 }
 
 void TLaDataConsumer::ReportChanged(TLaConsumerChangeReason Reason) {
-  auto* control = dynamic_cast<TControl*>(FOwner);
+  auto* control = dynamic_cast<TControl*>(FOwner.Get());
   if (control && !control->ComponentState().Contains(TComponentStateFlag::csDestroying)) control->Invalidate();
   if (OnConsumerChanged) OnConsumerChanged(this, Reason);
 }
@@ -123,6 +124,7 @@ void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   if (!alive) return;
   if (FProvider) FProvider->RemoveChangeListener(this);
   SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeProviderSwitch);
+  if (!alive) return;
   FProvider = Value;
   if (FProvider) FProvider->AddChangeListener(this);
   if (FProvider && ContextFixupPending()) {
@@ -137,6 +139,7 @@ void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
                  &TLaDataConsumerAggregatedObject::AfterProviderSwitch);
   if (!alive) return;
   TellLinkedServers();
+  if (!alive) return;
   if (ExtensionFixupsPending()) ApplyExtensionFixups();
   if (alive) BroadcastViewChange(nullptr);
   if (alive) ReportChanged(ccProviderSet);
@@ -175,6 +178,7 @@ void TLaDataConsumer::AssignContext(ILaDataContext* Value) {
   ReportChanging(ccContextSet);
   if (!alive) return;
   SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeContextSwitch);
+  if (!alive) return;
   FContext = Value;
   SwitchFinished(&TLaDataConsumerAggregatedObject::SurvivesContextChange,
                  &TLaDataConsumerAggregatedObject::AfterContextSwitch);
@@ -191,26 +195,24 @@ void TLaDataConsumer::SwitchStarting(TSwitchHook Before) {
 // learn that it happened; the others are freed. Then the provider's
 // extensions are brought up to date.
 void TLaDataConsumer::SwitchFinished(TSurvivalTest Survives, TSwitchHook After) {
-  const bool pending = RawFixupsPending();
   const TLiveGuard alive(this);
-  int i = 0;
-  while (!pending && alive && i < ExtensionCount()) {
-    auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i));
-    if (!extension) {
-      ++i;
-    } else if (extension->LoadedWithoutProvider() || (extension->*Survives)()) {
-      (extension->*After)();
-      ++i;
-    } else {
-      RemoveExtension(extension);
-    }
+  if (!RawFixupsPending()) {
+    ForEachExtension([this, Survives, After](TLaDataConsumerAggregatedObject* extension) {
+      if (extension->LoadedWithoutProvider() || (extension->*Survives)()) (extension->*After)();
+      else RemoveExtension(extension);
+    });
   }
   if (alive) RefreshExtensions();
 }
 
+// The servers linked as the telling begins, each while it is still linked:
+// one may detach itself or another, or free the consumer, which ends it.
 void TLaDataConsumer::TellLinkedServers() {
   if (IsFixingUp()) return;
-  for (int i = 0; i < FServers.Count(); ++i) FServers[i]->ConsumerProviderChanged(this);
+  const TLiveGuard alive(this);
+  const std::vector<TInterfaceRef<ILaDataLinkServer>> servers(FServers.begin(), FServers.end());
+  for (const TInterfaceRef<ILaDataLinkServer>& server : servers)
+    if (alive && FServers.IndexOf(server) >= 0) server->ConsumerProviderChanged(this);
 }
 
 void TLaDataConsumer::RefreshExtensions() {

@@ -110,7 +110,8 @@ protected:
 
 private:
   friend class TLaDataConsumerAggregatedObject;
-  // The consumer extensions, by index, as the list stands at each step.
+  // The consumer extensions as the list stands now, each while it lives
+  // (one removed meanwhile is passed over), until the consumer goes.
   template <class Action>
   void ForEachExtension(Action action);
   void CreateMissingExtension(TExtensionClass Class, bool ForAttribute);
@@ -127,7 +128,7 @@ private:
   void ApplyPendingContext();
   void ApplyExtensionFixups();
 
-  TComponent* FOwner;
+  TWeakRef<TComponent> FOwner;
   std::vector<int> FAttributes;
   TInterfaceRef<ILaDataProvider> FProvider;
   // The providers entered and not yet left, innermost last.

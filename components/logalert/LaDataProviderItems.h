@@ -14,9 +14,10 @@ class TLaBaseDataItems;
 class TLaBaseDataItemSubItems;
 
 // Stores Value in Field between the provider's before- and after-change
-// reports; nothing when Field already holds it.
-template <class T>
-void StoreReported(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source, T& Field,
+// reports; nothing when Field already holds it. Field may be a link that
+// reads as the value it holds.
+template <class TField, class T>
+void StoreReported(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source, TField& Field,
                    const T& Value) {
   if (Field == Value) return;
   if (Provider) Provider->BeforeChange(Reason, Source);
@@ -59,8 +60,8 @@ public:
 
 protected:
   // A change of the list's own state, reported as dcListChanged.
-  template <class T>
-  void StoreListValue(T& Field, const T& Value) {
+  template <class TField, class T>
+  void StoreListValue(TField& Field, const T& Value) {
     StoreReported(Provider().Get(), dcListChanged, ItemsIntf().Get(), Field, Value);
   }
 };

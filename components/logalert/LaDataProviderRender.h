@@ -63,7 +63,8 @@ public:
   bool FindOwnInterface(const TGUID& IID, void** Obj) override;
 };
 
-// The image lists an item list's items draw from (not owned).
+// The image lists an item list's items draw from, owned elsewhere: each
+// reads null once its list is gone.
 class TLaCustomDataItemsImages : public TLaBaseDataItemsImagesImpl {
   VORNAXIS_CLASS_INFO
 
@@ -77,9 +78,9 @@ public:
   void SetImages(TCustomImageList* Value) override { StoreListValue(FImages, Value); }
 
 private:
-  TCustomImageList* FDisabledImages = nullptr;
-  TCustomImageList* FHotImages = nullptr;
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FDisabledImages;
+  TWeakRef<TCustomImageList> FHotImages;
+  TWeakRef<TCustomImageList> FImages;
 };
 
 // Paints a list's items: an item that paints itself does, the others are

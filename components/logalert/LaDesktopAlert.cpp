@@ -461,7 +461,7 @@ void TLaDesktopAlert::MakeUserButtons() {
 }
 
 // Showing the alert leaves the focus where the user works. False when a
-// handler of the showing freed the alert.
+// handler of the showing, or of the focus given back, freed the alert.
 bool TLaDesktopAlert::ShowKeepingTheFocus() {
   TWinControl* focused = FAutoFocus ? nullptr : FocusedControl();
   TCustomForm* active = FAutoFocus ? nullptr : Screen->ActiveForm();
@@ -472,7 +472,7 @@ bool TLaDesktopAlert::ShowKeepingTheFocus() {
   if (FAutoFocus || FocusedControl() == focused) return true;
   if (focused && focusedAlive && focused->CanFocus()) focused->SetFocus();
   else if (!focused && active && activeAlive) active->SetFocus();
-  return true;
+  return static_cast<bool>(alive);
 }
 
 void TLaDesktopAlert::LocationChanged() {

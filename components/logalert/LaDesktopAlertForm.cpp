@@ -357,21 +357,23 @@ void TLaFormDesktopAlert::MouseLeave(TControl* Control) {
   if (handler && !handler->IsActive() && handler->DisplayDuration() != 0) handler->StartHide();
 }
 
-// The handler goes with the alert: an Action that frees the alert (or the
-// window) leaves nothing to restore or start.
+// The handler goes with the alert, or with a change of the alert's style:
+// an Action that frees the alert (or the window) leaves nothing to restore
+// or start, and one that changes the style leaves the new style to hide.
 void TLaFormDesktopAlert::HoldingTheHide(const std::function<void()>& Action) {
-  TLaCustomDesktopAlertStyleHandler* handler = StyleHandler();
-  if (!handler) return Action();
+  const TWeakRef<TLaCustomDesktopAlertStyleHandler> held = StyleHandler();
+  if (!held) return Action();
   const TAlertWatch watch(this);
-  const unsigned interval = handler->EndInterval();
-  handler->SetEndInterval(0);
+  const unsigned interval = held->EndInterval();
+  held->SetEndInterval(0);
   {
     const TScopeExit restore([&] {
-      if (watch) handler->SetEndInterval(interval);
+      if (held) held->SetEndInterval(interval);
     });
     Action();
   }
-  if (watch && !FMouseInside) handler->StartHide();
+  if (!watch || FMouseInside) return;
+  if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartHide();
 }
 
 void TLaFormDesktopAlert::UserButtonClick(TObject* Sender) {

@@ -37,17 +37,16 @@ TLaInstallLabel::TLaInstallLabel(TComponent* AOwner)
 
 TLaInstallLabel::~TLaInstallLabel() { SetImages(nullptr); }
 
+// A list freed first lets go of the change link itself.
 void TLaInstallLabel::SetImages(TCustomImageList* Value) {
   if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
-  FImages = Value;
+  ReferTo(this, FImages, Value);
   if (FImages) FImages->RegisterChanges(FImageChangeLink.get());
 }
 
 void TLaInstallLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TLaExGraphicControl::Notification(AComponent, Operation);
-  // The list is past its own destruction by now, which let go of the change
-  // link: it is only forgotten.
-  if (Operation == TOperation::opRemove && AComponent == FImages) FImages = nullptr;
+  if (Operation == TOperation::opRemove) FImages.Forget(AComponent);
 }
 
 void TLaInstallLabel::SetLines(const TStrings* Value) {

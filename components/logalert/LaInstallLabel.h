@@ -51,7 +51,7 @@ private:
   void AdjustLineStyles();
   void CheckLineIndex(int Index) const;
 
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   std::unique_ptr<TStringList> FLines;
   std::vector<TLineStyle> FLineStyles;

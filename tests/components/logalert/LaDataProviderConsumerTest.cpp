@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "components/logalert/LaDataProviderContexts.h"
 #include "components/logalert/LaDataProviderViewList.h"
 #include "tests/components/logalert/LaDataProviderFixture.h"
@@ -230,6 +233,115 @@ TEST(LaDataProviderConsumer, APendingContextIsAppliedAsPartOfTheFixup) {
     const std::vector<String> told = providerWhileLoading ? std::vector<String>{} : std::vector<String>{"after provider"};
     EXPECT_EQ(switches->Log, told) << providerWhileLoading;
   }
+}
+
+namespace {
+
+// An extension that runs Act from the hook it is asked to, as a subclass or
+// extension overriding the hook does, and survives every switch.
+class THookAct : public TLaDataConsumerAggregatedObject {
+public:
+  using TLaDataConsumerAggregatedObject::TLaDataConsumerAggregatedObject;
+  bool SurvivesProviderChange() override { return true; }
+  void BeforeProviderSwitch() override { Run("before provider"); }
+  void BeforeContextSwitch() override { Run("before context"); }
+  std::function<void(const String& Hook)> Act;
+  std::vector<String> Heard;
+
+private:
+  void Run(const String& Hook) {
+    Heard.push_back(Hook);
+    if (Act) Act(Hook);
+  }
+};
+
+// Extensions of one kind in classes of their own: a consumer holds one
+// extension of a class.
+template <int N>
+class TNthHookAct : public THookAct {
+public:
+  using THookAct::THookAct;
+};
+
+// A server linked to a consumer, not counted: the test owns it.
+class TLinkedServer : public ILaDataLinkServer {
+public:
+  int _AddRef() override { return -1; }
+  int _Release() override { return -1; }
+  int QueryInterface(const TGUID& IID, void** Obj) override {
+    return AnswerInterface<ILaDataLinkServer>(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  void ConsumerProviderChanged(ILaDataConsumerLinkSink* Sink) override {
+    ++Told;
+    if (Act) Act(Sink);
+  }
+  std::function<void(ILaDataConsumerLinkSink* Sink)> Act;
+  int Told = 0;
+};
+
+}  // namespace
+
+// A hook an extension overrides, or a linked server told of the new
+// provider, may free the consumer (with the control holding it): the switch
+// ends there, touching nothing of it.
+TEST(LaDataProviderConsumer, AHookOrLinkedServerMayFreeTheConsumerAsItSwitches) {
+  enum TFreedBy { BeforeProvider, BeforeContext, Server };
+  const struct {
+    const char* Name;
+    TFreedBy FreedBy;
+  } cases[] = {
+      {"BeforeProviderSwitch", BeforeProvider},
+      {"BeforeContextSwitch", BeforeContext},
+      {"ConsumerProviderChanged", Server},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TContextProvider first, second;
+    TComponent owner(nullptr);
+    auto consumer = std::make_unique<TLaDataConsumer>(&owner, std::vector<int>{2});
+    consumer->SetProvider(&first);
+    auto* extension = CreateExtension<THookAct>(consumer.get());
+    const String freeingHook = c.FreedBy == BeforeProvider ? "before provider" : "before context";
+    TLinkedServer server;
+    if (c.FreedBy == Server) {
+      consumer->AttachServer(&server);
+      server.Act = [&consumer](ILaDataConsumerLinkSink*) { consumer.reset(); };
+    } else {
+      extension->Act = [&consumer, freeingHook](const String& Hook) {
+        if (Hook == freeingHook) consumer.reset();
+      };
+    }
+    if (c.FreedBy == BeforeContext) consumer->SetContext("Second");
+    else consumer->SetProvider(&second);
+    EXPECT_EQ(consumer, nullptr);
+    EXPECT_TRUE(first.Listeners.empty());
+    EXPECT_TRUE(second.Listeners.empty());
+  }
+}
+
+// The extensions and the linked servers are told as they stood when the
+// switch began: one that goes (an extension removed by an earlier one, a
+// server that detaches itself) is passed over and the others still hear.
+TEST(LaDataProviderConsumer, ListenersThatGoWhileTheyAreToldLeaveTheOthersTold) {
+  TContextProvider first, second;
+  TComponent owner(nullptr);
+  TLaDataConsumer consumer(&owner, {2});
+  consumer.SetProvider(&first);
+  THookAct* extensions[3] = {CreateExtension<TNthHookAct<0>>(&consumer), CreateExtension<TNthHookAct<1>>(&consumer),
+                             CreateExtension<TNthHookAct<2>>(&consumer)};
+  extensions[1]->Act = [&](const String&) {
+    consumer.RemoveExtension(extensions[0]);
+    extensions[0] = nullptr;
+  };
+  TLinkedServer servers[3];
+  for (TLinkedServer& server : servers) consumer.AttachServer(&server);
+  servers[0].Act = [&](ILaDataConsumerLinkSink* Sink) { Sink->DetachServer(&servers[0]); };
+  servers[1].Act = [&](ILaDataConsumerLinkSink* Sink) { Sink->DetachServer(&servers[2]); };
+  consumer.SetProvider(&second);
+  EXPECT_EQ(extensions[2]->Heard, (std::vector<String>{"before provider", "before context"}));
+  EXPECT_EQ(servers[0].Told, 1);
+  EXPECT_EQ(servers[1].Told, 1);
+  EXPECT_EQ(servers[2].Told, 0) << "detached before its turn";
 }
 
 TEST(LaDataProviderConsumer, DestroyingTheConsumerTellsTheOwnerNothing) {

@@ -366,6 +366,25 @@ TEST(LaDataItemsStreaming, SubItemsReadAgainGoIntoTheListOfTheClassRead) {
   }
 }
 
+// Lists owned elsewhere and freed first are forgotten: the form is written
+// without them.
+TEST(LaDataItemsStreaming, ImageListsFreedFirstAreForgotten) {
+  TItemsHolder holder(nullptr);
+  holder.SetName("Holder");
+  TComponent elsewhere(nullptr);
+  auto* icons = new TCustomImageList(&elsewhere);
+  icons->SetName("Icons");
+  auto* lists = CreateExtension<TLaCustomDataItemsImages>(holder.Items());
+  lists->SetImages(icons);
+  lists->SetHotImages(icons);
+  lists->SetDisabledImages(icons);
+  delete icons;
+  EXPECT_EQ(lists->Images(), nullptr);
+  EXPECT_EQ(lists->HotImages(), nullptr);
+  EXPECT_EQ(lists->DisabledImages(), nullptr);
+  EXPECT_EQ(testing_support::BytesAsText(testing_support::WrittenBytes(&holder)).find("Icons"), String::npos);
+}
+
 TEST(LaDataItemsStreaming, ImageListsOfAListAreStoredByName) {
   TItemsHolder holder(nullptr);
   holder.SetName("Holder");

@@ -10,6 +10,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/StreamedText.h"
 
@@ -342,6 +343,27 @@ TEST_F(LaDesktopAlert, AUserButtonClickHoldsTheHideUntilItsEventReturns) {
   delete alert;
 }
 
+// A click handler that changes the alert's style replaces the style handler
+// the click held back: the new one keeps its own settings and hides the
+// alert, as the held one would have.
+TEST_F(LaDesktopAlert, AClickThatChangesTheStyleLeavesTheHidingToTheNewStyle) {
+  for (const bool userButton : {false, true}) {
+    SCOPED_TRACE(userButton ? "a user button's OnClick" : "OnMessageClick");
+    TLaDesktopAlert* alert = Alert();
+    const TNotifyEvent restyle = [&alert](TObject*) { alert->SetAlertStyle(TLaAlertStyle::asCenterGrow); };
+    if (userButton) alert->Buttons()->Add()->OnClick = restyle;
+    else alert->OnMessageClick = restyle;
+    alert->Execute();
+    for (int i = 0; i < 11; ++i) Tick(alert);
+    if (userButton) alert->UserButtons(0)->Click();
+    else GuiTest::Click(alert->AlertWindow()->MessageLabel());
+    ASSERT_NE(dynamic_cast<TLaCenterGrowAlertStyleHandler*>(Handler(alert)), nullptr);
+    EXPECT_EQ(Handler(alert)->EndInterval(), 50u);
+    EXPECT_EQ(Handler(alert)->Phase(), TLaAlertPhase::apHiding);
+    delete alert;
+  }
+}
+
 // Each event of the alert with a handler that frees the alert, fired the way
 // the user (or the alert's own clock) fires it: nothing of the alert is read
 // afterwards, its window leaves the screen and the stack, and the window
@@ -349,6 +371,11 @@ TEST_F(LaDesktopAlert, AUserButtonClickHoldsTheHideUntilItsEventReturns) {
 TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
   TForm elsewhere(nullptr);
   elsewhere.SetBounds(0, 0, 100, 100);
+  TEdit* edits[2];
+  for (TEdit*& edit : edits) {
+    edit = new TEdit(&elsewhere);
+    edit->SetParent(&elsewhere);
+  }
   elsewhere.Show();
   using TFire = std::function<void(TLaDesktopAlert*, const bool& Freed)>;
   struct TCase {
@@ -406,6 +433,14 @@ TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
          GuiTest::MouseMove(a->AlertWindow(), {100, 40});
          GuiTest::MouseMove(&elsewhere, {5, 5});
        }},
+      // Last: the edit keeps its handler until the table ends.
+      {"an edit's OnExit as the showing gives the focus back",
+       [&edits](TLaDesktopAlert* a, const TNotifyEvent& free) {
+         edits[0]->SetFocus();
+         a->OnShow = [&edits](TObject*) { edits[1]->SetFocus(); };
+         edits[1]->OnExit = free;
+       },
+       execute},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Handler);
@@ -422,6 +457,7 @@ TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
     EXPECT_EQ(Owner->ComponentCount(), 0);
     GuiTest::ProcessEvents();
   }
+  edits[1]->OnExit = nullptr;
 }
 
 // A user button freed by its own click: the alert forgets it, and the next

@@ -7,12 +7,18 @@
 
 #include "components/logalert/LaBmpAnimator.h"
 #include "components/logalert/LaClasses.h"
+#include "components/logalert/LaDesktopAlert.h"
 #include "components/logalert/LaDesktopAlertForm.h"
 #include "components/logalert/LaInstallLabel.h"
 #include "components/logalert/LaLabel.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/controls/Menus.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/ImgList.h"
 #include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
+#include "tests/support/StreamedText.h"
 
 namespace {
 
@@ -61,4 +67,51 @@ TEST(LaFreeingHandlers, AHandlerMayFreeTheControlThatFiresItOrItsForm) {
 
 TEST(LaComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
   EXPECT_EQ(testing_support::WalkComponentLinks(LogAlertClasses(), kReach), std::set<String>{});
+}
+
+// An image list owned elsewhere, freed before the component that draws from
+// it: the component forgets it, paints without it and its form is written
+// without it.
+TEST(LaComponentLinks, AnImageListOwnedElsewhereAndFreedFirstIsForgotten) {
+  const struct {
+    const TMetaClass* Class;
+    std::function<void(TComponent* Holder)> Prepare;
+  } cases[] = {
+      {TLaInstallLabel::StaticClass(),
+       [](TComponent* Label) {
+         auto* install = static_cast<TLaInstallLabel*>(Label);
+         install->Lines()->Add("Connecting to updates server...");
+         install->SetLineStyle(0, 0, {});
+       }},
+      {TLaBmpAnimator::StaticClass(), [](TComponent*) {}},
+      {TLaLabel::StaticClass(), [](TComponent* Label) { static_cast<TLaLabel*>(Label)->SetCaption("Download"); }},
+      {TLaDesktopAlert::StaticClass(), [](TComponent*) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Class->ClassName());
+    TForm form(nullptr);
+    form.SetName("Holder");
+    form.SetBounds(0, 0, 200, 200);
+    TComponent* holder = c.Class->CreateComponent(&form);
+    holder->SetName("Linked");
+    auto* control = dynamic_cast<TControl*>(holder);
+    if (control) control->SetParent(&form);
+    c.Prepare(holder);
+    TComponent elsewhere(nullptr);
+    auto* images = new TImageList(&elsewhere);
+    images->SetName("Icons");
+    TBitmap piece(16, 16);
+    images->Add(&piece, nullptr);
+    const TPropInfo* property = c.Class->FindProperty("Images");
+    ASSERT_NE(property, nullptr);
+    property->SetObject(holder, images);
+    ASSERT_EQ(property->GetObject(holder), images);
+    delete images;
+    EXPECT_EQ(property->GetObject(holder), nullptr);
+    if (control) {
+      TBitmap painted(1, 1);
+      GuiTest::Snapshot(control, painted);
+    }
+    EXPECT_EQ(testing_support::WrittenText(&form).find("Icons"), String::npos);
+  }
 }
