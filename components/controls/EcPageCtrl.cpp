@@ -241,11 +241,22 @@ void TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
   if (Page && activeControl() == Page) Page->SelectFirst();
 }
 
+// The handler may free pages or move them: the page it let the control go to
+// is looked for again, and with that page gone (or its tab hidden) nothing
+// changes.
 void TEcPageControl::DoChanging(int NewIndex, bool& AllowChange) {
-  const TLiveGuard alive(this);
+  TEcTabSheet* page = PageForTabIndex(NewIndex);
+  const TLiveGuard alive(this), pageAlive(page);
   if (!FInternalUpdate) TEcCustomTabControl::DoChanging(NewIndex, AllowChange);
-  if (alive && AllowChange) ChangeActivePage(PageForTabIndex(NewIndex));
+  if (!alive || !AllowChange) return;
+  if (page && (!pageAlive || page->TabIndex() < 0)) {
+    AllowChange = false;
+    return;
+  }
+  ChangeActivePage(page);
 }
+
+int TEcPageControl::ApprovedTabIndex(int Index) const { return FActivePage ? FActivePage->TabIndex() : Index; }
 
 void TEcPageControl::DoChange() {
   if (!FInternalUpdate) TEcCustomTabControl::DoChange();

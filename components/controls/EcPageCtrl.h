@@ -99,6 +99,8 @@ public:
 
 protected:
   void DoChanging(int NewIndex, bool& AllowChange) override;
+  // The active page's: the change switched to the page approved.
+  int ApprovedTabIndex(int Index) const override;
   void DoChange() override;
   void DoPageChange() override;
   void DoPaintCardBackground(TCanvas* ACanvas, int Row, const TRect& R, bool& Handled) override;

@@ -46,7 +46,9 @@ String BitmapResourceBytes(const TBitmap& Bitmap) {
   return String(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
 }
 
+// A bitmap of no width has no rows to swap.
 void FlipBitmapVertically(TBitmap* Bitmap) {
+  if (Bitmap->Width() <= 0) return;
   const int height = Bitmap->Height(), bytes = RowBytes(Bitmap);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(bytes));
   for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {

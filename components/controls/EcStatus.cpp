@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "framework/graphics/Bitmaps.h"
 #include "framework/controls/ActnList.h"
@@ -87,12 +88,13 @@ void TEcStatusBar::SetShowSizeGrip(bool Value) {
   Invalidate();
 }
 
+// Hiding a child with the focus moves the focus, whose handlers may free the
+// bar or other children.
 void TEcStatusBar::SetSimpleStatus(bool Value) {
   if (!ChangeValue(FSimpleStatus, Value)) return;
-  WithAlignSuspended([&] {
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(!Value);
-  });
-  Invalidate();
+  const TLiveGuard alive(this);
+  WithAlignSuspended([&] { ForEachChild([Value](TControl* child) { child->SetVisible(!Value); }); });
+  if (alive) Invalidate();
 }
 
 TGradientColors TEcStatusBar::GetGradientColors() const {
@@ -195,28 +197,39 @@ void TEcStatusBar::Resize() {
   int change = 0;
   if (FFirstResize) FFirstResize = false;
   else change = Width() - FLastWidth;
-  const TScopeExit remember([&] { FLastWidth = Width(); });
+  const TScopeExit remember([&] {
+    if (alive) FLastWidth = Width();
+  });
   if (FAutoScalePanes && ControlCount() > 0 && change != 0 && FLastWidth > 0) {
     const float ratio = static_cast<float>(change) / static_cast<float>(FLastWidth);
     WithAlignSuspended([&] {
-      for (int i = 0; i < ControlCount(); ++i) {
-        TControl* pane = Controls(i);
+      ForEachChild([ratio](TControl* pane) {
         pane->SetWidth(pane->Width() + static_cast<int>(std::nearbyint(ratio * static_cast<float>(pane->Width()))));
-      }
+      });
     });
   }
 }
 
+// A change may free the bar, whose alignment then resumes with it.
 void TEcStatusBar::WithAlignSuspended(const std::function<void()>& Change) {
+  const TLiveGuard alive(this);
   DisableAlign();
   try {
     Change();
   } catch (...) {
     // Not a scope guard: resuming realigns the panes, which may fail too.
-    EnableAlign();
+    if (alive) EnableAlign();
     throw;
   }
-  EnableAlign();
+  if (alive) EnableAlign();
+}
+
+// Each child's handlers (its resize, a focus it loses) may free the bar or
+// other children: those gone are passed over, and the walk ends with the bar.
+void TEcStatusBar::ForEachChild(const std::function<void(TControl* Child)>& Change) {
+  std::vector<TControl*> children;
+  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  ForEachLiving(children, Change, this);
 }
 
 void TEcStatusBar::WMSetCursor(TMessage& Message) {

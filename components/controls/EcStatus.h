@@ -58,6 +58,8 @@ private:
   // Runs Change with the panes' alignment suspended, resuming it also when
   // Change fails.
   void WithAlignSuspended(const std::function<void()>& Change);
+  // Change for each child as the bar holds them now, while it and the bar live.
+  void ForEachChild(const std::function<void(TControl* Child)>& Change);
 
   bool FAutoScalePanes = false;
   bool FAutoStyle = true;

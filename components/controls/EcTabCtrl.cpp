@@ -79,7 +79,10 @@ TEcCustomTabControl::TEcCustomTabControl(TComponent* AOwner)
   FImageChangeLink->OnChange = [this](TObject* Sender) { ImagesChanged(Sender); };
 }
 
+// A handler may free the strip while a drag shows its arrowhead on the
+// screen: it goes with the strip, from where it was drawn.
 TEcCustomTabControl::~TEcCustomTabControl() {
+  if (FArrowsShown) InvertDragArrows(FArrowsAt, FArrowsRect);
   StopHotTrackTimer();
   if (FImages) {
     FImages->UnRegisterChanges(FImageChangeLink.get());
@@ -288,7 +291,12 @@ void TEcCustomTabControl::SetTabIndex(int Value) {
     const int oldIndex = FTabIndex, oldFirst = FFirstShownTab;
     // The changing, change and page change handlers may free the control.
     const TLiveGuard alive(this);
-    const bool approved = Value == FTabIndex || FInternalSelect || CanSelectTab(Value);
+    bool approved = Value == FTabIndex || FInternalSelect;
+    if (!approved && CanSelectTab(Value)) {
+      if (!alive) return;
+      Value = ApprovedTabIndex(Value);
+      approved = Value >= 0;
+    }
     if (!alive) return;
     if (approved) {
       FTabIndex = Value;
@@ -319,6 +327,8 @@ void TEcCustomTabControl::SetTabIndex(int Value) {
 void TEcCustomTabControl::DoChanging(int NewIndex, bool& AllowChange) {
   if (OnChanging) OnChanging(this, NewIndex, AllowChange);
 }
+
+int TEcCustomTabControl::ApprovedTabIndex(int Index) const { return Index < FTabData->Count() ? Index : -1; }
 
 void TEcCustomTabControl::DoChange() {
   if (OnChange) OnChange(this);

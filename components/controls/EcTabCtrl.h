@@ -284,6 +284,9 @@ public:
 
 protected:
   virtual void DoChanging(int NewIndex, bool& AllowChange);
+  // Where the tab the changing handler approved at Index stands once the
+  // handler returned, -1 when it is gone: the handler may take tabs away.
+  virtual int ApprovedTabIndex(int Index) const;
   virtual void DoGetTextColor(int Index, TEcTextStyle Style, TColor& Color, bool& Handled);
   virtual void DoTabClick();
   virtual void DoPaintBackground(TCanvas* ACanvas, const TRect& R, bool& Handled);
@@ -394,6 +397,9 @@ private:
   void EndHotTrack();
   void StopHotTrackTimer();
   void EraseDragArrows();
+  // The arrowhead of R's size combined with the screen by XOR at TopLeft
+  // (screen coordinates): drawn twice at one place, it is gone.
+  void InvertDragArrows(const TPoint& TopLeft, const TRect& R);
   void DragScrollTimerTick(TObject* Sender);
 
   void CreateScroller();
@@ -474,6 +480,7 @@ private:
   int FLastDragOverTab = -1;
   bool FArrowsShown = false;
   TRect FArrowsRect;
+  TPoint FArrowsAt;  // FArrowsRect's top left on the screen when it was drawn
   std::unique_ptr<TTimer> FDragScrollTimer;
 
   TEcTabScroller* FScroller = nullptr;

@@ -211,8 +211,9 @@ TRect TEcCustomTabControl::DragArrowsRect(int Target) const {
   return r;
 }
 
-void TEcCustomTabControl::DrawDragArrows(const TRect& R) {
-  const TPoint topLeft = ClientToScreen({R.Left, R.Top});
+void TEcCustomTabControl::DrawDragArrows(const TRect& R) { InvertDragArrows(ClientToScreen({R.Left, R.Top}), R); }
+
+void TEcCustomTabControl::InvertDragArrows(const TPoint& TopLeft, const TRect& R) {
   TBitmap arrow(R.Width(), R.Height());
   TCanvas* c = arrow.Canvas();
   c->Brush()->SetColor(clBtnShadow);
@@ -226,7 +227,7 @@ void TEcCustomTabControl::DrawDragArrows(const TRect& R) {
     case toRight: c->Polygon({{0, 0}, {7, 0}, {0, 7}}), c->Polygon({{0, 7}, {8, 15}, {0, 15}}); break;
   }
   TScreenCanvas screen;
-  BitBlt(&screen, topLeft.X, topLeft.Y, R.Width(), R.Height(), c, 0, 0, SRCINVERT);
+  BitBlt(&screen, TopLeft.X, TopLeft.Y, R.Width(), R.Height(), c, 0, 0, SRCINVERT);
 }
 
 void TEcCustomTabControl::EraseDragArrows() {
@@ -255,6 +256,7 @@ void TEcCustomTabControl::DragOver(TObject* Source, int X, int Y, TDragState Sta
     EraseDragArrows();
     if (Accept) {
       FArrowsRect = DragArrowsRect(i);
+      FArrowsAt = ClientToScreen(FArrowsRect.TopLeft());
       DrawDragArrows(FArrowsRect);
       FArrowsShown = true;
     }

@@ -16,6 +16,7 @@
 #include "components/controls/EcPageCtrl.h"
 #include "components/controls/EcRadChk.h"
 #include "components/controls/EcRadGrp.h"
+#include "components/controls/EcStatus.h"
 #include "components/controls/EcTabButtons.h"
 #include "components/controls/EcTrkBar.h"
 #include "framework/controls/Forms.h"
@@ -138,6 +139,25 @@ TControl* EmptyNumericEdit(TForm* Form) {
 void FreeOnNumericChange(TControl* Control, const TFree& Free) {
   static_cast<TEcNumericEdit*>(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
 }
+
+// A bar scaling its two panes with its width, not aligned itself.
+TEcStatusBar* ScalingBar(TForm* Form) {
+  auto* bar = Place<TEcStatusBar>(Form, Bounds(0, 100, 300, 19));
+  bar->SetAlign(TAlign::alNone);
+  bar->SetBounds(0, 100, 300, 19);
+  bar->SetAutoScalePanes(true);
+  for (int i = 0; i < 2; ++i) Place<TEcStatusPane>(Form, Bounds(100 * i, 0, 100, 19))->SetParent(bar);
+  return bar;
+}
+
+// A bar holding an edit with the focus.
+TEcStatusBar* BarWithEdit(TForm* Form) {
+  auto* bar = Place<TEcStatusBar>(Form, Bounds(0, 100, 300, 25));
+  Place<TEcEdit>(Form, Bounds(2, 2, 100, 21))->SetParent(bar);
+  return bar;
+}
+
+TEcEdit* EditOf(TControl* Bar) { return static_cast<TEcEdit*>(static_cast<TEcStatusBar*>(Bar)->Controls(0)); }
 
 const TCase kCases[] = {
     {"check group rebuilt from its change handler, item clicked", ThreeItems, RebuildOnChange, SecondItem,
@@ -294,6 +314,26 @@ const TCase kCases[] = {
        static_cast<TEcButtonPair*>(Control)->OnButtonClick = [Free, Control](TObject*) { Free(Control); };
      },
      nullptr, [](TControl* Control) { GuiTest::Click(static_cast<TEcButtonPair*>(Control)->MainButton()); }},
+    {"status bar freed by its first pane's resize handler as it scales its panes", ScalingBar,
+     [](TControl* Control, const TFree& Free) {
+       // Only once the bar is widened: showing the form may resize the panes.
+       static_cast<TEcStatusBar*>(Control)->Controls(0)->OnResize = [Free, Control](TObject*) {
+         if (Control->Width() == 350) Free(Control);
+       };
+     },
+     nullptr, [](TControl* Control) { Control->SetWidth(350); }},
+    {"status bar freed by its edit's exit handler as simple status hides the edit", BarWithEdit,
+     [](TControl* Control, const TFree& Free) {
+       // Only in simple status: showing the form may move the focus.
+       EditOf(Control)->OnExit = [Free, Control](TObject*) {
+         if (static_cast<TEcStatusBar*>(Control)->SimpleStatus()) Free(Control);
+       };
+     },
+     nullptr,
+     [](TControl* Control) {
+       EditOf(Control)->SetFocus();
+       static_cast<TEcStatusBar*>(Control)->SetSimpleStatus(true);
+     }},
     {"button edit freed by its button's handler on F4",
      [](TForm* Form) { return Place<TEcButtonEdit>(Form, Bounds(10, 10, 121, 21)); },
      [](TControl* Control, const TFree& Free) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "PaintProbe.h"
 #include "components/controls/EcEdit.h"
@@ -68,6 +69,43 @@ TEST_F(EcPageCtrl, ARefusedChangeKeepsThePage) {
   EXPECT_EQ(Pages->ActivePage(), Pages->GetPage(0));
   EXPECT_EQ(Pages->TabIndex(), 0);
   EXPECT_FALSE(Pages->GetPage(1)->Visible()) << "the refused page is not shown over the active one";
+}
+
+// A changing handler that frees a page (the one left, one between, or the
+// one asked for) as the user clicks a tab: the control shows the page the
+// handler let it go to, wherever its tab stands now, and no other; with that
+// page gone it stays where it was.
+TEST_F(EcPageCtrl, AChangingHandlerThatFreesAPageLeavesNoOtherPageChosen) {
+  const struct {
+    const char* Name;
+    int Freed;          // of Page 0 .. Page 3, Page 0 active
+    const char* Shown;  // the active page afterwards
+  } cases[] = {
+      {"the page left", 0, "Page 2"},
+      {"a page between", 1, "Page 2"},
+      {"the page asked for", 2, "Page 0"},
+      {"a page after", 3, "Page 2"},
+  };
+  Form->Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    while (Pages->GetPageCount() > 0) delete Pages->GetPage(0);
+    AddPages(4);
+    Pages->SetActivePageIndex(0);
+    TEcTabSheet* freed = Pages->GetPage(c.Freed);
+    Pages->OnChanging = [&freed](TObject*, int, bool&) { delete std::exchange(freed, nullptr); };
+    Pages->EnsureLayout();
+    const TRect tab = Pages->GetTabClientRect(2);
+    GuiTest::MouseDown(Pages, {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+    GuiTest::MouseUp(Pages, {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+    Pages->OnChanging = nullptr;
+    ASSERT_EQ(freed, nullptr);
+    ASSERT_NE(Pages->ActivePage(), nullptr);
+    EXPECT_EQ(Pages->ActivePage()->Caption(), c.Shown);
+    EXPECT_EQ(Pages->TabIndex(), Pages->ActivePage()->TabIndex());
+    for (int i = 0; i < Pages->GetPageCount(); ++i)
+      EXPECT_EQ(Pages->GetPage(i)->Visible(), Pages->GetPage(i) == Pages->ActivePage()) << i;
+  }
 }
 
 TEST_F(EcPageCtrl, PageIndexOutsideThePagesIsRefused) {

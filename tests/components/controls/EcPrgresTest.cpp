@@ -154,6 +154,20 @@ TEST_F(EcProgressBar, ThemedLedBarFillsItsShareWithTheThemesChunks) {
   for (int x = 0; x < 3; ++x) EXPECT_EQ(c->Pixels(x, 10), c->Pixels(x, 90)) << x;
 }
 
+// However narrow an upright themed bar is, it paints: one too narrow for a
+// chunk inside the theme's frame has no chunk to draw.
+TEST_F(EcProgressBar, AThemedUprightLedBarOfAnyWidthPaints) {
+  ThemeServices()->SetThemesEnabled(true);
+  TEcProgressBar bar(nullptr);
+  bar.SetBarStyle(bsLED);
+  bar.SetPercent(60);
+  for (int width = 1; width <= 8; ++width) {
+    bar.SetBounds(0, 0, width, 100);
+    ASSERT_EQ(bar.Orientation(), orVertical);
+    EXPECT_NO_THROW(Paint(bar)) << width;
+  }
+}
+
 TEST_F(EcProgressBar, InsideAStatusBar) {
   ThemeServices()->SetThemesEnabled(true);
   TEcStatusBar bar(nullptr);

@@ -426,6 +426,41 @@ TEST_F(EcTabCtrl, DraggingATabOntoAnotherMovesIt) {
   EXPECT_FALSE(GuiTest::ScreenMarks(marks)) << "the arrow is gone after the drop";
 }
 
+// A drag-over handler that frees the strip, or its form, as the drag leaves
+// the strip while the arrowhead shows: the arrowhead goes with the strip.
+TEST_F(EcTabCtrl, AStripFreedAsTheDragLeavesItTakesItsArrowheadAlong) {
+  for (const bool wholeForm : {false, true}) {
+    SCOPED_TRACE(wholeForm ? "the form freed" : "the strip freed");
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    auto* tabs = new TTestTabs(form.get());
+    tabs->SetParent(form.get());
+    tabs->SetBounds(10, 10, 300, 150);
+    for (int i = 0; i < 4; ++i) tabs->AddTab("Tab " + IntToStr(i));
+    tabs->SetAllowTabDragging(true);
+    form->Show();
+    bool freed = false;
+    tabs->OnDragOver = [&](TObject*, TObject*, int, int, TDragState State, bool&) {
+      if (State != TDragState::dsDragLeave) return;
+      freed = true;
+      if (wholeForm) form.reset();
+      else delete tabs;
+    };
+    const TPoint from = tabs->Centre(2), onto = tabs->Centre(0);
+    TForm* shown = form.get();
+    GuiTest::MouseMove(tabs, from);
+    GuiTest::MouseDown(tabs, from);
+    GuiTest::MouseMove(tabs, {from.X + 10, from.Y});
+    GuiTest::MouseMove(tabs, onto);
+    TBitmap marks;
+    ASSERT_TRUE(GuiTest::ScreenMarks(marks)) << "the arrow marks where it lands";
+    GuiTest::MouseMove(shown, {350, 250});
+    ASSERT_TRUE(freed);
+    EXPECT_FALSE(GuiTest::ScreenMarks(marks)) << "the arrowhead left on the screen";
+    if (form) GuiTest::MouseUp(form.get(), {350, 250});
+  }
+}
+
 TEST_F(EcTabCtrl, DragArrowsSitAtTheLandingEdge) {
   AddTabs(4);
   Tabs->SetTabIndex(2);
