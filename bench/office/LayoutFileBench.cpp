@@ -7,7 +7,11 @@
 // 64 MB). Prints the time of one load and the most memory it held beyond
 // what was in use before, each also per megabyte of file: loading should
 // grow about linearly with the file and hold a small multiple of it. The best
-// of a few loads counts. Runs headless on the offscreen platform.
+// of a few loads counts. Then the toolbar's own work with a layout as the
+// user meets it, for 1,000 to 100,000 items: the toolbar's load (which
+// stores the designed layout and applies the customized one), the customize
+// dialog's save, and freeing the form that holds them; each should grow
+// about linearly with the items. Runs headless on the offscreen platform.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -24,8 +28,10 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "components/office/CustomizerU.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/Forms.h"
 
@@ -179,6 +185,110 @@ void BM_DockPanelLayout(benchmark::State& State) {
   fs::remove_all(work);
 }
 
+// A form whose toolbar holds Count designed buttons named Item0, Item1, ...
+// as a form resource makes it: everything is created while the form loads,
+// and EndLoading runs the toolbar's load with its customizer.
+struct TDesignedToolBar {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TOxToolBar* ToolBar = nullptr;
+  TOxToolBarCustomizer* Customizer = nullptr;
+
+  TDesignedToolBar(int Count, const fs::path& File) {
+    Form->BeginLoading();
+    ToolBar = new TOxToolBar(Form.get());
+    ToolBar->BeginLoading();
+    static_cast<TControl*>(ToolBar)->SetParent(Form.get());
+    for (int i = 0; i < Count; ++i) {
+      auto* button = new TOxToolBarButton(Form.get());
+      button->BeginLoading();
+      button->SetName("Item" + std::to_string(i));
+      button->SetCaption("Item " + std::to_string(i));
+      button->SetLeft(i + 1);
+      static_cast<TControl*>(button)->SetParent(ToolBar);
+    }
+    Customizer = new TOxToolBarCustomizer(Form.get());
+    Customizer->SetName("Custom");
+    Customizer->SetFileName(File.string());
+    Customizer->SetOxToolBar(ToolBar);
+  }
+  void Load() { Form->EndLoading(); }
+};
+
+// Reports the time of Step for Count items, also per thousand items.
+void MeasureItems(benchmark::State& State, const char* What, const std::function<void()>& Prepare,
+                  const std::function<void()>& Step) {
+  const int count = static_cast<int>(State.range(0));
+  const double seconds = BestSeconds(kRounds, Prepare, Step);
+  State.counters["items"] = count;
+  State.counters["ms"] = seconds * 1e3;
+  State.counters["ms_per_1000"] = seconds * 1e6 / count;
+  std::printf("%s, %7d items: %10.1f ms (%7.2f ms per 1,000 items)\n", What, count, seconds * 1e3,
+              seconds * 1e6 / count);
+}
+
+// The customized layout the dialog saves for Count items, reversed.
+std::string CustomizedReversed(int Count) {
+  std::string text = "[Custom]\r\nToolBarItemCount=" + std::to_string(Count) + "\r\n";
+  for (int i = 0; i < Count; ++i) {
+    const std::string key = "Name" + std::to_string(i), item = "Item" + std::to_string(Count - 1 - i);
+    text += key + "=" + item + "\r\n" + key + ".ClassName=OXTOOLBARBUTTON\r\n" + key + ".Caption=" + item +
+            "\r\n" + key + ".Hint=\r\n" + key + ".ShowCaption=0\r\n";
+  }
+  return text;
+}
+
+// The toolbar's load: the designed layout stored as the reset section, then
+// the customized one applied (the items in reverse order).
+void BM_ToolBarLoad(benchmark::State& State) {
+  const int count = static_cast<int>(State.range(0));
+  const fs::path work = WorkFolder();
+  std::unique_ptr<TDesignedToolBar> designed;
+  for (auto _ : State)
+    MeasureItems(
+        State, "toolbar load with its layout",
+        [&] {
+          designed.reset();
+          WriteFile(work / "layout.ini", CustomizedReversed(count));
+          designed = std::make_unique<TDesignedToolBar>(count, work / "layout.ini");
+        },
+        [&] { designed->Load(); });
+  designed.reset();
+  fs::remove_all(work);
+}
+
+// The customize dialog's save of a loaded toolbar's items.
+void BM_CustomizeDialogSave(benchmark::State& State) {
+  const int count = static_cast<int>(State.range(0));
+  const fs::path work = WorkFolder();
+  WriteFile(work / "layout.ini", CustomizedReversed(count));
+  TDesignedToolBar designed(count, work / "layout.ini");
+  designed.Load();
+  TCustomizerForm dialog(nullptr);
+  dialog.SetCustomizer(designed.Customizer);
+  dialog.LoadToolBarItems();
+  for (auto _ : State)
+    MeasureItems(
+        State, "customize dialog save", [&] { fs::remove(work / "layout.ini"); }, [&] { dialog.SaveLayout(); });
+  fs::remove_all(work);
+}
+
+// Freeing a form whose toolbar's customizer made Count new buttons.
+void BM_FormFree(benchmark::State& State) {
+  const int count = static_cast<int>(State.range(0));
+  const fs::path work = WorkFolder();
+  WriteFile(work / "layout.ini", ListedButtons(count));
+  std::unique_ptr<TDesignedToolBar> designed;
+  for (auto _ : State)
+    MeasureItems(
+        State, "freeing the form of a customized toolbar",
+        [&] {
+          designed = std::make_unique<TDesignedToolBar>(0, work / "layout.ini");
+          designed->Load();
+        },
+        [&] { designed.reset(); });
+  fs::remove_all(work);
+}
+
 void Sizes(benchmark::internal::Benchmark* B) {
   B->Arg(kDamagedSize)->Arg(1L << 20)->Arg(4L << 20)->Arg(16L << 20)->Arg(64L << 20);
 }
@@ -199,5 +309,13 @@ BENCHMARK(BM_CustomizerBlankLines)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void ItemCounts(benchmark::internal::Benchmark* B) {
+  B->Arg(1000)->Arg(4000)->Arg(16000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_ToolBarLoad)->Apply(ItemCounts);
+BENCHMARK(BM_CustomizeDialogSave)->Apply(ItemCounts);
+BENCHMARK(BM_FormFree)->Apply(ItemCounts);
 
 }  // namespace

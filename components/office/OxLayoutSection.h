@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <deque>
 #include <string_view>
-#include <vector>
 
 #include "framework/core/Classes.h"
+#include "framework/core/KeyIndex.h"
 
 class TCustomIniFile;
 
@@ -34,19 +34,13 @@ private:
     std::uint32_t KeyLength, ValueLength;
   };
   void Add(std::string_view Key, std::string_view Value);
-  std::string_view KeyOf(const TEntry& Entry) const { return std::string_view(FText).substr(Entry.At, Entry.KeyLength); }
-  // The slot that holds the entry of the (upper-cased) key, or the empty
-  // slot where it would go.
-  size_t SlotOf(std::string_view Key, std::uint32_t Hash) const;
-  void Rehash(size_t Slots);
+  std::string_view KeyOf(std::uint32_t Entry) const {
+    return std::string_view(FText).substr(FEntries[Entry].At, FEntries[Entry].KeyLength);
+  }
 
-  // The keys, upper-cased, each followed by its value.
+  // The keys, each followed by its value.
   String FText;
   // In blocks, so that a large section is not held twice while it grows.
   std::deque<TEntry> FEntries;
-  // Open addressing: the key's hash in the high half, so that a lookup
-  // passes other keys by without reading them, and the entry's index + 1 in
-  // the low half; 0 where the slot is empty. At most three quarters of the
-  // slots are used.
-  std::vector<std::uint64_t> FSlots;
+  TCaselessKeyIndex FKeys;
 };

@@ -13,19 +13,23 @@
 #include <vector>
 
 #include "framework/core/FileSystem.h"
+#include "framework/core/KeyIndex.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 
 // ---------------------------------------------------------------------------
-// The text of one INI file, line by line.
+// The text of one INI file, line by line, kept by section with an index of
+// the section names and of each section's keys, so that finding or writing a
+// key takes about the same time however long the text is: a batch of many
+// writes is one pass over the file, not one pass per key.
 
 class TIniText {
 public:
   void Load(const String& bytes);
   String Bytes() const;
-  const std::vector<String>& Lines() const { return FLines; }
-  void SetLines(std::vector<String> lines) { FLines = std::move(lines); }
+  std::vector<String> Lines() const;
+  void Clear();
 
   bool Find(const String& section, const String& key, String& value) const;
   // Each answers false when the text did not change.
@@ -41,14 +45,45 @@ public:
   void VisitEntries(const String& section, const std::function<void(std::string_view, std::string_view)>& use) const;
 
 private:
-  // Index of the first line of the next section (or the end) after line index.
-  size_t SectionEnd(size_t header) const;
-  // The header lines of every section of that name, in file order.
-  std::vector<size_t> Headers(const String& section) const;
-  // The line holding section/key, or npos.
-  size_t FindLine(const String& section, const String& key) const;
+  // A header line and the lines up to the next one, split after the last
+  // "Key=Value" line: a new key goes to the end of Body, before the blank
+  // lines and comments of Trailer, in one step however long either is.
+  struct TSection {
+    String Header;
+    std::vector<String> Body;
+    std::vector<String> Trailer;
+    // The next section of the same name, or npos.
+    mutable size_t NextOfName = static_cast<size_t>(-1);
+    // The line in Body of each key's first entry, made when first asked.
+    mutable TCaselessKeyIndex Keys;
+    mutable bool Indexed = false;
+  };
+  struct TLine {
+    size_t Section, Line;
+  };
 
-  std::vector<String> FLines;
+  // The lines after the last entry of Body move to the front of Trailer.
+  static void SplitAfterLastEntry(TSection& section);
+  // Calls Use on every line of the text in order.
+  template <class F>
+  void ForEachTextLine(F&& use) const;
+  static std::string_view KeyOfLine(const String& line);
+  static const TCaselessKeyIndex& KeysOf(const TSection& section);
+  std::string_view NameOf(size_t section) const;
+  // The first section of that name, npos when there is none; the others
+  // follow through NextOfName.
+  size_t FirstOfName(std::string_view name) const;
+  // Calls Use on each section of that name in file order.
+  template <class F>
+  void ForEachOfName(const String& section, F&& use) const;
+  // The line holding section/key; Section is npos when there is none.
+  TLine FindLine(const String& section, const String& key) const;
+  const String& LastLine() const;
+
+  // The first holds the lines before the first header, and has no header.
+  std::vector<TSection> FSections = std::vector<TSection>(1);
+  mutable TCaselessKeyIndex FNames;
+  mutable bool FNamesIndexed = false;
   // A UTF-8 byte-order mark some editors put in front: kept, but not part of
   // the first line.
   String FByteOrderMark;
@@ -143,124 +178,224 @@ private:
 }  // namespace
 
 void TIniText::Load(const String& bytes) {
-  FLines.clear();
+  Clear();
   FByteOrderMark = String(bytes.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view());
-  // Room for every line at once: a large file is not held twice while the
-  // list of its lines grows.
-  FLines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  ForEachLine(bytes, [this](std::string_view line) { FLines.emplace_back(line); });
+  ForEachLine(bytes, [this](std::string_view line) {
+    if (IsSectionHeader(line)) {
+      SplitAfterLastEntry(FSections.back());
+      FSections.push_back({String(line), {}, {}, npos, {}, false});
+    } else {
+      FSections.back().Body.emplace_back(line);
+    }
+  });
+  SplitAfterLastEntry(FSections.back());
+}
+
+void TIniText::Clear() {
+  FSections.assign(1, TSection{{}, {}, {}, npos, {}, false});
+  FNames.Clear();
+  FNamesIndexed = false;
+}
+
+void TIniText::SplitAfterLastEntry(TSection& section) {
+  std::string_view key, value;
+  size_t end = section.Body.size();
+  while (end > 0 && !ParseEntry(section.Body[end - 1], key, value)) --end;
+  section.Trailer.insert(section.Trailer.begin(), std::make_move_iterator(section.Body.begin() + static_cast<std::ptrdiff_t>(end)),
+                         std::make_move_iterator(section.Body.end()));
+  section.Body.resize(end);
+}
+
+template <class F>
+void TIniText::ForEachTextLine(F&& use) const {
+  for (size_t i = 0; i < FSections.size(); ++i) {
+    if (i > 0) use(FSections[i].Header);
+    std::for_each(FSections[i].Body.begin(), FSections[i].Body.end(), use);
+    std::for_each(FSections[i].Trailer.begin(), FSections[i].Trailer.end(), use);
+  }
 }
 
 String TIniText::Bytes() const {
-  String bytes = FByteOrderMark;
-  for (const String& line : FLines) bytes += line + "\r\n";
+  size_t size = FByteOrderMark.size();
+  ForEachTextLine([&size](const String& line) { size += line.size() + 2; });
+  String bytes;
+  bytes.reserve(size);
+  bytes += FByteOrderMark;
+  ForEachTextLine([&bytes](const String& line) {
+    bytes += line;
+    bytes += "\r\n";
+  });
   return bytes;
 }
 
-size_t TIniText::SectionEnd(size_t header) const {
-  size_t end = header + 1;
-  while (end < FLines.size() && !IsSectionHeader(FLines[end])) ++end;
-  return end;
+std::vector<String> TIniText::Lines() const {
+  std::vector<String> lines;
+  ForEachTextLine([&lines](const String& line) { lines.push_back(line); });
+  return lines;
 }
 
-std::vector<size_t> TIniText::Headers(const String& section) const {
-  std::vector<size_t> headers;
-  const std::string_view wanted = TrimView(section);
+std::string_view TIniText::KeyOfLine(const String& line) {
+  std::string_view key, value;
+  return ParseEntry(line, key, value) ? key : std::string_view();
+}
+
+const TCaselessKeyIndex& TIniText::KeysOf(const TSection& section) {
+  if (section.Indexed) return section.Keys;
+  section.Keys.Clear();
+  const auto keyOf = [&section](std::uint32_t line) { return KeyOfLine(section.Body[line]); };
+  std::string_view key, value;
+  for (size_t i = 0; i < section.Body.size(); ++i)
+    if (ParseEntry(section.Body[i], key, value)) section.Keys.Add(key, static_cast<std::uint32_t>(i), keyOf);
+  section.Indexed = true;
+  return section.Keys;
+}
+
+std::string_view TIniText::NameOf(size_t section) const {
   std::string_view name;
-  for (size_t i = 0; i < FLines.size(); ++i)
-    if (ParseSection(FLines[i], name) && SameText(name, wanted)) headers.push_back(i);
-  return headers;
+  ParseSection(FSections[section].Header, name);
+  return name;
 }
 
-size_t TIniText::FindLine(const String& section, const String& key) const {
+size_t TIniText::FirstOfName(std::string_view name) const {
+  const auto nameOf = [this](std::uint32_t section) { return NameOf(section); };
+  if (!FNamesIndexed) {
+    FNames.Clear();
+    std::vector<size_t> lastOfName(FSections.size(), npos);
+    for (size_t i = 1; i < FSections.size(); ++i) {
+      FSections[i].NextOfName = npos;
+      const std::uint32_t first = FNames.Find(NameOf(i), nameOf);
+      if (first == TCaselessKeyIndex::None) {
+        FNames.Add(NameOf(i), static_cast<std::uint32_t>(i), nameOf);
+        lastOfName[i] = i;
+      } else {
+        FSections[lastOfName[first]].NextOfName = i;
+        lastOfName[first] = i;
+      }
+    }
+    FNamesIndexed = true;
+  }
+  const std::uint32_t first = FNames.Find(name, nameOf);
+  return first == TCaselessKeyIndex::None ? npos : first;
+}
+
+template <class F>
+void TIniText::ForEachOfName(const String& section, F&& use) const {
+  for (size_t i = FirstOfName(TrimView(section)); i != npos; i = FSections[i].NextOfName) use(i);
+}
+
+TIniText::TLine TIniText::FindLine(const String& section, const String& key) const {
   const std::string_view wanted = TrimView(key);
-  std::string_view name, value;
-  for (const size_t header : Headers(section))
-    for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-      if (ParseEntry(FLines[i], name, value) && SameText(name, wanted)) return i;
-  return npos;
+  TLine found{npos, npos};
+  ForEachOfName(section, [&](size_t i) {
+    if (found.Section != npos) return;
+    const TSection& held = FSections[i];
+    const std::uint32_t line =
+        KeysOf(held).Find(wanted, [&held](std::uint32_t at) { return KeyOfLine(held.Body[at]); });
+    if (line != TCaselessKeyIndex::None) found = {i, line};
+  });
+  return found;
 }
 
 bool TIniText::Find(const String& section, const String& key, String& value) const {
-  const size_t line = FindLine(section, key);
+  const TLine line = FindLine(section, key);
   std::string_view name, found;
-  if (line == npos || !ParseEntry(FLines[line], name, found)) return false;
+  if (line.Section == npos || !ParseEntry(FSections[line.Section].Body[line.Line], name, found)) return false;
   value = String(found);
   return true;
 }
 
+const String& TIniText::LastLine() const {
+  const TSection& last = FSections.back();
+  if (!last.Trailer.empty()) return last.Trailer.back();
+  if (!last.Body.empty()) return last.Body.back();
+  return last.Header;
+}
+
 bool TIniText::Write(const String& section, const String& key, const String& value) {
-  const size_t line = FindLine(section, key);
-  std::string_view name, old;
-  if (line != npos) {
-    ParseEntry(FLines[line], name, old);
-    String replacement = String(name) + "=" + value;
-    if (FLines[line] == replacement) return false;
-    FLines[line] = std::move(replacement);
+  const TLine line = FindLine(section, key);
+  if (line.Section != npos) {
+    String& held = FSections[line.Section].Body[line.Line];
+    String replacement = String(KeyOfLine(held)) + "=" + value;
+    if (held == replacement) return false;
+    held = std::move(replacement);
     return true;
   }
-  const String entry = Trim(key) + "=" + value;
-  const std::vector<size_t> headers = Headers(section);
-  if (!headers.empty()) {
-    // After the section's last key, so what follows it (blank lines, a comment
-    // above the next section) stays where it is.
-    size_t at = headers.front() + 1;
-    for (size_t i = at, end = SectionEnd(headers.front()); i < end; ++i)
-      if (ParseEntry(FLines[i], name, old)) at = i + 1;
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at), entry);
-    return true;
+  size_t at = FirstOfName(TrimView(section));
+  if (at == npos) {
+    if (!Trim(LastLine()).empty()) FSections.back().Trailer.emplace_back();
+    FSections.push_back({"[" + Trim(section) + "]", {}, {}, npos, {}, false});
+    at = FSections.size() - 1;
+    FNames.Add(NameOf(at), static_cast<std::uint32_t>(at), [this](std::uint32_t i) { return NameOf(i); });
   }
-  if (!FLines.empty() && !Trim(FLines.back()).empty()) FLines.push_back(String());
-  FLines.push_back("[" + Trim(section) + "]");
-  FLines.push_back(entry);
+  // After the section's last key, so what follows it (blank lines, a comment
+  // above the next section) stays where it is.
+  TSection& target = FSections[at];
+  target.Body.push_back(Trim(key) + "=" + value);
+  if (target.Indexed)
+    target.Keys.Add(KeyOfLine(target.Body.back()), static_cast<std::uint32_t>(target.Body.size() - 1),
+                    [&target](std::uint32_t i) { return KeyOfLine(target.Body[i]); });
   return true;
 }
 
 bool TIniText::DeleteKey(const String& section, const String& key) {
+  const std::string_view wanted = TrimView(key);
   bool changed = false;
-  for (size_t line = FindLine(section, key); line != npos; line = FindLine(section, key)) {
-    FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(line));
+  ForEachOfName(section, [&](size_t i) {
+    TSection& held = FSections[i];
+    const auto kept = std::remove_if(held.Body.begin(), held.Body.end(), [wanted](const String& line) {
+      std::string_view name, value;
+      return ParseEntry(line, name, value) && SameText(name, wanted);
+    });
+    if (kept == held.Body.end()) return;
+    held.Body.erase(kept, held.Body.end());
+    SplitAfterLastEntry(held);
+    held.Indexed = false;
     changed = true;
-  }
+  });
   return changed;
 }
 
 bool TIniText::EraseSection(const String& section) {
-  const std::vector<size_t> headers = Headers(section);
-  for (auto header = headers.rbegin(); header != headers.rend(); ++header)
-    FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(*header),
-                 FLines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(*header)));
-  return !headers.empty();
+  const size_t before = FSections.size();
+  const std::string_view wanted = TrimView(section);
+  FSections.erase(std::remove_if(FSections.begin() + 1, FSections.end(),
+                                 [wanted](const TSection& held) {
+                                   std::string_view name;
+                                   return ParseSection(held.Header, name) && SameText(name, wanted);
+                                 }),
+                  FSections.end());
+  FNamesIndexed = false;
+  return FSections.size() != before;
 }
 
-bool TIniText::HasSection(const String& section) const { return !Headers(section).empty(); }
+bool TIniText::HasSection(const String& section) const { return FirstOfName(TrimView(section)) != npos; }
 
 std::vector<String> TIniText::SectionNames() const {
   std::vector<String> names;
-  std::string_view name;
-  for (const String& line : FLines) {
-    if (!ParseSection(line, name)) continue;
-    bool known = false;
-    for (const String& seen : names) known = known || SameText(seen, name);
-    if (!known) names.emplace_back(name);
-  }
+  for (size_t i = 1; i < FSections.size(); ++i)
+    if (FirstOfName(NameOf(i)) == i) names.emplace_back(NameOf(i));
   return names;
 }
 
 std::vector<std::pair<String, String>> TIniText::Entries(const String& section) const {
   std::vector<std::pair<String, String>> entries;
-  VisitEntries(section, [&entries](std::string_view key, std::string_view value) {
-    bool known = false;
-    for (const auto& seen : entries) known = known || SameText(seen.first, key);
-    if (!known) entries.emplace_back(key, value);
+  TCaselessKeyIndex seen;
+  const auto keyOf = [&entries](std::uint32_t i) { return std::string_view(entries[i].first); };
+  VisitEntries(section, [&](std::string_view key, std::string_view value) {
+    if (seen.Find(key, keyOf) != TCaselessKeyIndex::None) return;
+    entries.emplace_back(key, value);
+    seen.Add(key, static_cast<std::uint32_t>(entries.size() - 1), keyOf);
   });
   return entries;
 }
 
 void TIniText::VisitEntries(const String& section,
                             const std::function<void(std::string_view, std::string_view)>& use) const {
-  TSectionEntries entries(section, use);
-  for (const String& line : FLines) entries(line);
+  ForEachOfName(section, [&](size_t i) {
+    std::string_view key, value;
+    for (const String& line : FSections[i].Body)
+      if (ParseEntry(line, key, value)) use(key, value);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -526,7 +661,7 @@ TMemIniFile::~TMemIniFile() = default;
 
 void TMemIniFile::UpdateFile() { WriteFileAtomically(FileName(), FText->Bytes()); }
 
-void TMemIniFile::Clear() { FText->SetLines({}); }
+void TMemIniFile::Clear() { FText->Clear(); }
 
 void TMemIniFile::Rename(const String& FileName, bool Reload) {
   SetFileName(FileName);
