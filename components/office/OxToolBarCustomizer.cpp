@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "components/office/CustomizerU.h"
 #include "components/office/OxLayoutSection.h"
@@ -107,8 +108,10 @@ TOxToolBarCustomizer::TOxToolBarCustomizer(TComponent* AOwner)
 TOxToolBarCustomizer::~TOxToolBarCustomizer() {
   Destroying();
   Detach();
-  for (TControl* item : FRemovedItems) item->RemoveFreeNotification(this);
-  for (TControl* item : FCreatedItems) item->RemoveFreeNotification(this);
+  // From the last: this one's list of those it hears of is searched from
+  // its end.
+  for (int i = FRemovedItems.Count() - 1; i >= 0; --i) FRemovedItems.Items(i)->RemoveFreeNotification(this);
+  for (int i = FCreatedItems.Count() - 1; i >= 0; --i) FCreatedItems.Items(i)->RemoveFreeNotification(this);
 }
 
 void TOxToolBarCustomizer::Detach() {
@@ -147,9 +150,8 @@ void TOxToolBarCustomizer::Notification(TComponent* AComponent, TOperation Opera
     if (static_cast<TComponent*>(FCommands->GetItem(i)->Action()) == AComponent) FCommands->GetItem(i)->SetAction(nullptr);
   // An item being freed is only a component any more: it is found by its
   // address, as a cast to a control would no longer find it.
-  for (TDbgList<TControl>* items : {&FRemovedItems, &FCreatedItems})
-    for (int i = items->Count() - 1; i >= 0; --i)
-      if (static_cast<TComponent*>(items->Items(i)) == AComponent) items->Delete(i);
+  FRemovedItems.RemoveComponent(AComponent);
+  FCreatedItems.RemoveComponent(AComponent);
 }
 
 void TOxToolBarCustomizer::DoBeforeDisplay() {
@@ -355,7 +357,7 @@ TControl* TOxToolBarCustomizer::BringBackRemoved(TItemsByName& Removed, const St
   TControl* item = Removed.Find(Name);
   if (!item) return nullptr;
   Removed.Remove(item);
-  FRemovedItems.Remove(item);
+  FRemovedItems.RemoveComponent(item);
   item->SetParent(FOxToolBar);
   return item;
 }
@@ -410,11 +412,11 @@ void TOxToolBarCustomizer::ResetLayout() {
   const int largeIcon = layout.ReadInteger("LargeIcon", 0);
   const int count = ListedItemCount(layout);
   if (count > 0) {
-    while (FRemovedItems.Count() > 0) {
-      TControl* item = FRemovedItems.Items(0);
-      FRemovedItems.Delete(0);
-      item->SetParent(FOxToolBar);
-    }
+    // Each put back may run handlers that free others.
+    std::vector<TWeakRef<TControl>> removed(FRemovedItems.begin(), FRemovedItems.end());
+    FRemovedItems.Clear();
+    for (const TWeakRef<TControl>& item : removed)
+      if (item) item->SetParent(FOxToolBar);
     WithLayoutHeld(*FOxToolBar, [&] {
       const TItemsByName onToolBar = ToolBarItems(*FOxToolBar);
       TDbgList<TControl> collected;

@@ -63,7 +63,7 @@ int TOxCustomToolBar::InsertPosition(TControl* Control) const {
 
 void TOxCustomToolBar::TakeIntoItemList(TControl* Control) {
   if (FItems.Count() == 1 && FItems.Items(0) == Control) return;
-  FItems.Remove(Control);
+  FItems.RemoveComponent(Control);
   FItems.Insert(InsertPosition(Control), Control);
 }
 
@@ -81,18 +81,18 @@ void TOxCustomToolBar::AddToolBarControl(TControl* Control) {
   if (Control->Owner() != this) Control->FreeNotification(this);
   if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Control)) TakeGlowButton(button);
   TakeIntoItemList(Control);
-  if (FUsage.IndexOf(Control) < 0) FUsage.Add(Control);
+  if (!FUsage.Find(Control)) FUsage.Add(Control);
   PositionControls(true);
 }
 
 void TOxCustomToolBar::RemoveToolBarControl(TControl* Control) {
-  if (FItems.IndexOf(Control) < 0) return;
+  if (!FItems.Find(Control)) return;
   if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(Control); control && control->OxToolBar() == this)
     control->SetOxToolBar(nullptr);
   if (Control == FActiveDropDownButton) FActiveDropDownButton = nullptr;
-  FItems.Remove(Control);
-  FUsage.Remove(Control);
-  FOverflow.Remove(Control);
+  FItems.RemoveComponent(Control);
+  FUsage.RemoveComponent(Control);
+  FOverflow.RemoveComponent(Control);
   PositionControls(true);
 }
 
@@ -113,7 +113,7 @@ void TOxCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
 }
 
 void TOxCustomToolBar::ChildLayoutChanged(TControl* Child) {
-  if (FPositioning || FItems.IndexOf(Child) < 0) return;
+  if (FPositioning || !FItems.Find(Child)) return;
   if (IsDesigning() || IsLoading()) TakeIntoItemList(Child);
   PositionControls(true);
   // While loading, the toolbar has not its size yet: Loaded arranges.

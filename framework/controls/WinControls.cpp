@@ -360,12 +360,15 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     if (control->Owner() == Root) Proc(control);
 }
 
+// Children are looked for from the last: a parent freeing its children, or
+// an owner its components, goes from the last, and each is then found at
+// once however many there are.
 void TWinControl::RemoveControl(TControl* AControl) {
-  auto at = std::find(FControls.begin(), FControls.end(), AControl);
-  if (at == FControls.end()) return;
+  if (std::find(FControls.rbegin(), FControls.rend(), AControl) == FControls.rend()) return;
   if (!IsDestroying()) Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) ForgetWindowedChild(windowed);
-  FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
+  if (const auto at = std::find(FControls.rbegin(), FControls.rend(), AControl); at != FControls.rend())
+    FControls.erase(std::next(at).base());
   AControl->FParent = nullptr;
   if (AControl->WindowHost()) {
     if (!AControl->IsDestroying()) {

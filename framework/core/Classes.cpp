@@ -81,6 +81,7 @@ TComponent::~TComponent() {
   Destroying();
   NotifyAll(this, TOperation::opRemove);
   for (TComponent* other : FFreeNotifies) Unlist(other->FFreeNotifies, this);
+  FFreeNotifies.clear();
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
 }
@@ -176,11 +177,18 @@ void TComponent::FreeNotification(TComponent* AComponent) {
   }
 }
 
-// The two lists hold each other: one not in this list is in none, which
-// spares the look through the other's list (a component many watch has a long
-// one, and every sibling asks when a component goes).
+// The two lists hold each other: one not in the shorter list is in none,
+// which spares the look through the longer one (a component that watches or
+// is watched by many has a long one, and hears of each component that goes).
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  if (AComponent && Unlist(FFreeNotifies, AComponent)) Unlist(AComponent->FFreeNotifies, this);
+  if (!AComponent) return;
+  std::vector<TComponent*>& mine = FFreeNotifies;
+  std::vector<TComponent*>& theirs = AComponent->FFreeNotifies;
+  if (mine.size() <= theirs.size()) {
+    if (Unlist(mine, AComponent)) Unlist(theirs, this);
+  } else if (Unlist(theirs, this)) {
+    Unlist(mine, AComponent);
+  }
 }
 
 void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
@@ -195,10 +203,15 @@ void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
 
 // The owned components hear of each other's removal too (an insertion
 // reaches the owner and the listeners only: hearing of each sibling made
-// would make filling an owner cost the square of its components).
+// would make filling an owner cost the square of its components). Not while
+// the owner is being destroyed: its components all go with it, and one that
+// holds another has asked to hear of it (FreeNotification) and is told by it
+// directly; telling each of the rest would make freeing an owner of many
+// components (a form with a large toolbar) cost the square of their number.
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != TOperation::opRemove) return;
   if (AComponent != this) RemoveFreeNotification(AComponent);
+  if (FComponentState.Contains(TComponentStateFlag::csDestroying)) return;
   for (TComponent* child : FComponents)
     if (child != AComponent) child->Notification(AComponent, Operation);
 }

@@ -56,6 +56,23 @@ TEST(Component, AListenerMayFreeAnotherListenerWhileHearingOfARemoval) {
   delete first;
 }
 
+TEST(Component, AnOwnerFreedTellsEachComponentThatAskedOfTheOthersGoing) {
+  // Components made before and after the one they watch: an owner frees its
+  // components from the last, so one of each outlives the one it watches.
+  std::vector<String> log;
+  auto* owner = new TComponent(nullptr);
+  auto* early = new Watcher(owner, log);
+  auto* subject = new TComponent(owner);
+  auto* late = new Watcher(owner, log);
+  early->SetName("early");
+  late->SetName("late");
+  early->Subject = late->Subject = subject;
+  subject->FreeNotification(early);
+  subject->FreeNotification(late);
+  delete owner;
+  EXPECT_EQ(log, (std::vector<String>{"late freed", "early heard", "early freed"}));
+}
+
 TEST(Component, InvalidAndDuplicateNamesAreRefused) {
   TComponent owner(nullptr);
   auto* first = new TComponent(&owner);
