@@ -462,10 +462,16 @@ void TOxDockPanel::LoadLayout() {
 bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToolBar* ToolBar) {
   const String& name = ToolBar->Name();
   const int row = Layout.ReadInteger(name + ".Row", ToolBar->RowIndex());
-  const int left = Layout.ReadInteger(name + ".Left", ToolBar->Left());
-  const int top = Layout.ReadInteger(name + ".Top", ToolBar->Top());
-  const int width = std::max(Layout.ReadInteger(name + ".Width", ToolBar->Width()), 0);
-  const int height = std::max(Layout.ReadInteger(name + ".Height", ToolBar->Height()), 0);
+  // A store may hold any number: a toolbar is placed and sized within the
+  // screen. A panel as high as a stored 2,000,000,000 would take gigabytes to
+  // paint, and the far edges of such bounds do not fit an integer.
+  const auto within = [&](const char* Key, int Current, int Screen) {
+    return std::clamp(Layout.ReadInteger(name + Key, Current), 0, Screen);
+  };
+  const int left = within(".Left", ToolBar->Left(), Screen->DesktopWidth());
+  const int top = within(".Top", ToolBar->Top(), Screen->DesktopHeight());
+  const int width = within(".Width", ToolBar->Width(), Screen->DesktopWidth());
+  const int height = within(".Height", ToolBar->Height(), Screen->DesktopHeight());
   const bool visible = Layout.ReadInteger(name + ".Visible", ToolBar->Visible() ? 1 : 0) != 0;
   const bool placed = row >= 0 && row < FRows->Count() && FRows->GetRow(row)->CanAddToolBar(ToolBar);
   if (placed) FRows->GetRow(row)->AppendToolBar(ToolBar);

@@ -8,6 +8,7 @@
 #include "framework/core/Registry.h"
 #include "support/TempDir.h"
 #include "tests/components/office/DockFixture.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
 
@@ -191,7 +192,9 @@ struct TLayoutForm {
   TOxDockPanel* Panel;
   TOxToolBar *A, *B, *C, *D;
 
-  TLayoutForm(TPersistenceLocation Location, const String& Key) {
+  // Design changes each toolbar as the designer left it, before the load.
+  TLayoutForm(TPersistenceLocation Location, const String& Key,
+              const std::function<void(TOxToolBar*)>& Design = [](TOxToolBar*) {}) {
     Form->SetBounds(100, 100, 760, 400);
     Form->SetClientWidth(699);
     Panel = new TOxDockPanel(Form.get());
@@ -210,6 +213,7 @@ struct TLayoutForm {
       (*bar)->Constraints()->SetMinWidth(60);
       (*bar)->Constraints()->SetMaxWidth(150);
       (*bar)->SetBounds(3, top, 150, 26);
+      Design(*bar);
       PutInto((*bar), Panel);
       top += 27;
     }
@@ -296,6 +300,33 @@ TEST_P(LayoutStore, ADamagedStoreGivesEveryToolBarARowAndNoHugeWork) {
     EXPECT_GE(bar->Width(), 60) << bar->Name();
   }
   EXPECT_EQ(form.C->RowIndex(), 0);
+}
+
+TEST_P(LayoutStore, StoredBoundsBeyondTheScreenAreHeldToIt) {
+  const std::unique_ptr<TCustomIniFile> store = Store();
+  store->WriteInteger("Layout", "ToolBarCount", 2);
+  store->WriteInteger("Layout", "RowCount", 2);
+  store->WriteString("Layout", "Name1", "A");
+  store->WriteInteger("Layout", "A.Row", 0);
+  store->WriteInteger("Layout", "A.Height", 2000000000);
+  store->WriteString("Layout", "Name2", "B");
+  store->WriteInteger("Layout", "B.Row", 1);
+  store->WriteInteger("Layout", "B.Width", 2000000000);
+  store->WriteInteger("Layout", "B.Height", 2000000000);
+  store->WriteInteger("Layout", "B.Left", 2000000000);
+  store->WriteInteger("Layout", "A.Top", 2000000000);
+  // A toolbar that stretches over its row has no longest length of its own.
+  TLayoutForm form(GetParam(), Key(), [](TOxToolBar* Bar) { Bar->Constraints()->SetMaxWidth(0); });
+  const int screenWidth = Screen->DesktopWidth(), screenHeight = Screen->DesktopHeight();
+  for (TOxToolBar* bar : {form.A, form.B}) {
+    EXPECT_LE(bar->Width(), screenWidth) << bar->Name();
+    EXPECT_LE(bar->Height(), screenHeight) << bar->Name();
+    EXPECT_LE(bar->Left(), screenWidth) << bar->Name();
+  }
+  ASSERT_GT(form.Panel->Height(), 0);
+  ASSERT_LE(form.Panel->Height(), 4 * screenHeight) << "four rows, each at most a screen high";
+  TBitmap surface;
+  EXPECT_EQ(PaintOnWhite(form.Panel, surface).Height(), form.Panel->Height());
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LayoutStore,
