@@ -83,6 +83,10 @@ void TOxCustomToolBar::AddToolBarControl(TControl* Control) {
   TakeIntoItemList(Control);
   if (!FUsage.Find(Control)) FUsage.Add(Control);
   PositionControls(true);
+  // A control that comes at run time may push the last ones under the
+  // handle, while the toolbar keeps its length: they go into the option
+  // selector now, not at the next resize.
+  if (!IsLoading()) ArrangeControls();
 }
 
 void TOxCustomToolBar::RemoveToolBarControl(TControl* Control) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxOptionSelector.h"
+#include "components/office/OxToolBarButton.h"
+#include "framework/controls/Forms.h"
+
+#include "tests/components/office/DockFixture.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
@@ -239,4 +245,47 @@ TEST(OxToolBarLayout, AutoSizeStaysOnInADock) {
   bar->SetAutoSize(true);
   bar->SetAutoPositionControls(false);
   EXPECT_FALSE(bar->AutoSize());  // switching positioning off switches sizing off
+}
+
+// Eight buttons wider than a form 200 pixels wide: each one either lies on
+// the bar before its right-hand handle or is listed in the option selector,
+// whether the form is loaded from its resource or the buttons come later.
+TEST(OxToolBarLayout, ButtonsThatDoNotFitANarrowFormAreListedInTheOptionSelector) {
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "loaded" : "added at run time");
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 200, 120);
+    if (loaded) form.BeginLoading();
+    auto* panel = new TOxDockPanel(&form);
+    panel->SetParent(&form);
+    auto* bar = new TOxToolBar(&form);
+    PutInto(bar, panel);
+    std::vector<TOxToolBarButton*> buttons;
+    for (int i = 0; i < 8; ++i) {
+      auto* button = new TOxToolBarButton(&form);
+      button->SetLeft(10 + 30 * i);
+      button->SetCaption("Btn" + IntToStr(i));
+      button->SetShowCaption(true);
+      PutInto(button, bar);
+      buttons.push_back(button);
+    }
+    if (loaded) form.EndLoading();
+    form.Show();
+    bar->OptionClick();
+    ASSERT_TRUE(bar->OptionSelectorVisible());
+    const auto* selector = dynamic_cast<TControlSelectorPanel*>(bar->OptionSelectorWindow()->OptionsPanel());
+    ASSERT_NE(selector, nullptr);
+    int listed = 0;
+    for (const TOxToolBarButton* button : buttons) {
+      if (button->Parent() == selector) {
+        ++listed;
+        continue;
+      }
+      EXPECT_EQ(button->Parent(), bar) << button->Caption();
+      EXPECT_LE(button->Left() + button->Width(), bar->Width() - ToolBarMetrics::HandleLength) << button->Caption();
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_EQ(listed, selector->ListedCount());
+    bar->HideOptionSelector();
+  }
 }
