@@ -180,8 +180,8 @@ TRect TOxCustomQuickAccessToolBar::ItemsRect() const {
 
 TRect TOxCustomQuickAccessToolBar::ButtonRect() const { return {Width() - ButtonWidth, 1, Width(), Height()}; }
 
-int TOxCustomQuickAccessToolBar::RequiredWidth() const {
-  int width = LeftMargin() + RightMargin + ButtonWidth + ButtonGap;
+int TOxCustomQuickAccessToolBar::RequiredWidthAt(int AtHeight) const {
+  int width = LeftMarginAt(AtHeight) + RightMargin + ButtonWidth + ButtonGap;
   for (const TControl* item : FItems) width += item->Width();
   for (const TControl* member : FOverflow) width += member->Width();
   return width;
@@ -229,7 +229,9 @@ void TOxCustomQuickAccessToolBar::UpdatePosition() {
   TOxToolBarPager* pager = Pager();
   if (!pager || !pager->Caption()->Visible() || FPositioning) return;
   const TRect r = pager->GetQuickAccessToolBarRect();
-  const int width = std::max(std::min(r.Width(), RequiredWidth()), MinWidth);
+  // The strip takes the rectangle's height first, and its left margin with
+  // it: a width made for the old height leaves the last item no room.
+  const int width = std::max(std::min(r.Width(), RequiredWidthAt(r.Height())), MinWidth);
   Guarded(this, FPositioning, [&] { TCustomControl::SetBounds(r.Left, r.Top, width, r.Height()); });
 }
 

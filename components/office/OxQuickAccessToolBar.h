@@ -72,9 +72,13 @@ public:
   TRect PaintRect() const;
   TRect ItemsRect() const;
   TRect ButtonRect() const;
-  int LeftMargin() const { return Height() / 2 + 2; }
-  // The shown items, the overflow members and the margins and button part.
-  int RequiredWidth() const;
+  int LeftMargin() const { return LeftMarginAt(Height()); }
+  // The shown items, the overflow members and the margins and button part,
+  // for the present height or for AtHeight (the left margin follows it).
+  int RequiredWidth() const { return RequiredWidthAt(Height()); }
+  int RequiredWidthAt(int AtHeight) const;
+
+  static int LeftMarginAt(int AtHeight) { return AtHeight / 2 + 2; }
 
   void SetParent(TWinControl* AParent) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;

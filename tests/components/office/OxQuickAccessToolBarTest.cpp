@@ -88,6 +88,34 @@ TEST_F(OxQuickAccessToolBarTest, TheStripLinesItsControlsUpAndSizesItselfToThem)
   EXPECT_EQ(bar->Width(), TOxCustomQuickAccessToolBar::MinWidth) << "an empty strip keeps its least width";
 }
 
+// Controls a program puts on the strip one after another, all at Left 0:
+// each goes before those already lined up (the first with a greater Left),
+// so four come out last first, side by side.
+struct OxQuickAccessToolBarOrder : StripFixture<TFixedControl> {
+  OxQuickAccessToolBarOrder() : StripFixture(0) { Form->Show(); }
+};
+
+TEST_F(OxQuickAccessToolBarOrder, ControlsPutAtOneLeftLineUpLastFirstSideBySide) {
+  std::vector<TFixedControl*> added;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    auto* control = new TFixedControl(Form.get());
+    control->SetName(name);
+    static_cast<TControl*>(control)->SetParent(bar);
+    added.push_back(control);
+  }
+  std::vector<String> order;
+  for (TControl* item : bar->ItemList()) order.push_back(item->Name());
+  EXPECT_EQ(order, (std::vector<String>{"D", "C", "B", "A"}));
+  std::vector<TFixedControl*> byLeft = added;
+  std::sort(byLeft.begin(), byLeft.end(), [](const TControl* X, const TControl* Y) { return X->Left() < Y->Left(); });
+  for (std::size_t i = 0; i < byLeft.size(); ++i) {
+    EXPECT_EQ(byLeft[i]->Name(), order[i]) << "shown in the order of the list";
+    if (i > 0) {
+      EXPECT_EQ(byLeft[i]->Left(), byLeft[i - 1]->Left() + byLeft[i - 1]->Width()) << byLeft[i]->Name();
+    }
+  }
+}
+
 TEST_F(OxQuickAccessToolBarTest, WithTheCaptionHiddenTheStripStaysWhereItIs) {
   const TRect before = bar->BoundsRect();
   Pager->Caption()->SetVisible(false);
