@@ -56,7 +56,10 @@ TOxCustomToolBar::TOxCustomToolBar(TComponent* AOwner)
   SetDoubleBuffered(true);
   FOptionPicture->OnChange = [this](TObject*) { Invalidate(); };
   FOptionDisabledPicture->OnChange = [this](TObject*) { Invalidate(); };
-  FCompactPicture->OnChange = [this](TObject*) { Invalidate(); };
+  FCompactPicture->OnChange = [this](TObject*) {
+    if (FCompactButton) FCompactButton->SetPicture(FCompactPicture.get());
+    Invalidate();
+  };
 }
 
 TOxCustomToolBar::~TOxCustomToolBar() {

@@ -239,4 +239,30 @@ TEST_F(OxToolBarOnPage, TheCompactButtonShowsTheCompactImage) {
   }
 }
 
+// The picture the compact button shows, drawn onto white.
+TColor CompactButtonPictured(TOxCustomToolBar* Bar) {
+  TBitmap drawn;
+  drawn.SetSize(8, 8);
+  drawn.Canvas()->Brush()->SetColor(clWhite);
+  drawn.Canvas()->FillRect(TRect{0, 0, 8, 8});
+  drawn.Canvas()->Draw(0, 0, Bar->CompactButton()->Picture());
+  return drawn.Canvas()->Pixels(4, 4);
+}
+
+TEST_F(OxToolBarOnPage, ACompactPictureSetOrChangedWhileCompactedReachesTheCompactButton) {
+  TOxToolBar* bar = Bar("Bar");
+  Button(bar, "");
+  LoadSquare(bar->CompactPicture(), clRed);
+  bar->SetCompacted(true);
+  ASSERT_NE(bar->CompactButton(), nullptr);
+  EXPECT_EQ(CompactButtonPictured(bar), clRed);
+  TGDIPPicture lime;
+  LoadSquare(&lime, clLime);
+  bar->SetCompactPicture(&lime);
+  EXPECT_EQ(CompactButtonPictured(bar), clLime) << "assigned";
+  LoadSquare(bar->CompactPicture(), clBlue);
+  EXPECT_EQ(CompactButtonPictured(bar), clBlue) << "loaded in place";
+  bar->SetCompacted(false);
+}
+
 }  // namespace

@@ -51,19 +51,6 @@ struct OxPageToolBar : OxToolBarOnPage {
   TColor BodyPixel(TControl* Bar) { return PaintOnWhite(Bar, Surface).Canvas()->Pixels(30, 30); }
 };
 
-// A picture of an 8 x 8 square in Color (its bottom-left pixel, which a
-// bitmap picture leaves transparent, white).
-void LoadSquare(TGDIPPicture* Picture, TColor Color) {
-  TBitmap square;
-  square.SetSize(8, 8);
-  square.Canvas()->Brush()->SetColor(Color);
-  square.Canvas()->FillRect(TRect{0, 0, 8, 8});
-  square.Canvas()->SetPixels(0, 7, clWhite);
-  TMemoryStream stream;
-  square.SaveToStream(&stream);
-  Picture->LoadFromStream(&stream);
-}
-
 TEST_F(OxPageToolBar, AToolBarUnderAGroupedTabOfTheActivePageTakesTheGroupsColours) {
   TOxPage* other = AddPage("Other");
   TGroupAppearance* shared = Styler.GroupAppearance();

@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "components/office/GDIPicture.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
+#include "framework/core/Streams.h"
 #include "framework/graphics/Bitmaps.h"
 
 class TTestToolButton : public TOxCustomToolBarControl {
@@ -52,6 +54,19 @@ struct TToolBarFixture {
     for (auto& button : Buttons) button->SetParent(nullptr);
   }
 };
+
+// A picture of an 8 x 8 square in Color (its bottom-left pixel, which a
+// bitmap picture leaves transparent, white).
+inline void LoadSquare(TGDIPPicture* Picture, TColor Color) {
+  TBitmap square;
+  square.SetSize(8, 8);
+  square.Canvas()->Brush()->SetColor(Color);
+  square.Canvas()->FillRect(TRect{0, 0, 8, 8});
+  square.Canvas()->SetPixels(0, 7, clWhite);
+  TMemoryStream stream;
+  square.SaveToStream(&stream);
+  Picture->LoadFromStream(&stream);
+}
 
 // Paints the control onto a white bitmap of its size.
 inline TBitmap& PaintOnWhite(TControl* Control, TBitmap& Surface) {
