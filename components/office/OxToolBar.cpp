@@ -374,6 +374,10 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
   if (!IsDesigning() && !IsLoading()) HideOptionSelector();
   if (AParent == Parent()) return TCustomControl::SetParent(AParent);
   const TDockState previous = FDockState;
+  // Dragged from one parent into another, the toolbar keeps its window, so
+  // that the pointer stays with the drag: the new parent has one first, and
+  // the toolbar's moves into it.
+  if (FDragging && AParent && HandleAllocated()) AParent->HandleNeeded();
   TCustomControl::SetParent(AParent);
   if (!alive || !AParent) return;
   if (IsDockPanel(AParent)) {

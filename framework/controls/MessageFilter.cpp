@@ -4,9 +4,12 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
+#include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "framework/controls/Forms.h"
@@ -179,22 +182,67 @@ bool FilterMessage(TMsg& Msg) {
   return Application && Application->DoMessage(Msg);
 }
 
+namespace {
+
+// Keeps the pointer's moves and its button's release coming to a drag,
+// wherever the dragged control goes meanwhile. The window system hands them
+// to the window the button was pressed on; the toolkit passes them on only
+// to the window it saw pressed, and drops them once that one is hidden,
+// moved into another window (a toolbar torn off into its floating window)
+// or gone (the floating window freed as the toolbar docks). A grab of the
+// pointer by the control's top-level window, taken again by the window the
+// control is in now whenever the one holding it is hidden or gone, brings
+// every one of them to the drag's filter, which the framework's capture
+// then routes to the control.
+class TPointerHold {
+public:
+  explicit TPointerHold(TControl* Control) : FControl(Control), FAlive(Control) { Renew(); }
+  ~TPointerHold() {
+    if (FHolder && QWidget::mouseGrabber() == FHolder) FHolder->releaseMouse();
+  }
+  TPointerHold(const TPointerHold&) = delete;
+  TPointerHold& operator=(const TPointerHold&) = delete;
+
+  // Keeps the window that holds the pointer while it is shown; once it is
+  // hidden or gone, the control's top-level window takes the pointer.
+  void Renew() {
+    if (FHolder && FHolder->isVisible() && QWidget::mouseGrabber() == FHolder) return;
+    if (!FAlive || !FControl->WindowHost()) return;
+    QWidget* top = FControl->WindowHost()->Widget()->window();
+    if (!top->isVisible()) return;
+    FHolder = top;
+    top->grabMouse();
+  }
+
+private:
+  TControl* FControl;
+  TLiveGuard FAlive;
+  QPointer<QWidget> FHolder;
+};
+
+}  // namespace
+
 TDragLoopEnd RunDragLoop(TControl* Control, TDragMouseHandler Handler) {
   GuiApplicationNeeded();
   bool ended = false;
-  AddMessageFilter(&ended, [&ended, &Handler](TMsg& Msg) {
+  std::optional<TPointerHold> pointer;
+  AddMessageFilter(&ended, [&ended, &Handler, &pointer](TMsg& Msg) {
     if (ended || !IsMouseMessage(Msg.Message)) return false;
-    switch (Handler(Msg)) {
+    const TDragStep step = Handler(Msg);
+    if (pointer) pointer->Renew();
+    switch (step) {
       case TDragStep::dsDispatch: return false;
       case TDragStep::dsEnd: ended = true; return true;
       default: return true;
     }
   });
-  const TScopeExit release([&ended, Control] {
+  const TScopeExit release([&ended, &pointer, Control] {
     RemoveMessageFilter(&ended);
+    pointer.reset();
     if (GetCaptureControl() == Control) SetCaptureControl(nullptr);
   });
   SetCaptureControl(Control);
+  pointer.emplace(Control);
   while (!ended) {
     if (Application->Terminated()) {
       // The quit request ended this loop; it is made again for the loops outside.
@@ -203,6 +251,7 @@ TDragLoopEnd RunDragLoop(TControl* Control, TDragMouseHandler Handler) {
     }
     if (GetCaptureControl() != Control) return TDragLoopEnd::dleCaptureLost;
     Application->HandleMessage();
+    pointer->Renew();
   }
   return TDragLoopEnd::dleHandler;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "components/office/OxFloatingWindow.h"
 #include "components/office/OxGlowButton.h"
@@ -16,6 +17,7 @@
 #include "framework/core/IniFiles.h"
 #include "support/ProcessUntil.h"
 #include "support/TempDir.h"
+#include "support/XDriver.h"
 #include "tests/components/office/DockFixture.h"
 
 using testing_support::ProcessUntil;
@@ -253,6 +255,90 @@ TEST_F(DockingOnScreen, AToolBarTornOffFloatsFollowsThePointerAndDocksAgain) {
   EXPECT_EQ(Bar->Parent(), Panel);
   EXPECT_EQ(Bar->FloatingWindow(), nullptr);
   EXPECT_EQ(Panel->Rows()->Count(), 1);
+}
+
+// Driven as a user drives it, through the X server under the window
+// manager: the grip or caption pressed, the pointer moved, the button let go.
+struct DockingDrivenOnScreen : Docking {
+  // Where the floating window stands on the screen, as the server shows it.
+  static std::optional<TPoint> FloatingAt(TXDriver& User, TOxToolBar* Bar) {
+    TFloatingWindow* window = nullptr;
+    User.Gui([&] { window = Bar->FloatingWindow(); });
+    if (!window) return std::nullopt;
+    const unsigned long id = User.WindowOf(window);
+    for (const TXWindow& shown : User.ShownWindows())
+      if (shown.Id == id) return shown.Bounds.TopLeft();
+    return std::nullopt;
+  }
+  bool Dragging(TXDriver& User) {
+    bool dragging = false;
+    User.Gui([&] { dragging = Bar->IsDragging(); });
+    return dragging;
+  }
+};
+
+TEST_F(DockingDrivenOnScreen, AToolBarTornOffByItsGripFollowsThePointerUntilTheButtonIsLetGo) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    const TPoint grip = User.ScreenPoint(Bar, Grip());
+    User.MoveTo(grip);
+    User.Press();
+    ASSERT_TRUE(User.WaitForGui([&] { return Bar->IsDragging(); }));
+    User.Glide({grip.X + 20, grip.Y - 80});
+    ASSERT_TRUE(User.WaitForGui([&] { return Bar->IsFloating(); })) << "torn off";
+    ASSERT_TRUE(User.WaitFor([&] { return FloatingAt(User, Bar).has_value(); }));
+    const TPoint tornAt = *FloatingAt(User, Bar);
+    User.Glide({grip.X + 120, grip.Y - 40});
+    EXPECT_TRUE(User.WaitFor([&] { return FloatingAt(User, Bar) == TPoint{tornAt.X + 100, tornAt.Y + 40}; }))
+        << "the window follows the pointer";
+    User.Release();
+    EXPECT_TRUE(User.WaitForGui([&] { return !Bar->IsDragging(); })) << "letting go ends the drag";
+    const TPoint leftAt = *FloatingAt(User, Bar);
+    User.Click({grip.X + 300, grip.Y + 150});
+    User.Glide({grip.X + 250, grip.Y + 100});
+    EXPECT_FALSE(Dragging(User));
+    EXPECT_EQ(FloatingAt(User, Bar), leftAt) << "the next click does not move it";
+  });
+}
+
+TEST_F(DockingDrivenOnScreen, AFloatingToolBarDraggedOntoThePanelDocksUnderThePointerAndFollowsItAlongTheRow) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    User.Gui([&] { Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true); });
+    ASSERT_TRUE(User.WaitFor([&] { return FloatingAt(User, Bar).has_value(); }));
+    ASSERT_TRUE(User.WaitUntilShown(Bar));
+    User.MoveTo(Bar, Caption());
+    User.Press();
+    ASSERT_TRUE(User.WaitForGui([&] { return Bar->IsDragging(); }));
+    const TPoint row = User.ScreenPoint(Panel, {300, 5});
+    User.Glide(row);
+    ASSERT_TRUE(User.WaitForGui([&] { return !Bar->IsFloating(); })) << "docked";
+    // From the next move on the grip stays under the pointer: the toolbar
+    // goes where it is dragged, not to the row's start.
+    const auto gripUnder = [&](int X) {
+      int left = 0;
+      User.Gui([&] { left = Panel->ClientToScreen({Bar->Left(), 0}).X; });
+      return left <= X && X < left + 40;
+    };
+    User.Glide({row.X + 10, row.Y}, 2);
+    EXPECT_TRUE(User.WaitFor([&] { return gripUnder(row.X + 10); })) << "docked under the pointer";
+    User.Glide({row.X + 150, row.Y});
+    EXPECT_TRUE(User.WaitFor([&] { return gripUnder(row.X + 150); })) << "follows along the row";
+    User.Release();
+    EXPECT_TRUE(User.WaitForGui([&] { return !Bar->IsDragging(); })) << "letting go ends the drag";
+    int left = 0;
+    User.Gui([&] { left = Bar->Left(); });
+    User.ClickAt(Bar, Grip());
+    User.Glide({row.X + 150, row.Y - 100});
+    bool floating = true;
+    User.Gui([&] {
+      floating = Bar->IsFloating();
+      left -= Bar->Left();
+    });
+    EXPECT_FALSE(floating) << "the next click does not tear it off";
+    EXPECT_EQ(left, 0);
+    EXPECT_FALSE(Dragging(User));
+  });
 }
 
 // Where a floating toolbar is, as the window system sees it: inside its
