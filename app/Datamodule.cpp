@@ -377,6 +377,7 @@ void TDMod::TimerInitScanTimer(TObject*) {
   ScanMods();
   const String lastProfile = LoadPlayerProfiles();
   LoadControllerProfiles();
+  ReportLeftOutProfiles();
   TNxComboBox* profiles = FrmMain->CboPlayerProfiles;
   profiles->SetItemIndex(profiles->Items()->IndexOf(lastProfile));
   TEcListBox* mods = FrmMain->ListMods;

@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "app/ProfileLists.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
@@ -220,10 +222,14 @@ public:
   // Fills both player boxes; answers the profile written last ("" when none).
   String LoadPlayerProfiles();
   void LoadControllerProfiles();
-  // Takes the profiles whose names hold a line break out of Profiles (file
-  // names), logs them and reports those not reported before, once; the names
-  // reported are kept in the main settings under ReportedKey.
+  // Takes the profiles whose names a mod's settings cannot store out of
+  // Profiles (file names) and logs them; those not reported before wait for
+  // ReportLeftOutProfiles. The names are kept in the main settings under
+  // ReportedKey.
   void LeaveOutUnlistableProfiles(TStrings& Profiles, const String& Kind, const String& ReportedKey);
+  // One box for the profiles of both kinds that the loads left out and that
+  // were not reported before; called once both lists are loaded.
+  void ReportLeftOutProfiles();
   // 0 on success, else the system's error code.
   int GetFileLastWriteTime(const String& FileName, TFileTime& LastWriteTime);
   bool SetFileTimeToNow(const String& FileName);
@@ -262,6 +268,8 @@ private:
 
   // Ticks of the first-scan timer; the scan runs on the 50th.
   int FInitScanTicks = 0;
+  // Profiles left out by the loads since the last ReportLeftOutProfiles.
+  std::vector<TLeftOutProfile> FLeftOutProfiles;
 };
 
 extern TDMod* DMod;

@@ -16,6 +16,7 @@
 #include "components/simfiles/NxRFactorCore.h"
 #include "components/simfiles/RFactorTextFile.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/IniFiles.h"
 #include "framework/core/RFactorPath.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/ScopeGuard.h"
@@ -319,18 +320,20 @@ String NewModsAlertText(int Count) { return ChangeAlertText(Count, " new mod", "
 
 String RemovedModsAlertText(int Count) { return ChangeAlertText(Count, " mod", "removed from"); }
 
-std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList) {
+std::vector<String> LeaveOutNames(TStrings& List, const std::function<bool(const String&)>& Unlistable) {
   std::vector<String> leftOut;
-  for (int i = 0; i < RFMList.Count();) {
-    if (!HoldsLineBreak(RFMList.Strings(i))) {
+  for (int i = 0; i < List.Count();) {
+    if (!Unlistable(List.Strings(i))) {
       ++i;
       continue;
     }
-    leftOut.push_back(RFMList.Strings(i));
-    RFMList.Delete(i);
+    leftOut.push_back(List.Strings(i));
+    List.Delete(i);
   }
   return leftOut;
 }
+
+std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList) { return LeaveOutNames(RFMList, HoldsLineBreak); }
 
 std::vector<String> DropReportedFailures(TModDatabaseScan& Scan, const std::vector<String>& Reported) {
   std::vector<String> lasting;
@@ -353,7 +356,9 @@ String PrintableModName(const String& Name) {
 String JoinModNames(const std::vector<String>& Names) {
   String joined;
   for (const String& name : Names) joined += (joined.empty() ? "" : "/") + PrintableModName(name);
-  return joined;
+  // A settings value loses the blanks at its ends: separators around it keep
+  // those of the first and the last name.
+  return IsIniValueKeptAsIs(joined) ? joined : "/" + joined + "/";
 }
 
 std::vector<String> SplitModNames(const String& Joined) {

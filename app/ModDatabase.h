@@ -77,6 +77,9 @@ TModDatabaseScan ScanModDatabase(const String& DataStorePath, const String& RFMF
 // names (another mod's among them). Takes such names out of RFMList and
 // answers them, in their order.
 std::vector<String> LeaveOutUnlistableNames(TStrings& RFMList);
+// Takes the names for which Unlistable answers true out of List and answers
+// them, in their order.
+std::vector<String> LeaveOutNames(TStrings& List, const std::function<bool(const String&)>& Unlistable);
 
 // A folder or copy that cannot be made for another reason than a full disk
 // fails again at every scan, and a file left out of it is left out again: each

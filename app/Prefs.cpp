@@ -287,6 +287,7 @@ void TFrmPrefs::ApplyRoot(const String& Root) {
   DMod->ActModsScanExecute(DMod->ActModsScan);
   DMod->LoadControllerProfiles();
   DMod->LoadPlayerProfiles();
+  DMod->ReportLeftOutProfiles();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,12 +3,14 @@
 #include "app/ProfileLists.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
 #include "app/ModDatabase.h"
 #include "components/settings/SDCIniCtrl.h"
 #include "components/simfiles/NxRFactorCore.h"
+#include "framework/core/IniFiles.h"
 #include "framework/core/RFactorPath.h"
 
 namespace {
@@ -24,19 +26,25 @@ String WithoutExtension(const String& FileName) { return ChangeFileExt(FileName,
 
 const String ProfileListsSection = "ProfileLists";
 
+// A profile a mod's settings can name: its name (the file name without its
+// extension) is read back from the settings file as it is written.
+bool IsStorableProfile(const String& FileName) { return IsIniValueKeptAsIs(WithoutExtension(FileName)); }
+
 String ItOrThem(std::size_t Count) { return Count == 1 ? "it" : "them"; }
 
 }  // namespace
 
-String LeftOutProfilesText(const String& Kind, const std::vector<String>& Names) {
+String LeftOutProfilesText(const std::vector<TLeftOutProfile>& Profiles) {
   String names;
-  for (const String& name : Names) names += "\n" + PrintableModName(name);
-  const std::size_t count = Names.size();
-  return (count == 1 ? "1 " + Kind + " profile is left out of the profile lists, as its name holds"
-                     : IntToStr(static_cast<int>(count)) + " " + Kind +
-                           " profiles are left out of the profile lists, as their names hold") +
-         " a line break (shown as \\n or \\r), which a mod's settings cannot store:" + names + "\nRename " +
-         ItOrThem(count) + " without the line break to list " + ItOrThem(count) + (count == 1 ? "; it is" : "; they are") + " not reported again.";
+  for (const TLeftOutProfile& profile : Profiles)
+    names += "\n" + profile.Kind + " profile \"" + PrintableModName(profile.Name) + "\"";
+  const std::size_t count = Profiles.size();
+  return (count == 1 ? "1 profile is left out of the profile lists, as its name holds a line break (shown as \\n or "
+                       "\\r) or begins or ends with a blank"
+                     : IntToStr(count) + " profiles are left out of the profile lists, as their names hold a line "
+                                         "break (shown as \\n or \\r) or begin or end with a blank") +
+         ", which a mod's settings cannot store:" + names + "\nRename " + ItOrThem(count) + " to list " +
+         ItOrThem(count) + (count == 1 ? "; it is" : "; they are") + " not reported again.";
 }
 
 String PlayerProfileSortKey(std::int64_t Seconds, const String& Name) { return IntToStr(Seconds) + "|" + Name; }
@@ -108,21 +116,26 @@ void TDMod::LoadControllerProfiles() {
 }
 
 void TDMod::LeaveOutUnlistableProfiles(TStrings& Profiles, const String& Kind, const String& ReportedKey) {
-  std::vector<String> leftOut = LeaveOutUnlistableNames(Profiles);
+  std::vector<String> leftOut = LeaveOutNames(Profiles, [](const String& Name) { return !IsStorableProfile(Name); });
   for (String& name : leftOut) {
     name = WithoutExtension(name);
-    WriteLog(0, "PROFILES", "Leaving out a " + Kind + " profile whose name holds a line break: " +
-                                PrintableModName(name));
+    WriteLog(0, "MODS_SETTINGS", "Leaving out a " + Kind + " profile whose name a mod's settings cannot store: \"" +
+                                     PrintableModName(name) + "\"");
   }
   // The names reported are kept, so that neither a later load nor a later
   // start reports them again; a name renamed or gone is dropped.
   const std::vector<String> reported = SplitModNames(IniMain->ReadString(ProfileListsSection, ReportedKey, ""));
   if (leftOut.empty()) IniMain->DeleteKey(ProfileListsSection, ReportedKey);
   else IniMain->WriteString(ProfileListsSection, ReportedKey, JoinModNames(leftOut));
-  std::vector<String> fresh;
   for (const String& name : leftOut)
-    if (std::find(reported.begin(), reported.end(), name) == reported.end()) fresh.push_back(name);
-  if (!fresh.empty()) ShowErrorDialog("Profile Lists Incomplete", LeftOutProfilesText(Kind, fresh));
+    if (std::find(reported.begin(), reported.end(), name) == reported.end()) FLeftOutProfiles.push_back({Kind, name});
+}
+
+void TDMod::ReportLeftOutProfiles() {
+  if (FLeftOutProfiles.empty()) return;
+  // Taken first: the dialog's loop may load the lists again.
+  const std::vector<TLeftOutProfile> fresh = std::exchange(FLeftOutProfiles, {});
+  ShowErrorDialog("Profile Lists Incomplete", LeftOutProfilesText(fresh));
 }
 
 int TDMod::GetFileLastWriteTime(const String& FileName, TFileTime& LastWriteTime) {

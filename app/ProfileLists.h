@@ -32,7 +32,15 @@ TDateTime FileTimeToCalendarDateTime(const TFileTime& Value);
 // Whole seconds between 1970-01-01 and the date-time, rounded to the nearest.
 std::int64_t DateTimeToUnixSeconds(TDateTime Value);
 
-// What the user is told of the profiles of Kind ("player", "controller")
-// left out of the lists because their names hold a line break, which a
-// mod's settings cannot store: the names in printable form, one a line.
-String LeftOutProfilesText(const String& Kind, const std::vector<String>& Names);
+// A profile left out of the lists: its kind ("player", "controller") and
+// its name.
+struct TLeftOutProfile {
+  String Kind;
+  String Name;
+};
+
+// What the user is told of the profiles left out of the lists because a
+// mod's settings cannot store their names (a line break, or a blank at
+// either end, which the settings file trims): the names in printable form,
+// one a line.
+String LeftOutProfilesText(const std::vector<TLeftOutProfile>& Profiles);

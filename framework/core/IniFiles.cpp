@@ -121,6 +121,12 @@ bool IsSectionHeader(std::string_view line) {
 
 bool HasLineBreakOrNul(const String& s) { return s.find_first_of(String("\r\n\0", 3)) != String::npos; }
 
+}  // namespace
+
+bool IsIniValueKeptAsIs(const String& Value) { return !HasLineBreakOrNul(Value) && TrimView(Value) == Value; }
+
+namespace {
+
 // Refuses what the text form cannot hold, before anything is changed.
 void CheckStorable(const String& fileName, const String& section, const String& key, const String& value) {
   const String trimmedKey = Trim(key);

@@ -21,6 +21,10 @@
 
 class TStrings;
 
+// True when Value is read back exactly as it is written: a single line
+// without NUL and without blanks at either end (which reading trims).
+bool IsIniValueKeptAsIs(const String& Value);
+
 class TCustomIniFile : public TObject {
 public:
   explicit TCustomIniFile(const String& FileName) : FFileName(FileName) {}

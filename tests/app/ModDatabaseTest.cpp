@@ -231,6 +231,11 @@ TEST(ModDatabaseReports, ALastingFailureIsReportedOnceAFullDiskEveryTime) {
   EXPECT_EQ(joined, "a.rfm/line\\nbreak.rfm/cr\\rlf\\r\\n.rfm/back\\\\slash\\\\n.rfm/b c.rfm");
   EXPECT_EQ(SplitModNames(joined), names);
   EXPECT_EQ(SplitModNames("kept\\x.rfm"), std::vector<String>{"kept\\x.rfm"}) << "a stored name of an earlier run";
+  // The settings file trims the value: the blanks at the ends of the first
+  // and the last name survive it.
+  for (const std::vector<String>& blanks : {std::vector<String>{" lead.rfm", "b.rfm"},
+                                            std::vector<String>{"a.rfm", "trail.rfm\t"}, std::vector<String>{" "}})
+    EXPECT_EQ(SplitModNames(Trim(JoinModNames(blanks))), blanks) << JoinModNames(blanks);
 }
 
 // An RFM file whose name holds a line break is left out of the list, which

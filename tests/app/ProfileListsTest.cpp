@@ -160,13 +160,17 @@ TEST_F(ProfileLists, TheDataModulesFileTimesWorkOnThePlayerFiles) {
   EXPECT_GT(FileTimeToUnix(time), kMay2006);
 }
 
-// A profile whose name holds a line break cannot be stored in a mod's
-// settings: it is left out of every profile box and reported once (in
-// printable form), neither at a later load nor at a later start again.
-TEST_F(ProfileLists, AProfileWithALineBreakInItsNameIsLeftOutAndReportedOnce) {
+// A profile whose name a mod's settings cannot store as it stands (a line
+// break, or a blank at either end, which the settings file trims) is left
+// out of every profile box. Those of both kinds are reported once, in one
+// box and in printable form, neither at a later load nor at a later start
+// again.
+TEST_F(ProfileLists, ProfilesWhoseNamesTheSettingsCannotStoreAreLeftOutAndReportedOnce) {
   PlayerWrittenAt("Alice", kMay2006);
   PlayerWrittenAt("Al\nice", kMay2006 + 5);
-  Tree.Controller("Wheel").Controller("Wheel\r2");
+  PlayerWrittenAt(" Dan", kMay2006 + 6);
+  PlayerWrittenAt("Eve ", kMay2006 + 7);
+  Tree.Controller("Wheel").Controller("Wheel\r2").Controller("Pad\t");
   for (int start = 0; start < 2; ++start) {
     StartLauncher();
     AnswerReports();
@@ -177,17 +181,28 @@ TEST_F(ProfileLists, AProfileWithALineBreakInItsNameIsLeftOutAndReportedOnce) {
     EXPECT_EQ(FrmMain->CboSettingsController->Items()->CommaText(), "Wheel") << start;
     EXPECT_EQ(DMod->LoadPlayerProfiles(), "Alice");
     DMod->LoadControllerProfiles();
-    EXPECT_EQ(Reports, start == 0 ? 2 : 0) << start << ": " << LastReport.Content;
+    DMod->ReportLeftOutProfiles();
+    EXPECT_EQ(Reports, start == 0 ? 1 : 0) << start << ": " << LastReport.Content;
     CloseLauncher();
     Reports = 0;
   }
   EXPECT_EQ(LastReport.MainInstruction, "Profile Lists Incomplete");
-  EXPECT_EQ(LastReport.Content,
-            "1 controller profile is left out of the profile lists, as its name holds a line break (shown as \\n "
-            "or \\r), which a mod's settings cannot store:\nWheel\\r2\n"
-            "Rename it without the line break to list it; it is not reported again.");
-  EXPECT_EQ(LeftOutProfilesText("player", {"A\nb", "C\rd"}),
-            "2 player profiles are left out of the profile lists, as their names hold a line break (shown as \\n "
-            "or \\r), which a mod's settings cannot store:\nA\\nb\nC\\rd\n"
-            "Rename them without the line break to list them; they are not reported again.");
+  // The names come in the order the folders list them.
+  TStringList lines;
+  lines.SetText(LastReport.Content);
+  ASSERT_EQ(lines.Count(), 7) << LastReport.Content;
+  EXPECT_EQ(lines.Strings(0), "5 profiles are left out of the profile lists, as their names hold a line break "
+                              "(shown as \\n or \\r) or begin or end with a blank, which a mod's settings cannot "
+                              "store:");
+  EXPECT_EQ(lines.Strings(6), "Rename them to list them; they are not reported again.");
+  TStringList names;
+  for (int i = 1; i < 6; ++i) names.Add(lines.Strings(i));
+  names.Sort();
+  EXPECT_EQ(names.Text(), "controller profile \"Pad\t\"\r\ncontroller profile \"Wheel\\r2\"\r\n"
+                          "player profile \" Dan\"\r\nplayer profile \"Al\\nice\"\r\n"
+                          "player profile \"Eve \"\r\n");
+  EXPECT_EQ(LeftOutProfilesText({{"player", "A\nb"}}),
+            "1 profile is left out of the profile lists, as its name holds a line break (shown as \\n or \\r) or "
+            "begins or ends with a blank, which a mod's settings cannot store:\nplayer profile \"A\\nb\"\n"
+            "Rename it to list it; it is not reported again.");
 }
