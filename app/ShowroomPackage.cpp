@@ -14,6 +14,7 @@
 #include "components/zip/ZipArchiver.h"
 #include "framework/controls/Dialogs.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/IniFiles.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {
@@ -80,6 +81,27 @@ void ExtractShowroomPackage(TDMod& DataModule, const String& Name) {
   };
   const TScopeExit unbind([&zip] { zip.OnConfirmProcessFile = nullptr; });
   zip.ExtractFiles("*.*", kPackageSearchAttr, String());
+}
+
+// True when the open package holds an entry inside the folder of showroom
+// Name: the only entries its import extracts.
+bool PackageHoldsShowroomFiles(TZipArchiver& Zip, const String& Name) {
+  TZAArchiveItem item;
+  for (bool more = Zip.FindFirstItem("*.*", item, String(), kPackageSearchAttr); more; more = Zip.FindNextItem(item))
+    if (PackageEntryInShowroom(item.StoredPath + item.FileName, Name)) return true;
+  return false;
+}
+
+// What the user is told when the notes make the comment too long: the bound
+// is in bytes and covers the markers and the name too.
+String NotesTooLongText(const String& Name, const String& Notes) {
+  const std::size_t taken = ShowroomPackageComment(Name, "").size() + 2;
+  const std::size_t room = taken < kMaxPackageCommentLength ? kMaxPackageCommentLength - taken : 0;
+  return "The showroom's notes are too long for a showroom pack. The pack's comment holds its markers, the "
+         "showroom's name and the notes in at most " +
+         IntToStr(kMaxPackageCommentLength) + " bytes, which leaves " + IntToStr(room) +
+         " bytes for these notes; they take " + IntToStr(Trim(Notes).size()) +
+         " (a letter outside plain English takes two or more). Shorten them and create the pack again.";
 }
 
 // After the showroom box was refilled: the showroom that the chosen mod's
@@ -166,12 +188,10 @@ void TDMod::ActShowroomsCreatePkgExecute(TObject*) {
   Zip->SetBaseDir(ShowroomsFolder(DataStorePath));
   DlgSaveZip->SetFileName(name + ".zip");
   if (!DlgSaveZip->Execute()) return;
-  const String comment = ShowroomPackageComment(name, LoadedNotes(*FrmMain->MemoShowroomNotes));
+  const String notes = LoadedNotes(*FrmMain->MemoShowroomNotes);
+  const String comment = ShowroomPackageComment(name, notes);
   if (comment.size() > kMaxPackageCommentLength) {
-    const std::size_t room = kMaxPackageCommentLength - ShowroomPackageComment(name, "").size() - 2;
-    ShowFailure(*FrmMain->DlgTaskGenOK, "Showroom Pack",
-                "The showroom's notes are too long for a showroom pack. Shorten them to at most " + IntToStr(room) +
-                    " characters and create the pack again.");
+    ShowFailure(*FrmMain->DlgTaskGenOK, "Showroom Pack", NotesTooLongText(name, notes));
     return;
   }
   const String file = DlgSaveZip->FileName();
@@ -205,7 +225,9 @@ void TDMod::ActShowroomsImportPkgExecute(TObject*) {
   Zip->OpenArchive(zaopen::Read);
   const auto close = ClosingArchive(*Zip);
   String name;
-  if (!ReadShowroomPackageName(Zip->GetComment(), name) || !IsSafeShowroomName(name)) {
+  // A mod's settings name their showroom: a name they would read back
+  // trimmed makes no new record.
+  if (!ReadShowroomPackageName(Zip->GetComment(), name) || !IsSafeShowroomName(name) || !IsIniValueKeptAsIs(name)) {
     ShowFailure(*FrmMain->DlgTaskGenOK, "Import Failure", "The archive is not a valid Vornaxis Showroom Pack.");
     return;
   }
@@ -220,6 +242,14 @@ void TDMod::ActShowroomsImportPkgExecute(TObject*) {
   if (FileGetAttr(ExcludeTrailingPathDelimiter(folder)) != -1) {
     ShowMessage(*FrmMain->DlgTaskGenOK, "Import Showroom",
                 "A showroom folder of this name already exists in the database:\n" + folder);
+    return;
+  }
+  // Only the entries inside the showroom's own folder are extracted: a
+  // package without any would add a name with no record behind it.
+  if (!PackageHoldsShowroomFiles(*Zip, name)) {
+    ShowFailure(*FrmMain->DlgTaskGenOK, "Import Failure",
+                "The archive is not a valid Vornaxis Showroom Pack.\nIt holds no files in the folder of its "
+                "showroom '" + name + "'.");
     return;
   }
   ExtractShowroomPackage(*this, name);

@@ -167,6 +167,22 @@ protected:
     return file;
   }
 
+  // A package with Comment of the files below Folder (each a path below it
+  // and its bytes), stored under Folder's name.
+  String PackageOf(const String& Comment, const String& Folder,
+                   std::initializer_list<std::pair<String, String>> Files) const {
+    for (const auto& [file, bytes] : Files) Dir.Write("packed/" + Folder + "/" + file, bytes);
+    const String file = GetTempFileName(Dir.Path(), "pkg");
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(file);
+    zip.SetBaseDir(Dir.File("packed/"));
+    zip.OpenArchive(zaopen::Create);
+    zip.SetComment(Comment);
+    zip.AddFiles(Folder + "\\*.*", 0x28BF, String());
+    zip.CloseArchive();
+    return file;
+  }
+
   // The import's temporary folders go to a folder of the test's own.
   testing_support::ScopedEnv FTemp{"TMPDIR", Dir.File("tmp")};
 };
@@ -242,6 +258,7 @@ TEST_F(ShowroomPackages, ArchivesThatAreNoSafePackageOrCollideAreRefused) {
       {pack + "{#RFVORNAXIS_SHOWROOM_NAME=..#}", "Import Failure", invalid, tdiError},
       {pack + "{#RFVORNAXIS_SHOWROOM_NAME=../Dusk#}", "Import Failure", invalid, tdiError},
       {pack + "{#RFVORNAXIS_SHOWROOM_NAME=#}", "Import Failure", invalid, tdiError},
+      {pack + "{#RFVORNAXIS_SHOWROOM_NAME= Dusk#}", "Import Failure", invalid, tdiError},
       {pack + "{#RFVORNAXIS_SHOWROOM_NAME=dusk#}", "Import Showroom",
        "The showroom name already exists in the database.", tdiInformation},
       {pack + "{#RFVORNAXIS_SHOWROOM_NAME=Rain#}", "Import Showroom",
@@ -260,16 +277,53 @@ TEST_F(ShowroomPackages, ArchivesThatAreNoSafePackageOrCollideAreRefused) {
   EXPECT_EQ(Dir.Read(ShowroomFile("Rain", "VView.SCN")), "unlisted");
 }
 
+// A package whose entries all lie outside the showroom's own folder (another
+// folder, or a name line in lower case whose markers stay in the name) would
+// extract nothing: it is refused, and nothing is added.
+TEST_F(ShowroomPackages, APackageWithNoFileInItsShowroomsFolderIsRefused) {
+  AddShowroom("Dusk", {{"VView.SCN", "x"}});
+  StartWithShowrooms();
+  const String pack = "{#RFVORNAXIS_SHOWROOM_PACK#}\n";
+  struct Case {
+    String comment;
+    String name;
+  } cases[] = {
+      {pack + "{#RFVORNAXIS_SHOWROOM_NAME=Fog#}", "Fog"},
+      {pack + "{#rfvornaxis_showroom_name=Fog#}", "{#rfvornaxis_showroom_name=Fog"},
+  };
+  for (const Case& c : cases) {
+    const TShownTaskDialog seen = Import(PackageOf(c.comment, "Mist", {{"VView.SCN", "m"}, {"mist.mas", "M"}}));
+    EXPECT_EQ(seen.MainInstruction, "Import Failure") << c.comment;
+    EXPECT_EQ(seen.Content, "The archive is not a valid Vornaxis Showroom Pack.\nIt holds no files in the folder "
+                            "of its showroom '" + c.name + "'.")
+        << c.comment;
+    EXPECT_EQ(seen.MainIcon, tdiError) << c.comment;
+  }
+  EXPECT_EQ(ReadDataFile("db/showrooms.dat"), "Dusk\r\n");
+  EXPECT_EQ(FrmMain->ListShowrooms->Items()->CommaText(), "Dusk");
+  EXPECT_EQ(CommandOutput("ls -A " + Quote(DataStore() + "db/showrooms")), "Dusk\n");
+}
+
+// The bound is on the comment's bytes, markers and name included: notes of
+// two-byte letters that pass as characters are refused, and the message
+// counts what the user must shorten in bytes.
 TEST_F(ShowroomPackages, NotesTooLongForAZipCommentAreRefusedBeforeAnythingIsWritten) {
   AddShowroom("Dusk", {{"VView.SCN", "x"}});
   StartWithShowrooms();
   Select("Dusk");
-  FrmMain->MemoShowroomNotes->SetText(String(70000, 'n'));
+  String notes;
+  for (int i = 0; i < 40000; ++i) notes += "\xC3\xA9";  // é
+  FrmMain->MemoShowroomNotes->SetText(notes);
   const String package = Dir.File("Dusk.zip");
   const TShownTaskDialog seen = WithFileChosen(package, DMod->ActShowroomsCreatePkg);
   EXPECT_EQ(seen.MainInstruction, "Showroom Pack");
   EXPECT_EQ(seen.MainIcon, tdiError);
-  EXPECT_NE(seen.Content.find("too long"), String::npos) << seen.Content;
+  // 65535 less the two marker lines with "Dusk" (62 bytes) and the blank line.
+  EXPECT_EQ(seen.Content,
+            "The showroom's notes are too long for a showroom pack. The pack's comment holds its markers, the "
+            "showroom's name and the notes in at most 65535 bytes, which leaves 65471 bytes for these notes; they "
+            "take 80000 (a letter outside plain English takes two or more). Shorten them and create the pack "
+            "again.");
   EXPECT_FALSE(FileExists(package));
 }
 
