@@ -186,13 +186,22 @@ void TFrmEditShowroom::SaveNotes() {
 
 bool TFrmEditShowroom::RenameRecord(const String& Name) {
   const String target = ShowroomFolder(DMod->DataStorePath, Name);
+  // The record takes its new name before its folder moves: a name that
+  // cannot be stored moves nothing, and a folder that cannot move gets its
+  // old name back. Either way the list still finds the record.
+  const String stored = RecordIni()->ReadString("Showroom", "Name", "");
+  String why;
+  if (!StoreRecordName(Name, why)) {
+    ShowError("Rename Failed", "The showroom's new name could not be stored:\n" + why);
+    return false;
+  }
   Log("Renaming showroom: " + FFolder + " -> " + target);
   if (!RenameFile(ExcludeTrailingPathDelimiter(FFolder), ExcludeTrailingPathDelimiter(target))) {
+    StoreRecordName(stored, why);
     ShowError("Rename Failed", "The showroom's folder could not be renamed to:\n" + target);
     return false;
   }
   FFolder = target;
-  RecordIni()->WriteString("Showroom", "Name", Name);
   TStringList& showrooms = *DMod->ShowroomList;
   showrooms.SetStrings(FIndex, Name);
   const String file = DMod->ShowroomsFile();
@@ -200,6 +209,16 @@ bool TFrmEditShowroom::RenameRecord(const String& Name) {
   showrooms.SaveToFile(file);
   FillShowroomControls(*FrmMain, showrooms, ShownShowroom(*FrmMain, FName, Name));
   return true;
+}
+
+bool TFrmEditShowroom::StoreRecordName(const String& Name, String& Why) {
+  try {
+    RecordIni()->WriteString("Showroom", "Name", Name);
+    return true;
+  } catch (const Exception& E) {
+    Why = E.Message();
+    return false;
+  }
 }
 
 void TDMod::ActShowroomsEditExecute(TObject*) {

@@ -35,9 +35,12 @@ private:
   bool ReplaceSceneFile();
   void ReplacePreview();
   void SaveNotes();
-  // The folder renamed first; the settings file and the list follow only
-  // when that worked.
+  // The name stored first, then the folder renamed; the list follows only
+  // when both worked. False (an error was shown) leaves folder, name and
+  // list as they were.
   bool RenameRecord(const String& Name);
+  // Writes [Showroom] Name; false with the reason when it cannot.
+  bool StoreRecordName(const String& Name, String& Why);
   void RemoveOldFile(const String& What, const String& FileName);
 
   int FIndex = -1;

@@ -1,6 +1,7 @@
 #include "app/Editshowroom.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "LauncherFixture.h"
 #include "framework/controls/StdEdits.h"
@@ -229,6 +230,42 @@ TEST_F(EditShowroom, NotesThatCannotBeReadAreLeftAsTheyAre) {
   EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), kNotes);
   EXPECT_FALSE(FrmMain->MemoShowroomNotes->ReadOnly());
   EXPECT_TRUE(FrmMain->BtnShowroomSaveNotes->Enabled());
+}
+
+// A rename stores the record's new name before its folder moves. When the
+// name cannot be stored (the record's folder is read-only), or the folder
+// cannot move (the showrooms folder is), the folder, its settings file and
+// the list stay as they were: the record opens again under its name.
+TEST_F(EditShowroom, ARenameThatCannotBeCompletedLeavesTheRecordAsItWas) {
+  ASSERT_TRUE(DeleteFile(RecordPath("showroomnotes.dat")));  // nothing else to write
+  Select("Dusk");
+  struct Case {
+    const char* readOnly;
+    const char* content;
+  } cases[] = {
+      {"db/showrooms/Dusk", "The showroom's new name could not be stored:\nUnable to write to "},
+      {"db/showrooms", "The showroom's folder could not be renamed to:\n"},
+  };
+  for (const Case& c : cases) {
+    const String folder = DataStore() + c.readOnly;
+    TConfirmedDialog run;
+    {
+      const TAsAnotherUser user({Dir.Path()}, {});
+      ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+      run = Edit([](TFrmEditShowroom& Dialog) { Dialog.EditName->SetText("Night"); });
+      ::chmod(folder.c_str(), 0755);
+    }
+    EXPECT_FALSE(run.Closed) << c.readOnly;
+    EXPECT_EQ(run.Message.MainInstruction, "Rename Failed") << c.readOnly;
+    EXPECT_TRUE(run.Message.Content.starts_with(c.content)) << run.Message.Content;
+    ExpectRecordUnchanged(c.readOnly);
+    EXPECT_FALSE(DataFileExists("db/showrooms/Night")) << c.readOnly;
+  }
+  const TConfirmedDialog again = Edit([](TFrmEditShowroom& Dialog) {
+    EXPECT_EQ(Dialog.EditName->Text(), "Dusk");
+    EXPECT_EQ(Dialog.EditMASFile->Text(), "dusk.mas");
+  });
+  EXPECT_TRUE(again.Closed) << again.Message.MainInstruction;
 }
 
 TEST_F(EditShowroom, ALetterCaseChangeIsNoRename) {
