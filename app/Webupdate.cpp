@@ -9,6 +9,7 @@
 #include "components/controls/EcVersionInfo.h"
 #include "components/simfiles/NxApplicationData.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/SafeWrite.h"
 #include "framework/core/Shell.h"
 
 namespace {
@@ -99,7 +100,7 @@ TFrmWebUpdate::~TFrmWebUpdate() {
   // A download still running when the window goes (the program ends) must
   // not reach controls that are being destroyed.
   HTTPDownload->OnProgress = nullptr;
-  HTTPDownload->OnDoneFile = nullptr;
+  HTTPDownload->OnDoneStream = nullptr;
   HTTPDownload->OnError = nullptr;
   HTTPDownload->OnConnectionClosed = nullptr;
   HTTPDownload->Stop();
@@ -183,8 +184,12 @@ void TFrmWebUpdate::BuildComponents() {
   HTTPDownload = new TLaHttpUrlGrabber(this);
   HTTPDownload->SetName("HTTPDownload");
   HTTPDownload->SetUrl("http://");
-  HTTPDownload->OnDoneFile = [this](TObject* Sender, const String& FileName, std::int64_t FileSize,
-                                    const String& Url) { HTTPDownloadDoneFile(Sender, FileName, FileSize, Url); };
+  // The body comes whole in memory: its size is checked before it is saved,
+  // so that a wrong one never replaces an earlier installer of that name.
+  HTTPDownload->SetOutputMode(TLaOutputMode::omStream);
+  HTTPDownload->OnDoneStream = [this](TObject* Sender, TStream* Stream, std::int64_t StreamSize, const String& Url) {
+    HTTPDownloadDoneStream(Sender, Stream, StreamSize, Url);
+  };
   HTTPDownload->OnProgress = [this](TObject* Sender, std::int64_t Position, std::int64_t TotalSize,
                                     const String& Url, bool& Continue) {
     HTTPDownloadProgress(Sender, Position, TotalSize, Url, Continue);
@@ -350,24 +355,46 @@ void TFrmWebUpdate::BtnCancelClick(TObject*) {
   HTTPDownload->Stop();
 }
 
-void TFrmWebUpdate::HTTPDownloadDoneFile(TObject*, const String& FileName, std::int64_t FileSize, const String&) {
-  // What came from outside is a file to look at, never a program to start.
+void TFrmWebUpdate::HTTPDownloadDoneStream(TObject*, TStream* Stream, std::int64_t StreamSize, const String&) {
+  const String fileName = HTTPDownload->FileName();
+  if (StreamSize != FAnnouncedSize) {
+    FinishDownload();
+    DMod->ShowErrorDialog("Invalid Download", "The downloaded file was invalid.\nPlease see " +
+                                                  UpdateServerAddress(DMod->UpdateServer, ProductPagePath) +
+                                                  " for more info.");
+    return;
+  }
+  try {
+    SaveInstaller(*Stream, StreamSize, fileName);
+  } catch (const Exception& E) {
+    FDownloadError = E.Message();
+    DownloadFailed();
+    return;
+  }
+  FinishDownload();
+  AddLine(*FDownloadLines, "Download complete.", DoneImage, Bold);
+  LblInstall->Repaint();
+  DMod->ShowAlert("Download", "Your Web Update has finished downloading.", NoImage);
+}
+
+// The installer named by the server is a new file in the folder chosen: a
+// link standing there is replaced, never written through. What came from
+// outside is a file to look at, never a program to start.
+void TFrmWebUpdate::SaveInstaller(TStream& Body, std::int64_t Size, const String& FileName) {
+  String bytes(static_cast<std::size_t>(Size), '\0');
+  Body.SetPosition(0);
+  Body.ReadBuffer(bytes.data(), Size);
+  WriteFileAtomically(FileName, bytes, TLinkWrite::ReplaceLink);
   FileClearExecute(FileName);
+}
+
+// The run has completed: the Download button goes, Cancel becomes OK.
+void TFrmWebUpdate::FinishDownload() {
   EndDownload();
   LblInstall->SetLineStyle(0, DoneImage, Plain);
   BtnCancel->SetKind(bkOK);
   BtnCancel->Repaint();
   BtnDownload->SetVisible(false);
-  if (FileSize == FAnnouncedSize) {
-    AddLine(*FDownloadLines, "Download complete.", DoneImage, Bold);
-    LblInstall->Repaint();
-    DMod->ShowAlert("Download", "Your Web Update has finished downloading.", NoImage);
-    return;
-  }
-  DeleteFile(FileName);
-  DMod->ShowErrorDialog("Invalid Download", "The downloaded file was invalid.\nPlease see " +
-                                                UpdateServerAddress(DMod->UpdateServer, ProductPagePath) +
-                                                " for more info.");
 }
 
 void TFrmWebUpdate::HTTPDownloadError(TObject*, const String& ErrorMsg) { FDownloadError = ErrorMsg; }

@@ -75,7 +75,7 @@ public:
   void BtnCancelClick(TObject* Sender);
   void HTTPDownloadProgress(TObject* Sender, std::int64_t Position, std::int64_t TotalSize, const String& Url,
                             bool& Continue);
-  void HTTPDownloadDoneFile(TObject* Sender, const String& FileName, std::int64_t FileSize, const String& Url);
+  void HTTPDownloadDoneStream(TObject* Sender, TStream* Stream, std::int64_t StreamSize, const String& Url);
   void HTTPDownloadError(TObject* Sender, const String& ErrorMsg);
   void HTTPDownloadConnectionClosed(TObject* Sender);
   void DlgBrowseSelectionChanged(TObject* Sender, HWND DialogHandle, const String& Path, const TItemIdList* Item);
@@ -111,6 +111,9 @@ private:
   // buttons usable, the window closable.
   void EndDownload();
   void DownloadFailed();
+  // The completed run: Download hidden, Cancel made the OK button.
+  void FinishDownload();
+  void SaveInstaller(TStream& Body, std::int64_t Size, const String& FileName);
 
   int FTicks = 0;
   std::unique_ptr<TStringList> FCheckLines;

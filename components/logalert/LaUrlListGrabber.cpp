@@ -111,7 +111,9 @@ void TLaCustomUrlGrabber::DoCompletion(TLaCustomUrlGrabberThread& Run, TMemorySt
     return;
   }
   try {
-    WriteFileAtomically(FileName(), String(Data.Memory(), static_cast<size_t>(size)));
+    // A download makes a new file of its name: a link standing there is
+    // replaced, never written through to wherever it points.
+    WriteFileAtomically(FileName(), String(Data.Memory(), static_cast<size_t>(size)), TLinkWrite::ReplaceLink);
   } catch (const Exception& E) {
     // No completion for a file that is not there: the owner hears why, as
     // from any failed step.

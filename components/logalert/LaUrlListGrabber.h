@@ -205,7 +205,8 @@ protected:
   };
 
   void DoProgress(std::int64_t Position, std::int64_t TotalSize, bool& Continue);
-  // Saves the body to FileName (omFile) or hands it over (omStream).
+  // Saves the body to FileName (omFile; a symbolic link there is replaced,
+  // its target left alone) or hands it over (omStream).
   void DoCompletion(TLaCustomUrlGrabberThread& Run, TMemoryStream& Data);
   void DoError(const String& Text);
   void DoConnectionClosed();

@@ -217,8 +217,8 @@ int CopyOpenFile(THandleStream& Source, THandleStream& Target) {
   return CopyBlocks(Source.Handle(), Target.Handle(), source);
 }
 
-void WriteFileAtomically(const String& FileName, const String& Bytes) {
-  TSafeFileStream file(FileName);
+void WriteFileAtomically(const String& FileName, const String& Bytes, TLinkWrite Links) {
+  TSafeFileStream file(FileName, Links);
   if (!WriteAll(file.Handle(), Bytes)) Fail(FileName, errno);
   file.Commit();
 }

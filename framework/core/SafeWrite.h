@@ -3,7 +3,8 @@
 // lists) go through here: the bytes go to a new file in the same folder,
 // which is flushed and then renamed over the old one, and the folder is
 // flushed so that the rename survives a power cut. A path that is a symbolic
-// link writes the link's target; the link stays. The new file keeps the old
+// link writes the link's target; the link stays (unless the caller asks for
+// the link to be replaced, TLinkWrite). The new file keeps the old
 // one's permissions (a new one gets 0666 less the umask). A failure before
 // the rename leaves the old file as it was and raises EFCreateError
 // ("Cannot create file \"%s\". %s"), as does an I/O error flushing the folder
@@ -20,7 +21,6 @@
 #include "framework/core/FileSystem.h"
 #include "framework/core/Streams.h"
 
-void WriteFileAtomically(const String& FileName, const String& Bytes);
 
 // Writes the whole of the open file Source into the empty file Target, a
 // block at a time, so that a file of any size is copied in little
@@ -32,6 +32,8 @@ int CopyOpenFile(THandleStream& Source, THandleStream& Target);
 // the link leads to and keep the link, or put the new file in the link's
 // place (for files that must land in the link's own folder and nowhere else).
 enum class TLinkWrite { ThroughLink, ReplaceLink };
+
+void WriteFileAtomically(const String& FileName, const String& Bytes, TLinkWrite Links = TLinkWrite::ThroughLink);
 
 // The same for bytes that arrive piece by piece: the stream writes a new
 // temporary file beside FileName (beside a link's target when it is a link

@@ -302,10 +302,19 @@ TEST_F(WebUpdate, ADownloadOfTheAnnouncedSizeIsSavedUnderTheVersionAndNeverExecu
   EXPECT_NE(requests[1].find("User-Agent: rFactor Vornaxis/" + OwnVersion() + "\r\n"), String::npos);
 }
 
-TEST_F(WebUpdate, ADownloadOfAnotherSizeIsDeletedAndReportedInvalid) {
+// A download of another size than the server announced is not saved: an
+// earlier complete installer of that name stays as it was.
+TEST_F(WebUpdate, ADownloadOfAnotherSizeIsReportedInvalidAndNotSaved) {
   StartWithServer(ServerAddress());
   AnswerVersion("9.9.9,5000");
   Server->Answer("/getfile.php?f_id=7", CannedResponse(200, "OK", String(3000, 'i')));
+  Dir.Write("earlier/rFVornaxis-9.9.9.exe", String(5000, 'e'));
+  InWindow([&](TFrmWebUpdate& window) {
+    RunCheck(window);
+    DownloadInto(window, Dir.File("earlier"));
+    EXPECT_EQ(WaitForDownloadEnd(window).MainInstruction, "Invalid Download");
+  });
+  EXPECT_EQ(Dir.Read("earlier/rFVornaxis-9.9.9.exe"), String(5000, 'e'));
   InWindow([&](TFrmWebUpdate& window) {
     RunCheck(window);
     DownloadInto(window, Dir.File(""));
@@ -318,6 +327,30 @@ TEST_F(WebUpdate, ADownloadOfAnotherSizeIsDeletedAndReportedInvalid) {
     EXPECT_EQ(window.BtnCancel->Kind(), bkOK);
   });
   EXPECT_FALSE(Dir.Exists("rFVornaxis-9.9.9.exe"));
+}
+
+// The installer's name comes from the server: a symbolic link standing at it
+// in the folder chosen is replaced by the installer, and the file it points
+// at keeps its bytes.
+TEST_F(WebUpdate, ADownloadReplacesALinkAtItsNameAndNeverWritesThroughIt) {
+  StartWithServer(ServerAddress());
+  AnswerVersion("1.0.4 beta,3000");
+  Server->Answer("/getfile.php?f_id=7", CannedResponse(200, "OK", String(3000, 'i')));
+  const String victim = Dir.Write("victim.txt", "victim");
+  const String link = Dir.File("dl/rFVornaxis-1.0.4 beta.exe");
+  ForceDirectories(Dir.File("dl"));
+  ASSERT_EQ(::symlink("../victim.txt", link.c_str()), 0);
+  InWindow([&](TFrmWebUpdate& window) {
+    RunCheck(window);
+    DownloadInto(window, Dir.File("dl"));
+    const TShownTaskDialog error = WaitForDownloadEnd(window);
+    EXPECT_FALSE(error.Shown) << error.MainInstruction << ": " << error.Content;
+  });
+  EXPECT_EQ(Dir.Read("victim.txt"), "victim");
+  struct stat info {};
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(Dir.Read("dl/rFVornaxis-1.0.4 beta.exe"), String(3000, 'i'));
 }
 
 TEST_F(WebUpdate, ADownloadThatBreaksOffLeavesTheWindowUsableAndNoFile) {

@@ -142,6 +142,41 @@ TEST(LaUrlGrabbers, HttpDownloadToFileWithProgress) {
   EXPECT_EQ(grabber.Status(), TLaGrabberStatus::Stopped);
 }
 
+// Every grabber saves its download as a new file of its name: a symbolic
+// link standing there is replaced by the file, and what it points at keeps
+// its bytes.
+TEST(LaUrlGrabbers, ADownloadReplacesALinkAtItsFileNameAndLeavesItsTargetAlone) {
+  LoopbackHttpServer http;
+  http.Answer("/get", CannedResponse(200, "OK", "http body"));
+  testing_support::LoopbackFtpServer ftp;
+  ftp.AddFile("/get", "ftp body");
+  TempDir dir;
+  const String local = dir.Write("local.dat", "local body");
+  const String victim = dir.Write("victim.txt", "victim");
+  TLaHttpUrlGrabber httpGrabber(nullptr);
+  httpGrabber.SetUrl(http.Url("/get"));
+  TLaFtpUrlGrabber ftpGrabber(nullptr);
+  ftpGrabber.SetUrl("ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/get");
+  TLaLocalFileUrlGrabber localGrabber(nullptr);
+  localGrabber.SetUrl("file://" + local);
+  const std::pair<TLaCustomUrlGrabber*, String> grabbers[] = {
+      {&httpGrabber, "http body"}, {&ftpGrabber, "ftp body"}, {&localGrabber, "local body"}};
+  for (const auto& [grabber, body] : grabbers) {
+    const String saved = dir.File("saved.exe");
+    ::unlink(saved.c_str());
+    ASSERT_EQ(::symlink(victim.c_str(), saved.c_str()), 0);
+    Recorder recorder;
+    grabber->SetFileName(saved);
+    recorder.Attach(*grabber);
+    grabber->Start();
+    WaitForClose(recorder.closed);
+    EXPECT_EQ(recorder.events.front(), "done " + saved + " " + std::to_string(body.size())) << body;
+    EXPECT_FALSE(std::filesystem::is_symlink(saved.c_str())) << body;
+    EXPECT_EQ(dir.Read("saved.exe"), body);
+    EXPECT_EQ(dir.Read("victim.txt"), "victim") << body;
+  }
+}
+
 TEST(LaUrlGrabbers, StreamOutputAndUnannouncedLength) {
   LoopbackHttpServer server;
   CannedResponse noLength(200, "OK", "1.2.3,4096");
