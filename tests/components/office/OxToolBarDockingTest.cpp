@@ -79,9 +79,11 @@ class TearOff : public Docking, public testing::WithParamInterface<TearOffCase> 
 
 TEST_P(TearOff, AToolBarDraggedOffItsPanelFloatsOnlyBeyondTheThreshold) {
   const TearOffCase& c = GetParam();
+  const HWND window = Bar->Handle();
   DragBy(Grip(), {[&] { return PanelScreen(40, -c.Above); }});
   EXPECT_EQ(Bar->IsFloating(), c.Floats);
   EXPECT_FALSE(Bar->IsDragging());
+  EXPECT_EQ(Bar->WindowHost(), window) << "the toolbar keeps its window through the drag";
   if (c.Floats) {
     ASSERT_NE(Bar->FloatingWindow(), nullptr);
     EXPECT_EQ(Bar->Parent(), Bar->FloatingWindow());
