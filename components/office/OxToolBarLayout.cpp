@@ -62,6 +62,12 @@ int TOxCustomToolBar::InsertPosition(TControl* Control) const {
 }
 
 void TOxCustomToolBar::TakeIntoItemList(TControl* Control) {
+  // A toolbar being loaded sorts its items by position once, at Loaded:
+  // placing each as it comes would take time in the square of their number.
+  if (IsLoading() && !IsDesigning()) {
+    if (!FItems.Find(Control)) FItems.Add(Control);
+    return;
+  }
   if (FItems.Count() == 1 && FItems.Items(0) == Control) return;
   FItems.RemoveComponent(Control);
   FItems.Insert(InsertPosition(Control), Control);
