@@ -48,6 +48,10 @@ public:
       if (!alive) return;
       combo->FDroppedDown = true;
     }
+    // The list takes the mouse, as a list window of the system does: the
+    // press that dropped it never sees its release here, and a capture
+    // left with the combo box would swallow the next click in the window.
+    if (GetCaptureControl()) ReleaseCapture();
     QComboBox::showPopup();
     PlacePopup();
   }

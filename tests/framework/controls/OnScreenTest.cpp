@@ -152,4 +152,51 @@ TEST_F(ComboOnScreen, TheListDropsBelowTheComboOrAboveWithoutRoomBelow) {
   EXPECT_EQ(above.Bottom, Combo->ClientToScreen({0, 0}).Y);
 }
 
+// After the list of a drop-down combo closed, however it closed, the next
+// click in the window reaches the control under the pointer.
+TEST_F(ComboOnScreen, TheClickAfterTheListClosedReachesTheControlClicked) {
+  struct TCase {
+    const char* Name;
+    TComboBoxStyle Style;
+    bool ByEscape;
+  };
+  auto* button = AddTo<TButton>(Form.get(), "Button", Bounds(180, 40, 75, 25));
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  for (const TCase& c : {TCase{"list, entry clicked", TComboBoxStyle::csDropDownList, false},
+                         TCase{"list, Escape", TComboBoxStyle::csDropDownList, true},
+                         TCase{"editable, entry clicked", TComboBoxStyle::csDropDown, false},
+                         TCase{"editable, Escape", TComboBoxStyle::csDropDown, true}}) {
+    SCOPED_TRACE(c.Name);
+    Combo->SetStyle(c.Style);
+    Combo->SetItemIndex(0);
+    clicks = 0;
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(Form.get()));
+      // The arrow at the right-hand end drops the list in either style.
+      User.ClickAt(Combo, {Combo->Width() - 6, Combo->Height() / 2});
+      ASSERT_TRUE(User.WaitForGui([&] { return Combo->DroppedDown(); }));
+      TRect list;
+      User.Gui([&] { Combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list)); });
+      const TPoint third{list.Left + 20, list.Bottom - 6};
+      const unsigned long form = User.WindowOf(Form.get());
+      std::optional<TXWindow> dropped;
+      ASSERT_TRUE(User.WaitFor([&] {
+        dropped = User.WindowAt(third);
+        return dropped && dropped->Id != form;
+      })) << "the list is on the screen";
+      if (c.ByEscape) User.Key("Escape");
+      else User.Click(third);
+      ASSERT_TRUE(User.WaitForGui([&] { return !Combo->DroppedDown(); }));
+      ASSERT_TRUE(User.WaitFor([&] {
+        const std::optional<TXWindow> top = User.WindowAt(third);
+        return !top || top->Id != dropped->Id;
+      })) << "the list is gone from the screen";
+      User.Click(button);
+      EXPECT_TRUE(User.WaitForGui([&] { return clicks == 1; })) << "the click reached the button";
+      if (!c.ByEscape) EXPECT_TRUE(User.WaitForGui([&] { return Combo->ItemIndex() == 2; }));
+    });
+  }
+}
+
 }  // namespace
