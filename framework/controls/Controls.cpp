@@ -13,6 +13,7 @@
 #include "framework/controls/Menus.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/Reader.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/core/internal/QtBridge.h"
@@ -521,11 +522,17 @@ void TControl::WMPaint(TMessage& Message) {
   if (Message.Native) Message.Native->DefaultDone = true;
 }
 
+// The background and the paint may reach handlers that free the control:
+// the paint ends there, and the callers up the chain look again.
 void TControl::PaintTo(TCanvas* DC) {
+  const TLiveGuard alive(this);
   Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC));
-  PaintWindow(DC);
+  if (alive) PaintWindow(DC);
 }
 
+// Every paint handler of a control that paints itself runs here. DC belongs
+// to the paint, not to the control, so its state is given back whatever the
+// handler freed; the control's own state only while the control lives.
 void TPaintingCanvas::PaintOn(TCanvas* DC, const std::function<void()>& Paint) {
   FCanvas->Font()->Assign(FControl->Font());
   const int saved = SaveDC(DC);
@@ -533,15 +540,12 @@ void TPaintingCanvas::PaintOn(TCanvas* DC, const std::function<void()>& Paint) {
   DC->Brush()->SetColor(FControl->Color());
   DC->Brush()->SetStyle(bsSolid);
   FActive = DC;
-  try {
-    Paint();
-  } catch (...) {
-    FActive = nullptr;
+  const TLiveGuard alive(FControl);
+  const TScopeExit restore([&] {
+    if (alive) FActive = nullptr;
     RestoreDC(DC, saved);
-    throw;
-  }
-  FActive = nullptr;
-  RestoreDC(DC, saved);
+  });
+  Paint();
 }
 
 void TControl::WMNCHitTest(TMessage& Message) {

@@ -230,8 +230,9 @@ void TWinControl::CMUnDockClient(TMessage& Message) { Message.Result = 0; }
 
 namespace {
 
+// The source reads null once it starts going (DockDragGone ends the drag).
 struct TDockDrag {
-  TControl* Source = nullptr;
+  TWeakRef<TControl> Source;
   std::unique_ptr<TDragDockObject> Own;
   TDragDockObject* Object = nullptr;
 };
@@ -265,7 +266,7 @@ TWinControl* SiteTaking(TControl* Client, const TPoint& ScreenPos) {
 
 void DockDragGone(TControl* Control) {
   TDockDrag& drag = CurrentDockDrag();
-  if (drag.Source == Control) drag = TDockDrag{};
+  if (drag.Source.Names(Control)) drag = TDockDrag{};
   else if (drag.Object && drag.Object->DragTarget == Control) drag.Object->DragTarget = nullptr;
 }
 

@@ -8,12 +8,14 @@ namespace {
 
 constexpr int kDefaultThreshold = 5;
 
+// The controls read null once they start going (ControlDragGone ends the
+// drag or forgets the target then).
 struct TDrag {
-  TControl* Source = nullptr;
+  TWeakRef<TControl> Source;
   bool Started = false;
   int Threshold = kDefaultThreshold;
   TPoint StartPos;  // screen
-  TControl* Target = nullptr;
+  TWeakRef<TControl> Target;
   bool Accepted = false;
 };
 
@@ -28,7 +30,7 @@ bool AskTarget(TControl* Target, const TPoint& ScreenPos, TDragState State) {
   bool accept = true;
   const TPoint client = Target->ScreenToClient(ScreenPos);
   const TLiveGuard targetAlive(Target);
-  Target->Perform(CM_DRAG, static_cast<WPARAM>(State), reinterpret_cast<LPARAM>(Drag().Source));
+  Target->Perform(CM_DRAG, static_cast<WPARAM>(State), reinterpret_cast<LPARAM>(Drag().Source.Get()));
   if (!targetAlive || !Drag().Source) return false;
   DragOverControl(Target, Drag().Source, client, State, accept);
   return accept;
@@ -126,8 +128,8 @@ bool DragSourceHandles(TControl* Control, const TMessage& Message) {
 
 void ControlDragGone(TControl* Control) {
   TDrag& drag = Drag();
-  if (drag.Source == Control) drag = TDrag{};
-  else if (drag.Target == Control) drag.Target = nullptr;
+  if (drag.Source.Names(Control)) drag = TDrag{};
+  else drag.Target.Forget(Control);
 }
 
 void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {

@@ -447,9 +447,12 @@ void TCustomForm::FocusControl(TWinControl* Control) {
 }
 
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
-  if (FActiveControl && Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
-  if (FFocusedControl && Control->ContainsControl(FFocusedControl))
-    FFocusedControl = Removing && Control->Parent() ? Control->Parent() : nullptr;
+  // A control going counts as gone already: its links name it still.
+  const auto within = [Control](const TWeakRef<TWinControl>& Link) {
+    return Link.Names(Control) || (Link && Control->ContainsControl(Link));
+  };
+  if (within(FActiveControl)) FActiveControl = nullptr;
+  if (within(FFocusedControl)) FFocusedControl = Removing && Control->Parent() ? Control->Parent() : nullptr;
   TWinControl* focused = FocusedControl();
   if (focused && Control->ContainsControl(focused)) ChangeFocus(nullptr);
 }

@@ -209,8 +209,9 @@ QAbstractItemView* TCustomComboBox::List() {
     auto comboOf = [host] { return host->Owner(); };
     auto* delegate = new TItemDelegate(list);
     delegate->Paint = [comboOf](QPainter* Painter, const QStyleOptionViewItem& Option, int Row) {
-      if (TCustomComboBox* combo = comboOf())
-        combo->PaintListItem(Painter, FromQRect(Option.rect), Row, Option.state & QStyle::State_Selected);
+      Notify(comboOf(), [&](TCustomComboBox* Combo) {
+        Combo->PaintListItem(Painter, FromQRect(Option.rect), Row, Option.state & QStyle::State_Selected);
+      });
     };
     delegate->Size = [comboOf](const QStyleOptionViewItem& Option, int Row) {
       TCustomComboBox* combo = comboOf();
@@ -491,7 +492,9 @@ bool TCustomComboBox::ItemChangeMessage(TMessage& Message) {
       const int at = FItems.Place(Message.Msg == CB_ADDSTRING ? -1 : index, TextParam(Message.LParam), FSorted && Message.Msg == CB_ADDSTRING);
       if (at < 0) return Message.Result = CB_ERR, true;
       if (FItemIndex >= at) ++FItemIndex;
+      const TLiveGuard alive(this);
       Measure(at);
+      if (!alive) return true;
       ItemsChanged();
       Message.Result = at;
       return true;
@@ -615,7 +618,9 @@ void TCustomComboBox::GetEditSelection(int& Start, int& End) const {
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
   if (FStyle == Value) return;
   FStyle = Value;
-  for (int i = 0; i < FItems.Count(); ++i) Measure(i);
+  const TLiveGuard alive(this);
+  for (int i = 0; i < FItems.Count() && alive; ++i) Measure(i);
+  if (!alive) return;
   if (!IsEditable() && FItemIndex < 0) TextChangedByWindow(String());
   if (HandleAllocated()) RecreateWnd();
 }

@@ -11,6 +11,7 @@
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
 #include "framework/controls/StdLists.h"
+#include "framework/controls/internal/StdControlsHost.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/core/TypInfo.h"
 
@@ -658,26 +659,29 @@ void TCustomGroupBox::CMFontChanged(TMessage& Message) {
 class TScrollBarHost : public TQtHost<QScrollBar> {
 public:
   TScrollBarHost(TScrollBar* AControl, Qt::Orientation Orientation, QWidget* Parent)
-      : TQtHost<QScrollBar>(AControl, Orientation, Parent), FScrollBar(AControl) {
+      : TQtHost<QScrollBar>(AControl, Orientation, Parent) {
     QObject::connect(this, &QAbstractSlider::actionTriggered, [this](int Action) { ActionTriggered(Action); });
-    QObject::connect(this, &QAbstractSlider::sliderReleased,
-                     [this] { FScrollBar->UserScrolled(TScrollCode::scPosition, sliderPosition()); });
+    QObject::connect(this, &QAbstractSlider::sliderReleased, [this] { Scrolled(TScrollCode::scPosition); });
   }
 
 private:
   void ActionTriggered(int Action) {
     switch (Action) {
-      case SliderSingleStepAdd: return FScrollBar->UserScrolled(TScrollCode::scLineDown, sliderPosition());
-      case SliderSingleStepSub: return FScrollBar->UserScrolled(TScrollCode::scLineUp, sliderPosition());
-      case SliderPageStepAdd: return FScrollBar->UserScrolled(TScrollCode::scPageDown, sliderPosition());
-      case SliderPageStepSub: return FScrollBar->UserScrolled(TScrollCode::scPageUp, sliderPosition());
-      case SliderToMinimum: return FScrollBar->UserScrolled(TScrollCode::scTop, sliderPosition());
-      case SliderToMaximum: return FScrollBar->UserScrolled(TScrollCode::scBottom, sliderPosition());
-      case SliderMove: return FScrollBar->UserScrolled(TScrollCode::scTrack, sliderPosition());
+      case SliderSingleStepAdd: return Scrolled(TScrollCode::scLineDown);
+      case SliderSingleStepSub: return Scrolled(TScrollCode::scLineUp);
+      case SliderPageStepAdd: return Scrolled(TScrollCode::scPageDown);
+      case SliderPageStepSub: return Scrolled(TScrollCode::scPageUp);
+      case SliderToMinimum: return Scrolled(TScrollCode::scTop);
+      case SliderToMaximum: return Scrolled(TScrollCode::scBottom);
+      case SliderMove: return Scrolled(TScrollCode::scTrack);
       default: return;
     }
   }
-  TScrollBar* FScrollBar;
+  // The control, as long as it is there (its handlers may free it).
+  void Scrolled(TScrollCode Code) {
+    const int position = sliderPosition();
+    Notify(dynamic_cast<TScrollBar*>(Control()), [&](TScrollBar* Bar) { Bar->UserScrolled(Code, position); });
+  }
 };
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {

@@ -67,11 +67,13 @@ void PaintOwnerItem(TWinControl* Control, TCanvas* Canvas, QPainter* Painter, co
     painter.setClipRect(area);
     BindCanvasPainter(*Canvas, &painter);
     Item.hDC = Canvas;
+    const TLiveGuard alive(Control);
     try {
       Control->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&Item));
     } catch (...) {
-      HandleControlException(Control);
+      if (alive) HandleControlException(Control);
     }
+    if (!alive) return;
     UnbindCanvasPainter(*Canvas);
   }
   Painter->drawImage(area.topLeft() - ClientOffset, image);
@@ -86,19 +88,22 @@ void DrawOwnerItem(TWinControl* Control, TCanvas* Canvas, const TDrawItemStruct&
     Canvas->Brush()->SetColor(clHighlight);
     Canvas->Font()->SetColor(clHighlightText);
   }
+  const TLiveGuard alive(Control);
   if (Item.itemID >= 0) Draw(Item.itemID, Item.rcItem, state);
   else Canvas->FillRect(Item.rcItem);
-  if (state.Contains(TOwnerDrawStateFlag::odFocused)) Canvas->DrawFocusRect(Item.rcItem);
+  if (alive && state.Contains(TOwnerDrawStateFlag::odFocused)) Canvas->DrawFocusRect(Item.rcItem);
 }
 
+// The measure handler may free the control, or change its items.
 void MeasureOwnerItem(TWinControl* Control, unsigned CtlType, TListItems& Items, int Index) {
   if (!Items.Valid(Index)) return;
   TMeasureItemStruct item;
   item.CtlType = CtlType;
   item.itemID = Index;
   item.itemData = reinterpret_cast<std::uintptr_t>(Items[Index].Object);
+  const TLiveGuard alive(Control);
   Control->Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&item));
-  Items[Index].Height = item.itemHeight;
+  if (alive && Items.Valid(Index)) Items[Index].Height = item.itemHeight;
 }
 
 // ---------------------------------------------------------------------------
@@ -245,7 +250,7 @@ HWND TCustomListBox::CreateWindowHost() {
   };
   auto* delegate = new TItemDelegate(host);
   delegate->Paint = [listOf](QPainter* Painter, const QStyleOptionViewItem& Option, int Row) {
-    if (TCustomListBox* list = listOf()) list->PaintItem(Painter, FromQRect(Option.rect), Row);
+    Notify(listOf(), [&](TCustomListBox* List) { List->PaintItem(Painter, FromQRect(Option.rect), Row); });
   };
   delegate->Size = [listOf](const QStyleOptionViewItem&, int Row) {
     TCustomListBox* list = listOf();
@@ -436,7 +441,9 @@ bool TCustomListBox::ItemChangeMessage(TMessage& Message) {
       if (at < 0) return Message.Result = LB_ERR, true;
       if (FItemIndex >= at) ++FItemIndex;
       if (FCaretIndex >= at) ++FCaretIndex;
+      const TLiveGuard alive(this);
       Measure(at);
+      if (!alive) return true;
       ItemsChanged();
       Message.Result = at;
       return true;
@@ -757,8 +764,9 @@ void TCustomListBox::SetItemHeight(int Value) {
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
   if (FStyle == Value) return;
   FStyle = Value;
-  for (int i = 0; i < FItems.Count(); ++i) Measure(i);
-  if (HandleAllocated()) RecreateWnd();
+  const TLiveGuard alive(this);
+  for (int i = 0; i < FItems.Count() && alive; ++i) Measure(i);
+  if (alive && HandleAllocated()) RecreateWnd();
 }
 
 // A sorted list sorts what it has and puts new items in their place.

@@ -247,27 +247,29 @@ void TWinControl::WMPaint(TMessage& Message) {
   TBackBuffer::PaintWindow(*this, *WindowHost()->Widget(), static_cast<QPaintEvent*>(Message.Native->Event)->region());
 }
 
+// Each step may reach a paint handler that frees this control (or a child):
+// what is gone is painted no further.
 void TWinControl::PaintTo(TCanvas* DC) {
+  const TLiveGuard alive(this);
   TControl::PaintTo(DC);
-  PaintControls(DC, nullptr);
-  if (ManagedDockSite(this)) FDockManager->PaintSite(DC);
+  if (alive) PaintControls(DC, nullptr);
+  if (alive && ManagedDockSite(this)) FDockManager->PaintSite(DC);
 }
 
 void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
   auto from = First ? std::find(FControls.begin(), FControls.end(), First) : FControls.begin();
   if (from != FControls.end() && First) ++from;
   const TRect clip = DC->ClipRect();
-  for (auto it = from; it != FControls.end(); ++it) {
-    TControl* child = *it;
+  ForEachLiving(std::vector<TControl*>(from, FControls.end()), [DC, &clip](TControl* child) {
     TRect overlap;
     if (dynamic_cast<TWinControl*>(child) || !child->Visible() || !IntersectRect(overlap, clip, child->BoundsRect()))
-      continue;
+      return;
     const int saved = SaveDC(DC);
     OffsetViewportOrgEx(DC, child->Left(), child->Top(), nullptr);
     IntersectClipRect(DC, 0, 0, child->Width(), child->Height());
     child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
     RestoreDC(DC, saved);
-  }
+  }, this);
 }
 
 namespace {
@@ -370,11 +372,12 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (const auto at = std::find(FControls.rbegin(), FControls.rend(), AControl); at != FControls.rend())
     FControls.erase(std::next(at).base());
   AControl->FParent = nullptr;
-  if (AControl->WindowHost()) {
-    if (!AControl->IsDestroying()) {
-      AControl->WindowHost()->Widget()->hide();
-      AControl->WindowHost()->Widget()->setParent(nullptr);
-    }
+  if (AControl->WindowHost() && !AControl->IsDestroying()) {
+    AControl->WindowHost()->Widget()->hide();
+    // A child leaving a parent that goes goes too: its window stays inside
+    // the parent's until both go, for the window system may be in the midst
+    // of showing them (a paint handler freed the parent).
+    if (!IsDestroying()) AControl->WindowHost()->Widget()->setParent(nullptr);
   }
   if (!IsDestroying()) {
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
@@ -471,40 +474,53 @@ void ApplyAnchors(TControl* Control, const TSize& ParentClient) {
 
 // The framework's order: top, bottom, left, right, then client, each group
 // in the order of its controls' positions along the edge it docks to.
+// Placing a child may reach an OnResize that frees it, another child, this
+// control or its form: the children still there are placed, as long as this
+// control is.
 void TWinControl::AlignControls(TControl*, TRect& Rect) {
   const TSize client{ClientWidth(), ClientHeight()};
-  std::vector<TControl*> visible;
-  for (TControl* child : FControls) {
-    if (!child->Visible()) continue;
-    if (child->Align() == TAlign::alNone) ApplyAnchors(child, client);
-    else visible.push_back(child);
-  }
-  auto group = [&](TAlign align, auto key) {
+  const TLiveGuard alive(this);
+  ForEachLiving(FControls, [&client](TControl* child) {
+    if (child->Visible() && child->Align() == TAlign::alNone) ApplyAnchors(child, client);
+  }, this);
+  auto group = [this](TAlign align, auto key) {
     std::vector<TControl*> list;
-    for (TControl* child : visible)
-      if (child->Align() == align) list.push_back(child);
+    for (TControl* child : FControls)
+      if (child->Visible() && child->Align() == align) list.push_back(child);
     std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) { return key(a) < key(b); });
     return list;
   };
-  for (TControl* c : group(TAlign::alTop, [](TControl* c) { return c->Top(); })) {
+  const auto placeEach = [this, &alive](const std::vector<TControl*>& Group, auto Place) {
+    if (alive) ForEachLiving(Group, Place, this);
+  };
+  placeEach(group(TAlign::alTop, [](TControl* c) { return c->Top(); }), [&Rect](TControl* c) {
+    const TLiveGuard placed(c);
     c->SetBounds(Rect.Left, Rect.Top, Rect.Width(), c->Height());
-    Rect.Top += c->Height();
-  }
-  for (TControl* c : group(TAlign::alBottom, [](TControl* c) { return -(c->Top() + c->Height()); })) {
+    if (placed) Rect.Top += c->Height();
+  });
+  if (!alive) return;
+  placeEach(group(TAlign::alBottom, [](TControl* c) { return -(c->Top() + c->Height()); }), [&Rect](TControl* c) {
+    const TLiveGuard placed(c);
     c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), Rect.Width(), c->Height());
-    Rect.Bottom -= c->Height();
-  }
-  for (TControl* c : group(TAlign::alLeft, [](TControl* c) { return c->Left(); })) {
+    if (placed) Rect.Bottom -= c->Height();
+  });
+  if (!alive) return;
+  placeEach(group(TAlign::alLeft, [](TControl* c) { return c->Left(); }), [&Rect](TControl* c) {
+    const TLiveGuard placed(c);
     c->SetBounds(Rect.Left, Rect.Top, c->Width(), Rect.Height());
-    Rect.Left += c->Width();
-  }
-  for (TControl* c : group(TAlign::alRight, [](TControl* c) { return -(c->Left() + c->Width()); })) {
+    if (placed) Rect.Left += c->Width();
+  });
+  if (!alive) return;
+  placeEach(group(TAlign::alRight, [](TControl* c) { return -(c->Left() + c->Width()); }), [&Rect](TControl* c) {
+    const TLiveGuard placed(c);
     c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), Rect.Height());
-    Rect.Right -= c->Width();
-  }
-  for (TControl* c : group(TAlign::alClient, [](TControl*) { return 0; }))
+    if (placed) Rect.Right -= c->Width();
+  });
+  if (!alive) return;
+  placeEach(group(TAlign::alClient, [](TControl*) { return 0; }), [&Rect](TControl* c) {
     c->SetBounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
-  if (ManagedDockSite(this)) FDockManager->ResetBounds(false);
+  });
+  if (alive && ManagedDockSite(this)) FDockManager->ResetBounds(false);
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -337,11 +337,13 @@ void TCustomImageList::Change() {
     FChangedWhileUpdating = true;
     return;
   }
-  // A link may unregister itself while it is told.
-  const std::vector<TChangeLink*> links = FLinks;
-  for (TChangeLink* link : links)
+  // A link's handler may unregister or free links, or free this list: each
+  // link still there and registered is told, as long as the list is.
+  const TLiveGuard alive(this);
+  ForEachLiving(FLinks, [this](TChangeLink* link) {
     if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
-  if (OnChange) OnChange(this);
+  }, this);
+  if (alive && OnChange) OnChange(this);
 }
 
 void ChangeImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, TComponent* Watcher) {

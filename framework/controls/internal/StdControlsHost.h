@@ -27,10 +27,12 @@ void ApplyCharCase(QLineEdit* Edit, TEditCharCase Case);
 String CharCased(const String& Text, TEditCharCase Case);
 
 // Runs what a Qt notification asks of a control; an exception goes to the
-// framework's handler, never back into Qt.
+// framework's handler, never back into Qt, and a handler that frees the
+// control leaves its widget to Qt until Qt's handling is done.
 template <class C, class F>
 void Notify(C* Control, F&& Action) {
   if (!Control) return;
+  const TWindowHost::TDispatchScope dispatching;
   try {
     Action(Control);
   } catch (...) {

@@ -49,15 +49,6 @@ TControlsState& State() {
   return state;
 }
 
-// Keeps the dispatch depth right however the handling ends.
-class TDispatchScope {
-public:
-  TDispatchScope() { ++State().DispatchDepth; }
-  ~TDispatchScope() { --State().DispatchDepth; }
-  TDispatchScope(const TDispatchScope&) = delete;
-  TDispatchScope& operator=(const TDispatchScope&) = delete;
-};
-
 }  // namespace
 
 int KeysFromQt(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
@@ -565,6 +556,11 @@ bool TWindowHost::Exists(const TWindowHost* Host) { return Host && LiveHosts().c
 TWindowHost* TWindowHost::FromWidget(QObject* Widget) { return dynamic_cast<TWindowHost*>(Widget); }
 
 bool TWindowHost::Dispatching() { return State().DispatchDepth > 0; }
+
+// Keeps the dispatch depth right however the handling ends.
+TWindowHost::TDispatchScope::TDispatchScope() { ++State().DispatchDepth; }
+
+TWindowHost::TDispatchScope::~TDispatchScope() { --State().DispatchDepth; }
 
 void TWindowHost::Dispose() {
   QWidget* widget = Widget();

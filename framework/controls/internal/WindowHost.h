@@ -82,6 +82,16 @@ public:
   static bool Exists(const TWindowHost* Host);
   // True while any Qt event is being turned into messages.
   static bool Dispatching();
+  // Counts as dispatching while it lives: for a call out to a control from
+  // inside Qt's own handling of a widget's event (a view painting its
+  // items), which a handler may end by freeing the control.
+  class TDispatchScope {
+  public:
+    TDispatchScope();
+    ~TDispatchScope();
+    TDispatchScope(const TDispatchScope&) = delete;
+    TDispatchScope& operator=(const TDispatchScope&) = delete;
+  };
 
 protected:
   // The host's event(): translate, falling back to the widget's own handling.
@@ -90,7 +100,7 @@ protected:
 private:
   bool Translate(QEvent* Event);
   bool TranslateKeyPress(QKeyEvent* Event);
-  TControl* FControl;
+  TControl* FControl;  // the control this host belongs to; it detaches as it goes
   std::map<int, int> FTimers;  // Qt timer id -> message timer id
 };
 
