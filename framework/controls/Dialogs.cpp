@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/FileSystem.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/StdCombo.h"
@@ -24,13 +25,21 @@ void TCommonDialog::DoClose() {
   if (OnClose) OnClose(this);
 }
 
+// OnShow, the dialog's own form and OnClose may reach a handler that frees
+// the dialog: a dialog gone shows nothing more and is not confirmed, so
+// Execute reads nothing of it afterwards.
 TModalResult TCommonDialog::ShowDialogForm(TCustomForm& Form) {
+  const TLiveGuard alive(this);
   DoShow();
-  struct TCloseNotice {
-    TCommonDialog* Dialog;
-    ~TCloseNotice() { Dialog->DoClose(); }
-  } closeNotice{this};
-  return Form.ShowModal();
+  if (!alive) return mrCancel;
+  TModalResult result = mrCancel;
+  {
+    const TScopeExit closeNotice([&] {
+      if (alive) DoClose();
+    });
+    result = Form.ShowModal();
+  }
+  return alive ? result : mrCancel;
 }
 
 bool MessageBeep(unsigned) {
@@ -167,10 +176,10 @@ private:
 
   std::vector<TFilterEntry> FFilters;
   String FFolder;
-  TLabel* FFolderLabel;
-  TListBox* FFiles;
-  TEdit* FFileName;
-  TComboBox* FFileType;
+  TWeakRef<TLabel> FFolderLabel;
+  TWeakRef<TListBox> FFiles;
+  TWeakRef<TEdit> FFileName;
+  TWeakRef<TComboBox> FFileType;
 };
 
 }  // namespace
@@ -181,7 +190,10 @@ bool TOpenDialog::Execute() {
   String folder = FInitialDir;
   if (folder.empty() || !DirectoryExists(folder)) folder = ExtractFilePath(FFileName);
   if (folder.empty() || !DirectoryExists(folder)) folder = GetCurrentDir();
-  form.Accept = [this](const String& Path) { return CanAccept(WithDefaultExt(Path)); };
+  // A handler may free the dialog while its form is up: nothing is accepted then.
+  form.Accept = [this, alive = TLiveGuard(this)](const String& Path) {
+    return alive && CanAccept(WithDefaultExt(Path));
+  };
   form.Start(folder, ExtractFileName(FFileName));
   if (ShowDialogForm(form) != mrOk) return false;
   FFileName = WithDefaultExt(form.ChosenPath);

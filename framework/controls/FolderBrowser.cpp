@@ -199,10 +199,10 @@ private:
   String FChosen;
   // The last selection the caller heard of.
   String FReported;
-  TLabel* FStatus = nullptr;
-  TListBox* FFolders;
-  TEdit* FName = nullptr;
-  TButton* FOk;
+  TWeakRef<TLabel> FStatus;
+  TWeakRef<TListBox> FFolders;
+  TWeakRef<TEdit> FName;
+  TWeakRef<TButton> FOk;
 };
 
 }  // namespace

@@ -28,7 +28,10 @@ String THTTPClient::Get(const String& AURL) {
   request.TimeoutMs = FReadTimeout;
   TInternetTransfer transfer(session, request);
 
+  // A work handler may free the client: the request ends there, silently.
+  const TLiveGuard alive(this);
   DoWorkBegin(TWorkMode::wmRead, 0);
+  if (!alive) Abort();
   String body;
   bool ok = transfer.Open();
   char buffer[16 * 1024];
@@ -44,6 +47,7 @@ String THTTPClient::Get(const String& AURL) {
   }
   FResponseCode = static_cast<int>(transfer.StatusCode());
   DoWorkEnd(TWorkMode::wmRead);
+  if (!alive) Abort();
 
   if (!ok) throw EHTTPConnectionError(transfer.LastResponseInfo());
   if (FResponseCode >= 400) throw EHTTPProtocolError(transfer.LastResponseInfo(), FResponseCode);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "framework/core/HttpClient.h"
+#include "framework/core/SysUtils.h"
 #include "support/LoopbackHttpServer.h"
 
 using testing_support::CannedResponse;
@@ -200,4 +201,21 @@ TEST(HttpClient, GetAnswersTheBodyAndRaisesOnErrors) {
   http.SetReadTimeout(300);
   EXPECT_THROW(http.Get(server.Url("/slow")), EHTTPConnectionError);
   server.Release();
+}
+
+// A work handler that frees the client ends the request there, silently:
+// before anything is asked of the server, or once the reply is in.
+TEST(HttpClient, AWorkHandlerThatFreesTheClientEndsTheRequestThere) {
+  LoopbackHttpServer server;
+  server.Answer("/chkupdates.php?a_id=7", {200, "OK", "1.2.3,1048576"});
+  for (const bool atBegin : {true, false}) {
+    SCOPED_TRACE(atBegin ? "OnWorkBegin" : "OnWorkEnd");
+    auto* http = new THTTPClient(nullptr);
+    const TLiveGuard alive(http);
+    if (atBegin) http->OnWorkBegin = [http](TObject*, TWorkMode, std::int64_t) { delete http; };
+    else http->OnWorkEnd = [http](TObject*, TWorkMode) { delete http; };
+    EXPECT_THROW(http->Get(server.Url("/chkupdates.php?a_id=7")), EAbort);
+    EXPECT_FALSE(alive);
+  }
+  EXPECT_EQ(server.Requests().size(), 1u);
 }
