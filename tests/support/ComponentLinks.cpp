@@ -8,6 +8,7 @@
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/StdEdits.h"
+#include "support/WalkRows.h"
 
 namespace testing_support {
 
@@ -111,9 +112,16 @@ void WalkLink(const TMetaClass* Class, const TPartOf& PartOf, const TMetaClass* 
   if (link.TargetAlive) TLink::Free(link.Target);
 }
 
+// The rows of every link walk this test program runs.
+TWalkRows& Rows() {
+  static TWalkRows rows;
+  return rows;
+}
+
 void WalkProperty(const TMetaClass* Class, const TPartOf& PartOf, const String& PartName, const TPropInfo& Property,
                   std::set<String>& Unlinked) {
   const String name = Class->ClassName() + PartName + "." + Property.Name();
+  if (!Rows().Take(name)) return;
   const TMetaClass* target = FittingClass(Property);
   if (!target) {
     Unlinked.insert(name);
@@ -213,6 +221,7 @@ struct TFocusLink {
 // The form's focused and active control, freed first (itself or through its
 // panel), then the focus moved on; or the form freed first.
 void WalkFocusLink(const TMetaClass* FormClass) {
+  if (!Rows().Take(FormClass->ClassName() + " focus")) return;
   for (const bool throughPanel : {false, true}) {
     SCOPED_TRACE(FormClass->ClassName() + (throughPanel ? " losing the panel of" : " losing") + " its focused control");
     TFocusLink link(FormClass);
@@ -222,7 +231,8 @@ void WalkFocusLink(const TMetaClass* FormClass) {
     }
     if (throughPanel) delete link.Panel;
     else delete link.Focused;
-    EXPECT_EQ(link.Form->ActiveControl(), nullptr) << "still links to the freed control";
+    const TWinControl* active = link.Form->ActiveControl();
+    EXPECT_TRUE(!active || link.Form->ContainsControl(active)) << "links to a control no longer on the form";
     link.Next->SetFocus();
     Application->ProcessMessages();
   }

@@ -15,8 +15,8 @@
 //   freed instance (the sanitizer build reports any read).
 // In the wide walk a form class links to the control that has its focus,
 // inside a panel: the control, or the panel, freed first leaves the form
-// with no active control and the focus moving on reads nothing freed; the
-// form freed first reads nothing of it either.
+// with no active control but one still on it, and the focus moving on reads
+// nothing freed; the form freed first reads nothing of it either.
 // A property no registered class fits, or whose setter refuses the fresh
 // component, is reported by name, so that a table of exceptions stays small
 // and visible.

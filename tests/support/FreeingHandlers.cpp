@@ -9,6 +9,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/StdEdits.h"
+#include "support/WalkRows.h"
 
 namespace testing_support {
 
@@ -259,6 +260,7 @@ private:
 std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases, TWalkReach Reach) {
   std::map<String, std::set<String>> fired;
   TRecordedExceptions exceptions;
+  TWalkRows rows;
   for (const TFreeingCase& c : Cases) {
     const TCaseShape shape(c, Reach);
     std::vector<TFreeingHandler> handlers = FrameworkHandlers();
@@ -267,9 +269,11 @@ std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreein
       if ((Reach == TWalkReach::Narrow && WideOnly(handler)) || !HasEvent(shape.Windowed, handler)) continue;
       for (std::size_t target = 0; target < shape.Targets.size(); ++target) {
         for (const TInput& input : shape.Inputs) {
+          const String row =
+              shape.ClassName + " " + handler.Name + " freeing its " + shape.TargetNames[target] + ", " + input.Name;
+          if (!rows.Take(row)) continue;
           TFreeingTry run(c, Reach);
-          SCOPED_TRACE(shape.ClassName + " " + handler.Name + " freeing its " + shape.TargetNames[target] + ", " +
-                       input.Name);
+          SCOPED_TRACE(row);
           handler.Hook(run.Instance(), run.Free(shape.Targets[target]));
           try {
             input.Give(run);

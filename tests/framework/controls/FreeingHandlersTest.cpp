@@ -1,5 +1,6 @@
 // Every control class of the framework under the standard inputs, with a
-// handler that frees the control, or the form holding it, while it fires.
+// handler that frees the control, or any holder up to its form, while it
+// fires.
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,23 @@ using testing_support::TFreeingCase;
 
 void FillItems(TStrings* Items) { Items->SetText("Alpha\nBeta\nGamma\n"); }
 
-// Owner-drawn, each item measured: the paint and the layout call out per item.
+// Owner-drawn, each item measured as it is added, the first one selected:
+// the paint and the layout call out per item.
 template <typename T, typename S>
 TFreeingCase OwnerDrawn(const TMetaClass* Class, S Style, std::vector<testing_support::TFreeingHandler> Handlers) {
   Handlers.push_back(Handler("OnDrawItem", &T::OnDrawItem));
   Handlers.push_back(Handler("OnMeasureItem", &T::OnMeasureItem));
-  return {Class, Handlers, [Style](TControl* Control) {
+  return {Class,
+          Handlers,
+          [Style](TControl* Control) {
             auto& list = dynamic_cast<T&>(*Control);
             list.SetStyle(Style);
             FillItems(list.Items());
-          }};
+            list.SetItemIndex(0);
+          },
+          {},
+          {},
+          {{"adding an item", [](TControl* Control) { dynamic_cast<T&>(*Control).Items()->Add("Delta"); }}}};
 }
 
 std::vector<TFreeingCase> FrameworkFreeingCases() {
@@ -72,23 +80,37 @@ std::vector<TFreeingCase> FrameworkFreeingCases() {
   };
 }
 
+// The handlers of the ordinary paths the walk must reach, per class.
+std::set<String> OrdinaryReach(const String& ClassName) {
+  const std::set<String> button = {"OnClick", "OnMouseDown", "OnMouseUp", "OnEnter", "OnExit", "OnKeyDown", "OnKeyUp"};
+  if (ClassName == "TButton" || ClassName == "TCheckBox" || ClassName == "TRadioButton") return button;
+  if (ClassName == "TEdit") return {"OnKeyPress"};
+  if (ClassName == "TSpeedButton" || ClassName == "TListBox") return {"OnClick"};
+  return {};
+}
+
 }  // namespace
 
 TEST(FreeingHandlers, EveryFrameworkControlClassHasACase) {
   testing_support::ExpectEveryControlClassHasAFreeingCase(FrameworkControlClasses(), FrameworkFreeingCases());
 }
 
-TEST(FreeingHandlers, AHandlerMayFreeTheFrameworkControlThatFiresItOrItsForm) {
-  const auto fired = testing_support::WalkFreeingHandlers(FrameworkFreeingCases(), kReach);
-  // The walk reaches the handlers of the ordinary paths.
-  const std::set<String> button = {"OnClick", "OnMouseDown", "OnMouseUp", "OnEnter", "OnExit", "OnKeyDown", "OnKeyUp"};
-  for (const char* name : {"TButton", "TCheckBox", "TRadioButton"}) {
-    for (const String& handler : button) EXPECT_TRUE(fired.at(name).count(handler)) << name << " " << handler;
-  }
-  EXPECT_TRUE(fired.at("TEdit").count("OnKeyPress"));
-  EXPECT_TRUE(fired.at("TSpeedButton").count("OnClick"));
-  EXPECT_TRUE(fired.at("TListBox").count("OnClick"));
+// One test per case, so that the walk's rows run in parallel.
+class FrameworkFreeingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(FrameworkFreeingWalk, AHandlerMayFreeTheControlThatFiresItOrAnyOfItsHolders) {
+  const auto fired = testing_support::WalkFreeingHandlers({FrameworkFreeingCases()[GetParam()]}, kReach);
+  EXPECT_FALSE(fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : fired)
+    for (const String& handler : OrdinaryReach(className))
+      EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCase, FrameworkFreeingWalk, testing::Range<std::size_t>(0, FrameworkFreeingCases().size()),
+                         [](const testing::TestParamInfo<std::size_t>& Info) {
+                           const TMetaClass* cls = FrameworkFreeingCases()[Info.param].Class;
+                           return std::to_string(Info.param) + (cls ? "_" + cls->ClassName() : "");
+                         });
 
 TEST(ComponentLinks, ALinkToAFrameworkComponentIsUndoneFromBothEndsWhenEitherGoes) {
   std::vector<const TMetaClass*> classes = FrameworkControlClasses();
