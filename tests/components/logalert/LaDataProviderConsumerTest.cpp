@@ -324,6 +324,8 @@ TEST(LaDataProviderConsumer, AHookOrLinkedServerMayFreeTheConsumerAsItSwitches) 
 // server that detaches itself) is passed over and the others still hear.
 TEST(LaDataProviderConsumer, ListenersThatGoWhileTheyAreToldLeaveTheOthersTold) {
   TContextProvider first, second;
+  // The servers outlive the consumer, which tells the one still linked as it goes.
+  TLinkedServer servers[3];
   TComponent owner(nullptr);
   TLaDataConsumer consumer(&owner, {2});
   consumer.SetProvider(&first);
@@ -333,7 +335,6 @@ TEST(LaDataProviderConsumer, ListenersThatGoWhileTheyAreToldLeaveTheOthersTold) 
     consumer.RemoveExtension(extensions[0]);
     extensions[0] = nullptr;
   };
-  TLinkedServer servers[3];
   for (TLinkedServer& server : servers) consumer.AttachServer(&server);
   servers[0].Act = [&](ILaDataConsumerLinkSink* Sink) { Sink->DetachServer(&servers[0]); };
   servers[1].Act = [&](ILaDataConsumerLinkSink* Sink) { Sink->DetachServer(&servers[2]); };
