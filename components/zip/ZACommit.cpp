@@ -31,14 +31,26 @@ bool RewritesRecord(TZAProcessOperation op) {
          op != TZAProcessOperation::poChangeComment;
 }
 
-// Where the commit cuts a single-file archive when the roll-back entries from
-// First on change: at the earliest of their local records. A directory need
-// not list its entries in the order of their records, so that is not always
-// First's.
-std::int64_t FirstRecordFrom(const TZADirArray& Old, int First) {
-  std::uint64_t cut = Old.ItemRef(First).LocalHeaderOffset();
-  for (int i = First + 1; i < Old.Count(); ++i) cut = std::min(cut, Old.ItemRef(i).LocalHeaderOffset());
-  return static_cast<std::int64_t>(std::min<std::uint64_t>(cut, INT64_MAX));
+// Where a local record lies: its volume (always 0 in a single-file archive,
+// whatever the entry claims) and its offset there.
+struct TRecordPlace {
+  int Disk = 0;
+  std::int64_t Offset = 0;
+  auto operator<=>(const TRecordPlace&) const = default;
+};
+
+TRecordPlace PlaceOf(const TDirItem& Item, bool OneFile) {
+  return {OneFile ? 0 : TZAVolumeNumberInfo::OfDisk(Item.DiskNumber()),
+          static_cast<std::int64_t>(std::min<std::uint64_t>(Item.LocalHeaderOffset(), INT64_MAX))};
+}
+
+// Where the commit cuts when the roll-back entries from First on change: at
+// the earliest of their local records. A directory need not list its
+// entries in the order of their records, so that is not always First's.
+TRecordPlace FirstRecordFrom(const TZADirArray& Old, int First, bool OneFile) {
+  TRecordPlace cut = PlaceOf(Old.ItemRef(First), OneFile);
+  for (int i = First + 1; i < Old.Count(); ++i) cut = std::min(cut, PlaceOf(Old.ItemRef(i), OneFile));
+  return cut;
 }
 
 // A temporary file that is removed with the object.
@@ -51,6 +63,20 @@ struct TTempFile {
   }
 };
 
+// Makes File a new temporary file in Folder (the system's when empty),
+// open for reading and writing.
+void OpenTempFile(TTempFile& File, const String& Folder, const TComponent* Archiver) {
+  File.Name = GetTempFileName(Folder.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(Folder), "FC");
+  if (File.Name.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateFile, Archiver, {Folder});
+  File.Stream = std::make_unique<TFileStream>(File.Name, fmOpenReadWrite);
+}
+
+// A volume of an existing multi-volume archive as the commit found it.
+struct TOldVolume {
+  String File;
+  std::int64_t Size = 0;
+};
+
 }  // namespace
 
 // What a commit has done so far: what putting the archive back needs.
@@ -58,14 +84,32 @@ struct TZABaseArchiver::TCommitState {
   enum class TStage {
     Planned,  // nothing written: only the directory is new
     Cut,      // the archive is cut and its tail copied aside
-    Written,  // the new archive is whole; what remains is flushing it
+    Written,  // the new archive is final; what remains is flushing it
   };
   TStage Stage = TStage::Planned;
+  // Where the archive was cut. The tail copy holds what followed: in a
+  // single file up to its end, in a multi-volume archive up to the end of
+  // its last volume.
+  TRecordPlace Cut;
   TTempFile Tail;
-  std::int64_t Cut = 0;
-  // The volume that was cut, and its file: a split archive is put back there.
-  TZAVolumeNumberInfo CutVolume;
+  // A multi-volume archive: the cut volume's file while the commit writes
+  // it, and the volumes from the cut one on as they were (none for an
+  // archive being created).
   String CutFile;
+  std::vector<TOldVolume> OldVolumes;
+  // What the end records said before the commit.
+  TZADirManager::TEndRecords Ends;
+
+  // The base an old record's offset counts from in the tail copy, or false
+  // when its volume is not in the tail.
+  bool TailBase(const TDirItem& Old, std::int64_t& Base) const {
+    Base = Cut.Offset;
+    if (OldVolumes.empty()) return true;
+    const int volume = TZAVolumeNumberInfo::OfDisk(Old.DiskNumber()) - Cut.Disk;
+    if (volume < 0 || volume >= static_cast<int>(OldVolumes.size())) return false;
+    for (int k = 0; k < volume; ++k) Base -= OldVolumes[static_cast<size_t>(k)].Size;
+    return true;
+  }
 };
 
 void TZABaseArchiver::BeginUpdate() {
@@ -78,6 +122,10 @@ void TZABaseArchiver::BeginUpdate() {
       OpenArchiveAuto();
       if (!alive || !FActive) throw EAbort("Operation aborted");
     }
+    // The disks of an existing spanned archive are out of reach but for the
+    // one inserted: a commit could not put back what it changed on them.
+    if (FSpanningMode == TZASpanningMode::smSpanning && FOpenMode != zaopen::Create)
+      throw EZAException(zaerr::SpannedChange, this);
     if ((FOpenMode & zaopen::AccessMask) == 0 && FOwnedStream && FArchiveStream == FOwnedStream.get())
       throw EZAException(zaerr::ReadOnlyArchive, this);
     TZADirArray& dir = FDirManager->Dir();
@@ -107,9 +155,9 @@ void TZABaseArchiver::CancelUpdate() {
 
 // A handler that closes or frees the archiver in the middle of a commit
 // ends it as an abort does: the closing puts the archive back as it was,
-// unless the new one is already whole, and the commit raises EAbort. Once
-// the new archive is whole, the closing only flushes it, and the commit ends
-// as it ends.
+// unless the new one is final, and the commit raises EAbort. Once the new
+// archive is final (whole, or holding a moved file already removed), the
+// closing only flushes it, and the commit ends as it ends.
 void TZABaseArchiver::Commit() {
   if (FUpdateCount <= 0) return;
   FUpdateCount = 0;
@@ -120,20 +168,6 @@ void TZABaseArchiver::Commit() {
   } catch (const EZABatchEnded&) {
     if (state.Stage == TCommitState::TStage::Written) return;
     throw EAbort("Operation aborted");
-  }
-}
-
-void TZABaseArchiver::UndoCommit(TCommitState& State) {
-  switch (State.Stage) {
-    case TCommitState::TStage::Planned:
-      FDirManager->Dir().Assign(FDirManager->RollbackDir());
-      break;
-    case TCommitState::TStage::Cut:
-      Rollback(State);
-      break;
-    case TCommitState::TStage::Written:
-      if (FOptions->FlushBuffers()) FlushArchiveFile();
-      break;
   }
 }
 
@@ -165,8 +199,6 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
     return;
   }
 
-  TTempFile& tail = State.Tail;
-  std::int64_t& cut = State.Cut;
   bool aborted = false;
   std::unique_ptr<TZAPackAhead> ahead;
   try {
@@ -174,39 +206,15 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
     for (int i = first; i < dir.Count(); ++i)
       if (dir.ItemRef(i).Pending && RewritesRecord(dir.ItemRef(i).Operation)) toStore.push_back(&dir.ItemRef(i));
     ahead = TZAPackAhead::Start(this, toStore);
-    // The volumes of a spanned archive each count their offsets from 0: there
-    // only the directory's order tells where records lie.
+    CutArchive(State, first);
     const bool oneFile = FSpanningMode == TZASpanningMode::smNone;
-    if (first < old.Count()) {
-      const std::int64_t from = oneFile ? FirstRecordFrom(old, first)
-                                        : static_cast<std::int64_t>(old.ItemRef(first).LocalHeaderOffset());
-      tail.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
-      if (tail.Name.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {FTempDir});
-      tail.Stream = std::make_unique<TFileStream>(tail.Name, fmOpenReadWrite);
-      FArchiveStream->SetPosition(from);
-      if (FArchiveStream->Size() > from) tail.Stream->CopyFrom(FArchiveStream, FArchiveStream->Size() - from);
-      cut = from;
-    } else if (old.Count() == 0) {
-      cut = FDirManager->StubSize();
-    } else {
-      // Where the directory really starts: the end record's offset is off by
-      // the size of a stub put in front of the archive afterwards.
-      cut = FDirManager->CentralDirOffset();
-    }
-    State.Stage = TCommitState::TStage::Cut;
-    FArchiveStream->SetSize(cut);
-    FArchiveStream->SetPosition(cut);
-    FCurrentVolume.SetFirst();
-    State.CutVolume = FCurrentVolume;
-    State.CutFile = FWorkingFileName;
-    FVolumesMade.clear();
 
     // The entries to store are numbered as they were handed to the workers.
     int stores = 0;
     for (int i = 0; i < dir.Count() && !FCancel;) {
       // An entry in front of the first change stays where it is, unless its
       // record lies behind the cut.
-      if (i < first && (!oneFile || static_cast<std::int64_t>(dir.ItemRef(i).LocalHeaderOffset()) < cut)) {
+      if (i < first && PlaceOf(dir.ItemRef(i), oneFile) < State.Cut) {
         ++i;
         continue;
       }
@@ -219,7 +227,7 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
           stored = StoreEntry(i, ahead.get(), ordinal);
           ordinal = -1;  // a retry reads the file afresh
         } else {
-          CopyOldRecord(i, tail.Stream.get(), cut);
+          CopyOldRecord(i, State);
         }
       } while (FCommitAction == TZAAction::fxaRetry && !stored);
       if (FCommitAction == TZAAction::fxaAbort) aborted = true;
@@ -231,7 +239,7 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
           dir.Delete(i);
           continue;
         }
-        CopyOldRecord(i, tail.Stream.get(), cut);
+        CopyOldRecord(i, State);
       } else if (stored) {
         ++FProgress.FilesDone;
       }
@@ -241,14 +249,14 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
     if (!FCancel && !aborted) FDirManager->WriteCentralDir(true);
   } catch (...) {
     ahead.reset();
-    // Not a scope guard: rolling back writes to the disk and may fail too.
-    // A closing in the middle rolled back already; the archiver may be gone.
-    if (!Batch.Ended()) Rollback(State);
+    // Not a scope guard: putting back writes to the disk and may fail too.
+    // A closing in the middle put back already; the archiver may be gone.
+    if (!Batch.Ended()) UndoCommit(State);
     throw;
   }
-  if (!FCancel && !aborted) aborted = !RemoveMovedSources();
+  if (!FCancel && !aborted) aborted = !RemoveMovedSources(State);
   if (FCancel || aborted) {
-    Rollback(State);
+    UndoCommit(State);
     // An abort is a failure, not a quiet success.
     if (aborted) throw EAbort("Operation aborted");
     return;
@@ -259,10 +267,78 @@ void TZABaseArchiver::RunCommit(TCommitState& State, const TZABatch& Batch) {
   if (FOptions->FlushBuffers()) FlushArchiveFile();
 }
 
+// Cuts the archive where the commit starts writing: what lies in front
+// stays, what follows is copied aside first (the tail), to be copied back
+// record by record, or put back whole.
+void TZABaseArchiver::CutArchive(TCommitState& State, int First) {
+  const TZADirArray& old = FDirManager->RollbackDir();
+  const bool oneFile = FSpanningMode == TZASpanningMode::smNone;
+  FVolumesMade.clear();
+  FFinishedVolume.clear();
+  State.Ends = FDirManager->EndRecords();
+  if (First < old.Count()) {
+    State.Cut = FirstRecordFrom(old, First, oneFile);
+  } else if (old.Count() == 0) {
+    State.Cut = {0, FDirManager->StubSize()};
+  } else {
+    // Where the directory really starts: the end record's offset is off by
+    // the size of a stub put in front of the archive afterwards.
+    State.Cut = {oneFile ? 0 : FDirManager->CentralDirDisk(), FDirManager->CentralDirOffset()};
+  }
+  if (!oneFile && FOpenMode != zaopen::Create) {
+    CopyVolumesAside(State);
+  } else if (oneFile && First < old.Count()) {
+    OpenTempFile(State.Tail, FTempDir, this);
+    FArchiveStream->SetPosition(State.Cut.Offset);
+    const std::int64_t size = FArchiveStream->Size();
+    if (size > State.Cut.Offset) State.Tail.Stream->CopyFrom(FArchiveStream, size - State.Cut.Offset);
+  }
+  State.Stage = TCommitState::TStage::Cut;
+  if (State.OldVolumes.empty())
+    State.CutFile = FWorkingFileName;
+  else
+    TakeVolumesApart(State);
+  // Which volume is the last is known once the directory is written.
+  FCurrentVolume = TZAVolumeNumberInfo::Custom(State.Cut.Disk);
+  FArchiveStream->SetSize(State.Cut.Offset);
+  FArchiveStream->SetPosition(State.Cut.Offset);
+}
+
+// An existing multi-volume archive: its volumes from the cut one on are
+// noted as they are, and their bytes from the cut on copied to the tail.
+void TZABaseArchiver::CopyVolumesAside(TCommitState& State) {
+  const int last = FCurrentVolume.LastVolumeNumber();
+  if (State.Cut.Disk > last) throw EZAException(zaerr::IndexCommitOld, this);
+  OpenTempFile(State.Tail, FTempDir, this);
+  for (int number = State.Cut.Disk; number <= last; ++number) {
+    OpenVolume(TZAVolumeNumberInfo::Custom(number));
+    const std::int64_t size = FArchiveStream->Size();
+    const std::int64_t from = number == State.Cut.Disk ? State.Cut.Offset : 0;
+    if (from > size) throw EZAException(zaerr::IndexCommitOld, this);
+    FArchiveStream->SetPosition(from);
+    State.Tail.Stream->CopyFrom(FArchiveStream, size - from);
+    State.OldVolumes.push_back({FWorkingFileName, size});
+  }
+}
+
+// The volumes after the cut one go (the tail holds them), and the cut one
+// is written under its number's name, as a new archive's volumes are, until
+// the volume written last takes the archive's own name.
+void TZABaseArchiver::TakeVolumesApart(TCommitState& State) {
+  CloseArchiveStream();
+  for (size_t k = 1; k < State.OldVolumes.size(); ++k) DeleteFile(State.OldVolumes[k].File);
+  const String& home = State.OldVolumes.front().File;
+  State.CutFile = VolumeFileName(State.Cut.Disk, false);
+  if (State.CutFile != home && !RenameFile(home, State.CutFile))
+    throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {State.CutFile});
+  OpenArchiveFile(State.CutFile, fmOpenReadWrite | fmShareDenyNone);
+}
+
 // After moving entries in: their source files, then their source folders
 // (depth first), are removed; a failure goes to the failure event. False
-// when it answered abort.
-bool TZABaseArchiver::RemoveMovedSources() {
+// when it answered abort. Once a source is gone the new archive is final:
+// the only place its entry has left.
+bool TZABaseArchiver::RemoveMovedSources(TCommitState& State) {
   TZADirArray& dir = FDirManager->Dir();
   const auto removeWith = [&](const String& path, int code, const std::function<bool()>& remove) {
     while (!remove()) {
@@ -271,8 +347,9 @@ bool TZABaseArchiver::RemoveMovedSources() {
       DoProcessFileFailure(path, TZAProcessOperation::poMove, error.NativeError(), error.ErrorCode(), error.Message(),
                            action);
       if (action == TZAAction::fxaAbort) return false;
-      if (action == TZAAction::fxaIgnore) break;
+      if (action == TZAAction::fxaIgnore) return true;
     }
+    State.Stage = TCommitState::TStage::Written;
     return true;
   };
   for (bool folders : {false, true}) {
@@ -342,19 +419,21 @@ bool TZABaseArchiver::StoreEntry(int Index, TZAPackAhead* Ahead, int Ordinal) {
         source = file.get();
       }
     }
-    const bool written = FSpanningMode == TZASpanningMode::smNone ? WriteEntry(this, item, source, packed.get())
-                                                                   : WriteEntryOntoVolumes(item, source, packed.get());
+    const auto write = [&] { return WriteEntry(this, item, source, packed.get()); };
+    const bool written = FSpanningMode == TZASpanningMode::smNone ? write() : PutRecordOntoVolumes(item, write, true);
     if (!written) {
       FArchiveStream->SetSize(std::min(start, FArchiveStream->Size()));
       return false;
     }
   } catch (const EZAException& e) {
     if (FArchiveStream) FArchiveStream->SetSize(std::min(start, FArchiveStream->Size()));
-    FCommitAction = TZAAction::fxaAbort;
+    // The handler answers into a local: it may free the archiver first.
+    TZAAction action = TZAAction::fxaAbort;
     if (FArchiveStream) {
       const String name = item.Operation == TZAProcessOperation::poUpdate ? item.Name : item.SourceFile;
-      DoProcessFileFailure(name, item.Operation, e.NativeError(), e.ErrorCode(), e.Message(), FCommitAction);
+      DoProcessFileFailure(name, item.Operation, e.NativeError(), e.ErrorCode(), e.Message(), action);
     }
+    FCommitAction = action;
     return false;
   }
   if (item.OwnsSourceStream) item.SourceStream.reset();
@@ -362,15 +441,15 @@ bool TZABaseArchiver::StoreEntry(int Index, TZAPackAhead* Ahead, int Ordinal) {
   return true;
 }
 
-// In a spanned or split archive the whole local record is made in a
-// temporary file first, then copied onto the volumes: its header, name and
-// extra field on one volume, the data going on across the next ones.
-bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZAPackedEntry* Packed) {
+// In a spanned or split archive a local record is made whole in a
+// temporary file first (Make writes it to the archive stream, which is that
+// file meanwhile), then copied onto the volumes: its header, name and extra
+// field on one volume, the data going on across the next ones. False when
+// Make gives up, or when the copy, reported when asked, is cancelled.
+bool TZABaseArchiver::PutRecordOntoVolumes(TDirItem& Item, const std::function<bool()>& Make, bool ReportCopy) {
   TTempFile record;
-  record.Name = GetTempFileName(FTempDir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(FTempDir), "FC");
-  if (record.Name.empty()) throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {FTempDir});
-  record.Stream = std::make_unique<TFileStream>(record.Name, fmOpenReadWrite);
-  bool written = false;
+  OpenTempFile(record, FTempDir, this);
+  bool made = false;
   {
     // The archive's own stream comes back also when a handler closes the
     // archive meanwhile: first thing, before the commit is rolled back on it.
@@ -380,9 +459,9 @@ bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZA
       if (!swapped.Ended()) FArchiveStream = archive;
     });
     FArchiveStream = record.Stream.get();
-    written = WriteEntry(this, Item, Source, Packed);
+    made = Make();
   }
-  if (!written) return false;
+  if (!made) return false;
   const String fixed = ReadAt(record.Stream.get(), 0, kZALocalHeaderSize);
   TZAByteReader reader(fixed);
   const TZALocalHeader local = GetLocalHeader(reader);
@@ -396,54 +475,104 @@ bool TZABaseArchiver::WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZA
   Item.LocalHeaderOffset64 = offset;
   Item.Header.LocalHeaderOffset = offset >= kZA32Overflow ? kZA32Overflow : static_cast<std::uint32_t>(offset);
   if (offset >= kZA32Overflow || volume > 0xFFFE) Item.Zip64 = true;
-  if (!CopyToVolumes(record.Stream.get(), record.Stream->Size() - headerSize, true)) {
+  if (!CopyToVolumes(record.Stream.get(), record.Stream->Size() - headerSize, ReportCopy)) {
     FCommitAction = TZAAction::fxaAbort;
     return false;
   }
   return true;
 }
 
-void TZABaseArchiver::CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut) {
+void TZABaseArchiver::CopyOldRecord(int Index, const TCommitState& State) {
   TZADirArray& dir = FDirManager->Dir();
   const TDirItem& item = dir.ItemRef(Index);
   const String& oldName = item.Operation == TZAProcessOperation::poRename && !item.PreviousName.empty()
                               ? item.PreviousName
                               : item.Name;
   int oldIndex = -1;
-  if (!Tail || !FDirManager->RollbackDir().FindName(oldName, oldIndex)) throw EZAException(zaerr::IndexCommitOld, this);
+  TStream* tail = State.Tail.Stream.get();
+  if (!tail || !FDirManager->RollbackDir().FindName(oldName, oldIndex)) throw EZAException(zaerr::IndexCommitOld, this);
   const TDirItem& old = FDirManager->RollbackDir().ItemRef(oldIndex);
+  std::int64_t base = 0;
+  if (!State.TailBase(old, base)) throw EZAException(zaerr::IndexCommitOld, this);
   // A changed entry that was not stored after all is the old entry again:
   // its record comes back, and its directory entry must describe that record.
   if (item.Pending && RewritesRecord(item.Operation)) dir.SetItem(Index, old);
-  FDirManager->CopyLocalRecord(Tail, Cut, old, dir.ItemRef(Index));
+  TDirItem& entry = dir.ItemRef(Index);
+  const auto copy = [&] {
+    FDirManager->CopyLocalRecord(tail, base, old, entry);
+    return true;
+  };
+  if (FSpanningMode == TZASpanningMode::smNone)
+    copy();
+  else
+    PutRecordOntoVolumes(entry, copy, false);
 }
 
-void TZABaseArchiver::Rollback(TCommitState& State) {
-  FDirManager->Dir().Assign(FDirManager->RollbackDir());
-  ReturnToCutVolume(State);
-  if (!FArchiveStream) return;
-  TStream* Tail = State.Tail.Stream.get();
-  FArchiveStream->SetSize(State.Cut);
-  FArchiveStream->SetPosition(State.Cut);
-  if (Tail) {
-    Tail->SetPosition(0);
-    FArchiveStream->CopyFrom(Tail, Tail->Size());
-  } else {
-    FDirManager->WriteCentralDir(true);
+// Every way a commit ends early comes here, whatever it had done.
+void TZABaseArchiver::UndoCommit(TCommitState& State) {
+  switch (State.Stage) {
+    case TCommitState::TStage::Planned:
+      FDirManager->Dir().Assign(FDirManager->RollbackDir());
+      break;
+    case TCommitState::TStage::Cut:
+      Rollback(State);
+      break;
+    case TCommitState::TStage::Written:
+      if (FOptions->FlushBuffers()) FlushArchiveFile();
+      break;
   }
 }
 
-// A split commit that went on past the volume it cut (or was stopped while
-// asking for the next one) goes back to that volume, and the volumes it made
-// go: what is left is the archive as it was, not its first part and a
-// directory naming a later volume. The disks of a spanned archive are not in
-// reach: the one inserted is put back as it is.
+// Puts the archive back as it was before the commit cut it: a single file
+// gets its tail back; a multi-volume archive gets its volumes back (see
+// ReturnToCutVolume and RestoreVolumes); a new one is left empty, as closing
+// it unchanged leaves it.
+void TZABaseArchiver::Rollback(TCommitState& State) {
+  FDirManager->Dir().Assign(FDirManager->RollbackDir());
+  FDirManager->SetEndRecords(State.Ends);
+  if (FSpanningMode != TZASpanningMode::smNone) ReturnToCutVolume(State);
+  if (!FArchiveStream) return;
+  FArchiveStream->SetSize(State.Cut.Offset);
+  FArchiveStream->SetPosition(State.Cut.Offset);
+  TStream* tail = State.Tail.Stream.get();
+  if (!tail) return FDirManager->WriteCentralDir(true);
+  tail->SetPosition(0);
+  if (State.OldVolumes.empty())
+    FArchiveStream->CopyFrom(tail, tail->Size());
+  else
+    RestoreVolumes(State);
+}
+
+// A multi-volume commit goes back to the volume it cut, under that volume's
+// old name, from wherever it stopped: the volumes it made go, also the one
+// that already took the archive's name. Only volumes within reach go: in a
+// folder all of them; of a spanned archive on removable disks only what the
+// disk inserted holds, and when that disk does not hold the cut volume, the
+// cut volume is begun afresh on it.
 void TZABaseArchiver::ReturnToCutVolume(const TCommitState& State) {
-  if (FSpanningMode != TZASpanningMode::smSplitting || State.CutFile.empty()) return;
-  if (FArchiveStream && FWorkingFileName == State.CutFile) return;
   CloseArchiveStream();
+  const String finished = std::exchange(FFinishedVolume, {});
+  if (!finished.empty()) RenameFile(FFileName, finished);
   for (const String& made : std::exchange(FVolumesMade, {}))
     if (made != State.CutFile) DeleteFile(made);
-  OpenArchiveFile(State.CutFile, fmOpenReadWrite | fmShareDenyNone);
-  FCurrentVolume = State.CutVolume;
+  const String home = State.OldVolumes.empty() ? State.CutFile : State.OldVolumes.front().File;
+  if (home != State.CutFile && FileExists(State.CutFile)) RenameFile(State.CutFile, home);
+  OpenArchiveFile(home, FileExists(home) ? fmOpenReadWrite | fmShareDenyNone : zaopen::Create);
+  FCurrentVolume = TZAVolumeNumberInfo::Custom(State.Cut.Disk);
+}
+
+// The cut volume, cut again, and the volumes after it get their bytes back
+// from the tail copy, each under its old name; the last one is the archive
+// stream again, as after opening.
+void TZABaseArchiver::RestoreVolumes(const TCommitState& State) {
+  TStream* tail = State.Tail.Stream.get();
+  for (size_t k = 0; k < State.OldVolumes.size(); ++k) {
+    const TOldVolume& volume = State.OldVolumes[k];
+    if (k > 0) OpenArchiveFile(volume.File, zaopen::Create);
+    const std::int64_t from = k == 0 ? State.Cut.Offset : 0;
+    if (volume.Size > from) FArchiveStream->CopyFrom(tail, volume.Size - from);
+  }
+  const int last = State.Cut.Disk + static_cast<int>(State.OldVolumes.size()) - 1;
+  FCurrentVolume = TZAVolumeNumberInfo::Custom(last);
+  FCurrentVolume.SetLastVolumeNumber(last);
 }

@@ -74,6 +74,17 @@ void TZADirManager::SetComment(const String& Value) {
 // ---------------------------------------------------------------------------
 // End record
 
+void TZADirManager::SetEndRecords(const TEndRecords& Value) {
+  FEnd = Value.End;
+  FZip64End = Value.Zip64End;
+  FLocator = Value.Locator;
+  FZip64 = Value.Zip64;
+  FComment = Value.Comment;
+  FEndPosition = Value.EndPosition;
+  FCentralDirOffset = Value.CentralDirOffset;
+  FCentralDirDisk = Value.CentralDirDisk;
+}
+
 bool TZADirManager::FindEndRecordWith(std::uint32_t Signature) {
   FComment.clear();
   FEnd = TZAEndRecord{};
@@ -190,7 +201,7 @@ void TZADirManager::ReadDirectoryAtEnd() {
 // bounds what is read, not the size the end record claims.
 String TZADirManager::ReadSpannedDirectory() {
   const auto fieldOr = [](std::uint16_t field, std::uint64_t wide) {
-    return field == kZA16Overflow ? static_cast<int>(std::min<std::uint64_t>(wide, INT32_MAX)) : field;
+    return field == kZA16Overflow ? TZAVolumeNumberInfo::OfDisk(wide) : field;
   };
   const int first = fieldOr(FEnd.CentralDirDisk, FZip64 ? FZip64End.CentralDirDisk : 0);
   const int last = fieldOr(FEnd.ThisDisk, FZip64 && FLocator.TotalDisks > 0 ? FLocator.TotalDisks - 1 : 0);
@@ -206,6 +217,7 @@ String TZADirManager::ReadSpannedDirectory() {
     directory.append(chunk.data(), static_cast<size_t>(got));
   }
   FCentralDirOffset = offset;
+  FCentralDirDisk = first;
   return directory;
 }
 
@@ -526,6 +538,7 @@ void TZADirManager::WriteCentralDir(bool Append) {
   PutEndRecord(tail, FEnd);
   tail.Bytes(FComment);
   FCentralDirOffset = startOffset;
+  FCentralDirDisk = static_cast<int>(startDisk);
   if (!spanned) {
     plain.Bytes(tail.Data());
     return WriteExact(Stream(), plain.Data());
@@ -637,8 +650,13 @@ void TZADirManager::CopyLocalRecord(TStream* Source, std::int64_t SourceBase, co
 
 bool TZADirManager::LocateEntryData(const TDirItem& Item, TZALocalHeader& Local, std::int64_t& Start,
                                     std::int64_t& Size) {
-  if (FArchiver->SpanningMode() != TZASpanningMode::smNone)
-    FArchiver->OpenVolume(TZAVolumeNumberInfo::Custom(static_cast<int>(std::min<std::uint32_t>(Item.DiskNumber(), INT32_MAX))));
+  if (FArchiver->SpanningMode() != TZASpanningMode::smNone) {
+    // A disk past the archive's last one is not there to ask for.
+    const int volume = TZAVolumeNumberInfo::OfDisk(Item.DiskNumber());
+    const int last = FArchiver->CurrentVolume().LastVolumeNumber();
+    if (last >= 0 && volume > last) return false;
+    FArchiver->OpenVolume(TZAVolumeNumberInfo::Custom(volume));
+  }
   const std::uint64_t offset = Item.LocalHeaderOffset();
   const std::int64_t streamSize = Stream()->Size();
   if (offset >= static_cast<std::uint64_t>(streamSize)) return false;

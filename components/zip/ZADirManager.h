@@ -33,10 +33,29 @@ public:
   std::int64_t StubSize() const { return FStubSize; }
   // Where entry data ends: reading an entry's data never runs past it.
   std::int64_t CentralDirOffset() const { return FCentralDirOffset; }
+  // The volume where the central directory starts (0 in a single file).
+  int CentralDirDisk() const { return FCentralDirDisk; }
   const TZAEndRecord& EndRecord() const { return FEnd; }
   bool IsZip64() const { return FZip64; }
   const TZAZip64EndRecord& Zip64EndRecord() const { return FZip64End; }
   std::int64_t EndRecordPosition() const { return FEndPosition; }
+
+  // What the end records say, with the comment: a commit undone after it
+  // wrote the directory puts them back with the archive.
+  struct TEndRecords {
+    TZAEndRecord End;
+    TZAZip64EndRecord Zip64End;
+    TZAZip64Locator Locator;
+    bool Zip64 = false;
+    String Comment;
+    std::int64_t EndPosition = -1;
+    std::int64_t CentralDirOffset = 0;
+    int CentralDirDisk = 0;
+  };
+  TEndRecords EndRecords() const {
+    return {FEnd, FZip64End, FLocator, FZip64, FComment, FEndPosition, FCentralDirOffset, FCentralDirDisk};
+  }
+  void SetEndRecords(const TEndRecords& Value);
 
   // Searches the end record (filling it and the comment); always true while
   // the archiver's repair flag is on.
@@ -97,4 +116,5 @@ private:
   std::int64_t FEndPosition = -1;
   std::int64_t FStubSize = 0;
   std::int64_t FCentralDirOffset = 0;
+  int FCentralDirDisk = 0;
 };

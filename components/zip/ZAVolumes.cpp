@@ -69,6 +69,10 @@ bool TZAVolumeNumberInfo::SameVolume(const TZAVolumeNumberInfo& Other) const {
   return FVolumeNumber == Other.FVolumeNumber;
 }
 
+int TZAVolumeNumberInfo::OfDisk(std::uint64_t Disk) {
+  return static_cast<int>(std::min<std::uint64_t>(Disk, kHighest));
+}
+
 TZAVolumeNumberInfo TZAVolumeNumberInfo::First() {
   TZAVolumeNumberInfo info;
   info.SetFirst();
@@ -140,7 +144,9 @@ String TZABaseArchiver::VolumeFileName(int Number, bool MustExist) const {
   const String ext = ExtractFileExt(FFileName);
   const String name = ExtractFileName(FFileName).substr(0, ExtractFileName(FFileName).size() - ext.size());
   const bool blockFormat = FCompressionMethod == kMethodBlockFormat;
-  const String numbered = path + name + "_" + Format("%.3u", {Number + 1});
+  // Counted from 1 in names: one past any volume number.
+  const std::int64_t counted = static_cast<std::int64_t>(Number) + 1;
+  const String numbered = path + name + "_" + Format("%.3u", {counted});
   if (Number == -1) {
     if (FSpanningMode == TZASpanningMode::smSplitting && HasSelfExtractor())
       return path + name + (blockFormat ? ".ZA" : ".ZIP");
@@ -160,7 +166,7 @@ String TZABaseArchiver::VolumeFileName(int Number, bool MustExist) const {
   // them where names are case-sensitive; any case is found when reading.
   const String result = FSpanningOptions->AdvancedNaming()
                             ? numbered + ext
-                            : path + name + (blockFormat ? ".F" : ".z") + Format("%.2d", {Number + 1});
+                            : path + name + (blockFormat ? ".F" : ".z") + Format("%.2d", {counted});
   if (!MustExist) return result;
   const String existing = ExistingVolume(result);
   return existing.empty() ? result : existing;
@@ -225,7 +231,9 @@ void TZABaseArchiver::DoDiskFull(int VolumeNumber, const String& VolumeFileName,
 
 void TZABaseArchiver::OpenArchiveFile(const String& Name, std::uint16_t Mode) {
   CloseArchiveStream();
-  FOwnedStream = std::make_unique<TFileStream>(Name, Mode == zaopen::Create ? fmCreate : Mode);
+  // A pipe or device at an archive's or volume's name is refused at once: it
+  // would be waited on, or swallow what is written to it.
+  FOwnedStream = std::make_unique<TFileStream>(Name, (Mode == zaopen::Create ? fmCreate : Mode) | fmRegularFileOnly);
   FArchiveStream = FOwnedStream.get();
   FWorkingFileName = Name;
 }
@@ -255,33 +263,8 @@ void TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& Volume) {
     FCurrentVolume = Volume;
     return;
   }
+  if (FOpenMode == zaopen::Create) return OpenBlankVolume(std::max(Volume.VolumeNumber(), 0));
   const int last = FCurrentVolume.LastVolumeNumber();
-  if (FOpenMode == zaopen::Create) {
-    CloseArchiveStream();
-    const int number = std::max(Volume.VolumeNumber(), 0);
-    while (true) {
-      String name = VolumeFileName(number, false);
-      bool cancel = false;
-      DoRequestBlankVolume(number + 1, name, cancel);
-      if (cancel) break;
-      const std::int64_t free = FreeSpace(name);
-      const std::int64_t limit = FSpanningOptions->VolumeSizeFor(Volume);
-      if (free > kMinFreeSpace && (limit < 0 || FSpanningMode != TZASpanningMode::smSpanning || free >= limit)) {
-        OpenArchiveFile(name, FOpenMode);
-        FVolumesMade.push_back(name);
-        FCurrentVolume = TZAVolumeNumberInfo::Custom(number);
-        FCurrentVolume.SetLastVolumeNumber(last);
-        // Only removable disks are labelled, never the disk the system runs
-        // from; one that cannot be labelled is used all the same.
-        if (FSpanningMode == TZASpanningMode::smSpanning && IsRemovableDrive(name))
-          SetVolumeLabel(name, Format("pkback# %.3d", {number + 1}));
-        return;
-      }
-      DoDiskFull(number + 1, name, cancel);
-      if (cancel) break;
-    }
-    throw EZAException(zaerr::VolumeCancelled, this);
-  }
   if (FArchiveStream && Volume.SameVolume(FCurrentVolume)) return;
   const bool wantLast = Volume.Kind() == TZAVolumeKind::vkLast || (last >= 0 && Volume.VolumeNumber() == last);
   const int number = wantLast ? -1 : std::max(Volume.VolumeNumber(), 0);
@@ -307,8 +290,47 @@ void TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& Volume) {
   throw EZAException(zaerr::VolumeCancelled, this);
 }
 
+void TZABaseArchiver::OpenBlankVolume(int Number) {
+  const int last = FCurrentVolume.LastVolumeNumber();
+  CloseArchiveStream();
+  const TZAVolumeNumberInfo volume = TZAVolumeNumberInfo::Custom(Number);
+  while (true) {
+    String name = VolumeFileName(Number, false);
+    bool cancel = false;
+    DoRequestBlankVolume(Number + 1, name, cancel);
+    if (cancel) break;
+    const std::int64_t free = FreeSpace(name);
+    const std::int64_t limit = FSpanningOptions->VolumeSizeFor(volume);
+    if (free > kMinFreeSpace && (limit < 0 || FSpanningMode != TZASpanningMode::smSpanning || free >= limit)) {
+      OpenArchiveFile(name, zaopen::Create);
+      FVolumesMade.push_back(name);
+      FCurrentVolume = volume;
+      FCurrentVolume.SetLastVolumeNumber(last);
+      // Only removable disks are labelled, never the disk the system runs
+      // from; one that cannot be labelled is used all the same.
+      if (FSpanningMode == TZASpanningMode::smSpanning && IsRemovableDrive(name))
+        SetVolumeLabel(name, Format("pkback# %.3d", {Number + 1}));
+      return;
+    }
+    DoDiskFull(Number + 1, name, cancel);
+    if (cancel) break;
+  }
+  throw EZAException(zaerr::VolumeCancelled, this);
+}
+
 // ---------------------------------------------------------------------------
 // Writing and reading across volumes
+
+// Whether a block that does not fit the current volume, which holds nothing
+// yet, goes to the next one: only when it is this volume's own size limit
+// that is short (a small first volume), and the next volume's is not.
+bool TZABaseArchiver::NextVolumeTakes(std::int64_t Needed, std::int64_t Free) const {
+  const int number = FCurrentVolume.VolumeNumber();
+  if (number >= TZAVolumeNumberInfo::kHighest || Free < Needed) return false;
+  const std::int64_t limit = FSpanningOptions->VolumeSizeFor(FCurrentVolume);
+  const std::int64_t next = FSpanningOptions->VolumeSizeFor(TZAVolumeNumberInfo::Custom(number + 1));
+  return limit >= 0 && limit < Needed && (next < 0 || next >= Needed);
+}
 
 std::int64_t TZABaseArchiver::WriteToVolumes(const void* Buffer, std::int64_t Count, TMemoryStream* Collect,
                                              std::int64_t Minimum) {
@@ -317,29 +339,30 @@ std::int64_t TZABaseArchiver::WriteToVolumes(const void* Buffer, std::int64_t Co
   std::int64_t written = 0;
   while (written < Count) {
     const std::int64_t collected = Collect ? Collect->Size() : 0;
-    std::int64_t room = FreeSpace(FWorkingFileName) - collected;
+    const std::int64_t free = FreeSpace(FWorkingFileName) - collected;
+    std::int64_t room = free;
     const std::int64_t limit = FSpanningOptions->VolumeSizeFor(FCurrentVolume);
     if (limit >= 0) room = std::min(room, limit - FArchiveStream->Size() - collected);
     if (room < 0) break;
     const std::int64_t remaining = Count - written;
-    const bool freshVolume = FArchiveStream->Size() == 0 && collected == 0;
-    if (Minimum < 0 || room >= Minimum + remaining) {
-      const std::int64_t n = std::min(room, remaining);
+    const bool fits = Minimum < 0 || room >= Minimum + remaining;
+    std::int64_t placed = 0;
+    if (fits) {
+      placed = std::min(room, remaining);
       TStream* target = Collect ? static_cast<TStream*>(Collect) : FArchiveStream;
-      if (n > 0 && target->Write(bytes + written, n) != n) break;
-      written += n;
-    } else if (freshVolume) {
-      break;  // not even an empty volume can take it
+      if (placed > 0 && target->Write(bytes + written, placed) != placed) break;
+      written += placed;
     }
     if (written == Count) break;
-    if (room == 0 && freshVolume) break;
+    const bool empty = FArchiveStream->Size() == 0 && collected == 0 && placed == 0;
+    if (empty && !NextVolumeTakes(fits ? 1 : Minimum + remaining, free)) break;
     if (Collect) {
       Collect->SaveToStream(FArchiveStream);
       Collect->Clear();
     }
     // The disk is about to be changed: what it holds must be on it.
     if (FSpanningMode == TZASpanningMode::smSpanning) FlushArchiveFile();
-    OpenVolume(TZAVolumeNumberInfo::Custom(FCurrentVolume.VolumeNumber() + 1));
+    OpenBlankVolume(FCurrentVolume.VolumeNumber() + 1);
   }
   return written;
 }
@@ -373,21 +396,28 @@ std::int64_t TZABaseArchiver::ReadAcrossVolumes(void* Buffer, std::int64_t Count
       continue;
     }
     const int last = FCurrentVolume.LastVolumeNumber();
-    const int next = FCurrentVolume.VolumeNumber() + 1;
-    if (FSpanningMode == TZASpanningMode::smNone || (last >= 0 && next > last)) break;
-    OpenVolume(TZAVolumeNumberInfo::Custom(next));
+    const int current = FCurrentVolume.VolumeNumber();
+    if (FSpanningMode == TZASpanningMode::smNone || current >= TZAVolumeNumberInfo::kHighest ||
+        (last >= 0 && current >= last))
+      break;
+    OpenVolume(TZAVolumeNumberInfo::Custom(current + 1));
     FArchiveStream->SetPosition(0);
   }
   return done;
 }
 
 void TZABaseArchiver::FinishVolumes() {
-  if (FSpanningMode == TZASpanningMode::smNone || FWorkingFileName == FFileName) return;
+  if (FSpanningMode == TZASpanningMode::smNone) return;
+  // The volume written last is the last one: reading finds it by the
+  // archive's own name.
+  FCurrentVolume.SetLastVolumeNumber(FCurrentVolume.VolumeNumber());
+  if (FWorkingFileName == FFileName) return;
   const String last = VolumeFileName(-1, false);
   const String working = FWorkingFileName;
   CloseArchiveStream();
   if (FileExists(last)) DeleteFile(last);
   if (!RenameFile(working, last)) throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {last});
+  FFinishedVolume = working;
   OpenArchiveFile(last, fmOpenReadWrite | fmShareDenyNone);
 }
 

@@ -5,6 +5,7 @@
 // archiver's volume events, distributes writes over volumes, reads across
 // their ends, and decides on opening whether an archive is spanned or split.
 
+#include <climits>
 #include <cstdint>
 
 #include "framework/core/Streams.h"
@@ -29,6 +30,12 @@ public:
   void SetCustom(int Number);
   void Reset();
   bool SameVolume(const TZAVolumeNumberInfo& Other) const;
+
+  // The volume a disk number read from an archive names. A number no
+  // archive reaches stands for the highest volume there may be, so that the
+  // volume after any volume still has a number.
+  static int OfDisk(std::uint64_t Disk);
+  static constexpr int kHighest = INT32_MAX - 1;
 
   static TZAVolumeNumberInfo First();
   static TZAVolumeNumberInfo Last(int LastNumber = -1);

@@ -251,7 +251,7 @@ void TZABaseArchiver::OpenArchiveAuto() {
   std::uint16_t mode = zaopen::Create;
   if (!FInMemory && FileExists(FFileName)) {
     try {
-      TFileStream probe(FFileName, zaopen::ReadWrite);
+      TFileStream probe(FFileName, zaopen::ReadWrite | fmRegularFileOnly);
       mode = zaopen::ReadWrite;
     } catch (const EStreamError&) {
       mode = zaopen::Read;

@@ -328,6 +328,9 @@ public:
   // Makes the volume the archive stream, asking for it through the volume
   // events; raises error code 45 when the request is cancelled.
   void OpenVolume(const TZAVolumeNumberInfo& Volume);
+  // Makes a new volume Number the archive stream, asking for a blank one
+  // through the volume events (as creating does); error code 45 when refused.
+  void OpenBlankVolume(int Number);
   // Writes across volumes (through Collect when given; Minimum bytes beyond
   // the buffer must fit on the same volume); answers the bytes written.
   std::int64_t WriteToVolumes(const void* Buffer, std::int64_t Count, TMemoryStream* Collect = nullptr,
@@ -408,10 +411,7 @@ protected:
   // FCommitAction), with the data compressed ahead for the Ordinal-th entry
   // stored when there is such data; true when it was stored.
   bool StoreEntry(int Index, TZAPackAhead* Ahead, int Ordinal);
-  bool WriteEntryOntoVolumes(TDirItem& Item, TStream* Source, TZAPackedEntry* Packed);
-  // Copies the entry's old local record back from the tail copy.
-  void CopyOldRecord(int Index, TStream* Tail, std::int64_t Cut);
-  bool RemoveMovedSources();
+  bool PutRecordOntoVolumes(TDirItem& Item, const std::function<bool()>& Make, bool ReportCopy);
   void SearchDisk(const String& Mask, const String& Folder, std::uint32_t Attr, bool Recurse);
   bool MatchesMask(const String& Path, const String& Mask, bool IsFolder) const;
   bool IsExcluded(const String& Path, bool IsFolder) const;
@@ -452,10 +452,17 @@ private:
   friend class TZABatch;
   struct TCommitState;
   void RunCommit(TCommitState& State, const TZABatch& Batch);
+  void CutArchive(TCommitState& State, int First);
+  void CopyVolumesAside(TCommitState& State);
+  void TakeVolumesApart(TCommitState& State);
+  // Copies the entry's old local record back from the tail copy.
+  void CopyOldRecord(int Index, const TCommitState& State);
+  bool RemoveMovedSources(TCommitState& State);
   void UndoCommit(TCommitState& State);
-  // Puts the archive back as it was before the commit cut it.
   void Rollback(TCommitState& State);
   void ReturnToCutVolume(const TCommitState& State);
+  void RestoreVolumes(const TCommitState& State);
+  bool NextVolumeTakes(std::int64_t Needed, std::int64_t Free) const;
 
   bool FExtractCorruptedFiles = false;
   TZACompressionLevel FCompressionLevel = TZACompressionLevel::clFastest;
@@ -488,6 +495,8 @@ private:
   // The files of the blank volumes made since the commit in progress cut the
   // archive: what putting it back removes.
   std::vector<String> FVolumesMade;
+  // The name the volume written last had before it took the archive's own.
+  String FFinishedVolume;
   int FUpdateCount = 0;
   String FWorkDir;
   std::vector<String> FAddExclusions;

@@ -125,7 +125,7 @@ const char* const kNotARegularFile = "It is not a regular file.";
 // become the process's own), and only a regular file gets its blocking
 // handle back.
 int OpenByName(const String& fileName, int flags, bool regularOnly, String& reason) {
-  const int fd = ::open(fileName.c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK | O_NOCTTY : 0));
+  const int fd = ::open(fileName.c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK | O_NOCTTY : 0), 0666);
   struct stat info {};
   const int error = fd < 0 ? errno : ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
   const bool refused = error == 0 && regularOnly && !S_ISREG(info.st_mode);
@@ -138,19 +138,36 @@ int OpenByName(const String& fileName, int flags, bool regularOnly, String& reas
   return -1;
 }
 
-// The file opened as Mode asks, else EFCreateError or EFOpenError with the
-// system's reason. Every read takes a regular file only, as does a write
-// that asks for it.
-int OpenFile(const String& fileName, unsigned mode) {
-  if (mode == fmCreate) {
+// Creates (or empties) the file as fmCreate does. Asked for a regular file
+// only, a pipe or device in its place is refused before anything is written
+// to it, and only a regular file is emptied.
+int CreateByName(const String& fileName, bool regularOnly) {
+  if (!regularOnly) {
     const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) RaiseCreateError(fileName, errno);
     return fd;
   }
+  String reason;
+  const int fd = OpenByName(fileName, O_RDWR | O_CREAT, true, reason);
+  if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + reason);
+  if (::ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    ::close(fd);
+    RaiseCreateError(fileName, error);
+  }
+  return fd;
+}
+
+// The file opened as Mode asks, else EFCreateError or EFOpenError with the
+// system's reason. Every read takes a regular file only, as does a write or
+// a creation that asks for it.
+int OpenFile(const String& fileName, unsigned mode) {
+  const bool regularOnly = (mode & fmRegularFileOnly) != 0;
+  if ((mode & ~fmRegularFileOnly) == fmCreate) return CreateByName(fileName, regularOnly);
   const unsigned access = mode & 0x0003;
   const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
   String reason;
-  const int fd = OpenByName(fileName, flags, flags == O_RDONLY || (mode & fmRegularFileOnly) != 0, reason);
+  const int fd = OpenByName(fileName, flags, flags == O_RDONLY || regularOnly, reason);
   if (fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason);
   return fd;
 }

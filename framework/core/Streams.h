@@ -20,8 +20,9 @@ constexpr unsigned fmShareExclusive = 0x0010;
 constexpr unsigned fmShareDenyWrite = 0x0020;
 constexpr unsigned fmShareDenyRead = 0x0030;
 constexpr unsigned fmShareDenyNone = 0x0040;
-// Added to a write mode: only a regular file opens, as it always does for
-// fmOpenRead (see OpenFileForReading).
+// Added to a write mode or to fmCreate: only a regular file opens (or is
+// created or emptied), as it always does for fmOpenRead (see
+// OpenFileForReading).
 constexpr unsigned fmRegularFileOnly = 0x10000;
 
 class TStream : public TObject {

@@ -3,13 +3,15 @@
 // nothing of the archiver is touched afterwards, and the archive on disk is
 // whole: the old one, or the new one when the handler came after it was
 // written. A new archive ended early is left empty, split or not, with no
-// volume beside it.
+// volume beside it; an existing split archive keeps every volume as it was.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "ZipTestSupport.h"
 #include "components/zip/ZACompression.h"
@@ -30,6 +32,7 @@ enum class TBatch {
   Reopen,      // a transaction on the closed archiver, which opens it first
   Fresh,       // a new single-file archive
   Split,       // a new split archive
+  SplitUpdate, // a transaction adding to an existing split archive
   Extract,     // ExtractFiles of a small and a large entry
   Encrypted,   // ExtractFiles with the wrong password
   Blocked,     // ExtractFiles where a file stands in a folder's place
@@ -40,6 +43,8 @@ bool Extracting(TBatch Batch) {
 }
 
 bool Creating(TBatch Batch) { return Batch == TBatch::Fresh || Batch == TBatch::Split; }
+
+bool Splitting(TBatch Batch) { return Batch == TBatch::Split || Batch == TBatch::SplitUpdate; }
 
 using TEnd = std::function<void()>;
 // Binds a handler that ends the archiver the first time its moment comes.
@@ -97,6 +102,25 @@ std::vector<TCase> Cases() {
     zip.OnProcessFileFailure = Once<TObject*, const String&, O, int, int, const String&, TZAAction&>(
         end, [](TObject*, const String&, O, int, int, const String&, TZAAction&) { return Always(); });
   };
+  // Ends the archiver, then answers: the answer must not reach an archiver
+  // that is gone.
+  const TBind failureAnsweredAfter = [](TZipArchiver& zip, const TEnd& end) {
+    auto done = std::make_shared<bool>(false);
+    zip.OnProcessFileFailure = [end, done](TObject*, const String&, O, int, int, const String&, TZAAction& action) {
+      if (std::exchange(*done, true)) return;
+      const TEnd ending = end;
+      ending();
+      action = TZAAction::fxaAbort;
+    };
+  };
+  const TBind blankVolume = [](TZipArchiver& zip, const TEnd& end) {
+    zip.OnRequestBlankVolume = Once<TObject*, int, String&, bool&>(
+        end, [](TObject*, int number, String&, bool&) { return number > 1; });
+  };
+  const TBind copyProgress = [](TZipArchiver& zip, const TEnd& end) {
+    zip.OnCopyTempFileProgress = Once<TObject*, double, P, bool&>(
+        end, [](TObject*, double, P phase, bool&) { return phase == P::ppProcess; });
+  };
   return {
       {"OnConfirmProcessFile", TBatch::Add, confirm},
       {"OnStoreFile",
@@ -114,6 +138,7 @@ std::vector<TCase> Cases() {
       {"OnFileProgress at the end", TBatch::Add, fileProgress(P::ppEnd)},
       {"OnOverallProgress at the end", TBatch::Add, progress(P::ppEnd), true},
       {"OnProcessFileFailure", TBatch::Commit, failure},
+      {"OnProcessFileFailure answering after it", TBatch::Commit, failureAnsweredAfter},
       {"AfterOpen",
        TBatch::Reopen,
        [](TZipArchiver& zip, const TEnd& end) {
@@ -123,18 +148,15 @@ std::vector<TCase> Cases() {
       {"OnOverallProgress at the end", TBatch::Fresh, progress(P::ppEnd), true},
       {"OnFileProgress", TBatch::Split, fileProgress(P::ppProcess)},
       {"OnOverallProgress at the end", TBatch::Split, progress(P::ppEnd), true},
-      {"OnCopyTempFileProgress",
-       TBatch::Split,
-       [](TZipArchiver& zip, const TEnd& end) {
-         zip.OnCopyTempFileProgress = Once<TObject*, double, P, bool&>(
-             end, [](TObject*, double, P phase, bool&) { return phase == P::ppProcess; });
-       }},
-      {"OnRequestBlankVolume",
-       TBatch::Split,
-       [](TZipArchiver& zip, const TEnd& end) {
-         zip.OnRequestBlankVolume = Once<TObject*, int, String&, bool&>(
-             end, [](TObject*, int number, String&, bool&) { return number > 1; });
-       }},
+      {"OnCopyTempFileProgress", TBatch::Split, copyProgress},
+      {"OnRequestBlankVolume", TBatch::Split, blankVolume},
+      {"OnOverallProgress at the start", TBatch::SplitUpdate, progress(P::ppStart)},
+      {"OnFileProgress at the start", TBatch::SplitUpdate, fileProgress(P::ppStart)},
+      {"OnFileProgress", TBatch::SplitUpdate, fileProgress(P::ppProcess)},
+      {"OnCopyTempFileProgress", TBatch::SplitUpdate, copyProgress},
+      {"OnRequestBlankVolume", TBatch::SplitUpdate, blankVolume},
+      {"OnFileProgress at the end", TBatch::SplitUpdate, fileProgress(P::ppEnd)},
+      {"OnOverallProgress at the end", TBatch::SplitUpdate, progress(P::ppEnd), true},
       {"OnConfirmProcessFile", TBatch::Extract, confirm},
       {"OnOverallProgress at the start", TBatch::Extract, progress(P::ppStart)},
       {"OnFileProgress", TBatch::Extract, fileProgress(P::ppProcess)},
@@ -162,7 +184,8 @@ struct TFixture {
   TempDir Dir;
   const std::vector<TEntry> Old = {{"a.txt", "the old a"}, {"b.bin", RandomBytes(5000, 1)}};
   const std::vector<TEntry> Added = {{"c.txt", RandomText(700000, 2)}, {"d.txt", "small"}};
-  String Before;
+  // The files beside the archive, and the archive, as an abort leaves them.
+  std::map<String, String> Before;
   // A password the first entry's header check refuses (one in 256 passes it).
   String WrongPassword = "wrong";
 
@@ -174,21 +197,39 @@ struct TFixture {
     TWriteOptions options;
     if (Batch == TBatch::Encrypted) options.Password = "right";
     Stored = Extracting(Batch) ? Added : Creating(Batch) ? std::vector<TEntry>{} : Old;
-    Before = WriteWithEngine(Archive(), Stored, options);
-    while (Batch == TBatch::Encrypted && PassesHeaderCheck(Before, WrongPassword, "right")) WrongPassword += "!";
+    if (Batch == TBatch::SplitUpdate) {
+      // Over two volumes at least.
+      Stored.push_back({"e.bin", RandomBytes(150000, 3)});
+      WriteSplit();
+    } else {
+      const String bytes = WriteWithEngine(Archive(), Stored, options);
+      while (Batch == TBatch::Encrypted && PassesHeaderCheck(bytes, WrongPassword, "right")) WrongPassword += "!";
+    }
     if (Batch == TBatch::Extract) Dir.Write("out/d.txt", "there before");
     if (Batch == TBatch::Blocked) Dir.Write("out", "a file where the folder goes");
+    Before = Snapshot(Dir.Path());
     // A new archive ended early is what closing it unchanged leaves: empty.
     if (Creating(Batch)) DeleteFile(Archive());
   }
   String Archive() const { return Dir.File("a.zip"); }
   std::vector<TEntry> Stored;
 
+  void WriteSplit() {
+    for (const TEntry& e : Stored) Dir.Write("old/" + e.Name, e.Data);
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(Archive());
+    SetSplit(zip, 100000);
+    zip.OpenArchive(zaopen::Create);
+    zip.BeginUpdate();
+    for (const TEntry& e : Stored) AddPending(zip, e.Name, Dir.File("old/" + e.Name));
+    zip.EndUpdate();
+  }
+
   TZipArchiver* Make(TBatch Batch) const {
     auto* zip = new TZipArchiver(nullptr);
     zip->SetFileName(Archive());
     if (Batch == TBatch::Encrypted) zip->SetPassword(WrongPassword);
-    if (Batch == TBatch::Split) SetSplit(*zip, 100000);
+    if (Splitting(Batch)) SetSplit(*zip, 100000);
     if (Creating(Batch)) {
       zip->OpenArchive(zaopen::Create);
       return zip;
@@ -215,6 +256,7 @@ struct TFixture {
         case TBatch::Reopen:
         case TBatch::Fresh:
         case TBatch::Split:
+        case TBatch::SplitUpdate:
           Zip->BeginUpdate();
           AddPending(*Zip, "c.txt", Source + "c.txt");
           if (Batch == TBatch::Commit) AddPending(*Zip, "gone.txt", Source + "gone.txt");
@@ -230,21 +272,22 @@ struct TFixture {
     return false;
   }
 
-  // The archive is the old one, byte for byte, or reads back as the new one;
-  // no other file (a volume) is left beside it.
+  // The archive and every file beside it (a volume) are as they were, byte
+  // for byte, or the archive reads back as the new one, which unzip passes
+  // (after Info-ZIP joined its volumes).
   void ExpectWhole(bool New) const {
     if (!New) {
-      EXPECT_TRUE(FileExists(Archive()) && ReadFileBytes(Archive()) == Before);
-      EXPECT_EQ(FilesIn(Dir.Path()), std::vector<String>{"a.zip"});
+      EXPECT_TRUE(Snapshot(Dir.Path()) == Before) << testing::PrintToString(FilesIn(Dir.Path()));
       return;
     }
     TZipArchiver opened(nullptr);
     opened.SetFileName(Archive());
     opened.OpenArchive(zaopen::Read);
-    if (opened.SpanningMode() == TZASpanningMode::smNone) {
-      String output;
+    String output;
+    if (opened.SpanningMode() == TZASpanningMode::smNone)
       EXPECT_EQ(Shell("unzip -tq " + Quote(Archive()), &output), 0) << output;
-    }
+    else
+      EXPECT_EQ(JoinedByInfoZip(Archive(), &output), 0) << output;
     std::map<String, String> expected;
     for (const auto* entries : {&Stored, &Added})
       for (const TEntry& e : *entries) expected[e.Name] = e.Data;
@@ -261,7 +304,7 @@ struct TFixture {
   // half written is left.
   void ExpectNoPartialTargets(TBatch Batch) const {
     if (Batch == TBatch::Blocked) return;
-    EXPECT_TRUE(ReadFileBytes(Archive()) == Before);
+    EXPECT_TRUE(Snapshot(Dir.Path()) == Before);
     std::vector<String> found;
     TSearchRec rec;
     for (int r = FindFirst(Dir.File("out/*"), faAnyFile, rec); r == 0; r = FindNext(rec))

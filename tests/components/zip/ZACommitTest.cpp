@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include "ZipTestSupport.h"
+#include "components/zip/ZACompression.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/SafeWrite.h"
 
 namespace {
 
@@ -49,6 +53,22 @@ struct TFixture {
     }
   }
 };
+
+// Every entry of the archive, opened as a user opens it, by name, with its
+// data ("unreadable" when it cannot be read).
+std::vector<std::pair<String, String>> ReadBack(const String& Archive) {
+  TZipArchiver reader(nullptr);
+  reader.SetFileName(Archive);
+  reader.OpenArchive(zaopen::Read);
+  const TZADirArray& dir = reader.DirManager()->Dir();
+  std::vector<std::pair<String, String>> entries;
+  for (int i = 0; i < dir.Count(); ++i) {
+    TStringStream data;
+    const bool read = ReadEntryData(&reader, dir.ItemRef(i), &data);
+    entries.emplace_back(dir.ItemRef(i).Name, read ? data.DataString() : String("unreadable"));
+  }
+  return entries;
+}
 
 TEST(ZACommit, OpeningChecksAndEmptyArchives) {
   TempDir dir;
@@ -244,6 +264,34 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   EXPECT_TRUE(ReadFileBytes(f.Archive()) == committed);
 }
 
+// A commit undone after it wrote the new directory (an abort answered when
+// a moved folder cannot be removed, nothing removed yet) leaves the archiver
+// describing the old archive again: the next transaction adds to it whole.
+TEST(ZACommit, ATransactionAfterAnUndoneOneFindsTheArchiveAsItIs) {
+  TFixture f;
+  f.Create(3);
+  f.Dir.Write("keep/stay.txt", "not moved");
+  const String before = ReadFileBytes(f.Archive());
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.Archive());
+  zip.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int, const String&,
+                                TZAAction& action) { action = TZAAction::fxaAbort; };
+  zip.OpenArchive(zaopen::ReadWrite);
+  zip.BeginUpdate();
+  zip.DirManager()->Dir().Delete(2);
+  TDirItem folder = PendingItem(zip, "keep/", f.Dir.File("keep/"));
+  folder.Operation = TZAProcessOperation::poMove;
+  folder.Header.ExternalAttributes = kZAAttrDirectory;
+  zip.DirManager()->Dir().Add(folder);
+  EXPECT_THROW(zip.EndUpdate(), EAbort);
+  EXPECT_TRUE(ReadFileBytes(f.Archive()) == before);
+  zip.BeginUpdate();
+  AddPending(zip, "d.txt", f.Source("d.txt"));
+  zip.EndUpdate();
+  zip.CloseArchive();
+  f.ExpectValid({"a.txt", "b.bin", "c.txt", "d.txt"});
+}
+
 // Each entry's local record (header, name, extra field and data), by name.
 std::map<String, String> LocalRecords(const String& Archive) {
   const String bytes = ReadFileBytes(Archive);
@@ -382,6 +430,34 @@ TEST(ZACommit, MovedSourcesAreRemovedAfterTheCommit) {
   EXPECT_EQ(Open(f.Archive())->Count(), 2);
 }
 
+// An abort answered when a moved folder cannot be removed, after a moved
+// file already was, keeps the new archive, split or not: it is the only
+// place left of that file. What was not moved stays where it is.
+TEST(ZACommit, AnAbortAfterAMovedFileIsGoneKeepsTheNewArchive) {
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split" : "single file");
+    TFixture f;
+    f.Dir.Write("move/sub/x.txt", "moved");
+    f.Dir.Write("move/stay.txt", "not moved");
+    {
+      TZipArchiver zip(nullptr);
+      zip.SetFileName(f.Archive());
+      if (split) SetSplit(zip, 100000);
+      zip.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int, const String&,
+                                    TZAAction& action) { action = TZAAction::fxaAbort; };
+      zip.OpenArchive(zaopen::Create);
+      zip.BeginUpdate();
+      AddMovedTree(zip, f);
+      EXPECT_THROW(zip.EndUpdate(), EAbort);
+    }
+    EXPECT_FALSE(f.Dir.Exists("move/sub/x.txt"));
+    EXPECT_TRUE(f.Dir.Exists("move/stay.txt"));
+    const auto entries = ReadBack(f.Archive());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], std::make_pair(String("sub/x.txt"), String("moved")));
+  }
+}
+
 // A link to a folder inside a moved tree was not moved (adding does not
 // follow it): removing the tree leaves it and what it leads to alone, and the
 // tree that still holds it is reported.
@@ -451,16 +527,56 @@ TEST(ZACommit, SplitArchivesAreWrittenByTheCommit) {
   }
 }
 
-// A new split archive whose commit ends early, whatever ends it, is left as
-// an unchanged new archive is: one empty archive and no volume beside it.
-// The commit writes c.txt over two volumes before gone.txt and d.txt.
-TEST(ZACommit, ANewSplitArchiveEndedEarlyLeavesNoVolume) {
+// The kinds of multi-volume archive a commit writes: new ones, split (also
+// on volumes so large that one takes everything, or with a first volume too
+// small for an end record) or spanned over folders, and an existing split
+// archive of a.txt, b.bin and c.txt.
+enum class TVolumes { NewSplit, OneVolume, SmallFirstVolume, NewSpanned, ExistingSplit };
+
+void Configure(TZipArchiver& Zip, TVolumes Kind) {
+  if (Kind == TVolumes::NewSpanned) {
+    Zip.SetSpanningMode(TZASpanningMode::smSpanning);
+    Zip.SpanningOptions()->SetVolumeSize(TZAVolumeSize::vsCustom);
+    Zip.SpanningOptions()->SetCustomVolumeSize(100000);
+    Zip.OnRequestBlankVolume = [](TObject*, int, String&, bool& cancel) { cancel = false; };
+    return;
+  }
+  SetSplit(Zip, Kind == TVolumes::OneVolume ? 10000000 : 100000);
+  if (Kind == TVolumes::SmallFirstVolume) Zip.SpanningOptions()->SetFirstVolumeSize(10);
+}
+
+// Makes Folder/out.zip as a commit of Kind starts from: a new archive closed
+// unchanged, or the existing split archive; answers its files.
+std::map<String, String> MakeVolumes(const TFixture& f, const String& Folder, TVolumes Kind) {
+  ForceDirectories(Folder);
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(Folder + "out.zip");
+  Configure(zip, Kind);
+  zip.OpenArchive(zaopen::Create);
+  if (Kind == TVolumes::ExistingSplit) {
+    zip.BeginUpdate();
+    for (const char* name : {"a.txt", "b.bin", "c.txt"}) AddPending(zip, name, f.Source(name));
+    zip.EndUpdate();
+  }
+  zip.CloseArchive();
+  return Snapshot(Folder);
+}
+
+// A multi-volume commit that ends early, whatever ends it and however far
+// it got, leaves the archive as it was: an existing one byte for byte in
+// every volume, a new one as closing it unchanged leaves it. The commit
+// writes a.txt and b.bin, c.txt over two volumes (unless one takes it all),
+// then gone.txt (which cannot be opened) and d.txt, and last removes a moved
+// folder, which fails: by then the volumes are finished and the last one,
+// maybe the one the commit cut, has the archive's name.
+TEST(ZACommit, AMultiVolumeCommitEndedEarlyLeavesTheArchiveAsItWas) {
   using O = TZAProcessOperation;
   using P = TZAProgressPhase;
   struct TCase {
     const char* Name;
     std::function<void(TZipArchiver&)> Bind;
     const char* Failure;  // what EndUpdate raises, if anything
+    bool Refuses = false;  // refuses a volume
   };
   const auto atLastFile = [](const String& name, P phase) { return phase == P::ppStart && EndsText("d.txt", name); };
   const TCase cases[] = {
@@ -480,9 +596,14 @@ TEST(ZACommit, ANewSplitArchiveEndedEarlyLeavesNoVolume) {
        "Operation aborted"},
       {"a refused volume",
        [](TZipArchiver& zip) {
-         zip.OnRequestBlankVolume = [](TObject*, int number, String&, bool& cancel) { cancel = number > 1; };
+         // Only the first volume the commit asks for: putting back may ask again.
+         auto refused = std::make_shared<bool>(false);
+         zip.OnRequestBlankVolume = [refused](TObject*, int number, String&, bool& cancel) {
+           cancel = number > 1 && !*refused;
+           *refused = *refused || cancel;
+         };
        },
-       "Operation aborted"},
+       "Operation aborted", true},
       {"a handler that raises",
        [&](TZipArchiver& zip) {
          zip.OnFileProgress = [&](TObject*, const String& name, double, O, P phase, bool&) {
@@ -490,35 +611,170 @@ TEST(ZACommit, ANewSplitArchiveEndedEarlyLeavesNoVolume) {
          };
        },
        "the handler failed"},
+      {"an abort answer when a moved folder stays",
+       [](TZipArchiver& zip) {
+         zip.OnProcessFileFailure = [](TObject*, const String&, O, int native, int, const String&, TZAAction& action) {
+           action = native == zaerr::CannotDeleteFolder ? TZAAction::fxaAbort : TZAAction::fxaIgnore;
+         };
+       },
+       "Operation aborted"},
   };
-  const String empty = String("PK\x05\x06", 4) + String(18, '\0');
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TFixture f;
+  for (const TVolumes kind : {TVolumes::NewSplit, TVolumes::OneVolume, TVolumes::SmallFirstVolume,
+                              TVolumes::NewSpanned, TVolumes::ExistingSplit}) {
+    for (const TCase& c : cases) {
+      // A commit that fits one volume asks for no other.
+      if (kind == TVolumes::OneVolume && c.Refuses) continue;
+      SCOPED_TRACE(String(c.Name) + ", kind " + IntToStr(static_cast<int>(kind)));
+      TFixture f;
+      f.Dir.Write("keep/stay.txt", "not moved");
+      const bool existing = kind == TVolumes::ExistingSplit;
+      try {
+        const std::map<String, String> before = MakeVolumes(f, f.Dir.File(existing ? "" : "unchanged/"), kind);
+        TZipArchiver zip(nullptr);
+        zip.SetFileName(f.Archive());
+        Configure(zip, kind);
+        std::vector<int> codes;
+        IgnoreFailures(zip, codes);
+        c.Bind(zip);
+        zip.OpenArchive(existing ? zaopen::ReadWrite : zaopen::Create);
+        zip.BeginUpdate();
+        const String prefix = existing ? "again/" : "";
+        for (const char* name : {"a.txt", "b.bin", "c.txt"}) AddPending(zip, prefix + name, f.Source(name));
+        AddPending(zip, "gone.txt", f.Dir.File("src/gone.txt"));
+        AddPending(zip, "d.txt", f.Source("d.txt"));
+        TDirItem folder = PendingItem(zip, "keep/", f.Dir.File("keep/"));
+        folder.Operation = O::poMove;
+        folder.Header.ExternalAttributes = kZAAttrDirectory;
+        zip.DirManager()->Dir().Add(folder);
+        String failure;
+        try {
+          zip.EndUpdate();
+        } catch (const Exception& e) {
+          failure = e.what();
+        }
+        EXPECT_EQ(failure, c.Failure);
+        EXPECT_EQ(zip.DirManager()->Dir().Count(), existing ? 3 : 0);
+        zip.CloseArchive();
+        EXPECT_TRUE(Snapshot(f.Dir.Path()) == before) << testing::PrintToString(FilesIn(f.Dir.Path()));
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+  }
+}
+
+// An existing split archive, made by the engine or by Info-ZIP, takes a
+// transaction: what it adds, deletes and keeps reads back through the
+// engine, and Info-ZIP joins the volumes into an archive that unzip passes.
+// Adding leaves the volumes in front of the directory's as they were.
+TEST(ZACommit, AnExistingSplitArchiveIsUpdated) {
+  struct TChange {
+    const char* Name;
+    std::function<void(TZipArchiver&, const TFixture&)> Make;
+    std::vector<String> Kept;
+  };
+  const auto deleting = [](int index) {
+    return [index](TZipArchiver& zip, const TFixture&) {
+      zip.BeginUpdate();
+      zip.DirManager()->Dir().Delete(index);
+      zip.EndUpdate();
+    };
+  };
+  const TChange changes[] = {
+      {"a file added",
+       [](TZipArchiver& zip, const TFixture& f) {
+         zip.SetBaseDir(f.Dir.File("src"));
+         zip.BeginUpdate();
+         zip.AddFiles("d.txt", faAnyFile);
+         zip.EndUpdate();
+       },
+       {"a.txt", "b.bin", "c.txt", "d.txt"}},
+      {"the first entry deleted", deleting(0), {"b.bin", "c.txt"}},
+      {"the last entry deleted", deleting(2), {"a.txt", "b.bin"}},
+  };
+  for (const bool infoZip : {false, true}) {
+    for (const TChange& c : changes) {
+      SCOPED_TRACE(String(c.Name) + (infoZip ? " in Info-ZIP's archive" : " in the engine's archive"));
+      TFixture f;
+      const String folder = f.Dir.File("volumes/");
+      ForceDirectories(folder);
+      if (infoZip)
+        ASSERT_EQ(Shell("cd " + Quote(f.Dir.File("src")) + " && zip -q -s 64k " + Quote(folder + "out.zip") +
+                        " a.txt b.bin c.txt"),
+                  0);
+      else
+        MakeVolumes(f, folder, TVolumes::ExistingSplit);
+      const String first = ReadFileBytes(folder + "out.z01");
+      {
+        TZipArchiver zip(nullptr);
+        zip.SetFileName(folder + "out.zip");
+        SetSplit(zip, 100000);
+        zip.OpenArchive(zaopen::ReadWrite);
+        ASSERT_EQ(zip.SpanningMode(), TZASpanningMode::smSplitting);
+        c.Make(zip, f);
+        EXPECT_EQ(zip.DirManager()->Dir().Count(), static_cast<int>(c.Kept.size()));
+      }
+      std::vector<std::pair<String, String>> expected;
+      for (const String& name : c.Kept) expected.emplace_back(name, ReadFileBytes(f.Source(name)));
+      EXPECT_TRUE(ReadBack(folder + "out.zip") == expected);
+      String output;
+      EXPECT_EQ(JoinedByInfoZip(folder + "out.zip", &output), 0) << output;
+      if (c.Kept.size() > 3) {
+        EXPECT_TRUE(ReadFileBytes(folder + "out.z01") == first);
+      }
+    }
+  }
+}
+
+// A local header that does not fit what the first volume may hold goes to
+// the next volume, as does the end record of an empty archive.
+TEST(ZACommit, WhatDoesNotFitTheFirstVolumeGoesToTheNext) {
+  TFixture f;
+  const String longName = String(150, 'n') + ".txt";
+  f.Dir.Write("src/" + longName, "a file with a long name");
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "an empty archive" : "a long name");
+    const String folder = f.Dir.File(empty ? "empty/" : "named/");
+    ForceDirectories(folder);
     {
       TZipArchiver zip(nullptr);
-      zip.SetFileName(f.Archive());
-      SetSplit(zip, 100000);
-      std::vector<int> codes;
-      IgnoreFailures(zip, codes);
-      c.Bind(zip);
+      zip.SetFileName(folder + "out.zip");
+      SetSplit(zip, 65536);
+      zip.SpanningOptions()->SetFirstVolumeSize(empty ? 10 : 100);
       zip.OpenArchive(zaopen::Create);
-      zip.BeginUpdate();
-      for (const char* name : {"a.txt", "b.bin", "c.txt"}) AddPending(zip, name, f.Source(name));
-      AddPending(zip, "gone.txt", f.Dir.File("src/gone.txt"));
-      AddPending(zip, "d.txt", f.Source("d.txt"));
-      String failure;
-      try {
+      if (!empty) {
+        zip.BeginUpdate();
+        AddPending(zip, longName, f.Source(longName));
         zip.EndUpdate();
-      } catch (const Exception& e) {
-        failure = e.what();
       }
-      EXPECT_EQ(failure, c.Failure);
-      EXPECT_EQ(zip.DirManager()->Dir().Count(), 0);
+      zip.CloseArchive();
     }
-    EXPECT_EQ(FilesIn(f.Dir.Path()), std::vector<String>{"out.zip"});
-    EXPECT_TRUE(FileExists(f.Archive()) && ReadFileBytes(f.Archive()) == empty);
+    EXPECT_EQ(FilesIn(folder), (std::vector<String>{"out.z01", "out.zip"}));
+    using TEntries = std::vector<std::pair<String, String>>;
+    EXPECT_TRUE(ReadBack(folder + "out.zip") == (empty ? TEntries{} : TEntries{{longName, "a file with a long name"}}));
   }
+}
+
+// An existing spanned archive takes no transaction: its other disks are out
+// of reach, and what a commit changed there could not be put back.
+TEST(ZACommit, AnExistingSpannedArchiveIsNotChanged) {
+  TFixture f;
+  f.Create(2);
+  // The archive as the last of two disks: the first is not in the folder.
+  String bytes = ReadFileBytes(f.Archive());
+  const size_t end = bytes.rfind("PK\x05\x06");
+  bytes[end + 4] = 1;  // this disk
+  bytes[end + 6] = 1;  // the directory's disk
+  for (size_t at = bytes.find("PK\x01\x02"); at < end; at = bytes.find("PK\x01\x02", at + 4)) bytes[at + 34] = 1;
+  WriteFileAtomically(f.Archive(), bytes);
+  TZipArchiver zip(nullptr);
+  zip.SetFileName(f.Archive());
+  zip.OnRequestLastVolume = [](TObject*, int, String&, bool& cancel) { cancel = false; };
+  zip.OpenArchive(zaopen::ReadWrite);
+  ASSERT_EQ(zip.SpanningMode(), TZASpanningMode::smSpanning);
+  EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::SpannedChange);
+  zip.CloseArchive();
+  EXPECT_TRUE(ReadFileBytes(f.Archive()) == bytes);
 }
 
 }  // namespace

@@ -3,12 +3,19 @@
 #include "components/zip/ZAVolumes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
 
 #include "ZipTestSupport.h"
+#include "support/DeadlockGuard.h"
 #include "components/zip/ZACompression.h"
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZADirManager.h"
 #include "components/zip/ZAException.h"
+#include "components/zip/ZAFormat.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/SafeWrite.h"
 
@@ -250,6 +257,148 @@ TEST(ZAVolumes, SplitArchivesWrittenByTheEngine) {
     }
   }
   EXPECT_TRUE(FileExists(dir.File("w.Z01")));
+}
+
+// What a refused opening says, "none" when nothing was refused.
+String Refusal(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "none";
+}
+
+// A pipe, a device, or a link to either, standing at an archive's or a
+// volume's name is refused at once however the archive is opened: nothing
+// waits on it or writes into it, and it stays as it is.
+TEST(ZAVolumes, APipeOrDeviceAtAnArchiveOrVolumeNameIsRefusedAtOnce) {
+  struct TIntruder {
+    const char* Name;
+    std::function<void(const String& At)> Place;
+  };
+  const TIntruder intruders[] = {
+      {"a pipe", [](const String& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"a link to a device", [](const String& at) { ASSERT_EQ(symlink("/dev/null", at.c_str()), 0); }},
+      {"a link to a pipe",
+       [](const String& at) {
+         ASSERT_EQ(mkfifo((at + ".pipe").c_str(), 0600), 0);
+         ASSERT_EQ(symlink((at + ".pipe").c_str(), at.c_str()), 0);
+       }},
+  };
+  struct TUse {
+    const char* Name;
+    const char* At;  // where the intruder stands
+    std::function<void(TZipArchiver& Zip, const TempDir& Dir)> Run;
+  };
+  const auto split = [](TZipArchiver& zip) {
+    SetSplit(zip, 65536);
+    zip.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int, const String&,
+                                  TZAAction& action) { action = TZAAction::fxaIgnore; };
+  };
+  const TUse uses[] = {
+      {"the archive opened for reading and writing", "a.zip",
+       [](TZipArchiver& zip, const TempDir&) { zip.OpenArchive(zaopen::ReadWrite); }},
+      {"the archive opened as it may be", "a.zip", [](TZipArchiver& zip, const TempDir&) { zip.SetActive(true); }},
+      {"a middle volume, the archive opened for reading and writing", "a.z02",
+       [&](TZipArchiver& zip, const TempDir& dir) {
+         split(zip);
+         zip.OpenArchive(zaopen::ReadWrite);
+         zip.SetBaseDir(dir.File("out"));
+         zip.ExtractFiles("*.*", faAnyFile);
+       }},
+      {"a volume made for a new split archive", "a.z02",
+       [&](TZipArchiver& zip, const TempDir& dir) {
+         split(zip);
+         zip.OpenArchive(zaopen::Create);
+         zip.BeginUpdate();
+         AddPending(zip, "big.bin", dir.File("src/big.bin"));
+         zip.EndUpdate();
+       }},
+  };
+  for (const TUse& use : uses) {
+    for (const TIntruder& intruder : intruders) {
+      SCOPED_TRACE(String(intruder.Name) + " at " + use.At + ": " + use.Name);
+      TempDir dir;
+      dir.Write("src/big.bin", RandomBytes(200000, 7));
+      if (String(use.At) == "a.z02") {
+        ASSERT_EQ(Shell("cd " + Quote(dir.File("src")) + " && zip -q -s 64k ../a.zip big.bin"), 0);
+        DeleteFile(dir.File("a.z02"));
+      }
+      const String at = dir.File(use.At);
+      intruder.Place(at);
+      struct stat before {};
+      ASSERT_EQ(lstat(at.c_str(), &before), 0);
+      String refusal;
+      {
+        const testing_support::DeadlockGuard guard(use.Name, std::chrono::seconds(30));
+        TZipArchiver zip(nullptr);
+        zip.SetFileName(dir.File("a.zip"));
+        refusal = Refusal([&] { use.Run(zip, dir); });
+      }
+      EXPECT_TRUE(EndsText("It is not a regular file.", refusal)) << refusal;
+      struct stat after {};
+      ASSERT_EQ(lstat(at.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+  }
+}
+
+// A disk number an entry claims past the archive's last volume, up to the
+// largest a Zip64 field holds, is not asked for: the entry cannot be read,
+// and no volume number runs over.
+TEST(ZAVolumes, AnEntryOnADiskPastTheLastIsNotAskedFor) {
+  for (const std::uint32_t disk : {0xFFFFFFFFu, 2u, 0x7FFFFFFFu}) {
+    SCOPED_TRACE(disk);
+    TempDir dir;
+    // The last of two disks, holding a.txt's record and the directory; the
+    // entry's disk number stands in its Zip64 extra field.
+    TZAByteWriter bytes;
+    TZALocalHeader local;
+    local.Signature = 0x04034B50;
+    local.VersionNeeded = 20;
+    local.Crc32 = 0x3610A686;
+    local.CompressedSize = local.UncompressedSize = 5;
+    local.NameLength = 5;
+    PutLocalHeader(bytes, local);
+    bytes.Bytes("a.txthello");
+    TZAEndRecord end;
+    end.Signature = 0x06054B50;
+    end.ThisDisk = end.CentralDirDisk = end.EntriesOnDisk = end.TotalEntries = 1;
+    end.CentralDirOffset = static_cast<std::uint32_t>(bytes.Data().size());
+    TZACentralHeader central;
+    central.Signature = 0x02014B50;
+    central.VersionMadeBy = central.VersionNeeded = 45;
+    central.Crc32 = local.Crc32;
+    central.CompressedSize = central.UncompressedSize = 5;
+    central.NameLength = 5;
+    central.ExtraLength = 8;
+    central.DiskNumberStart = kZA16Overflow;
+    PutCentralHeader(bytes, central);
+    bytes.Bytes("a.txt");
+    bytes.U16(kZAZip64ExtraId);
+    bytes.U16(4);
+    bytes.U32(disk);
+    end.CentralDirSize = static_cast<std::uint32_t>(bytes.Data().size()) - end.CentralDirOffset;
+    PutEndRecord(bytes, end);
+    dir.Write("a.zip", bytes.Data());
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(dir.File("a.zip"));
+    std::vector<int> asked;
+    zip.OnRequestLastVolume = [](TObject*, int, String&, bool& cancel) { cancel = false; };
+    zip.OnRequestMiddleVolume = [&](TObject*, int number, String&, bool& cancel) {
+      asked.push_back(number);
+      cancel = true;
+    };
+    zip.OnRequestFirstVolume = zip.OnRequestMiddleVolume;
+    zip.OpenArchive(zaopen::Read);
+    ASSERT_EQ(zip.SpanningMode(), TZASpanningMode::smSpanning);
+    ASSERT_EQ(zip.DirManager()->Dir().Count(), 1);
+    ASSERT_EQ(zip.DirManager()->Dir().ItemRef(0).DiskNumber(), disk);
+    TStringStream out;
+    EXPECT_FALSE(ReadEntryData(&zip, zip.DirManager()->Dir().ItemRef(0), &out));
+    EXPECT_TRUE(asked.empty()) << testing::PrintToString(asked);
+  }
 }
 
 TEST(ZAVolumes, DefaultAnswersOfTheVolumeEvents) {

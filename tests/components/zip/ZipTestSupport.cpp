@@ -121,6 +121,23 @@ std::vector<String> FilesIn(const String& Folder) {
   return files;
 }
 
+std::map<String, String> Snapshot(const String& Folder) {
+  std::map<String, String> files;
+  for (const String& name : FilesIn(Folder)) files[name] = ReadFileBytes(IncludeTrailingPathDelimiter(Folder) + name);
+  return files;
+}
+
+int JoinedByInfoZip(const String& Archive, String* Output) {
+  const String joined = GetTempFileName(GetTempPath(), "zj");
+  DeleteFile(joined);
+  const int status = Shell("cd " + Quote(ExtractFilePath(Archive)) + " && zip -q -s 0 " +
+                               Quote(ExtractFileName(Archive)) + " --out " + Quote(joined + ".zip") +
+                               " && unzip -tq " + Quote(joined + ".zip"),
+                           Output);
+  DeleteFile(joined + ".zip");
+  return status;
+}
+
 std::uint16_t Field16(const String& Bytes, size_t At) {
   return static_cast<std::uint16_t>(static_cast<std::uint8_t>(Bytes.at(At)) |
                                     static_cast<std::uint8_t>(Bytes.at(At + 1)) << 8);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,11 @@ int CodeOf(const std::function<void()>& Action);
 void IgnoreFailures(TZABaseArchiver& Zip, std::vector<int>& Codes);
 // The names of the files (not the folders) directly in Folder.
 std::vector<String> FilesIn(const String& Folder);
+// The files directly in Folder, by name, with their bytes.
+std::map<String, String> Snapshot(const String& Folder);
+// Info-ZIP joins the volumes of a split archive (zip -s 0) into a temporary
+// archive and tests it (unzip -t); answers the exit code and what it said.
+int JoinedByInfoZip(const String& Archive, String* Output = nullptr);
 // Runs a shell command; answers its exit code and, in Output, what it printed.
 int Shell(const String& Command, String* Output = nullptr);
 String Quote(const String& Text);
