@@ -13,6 +13,16 @@ namespace {
 constexpr std::int64_t kEndSearchWindow = 65600;
 constexpr std::int64_t kStubScanWindow = 10000;
 constexpr std::int64_t kRecoveryWindow = 65535;
+// The most an archive's first local record lies behind where its bytes
+// start, or behind where its directory says (a self-extractor stub put in
+// front later): the stub is a program, and the program takes none larger
+// (as much as it reads of a program whole). A search for that record stops
+// there, so that a large file that is no archive is not read to its end.
+constexpr std::int64_t kLongestStub = std::int64_t(256) << 20;
+// The largest central directory read: it is taken whole into memory, and
+// one larger (several million entries) is taken for damage, as one the file
+// cannot hold is.
+constexpr std::uint64_t kLargestDirectory = std::uint64_t(256) << 20;
 constexpr std::uint16_t kMaxRecoveredExtra = 260;
 constexpr std::uint16_t kMaxField = 0xFFFF;
 constexpr std::int64_t kCopyChunk = 1 << 20;
@@ -43,7 +53,7 @@ void CopyBytes(TStream* Source, std::int64_t From, std::int64_t Count, TStream* 
 
 TZADirManager::TZADirManager(TStream* ArchiveStream, TZABaseArchiver* Archiver, bool Create) : FArchiver(Archiver) {
   (void)ArchiveStream;  // always the archiver's archive stream, which changes with the volume
-  FEnd.Signature = Signatures().End;
+  FRecords.End.Signature = Signatures().End;
   if (!Create) return;
   Archiver->CurrentVolume().SetFirst();
   const String stub = Archiver->SFXStub();
@@ -57,7 +67,7 @@ TZADirManager::TZADirManager(TStream* ArchiveStream, TZABaseArchiver* Archiver, 
   Stream()->SetPosition(0);
   WriteExact(Stream(), bytes);
   FStubSize = static_cast<std::int64_t>(bytes.size());
-  FCentralDirOffset = FStubSize;
+  FRecords.CentralDirOffset = FStubSize;
 }
 
 TStream* TZADirManager::Stream() const { return FArchiver->ArchiveStream(); }
@@ -68,28 +78,19 @@ bool TZADirManager::Zip64Always() const { return FArchiver->Zip64Mode() == TZip6
 
 void TZADirManager::SetComment(const String& Value) {
   if (Value.size() > kMaxField) throw Exception("Archive comment is longer than 65535 bytes");
-  FComment = Value;
+  FRecords.Comment = Value;
 }
 
 // ---------------------------------------------------------------------------
 // End record
 
-void TZADirManager::SetEndRecords(const TEndRecords& Value) {
-  FEnd = Value.End;
-  FZip64End = Value.Zip64End;
-  FLocator = Value.Locator;
-  FZip64 = Value.Zip64;
-  FComment = Value.Comment;
-  FEndPosition = Value.EndPosition;
-  FCentralDirOffset = Value.CentralDirOffset;
-  FCentralDirDisk = Value.CentralDirDisk;
-}
+void TZADirManager::SetEndRecords(const TEndRecords& Value) { FRecords = Value; }
 
 bool TZADirManager::FindEndRecordWith(std::uint32_t Signature) {
-  FComment.clear();
-  FEnd = TZAEndRecord{};
-  FEnd.Signature = Signature;
-  FEndPosition = -1;
+  FRecords.Comment.clear();
+  FRecords.End = TZAEndRecord{};
+  FRecords.End.Signature = Signature;
+  FRecords.EndPosition = -1;
   const std::int64_t size = Stream()->Size();
   const std::int64_t n = std::min(size, kEndSearchWindow);
   const String tail = ReadAt(Stream(), size - n, n);
@@ -102,9 +103,9 @@ bool TZADirManager::FindEndRecordWith(std::uint32_t Signature) {
     // Only a record whose comment reaches exactly the end of the file counts,
     // so a comment holding the signature bytes cannot mislead the search.
     if (record.CommentLength != n - p - kZAEndRecordSize) continue;
-    FEnd = record;
-    FComment = reader.Bytes(record.CommentLength);
-    FEndPosition = size - n + p;
+    FRecords.End = record;
+    FRecords.Comment = reader.Bytes(record.CommentLength);
+    FRecords.EndPosition = size - n + p;
     return true;
   }
   return false;
@@ -123,7 +124,7 @@ bool TZADirManager::HasEndRecord() { return FindEndRecord() || FArchiver->Repair
 void TZADirManager::ReadCentralDir() {
   FDir.Clear();
   FStubSize = 0;
-  FZip64 = false;
+  FRecords.Zip64 = false;
   if (!FindEndRecord()) return RecoveryScan();
   ReadDirectoryAtEnd();
 }
@@ -132,50 +133,51 @@ void TZADirManager::ReadCentralDir() {
 // ends) in a single-file archive, measured back from the end records so that
 // a stub put in front later does not disturb it; -1 when it cannot be.
 std::int64_t TZADirManager::DirectoryStart(std::int64_t& DirectoryEnd) {
-  if (FZip64) {
-    DirectoryEnd = FEndPosition - kZAZip64LocatorSize - kZAZip64EndSize;
-    if (FZip64End.CentralDirSize > static_cast<std::uint64_t>(std::max<std::int64_t>(DirectoryEnd, 0))) return -1;
-    return DirectoryEnd - static_cast<std::int64_t>(FZip64End.CentralDirSize);
+  if (FRecords.Zip64) {
+    DirectoryEnd = FRecords.EndPosition - kZAZip64LocatorSize - kZAZip64EndSize;
+    if (FRecords.Zip64End.CentralDirSize > static_cast<std::uint64_t>(std::max<std::int64_t>(DirectoryEnd, 0))) return -1;
+    return DirectoryEnd - static_cast<std::int64_t>(FRecords.Zip64End.CentralDirSize);
   }
-  DirectoryEnd = FEndPosition;
-  return FEndPosition - static_cast<std::int64_t>(FEnd.CentralDirSize);
+  DirectoryEnd = FRecords.EndPosition;
+  return FRecords.EndPosition - static_cast<std::int64_t>(FRecords.End.CentralDirSize);
 }
 
 void TZADirManager::ReadDirectoryAtEnd() {
-  if (FEndPosition > kZAZip64LocatorSize) {
-    const String bytes = ReadAt(Stream(), FEndPosition - kZAZip64LocatorSize, kZAZip64LocatorSize);
+  if (FRecords.EndPosition > kZAZip64LocatorSize) {
+    const String bytes = ReadAt(Stream(), FRecords.EndPosition - kZAZip64LocatorSize, kZAZip64LocatorSize);
     TZAByteReader reader(bytes);
     if (bytes.size() == kZAZip64LocatorSize && reader.U32() == Signatures().Zip64Locator) {
       TZAByteReader locator(bytes);
-      FLocator = GetZip64Locator(locator);
-      const std::int64_t locatorAt = FEndPosition - kZAZip64LocatorSize;
+      FRecords.Locator = GetZip64Locator(locator);
+      const std::int64_t locatorAt = FRecords.EndPosition - kZAZip64LocatorSize;
       if (locatorAt <= kZAZip64EndSize) throw EZAException(zaerr::Zip64RecordMissing);
       // Where the locator says, else right in front of the locator (offsets
       // in front of a stub added later are off by the stub's size).
-      for (const std::int64_t at : {static_cast<std::int64_t>(std::min<std::uint64_t>(FLocator.Zip64EndOffset, INT64_MAX)),
+      for (const std::int64_t at : {static_cast<std::int64_t>(std::min<std::uint64_t>(FRecords.Locator.Zip64EndOffset, INT64_MAX)),
                                     locatorAt - kZAZip64EndSize}) {
         const String record = ReadAt(Stream(), at, kZAZip64EndSize);
         TZAByteReader r(record);
         if (record.size() == kZAZip64EndSize && r.U32() == Signatures().Zip64End) {
           TZAByteReader full(record);
-          FZip64End = GetZip64EndRecord(full);
-          FZip64 = true;
+          FRecords.Zip64End = GetZip64EndRecord(full);
+          FRecords.Zip64 = true;
           break;
         }
       }
-      if (!FZip64) throw EZAException(zaerr::Zip64RecordMissing);
+      if (!FRecords.Zip64) throw EZAException(zaerr::Zip64RecordMissing);
     }
   }
-  if (!FZip64 && FEnd.TotalEntries == kZA16Overflow) return RecoveryScan();
+  if (!FRecords.Zip64 && FRecords.End.TotalEntries == kZA16Overflow) return RecoveryScan();
 
   try {
     std::int64_t end = 0;
     const bool spanned = FArchiver->SpanningMode() != TZASpanningMode::smNone;
-    const std::int64_t start = spanned ? static_cast<std::int64_t>(FZip64 ? FZip64End.CentralDirOffset : FEnd.CentralDirOffset)
+    const std::int64_t start = spanned ? static_cast<std::int64_t>(FRecords.Zip64 ? FRecords.Zip64End.CentralDirOffset : FRecords.End.CentralDirOffset)
                                        : DirectoryStart(end);
-    if (start < 0 || (!spanned && end < start)) throw EZAShortRead("Stream read error");
+    if (start < 0 || (!spanned && (end < start || static_cast<std::uint64_t>(end - start) > kLargestDirectory)))
+      throw EZAShortRead("Stream read error");
     const String directory = spanned ? ReadSpannedDirectory() : ReadAt(Stream(), start, end - start);
-    const std::uint64_t claimed = FZip64 ? FZip64End.TotalEntries : FEnd.TotalEntries;
+    const std::uint64_t claimed = FRecords.Zip64 ? FRecords.Zip64End.TotalEntries : FRecords.End.TotalEntries;
     // A count the directory cannot hold is damage, not a reason to allocate.
     if (claimed > directory.size() / kZACentralHeaderSize) throw EZAShortRead("Stream read error");
     TZAByteReader reader(directory);
@@ -185,11 +187,11 @@ void TZADirManager::ReadDirectoryAtEnd() {
       compressedTotal += item.Header.CompressedSize;
       FDir.Add(item);
     }
-    FCentralDirOffset = start;
+    FRecords.CentralDirOffset = start;
     const bool checkSizes = !FArchiver->Repair() && FArchiver->SpanningMode() == TZASpanningMode::smNone;
     if (checkSizes && compressedTotal > static_cast<std::uint64_t>(Stream()->Size()))
       throw EZAException(zaerr::DamagedSizes, FArchiver);
-    if (!spanned) DetectStub(FZip64 ? end : FEndPosition);
+    if (!spanned) DetectStub(FRecords.Zip64 ? end : FRecords.EndPosition);
   } catch (const EReadError&) {
     if (!FArchiver->Repair()) throw;
     RecoveryScan();
@@ -203,11 +205,12 @@ String TZADirManager::ReadSpannedDirectory() {
   const auto fieldOr = [](std::uint16_t field, std::uint64_t wide) {
     return field == kZA16Overflow ? TZAVolumeNumberInfo::OfDisk(wide) : field;
   };
-  const int first = fieldOr(FEnd.CentralDirDisk, FZip64 ? FZip64End.CentralDirDisk : 0);
-  const int last = fieldOr(FEnd.ThisDisk, FZip64 && FLocator.TotalDisks > 0 ? FLocator.TotalDisks - 1 : 0);
+  const int first = fieldOr(FRecords.End.CentralDirDisk, FRecords.Zip64 ? FRecords.Zip64End.CentralDirDisk : 0);
+  const int last = fieldOr(FRecords.End.ThisDisk, FRecords.Zip64 && FRecords.Locator.TotalDisks > 0 ? FRecords.Locator.TotalDisks - 1 : 0);
   FArchiver->CurrentVolume().SetLastVolumeNumber(last);
-  const std::uint64_t size = FZip64 ? FZip64End.CentralDirSize : FEnd.CentralDirSize;
-  const std::int64_t offset = static_cast<std::int64_t>(FZip64 ? FZip64End.CentralDirOffset : FEnd.CentralDirOffset);
+  const std::uint64_t size = FRecords.Zip64 ? FRecords.Zip64End.CentralDirSize : FRecords.End.CentralDirSize;
+  if (size > kLargestDirectory) throw EZAShortRead("Stream read error");
+  const std::int64_t offset = static_cast<std::int64_t>(FRecords.Zip64 ? FRecords.Zip64End.CentralDirOffset : FRecords.End.CentralDirOffset);
   TZAVolumeReader reader(FArchiver, first, offset);
   String directory;
   String chunk(std::min<std::uint64_t>(size, kCopyChunk), '\0');
@@ -216,8 +219,8 @@ String TZADirManager::ReadSpannedDirectory() {
     if (got <= 0) break;
     directory.append(chunk.data(), static_cast<size_t>(got));
   }
-  FCentralDirOffset = offset;
-  FCentralDirDisk = first;
+  FRecords.CentralDirOffset = offset;
+  FRecords.CentralDirDisk = first;
   return directory;
 }
 
@@ -306,7 +309,9 @@ void TZADirManager::DetectStub(std::int64_t EndPosition) {
   TZASignatureScanner scanner(Stream(), Signatures().Local, kStubScanWindow);
   const std::uint64_t firstOffset = first.LocalHeaderOffset();
   if (firstOffset >= static_cast<std::uint64_t>(Stream()->Size())) return;
-  for (std::int64_t at = scanner.Find(static_cast<std::int64_t>(firstOffset)); at >= 0; at = scanner.Find(at + 1)) {
+  const std::int64_t before = static_cast<std::int64_t>(firstOffset) + kLongestStub;
+  for (std::int64_t at = scanner.Find(static_cast<std::int64_t>(firstOffset), before); at >= 0;
+       at = scanner.Find(at + 1, before)) {
     if (!IsStubEnd(at, first)) continue;
     FStubSize = at;
     break;
@@ -331,7 +336,7 @@ void TZADirManager::RecoveryScan() {
   const TZASignatureSet& set = Signatures();
   TZASignatureScanner locals(Stream(), set.Local, kRecoveryWindow);
   TZASignatureScanner descriptors(Stream(), set.Descriptor, kRecoveryWindow);
-  std::int64_t at = locals.Find(0);
+  std::int64_t at = locals.Find(0, kLongestStub);
   if (at < 0 || at + kZALocalHeaderSize > size) throw EZAException(zaerr::InvalidArchive);
   for (; at >= 0 && at + kZALocalHeaderSize <= size; at = locals.Find(at + 4)) {
     const String bytes = ReadAt(Stream(), at, kZALocalHeaderSize);
@@ -382,7 +387,7 @@ void TZADirManager::RecoveryScan() {
   // taken for an empty one, the file would be cut to nothing by the first
   // change.
   if (FDir.Count() == 0) throw EZAException(zaerr::InvalidArchive);
-  FCentralDirOffset = size;
+  FRecords.CentralDirOffset = size;
 }
 
 // ---------------------------------------------------------------------------
@@ -443,24 +448,24 @@ void TZADirManager::AppendCentralEntry(TZAByteWriter& Header, TZAByteWriter& Res
 
 // Where a rewritten directory goes: over the old one, or at the end.
 std::int64_t TZADirManager::DirectoryPosition(bool Append) {
-  const String comment = FComment;
+  const String comment = FRecords.Comment;
   std::int64_t position = Stream()->Size();
   if (!Append && FindEndRecord()) {
-    FZip64 = false;
+    FRecords.Zip64 = false;
     std::int64_t end = 0;
-    const std::int64_t zip64At = FEndPosition - kZAZip64LocatorSize - kZAZip64EndSize;
-    if (FEndPosition > kZAZip64LocatorSize) {
-      const String bytes = ReadAt(Stream(), FEndPosition - kZAZip64LocatorSize, 4);
+    const std::int64_t zip64At = FRecords.EndPosition - kZAZip64LocatorSize - kZAZip64EndSize;
+    if (FRecords.EndPosition > kZAZip64LocatorSize) {
+      const String bytes = ReadAt(Stream(), FRecords.EndPosition - kZAZip64LocatorSize, 4);
       TZAByteReader reader(bytes);
       const String record = ReadAt(Stream(), zip64At, kZAZip64EndSize);
       TZAByteReader r(record);
-      FZip64 = bytes.size() == 4 && reader.U32() == Signatures().Zip64Locator && record.size() == kZAZip64EndSize;
-      if (FZip64) FZip64End = GetZip64EndRecord(r);
+      FRecords.Zip64 = bytes.size() == 4 && reader.U32() == Signatures().Zip64Locator && record.size() == kZAZip64EndSize;
+      if (FRecords.Zip64) FRecords.Zip64End = GetZip64EndRecord(r);
     }
     const std::int64_t start = DirectoryStart(end);
     if (start >= 0) position = start;
   }
-  FComment = comment;
+  FRecords.Comment = comment;
   return position;
 }
 
@@ -501,7 +506,7 @@ void TZADirManager::WriteCentralDir(bool Append) {
   const std::uint64_t count = static_cast<std::uint64_t>(FDir.Count());
   const bool zip64 = static_cast<std::uint64_t>(position) + directorySize >= kZA32Overflow || count >= kZA16Overflow;
   const std::int64_t tailSize = (zip64 ? kZAZip64EndSize + kZAZip64LocatorSize : 0) + kZAEndRecordSize +
-                                static_cast<std::int64_t>(FComment.size());
+                                static_cast<std::int64_t>(FRecords.Comment.size());
   const std::uint32_t firstSignature = zip64 ? Signatures().Zip64End : Signatures().End;
   std::int64_t tailAt = position + static_cast<std::int64_t>(directorySize);
   if (spanned) {
@@ -511,34 +516,34 @@ void TZADirManager::WriteCentralDir(bool Append) {
     tailAt = Stream()->Size() + collect.Size() - 4;
   }
   const std::uint32_t disk = volume();
-  FEnd = TZAEndRecord{};
-  FEnd.Signature = Signatures().End;
-  FEnd.ThisDisk = disk > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(disk);
-  FEnd.CentralDirDisk = startDisk > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(startDisk);
-  FEnd.EntriesOnDisk = FEnd.TotalEntries = count > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(count);
-  FEnd.CentralDirSize = directorySize >= kZA32Overflow ? kZA32Overflow : static_cast<std::uint32_t>(directorySize);
-  FEnd.CentralDirOffset = static_cast<std::uint64_t>(startOffset) >= kZA32Overflow ? kZA32Overflow
+  FRecords.End = TZAEndRecord{};
+  FRecords.End.Signature = Signatures().End;
+  FRecords.End.ThisDisk = disk > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(disk);
+  FRecords.End.CentralDirDisk = startDisk > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(startDisk);
+  FRecords.End.EntriesOnDisk = FRecords.End.TotalEntries = count > 0xFFFE ? kZA16Overflow : static_cast<std::uint16_t>(count);
+  FRecords.End.CentralDirSize = directorySize >= kZA32Overflow ? kZA32Overflow : static_cast<std::uint32_t>(directorySize);
+  FRecords.End.CentralDirOffset = static_cast<std::uint64_t>(startOffset) >= kZA32Overflow ? kZA32Overflow
                                                                                      : static_cast<std::uint32_t>(startOffset);
-  FEnd.CommentLength = static_cast<std::uint16_t>(FComment.size());
-  FZip64 = zip64;
+  FRecords.End.CommentLength = static_cast<std::uint16_t>(FRecords.Comment.size());
+  FRecords.Zip64 = zip64;
   TZAByteWriter tail;
   if (zip64) {
-    FZip64End = TZAZip64EndRecord{};
-    FZip64End.Signature = Signatures().Zip64End;
-    FZip64End.ThisDisk = disk;
-    FZip64End.CentralDirDisk = startDisk;
-    FZip64End.EntriesOnDisk = FZip64End.TotalEntries = count;
-    FZip64End.CentralDirSize = directorySize;
-    FZip64End.CentralDirOffset = static_cast<std::uint64_t>(startOffset);
-    PutZip64EndRecord(tail, FZip64End);
-    FLocator = TZAZip64Locator{Signatures().Zip64Locator, disk, static_cast<std::uint64_t>(tailAt), disk + 1};
-    PutZip64Locator(tail, FLocator);
+    FRecords.Zip64End = TZAZip64EndRecord{};
+    FRecords.Zip64End.Signature = Signatures().Zip64End;
+    FRecords.Zip64End.ThisDisk = disk;
+    FRecords.Zip64End.CentralDirDisk = startDisk;
+    FRecords.Zip64End.EntriesOnDisk = FRecords.Zip64End.TotalEntries = count;
+    FRecords.Zip64End.CentralDirSize = directorySize;
+    FRecords.Zip64End.CentralDirOffset = static_cast<std::uint64_t>(startOffset);
+    PutZip64EndRecord(tail, FRecords.Zip64End);
+    FRecords.Locator = TZAZip64Locator{Signatures().Zip64Locator, disk, static_cast<std::uint64_t>(tailAt), disk + 1};
+    PutZip64Locator(tail, FRecords.Locator);
   }
-  FEndPosition = tailAt + static_cast<std::int64_t>(tail.Data().size());
-  PutEndRecord(tail, FEnd);
-  tail.Bytes(FComment);
-  FCentralDirOffset = startOffset;
-  FCentralDirDisk = static_cast<int>(startDisk);
+  FRecords.EndPosition = tailAt + static_cast<std::int64_t>(tail.Data().size());
+  PutEndRecord(tail, FRecords.End);
+  tail.Bytes(FRecords.Comment);
+  FRecords.CentralDirOffset = startOffset;
+  FRecords.CentralDirDisk = static_cast<int>(startDisk);
   if (!spanned) {
     plain.Bytes(tail.Data());
     return WriteExact(Stream(), plain.Data());
@@ -672,7 +677,7 @@ bool TZADirManager::LocateEntryData(const TDirItem& Item, TZALocalHeader& Local,
     Size = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.CompressedSize(), INT64_MAX));
     return Start <= streamSize;
   }
-  const std::int64_t limit = std::min(streamSize, std::max(FCentralDirOffset, Start));
+  const std::int64_t limit = std::min(streamSize, std::max(FRecords.CentralDirOffset, Start));
   if (Start > limit) return false;
   Size = static_cast<std::int64_t>(std::min<std::uint64_t>(Item.CompressedSize(), static_cast<std::uint64_t>(limit - Start)));
   return true;

@@ -27,18 +27,18 @@ public:
 
   TZADirArray& Dir() { return FDir; }
   TZADirArray& RollbackDir() { return FRollbackDir; }
-  const String& Comment() const { return FComment; }
+  const String& Comment() const { return FRecords.Comment; }
   // Refuses (Exception) a comment longer than 65,535 bytes.
   void SetComment(const String& Value);
   std::int64_t StubSize() const { return FStubSize; }
   // Where entry data ends: reading an entry's data never runs past it.
-  std::int64_t CentralDirOffset() const { return FCentralDirOffset; }
+  std::int64_t CentralDirOffset() const { return FRecords.CentralDirOffset; }
   // The volume where the central directory starts (0 in a single file).
-  int CentralDirDisk() const { return FCentralDirDisk; }
-  const TZAEndRecord& EndRecord() const { return FEnd; }
-  bool IsZip64() const { return FZip64; }
-  const TZAZip64EndRecord& Zip64EndRecord() const { return FZip64End; }
-  std::int64_t EndRecordPosition() const { return FEndPosition; }
+  int CentralDirDisk() const { return FRecords.CentralDirDisk; }
+  const TZAEndRecord& EndRecord() const { return FRecords.End; }
+  bool IsZip64() const { return FRecords.Zip64; }
+  const TZAZip64EndRecord& Zip64EndRecord() const { return FRecords.Zip64End; }
+  std::int64_t EndRecordPosition() const { return FRecords.EndPosition; }
 
   // What the end records say, with the comment: a commit undone after it
   // wrote the directory puts them back with the archive.
@@ -52,9 +52,7 @@ public:
     std::int64_t CentralDirOffset = 0;
     int CentralDirDisk = 0;
   };
-  TEndRecords EndRecords() const {
-    return {FEnd, FZip64End, FLocator, FZip64, FComment, FEndPosition, FCentralDirOffset, FCentralDirDisk};
-  }
+  const TEndRecords& EndRecords() const { return FRecords; }
   void SetEndRecords(const TEndRecords& Value);
 
   // Searches the end record (filling it and the comment); always true while
@@ -108,13 +106,6 @@ private:
   TZABaseArchiver* FArchiver;
   TZADirArray FDir;
   TZADirArray FRollbackDir;
-  TZAEndRecord FEnd;
-  TZAZip64EndRecord FZip64End;
-  TZAZip64Locator FLocator;
-  bool FZip64 = false;
-  String FComment;
-  std::int64_t FEndPosition = -1;
+  TEndRecords FRecords;
   std::int64_t FStubSize = 0;
-  std::int64_t FCentralDirOffset = 0;
-  int FCentralDirDisk = 0;
 };

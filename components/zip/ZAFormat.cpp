@@ -166,11 +166,13 @@ TZASignatureScanner::TZASignatureScanner(TStream* Stream, std::uint32_t Signatur
   for (int i = 0; i < 4; ++i) FPattern += static_cast<char>((Signature >> (8 * i)) & 0xFF);
 }
 
-std::int64_t TZASignatureScanner::Find(std::int64_t From) {
+std::int64_t TZASignatureScanner::Find(std::int64_t From, std::int64_t Before) {
   From = std::max<std::int64_t>(From, 0);
   if (FNoneFrom >= 0 && From >= FNoneFrom) return -1;
   const std::int64_t size = FStream->Size();
-  for (std::int64_t at = From; at + 4 <= size;) {
+  // Where the bytes a signature starting before Before may take end.
+  const std::int64_t end = Before < 0 ? size : std::min(size, Before + 3);
+  for (std::int64_t at = From; at + 4 <= end;) {
     const bool cached = FWindowStart >= 0 && at >= FWindowStart &&
                         at + 4 <= FWindowStart + static_cast<std::int64_t>(FWindow.size());
     if (!cached) {
@@ -179,11 +181,17 @@ std::int64_t TZASignatureScanner::Find(std::int64_t From) {
       if (FWindow.size() < 4) break;
     }
     const size_t hit = FWindow.find(FPattern, static_cast<size_t>(at - FWindowStart));
-    if (hit != String::npos) return FWindowStart + static_cast<std::int64_t>(hit);
+    if (hit != String::npos) {
+      const std::int64_t found = FWindowStart + static_cast<std::int64_t>(hit);
+      if (found + 4 <= end) return found;
+      break;
+    }
     // Go on with a window that starts 3 bytes before this one's end.
     at = FWindowStart + static_cast<std::int64_t>(FWindow.size()) - 3;
     if (static_cast<std::int64_t>(FWindow.size()) < FWindowSize) break;
   }
-  FNoneFrom = From;
+  // Only a search that went to the end of the stream tells a later one
+  // there is nothing more to read.
+  if (end == size) FNoneFrom = From;
   return -1;
 }

@@ -113,8 +113,10 @@ void WriteExact(TStream* Stream, const String& Bytes);
 class TZASignatureScanner {
 public:
   TZASignatureScanner(TStream* Stream, std::uint32_t Signature, std::int64_t WindowSize);
-  // The first position at or after From where the signature starts, or -1.
-  std::int64_t Find(std::int64_t From);
+  // The first position at or after From, and before Before when that is
+  // given (not negative), where the signature starts, or -1. A bounded
+  // search reads no further than one window past Before.
+  std::int64_t Find(std::int64_t From, std::int64_t Before = -1);
 
 private:
   TStream* FStream;

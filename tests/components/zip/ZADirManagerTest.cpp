@@ -4,13 +4,18 @@
 #include "components/zip/ZADirManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <random>
 
 #include "ZipTestSupport.h"
 #include "components/zip/ZACompression.h"
 #include "components/zip/ZAException.h"
 #include "components/zip/ZAFormat.h"
+#include "support/SparseFile.h"
 
 namespace {
 
@@ -296,6 +301,97 @@ TEST(ZADirManager, DamagedArchivesNeverCrashOrOverread) {
     }
   }
   EXPECT_GT(readable, 0);
+}
+
+// The bytes this process has read from files so far.
+std::int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  std::int64_t value = 0;
+  while (io >> field >> value)
+    if (field == "rchar:") return value;
+  return -1;
+}
+
+// Opens Path as a user does, in this process bounded to half a gigabyte of
+// memory more than it holds and to a minute, and ends it with code 0 after
+// writing to standard error "outcome: " and what came of it: the entries
+// found or the error code raised, and whether less than a gigabyte of the
+// file was read.
+[[noreturn]] void OpenBounded(const String& Path) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  std::int64_t mapped = 0;
+  while (std::getline(status, line))
+    if (line.rfind("VmSize:", 0) == 0) mapped = std::strtoll(line.c_str() + 7, nullptr, 10) * 1024;
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(mapped + (std::int64_t(512) << 20));
+  setrlimit(RLIMIT_AS, &limit);
+  alarm(60);
+  const std::int64_t before = BytesRead();
+  String outcome;
+  try {
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(Path);
+    zip.OpenArchive(zaopen::Read);
+    outcome = "entries " + std::to_string(zip.DirManager()->Dir().Count());
+  } catch (const EZAException& e) {
+    outcome = "error " + std::to_string(e.NativeError());
+  } catch (const std::exception& e) {
+    outcome = String("raises ") + e.what();
+  }
+  const std::int64_t read = BytesRead() - before;
+  outcome += read < (std::int64_t(1) << 30) ? ", read in part" : ", read " + std::to_string(read) + " bytes";
+  std::fprintf(stderr, "outcome: %s\n", outcome.c_str());
+  std::fflush(stderr);
+  _exit(0);
+}
+
+// Where an archive begins is searched for in a file of 64 GiB, larger than
+// the machine's memory and mostly holes, only as far as a stub in front of
+// an archive may reach, and a directory too large to hold is damage: the
+// file is opened, or refused as no archive, in part read and within half a
+// gigabyte of memory.
+TEST(ZADirManager, ALargeFileIsSearchedForAnArchiveOnlyWhereOneMayBegin) {
+  const std::int64_t size = std::int64_t(64) << 30;
+  // A directory naming a.txt's record at Offset, and the end record after
+  // it claiming DirectorySize bytes of directory (its own when 0).
+  const auto directory = [](std::uint32_t offset, std::uint32_t directorySize) {
+    TZAByteWriter bytes;
+    TZACentralHeader central;
+    central.Signature = 0x02014B50;
+    central.VersionMadeBy = central.VersionNeeded = 20;
+    central.CompressedSize = central.UncompressedSize = 5;
+    central.NameLength = 5;
+    central.LocalHeaderOffset = offset;
+    PutCentralHeader(bytes, central);
+    bytes.Bytes("a.txt");
+    TZAEndRecord end;
+    end.Signature = 0x06054B50;
+    end.EntriesOnDisk = end.TotalEntries = 1;
+    end.CentralDirSize = directorySize ? directorySize : static_cast<std::uint32_t>(bytes.Data().size());
+    end.CentralDirOffset = 0;
+    PutEndRecord(bytes, end);
+    return bytes.Data();
+  };
+  struct TCase {
+    const char* Name;
+    String Tail;  // the bytes at the file's end
+    const char* Outcome;
+  };
+  const TCase cases[] = {
+      {"no archive at all", "the end of a large file", "error 35, read in part"},
+      {"a directory naming a record that is nowhere", directory(0, 0), "entries 1, read in part"},
+      {"an end record claiming a directory of 4 GiB", directory(0, 0xFFFFFF00u), "error 35, read in part"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    const String path = testing_support::SparseFile(dir.File("large.zip"), size,
+                                                    {{0, "not an archive"}, {size - std::int64_t(c.Tail.size()), c.Tail}});
+    EXPECT_EXIT(OpenBounded(path), testing::ExitedWithCode(0), String("outcome: ") + c.Outcome + "\n");
+  }
 }
 
 }  // namespace
