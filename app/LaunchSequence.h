@@ -63,9 +63,10 @@ struct TLaunch {
   String DataStorePath;
   String ProgramDataPath;
   TModSettings Settings;  // meaningful when the mod has a settings file
-  TNxRFactorCore* Core = nullptr;
-  TSDCIniCtrl* ModIni = nullptr;       // pointed at the mod's settings file
-  TSDCIniCtrl* ShowroomIni = nullptr;  // pointed at a showroom's record by the showroom step
+  // The data module's, which holds them.
+  TWeakRef<TNxRFactorCore> Core;
+  TWeakRef<TSDCIniCtrl> ModIni;       // pointed at the mod's settings file
+  TWeakRef<TSDCIniCtrl> ShowroomIni;  // pointed at a showroom's record by the showroom step
   std::function<void(const String& Category, const String& Message)> Log;
 
   void LogLaunch(const String& Message) const { Log("LAUNCH_RF", Message); }

@@ -87,6 +87,6 @@ private:
   void ShowFileName();
 
   const TProfileEditorKind& FKind;
-  TEcMemo* FMemo = nullptr;
+  TEcMemo* FMemo = nullptr;  // made and owned by the window
   String FFileName;
 };

@@ -46,15 +46,15 @@ void TEcBlinkingControlsList::Remove(TControl* Control) {
 void TEcBlinkingControlsList::Tick() {
   FPhaseOn = !FPhaseOn;
   FTimer->SetInterval(FPhaseOn ? FIntervalOn : FIntervalOff);
-  // A control may be freed by what it does on its phase change, and the
-  // list with its last control.
-  const std::vector<TControl*> controls = FControls;
-  const TLiveGuard alive(this);
-  for (TControl* control : controls) {
-    if (!alive) return;
-    if (std::find(FControls.begin(), FControls.end(), control) == FControls.end()) continue;
-    if (control->Perform(CM_ECBLINKQUERY) == 1) control->Perform(CM_ECBLINKSTATE, FPhaseOn ? 1 : 0);
-  }
+  // What a control does on its phase change may free it or others, or
+  // unregister them, and the list goes with its last control.
+  ForEachLiving(
+      FControls,
+      [this](TControl* control) {
+        if (std::find(FControls.begin(), FControls.end(), control) == FControls.end()) return;
+        if (control->Perform(CM_ECBLINKQUERY) == 1) control->Perform(CM_ECBLINKSTATE, FPhaseOn ? 1 : 0);
+      },
+      this);
 }
 
 void ReleaseEmptyBlinkingList() {

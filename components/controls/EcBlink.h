@@ -47,6 +47,7 @@ public:
 
 private:
   std::unique_ptr<TTimer> FTimer;
+  // The controls registered, each unregistering itself as it goes.
   std::vector<TControl*> FControls;
   unsigned FIntervalOn = 500;
   unsigned FIntervalOff = 500;

@@ -79,16 +79,11 @@ void TEcButtonPair::SetFlat(bool Value) {
   FAlt->SetFlat(Value);
 }
 
-void TEcButtonPair::SetFocusControl(TWinControl* Value) {
-  if (FFocusControl == Value) return;
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TEcButtonPair::SetFocusControl(TWinControl* Value) { ReferTo(this, FFocusControl, Value); }
 
 void TEcButtonPair::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+  if (Operation == TOperation::opRemove) FFocusControl.Forget(AComponent);
 }
 
 void TEcButtonPair::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -117,7 +112,7 @@ bool TEcButtonPair::TakeFocus(TWinControl* Control) {
 // way leaves nothing to cancel.
 void TEcButtonPair::ButtonMouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
   if (Button != TMouseButton::mbLeft) return;
-  TWinControl* target = FFocusControl ? FFocusControl : this;
+  TWinControl* target = FFocusControl ? FFocusControl.Get() : this;
   const TLiveGuard alive(this);
   if (!TakeFocus(target) && alive) Abort();
 }

@@ -53,10 +53,11 @@ private:
   // Gives the control the focus; false when it still lacks it afterwards.
   static bool TakeFocus(TWinControl* Control);
 
+  // Made and owned by the pair.
   TEcControlButton* FMain = nullptr;
   TEcControlButton* FAlt = nullptr;
   bool FFlat = false;
-  TWinControl* FFocusControl = nullptr;
+  TWeakRef<TWinControl> FFocusControl;
 };
 
 class TEcCustomButtonEdit : public TEcEdit {
@@ -137,7 +138,7 @@ private:
   // A visible, enabled button whose shortcut this is: clicked.
   bool ClickByShortCut(int Index, TShortCut ShortCut);
 
-  TEcButtonPair* FPair = nullptr;
+  TEcButtonPair* FPair = nullptr;  // made and owned by the edit
   TButtonKind FKinds[2] = {TButtonKind::bkLookup, TButtonKind::bkLookup};
   TShortCut FShortCuts[2] = {0x73 /* F4 */, scNone};
   bool FAllowKeyEdit = true;

@@ -607,9 +607,7 @@ void TEcBitBtn::SetImages(TCustomImageList* Value) {
 void TEcBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
   TEcButton::Notification(AComponent, Operation);
   // The list is being freed and has let go of its links itself.
-  if (Operation != TOperation::opRemove || AComponent != FImages) return;
-  FImages = nullptr;
-  Invalidate();
+  if (Operation == TOperation::opRemove && FImages.Forget(AComponent)) Invalidate();
 }
 
 void TEcBitBtn::SetMargin(int Value) {

@@ -285,7 +285,7 @@ private:
 
   std::unique_ptr<TBitmap> FGlyph;
   std::unique_ptr<TChangeLink> FImageChangeLink;
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
   int FDisabledIndex = -1;
   int FImageIndex = -1;
   mutable TBitBtnKind FKind = bkCustom;

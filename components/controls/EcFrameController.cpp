@@ -139,9 +139,9 @@ void TEcFrameController::ApplyToControl(TComponent* Control, TEcFrameControllerP
 
 void TEcFrameController::ApplyToAll(TEcFrameControllerProperty Setting) {
   if (FUpdateCount > 0) return;
-  // A control may detach itself while it takes the settings.
-  const std::vector<TComponent*> controls = FControls;
-  for (TComponent* control : controls) ApplyToControl(control, Setting);
+  // A control's handlers may detach it, free it, other controls or this
+  // controller while it takes the settings.
+  ForEachLiving(FControls, [this, Setting](TComponent* control) { ApplyToControl(control, Setting); }, this);
 }
 
 void TEcFrameController::EndUpdate() {
@@ -175,12 +175,7 @@ void TEcFrameController::SetFrameHotTrack(bool Value) {
   ApplyToAll(fcpFrameHotTrack);
 }
 
-void TEcFrameController::SetRegIniFile(TEcRegIniFile* Value) {
-  if (FRegIniFile == Value) return;
-  if (FRegIniFile) FRegIniFile->RemoveFreeNotification(this);
-  FRegIniFile = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TEcFrameController::SetRegIniFile(TEcRegIniFile* Value) { ReferTo(this, FRegIniFile, Value); }
 
 void TEcFrameController::DefineProperties(TFiler* Filer) {
   TComponent::DefineProperties(Filer);
@@ -203,7 +198,7 @@ void TEcFrameController::Loaded() {
 void TEcFrameController::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (AComponent == FRegIniFile) FRegIniFile = nullptr;
+  FRegIniFile.Forget(AComponent);
   DetachControl(AComponent);
 }
 
@@ -212,21 +207,18 @@ void TEcFrameController::Notification(TComponent* AComponent, TOperation Operati
 void TEcFrameControllerLink::SetController(TEcFrameController* Value) {
   if (FController == Value) return;
   Detach();
-  FController = Value;
-  if (!Value) return;
-  Value->FreeNotification(FControl);
-  Value->AttachControl(FControl);
+  ReferTo(FControl, FController, Value);
+  if (Value) Value->AttachControl(FControl);
 }
 
 void TEcFrameControllerLink::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == TOperation::opRemove && AComponent == FController) FController = nullptr;
+  if (Operation == TOperation::opRemove) FController.Forget(AComponent);
 }
 
 void TEcFrameControllerLink::Detach() {
   if (!FController) return;
   FController->DetachControl(FControl);
-  FController->RemoveFreeNotification(FControl);
-  FController = nullptr;
+  ReferTo(FControl, FController, static_cast<TEcFrameController*>(nullptr));
 }
 
 bool TEcFrameControllerLink::Takes(TEcFrameControllerProperty Setting) const {

@@ -168,6 +168,8 @@ private:
     ApplyToAll(Setting);
   }
 
+  // The controls attached, each detached as it goes (it hears this
+  // controller's going too).
   std::vector<TComponent*> FControls;
   int FUpdateCount = 0;
   TColor FColor = clWindow;
@@ -186,7 +188,7 @@ private:
   TFrameStyle FFrameStyle = fsFlat;
   bool FFrameVisible = false;
   TFramingPreference FFramingPreference = fpXPThemes;
-  TEcRegIniFile* FRegIniFile = nullptr;
+  TWeakRef<TEcRegIniFile> FRegIniFile;
 };
 
 // The published FrameController and FrameControllerNotifications of a
@@ -231,8 +233,8 @@ public:
   void ApplyToBorder(TControl* Control, TOuterInnerBorder& Border) const;
 
 private:
-  TComponent* FControl;
-  TEcFrameController* FController = nullptr;
+  TComponent* FControl;  // the control this link is part of, which hears the controller's going
+  TWeakRef<TEcFrameController> FController;
 };
 
 // A frame style streamed by its identifier; EReadError for an unknown one.

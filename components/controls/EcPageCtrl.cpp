@@ -207,12 +207,7 @@ void TEcPageControl::SetActivePageIndex(int Index) {
   SetActivePage(Index >= 0 && Index < GetPageCount() ? GetPage(Index) : nullptr);
 }
 
-void TEcPageControl::SetActivePageDefault(TEcTabSheet* Value) {
-  if (FActivePageDefault == Value) return;
-  if (FActivePageDefault) FActivePageDefault->RemoveFreeNotification(this);
-  FActivePageDefault = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TEcPageControl::SetActivePageDefault(TEcTabSheet* Value) { ReferTo(this, FActivePageDefault, Value); }
 
 // Moving the focus runs the exit and enter handlers of the controls on the
 // pages, which may free the page control.
@@ -286,7 +281,7 @@ void TEcPageControl::Loaded() {
 
 void TEcPageControl::Notification(TComponent* AComponent, TOperation Operation) {
   TEcCustomTabControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FActivePageDefault) FActivePageDefault = nullptr;
+  if (Operation == TOperation::opRemove) FActivePageDefault.Forget(AComponent);
 }
 
 void TEcPageControl::SetSaveResources(bool Value) {

@@ -57,6 +57,7 @@ private:
   void Changes(T& Field, const T& Value) {
     if (ChangeValue(Field, Value)) Changed();
   }
+  // The page control listing this page, which forgets it when either goes.
   TEcPageControl* FPageControl = nullptr;
   int FDisabledIndex = -1;
   int FImageIndex = -1;
@@ -131,12 +132,13 @@ private:
   // The control docked in the page under a client point, else null.
   TControl* DockClientAt(int X, int Y);
 
+  // The pages, each of which names this control until it is removed.
   std::vector<TEcTabSheet*> FPages;
-  TEcTabSheet* FActivePage = nullptr;
-  TEcTabSheet* FActivePageDefault = nullptr;
+  TWeakRef<TEcTabSheet> FActivePage;
+  TWeakRef<TEcTabSheet> FActivePageDefault;
   bool FDblClickUndocks = true;
   bool FSaveResources = false;
   bool FInternalUpdate = false;
-  TEcTabSheet* FUndockingPage = nullptr;
-  TEcTabSheet* FNewDockSheet = nullptr;
+  TWeakRef<TEcTabSheet> FUndockingPage;
+  TWeakRef<TEcTabSheet> FNewDockSheet;
 };

@@ -166,5 +166,5 @@ public:
   void SetChecked(bool Value) override;
 
 private:
-  TEcCustomGlyphButton* FButton;
+  TEcCustomGlyphButton* FButton;  // the client, which frees this link
 };

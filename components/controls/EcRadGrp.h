@@ -31,7 +31,7 @@ protected:
   void KeyDown(int& Key, TShiftState Shift) override;
 
 private:
-  TEcCustomCheckGroup* FGroup;
+  TEcCustomCheckGroup* FGroup;  // the group that made this item and frees it
   bool FInMouseUp = false;
 };
 
@@ -147,6 +147,7 @@ private:
   std::vector<int> MeasureColumns(int Rows) const;
   void StyleItem(TEcGroupCheck* Item);
 
+  // The item check boxes, made and owned by the group.
   std::vector<TEcGroupCheck*> FChecks;
   std::unique_ptr<TFont> FItemFont;
   std::unique_ptr<TStringList> FItems;

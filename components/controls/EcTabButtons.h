@@ -41,7 +41,7 @@ protected:
   void SetHot(bool Value);
 
 private:
-  TEcCustomTabControl* FTabControl;
+  TEcCustomTabControl* FTabControl;  // the tab control that made this button and frees it
   TColor FFrameColor = clBtnShadow;
   bool FPressed = false;
   bool FHot = false;

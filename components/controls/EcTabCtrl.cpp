@@ -84,10 +84,7 @@ TEcCustomTabControl::TEcCustomTabControl(TComponent* AOwner)
 TEcCustomTabControl::~TEcCustomTabControl() {
   if (FArrowsShown) InvertDragArrows(FArrowsAt, FArrowsRect);
   StopHotTrackTimer();
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
+  ChangeImageList(FImages, nullptr, FImageChangeLink.get(), this);
 }
 
 bool TEcCustomTabControl::IsLoadingOrReading() const {
@@ -421,10 +418,7 @@ void TEcCustomTabControl::GetChildren(const TGetChildProc& Proc, TComponent* Roo
 void TEcCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   // The list is past its own destructor here: only forget it.
-  if (Operation == TOperation::opRemove && AComponent == FImages) {
-    FImages = nullptr;
-    RequestLayout();
-  }
+  if (Operation == TOperation::opRemove && FImages.Forget(AComponent)) RequestLayout();
 }
 
 void TEcCustomTabControl::DefineProperties(TFiler* Filer) {

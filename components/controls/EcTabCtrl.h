@@ -68,7 +68,7 @@ protected:
   void Change(TColor& Field, TColor Value);
 
 private:
-  TEcCustomTabControl* FOwner;
+  TEcCustomTabControl* FOwner;  // the tab control whose colours these are, which frees them
 };
 
 class TEcTabColors : public TEcTabColorSet {
@@ -434,7 +434,7 @@ private:
   TEcVerticalAlignment FImageAlignmentVertical = vaCenter;
   int FImageMargin = 2;
   TEcImagePosition FImagePosition = ipLeft;
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
   int FMargin = 0;
   bool FMultiLine = false;
   bool FParentBackgroundColor = true;
@@ -483,6 +483,7 @@ private:
   TPoint FArrowsAt;  // FArrowsRect's top left on the screen when it was drawn
   std::unique_ptr<TTimer> FDragScrollTimer;
 
+  // Made and owned by the tab control as they are needed.
   TEcTabScroller* FScroller = nullptr;
   TEcTabCloseButton* FCloseButton = nullptr;
   TEcTabMenuButton* FMenuButton = nullptr;

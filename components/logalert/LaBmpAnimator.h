@@ -54,7 +54,7 @@ private:
   int NextPingPongFrame();
 
   TWeakRef<TCustomImageList> FImages;
-  TTimer* FTimer;
+  TTimer* FTimer;  // owned: made with this as owner
   int FCurrentFrame = 0;
   bool FActive = false;
   int FNumFrames = 0;

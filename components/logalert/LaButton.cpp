@@ -25,15 +25,12 @@ void TLaCustomGraphicButton::SetHotFontOptions(TLaTrackFontOptions Value) {
 }
 
 void TLaCustomGraphicButton::SetDropDownMenu(TPopupMenu* Value) {
-  if (FDropDownMenu == Value) return;
-  FDropDownMenu = Value;
-  if (Value) Value->FreeNotification(this);
-  if (FDropArrow) Invalidate();
+  if (ReferTo(this, FDropDownMenu, Value) && FDropArrow) Invalidate();
 }
 
 void TLaCustomGraphicButton::Notification(TComponent* AComponent, TOperation Operation) {
   TLaExGraphicControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+  if (Operation == TOperation::opRemove) FDropDownMenu.Forget(AComponent);
 }
 
 void TLaCustomGraphicButton::SetDown(bool Value) {

@@ -89,7 +89,7 @@ private:
   TLaTrackFontOptions FHotFontOptions{TLaTrackFontOption::hoFollowFont, TLaTrackFontOption::hoPreserveColor,
                                       TLaTrackFontOption::hoPreserveStyle};
   bool FHotTrack = false;
-  TPopupMenu* FDropDownMenu = nullptr;
+  TWeakRef<TPopupMenu> FDropDownMenu;
   int FGroupIndex = 0;
   bool FDown = false;
   bool FAllowAllUp = false;

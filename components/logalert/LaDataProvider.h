@@ -47,7 +47,7 @@ public:
   TExtensibleInterfacedPersistent* Owner() const { return FOwner; }
 
 private:
-  TExtensibleInterfacedPersistent* FOwner;  // no reference
+  TExtensibleInterfacedPersistent* FOwner;  // the object extended, which frees this (no reference)
 };
 
 // The base of items, item lists, contexts, context lists and consumers.

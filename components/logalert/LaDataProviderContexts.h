@@ -75,7 +75,7 @@ protected:
   bool GetOwnInterface(const TGUID& IID, void** Obj) override;
 
 private:
-  TLaBaseDataContexts* FList;  // no reference
+  TLaBaseDataContexts* FList;  // the list holding this, which frees it (no reference)
 };
 
 class TLaDataContext : public TLaBaseDataContext {

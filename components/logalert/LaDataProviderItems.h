@@ -149,6 +149,8 @@ private:
   ILaDataItem* FParentItem = nullptr;  // no reference
   TLaDataItemRef FParentItemRef;       // only when the parent's list counts references
   TInterfaceRef<ILaDataProvider> FProvider;
+  // The parent item's extension that holds this list: each forgets the other
+  // when it goes.
   TLaBaseDataItemSubItems* FSubItems = nullptr;
 };
 

@@ -287,28 +287,21 @@ void TLaDesktopAlert::SetAlertStyle(TLaAlertStyle Value) {
 
 // A window on show in the old stack moves to the new one.
 void TLaDesktopAlert::SetAlertStack(TLaDesktopAlertStack* Value) {
-  if (FAlertStack == Value) return;
   TLaDesktopAlertStack* old = Stack();
-  FAlertStack = Value;
-  if (Value) {
-    FLocation->SetPosition(Value->Position());
-    Value->FreeNotification(this);
-  }
+  if (!ReferTo(this, FAlertStack, Value)) return;
+  if (Value) FLocation->SetPosition(Value->Position());
   if (!FAlertWindow || !old->Holds(FAlertWindow) || old == Stack()) return;
   old->Remove(FAlertWindow);
   Stack()->Add(FAlertWindow);
 }
 
-void TLaDesktopAlert::SetImages(TCustomImageList* Value) {
-  FImages = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TLaDesktopAlert::SetImages(TCustomImageList* Value) { ReferTo(this, FImages, Value); }
 
 void TLaDesktopAlert::Notification(TComponent* AComponent, TOperation Operation) {
   TLaCommonDialogP::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (AComponent == FAlertStack) FAlertStack = nullptr;
-  if (AComponent == FImages) FImages = nullptr;
+  FAlertStack.Forget(AComponent);
+  FImages.Forget(AComponent);
   // A user button, or the window itself, freed by someone else.
   const auto button = std::find_if(FUserButtons.begin(), FUserButtons.end(), [AComponent](const TLaDesktopAlertButton* b) {
     return static_cast<const TComponent*>(b) == AComponent;

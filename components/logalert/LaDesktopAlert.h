@@ -170,7 +170,7 @@ public:
   bool Execute() override;
 
   // The assigned stack (null: the shared one is used).
-  TLaDesktopAlertStack* AlertStack() const { return FAlertStack == DesktopAlertStack() ? nullptr : FAlertStack; }
+  TLaDesktopAlertStack* AlertStack() const { return FAlertStack == DesktopAlertStack() ? nullptr : FAlertStack.Get(); }
   void SetAlertStack(TLaDesktopAlertStack* Value);
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* Value);
@@ -232,7 +232,7 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  TLaDesktopAlertStack* Stack() const { return FAlertStack ? FAlertStack : DesktopAlertStack(); }
+  TLaDesktopAlertStack* Stack() const { return FAlertStack ? FAlertStack.Get() : DesktopAlertStack(); }
   void RequireWindow() const;
   // The window, or EAssertionFailed once it is gone.
   TLaFormDesktopAlert* Window() const {
@@ -252,8 +252,8 @@ private:
   void WindowMoved();
   void MessageClicked();
 
-  TLaDesktopAlertStack* FAlertStack = nullptr;
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TLaDesktopAlertStack> FAlertStack;
+  TWeakRef<TCustomImageList> FImages;
   std::unique_ptr<TLaDesktopAlertButtons> FButtons;
   std::unique_ptr<TLaDesktopAlertColors> FColors;
   std::unique_ptr<TLaDesktopAlertLocation> FLocation;
@@ -262,6 +262,8 @@ private:
   bool FAutoFree = false;
   TLaAlertStyle FAlertStyle = TLaAlertStyle::asFade;
   std::unique_ptr<TLaCustomDesktopAlertStyleHandler> FStyleHandler;
+  // The window's buttons made for Buttons, each forgotten when it goes.
   std::vector<TLaDesktopAlertButton*> FUserButtons;
+  // Made and owned by the alert; forgotten when someone else frees it.
   TLaFormDesktopAlert* FAlertWindow = nullptr;
 };

@@ -83,10 +83,7 @@ void TLaDesktopAlertButton::Notification(TComponent* AComponent, TOperation Oper
   TLaCustomGraphicButton::Notification(AComponent, Operation);
   // The list is past its own destruction by now, which let go of the change
   // link: it is only forgotten.
-  if (Operation == TOperation::opRemove && AComponent == FImages) {
-    FImages = nullptr;
-    Invalidate();
-  }
+  if (Operation == TOperation::opRemove && FImages.Forget(AComponent)) Invalidate();
 }
 
 void TLaDesktopAlertButton::MouseEnter(TControl* Control) {

@@ -63,7 +63,7 @@ private:
   void PaintImage(TCanvas* Canvas);
 
   TLaDesktopAlertButtonType FToolType = TLaDesktopAlertButtonType::abtClose;
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
   int FImageIndex = -1;
   std::unique_ptr<TChangeLink> FImageChangeLink;
 };
@@ -158,6 +158,7 @@ private:
   bool DragsAt(const TPoint& ClientPoint);
   void PaintGrip(TCanvas* Canvas, const TRect& R);
 
+  // This and the controls below are made and owned by the window.
   TAction* FCloseAction = nullptr;
   TTimer* FMouseTimer = nullptr;
   unsigned FSavedEndInterval = 0;

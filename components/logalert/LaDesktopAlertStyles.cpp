@@ -104,12 +104,17 @@ void TLaCustomDesktopAlertStyleHandler::HideTick() {
   HideFinished();
 }
 
+// The window may be freed by its user before the alert: with it gone there
+// is nothing to show, hide or shape.
 void TLaCustomDesktopAlertStyleHandler::BeginShow() {
+  if (!FAlertForm) return;
   if (FAlertForm->HandleAllocated()) ShowWindow(FAlertForm->Handle(), SW_SHOWNOACTIVATE);
   else FAlertForm->Show();
 }
 
-void TLaCustomDesktopAlertStyleHandler::HideFinished() { FAlertForm->Close(); }
+void TLaCustomDesktopAlertStyleHandler::HideFinished() {
+  if (FAlertForm) FAlertForm->Close();
+}
 
 void TLaCustomDesktopAlertStyleHandler::Abort() {
   FTimer->SetEnabled(false);
@@ -131,7 +136,8 @@ void TLaFadeAlertStyleHandler::AssignFrom(const TPersistent* Source) {
 // Where the window system has no window opacity the window simply shows opaque.
 void TLaFadeAlertStyleHandler::ApplyAlpha(std::uint8_t Alpha) {
   FCurrentAlpha = Alpha;
-  if (AlertForm()->HandleAllocated()) SetLayeredWindowAttributes(AlertForm()->Handle(), 0, Alpha, LWA_ALPHA);
+  if (AlertForm() && AlertForm()->HandleAllocated())
+    SetLayeredWindowAttributes(AlertForm()->Handle(), 0, Alpha, LWA_ALPHA);
 }
 
 void TLaFadeAlertStyleHandler::BeginShow() {
@@ -185,7 +191,7 @@ void TLaCenterGrowAlertStyleHandler::AssignFrom(const TPersistent* Source) {
 
 void TLaCenterGrowAlertStyleHandler::ApplyGrowth(double Percent) {
   TLaFormDesktopAlert* form = AlertForm();
-  if (!form->HandleAllocated()) return;
+  if (!form || !form->HandleAllocated()) return;
   const int h = static_cast<int>(std::nearbyint(form->Height() * Percent / 100));
   const int w = static_cast<int>(std::nearbyint(form->Width() * Percent / 100));
   const int left = (form->Width() - w) / 2, top = (form->Height() - h) / 2;

@@ -63,7 +63,7 @@ private:
   void Run(TLaAlertPhase Phase, unsigned Interval, void (TLaCustomDesktopAlertStyleHandler::*Tick)());
 
   std::unique_ptr<TTimer> FTimer;
-  TLaFormDesktopAlert* FAlertForm;
+  TWeakRef<TLaFormDesktopAlert> FAlertForm;
   unsigned FStartSteps = 10;
   unsigned FEndSteps = 10;
   unsigned FEndInterval = 50;

@@ -37,12 +37,7 @@ TLaInstallLabel::TLaInstallLabel(TComponent* AOwner)
 
 TLaInstallLabel::~TLaInstallLabel() { SetImages(nullptr); }
 
-// A list freed first lets go of the change link itself.
-void TLaInstallLabel::SetImages(TCustomImageList* Value) {
-  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
-  ReferTo(this, FImages, Value);
-  if (FImages) FImages->RegisterChanges(FImageChangeLink.get());
-}
+void TLaInstallLabel::SetImages(TCustomImageList* Value) { ChangeImageList(FImages, Value, FImageChangeLink.get(), this); }
 
 void TLaInstallLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TLaExGraphicControl::Notification(AComponent, Operation);

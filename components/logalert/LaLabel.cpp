@@ -126,8 +126,7 @@ void TLaCustomLabel::Resize() {
 }
 
 void TLaCustomLabel::SetFocusControl(TWinControl* Value) {
-  FFocusControl = Value;
-  if (Value) Value->FreeNotification(this);
+  ReferTo(this, FFocusControl, Value);
   if (FShowFocus) Invalidate();
 }
 
@@ -211,10 +210,10 @@ void TLaCustomLabel::SetHotTrackFontOptions(TLaTrackFontOptions Value) {
 void TLaCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TLaExGraphicControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (AComponent == FFocusControl) FFocusControl = nullptr;
+  FFocusControl.Forget(AComponent);
   // The list is past its own destruction by now, which let go of the change
   // link: it is only forgotten.
-  if (AComponent == FImages) FImages = nullptr;
+  FImages.Forget(AComponent);
 }
 
 void TLaCustomLabel::Loaded() {

@@ -141,7 +141,7 @@ private:
   bool HoverAllowed() const;
   void UpdateHovering();
 
-  TWinControl* FFocusControl = nullptr;
+  TWeakRef<TWinControl> FFocusControl;
   TAlignment FAlignment = TAlignment::taLeftJustify;
   bool FAutoSize = true;
   TTextLayout FLayout = TTextLayout::tlTop;
@@ -153,7 +153,7 @@ private:
   bool FShowFocus = false;
   bool FDragging = false;
   int FImageIndex = -1;
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   bool FHotTrack = false;
   std::unique_ptr<TFont> FHotTrackFont;
@@ -169,7 +169,7 @@ private:
   TColor FFrameColor = clNone;
   int FRoundedFrame = 0;
   TRect FMargins;
-  TCanvas* FMeasureCanvas = nullptr;
+  TCanvas* FMeasureCanvas = nullptr;  // a local bitmap's, only while measuring
   std::unique_ptr<TLaDataConsumer> FProvider;
 };
 

@@ -410,15 +410,11 @@ void TSDCCustomButton::ReadButtonStyle(TReader* Reader) {
     if (name == kStyleNames[i]) SetButtonStyle(static_cast<TSDCUserButtonStyle>(i));
 }
 
-void TSDCButton::SetDropDownMenu(TPopupMenu* Value) {
-  if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
-  FDropDownMenu = Value;
-  if (FDropDownMenu) FDropDownMenu->FreeNotification(this);
-}
+void TSDCButton::SetDropDownMenu(TPopupMenu* Value) { ReferTo(this, FDropDownMenu, Value); }
 
 void TSDCButton::Notification(TComponent* AComponent, TOperation Operation) {
   TSDCCustomButton::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+  if (Operation == TOperation::opRemove) FDropDownMenu.Forget(AComponent);
 }
 
 // The click's, the focus's, the drop-down's and the menu's handlers may

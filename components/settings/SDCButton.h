@@ -182,7 +182,7 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  TPopupMenu* FDropDownMenu = nullptr;
+  TWeakRef<TPopupMenu> FDropDownMenu;
   int FDropDownIndent = 0;
   bool FDropDownRight = false;
   bool FDroppingDown = false;

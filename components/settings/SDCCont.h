@@ -31,6 +31,7 @@ private:
   // Every list, in the order they are made and compared.
   std::vector<TSDCCustomContainer*> Lists() const;
 
+  // Owned components, made and freed by the container.
   TSDCBitmapList* FBitmapList;
   TSDCImageList* FImageList;
   TSDCStringList* FStringList;

@@ -94,6 +94,7 @@ private:
   std::unique_ptr<TBitmap> FBitmap;
   int FNumGlyphs = 1;
   std::uint8_t FStyle = 0;
-  TSDCGlyphList* FStrip = nullptr;
+  // The cache's strip holding this glyph's cells.
+  TWeakRef<TSDCGlyphList> FStrip;
   TColor FTransparentColor = clNone;
 };

@@ -5,20 +5,12 @@ TSDCImageSource::TSDCImageSource(TComponent* Owner, std::function<void()> Change
   FLink.OnChange = [this](TObject*) { FChanged(); };
 }
 
-TSDCImageSource::~TSDCImageSource() {
-  if (FList) FList->RemoveFreeNotification(FOwner);
-}
+TSDCImageSource::~TSDCImageSource() { ReferTo(FOwner, FList, static_cast<TSDCCustomImageList*>(nullptr)); }
 
 void TSDCImageSource::SetList(TSDCCustomImageList* Value) {
-  if (FList) {
-    FList->RemoveLink(&FLink);
-    FList->RemoveFreeNotification(FOwner);
-  }
-  FList = Value;
-  if (FList) {
-    FList->AddLink(&FLink);
-    FList->FreeNotification(FOwner);
-  }
+  if (FList) FList->RemoveLink(&FLink);
+  ReferTo(FOwner, FList, Value);
+  if (FList) FList->AddLink(&FLink);
   FChanged();
 }
 
@@ -35,7 +27,5 @@ void TSDCImageSource::SetListIndex(int Value) { SetIndex(FListIndex, Value); }
 // The list is being destroyed: its controller part is gone (and with it
 // the link's registration), so it is only forgotten.
 void TSDCImageSource::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation != TOperation::opRemove || AComponent != FList) return;
-  FList = nullptr;
-  FChanged();
+  if (Operation == TOperation::opRemove && FList.Forget(AComponent)) FChanged();
 }

@@ -30,10 +30,10 @@ public:
 private:
   void SetIndex(int& Index, int Value);
 
-  TComponent* FOwner;
+  TComponent* FOwner;  // the component this is part of, which hears the list's going
   std::function<void()> FChanged;
   TSDCChangeLink FLink;
-  TSDCCustomImageList* FList = nullptr;
+  TWeakRef<TSDCCustomImageList> FList;
   int FImageIndex = 0;
   int FListIndex = 0;
 };

@@ -129,13 +129,9 @@ const TMetaClass* TSDCSysInfo::StaticClass() {
 
 TSDCSysInfo::TSDCSysInfo(TComponent* AOwner)
     : TSDCCustomComponent(AOwner),
-      FEnvironment(new TStringList),
-      FProcessorInfo(new TSDCCPUInfoObject) {}
+      FEnvironment(std::make_unique<TStringList>()),
+      FProcessorInfo(std::make_unique<TSDCCPUInfoObject>()) {}
 
-TSDCSysInfo::~TSDCSysInfo() {
-  delete FProcessorInfo;
-  delete FEnvironment;
-}
 
 String TSDCSysInfo::GetStringInfo(int Index) const {
   switch (Index) {
@@ -258,7 +254,7 @@ TStrings* TSDCSysInfo::Environment() {
   FEnvironment->Clear();
   for (const String& entry : GetEnvironmentStrings()) FEnvironment->Add(entry);
   FEnvironment->EndUpdate();
-  return FEnvironment;
+  return FEnvironment.get();
 }
 
 int TSDCSysInfo::KeyboardDelay() const { return KeyboardDelaySetting(); }

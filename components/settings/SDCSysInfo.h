@@ -7,6 +7,7 @@
 // for the rest of the process.
 
 #include <cstdint>
+#include <memory>
 
 #include "components/settings/SDCCPUInfoObject.h"
 #include "components/settings/SDCCustomComponent.h"
@@ -17,7 +18,6 @@ class TSDCSysInfo : public TSDCCustomComponent {
 
 public:
   explicit TSDCSysInfo(TComponent* AOwner);
-  ~TSDCSysInfo() override;
 
   String GetStringInfo(int Index) const;
   int GetIntegerInfo(int Index) const;
@@ -90,7 +90,7 @@ public:
   TStrings* Environment();
   std::uint8_t ProcessorNumber() const;
   std::uint8_t ColorDepth() const;
-  TSDCCPUInfoObject* ProcessorInfo() const { return FProcessorInfo; }
+  TSDCCPUInfoObject* ProcessorInfo() const { return FProcessorInfo.get(); }
   // The desktop's keyboard repeat delay (0 to 3) and speed (0 to 31); writing
   // a different value sets it for the whole desktop.
   int KeyboardDelay() const;
@@ -158,6 +158,6 @@ public:
 private:
   String RegisteredValue(const String& Name) const;
 
-  TStringList* FEnvironment;
-  TSDCCPUInfoObject* FProcessorInfo;
+  std::unique_ptr<TStringList> FEnvironment;
+  std::unique_ptr<TSDCCPUInfoObject> FProcessorInfo;
 };

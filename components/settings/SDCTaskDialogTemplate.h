@@ -149,6 +149,7 @@ private:
   // sees a later one and stops.
   unsigned FBuilds = 0;
 
+  // The controls the dialog builds, owned and freed by it.
   TImage* FMainImage = nullptr;
   TSDCProgressBar* FProgressBar = nullptr;
   TSDCTaskLinkLabel* FMainInstruction = nullptr;

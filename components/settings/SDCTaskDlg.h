@@ -139,7 +139,7 @@ public:
   std::vector<TSDCTaskDialogButton> BuildButtonArray() const;
 
 private:
-  TSDCTaskDialog* FDialog;
+  TSDCTaskDialog* FDialog;  // the owner, which frees this part
 };
 
 class TSDCTaskDlgControl : public TPersistent {
@@ -153,7 +153,7 @@ protected:
   void Send(unsigned Msg, WPARAM WParam, LPARAM LParam) const;
 
 private:
-  TSDCTaskDialog* FDialog;
+  TSDCTaskDialog* FDialog;  // the owner, which frees this part
 };
 
 class TSDCTaskProgressBar : public TSDCTaskDlgControl {

@@ -101,8 +101,9 @@ bool TSDCWndProcComponent::UnhookOwner() {
     FSilentHooks.push_back(FHook);
   } else if (FHook) {
     FHook->Component = nullptr;
-    const auto* top = OwnerGoing() ? nullptr : FHookedControl->WindowProc.target<THookCall>();
-    if (top && top->Hook == FHook) FHookedControl->WindowProc = LiveProcedure(FHook->Previous);
+    TWinControl* hooked = OwnerGoing() ? nullptr : FHookedControl.Get();
+    const auto* top = hooked ? hooked->WindowProc.target<THookCall>() : nullptr;
+    if (top && top->Hook == FHook) hooked->WindowProc = LiveProcedure(FHook->Previous);
   }
   FHook.reset();
   FHookedControl = nullptr;

@@ -89,7 +89,8 @@ private:
   bool FHandleApplication = false;
   int FMDIKind = 0;
   int FApplicationHook = 0;
-  TWinControl* FHookedControl = nullptr;
+  // The owner, or an MDI frame's client window, which may go first.
+  TWeakRef<TWinControl> FHookedControl;
   std::shared_ptr<THook> FHook;
   // Hooks a silent unhook left in place, which still reach this component
   // until it goes.

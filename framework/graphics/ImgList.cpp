@@ -346,6 +346,14 @@ void TCustomImageList::Change() {
   if (alive && OnChange) OnChange(this);
 }
 
+void ChangeImageList(TWeakRef<TCustomImageList>& Field, TCustomImageList* Value, TChangeLink* Link,
+                     TComponent* Watcher) {
+  if (Field == Value) return;
+  if (Field) Field->UnRegisterChanges(Link);
+  ReferTo(Watcher, Field, Value);
+  if (Value) Value->RegisterChanges(Link);
+}
+
 void ChangeImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, TComponent* Watcher) {
   if (Field == Value) return;
   if (Field) {

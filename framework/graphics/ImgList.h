@@ -138,3 +138,6 @@ public:
 // forgets Link and Watcher, the new one reports its changes to Link and its
 // freeing to Watcher. Nothing happens when Field already holds Value.
 void ChangeImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, TComponent* Watcher);
+// The same for a link that reads null once its list is gone.
+void ChangeImageList(TWeakRef<TCustomImageList>& Field, TCustomImageList* Value, TChangeLink* Link,
+                     TComponent* Watcher);
