@@ -70,13 +70,16 @@ std::vector<TFreeingCase> Cases() {
       plain(TEcButtonPair::StaticClass()),
       plain(TEcLabel::StaticClass()),
       plain(TEcURLLabel::StaticClass()),
-      plain(TEcPanel::StaticClass()),
+      {TEcPanel::StaticClass(), {Handler("OnPaint", &TEcPanel::OnPaint)}},
       plain(TEcGroupBox::StaticClass()),
       {TEcPageControl::StaticClass(),
        {Handler("OnChanging", &TEcPageControl::OnChanging), Handler("OnChange", &TEcPageControl::OnChange),
-        Handler("OnPageChange", &TEcPageControl::OnPageChange), Handler("OnTabClick", &TEcPageControl::OnTabClick)},
+        Handler("OnPageChange", &TEcPageControl::OnPageChange), Handler("OnTabClick", &TEcPageControl::OnTabClick),
+        Handler("OnPaintBackground", &TEcPageControl::OnPaintBackground),
+        Handler("OnPaintCardBackground", &TEcPageControl::OnPaintCardBackground),
+        Handler("OnPaintTabBackground", &TEcPageControl::OnPaintTabBackground)},
        ThreePages},
-      plain(TEcTabSheet::StaticClass()),
+      {TEcTabSheet::StaticClass(), {Handler("OnPaintBackground", &TEcTabSheet::OnPaintBackground)}},
       plain(TEcCheckBox::StaticClass()),
       {TEcCheckGroup::StaticClass(), {},
        [](TControl* Control) { Items(As<TEcCheckGroup>(Control).Items()); }},
@@ -89,6 +92,14 @@ std::vector<TFreeingCase> Cases() {
       {TEcListBox::StaticClass(),
        {Handler("OnMatch", &TEcListBox::OnMatch)},
        [](TControl* Control) { Items(As<TEcListBox>(Control).Items()); }},
+      // Drawn by its owner: each item painted reaches the handler.
+      {TEcListBox::StaticClass(),
+       {Handler("OnDrawItem", &TEcListBox::OnDrawItem)},
+       [](TControl* Control) {
+         auto& list = As<TEcListBox>(Control);
+         list.SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+         Items(list.Items());
+       }},
       // Editable with a text of no item: "a" completes to an item, the focus
       // leaving finds the text in no item.
       {TEcComboBox::StaticClass(),
@@ -123,6 +134,10 @@ std::vector<TFreeingCase> Cases() {
       plain(TEcControlButton::StaticClass()),
       {TEcTrackBar::StaticClass(),
        {Handler("OnChanging", &TEcTrackBar::OnChanging), Handler("OnChange", &TEcTrackBar::OnChange)}},
+      // Its ticks drawn by its owner: each tick painted reaches the handler.
+      {TEcTrackBar::StaticClass(),
+       {Handler("OnDrawTick", &TEcTrackBar::OnDrawTick)},
+       [](TControl* Control) { As<TEcTrackBar>(Control).SetTickStyle(tkOwnerDraw); }},
   };
 }
 
