@@ -60,6 +60,7 @@ struct TInternetTransfer::Impl {
   curl_slist* ftpCommands = nullptr;
   String url;
   bool isHttp = true;
+  bool ftpText = false;
   bool followRedirects = true;
   String pending;
   size_t pendingPos = 0;
@@ -146,7 +147,8 @@ TInternetTransfer::TInternetTransfer(const TInternetSessionOptions& Session, con
     if (d.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, d.headers);
   } else {
     if (!Request.FtpPassive) curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
-    if (Request.FtpAscii) curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 1L);
+    d.ftpText = Request.FtpAscii;
+    if (d.ftpText) curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 1L);
     // Read until the server's data ends: libcurl would otherwise stop at the
     // size the server announced, and hand over a file that grew since (or
     // whose size the server understates) cut short as if whole. The size is
@@ -312,10 +314,12 @@ bool TInternetTransfer::Pump() {
 
 // An FTP server's data may run past the size it announced (a file still
 // growing), but data that ends short of it is a file cut off, not a whole one.
+// A text transfer is the exception: its line ends arrive converted, so a whole
+// file of CR LF lines is shorter than the size the server has on disk.
 void TInternetTransfer::CheckFtpDataWhole() {
   Impl& d = *FImpl;
   std::int64_t announced = 0;
-  if (d.isHttp || !QueryContentLength(announced) || d.bodyBytes >= announced) return;
+  if (d.isHttp || d.ftpText || !QueryContentLength(announced) || d.bodyBytes >= announced) return;
   d.result = CURLE_PARTIAL_FILE;
   d.failure = "The transfer ended after " + IntToStr(d.bodyBytes) + " of the " + IntToStr(announced) +
               " bytes the server announced.";

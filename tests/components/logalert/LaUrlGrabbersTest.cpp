@@ -756,6 +756,24 @@ TEST(LaUrlGrabbers, FtpSavesWhatIsSentPastTheAnnouncedSizeAndRefusesLess) {
   }
 }
 
+// A text transfer arrives with its CR LF line ends turned into LF, shorter
+// than the file's size on the server: it is whole all the same, and saved.
+TEST(LaUrlGrabbers, AnFtpTextTransferShorterThanTheFileForItsLineEndsIsWhole) {
+  testing_support::LoopbackFtpServer server;
+  TempDir dir;
+  server.AddFile("/pub/notes.txt", "line1\r\nline2\r\nline3\r\n");
+  Recorder recorder;
+  TLaFtpUrlGrabber grabber(nullptr);
+  grabber.SetMode(TLaFtpDownloadMode::hmAscii);
+  grabber.SetFileName(dir.File("notes.txt"));
+  grabber.SetUrl("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub/notes.txt");
+  recorder.Attach(grabber);
+  grabber.Start();
+  WaitForClose(recorder.closed);
+  EXPECT_EQ(recorder.events, (std::vector<String>{"done " + dir.File("notes.txt") + " 18", "closed"}));
+  EXPECT_EQ(dir.Read("notes.txt"), "line1\nline2\nline3\n");
+}
+
 // The body is held in memory until it is whole: one larger than the
 // grabber's MaxDataSize ends the run with an error and no completion, taking
 // no memory when the size was announced, and no more than that size when it
