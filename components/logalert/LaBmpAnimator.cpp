@@ -1,7 +1,5 @@
 #include "components/logalert/LaBmpAnimator.h"
 
-#include <algorithm>
-
 TLaCustomBmpAnimator::TLaCustomBmpAnimator(TComponent* AOwner)
     : TLaExGraphicControl(AOwner), FTimer(new TTimer(this)), FImageChangeLink(std::make_unique<TChangeLink>()) {
   FTimer->SetEnabled(false);
@@ -40,7 +38,7 @@ void TLaCustomBmpAnimator::SetActive(bool Value) {
   if (FActive != Value) {
     FActive = Value;
     FTimer->SetEnabled(Value);
-    SetCurrentFrame(FMin);
+    FCurrentFrame = FMin;
   }
   Invalidate();
 }
@@ -84,7 +82,7 @@ void TLaCustomBmpAnimator::SetDirection(TLaAnimateDirection Value) {
   if (FDirection == Value) return;
   FDirection = Value;
   FForward = Value == TLaAnimateDirection::tdForward || Value == TLaAnimateDirection::tdFwdBack;
-  SetCurrentFrame(FForward ? FMin : FMax);
+  FCurrentFrame = FForward ? FMin : FMax;
 }
 
 void TLaCustomBmpAnimator::SetTransparent(bool Value) { ChangeAndRepaint(FTransparent, Value); }
@@ -93,13 +91,6 @@ void TLaCustomBmpAnimator::SetCentered(bool Value) { ChangeAndRepaint(FCentered,
 void TLaCustomBmpAnimator::SetAutoSize(bool Value) {
   TLaExGraphicControl::SetAutoSize(Value);
   if (Value && FImages) SetBounds(Left(), Top(), FImages->Width(), FImages->Height());
-}
-
-// The frame is kept to the frames present, whatever NumFrames, Min, Max or
-// Position say, so that no step or position asks for an image beyond them.
-void TLaCustomBmpAnimator::SetCurrentFrame(int Value) {
-  const int present = FImages ? std::min(FNumFrames, FImages->Count()) : FNumFrames;
-  FCurrentFrame = std::clamp(Value, 0, std::max(0, present - 1));
 }
 
 int TLaCustomBmpAnimator::NextPingPongFrame() {
@@ -116,20 +107,20 @@ int TLaCustomBmpAnimator::NextPingPongFrame() {
 void TLaCustomBmpAnimator::NextFrame() {
   if (!FImages) return;
   if (!FActive) {
-    SetCurrentFrame(FPosition);
+    FCurrentFrame = FPosition;
   } else {
     switch (FDirection) {
       case TLaAnimateDirection::tdForward: {
         const int next = FCurrentFrame + 1;
-        SetCurrentFrame(next >= FNumFrames || next > FMax ? FMin : next);
+        FCurrentFrame = next > FNumFrames || next > FMax ? FMin : next;
         break;
       }
       case TLaAnimateDirection::tdBack: {
         const int next = FCurrentFrame - 1;
-        SetCurrentFrame(next < 0 || next < FMin ? FMax : next);
+        FCurrentFrame = next < 0 || next < FMin ? FMax : next;
         break;
       }
-      default: SetCurrentFrame(NextPingPongFrame()); break;
+      default: FCurrentFrame = NextPingPongFrame(); break;
     }
   }
   Repaint();
@@ -147,7 +138,7 @@ void TLaCustomBmpAnimator::Paint() {
     } else {
       canvas->Brush()->SetStyle(bsClear);
     }
-    if (!FActive) SetCurrentFrame(FPosition);
+    if (!FActive) FCurrentFrame = FPosition;
     FImages->Draw(canvas, offset.X, offset.Y, FCurrentFrame, true);
   }
 }

@@ -39,7 +39,8 @@ public:
   void SetDirection(TLaAnimateDirection Value);
   void SetAutoSize(bool Value) override;
 
-  // The frame shown now: always one of the frames present.
+  // The frame shown now. Frames past the images present, or before the
+  // first, are steps like the others: the image list draws nothing for them.
   int CurrentFrame() const { return FCurrentFrame; }
   TTimer* FrameTimer() const { return FTimer; }
 
@@ -50,7 +51,6 @@ protected:
   virtual void NextFrame();
 
 private:
-  void SetCurrentFrame(int Value);
   int NextPingPongFrame();
 
   TWeakRef<TCustomImageList> FImages;

@@ -6,6 +6,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/PaintedPixels.h"
 #include "support/StreamedText.h"
 
 namespace {
@@ -20,6 +21,8 @@ struct LaBmpAnimator : ::testing::Test {
   TImageList* MakeImages(int Count) {
     auto* list = new TImageList(&Form, 8, 8);
     TBitmap strip(8 * Count, 8);
+    strip.Canvas()->Brush()->SetColor(clNavy);
+    strip.Canvas()->FillRect(Rect(0, 0, 8 * Count, 8));
     if (Count > 0) list->Add(&strip, nullptr);
     return list;
   }
@@ -59,17 +62,44 @@ TEST_F(LaBmpAnimator, FramesFollowTheDirection) {
   }
 }
 
-TEST_F(LaBmpAnimator, FramesStayWithinTheImagesPresent) {
+// Frames past the images present are steps of the animation like the others:
+// they draw nothing (as a Position before the first frame does), and the
+// animation still runs on to Max before it turns.
+TEST_F(LaBmpAnimator, FramesPastTheImagesRunToMaxAndDrawNothing) {
   Animator->SetImages(Images);
   Animator->SetNumFrames(10);
   Animator->SetMax(9);
   ASSERT_EQ(Animator->Max(), 9);
-  Animator->SetActive(true);
-  for (int frame : Frames(12)) EXPECT_LT(frame, Images->Count());
-  Animator->SetActive(false);
-  Animator->SetPosition(-3);
-  Frames(1);
-  EXPECT_EQ(Animator->CurrentFrame(), 0) << "a position below the first frame shows the first";
+  struct Case {
+    TLaAnimateDirection direction;
+    std::vector<int> frames;
+  } cases[] = {
+      {TLaAnimateDirection::tdForward, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}},
+      {TLaAnimateDirection::tdFwdBack, {1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7}},
+  };
+  for (const Case& c : cases) {
+    Animator->SetActive(false);
+    Animator->SetDirection(c.direction);
+    Animator->SetActive(true);
+    EXPECT_EQ(Frames(static_cast<int>(c.frames.size())), c.frames) << static_cast<int>(c.direction);
+  }
+
+  Animator->SetColor(clWhite);
+  const struct {
+    bool active;
+    int frame;  // Position while not active, else the frame the ticks reach
+    bool drawn;
+  } paints[] = {{false, 2, true}, {false, -1, false}, {true, 7, false}, {true, 3, true}};
+  for (const auto& p : paints) {
+    Animator->SetActive(false);
+    Animator->SetDirection(TLaAnimateDirection::tdForward);
+    Animator->SetPosition(p.active ? 0 : p.frame);
+    Animator->SetActive(p.active);
+    if (p.active) Frames(p.frame);
+    TBitmap surface(Animator->Width(), Animator->Height());
+    Animator->Perform(WM_PAINT, reinterpret_cast<WPARAM>(surface.Canvas()));
+    EXPECT_EQ(PaintedPixels(surface), p.drawn ? 8 * 8 : 0) << p.active << " " << p.frame;
+  }
 }
 
 TEST_F(LaBmpAnimator, SpeedSetsTheIntervalAndTheImageListTheFrames) {
