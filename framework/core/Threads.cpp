@@ -1,8 +1,12 @@
 #include "framework/core/Threads.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -17,12 +21,16 @@ struct TSyncRequest {
   bool Done = false;
 };
 
-// One queue of waiting calls for the process. Changed wakes the workers
+// One queue of waiting calls for the process, and the threads that free
+// themselves: those still running, and the system threads of those that
+// have freed their object and are returning. Changed wakes the workers
 // waiting for their call and the main thread waiting for a worker.
 struct TSyncQueue {
   std::mutex Mutex;
   std::condition_variable Changed;
   std::deque<TSyncRequest*> Pending;
+  std::vector<TThread*> SelfFreeing;
+  std::vector<std::thread> Ended;
 };
 
 // Never destroyed: a thread that frees itself may still wait on it while the
@@ -31,6 +39,76 @@ struct TSyncQueue {
 TSyncQueue& SyncQueue() {
   static TSyncQueue& queue = *new TSyncQueue;
   return queue;
+}
+
+// The thread object whose Execute runs on this system thread, if any.
+thread_local const TThread* CurrentThread = nullptr;
+
+// Joins the system threads of threads that have freed themselves; the
+// caller's own, should it be among them, cannot be joined and is let go.
+void JoinEnded(std::vector<std::thread> Ended) {
+  for (std::thread& thread : Ended) {
+    if (thread.get_id() == std::this_thread::get_id())
+      thread.detach();
+    else
+      thread.join();
+  }
+}
+
+// The program's end: every thread that frees itself is told to terminate
+// and waited for, its calls to the main thread served meanwhile, and the
+// system threads of those that have ended are joined, so that none outlives
+// the statics it may use.
+void EndSelfFreeingThreads() {
+  TSyncQueue& queue = SyncQueue();
+  const bool serve = EventLoop::IsMainThread();
+  const auto othersRun = [&queue] {
+    return std::any_of(queue.SelfFreeing.begin(), queue.SelfFreeing.end(),
+                       [](const TThread* Thread) { return Thread != CurrentThread; });
+  };
+  std::unique_lock lock(queue.Mutex);
+  for (TThread* thread : queue.SelfFreeing) thread->Terminate();
+  while (othersRun()) {
+    queue.Changed.wait(lock, [&] { return !othersRun() || (serve && !queue.Pending.empty()); });
+    if (!othersRun()) break;
+    lock.unlock();
+    TThread::CheckSynchronize();
+    lock.lock();
+  }
+  std::vector<std::thread> ended = std::move(queue.Ended);
+  queue.Ended.clear();
+  lock.unlock();
+  JoinEnded(std::move(ended));
+}
+
+// A forked child has none of its parent's other threads: it neither waits
+// for them nor joins them at its end (their handles are let go unused).
+void ForgetThreadsInForkedChild() {
+  TSyncQueue& queue = SyncQueue();
+  static auto& orphans = *new std::vector<std::thread>;  // never destroyed: joinable handles must not be
+  std::move(queue.Ended.begin(), queue.Ended.end(), std::back_inserter(orphans));
+  queue.Ended.clear();
+  queue.SelfFreeing.clear();
+  queue.Mutex.unlock();
+}
+
+// Lists a thread that frees itself, the queue's lock held by Lock, which it
+// leaves. The first of a new set registers the end's wait, after every
+// static made so far, so that the wait runs before those go; the threads
+// ended meanwhile are joined.
+void EnlistSelfFreeing(TThread* Thread, std::unique_lock<std::mutex>& Lock) {
+  static std::once_flag forkHandlers;
+  std::call_once(forkHandlers, [] {
+    pthread_atfork([] { SyncQueue().Mutex.lock(); }, [] { SyncQueue().Mutex.unlock(); }, ForgetThreadsInForkedChild);
+  });
+  TSyncQueue& queue = SyncQueue();
+  const bool first = queue.SelfFreeing.empty();
+  queue.SelfFreeing.push_back(Thread);
+  std::vector<std::thread> ended = std::move(queue.Ended);
+  queue.Ended.clear();
+  Lock.unlock();
+  JoinEnded(std::move(ended));
+  if (first) std::atexit(EndSelfFreeingThreads);
 }
 
 }  // namespace
@@ -56,11 +134,27 @@ void TThread::operator delete(void* Memory) { ::operator delete(Memory); }
 void TThread::StopRunning() {
   if (!FThread.joinable()) return;
   if (FThread.get_id() == std::this_thread::get_id()) {
-    FThread.detach();
-    return;
+    const std::lock_guard lock(SyncQueue().Mutex);
+    return HandOverSystemThread();
   }
   Terminate();
   WaitUntilFinished();
+}
+
+void TThread::HandOverSystemThread() {
+  TSyncQueue& queue = SyncQueue();
+  std::erase(queue.SelfFreeing, this);
+  queue.Ended.push_back(std::move(FThread));
+  queue.Changed.notify_all();
+}
+
+void TThread::SetFreeOnTerminate(bool Value) {
+  std::unique_lock lock(SyncQueue().Mutex);
+  const bool running = FStarted && !FFinished;
+  const bool enlist = running && Value && !FFreeOnTerminate;
+  if (running && !Value) std::erase(SyncQueue().SelfFreeing, this);
+  FFreeOnTerminate = Value;
+  if (enlist) EnlistSelfFreeing(this, lock);
 }
 
 void TThread::AfterConstruction() {
@@ -70,12 +164,16 @@ void TThread::AfterConstruction() {
 void TThread::Start() {
   if (FStarted) throw EThread("Cannot call Start on a running or finished thread");
   FStarted = true;
+  // Under the lock, so that a thread that ends and frees itself at once
+  // finds its handle stored and itself listed.
+  std::unique_lock lock(SyncQueue().Mutex);
   try {
     FThread = std::thread([this] { ThreadProc(); });
   } catch (const std::system_error& e) {
     FStarted = false;
     throw EThread(Format("Thread creation error: %s", {e.what()}));
   }
+  if (FFreeOnTerminate) EnlistSelfFreeing(this, lock);
 }
 
 void TThread::Resume() {
@@ -110,28 +208,31 @@ void TThread::DoTerminate() {
 }
 
 void TThread::ThreadProc() {
+  CurrentThread = this;
   try {
     if (!FTerminated) Execute();
   } catch (...) {
     FFatalException = std::current_exception();
   }
-  const bool freeThread = FFreeOnTerminate;
   try {
     DoTerminate();
   } catch (...) {
     if (!FFatalException) FFatalException = std::current_exception();
   }
-  MarkFinished();
-  if (freeThread) delete this;
+  if (MarkFinished()) delete this;
 }
 
-void TThread::MarkFinished() {
+bool TThread::MarkFinished() {
   TSyncQueue& queue = SyncQueue();
+  bool freeThread;
   {
     std::lock_guard lock(queue.Mutex);
     FFinished = true;
+    freeThread = FFreeOnTerminate;
+    if (freeThread) HandOverSystemThread();
   }
   queue.Changed.notify_all();
+  return freeThread;
 }
 
 void TThread::Synchronize(const std::function<void()>& Method) {

@@ -51,8 +51,11 @@ public:
   // Raises EThread for a thread that was never started or frees itself.
   int WaitFor();
 
+  // A thread that frees itself is never waited for by its creator; the
+  // program's end tells each one still running to terminate and waits for
+  // it, serving its Synchronize calls, before the program's statics go.
   bool FreeOnTerminate() const { return FFreeOnTerminate; }
-  void SetFreeOnTerminate(bool Value) { FFreeOnTerminate = Value; }
+  void SetFreeOnTerminate(bool Value);
   // Runs on the main thread after Execute, while the worker waits.
   const TNotifyEvent& OnTerminate() const { return FOnTerminate; }
   void SetOnTerminate(TNotifyEvent Value) { FOnTerminate = std::move(Value); }
@@ -78,11 +81,15 @@ protected:
 
 private:
   void ThreadProc();
-  void MarkFinished();
+  // Answers whether the thread frees itself now.
+  bool MarkFinished();
+  // For a thread freeing itself (the queue's lock held): unlists it and
+  // hands its system thread to the program's end, which joins it.
+  void HandOverSystemThread();
   // Waits, serving Synchronize on the main thread, then joins the thread.
   void WaitUntilFinished();
-  // Terminates and waits for a running thread, unless the caller is the
-  // thread itself.
+  // Terminates and waits for a running thread; the thread itself, freeing
+  // itself, hands its system thread to the program's end to be joined.
   void StopRunning();
 
   std::thread FThread;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <mutex>
@@ -191,6 +192,41 @@ TEST(Threads, TheProgramEndsWhileAThreadThatFreesItselfWaitsToSynchronize) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The program's end waits for every thread that frees itself, telling it to
+// terminate and serving its calls to the main thread, so that none outlives
+// the program's statics: one made to free itself before it starts, one made
+// so while it runs (as a component lets go of a worker from one of its
+// events), and one waiting for the main thread when the end comes. Each
+// writes its last words well after the end began; a child that hangs on its
+// way out ends with another code.
+TEST(Threads, TheProgramsEndWaitsForEveryThreadThatFreesItself) {
+  enum class Freed { BeforeStart, WhileRunning, WhileSynchronizing };
+  for (const Freed freed : {Freed::BeforeStart, Freed::WhileRunning, Freed::WhileSynchronizing}) {
+    EXPECT_EXIT(
+        {
+          std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::_Exit(2);
+          }).detach();
+          std::atomic<bool> running{false};
+          auto* thread = new TFunctionThread(true, [&running, freed](TFunctionThread& Self) {
+            running = true;
+            while (!Self.Terminated()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (freed == Freed::WhileSynchronizing) Self.Synchronize([] {});
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::fputs("worker ended\n", stderr);
+          });
+          thread->SetFreeOnTerminate(freed == Freed::BeforeStart);
+          thread->Start();
+          while (!running) std::this_thread::yield();
+          if (freed != Freed::BeforeStart) thread->SetFreeOnTerminate(true);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "worker ended")
+        << static_cast<int>(freed);
+  }
 }
 
 TEST(Threads, CriticalSectionIsReentrantAndExcludesOtherThreads) {
