@@ -6,6 +6,8 @@
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Streams.h"
 
+#include <utility>
+
 namespace {
 
 // The text read as a decimal number (a sign and digits), as an unsigned 32-bit
@@ -47,7 +49,29 @@ TLaUrlParts SplitUrlWithPrefix(const String& Url, const String& Prefix) {
 TLaCustomUrlGrabber::TLaCustomUrlGrabber(TComponent* AOwner)
     : TLaComponent(AOwner) {}
 
-TLaCustomUrlGrabber::~TLaCustomUrlGrabber() { EndRun(); }
+TLaCustomUrlGrabber::~TLaCustomUrlGrabber() {
+  // A grabber that was not made with new (a member, a local) ends its runs
+  // here, with what is left of it.
+  if (!FFreeing) {
+    FFreeing = true;
+    EndRuns(true);
+  }
+  // A handler of those last events may have started a run again: it goes
+  // without a word.
+  if (FWorker) WaitForRunEnd(true);
+}
+
+void TLaCustomUrlGrabber::operator delete(TLaCustomUrlGrabber* Grabber, std::destroying_delete_t) {
+  if (Grabber->FFreeing) return;
+  Grabber->FFreeing = true;
+  Grabber->EndRuns(true);
+  Grabber->~TLaCustomUrlGrabber();
+  ::operator delete(Grabber);
+}
+
+void* TLaCustomUrlGrabber::operator new(std::size_t Size) { return ::operator new(Size); }
+
+void TLaCustomUrlGrabber::operator delete(void* Memory) { ::operator delete(Memory); }
 
 void TLaCustomUrlGrabber::SetUrl(const String& Value) {
   if (Status() != TLaGrabberStatus::Stopped) throw EGrabberNotStopped();
@@ -59,38 +83,72 @@ void TLaCustomUrlGrabber::SetUrl(const String& Value) {
 }
 
 void TLaCustomUrlGrabber::Start() {
+  const TLiveGuard alive(this);
   Stop();
+  if (!alive) return;
   const TLaUrlGrabberThreadClass workerClass = WorkerThreadClass();
   if (!workerClass) return;
   // Running from here on (the worker starts as connecting), so that the URL
   // cannot change under the worker.
   FWorker.reset(workerClass(this));
+  FOwnerLife = TLiveGuard(Owner());
+  FOwned = Owner() != nullptr;
   FWorker->Start();
 }
 
-void TLaCustomUrlGrabber::Stop() {
-  // The last statement: its handler may free the grabber.
-  if (EndRun()) DoConnectionClosed();
+void TLaCustomUrlGrabber::Stop() { EndRuns(false); }
+
+const TLaCustomUrlGrabberThread* TLaCustomUrlGrabber::RunInEvent() const {
+  if (FWorker && FWorker->InEvent()) return FWorker.get();
+  if (FEnding && FEnding->InEvent()) return FEnding;
+  return nullptr;
 }
 
-bool TLaCustomUrlGrabber::EndRun() {
-  if (!FWorker) return false;
+void TLaCustomUrlGrabber::EndRuns(bool Freeing) {
+  const TLiveGuard alive(this);
+  // Called from a handler of the run another Stop waits for: that Stop owns
+  // the run, which cannot end before the handler returns.
+  bool owesClose = FEnding && FEnding->InEvent() && LetGo(*std::exchange(FEnding, nullptr));
+  if (FWorker && FWorker->InEvent()) {
+    // The same for the current run, which then ends on its own and frees
+    // itself.
+    owesClose = LetGo(*FWorker) || owesClose;
+    FWorker.release()->SetFreeOnTerminate(true);
+  }
+  if (owesClose && !Freeing) {
+    DoConnectionClosed();
+    if (!alive) return;
+  }
+  // The last statement: the run's events may free the grabber.
+  if (FWorker) WaitForRunEnd(Freeing && FOwned && !FOwnerLife);
+}
+
+void TLaCustomUrlGrabber::WaitForRunEnd(bool Silently) {
+  const TLiveGuard alive(this);
   std::unique_ptr<TLaCustomUrlGrabberThread> run = std::move(FWorker);
-  FTotalSize = run->TotalSize();
-  FBytesRead = run->BytesRead();
-  run->Release();
+  if (Silently) LetGo(*run);
+  TLaCustomUrlGrabberThread* const outer = std::exchange(FEnding, run.get());
   run->Terminate();
   run->AbortTransfer();
-  const bool owesClose = !run->Closed();
-  if (run->InEvent()) {
-    // The worker waits for the handler that called us: it cannot end before
-    // we return, so it ends on its own afterwards and frees itself.
-    run->SetFreeOnTerminate(true);
-    run.release();
-    return owesClose;
-  }
-  run.reset();  // waits for the worker; its calls meanwhile reach nobody
-  return owesClose;
+  if (!run->Suspended()) run->WaitFor();  // its events meanwhile reach the grabber unless it was let go
+  if (!alive) return;
+  KeepCounts(*run);
+  FEnding = outer;
+  // A run stopped before its worker began fires nothing of its own.
+  if (!run->Released() && !run->Closed()) DoConnectionClosed();
+}
+
+bool TLaCustomUrlGrabber::LetGo(TLaCustomUrlGrabberThread& Run) {
+  KeepCounts(Run);
+  Run.Release();
+  Run.Terminate();
+  Run.AbortTransfer();
+  return !Run.Closed();
+}
+
+void TLaCustomUrlGrabber::KeepCounts(const TLaCustomUrlGrabberThread& Run) {
+  FTotalSize = Run.TotalSize();
+  FBytesRead = Run.BytesRead();
 }
 
 void TLaCustomUrlGrabber::Fire(const TNotifyEvent& Event) {

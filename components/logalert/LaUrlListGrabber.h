@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "components/logalert/LaComponentBase.h"
 #include "components/logalert/LaUrlGrabberProperties.h"
@@ -138,9 +139,18 @@ private:
 class TLaCustomUrlGrabber : public TLaComponent, public TLaUrlGrabberSettings {
 public:
   explicit TLaCustomUrlGrabber(TComponent* AOwner);
-  // Ends a running download without any further event; an event handler of
-  // the grabber may free it.
+  // Freeing a grabber stops it as Stop does, its remaining events firing
+  // while the whole grabber is still there (delete goes through the
+  // grabber's own operator delete), unless its owner at the run's start is
+  // being destroyed: the owner's handlers would reach an owner half gone,
+  // so the run then ends without a word. An event handler may free the
+  // grabber, also while it is being freed (that second free is a wish
+  // already granted).
   ~TLaCustomUrlGrabber() override;
+  static void operator delete(TLaCustomUrlGrabber* Grabber, std::destroying_delete_t);
+  // The allocation that pairs with it.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Memory);
 
   // Class answers: what the grabber handles, how it names itself, its worker
   // and its default-property set (none here).
@@ -151,15 +161,16 @@ public:
   virtual TLaUrlGrabberThreadClass WorkerThreadClass() const { return nullptr; }
   virtual TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass() const { return nullptr; }
 
-  // Stop, then a new run of the current settings.
+  // Stop, then a new run of the current settings (none when a handler of
+  // the old run's last events freed the grabber).
   virtual void Start();
-  // Ends the run, which then fires OnConnectionClosed (unless it had
-  // already fired it) as its last event, before Stop returns. From outside
-  // the grabber's events Stop first waits until the worker has ended. From
-  // one of the grabber's own event handlers it does not wait: the run fires
-  // nothing more of its own; so a handler may stop the grabber, start it
-  // again (the next download from a completion, a retry from OnError) or
-  // free it.
+  // Ends the run, which fires OnConnectionClosed (unless it had already
+  // fired it) as its last event, before Stop returns. From outside the run's
+  // events Stop waits until the worker has ended, its remaining events
+  // firing meanwhile. From one of the run's own event handlers it does not
+  // wait: the run fires nothing more of its own and its OnConnectionClosed
+  // is fired by Stop; so a handler may stop the grabber, start it again (the
+  // next download from a completion, a retry from OnError) or free it.
   virtual void Stop();
 
   const String& Url() const { return FUrl; }
@@ -175,10 +186,10 @@ public:
   std::int64_t MaxDataSize() const { return FMaxDataSize; }
   void SetMaxDataSize(std::int64_t Value) { FMaxDataSize = Value; }
 
-  TLaGrabberStatus Status() const { return FWorker ? FWorker->Status() : TLaGrabberStatus::Stopped; }
-  // The counts of the current run, or of the last one once it was let go.
-  std::int64_t TotalSize() const { return FWorker ? FWorker->TotalSize() : FTotalSize; }
-  std::int64_t BytesRead() const { return FWorker ? FWorker->BytesRead() : FBytesRead; }
+  TLaGrabberStatus Status() const { return Run() ? Run()->Status() : TLaGrabberStatus::Stopped; }
+  // The counts of the current run, or of the last one once it has ended.
+  std::int64_t TotalSize() const { return Run() ? Run()->TotalSize() : FTotalSize; }
+  std::int64_t BytesRead() const { return Run() ? Run()->BytesRead() : FBytesRead; }
 
   TLaDoneFileEvent OnDoneFile;
   TLaDoneStreamEvent OnDoneStream;
@@ -197,7 +208,7 @@ protected:
   // are not called. Take it before the handler runs.
   class TRunWatch {
   public:
-    explicit TRunWatch(const TLaCustomUrlGrabber& Grabber) : FRun(Grabber.FWorker.get()) {}
+    explicit TRunWatch(const TLaCustomUrlGrabber& Grabber) : FRun(Grabber.RunInEvent()) {}
     bool RunGoesOn() const { return !FRun || !FRun->Released(); }
 
   private:
@@ -212,10 +223,31 @@ protected:
   void DoConnectionClosed();
 
 private:
-  // Lets the current run go; answers whether it still owes OnConnectionClosed.
-  bool EndRun();
+  // The run whose events reach the grabber: the current one, else the one a
+  // Stop is waiting for.
+  const TLaCustomUrlGrabberThread* Run() const { return FWorker ? FWorker.get() : FEnding; }
+  // The run whose event is being handled now, if any.
+  const TLaCustomUrlGrabberThread* RunInEvent() const;
+  // Ends the runs for Stop (Freeing false) or for freeing the grabber.
+  void EndRuns(bool Freeing);
+  // The current run ends and the grabber waits for it, serving its events
+  // meanwhile (Silently: the run reaches nobody any more); they may stop,
+  // start or free the grabber.
+  void WaitForRunEnd(bool Silently);
+  // The run, which is handling one of its events now or is to reach nobody
+  // any more, lets go of the grabber; answers whether it still owes
+  // OnConnectionClosed.
+  bool LetGo(TLaCustomUrlGrabberThread& Run);
+  void KeepCounts(const TLaCustomUrlGrabberThread& Run);
 
   std::unique_ptr<TLaCustomUrlGrabberThread> FWorker;
+  // The run a Stop waits for, owned by that Stop.
+  TLaCustomUrlGrabberThread* FEnding = nullptr;
+  bool FFreeing = false;
+  // The owner when the run started, whose handlers its events reach: once
+  // that owner is being destroyed, they must not.
+  TLiveGuard FOwnerLife{nullptr};
+  bool FOwned = false;
   std::int64_t FMaxDataSize = LaGrabberDefaultMaxDataSize;
   std::int64_t FTotalSize = 0;
   std::int64_t FBytesRead = 0;

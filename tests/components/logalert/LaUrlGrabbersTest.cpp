@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "framework/core/EventLoop.h"
 #include "framework/core/Streams.h"
@@ -624,18 +625,77 @@ TEST(LaUrlGrabbers, AHandlerMayFreeItsGrabber) {
   }
   f.server.Release();
 
-  // Freed from outside in the middle of a transfer: no event at all.
+  // Freed with its owner in the middle of a transfer: no event at all, as
+  // the owner's handlers would reach an owner being destroyed.
   Recorder recorder;
-  auto grabber = f.Make(f.server.Url("/stall"));
+  auto owner = std::make_unique<TComponent>(nullptr);
+  TLaCustomUrlGrabber* grabber = f.Make(f.server.Url("/stall")).release();
+  owner->InsertComponent(grabber);
   recorder.Attach(*grabber);
   grabber->Start();
   ASSERT_TRUE(testing_support::ProcessUntil([&] { return grabber->BytesRead() >= 2000; }));
   const std::size_t before = recorder.events.size();
-  grabber.reset();
+  owner.reset();
   testing_support::ProcessFor(200);
   EXPECT_EQ(recorder.events.size(), before);
   EXPECT_FALSE(recorder.closed);
   f.server.Release();
+}
+
+// Stop, Start or freeing the grabber from outside its events ends the run
+// where it stands: the events it has still to fire (here the progress it
+// waits to report) fire while the call waits for it, ending with its one
+// OnConnectionClosed, before the call returns; Start then begins again. A
+// handler of those events may free the grabber, also one being freed.
+TEST(LaUrlGrabbers, StopStartOrFreeFromOutsideLetTheRunsRemainingEventsFire) {
+  HandlerFixture f;
+  enum class Call { Stop, Start, Free };
+  const struct {
+    Call call;
+    bool freeOnClose;
+  } cases[] = {{Call::Stop, false}, {Call::Start, false}, {Call::Free, false},
+               {Call::Stop, true},  {Call::Start, true},  {Call::Free, true}};
+  for (const auto& c : cases) {
+    const String what = std::to_string(static_cast<int>(c.call)) + (c.freeOnClose ? " freed on close" : "");
+    testing_support::DeadlockGuard guard(what);
+    TLaCustomUrlGrabber* grabber = f.Make(f.server.Url("/b")).release();
+    bool freed = false;
+    std::vector<String> events;
+    grabber->OnProgress = [&](TObject*, std::int64_t, std::int64_t, const String&, bool&) {
+      if (events.empty() || events.back() != "progress") events.push_back("progress");
+    };
+    grabber->OnDoneStream = [&](TObject*, TStream*, std::int64_t, const String&) { events.push_back("stream"); };
+    grabber->OnConnectionClosed = [&](TObject*) {
+      events.push_back("closed");
+      if (!c.freeOnClose) return;
+      freed = true;
+      delete grabber;
+    };
+    grabber->Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the worker waits to report its first status
+    switch (c.call) {
+      case Call::Stop: grabber->Stop(); break;
+      case Call::Start: grabber->Start(); break;
+      case Call::Free:
+        freed = true;
+        delete grabber;
+        break;
+    }
+    ASSERT_FALSE(events.empty()) << what;
+    EXPECT_EQ(events.front(), "progress") << what;
+    EXPECT_EQ(events.back(), "closed") << what;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "closed"), 1) << what;
+    std::vector<String> after = events;
+    if (c.call == Call::Start && !c.freeOnClose) {
+      after.insert(after.end(), {"progress", "stream", "closed"});
+      ASSERT_TRUE(testing_support::ProcessUntil([&] { return events.back() == "closed" && events.size() > 2 &&
+                                                            std::count(events.begin(), events.end(), "closed") == 2; }))
+          << what;
+    }
+    testing_support::ProcessFor(200);
+    EXPECT_EQ(events, after) << what;
+    if (!freed) delete grabber;
+  }
 }
 
 TEST(LaUrlGrabbers, ClassListHoldsTheThreeGrabbers) {
