@@ -71,6 +71,15 @@ private:
   std::function<void(TFunctionThread&)> FBody;
 };
 
+// In a child that is to end: a watchdog that ends it with code 2 should its
+// way out hang.
+void EndAHangingExit() {
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    std::_Exit(2);
+  }).detach();
+}
+
 String MessageOf(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
@@ -176,10 +185,7 @@ TEST(Threads, AThreadThatFreesItselfRunsOnTerminateOnTheMainThread) {
 TEST(Threads, TheProgramEndsWhileAThreadThatFreesItselfWaitsToSynchronize) {
   EXPECT_EXIT(
       {
-        std::thread([] {
-          std::this_thread::sleep_for(std::chrono::seconds(10));
-          std::_Exit(2);
-        }).detach();
+        EndAHangingExit();
         std::atomic<bool> waiting{false};
         auto* thread = new TFunctionThread(true, [&](TFunctionThread& Self) {
           waiting = true;
@@ -206,10 +212,7 @@ TEST(Threads, TheProgramsEndWaitsForEveryThreadThatFreesItself) {
   for (const Freed freed : {Freed::BeforeStart, Freed::WhileRunning, Freed::WhileSynchronizing}) {
     EXPECT_EXIT(
         {
-          std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(10));
-            std::_Exit(2);
-          }).detach();
+          EndAHangingExit();
           std::atomic<bool> running{false};
           auto* thread = new TFunctionThread(true, [&running, freed](TFunctionThread& Self) {
             running = true;
