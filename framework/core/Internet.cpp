@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -72,6 +73,7 @@ struct TInternetTransfer::Impl {
   bool hasContentLength = false;
   String ftpSizeText;  // the size the FTP server's SIZE reply gave
   std::int64_t bodyBytes = 0;
+  std::int64_t lineFeedsReceived = 0;  // counted in an FTP text transfer only
   bool sawLocation = false;
   bool socketMade = false;
   bool connected = false;
@@ -265,6 +267,7 @@ size_t TInternetTransfer::OnBody(char* data, size_t size, size_t count, void* se
   }
   d.pending.append(data, size * count);
   d.bodyBytes += static_cast<std::int64_t>(size * count);
+  if (d.ftpText) d.lineFeedsReceived += std::count(data, data + size * count, '\n');
   d.headersDone = true;
   return size * count;
 }
@@ -314,12 +317,15 @@ bool TInternetTransfer::Pump() {
 
 // An FTP server's data may run past the size it announced (a file still
 // growing), but data that ends short of it is a file cut off, not a whole one.
-// A text transfer is the exception: its line ends arrive converted, so a whole
-// file of CR LF lines is shorter than the size the server has on disk.
+// A text transfer's line ends arrive converted, so a whole file of CR LF lines
+// is shorter than the size the server has on disk by at most one byte a line:
+// only what stays short beyond that is cut off.
 void TInternetTransfer::CheckFtpDataWhole() {
   Impl& d = *FImpl;
   std::int64_t announced = 0;
-  if (d.isHttp || d.ftpText || !QueryContentLength(announced) || d.bodyBytes >= announced) return;
+  if (d.isHttp || !QueryContentLength(announced)) return;
+  const std::int64_t lineEndAllowance = d.ftpText ? d.lineFeedsReceived : 0;
+  if (d.bodyBytes + lineEndAllowance >= announced) return;
   d.result = CURLE_PARTIAL_FILE;
   d.failure = "The transfer ended after " + IntToStr(d.bodyBytes) + " of the " + IntToStr(announced) +
               " bytes the server announced.";

@@ -775,6 +775,23 @@ TEST(LaUrlGrabbers, FtpDownloadIsBinaryAndPassiveWithTheUrlsCredentials) {
   EXPECT_EQ(recorder.BlockEnds(2500), (std::vector<std::int64_t>{1024, 2048, 2500}));  // 1024-byte blocks
 }
 
+namespace {
+
+// Downloads the loopback FTP server's /pub/Name in Mode into the folder's
+// file of that name, until its run has closed.
+void DownloadFromFtp(const testing_support::LoopbackFtpServer& Server, TempDir& Dir, const String& Name,
+                     TLaFtpDownloadMode Mode, Recorder& Recorder) {
+  TLaFtpUrlGrabber grabber(nullptr);
+  grabber.SetMode(Mode);
+  grabber.SetFileName(Dir.File(Name));
+  grabber.SetUrl("ftp://127.0.0.1:" + std::to_string(Server.Port()) + "/pub/" + Name);
+  Recorder.Attach(grabber);
+  grabber.Start();
+  WaitForClose(Recorder.closed);
+}
+
+}  // namespace
+
 // An FTP download reads until the server's data ends, past the size the
 // server announced (a file still growing): what is sent is saved, never cut
 // at the announced size. Data that ends short of the announced size is a
@@ -801,12 +818,7 @@ TEST(LaUrlGrabbers, FtpSavesWhatIsSentPastTheAnnouncedSizeAndRefusesLess) {
     dir.Write("file.bin", "before");
     server.AnnounceSize("/pub/file.bin", c.announced);
     Recorder recorder;
-    TLaFtpUrlGrabber grabber(nullptr);
-    grabber.SetFileName(dir.File("file.bin"));
-    grabber.SetUrl("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub/file.bin");
-    recorder.Attach(grabber);
-    grabber.Start();
-    WaitForClose(recorder.closed);
+    DownloadFromFtp(server, dir, "file.bin", TLaFtpDownloadMode::hmBinary, recorder);
     EXPECT_EQ(recorder.events, c.events);
     EXPECT_TRUE(dir.Read("file.bin") == c.saved) << dir.Read("file.bin").size() << " bytes saved";
     if (c.saved != body) continue;
@@ -817,21 +829,33 @@ TEST(LaUrlGrabbers, FtpSavesWhatIsSentPastTheAnnouncedSizeAndRefusesLess) {
 }
 
 // A text transfer arrives with its CR LF line ends turned into LF, shorter
-// than the file's size on the server: it is whole all the same, and saved.
-TEST(LaUrlGrabbers, AnFtpTextTransferShorterThanTheFileForItsLineEndsIsWhole) {
+// than the file's size on the server by up to a byte a line: it is whole all
+// the same, and saved. One that stays short beyond its line ends is cut off.
+TEST(LaUrlGrabbers, AnFtpTextTransferIsShortOnlyByItsLineEnds) {
   testing_support::LoopbackFtpServer server;
   TempDir dir;
   server.AddFile("/pub/notes.txt", "line1\r\nline2\r\nline3\r\n");
-  Recorder recorder;
-  TLaFtpUrlGrabber grabber(nullptr);
-  grabber.SetMode(TLaFtpDownloadMode::hmAscii);
-  grabber.SetFileName(dir.File("notes.txt"));
-  grabber.SetUrl("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub/notes.txt");
-  recorder.Attach(grabber);
-  grabber.Start();
-  WaitForClose(recorder.closed);
-  EXPECT_EQ(recorder.events, (std::vector<String>{"done " + dir.File("notes.txt") + " 18", "closed"}));
-  EXPECT_EQ(dir.Read("notes.txt"), "line1\nline2\nline3\n");
+  const String done = "done " + dir.File("notes.txt") + " 18";
+  const String converted = "line1\nline2\nline3\n";
+  struct Case {
+    std::size_t announced;  // 0: the server's own size
+    std::vector<String> events;
+    String saved;
+  } cases[] = {
+      {0, {done, "closed"}, converted},
+      {21, {done, "closed"}, converted},
+      {22, {"error The transfer ended after 18 of the 22 bytes the server announced.", "closed"}, "before"},
+      {90000, {"error The transfer ended after 18 of the 90000 bytes the server announced.", "closed"}, "before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.announced);
+    dir.Write("notes.txt", "before");
+    if (c.announced != 0) server.AnnounceSize("/pub/notes.txt", c.announced);
+    Recorder recorder;
+    DownloadFromFtp(server, dir, "notes.txt", TLaFtpDownloadMode::hmAscii, recorder);
+    EXPECT_EQ(recorder.events, c.events);
+    EXPECT_EQ(dir.Read("notes.txt"), c.saved);
+  }
 }
 
 // The body is held in memory until it is whole: one larger than the
