@@ -141,6 +141,12 @@ void TLaCustomBmpAnimator::Paint() {
     if (!FActive) FCurrentFrame = FPosition;
     FImages->Draw(canvas, offset.X, offset.Y, FCurrentFrame, true);
   }
+  // At design time a black frame shows the control, also without images.
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clBlack);
+    canvas->FrameRect(ClientRect());
+  }
 }
 
 // ---------------------------------------------------------------------------

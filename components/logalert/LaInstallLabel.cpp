@@ -111,10 +111,21 @@ TRect TLaInstallLabel::LineRect(int Index) {
   return Bounds(FTextOffset, top, canvas->TextWidth(FLines->Strings(Index)), h);
 }
 
+// A label without lines is invisible: at design time a dashed outline shows
+// where it is.
+void TLaInstallLabel::DrawDesignOutline(TCanvas* Canvas) {
+  Canvas->Pen()->SetStyle(psDash);
+  Canvas->Pen()->SetColor(clBlack);
+  Canvas->Brush()->SetStyle(bsClear);
+  Canvas->Rectangle(ClientRect());
+  Canvas->Pen()->SetStyle(psSolid);
+}
+
 void TLaInstallLabel::Paint() {
   if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
   TCanvas* canvas = Canvas();
   DrawControlBackgroundColor(this, canvas, ClientRect(), Color(), true);
+  if (ComponentState().Contains(TComponentStateFlag::csDesigning)) DrawDesignOutline(canvas);
   AdjustLineStyles();
   for (int i = 0; i < FLines->Count(); ++i) {
     TRect r = LineRect(i);

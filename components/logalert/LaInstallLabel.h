@@ -49,6 +49,7 @@ private:
     int Image;
   };
   void AdjustLineStyles();
+  void DrawDesignOutline(TCanvas* Canvas);
   void CheckLineIndex(int Index) const;
 
   TWeakRef<TCustomImageList> FImages;

@@ -7,14 +7,21 @@
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/PaintedPixels.h"
+#include "support/ScopedThemes.h"
 #include "support/StreamedText.h"
 
 namespace {
 
+// An animator the test may put in the designing state.
+struct TDesignableAnimator : TLaBmpAnimator {
+  using TLaBmpAnimator::TLaBmpAnimator;
+  using TComponent::SetDesigning;
+};
+
 struct LaBmpAnimator : ::testing::Test {
   TForm Form{nullptr};
   TImageList* Images = MakeImages(6);
-  TLaBmpAnimator* Animator = new TLaBmpAnimator(&Form);
+  TDesignableAnimator* Animator = new TDesignableAnimator(&Form);
 
   void SetUp() override { Animator->SetParent(&Form); }
 
@@ -126,6 +133,35 @@ TEST_F(LaBmpAnimator, AutoSizeTakesTheImageSizeAndAFreedListStopsTheAnimation) {
   delete Images;
   EXPECT_EQ(Animator->Images(), nullptr);
   EXPECT_FALSE(Animator->Active());
+}
+
+// At design time a black frame shows the animator, with or without images;
+// at run time only the frame image is drawn.
+TEST_F(LaBmpAnimator, ADesignedAnimatorIsFramedBlack) {
+  Animator->SetColor(clWhite);
+  for (bool themes : {true, false}) {
+    const TScopedThemes themed(themes);
+    for (TImageList* images : {static_cast<TImageList*>(nullptr), Images}) {
+      Animator->SetImages(images);
+      for (bool designing : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "themes " << themes << " images " << (images != nullptr) << " designing "
+                                        << designing);
+        Animator->SetDesigning(designing);
+        TBitmap surface(Animator->Width(), Animator->Height());
+        Animator->Perform(WM_PAINT, reinterpret_cast<WPARAM>(surface.Canvas()));
+        int edgeBlack = 0;
+        const int w = surface.Width(), h = surface.Height();
+        for (int i = 0; i < w; ++i)
+          edgeBlack += (surface.Canvas()->Pixels(i, 0) == clBlack) + (surface.Canvas()->Pixels(i, h - 1) == clBlack);
+        for (int i = 1; i < h - 1; ++i)
+          edgeBlack += (surface.Canvas()->Pixels(0, i) == clBlack) + (surface.Canvas()->Pixels(w - 1, i) == clBlack);
+        EXPECT_EQ(edgeBlack, designing ? 2 * w + 2 * (h - 2) : 0);
+        // The frame image stands at the top left corner, under the frame.
+        const int imagePixels = images ? 8 * 8 - (designing ? 8 + 7 : 0) : 0;
+        EXPECT_EQ(PaintedPixels(surface), edgeBlack + imagePixels);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,14 +5,21 @@
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/ScopedThemes.h"
 #include "support/StreamedText.h"
 #include "tests/components/logalert/LaControlPropertiesRoundTrip.h"
 
 namespace {
 
+// A label the test may put in the designing state.
+struct TDesignableInstallLabel : TLaInstallLabel {
+  using TLaInstallLabel::TLaInstallLabel;
+  using TComponent::SetDesigning;
+};
+
 struct LaInstallLabel : ::testing::Test {
   TForm Form{nullptr};
-  TLaInstallLabel* Label = new TLaInstallLabel(&Form);
+  TDesignableInstallLabel* Label = new TDesignableInstallLabel(&Form);
 
   void SetUp() override {
     Label->SetParent(&Form);
@@ -65,6 +72,34 @@ TEST_F(LaInstallLabel, AStyleForALineThatDoesNotExistFails) {
     }
   }
   EXPECT_THROW(Label->SetLineStyleExclusive(3, 0, {}), ELACSException);
+}
+
+// At design time a dashed outline shows the label, with themes on and off;
+// at run time no outline is drawn.
+TEST_F(LaInstallLabel, ADesignedLabelIsOutlinedDashed) {
+  Label->SetColor(clWhite);
+  Form.SetColor(clWhite);
+  for (bool themes : {true, false}) {
+    const TScopedThemes themed(themes);
+    for (bool designing : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "themes " << themes << " designing " << designing);
+      Label->SetDesigning(designing);
+      TBitmap surface(Label->Width(), Label->Height());
+      Label->Perform(WM_PAINT, reinterpret_cast<WPARAM>(surface.Canvas()));
+      int topBlack = 0, leftBlack = 0;
+      for (int x = 0; x < surface.Width(); ++x) topBlack += surface.Canvas()->Pixels(x, 0) == clBlack;
+      for (int y = 0; y < surface.Height(); ++y) leftBlack += surface.Canvas()->Pixels(0, y) == clBlack;
+      if (!designing) {
+        EXPECT_EQ(topBlack + leftBlack, 0);
+        continue;
+      }
+      // Dashed: the edges are partly black, with gaps.
+      EXPECT_GT(topBlack, surface.Width() / 4);
+      EXPECT_LT(topBlack, surface.Width());
+      EXPECT_GT(leftBlack, surface.Height() / 4);
+      EXPECT_LT(leftBlack, surface.Height());
+    }
+  }
 }
 
 }  // namespace
