@@ -85,7 +85,9 @@ void TLaCustomUrlGrabber::SetUrl(const String& Value) {
 void TLaCustomUrlGrabber::Start() {
   const TLiveGuard alive(this);
   Stop();
-  if (!alive) return;
+  // A handler of the old run's last events may have freed the grabber, or
+  // started the next run: that run is the new one, never replaced.
+  if (!alive || FWorker) return;
   const TLaUrlGrabberThreadClass workerClass = WorkerThreadClass();
   if (!workerClass) return;
   // Running from here on (the worker starts as connecting), so that the URL
@@ -100,15 +102,14 @@ void TLaCustomUrlGrabber::Stop() { EndRuns(false); }
 
 const TLaCustomUrlGrabberThread* TLaCustomUrlGrabber::RunInEvent() const {
   if (FWorker && FWorker->InEvent()) return FWorker.get();
-  if (FEnding && FEnding->InEvent()) return FEnding;
+  for (const TLaCustomUrlGrabberThread* run : FWaitedFor)
+    if (run->InEvent()) return run;
   return nullptr;
 }
 
 void TLaCustomUrlGrabber::EndRuns(bool Freeing) {
   const TLiveGuard alive(this);
-  // Called from a handler of the run another Stop waits for: that Stop owns
-  // the run, which cannot end before the handler returns.
-  bool owesClose = FEnding && FEnding->InEvent() && LetGo(*std::exchange(FEnding, nullptr));
+  bool owesClose = LetGoWaitedRuns(Freeing);
   if (FWorker && FWorker->InEvent()) {
     // The same for the current run, which then ends on its own and frees
     // itself.
@@ -123,17 +124,33 @@ void TLaCustomUrlGrabber::EndRuns(bool Freeing) {
   if (FWorker) WaitForRunEnd(Freeing && FOwned && !FOwnerLife);
 }
 
+// A run another Stop waits for is owned by that Stop. One handling its event
+// now (a handler of it stops, restarts or frees the grabber) cannot end before
+// the handler returns; as the grabber goes, every one of them is let go, so
+// that none of their later events reaches the grabber.
+bool TLaCustomUrlGrabber::LetGoWaitedRuns(bool All) {
+  bool owesClose = false;
+  std::erase_if(FWaitedFor, [&](TLaCustomUrlGrabberThread* Run) {
+    if (!All && !Run->InEvent()) return false;
+    owesClose = LetGo(*Run) || owesClose;
+    return true;
+  });
+  return owesClose;
+}
+
 void TLaCustomUrlGrabber::WaitForRunEnd(bool Silently) {
   const TLiveGuard alive(this);
   std::unique_ptr<TLaCustomUrlGrabberThread> run = std::move(FWorker);
-  if (Silently) LetGo(*run);
-  TLaCustomUrlGrabberThread* const outer = std::exchange(FEnding, run.get());
+  if (Silently)
+    LetGo(*run);
+  else
+    FWaitedFor.push_back(run.get());
   run->Terminate();
   run->AbortTransfer();
   if (!run->Suspended()) run->WaitFor();  // its events meanwhile reach the grabber unless it was let go
   if (!alive) return;
+  std::erase(FWaitedFor, run.get());
   KeepCounts(*run);
-  FEnding = outer;
   // A run stopped before its worker began fires nothing of its own.
   if (!run->Released() && !run->Closed()) DoConnectionClosed();
 }

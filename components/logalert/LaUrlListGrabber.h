@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "components/logalert/LaComponentBase.h"
 #include "components/logalert/LaUrlGrabberProperties.h"
@@ -162,7 +163,8 @@ public:
   virtual TLaUrlGrabberDefaultPropertiesClass DefaultPropertiesClass() const { return nullptr; }
 
   // Stop, then a new run of the current settings (none when a handler of
-  // the old run's last events freed the grabber).
+  // the old run's last events freed the grabber; when one of them started
+  // the next run, that run is the new one).
   virtual void Start();
   // Ends the run, which fires OnConnectionClosed (unless it had already
   // fired it) as its last event, before Stop returns. From outside the run's
@@ -223,13 +225,19 @@ protected:
   void DoConnectionClosed();
 
 private:
-  // The run whose events reach the grabber: the current one, else the one a
-  // Stop is waiting for.
-  const TLaCustomUrlGrabberThread* Run() const { return FWorker ? FWorker.get() : FEnding; }
+  // The run whose events reach the grabber: the current one, else the one
+  // the innermost Stop is waiting for.
+  const TLaCustomUrlGrabberThread* Run() const {
+    return FWorker ? FWorker.get() : FWaitedFor.empty() ? nullptr : FWaitedFor.back();
+  }
   // The run whose event is being handled now, if any.
   const TLaCustomUrlGrabberThread* RunInEvent() const;
   // Ends the runs for Stop (Freeing false) or for freeing the grabber.
   void EndRuns(bool Freeing);
+  // Lets go the runs Stops wait for that are handling an event now (All:
+  // every one, as the grabber goes); answers whether one still owes
+  // OnConnectionClosed.
+  bool LetGoWaitedRuns(bool All);
   // The current run ends and the grabber waits for it, serving its events
   // meanwhile (Silently: the run reaches nobody any more); they may stop,
   // start or free the grabber.
@@ -240,9 +248,10 @@ private:
   bool LetGo(TLaCustomUrlGrabberThread& Run);
   void KeepCounts(const TLaCustomUrlGrabberThread& Run);
 
+  // Every run the grabber has not let go: the current one, and those Stops
+  // wait for (each owned by its Stop, the innermost last).
   std::unique_ptr<TLaCustomUrlGrabberThread> FWorker;
-  // The run a Stop waits for, owned by that Stop.
-  TLaCustomUrlGrabberThread* FEnding = nullptr;
+  std::vector<TLaCustomUrlGrabberThread*> FWaitedFor;
   bool FFreeing = false;
   // The owner when the run started, whose handlers its events reach: once
   // that owner is being destroyed, they must not.

@@ -14,6 +14,7 @@
 
 #include "framework/core/EventLoop.h"
 #include "framework/core/Streams.h"
+#include "framework/core/Threads.h"
 #include "support/DeadlockGuard.h"
 #include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
@@ -695,6 +696,91 @@ TEST(LaUrlGrabbers, StopStartOrFreeFromOutsideLetTheRunsRemainingEventsFire) {
     testing_support::ProcessFor(200);
     EXPECT_EQ(events, after) << what;
     if (!freed) delete grabber;
+  }
+}
+
+// While Start or Stop from outside waits for the run, a handler of its
+// closing event may retry with Start, also again on the retry's close: the
+// run it started is the new one, never freed under it, and the next Stop ends
+// it at once with its own OnConnectionClosed. The server holds every
+// transfer, so a run left waiting for the network would hang the test.
+TEST(LaUrlGrabbers, ARunAHandlerStartsWhileAnOuterCallWaitsIsKeptAndEndedInTurn) {
+  CannedResponse stalled(200, "OK", String(5000, 's'));
+  stalled.stallAfter = 100;
+  enum class Call { Start, Stop };
+  const struct {
+    Call call;
+    int retries;
+  } cases[] = {{Call::Start, 1}, {Call::Start, 2}, {Call::Stop, 1}, {Call::Stop, 2}};
+  for (const auto& c : cases) {
+    const String what = String(c.call == Call::Start ? "Start, " : "Stop, ") + std::to_string(c.retries) + " retries";
+    testing_support::DeadlockGuard guard(what, std::chrono::seconds(20));
+    HandlerFixture f;  // its server serves one transfer at a time and holds this one
+    f.server.Answer("/stall", stalled);
+    const auto grabber = f.Make(f.server.Url("/stall"));
+    int closes = 0;
+    grabber->OnConnectionClosed = [&](TObject*) {
+      if (++closes > c.retries) return;
+      grabber->Start();
+      // The handler goes on with its work while the retry's worker gets
+      // under way and waits for the server.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    grabber->Start();
+    ASSERT_TRUE(testing_support::ProcessUntil([&] { return grabber->BytesRead() >= 100; })) << what;
+    EXPECT_NO_THROW(c.call == Call::Start ? grabber->Start() : grabber->Stop()) << what;
+    EXPECT_EQ(closes, 1) << what;
+    EXPECT_NE(grabber->Status(), TLaGrabberStatus::Stopped) << what << ": the retry runs";
+    for (int i = 0; i < c.retries && grabber->Status() != TLaGrabberStatus::Stopped; ++i) grabber->Stop();
+    EXPECT_EQ(grabber->Status(), TLaGrabberStatus::Stopped) << what;
+    EXPECT_EQ(closes, c.retries + 1) << what;
+    testing_support::ProcessFor(200);
+    EXPECT_EQ(closes, c.retries + 1) << what << ": no run nobody asked for";
+    f.server.Release();
+  }
+}
+
+// A grabber freed while its own Stop waits for its run, by a call the wait
+// serves (another grabber's handler, any call a thread synchronises), lets
+// that run go: none of its later events reaches the freed grabber.
+TEST(LaUrlGrabbers, AGrabberFreedWhileItsStopWaitsHearsNothingMore) {
+  HandlerFixture f;
+  enum class FreedBy { AnotherGrabbersHandler, ASynchronisedCall };
+  for (FreedBy by : {FreedBy::AnotherGrabbersHandler, FreedBy::ASynchronisedCall}) {
+    const String what = by == FreedBy::AnotherGrabbersHandler ? "another grabber's handler" : "a synchronised call";
+    testing_support::DeadlockGuard guard(what);
+    TLaCustomUrlGrabber* grabber = f.Make(f.server.Url("/a")).release();
+    bool freed = false;
+    std::vector<String> heardWhenFreed;
+    const auto hear = [&](const char* event) {
+      if (freed) heardWhenFreed.push_back(event);
+    };
+    grabber->OnProgress = [&](TObject*, std::int64_t, std::int64_t, const String&, bool&) { hear("progress"); };
+    grabber->OnStatusChange = [&](TObject*) { hear("status"); };
+    grabber->OnDoneStream = [&](TObject*, TStream*, std::int64_t, const String&) { hear("stream"); };
+    grabber->OnConnectionClosed = [&](TObject*) { hear("closed"); };
+    const std::function<void()> free = [&] {
+      if (freed) return;
+      freed = true;
+      delete grabber;
+    };
+    std::unique_ptr<TLaCustomUrlGrabber> other;
+    std::thread caller;
+    grabber->Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // its worker waits to report its first status
+    if (by == FreedBy::AnotherGrabbersHandler) {
+      other = f.Make(f.server.Url("/b"));
+      other->OnProgress = [&](TObject*, std::int64_t, std::int64_t, const String&, bool&) { free(); };
+      other->Start();
+    } else {
+      caller = std::thread([&] { TThread::Synchronize(free); });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // that call waits in its turn
+    grabber->Stop();
+    testing_support::ProcessFor(300);
+    EXPECT_TRUE(freed) << what;
+    EXPECT_EQ(heardWhenFreed, std::vector<String>{}) << what;
+    if (caller.joinable()) caller.join();
   }
 }
 
