@@ -27,7 +27,7 @@ void Log(const String& Category, const String& Message) { DMod->WriteLog(0, Cate
 
 void PatchSceneFile(const String& FileName, const String& MASFile) {
   TStringList lines;
-  lines.LoadFromFile(FileName);
+  lines.LoadFromFile(FileName, ReadBound::Text);
   for (int i = 0; i < lines.Count(); ++i) {
     const String line = Trim(lines.Strings(i));
     if (line.empty() || line.starts_with("//") || UpperCase(line.substr(0, 8)) != kMASKey) continue;

@@ -281,8 +281,7 @@ void TDMod::DataModuleCreate(TObject*) {
   ApplicationData->CreateCustomDataPath();
   ProgramDataPath = ProgramDataFolder();
   DataStorePath = ApplicationData->GetCustomAppdataPath();
-  IniMain->SetIniFile(DataStorePath + ApplicationData->IniFile());
-  IniMain->Reload();
+  LoadMainSettings();
   StartLog();
   ReadGlobalSettings();
   ActFileLaunchTelemetry->SetEnabled(TelemetryToolExists());
@@ -297,13 +296,36 @@ void TDMod::DataModuleCreate(TObject*) {
   SetReplayHints();
 }
 
+bool TDMod::ReadAtStart(const String& Instruction, const String& Consequence, const std::function<void()>& Read) {
+  try {
+    Read();
+    return true;
+  } catch (const Exception& E) {
+    ShowErrorDialog(Instruction, Consequence + "\n" + E.Message());
+    return false;
+  }
+}
+
+void TDMod::LoadMainSettings() {
+  IniMain->SetIniFile(DataStorePath + ApplicationData->IniFile());
+  MainSettingsRead = ReadAtStart(
+      "Settings Not Read",
+      "The settings file cannot be read: the program starts with its defaults and does not save its settings over "
+      "the file.",
+      [this] { IniMain->Reload(); });
+}
+
 void TDMod::StartLog() {
   const String logFolder = DataStorePath + "LOG";
   if (!DirectoryExists(logFolder)) CreateDir(logFolder);
   const String logFile = logFolder + PathDelim + "debug.log";
   // Mode 1 starts every run with a fresh log; any other mode continues it.
   if (IniMain->ReadInteger("DEBUG", "Mode", 1) == 1 && FileExists(logFile)) DeleteFile(logFile);
-  LogFileMain->SetFileName(logFile);
+  // An old log that cannot be read is kept as it is, and this run logs
+  // nothing.
+  if (!ReadAtStart("Log Not Read", "The log cannot be read: this run writes no log, and the old one is kept.",
+                   [&] { LogFileMain->SetFileName(logFile); }))
+    return;
   LogFileMain->SetActive(true);
   LogFileMain->SetAutoSave(true);
   WriteLog(0, "INIT", "[ ---------------- NEW SESSION ---------------- ]");
@@ -336,7 +358,10 @@ String TDMod::ShowroomsFile() const { return DataStorePath + "db/showrooms.dat";
 void TDMod::LoadKnownMods() {
   if (!FileExists(KnownModsFile())) return;
   WriteLog(0, "MODS", "Loading mods database: " + KnownModsFile());
-  KnownModList->LoadFromFile(KnownModsFile());
+  KnownModListRead = ReadAtStart("Mods Database Not Read",
+                                 "The list of known mods cannot be read: every installed mod is taken as new, and "
+                                 "the list is not saved over the file.",
+                                 [this] { KnownModList->LoadFromFile(KnownModsFile(), ReadBound::Text); });
 }
 
 void TDMod::StartFirstScan(const String& Root) {
@@ -405,7 +430,10 @@ void TDMod::DataModuleDestroy(TObject*) {
   IniMain->WriteBool("GlobalModSettings", "RebuildHATFiles", RebuildHATFiles);
   IniMain->WriteString("Telemetry", "Tool", TelemetryTool);
   IniMain->WriteString("WebUpdate", "UpdateServer", UpdateServer);
-  SaveList(*KnownModList, KnownModsFile(), "MODS", "Saving mods database: ");
+  if (KnownModListRead)
+    SaveList(*KnownModList, KnownModsFile(), "MODS", "Saving mods database: ");
+  else
+    WriteLog(0, "MODS", "Mods database not saved: it could not be read at the start: " + KnownModsFile());
   // A list that was never loaded would replace the saved showrooms with nothing.
   if (ShowroomListLoaded) SaveList(*ShowroomList, ShowroomsFile(), "SHOWROOMS", "Saving showrooms database: ");
   RFMList.reset();
@@ -437,6 +465,10 @@ void TDMod::RemoveTempModLogo() {
 }
 
 void TDMod::SaveMainSettingsFile() {
+  if (!MainSettingsRead) {
+    WriteLog(0, "INI_MAIN", "Settings not saved: the file could not be read at the start: " + IniMain->IniFile());
+    return;
+  }
   try {
     IniMain->UpdateFile();
   } catch (const Exception& E) {

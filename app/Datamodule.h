@@ -133,6 +133,10 @@ public:
   // Set by LoadShowroomDatabase: only a list that was loaded is saved at
   // exit, so a run that never loaded it keeps "db/showrooms.dat" as it is.
   bool ShowroomListLoaded = false;
+  // The main settings file and the known-mods list could be read at start
+  // (or were not there): the exit writes only what it read over its file.
+  bool MainSettingsRead = true;
+  bool KnownModListRead = true;
   // DataStorePath + "db/knownmods.dat" and + "db/showrooms.dat".
   String KnownModsFile() const;
   String ShowroomsFile() const;
@@ -250,7 +254,13 @@ private:
                          void (TDMod::*Handler)(TObject*));
   TSDCIniCtrl* NewIniCtrl(const String& Name, TSDCIniTarget Target);
 
-  // Steps of the create handler.
+  // Steps of the create handler. A file of the user's that a step cannot
+  // read (a pipe in its place, one too large) is told in the general task
+  // dialog, with what the program does without it and why; the start goes
+  // on, and the file is not written over. ReadAtStart answers whether Read
+  // read it.
+  bool ReadAtStart(const String& Instruction, const String& Consequence, const std::function<void()>& Read);
+  void LoadMainSettings();
   void StartLog();
   void ReadGlobalSettings();
   void CreateDatabaseFolders();

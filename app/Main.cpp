@@ -452,7 +452,7 @@ bool LoadNotes(TEcMemo& Memo, const String& FileName, const std::function<void()
   if (FileName.empty() || !FileExists(FileName)) return true;
   if (Reading) Reading();
   try {
-    Memo.Lines()->LoadFromFile(FileName);
+    Memo.Lines()->LoadFromFile(FileName, ReadBound::Text);
     return true;
   } catch (const Exception& E) {
     Memo.SetText("These notes cannot be read.\r\n" + E.Message());

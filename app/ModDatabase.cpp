@@ -176,7 +176,7 @@ private:
 String SaveKnownMods(const TStrings& KnownModList, const String& FileName) {
   const String text = KnownModList.Text();
   try {
-    if (!FileExists(FileName) || ReadFileBytes(FileName) != text) WriteFileAtomically(FileName, text);
+    if (!FileExists(FileName) || ReadFileBytes(FileName, ReadBound::Text) != text) WriteFileAtomically(FileName, text);
   } catch (const Exception& E) {
     return E.Message();
   }

@@ -179,9 +179,12 @@ void TFrmProfileEditor::LoadProfile() {
   FFileName = ProfileFile();
   if (FFileName.empty() || !FileExists(FFileName)) return;
   DMod->WriteLog(0, FKind.LogCategory, FKind.LoadLogText + FFileName);
-  TStringList lines;
-  lines.SetText(ProfileBytesToText(ReadFileBytes(FFileName)));
-  FMemo->Lines()->SetText(lines.Text());
+  const String bytes = ReadFileBytes(FFileName, ReadBound::Text);
+  ReadIntoMemory(FFileName, [&] {
+    TStringList lines;
+    lines.SetText(ProfileBytesToText(bytes));
+    FMemo->Lines()->SetText(lines.Text());
+  });
 }
 
 void TFrmProfileEditor::ShowFileName() {

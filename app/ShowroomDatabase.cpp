@@ -2,6 +2,8 @@
 
 #include "app/ShowroomDatabase.h"
 
+#include <exception>
+
 #include "app/BuiltinPictures.h"
 #include "app/Datamodule.h"
 #include "app/Main.h"
@@ -56,7 +58,7 @@ void TDMod::LoadShowroomDatabase() {
   const String file = ShowroomsFile();
   if (FileExists(file)) {
     WriteLog(0, "SHOWROOMS", "Loading showroom database: " + file);
-    ShowroomList->LoadFromFile(file);
+    ShowroomList->LoadFromFile(file, ReadBound::Text);
   }
   ShowroomListLoaded = true;
   FillShowroomControls(*FrmMain, *ShowroomList, kDefaultShowroom);
@@ -74,15 +76,27 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
   const String previewFile = folder + "preview.jpg";
   const bool hasPreview = !folder.empty() && FileExists(previewFile);
   preview->SetStretch(hasPreview);
-  if (hasPreview) {
-    loading("preview image", previewFile);
-    preview->Picture()->LoadFromFile(previewFile);
-  } else {
+  // A preview that cannot be shown (a damaged picture) shows as none, and is
+  // told once this showroom's notes are in the memo: nothing of the showroom
+  // shown before stays, and its notes are never offered to be saved over
+  // this one's.
+  std::exception_ptr previewFailure;
+  try {
+    if (hasPreview) {
+      loading("preview image", previewFile);
+      preview->Picture()->LoadFromFile(previewFile);
+    } else {
+      LoadNoShowroomPreview(*preview->Picture());
+    }
+  } catch (const Exception&) {
+    preview->SetStretch(false);
     LoadNoShowroomPreview(*preview->Picture());
+    previewFailure = std::current_exception();
   }
   const String notesFile = folder.empty() ? String() : folder + "showroomnotes.dat";
   FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, notesFile,
                      [&] { loading("notes", notesFile); });
+  if (previewFailure) std::rethrow_exception(previewFailure);
 }
 
 void TDMod::DeleteSelectedShowroom() {

@@ -100,7 +100,7 @@ void Measure(benchmark::State& State, const fs::path& Work, const char* Name, co
     WriteKeys(ini, Keys);
     batch.Commit();
   });
-  const String text = ReadFileBytes(file);
+  const String text = ReadFileBytes(file, ReadBound::Binary);
   const double once = BestSeconds(kRounds, removeFile, [&] { WriteFileAtomically(file, text); });
   State.counters[String(Name) + "_batched_vs_once"] = batched / once;
   State.counters[String(Name) + "_key_by_key_vs_once"] = keyByKey / once;

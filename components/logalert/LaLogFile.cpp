@@ -138,8 +138,8 @@ void TLaLogFile::SaveToFile(const String& FileName) const { WriteFileAtomically(
 void TLaLogFile::SaveToStream(TStream* Stream) const { Stream->WriteString(Lines()); }
 
 void TLaLogFile::LoadFromFile(const String& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(&file);
+  TStringStream bytes(ReadFileBytes(FileName, ReadBound::Log));
+  ReadIntoMemory(FileName, [&] { LoadFromStream(&bytes); });
 }
 
 void TLaLogFile::LoadFromStream(TStream* Stream) {

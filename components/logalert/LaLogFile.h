@@ -40,6 +40,8 @@ public:
 
   void SaveToFile(const String& FileName) const;
   void SaveToStream(TStream* Stream) const;
+  // Raises EFOpenError when the file cannot be read, or holds more than a
+  // log is read with (ReadBound::Log: "File too large").
   void LoadFromFile(const String& FileName);
   void LoadFromStream(TStream* Stream);
 

@@ -46,7 +46,7 @@ String ModuleFileName(TLuModuleHandle Module) {
 bool ReadFixedFileInfo(const String& FileName, TVSFixedFileInfo& FixedInfo) {
   String bytes;
   try {
-    bytes = ReadFileBytes(FileName);
+    bytes = ReadFileBytes(FileName, ReadBound::Binary);
   } catch (const EStreamError&) {
     return false;
   }

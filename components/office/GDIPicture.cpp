@@ -53,7 +53,7 @@ void TGDIPPicture::CopyFrom(TStream* Stream) {
 
 void TGDIPPicture::LoadFromFile(const String& FileName) {
   try {
-    FData.LoadFromFile(FileName);
+    FData.LoadFromFile(FileName, ReadBound::Binary);
   } catch (const Exception&) {
     FData.Clear();
     FEmpty = true;

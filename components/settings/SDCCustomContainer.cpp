@@ -1,11 +1,13 @@
 #include "components/settings/SDCCustomContainer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCStreamRoutines.h"
 #include "framework/core/Reader.h"
+#include "framework/core/Streams.h"
 #include "framework/core/TypInfo.h"
 
 // ---------------------------------------------------------------------------
@@ -263,11 +265,21 @@ int ReadFileHeader(const String& FileName, std::int32_t& Count, TList<std::uint3
   for (int t = 0; t < ctUnknown && type == ctUnknown; ++t)
     if (record == ContainerSignatureRecord(t)) type = t;
   if (type == ctUnknown || !Offsets) return type;
-  if (Count < 0 || 4 * static_cast<std::int64_t>(Count) > file.Size() - file.Position())
+  const std::int64_t tableBytes = 4 * static_cast<std::int64_t>(Count);
+  if (Count < 0 || tableBytes > file.Size() - file.Position())
     throw ESDCDataError(Format("Container file %s is damaged", {FileName}));
-  Offsets->Clear();
-  for (std::int32_t i = 0; i < Count; ++i)
-    Offsets->Add(static_cast<std::uint32_t>(SDCStreamRoutines::ReadInt32(&file)));
+  // The table is read in one piece, and only when it is of a size a table of
+  // items can have: a header may claim two thousand million items.
+  if (tableBytes > ReadBound::Text) RaiseOpenError(FileName, EFBIG);
+  ReadIntoMemory(FileName, [&] {
+    const String table = file.ReadString(tableBytes);
+    Offsets->Clear();
+    for (std::int64_t at = 0; at < tableBytes; at += 4) {
+      std::uint32_t offset = 0;
+      std::memcpy(&offset, table.data() + at, 4);
+      Offsets->Add(offset);
+    }
+  });
   return type;
 }
 

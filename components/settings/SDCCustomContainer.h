@@ -140,7 +140,8 @@ String ContainerFileExt(int Type, bool WithDot);
 // Reads the signature record and the count of a container file. When the
 // type is known and Offsets is given, Offsets receives the items' start
 // positions. Raises the framework's EFOpenError when the file cannot be
-// opened and ESDCDataError when the table cannot be in the file.
+// opened or its table is larger than a table of items can be ("File too
+// large"), and ESDCDataError when the table cannot be in the file.
 int ReadFileHeader(const String& FileName, std::int32_t& Count, TList<std::uint32_t>* Offsets);
 // Moves Stream to the start of item Index and loads Item from there; false
 // without Offsets. An index outside Offsets raises EListError.

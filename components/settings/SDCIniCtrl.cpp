@@ -142,9 +142,11 @@ void TSDCIniCtrl::UpdateFile() {
   if (EffectiveTarget() == itMemIniFile) FHeldFile->UpdateFile();
 }
 
+// The new file is loaded before the old one goes: a file that cannot be read
+// (a pipe, a folder, one too large) raises with the old one still held, as
+// the memory target always holds one.
 void TSDCIniCtrl::Reload() {
   if (EffectiveTarget() != itMemIniFile) return;
-  FHeldFile.reset();
   FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
 }
 
@@ -251,12 +253,14 @@ void TSDCIniCtrl::SetIniFile(const String& Value) {
   if (FHeldFile) FHeldFile->Rename(IniFileName(), false);
 }
 
+// The memory target's file is loaded before the target changes: a file that
+// cannot be read raises and leaves the store on its old target.
 void TSDCIniCtrl::SetTarget(TSDCIniTarget Value) {
   if (Value == FTarget) return;
+  const bool holds = Value == itMemIniFile;
+  if (holds && !FHeldFile) FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
   FTarget = Value;
-  if (EffectiveTarget() == itMemIniFile) {
-    if (!FHeldFile) FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
-  } else if (FHeldFile) {
+  if (!holds && FHeldFile) {
     FHeldFile->Clear();
     FHeldFile.reset();
   }

@@ -58,7 +58,8 @@ public:
   void DeleteKey(const String& Section, const String& Key);
   // The memory-held file is written to disk; nothing for the other targets.
   void UpdateFile();
-  // The memory-held file is dropped and loaded again; nothing otherwise.
+  // The memory-held file is dropped and loaded again; nothing otherwise. A
+  // file that cannot be read raises and leaves the held file as it was.
   void Reload();
   // A batch of writes and deletes (TCustomIniFile::BeginUpdate): with the
   // itIniFile target one INI file is held from the outermost BeginUpdate to
@@ -99,6 +100,8 @@ public:
   TSDCRegRootKey RegRoot() const { return FRegRoot; }
   void SetRegRoot(TSDCRegRootKey Value) { FRegRoot = Value; }
   TSDCIniTarget Target() const { return FTarget; }
+  // Switching to itMemIniFile loads the file; one that cannot be read raises
+  // and leaves the target as it was.
   void SetTarget(TSDCIniTarget Value);
   std::uint16_t EncKey() const { return FEncKey; }
   void SetEncKey(std::uint16_t Value) { FEncKey = Value; }

@@ -1,5 +1,7 @@
 #include "components/settings/SDCWave.h"
 
+#include <algorithm>
+
 #include "components/settings/SDCStreamRoutines.h"
 #include "framework/core/Filer.h"
 #include "framework/core/SafeWrite.h"
@@ -84,17 +86,22 @@ void TSDCWave::LoadBytes(std::int64_t Count, TStream* Source) {
     SetStream(std::move(bytes));
     return;
   }
-  // A source shorter than Count raises the read error before more than one
-  // buffer is taken.
-  bytes->CopyFrom(Source, Count);
+  // The header is read and checked first: bytes that are no wave are not
+  // read on. A source shorter than Count raises the read error before more
+  // than one buffer is taken.
+  const std::int64_t header = std::min<std::int64_t>(Count, SDCWave::HeaderSize);
+  bytes->CopyFrom(Source, header);
   if (!SDCWave::CheckWaveHeader(bytes.get()))
     throw EInvalidWave(ClassName() + ": the data is not a wave sound");
+  bytes->Seek(0, TSeekOrigin::soEnd);
+  if (Count > header) bytes->CopyFrom(Source, Count - header);
   SetStream(std::move(bytes));
 }
 
 void TSDCWave::LoadFromFile(const String& FileName) {
   TFileStream file(FileName, fmOpenRead | fmShareDenyRead);
-  LoadBytes(file.Size(), &file);
+  CheckFileSize(file, ReadBound::Binary);
+  ReadIntoMemory(FileName, [&] { LoadBytes(file.Size(), &file); });
 }
 
 void TSDCWave::LoadFromStream(TStream* Stream) { LoadBytes(Stream->Size() - Stream->Position(), Stream); }

@@ -33,8 +33,11 @@ public:
 
   // Count bytes of Source as the new sound; an empty Source clears it.
   // Raises EReadError when Source holds fewer bytes and EInvalidWave when
-  // they are not a wave; the old sound stays then.
+  // they are not a wave, found from the header before the rest is read; the
+  // old sound stays then.
   void LoadBytes(std::int64_t Count, TStream* Source);
+  // A file larger than a sound is held (ReadBound::Binary) raises EFOpenError
+  // "... File too large" before it is read.
   void LoadFromFile(const String& FileName);
   // The bytes from Stream's position to its end.
   void LoadFromStream(TStream* Stream);
@@ -65,6 +68,10 @@ private:
 };
 
 namespace SDCWave {
+
+// The bytes the header check reads: "RIFF", a size, "WAVE", "fmt ", the
+// format chunk's size and the first 14 bytes of the format.
+inline constexpr std::int64_t HeaderSize = 4 + 4 + 4 + 4 + 4 + 14;
 
 // Whether the stream holds "RIFF", a size, "WAVE", "fmt ", the format
 // chunk's size and the first 14 bytes of the format. Rewinds it. Raises

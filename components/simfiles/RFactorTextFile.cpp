@@ -41,7 +41,8 @@ bool RFactorLineValue(const String& Line, String& Value) {
 
 void TRFactorTextFile::LoadFromFile(const String& FileName) {
   Clear();
-  LoadFromBytes(ReadFileBytes(FileName));
+  const String bytes = ReadFileBytes(FileName, ReadBound::Text);
+  ReadIntoMemory(FileName, [&] { LoadFromBytes(bytes); });
 }
 
 void TRFactorTextFile::LoadFromBytes(const String& Bytes) {

@@ -26,7 +26,8 @@ bool RFactorLineValue(const String& Line, String& Value);
 class TRFactorTextFile {
 public:
   // Reads a file; raises the framework's EFOpenError (or EReadError) when it
-  // cannot be read, leaving no lines.
+  // cannot be read or is larger than rFactor's text files are read
+  // (ReadBound::Text: "File too large"), leaving no lines.
   void LoadFromFile(const String& FileName);
   void LoadFromBytes(const String& Bytes);
   void Clear() { FLines.clear(); }

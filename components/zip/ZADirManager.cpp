@@ -18,11 +18,11 @@ constexpr std::int64_t kRecoveryWindow = 65535;
 // front later): the stub is a program, and the program takes none larger
 // (as much as it reads of a program whole). A search for that record stops
 // there, so that a large file that is no archive is not read to its end.
-constexpr std::int64_t kLongestStub = std::int64_t(256) << 20;
+constexpr std::int64_t kLongestStub = ReadBound::Binary;
 // The largest central directory read: it is taken whole into memory, and
 // one larger (several million entries) is taken for damage, as one the file
 // cannot hold is.
-constexpr std::uint64_t kLargestDirectory = std::uint64_t(256) << 20;
+constexpr std::uint64_t kLargestDirectory = ReadBound::Binary;
 constexpr std::uint16_t kMaxRecoveredExtra = 260;
 constexpr std::uint16_t kMaxField = 0xFFFF;
 constexpr std::int64_t kCopyChunk = 1 << 20;
@@ -58,7 +58,7 @@ TZADirManager::TZADirManager(TStream* ArchiveStream, TZABaseArchiver* Archiver, 
   Archiver->CurrentVolume().SetFirst();
   const String stub = Archiver->SFXStub();
   if (stub.empty() || !FileExists(stub)) return;
-  const String bytes = ReadFileBytes(stub);
+  const String bytes = ReadFileBytes(stub, ReadBound::Binary);
   const std::int64_t limit = Archiver->SpanningOptions()->VolumeSizeFor(TZAVolumeNumberInfo::First());
   const bool spanned = Archiver->SpanningMode() != TZASpanningMode::smNone;
   if (spanned && limit >= 0 && static_cast<std::int64_t>(bytes.size()) > limit)

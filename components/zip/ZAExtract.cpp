@@ -267,7 +267,8 @@ void TZABaseArchiver::WriteTargetFile(const TDirItem& Item, const String& Target
                                       bool Replacing) {
   std::unique_ptr<TSafeFileStream> file;
   try {
-    file = std::make_unique<TSafeFileStream>(Target, TLinkWrite::ReplaceLink);
+    // A read-only target comes here only when ReplaceReadOnly asks for it.
+    file = std::make_unique<TSafeFileStream>(Target, TLinkWrite::ReplaceLink, TReadOnlyTarget::Replace);
   } catch (const EStreamError&) {
     throw EZAException::CreateFmt(zaerr::CannotCreateFile, this, {Target});
   }

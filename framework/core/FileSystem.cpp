@@ -336,27 +336,33 @@ void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::functi
   if (!tooLong && !line.empty()) Visit(line);
 }
 
-bool ReadFileContents(const String& FileName, TFileContents& Contents) {
+bool ReadFileContents(const String& FileName, TFileContents& Contents, std::int64_t MaxBytes) {
   String reason;
   const int fd = OpenFileForReading(FileName, reason);
   if (fd < 0) return false;
   struct stat info {};
-  int error = ::fstat(fd, &info) != 0 ? errno : 0;
+  int error = ::fstat(fd, &info) != 0 ? errno : info.st_size > MaxBytes ? EFBIG : 0;
   String& bytes = Contents.Bytes;
-  // Room for one byte more than the file holds: a read that does not fill
-  // it is the end, so an unchanged file takes one read.
-  bytes.resize(error == 0 ? static_cast<size_t>(info.st_size) + 1 : 0);
-  size_t done = 0;
-  while (error == 0) {
-    if (done == bytes.size()) bytes.resize(done + 64 * 1024);
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n >= 0) done += static_cast<size_t>(n);
-    if (n >= 0 && done < bytes.size()) break;
+  try {
+    // Room for one byte more than the file holds: a read that does not fill
+    // it is the end, so an unchanged file takes one read.
+    bytes.resize(error == 0 ? static_cast<size_t>(info.st_size) + 1 : 0);
+    size_t done = 0;
+    while (error == 0) {
+      if (done == bytes.size()) bytes.resize(done + 64 * 1024);
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = errno;
+      if (n >= 0) done += static_cast<size_t>(n);
+      if (static_cast<std::int64_t>(done) > MaxBytes) error = EFBIG;
+      if (n >= 0 && done < bytes.size()) break;
+    }
+    bytes.resize(error == 0 ? done : 0);
+  } catch (const std::bad_alloc&) {
+    error = ENOMEM;
   }
   ::close(fd);
-  bytes.resize(done);
+  if (error != 0) bytes.clear();
   return error == 0;
 }
 

@@ -126,9 +126,11 @@ std::int64_t DataAfter(int Handle, std::int64_t Offset);
 // false to stop. A failing read raises EReadError.
 void ReadFileLines(THandleStream& File, std::size_t MaxLength, const std::function<bool(const String& Line)>& Visit);
 
-// Reads the file through one handle; false when it cannot be read or is no
-// regular file (a folder, a pipe, a device: see OpenFileForReading).
-bool ReadFileContents(const String& FileName, TFileContents& Contents);
+// Reads the file through one handle; false, with no bytes, when it cannot be
+// read, is no regular file (a folder, a pipe, a device: see
+// OpenFileForReading), holds more than MaxBytes or takes more memory than
+// there is (see ReadFileBytes).
+bool ReadFileContents(const String& FileName, TFileContents& Contents, std::int64_t MaxBytes);
 
 // The temporary folder ($TMPDIR, else /tmp) with a trailing delimiter.
 String GetTempPath();

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/core/FileSystem.h"
@@ -531,13 +534,19 @@ bool PathExists(const String& name) {
 EIniFileException UnableToWrite(const String& name) { return EIniFileException("Unable to write to " + name); }
 
 // The text of the file as it is now: empty when there is no file,
-// EStreamError when it cannot be read.
-String FileBytes(const String& name) { return PathExists(name) ? ReadFileBytes(name) : String(); }
+// EStreamError when it cannot be read or is larger than an INI file is read
+// (a settings or layout file holds some kilobytes).
+String FileBytes(const String& name) {
+  return PathExists(name) ? ReadFileBytes(name, ReadBound::Text) : String();
+}
 
 TIniText LoadText(const String& name) {
-  TIniText text;
-  text.Load(FileBytes(name));
-  return text;
+  const String bytes = FileBytes(name);
+  return ReadIntoMemory(name, [&] {
+    TIniText text;
+    text.Load(bytes);
+    return text;
+  });
 }
 
 // Held around each read-change-write of a file written at every change: an
@@ -546,17 +555,30 @@ TIniText LoadText(const String& name) {
 // the lock of the file's folder, not of the file, whose every write puts a
 // new file in its place. Where the folder cannot be locked, or another holds
 // it past a bound (a program stopped in the middle of a change), the change
-// goes on unlocked, as changes always did, rather than wait for ever.
+// goes on unlocked, as changes always did, rather than wait for ever. Such a
+// holder is taken for stopped until the lock is seen free again: the changes
+// to that folder meanwhile do not wait for it, so that an operation of many
+// changes waits the bound once, not once for each.
 class TChangeLock {
 public:
   explicit TChangeLock(const String& fileName)
       : FHandle(::open(ExtractFilePath(ExpandFileName(fileName)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (FHandle < 0) return;
+    struct stat folder {};
+    ::fstat(FHandle, &folder);
+    const TFolderId id{folder.st_dev, folder.st_ino};
+    if (TryLock()) {
+      ForgetStoppedHolder(id);
+      return;
+    }
+    if (HolderStopped(id)) return;
     constexpr auto kPause = std::chrono::milliseconds(5);
     constexpr auto kBound = std::chrono::seconds(10);
-    for (auto waited = std::chrono::milliseconds(0); FHandle >= 0 && waited < kBound; waited += kPause) {
-      if (::flock(FHandle, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+    for (auto waited = kPause; waited < kBound; waited += kPause) {
       std::this_thread::sleep_for(kPause);
+      if (TryLock()) return;
     }
+    NoteStoppedHolder(id);
   }
   ~TChangeLock() {
     if (FHandle >= 0) ::close(FHandle);
@@ -565,6 +587,32 @@ public:
   TChangeLock& operator=(const TChangeLock&) = delete;
 
 private:
+  using TFolderId = std::pair<dev_t, ino_t>;
+
+  // Locked, or the lock cannot be had at all (only another holder waits).
+  bool TryLock() const { return ::flock(FHandle, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+  static std::mutex& StoppedMutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::set<TFolderId>& StoppedHolders() {
+    static std::set<TFolderId> folders;
+    return folders;
+  }
+  static bool HolderStopped(const TFolderId& id) {
+    const std::lock_guard<std::mutex> guard(StoppedMutex());
+    return StoppedHolders().contains(id);
+  }
+  static void NoteStoppedHolder(const TFolderId& id) {
+    const std::lock_guard<std::mutex> guard(StoppedMutex());
+    StoppedHolders().insert(id);
+  }
+  static void ForgetStoppedHolder(const TFolderId& id) {
+    const std::lock_guard<std::mutex> guard(StoppedMutex());
+    StoppedHolders().erase(id);
+  }
+
   int FHandle;
 };
 
@@ -674,7 +722,7 @@ void TMemIniFile::Rename(const String& FileName, bool Reload) {
   if (Reload) this->Reload();
 }
 
-void TMemIniFile::Reload() { FText->Load(PathExists(FileName()) ? ReadFileBytes(FileName()) : String()); }
+void TMemIniFile::Reload() { *FText = LoadText(FileName()); }
 
 void TMemIniFile::GetStrings(TStrings* List) const { FillList(List, FText->Lines()); }
 

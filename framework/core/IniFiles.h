@@ -109,14 +109,15 @@ protected:
 
 // Reads the file on every call and writes it before every change returns,
 // except inside a batch (BeginUpdate): the batch reads the file once and
-// writes it once, when it ends. A missing or unreadable file reads as empty;
-// a change to a file that exists but cannot be read, or that cannot be
-// written, raises EIniFileException ("Unable to write to %s") and leaves the
-// file as it was. Each change is read, made and written under an advisory
-// lock that every TIniFile of every program takes, and a batch's changes are
-// made again on the file as it is when the batch ends, so that programs
-// changing one file at once keep each other's keys; the file's form is the
-// same.
+// writes it once, when it ends. A missing or unreadable file, or one larger
+// than an INI file is read (ReadBound::Text), reads as empty; a change to a
+// file that exists but cannot be read, or that cannot be written, raises
+// EIniFileException ("Unable to write to %s") and leaves the file as it was.
+// Each change is read, made and written under an advisory lock that every
+// TIniFile of every program takes, and a batch's changes are made again on
+// the file as it is when the batch ends, so that programs changing one file
+// at once keep each other's keys; the file's form is the same. A holder that
+// keeps the lock past a bound is waited for once, not at every change.
 class TIniFile : public TTextIniFile {
 public:
   explicit TIniFile(const String& FileName);
@@ -174,7 +175,8 @@ private:
 };
 
 // Holds the file in memory: loaded when created (when the file exists),
-// written whole by UpdateFile only.
+// written whole by UpdateFile only. A file that cannot be read, or is larger
+// than an INI file is read (ReadBound::Text), raises EFOpenError.
 class TMemIniFile : public TTextIniFile {
 public:
   explicit TMemIniFile(const String& FileName);

@@ -106,7 +106,7 @@ int FlushFolder(const String& folder) {
 // through umask() would change it for a moment under the other threads.
 int ReportedUmask() {
   TFileContents status;
-  if (!ReadFileContents("/proc/self/status", status)) return -1;
+  if (!ReadFileContents("/proc/self/status", status, ReadBound::SystemFile)) return -1;
   const size_t line = status.Bytes.find("\nUmask:");
   if (line == String::npos) return -1;
   return static_cast<int>(std::strtol(status.Bytes.c_str() + line + 7, nullptr, 8));
@@ -114,7 +114,7 @@ int ReportedUmask() {
 
 }  // namespace
 
-TSafeFileStream::TSafeFileStream(const String& AFileName, TLinkWrite Links)
+TSafeFileStream::TSafeFileStream(const String& AFileName, TLinkWrite Links, TReadOnlyTarget ReadOnly)
     : THandleStream(-1),
       FFileName(AFileName),
       FTarget(Links == TLinkWrite::ThroughLink ? ResolvedTarget(AFileName) : AFileName) {
@@ -123,6 +123,11 @@ TSafeFileStream::TSafeFileStream(const String& AFileName, TLinkWrite Links)
   // takes a link's place, gets the usual 0666 less the umask.
   struct stat old {};
   const bool replacing = ::lstat(FTarget.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
+  // Only a regular file the user may write is replaced: a pipe or a device
+  // at the name stays what it is, and so does a read-only file unless the
+  // writer asked for it to be replaced.
+  const bool readOnlyReplaced = ReadOnly == TReadOnlyTarget::Replace && S_ISREG(old.st_mode);
+  if (replacing && !readOnlyReplaced) CheckWritableTarget(FFileName, FTarget);
   FHandle = CreateTemporary(AT_FDCWD, FolderOf(FTarget), replacing ? old.st_mode & 0777 : 0666, FTemporaryName);
   if (FHandle < 0) Fail(FFileName, errno);
   if (replacing) ::fchmod(FHandle, old.st_mode & 07777);

@@ -4,8 +4,11 @@
 // which is flushed and then renamed over the old one, and the folder is
 // flushed so that the rename survives a power cut. A path that is a symbolic
 // link writes the link's target; the link stays (unless the caller asks for
-// the link to be replaced, TLinkWrite). The new file keeps the old
-// one's permissions (a new one gets 0666 less the umask). A failure before
+// the link to be replaced, TLinkWrite). Only a regular file the user may
+// write is replaced: anything else at the name (a pipe, a device, a
+// read-only file) stays as it is and raises EFCreateError
+// (CheckWritableTarget). The new file keeps the old one's permissions (a new
+// one gets 0666 less the umask). A failure before
 // the rename leaves the old file as it was and raises EFCreateError
 // ("Cannot create file \"%s\". %s"), as does an I/O error flushing the folder
 // afterwards (the new file is then in place).
@@ -35,6 +38,12 @@ enum class TLinkWrite { ThroughLink, ReplaceLink };
 
 void WriteFileAtomically(const String& FileName, const String& Bytes, TLinkWrite Links = TLinkWrite::ThroughLink);
 
+// What a stream does with a regular file at FileName that the user may not
+// write: refuse it, as every file the program saves does, or replace it, for
+// a writer that has asked about read-only files itself (an extraction told to
+// replace them).
+enum class TReadOnlyTarget { Refuse, Replace };
+
 // The same for bytes that arrive piece by piece: the stream writes a new
 // temporary file beside FileName (beside a link's target when it is a link
 // written through) (with the old file's permissions, else the usual ones);
@@ -42,7 +51,8 @@ void WriteFileAtomically(const String& FileName, const String& Bytes, TLinkWrite
 // a Commit removes its temporary file and leaves FileName untouched.
 class TSafeFileStream : public THandleStream {
 public:
-  explicit TSafeFileStream(const String& AFileName, TLinkWrite Links = TLinkWrite::ThroughLink);
+  explicit TSafeFileStream(const String& AFileName, TLinkWrite Links = TLinkWrite::ThroughLink,
+                           TReadOnlyTarget ReadOnly = TReadOnlyTarget::Refuse);
   ~TSafeFileStream() override;
   TSafeFileStream(const TSafeFileStream&) = delete;
   TSafeFileStream& operator=(const TSafeFileStream&) = delete;

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "framework/core/FileSystem.h"
+#include "framework/core/Streams.h"
 #include "framework/core/internal/QtBridge.h"
 
 extern char** environ;
@@ -88,7 +89,7 @@ String UnescapeEntryValue(const String& Value) {
 std::map<String, String> ReadDesktopEntry(const String& FileName) {
   std::map<String, String> keys;
   TFileContents entry;
-  ReadFileContents(FileName, entry);
+  ReadFileContents(FileName, entry, ReadBound::SystemFile);
   std::istringstream file(entry.Bytes);
   String line;
   bool inEntry = false;

@@ -59,7 +59,7 @@ bool ReplaceContents(int Handle, const String& Text) {
 String FirstLine(const String& FileName) {
   String text;
   try {
-    text = ReadFileBytes(FileName);
+    text = ReadFileBytes(FileName, ReadBound::SystemFile);
   } catch (const Exception&) {
     return "";
   }

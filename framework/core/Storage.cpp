@@ -11,6 +11,7 @@
 
 #include "framework/core/EventLoop.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/Streams.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool LiesBelow(const String& Path, const String& Folder) {
 // point above it, the later one of two on the same point (it hides the other).
 String MountSourceOf(const String& Path, const String& MountTable) {
   TFileContents contents;
-  ReadFileContents(MountTable, contents);
+  ReadFileContents(MountTable, contents, ReadBound::SystemFile);
   std::istringstream table(contents.Bytes);
   String line, source, point;
   std::size_t best = 0;
@@ -74,7 +75,7 @@ String MountSourceOf(const String& Path, const String& MountTable) {
 
 String FirstLineOf(const String& FileName) {
   TFileContents contents;
-  ReadFileContents(FileName, contents);
+  ReadFileContents(FileName, contents, ReadBound::SystemFile);
   return contents.Bytes.substr(0, contents.Bytes.find('\n'));
 }
 

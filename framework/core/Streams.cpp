@@ -118,17 +118,26 @@ namespace {
 
 const char* const kNotARegularFile = "It is not a regular file.";
 
-// FileName opened with Flags (O_RDONLY, O_WRONLY or O_RDWR), or -1 with
-// Reason saying why not. A folder is refused; with RegularOnly so is anything
-// but a regular file, and nothing waits on what is not one: it opens without
-// blocking (a pipe without a writer would hold the open, a terminal would
-// become the process's own), and only a regular file gets its blocking
-// handle back.
+// The user may write the file: the system lets them, and its permissions let
+// someone write it (which the system does not ask of the superuser).
+bool MayWrite(const String& fileName, const struct stat& info) {
+  return (info.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// FileName opened with Flags (O_RDONLY, O_WRONLY or O_RDWR, perhaps with
+// O_CREAT), or -1 with Reason saying why not. A folder is refused; with
+// RegularOnly so is anything but a regular file, and nothing waits on what is
+// not one: it opens without blocking (a pipe without a writer would hold the
+// open, a terminal would become the process's own), and only a regular file
+// gets its blocking handle back.
 int OpenByName(const String& fileName, int flags, bool regularOnly, String& reason) {
   const int fd = ::open(fileName.c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK | O_NOCTTY : 0), 0666);
   struct stat info {};
-  const int error = fd < 0 ? errno : ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  int error = fd < 0 ? errno : ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
   const bool refused = error == 0 && regularOnly && !S_ISREG(info.st_mode);
+  // A regular file written in place is one the user may write, as a file
+  // replaced whole must be (CheckWritableTarget).
+  if (error == 0 && !refused && regularOnly && flags != O_RDONLY && !MayWrite(fileName, info)) error = EACCES;
   if (error == 0 && !refused) {
     if (regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -138,18 +147,13 @@ int OpenByName(const String& fileName, int flags, bool regularOnly, String& reas
   return -1;
 }
 
-// Creates (or empties) the file as fmCreate does. Asked for a regular file
-// only, a pipe or device in its place is refused before anything is written
-// to it, and only a regular file is emptied.
-int CreateByName(const String& fileName, bool regularOnly) {
-  if (!regularOnly) {
-    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) RaiseCreateError(fileName, errno);
-    return fd;
-  }
+// Creates (or empties) the file as fmCreate does: emptied only once it is
+// seen to be a regular file the user may write, so that a pipe is not waited
+// on, nor a device written to, nor a read-only file emptied.
+int CreateByName(const String& fileName) {
   String reason;
   const int fd = OpenByName(fileName, O_RDWR | O_CREAT, true, reason);
-  if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + reason);
+  if (fd < 0) RaiseCreateError(fileName, reason);
   if (::ftruncate(fd, 0) != 0) {
     const int error = errno;
     ::close(fd);
@@ -159,11 +163,11 @@ int CreateByName(const String& fileName, bool regularOnly) {
 }
 
 // The file opened as Mode asks, else EFCreateError or EFOpenError with the
-// system's reason. Every read takes a regular file only, as does a write or
-// a creation that asks for it.
+// system's reason. Every read and every creation takes a regular file only,
+// as does a write that asks for it.
 int OpenFile(const String& fileName, unsigned mode) {
   const bool regularOnly = (mode & fmRegularFileOnly) != 0;
-  if ((mode & ~fmRegularFileOnly) == fmCreate) return CreateByName(fileName, regularOnly);
+  if ((mode & ~fmRegularFileOnly) == fmCreate) return CreateByName(fileName);
   const unsigned access = mode & 0x0003;
   const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
   String reason;
@@ -174,8 +178,22 @@ int OpenFile(const String& fileName, unsigned mode) {
 
 }  // namespace
 
-void RaiseCreateError(const String& FileName, int Error) {
-  throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(Error));
+void RaiseCreateError(const String& FileName, int Error) { RaiseCreateError(FileName, std::strerror(Error)); }
+
+void RaiseCreateError(const String& FileName, const String& Reason) {
+  throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason);
+}
+
+void RaiseOpenError(const String& FileName, int Error) {
+  throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(Error));
+}
+
+void CheckWritableTarget(const String& FileName, const String& Target) {
+  struct stat info {};
+  if (::stat(Target.c_str(), &info) != 0) return;
+  if (S_ISDIR(info.st_mode)) RaiseCreateError(FileName, EISDIR);
+  if (!S_ISREG(info.st_mode)) RaiseCreateError(FileName, kNotARegularFile);
+  if (!MayWrite(Target, info)) RaiseCreateError(FileName, EACCES);
 }
 
 int OpenFileForReading(const String& FileName, String& Reason) { return OpenByName(FileName, O_RDONLY, true, Reason); }
@@ -241,22 +259,32 @@ void TMemoryStream::LoadFromStream(TStream* Stream) {
   FPosition = 0;
 }
 
-void TMemoryStream::LoadFromFile(const String& FileName) {
-  FData = ReadFileBytes(FileName);
+void TMemoryStream::LoadFromFile(const String& FileName, std::int64_t MaxBytes) {
+  FData = ReadFileBytes(FileName, MaxBytes);
   FPosition = 0;
 }
 
 TStringStream::TStringStream(const String& AString) { FData = AString; }
 
-String ReadFileBytes(const String& FileName) {
+void CheckFileSize(TFileStream& File, std::int64_t MaxBytes) {
+  if (File.Size() > MaxBytes) RaiseOpenError(File.FileName(), EFBIG);
+}
+
+String ReadFileBytes(const String& FileName, std::int64_t MaxBytes) {
   TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
-  String bytes;
-  char buffer[64 * 1024];
-  // Read fills the buffer unless the file ends, so a short read is the end:
-  // no further read is needed to find it.
-  for (std::int64_t n = sizeof buffer; n == sizeof buffer;) {
-    n = file.Read(buffer, sizeof buffer);
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  return bytes;
+  CheckFileSize(file, MaxBytes);
+  return ReadIntoMemory(FileName, [&] {
+    String bytes;
+    // A file of the system may tell no size (-1) or 0: it is read all the same.
+    bytes.reserve(static_cast<size_t>(std::max<std::int64_t>(file.Size(), 0)));
+    char buffer[64 * 1024];
+    // Read fills the buffer unless the file ends, so a short read is the end:
+    // no further read is needed to find it.
+    for (std::int64_t n = sizeof buffer; n == sizeof buffer;) {
+      n = file.Read(buffer, sizeof buffer);
+      if (static_cast<std::int64_t>(bytes.size()) + n > MaxBytes) RaiseOpenError(FileName, EFBIG);
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return bytes;
+  });
 }

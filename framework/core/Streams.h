@@ -1,8 +1,10 @@
 #pragma once
 // Byte streams with 64-bit positions: files, memory and strings.
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "framework/core/Classes.h"
 #include "framework/core/CoreLayer.h"
@@ -20,9 +22,9 @@ constexpr unsigned fmShareExclusive = 0x0010;
 constexpr unsigned fmShareDenyWrite = 0x0020;
 constexpr unsigned fmShareDenyRead = 0x0030;
 constexpr unsigned fmShareDenyNone = 0x0040;
-// Added to a write mode or to fmCreate: only a regular file opens (or is
-// created or emptied), as it always does for fmOpenRead (see
-// OpenFileForReading).
+// Added to a write mode: only a regular file the user may write opens (see
+// CheckWritableTarget), as only a regular file does for fmOpenRead (see
+// OpenFileForReading) and as fmCreate always asks (with or without it).
 constexpr unsigned fmRegularFileOnly = 0x10000;
 
 class TStream : public TObject {
@@ -88,8 +90,21 @@ protected:
 };
 
 // EFCreateError "Cannot create file \"%s\". %s": the file name as given and
-// the system's reason for the error number Error ("Permission denied").
+// the system's reason for the error number Error ("Permission denied"), or
+// the reason given.
 [[noreturn]] void RaiseCreateError(const String& FileName, int Error);
+[[noreturn]] void RaiseCreateError(const String& FileName, const String& Reason);
+// EFOpenError "Cannot open file \"%s\". %s", the same way.
+[[noreturn]] void RaiseOpenError(const String& FileName, int Error);
+
+// What stands at Target, the file FileName names, may be replaced or
+// rewritten by the program: nothing yet, or a regular file the user may
+// write, which a file whose permissions let no one write is not, whoever the
+// user. Raises EFCreateError for FileName otherwise, before anything is
+// written: "It is not a regular file." for a pipe, a device or a socket, the
+// system's reason for a folder ("Is a directory") and for a file the user
+// may not write ("Permission denied"). A symbolic link is followed.
+void CheckWritableTarget(const String& FileName, const String& Target);
 
 // The one way the framework opens a file by name for reading, which every
 // reader of it takes (TFileStream with fmOpenRead, ReadFileBytes and the
@@ -106,7 +121,7 @@ int OpenFileForReading(const String& FileName, String& Reason);
 // Raises EFCreateError "Cannot create file \"%s\". %s" or EFOpenError
 // "Cannot open file \"%s\". %s", completed with the file name as given and
 // the system's reason ("Permission denied", "It is not a regular file." for
-// a pipe or device opened for reading), as the safe writer's errors.
+// a pipe or device), as the safe writer's errors.
 class TFileStream : public THandleStream {
 public:
   TFileStream(const String& AFileName, unsigned Mode);
@@ -120,6 +135,50 @@ private:
 // The file opened for reading by name (fmOpenRead | fmShareDenyNone), or null
 // when it cannot be, with Why (when given) set to the error's message.
 std::unique_ptr<TFileStream> OpenForReading(const String& FileName, String* Why = nullptr);
+
+// ---------------------------------------------------------------------------
+// Reading a file into memory
+//
+// Every reader that takes a file into memory states the most bytes it takes
+// of one, after what a file of its kind holds. A file larger than that is
+// refused on the size of the file it opened, before any memory is taken for
+// it, and a read that finds more than the file's size said (a file that
+// grows, a file of the system that tells no size) stops at the bound: both
+// raise EFOpenError "Cannot open file \"%s\". File too large". Memory that
+// runs out while a file within its bound is taken in raises EFOpenError
+// "Cannot open file \"%s\". Cannot allocate memory" instead of
+// std::bad_alloc, which no handler of the program's errors would catch: the
+// reader's caller sees a file it cannot read, as for any other.
+
+namespace ReadBound {
+// A text the reader splits into lines or entries (settings, lists, notes,
+// profiles, logs' and rFactor's own text files, layouts): a line held costs
+// many times the bytes it was read from, so texts are bounded well below
+// the memory of any machine the program runs on.
+inline constexpr std::int64_t Text = 8 << 20;
+// A log, which grows with every run that continues it.
+inline constexpr std::int64_t Log = 64 << 20;
+// A picture, a sound or a program, held or searched as its file's bytes.
+inline constexpr std::int64_t Binary = 256 << 20;
+// A file of the system or of the program's own bookkeeping (a status or
+// mount table, a desktop entry, a note of the running instance).
+inline constexpr std::int64_t SystemFile = 16 << 20;
+}  // namespace ReadBound
+
+// Raises "File too large" (above) when the open File holds more than
+// MaxBytes.
+void CheckFileSize(TFileStream& File, std::int64_t MaxBytes);
+
+// Runs Read, which takes the file FileName into memory; memory that runs out
+// meanwhile raises "Cannot allocate memory" (above).
+template <typename TRead>
+auto ReadIntoMemory(const String& FileName, TRead&& Read) -> decltype(Read()) {
+  try {
+    return Read();
+  } catch (const std::bad_alloc&) {
+    RaiseOpenError(FileName, ENOMEM);
+  }
+}
 
 class TCustomMemoryStream : public TStream {
 public:
@@ -143,7 +202,8 @@ public:
   void SetSize(std::int64_t NewSize) override;
   void Clear();
   void LoadFromStream(TStream* Stream);
-  void LoadFromFile(const String& FileName);
+  // The whole file, of at most MaxBytes (ReadFileBytes).
+  void LoadFromFile(const String& FileName, std::int64_t MaxBytes);
 };
 
 class TStringStream : public TMemoryStream {
@@ -152,5 +212,6 @@ public:
   const String& DataString() const { return FData; }
 };
 
-// The whole content of a file; raises EFOpenError when it cannot be read.
-String ReadFileBytes(const String& FileName);
+// The whole content of a file of at most MaxBytes; raises EFOpenError when
+// it cannot be read, or is larger (see Reading a file into memory above).
+String ReadFileBytes(const String& FileName, std::int64_t MaxBytes);

@@ -232,7 +232,10 @@ void TStrings::SetCommaText(const String& Value) {
   FQuoteChar = quote;
 }
 
-void TStrings::LoadFromFile(const String& FileName) { SetText(ReadFileBytes(FileName)); }
+void TStrings::LoadFromFile(const String& FileName, std::int64_t MaxBytes) {
+  const String bytes = ReadFileBytes(FileName, MaxBytes);
+  ReadIntoMemory(FileName, [&] { SetText(bytes); });
+}
 
 void TStrings::LoadFromStream(TStream* Stream) {
   SetText(Stream->ReadString(Stream->Size() - Stream->Position()));

@@ -61,8 +61,10 @@ public:
   String CommaText() const;
   void SetCommaText(const String& Value);
 
-  // Bytes as they are; no encoding is assumed.
-  virtual void LoadFromFile(const String& FileName);
+  // Bytes as they are; no encoding is assumed. A file larger than MaxBytes
+  // raises EFOpenError and leaves the list as it was; memory that runs out
+  // while the lines are made raises EFOpenError too (see ReadFileBytes).
+  virtual void LoadFromFile(const String& FileName, std::int64_t MaxBytes);
   virtual void LoadFromStream(TStream* Stream);
   // CR LF after every line, the last included; written atomically.
   virtual void SaveToFile(const String& FileName) const;

@@ -22,6 +22,7 @@
 #endif
 
 #include "framework/core/FileSystem.h"
+#include "framework/core/Streams.h"
 #include "framework/core/internal/QtBridge.h"
 
 namespace {
@@ -35,7 +36,7 @@ int LeadingNumber(const String& text, std::size_t& at) {
 // One "Name:   1234 kB" figure of a /proc file, in bytes; 0 when absent.
 std::uint64_t ProcFigure(const char* file, const String& name) {
   TFileContents contents;
-  ReadFileContents(file, contents);
+  ReadFileContents(file, contents, ReadBound::SystemFile);
   std::istringstream in(contents.Bytes);
   String line;
   while (std::getline(in, line)) {

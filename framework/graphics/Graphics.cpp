@@ -404,7 +404,8 @@ void TGraphic::Changed() {
 
 void TGraphic::LoadFromFile(const String& FileName) {
   TFileStream stream(FileName, fmOpenRead);
-  LoadFromStream(&stream);
+  CheckFileSize(stream, ReadBound::Binary);
+  ReadIntoMemory(FileName, [&] { LoadFromStream(&stream); });
 }
 
 void TGraphic::SaveToFile(const String& FileName) const {

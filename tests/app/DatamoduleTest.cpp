@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "LauncherFixture.h"
-#include "app/Entry.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/IniFiles.h"
-#include "framework/core/MessageDialogs.h"
 #include "framework/core/Timers.h"
 #include "support/AnotherUser.h"
 #include "support/GuiTestSupport.h"
@@ -191,46 +189,53 @@ TEST_F(Datamodule, TheFirstScanReselectsTheModOfTheLastRun) {
   EXPECT_FALSE(FrmMain->PnlProgress->Visible());
 }
 
-// A settings file or mod list the user cannot read stops the start with the
-// standard exception box, naming the file and the system's reason; the
-// program then ends normally, writing nothing over the file and logging
-// nothing of an exit it never reached.
-TEST_F(Datamodule, AnUnreadableSettingsFileOrModListIsShownAndTheStartEnds) {
+// A settings file, mod list or old log the start cannot read (another
+// user's, a pipe in its place) is told in the general task dialog, with what
+// the program does without it and why; the start goes on to its window, and
+// the exit writes nothing over the file.
+TEST_F(Datamodule, AFileTheStartCannotReadIsToldAndKeptAndTheStartGoesOn) {
   // The window system is reached before the user changes, as a program
   // started by that user would reach it.
   Application->ProcessMessages();
-  const std::vector<String> files = {"Vornaxis.ini", "db/knownmods.dat"};
-  for (const String& file : files) {
-    WriteSettings("[General]\r\nCmdlineOptions=+fullproc\r\n");
+  const struct {
+    String file;
+    String instruction;
+    String consequence;
+    String exitLogged;  // what the exit logs of the file, when it logs
+  } files[] = {
+      {"Vornaxis.ini", "Settings Not Read",
+       "The settings file cannot be read: the program starts with its defaults and does not save its settings over "
+       "the file.",
+       "]INI_MAIN>Settings not saved: the file could not be read at the start: " + DataStore() + "Vornaxis.ini"},
+      {"db/knownmods.dat", "Mods Database Not Read",
+       "The list of known mods cannot be read: every installed mod is taken as new, and the list is not saved over "
+       "the file.",
+       "]MODS>Mods database not saved: it could not be read at the start: " + DataStore() + "db/knownmods.dat"},
+      {"LOG/debug.log", "Log Not Read", "The log cannot be read: this run writes no log, and the old one is kept.",
+       ""},
+  };
+  const String invalidRoot = "dialog: Invalid Root Path: Your rFactor root path is either missing or invalid.";
+  for (const auto& file : files) {
+    WriteSettings("[General]\r\nCmdlineOptions=+fullproc\r\n[DEBUG]\r\nMode=0\r\n");
     Dir.Write("data/.Vornaxis/db/knownmods.dat", "Alpha.rfm\r\n");
-    DeleteFile(DataStore() + "LOG/debug.log");
-    const String kept = ReadDataFile(file);
-    TAnsweredDialog box;
-    int code = -1;
+    Dir.Write("data/.Vornaxis/LOG/debug.log", "[then]INIT>an old run\r\n");
+    const String kept = ReadDataFile(file.file);
+    std::vector<String> shown;
     {
-      const TAsAnotherUser user({Dir.Path()}, {DataStore() + file});
-      AnswerNextModal([&box](TCustomForm* Box) {
-        box = {true, Box->Caption(), Find<TControl>(Box, "Message")->Caption()};
-        Box->Close();
-      });
-      char name[] = "vornaxis";
-      char* arguments[] = {name, nullptr};
-      const TMessageDlgHandler messages = SetMessageDlgHandler(nullptr);
-      const TInputQueryHandler queries = SetInputQueryHandler(nullptr);
-      code = LauncherMain(1, arguments);
-      // The program's boxes go with it, as the test found them.
-      SetMessageDlgHandler(messages);
-      SetInputQueryHandler(queries);
+      const TAsAnotherUser user({Dir.Path()}, {DataStore() + file.file});
+      const TShownDialogs dialogs;
+      Application->CreateForm(FrmMain);
+      Application->CreateForm(DMod);
+      shown = dialogs.Texts;
     }
-    EXPECT_EQ(code, 0) << file;
-    EXPECT_TRUE(box.Shown) << file;
-    EXPECT_EQ(box.Message, "Cannot open file \"" + DataStore() + file + "\". Permission denied.") << file;
-    EXPECT_EQ(DMod, nullptr) << file;
-    EXPECT_EQ(ReadDataFile(file), kept) << file << " is never written over";
-    const String log = Log();
-    EXPECT_EQ(log.find("Saving"), String::npos) << log;
-    EXPECT_EQ(log.find("END SESSION"), String::npos) << log;
+    const String reason = "Cannot open file \"" + DataStore() + file.file + "\". Permission denied";
+    EXPECT_EQ(shown, (std::vector<String>{"dialog: " + file.instruction + ": " + file.consequence + "\n" + reason,
+                                          invalidRoot}))
+        << file.file;
+    ASSERT_NE(DMod, nullptr) << file.file;
     CloseLauncher();
+    EXPECT_EQ(ReadDataFile(file.file), kept) << file.file << " is never written over";
+    if (!file.exitLogged.empty()) EXPECT_NE(Log().find(file.exitLogged), String::npos) << Log();
   }
 }
 

@@ -4,8 +4,9 @@
 // the user cannot read, a logo claiming 65,535 x 65,535 pixels, an RFM file
 // larger than the machine's memory, a pipe named like an RFM file, a listed
 // showroom name that leads out of the database, pipes in place of a profile
-// and of a mod's settings, a profile that links to a device, and a config.ini
-// the user cannot read. Its start, first scan and exit keep every user file,
+// and of a mod's settings, a profile that links to a device, a showroom
+// preview larger than the machine's memory, and a config.ini the user cannot
+// read. Its start, first scan and exit keep every user file,
 // show the window and end normally, with a bound on the memory it takes.
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ protected:
     Data("db/showrooms.dat", "Garage\r\n../../escape\r\n");
     Data("db/showrooms/Garage/showroom.ini", "[Showroom]\r\nName=Garage\r\nMASFile=g.mas\r\nSCNFile=VView.SCN\r\n");
     Data("db/showrooms/Garage/showroomnotes.dat", "Night\r\n");
+    testing_support::SparseFile(DataFile("db/showrooms/Garage/preview.jpg"), 2 * MachineMemory(),
+                                {{0, "\xFF\xD8\xFF\xE0"}});
     Data("escape/secret.txt", "outside the database");
     Kept = Snapshot();
   }
@@ -97,7 +100,8 @@ protected:
     };
     for (const char* file : {"db/mods/A/settings.ini", "db/mods/A/modnotes.dat", "db/mods/B/settings.ini",
                              "db/showrooms.dat", "db/showrooms/Garage/showroom.ini",
-                             "db/showrooms/Garage/showroomnotes.dat", "escape/secret.txt"})
+                             "db/showrooms/Garage/showroomnotes.dat", "db/showrooms/Garage/preview.jpg",
+                             "escape/secret.txt"})
       keep(DataFile(file));
     for (const char* file : {"config.ini", "rFm/A.rfm", "rFm/B.rfm", "rFm/A\nx.rfm", "rFm/A_logo.tga", "rFm/Huge.rfm",
                              "rFm/Pipe.rfm", "UserData/Driver/Driver.PLR", "UserData/Piped/Piped.PLR",

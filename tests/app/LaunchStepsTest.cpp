@@ -259,7 +259,7 @@ TEST_F(LaunchSteps, TheCareerFileTakesTheAISettingsAndKeepsEveryOtherLine) {
 // The overlay
 
 TEST_F(LaunchSteps, TheOverlayFileIsPutInPlaceOrRemovedAsTheSettingSays) {
-  const String shipped = ReadFileBytes(ProgramDataFolder() + "static_overlay0000.tga");
+  const String shipped = ReadFileBytes(ProgramDataFolder() + "static_overlay0000.tga", ReadBound::Binary);
   ASSERT_FALSE(shipped.empty()) << "the build puts it beside the programs";
   const String overlay = "GameData/Options/static_overlay0000.tga";
   StartOnTree();

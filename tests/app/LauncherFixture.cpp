@@ -34,6 +34,40 @@ TRFactorTreeBuilder& TRFactorTreeBuilder::File(const String& RelativePath, const
   return *this;
 }
 
+TShownDialogs::TShownDialogs()
+    : FMessages(SetMessageDlgHandler([this](const String& Msg, TMsgDlgType, TMsgDlgButtons, int) {
+        Texts.push_back("box: " + Msg);
+        return mrOk;
+      })) {
+  Arm();
+}
+
+TShownDialogs::~TShownDialogs() {
+  SetModalStartHook(nullptr);
+  SetMessageDlgHandler(FMessages);
+}
+
+String TShownDialogs::Joined() const {
+  String text;
+  for (const String& shown : Texts) text += (text.empty() ? "" : " | ") + shown;
+  return text;
+}
+
+void TShownDialogs::Arm() {
+  SetModalStartHook([this](TCustomForm* Form) {
+    Arm();
+    if (const auto* task = dynamic_cast<TSDCCustomTaskDialog*>(Form)) {
+      const TSDCTaskDialogConfig& config = task->Config();
+      Texts.push_back(String("dialog: ") + (config.MainInstruction ? config.MainInstruction : "") + ": " +
+                      (config.Content ? config.Content : ""));
+      SendMessage(Form->Handle(), TDM_CLICK_BUTTON, IDOK);
+      return;
+    }
+    if (OnForm) OnForm(Form);
+    Form->Close();
+  });
+}
+
 LauncherFixture::LauncherFixture() = default;
 
 LauncherFixture::~LauncherFixture() {

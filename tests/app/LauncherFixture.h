@@ -12,6 +12,7 @@
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
+#include "framework/core/MessageDialogs.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -57,6 +58,26 @@ struct TConfirmedDialog {
   bool Closed = false;
   // The task dialog that confirming it showed (main instruction and content).
   TShownTaskDialog Message;
+};
+
+// The launcher's dialogs while it lives, as the user meets them, each
+// answered: a task dialog with OK (kept as "dialog: " + its main instruction +
+// ": " + its content), a standard message box with its default button ("box: "
+// + its text); any other modal form runs OnForm and is closed.
+class TShownDialogs {
+public:
+  TShownDialogs();
+  ~TShownDialogs();
+  TShownDialogs(const TShownDialogs&) = delete;
+  TShownDialogs& operator=(const TShownDialogs&) = delete;
+  std::vector<String> Texts;
+  std::function<void(TCustomForm* Form)> OnForm;
+  // The texts joined by " | ".
+  String Joined() const;
+
+private:
+  void Arm();
+  TMessageDlgHandler FMessages;
 };
 
 class LauncherFixture : public ::testing::Test {

@@ -63,6 +63,32 @@ TEST_F(ShowroomDatabase, TheSelectedShowroomShowsItsNotesAndPreview) {
   EXPECT_NE(FrmMain->ImgShowroomPreview->Picture()->Width(), 40);
 }
 
+// A preview that cannot be shown (a damaged picture) shows as none and is
+// told, once the showroom's own notes are in the memo: nothing of the
+// showroom shown before stays, and Save Notes saves this showroom's notes.
+TEST_F(ShowroomDatabase, APreviewThatCannotBeShownLeavesNothingOfTheShowroomBefore) {
+  WriteShowroomList("Dusk\r\nDamaged\r\n");
+  AddShowroomFolder("Dusk", {{"showroomnotes.dat", "Night lights\r\n"}, {"preview.jpg", JpegBytes()}});
+  AddShowroomFolder("Damaged", {{"showroomnotes.dat", "Rain\r\n"}, {"preview.jpg", "\xFF\xD8 no picture"}});
+  StartWithShowrooms();
+  Select("Dusk");
+  ASSERT_EQ(FrmMain->ImgShowroomPreview->Picture()->Width(), 40);
+  String told;
+  try {
+    Select("Damaged");
+  } catch (const Exception& E) {
+    told = E.Message();
+  }
+  EXPECT_FALSE(told.empty()) << "the damaged preview is told";
+  EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "Rain\r\n");
+  EXPECT_NE(FrmMain->ImgShowroomPreview->Picture()->Width(), 40) << "Dusk's preview is gone";
+  EXPECT_FALSE(FrmMain->ImgShowroomPreview->Stretch());
+  ASSERT_TRUE(FrmMain->BtnShowroomSaveNotes->Enabled());
+  FrmMain->BtnShowroomSaveNotes->Click();
+  EXPECT_EQ(Dir.Read("data/.Vornaxis/db/showrooms/Damaged/showroomnotes.dat"), "Rain\r\n");
+  EXPECT_EQ(Dir.Read("data/.Vornaxis/db/showrooms/Dusk/showroomnotes.dat"), "Night lights\r\n");
+}
+
 // A click in the list logs the files it loads; the start's reselection and
 // a refresh after an edit show the same without logging.
 TEST_F(ShowroomDatabase, AClickLogsThePreviewAndNotesItLoads) {

@@ -170,11 +170,17 @@ TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
          std::filesystem::last_write_time(dir.File("mix.log"), written);
          log.Add("t", "B", "2");
        }},
-      {"a pipe put in the file's place", [](TLaLogFile& log, testing_support::TempDir& dir) {
+      {"a pipe put in the file's place, then taken away", [](TLaLogFile& log, testing_support::TempDir& dir) {
          log.Add("t", "A", "1");
          std::remove(dir.File("mix.log").c_str());
          ASSERT_EQ(mkfifo(dir.File("mix.log").c_str(), 0600), 0);
-         log.Add("t", "B", "2");
+         // The pipe is no file to write over: it stays, and the entry waits
+         // in the log for a file it can reach.
+         EXPECT_THROW(log.Add("t", "B", "2"), EFCreateError);
+         struct stat info {};
+         EXPECT_TRUE(stat(dir.File("mix.log").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+         std::remove(dir.File("mix.log").c_str());
+         log.Add("t", "C", "3");
        }},
       {"a failed save", [](TLaLogFile& log, testing_support::TempDir& dir) {
          log.Add("t", "A", "1");

@@ -246,6 +246,33 @@ TEST(SDCIniCtrl, APipeInPlaceOfTheFileIsRefusedAtOnce) {
   EXPECT_TRUE(stat(dir.File("store.ini").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
+// The memory target always holds a file: a reload or a switch to it that
+// cannot read its file (a pipe, a folder) raises and leaves the store as it
+// was, its held values and its target, and every read and write after works.
+TEST(SDCIniCtrl, TheHeldFileStaysWhenItsFileCannotBeReadAgain) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("pipe.ini").c_str(), 0600), 0);
+  ForceDirectories(dir.File("folder.ini"));
+  for (const String& unreadable : {String("pipe.ini"), String("folder.ini")}) {
+    dir.Write("store.ini", "[General]\r\nKept=yes\r\n");
+    auto held = FileStore(dir, itMemIniFile);
+    held->SetIniFile(dir.File(unreadable));
+    EXPECT_THROW(held->Reload(), EFOpenError) << unreadable;
+    EXPECT_EQ(held->ReadString("General", "Kept", "lost"), "yes") << unreadable;
+    held->WriteString("General", "After", "1");
+    EXPECT_EQ(held->ReadString("General", "After", ""), "1") << unreadable;
+
+    auto direct = FileStore(dir, itIniFile);
+    direct->SetIniFile(dir.File(unreadable));
+    EXPECT_THROW(direct->SetTarget(itMemIniFile), EFOpenError) << unreadable;
+    EXPECT_EQ(direct->Target(), itIniFile) << unreadable;
+    direct->SetIniFile(dir.File("store.ini"));
+    EXPECT_EQ(direct->ReadString("General", "Kept", "lost"), "yes") << unreadable;
+    direct->UpdateFile();
+    direct->Reload();
+  }
+}
+
 TEST(SDCIniCtrl, HeldStoreReachesTheDiskOnlyOnUpdate) {
   TempDir dir;
   dir.Write("store.ini", "[General]\r\nOld=1\r\n");

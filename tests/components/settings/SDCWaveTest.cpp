@@ -6,6 +6,8 @@
 #include "components/settings/SDCStreamRoutines.h"
 #include "components/settings/SDCWaveList.h"
 #include "framework/core/TypInfo.h"
+#include "support/BoundedChild.h"
+#include "support/SparseFile.h"
 #include "support/StreamedText.h"
 #include "support/TempDir.h"
 
@@ -162,6 +164,35 @@ TEST(SDCWave, FilesAndAssignment) {
   EXPECT_EQ(copy.Data(), wave.Data());
   copy.Assign(nullptr);
   EXPECT_TRUE(copy.IsEmpty());
+}
+
+// A sound file is taken in only when its header is a wave's, and only when
+// it is of a size a sound is held at: in a child with little memory, bytes
+// that are no wave are refused from their header, and a file larger than
+// the bound from its size, before either is read on.
+TEST(SDCWave, AFileIsReadOnlyWhenItsHeaderIsAWavesAndItsSizeASounds) {
+  testing_support::TempDir dir;
+  const struct {
+    const char* name;
+    std::int64_t size;
+    String head;
+    String expected;
+  } files[] = {
+      {"other.wav", 200 << 20, "MThd", "raises TSDCWave: the data is not a wave sound"},
+      {"huge.wav", ReadBound::Binary + 1, WaveBytes(),
+       "raises Cannot open file \"<folder>/huge.wav\". File too large"},
+  };
+  for (const auto& file : files) {
+    const String name = testing_support::SparseFile(dir.File(file.name), file.size, {{0, file.head}});
+    EXPECT_EXIT(testing_support::ReportOutcome(
+                    [&] {
+                      TSDCWave().LoadFromFile(name);
+                      return String("loaded");
+                    },
+                    dir.Path(), nullptr, 64 << 20),
+                ::testing::ExitedWithCode(0), testing_support::Outcome(file.expected))
+        << file.name;
+  }
 }
 
 TEST(SDCWave, AFormStreamCarriesItsBytesAsData) {

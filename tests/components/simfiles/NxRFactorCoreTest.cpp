@@ -179,7 +179,7 @@ TEST_F(RFactorTree, DebugRunListsTheRFMFolderBesideTheExecutable) {
   InitParams(1, debugArgs);
   auto lines = [](const String& FileName) {
     TStringList file;
-    file.LoadFromFile(FileName);
+    file.LoadFromFile(FileName, ReadBound::Text);
     std::vector<String> names;
     for (int i = 0; i < file.Count(); ++i) names.push_back(file[i]);
     std::sort(names.begin(), names.end());

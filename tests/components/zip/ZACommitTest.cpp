@@ -49,7 +49,7 @@ struct TFixture {
       EXPECT_EQ(opened->Item(static_cast<int>(i)).Name, names[i]);
       String data;
       EXPECT_TRUE(opened->Extract(static_cast<int>(i), data));
-      EXPECT_TRUE(data == ReadFileBytes(Source(names[i]))) << names[i];
+      EXPECT_TRUE(data == ReadFileBytes(Source(names[i]), ReadBound::Binary)) << names[i];
     }
   }
 };
@@ -132,7 +132,7 @@ TEST(ZACommit, AddingKeepsEarlierRecords) {
     else
       f.Create(2);
     f.ExpectValid({"a.txt", "b.bin"});
-    const String before = ReadFileBytes(f.Archive());
+    const String before = ReadFileBytes(f.Archive(), ReadBound::Binary);
     const size_t recordsEnd = before.find("PK\x01\x02");
     {
       TZipArchiver zip(nullptr);
@@ -143,7 +143,7 @@ TEST(ZACommit, AddingKeepsEarlierRecords) {
       AddPending(zip, "d.txt", f.Source("d.txt"));
       zip.EndUpdate();
     }  // destruction closes
-    EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, recordsEnd) == before.substr(0, recordsEnd)) << infoZip;
+    EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary).substr(0, recordsEnd) == before.substr(0, recordsEnd)) << infoZip;
     f.ExpectValid({"a.txt", "b.bin", "c.txt", "d.txt"});
   }
 }
@@ -155,7 +155,7 @@ TEST(ZACommit, AddingKeepsEarlierRecords) {
 TEST(ZACommit, AFileWithNoEntryToRecoverIsNotAddedTo) {
   TFixture f;
   ASSERT_EQ(Shell("cd " + Quote(f.Dir.Path() + "src") + " && zip -q " + Quote(f.Dir.File("whole.zip")) + " c.txt"), 0);
-  const String whole = ReadFileBytes(f.Dir.File("whole.zip"));
+  const String whole = ReadFileBytes(f.Dir.File("whole.zip"), ReadBound::Binary);
   const String damaged[] = {whole.substr(0, whole.size() / 2),
                             String("notes PK\x03\x04") + " followed by text that is read as the rest of a header"};
   for (const String& bytes : damaged) {
@@ -168,14 +168,14 @@ TEST(ZACommit, AFileWithNoEntryToRecoverIsNotAddedTo) {
                 zip.CloseArchive();
               }),
               zaerr::InvalidArchive);
-    EXPECT_TRUE(ReadFileBytes(f.Archive()) == bytes) << bytes.size() << " bytes before";
+    EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary) == bytes) << bytes.size() << " bytes before";
   }
 }
 
 TEST(ZACommit, DeletingRewritesFromTheFirstChange) {
   TFixture f;
   f.Create(4);
-  const String before = ReadFileBytes(f.Archive());
+  const String before = ReadFileBytes(f.Archive(), ReadBound::Binary);
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
@@ -190,13 +190,13 @@ TEST(ZACommit, DeletingRewritesFromTheFirstChange) {
     zip.DirManager()->Dir().Delete(3);
     zip.EndUpdate();
     EXPECT_EQ(zip.DirManager()->CentralDirOffset(), static_cast<std::int64_t>(lastOffset));
-    EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, lastOffset) == before.substr(0, lastOffset));
+    EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary).substr(0, lastOffset) == before.substr(0, lastOffset));
     // Deleting the first one moves every later record to the front unchanged.
     zip.BeginUpdate();
     zip.DirManager()->Dir().Delete(0);
     zip.EndUpdate();
     const size_t moved = lastOffset - secondOffset;
-    EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, moved) == before.substr(secondOffset, moved));
+    EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary).substr(0, moved) == before.substr(secondOffset, moved));
   }
   f.ExpectValid({"b.bin", "c.txt"});
 }
@@ -204,7 +204,7 @@ TEST(ZACommit, DeletingRewritesFromTheFirstChange) {
 TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   TFixture f;
   f.Create(2);
-  const String before = ReadFileBytes(f.Archive());
+  const String before = ReadFileBytes(f.Archive(), ReadBound::Binary);
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
@@ -217,7 +217,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
     zip.EndUpdate();
     EXPECT_EQ(zip.DirManager()->Dir().Count(), 2);
   }
-  EXPECT_TRUE(ReadFileBytes(f.Archive()) == before);
+  EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary) == before);
 
   // A file that cannot be opened: Ignore drops a new entry, keeps the old
   // entry a replacement was for, and the rest is committed.
@@ -243,7 +243,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
   f.ExpectValid({"a.txt", "b.bin", "d.txt"});
 
   // Abort restores everything.
-  const String committed = ReadFileBytes(f.Archive());
+  const String committed = ReadFileBytes(f.Archive(), ReadBound::Binary);
   {
     TZipArchiver zip(nullptr);
     zip.SetFileName(f.Archive());
@@ -261,7 +261,7 @@ TEST(ZACommit, CancelAndFailuresRestoreTheArchive) {
     EXPECT_THROW(zip.CloseArchive(), EAbort);
     EXPECT_FALSE(zip.Active());
   }
-  EXPECT_TRUE(ReadFileBytes(f.Archive()) == committed);
+  EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary) == committed);
 }
 
 // A commit undone after it wrote the new directory (an abort answered when
@@ -271,7 +271,7 @@ TEST(ZACommit, ATransactionAfterAnUndoneOneFindsTheArchiveAsItIs) {
   TFixture f;
   f.Create(3);
   f.Dir.Write("keep/stay.txt", "not moved");
-  const String before = ReadFileBytes(f.Archive());
+  const String before = ReadFileBytes(f.Archive(), ReadBound::Binary);
   TZipArchiver zip(nullptr);
   zip.SetFileName(f.Archive());
   zip.OnProcessFileFailure = [](TObject*, const String&, TZAProcessOperation, int, int, const String&,
@@ -284,7 +284,7 @@ TEST(ZACommit, ATransactionAfterAnUndoneOneFindsTheArchiveAsItIs) {
   folder.Header.ExternalAttributes = kZAAttrDirectory;
   zip.DirManager()->Dir().Add(folder);
   EXPECT_THROW(zip.EndUpdate(), EAbort);
-  EXPECT_TRUE(ReadFileBytes(f.Archive()) == before);
+  EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary) == before);
   zip.BeginUpdate();
   AddPending(zip, "d.txt", f.Source("d.txt"));
   zip.EndUpdate();
@@ -294,7 +294,7 @@ TEST(ZACommit, ATransactionAfterAnUndoneOneFindsTheArchiveAsItIs) {
 
 // Each entry's local record (header, name, extra field and data), by name.
 std::map<String, String> LocalRecords(const String& Archive) {
-  const String bytes = ReadFileBytes(Archive);
+  const String bytes = ReadFileBytes(Archive, ReadBound::Binary);
   auto opened = Open(Archive);
   std::map<String, String> records;
   for (int i = 0; i < opened->Count(); ++i) {
@@ -332,7 +332,7 @@ TEST(ZACommit, UpdatesFindTheRecordsWhereTheyReallyAre) {
       TFixture f;
       const String made = f.Dir.File("made.zip");
       ASSERT_EQ(Shell("cd " + Quote(f.Dir.Path() + "src") + " && zip -q " + Quote(made) + " a.txt b.bin c.txt"), 0);
-      TCentralDirectory parts = SplitAtCentralDirectory(ReadFileBytes(made));
+      TCentralDirectory parts = SplitAtCentralDirectory(ReadFileBytes(made, ReadBound::Binary));
       if (layout.Permuted) std::rotate(parts.Records.begin(), parts.Records.begin() + 2, parts.Records.end());
       const String stub = layout.Stub ? "MZ stub program " + RandomBytes(5000, 4) : String();
       f.Dir.Write("out.zip", stub + parts.Join());
@@ -361,7 +361,7 @@ TEST(ZACommit, UpdatesFindTheRecordsWhereTheyReallyAre) {
         zip.EndUpdate();
       }
       EXPECT_EQ(Shell("unzip -tq " + Quote(f.Archive()), &output), 0) << output;
-      EXPECT_TRUE(ReadFileBytes(f.Archive()).substr(0, stub.size()) == stub);
+      EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary).substr(0, stub.size()) == stub);
       const std::map<String, String> after = LocalRecords(f.Archive());
       for (const auto& [name, record] : before) {
         if (name != change.Name) {
@@ -377,7 +377,7 @@ TEST(ZACommit, UpdatesFindTheRecordsWhereTheyReallyAre) {
         names.push_back(name);
         String data;
         EXPECT_TRUE(opened->Extract(i, data)) << name;
-        EXPECT_TRUE(data == (replaced && name == change.Name ? "replaced" : ReadFileBytes(f.Source(name)))) << name;
+        EXPECT_TRUE(data == (replaced && name == change.Name ? "replaced" : ReadFileBytes(f.Source(name), ReadBound::Binary))) << name;
       }
       std::sort(names.begin(), names.end());
       EXPECT_EQ(names, change.Names);
@@ -704,7 +704,7 @@ TEST(ZACommit, AnExistingSplitArchiveIsUpdated) {
                   0);
       else
         MakeVolumes(f, folder, TVolumes::ExistingSplit);
-      const String first = ReadFileBytes(folder + "out.z01");
+      const String first = ReadFileBytes(folder + "out.z01", ReadBound::Binary);
       {
         TZipArchiver zip(nullptr);
         zip.SetFileName(folder + "out.zip");
@@ -715,12 +715,12 @@ TEST(ZACommit, AnExistingSplitArchiveIsUpdated) {
         EXPECT_EQ(zip.DirManager()->Dir().Count(), static_cast<int>(c.Kept.size()));
       }
       std::vector<std::pair<String, String>> expected;
-      for (const String& name : c.Kept) expected.emplace_back(name, ReadFileBytes(f.Source(name)));
+      for (const String& name : c.Kept) expected.emplace_back(name, ReadFileBytes(f.Source(name), ReadBound::Binary));
       EXPECT_TRUE(ReadBack(folder + "out.zip") == expected);
       String output;
       EXPECT_EQ(JoinedByInfoZip(folder + "out.zip", &output), 0) << output;
       if (c.Kept.size() > 3) {
-        EXPECT_TRUE(ReadFileBytes(folder + "out.z01") == first);
+        EXPECT_TRUE(ReadFileBytes(folder + "out.z01", ReadBound::Binary) == first);
       }
     }
   }
@@ -761,7 +761,7 @@ TEST(ZACommit, AnExistingSpannedArchiveIsNotChanged) {
   TFixture f;
   f.Create(2);
   // The archive as the last of two disks: the first is not in the folder.
-  String bytes = ReadFileBytes(f.Archive());
+  String bytes = ReadFileBytes(f.Archive(), ReadBound::Binary);
   const size_t end = bytes.rfind("PK\x05\x06");
   bytes[end + 4] = 1;  // this disk
   bytes[end + 6] = 1;  // the directory's disk
@@ -774,7 +774,7 @@ TEST(ZACommit, AnExistingSpannedArchiveIsNotChanged) {
   ASSERT_EQ(zip.SpanningMode(), TZASpanningMode::smSpanning);
   EXPECT_EQ(CodeOf([&] { zip.BeginUpdate(); }), zaerr::SpannedChange);
   zip.CloseArchive();
-  EXPECT_TRUE(ReadFileBytes(f.Archive()) == bytes);
+  EXPECT_TRUE(ReadFileBytes(f.Archive(), ReadBound::Binary) == bytes);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST(ZADirManager, Zip64RecordsThatDoNotHoldUp) {
   TempDir dir;
   dir.Write("a.txt", "abc\n");
   ASSERT_EQ(Shell("cd " + Quote(dir.Path()) + " && zip -q -fz z.zip a.txt"), 0);
-  const String bytes = ReadFileBytes(dir.File("z.zip"));
+  const String bytes = ReadFileBytes(dir.File("z.zip"), ReadBound::Binary);
   // A locator in front of the end record whose Zip64 record is missing.
   const size_t end = bytes.size() - 22;
   String broken = bytes;
@@ -228,12 +228,12 @@ TEST(ZADirManager, StreamedRecordsAreCopiedWithTheirDescriptor) {
   auto opened = Open(streamed);
   ASSERT_TRUE(opened->Item(0).Header.Flag & kZAFlagDescriptor);
   // Rebuilt from its local header (Zip64 sizes) and its descriptor.
-  const String bytes = ReadFileBytes(streamed);
+  const String bytes = ReadFileBytes(streamed, ReadBound::Binary);
   auto rebuilt = OpenBytes(bytes.substr(0, bytes.find("PK\x01\x02")));
   String data;
   ASSERT_EQ(rebuilt->Count(), 1);
   EXPECT_TRUE(rebuilt->Extract(0, data));
-  EXPECT_TRUE(data == ReadFileBytes(src));
+  EXPECT_TRUE(data == ReadFileBytes(src, ReadBound::Binary));
 
   const String copy = dir.File("copy.zip");
   {
@@ -261,7 +261,7 @@ TEST(ZADirManager, StreamedRecordsAreCopiedWithTheirDescriptor) {
   ASSERT_EQ(reread->Count(), 3);
   for (int i = 1; i < 3; ++i) {
     EXPECT_TRUE(reread->Extract(i, data));
-    EXPECT_TRUE(data == ReadFileBytes(src));
+    EXPECT_TRUE(data == ReadFileBytes(src, ReadBound::Binary));
   }
   EXPECT_EQ(reread->Item(2).Name, "renamed.txt");
 }

@@ -108,7 +108,7 @@ TPacked Pack(const String& Root, const String& Archive, int Threads,
     zip.AddFiles("*.*", 0x28BF);
   zip.EndUpdate();
   zip.CloseArchive();
-  return {ReadFileBytes(Archive), trace.Events};
+  return {ReadFileBytes(Archive, ReadBound::Binary), trace.Events};
 }
 
 void WriteTree(const TempDir& Dir, const std::vector<TEntry>& Files) {
@@ -197,7 +197,7 @@ TEST(ZAPackAhead, ACancelLeavesTheArchiveAsItWas) {
     for (const int threads : {1, 8}) {
       const String archive = dir.File(std::to_string(threads) + ".zip");
       Pack(dir.File("before"), archive, 1);
-      const String before = ReadFileBytes(archive);
+      const String before = ReadFileBytes(archive, ReadBound::Binary);
       auto cancelAt = c.cancelAt;
       packed.push_back(Pack(dir.File("tree"), archive, threads, [&](TZipArchiver& zip) {
         zip.SetCompressionMode(6);

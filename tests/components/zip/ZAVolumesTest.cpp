@@ -175,7 +175,7 @@ TEST(ZAVolumes, AMissingVolumeIsAskedForUntilItIsThere) {
   ASSERT_EQ(Shell("cd " + Quote(dir.Path() + "src") + " && zip -q -s 64k ../split.zip a.txt b.bin"), 0);
   auto zip = OpenFile(dir.File("split.zip"));
   const String middle = dir.File("split.z02");
-  const String kept = ReadFileBytes(middle);
+  const String kept = ReadFileBytes(middle, ReadBound::Binary);
   DeleteFile(middle);
   int asked = 0;
   zip->OnRequestMiddleVolume = [&](TObject*, int, String& name, bool& cancel) {

@@ -107,7 +107,7 @@ TEST(ZipInterop, SelfExtractorStubsWithAndWithoutAdjustedOffsets) {
   ASSERT_EQ(Shell("cd " + Quote(src) + " && zip -q " + Quote(archive) + FileList(files)), 0);
   const String stub = "MZ fake self-extractor program " + RandomBytes(5000, 9);
   dir.Write("stub.bin", stub);
-  const String sfx = dir.Write("sfx.exe", stub + ReadFileBytes(archive));
+  const String sfx = dir.Write("sfx.exe", stub + ReadFileBytes(archive, ReadBound::Binary));
   auto opened = Open(sfx);
   EXPECT_EQ(opened->Manager()->StubSize(), static_cast<std::int64_t>(stub.size()));
   ExpectEntries(*opened, files, "unadjusted");
@@ -132,7 +132,7 @@ TEST(ZipInterop, ExtraBlocksClaimingTooMuchAreCut) {
   ASSERT_EQ(Shell("cd " + Quote(src) + " && chmod 640 first.txt && printf 'one\\ntwo\\n' | zip -q -c " +
                   Quote(archive) + " first.txt second.txt"),
             0);
-  const String bytes = ReadFileBytes(archive);
+  const String bytes = ReadFileBytes(archive, ReadBound::Binary);
 
   // Cut off two bytes into the data of the second file's first local extra block.
   const size_t second = bytes.rfind("PK\x03\x04", bytes.find("PK\x01\x02"));
@@ -204,7 +204,7 @@ TEST(ZipInterop, EngineArchivesPassUnzip) {
     // only the plain names are compared on disk.
     for (const TEntry& f : files) {
       if (f.Folder || !IsPlainAscii(f.Name)) continue;
-      EXPECT_TRUE(ReadFileBytes(out + "/" + f.Name) == f.Data) << c.label << ": " << f.Name;
+      EXPECT_TRUE(ReadFileBytes(out + "/" + f.Name, ReadBound::Binary) == f.Data) << c.label << ": " << f.Name;
     }
     auto opened = Open(archive, c.options.Password);
     ExpectEntries(*opened, files, "engine " + c.label);

@@ -57,7 +57,7 @@ String WriteWithEngine(const String& Path, const std::vector<TEntry>& Entries, c
     zip.DirManager()->SetComment(Options.Comment);
     zip.DirManager()->WriteCentralDir(true);
   }
-  return ReadFileBytes(Path);
+  return ReadFileBytes(Path, ReadBound::Binary);
 }
 
 int TOpened::Count() const { return Zip->DirManager()->Dir().Count(); }
@@ -123,7 +123,8 @@ std::vector<String> FilesIn(const String& Folder) {
 
 std::map<String, String> Snapshot(const String& Folder) {
   std::map<String, String> files;
-  for (const String& name : FilesIn(Folder)) files[name] = ReadFileBytes(IncludeTrailingPathDelimiter(Folder) + name);
+  for (const String& name : FilesIn(Folder))
+    files[name] = ReadFileBytes(IncludeTrailingPathDelimiter(Folder) + name, ReadBound::Binary);
   return files;
 }
 
@@ -200,7 +201,7 @@ String Quote(const String& Text) { return "'" + StringReplace(Text, "'", "'\\''"
 int Shell(const String& Command, String* Output) {
   const String capture = GetTempFileName(GetTempPath(), "zt");
   const int status = std::system(("( " + Command + " ) > " + Quote(capture) + " 2>&1").c_str());
-  if (Output) *Output = ReadFileBytes(capture);
+  if (Output) *Output = ReadFileBytes(capture, ReadBound::Binary);
   DeleteFile(capture);
   // std::system answers the wait status: the exit code is its second byte.
   return status == -1 ? -1 : (status >> 8) & 0xFF;

@@ -5,6 +5,7 @@
 
 #include "framework/controls/Forms.h"
 #include "framework/core/Encoding.h"
+#include "framework/core/Streams.h"
 #include "framework/controls/StdEdits.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
@@ -262,7 +263,7 @@ TEST_F(MemoTest, TypingKeepsTheOtherCharactersAsTheyAre) {
 TEST_F(MemoTest, LinesRoundTripAFileWithItsEmptyLines) {
   testing_support::TempDir dir;
   const std::string bytes = "[profile]\r\nname=x\r\n\r\nlast\r\n\r\n";
-  Memo->Lines()->LoadFromFile(dir.Write("player.plr", bytes));
+  Memo->Lines()->LoadFromFile(dir.Write("player.plr", bytes), ReadBound::Text);
   EXPECT_EQ(Memo->Lines()->Count(), 5);
   Memo->Lines()->SaveToFile(dir.File("copy.plr"));
   EXPECT_EQ(dir.Read("copy.plr"), bytes);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <functional>
 #include <memory>
 
 #include "framework/core/Strings.h"
@@ -307,4 +312,59 @@ TEST(MemIniFile, HoldsEverythingUntilUpdateFile) {
   TMemIniFile nowhere(dir.File("no/folder/x.ini"));
   nowhere.WriteString("S", "k", "v");
   EXPECT_THROW(nowhere.UpdateFile(), EFCreateError);
+}
+
+// While a test counts, this program's sleeps return at once and its tries
+// for a lock without waiting are counted; otherwise both reach the kernel as
+// the C library's do.
+namespace {
+struct TLockTries {
+  bool Counting = false;
+  int Tries = 0;
+};
+TLockTries gLockTries;
+}  // namespace
+
+extern "C" int flock(int fd, int operation) {
+  if (gLockTries.Counting && (operation & LOCK_NB) != 0) ++gLockTries.Tries;
+  return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
+
+extern "C" int nanosleep(const struct timespec* duration, struct timespec* remaining) {
+  if (gLockTries.Counting) return 0;
+  return static_cast<int>(syscall(SYS_nanosleep, duration, remaining));
+}
+
+// A holder that keeps the folder's lock past the bound (a program stopped in
+// the middle of a change) is waited for once: the changes after it go on
+// without waiting while it holds the lock, so that an operation of several
+// changes waits the bound once, not once for each; once it let the lock go,
+// a change takes it again, and a new holder is waited for again.
+TEST(IniFile, ALockHeldPastTheBoundIsWaitedForOnceNotOnceForEachChange) {
+  testing_support::TempDir dir;
+  const int holder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  TIniFile ini(dir.File("store.ini"));
+  gLockTries = {true, 0};
+  const auto triesOf = [](const std::function<void()>& Change) {
+    const int before = gLockTries.Tries;
+    Change();
+    return gLockTries.Tries - before;
+  };
+  const int waited = triesOf([&] { ini.WriteString("S", "A", "1"); });
+  EXPECT_GT(waited, 100) << "the first change waits for the holder";
+  EXPECT_EQ(triesOf([&] {
+              ini.WriteString("S", "B", "2");
+              ini.WriteString("S", "C", "3");
+            }),
+            2)
+      << "the changes after it try once each";
+  flock(holder, LOCK_UN);
+  EXPECT_EQ(triesOf([&] { ini.WriteString("S", "D", "4"); }), 1);
+  flock(holder, LOCK_EX);
+  EXPECT_EQ(triesOf([&] { ini.WriteString("S", "E", "5"); }), waited) << "a new holder is waited for again";
+  gLockTries = {};
+  close(holder);
+  EXPECT_EQ(dir.Read("store.ini"), "[S]\r\nA=1\r\nB=2\r\nC=3\r\nD=4\r\nE=5\r\n");
 }

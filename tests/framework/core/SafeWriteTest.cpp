@@ -9,12 +9,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
 #include "framework/core/FileSystem.h"
+#include "framework/core/IniFiles.h"
+#include "framework/core/Strings.h"
+#include "support/DeadlockGuard.h"
 #include "support/SparseFile.h"
 #include "support/TempDir.h"
+#include "support/UnwritableTargets.h"
 
 namespace {
 
@@ -223,8 +228,8 @@ TEST(SafeWrite, NewFilesBelowAFolderAreCopiedWholeAndReplaceNothing) {
   dir.Write("db/taken/mod.rfm", "first");
   TFileStream source(dir.File("src/mod.rfm"), fmOpenRead | fmShareDenyNone);
   TFileContents none;
-  EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none));
-  EXPECT_FALSE(ReadFileContents(dir.File("src/"), none));
+  EXPECT_FALSE(ReadFileContents(dir.File("src/missing.rfm"), none, ReadBound::Text));
+  EXPECT_FALSE(ReadFileContents(dir.File("src/"), none, ReadBound::Text));
   TFileFailure failure;
   StartRecording();
   {
@@ -341,6 +346,101 @@ TEST(SafeWrite, CopiesGoByBlocksAndKeepTheHolesOfSparseFiles) {
         EXPECT_EQ(back, bytes) << copy << " at " << offset;
       }
       close(fd);
+    }
+  }
+}
+
+// Every writer of the framework replaces or rewrites only a regular file the
+// user may write: a pipe, a device or a read-only file at the name stays as
+// it is, and the writer says why it did not write, as it does for any file it
+// cannot write; none waits on the pipe.
+TEST(SafeWrite, EveryWriterLeavesPipesDevicesAndReadOnlyFilesAsTheyAre) {
+  testing_support::TempDir dir;
+  const String source = dir.Write("source.txt", "new bytes\r\n");
+  const auto createError = [](const String& Name, const String& Reason) {
+    return "raises Cannot create file \"" + Name + "\". " + Reason;
+  };
+  struct Writer {
+    const char* name;
+    std::function<String(const String& Name)> write;
+    std::function<String(const String& Name, const String& Reason)> expected;
+  };
+  const Writer writers[] = {
+      {"the safe writer",
+       [](const String& Name) {
+         WriteFileAtomically(Name, "new");
+         return String("written");
+       },
+       createError},
+      {"a safe stream",
+       [](const String& Name) {
+         TSafeFileStream stream(Name);
+         stream.WriteString("new");
+         stream.Commit();
+         return String("written");
+       },
+       createError},
+      {"a file stream created",
+       [](const String& Name) {
+         TFileStream(Name, fmCreate).WriteString("new");
+         return String("written");
+       },
+       createError},
+      {"a regular file written in place",
+       [](const String& Name) {
+         TFileStream(Name, fmOpenReadWrite | fmRegularFileOnly).WriteString("new");
+         return String("written");
+       },
+       [](const String& Name, const String& Reason) { return "raises Cannot open file \"" + Name + "\". " + Reason; }},
+      {"a string list",
+       [](const String& Name) {
+         TStringList lines;
+         lines.Add("new");
+         lines.SaveToFile(Name);
+         return String("written");
+       },
+       createError},
+      {"a memory stream",
+       [](const String& Name) {
+         TMemoryStream bytes;
+         bytes.WriteString("new");
+         bytes.SaveToFile(Name);
+         return String("written");
+       },
+       createError},
+      {"an INI file held in memory",
+       [](const String& Name) {
+         TMemIniFile ini(String(""));
+         ini.Rename(Name, false);
+         ini.WriteString("S", "K", "V");
+         ini.UpdateFile();
+         return String("written");
+       },
+       createError},
+      {"an INI file changed",
+       [](const String& Name) {
+         TIniFile(Name).WriteString("S", "K", "V");
+         return String("written");
+       },
+       [](const String& Name, const String&) { return "raises Unable to write to " + Name; }},
+      {"a copy", [&](const String& Name) { return String(CopyFile(source, Name, false) ? "copied" : "not copied"); },
+       [](const String&, const String&) { return String("not copied"); }},
+  };
+  testing_support::DeadlockGuard guard("a writer waiting on a pipe", std::chrono::seconds(60));
+  for (const Writer& writer : writers) {
+    for (const testing_support::TUnwritableTarget& target : testing_support::UnwritableTargets()) {
+      const String name = dir.File("target");
+      ASSERT_TRUE(target.Make(name)) << target.Kind;
+      const String before = testing_support::WhatStandsAt(name);
+      String outcome;
+      try {
+        outcome = writer.write(name);
+      } catch (const Exception& E) {
+        outcome = String("raises ") + E.Message();
+      }
+      EXPECT_EQ(outcome, writer.expected(name, target.Reason)) << writer.name << " over " << target.Kind;
+      EXPECT_EQ(testing_support::WhatStandsAt(name), before) << writer.name << " over " << target.Kind;
+      EXPECT_EQ(Leftovers(dir.Path()), 0) << writer.name << " over " << target.Kind;
     }
   }
 }

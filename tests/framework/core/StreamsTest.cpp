@@ -7,7 +7,9 @@
 #include "framework/core/IniFiles.h"
 #include "framework/core/Storage.h"
 #include "framework/core/Strings.h"
+#include "support/BoundedChild.h"
 #include "support/DeadlockGuard.h"
+#include "support/SparseFile.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -63,9 +65,9 @@ TEST(Streams, CreateIsAModeOfItsOwnAndErrorsNameTheFile) {
   dir.Write("data.bin", "old");
   // fmCreate is the whole value 0xFFFF; other high bits open the file as it is.
   { TFileStream(name, fmOpenRead | 0xFF00); }
-  EXPECT_EQ(ReadFileBytes(name), "old");
+  EXPECT_EQ(ReadFileBytes(name, ReadBound::Binary), "old");
   { TFileStream(name, 0xFFFF); }
-  EXPECT_EQ(ReadFileBytes(name), "");
+  EXPECT_EQ(ReadFileBytes(name, ReadBound::Binary), "");
   const struct {
     String fileName;
     unsigned mode;
@@ -130,9 +132,9 @@ TEST(Streams, EveryReaderOfAFileByNameRefusesPipesFoldersAndDevicesAtOnce) {
   };
   const Reader readers[] = {
       {"a file stream", [](const String& name) { return TFileStream(name, fmOpenRead).FileName(); }, openError},
-      {"ReadFileBytes", [](const String& name) { return ReadFileBytes(name); }, openError},
-      {"a memory stream", [](const String& name) { TMemoryStream().LoadFromFile(name); return String(); }, openError},
-      {"a string list", [](const String& name) { TStringList().LoadFromFile(name); return String(); }, openError},
+      {"ReadFileBytes", [](const String& name) { return ReadFileBytes(name, ReadBound::Binary); }, openError},
+      {"a memory stream", [](const String& name) { TMemoryStream().LoadFromFile(name, ReadBound::Binary); return String(); }, openError},
+      {"a string list", [](const String& name) { TStringList().LoadFromFile(name, ReadBound::Text); return String(); }, openError},
       {"an INI file held in memory", [](const String& name) { return TMemIniFile(name).FileName(); }, openError},
       {"an INI file read", [](const String& name) { return TIniFile(name).ReadString("S", "K", "default"); },
        [](const String&, const String&) { return String("default"); }},
@@ -145,7 +147,7 @@ TEST(Streams, EveryReaderOfAFileByNameRefusesPipesFoldersAndDevicesAtOnce) {
       {"ReadFileContents",
        [&](const String& name) {
          TFileContents contents;
-         return answers(ReadFileContents(name, contents));
+         return answers(ReadFileContents(name, contents, ReadBound::Text));
        },
        [](const String&, const String&) { return String("false"); }},
       {"OpenForReading",
@@ -179,5 +181,59 @@ TEST(Streams, EveryReaderOfAFileByNameRefusesPipesFoldersAndDevicesAtOnce) {
       }
       EXPECT_EQ(outcome, reader.expected(place.name, place.reason)) << reader.name << " of " << place.name;
     }
+  }
+}
+
+// A whole read takes no more of a file than its reader's bound: a file
+// larger is refused on its size before memory is taken, and a file of the
+// system that tells no size stops being read at the bound, each with the
+// reason "File too large". Memory that runs out while a file within the
+// bound is read is a file that cannot be read, never std::bad_alloc. Each
+// read runs in a child with little memory to spare.
+TEST(Streams, AWholeReadStopsAtItsBoundAndMemoryThatRunsOutIsAFileError) {
+  testing_support::TempDir dir;
+  const String huge =
+      testing_support::SparseFile(dir.File("huge.txt"), 2 * testing_support::MachineMemory(), {{0, "line\r\n"}});
+  const String within = testing_support::SparseFile(dir.File("within.txt"), 4 << 20, {{0, "line\r\n"}});
+  const String status = "/proc/self/status";
+  const auto openError = [&](const String& Name, const String& Reason) {
+    return "raises Cannot open file \"" + testing_support::WithoutFolder(Name, dir.Path()) + "\". " + Reason;
+  };
+  const auto contents = [](const String& Name, std::int64_t Bound) {
+    TFileContents read;
+    const bool readWhole = ReadFileContents(Name, read, Bound);
+    return String(readWhole ? "read " : "not read ") + IntToStr(read.Bytes.size());
+  };
+  const std::int64_t enough = testing_support::kChildMemory, little = 1 << 20;
+  const struct {
+    const char* name;
+    std::function<String()> read;
+    std::int64_t memory;
+    String expected;
+  } reads[] = {
+      {"ReadFileBytes of a file larger than memory", [&] { return ReadFileBytes(huge, ReadBound::Text); }, enough,
+       openError(huge, "File too large")},
+      {"ReadFileBytes of a file telling no size", [&] { return ReadFileBytes(status, 64); }, enough,
+       openError(status, "File too large")},
+      {"ReadFileBytes with too little memory", [&] { return ReadFileBytes(within, ReadBound::Text); }, little,
+       openError(within, "Cannot allocate memory")},
+      {"a string list with too little memory",
+       [&] {
+         TStringList lines;
+         lines.LoadFromFile(within, ReadBound::Text);
+         return String();
+       },
+       little, openError(within, "Cannot allocate memory")},
+      {"ReadFileContents of a file larger than memory", [&] { return contents(huge, ReadBound::Text); }, enough,
+       "not read 0"},
+      {"ReadFileContents of a file telling no size", [&] { return contents(status, 64); }, enough, "not read 0"},
+      {"ReadFileContents with too little memory", [&] { return contents(within, ReadBound::Text); }, little,
+       "not read 0"},
+  };
+  for (const auto& read : reads) {
+    if (read.memory == little && !testing_support::kOutOfMemoryRaises) continue;
+    EXPECT_EXIT(testing_support::ReportOutcome(read.read, dir.Path(), nullptr, read.memory), ::testing::ExitedWithCode(0),
+                testing_support::Outcome(read.expected))
+        << read.name;
   }
 }

@@ -98,10 +98,10 @@ TEST(StringList, FilesKeepBytesAndEndEveryLineWithCrLf) {
   testing_support::TempDir dir;
   dir.Write("in.txt", "caf\xe9\nline2");
   TStringList list;
-  list.LoadFromFile(dir.File("in.txt"));
+  list.LoadFromFile(dir.File("in.txt"), ReadBound::Text);
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list[0], "caf\xe9");
   list.SaveToFile(dir.File("out.txt"));
   EXPECT_EQ(dir.Read("out.txt"), "caf\xe9\r\nline2\r\n");
-  EXPECT_THROW(list.LoadFromFile(dir.File("missing.txt")), EFOpenError);
+  EXPECT_THROW(list.LoadFromFile(dir.File("missing.txt"), ReadBound::Text), EFOpenError);
 }
