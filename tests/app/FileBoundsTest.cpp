@@ -143,6 +143,13 @@ struct TReaderRow {
 
 TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
   const String tooLarge = "raises " + OpenError("huge.txt");
+  // The launcher started, and the dialogs its start showed.
+  const auto startShown = [] {
+    TShownDialogs shown;
+    StartWithDialogsShown();
+    return shown.Joined();
+  };
+  const String invalidRoot = " | dialog: Invalid Root Path: Your rFactor root path is either missing or invalid.";
   std::unique_ptr<TForm> form;
   TOxToolBar* toolBar = nullptr;
   TOxToolBarCustomizer* customizer = nullptr;
@@ -333,38 +340,26 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
        "1 items"},
       // The launcher
       {"the main settings at the start", [&] { Huge(Data("Vornaxis.ini"), "[General]\r\n"); },
-       [&] {
-         TShownDialogs shown;
-         StartWithDialogsShown();
-         return shown.Joined();
-       },
+       startShown,
        "dialog: Settings Not Read: The settings file cannot be read: the program starts with its defaults and does "
        "not save its settings over the file.\n" +
            OpenError(Data("Vornaxis.ini")) +
-           " | dialog: Invalid Root Path: Your rFactor root path is either missing or invalid."},
+           invalidRoot},
       {"the old log at the start",
        [&] {
          WriteSettings("[DEBUG]\r\nMode=0\r\n");
          Huge(Data("LOG/debug.log"), "[time]INIT>start\r\n");
        },
-       [&] {
-         TShownDialogs shown;
-         StartWithDialogsShown();
-         return shown.Joined();
-       },
+       startShown,
        "dialog: Log Not Read: The log cannot be read: this run writes no log, and the old one is kept.\n" +
            OpenError(Data("LOG/debug.log")) +
-           " | dialog: Invalid Root Path: Your rFactor root path is either missing or invalid."},
+           invalidRoot},
       {"the known mods at the start", [&] { Huge(Data("db/knownmods.dat"), "MyMod.rfm\r\n"); },
-       [&] {
-         TShownDialogs shown;
-         StartWithDialogsShown();
-         return shown.Joined();
-       },
+       startShown,
        "dialog: Mods Database Not Read: The list of known mods cannot be read: every installed mod is taken as new, "
        "and the list is not saved over the file.\n" +
            OpenError(Data("db/knownmods.dat")) +
-           " | dialog: Invalid Root Path: Your rFactor root path is either missing or invalid."},
+           invalidRoot},
       {"the showroom list",
        [&] {
          Huge(Data("db/showrooms.dat"), "Garage\r\n");
