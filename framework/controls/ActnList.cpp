@@ -3,6 +3,7 @@
 #include "framework/controls/ActnList.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/controls/Forms.h"
 #include "framework/core/Reader.h"
@@ -81,9 +82,8 @@ void TControlActionLink::SetVisible(bool Value) {
 
 TBasicAction::~TBasicAction() {
   Destroying();
-  const auto clients = FClients;
-  FClients.clear();
-  for (TBasicActionLink* link : clients) link->ActionFreed();
+  // A link's handler may free other links (with the controls they belong to).
+  ForEachLiving(std::exchange(FClients, {}), [](TBasicActionLink* link) { link->ActionFreed(); });
 }
 
 bool TBasicAction::Execute() {
@@ -125,11 +125,6 @@ void TBasicAction::ForEachLink(const std::function<void(TActionLink&)>& Set) {
   ForEachLiving(FClients, [&](auto* client) {
     if (auto* link = dynamic_cast<TActionLink*>(client)) Set(*link);
   });
-}
-
-void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -307,11 +302,7 @@ void TCustomActionList::GetChildren(const TGetChildProc& Proc, TComponent* Root)
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages) FImages->FreeNotification(this);
-  Change();
+  if (ReferTo(this, FImages, Value)) Change();
 }
 
 bool TCustomActionList::IsShortCut(const TMessage& Message) {
@@ -351,7 +342,7 @@ void TCustomActionList::Change() {
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (AComponent == FImages) FImages = nullptr;
+  FImages.Forget(AComponent);
   if (auto* action = dynamic_cast<TContainedAction*>(AComponent)) RemoveAction(action);
 }
 

@@ -43,7 +43,7 @@ protected:
   void ActionFreed();
 
 private:
-  TBasicAction* FAction = nullptr;
+  TWeakRef<TBasicAction> FAction;
 };
 
 // A link that carries the properties of a TCustomAction. The action calls the
@@ -97,7 +97,7 @@ public:
   void SetVisible(bool Value) override;
 
 private:
-  TControl* FClient;
+  TControl* FClient;  // the control this link belongs to, which owns it
 };
 
 using TActionEvent = std::function<void(TBasicAction* Action, bool& Handled)>;
@@ -135,11 +135,11 @@ protected:
   virtual void Change();
   // Calls Set on every client link that is a TActionLink.
   void ForEachLink(const std::function<void(TActionLink&)>& Set);
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  // Kept both ways by the links themselves (each registers and leaves).
   std::vector<TBasicActionLink*> FClients;
-  TComponent* FActionComponent = nullptr;
+  TWeakRef<TComponent> FActionComponent;
 };
 
 // An action that can belong to an action list.
@@ -167,6 +167,7 @@ protected:
 
 private:
   friend class TCustomActionList;
+  // Kept both ways by the list itself (its actions), as a parent is.
   TCustomActionList* FActionList = nullptr;
   String FCategory;
 };
@@ -273,8 +274,8 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  std::vector<TContainedAction*> FActions;
-  TCustomImageList* FImages = nullptr;
+  std::vector<TContainedAction*> FActions;  // each action's ActionList
+  TWeakRef<TCustomImageList> FImages;
 };
 
 class TActionList : public TCustomActionList {

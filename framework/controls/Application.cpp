@@ -50,7 +50,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
 
 TApplication::~TApplication() {
   SetControlExceptionHandler(nullptr);
-  delete FHintWindow;
+  delete FHintWindow.Get();
 }
 
 // The title is where the program names itself (message boxes without a
@@ -143,7 +143,7 @@ void TApplication::Restore() {
 }
 
 void TApplication::BringToFront() {
-  TCustomForm* form = Screen->ActiveForm() ? Screen->ActiveForm() : FMainForm;
+  TCustomForm* form = Screen->ActiveForm() ? Screen->ActiveForm() : FMainForm.Get();
   if (!form || !form->HandleAllocated()) return;
   RaiseWindow(form->WindowHost()->Widget());
 }
@@ -229,7 +229,7 @@ void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
 
 void TScreen::RemoveForm(TCustomForm* Form) {
   std::erase(FForms, Form);
-  if (FActiveForm != Form) return;
+  if (!FActiveForm.Names(Form)) return;
   FActiveForm = nullptr;
   Application->ActiveFormChanged();
 }

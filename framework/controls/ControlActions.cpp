@@ -32,12 +32,7 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (!CheckDefaults || HelpContext() == 0) SetHelpContext(action->HelpContext());
 }
 
-void TControl::SetPopupMenu(TPopupMenu* Value) {
-  if (FPopupMenu == Value) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-  FPopupMenu = Value;
-  if (FPopupMenu) FPopupMenu->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* Value) { ReferTo(this, FPopupMenu, Value); }
 
 void TControl::WMContextMenu(TMessage& Message) {
   if (Message.Result != 0) return;

@@ -89,7 +89,7 @@ TControl::~TControl() {
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (Operation == TOperation::opRemove) FPopupMenu.Forget(AComponent);
 }
 
 void TControl::Loaded() {
@@ -831,19 +831,20 @@ void TControlCanvas::DestroyHandle() {
 // or of its parent's at the control's place, through the painter that
 // surface keeps for such drawing.
 void TControlCanvas::CreateHandle() {
-  auto* windowed = dynamic_cast<TWinControl*>(FControl);
-  TWinControl* owner = windowed ? windowed : FControl->Parent();
+  TControl* control = FControl;
+  auto* windowed = dynamic_cast<TWinControl*>(control);
+  TWinControl* owner = windowed ? windowed : control ? control->Parent() : nullptr;
   if (!owner || !owner->HandleAllocated()) return;
   TBackBuffer& buffer = owner->BackBuffer();
   const TColor colour = owner->Color() == clNone ? clWhite : owner->Color();
   buffer.Image(owner->WindowHost()->Widget()->size(), ToQColor(colour));
-  const TPoint inParent = windowed ? TPoint{} : FControl->BoundsRect().TopLeft();
+  const TPoint inParent = windowed ? TPoint{} : control->BoundsRect().TopLeft();
   const TPoint offset = owner->ClientOffset();
   QPainter& painter = buffer.OutsidePainter();
   painter.resetTransform();
   painter.translate(offset.X + inParent.X, offset.Y + inParent.Y);
   painter.setClipping(true);
-  painter.setClipRect(QRect(0, 0, FControl->ClientWidth(), FControl->ClientHeight()));
+  painter.setClipRect(QRect(0, 0, control->ClientWidth(), control->ClientHeight()));
   buffer.Attach(this);
   FBuffer = &buffer;
   SetPainter(&painter);
@@ -851,5 +852,5 @@ void TControlCanvas::CreateHandle() {
 
 void TControlCanvas::Changed() {
   TCanvas::Changed();
-  if (FBuffer) SurfaceDrawnOutsidePaint(FControl);
+  if (FBuffer && FControl) SurfaceDrawnOutsidePaint(FControl);
 }

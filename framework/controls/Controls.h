@@ -193,7 +193,7 @@ public:
 private:
   void SetLimit(int& Field, int Value);
   void Changed();
-  TControl* FControl;
+  TControl* FControl;  // the control these limits belong to, which owns them
   int FMinWidth = 0;
   int FMaxWidth = 0;
   int FMinHeight = 0;
@@ -568,6 +568,8 @@ private:
                               bool& Accept);
   friend void StartDragOf(TControl* Source);
 
+  // Kept both ways by the framework itself (the parent's control list names
+  // this control until it leaves), so it stays a plain pointer.
   TWinControl* FParent = nullptr;
   HWND FHost = nullptr;
   TAlign FAlign = TAlign::alNone;
@@ -591,9 +593,9 @@ private:
   TDragMode FDragMode = TDragMode::dmManual;
   TCursor FDragCursor = crDrag;
   TDragKind FDragKind = TDragKind::dkDrag;
-  TWinControl* FHostDockSite = nullptr;
+  TWeakRef<TWinControl> FHostDockSite;
   std::unique_ptr<TControlActionLink> FActionLink;
-  TPopupMenu* FPopupMenu = nullptr;
+  TWeakRef<TPopupMenu> FPopupMenu;
   TColor FColor = clWindow;
   bool FParentColor = true;
   std::unique_ptr<TFont> FFont;
@@ -840,6 +842,8 @@ private:
   void ForgetWindowedChild(TWinControl* Child);
   void TakeCtl3D(bool Value);
 
+  // The children, and those of them in the tab order: kept both ways by the
+  // framework itself (each child's Parent), so they hold plain pointers.
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   // The TabOrder a resource gave while the control was being read.
@@ -849,7 +853,9 @@ private:
   bool FTabStop = false;
   bool FDoubleBuffered = false;
   TRect FNCMargins;
-  std::unique_ptr<TBackBuffer> FBackBuffer;
+  // Shared with a paint under way, which a handler freeing the control must
+  // not pull the surface from under.
+  std::shared_ptr<TBackBuffer> FBackBuffer;
   std::unique_ptr<TPadding> FPadding;
   bool FDockSite = false;
   bool FUseDockManager = false;
@@ -858,6 +864,7 @@ private:
   TImeMode FImeMode = TImeMode::imDontCare;
   String FImeName;
   std::unique_ptr<IDockManager> FDockManager;
+  // Kept both ways by the docking itself (each client's HostDockSite).
   std::vector<TControl*> FDockClients;
   friend struct TDocking;
 };
@@ -881,7 +888,8 @@ protected:
   void Changed() override;
 
 private:
-  TControl* FControl;
+  // Not owned: a canvas asked for a control's window may outlive the control.
+  TWeakRef<TControl> FControl;
   TBackBuffer* FBuffer = nullptr;
 };
 
@@ -896,7 +904,7 @@ public:
   void PaintOn(TCanvas* DC, const std::function<void()>& Paint);
 
 private:
-  TControl* FControl;
+  TControl* FControl;  // the control this canvas belongs to, which owns it
   std::unique_ptr<TControlCanvas> FCanvas;
   TCanvas* FActive = nullptr;
 };

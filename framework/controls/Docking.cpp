@@ -115,7 +115,7 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
     form->Show();
     return true;
   }
-  if (auto* host = dynamic_cast<TCustomDockForm*>(FHostDockSite)) {
+  if (auto* host = dynamic_cast<TCustomDockForm*>(FHostDockSite.Get())) {
     host->SetBounds(ScreenPos.Left, ScreenPos.Top, host->Width(), host->Height());
     return true;
   }
@@ -126,7 +126,7 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
 }
 
 bool TControl::Floating() const {
-  if (dynamic_cast<TCustomDockForm*>(FHostDockSite)) return true;
+  if (dynamic_cast<TCustomDockForm*>(FHostDockSite.Get())) return true;
   return !FHostDockSite && !FParent && dynamic_cast<const TCustomForm*>(this);
 }
 
@@ -267,7 +267,7 @@ TWinControl* SiteTaking(TControl* Client, const TPoint& ScreenPos) {
 void DockDragGone(TControl* Control) {
   TDockDrag& drag = CurrentDockDrag();
   if (drag.Source.Names(Control)) drag = TDockDrag{};
-  else if (drag.Object && drag.Object->DragTarget == Control) drag.Object->DragTarget = nullptr;
+  else if (drag.Object) drag.Object->DragTarget.Forget(Control);
 }
 
 void StartDockDrag(TControl* Source) {
@@ -333,7 +333,7 @@ TWindowProcHook::TWindowProcHook(TControl* AControl, TWndMethod Handler) : FCont
 }
 
 TWindowProcHook::~TWindowProcHook() {
-  if (FHooked) FControl->WindowProc = FPrevious;
+  if (FHooked && FControl) FControl->WindowProc = FPrevious;
 }
 
 TDockTree::TDockTree(TWinControl* ADockSite)

@@ -21,13 +21,13 @@ public:
   TControl* Control() const { return FControl; }
   TRect DockRect;
   TAlign DropAlign = TAlign::alNone;
-  TControl* DropOnControl = nullptr;
+  TWeakRef<TControl> DropOnControl;
   // The site the control would dock into; null floats it.
-  TWinControl* DragTarget = nullptr;
+  TWeakRef<TWinControl> DragTarget;
   bool Floating() const { return DragTarget == nullptr; }
 
 private:
-  TControl* FControl;
+  TWeakRef<TControl> FControl;
 };
 
 // Routes a control's window procedure through a handler, which passes
@@ -42,7 +42,7 @@ public:
   void CallPrevious(TMessage& Message) { FPrevious(Message); }
 
 private:
-  TControl* FControl;
+  TWeakRef<TControl> FControl;
   TWndMethod FPrevious;
   bool FHooked = false;
 };
@@ -105,8 +105,9 @@ private:
   TControl* GrabberAt(const TPoint& P, TRect* Zone) const;
   std::vector<TControl*> VisibleClients() const;
 
-  TWinControl* FDockSite;
+  TWinControl* FDockSite;  // the site this manager belongs to, which owns it
   int FGrabberSize = 12;
+  // Kept both ways by the docking (a client leaving or going leaves these).
   std::vector<TControl*> FClients;
   std::vector<std::pair<TControl*, TRect>> FZones;
   TWindowProcHook FHook;

@@ -7,15 +7,16 @@
 #include "framework/controls/Menus.h"
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
-  if (FMenu == Value) return;
-  if (FMenu) FMenu->RemoveFreeNotification(this);
-  FMenu = Value;
+  if (ReferTo(this, FMenu, Value)) ShowMenu();
+}
+
+// The bar follows Menu: made for a menu, freed with none.
+void TCustomForm::ShowMenu() {
   const TSize client{ClientWidth(), ClientHeight()};
   if (!FMenu) {
-    delete FMenuBar;
+    delete FMenuBar.Get();
     FMenuBar = nullptr;
   } else {
-    FMenu->FreeNotification(this);
     if (!FMenuBar) {
       FMenuBar = new TMenuBar(this);
       FMenuBar->SetParent(this);
@@ -42,9 +43,9 @@ void TCustomForm::WMNCCalcSize(TMessage& Message) {
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (AComponent == FMenu) SetMenu(nullptr);
-  if (AComponent == FMenuBar) FMenuBar = nullptr;
-  if (AComponent == FWindowMenu) FWindowMenu = nullptr;
+  if (FMenu.Forget(AComponent)) ShowMenu();
+  FMenuBar.Forget(AComponent);
+  FWindowMenu.Forget(AComponent);
 }
 
 // Alt+letter goes to the controls' accelerators first; a menu bar's items

@@ -79,7 +79,6 @@ TCustomForm::~TCustomForm() {
   if (FFormStyle == TFormStyle::fsMDIChild) TMDIClient::ChildDestroying(this);
   if (FModal) FModalResult = mrCancel;
   Screen->RemoveForm(this);
-  if (Application->FMainForm == this) Application->FMainForm = nullptr;
 }
 
 // Alignment waits until every component is there and loaded. A form whose

@@ -177,15 +177,16 @@ private:
   friend class TMDIClient;
   void ApplyWindowFlags();
   void PlaceOnFirstShow();
+  void ShowMenu();
   // Hides a modal form at the end of its loop, asking CloseQuery and OnClose.
   void CloseModal();
   void Activated();
   void Deactivated();
 
-  TMainMenu* FMenu = nullptr;
-  TMenuBar* FMenuBar = nullptr;
-  TMDIClient* FMDIClient = nullptr;
-  TMenuItem* FWindowMenu = nullptr;
+  TWeakRef<TMainMenu> FMenu;
+  TWeakRef<TMenuBar> FMenuBar;
+  TWeakRef<TMDIClient> FMDIClient;
+  TWeakRef<TMenuItem> FWindowMenu;
   TTileMode FTileMode = TTileMode::tbHorizontal;
   TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
   TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
@@ -440,16 +441,16 @@ private:
 
   bool FActive = false;
   bool FShowHint = true;
-  TWinControl* FWindow = nullptr;
+  TWeakRef<TWinControl> FWindow;
   TColor FHintColor = clInfoBk;
   int FHintPause = 500;
   int FHintHidePause = 2500;
   String FHint;
   THintWindowClass FHintWindowClass;
-  THintWindow* FHintWindow = nullptr;
-  TControl* FHintControl = nullptr;  // compared only: it may be gone
+  TWeakRef<THintWindow> FHintWindow;
+  TWeakRef<TControl> FHintControl;
   String FTitle;
-  TCustomForm* FMainForm = nullptr;
+  TWeakRef<TCustomForm> FMainForm;
   bool FTerminated = false;
   bool FMinimized = false;
   std::vector<std::pair<int, TWindowHook>> FWindowHooks;
@@ -516,8 +517,9 @@ private:
   void RemoveForm(TCustomForm* Form);
   void SetActiveForm(TCustomForm* Form);
 
+  // Kept both ways by the forms themselves (each adds and removes itself).
   std::vector<TCustomForm*> FForms;
-  TCustomForm* FActiveForm = nullptr;
+  TWeakRef<TCustomForm> FActiveForm;
   // Our place among the theme services' listeners: every switch of the look
   // is sent to the forms' windows.
   int FThemeListener = 0;

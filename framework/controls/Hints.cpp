@@ -127,7 +127,7 @@ void TApplication::SetHint(const String& Value) {
   // active form, then those of the main form.
   THintAction action(nullptr);
   action.SetHint(Value);
-  for (TCustomForm* form : {Screen ? Screen->ActiveForm() : nullptr, FMainForm})
+  for (TCustomForm* form : {Screen ? Screen->ActiveForm() : nullptr, FMainForm.Get()})
     if (form && OfferAction(form, &action)) return;
 }
 
@@ -142,14 +142,14 @@ void TApplication::SetShowHint(bool Value) {
   FShowHint = Value;
   if (!FShowHint && FHintWindow) {
     CancelHint();
-    delete FHintWindow;
+    delete FHintWindow.Get();
     FHintWindow = nullptr;
   }
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FHintWindow) FHintWindow = nullptr;
+  if (Operation == TOperation::opRemove) FHintWindow.Forget(AComponent);
 }
 
 void TApplication::SetHintWindowClass(THintWindowClass Value) { FHintWindowClass = std::move(Value); }
@@ -188,10 +188,10 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
   // A window of another class than the current one (a component replaced
   // the class) is made anew.
   THintWindow* fresh = info.HintWindowClass(this);
-  if (FHintWindow && typeid(*FHintWindow) == typeid(*fresh)) {
+  if (FHintWindow && typeid(*FHintWindow.Get()) == typeid(*fresh)) {
     delete fresh;
   } else {
-    delete FHintWindow;
+    delete FHintWindow.Get();
     FHintWindow = fresh;
   }
   FHintWindow->SetColor(info.HintColor);

@@ -95,7 +95,7 @@ private:
             Bounds(2 * kButtonWidth + 2, top, kButtonWidth, kButtonHeight)};
   }
 
-  TMDIClient* FClient;
+  TMDIClient* FClient;  // the client these buttons belong to, which owns them
 };
 
 // ---------------------------------------------------------------------------
@@ -155,7 +155,7 @@ TMDIClient::TMDIClient(TCustomForm* AFrame) : TCustomControl(AFrame), FFrame(AFr
 TMDIClient::~TMDIClient() {
   Destroying();
   ClearWindowList();
-  delete std::exchange(FButtons, nullptr);
+  delete std::exchange(FButtons, nullptr).Get();
   for (TChild& entry : FChildren) ReleaseChild(entry);
   FChildren.clear();
   FZOrder.clear();
@@ -227,11 +227,11 @@ void TMDIClient::RemoveChild(TCustomForm* Child) {
   std::erase_if(FChildren, [Child](const TChild& E) { return E.Form == Child; });
   const bool wasMaximized = MaximizedChild() == Child;
   std::erase(FZOrder, Child);
-  if (FDragged == Child) {
+  if (FDragged.Names(Child)) {
     FDragged = nullptr;
     SetCaptureControl(nullptr);
   }
-  if (FActive == Child) {
+  if (FActive.Names(Child)) {
     FActive = nullptr;
     if (!FZOrder.empty()) {
       if (wasMaximized) SetState(FZOrder.front(), TWindowState::wsMaximized);
@@ -244,8 +244,8 @@ void TMDIClient::RemoveChild(TCustomForm* Child) {
 void TMDIClient::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (AComponent == FButtons) FButtons = nullptr;
-  std::erase(FListItems, AComponent);
+  FButtons.Forget(AComponent);
+  std::erase_if(FListItems, [AComponent](const TWeakRef<TMenuItem>& Item) { return Item.Names(AComponent); });
 }
 
 // ---------------------------------------------------------------------------
@@ -435,7 +435,7 @@ void TMDIClient::ChildrenChanged() {
 }
 
 void TMDIClient::ClearWindowList() {
-  for (TMenuItem* item : std::exchange(FListItems, {})) delete item;
+  for (const TWeakRef<TMenuItem>& item : std::exchange(FListItems, {})) delete item.Get();
 }
 
 // A separator, then "&1 Caption" for each child in the order they came; the

@@ -81,6 +81,7 @@ protected:
 private:
   friend class TCustomForm;
   friend class TMDIButtons;
+  // Kept both ways by the children themselves (each leaves as it goes).
   struct TChild {
     TCustomForm* Form;
     TWndMethod SavedProc;
@@ -109,14 +110,14 @@ private:
   // (WM_WINDOWPOSCHANGED with SWP_FRAMECHANGED, neither moved nor sized).
   void TellFrameOfMaximizedChild();
 
-  TCustomForm* FFrame;
+  TCustomForm* FFrame;  // the form this client belongs to, which owns it
   std::vector<TChild> FChildren;     // in the order they came
-  std::vector<TCustomForm*> FZOrder; // front first
-  TCustomForm* FActive = nullptr;
-  std::vector<TMenuItem*> FListItems;
-  TMDIButtons* FButtons = nullptr;
-  TCustomForm* FDragged = nullptr;
+  std::vector<TCustomForm*> FZOrder; // front first; kept like FChildren
+  TWeakRef<TCustomForm> FActive;
+  std::vector<TWeakRef<TMenuItem>> FListItems;
+  TWeakRef<TMDIButtons> FButtons;
+  TWeakRef<TCustomForm> FDragged;
   TPoint FDragOffset;
-  // The maximised child the frame last heard of; compared only.
-  const TCustomForm* FToldMaximized = nullptr;
+  // The maximised child the frame last heard of.
+  TWeakRef<const TCustomForm> FToldMaximized;
 };

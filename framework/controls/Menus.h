@@ -65,7 +65,7 @@ public:
   void SetAutoCheck(bool Value) override;
 
 private:
-  TMenuItem* FClient;
+  TMenuItem* FClient;  // the item this link belongs to, which owns it
 };
 
 class TMenuItem : public TComponent {
@@ -213,6 +213,9 @@ private:
   TMenuItemAutoFlag FAutoLineReduction = TMenuItemAutoFlag::maParent;
   std::unique_ptr<TMenuActionLink> FActionLink;
   int FCommand = 0;
+  // The tree is kept both ways by the items themselves (each sub-item's
+  // Parent), as a control's children are; the root item belongs to its menu,
+  // which owns it.
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // set on a menu's root item only
@@ -254,7 +257,7 @@ protected:
 
 private:
   std::unique_ptr<TMenuItem> FItems;
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
   TChangeLink FImageChangeLink;
   bool FOwnerDraw = false;
   TMenuItemAutoFlag FAutoLineReduction = TMenuItemAutoFlag::maAutomatic;
@@ -306,7 +309,7 @@ private:
   TPopupAlignment FAlignment = TPopupAlignment::paLeft;
   bool FAutoPopup = true;
   TTrackButton FTrackButton = TTrackButton::tbRightButton;
-  TComponent* FPopupComponent = nullptr;
+  TWeakRef<TComponent> FPopupComponent;
   TPoint FPopupPoint;
 };
 

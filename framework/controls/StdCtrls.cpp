@@ -47,16 +47,11 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetAutoSize(true);
 }
 
-void TCustomLabel::SetFocusControl(TWinControl* Value) {
-  if (Value == FFocusControl) return;
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TCustomLabel::SetFocusControl(TWinControl* Value) { ReferTo(this, FFocusControl, Value); }
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+  if (Operation == TOperation::opRemove) FFocusControl.Forget(AComponent);
 }
 
 void TCustomLabel::SetShowAccelChar(bool Value) {

@@ -70,7 +70,7 @@ private:
   unsigned TextFlags() const;
   void Changed();
 
-  TWinControl* FFocusControl = nullptr;
+  TWeakRef<TWinControl> FFocusControl;
   bool FShowAccelChar = true;
   TAlignment FAlignment = TAlignment::taLeftJustify;
   TTextLayout FLayout = TTextLayout::tlTop;
@@ -150,7 +150,7 @@ public:
   void SetChecked(bool Value) override;
 
 private:
-  TButtonControl* FButton;
+  TButtonControl* FButton;  // the button this link belongs to, which owns it
 };
 
 // A push button. Return presses the active button (the focused one, else the

@@ -51,16 +51,11 @@ void TTrayIcon::SetIcon(const TIcon* Value) {
   UpdateNativeIcon();
 }
 
-void TTrayIcon::SetPopupMenu(TPopupMenu* Value) {
-  if (Value == FPopupMenu) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-  FPopupMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TTrayIcon::SetPopupMenu(TPopupMenu* Value) { ReferTo(this, FPopupMenu, Value); }
 
 void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (Operation == TOperation::opRemove) FPopupMenu.Forget(AComponent);
 }
 
 void TTrayIcon::MouseReleased(TMouseButton Button, const TPoint& ScreenPos) {

@@ -58,6 +58,6 @@ private:
   bool FVisible = false;
   String FHint;
   std::unique_ptr<TIcon> FIcon;
-  TPopupMenu* FPopupMenu = nullptr;
+  TWeakRef<TPopupMenu> FPopupMenu;
   std::unique_ptr<QSystemTrayIcon> FNative;
 };

@@ -237,7 +237,7 @@ void TWinControl::TakeCtl3D(bool Value) {
 }
 
 TBackBuffer& TWinControl::BackBuffer() {
-  if (!FBackBuffer) FBackBuffer = std::make_unique<TBackBuffer>();
+  if (!FBackBuffer) FBackBuffer = std::make_shared<TBackBuffer>();
   return *FBackBuffer;
 }
 

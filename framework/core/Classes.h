@@ -238,13 +238,13 @@ private:
   void IndexName(TComponent* AComponent);
   void UnindexName(TComponent* AComponent);
 
-  TComponent* FOwner = nullptr;
+  TComponent* FOwner = nullptr;  // plain: kept both ways with its list, as are the lists below
   String FName;
   std::intptr_t FTag = 0;
   TComponentState FComponentState;
-  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FComponents;  // each one's Owner; it leaves as it goes
   std::unordered_map<String, TComponent*> FNamed;
-  std::vector<TComponent*> FFreeNotifies;
+  std::vector<TComponent*> FFreeNotifies;  // each one told of the other's going leaves both lists
 };
 
 // Points Link, held by Holder, at Value, and moves Holder's free notice from
@@ -368,7 +368,7 @@ protected:
 
 private:
   friend class TCollection;
-  TCollection* FCollection = nullptr;
+  TCollection* FCollection = nullptr;  // plain: kept both ways with its items, as a parent is
   int FID = 0;
   String FDisplayName;
 };
@@ -405,7 +405,7 @@ private:
   void RemoveItem(TCollectionItem* Item);
 
   TItemFactory FFactory;
-  TPersistent* FOwner;
+  TPersistent* FOwner;  // the object this collection belongs to, which owns it
   std::vector<TCollectionItem*> FItems;
   int FNextID = 0;
   int FUpdateCount = 0;

@@ -69,7 +69,7 @@ protected:
   }
 
 private:
-  TBitmap* FBitmap;
+  TBitmap* FBitmap;  // the bitmap this canvas belongs to, which owns it
 };
 
 }  // namespace

@@ -387,7 +387,9 @@ void TBrush::SetStyle(TBrushStyle Value) {
 }
 
 void TBrush::SetBitmap(TBitmap* Value) {
-  if (ChangeField(FBitmap, Value)) Changed();
+  if (FBitmap == Value) return;
+  FBitmap = Value;
+  Changed();
 }
 
 // ---------------------------------------------------------------------------

@@ -345,7 +345,7 @@ public:
 private:
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
-  TBitmap* FBitmap = nullptr;
+  TWeakRef<TBitmap> FBitmap;  // not owned: the pattern's owner may free it first
 };
 
 // ---------------------------------------------------------------------------

@@ -28,7 +28,7 @@ public:
   TNotifyEvent OnChange;
 
 private:
-  TCustomImageList* FSender = nullptr;
+  TWeakRef<TCustomImageList> FSender;
 };
 
 class TCustomImageList : public TComponent {
@@ -124,6 +124,7 @@ private:
   int FAllocBy = 4;
   int FUpdateCount = 0;
   bool FChangedWhileUpdating = false;
+  // Kept both ways by the links themselves (each registers and leaves).
   std::vector<TChangeLink*> FLinks;
 };
 

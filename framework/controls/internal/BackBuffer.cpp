@@ -90,8 +90,13 @@ void ShowOnWidget(const QImage& Image, QWidget& Widget, const QRegion& Invalid) 
 
 }  // namespace
 
+// The paint may reach a handler that frees the control: the surface stays
+// until the painter is done with it, and nothing is shown for a control gone.
 void TBackBuffer::PaintWindow(TWinControl& Control, QWidget& Widget, const QRegion& Invalid) {
-  TBackBuffer& buffer = Control.BackBuffer();
+  Control.BackBuffer();
+  const std::shared_ptr<TBackBuffer> held = Control.FBackBuffer;
+  TBackBuffer& buffer = *held;
+  const TLiveGuard alive(&Control);
   const TColor colour = Control.Color() == clNone ? clWhite : Control.Color();
   QImage& image = buffer.Image(Widget.size(), ToQColor(colour));
   const bool paint = buffer.Fresh || buffer.PaintNeeded || !buffer.PresentOnly;
@@ -109,10 +114,10 @@ void TBackBuffer::PaintWindow(TWinControl& Control, QWidget& Widget, const QRegi
       Control.Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&canvas));
     OffsetViewportOrgEx(&canvas, offset.X, offset.Y, nullptr);
     IntersectClipRect(&canvas, 0, 0, client.Width(), client.Height());
-    Control.PaintTo(&canvas);
+    if (alive) Control.PaintTo(&canvas);
     UnbindCanvasPainter(canvas);
   }
-  ShowOnWidget(image, Widget, Invalid);
+  if (alive) ShowOnWidget(image, Widget, Invalid);
 }
 
 void SurfaceInvalidated(TControl* Control) {
