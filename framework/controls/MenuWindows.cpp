@@ -23,7 +23,7 @@ constexpr int kBorder = 3;
 
 // The state of the one menu loop that runs at a time.
 struct TMenuLoop {
-  TMenuItem* Root = nullptr;
+  TWeakRef<TMenuItem> Root;
   bool InMenuBar = false;
   bool Done = false;
   TMenuTrackResult Result;
@@ -116,10 +116,16 @@ private:
 
 TRect WorkAreaAt(const TPoint& P) { return Screen->MonitorFromPoint(P).WorkareaRect; }
 
-TMenuWindowDecorator* DecoratorOf(const TMenuItem* Item) {
+TMenuWindowDecorator* DecoratorOf(TMenu* Menu) {
   static TMenuWindowDecorator frameworkFrame;
-  auto* own = dynamic_cast<TMenuWindowDecorator*>(Item->GetParentMenu());
+  auto* own = dynamic_cast<TMenuWindowDecorator*>(Menu);
   return own ? own : &frameworkFrame;
+}
+
+// Every menu window there is, for the items that go to tell.
+std::vector<TMenuWindow*>& LivingWindows() {
+  static std::vector<TMenuWindow*> windows;
+  return windows;
 }
 
 }  // namespace
@@ -137,7 +143,13 @@ void EndMenu() {
   if (ActiveLoop) ActiveLoop->End(TMenuExit::meCancelled);
 }
 
-TMenu* ActivePopupMenu() { return ActiveLoop ? ActiveLoop->Root->GetParentMenu() : nullptr; }
+void MenuItemGone(const TMenuItem* Item) {
+  bool shown = ActiveLoop && ActiveLoop->Root.Names(Item);
+  for (TMenuWindow* window : LivingWindows()) shown = window->ForgetItem(Item) || shown;
+  if (shown) EndMenu();
+}
+
+TMenu* ActivePopupMenu() { return ActiveLoop && ActiveLoop->Root ? ActiveLoop->Root->GetParentMenu() : nullptr; }
 
 TMenuWindow* ActiveMenuWindow() { return ActiveLoop ? ActiveLoop->Innermost() : nullptr; }
 
@@ -179,6 +191,7 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment 
 
   loop.Windows.push_back(std::make_unique<TMenuWindow>(Parent, nullptr));
   TMenuWindow* first = loop.Windows.front().get();
+  if (loop.Done) return loop.Result;  // an item measured freed the menu
   first->PopupAt(ScreenPos, Alignment);
   if (SelectFirst) first->Perform(WM_KEYDOWN, VK_HOME, 0);
   if (auto hook = std::exchange(StartHook(), nullptr)) hook(first);
@@ -211,12 +224,35 @@ TPoint TMenuWindowDecorator::MenuWindowOffset(const TMenuWindow*) { return {0, 0
 
 TMenuWindow::TMenuWindow(TMenuItem* AParentItem, TMenuWindow* AParentWindow)
     : TCustomControl(nullptr), FParentItem(AParentItem), FParentWindow(AParentWindow),
-      FDecorator(DecoratorOf(AParentItem)) {
+      FMenu(AParentItem->GetParentMenu()) {
+  LivingWindows().push_back(this);
   SetVisible(false);
   SetColor(clMenu);
   Font()->Assign(MenuFont());
-  for (TMenuItem* item : FParentItem->ShownItems()) FItems.push_back({item, {}});
+  for (TMenuItem* item : AParentItem->ShownItems()) FItems.push_back({item, {}});
   Layout();
+}
+
+TMenuWindow::~TMenuWindow() {
+  Destroying();
+  std::erase(LivingWindows(), this);
+}
+
+TMenuWindowDecorator* TMenuWindow::Decorator() const { return DecoratorOf(FParentItem ? FMenu.Get() : nullptr); }
+
+bool TMenuWindow::ForgetItem(const TMenuItem* Item) {
+  if (FParentItem.Names(Item)) {
+    FItems.clear();
+    FItemIndex = -1;
+    return true;
+  }
+  const auto at = std::find_if(FItems.begin(), FItems.end(), [Item](const TEntry& E) { return E.Item.Names(Item); });
+  if (at == FItems.end()) return false;
+  const int index = static_cast<int>(at - FItems.begin());
+  FItems.erase(at);
+  if (FItemIndex == index) FItemIndex = -1;
+  else if (FItemIndex > index) --FItemIndex;
+  return true;
 }
 
 void TMenuWindow::CreateParams(TCreateParams& Params) {
@@ -228,9 +264,11 @@ void TMenuWindow::CreateParams(TCreateParams& Params) {
 }
 
 // Items are stacked in columns; an item with a break starts a new column,
-// and every item is as wide as its column.
+// and every item is as wide as its column. An item's measure handler may
+// free items or the whole menu: the layout ends there (and so does the loop
+// that shows them).
 void TMenuWindow::Layout() {
-  const int border = FDecorator->MenuBorderWidth(this);
+  const int border = Decorator()->MenuBorderWidth(this);
   int x = border;
   int y = border;
   int bottom = border;
@@ -250,7 +288,10 @@ void TMenuWindow::Layout() {
     }
     int width = 0;
     int height = 0;
+    const TLiveGuard alive(item);
+    const std::size_t count = FItems.size();
     item->MeasureItem(Canvas(), width, height);
+    if (!alive || FItems.size() != count) return;
     FItems[i].Rect = Bounds(x, y, 0, height);
     columnWidth = std::max(columnWidth, width);
     y += height;
@@ -271,10 +312,10 @@ void TMenuWindow::PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment) {
   if (y + Height() > work.Bottom) y = ScreenPos.Y - Height();
   y = std::max(y, work.Top);
   SetBounds(x, y, Width(), Height());
-  const TPoint offset = FDecorator->MenuWindowOffset(this);
+  const TPoint offset = Decorator()->MenuWindowOffset(this);
   SetBounds(x + offset.X, y + offset.Y, Width(), Height());
   HandleNeeded();
-  if (HRGN region = FDecorator->MenuWindowRegion(this)) {
+  if (HRGN region = Decorator()->MenuWindowRegion(this)) {
     SetWindowRgn(WindowHost(), region, false);
     DeleteObject(region);
   }
@@ -309,6 +350,8 @@ TOwnerDrawState TMenuWindow::StateOf(int Index) const {
   return state;
 }
 
+// An item's draw handler may free items or the whole menu: they leave the
+// list, and the frame is the framework's once the menu is gone.
 void TMenuWindow::Paint() {
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetColor(clMenu);
@@ -322,7 +365,7 @@ void TMenuWindow::Paint() {
     Items(i)->DrawItem(canvas, ItemRect(i), StateOf(i));
     RestoreDC(canvas->Handle(), saved);
   }
-  FDecorator->PaintMenuBorder(this, canvas);
+  Decorator()->PaintMenuBorder(this, canvas);
 }
 
 TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
@@ -335,15 +378,19 @@ TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
   // The item's handler (which may fill the sub-menu) may free the item or
   // the whole menu.
   const TLiveGuard alive(this), itemAlive(item);
+  const auto goesOn = [&] { return alive && itemAlive && ActiveLoop && !ActiveLoop->Done; };
   item->Click();
-  if (!alive || !itemAlive) return nullptr;
+  if (!goesOn()) return nullptr;
   item->InitiateActions();
-  if (item->ShownItems().empty()) return nullptr;
+  if (!goesOn() || item->ShownItems().empty()) return nullptr;
   ActiveLoop->Windows.push_back(std::make_unique<TMenuWindow>(item, this));
-  FChildWindow = ActiveLoop->Windows.back().get();
+  TMenuWindow* child = ActiveLoop->Windows.back().get();
+  // Measuring the sub-items may have freed them, the item or the menu.
+  if (!goesOn() || Selected() != item) return nullptr;
+  FChildWindow = child;
   const TRect row = ItemRect(FItemIndex);
-  const int border = FDecorator->MenuBorderWidth(this);
-  const int childBorder = FChildWindow->FDecorator->MenuBorderWidth(FChildWindow);
+  const int border = Decorator()->MenuBorderWidth(this);
+  const int childBorder = FChildWindow->Decorator()->MenuBorderWidth(FChildWindow);
   const TPoint right = ClientToScreen({Width() - border, row.Top - childBorder});
   const TRect work = WorkAreaAt(right);
   TPoint at = right;
@@ -490,35 +537,37 @@ TMenuBar::~TMenuBar() {
 }
 
 void TMenuBar::SetMenu(TMainMenu* Value) {
-  if (FMenu == Value) return;
-  if (FMenu) FMenu->RemoveFreeNotification(this);
-  FMenu = Value;
-  if (FMenu) FMenu->FreeNotification(this);
+  if (!ReferTo(this, FMenu, Value)) return;
+  const TLiveGuard alive(this);
   int height = 0;
   for (const TRect& r : Layout()) height = std::max(height, r.Height());
+  if (!alive) return;
   if (height > 0) SetHeight(height);
   Invalidate();
 }
 
 void TMenuBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FMenu) {
-    FMenu = nullptr;
-    Invalidate();
-  }
+  if (Operation == TOperation::opRemove && FMenu.Forget(AComponent)) Invalidate();
 }
 
 std::vector<TMenuItem*> TMenuBar::ShownItems() const {
   return FMenu ? FMenu->Items()->ShownItems() : std::vector<TMenuItem*>{};
 }
 
+// An item's measure handler may free items, the menu or this bar (with the
+// form): the layout ends there, with the items measured so far.
 std::vector<TRect> TMenuBar::Layout() {
   std::vector<TRect> rects;
   int x = 0;
-  for (TMenuItem* item : ShownItems()) {
+  const std::vector<TMenuItem*> items = ShownItems();
+  const TLiveGuard alive(this);
+  const std::vector<TLiveGuard> itemsAlive = GuardsOf(items);
+  for (std::size_t i = 0; i < items.size() && alive && itemsAlive[i]; ++i) {
     int width = 0;
     int height = 0;
-    item->MeasureItem(Canvas(), width, height);
+    items[i]->MeasureItem(Canvas(), width, height);
+    if (!alive) break;
     rects.push_back(Rect(x, 0, x + width, std::max(height, ClientHeight())));
     x += width;
   }
@@ -537,13 +586,18 @@ TRect TMenuBar::ItemRect(int Index) {
   return Index >= 0 && Index < static_cast<int>(rects.size()) ? rects[static_cast<std::size_t>(Index)] : TRect{};
 }
 
+// The measure and draw handlers may free items, the menu or this bar: what
+// is gone is drawn no more.
 void TMenuBar::Paint() {
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetColor(clMenu);
   canvas->FillRect(ClientRect());
   const std::vector<TMenuItem*> items = ShownItems();
+  const TLiveGuard alive(this);
+  const std::vector<TLiveGuard> itemsAlive = GuardsOf(items);
   const std::vector<TRect> rects = Layout();
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  for (std::size_t i = 0; i < rects.size() && alive; ++i) {
+    if (!itemsAlive[i]) continue;
     TOwnerDrawState state;
     const int index = static_cast<int>(i);
     if (index == FDropped) state.Include(TOwnerDrawStateFlag::odSelected);
@@ -579,15 +633,20 @@ void TMenuBar::DropDown(int Index, bool SelectFirst) {
     if (item->ShownItems().empty()) return;
     FDropped = Index;
     FSwitchTo = -1;
+    // Painting and measuring may free the item, the menu or this bar.
     Repaint();
+    if (!alive || !itemAlive) return;
     const TRect r = ItemRect(Index);
+    if (!alive || !itemAlive) return;
     const TMenuTrackResult result =
         TrackMenu(item, ClientToScreen({r.Left, r.Bottom}), TPopupAlignment::paLeft, true, SelectFirst);
     if (!alive) return;
     FDropped = -1;
     Invalidate();
     switch (result.Exit) {
-      case TMenuExit::meChosen: return result.Item->Click();
+      case TMenuExit::meChosen:
+        if (TMenuItem* chosen = result.Item) chosen->Click();
+        return;
       case TMenuExit::mePrevious: Index = Neighbour(Index, -1); SelectFirst = true; break;
       case TMenuExit::meNext: Index = Neighbour(Index, 1); SelectFirst = true; break;
       case TMenuExit::meCancelled: Index = std::exchange(FSwitchTo, -1); SelectFirst = false; break;
@@ -600,6 +659,7 @@ void TMenuBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (!alive || Button != TMouseButton::mbLeft) return;
   const int index = ItemAtPos({X, Y});
+  if (!alive) return;
   if (FDropped >= 0) {
     // The press has closed the open menu; another item opens next.
     FSwitchTo = index == FDropped ? -1 : index;
@@ -613,6 +673,7 @@ void TMenuBar::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (!alive) return;
   const int index = ItemAtPos({X, Y});
+  if (!alive) return;
   if (FDropped >= 0 && index >= 0 && index != FDropped) {
     FSwitchTo = index;
     EndMenu();

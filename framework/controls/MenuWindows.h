@@ -42,7 +42,7 @@ enum class TMenuExit { meCancelled, meChosen, mePrevious, meNext };
 
 struct TMenuTrackResult {
   TMenuExit Exit = TMenuExit::meCancelled;
-  TMenuItem* Item = nullptr;  // the chosen item
+  TWeakRef<TMenuItem> Item;  // the chosen item
 };
 
 // What a component may watch and steer while a menu is open.
@@ -84,12 +84,16 @@ std::function<void(TMenuWindow* Window)> SetMenuStartHook(std::function<void(TMe
 // The size an item takes in a popup window (as a measure request for the
 // item answers), measured with the menu font.
 void MeasureMenuItem(TMenuItem* Item, int& Width, int& Height);
+// A menu item is going (called by the item itself): the menu windows that
+// show it forget it, and the menu loop that shows it ends, as cancelled.
+void MenuItemGone(const TMenuItem* Item);
 
 // One level of an open menu: the shown sub-items of ParentItem, in columns
 // where an item asks for a break, inside a raised border.
 class TMenuWindow : public TCustomControl {
 public:
   TMenuWindow(TMenuItem* AParentItem, TMenuWindow* AParentWindow);
+  ~TMenuWindow() override;
 
   TMenuItem* ParentItem() const { return FParentItem; }
   TMenuWindow* ParentWindow() const { return FParentWindow; }
@@ -98,8 +102,9 @@ public:
   int Level() const { return FParentWindow ? FParentWindow->Level() + 1 : 0; }
   // A sub-menu placed on the left of its parent window (no room on the right).
   bool OpensLeft() const { return FParentWindow && Left() < FParentWindow->Left(); }
-  // The frame's painter: the menu's when it decorates its windows.
-  TMenuWindowDecorator* Decorator() const { return FDecorator; }
+  // The frame's painter: the menu's when it decorates its windows (the
+  // framework's own once the menu or this window's item is gone).
+  TMenuWindowDecorator* Decorator() const;
 
   int ItemCount() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int Index) const { return FItems.at(static_cast<std::size_t>(Index)).Item; }
@@ -114,6 +119,8 @@ public:
   // Opens the sub-menu of the selected item (after its Click and its
   // sub-items' action updates); answers its window, or null.
   TMenuWindow* OpenSubMenu(bool SelectFirst);
+  // Item is going: answers whether this window showed it (or its items).
+  bool ForgetItem(const TMenuItem* Item);
   void CloseSubMenu();
   // Places and shows the window at a screen point, inside the work area.
   void PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment);
@@ -128,7 +135,7 @@ protected:
 
 private:
   struct TEntry {
-    TMenuItem* Item;
+    TWeakRef<TMenuItem> Item;
     TRect Rect;
   };
   void Layout();
@@ -139,10 +146,10 @@ private:
   void ClosedInBarKey(int& Key);
   TOwnerDrawState StateOf(int Index) const;
 
-  TMenuItem* FParentItem;
-  TMenuWindow* FParentWindow;
-  TMenuWindowDecorator* FDecorator;
-  TMenuWindow* FChildWindow = nullptr;
+  TWeakRef<TMenuItem> FParentItem;
+  TWeakRef<TMenuWindow> FParentWindow;
+  TWeakRef<TMenu> FMenu;
+  TWeakRef<TMenuWindow> FChildWindow;
   std::vector<TEntry> FItems;
   int FItemIndex = -1;
 };
@@ -182,7 +189,7 @@ private:
   void SetHot(int Index);
   int Neighbour(int Index, int Delta) const;
 
-  TMainMenu* FMenu = nullptr;
+  TWeakRef<TMainMenu> FMenu;
   int FDropped = -1;
   int FHot = -1;
   int FSwitchTo = -1;

@@ -109,6 +109,7 @@ TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NextComm
 
 TMenuItem::~TMenuItem() {
   Destroying();
+  MenuItemGone(this);
   FActionLink.reset();
   Clear();
   if (FParent) FParent->Remove(this);
@@ -396,15 +397,9 @@ bool TMenu::IsLoadingOrDestroying() const {
 
 void TMenu::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(&FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(&FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
+  if (FImages) FImages->UnRegisterChanges(&FImageChangeLink);
+  ReferTo(this, FImages, Value);
+  if (FImages) FImages->RegisterChanges(&FImageChangeLink);
   MenuChanged(this, nullptr, false);
 }
 
@@ -469,9 +464,7 @@ void TMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation != TOperation::opRemove || AComponent != FImages) return;
-  FImages = nullptr;
-  MenuChanged(this, nullptr, false);
+  if (Operation == TOperation::opRemove && FImages.Forget(AComponent)) MenuChanged(this, nullptr, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -496,16 +489,11 @@ TPopupMenu::~TPopupMenu() {
   if (ActivePopupMenu() == this) EndMenu();
 }
 
-void TPopupMenu::SetPopupComponent(TComponent* Value) {
-  if (FPopupComponent == Value) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-  FPopupComponent = Value;
-  if (FPopupComponent) FPopupComponent->FreeNotification(this);
-}
+void TPopupMenu::SetPopupComponent(TComponent* Value) { ReferTo(this, FPopupComponent, Value); }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TMenu::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
+  if (Operation == TOperation::opRemove) FPopupComponent.Forget(AComponent);
 }
 
 void TPopupMenu::DoPopup(TObject* Sender) {
