@@ -589,6 +589,8 @@ private:
   TOxCustomToolBarButton* AcceleratorButton(int Key) const;
   bool FMenuMode = false, FKeyboardMode = false, FNoMenuOpen = false;
   bool FDropping = false;
+  // Counts the menus dropped; the closed notice carries its menu's number.
+  WPARAM FMenuDrop = 0;
   TOxCustomToolBarButton* FDroppingButton = nullptr;
   TOxCustomToolBarButton* FPendingButton = nullptr;
   TOxCustomToolBarButton* FSwitchButton = nullptr;

@@ -335,9 +335,10 @@ bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
   // The item clicked and the menu's commands may free the toolbar, the
   // button or the item.
   const TLiveGuard alive(this), buttonAlive(button);
+  const WPARAM drop = ++FMenuDrop;
   bool noticeDue = false;
-  const TScopeExit notice([this, &noticeDue, &alive] {
-    if (noticeDue && alive && !(HandleAllocated() && PostMessage(Handle(), CM_OXMENUCLOSED))) MenuClosed();
+  const TScopeExit notice([this, drop, &noticeDue, &alive] {
+    if (noticeDue && alive && !(HandleAllocated() && PostMessage(Handle(), CM_OXMENUCLOSED, drop))) MenuClosed();
   });
   TOxPopupMenu* popup = button->DropDownMenu();
   if (!popup) {
@@ -584,7 +585,11 @@ void TOxCustomToolBar::MenuMouseMove(const TPoint& ClientPoint) {
 
 bool TOxCustomToolBar::MenuBarMessage(TMessage& Message) {
   switch (Message.Msg) {
-    case CM_OXMENUCLOSED: MenuClosed(); return true;
+    // The notice of a menu that the next one followed arrives while that
+    // one may be open on the screen, lending its items: it is stale.
+    case CM_OXMENUCLOSED:
+      if (Message.WParam == FMenuDrop) MenuClosed();
+      return true;
     case CM_OXSWITCHMENU: OpenSwitchedMenu(); return true;
     case WM_SYSCOMMAND:
       return (static_cast<int>(Message.WParam) & 0xFFF0) == SC_KEYMENU && KeyMenuCommand(Message);

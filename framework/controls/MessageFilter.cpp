@@ -54,7 +54,8 @@ bool KeyMessageOf(TWindowHost* Host, const QKeyEvent* Key, TMsg& Msg) {
   const bool alt = Key->modifiers() & Qt::AltModifier;
   const bool down = Key->type() == QEvent::KeyPress;
   Msg.Wnd = Host;
-  Msg.Message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+  const bool system = IsSystemKey(Key);
+  Msg.Message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   Msg.WParam = static_cast<WPARAM>(vk);
   Msg.LParam = static_cast<LPARAM>((down ? 1u : 0xC0000001u) | (alt ? KF_ALTDOWN_BIT : 0));
   Msg.Pt = CursorPos();

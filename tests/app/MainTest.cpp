@@ -353,6 +353,29 @@ TEST_F(MainWindowOnScreen, TheMenuBarKeepsItsKeyboardHighlightWhenThePointerLeav
   EXPECT_FALSE(bar->InMenuMode());
 }
 
+// F10, pressed through the window system, puts the menu bar of the main
+// window into menu mode as Alt does; Down then opens File's menu.
+TEST_F(MainWindowOnScreen, F10EntersMenuModeInTheMainWindow) {
+  TOxToolBar* bar = FrmMain->ToolBarMenu;
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(FrmMain));
+    User.Key("F10");
+    ASSERT_TRUE(User.WaitForGui([&] { return bar->InMenuMode(); })) << "F10 started menu mode";
+    User.Key("Down");
+    EXPECT_TRUE(User.WaitForGui([] {
+      TMenuWindow* window = ActiveMenuWindow();
+      return window && window->ItemCount() > 0 && window->Items(0) == FrmMain->MnuFileMods;
+    })) << "Down opened File's menu";
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); })) << "Escape closes the menu";
+    EXPECT_TRUE(User.WaitForGui([&] { return bar->InMenuMode(); })) << "and stays in menu mode";
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([&] { return !bar->InMenuMode(); })) << "the second Escape leaves it";
+    // A failed step leaves no menu loop running past the test.
+    User.Gui([&] { bar->LeaveMenuMode(); });
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Minimising to the tray
 

@@ -87,6 +87,10 @@ int VirtualKeyOf(const QKeyEvent* Event) {
   return VirtualKeyFromQtKey(key);
 }
 
+bool IsSystemKey(const QKeyEvent* Event) {
+  return (Event->modifiers() & Qt::AltModifier) || VirtualKeyOf(Event) == VK_F10;
+}
+
 namespace {
 
 Qt::Edges EdgesOfHitTest(LRESULT Code) {
@@ -677,7 +681,7 @@ bool TWindowHost::Translate(QEvent* Event) {
       SetKeyDown(vk, false);
       const bool alt = key->modifiers() & Qt::AltModifier;
       if (!vk || !widget->isEnabled() || !dynamic_cast<TWinControl*>(FControl)) return NativeEvent(Event);
-      Deliver(FControl, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0xC0000001 | (alt ? KF_ALTDOWN_BIT : 0), Event);
+      Deliver(FControl, IsSystemKey(key) ? WM_SYSKEYUP : WM_KEYUP, vk, 0xC0000001 | (alt ? KF_ALTDOWN_BIT : 0), Event);
       if (vk == VK_MENU && LastKeyPressed() == VK_MENU && FControl) {
         NoteKeyPressed(0);
         SendKeyMenu(FControl, 0);
@@ -755,10 +759,11 @@ bool TWindowHost::TranslateKeyPress(QKeyEvent* Event) {
   const LPARAM keyData = 1 | (alt ? KF_ALTDOWN_BIT : 0);
   bool defaultWanted = true;
   if (vk) {
-    if (control->Perform(alt ? CN_SYSKEYDOWN : CN_KEYDOWN, vk, keyData) != 0 || !FControl) return true;
+    const bool system = IsSystemKey(Event);
+    if (control->Perform(system ? CN_SYSKEYDOWN : CN_KEYDOWN, vk, keyData) != 0 || !FControl) return true;
     NoteKeyPressed(vk);
     TNativeEvent native{Event, false, true};
-    TMessage message{static_cast<unsigned>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, keyData, 0, &native};
+    TMessage message{static_cast<unsigned>(system ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, keyData, 0, &native};
     control->WindowProc(message);
     if (!FControl) return true;
     defaultWanted = native.DefaultWanted;

@@ -21,6 +21,10 @@
 int KeysFromQt(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
 unsigned MouseMessage(QEvent::Type Type, Qt::MouseButton Button);
 int VirtualKeyOf(const QKeyEvent* Event);
+// Keys pressed with Alt, and F10, come as system keys (WM_SYSKEYDOWN,
+// WM_SYSKEYUP), which controls leave to the default handling that leads
+// into the window's menus.
+bool IsSystemKey(const QKeyEvent* Event);
 
 struct TNativeEvent {
   QEvent* Event = nullptr;

@@ -14,6 +14,7 @@
 #include "framework/controls/SystemMetrics.h"
 #include "framework/core/Timers.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
@@ -414,6 +415,66 @@ TEST_F(OxToolBarMenuBarOnScreen, AMenuOpenedFromTheKeyboardShowsItsButtonsOwnDow
   EXPECT_TRUE(keys.Ran());
   EXPECT_EQ(opened, (std::vector<String>{"&Open"}));
   EXPECT_GT(downPixels, button->Width() * button->Height() / 2);
+}
+
+// As the user drives it, through the X server: the pointer and the keys
+// move from one button's menu to the next while a menu is open.
+struct OxToolBarMenuBarAsUserOnScreen : OxToolBarMenuBarTest {
+  // The script ends every menu and menu mode it opens.
+  OxToolBarMenuBarAsUserOnScreen() { watchdog.SetEnabled(false); }
+  // The first item of the menu open now, "" when none is.
+  static String OpenMenu() {
+    TMenuWindow* window = ActiveMenuWindow();
+    return window && window->ItemCount() > 0 ? window->Items(0)->Caption() : "";
+  }
+  // Waits until the menu whose first item is First is open and on the screen.
+  static bool MenuShown(TXDriver& User, const String& First) {
+    TMenuWindow* window = nullptr;
+    return User.WaitForGui([&] {
+             window = ActiveMenuWindow();
+             return OpenMenu() == First;
+           }) &&
+           User.WaitUntilShown(window);
+  }
+  // Escape closes the open menu, and once it is gone a second one leaves
+  // menu mode; a failed step leaves no menu loop running past the test.
+  void LeaveMenus(TXDriver& User) {
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([this] { return !toolBar->InMenuMode(); }));
+    User.Gui([this] { toolBar->LeaveMenuMode(); });
+  }
+};
+
+TEST_F(OxToolBarMenuBarAsUserOnScreen, MovingThePointerFromFileOntoEditDropsEditsMenu) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form.get()));
+    User.Click(Button(0));
+    ASSERT_TRUE(MenuShown(User, "&Open"));
+    User.Glide(User.ScreenPoint(Button(1)));
+    EXPECT_TRUE(MenuShown(User, "&Copy")) << "Edit's menu dropped";
+    User.Glide(User.ScreenPoint(Button(0)));
+    EXPECT_TRUE(MenuShown(User, "&Open")) << "and back to File's";
+    LeaveMenus(User);
+  });
+  EXPECT_EQ(Captions(file), "&Open,&Save") << "the items went home";
+  EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
+}
+
+TEST_F(OxToolBarMenuBarAsUserOnScreen, AltFThenRightOnAnItemWithoutSubmenuDropsEditsItems) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form.get()));
+    User.Key("Alt+f");
+    ASSERT_TRUE(MenuShown(User, "&Open"));
+    User.Key("Right");
+    EXPECT_TRUE(MenuShown(User, "&Copy")) << "Edit's items dropped";
+    User.Key("Left");
+    EXPECT_TRUE(MenuShown(User, "&Open")) << "Left goes back to File";
+    LeaveMenus(User);
+  });
+  EXPECT_EQ(Captions(file), "&Open,&Save");
+  EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
 }
 
 }  // namespace
