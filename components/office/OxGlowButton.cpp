@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "components/office/OxPaintUtils.h"
+#include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarSchemes.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/StdCtrls.h"
@@ -553,6 +554,16 @@ void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) {
   FPressed = true;
   FState = TGlowButtonDrawState::dsPressed;
   Repaint();
+}
+
+// A button that reports its keys to a toolbar wants the arrows that toolbar
+// wants (on a ribbon page, in a compact window), which it uses to move the
+// focus along the page: the form's dialog keys would move it among the
+// toolbar's buttons alone.
+void TOxCustomGlowButton::WMGetDlgCode(TMessage& Message) {
+  TCustomControl::WMGetDlgCode(Message);
+  TOxCustomToolBar* bar = FOwnerToolBar ? FOwnerToolBar : dynamic_cast<TOxCustomToolBar*>(Parent());
+  if (OnToolBarKeyDown && bar && (bar->Perform(WM_GETDLGCODE) & DLGC_WANTARROWS)) Message.Result |= DLGC_WANTARROWS;
 }
 
 // A key release only lets a pressed button up: a latched group button stays

@@ -292,6 +292,7 @@ protected:
   void WMEraseBkgnd(TMessage& Message) override;
   void WMLButtonUp(TMessage& Message) override;
   void WMLButtonDblClk(TMessage& Message) override;
+  void WMGetDlgCode(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
 
   // The list a data-aware button draws its built-in glyph from; created by

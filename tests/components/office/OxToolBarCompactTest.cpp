@@ -7,6 +7,7 @@
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/GuiTest.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/components/office/ToolBarOnPageFixture.h"
 
@@ -84,6 +85,32 @@ TEST_F(OxToolBarOnPage, ArrowsMoveTheFocusAcrossTheToolBarsOfThePageWrapping) {
 }
 
 struct OxToolBarOnPageOnScreen : OxToolBarOnPage {};
+
+// The arrow keys pressed on the keyboard reach the toolbars' own moves,
+// before the form's dialog keys would move among a toolbar's buttons.
+TEST_F(OxToolBarOnPageOnScreen, ArrowKeysMoveTheFocusAcrossTheToolBarsAndUpToThePager) {
+  TOxToolBar* left = Bar("Left");
+  TOxToolBar* right = Bar("Right");
+  TOxGlowButton* fp = Button(left, "FP");
+  TOxGlowButton* fo = Button(left, "FO");
+  TOxGlowButton* a = Button(right, "A");
+  TOxGlowButton* b = Button(right, "B");
+  Form->Hide();
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    User.Gui([&] { fp->SetFocus(); });
+    const struct {
+      const char* Key;
+      TWinControl* Focus;
+      const char* Name;
+    } steps[] = {{"Right", fo, "FO"}, {"Right", a, "A"}, {"Right", b, "B"},  {"Right", fp, "FP"},
+                 {"Left", b, "B"},    {"Left", a, "A"},  {"Left", fo, "FO"}, {"Up", Pager, "the pager"}};
+    for (const auto& step : steps) {
+      User.Key(step.Key);
+      EXPECT_TRUE(User.WaitForGui([&] { return step.Focus->Focused(); })) << step.Key << " gives " << step.Name;
+    }
+  });
+}
 
 // The compact button drops the toolbar's controls down in a window of
 // their own, where they are seen and take clicks.
