@@ -287,6 +287,8 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void WMNCHitTest(TMessage& Message) override { Message.Result = HTTRANSPARENT; }
+  // Shown, it is a window of its own on the screen, as a form is.
+  void CMVisibleChanged(TMessage& Message) override;
 };
 
 // ---------------------------------------------------------------------------

@@ -74,6 +74,11 @@ void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
   Invalidate();
 }
 
+void THintWindow::CMVisibleChanged(TMessage& Message) {
+  if (Visible()) HandleNeeded();
+  TCustomControl::CMVisibleChanged(Message);
+}
+
 void THintWindow::ActivateHintData(const TRect& Rect, const String& AHint, void*) { ActivateHint(Rect, AHint); }
 
 bool THintWindow::ShouldHideHint() { return true; }

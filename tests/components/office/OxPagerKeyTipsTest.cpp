@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxToolBar.h"
+#include "components/office/OxOfficeHint.h"
 #include "framework/controls/GuiTest.h"
+#include "support/XDriver.h"
 #include "tests/components/office/PagerFixture.h"
 
 namespace {
@@ -137,6 +142,60 @@ TEST_F(OxPagerKeyTips, APageMatchesTheKeyTipsOfItsToolBarButtons) {
   Home->ShowShortCutHints();
   EXPECT_TRUE(Home->MatchShortCutHint("b"));
   EXPECT_EQ(clicks, 1);
+}
+
+struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
+  // Where a tab's key tip stands by default: across the tab's top edge.
+  TPoint TabTop(TXDriver& User, TOxPage* Page) {
+    TRect tab;
+    User.Gui([&] { tab = Pager->GetTabRect(Page); });
+    return User.ScreenPoint(Pager, {(tab.Left + tab.Right) / 2, tab.Top});
+  }
+};
+
+// Alt pressed and let go on the keyboard brings up the tabs' key tips,
+// windows of their own over the tabs' edges that the screen shows.
+TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
+  Pager->SetTabStop(true);
+  Form->Hide();
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    User.Gui([&] { Pager->SetFocus(); });
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->Focused(); }));
+    User.Key("Alt");
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode() && Home->TabKeyTipShown(); }));
+    const unsigned long form = User.WindowOf(Form.get());
+    for (TOxPage* page : {Home, Insert}) {
+      const TPoint at = TabTop(User, page);
+      EXPECT_TRUE(User.WaitFor([&] {
+        const std::optional<TXWindow> top = User.WindowAt(at);
+        return top && top->Id != form;
+      })) << page->Caption() << "'s key tip is on the screen";
+    }
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode(); }));
+  });
+}
+
+// Every kind of hint window, shown as a control is shown, is a window of
+// its own on the screen.
+TEST_F(OxPagerKeyTipsOnScreen, EveryHintWindowShownIsAWindowOnTheScreen) {
+  const struct {
+    const char* Kind;
+    std::function<THintWindow*()> Make;
+  } kinds[] = {{"hint window", [] { return new THintWindow(nullptr); }},
+               {"key tip", [] { return new TShortCutHintWindow(nullptr); }},
+               {"Office hint", [] { return new TOxOfficeHintWindow(nullptr); }}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.Kind);
+    std::unique_ptr<THintWindow> window(kind.Make());
+    window->SetBounds(300, 300, 60, 30);
+    TXDriver::Run([&](TXDriver& User) {
+      User.Gui([&] { window->Show(); });
+      EXPECT_TRUE(User.WaitUntilShown(window.get()));
+      User.Gui([&] { window->Hide(); });
+    });
+  }
 }
 
 }  // namespace
