@@ -380,7 +380,7 @@ void TSDCButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 // A Space whose toggle freed the control is swallowed.
 void TSDCButtonControl::WMKeyDown(TMessage& Message) {
   const TLiveGuard alive(this);
-  if (Message.WParam == VK_SPACE && CanModify() && Focused()) Toggle();
+  if (Message.WParam == VK_SPACE && CanModify() && Focused()) ToggleByKey();
   if (alive) TSDCCustomPanel::WMKeyDown(Message);
 }
 
@@ -388,7 +388,7 @@ void TSDCButtonControl::CMDialogChar(TMessage& Message) {
   if (!IsAccel(Message.WParam, Caption()) || !CanFocus()) return TSDCCustomPanel::CMDialogChar(Message);
   const TLiveGuard alive(this);
   SetFocus();
-  if (alive && Focused()) Toggle();
+  if (alive && Focused()) ToggleByKey();
   Message.Result = 1;
 }
 

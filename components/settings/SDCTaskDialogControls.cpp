@@ -313,26 +313,32 @@ void TSDCCollapseButton::MouseExit() {
 }
 
 TRect TSDCCollapseButton::PaintContent(TCanvas* Canvas, bool WithFocus) {
-  (void)WithFocus;
-  PaintButton(Canvas);
+  PaintButton(Canvas, WithFocus);
   return ClientRect();
 }
 
-void TSDCCollapseButton::DrawGlyph(TCanvas* Canvas) { PaintButton(CanvasOr(Canvas)); }
+void TSDCCollapseButton::DrawGlyph(TCanvas* Canvas) { PaintButton(CanvasOr(Canvas), true); }
 
 TRect TSDCCollapseButton::LayoutAndDraw(TCanvas*, unsigned, TCanvas*, const TRect&, bool, const TRect& Target) {
   return Target;
 }
 
-void TSDCCollapseButton::PaintButton(TCanvas* Canvas) {
+// The focus lands on the button when the dialog opens: the frame shows the
+// keyboard user where Space acts.
+void TSDCCollapseButton::PaintButton(TCanvas* Canvas, bool WithFocus) {
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->Brush()->SetColor(Color());
   Canvas->FillRect(ClientRect());
   FPictures->Draw(Canvas, 0, (Height() - PictureSize) / 2, PictureIndex());
   Canvas->Font()->Assign(Font());
   Canvas->Brush()->SetStyle(bsClear);
-  Canvas->TextOut(PictureSize + CaptionGap, (Height() - Canvas->TextHeight(Caption())) / 2, Caption());
+  const TPoint at{PictureSize + CaptionGap, (Height() - Canvas->TextHeight(Caption())) / 2};
+  Canvas->TextOut(at.X, at.Y, Caption());
   Canvas->Brush()->SetStyle(bsSolid);
+  if (!WithFocus) return;
+  TRect caption{at.X - 2, at.Y - 1, at.X + Canvas->TextWidth(Caption()) + 2, at.Y + Canvas->TextHeight(Caption()) + 1};
+  IntersectRect(caption, caption, ClientRect());
+  DrawFocusAround(Canvas, caption);
 }
 
 // ---------------------------------------------------------------------------

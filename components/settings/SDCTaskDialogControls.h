@@ -92,6 +92,9 @@ public:
 
 protected:
   void Toggle() override;
+  // Space and the accelerator expand and collapse as a click does: the
+  // dialog follows the button's clicks.
+  void ToggleByKey() override { Click(); }
   void MouseEnter() override;
   void MouseExit() override;
   TRect PaintContent(TCanvas* Canvas, bool WithFocus) override;
@@ -100,7 +103,8 @@ protected:
                       bool Transparent, const TRect& Target) override;
 
 private:
-  void PaintButton(TCanvas* Canvas);
+  // Draws the face, with the focus frame around the caption when focused.
+  void PaintButton(TCanvas* Canvas, bool WithFocus);
   void ShowStateCaption();
 
   std::unique_ptr<TImageList> FPictures;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/GuiTestSupport.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -583,4 +584,64 @@ TEST(SDCCustomTaskDialog, AShortExpandedTextStaysOnOneLineInTheTextColumn) {
   auto dialog = Built(config);
   EXPECT_EQ(dialog->ExpandedInformationLabel()->Height(), dialog->ContentLabel()->Height());
   EXPECT_EQ(dialog->ExpandedInformationLabel()->Left(), dialog->ContentLabel()->Left());
+}
+
+namespace {
+
+// The expand button in the bottom panel, as the screen shows it.
+TXImage ExpandButtonOnScreen(TXDriver& User, TSDCCustomTaskDialog& Dialog) {
+  TRect button;
+  User.Gui([&] { button = Dialog.ExpandButton()->ClientRect(); });
+  const TPoint topLeft = User.ScreenPoint(Dialog.ExpandButton(), {0, 0});
+  return User.Grab({topLeft.X, topLeft.Y, topLeft.X + button.Width(), topLeft.Y + button.Height()});
+}
+
+int DifferentPixels(const TXImage& One, const TXImage& Other) {
+  int count = 0;
+  for (int y = 0; y < std::min(One.Height(), Other.Height()); ++y)
+    for (int x = 0; x < std::min(One.Width(), Other.Width()); ++x) count += One.Pixel(x, y) != Other.Pixel(x, y);
+  return count;
+}
+
+}  // namespace
+
+// The keyboard user of a dialog with expandable text: the focus starts on
+// the expand button, which shows it, and Space there shows and hides the
+// text as a click does.
+TEST(SDCCustomTaskDialogOnScreen, SpaceOnTheFocusedExpandButtonShowsAndHidesTheText) {
+  TSDCTaskDialogConfig config;
+  config.WindowTitle = "Expanding";
+  config.CommonButtons = TDCBF_OK_BUTTON;
+  config.Content = "Your rFactor root path is either missing or invalid.";
+  config.ExpandedInformation = "The root path is required to obtain various other file and directory locations.";
+  config.ExpandedControlText = "Less";
+  config.CollapsedControlText = "More...";
+  auto dialog = Built(config);
+  TSDCCollapseButton* expand = dialog->ExpandButton();
+  auto* text = dialog->ExpandedInformationLabel();
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(dialog.get()));
+    ASSERT_TRUE(User.WaitForGui([&] { return expand->Focused(); })) << "the first focus";
+    const TXImage focused = ExpandButtonOnScreen(User, *dialog);
+    const int collapsedHeight = User.WindowTitled("Expanding")->Bounds.Height();
+
+    const struct {
+      bool Expanded;
+      const char* Caption;
+    } presses[] = {{true, "Less"}, {false, "More..."}};
+    for (const auto& press : presses) {
+      User.Key("space");
+      EXPECT_TRUE(User.WaitForGui([&] { return expand->Caption() == press.Caption; }));
+      EXPECT_TRUE(User.WaitForGui([&] { return text->Visible() == press.Expanded; })) << "the text follows";
+      EXPECT_TRUE(User.WaitFor([&] {
+        const int height = User.WindowTitled("Expanding")->Bounds.Height();
+        return press.Expanded ? height > collapsedHeight : height == collapsedHeight;
+      })) << "the window grows and shrinks with it";
+    }
+
+    User.Key("Tab");
+    ASSERT_TRUE(User.WaitForGui([&] { return !expand->Focused(); }));
+    EXPECT_TRUE(User.WaitFor([&] { return DifferentPixels(focused, ExpandButtonOnScreen(User, *dialog)) > 0; }))
+        << "the focus frame goes with the focus";
+  });
 }
