@@ -235,7 +235,9 @@ TEST_F(Datamodule, AFileTheStartCannotReadIsToldAndKeptAndTheStartGoesOn) {
     ASSERT_NE(DMod, nullptr) << file.file;
     CloseLauncher();
     EXPECT_EQ(ReadDataFile(file.file), kept) << file.file << " is never written over";
-    if (!file.exitLogged.empty()) EXPECT_NE(Log().find(file.exitLogged), String::npos) << Log();
+    if (!file.exitLogged.empty()) {
+      EXPECT_NE(Log().find(file.exitLogged), String::npos) << Log();
+    }
   }
 }
 

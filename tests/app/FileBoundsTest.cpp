@@ -150,6 +150,22 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
     return shown.Joined();
   };
   const String invalidRoot = " | dialog: Invalid Root Path: Your rFactor root path is either missing or invalid.";
+  // A launch of the mod with Bob as its player, over one file larger than
+  // memory, and what the launch logged of that file.
+  const auto launchWith = [&](const String& Relative, const String& Head) {
+    return [this, Relative, Head] {
+      Huge(Relative, Head);
+      StartWithMod();
+      WriteModSettings("Player=Bob\r\n");
+    };
+  };
+  const auto launchLogOf = [&](const String& File) {
+    return [this, File] {
+      for (const String& line : LoggedBy([&] { Launch(); }))
+        if (line.find(File) != String::npos) return line;
+      return "nothing logged of the " + File;
+    };
+  };
   std::unique_ptr<TForm> form;
   TOxToolBar* toolBar = nullptr;
   TOxToolBarCustomizer* customizer = nullptr;
@@ -437,31 +453,11 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
          return shown.Joined() + (saveEnabled ? " [Save]" : " [no Save]");
        },
        "box: " + OpenError("rFactor/UserData/Bob/Bob.PLR") + ". [no Save]"},
-      {"the launch's player file",
-       [&] {
-         Huge("rFactor/UserData/Bob/Bob.PLR", "[ DRIVER ]\r\n");
-         StartWithMod();
-         WriteModSettings("Player=Bob\r\n");
-       },
-       [&] {
-         const std::vector<String> logged = LoggedBy([&] { Launch(); });
-         for (const String& line : logged)
-           if (line.find("Player file") != String::npos) return line;
-         return String("nothing logged of the player file");
-       },
+      {"the launch's player file", launchWith("rFactor/UserData/Bob/Bob.PLR", "[ DRIVER ]\r\n"),
+       launchLogOf("Player file"),
        "LAUNCH_RF>Player file could not be read, left unchanged: <folder>/rFactor/UserData/Bob/Bob.PLR"},
-      {"the launch's career file",
-       [&] {
-         Huge("rFactor/UserData/Bob/MyMod.cch", "[ CAREER ]\r\n");
-         StartWithMod();
-         WriteModSettings("Player=Bob\r\n");
-       },
-       [&] {
-         const std::vector<String> logged = LoggedBy([&] { Launch(); });
-         for (const String& line : logged)
-           if (line.find("Career file") != String::npos) return line;
-         return String("nothing logged of the career file");
-       },
+      {"the launch's career file", launchWith("rFactor/UserData/Bob/MyMod.cch", "[ CAREER ]\r\n"),
+       launchLogOf("Career file"),
        "LAUNCH_RF>Career file could not be read, left unchanged: <folder>/rFactor/UserData/Bob/MyMod.cch"},
       {"the launch's showroom scene",
        [&] {
