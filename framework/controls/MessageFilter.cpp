@@ -227,20 +227,28 @@ TDragLoopEnd RunDragLoop(TControl* Control, TDragMouseHandler Handler) {
   GuiApplicationNeeded();
   bool ended = false;
   std::optional<TPointerHold> pointer;
-  AddMessageFilter(&ended, [&ended, &Handler, &pointer](TMsg& Msg) {
-    if (ended || !IsMouseMessage(Msg.Message)) return false;
-    const TDragStep step = Handler(Msg);
-    if (pointer) pointer->Renew();
-    switch (step) {
-      case TDragStep::dsDispatch: return false;
-      case TDragStep::dsEnd: ended = true; return true;
-      default: return true;
-    }
-  });
-  const TScopeExit release([&ended, &pointer, Control] {
-    RemoveMessageFilter(&ended);
+  // The pointer and the capture are let go the moment the drag ends, not
+  // once the loop comes round: the message that ended it may have come in
+  // one batch with the next click, which must reach the window under the
+  // pointer as any click does, not the window that held the pointer.
+  const auto letGo = [&pointer, Control] {
     pointer.reset();
     if (GetCaptureControl() == Control) SetCaptureControl(nullptr);
+  };
+  AddMessageFilter(&ended, [&ended, &Handler, &pointer, &letGo](TMsg& Msg) {
+    if (ended || !IsMouseMessage(Msg.Message)) return false;
+    const TDragStep step = Handler(Msg);
+    if (step == TDragStep::dsEnd) {
+      ended = true;
+      letGo();
+      return true;
+    }
+    if (pointer) pointer->Renew();
+    return step == TDragStep::dsTaken;
+  });
+  const TScopeExit release([&ended, &letGo] {
+    RemoveMessageFilter(&ended);
+    letGo();
   });
   SetCaptureControl(Control);
   pointer.emplace(Control);
@@ -252,7 +260,7 @@ TDragLoopEnd RunDragLoop(TControl* Control, TDragMouseHandler Handler) {
     }
     if (GetCaptureControl() != Control) return TDragLoopEnd::dleCaptureLost;
     Application->HandleMessage();
-    pointer->Renew();
+    if (pointer) pointer->Renew();
   }
   return TDragLoopEnd::dleHandler;
 }

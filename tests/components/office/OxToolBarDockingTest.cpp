@@ -12,10 +12,13 @@
 #include "components/office/OxOptionSelector.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/MessageFilter.h"
 #include "framework/controls/Messages.h"
+#include "framework/controls/StdCtrls.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/IniFiles.h"
+#include "framework/core/ScopeGuard.h"
 #include "support/ProcessUntil.h"
 #include "support/TempDir.h"
 #include "support/XDriver.h"
@@ -341,6 +344,40 @@ TEST_F(DockingDrivenOnScreen, AFloatingToolBarDraggedOntoThePanelDocksUnderThePo
     EXPECT_FALSE(floating) << "the next click does not tear it off";
     EXPECT_EQ(left, 0);
   });
+}
+
+// A click on a docked toolbar's grip is a drag that ends where it began:
+// the click after it, on another control of the form, is a click there.
+TEST_F(DockingDrivenOnScreen, TheClickAfterAClickOnTheGripReachesItsControl) {
+  auto* button = new TButton(Form.get());
+  button->SetBounds(300, 200, 90, 30);
+  button->SetParent(Form.get());
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  // The button is clicked once the program has the grip's press, and while
+  // the release may still wait with the button's click: the drag then ends
+  // in the middle of the input the program takes in one go. Not sooner: a
+  // window manager that holds a press back for its focus click may report
+  // the release where the pointer went meanwhile, and that is a drag.
+  int presses = 0;
+  AddMessageFilter(&presses, [&](TMsg& Msg) {
+    presses += Msg.Message == WM_LBUTTONDOWN;
+    return false;
+  });
+  const TScopeExit noMoreCounting([&] { RemoveMessageFilter(&presses); });
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    // The click went astray in some runs only: it is tried several times.
+    for (int round = 1; round <= 8; ++round) {
+      SCOPED_TRACE(round);
+      User.ClickAt(Bar, Grip());
+      EXPECT_TRUE(User.WaitForGui([&] { return presses == 2 * round - 1; }));
+      User.Click(button);
+      EXPECT_TRUE(User.WaitForGui([&] { return clicks == round; })) << "the button took the click";
+      if (clicks != round) return;
+    }
+  });
+  EXPECT_FALSE(Bar->IsFloating());
 }
 
 // Where a floating toolbar is, as the window system sees it: inside its
