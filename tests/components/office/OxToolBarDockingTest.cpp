@@ -18,7 +18,6 @@
 #include "framework/controls/WinApi.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/IniFiles.h"
-#include "framework/core/ScopeGuard.h"
 #include "support/ProcessUntil.h"
 #include "support/TempDir.h"
 #include "support/XDriver.h"
@@ -276,6 +275,24 @@ struct DockingDrivenOnScreen : Docking {
       if (shown.Id == id) return shown.Bounds.TopLeft();
     return std::nullopt;
   }
+  DockingDrivenOnScreen() {
+    AddMessageFilter(this, [this](TMsg& Msg) {
+      Presses += Msg.Message == WM_LBUTTONDOWN;
+      return false;
+    });
+  }
+  ~DockingDrivenOnScreen() override { RemoveMessageFilter(this); }
+  // Clicks the grip and goes on once the program has the press, while the
+  // release may still wait with what the script does next. Not sooner: a
+  // window manager that holds a press back for its focus click may report
+  // the release where the pointer went meanwhile, and that is a drag.
+  void ClickGrip(TXDriver& User) {
+    int before = 0;
+    User.Gui([&] { before = Presses; });
+    User.ClickAt(Bar, Grip());
+    EXPECT_TRUE(User.WaitForGui([&] { return Presses > before; })) << "the program has the grip's press";
+  }
+  int Presses = 0;  // left presses the program took
 };
 
 TEST_F(DockingDrivenOnScreen, AToolBarTornOffByItsGripFollowsThePointerUntilTheButtonIsLetGo) {
@@ -333,7 +350,7 @@ TEST_F(DockingDrivenOnScreen, AFloatingToolBarDraggedOntoThePanelDocksUnderThePo
     EXPECT_TRUE(User.WaitForGui([&] { return !Bar->IsDragging(); })) << "letting go ends the drag";
     int left = 0;
     User.Gui([&] { left = Bar->Left(); });
-    User.ClickAt(Bar, Grip());
+    ClickGrip(User);
     User.Glide({row.X + 150, row.Y - 100});
     EXPECT_TRUE(User.WaitForGui([&] { return !Bar->IsDragging(); })) << "the click's drag ends as it is let go";
     bool floating = true;
@@ -354,24 +371,14 @@ TEST_F(DockingDrivenOnScreen, TheClickAfterAClickOnTheGripReachesItsControl) {
   button->SetParent(Form.get());
   int clicks = 0;
   button->OnClick = [&](TObject*) { ++clicks; };
-  // The button is clicked once the program has the grip's press, and while
-  // the release may still wait with the button's click: the drag then ends
-  // in the middle of the input the program takes in one go. Not sooner: a
-  // window manager that holds a press back for its focus click may report
-  // the release where the pointer went meanwhile, and that is a drag.
-  int presses = 0;
-  AddMessageFilter(&presses, [&](TMsg& Msg) {
-    presses += Msg.Message == WM_LBUTTONDOWN;
-    return false;
-  });
-  const TScopeExit noMoreCounting([&] { RemoveMessageFilter(&presses); });
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(Form.get()));
-    // The click went astray in some runs only: it is tried several times.
+    // The button's click may come in one go with the grip's release, while
+    // the drag still runs. It went astray in some runs only: it is tried
+    // several times.
     for (int round = 1; round <= 8; ++round) {
       SCOPED_TRACE(round);
-      User.ClickAt(Bar, Grip());
-      EXPECT_TRUE(User.WaitForGui([&] { return presses == 2 * round - 1; }));
+      ClickGrip(User);
       User.Click(button);
       EXPECT_TRUE(User.WaitForGui([&] { return clicks == round; })) << "the button took the click";
       if (clicks != round) return;
