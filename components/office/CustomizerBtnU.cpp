@@ -65,15 +65,11 @@ void TCusBtnForm::CreateComponents() {
   BtnCancel->SetModalResult(mrCancel);
 }
 
-void TCusBtnForm::SetCustomizer(TOxToolBarCustomizer* Value) {
-  FCustomizer = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TCusBtnForm::SetCustomizer(TOxToolBarCustomizer* Value) { ReferTo(this, FCustomizer, Value); }
 
 void TCusBtnForm::Notification(TComponent* AComponent, TOperation Operation) {
   TForm::Notification(AComponent, Operation);
-  if (Operation != TOperation::opRemove || AComponent != FCustomizer) return;
-  FCustomizer = nullptr;
+  if (Operation != TOperation::opRemove || !FCustomizer.Forget(AComponent)) return;
   if (!ComponentState().Contains(TComponentStateFlag::csDestroying)) SetModalResult(mrCancel);
 }
 

@@ -59,5 +59,5 @@ private:
   void CreateComponents();
   TCustomImageList* Images() const;
 
-  TOxToolBarCustomizer* FCustomizer = nullptr;
+  TWeakRef<TOxToolBarCustomizer> FCustomizer;
 };

@@ -203,16 +203,14 @@ void TCustomizerForm::CreateComponents() {
 // Settings and loading
 
 void TCustomizerForm::SetCustomizer(TOxToolBarCustomizer* Value) {
-  FCustomizer = Value;
-  FToolBar = Value ? Value->OxToolBar() : nullptr;
-  for (TComponent* watched : {static_cast<TComponent*>(FCustomizer), static_cast<TComponent*>(FToolBar)})
-    if (watched) watched->FreeNotification(this);
+  ReferTo(this, FCustomizer, Value);
+  ReferTo(this, FToolBar, Value ? static_cast<TOxCustomToolBar*>(Value->OxToolBar()) : nullptr);
 }
 
 void TCustomizerForm::Notification(TComponent* AComponent, TOperation Operation) {
   TForm::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
-  if (AComponent == FCustomizer || AComponent == FToolBar) {
+  if (FCustomizer.Names(AComponent) || FToolBar.Names(AComponent)) {
     FCustomizer = nullptr;
     FToolBar = nullptr;
     return SetModalResult(mrCancel);

@@ -147,10 +147,10 @@ private:
   void WriteButtonValues(TCustomIniFile& File, const String& Section, const String& Key,
                          const TATBItemProp& Prop) const;
 
-  TOxToolBarCustomizer* FCustomizer = nullptr;
+  TWeakRef<TOxToolBarCustomizer> FCustomizer;
   // The customizer's toolbar, watched apart: the customizer forgets it when
   // it is freed, perhaps before the dialog hears of it.
-  TOxCustomToolBar* FToolBar = nullptr;
+  TWeakRef<TOxCustomToolBar> FToolBar;
   bool FModified = false;
   bool FLoading = true;
   bool FItemEditing = false;

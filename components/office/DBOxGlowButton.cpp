@@ -77,7 +77,10 @@ TDBOxGlowButton::TDBOxGlowButton(TComponent* AOwner)
   FDataLink->OnActiveChanged = [this] { DataChanged(); };
 }
 
+// It counts as gone before letting its data go: the link's notice does not
+// reach its handlers.
 TDBOxGlowButton::~TDBOxGlowButton() {
+  Destroying();
   FDataLink->SetDataSource(nullptr);
 }
 

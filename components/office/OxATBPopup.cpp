@@ -5,7 +5,6 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxMenuPainting.h"
 #include "components/office/OxPaintUtils.h"
-#include "components/office/OxReferences.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "framework/graphics/GdiDraw.h"
@@ -129,7 +128,7 @@ bool TATBMenuItem::ForgetControl(const TComponent* Control) {
   bool forgot = false;
   for (int i = Count() - 1; i >= 0; --i) {
     TATBMenuItem* item = FItems.Items(i);
-    if (item->FControl && static_cast<const TComponent*>(item->FControl) == Control) {
+    if (item->FControl.Names(Control)) {
       FItems.Delete(i);
       delete item;
       forgot = true;
@@ -152,7 +151,7 @@ TATBPopupWindow::TATBPopupWindow(TComponent* AOwner)
 TATBPopupWindow::~TATBPopupWindow() = default;
 
 bool TATBPopupWindow::IsOwnPart(const TComponent* Component) const {
-  return Component == FPopupPanel || TOxPopupWindow::IsOwnPart(Component);
+  return FPopupPanel.Names(Component) || TOxPopupWindow::IsOwnPart(Component);
 }
 
 TATBMenuItem* TATBPopupWindow::CreateRootItem() {
@@ -175,7 +174,7 @@ void TATBPopupWindow::SetOxToolBar(TOxCustomToolBar* Value) { ReferTo(this, FOxT
 void TATBPopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
   TOxPopupWindow::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  Forget(FOxToolBar, AComponent);
+  FOxToolBar.Forget(AComponent);
   if (IsDestroying() || !FRootItem) return;
   if (FRootItem->ForgetControl(AComponent)) FPopupPanel->EntriesRemoved();
 }
@@ -327,9 +326,15 @@ void TATBPopupPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   const int index = ItemAt({X, Y});
   if (index < 0) return;
   TATBMenuItem* item = FRootItem->Items(index);
-  if (!item->Checkable() || !item->Control()) return;
-  item->Control()->SetVisible(!item->Control()->Visible());
-  item->SetChecked(item->Control()->Visible());
+  TControl* control = item->Control();
+  if (!item->Checkable() || !control) return;
+  // Its toolbar lays out again: a handler there may free the control, the
+  // toolbar (and the entry with it) or this popup.
+  const TLiveGuard controlAlive(control);
+  control->SetVisible(!control->Visible());
+  if (!alive) return;
+  const bool listed = FRootItem && index < FRootItem->Count() && FRootItem->Items(index) == item;
+  if (controlAlive && listed) item->SetChecked(control->Visible());
   Invalidate();
 }
 

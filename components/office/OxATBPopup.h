@@ -55,7 +55,7 @@ private:
   bool FCheckable = false;
   bool FEnabled = true;
   bool FVisible = true;
-  TControl* FControl = nullptr;
+  TWeakRef<TControl> FControl;
   TRect FRect;
 };
 
@@ -89,8 +89,8 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  TOxCustomToolBar* FOxToolBar = nullptr;
-  TATBPopupPanel* FPopupPanel;
+  TWeakRef<TOxCustomToolBar> FOxToolBar;
+  TWeakRef<TATBPopupPanel> FPopupPanel;
   std::unique_ptr<TATBMenuItem> FRootItem;
 };
 
@@ -136,13 +136,13 @@ private:
   int IconBarWidth() const;
 
   TATBMenuItem* FRootItem = nullptr;
-  TCustomOxMenuStyler* FMenuStyler = nullptr;
+  TWeakRef<TCustomOxMenuStyler> FMenuStyler;
   int FImageColumnWidth = 20;
   bool FShowIconBar = false;
   bool FShowImageColumn = false;
   int FHotIndex = -1;
   int FOpenIndex = -1;
-  TATBPopupWindow* FSubLevel = nullptr;
+  TWeakRef<TATBPopupWindow> FSubLevel;
 };
 
 // Fills the window's root item for ToolBar: one item with the toolbar's

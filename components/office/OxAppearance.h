@@ -270,6 +270,7 @@ protected:
   TPersistent* GetOwner() const override { return FOwner; }
 
 private:
+  // The component this part belongs to: the part goes with it.
   TPersistent* FOwner;
   TPersistenceLocation FLocation = TPersistenceLocation::plRegistry;
   String FKey, FSection;

@@ -1,6 +1,5 @@
 #include "components/office/OxCompactWindow.h"
 
-#include "components/office/OxReferences.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/WinApi.h"
 #include "framework/graphics/Regions.h"
@@ -28,8 +27,8 @@ void TCompactWindow::SetDropDownButton(TOxGlowButton* Value) { ReferTo(this, FDr
 void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomForm::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  Forget(FOxToolBar, AComponent);
-  Forget(FDropDownButton, AComponent);
+  FOxToolBar.Forget(AComponent);
+  FDropDownButton.Forget(AComponent);
 }
 
 TOxCustomToolBar* TCompactWindow::CompactedToolBar() const { return dynamic_cast<TOxCustomToolBar*>(Owner()); }

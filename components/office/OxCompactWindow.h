@@ -45,8 +45,8 @@ private:
   TOxCustomToolBar* CompactedToolBar() const;
   void Deactivated();
 
-  TOxCustomToolBar* FOxToolBar = nullptr;
-  TOxGlowButton* FDropDownButton = nullptr;
+  TWeakRef<TOxCustomToolBar> FOxToolBar;
+  TWeakRef<TOxGlowButton> FDropDownButton;
   bool FHideOnDeactivate = true;
-  TTimer* FHideTimer;
+  TWeakRef<TTimer> FHideTimer;
 };

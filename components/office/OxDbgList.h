@@ -58,6 +58,9 @@ public:
     TBase::Clear();
     FHeld.clear();
   }
+  // The entries as they stand now, for a walk whose calls may change the
+  // list (ForEachLiving).
+  std::vector<T*> Snapshot() const { return {this->begin(), this->end()}; }
   // The entry that is Component, found by its address alone: a component
   // being freed no longer counts as one of its own class. Null for none.
   T* Find(const TComponent* Component) const {

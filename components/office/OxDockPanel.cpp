@@ -24,14 +24,6 @@ TAlign FrameworkAlign(TDockAlign Value) {
   }
 }
 
-// New bounds for a docked toolbar that are not passed back to its panel.
-void SetBoundsUnseen(TOxCustomToolBar* ToolBar, const TRect& Bounds) {
-  const bool previous = ToolBar->InternalMove();
-  ToolBar->SetInternalMove(true);
-  ToolBar->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
-  ToolBar->SetInternalMove(previous);
-}
-
 }  // namespace
 
 std::unique_ptr<TCustomIniFile> OpenLayoutStore(const TPersistence& Persistence) {
@@ -76,8 +68,12 @@ String TOxDockPanel::Version() const { return kVersion; }
 void TOxDockPanel::SetAlign(TDockAlign Value) {
   if (Value == FDockAlign) return;
   FDockAlign = Value;
+  // The form's alignment, and a toolbar turned, may free toolbars or the
+  // panel.
+  const TLiveGuard alive(this);
   TControl::SetAlign(FrameworkAlign(Value));
-  for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->SetDockAlign(Value);
+  if (!alive) return;
+  ForEachLiving(FToolBars.Snapshot(), [Value](TOxCustomToolBar* ToolBar) { ToolBar->SetDockAlign(Value); }, this);
 }
 
 void TOxDockPanel::SetMinimumSize(int Value) {
@@ -111,8 +107,12 @@ void TOxDockPanel::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
   } else {
     FCurrentStyler = FInternalStyler;
   }
+  const TLiveGuard alive(this);
   if (!IsLoading() && !IsDestroying())
-    for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->SetParentStyler(FToolBars.Items(i)->ParentStyler());
+    ForEachLiving(
+        FToolBars.Snapshot(), [](TOxCustomToolBar* ToolBar) { ToolBar->SetParentStyler(ToolBar->ParentStyler()); },
+        this);
+  if (!alive) return;
   ApplyPopupMenuStyler();
   Invalidate();
 }
@@ -158,24 +158,33 @@ int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
   if (!ToolBar->DockPanel()) ToolBar->SetDockAlign(FDockAlign);
   ToolBar->SetDockPanel(this);
   if (FToolBars.IndexOf(ToolBar) < 0) FToolBars.Add(ToolBar);
+  FRows->NoteChange();
   ToolBar->FreeNotification(this);
-  int result = 0;
-  if (!IsLoading()) result = (locked ? FRows->GetRow(row) : FRows->AddRow())->AddToolBar(ToolBar);
   HandPersistenceTo(ToolBar);
+  if (IsLoading()) return 0;
+  int result = 0;
+  FRows->Pass([&] { result = (locked ? FRows->GetRow(row) : FRows->AddRow())->AddToolBar(ToolBar); });
   return result;
 }
 
 void TOxDockPanel::RemoveToolBar(TOxCustomToolBar* ToolBar) {
   const int row = ToolBar->RowIndex();
-  if (!IsLoading() && row >= 0 && row < FRows->Count()) FRows->GetRow(row)->RemoveToolBar(ToolBar, true);
   FToolBars.Remove(ToolBar);
   FHiddenToolBars.Remove(ToolBar);
+  FRows->NoteChange();
+  if (!IsLoading() && row >= 0 && row < FRows->Count()) FRows->GetRow(row)->RemoveToolBar(ToolBar, true);
 }
 
+// A toolbar may go while the rows hold it apart from their rows (as they
+// place a row anew): its going counts as a change of the rows all the same.
 void TOxDockPanel::ForgetToolBar(TOxCustomToolBar* ToolBar) {
-  for (int r = FRows->Count() - 1; r >= 0; --r) FRows->GetRow(r)->ForgetToolBar(ToolBar);
   FToolBars.Remove(ToolBar);
   FHiddenToolBars.Remove(ToolBar);
+  FRows->NoteChange();
+  FRows->Pass([&] {
+    for (int r = FRows->Count() - 1; r >= 0; --r)
+      if (r < FRows->Count()) FRows->GetRow(r)->ForgetToolBar(ToolBar);
+  });
 }
 
 void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
@@ -185,14 +194,16 @@ void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, i
   // The drag rules read a move as the pointer's way there; a program that
   // puts a toolbar somewhere (a layout it saved, say) means that place.
   const bool moved = Left != ToolBar->Left() || Top != ToolBar->Top();
-  if (moved && !ToolBar->IsDragging() && !Designing()) return PlaceToolBar(ToolBar, Left, Top, Width, Height);
-  if (IsVerticalAlign(FDockAlign)) {
-    FRows->DragToolBarAcrossColumns(ToolBar, Left, Width);
-    if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongColumn(ToolBar, Top, Height);
-  } else {
-    FRows->DragToolBarAcrossRows(ToolBar, Top, Height);
-    if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongRow(ToolBar, Left, Width);
-  }
+  FRows->Pass([&] {
+    if (moved && !ToolBar->IsDragging() && !Designing()) return PlaceToolBar(ToolBar, Left, Top, Width, Height);
+    if (IsVerticalAlign(FDockAlign)) {
+      FRows->DragToolBarAcrossColumns(ToolBar, Left, Width);
+      if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongColumn(ToolBar, Top, Height);
+    } else {
+      FRows->DragToolBarAcrossRows(ToolBar, Top, Height);
+      if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongRow(ToolBar, Left, Width);
+    }
+  });
 }
 
 void TOxDockPanel::PlaceToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
@@ -200,7 +211,7 @@ void TOxDockPanel::PlaceToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, 
   TRowCollectionItem* row = RowForPlace(ToolBar, vertical ? Left : Top);
   const int thickness = vertical ? Width : Height;
   if (thickness != (vertical ? ToolBar->Width() : ToolBar->Height()))
-    SetBoundsUnseen(ToolBar, vertical ? Bounds(ToolBar->Left(), ToolBar->Top(), thickness, ToolBar->Height())
+    FRows->Place(ToolBar, vertical ? Bounds(ToolBar->Left(), ToolBar->Top(), thickness, ToolBar->Height())
                                       : Bounds(ToolBar->Left(), ToolBar->Top(), ToolBar->Width(), thickness));
   if (!ToolBar->FullSize()) PlaceAlongRow(row, ToolBar, vertical ? Top : Left, vertical ? Height : Width);
   FRows->UpdateRowRects();
@@ -268,7 +279,7 @@ void TOxDockPanel::PlaceAlongRow(TRowCollectionItem* Row, TOxCustomToolBar* Tool
   for (const TWanted& wanted : order) {
     TOxCustomToolBar* bar = wanted.ToolBar;
     Row->AppendToolBar(bar);
-    SetBoundsUnseen(bar, vertical ? Bounds(bar->Left(), wanted.Pos, bar->Width(), wanted.Length)
+    FRows->Place(bar, vertical ? Bounds(bar->Left(), wanted.Pos, bar->Width(), wanted.Length)
                                   : Bounds(wanted.Pos, bar->Top(), wanted.Length, bar->Height()));
   }
   Row->ArrangeRow();
@@ -289,9 +300,13 @@ void TOxDockPanel::MoveToolBarToOwnRow(TOxCustomToolBar* ToolBar) { FRows->MoveT
 
 void TOxDockPanel::Loaded() {
   TCustomControl::Loaded();
-  SortToolBarsIntoRows();
-  if (!Designing()) LoadLayout();
-  FHasLoaded = true;
+  // One pass: a toolbar's handler may free the panel on the way.
+  const TLiveGuard alive(this);
+  FRows->Pass([this] {
+    SortToolBarsIntoRows();
+    if (!Designing()) LoadLayout();
+  });
+  if (alive) FHasLoaded = true;
 }
 
 // Toolbars designed side by side share a row again. Which toolbars share a
@@ -316,29 +331,42 @@ void TOxDockPanel::SortToolBarsIntoRows() {
   std::stable_sort(sorted.begin(), sorted.end(), [](const TDesigned& A, const TDesigned& B) {
     return A.Across != B.Across ? A.Across < B.Across : A.Along < B.Along;
   });
-  const TDesigned* previous = nullptr;
-  for (const TDesigned& designed : sorted) {
+  // A toolbar placed fires its handlers, which may free toolbars or the
+  // panel: the sort goes on over the toolbars that live.
+  const TLiveGuard alive(this);
+  std::vector<TLiveGuard> living;
+  for (const TDesigned& designed : sorted) living.emplace_back(designed.ToolBar);
+  std::size_t previous = sorted.size();  // none yet
+  for (std::size_t i = 0; i < sorted.size() && alive; ++i) {
+    if (!living[i]) continue;
+    const TDesigned& designed = sorted[i];
     TOxCustomToolBar* toolBar = designed.ToolBar;
     if (const int current = toolBar->RowIndex(); current >= 0 && current < FRows->Count())
       FRows->GetRow(current)->RemoveToolBar(toolBar, true);
     TRowCollectionItem* row = nullptr;
-    if (previous && designed.Across < previous->Across + std::max(previous->Thickness, 1)) {
-      TRowCollectionItem* beside = FRows->GetRow(previous->ToolBar->RowIndex());
+    const bool besidePrevious = previous < sorted.size() && living[previous] &&
+                                designed.Across < sorted[previous].Across + std::max(sorted[previous].Thickness, 1);
+    const int besideIndex = besidePrevious ? sorted[previous].ToolBar->RowIndex() : -1;
+    if (besideIndex >= 0 && besideIndex < FRows->Count()) {
+      TRowCollectionItem* beside = FRows->GetRow(besideIndex);
       if (beside->CanAddToolBar(toolBar)) row = beside;
     }
     (row ? row : FRows->AddRow())->AddToolBar(toolBar);
-    if (vertical)
-      toolBar->SetBounds(toolBar->Left(), designed.Along, toolBar->Width(), toolBar->Height());
-    else
-      toolBar->SetBounds(designed.Along, toolBar->Top(), toolBar->Width(), toolBar->Height());
-    previous = &designed;
+    if (!alive || !living[i]) continue;
+    FRows->CallOutToChange([&] {
+      if (vertical)
+        toolBar->SetBounds(toolBar->Left(), designed.Along, toolBar->Width(), toolBar->Height());
+      else
+        toolBar->SetBounds(designed.Along, toolBar->Top(), toolBar->Width(), toolBar->Height());
+    });
+    previous = i;
   }
 }
 
 void TOxDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || IsDestroying()) return;
-  if (AComponent == FToolBarStyler) return SetToolBarStyler(nullptr);
+  if (FToolBarStyler.Names(AComponent)) return SetToolBarStyler(nullptr);
   // The toolbar may be half destroyed: only its address is used.
   for (int i = 0; i < FToolBars.Count(); ++i)
     if (static_cast<TComponent*>(FToolBars.Items(i)) == AComponent) return ForgetToolBar(FToolBars.Items(i));
@@ -475,14 +503,17 @@ bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToo
   const bool visible = Layout.ReadInteger(name + ".Visible", ToolBar->Visible() ? 1 : 0) != 0;
   const bool placed = row >= 0 && row < FRows->Count() && FRows->GetRow(row)->CanAddToolBar(ToolBar);
   if (placed) FRows->GetRow(row)->AppendToolBar(ToolBar);
-  const bool previous = ToolBar->InternalMove();
-  ToolBar->SetInternalMove(true);
-  if (ToolBar->Width() != width) ToolBar->SetWidth(width);
-  if (ToolBar->Left() != left) ToolBar->SetLeft(left);
-  if (ToolBar->Top() != top) ToolBar->SetTop(top);
-  if (ToolBar->Height() != height) ToolBar->SetHeight(height);
-  ToolBar->SetInternalMove(previous);
-  if (ToolBar->Visible() != visible) ToolBar->SetVisible(visible);
+  FRows->CallOut([&] {
+    const TLiveGuard alive(ToolBar);
+    const bool previous = ToolBar->InternalMove();
+    ToolBar->SetInternalMove(true);
+    if (ToolBar->Width() != width) ToolBar->SetWidth(width);
+    if (alive && ToolBar->Left() != left) ToolBar->SetLeft(left);
+    if (alive && ToolBar->Top() != top) ToolBar->SetTop(top);
+    if (alive && ToolBar->Height() != height) ToolBar->SetHeight(height);
+    if (alive) ToolBar->SetInternalMove(previous);
+    if (alive && ToolBar->Visible() != visible) ToolBar->SetVisible(visible);
+  });
   return placed;
 }
 

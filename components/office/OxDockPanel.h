@@ -120,11 +120,13 @@ private:
   bool FUseRunTimeHeight = false;
   bool FHasLoaded = false;
   std::unique_ptr<TPersistence> FPersistence;
-  TCustomOxToolBarStyler* FInternalStyler;
-  TCustomOxToolBarStyler* FToolBarStyler = nullptr;
-  TCustomOxToolBarStyler* FCurrentStyler;
+  TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
+  TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;
+  TWeakRef<TCustomOxToolBarStyler> FCurrentStyler;
   std::unique_ptr<TBitmap> FBackground;
   std::unique_ptr<TRowCollection> FRows;
+  // The panel's own index of its toolbars, kept in step both ways: a toolbar
+  // that leaves or is freed leaves the lists (RemoveToolBar, Notification).
   TDbgList<TOxCustomToolBar> FToolBars, FHiddenToolBars;
 };
 

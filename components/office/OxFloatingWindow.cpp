@@ -14,26 +14,24 @@ constexpr int kNextStep = 3;
 
 TFloatingWindow::TFloatingWindow(TComponent* AOwner) : TCustomForm(AOwner), FSavedCursor(Cursor()) {}
 
+// It frees its toolbar with its children: the toolbar keeps where it floated.
+TFloatingWindow::~TFloatingWindow() {
+  if (TOxCustomToolBar* toolBar = FOxCustomToolBar) toolBar->FloatingWindowGoing({Left(), Top()});
+}
+
 void TFloatingWindow::Loaded() {
   TCustomForm::Loaded();
   FSavedCursor = Cursor();
 }
 
-void TFloatingWindow::SetOxCustomToolBar(TOxCustomToolBar* Value) {
-  if (Value == FOxCustomToolBar) return;
-  if (FOxCustomToolBar) FOxCustomToolBar->RemoveFreeNotification(this);
-  FOxCustomToolBar = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TFloatingWindow::SetOxCustomToolBar(TOxCustomToolBar* Value) { ReferTo(this, FOxCustomToolBar, Value); }
 
 // A toolbar freed while it floats takes its window off the screen at once;
 // the window itself is freed once the events under way are handled, as one
 // of them may be its own.
 void TFloatingWindow::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomForm::Notification(AComponent, Operation);
-  if (Operation != TOperation::opRemove || !FOxCustomToolBar) return;
-  if (AComponent != static_cast<TComponent*>(FOxCustomToolBar)) return;
-  FOxCustomToolBar = nullptr;
+  if (Operation != TOperation::opRemove || !FOxCustomToolBar.Forget(AComponent)) return;
   if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
   Hide();
   Release();
@@ -48,10 +46,13 @@ void TFloatingWindow::SetBorderWidth(int Value) {
 void TFloatingWindow::UpdateSize() {
   if (!FOxCustomToolBar) return;
   const int frame = 2 * FBorderWidth + 2;
+  // The window's OnResize and the toolbar's may free either.
+  const TLiveGuard alive(this);
   SetBounds(Left(), Top(), FOxCustomToolBar->Width() + frame, FOxCustomToolBar->Height() + frame);
+  if (!alive || !FOxCustomToolBar) return;
   FOxCustomToolBar->SetBounds(FBorderWidth + 1, FBorderWidth + 1, FOxCustomToolBar->Width(),
                               FOxCustomToolBar->Height());
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TFloatingWindow::Paint() {
@@ -168,24 +169,27 @@ int TFloatingWindow::RowStepBack(int X, int Y) const {
 void TFloatingWindow::ChangeRows(int Step) {
   const int rows = FOxCustomToolBar->FloatingRows();
   const int oldWidth = Width(), oldHeight = Height();
+  // The toolbar's OnResize, and the window's, may free either.
+  const TLiveGuard alive(this);
   FOxCustomToolBar->SetFloatingRows(rows + Step);
-  if (FOxCustomToolBar->FloatingRows() == rows) return;
+  if (!alive || !FOxCustomToolBar || FOxCustomToolBar->FloatingRows() == rows) return;
   UpdateSize();
+  if (!alive) return;
   // The edge opposite the one dragged stays where it is.
   switch (FEdge) {
     case TEdge::Left:
-      SetLeft(Left() - (Width() - oldWidth));
       FAnchor = 0;
+      SetLeft(Left() - (Width() - oldWidth));
       break;
     case TEdge::Top:
-      SetTop(Top() - (Height() - oldHeight));
       FAnchor = 0;
+      SetTop(Top() - (Height() - oldHeight));
       break;
     case TEdge::Right: FAnchor = Width(); break;
     case TEdge::Bottom: FAnchor = Height(); break;
     case TEdge::None: break;
   }
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 // The frame's colour starts darker than its stored default, so a new

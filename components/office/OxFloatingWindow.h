@@ -13,6 +13,7 @@ class TFloatingWindow : public TCustomForm {
 
 public:
   explicit TFloatingWindow(TComponent* AOwner);
+  ~TFloatingWindow() override;
 
   // The toolbar that floats in the window; the window never moves or frees
   // it, but goes when the toolbar is freed.
@@ -49,7 +50,7 @@ private:
   void ChangeRows(int Step);
   void UpdateCursor(int X, int Y);
 
-  TOxCustomToolBar* FOxCustomToolBar = nullptr;
+  TWeakRef<TOxCustomToolBar> FOxCustomToolBar;
   int FBorderWidth = 2;
   TColor FBorderColor = RGB(109, 109, 109);
   TCursor FSavedCursor = crDefault;

@@ -107,6 +107,7 @@ TOxCustomGlowButton::TOxCustomGlowButton(TComponent* AOwner)
 }
 
 TOxCustomGlowButton::~TOxCustomGlowButton() {
+  Destroying();
   HideShortCutHint();
   FAppearance->SetOnChange(nullptr);
   FPicture->OnChange = nullptr;
@@ -175,12 +176,8 @@ void TOxCustomGlowButton::SetImageIndex(TImageIndex Value) {
   if (StoreChanged(FImageIndex, Value)) UpdateSize();
 }
 
-void TOxCustomGlowButton::ReferImageList(TCustomImageList*& Field, TCustomImageList* Value) {
-  if (Field == Value) return;
-  if (Field) Field->RemoveFreeNotification(this);
-  Field = Value;
-  if (Field) Field->FreeNotification(this);
-  Invalidate();
+void TOxCustomGlowButton::ReferImageList(TWeakRef<TCustomImageList>& Field, TCustomImageList* Value) {
+  if (ReferTo(this, Field, Value)) Invalidate();
 }
 
 void TOxCustomGlowButton::SetImages(TCustomImageList* Value) { ReferImageList(FImages, Value); }
@@ -211,12 +208,9 @@ void TOxCustomGlowButton::SetDropDownDirection(TDropDownDirection Value) {
   if (StoreChanged(FDropDownDirection, Value)) Invalidate();
 }
 
-void TOxCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
-  if (FDropDownMenu == Value) return;
-  if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
-  FDropDownMenu = Value;
-  if (FDropDownMenu) FDropDownMenu->FreeNotification(this);
-}
+void TOxCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) { ReferTo(this, FDropDownMenu, Value); }
+
+void TOxCustomGlowButton::SetOwnerToolBar(TOxCustomToolBar* Value) { FOwnerToolBar = Value; }
 
 String TOxCustomGlowButton::Version() const {
   const std::uint32_t v = GetVersionNumber();
@@ -243,7 +237,7 @@ void TOxCustomGlowButton::SetDown(bool Value) {
   if (FStyle == TOxButtonStyle::bsCheck) {
     FDown = Value;
     FState = Value ? TGlowButtonDrawState::dsPressed : TGlowButtonDrawState::dsUp;
-    Repaint();
+    RepaintNow();
     return;
   }
   if (Value == FDown || (FDown && !FAllowAllUp)) return;
@@ -254,8 +248,16 @@ void TOxCustomGlowButton::SetDown(bool Value) {
     NotifyGroup();
   } else {
     FState = TGlowButtonDrawState::dsUp;
-    Repaint();
+    RepaintNow();
   }
+}
+
+// OnDrawButton may free the button: the paint comes last, or its answer is
+// asked.
+bool TOxCustomGlowButton::RepaintNow() {
+  const TLiveGuard alive(this);
+  Repaint();
+  return static_cast<bool>(alive);
 }
 
 void TOxCustomGlowButton::NotifyGroup() {
@@ -271,12 +273,12 @@ void TOxCustomGlowButton::CMButtonPressed(TMessage& Message) {
   if (static_cast<int>(Message.WParam) != FGroupIndex) return;
   auto* sender = dynamic_cast<TOxCustomGlowButton*>(reinterpret_cast<TControl*>(Message.LParam));
   if (!sender || sender == this) return;
+  FAllowAllUp = sender->AllowAllUp();
   if (sender->Down() && FDown) {
     FDown = false;
     FState = TGlowButtonDrawState::dsUp;
-    Repaint();
+    RepaintNow();
   }
-  FAllowAllUp = sender->AllowAllUp();
 }
 
 void TOxCustomGlowButton::Loaded() {
@@ -318,8 +320,9 @@ void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
   if (normalPress) {
     if (FStyle == TOxButtonStyle::bsCheck) {
       SetDown(!FDown);
+      if (!alive) return;
       FState = TGlowButtonDrawState::dsPressed;
-      Repaint();
+      if (!RepaintNow()) return;
     } else if (!FDown) {
       FState = TGlowButtonDrawState::dsPressed;
       Invalidate();
@@ -338,8 +341,8 @@ void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
     FHot = false;
     FMenuOpen = true;
     FMouseInside = true;
-    Repaint();
-    FDropDownMenu->Popup(DropDownPoint().X, DropDownPoint().Y);
+    if (!RepaintNow()) return;
+    if (TPopupMenu* menu = FDropDownMenu) menu->Popup(DropDownPoint().X, DropDownPoint().Y);
     if (!alive) return;
     FMenuOpen = false;
     if (!CursorOverButton()) {
@@ -348,7 +351,7 @@ void TOxCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
       FHot = false;
       FOverDropDown = false;
     }
-    Repaint();
+    if (!RepaintNow()) return;
   }
   Invalidate();
 }
@@ -381,7 +384,7 @@ void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) {
         if (!alive) return;
         if (!(released && FCheckedLinked)) {
           if (!inside && FDown) SetDown(false);
-          Repaint();
+          if (!alive || !RepaintNow()) return;
         }
       }
       if (inside) Invalidate();
@@ -390,17 +393,17 @@ void TOxCustomGlowButton::WMLButtonUp(TMessage& Message) {
       if (!alive) return;
     } else if (inside) {
       SetDown(!FDown);
-      if (FDown) Repaint();
+      if (!alive || (FDown && !RepaintNow())) return;
     } else if (FDown) {
       FState = TGlowButtonDrawState::dsLatched;
-      Repaint();
+      if (!RepaintNow()) return;
     }
     UpdateMouseInside();
     if (!alive) return;
   }
   if (!released) TCustomControl::WMLButtonUp(Message);
   if (!alive) return;
-  if (FStyle == TOxButtonStyle::bsCheck || FGroupIndex != 0) Repaint();
+  if ((FStyle == TOxButtonStyle::bsCheck || FGroupIndex != 0) && !RepaintNow()) return;
   Invalidate();
 }
 
@@ -486,7 +489,7 @@ void TOxCustomGlowButton::CMMouseLeave(TMessage& Message) {
   FTracked = false;
   FHot = false;
   FOverDropDown = false;
-  Repaint();
+  if (!RepaintNow()) return;
   if (FPressed && FMouseHeld) {
     FRepressOnEnter = true;
   } else {
@@ -516,11 +519,14 @@ void TOxCustomGlowButton::DropDown() {
     DoDropDown();
     if (!alive) return;
     Invalidate();
-    const TPoint p = DropDownPoint();
-    FDropDownMenu->Popup(p.X, p.Y);
-    if (!alive) return;
+    // The handler may have taken the menu away, or freed it.
+    if (TPopupMenu* menu = FDropDownMenu) {
+      const TPoint p = DropDownPoint();
+      menu->Popup(p.X, p.Y);
+      if (!alive) return;
+    }
     FState = TGlowButtonDrawState::dsUp;
-    Repaint();
+    if (!RepaintNow()) return;
   }
   Invalidate();
 }
@@ -553,7 +559,7 @@ void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) {
   if (!alive || (Key != VK_RETURN && Key != VK_SPACE)) return;
   FPressed = true;
   FState = TGlowButtonDrawState::dsPressed;
-  Repaint();
+  RepaintNow();
 }
 
 // A button that reports its keys to a toolbar wants the arrows that toolbar
@@ -562,7 +568,7 @@ void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) {
 // toolbar's buttons alone.
 void TOxCustomGlowButton::WMGetDlgCode(TMessage& Message) {
   TCustomControl::WMGetDlgCode(Message);
-  TOxCustomToolBar* bar = FOwnerToolBar ? FOwnerToolBar : dynamic_cast<TOxCustomToolBar*>(Parent());
+  TOxCustomToolBar* bar = FOwnerToolBar ? FOwnerToolBar.Get() : dynamic_cast<TOxCustomToolBar*>(Parent());
   if (OnToolBarKeyDown && bar && (bar->Perform(WM_GETDLGCODE) & DLGC_WANTARROWS)) Message.Result |= DLGC_WANTARROWS;
 }
 
@@ -573,7 +579,7 @@ void TOxCustomGlowButton::KeyUp(int& Key, TShiftState Shift) {
   TCustomControl::KeyUp(Key, Shift);
   if (!alive) return;
   ReleaseKeyPress();
-  Repaint();
+  RepaintNow();
 }
 
 void TOxCustomGlowButton::ReleaseKeyPress() {
@@ -684,10 +690,10 @@ std::unique_ptr<TControlActionLink> TOxCustomGlowButton::CreateActionLink() {
 void TOxCustomGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (AComponent == FImages) FImages = nullptr;
-  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-  if (AComponent == FHotImages) FHotImages = nullptr;
-  if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+  FImages.Forget(AComponent);
+  FDisabledImages.Forget(AComponent);
+  FHotImages.Forget(AComponent);
+  FDropDownMenu.Forget(AComponent);
 }
 
 // ---------------------------------------------------------------------------

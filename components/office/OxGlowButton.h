@@ -96,6 +96,7 @@ public:
   void SetImageIndex(int Value) override;
 
 private:
+  // The button owns its link: it goes with the button.
   TOxCustomGlowButton* FButton;
   int FImageIndex = -1;
 };
@@ -203,6 +204,8 @@ public:
   void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
   // Shows ShortCutHint in a key-tip window over the button's edge.
   void ShowShortCutHint();
+  // Paints at once; false when the button went (OnDrawButton may free it).
+  bool RepaintNow();
   // Hides and frees the key-tip window when there is one.
   void HideShortCutHint();
   // The key-tip window while one shows; null otherwise.
@@ -217,7 +220,7 @@ public:
   // --- the toolbar and customizer's share ---
   // The toolbar the button stands on (directly or in a container).
   TOxCustomToolBar* OwnerToolBar() const { return FOwnerToolBar; }
-  void SetOwnerToolBar(TOxCustomToolBar* Value) { FOwnerToolBar = Value; }
+  void SetOwnerToolBar(TOxCustomToolBar* Value);
   // Told of every key-down before the button handles it (a toolbar on a
   // ribbon page moves the focus with the arrow keys through it).
   TKeyEvent OnToolBarKeyDown;
@@ -306,7 +309,7 @@ private:
   friend class TOxGlowButtonActionLink;
 
   bool Designing() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
-  void ReferImageList(TCustomImageList*& Field, TCustomImageList* Value);
+  void ReferImageList(TWeakRef<TCustomImageList>& Field, TCustomImageList* Value);
   void NotifyGroup();
   // The press (PartWidth 13) and hover (12) tests of the drop-down part.
   bool InDropDownPart(int X, int Y, int PartWidth) const;
@@ -344,9 +347,9 @@ private:
   String FWideCaption;
 
   TImageIndex FImageIndex = -1;
-  TCustomImageList* FImages = nullptr;
-  TCustomImageList* FDisabledImages = nullptr;
-  TCustomImageList* FHotImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
+  TWeakRef<TCustomImageList> FDisabledImages;
+  TWeakRef<TCustomImageList> FHotImages;
   std::unique_ptr<TGDIPPicture> FPicture, FDisabledPicture, FHotPicture;
   std::unique_ptr<TCustomImageList> FInternalImages;
 
@@ -366,13 +369,13 @@ private:
   TDropDownPosition FDropDownPosition = TDropDownPosition::dpRight;
   TDropDownDirection FDropDownDirection = TDropDownDirection::ddDown;
   bool FDropDownSplit = true;
-  TPopupMenu* FDropDownMenu = nullptr;
+  TWeakRef<TPopupMenu> FDropDownMenu;
 
   String FShortCutHint;
   TShortCutHintPos FShortCutHintPos = TShortCutHintPos::shpTop;
-  TShortCutHintWindow* FShortCutHintWindow = nullptr;
+  TWeakRef<TShortCutHintWindow> FShortCutHintWindow;
 
-  TOxCustomToolBar* FOwnerToolBar = nullptr;
+  TWeakRef<TOxCustomToolBar> FOwnerToolBar;
   int FCommandId = -1;
   bool FCustomizerFlag = false;
 
@@ -394,8 +397,8 @@ private:
   int FHotLevel = 0, FDownLevel = 0;
   int FFadeStep = 20;
   TGlowFadeKind FFadeKind = TGlowFadeKind::fkNone;
-  TTimer* FFadeTimer = nullptr;
-  TTimer* FRepeatTimer = nullptr;
+  TWeakRef<TTimer> FFadeTimer;
+  TWeakRef<TTimer> FRepeatTimer;
 };
 
 // What every glow button publishes, then the ones Extra names (of those

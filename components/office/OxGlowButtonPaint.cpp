@@ -244,7 +244,7 @@ void TOxCustomGlowButton::UpdateSize() {
     return;
   }
   FMeasurePending = true;
-  Repaint();
+  RepaintNow();
 }
 
 void TOxCustomGlowButton::DoDrawButton(TCanvas* ACanvas, const TRect& R, TGlowButtonState State) {

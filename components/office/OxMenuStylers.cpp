@@ -444,8 +444,7 @@ void TCustomOxMenuStyler::AttachMenu(TMenu* Menu) {
 }
 
 void TCustomOxMenuStyler::DetachMenu(TMenu* Menu) {
-  if (FMenu != Menu) return;
-  FMenu = nullptr;
+  if (!FMenu.Forget(Menu)) return;
   for (int i = 0; TMenuStylerPart* part = Parts(i); ++i) part->SetAttachedMenu(nullptr);
 }
 

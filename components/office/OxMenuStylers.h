@@ -54,7 +54,7 @@ protected:
   }
 
 private:
-  TMenu* FMenu = nullptr;
+  TWeakRef<TMenu> FMenu;
 };
 
 // A colour pair (index 0 the colour, 1 the gradient's second colour; clNone
@@ -459,7 +459,7 @@ private:
   std::unique_ptr<TFont> FFont;
   bool FUseSystemFont = true;
   TColor FMenuBorderColor;
-  TMenu* FMenu = nullptr;
+  TWeakRef<TMenu> FMenu;
   std::unique_ptr<TBitmap> FBackgroundBitmap;
 };
 
@@ -503,6 +503,6 @@ private:
 
   TOfficeStyle FStyle = TOfficeStyle::osOffice2003Blue;
   bool FAutoThemeAdapt = false;
-  TNotifierWindow* FNotifier = nullptr;
+  TWeakRef<TNotifierWindow> FNotifier;
 };
 

@@ -83,11 +83,12 @@ void TOxMenuCore::FreeInternalStyler() {
 }
 
 void TOxMenuCore::SetMenuStyler(TCustomOxMenuStyler* Value) {
-  if (Value && Value == FUserStyler) return;
+  // The styler in use given again, the menu's own among them, stays as it is.
+  if (Value && (Value == FUserStyler || Value == FCurrentStyler)) return;
   if (FUserStyler) FUserStyler->RemoveFreeNotification(FMenu);
   if (FCurrentStyler) FCurrentStyler->DetachMenu(FMenu);
   if (Value) {
-    if (!IsLoading(FMenu)) FreeInternalStyler();
+    if (!IsLoading(FMenu) && Value != FInternalStyler) FreeInternalStyler();
     FUserStyler = Value;
     FCurrentStyler = Value;
     Value->FreeNotification(FMenu);
@@ -99,12 +100,7 @@ void TOxMenuCore::SetMenuStyler(TCustomOxMenuStyler* Value) {
   if (OnStylerChanged) OnStylerChanged(FCurrentStyler);
 }
 
-void TOxMenuCore::SetDisabledImages(TCustomImageList* Value) {
-  if (FDisabledImages == Value) return;
-  if (FDisabledImages) FDisabledImages->RemoveFreeNotification(FMenu);
-  FDisabledImages = Value;
-  if (FDisabledImages) FDisabledImages->FreeNotification(FMenu);
-}
+void TOxMenuCore::SetDisabledImages(TCustomImageList* Value) { ReferTo(FMenu, FDisabledImages, Value); }
 
 void TOxMenuCore::Loaded() {
   FMenu->SetOwnerDraw(true);
@@ -114,11 +110,10 @@ void TOxMenuCore::Loaded() {
 
 void TOxMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != TOperation::opRemove || IsDestroying(FMenu)) return;
-  if (AComponent == FCurrentStyler) {
+  if (FCurrentStyler.Forget(AComponent)) {
     const bool own = AComponent->Owner() == FMenu;
-    if (AComponent == FInternalStyler) FInternalStyler = nullptr;
-    FCurrentStyler = nullptr;
-    if (AComponent == FUserStyler) FUserStyler = nullptr;
+    FInternalStyler.Forget(AComponent);
+    FUserStyler.Forget(AComponent);
     if (!own) {
       CreateInternalStyler();
       FCurrentStyler->AttachMenu(FMenu);
@@ -126,7 +121,7 @@ void TOxMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
     }
   }
   if (AComponent == FMenu->Images()) FMenu->SetImages(nullptr);
-  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+  FDisabledImages.Forget(AComponent);
 }
 
 void TOxMenuCore::InstallItemHandlers(TMenuItem* Item) {
@@ -182,8 +177,7 @@ void TOxMainMenu::Loaded() {
 
 void TOxMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TOxMenu::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FMDIClient) {
-    FMDIClient = nullptr;
+  if (Operation == TOperation::opRemove && FMDIClient.Forget(AComponent)) {
     FMDIClientProc = nullptr;
   }
 }
@@ -237,7 +231,10 @@ void TOxPopupMenu::Popup(int X, int Y) {
   if (Items()->Count() == 0) return;
   int width = 10;
   int height = 10;
+  // The item's own OnMeasureItem may free the menu.
+  const TLiveGuard alive(this);
   ::MeasureMenuItem(Items()->Items(0), width, height);
+  if (!alive) return;
   const TRect work = Screen->MonitorFromPoint({X, Y}).WorkareaRect;
   TPopupMenu::Popup(OxPopupX(X, width, Alignment(), work), Y);
 }

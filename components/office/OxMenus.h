@@ -69,12 +69,13 @@ private:
   void FreeInternalStyler();
   void HookItem(TMenuItem* Item);
 
+  // The menu this core is a part of: it goes with the menu.
   TMenu* FMenu;
   bool FMainMenu;
-  TCustomOxMenuStyler* FUserStyler = nullptr;
-  TCustomOxMenuStyler* FInternalStyler = nullptr;
-  TCustomOxMenuStyler* FCurrentStyler = nullptr;
-  TCustomImageList* FDisabledImages = nullptr;
+  TWeakRef<TCustomOxMenuStyler> FUserStyler;
+  TWeakRef<TCustomOxMenuStyler> FInternalStyler;
+  TWeakRef<TCustomOxMenuStyler> FCurrentStyler;
+  TWeakRef<TCustomImageList> FDisabledImages;
 };
 
 // What both Office menus publish and answer, over the framework menu they
@@ -142,7 +143,7 @@ protected:
 private:
   void StylerFontChanged(TObject* Sender);
 
-  TWinControl* FMDIClient = nullptr;
+  TWeakRef<TWinControl> FMDIClient;
   TWndMethod FMDIClientProc;
   bool FUpdating = false;
   int FUpdateCount = 0;

@@ -90,7 +90,10 @@ TOxOfficeHint::TOxOfficeHint(TComponent* AOwner) : TComponent(AOwner) {
   FHintHelpPicture = std::make_unique<TGDIPPicture>();
 }
 
-TOxOfficeHint::~TOxOfficeHint() { SetHintControl(nullptr); }
+TOxOfficeHint::~TOxOfficeHint() {
+  Destroying();
+  SetHintControl(nullptr);
+}
 
 // The colours and the width have the defaults a new hint starts with; the
 // version is written for the reader's information and never read back.
@@ -127,16 +130,13 @@ void TOxOfficeHint::SetStyleIndex(TToolBarStyle Style) {
 bool TOxOfficeHint::UsesOfficeLayout() const { return FHasOfficeHint || FUseOfficeHint; }
 
 void TOxOfficeHint::SetHintControl(TControl* Value) {
-  if (FHintControl == Value) return;
-  if (FHintControl) FHintControl->RemoveFreeNotification(this);
-  FHintControl = Value;
   // A control freed while its hint shows is forgotten, never read again.
-  if (FHintControl) FHintControl->FreeNotification(this);
+  ReferTo(this, FHintControl, Value);
 }
 
 void TOxOfficeHint::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FHintControl) FHintControl = nullptr;
+  if (Operation == TOperation::opRemove) FHintControl.Forget(AComponent);
 }
 
 void TOxOfficeHint::HandleShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {

@@ -76,7 +76,7 @@ private:
   int FHintWidth = 200;
   String FHintHelpText = "Press F1 for more help.";
   TBeforeShowHint FOnBeforeShowHint;
-  TControl* FHintControl = nullptr;
+  TWeakRef<TControl> FHintControl;
   bool FUseOfficeHint = false;
   bool FHasOfficeHint = false;
 };

@@ -4,7 +4,6 @@
 
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
-#include "components/office/OxReferences.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/MenuWindows.h"
@@ -48,8 +47,8 @@ void TOptionSelectorPanel::SetOxQuickAccessToolBar(TOxQuickAccessToolBar* Value)
 void TOptionSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TOxPopupPanel::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  Forget(FOxToolBar, AComponent);
-  Forget(FOxQuickAccessToolBar, AComponent);
+  FOxToolBar.Forget(AComponent);
+  FOxQuickAccessToolBar.Forget(AComponent);
 }
 
 // ---------------------------------------------------------------------------
@@ -65,8 +64,8 @@ void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value) {
 void TOptionSelectorWindow::Notification(TComponent* AComponent, TOperation Operation) {
   TOxPopupWindow::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  Forget(FOxToolBar, AComponent);
-  if (Forget(FOptionsPanel, AComponent)) SetPanel(nullptr);
+  FOxToolBar.Forget(AComponent);
+  if (FOptionsPanel.Forget(AComponent)) SetPanel(nullptr);
 }
 
 TControl* TOptionSelectorWindow::CaptionKeeper() const {
@@ -98,7 +97,12 @@ TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
   FOptionsTimer->SetOnTimer([this](TObject*) { OptionsTimerTick(); });
 }
 
-TControlSelectorPanel::~TControlSelectorPanel() { ClearItems(); }
+void TControlSelectorPanel::SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+
+TControlSelectorPanel::~TControlSelectorPanel() {
+  Destroying();
+  ClearItems();
+}
 
 TOptionSelectorWindow* TControlSelectorPanel::OwnWindow() const {
   return dynamic_cast<TOptionSelectorWindow*>(Parent());

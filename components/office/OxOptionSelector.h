@@ -56,8 +56,8 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  TOxCustomToolBar* FOxToolBar = nullptr;
-  TOxQuickAccessToolBar* FOxQuickAccessToolBar = nullptr;
+  TWeakRef<TOxCustomToolBar> FOxToolBar;
+  TWeakRef<TOxQuickAccessToolBar> FOxQuickAccessToolBar;
 };
 
 class TOptionSelectorWindow : public TOxPopupWindow {
@@ -82,8 +82,8 @@ protected:
   void DoHide() override;
 
 private:
-  TOxCustomToolBar* FOxToolBar = nullptr;
-  TOptionSelectorPanel* FOptionsPanel = nullptr;
+  TWeakRef<TOxCustomToolBar> FOxToolBar;
+  TWeakRef<TOptionSelectorPanel> FOptionsPanel;
 };
 
 class TControlSelectorPanel : public TOptionSelectorPanel {
@@ -113,7 +113,7 @@ public:
   void SetOptionMenu(TPopupMenu* Value) { FOptionMenu = Value; }
   // Without an option menu, "Options" opens the customizer's "Customize" entry.
   TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
-  void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+  void SetCustomizer(TOxToolBarCustomizer* Value);
   // The window holding the "Customize" entry (null until first opened).
   TOptionSelectorWindow* CustomizeWindow() const { return FCustomizeWindow; }
   void SetTextAutoOptionMenu(const String& Value);
@@ -164,14 +164,14 @@ private:
   TDbgList<TOxToolBarSeparator> FSeparators;
   TSelectorItem FAddRemove, FOptions;
   bool FAutoOptionMenu = true;
-  TPopupMenu* FOptionMenu = nullptr;
-  TOxToolBarCustomizer* FCustomizer = nullptr;
-  TOptionSelectorWindow* FCustomizeWindow = nullptr;
+  TWeakRef<TPopupMenu> FOptionMenu;
+  TWeakRef<TOxToolBarCustomizer> FCustomizer;
+  TWeakRef<TOptionSelectorWindow> FCustomizeWindow;
   // Set while the panel hides the customize window itself.
   bool FHidingCustomizeWindow = false;
-  TATBPopupWindow* FAddRemovePopup = nullptr;
+  TWeakRef<TATBPopupWindow> FAddRemovePopup;
   TColor FColorHot = RGB(182, 189, 210), FColorHotTo = clNone;
   TColor FColorDown = clGray, FColorDownTo = clNone;
   TColor FTextColor = clBlack, FTextColorHot = clWhite, FTextColorDown = clBlack;
-  TTimer* FOptionsTimer;
+  TWeakRef<TTimer> FOptionsTimer;
 };

@@ -100,7 +100,7 @@ void TOxPage::SetPager(TOxToolBarPager* Value) {
   if (FPager) FPager->RemovePage(this);
   if (!alive) return;
   TCustomControl::SetParent(Value);
-  if (Value) Value->AddPage(this);
+  if (alive && Value) Value->AddPage(this);
 }
 
 void TOxPage::ReadState(TReader* Reader) {
@@ -112,20 +112,24 @@ void TOxPage::SetParent(TWinControl* AParent) {
   if (dynamic_cast<TOxDockPanel*>(AParent) || dynamic_cast<TOxCustomToolBar*>(AParent))
     throw EOxPagerError("Invalid Parent");
   auto* otherPage = dynamic_cast<TOxPage*>(AParent);
-  TOxToolBarPager* target = otherPage ? otherPage->FPager : dynamic_cast<TOxToolBarPager*>(AParent);
+  TOxToolBarPager* target = otherPage ? otherPage->FPager.Get() : dynamic_cast<TOxToolBarPager*>(AParent);
   if (FReparenting || !FPager || !target) return TCustomControl::SetParent(AParent);
+  // The pagers' change handlers may free the page, the pager it goes to or
+  // the page it goes before.
+  const TLiveGuard alive(this), targetAlive(target), otherAlive(otherPage);
   if (target != FPager) {
     const TLiveFlag guard(this, FReparenting);
     SetPager(target);
   }
+  if (!alive || !targetAlive || (otherPage && !otherAlive)) return;
   if (FPager != target) throw EOxPagerError("Invalid Parent");
   if (otherPage) {
     const int own = PageIndex(), other = otherPage->PageIndex();
     if (own < 0 || other < 0) throw EOxPagerError("Invalid Parent " + IntToStr(own) + ":" + IntToStr(other));
     FPager->MovePage(own, other);
   }
-  TCustomControl::SetParent(FPager);
-  PagerChanged(false);
+  if (alive && FPager) TCustomControl::SetParent(FPager);
+  if (alive) PagerChanged(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -186,10 +190,12 @@ void TOxPage::MoveToolBar(TOxCustomToolBar* ToolBar, int Index) {
 int TOxPage::AddToolBar(TOxCustomToolBar* Control) {
   if (FToolBars.IndexOf(Control) >= 0) return -1;
   const int index = FToolBars.Add(Control);
+  // Each step fires the toolbar's handlers, which may free it or the page.
+  const TLiveGuard alive(this), toolBarAlive(Control);
   if (Control->Parent() != this) Control->SetParent(this);
   // A toolbar that follows its parent takes the pager's styler.
-  Control->SetParentStyler(Control->ParentStyler());
-  ArrangeToolBars();
+  if (alive && toolBarAlive) Control->SetParentStyler(Control->ParentStyler());
+  if (alive) ArrangeToolBars();
   return index;
 }
 
@@ -214,12 +220,16 @@ void TOxPage::ArrangeToolBars() {
   if (!FAutoPosition || FArranging || IsLoading()) return;
   const TLiveFlag guard(this, FArranging);
   int x = ToolBarGap;
-  for (int i = 0; i < FToolBars.Count(); ++i) {
-    TOxCustomToolBar* bar = FToolBars.Items(i);
-    if (!bar->Visible() && !Designing()) continue;
-    bar->SetBounds(x, ToolBarGap, bar->Width(), Height() - 2 * ToolBarGap);
-    x += bar->Width() + ToolBarGap;
-  }
+  // A toolbar's OnResize may free toolbars, the page or what holds it.
+  ForEachLiving(
+      FToolBars.Snapshot(),
+      [&](TOxCustomToolBar* Bar) {
+        if (!Bar->Visible() && !Designing()) return;
+        const TLiveGuard alive(Bar);
+        Bar->SetBounds(x, ToolBarGap, Bar->Width(), Height() - 2 * ToolBarGap);
+        if (alive) x += Bar->Width() + ToolBarGap;
+      },
+      this);
 }
 
 void TOxPage::InvalidateToolBars() {
@@ -307,8 +317,9 @@ void TOxPage::Loaded() {
   FToolBars.Clear();
   for (int i = 0; i < ControlCount(); ++i)
     if (TOxToolBar* bar = AsPageToolBar(Controls(i))) InsertByLeft(FToolBars, bar);
+  const TLiveGuard alive(this);  // the toolbars' handlers may free the page
   ArrangeToolBars();
-  CompactToolBars();
+  if (alive) CompactToolBars();
 }
 
 void TOxPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -327,7 +338,7 @@ void TOxPage::WMSize(TMessage& Message) {
   TCustomControl::WMSize(Message);
   if (!alive) return;
   CompactToolBars();
-  ResetToolBarScroll();
+  if (alive) ResetToolBarScroll();
 }
 
 void TOxPage::CMControlChange(TMessage& Message) {

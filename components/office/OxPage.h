@@ -152,7 +152,7 @@ private:
   bool CompactOneToolBar(const TDbgList<TOxCustomToolBar>& Bars);
   void VisibleToolBars(TDbgList<TOxCustomToolBar>& List) const;
   int ToolBarFitCount(int Start, bool Forward, int* LastFitting = nullptr) const;
-  void UpdateToolBarScrollButton(TOxPageScrollButton*& Button, bool Needed, bool Right);
+  void UpdateToolBarScrollButton(TWeakRef<TOxPageScrollButton>& Button, bool Needed, bool Right);
   void MoveToolBarsBy(int Delta);
 
   bool FAutoPosition = true;
@@ -163,18 +163,18 @@ private:
   bool FTabEnabled = true;
   std::unique_ptr<TOxHintInfo> FOfficeHint;
   TDbgList<TOxCustomToolBar> FToolBars;
-  TOxToolBarPager* FPager = nullptr;
+  TWeakRef<TOxToolBarPager> FPager;
   int FTabLeft = 0, FCaptionWidth = 0, FFullCaptionWidth = 0;
-  TTimer* FFadeTimer = nullptr;
+  TWeakRef<TTimer> FFadeTimer;
   bool FArranging = false;
   bool FReparenting = false;
   String FShortCutHint;
   TShortCutHintPos FShortCutHintPos = TShortCutHintPos::shpTop;
-  TShortCutHintWindow* FTabHintWindow = nullptr;
+  TWeakRef<TShortCutHintWindow> FTabHintWindow;
   bool FKeyTipMode = false;
   String FTypedText;
   TATBTabScroller FScroller;
   int FFirstShownToolBar = 0;
-  TOxPageScrollButton* FLeftScroller = nullptr;
-  TOxPageScrollButton* FRightScroller = nullptr;
+  TWeakRef<TOxPageScrollButton> FLeftScroller;
+  TWeakRef<TOxPageScrollButton> FRightScroller;
 };

@@ -17,34 +17,42 @@ constexpr int ScrollButtonWidth = 12;
 
 }  // namespace
 
+// Compacting or expanding a toolbar, and arranging the row, fire the
+// toolbars' handlers: they may free a toolbar or the page, which ends the
+// work.
 void TOxPage::CompactToolBars() {
   if (Designing()) return;
+  const TLiveGuard alive(this);
   // One toolbar changes per pass; a row of n toolbars settles within 2n + 1.
   for (int pass = 0; pass <= 2 * FToolBars.Count(); ++pass) {
     TDbgList<TOxCustomToolBar> bars;
     GetToolBarsByLeft(bars);
-    if (bars.Count() == 0 || !CompactOneToolBar(bars)) return;
+    if (bars.Count() == 0 || !CompactOneToolBar(bars) || !alive) return;
     ArrangeToolBars();
+    if (!alive) return;
   }
 }
 
 bool TOxPage::CompactOneToolBar(const TDbgList<TOxCustomToolBar>& Bars) {
   const TOxCustomToolBar* last = Bars.Items(Bars.Count() - 1);
   const int room = Width() - (last->Left() + last->Width()) - 2;
+  const auto changes = [](TOxCustomToolBar* Bar, bool Compacted) {
+    const TLiveGuard alive(Bar);
+    Bar->SetCompacted(Compacted);
+    return alive && Bar->GetCompacted() == Compacted;
+  };
   if (room > 0) {
     for (TOxCustomToolBar* bar : Bars) {
       if (!bar->GetCompacted() || !bar->CanExpand()) continue;
       if (bar->GetExpandedWidth() - bar->GetCompactWidth() + 4 > room) return false;
-      bar->SetCompacted(false);
-      return !bar->GetCompacted();
+      return changes(bar, false);
     }
     return false;
   }
   for (int i = Bars.Count() - 1; i >= 0; --i) {
     TOxCustomToolBar* bar = Bars.Items(i);
     if (bar->GetCompacted() || !bar->IsLoaded()) continue;
-    bar->SetCompacted(true);
-    return bar->GetCompacted();
+    return changes(bar, true);
   }
   return false;
 }
@@ -96,7 +104,7 @@ void TOxPage::UpdateToolBarScroll() {
   UpdateToolBarScrollButton(FRightScroller, FScroller.CanScrollForward(), true);
 }
 
-void TOxPage::UpdateToolBarScrollButton(TOxPageScrollButton*& Button, bool Needed, bool Right) {
+void TOxPage::UpdateToolBarScrollButton(TWeakRef<TOxPageScrollButton>& Button, bool Needed, bool Right) {
   if (!Needed) {
     if (Button) Button->Hide();
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
@@ -88,17 +89,11 @@ void TOxToolBarPager::SetAntiAlias(TAntiAlias Value) {
 }
 
 void TOxToolBarPager::SetImages(TCustomImageList* Value) {
-  if (Value == FImages) return;
-  FImages = Value;
-  if (Value) Value->FreeNotification(this);
-  Invalidate();
+  if (ReferTo(this, FImages, Value)) Invalidate();
 }
 
 void TOxToolBarPager::SetDisabledImages(TCustomImageList* Value) {
-  if (Value == FDisabledImages) return;
-  FDisabledImages = Value;
-  if (Value) Value->FreeNotification(this);
-  Invalidate();
+  if (ReferTo(this, FDisabledImages, Value)) Invalidate();
 }
 
 void TOxToolBarPager::SetShowNonSelectedTabs(bool Value) {
@@ -137,8 +132,9 @@ void TOxToolBarPager::SetParent(TWinControl* AParent) {
   if (dynamic_cast<TOxDockPanel*>(AParent) || dynamic_cast<TOxCustomToolBar*>(AParent) ||
       dynamic_cast<TOxToolBarPager*>(AParent) || dynamic_cast<TOxPage*>(AParent))
     throw EOxPagerError("Invalid Parent");
+  const TLiveGuard alive(this);  // its new holder's layout may free it
   TCustomControl::SetParent(AParent);
-  HookParentForm();
+  if (alive) HookParentForm();
 }
 
 TCustomForm* TOxToolBarPager::ParentForm() const { return GetParentForm(const_cast<TOxToolBarPager*>(this)); }
@@ -154,10 +150,14 @@ int TOxToolBarPager::IndexOfPage(const TOxPage* Page) const {
 
 int TOxToolBarPager::AddPage(TOxPage* Page) {
   if (IndexOfPage(Page) < 0) FPages.Add(Page);
-  if (Page->Parent() != this) Page->TWinControl::SetParent(this);
   Page->FPager = this;
-  FitPage(Page);
-  if (Page != ActivePage()) Page->Hide();
+  // Placing and hiding the page fire its handlers: they may free it (it
+  // leaves the pager then), or the pager.
+  const TLiveGuard alive(this), pageAlive(Page);
+  if (Page->Parent() != this) Page->TWinControl::SetParent(this);
+  if (alive && pageAlive) FitPage(Page);
+  if (alive && pageAlive && Page != ActivePage()) Page->Hide();
+  if (!alive) return -1;
   InvalidateTab(-1);
   if (TOxPage* active = ActivePage()) active->BringToFront();
   UpdateTabSettings();
@@ -222,11 +222,23 @@ void TOxToolBarPager::SetActivePageIndex(int Index) {
   if (!alive || !pageAlive || !allow) return;
   Index = IndexOfPage(page);
   if (Index < 0 || Index == FActivePageIndex) return;
+  // The focus leaving the old page (its control's OnExit) and the pages'
+  // own handlers may free the pager or the page chosen, or take it away:
+  // then the old page stays.
   if (TOxPage* old = ActivePage()) old->Hide();
-  FActivePageIndex = Index;
-  page->Show();
-  page->BringToFront();
-  DoChange();
+  if (!alive) return;
+  if (!pageAlive || IndexOfPage(page) < 0) {
+    if (TOxPage* old = ActivePage()) old->Show();
+    return;
+  }
+  FActivePageIndex = IndexOfPage(page);
+  StepsWhileAlive(this, {[page, pageAlive] {
+                           if (pageAlive) page->Show();
+                         },
+                         [page, pageAlive] {
+                           if (pageAlive) page->BringToFront();
+                         },
+                         [this] { DoChange(); }});
 }
 
 void TOxToolBarPager::SelectPage(int Index) {
@@ -282,7 +294,7 @@ TRect TOxToolBarPager::GetPageRect() const {
 }
 
 TRect TOxToolBarPager::GetQuickAccessToolBarRect() const {
-  if (!FQuickAccess || !FCaption->Visible()) return NoRect;
+  if (!QuickAccessToolBar() || !FCaption->Visible()) return NoRect;
   return {FTabSettings->StartMargin() - 6, 2, Width() - 150, FCaption->Height()};
 }
 
@@ -312,8 +324,9 @@ void TOxToolBarPager::FitPage(TOxPage* Page) const {
   Page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
+// A page's OnResize, or its toolbars', may free pages or the pager.
 void TOxToolBarPager::FitPages() {
-  for (int i = 0; i < FPages.Count(); ++i) FitPage(FPages.Items(i));
+  ForEachLiving(FPages.Snapshot(), [this](TOxPage* Page) { FitPage(Page); }, this);
 }
 
 void TOxToolBarPager::RepaintActivePage() {
@@ -331,7 +344,7 @@ void TOxToolBarPager::AlignControls(TControl* AControl, TRect& Rect) {
 void TOxToolBarPager::TabSettingsChanged() {
   FitPages();
   UpdateTabSettings();
-  if (FQuickAccess) FQuickAccess->PagerResized();
+  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
   Invalidate();
   RepaintActivePage();
 }
@@ -339,7 +352,7 @@ void TOxToolBarPager::TabSettingsChanged() {
 void TOxToolBarPager::CaptionChanged() {
   FitPages();
   UpdateCaptionButtons(true);
-  if (FQuickAccess) FQuickAccess->PagerResized();
+  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
   Invalidate();
 }
 
@@ -347,7 +360,8 @@ void TOxToolBarPager::CaptionChanged() {
 // Styler
 
 void TOxToolBarPager::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
-  if (Value == FToolBarStyler) return;
+  // Without one it goes back to its own, also from a styler on its way out.
+  if (Value && Value == FToolBarStyler) return;
   if (FToolBarStyler) {
     TCustomOxToolBarStyler::Unregister(FToolBarStyler, this);
     FToolBarStyler->RemoveFreeNotification(this);
@@ -357,7 +371,7 @@ void TOxToolBarPager::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
     Value->RegisterControl(this);
     Value->FreeNotification(this);
   }
-  FCurrentStyler = Value ? Value : FInternalStyler;
+  FCurrentStyler = Value ? Value : FInternalStyler.Get();
   if (!IsLoading() && !IsDestroying()) {
     for (int p = 0; p < FPages.Count(); ++p) {
       TOxPage* page = FPages.Items(p);
@@ -385,7 +399,7 @@ void TOxToolBarPager::StylerChanged(int Code) {
   RepaintActivePage();
   if (FToolBarStyler) RestyleGlowButtons();
   if (Code == StylerChange::PagerCaption) UpdateCaptionButtons(true);
-  if (FQuickAccess) FQuickAccess->PagerStylerChanged(Code);
+  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerStylerChanged(Code);
 }
 
 // ---------------------------------------------------------------------------
@@ -406,11 +420,10 @@ void TOxToolBarPager::Loaded() {
 void TOxToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || IsDestroying()) return;
-  if (AComponent == FHookedForm) ForgetHookedForm();
-  if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
+  if (FHookedForm.Names(AComponent)) ForgetHookedForm();
+  if (FToolBarStyler.Names(AComponent)) SetToolBarStyler(nullptr);
   if (AComponent == PopupMenu()) SetPopupMenu(nullptr);
-  if (AComponent == FImages) SetImages(nullptr);
-  if (AComponent == FDisabledImages) SetDisabledImages(nullptr);
+  if (FImages.Forget(AComponent) || FDisabledImages.Forget(AComponent)) Invalidate();
 }
 
 void TOxToolBarPager::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -425,28 +438,23 @@ void TOxToolBarPager::CMControlChange(TMessage& Message) {
   TCustomControl::CMControlChange(Message);
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
   if (!Message.LParam) {
-    if (control != FQuickAccessControl) return;
-    FQuickAccess = nullptr;
-    FQuickAccessControl = nullptr;
+    if (!FQuickAccessControl.Forget(control)) return;
     Invalidate();
     return;
   }
-  if (auto* bar = dynamic_cast<IPagerQuickAccessBar*>(control)) {
-    FQuickAccess = bar;
-    FQuickAccessControl = control;
-  }
+  if (dynamic_cast<IPagerQuickAccessBar*>(control)) FQuickAccessControl = control;
 }
 
 void TOxToolBarPager::WMSize(TMessage& Message) {
   const TLiveGuard alive(this);
   TCustomControl::WMSize(Message);
   if (!alive) return;
-  FitPages();
-  ArrangeTabs();
-  ResetTabScroll();
-  UpdateCaptionButtons(false);
-  UpdateMDIButtons(false);
-  if (FQuickAccess) FQuickAccess->PagerResized();
+  // Each step sizes controls whose handlers may free the pager.
+  StepsWhileAlive(this, {[this] { FitPages(); }, [this] { ArrangeTabs(); }, [this] { ResetTabScroll(); },
+                         [this] { UpdateCaptionButtons(false); }, [this] { UpdateMDIButtons(false); },
+                         [this] {
+                           if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
+                         }});
 }
 
 void TOxToolBarPager::CreateWnd() {

@@ -214,7 +214,11 @@ public:
   // The styler in effect: ToolBarStyler, else the pager's own. Never null.
   TCustomOxToolBarStyler* CurrentStyler() const { return FCurrentStyler; }
   void StylerChanged(int Code);
-  IPagerQuickAccessBar* QuickAccessToolBar() const { return FQuickAccess; }
+  // The strip on the pager, known through its control: it reads null as
+  // soon as the strip starts to go, before its window does.
+  IPagerQuickAccessBar* QuickAccessToolBar() const {
+    return dynamic_cast<IPagerQuickAccessBar*>(FQuickAccessControl.Get());
+  }
 
   bool HasLoaded() const { return FLoaded; }
 
@@ -230,7 +234,7 @@ public:
   // each a window of its own.
   TShortCutHintWindow* CreateShortCutHintWindow();
   // Frees a window of the pager's and clears the slot.
-  void FreeShortCutHintWindow(TShortCutHintWindow*& Window);
+  void FreeShortCutHintWindow(TWeakRef<TShortCutHintWindow>& Window);
   // One step of the Alt timer (every 50 ms while Alt or F10 is pending).
   void AltTimerTick();
   bool AltPending() const { return FAltPending; }
@@ -296,7 +300,7 @@ private:
   int FitCount(int Start, bool Forward, int* LastFitting = nullptr) const;
   void UpdateTabScroll();
   void UpdateTabScrollButtons();
-  void UpdateTabScrollButton(TOxPageScrollButton*& Button, bool Needed, bool Right);
+  void UpdateTabScrollButton(TWeakRef<TOxPageScrollButton>& Button, bool Needed, bool Right);
   void ScrollToTab(int Index);
   void StartTabFade(int Index, int Step, TTabFadeMode Mode);
   const TCustomTabAppearance* TabAppearanceOf(int Index) const;
@@ -347,7 +351,7 @@ private:
   TOxGlowButton* MakeGlowButton(TNotifyEvent OnClick);
   // Clears (or makes) the 14 x 14 list and draws close, maximize or restore
   // (when asked) and minimize glyphs into it.
-  void FillGlyphList(TImageList*& List, bool WithMaximizeGlyph, bool Restore);
+  void FillGlyphList(TWeakRef<TImageList>& List, bool WithMaximizeGlyph, bool Restore);
   // The caption, MDI and scroll buttons take the styler's glow look.
   void RestyleGlowButtons();
 
@@ -356,13 +360,13 @@ private:
   bool FCanMove = false;
   std::unique_ptr<TOxPageCaption> FCaption;
   TCaptionButtons FCaptionButtons;
-  TCustomImageList* FImages = nullptr;
-  TCustomImageList* FDisabledImages = nullptr;
+  TWeakRef<TCustomImageList> FImages;
+  TWeakRef<TCustomImageList> FDisabledImages;
   std::unique_ptr<TTabGroups> FTabGroups;
   std::unique_ptr<TATBTabSettings> FTabSettings;
-  TCustomOxToolBarStyler* FInternalStyler;
-  TCustomOxToolBarStyler* FToolBarStyler = nullptr;
-  TCustomOxToolBarStyler* FCurrentStyler;
+  TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
+  TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;
+  TWeakRef<TCustomOxToolBarStyler> FCurrentStyler;
   bool FShowNonSelectedTabs = false;
   bool FShowTabHint = false;
   std::unique_ptr<TOxHintInfo> FOfficeHint;
@@ -374,32 +378,30 @@ private:
   TATBTabScroller FTabScroller;
   int FFirstShownTab = 0;
   int FActivePageIndex = -1, FHotTab = -1, FPressedTab = -1, FLastHotTab = -1, FHintTab = -1;
-  TOxGlowButton* FCloseButton = nullptr;
-  TOxGlowButton* FMinButton = nullptr;
-  TOxGlowButton* FMaxButton = nullptr;
-  TImageList* FCaptionGlyphs = nullptr;
+  TWeakRef<TOxGlowButton> FCloseButton;
+  TWeakRef<TOxGlowButton> FMinButton;
+  TWeakRef<TOxGlowButton> FMaxButton;
+  TWeakRef<TImageList> FCaptionGlyphs;
   int FSavedRightReserve = 0;
   bool FKeyTipMode = false;
   String FTypedText;
   TDbgList<TShortCutHintWindow> FHintWindows;
-  TTimer* FAltTimer;
+  TWeakRef<TTimer> FAltTimer;
   int FAltElapsed = 0;
   bool FAltPending = false, FAltStillDown = false;
   std::shared_ptr<TFormHook> FFormHook;
-  TCustomForm* FHookedForm = nullptr;
+  TWeakRef<TCustomForm> FHookedForm;
   bool FMDIChildMaximized = false;
-  TOxGlowButton* FMDIMinButton = nullptr;
-  TOxGlowButton* FMDIRestoreButton = nullptr;
-  TOxGlowButton* FMDICloseButton = nullptr;
-  TImageList* FMDIGlyphs = nullptr;
+  TWeakRef<TOxGlowButton> FMDIMinButton;
+  TWeakRef<TOxGlowButton> FMDIRestoreButton;
+  TWeakRef<TOxGlowButton> FMDICloseButton;
+  TWeakRef<TImageList> FMDIGlyphs;
   TWindowState FLastFormState = TWindowState::wsNormal;
   int FSpacing = 4, FLeftMargin = 4, FRightMargin = 4, FGroupLeftMargin = 4, FGroupRightMargin = 4;
-  TOxPageScrollButton* FLeftScroller = nullptr;
-  TOxPageScrollButton* FRightScroller = nullptr;
-  IPagerQuickAccessBar* FQuickAccess = nullptr;
-  // The same strip as a control: a strip being freed is known by this
-  // address only, no longer as the strip.
-  TControl* FQuickAccessControl = nullptr;
+  TWeakRef<TOxPageScrollButton> FLeftScroller;
+  TWeakRef<TOxPageScrollButton> FRightScroller;
+  // The quick access toolbar on the pager.
+  TWeakRef<TControl> FQuickAccessControl;
 };
 
 // Fixed sizes of the pager.

@@ -94,7 +94,7 @@ TOxGlowButton* TOxToolBarPager::MakeGlowButton(TNotifyEvent OnClick) {
   return button;
 }
 
-void TOxToolBarPager::FillGlyphList(TImageList*& List, bool WithMaximizeGlyph, bool Restore) {
+void TOxToolBarPager::FillGlyphList(TWeakRef<TImageList>& List, bool WithMaximizeGlyph, bool Restore) {
   if (!List) {
     List = new TImageList(this);
     List->SetWidth(GlyphSize);
@@ -122,7 +122,7 @@ void TOxToolBarPager::FillGlyphList(TImageList*& List, bool WithMaximizeGlyph, b
 void TOxToolBarPager::UpdateCaptionButtons(bool RebuildGlyphs) {
   if (!FCaption->Visible() || FCaptionButtons.Empty()) {
     if (FCloseButton) FCaption->SetRightReserve(FSavedRightReserve);
-    for (TOxGlowButton** button : {&FCloseButton, &FMinButton, &FMaxButton}) {
+    for (TWeakRef<TOxGlowButton>* button : {&FCloseButton, &FMinButton, &FMaxButton}) {
       delete *button;
       *button = nullptr;
     }

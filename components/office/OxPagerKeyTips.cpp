@@ -49,7 +49,7 @@ TShortCutHintWindow* TOxToolBarPager::CreateShortCutHintWindow() {
   return window;
 }
 
-void TOxToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow*& Window) {
+void TOxToolBarPager::FreeShortCutHintWindow(TWeakRef<TShortCutHintWindow>& Window) {
   const int index = FHintWindows.IndexOf(Window);
   if (index < 0) return;
   FHintWindows.Delete(index);
@@ -68,7 +68,7 @@ void TOxToolBarPager::ForEachShapeButton(const std::function<void(TControl*)>& A
 void TOxToolBarPager::ShowShortCutHints() {
   if (!FKeyTipMode) SetCaptureControl(this);
   for (int i = 0; i < FPages.Count(); ++i) FPages.Items(i)->ShowTabShortCutHint();
-  if (FQuickAccess) FQuickAccess->ShowShortCutHints();
+  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->ShowShortCutHints();
   FKeyTipMode = true;
   FTypedText.clear();
   ForEachShapeButton([](TControl* Button) { Button->Perform(CM_HINTSHOW, 1, 1); });
@@ -80,7 +80,7 @@ void TOxToolBarPager::HideShortCutHints(bool AlsoPages) {
     FPages.Items(i)->HideTabShortCutHint();
     if (AlsoPages) FPages.Items(i)->HideShortCutHints();
   }
-  if (FQuickAccess) FQuickAccess->HideShortCutHints();
+  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->HideShortCutHints();
   if (FKeyTipMode) ForEachShapeButton([](TControl* Button) { Button->Perform(CM_HINTSHOW, 1, 0); });
   FKeyTipMode = false;
 }
@@ -227,7 +227,8 @@ void TOxToolBarPager::TypeKeyTip(char Key) {
   }
   // The button a key tip clicks may free the pager.
   const TLiveGuard alive(this);
-  if (!matched && FQuickAccess && FQuickAccess->MatchShortCutHint(UpperCase(FTypedText), candidates)) {
+  IPagerQuickAccessBar* strip = QuickAccessToolBar();
+  if (!matched && strip && strip->MatchShortCutHint(UpperCase(FTypedText), candidates)) {
     if (alive) HideShortCutHints(false);
     return;
   }
@@ -237,8 +238,10 @@ void TOxToolBarPager::TypeKeyTip(char Key) {
     const String hint = ShapeButtonHint(button);
     if (hint.empty()) continue;
     if (UpperCase(hint) == UpperCase(FTypedText)) {
+      // Its paint handler may free it.
+      const TLiveGuard shown(button);
       button->Repaint();
-      if (button->Enabled()) button->Click();
+      if (shown && button->Enabled()) button->Click();
       if (alive) HideShortCutHints(false);
       return;
     }
@@ -269,7 +272,7 @@ void TOxToolBarPager::CMFocusChanged(TMessage& Message) {
 // drops it when nothing hooked the form after it.
 struct TOxToolBarPager::TFormHook {
   TWndMethod Previous;
-  TOxToolBarPager* Pager;
+  TWeakRef<TOxToolBarPager> Pager;
   void operator()(TMessage& Message) const;
 };
 
@@ -303,6 +306,8 @@ void TOxToolBarPager::HookForm() {
 
 void TOxToolBarPager::UnhookForm() {
   if (!FFormHook) return;
+  // A form on its way out keeps no procedure of the pager's that matters.
+  if (!FHookedForm) return ForgetHookedForm();
   const auto* current = FHookedForm->WindowProc.target<TFormHookCall>();
   FFormHook->Pager = nullptr;
   if (current && current->Hook == FFormHook) FHookedForm->WindowProc = FFormHook->Previous;

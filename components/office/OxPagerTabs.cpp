@@ -310,7 +310,7 @@ TOxPageScrollButton* MakePageScrollButton(TWinControl* Owner, bool Right, std::f
   return button;
 }
 
-void TOxToolBarPager::UpdateTabScrollButton(TOxPageScrollButton*& Button, bool Needed, bool Right) {
+void TOxToolBarPager::UpdateTabScrollButton(TWeakRef<TOxPageScrollButton>& Button, bool Needed, bool Right) {
   if (!Needed) {
     if (Button) Button->Hide();
     return;

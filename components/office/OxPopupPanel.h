@@ -67,12 +67,12 @@ protected:
   void WMNCHitTest(TMessage& Message) override;
   // What the window holds, without the parts it makes itself.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
-  virtual bool IsOwnPart(const TComponent* Component) const { return Component == FHideTimer; }
+  virtual bool IsOwnPart(const TComponent* Component) const { return FHideTimer.Names(Component); }
   // The deactivation hide, 1 ms after the window lost activation.
   virtual void DeactivateHide();
 
 private:
-  TOxPopupPanel* FPanel = nullptr;
+  TWeakRef<TOxPopupPanel> FPanel;
   bool FHideOnDeactivate = true;
-  TTimer* FHideTimer;
+  TWeakRef<TTimer> FHideTimer;
 };

@@ -6,7 +6,6 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
-#include "components/office/OxReferences.h"
 #include "components/office/OxToolBarControl.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
@@ -204,9 +203,8 @@ void TOxCustomQuickAccessToolBar::GetChildren(const TGetChildProc& Proc, TCompon
 }
 
 bool TOxCustomQuickAccessToolBar::IsOwnPart(const TControl* Control) const {
-  return Control == FCustomizeButton || Control == FOverflowButton ||
-         Control == static_cast<const TControl*>(FSelectorWindow) ||
-         Control == static_cast<const TControl*>(FSelectorPanel);
+  return FCustomizeButton.Names(Control) || FOverflowButton.Names(Control) || FSelectorWindow.Names(Control) ||
+         FSelectorPanel.Names(Control);
 }
 
 void TOxCustomQuickAccessToolBar::RebuildItemList() {
@@ -381,17 +379,17 @@ void TOxCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperatio
   // without asking its size, as its setter would.
   // One list may be both; its free notice comes once, so both are forgotten
   // before either answers.
-  const bool images = Forget(FImages, AComponent);
-  const bool disabledImages = Forget(FDisabledImages, AComponent);
+  const bool images = FImages.Forget(AComponent);
+  const bool disabledImages = FDisabledImages.Forget(AComponent);
   if (images || disabledImages) {
     ResizeToolBarControls();
     Invalidate();
   }
-  Forget(FDropDownPopupMenu, AComponent);
-  Forget(FCustomizeButton, AComponent);
-  Forget(FOverflowButton, AComponent);
-  Forget(FSelectorWindow, AComponent);
-  Forget(FSelectorPanel, AComponent);
+  FDropDownPopupMenu.Forget(AComponent);
+  FCustomizeButton.Forget(AComponent);
+  FOverflowButton.Forget(AComponent);
+  FSelectorWindow.Forget(AComponent);
+  FSelectorPanel.Forget(AComponent);
   if (IsDestroying()) return;
   TControl* item = FItems.Find(AComponent);
   TControl* member = FOverflow.Find(AComponent);

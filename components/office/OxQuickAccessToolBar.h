@@ -117,19 +117,19 @@ private:
   void PaintBand(TCanvas* Canvas);
 
   String FCustomizeHint;
-  TCustomImageList* FDisabledImages = nullptr;
-  TCustomImageList* FImages = nullptr;
+  TWeakRef<TCustomImageList> FDisabledImages;
+  TWeakRef<TCustomImageList> FImages;
   bool FShowCustomizeOption = false;
-  TPopupMenu* FDropDownPopupMenu = nullptr;
+  TWeakRef<TPopupMenu> FDropDownPopupMenu;
   TDbgList<TControl> FItems, FOverflow;
   bool FArranging = false;
   // A child on its way out, which the item list must not take in again.
-  TControl* FLeaving = nullptr;
+  TWeakRef<TControl> FLeaving;
   bool FPositioning = false;
-  TOxVistaButton* FCustomizeButton = nullptr;
-  TOxVistaButton* FOverflowButton = nullptr;
-  TOptionSelectorWindow* FSelectorWindow = nullptr;
-  TControlSelectorPanel* FSelectorPanel = nullptr;
+  TWeakRef<TOxVistaButton> FCustomizeButton;
+  TWeakRef<TOxVistaButton> FOverflowButton;
+  TWeakRef<TOptionSelectorWindow> FSelectorWindow;
+  TWeakRef<TControlSelectorPanel> FSelectorPanel;
   int FUpdateCount = 0;
 };
 

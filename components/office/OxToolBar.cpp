@@ -3,7 +3,7 @@
 #include "components/office/DBOxGlowButton.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowMenuButton.h"
-#include "components/office/OxReferences.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxToolBarContainer.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ControlProperties.h"
@@ -74,16 +74,17 @@ void TOxCustomToolBar::Loaded() {
   TCustomControl::Loaded();
   FSavedCursor = Cursor();
   RebuildItemList();
-  PositionControls(true);
-  ArrangeControls();
-  if (FPersistence->InUse(IsDesigning())) LoadUnDockedState();
-  if (FMenu) RemeasureControls();
-  if (FAutoMDIButtons) ApplyAutoMDIButtons();
+  const TLiveGuard alive(this);  // the layout fires handlers that may free it
+  PlaceAndArrange();
+  if (alive && FPersistence->InUse(IsDesigning())) LoadUnDockedState();
+  if (alive && FMenu) RemeasureControls();
+  if (alive && FAutoMDIButtons) ApplyAutoMDIButtons();
   // The layout just read is the one to go back to; then the user's own applies.
-  if (FCustomizer) {
+  if (alive && FCustomizer) {
     FCustomizer->SaveOriginalLayout();
     FCustomizer->LoadLayout();
   }
+  if (!alive) return;
   PassLookToControls();
   FLoaded = true;
   // Its size update has just undone the height its page gave it.
@@ -93,26 +94,16 @@ void TOxCustomToolBar::Loaded() {
 void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || IsDestroying()) return;
-  if (AComponent == FImages) {
-    FImages = nullptr;
-    Invalidate();
-  }
-  if (AComponent == FDisabledImages) {
-    FDisabledImages = nullptr;
-    Invalidate();
-  }
-  if (AComponent == FMenu) SetMenu(nullptr);
-  if (AComponent == FToolBarStyler) {
-    // It is half destroyed: forgotten, not asked to unregister.
-    FToolBarStyler = nullptr;
-    ResolveStyler();
-  }
-  if (AComponent == FOptionMenu) FOptionMenu = nullptr;
+  if (FImages.Forget(AComponent) || FDisabledImages.Forget(AComponent)) Invalidate();
+  if (FMenu.Names(AComponent)) LetGoOfMenu();
+  // It is half destroyed: forgotten, not asked to unregister.
+  if (FToolBarStyler.Forget(AComponent)) ResolveStyler();
+  FOptionMenu.Forget(AComponent);
   // A floating toolbar may outlive the panel it came from, and its form.
-  if (AComponent == static_cast<TComponent*>(FLastDockPanel)) FLastDockPanel = nullptr;
-  if (AComponent == FFloatingForm) FFloatingForm = nullptr;
-  if (AComponent == static_cast<TComponent*>(FCustomizer)) FCustomizer = nullptr;
-  if (AComponent == FActiveDropDownButton) FActiveDropDownButton = nullptr;
+  FLastDockPanel.Forget(AComponent);
+  FFloatingForm.Forget(AComponent);
+  FCustomizer.Forget(AComponent);
+  FActiveDropDownButton.Forget(AComponent);
   ForgetMenuComponent(AComponent);
   // A control freed away from the toolbar (in its option selector, say) is
   // found by its address: it no longer counts as a control by now.
@@ -161,18 +152,18 @@ void TOxCustomToolBar::SetAutoSize(bool Value) {
   if (AutoSize() == Value) return;
   if (!Value && (IsFloating() || FDockPanel)) return;
   TControl::SetAutoSize(Value);
-  if (!Value) {
-    Constraints()->SetMinWidth(0);
-    Constraints()->SetMaxWidth(0);
-    Constraints()->SetMinHeight(0);
-    Constraints()->SetMaxHeight(0);
-  }
+  // Each limit fires OnResize, which may free the toolbar.
+  TSizeConstraints* limits = Constraints();
+  if (!Value &&
+      !StepsWhileAlive(this, {[=] { limits->SetMinWidth(0); }, [=] { limits->SetMaxWidth(0); },
+                              [=] { limits->SetMinHeight(0); }, [=] { limits->SetMaxHeight(0); }}))
+    return;
   PositionControls(true);
 }
 
 void TOxCustomToolBar::CaptionLookChanged() {
-  if (FShowCaption) PositionControls(false);
-  Invalidate();
+  if (!FShowCaption) return Invalidate();
+  StepsWhileAlive(this, {[this] { PositionControls(false); }, [this] { Invalidate(); }});
 }
 
 void TOxCustomToolBar::SetCaptionFont(const TFont* Value) {
@@ -205,8 +196,7 @@ void TOxCustomToolBar::SetCompactImageIndex(int Value) {
 }
 
 void TOxCustomToolBar::RepositionAndRepaint() {
-  PositionControls(true);
-  Invalidate();
+  StepsWhileAlive(this, {[this] { PositionControls(true); }, [this] { Invalidate(); }});
 }
 
 void TOxCustomToolBar::SetShowCaption(bool Value) {
@@ -218,9 +208,7 @@ void TOxCustomToolBar::SetShowCaption(bool Value) {
 void TOxCustomToolBar::SetShowRightHandle(bool Value) {
   if (FShowRightHandle == Value) return;
   FShowRightHandle = Value;
-  PositionControls(true);
-  if (FDockPanel) RelayoutDockRows();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { PositionControls(true); }, [this] { RelayoutDockRows(); }, [this] { Invalidate(); }});
 }
 
 void TOxCustomToolBar::SetShowOptionIndicator(bool Value) {
@@ -234,10 +222,8 @@ void TOxCustomToolBar::SetFullSize(bool Value) {
   FFullSize = Value;
   if (!FDockPanel || IsLoading()) return;
   if (Value) {
-    SetParentStyler(true);
-    MoveToOwnDockRow();
-    ArrangeControls();
-    PositionControls(true);
+    StepsWhileAlive(this, {[this] { SetParentStyler(true); }, [this] { MoveToOwnDockRow(); },
+                           [this] { ArrangeControls(); }, [this] { PositionControls(true); }});
   } else {
     UpdateSize();
   }
@@ -252,16 +238,19 @@ void TOxCustomToolBar::SetParentOptionPicture(bool Value) {
 void TOxCustomToolBar::SetImages(TCustomImageList* Value) {
   TCustomImageList* old = FImages;
   if (!ReferTo(this, FImages, Value)) return;
+  // The new size, and the controls measured again, fire handlers that may
+  // free the toolbar.
+  const TLiveGuard alive(this);
   if (old) {
     const int oldSize = IsVertical() ? old->Width() : old->Height();
     const int newSize = Value ? (IsVertical() ? Value->Width() : Value->Height()) : 0;
     if (IsVertical()) SetWidth(Width() + newSize - oldSize);
     else SetHeight(Height() + newSize - oldSize);
   }
-  RemeasureControls();
-  PositionControls(true);
+  if (!StepsWhileAlive(this, {[this] { RemeasureControls(); }, [this] { PositionControls(true); }})) return;
   if (old) {
     RemeasureControls();
+    if (!alive) return;
     for (TControl* item : FItems)
       if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->MakeShadedGlyph();
   }
@@ -310,7 +299,7 @@ void TOxCustomToolBar::ResolveStyler() {
     styler->RegisterControl(this);
     styler->FreeNotification(this);
   }
-  FCurrentStyler = styler ? styler : FInternalStyler;
+  FCurrentStyler = styler ? styler : FInternalStyler.Get();
   if (!Parent()) return;
   RemeasureControls();
   PassLookToControls();
@@ -351,17 +340,30 @@ void TOxCustomToolBar::PassLookToControls() {
 void TOxCustomToolBar::StylerChanged(int Code) {
   SetColor(FCurrentStyler->Color()->Color());
   if (Code == StylerChange::Colors || Code == StylerChange::GlowButtons) PassLookToControls();
+  // The new grip, or menu buttons measured again, fire handlers that may
+  // free the toolbar.
+  const TLiveGuard alive(this);
   if (Code == StylerChange::DragGrip) PositionControls(true);
-  if (Code == StylerChange::MenuStyler && !IsLoading())
-    for (TControl* item : FItems)
-      if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item); control && control->IsMenuButton())
-        control->Remeasure();
-  Invalidate();
+  if (alive && Code == StylerChange::MenuStyler && !IsLoading())
+    ForEachLiving(
+        FItems.Snapshot(),
+        [](TControl* Item) {
+          if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(Item); control && control->IsMenuButton())
+            control->Remeasure();
+        },
+        this);
+  if (alive) Invalidate();
 }
 
+// A control measured again may fire handlers that free controls or the
+// toolbar.
 void TOxCustomToolBar::RemeasureControls() {
-  for (TControl* item : FItems)
-    if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->Remeasure();
+  ForEachLiving(
+      FItems.Snapshot(),
+      [](TControl* Item) {
+        if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(Item)) control->Remeasure();
+      },
+      this);
 }
 
 // ---------------------------------------------------------------------------
@@ -503,12 +505,14 @@ void TOxCustomToolBar::CMHintShow(TMessage& Message) {
 
 void TOxCustomToolBar::CMVisibleChanged(TMessage& Message) {
   TCustomControl::CMVisibleChanged(Message);
+  // The rows and the page lay out again: handlers may free the toolbar.
+  const TLiveGuard alive(this);
   if (FDockPanel && !IsDesigning()) TellDockPanelVisibility();
-  if (IsFloating()) {
-    ShowFloatingWindow(Visible());
+  if (alive && IsFloating()) {
     FHiddenWithForm = Visible();
+    ShowFloatingWindow(Visible());
   }
-  ArrangePage();
+  if (alive) ArrangePage();
 }
 
 void TOxCustomToolBar::CMTextChanged(TMessage& Message) {
@@ -591,6 +595,8 @@ void TOxCustomToolBar::SetActiveDropDownButton(TOxCustomToolBarControl* Button) 
     FActiveDropDownButton = nullptr;
   }
 }
+
+void TOxCustomToolBar::SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
 
 void TOxCustomToolBar::Customize() {
   if (FCustomizer) FCustomizer->Execute();

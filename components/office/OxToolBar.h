@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "components/office/GDIPicture.h"
@@ -181,6 +182,9 @@ public:
   // Recorded by the dock panel that takes the toolbar.
   void SetDockPanel(TOxDockPanel* Value);
   TFloatingWindow* FloatingWindow() const { return FFloatingWindow; }
+  // The floating window, on its way out, leaves its place with the toolbar
+  // it frees, for the state the toolbar saves as it goes.
+  void FloatingWindowGoing(const TPoint& Place) { FGoneWindowPlace = Place; }
   int RowIndex() const { return FRowIndex; }
   bool InternalMove() const { return FInternalMove; }
   int RowThickness() const { return FRowThickness; }
@@ -215,6 +219,8 @@ public:
   // Points a glow button's key-downs (on the toolbar or in a container on
   // it) at the toolbar's keyboard handling on pages.
   void HandKeysTo(TOxCustomGlowButton* Button);
+  // Undoes what the toolbar gave a glow button that leaves it.
+  void TakeKeysBackFrom(TOxCustomGlowButton* Button);
   // The expanded copy in a compact window: the compacted toolbar it stands
   // for. Null for any other toolbar.
   TOxCustomToolBar* StandsFor() const { return FStandsFor; }
@@ -253,6 +259,8 @@ public:
   // controls added or changed one by one then cost one layout.
   void HoldLayout() { ++FLayoutHolds; }
   void ReleaseLayout();
+  // Places the controls and arranges them into the length, while it lives.
+  void PlaceAndArrange();
   // Gives a hold back without laying out, for work that failed.
   void DropLayoutHold() {
     if (FLayoutHolds > 0) --FLayoutHolds;
@@ -317,7 +325,7 @@ public:
   static TOxCustomToolBar* MDIToolBar();
 
   // --- customizer ---
-  void SetCustomizer(TOxToolBarCustomizer* Value) { FCustomizer = Value; }
+  void SetCustomizer(TOxToolBarCustomizer* Value);
   TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
   void Customize();
 
@@ -429,16 +437,17 @@ protected:
   // Toolbar state the other sources share.
   TDockState FDockState = TDockState::dsDocked;
   TDockAlign FDockAlign = TDockAlign::daTop;
-  TOxDockPanel* FDockPanel = nullptr;
-  TOxDockPanel* FLastDockPanel = nullptr;
-  TFloatingWindow* FFloatingWindow = nullptr;
-  TCustomForm* FFloatingForm = nullptr;
+  TWeakRef<TOxDockPanel> FDockPanel;
+  TWeakRef<TOxDockPanel> FLastDockPanel;
+  TWeakRef<TFloatingWindow> FFloatingWindow;
+  std::optional<TPoint> FGoneWindowPlace;
+  TWeakRef<TCustomForm> FFloatingForm;
   bool FHiddenWithForm = false;
   bool FDragging = false;
   TPoint FDragOrigin;
   TCursor FSavedCursor = crDefault;
-  TOptionSelectorWindow* FOptionSelectorWindow = nullptr;
-  TControlSelectorPanel* FOptionSelectorPanel = nullptr;
+  TWeakRef<TOptionSelectorWindow> FOptionSelectorWindow;
+  TWeakRef<TControlSelectorPanel> FOptionSelectorPanel;
   bool FMovingToSelector = false;
   bool FHandleHot = false, FHandlePressed = false;
   bool FFloatOptionHot = false, FFloatOptionPressed = false;
@@ -469,7 +478,8 @@ private:
   int GroupSeparator(int ItemIndex, bool Before) const;
   // The overflowed separator before the item's group, else the one after it.
   TControl* OverflowedGroupSeparator(int ItemIndex) const;
-  void BringBack(TControl* Control);
+  // Answers whether the toolbar still lives: the move fires handlers.
+  bool BringBack(TControl* Control);
   void OverflowLeastUsed(int Excess);
   void RestoreFromOverflow(int Room);
   int LastShownIndex() const;
@@ -507,6 +517,9 @@ private:
   void Expand();
   void MakeExpandedCopy();
   void MakeCompactButton();
+  void DressCompactButton(TOxGlowButton* Button);
+  void MakeCompactWindow();
+  void FreeCompactWindow();
   void ShowCompactWindow();
   // On a page of a pager that is not going away: the pager's styler.
   TCustomOxToolBarStyler* PagerStyler() const;
@@ -571,6 +584,7 @@ private:
   void OpenSwitchedMenu();
   void MakeMenuButtons();
   void FreeMenuButtons();
+  void LetGoOfMenu();
   // At design time the buttons follow the menu's changes.
   void ListenToMenu();
   void StopListeningToMenu();
@@ -591,13 +605,13 @@ private:
   bool FDropping = false;
   // Counts the menus dropped; the closed notice carries its menu's number.
   WPARAM FMenuDrop = 0;
-  TOxCustomToolBarButton* FDroppingButton = nullptr;
-  TOxCustomToolBarButton* FPendingButton = nullptr;
-  TOxCustomToolBarButton* FSwitchButton = nullptr;
+  TWeakRef<TOxCustomToolBarButton> FDroppingButton;
+  TWeakRef<TOxCustomToolBarButton> FPendingButton;
+  TWeakRef<TOxCustomToolBarButton> FSwitchButton;
   std::unique_ptr<TTimer> FMenuTimer;
-  TOxPopupMenu* FBorrowingMenu = nullptr;
-  TMenuItem* FBorrowedItem = nullptr;
-  TOxCustomToolBarControl* FDroppedButton = nullptr;
+  TWeakRef<TOxPopupMenu> FBorrowingMenu;
+  TWeakRef<TMenuItem> FBorrowedItem;
+  TWeakRef<TOxCustomToolBarControl> FDroppedButton;
   bool FListeningToMenu = false;
   TMenuChangeEvent FMenuChangeChain;  // the menu's own change handler
 
@@ -625,21 +639,24 @@ private:
   bool FFullSize = false;
   String FTextAutoOptionMenu = "Add or Remove Buttons";
   String FTextOptionMenu = "Options";
-  TCustomOxToolBarStyler* FToolBarStyler = nullptr;
-  TCustomOxToolBarStyler* FInternalStyler;
-  TCustomOxToolBarStyler* FCurrentStyler;
+  TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;
+  TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
+  TWeakRef<TCustomOxToolBarStyler> FCurrentStyler;
   bool FParentStyler = true;
-  TCustomImageList* FImages = nullptr;
-  TCustomImageList* FDisabledImages = nullptr;
-  TMainMenu* FMenu = nullptr;
-  TPopupMenu* FOptionMenu = nullptr;
+  TWeakRef<TCustomImageList> FImages;
+  TWeakRef<TCustomImageList> FDisabledImages;
+  TWeakRef<TMainMenu> FMenu;
+  TWeakRef<TPopupMenu> FOptionMenu;
   std::unique_ptr<TGDIPPicture> FOptionPicture, FOptionDisabledPicture;
   bool FParentOptionPicture = true;
   std::unique_ptr<TOxHintInfo> FOfficeHint;
   std::unique_ptr<TPersistence> FPersistence;
-  TOxToolBarCustomizer* FCustomizer = nullptr;
-  TOxCustomToolBarControl* FActiveDropDownButton = nullptr;
+  TWeakRef<TOxToolBarCustomizer> FCustomizer;
+  TWeakRef<TOxCustomToolBarControl> FActiveDropDownButton;
 
+  // The toolbar's own index of its controls, kept in step both ways: a
+  // control that leaves or is freed leaves the lists (CMControlChange,
+  // Notification).
   TDbgList<TControl> FItems, FUsage, FOverflow;
   int FRowIndex = -1;
   bool FInternalMove = false;
@@ -648,10 +665,10 @@ private:
   int FFloatingRows = 1;
   bool FLoaded = false;
   bool FCompacted = false;
-  TCompactWindow* FCompactWindow = nullptr;
-  TOxCustomToolBar* FExpandedCopy = nullptr;
-  TOxGlowButton* FCompactButton = nullptr;
-  TOxCustomToolBar* FStandsFor = nullptr;
+  TWeakRef<TCompactWindow> FCompactWindow;
+  TWeakRef<TOxCustomToolBar> FExpandedCopy;
+  TWeakRef<TOxGlowButton> FCompactButton;
+  TWeakRef<TOxCustomToolBar> FStandsFor;
   bool FContainsFocus = false;
   bool FSavedAutoPosition = true, FSavedAutoSize = true, FSavedAutoArrange = true;
   bool FPositioning = false;

@@ -113,10 +113,8 @@ TOxCustomToolBarButton::TOxCustomToolBarButton(TComponent* AOwner)
   FHoverTimer->SetOnTimer([this](TObject* Sender) { HoverTick(Sender); });
 }
 
-TOxCustomToolBarButton::~TOxCustomToolBarButton() {
-  // A toolbar freeing its buttons is past its own destructor already.
-  if (OxToolBar() && FHot && !OxToolBar()->IsDestroying()) OxToolBar()->SetActiveDropDownButton(nullptr);
-}
+// The toolbar's link to its active button reads null once the button goes.
+TOxCustomToolBarButton::~TOxCustomToolBarButton() = default;
 
 void TOxCustomToolBarButton::Changed() {
   AdjustSize();
@@ -341,16 +339,17 @@ void TOxCustomToolBarButton::Loaded() {
 void TOxCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
   TOxCustomToolBarControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || IsDestroying()) return;
-  if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
-  if (AComponent == FMenuItem) SetMenuItem(nullptr);
-  if (AComponent == FKnownImages) {
-    FKnownImages = nullptr;
-    FImageIndex = -1;
-  }
+  FDropDownMenu.Forget(AComponent);
+  FMenuItem.Forget(AComponent);
+  if (FKnownImages.Forget(AComponent)) FImageIndex = -1;
 }
 
+// Taking the control in lays its new toolbar out: a handler there may free
+// the toolbar, and the control with it.
 void TOxCustomToolBarButton::SetParent(TWinControl* AParent) {
+  const TLiveGuard alive(this);
   TOxCustomToolBarControl::SetParent(AParent);
+  if (!alive) return;
   FollowParentToolBar(this);
   // A container hands on its toolbar, even one it knew before the button came.
   if (auto* container = dynamic_cast<TOxToolBarContainer*>(AParent); container && container->ToolBar())
@@ -359,7 +358,9 @@ void TOxCustomToolBarButton::SetParent(TWinControl* AParent) {
 }
 
 void TOxToolBarSeparator::SetParent(TWinControl* AParent) {
+  const TLiveGuard alive(this);
   TOxCustomToolBarControl::SetParent(AParent);
+  if (!alive) return;
   FollowParentToolBar(this);
   AdjustSize();
 }

@@ -234,7 +234,7 @@ private:
   bool FDown = false;
   bool FLoadedDown = false;
   bool FDropDownButton = false;
-  TOxPopupMenu* FDropDownMenu = nullptr;
+  TWeakRef<TOxPopupMenu> FDropDownMenu;
   bool FDropDownSplit = true;
   std::unique_ptr<TOxToolBarButtonDrawPosition> FDrawPosition;
   std::unique_ptr<TBitmap> FGlyph, FGlyphHot, FGlyphDown, FGlyphDisabled, FGlyphChecked, FShadedGlyph;
@@ -245,14 +245,14 @@ private:
   bool FShaded = true;
   bool FShowCaption = false;
   TOxToolButtonStyle FStyle = TOxToolButtonStyle::tasButton;
-  TMenuItem* FMenuItem = nullptr;
+  TWeakRef<TMenuItem> FMenuItem;
   bool FForceImageIndex = false;
   bool FMenuBarButton = false;
   int FCommandId = -1;
   bool FCustomizerFlag = false;
-  TTimer* FHoverTimer;
+  TWeakRef<TTimer> FHoverTimer;
   // The image list the button measured itself by: its removal clears ImageIndex.
-  TCustomImageList* FKnownImages = nullptr;
+  TWeakRef<TCustomImageList> FKnownImages;
 };
 
 class TOxToolBarButton : public TOxCustomToolBarButton {
@@ -287,6 +287,7 @@ public:
   void SetGroupIndex(int Value) override;
 
 private:
+  // The button owns its link: it goes with the button.
   TOxCustomToolBarButton* FButton;
 };
 

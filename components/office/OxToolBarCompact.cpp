@@ -4,10 +4,13 @@
 // buttons.
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
@@ -36,15 +39,23 @@ bool HasMenuOpen(const TWinControl* Control) {
 }
 
 // In their order, so that the tab order stays as it was.
+// Each child keeps its place. A move fires handlers that may free a child,
+// or either parent, which ends the moving.
 void MoveChildren(TWinControl* From, TWinControl* To, const TControl* Except) {
   std::vector<TControl*> children;
   for (int i = 0; i < From->ControlCount(); ++i)
     if (From->Controls(i) != Except) children.push_back(From->Controls(i));
-  for (TControl* child : children) {
-    const TPoint at{child->Left(), child->Top()};
-    child->SetParent(To);
-    child->SetBounds(at.X, at.Y, child->Width(), child->Height());
-  }
+  const TLiveGuard target(To);
+  ForEachLiving(
+      children,
+      [&](TControl* Child) {
+        if (!target) return;
+        const TPoint at{Child->Left(), Child->Top()};
+        const TLiveGuard child(Child);
+        Child->SetParent(To);
+        if (child) Child->SetBounds(at.X, at.Y, Child->Width(), Child->Height());
+      },
+      From);
 }
 
 // The list's image drawn on a white ground (which the picture leaves
@@ -84,29 +95,38 @@ void TOxCustomToolBar::SetCompacted(bool Value) {
     Expand();
 }
 
+// Each step may fire the toolbar's OnResize or its controls': a handler may
+// free the toolbar, which ends the work, or its compact window.
 void TOxCustomToolBar::Compact() {
   FSavedAutoPosition = FAutoPositionControls;
   FSavedAutoSize = AutoSize();
   FSavedAutoArrange = FAutoArrangeButtons;
-  SetAutoPositionControls(false);
-  SetAutoSize(false);
-  SetAutoArrangeButtons(false);
-  if (!FCompactWindow) {
-    FCompactWindow = new TCompactWindow(this);
-    FCompactWindow->SetBorderIcons({});
-    FCompactWindow->SetBorderStyle(TFormBorderStyle::bsNone);
-    FCompactWindow->SetFormStyle(TFormStyle::fsStayOnTop);
-    FCompactWindow->SetBounds(0, 0, 30, 30);
-    // With its window made now, the copy and the controls moving into it
-    // get theirs inside it, not apart from every window.
-    FCompactWindow->HandleNeeded();
-  }
-  if (!FExpandedCopy) MakeExpandedCopy();
-  MoveChildren(this, FExpandedCopy, FCompactWindow);
-  FCompactWindow->UpdateSize();
-  SetBounds(Left(), Top(), GetCompactWidth(), Height());
-  MakeCompactButton();
-  FCompacted = true;
+  StepsWhileAlive(this, {[this] { SetAutoPositionControls(false); }, [this] { SetAutoSize(false); },
+                         [this] { SetAutoArrangeButtons(false); }, [this] { MakeCompactWindow(); },
+                         [this] {
+                           if (FCompactWindow && !FExpandedCopy) MakeExpandedCopy();
+                         },
+                         [this] {
+                           if (FExpandedCopy) MoveChildren(this, FExpandedCopy, FCompactWindow);
+                         },
+                         [this] {
+                           if (FCompactWindow) FCompactWindow->UpdateSize();
+                         },
+                         [this] { SetBounds(Left(), Top(), GetCompactWidth(), Height()); },
+                         [this] { MakeCompactButton(); }, [this] { FCompacted = true; }});
+}
+
+void TOxCustomToolBar::MakeCompactWindow() {
+  if (FCompactWindow) return;
+  auto* window = new TCompactWindow(this);
+  FCompactWindow = window;
+  window->SetBorderIcons({});
+  window->SetBorderStyle(TFormBorderStyle::bsNone);
+  window->SetFormStyle(TFormStyle::fsStayOnTop);
+  window->SetBounds(0, 0, 30, 30);
+  // With its window made now, the copy and the controls moving into it
+  // get theirs inside it, not apart from every window.
+  window->HandleNeeded();
 }
 
 void TOxCustomToolBar::MakeExpandedCopy() {
@@ -150,7 +170,7 @@ void TOxCustomToolBar::MakeCompactButton() {
   // An image list proper is lent to the button; any other kind of list
   // draws the image into the button's picture.
   if (FCompactPicture->Empty() && FImages && FCompactImageIndex >= 0) {
-    if (dynamic_cast<TImageList*>(FImages)) {
+    if (dynamic_cast<TImageList*>(FImages.Get())) {
       button->SetImages(FImages);
       button->SetImageIndex(FCompactImageIndex);
       button->SetPicture(nullptr);
@@ -160,52 +180,77 @@ void TOxCustomToolBar::MakeCompactButton() {
     }
   }
   button->SetCaption(FCompactCaption);
-  button->SetParent(this);
-  button->SetBounds(0, 0, ToolBarMetrics::CompactWidth, Height());
-  button->SetLayout(TButtonLayout::blGlyphTop);
-  button->SetAppearance(CurrentStyler()->CompactGlowButtonAppearance());
-  button->SetDropDownButton(true);
-  button->SetDropDownPosition(TDropDownPosition::dpBottom);
-  button->SetDropDownSplit(false);
-  button->SetOfficeHint(FOfficeHint.get());
-  button->SetStyle(TOxButtonStyle::bsCheck);
-  button->OnClick = [this](TObject*) { ShowCompactWindow(); };
-  button->Show();
   FCompactButton = button;
+  // Taking it in and sizing it lay the toolbar out: handlers there may free
+  // the toolbar, or the button. The toolbar gives it its glow look: the
+  // compact look comes after.
+  const TLiveGuard alive(button);
+  StepsWhileAlive(this, {[=, this] { button->SetParent(this); },
+                         [=, this] {
+                           if (alive) button->SetBounds(0, 0, ToolBarMetrics::CompactWidth, Height());
+                         },
+                         [=, this] {
+                           if (alive) DressCompactButton(button);
+                         }});
 }
 
+// A new size of the button lays the toolbar out again: the toolbar owns the
+// button, so the button living is the toolbar living.
+void TOxCustomToolBar::DressCompactButton(TOxGlowButton* Button) {
+  Button->OnClick = [this](TObject*) { ShowCompactWindow(); };
+  StepsWhileAlive(Button, {[=] { Button->SetLayout(TButtonLayout::blGlyphTop); },
+                           [=, this] { Button->SetAppearance(CurrentStyler()->CompactGlowButtonAppearance()); },
+                           [=] { Button->SetDropDownButton(true); },
+                           [=] { Button->SetDropDownPosition(TDropDownPosition::dpBottom); },
+                           [=] { Button->SetDropDownSplit(false); },
+                           [=, this] { Button->SetOfficeHint(FOfficeHint.get()); },
+                           [=] { Button->SetStyle(TOxButtonStyle::bsCheck); }, [=] { Button->Show(); }});
+}
+
+// Showing the window deactivates the form, and sizing it fires its
+// handlers: they may free the toolbar or the window.
 void TOxCustomToolBar::ShowCompactWindow() {
   if (!FCompacted || !FCompactWindow || !Parent()) return;
   TPoint at = Parent()->ClientToScreen(TPoint{Left(), Top() + Height() + 1});
-  FCompactWindow->SetDropDownButton(FCompactButton);
-  FCompactWindow->UpdateSize();
-  const TRect work = Screen->WorkAreaRect();
-  if (at.X >= work.Left && at.X < work.Right && at.X + FCompactWindow->Width() > work.Right)
-    at.X = work.Right - FCompactWindow->Width();
-  FCompactWindow->SetBounds(at.X, at.Y, FCompactWindow->Width(), FCompactWindow->Height());
-  FCompactWindow->Show();
-  FCompactWindow->SetBounds(at.X, at.Y, FCompactWindow->Width(), FCompactWindow->Height());
+  const auto onWindow = [this](const std::function<void(TCompactWindow* Window)>& Step) {
+    return [this, Step] {
+      if (TCompactWindow* window = FCompactWindow) Step(window);
+    };
+  };
+  StepsWhileAlive(this, {onWindow([this](TCompactWindow* W) { W->SetDropDownButton(FCompactButton); }),
+                         onWindow([](TCompactWindow* W) { W->UpdateSize(); }),
+                         onWindow([&at](TCompactWindow* W) {
+                           const TRect work = Screen->WorkAreaRect();
+                           if (at.X >= work.Left && at.X < work.Right && at.X + W->Width() > work.Right)
+                             at.X = work.Right - W->Width();
+                           W->SetBounds(at.X, at.Y, W->Width(), W->Height());
+                         }),
+                         onWindow([](TCompactWindow* W) { W->Show(); }),
+                         onWindow([&at](TCompactWindow* W) { W->SetBounds(at.X, at.Y, W->Width(), W->Height()); })});
 }
 
 void TOxCustomToolBar::Expand() {
-  SetBounds(Left(), Top(), GetExpandedWidth(), Height());
-  if (FExpandedCopy) SetShowCaption(FExpandedCopy->ShowCaption());
-  SetAutoPositionControls(false);
-  SetAutoSize(false);
-  SetAutoArrangeButtons(false);
-  delete FCompactButton;
-  FCompactButton = nullptr;
-  if (FExpandedCopy) MoveChildren(FExpandedCopy, this, nullptr);
-  if (FCompactWindow) {
-    if (FExpandedCopy) FExpandedCopy->SetToolBarStyler(nullptr);
-    delete FCompactWindow;
-    FCompactWindow = nullptr;
-    FExpandedCopy = nullptr;
-  }
-  FCompacted = false;
-  SetAutoPositionControls(FSavedAutoPosition);
-  SetAutoSize(FSavedAutoSize);
-  SetAutoArrangeButtons(FSavedAutoArrange);
+  StepsWhileAlive(this, {[this] { SetBounds(Left(), Top(), GetExpandedWidth(), Height()); },
+                         [this] {
+                           if (FExpandedCopy) SetShowCaption(FExpandedCopy->ShowCaption());
+                         },
+                         [this] { SetAutoPositionControls(false); }, [this] { SetAutoSize(false); },
+                         [this] { SetAutoArrangeButtons(false); },
+                         [this] { delete std::exchange(FCompactButton, nullptr).Get(); },
+                         [this] {
+                           if (FExpandedCopy) MoveChildren(FExpandedCopy, this, nullptr);
+                         },
+                         [this] { FreeCompactWindow(); }, [this] { FCompacted = false; },
+                         [this] { SetAutoPositionControls(FSavedAutoPosition); },
+                         [this] { SetAutoSize(FSavedAutoSize); },
+                         [this] { SetAutoArrangeButtons(FSavedAutoArrange); }});
+}
+
+void TOxCustomToolBar::FreeCompactWindow() {
+  if (!FCompactWindow) return;
+  if (FExpandedCopy) FExpandedCopy->SetToolBarStyler(nullptr);
+  FExpandedCopy = nullptr;
+  delete std::exchange(FCompactWindow, nullptr).Get();
 }
 
 void TOxCustomToolBar::HideCompactWindow() {
@@ -238,9 +283,7 @@ bool TOxCustomToolBar::MatchShortCutHint(const String& Text, int& Count) {
         // The focus leaving another control may free the button.
         const TLiveGuard alive(button);
         if (button->CanFocus()) button->SetFocus();
-        if (!alive) return true;
-        button->Repaint();
-        button->Click();
+        if (alive && button->RepaintNow()) button->Click();
       }
       return true;
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "components/office/OxGlowButton.h"
-#include "components/office/OxReferences.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/ParentBackground.h"
@@ -28,7 +27,10 @@ TOxToolBarContainer::TOxToolBarContainer(TComponent* AOwner)
   });
 }
 
-TOxToolBarContainer::~TOxToolBarContainer() { FColor->SetOnChange(nullptr); }
+TOxToolBarContainer::~TOxToolBarContainer() {
+  Destroying();
+  FColor->SetOnChange(nullptr);
+}
 
 void TOxToolBarContainer::SetColor(const TGradientBackground* Value) {
   FColor->Assign(Value);
@@ -61,6 +63,15 @@ void TOxToolBarContainer::HandToGlowButton(TControl* Control) const {
   else glow->OnToolBarKeyDown = nullptr;
 }
 
+// A control leaving keeps nothing of the toolbar the container gave it.
+void TOxToolBarContainer::TakeBackFrom(TControl* Control) const {
+  if (!FToolBar) return;
+  if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(Control); control && control->OxToolBar() == FToolBar)
+    control->SetOxToolBar(nullptr);
+  if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Control); glow && glow->OwnerToolBar() == FToolBar)
+    FToolBar->TakeKeysBackFrom(glow);
+}
+
 void TOxToolBarContainer::SetToolBar(TOxCustomToolBar* Value) {
   if (ReferTo(this, FToolBar, Value)) HandToolBarToChildren();
 }
@@ -79,7 +90,7 @@ void TOxToolBarContainer::HandToolBarToChildren() {
 void TOxToolBarContainer::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (Forget(FToolBar, AComponent) && !IsDestroying()) HandToolBarToChildren();
+  if (FToolBar.Forget(AComponent) && !IsDestroying()) HandToolBarToChildren();
 }
 
 void TOxToolBarContainer::ApplyStyle() {
@@ -178,8 +189,8 @@ void TOxToolBarContainer::CMTextChanged(TMessage& Message) {
 
 void TOxToolBarContainer::CMControlChange(TMessage& Message) {
   TCustomControl::CMControlChange(Message);
-  if (Message.LParam == 0) return;
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
+  if (Message.LParam == 0) return TakeBackFrom(control);
   if (FToolBar) HandToGlowButton(control);
   if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
   int rightmost = 0;

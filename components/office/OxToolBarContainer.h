@@ -52,11 +52,12 @@ protected:
 
 private:
   void HandToGlowButton(TControl* Control) const;
+  void TakeBackFrom(TControl* Control) const;
   void HandToolBarToChildren();
 
   std::unique_ptr<TGradientBackground> FColor;
   TColor FLineColor = clBtnShadow;
   bool FParentStyler = true;
   bool FLine3D = true;
-  TOxCustomToolBar* FToolBar = nullptr;
+  TWeakRef<TOxCustomToolBar> FToolBar;
 };

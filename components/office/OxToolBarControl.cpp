@@ -1,5 +1,6 @@
 #include "components/office/OxToolBarControl.h"
 
+#include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
 
 void TOxCustomToolBarControl::SetPosition(TDockAlign Value) {
@@ -12,3 +13,10 @@ void TOxCustomToolBarControl::SetPosition(TDockAlign Value) {
 int TOxCustomToolBarControl::GetIndexOnToolBar() const {
   return FOxToolBar ? FOxToolBar->IndexOfItem(const_cast<TOxCustomToolBarControl*>(this)) : -1;
 }
+
+void TOxCustomToolBarControl::SetOxToolBar(TOxCustomToolBar* Value) {
+  FOxToolBar = Value;
+  if (Value) FQuickAccessToolBar = nullptr;
+}
+
+void TOxCustomToolBarControl::SetQuickAccessToolBar(TOxCustomQuickAccessToolBar* Value) { FQuickAccessToolBar = Value; }

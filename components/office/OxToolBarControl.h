@@ -23,14 +23,11 @@ public:
   // The toolbar sets it when it turns; re-sizes and repaints.
   void SetPosition(TDockAlign Value);
   TOxCustomToolBar* OxToolBar() const { return FOxToolBar; }
-  virtual void SetOxToolBar(TOxCustomToolBar* Value) {
-    FOxToolBar = Value;
-    if (Value) FQuickAccessToolBar = nullptr;
-  }
+  virtual void SetOxToolBar(TOxCustomToolBar* Value);
   // The quick access toolbar the control stands on (or overflowed from); a
   // control belongs to a toolbar or to a quick access toolbar, not both.
   TOxCustomQuickAccessToolBar* QuickAccessToolBar() const { return FQuickAccessToolBar; }
-  void SetQuickAccessToolBar(TOxCustomQuickAccessToolBar* Value) { FQuickAccessToolBar = Value; }
+  void SetQuickAccessToolBar(TOxCustomQuickAccessToolBar* Value);
   // The place in its toolbar's layout order; -1 without a toolbar.
   int GetIndexOnToolBar() const;
 
@@ -46,6 +43,6 @@ public:
 
 private:
   TDockAlign FPosition = TDockAlign::daTop;
-  TOxCustomToolBar* FOxToolBar = nullptr;
-  TOxCustomQuickAccessToolBar* FQuickAccessToolBar = nullptr;
+  TWeakRef<TOxCustomToolBar> FOxToolBar;
+  TWeakRef<TOxCustomQuickAccessToolBar> FQuickAccessToolBar;
 };

@@ -143,11 +143,10 @@ void TOxToolBarCustomizer::SetSmallImages(TCustomImageList* Value) {
 void TOxToolBarCustomizer::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
-  if (AComponent == static_cast<TComponent*>(FOxToolBar)) FOxToolBar = nullptr;
-  if (AComponent == FLargeImages) FLargeImages = nullptr;
-  if (AComponent == FSmallImages) FSmallImages = nullptr;
-  for (int i = 0; i < FCommands->Count(); ++i)
-    if (static_cast<TComponent*>(FCommands->GetItem(i)->Action()) == AComponent) FCommands->GetItem(i)->SetAction(nullptr);
+  FOxToolBar.Forget(AComponent);
+  FLargeImages.Forget(AComponent);
+  FSmallImages.Forget(AComponent);
+  for (int i = 0; i < FCommands->Count(); ++i) FCommands->GetItem(i)->ForgetAction(AComponent);
   // An item being freed is only a component any more: it is found by its
   // address, as a cast to a control would no longer find it.
   FRemovedItems.RemoveComponent(AComponent);

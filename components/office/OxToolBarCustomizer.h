@@ -37,6 +37,7 @@ public:
   TBasicAction* Action() const { return FAction; }
   // The customizer the command belongs to lets go of an action freed before it.
   void SetAction(TBasicAction* Value);
+  void ForgetAction(const TComponent* Component) { FAction.Forget(Component); }
   // Becomes the OnClick of a button made for the command.
   TNotifyEvent OnExecute;
   // From another command its caption and OnExecute.
@@ -45,7 +46,7 @@ public:
 private:
   String FCaption;
   int FItemIndex = -1;
-  TBasicAction* FAction = nullptr;
+  TWeakRef<TBasicAction> FAction;
 };
 
 class TATBCommands : public TCollection {
@@ -280,9 +281,9 @@ private:
   void ForgetItem(TControl* Item);
   void Detach();
 
-  TOxToolBar* FOxToolBar = nullptr;
-  TCustomImageList* FLargeImages = nullptr;
-  TCustomImageList* FSmallImages = nullptr;
+  TWeakRef<TOxToolBar> FOxToolBar;
+  TWeakRef<TCustomImageList> FLargeImages;
+  TWeakRef<TCustomImageList> FSmallImages;
   std::unique_ptr<TATBCommands> FCommands;
   bool FEnablePersistence = true;
   String FFileName = DefaultFileName;

@@ -363,12 +363,16 @@ void TOxCustomToolBar::SaveUnDockedState() {
     const String& section = FPersistence->Section();
     const String& name = Name();
     TIniUpdate batch(*store);
-    if (IsFloating() && FFloatingWindow) {
+    // A window going frees its toolbar: the link reads null by then, and the
+    // window left its place.
+    const std::optional<TPoint> place =
+        FFloatingWindow ? std::optional<TPoint>({FFloatingWindow->Left(), FFloatingWindow->Top()}) : FGoneWindowPlace;
+    if (IsFloating() && place) {
       store->WriteString(section, name + ".Name", name);
       store->WriteInteger(section, name + ".State", 1);
       store->WriteInteger(section, name + ".FloatingRows", FFloatingRows);
-      store->WriteInteger(section, name + ".Left", FFloatingWindow->Left());
-      store->WriteInteger(section, name + ".Top", FFloatingWindow->Top());
+      store->WriteInteger(section, name + ".Left", place->X);
+      store->WriteInteger(section, name + ".Top", place->Y);
       store->WriteInteger(section, name + ".Width", Width());
       store->WriteInteger(section, name + ".Height", Height());
       store->WriteInteger(section, name + ".Visible", Visible() ? 1 : 0);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxToolBar.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -28,8 +29,7 @@ TControl* TOxCustomToolBar::GetItem(int Index) const {
 void TOxCustomToolBar::MoveItem(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex || !GetItem(FromIndex) || !GetItem(ToIndex)) return;
   FItems.Move(FromIndex, ToIndex);
-  PositionControls(true);
-  ArrangeControls();
+  PlaceAndArrange();
 }
 
 void TOxCustomToolBar::OrderItems(const TDbgList<TControl>& First) {
@@ -41,14 +41,17 @@ void TOxCustomToolBar::OrderItems(const TDbgList<TControl>& First) {
   for (TControl* item : FItems)
     if (!placed.contains(item)) ordered.Add(item);
   FItems = std::move(ordered);
-  PositionControls(true);
-  ArrangeControls();
+  PlaceAndArrange();
+}
+
+// Placing the controls fires handlers that may free the toolbar.
+void TOxCustomToolBar::PlaceAndArrange() {
+  StepsWhileAlive(this, {[this] { PositionControls(true); }, [this] { ArrangeControls(); }});
 }
 
 void TOxCustomToolBar::ReleaseLayout() {
   if (FLayoutHolds == 0 || --FLayoutHolds > 0) return;
-  PositionControls(true);
-  ArrangeControls();
+  PlaceAndArrange();
 }
 
 int TOxCustomToolBar::InsertPosition(TControl* Control) const {
@@ -99,6 +102,7 @@ void TOxCustomToolBar::RemoveToolBarControl(TControl* Control) {
   if (!FItems.Find(Control)) return;
   if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(Control); control && control->OxToolBar() == this)
     control->SetOxToolBar(nullptr);
+  if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Control)) TakeKeysBackFrom(button);
   if (Control == FActiveDropDownButton) FActiveDropDownButton = nullptr;
   FItems.RemoveComponent(Control);
   FUsage.RemoveComponent(Control);
@@ -125,10 +129,14 @@ void TOxCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
 void TOxCustomToolBar::ChildLayoutChanged(TControl* Child) {
   if (FPositioning || !FItems.Find(Child)) return;
   if (IsDesigning() || IsLoading()) TakeIntoItemList(Child);
-  PositionControls(true);
   // While loading, the toolbar has not its size yet: Loaded arranges.
-  if (!IsLoading()) ArrangeControls();
-  if (!IsDesigning() && FAutoOptionMenu && OptionSelectorVisible()) PopulateOptionSelector();
+  StepsWhileAlive(this, {[this] { PositionControls(true); },
+                         [this] {
+                           if (!IsLoading()) ArrangeControls();
+                         },
+                         [this] {
+                           if (!IsDesigning() && FAutoOptionMenu && OptionSelectorVisible()) PopulateOptionSelector();
+                         }});
 }
 
 // ---------------------------------------------------------------------------
@@ -140,37 +148,48 @@ bool TOxCustomToolBar::ShownOnBar(TControl* Control) const {
 
 void TOxCustomToolBar::PlaceHiddenOutOfSight() {
   const TLiveFlag positioning(this, FPositioning);
-  for (TControl* item : FItems) {
-    if (ShownOnBar(item) || item->Parent() != this) continue;
-    if (IsVertical() && !IsFloating()) item->SetLeft(Width() + 2);
-    else item->SetTop(Height() + 2);
-  }
+  ForEachLiving(
+      FItems.Snapshot(),
+      [this](TControl* Item) {
+        if (ShownOnBar(Item) || Item->Parent() != this) return;
+        if (IsVertical() && !IsFloating()) Item->SetLeft(Width() + 2);
+        else Item->SetTop(Height() + 2);
+      },
+      this);
 }
 
 void TOxCustomToolBar::PositionControls(bool DoUpdateSize) {
   if (IsLoading() || FLayoutHolds > 0) return;
   if (!FAutoPositionControls && FDockState == TDockState::dsFree) return;
   const bool severalRows = IsFloating() && FFloatingRows > 1;
+  // Each control placed, and the toolbar sized, fires OnResize: a handler
+  // may free controls, the toolbar or what holds it.
+  const TLiveGuard alive(this);
   {
     const TLiveFlag positioning(this, FPositioning);
     if (severalRows && DoUpdateSize) UpdateSize();
+    if (!alive) return;
     const bool vertical = IsVertical() && !IsFloating();
     int along = IsFloating() ? 2 : GripOffset();
     int across = IsFloating() ? FCaptionHeight + 2 : CaptionOffset();
-    for (TControl* item : FItems) {
-      if (!ShownOnBar(item)) continue;
-      if (severalRows && Width() - along - 2 < item->Width()) {
-        along = 2;
-        across += FRowThickness;
-      }
-      if (vertical) item->SetBounds(across, along, item->Width(), item->Height());
-      else item->SetBounds(along, across, item->Width(), item->Height());
-      along += LengthOf(item);
-    }
+    ForEachLiving(
+        FItems.Snapshot(),
+        [&](TControl* Item) {
+          if (!ShownOnBar(Item)) return;
+          if (severalRows && Width() - along - 2 < Item->Width()) {
+            along = 2;
+            across += FRowThickness;
+          }
+          const int length = LengthOf(Item);
+          if (vertical) Item->SetBounds(across, along, Item->Width(), Item->Height());
+          else Item->SetBounds(along, across, Item->Width(), Item->Height());
+          along += length;
+        },
+        this);
   }
-  if (DoUpdateSize && !severalRows) UpdateSize();
+  if (alive && DoUpdateSize && !severalRows) UpdateSize();
   // After the size update, so that they stay outside the new size.
-  PlaceHiddenOutOfSight();
+  if (alive) PlaceHiddenOutOfSight();
 }
 
 int TOxCustomToolBar::ShownLength() const {
@@ -203,6 +222,7 @@ int TOxCustomToolBar::CalcFullLength() const {
 
 void TOxCustomToolBar::UpdateSize() {
   const int oldLength = Length();
+  const TLiveGuard alive(this);  // the new size fires OnResize
   {
     const TLiveFlag sizing(this, FSizing);
     if (IsFloating()) {
@@ -213,7 +233,7 @@ void TOxCustomToolBar::UpdateSize() {
       if (!FFullSize && AutoSize()) ApplyDockedSize(shown, ThicknessFromControls() + (FShowCaption ? FCaptionHeight : 0));
     }
   }
-  if (!IsLoading() && Length() != oldLength) ArrangeControls();
+  if (alive && !IsLoading() && Length() != oldLength) ArrangeControls();
 }
 
 void TOxCustomToolBar::ApplyDockedSize(int Shown, int Thickness) {
@@ -221,19 +241,16 @@ void TOxCustomToolBar::ApplyDockedSize(int Shown, int Thickness) {
   const int minLength = std::min(ToolBarMetrics::MinLength, Shown);
   int length = Length();
   if (length < Shown || (length > Shown && length > FFullLength)) length = Shown;
-  if (IsVertical()) {
-    limits->SetMinWidth(0);
-    limits->SetMaxWidth(0);
-    limits->SetMinHeight(minLength);
-    limits->SetMaxHeight(FFullLength);
-    SetBounds(Left(), Top(), Thickness, length);
-  } else {
-    limits->SetMinHeight(0);
-    limits->SetMaxHeight(0);
-    limits->SetMinWidth(minLength);
-    limits->SetMaxWidth(FFullLength);
-    SetBounds(Left(), Top(), length, Thickness);
-  }
+  const int full = FFullLength;
+  // Each limit and the size fire OnResize, which may free the toolbar.
+  if (IsVertical())
+    StepsWhileAlive(this, {[=] { limits->SetMinWidth(0); }, [=] { limits->SetMaxWidth(0); },
+                           [=] { limits->SetMinHeight(minLength); }, [=] { limits->SetMaxHeight(full); },
+                           [=, this] { SetBounds(Left(), Top(), Thickness, length); }});
+  else
+    StepsWhileAlive(this, {[=] { limits->SetMinHeight(0); }, [=] { limits->SetMaxHeight(0); },
+                           [=] { limits->SetMinWidth(minLength); }, [=] { limits->SetMaxWidth(full); },
+                           [=, this] { SetBounds(Left(), Top(), length, Thickness); }});
 }
 
 int TOxCustomToolBar::GetShrinkRoom() const {
@@ -260,43 +277,43 @@ void TOxCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TOxCustomToolBar::ApplyTurnedLength(int Full) {
   TSizeConstraints* limits = Constraints();
-  if (IsVertical()) {
-    limits->SetMinHeight(ToolBarMetrics::MinLength);
-    limits->SetMaxHeight(Full);
-    SetHeight(Full);
-  } else {
-    limits->SetMinWidth(ToolBarMetrics::MinLength);
-    limits->SetMaxWidth(Full);
-    SetWidth(Full);
-  }
+  if (IsVertical())
+    StepsWhileAlive(this, {[=] { limits->SetMinHeight(ToolBarMetrics::MinLength); },
+                           [=] { limits->SetMaxHeight(Full); }, [=, this] { SetHeight(Full); }});
+  else
+    StepsWhileAlive(this, {[=] { limits->SetMinWidth(ToolBarMetrics::MinLength); },
+                           [=] { limits->SetMaxWidth(Full); }, [=, this] { SetWidth(Full); }});
 }
 
 void TOxCustomToolBar::SetDockAlign(TDockAlign Value) {
   if (FDockAlign == Value) return;
   FDockAlign = Value;
+  // Each size and limit, and each control turned, fire OnResize: a handler
+  // may free controls or the toolbar.
+  const TLiveGuard alive(this);
   {
     const TLiveFlag internalMove(this, FInternalMove);
     TSizeConstraints* limits = Constraints();
-    if (IsVertical()) {
-      limits->SetMinWidth(0);
-      limits->SetMaxWidth(0);
-    } else {
-      limits->SetMinHeight(0);
-      limits->SetMaxHeight(0);
-    }
-    ApplyTurnedLength(FFullLength);
-    if (IsVertical()) SetWidth(FRowThickness);
-    else SetHeight(FRowThickness);
+    const bool vertical = IsVertical();
+    if (!StepsWhileAlive(this, {[=] { vertical ? limits->SetMinWidth(0) : limits->SetMinHeight(0); },
+                                [=] { vertical ? limits->SetMaxWidth(0) : limits->SetMaxHeight(0); },
+                                [this] { ApplyTurnedLength(FFullLength); },
+                                [=, this] { vertical ? SetWidth(FRowThickness) : SetHeight(FRowThickness); }}))
+      return;
   }
   {
     const TLiveFlag positioning(this, FPositioning);
-    for (TControl* item : FItems)
-      if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(item)) control->SetPosition(Value);
+    ForEachLiving(
+        FItems.Snapshot(),
+        [Value](TControl* Item) {
+          if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(Item)) control->SetPosition(Value);
+        },
+        this);
   }
+  if (!alive) return;
   FFullLength = std::max(CalcFullLength(), static_cast<int>(ToolBarMetrics::MinLength));
-  ApplyTurnedLength(FFullLength);
-  PositionControls(false);
-  ArrangeControls();
+  StepsWhileAlive(this, {[this] { ApplyTurnedLength(FFullLength); }, [this] { PositionControls(false); },
+                         [this] { ArrangeControls(); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -328,15 +345,18 @@ TControl* TOxCustomToolBar::OverflowedGroupSeparator(int ItemIndex) const {
   return nullptr;
 }
 
-void TOxCustomToolBar::BringBack(TControl* Control) {
+bool TOxCustomToolBar::BringBack(TControl* Control) {
   FOverflow.Remove(Control);
-  if (Control->Parent() == this || IsDesigning() || IsLoading()) return;
+  if (Control->Parent() == this || IsDesigning() || IsLoading()) return true;
+  const TLiveGuard alive(this);
   const TLiveFlag moving(this, FMovingToSelector);
   Control->SetParent(this);
+  return static_cast<bool>(alive);
 }
 
 void TOxCustomToolBar::RestoreAllOverflowControls() {
-  while (FOverflow.Count() > 0) BringBack(FOverflow.Last());
+  while (FOverflow.Count() > 0)
+    if (!BringBack(FOverflow.Last())) return;
 }
 
 void TOxCustomToolBar::OverflowLeastUsed(int Excess) {
@@ -369,9 +389,7 @@ void TOxCustomToolBar::RestoreFromOverflow(int Room) {
     const int index = FItems.IndexOf(candidate);
     TControl* separator = IsGroupShown(index) ? nullptr : OverflowedGroupSeparator(index);
     const int needed = LengthOf(candidate) + (separator ? LengthOf(separator) : 0);
-    if (Room < needed) return;
-    BringBack(candidate);
-    if (separator) BringBack(separator);
+    if (Room < needed || !BringBack(candidate) || (separator && !BringBack(separator))) return;
     Room -= needed;
   }
 }
@@ -389,22 +407,25 @@ void TOxCustomToolBar::ArrangeControls() {
     if (separator >= 0 && IsOverflowed(FItems.Items(separator))) FOverflow.Add(item);
     break;
   }
-  // The far edge below must be where the controls are now.
+  // The far edge below must be where the controls are now. Placing and
+  // moving controls fires handlers that may free the toolbar.
+  const TLiveGuard alive(this);
   PositionControls(false);
+  if (!alive) return;
   const int lastShown = LastShownIndex();
   const int handle = HandleLength();
   if (lastShown < 0) {
     int room = Length() - handle - (HasDragGrip() ? ToolBarMetrics::GripLength : 0);
     while (FOverflow.Count() > 0 && room >= LengthOf(FOverflow.Last())) {
       room -= LengthOf(FOverflow.Last());
-      BringBack(FOverflow.Last());
+      if (!BringBack(FOverflow.Last())) return;
     }
   } else {
     const int far = FarEdge(FItems.Items(lastShown), vertical);
     if (far >= Length() - handle) OverflowLeastUsed(far + handle - Length());
     else if (FOverflow.Count() > 0) RestoreFromOverflow(Length() - handle - far);
   }
-  PositionControls(false);
+  if (alive) PositionControls(false);
 }
 
 void TOxCustomToolBar::RestoreOverflowControl(TControl* Control) {
@@ -417,16 +438,13 @@ void TOxCustomToolBar::RestoreOverflowControl(TControl* Control) {
     // Still overflowed here, so a shown group means another shown control.
     const int index = FItems.IndexOf(Control);
     TControl* separator = IsSeparator(Control) || IsGroupShown(index) ? nullptr : OverflowedGroupSeparator(index);
-    BringBack(Control);
-    if (separator) BringBack(separator);
+    if (!BringBack(Control) || (separator && !BringBack(separator))) return;
   }
-  HideOptionSelector();
-  ArrangeControls();
+  StepsWhileAlive(this, {[this] { HideOptionSelector(); }, [this] { ArrangeControls(); }});
 }
 
 void TOxCustomToolBar::OptionSelectorHidden() {
-  ArrangeControls();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { ArrangeControls(); }, [this] { Invalidate(); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -434,10 +452,10 @@ void TOxCustomToolBar::OptionSelectorHidden() {
 
 void TOxCustomToolBar::UpdateFloatingSize() {
   TSizeConstraints* limits = Constraints();
-  limits->SetMinWidth(0);
-  limits->SetMaxWidth(0);
-  limits->SetMinHeight(0);
-  limits->SetMaxHeight(0);
+  // Each limit and the size fire OnResize, which may free the toolbar.
+  if (!StepsWhileAlive(this, {[=] { limits->SetMinWidth(0); }, [=] { limits->SetMaxWidth(0); },
+                              [=] { limits->SetMinHeight(0); }, [=] { limits->SetMaxHeight(0); }}))
+    return;
   int width = ToolBarMetrics::MinLength, height = FRowThickness + FCaptionHeight;
   if (FFloatingRows > 1) {
     WalkFloatingRows(FFloatingRows, width, height);
@@ -445,8 +463,7 @@ void TOxCustomToolBar::UpdateFloatingSize() {
     for (TControl* item : FItems)
       if (item->Visible()) width = std::max(width, item->Left() + item->Width() + 2);
   }
-  SetBounds(Left(), Top(), width, height);
-  FitFloatingWindow();
+  StepsWhileAlive(this, {[=, this] { SetBounds(Left(), Top(), width, height); }, [this] { FitFloatingWindow(); }});
 }
 
 int TOxCustomToolBar::LongestControl() const {
@@ -503,8 +520,7 @@ void TOxCustomToolBar::SetFloatingRows(int Count) {
   if (Count <= 0 || Count > GetMaxFloatingRows() || Count == FFloatingRows) return;
   FFloatingRows = Count;
   if (IsLoading()) return;
-  PositionControls(true);
-  FitFloatingWindow();
+  StepsWhileAlive(this, {[this] { PositionControls(true); }, [this] { FitFloatingWindow(); }});
 }
 
 int TOxCustomToolBar::CalcFloatingRowThickness() const {

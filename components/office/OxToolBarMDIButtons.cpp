@@ -56,16 +56,15 @@ public:
     if (Form->WindowProc.target<TMDIFrameProc>()) return;
     if (FToolBar) Release();
     Form->WindowProc = TMDIFrameProc{Form, std::make_shared<const TWndMethod>(Form->WindowProc)};
-    FToolBar = ToolBar;
-    FForm = Form;
-    ToolBar->FreeNotification(this);
-    Form->FreeNotification(this);
+    ReferTo(this, FToolBar, ToolBar);
+    ReferTo(this, FForm, Form);
   }
 
   // Gives the form its own window procedure back and its whole window.
   void Release() {
     TCustomForm* form = FForm;
     Forget();
+    if (!form) return;
     if (HWND window = form->WindowHost()) SetWindowRgn(window, nullptr, true);
     // A procedure put in front of ours later keeps ours behind it, unused.
     if (const auto* proc = form->WindowProc.target<TMDIFrameProc>()) form->WindowProc = *proc->Previous;
@@ -74,23 +73,21 @@ public:
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
-    if (Operation != TOperation::opRemove || !FToolBar) return;
+    if (Operation != TOperation::opRemove) return;
     // A toolbar goes before its form's window does; a form that goes first
     // takes its window procedure with it.
-    if (AComponent == FToolBar) Release();
-    else if (AComponent == FForm) Forget();
+    if (FToolBar.Names(AComponent)) Release();
+    else if (FForm.Names(AComponent)) Forget();
   }
 
 private:
   void Forget() {
-    FToolBar->RemoveFreeNotification(this);
-    FForm->RemoveFreeNotification(this);
-    FToolBar = nullptr;
-    FForm = nullptr;
+    ReferTo<TOxCustomToolBar>(this, FToolBar, nullptr);
+    ReferTo<TCustomForm>(this, FForm, nullptr);
   }
 
-  TOxCustomToolBar* FToolBar = nullptr;
-  TCustomForm* FForm = nullptr;
+  TWeakRef<TOxCustomToolBar> FToolBar;
+  TWeakRef<TCustomForm> FForm;
 };
 
 // Lives as long as the program: toolbars and forms may go at any time.

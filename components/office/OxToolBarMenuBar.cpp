@@ -189,11 +189,7 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
                      TControlStyleFlag::csMenuEvents});
     if (HandleAllocated()) RecreateWnd();
   }
-  if (FMenu) {
-    FreeMenuButtons();
-    StopListeningToMenu();
-    FMenu->RemoveFreeNotification(this);
-  }
+  if (FMenu) LetGoOfMenu();
   FMenu = Value;
   if (!Value) return;
   Value->FreeNotification(this);
@@ -205,6 +201,14 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
     if (FImages) FImages->FreeNotification(this);
   }
   MakeMenuButtons();
+}
+
+// Also for a menu on its way out, which reads null already.
+void TOxCustomToolBar::LetGoOfMenu() {
+  FreeMenuButtons();
+  StopListeningToMenu();
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  FMenu = nullptr;
 }
 
 void TOxCustomToolBar::MakeMenuButtons() {
@@ -239,7 +243,8 @@ void TOxCustomToolBar::ListenToMenu() {
 
 void TOxCustomToolBar::StopListeningToMenu() {
   if (!std::exchange(FListeningToMenu, false)) return;
-  FMenu->OnChange = std::move(FMenuChangeChain);
+  if (FMenu) FMenu->OnChange = std::move(FMenuChangeChain);
+  FMenuChangeChain = nullptr;
 }
 
 // A changed top-level item re-binds its button; any other change makes the
@@ -257,11 +262,11 @@ void TOxCustomToolBar::MenuChangedAtDesign(TMenuItem* Source) {
 bool TOxCustomToolBar::IsMenuShortCut(TMessage& Message) { return FMenu && FMenu->IsShortCut(Message); }
 
 void TOxCustomToolBar::ForgetMenuComponent(TComponent* Component) {
-  if (Component == FPendingButton) FPendingButton = nullptr;
-  if (Component == FSwitchButton) FSwitchButton = nullptr;
-  if (Component == FDroppedButton) FDroppedButton = nullptr;
-  if (Component == FBorrowedItem) FBorrowedItem = nullptr;
-  if (Component == FBorrowingMenu) FBorrowingMenu = nullptr;
+  FPendingButton.Forget(Component);
+  FSwitchButton.Forget(Component);
+  FDroppedButton.Forget(Component);
+  FBorrowedItem.Forget(Component);
+  FBorrowingMenu.Forget(Component);
 }
 
 void TOxCustomToolBar::ReleaseMenuBarState() {
@@ -552,7 +557,7 @@ bool TOxCustomToolBar::MenuKeyDown(TMessage& Message) {
   switch (key) {
     case VK_RETURN:
     case VK_DOWN:
-      if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(FActiveDropDownButton)) button->OpenMenu();
+      if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(FActiveDropDownButton.Get())) button->OpenMenu();
       break;
     case VK_ESCAPE: LeaveMenuMode(); break;
     case VK_LEFT:

@@ -1,8 +1,12 @@
 // The option button and the option selector of the toolbar.
+#include <vector>
+
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
+#include "framework/core/ScopeGuard.h"
 
 namespace {
 // Where the option selector opens and OnOptionClick points to: below the
@@ -69,16 +73,25 @@ void TOxCustomToolBar::PopulateOptionSelector() {
     FOptionSelectorWindow = new TOptionSelectorWindow(this);
     FOptionSelectorWindow->SetOxToolBar(this);
     // The listed controls come home and the toolbar arranges its overflow again.
+    // A control coming home fires handlers that may free it or the toolbar.
     FOptionSelectorWindow->OnHide = [this](TObject*) {
-      FMovingToSelector = true;
-      for (int i = 0; i < FOptionSelectorPanel->ListedCount(); ++i) {
-        TControl* control = FOptionSelectorPanel->ListedControl(i);
-        if (control->Owner() != FOptionSelectorPanel) control->SetParent(this);
+      TControlSelectorPanel* panel = FOptionSelectorPanel;
+      if (!panel) return;
+      std::vector<TControl*> listed;
+      for (int i = 0; i < panel->ListedCount(); ++i) listed.push_back(panel->ListedControl(i));
+      const TLiveGuard alive(this);
+      {
+        const TLiveFlag moving(this, FMovingToSelector);
+        ForEachLiving(
+            listed,
+            [this, panel](TControl* Control) {
+              if (Control->Owner() != panel) Control->SetParent(this);
+            },
+            this);
       }
-      FMovingToSelector = false;
-      FOptionSelectorPanel->ClearControls();
-      ArrangeControls();
-      Invalidate();
+      if (!alive) return;
+      if (FOptionSelectorPanel) FOptionSelectorPanel->ClearControls();
+      StepsWhileAlive(this, {[this] { ArrangeControls(); }, [this] { Invalidate(); }});
     };
   }
   if (!FOptionSelectorPanel) {
@@ -87,7 +100,7 @@ void TOxCustomToolBar::PopulateOptionSelector() {
   }
   TControlSelectorPanel* panel = FOptionSelectorPanel;
   panel->SetAutoOptionMenu(FAutoOptionMenu);
-  if (auto* menu = dynamic_cast<TOxPopupMenu*>(FOptionMenu)) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
+  if (auto* menu = dynamic_cast<TOxPopupMenu*>(FOptionMenu.Get())) menu->SetMenuStyler(FCurrentStyler->ActiveMenuStyler());
   panel->SetOptionMenu(FOptionMenu);
   panel->SetCustomizer(FCustomizer);
   panel->SetTextAutoOptionMenu(FTextAutoOptionMenu);

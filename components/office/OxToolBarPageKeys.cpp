@@ -29,13 +29,22 @@ void InvalidateGlowButtonsIn(const TWinControl* Parent) {
 void TOxCustomToolBar::TakeGlowButton(TOxCustomGlowButton* Button) {
   Button->SetAppearance(FCurrentStyler->GlowButtonAppearance());
   HandKeysTo(Button);
-  Button->OnToolBarClick = [this](TObject*) {
-    if (IsDockPanel(Parent())) HideOptionSelector();
+  Button->OnToolBarClick = [bar = TWeakRef<TOxCustomToolBar>(this)](TObject*) {
+    if (bar && bar->IsDockPanel(bar->Parent())) bar->HideOptionSelector();
   };
 }
 
+// The button may outlive the toolbar (taken off it, or off its container).
 void TOxCustomToolBar::HandKeysTo(TOxCustomGlowButton* Button) {
-  Button->OnToolBarKeyDown = [this](TObject* Sender, int& Key, TShiftState) { PageKeyDown(Sender, Key); };
+  Button->OnToolBarKeyDown = [bar = TWeakRef<TOxCustomToolBar>(this)](TObject* Sender, int& Key, TShiftState) {
+    if (bar) bar->PageKeyDown(Sender, Key);
+  };
+}
+
+void TOxCustomToolBar::TakeKeysBackFrom(TOxCustomGlowButton* Button) {
+  Button->OnToolBarClick = nullptr;
+  Button->OnToolBarKeyDown = nullptr;
+  if (Button->OwnerToolBar() == this) Button->SetOwnerToolBar(nullptr);
 }
 
 void TOxCustomToolBar::PageKeyDown(TObject* Sender, int Key) {

@@ -1,6 +1,7 @@
 #include "components/office/OxToolBarRows.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "components/office/OxDockPanel.h"
@@ -23,35 +24,25 @@ int Thickness(bool Vertical, const TControl* C) { return Vertical ? C->Width() :
 int CrossStart(bool Vertical, const TRect& R) { return Vertical ? R.Left : R.Top; }
 int CrossEnd(bool Vertical, const TRect& R) { return Vertical ? R.Right : R.Bottom; }
 
-// The rows' own changes of a toolbar's bounds are not passed to its dock panel.
-class TInternalMove {
-public:
-  explicit TInternalMove(TOxCustomToolBar* ToolBar) : FToolBar(ToolBar), FPrevious(ToolBar->InternalMove()) {
-    FToolBar->SetInternalMove(true);
-  }
-  ~TInternalMove() { FToolBar->SetInternalMove(FPrevious); }
-  TInternalMove(const TInternalMove&) = delete;
-  TInternalMove& operator=(const TInternalMove&) = delete;
-
-private:
-  TOxCustomToolBar* FToolBar;
-  bool FPrevious;
-};
-
-void PlaceAlong(bool Vertical, TOxCustomToolBar* ToolBar, int Pos, int Len) {
-  TInternalMove internal(ToolBar);
-  if (Vertical)
-    ToolBar->SetBounds(ToolBar->Left(), Pos, ToolBar->Width(), Len);
-  else
-    ToolBar->SetBounds(Pos, ToolBar->Top(), Len, ToolBar->Height());
+// Runs Move, which changes a toolbar's bounds for the rows, with the
+// toolbar's internal-move flag set: the change is not passed back to its
+// dock panel. The flag comes back while the toolbar lives.
+void MovedInternally(TOxCustomToolBar* ToolBar, const std::function<void()>& Move) {
+  const TLiveGuard alive(ToolBar);
+  const bool previous = ToolBar->InternalMove();
+  ToolBar->SetInternalMove(true);
+  const TScopeExit restore([&] {
+    if (alive) ToolBar->SetInternalMove(previous);
+  });
+  Move();
 }
 
-void PlaceAcross(bool Vertical, TOxCustomToolBar* ToolBar, int Pos, int Thick) {
-  TInternalMove internal(ToolBar);
-  if (Vertical)
-    ToolBar->SetBounds(Pos, ToolBar->Top(), Thick, ToolBar->Height());
-  else
-    ToolBar->SetBounds(ToolBar->Left(), Pos, ToolBar->Width(), Thick);
+// The bounds of a toolbar with its place along the row, or across it, changed.
+TRect AlongMoved(bool Vertical, const TControl* C, int Pos, int Len) {
+  return Vertical ? Bounds(C->Left(), Pos, C->Width(), Len) : Bounds(Pos, C->Top(), Len, C->Height());
+}
+TRect AcrossMoved(bool Vertical, const TControl* C, int Pos, int Thick) {
+  return Vertical ? Bounds(Pos, C->Top(), Thick, C->Height()) : Bounds(C->Left(), Pos, C->Width(), Thick);
 }
 
 }  // namespace
@@ -80,39 +71,50 @@ bool TRowCollectionItem::CanAddToolBar(const TOxCustomToolBar* ToolBar) const {
 
 int TRowCollectionItem::AddToolBar(TOxCustomToolBar* ToolBar) {
   if (IndexOfToolBar(ToolBar) >= 0 || !CanAddToolBar(ToolBar)) return -1;
-  FToolBars.Add(ToolBar);
-  const bool vertical = Vertical();
-  const int index = ToolBarCount() - 1;
-  if (ToolBar->FullSize()) {
-    StretchFullSize(ToolBar);
-    ToolBar->ArrangeControls();
-  } else if (index == 0) {
-    // A column fills from its end.
-    PlaceAlong(vertical, ToolBar, vertical ? End() - kGap - ToolBar->Height() : Start() + kGap,
-               AlongLen(vertical, ToolBar));
-  } else {
-    const TOxCustomToolBar* previous = ToolBars(index - 1);
-    PlaceAlong(vertical, ToolBar, AlongPos(vertical, previous) + AlongLen(vertical, previous) + kGap,
-               AlongLen(vertical, ToolBar));
-  }
-  ToolBar->SetRowIndex(Index());
-  Rows()->UpdateRowRects();
-  return IndexOfToolBar(ToolBar);
+  TRowCollection* rows = Rows();
+  int result = -1;
+  rows->Pass([&] {
+    FToolBars.Add(ToolBar);
+    rows->NoteChange();
+    const bool vertical = Vertical();
+    const int index = ToolBarCount() - 1;
+    if (ToolBar->FullSize()) {
+      StretchFullSize(ToolBar);
+      rows->CallOut([ToolBar] { ToolBar->ArrangeControls(); });
+    } else if (index == 0) {
+      // A column fills from its end.
+      PlaceAlong(ToolBar, vertical ? End() - kGap - ToolBar->Height() : Start() + kGap,
+                 AlongLen(vertical, ToolBar));
+    } else {
+      const TOxCustomToolBar* previous = ToolBars(index - 1);
+      PlaceAlong(ToolBar, AlongPos(vertical, previous) + AlongLen(vertical, previous) + kGap,
+                 AlongLen(vertical, ToolBar));
+    }
+    ToolBar->SetRowIndex(Index());
+    rows->UpdateRowRects();
+    result = IndexOfToolBar(ToolBar);
+  });
+  return result;
 }
 
 void TRowCollectionItem::RemoveToolBar(TOxCustomToolBar* ToolBar, bool DeleteIfEmpty) {
   const int index = IndexOfToolBar(ToolBar);
   if (index < 0) return;
-  FToolBars.Delete(index);
-  // A toolbar that left keeps no stale row index.
-  if (ToolBar->RowIndex() == Index()) ToolBar->SetRowIndex(-1);
-  ArrangeRow();
-  if (DeleteIfEmpty) Rows()->DeleteRowIfEmpty(this);
+  TRowCollection* rows = Rows();
+  rows->Pass([&] {
+    FToolBars.Delete(index);
+    rows->NoteChange();
+    // A toolbar that left keeps no stale row index.
+    if (ToolBar->RowIndex() == Index()) ToolBar->SetRowIndex(-1);
+    Arrange();
+    if (DeleteIfEmpty) rows->DeleteRowIfEmpty(this);
+  });
 }
 
 void TRowCollectionItem::AppendToolBar(TOxCustomToolBar* ToolBar) {
   if (IndexOfToolBar(ToolBar) >= 0) return;
   FToolBars.Add(ToolBar);
+  Rows()->NoteChange();
   ToolBar->SetRowIndex(Index());
 }
 
@@ -120,7 +122,16 @@ void TRowCollectionItem::ForgetToolBar(const TOxCustomToolBar* ToolBar) {
   const int index = IndexOfToolBar(ToolBar);
   if (index < 0) return;
   FToolBars.Delete(index);
+  Rows()->NoteChange();
   Rows()->DeleteRowIfEmpty(this);
+}
+
+void TRowCollectionItem::PlaceAlong(TOxCustomToolBar* ToolBar, int Pos, int Len) {
+  Rows()->Place(ToolBar, AlongMoved(Vertical(), ToolBar, Pos, Len));
+}
+
+void TRowCollectionItem::PlaceAcross(TOxCustomToolBar* ToolBar, int Pos, int Thickness) {
+  Rows()->Place(ToolBar, AcrossMoved(Vertical(), ToolBar, Pos, Thickness));
 }
 
 int TRowCollectionItem::GetRowThickness() const {
@@ -150,31 +161,35 @@ void TRowCollectionItem::Shift(int First, int Last, int Delta) {
   const bool vertical = Vertical();
   for (int i = std::max(First, 0); i <= Last && i < ToolBarCount(); ++i) {
     TOxCustomToolBar* toolBar = ToolBars(i);
-    PlaceAlong(vertical, toolBar, AlongPos(vertical, toolBar) + Delta, AlongLen(vertical, toolBar));
+    PlaceAlong(toolBar, AlongPos(vertical, toolBar) + Delta, AlongLen(vertical, toolBar));
   }
 }
 
 void TRowCollectionItem::Resize(int Index, int Delta) {
   const bool vertical = Vertical();
   TOxCustomToolBar* toolBar = ToolBars(Index);
-  PlaceAlong(vertical, toolBar, AlongPos(vertical, toolBar), AlongLen(vertical, toolBar) + Delta);
+  PlaceAlong(toolBar, AlongPos(vertical, toolBar), AlongLen(vertical, toolBar) + Delta);
 }
 
 void TRowCollectionItem::StretchFullSize(TOxCustomToolBar* ToolBar) {
   const bool vertical = Vertical();
   const int length = End() - Start() - 2 * kGap;
-  TInternalMove internal(ToolBar);
-  TSizeConstraints* limits = ToolBar->Constraints();
-  if (vertical) {
-    limits->SetMaxHeight(0);
-    limits->SetMinHeight(length);
-    limits->SetMaxHeight(length);
-  } else {
-    limits->SetMaxWidth(0);
-    limits->SetMinWidth(length);
-    limits->SetMaxWidth(length);
-  }
-  PlaceAlong(vertical, ToolBar, Start() + kGap, length);
+  // The new limits size the toolbar at once.
+  Rows()->CallOut([ToolBar, vertical, length] {
+    MovedInternally(ToolBar, [ToolBar, vertical, length] {
+      TSizeConstraints* limits = ToolBar->Constraints();
+      if (vertical) {
+        limits->SetMaxHeight(0);
+        limits->SetMinHeight(length);
+        limits->SetMaxHeight(length);
+      } else {
+        limits->SetMaxWidth(0);
+        limits->SetMinWidth(length);
+        limits->SetMaxWidth(length);
+      }
+    });
+  });
+  PlaceAlong(ToolBar, Start() + kGap, length);
 }
 
 void TRowCollectionItem::RemoveOverlap(int Index, int Room) {
@@ -194,11 +209,15 @@ void TRowCollectionItem::RemoveOverlap(int Index, int Room) {
 }
 
 void TRowCollectionItem::ArrangeRow() {
+  Rows()->Pass([this] { Arrange(); });
+}
+
+void TRowCollectionItem::Arrange() {
   const bool vertical = Vertical();
   const int count = ToolBarCount();
   for (int k = 0; k < count; ++k) {
     TOxCustomToolBar* toolBar = ToolBars(k);
-    PlaceAcross(vertical, toolBar, CrossStart(vertical, FRect), Thickness(vertical, toolBar));
+    PlaceAcross(toolBar, CrossStart(vertical, FRect), Thickness(vertical, toolBar));
     if (toolBar->RowIndex() != Index()) toolBar->SetRowIndex(Index());
     if (k == 0 && toolBar->FullSize()) {
       StretchFullSize(toolBar);
@@ -236,12 +255,16 @@ void TRowCollectionItem::ArrangeRow() {
 
 int TRowCollectionItem::DragToolBarAlongRow(TOxCustomToolBar* ToolBar, int& X, int& W) {
   if (Vertical()) return W;
-  return DragAlong(ToolBar, X, W);
+  int length = W;
+  Rows()->Pass([&] { length = DragAlong(ToolBar, X, W); });
+  return length;
 }
 
 int TRowCollectionItem::DragToolBarAlongColumn(TOxCustomToolBar* ToolBar, int& Y, int& H) {
   if (!Vertical()) return H;
-  return DragAlong(ToolBar, Y, H);
+  int length = H;
+  Rows()->Pass([&] { length = DragAlong(ToolBar, Y, H); });
+  return length;
 }
 
 int TRowCollectionItem::DragAlong(TOxCustomToolBar* ToolBar, int& Pos, int& Len) {
@@ -264,7 +287,7 @@ int TRowCollectionItem::DragAlong(TOxCustomToolBar* ToolBar, int& Pos, int& Len)
   } else if (Len < AlongLen(vertical, ToolBar)) {
     // Shrinking is the toolbar's own business unless it is alone in the row.
     if (ToolBarCount() > 1) return Len;
-    ArrangeRow();
+    Arrange();
   } else if (Len > AlongLen(vertical, ToolBar)) {
     GrowInPlace(index, Len - AlongLen(vertical, ToolBar));
     Pos = AlongPos(vertical, ToolBar);
@@ -296,7 +319,7 @@ void TRowCollectionItem::DragBack(int Index, int& Need) {
       for (int k = Index; k <= last && m > 0; ++k) {
         TOxCustomToolBar* toolBar = ToolBars(k);
         const int widen = std::min(m, toolBar->GetGrowRoom());
-        PlaceAlong(vertical, toolBar, AlongPos(vertical, toolBar) - m, AlongLen(vertical, toolBar) + widen);
+        PlaceAlong(toolBar, AlongPos(vertical, toolBar) - m, AlongLen(vertical, toolBar) + widen);
         m -= widen;
       }
     }
@@ -308,8 +331,9 @@ void TRowCollectionItem::DragBack(int Index, int& Need) {
     // Dragged onto the previous toolbar's start: the two change places.
     const int place = AlongPos(vertical, previous);
     FToolBars.Move(Index, Index - 1);
-    PlaceAlong(vertical, toolBar, place, AlongLen(vertical, toolBar));
-    ArrangeRow();
+    Rows()->NoteChange();
+    PlaceAlong(toolBar, place, AlongLen(vertical, toolBar));
+    Arrange();
   }
 }
 
@@ -347,7 +371,7 @@ void TRowCollectionItem::DragForward(int Index, int& Need) {
   for (int k = 0; k <= last; ++k) {
     TOxCustomToolBar* toolBar = ToolBars(k);
     const int delta = change[static_cast<size_t>(k)];
-    PlaceAlong(vertical, toolBar, AlongPos(vertical, toolBar) + offset, AlongLen(vertical, toolBar) + delta);
+    PlaceAlong(toolBar, AlongPos(vertical, toolBar) + offset, AlongLen(vertical, toolBar) + delta);
     offset += delta;
   }
   Need -= amount;
@@ -385,6 +409,58 @@ bool TRowCollection::Locked() const {
          FDockPanel->HasLoaded();
 }
 
+// A row added, inserted or deleted.
+void TRowCollection::Update(TCollectionItem* Item) {
+  TCollection::Update(Item);
+  NoteChange();
+}
+
+// ---------------------------------------------------------------------------
+// Passes
+
+void TRowCollection::Pass(const std::function<void()>& Work) {
+  const TLiveGuard alive(FDockPanel);
+  if (!alive) return;  // a panel on its way out lays nothing out
+  const bool outermost = FPassDepth == 0;
+  ++FPassDepth;
+  const TScopeExit done([&] {
+    if (alive) --FPassDepth;
+  });
+  try {
+    Work();
+  } catch (const TPassEnded&) {
+    if (!outermost) throw;
+  }
+}
+
+void TRowCollection::CallOut(const std::function<void()>& Call) {
+  const TLiveGuard alive(FDockPanel);
+  const int changes = FChanges;
+  const int depth = FPassDepth;
+  CallOutToChange(Call);
+  if (depth > 0 && (!alive || FChanges != changes)) throw TPassEnded{};
+}
+
+void TRowCollection::CallOutToChange(const std::function<void()>& Call) {
+  const TLiveGuard alive(FDockPanel);
+  // The handlers' own passes are passes of their own.
+  const int depth = std::exchange(FPassDepth, 0);
+  const TScopeExit back([&] {
+    if (alive) FPassDepth = depth;
+  });
+  Call();
+}
+
+void TRowCollection::Place(TOxCustomToolBar* ToolBar, const TRect& Bounds) {
+  CallOut([ToolBar, &Bounds] {
+    MovedInternally(ToolBar,
+                    [ToolBar, &Bounds] { ToolBar->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height()); });
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
 TRowCollectionItem* TRowCollection::AddRow() {
   auto* row = static_cast<TRowCollectionItem*>(Add());
   UpdateRowRects();
@@ -419,19 +495,23 @@ void TRowCollection::MoveToolBarToRow(TOxCustomToolBar* ToolBar, int RowIndex) {
   if (RowIndex < 0 || RowIndex >= Count()) throw EOxDockError("Invalid Row Index");
   TRowCollectionItem* target = GetRow(RowIndex);
   if (ToolBar->RowIndex() == RowIndex || !target->CanAddToolBar(ToolBar)) return;
-  TRowCollectionItem* old = RowOfToolBarValid(ToolBar) ? GetRow(ToolBar->RowIndex()) : nullptr;
-  if (old) old->RemoveToolBar(ToolBar, false);
-  target->AddToolBar(ToolBar);
-  if (old) DeleteRowIfEmpty(old);
+  Pass([&] {
+    TRowCollectionItem* old = RowOfToolBarValid(ToolBar) ? GetRow(ToolBar->RowIndex()) : nullptr;
+    if (old) old->RemoveToolBar(ToolBar, false);
+    target->AddToolBar(ToolBar);
+    if (old) DeleteRowIfEmpty(old);
+  });
 }
 
 void TRowCollection::MoveToolBarToOwnRow(TOxCustomToolBar* ToolBar) {
   if (!RowOfToolBarValid(ToolBar)) return;
-  const int index = ToolBar->RowIndex();
-  GetRow(index)->RemoveToolBar(ToolBar, true);
-  TRowCollectionItem* row = InsertRow(index);
-  row->AddToolBar(ToolBar);
-  row->ArrangeRow();
+  Pass([&] {
+    const int index = ToolBar->RowIndex();
+    GetRow(index)->RemoveToolBar(ToolBar, true);
+    TRowCollectionItem* row = InsertRow(index);
+    row->AddToolBar(ToolBar);
+    row->Arrange();
+  });
 }
 
 void TRowCollection::MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index) {
@@ -444,17 +524,25 @@ void TRowCollection::MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index) {
 }
 
 void TRowCollection::UpdateToolBarVisibility(TOxCustomToolBar* ToolBar) {
-  if (!ToolBar->Visible()) {
-    if (RowOfToolBarValid(ToolBar)) GetRow(ToolBar->RowIndex())->RemoveToolBar(ToolBar, true);
-  } else if (FindToolBarRow(ToolBar) < 0) {
-    AddRow()->AddToolBar(ToolBar);
-  }
+  Pass([&] {
+    if (!ToolBar->Visible()) {
+      if (RowOfToolBarValid(ToolBar)) GetRow(ToolBar->RowIndex())->RemoveToolBar(ToolBar, true);
+    } else if (FindToolBarRow(ToolBar) < 0) {
+      AddRow()->AddToolBar(ToolBar);
+    }
+  });
 }
 
 void TRowCollection::UpdateRowRects() {
   // Sizing the panel comes back here through its resize.
   if (FUpdatingRects) return;
-  const TLiveFlag done(this, FUpdatingRects);
+  Pass([this] {
+    const TLiveFlag done(FDockPanel, FUpdatingRects);
+    UpdateRects();
+  });
+}
+
+void TRowCollection::UpdateRects() {
   const bool vertical = Vertical();
   const int margin = TOxDockPanel::SideMargin;
   int pos = RowSpacing;
@@ -465,7 +553,7 @@ void TRowCollection::UpdateRowRects() {
       row->SetRowRect(Rect(pos, margin, pos + thickness + 1, FDockPanel->Height() - margin));
     else
       row->SetRowRect(Rect(margin, pos, FDockPanel->Width() - margin, pos + thickness + 1));
-    row->ArrangeRow();
+    row->Arrange();
     pos += row->GetRowThickness() + RowSpacing;
   }
   AdjustDockPanelSize();
@@ -482,30 +570,35 @@ void TRowCollection::AdjustDockPanelSize() {
   else
     size = Count() == 0 ? FDockPanel->MinimumSize() : extent + margin;
   TOxDockPanel* panel = FDockPanel;
-  switch (panel->GetAlign()) {
-    case TDockAlign::daTop: panel->SetHeight(size); break;
-    case TDockAlign::daLeft: panel->SetWidth(size); break;
-    case TDockAlign::daBottom:
-      if (panel->Height() < size)
-        panel->SetBounds(panel->Left(), panel->Top() - (size - panel->Height()), panel->Width(), size);
-      else
-        panel->SetHeight(size);
-      break;
-    case TDockAlign::daRight:
-      if (panel->Width() < size)
-        panel->SetBounds(panel->Left() - (size - panel->Width()), panel->Top(), size, panel->Height());
-      else
-        panel->SetWidth(size);
-      break;
-  }
+  // The panel's own OnResize, and its form's alignment, may free it.
+  Pass([&] {
+    CallOut([&] {
+      switch (panel->GetAlign()) {
+        case TDockAlign::daTop: panel->SetHeight(size); break;
+        case TDockAlign::daLeft: panel->SetWidth(size); break;
+        case TDockAlign::daBottom:
+          if (panel->Height() < size)
+            panel->SetBounds(panel->Left(), panel->Top() - (size - panel->Height()), panel->Width(), size);
+          else
+            panel->SetHeight(size);
+          break;
+        case TDockAlign::daRight:
+          if (panel->Width() < size)
+            panel->SetBounds(panel->Left() - (size - panel->Width()), panel->Top(), size, panel->Height());
+          else
+            panel->SetWidth(size);
+          break;
+      }
+    });
+  });
 }
 
 void TRowCollection::DragToolBarAcrossRows(TOxCustomToolBar* ToolBar, int& Y, int& H) {
-  if (!Vertical()) DragAcross(ToolBar, Y, H);
+  if (!Vertical()) Pass([&] { DragAcross(ToolBar, Y, H); });
 }
 
 void TRowCollection::DragToolBarAcrossColumns(TOxCustomToolBar* ToolBar, int& X, int& W) {
-  if (Vertical()) DragAcross(ToolBar, X, W);
+  if (Vertical()) Pass([&] { DragAcross(ToolBar, X, W); });
 }
 
 void TRowCollection::DragAcross(TOxCustomToolBar* ToolBar, int& Pos, int& Len) {
@@ -553,7 +646,7 @@ void TRowCollection::DragAcross(TOxCustomToolBar* ToolBar, int& Pos, int& Len) {
     Pos = start;
   }
   if (Len != Thickness(vertical, ToolBar)) {
-    PlaceAcross(vertical, ToolBar, CrossStart(vertical, ToolBar->BoundsRect()), Len);
+    Place(ToolBar, AcrossMoved(vertical, ToolBar, CrossStart(vertical, ToolBar->BoundsRect()), Len));
     UpdateRowRects();
   }
 }

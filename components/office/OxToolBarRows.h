@@ -8,6 +8,14 @@
 //
 // Everything the rows do to a toolbar's bounds is done with the toolbar's
 // internal-move flag set, so that it is not passed back to the dock panel.
+//
+// Each placement calls out: the toolbar's OnResize (and the panel's) may
+// free a toolbar, the panel or the form, or move a toolbar to another row.
+// The rows' work runs in passes (TRowCollection::Pass), and a placement
+// after which the panel is gone or its rows changed ends the whole pass
+// there: what changed the rows laid out what it touched itself.
+
+#include <functional>
 
 #include "components/office/OxDbgList.h"
 #include "framework/core/Classes.h"
@@ -85,6 +93,9 @@ private:
   // further back, then by shrinking, the toolbar itself first.
   void RemoveOverlap(int Index, int Room);
   void StretchFullSize(TOxCustomToolBar* ToolBar);
+  void PlaceAlong(TOxCustomToolBar* ToolBar, int Pos, int Len);
+  void PlaceAcross(TOxCustomToolBar* ToolBar, int Pos, int Thickness);
+  void Arrange();
 
   TDbgList<TOxCustomToolBar> FToolBars;
   TRect FRect;
@@ -117,6 +128,22 @@ public:
   void DragToolBarAcrossRows(TOxCustomToolBar* ToolBar, int& Y, int& H);
   void DragToolBarAcrossColumns(TOxCustomToolBar* ToolBar, int& X, int& W);
 
+  // Runs Work as one pass of the layout, nested in a pass under way or on
+  // its own; a pass that ends early is simply over for its caller.
+  void Pass(const std::function<void()>& Work);
+  // Runs Call, which calls out (sets a toolbar's or the panel's bounds),
+  // inside a pass: passes started by its handlers stand on their own, and
+  // once the panel is gone or the rows changed under it, the pass ends.
+  void CallOut(const std::function<void()>& Call);
+  // The same for a call that is meant to change the rows (a toolbar moved
+  // to its place in them): the pass goes on, and the caller asks what lives.
+  void CallOutToChange(const std::function<void()>& Call);
+  // Gives a toolbar new bounds that are not passed back to the panel, as a
+  // call out of the pass.
+  void Place(TOxCustomToolBar* ToolBar, const TRect& Bounds);
+  // Counts a change of which toolbars stand in which row.
+  void NoteChange() { ++FChanges; }
+
   static constexpr int RowSpacing = 1;
   static constexpr int ToolBarGap = 2;
 
@@ -126,6 +153,16 @@ private:
   void MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index);
   bool RowOfToolBarValid(const TOxCustomToolBar* ToolBar) const;
 
+protected:
+  void Update(TCollectionItem* Item) override;
+
+private:
+  struct TPassEnded {};
+  void UpdateRects();
+
+  // The panel owns its rows.
   TOxDockPanel* FDockPanel;
   bool FUpdatingRects = false;
+  int FChanges = 0;
+  int FPassDepth = 0;
 };

@@ -70,19 +70,22 @@ bool TCustomOxToolBarStyler::IsRegistered(const TComponent* Control) const {
 
 void TCustomOxToolBarStyler::Changed(int Code) {
   if (FHoldChanges || ComponentState().Contains(TComponentStateFlag::csLoading)) return;
-  // A copy, each entry checked before it is told: a receiver may unregister
-  // itself or others on the way.
-  const std::vector<TComponent*> controls = FControls;
-  for (TComponent* control : controls) {
-    if (!IsRegistered(control) || !dynamic_cast<TCustomControl*>(control)) continue;
-    if (auto* client = dynamic_cast<IToolBarStylerClient*>(control)) client->ToolBarStylerChanged(Code);
-  }
+  // Each control still registered when its turn comes is told: a receiver
+  // may unregister itself or others on the way, free them, or free the
+  // styler, which ends the round.
+  ForEachLiving(
+      FControls,
+      [this, Code](TComponent* Control) {
+        if (!IsRegistered(Control) || !dynamic_cast<TCustomControl*>(Control)) return;
+        if (auto* client = dynamic_cast<IToolBarStylerClient*>(Control)) client->ToolBarStylerChanged(Code);
+      },
+      this);
 }
 
 void TCustomOxToolBarStyler::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (ComponentState().Contains(TComponentStateFlag::csDestroying) || Operation != TOperation::opRemove) return;
-  if (AComponent == FOxMenuStyler) return SetOxMenuStyler(nullptr);
+  if (FOxMenuStyler.Names(AComponent)) return SetOxMenuStyler(nullptr);
   // Every registration goes: a control registered twice is freed only once.
   std::erase(FControls, AComponent);
 }
@@ -99,7 +102,8 @@ void TCustomOxToolBarStyler::SetOxMenuStyler(TCustomOxMenuStyler* Value) {
 }
 
 TCustomOxMenuStyler* TCustomOxToolBarStyler::ActiveMenuStyler() const {
-  return FOxMenuStyler ? FOxMenuStyler : FInternalMenuStyler;
+  if (TCustomOxMenuStyler* own = FOxMenuStyler) return own;
+  return FInternalMenuStyler;
 }
 
 void TCustomOxToolBarStyler::UpdateColor(TColor& Field, TColor Value) { Update(Field, Value, StylerChange::Colors); }
@@ -203,12 +207,13 @@ TOxToolBarOfficeStyler::TOxToolBarOfficeStyler(TComponent* AOwner)
 }
 
 TOxToolBarOfficeStyler::~TOxToolBarOfficeStyler() {
+  Destroying();
   if (FNotifier) FNotifier->SetOnThemeChange(nullptr);
 }
 
 void TOxToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomOxToolBarStyler::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FNotifier) FNotifier = nullptr;
+  if (Operation == TOperation::opRemove) FNotifier.Forget(AComponent);
 }
 
 void TOxToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {

@@ -155,10 +155,12 @@ private:
   bool IsRegistered(const TComponent* Control) const;
   void ForwardChanges(TOxSettingsRecord& Record, int Code);
 
+  // The registered controls, kept in step both ways: a control unregisters
+  // as it goes, and its free notice takes it out.
   std::vector<TComponent*> FControls;
   bool FHoldChanges = false;
-  TCustomOxMenuStyler* FOxMenuStyler = nullptr;
-  TOxMenuStyler* FInternalMenuStyler;
+  TWeakRef<TCustomOxMenuStyler> FOxMenuStyler;
+  TWeakRef<TOxMenuStyler> FInternalMenuStyler;
   std::unique_ptr<TBitmap> FBackGround, FDragGripImage, FRightHandleImage;
   bool FBackGroundTransparent = true;
   TBackGroundDisplay FBackGroundDisplay = TBackGroundDisplay::bdTile;
@@ -215,6 +217,6 @@ protected:
 
 private:
   TToolBarStyle FStyle = TToolBarStyle::bsOffice2003Blue;
-  TNotifierWindow* FNotifier;
+  TWeakRef<TNotifierWindow> FNotifier;
 };
 

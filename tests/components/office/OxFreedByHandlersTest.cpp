@@ -30,6 +30,7 @@
 #include "framework/core/EventLoop.h"
 #include "framework/graphics/ImgList.h"
 #include "support/ProcessUntil.h"
+#include "tests/components/office/FreeingScene.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
@@ -41,70 +42,6 @@ namespace {
 constexpr auto kReach = testing_support::TWalkReach::Narrow;
 
 using testing_support::ProcessUntil;
-
-// A shown form and the note that a handler freed what it was given.
-struct TScene {
-  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-  bool Freed = false;
-
-  TScene() { Form->SetBounds(100, 100, 640, 300); }
-
-  // A handler that frees Object; it touches nothing afterwards.
-  template <class T>
-  TNotifyEvent Frees(T* Object) {
-    return [this, Object](TObject*) {
-      Freed = true;
-      delete Object;
-    };
-  }
-
-  // A toolbar of the given width along the top of the form, or docked in a
-  // dock panel of the form.
-  TOxToolBar* ToolBar(TOxDockPanel* Panel = nullptr) {
-    auto* bar = new TOxToolBar(Form.get());
-    bar->SetName("Bar");
-    static_cast<TControl*>(bar)->SetParent(Panel ? static_cast<TWinControl*>(Panel) : Form.get());
-    if (!Panel) bar->SetBounds(0, 0, 300, 26);
-    return bar;
-  }
-  TOxDockPanel* DockPanel() {
-    auto* panel = new TOxDockPanel(Form.get());
-    panel->SetParent(Form.get());
-    return panel;
-  }
-  template <class T = TOxToolBarButton>
-  T* Button(TWinControl* Parent) {
-    auto* button = new T(Form.get());
-    static_cast<TControl*>(button)->SetParent(Parent);
-    return button;
-  }
-  // A pager with four loaded pages.
-  TOxToolBarPager* Pager() {
-    auto* pager = new TOxToolBarPager(Form.get());
-    pager->SetParent(Form.get());
-    pager->BeginLoading();
-    for (const char* caption : {"Home", "Insert", "Review", "View"}) {
-      auto* page = new TOxPage(Form.get());
-      page->SetCaption(caption);
-      page->SetShortCutHint(String(1, caption[0]));
-      page->SetPager(pager);
-    }
-    pager->EndLoading();
-    return pager;
-  }
-  TOxQuickAccessToolBar* Strip(TOxToolBarPager* Pager) {
-    auto* strip = new TOxQuickAccessToolBar(Form.get());
-    strip->SetParent(Pager);
-    return strip;
-  }
-  void Show() {
-    Form->Show();
-    GuiTest::ProcessEvents();
-  }
-};
-
-TPoint Centre(const TControl* Control) { return {Control->Width() / 2, Control->Height() / 2}; }
-TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 
 // Presses on the toolbar at client point At, which starts its drag, and
 // runs Steps inside the drag (or once the press is over, when it started
@@ -134,11 +71,6 @@ void DragTo(TScene& Scene, TOxToolBar* Bar, const TPoint& At, const TPoint& To) 
 }
 
 TPoint Grip(const TOxToolBar* Bar) { return {3, Bar->Height() / 2}; }
-
-struct TSceneCase {
-  const char* Name;
-  std::function<void(TScene&)> Run;  // builds the scene, hooks the handler and gives the input
-};
 
 const TSceneCase FreeingCases[] = {
     {"AToolBarButtonsClickFreesItsToolBar",
@@ -356,8 +288,7 @@ TEST_P(HandlerFreesWhatHoldsIt, NothingFreedIsReadAfterwards) {
   EXPECT_TRUE(scene.Freed) << "the handler ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HandlerFreesWhatHoldsIt, testing::ValuesIn(FreeingCases),
-                         [](const testing::TestParamInfo<TSceneCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, HandlerFreesWhatHoldsIt, testing::ValuesIn(FreeingCases), SceneCaseName);
 
 // A component freed while another still knows it: the other forgets it,
 // and what it does next (paint, free itself) reads nothing of it.
@@ -452,8 +383,7 @@ TEST_P(LinkToAFreedComponent, IsUndoneFromBothEnds) {
   EXPECT_TRUE(scene.Freed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LinkToAFreedComponent, testing::ValuesIn(LinkCases),
-                         [](const testing::TestParamInfo<TSceneCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, LinkToAFreedComponent, testing::ValuesIn(LinkCases), SceneCaseName);
 
 // ---------------------------------------------------------------------------
 // The walk of every office control class under the standard inputs, with a

@@ -1,0 +1,119 @@
+#pragma once
+// A shown form with office controls on it, for the tables of handlers that
+// free what fires them or what holds it: each row builds its scene, hooks a
+// handler that frees something and gives the input; nothing freed may be
+// read afterwards (the sanitizer build reports any read).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "components/office/OxDockPanel.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxPager.h"
+#include "components/office/OxQuickAccessToolBar.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+
+// A shown form and the note that a handler freed what it was given.
+struct TScene {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  bool Freed = false;
+
+  TScene() { Form->SetBounds(100, 100, 640, 300); }
+
+  // A handler that frees Object; it touches nothing afterwards.
+  template <class T>
+  TNotifyEvent Frees(T* Object) {
+    return [this, Object](TObject*) {
+      Freed = true;
+      delete Object;
+    };
+  }
+  // The same, only the first time it fires: a layout the freeing sets off
+  // fires it again on what is left.
+  template <class T>
+  TNotifyEvent FreesOnce(T* Object) {
+    return [this, Object](TObject*) {
+      if (Freed) return;
+      Freed = true;
+      delete Object;
+    };
+  }
+  // The form itself goes through its holder.
+  TNotifyEvent FreesTheForm() {
+    return [this](TObject*) {
+      if (Freed) return;
+      Freed = true;
+      Form.reset();
+    };
+  }
+
+  // A toolbar of the given width along the top of the form, or docked in a
+  // dock panel of the form.
+  TOxToolBar* ToolBar(TOxDockPanel* Panel = nullptr, const String& Name = "Bar") {
+    auto* bar = new TOxToolBar(Form.get());
+    bar->SetName(Name);
+    static_cast<TControl*>(bar)->SetParent(Panel ? static_cast<TWinControl*>(Panel) : Form.get());
+    if (!Panel) bar->SetBounds(0, 0, 300, 26);
+    return bar;
+  }
+  TOxDockPanel* DockPanel() {
+    auto* panel = new TOxDockPanel(Form.get());
+    panel->SetParent(Form.get());
+    return panel;
+  }
+  template <class T = TOxToolBarButton>
+  T* Button(TWinControl* Parent) {
+    auto* button = new T(Form.get());
+    static_cast<TControl*>(button)->SetParent(Parent);
+    return button;
+  }
+  // A pager with four loaded pages.
+  TOxToolBarPager* Pager() {
+    auto* pager = new TOxToolBarPager(Form.get());
+    pager->SetParent(Form.get());
+    pager->BeginLoading();
+    for (const char* caption : {"Home", "Insert", "Review", "View"}) {
+      auto* page = new TOxPage(Form.get());
+      page->SetCaption(caption);
+      page->SetShortCutHint(String(1, caption[0]));
+      page->SetPager(pager);
+    }
+    pager->EndLoading();
+    return pager;
+  }
+  // A loaded toolbar of Buttons buttons on Page.
+  TOxToolBar* PageToolBar(TOxPage* Page, int Buttons = 3) {
+    auto* bar = new TOxToolBar(Form.get());
+    bar->BeginLoading();
+    bar->SetParent(Page);
+    bar->EndLoading();
+    for (int i = 0; i < Buttons; ++i) Button(bar);
+    return bar;
+  }
+  TOxQuickAccessToolBar* Strip(TOxToolBarPager* Pager) {
+    auto* strip = new TOxQuickAccessToolBar(Form.get());
+    strip->SetParent(Pager);
+    return strip;
+  }
+  void Show() {
+    Form->Show();
+    GuiTest::ProcessEvents();
+  }
+};
+
+inline TPoint Centre(const TControl* Control) { return {Control->Width() / 2, Control->Height() / 2}; }
+inline TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+struct TSceneCase {
+  String Name;
+  std::function<void(TScene&)> Run;  // builds the scene, hooks the handler and gives the input
+};
+
+inline std::string SceneCaseName(const testing::TestParamInfo<TSceneCase>& Info) { return Info.param.Name; }
+inline void PrintTo(const TSceneCase& Case, std::ostream* Out) { *Out << Case.Name; }

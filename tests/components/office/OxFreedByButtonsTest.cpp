@@ -1,0 +1,161 @@
+// The glow buttons call out while they change state: they repaint at once,
+// which runs OnDrawButton, and they tell their group, their drop-down
+// handler and their data link. A handler there may free the button, its
+// menu or its form; a button may outlive the toolbar it came from; and a
+// component counts as gone before its destructor calls out. Nothing freed is
+// read afterwards (the sanitizer build reports any read).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "components/office/DBOxGlowButton.h"
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxGlowMenuButton.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarContainer.h"
+#include "framework/controls/ExtCtrls.h"
+#include "framework/controls/Menus.h"
+#include "framework/controls/Messages.h"
+#include "tests/components/office/FreeingScene.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
+
+namespace {
+
+// A glow menu button with an accelerator on the scene's form.
+struct TMenuButton {
+  TOxGlowMenuButton* Button;
+
+  explicit TMenuButton(TScene& Scene) : Button(Scene.Button<TOxGlowMenuButton>(Scene.Form.get())) {
+    Button->SetBounds(10, 10, 80, 26);
+    Button->SetCaption("&Open");
+  }
+};
+
+const TSceneCase ButtonCases[] = {
+    {"TheAcceleratorDropsDownAMenuThatOnDropDownFrees",
+     [](TScene& S) {
+       TMenuButton p(S);
+       auto* menu = new TPopupMenu(S.Form.get());
+       p.Button->SetDropDownMenu(menu);
+       p.Button->OnDropDown = S.Frees(menu);
+       S.Show();
+       p.Button->Perform(CM_DIALOGCHAR, 'o');
+       EXPECT_EQ(p.Button->DropDownMenu(), nullptr);
+     }},
+    {"APressDropsDownAMenuThatOnDropDownFrees",
+     [](TScene& S) {
+       TMenuButton p(S);
+       auto* menu = new TPopupMenu(S.Form.get());
+       p.Button->SetDropDownMenu(menu);
+       p.Button->SetDropDownButton(false);
+       p.Button->OnDropDown = S.Frees(menu);
+       S.Show();
+       GuiTest::MouseDown(p.Button, Centre(p.Button));
+     }},
+    // A data-aware button lets its data source go as it is freed: that
+    // disables it, and its handler must not hear of it from the destructor.
+    {"ADataAwareButtonFreedWhileEnabledTellsNothing",
+     [](TScene& S) {
+       auto* data = new TMemoryDataSet(S.Form.get());
+       data->Records() = {"a", "b"};
+       data->Open();
+       auto* source = new TDataSource(S.Form.get());
+       source->SetDataSet(data);
+       auto* button = S.Button<TDBOxGlowButton>(S.Form.get());
+       button->SetDBButtonType(TDBGlowButtonType::dbNext);
+       button->SetDataSource(source);
+       S.Show();
+       ASSERT_TRUE(button->Enabled());
+       bool told = false;
+       button->OnEnabledChanged = [&told, button](TObject* Sender) {
+         told = true;
+         if (Sender == button) delete button;
+       };
+       S.Frees(button)(nullptr);
+       EXPECT_FALSE(told) << "a button being freed tells nothing";
+     }},
+};
+
+class AButtonsHandlerFreesWhatHoldsIt : public testing::TestWithParam<TSceneCase> {};
+
+TEST_P(AButtonsHandlerFreesWhatHoldsIt, NothingFreedIsReadAfterwards) {
+  TScene scene;
+  GetParam().Run(scene);
+  GuiTest::ProcessEvents();
+  EXPECT_TRUE(scene.Freed) << "the handler ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AButtonsHandlerFreesWhatHoldsIt, testing::ValuesIn(ButtonCases), SceneCaseName);
+
+// A control taken off a toolbar (into a panel of the form) and the toolbar
+// freed afterwards: the control's own input and paint reach nothing of it.
+const TSceneCase MovedOutCases[] = {
+    {"AGlowButtonTakenOffAToolBar",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar();
+       auto* button = S.Button<TOxGlowButton>(bar);
+       button->SetTabStop(true);
+       auto* elsewhere = new TPanel(S.Form.get());
+       elsewhere->SetBounds(0, 100, 300, 60);
+       elsewhere->SetParent(S.Form.get());
+       S.Show();
+       button->SetParent(elsewhere);
+       S.Frees(bar)(nullptr);
+       button->SetFocus();
+       GuiTest::PressKey(VK_RIGHT);
+       GuiTest::Click(button);
+       EXPECT_EQ(button->OwnerToolBar(), nullptr);
+     }},
+    {"AGlowButtonTakenOutOfAToolBarContainer",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar();
+       auto* container = new TOxToolBarContainer(S.Form.get());
+       container->SetParent(S.Form.get());
+       container->SetBounds(0, 40, 200, 40);
+       container->SetToolBar(bar);
+       auto* button = S.Button<TOxGlowButton>(container);
+       button->SetTabStop(true);
+       S.Show();
+       ASSERT_EQ(button->OwnerToolBar(), bar);
+       button->SetParent(S.Form.get());
+       EXPECT_EQ(button->OwnerToolBar(), nullptr) << "the container undoes what it gave";
+       S.Frees(bar)(nullptr);
+       button->SetFocus();
+       GuiTest::PressKey(VK_RIGHT);
+     }},
+    {"AToolBarButtonTakenOutOfAToolBarContainer",
+     [](TScene& S) {
+       TOxToolBar* bar = S.ToolBar();
+       auto* container = new TOxToolBarContainer(S.Form.get());
+       container->SetParent(S.Form.get());
+       container->SetBounds(0, 40, 200, 40);
+       container->SetToolBar(bar);
+       TOxToolBarButton* button = S.Button(container);
+       button->SetCaption("Go");
+       button->SetDropDownButton(true);
+       S.Show();
+       ASSERT_EQ(button->OxToolBar(), bar);
+       button->SetParent(S.Form.get());
+       S.Frees(bar)(nullptr);
+       EXPECT_EQ(button->OxToolBar(), nullptr);
+       GuiTest::MouseMove(button, Centre(button));
+       GuiTest::Click(button);
+       TBitmap surface;
+       PaintOnWhite(button, surface);
+     }},
+};
+
+class AControlTakenOffAToolBar : public testing::TestWithParam<TSceneCase> {};
+
+TEST_P(AControlTakenOffAToolBar, ReachesNothingOfItOnceItIsFreed) {
+  TScene scene;
+  GetParam().Run(scene);
+  GuiTest::ProcessEvents();
+  EXPECT_TRUE(scene.Freed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AControlTakenOffAToolBar, testing::ValuesIn(MovedOutCases), SceneCaseName);
+
+}  // namespace

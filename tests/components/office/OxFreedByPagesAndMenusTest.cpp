@@ -1,0 +1,249 @@
+// The pager, its pages, the quick access toolbar, the compacted toolbars'
+// windows, the Add or Remove Buttons popup and the Office menus call out as
+// they change: to OnExit of a control that loses the focus, to OnChange,
+// OnResize, OnDeactivate and an item's OnMeasureItem. A handler there may
+// free what holds it; nothing freed is read afterwards (the sanitizer build
+// reports any read).
+
+#include <gtest/gtest.h>
+
+#include "components/office/OxATBPopup.h"
+#include "components/office/OxMenuStylers.h"
+#include "components/office/OxMenus.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxPager.h"
+#include "components/office/OxQuickAccessToolBar.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Messages.h"
+#include "framework/controls/StdEdits.h"
+#include "tests/components/office/FreeingScene.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
+
+namespace {
+
+// A pager whose first page is active and holds the focused edit; the form
+// has another edit, which takes the focus when the page hides.
+struct TFocusOnPage {
+  TOxToolBarPager* Pager;
+  TOxPage* Page;
+  TEdit* Edit;
+
+  explicit TFocusOnPage(TScene& S) : Pager(S.Pager()), Page(Pager->GetPage(0)), Edit(new TEdit(S.Form.get())) {
+    Pager->SetActivePage(Page);
+    Edit->SetBounds(4, 4, 80, 21);
+    Edit->SetParent(Page);
+    auto* other = new TEdit(S.Form.get());
+    other->SetBounds(4, 250, 80, 21);
+    other->SetParent(S.Form.get());
+    S.Show();
+    Edit->SetFocus();
+    GuiTest::ProcessEvents();
+  }
+};
+
+// A toolbar on the pager's first page with a button in its compact window.
+TOxToolBar* CompactedToolBar(TScene& S) {
+  TOxToolBarPager* pager = S.Pager();
+  pager->SetActivePage(pager->GetPage(0));
+  TOxToolBar* bar = S.PageToolBar(pager->GetPage(0));
+  S.Show();
+  bar->SetCompacted(true);
+  return bar;
+}
+
+// A shown toolbar of two buttons listed in an open Add or Remove Buttons
+// popup whose second level lists them.
+struct TListedToolBar {
+  TOxToolBar* Bar;
+  TOxToolBarButton* Hidden;
+  TATBPopupWindow* Popup;
+  TATBPopupPanel* Entries = nullptr;
+
+  explicit TListedToolBar(TScene& S) : Bar(S.ToolBar()), Hidden(nullptr), Popup(new TATBPopupWindow(S.Form.get())) {
+    Bar->SetCaption("Standard");
+    S.Button(Bar)->SetCaption("A");
+    Hidden = S.Button(Bar);
+    Hidden->SetCaption("B");
+    Hidden->SetVisible(false);
+    S.Show();
+    Popup->SetOxToolBar(Bar);
+    ListToolBarControls(Popup, Bar);
+    Popup->ShowAt({120, 150});
+    TATBPopupPanel* first = Popup->PopupPanel();
+    GuiTest::MouseMove(first, Centre(first->RootItem()->Items(0)->ItemRect()));
+    if (first->SubLevel()) Entries = first->SubLevel()->PopupPanel();
+  }
+  // Shows the hidden button from its entry.
+  void ShowHidden() const { GuiTest::ClickAt(Entries, Centre(Entries->RootItem()->Items(1)->ItemRect())); }
+};
+
+const TSceneCase PageCases[] = {
+    {"ChoosingAnotherPageFocusLeavingTheOldFreesThePager",
+     [](TScene& S) {
+       TFocusOnPage f(S);
+       f.Edit->OnExit = S.Frees(f.Pager);
+       f.Pager->SetActivePageIndex(1);
+     }},
+    {"ChoosingAnotherPageFocusLeavingTheOldFreesThePageChosen",
+     [](TScene& S) {
+       TFocusOnPage f(S);
+       f.Edit->OnExit = S.Frees(f.Pager->GetPage(1));
+       f.Pager->SetActivePageIndex(1);
+       EXPECT_EQ(f.Pager->ActivePage(), f.Page) << "no page nobody chose";
+     }},
+    {"ChoosingAnotherPageFocusLeavingTheOldFreesTheForm",
+     [](TScene& S) {
+       TFocusOnPage f(S);
+       f.Edit->OnExit = S.FreesTheForm();
+       f.Pager->SetActivePageIndex(1);
+     }},
+    {"APageMovedToAnotherPagerFreesItselfOnResize",
+     [](TScene& S) {
+       TOxToolBarPager* first = S.Pager();
+       auto* second = new TOxToolBarPager(S.Form.get());
+       second->SetParent(S.Form.get());
+       second->SetBounds(0, 150, 300, 120);
+       TOxPage* page = first->GetPage(1);
+       S.Show();
+       page->OnResize = S.FreesOnce(page);
+       page->SetParent(second);
+     }},
+    {"APageMovedAwayWhosePagerFreesItOnChange",
+     [](TScene& S) {
+       TOxToolBarPager* first = S.Pager();
+       auto* second = new TOxToolBarPager(S.Form.get());
+       second->SetParent(S.Form.get());
+       second->SetTop(150);
+       TOxPage* page = first->GetPage(0);
+       first->SetActivePage(page);
+       S.Show();
+       first->OnChange = S.FreesOnce(page);
+       page->SetParent(second);
+     }},
+    {"APagesOnResizeFreesThePagerAsTheFormNarrows",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       S.Show();
+       pager->GetPage(0)->OnResize = S.FreesOnce(pager);
+       S.Form->SetClientWidth(200);
+     }},
+    {"APagesOnResizeFreesTheNextPageAsTheFormNarrows",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       S.Show();
+       pager->GetPage(0)->OnResize = S.FreesOnce(pager->GetPage(1));
+       S.Form->SetClientWidth(200);
+       EXPECT_EQ(pager->GetPageCount(), 3);
+     }},
+    {"ShowingACompactWindowDeactivatesAFormThatFreesItsToolBar",
+     [](TScene& S) {
+       TOxToolBar* bar = CompactedToolBar(S);
+       S.Form->OnDeactivate = S.FreesOnce(bar);
+       GuiTest::Click(bar->CompactButton());
+     }},
+    {"ShowingACompactWindowDeactivatesAFormThatFreesItsPage",
+     [](TScene& S) {
+       TOxToolBar* bar = CompactedToolBar(S);
+       S.Form->OnDeactivate = S.FreesOnce(bar->Parent());
+       GuiTest::Click(bar->CompactButton());
+     }},
+    {"AQuickAccessButtonsClickFreesTheQuickAccessToolBarItStandsOn",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       TOxQuickAccessToolBar* strip = S.Strip(pager);
+       auto* button = new TOxGlowButton(S.Form.get());
+       button->SetBounds(0, 0, 22, 18);
+       button->SetParent(strip);
+       button->SetTabStop(true);
+       button->SetShortCutHint("Q");
+       button->OnClick = S.Frees(strip);
+       S.Show();
+       strip->PagerResized();
+       button->SetFocus();
+       GuiTest::Click(button);
+       EXPECT_EQ(pager->QuickAccessToolBar(), nullptr);
+     }},
+    {"AQuickAccessKeyTipFreesTheQuickAccessToolBar",
+     [](TScene& S) {
+       TOxToolBarPager* pager = S.Pager();
+       TOxQuickAccessToolBar* strip = S.Strip(pager);
+       auto* button = new TOxGlowButton(S.Form.get());
+       button->SetBounds(0, 0, 22, 18);
+       button->SetParent(strip);
+       button->SetShortCutHint("Q");
+       button->OnClick = S.Frees(strip);
+       S.Show();
+       strip->PagerResized();
+       pager->ShowShortCutHints();
+       pager->Perform(WM_KEYDOWN, 'Q', 0);
+     }},
+    {"AnEntryOfTheAddOrRemovePopupShowsAButtonWhoseToolBarFreesItselfOnResize",
+     [](TScene& S) {
+       TListedToolBar listed(S);
+       ASSERT_NE(listed.Entries, nullptr);
+       listed.Bar->OnResize = S.FreesOnce(listed.Bar);
+       listed.ShowHidden();
+     }},
+    {"AnEntryOfTheAddOrRemovePopupShowsAButtonWhoseToolBarFreesThePopupOnResize",
+     [](TScene& S) {
+       TListedToolBar listed(S);
+       ASSERT_NE(listed.Entries, nullptr);
+       listed.Bar->OnResize = S.FreesOnce(listed.Popup);
+       listed.ShowHidden();
+     }},
+    {"AnEntryOfTheAddOrRemovePopupShowsAButtonWhoseToolBarFreesTheFormOnResize",
+     [](TScene& S) {
+       TListedToolBar listed(S);
+       ASSERT_NE(listed.Entries, nullptr);
+       listed.Bar->OnResize = S.FreesTheForm();
+       listed.ShowHidden();
+     }},
+    {"APopupMenusFirstItemFreesTheMenuAsItIsMeasured",
+     [](TScene& S) {
+       auto* menu = new TOxPopupMenu(S.Form.get());
+       auto* item = new TMenuItem(menu);
+       item->SetCaption("Open");
+       item->OnMeasureItem = [&S, menu](TObject*, TCanvas*, int&, int&) { S.FreesOnce(menu)(nullptr); };
+       menu->Items()->Add(item);
+       S.Show();
+       const auto before = SetMenuStartHook([](TMenuWindow*) { EndMenu(); });
+       menu->Popup(200, 200);
+       SetMenuStartHook(before);
+     }},
+};
+
+class APageOrMenuHandlerFreesWhatHoldsIt : public testing::TestWithParam<TSceneCase> {};
+
+TEST_P(APageOrMenuHandlerFreesWhatHoldsIt, NothingFreedIsReadAfterwards) {
+  TScene scene;
+  GetParam().Run(scene);
+  GuiTest::ProcessEvents();
+  EXPECT_TRUE(scene.Freed) << "the handler ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, APageOrMenuHandlerFreesWhatHoldsIt, testing::ValuesIn(PageCases), SceneCaseName);
+
+// A menu given its own styler keeps it: the styler is not freed and then
+// used, and the menu still draws with it.
+TEST(OxMenuStylerOfItsOwn, AMenuGivenTheStylerItHasKeepsIt) {
+  TForm form(nullptr);
+  for (TMenu* menu : std::initializer_list<TMenu*>{new TOxPopupMenu(&form), new TOxMainMenu(&form)}) {
+    IOxMenu* ox = GetOxMenuIntf(menu);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("Open");
+    menu->Items()->Add(item);
+    TCustomOxMenuStyler* own = ox->GetCurrentStyler();
+    ASSERT_NE(own, nullptr);
+    const TLiveGuard alive(own);
+    ox->SetMenuStyler(own);
+    EXPECT_TRUE(alive) << menu->ClassName();
+    EXPECT_EQ(ox->GetCurrentStyler(), own) << menu->ClassName();
+    int width = 0, height = 0;
+    MeasureMenuItem(item, width, height);
+    EXPECT_GT(width, 0);
+  }
+}
+
+}  // namespace
