@@ -107,8 +107,10 @@ void TControl::ReadState(TReader* Reader) {
 void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  // The old parent's layout without the control may free it, or the new one.
+  const TLiveGuard alive(this), parentAlive(AParent);
   if (FParent) FParent->RemoveControl(this);
-  if (AParent) AParent->InsertControl(this);
+  if (alive && parentAlive) AParent->InsertControl(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -133,7 +135,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (alive && moved) Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
   if (!alive) return;
   RequestParentAlign();
-  if (FParent) FParent->ChildLayoutChanged(this);
+  if (alive && FParent) FParent->ChildLayoutChanged(this);
 }
 
 void TControl::RequestParentAlign() {
@@ -253,9 +255,11 @@ void TControl::SetVisible(bool Value) {
   if (!alive) return;
   UpdateHostVisibility();
   if (!alive) return;
+  // The parent's layout fires its children's OnResize, which may free this.
   if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+  if (!alive) return;
   if (FParent) FParent->ChildLayoutChanged(this);
-  UpdateShowing();
+  if (alive) UpdateShowing();
 }
 
 bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }

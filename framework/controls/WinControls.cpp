@@ -325,6 +325,21 @@ TControl* TWinControl::Controls(int Index) const {
   return FControls[Index];
 }
 
+namespace {
+
+// Tells Parent's layout of a control taken in or out; false when a handler
+// there freed the parent, or the control (which left the parent then).
+bool TellControlChange(TWinControl* Parent, TControl* Control, bool Inserting) {
+  const TLiveGuard alive(Parent);
+  Parent->Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(Control), Inserting ? 1 : 0);
+  if (!alive) return false;
+  for (int i = Parent->ControlCount() - 1; i >= 0; --i)
+    if (Parent->Controls(i) == Control) return true;
+  return false;
+}
+
+}  // namespace
+
 void TWinControl::InsertControl(TControl* AControl) {
   if (AControl->FParent == this) return;
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
@@ -352,9 +367,12 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTBIDIMODECHANGED);
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->FParentCtl3D)
     windowed->TakeCtl3D(FCtl3D);
-  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+  // The parent takes the control into its own layout, whose handlers may
+  // free either.
+  if (!TellControlChange(this, AControl, true)) return;
+  const TLiveGuard alive(AControl);
   if (AControl->Align() != TAlign::alNone) Realign();
-  AControl->UpdateShowing();
+  if (alive) AControl->UpdateShowing();
 }
 
 void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -367,7 +385,8 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 // once however many there are.
 void TWinControl::RemoveControl(TControl* AControl) {
   if (std::find(FControls.rbegin(), FControls.rend(), AControl) == FControls.rend()) return;
-  if (!IsDestroying()) Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+  // The parent lays out without the control: its handlers may free either.
+  if (!IsDestroying() && !TellControlChange(this, AControl, false)) return;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) ForgetWindowedChild(windowed);
   if (const auto at = std::find(FControls.rbegin(), FControls.rend(), AControl); at != FControls.rend())
     FControls.erase(std::next(at).base());
