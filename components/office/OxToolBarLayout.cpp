@@ -91,11 +91,11 @@ void TOxCustomToolBar::AddToolBarControl(TControl* Control) {
   if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Control)) TakeGlowButton(button);
   TakeIntoItemList(Control);
   if (!FUsage.Find(Control)) FUsage.Add(Control);
-  PositionControls(true);
   // A control that comes at run time may push the last ones under the
   // handle, while the toolbar keeps its length: they go into the option
-  // selector now, not at the next resize.
-  if (!IsLoading()) ArrangeControls();
+  // selector now, not at the next resize (while the toolbar lives).
+  if (IsLoading()) return PositionControls(true);
+  PlaceAndArrange();
 }
 
 void TOxCustomToolBar::RemoveToolBarControl(TControl* Control) {
