@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxQuickAccessToolBar.h"
@@ -100,6 +101,14 @@ struct TScene {
     auto* strip = new TOxQuickAccessToolBar(Form.get());
     strip->SetParent(Pager);
     return strip;
+  }
+  // A glow button on the quick access toolbar, with the key tip Q.
+  TOxGlowButton* StripButton(TOxQuickAccessToolBar* Strip) {
+    auto* button = new TOxGlowButton(Form.get());
+    button->SetBounds(0, 0, 22, 18);
+    button->SetParent(Strip);
+    button->SetShortCutHint("Q");
+    return button;
   }
   void Show() {
     Form->Show();

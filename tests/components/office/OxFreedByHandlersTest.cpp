@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "components/office/DBOxGlowButton.h"
 #include "components/office/OxATBPopup.h"
@@ -210,10 +212,7 @@ const TSceneCase FreeingCases[] = {
      [](TScene& S) {
        TOxToolBarPager* pager = S.Pager();
        TOxQuickAccessToolBar* strip = S.Strip(pager);
-       auto* button = new TOxGlowButton(S.Form.get());
-       button->SetBounds(0, 0, 22, 18);
-       button->SetParent(strip);
-       button->SetShortCutHint("Q");
+       TOxGlowButton* button = S.StripButton(strip);
        button->OnClick = S.Frees(pager);
        S.Show();
        strip->PagerResized();
@@ -392,6 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkToAFreedComponent, testing::ValuesIn(LinkCas
 
 using testing_support::Handler;
 using testing_support::TFreeingCase;
+using testing_support::TFreeingHandler;
 
 TCustomForm* FormOf(TControl* Control) { return GetParentForm(Control); }
 
@@ -488,14 +488,35 @@ TEST(OfficeFreeingHandlers, EveryOfficeControlClassHasACase) {
   testing_support::ExpectEveryControlClassHasAFreeingCase(OfficeClasses(), OfficeFreeingCases());
 }
 
-TEST(OfficeFreeingHandlers, AHandlerMayFreeTheOfficeControlThatFiresItOrItsForm) {
-  const auto fired = testing_support::WalkFreeingHandlers(OfficeFreeingCases(), kReach);
-  for (const char* name : {"TOxToolBarButton", "TOxGlowButton", "TDBOxGlowButton"}) {
-    EXPECT_TRUE(fired.at(name).count("OnClick")) << name;
-  }
-  EXPECT_TRUE(fired.at("TOxGlowButton").count("OnEnter"));
-  EXPECT_TRUE(fired.at("TOxToolBarPager").count("OnKeyDown"));
+// The handlers of the ordinary paths the walk must reach, per class: a
+// button whose whole face drops its menu down fires OnDropDown instead of
+// OnClick.
+std::set<String> OrdinaryReach(const TFreeingCase& Case, const String& ClassName) {
+  std::set<String> reach;
+  if (ClassName == "TOxGlowButton") reach = {"OnClick", "OnEnter"};
+  if (ClassName == "TOxToolBarButton" || ClassName == "TDBOxGlowButton") reach = {"OnClick"};
+  if (ClassName == "TOxToolBarPager") reach = {"OnKeyDown"};
+  for (const TFreeingHandler& handler : Case.Handlers)
+    if (handler.Name == "OnDropDown") reach.erase("OnClick");
+  return reach;
 }
+
+// One test per case, so that the walk's rows run in parallel.
+class OfficeFreeingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(OfficeFreeingWalk, AHandlerMayFreeTheOfficeControlThatFiresItOrAnyOfItsHolders) {
+  const TFreeingCase walked = OfficeFreeingCases()[GetParam()];
+  const auto fired = testing_support::WalkFreeingHandlers({walked}, kReach);
+  EXPECT_FALSE(fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : fired)
+    for (const String& handler : OrdinaryReach(walked, className))
+      EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, OfficeFreeingWalk, testing::Range<std::size_t>(0, OfficeFreeingCases().size()),
+                         [](const testing::TestParamInfo<std::size_t>& Info) {
+                           return std::to_string(Info.param) + "_" + OfficeFreeingCases()[Info.param].Class->ClassName();
+                         });
 
 TEST(OfficeComponentLinks, ALinkToAnOfficeComponentIsUndoneFromBothEndsWhenEitherGoes) {
   // Links no fresh component can make: a form's active control must lie on

@@ -153,11 +153,8 @@ const TSceneCase PageCases[] = {
      [](TScene& S) {
        TOxToolBarPager* pager = S.Pager();
        TOxQuickAccessToolBar* strip = S.Strip(pager);
-       auto* button = new TOxGlowButton(S.Form.get());
-       button->SetBounds(0, 0, 22, 18);
-       button->SetParent(strip);
+       TOxGlowButton* button = S.StripButton(strip);
        button->SetTabStop(true);
-       button->SetShortCutHint("Q");
        button->OnClick = S.Frees(strip);
        S.Show();
        strip->PagerResized();
@@ -169,10 +166,7 @@ const TSceneCase PageCases[] = {
      [](TScene& S) {
        TOxToolBarPager* pager = S.Pager();
        TOxQuickAccessToolBar* strip = S.Strip(pager);
-       auto* button = new TOxGlowButton(S.Form.get());
-       button->SetBounds(0, 0, 22, 18);
-       button->SetParent(strip);
-       button->SetShortCutHint("Q");
+       TOxGlowButton* button = S.StripButton(strip);
        button->OnClick = S.Frees(strip);
        S.Show();
        strip->PagerResized();
