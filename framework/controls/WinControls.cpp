@@ -502,41 +502,37 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   ForEachLiving(FControls, [&client](TControl* child) {
     if (child->Visible() && child->Align() == TAlign::alNone) ApplyAnchors(child, client);
   }, this);
-  auto group = [this](TAlign align, auto key) {
-    std::vector<TControl*> list;
+  // Each group is gathered only while this control is there, from the
+  // children still there.
+  const auto placeEach = [this, &alive](TAlign Align, auto Key, auto Place) {
+    if (!alive) return;
+    std::vector<TControl*> group;
     for (TControl* child : FControls)
-      if (child->Visible() && child->Align() == align) list.push_back(child);
-    std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) { return key(a) < key(b); });
-    return list;
+      if (child->Visible() && child->Align() == Align) group.push_back(child);
+    std::stable_sort(group.begin(), group.end(), [&](TControl* a, TControl* b) { return Key(a) < Key(b); });
+    ForEachLiving(group, Place, this);
   };
-  const auto placeEach = [this, &alive](const std::vector<TControl*>& Group, auto Place) {
-    if (alive) ForEachLiving(Group, Place, this);
-  };
-  placeEach(group(TAlign::alTop, [](TControl* c) { return c->Top(); }), [&Rect](TControl* c) {
+  placeEach(TAlign::alTop, [](TControl* c) { return c->Top(); }, [&Rect](TControl* c) {
     const TLiveGuard placed(c);
     c->SetBounds(Rect.Left, Rect.Top, Rect.Width(), c->Height());
     if (placed) Rect.Top += c->Height();
   });
-  if (!alive) return;
-  placeEach(group(TAlign::alBottom, [](TControl* c) { return -(c->Top() + c->Height()); }), [&Rect](TControl* c) {
+  placeEach(TAlign::alBottom, [](TControl* c) { return -(c->Top() + c->Height()); }, [&Rect](TControl* c) {
     const TLiveGuard placed(c);
     c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), Rect.Width(), c->Height());
     if (placed) Rect.Bottom -= c->Height();
   });
-  if (!alive) return;
-  placeEach(group(TAlign::alLeft, [](TControl* c) { return c->Left(); }), [&Rect](TControl* c) {
+  placeEach(TAlign::alLeft, [](TControl* c) { return c->Left(); }, [&Rect](TControl* c) {
     const TLiveGuard placed(c);
     c->SetBounds(Rect.Left, Rect.Top, c->Width(), Rect.Height());
     if (placed) Rect.Left += c->Width();
   });
-  if (!alive) return;
-  placeEach(group(TAlign::alRight, [](TControl* c) { return -(c->Left() + c->Width()); }), [&Rect](TControl* c) {
+  placeEach(TAlign::alRight, [](TControl* c) { return -(c->Left() + c->Width()); }, [&Rect](TControl* c) {
     const TLiveGuard placed(c);
     c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), Rect.Height());
     if (placed) Rect.Right -= c->Width();
   });
-  if (!alive) return;
-  placeEach(group(TAlign::alClient, [](TControl*) { return 0; }), [&Rect](TControl* c) {
+  placeEach(TAlign::alClient, [](TControl*) { return 0; }, [&Rect](TControl* c) {
     c->SetBounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
   });
   if (alive && ManagedDockSite(this)) FDockManager->ResetBounds(false);

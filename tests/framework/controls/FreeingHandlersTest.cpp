@@ -22,7 +22,7 @@ namespace {
 
 // How far this set's walks reach: wide once the set's mends for the wide
 // walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Narrow;
+constexpr auto kReach = testing_support::TWalkReach::Wide;
 
 using testing_support::Handler;
 using testing_support::TFreeingCase;
