@@ -16,7 +16,7 @@ namespace {
 
 // How far this set's walks reach: wide once the set's mends for the wide
 // walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Narrow;
+constexpr auto kReach = testing_support::TWalkReach::Wide;
 
 using testing_support::Handler;
 using testing_support::TFreeingCase;
@@ -50,16 +50,32 @@ TEST(SDCFreeingHandlers, EverySettingsControlClassHasACase) {
   testing_support::ExpectEveryControlClassHasAFreeingCase(SettingsClasses(), SettingsFreeingCases());
 }
 
-TEST(SDCFreeingHandlers, AHandlerMayFreeTheSettingsControlThatFiresItOrItsForm) {
-  const auto fired = testing_support::WalkFreeingHandlers(SettingsFreeingCases(), kReach);
-  // The walk reaches the handlers of the ordinary paths.
-  for (const char* name : {"TSDCButton", "TSDCCheckBox", "TSDCRadioButton", "TSDCCommandLinkButton"})
-    EXPECT_TRUE(fired.at(name).count("OnClick")) << name;
-  for (const char* name : {"TSDCCheckBox", "TSDCRadioButton", "TSDCCollapseButton"}) {
-    for (const char* handler : {"OnEnter", "OnExit", "OnKeyDown"})
-      EXPECT_TRUE(fired.at(name).count(handler)) << name << " " << handler;
-  }
+// The handlers of the ordinary paths the walk must reach, per class.
+std::set<String> OrdinaryReach(const String& ClassName) {
+  std::set<String> reach;
+  if (ClassName != "TSDCProgressBar" && ClassName != "TSDCCollapseButton" && ClassName != "TSDCTaskLinkLabel")
+    reach.insert("OnClick");
+  if (ClassName == "TSDCCheckBox" || ClassName == "TSDCRadioButton" || ClassName == "TSDCCollapseButton")
+    reach.insert({"OnEnter", "OnExit", "OnKeyDown"});
+  return reach;
 }
+
+// One test per case, so that the walk's rows run in parallel.
+class SDCFreeingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SDCFreeingWalk, AHandlerMayFreeTheSettingsControlThatFiresItOrAnyOfItsHolders) {
+  const auto fired = testing_support::WalkFreeingHandlers({SettingsFreeingCases()[GetParam()]}, kReach);
+  EXPECT_FALSE(fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : fired)
+    for (const String& handler : OrdinaryReach(className))
+      EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, SDCFreeingWalk, testing::Range<std::size_t>(0, SettingsFreeingCases().size()),
+                         [](const testing::TestParamInfo<std::size_t>& Info) {
+                           const TMetaClass* cls = SettingsFreeingCases()[Info.param].Class;
+                           return std::to_string(Info.param) + (cls ? "_" + cls->ClassName() : "");
+                         });
 
 TEST(SDCComponentLinks, ALinkToASettingsComponentIsUndoneFromBothEndsWhenEitherGoes) {
   EXPECT_EQ(testing_support::WalkComponentLinks(SettingsClasses(), kReach), std::set<String>{});
