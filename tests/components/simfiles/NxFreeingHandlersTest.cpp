@@ -15,7 +15,7 @@ namespace {
 
 // How far this set's walks reach: wide once the set's mends for the wide
 // walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Narrow;
+constexpr auto kReach = testing_support::TWalkReach::Wide;
 
 using testing_support::Handler;
 using testing_support::TFreeingCase;
@@ -36,11 +36,22 @@ TEST(NxFreeingHandlers, EveryControlClassOfTheSetHasACase) {
   testing_support::ExpectEveryControlClassHasAFreeingCase(SimFilesClasses(), SimFilesFreeingCases());
 }
 
-TEST(NxFreeingHandlers, AHandlerMayFreeTheControlThatFiresItOrItsForm) {
-  const auto fired = testing_support::WalkFreeingHandlers(SimFilesFreeingCases(), kReach);
-  EXPECT_TRUE(fired.at("TNxLabel").count("OnClick"));
-  EXPECT_TRUE(fired.at("TNxComboBox").count("OnKeyDown"));
+// The handler of the ordinary path the walk must reach, per class.
+String OrdinaryReach(const String& ClassName) { return ClassName == "TNxComboBox" ? "OnKeyDown" : "OnClick"; }
+
+// One test per case, so that the walk's rows run in parallel.
+class NxFreeingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(NxFreeingWalk, AHandlerMayFreeTheControlThatFiresItOrAnyOfItsHolders) {
+  const auto fired = testing_support::WalkFreeingHandlers({SimFilesFreeingCases()[GetParam()]}, kReach);
+  ASSERT_FALSE(fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : fired) EXPECT_TRUE(handlers.count(OrdinaryReach(className))) << className;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCase, NxFreeingWalk, testing::Range<std::size_t>(0, SimFilesFreeingCases().size()),
+                         [](const testing::TestParamInfo<std::size_t>& Info) {
+                           return std::to_string(Info.param) + "_" + SimFilesFreeingCases()[Info.param].Class->ClassName();
+                         });
 
 TEST(NxComponentLinks, ALinkIsUndoneFromBothEndsWhenEitherGoes) {
   EXPECT_EQ(testing_support::WalkComponentLinks(SimFilesClasses(), kReach), std::set<String>{});
