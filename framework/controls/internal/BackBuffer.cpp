@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/controls/internal/WindowHost.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 
 namespace {
@@ -96,12 +97,19 @@ void TBackBuffer::PaintWindow(TWinControl& Control, QWidget& Widget, const QRegi
   Control.BackBuffer();
   const std::shared_ptr<TBackBuffer> held = Control.FBackBuffer;
   TBackBuffer& buffer = *held;
+  if (buffer.Painting) {
+    buffer.PaintNeeded = true;
+    Widget.update();
+    return;
+  }
   const TLiveGuard alive(&Control);
   const TColor colour = Control.Color() == clNone ? clWhite : Control.Color();
   QImage& image = buffer.Image(Widget.size(), ToQColor(colour));
   const bool paint = buffer.Fresh || buffer.PaintNeeded || !buffer.PresentOnly;
   buffer.PresentOnly = buffer.PaintNeeded = false;
   if (paint) {
+    buffer.Painting = true;
+    const TScopeExit painted([&buffer] { buffer.Painting = false; });
     buffer.EndOutsideDrawing();
     QPainter painter(&image);
     if (!Control.DoubleBuffered() && !buffer.Fresh) painter.setClipRegion(Invalid);

@@ -40,6 +40,10 @@ struct TBackBuffer {
   // invalidation asks for a paint, which wins.
   bool PresentOnly = false;
   bool PaintNeeded = false;
+  // A paint of this surface is under way: a paint of the same window that a
+  // handler brings about meanwhile (the focus moving as it frees a holder,
+  // say) waits for the next round instead of drawing over the one under way.
+  bool Painting = false;
 
   // The paint of a windowed control's widget: unless only drawing done
   // outside painting is to be shown, the frame (WM_NCPAINT), the client area
