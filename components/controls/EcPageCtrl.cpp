@@ -20,7 +20,11 @@ TEcTabSheet::TEcTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
 
 // Out of its parent first: the page control hearing of it may run a handler
 // that frees the page control, whose children go with it.
+// Its window goes before it leaves its control: the window system may be
+// painting it (a paint handler freed it), and a window taken out of its
+// parent's then would be painted where it no longer is.
 TEcTabSheet::~TEcTabSheet() {
+  DestroyHandle();
   SetParent(nullptr);
   SetPageControl(nullptr);
 }

@@ -238,10 +238,12 @@ TRect TEcCustomTabControl::ChildrenRect() const {
 void TEcCustomTabControl::AlignControls(TControl* AControl, TRect& Rect) {
   FChildrenRect = ChildrenRect();
   Rect = FChildrenRect;
+  // A page's OnResize may free this control as the pages are placed.
+  const TLiveGuard alive(this);
   TCustomControl::AlignControls(AControl, Rect);
   // After the framework's aligning, which would move buttons made meanwhile
   // back to where they were made.
-  PositionButtons();
+  if (alive) PositionButtons();
 }
 
 void TEcCustomTabControl::RealignIfMoved() {

@@ -36,7 +36,7 @@ namespace {
 
 // How far this set's walks reach: wide once the set's mends for the wide
 // walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Narrow;
+constexpr auto kReach = testing_support::TWalkReach::Wide;
 
 template <class T>
 T& As(TControl* Control) {
@@ -79,7 +79,19 @@ std::vector<TFreeingCase> Cases() {
         Handler("OnPaintCardBackground", &TEcPageControl::OnPaintCardBackground),
         Handler("OnPaintTabBackground", &TEcPageControl::OnPaintTabBackground)},
        ThreePages},
-      {TEcTabSheet::StaticClass(), {Handler("OnPaintBackground", &TEcTabSheet::OnPaintBackground)}},
+      // A page shows only as the active page of its control.
+      {TEcTabSheet::StaticClass(),
+       {Handler("OnPaintBackground", &TEcTabSheet::OnPaintBackground)},
+       {},
+       {},
+       [](TControl* Control, TCustomForm* Form) {
+         auto* pages = new TEcPageControl(Form);
+         pages->SetBounds(10, 40, 190, 150);
+         pages->SetParent(Form);
+         auto& page = As<TEcTabSheet>(Control);
+         page.SetPageControl(pages);
+         pages->SetActivePage(&page);
+       }},
       plain(TEcCheckBox::StaticClass()),
       {TEcCheckGroup::StaticClass(), {},
        [](TControl* Control) { Items(As<TEcCheckGroup>(Control).Items()); }},
@@ -143,11 +155,19 @@ std::vector<TFreeingCase> Cases() {
 
 }  // namespace
 
-TEST(EcFreeingWalk, EveryControlStopsWhereAHandlerFreesItOrItsForm) {
-  const std::vector<TFreeingCase> cases = Cases();
-  ExpectEveryControlClassHasAFreeingCase(EcClasses(), cases);
-  WalkFreeingHandlers(cases, kReach);
+TEST(EcFreeingWalk, EveryControlClassHasACase) { ExpectEveryControlClassHasAFreeingCase(EcClasses(), Cases()); }
+
+// One test per case, so that the walk's rows run in parallel.
+class EcFreeingWalkOfEachCase : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(EcFreeingWalkOfEachCase, EveryControlStopsWhereAHandlerFreesItOrAnyOfItsHolders) {
+  EXPECT_FALSE(WalkFreeingHandlers({Cases()[GetParam()]}, kReach).empty()) << "no input fired any handler";
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCase, EcFreeingWalkOfEachCase, testing::Range<std::size_t>(0, Cases().size()),
+                         [](const testing::TestParamInfo<std::size_t>& Info) {
+                           return std::to_string(Info.param) + "_" + Cases()[Info.param].Class->ClassName();
+                         });
 
 // The active page can only be a page of the control's own (a fresh page is
 // refused); a page that goes leaves its control through its own list.
