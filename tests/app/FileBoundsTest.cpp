@@ -47,6 +47,7 @@
 #include "framework/core/SafeWrite.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/BoundedChild.h"
+#include "support/ClaimingTga.h"
 #include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/SparseFile.h"
@@ -216,7 +217,9 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
        "raises " + OpenError("huge.jpg")},
       {"a version resource", [&] { Huge("huge.exe", "MZ"); },
        [&] { return Answers(TFileVersionResource().LoadFromFile(Dir.File("huge.exe"))); }, "false"},
-      {"a picture converted", [&] { Huge("huge.tga"); },
+      // A header the converter knows as a picture, claiming more pixels
+      // than memory holds, so that its loader is what answers.
+      {"a picture converted", [&] { Huge("huge.tga", testing_support::ClaimingTga(65535, 65535, 32)); },
        [&] {
          return Answers(ConvertPictureFile(Dir.File("huge.tga"), Dir.File("out.bmp"), std::nullopt, 0) ==
                         TImageConversion::icConverted);
@@ -854,7 +857,9 @@ TEST_F(FileBounds, NoWriterWritesOverAPipeADeviceOrAReadOnlyFileAndEachSaysWhy) 
           << writer.Name << " over " << target.Kind;
       EXPECT_EQ(testing_support::WhatStandsAt(name), before) << writer.Name << " over " << target.Kind;
       form.reset();
-      if (DMod) CloseLauncher();
+      // A start that raised half way leaves a main window without its data
+      // module: it goes too, or every row after it fails for that alone.
+      CloseLauncher();
       ::unlink(name.c_str());
       ::unlink(Dir.File(Data("LOG/debug.log")).c_str());
     }
