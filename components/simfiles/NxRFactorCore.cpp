@@ -7,6 +7,7 @@
 #include "framework/core/RFactorPath.h"
 #include "framework/core/SafeWrite.h"
 #include "framework/core/Shell.h"
+#include "framework/core/Streams.h"
 #include "framework/core/TypInfo.h"
 
 namespace {
@@ -19,6 +20,15 @@ String InTree(const String& Folder, const String& RFactorPath) {
 }
 
 bool IsFolderAnswer(const String& Folder) { return !Folder.empty() && Folder.back() == PathDelim; }
+
+// The value of the first line of an rFactor text file whose key form begins
+// with Key. Memory that runs out while the file is taken in or searched
+// raises the file's open error, as for a file that cannot be read.
+bool FindValueInFile(const String& FileName, const String& Key, String& Value) {
+  TRFactorTextFile file;
+  file.LoadFromFile(FileName);
+  return ReadIntoMemory(FileName, [&] { return file.FindValue(Key, Value) >= 0; });
+}
 
 // Writes a list of the "--debug" run; one that cannot be written is left out.
 void WriteDebugList(const String& FileName, const String& Lines) {
@@ -42,19 +52,17 @@ String TNxRFactorCore::AppendTrailingSlash(const String& Path) { return ::Append
 
 bool TNxRFactorCore::RootExists() const { return DirectoryExists(FRootPath); }
 
-bool TNxRFactorCore::LoadConfig(TRFactorTextFile& Config) const {
-  if (!RootExists()) return false;
+String TNxRFactorCore::ConfigFile() const {
+  if (!RootExists()) return String();
   const String fileName = InTree(Root(), "config.ini");
-  if (!FileExists(fileName)) return false;
-  Config.LoadFromFile(fileName);
-  return true;
+  return FileExists(fileName) ? fileName : String();
 }
 
 String TNxRFactorCore::FolderFromConfig(const String& Key, const String& Fallback) const {
-  TRFactorTextFile config;
-  if (!LoadConfig(config)) return NoRoot;
+  const String config = ConfigFile();
+  if (config.empty()) return NoRoot;
   String value;
-  if (config.FindValue(Key, value) >= 0) return InTree(Root(), AppendTrailingSlash(RFactorPathToNative(value)));
+  if (FindValueInFile(config, Key, value)) return InTree(Root(), AppendTrailingSlash(RFactorPathToNative(value)));
   const String fallback = InTree(Root(), Fallback + "\\");
   return DirectoryExists(fallback) ? fallback : String();
 }
@@ -66,19 +74,17 @@ String TNxRFactorCore::GetVehiclesPath() const { return FolderFromConfig("VEHICL
 String TNxRFactorCore::GetUserDataPath() const { return FolderFromConfig("SAVEDIR", "UserData"); }
 
 String TNxRFactorCore::GetItemPathFromConfig(const String& Key) const {
-  TRFactorTextFile config;
-  if (!LoadConfig(config)) return NoRoot;
+  const String config = ConfigFile();
+  if (config.empty()) return NoRoot;
   String value;
-  return config.FindValue(Key + "=", value) >= 0 ? UpperCase(value) : String();
+  return FindValueInFile(config, Key + "=", value) ? UpperCase(value) : String();
 }
 
 String TNxRFactorCore::GetValueFromRFM(const String& FileName, const String& Key) const {
   const String fileName = ResolveRFactorPath(FileName);
-  TRFactorTextFile rfm;
   if (UpperFileExt(fileName) != ".RFM" || !FileExists(fileName)) return String();
-  rfm.LoadFromFile(fileName);
   String value;
-  return rfm.FindValue(Key, value) >= 0 ? value : String();
+  return FindValueInFile(fileName, Key, value) ? value : String();
 }
 
 std::unique_ptr<TStringList> TNxRFactorCore::GetRFMList() const {

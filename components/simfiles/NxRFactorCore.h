@@ -6,8 +6,11 @@
 //
 // Folder answers are native folders ending with the path delimiter, spelt as
 // they exist on disk (trees copied from Windows mix letter cases). The answer
-// "0" means the root is not a folder or has no readable config.ini; an empty
-// answer means config.ini names no such folder and the usual one is missing.
+// "0" means the root is not a folder or has no config.ini; an empty answer
+// means config.ini names no such folder and the usual one is missing. A
+// config.ini or RFM file that is there but cannot be read (a pipe, no
+// permission, larger than rFactor's text files are read, or more than the
+// memory left takes) raises the framework's file error (EFOpenError).
 
 #include <memory>
 
@@ -47,8 +50,9 @@ public:
 private:
   String Root() const { return AppendTrailingSlash(FRootPath); }
   bool RootExists() const;
-  // config.ini's lines; false when the root or a readable config.ini is missing.
-  bool LoadConfig(class TRFactorTextFile& Config) const;
+  // The root's config.ini as spelt on disk; empty when the root is not a
+  // folder or holds no config.ini.
+  String ConfigFile() const;
   String FolderFromConfig(const String& Key, const String& Fallback) const;
 
   String FRootPath;

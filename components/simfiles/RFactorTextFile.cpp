@@ -15,6 +15,35 @@ String NulAsBlank(String text) {
   return text;
 }
 
+// Reads the field of a strict "="-split that begins at Pos of Text into Field:
+// one that begins with a double quote loses its quotes (a doubled quote stands
+// for one, a missing closing quote takes the rest of the text). Answers where
+// the next field begins: after the "=" that ends this one (Text's end when
+// that "=" is its last character: an empty last field), or where the text
+// goes on after a closing quote; npos when no field follows.
+size_t ReadField(const String& Text, size_t Pos, String& Field) {
+  Field.clear();
+  size_t i = Pos;
+  if (i < Text.size() && Text[i] == '"') {
+    for (++i; i < Text.size(); ++i) {
+      if (Text[i] != '"') {
+        Field += Text[i];
+      } else if (i + 1 < Text.size() && Text[i + 1] == '"') {
+        Field += '"';
+        ++i;
+      } else {
+        ++i;
+        break;
+      }
+    }
+  } else {
+    i = std::min(Text.find('=', i), Text.size());
+    Field = Text.substr(Pos, i - Pos);
+  }
+  if (i < Text.size() && Text[i] == '=') return i + 1;
+  return i < Text.size() ? i : String::npos;
+}
+
 }  // namespace
 
 String RFactorKeyForm(const String& Line) { return UpperCase(Trim(NulAsBlank(Line))); }
@@ -28,14 +57,15 @@ bool RFactorLineHasKey(const String& Line, const String& Key) {
   return RFactorKeyForm(Line).starts_with(UpperCase(Key));
 }
 
+// Only the first two fields are read: a line of many "=" costs no more than
+// its own bytes.
 bool RFactorLineValue(const String& Line, String& Value) {
-  TStringList fields;
-  fields.SetDelimiter('=');
-  fields.SetQuoteChar('"');
-  fields.SetStrictDelimiter(true);
-  fields.SetDelimitedText(Trim(NulAsBlank(Line)));
-  if (fields.Count() < 2) return false;
-  Value = Trim(fields[1]);
+  const String text = Trim(NulAsBlank(Line));
+  String field;
+  const size_t second = text.empty() ? String::npos : ReadField(text, 0, field);
+  if (second == String::npos) return false;
+  ReadField(text, second, field);
+  Value = Trim(field);
   return true;
 }
 

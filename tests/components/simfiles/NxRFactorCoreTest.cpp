@@ -7,6 +7,7 @@
 #include "framework/core/FileSystem.h"
 #include "framework/core/Shell.h"
 #include "framework/core/Streams.h"
+#include "support/BoundedChild.h"
 #include "support/TempDir.h"
 #include "support/UnopenableFile.h"
 
@@ -122,6 +123,39 @@ TEST_F(RFactorTree, FilesThatExistButCannotBeReadRaiseTheFileError) {
   ASSERT_TRUE(testing_support::MakeUnopenableFile(Root + "CONFIG.INI"));
   EXPECT_THROW(Core.GetRFMPath(), EFOpenError);
   EXPECT_THROW(Core.GetItemPathFromConfig("OptionsDir"), EFOpenError);
+}
+
+// A config.ini or RFM file within the size rFactor's files are read at, each
+// of its 8 MiB one line of a key and "=" after "=": every question reads it
+// in a few times its bytes, answering its value, and where memory runs out
+// all the same says so as for any file it cannot read: no std::bad_alloc
+// leaves the component.
+TEST_F(RFactorTree, ALineOfManyFieldsCostsNoMoreThanItsBytes) {
+  if (!testing_support::kOutOfMemoryRaises) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
+  const String rfm = Root + "RFM/MyMod.rfm";
+  const auto manyFields = [](const String& Key) { return Key + "=x" + String((8 << 20) - Key.size() - 2, '='); };
+  const String outOfMemory = "raises Cannot open file \"<folder>/rf/";
+  const struct {
+    String File;
+    String Key;
+    std::int64_t Memory;
+    String Expected;
+  } cases[] = {
+      {"rf/CONFIG.INI", "GamesDir", 160 << 20, "<folder>/rf/x/"},
+      {"rf/RFM/MyMod.rfm", "Mod Name", 160 << 20, "x"},
+      // Room to read the file in, not to search it as well.
+      {"rf/CONFIG.INI", "GamesDir", 24 << 20, outOfMemory + "CONFIG.INI\". Cannot allocate memory"},
+      {"rf/RFM/MyMod.rfm", "Mod Name", 24 << 20, outOfMemory + "RFM/MyMod.rfm\". Cannot allocate memory"},
+  };
+  for (const auto& c : cases) {
+    const auto write = [&] { Dir.Write(c.File, manyFields(c.Key)); };
+    const auto read = [&] {
+      return c.File == "rf/CONFIG.INI" ? Core.GetRFMPath() : Core.GetValueFromRFM(rfm, c.Key);
+    };
+    EXPECT_EXIT(testing_support::ReportOutcome(read, Dir.Path(), write, c.Memory), ::testing::ExitedWithCode(0),
+                testing_support::Outcome(c.Expected))
+        << c.File << " within " << (c.Memory >> 20) << " MiB";
+  }
 }
 
 TEST_F(RFactorTree, ItemPathFromConfig) {
