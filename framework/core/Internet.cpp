@@ -317,15 +317,16 @@ bool TInternetTransfer::Pump() {
 
 // An FTP server's data may run past the size it announced (a file still
 // growing), but data that ends short of it is a file cut off, not a whole one.
-// A text transfer's line ends arrive converted, so a whole file of CR LF lines
-// is shorter than the size the server has on disk by at most one byte a line:
-// only what stays short beyond that is cut off.
+// A text transfer's line ends arrive converted: a whole file of CR LF lines
+// arrives shorter than the size the server has on disk by exactly one byte a
+// line, a whole file of LF lines not shorter at all. Anything between is a
+// file cut off, however many lines it had.
 void TInternetTransfer::CheckFtpDataWhole() {
   Impl& d = *FImpl;
   std::int64_t announced = 0;
   if (d.isHttp || !QueryContentLength(announced)) return;
-  const std::int64_t lineEndAllowance = d.ftpText ? d.lineFeedsReceived : 0;
-  if (d.bodyBytes + lineEndAllowance >= announced) return;
+  if (d.bodyBytes >= announced) return;
+  if (d.ftpText && d.bodyBytes + d.lineFeedsReceived == announced) return;
   d.result = CURLE_PARTIAL_FILE;
   d.failure = "The transfer ended after " + IntToStr(d.bodyBytes) + " of the " + IntToStr(announced) +
               " bytes the server announced.";

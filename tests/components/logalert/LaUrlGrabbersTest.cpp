@@ -915,8 +915,9 @@ TEST(LaUrlGrabbers, FtpSavesWhatIsSentPastTheAnnouncedSizeAndRefusesLess) {
 }
 
 // A text transfer arrives with its CR LF line ends turned into LF, shorter
-// than the file's size on the server by up to a byte a line: it is whole all
-// the same, and saved. One that stays short beyond its line ends is cut off.
+// than the file's size on the server by one byte a line: it is whole all the
+// same, and saved. One short by anything else (a file of LF lines cut off by
+// fewer bytes than it has lines) is cut off.
 TEST(LaUrlGrabbers, AnFtpTextTransferIsShortOnlyByItsLineEnds) {
   testing_support::LoopbackFtpServer server;
   TempDir dir;
@@ -930,6 +931,10 @@ TEST(LaUrlGrabbers, AnFtpTextTransferIsShortOnlyByItsLineEnds) {
   } cases[] = {
       {0, {done, "closed"}, converted},
       {21, {done, "closed"}, converted},
+      {17, {done, "closed"}, converted},
+      {18, {done, "closed"}, converted},
+      {19, {"error The transfer ended after 18 of the 19 bytes the server announced.", "closed"}, "before"},
+      {20, {"error The transfer ended after 18 of the 20 bytes the server announced.", "closed"}, "before"},
       {22, {"error The transfer ended after 18 of the 22 bytes the server announced.", "closed"}, "before"},
       {90000, {"error The transfer ended after 18 of the 90000 bytes the server announced.", "closed"}, "before"},
   };
