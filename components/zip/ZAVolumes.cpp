@@ -12,6 +12,7 @@
 #include "components/zip/ZipArchiver.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/Storage.h"
+#include "framework/core/Streams.h"
 
 namespace {
 
@@ -280,7 +281,14 @@ void TZABaseArchiver::OpenVolume(const TZAVolumeNumberInfo& Volume) {
       DoRequestMiddleVolume(number + 1, name, cancel);
     if (cancel || (name.empty() && FSpanningMode != TZASpanningMode::smSpanning)) break;
     if (!name.empty() && FileExists(name)) {
-      OpenArchiveFile(name, FOpenMode);
+      // A volume that is there but cannot be opened (a pipe, a device, no
+      // permission) fails as the engine's own error, as a missing one does:
+      // the entry that needed it fails, the others go on.
+      try {
+        OpenArchiveFile(name, FOpenMode);
+      } catch (const EStreamError&) {
+        throw EZAException::CreateFmt(zaerr::CannotOpenFile, this, {name});
+      }
       FCurrentVolume = wantLast ? TZAVolumeNumberInfo::Last(last) : TZAVolumeNumberInfo::Custom(number);
       FCurrentVolume.SetLastVolumeNumber(last);
       if (wantLast && last >= 0) FCurrentVolume.SetCustom(last);
@@ -406,13 +414,19 @@ std::int64_t TZABaseArchiver::ReadAcrossVolumes(void* Buffer, std::int64_t Count
   return done;
 }
 
+String TZABaseArchiver::CheckLastVolumeTarget() const {
+  const String last = VolumeFileName(-1, false);
+  CheckWritableTarget(last, last);
+  return last;
+}
+
 void TZABaseArchiver::FinishVolumes() {
   if (FSpanningMode == TZASpanningMode::smNone) return;
   // The volume written last is the last one: reading finds it by the
   // archive's own name.
   FCurrentVolume.SetLastVolumeNumber(FCurrentVolume.VolumeNumber());
   if (FWorkingFileName == FFileName) return;
-  const String last = VolumeFileName(-1, false);
+  const String last = CheckLastVolumeTarget();
   const String working = FWorkingFileName;
   CloseArchiveStream();
   if (FileExists(last)) DeleteFile(last);

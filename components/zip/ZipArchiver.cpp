@@ -237,6 +237,7 @@ void TZABaseArchiver::OpenStreamAndDirectory(std::uint16_t FileMode) {
     FArchiveStream = FOwnedStream.get();
     FDirManager = std::make_unique<TZADirManager>(FArchiveStream, this, true);
   } else if (FileMode == zaopen::Create) {
+    if (FSpanningMode != TZASpanningMode::smNone) CheckLastVolumeTarget();
     OpenVolume(TZAVolumeNumberInfo::First());
     FDirManager = std::make_unique<TZADirManager>(FArchiveStream, this, true);
   } else {

@@ -346,6 +346,11 @@ public:
   // working file becomes the last volume (FileName's volume) and is reopened
   // for reading and writing.
   void FinishVolumes();
+  // The name a new spanned or split archive ends under (its last volume),
+  // once it has been checked that what stands there may be replaced: raises
+  // the framework's EFCreateError otherwise (CheckWritableTarget), as a
+  // single-file archive that cannot be created does.
+  String CheckLastVolumeTarget() const;
   // On opening an existing archive: opens its last volume, makes the
   // directory manager and sets SpanningMode from what it finds.
   void ProbeVolumes();

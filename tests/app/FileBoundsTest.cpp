@@ -673,6 +673,18 @@ TEST_F(FileBounds, NoWriterWritesOverAPipeADeviceOrAReadOnlyFileAndEachSaysWhy) 
        [](const String&, const String& Reason) {
          return "raises Cannot create file \"<folder>/target.zip\". " + Reason;
        }},
+      {"a split archive created", "target.zip", nullptr,
+       [&] {
+         TZipArchiver zip(nullptr);
+         zip.SetFileName(Dir.File("target.zip"));
+         zip.SetSpanningMode(TZASpanningMode::smSplitting);
+         zip.OpenArchive(zaopen::Create);
+         zip.BeginUpdate();
+         zip.AddFiles(source, faAnyFile);
+         zip.EndUpdate();
+         return String("written");
+       },
+       raisesCreate("target.zip")},
       // The Office-style toolbars
       {"a toolbar's layout", "layout.ini",
        [&] {

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 #include "ZipTestSupport.h"
 #include "support/DeadlockGuard.h"
+#include "support/UnwritableTargets.h"
 #include "components/zip/ZACompression.h"
 #include "components/zip/ZADialogs.h"
 #include "components/zip/ZADirManager.h"
@@ -271,7 +273,8 @@ String Refusal(const std::function<void()>& Action) {
 
 // A pipe, a device, or a link to either, standing at an archive's or a
 // volume's name is refused at once however the archive is opened: nothing
-// waits on it or writes into it, and it stays as it is.
+// waits on it or writes into it, and it stays as it is. (A middle volume read
+// fails its entry instead: below.)
 TEST(ZAVolumes, APipeOrDeviceAtAnArchiveOrVolumeNameIsRefusedAtOnce) {
   struct TIntruder {
     const char* Name;
@@ -300,13 +303,6 @@ TEST(ZAVolumes, APipeOrDeviceAtAnArchiveOrVolumeNameIsRefusedAtOnce) {
       {"the archive opened for reading and writing", "a.zip",
        [](TZipArchiver& zip, const TempDir&) { zip.OpenArchive(zaopen::ReadWrite); }},
       {"the archive opened as it may be", "a.zip", [](TZipArchiver& zip, const TempDir&) { zip.SetActive(true); }},
-      {"a middle volume, the archive opened for reading and writing", "a.z02",
-       [&](TZipArchiver& zip, const TempDir& dir) {
-         split(zip);
-         zip.OpenArchive(zaopen::ReadWrite);
-         zip.SetBaseDir(dir.File("out"));
-         zip.ExtractFiles("*.*", faAnyFile);
-       }},
       {"a volume made for a new split archive", "a.z02",
        [&](TZipArchiver& zip, const TempDir& dir) {
          split(zip);
@@ -341,6 +337,110 @@ TEST(ZAVolumes, APipeOrDeviceAtAnArchiveOrVolumeNameIsRefusedAtOnce) {
       ASSERT_EQ(lstat(at.c_str(), &after), 0);
       EXPECT_EQ(after.st_mode, before.st_mode);
     }
+  }
+}
+
+// The files of a folder, by name.
+std::vector<String> FolderFiles(const String& Folder) {
+  std::vector<String> names;
+  for (const TDirectoryEntry& entry : ListDirectory(Folder))
+    if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A new split archive takes its own name once written: what stands there and
+// may not be replaced (a pipe, a device, a read-only file, a folder) is
+// refused as for a single-file archive, before any volume is made when it
+// stands there at the start, and its volumes go when it comes meanwhile.
+TEST(ZAVolumes, ANewSplitArchiveRefusesWhatStandsAtItsNameAndLeavesNoVolume) {
+  std::vector<testing_support::TUnwritableTarget> targets = testing_support::UnwritableTargets();
+  targets.push_back({"a folder", [](const std::string& at) { return ::mkdir(at.c_str(), 0755) == 0; },
+                     "Is a directory"});
+  const auto standing = [](const String& at) {
+    return DirectoryExists(at) ? String("folder") : testing_support::WhatStandsAt(at);
+  };
+  for (const bool meanwhile : {false, true}) {
+    for (const testing_support::TUnwritableTarget& target : targets) {
+      SCOPED_TRACE(String(target.Kind) + (meanwhile ? " made while the archive is written" : " there at the start"));
+      TempDir dir;
+      dir.Write("src/big.bin", RandomBytes(200000, 7));
+      const String at = dir.File("a.zip");
+      if (!meanwhile) ASSERT_TRUE(target.Make(at));
+      const String before = meanwhile ? String() : standing(at);
+      const String refusal = Refusal([&] {
+        TZipArchiver zip(nullptr);
+        zip.SetFileName(at);
+        SetSplit(zip, 65536);
+        zip.SpanningOptions()->SetAdvancedNaming(false);
+        zip.OpenArchive(zaopen::Create);
+        zip.BeginUpdate();
+        AddPending(zip, "big.bin", dir.File("src/big.bin"));
+        if (meanwhile) ASSERT_TRUE(target.Make(at));
+        zip.EndUpdate();
+      });
+      EXPECT_EQ(refusal, "Cannot create file \"" + at + "\". " + target.Reason);
+      if (!meanwhile) EXPECT_EQ(standing(at), before);
+      // Made meanwhile, the refusal comes once the volumes are written: they
+      // go, and the archive, still open, is back to its first volume, closed
+      // as the empty archive it is, as a single-file archive is.
+      if (meanwhile) {
+        EXPECT_EQ(FolderFiles(dir.Path()), (std::vector<String>{"a.z01", "a.zip", "src"}));
+        EXPECT_TRUE(dir.Read("a.z01") == "PK\x05\x06" + String(18, '\0')) << dir.Read("a.z01").size() << " bytes";
+      } else {
+        EXPECT_EQ(FolderFiles(dir.Path()), (std::vector<String>{"a.zip", "src"}));
+      }
+    }
+  }
+}
+
+// A middle volume that is there but cannot be opened fails the entry that
+// needs it, as a missing one does: the failure event is asked (and may retry),
+// and the other entries are extracted.
+TEST(ZAVolumes, AMiddleVolumeThatCannotBeOpenedFailsItsEntryAsAMissingOneDoes) {
+  const struct {
+    const char* Kind;
+    std::function<void(const String& At)> Place;
+    int ErrorCode;
+  } volumes[] = {
+      {"missing", [](const String&) {}, zaerr::VolumeCancelled},
+      {"a pipe", [](const String& at) { ASSERT_TRUE(testing_support::MakePipe(at)); }, zaerr::CannotOpenFile},
+      {"a link to an endless device", [](const String& at) { ASSERT_EQ(symlink("/dev/zero", at.c_str()), 0); },
+       zaerr::CannotOpenFile},
+      {"a link to a pipe",
+       [](const String& at) {
+         ASSERT_TRUE(testing_support::MakePipe(at + ".pipe"));
+         ASSERT_EQ(symlink((at + ".pipe").c_str(), at.c_str()), 0);
+       },
+       zaerr::CannotOpenFile},
+  };
+  for (const auto& volume : volumes) {
+    SCOPED_TRACE(volume.Kind);
+    TempDir dir;
+    dir.Write("src/big.bin", RandomBytes(200000, 7));
+    dir.Write("src/small.txt", "small");
+    ASSERT_EQ(Shell("cd " + Quote(dir.File("src")) + " && zip -q -s 64k ../a.zip big.bin small.txt"), 0);
+    DeleteFile(dir.File("a.z02"));
+    volume.Place(dir.File("a.z02"));
+    const String before = testing_support::WhatStandsAt(dir.File("a.z02"));
+    const testing_support::DeadlockGuard guard(volume.Kind, std::chrono::seconds(30));
+    TZipArchiver zip(nullptr);
+    zip.SetFileName(dir.File("a.zip"));
+    zip.OnRequestMiddleVolume = [](TObject*, int, String& name, bool& cancel) { cancel = !FileExists(name); };
+    std::vector<String> failures;
+    zip.OnProcessFileFailure = [&](TObject*, const String& name, TZAProcessOperation, int code, int, const String&,
+                                   TZAAction& action) {
+      failures.push_back(name + " " + IntToStr(code));
+      action = failures.size() == 1 ? TZAAction::fxaRetry : TZAAction::fxaIgnore;
+    };
+    zip.OpenArchive(zaopen::Read);
+    zip.SetBaseDir(dir.File("out"));
+    EXPECT_NO_THROW(zip.ExtractFiles("*.*", faAnyFile));
+    const String failure = "big.bin " + IntToStr(volume.ErrorCode);
+    EXPECT_EQ(failures, (std::vector<String>{failure, failure}));
+    EXPECT_EQ(dir.Read("out/small.txt"), "small");
+    EXPECT_FALSE(FileExists(dir.File("out/big.bin")));
+    EXPECT_EQ(testing_support::WhatStandsAt(dir.File("a.z02")), before);
   }
 }
 
