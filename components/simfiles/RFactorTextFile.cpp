@@ -71,23 +71,31 @@ bool RFactorLineValue(const String& Line, String& Value) {
 
 void TRFactorTextFile::LoadFromFile(const String& FileName) {
   Clear();
-  const String bytes = ReadFileBytes(FileName, ReadBound::Text);
-  ReadIntoMemory(FileName, [&] { LoadFromBytes(bytes); });
+  String bytes = ReadFileBytes(FileName, ReadBound::Text);
+  ReadIntoMemory(FileName, [&] { Split(std::move(bytes)); });
 }
 
-void TRFactorTextFile::LoadFromBytes(const String& Bytes) {
+void TRFactorTextFile::LoadFromBytes(const String& Bytes) { Split(Bytes); }
+
+void TRFactorTextFile::Clear() {
+  FBytes.clear();
+  FEnds.clear();
+  FReplaced.clear();
+}
+
+void TRFactorTextFile::Split(String Bytes) {
   Clear();
-  size_t start = 0;
-  while (start < Bytes.size()) {
-    const size_t end = Bytes.find_first_of("\r\n", start);
-    if (end == String::npos) {
-      FLines.push_back({Bytes.substr(start), String()});
-      break;
-    }
-    const size_t endLength = Bytes.compare(end, 2, CRLF) == 0 ? 2 : 1;
-    FLines.push_back({Bytes.substr(start, end - start), Bytes.substr(end, endLength)});
+  std::vector<std::uint64_t> ends;
+  const auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+  ends.reserve(static_cast<size_t>(std::count_if(Bytes.begin(), Bytes.end(), isLineEnd)) + 1);
+  for (size_t start = 0; start < Bytes.size();) {
+    const size_t end = std::min(Bytes.find_first_of("\r\n", start), Bytes.size());
+    const size_t endLength = end == Bytes.size() ? 0 : Bytes.compare(end, 2, CRLF) == 0 ? 2 : 1;
+    ends.push_back(static_cast<std::uint64_t>(end) << 2 | endLength);
     start = end + endLength;
   }
+  FBytes = std::move(Bytes);
+  FEnds = std::move(ends);
 }
 
 int TRFactorTextFile::CheckIndex(int Index) const {
@@ -95,9 +103,27 @@ int TRFactorTextFile::CheckIndex(int Index) const {
   return Index;
 }
 
-String TRFactorTextFile::Lines(int Index) const { return NulAsBlank(FLines[CheckIndex(Index)].Raw); }
+size_t TRFactorTextFile::LineStart(int Index) const {
+  if (Index == 0) return 0;
+  const std::uint64_t before = FEnds[static_cast<size_t>(Index - 1)];
+  return static_cast<size_t>((before >> 2) + (before & 3));
+}
 
-void TRFactorTextFile::SetLines(int Index, const String& Value) { FLines[CheckIndex(Index)] = {Value, CRLF}; }
+String TRFactorTextFile::Raw(int Index) const {
+  if (const auto replaced = FReplaced.find(Index); replaced != FReplaced.end()) return replaced->second;
+  const size_t start = LineStart(Index);
+  return FBytes.substr(start, static_cast<size_t>(FEnds[static_cast<size_t>(Index)] >> 2) - start);
+}
+
+String TRFactorTextFile::Ending(int Index) const {
+  if (FReplaced.contains(Index)) return CRLF;
+  const std::uint64_t end = FEnds[static_cast<size_t>(Index)];
+  return FBytes.substr(static_cast<size_t>(end >> 2), static_cast<size_t>(end & 3));
+}
+
+String TRFactorTextFile::Lines(int Index) const { return NulAsBlank(Raw(CheckIndex(Index))); }
+
+void TRFactorTextFile::SetLines(int Index, const String& Value) { FReplaced[CheckIndex(Index)] = Value; }
 
 int TRFactorTextFile::FindValue(const String& Key, String& Value, int From) const {
   for (int i = std::max(From, 0); i < Count(); ++i) {
@@ -115,7 +141,7 @@ String TRFactorTextFile::Text() const {
 
 String TRFactorTextFile::Bytes() const {
   String bytes;
-  for (const TLine& line : FLines) bytes += line.Raw + line.Ending;
+  for (int i = 0; i < Count(); ++i) bytes += Raw(i) + Ending(i);
   return bytes;
 }
 

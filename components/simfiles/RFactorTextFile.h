@@ -7,6 +7,8 @@
 // byte for byte, NUL bytes and line ends included; a replaced line is followed
 // by CR LF. The file is replaced atomically.
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "framework/core/SysUtils.h"
@@ -30,9 +32,9 @@ public:
   // (ReadBound::Text: "File too large"), leaving no lines.
   void LoadFromFile(const String& FileName);
   void LoadFromBytes(const String& Bytes);
-  void Clear() { FLines.clear(); }
+  void Clear();
 
-  int Count() const { return static_cast<int>(FLines.size()); }
+  int Count() const { return static_cast<int>(FEnds.size()); }
   // A line's text without its line end, NUL bytes read as blanks. An index
   // outside the file raises EListError.
   String Lines(int Index) const;
@@ -53,11 +55,21 @@ public:
   void SaveToFile(const String& FileName) const;
 
 private:
-  struct TLine {
-    String Raw;     // the bytes as read (or as set)
-    String Ending;  // the line end that followed them ("" at the end of the file)
-  };
   int CheckIndex(int Index) const;
+  void Split(String Bytes);
+  size_t LineStart(int Index) const;
+  // The bytes as read (or as set), and the line end that followed them (""
+  // at the end of the file).
+  String Raw(int Index) const;
+  String Ending(int Index) const;
 
-  std::vector<TLine> FLines;
+  // The lines are held as the bytes read and where each line's text ends in
+  // them, with the length of its line end (0 to 2) in the two lowest bits:
+  // a line costs 8 bytes beside its own, so a file of many short lines is
+  // held in little more than its size. Each line begins where the one before
+  // ended, line end included.
+  String FBytes;
+  std::vector<std::uint64_t> FEnds;
+  // The lines replaced since, each followed by CR LF.
+  std::map<int, String> FReplaced;
 };

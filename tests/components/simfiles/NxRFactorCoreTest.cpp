@@ -125,36 +125,39 @@ TEST_F(RFactorTree, FilesThatExistButCannotBeReadRaiseTheFileError) {
   EXPECT_THROW(Core.GetItemPathFromConfig("OptionsDir"), EFOpenError);
 }
 
-// A config.ini or RFM file within the size rFactor's files are read at, each
-// of its 8 MiB one line of a key and "=" after "=": every question reads it
-// in a few times its bytes, answering its value, and where memory runs out
-// all the same says so as for any file it cannot read: no std::bad_alloc
-// leaves the component.
-TEST_F(RFactorTree, ALineOfManyFieldsCostsNoMoreThanItsBytes) {
+// A config.ini or RFM file within the size rFactor's files are read at: 8 MiB
+// of one line of a key and "=" after "=", or of blank lines. Every question
+// reads it in a few times its bytes, answering its value, and where memory
+// runs out all the same says so as for any file it cannot read: no
+// std::bad_alloc leaves the component.
+TEST_F(RFactorTree, ALineOfManyFieldsOrManyLinesCostLittleMoreThanTheirBytes) {
   if (!testing_support::kOutOfMemoryRaises) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
-  const String rfm = Root + "RFM/MyMod.rfm";
-  const auto manyFields = [](const String& Key) { return Key + "=x" + String((8 << 20) - Key.size() - 2, '='); };
-  const String outOfMemory = "raises Cannot open file \"<folder>/rf/";
+  constexpr size_t size = 8 << 20;
+  const auto manyFields = [](const String& Key) { return Key + "=x" + String(size - Key.size() - 2, '='); };
+  const String config = "rf/CONFIG.INI", rfm = "rf/RFM/MyMod.rfm";
+  const String outOfMemory = "raises Cannot open file \"<folder>/";
   const struct {
     String File;
-    String Key;
+    String Bytes;
     std::int64_t Memory;
     String Expected;
   } cases[] = {
-      {"rf/CONFIG.INI", "GamesDir", 160 << 20, "<folder>/rf/x/"},
-      {"rf/RFM/MyMod.rfm", "Mod Name", 160 << 20, "x"},
+      {config, manyFields("GamesDir"), 160 << 20, "<folder>/rf/x/"},
+      {rfm, manyFields("Mod Name"), 160 << 20, "x"},
+      {config, String(size, '\n'), 160 << 20, "<folder>/rf/RFM/"},
+      {rfm, String(size / 2, '\r') + String(size / 2, '\n'), 160 << 20, ""},
       // Room to read the file in, not to search it as well.
-      {"rf/CONFIG.INI", "GamesDir", 24 << 20, outOfMemory + "CONFIG.INI\". Cannot allocate memory"},
-      {"rf/RFM/MyMod.rfm", "Mod Name", 24 << 20, outOfMemory + "RFM/MyMod.rfm\". Cannot allocate memory"},
+      {config, manyFields("GamesDir"), 24 << 20, outOfMemory + config + "\". Cannot allocate memory"},
+      {rfm, manyFields("Mod Name"), 24 << 20, outOfMemory + rfm + "\". Cannot allocate memory"},
   };
   for (const auto& c : cases) {
-    const auto write = [&] { Dir.Write(c.File, manyFields(c.Key)); };
+    const auto write = [&] { Dir.Write(c.File, c.Bytes); };
     const auto read = [&] {
-      return c.File == "rf/CONFIG.INI" ? Core.GetRFMPath() : Core.GetValueFromRFM(rfm, c.Key);
+      return c.File == config ? Core.GetRFMPath() : Core.GetValueFromRFM(Dir.File(rfm), "Mod Name");
     };
     EXPECT_EXIT(testing_support::ReportOutcome(read, Dir.Path(), write, c.Memory), ::testing::ExitedWithCode(0),
                 testing_support::Outcome(c.Expected))
-        << c.File << " within " << (c.Memory >> 20) << " MiB";
+        << c.File << " of " << c.Bytes.substr(0, 12) << "... within " << (c.Memory >> 20) << " MiB";
   }
 }
 
