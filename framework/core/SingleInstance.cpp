@@ -27,6 +27,9 @@ const QByteArray kActivateRequest = "activate\n";
 // later start looks for where the first listens.
 constexpr int kWaitMs = 3000;
 constexpr int kPollMs = 50;
+// Times a start tries the lock file's name when the first instance replaces
+// the file there meanwhile.
+constexpr int kLockAttempts = 5;
 
 // A folder only this user can enter: made when missing, refused when it is
 // not a folder of this user's or others may enter it. Answers "" when refused.
@@ -54,6 +57,45 @@ String FolderKey(const String& Folder) {
 
 bool ReplaceContents(int Handle, const String& Text) {
   return ::ftruncate(Handle, 0) == 0 && ::pwrite(Handle, Text.data(), Text.size(), 0) == static_cast<ssize_t>(Text.size());
+}
+
+// True while Name leads to the file Handle has open: the instance holding
+// the lock may put a new lock file in its place (see ReplaceLockFile).
+bool NamesHandle(const String& Name, int Handle) {
+  struct stat named {}, held {};
+  return ::stat(Name.c_str(), &named) == 0 && ::fstat(Handle, &held) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+}
+
+// What stands at the lock file's name, opened to be locked: whatever it is,
+// without waiting on it (a pipe) or making it the process's terminal (a
+// device). Read only when it may not be written: it is then replaced.
+int OpenLockFile(const String& Name) {
+  const int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  const int handle = ::open(Name.c_str(), O_RDWR | O_CREAT | flags, 0600);
+  return handle >= 0 || errno != EACCES ? handle : ::open(Name.c_str(), O_RDONLY | flags);
+}
+
+// A new lock file holding Note, locked before it takes Name's place, so that
+// the name never leads to a file nobody holds. Answers its handle, or -1.
+int ReplaceLockFile(const String& Name, const String& Note) {
+  String temporary = Name + ".XXXXXX";
+  const int handle = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (handle < 0) return -1;
+  if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ReplaceContents(handle, Note) &&
+      ::rename(temporary.c_str(), Name.c_str()) == 0)
+    return handle;
+  ::unlink(temporary.c_str());
+  ::close(handle);
+  return -1;
+}
+
+// The lock file is the program's own scratch file: anything but a regular
+// file this user may write at its name (a pipe, a device, a socket, a
+// read-only file left behind) is replaced by one. A folder is not.
+bool IsUsableLockFile(int Handle) {
+  struct stat info {};
+  return ::fstat(Handle, &info) == 0 && S_ISREG(info.st_mode) && (::fcntl(Handle, F_GETFL) & O_ACCMODE) == O_RDWR;
 }
 
 String FirstLine(const String& FileName) {
@@ -111,34 +153,56 @@ TInstanceClaim TSingleInstance::Claim() {
   if (FLockHandle >= 0) return TInstanceClaim::icFirst;
   EventLoop::EnsureApplication();
   ForceDirectories(ExtractFileDir(FLockPath));
-  // Not inherited by the programs the instance starts, which would keep the
-  // lock after it ended.
-  const int handle = ::open(FLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (handle < 0) return TInstanceClaim::icFirst;
-  if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
+  // A lock taken on a file the name no longer leads to (the first instance
+  // replaced it meanwhile) is let go and the name tried again.
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    // Not inherited by the programs the instance starts, which would keep
+    // the lock after it ended.
+    int handle = OpenLockFile(FLockPath);
+    // Nothing that can be opened stands there (a socket): a lock file of
+    // our own takes its place, unless it is a folder.
+    if (handle < 0 && !DirectoryExists(FLockPath)) handle = ReplaceLockFile(FLockPath, "");
+    if (handle < 0) return TInstanceClaim::icFirst;
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+      const bool held = errno == EWOULDBLOCK;
+      ::close(handle);
+      if (!held) return TInstanceClaim::icFirst;
+      return ReachRunningInstance() ? TInstanceClaim::icForwarded : TInstanceClaim::icUnanswered;
+    }
+    if (!NamesHandle(FLockPath, handle)) {
+      ::close(handle);
+      continue;
+    }
     FLockHandle = handle;
     Listen();
     return TInstanceClaim::icFirst;
   }
-  const bool held = errno == EWOULDBLOCK;
-  ::close(handle);
-  if (!held) return TInstanceClaim::icFirst;
-  return ReachRunningInstance() ? TInstanceClaim::icForwarded : TInstanceClaim::icUnanswered;
+  return TInstanceClaim::icFirst;
 }
 
-// Writes where it listens into the locked file itself (not through a new
-// file renamed over it, which would leave the lock on a file nobody reads).
+// Writes where it listens into the locked file itself, or into a new locked
+// file that takes the name when the one there cannot hold it (not through
+// a file renamed over it unlocked, which would leave the lock on a file
+// nobody reads).
 void TSingleInstance::Listen() {
-  if (FSocketPath.empty()) return;
-  // Whatever lies at the socket's path was left by an instance that crashed:
-  // a running one would hold the lock.
-  QLocalServer::removeServer(ToQString(FSocketPath));
-  auto listener = std::make_unique<TListener>([this] { DoActivate(); });
-  if (!listener->listen(ToQString(FSocketPath))) return;
-  FListener = std::move(listener);
+  String note;
+  if (!FSocketPath.empty()) {
+    // Whatever lies at the socket's path was left by an instance that
+    // crashed: a running one would hold the lock.
+    QLocalServer::removeServer(ToQString(FSocketPath));
+    auto listener = std::make_unique<TListener>([this] { DoActivate(); });
+    if (listener->listen(ToQString(FSocketPath))) {
+      FListener = std::move(listener);
+      note = FSocketPath + "\n";
+    }
+  }
   // Should that fail, later starts find no path and say that they could not
   // reach this one.
-  ReplaceContents(FLockHandle, FSocketPath + "\n");
+  if (IsUsableLockFile(FLockHandle) && ReplaceContents(FLockHandle, note)) return;
+  const int replaced = ReplaceLockFile(FLockPath, note);
+  if (replaced < 0) return;
+  ::close(FLockHandle);
+  FLockHandle = replaced;
 }
 
 void TSingleInstance::DoActivate() {

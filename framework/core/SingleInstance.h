@@ -30,8 +30,10 @@ public:
   TSingleInstance(const String& Name, const String& DataFolder);
   ~TSingleInstance() override;
 
-  // When the folder cannot hold the lock file, the program runs without the
-  // guard (icFirst). A socket left behind by an instance that crashed does
+  // Anything but a regular file at the lock file's name (a pipe, a device, a
+  // socket, a read-only file) is replaced by one. When the folder cannot
+  // hold the lock file (a folder stands at its name), the program runs
+  // without the guard (icFirst). A socket left behind by an instance that crashed does
   // not count.
   TInstanceClaim Claim();
   const String& LockPath() const { return FLockPath; }

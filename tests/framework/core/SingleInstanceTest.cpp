@@ -10,12 +10,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "framework/core/Shell.h"
 #include "support/ProcessUntil.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UnopenableFile.h"
 
 extern char** environ;
 
@@ -154,4 +156,31 @@ TEST_F(SingleInstance, WithoutARuntimeFolderASocketLiesInAPrivateTemporaryFolder
   struct stat info;
   ASSERT_EQ(stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The lock file is the program's own: whatever else stands at its name (a
+// pipe, a socket, a read-only file left behind) gives way to one, and later
+// starts reach the first through it.
+TEST_F(SingleInstance, WhateverStandsAtTheLockFilesNameGivesWayToALockFile) {
+  const String lock = Data.File(kName + ".lock");
+  const std::function<bool()> makers[] = {
+      [&] { return mkfifo(lock.c_str(), 0600) == 0; },
+      [&] { return testing_support::MakeUnopenableFile(lock); },
+      [&] {
+        Data.Write(kName + ".lock", "/nowhere/left-by-another\n");
+        return chmod(lock.c_str(), 0400) == 0;
+      },
+  };
+  for (const auto& make : makers) {
+    fs::remove(lock);
+    ASSERT_TRUE(make());
+    TFirstInstance first(Data.Path());
+    ASSERT_EQ(first.Guard.Claim(), TInstanceClaim::icFirst);
+    ASSERT_TRUE(fs::is_regular_file(lock));
+    EXPECT_EQ(Data.Read(kName + ".lock"), first.Guard.SocketPath() + "\n");
+    EXPECT_EQ(LaterStart(), TInstanceClaim::icForwarded);
+    EXPECT_TRUE(ProcessUntil([&] { return first.Activations == 1; }));
+  }
+  for (const auto& entry : fs::directory_iterator(Data.Path()))
+    EXPECT_EQ(entry.path().filename(), kName + ".lock") << "no temporary file is left";
 }
