@@ -79,7 +79,9 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
   // A preview that cannot be shown (a damaged picture) shows as none, and is
   // told once this showroom's notes are in the memo: nothing of the showroom
   // shown before stays, and its notes are never offered to be saved over
-  // this one's.
+  // this one's. It is told, not raised: what the caller does after showing
+  // the showroom (selecting it on the settings page, closing a dialog) still
+  // happens.
   std::exception_ptr previewFailure;
   try {
     if (hasPreview) {
@@ -96,7 +98,12 @@ void TDMod::ShowSelectedShowroom(bool LogLoading) {
   const String notesFile = folder.empty() ? String() : folder + "showroomnotes.dat";
   FrmMain->ShowNotes(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes, notesFile,
                      [&] { loading("notes", notesFile); });
-  if (previewFailure) std::rethrow_exception(previewFailure);
+  if (!previewFailure) return;
+  try {
+    std::rethrow_exception(previewFailure);
+  } catch (const Exception&) {
+    Application->HandleException(this);
+  }
 }
 
 void TDMod::DeleteSelectedShowroom() {

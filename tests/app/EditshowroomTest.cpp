@@ -5,6 +5,7 @@
 
 #include "LauncherFixture.h"
 #include "framework/controls/StdEdits.h"
+#include "framework/core/MessageDialogs.h"
 #include "framework/graphics/Jpeg.h"
 #include "support/AnotherUser.h"
 #include "support/GuiTestSupport.h"
@@ -88,6 +89,22 @@ TEST_F(EditShowroom, ShowsTheRecordAndConfirmingWithoutChangesKeepsIt) {
   EXPECT_TRUE(FrmMain->SBarPaneAutoHint->AutoHint());
   EXPECT_EQ(FrmMain->ListShowrooms->ItemIndex(), 1);
   EXPECT_TRUE(FrmMain->ImgShowroomPreview->Stretch());
+}
+
+// A preview that cannot be shown once the edit is saved is told, and the
+// dialog closes all the same: its changes are saved.
+TEST_F(EditShowroom, APreviewThatCannotBeShownAfterTheEditStillClosesTheDialog) {
+  WriteRecordFile("preview.jpg", "\xFF\xD8 no picture");
+  std::vector<String> told;
+  const TMessageDlgHandler previous = SetMessageDlgHandler([&](const String& Msg, TMsgDlgType, TMsgDlgButtons, int) {
+    told.push_back(Msg);
+    return mrOk;
+  });
+  const TConfirmedDialog run = Edit([](TFrmEditShowroom& Dialog) { Dialog.MemoNotes->Lines()->SetText("Rain"); });
+  SetMessageDlgHandler(previous);
+  EXPECT_TRUE(run.Closed) << run.Message.MainInstruction;
+  EXPECT_EQ(told.size(), 1u) << "the preview is told";
+  EXPECT_EQ(RecordFile("showroomnotes.dat"), "Rain\r\n");
 }
 
 // The name edited, and the one a rename or a duplicate is told by, is the

@@ -420,15 +420,11 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
          StartWithMod();
        },
        [&] {
-         String raised;
-         try {
-           ClickShowroom();
-         } catch (const Exception& E) {
-           raised = E.Message();
-         }
-         return NotesShown(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes) + " " + raised;
+         TShownDialogs shown;
+         ClickShowroom();
+         return NotesShown(FrmMain->MemoShowroomNotes, FrmMain->BtnShowroomSaveNotes) + " " + shown.Joined();
        },
-       "Night light\r\n[Save] " + OpenError(Data("db/showrooms/Garage/preview.jpg"))},
+       "Night light\r\n[Save] box: " + OpenError(Data("db/showrooms/Garage/preview.jpg")) + "."},
       {"a mod's settings",
        [&] {
          StartWithMod();

@@ -4,6 +4,7 @@
 
 #include "LauncherFixture.h"
 #include "components/settings/SDCTaskDialogConfig.h"
+#include "framework/core/MessageDialogs.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(ShowroomDatabase, TheSelectedShowroomShowsItsNotesAndPreview) {
 }
 
 // A preview that cannot be shown (a damaged picture) shows as none and is
-// told, once the showroom's own notes are in the memo: nothing of the
+// told in a box, once the showroom's own notes are in the memo: nothing of the
 // showroom shown before stays, and Save Notes saves this showroom's notes.
 TEST_F(ShowroomDatabase, APreviewThatCannotBeShownLeavesNothingOfTheShowroomBefore) {
   WriteShowroomList("Dusk\r\nDamaged\r\n");
@@ -73,13 +74,22 @@ TEST_F(ShowroomDatabase, APreviewThatCannotBeShownLeavesNothingOfTheShowroomBefo
   StartWithShowrooms();
   Select("Dusk");
   ASSERT_EQ(FrmMain->ImgShowroomPreview->Picture()->Width(), 40);
-  String told;
+  // Told in a box, not raised: what the caller does after showing the
+  // showroom (select it on the settings page, close a dialog) still happens.
+  std::vector<String> told;
+  const TMessageDlgHandler previous = SetMessageDlgHandler([&](const String& Msg, TMsgDlgType, TMsgDlgButtons, int) {
+    told.push_back(Msg);
+    return mrOk;
+  });
+  bool after = false;
   try {
     Select("Damaged");
-  } catch (const Exception& E) {
-    told = E.Message();
+    after = true;
+  } catch (const Exception&) {
   }
-  EXPECT_FALSE(told.empty()) << "the damaged preview is told";
+  SetMessageDlgHandler(previous);
+  EXPECT_TRUE(after) << "the failure is not raised to the caller";
+  EXPECT_EQ(told.size(), 1u) << "the damaged preview is told";
   EXPECT_EQ(FrmMain->MemoShowroomNotes->Lines()->Text(), "Rain\r\n");
   EXPECT_NE(FrmMain->ImgShowroomPreview->Picture()->Width(), 40) << "Dusk's preview is gone";
   EXPECT_FALSE(FrmMain->ImgShowroomPreview->Stretch());
