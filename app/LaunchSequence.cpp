@@ -127,6 +127,12 @@ std::vector<TLineRewrite> PlayerFileRewrites(const TModSettings& s, bool Disable
 
 void RewritePlayerFile(const TLaunch& Launch, bool DisableNetworkPlay) {
   const String player = Launch.Settings.Player;
+  // The name is joined to the user data folder twice: one that is a path
+  // could rewrite another file than a player file.
+  if (!player.empty() && !IsPlainFileName(player)) {
+    Launch.LogLaunch("Player file not rewritten: the player name is not a plain file name: " + player);
+    return;
+  }
   const String fileName = ResolveRFactorPath(Launch.UserData + player + PathDelim + player + ".PLR");
   if (player.empty() || !FileExists(fileName)) {
     Launch.DeleteSetting("Player");
@@ -197,8 +203,10 @@ void TDMod::LaunchRFactor(int ModIndex, bool WithCmdLine) {
   const String settingsFile = ModSettingsFileName(DataStorePath, launch.RFMName);
   const bool hasSettings = FileExists(settingsFile);
   if (hasSettings) {
+    // Read before anything is written: a settings file that cannot be read
+    // ends the launch with the reason.
+    launch.Settings = ReadModSettingsFile(settingsFile, LaunchDefaultModSettings());
     IniMod->SetIniFile(settingsFile);
-    launch.Settings = ReadModSettings(*IniMod, LaunchDefaultModSettings());
   }
 
   const String exe = RFactorRootFile(launch.Root, "rFactor.exe");

@@ -10,6 +10,7 @@
 #include "components/simfiles/RFactorTextFile.h"
 #include "framework/core/FileSystem.h"
 #include "framework/core/RFactorPath.h"
+#include "framework/core/Streams.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ String ShowroomTarget(const TLaunch& Launch, const String& Vehicles) {
   if (RFactorPathToNative(modVehicles).find_first_not_of(PathDelim) == String::npos) return Vehicles;
   const String target = RootFolder(Launch, modVehicles);
   return DirectoryExists(target) ? target : Vehicles;
+}
+
+// Copies Source over Target in rFactor's tree. A target that may not be
+// written, or a copy that fails, raises the framework's create error, which
+// ends the launch before rFactor starts on files it did not get.
+void CopyIntoTree(const String& Source, const String& Target) {
+  CheckWritableTarget(Target, Target);
+  if (!CopyFile(Source, Target, false))
+    RaiseCreateError(Target, "The file could not be copied from \"" + Source + "\".");
 }
 
 }  // namespace
@@ -90,22 +100,33 @@ void ReplaceShowroom(const TLaunch& Launch) {
     Launch.LogLaunch("Showroom not installed: the vehicles folder is not inside the rFactor root: " + target);
     return;
   }
-  if (!currentMas.empty()) {
-    const String oldMas = ResolveRFactorPath(target + currentMas);
+  const String newScn = ResolveRFactorPath(target + "VView.SCN");
+  const String newMas = ResolveRFactorPath(target + mas);
+  const String oldMas = currentMas.empty() ? String() : ResolveRFactorPath(target + currentMas);
+  // Both targets are checked before anything changes, and the old MAS file
+  // goes only once the new files are in place: a refused copy leaves
+  // VView.SCN naming a MAS file that is still there.
+  CheckWritableTarget(newScn, newScn);
+  CheckWritableTarget(newMas, newMas);
+  Launch.LogLaunch("Copying MAS file: " + folder + mas + " -> " + newMas);
+  CopyIntoTree(folder + mas, newMas);
+  Launch.LogLaunch("Copying SCN file: " + folder + scnName + " -> " + newScn);
+  CopyIntoTree(folder + scnName, newScn);
+  if (!oldMas.empty() && !SameFile(oldMas, newMas)) {
     Launch.LogLaunch("Removing MAS file: " + oldMas);
     DeleteFile(oldMas);
   }
-  const String newScn = ResolveRFactorPath(target + "VView.SCN");
-  Launch.LogLaunch("Copying SCN file: " + folder + scnName + " -> " + newScn);
-  CopyFile(folder + scnName, newScn, false);
-  const String newMas = ResolveRFactorPath(target + mas);
-  Launch.LogLaunch("Copying MAS file: " + folder + mas + " -> " + newMas);
-  CopyFile(folder + mas, newMas, false);
 }
 
 void CopyControllerProfile(const TLaunch& Launch) {
   const String controller = Launch.Settings.Controller;
   if (controller.empty()) return;
+  // The name is joined to the controller folder: one that is a path could
+  // copy any file into the profile.
+  if (!IsPlainFileName(controller)) {
+    Launch.LogLaunch("Controller profile not copied: the name is not a plain file name: " + controller);
+    return;
+  }
   const String source = ResolveRFactorPath(Launch.UserData + "Controller" + PathDelim + controller + ".ini");
   if (!FileExists(source)) {
     Launch.DeleteSetting("Controller");
@@ -117,7 +138,7 @@ void CopyControllerProfile(const TLaunch& Launch) {
     return;
   }
   Launch.LogLaunch("Copying controller profile: " + source + " -> " + destination);
-  CopyFile(source, destination, false);
+  CopyIntoTree(source, destination);
 }
 
 std::vector<TLineRewrite> CareerFileRewrites(const TModSettings& Settings) {
@@ -154,7 +175,7 @@ void UpdateOverlay(const TLaunch& Launch) {
   }
   const String shipped = Launch.ProgramDataPath + OverlayFile;
   if (Launch.Settings.RemoveUIMenuBar && !FileExists(overlay)) {
-    CopyFile(shipped, overlay, false);
+    CopyIntoTree(shipped, overlay);
     Launch.LogLaunch("Remove UI menu bar: Copying file: " + shipped + " -> " + overlay);
   } else if (!Launch.Settings.RemoveUIMenuBar && FileExists(overlay)) {
     DeleteFile(overlay);

@@ -219,11 +219,7 @@ bool TFrmMain::LoadModSettingsOrResetAndReport(const String& FileName) {
   DMod->WriteLog(0, kCategory, "Loading mod specific settings: " + FileName);
   TModSettings settings;
   try {
-    TSDCIniCtrl held(nullptr);
-    held.SetIniPrefix(TSDCPathPrefix::ppFixed);
-    held.SetIniFile(FileName);
-    held.SetTarget(itMemIniFile);
-    settings = ReadModSettings(held);
+    settings = ReadModSettingsFile(FileName);
   } catch (const Exception& E) {
     ResetModSettings();
     DMod->ShowErrorDialog("Mod Settings",

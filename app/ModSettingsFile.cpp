@@ -63,6 +63,14 @@ TModSettings ReadModSettings(TSDCIniCtrl& Ini, TModSettings Defaults) {
   return Defaults;
 }
 
+TModSettings ReadModSettingsFile(const String& FileName, TModSettings Defaults) {
+  TSDCIniCtrl held(nullptr);
+  held.SetIniPrefix(TSDCPathPrefix::ppFixed);
+  held.SetIniFile(FileName);
+  held.SetTarget(itMemIniFile);
+  return ReadModSettings(held, std::move(Defaults));
+}
+
 void WriteModSettings(TSDCIniCtrl& Ini, const TModSettings& Settings) {
   TIniUpdate batch(Ini);
   for (const TKey& key : Keys) std::visit([&](auto field) { WriteValue(Ini, key.Name, Settings.*field); }, key.Field);

@@ -41,5 +41,9 @@ String ModSettingsFileName(const String& DataStorePath, const String& RFMName);
 // Every key through the store (pointed at the file), a missing or unusable
 // one as the value Defaults has (the pages' defaults unless given).
 TModSettings ReadModSettings(TSDCIniCtrl& Ini, TModSettings Defaults = TModSettings());
+// The settings file read whole into a store held in memory, as ReadModSettings
+// takes it: a file that cannot be read (another user's, a pipe) raises the
+// framework's file error instead of reading as empty, as the file store would.
+TModSettings ReadModSettingsFile(const String& FileName, TModSettings Defaults = TModSettings());
 // Writes every key in the order above; the file's other lines stay.
 void WriteModSettings(TSDCIniCtrl& Ini, const TModSettings& Settings);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "LaunchFixture.h"
 #include "components/simfiles/RFactorTextFile.h"
 #include "framework/core/DateUtils.h"
@@ -176,6 +178,25 @@ TEST_F(LaunchSequence, AFileThatCannotBeReadIsNotWrittenBack) {
   struct stat info {};
   ASSERT_EQ(stat((Tree.Root() + "config.ini").c_str(), &info), 0);
   EXPECT_TRUE(S_ISSOCK(info.st_mode));
+}
+
+// The mod's settings are read before anything is written: a settings file
+// that cannot be read ends the launch with the reason, every file as it was.
+TEST_F(LaunchSequence, ASettingsFileThatCannotBeReadEndsTheLaunchBeforeAnyWrite) {
+  StartOnTree();
+  Tree.File("UserData/knownRFMs.ini", "Old.rfm\r\n");
+  const String settings = DataStore() + "db/mods/MyMod/settings.ini";
+  ForceDirectories(ExtractFileDir(settings));
+  ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+  try {
+    Launch();
+    ADD_FAILURE() << "the launch went on";
+  } catch (const EFOpenError& E) {
+    EXPECT_NE(E.Message().find("It is not a regular file."), String::npos) << E.Message();
+  }
+  EXPECT_EQ(TreeFile("UserData/knownRFMs.ini"), "Old.rfm\r\n");
+  testing_support::ProcessFor(200);
+  EXPECT_FALSE(Dir.Exists("ran"));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <clocale>
 #include <locale>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "LaunchFixture.h"
 #include "app/ProgramFiles.h"
 #include "framework/core/FileSystem.h"
+#include "support/ProcessUntil.h"
 
 namespace {
 
@@ -191,6 +194,26 @@ TEST_F(LaunchSteps, NamesThatAreNotPlainFileNamesCopyAndDeleteNothing) {
   EXPECT_NE(Log().find("]LAUNCH_RF>Showroom not installed: "), String::npos);
 }
 
+// A showroom file that may not be replaced ends the launch before anything
+// of the showroom changes: VView.SCN still names a MAS file that is there,
+// and rFactor is not started on it.
+TEST_F(LaunchSteps, ARefusedShowroomCopyEndsTheLaunchBeforeTheOldShowroomGoes) {
+  AddShowroom("Night", "NewRoom.mas", "NewRoom.scn");
+  StartOnTree();
+  WriteModSettings("Showroom=Night\n");
+  for (const char* refused : {"VView.SCN", "NewRoom.mas"}) {
+    const String scn = Vehicles("VView.SCN");
+    Tree.File(String("GameData/Vehicles/") + refused, Vehicles(refused));
+    ASSERT_EQ(chmod((Tree.Root() + "GameData/Vehicles/" + refused).c_str(), 0444), 0);
+    EXPECT_THROW(Launch(), EFCreateError) << refused;
+    EXPECT_EQ(Vehicles("VView.SCN"), scn) << refused;
+    EXPECT_EQ(Vehicles("OLDROOM.MAS"), "old showroom") << refused;
+    testing_support::ProcessFor(200);
+    EXPECT_FALSE(Dir.Exists("ran")) << refused;
+    ASSERT_EQ(chmod((Tree.Root() + "GameData/Vehicles/" + refused).c_str(), 0644), 0);
+  }
+}
+
 // A showroom name in the mod's settings that leads out of the showroom
 // database (a hand-edited list it was chosen from) installs nothing from there.
 TEST_F(LaunchSteps, AShowroomNameThatLeadsOutOfTheDatabaseInstallsNothing) {
@@ -226,6 +249,26 @@ TEST_F(LaunchSteps, TheControllerProfileIsCopiedIntoTheChosenPlayerProfile) {
   Launch();
   EXPECT_EQ(ModSettings().find("Controller"), String::npos) << "a profile that is gone loses its setting";
   EXPECT_FALSE(TreeFileExists("UserData/Bob/Controller.ini"));
+}
+
+// Names from the settings file that are joined to folders stay in them: a
+// controller or player name that is a path copies or rewrites nothing.
+TEST_F(LaunchSteps, ControllerAndPlayerNamesThatArePathsTouchNoFile) {
+  Dir.Write("outside.ini", "not a controller profile");
+  Tree.File("UserData/Controller/Wheel.ini", "wheel").File("Bob.PLR", "Vertical FOV Angle=\"34\"\r\n")
+      .File("Bob/keep", "");  // UserData/../Bob/../Bob.PLR leads to the root's Bob.PLR
+  StartOnTree();
+  for (const char* name : {"../../../outside", "..\\..\\..\\outside", "../Wheel"}) {
+    WriteModSettings(String("Controller=") + name + "\n");
+    Launch();
+    EXPECT_FALSE(TreeFileExists("UserData/Bob/Controller.ini")) << name;
+    EXPECT_TRUE(
+        Logged("LAUNCH_RF", String("Controller profile not copied: the name is not a plain file name: ") + name));
+  }
+  WriteModSettings("Player=../Bob\nFOV=90\n");
+  Launch();
+  EXPECT_EQ(TreeFile("Bob.PLR"), "Vertical FOV Angle=\"34\"\r\n");
+  EXPECT_TRUE(Logged("LAUNCH_RF", "Player file not rewritten: the player name is not a plain file name: ../Bob"));
 }
 
 TEST_F(LaunchSteps, TheCareerFileTakesTheAISettingsAndKeepsEveryOtherLine) {
