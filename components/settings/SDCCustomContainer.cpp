@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "components/settings/SDCProcs.h"
 #include "components/settings/SDCStreamRoutines.h"
@@ -122,12 +123,22 @@ int TSDCCustomContainer::AddItem(TSDCListItem* Item) {
   return index;
 }
 
+// The items leave the list in one step and are freed last first, so that
+// each leaves the end of the owner's list. While they go, the container does
+// not tell each item of the others' going (which would cost the square of
+// their number): they all go, and an item that holds another has asked to
+// hear of it and is told by it directly, as the holders outside are. An item
+// freed elsewhere meanwhile, or the container itself, is passed over.
 void TSDCCustomContainer::ClearItems() {
-  while (!FItems.empty()) {
-    TSDCListItem* item = FItems.front();
-    FItems.erase(FItems.begin());
-    delete item;
-  }
+  const TLiveGuard alive(this);
+  const std::vector<TSDCListItem*> items = std::exchange(FItems, {});
+  const std::vector<TLiveGuard> living = GuardsOf(items);
+  FClearing = static_cast<int>(items.size()) == ComponentCount() &&
+              std::all_of(items.begin(), items.end(), [this](const TSDCListItem* item) { return item->Owner() == this; });
+  for (std::size_t i = items.size(); i-- > 0 && alive;)
+    if (living[i]) delete items[i];
+  if (!alive) return;
+  FClearing = false;
   Change();
 }
 
@@ -180,6 +191,10 @@ bool TSDCCustomContainer::IsInstanceOfMyClass(const TObject* Source) const {
 }
 
 void TSDCCustomContainer::Notification(TComponent* AComponent, TOperation Operation) {
+  if (FClearing && Operation == TOperation::opRemove) {
+    RemoveFreeNotification(AComponent);
+    return;
+  }
   TSDCBaseController::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove) std::erase(FItems, AComponent);
 }
@@ -301,7 +316,9 @@ bool LoadItemFromFile(const String& FileName, int ExpectedType, const TList<std:
     Offsets = ownOffsets.get();
   }
   TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  return LoadItemAt(&file, Offsets, Index, Item);
+  // The item's data is bounded by what it holds; memory that runs out within
+  // that bound is the file's error, not std::bad_alloc.
+  return ReadIntoMemory(FileName, [&] { return LoadItemAt(&file, Offsets, Index, Item); });
 }
 
 }  // namespace SDCCustomContainer

@@ -90,6 +90,8 @@ public:
 
   // Appends Item, or a new item of the item class when it is null.
   int AddItem(TSDCListItem* Item = nullptr);
+  // Frees every item, in time linear in their number, then reports one
+  // change.
   void ClearItems();
   // Appends a copy of every item of Source, then reports one change.
   void AppendCopies(const TSDCCustomContainer* Source);
@@ -117,6 +119,9 @@ private:
   TItemFactory FItemFactory;
   int FContainerType = -1;
   bool FDefaultCompressed = false;
+  // While ClearItems frees every owned component: their removals are told
+  // to no sibling (see ClearItems).
+  bool FClearing = false;
 };
 
 namespace SDCCustomContainer {

@@ -28,6 +28,15 @@ bool CannotBeKeptOnALine(const String& value) {
 
 namespace SDCIniCtrl {
 
+String FirstCharacters(const String& Text, std::size_t Count) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < Text.size(); ++at) {
+    // Each character begins with a byte that does not continue another.
+    if ((static_cast<unsigned char>(Text[at]) & 0xC0) != 0x80 && characters++ == Count) return Text.substr(0, at);
+  }
+  return Text;
+}
+
 HKEY RegRootToHKey(TSDCRegRootKey Root) {
   static const HKEY Keys[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,   HKEY_LOCAL_MACHINE,
                               HKEY_USERS,        HKEY_CURRENT_CONFIG, HKEY_DYN_DATA};
@@ -108,11 +117,25 @@ int TSDCIniCtrl::ReadInteger(const String& Section, const String& Key, int Defau
   return OnTarget(false, [&](auto& ini) { return ini.ReadInteger(section, Key, Default); });
 }
 
+// The encoding may call out to a handler that frees the store: a store gone
+// reads nothing and writes nothing. Decoding comes last, with nothing of the
+// store used after it.
 String TSDCIniCtrl::ReadString(const String& Section, const String& Key, const String& Default) {
   const String section = MapSection(Section);
-  if (!FEncoded) return OnTarget(false, [&](auto& ini) { return ini.ReadString(section, Key, Default); });
+  if (!FEncoded) return ReadTargetString(section, Key, Default);
+  const TLiveGuard alive(this);
   const String stored = EncodeValue(Default);
-  return DecodeValue(OnTarget(false, [&](auto& ini) { return ini.ReadString(section, Key, stored); }));
+  if (!alive) return Default;
+  return DecodeValue(ReadTargetString(section, Key, stored));
+}
+
+// The file target reads at most MaxFileValueLength characters of a value, as
+// the system's profile functions it stands for do: the launcher's files are
+// read the same from either.
+String TSDCIniCtrl::ReadTargetString(const String& Section, const String& Key, const String& Default) {
+  String value = OnTarget(false, [&](auto& ini) { return ini.ReadString(Section, Key, Default); });
+  if (EffectiveTarget() == itIniFile) value = SDCIniCtrl::FirstCharacters(value, SDCIniCtrl::MaxFileValueLength);
+  return value;
 }
 
 void TSDCIniCtrl::WriteBool(const String& Section, const String& Key, bool Value) {
@@ -127,7 +150,9 @@ void TSDCIniCtrl::WriteInteger(const String& Section, const String& Key, int Val
 
 void TSDCIniCtrl::WriteString(const String& Section, const String& Key, const String& Value) {
   const String section = MapSection(Section);
+  const TLiveGuard alive(this);
   const String stored = FEncoded ? EncodeValue(Value) : Value;
+  if (!alive) return;
   if (FEncoded && EffectiveTarget() != itRegistry && CannotBeKeptOnALine(stored))
     throw ESDCIniCtrlError(Format("The encoded value of %s cannot be kept in a settings file", {Key}));
   OnTarget(true, [&](auto& ini) { ini.WriteString(section, Key, stored); });
@@ -139,15 +164,30 @@ void TSDCIniCtrl::DeleteKey(const String& Section, const String& Key) {
 }
 
 void TSDCIniCtrl::UpdateFile() {
-  if (EffectiveTarget() == itMemIniFile) FHeldFile->UpdateFile();
+  if (EffectiveTarget() != itMemIniFile) return;
+  if (FHeldUnread)
+    throw ESDCIniCtrlError(
+        Format("The settings file %s could not be read and is not written over", {FHeldFile->FileName()}));
+  FHeldFile->UpdateFile();
 }
 
-// The new file is loaded before the old one goes: a file that cannot be read
-// (a pipe, a folder, one too large) raises with the old one still held, as
-// the memory target always holds one.
+// The memory target always holds a file. One that cannot be read (a pipe, a
+// folder, one too large) raises and leaves an empty store under its name,
+// marked unread: the file held before was another file (the name may have
+// changed since it was read), so none of its values may answer for this one
+// nor be written over it.
 void TSDCIniCtrl::Reload() {
   if (EffectiveTarget() != itMemIniFile) return;
-  FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
+  const String name = IniFileName();
+  try {
+    FHeldFile = std::make_unique<TMemIniFile>(name);
+    FHeldUnread = false;
+  } catch (...) {
+    FHeldFile = std::make_unique<TMemIniFile>(String());
+    FHeldFile->Rename(name, false);
+    FHeldUnread = true;
+    throw;
+  }
 }
 
 void TSDCIniCtrl::BeginUpdate() {
@@ -258,7 +298,10 @@ void TSDCIniCtrl::SetIniFile(const String& Value) {
 void TSDCIniCtrl::SetTarget(TSDCIniTarget Value) {
   if (Value == FTarget) return;
   const bool holds = Value == itMemIniFile;
-  if (holds && !FHeldFile) FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
+  if (holds && !FHeldFile) {
+    FHeldFile = std::make_unique<TMemIniFile>(IniFileName());
+    FHeldUnread = false;
+  }
   FTarget = Value;
   if (!holds && FHeldFile) {
     FHeldFile->Clear();

@@ -26,6 +26,10 @@ VORNAXIS_EXCEPTION(ESDCIniCtrlError, EIniFileException)
 
 namespace SDCIniCtrl {
 HKEY RegRootToHKey(TSDCRegRootKey Root);
+// The most characters of a value the file target reads.
+inline constexpr std::size_t MaxFileValueLength = 2047;
+// The first Count characters of UTF-8 Text (all of it when shorter).
+String FirstCharacters(const String& Text, std::size_t Count);
 }  // namespace SDCIniCtrl
 
 // A registry INI file opened on one key: read-only, or for full access with
@@ -51,15 +55,21 @@ public:
 
   bool ReadBool(const String& Section, const String& Key, bool Default);
   int ReadInteger(const String& Section, const String& Key, int Default);
+  // The file target (itIniFile) answers at most MaxFileValueLength
+  // characters of a value.
   String ReadString(const String& Section, const String& Key, const String& Default);
   void WriteBool(const String& Section, const String& Key, bool Value);
   void WriteInteger(const String& Section, const String& Key, int Value);
   void WriteString(const String& Section, const String& Key, const String& Value);
   void DeleteKey(const String& Section, const String& Key);
   // The memory-held file is written to disk; nothing for the other targets.
+  // Raises ESDCIniCtrlError while the held file is one that could not be
+  // read (below), which stays as it is.
   void UpdateFile();
   // The memory-held file is dropped and loaded again; nothing otherwise. A
-  // file that cannot be read raises and leaves the held file as it was.
+  // file that cannot be read raises and leaves an empty store in its place,
+  // which reads every default and is not written to the file until a load
+  // succeeds.
   void Reload();
   // A batch of writes and deletes (TCustomIniFile::BeginUpdate): with the
   // itIniFile target one INI file is held from the outermost BeginUpdate to
@@ -122,6 +132,8 @@ private:
   template <typename Operation>
   auto OnTarget(bool Writing, Operation operation);
   TSDCIniTarget EffectiveTarget() const { return FTarget == itAuto ? itRegistry : FTarget; }
+  // The target's string, before decoding, cut as the target reads it.
+  String ReadTargetString(const String& Section, const String& Key, const String& Default);
   // Ends one level of the batch through End (EndUpdate or CancelUpdate of
   // the held file); the outermost level lets the held file go.
   template <typename End>
@@ -134,6 +146,8 @@ private:
   String FUser;
   TSDCPathPrefix FIniPrefix = TSDCPathPrefix::ppWindows;
   std::unique_ptr<TMemIniFile> FHeldFile;
+  // The held file stands for a file that could not be read.
+  bool FHeldUnread = false;
   int FUpdateCount = 0;
   std::unique_ptr<TIniFile> FBatchFile;  // the itIniFile target's file during a batch
   TSDCRegRootKey FRegRoot = rpCurrentUser;

@@ -106,13 +106,18 @@ void WriteDataBlock(TStream* Stream, const String& Data, bool Compressed) {
   Stream->WriteString(Data);
 }
 
-String ReadDataBlock(TStream* Stream, bool Compressed) {
+void CheckBlockSize(std::int64_t Size, std::int64_t MaxBytes) {
+  if (Size > MaxBytes) throw ESDCDataError("Data block is too large");
+}
+
+String ReadDataBlock(TStream* Stream, bool Compressed, std::int64_t MaxBytes) {
   if (Compressed) {
     TStringStream data;
-    DecompressStream(Stream, &data);
+    DecompressStream(Stream, &data, MaxBytes);
     return data.DataString();
   }
   const std::uint32_t size = ReadUInt32(Stream);
+  CheckBlockSize(size, MaxBytes);
   if (size > Stream->Size() - Stream->Position()) throw ESDCDataError("Data block is damaged");
   return Stream->ReadString(size);
 }
@@ -122,7 +127,7 @@ void WriteStringList(TStream* Stream, const TStrings* List, bool Compressed) {
 }
 
 void ReadStringList(TStream* Stream, TStrings* List, bool Compressed) {
-  List->SetText(ReadDataBlock(Stream, Compressed));
+  List->SetText(ReadDataBlock(Stream, Compressed, ReadBound::Text));
 }
 
 String BuildDIBImage(const TBitmap* Bitmap, int FormatCode) {
@@ -171,7 +176,7 @@ void WriteBitmap(TStream* Stream, const TBitmap* Bitmap, bool Compressed, int Fo
 }
 
 void ReadBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed) {
-  TStringStream data(ReadDataBlock(Stream, Compressed));
+  TStringStream data(ReadDataBlock(Stream, Compressed, ReadBound::Binary));
   Bitmap->LoadFromStream(&data);
 }
 
@@ -197,9 +202,10 @@ void CompressStream(TStream* Source, TStream* Dest, std::int64_t Count) {
   Dest->SetPosition(endAt);
 }
 
-void DecompressStream(TStream* Source, TStream* Dest) {
+void DecompressStream(TStream* Source, TStream* Dest, std::int64_t MaxBytes) {
   std::vector<std::uint8_t> block(MaxChunkBlockSize);
   std::vector<std::uint8_t> chunk(ChunkSize);
+  std::int64_t unpacked = 0;
   std::uint32_t total = ReadUInt32(Source);
   while (total > 0) {
     if (total < 4) throw ESDCDataError("Compressed stream is damaged");
@@ -207,6 +213,8 @@ void DecompressStream(TStream* Source, TStream* Dest) {
     if (size > MaxChunkBlockSize || size > total - 4) throw ESDCDataError("Compressed stream is damaged");
     Source->ReadBuffer(block.data(), size);
     const std::uint32_t produced = SDCProcs::ExpandBlock(block.data(), chunk.data(), size, ChunkSize);
+    unpacked += produced;
+    CheckBlockSize(unpacked, MaxBytes);
     Dest->WriteBuffer(chunk.data(), produced);
     total -= size + 4;
   }

@@ -23,9 +23,11 @@ constexpr std::uint32_t MaxChunkBlockSize = ChunkSize + 1;
 // 4-byte block size and the compressed block. Stops early when Source ends.
 void CompressStream(TStream* Source, TStream* Dest, std::int64_t Count);
 // Reads that format from Source's position and writes the unpacked bytes at
-// Dest's position. Raises ESDCDataError (SDCProcs.h) for damaged data and the
+// Dest's position. Raises ESDCDataError (SDCProcs.h) for damaged data, and
+// "Data block is too large" as soon as the unpacked bytes would pass
+// MaxBytes (a few bytes of a chunk unpack to a whole one), and the
 // framework's EReadError when Source ends early.
-void DecompressStream(TStream* Source, TStream* Dest);
+void DecompressStream(TStream* Source, TStream* Dest, std::int64_t MaxBytes);
 
 void WriteInt32(TStream* Stream, std::int32_t Value);
 std::int32_t ReadInt32(TStream* Stream);
@@ -36,14 +38,19 @@ std::uint8_t ReadByte(TStream* Stream);
 void WriteShortText(TStream* Stream, const String& Value);
 String ReadShortText(TStream* Stream);
 
+// Raises ESDCDataError "Data block is too large" when Size passes MaxBytes.
+void CheckBlockSize(std::int64_t Size, std::int64_t MaxBytes);
+
 // A data block: compressed (the chunked format above) or sized (a 4-byte
-// byte count, then the bytes). ReadDataBlock raises ESDCDataError for a
-// count the stream cannot hold.
+// byte count, then the bytes). ReadDataBlock takes at most MaxBytes, the
+// bound of what the block holds (ReadBound in framework/core/Streams.h):
+// past it, and for a count the stream cannot hold, it raises ESDCDataError
+// before the memory is taken.
 void WriteDataBlock(TStream* Stream, const String& Data, bool Compressed);
-String ReadDataBlock(TStream* Stream, bool Compressed);
+String ReadDataBlock(TStream* Stream, bool Compressed, std::int64_t MaxBytes);
 
 // A string list as a data block of its text (every line followed by CR LF);
-// reading replaces all lines of the list.
+// reading replaces all lines of the list, and takes a text's bound.
 void WriteStringList(TStream* Stream, const TStrings* List, bool Compressed);
 void ReadStringList(TStream* Stream, TStrings* List, bool Compressed);
 
@@ -65,12 +72,14 @@ constexpr int bcSixteenBits = 65536;
 String BuildDIBImage(const TBitmap* Bitmap, int FormatCode);
 // A bitmap as a data block of its own stream form (bcOwnStream) or of the
 // image BuildDIBImage makes; a monochrome bitmap written compressed always
-// takes bcOneBit. Reading loads either form into the bitmap.
+// takes bcOneBit. Reading loads either form into the bitmap, and takes a
+// picture's bound.
 void WriteBitmap(TStream* Stream, const TBitmap* Bitmap, bool Compressed, int FormatCode);
 void ReadBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed);
 
 // A wave in the compressed chunk format, or sized (a 4-byte size, then the
-// wave file's bytes), through the wave's own operations.
+// wave file's bytes), through the wave's own operations, which take a
+// sound's bound.
 void WriteWave(TStream* Stream, const TSDCWave* Wave, bool Compressed);
 void ReadWave(TStream* Stream, TSDCWave* Wave, bool Compressed);
 

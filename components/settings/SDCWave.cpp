@@ -106,14 +106,17 @@ void TSDCWave::LoadFromFile(const String& FileName) {
 
 void TSDCWave::LoadFromStream(TStream* Stream) { LoadBytes(Stream->Size() - Stream->Position(), Stream); }
 
+// A size or an unpacked length past a sound's bound raises before the
+// memory is taken, as a file of that size does.
 void TSDCWave::ReadSized(TStream* Stream) {
   const std::uint32_t size = static_cast<std::uint32_t>(SDCStreamRoutines::ReadInt32(Stream));
+  SDCStreamRoutines::CheckBlockSize(size, ReadBound::Binary);
   LoadBytes(size, Stream);
 }
 
 void TSDCWave::LoadCompressed(TStream* Stream) {
   TMemoryStream unpacked;
-  SDCStreamRoutines::DecompressStream(Stream, &unpacked);
+  SDCStreamRoutines::DecompressStream(Stream, &unpacked, ReadBound::Binary);
   unpacked.SetPosition(0);
   LoadFromStream(&unpacked);
 }

@@ -41,7 +41,8 @@ public:
   void LoadFromFile(const String& FileName);
   // The bytes from Stream's position to its end.
   void LoadFromStream(TStream* Stream);
-  // A 4-byte size, then that many bytes.
+  // A 4-byte size, then that many bytes. These two raise ESDCDataError
+  // "Data block is too large" for a sound larger than ReadBound::Binary.
   void ReadSized(TStream* Stream);
   void LoadCompressed(TStream* Stream);
   // Written through the safe writer: a failure keeps the old file.

@@ -78,7 +78,9 @@ TEST(SDCIniCtrl, ValuesRoundTripInEveryTarget) {
     store->WriteBool("General", "On", true);
     store->WriteBool("General", "Off", false);
     EXPECT_EQ(store->ReadString("general", "name", "?"), "a = b ; c");
-    EXPECT_EQ(store->ReadString("General", "Long", "?"), longValue);
+    // The file target reads 2,047 characters of a value.
+    EXPECT_EQ(store->ReadString("General", "Long", "?"),
+              store->Target() == itIniFile ? longValue.substr(0, 2047) : longValue);
     EXPECT_EQ(store->ReadInteger("General", "Count", 0), -42);
     EXPECT_TRUE(store->ReadBool("General", "On", false));
     EXPECT_FALSE(store->ReadBool("General", "Off", true));
@@ -246,21 +248,42 @@ TEST(SDCIniCtrl, APipeInPlaceOfTheFileIsRefusedAtOnce) {
   EXPECT_TRUE(stat(dir.File("store.ini").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
-// The memory target always holds a file: a reload or a switch to it that
-// cannot read its file (a pipe, a folder) raises and leaves the store as it
-// was, its held values and its target, and every read and write after works.
-TEST(SDCIniCtrl, TheHeldFileStaysWhenItsFileCannotBeReadAgain) {
+// The memory target always holds a file. A reload that cannot read its file
+// (a pipe, a folder, one larger than a settings file is) raises and holds an
+// empty store in its place: nothing of the file held before answers for it
+// or is written over it, writes are held, and the file stays as it is until
+// a load succeeds. A switch to the target that cannot read its file raises
+// and leaves the store on its old target.
+TEST(SDCIniCtrl, AFileThatCannotBeReadIsHeldEmptyAndNeverWrittenOver) {
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.File("pipe.ini").c_str(), 0600), 0);
   ForceDirectories(dir.File("folder.ini"));
-  for (const String& unreadable : {String("pipe.ini"), String("folder.ini")}) {
+  dir.Write("huge.ini", "[General]\r\nKept=huge\r\n");
+  ASSERT_EQ(truncate(dir.File("huge.ini").c_str(), 64LL << 30), 0);
+  const auto fileType = [&](const String& name) {
+    struct stat info {};
+    return stat(dir.File(name).c_str(), &info) == 0 ? (info.st_mode & S_IFMT) | info.st_size : 0;
+  };
+  for (const String& unreadable : {String("pipe.ini"), String("folder.ini"), String("huge.ini")}) {
     dir.Write("store.ini", "[General]\r\nKept=yes\r\n");
+    const auto before = fileType(unreadable);
     auto held = FileStore(dir, itMemIniFile);
     held->SetIniFile(dir.File(unreadable));
     EXPECT_THROW(held->Reload(), EFOpenError) << unreadable;
-    EXPECT_EQ(held->ReadString("General", "Kept", "lost"), "yes") << unreadable;
+    EXPECT_EQ(held->ReadString("General", "Kept", "default"), "default") << unreadable;
     held->WriteString("General", "After", "1");
     EXPECT_EQ(held->ReadString("General", "After", ""), "1") << unreadable;
+    EXPECT_THROW(held->UpdateFile(), ESDCIniCtrlError) << unreadable;
+    EXPECT_EQ(fileType(unreadable), before) << unreadable;
+    // Another name is no load: the store is written only once one succeeds.
+    held->SetIniFile(dir.File("store.ini"));
+    EXPECT_THROW(held->UpdateFile(), ESDCIniCtrlError) << unreadable;
+    EXPECT_EQ(dir.Read("store.ini"), "[General]\r\nKept=yes\r\n");
+    held->Reload();
+    EXPECT_EQ(held->ReadString("General", "Kept", "lost"), "yes") << unreadable;
+    held->WriteString("General", "After", "2");
+    held->UpdateFile();
+    EXPECT_EQ(dir.Read("store.ini"), "[General]\r\nKept=yes\r\nAfter=2\r\n");
 
     auto direct = FileStore(dir, itIniFile);
     direct->SetIniFile(dir.File(unreadable));
@@ -491,4 +514,58 @@ TEST(SDCIniCtrl, KeyModeRefusesValuesThatWouldBreakTheFile) {
   const String value = SDCStringRoutines::UnscrambleText(String("a\r\n\0b", 5), registry->EncKey());
   registry->WriteString("S", "K", value);
   EXPECT_EQ(registry->ReadString("S", "K", ""), value);
+}
+
+// The file target reads at most 2,047 characters of a value, as the system's
+// profile functions do; the memory target and the writes keep the whole.
+TEST(SDCIniCtrl, TheFileTargetReadsAtMost2047CharactersOfAValue) {
+  TempDir dir;
+  String wide;
+  for (int i = 0; i < 1500; ++i) wide += "\xC3\xA4";
+  struct Case {
+    String value;
+    String read;
+  };
+  const Case cases[] = {
+      {String(2047, 'v'), String(2047, 'v')},
+      {String(3000, 'v'), String(2047, 'v')},
+      {wide, wide.substr(0, 2 * 2047)},
+  };
+  for (const Case& c : cases) {
+    auto file = FileStore(dir, itIniFile);
+    file->WriteString("S", "K", c.value);
+    EXPECT_EQ(dir.Read("store.ini").find(c.value) != String::npos, true);
+    EXPECT_EQ(file->ReadString("S", "K", ""), c.read) << c.value.size();
+    auto held = FileStore(dir, itMemIniFile);
+    EXPECT_EQ(held->ReadString("S", "K", ""), c.value) << c.value.size();
+  }
+}
+
+// A scrambling handler that frees the store while the store reads or writes:
+// the store uses nothing of itself after the handler (checked under the
+// sanitizers), and the operation ends there.
+TEST(SDCIniCtrl, AScramblingHandlerMayFreeTheStore) {
+  TempDir dir;
+  TSDCIniCryptEvent TSDCIniCtrl::*const handlers[] = {&TSDCIniCtrl::OnEncodeString, &TSDCIniCtrl::OnDecodeString};
+  for (const TSDCIniTarget target : {itIniFile, itMemIniFile}) {
+    for (const auto handler : handlers) {
+      for (const bool writing : {false, true}) {
+        TSDCIniCtrl* store = FileStore(dir, target).release();
+        store->SetEncoded(true);
+        store->SetCryptMode(icmCustom);
+        store->*handler = [&store](TObject*, String& Data) {
+          delete store;
+          store = nullptr;
+          Data = "freed";
+        };
+        if (writing) {
+          store->WriteString("S", "K", "v");
+        } else {
+          const String read = store->ReadString("S", "K", "v");
+          EXPECT_TRUE(read == "v" || read == "freed") << read;
+        }
+        if (store) delete store;
+      }
+    }
+  }
 }

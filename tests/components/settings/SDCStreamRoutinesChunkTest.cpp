@@ -22,9 +22,19 @@ String Pack(const String& data, std::int64_t skip = 0) {
 String Unpack(const String& packed) {
   TStringStream source(packed);
   TMemoryStream unpacked;
-  DecompressStream(&source, &unpacked);
+  DecompressStream(&source, &unpacked, ReadBound::Binary);
   EXPECT_EQ(source.Position(), source.Size());
   return String(unpacked.Memory(), unpacked.Size());
+}
+
+// Count chunks of zeros: a few bytes each, a whole chunk each unpacked.
+String ZeroChunks(std::int64_t Count) {
+  const String chunk = Pack(String(ChunkSize, '\0')).substr(4);
+  String body;
+  for (std::int64_t i = 0; i < Count; ++i) body += chunk;
+  TMemoryStream total;
+  WriteInt32(&total, static_cast<std::int32_t>(body.size()));
+  return String(total.Memory(), 4) + body;
 }
 
 }  // namespace
@@ -70,4 +80,32 @@ TEST(SDCStreamRoutinesChunks, DamagedStreamsRaise) {
       {"block cut short", good.substr(0, 12)},
   };
   for (const auto& c : cases) EXPECT_THROW(Unpack(c.packed), EStreamError) << c.what;
+}
+
+// A few bytes of a chunk unpack to a whole one: what is unpacked stops at
+// the bound of what the reader reads, before the memory is taken.
+TEST(SDCStreamRoutinesChunks, UnpackingStopsAtTheReadersBound) {
+  const String two = ZeroChunks(2);
+  const auto unpack = [&](std::int64_t MaxBytes, TMemoryStream& Out) {
+    TStringStream source(two);
+    DecompressStream(&source, &Out, MaxBytes);
+  };
+  TMemoryStream whole;
+  EXPECT_NO_THROW(unpack(2 * ChunkSize, whole));
+  EXPECT_EQ(whole.Size(), 2 * ChunkSize);
+  TMemoryStream cut;
+  EXPECT_THROW(unpack(2 * ChunkSize - 1, cut), ESDCDataError);
+  EXPECT_EQ(cut.Size(), ChunkSize);
+
+  // A string list is a text: a compressed one past a text's bound, whose
+  // last chunk is not read.
+  TStringStream text(ZeroChunks(ReadBound::Text / ChunkSize + 2));
+  TStringList list;
+  try {
+    ReadStringList(&text, &list, true);
+    ADD_FAILURE() << "a text past its bound was read";
+  } catch (const ESDCDataError& E) {
+    EXPECT_EQ(E.Message(), "Data block is too large");
+  }
+  EXPECT_LT(text.Position(), text.Size());
 }

@@ -221,7 +221,7 @@ TEST(SDCStreamRoutines, ShortTextAndDataBlocks) {
   EXPECT_EQ(stream.Size(), 1 + 255 + 4);
   stream.SetPosition(0);
   EXPECT_EQ(SDCStreamRoutines::ReadShortText(&stream), String(255, 's'));
-  EXPECT_EQ(SDCStreamRoutines::ReadDataBlock(&stream, false), "");
+  EXPECT_EQ(SDCStreamRoutines::ReadDataBlock(&stream, false, ReadBound::Text), "");
   EXPECT_EQ(stream.Position(), stream.Size());
 
   // Two-byte characters: 127 of them fit, the 128th would be split.
@@ -298,4 +298,72 @@ TEST(SDCStringList, AnEmptyItemStillWritesItsRecord) {
   list.AddItem();
   EXPECT_NE(testing_support::WrittenText(&list).find("    Internal = {\r\n      00}"), String::npos)
       << testing_support::WrittenText(&list);
+}
+
+namespace {
+
+// An item that counts the removals of other components it hears of, and
+// lets go of the one it holds when that one goes.
+class TListeningItem : public TSDCStringListItem {
+public:
+  TListeningItem(TComponent* AOwner, int& Heard) : TSDCStringListItem(AOwner), FHeard(Heard) {}
+  TComponent* Held = nullptr;
+  void Hold(TComponent* Component) {
+    Held = Component;
+    FreeNotification(Component);
+  }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TSDCStringListItem::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove || AComponent == this) return;
+    ++FHeard;
+    if (AComponent == Held) Held = nullptr;
+  }
+
+private:
+  int& FHeard;
+};
+
+}  // namespace
+
+// Clearing costs the number of items, not its square: no item hears of the
+// others' going one by one (each removal told to every other item made a
+// list of 80,000 take minutes), yet every holder of an item, inside the list
+// or out, and every watcher of the list hears of the items it needs to.
+TEST(SDCStringList, ClearingTellsTheHoldersOnlyNotEveryItemOfEveryOther) {
+  constexpr int Count = 300;
+  int heardByItems = 0;
+  int heardOutside = 0;
+  TSDCStringList list(nullptr);
+  std::vector<TListeningItem*> items;
+  for (int i = 0; i < Count; ++i) items.push_back(new TListeningItem(&list, heardByItems));
+  for (TListeningItem* item : items) list.AddItem(item);
+  TListeningItem holder(nullptr, heardOutside);
+  holder.Hold(items[5]);
+  TListeningItem watcher(nullptr, heardOutside);
+  watcher.Hold(&list);
+  // Items go last first: the one held by an earlier item goes before it.
+  items[10]->Hold(items[150]);
+  int changes = 0;
+  list.OnChange = [&](TObject*) { ++changes; };
+
+  list.ClearItems();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.ComponentCount(), 0);
+  EXPECT_EQ(heardByItems, 1);
+  EXPECT_EQ(holder.Held, nullptr);
+  EXPECT_EQ(watcher.Held, &list);
+  EXPECT_EQ(heardOutside, 1 + Count);
+  EXPECT_EQ(changes, 1);
+
+  // Components the list owns besides its items still hear of every item.
+  int heardBySibling = 0;
+  auto* sibling = new TListeningItem(&list, heardBySibling);
+  list.AddItem();
+  list.AddItem();
+  list.ClearItems();
+  EXPECT_EQ(heardBySibling, 2);
+  EXPECT_EQ(list.ComponentCount(), 1);
+  EXPECT_EQ(list.Components(0), sibling);
 }

@@ -37,9 +37,9 @@ void Check(bool Condition, const char* What) {
 
 void ReadWithEachReader(const String& Bytes) {
   const std::function<void(TStream*)> readers[] = {
-      [](TStream* s) { TMemoryStream out; DecompressStream(s, &out); },
-      [](TStream* s) { ReadDataBlock(s, true); },
-      [](TStream* s) { ReadDataBlock(s, false); },
+      [](TStream* s) { TMemoryStream out; DecompressStream(s, &out, ReadBound::Binary); },
+      [](TStream* s) { ReadDataBlock(s, true, ReadBound::Binary); },
+      [](TStream* s) { ReadDataBlock(s, false, ReadBound::Binary); },
       [](TStream* s) { TStringList list; ReadStringList(s, &list, true); },
       [](TStream* s) { TStringList list; ReadStringList(s, &list, false); },
       [](TStream* s) { TBitmap bitmap; ReadBitmap(s, &bitmap, true); },
@@ -96,7 +96,7 @@ void CheckCompressionRoundTrips(const std::uint8_t* Data, std::size_t Size) {
   TStringStream source(bytes), compressed, expanded;
   CompressStream(&source, &compressed, source.Size());
   compressed.SetPosition(0);
-  DecompressStream(&compressed, &expanded);
+  DecompressStream(&compressed, &expanded, ReadBound::Binary);
   Check(expanded.DataString() == bytes, "a compressed stream expands differently");
 }
 
