@@ -30,11 +30,14 @@
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
+#include "components/settings/SDCBitmapList.h"
 #include "components/settings/SDCCustomContainer.h"
 #include "components/settings/SDCIniCtrl.h"
+#include "components/settings/SDCStringList.h"
 #include "components/settings/SDCTaskDialogConfig.h"
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "components/settings/SDCWave.h"
+#include "components/settings/SDCWaveList.h"
 #include "components/simfiles/NxLFSReplay.h"
 #include "components/simfiles/NxRFactorCore.h"
 #include "components/simfiles/RFactorTextFile.h"
@@ -88,6 +91,12 @@ protected:
     String bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>((Value >> (8 * i)) & 0xFF);
     return bytes;
+  }
+  // A container file of Type whose one item's data claims 0xF0000000 bytes,
+  // Data following.
+  static String ContainerItem(int Type, const String& Data) {
+    return SDCCustomContainer::ContainerSignatureRecord(Type) + LittleEndian32(1) + LittleEndian32(17) +
+           String(1, static_cast<char>(ifData)) + LittleEndian32(0xF0000000u) + Data;
   }
 
   // The launcher started as the program starts it, its dialogs answered by
@@ -286,6 +295,34 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
          return IntToStr(SDCCustomContainer::ReadFileHeader(Dir.File("huge.bmp"), count, &offsets));
        },
        "raises " + OpenError("huge.bmp")},
+      // A container file's item whose data claims 0xF0000000 bytes: a text, a
+      // sound, a picture.
+      {"a container file's text item",
+       [&] { Huge("huge-item.txt", ContainerItem(SDCCustomContainer::ctStringList, "")); },
+       [&] {
+         TSDCStringListItem item(nullptr);
+         SDCCustomContainer::LoadItemFromFile(Dir.File("huge-item.txt"), SDCCustomContainer::ctStringList, nullptr, &item, 0);
+         return IntToStr(item.Items()->Count()) + " lines";
+       },
+       "raises Data block is too large"},
+      {"a container file's sound item",
+       [&] {
+         const String riff = "RIFF" + LittleEndian32(0xF0000000u) + "WAVEfmt " + LittleEndian32(16) + String(14, '\1');
+         Huge("huge-item.wav", ContainerItem(SDCCustomContainer::ctWaveList, riff));
+       },
+       [&] {
+         TSDCWaveListItem item(nullptr);
+         SDCCustomContainer::LoadItemFromFile(Dir.File("huge-item.wav"), SDCCustomContainer::ctWaveList, nullptr, &item, 0);
+         return IntToStr(item.Wave()->DataSize()) + " bytes";
+       },
+       "raises Data block is too large"},
+      {"a bitmap list file's picture",
+       [&] { Huge("huge-item.bmp", ContainerItem(SDCCustomContainer::ctBitmapList, "")); },
+       [&] {
+         TBitmap bitmap;
+         return Answers(SDCBitmapList::LoadBitmapFromFile(Dir.File("huge-item.bmp"), 0, &bitmap));
+       },
+       "raises Data block is too large"},
       // The log
       {"a log", [&] { Huge("huge.log", "[time]TITLE>text\r\n"); },
        [&] {

@@ -553,10 +553,12 @@ TEST(SDCIniCtrl, AScramblingHandlerMayFreeTheStore) {
         TSDCIniCtrl* store = FileStore(dir, target).release();
         store->SetEncoded(true);
         store->SetCryptMode(icmCustom);
-        store->*handler = [&store](TObject*, String& Data) {
-          delete store;
+        // Nothing of the handler is used once the store, which holds it, is
+        // gone.
+        store->*handler = [&store](TObject* Sender, String& Data) {
           store = nullptr;
           Data = "freed";
+          delete Sender;
         };
         if (writing) {
           store->WriteString("S", "K", "v");
