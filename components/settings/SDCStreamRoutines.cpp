@@ -1,6 +1,7 @@
 #include "components/settings/SDCStreamRoutines.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "components/settings/SDCProcs.h"
@@ -202,10 +203,12 @@ void CompressStream(TStream* Source, TStream* Dest, std::int64_t Count) {
   Dest->SetPosition(endAt);
 }
 
-void DecompressStream(TStream* Source, TStream* Dest, std::int64_t MaxBytes) {
+void DecompressStream(TStream* Source, TStream* Dest, std::int64_t MaxBytes,
+                      const std::function<void()>& AfterFirstChunk) {
   std::vector<std::uint8_t> block(MaxChunkBlockSize);
   std::vector<std::uint8_t> chunk(ChunkSize);
   std::int64_t unpacked = 0;
+  bool first = true;
   std::uint32_t total = ReadUInt32(Source);
   while (total > 0) {
     if (total < 4) throw ESDCDataError("Compressed stream is damaged");
@@ -216,6 +219,7 @@ void DecompressStream(TStream* Source, TStream* Dest, std::int64_t MaxBytes) {
     unpacked += produced;
     CheckBlockSize(unpacked, MaxBytes);
     Dest->WriteBuffer(chunk.data(), produced);
+    if (AfterFirstChunk && std::exchange(first, false)) AfterFirstChunk();
     total -= size + 4;
   }
 }

@@ -5,6 +5,7 @@
 // All integers are 4-byte little-endian.
 
 #include <cstdint>
+#include <functional>
 
 #include "framework/graphics/Bitmaps.h"
 #include "framework/core/Streams.h"
@@ -26,8 +27,11 @@ void CompressStream(TStream* Source, TStream* Dest, std::int64_t Count);
 // Dest's position. Raises ESDCDataError (SDCProcs.h) for damaged data, and
 // "Data block is too large" as soon as the unpacked bytes would pass
 // MaxBytes (a few bytes of a chunk unpack to a whole one), and the
-// framework's EReadError when Source ends early.
-void DecompressStream(TStream* Source, TStream* Dest, std::int64_t MaxBytes);
+// framework's EReadError when Source ends early. AfterFirstChunk, when
+// given, runs once the first chunk is unpacked, to refuse bytes by their
+// start before the rest is unpacked.
+void DecompressStream(TStream* Source, TStream* Dest, std::int64_t MaxBytes,
+                      const std::function<void()>& AfterFirstChunk = nullptr);
 
 void WriteInt32(TStream* Stream, std::int32_t Value);
 std::int32_t ReadInt32(TStream* Stream);

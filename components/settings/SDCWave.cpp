@@ -116,7 +116,12 @@ void TSDCWave::ReadSized(TStream* Stream) {
 
 void TSDCWave::LoadCompressed(TStream* Stream) {
   TMemoryStream unpacked;
-  SDCStreamRoutines::DecompressStream(Stream, &unpacked, ReadBound::Binary);
+  // As for plain bytes, those that are no wave are not unpacked on: the
+  // header is checked on the first chunk.
+  SDCStreamRoutines::DecompressStream(Stream, &unpacked, ReadBound::Binary, [&] {
+    if (!SDCWave::CheckWaveHeader(&unpacked)) throw EInvalidWave(ClassName() + ": the data is not a wave sound");
+    unpacked.Seek(0, TSeekOrigin::soEnd);
+  });
   unpacked.SetPosition(0);
   LoadFromStream(&unpacked);
 }

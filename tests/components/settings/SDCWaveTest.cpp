@@ -137,6 +137,19 @@ TEST(SDCWave, SizedAndCompressedFormsRoundTrip) {
   EXPECT_EQ(Written([&](TStream* S) { empty.WriteSized(S); }), String(4, '\0'));
 }
 
+// Compressed bytes that are no wave are refused on their first chunk, before
+// the rest is unpacked (a few bytes of a chunk unpack to a whole one).
+TEST(SDCWave, CompressedBytesThatAreNoWaveAreRefusedOnTheirFirstChunk) {
+  TStringStream zeros(String(3 * SDCStreamRoutines::ChunkSize, '\0'));
+  const String packed = Written([&](TStream* S) { SDCStreamRoutines::CompressStream(&zeros, S, zeros.Size()); });
+  TSDCWave wave;
+  Load(wave, WaveBytes());
+  TStringStream stream(packed);
+  EXPECT_THROW(wave.LoadCompressed(&stream), EInvalidWave);
+  EXPECT_LT(stream.Position(), stream.Size());
+  EXPECT_EQ(wave.Data(), WaveBytes());
+}
+
 // A size prefix larger than the bytes behind it is refused before anything
 // is allocated for it, and the old sound stays.
 TEST(SDCWave, ASizePrefixBeyondTheDataIsAReadError) {
