@@ -6,6 +6,10 @@
 #include "framework/core/Strings.h"
 #include "framework/core/TypInfo.h"
 
+#include <cerrno>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Splits what follows the "]" into title and description at the first ">"
@@ -23,6 +27,26 @@ void SplitTitle(const String& rest, String& title, String& description) {
   }
   description = i < rest.size() ? rest.substr(i + 1) : String();
   title = StringReplace(rest.substr(0, i), ">>", ">", {rfReplaceAll});
+}
+
+// The lines a text splits into, as the log's reader splits it: CR, LF or
+// CR LF end a line, and text after the last break is a line of its own.
+std::int64_t LineCount(const String& Text) {
+  std::int64_t lines = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 == Text.size() || Text[i + 1] != '\n'))) ++lines;
+  }
+  return lines + (!Text.empty() && Text.back() != '\n' && Text.back() != '\r' ? 1 : 0);
+}
+
+TLogFootprint FootprintOf(const TLaLogRecord& Record) {
+  const String line = Record.LogLine();
+  return {static_cast<std::int64_t>(line.size()), LineCount(line)};
+}
+
+// Whether records of this footprint save to a file a log is read from.
+bool WithinReadBound(const TLogFootprint& Footprint) {
+  return Footprint.Bytes <= ReadBound::Log && Footprint.Lines <= TLaLogFile::MaxLines;
 }
 
 }  // namespace
@@ -44,6 +68,11 @@ const TMetaClass* TLaLogFile::StaticClass() {
   return &Class;
 }
 
+// A log line costs many times its bytes once read; with at least 32 bytes
+// to a line, as the launcher's lines have, a log of the most bytes it is read
+// with is read whole.
+const std::int64_t TLaLogFile::MaxLines = ReadBound::Log / 32;
+
 TLaLogFile::TLaLogFile(TComponent* AOwner) : TLaComponent(AOwner) {}
 
 TLaLogFile::~TLaLogFile() {
@@ -55,59 +84,29 @@ TLaLogFile::~TLaLogFile() {
 
 void TLaLogFile::Add(const String& Time, const String& Title, const String& Description) {
   if (!FActive) return;
-  FRecords.Add(new TLaLogRecord(Time, Title, Description));
+  AddRecord(new TLaLogRecord(Time, Title, Description));
   ApplySizeLimit();
+  KeepWithinReadBound();
   DoAutoSave();
 }
 
 void TLaLogFile::Clear() {
   FRecords.Clear();
-  FMirrored.Count = -1;
+  FHeld = {};
   DoAutoSave();
 }
 
 void TLaLogFile::Delete(int Index) {
+  FHeld -= FootprintOf(*FRecords.Items(Index));
   FRecords.Delete(Index);
-  FMirrored.Count = -1;
   DoAutoSave();
 }
 
-// The file is rewritten whole unless it holds every record but the newest
-// one, as it does after each entry added to a log that saves itself, and
-// holds exactly the bytes this log wrote to it (read back to show it): then
-// the newest line is appended. Rewriting (safely, with a flush to disk) on
-// every entry made a long log cost a disk flush and a write in proportion to
-// its length for each line; a file another program wrote since, however it
-// looks from outside, is written whole again.
+// Written whole, through the safe writer: a save that fails leaves the file
+// as the last save left it, never a line cut short that would read back as a
+// record.
 void TLaLogFile::DoAutoSave() {
-  if (!FAutoSave) return;
-  const int count = FRecords.Count();
-  const bool appendNewest = count > 0 && FMirrored.Count == count - 1;
-  FMirrored.Count = -1;  // until the write below has gone through
-  if (appendNewest) {
-    if (std::unique_ptr<TFileStream> file = OwnFile()) {
-      const String line = FRecords.Items(count - 1)->LogLine();
-      file->WriteString(line);
-      FMirrored.Bytes += line;
-      FMirrored.Count = count;
-      return;
-    }
-  }
-  String bytes = Lines();
-  WriteFileAtomically(FFileName, bytes);
-  FMirrored.Bytes = std::move(bytes);
-  FMirrored.Count = count;
-}
-
-std::unique_ptr<TFileStream> TLaLogFile::OwnFile() const {
-  try {
-    auto file = std::make_unique<TFileStream>(FFileName, fmOpenReadWrite | fmRegularFileOnly);
-    const auto size = static_cast<std::int64_t>(FMirrored.Bytes.size());
-    if (file->Size() != size || file->ReadString(size) != FMirrored.Bytes) return nullptr;
-    return file;
-  } catch (const EStreamError&) {
-    return nullptr;  // gone, no regular file or cut short meanwhile: written whole
-  }
+  if (FAutoSave) SaveToFile(FFileName);
 }
 
 void TLaLogFile::ApplySizeLimit() {
@@ -127,6 +126,22 @@ void TLaLogFile::ApplySizeLimit() {
   DoAutoSave();
 }
 
+void TLaLogFile::AddRecord(TLaLogRecord* Record) {
+  FRecords.Add(Record);
+  FHeld += FootprintOf(*Record);
+}
+
+// The oldest records go until the rest fits what a log is read with, so the
+// file saved from them always loads back: a log continued run after run would
+// otherwise outgrow its reader one day, and every run after it would find a
+// log it cannot read.
+void TLaLogFile::KeepWithinReadBound() {
+  while (FRecords.Count() > 0 && !WithinReadBound(FHeld)) {
+    FHeld -= FootprintOf(*FRecords.Items(0));
+    FRecords.Delete(0);
+  }
+}
+
 String TLaLogFile::Lines() const {
   String bytes;
   for (const TLaLogRecord* record : FRecords) bytes += record->LogLine();
@@ -139,6 +154,7 @@ void TLaLogFile::SaveToStream(TStream* Stream) const { Stream->WriteString(Lines
 
 void TLaLogFile::LoadFromFile(const String& FileName) {
   TStringStream bytes(ReadFileBytes(FileName, ReadBound::Log));
+  if (LineCount(bytes.DataString()) > MaxLines) RaiseOpenError(FileName, EFBIG);
   ReadIntoMemory(FileName, [&] { LoadFromStream(&bytes); });
 }
 
@@ -149,6 +165,8 @@ void TLaLogFile::LoadFromStream(TStream* Stream) {
   SetAutoSave(autoSave);
   TStringList lines;
   lines.LoadFromStream(Stream);
+  std::vector<std::unique_ptr<TLaLogRecord>> read;
+  TLogFootprint total;
   for (int i = 0; i < lines.Count(); ++i) {
     const String line = lines[i];
     const auto open = line.find('[');
@@ -157,13 +175,19 @@ void TLaLogFile::LoadFromStream(TStream* Stream) {
     if (close == String::npos) continue;
     String title, description;
     SplitTitle(line.substr(close + 1), title, description);
-    FRecords.Add(new TLaLogRecord(line.substr(open + 1, close - open - 1), title, description));
+    read.push_back(std::make_unique<TLaLogRecord>(line.substr(open + 1, close - open - 1), title, description));
+    total += FootprintOf(*read.back());
   }
+  // A file within the bound may write back longer (its line breaks made CR
+  // LF, a missing separator put in): the oldest records it cannot hold are
+  // left out here, before the list holds them.
+  size_t oldestKept = 0;
+  while (oldestKept < read.size() && !WithinReadBound(total)) total -= FootprintOf(*read[oldestKept++]);
+  for (size_t i = oldestKept; i < read.size(); ++i) AddRecord(read[i].release());
 }
 
 void TLaLogFile::SetFileName(const String& Value) {
   FFileName = Value;
-  FMirrored.Count = -1;
   if (FileExists(Value)) LoadFromFile(Value);
 }
 

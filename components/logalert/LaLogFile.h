@@ -3,11 +3,9 @@
 // one line per record: "[" Time "]" Title (">" doubled) ">" Description CR LF.
 
 #include <cstdint>
-#include <memory>
 
 #include "components/logalert/LaComponentBase.h"
 
-class TFileStream;
 class TStream;
 
 class TLaLogRecord : public TObject {
@@ -23,10 +21,31 @@ public:
 
 class TLaLogRecordList : public TObjectList<TLaLogRecord> {};
 
+// What records take in the file: its bytes and lines.
+struct TLogFootprint {
+  std::int64_t Bytes = 0;
+  std::int64_t Lines = 0;
+  TLogFootprint& operator+=(const TLogFootprint& Other) {
+    Bytes += Other.Bytes;
+    Lines += Other.Lines;
+    return *this;
+  }
+  TLogFootprint& operator-=(const TLogFootprint& Other) {
+    Bytes -= Other.Bytes;
+    Lines -= Other.Lines;
+    return *this;
+  }
+};
+
 class TLaLogFile : public TLaComponent {
   VORNAXIS_CLASS_INFO
 
 public:
+  // The most lines a log file is read with: a file of more raises "File too
+  // large", as one of more bytes than ReadBound::Log does. The log keeps its
+  // records within both, dropping the oldest, so what it saves loads back.
+  static const std::int64_t MaxLines;
+
   explicit TLaLogFile(TComponent* AOwner);
   // Saves once more when AutoSave is on; a failure to save is swallowed here,
   // since nothing can report it any more.
@@ -41,7 +60,7 @@ public:
   void SaveToFile(const String& FileName) const;
   void SaveToStream(TStream* Stream) const;
   // Raises EFOpenError when the file cannot be read, or holds more than a
-  // log is read with (ReadBound::Log: "File too large").
+  // log is read with (ReadBound::Log or MaxLines: "File too large").
   void LoadFromFile(const String& FileName);
   void LoadFromStream(TStream* Stream);
 
@@ -63,23 +82,19 @@ public:
 protected:
   void DoAutoSave();
   void ApplySizeLimit();
+  // Drops the oldest records until the rest fits what a log is read with
+  // (ReadBound::Log bytes, MaxLines lines), so what it saves loads back.
+  void KeepWithinReadBound();
 
 private:
   String Lines() const;
-  // The file, open for reading and writing at its end, when it holds exactly
-  // the bytes this log last wrote to it; else none.
-  std::unique_ptr<TFileStream> OwnFile() const;
+  void AddRecord(TLaLogRecord* Record);
 
   TLaLogRecordList FRecords;
+  // What the records take in the file.
+  TLogFootprint FHeld;
   String FFileName;
   bool FActive = true;
   bool FAutoSave = false;
   std::uint32_t FSizeLimit = 0;
-  // The file as this log last wrote it: how many records it holds, oldest
-  // first (-1 when that is not known: nothing saved yet, records deleted or a
-  // save failed), and its bytes.
-  struct {
-    int Count = -1;
-    String Bytes;
-  } FMirrored;
 };

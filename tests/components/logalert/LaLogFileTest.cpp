@@ -1,6 +1,8 @@
 #include "components/logalert/LaLogFile.h"
 #include "components/logalert/LaTypes.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -105,10 +107,9 @@ TEST(LaLogFile, AutoSaveActiveAndFileName) {
   EXPECT_EQ(dir.Read("debug.log"), "");
 }
 
-// Entries added to a log that saves itself are appended to its file while it
-// holds exactly what the log wrote; every other change, and an entry added
-// after another writer changed the file (even to as many bytes, its time put
-// back), rewrites it. Whatever the mix, the file holds the records.
+// A log that saves itself writes its file whole on every change, whatever
+// another writer did to the file meanwhile (even to as many bytes, its time
+// put back): whatever the mix, the file holds the records.
 TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
   struct Case {
     const char* name;
@@ -202,6 +203,88 @@ TEST(LaLogFile, TheFileHoldsTheRecordsAfterEveryMixOfChanges) {
     log.SetAutoSave(true);
     c.changes(log, dir);
     EXPECT_EQ(dir.Read("mix.log"), Dump(log));
+  }
+}
+
+// A save that fails part way (the disk full, the file size limit reached)
+// leaves the file as the last save wrote it: no line cut short that would
+// read back as a record of its own.
+TEST(LaLogFile, AFailedSaveLeavesTheLastSavedFile) {
+  testing_support::TempDir dir;
+  TLaLogFile log(nullptr);
+  log.SetFileName(dir.File("debug.log"));
+  log.SetAutoSave(true);
+  for (int i = 0; i < 3; ++i) log.Add("t", "OK", "line " + IntToStr(i));
+  const String saved = dir.Read("debug.log");
+  {
+    struct sigaction ignored {}, previousSignal{};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignored, &previousSignal);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limit = previous;
+    limit.rlim_cur = saved.size() + 10;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_THROW(log.Add("t", "CUT", "a line longer than the room the file has left"), EStreamError);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &previousSignal, nullptr);
+  }
+  EXPECT_EQ(dir.Read("debug.log"), saved);
+  TLaLogFile reread(nullptr);
+  reread.SetFileName(dir.File("debug.log"));
+  EXPECT_EQ(reread.Count(), 3);
+}
+
+// The log keeps what it saves within what its reader takes, in bytes and in
+// lines, by dropping its oldest records: a log continued run after run, or a
+// file read in that writes back longer than it was, always loads back, with
+// its newest records.
+TEST(LaLogFile, WhatTheLogSavesAlwaysLoadsBack) {
+  const String line = "[15.12.2026 10:00:00]INFO>" + String(ReadBound::Log / 1024 - 28, 'x') + "\r\n";
+  ASSERT_EQ(static_cast<std::int64_t>(line.size()), ReadBound::Log / 1024);
+  struct Case {
+    const char* name;
+    String file;         // the old log, read in when the log is named
+    bool addsOne;        // one entry added after, else the log only saved again
+  };
+  const Case cases[] = {
+      {"a log of the most bytes it is read with, continued", [&] {
+         String bytes;
+         for (int i = 0; i < 1024; ++i) bytes += line;
+         return bytes;
+       }(), true},
+      {"a log of the most lines it is read with, continued", [] {
+         String bytes;
+         for (std::int64_t i = 0; i < TLaLogFile::MaxLines; ++i) bytes += "[]>\r\n";
+         return bytes;
+       }(), true},
+      {"a log of the most bytes it is read with, in lines that write back longer", [] {
+         // No separator, LF alone: each line gains the two.
+         const String unended = "[15.12.2026 10:00:00]INFO" + String(ReadBound::Log / 1024 - 26, 'x') + "\n";
+         String bytes;
+         for (int i = 0; i < 1024; ++i) bytes += unended;
+         return bytes;
+       }(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    dir.Write("debug.log", c.file);
+    {
+      TLaLogFile log(nullptr);
+      log.SetFileName(dir.File("debug.log"));
+      log.SetAutoSave(true);
+      if (c.addsOne) log.Add("t", "NEWEST", "entry");
+    }  // saved once more as the log goes
+    const String saved = dir.Read("debug.log");
+    EXPECT_LE(static_cast<std::int64_t>(saved.size()), ReadBound::Log);
+    TLaLogFile reread(nullptr);
+    ASSERT_NO_THROW(reread.SetFileName(dir.File("debug.log")));
+    ASSERT_GT(reread.Count(), 0);
+    EXPECT_EQ(Dump(reread), saved);
+    if (c.addsOne) {
+      EXPECT_EQ(reread.Records(reread.Count() - 1)->Title, "NEWEST");
+    }
   }
 }
 
