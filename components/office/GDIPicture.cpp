@@ -45,10 +45,17 @@ void TGDIPPicture::AssignFrom(const TPersistent* Source) {
   Changed();
 }
 
+// A file larger than a picture is held is refused before any memory is
+// taken for it, as LoadFromFile refuses it, and memory that runs out while
+// one is copied raises the file's error instead of leaving the program.
 void TGDIPPicture::CopyFrom(TStream* Stream) {
+  auto* file = dynamic_cast<TFileStream*>(Stream);
+  if (file) CheckFileSize(*file, ReadBound::Binary);
   FData.Clear();
   Stream->SetPosition(0);
-  FData.CopyFrom(Stream, Stream->Size());
+  const auto copy = [&] { FData.CopyFrom(Stream, Stream->Size()); };
+  if (file) ReadIntoMemory(file->FileName(), copy);
+  else copy();
 }
 
 void TGDIPPicture::LoadFromFile(const String& FileName) {

@@ -25,7 +25,9 @@ public:
   void SetHeight(int) override {}
   // A file that cannot be read leaves the picture empty.
   void LoadFromFile(const String& FileName);
-  // The whole stream from its start; null is ignored.
+  // The whole stream from its start; null is ignored. A file stream of more
+  // than a picture is held (ReadBound::Binary) raises EFOpenError "File too
+  // large".
   void LoadFromStream(TStream* Stream) override;
   // The bytes at the stream's position; null is ignored.
   void SaveToStream(TStream* Stream) const override;

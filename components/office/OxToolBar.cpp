@@ -8,6 +8,7 @@
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/TypInfo.h"
 
 namespace {
@@ -80,9 +81,14 @@ void TOxCustomToolBar::Loaded() {
   if (alive && FMenu) RemeasureControls();
   if (alive && FAutoMDIButtons) ApplyAutoMDIButtons();
   // The layout just read is the one to go back to; then the user's own applies.
+  // A layout file that cannot be written or read is reported as any error
+  // the program meets, and never ends the form's loading: the toolbar keeps
+  // the layout it has, and the user's own still applies when only the
+  // designed one cannot be saved. The report may run the program's message
+  // loop, where anything may be freed.
   if (alive && FCustomizer) {
-    FCustomizer->SaveOriginalLayout();
-    FCustomizer->LoadLayout();
+    EventLoop::RunGuarded([this] { FCustomizer->SaveOriginalLayout(); });
+    if (alive && FCustomizer) EventLoop::RunGuarded([this] { FCustomizer->LoadLayout(); });
   }
   if (!alive) return;
   PassLookToControls();

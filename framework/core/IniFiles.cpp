@@ -533,6 +533,17 @@ bool PathExists(const String& name) {
 
 EIniFileException UnableToWrite(const String& name) { return EIniFileException("Unable to write to " + name); }
 
+// The same, with the reason the stream gave: "Unable to write to %s. %s",
+// the reason as the framework's file errors end (""%s". Reason"), else the
+// stream's whole message.
+EIniFileException UnableToWrite(const String& name, const EStreamError& error) {
+  const String message = error.Message();
+  const String named = "\"" + name + "\". ";
+  const auto at = message.find(named);
+  return EIniFileException("Unable to write to " + name + ". " +
+                           (at == String::npos ? message : message.substr(at + named.size())));
+}
+
 // The text of the file as it is now: empty when there is no file,
 // EStreamError when it cannot be read or is larger than an INI file is read
 // (a settings or layout file holds some kilobytes).
@@ -643,8 +654,8 @@ void TIniFile::Modify(const std::function<bool(TIniText&)>& Change) {
   if (FUpdateCount == 0) return ChangeFile(Change);
   try {
     BatchText();
-  } catch (const EStreamError&) {
-    throw UnableToWrite(FileName());
+  } catch (const EStreamError& e) {
+    throw UnableToWrite(FileName(), e);
   }
   FBatchChanged = Change(*FBatchText) || FBatchChanged;
   FBatchChanges.push_back(Change);
@@ -655,8 +666,8 @@ void TIniFile::ChangeFile(const std::function<bool(TIniText&)>& Change) {
     const TChangeLock lock(FileName());
     TIniText text = LoadText(FileName());
     if (Change(text)) WriteFileAtomically(FileName(), text.Bytes());
-  } catch (const EStreamError&) {
-    throw UnableToWrite(FileName());
+  } catch (const EStreamError& e) {
+    throw UnableToWrite(FileName(), e);
   }
 }
 

@@ -112,7 +112,8 @@ protected:
 // writes it once, when it ends. A missing or unreadable file, or one larger
 // than an INI file is read (ReadBound::Text), reads as empty; a change to a
 // file that exists but cannot be read, or that cannot be written, raises
-// EIniFileException ("Unable to write to %s") and leaves the file as it was.
+// EIniFileException ("Unable to write to %s. %s", with the reason: "File too
+// large", "Permission denied") and leaves the file as it was.
 // Each change is read, made and written under an advisory lock that every
 // TIniFile of every program takes, and a batch's changes are made again on
 // the file as it is when the batch ends, so that programs changing one file

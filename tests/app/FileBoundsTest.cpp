@@ -217,7 +217,7 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
          TIniFile(Dir.File("huge.txt")).WriteString("S", "K", "V");
          return String("written");
        },
-       "raises Unable to write to <folder>/huge.txt"},
+       "raises Unable to write to <folder>/huge.txt. File too large"},
       {"a picture", [&] { Huge("huge.jpg", "\xFF\xD8\xFF"); },
        [&] {
          TPicture().LoadFromFile(Dir.File("huge.jpg"));
@@ -331,6 +331,18 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
          return IntToStr(log.Count());
        },
        "raises " + OpenError("huge.log")},
+      {"a log of more lines than a log is read with",
+       [&] {
+         String lines;
+         for (std::int64_t i = 0; i <= TLaLogFile::MaxLines; ++i) lines += "[]\r\n";
+         Dir.Write("lines.log", lines);
+       },
+       [&] {
+         TLaLogFile log(nullptr);
+         log.SetFileName(Dir.File("lines.log"));
+         return IntToStr(log.Count());
+       },
+       "raises " + OpenError("lines.log")},
       {"a program's version", [&] { Huge("huge.exe", "MZ"); },
        [&] {
          TVSFixedFileInfo info{};
@@ -375,11 +387,21 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
          return String(picture.Empty() ? "empty" : "loaded");
        },
        "empty"},
+      {"a GDI+ picture read from a file's stream", [&] { Huge("huge.png", "\x89PNG"); },
+       [&] {
+         TGDIPPicture picture;
+         TFileStream stream(Dir.File("huge.png"), fmOpenRead);
+         picture.LoadFromStream(&stream);
+         return String(picture.Empty() ? "empty" : "loaded");
+       },
+       "raises " + OpenError("huge.png")},
       {"a toolbar's layout",
        [&] {
          Huge("layout.ini", "[Custom]\r\nToolBarItemCount=0\r\n");
          form = std::make_unique<TForm>(nullptr);
+         form->SetName("Form1");
          toolBar = new TOxToolBar(form.get());
+         toolBar->SetName("Bar");
          static_cast<TControl*>(toolBar)->SetParent(form.get());
          auto* button = new TOxToolBarButton(form.get());
          button->SetName("Open");
@@ -390,10 +412,20 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
          customizer->SetOxToolBar(toolBar);
        },
        [&] {
-         customizer->LoadLayout();
-         return IntToStr(toolBar->GetItemCount()) + " items";
+         // The form read back, as a program loads it: the toolbar's loading
+         // saves the designed layout and applies the user's.
+         TMemoryStream stream;
+         stream.WriteComponent(form.get());
+         stream.SetPosition(0);
+         TShownExceptions shown;
+         TForm copy(nullptr);
+         stream.ReadComponent(&copy);
+         const auto* bar = dynamic_cast<TOxToolBar*>(copy.FindComponent("Bar"));
+         const bool loading = copy.ComponentState().Contains(TComponentStateFlag::csLoading);
+         return IntToStr(bar ? bar->GetItemCount() : -1) + " items" + (loading ? ", loading" : "") + ", shown: " +
+                (shown.Texts.empty() ? String("nothing") : shown.Texts.front());
        },
-       "1 items"},
+       "1 items, shown: Unable to write to <folder>/layout.ini. File too large"},
       // The launcher
       {"the main settings at the start", [&] { Huge(Data("Vornaxis.ini"), "[General]\r\n"); },
        startShown,
@@ -544,7 +576,9 @@ TEST_F(FileBounds, NoWriterWritesOverAPipeADeviceOrAReadOnlyFileAndEachSaysWhy) 
     };
   };
   const auto unableToWrite = [](const String& Relative) {
-    return [Relative](const String&, const String&) { return "raises Unable to write to <folder>/" + Relative; };
+    return [Relative](const String&, const String& Reason) {
+      return "raises Unable to write to <folder>/" + Relative + ". " + Reason;
+    };
   };
   // A file the launcher reads before it offers to write it: one it cannot
   // read is not offered, a read-only one is refused when written.
@@ -774,8 +808,9 @@ TEST_F(FileBounds, NoWriterWritesOverAPipeADeviceOrAReadOnlyFileAndEachSaysWhy) 
          DMod->ActFileSaveModSettings->Execute();
          return String("saved");
        },
-       [&](const String& Kind, const String&) {
-         return IsReadOnlyKind(Kind) ? "raises Unable to write to <folder>/" + Data("db/mods/MyMod/settings.ini")
+       [&](const String& Kind, const String& Reason) {
+         return IsReadOnlyKind(Kind) ? "raises Unable to write to <folder>/" + Data("db/mods/MyMod/settings.ini") +
+                                           ". " + Reason
                                      : String("no Save");
        }},
       {"a player profile saved from its editor", "rFactor/UserData/Bob/Bob.PLR",

@@ -1,7 +1,11 @@
 #include "components/office/OxToolBarCustomizer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -12,6 +16,8 @@
 #include "components/office/OxOptionSelector.h"
 #include "support/GuiTestSupport.h"
 #include "framework/controls/ActnList.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Streams.h"
 #include "framework/graphics/ImgList.h"
 #include "tests/components/office/OxPublishedProbe.h"
 
@@ -109,6 +115,83 @@ TEST_F(OxToolBarCustomizerTest, EntriesThatCannotBeItemsAreSkipped) {
     WriteCustomized("ToolBarItemCount=2\r\n" + c.entries);
     customizer->LoadLayout();
     EXPECT_EQ(ItemNames(), c.expected);
+  }
+}
+
+// The form read back as a program loads it, over a layout file the designed
+// layout cannot be saved in: the form loads whole, the user's layout applies
+// when the file holds one, and the reason is reported as any error the
+// program meets.
+TEST(OxToolBarCustomizerLoading, ALayoutThatCannotBeSavedNeverEndsTheFormsLoading) {
+  struct Fixture : CustomizerFixture {
+    void TestBody() override {}
+  };
+  const std::string userLayout =
+      "ToolBarItemCount=2\r\nName0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\n"
+      "Name1=Open\r\nName1.ClassName=OXTOOLBARBUTTON\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(Fixture&)> prepare;
+    Names items;
+    String shown;  // the start of what is reported
+  };
+  const Case cases[] = {
+      {"a pipe", [](Fixture& f) { ASSERT_EQ(mkfifo(f.dir.File("layout.ini").c_str(), 0600), 0); },
+       {"Open", "Sep1", "Save"}, ". It is not a regular file."},
+      {"a folder", [](Fixture& f) { ASSERT_EQ(mkdir(f.dir.File("layout.ini").c_str(), 0700), 0); },
+       {"Open", "Sep1", "Save"}, ". Is a directory"},
+      {"a link to a device", [](Fixture& f) { ASSERT_EQ(symlink("/dev/null", f.dir.File("layout.ini").c_str()), 0); },
+       {"Open", "Sep1", "Save"}, ". It is not a regular file."},
+      {"a read-only file holding the user's layout",
+       [&](Fixture& f) {
+         f.WriteCustomized(userLayout);
+         ASSERT_EQ(chmod(f.dir.File("layout.ini").c_str(), 0444), 0);
+       },
+       {"Save", "Open"}, ". Permission denied"},
+      {"a designed hint holding a line break",
+       [&](Fixture& f) {
+         f.WriteCustomized(userLayout);
+         f.open->SetHint("Opens a file\nfrom disk");
+       },
+       {"Save", "Open"}, "Cannot store [CustomOrg] Name0.Hint"},
+      {"a designed caption holding a line break",
+       [&](Fixture& f) {
+         f.WriteCustomized(userLayout);
+         f.save->SetCaption("Save\r\nall");
+       },
+       {"Save", "Open"}, "Cannot store [CustomOrg] Name2.Caption"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    f.form->SetName("Form1");
+    f.toolBar->SetName("Bar");
+    c.prepare(f);
+    TMemoryStream stream;
+    stream.WriteComponent(f.form.get());
+    stream.SetPosition(0);
+    std::vector<String> shown;
+    const auto previous = EventLoop::SetExceptionHandler([&](const std::exception& e) { shown.push_back(e.what()); });
+    TForm copy(nullptr);
+    EXPECT_NO_THROW(stream.ReadComponent(&copy));
+    EventLoop::SetExceptionHandler(previous);
+    for (const char* name : {"Bar", "Open", "Save", "Custom"}) {
+      const TComponent* component = copy.FindComponent(name);
+      ASSERT_NE(component, nullptr) << name;
+      EXPECT_FALSE(component->ComponentState().Contains(TComponentStateFlag::csLoading)) << name;
+    }
+    EXPECT_FALSE(copy.ComponentState().Contains(TComponentStateFlag::csLoading));
+    const auto* bar = static_cast<TOxToolBar*>(copy.FindComponent("Bar"));
+    Names items;
+    for (int i = 0; i < bar->GetItemCount(); ++i) items.push_back(bar->GetItem(i)->Name());
+    EXPECT_EQ(items, c.items);
+    ASSERT_EQ(shown.size(), 1u);
+    const String file = f.dir.File("layout.ini");
+    if (c.shown[0] == '.') {
+      EXPECT_EQ(shown[0], "Unable to write to " + file + c.shown);
+    } else {
+      EXPECT_EQ(shown[0].rfind(c.shown, 0), 0u) << shown[0];
+    }
   }
 }
 

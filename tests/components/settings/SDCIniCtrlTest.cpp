@@ -236,7 +236,7 @@ TEST(SDCIniCtrl, APipeInPlaceOfTheFileIsRefusedAtOnce) {
     direct->WriteString("Settings", "Player", "Ann");
     ADD_FAILURE() << "written";
   } catch (const EIniFileException& e) {
-    EXPECT_EQ(e.Message(), "Unable to write to " + dir.File("store.ini"));
+    EXPECT_EQ(e.Message(), "Unable to write to " + dir.File("store.ini") + ". It is not a regular file.");
   }
   try {
     FileStore(dir, itMemIniFile);

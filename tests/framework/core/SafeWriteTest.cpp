@@ -422,7 +422,7 @@ TEST(SafeWrite, EveryWriterLeavesPipesDevicesAndReadOnlyFilesAsTheyAre) {
          TIniFile(Name).WriteString("S", "K", "V");
          return String("written");
        },
-       [](const String& Name, const String&) { return "raises Unable to write to " + Name; }},
+       [](const String& Name, const String& Reason) { return "raises Unable to write to " + Name + ". " + Reason; }},
       {"a copy", [&](const String& Name) { return String(CopyFile(source, Name, false) ? "copied" : "not copied"); },
        [](const String&, const String&) { return String("not copied"); }},
   };

@@ -143,7 +143,7 @@ TEST(Streams, EveryReaderOfAFileByNameRefusesPipesFoldersAndDevicesAtOnce) {
          TIniFile(name).WriteString("S", "K", "V");
          return String();
        },
-       [](const String& name, const String&) { return "raises Unable to write to " + name; }},
+       [](const String& name, const String& reason) { return "raises Unable to write to " + name + ". " + reason; }},
       {"ReadFileContents",
        [&](const String& name) {
          TFileContents contents;
