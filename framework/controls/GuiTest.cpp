@@ -247,6 +247,11 @@ TNativePoint NativePoint(TControl* Control, const TPoint& ClientPos) {
           TPoint{qRound(inWindow.x() * scale), qRound(inWindow.y() * scale)}};
 }
 
+bool HeardActive(TControl* Control) {
+  const QWidget* window = WidgetOf(Control)->window();
+  return window->isVisible() && QApplication::activeWindow() == window;
+}
+
 void ProcessEvents() { Application->ProcessMessages(); }
 
 }  // namespace GuiTest

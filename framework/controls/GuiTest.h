@@ -71,6 +71,11 @@ struct TNativePoint {
 };
 TNativePoint NativePoint(TControl* Control, const TPoint& ClientPos);
 
+// Whether the window system's word that the control's top-level window is
+// the active one has reached the program (a form made active by the program
+// itself counts only once the window system agrees).
+bool HeardActive(TControl* Control);
+
 // What screen canvases show over the windows now (the screen's size, clear
 // where nothing is drawn); false when nothing is shown.
 bool ScreenMarks(TBitmap& Bitmap);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -106,7 +107,22 @@ bool TXDriver::ShowActive(TCustomForm* Form) {
   if (managed) RequestActivation(window);
   else Gui([&] { Form->BringToFront(); });
   return WaitFor([&] { return (!managed || ActiveWindow() == window) && HasKeyboardFocus(window); }) &&
-         WaitForGui([&] { return Screen->ActiveForm() == Form; });
+         WaitFor([&] { return ProgramCaughtUp(Form, window); });
+}
+
+// The program makes its form active and sizes it the moment it asks; the
+// window manager's answers (where it placed the frame, the activation)
+// arrive later, and one handled after the test's next step would undo that
+// step (a width the test gives the form snaps back to the first one).
+bool TXDriver::ProgramCaughtUp(TCustomForm* Form, unsigned long Window) {
+  std::optional<TRect> shown;
+  for (const TXWindow& top : ShownWindows())
+    if (top.Id == Window) shown = top.Bounds;
+  bool caughtUp = false;
+  Gui([&] {
+    caughtUp = Screen->ActiveForm() == Form && GuiTest::HeardActive(Form) && shown == Form->BoundsRect();
+  });
+  return caughtUp;
 }
 
 bool TXDriver::WaitUntilShown(TControl* Control) {

@@ -50,7 +50,8 @@ public:
   bool WaitForGui(const std::function<bool()>& Done, int BoundMs = 20000);
 
   // Shows the form and waits until the window manager shows it as the active
-  // window with the keyboard focus and the program knows it is active.
+  // window with the keyboard focus and the program has heard so, and of the
+  // place and size the server gives it.
   bool ShowActive(TCustomForm* Form);
   // Waits until the screen shows the control's window (a menu's, a tip's,
   // a popup's) uncovered at the control's centre: the window manager maps a
@@ -86,6 +87,9 @@ public:
 
 private:
   bool FPressed = false;
+  // Whether the program has handled what the window system said of the
+  // shown form: it is active and lies where the server shows it.
+  bool ProgramCaughtUp(TCustomForm* Form, unsigned long Window);
   // The key of a name as a chord writes it ("Alt" for Alt_L); fails the
   // test for a name without a key.
   unsigned ChordKey(const std::string& Name) const;
