@@ -329,8 +329,10 @@ void TOxPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TOxPage::AlignControls(TControl* AControl, TRect& Rect) {
+  // A toolbar placed may reach an OnResize that frees the page.
+  const TLiveGuard alive(this);
   TCustomControl::AlignControls(AControl, Rect);
-  ArrangeToolBars();
+  if (alive) ArrangeToolBars();
 }
 
 void TOxPage::WMSize(TMessage& Message) {

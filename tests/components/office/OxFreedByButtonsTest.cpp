@@ -23,20 +23,110 @@
 
 namespace {
 
-// A glow menu button with an accelerator on the scene's form.
-struct TMenuButton {
-  TOxGlowMenuButton* Button;
+// A shown glow button of the given class whose OnDrawButton frees an object
+// once it is armed: the scene's own paints come first.
+template <class T = TOxGlowButton>
+struct TPaintFreeing {
+  TScene& S;
+  T* Button;
+  bool Armed = false;
 
-  explicit TMenuButton(TScene& Scene) : Button(Scene.Button<TOxGlowMenuButton>(Scene.Form.get())) {
+  explicit TPaintFreeing(TScene& Scene) : S(Scene), Button(Scene.Button<T>(Scene.Form.get())) {
     Button->SetBounds(10, 10, 80, 26);
     Button->SetCaption("&Open");
+  }
+  // Frees Object from the next paint on, after the scene has settled.
+  void ArmToFree(TComponent* Object) {
+    S.Show();
+    Button->OnDrawButton = [this, Object](TObject*, TCanvas*, const TRect&, TGlowButtonState) {
+      if (!Armed || S.Freed) return;
+      S.Freed = true;
+      if (Object == S.Form.get()) S.Form.reset();
+      else delete Object;
+    };
+    Armed = true;
   }
 };
 
 const TSceneCase ButtonCases[] = {
+    {"ThePointerLeavingRepaintsAButtonWhosePaintFreesIt",
+     [](TScene& S) {
+       TPaintFreeing<> p(S);
+       S.Show();
+       GuiTest::MouseMove(p.Button, Centre(p.Button));
+       GuiTest::ProcessEvents();
+       p.ArmToFree(p.Button);
+       GuiTest::MouseLeaveAll();
+     }},
+    {"ThePointerLeavingRepaintsAButtonWhosePaintFreesItsForm",
+     [](TScene& S) {
+       TPaintFreeing<> p(S);
+       S.Show();
+       GuiTest::MouseMove(p.Button, Centre(p.Button));
+       GuiTest::ProcessEvents();
+       p.ArmToFree(S.Form.get());
+       GuiTest::MouseLeaveAll();
+     }},
+    {"APressOnACheckButtonWhosePaintFreesIt",
+     [](TScene& S) {
+       TPaintFreeing<> p(S);
+       p.Button->SetStyle(TOxButtonStyle::bsCheck);
+       p.ArmToFree(p.Button);
+       GuiTest::MouseDown(p.Button, Centre(p.Button));
+     }},
+    {"AReleaseOnACheckButtonWhosePaintFreesIt",
+     [](TScene& S) {
+       TPaintFreeing<> p(S);
+       p.Button->SetStyle(TOxButtonStyle::bsCheck);
+       S.Show();
+       GuiTest::MouseDown(p.Button, Centre(p.Button));
+       GuiTest::ProcessEvents();
+       p.ArmToFree(p.Button);
+       GuiTest::MouseUp(p.Button, Centre(p.Button));
+     }},
+    {"AReleaseOutsideALatchedGroupButtonWhosePaintFreesIt",
+     [](TScene& S) {
+       TPaintFreeing<> p(S);
+       p.Button->SetGroupIndex(1);
+       p.Button->SetAllowAllUp(true);
+       S.Show();
+       GuiTest::MouseDown(p.Button, Centre(p.Button));
+       GuiTest::ProcessEvents();
+       p.ArmToFree(p.Button);
+       GuiTest::MouseUp(p.Button, {p.Button->Width() + 30, p.Button->Height() + 30});
+     }},
+    {"SpaceOnAButtonWhosePaintFreesIt",
+     [](TScene& S) {
+       TPaintFreeing<> p(S);
+       S.Show();
+       p.Button->SetFocus();
+       GuiTest::ProcessEvents();
+       p.ArmToFree(p.Button);
+       GuiTest::PressKey(VK_SPACE);
+     }},
+    {"AGroupSiblingPressedUnlatchesAButtonWhosePaintFreesIt",
+     [](TScene& S) {
+       TPaintFreeing<> p(S);
+       auto* sibling = S.Button<TOxGlowButton>(S.Form.get());
+       sibling->SetBounds(100, 10, 80, 26);
+       for (TOxGlowButton* button : {p.Button, sibling}) {
+         button->SetGroupIndex(1);
+         button->SetAllowAllUp(true);
+       }
+       p.Button->SetDown(true);
+       p.ArmToFree(p.Button);
+       GuiTest::Click(sibling);
+     }},
+    {"TheAcceleratorDropsDownAMenuButtonWhosePaintFreesIt",
+     [](TScene& S) {
+       TPaintFreeing<TOxGlowMenuButton> p(S);
+       p.Button->SetDropDownMenu(new TPopupMenu(S.Form.get()));
+       p.ArmToFree(p.Button);
+       p.Button->Perform(CM_DIALOGCHAR, 'o');
+     }},
     {"TheAcceleratorDropsDownAMenuThatOnDropDownFrees",
      [](TScene& S) {
-       TMenuButton p(S);
+       TPaintFreeing<TOxGlowMenuButton> p(S);
        auto* menu = new TPopupMenu(S.Form.get());
        p.Button->SetDropDownMenu(menu);
        p.Button->OnDropDown = S.Frees(menu);
@@ -46,7 +136,7 @@ const TSceneCase ButtonCases[] = {
      }},
     {"APressDropsDownAMenuThatOnDropDownFrees",
      [](TScene& S) {
-       TMenuButton p(S);
+       TPaintFreeing<TOxGlowMenuButton> p(S);
        auto* menu = new TPopupMenu(S.Form.get());
        p.Button->SetDropDownMenu(menu);
        p.Button->SetDropDownButton(false);

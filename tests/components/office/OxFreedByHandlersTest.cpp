@@ -39,9 +39,8 @@
 
 namespace {
 
-// How far this set's walks reach: wide once the set's mends for the wide
-// walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Narrow;
+// How far this set's walks reach (tests/support/WalkReach.h).
+constexpr auto kReach = testing_support::TWalkReach::Wide;
 
 using testing_support::ProcessUntil;
 
@@ -393,20 +392,41 @@ using testing_support::Handler;
 using testing_support::TFreeingCase;
 using testing_support::TFreeingHandler;
 
-TCustomForm* FormOf(TControl* Control) { return GetParentForm(Control); }
-
-// A toolbar docked in a dock panel of its form.
-void Dock(TControl* Control) {
-  auto* panel = new TOxDockPanel(FormOf(Control));
-  panel->SetParent(FormOf(Control));
+// A toolbar docked in a dock panel of the form, which the toolbar's case
+// then floats.
+void Dock(TControl* Control, TCustomForm* Form) {
+  auto* panel = new TOxDockPanel(Form);
+  panel->SetParent(Form);
   Control->SetParent(panel);
 }
 
-// A toolbar floating from a dock panel of its form, with a caption so tall
-// that the middle of the toolbar is its close button.
+// A toolbar on the active page of a pager, anchored on every side, so that
+// a resize of the page or the pager realigns it.
+void OnAPage(TControl* Control, TCustomForm* Form) {
+  auto* pager = new TOxToolBarPager(Form);
+  pager->SetBounds(10, 40, 290, 150);
+  pager->SetParent(Form);
+  auto* page = new TOxPage(Form);
+  page->SetCaption("Home");
+  page->SetPager(pager);
+  pager->SetActivePageIndex(0);
+  Control->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom});
+  Control->SetParent(page);
+}
+
+// A control on a toolbar on the active page of a pager, the toolbar
+// anchored on every side: every office holder realigns it.
+void OnAPageToolBar(TControl* Control, TCustomForm* Form) {
+  auto* bar = new TOxToolBar(Form);
+  bar->SetBounds(10, 10, 200, 60);
+  OnAPage(bar, Form);
+  Control->SetParent(bar);
+}
+
+// A docked toolbar floated, with a caption so tall that the middle of the
+// toolbar is its close button.
 void FloatWithCloseInTheMiddle(TControl* Control, bool AutoDock) {
   auto* bar = dynamic_cast<TOxToolBar*>(Control);
-  Dock(bar);
   bar->SetCaptionHeight(60);
   bar->SetAutoDockOnClose(AutoDock);
   bar->FloatAt(100, 100, true);
@@ -414,6 +434,7 @@ void FloatWithCloseInTheMiddle(TControl* Control, bool AutoDock) {
 
 std::vector<TFreeingCase> OfficeFreeingCases() {
   const std::vector form = {Handler("OnClose", &TCustomForm::OnClose), Handler("OnHide", &TCustomForm::OnHide)};
+  const TFreeingHandler drawButton = Handler("OnDrawButton", &TOxCustomGlowButton::OnDrawButton);
   const auto dropDownSplitOff = [](TControl* Button) {
     if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Button)) {
       glow->SetDropDownButton(true);
@@ -435,10 +456,15 @@ std::vector<TFreeingCase> OfficeFreeingCases() {
        }},
       {TOxToolBar::StaticClass(),
        {Handler("OnDocked", &TOxCustomToolBar::OnDocked)},
-       [](TControl* Bar) { FloatWithCloseInTheMiddle(Bar, true); }},
+       [](TControl* Bar) { FloatWithCloseInTheMiddle(Bar, true); },
+       {},
+       Dock},
       {TOxToolBar::StaticClass(),
        {Handler("OnClose", &TOxCustomToolBar::OnClose)},
-       [](TControl* Bar) { FloatWithCloseInTheMiddle(Bar, false); }},
+       [](TControl* Bar) { FloatWithCloseInTheMiddle(Bar, false); },
+       {},
+       Dock},
+      {TOxToolBar::StaticClass(), {}, {}, {}, OnAPage},
       {TOxToolBarButton::StaticClass()},
       {TOxToolBarButton::StaticClass(), {Handler("OnDropDown", &TOxCustomToolBarButton::OnDropDown)}, dropDownSplitOff},
       {TOxToolBarMenuButton::StaticClass(),
@@ -469,12 +495,17 @@ std::vector<TFreeingCase> OfficeFreeingCases() {
          pager->SetActivePageIndex(0);
        }},
       {TOxPage::StaticClass()},
-      {TOxGlowButton::StaticClass()},
-      {TOxGlowButton::StaticClass(), {Handler("OnDropDown", &TOxCustomGlowButton::OnDropDown)}, dropDownSplitOff},
-      {TOxGlowMenuButton::StaticClass(), {Handler("OnDropDown", &TOxCustomGlowButton::OnDropDown)}, dropDownSplitOff},
+      {TOxGlowButton::StaticClass(), {drawButton}},
+      {TOxGlowButton::StaticClass(), {drawButton}, {}, {}, OnAPageToolBar},
+      {TOxGlowButton::StaticClass(),
+       {Handler("OnDropDown", &TOxCustomGlowButton::OnDropDown), drawButton},
+       dropDownSplitOff},
+      {TOxGlowMenuButton::StaticClass(),
+       {Handler("OnDropDown", &TOxCustomGlowButton::OnDropDown), drawButton},
+       dropDownSplitOff},
       {TDBOxGlowButton::StaticClass(),
        {Handler("OnBeforeAction", &TDBOxGlowButton::OnBeforeAction),
-        Handler("OnAfterAction", &TDBOxGlowButton::OnAfterAction)},
+        Handler("OnAfterAction", &TDBOxGlowButton::OnAfterAction), drawButton},
        [](TControl* Button) { dynamic_cast<TDBOxGlowButton*>(Button)->SetDBButtonType(TDBGlowButtonType::dbNext); }},
       {TFloatingWindow::StaticClass(), form},
       {TOptionSelectorWindow::StaticClass(), form},
@@ -493,7 +524,7 @@ TEST(OfficeFreeingHandlers, EveryOfficeControlClassHasACase) {
 // OnClick.
 std::set<String> OrdinaryReach(const TFreeingCase& Case, const String& ClassName) {
   std::set<String> reach;
-  if (ClassName == "TOxGlowButton") reach = {"OnClick", "OnEnter"};
+  if (ClassName == "TOxGlowButton") reach = {"OnClick", "OnEnter", "OnDrawButton"};
   if (ClassName == "TOxToolBarButton" || ClassName == "TDBOxGlowButton") reach = {"OnClick"};
   if (ClassName == "TOxToolBarPager") reach = {"OnKeyDown"};
   for (const TFreeingHandler& handler : Case.Handlers)
