@@ -165,14 +165,8 @@ void WalkPart(const TMetaClass* Class, TPersistent* Part, const TPartOf& PartOf,
   }
 }
 
-// The narrow walk links the class's own properties only; the wide one finds
-// the parts on a sample instance.
-void WalkClass(const TMetaClass* Class, TWalkReach Reach, std::set<String>& Unlinked) {
-  if (Reach == TWalkReach::Narrow) {
-    for (const TPropInfo* property : Class->Properties())
-      if (IsLink(*property)) WalkProperty(Class, Itself, "", *property, Unlinked);
-    return;
-  }
+// The class's links and its parts' links, found on a sample instance.
+void WalkClass(const TMetaClass* Class, std::set<String>& Unlinked) {
   try {
     TForm form(nullptr);
     TComponent* sample = MakeOn(Class, &form, true);
@@ -244,12 +238,12 @@ void WalkFocusLink(const TMetaClass* FormClass) {
 
 }  // namespace
 
-std::set<String> WalkComponentLinks(const std::vector<const TMetaClass*>& Classes, TWalkReach Reach) {
+std::set<String> WalkComponentLinks(const std::vector<const TMetaClass*>& Classes) {
   std::set<String> unlinked;
   for (const TMetaClass* cls : Classes) {
     if (!CanMakeComponent(cls)) continue;
-    WalkClass(cls, Reach, unlinked);
-    if (Reach == TWalkReach::Wide && cls->InheritsFrom(TCustomForm::StaticClass())) WalkFocusLink(cls);
+    WalkClass(cls, unlinked);
+    if (cls->InheritsFrom(TCustomForm::StaticClass())) WalkFocusLink(cls);
   }
   return unlinked;
 }

@@ -4,8 +4,8 @@
 // registration unit answers (<Set>Classes.cpp).
 //
 // For each published property of a class that refers to another component
-// (a FocusControl, a PopupMenu, an Images list, a ToolBarStyler...), and in
-// the wide walk also for each such property of the class's published
+// (a FocusControl, a PopupMenu, an Images list, a ToolBarStyler...), and
+// for each such property of the class's published
 // persistent parts (an image holder, an options or appearance record, the
 // first item of a collection), to any depth, an instance on a form is linked
 // to a fresh component of a registered class the property takes, and then
@@ -13,7 +13,7 @@
 // - the linked component is freed: the property answers null afterwards;
 // - the instance is freed, then the linked component: nothing reads the
 //   freed instance (the sanitizer build reports any read).
-// In the wide walk a form class links to the control that has its focus,
+// A form class links to the control that has its focus,
 // inside a panel: the control, or the panel, freed first leaves the form
 // with no active control but one still on it, and the focus moving on reads
 // nothing freed; the form freed first reads nothing of it either.
@@ -25,12 +25,11 @@
 #include <vector>
 
 #include "framework/core/TypInfo.h"
-#include "tests/support/WalkReach.h"
 
 namespace testing_support {
 
 // Answers the "Class.Property" (or "Class.Part.Property") names that could
 // not be linked.
-std::set<String> WalkComponentLinks(const std::vector<const TMetaClass*>& Classes, TWalkReach Reach);
+std::set<String> WalkComponentLinks(const std::vector<const TMetaClass*>& Classes);
 
 }  // namespace testing_support

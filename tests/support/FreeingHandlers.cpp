@@ -28,7 +28,7 @@ struct TInput {
 // parent and each ancestor, the form last.
 class TFreeingTry {
 public:
-  TFreeingTry(const TFreeingCase& Case, TWalkReach Reach) {
+  explicit TFreeingTry(const TFreeingCase& Case) {
     FInstance = Case.Make ? Case.Make() : dynamic_cast<TControl*>(Case.Class->Create(nullptr));
     if (auto* form = dynamic_cast<TCustomForm*>(FInstance)) {
       FForm = form;
@@ -36,7 +36,7 @@ public:
     } else {
       FForm = new TForm(nullptr);
       FForm->SetBounds(40, 40, 320, 200);
-      Place(Case, Reach);
+      Place(Case);
     }
     FOther = new TEdit(FForm);
     FOther->SetBounds(200, 10, 100, 21);
@@ -84,17 +84,12 @@ public:
   bool Fired() const { return FFired; }
 
 private:
-  // The narrow walk puts the instance on the form. The wide one puts it in
-  // a panel, before a sibling, both anchored on every side, so that a
-  // resize of the panel or of the form realigns them.
-  void Place(const TFreeingCase& Case, TWalkReach Reach) {
+  // Puts the instance in a panel, before a sibling, both anchored on every
+  // side, so that a resize of the panel or of the form realigns them.
+  void Place(const TFreeingCase& Case) {
     if (Case.Place) {
       FInstance->SetBounds(20, 50, 140, 90);
       return Case.Place(FInstance, FForm);
-    }
-    if (Reach == TWalkReach::Narrow) {
-      FInstance->SetBounds(20, 50, 140, 90);
-      return FInstance->SetParent(FForm);
     }
     auto* panel = AnchoredPanel(FForm, {10, 40, 190, 150});
     FInstance->SetBounds(10, 10, 140, 90);
@@ -171,9 +166,9 @@ std::vector<TInput> StandardInputs() {
   };
 }
 
-// The wide walk's inputs besides the standard ones: the class's own, then a
-// repaint of the instance and a resize and a repaint of each holder.
-std::vector<TInput> WideInputs(const TFreeingCase& Case, const TFreeingTry& Probe) {
+// The inputs besides the standard ones: the class's own, then a repaint of
+// the instance and a resize and a repaint of each holder.
+std::vector<TInput> ClassAndHolderInputs(const TFreeingCase& Case, const TFreeingTry& Probe) {
   std::vector<TInput> inputs;
   for (const TFreeingInput& own : Case.Inputs)
     inputs.push_back({own.Name, [Give = own.Give](TFreeingTry& Run) { Give(Run.Instance()); }});
@@ -199,14 +194,6 @@ std::vector<TFreeingHandler> FrameworkHandlers() {
 
 bool StartsWith(const String& Text, const char* Prefix) { return Text.rfind(Prefix, 0) == 0; }
 
-// The handlers only the wide walk tries: those that fire while the control
-// paints or measures, and the hooks a subclass or an extension overrides.
-bool WideOnly(const TFreeingHandler& Handler) {
-  const String& name = Handler.Name;
-  return StartsWith(name, "OnPaint") || StartsWith(name, "OnDraw") || StartsWith(name, "OnMeasure") ||
-         StartsWith(name, "OnCustomDraw") || StartsWith(name, "OnAdvancedDraw") || !StartsWith(name, "On");
-}
-
 // The windowed controls' events on a control without a window of its own.
 bool HasEvent(bool Windowed, const TFreeingHandler& Handler) {
   const bool windowedEvent = Handler.Name == "OnEnter" || Handler.Name == "OnExit" || StartsWith(Handler.Name, "OnKey");
@@ -214,8 +201,7 @@ bool HasEvent(bool Windowed, const TFreeingHandler& Handler) {
 }
 
 // What a probe instance of a case tells the walk: the class, the holders
-// the handlers free (the narrow walk frees the instance and its form only)
-// and the inputs.
+// the handlers free (the instance and each of its holders) and the inputs.
 struct TCaseShape {
   String ClassName;
   bool Windowed = false;
@@ -223,19 +209,17 @@ struct TCaseShape {
   std::vector<String> TargetNames;
   std::vector<TInput> Inputs;
 
-  TCaseShape(const TFreeingCase& Case, TWalkReach Reach) : Inputs(StandardInputs()) {
-    const TFreeingTry probe(Case, Reach);
+  explicit TCaseShape(const TFreeingCase& Case) : Inputs(StandardInputs()) {
+    const TFreeingTry probe(Case);
     ClassName = probe.Instance()->ClassName();
     Windowed = dynamic_cast<TWinControl*>(probe.Instance()) != nullptr;
     const int last = probe.HolderCount() - 1;
     for (int holder = 0; holder <= last; ++holder) {
-      if (Reach == TWalkReach::Narrow && holder != 0 && holder != last) continue;
       Targets.push_back(holder);
       TargetNames.push_back(probe.HolderName(holder));
     }
-    if (Reach == TWalkReach::Narrow) return;
-    std::vector<TInput> wide = WideInputs(Case, probe);
-    Inputs.insert(Inputs.end(), wide.begin(), wide.end());
+    std::vector<TInput> more = ClassAndHolderInputs(Case, probe);
+    Inputs.insert(Inputs.end(), more.begin(), more.end());
   }
 };
 
@@ -257,22 +241,22 @@ private:
 
 }  // namespace
 
-std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases, TWalkReach Reach) {
+std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases) {
   std::map<String, std::set<String>> fired;
   TRecordedExceptions exceptions;
   TWalkRows rows;
   for (const TFreeingCase& c : Cases) {
-    const TCaseShape shape(c, Reach);
+    const TCaseShape shape(c);
     std::vector<TFreeingHandler> handlers = FrameworkHandlers();
     handlers.insert(handlers.end(), c.Handlers.begin(), c.Handlers.end());
     for (const TFreeingHandler& handler : handlers) {
-      if ((Reach == TWalkReach::Narrow && WideOnly(handler)) || !HasEvent(shape.Windowed, handler)) continue;
+      if (!HasEvent(shape.Windowed, handler)) continue;
       for (std::size_t target = 0; target < shape.Targets.size(); ++target) {
         for (const TInput& input : shape.Inputs) {
           const String row =
               shape.ClassName + " " + handler.Name + " freeing its " + shape.TargetNames[target] + ", " + input.Name;
           if (!rows.Take(row)) continue;
-          TFreeingTry run(c, Reach);
+          TFreeingTry run(c);
           SCOPED_TRACE(row);
           handler.Hook(run.Instance(), run.Free(shape.Targets[target]));
           try {
@@ -286,7 +270,6 @@ std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreein
       }
     }
     for (const TFreeingHandler& own : c.Handlers) {
-      if (Reach == TWalkReach::Narrow && WideOnly(own)) continue;
       EXPECT_TRUE(fired[shape.ClassName].count(own.Name)) << shape.ClassName << "." << own.Name << " fired under no input";
     }
   }

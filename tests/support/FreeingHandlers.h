@@ -32,7 +32,6 @@
 
 #include "framework/controls/Controls.h"
 #include "framework/core/TypInfo.h"
-#include "tests/support/WalkReach.h"
 
 namespace testing_support {
 
@@ -64,9 +63,9 @@ struct TFreeingCase {
   std::function<TControl*()> Make = {};
   // Puts a fresh instance on the walk's form, for a class that lives only
   // inside another control (by default it becomes a child of a panel on the
-  // form, in the narrow walk of the form itself).
+  // form).
   std::function<void(TControl* Control, TCustomForm* Form)> Place = {};
-  // The class's own inputs, given in the wide walk after the standard ones.
+  // The class's own inputs, given after the standard ones.
   std::vector<TFreeingInput> Inputs = {};
 };
 
@@ -81,7 +80,7 @@ TFreeingHandler Handler(const String& Name, E T::*Event) {
 
 // Runs the walk over Cases; answers, per class name (of the instances
 // made), the handlers that some input fired.
-std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases, TWalkReach Reach);
+std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases);
 
 // Every control class of Classes has a case.
 void ExpectEveryControlClassHasAFreeingCase(const std::vector<const TMetaClass*>& Classes,

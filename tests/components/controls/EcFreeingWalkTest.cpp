@@ -34,10 +34,6 @@ using namespace testing_support;
 
 namespace {
 
-// How far this set's walks reach: wide once the set's mends for the wide
-// walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Wide;
-
 template <class T>
 T& As(TControl* Control) {
   return dynamic_cast<T&>(*Control);
@@ -161,7 +157,7 @@ TEST(EcFreeingWalk, EveryControlClassHasACase) { ExpectEveryControlClassHasAFree
 class EcFreeingWalkOfEachCase : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(EcFreeingWalkOfEachCase, EveryControlStopsWhereAHandlerFreesItOrAnyOfItsHolders) {
-  EXPECT_FALSE(WalkFreeingHandlers({Cases()[GetParam()]}, kReach).empty()) << "no input fired any handler";
+  EXPECT_FALSE(WalkFreeingHandlers({Cases()[GetParam()]}).empty()) << "no input fired any handler";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCase, EcFreeingWalkOfEachCase, testing::Range<std::size_t>(0, Cases().size()),
@@ -172,5 +168,5 @@ INSTANTIATE_TEST_SUITE_P(EachCase, EcFreeingWalkOfEachCase, testing::Range<std::
 // The active page can only be a page of the control's own (a fresh page is
 // refused); a page that goes leaves its control through its own list.
 TEST(EcComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(WalkComponentLinks(EcClasses(), kReach), std::set<String>{"TEcPageControl.ActivePage"});
+  EXPECT_EQ(WalkComponentLinks(EcClasses()), std::set<String>{"TEcPageControl.ActivePage"});
 }

@@ -22,10 +22,6 @@
 
 namespace {
 
-// How far this set's walks reach: wide once the set's mends for the wide
-// walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Wide;
-
 using testing_support::Handler;
 using testing_support::TFreeingCase;
 
@@ -61,7 +57,7 @@ TEST(LaFreeingHandlers, EveryControlClassHasACase) {
 class LaFreeingWalk : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(LaFreeingWalk, AHandlerMayFreeTheControlThatFiresItOrAnyOfItsHolders) {
-  const auto fired = testing_support::WalkFreeingHandlers({LogAlertFreeingCases()[GetParam()]}, kReach);
+  const auto fired = testing_support::WalkFreeingHandlers({LogAlertFreeingCases()[GetParam()]});
   EXPECT_FALSE(fired.empty()) << "no input fired any handler";
   // The walk reaches the handlers of the ordinary paths.
   for (const auto& [className, handlers] : fired) {
@@ -80,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(EachCase, LaFreeingWalk, testing::Range<std::size_t>(0,
 // provider through a counted interface reference, which keeps the provider
 // while it is held, and no component of the set provides data.
 TEST(LaComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(testing_support::WalkComponentLinks(LogAlertClasses(), kReach), std::set<String>{"TLaLabel.Provider.Provider"});
+  EXPECT_EQ(testing_support::WalkComponentLinks(LogAlertClasses()), std::set<String>{"TLaLabel.Provider.Provider"});
 }
 
 // An image list owned elsewhere, freed before the component that draws from

@@ -39,9 +39,6 @@
 
 namespace {
 
-// How far this set's walks reach (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Wide;
-
 using testing_support::ProcessUntil;
 
 // Presses on the toolbar at client point At, which starts its drag, and
@@ -537,7 +534,7 @@ class OfficeFreeingWalk : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(OfficeFreeingWalk, AHandlerMayFreeTheOfficeControlThatFiresItOrAnyOfItsHolders) {
   const TFreeingCase walked = OfficeFreeingCases()[GetParam()];
-  const auto fired = testing_support::WalkFreeingHandlers({walked}, kReach);
+  const auto fired = testing_support::WalkFreeingHandlers({walked});
   EXPECT_FALSE(fired.empty()) << "no input fired any handler";
   for (const auto& [className, handlers] : fired)
     for (const String& handler : OrdinaryReach(walked, className))
@@ -559,7 +556,7 @@ TEST(OfficeComponentLinks, ALinkToAnOfficeComponentIsUndoneFromBothEndsWhenEithe
       "TCompactWindow.ActiveControl",   "TFloatingWindow.ActiveControl",
       "TOptionSelectorWindow.ActiveControl", "TOptionSelectorPanel.OxQuickAccessToolBar",
       "TOxToolBarPager.ActivePage"};
-  EXPECT_EQ(testing_support::WalkComponentLinks(OfficeClasses(), kReach), unlinkable);
+  EXPECT_EQ(testing_support::WalkComponentLinks(OfficeClasses()), unlinkable);
 }
 
 }  // namespace

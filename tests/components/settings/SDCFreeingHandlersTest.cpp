@@ -14,10 +14,6 @@
 
 namespace {
 
-// How far this set's walks reach: wide once the set's mends for the wide
-// walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Wide;
-
 using testing_support::Handler;
 using testing_support::TFreeingCase;
 
@@ -64,7 +60,7 @@ std::set<String> OrdinaryReach(const String& ClassName) {
 class SDCFreeingWalk : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(SDCFreeingWalk, AHandlerMayFreeTheSettingsControlThatFiresItOrAnyOfItsHolders) {
-  const auto fired = testing_support::WalkFreeingHandlers({SettingsFreeingCases()[GetParam()]}, kReach);
+  const auto fired = testing_support::WalkFreeingHandlers({SettingsFreeingCases()[GetParam()]});
   EXPECT_FALSE(fired.empty()) << "no input fired any handler";
   for (const auto& [className, handlers] : fired)
     for (const String& handler : OrdinaryReach(className))
@@ -78,5 +74,5 @@ INSTANTIATE_TEST_SUITE_P(EachCase, SDCFreeingWalk, testing::Range<std::size_t>(0
                          });
 
 TEST(SDCComponentLinks, ALinkToASettingsComponentIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(testing_support::WalkComponentLinks(SettingsClasses(), kReach), std::set<String>{});
+  EXPECT_EQ(testing_support::WalkComponentLinks(SettingsClasses()), std::set<String>{});
 }

@@ -13,10 +13,6 @@
 
 namespace {
 
-// How far this set's walks reach: wide once the set's mends for the wide
-// walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Wide;
-
 using testing_support::Handler;
 using testing_support::TFreeingCase;
 
@@ -43,7 +39,7 @@ String OrdinaryReach(const String& ClassName) { return ClassName == "TNxComboBox
 class NxFreeingWalk : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(NxFreeingWalk, AHandlerMayFreeTheControlThatFiresItOrAnyOfItsHolders) {
-  const auto fired = testing_support::WalkFreeingHandlers({SimFilesFreeingCases()[GetParam()]}, kReach);
+  const auto fired = testing_support::WalkFreeingHandlers({SimFilesFreeingCases()[GetParam()]});
   ASSERT_FALSE(fired.empty()) << "no input fired any handler";
   for (const auto& [className, handlers] : fired) EXPECT_TRUE(handlers.count(OrdinaryReach(className))) << className;
 }
@@ -54,5 +50,5 @@ INSTANTIATE_TEST_SUITE_P(EachCase, NxFreeingWalk, testing::Range<std::size_t>(0,
                          });
 
 TEST(NxComponentLinks, ALinkIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(testing_support::WalkComponentLinks(SimFilesClasses(), kReach), std::set<String>{});
+  EXPECT_EQ(testing_support::WalkComponentLinks(SimFilesClasses()), std::set<String>{});
 }

@@ -20,10 +20,6 @@
 
 namespace {
 
-// How far this set's walks reach: wide once the set's mends for the wide
-// walks land (tests/support/WalkReach.h).
-constexpr auto kReach = testing_support::TWalkReach::Wide;
-
 using testing_support::Handler;
 using testing_support::TFreeingCase;
 
@@ -99,7 +95,7 @@ TEST(FreeingHandlers, EveryFrameworkControlClassHasACase) {
 class FrameworkFreeingWalk : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(FrameworkFreeingWalk, AHandlerMayFreeTheControlThatFiresItOrAnyOfItsHolders) {
-  const auto fired = testing_support::WalkFreeingHandlers({FrameworkFreeingCases()[GetParam()]}, kReach);
+  const auto fired = testing_support::WalkFreeingHandlers({FrameworkFreeingCases()[GetParam()]});
   EXPECT_FALSE(fired.empty()) << "no input fired any handler";
   for (const auto& [className, handlers] : fired)
     for (const String& handler : OrdinaryReach(className))
@@ -115,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(EachCase, FrameworkFreeingWalk, testing::Range<std::siz
 TEST(ComponentLinks, ALinkToAFrameworkComponentIsUndoneFromBothEndsWhenEitherGoes) {
   std::vector<const TMetaClass*> classes = FrameworkControlClasses();
   classes.insert(classes.end(), FrameworkCoreClasses().begin(), FrameworkCoreClasses().end());
-  EXPECT_EQ(testing_support::WalkComponentLinks(classes, kReach), std::set<String>{});
+  EXPECT_EQ(testing_support::WalkComponentLinks(classes), std::set<String>{});
 }
 
 // A message sent to every child: the first child's handling frees the second
