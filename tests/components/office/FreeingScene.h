@@ -17,6 +17,7 @@
 #include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarContainer.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 
@@ -62,6 +63,14 @@ struct TScene {
     static_cast<TControl*>(bar)->SetParent(Panel ? static_cast<TWinControl*>(Panel) : Form.get());
     if (!Panel) bar->SetBounds(0, 0, 300, 26);
     return bar;
+  }
+  // A toolbar container on the form below the toolbar row, holding Bar.
+  TOxToolBarContainer* Container(TOxToolBar* Bar) {
+    auto* container = new TOxToolBarContainer(Form.get());
+    container->SetParent(Form.get());
+    container->SetBounds(0, 40, 200, 40);
+    container->SetToolBar(Bar);
+    return container;
   }
   TOxDockPanel* DockPanel() {
     auto* panel = new TOxDockPanel(Form.get());

@@ -14,7 +14,6 @@
 #include "components/office/OxGlowMenuButton.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
-#include "components/office/OxToolBarContainer.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/Messages.h"
@@ -201,10 +200,7 @@ const TSceneCase MovedOutCases[] = {
     {"AGlowButtonTakenOutOfAToolBarContainer",
      [](TScene& S) {
        TOxToolBar* bar = S.ToolBar();
-       auto* container = new TOxToolBarContainer(S.Form.get());
-       container->SetParent(S.Form.get());
-       container->SetBounds(0, 40, 200, 40);
-       container->SetToolBar(bar);
+       TOxToolBarContainer* container = S.Container(bar);
        auto* button = S.Button<TOxGlowButton>(container);
        button->SetTabStop(true);
        S.Show();
@@ -218,10 +214,7 @@ const TSceneCase MovedOutCases[] = {
     {"AToolBarButtonTakenOutOfAToolBarContainer",
      [](TScene& S) {
        TOxToolBar* bar = S.ToolBar();
-       auto* container = new TOxToolBarContainer(S.Form.get());
-       container->SetParent(S.Form.get());
-       container->SetBounds(0, 40, 200, 40);
-       container->SetToolBar(bar);
+       TOxToolBarContainer* container = S.Container(bar);
        TOxToolBarButton* button = S.Button(container);
        button->SetCaption("Go");
        button->SetDropDownButton(true);
