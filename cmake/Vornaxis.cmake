@@ -36,17 +36,24 @@ function(vornaxis_test_folder name folder)
   # Sample files are found from the test folder in the source tree
   # (__FILE__ can be relative, depending on how the compiler was called).
   target_compile_definitions(${name} PRIVATE VORNAXIS_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/${folder}/")
+  # A test that runs past its time has hung. The sanitizers make a test
+  # several times slower, and the long walks and file tables then come near
+  # the plain build's limit on a busy machine, so they get three times as long.
+  set(timeout 300)
+  if(VORNAXIS_SANITIZE OR VORNAXIS_SANITIZE_THREAD)
+    set(timeout 900)
+  endif()
   # The other tests run without a display, as on a machine without one.
   # Listing a sanitized test program on a busy machine can take longer than
   # the five seconds allowed by default.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-*OnScreen.*"
-                       PROPERTIES TIMEOUT 300 ENVIRONMENT_MODIFICATION DISPLAY=unset:
+                       PROPERTIES TIMEOUT ${timeout} ENVIRONMENT_MODIFICATION DISPLAY=unset:
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   # Suites named ...OnScreen need a window system (real activation, focus,
   # popups): they run on the X display the test command provides, one at a
   # time so that no other test's window takes their focus.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "*OnScreen.*"
-                       PROPERTIES TIMEOUT 300 LABELS window ENVIRONMENT QT_QPA_PLATFORM=xcb
+                       PROPERTIES TIMEOUT ${timeout} LABELS window ENVIRONMENT QT_QPA_PLATFORM=xcb
                                   RESOURCE_LOCK virtual-display
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()

@@ -41,7 +41,7 @@ bool TBasicActionLink::Update() { return FAction && FAction->Update(); }
 
 void TBasicActionLink::ActionFreed() {
   FAction = nullptr;
-  if (OnActionFreed) OnActionFreed(this);
+  Fire(OnActionFreed, this);
 }
 
 TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(Action()); }
@@ -88,7 +88,7 @@ TBasicAction::~TBasicAction() {
 
 bool TBasicAction::Execute() {
   if (OnExecute) {
-    OnExecute(this);
+    Fire(OnExecute, this);
     return true;
   }
   if (!HandlesTarget(FActionComponent)) return false;
@@ -98,7 +98,7 @@ bool TBasicAction::Execute() {
 
 bool TBasicAction::Update() {
   if (!OnUpdate) return false;
-  OnUpdate(this);
+  Fire(OnUpdate, this);
   return true;
 }
 
@@ -116,7 +116,7 @@ void TBasicAction::RegisterChanges(TBasicActionLink* Value) {
 void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) { std::erase(FClients, Value); }
 
 void TBasicAction::Change() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TBasicAction::ForEachLink(const std::function<void(TActionLink&)>& Set) {
@@ -321,13 +321,13 @@ bool TCustomActionList::IsShortCut(const TMessage& Message) {
 
 bool TCustomActionList::ExecuteAction(TBasicAction* Action) {
   bool handled = false;
-  if (OnExecute) OnExecute(Action, handled);
+  Fire(OnExecute, Action, handled);
   return handled;
 }
 
 bool TCustomActionList::UpdateAction(TBasicAction* Action) {
   bool handled = false;
-  if (OnUpdate) OnUpdate(Action, handled);
+  Fire(OnUpdate, Action, handled);
   return handled;
 }
 
@@ -336,7 +336,7 @@ void TCustomActionList::UpdateActions() {
 }
 
 void TCustomActionList::Change() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {

@@ -40,58 +40,58 @@ TApplicationEvents::TApplicationEvents(TComponent* AOwner) : TComponent(AOwner) 
 TApplicationEvents::~TApplicationEvents() { std::erase(Listeners(), this); }
 
 void TApplicationEvents::DoActivate(TObject* Sender) {
-  if (OnActivate) OnActivate(Sender);
+  Fire(OnActivate, Sender);
 }
 
 void TApplicationEvents::DoDeactivate(TObject* Sender) {
-  if (OnDeactivate) OnDeactivate(Sender);
+  Fire(OnDeactivate, Sender);
 }
 
 void TApplicationEvents::DoHint(TObject* Sender) {
-  if (OnHint) OnHint(Sender);
+  Fire(OnHint, Sender);
 }
 
 void TApplicationEvents::DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
-  if (OnShowHint) OnShowHint(HintStr, CanShow, HintInfo);
+  Fire(OnShowHint, HintStr, CanShow, HintInfo);
 }
 
 void TApplicationEvents::DoIdle(TObject* Sender, bool& Done) {
-  if (OnIdle) OnIdle(Sender, Done);
+  Fire(OnIdle, Sender, Done);
 }
 
 void TApplicationEvents::DoMessage(TMsg& Msg, bool& Handled) {
-  if (OnMessage) OnMessage(Msg, Handled);
+  Fire(OnMessage, Msg, Handled);
 }
 
 // ---------------------------------------------------------------------------
 // The application's side
 
 void TApplication::DoActivate() {
-  if (OnActivate) OnActivate(this);
+  Fire(OnActivate, this);
   ForEachListener([this](TApplicationEvents* Events) { Events->DoActivate(this); });
 }
 
 void TApplication::DoDeactivate() {
-  if (OnDeactivate) OnDeactivate(this);
+  Fire(OnDeactivate, this);
   ForEachListener([this](TApplicationEvents* Events) { Events->DoDeactivate(this); });
 }
 
 bool TApplication::DoHint() {
   const bool heard = OnHint || std::any_of(Listeners().begin(), Listeners().end(),
                                            [](const TApplicationEvents* Events) { return bool(Events->OnHint); });
-  if (OnHint) OnHint(this);
+  Fire(OnHint, this);
   ForEachListener([this](TApplicationEvents* Events) { Events->DoHint(this); });
   return heard;
 }
 
 void TApplication::DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
-  if (OnShowHint) OnShowHint(HintStr, CanShow, HintInfo);
+  Fire(OnShowHint, HintStr, CanShow, HintInfo);
   ForEachListener([&](TApplicationEvents* Events) { Events->DoShowHint(HintStr, CanShow, HintInfo); });
 }
 
 bool TApplication::DoIdle() {
   bool done = true;
-  if (OnIdle) OnIdle(this, done);
+  Fire(OnIdle, this, done);
   ForEachListener([&](TApplicationEvents* Events) { Events->DoIdle(this, done); });
   return done;
 }
@@ -99,7 +99,7 @@ bool TApplication::DoIdle() {
 // A handler that swallows the message ends its way: the later ones never see it.
 bool TApplication::DoMessage(TMsg& Msg) {
   bool handled = false;
-  if (OnMessage) OnMessage(Msg, handled);
+  Fire(OnMessage, Msg, handled);
   ForEachListener([&](TApplicationEvents* Events) {
     if (!handled) Events->DoMessage(Msg, handled);
   });

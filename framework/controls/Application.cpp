@@ -101,11 +101,11 @@ void TApplication::HandleException(TObject* Sender) {
     throw;
   } catch (const EAbort&) {
   } catch (const Exception& e) {
-    if (OnException) OnException(Sender, e);
+    if (OnException) Fire(OnException, Sender, e);
     else ShowException(e);
   } catch (const std::exception& e) {
     const Exception wrapped(e.what());
-    if (OnException) OnException(Sender, wrapped);
+    if (OnException) Fire(OnException, Sender, wrapped);
     else ShowException(wrapped);
   }
 }
@@ -126,7 +126,7 @@ void TApplication::Minimize() {
   if (FMinimized) return;
   FMinimized = true;
   if (FMainForm && FMainForm->HandleAllocated()) FMainForm->WindowHost()->Widget()->showMinimized();
-  if (OnMinimize) OnMinimize(this);
+  Fire(OnMinimize, this);
 }
 
 void TApplication::Restore() {
@@ -139,7 +139,7 @@ void TApplication::Restore() {
     // until asked to activate it.
     if (QGuiApplication::platformName() == "xcb") AskForActivation(window->winId());
   }
-  if (OnRestore) OnRestore(this);
+  Fire(OnRestore, this);
 }
 
 void TApplication::BringToFront() {

@@ -22,7 +22,7 @@ const TMetaClass* TPadding::StaticClass() {
 void TPadding::SetSide(int& Field, int Value) {
   if (Field == Value) return;
   Field = Value;
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TPadding::AssignFrom(const TPersistent* Source) {
@@ -33,7 +33,7 @@ void TPadding::AssignFrom(const TPersistent* Source) {
   FTop = other->FTop;
   FRight = other->FRight;
   FBottom = other->FBottom;
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TPadding::Apply(TRect& R) const {

@@ -44,7 +44,7 @@ void TSizeConstraints::SetLimit(int& Field, int Value) {
 // The handler may free the control, and these constraints with it.
 void TSizeConstraints::Changed() {
   const TLiveGuard alive(this);
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
   if (alive && FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
 }
 
@@ -122,15 +122,18 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool sized = AWidth != FWidth || AHeight != FHeight;
   if (!moved && !sized) return;
   const TWindowPos pos{ALeft, ATop, AWidth, AHeight, (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
+  // A window procedure in front of ours, OnResize and the parent's layout
+  // may each free the control.
+  const TLiveGuard alive(this);
   Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!alive) return;
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
   if (FHost) UpdateHostGeometry();
+  if (!alive) return;
   if (!FParent || !FParent->FAligning) UpdateAnchorRules();
-  // OnResize may free the control.
-  const TLiveGuard alive(this);
   if (sized) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
   if (alive && moved) Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
   if (!alive) return;
@@ -309,12 +312,15 @@ void SetFollowsParent(TControl& Control, bool& Follows, bool Value, unsigned Par
   if (Value && Control.Parent()) Control.Perform(ParentChanged);
 }
 
+// False when the change notice freed the control.
 template <typename V>
-void TakeParentValue(TControl& Control, V& Field, bool Follows, V (TControl::*Get)() const, unsigned Changed) {
+bool TakeParentValue(TControl& Control, V& Field, bool Follows, V (TControl::*Get)() const, unsigned Changed) {
   const TControl* parent = Control.Parent();
-  if (!Follows || !parent || Field == (parent->*Get)()) return;
+  if (!Follows || !parent || Field == (parent->*Get)()) return true;
   Field = (parent->*Get)();
+  const TLiveGuard alive(&Control);
   Control.Perform(Changed);
+  return alive.Alive();
 }
 
 }  // namespace
@@ -326,8 +332,8 @@ void TControl::SetParentShowHint(bool Value) {
 }
 
 void TControl::CMParentShowHintChanged(TMessage& Message) {
-  TakeParentValue(*this, FShowHint, FParentShowHint, &TControl::ShowHint, CM_SHOWHINTCHANGED);
-  DefaultHandler(Message);
+  if (TakeParentValue(*this, FShowHint, FParentShowHint, &TControl::ShowHint, CM_SHOWHINTCHANGED))
+    DefaultHandler(Message);
 }
 
 void TControl::SetColor(TColor Value) {
@@ -356,27 +362,32 @@ void TControl::SetParentBiDiMode(bool Value) {
 }
 
 void TControl::CMParentBiDiModeChanged(TMessage& Message) {
-  TakeParentValue(*this, FBiDiMode, FParentBiDiMode, &TControl::BiDiMode, CM_BIDIMODECHANGED);
-  DefaultHandler(Message);
+  if (TakeParentValue(*this, FBiDiMode, FParentBiDiMode, &TControl::BiDiMode, CM_BIDIMODECHANGED))
+    DefaultHandler(Message);
 }
 
+// The change notices these send reach window procedures put in front of
+// ours, which may free the control.
 void TControl::CMParentColorChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (FParentColor && FParent && FColor != FParent->Color()) {
     FColor = FParent->Color();
     Perform(CM_COLORCHANGED);
   }
-  DefaultHandler(Message);
+  if (alive) DefaultHandler(Message);
 }
 
 void TControl::CMParentFontChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (FParentFont && FParent) {
     FAdoptingFont = true;
     try {
       FFont->Assign(FParent->Font());
     } catch (...) {
-      FAdoptingFont = false;
+      if (alive) FAdoptingFont = false;
       throw;
     }
+    if (!alive) return;
     FAdoptingFont = false;
   }
   DefaultHandler(Message);
@@ -427,7 +438,10 @@ void TControl::Update() { Repaint(); }
 
 LRESULT TControl::Perform(unsigned Msg, WPARAM WParam, LPARAM LParam) {
   TMessage message{Msg, WParam, LParam, 0, nullptr};
-  WindowProc(message);
+  // From a copy, as every event: a procedure in front of ours may free the
+  // control, or put another in its place, while it runs.
+  const TWndMethod procedure = WindowProc;
+  procedure(message);
   return message.Result;
 }
 
@@ -653,15 +667,15 @@ void TControl::WMMouseWheel(TMessage& Message) {
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  Fire(OnMouseDown, this, Button, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  Fire(OnMouseUp, this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
-  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  Fire(OnMouseMove, this, Shift, X, Y);
 }
 
 // OnMouseWheel sees each turn as it comes. The up and down events come once
@@ -671,7 +685,7 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
 bool TControl::DoMouseWheel(TShiftState Shift, int Delta, TPoint MousePos) {
   const TLiveGuard alive(this);
   bool handled = false;
-  if (OnMouseWheel) OnMouseWheel(this, Shift, Delta, MousePos, handled);
+  Fire(OnMouseWheel, this, Shift, Delta, MousePos, handled);
   if (handled || !alive) return true;
   FWheelAccumulator += Delta;
   while (std::abs(FWheelAccumulator) >= WheelDelta) {
@@ -685,13 +699,13 @@ bool TControl::DoMouseWheel(TShiftState Shift, int Delta, TPoint MousePos) {
 
 bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
   bool handled = false;
-  if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+  Fire(OnMouseWheelDown, this, Shift, MousePos, handled);
   return handled;
 }
 
 bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   bool handled = false;
-  if (OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+  Fire(OnMouseWheelUp, this, Shift, MousePos, handled);
   return handled;
 }
 
@@ -712,20 +726,20 @@ void TControl::CMMouseLeave(TMessage& Message) {
 }
 
 void TControl::DoMouseEnter() {
-  if (OnMouseEnter) OnMouseEnter(this);
+  Fire(OnMouseEnter, this);
 }
 
 void TControl::DoMouseLeave() {
-  if (OnMouseLeave) OnMouseLeave(this);
+  Fire(OnMouseLeave, this);
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  if (OnClick) Fire(OnClick, this);
   else if (FActionLink) FActionLink->Execute(this);
 }
 
 void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
+  Fire(OnDblClick, this);
 }
 
 void TControl::WMSize(TMessage& Message) {
@@ -735,7 +749,7 @@ void TControl::WMSize(TMessage& Message) {
 }
 
 void TControl::Resize() {
-  if (OnResize) OnResize(this);
+  Fire(OnResize, this);
 }
 
 // ---------------------------------------------------------------------------

@@ -722,6 +722,9 @@ protected:
   virtual void CreateHandle();
   HWND CreateWindowHost() override;
   void ConfigureWindowHost() override;
+  // Gives the window its kind (popup, frame, owner) before it is first
+  // shown: a shown window whose kind changes is unmapped and mapped again.
+  virtual void ApplyWindowKind();
   void CreateHostNow() override { CreateHandle(); }
   void UpdateHostGeometry() override;
   void UpdateShowing() override;

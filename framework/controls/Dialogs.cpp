@@ -18,11 +18,11 @@
 #include "framework/controls/internal/DialogForms.h"
 
 void TCommonDialog::DoShow() {
-  if (OnShow) OnShow(this);
+  Fire(OnShow, this);
 }
 
 void TCommonDialog::DoClose() {
-  if (OnClose) OnClose(this);
+  Fire(OnClose, this);
 }
 
 // OnShow, the dialog's own form and OnClose may reach a handler that frees

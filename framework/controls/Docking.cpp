@@ -120,8 +120,9 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
     return true;
   }
   TWinControl* host = TDocking::FloatingSite(this, ScreenPos);
+  const TLiveGuard hostAlive(host);
   Dock(host, Rect(0, 0, ScreenPos.Width(), ScreenPos.Height()));
-  host->Show();
+  if (hostAlive) host->Show();
   return true;
 }
 
@@ -130,30 +131,35 @@ bool TControl::Floating() const {
   return !FHostDockSite && !FParent && dynamic_cast<const TCustomForm*>(this);
 }
 
+// The old site's notice and the placement on each site call out to handlers
+// (the sites' and the clients' OnResize among them), which may free this
+// client, either site or what holds them: what is gone is left out.
 void TControl::Dock(TWinControl* NewDockSite, const TRect& ARect) {
   TWinControl* old = FHostDockSite;
   if (old == NewDockSite) {
     if (NewDockSite) SetBoundsRect(ARect);
     return;
   }
+  const TLiveGuard alive(this), oldAlive(old), newAlive(NewDockSite);
   if (old) {
     old->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewDockSite), reinterpret_cast<LPARAM>(this));
-    TDocking::Leave(old, this);
+    if (alive && oldAlive) TDocking::Leave(old, this);
+    if (!alive) return;
   }
-  FHostDockSite = NewDockSite;
-  if (NewDockSite) {
+  FHostDockSite = newAlive ? NewDockSite : nullptr;
+  if (FHostDockSite) {
     TDocking::Join(NewDockSite, this);
     NewDockSite->DoAddDockClient(this, ARect);
   }
-  if (old) old->DoRemoveDockClient(this);
+  if (alive && old && oldAlive) old->DoRemoveDockClient(this);
 }
 
 void TControl::DoStartDock(TDragDockObject*& DragObject) {
-  if (OnStartDock) OnStartDock(this, DragObject);
+  Fire(OnStartDock, this, DragObject);
 }
 
 void TControl::DoEndDock(TObject* Target, int X, int Y) {
-  if (OnEndDock) OnEndDock(this, Target, X, Y);
+  Fire(OnEndDock, this, Target, X, Y);
 }
 
 TWinControl* TControl::CreateFloatingDockSite(const TRect& Bounds) {
@@ -187,12 +193,15 @@ void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState Sta
     const TPoint at = ClientToScreen({X, Y});
     Source->DockRect = Bounds(at.X, at.Y, Source->Control()->Width(), Source->Control()->Height());
   }
-  if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
+  Fire(OnDockOver, this, Source, X, Y, State, Accept);
 }
 
+// The client leaving its old site runs that site's handlers, which may free
+// this site.
 void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
+  const TLiveGuard alive(this);
   Perform(CM_DOCKCLIENT, reinterpret_cast<WPARAM>(Source), PointToLParam({X, Y}));
-  if (OnDockDrop) OnDockDrop(this, Source, X, Y);
+  if (alive) Fire(OnDockDrop, this, Source, X, Y);
 }
 
 void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
@@ -204,22 +213,26 @@ void TWinControl::DoRemoveDockClient(TControl*) {}
 
 bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
   bool allow = true;
-  if (OnUnDock) OnUnDock(this, Client, NewTarget, allow);
+  Fire(OnUnDock, this, Client, NewTarget, allow);
   return allow;
 }
 
 void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
-  if (OnGetSiteInfo) OnGetSiteInfo(this, Client, InfluenceRect, MousePos, CanDock);
+  Fire(OnGetSiteInfo, this, Client, InfluenceRect, MousePos, CanDock);
 }
 
+// Docking the client calls out to its handlers and the sites', which may
+// free the client or this site: the manager takes only a client still here.
 void TWinControl::CMDockClient(TMessage& Message) {
+  Message.Result = 0;
   auto* object = reinterpret_cast<TDragDockObject*>(Message.WParam);
   TControl* client = object->Control();
   const TPoint origin = ClientOrigin();
   const TRect r = OffsetBy(object->DockRect, -origin.X, -origin.Y);
+  const TLiveGuard alive(this), clientAlive(client);
   client->Dock(this, Rect(r.Left, r.Top, r.Left + client->Width(), r.Top + client->Height()));
+  if (!alive || !clientAlive || client->HostDockSite() != this) return;
   if (TDocking::ManagerInUse(this)) FDockManager->InsertControl(client, object->DropAlign, object->DropOnControl);
-  Message.Result = 0;
 }
 
 void TWinControl::CMUnDockClient(TMessage& Message) { Message.Result = 0; }
@@ -248,15 +261,20 @@ bool Contains(const TControl* Outer, const TControl* Inner) {
   return false;
 }
 
-// The innermost dock site under the mouse that takes the client.
+// The innermost dock site under the mouse that takes the client. A site's
+// handler may free the site, what holds it or the client: then no site
+// takes it for this move (the next move looks again).
 TWinControl* SiteTaking(TControl* Client, const TPoint& ScreenPos) {
+  const TLiveGuard clientAlive(Client);
   for (TControl* c = FindDragTarget(ScreenPos, false); c; c = c->Parent()) {
     auto* site = dynamic_cast<TWinControl*>(c);
     if (!site || !site->DockSite() || Contains(Client, site)) continue;
     TRect influence = ScreenClientRect(site);
     InflateRect(influence, 10, 10);
     bool canDock = true;
+    const TLiveGuard siteAlive(site);
     TDocking::SiteInfo(site, Client, influence, ScreenPos, canDock);
+    if (!siteAlive || !clientAlive) return nullptr;
     if (canDock && PtInRect(influence, ScreenPos)) return site;
   }
   return nullptr;
@@ -284,11 +302,12 @@ void DockDragMoved(const TPoint& ScreenPos) {
   TDockDrag& drag = CurrentDockDrag();
   if (!drag.Object) return;
   TDragDockObject& object = *drag.Object;
-  TWinControl* site = SiteTaking(drag.Source, ScreenPos);
   // The sites' handlers may free a site or the source, or end the drag, which
   // takes its object with it.
-  const TLiveGuard siteAlive(site);
   const auto dragGoesOn = [&] { return drag.Object == &object; };
+  TWinControl* site = SiteTaking(drag.Source, ScreenPos);
+  if (!dragGoesOn()) return;
+  const TLiveGuard siteAlive(site);
   if (object.DragTarget && object.DragTarget != site) {
     bool ignored = true;
     TDocking::Over(object.DragTarget, &object, object.DragTarget->ScreenToClient(ScreenPos), TDragState::dsDragLeave,
@@ -325,19 +344,16 @@ void EndDockDrag(bool Drop) {
 // ---------------------------------------------------------------------------
 // TDockTree
 
-TWindowProcHook::TWindowProcHook(TControl* AControl, TWndMethod Handler) : FControl(AControl) {
+TWindowProcHook::TWindowProcHook(TControl* AControl, THandler Handler) : FControl(AControl) {
   if (AControl->ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
-  FPrevious = AControl->WindowProc;
-  AControl->WindowProc = std::move(Handler);
-  FHooked = true;
+  FChain.Hook(AControl->WindowProc, AControl, std::move(Handler));
 }
 
-TWindowProcHook::~TWindowProcHook() {
-  if (FHooked && FControl) FControl->WindowProc = FPrevious;
-}
+TWindowProcHook::~TWindowProcHook() { FChain.Unhook(FControl ? &FControl->WindowProc : nullptr); }
 
 TDockTree::TDockTree(TWinControl* ADockSite)
-    : FDockSite(ADockSite), FHook(ADockSite, [this](TMessage& Message) { WindowProcHook(Message); }) {}
+    : FDockSite(ADockSite),
+      FHook(ADockSite, [this](const TWndMethod& Previous, TMessage& Message) { WindowProcHook(Previous, Message); }) {}
 
 TDockTree::~TDockTree() = default;
 
@@ -357,8 +373,11 @@ void TDockTree::InsertControl(TControl* Control, TAlign InsertAt, TControl* Drop
   const bool after = InsertAt == TAlign::alRight || InsertAt == TAlign::alBottom;
   if (at != FClients.end() && after) ++at;
   FClients.insert(at, Control);
+  // The client's new alignment may realign its parent, whose children's
+  // handlers may free the site with this manager.
+  const TLiveGuard alive(this);
   Control->SetAlign(TAlign::alNone);
-  ResetBounds(true);
+  if (alive) ResetBounds(true);
 }
 
 void TDockTree::RemoveControl(TControl* Control) {
@@ -390,12 +409,21 @@ void TDockTree::ResetBounds(bool) {
     FZones.emplace_back(visible[static_cast<size_t>(i)], zone);
     start = end;
   }
-  for (const auto& [control, zone] : FZones) {
-    TRect r = zone;
-    AdjustDockRect(control, r);
-    control->SetBoundsRect(r);
-  }
-  FDockSite->Invalidate();
+  // Each client's OnResize may free it, another client, or the site with
+  // this manager: the clients are placed as the zones were laid out, those
+  // still there, until the manager goes.
+  const auto zones = FZones;
+  std::vector<TControl*> clients;
+  for (const auto& zone : zones) clients.push_back(zone.first);
+  std::size_t turn = 0;
+  const TLiveGuard alive(this);
+  ForEachLiving(clients, [this, &zones, &turn](TControl* Control) {
+    while (zones[turn].first != Control) ++turn;
+    TRect r = zones[turn].second;
+    AdjustDockRect(Control, r);
+    Control->SetBoundsRect(r);
+  }, this);
+  if (alive) FDockSite->Invalidate();
 }
 
 void TDockTree::AdjustDockRect(TControl*, TRect& ARect) {
@@ -461,8 +489,9 @@ TControl* TDockTree::GrabberAt(const TPoint& P, TRect* Zone) const {
 }
 
 // A press on a grabber drags its client out; a click on the close glyph
-// hides the client (a form is closed).
-void TDockTree::WindowProcHook(TMessage& Message) {
+// hides the client (a form is closed, and its OnClose may free the site, or
+// the client and then the site's manager, this one).
+void TDockTree::WindowProcHook(const TWndMethod& Previous, TMessage& Message) {
   if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONUP) {
     const TWMMouse mouse = AsMouse(Message);
     const TPoint p{mouse.XPos, mouse.YPos};
@@ -470,16 +499,17 @@ void TDockTree::WindowProcHook(TMessage& Message) {
     if (TControl* client = GrabberAt(p, &zone)) {
       const bool onClose = PtInRect(CloseButtonRect(zone), p);
       if (Message.Msg == WM_LBUTTONUP && onClose) {
+        const TLiveGuard alive(this);
         if (auto* form = dynamic_cast<TCustomForm*>(client)) form->Close();
         else client->Hide();
-        ResetBounds(true);
+        if (alive) ResetBounds(true);
       } else if (Message.Msg == WM_LBUTTONDOWN && !onClose && client->DragKind() == TDragKind::dkDock) {
         client->BeginDrag(false);
       }
       return;
     }
   }
-  FHook.CallPrevious(Message);
+  Previous(Message);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/EventChain.h"
 
 // What a dock drag carries: the control, where it would land (screen
 // coordinates) and beside which client.
@@ -30,21 +31,23 @@ private:
   TWeakRef<TControl> FControl;
 };
 
-// Routes a control's window procedure through a handler, which passes
-// messages on with CallPrevious; the previous procedure comes back when the
-// hook goes. Nothing is hooked at design time.
+// A handler put in front of a control's window procedure for as long as the
+// hook lives: one link of the control's chain (TEventChain), so that hooks on
+// one control may go in any order and each leaves the others' links in place.
+// The handler gets the procedure it stands in front of, to pass messages on,
+// and is called only while both the hook and the control live. Nothing is
+// hooked at design time.
 class TWindowProcHook {
 public:
-  TWindowProcHook(TControl* AControl, TWndMethod Handler);
+  using THandler = TEventChain<TMessage&>::THandler;
+  TWindowProcHook(TControl* AControl, THandler Handler);
   ~TWindowProcHook();
   TWindowProcHook(const TWindowProcHook&) = delete;
   TWindowProcHook& operator=(const TWindowProcHook&) = delete;
-  void CallPrevious(TMessage& Message) { FPrevious(Message); }
 
 private:
   TWeakRef<TControl> FControl;
-  TWndMethod FPrevious;
-  bool FHooked = false;
+  TEventChain<TMessage&> FChain;
 };
 
 // What a dock site's manager does for it.
@@ -68,8 +71,8 @@ public:
 // client area one after another (side by side in a site aligned to the top
 // or bottom, stacked otherwise), each behind a grabber on its left or top.
 // It sees the site's messages before the site does, for the grabbers'
-// mouse handling.
-class TDockTree : public IDockManager {
+// mouse handling, whose call outs may free it.
+class TDockTree : public TObject, public IDockManager {
 public:
   explicit TDockTree(TWinControl* ADockSite);
   ~TDockTree() override;
@@ -97,8 +100,8 @@ protected:
   virtual void AdjustDockRect(TControl* Control, TRect& ARect);
   // Draws the grabber of Control's zone ARect: two raised bars and a close glyph.
   virtual void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect);
-  // The site's messages pass here first.
-  virtual void WindowProcHook(TMessage& Message);
+  // The site's messages pass here first; Previous passes them on.
+  virtual void WindowProcHook(const TWndMethod& Previous, TMessage& Message);
 
 private:
   // The client whose grabber holds a client point, else null.

@@ -134,19 +134,19 @@ void ControlDragGone(TControl* Control) {
 
 void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
   Accept = static_cast<bool>(OnDragOver);
-  if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+  Fire(OnDragOver, this, Source, X, Y, State, Accept);
 }
 
 void TControl::DragDrop(TObject* Source, int X, int Y) {
-  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+  Fire(OnDragDrop, this, Source, X, Y);
 }
 
 void TControl::DoStartDrag() {
-  if (OnStartDrag) OnStartDrag(this);
+  Fire(OnStartDrag, this);
 }
 
 void TControl::DoEndDrag(TObject* Target, int X, int Y) {
-  if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+  Fire(OnEndDrag, this, Target, X, Y);
 }
 
 void DragOverControl(TControl* Target, TControl* Source, const TPoint& ClientPos, TDragState State, bool& Accept) {

@@ -21,6 +21,11 @@ std::function<void(TCustomForm*)>& ModalStartHook() {
   return hook;
 }
 
+void LiftSizeLimits(QWidget* Window) {
+  Window->setMinimumSize(0, 0);
+  Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 }  // namespace
 
 // The offscreen platform has no stacking order to change.
@@ -111,13 +116,13 @@ void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 }
 
 void TCustomForm::DoCreate() {
-  if (OnCreate) OnCreate(this);
+  Fire(OnCreate, this);
 }
 
 void TCustomForm::DoDestroy() {
   if (FDestroyHandled) return;
   FDestroyHandled = true;
-  if (OnDestroy) OnDestroy(this);
+  Fire(OnDestroy, this);
 }
 
 void TCustomForm::Release() { PostMessage(Handle(), CM_RELEASE); }
@@ -143,13 +148,12 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
   widget->setWindowTitle(ToQString(Caption()));
-  // Into the frame before the window is first shown.
-  if (FFormStyle == TFormStyle::fsMDIChild) TMDIClient::HostChild(this);
   TWinControl::ConfigureWindowHost();
-  ApplyWindowFlags();
 }
 
-void TCustomForm::ApplyWindowFlags() {
+// Into the frame, or the window's kind set, before the window is first shown
+// and whenever the border or the style changes.
+void TCustomForm::ApplyWindowKind() {
   if (!HandleAllocated()) return;
   if (FFormStyle == TFormStyle::fsMDIChild) return TMDIClient::HostChild(this);
   QWidget* widget = WindowHost()->Widget();
@@ -178,39 +182,40 @@ void TCustomForm::ApplyWindowFlags() {
   ApplyWindowStyles(widget, params, flags);
 }
 
-// A window that is not sizeable keeps the size the program gives it.
+// A window that is not sizeable keeps the size the program gives it. Its
+// old limits go first: they would clamp the new size, and the window's
+// answer would bring the clamped size back as the form's own.
 void TCustomForm::UpdateHostGeometry() {
+  QWidget* widget = HandleAllocated() ? WindowHost()->Widget() : nullptr;
+  if (widget && widget->size() != QSize(std::max(FWidth, 0), std::max(FHeight, 0))) LiftSizeLimits(widget);
+  const TLiveGuard alive(this);
   TWinControl::UpdateHostGeometry();
-  if (!HandleAllocated()) return;
-  QWidget* widget = WindowHost()->Widget();
+  if (!alive || !HandleAllocated()) return;
   const bool sizeable =
       FBorderStyle == TFormBorderStyle::bsSizeable || FBorderStyle == TFormBorderStyle::bsSizeToolWin;
-  if (sizeable) {
-    widget->setMinimumSize(0, 0);
-    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  } else {
-    widget->setFixedSize(std::max(FWidth, 0), std::max(FHeight, 0));
-  }
+  widget = WindowHost()->Widget();
+  if (sizeable) LiftSizeLimits(widget);
+  else widget->setFixedSize(std::max(FWidth, 0), std::max(FHeight, 0));
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
   if (FBorderStyle == Value) return;
   FBorderStyle = Value;
-  ApplyWindowFlags();
+  ApplyWindowKind();
   UpdateHostGeometry();
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons Value) {
   if (FBorderIcons == Value) return;
   FBorderIcons = Value;
-  ApplyWindowFlags();
+  ApplyWindowKind();
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
   if (FFormStyle == Value) return;
   TMDIClient::FormStyleChanging(this, Value);
   FFormStyle = Value;
-  ApplyWindowFlags();
+  ApplyWindowKind();
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
@@ -296,24 +301,24 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
 }
 
 void TCustomForm::Paint() {
-  if (OnPaint) OnPaint(this);
+  Fire(OnPaint, this);
 }
 
 void TCustomForm::DoShow() {
-  if (OnShow) OnShow(this);
+  Fire(OnShow, this);
 }
 
 void TCustomForm::DoHide() {
-  if (OnHide) OnHide(this);
+  Fire(OnHide, this);
 }
 
 void TCustomForm::DoClose(TCloseAction& Action) {
-  if (OnClose) OnClose(this, Action);
+  Fire(OnClose, this, Action);
 }
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  Fire(OnCloseQuery, this, canClose);
   return canClose;
 }
 
@@ -415,11 +420,11 @@ void TCustomForm::Deactivated() {
 }
 
 void TCustomForm::Activate() {
-  if (OnActivate) OnActivate(this);
+  Fire(OnActivate, this);
 }
 
 void TCustomForm::Deactivate() {
-  if (OnDeactivate) OnDeactivate(this);
+  Fire(OnDeactivate, this);
 }
 
 bool TCustomForm::CanFocus() const { return Visible() && Enabled(); }
@@ -441,7 +446,14 @@ void TCustomForm::FocusControl(TWinControl* Control) {
   if (!Control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
   if (Control == this) Control = nullptr;
   FActiveControl = Control;
-  if (Screen->ActiveForm() != this) Screen->SetActiveForm(this);
+  if (Screen->ActiveForm() != this) {
+    // The activation's handlers may free this form or the control (one on
+    // its way out already still takes the focus, to pass it on).
+    const TLiveGuard alive(this), controlAlive(Control);
+    const bool controlLived = controlAlive.Alive();
+    Screen->SetActiveForm(this);
+    if (!alive || (controlLived && !controlAlive)) return;
+  }
   if (Control && FocusedControl() != Control) ChangeFocus(Control);
 }
 
@@ -515,7 +527,7 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
 
 bool TCustomForm::IsShortCut(TMessage& Message) {
   bool handled = false;
-  if (OnShortCut) OnShortCut(Message, handled);
+  Fire(OnShortCut, Message, handled);
   if (handled) return true;
   const auto handlers = FShortCutHandlers;
   for (const auto& [key, handler] : handlers)
@@ -569,13 +581,13 @@ void TDataModule::InitializeComponents(const std::function<void()>& Build) {
 }
 
 void TDataModule::DoCreate() {
-  if (OnCreate) OnCreate(this);
+  Fire(OnCreate, this);
 }
 
 void TDataModule::DoDestroy() {
   if (FDestroyHandled) return;
   FDestroyHandled = true;
-  if (OnDestroy) OnDestroy(this);
+  Fire(OnDestroy, this);
 }
 
 // ---------------------------------------------------------------------------

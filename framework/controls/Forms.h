@@ -152,6 +152,7 @@ protected:
 
   void CreateParams(TCreateParams& Params) override;
   void ConfigureWindowHost() override;
+  void ApplyWindowKind() override;
   void UpdateHostGeometry() override;
   void Dispatch(TMessage& Message) override;
   void CMDialogKey(TMessage& Message) override;
@@ -175,7 +176,6 @@ protected:
 private:
   void NotifyFocusMove(const std::vector<TWinControl*>& Controls, const std::vector<TLiveGuard>& Alive, unsigned Msg);
   friend class TMDIClient;
-  void ApplyWindowFlags();
   void PlaceOnFirstShow();
   void ShowMenu();
   // Hides a modal form at the end of its loop, asking CloseQuery and OnClose.

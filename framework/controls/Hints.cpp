@@ -185,10 +185,13 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
   info.CursorPos = control->ScreenToClient(CursorPos);
   info.HideTimeout = FHintHidePause;
   info.HintStr = GetShortHint(control->Hint());
-  if (control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) != 0) return CancelHint();
+  // The control's hint handling and the show-hint handlers may free the
+  // control: no hint shows for a control gone.
+  const TLiveGuard alive(control);
+  if (control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) != 0 || !alive) return CancelHint();
   bool canShow = !info.HintStr.empty();
   DoShowHint(info.HintStr, canShow, info);
-  if (!canShow) return CancelHint();
+  if (!canShow || !alive) return CancelHint();
 
   // A window of another class than the current one (a component replaced
   // the class) is made anew.

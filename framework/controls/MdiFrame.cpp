@@ -183,11 +183,12 @@ void TMDIClient::FormStyleChanging(TCustomForm* Form, TFormStyle Value) {
     delete std::exchange(Form->FMDIClient, nullptr);
 }
 
-// The child lets go of the client: its own window procedure back, and its
-// window (which lives inside the client's) destroyed before the client's is.
-void TMDIClient::ReleaseChild(const TChild& Entry) {
+// The child lets go of the client: the client's link out of its window
+// procedure, and its window (which lives inside the client's) destroyed
+// before the client's is.
+void TMDIClient::ReleaseChild(TChild& Entry) {
   TCustomForm* child = Entry.Form;
-  child->WindowProc = Entry.SavedProc;
+  Entry.Hook->Unhook(&child->WindowProc);
   if (!child->HandleAllocated()) return;
   child->WindowHost()->Widget()->setParent(nullptr);
   child->DestroyHandle();
@@ -202,9 +203,12 @@ void TMDIClient::HostChild(TCustomForm* Child) {
 void TMDIClient::AddChild(TCustomForm* Child) {
   HandleNeeded();
   if (!Find(Child)) {
-    FChildren.push_back({Child, Child->WindowProc, Child->BoundsRect()});
+    auto hook = std::make_unique<TEventChain<TMessage&>>();
+    hook->Hook(Child->WindowProc, this, [this, Child](const TWndMethod& Previous, TMessage& Message) {
+      ChildWndProc(Child, Previous, Message);
+    });
+    FChildren.push_back({Child, std::move(hook), Child->BoundsRect()});
     FZOrder.push_back(Child);
-    Child->WindowProc = [this, Child](TMessage& Message) { ChildWndProc(Child, Message); };
   }
   QWidget* widget = Child->WindowHost()->Widget();
   if (widget->parentWidget() != WindowHost()->Widget()) widget->setParent(WindowHost()->Widget());
@@ -221,7 +225,7 @@ void TMDIClient::ChildDestroying(TCustomForm* Child) {
 // The child is going away (or leaving MDI) with its window: the next one in
 // line becomes active.
 void TMDIClient::RemoveChild(TCustomForm* Child) {
-  const TChild* entry = Find(Child);
+  TChild* entry = Find(Child);
   if (!entry) return;
   ReleaseChild(*entry);
   std::erase_if(FChildren, [Child](const TChild& E) { return E.Form == Child; });
@@ -233,10 +237,10 @@ void TMDIClient::RemoveChild(TCustomForm* Child) {
   }
   if (FActive.Names(Child)) {
     FActive = nullptr;
-    if (!FZOrder.empty()) {
-      if (wasMaximized) SetState(FZOrder.front(), TWindowState::wsMaximized);
-      Activate(FZOrder.front());
-    }
+    const TLiveGuard alive(this);
+    if (wasMaximized && !FZOrder.empty()) SetState(FZOrder.front(), TWindowState::wsMaximized);
+    if (alive && !FActive && !FZOrder.empty()) Activate(FZOrder.front());
+    if (!alive) return;
   }
   ChildrenChanged();
 }
@@ -258,33 +262,46 @@ TCustomForm* TMDIClient::ActivateChild(TCustomForm* Child) {
   return client->FFrame;
 }
 
+// Each step calls out to the children, whose handlers may free either child,
+// the frame with this client, or activate another child: the old child's part
+// is left out once it is gone, and the rest once the new child is no longer
+// the active one (a child that goes hands activation on as it goes).
 void TMDIClient::Activate(TCustomForm* Child) {
   if (!Find(Child) || FActive == Child) return;
   TCustomForm* old = std::exchange(FActive, Child);
   std::erase(FZOrder, Child);
   FZOrder.insert(FZOrder.begin(), Child);
   if (Child->HandleAllocated()) Child->WindowHost()->Widget()->raise();
+  const TLiveGuard alive(this), oldAlive(old);
+  const auto goesOn = [&] { return alive && FActive == Child; };
   if (old && old->FWindowState == TWindowState::wsMaximized && Child->FWindowState != TWindowState::wsMaximized) {
     SetState(old, TWindowState::wsNormal);
-    SetState(Child, TWindowState::wsMaximized);
+    if (goesOn()) SetState(Child, TWindowState::wsMaximized);
+    if (!goesOn()) return;
   }
-  const auto oldHandle = reinterpret_cast<WPARAM>(old ? old->WindowHost() : nullptr);
+  const auto oldHandle = reinterpret_cast<WPARAM>(oldAlive ? old->WindowHost() : nullptr);
   const auto newHandle = reinterpret_cast<LPARAM>(Child->WindowHost());
-  if (old) {
-    old->Perform(WM_MDIACTIVATE, oldHandle, newHandle);
-    old->Deactivated();
-    old->Invalidate();
+  const std::vector<std::function<void()>> steps{
+      [&] { if (oldAlive) old->Perform(WM_MDIACTIVATE, oldHandle, newHandle); },
+      [&] { if (oldAlive) old->Deactivated(); },
+      [&] { if (oldAlive) old->Invalidate(); },
+      [&] { Child->Perform(WM_MDIACTIVATE, oldHandle, newHandle); },
+      [&] { Child->Activated(); },
+      [&] { Child->Invalidate(); },
+  };
+  for (const auto& step : steps) {
+    step();
+    if (!goesOn()) return;
   }
-  Child->Perform(WM_MDIACTIVATE, oldHandle, newHandle);
-  Child->Activated();
-  Child->Invalidate();
   ChildrenChanged();
 }
 
 void TMDIClient::ActivateNext(bool Forward) {
   if (FZOrder.size() < 2) return;
   TCustomForm* active = FZOrder.front();
+  const TLiveGuard alive(this), activeAlive(active);
   Activate(Forward ? FZOrder[1] : FZOrder.back());
+  if (!alive || !activeAlive) return;
   if (Forward) {
     std::erase(FZOrder, active);
     FZOrder.push_back(active);
@@ -304,7 +321,9 @@ void TMDIClient::SetChildState(TCustomForm* Child, TWindowState Value) {
     Child->FWindowState = Value;
     return;
   }
+  const TLiveGuard alive(client), childAlive(Child);
   client->SetState(Child, Value);
+  if (!alive || !childAlive) return;
   // Maximising or restoring a child brings it to the front; minimising the
   // active one hands activation to the next child that is not minimised.
   if (Value != TWindowState::wsMinimized) return client->Activate(Child);
@@ -315,19 +334,24 @@ void TMDIClient::SetChildState(TCustomForm* Child, TWindowState Value) {
   if (next != order.end()) client->Activate(*next);
 }
 
-// One child is maximised at a time.
+// One child is maximised at a time. Placing a child calls out to its
+// OnResize and the others', which may free it, another child or the frame.
 void TMDIClient::SetState(TCustomForm* Child, TWindowState Value) {
-  TChild* entry = Find(Child);
   const TWindowState old = Child->FWindowState;
   if (old == Value) return;
-  if (old == TWindowState::wsNormal) entry->NormalBounds = Child->BoundsRect();
+  if (old == TWindowState::wsNormal) Find(Child)->NormalBounds = Child->BoundsRect();
+  const TLiveGuard alive(this), childAlive(Child);
   if (Value == TWindowState::wsMaximized)
     if (TCustomForm* other = MaximizedChild()) SetState(other, TWindowState::wsNormal);
-  Child->FWindowState = Value;
-  if (Value == TWindowState::wsNormal) Child->SetBoundsRect(entry->NormalBounds);
-  else PlaceChild(Child);
-  if (old == TWindowState::wsMinimized) ArrangeIcons();
-  Child->Invalidate();
+  if (!alive) return;
+  if (childAlive) {
+    Child->FWindowState = Value;
+    if (Value != TWindowState::wsNormal) PlaceChild(Child);
+    else if (const TChild* entry = Find(Child)) Child->SetBoundsRect(entry->NormalBounds);
+  }
+  if (alive && old == TWindowState::wsMinimized) ArrangeIcons();
+  if (!alive) return;
+  if (childAlive) Child->Invalidate();
   UpdateMenuButtons();
 }
 
@@ -339,23 +363,51 @@ void TMDIClient::PlaceChild(TCustomForm* Child) {
                    ClientHeight() + frame.Top + frame.Bottom);
 }
 
-void TMDIClient::Resize() {
-  TCustomControl::Resize();
+// The children in the order they came, those in State only.
+std::vector<TCustomForm*> TMDIClient::ChildrenIn(TWindowState State) const {
+  std::vector<TCustomForm*> children;
   for (const TChild& entry : FChildren)
-    if (entry.Form->FWindowState == TWindowState::wsMaximized) PlaceChild(entry.Form);
-  ArrangeIcons();
+    if (entry.Form->FWindowState == State) children.push_back(entry.Form);
+  return children;
+}
+
+// Placing the children one after another calls out to their OnResize, which
+// may free any child or the frame with this client: each placement goes over
+// the children as they were, those still there, and stops with the client.
+void TMDIClient::Resize() {
+  const TLiveGuard alive(this);
+  TCustomControl::Resize();
+  if (!alive) return;
+  ForEachLiving(ChildrenIn(TWindowState::wsMaximized), [this](TCustomForm* Child) { PlaceChild(Child); }, this);
+  if (alive) ArrangeIcons();
 }
 
 void TMDIClient::ArrangeIcons() {
   const int perRow = std::max(ClientWidth() / MDIIconWidth, 1);
   int index = 0;
-  for (const TChild& entry : FChildren) {
-    if (entry.Form->FWindowState != TWindowState::wsMinimized) continue;
+  ForEachLiving(ChildrenIn(TWindowState::wsMinimized), [this, perRow, &index](TCustomForm* Child) {
+    if (Child->FWindowState != TWindowState::wsMinimized) return;
     const int row = index / perRow;
     const int column = index % perRow;
-    entry.Form->SetBounds(column * MDIIconWidth, ClientHeight() - (row + 1) * kIconHeight, MDIIconWidth, kIconHeight);
     ++index;
-  }
+    Child->SetBounds(column * MDIIconWidth, ClientHeight() - (row + 1) * kIconHeight, MDIIconWidth, kIconHeight);
+  }, this);
+}
+
+// Each of Shown, in turn, made normal and set to the bounds Place gives its
+// turn, then the icons lined up below.
+void TMDIClient::Arrange(const std::vector<TCustomForm*>& Shown, const std::function<TRect(int Turn)>& Place) {
+  const TLiveGuard alive(this);
+  int turn = 0;
+  ForEachLiving(Shown, [&](TCustomForm* Child) {
+    const TRect bounds = Place(turn++);
+    const TLiveGuard childAlive(Child);
+    Child->FWindowState = TWindowState::wsNormal;
+    Child->SetBoundsRect(bounds);
+    if (childAlive) Child->Invalidate();
+  }, this);
+  if (alive) ArrangeIcons();
+  if (alive) UpdateMenuButtons();
 }
 
 void TMDIClient::Cascade() {
@@ -365,13 +417,7 @@ void TMDIClient::Cascade() {
   const int count = static_cast<int>(shown.size());
   const int width = std::max(ClientWidth() - (count - 1) * kCaptionBottom, MDIIconWidth);
   const int height = std::max(ClientHeight() - (count - 1) * kCaptionBottom, 2 * kIconHeight);
-  for (int i = 0; i < count; ++i) {
-    shown[i]->FWindowState = TWindowState::wsNormal;
-    shown[i]->SetBounds(i * kCaptionBottom, i * kCaptionBottom, width, height);
-    shown[i]->Invalidate();
-  }
-  ArrangeIcons();
-  UpdateMenuButtons();
+  Arrange(shown, [width, height](int Turn) { return Bounds(Turn * kCaptionBottom, Turn * kCaptionBottom, width, height); });
 }
 
 void TMDIClient::Tile(TTileMode Mode) {
@@ -387,16 +433,11 @@ void TMDIClient::Tile(TTileMode Mode) {
   const int height = ClientHeight() - (icons ? kIconHeight : 0);
   const bool rows = Mode == TTileMode::tbHorizontal;
   const int extent = (rows ? height : width) / count;
-  for (int i = 0; i < count; ++i) {
+  Arrange(shown, [=](int Turn) {
     // The last one takes what the division left over.
-    const int size = i == count - 1 ? (rows ? height : width) - i * extent : extent;
-    shown[i]->FWindowState = TWindowState::wsNormal;
-    if (rows) shown[i]->SetBounds(0, i * extent, width, size);
-    else shown[i]->SetBounds(i * extent, 0, size, height);
-    shown[i]->Invalidate();
-  }
-  ArrangeIcons();
-  UpdateMenuButtons();
+    const int size = Turn == count - 1 ? (rows ? height : width) - Turn * extent : extent;
+    return rows ? Bounds(0, Turn * extent, width, size) : Bounds(Turn * extent, 0, size, height);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -475,7 +516,9 @@ void TMDIClient::TellFrameOfMaximizedChild() {
 }
 
 void TMDIClient::UpdateMenuButtons() {
+  const TLiveGuard alive(this);
   TellFrameOfMaximizedChild();
+  if (!alive) return;
   TMenuBar* bar = FFrame->FMenuBar;
   const bool shown = MaximizedChild() && bar;
   if (!FButtons && !shown) return;
@@ -488,7 +531,7 @@ void TMDIClient::UpdateMenuButtons() {
 // ---------------------------------------------------------------------------
 // TMDIClient: the children's frames
 
-void TMDIClient::ChildWndProc(TCustomForm* Child, TMessage& Message) {
+void TMDIClient::ChildWndProc(TCustomForm* Child, const TWndMethod& Previous, TMessage& Message) {
   switch (Message.Msg) {
     case WM_NCCALCSIZE: {
       TRect& r = reinterpret_cast<TNCCalcSizeParams*>(Message.LParam)->Rgrc[0];
@@ -505,8 +548,10 @@ void TMDIClient::ChildWndProc(TCustomForm* Child, TMessage& Message) {
       break;
     default: break;
   }
-  const TWndMethod saved = Find(Child)->SavedProc;  // the handler may free the child
-  saved(Message);
+  // The child's own handling may free the child, or the frame and this client.
+  const TLiveGuard alive(this);
+  Previous(Message);
+  if (!alive || !Find(Child)) return;
   if (Message.Msg == CM_FOCUSCHANGED) Activate(Child);
   if (Message.Msg == CM_TEXTCHANGED) {
     Child->Invalidate();
@@ -529,7 +574,11 @@ bool TMDIClient::ChildMouse(TCustomForm* Child, TMessage& Message) {
     Child->SetBounds(at.X - FDragOffset.X, at.Y - FDragOffset.Y, Child->Width(), Child->Height());
     return true;
   }
+  // Activation calls out to both children, whose handlers may free this one
+  // or the frame: the press is then spent.
+  const TLiveGuard alive(this), childAlive(Child);
   Activate(Child);
+  if (!alive || !childAlive) return true;
   const TPoint offset = Child->ClientOffset();
   const TPoint at{client.X + offset.X, client.Y + offset.Y};
   if (at.Y < MDIBorderWidth || at.Y >= kCaptionBottom || at.X < MDIBorderWidth ||

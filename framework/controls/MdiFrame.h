@@ -11,16 +11,19 @@
 // activating that child, and posts itself WM_MDIREFRESHMENU whenever the list
 // of children, the active one or a caption changed (posted, so that a click on
 // a list item is over before the list changes); its own handling of that
-// message rebuilds the window list. A component that replaces the client's
-// WindowProc may answer it with a list of its own instead. The frame gets
+// message rebuilds the window list. A component that puts a handler in front
+// of the client's WindowProc may answer it with a list of its own instead. The frame gets
 // WM_WINDOWPOSCHANGED with SWP_FRAMECHANGED whenever a child is maximised or
 // stops being so, for whoever draws those buttons elsewhere.
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/EventChain.h"
 
 // To the client: activate the child whose window WParam is (answers 0). To a
 // child: WParam is the child losing activation, LParam the one gaining it.
@@ -84,7 +87,9 @@ private:
   // Kept both ways by the children themselves (each leaves as it goes).
   struct TChild {
     TCustomForm* Form;
-    TWndMethod SavedProc;
+    // The client's link in front of the child's window procedure: other
+    // holders may hook the child before or after it and go in any order.
+    std::unique_ptr<TEventChain<TMessage&>> Hook;
     TRect NormalBounds;
   };
   // What a click on the caption hits.
@@ -92,12 +97,14 @@ private:
 
   void AddChild(TCustomForm* Child);
   void RemoveChild(TCustomForm* Child);
-  void ReleaseChild(const TChild& Entry);
+  void ReleaseChild(TChild& Entry);
   TChild* Find(const TCustomForm* Child);
   void SetState(TCustomForm* Child, TWindowState Value);
   void PlaceChild(TCustomForm* Child);
+  std::vector<TCustomForm*> ChildrenIn(TWindowState State) const;
+  void Arrange(const std::vector<TCustomForm*>& Shown, const std::function<TRect(int Turn)>& Place);
   TCustomForm* MaximizedChild() const;
-  void ChildWndProc(TCustomForm* Child, TMessage& Message);
+  void ChildWndProc(TCustomForm* Child, const TWndMethod& Previous, TMessage& Message);
   bool ChildMouse(TCustomForm* Child, TMessage& Message);
   void PaintChildFrame(TCustomForm* Child, TCanvas* Canvas);
   void CaptionButtonClick(TCustomForm* Child, TCaptionPart Part);

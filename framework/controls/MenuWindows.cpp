@@ -58,11 +58,11 @@ std::function<void(TMenuWindow*)>& StartHook() {
 // The selected item's long hint becomes the application's current hint.
 void NotifySelect(TMenuItem* Item) {
   if (Application) Application->SetHint(Item ? GetLongHint(Item->Hint()) : String());
-  if (Hook().OnSelect) Hook().OnSelect(Item);
+  Fire(Hook().OnSelect, Item);
 }
 
 bool HookSwallows(TMessage& Message) {
-  return Hook().OnMessage && ActiveLoop && Hook().OnMessage(Message, ActiveLoop->Innermost());
+  return Hook().OnMessage && ActiveLoop && Fire(Hook().OnMessage, Message, ActiveLoop->Innermost());
 }
 
 TMenuWindow* MenuWindowOf(QObject* Object) {

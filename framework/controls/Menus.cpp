@@ -331,7 +331,7 @@ std::vector<TMenuItem*> TMenuItem::ShownItems() const {
 void TMenuItem::Click() {
   if (!FEnabled) return;
   if (FAutoCheck && !(FActionLink && FActionLink->IsAutoCheckLinked())) SetChecked(FRadioItem || !FChecked);
-  if (OnClick) OnClick(this);
+  if (OnClick) Fire(OnClick, this);
   else if (FActionLink) FActionLink->Execute(this);
 }
 
@@ -361,7 +361,7 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
 }
 
 void TMenuItem::DoMeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
-  if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
+  Fire(OnMeasureItem, this, ACanvas, Width, Height);
 }
 
 void TMenuItem::DrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State) {
@@ -371,8 +371,8 @@ void TMenuItem::DrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState S
 
 void TMenuItem::AdvancedDrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel) {
   (void)TopLevel;
-  if (OnAdvancedDrawItem) OnAdvancedDrawItem(this, ACanvas, ARect, State);
-  else if (OnDrawItem) OnDrawItem(this, ACanvas, ARect, State.Contains(TOwnerDrawStateFlag::odSelected));
+  if (OnAdvancedDrawItem) Fire(OnAdvancedDrawItem, this, ACanvas, ARect, State);
+  else if (OnDrawItem) Fire(OnDrawItem, this, ACanvas, ARect, State.Contains(TOwnerDrawStateFlag::odSelected));
   else DefaultDrawItem(ACanvas, ARect, State);
 }
 
@@ -459,7 +459,7 @@ bool TMenu::DispatchCommand(int ACommand) {
 }
 
 void TMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
-  if (OnChange) OnChange(Sender, Source, Rebuild);
+  Fire(OnChange, Sender, Source, Rebuild);
 }
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
@@ -497,7 +497,7 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TPopupMenu::DoPopup(TObject* Sender) {
-  if (OnPopup) OnPopup(Sender);
+  Fire(OnPopup, Sender);
 }
 
 void TPopupMenu::Popup(int X, int Y) {

@@ -361,19 +361,19 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
 }
 
 void TCustomComboBox::Change() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TCustomComboBox::Select() {
-  if (OnSelect) OnSelect(this);
+  Fire(OnSelect, this);
 }
 
 void TCustomComboBox::DropDown() {
-  if (OnDropDown) OnDropDown(this);
+  Fire(OnDropDown, this);
 }
 
 void TCustomComboBox::CloseUp() {
-  if (OnCloseUp) OnCloseUp(this);
+  Fire(OnCloseUp, this);
 }
 
 // Typing opens the list when AutoDropDown asks for it.
@@ -442,7 +442,7 @@ void TCustomComboBox::CNDrawItem(TMessage& Message) {
 }
 
 void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-  if (OnDrawItem) return OnDrawItem(this, Index, Rect, State);
+  if (OnDrawItem) return Fire(OnDrawItem, this, Index, Rect, State);
   FCanvas->FillRect(Rect);
   if (FItems.Valid(Index)) FCanvas->TextOut(Rect.Left + 2, Rect.Top, FItems[Index].Text);
 }
@@ -455,7 +455,7 @@ void TCustomComboBox::CNMeasureItem(TMessage& Message) {
 }
 
 void TCustomComboBox::MeasureItem(int Index, int& Height) {
-  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+  Fire(OnMeasureItem, this, Index, Height);
 }
 
 void TCustomComboBox::Measure(int Index) {

@@ -769,11 +769,11 @@ void TScrollBar::UserScrolled(TScrollCode Code, int Value) {
 }
 
 void TScrollBar::Change() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) {
-  if (OnScroll) OnScroll(this, ScrollCode, ScrollPos);
+  Fire(OnScroll, this, ScrollCode, ScrollPos);
 }
 
 // ---------------------------------------------------------------------------

@@ -275,7 +275,7 @@ void TCustomEdit::EditorTextChanged() {
 }
 
 void TCustomEdit::Change() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 // A text set by the program goes into the editor and counts as a change.

@@ -340,7 +340,7 @@ void TCustomListBox::CNDrawItem(TMessage& Message) {
 }
 
 void TCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-  if (IsOwnerDraw() && OnDrawItem) return OnDrawItem(this, Index, Rect, State);
+  if (IsOwnerDraw() && OnDrawItem) return Fire(OnDrawItem, this, Index, Rect, State);
   FCanvas->FillRect(Rect);
   if (Index < Count()) FCanvas->TextOut(Rect.Left + 2, Rect.Top, ItemText(Index));
 }
@@ -353,7 +353,7 @@ void TCustomListBox::CNMeasureItem(TMessage& Message) {
 }
 
 void TCustomListBox::MeasureItem(int Index, int& Height) {
-  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+  Fire(OnMeasureItem, this, Index, Height);
 }
 
 void TCustomListBox::Measure(int Index) {
@@ -362,17 +362,17 @@ void TCustomListBox::Measure(int Index) {
 
 String TCustomListBox::DoGetData(int Index) {
   String data;
-  if (OnData) OnData(this, Index, data);
+  Fire(OnData, this, Index, data);
   return data;
 }
 
 TObject* TCustomListBox::DoGetDataObject(int Index) {
   TObject* object = nullptr;
-  if (OnDataObject) OnDataObject(this, Index, object);
+  Fire(OnDataObject, this, Index, object);
   return object;
 }
 
-int TCustomListBox::DoFindData(const String& Data) { return OnDataFind ? OnDataFind(this, Data) : -1; }
+int TCustomListBox::DoFindData(const String& Data) { return OnDataFind ? Fire(OnDataFind, this, Data) : -1; }
 
 String TCustomListBox::ItemText(int Index) {
   if (IsVirtual()) return DoGetData(Index);

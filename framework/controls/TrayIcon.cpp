@@ -67,15 +67,15 @@ void TTrayIcon::MouseReleased(TMouseButton Button, const TPoint& ScreenPos) {
 }
 
 void TTrayIcon::DoClick() {
-  if (OnClick) OnClick(this);
+  Fire(OnClick, this);
 }
 
 void TTrayIcon::DoDblClick() {
-  if (OnDblClick) OnDblClick(this);
+  Fire(OnDblClick, this);
 }
 
 void TTrayIcon::DoMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  Fire(OnMouseUp, this, Button, Shift, X, Y);
 }
 
 // The native icon exists only while shown: a desktop without a notification

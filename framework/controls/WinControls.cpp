@@ -36,7 +36,13 @@ TWinControl::~TWinControl() {
   while (!FControls.empty()) {
     TControl* child = FControls.back();
     RemoveControl(child);
-    delete child;
+    // One whose destructor runs already (and called out to the handler
+    // freeing this parent) finishes by itself, as a component does; its
+    // window leaves ours, which goes at once unless an event is handled.
+    if (!child->IsDestroying())
+      delete child;
+    else if (child->WindowHost() && !TWindowHost::Dispatching())
+      child->WindowHost()->Widget()->setParent(nullptr);
   }
   DestroyWindowHost();
 }
@@ -84,19 +90,23 @@ void TWinControl::CreateWnd() {
 
 HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
 
-// A popup (hints, alerts, drop-downs; one with a parent is owned by the
-// parent's window) gets the window kind its creation parameters ask for.
 void TWinControl::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
-  TCreateParams params;
-  CreateParams(params);
-  if (IsPopupWindow(params)) ApplyWindowStyles(widget, params, Qt::FramelessWindowHint | Qt::Tool);
+  ApplyWindowKind();
   TControl::ConfigureWindowHost();
   // A plain window shows its back buffer over all of itself: Qt need not
   // clear it first.
   if (dynamic_cast<TPlainHost*>(WindowHost())) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
   widget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
   widget->setAttribute(Qt::WA_InputMethodEnabled, true);
+}
+
+// A popup (hints, alerts, drop-downs; one with a parent is owned by the
+// parent's window) gets the window kind its creation parameters ask for.
+void TWinControl::ApplyWindowKind() {
+  TCreateParams params;
+  CreateParams(params);
+  if (IsPopupWindow(params)) ApplyWindowStyles(WindowHost()->Widget(), params, Qt::FramelessWindowHint | Qt::Tool);
 }
 
 void TWinControl::DestroyWnd() {
@@ -136,12 +146,14 @@ void TWinControl::UpdateHostGeometry() {
 void TWinControl::UpdateNonClientMargins() {
   TNCCalcSizeParams params;
   params.Rgrc[0] = Rect(0, 0, FWidth, FHeight);
+  const TLiveGuard alive(this);
   Perform(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&params));
+  if (!alive) return;
   const TRect& client = params.Rgrc[0];
   const TRect margins{client.Left, client.Top, FWidth - client.Right, FHeight - client.Bottom};
   if (margins == FNCMargins) return;
   FNCMargins = margins;
-  for (TControl* child : FControls) child->UpdateHostGeometry();
+  ForEachLiving(FControls, [](TControl* child) { child->UpdateHostGeometry(); }, this);
 }
 
 void TWinControl::WMThemeChanged(TMessage& Message) {
@@ -168,14 +180,20 @@ void TWinControl::UpdateShowing() {
 
 void TWinControl::CMShowingChanged(TMessage& Message) {
   if (!Showing() && Focused()) {
+    // The focus leaving runs OnExit, which may free the control.
+    const TLiveGuard alive(this);
     if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+    if (!alive) return;
   }
   DefaultHandler(Message);
 }
 
 void TWinControl::CMEnabledChanged(TMessage& Message) {
   if (!Enabled() && Focused()) {
+    // The focus leaving runs OnExit, which may free the control.
+    const TLiveGuard alive(this);
     if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+    if (!alive) return;
   }
   TControl::CMEnabledChanged(Message);
 }
@@ -342,7 +360,11 @@ bool TellControlChange(TWinControl* Parent, TControl* Control, bool Inserting) {
 
 void TWinControl::InsertControl(TControl* AControl) {
   if (AControl->FParent == this) return;
+  // Each notice below reaches window procedures put in front of ours, which
+  // may free the control or this parent.
+  const TLiveGuard alive(AControl), parentAlive(this);
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+  if (!alive || !parentAlive) return;
   FControls.push_back(AControl);
   AControl->FParent = this;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->TakesTabPlace()) InsertTab(windowed);
@@ -359,18 +381,20 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->WindowHost()->Widget()->setParent(WindowHost()->Widget());
     if (!dynamic_cast<TWinControl*>(AControl)) PlaceWindowlessWidget(AControl);
     AControl->UpdateHostGeometry();
+    if (!alive || !parentAlive) return;
     AControl->UpdateHostVisibility();
   }
-  AControl->Perform(CM_PARENTSHOWHINTCHANGED);
-  AControl->Perform(CM_PARENTCOLORCHANGED);
-  AControl->Perform(CM_PARENTFONTCHANGED);
-  AControl->Perform(CM_PARENTBIDIMODECHANGED);
+  for (unsigned notice : {CM_PARENTSHOWHINTCHANGED, CM_PARENTCOLORCHANGED, CM_PARENTFONTCHANGED,
+                          CM_PARENTBIDIMODECHANGED}) {
+    if (!alive || !parentAlive) return;
+    AControl->Perform(notice);
+  }
+  if (!alive || !parentAlive) return;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->FParentCtl3D)
     windowed->TakeCtl3D(FCtl3D);
   // The parent takes the control into its own layout, whose handlers may
   // free either.
-  if (!TellControlChange(this, AControl, true)) return;
-  const TLiveGuard alive(AControl);
+  if (!alive || !TellControlChange(this, AControl, true)) return;
   if (AControl->Align() != TAlign::alNone) Realign();
   if (alive) AControl->UpdateShowing();
 }
@@ -387,7 +411,12 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (std::find(FControls.rbegin(), FControls.rend(), AControl) == FControls.rend()) return;
   // The parent lays out without the control: its handlers may free either.
   if (!IsDestroying() && !TellControlChange(this, AControl, false)) return;
+  // The focus leaving the child reaches its handlers, which may free either
+  // of two living ones (one already going has left its own guards).
+  const TLiveGuard alive(AControl), parentAlive(this);
+  const bool bothLiving = alive && parentAlive;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) ForgetWindowedChild(windowed);
+  if (bothLiving && !(alive && parentAlive)) return;
   if (const auto at = std::find(FControls.rbegin(), FControls.rend(), AControl); at != FControls.rend())
     FControls.erase(std::next(at).base());
   AControl->FParent = nullptr;
@@ -399,15 +428,20 @@ void TWinControl::RemoveControl(TControl* AControl) {
     if (!IsDestroying()) AControl->WindowHost()->Widget()->setParent(nullptr);
   }
   if (!IsDestroying()) {
+    const bool aligned = AControl->Align() != TAlign::alNone;
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
-    if (AControl->Align() != TAlign::alNone) Realign();
+    if (!parentAlive) return;
+    if (aligned) Realign();
   }
-  if (!AControl->IsDestroying()) AControl->UpdateShowing();
+  if (bothLiving ? alive.Alive() : !AControl->IsDestroying()) AControl->UpdateShowing();
 }
 
 void TWinControl::ForgetWindowedChild(TWinControl* Child) {
   TCustomForm* form = IsDestroying() ? nullptr : GetParentForm(this);
+  const TLiveGuard alive(this);
   if (form && !form->IsDestroying()) form->DefocusControl(Child, true);
+  // The focus leaving may have freed this parent.
+  if (form && !alive) return;
   RemoveTab(Child);
 }
 
@@ -550,7 +584,7 @@ TRect TWinControl::GetClientRect() const {
 void TWinControl::WMSize(TMessage& Message) {
   const TLiveGuard alive(this);
   UpdateNonClientMargins();
-  Realign();
+  if (alive) Realign();
   if (alive) TControl::WMSize(Message);
 }
 
@@ -747,26 +781,26 @@ void TWinControl::CMEnter(TMessage&) { DoEnter(); }
 void TWinControl::CMExit(TMessage&) { DoExit(); }
 
 void TWinControl::DoEnter() {
-  if (OnEnter) OnEnter(this);
+  Fire(OnEnter, this);
 }
 
 void TWinControl::DoExit() {
-  if (OnExit) OnExit(this);
+  Fire(OnExit, this);
 }
 
 // ---------------------------------------------------------------------------
 // Keys
 
 void TWinControl::KeyDown(int& Key, TShiftState Shift) {
-  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  Fire(OnKeyDown, this, Key, Shift);
 }
 
 void TWinControl::KeyUp(int& Key, TShiftState Shift) {
-  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+  Fire(OnKeyUp, this, Key, Shift);
 }
 
 void TWinControl::KeyPress(char32_t& Key) {
-  if (OnKeyPress) OnKeyPress(this, Key);
+  Fire(OnKeyPress, this, Key);
 }
 
 // The form sees the key first when it previews keys (FormStep run on the

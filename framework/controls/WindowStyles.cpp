@@ -27,8 +27,11 @@ void ApplyWindowStyles(QWidget* Widget, const TCreateParams& Params, Qt::WindowF
   if (Params.ExStyle & WS_EX_TOOLWINDOW) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
   if (!(Params.WindowClassStyle & CS_DROPSHADOW)) flags |= Qt::NoDropShadowWindowHint;
   Widget->setAttribute(Qt::WA_ShowWithoutActivating, (Params.ExStyle & WS_EX_NOACTIVATE) != 0);
-  const bool visible = Widget->isVisible();
   QWidget* owner = Params.WndParent && !Widget->parentWidget() ? Params.WndParent->Widget()->window() : nullptr;
+  // Setting them again unmaps a shown window and maps it anew, which a
+  // window manager still taking it in may answer by withdrawing it.
+  if (!owner && Widget->windowFlags() == flags) return;
+  const bool visible = Widget->isVisible();
   if (owner) Widget->setParent(owner, flags);
   else Widget->setWindowFlags(flags);
   if (visible) Widget->show();

@@ -165,7 +165,9 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* last = FComponents.back();
     RemoveComponent(last);
-    delete last;
+    // One whose destructor runs already (and called out to the handler
+    // freeing this owner) finishes by itself.
+    if (!last->FComponentState.Contains(TComponentStateFlag::csDestroying)) delete last;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/core/CoreLayer.h"
@@ -125,6 +126,19 @@ private:
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Fires an event from a copy of its handler: a handler may set the event
+// again, or free the object that holds it, which would destroy the callable
+// (and what it captured) while it runs. An event without a handler does
+// nothing and answers a default value. Every event is fired this way:
+//
+//   Fire(OnClick, this);
+template <typename R, typename... P, typename... A>
+R Fire(const std::function<R(P...)>& Event, A&&... Args) {
+  if (!Event) return R();
+  const std::function<R(P...)> handler = Event;
+  return handler(std::forward<A>(Args)...);
+}
 
 // Raises EListError "List index out of bounds (%d)".
 [[noreturn]] void ListIndexError(int index);

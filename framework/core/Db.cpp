@@ -16,13 +16,15 @@ void RemoveFrom(std::vector<T*>& List, T* Item) {
   List.erase(std::remove(List.begin(), List.end(), Item), List.end());
 }
 
-// Calls Notify for each item still listed when its turn comes (a handler
-// may unlink others).
+// Calls Notify for each item of Holder's list that is still listed and
+// still lives when its turn comes: a handler may unlink or free others, and
+// one that frees the holder ends the walk.
 template <class T, class F>
-void NotifyEach(const std::vector<T*>& List, F Notify) {
-  const std::vector<T*> snapshot = List;
-  for (T* item : snapshot)
-    if (std::find(List.begin(), List.end(), item) != List.end()) Notify(item);
+void NotifyEach(const TObject* Holder, const std::vector<T*>& List, F Notify) {
+  const auto notifyListed = [&List, &Notify](T* Item) {
+    if (std::find(List.begin(), List.end(), Item) != List.end()) Notify(Item);
+  };
+  ForEachLiving(List, notifyListed, Holder);
 }
 
 bool IsEditState(TDataSetState State) {
@@ -50,8 +52,8 @@ void TDataSet::SetActive(bool Value) {
     SetState(TDataSetState::dsInactive);
     return;
   }
-  SetState(TDataSetState::dsBrowse);
-  First();
+  // A handler of the opening may have freed or closed the set again.
+  if (SetState(TDataSetState::dsBrowse) && Active()) First();
 }
 
 int TDataSet::RecordCount() const { return Active() ? InternalRecordCount() : 0; }
@@ -68,16 +70,23 @@ void TDataSet::CheckCanModify() const {
   if (!CanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
 }
 
-// A pending edit or insert is posted before the cursor moves.
-void TDataSet::CheckBrowseMode() {
+// A pending edit or insert is posted before the cursor moves; false when a
+// handler of the post freed the set.
+bool TDataSet::CheckBrowseMode() {
   CheckActive();
-  if (IsEditState(FState)) Post();
+  if (!IsEditState(FState)) return true;
+  const TLiveGuard alive(this);
+  Post();
+  return static_cast<bool>(alive);
 }
 
-void TDataSet::SetState(TDataSetState Value) {
-  if (FState == Value) return;
+// False when a handler of the change freed the set.
+bool TDataSet::SetState(TDataSetState Value) {
+  if (FState == Value) return true;
   FState = Value;
+  const TLiveGuard alive(this);
   DataEvent(TDataEvent::deUpdateState);
+  return static_cast<bool>(alive);
 }
 
 void TDataSet::MoveTo(int Index, bool AtBof, bool AtEof) {
@@ -88,36 +97,36 @@ void TDataSet::MoveTo(int Index, bool AtBof, bool AtEof) {
 }
 
 void TDataSet::First() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   const bool empty = RecordCount() == 0;
   MoveTo(empty ? -1 : 0, true, empty);
 }
 
 void TDataSet::Last() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   const int count = RecordCount();
   MoveTo(count - 1, count == 0, true);
 }
 
 void TDataSet::Next() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   if (FCursor + 1 >= RecordCount()) MoveTo(FCursor, FBof, true);
   else MoveTo(FCursor + 1, false, false);
 }
 
 void TDataSet::Prior() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   if (FCursor <= 0) MoveTo(FCursor, true, FEof);
   else MoveTo(FCursor - 1, false, false);
 }
 
 void TDataSet::Insert() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   BeginInsert(std::max(FCursor, 0));
 }
 
 void TDataSet::Append() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   BeginInsert(RecordCount());
 }
 
@@ -145,15 +154,13 @@ void TDataSet::Post() {
   const int index = inserting ? FInsertAt : FCursor;
   InternalPost(index, inserting);
   FCursor = index;
-  SetState(TDataSetState::dsBrowse);
-  DataEvent(TDataEvent::deDataSetChange);
+  if (SetState(TDataSetState::dsBrowse)) DataEvent(TDataEvent::deDataSetChange);
 }
 
 void TDataSet::Cancel() {
   if (!IsEditState(FState)) return;
   if (FState == TDataSetState::dsInsert) FBof = FEof = RecordCount() == 0;
-  SetState(TDataSetState::dsBrowse);
-  DataEvent(TDataEvent::deDataSetChange);
+  if (SetState(TDataSetState::dsBrowse)) DataEvent(TDataEvent::deDataSetChange);
 }
 
 void TDataSet::Delete() {
@@ -162,7 +169,7 @@ void TDataSet::Delete() {
   if (RecordCount() == 0) throw EDatabaseError("Cannot perform this operation on an empty dataset");
   CheckCanModify();
   InternalDelete(FCursor);
-  SetState(TDataSetState::dsBrowse);
+  if (!SetState(TDataSetState::dsBrowse)) return;
   const int count = RecordCount();
   const bool wasLast = FCursor >= count;
   MoveTo(std::min(FCursor, count - 1), count == 0, count == 0 || wasLast);
@@ -170,7 +177,7 @@ void TDataSet::Delete() {
 
 // Records may have come or gone: the cursor stays on a record that exists.
 void TDataSet::Refresh() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   InternalRefresh();
   const int count = RecordCount();
   if (count == 0) MoveTo(-1, true, true);
@@ -183,7 +190,7 @@ void TDataSet::AddDataSource(TDataSource* Source) { AddTo(FDataSources, Source);
 void TDataSet::RemoveDataSource(TDataSource* Source) { RemoveFrom(FDataSources, Source); }
 
 void TDataSet::DataEvent(TDataEvent Event) {
-  NotifyEach(FDataSources, [Event](TDataSource* Source) { Source->DataEvent(Event); });
+  NotifyEach(this, FDataSources, [Event](TDataSource* Source) { Source->DataEvent(Event); });
 }
 
 // ---------------------------------------------------------------------------
@@ -235,7 +242,7 @@ void TDataSource::AddDataLink(TDataLink* Link) { AddTo(FDataLinks, Link); }
 void TDataSource::RemoveDataLink(TDataLink* Link) { RemoveFrom(FDataLinks, Link); }
 
 void TDataSource::DataEvent(TDataEvent Event) {
-  NotifyEach(FDataLinks, [Event](TDataLink* Link) { Link->DataEvent(Event); });
+  NotifyEach(this, FDataLinks, [Event](TDataLink* Link) { Link->DataEvent(Event); });
 }
 
 void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
@@ -263,16 +270,23 @@ void TDataLink::DataEvent(TDataEvent Event) {
   else if (FActive) DataSetChanged();
 }
 
+TDataSetState TDataLink::SourceState() const {
+  return FDataSource ? FDataSource->State() : TDataSetState::dsInactive;
+}
+
 // Active first, so that a link that just became active sees the editing
-// state of the set it now follows.
+// state of the set it now follows. The handler of the first may free the
+// link (with the control that owns it), or move the set on: the editing
+// state is read again after it.
 void TDataLink::UpdateState() {
-  const TDataSetState state = FDataSource ? FDataSource->State() : TDataSetState::dsInactive;
-  const bool active = state != TDataSetState::dsInactive;
+  const bool active = SourceState() != TDataSetState::dsInactive;
   if (active != FActive) {
     FActive = active;
+    const TLiveGuard alive(this);
     ActiveChanged();
+    if (!alive) return;
   }
-  const bool editing = IsEditState(state);
+  const bool editing = IsEditState(SourceState());
   if (editing != FEditing) {
     FEditing = editing;
     EditingChanged();

@@ -85,10 +85,10 @@ protected:
   void DataEvent(TDataEvent Event);
 
 private:
-  void CheckBrowseMode();
+  bool CheckBrowseMode();
   void CheckCanModify() const;
   void BeginInsert(int Index);
-  void SetState(TDataSetState Value);
+  bool SetState(TDataSetState Value);
   void MoveTo(int Index, bool AtBof, bool AtEof);
 
   TDataSetState FState = TDataSetState::dsInactive;
@@ -135,13 +135,12 @@ private:
 };
 
 // A control's tie to a data source. A descendant overrides the notifications
-// it cares about.
-class TDataLink {
+// it cares about; a notification may free the link with the control that
+// owns it (an object, so that its source and its own notices can tell).
+class TDataLink : public TObject {
 public:
   TDataLink() = default;
-  virtual ~TDataLink();
-  TDataLink(const TDataLink&) = delete;
-  TDataLink& operator=(const TDataLink&) = delete;
+  ~TDataLink() override;
 
   TDataSource* DataSource() const { return FDataSource; }
   void SetDataSource(TDataSource* Value);
@@ -160,6 +159,7 @@ protected:
 
 private:
   void UpdateState();
+  TDataSetState SourceState() const;
 
   TDataSource* FDataSource = nullptr;  // plain: kept both ways with the source's links
   bool FActive = false;

@@ -9,11 +9,11 @@
 THTTPClient::THTTPClient(TComponent* AOwner) : TComponent(AOwner) {}
 
 void THTTPClient::DoWorkBegin(TWorkMode AWorkMode, std::int64_t AWorkCountMax) {
-  if (OnWorkBegin) OnWorkBegin(this, AWorkMode, AWorkCountMax);
+  Fire(OnWorkBegin, this, AWorkMode, AWorkCountMax);
 }
 
 void THTTPClient::DoWorkEnd(TWorkMode AWorkMode) {
-  if (OnWorkEnd) OnWorkEnd(this, AWorkMode);
+  Fire(OnWorkEnd, this, AWorkMode);
 }
 
 String THTTPClient::Get(const String& AURL) {
@@ -45,12 +45,17 @@ String THTTPClient::Get(const String& AURL) {
     if (n < 0) ok = false;
     else body.append(buffer, static_cast<size_t>(n));
   }
-  FResponseCode = static_cast<int>(transfer.StatusCode());
+  // The work-end handler may run another request on this client, which
+  // answers by its own status: this one answers by its own, kept here.
+  const int status = static_cast<int>(transfer.StatusCode());
+  const bool overBound = tooLarge();
+  FResponseCode = status;
   DoWorkEnd(TWorkMode::wmRead);
   if (!alive) Abort();
+  FResponseCode = status;
 
   if (!ok) throw EHTTPConnectionError(transfer.LastResponseInfo());
-  if (FResponseCode >= 400) throw EHTTPProtocolError(transfer.LastResponseInfo(), FResponseCode);
-  if (tooLarge()) throw EHTTPResponseTooLarge("The reply is longer than " + IntToStr(FMaxResponseSize) + " bytes.");
+  if (status >= 400) throw EHTTPProtocolError(transfer.LastResponseInfo(), status);
+  if (overBound) throw EHTTPResponseTooLarge("The reply is longer than " + IntToStr(FMaxResponseSize) + " bytes.");
   return body;
 }

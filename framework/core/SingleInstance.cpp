@@ -206,7 +206,7 @@ void TSingleInstance::Listen() {
 }
 
 void TSingleInstance::DoActivate() {
-  if (FOnActivate) FOnActivate(this);
+  Fire(FOnActivate, this);
 }
 
 bool TSingleInstance::ReachRunningInstance() const {

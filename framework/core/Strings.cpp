@@ -451,9 +451,9 @@ void TStringList::SetUpdateState(bool Updating) {
 }
 
 void TStringList::Changed() {
-  if (UpdateCount() == 0 && OnChange) OnChange(this);
+  if (UpdateCount() == 0 && OnChange) Fire(OnChange, this);
 }
 
 void TStringList::Changing() {
-  if (UpdateCount() == 0 && OnChanging) OnChanging(this);
+  if (UpdateCount() == 0 && OnChanging) Fire(OnChanging, this);
 }

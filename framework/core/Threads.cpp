@@ -204,7 +204,7 @@ void TThread::WaitUntilFinished() {
 }
 
 void TThread::DoTerminate() {
-  if (FOnTerminate) Synchronize([this] { FOnTerminate(this); });
+  if (FOnTerminate) Synchronize([this] { Fire(FOnTerminate, this); });
 }
 
 void TThread::ThreadProc() {

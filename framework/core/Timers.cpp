@@ -47,12 +47,7 @@ void TTimer::SetOnTimer(TNotifyEvent Value) {
   UpdateTimer();
 }
 
-void TTimer::DoTimer() {
-  // A copy, so a handler that frees the timer or replaces the handler keeps
-  // its own state until it returns.
-  const TNotifyEvent handler = FOnTimer;
-  if (handler) handler(this);
-}
+void TTimer::DoTimer() { Fire(FOnTimer, this); }
 
 void TTimer::Loaded() {
   TComponent::Loaded();

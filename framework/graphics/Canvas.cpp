@@ -283,11 +283,11 @@ QPainter& TCanvas::BeginDraw() {
 }
 
 void TCanvas::Changing() {
-  if (OnChanging) OnChanging(this);
+  Fire(OnChanging, this);
 }
 
 void TCanvas::Changed() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TCanvas::MoveTo(int X, int Y) {

@@ -133,7 +133,7 @@ int MulDiv(int a, int b, int c) {
 // Fonts, pens and brushes
 
 void TGraphicsObject::Changed() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 TFont::TFont() = default;
@@ -401,7 +401,7 @@ void TGraphic::SetTransparent(bool Value) {
 
 void TGraphic::Changed() {
   FModified = true;
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TGraphic::LoadFromFile(const String& FileName) {

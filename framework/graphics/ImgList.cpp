@@ -123,7 +123,7 @@ TChangeLink::~TChangeLink() {
 }
 
 void TChangeLink::Change() {
-  if (OnChange) OnChange(FSender);
+  Fire(OnChange, FSender);
 }
 
 // ---------------------------------------------------------------------------
@@ -343,7 +343,7 @@ void TCustomImageList::Change() {
   ForEachLiving(FLinks, [this](TChangeLink* link) {
     if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
   }, this);
-  if (alive && OnChange) OnChange(this);
+  if (alive && OnChange) Fire(OnChange, this);
 }
 
 void ChangeImageList(TWeakRef<TCustomImageList>& Field, TCustomImageList* Value, TChangeLink* Link,

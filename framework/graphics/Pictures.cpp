@@ -118,7 +118,7 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::Changed() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TPicture::Take(std::unique_ptr<TGraphic> Value) {

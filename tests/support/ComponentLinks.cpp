@@ -17,10 +17,10 @@ namespace {
 // A new component of Class on Form: a control is placed on it, a form stands
 // on its own. With MayStayApart a control that lives only inside another of
 // its own kind (a quick access toolbar) stays apart instead: its own links
-// need no parent.
-TComponent* MakeOn(const TMetaClass* Class, TCustomForm* Form, bool MayStayApart = false) {
+// need no parent. With an Owner, the form is only the control's parent.
+TComponent* MakeOn(const TMetaClass* Class, TCustomForm* Form, bool MayStayApart = false, TComponent* Owner = nullptr) {
   if (Class->InheritsFrom(TCustomForm::StaticClass())) return Class->CreateComponent(nullptr);
-  TComponent* made = Class->CreateComponent(Form);
+  TComponent* made = Class->CreateComponent(Owner ? Owner : Form);
   try {
     if (auto* control = dynamic_cast<TControl*>(made)) control->SetParent(Form);
   } catch (const Exception&) {
@@ -58,8 +58,12 @@ TPersistent* Itself(TComponent* Holder) { return Holder; }
 // false when the setter refused it.
 // A form links to what it holds (its active control): a holder that is a
 // form holds the target itself.
+// The target has an owner of its own: an owner tells every component it
+// owns of one going, so a target sharing the holder's owner would be
+// forgotten through that alone, not through the link.
 struct TLink {
   TForm Form{nullptr};
+  TComponent TargetOwner{nullptr};
   TComponent* Holder;
   TComponent* Target;
   TLiveGuard TargetAlive;
@@ -67,7 +71,8 @@ struct TLink {
 
   TLink(const TMetaClass* HolderClass, const TMetaClass* TargetClass, const TPartOf& PartOf)
       : Holder(MakeOn(HolderClass, &Form, true)),
-        Target(MakeOn(TargetClass, dynamic_cast<TCustomForm*>(Holder) ? dynamic_cast<TCustomForm*>(Holder) : &Form)),
+        Target(MakeOn(TargetClass, dynamic_cast<TCustomForm*>(Holder) ? dynamic_cast<TCustomForm*>(Holder) : &Form,
+                      false, &TargetOwner)),
         TargetAlive(Target),
         Part(PartOf(Holder)) {}
   ~TLink() {

@@ -8,8 +8,9 @@
 // for each such property of the class's published
 // persistent parts (an image holder, an options or appearance record, the
 // first item of a collection), to any depth, an instance on a form is linked
-// to a fresh component of a registered class the property takes, and then
-// either goes first:
+// to a fresh component of a registered class the property takes, owned apart
+// from the form (its owner would tell the instance of its going otherwise),
+// and then either goes first:
 // - the linked component is freed: the property answers null afterwards;
 // - the instance is freed, then the linked component: nothing reads the
 //   freed instance (the sanitizer build reports any read).

@@ -52,6 +52,15 @@ T* AddNamed(TWinControl* Form, const String& Name) {
   return AddNamed<T>(Form, Form, Name);
 }
 
+// A new control of Form at R, on the form itself.
+template <typename T>
+T* PlacedOn(TForm* Form, const TRect& R) {
+  auto* control = new T(Form);
+  control->SetBoundsRect(R);
+  control->SetParent(Form);
+  return control;
+}
+
 // A new item of Owner named Name with that caption, added to Parent.
 inline TMenuItem* AddMenuItem(TComponent* Owner, TMenuItem* Parent, const String& Name, const String& Caption) {
   auto* item = new TMenuItem(Owner);

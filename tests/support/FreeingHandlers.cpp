@@ -241,36 +241,84 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The handlers a case's class has: every control's and the class's own.
+std::vector<TFreeingHandler> HandlersOf(const TFreeingCase& Case, const TCaseShape& Shape) {
+  std::vector<TFreeingHandler> handlers;
+  for (const std::vector<TFreeingHandler>& list : {FrameworkHandlers(), Case.Handlers})
+    for (const TFreeingHandler& handler : list)
+      if (HasEvent(Shape.Windowed, handler)) handlers.push_back(handler);
+  return handlers;
+}
+
+// Hooks a handler on a fresh try; answers what tells, after the input,
+// whether it fired.
+using TArmRow = std::function<std::function<bool()>(TFreeingTry& Run)>;
+
+// One row: a fresh instance, the handler Arm hooks, then Input. Nothing may
+// leave the input or reach the event loop as an exception. Answers whether
+// the handler fired.
+bool RunRow(const TFreeingCase& Case, const String& Row, const TInput& Input, TRecordedExceptions& Exceptions,
+            const TArmRow& Arm) {
+  TFreeingTry run(Case);
+  SCOPED_TRACE(Row);
+  const std::function<bool()> fired = Arm(run);
+  try {
+    Input.Give(run);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "raised: " << e.what();
+  }
+  EXPECT_EQ(Exceptions.Take(), std::vector<String>{});
+  return fired();
+}
+
+}  // namespace
+
 std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases) {
   std::map<String, std::set<String>> fired;
   TRecordedExceptions exceptions;
   TWalkRows rows;
   for (const TFreeingCase& c : Cases) {
     const TCaseShape shape(c);
-    std::vector<TFreeingHandler> handlers = FrameworkHandlers();
-    handlers.insert(handlers.end(), c.Handlers.begin(), c.Handlers.end());
-    for (const TFreeingHandler& handler : handlers) {
-      if (!HasEvent(shape.Windowed, handler)) continue;
+    for (const TFreeingHandler& handler : HandlersOf(c, shape)) {
       for (std::size_t target = 0; target < shape.Targets.size(); ++target) {
         for (const TInput& input : shape.Inputs) {
           const String row =
               shape.ClassName + " " + handler.Name + " freeing its " + shape.TargetNames[target] + ", " + input.Name;
           if (!rows.Take(row)) continue;
-          TFreeingTry run(c);
-          SCOPED_TRACE(row);
-          handler.Hook(run.Instance(), run.Free(shape.Targets[target]));
-          try {
-            input.Give(run);
-          } catch (const std::exception& e) {
-            ADD_FAILURE() << "raised: " << e.what();
-          }
-          if (run.Fired()) fired[shape.ClassName].insert(handler.Name);
-          EXPECT_EQ(exceptions.Take(), std::vector<String>{});
+          const int holder = shape.Targets[target];
+          const TArmRow freeing = [&handler, holder](TFreeingTry& Run) {
+            handler.Hook(Run.Instance(), Run.Free(holder));
+            return std::function<bool()>([&Run] { return Run.Fired(); });
+          };
+          if (RunRow(c, row, input, exceptions, freeing)) fired[shape.ClassName].insert(handler.Name);
         }
       }
     }
     for (const TFreeingHandler& own : c.Handlers) {
       EXPECT_TRUE(fired[shape.ClassName].count(own.Name)) << shape.ClassName << "." << own.Name << " fired under no input";
+    }
+  }
+  return fired;
+}
+
+std::map<String, std::set<String>> WalkReplacingHandlers(const std::vector<TFreeingCase>& Cases) {
+  std::map<String, std::set<String>> fired;
+  TRecordedExceptions exceptions;
+  for (const TFreeingCase& c : Cases) {
+    const TCaseShape shape(c);
+    for (const TFreeingHandler& handler : HandlersOf(c, shape)) {
+      if (!handler.Replace) continue;
+      for (const TInput& input : shape.Inputs) {
+        const String row = shape.ClassName + " " + handler.Name + " replacing itself, " + input.Name;
+        const TArmRow replacing = [&handler](TFreeingTry& Run) {
+          auto replaced = std::make_shared<bool>(false);
+          handler.Replace(Run.Instance(), [replaced] { *replaced = true; });
+          return std::function<bool()>([replaced] { return *replaced; });
+        };
+        if (RunRow(c, row, input, exceptions, replacing)) fired[shape.ClassName].insert(handler.Name);
+      }
     }
   }
   return fired;

@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -38,9 +39,16 @@ namespace testing_support {
 // Hooks a handler on Control that calls Free when it fires.
 using THookFreeingHandler = std::function<void(TControl* Control, std::function<void()> Free)>;
 
+// Hooks a handler on Control that, when it fires, sets its own event to
+// another handler, which frees what the first one captured, and then reads
+// its captures, as a handler that swaps itself out and goes on does; it
+// calls Fired last.
+using THookReplacingHandler = std::function<void(TControl* Control, std::function<void()> Fired)>;
+
 struct TFreeingHandler {
   String Name;  // the event, as "OnChange"
   THookFreeingHandler Hook;
+  THookReplacingHandler Replace = {};
 };
 
 // What the user (or the program) does to a fresh instance besides the
@@ -73,14 +81,30 @@ struct TFreeingCase {
 // reaching the event through the class's own type.
 template <typename T, typename E>
 TFreeingHandler Handler(const String& Name, E T::*Event) {
-  return {Name, [Event](TControl* Control, std::function<void()> Free) {
+  const auto another = [](auto&&...) -> typename E::result_type { return typename E::result_type(); };
+  return {Name,
+          [Event](TControl* Control, std::function<void()> Free) {
             dynamic_cast<T&>(*Control).*Event = [Free](auto&&...) { Free(); };
+          },
+          [Event, another](TControl* Control, std::function<void()> Fired) {
+            T& holder = dynamic_cast<T&>(*Control);
+            holder.*Event = [&holder, Event, another, Fired, calls = std::make_shared<int>(0)](auto&&...) {
+              holder.*Event = another;
+              ++*calls;
+              Fired();
+              return typename E::result_type();
+            };
           }};
 }
 
 // Runs the walk over Cases; answers, per class name (of the instances
 // made), the handlers that some input fired.
 std::map<String, std::set<String>> WalkFreeingHandlers(const std::vector<TFreeingCase>& Cases);
+
+// Runs Cases under the same inputs with a handler that replaces itself
+// (THookReplacingHandler) instead of one that frees; answers, per class
+// name, the handlers that some input fired.
+std::map<String, std::set<String>> WalkReplacingHandlers(const std::vector<TFreeingCase>& Cases);
 
 // Every control class of Classes has a case.
 void ExpectEveryControlClassHasAFreeingCase(const std::vector<const TMetaClass*>& Classes,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/core/EventLoop.h"
@@ -573,6 +574,35 @@ TEST(WindowStates, MinimisingTheMainFormMinimisesTheApplication) {
   Application->OnRestore = nullptr;
   delete main;
   EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+// A shown form takes every place and size the program gives it, whatever
+// its border: one that the user cannot size (a dialog that grows when it
+// shows more, say) as well as one the user can, growing and shrinking, moved
+// at the same time or not. The window shows the same size.
+TEST(WindowStates, AShownFormTakesThePlaceAndSizeTheProgramGivesIt) {
+  using enum TFormBorderStyle;
+  const auto text = [](const TRect& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width()) + "x" +
+           std::to_string(r.Height());
+  };
+  for (const TFormBorderStyle border : {bsSingle, bsDialog, bsToolWindow, bsNone, bsSizeable, bsSizeToolWin}) {
+    TForm form(nullptr);
+    form.SetBorderStyle(border);
+    form.SetBounds(0, 0, 200, 150);
+    form.Show();
+    GuiTest::ProcessEvents();
+    for (const TRect& bounds : {Bounds(0, 0, 200, 190), Bounds(60, 70, 260, 230), Bounds(60, 70, 180, 120),
+                                Bounds(40, 30, 210, 140)}) {
+      const std::string asked = "border " + std::to_string(static_cast<int>(border)) + ", " + text(bounds);
+      form.SetBoundsRect(bounds);
+      GuiTest::ProcessEvents();
+      EXPECT_EQ(text(form.BoundsRect()), text(bounds)) << asked;
+      TBitmap shown;
+      GuiTest::Snapshot(&form, shown);
+      EXPECT_EQ(std::pair(shown.Width(), shown.Height()), std::pair(bounds.Width(), bounds.Height())) << asked;
+    }
+  }
 }
 
 TEST(Cursors, ProgramCursorsAndWmSetCursor) {

@@ -85,6 +85,11 @@ std::set<String> OrdinaryReach(const String& ClassName) {
   return {};
 }
 
+String CaseName(const testing::TestParamInfo<std::size_t>& Info) {
+  const TMetaClass* cls = FrameworkFreeingCases()[Info.param].Class;
+  return std::to_string(Info.param) + (cls ? "_" + cls->ClassName() : "");
+}
+
 }  // namespace
 
 TEST(FreeingHandlers, EveryFrameworkControlClassHasACase) {
@@ -103,10 +108,23 @@ TEST_P(FrameworkFreeingWalk, AHandlerMayFreeTheControlThatFiresItOrAnyOfItsHolde
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCase, FrameworkFreeingWalk, testing::Range<std::size_t>(0, FrameworkFreeingCases().size()),
-                         [](const testing::TestParamInfo<std::size_t>& Info) {
-                           const TMetaClass* cls = FrameworkFreeingCases()[Info.param].Class;
-                           return std::to_string(Info.param) + (cls ? "_" + cls->ClassName() : "");
-                         });
+                         CaseName);
+
+// The same classes and inputs, with a handler that sets its own event to
+// another handler, freeing what it captured, and then reads its captures:
+// the event must be fired from a copy that lives through the call.
+class FrameworkReplacingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(FrameworkReplacingWalk, AHandlerMaySetItsOwnEventWhileItRuns) {
+  const auto fired = testing_support::WalkReplacingHandlers({FrameworkFreeingCases()[GetParam()]});
+  EXPECT_FALSE(fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : fired)
+    for (const String& handler : OrdinaryReach(className))
+      EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, FrameworkReplacingWalk,
+                         testing::Range<std::size_t>(0, FrameworkFreeingCases().size()), CaseName);
 
 TEST(ComponentLinks, ALinkToAFrameworkComponentIsUndoneFromBothEndsWhenEitherGoes) {
   std::vector<const TMetaClass*> classes = FrameworkControlClasses();

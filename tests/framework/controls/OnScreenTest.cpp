@@ -19,13 +19,14 @@ using testing_support::ProcessUntil;
 
 namespace {
 
-// A shown form that the window system has made the active window.
+// A shown form that the window system has made the active window, and the
+// program has heard so: what the window manager still had to say of its
+// showing would otherwise arrive amid the test's own clicks.
 std::unique_ptr<TForm> ActiveForm(const String& Name, int Left) {
   auto form = std::make_unique<TForm>(nullptr);
   form->SetName(Name);
   form->SetBounds(Left, 100, 300, 200);
-  form->Show();
-  form->BringToFront();
+  EXPECT_TRUE(TXDriver().ShowActive(form.get())) << Name;
   return form;
 }
 
@@ -59,8 +60,8 @@ TEST(ActivationOnScreen, AClickOnAnotherFormActivatesIt) {
   }
   // Clicked as a user does: the window manager moves the activation.
   TXDriver user;
-  ASSERT_TRUE(user.WaitUntilShown(two.get()));
   user.Click(one.get());
+  ASSERT_TRUE(user.WaitFor([&] { return user.HasKeyboardFocus(user.WindowOf(one.get())); }));
   ASSERT_TRUE(user.WaitFor([&] { return Screen->ActiveForm() == one.get(); }));
   log.clear();
   user.Click(edit);

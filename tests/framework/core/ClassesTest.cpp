@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Frees a partner when it hears that its subject went away.
@@ -71,6 +73,35 @@ TEST(Component, AnOwnerFreedTellsEachComponentThatAskedOfTheOthersGoing) {
   subject->FreeNotification(late);
   delete owner;
   EXPECT_EQ(log, (std::vector<String>{"late freed", "early heard", "early freed"}));
+}
+
+namespace {
+
+// Calls out from its destructor once it counts as gone, as a control telling
+// its holder that it leaves does.
+class CallsOutAsItGoes : public TComponent {
+public:
+  using TComponent::TComponent;
+  ~CallsOutAsItGoes() override {
+    Destroying();
+    if (OnGoing) OnGoing();
+  }
+  std::function<void()> OnGoing;
+};
+
+}  // namespace
+
+// The owner, freed by the handler, leaves the component going to its own
+// destructor and frees the others.
+TEST(Component, AComponentWhoseGoingFreesItsOwnerIsFreedOnce) {
+  auto* owner = new TComponent(nullptr);
+  auto* going = new CallsOutAsItGoes(owner);
+  auto* other = new CallsOutAsItGoes(owner);
+  const TLiveGuard ownerAlive(owner), otherAlive(other);
+  going->OnGoing = [owner] { delete owner; };
+  delete going;
+  EXPECT_FALSE(ownerAlive);
+  EXPECT_FALSE(otherAlive);
 }
 
 TEST(Component, InvalidAndDuplicateNamesAreRefused) {

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+
+#include "tests/support/DataNotices.h"
 
 namespace {
+
+using testing_support::DataNotices;
+using testing_support::FreeIfLiving;
+using testing_support::TDataNotice;
 
 // Records what a data-aware control would hear, as one letter per call:
 // A active changed, E editing changed, D data set changed.
@@ -50,7 +58,6 @@ constexpr TMove Prior = [](TDataSet& Data) { Data.Prior(); };
 constexpr TMove Next = [](TDataSet& Data) { Data.Next(); };
 constexpr TMove Last = [](TDataSet& Data) { Data.Last(); };
 
-}  // namespace
 
 TEST_F(DbFixture, NavigationSetsBofOnlyWhenAMoveCouldNotGoBackAndEofLikewise) {
   struct TStep {
@@ -228,3 +235,70 @@ TEST_F(DbFixture, FreeingTheSetOrTheSourceLeavesTheLinkInactive) {
   freed.reset();
   other->SetEnabled(false);  // the freed link is no longer called
 }
+
+// A data-aware control as far as lifetime goes: a component that owns its
+// link and lets it go when it is freed. Its link can be armed to free
+// something the first time it hears any notice.
+class TLinkedControl : public TComponent {
+public:
+  class TLink : public TRecordingLink {
+  public:
+    std::function<void()> OnNotice;
+
+  protected:
+    void ActiveChanged() override { Heard += "A", Notice(); }
+    void EditingChanged() override { Heard += "E", Notice(); }
+    void DataSetChanged() override { Heard += "D", Notice(); }
+
+  private:
+    void Notice() {
+      if (auto notice = std::exchange(OnNotice, nullptr)) notice();
+    }
+  };
+
+  explicit TLinkedControl(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TLinkedControl() override {
+    Destroying();
+    Link->SetDataSource(nullptr);
+  }
+  std::unique_ptr<TLink> Link = std::make_unique<TLink>();
+};
+
+// Every notice a data set gives, heard first by a link whose handler frees,
+// in turn, the control that owns the link, the data source, the data set or
+// the form that holds them all; a second control on the same source follows.
+// Nothing freed may be read on the way (valgrind or the sanitizer build
+// report it), and the second control hears the notice whenever its source
+// and set outlive the handler.
+TEST(DbFreeing, EveryNoticeWhoseHandlerFreesAHolderEndsWithoutReadingIt) {
+  enum TTarget { OwnerOfTheLink, Source, DataSet, Form };
+  for (const TDataNotice& notice : DataNotices)
+    for (const TTarget target : {OwnerOfTheLink, Source, DataSet, Form}) {
+      SCOPED_TRACE(testing::Message() << notice.Name << ", freeing target " << target);
+      auto* form = new TComponent(nullptr);
+      auto* data = new TMemoryDataSet(form);
+      auto* source = new TDataSource(form);
+      auto* first = new TLinkedControl(form);
+      auto* second = new TLinkedControl(form);
+      data->Records() = {"a", "b", "c"};
+      source->SetDataSet(data);
+      first->Link->SetDataSource(source);
+      second->Link->SetDataSource(source);
+      data->Open();
+      notice.Prepare(*data);
+      TComponent* const freed[] = {first, source, data, form};
+      first->Link->OnNotice = [victim = freed[target]] { FreeIfLiving(victim); };
+      second->Link->Heard.clear();
+      const TLiveGuard formAlive(form);
+      const TLiveGuard sourceAlive(source);
+      const TLiveGuard dataAlive(data);
+      EXPECT_NO_THROW(notice.Give(data));
+      if (formAlive && sourceAlive && dataAlive) {
+        EXPECT_NE(second->Link->Heard, "");
+      }
+      if (!formAlive) continue;
+      FreeIfLiving(form);
+    }
+}
+
+}  // namespace

@@ -219,3 +219,36 @@ TEST(HttpClient, AWorkHandlerThatFreesTheClientEndsTheRequestThere) {
   }
   EXPECT_EQ(server.Requests().size(), 1u);
 }
+
+// A work-end handler that runs another request on the same client: the
+// outer request still answers by its own reply, a failure as a failure and
+// a success as a success, and leaves its own status behind.
+TEST(HttpClient, ARequestRunFromTheWorkEndHandlerLeavesTheOuterOneItsOwnAnswer) {
+  LoopbackHttpServer server;
+  server.Answer("/chkupdates.php?a_id=7", {200, "OK", "1.2.3,1048576"});
+  for (const bool outerFails : {true, false}) {
+    SCOPED_TRACE(outerFails ? "a missing page around a found one" : "a found page around a missing one");
+    THTTPClient http(nullptr);
+    const String outer = server.Url(outerFails ? "/none" : "/chkupdates.php?a_id=7");
+    const String inner = server.Url(outerFails ? "/chkupdates.php?a_id=7" : "/none");
+    http.OnWorkEnd = [&http, inner](TObject*, TWorkMode) {
+      http.OnWorkEnd = nullptr;
+      try {
+        http.Get(inner);
+      } catch (const EHTTPProtocolError&) {
+      }
+    };
+    if (outerFails) {
+      try {
+        http.Get(outer);
+        ADD_FAILURE() << "a missing page taken for found";
+      } catch (const EHTTPProtocolError& e) {
+        EXPECT_EQ(e.ErrorCode(), 404);
+      }
+    } else {
+      EXPECT_EQ(http.Get(outer), "1.2.3,1048576");
+    }
+    EXPECT_EQ(http.ResponseCode(), outerFails ? 404 : 200);
+  }
+  server.Release();
+}

@@ -1,0 +1,161 @@
+// The framework's call outs that are not a control's input handlers: a
+// timer's, the pointer's coming and going, a popup menu's, a drag's and the
+// hint's. Each handler frees what fires it, each holder up to the form or
+// the form, and the program goes on without reading what was freed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/controls/Controls.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/core/Timers.h"
+#include "support/CallOutWalk.h"
+#include "support/ProcessUntil.h"
+
+namespace {
+
+using TCallOut = TCallOutOn<TFreeingForm>;
+
+TPoint Centre(const TControl* Control) { return {Control->Width() / 2, Control->Height() / 2}; }
+
+TControl* NestedButton(TFreeingForm& S) { return S.Nested<TButton>(); }
+
+TButton* Button(TFreeingForm& S, TWinControl* Parent) {
+  auto* button = new TButton(S.Form.get());
+  button->SetParent(Parent);
+  button->SetBounds(10, 10, 80, 24);
+  return button;
+}
+
+TCallOut TimerCallOut() {
+  return {"a timer owned by a nested button, its OnTimer", [](TFreeingForm& S) {
+            TButton* button = S.Nested<TButton>();
+            auto* timer = new TTimer(button);
+            timer->SetInterval(10);
+            S.Show();
+            auto holders = ControlAndHolders(button);
+            holders.insert(holders.begin(), {"the timer", timer});
+            holders[1].first = "its owner control";
+            return TCallOutSetUp{holders, [timer](TNotifyEvent Free) { timer->SetOnTimer(std::move(Free)); },
+                                 [&S] { testing_support::ProcessUntil([&S] { return S.Freed; }, 2000); }};
+          }};
+}
+
+// A popup menu of a nested button, opened by a right click on it; its Open
+// item is chosen.
+TCallOut PopupCallOut(const std::string& Name, void (*Hook)(TPopupMenu* Menu, TMenuItem* Open, TNotifyEvent Free)) {
+  return {"a button's popup menu, " + Name, [Hook](TFreeingForm& S) {
+            TButton* button = S.Nested<TButton>();
+            auto* menu = new TPopupMenu(S.Form.get());
+            auto* open = new TMenuItem(nullptr);
+            open->SetCaption("&Open");
+            menu->Items()->Add(open);
+            button->SetPopupMenu(menu);
+            S.Show();
+            auto holders = ControlAndHolders(button);
+            holders[0].first = "the control showing it";
+            holders.insert(holders.begin(), {{"the item", open}, {"the menu", menu}});
+            return TCallOutSetUp{holders, [=](TNotifyEvent Free) { Hook(menu, open, std::move(Free)); },
+                                 [button] {
+                                   SetMenuStartHook([](TMenuWindow* Window) {
+                                     Window->Repaint();
+                                     GuiTest::ProcessEvents();
+                                     if (ActiveMenuWindow()) GuiTest::PressKey('O', {}, Window);
+                                     EndMenu();
+                                   });
+                                   const TLiveGuard alive(button);
+                                   GuiTest::MouseDown(button, Centre(button), TMouseButton::mbRight);
+                                   if (alive) GuiTest::MouseUp(button, Centre(button), TMouseButton::mbRight);
+                                   SetMenuStartHook(nullptr);
+                                   EndMenu();
+                                 }};
+          }};
+}
+
+std::vector<TCallOut> MenuCallOuts() {
+  return {
+      PopupCallOut("OnPopup", [](TPopupMenu* Menu, TMenuItem*, TNotifyEvent Free) { Menu->OnPopup = std::move(Free); }),
+      PopupCallOut("its item's OnClick",
+                   [](TPopupMenu*, TMenuItem* Open, TNotifyEvent Free) { Open->OnClick = std::move(Free); }),
+  };
+}
+
+// A drag from a button in one panel onto a button in another.
+TCallOut DragCallOut(const std::string& Name, void (*Hook)(TButton* Source, TButton* Target, TNotifyEvent Free)) {
+  return {"a drag between two panels' buttons, " + Name, [Hook](TFreeingForm& S) {
+            TPanel* left = S.Panel(S.Form.get(), {0, 0, 200, 200});
+            TPanel* right = S.Panel(S.Form.get(), {300, 0, 500, 200});
+            TButton* source = Button(S, left);
+            TButton* target = Button(S, right);
+            source->SetDragMode(TDragMode::dmAutomatic);
+            target->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; };
+            S.Show();
+            return TCallOutSetUp{
+                {{"the source", source}, {"its panel", left}, {"the target", target}, {"the target's panel", right}},
+                [=](TNotifyEvent Free) { Hook(source, target, std::move(Free)); },
+                [source, target] {
+                  const TLiveGuard sourceAlive(source), targetAlive(target);
+                  GuiTest::MouseMove(source, {10, 10});
+                  GuiTest::MouseDown(source, {10, 10});
+                  if (targetAlive) GuiTest::MouseMove(target, {20, 12});
+                  if (targetAlive) GuiTest::MouseUp(target, {20, 12});
+                  else if (sourceAlive) GuiTest::MouseUp(source, {320, 12});
+                  GuiTest::ProcessEvents();
+                }};
+          }};
+}
+
+std::vector<TCallOut> DragCallOuts() {
+  return {
+      DragCallOut("OnStartDrag",
+                  [](TButton* Source, TButton*, TNotifyEvent Free) {
+                    Source->OnStartDrag = [Free](TObject* Sender) { Free(Sender); };
+                  }),
+      DragCallOut("OnDragOver",
+                  [](TButton*, TButton* Target, TNotifyEvent Free) {
+                    Target->OnDragOver = [Free](TObject* Sender, TObject*, int, int, TDragState, bool& Accept) {
+                      Accept = true;
+                      Free(Sender);
+                    };
+                  }),
+      DragCallOut("OnDragDrop",
+                  [](TButton*, TButton* Target, TNotifyEvent Free) {
+                    Target->OnDragDrop = [Free](TObject* Sender, TObject*, int, int) { Free(Sender); };
+                  }),
+      DragCallOut("OnEndDrag",
+                  [](TButton* Source, TButton*, TNotifyEvent Free) {
+                    Source->OnEndDrag = [Free](TObject* Sender, TObject*, int, int) { Free(Sender); };
+                  }),
+  };
+}
+
+}  // namespace
+
+TEST(FreedByCallOuts, APointerComingOrLeavingMayFreeTheControlOrAnyHolder) { WalkCallOuts(HoverCallOuts<TFreeingForm>("a nested button's", NestedButton)); }
+
+TEST(FreedByCallOuts, ATimerMayFreeItselfItsOwnerAnyHolderOrTheForm) { WalkCallOuts(std::vector{TimerCallOut()}); }
+
+TEST(FreedByCallOuts, APopupMenuMayFreeItsItemItselfTheControlShowingItAnyHolderOrTheForm) {
+  WalkCallOuts(MenuCallOuts());
+}
+
+TEST(FreedByCallOuts, ADragsHandlersMayFreeEitherEndAnyHolderOrTheForm) { WalkCallOuts(DragCallOuts()); }
+
+TEST(FreedByCallOuts, TheHintsHandlerMayFreeTheHintedControlAnyHolderOrTheForm) {
+  WalkCallOuts(std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)});
+}
+
+TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
+  std::vector<TCallOut> callOuts = HoverCallOuts<TFreeingForm>("a nested button's", NestedButton);
+  for (std::vector<TCallOut> more : {std::vector{TimerCallOut()}, MenuCallOuts(), DragCallOuts(),
+                                     std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)}})
+    callOuts.insert(callOuts.end(), more.begin(), more.end());
+  WalkReplacingCallOuts(callOuts);
+}
