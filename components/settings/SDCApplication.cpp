@@ -177,5 +177,5 @@ void TSDCTimer::SetInterval(TSDCTimerInterval Value) {
 }
 
 void TSDCTimer::DoTimer() {
-  if (OnTimer) OnTimer(this);
+  Fire(OnTimer, this);
 }

@@ -166,13 +166,13 @@ void TSDCBrowseDlg::SelectionChanged(const TItemIdList* Item) {
 }
 
 void TSDCBrowseDlg::DoInit() {
-  if (OnInit) OnInit(this);
+  Fire(OnInit, this);
 }
 
 void TSDCBrowseDlg::DoSelectionChanged(const String& Path, const TItemIdList* Item) {
-  if (OnSelectionChanged) OnSelectionChanged(this, FDialogHandle, Path, Item);
+  Fire(OnSelectionChanged, this, FDialogHandle, Path, Item);
 }
 
 void TSDCBrowseDlg::DoValidate(const String& Path, bool& Cancel) {
-  if (OnValidate) OnValidate(this, Path, Cancel);
+  Fire(OnValidate, this, Path, Cancel);
 }

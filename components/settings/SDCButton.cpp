@@ -259,7 +259,7 @@ void TSDCCustomButton::Redraw() {
 void TSDCCustomButton::DoMouseEnter() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
   const TLiveGuard alive(this);
-  if (FDrawState == 0 && OnMouseEnter) OnMouseEnter(this);
+  if (FDrawState == 0 && OnMouseEnter) Fire(OnMouseEnter, this);
   if (!alive || FHot) return;
   FHot = true;
   Redraw();
@@ -268,7 +268,7 @@ void TSDCCustomButton::DoMouseEnter() {
 void TSDCCustomButton::DoMouseLeave() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
   const TLiveGuard alive(this);
-  if (OnMouseExit) OnMouseExit(this);
+  Fire(OnMouseExit, this);
   if (!alive) return;
   if (FHot) {
     FHot = false;
@@ -422,13 +422,13 @@ void TSDCButton::Notification(TComponent* AComponent, TOperation Operation) {
 void TSDCButton::Click() {
   if (!FDropDownMenu || FDroppingDown) return TSDCCustomButton::Click();
   const TLiveGuard alive(this);
-  if (OnClick) OnClick(this);
+  Fire(OnClick, this);
   if (alive && !Active() && CanFocus()) SetFocus();
   if (!alive) return;
   Perform(BM_SETSTATE, 1);
   Refresh();
   FDroppingDown = true;
-  if (OnDropDown) OnDropDown(this);
+  Fire(OnDropDown, this);
   if (!alive) return;
   if (FDropDownMenu) {
     const TPoint at = FDropDownRight ? ClientToScreen({Width(), FDropDownIndent})

@@ -38,7 +38,7 @@ void TSDCCustomCheckBox::SetState(TCheckBoxState Value) {
   if (Value == FState) return;
   FState = Value;
   if (HandleAllocated()) DrawGlyph(nullptr);
-  if (!IsLoading() && OnChange) OnChange(this);
+  if (!IsLoading() && OnChange) Fire(OnChange, this);
 }
 
 void TSDCCustomCheckBox::SetChecked(bool Value) {

@@ -1,7 +1,7 @@
 #include "components/settings/SDCClass.h"
 
 void TSDCObject::Change() {
-  if (!FUpdating && OnChange) OnChange(this);
+  if (!FUpdating && OnChange) Fire(OnChange, this);
 }
 
 void TSDCObject::ForwardChange(TObject*) { Change(); }

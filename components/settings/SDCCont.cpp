@@ -11,17 +11,26 @@ const TMetaClass* TSDCContainer::StaticClass() {
   return &Class;
 }
 
-TSDCContainer::TSDCContainer(TComponent* AOwner)
-    : TSDCBaseController(AOwner),
-      FBitmapList(new TSDCBitmapList(this)),
-      FImageList(new TSDCImageList(this)),
-      FStringList(new TSDCStringList(this)),
-      FWaveList(new TSDCWaveList(this)) {
-  for (TSDCCustomContainer* list : Lists()) list->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
+TSDCContainer::TSDCContainer(TComponent* AOwner) : TSDCBaseController(AOwner) {
+  MakeList(FBitmapList);
+  MakeList(FImageList);
+  MakeList(FStringList);
+  MakeList(FWaveList);
+}
+
+template <typename T>
+void TSDCContainer::MakeList(TOwnedPart<T>& Part) {
+  Part.MakeWith([this] {
+    auto* list = new T(this);
+    list->OnChange = [this](TObject* Sender) { ForwardChange(Sender); };
+    return list;
+  });
 }
 
 TSDCContainer::~TSDCContainer() {
-  for (TSDCCustomContainer* list : Lists()) list->OnChange = nullptr;
+  for (TSDCCustomContainer* list : std::initializer_list<TSDCCustomContainer*>{
+           FBitmapList.Held(), FImageList.Held(), FStringList.Held(), FWaveList.Held()})
+    if (list) list->OnChange = nullptr;
 }
 
 std::vector<TSDCCustomContainer*> TSDCContainer::Lists() const { return {FBitmapList, FImageList, FStringList, FWaveList}; }

@@ -9,6 +9,7 @@
 #include "components/settings/SDCImageList.h"
 #include "components/settings/SDCStringList.h"
 #include "components/settings/SDCWaveList.h"
+#include "framework/core/OwnedPart.h"
 
 class TSDCContainer : public TSDCBaseController {
   VORNAXIS_CLASS_INFO
@@ -31,11 +32,16 @@ private:
   // Every list, in the order they are made and compared.
   std::vector<TSDCCustomContainer*> Lists() const;
 
-  // Owned components, made and freed by the container.
-  TSDCBitmapList* FBitmapList;
-  TSDCImageList* FImageList;
-  TSDCStringList* FStringList;
-  TSDCWaveList* FWaveList;
+  // Makes a list of the container's own, which forwards its changes.
+  template <typename T>
+  void MakeList(TOwnedPart<T>& Part);
+
+  // Owned components, made and freed by the container; handed out to
+  // callers, who may free them.
+  TOwnedPart<TSDCBitmapList> FBitmapList;
+  TOwnedPart<TSDCImageList> FImageList;
+  TOwnedPart<TSDCStringList> FStringList;
+  TOwnedPart<TSDCWaveList> FWaveList;
 };
 
 namespace SDCCont {

@@ -22,7 +22,7 @@ void TSDCCustomComponent::EndUpdate(bool DoChange) {
 }
 
 void TSDCCustomComponent::Change() {
-  if (!FUpdating && OnChange) OnChange(this);
+  if (!FUpdating && OnChange) Fire(OnChange, this);
 }
 
 void TSDCCustomComponent::ForwardChange(TObject*) { Change(); }
@@ -32,7 +32,7 @@ TSDCChangeLink::~TSDCChangeLink() {
 }
 
 void TSDCChangeLink::Notify() {
-  if (OnChange) OnChange(Sender());
+  Fire(OnChange, Sender());
 }
 
 TSDCBaseController::~TSDCBaseController() {

@@ -117,6 +117,8 @@ TSDCListItem* TSDCCustomContainer::Item(int Index) const {
 // is the item's place when it was added.
 int TSDCCustomContainer::AddItem(TSDCListItem* Item) {
   if (!Item) Item = FItemFactory(this);
+  // An item owned elsewhere may go first: the list hears of it as of its own.
+  if (Item->Owner() != this) Item->FreeNotification(this);
   FItems.push_back(Item);
   const int index = static_cast<int>(FItems.size()) - 1;
   Change();
@@ -131,6 +133,7 @@ int TSDCCustomContainer::AddItem(TSDCListItem* Item) {
 // freed elsewhere meanwhile, or the container itself, is passed over.
 void TSDCCustomContainer::ClearItems() {
   const TLiveGuard alive(this);
+  ++FFillings;
   const std::vector<TSDCListItem*> items = std::exchange(FItems, {});
   const std::vector<TLiveGuard> living = GuardsOf(items);
   FClearing = static_cast<int>(items.size()) == ComponentCount() &&
@@ -143,19 +146,22 @@ void TSDCCustomContainer::ClearItems() {
 }
 
 // Each copy reports its change, whose handler may free this container, the
-// source or its items: the copying ends with this container and passes over
-// the items gone.
+// source or its items, or fill the container anew (assigning it again): the
+// copying ends with this container or with its filling, and passes over the
+// items gone.
 void TSDCCustomContainer::AppendCopies(const TSDCCustomContainer* Source) {
   const TLiveGuard alive(this);
+  const unsigned filling = ++FFillings;
   ForEachLiving(
       Source->FItems,
-      [this](TSDCListItem* sourceItem) {
+      [this, filling](TSDCListItem* sourceItem) {
+        if (FFillings != filling) return;
         TSDCListItem* copy = FItemFactory(this);
         FItems.push_back(copy);
         copy->Assign(sourceItem);
       },
       this);
-  if (alive) Change();
+  if (alive && FFillings == filling) Change();
 }
 
 void TSDCCustomContainer::AssignFrom(const TPersistent* Source) {
@@ -168,8 +174,9 @@ void TSDCCustomContainer::AssignFrom(const TPersistent* Source) {
   BeginUpdate();
   try {
     FDefaultCompressed = source->FDefaultCompressed;
+    const unsigned clearing = FFillings + 1;
     ClearItems();
-    AppendCopies(source);
+    if (alive && FFillings == clearing) AppendCopies(source);
   } catch (...) {
     if (alive) EndUpdate(true);
     throw;
@@ -178,7 +185,7 @@ void TSDCCustomContainer::AssignFrom(const TPersistent* Source) {
 }
 
 void TSDCCustomContainer::FireOnChangeFor(TSDCListItem* Item) {
-  if (OnChange) OnChange(Item);
+  Fire(OnChange, Item);
 }
 
 void TSDCCustomContainer::SetItemClass(TItemFactory Factory, int ContainerType) {

@@ -88,12 +88,14 @@ public:
   virtual void LoadFromStream(TStream* Stream, bool WithTable);
   virtual void SaveToStream(TStream* Stream, bool WithTable) const;
 
-  // Appends Item, or a new item of the item class when it is null.
+  // Appends Item, or a new item of the item class when it is null; an item
+  // owned elsewhere that goes first leaves the list.
   int AddItem(TSDCListItem* Item = nullptr);
   // Frees every item, in time linear in their number, then reports one
   // change.
   void ClearItems();
-  // Appends a copy of every item of Source, then reports one change.
+  // Appends a copy of every item of Source, then reports one change; a
+  // change handler that copies or clears items meanwhile ends the appending.
   void AppendCopies(const TSDCCustomContainer* Source);
   // Takes the items of a container of this class, a class derived from it
   // or one it derives from; others raise EConvertError and change nothing.
@@ -122,6 +124,9 @@ private:
   // While ClearItems frees every owned component: their removals are told
   // to no sibling (see ClearItems).
   bool FClearing = false;
+  // Counts the fillings begun (clearing, appending): one begun by a change
+  // handler while another runs is the one that stands.
+  unsigned FFillings = 0;
 };
 
 namespace SDCCustomContainer {

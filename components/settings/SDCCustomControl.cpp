@@ -144,7 +144,7 @@ void TSDCCustomControl::CloseThemeHandles() {
 }
 
 void TSDCCustomControl::NotifyMoved() {
-  if (FOnMove) FOnMove(this);
+  Fire(FOnMove, this);
 }
 
 void TSDCCustomControl::Paint() {
@@ -216,14 +216,14 @@ void TSDCCustomControl::DrawInactiveFrame() {
 
 void TSDCCustomControl::MouseEnter() {
   const TLiveGuard alive(this);
-  if (OnMouseEnter) OnMouseEnter(this);
+  Fire(OnMouseEnter, this);
   if (alive) FMouseAbove = true;
 }
 
 void TSDCCustomControl::MouseExit() {
   FMouseAbove = false;
   if (FFlat && !FEntered) DrawInactiveFrame();
-  if (OnMouseExit) OnMouseExit(this);
+  Fire(OnMouseExit, this);
 }
 
 void TSDCCustomControl::CreateParams(TCreateParams& Params) {
@@ -245,10 +245,10 @@ void TSDCCustomControl::DestroyWnd() {
 void TSDCCustomControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case CM_SDCFOCUSGAINED:
-      if (OnFocusGained) OnFocusGained(this);
+      Fire(OnFocusGained, this);
       return;
     case CM_SDCFOCUSLOST:
-      if (OnFocusLost) OnFocusLost(this);
+      Fire(OnFocusLost, this);
       return;
     case CM_SDCCHILDBACKGROUND:
       if (ShowsParentBackground()) SendToChildren(CM_SDCREFRESHBACKGROUND);

@@ -95,7 +95,7 @@ void TSDCGlyph::BitmapChanged(TObject* Sender) {
   if (Sender != FBitmap.get()) return;
   FTransparentColor = FBitmap->TransparentColor();
   ReleaseCells();
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TSDCGlyph::ReleaseCells() {

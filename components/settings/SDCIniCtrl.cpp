@@ -262,11 +262,11 @@ String TSDCIniCtrl::DecodeValue(const String& Value) {
 }
 
 void TSDCIniCtrl::DoEncodeString(String& Data) {
-  if (OnEncodeString) OnEncodeString(this, Data);
+  Fire(OnEncodeString, this, Data);
 }
 
 void TSDCIniCtrl::DoDecodeString(String& Data) {
-  if (OnDecodeString) OnDecodeString(this, Data);
+  Fire(OnDecodeString, this, Data);
 }
 
 void TSDCIniCtrl::SetAlphaCounter(bool Value) {

@@ -440,5 +440,5 @@ void TSDCTaskLinkLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
   TCustomLabel::MouseUp(Button, Shift, X, Y);
   if (!alive || Button != TMouseButton::mbLeft || !OnLinkClick) return;
   for (const TLinkPlace& place : FLinkPlaces)
-    if (PtInRect(place.Bounds, TPoint{X, Y})) return OnLinkClick(this, place.Href);
+    if (PtInRect(place.Bounds, TPoint{X, Y})) return Fire(OnLinkClick, this, place.Href);
 }

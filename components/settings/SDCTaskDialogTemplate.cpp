@@ -61,10 +61,16 @@ void PointAtButtons(std::vector<TSDCTaskDialogButton>& Entries, const std::vecto
 
 int IdOf(const TControl* Control) { return static_cast<int>(Control->Tag()); }
 
+// Frees the built controls still there.
 template <class T>
-void FreeAll(std::vector<T*>& Controls) {
-  for (T* control : Controls) delete control;
+void FreeAll(std::vector<TWeakRef<T>>& Controls) {
+  for (const TWeakRef<T>& control : Controls) delete control.Get();
   Controls.clear();
+}
+
+template <class T>
+std::vector<TControl*> AsControls(const std::vector<T*>& Controls) {
+  return {Controls.begin(), Controls.end()};
 }
 
 }  // namespace
@@ -84,47 +90,73 @@ TSDCCustomTaskDialog::TSDCCustomTaskDialog(TComponent* AOwner) : TForm(AOwner) {
     Font()->SetColor(clWindowText);
     SetKeyPreview(true);
 
-    FMainImage = new TImage(this);
-    FMainImage->SetParent(this);
-    FMainImage->SetVisible(false);
-    FMainImage->SetAutoSize(true);
-    FProgressBar = new TSDCProgressBar(this);
-    FProgressBar->SetParent(this);
-    FProgressBar->SetVisible(false);
-    FMainInstruction = NewLabel(this);
-    FMainInstruction->SetAutoSize(true);
-    FMainInstruction->Font()->SetSize(11);
-    FMainInstruction->Font()->SetColor(clHotLight);
-    FContent = NewLabel(this);
-    FContent->SetAutoSize(true);
-    FBottomPanel = NewPanel();
-    FVerification = new TSDCCheckBox(this);
-    FVerification->SetParent(FBottomPanel);
-    FVerification->SetCtlXP(true);
-    FVerification->OnClick = [this](TObject* Sender) { VerificationClick(Sender); };
-    FExpandButton = new TSDCCollapseButton(this);
-    FExpandButton->SetParent(FBottomPanel);
-    FExpandButton->OnClick = [this](TObject* Sender) { ExpandButtonClick(Sender); };
-    FFooterPanel = NewPanel();
-    FFooterLabel = NewLabel(FFooterPanel);
-    FFooterLabel->SetAutoSize(true);
-    FFooterImage = new TImage(this);
-    FFooterImage->SetParent(FFooterPanel);
-    FFooterImage->SetVisible(false);
-    FFooterImage->SetBounds(0, 0, 16, 16);
-    FExpandedPanel = NewPanel();
-    FExpandedPanel->SetVisible(false);
-    // On the form from the start: joining it later changes the font and
-    // re-wraps the text at the width measured in the old one.
-    FExpandedLabel = NewLabel(this);
-    FExpandedLabel->SetAutoSize(true);
-    FTimer = new TSDCHiTimer(this, 1);
-    FTimer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
+    MakeParts();
   });
 }
 
+// Each part is made again the same way when read after a caller freed it.
+void TSDCCustomTaskDialog::MakeParts() {
+  FMainImage.MakeWith([this] { return NewImage(this, true); });
+  FProgressBar.MakeWith([this] {
+    auto* bar = new TSDCProgressBar(this);
+    bar->SetParent(this);
+    bar->SetVisible(false);
+    return bar;
+  });
+  FMainInstruction.MakeWith([this] {
+    TSDCTaskLinkLabel* label = NewLabel(this);
+    label->Font()->SetSize(11);
+    label->Font()->SetColor(clHotLight);
+    return label;
+  });
+  FContent.MakeWith([this] { return NewLabel(this); });
+  FBottomPanel.MakeWith([this] { return NewPanel(); });
+  FVerification.MakeWith([this] {
+    auto* box = new TSDCCheckBox(this);
+    box->SetParent(FBottomPanel);
+    box->SetCtlXP(true);
+    box->OnClick = [this](TObject* Sender) { VerificationClick(Sender); };
+    return box;
+  });
+  FExpandButton.MakeWith([this] {
+    auto* button = new TSDCCollapseButton(this);
+    button->SetParent(FBottomPanel);
+    button->OnClick = [this](TObject* Sender) { ExpandButtonClick(Sender); };
+    return button;
+  });
+  FFooterPanel.MakeWith([this] { return NewPanel(); });
+  FFooterLabel.MakeWith([this] { return NewLabel(FFooterPanel); });
+  FFooterImage.MakeWith([this] {
+    TImage* image = NewImage(FFooterPanel, false);
+    image->SetBounds(0, 0, 16, 16);
+    return image;
+  });
+  FExpandedPanel.MakeWith([this] {
+    TPanel* panel = NewPanel();
+    panel->SetVisible(false);
+    return panel;
+  });
+  // On the form from the start: joining it later changes the font and
+  // re-wraps the text at the width measured in the old one.
+  FExpandedLabel.MakeWith([this] { return NewLabel(this); });
+  FTimer.MakeWith([this] {
+    auto* timer = new TSDCHiTimer(this, 1);
+    timer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
+    timer->SetEnabled(FBuilds > 0 && HasFlag(TDF_CALLBACK_TIMER));
+    return timer;
+  });
+}
+
+TImage* TSDCCustomTaskDialog::NewImage(TWinControl* Parent, bool AutoSize) {
+  auto* image = new TImage(this);
+  image->SetParent(Parent);
+  image->SetVisible(false);
+  image->SetAutoSize(AutoSize);
+  return image;
+}
+
 TSDCCustomTaskDialog::~TSDCCustomTaskDialog() {
-  FTimer->SetEnabled(false);
+  if (TSDCHiTimer* timer = FTimer.Held()) timer->SetEnabled(false);
   DoDestroy();
 }
 
@@ -133,6 +165,7 @@ TSDCTaskLinkLabel* TSDCCustomTaskDialog::NewLabel(TWinControl* Parent) {
   label->SetParent(Parent);
   label->SetWordWrap(true);
   label->SetTransparent(true);
+  label->SetAutoSize(true);
   label->OnLinkClick = [this](TObject* Sender, const String& Href) { LinkClick(Sender, Href); };
   return label;
 }
@@ -187,7 +220,7 @@ void TSDCCustomTaskDialog::RestartTickCount() { FStartTick = CurrentTick(); }
 std::uint32_t TSDCCustomTaskDialog::CurrentTick() const { return GetTickCount(); }
 
 int TSDCCustomTaskDialog::SelectedRadioId() const {
-  for (const TSDCRadioButton* radio : FRadioButtons)
+  for (const TSDCRadioButton* radio : LivingOf(FRadioButtons))
     if (radio->Checked()) return IdOf(radio);
   return 0;
 }
@@ -196,11 +229,12 @@ int TSDCCustomTaskDialog::SelectedRadioId() const {
 // Building
 
 // The notices and the default radio button's click may navigate, which
-// builds the new page whole: this build then stops.
+// builds the new page whole, or free the dialog: this build then stops.
 void TSDCCustomTaskDialog::BuildDialog() {
+  const TLiveGuard alive(this);
   const unsigned build = ++FBuilds;
   NotifyConstructed();
-  if (FBuilds != build) return;
+  if (Interrupted(this, alive, build)) return;
   ApplyWindowSettings();
   const int clientWidth = ClientWidth();
   int x = BuildCommonButtons(clientWidth);
@@ -220,7 +254,7 @@ void TSDCCustomTaskDialog::BuildDialog() {
   BuildMainIcon();
   if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
   BuildRadioButtons();
-  if (FBuilds != build) return;
+  if (Interrupted(this, alive, build)) return;
   BuildFooterIcon();
   LayoutHorizontally();
   ShowMainInstruction();
@@ -241,8 +275,8 @@ void TSDCCustomTaskDialog::ApplyWindowSettings() {
   SetCaption(TextOf(FConfig.WindowTitle));
   if (FConfig.Width != 0) SetWidth(static_cast<int>(FConfig.Width));
   const bool links = HasFlag(TDF_ENABLE_HYPERLINKS);
-  for (TSDCTaskLinkLabel* label : {FMainInstruction, FContent, FFooterLabel, FExpandedLabel})
-    label->SetLinksEnabled(links);
+  const std::initializer_list<TSDCTaskLinkLabel*> labels = {FMainInstruction, FContent, FFooterLabel, FExpandedLabel};
+  for (TSDCTaskLinkLabel* label : labels) label->SetLinksEnabled(links);
 }
 
 int TSDCCustomTaskDialog::BuildCommonButtons(int X) {
@@ -343,13 +377,19 @@ void TSDCCustomTaskDialog::BuildRadioButtons() {
       checked = true;
     }
   }
-  if (!checked && !noDefault) CheckedOnThisPage(FRadioButtons.front());
+  if (!checked && !noDefault)
+    if (TSDCRadioButton* first = FRadioButtons.front()) CheckedOnThisPage(first);
 }
 
 bool TSDCCustomTaskDialog::CheckedOnThisPage(TSDCRadioButton* Radio) {
+  const TLiveGuard alive(this);
   const unsigned builds = FBuilds;
   Radio->SetChecked(true);
-  return FBuilds == builds;
+  return !Interrupted(this, alive, builds);
+}
+
+bool TSDCCustomTaskDialog::Interrupted(const TSDCCustomTaskDialog* Dialog, const TLiveGuard& Alive, unsigned Build) {
+  return !Alive || Dialog->FBuilds != Build;
 }
 
 void TSDCCustomTaskDialog::BuildMainIcon() {
@@ -413,8 +453,10 @@ void TSDCCustomTaskDialog::BuildFooter() {
   FFooterImage->SetLeft(Margin);
 }
 
+// The label reaches its place and width before it gets its text: a label
+// measures its text only when the text or font changes, so text given at
+// another width keeps the height it wrapped to there.
 void TSDCCustomTaskDialog::PlaceExpandedInformation() {
-  FExpandedLabel->SetCaption(TextOf(FConfig.ExpandedInformation));
   const bool expanded = FExpandButton->Checked();
   if (HasFlag(TDF_EXPAND_FOOTER_AREA)) {
     FExpandedLabel->SetParent(FExpandedPanel);
@@ -427,6 +469,7 @@ void TSDCCustomTaskDialog::PlaceExpandedInformation() {
     FExpandedLabel->SetVisible(expanded);
     FExpandedPanel->SetVisible(false);
   }
+  FExpandedLabel->SetCaption(TextOf(FConfig.ExpandedInformation));
 }
 
 void TSDCCustomTaskDialog::DiscardButtons() {
@@ -434,7 +477,7 @@ void TSDCCustomTaskDialog::DiscardButtons() {
     control->SetVisible(false);
     FDiscarded.push_back(control);
   }
-  for (TSDCRadioButton* radio : FRadioButtons) {
+  for (TSDCRadioButton* radio : LivingOf(FRadioButtons)) {
     radio->SetVisible(false);
     FDiscarded.push_back(radio);
   }
@@ -457,12 +500,12 @@ void TSDCCustomTaskDialog::LayoutHorizontally() {
     FTextLeft = Margin;
   }
   LayoutTexts(FTextLeft + Margin, FTextWidth - Margin);
-  for (TSDCRadioButton* radio : FRadioButtons)
+  for (TSDCRadioButton* radio : LivingOf(FRadioButtons))
     radio->SetBounds(FTextLeft + Margin + 8, radio->Top(), FTextWidth - Margin - 8, radio->Height());
   if (UsesCommandLinks())
-    for (TWinControl* link : FCustomButtons)
+    for (TWinControl* link : LivingOf(FCustomButtons))
       link->SetBounds(FTextLeft + Margin, link->Top(), FTextWidth - Margin, link->Height());
-  for (TPanel* panel : {FBottomPanel, FFooterPanel, FExpandedPanel})
+  for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel})
     panel->SetBounds(1, panel->Top(), width - 2, panel->Height());
   const int footerWidth = FFooterPanel->ClientWidth() - 2 * Margin;
   FFooterImage->SetLeft(Margin);
@@ -501,14 +544,14 @@ void TSDCCustomTaskDialog::LayoutVertically() {
     FProgressBar->SetTop(y + VerticalGap);
     y = FProgressBar->BoundsRect().Bottom + VerticalGap;
   }
-  for (TSDCRadioButton* radio : FRadioButtons) {
+  for (TSDCRadioButton* radio : LivingOf(FRadioButtons)) {
     radio->SetTop(y);
     y = radio->BoundsRect().Bottom + 5;
   }
   const int panelHeight = FExpandButton->Height() + FVerification->Height() + 20;
   FBottomPanel->SetHeight(panelHeight);
   y += 20;
-  for (TWinControl* button : FCustomButtons) {
+  for (TWinControl* button : LivingOf(FCustomButtons)) {
     if (UsesCommandLinks()) {
       button->SetTop(y);
       y = button->BoundsRect().Bottom;
@@ -516,8 +559,8 @@ void TSDCCustomTaskDialog::LayoutVertically() {
       button->SetTop(10);
     }
   }
-  if (UsesCommandLinks() && !FCustomButtons.empty()) y += 20;
-  for (TSDCButton* button : FCommonButtons) button->SetTop(10);
+  if (UsesCommandLinks() && !LivingOf(FCustomButtons).empty()) y += 20;
+  for (TSDCButton* button : LivingOf(FCommonButtons)) button->SetTop(10);
   FBottomPanel->SetTop(y + VerticalGap);
   const int checkRoom = FVerification->Visible() ? FVerification->Height() + 5 : 0;
   FExpandButton->SetTop((panelHeight - checkRoom - FExpandButton->Height()) / 2);
@@ -545,12 +588,14 @@ void TSDCCustomTaskDialog::LayoutVertically() {
 
 // The notification may navigate twice, which frees the clicked button (the
 // first navigation hid it): a command link gone with its page closes the
-// dialog as a push button does, through the dialog's own modal result.
+// dialog as a push button does, through the dialog's own modal result. A
+// callback that frees the dialog (its holder, with it) ends the click.
 void TSDCCustomTaskDialog::ButtonClick(TObject* Sender) {
   auto* control = static_cast<TControl*>(Sender);
-  const TLiveGuard clicked(control);
+  const TLiveGuard alive(this), clicked(control);
   FPressedId = IdOf(control);
   const bool close = Notify(TDN_BUTTON_CLICKED, FPressedId) == 0;
+  if (!alive) return;
   auto* link = clicked ? dynamic_cast<TSDCCommandLinkButton*>(control) : nullptr;
   if (link) {
     link->SetResultValue(close ? FPressedId : 0);
@@ -565,7 +610,9 @@ void TSDCCustomTaskDialog::RadioButtonClick(TObject* Sender) {
 
 void TSDCCustomTaskDialog::TimerTick(TObject*) {
   const std::uint32_t now = CurrentTick();
-  if (Notify(TDN_TIMER, static_cast<WPARAM>(now - FStartTick)) != 0) FStartTick = now;
+  const TLiveGuard alive(this);
+  const bool restart = Notify(TDN_TIMER, static_cast<WPARAM>(now - FStartTick)) != 0;
+  if (alive && restart) FStartTick = now;
 }
 
 void TSDCCustomTaskDialog::ExpandButtonClick(TObject*) {
@@ -597,8 +644,8 @@ void TSDCCustomTaskDialog::Paint() {
 // Messages
 
 std::vector<TControl*> TSDCCustomTaskDialog::PushButtonsAndLinks() const {
-  std::vector<TControl*> controls(FCustomButtons.begin(), FCustomButtons.end());
-  controls.insert(controls.end(), FCommonButtons.begin(), FCommonButtons.end());
+  std::vector<TControl*> controls = AsControls(LivingOf(FCustomButtons));
+  for (TSDCButton* button : LivingOf(FCommonButtons)) controls.push_back(button);
   return controls;
 }
 
@@ -635,21 +682,23 @@ void TSDCCustomTaskDialog::ForgetCallback() {
 
 bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
   const int id = static_cast<int>(Message.WParam);
-  const std::vector<TControl*> radios(FRadioButtons.begin(), FRadioButtons.end());
+  const std::vector<TControl*> radios = AsControls(LivingOf(FRadioButtons));
   // A custom button first, else the common button of that id.
   const auto button = [&] {
-    TControl* found = FindById({FCustomButtons.begin(), FCustomButtons.end()}, id);
-    return found ? found : FindById({FCommonButtons.begin(), FCommonButtons.end()}, id);
+    TControl* found = FindById(AsControls(LivingOf(FCustomButtons)), id);
+    return found ? found : FindById(AsControls(LivingOf(FCommonButtons)), id);
   };
   switch (Message.Msg) {
-    case TDM_NAVIGATE_PAGE:
+    case TDM_NAVIGATE_PAGE: {
       if (Message.LParam == 0) return true;
       SetConfig(*reinterpret_cast<const TSDCTaskDialogConfig*>(Message.LParam));
       FreeAll(FDiscarded);
       DiscardButtons();
+      const TLiveGuard alive(this);
       BuildDialog();
-      NotifyNavigated();
+      if (alive) NotifyNavigated();
       return true;
+    }
     case TDM_CLICK_BUTTON:
       if (TControl* found = button()) found->Click();
       return true;
@@ -674,7 +723,7 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
     case TDM_CLICK_VERIFICATION: static_cast<TControl*>(FVerification)->Click(); return true;
     case TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE:
       if (!UsesCommandLinks()) return true;
-      if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(FindById({FCustomButtons.begin(), FCustomButtons.end()}, id)))
+      if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(FindById(AsControls(LivingOf(FCustomButtons)), id)))
         link->SetShield(Message.LParam != 0);
       return true;
     case TDM_CALLBACK_GONE: ForgetCallback(); return true;

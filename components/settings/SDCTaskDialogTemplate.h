@@ -15,6 +15,7 @@
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/ImageControl.h"
+#include "framework/core/OwnedPart.h"
 
 class TSDCCustomTaskDialog : public TForm {
 public:
@@ -61,10 +62,10 @@ public:
   TSDCTaskLinkLabel* ExpandedInformationLabel() const { return FExpandedLabel; }
   TSDCHiTimer* Timer() const { return FTimer; }
   // Push buttons or command links, in the record's order.
-  const std::vector<TWinControl*>& CustomButtons() const { return FCustomButtons; }
+  std::vector<TWinControl*> CustomButtons() const { return LivingOf(FCustomButtons); }
   // From left to right.
-  const std::vector<TSDCButton*>& CommonButtons() const { return FCommonButtons; }
-  const std::vector<TSDCRadioButton*>& RadioButtons() const { return FRadioButtons; }
+  std::vector<TSDCButton*> CommonButtons() const { return LivingOf(FCommonButtons); }
+  std::vector<TSDCRadioButton*> RadioButtons() const { return LivingOf(FRadioButtons); }
 
 protected:
   virtual void NotifyCreated();
@@ -90,7 +91,10 @@ private:
   int Notify(unsigned Notification, WPARAM WParam = 0, LPARAM LParam = 0);
   bool HasFlag(unsigned Flag) const { return (FConfig.Flags & Flag) != 0; }
   bool UsesCommandLinks() const { return HasFlag(TDF_USE_COMMAND_LINKS | TDF_USE_COMMAND_LINKS_NO_ICON); }
+  void MakeParts();
   TSDCTaskLinkLabel* NewLabel(TWinControl* Parent);
+  // A hidden picture.
+  TImage* NewImage(TWinControl* Parent, bool AutoSize);
   TPanel* NewPanel();
   void ApplyWindowSettings();
   // Both answer the x left of the buttons built.
@@ -129,6 +133,8 @@ private:
   // Checks the radio button, which reports its click; false when a handler
   // navigated meanwhile, whose build made the page this one was building.
   bool CheckedOnThisPage(TSDCRadioButton* Radio);
+  // Whether the dialog was freed, or another build began, since Build began.
+  static bool Interrupted(const TSDCCustomTaskDialog* Dialog, const TLiveGuard& Alive, unsigned Build);
 
   // What FConfig points at: its texts (one per text field of the record),
   // and its buttons and radio buttons with their captions.
@@ -149,25 +155,36 @@ private:
   // sees a later one and stops.
   unsigned FBuilds = 0;
 
-  // The controls the dialog builds, owned and freed by it.
-  TImage* FMainImage = nullptr;
-  TSDCProgressBar* FProgressBar = nullptr;
-  TSDCTaskLinkLabel* FMainInstruction = nullptr;
-  TSDCTaskLinkLabel* FContent = nullptr;
-  TPanel* FBottomPanel = nullptr;
-  TSDCCheckBox* FVerification = nullptr;
-  TSDCCollapseButton* FExpandButton = nullptr;
-  TPanel* FFooterPanel = nullptr;
-  TSDCTaskLinkLabel* FFooterLabel = nullptr;
-  TImage* FFooterImage = nullptr;
-  TPanel* FExpandedPanel = nullptr;
-  TSDCTaskLinkLabel* FExpandedLabel = nullptr;
-  TSDCHiTimer* FTimer = nullptr;
+  // The controls the dialog builds, owned and freed by it; handed out to
+  // callers, who may free them (a panel takes its controls along): a part
+  // read after that is made again, and a built button is gone from its list.
+  TOwnedPart<TImage> FMainImage;
+  TOwnedPart<TSDCProgressBar> FProgressBar;
+  TOwnedPart<TSDCTaskLinkLabel> FMainInstruction;
+  TOwnedPart<TSDCTaskLinkLabel> FContent;
+  TOwnedPart<TPanel> FBottomPanel;
+  TOwnedPart<TSDCCheckBox> FVerification;
+  TOwnedPart<TSDCCollapseButton> FExpandButton;
+  TOwnedPart<TPanel> FFooterPanel;
+  TOwnedPart<TSDCTaskLinkLabel> FFooterLabel;
+  TOwnedPart<TImage> FFooterImage;
+  TOwnedPart<TPanel> FExpandedPanel;
+  TOwnedPart<TSDCTaskLinkLabel> FExpandedLabel;
+  TOwnedPart<TSDCHiTimer> FTimer;
 
-  std::vector<TWinControl*> FCustomButtons;
-  std::vector<TSDCButton*> FCommonButtons;
-  std::vector<TSDCRadioButton*> FRadioButtons;
-  std::vector<TControl*> FDiscarded;
+  template <class T>
+  using TBuilt = std::vector<TWeakRef<T>>;
+  template <class T>
+  static std::vector<T*> LivingOf(const TBuilt<T>& Built) {
+    std::vector<T*> living;
+    for (T* control : Built)
+      if (control) living.push_back(control);
+    return living;
+  }
+  TBuilt<TWinControl> FCustomButtons;
+  TBuilt<TSDCButton> FCommonButtons;
+  TBuilt<TSDCRadioButton> FRadioButtons;
+  TBuilt<TControl> FDiscarded;
 };
 
 // Shows the dialog the record describes and waits until it closes; writes

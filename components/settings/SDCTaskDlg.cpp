@@ -111,7 +111,7 @@ void TSDCTaskDlgButton::AssignFrom(const TPersistent* Source) {
 }
 
 void TSDCTaskDlgButton::DoClick(bool& ANoCloseDialog) {
-  if (OnClick) OnClick(Dialog(), ANoCloseDialog);
+  Fire(OnClick, Dialog(), ANoCloseDialog);
 }
 
 int TSDCTaskDlgButton::DialogDefaultId() const { return Dialog()->DefaultButton(); }
@@ -123,7 +123,7 @@ void TSDCTaskDlgRadioButton::AssignFrom(const TPersistent* Source) {
 }
 
 void TSDCTaskDlgRadioButton::DoClick() {
-  if (OnClick) OnClick(Dialog());
+  Fire(OnClick, Dialog());
 }
 
 int TSDCTaskDlgRadioButton::DialogDefaultId() const { return Dialog()->DefaultRadioButton(); }
@@ -467,7 +467,7 @@ void TSDCTaskDialog::ApplyLiveSettings() {
 
 void TSDCTaskDialog::DoCreated() {
   ApplyLiveSettings();
-  if (OnCreated) OnCreated(this);
+  Fire(OnCreated, this);
 }
 
 bool TSDCTaskDialog::DoButtonClicked(int AButtonId) {
@@ -489,7 +489,7 @@ bool TSDCTaskDialog::DoButtonClicked(int AButtonId) {
 }
 
 void TSDCTaskDialog::DoCommonButtonClick(TSDCTaskDialogCommonButton AButton, bool& ANoCloseDialog) {
-  if (OnCommonButtonClick) OnCommonButtonClick(this, AButton, ANoCloseDialog);
+  Fire(OnCommonButtonClick, this, AButton, ANoCloseDialog);
 }
 
 void TSDCTaskDialog::DoRadioButtonClicked(int AButtonId) {
@@ -501,35 +501,35 @@ void TSDCTaskDialog::DoRadioButtonClicked(int AButtonId) {
 }
 
 void TSDCTaskDialog::DoHyperlinkClicked(const String& AHref) {
-  if (OnHyperlink) OnHyperlink(this, AHref);
+  Fire(OnHyperlink, this, AHref);
 }
 
 void TSDCTaskDialog::DoNavigated() {
-  if (OnNavigated) OnNavigated(this);
+  Fire(OnNavigated, this);
 }
 
 void TSDCTaskDialog::DoTimer(std::uint32_t ATickCount) {
-  if (OnTimer) OnTimer(this, ATickCount);
+  Fire(OnTimer, this, ATickCount);
 }
 
 void TSDCTaskDialog::DoDestroyed() {
-  if (OnDestroyed) OnDestroyed(this);
+  Fire(OnDestroyed, this);
 }
 
 void TSDCTaskDialog::DoDialogConstructed() {
-  if (OnDialogConstructed) OnDialogConstructed(this);
+  Fire(OnDialogConstructed, this);
 }
 
 void TSDCTaskDialog::DoVerificationClicked(bool AState) {
-  if (OnVerificationClicked) OnVerificationClicked(this, AState);
+  Fire(OnVerificationClicked, this, AState);
 }
 
 void TSDCTaskDialog::DoHelp() {
-  if (OnHelp) OnHelp(this);
+  Fire(OnHelp, this);
 }
 
 void TSDCTaskDialog::DoExpandoButtonClicked(bool AState) {
-  if (OnExpandoButtonClicked) OnExpandoButtonClicked(this, AState);
+  Fire(OnExpandoButtonClicked, this, AState);
 }
 
 void TSDCTaskDialog::AssignFrom(const TPersistent* Source) {

@@ -152,7 +152,7 @@ void TSDCHiTimer::SetThreadPriority(TThreadPriority Value) {
 }
 
 void TSDCHiTimer::DoTimer() {
-  if (FOnTimer) FOnTimer(this);
+  Fire(FOnTimer, this);
 }
 
 void TSDCHiTimer::UpdateTimer() {

@@ -131,7 +131,7 @@ void TSDCTimerPool::SetMinInterval(TSDCTimerInterval Value) {
 }
 
 void TSDCTimerPool::DoTimer(std::uint16_t Ident, int Counter) {
-  if (OnTimer) OnTimer(this, Ident, Counter);
+  Fire(OnTimer, this, Ident, Counter);
 }
 
 void TSDCTimerPool::UpdateMainTimer(bool Enable) {

@@ -1,5 +1,7 @@
 #include "components/settings/SDCWndProcComponent.h"
 
+#include <utility>
+
 #include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
 
@@ -10,18 +12,7 @@ TSDCWndProcComponent::TSDCWndProcComponent(TComponent* AOwner) : TSDCCustomCompo
   }
 }
 
-TSDCWndProcComponent::~TSDCWndProcComponent() {
-  UnhookOwner();
-  RetireSilentHooks();
-}
-
-// A hook a silent unhook left in the window no longer reaches this
-// component: hooked again, the component would reach itself through it
-// without end. It stays a passage to nothing, the procedure it forgot.
-void TSDCWndProcComponent::RetireSilentHooks() {
-  for (const std::shared_ptr<THook>& hook : FSilentHooks) hook->Component = nullptr;
-  FSilentHooks.clear();
-}
+TSDCWndProcComponent::~TSDCWndProcComponent() { UnhookOwner(); }
 
 void TSDCWndProcComponent::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
@@ -73,17 +64,22 @@ bool TSDCWndProcComponent::HookOwner() {
   const HWND window = OwnerHandle();
   TWinControl* control = window ? FindControl(window) : nullptr;
   if (!control) return false;
-  RetireSilentHooks();
   try {
-    FHook = std::make_shared<THook>(THook{this, control->WindowProc});
     FHookedControl = control;
     if (FHandleApplication) {
       // A hook removed while the application's hooks run may still be called.
-      FApplicationHook = Application->HookMainWindow([hook = FHook](TMessage& Message) {
-        return hook->Component && hook->Component->AppMessageHook(Message);
+      FApplicationHook = Application->HookMainWindow([self = TWeakRef<TSDCWndProcComponent>(this)](TMessage& Message) {
+        return self && self->ApplicationHooked() && self->AppMessageHook(Message);
       });
     }
-    control->WindowProc = THookCall{FHook};
+    FHook.Hook(control->WindowProc, this, [this](const TWndMethod& Previous, TMessage& Message) {
+      // Passing on goes to the procedure this message came through, also
+      // when the handling unhooks, hooks again or frees the component.
+      const TLiveGuard alive(this);
+      const TWndMethod* outer = std::exchange(FPassOn, &Previous);
+      WndProc(Message);
+      if (alive) FPassOn = outer;
+    });
     return true;
   } catch (...) {
     UnhookOwner();
@@ -96,16 +92,10 @@ bool TSDCWndProcComponent::OwnerGoing() const {
 }
 
 bool TSDCWndProcComponent::UnhookOwner() {
-  if (FHook && FSilent) {
-    FHook->Previous = nullptr;
-    FSilentHooks.push_back(FHook);
-  } else if (FHook) {
-    FHook->Component = nullptr;
-    TWinControl* hooked = OwnerGoing() ? nullptr : FHookedControl.Get();
-    const auto* top = hooked ? hooked->WindowProc.target<THookCall>() : nullptr;
-    if (top && top->Hook == FHook) hooked->WindowProc = LiveProcedure(FHook->Previous);
-  }
-  FHook.reset();
+  // A silent unhook, or an owner being freed, leaves the window's procedure
+  // as it is: the hook stays in it as a passage.
+  TWinControl* hooked = FSilent || OwnerGoing() ? nullptr : FHookedControl.Get();
+  FHook.Unhook(hooked ? &hooked->WindowProc : nullptr);
   FHookedControl = nullptr;
   if (FHandleApplication && FApplicationHook != 0) {
     Application->UnhookMainWindow(FApplicationHook);
@@ -115,28 +105,12 @@ bool TSDCWndProcComponent::UnhookOwner() {
   return true;
 }
 
-void TSDCWndProcComponent::THookCall::operator()(TMessage& Message) const {
-  // Held here: the procedure may unhook, which drops this call.
-  const std::shared_ptr<THook> hook = Hook;
-  if (hook->Component)
-    hook->Component->WndProc(Message);
-  else if (hook->Previous)
-    hook->Previous(Message);
-}
-
-TWndMethod TSDCWndProcComponent::LiveProcedure(TWndMethod Procedure) {
-  while (const auto* call = Procedure.target<THookCall>()) {
-    if (call->Hook->Component || !call->Hook->Previous) break;
-    const std::shared_ptr<THook> passage = call->Hook;
-    Procedure = passage->Previous;
-  }
-  return Procedure;
-}
-
 void TSDCWndProcComponent::CallPreviousProcedure(TMessage& Message) {
-  // Held here: the procedure called may unhook or free this component.
-  const std::shared_ptr<THook> hook = FHook;
-  if (hook && hook->Previous) hook->Previous(Message);
+  // Only while hooked; a copy, as the procedure called may unhook or free
+  // this component.
+  if (!Hooked() || !FPassOn || !*FPassOn) return;
+  const TWndMethod previous = *FPassOn;
+  previous(Message);
 }
 
 void TSDCWndProcComponent::WndProc(TMessage& Message) {

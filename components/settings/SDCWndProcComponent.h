@@ -5,11 +5,9 @@
 // over the MDI client window instead; it can also hook the application's own
 // messages.
 
-#include <memory>
-#include <vector>
-
 #include "components/settings/SDCCustomComponent.h"
 #include "framework/controls/Controls.h"
+#include "framework/core/EventChain.h"
 
 class TSDCWndProcComponent : public TSDCCustomComponent {
 public:
@@ -22,8 +20,10 @@ public:
   // Hooks at design time only while set.
   bool DesignActivation() const { return FDesignActivation; }
   void SetDesignActivation(bool Value);
-  // The next unhook leaves the owner's window procedure alone (and clears
-  // this).
+  // The next unhook leaves the owner's window procedure as it is (and
+  // clears this): the component's hook stays in it, passing every message
+  // on to the procedure before, so that no procedure hooked after the
+  // component is dropped, nor any before it.
   bool Silent() const { return FSilent; }
   void SetSilent(bool Value) { FSilent = Value; }
   // An MDI frame owner is hooked as any control, not through its client.
@@ -34,7 +34,7 @@ public:
   void SetHandleApplication(bool Value) { FHandleApplication = Value; }
   // 0, 1 for an MDI child owner, 2 for an MDI frame (fixed at construction).
   int MDIKind() const { return FMDIKind; }
-  bool Hooked() const { return FHook != nullptr; }
+  bool Hooked() const { return FHook.Hooked(); }
   bool ApplicationHooked() const { return FApplicationHook != 0; }
 
   // A message of the application; true (handled) in the base.
@@ -60,24 +60,6 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  // What the hooked window's procedure reaches: the component (none once it
-  // left), and the procedure it took the place of.
-  struct THook {
-    TSDCWndProcComponent* Component;
-    TWndMethod Previous;
-  };
-  // The procedure put in the window's place. Components hooked one above
-  // the other may leave in any order: one that leaves while another is
-  // above it stays in the chain as a mere passage to its previous procedure.
-  struct THookCall {
-    std::shared_ptr<THook> Hook;
-    void operator()(TMessage& Message) const;
-  };
-  // The procedure to put back: past every passage left by components that
-  // left while this one was above them, up to one that leads nowhere.
-  static TWndMethod LiveProcedure(TWndMethod Procedure);
-
-  void RetireSilentHooks();
   bool IsDesigning() const { return ComponentState().Contains(TComponentStateFlag::csDesigning); }
   // An owner being freed takes its window procedure with it.
   bool OwnerGoing() const;
@@ -91,8 +73,9 @@ private:
   int FApplicationHook = 0;
   // The owner, or an MDI frame's client window, which may go first.
   TWeakRef<TWinControl> FHookedControl;
-  std::shared_ptr<THook> FHook;
-  // Hooks a silent unhook left in place, which still reach this component
-  // until it goes.
-  std::vector<std::shared_ptr<THook>> FSilentHooks;
+  // In front of the hooked window's procedure; other hooks of the window
+  // may come and go before or after it.
+  TEventChain<TMessage&> FHook;
+  // The procedure before the hook, while a message passes through it.
+  const TWndMethod* FPassOn = nullptr;
 };

@@ -67,11 +67,29 @@ TEST_P(SDCFreeingWalk, AHandlerMayFreeTheSettingsControlThatFiresItOrAnyOfItsHol
       EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
 }
 
+String CaseName(const testing::TestParamInfo<std::size_t>& Info) {
+  const TMetaClass* cls = SettingsFreeingCases()[Info.param].Class;
+  return std::to_string(Info.param) + (cls ? "_" + cls->ClassName() : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(EachCase, SDCFreeingWalk, testing::Range<std::size_t>(0, SettingsFreeingCases().size()),
-                         [](const testing::TestParamInfo<std::size_t>& Info) {
-                           const TMetaClass* cls = SettingsFreeingCases()[Info.param].Class;
-                           return std::to_string(Info.param) + (cls ? "_" + cls->ClassName() : "");
-                         });
+                         CaseName);
+
+// The same classes and inputs, with a handler that sets its own event to
+// another handler, freeing what it captured, and then reads its captures:
+// the event must be fired from a copy that lives through the call.
+class SDCReplacingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SDCReplacingWalk, AHandlerMaySetItsOwnEventWhileItRuns) {
+  const auto fired = testing_support::WalkReplacingHandlers({SettingsFreeingCases()[GetParam()]});
+  EXPECT_FALSE(fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : fired)
+    for (const String& handler : OrdinaryReach(className))
+      EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, SDCReplacingWalk, testing::Range<std::size_t>(0, SettingsFreeingCases().size()),
+                         CaseName);
 
 TEST(SDCComponentLinks, ALinkToASettingsComponentIsUndoneFromBothEndsWhenEitherGoes) {
   EXPECT_EQ(testing_support::WalkComponentLinks(SettingsClasses()), std::set<String>{});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "components/settings/SDCCont.h"
@@ -264,4 +267,96 @@ TEST(SDCImageList, AChangeHandlerMayFreeTheListOrTheChangedItem) {
     delete list;
     delete source;
   }
+}
+
+// A change handler that assigns the same list again, from any of the changes
+// an assignment reports: the list ends as one copy of the source, in order.
+TEST(SDCImageList, AChangeHandlerThatAssignsTheListAgainLeavesOneCopy) {
+  auto source = std::make_unique<TSDCImageList>(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    TSDCImageListItem* copied = source->Item(source->AddItem());
+    copied->SetDescription("item " + std::to_string(i));
+    copied->AddImage(Solid(16, 16, clRed).get(), nullptr);
+  }
+  int changes = 0;
+  {
+    TSDCImageList list(nullptr);
+    list.OnChange = [&changes](TObject*) { ++changes; };
+    list.Assign(source.get());
+  }
+  ASSERT_GT(changes, 1);
+  for (int nth = 1; nth <= changes; ++nth) {
+    SCOPED_TRACE("assigned again from change " + std::to_string(nth));
+    TSDCImageList list(nullptr);
+    list.AddItem();
+    int heard = 0;
+    list.OnChange = [&](TObject*) {
+      if (++heard == nth) list.Assign(source.get());
+    };
+    list.Assign(source.get());
+    ASSERT_EQ(list.Count(), source->Count());
+    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i)->Description(), source->Item(i)->Description());
+  }
+}
+
+// A change handler that frees a holder, from any of the changes an
+// assignment reports: the list, its owner, the source, the source item being
+// copied, or the list's items; then the program goes on with what is left
+// (another change, a save, a free).
+TEST(SDCImageList, AChangeHandlerThatFreesAHolderEndsTheAssignment) {
+  struct TScene {
+    TComponent* Owner = new TComponent(nullptr);
+    TSDCImageList* List = new TSDCImageList(Owner);
+    TSDCImageList* Source = new TSDCImageList(nullptr);
+    TScene() {
+      List->AddItem();
+      for (int i = 0; i < 3; ++i) {
+        TSDCImageListItem* copied = Source->Item(Source->AddItem());
+        copied->SetDescription("item " + std::to_string(i));
+        for (TColor color : {clRed, clLime}) copied->AddImage(Solid(16, 16, color).get(), nullptr);
+      }
+    }
+  };
+  const struct {
+    const char* Holder;
+    std::function<void(TScene&, TObject* Sender)> Free;
+  } holders[] = {
+      {"the list", [](TScene& s, TObject*) { delete s.List; }},
+      {"its owner", [](TScene& s, TObject*) { delete std::exchange(s.Owner, nullptr); }},
+      {"the source", [](TScene& s, TObject*) { delete std::exchange(s.Source, nullptr); }},
+      {"the source's items",
+       [](TScene& s, TObject*) {
+         while (s.Source->Count() > 0) delete s.Source->Item(0);
+       }},
+      {"the item changed", [](TScene&, TObject* Sender) { delete Sender; }},
+      {"the list's items", [](TScene& s, TObject*) { s.List->ClearItems(); }},
+  };
+  int changes = 0;
+  {
+    TScene counting;
+    counting.List->OnChange = [&changes](TObject*) { ++changes; };
+    counting.List->Assign(counting.Source);
+    delete counting.Owner;
+    delete counting.Source;
+  }
+  ASSERT_GT(changes, 1);
+  for (const auto& holder : holders)
+    for (int nth = 1; nth <= changes; ++nth) {
+      SCOPED_TRACE(testing::Message() << holder.Holder << ", from change " << nth);
+      TScene scene;
+      const TLiveGuard listAlive(scene.List);
+      int heard = 0;
+      scene.List->OnChange = [&](TObject* Sender) {
+        if (++heard == nth) holder.Free(scene, Sender);
+      };
+      scene.List->Assign(scene.Source);
+      if (listAlive) {
+        scene.List->OnChange = nullptr;
+        for (int i = 0; i < scene.List->Count(); ++i) scene.List->Item(i)->Change();
+        TMemoryStream saved;
+        scene.List->SaveToStream(&saved, true);
+      }
+      delete scene.Owner;
+      delete scene.Source;
+    }
 }

@@ -189,6 +189,34 @@ TEST(SDCStringList, ItemsReportToTheirContainer) {
   EXPECT_THROW(list.Item(0), EListError);
 }
 
+// An item owned by another component and added to the list: whichever of
+// the owner or the list goes first, the other reads nothing freed; the list
+// left forgets the item and writes without it.
+TEST(SDCStringList, AnItemOwnedElsewhereIsForgottenWhicheverGoesFirst) {
+  for (const bool itemFirst : {true, false}) {
+    SCOPED_TRACE(itemFirst ? "item first" : "list first");
+    auto* elsewhere = new TComponent(nullptr);
+    auto* list = new TSDCStringList(nullptr);
+    AddLines(*list, {"kept"});
+    auto* item = new TSDCStringListItem(elsewhere);
+    item->SetDescription("borrowed");
+    list->AddItem(item);
+    ASSERT_EQ(list->Count(), 2);
+    if (itemFirst) {
+      delete elsewhere;
+      EXPECT_EQ(list->Count(), 1);
+      TMemoryStream stream;
+      list->SaveToStream(&stream, true);
+      EXPECT_EQ(String(stream.Memory(), stream.Size()).find("borrowed"), String::npos);
+      delete list;
+    } else {
+      delete list;
+      EXPECT_EQ(item->Description(), "borrowed");
+      delete elsewhere;
+    }
+  }
+}
+
 TEST(SDCStringList, AssignTakesRelatedClassesOnly) {
   TSDCStringList source(nullptr);
   AddLines(source, {"a", "b"}, "first");

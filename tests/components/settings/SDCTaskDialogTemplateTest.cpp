@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,8 +31,10 @@ std::vector<TSDCTaskDialogButton> Entries(int FirstId, const std::vector<const c
 
 // The push buttons of the bottom panel from left to right, as ids.
 std::vector<int> IdsLeftToRight(const TSDCCustomTaskDialog& Dialog) {
-  std::vector<TControl*> buttons(Dialog.CustomButtons().begin(), Dialog.CustomButtons().end());
-  buttons.insert(buttons.end(), Dialog.CommonButtons().begin(), Dialog.CommonButtons().end());
+  const std::vector<TWinControl*> custom = Dialog.CustomButtons();
+  const std::vector<TSDCButton*> common = Dialog.CommonButtons();
+  std::vector<TControl*> buttons(custom.begin(), custom.end());
+  buttons.insert(buttons.end(), common.begin(), common.end());
   std::sort(buttons.begin(), buttons.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
   std::vector<int> ids;
   for (TControl* button : buttons) ids.push_back(static_cast<int>(button->Tag()));
@@ -40,8 +43,10 @@ std::vector<int> IdsLeftToRight(const TSDCCustomTaskDialog& Dialog) {
 
 // Every push button 5 pixels from the next, the last 5 from the right edge.
 void ExpectRightAlignedWithGaps(const TSDCCustomTaskDialog& Dialog) {
-  std::vector<TControl*> buttons(Dialog.CustomButtons().begin(), Dialog.CustomButtons().end());
-  buttons.insert(buttons.end(), Dialog.CommonButtons().begin(), Dialog.CommonButtons().end());
+  const std::vector<TWinControl*> custom = Dialog.CustomButtons();
+  const std::vector<TSDCButton*> common = Dialog.CommonButtons();
+  std::vector<TControl*> buttons(custom.begin(), custom.end());
+  buttons.insert(buttons.end(), common.begin(), common.end());
   for (std::size_t i = 0; i + 1 < buttons.size(); ++i)
     EXPECT_EQ(buttons[i + 1]->Left() - buttons[i]->BoundsRect().Right, 5) << i;
   EXPECT_EQ(Dialog.ClientWidth() - buttons.back()->BoundsRect().Right, 5);
@@ -494,6 +499,85 @@ TEST(SDCCustomTaskDialog, AClickThatNavigatesTwiceShowsTheLastPageOrClosesWithIt
 
 namespace {
 
+// Frees the dialog it is given on the first notification of one kind, as a
+// callback that frees the window holding the dialog does.
+struct TFreeingCallback {
+  unsigned Notification = 0;
+  TSDCCustomTaskDialog* Dialog = nullptr;
+  static int Callback(HWND, unsigned Notification, WPARAM, LPARAM, std::intptr_t RefData) {
+    auto* self = reinterpret_cast<TFreeingCallback*>(RefData);
+    if (Notification == self->Notification) delete std::exchange(self->Dialog, nullptr);
+    return Notification == TDN_TIMER ? 1 : 0;
+  }
+};
+
+void BuildAgain(TSDCCustomTaskDialog* Dialog) { Dialog->BuildDialog(); }
+
+void NavigateToTheSamePage(TSDCCustomTaskDialog* Dialog) {
+  SendMessage(Dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&Dialog->Config()));
+}
+
+}  // namespace
+
+// Every notification the user, the dialog's clock or a build fires, with a
+// callback that frees the dialog: what was going on ends there, reading
+// nothing of it.
+TEST(SDCCustomTaskDialog, ACallbackThatFreesTheDialogEndsWhatItInterrupted) {
+  const std::vector<TSDCTaskDialogButton> buttons = Entries(200, {"&Go"});
+  const std::vector<TSDCTaskDialogButton> radios = Entries(300, {"One", "Two"});
+  using TFire = std::function<void(TSDCCustomTaskDialog*)>;
+  const struct {
+    const char* What;
+    unsigned Notification;
+    unsigned Flags;
+    TFire Fire;
+  } cases[] = {
+      {"a push button", TDN_BUTTON_CLICKED, 0, [](TSDCCustomTaskDialog* d) { GuiTest::Click(d->CommonButtons().at(0)); }},
+      {"a command link", TDN_BUTTON_CLICKED, TDF_USE_COMMAND_LINKS,
+       [](TSDCCustomTaskDialog* d) { GuiTest::Click(d->CustomButtons().at(0)); }},
+      {"a radio button", TDN_RADIO_BUTTON_CLICKED, 0,
+       [](TSDCCustomTaskDialog* d) { GuiTest::Click(d->RadioButtons().at(1)); }},
+      {"the verification box", TDN_VERIFICATION_CLICKED, 0,
+       [](TSDCCustomTaskDialog* d) { GuiTest::Click(d->VerificationCheckBox()); }},
+      {"the expand button", TDN_EXPANDO_BUTTON_CLICKED, 0,
+       [](TSDCCustomTaskDialog* d) { GuiTest::Click(d->ExpandButton()); }},
+      {"the clock", TDN_TIMER, TDF_CALLBACK_TIMER,
+       [](TSDCCustomTaskDialog* d) { d->Timer()->OnTimer()(d->Timer()); }},
+      {"a build's constructed notice", TDN_DIALOG_CONSTRUCTED, 0, BuildAgain},
+      {"the default radio's click while built", TDN_RADIO_BUTTON_CLICKED, 0, BuildAgain},
+      {"a build's created notice", TDN_CREATED, 0, BuildAgain},
+      {"a navigation's constructed notice", TDN_DIALOG_CONSTRUCTED, 0, NavigateToTheSamePage},
+      {"the default radio's click while navigating", TDN_RADIO_BUTTON_CLICKED, 0, NavigateToTheSamePage},
+      {"a navigation's created notice", TDN_CREATED, 0, NavigateToTheSamePage},
+      {"a navigation's notice", TDN_NAVIGATED, 0, NavigateToTheSamePage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TFreeingCallback callback;
+    TSDCTaskDialogConfig config;
+    config.Flags = c.Flags;
+    config.CommonButtons = TDCBF_OK_BUTTON;
+    config.ButtonCount = 1;
+    config.Buttons = buttons.data();
+    config.RadioButtonCount = 2;
+    config.RadioButtons = radios.data();
+    config.VerificationText = "Do not ask again";
+    config.ExpandedInformation = "More";
+    config.Callback = TFreeingCallback::Callback;
+    config.CallbackData = reinterpret_cast<std::intptr_t>(&callback);
+    callback.Dialog = Built(config).release();
+    callback.Dialog->Show();
+    GuiTest::ProcessEvents();
+    callback.Notification = c.Notification;
+    c.Fire(callback.Dialog);
+    EXPECT_EQ(callback.Dialog, nullptr);
+    delete callback.Dialog;
+    GuiTest::ProcessEvents();
+  }
+}
+
+namespace {
+
 // Moves on to the next page on the first notification of one kind, as a
 // handler that navigates from the choice the dialog starts with does.
 struct TNavigatorOn {
@@ -584,6 +668,23 @@ TEST(SDCCustomTaskDialog, AShortExpandedTextStaysOnOneLineInTheTextColumn) {
   auto dialog = Built(config);
   EXPECT_EQ(dialog->ExpandedInformationLabel()->Height(), dialog->ContentLabel()->Height());
   EXPECT_EQ(dialog->ExpandedInformationLabel()->Left(), dialog->ContentLabel()->Left());
+}
+
+// Below the footer the expanded text takes the panel's width, so a line of
+// it is as high as the footer's one line, and the panel fits it.
+TEST(SDCCustomTaskDialog, AShortExpandedTextBelowTheFooterTakesOneLineOfThePanel) {
+  TSDCTaskDialogConfig config;
+  config.CommonButtons = TDCBF_OK_BUTTON;
+  config.Content = "Your rFactor root path is either missing or invalid.";
+  config.Footer = "See the settings page.";
+  config.ExpandedInformation = "The root path is required to obtain various other file and directory locations.";
+  config.Flags = TDF_EXPANDED_BY_DEFAULT | TDF_EXPAND_FOOTER_AREA;
+  auto dialog = Built(config);
+  TSDCTaskLinkLabel* expanded = dialog->ExpandedInformationLabel();
+  EXPECT_EQ(expanded->Height(), dialog->FooterLabel()->Height());
+  EXPECT_EQ(dialog->ExpandedAreaPanel()->Height(), expanded->Height() + 20);
+  EXPECT_EQ(expanded->Left(), dialog->FooterLabel()->Left());
+  EXPECT_LE(expanded->BoundsRect().Right, dialog->ExpandedAreaPanel()->ClientWidth() - expanded->Left());
 }
 
 namespace {

@@ -434,10 +434,19 @@ TEST(SDCTaskDialog, AssignCopiesTheSettingsButNotTheEvents) {
   EXPECT_FALSE(copy.OnCreated);
 }
 
-// A handler may free the component from any of its events while its dialog
-// is open or being built: the dialog closes (or is never shown), Execute
-// answers false, and nothing reaches the freed component afterwards, not
-// even the custom icon it held.
+// The open task dialog's window, if one is on the screen.
+const TSDCCustomTaskDialog* OpenTaskDialogWindow() {
+  for (int i = Screen->FormCount(); i-- > 0;)
+    if (auto* window = dynamic_cast<TSDCCustomTaskDialog*>(Screen->Forms(i))) return window;
+  return nullptr;
+}
+
+// A handler may free the component, or the form owning it over which the
+// dialog shows, from any of its events while its dialog is open or being
+// built: the dialog closes (or is never shown), Execute answers false, and
+// nothing reaches what was freed afterwards, not even the custom icon the
+// component held; the program then goes on. (The dialog's window belongs to
+// the run, which frees it as it ends.)
 TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
   const testing_support::DeadlockGuard guard("a dialog whose component a handler freed");
   using TFree = std::function<void()>;
@@ -498,6 +507,9 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
        [](TSDCCustomTaskDialog& form) {
          GuiTest::ClickAt(form.ContentLabel(), Centre(form.ContentLabel()->LinkPlaces().at(0).Bounds));
        }},
+      {"destroyed, as a common button closes it",
+       [](TSDCTaskDialog& d, TFree Free) { d.OnDestroyed = [Free](TObject*) { Free(); }; },
+       [](TSDCCustomTaskDialog& form) { Press(form, IDOK); }},
       {"timer",
        [](TSDCTaskDialog& d, TFree Free) {
          d.SetFlags(d.Flags() + TSDCTaskDialogFlags{tdfCallbackTimer});
@@ -505,8 +517,14 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
        },
        [](TSDCCustomTaskDialog&) {}},
   };
+  for (const bool freeOwner : {false, true})
   for (const auto& c : cases) {
-    auto* dialog = new TSDCTaskDialog(nullptr);
+    SCOPED_TRACE(testing::Message() << (freeOwner ? "the owner, " : "the component, ") << c.Event);
+    auto* owner = new TForm(nullptr);
+    owner->SetBounds(0, 0, 300, 200);
+    owner->Show();
+    auto* dialog = new TSDCTaskDialog(owner);
+    const TLiveGuard dialogAlive(dialog), ownerAlive(owner);
     dialog->SetContent("See <a href=\"file:///tmp/trace.txt\">the log</a>.");
     dialog->SetVerificationText("Do not ask again");
     dialog->SetExpandedInformation("Details");
@@ -520,20 +538,28 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
     // Freeing the component frees this handler too: nothing of it is
     // touched after the delete.
     c.Bind(*dialog, [&] {
-      freed = true;
-      delete std::exchange(dialog, nullptr);
+      if (std::exchange(freed, true)) return;
+      if (freeOwner) delete owner;
+      else delete dialog;
     });
     bool shown = false;
     AnswerNextModal([&](TCustomForm* form) {
       shown = true;
       if (c.Act) c.Act(*static_cast<TSDCCustomTaskDialog*>(form));
     });
-    TSDCTaskDialog* running = dialog;
-    EXPECT_FALSE(running->Execute()) << c.Event;
+    const bool answer = dialog->Execute();
     SetModalStartHook(nullptr);
-    EXPECT_TRUE(freed) << c.Event;
-    EXPECT_EQ(shown, c.Act != nullptr) << c.Event;
-    delete dialog;
+    EXPECT_TRUE(freed);
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(shown, c.Act != nullptr);
+    EXPECT_EQ(OpenTaskDialogWindow(), nullptr);
+    GuiTest::ProcessEvents();
+    if (dialogAlive) EXPECT_FALSE(dialog->DialogOpen());
+    if (ownerAlive) {
+      owner->Repaint();
+      GuiTest::ProcessEvents();
+      delete owner;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,10 +36,16 @@ class TProbedForm : public TForm {
 public:
   using TForm::TForm;
   int Probes = 0;
+  // Runs as the form handles a probe.
+  std::function<void()> OnProbe;
 
 protected:
   void Dispatch(TMessage& Message) override {
-    if (Message.Msg == WM_PROBE) ++Probes;
+    if (Message.Msg == WM_PROBE) {
+      ++Probes;
+      if (OnProbe) OnProbe();
+      return;
+    }
     TForm::Dispatch(Message);
   }
 };
@@ -78,16 +85,20 @@ TEST(SDCWndProcComponent, HooksItsOwnerOnceAndGivesItsProcedureBack) {
   EXPECT_FALSE(recorder->Hooked());
 }
 
+// The component's hook stays the owner's procedure, passing every message
+// on to the one before: nothing hooked before the component is dropped.
 TEST(SDCWndProcComponent, SilentDeactivationLeavesTheOwnersProcedure) {
   TProbedForm form(nullptr);
   auto* recorder = new TRecorder(&form);
   recorder->Activate();
+  const std::type_info& hooked = form.WindowProc.target_type();
   recorder->SetSilent(true);
   recorder->Deactivate();
   EXPECT_FALSE(recorder->Silent());
+  EXPECT_EQ(form.WindowProc.target_type(), hooked);
   form.Perform(WM_PROBE);
-  EXPECT_EQ(ProbesSeen(*recorder), 1);  // still the component's procedure
-  EXPECT_EQ(form.Probes, 0);             // which has nothing to pass on to
+  EXPECT_EQ(ProbesSeen(*recorder), 0);
+  EXPECT_EQ(form.Probes, 1);
 }
 
 TEST(SDCWndProcComponent, MessagesStillArriveAfterTheWindowIsMadeAgain) {
@@ -172,11 +183,10 @@ TEST(SDCWndProcComponent, HooksOnOneWindowMayLeaveInAnyOrder) {
     }
 }
 
-// A silent unhook leaves the component's procedure in the window, without
-// the one it took the place of. Hooking again, with or without another
-// component hooked above meanwhile, and leaving in any order afterwards:
-// each component still there sees a message once, and the message goes no
-// further than the forgotten procedure.
+// A silent unhook leaves the component's hook in the window, as a passage.
+// Hooking again, with or without another component hooked above meanwhile,
+// and leaving in any order afterwards: each component still there sees a
+// message once, and the message reaches the form's own handling.
 TEST(SDCWndProcComponent, AComponentHookedAgainAfterASilentUnhookSeesEachMessageOnce) {
   struct TSteps {
     TProbedForm Form{nullptr};
@@ -208,9 +218,55 @@ TEST(SDCWndProcComponent, AComponentHookedAgainAfterASilentUnhookSeesEachMessage
     for (TRecorder* recorder : {steps.Silent, steps.Above})
       if (recorder) recorder->Seen.clear();
     steps.Form.Perform(WM_PROBE);
-    EXPECT_EQ(steps.Form.Probes, 0);
-    if (steps.Silent) EXPECT_EQ(ProbesSeen(*steps.Silent), steps.Silent->Hooked() ? 1 : 0);
+    EXPECT_EQ(steps.Form.Probes, 1);
+    if (steps.Silent) {
+      EXPECT_EQ(ProbesSeen(*steps.Silent), steps.Silent->Hooked() ? 1 : 0);
+    }
     EXPECT_EQ(ProbesSeen(*steps.Above), steps.Above->Hooked() ? 1 : 0);
+  }
+}
+
+// A message whose handling, reached through the hooks, frees a holder of the
+// hooking components: the lower or the upper hook, the owner form, or both
+// hooks; the message ends there, and the program goes on with the next
+// messages and a repaint of whatever is left.
+TEST(SDCWndProcComponent, AMessageWhoseHandlingFreesAHolderEndsThere) {
+  struct TScene {
+    TProbedForm* Form = new TProbedForm(nullptr);
+    TRecorder* Lower = new TRecorder(Form);
+    TRecorder* Upper = new TRecorder(Form);
+  };
+  const struct {
+    const char* Holder;
+    std::function<void(TScene&)> Free;
+  } holders[] = {
+      {"the lower hook", [](TScene& s) { delete s.Lower; }},
+      {"the upper hook", [](TScene& s) { delete s.Upper; }},
+      {"both hooks",
+       [](TScene& s) {
+         delete s.Upper;
+         delete s.Lower;
+       }},
+      {"the owner form", [](TScene& s) { delete s.Form; }},
+  };
+  for (const auto& holder : holders) {
+    SCOPED_TRACE(holder.Holder);
+    TScene scene;
+    scene.Lower->Activate();
+    scene.Upper->Activate();
+    const TLiveGuard formAlive(scene.Form);
+    bool freed = false;
+    scene.Form->OnProbe = [&] {
+      if (!std::exchange(freed, true)) holder.Free(scene);
+    };
+    scene.Form->Perform(WM_PROBE);
+    EXPECT_TRUE(freed);
+    if (!formAlive) continue;
+    scene.Form->OnProbe = nullptr;
+    scene.Form->Perform(WM_PROBE);
+    scene.Form->Repaint();
+    EXPECT_EQ(scene.Form->Probes, 2);
+    delete scene.Form;
   }
 }
 
