@@ -1,10 +1,15 @@
 #include "components/logalert/LaBmpAnimator.h"
 
 TLaCustomBmpAnimator::TLaCustomBmpAnimator(TComponent* AOwner)
-    : TLaExGraphicControl(AOwner), FTimer(new TTimer(this)), FImageChangeLink(std::make_unique<TChangeLink>()) {
-  FTimer->SetEnabled(false);
-  FTimer->SetInterval(100);
-  FTimer->SetOnTimer([this](TObject*) { NextFrame(); });
+    : TLaExGraphicControl(AOwner), FImageChangeLink(std::make_unique<TChangeLink>()) {
+  // Made again the same way, running as the animator does, if a caller freed it.
+  FTimer.MakeWith([this] {
+    auto* timer = new TTimer(this);
+    timer->SetEnabled(FActive);
+    timer->SetInterval(FInterval);
+    timer->SetOnTimer([this](TObject*) { NextFrame(); });
+    return timer;
+  });
   FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
   SetBounds(Left(), Top(), 60, 60);
   SetColor(clBtnFace);
@@ -75,7 +80,8 @@ void TLaCustomBmpAnimator::SetSpeed(int Value) {
   if (FSpeed == Value) return;
   FSpeed = Value;
   if (Value == 0) throw EDivByZero("Division by zero");
-  FTimer->SetInterval(static_cast<unsigned>(1000 / Value));
+  FInterval = static_cast<unsigned>(1000 / Value);
+  FTimer->SetInterval(FInterval);
 }
 
 void TLaCustomBmpAnimator::SetDirection(TLaAnimateDirection Value) {

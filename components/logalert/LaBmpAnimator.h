@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "components/logalert/LaExControls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 
@@ -54,11 +55,13 @@ private:
   int NextPingPongFrame();
 
   TWeakRef<TCustomImageList> FImages;
-  TTimer* FTimer;  // owned: made with this as owner
+  // Owned, made with this as owner; handed out to callers, who may free it.
+  TOwnedPart<TTimer> FTimer;
   int FCurrentFrame = 0;
   bool FActive = false;
   int FNumFrames = 0;
   int FSpeed = 15;
+  unsigned FInterval = 100;  // the frame timer's
   bool FTransparent = false;
   int FMin = 0;
   int FMax = 0;

@@ -161,7 +161,7 @@ bool TLaCustomGraphicButton::DoDropDownMenu(TMouseButton Button, TShiftState Shi
   else if (FDropDownMenu->Alignment() == TPopupAlignment::paCenter) position.X += Width() / 2;
   bool handled = false;
   const TLiveGuard alive(this);
-  if (OnDropDown) OnDropDown(this, position, handled);
+  Fire(OnDropDown, this, position, handled);
   // The handler may have freed the button, or its menu.
   if (!alive) return true;
   if (!handled && FDropDownMenu) {
@@ -172,7 +172,7 @@ bool TLaCustomGraphicButton::DoDropDownMenu(TMouseButton Button, TShiftState Shi
     if (Parent()) RemovePendingMouseMessages(Parent()->Handle());
     const TPoint client = ScreenToClient(position);
     MouseUp(Button, Shift, client.X, client.Y);
-    if (alive && OnDropDownClosed) OnDropDownClosed(this);
+    if (alive) Fire(OnDropDownClosed, this);
   }
   return true;
 }

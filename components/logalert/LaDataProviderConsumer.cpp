@@ -37,13 +37,28 @@ void ReleaseConsumerAndContext(ILaDataProvider* Provider) {
 }
 
 // ---------------------------------------------------------------------------
+// TLaProviderLink
+
+TLaProviderLink& TLaProviderLink::operator=(ILaDataProvider* Value) {
+  auto* component = dynamic_cast<TComponent*>(Value);
+  FComponent = component;
+  FComponentSide = component ? Value : nullptr;
+  FCounted = component ? nullptr : Value;
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
 // TLaDataConsumer
 
 TLaDataConsumer::TLaDataConsumer(TComponent* Owner, const std::vector<int>& Attributes) : FOwner(Owner) {
   for (int code : Attributes) AddAttribute(code);
 }
 
+// The consumer counts as gone from the first line on: what hears of its going
+// (the extensions' hooks, the linked servers) sees it gone, and a switch they
+// ask of it is not made.
 TLaDataConsumer::~TLaDataConsumer() {
+  EndLife();
   OnConsumerChanging = nullptr;
   OnConsumerChanged = nullptr;
   OnProviderNotifyBefore = nullptr;
@@ -53,7 +68,22 @@ TLaDataConsumer::~TLaDataConsumer() {
   // Freed while reading (by a handler the reading reached): the providers
   // entered no longer hold it.
   while (!FEntered.empty()) LeaveContext();
-  SetProvider(nullptr);
+  LetGoOfProvider();
+}
+
+// The last switch of a consumer that goes, to no provider: the provider
+// stops telling it, then its extensions and its linked servers hear of the
+// switch as of any other.
+void TLaDataConsumer::LetGoOfProvider() {
+  if (!FProvider) return;
+  FProvider->RemoveChangeListener(this);
+  SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeProviderSwitch);
+  FProvider = nullptr;
+  if (FContext) {
+    SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeContextSwitch);
+    FContext = nullptr;
+  }
+  TellLinkedServers();
 }
 
 bool TLaDataConsumer::GetOwnInterface(const TGUID& IID, void** Obj) {
@@ -82,25 +112,25 @@ void TLaDataConsumer::ForEachExtension(Action action) {
   std::vector<TLaDataConsumerAggregatedObject*> extensions;
   for (int i = 0; i < ExtensionCount(); ++i)
     if (auto* extension = dynamic_cast<TLaDataConsumerAggregatedObject*>(Extensions(i))) extensions.push_back(extension);
-  ForEachLiving(extensions, action, this);
+  ForEachLiving(extensions, action, Going() ? nullptr : this);
 }
 
 void TLaDataConsumer::ReportChanging(TLaConsumerChangeReason Reason) {
-  if (OnConsumerChanging) OnConsumerChanging(this, Reason);
+  Fire(OnConsumerChanging, this, Reason);
 }
 
 void TLaDataConsumer::ReportChanged(TLaConsumerChangeReason Reason) {
   auto* control = dynamic_cast<TControl*>(FOwner.Get());
   if (control && !control->ComponentState().Contains(TComponentStateFlag::csDestroying)) control->Invalidate();
-  if (OnConsumerChanged) OnConsumerChanged(this, Reason);
+  Fire(OnConsumerChanged, this, Reason);
 }
 
 void TLaDataConsumer::DoCreatingExtension(TExtensionClass& Class) {
-  if (OnCreatingExtension) OnCreatingExtension(this, Class);
+  Fire(OnCreatingExtension, this, Class);
 }
 
 void TLaDataConsumer::DoExtensionCreated(TAggregatedPersistentEx* Extension) {
-  if (OnExtensionCreated) OnExtensionCreated(this, Extension);
+  Fire(OnExtensionCreated, this, Extension);
 }
 
 void TLaDataConsumer::ExtensionAdded(TAggregatedPersistentEx* Extension) {
@@ -118,37 +148,39 @@ void TLaDataConsumer::ExtensionAdded(TAggregatedPersistentEx* Extension) {
 // frees the consumer with its control: nothing follows them then.
 
 void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
-  if (FProvider == Value) return;
+  if (FProvider.Get() == Value || Going()) return;
   const TLiveGuard alive(this);
+  const unsigned switchNumber = ++FProviderSwitches;
+  const auto goesOn = [&] { return alive && FProviderSwitches == switchNumber; };
   ReportChanging(ccProviderSet);
-  if (!alive) return;
+  if (!goesOn()) return;
   if (FProvider) FProvider->RemoveChangeListener(this);
   SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeProviderSwitch);
-  if (!alive) return;
+  if (!goesOn()) return;
   FProvider = Value;
   if (FProvider) FProvider->AddChangeListener(this);
   if (FProvider && ContextFixupPending()) {
     ApplyPendingContext();
-  } else if (auto contexts = Supports<ILaDataContextList>(FProvider); contexts && contexts->ContextCount() > 0) {
+  } else if (auto contexts = Supports<ILaDataContextList>(FProvider.Get()); contexts && contexts->ContextCount() > 0) {
     AssignContext(contexts->ContextAt(0).Get());
   } else {
     AssignContext(nullptr);
   }
-  if (!alive) return;
+  if (!goesOn()) return;
   SwitchFinished(&TLaDataConsumerAggregatedObject::SurvivesProviderChange,
                  &TLaDataConsumerAggregatedObject::AfterProviderSwitch);
-  if (!alive) return;
+  if (!goesOn()) return;
   TellLinkedServers();
-  if (!alive) return;
+  if (!goesOn()) return;
   if (ExtensionFixupsPending()) ApplyExtensionFixups();
-  if (alive) BroadcastViewChange(nullptr);
-  if (alive) ReportChanged(ccProviderSet);
+  if (goesOn()) BroadcastViewChange(nullptr);
+  if (goesOn()) ReportChanged(ccProviderSet);
 }
 
-String TLaDataConsumer::Context() { return FContext ? FContext->ContextName() : String(); }
+String TLaDataConsumer::Context() { return LiveContext() ? LiveContext()->ContextName() : String(); }
 
 void TLaDataConsumer::SetContext(const String& Value) {
-  if (Value == Context()) return;
+  if (Value == Context() || Going()) return;
   if (!FProvider) {
     if (!OwnerLoading()) throw ELACSDataConsumer("You must specify a provider before setting the context");
     FPendingContext = Value;
@@ -158,7 +190,7 @@ void TLaDataConsumer::SetContext(const String& Value) {
     AssignContext(nullptr);
     return;
   }
-  auto contexts = Supports<ILaDataContextList>(FProvider);
+  auto contexts = Supports<ILaDataContextList>(FProvider.Get());
   if (!contexts) throw ELACSDataConsumer("Provider does not support contexts");
   TLaDataContextRef context = contexts->ContextByName(Value);
   if (!context) throw ELACSDataConsumer(Format("Provider has no context named \"%s\"", {Value}));
@@ -166,23 +198,25 @@ void TLaDataConsumer::SetContext(const String& Value) {
 }
 
 bool TLaDataConsumer::IsContextStored() {
-  auto contexts = Supports<ILaDataContextList>(FProvider);
-  return contexts && contexts->ContextCount() > 0 && contexts->ContextAt(0) != FContext;
+  auto contexts = Supports<ILaDataContextList>(FProvider.Get());
+  return contexts && contexts->ContextCount() > 0 && contexts->ContextAt(0) != LiveContext();
 }
 
 void TLaDataConsumer::AssignContext(ILaDataContext* Value) {
-  if (FContext == Value) return;
-  if (Value && Value->OwnerList()->OwningProvider() != FProvider)
+  if (FContext == Value || Going()) return;
+  if (Value && Value->OwnerList()->OwningProvider().Get() != FProvider.Get())
     throw ELACSDataConsumer("The specified context is not part of the same provider");
   const TLiveGuard alive(this);
+  const unsigned switchNumber = ++FContextSwitches;
+  const auto goesOn = [&] { return alive && FContextSwitches == switchNumber; };
   ReportChanging(ccContextSet);
-  if (!alive) return;
+  if (!goesOn()) return;
   SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeContextSwitch);
-  if (!alive) return;
+  if (!goesOn()) return;
   FContext = Value;
   SwitchFinished(&TLaDataConsumerAggregatedObject::SurvivesContextChange,
                  &TLaDataConsumerAggregatedObject::AfterContextSwitch);
-  if (alive) ReportChanged(ccContextSet);
+  if (goesOn()) ReportChanged(ccContextSet);
 }
 
 // Unless values that came before the provider wait to be applied, the
@@ -206,13 +240,15 @@ void TLaDataConsumer::SwitchFinished(TSurvivalTest Survives, TSwitchHook After) 
 }
 
 // The servers linked as the telling begins, each while it is still linked:
-// one may detach itself or another, or free the consumer, which ends it.
+// one may detach itself or another, or free the consumer, which ends it (a
+// consumer that goes tells them all).
 void TLaDataConsumer::TellLinkedServers() {
   if (IsFixingUp()) return;
   const TLiveGuard alive(this);
+  const bool going = !alive;
   const std::vector<TInterfaceRef<ILaDataLinkServer>> servers(FServers.begin(), FServers.end());
   for (const TInterfaceRef<ILaDataLinkServer>& server : servers)
-    if (alive && FServers.IndexOf(server) >= 0) server->ConsumerProviderChanged(this);
+    if ((going || alive) && FServers.IndexOf(server) >= 0) server->ConsumerProviderChanged(this);
 }
 
 void TLaDataConsumer::RefreshExtensions() {
@@ -262,8 +298,8 @@ void TLaDataConsumer::EnterContext() {
 
 void TLaDataConsumer::LeaveContext() {
   if (FEntered.empty()) return;
-  const TInterfaceRef<ILaDataProvider> provider = FEntered.back();
-  ReleaseConsumerAndContext(provider.Get());
+  const TLaProviderLink provider = FEntered.back();
+  if (provider) ReleaseConsumerAndContext(provider.Get());
   FEntered.pop_back();
 }
 
@@ -309,7 +345,7 @@ void TLaDataConsumer::LinkedItemChanged(ILaDataLinkServer* Server, ILaDataItem* 
 void TLaDataConsumer::ProviderNotifyBefore(ILaDataProvider* Provider, TLaDataChangeReason Reason,
                                            IInterface* Source) {
   const TLiveGuard alive(this);
-  if (OnProviderNotifyBefore) OnProviderNotifyBefore(Provider, Reason, Source);
+  Fire(OnProviderNotifyBefore, Provider, Reason, Source);
   if (!alive) return;
   ForEachExtension([&](TLaDataConsumerAggregatedObject* e) { e->ProviderNotifyBefore(Provider, Reason, Source); });
   if (alive && Reason == dcProviderGone) SetProvider(nullptr);
@@ -317,7 +353,7 @@ void TLaDataConsumer::ProviderNotifyBefore(ILaDataProvider* Provider, TLaDataCha
 
 void TLaDataConsumer::ProviderNotifyAfter(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source) {
   const TLiveGuard alive(this);
-  if (OnProviderNotifyAfter) OnProviderNotifyAfter(Provider, Reason, Source);
+  Fire(OnProviderNotifyAfter, Provider, Reason, Source);
   if (!alive) return;
   ForEachExtension([&](TLaDataConsumerAggregatedObject* e) { e->ProviderNotifyAfter(Provider, Reason, Source); });
   if (!alive) return;

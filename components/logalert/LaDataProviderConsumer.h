@@ -26,6 +26,23 @@ constexpr int LaConsumerShowsList = 3;
 void SelectConsumerAndContext(ILaDataProvider* Provider, ILaDataConsumer* Consumer, ILaDataContext* Context);
 void ReleaseConsumerAndContext(ILaDataProvider* Provider);
 
+// The provider a consumer holds. An interfaced object is held by a counted
+// reference, which keeps it; a provider that is a component belongs to its
+// owner, which may free it before the consumer without a word to it: that
+// one is held weakly and reads null once it is gone.
+class TLaProviderLink {
+public:
+  TLaProviderLink& operator=(ILaDataProvider* Value);
+  ILaDataProvider* Get() const { return FComponent ? FComponentSide : FCounted.Get(); }
+  ILaDataProvider* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+private:
+  TInterfaceRef<ILaDataProvider> FCounted;
+  TWeakRef<TComponent> FComponent;
+  ILaDataProvider* FComponentSide = nullptr;
+};
+
 class TLaDataConsumer : public TExtensibleInterfacedPersistent,
                         public ILaDataConsumerLinkSink,
                         public ILaDataConsumerSource,
@@ -41,7 +58,7 @@ public:
   int _AddRef() override { return -1; }
   int _Release() override { return -1; }
 
-  TInterfaceRef<ILaDataProvider> Provider() const { return FProvider; }
+  TInterfaceRef<ILaDataProvider> Provider() const { return FProvider.Get(); }
   void SetProvider(ILaDataProvider* Value);
   // The selected context's name, or empty.
   String Context();
@@ -50,9 +67,9 @@ public:
   bool IsContextStored();
   void AddAttribute(int Code);
 
-  virtual TInterfaceRef<ILaDataProvider> CurrentProvider() { return FProvider; }
+  virtual TInterfaceRef<ILaDataProvider> CurrentProvider() { return FProvider.Get(); }
   virtual void AssignProvider(ILaDataProvider* Value) { SetProvider(Value); }
-  virtual TLaDataContextRef CurrentContext() { return FContext; }
+  virtual TLaDataContextRef CurrentContext() { return LiveContext(); }
   virtual void AssignContext(ILaDataContext* Value);
   // Called by the owner when its loading ends: applies the names that came
   // before the provider.
@@ -83,7 +100,7 @@ public:
 
   TComponent* OwnerComponent() override { return FOwner; }
   bool HasAttribute(int Code) override;
-  TInterfaceRef<ILaDataProvider> SourceProvider() override { return FProvider; }
+  TInterfaceRef<ILaDataProvider> SourceProvider() override { return FProvider.Get(); }
   TInterfaceRef<ILaDataConsumer> ListeningConsumer() override { return static_cast<ILaDataConsumer*>(this); }
   void AttachServer(ILaDataLinkServer* Server) override { FServers.Add(Server); }
   void DetachServer(ILaDataLinkServer* Server) override { FServers.Remove(Server); }
@@ -111,15 +128,21 @@ protected:
 private:
   friend class TLaDataConsumerAggregatedObject;
   // The consumer extensions as the list stands now, each while it lives
-  // (one removed meanwhile is passed over), until the consumer goes.
+  // (one removed meanwhile is passed over), until the consumer goes (a
+  // consumer that is going tells them all).
   template <class Action>
   void ForEachExtension(Action action);
+  // Once the destructor has begun: no switch is made any more.
+  bool Going() const { return !TLiveGuard(this); }
+  void LetGoOfProvider();
   void CreateMissingExtension(TExtensionClass Class, bool ForAttribute);
   using TSwitchHook = void (TLaDataConsumerAggregatedObject::*)();
   using TSurvivalTest = bool (TLaDataConsumerAggregatedObject::*)();
   void SwitchStarting(TSwitchHook Before);
   void SwitchFinished(TSurvivalTest Survives, TSwitchHook After);
   void TellLinkedServers();
+  // The context, of the provider held: none once a component provider is gone.
+  ILaDataContext* LiveContext() const { return FProvider ? FContext.Get() : nullptr; }
   bool RawFixupsPending() const { return FExtensionFixups || !FPendingContext.empty(); }
   bool OwnerLoading() const;
   bool ContextFixupPending() const;
@@ -130,9 +153,15 @@ private:
 
   TWeakRef<TComponent> FOwner;
   std::vector<int> FAttributes;
-  TInterfaceRef<ILaDataProvider> FProvider;
-  // The providers entered and not yet left, innermost last.
-  std::vector<TInterfaceRef<ILaDataProvider>> FEntered;
+  TLaProviderLink FProvider;
+  // Counts the provider and the context switches begun: a switch whose call
+  // outs began another one (a handler setting a provider or context again)
+  // leaves the consumer as the later one made it.
+  unsigned FProviderSwitches = 0;
+  unsigned FContextSwitches = 0;
+  // The providers entered and not yet left, innermost last; one that is a
+  // component freed while it was read is left without a word to it.
+  std::vector<TLaProviderLink> FEntered;
   TLaDataContextRef FContext;
   bool FExtensionFixups = false;
   String FPendingContext;

@@ -111,9 +111,10 @@ bool TLaBaseDataContext::GetOwnInterface(const TGUID& IID, void** Obj) {
   return AnswerInterface<ILaDataContext>(this, IID, Obj) || TExtensibleInterfacedPersistent::GetOwnInterface(IID, Obj);
 }
 
+// A context whose list is gone has no siblings to clash with.
 void TLaBaseDataContext::Rename(const String& Name) {
   if (Name == ContextName()) return;
-  TLaDataContextRef named = FList->ContextByName(Name);
+  TLaDataContextRef named = FList ? FList->ContextByName(Name) : TLaDataContextRef();
   if (named && named != static_cast<ILaDataContext*>(this))
     throw ELACSDataContexts("A context with that name already exists");
   StoreName(Name);

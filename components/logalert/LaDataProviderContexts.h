@@ -63,7 +63,8 @@ public:
   explicit TLaBaseDataContext(TLaBaseDataContexts* List);
 
   TObject* Implementer() override { return this; }
-  TInterfaceRef<ILaDataContextList> OwnerList() override { return static_cast<ILaDataContextList*>(FList); }
+  // None once the list is gone: a holder may keep the context longer.
+  TInterfaceRef<ILaDataContextList> OwnerList() override { return static_cast<ILaDataContextList*>(FList.Get()); }
   bool CanDelete() override { return true; }
   // Only a context that cannot be deleted is part of what is stored.
   virtual bool CanStream() { return !CanDelete(); }
@@ -75,7 +76,9 @@ protected:
   bool GetOwnInterface(const TGUID& IID, void** Obj) override;
 
 private:
-  TLaBaseDataContexts* FList;  // the list holding this, which frees it (no reference)
+  // The list holding this, which frees it unless a holder keeps it longer
+  // (no reference, so that the two do not keep each other).
+  TWeakRef<TLaBaseDataContexts> FList;
 };
 
 class TLaDataContext : public TLaBaseDataContext {

@@ -13,14 +13,18 @@
 class TLaBaseDataItems;
 class TLaBaseDataItemSubItems;
 
-// Stores Value in Field between the provider's before- and after-change
-// reports; nothing when Field already holds it. Field may be a link that
-// reads as the value it holds.
+// Stores Value in Field, a field of Holder, between the provider's before-
+// and after-change reports; nothing when Field already holds it. Field may be
+// a link that reads as the value it holds. A listener told before may delete
+// the item or list Holder belongs to: the change ends there, unmade and
+// reported no further.
 template <class TField, class T>
-void StoreReported(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source, TField& Field,
-                   const T& Value) {
+void StoreReported(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source, const TObject* Holder,
+                   TField& Field, const T& Value) {
   if (Field == Value) return;
+  const TLiveGuard alive(Holder);
   if (Provider) Provider->BeforeChange(Reason, Source);
+  if (!alive) return;
   Field = Value;
   if (Provider) Provider->AfterChange(Reason, Source);
 }
@@ -41,7 +45,10 @@ protected:
   // A change of the item's own state, reported as dcItemChanged.
   template <class T>
   void StoreItemValue(T& Field, const T& Value) {
-    StoreReported(Provider().Get(), dcItemChanged, ItemIntf().Get(), Field, Value);
+    // No reference to the item is held over the reports: a listener may
+    // delete it, and a reference let go afterwards would reach it freed.
+    ILaDataItem* item = ItemIntf().Get();
+    StoreReported(Provider().Get(), dcItemChanged, item, this, Field, Value);
   }
 };
 
@@ -62,7 +69,8 @@ protected:
   // A change of the list's own state, reported as dcListChanged.
   template <class TField, class T>
   void StoreListValue(TField& Field, const T& Value) {
-    StoreReported(Provider().Get(), dcListChanged, ItemsIntf().Get(), Field, Value);
+    ILaDataItems* list = ItemsIntf().Get();  // not held over the reports, as an item's
+    StoreReported(Provider().Get(), dcListChanged, list, this, Field, Value);
   }
 };
 

@@ -139,23 +139,25 @@ TLaDesktopAlertStack* DesktopAlertStack() {
   return stack.get();
 }
 
+// A window shown again while its showing runs stands in the stack once.
 void TLaDesktopAlertStack::Add(TLaFormDesktopAlert* Window) {
+  if (Holds(Window)) return;
   FItems.push_back(Window);
   Window->FreeNotification(this);
   UpdatePositions();
 }
 
 bool TLaDesktopAlertStack::Holds(const TLaFormDesktopAlert* Window) const {
-  return std::find(FItems.begin(), FItems.end(), Window) != FItems.end();
+  return Window && std::find(FItems.begin(), FItems.end(), Window) != FItems.end();
 }
 
-// A window freed while it stands in the stack leaves it; by now it is no
-// longer an alert window, so it is found by its address.
+// A window freed while it stands in the stack leaves it; by now it reads
+// null, so it is found by the entry that named it.
 void TLaDesktopAlertStack::Notification(TComponent* AComponent, TOperation Operation) {
   TLaComponent::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  const auto found = std::find_if(FItems.begin(), FItems.end(), [AComponent](const TLaFormDesktopAlert* window) {
-    return static_cast<const TComponent*>(window) == AComponent;
+  const auto found = std::find_if(FItems.begin(), FItems.end(), [AComponent](const TWeakRef<TLaFormDesktopAlert>& window) {
+    return window.Names(AComponent);
   });
   if (found != FItems.end()) RemoveAt(static_cast<size_t>(found - FItems.begin()));
 }
@@ -180,8 +182,8 @@ void TLaDesktopAlertStack::UpdatePositions() {
 // its slot and later ones pass it.
 void TLaDesktopAlertStack::Remove(TObject* Window) {
   auto* window = dynamic_cast<TLaFormDesktopAlert*>(Window);
+  if (!Holds(window)) return;
   const auto found = std::find(FItems.begin(), FItems.end(), window);
-  if (!window || found == FItems.end()) return;
   window->RemoveFreeNotification(this);
   RemoveAt(static_cast<size_t>(found - FItems.begin()));
 }
@@ -262,7 +264,7 @@ TLaDesktopAlert::TLaDesktopAlert(TComponent* AOwner)
 TLaDesktopAlert::~TLaDesktopAlert() {
   Destroying();
   if (FAutoFree && Owner()) Owner()->RemoveComponent(this);
-  if (TLaFormDesktopAlert* window = std::exchange(FAlertWindow, nullptr)) {
+  if (TLaFormDesktopAlert* window = std::exchange(FAlertWindow, nullptr).Get()) {
     if (window->IsOnScreen()) window->Close();
     UnbindWindow(window);
     Stack()->Remove(window);
@@ -303,12 +305,8 @@ void TLaDesktopAlert::Notification(TComponent* AComponent, TOperation Operation)
   FAlertStack.Forget(AComponent);
   FImages.Forget(AComponent);
   // A user button, or the window itself, freed by someone else.
-  const auto button = std::find_if(FUserButtons.begin(), FUserButtons.end(), [AComponent](const TLaDesktopAlertButton* b) {
-    return static_cast<const TComponent*>(b) == AComponent;
-  });
-  if (button != FUserButtons.end()) FUserButtons.erase(button);
-  if (AComponent == FAlertWindow) {
-    FAlertWindow = nullptr;
+  std::erase_if(FUserButtons, [AComponent](const TWeakRef<TLaDesktopAlertButton>& b) { return b.Names(AComponent); });
+  if (FAlertWindow.Forget(AComponent)) {
     FUserButtons.clear();
     if (FStyleHandler) FStyleHandler->Timer()->SetEnabled(false);
   }
@@ -372,18 +370,21 @@ void TLaDesktopAlert::RequireWindow() const {
   if (!FAlertWindow) throw EAssertionFailed("The desktop alert's window is gone: an alert that frees itself shows once");
 }
 
-// A handler that frees the alert (OnClose of the window shown before,
-// OnShowing, OnShow, OnShown) ends the showing: nothing shows.
+// A handler that frees the alert or its window (OnClose of the window shown
+// before, OnShowing, OnShow, OnShown, the focus given back, or one of the
+// window's own form handlers: its OnHide as it closes, its OnResize as it is
+// sized) ends the showing: nothing shows.
 bool TLaDesktopAlert::Execute() {
   RequireWindow();
+  ++FExecutions;
   const TLiveGuard alive(this);
   if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
-  if (!alive) return false;
-  RequireWindow();
+  if (!alive || !FAlertWindow) return false;
   const int w = FLocation->Width() != 0 ? FLocation->Width() : LaAlertDefaultWidth;
   const int h = FLocation->Height() != 0 ? FLocation->Height() : LaAlertDefaultHeight;
   const TPoint at = Placement(ReferenceRect(), w, h);
   FAlertWindow->SetBounds(at.X, at.Y, w, h);
+  if (!alive || !FAlertWindow) return false;
   BindWindow();
   CopyIntoWindow();
   MakeUserButtons();
@@ -406,25 +407,25 @@ void TLaDesktopAlert::UnbindWindow(TLaFormDesktopAlert* Window) {
 
 void TLaDesktopAlert::BindWindow() {
   FAlertWindow->OnAlertShowing = [this](TObject*) {
-    if (OnShowing) OnShowing(this);
+    Fire(OnShowing, this);
   };
   FAlertWindow->OnShow = [this](TObject*) { DoShow(); };
   FAlertWindow->OnAlertShown = [this](TObject*) {
-    if (OnShown) OnShown(this);
+    Fire(OnShown, this);
   };
   FAlertWindow->OnClose = [this](TObject*, TCloseAction&) { WindowClosed(); };
   FAlertWindow->OnAlertMouseEnter = [this](TObject*) {
-    if (OnMouseEnter) OnMouseEnter(this);
+    Fire(OnMouseEnter, this);
   };
   FAlertWindow->OnAlertMouseLeave = [this](TObject*) {
-    if (OnMouseLeave) OnMouseLeave(this);
+    Fire(OnMouseLeave, this);
   };
   FAlertWindow->OnUserMove = [this](TObject*) { WindowMoved(); };
   FAlertWindow->MessageLabel()->OnClick = [this](TObject*) { MessageClicked(); };
 }
 
 void TLaDesktopAlert::CopyIntoWindow() {
-  TLaFormDesktopAlert* window = FAlertWindow;
+  TLaFormDesktopAlert* window = FAlertWindow.Get();
   window->SetMovable(FOptions.Contains(TLaDesktopAlertOption::daoCanMove));
   window->SetMovableAnywhere(FOptions.Contains(TLaDesktopAlertOption::daoCanMoveAnywhere));
   window->SetClosable(FOptions.Contains(TLaDesktopAlertOption::daoCanClose));
@@ -446,7 +447,7 @@ void TLaDesktopAlert::MakeUserButtons() {
     button->SetImageIndex(item->ImageIndex());
     button->SetTag(item->Tag());
     button->ItemClick = item->OnClick;
-    button->OnClick = [window = FAlertWindow](TObject* Sender) { window->UserButtonClick(Sender); };
+    button->OnClick = [window = FAlertWindow.Get()](TObject* Sender) { window->UserButtonClick(Sender); };
     button->SetParent(FAlertWindow);
     button->FreeNotification(this);
     FUserButtons.push_back(button);
@@ -454,7 +455,8 @@ void TLaDesktopAlert::MakeUserButtons() {
 }
 
 // Showing the alert leaves the focus where the user works. False when a
-// handler of the showing, or of the focus given back, freed the alert.
+// handler of the showing, or of the focus given back, freed the alert or
+// its window.
 bool TLaDesktopAlert::ShowKeepingTheFocus() {
   TWinControl* focused = FAutoFocus ? nullptr : FocusedControl();
   TCustomForm* active = FAutoFocus ? nullptr : Screen->ActiveForm();
@@ -462,10 +464,11 @@ bool TLaDesktopAlert::ShowKeepingTheFocus() {
   const TLiveGuard alive(this), focusedAlive(focused), activeAlive(active);
   FAlertWindow->ShowWithoutActivation();
   if (!alive) return false;
+  if (!FAlertWindow) return false;
   if (FAutoFocus || FocusedControl() == focused) return true;
   if (focused && focusedAlive && focused->CanFocus()) focused->SetFocus();
   else if (!focused && active && activeAlive) active->SetFocus();
-  return static_cast<bool>(alive);
+  return alive && FAlertWindow;
 }
 
 void TLaDesktopAlert::LocationChanged() {
@@ -484,13 +487,15 @@ void TLaDesktopAlert::WindowClosed() {
     FLocation->SetLeft(FAlertWindow->Left());
   }
   const TLiveGuard alive(this);
+  const unsigned executions = FExecutions;
   DoClose();
-  if (!alive) return;
+  // A handler that showed the alert again keeps it shown.
+  if (!alive || FExecutions != executions) return;
   Stack()->Remove(FAlertWindow);
-  if (!FAutoFree) return;
+  if (!FAutoFree || !FAlertWindow) return;
   FAlertWindow->OnClose = nullptr;
   if (Owner()) Owner()->RemoveComponent(this);
-  PostMessage(FAlertWindow->Handle(), WM_LA_RELEASEALERT, reinterpret_cast<WPARAM>(FAlertWindow),
+  PostMessage(FAlertWindow->Handle(), WM_LA_RELEASEALERT, reinterpret_cast<WPARAM>(FAlertWindow.Get()),
               reinterpret_cast<LPARAM>(static_cast<TObject*>(this)));
   FAlertWindow = nullptr;
 }
@@ -503,5 +508,5 @@ void TLaDesktopAlert::WindowMoved() {
 
 void TLaDesktopAlert::MessageClicked() {
   if (!OnMessageClick || !FOptions.Contains(TLaDesktopAlertOption::daoCanClick)) return;
-  FAlertWindow->HoldingTheHide([this] { OnMessageClick(this); });
+  FAlertWindow->HoldingTheHide([this] { Fire(OnMessageClick, this); });
 }

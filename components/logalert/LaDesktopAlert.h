@@ -152,7 +152,8 @@ private:
   void RemoveAt(size_t Index);
 
   TLaDesktopAlertPosition FPosition = TLaDesktopAlertPosition::dapBottomRight;
-  std::vector<TLaFormDesktopAlert*> FItems;
+  // A window being freed reads as a gap until it has left.
+  std::vector<TWeakRef<TLaFormDesktopAlert>> FItems;
 };
 
 // The stack every alert without one of its own uses; made on first use.
@@ -260,10 +261,12 @@ private:
   TLaDesktopAlertOptions FOptions;
   bool FAutoFocus = false;
   bool FAutoFree = false;
+  // Counts the showings begun, which a close's handler may begin.
+  unsigned FExecutions = 0;
   TLaAlertStyle FAlertStyle = TLaAlertStyle::asFade;
   std::unique_ptr<TLaCustomDesktopAlertStyleHandler> FStyleHandler;
   // The window's buttons made for Buttons, each forgotten when it goes.
-  std::vector<TLaDesktopAlertButton*> FUserButtons;
+  std::vector<TWeakRef<TLaDesktopAlertButton>> FUserButtons;
   // Made and owned by the alert; forgotten when someone else frees it.
-  TLaFormDesktopAlert* FAlertWindow = nullptr;
+  TWeakRef<TLaFormDesktopAlert> FAlertWindow;
 };

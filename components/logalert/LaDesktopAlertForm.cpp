@@ -162,10 +162,6 @@ void TLaDesktopAlertButton::Paint() {
 
 TLaFormDesktopAlert::TLaFormDesktopAlert(TComponent* AOwner) : TLaExCustomForm(AOwner) {
   Font()->Assign(Screen->IconFont());
-  FMouseTimer = new TTimer(this);
-  FMouseTimer->SetEnabled(false);
-  FMouseTimer->SetInterval(200);
-  FMouseTimer->SetOnTimer([this](TObject*) { CheckMouse(); });
   SetBorderStyle(TFormBorderStyle::bsNone);
   SetBorderIcons({});
   SetBounds(Left(), Top(), 329, 76);
@@ -173,48 +169,71 @@ TLaFormDesktopAlert::TLaFormDesktopAlert(TComponent* AOwner) : TLaExCustomForm(A
   BuildComponents();
 }
 
-TLaFormDesktopAlert::~TLaFormDesktopAlert() { FMouseTimer->SetEnabled(false); }
+TLaFormDesktopAlert::~TLaFormDesktopAlert() {
+  if (TTimer* timer = FMouseTimer.Held()) timer->SetEnabled(false);
+}
 
+// Each part is made again the same way when read after a caller freed it.
 void TLaFormDesktopAlert::BuildComponents() {
-  FPicture = new TImage(this);
-  FPicture->SetBounds(8, 11, 32, 32);
-  FPicture->SetAutoSize(true);
-  FPicture->SetTransparent(true);
-  FPicture->SetParent(this);
-
-  FHeaderLabel = new TLabel(this);
-  FHeaderLabel->SetBounds(48, 11, 71, 13);
-  FHeaderLabel->Font()->SetStyle({fsBold});
-  FHeaderLabel->SetTransparent(true);
-  FHeaderLabel->SetParent(this);
-
-  FMessageLabel = new TLaLabel(this);
-  FMessageLabel->SetBounds(56, 24, 67, 13);
-  FMessageLabel->SetTransparent(true);
-  FMessageLabel->SetWordWrap(true);
-  FMessageLabel->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom});
-  FMessageLabel->SetParent(this);
-
-  FCloseAction = new TAction(this);
-  FCloseAction->SetCaption(kCloseCaption);
-  FCloseAction->SetShortCut(ShortCut(VK_F4, {TShiftStateFlag::ssAlt}));
-  FCloseAction->OnExecute = [this](TObject*) { CloseAlert(); };
-
-  FCloseButton = new TLaDesktopAlertButton(this);
-  FCloseButton->SetToolType(TLaDesktopAlertButtonType::abtClose);
-  FCloseButton->SetBounds(Width() - 17, 10, 15, 15);
-  FCloseButton->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight});
-  FCloseButton->SetParent(this);
-
-  FDropDownButton = new TLaDesktopAlertButton(this);
-  FDropDownButton->SetToolType(TLaDesktopAlertButtonType::abtDropDown);
-  TRect r = FCloseButton->BoundsRect();
-  OffsetRect(r, -kDropDownOffset, 0);
-  FDropDownButton->SetBoundsRect(r);
-  FDropDownButton->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight});
-  FDropDownButton->OnDropDown = [this](TObject*, TPoint&, bool&) { DropDownStarted(); };
-  FDropDownButton->OnDropDownClosed = [this](TObject*) { DropDownEnded(); };
-  FDropDownButton->SetParent(this);
+  FMouseTimer.MakeWith([this] {
+    auto* timer = new TTimer(this);
+    timer->SetEnabled(false);
+    timer->SetInterval(200);
+    timer->SetOnTimer([this](TObject*) { CheckMouse(); });
+    return timer;
+  });
+  FPicture.MakeWith([this] {
+    auto* picture = new TImage(this);
+    picture->SetBounds(8, 11, 32, 32);
+    picture->SetAutoSize(true);
+    picture->SetTransparent(true);
+    picture->SetParent(this);
+    return picture;
+  });
+  FHeaderLabel.MakeWith([this] {
+    auto* label = new TLabel(this);
+    label->SetBounds(48, 11, 71, 13);
+    label->Font()->SetStyle({fsBold});
+    label->SetTransparent(true);
+    label->SetParent(this);
+    return label;
+  });
+  FMessageLabel.MakeWith([this] {
+    auto* label = new TLaLabel(this);
+    label->SetBounds(56, 24, 67, 13);
+    label->SetTransparent(true);
+    label->SetWordWrap(true);
+    label->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom});
+    label->SetParent(this);
+    return label;
+  });
+  FCloseAction.MakeWith([this] {
+    auto* action = new TAction(this);
+    action->SetCaption(kCloseCaption);
+    action->SetShortCut(ShortCut(VK_F4, {TShiftStateFlag::ssAlt}));
+    action->OnExecute = [this](TObject*) { CloseAlert(); };
+    return action;
+  });
+  FCloseButton.MakeWith([this] {
+    auto* button = new TLaDesktopAlertButton(this);
+    button->SetToolType(TLaDesktopAlertButtonType::abtClose);
+    button->SetBounds(Width() - 17, 10, 15, 15);
+    button->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight});
+    button->SetParent(this);
+    return button;
+  });
+  FDropDownButton.MakeWith([this] {
+    auto* button = new TLaDesktopAlertButton(this);
+    button->SetToolType(TLaDesktopAlertButtonType::abtDropDown);
+    TRect r = FCloseButton->BoundsRect();
+    OffsetRect(r, -kDropDownOffset, 0);
+    button->SetBoundsRect(r);
+    button->SetAnchors({TAnchorKind::akTop, TAnchorKind::akRight});
+    button->OnDropDown = [this](TObject*, TPoint&, bool&) { DropDownStarted(); };
+    button->OnDropDownClosed = [this](TObject*) { DropDownEnded(); };
+    button->SetParent(this);
+    return button;
+  });
 }
 
 TLaCustomDesktopAlertStyleHandler* TLaFormDesktopAlert::StyleHandler() const {
@@ -272,8 +291,9 @@ void TLaFormDesktopAlert::DoShow() {
 // A handler that frees the alert (or the window) ends the showing: a window
 // whose alert is gone does not come up.
 void TLaFormDesktopAlert::RunShowHandling() {
+  ++FShowings;
   const TAlertWatch watch(this);
-  if (OnAlertShowing) OnAlertShowing(this);
+  Fire(OnAlertShowing, this);
   if (!watch) return;
   TLaExCustomForm::DoShow();
   if (!watch) return;
@@ -288,7 +308,7 @@ void TLaFormDesktopAlert::RunShowHandling() {
   LayOut();
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartShow();
   FMouseTimer->SetEnabled(true);
-  if (OnAlertShown) OnAlertShown(this);
+  Fire(OnAlertShown, this);
 }
 
 void TLaFormDesktopAlert::LayOut() {
@@ -303,8 +323,11 @@ void TLaFormDesktopAlert::LayOut() {
 void TLaFormDesktopAlert::DoClose(TCloseAction& Action) {
   FMouseTimer->SetEnabled(false);
   const TLiveGuard alive(this);
+  const unsigned showings = FShowings;
   TLaExCustomForm::DoClose(Action);
-  if (alive && Action == TCloseAction::caHide) Hide();
+  if (!alive) return;
+  if (FShowings != showings) Action = TCloseAction::caNone;
+  else if (Action == TCloseAction::caHide) Hide();
 }
 
 void TLaFormDesktopAlert::CloseAlert() {
@@ -320,7 +343,7 @@ void TLaFormDesktopAlert::MoveAlertTo(int ALeft, int ATop) {
 
 void TLaFormDesktopAlert::WMMove(TMessage& Message) {
   TLaExCustomForm::WMMove(Message);
-  if (!FMovingByStack && IsOnScreen() && OnUserMove) OnUserMove(this);
+  if (!FMovingByStack && IsOnScreen() && OnUserMove) Fire(OnUserMove, this);
 }
 
 bool TLaFormDesktopAlert::CursorInWindow() const { return PtInRect(BoundsRect(), GetCursorPos()); }
@@ -340,14 +363,14 @@ void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
   if (!alive) return;
   FMouseInside = true;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
-  if (OnAlertMouseEnter) OnAlertMouseEnter(this);
+  Fire(OnAlertMouseEnter, this);
 }
 
 void TLaFormDesktopAlert::MouseLeave(TControl* Control) {
   const TAlertWatch watch(this);
   TLaExCustomForm::MouseLeave(Control);
   if (!watch || !FMouseInside || CursorInWindow()) return;
-  if (OnAlertMouseLeave) OnAlertMouseLeave(this);
+  Fire(OnAlertMouseLeave, this);
   if (!watch.WindowAlive()) return;
   FMouseInside = false;
   TLaCustomDesktopAlertStyleHandler* handler = watch ? StyleHandler() : nullptr;
@@ -361,6 +384,7 @@ void TLaFormDesktopAlert::HoldingTheHide(const std::function<void()>& Action) {
   const TWeakRef<TLaCustomDesktopAlertStyleHandler> held = StyleHandler();
   if (!held) return Action();
   const TAlertWatch watch(this);
+  const unsigned showings = FShowings;
   const unsigned interval = held->EndInterval();
   held->SetEndInterval(0);
   {
@@ -369,15 +393,18 @@ void TLaFormDesktopAlert::HoldingTheHide(const std::function<void()>& Action) {
     });
     Action();
   }
-  if (!watch || FMouseInside) return;
+  if (!watch || FMouseInside || FShowings != showings) return;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartHide();
 }
 
 void TLaFormDesktopAlert::UserButtonClick(TObject* Sender) {
   auto* button = dynamic_cast<TLaDesktopAlertButton*>(Sender);
   if (!button) return;
-  HoldingTheHide([button] {
-    if (button->ItemClick) button->ItemClick(button);
+  // The handler may show the alert again, which makes its buttons afresh and
+  // frees this one: it runs from a copy.
+  const TNotifyEvent click = button->ItemClick;
+  HoldingTheHide([&click, button] {
+    if (click) click(button);
   });
 }
 

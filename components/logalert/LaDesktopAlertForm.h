@@ -13,6 +13,7 @@
 #include "components/logalert/LaLabel.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/ImageControl.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 
@@ -158,9 +159,10 @@ private:
   bool DragsAt(const TPoint& ClientPoint);
   void PaintGrip(TCanvas* Canvas, const TRect& R);
 
-  // This and the controls below are made and owned by the window.
-  TAction* FCloseAction = nullptr;
-  TTimer* FMouseTimer = nullptr;
+  // This and the controls below are made and owned by the window, and
+  // handed out to callers, who may free them.
+  TOwnedPart<TAction> FCloseAction;
+  TOwnedPart<TTimer> FMouseTimer;
   unsigned FSavedEndInterval = 0;
   bool FMouseInside = false;
   bool FClosable = true;
@@ -170,14 +172,17 @@ private:
   bool FClickable = true;
   bool FMovingByStack = false;
   bool FBeingShown = false;
+  // Counts the showings begun: a handler that showed the window again while
+  // a close or a click ran keeps it shown.
+  unsigned FShowings = 0;
   TColor FCaptionTo = 9715984;
   TColor FWindowTo = 15181435;
   TColor FWindowFrom = 16771022;
   TColor FCaptionFrom = 14059090;
   TColor FFrameColor = 9711616;
-  TImage* FPicture = nullptr;
-  TLaLabel* FMessageLabel = nullptr;
-  TLabel* FHeaderLabel = nullptr;
-  TLaDesktopAlertButton* FDropDownButton = nullptr;
-  TLaDesktopAlertButton* FCloseButton = nullptr;
+  TOwnedPart<TImage> FPicture;
+  TOwnedPart<TLaLabel> FMessageLabel;
+  TOwnedPart<TLabel> FHeaderLabel;
+  TOwnedPart<TLaDesktopAlertButton> FCloseButton;
+  TOwnedPart<TLaDesktopAlertButton> FDropDownButton;
 };

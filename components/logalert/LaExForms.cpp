@@ -136,9 +136,11 @@ void TLaExCustomForm::RevealFocusCues(int Key) {
 
 bool TLaExCustomForm::Highlighted() const { return Focused() || MouseOver(); }
 
+// The form's OnPaint may free the form: the frame is then not drawn.
 void TLaExCustomForm::PaintWindow(TCanvas* DC) {
+  const TLiveGuard alive(this);
   TLaExControlBase<TCustomForm>::PaintWindow(DC);
-  if (!FDotNetHighlighting) return;
+  if (!alive || !FDotNetHighlighting) return;
   const TRect r = Rect(0, 0, Width(), Height());
   const TColor highlight = Highlighted() ? LaHighlightActiveColor : LaHighlightIdleColor;
   DC->Brush()->SetStyle(bsSolid);

@@ -1,19 +1,19 @@
 #include "components/logalert/LaTypes.h"
 
 void TLaPersistentProperty::NotifyChanging() {
-  if (FUpdateDepth == 0 && OnBeforeChange) OnBeforeChange(this);
+  if (FUpdateDepth == 0 && OnBeforeChange) Fire(OnBeforeChange, this);
 }
 
 void TLaPersistentProperty::NotifyChanged() {
-  if (FUpdateDepth == 0 && OnAfterChange) OnAfterChange(this);
+  if (FUpdateDepth == 0 && OnAfterChange) Fire(OnAfterChange, this);
 }
 
 void TLaPersistentProperty::NotifyPropertyChanging(const String& Name) {
-  if (OnBeforePropertyChange) OnBeforePropertyChange(this, Name);
+  Fire(OnBeforePropertyChange, this, Name);
 }
 
 void TLaPersistentProperty::NotifyPropertyChanged(const String& Name) {
-  if (OnAfterPropertyChange) OnAfterPropertyChange(this, Name);
+  Fire(OnAfterPropertyChange, this, Name);
 }
 
 void TLaPersistentProperty::SetUpdateState(bool Updating) {

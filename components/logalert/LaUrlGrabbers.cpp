@@ -29,19 +29,19 @@ void TLaProxyingUrlGrabber::NotifyStatusChange(int Status) {
   TLaCustomUrlGrabber::NotifyStatusChange(Status);
   if (!run.RunGoesOn()) return;
   switch (Status) {
-    case InternetStatus::ResolvingName: return Fire(OnResolvingName);
-    case InternetStatus::NameResolved: return Fire(OnNameResolved);
-    case InternetStatus::ConnectingToServer: return Fire(OnConnectingToServer);
-    case InternetStatus::ConnectedToServer: return Fire(OnConnectedToServer);
-    case InternetStatus::SendingRequest: return Fire(OnSendingRequest);
-    case InternetStatus::RequestSent: return Fire(OnRequestSent);
-    case InternetStatus::ReceivingResponse: return Fire(OnReceivingResponse);
-    case InternetStatus::ResponseReceived: return Fire(OnResponseReceived);
-    case InternetStatus::ClosingConnection: return Fire(OnClosingConnection);
-    case InternetStatus::ConnectionClosed: return Fire(OnConnectionClosed);
-    case InternetStatus::RequestComplete: return Fire(OnRequestComplete);
-    case InternetStatus::Redirect: return Fire(OnRedirect);
-    case InternetStatus::StateChange: return Fire(OnStatusChange);
+    case InternetStatus::ResolvingName: return Fire(OnResolvingName, this);
+    case InternetStatus::NameResolved: return Fire(OnNameResolved, this);
+    case InternetStatus::ConnectingToServer: return Fire(OnConnectingToServer, this);
+    case InternetStatus::ConnectedToServer: return Fire(OnConnectedToServer, this);
+    case InternetStatus::SendingRequest: return Fire(OnSendingRequest, this);
+    case InternetStatus::RequestSent: return Fire(OnRequestSent, this);
+    case InternetStatus::ReceivingResponse: return Fire(OnReceivingResponse, this);
+    case InternetStatus::ResponseReceived: return Fire(OnResponseReceived, this);
+    case InternetStatus::ClosingConnection: return Fire(OnClosingConnection, this);
+    case InternetStatus::ConnectionClosed: return Fire(OnConnectionClosed, this);
+    case InternetStatus::RequestComplete: return Fire(OnRequestComplete, this);
+    case InternetStatus::Redirect: return Fire(OnRedirect, this);
+    case InternetStatus::StateChange: return Fire(OnStatusChange, this);
   }
 }
 

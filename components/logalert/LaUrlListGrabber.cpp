@@ -168,21 +168,17 @@ void TLaCustomUrlGrabber::KeepCounts(const TLaCustomUrlGrabberThread& Run) {
   FBytesRead = Run.BytesRead();
 }
 
-void TLaCustomUrlGrabber::Fire(const TNotifyEvent& Event) {
-  if (Event) Event(this);
-}
-
-void TLaCustomUrlGrabber::NotifyStatusChange(int) { Fire(OnStatusChange); }
+void TLaCustomUrlGrabber::NotifyStatusChange(int) { Fire(OnStatusChange, this); }
 
 void TLaCustomUrlGrabber::DoProgress(std::int64_t Position, std::int64_t TotalSize, bool& Continue) {
-  if (OnProgress) OnProgress(this, Position, TotalSize, FUrl, Continue);
+  Fire(OnProgress, this, Position, TotalSize, FUrl, Continue);
 }
 
 void TLaCustomUrlGrabber::DoCompletion(TLaCustomUrlGrabberThread& Run, TMemoryStream& Data) {
   Data.SetPosition(0);
   const std::int64_t size = Data.Size();
   if (OutputMode() == TLaOutputMode::omStream) {
-    if (OnDoneStream) OnDoneStream(this, &Data, size, FUrl);
+    Fire(OnDoneStream, this, &Data, size, FUrl);
     return;
   }
   try {
@@ -196,14 +192,14 @@ void TLaCustomUrlGrabber::DoCompletion(TLaCustomUrlGrabberThread& Run, TMemorySt
     return;
   }
   Run.FileSaved(FileName());
-  if (OnDoneFile) OnDoneFile(this, FileName(), size, FUrl);
+  Fire(OnDoneFile, this, FileName(), size, FUrl);
 }
 
 void TLaCustomUrlGrabber::DoError(const String& Text) {
-  if (OnError) OnError(this, Text);
+  Fire(OnError, this, Text);
 }
 
-void TLaCustomUrlGrabber::DoConnectionClosed() { Fire(OnConnectionClosed); }
+void TLaCustomUrlGrabber::DoConnectionClosed() { Fire(OnConnectionClosed, this); }
 
 // ---------------------------------------------------------------------------
 // The worker

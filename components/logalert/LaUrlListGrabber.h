@@ -204,7 +204,6 @@ public:
 protected:
   friend class TLaCustomUrlGrabberThread;
   virtual void NotifyStatusChange(int Status);
-  void Fire(const TNotifyEvent& Event);
   // After a handler of the running download's event: false when it stopped,
   // restarted or freed this grabber, so that the event's further handlers
   // are not called. Take it before the handler runs.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "components/logalert/LaDataProviderContexts.h"
 #include "components/logalert/LaDataProviderViewList.h"
@@ -248,11 +249,19 @@ public:
   std::function<void(const String& Hook)> Act;
   std::vector<String> Heard;
 
-private:
+protected:
   void Run(const String& Hook) {
     Heard.push_back(Hook);
     if (Act) Act(Hook);
   }
+};
+
+// One that also acts once a switch is made.
+class TEveryHookAct : public THookAct {
+public:
+  using THookAct::THookAct;
+  void AfterProviderSwitch() override { Run("after provider"); }
+  void AfterContextSwitch() override { Run("after context"); }
 };
 
 // Extensions of one kind in classes of their own: a consumer holds one
@@ -319,6 +328,46 @@ TEST(LaDataProviderConsumer, AHookOrLinkedServerMayFreeTheConsumerAsItSwitches) 
   }
 }
 
+// Any call out of a switch (the owner's reports, the extensions' hooks) may
+// begin another switch, of the provider or of the context: the consumer ends
+// as the later switch left it, listening to the provider it holds and to no
+// other, with a context of that provider.
+TEST(LaDataProviderConsumer, ASwitchBegunWhileAnotherRunsIsTheOneThatStands) {
+  for (const char* hook : {"changing", "before provider", "after provider", "before context", "after context", "changed"}) {
+    for (const bool nestedProvider : {true, false}) {
+      for (const bool outerProvider : {true, false}) {
+        SCOPED_TRACE(String(hook) + (outerProvider ? ", setting the provider" : ", setting the context") +
+                     (nestedProvider ? ", sets another provider" : ", sets another context"));
+        TContextProvider first, second, third;
+        TComponent owner(nullptr);
+        TLaDataConsumer consumer(&owner, {2});
+        consumer.SetProvider(&first);
+        auto* extension = CreateExtension<TEveryHookAct>(&consumer);
+        bool armed = true;
+        const auto nested = [&](const String& Hook) {
+          if (Hook != hook || !std::exchange(armed, false)) return;
+          if (nestedProvider) consumer.SetProvider(&third);
+          else consumer.SetContext("Third");
+        };
+        extension->Act = nested;
+        consumer.OnConsumerChanging = [&](TLaDataConsumer*, TLaConsumerChangeReason) { nested("changing"); };
+        consumer.OnConsumerChanged = [&](TLaDataConsumer*, TLaConsumerChangeReason) { nested("changed"); };
+        if (outerProvider) consumer.SetProvider(&second);
+        else consumer.SetContext("Second");
+        ILaDataProvider* held = consumer.Provider().Get();
+        ASSERT_NE(held, nullptr);
+        for (TTestProvider* provider : {&first, &second, &third})
+          EXPECT_EQ(provider->Listeners.size(), held == provider ? 1u : 0u) << "listeners of another provider";
+        ASSERT_TRUE(consumer.CurrentContext());
+        EXPECT_EQ(consumer.CurrentContext()->OwnerList()->OwningProvider().Get(), held);
+        consumer.OnConsumerChanging = nullptr;
+        consumer.OnConsumerChanged = nullptr;
+        consumer.SetProvider(nullptr);
+      }
+    }
+  }
+}
+
 // The extensions and the linked servers are told as they stood when the
 // switch began: one that goes (an extension removed by an earlier one, a
 // server that detaches itself) is passed over and the others still hear.
@@ -355,6 +404,68 @@ TEST(LaDataProviderConsumer, DestroyingTheConsumerTellsTheOwnerNothing) {
   watched.reset();
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(provider.Listeners.empty());
+}
+
+// A consumer that goes still tells its linked servers and its extensions'
+// hooks that it lets go of its provider; it counts as gone by then, and a
+// switch they ask of it (the provider again, another provider, a context)
+// is not made: no provider is left listening to the freed consumer.
+TEST(LaDataProviderConsumer, ASwitchAskedOfAConsumerThatGoesIsNotMade) {
+  enum TToldBy { Server, BeforeProvider, BeforeContext };
+  enum TAsks { TheProviderAgain, AnotherProvider, AnotherContext };
+  const struct {
+    const char* Name;
+    TToldBy ToldBy;
+  } tellers[] = {
+      {"a linked server's ConsumerProviderChanged", Server},
+      {"an extension's BeforeProviderSwitch", BeforeProvider},
+      {"an extension's BeforeContextSwitch", BeforeContext},
+  };
+  const struct {
+    const char* Name;
+    TAsks Asks;
+  } requests[] = {
+      {"sets the provider again", TheProviderAgain},
+      {"sets another provider", AnotherProvider},
+      {"sets another context", AnotherContext},
+  };
+  for (const auto& teller : tellers)
+    for (const auto& request : requests) {
+      SCOPED_TRACE(std::string(teller.Name) + " " + request.Name);
+      TContextProvider first, second;
+      TComponent owner(nullptr);
+      auto* consumer = new TLaDataConsumer(&owner, std::vector<int>{2});
+      consumer->SetProvider(&first);
+      bool asked = false;
+      bool seenGone = false;
+      const auto ask = [&] {
+        if (std::exchange(asked, true)) return;
+        seenGone = !TLiveGuard(consumer);
+        if (request.Asks == TheProviderAgain) consumer->SetProvider(&first);
+        else if (request.Asks == AnotherProvider) consumer->SetProvider(&second);
+        else consumer->SetContext("Second");
+      };
+      TLinkedServer server;
+      if (teller.ToldBy == Server) {
+        consumer->AttachServer(&server);
+        server.Act = [&](ILaDataConsumerLinkSink*) { ask(); };
+      } else {
+        const String hook = teller.ToldBy == BeforeProvider ? "before provider" : "before context";
+        CreateExtension<THookAct>(consumer)->Act = [&, hook](const String& Hook) {
+          if (Hook == hook) ask();
+        };
+      }
+      delete consumer;
+      ASSERT_TRUE(asked) << "not told as the consumer went";
+      EXPECT_TRUE(seenGone);
+      EXPECT_TRUE(first.Listeners.empty());
+      EXPECT_TRUE(second.Listeners.empty());
+      // A provider that still listed the consumer would tell the freed one.
+      first.BeforeChange(dcItemChanged, nullptr);
+      second.BeforeChange(dcItemChanged, nullptr);
+      first.Listeners.clear();
+      second.Listeners.clear();
+    }
 }
 
 namespace {
@@ -448,6 +559,27 @@ const TMetaClass* TLinkedConsumerHolder::StaticClass() {
 }
 
 }  // namespace
+
+// A provider that is a component, freed by its owner while the consumer holds
+// it, or while the consumer reads it (a handler the read reached freed it):
+// the consumer lets go of it without a word to it, and of its context.
+TEST(LaDataProviderConsumer, AComponentProviderFreedByItsOwnerIsLetGo) {
+  for (const bool whileRead : {false, true}) {
+    SCOPED_TRACE(whileRead ? "while it is read" : "while it is held");
+    TComponent form(nullptr);
+    auto* provider = new TProviderComponent(&form);
+    TComponent owner(nullptr);
+    TLaDataConsumer consumer(&owner, {2});
+    consumer.SetProvider(provider);
+    ASSERT_EQ(consumer.Context(), "First");
+    if (whileRead) consumer.InContext([&] { delete provider; });
+    else delete provider;
+    EXPECT_EQ(consumer.Provider(), nullptr);
+    EXPECT_EQ(consumer.Context(), "");
+    EXPECT_FALSE(consumer.CurrentContext());
+    consumer.InContext([] {});
+  }
+}
 
 TEST(LaDataProviderConsumer, StreamsAProviderComponentByItsName) {
   TLinkedConsumerHolder holder(nullptr);

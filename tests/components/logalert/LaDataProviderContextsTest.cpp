@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "components/logalert/LaDataProviderConsumer.h"
 #include "tests/components/logalert/LaDataProviderFixture.h"
 
 namespace {
@@ -119,4 +122,67 @@ TEST(LaDataContexts, OnlyContextsThatCannotBeDeletedAreStored) {
   RegisterDataProviderClasses();
   for (const char* name : {"TLaDataContexts", "TLaDataContext", "TLaManagedDataContext", "TLaFixedDataContext"})
     EXPECT_NE(GetClass(name), nullptr) << name;
+}
+
+namespace {
+
+// A provider component with its own list of two contexts.
+class TProviderComponent : public TComponent, public TTestProvider {
+public:
+  explicit TProviderComponent(TComponent* AOwner) : TComponent(AOwner) {
+    auto* list = new TLaDataContexts(this, nullptr);
+    Contexts = static_cast<ILaDataContextList*>(list);
+    for (const char* name : {"First", "Second"}) list->AddContextInternal(new TLaManagedDataContext(list, name));
+  }
+  ~TProviderComponent() override { Contexts.Reset(); }
+};
+
+// The list let go by its last reference while a holder keeps its context.
+TLaDataContextRef HeldPastItsListsLastReference() {
+  TTestProvider provider;
+  auto* root = new TLaDataContexts(&provider, nullptr);
+  TInterfaceRef<ILaDataContextList> rootRef = static_cast<ILaDataContextList*>(root);
+  auto* context = new TLaManagedDataContext(root, "First");
+  root->AddContextInternal(context);
+  TLaDataContextRef held = static_cast<ILaDataContext*>(context);
+  return held;
+}
+
+// The consumer's current context, kept while the provider's owner frees the
+// provider and its list.
+TLaDataContextRef HeldPastItsProvidersOwner() {
+  TComponent form(nullptr);
+  auto* provider = new TProviderComponent(&form);
+  TComponent owner(nullptr);
+  TLaDataConsumer consumer(&owner, {2});
+  consumer.SetProvider(provider);
+  TLaDataContextRef held = consumer.CurrentContext();
+  EXPECT_TRUE(held);
+  delete provider;
+  EXPECT_EQ(consumer.Context(), "");
+  return held;
+}
+
+}  // namespace
+
+// A context a holder keeps after its list went belongs to no list, and
+// renaming it clashes with nothing.
+TEST(LaDataProviderContexts, AContextHeldAfterItsListWentBelongsToNoList) {
+  const struct {
+    const char* How;
+    std::function<TLaDataContextRef()> Hold;
+  } cases[] = {
+      {"its list's last reference let go", HeldPastItsListsLastReference},
+      {"its provider freed by the provider's owner", HeldPastItsProvidersOwner},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.How);
+    TLaDataContextRef context = c.Hold();
+    ASSERT_TRUE(context);
+    EXPECT_FALSE(context->OwnerList());
+    const auto renamable = InterfaceCast<ILaDataContextRename>(context.Get());
+    ASSERT_TRUE(renamable);
+    renamable->Rename("Second");
+    EXPECT_EQ(context->ContextName(), "Second");
+  }
 }

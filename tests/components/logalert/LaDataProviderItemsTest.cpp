@@ -219,6 +219,83 @@ String CaptionOf(ILaDataItem* Item) {
 
 }  // namespace
 
+namespace {
+
+// A listener of the provider that runs Act on the first report of a change
+// of an item's or a list's own state.
+class TChangeListener : public ILaDataChangeListener {
+public:
+  int _AddRef() override { return -1; }
+  int _Release() override { return -1; }
+  int QueryInterface(const TGUID& IID, void** Obj) override {
+    return AnswerInterface<ILaDataChangeListener>(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  void ProviderNotifyBefore(ILaDataProvider*, TLaDataChangeReason Reason, IInterface*) override {
+    if ((Reason == dcItemChanged || Reason == dcListChanged) && !std::exchange(Acted, true)) Act();
+  }
+  void ProviderNotifyAfter(ILaDataProvider*, TLaDataChangeReason, IInterface*) override {}
+  TInterfaceRef<ILaDataConsumer> ListeningConsumer() override { return nullptr; }
+  std::function<void()> Act;
+  bool Acted = false;
+};
+
+}  // namespace
+
+// Every setter of an item's or a list's extension tells the provider before
+// it stores the value; a listener told may delete the item or the list (the
+// one the extension belongs to, or the item holding that list): the setter
+// ends there, writing nothing into the freed extension, and the provider
+// hears of no change after the deletion's own reports.
+TEST(LaDataProviderItems, AListenerMayDeleteTheItemOrListWhoseValueIsBeingStored) {
+  struct TScene {
+    TTestProvider Provider;
+    TLaBaseDataItem* Parent = AddTestItem(Provider.Root.Get(), "P");
+    ILaDataItems* List = AddTestSubList(Parent);
+    TLaBaseDataItem* Item = AddTestItem(List, "X");
+    TCustomImageList Icons{nullptr};
+    TLaDataItemsList* ListObject() const { return dynamic_cast<TLaDataItemsList*>(List); }
+  };
+  const struct {
+    const char* Setter;
+    bool OfTheList;
+    std::function<void(TScene&)> Store;
+  } setters[] = {
+      {"the caption", false, [](TScene& S) { CreateExtension<TLaDataItemTextImpl>(S.Item)->SetCaption("renamed"); }},
+      {"the alignment", false,
+       [](TScene& S) { CreateExtension<TLaDataItemImageImpl>(S.Item)->SetAlignment(TAlignment::taCenter); }},
+      {"the image index", false, [](TScene& S) { CreateExtension<TLaDataItemImageImpl>(S.Item)->SetImageIndex(4); }},
+      {"the selected index", false,
+       [](TScene& S) { CreateExtension<TLaDataItemImageImpl>(S.Item)->SetSelectedIndex(5); }},
+      {"the images", true, [](TScene& S) { CreateExtension<TLaCustomDataItemsImages>(S.ListObject())->SetImages(&S.Icons); }},
+      {"the hot images", true,
+       [](TScene& S) { CreateExtension<TLaCustomDataItemsImages>(S.ListObject())->SetHotImages(&S.Icons); }},
+      {"the disabled images", true,
+       [](TScene& S) { CreateExtension<TLaCustomDataItemsImages>(S.ListObject())->SetDisabledImages(&S.Icons); }},
+  };
+  const struct {
+    const char* Freed;
+    bool OfAnItem;
+    std::function<void(TScene&)> Delete;
+  } deletions[] = {
+      {"the item", true, [](TScene& S) { Supports<ILaDataItemsEditor>(S.List)->DeleteAt(0); }},
+      {"the list", false, [](TScene& S) { Supports<ILaDataItemsEditor>(S.Provider.Root)->DeleteAt(0); }},
+  };
+  for (const auto& setter : setters)
+    for (const auto& deletion : deletions) {
+      if (deletion.OfAnItem && setter.OfTheList) continue;
+      SCOPED_TRACE(std::string("storing ") + setter.Setter + ", the listener deletes " + deletion.Freed);
+      TScene S;
+      TChangeListener listener;
+      listener.Act = [&] { deletion.Delete(S); };
+      S.Provider.AddChangeListener(&listener);
+      S.Provider.Log.clear();
+      setter.Store(S);
+      ASSERT_TRUE(listener.Acted);
+      const String changed = "after " + IntToStr(setter.OfTheList ? dcListChanged : dcItemChanged);
+      for (const String& report : S.Provider.Log) EXPECT_NE(report.rfind(changed, 0), 0u) << report;
+    }
+}
+
 TEST(LaDataItemsStreaming, ItemsTheirExtensionsAndSubItemsGoThroughFormStreams) {
   TItemsHolder holder(nullptr);
   holder.SetName("Holder");

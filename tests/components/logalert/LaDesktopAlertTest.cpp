@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "components/logalert/LaWinUtils.h"
@@ -12,6 +13,7 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/graphics/Bitmaps.h"
+#include "support/CallOutWalk.h"
 #include "support/StreamedText.h"
 
 namespace {
@@ -364,90 +366,127 @@ TEST_F(LaDesktopAlert, AClickThatChangesTheStyleLeavesTheHidingToTheNewStyle) {
   }
 }
 
-// Each event of the alert with a handler that frees the alert, fired the way
-// the user (or the alert's own clock) fires it: nothing of the alert is read
-// afterwards, its window leaves the screen and the stack, and the window
-// goes once its messages are processed.
-TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
-  TForm elsewhere(nullptr);
-  elsewhere.SetBounds(0, 0, 100, 100);
-  TEdit* edits[2];
-  for (TEdit*& edit : edits) {
-    edit = new TEdit(&elsewhere);
-    edit->SetParent(&elsewhere);
-  }
-  elsewhere.Show();
-  using TFire = std::function<void(TLaDesktopAlert*, const bool& Freed)>;
+// Each event of the alert, bound to a handler and fired the way the user (or
+// the alert's own clock) fires it, from an alert on screen; a form elsewhere
+// holds the pointer and the focus the alert's showing gives back.
+struct TAlertEvents {
+  using TFire = std::function<void(TLaDesktopAlert*, const bool& Acted)>;
   struct TCase {
     const char* Handler;
-    std::function<void(TLaDesktopAlert*, const TNotifyEvent& Free)> Bind;
-    TFire Fire;  // from an alert on screen
-  };
-  const TFire execute = [](TLaDesktopAlert* a, const bool&) { a->Execute(); };
-  // Ticks the hiding until it ends or a handler freed the alert.
-  const TFire hideToTheEnd = [](TLaDesktopAlert* a, const bool& freed) {
-    TTimer* timer = Handler(a)->Timer();
-    Handler(a)->StartHide();
-    for (int i = 0; i < 20 && !freed; ++i) {
-      const TNotifyEvent tick = timer->OnTimer();
-      tick(timer);
+    std::function<void(TLaDesktopAlert*, const TNotifyEvent& Act)> Bind;  // sets the event only
+    TFire Fire;
+    std::function<void(TLaDesktopAlert*)> Prepare = {};  // what the event needs before it is set
+
+    void Hook(TLaDesktopAlert* Alert, const TNotifyEvent& Act) const {
+      if (Prepare) Prepare(Alert);
+      Bind(Alert, Act);
     }
   };
-  auto clickOn = [](std::function<TControl*(TLaDesktopAlert*)> Target) {
-    return [Target](TLaDesktopAlert* a, const bool&) { GuiTest::Click(Target(a)); };
-  };
-  const std::vector<TCase> cases = {
-      {"OnMessageClick", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnMessageClick = free; },
-       clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->MessageLabel(); })},
-      {"a user button's OnClick",
-       [](TLaDesktopAlert* a, const TNotifyEvent& free) {
-         a->Buttons()->Add()->OnClick = free;
-         a->Execute();
-       },
-       clickOn([](TLaDesktopAlert* a) { return a->UserButtons(0); })},
-      {"OnCloseButtonClick", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnCloseButtonClick() = free; },
-       clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->CloseButton(); })},
-      {"OnClose, closed by its button", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
-       clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->CloseButton(); })},
-      {"OnClose, at the end of the fading",
-       [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
-       hideToTheEnd},
-      {"OnClose, at the end of the shrinking",
-       [](TLaDesktopAlert* a, const TNotifyEvent& free) {
-         a->SetAlertStyle(TLaAlertStyle::asCenterGrow);
-         a->OnClose = free;
-       },
-       hideToTheEnd},
-      {"OnClose, closed by the next show", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnClose = free; },
-       execute},
-      {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnShowing = free; }, execute},
-      {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnShow = free; }, execute},
-      {"OnShown", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnShown = free; }, execute},
-      {"OnMouseEnter", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnMouseEnter = free; },
-       [&](TLaDesktopAlert* a, const bool&) {
-         GuiTest::MouseMove(&elsewhere, {5, 5});
-         GuiTest::MouseMove(a->AlertWindow(), {100, 40});
-       }},
-      {"OnMouseLeave", [](TLaDesktopAlert* a, const TNotifyEvent& free) { a->OnMouseLeave = free; },
-       [&](TLaDesktopAlert* a, const bool&) {
-         GuiTest::MouseMove(a->AlertWindow(), {100, 40});
-         GuiTest::MouseMove(&elsewhere, {5, 5});
-       }},
-      // Last: the edit keeps its handler until the table ends.
-      {"an edit's OnExit as the showing gives the focus back",
-       [&edits](TLaDesktopAlert* a, const TNotifyEvent& free) {
-         edits[0]->SetFocus();
-         a->OnShow = [&edits](TObject*) { edits[1]->SetFocus(); };
-         edits[1]->OnExit = free;
-       },
-       execute},
-  };
-  for (const TCase& c : cases) {
+
+  TForm Elsewhere{nullptr};
+  TEdit* Edits[2];
+  std::vector<TCase> Cases;
+
+  TAlertEvents() {
+    Elsewhere.SetBounds(0, 0, 100, 100);
+    for (TEdit*& edit : Edits) {
+      edit = new TEdit(&Elsewhere);
+      edit->SetParent(&Elsewhere);
+    }
+    Elsewhere.Show();
+    const TFire execute = [](TLaDesktopAlert* a, const bool&) { a->Execute(); };
+    const TFire executeAndGoOn = [](TLaDesktopAlert* a, const bool&) {
+      a->Execute();
+      GuiTest::ProcessEvents();
+    };
+    // Ticks the hiding until it ends or the handler ran.
+    const TFire hideToTheEnd = [](TLaDesktopAlert* a, const bool& acted) {
+      TTimer* timer = LaDesktopAlert::Handler(a)->Timer();
+      LaDesktopAlert::Handler(a)->StartHide();
+      for (int i = 0; i < 20 && !acted; ++i) {
+        const TNotifyEvent tick = timer->OnTimer();
+        tick(timer);
+      }
+    };
+    auto clickOn = [](std::function<TControl*(TLaDesktopAlert*)> Target) {
+      return [Target](TLaDesktopAlert* a, const bool&) { GuiTest::Click(Target(a)); };
+    };
+    Cases = {
+        {"OnMessageClick", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnMessageClick = act; },
+         clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->MessageLabel(); })},
+        {"a user button's OnClick", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->UserButtons(0)->ItemClick = act; },
+         clickOn([](TLaDesktopAlert* a) { return a->UserButtons(0); }),
+         [](TLaDesktopAlert* a) {
+           a->Buttons()->Add();
+           a->Execute();
+         }},
+        {"OnCloseButtonClick", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnCloseButtonClick() = act; },
+         clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->CloseButton(); })},
+        {"OnClose, closed by its button", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; },
+         clickOn([](TLaDesktopAlert* a) { return a->AlertWindow()->CloseButton(); })},
+        {"OnClose, at the end of the fading", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; },
+         hideToTheEnd},
+        {"OnClose, at the end of the shrinking",
+         [](TLaDesktopAlert* a, const TNotifyEvent& act) {
+           a->SetAlertStyle(TLaAlertStyle::asCenterGrow);
+           a->OnClose = act;
+         },
+         hideToTheEnd},
+        {"OnClose, closed by the next show", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; },
+         execute},
+        {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShowing = act; }, execute},
+        {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShow = act; }, execute},
+        {"OnShown", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShown = act; }, execute},
+        {"OnMouseEnter", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnMouseEnter = act; },
+         [this](TLaDesktopAlert* a, const bool&) {
+           GuiTest::MouseMove(&Elsewhere, {5, 5});
+           GuiTest::MouseMove(a->AlertWindow(), {100, 40});
+         }},
+        {"OnMouseLeave", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnMouseLeave = act; },
+         [this](TLaDesktopAlert* a, const bool&) {
+           GuiTest::MouseMove(a->AlertWindow(), {100, 40});
+           GuiTest::MouseMove(&Elsewhere, {5, 5});
+         }},
+        // The window is a form of its own: its inherited handlers run as the
+        // showing sizes, closes, paints and activates it.
+        {"the window's OnResize as the showing sizes it",
+         [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->AlertWindow()->OnResize = act; },
+         [](TLaDesktopAlert* a, const bool&) {
+           a->Location()->SetWidth(a->AlertWindow()->Width() + 20);
+           a->Execute();
+         }},
+        {"the window's OnHide as the next show closes it",
+         [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->AlertWindow()->OnHide = act; }, execute},
+        {"the window's OnPaint as it shows",
+         [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->AlertWindow()->OnPaint = act; }, executeAndGoOn},
+        {"the window's OnActivate as a showing that takes the focus activates it",
+         [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->AlertWindow()->OnActivate = act; }, executeAndGoOn,
+         [](TLaDesktopAlert* a) { a->SetAutoFocus(true); }},
+        // Last: the edit keeps its handler until the table ends.
+        {"an edit's OnExit as the showing gives the focus back",
+         [this](TLaDesktopAlert*, const TNotifyEvent& act) { Edits[1]->OnExit = act; }, execute,
+         [this](TLaDesktopAlert* a) {
+           Edits[0]->SetFocus();
+           a->OnShow = [this](TObject*) { Edits[1]->SetFocus(); };
+         }},
+    };
+  }
+  ~TAlertEvents() { Edits[1]->OnExit = nullptr; }
+  TAlertEvents(const TAlertEvents&) = delete;
+  TAlertEvents& operator=(const TAlertEvents&) = delete;
+};
+
+// A handler that frees the alert: nothing of the alert is read afterwards,
+// its window leaves the screen and the stack, and the window goes once its
+// messages are processed.
+TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
+  TAlertEvents events;
+  for (const TAlertEvents::TCase& c : events.Cases) {
     SCOPED_TRACE(c.Handler);
     TLaDesktopAlert* alert = Alert();
     alert->Execute();
     bool freed = false;
-    c.Bind(alert, [&](TObject*) {
+    c.Hook(alert, [&](TObject*) {
       freed = true;
       delete alert;
     });
@@ -457,7 +496,80 @@ TEST_F(LaDesktopAlert, AHandlerThatFreesItsAlertEndsWhatItInterrupted) {
     EXPECT_EQ(Owner->ComponentCount(), 0);
     GuiTest::ProcessEvents();
   }
-  edits[1]->OnExit = nullptr;
+}
+
+// A handler that frees a holder of the alert instead: its owner, which frees
+// it along, or the window showing it, which the alert forgets. The program
+// then goes on: its messages, the window's painting and the alert's clock.
+TEST_F(LaDesktopAlert, AHandlerThatFreesAHolderOfItsAlertEndsWhatItInterrupted) {
+  const struct {
+    const char* Holder;
+    std::function<void(LaDesktopAlert& Test, TLaDesktopAlert* Alert)> Free;
+  } holders[] = {
+      {"the owner", [](LaDesktopAlert& t, TLaDesktopAlert*) { t.Owner.reset(); }},
+      {"the window", [](LaDesktopAlert&, TLaDesktopAlert* a) { delete a->AlertWindow(); }},
+  };
+  TAlertEvents events;
+  for (const auto& holder : holders)
+    for (const TAlertEvents::TCase& c : events.Cases) {
+      SCOPED_TRACE(std::string(holder.Holder) + ", " + c.Handler);
+      if (!Owner) Owner = std::make_unique<TAlertOwner>(nullptr);
+      TLaDesktopAlert* alert = Alert();
+      alert->Execute();
+      bool freed = false;
+      const TLiveGuard alive(alert);
+      c.Hook(alert, [&](TObject*) {
+        if (std::exchange(freed, true)) return;
+        holder.Free(*this, alert);
+      });
+      EXPECT_NO_THROW(c.Fire(alert, freed));
+      ASSERT_TRUE(freed);
+      GuiTest::ProcessEvents();
+      if (alive) {
+        EXPECT_EQ(alert->AlertWindow(), nullptr);
+        for (int i = 0; i < 20 && Handler(alert)->Timer()->Enabled(); ++i) Tick(alert);
+        delete alert;
+      }
+      EXPECT_EQ(DesktopAlertStack()->Count(), 0);
+      events.Elsewhere.Repaint();
+      GuiTest::ProcessEvents();
+    }
+}
+
+// A handler that shows its alert again, with new content: that showing is
+// the one that stands, also when the user's pointer leaves as the handler
+// ends. The window is on screen with the new content, in the stack once,
+// and not on its way out; it leaves the stack as it closes.
+TEST_F(LaDesktopAlert, AHandlerThatShowsItsAlertAgainLeavesItShownOnce) {
+  TAlertEvents events;
+  for (const TAlertEvents::TCase& c : events.Cases) {
+    SCOPED_TRACE(c.Handler);
+    TLaDesktopAlert* alert = Alert();
+    alert->Execute();
+    bool shownAgain = false;
+    bool answer = false;
+    c.Hook(alert, [&](TObject*) {
+      if (std::exchange(shownAgain, true)) return;
+      alert->SetHeaderText("Settings saved");
+      answer = alert->Execute();
+      // The user's pointer leaves while the handler ends.
+      GuiTest::MouseMove(&events.Elsewhere, {5, 5});
+    });
+    // Shown in full, where the clock runs.
+    for (int i = 0; i < 11 && Handler(alert)->Timer()->OnTimer(); ++i) Tick(alert);
+    c.Fire(alert, shownAgain);
+    ASSERT_TRUE(shownAgain);
+    EXPECT_TRUE(answer);
+    TLaFormDesktopAlert* window = alert->AlertWindow();
+    EXPECT_TRUE(window->IsOnScreen());
+    EXPECT_EQ(window->HeaderLabel()->Caption(), "Settings saved");
+    EXPECT_EQ(DesktopAlertStack()->Count(), 1);
+    EXPECT_NE(Handler(alert)->Phase(), TLaAlertPhase::apHiding);
+    window->Close();
+    EXPECT_EQ(DesktopAlertStack()->Count(), 0);
+    delete alert;
+    GuiTest::ProcessEvents();
+  }
 }
 
 // A user button freed by its own click: the alert forgets it, and the next
@@ -485,6 +597,31 @@ TEST_F(LaDesktopAlert, AWindowFreedByItsUserLeavesTheAlertWithoutOne) {
   EXPECT_FALSE(Handler(alert)->IsActive());
   EXPECT_EQ(DesktopAlertStack()->Count(), 0);
   EXPECT_THROW(alert->Execute(), EAssertionFailed);
+  delete alert;
+}
+
+// A window being freed is gone to its alert and its stack as soon as its
+// destruction begins: a handler its going calls (its OnDestroy) that shows
+// the alert again, or another alert in the same stack, reaches nothing of
+// the dying window.
+TEST_F(LaDesktopAlert, AWindowBeingFreedIsGoneToItsAlertAndItsStack) {
+  TLaDesktopAlert* alert = Alert();
+  TLaDesktopAlert* other = Alert();
+  alert->Execute();
+  TLaFormDesktopAlert* window = alert->AlertWindow();
+  bool ran = false;
+  window->OnDestroy = [&](TObject*) {
+    ran = true;
+    EXPECT_EQ(alert->AlertWindow(), nullptr);
+    EXPECT_FALSE(DesktopAlertStack()->Holds(window));
+    EXPECT_THROW(alert->Execute(), EAssertionFailed);
+    other->Execute();
+  };
+  delete window;
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(DesktopAlertStack()->Count(), 1);
+  EXPECT_EQ(DesktopAlertStack()->Items(0), other->AlertWindow());
+  delete other;
   delete alert;
 }
 
@@ -695,3 +832,35 @@ TEST(LaDesktopAlertStreaming, AFormOfFrameworkLabelsImagesAndActionsReadsBack) {
   EXPECT_EQ(actionRead->ShortCut(), 16463);
   EXPECT_EQ(actionRead->ImageIndex(), 3);
 }
+
+// The alert's events walked as call outs: an alert owned by the form, shown,
+// whose handler frees the alert, its window or the form, or sets its own
+// event to another while it runs.
+struct TAlertScene : TFreeingForm {
+  TAlertEvents Events;
+};
+
+std::vector<TCallOutOn<TAlertScene>> AlertCallOuts() {
+  std::vector<TCallOutOn<TAlertScene>> callOuts;
+  const TAlertEvents named;
+  for (std::size_t index = 0; index < named.Cases.size(); ++index)
+    callOuts.push_back({named.Cases[index].Handler, [index](TAlertScene& S) {
+                          auto* alert = new TLaDesktopAlert(S.Form.get());
+                          alert->SetHeaderText("Mods found");
+                          alert->SetMessageText("2 new mods were found");
+                          S.Show();
+                          alert->Execute();
+                          const TAlertEvents::TCase& c = S.Events.Cases[index];
+                          return TCallOutSetUp{{{"the alert", alert}, {"its window", alert->AlertWindow()}},
+                                               [&c, alert, prepared = std::make_shared<bool>(false)](TNotifyEvent Free) {
+                                                 if (!std::exchange(*prepared, true) && c.Prepare) c.Prepare(alert);
+                                                 c.Bind(alert, Free);
+                                               },
+                                               [&S, &c, alert] { c.Fire(alert, S.Freed); }};
+                        }});
+  return callOuts;
+}
+
+TEST_F(LaDesktopAlert, AHandlerMayFreeTheAlertItsWindowOrTheFormOwningIt) { WalkCallOuts(AlertCallOuts()); }
+
+TEST_F(LaDesktopAlert, AHandlerMayReplaceItselfWhileItRuns) { WalkReplacingCallOuts(AlertCallOuts()); }

@@ -16,6 +16,7 @@
 #include "framework/controls/Menus.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/ImgList.h"
+#include "tests/components/logalert/LaDataProviderFixture.h"
 #include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
 #include "tests/support/StreamedText.h"
@@ -56,27 +57,57 @@ TEST(LaFreeingHandlers, EveryControlClassHasACase) {
 // One test per case, so that the walk's rows run in parallel.
 class LaFreeingWalk : public testing::TestWithParam<std::size_t> {};
 
-TEST_P(LaFreeingWalk, AHandlerMayFreeTheControlThatFiresItOrAnyOfItsHolders) {
-  const auto fired = testing_support::WalkFreeingHandlers({LogAlertFreeingCases()[GetParam()]});
-  EXPECT_FALSE(fired.empty()) << "no input fired any handler";
-  // The walk reaches the handlers of the ordinary paths.
-  for (const auto& [className, handlers] : fired) {
+// The walk reaches the handlers of the ordinary paths.
+void ExpectOrdinaryReach(const std::map<String, std::set<String>>& Fired) {
+  EXPECT_FALSE(Fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : Fired) {
     if (className != "TLaDesktopAlertButton" && className != "TLaLabel") continue;
     for (const char* handler : {"OnClick", "OnMouseDown", "OnMouseUp"})
       EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachCase, LaFreeingWalk, testing::Range<std::size_t>(0, LogAlertFreeingCases().size()),
-                         [](const testing::TestParamInfo<std::size_t>& Info) {
-                           return std::to_string(Info.param) + "_" + LogAlertFreeingCases()[Info.param].Class->ClassName();
-                         });
+String CaseName(const testing::TestParamInfo<std::size_t>& Info) {
+  return std::to_string(Info.param) + "_" + LogAlertFreeingCases()[Info.param].Class->ClassName();
+}
 
-// A link no fresh component can make: the label's consumer holds its data
-// provider through a counted interface reference, which keeps the provider
-// while it is held, and no component of the set provides data.
+TEST_P(LaFreeingWalk, AHandlerMayFreeTheControlThatFiresItOrAnyOfItsHolders) {
+  ExpectOrdinaryReach(testing_support::WalkFreeingHandlers({LogAlertFreeingCases()[GetParam()]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, LaFreeingWalk, testing::Range<std::size_t>(0, LogAlertFreeingCases().size()),
+                         CaseName);
+
+// The same classes and inputs, with a handler that sets its own event to
+// another handler, freeing what it captured, and then reads its captures:
+// the event must be fired from a copy that lives through the call.
+class LaReplacingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(LaReplacingWalk, AHandlerMaySetItsOwnEventWhileItRuns) {
+  ExpectOrdinaryReach(testing_support::WalkReplacingHandlers({LogAlertFreeingCases()[GetParam()]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, LaReplacingWalk, testing::Range<std::size_t>(0, LogAlertFreeingCases().size()),
+                         CaseName);
+
+// A component that provides data, as a data source on a form does; the
+// label's consumer links to one. It is no class of the set: the walk learns
+// of it here.
+class TLaProviderComponent : public TComponent, public TTestProvider {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TLaProviderComponent(TComponent* AOwner) : TComponent(AOwner) {}
+};
+
+const TMetaClass* TLaProviderComponent::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TLaProviderComponent, TComponent>();
+  return &Class;
+}
+
 TEST(LaComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
-  EXPECT_EQ(testing_support::WalkComponentLinks(LogAlertClasses()), std::set<String>{"TLaLabel.Provider.Provider"});
+  RegisterClass(TLaProviderComponent::StaticClass());
+  EXPECT_EQ(testing_support::WalkComponentLinks(LogAlertClasses()), std::set<String>{});
 }
 
 // An image list owned elsewhere, freed before the component that draws from

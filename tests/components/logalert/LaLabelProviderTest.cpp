@@ -2,6 +2,7 @@
 
 #include "components/logalert/LaDataProviderRender.h"
 #include "components/logalert/LaLabel.h"
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "tests/components/logalert/LaDataProviderFixture.h"
@@ -167,27 +168,53 @@ TEST_F(LaLabelProvider, AHandlerOfItsPartsThatFreesTheLabelEndsWhatItInterrupted
          other.SetColor(clRed);
          f.Label->HotTrackOptions()->Assign(&other);
        }},
-      // Last: it deletes the fixture's first item.
       {"the consumer's OnProviderNotifyBefore",
-       [](TLaLabel* l, const std::function<void()>& free) {
+       [this](TLaLabel* l, const std::function<void()>& free) {
+         AddTestItem(Provider.Root.Get(), "Gone");
          l->Provider()->OnProviderNotifyBefore = [free](ILaDataProvider*, TLaDataChangeReason, IInterface*) { free(); };
        },
-       [](LaLabelProvider& f) { Supports<ILaDataItemsEditor>(f.Provider.Root)->DeleteAt(0); }},
+       [](LaLabelProvider& f) {
+         Supports<ILaDataItemsEditor>(f.Provider.Root)->DeleteAt(f.Provider.Root->ItemCount() - 1);
+       }},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Handler);
-    TearDown();
-    Label = new TProbedLabel(&Form);
-    SetUp();
-    Form.Show();
-    bool freed = false;
-    c.Bind(Label, [&] {
-      freed = true;
-      delete std::exchange(Label, nullptr);
-    });
-    c.Fire(*this);
-    EXPECT_TRUE(freed);
-    EXPECT_TRUE(Provider.Listeners.empty());
-    Own->Clicked = nullptr;
-  }
+  // The label sits in a panel of a form of its own, which owns it: the
+  // handler frees the label, the panel or the form, and the form left then
+  // repaints and handles its messages.
+  enum THolder { hLabel, hPanel, hForm };
+  for (const THolder holder : {hLabel, hPanel, hForm})
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << "holder " << holder << ", " << c.Handler);
+      TearDown();
+      auto* form = new TForm(nullptr);
+      form->SetBounds(0, 0, 200, 100);
+      auto* panel = new TPanel(form);
+      panel->SetParent(form);
+      Label = new TProbedLabel(form);
+      SetUp();
+      Label->SetParent(panel);
+      form->Show();
+      const TLiveGuard formAlive(form), labelAlive(Label);
+      bool freed = false;
+      c.Bind(Label, [&] {
+        // Freeing the label frees this handler too: nothing of it is read
+        // after the delete.
+        if (std::exchange(freed, true)) return;
+        switch (holder) {
+          case hLabel: delete Label; break;
+          case hPanel: delete panel; break;
+          case hForm: delete form; break;
+        }
+      });
+      c.Fire(*this);
+      EXPECT_TRUE(freed);
+      EXPECT_FALSE(labelAlive);
+      EXPECT_TRUE(Provider.Listeners.empty());
+      Own->Clicked = nullptr;
+      Label = nullptr;
+      if (formAlive) {
+        form->Repaint();
+        GuiTest::ProcessEvents();
+        delete form;
+      }
+    }
 }
