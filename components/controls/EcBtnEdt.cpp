@@ -60,23 +60,25 @@ TEcControlButton* TEcButtonPair::CreateButton() {
   return button;
 }
 
+void TEcButtonPair::ForEachButton(const std::function<void(TEcControlButton* Button)>& Action) const {
+  for (TEcControlButton* button : {FMain.Get(), FAlt.Get()})
+    if (button) Action(button);
+}
+
 void TEcButtonPair::SetEnabled(bool Value) {
   if (Value == Enabled()) return;
   TWinControl::SetEnabled(Value);
-  FMain->SetEnabled(Value);
-  FAlt->SetEnabled(Value);
+  ForEachButton([Value](TEcControlButton* Button) { Button->SetEnabled(Value); });
 }
 
 void TEcButtonPair::CMColorChanged(TMessage& Message) {
   TWinControl::CMColorChanged(Message);
-  FMain->SetColor(Color());
-  FAlt->SetColor(Color());
+  ForEachButton([this](TEcControlButton* Button) { Button->SetColor(Color()); });
 }
 
 void TEcButtonPair::SetFlat(bool Value) {
   if (!ChangeValue(FFlat, Value)) return;
-  FMain->SetFlat(Value);
-  FAlt->SetFlat(Value);
+  ForEachButton([Value](TEcControlButton* Button) { Button->SetFlat(Value); });
 }
 
 void TEcButtonPair::SetFocusControl(TWinControl* Value) { ReferTo(this, FFocusControl, Value); }
@@ -93,10 +95,14 @@ void TEcButtonPair::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TEcButtonPair::PositionButtons() {
-  if (IsLoading() || !FMain) return;
+  if (IsLoading()) return;
   const int height = Height() - 1;
-  if (FMain->Visible()) FMain->SetBounds(0, 0, FMain->Width(), height);
-  if (FAlt->Visible()) FAlt->SetBounds(FMain->Visible() ? FMain->Width() : 0, 0, FAlt->Width(), height);
+  int left = 0;
+  ForEachButton([&left, height](TEcControlButton* Button) {
+    if (!Button->Visible()) return;
+    Button->SetBounds(left, 0, Button->Width(), height);
+    left += Button->Width();
+  });
 }
 
 // The focus moving runs exit and enter handlers, which may free the control.
@@ -123,11 +129,11 @@ void TEcButtonPair::ButtonClicked(TObject* Sender) {
 }
 
 void TEcButtonPair::DoAltBtnClick() {
-  if (OnAltBtnClick) OnAltBtnClick(this);
+  Fire(OnAltBtnClick, this);
 }
 
 void TEcButtonPair::DoButtonClick() {
-  if (OnButtonClick) OnButtonClick(this);
+  Fire(OnButtonClick, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -149,11 +155,17 @@ TEcCustomButtonEdit::TEcCustomButtonEdit(TComponent* AOwner) : TEcEdit(AOwner) {
 }
 
 TEcControlButton* TEcCustomButtonEdit::GetButton(int Index) const {
+  if (!FPair) return nullptr;
   return Index == AltIndex ? FPair->AltButton() : FPair->MainButton();
+}
+
+void TEcCustomButtonEdit::WithButton(int Index, const std::function<void(TEcControlButton* Button)>& Act) const {
+  if (TEcControlButton* button = GetButton(Index)) Act(button);
 }
 
 void TEcCustomButtonEdit::ApplyKind(int Index) {
   TEcControlButton* button = GetButton(Index);
+  if (!button) return;
   const TButtonKind kind = FKinds[Slot(Index)];
   if (kind == TButtonKind::bkCustom) return;
   if (kind == TButtonKind::bkDropDown) {
@@ -173,17 +185,17 @@ void TEcCustomButtonEdit::SetButtonKind(int Index, TButtonKind Value) {
 }
 
 void TEcCustomButtonEdit::SetButtonGlyph(int Index, const TBitmap* Value) {
-  GetButton(Index)->SetGlyph(Value);
+  WithButton(Index, [Value](TEcControlButton* Button) { Button->SetGlyph(Value); });
   FKinds[Slot(Index)] = TButtonKind::bkCustom;
 }
 
 void TEcCustomButtonEdit::SetButtonVisible(int Index, bool Value) {
-  GetButton(Index)->SetVisible(Value);
+  WithButton(Index, [Value](TEcControlButton* Button) { Button->SetVisible(Value); });
   PositionButtons();
 }
 
 void TEcCustomButtonEdit::SetButtonWidth(int Index, int Value) {
-  GetButton(Index)->SetWidth(Value);
+  WithButton(Index, [Value](TEcControlButton* Button) { Button->SetWidth(Value); });
   PositionButtons();
 }
 
@@ -194,7 +206,7 @@ void TEcCustomButtonEdit::SetHideButtonsOnReadOnly(bool Value) {
 void TEcCustomButtonEdit::SetFlatButtons(bool Value) {
   if (Value == FlatButtons()) return;
   TEcEdit::SetFlatButtons(Value);
-  FPair->SetFlat(Value);
+  if (FPair) FPair->SetFlat(Value);
   PositionButtons();
 }
 
@@ -219,7 +231,7 @@ void TEcCustomButtonEdit::PositionButtons() {
   }
   int width = 0;
   for (int index : {MainIndex, AltIndex})
-    if (GetButton(index)->Visible()) width += GetButton(index)->Width();
+    if (GetButtonVisible(index)) width += GetButtonWidth(index);
   const bool bordered = FrameVisible() || BorderStyle() == TBorderStyle::bsSingle;
   if (bordered) FPair->SetBounds(Width() - width - 2, 2, width, Height() - 4);
   else FPair->SetBounds(Width() - width - 1, 1, width, Height() - 3);
@@ -229,24 +241,24 @@ void TEcCustomButtonEdit::PositionButtons() {
 
 void TEcCustomButtonEdit::UpdateTextMargins() {
   SetLeftMargin(0);
-  SetRightMargin(ButtonsHidden() ? 0 : FPair->Width() + 2);
+  SetRightMargin(ButtonsShown() ? FPair->Width() + 2 : 0);
 }
 
 TRect TEcCustomButtonEdit::GetFrameRect() const {
   TRect r = TEcEdit::GetFrameRect();
-  if (!ButtonsHidden()) r.Right -= FPair->Width() + 2;
+  if (ButtonsShown()) r.Right -= FPair->Width() + 2;
   return r;
 }
 
 void TEcCustomButtonEdit::ReadOnlyChanged() {
   TEcEdit::ReadOnlyChanged();
-  FPair->SetVisible(!ButtonsHidden());
+  if (FPair) FPair->SetVisible(!ButtonsHidden());
   PositionButtons();
 }
 
 void TEcCustomButtonEdit::UpdateHotState(TEcHotFlag Flag, bool Value) {
   TEcEdit::UpdateHotState(Flag, Value);
-  if (!FlatButtons()) return;
+  if (!FlatButtons() || !FPair) return;
   const bool hot = Value || Focused();
   if (ThemeServices()->ThemesEnabled()) {
     FPair->SetFlat(!hot);
@@ -257,16 +269,16 @@ void TEcCustomButtonEdit::UpdateHotState(TEcHotFlag Flag, bool Value) {
 }
 
 void TEcCustomButtonEdit::DoAltBtnClick() {
-  if (OnAltBtnClick) OnAltBtnClick(this);
+  Fire(OnAltBtnClick, this);
 }
 
 void TEcCustomButtonEdit::DoButtonClick() {
-  if (OnButtonClick) OnButtonClick(this);
+  Fire(OnButtonClick, this);
 }
 
 bool TEcCustomButtonEdit::ClickByShortCut(int Index, TShortCut ShortCut) {
   TEcControlButton* button = GetButton(Index);
-  if (!button->Visible() || !button->Enabled() || ShortCut != GetButtonShortCut(Index)) return false;
+  if (!button || !button->Visible() || !button->Enabled() || ShortCut != GetButtonShortCut(Index)) return false;
   button->Click();
   return true;
 }
@@ -338,13 +350,14 @@ void TEcCustomButtonEdit::WMSize(TMessage& Message) {
 
 void TEcCustomButtonEdit::CMEnabledChanged(TMessage& Message) {
   TEcEdit::CMEnabledChanged(Message);
+  if (!FPair) return;
   FPair->SetEnabled(Enabled());
   if (FlatButtons()) FPair->SetColor(Color());
 }
 
 void TEcCustomButtonEdit::CMFontChanged(TMessage& Message) {
   TEcEdit::CMFontChanged(Message);
-  FPair->SetEnabled(Enabled());
+  if (FPair) FPair->SetEnabled(Enabled());
   PositionButtons();
 }
 

@@ -6,6 +6,8 @@
 // buttons, hides them while read-only, and can refuse typing so that the
 // text only comes from the buttons.
 
+#include <functional>
+
 #include "components/controls/EcCtlBtn.h"
 #include "components/controls/EcEdit.h"
 #include "framework/controls/ShortCuts.h"
@@ -52,10 +54,12 @@ protected:
 private:
   // Gives the control the focus; false when it still lacks it afterwards.
   static bool TakeFocus(TWinControl* Control);
+  // The buttons still there: a caller may have freed one.
+  void ForEachButton(const std::function<void(TEcControlButton* Button)>& Action) const;
 
-  // Made and owned by the pair.
-  TEcControlButton* FMain = nullptr;
-  TEcControlButton* FAlt = nullptr;
+  // Made and owned by the pair, but shown to callers, who may free them.
+  TWeakRef<TEcControlButton> FMain;
+  TWeakRef<TEcControlButton> FAlt;
   bool FFlat = false;
   TWeakRef<TWinControl> FFocusControl;
 };
@@ -70,26 +74,41 @@ public:
 
   explicit TEcCustomButtonEdit(TComponent* AOwner);
 
+  // Null once a caller freed the button or the pair.
   TEcControlButton* GetButton(int Index) const;
   TEcButtonPair* ButtonPair() const { return FPair; }
   // The pair is part of the edit: no children stream with it.
   void GetChildren(const TGetChildProc&, TComponent*) override {}
 
   // The indexed accessors behind the Button... and AltBtn... properties.
-  virtual int GetButtonNumGlyphs(int Index) const { return GetButton(Index)->NumGlyphs(); }
-  virtual void SetButtonNumGlyphs(int Index, int Value) { GetButton(Index)->SetNumGlyphs(Value); }
-  virtual String GetButtonHint(int Index) const { return GetButton(Index)->Hint(); }
+  virtual int GetButtonNumGlyphs(int Index) const {
+    return FromButton(Index, [](TEcControlButton* B) { return B->NumGlyphs(); }, 0);
+  }
+  virtual void SetButtonNumGlyphs(int Index, int Value) {
+    WithButton(Index, [Value](TEcControlButton* B) { B->SetNumGlyphs(Value); });
+  }
+  virtual String GetButtonHint(int Index) const {
+    return FromButton(Index, [](TEcControlButton* B) { return B->Hint(); }, String());
+  }
   // The part before "|" is the short hint.
-  virtual void SetButtonHint(int Index, const String& Value) { GetButton(Index)->SetHint(Value); }
+  virtual void SetButtonHint(int Index, const String& Value) {
+    WithButton(Index, [&Value](TEcControlButton* B) { B->SetHint(Value); });
+  }
   virtual TButtonKind GetButtonKind(int Index) const { return FKinds[Slot(Index)]; }
   virtual void SetButtonKind(int Index, TButtonKind Value);
   virtual TShortCut GetButtonShortCut(int Index) const { return FShortCuts[Slot(Index)]; }
   virtual void SetButtonShortCut(int Index, TShortCut Value) { FShortCuts[Slot(Index)] = Value; }
-  virtual bool GetButtonVisible(int Index) const { return GetButton(Index)->Visible(); }
+  virtual bool GetButtonVisible(int Index) const {
+    return FromButton(Index, [](TEcControlButton* B) { return B->Visible(); }, false);
+  }
   virtual void SetButtonVisible(int Index, bool Value);
-  virtual int GetButtonWidth(int Index) const { return GetButton(Index)->Width(); }
+  virtual int GetButtonWidth(int Index) const {
+    return FromButton(Index, [](TEcControlButton* B) { return B->Width(); }, 0);
+  }
   virtual void SetButtonWidth(int Index, int Value);
-  TBitmap* GetButtonGlyph(int Index) const { return GetButton(Index)->Glyph(); }
+  TBitmap* GetButtonGlyph(int Index) const {
+    return FromButton(Index, [](TEcControlButton* B) { return B->Glyph(); }, static_cast<TBitmap*>(nullptr));
+  }
   // A glyph of its own makes the kind bkCustom.
   virtual void SetButtonGlyph(int Index, const TBitmap* Value);
 
@@ -133,12 +152,21 @@ protected:
 private:
   static int Slot(int Index) { return Index == AltIndex ? 1 : 0; }
   bool ButtonsHidden() const { return ReadOnly() && FHideButtonsOnReadOnly; }
+  bool ButtonsShown() const { return FPair && !ButtonsHidden(); }
   // Gives the button its kind's glyph and style.
   void ApplyKind(int Index);
   // A visible, enabled button whose shortcut this is: clicked.
   bool ClickByShortCut(int Index, TShortCut ShortCut);
+  // Read answers of the button, Gone once a caller freed it; Act acts on
+  // the button still there.
+  template <typename F, typename R>
+  R FromButton(int Index, F Read, R Gone) const {
+    TEcControlButton* button = GetButton(Index);
+    return button ? Read(button) : Gone;
+  }
+  void WithButton(int Index, const std::function<void(TEcControlButton* Button)>& Act) const;
 
-  TEcButtonPair* FPair = nullptr;  // made and owned by the edit
+  TWeakRef<TEcButtonPair> FPair;  // made and owned by the edit, shown to callers, who may free it
   TButtonKind FKinds[2] = {TButtonKind::bkLookup, TButtonKind::bkLookup};
   TShortCut FShortCuts[2] = {0x73 /* F4 */, scNone};
   bool FAllowKeyEdit = true;

@@ -75,23 +75,23 @@ void TEcCustomComboBox::InvalidKeyBeep() {
 }
 
 void TEcCustomComboBox::DoMatch() {
-  if (OnMatch) OnMatch(this);
+  Fire(OnMatch, this);
 }
 
 void TEcCustomComboBox::DoNotInList() {
-  if (OnNotInList) OnNotInList(this);
+  Fire(OnNotInList, this);
 }
 
 void TEcCustomComboBox::DoSelEndOk() {
-  if (OnSelEndOk) OnSelEndOk(this);
+  Fire(OnSelEndOk, this);
 }
 
 void TEcCustomComboBox::DoSelEndCancel() {
-  if (OnSelEndCancel) OnSelEndCancel(this);
+  Fire(OnSelEndCancel, this);
 }
 
 void TEcCustomComboBox::DoDeleteItem(void* Item) {
-  if (OnDeleteItem) OnDeleteItem(this, Item);
+  Fire(OnDeleteItem, this, Item);
 }
 
 bool TEcCustomComboBox::NotifySelection() {

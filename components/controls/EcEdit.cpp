@@ -76,11 +76,11 @@ void TEcCustomEdit::RepaintDropButton() {
 }
 
 void TEcCustomEdit::DoDropDown() {
-  if (OnDropDown) OnDropDown(this);
+  Fire(OnDropDown, this);
 }
 
 void TEcCustomEdit::DoCloseUp() {
-  if (OnCloseUp) OnCloseUp(this);
+  Fire(OnCloseUp, this);
 }
 
 // Either handler may free the edit.
@@ -195,7 +195,7 @@ void TEcCustomEdit::KeyPress(char32_t& Key) {
 void TEcCustomEdit::ValidateError() {
   if (!OnValidateError) return TCustomMaskEdit::ValidateError();
   String message;
-  OnValidateError(this, message);
+  Fire(OnValidateError, this, message);
   if (message.empty()) return;
   MessageBeep(0);
   throw EDBEditError(message);
@@ -236,12 +236,12 @@ void TEcMemo::SetLine(int Value) {
 
 void TEcMemo::DoLineColChange() {
   const TLiveGuard alive(this);
-  if (OnLineColChange) OnLineColChange(this, Line(), Column());
+  Fire(OnLineColChange, this, Line(), Column());
   if (alive) DoClipboardChange();
 }
 
 void TEcMemo::DoClipboardChange() {
-  if (OnClipboardChange) OnClipboardChange(this, SelLength() != 0, Clipboard()->HasFormat(CF_TEXT));
+  Fire(OnClipboardChange, this, SelLength() != 0, Clipboard()->HasFormat(CF_TEXT));
 }
 
 // After each event of the framework's memo, whose handler may free it.

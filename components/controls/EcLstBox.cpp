@@ -191,11 +191,11 @@ void TEcCustomListBox::WMLButtonDown(TMessage& Message) {
 }
 
 void TEcCustomListBox::DoMatch() {
-  if (OnMatch) OnMatch(this);
+  Fire(OnMatch, this);
 }
 
 void TEcCustomListBox::DoDeleteItems() {
-  if (OnDeleteItems) OnDeleteItems(this);
+  Fire(OnDeleteItems, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -224,7 +224,7 @@ void TEcCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState St
 }
 
 void TEcCustomListBox::DrawListItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-  if (OnDrawItem) OnDrawItem(this, Index, Rect, State);
+  if (OnDrawItem) Fire(OnDrawItem, this, Index, Rect, State);
   else DefaultDrawItem(Index, Rect, State);
 }
 

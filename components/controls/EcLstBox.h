@@ -133,7 +133,7 @@ private:
   int FOwnerDrawIndent = 0;
   bool FHorzScrollBar = false;
   bool FShowItemHints = true;
-  THintWindow* FHintWindow = nullptr;  // owned by the list
+  TWeakRef<THintWindow> FHintWindow;  // owned by the list, shown to callers, who may free it
 };
 
 class TEcListBox : public TEcCustomListBox {

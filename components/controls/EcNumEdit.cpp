@@ -127,7 +127,7 @@ void TEcNumericEdit::WndProc(TMessage& Message) {
 }
 
 void TEcNumericEdit::DoRangeError(double EnteredValue, double AdjustedValue, bool& AutoCorrect) {
-  if (OnRangeError) OnRangeError(this, EnteredValue, AdjustedValue, AutoCorrect);
+  Fire(OnRangeError, this, EnteredValue, AdjustedValue, AutoCorrect);
 }
 
 double TEcNumericEdit::CheckValue(bool& KeepFocus, double Value) {

@@ -23,7 +23,10 @@ TEcTabSheet::TEcTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
 // Its window goes before it leaves its control: the window system may be
 // painting it (a paint handler freed it), and a window taken out of its
 // parent's then would be painted where it no longer is.
+// It counts as gone before it calls out: a handler freeing its owner then
+// leaves it to this destructor.
 TEcTabSheet::~TEcTabSheet() {
+  Destroying();
   DestroyHandle();
   SetParent(nullptr);
   SetPageControl(nullptr);
@@ -61,7 +64,7 @@ void TEcTabSheet::SetPageIndex(int Value) {
   const TLiveGuard alive(pages);
   pages->MovePage(this, Value);
   Changed();
-  if (alive && pages->OnTabOrderChange) pages->OnTabOrderChange(pages, old, Value);
+  if (alive) Fire(pages->OnTabOrderChange, pages, old, Value);
 }
 
 int TEcTabSheet::TabIndex() const {
@@ -108,7 +111,7 @@ void TEcTabSheet::Paint() {
   bool handled = false;
   const TRect r = Rect(0, 0, Width(), Height());
   const TLiveGuard alive(this);
-  if (OnPaintBackground) OnPaintBackground(this, Canvas(), r, handled);
+  Fire(OnPaintBackground, this, Canvas(), r, handled);
   if (handled || !alive) return;
   Canvas()->Brush()->SetColor(Color());
   Canvas()->FillRect(r);
@@ -149,8 +152,11 @@ void TEcPageControl::InsertPage(TEcTabSheet* Page) {
 
 void TEcPageControl::RemovePage(TEcTabSheet* Page) {
   const TLiveGuard alive(this);
-  if (Page == FActivePage) SetActivePage(nullptr);
+  // A page being freed counts as gone (the link reads null), yet its going
+  // still leaves the control without an active page.
+  if (FActivePage.Names(Page)) SetActivePage(nullptr);
   if (!alive) return;
+  FActivePage.Forget(Page);
   FPages.erase(std::remove(FPages.begin(), FPages.end(), Page), FPages.end());
   RequestLayout();
   Page->FPageControl = nullptr;
@@ -199,12 +205,12 @@ void TEcPageControl::SetActivePage(TEcTabSheet* Page) {
   const int index = Page ? Page->TabIndex() : -1;
   const TLiveGuard alive(this);
   if (index < 0) {
-    ChangeActivePage(Page);
-    if (!alive) return;
+    if (!ChangeActivePage(Page) || !alive) return;
     DoPageChange();
-    if (!alive) return;
+    // The handler may have chosen another page, or shown this one's tab.
+    if (!alive || FActivePage != Page) return;
   }
-  SetTabIndex(index);
+  SetTabIndex(Page ? Page->TabIndex() : -1);
 }
 
 void TEcPageControl::SetActivePageIndex(int Index) {
@@ -214,22 +220,24 @@ void TEcPageControl::SetActivePageIndex(int Index) {
 void TEcPageControl::SetActivePageDefault(TEcTabSheet* Value) { ReferTo(this, FActivePageDefault, Value); }
 
 // Moving the focus runs the exit and enter handlers of the controls on the
-// pages, which may free the page control.
-void TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
-  if (Page == FActivePage) return;
+// pages, which may free the page control or the page it goes to; with that
+// page gone, the old page stays active. False when the change did not happen.
+bool TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
+  if (Page == FActivePage) return true;
   TCustomForm* form = GetParentForm(this);
   auto activeControl = [form] { return form ? form->ActiveControl() : nullptr; };
-  const TLiveGuard alive(this);
+  const TLiveGuard alive(this), pageAlive(Page);
+  auto goesOn = [&] { return alive && (!Page || pageAlive); };
   if (FActivePage && activeControl() && FActivePage->ContainsControl(activeControl()))
     form->SetActiveControl(FActivePage);
-  if (!alive) return;
+  if (!goesOn()) return false;
   if (Page) {
     Page->BringToFront();
     Page->SetVisibleInternal(true);
     // Its window may have been freed to save resources.
     if (HandleAllocated()) Page->HandleNeeded();
     if (FActivePage && activeControl() == FActivePage) form->SetActiveControl(Page->CanFocus() ? static_cast<TWinControl*>(Page) : this);
-    if (!alive) return;
+    if (!goesOn()) return false;
   }
   if (FActivePage) {
     FActivePage->SetVisibleInternal(false);
@@ -238,11 +246,12 @@ void TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
   }
   FActivePage = Page;
   if (Page && activeControl() == Page) Page->SelectFirst();
+  return true;
 }
 
 // The handler may free pages or move them: the page it let the control go to
-// is looked for again, and with that page gone (or its tab hidden) nothing
-// changes.
+// is looked for again, and with that page gone (or its tab hidden, or freed
+// as the focus moves to it) nothing changes.
 void TEcPageControl::DoChanging(int NewIndex, bool& AllowChange) {
   TEcTabSheet* page = PageForTabIndex(NewIndex);
   const TLiveGuard alive(this), pageAlive(page);
@@ -252,7 +261,7 @@ void TEcPageControl::DoChanging(int NewIndex, bool& AllowChange) {
     AllowChange = false;
     return;
   }
-  ChangeActivePage(page);
+  if (!ChangeActivePage(page) && alive) AllowChange = false;
 }
 
 int TEcPageControl::ApprovedTabIndex(int Index) const { return FActivePage ? FActivePage->TabIndex() : Index; }
@@ -332,8 +341,7 @@ void TEcPageControl::MoveActiveTab(int NewIndex) {
 // Each tab that goes or comes may run the selection's handlers, which may
 // free the control or its pages.
 void TEcPageControl::SetAllTabsVisible(bool Value) {
-  const TLiveGuard alive(this);
-  for (std::size_t i = 0; alive && i < FPages.size(); ++i) FPages[i]->SetTabVisible(Value);
+  ForEachLiving(FPages, [Value](TEcTabSheet* Page) { Page->SetTabVisible(Value); }, this);
 }
 
 void TEcPageControl::HideAllTabs() { SetAllTabsVisible(false); }
@@ -393,6 +401,10 @@ void TEcPageControl::CMDockClient(TMessage& Message) {
   auto* object = reinterpret_cast<TDragDockObject*>(Message.WParam);
   TControl* client = object->Control();
   auto* sheet = new TEcTabSheet(this);
+  // The client leaving its old site runs that site's handlers, which may
+  // free this control, the new sheet or the client.
+  const TLiveGuard alive(this), sheetAlive(sheet), clientAlive(client);
+  auto goesOn = [&] { return alive && sheetAlive && clientAlive; };
   try {
     if (dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(client->Caption());
     sheet->SetPageControl(this);
@@ -401,17 +413,18 @@ void TEcPageControl::CMDockClient(TMessage& Message) {
     const TPoint origin = ClientOrigin();
     OffsetRect(r, -origin.X, -origin.Y);
     client->Dock(this, r);
-    FNewDockSheet = nullptr;
   } catch (...) {
-    FNewDockSheet = nullptr;
-    delete sheet;
+    if (alive) FNewDockSheet = nullptr;
+    if (sheetAlive) delete sheet;
     throw;
   }
   Message.Result = 0;
-  const TLiveGuard alive(this);
+  if (!alive) return;
+  FNewDockSheet = nullptr;
+  if (!goesOn()) return;
   sheet->SetTabVisible(client->Visible());
-  if (alive && client->Visible()) SetActivePage(sheet);
-  if (alive) client->SetAlign(TAlign::alClient);
+  if (goesOn() && client->Visible()) SetActivePage(sheet);
+  if (goesOn()) client->SetAlign(TAlign::alClient);
 }
 
 void TEcPageControl::DoAddDockClient(TControl* Client, const TRect& ARect) {

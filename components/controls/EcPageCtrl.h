@@ -127,7 +127,7 @@ protected:
   void WMLButtonDblClk(TMessage& Message) override;
 
 private:
-  void ChangeActivePage(TEcTabSheet* Page);
+  bool ChangeActivePage(TEcTabSheet* Page);
   void SetAllTabsVisible(bool Value);
   // The control docked in the page under a client point, else null.
   TControl* DockClientAt(int X, int Y);

@@ -80,11 +80,15 @@ void TEcCustomPanel::Paint() {
       canvas->FillRect(r);
     }
   }
+  // The drawing hooks are a subclass's, which may free the panel.
+  const TLiveGuard alive(this);
   if (FShowGrid) DrawGrid(r);
+  if (!alive) return;
   canvas->Brush()->SetStyle(bsClear);
   DrawCaption(r);
+  if (!alive) return;
   canvas->Brush()->SetStyle(bsSolid);
-  if (OnPaint) OnPaint(this);
+  Fire(OnPaint, this);
 }
 
 namespace {

@@ -29,16 +29,17 @@ TEcPanelDockManager::TEcPanelDockManager(TEcCustomPanel* APanel)
       FPanel(APanel),
       FCaptionFont(MakeFont("Verdana")),
       FGlyphFont(MakeFont("Marlett")),
-      FPanelHook(APanel, [this](TMessage& Message) { PanelWindowProc(Message); }) {
+      FPanelHook(APanel,
+                 [this](const TWndMethod& Previous, TMessage& Message) { PanelWindowProc(Previous, Message); }) {
   SetGrabberSize(kGrabberSize);
 }
 
 TEcPanelDockManager::~TEcPanelDockManager() = default;
 
 // Commands and mouse activation can change which client is active.
-void TEcPanelDockManager::PanelWindowProc(TMessage& Message) {
+void TEcPanelDockManager::PanelWindowProc(const TWndMethod& Previous, TMessage& Message) {
   if (Message.Msg == WM_COMMAND || Message.Msg == WM_MOUSEACTIVATE) FPanel->Invalidate();
-  FPanelHook.CallPrevious(Message);
+  Previous(Message);
 }
 
 TRect TEcPanelDockManager::CloseButtonRect(const TRect& Zone) const {

@@ -23,7 +23,7 @@ protected:
   void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) override;
 
 private:
-  void PanelWindowProc(TMessage& Message);
+  void PanelWindowProc(const TWndMethod& Previous, TMessage& Message);
   void PaintCaptionBar(TCanvas* Canvas, TControl* Control, const TRect& ARect);
 
   TEcCustomPanel* FPanel;  // the panel whose dock manager this is, which frees it

@@ -156,7 +156,7 @@ void TEcCustomProgressBar::SetPercent(int Value) {
 }
 
 void TEcCustomProgressBar::DoChange(int Percent) {
-  if (OnChange) OnChange(this, Percent);
+  Fire(OnChange, this, Percent);
 }
 
 void TEcCustomProgressBar::SetPartsComplete(std::uint32_t Value) {

@@ -142,7 +142,7 @@ void TEcCustomCheckGroup::ApplyFrameController() {
 }
 
 void TEcCustomCheckGroup::DoChange(int Index, TCheckBoxState NewState) {
-  if (OnChange) OnChange(this, Index, NewState);
+  Fire(OnChange, this, Index, NewState);
 }
 
 void TEcCustomCheckGroup::ItemClicked(TObject* Sender) {

@@ -89,11 +89,12 @@ void TEcStatusBar::SetShowSizeGrip(bool Value) {
 }
 
 // Hiding a child with the focus moves the focus, whose handlers may free the
-// bar or other children.
+// bar or other children, or switch the status back: the children still to
+// come follow the status as it is by then.
 void TEcStatusBar::SetSimpleStatus(bool Value) {
   if (!ChangeValue(FSimpleStatus, Value)) return;
   const TLiveGuard alive(this);
-  WithAlignSuspended([&] { ForEachChild([Value](TControl* child) { child->SetVisible(!Value); }); });
+  WithAlignSuspended([&] { ForEachChild([this](TControl* child) { child->SetVisible(!FSimpleStatus); }); });
   if (alive) Invalidate();
 }
 
@@ -152,11 +153,15 @@ void TEcStatusBar::Paint() {
       ThemeServices()->DrawText(canvas, {"STATUS", SP_PANE, 0}, FSimpleCaption, ClientRect(),
                                 DT_SINGLELINE | DT_VCENTER);
   } else {
+    // The panel's paint fires OnPaint, which may free the bar or its form.
+    const TLiveGuard alive(this);
     TEcCustomPanel::Paint();
+    if (!alive) return;
     if (FSimpleStatus) {
       TRect r = ClientRect();
       --r.Bottom;
       DrawPaneFrame(r);
+      if (!alive) return;
       r = InsetSides(r, AllSides, 1);
       if (showSimple) {
         canvas->Font()->Assign(Font());
@@ -197,11 +202,12 @@ void TEcStatusBar::Resize() {
   int change = 0;
   if (FFirstResize) FFirstResize = false;
   else change = Width() - FLastWidth;
-  const TScopeExit remember([&] {
-    if (alive) FLastWidth = Width();
-  });
-  if (FAutoScalePanes && ControlCount() > 0 && change != 0 && FLastWidth > 0) {
-    const float ratio = static_cast<float>(change) / static_cast<float>(FLastWidth);
+  // Taken before the panes scale: a pane's OnResize that resizes the bar
+  // again scales them from this width.
+  const int lastWidth = FLastWidth;
+  FLastWidth = Width();
+  if (FAutoScalePanes && ControlCount() > 0 && change != 0 && lastWidth > 0) {
+    const float ratio = static_cast<float>(change) / static_cast<float>(lastWidth);
     WithAlignSuspended([&] {
       ForEachChild([ratio](TControl* pane) {
         pane->SetWidth(pane->Width() + static_cast<int>(std::nearbyint(ratio * static_cast<float>(pane->Width()))));
@@ -366,8 +372,10 @@ void TEcCustomStatusPane::Loaded() {
 }
 
 void TEcCustomStatusPane::Paint() {
+  // A subclass's border may free the pane.
+  const TLiveGuard alive(this);
   DrawPaneBorder();
-  DrawCaption(Caption());
+  if (alive) DrawCaption(Caption());
 }
 
 void TEcCustomStatusPane::DrawPaneBorder() {

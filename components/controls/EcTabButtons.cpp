@@ -131,6 +131,7 @@ void TEcTabScroller::FireClick() {
 }
 
 void TEcTabScroller::Paint() {
+  if (!TabControl()) return;  // the button outlives its control
   const int w = Width(), h = Height();
   if (FOrientation == orVertical) {
     PaintHalf(Canvas(), Rect(0, 0, w, h / 2 + 1), true);
@@ -165,6 +166,7 @@ void TEcTabScroller::PaintHalf(TCanvas* C, const TRect& R, bool UpRight) {
 // Close button
 
 void TEcTabCloseButton::Paint() {
+  if (!TabControl()) return;  // the button outlives its control
   const TRect r = ClientRect();
   if (UseTheme()) {
     const int state = TabControl()->TabIndex() < 0 ? TS_DISABLED : Hot() ? TS_PRESSED : TS_NORMAL;
@@ -189,6 +191,7 @@ void TEcTabMenuButton::FillMenu() {
     delete last;
   }
   TEcCustomTabControl* tabs = TabControl();
+  if (!tabs) return;
   FMenu->SetImages(tabs->Images());
   const TEcTabDataList* list = tabs->GetTabData();
   for (int i = 0; i < list->Count(); ++i) {
@@ -206,10 +209,11 @@ void TEcTabMenuButton::FillMenu() {
 }
 
 void TEcTabMenuButton::MenuItemClick(TObject* Sender) {
-  TabControl()->SetTabIndex(static_cast<int>(static_cast<TMenuItem*>(Sender)->Tag()));
+  if (TabControl()) TabControl()->SetTabIndex(static_cast<int>(static_cast<TMenuItem*>(Sender)->Tag()));
 }
 
 void TEcTabMenuButton::DisplayMenu() {
+  if (!TabControl()) return;  // the button outlives its control
   FillMenu();
   const bool standard = TabControl()->TabSequence() == tsStandard;
   TPoint at{0, 0};
@@ -242,6 +246,7 @@ int TEcTabMenuButton::ArrowDirection() const {
 }
 
 void TEcTabMenuButton::Paint() {
+  if (!TabControl()) return;  // the button outlives its control
   const TRect r = ClientRect();
   if (!UseTheme()) {
     PaintFlatFace(Canvas(), r, Hot());

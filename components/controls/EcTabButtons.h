@@ -41,7 +41,9 @@ protected:
   void SetHot(bool Value);
 
 private:
-  TEcCustomTabControl* FTabControl;  // the tab control that made this button and frees it
+  // The tab control that made this button and frees it; a caller may take
+  // the button over, and it then outlives the control: null once gone.
+  TWeakRef<TEcCustomTabControl> FTabControl;
   TColor FFrameColor = clBtnShadow;
   bool FPressed = false;
   bool FHot = false;

@@ -195,7 +195,9 @@ void TEcCustomTabControl::SetShowMenuButton(bool Value) {
 
 void TEcCustomTabControl::SetLayoutDirty(bool Value) {
   FLayoutDirty = Value;
-  if (Value) InvalidateTabs();
+  if (!Value) return;
+  ++FLayoutRequests;
+  InvalidateTabs();
 }
 
 void TEcCustomTabControl::SetCardVisible(bool Value) {
@@ -218,15 +220,22 @@ void TEcCustomTabControl::CreateScroller() {
   FScroller = new TEcTabScroller(this);
   FScroller->SetParent(this);
   FScroller->SetFrameColor(FrameColor());
-  FScroller->OnUpRightClick = [this](TObject* Sender) { ScrollerUpRightClick(Sender); };
-  FScroller->OnDownLeftClick = [this](TObject* Sender) { ScrollerDownLeftClick(Sender); };
+  // A caller may take a button over, and it then outlives this control.
+  FScroller->OnUpRightClick = [self = TWeakRef<TEcCustomTabControl>(this)](TObject* Sender) {
+    if (self) self->ScrollerUpRightClick(Sender);
+  };
+  FScroller->OnDownLeftClick = [self = TWeakRef<TEcCustomTabControl>(this)](TObject* Sender) {
+    if (self) self->ScrollerDownLeftClick(Sender);
+  };
 }
 
 void TEcCustomTabControl::CreateCloseButton() {
   FCloseButton = new TEcTabCloseButton(this);
   FCloseButton->SetParent(this);
   FCloseButton->SetFrameColor(FrameColor());
-  FCloseButton->OnClose = [this](TObject* Sender) { CloseButtonClick(Sender); };
+  FCloseButton->OnClose = [self = TWeakRef<TEcCustomTabControl>(this)](TObject* Sender) {
+    if (self) self->CloseButtonClick(Sender);
+  };
 }
 
 void TEcCustomTabControl::CreateMenuButton() {
@@ -253,7 +262,7 @@ void TEcCustomTabControl::CloseButtonClick(TObject*) {
 void TEcCustomTabControl::DoClose() {
   bool allow = false;
   const TLiveGuard alive(this);
-  if (OnClose) OnClose(this, allow);
+  Fire(OnClose, this, allow);
   if (alive && allow) CloseActiveTab();
 }
 
@@ -322,37 +331,37 @@ void TEcCustomTabControl::SetTabIndex(int Value) {
 }
 
 void TEcCustomTabControl::DoChanging(int NewIndex, bool& AllowChange) {
-  if (OnChanging) OnChanging(this, NewIndex, AllowChange);
+  Fire(OnChanging, this, NewIndex, AllowChange);
 }
 
 int TEcCustomTabControl::ApprovedTabIndex(int Index) const { return Index < FTabData->Count() ? Index : -1; }
 
 void TEcCustomTabControl::DoChange() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TEcCustomTabControl::DoPageChange() {
-  if (OnPageChange) OnPageChange(this);
+  Fire(OnPageChange, this);
 }
 
 void TEcCustomTabControl::DoTabClick() {
-  if (OnTabClick) OnTabClick(this);
+  Fire(OnTabClick, this);
 }
 
 void TEcCustomTabControl::DoGetTextColor(int Index, TEcTextStyle Style, TColor& Color, bool& Handled) {
-  if (OnGetTextColor) OnGetTextColor(this, Index, Style, Color, Handled);
+  Fire(OnGetTextColor, this, Index, Style, Color, Handled);
 }
 
 void TEcCustomTabControl::DoPaintBackground(TCanvas* ACanvas, const TRect& R, bool& Handled) {
-  if (OnPaintBackground) OnPaintBackground(this, ACanvas, R, Handled);
+  Fire(OnPaintBackground, this, ACanvas, R, Handled);
 }
 
 void TEcCustomTabControl::DoPaintCardBackground(TCanvas* ACanvas, int Row, const TRect& R, bool& Handled) {
-  if (OnPaintCardBackground) OnPaintCardBackground(this, ACanvas, Row, R, Handled);
+  Fire(OnPaintCardBackground, this, ACanvas, Row, R, Handled);
 }
 
 void TEcCustomTabControl::DoPaintTabBackground(TCanvas* ACanvas, int Index, const TRect& R, bool& Handled) {
-  if (OnPaintTabBackground) OnPaintTabBackground(this, ACanvas, Index, R, Handled);
+  Fire(OnPaintTabBackground, this, ACanvas, Index, R, Handled);
 }
 
 // ---------------------------------------------------------------------------

@@ -376,6 +376,7 @@ private:
   void RealignIfMoved();
 
   // Painting
+  void PaintOverBackground(TCanvas* C, const TRect& Background, bool Handled);
   void PaintTabsAndCards(TCanvas* C);
   void PaintCard(TCanvas* C, int Row);
   void PaintTab(TCanvas* C, int Index);
@@ -463,6 +464,8 @@ private:
   bool FUseGradients = true;
 
   bool FLayoutDirty = true;
+  // Counts the layouts asked for: a paint sees a handler change the tabs under it.
+  unsigned FLayoutRequests = 0;
   bool FCardVisible = true;
   int FFixedDimension = 0;
   int FRowCount = 1;
@@ -483,8 +486,9 @@ private:
   TPoint FArrowsAt;  // FArrowsRect's top left on the screen when it was drawn
   std::unique_ptr<TTimer> FDragScrollTimer;
 
-  // Made and owned by the tab control as they are needed.
-  TEcTabScroller* FScroller = nullptr;
-  TEcTabCloseButton* FCloseButton = nullptr;
-  TEcTabMenuButton* FMenuButton = nullptr;
+  // Made and owned by the tab control as they are needed; a program may
+  // free one first, which the control then goes without.
+  TWeakRef<TEcTabScroller> FScroller;
+  TWeakRef<TEcTabCloseButton> FCloseButton;
+  TWeakRef<TEcTabMenuButton> FMenuButton;
 };

@@ -230,10 +230,16 @@ void TEcCustomTabControl::InvertDragArrows(const TPoint& TopLeft, const TRect& R
   BitBlt(&screen, TopLeft.X, TopLeft.Y, R.Width(), R.Height(), c, 0, 0, SRCINVERT);
 }
 
+// Erased where it was drawn, though the form may have moved since: the
+// rectangle given is the one that lies there now. The drawing is a
+// subclass's, which may free the control.
 void TEcCustomTabControl::EraseDragArrows() {
   if (!FArrowsShown) return;
-  DrawDragArrows(FArrowsRect);
   FArrowsShown = false;
+  TRect r = FArrowsRect;
+  const TPoint now = ClientToScreen(r.TopLeft());
+  OffsetRect(r, FArrowsAt.X - now.X, FArrowsAt.Y - now.Y);
+  DrawDragArrows(r);
 }
 
 void TEcCustomTabControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
@@ -254,16 +260,19 @@ void TEcCustomTabControl::DragOver(TObject* Source, int X, int Y, TDragState Sta
   if (i != FLastDragOverTab) {
     FLastDragOverTab = i;
     EraseDragArrows();
+    if (!alive) return;
     if (Accept) {
       FArrowsRect = DragArrowsRect(i);
       FArrowsAt = ClientToScreen(FArrowsRect.TopLeft());
-      DrawDragArrows(FArrowsRect);
+      // Shown before it is drawn: a control freed by the drawing erases it.
       FArrowsShown = true;
+      DrawDragArrows(FArrowsRect);
+      if (!alive) return;
     }
   }
   if (State == TDragState::dsDragLeave && FArrowsShown) {
     EraseDragArrows();
-    FLastDragOverTab = -1;
+    if (alive) FLastDragOverTab = -1;
   }
 }
 
@@ -294,9 +303,10 @@ void TEcCustomTabControl::DragScrollStep(TPoint Cursor) {
 void TEcCustomTabControl::DragDrop(TObject* Source, int X, int Y) {
   if (FAllowTabDragging && Source == this) {
     if (FDragScrollTimer) FDragScrollTimer->SetEnabled(false);
-    EraseDragArrows();
-    FLastDragOverTab = -1;
     const TLiveGuard alive(this);
+    EraseDragArrows();
+    if (!alive) return;
+    FLastDragOverTab = -1;
     const int i = TabAtPoint(X, Y);
     if (i != -1) MoveActiveTab(i);
     if (!alive) return;

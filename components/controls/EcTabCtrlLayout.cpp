@@ -75,24 +75,24 @@ void TEcCustomTabControl::PositionButtons() {
         scroller = {close.X, R.Bottom - L - M + 1 - c - m};
       break;
   }
-  if (FCloseButton) {
-    FCloseButton->SetBounds(close.X, close.Y, s, s);
-    FCloseButton->SetVisible(FShowCloseButton);
-  }
-  if (FMenuButton) {
-    FMenuButton->SetBounds(menu.X, menu.Y, s, s);
-    FMenuButton->SetVisible(FShowMenuButton);
-  }
+  // Each button's resize and showing reach its handlers, which may free the
+  // button or this control; the buttons are links that read null once gone.
+  const TLiveGuard alive(this);
+  auto place = [&alive](TControl* Button, TPoint At, int Width, int Height, bool Visible) {
+    if (!alive || !Button) return;
+    const TLiveGuard buttonAlive(Button);
+    Button->SetBounds(At.X, At.Y, Width, Height);
+    if (alive && buttonAlive) Button->SetVisible(Visible);
+  };
+  place(FCloseButton, close, s, s, FShowCloseButton);
+  place(FMenuButton, menu, s, s, FShowMenuButton);
+  if (!alive) return;
   if (FScrollingNeeded && !FScroller) CreateScroller();
   if (!FScroller) return;
   const int w = SideTabs() ? s : L, h = SideTabs() ? L : s;
   FScroller->SetOrientation(SideTabs() ? orVertical : orHorizontal);
-  if (FScrollingNeeded) {
-    FScroller->SetBounds(scroller.X, scroller.Y, w, h);
-    FScroller->SetVisible(true);
-  } else {
-    FScroller->SetBounds(-w - 1, -h - 1, w, h);
-  }
+  if (FScrollingNeeded) place(FScroller, scroller, w, h, true);
+  else if (FScroller) FScroller->SetBounds(-w - 1, -h - 1, w, h);
 }
 
 // ---------------------------------------------------------------------------
@@ -469,5 +469,5 @@ void TEcCustomTabControl::EnsureLayout() {
   ChooseTabIndex();
   if (!alive) return;
   RealignIfMoved();
-  PositionButtons();
+  if (alive) PositionButtons();
 }

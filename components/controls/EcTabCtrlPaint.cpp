@@ -34,10 +34,27 @@ void RecordPath(std::vector<int>& Commands, std::initializer_list<TPoint> Points
   }
 }
 
+// Whether a paint goes on after a paint-time handler: the control lives and
+// its tabs are still those the paint began with. A handler that renames,
+// adds, moves or frees a page has them laid out anew (the tab data the paint
+// holds is gone), and the paint that asks for draws them.
+class TPaintGoesOn {
+public:
+  TPaintGoesOn(const TObject* Control, const unsigned& LayoutRequests)
+      : FAlive(Control), FLayoutRequests(LayoutRequests), FStart(LayoutRequests) {}
+  bool Alive() const { return FAlive.Alive(); }
+  explicit operator bool() const { return FAlive && FLayoutRequests == FStart; }
+
+private:
+  TLiveGuard FAlive;
+  const unsigned& FLayoutRequests;  // read only while the control lives
+  unsigned FStart;
+};
+
 }  // namespace
 
 // The painting handlers (and the layout's selection handlers) may free the
-// control; painting ends there.
+// control, or change its tabs; painting ends there.
 void TEcCustomTabControl::Paint() {
   FPaintedOnce = true;
   const TLiveGuard alive(this);
@@ -48,28 +65,36 @@ void TEcCustomTabControl::Paint() {
   TRect background = DrawRect();
   background.Right += 1, background.Bottom += 1;
   bool handled = false;
+  const TPaintGoesOn goesOn(this, FLayoutRequests);
   DoPaintBackground(c, background, handled);
   if (!alive) return;
-  if (!handled) {
-    if (FTransparent) {
-      PaintParentBackgroundOnCanvas(this, c, false);
-    } else {
-      c->Brush()->SetColor(FBackgroundColor);
-      c->FillRect(background);
-    }
-  }
-  PositionButtons();
-  for (TControl* button : std::initializer_list<TControl*>{FCloseButton, FMenuButton, FScroller})
-    if (button) button->Invalidate();
-  PaintTabsAndCards(c);
+  if (goesOn) PaintOverBackground(c, background, handled);
   if (!alive) return;
   Canvas()->CopyRect(ClientRect(), c, ClientRect());
   FTabsOnlyRepaint = false;
 }
 
+void TEcCustomTabControl::PaintOverBackground(TCanvas* C, const TRect& Background, bool Handled) {
+  if (!Handled) {
+    if (FTransparent) {
+      PaintParentBackgroundOnCanvas(this, C, false);
+    } else {
+      C->Brush()->SetColor(FBackgroundColor);
+      C->FillRect(Background);
+    }
+  }
+  // A button's resize handler may free the control.
+  const TLiveGuard alive(this);
+  PositionButtons();
+  if (!alive) return;
+  for (TControl* button : std::initializer_list<TControl*>{FCloseButton, FMenuButton, FScroller})
+    if (button) button->Invalidate();
+  PaintTabsAndCards(C);
+}
+
 void TEcCustomTabControl::PaintTabsAndCards(TCanvas* C) {
   const int count = FTabData->Count();
-  const TLiveGuard alive(this);
+  const TPaintGoesOn alive(this, FLayoutRequests);
   if (count > 0) {
     int b = 0;
     for (int i = 0; i < count; ++i)
@@ -107,7 +132,7 @@ void TEcCustomTabControl::PaintCard(TCanvas* C, int Row) {
   if (r.IsEmpty()) return;
   if (FCardVisible) r.Right += 1, r.Bottom += 1;
   bool handled = false;
-  const TLiveGuard alive(this);
+  const TPaintGoesOn alive(this, FLayoutRequests);
   DoPaintCardBackground(C, Row, r, handled);
   if (!alive) return;
   if (!handled) {
@@ -130,11 +155,12 @@ void TEcCustomTabControl::PaintTab(TCanvas* C, int Index) {
     const int saved = SaveDC(C);
     if (saved == 0) throw Exception("Error saving device context");
     SelectClipRgn(C, region);
-    const TLiveGuard alive(this);
+    const TPaintGoesOn alive(this, FLayoutRequests);
     PaintTabBackground(C, Index, r);
     if (alive) PaintTabContent(C, Index, r);
-    if (!alive) return;
+    if (!alive.Alive()) return;
     RestoreDC(C, saved);
+    if (!alive) return;
   }
   FCommands.clear();
   Record(FCommands, pcFrameColor);
@@ -144,7 +170,7 @@ void TEcCustomTabControl::PaintTab(TCanvas* C, int Index) {
 
 void TEcCustomTabControl::PaintTabBackground(TCanvas* C, int Index, const TRect& R) {
   bool handled = false;
-  const TLiveGuard alive(this);
+  const TPaintGoesOn alive(this, FLayoutRequests);
   DoPaintTabBackground(C, Index, R, handled);
   if (handled || !alive) return;
   TColor base = Color(), unselected = FTabColors->Unselected(), shadow = FTabColors->Shadow();
@@ -251,8 +277,8 @@ void TEcCustomTabControl::PaintTabContent(TCanvas* C, int Index, const TRect& R)
     else FImages->Draw(C, x, y, tab->Enabled ? tab->ImageIndex : tab->DisabledImageIndex, true);
   }
   const bool bold = FBoldCurrentTab && Index == FTabIndex;
-  // The text colour handler may free the control.
-  const TLiveGuard alive(this);
+  // The text colour handler may free the control or change its tabs.
+  const TPaintGoesOn alive(this, FLayoutRequests);
   if (!tab->Enabled) {
     const TColor highlight = CaptionColor(Index, tsDisabledHighlight, FTextColors->DisabledHighlight());
     if (!alive) return;

@@ -264,17 +264,17 @@ void TEcTrackBar::MoveBy(std::int64_t Target) {
 }
 
 void TEcTrackBar::DoChange() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 bool TEcTrackBar::DoChanging(int NewPosition) {
   bool allow = true;
-  if (OnChanging) OnChanging(this, NewPosition, allow);
+  Fire(OnChanging, this, NewPosition, allow);
   return allow;
 }
 
 void TEcTrackBar::DoDrawTick(TCanvas* Canvas, TPoint Location, int Index) {
-  if (OnDrawTick) OnDrawTick(this, Canvas, Location, Index);
+  Fire(OnDrawTick, this, Canvas, Location, Index);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // Handlers that free what fires them: each input below reaches a handler
-// that frees the control (or, for a check group rebuilding its items, the
-// item clicked), and the control's own code must touch nothing of it
-// afterwards. The sanitizer build reports any read of the freed control.
+// that frees the control, its form or a part of it the control goes on
+// with (the item clicked of a check group rebuilding its items, a page, the
+// close button, the tab being painted when a page is renamed), and the
+// control's own code must touch nothing of it afterwards. The sanitizer
+// build (or valgrind) reports any read of what was freed.
 
 #include <gtest/gtest.h>
 
@@ -19,11 +21,21 @@
 #include "components/controls/EcStatus.h"
 #include "components/controls/EcTabButtons.h"
 #include "components/controls/EcTrkBar.h"
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "support/ControlPlacement.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
+
+using testing_support::PlacedOn;
+
+TPoint TabCentre(TEcCustomTabControl* Tabs, int Index) {
+  Tabs->EnsureLayout();
+  const TRect r = Tabs->GetTabClientRect(Index);
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
 
 // Called by the case's handler: frees the control, or only notes that the
 // handler ran when it freed something itself (null).
@@ -41,23 +53,93 @@ struct TCase {
   std::function<void(TControl* Control)> Input;
 };
 
-template <class T>
-T* Place(TForm* Form, const TRect& R) {
-  auto* control = new T(Form);
-  control->SetBoundsRect(R);
-  control->SetParent(Form);
-  return control;
-}
-
-TEcPageControl* ThreePages(TForm* Form) {
-  auto* pages = Place<TEcPageControl>(Form, Bounds(10, 10, 300, 150));
+// Three pages, owned by the form or by the page control.
+TEcPageControl* ThreePagesOwnedBy(TForm* Form, bool OwnedByTheControl) {
+  auto* pages = PlacedOn<TEcPageControl>(Form, Bounds(10, 10, 300, 150));
   for (const char* caption : {"Mods", "Showrooms", "Settings"}) {
-    auto* page = new TEcTabSheet(Form);
+    auto* page = new TEcTabSheet(OwnedByTheControl ? static_cast<TComponent*>(pages) : Form);
     page->SetCaption(caption);
     page->SetPageControl(pages);
   }
   pages->SetActivePageIndex(0);
   return pages;
+}
+
+TEcPageControl* ThreePages(TForm* Form) { return ThreePagesOwnedBy(Form, false); }
+
+TEcPageControl* PagesOf(TControl* Control) { return static_cast<TEcPageControl*>(Control); }
+
+TEcPageControl* ShowingCloseButton(TEcPageControl* Pages) {
+  Pages->SetShowCloseButton(true);
+  return Pages;
+}
+
+TEcPageControl* PagesWithCloseButton(TForm* Form) { return ShowingCloseButton(ThreePages(Form)); }
+
+// The active page closes as its close button is clicked.
+TEcPageControl* ClosablePages(TForm* Form, bool OwnedByTheControl) {
+  TEcPageControl* pages = ShowingCloseButton(ThreePagesOwnedBy(Form, OwnedByTheControl));
+  pages->OnClose = [](TObject*, bool& Allow) { Allow = true; };
+  return pages;
+}
+
+// The page change handler, fired as the closed page leaves, frees the
+// control or its form; the page is freed from its own destructor.
+void FreeOnPageChangeTheControl(TControl* Control, const TFree& Free) {
+  PagesOf(Control)->OnPageChange = [Free, Control](TObject*) { Free(Control); };
+}
+
+void FreeOnPageChangeTheForm(TControl* Control, const TFree& Free) {
+  PagesOf(Control)->OnPageChange = [Free, Control](TObject*) { Free(GetParentForm(Control)); };
+}
+
+// An edit on the first page, which has the focus as the second is chosen.
+TEcPageControl* PagesWithEdit(TForm* Form) {
+  TEcPageControl* pages = ThreePages(Form);
+  PlacedOn<TEcEdit>(Form, Bounds(5, 5, 100, 21))->SetParent(pages->GetPage(0));
+  return pages;
+}
+
+TWinControl* EditOnFirstPage(TControl* Control) {
+  return static_cast<TWinControl*>(PagesOf(Control)->GetPage(0)->Controls(0));
+}
+
+TObject* SecondPage(TControl* Control) { return PagesOf(Control)->GetPage(1); }
+
+void FreeSecondPageOnEditExit(TControl* Control, const TFree& Free) {
+  EditOnFirstPage(Control)->OnExit = [Free, page = PagesOf(Control)->GetPage(1)](TObject*) { Free(page); };
+}
+
+void SecondPageChosenByTheProgram(TControl* Control) {
+  EditOnFirstPage(Control)->SetFocus();
+  PagesOf(Control)->SetActivePageIndex(1);
+}
+
+void SecondTabClicked(TControl* Control) {
+  EditOnFirstPage(Control)->SetFocus();
+  TEcPageControl* pages = PagesOf(Control);
+  const TPoint tab = TabCentre(pages, 1);
+  const TLiveGuard alive(pages);
+  GuiTest::MouseDown(pages, tab);
+  if (alive) GuiTest::MouseUp(pages, tab);
+}
+
+void Repaint(TControl* Control) {
+  Control->Repaint();
+  GuiTest::ProcessEvents();
+}
+
+// Showing the form paints too: a paint handler acts only on the repaint
+// the input arms (through the control's tag), once.
+void ArmedRepaint(TControl* Control) {
+  Control->SetTag(1);
+  Repaint(Control);
+}
+
+bool TakeArming(TControl* Control) {
+  if (Control->Tag() != 1) return false;
+  Control->SetTag(0);
+  return true;
 }
 
 // Clicks the close button of a page control laid out as it shows.
@@ -68,14 +150,8 @@ void ClickCloseButton(TControl* Control) {
   GuiTest::Click(pages->CloseButton());
 }
 
-TPoint TabCentre(TEcCustomTabControl* Tabs, int Index) {
-  Tabs->EnsureLayout();
-  const TRect r = Tabs->GetTabClientRect(Index);
-  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
 TEcCheckGroup* ThreeItems(TForm* Form) {
-  auto* group = Place<TEcCheckGroup>(Form, Bounds(10, 10, 200, 100));
+  auto* group = PlacedOn<TEcCheckGroup>(Form, Bounds(10, 10, 200, 100));
   for (const char* caption : {"Record replays", "Record hotlaps", "Save all replay sessions"})
     group->Items()->Add(caption);
   return group;
@@ -129,7 +205,7 @@ void FreeOnPageChange(TControl* Control, const TFree& Free) {
 // An emptied numeric edit: asked its value, it shows its lowest one, and
 // that change fires its handler. It takes no focus, which would fill it.
 TControl* EmptyNumericEdit(TForm* Form) {
-  auto* edit = Place<TEcNumericEdit>(Form, Bounds(10, 10, 65, 21));
+  auto* edit = PlacedOn<TEcNumericEdit>(Form, Bounds(10, 10, 65, 21));
   edit->SetTabStop(false);
   edit->SetIntegersOnly(false);
   edit->SetText("");
@@ -142,22 +218,58 @@ void FreeOnNumericChange(TControl* Control, const TFree& Free) {
 
 // A bar scaling its two panes with its width, not aligned itself.
 TEcStatusBar* ScalingBar(TForm* Form) {
-  auto* bar = Place<TEcStatusBar>(Form, Bounds(0, 100, 300, 19));
+  auto* bar = PlacedOn<TEcStatusBar>(Form, Bounds(0, 100, 300, 19));
   bar->SetAlign(TAlign::alNone);
   bar->SetBounds(0, 100, 300, 19);
   bar->SetAutoScalePanes(true);
-  for (int i = 0; i < 2; ++i) Place<TEcStatusPane>(Form, Bounds(100 * i, 0, 100, 19))->SetParent(bar);
+  for (int i = 0; i < 2; ++i) PlacedOn<TEcStatusPane>(Form, Bounds(100 * i, 0, 100, 19))->SetParent(bar);
   return bar;
 }
 
 // A bar holding an edit with the focus.
 TEcStatusBar* BarWithEdit(TForm* Form) {
-  auto* bar = Place<TEcStatusBar>(Form, Bounds(0, 100, 300, 25));
-  Place<TEcEdit>(Form, Bounds(2, 2, 100, 21))->SetParent(bar);
+  auto* bar = PlacedOn<TEcStatusBar>(Form, Bounds(0, 100, 300, 25));
+  PlacedOn<TEcEdit>(Form, Bounds(2, 2, 100, 21))->SetParent(bar);
   return bar;
 }
 
 TEcEdit* EditOf(TControl* Bar) { return static_cast<TEcEdit*>(static_cast<TEcStatusBar*>(Bar)->Controls(0)); }
+
+// Two docking page controls and a panel docked in the first; the second is
+// the control.
+TEcPageControl* DockingSite(TForm* Form, int Left) {
+  TEcPageControl* pages = ThreePages(Form);
+  pages->SetBounds(Left, 10, 180, 150);
+  pages->SetDockSite(true);
+  return pages;
+}
+
+TEcPageControl* SecondDockingSite(TForm* Form) {
+  TEcPageControl* first = DockingSite(Form, 10);
+  first->SetName("FirstSite");
+  auto* client = PlacedOn<TPanel>(Form, Bounds(0, 200, 80, 60));
+  client->SetName("Client");
+  client->SetDragKind(TDragKind::dkDock);
+  client->ManualDock(first);
+  return DockingSite(Form, 210);
+}
+
+TEcPageControl* FirstSite(TControl* Control) {
+  return static_cast<TEcPageControl*>(GetParentForm(Control)->FindComponent("FirstSite"));
+}
+
+// The tabs grow: the pages shrink and the buttons move and are resized.
+void TallerTabs(TControl* Control) {
+  PagesOf(Control)->SetTabHeight(30);
+  PagesOf(Control)->EnsureLayout();
+}
+
+// Fires Free only once the tabs are taller, not as the form shows.
+TNotifyEvent FreeOnceTheTabsGrow(TControl* Control, const TFree& Free) {
+  return [Free, Control](TObject*) {
+    if (PagesOf(Control)->TabHeight() == 30) Free(Control);
+  };
+}
 
 const TCase kCases[] = {
     {"check group rebuilt from its change handler, item clicked", ThreeItems, RebuildOnChange, SecondItem,
@@ -179,11 +291,7 @@ const TCase kCases[] = {
     {"page control freed by its change handler, arrow key", ThreePages, FreeOnPageChange, nullptr,
      [](TControl* Control) { FocusAndHold(Control, VK_RIGHT); }},
     {"page control freed by its close handler that allows the close",
-     [](TForm* Form) {
-       TEcPageControl* pages = ThreePages(Form);
-       pages->SetShowCloseButton(true);
-       return pages;
-     },
+     PagesWithCloseButton,
      [](TControl* Control, const TFree& Free) {
        static_cast<TEcPageControl*>(Control)->OnClose = [Free, Control](TObject*, bool& Allow) {
          Allow = true;
@@ -193,17 +301,70 @@ const TCase kCases[] = {
      nullptr,
      ClickCloseButton},
     {"page control freed by its page change handler as its closed page leaves",
-     [](TForm* Form) {
-       TEcPageControl* pages = ThreePages(Form);
-       pages->SetShowCloseButton(true);
-       pages->OnClose = [](TObject*, bool& Allow) { Allow = true; };
-       return pages;
-     },
+     [](TForm* Form) { return ClosablePages(Form, false); }, FreeOnPageChangeTheControl, nullptr, ClickCloseButton},
+    {"page control owning its pages freed by its page change handler as its closed page leaves",
+     [](TForm* Form) { return ClosablePages(Form, true); }, FreeOnPageChangeTheControl, nullptr, ClickCloseButton},
+    {"form freed by the page change handler as the closed page, the control's own, leaves",
+     [](TForm* Form) { return ClosablePages(Form, true); }, FreeOnPageChangeTheForm, nullptr, ClickCloseButton},
+    {"form freed by the page change handler as the closed page, the form's own, leaves",
+     [](TForm* Form) { return ClosablePages(Form, false); }, FreeOnPageChangeTheForm, nullptr, ClickCloseButton},
+    {"page the program chose freed by the exit handler of the focus on the page left", PagesWithEdit,
+     FreeSecondPageOnEditExit, SecondPage, SecondPageChosenByTheProgram},
+    {"page whose tab was clicked freed by the exit handler of the focus on the page left", PagesWithEdit,
+     FreeSecondPageOnEditExit, SecondPage, SecondTabClicked},
+    {"page freed by its own enter handler as the focus moves onto it", PagesWithEdit,
      [](TControl* Control, const TFree& Free) {
-       static_cast<TEcPageControl*>(Control)->OnPageChange = [Free, Control](TObject*) { Free(Control); };
+       auto* page = PagesOf(Control)->GetPage(1);
+       page->OnEnter = [Free, page](TObject*) { Free(page); };
+     },
+     SecondPage, SecondPageChosenByTheProgram},
+    {"page control freed by another's change handler as a panel docked there moves onto it", SecondDockingSite,
+     [](TControl* Control, const TFree& Free) {
+       FirstSite(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
      },
      nullptr,
-     ClickCloseButton},
+     [](TControl* Control) {
+       static_cast<TControl*>(GetParentForm(Control)->FindComponent("Client"))->ManualDock(PagesOf(Control));
+     }},
+    {"page control freed by its page's resize handler as its tabs grow", PagesWithCloseButton,
+     [](TControl* Control, const TFree& Free) {
+       PagesOf(Control)->GetPage(0)->OnResize = FreeOnceTheTabsGrow(Control, Free);
+     },
+     nullptr, TallerTabs},
+    {"page control freed by its close button's resize handler as its tabs grow", PagesWithCloseButton,
+     [](TControl* Control, const TFree& Free) {
+       PagesOf(Control)->CloseButton()->OnResize = FreeOnceTheTabsGrow(Control, Free);
+     },
+     nullptr, TallerTabs},
+    // The tabs are laid out anew: the tab being painted is gone.
+    {"page renamed by the text colour handler as its tab paints", ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       PagesOf(Control)->OnGetTextColor = [Free, Control](TObject*, int, TEcTextStyle, TColor&, bool&) {
+         if (!TakeArming(Control)) return;
+         PagesOf(Control)->GetPage(2)->SetCaption("Settings and more, a longer caption");
+         Free(nullptr);
+       };
+     },
+     [](TControl* Control) { return static_cast<TObject*>(PagesOf(Control)->GetTabData()->Items(2)); },
+     ArmedRepaint},
+    {"page freed by the tab background handler as its tab paints", ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       PagesOf(Control)->OnPaintTabBackground = [Free, Control](TObject*, TCanvas*, int, const TRect&, bool&) {
+         if (TakeArming(Control)) Free(PagesOf(Control)->GetPage(2));
+       };
+     },
+     [](TControl* Control) { return static_cast<TObject*>(PagesOf(Control)->GetPage(2)); }, ArmedRepaint},
+    // The control goes on without the button, and paints without it.
+    {"close button freed by the change handler as the control goes to another page",
+     PagesWithCloseButton,
+     [](TControl* Control, const TFree& Free) {
+       PagesOf(Control)->OnChange = [Free, Control](TObject*) { Free(PagesOf(Control)->CloseButton()); };
+     },
+     [](TControl* Control) { return static_cast<TObject*>(PagesOf(Control)->CloseButton()); },
+     [](TControl* Control) {
+       PagesOf(Control)->SetActivePageIndex(1);
+       Repaint(Control);
+     }},
     {"page control freed by its tab order handler after a drag",
      [](TForm* Form) {
        TEcPageControl* pages = ThreePages(Form);
@@ -224,20 +385,20 @@ const TCase kCases[] = {
        GuiTest::MouseUp(pages, onto);
      }},
     {"check box freed by its click handler, clicked",
-     [](TForm* Form) { return Place<TEcCheckBox>(Form, Bounds(10, 10, 120, 17)); }, FreeOnClick<TEcCheckBox>,
+     [](TForm* Form) { return PlacedOn<TEcCheckBox>(Form, Bounds(10, 10, 120, 17)); }, FreeOnClick<TEcCheckBox>,
      nullptr, [](TControl* Control) { GuiTest::Click(Control); }},
     {"check box freed by its click handler, Space",
-     [](TForm* Form) { return Place<TEcCheckBox>(Form, Bounds(10, 10, 120, 17)); }, FreeOnClick<TEcCheckBox>,
+     [](TForm* Form) { return PlacedOn<TEcCheckBox>(Form, Bounds(10, 10, 120, 17)); }, FreeOnClick<TEcCheckBox>,
      nullptr, [](TControl* Control) { FocusAndPress(Control, VK_SPACE); }},
     {"button freed by its click handler, clicked",
-     [](TForm* Form) { return Place<TEcButton>(Form, Bounds(10, 10, 75, 25)); }, FreeOnClick<TEcButton>, nullptr,
+     [](TForm* Form) { return PlacedOn<TEcButton>(Form, Bounds(10, 10, 75, 25)); }, FreeOnClick<TEcButton>, nullptr,
      [](TControl* Control) { GuiTest::Click(Control); }},
     {"button freed by its click handler, Space",
-     [](TForm* Form) { return Place<TEcButton>(Form, Bounds(10, 10, 75, 25)); }, FreeOnClick<TEcButton>, nullptr,
+     [](TForm* Form) { return PlacedOn<TEcButton>(Form, Bounds(10, 10, 75, 25)); }, FreeOnClick<TEcButton>, nullptr,
      [](TControl* Control) { FocusAndPress(Control, VK_SPACE); }},
     {"combo box freed by the click its incremental search fires",
      [](TForm* Form) {
-       auto* combo = Place<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
+       auto* combo = PlacedOn<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
        combo->SetStyle(TComboBoxStyle::csDropDownList);
        for (const char* item : {"Low", "Medium", "High"}) combo->Items()->Add(item);
        return combo;
@@ -249,7 +410,7 @@ const TCase kCases[] = {
      }},
     {"combo box freed by its handler of the item chosen from its open list",
      [](TForm* Form) {
-       auto* combo = Place<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
+       auto* combo = PlacedOn<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
        combo->SetStyle(TComboBoxStyle::csDropDownList);
        for (const char* item : {"Low", "Medium", "High"}) combo->Items()->Add(item);
        return combo;
@@ -268,7 +429,7 @@ const TCase kCases[] = {
      }},
     {"combo box freed by its drop-down handler as F4 opens its list",
      [](TForm* Form) {
-       auto* combo = Place<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
+       auto* combo = PlacedOn<TEcComboBox>(Form, Bounds(10, 10, 150, 21));
        combo->SetStyle(TComboBoxStyle::csDropDownList);
        combo->Items()->Add("Low");
        return combo;
@@ -279,7 +440,7 @@ const TCase kCases[] = {
      nullptr, [](TControl* Control) { FocusAndHold(Control, VK_F4); }},
     {"numeric edit freed by its range error handler as the focus leaves",
      [](TForm* Form) {
-       auto* edit = Place<TEcNumericEdit>(Form, Bounds(10, 10, 65, 21));
+       auto* edit = PlacedOn<TEcNumericEdit>(Form, Bounds(10, 10, 65, 21));
        edit->SetMin(0);
        edit->SetMax(10);
        return edit;
@@ -303,13 +464,13 @@ const TCase kCases[] = {
      FreeOnNumericChange, nullptr,
      [](TControl* Control) { static_cast<TEcNumericEdit*>(Control)->SetIntegersOnly(true); }},
     {"track bar freed by its change handler on an arrow key",
-     [](TForm* Form) { return Place<TEcTrackBar>(Form, Bounds(10, 10, 150, 30)); },
+     [](TForm* Form) { return PlacedOn<TEcTrackBar>(Form, Bounds(10, 10, 150, 30)); },
      [](TControl* Control, const TFree& Free) {
        static_cast<TEcTrackBar*>(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
      },
      nullptr, [](TControl* Control) { FocusAndHold(Control, VK_RIGHT); }},
     {"button pair freed by its button's handler, button clicked",
-     [](TForm* Form) { return Place<TEcButtonPair>(Form, Bounds(10, 10, 34, 21)); },
+     [](TForm* Form) { return PlacedOn<TEcButtonPair>(Form, Bounds(10, 10, 34, 21)); },
      [](TControl* Control, const TFree& Free) {
        static_cast<TEcButtonPair*>(Control)->OnButtonClick = [Free, Control](TObject*) { Free(Control); };
      },
@@ -335,7 +496,7 @@ const TCase kCases[] = {
        static_cast<TEcStatusBar*>(Control)->SetSimpleStatus(true);
      }},
     {"button edit freed by its button's handler on F4",
-     [](TForm* Form) { return Place<TEcButtonEdit>(Form, Bounds(10, 10, 121, 21)); },
+     [](TForm* Form) { return PlacedOn<TEcButtonEdit>(Form, Bounds(10, 10, 121, 21)); },
      [](TControl* Control, const TFree& Free) {
        static_cast<TEcButtonEdit*>(Control)->OnButtonClick = [Free, Control](TObject*) { Free(Control); };
      },
@@ -347,23 +508,27 @@ const TCase kCases[] = {
 TEST(EcFreedByHandler, TheControlTouchesNothingOfItselfOnceItsHandlerFreedIt) {
   for (const TCase& c : kCases) {
     SCOPED_TRACE(c.Name);
-    auto form = std::make_unique<TForm>(nullptr);
+    // A handler may free the form.
+    auto* form = new TForm(nullptr);
+    const TLiveGuard formAlive(form);
     form->SetBounds(0, 0, 400, 300);
-    TControl* control = c.Make(form.get());
-    auto* other = Place<TEcEdit>(form.get(), Bounds(10, 250, 80, 21));
+    TControl* control = c.Make(form);
+    auto* other = PlacedOn<TEcEdit>(form, Bounds(10, 250, 80, 21));
     other->SetName("Other");
     bool fired = false;
     c.Arm(control, [&fired](TControl* Freed) {
+      if (fired) return;  // the handler fires again: it frees once
       fired = true;
       delete Freed;
     });
-    TObject* victim = c.Victim ? c.Victim(control) : control;
     form->Show();
     GuiTest::ProcessEvents();
-    const TLiveGuard victimAlive(victim);
+    // Taken as shown: the first layout makes the tabs anew.
+    const TLiveGuard victimAlive(c.Victim ? c.Victim(control) : control);
     EXPECT_NO_THROW(c.Input(control));
     GuiTest::ProcessEvents();
     EXPECT_TRUE(fired) << "the handler ran";
     EXPECT_FALSE(victimAlive);
+    if (formAlive) delete form;
   }
 }

@@ -3,11 +3,16 @@
 // registers takes the walk of tests/support/FreeingHandlers.h, with its own
 // events (the selection, position, match, range error and button handlers)
 // beside the framework's, each instance given what the inputs need to reach
-// them. The handlers that only a click on a child (the page control's close
-// button, the button pair's buttons) or a drag reaches are freed from in
-// EcFreedByHandlerTest.cpp.
+// them; the page control's close button, the mouse resting on a tab (the
+// hot tracking's timer) and a tab dragged to a new order are inputs of its
+// own. The parts a control makes and shows to its callers (a button edit's
+// buttons, a list's item hint) are freed by the caller first, and the
+// control goes on without them.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "components/controls/EcBckgnd.h"
 #include "components/controls/EcBtnEdt.h"
@@ -25,9 +30,13 @@
 #include "components/controls/EcRadChk.h"
 #include "components/controls/EcRadGrp.h"
 #include "components/controls/EcStatus.h"
+#include "components/controls/EcTabButtons.h"
 #include "components/controls/EcTrkBar.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/controls/ShortCuts.h"
+#include "framework/core/SysUtils.h"
 #include "tests/support/ComponentLinks.h"
+#include "tests/support/ControlPlacement.h"
 #include "tests/support/FreeingHandlers.h"
 
 using namespace testing_support;
@@ -55,19 +64,187 @@ void Items(TStrings* Items) {
   for (const char* item : {"Alpha", "Beta", "Gamma"}) Items->Add(item);
 }
 
+// Lets the program run for Milliseconds: the timers started meanwhile tick.
+void RunFor(int Milliseconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+  while (std::chrono::steady_clock::now() < until) {
+    GuiTest::ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+TPoint TabCentre(TEcCustomTabControl& Tabs, int Index) {
+  Tabs.EnsureLayout();
+  const TRect r = Tabs.GetTabClientRect(Index);
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// The user's steps, each on what is still there: a handler of an earlier
+// step may have freed the control (or its form), and the program goes on.
+void Steps(TControl* Control, const std::vector<std::function<void(TControl* Control)>>& Each) {
+  const TLiveGuard alive(Control);
+  for (const auto& step : Each) {
+    if (!alive) break;
+    step(Control);
+  }
+  GuiTest::ProcessEvents();
+}
+
+// The mouse rests on a tab long enough for the hot tracking's timer, then
+// leaves the program's windows.
+void HoverOverATab(TControl* Control) {
+  auto& pages = As<TEcPageControl>(Control);
+  Steps(Control, {[&](TControl*) { GuiTest::MouseMove(&pages, TabCentre(pages, 1)); },
+                  [](TControl*) { RunFor(150); }, [](TControl*) { GuiTest::MouseLeaveAll(); },
+                  [](TControl*) { RunFor(150); }});
+}
+
+// The third tab dragged below the tabs, where the drag's scrolling timer
+// starts, onto the first (the arrowhead shows), out of the control and back,
+// and dropped there.
+void DragATab(TControl* Control) {
+  auto& pages = As<TEcPageControl>(Control);
+  const TPoint from = TabCentre(pages, 2), onto = TabCentre(pages, 0);
+  const TPoint below{pages.ClientWidth() / 2, pages.ClientHeight() - 5};
+  Steps(Control, {[&](TControl*) { GuiTest::MouseMove(&pages, from); },
+                  [&](TControl*) { GuiTest::MouseDown(&pages, from); },
+                  [&](TControl*) { GuiTest::MouseMove(&pages, {from.X + 10, from.Y}); },
+                  [&](TControl*) { GuiTest::MouseMove(&pages, below); }, [](TControl*) { RunFor(500); },
+                  [&](TControl*) { GuiTest::MouseMove(&pages, onto); },
+                  [&](TControl*) { GuiTest::MouseMove(&pages, {-40, -40}); },
+                  [&](TControl*) { GuiTest::MouseMove(&pages, onto); },
+                  [&](TControl*) { GuiTest::MouseUp(&pages, onto); }});
+}
+
+// A press held while the button repeats its clicks from its timer.
+void HoldPressed(TControl* Control) {
+  const TPoint centre{Control->ClientWidth() / 2, Control->ClientHeight() / 2};
+  Steps(Control, {[&](TControl*) { GuiTest::MouseDown(Control, centre); }, [](TControl*) { RunFor(300); },
+                  [&](TControl*) { GuiTest::MouseUp(Control, centre); }});
+}
+
+// Its list opened with F4 and closed by Key: Enter takes the item chosen,
+// Escape cancels.
+TFreeingInput ListClosedBy(const char* Name, int Key) {
+  return {Name, [Key](TControl* Control) {
+            auto& combo = As<TEcComboBox>(Control);
+            Steps(Control, {[&](TControl*) { combo.SetFocus(); }, [&](TControl*) { combo.SetDroppedDown(true); },
+                            [](TControl*) { GuiTest::ProcessEvents(); }, [](TControl*) { GuiTest::PressKey(VK_DOWN); },
+                            [Key](TControl*) { GuiTest::PressKey(Key); }});
+          }};
+}
+
+TFreeingInput ClickOnPairButton(const char* Name, TEcControlButton* (TEcButtonPair::*Button)() const) {
+  return {Name, [Button](TControl* Control) {
+            GuiTest::Click((As<TEcButtonPair>(Control).*Button)());
+            GuiTest::ProcessEvents();
+          }};
+}
+
+// The drawing hooks a subclass overrides, each told through an event once
+// the control's own drawing is done, as a subclass that draws more does.
+class THookedPanel : public TEcPanel {
+public:
+  using TEcPanel::TEcPanel;
+  TNotifyEvent OnDrawCaption, OnDrawGrid;
+
+protected:
+  void DrawCaption(TRect R) override {
+    TEcPanel::DrawCaption(R);
+    Fire(OnDrawCaption, this);
+  }
+  void DrawGrid(const TRect& R) override {
+    TEcPanel::DrawGrid(R);
+    Fire(OnDrawGrid, this);
+  }
+};
+
+class THookedStatusBar : public TEcStatusBar {
+public:
+  using TEcStatusBar::TEcStatusBar;
+  TNotifyEvent OnDrawPaneFrame;
+
+protected:
+  void DrawPaneFrame(const TRect& R) override {
+    TEcStatusBar::DrawPaneFrame(R);
+    Fire(OnDrawPaneFrame, this);
+  }
+};
+
+class THookedStatusPane : public TEcStatusPane {
+public:
+  using TEcStatusPane::TEcStatusPane;
+  TNotifyEvent OnDrawPaneBorder;
+
+protected:
+  void DrawPaneBorder() override {
+    TEcStatusPane::DrawPaneBorder();
+    Fire(OnDrawPaneBorder, this);
+  }
+};
+
+class THookedPageControl : public TEcPageControl {
+public:
+  using TEcPageControl::TEcPageControl;
+  TNotifyEvent OnDrawDragArrows;
+
+protected:
+  void DrawDragArrows(const TRect& R) override {
+    TEcPageControl::DrawDragArrows(R);
+    Fire(OnDrawDragArrows, this);
+  }
+};
+
+void ClickTheCloseButton(TControl* Control) {
+  auto& pages = As<TEcPageControl>(Control);
+  pages.EnsureLayout();
+  pages.PositionButtons();
+  GuiTest::Click(pages.CloseButton());
+  GuiTest::ProcessEvents();
+}
+
 std::vector<TFreeingCase> Cases() {
   auto plain = [](const TMetaClass* Class) { return TFreeingCase{Class}; };
   return {
-      plain(TEcStatusBar::StaticClass()),
+      // Unthemed, in simple status: its own painting goes on after the
+      // panel's, which fires OnPaint.
+      {TEcStatusBar::StaticClass(),
+       {Handler("OnPaint", &TEcStatusBar::OnPaint)},
+       [](TControl* Control) {
+         auto& bar = As<TEcStatusBar>(Control);
+         bar.SetVisualStyle(vsClassic);
+         bar.SetSimpleStatus(true);
+         bar.SetSimpleCaption("Ready");
+       }},
       plain(TEcStatusPane::StaticClass()),
       plain(TEcFieldStatus::StaticClass()),
-      plain(TEcProgressBar::StaticClass()),
       plain(TEcSeparator::StaticClass()),
-      plain(TEcButtonPair::StaticClass()),
+      // Both buttons shown, each clicked.
+      {TEcButtonPair::StaticClass(),
+       {Handler("OnButtonClick", &TEcButtonPair::OnButtonClick),
+        Handler("OnAltBtnClick", &TEcButtonPair::OnAltBtnClick)},
+       [](TControl* Control) {
+         As<TEcButtonPair>(Control).AltButton()->SetVisible(true);
+         As<TEcButtonPair>(Control).PositionButtons();
+       },
+       {},
+       {},
+       {ClickOnPairButton("clicking its main button", &TEcButtonPair::MainButton),
+        ClickOnPairButton("clicking its alternate button", &TEcButtonPair::AltButton)}},
+      // Its percent set by the program.
+      {TEcProgressBar::StaticClass(),
+       {Handler("OnChange", &TEcProgressBar::OnChange)},
+       {},
+       {},
+       {},
+       {{"setting its percent", [](TControl* Control) { As<TEcProgressBar>(Control).SetPercent(40); }}}},
       plain(TEcLabel::StaticClass()),
       plain(TEcURLLabel::StaticClass()),
       {TEcPanel::StaticClass(), {Handler("OnPaint", &TEcPanel::OnPaint)}},
-      plain(TEcGroupBox::StaticClass()),
+      // Only the custom style paints as a panel, firing OnPaint.
+      {TEcGroupBox::StaticClass(),
+       {Handler("OnPaint", &TEcGroupBox::OnPaint)},
+       [](TControl* Control) { As<TEcGroupBox>(Control).SetGroupStyle(gsCustom); }},
       {TEcPageControl::StaticClass(),
        {Handler("OnChanging", &TEcPageControl::OnChanging), Handler("OnChange", &TEcPageControl::OnChange),
         Handler("OnPageChange", &TEcPageControl::OnPageChange), Handler("OnTabClick", &TEcPageControl::OnTabClick),
@@ -75,6 +252,59 @@ std::vector<TFreeingCase> Cases() {
         Handler("OnPaintCardBackground", &TEcPageControl::OnPaintCardBackground),
         Handler("OnPaintTabBackground", &TEcPageControl::OnPaintTabBackground)},
        ThreePages},
+      // Its tabs closed, hovered and dragged to a new order: the handlers
+      // the close button, the hot tracking's timer, the tab colours' paint
+      // and the drag reach.
+      {TEcPageControl::StaticClass(),
+       {Handler("OnClose", &TEcPageControl::OnClose), Handler("OnTabOrderChange", &TEcPageControl::OnTabOrderChange),
+        Handler("OnGetTextColor", &TEcPageControl::OnGetTextColor),
+        Handler("OnMouseEnter", &TControl::OnMouseEnter), Handler("OnMouseLeave", &TControl::OnMouseLeave),
+        Handler("OnStartDrag", &TControl::OnStartDrag), Handler("OnDragOver", &TControl::OnDragOver),
+        Handler("OnDragDrop", &TControl::OnDragDrop), Handler("OnEndDrag", &TControl::OnEndDrag)},
+       [](TControl* Control) {
+         ThreePages(Control);
+         auto& pages = As<TEcPageControl>(Control);
+         pages.SetTabWidth(30);  // every tab shown beside the close button
+         pages.SetShowCloseButton(true);
+         pages.SetAllowTabDragging(true);
+         pages.OnClose = [](TObject*, bool& Allow) { Allow = true; };
+       },
+       {},
+       {},
+       {{"clicking its close button", ClickTheCloseButton},
+        {"hovering over a tab", HoverOverATab},
+        {"dragging a tab", DragATab}}},
+      // The drawing hooks of a subclass: the grid shown, the bar in simple
+      // status, a tab dragged onto another (the arrowhead drawn and erased).
+      {TEcPanel::StaticClass(),
+       {Handler("DrawCaption", &THookedPanel::OnDrawCaption), Handler("DrawGrid", &THookedPanel::OnDrawGrid)},
+       [](TControl* Control) {
+         As<THookedPanel>(Control).SetShowGrid(true);
+         As<THookedPanel>(Control).SetCaption("Mods");
+       },
+       [] { return new THookedPanel(nullptr); }},
+      {TEcStatusBar::StaticClass(),
+       {Handler("DrawPaneFrame", &THookedStatusBar::OnDrawPaneFrame)},
+       [](TControl* Control) {
+         auto& bar = As<THookedStatusBar>(Control);
+         bar.SetVisualStyle(vsClassic);
+         bar.SetSimpleStatus(true);
+       },
+       [] { return new THookedStatusBar(nullptr); }},
+      {TEcStatusPane::StaticClass(),
+       {Handler("DrawPaneBorder", &THookedStatusPane::OnDrawPaneBorder)},
+       {},
+       [] { return new THookedStatusPane(nullptr); }},
+      {TEcPageControl::StaticClass(),
+       {Handler("DrawDragArrows", &THookedPageControl::OnDrawDragArrows)},
+       [](TControl* Control) {
+         ThreePages(Control);
+         As<THookedPageControl>(Control).SetTabWidth(30);  // every tab shown
+         As<THookedPageControl>(Control).SetAllowTabDragging(true);
+       },
+       [] { return new THookedPageControl(nullptr); },
+       {},
+       {{"dragging a tab", DragATab}}},
       // A page shows only as the active page of its control.
       {TEcTabSheet::StaticClass(),
        {Handler("OnPaintBackground", &TEcTabSheet::OnPaintBackground)},
@@ -89,8 +319,16 @@ std::vector<TFreeingCase> Cases() {
          pages->SetActivePage(&page);
        }},
       plain(TEcCheckBox::StaticClass()),
-      {TEcCheckGroup::StaticClass(), {},
-       [](TControl* Control) { Items(As<TEcCheckGroup>(Control).Items()); }},
+      {TEcCheckGroup::StaticClass(),
+       {Handler("OnChange", &TEcCheckGroup::OnChange)},
+       [](TControl* Control) { Items(As<TEcCheckGroup>(Control).Items()); },
+       {},
+       {},
+       {{"clicking an item",
+         [](TControl* Control) {
+           GuiTest::Click(As<TEcCheckGroup>(Control).GetItemCheck(1));
+           GuiTest::ProcessEvents();
+         }}}},
       {TEcEdit::StaticClass(), {Handler("OnChange", &TCustomEdit::OnChange)}},
       {TEcMemo::StaticClass(),
        {Handler("OnChange", &TCustomEdit::OnChange), Handler("OnLineColChange", &TEcMemo::OnLineColChange),
@@ -118,6 +356,24 @@ std::vector<TFreeingCase> Cases() {
          Items(combo.Items());
          combo.SetText("Delta");
        }},
+      // Its list opened and closed, its choice taken or cancelled. The
+      // framework's list sends no cancelled choice: OnSelEndCancel waits.
+      {TEcComboBox::StaticClass(),
+       {Handler("OnSelEndOk", &TEcComboBox::OnSelEndOk), Handler("OnDropDown", &TCustomComboBox::OnDropDown),
+        Handler("OnCloseUp", &TCustomComboBox::OnCloseUp)},
+       [](TControl* Control) {
+         auto& combo = As<TEcComboBox>(Control);
+         combo.SetStyle(TComboBoxStyle::csDropDownList);
+         Items(combo.Items());
+       },
+       {},
+       {},
+       {ListClosedBy("choosing from its list", VK_RETURN), ListClosedBy("cancelling its list", VK_ESCAPE),
+        {"its list opened and closed by the program", [](TControl* Control) {
+           auto& combo = As<TEcComboBox>(Control);
+           Steps(Control, {[&](TControl*) { combo.SetDroppedDown(true); }, [](TControl*) { GuiTest::ProcessEvents(); },
+                           [&](TControl*) { combo.SetDroppedDown(false); }});
+         }}}},
       // Out of its range and not yet formatted: the focus entering formats
       // it, the focus leaving finds it out of range. Out of the tab order,
       // it keeps its text until an input focuses it.
@@ -140,6 +396,18 @@ std::vector<TFreeingCase> Cases() {
          edit.SetButtonShortCut(TEcCustomButtonEdit::AltIndex, ShortCut(VK_ESCAPE, {}));
        }},
       plain(TEcControlButton::StaticClass()),
+      // Repeating its clicks while held: its timer fires OnClick.
+      {TEcControlButton::StaticClass(),
+       {},
+       [](TControl* Control) {
+         auto& button = As<TEcControlButton>(Control);
+         button.SetRepeatClicks(true);
+         button.SetInitialDelay(100);
+         button.SetDelay(50);
+       },
+       {},
+       {},
+       {{"held pressed while it repeats", HoldPressed}}},
       {TEcTrackBar::StaticClass(),
        {Handler("OnChanging", &TEcTrackBar::OnChanging), Handler("OnChange", &TEcTrackBar::OnChange)}},
       // Its ticks drawn by its owner: each tick painted reaches the handler.
@@ -160,13 +428,201 @@ TEST_P(EcFreeingWalkOfEachCase, EveryControlStopsWhereAHandlerFreesItOrAnyOfItsH
   EXPECT_FALSE(WalkFreeingHandlers({Cases()[GetParam()]}).empty()) << "no input fired any handler";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachCase, EcFreeingWalkOfEachCase, testing::Range<std::size_t>(0, Cases().size()),
-                         [](const testing::TestParamInfo<std::size_t>& Info) {
-                           return std::to_string(Info.param) + "_" + Cases()[Info.param].Class->ClassName();
-                         });
+String CaseName(const testing::TestParamInfo<std::size_t>& Info) {
+  return std::to_string(Info.param) + "_" + Cases()[Info.param].Class->ClassName();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, EcFreeingWalkOfEachCase, testing::Range<std::size_t>(0, Cases().size()), CaseName);
+
+// The same classes and inputs, with a handler that sets its own event to
+// another handler, freeing what it captured, and then reads its captures:
+// the event must be fired from a copy that lives through the call.
+class EcReplacingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(EcReplacingWalk, AHandlerMaySetItsOwnEventWhileItRuns) {
+  EXPECT_FALSE(WalkReplacingHandlers({Cases()[GetParam()]}).empty()) << "no input fired any handler";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, EcReplacingWalk, testing::Range<std::size_t>(0, Cases().size()), CaseName);
 
 // The active page can only be a page of the control's own (a fresh page is
 // refused); a page that goes leaves its control through its own list.
 TEST(EcComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {
   EXPECT_EQ(WalkComponentLinks(EcClasses()), std::set<String>{"TEcPageControl.ActivePage"});
+}
+
+namespace {
+
+// A part a control makes and owns but shows to its callers, who may free
+// it: the control goes on without it.
+struct TOwnedPart {
+  const char* Name;
+  std::function<TWinControl*(TForm* Form)> Make;
+  std::function<TComponent*(TWinControl* Holder)> Part;
+  // What the user and the program do to the holder afterwards.
+  std::function<void(TWinControl* Holder)> Use;
+};
+
+// Resized, disabled and enabled again, recoloured, repainted and hovered.
+void UseAsAUserAndTheProgramDo(TWinControl* Holder) {
+  Holder->SetBounds(Holder->Left(), Holder->Top(), Holder->Width() + 20, Holder->Height() + 4);
+  Holder->SetEnabled(false);
+  Holder->SetEnabled(true);
+  Holder->SetColor(clInfoBk);
+  Holder->Repaint();
+  GuiTest::MouseMove(Holder, {Holder->ClientWidth() - 5, Holder->ClientHeight() / 2});
+  GuiTest::MouseMove(Holder, {5, 5});
+  GuiTest::ProcessEvents();
+}
+
+TEcButtonEdit* ButtonEdit(TForm* Form) {
+  auto* edit = PlacedOn<TEcButtonEdit>(Form, Bounds(10, 10, 150, 21));
+  edit->SetButtonVisible(TEcCustomButtonEdit::AltIndex, true);
+  return edit;
+}
+
+void UseTheButtonEdit(TWinControl* Holder) {
+  auto* edit = static_cast<TEcButtonEdit*>(Holder);
+  UseAsAUserAndTheProgramDo(edit);
+  edit->SetFlatButtons(true);
+  edit->SetReadOnly(true);
+  edit->SetReadOnly(false);
+  edit->SetFocus();
+  GuiTest::PressKey(VK_F4);
+  GuiTest::ProcessEvents();
+}
+
+// Its second item too long for it: the mouse over it shows the item's hint.
+TEcListBox* ListWithALongItem(TForm* Form) {
+  auto* list = PlacedOn<TEcListBox>(Form, Bounds(10, 10, 120, 80));
+  list->Items()->Add("F1 1979");
+  list->Items()->Add("A mod name far too long to be shown whole in this narrow list box");
+  return list;
+}
+
+TComponent* ItsItemHint(TWinControl* Holder) {
+  auto* list = static_cast<TEcListBox*>(Holder);
+  const TRect wide = list->ItemRect(1);
+  GuiTest::MouseMove(list, {wide.Left + 5, wide.Top + 3});
+  return list->ItemHintWindow();
+}
+
+void HoverTheItems(TWinControl* Holder) {
+  auto* list = static_cast<TEcListBox*>(Holder);
+  for (int item : {1, 0, 1}) {
+    const TRect r = list->ItemRect(item);
+    GuiTest::MouseMove(list, {r.Left + 5, r.Top + 3});
+  }
+  list->SetShowItemHints(false);
+  UseAsAUserAndTheProgramDo(list);
+}
+
+const TOwnedPart kOwnedParts[] = {
+    {"button pair's main button", [](TForm* Form) { return PlacedOn<TEcButtonPair>(Form, Bounds(10, 10, 34, 21)); },
+     [](TWinControl* Holder) -> TComponent* { return static_cast<TEcButtonPair*>(Holder)->MainButton(); },
+     [](TWinControl* Holder) {
+       UseAsAUserAndTheProgramDo(Holder);
+       static_cast<TEcButtonPair*>(Holder)->SetFlat(true);
+     }},
+    {"button pair's alternate button",
+     [](TForm* Form) { return PlacedOn<TEcButtonPair>(Form, Bounds(10, 10, 34, 21)); },
+     [](TWinControl* Holder) -> TComponent* { return static_cast<TEcButtonPair*>(Holder)->AltButton(); },
+     [](TWinControl* Holder) {
+       UseAsAUserAndTheProgramDo(Holder);
+       static_cast<TEcButtonPair*>(Holder)->SetFlat(true);
+     }},
+    {"button edit's button pair", ButtonEdit,
+     [](TWinControl* Holder) -> TComponent* { return static_cast<TEcButtonEdit*>(Holder)->ButtonPair(); },
+     UseTheButtonEdit},
+    {"button edit's main button", ButtonEdit,
+     [](TWinControl* Holder) -> TComponent* {
+       return static_cast<TEcButtonEdit*>(Holder)->ButtonPair()->MainButton();
+     },
+     UseTheButtonEdit},
+    {"list box's item hint", ListWithALongItem, ItsItemHint, HoverTheItems},
+};
+
+}  // namespace
+
+TEST(EcComponentLinks, AControlGoesOnWithoutAPartOfItsOwnThatItsCallerFreed) {
+  for (const TOwnedPart& row : kOwnedParts) {
+    SCOPED_TRACE(row.Name);
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 320, 200);
+    TWinControl* holder = row.Make(&form);
+    form.Show();
+    GuiTest::ProcessEvents();
+    TComponent* part = row.Part(holder);
+    ASSERT_NE(part, nullptr);
+    delete part;
+    EXPECT_NO_THROW(row.Use(holder));
+  }
+}
+
+// A page and its page control list each other. The control freed first
+// takes its pages along, its children; a page freed first leaves the
+// control's list, and the control goes on over the others.
+TEST(EcComponentLinks, APageFreedFirstLeavesItsPageControl) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 320, 200);
+  auto* pages = PlacedOn<TEcPageControl>(&form, Bounds(10, 10, 250, 150));
+  for (const char* caption : {"Mods", "Showrooms", "Settings"}) {
+    auto* page = new TEcTabSheet(&form);
+    page->SetCaption(caption);
+    page->SetPageControl(pages);
+  }
+  pages->SetActivePageIndex(1);
+  form.Show();
+  GuiTest::ProcessEvents();
+  delete pages->GetPage(1);
+  ASSERT_EQ(pages->GetPageCount(), 2);
+  pages->SetActivePageIndex(1);
+  pages->SelectNextPage(true);
+  pages->Repaint();
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(pages->ActivePage(), pages->GetPage(0));
+}
+
+// The buttons a tab control makes and shows to its callers: a caller that
+// takes one over keeps it after the control goes, and the button, repainted
+// and clicked, reads nothing of the control.
+TEST(EcComponentLinks, ATabButtonTakenOverByItsCallerOutlivesItsTabControl) {
+  const struct {
+    const char* Name;
+    std::function<TControl*(TEcPageControl& Pages)> Button;
+  } rows[] = {
+      {"close button", [](TEcPageControl& Pages) -> TControl* { return Pages.CloseButton(); }},
+      {"menu button", [](TEcPageControl& Pages) -> TControl* { return Pages.MenuButton(); }},
+      {"scroller", [](TEcPageControl& Pages) -> TControl* { return Pages.Scroller(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 320, 200);
+    auto* pages = PlacedOn<TEcPageControl>(&form, Bounds(10, 10, 200, 150));
+    for (int i = 0; i < 8; ++i) {
+      auto* page = new TEcTabSheet(pages);
+      page->SetCaption("Showroom " + IntToStr(i));
+      page->SetPageControl(pages);
+    }
+    pages->SetActivePageIndex(0);
+    pages->SetShowCloseButton(true);
+    pages->SetShowMenuButton(true);
+    pages->OnClose = [](TObject*, bool& Allow) { Allow = true; };
+    form.Show();
+    GuiTest::ProcessEvents();
+    pages->EnsureLayout();
+    pages->PositionButtons();
+    TControl* button = row.Button(*pages);
+    ASSERT_NE(button, nullptr);
+    pages->RemoveComponent(button);
+    form.InsertComponent(button);
+    button->SetParent(&form);
+    button->SetBounds(250, 10, 30, 16);
+    delete pages;
+    button->Repaint();
+    GuiTest::ProcessEvents();
+    for (const TPoint at : {TPoint{5, 8}, TPoint{25, 8}}) GuiTest::ClickAt(button, at);
+    GuiTest::ProcessEvents();
+  }
 }

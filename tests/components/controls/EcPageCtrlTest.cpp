@@ -35,6 +35,21 @@ protected:
   void AddPages(int Count) {
     for (int i = 0; i < Count; ++i) AddPage("Page " + IntToStr(i));
   }
+  // Four fresh pages, the first active.
+  void FourPagesOnTheFirst() {
+    while (Pages->GetPageCount() > 0) delete Pages->GetPage(0);
+    AddPages(4);
+    Pages->SetActivePageIndex(0);
+  }
+  // The page captioned Shown is active with its tab current, and no other
+  // page shows.
+  void ExpectShowsOnly(const String& Shown) {
+    ASSERT_NE(Pages->ActivePage(), nullptr);
+    EXPECT_EQ(Pages->ActivePage()->Caption(), Shown);
+    EXPECT_EQ(Pages->TabIndex(), Pages->ActivePage()->TabIndex());
+    for (int i = 0; i < Pages->GetPageCount(); ++i)
+      EXPECT_EQ(Pages->GetPage(i)->Visible(), Pages->GetPage(i) == Pages->ActivePage()) << i;
+  }
   std::vector<String> Events;
   void Record() {
     Pages->OnChanging = [this](TObject*, int index, bool&) { Events.push_back("changing " + IntToStr(index)); };
@@ -89,9 +104,7 @@ TEST_F(EcPageCtrl, AChangingHandlerThatFreesAPageLeavesNoOtherPageChosen) {
   Form->Show();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    while (Pages->GetPageCount() > 0) delete Pages->GetPage(0);
-    AddPages(4);
-    Pages->SetActivePageIndex(0);
+    FourPagesOnTheFirst();
     TEcTabSheet* freed = Pages->GetPage(c.Freed);
     Pages->OnChanging = [&freed](TObject*, int, bool&) { delete std::exchange(freed, nullptr); };
     Pages->EnsureLayout();
@@ -100,11 +113,7 @@ TEST_F(EcPageCtrl, AChangingHandlerThatFreesAPageLeavesNoOtherPageChosen) {
     GuiTest::MouseUp(Pages, {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
     Pages->OnChanging = nullptr;
     ASSERT_EQ(freed, nullptr);
-    ASSERT_NE(Pages->ActivePage(), nullptr);
-    EXPECT_EQ(Pages->ActivePage()->Caption(), c.Shown);
-    EXPECT_EQ(Pages->TabIndex(), Pages->ActivePage()->TabIndex());
-    for (int i = 0; i < Pages->GetPageCount(); ++i)
-      EXPECT_EQ(Pages->GetPage(i)->Visible(), Pages->GetPage(i) == Pages->ActivePage()) << i;
+    ExpectShowsOnly(c.Shown);
   }
 }
 
@@ -156,6 +165,91 @@ TEST_F(EcPageCtrl, AHiddenTabKeepsItsPageShown) {
   Form->Show();
   Pages->SetFocus();
   EXPECT_TRUE(edit->Focused()) << "the page's first child takes the focus";
+}
+
+// Choosing a page whose tab is hidden tells the page change handler, which
+// chooses another page: that page stays chosen, its tab current.
+TEST_F(EcPageCtrl, APageChosenByThePageChangeHandlerOfAHiddenTabsPageStaysChosen) {
+  AddPage("Mods");
+  AddPage("Showrooms")->SetTabVisible(false);
+  AddPage("Settings");
+  Pages->SetActivePageIndex(0);
+  Form->Show();
+  Pages->OnPageChange = [this](TObject*) {
+    Pages->OnPageChange = nullptr;
+    Pages->SetActivePageIndex(2);
+  };
+  Pages->SetActivePageIndex(1);
+  ExpectShowsOnly("Settings");
+}
+
+// Every tab hidden or shown at once, as the tab strip's own commands do.
+class TPagesWithAllTabs : public TEcPageControl {
+public:
+  using TEcPageControl::TEcPageControl;
+  using TEcPageControl::HideAllTabs;
+  using TEcPageControl::ShowAllTabs;
+};
+
+// Each tab that goes or comes tells the selection's handlers, which may
+// free a page before or after it: every page left still has its tab set.
+TEST_F(EcPageCtrl, HidingOrShowingEveryTabReachesEveryPageLeftThoughAHandlerFreesOne) {
+  for (const bool hide : {true, false}) {
+    for (const int freed : {0, 1, 3}) {
+      SCOPED_TRACE(String(hide ? "hiding" : "showing") + ", freeing page " + IntToStr(freed));
+      auto* pages = new TPagesWithAllTabs(Form.get());
+      pages->SetParent(Form.get());
+      pages->SetBounds(10, 10, 300, 200);
+      for (int i = 0; i < 4; ++i) {
+        auto* page = new TEcTabSheet(Form.get());
+        page->SetCaption("Page " + IntToStr(i));
+        page->SetPageControl(pages);
+        page->SetTabVisible(hide);
+      }
+      pages->SetActivePageIndex(hide ? 3 : 0);
+      TEcTabSheet* victim = pages->GetPage(freed);
+      pages->OnChange = [&victim](TObject*) { delete std::exchange(victim, nullptr); };
+      if (hide) pages->HideAllTabs();
+      else pages->ShowAllTabs();
+      EXPECT_EQ(victim, nullptr) << "the handler ran";
+      ASSERT_EQ(pages->GetPageCount(), 3);
+      for (int i = 0; i < pages->GetPageCount(); ++i) EXPECT_EQ(pages->GetPage(i)->TabVisible(), !hide) << i;
+      delete pages;
+    }
+  }
+}
+
+// The focus moving from the page left to the page chosen runs the exit
+// handler of the control focused there and the new page's enter handler,
+// either of which may free a page: with the page chosen gone the control
+// stays where it was, and no page it did not choose shows.
+TEST_F(EcPageCtrl, APageFreedAsTheFocusMovesLeavesNoOtherPageChosen) {
+  const struct {
+    const char* Name;
+    bool FromEnter;     // else from the exit handler of an edit on Page 0
+    int Freed;          // of Page 0 .. Page 3, Page 0 active, Page 2 chosen
+    const char* Shown;  // the active page afterwards
+  } cases[] = {
+      {"the page chosen, as the focus leaves", false, 2, "Page 0"},
+      {"a page between, as the focus leaves", false, 1, "Page 2"},
+      {"the page chosen, as the focus enters it", true, 2, "Page 0"},
+  };
+  Form->Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FourPagesOnTheFirst();
+    auto* edit = new TEcEdit(Form.get());
+    edit->SetParent(Pages->GetPage(0));
+    TEcTabSheet* freed = Pages->GetPage(c.Freed);
+    const TNotifyEvent freeIt = [&freed](TObject*) { delete std::exchange(freed, nullptr); };
+    if (c.FromEnter) Pages->GetPage(2)->OnEnter = freeIt;
+    else edit->OnExit = freeIt;
+    edit->SetFocus();
+    Pages->SetActivePage(Pages->GetPage(2));
+    edit->OnExit = nullptr;
+    ASSERT_EQ(freed, nullptr);
+    ExpectShowsOnly(c.Shown);
+  }
 }
 
 TEST_F(EcPageCtrl, ClosingATabSelectsTheOneBefore) {

@@ -5,9 +5,12 @@
 #include "PaintProbe.h"
 
 #include <memory>
+#include <vector>
 
 #include "framework/graphics/Bitmaps.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/StdEdits.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/graphics/Themes.h"
 
@@ -92,6 +95,56 @@ TEST_F(EcStatus, AutoScalePanesWidensThemInProportion) {
   bar.SetWidth(500);
   EXPECT_EQ(pane.Width(), 250);
   pane.SetParent(nullptr);
+}
+
+// A pane's resize handler that resizes the bar again as its panes scale:
+// the panes end as the two resizes one after the other leave them.
+TEST_F(EcStatus, AResizeFromAPanesResizeHandlerScalesFromTheWidthReachedSoFar) {
+  TEcStatusBar bar(nullptr);
+  bar.SetShowSizeGrip(false);
+  bar.SetAlign(TAlign::alNone);
+  bar.SetBounds(0, 0, 400, 19);
+  bar.SetAutoScalePanes(true);
+  TEcStatusPane first(nullptr), second(nullptr);
+  first.SetParent(&bar);
+  first.SetBounds(0, 0, 200, 19);
+  second.SetParent(&bar);
+  second.SetBounds(200, 0, 200, 19);
+  first.OnResize = [&](TObject*) {
+    first.OnResize = nullptr;
+    bar.SetWidth(600);
+  };
+  bar.SetWidth(500);
+  EXPECT_EQ(first.Width(), 300);
+  EXPECT_EQ(second.Width(), 300);
+  first.SetParent(nullptr);
+  second.SetParent(nullptr);
+}
+
+// Simple status hides the bar's children; the focused one's exit handler
+// switches it back as it goes: every child shows again.
+TEST_F(EcStatus, SimpleStatusSwitchedBackByAChildsExitHandlerLeavesEveryChildShown) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(40, 40, 400, 200);
+  auto* bar = new TEcStatusBar(form.get());
+  bar->SetParent(form.get());
+  std::vector<TEdit*> edits;
+  for (int i = 0; i < 3; ++i) {
+    edits.push_back(new TEdit(form.get()));
+    edits.back()->SetParent(bar);
+    edits.back()->SetBounds(110 * i, 0, 100, 19);
+  }
+  auto* other = new TEdit(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(10, 10, 100, 21);
+  form->Show();
+  GuiTest::ProcessEvents();
+  edits[0]->SetFocus();
+  ASSERT_TRUE(edits[0]->Focused());
+  edits[0]->OnExit = [bar](TObject*) { bar->SetSimpleStatus(false); };
+  bar->SetSimpleStatus(true);
+  EXPECT_FALSE(bar->SimpleStatus());
+  for (TEdit* edit : edits) EXPECT_TRUE(edit->Visible());
 }
 
 TEST_F(EcStatus, SimpleStatusHidesThePanes) {

@@ -426,11 +426,13 @@ TEST_F(EcTabCtrl, DraggingATabOntoAnotherMovesIt) {
   EXPECT_FALSE(GuiTest::ScreenMarks(marks)) << "the arrow is gone after the drop";
 }
 
-// A drag-over handler that frees the strip, or its form, as the drag leaves
-// the strip while the arrowhead shows: the arrowhead goes with the strip.
-TEST_F(EcTabCtrl, AStripFreedAsTheDragLeavesItTakesItsArrowheadAlong) {
-  for (const bool wholeForm : {false, true}) {
-    SCOPED_TRACE(wholeForm ? "the form freed" : "the strip freed");
+// A drag-over handler that frees the strip, or its form, or moves the form,
+// as the drag leaves the strip while the arrowhead shows: the arrowhead goes
+// from where it was drawn.
+TEST_F(EcTabCtrl, TheArrowheadGoesAsTheDragLeavesThoughItsHandlerFreesTheStripOrMovesTheForm) {
+  enum TWhat { StripFreed, FormFreed, FormMoved };
+  for (const TWhat what : {StripFreed, FormFreed, FormMoved}) {
+    SCOPED_TRACE(what == StripFreed ? "the strip freed" : what == FormFreed ? "the form freed" : "the form moved");
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 400, 300);
     auto* tabs = new TTestTabs(form.get());
@@ -439,12 +441,16 @@ TEST_F(EcTabCtrl, AStripFreedAsTheDragLeavesItTakesItsArrowheadAlong) {
     for (int i = 0; i < 4; ++i) tabs->AddTab("Tab " + IntToStr(i));
     tabs->SetAllowTabDragging(true);
     form->Show();
-    bool freed = false;
+    bool handled = false;
     tabs->OnDragOver = [&](TObject*, TObject*, int, int, TDragState State, bool&) {
-      if (State != TDragState::dsDragLeave) return;
-      freed = true;
-      if (wholeForm) form.reset();
-      else delete tabs;
+      if (State != TDragState::dsDragLeave || handled) return;
+      handled = true;
+      if (what == FormFreed) form.reset();
+      else if (what == StripFreed) delete tabs;
+      else {
+        form->SetBounds(form->Left() + 60, form->Top() + 30, form->Width(), form->Height());
+        GuiTest::ProcessEvents();
+      }
     };
     const TPoint from = tabs->Centre(2), onto = tabs->Centre(0);
     TForm* shown = form.get();
@@ -455,7 +461,7 @@ TEST_F(EcTabCtrl, AStripFreedAsTheDragLeavesItTakesItsArrowheadAlong) {
     TBitmap marks;
     ASSERT_TRUE(GuiTest::ScreenMarks(marks)) << "the arrow marks where it lands";
     GuiTest::MouseMove(shown, {350, 250});
-    ASSERT_TRUE(freed);
+    ASSERT_TRUE(handled);
     EXPECT_FALSE(GuiTest::ScreenMarks(marks)) << "the arrowhead left on the screen";
     if (form) GuiTest::MouseUp(form.get(), {350, 250});
   }
