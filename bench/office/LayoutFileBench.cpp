@@ -1,17 +1,21 @@
 // Reading a damaged toolbar layout file: a section whose item count is huge
 // and whose keys name nothing, as the toolbar customizer reads it at every
 // load of its toolbar, and the same section as a dock panel's stored layout.
-// Files of 149 KB (16,000 stray keys) up to 64 MB. Then a layout that lists
-// many buttons the toolbar does not have yet (1,000 to 16,000 of them), which
-// the customizer makes, and a layout file of nothing but blank lines (1 to
-// 64 MB). Prints the time of one load and the most memory it held beyond
+// Files of 149 KB (16,000 stray keys) up to 64 MB; the customizer's up to
+// the bound of a text read, past which it refuses the file. Then a layout
+// that lists many buttons the toolbar does not have yet (1,000 to 16,000 of
+// them), which the customizer makes, and a layout file of nothing but blank
+// lines (1 MB to the bound). Prints the time of one load and the most memory it held beyond
 // what was in use before, each also per megabyte of file: loading should
 // grow about linearly with the file and hold a small multiple of it. The best
 // of a few loads counts. Then the toolbar's own work with a layout as the
-// user meets it, for 1,000 to 100,000 items: the toolbar's load (which
-// stores the designed layout and applies the customized one), the customize
-// dialog's save, and freeing the form that holds them; each should grow
-// about linearly with the items. Runs headless on the offscreen platform.
+// user meets it, for 1,000 to 20,000 items (about the most whose layout file stays
+// within the bound the program reads of a text file): the toolbar's load
+// (which stores the designed layout and applies the customized one), the
+// customize dialog's save, and freeing the form that holds them; each should
+// grow about linearly with the items. A load that was not applied or a save
+// that failed ends the benchmark with the reason, since timing it would
+// measure a refusal. Runs headless on the offscreen platform.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -26,6 +30,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "components/office/CustomizerU.h"
@@ -34,6 +39,8 @@
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/Forms.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Streams.h"
 
 // The heap in use and the most of it held since the last reset, counted by
 // every allocation of the program.
@@ -185,6 +192,20 @@ void BM_DockPanelLayout(benchmark::State& State) {
   fs::remove_all(work);
 }
 
+// Ends the benchmark, saying why: what it would time is not the work it names.
+[[noreturn]] void Fail(const std::string& Step, const std::string& Reason) {
+  std::fprintf(stderr, "%s failed: %s\n", Step.c_str(), Reason.c_str());
+  std::exit(1);
+}
+
+// Runs Step; an error it reports, or one that escapes it, ends the benchmark.
+void MustSucceed(const std::string& What, const std::function<void()>& Step) {
+  const EventLoop::TExceptionHandler previous =
+      EventLoop::SetExceptionHandler([&What](const std::exception& E) { Fail(What, E.what()); });
+  EventLoop::RunGuarded(Step);
+  EventLoop::SetExceptionHandler(previous);
+}
+
 // A form whose toolbar holds Count designed buttons named Item0, Item1, ...
 // as a form resource makes it: everything is created while the form loads,
 // and EndLoading runs the toolbar's load with its customizer.
@@ -211,8 +232,28 @@ struct TDesignedToolBar {
     Customizer->SetFileName(File.string());
     Customizer->SetOxToolBar(ToolBar);
   }
-  void Load() { Form->EndLoading(); }
+  // Loads the form; the toolbar's items must then be Expected, the ones
+  // the layout file lists in its order.
+  void Load(const std::vector<std::string>& Expected) {
+    MustSucceed("the toolbar's load", [this] { Form->EndLoading(); });
+    if (ItemNames() != Expected)
+      Fail("the toolbar's load", "the layout file's items are not the toolbar's (" +
+                                     std::to_string(ToolBar->GetItemCount()) + " items; " +
+                                     std::to_string(Expected.size()) + " listed)");
+  }
+  std::vector<std::string> ItemNames() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < ToolBar->GetItemCount(); ++i) names.push_back(ToolBar->GetItem(i)->Name());
+    return names;
+  }
 };
+
+// Item0 ... Item(Count - 1), reversed when Reversed.
+std::vector<std::string> ItemNames(int Count, bool Reversed) {
+  std::vector<std::string> names;
+  for (int i = 0; i < Count; ++i) names.push_back("Item" + std::to_string(Reversed ? Count - 1 - i : i));
+  return names;
+}
 
 // Reports the time of Step for Count items, also per thousand items.
 void MeasureItems(benchmark::State& State, const char* What, const std::function<void()>& Prepare,
@@ -242,6 +283,7 @@ std::string CustomizedReversed(int Count) {
 void BM_ToolBarLoad(benchmark::State& State) {
   const int count = static_cast<int>(State.range(0));
   const fs::path work = WorkFolder();
+  const std::vector<std::string> reversed = ItemNames(count, true);
   std::unique_ptr<TDesignedToolBar> designed;
   for (auto _ : State)
     MeasureItems(
@@ -251,7 +293,7 @@ void BM_ToolBarLoad(benchmark::State& State) {
           WriteFile(work / "layout.ini", CustomizedReversed(count));
           designed = std::make_unique<TDesignedToolBar>(count, work / "layout.ini");
         },
-        [&] { designed->Load(); });
+        [&] { designed->Load(reversed); });
   designed.reset();
   fs::remove_all(work);
 }
@@ -262,13 +304,16 @@ void BM_CustomizeDialogSave(benchmark::State& State) {
   const fs::path work = WorkFolder();
   WriteFile(work / "layout.ini", CustomizedReversed(count));
   TDesignedToolBar designed(count, work / "layout.ini");
-  designed.Load();
+  designed.Load(ItemNames(count, true));
   TCustomizerForm dialog(nullptr);
   dialog.SetCustomizer(designed.Customizer);
   dialog.LoadToolBarItems();
   for (auto _ : State)
     MeasureItems(
-        State, "customize dialog save", [&] { fs::remove(work / "layout.ini"); }, [&] { dialog.SaveLayout(); });
+        State, "customize dialog save", [&] { fs::remove(work / "layout.ini"); },
+        [&] { MustSucceed("the customize dialog's save", [&] { dialog.SaveLayout(); }); });
+  // What it saved loads back as the toolbar's layout.
+  TDesignedToolBar(count, work / "layout.ini").Load(ItemNames(count, true));
   fs::remove_all(work);
 }
 
@@ -277,13 +322,14 @@ void BM_FormFree(benchmark::State& State) {
   const int count = static_cast<int>(State.range(0));
   const fs::path work = WorkFolder();
   WriteFile(work / "layout.ini", ListedButtons(count));
+  const std::vector<std::string> made = ItemNames(count, false);
   std::unique_ptr<TDesignedToolBar> designed;
   for (auto _ : State)
     MeasureItems(
         State, "freeing the form of a customized toolbar",
         [&] {
           designed = std::make_unique<TDesignedToolBar>(0, work / "layout.ini");
-          designed->Load();
+          designed->Load(made);
         },
         [&] { designed.reset(); });
   fs::remove_all(work);
@@ -293,7 +339,15 @@ void Sizes(benchmark::internal::Benchmark* B) {
   B->Arg(kDamagedSize)->Arg(1L << 20)->Arg(4L << 20)->Arg(16L << 20)->Arg(64L << 20);
 }
 
-BENCHMARK(BM_CustomizerLayout)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The customizer refuses a layout file past the bound of a text read, and
+// says why: its largest file is the largest it reads.
+constexpr long kLargestLayout = ReadBound::Text - 1024;
+
+void CustomizerSizes(benchmark::internal::Benchmark* B) {
+  B->Arg(kDamagedSize)->Arg(1L << 20)->Arg(4L << 20)->Arg(kLargestLayout);
+}
+
+BENCHMARK(BM_CustomizerLayout)->Apply(CustomizerSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DockPanelLayout)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CustomizerNewItems)
     ->Arg(1000)
@@ -304,14 +358,13 @@ BENCHMARK(BM_CustomizerNewItems)
     ->UseRealTime();
 BENCHMARK(BM_CustomizerBlankLines)
     ->Arg(1L << 20)
-    ->Arg(16L << 20)
-    ->Arg(64L << 20)
+    ->Arg(kLargestLayout)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void ItemCounts(benchmark::internal::Benchmark* B) {
-  B->Arg(1000)->Arg(4000)->Arg(16000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+  B->Arg(1000)->Arg(4000)->Arg(16000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(BM_ToolBarLoad)->Apply(ItemCounts);

@@ -56,15 +56,15 @@ TDBBDisableControls DataSetStates(const TDBGlowButtonDataLink& Link) {
 // Data link
 
 void TDBGlowButtonDataLink::EditingChanged() {
-  if (OnEditingChanged) OnEditingChanged();
+  Fire(OnEditingChanged);
 }
 
 void TDBGlowButtonDataLink::DataSetChanged() {
-  if (OnDataSetChanged) OnDataSetChanged();
+  Fire(OnDataSetChanged);
 }
 
 void TDBGlowButtonDataLink::ActiveChanged() {
-  if (OnActiveChanged) OnActiveChanged();
+  Fire(OnActiveChanged);
 }
 
 // ---------------------------------------------------------------------------
@@ -107,7 +107,7 @@ void TDBOxGlowButton::Click() {
 
 void TDBOxGlowButton::DoBeforeAction(bool& DoAction) {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
-  if (OnBeforeAction) OnBeforeAction(this, DoAction);
+  Fire(OnBeforeAction, this, DoAction);
 }
 
 void TDBOxGlowButton::GetConfirmation(String& Question, TMsgDlgButtons& Buttons, int& HelpCtx) {
@@ -116,7 +116,7 @@ void TDBOxGlowButton::GetConfirmation(String& Question, TMsgDlgButtons& Buttons,
   Question = FConfirmActionString;
   Buttons = mbOKCancel;
   HelpCtx = 0;
-  if (OnGetConfirm) OnGetConfirm(this, Question, Buttons, HelpCtx);
+  Fire(OnGetConfirm, this, Question, Buttons, HelpCtx);
 }
 
 bool TDBOxGlowButton::IsActionConfirmed() {
@@ -161,13 +161,13 @@ void TDBOxGlowButton::DoAction() {
       RunDataSetOperation(DataSource()->DataSet());
   } catch (...) {
     bool showException = true;
-    if (alive && OnAfterAction) OnAfterAction(this, showException);
+    if (alive && OnAfterAction) Fire(OnAfterAction, this, showException);
     if (showException) throw;
     return;
   }
   if (!alive || !doAction || !OnAfterAction) return;
   bool showException = false;
-  OnAfterAction(this, showException);
+  Fire(OnAfterAction, this, showException);
 }
 
 void TDBOxGlowButton::UpdateEnabledState() {
@@ -181,11 +181,11 @@ void TDBOxGlowButton::UpdateEnabledState() {
     TDBBDisableControls disabling = FDisableControl;
     disabling.Exclude(D::drEvent);
     enabled = (disabling * DataSetStates(*FDataLink)).Empty();
-    if (FDisableControl.Contains(D::drEvent) && OnGetEnabled) OnGetEnabled(this, enabled);
+    if (FDisableControl.Contains(D::drEvent) && OnGetEnabled) Fire(OnGetEnabled, this, enabled);
     if (!alive) return;
   }
   SetEnabled(enabled);
-  if (Enabled() != wasEnabled && OnEnabledChanged) OnEnabledChanged(this);
+  if (Enabled() != wasEnabled && OnEnabledChanged) Fire(OnEnabledChanged, this);
   if (alive) UpdateGlyph();
 }
 

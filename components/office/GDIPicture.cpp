@@ -27,7 +27,7 @@ TGDIPPicture::~TGDIPPicture() = default;
 bool TGDIPPicture::HasBytes() const { return !FEmpty && const_cast<TMemoryStream&>(FData).Size() > 0; }
 
 void TGDIPPicture::DoClear() {
-  if (FOnClear) FOnClear(this);
+  Fire(FOnClear, this);
 }
 
 void TGDIPPicture::AssignFrom(const TPersistent* Source) {

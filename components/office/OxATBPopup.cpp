@@ -182,7 +182,7 @@ void TATBPopupWindow::Notification(TComponent* AComponent, TOperation Operation)
 void TATBPopupWindow::DeactivateHide() {
   const TLiveGuard alive(this);
   HidePopup();
-  if (alive && OnDeActivateHide) OnDeActivateHide(this);
+  if (alive && OnDeActivateHide) Fire(OnDeActivateHide, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -362,7 +362,7 @@ void TATBPopupPanel::OpenSubLevel() {
       TATBPopupWindow* window = OwnWindow();
       if (!window) return;
       window->HidePopup();
-      if (window->OnDeActivateHide) window->OnDeActivateHide(window);
+      Fire(window->OnDeActivateHide, window);
     };
   }
   TATBPopupPanel* panel = FSubLevel->PopupPanel();

@@ -135,7 +135,9 @@ private:
   void PaintImage(TCanvas* Canvas, const TATBMenuItem* Item, const TRect& Area);
   int IconBarWidth() const;
 
-  TATBMenuItem* FRootItem = nullptr;
+  // The window's root, or an entry of the level it opened from: either may
+  // go while this level is up (the toolbar listed again, freed).
+  TWeakRef<TATBMenuItem> FRootItem;
   TWeakRef<TCustomOxMenuStyler> FMenuStyler;
   int FImageColumnWidth = 20;
   bool FShowIconBar = false;

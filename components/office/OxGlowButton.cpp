@@ -532,7 +532,7 @@ void TOxCustomGlowButton::DropDown() {
 }
 
 void TOxCustomGlowButton::DoDropDown() {
-  if (OnDropDown) OnDropDown(this);
+  Fire(OnDropDown, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -544,7 +544,7 @@ void TOxCustomGlowButton::SetParentModalResult() {
 
 void TOxCustomGlowButton::Click() {
   const TLiveGuard alive(this);
-  if (OnToolBarClick) OnToolBarClick(this);
+  Fire(OnToolBarClick, this);
   if (!alive) return;
   SetParentModalResult();
   TCustomControl::Click();
@@ -555,7 +555,7 @@ void TOxCustomGlowButton::KeyDown(int& Key, TShiftState Shift) {
   const TLiveGuard alive(this);
   TCustomControl::KeyDown(Key, Shift);
   if (!alive) return;
-  if (OnToolBarKeyDown) OnToolBarKeyDown(this, Key, Shift);
+  Fire(OnToolBarKeyDown, this, Key, Shift);
   if (!alive || (Key != VK_RETURN && Key != VK_SPACE)) return;
   FPressed = true;
   FState = TGlowButtonDrawState::dsPressed;
@@ -592,7 +592,7 @@ void TOxCustomGlowButton::KeyPress(char32_t& Key) {
   TCustomControl::KeyPress(Key);
   if (!alive || (Key != U'\r' && Key != U' ')) return;
   SetParentModalResult();
-  if (OnClick) OnClick(this);
+  Fire(OnClick, this);
 }
 
 void TOxCustomGlowButton::CMDialogKey(TMessage& Message) {

@@ -248,5 +248,5 @@ void TOxCustomGlowButton::UpdateSize() {
 }
 
 void TOxCustomGlowButton::DoDrawButton(TCanvas* ACanvas, const TRect& R, TGlowButtonState State) {
-  if (OnDrawButton) OnDrawButton(this, ACanvas, R, State);
+  Fire(OnDrawButton, this, ACanvas, R, State);
 }

@@ -161,20 +161,18 @@ void RefreshOxMenu(TMenu* Menu, bool Rebuild) {
 void TOxMainMenu::SubclassClient(TWinControl* Client) {
   ReleaseClient();
   FMDIClient = Client;
-  FMDIClientProc = Client->WindowProc;
   Client->FreeNotification(this);
-  Client->WindowProc = [this, Client](TMessage& Message) {
+  FMDIClientHook.Hook(Client->WindowProc, this, [this, Client](const TWndMethod& Previous, TMessage& Message) {
     if (Message.Msg == WM_MDIREFRESHMENU) Message.Result = RefreshWindowList(Client);
-    else FMDIClientProc(Message);
-  };
+    else Previous(Message);
+  });
 }
 
 void TOxMainMenu::ReleaseClient() {
+  FMDIClientHook.Unhook(FMDIClient ? &FMDIClient->WindowProc : nullptr);
   if (!FMDIClient) return;
-  FMDIClient->WindowProc = std::move(FMDIClientProc);
   FMDIClient->RemoveFreeNotification(this);
   FMDIClient = nullptr;
-  FMDIClientProc = nullptr;
 }
 
 void TOxMainMenu::WindowItemClick(TObject* Sender) {

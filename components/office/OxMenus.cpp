@@ -59,7 +59,7 @@ TOxMenuCore::TOxMenuCore(TMenu* AMenu, bool MainMenu) : FMenu(AMenu), FMainMenu(
 void TOxMenuCore::Start() {
   FMenu->SetOwnerDraw(true);
   CreateInternalStyler();
-  if (OnStylerChanged) OnStylerChanged(FCurrentStyler);
+  Fire(OnStylerChanged, FCurrentStyler);
 }
 
 TOxMenuCore::~TOxMenuCore() {
@@ -97,7 +97,7 @@ void TOxMenuCore::SetMenuStyler(TCustomOxMenuStyler* Value) {
     CreateInternalStyler();
   }
   FCurrentStyler->AttachMenu(FMenu);
-  if (OnStylerChanged) OnStylerChanged(FCurrentStyler);
+  Fire(OnStylerChanged, FCurrentStyler);
 }
 
 void TOxMenuCore::SetDisabledImages(TCustomImageList* Value) { ReferTo(FMenu, FDisabledImages, Value); }
@@ -117,7 +117,7 @@ void TOxMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
     if (!own) {
       CreateInternalStyler();
       FCurrentStyler->AttachMenu(FMenu);
-      if (OnStylerChanged) OnStylerChanged(FCurrentStyler);
+      Fire(OnStylerChanged, FCurrentStyler);
     }
   }
   if (AComponent == FMenu->Images()) FMenu->SetImages(nullptr);
@@ -143,21 +143,36 @@ void TOxMenuCore::HookItem(TMenuItem* Item) {
 // TOxMainMenu
 
 TOxMainMenu::TOxMainMenu(TComponent* AOwner) : TOxMenu(AOwner, true) {
-  FCore.OnStylerChanged = [this](TObject*) {
-    GetCurrentStyler()->Font()->OnChange = [this](TObject* Sender) { StylerFontChanged(Sender); };
-  };
+  FCore.OnStylerChanged = [this](TObject*) { ListenToStylerFont(); };
   FCore.Start();
 }
 
 TOxMainMenu::~TOxMainMenu() {
   Destroying();
   ReleaseClient();
-  if (TCustomOxMenuStyler* styler = GetCurrentStyler()) styler->Font()->OnChange = nullptr;
+  StopListeningToStylerFont();
 }
 
 void TOxMainMenu::SetMenuStyler(TCustomOxMenuStyler* Value) {
-  if (TCustomOxMenuStyler* old = GetCurrentStyler(); old && old != Value) old->Font()->OnChange = nullptr;
+  if (GetCurrentStyler() != Value) StopListeningToStylerFont();
   FCore.SetMenuStyler(Value);
+}
+
+// Several main menus may share one styler, and its font may have a handler
+// of its own: each menu is one link in front of the font's change event,
+// which any of them may leave first.
+void TOxMainMenu::ListenToStylerFont() {
+  FStylerFontHook.Hook(GetCurrentStyler()->Font()->OnChange, this,
+                       [this](const TNotifyEvent& Previous, TObject* Sender) {
+                         const TLiveGuard alive(this);
+                         if (Previous) Previous(Sender);
+                         if (alive) StylerFontChanged(Sender);
+                       });
+}
+
+void TOxMainMenu::StopListeningToStylerFont() {
+  TCustomOxMenuStyler* styler = GetCurrentStyler();
+  FStylerFontHook.Unhook(styler ? &styler->Font()->OnChange : nullptr);
 }
 
 void TOxMainMenu::StylerFontChanged(TObject*) { RefreshOxMenu(this, false); }
@@ -177,9 +192,7 @@ void TOxMainMenu::Loaded() {
 
 void TOxMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TOxMenu::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && FMDIClient.Forget(AComponent)) {
-    FMDIClientProc = nullptr;
-  }
+  if (Operation == TOperation::opRemove && FMDIClient.Forget(AComponent)) FMDIClientHook.Unhook(nullptr);
 }
 
 // New items get the menu's handlers at once, also outside an update.

@@ -14,6 +14,7 @@
 #include "components/office/OxMenuStylers.h"
 #include "components/office/OxMenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/EventChain.h"
 
 // What the drawing code needs of an Office menu.
 class IOxMenu {
@@ -142,9 +143,14 @@ protected:
 
 private:
   void StylerFontChanged(TObject* Sender);
+  void ListenToStylerFont();
+  void StopListeningToStylerFont();
 
   TWeakRef<TWinControl> FMDIClient;
-  TWndMethod FMDIClientProc;
+  // Before the client's own procedure; another main menu of the frame may
+  // chain the client too, and either may be freed first.
+  TEventChain<TMessage&> FMDIClientHook;
+  TEventChain<TObject*> FStylerFontHook;
   bool FUpdating = false;
   int FUpdateCount = 0;
 };

@@ -174,7 +174,7 @@ void TOxOfficeHint::TakePlainHint(const String& HintStr) {
 }
 
 void TOxOfficeHint::DoBeforeShowHint() {
-  if (FOnBeforeShowHint) FOnBeforeShowHint(this, FHintControl, FHintInfo.get(), FUseOfficeHint);
+  Fire(FOnBeforeShowHint, this, FHintControl, FHintInfo.get(), FUseOfficeHint);
 }
 
 // ---------------------------------------------------------------------------

@@ -166,20 +166,16 @@ int TOxToolBarPager::AddPage(TOxPage* Page) {
   return IndexOfPage(Page);
 }
 
+// The page leaves the list and is let go before anything is told: the
+// handlers of the change may free the pager, its pages or the form, and a
+// page being destroyed must be found by none of them.
 void TOxToolBarPager::RemovePage(TOxPage* Page) {
   const int index = IndexOfPage(Page);
   if (index < 0) return;
-  const int select = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
-  // The handlers may free the pager, which then lets its pages go, or free
-  // or let go of pages, this one among them: it is looked for again.
-  const TLiveGuard alive(this);
-  if (index == FActivePageIndex) SelectNextPage(true);
-  if (!alive) return;
-  const int at = IndexOfPage(Page);
-  if (at < 0) return;
+  TOxPage* active = ActivePage();
   Page->HideTabShortCutHint();
   Page->FreeFadeTimer();
-  FPages.Delete(at);
+  FPages.Delete(index);
   Page->FPager = nullptr;
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (FPressedTab >= FPages.Count()) FPressedTab = -1;
@@ -187,7 +183,24 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   // the pages left reach would show none of them.
   ArrangeTabs();
   ResetTabScroll();
-  SelectPage(select);
+  InvalidateTab(-1);
+  if (Page != active) return FollowActivePage(active);
+  // The page shown goes: the next one that can be chosen, from where it
+  // stood, is offered to OnChanging as a change from no page.
+  FActivePageIndex = -1;
+  const TLiveGuard alive(this);
+  if (!Page->IsDestroying()) Page->Hide();
+  if (!alive || FPages.Count() == 0) return;
+  const int next = SelectablePageFrom(index % FPages.Count(), true);
+  if (next >= 0) SelectPage(next);
+}
+
+// The active page stays when others go before it; only its index moves.
+void TOxToolBarPager::FollowActivePage(TOxPage* Active) {
+  const int index = IndexOfPage(Active);
+  if (index == FActivePageIndex) return;
+  FActivePageIndex = index;
+  DoChange();
 }
 
 void TOxToolBarPager::MovePage(int CurIndex, int NewIndex) {
@@ -248,22 +261,27 @@ void TOxToolBarPager::SelectPage(int Index) {
 }
 
 void TOxToolBarPager::SelectNextPage(bool Forward) {
+  if (FActivePageIndex < 0 || FActivePageIndex >= FPages.Count()) return;
+  const int index = SelectablePageFrom(FActivePageIndex + (Forward ? 1 : -1), Forward);
+  if (index >= 0 && index != FActivePageIndex) SelectPage(index);
+}
+
+int TOxToolBarPager::SelectablePageFrom(int Start, bool Forward) const {
   const int count = FPages.Count();
-  if (FActivePageIndex < 0 || FActivePageIndex >= count) return;
-  int index = FActivePageIndex;
-  for (int step = 1; step < count; ++step) {
-    index = (index + (Forward ? 1 : count - 1)) % count;
+  for (int step = 0; step < count; ++step) {
+    const int index = ((Start + (Forward ? step : -step)) % count + count) % count;
     const TOxPage* page = FPages.Items(index);
-    if (page->TabVisible() && page->TabEnabled()) return SelectPage(index);
+    if (page->TabVisible() && page->TabEnabled()) return index;
   }
+  return -1;
 }
 
 void TOxToolBarPager::DoChange() {
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TOxToolBarPager::DoChanging(int FromPage, int ToPage, bool& AllowChange) {
-  if (OnChanging) OnChanging(this, FromPage, ToPage, AllowChange);
+  Fire(OnChanging, this, FromPage, ToPage, AllowChange);
 }
 
 // ---------------------------------------------------------------------------
@@ -420,7 +438,7 @@ void TOxToolBarPager::Loaded() {
 void TOxToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || IsDestroying()) return;
-  if (FHookedForm.Names(AComponent)) ForgetHookedForm();
+  if (FHookedForm.Names(AComponent)) UnhookForm();
   if (FToolBarStyler.Names(AComponent)) SetToolBarStyler(nullptr);
   if (AComponent == PopupMenu()) SetPopupMenu(nullptr);
   if (FImages.Forget(AComponent) || FDisabledImages.Forget(AComponent)) Invalidate();

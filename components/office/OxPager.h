@@ -22,6 +22,7 @@
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/EnumSet.h"
+#include "framework/core/EventChain.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 
@@ -238,7 +239,6 @@ public:
   // One step of the Alt timer (every 50 ms while Alt or F10 is pending).
   void AltTimerTick();
   bool AltPending() const { return FAltPending; }
-  struct TFormHook;
 
 protected:
   void Loaded() override;
@@ -279,6 +279,10 @@ private:
   void CaptionChanged();
   void OptionPictureChanged();
   void DrawDesignHint();
+  void FollowActivePage(TOxPage* Active);
+  // The first page from Start on (or back), wrapping, whose tab is visible
+  // and enabled; -1 when there is none.
+  int SelectablePageFrom(int Start, bool Forward) const;
 
   // OxPagerTabs.cpp
   void MeasureTab(int Index);
@@ -329,7 +333,6 @@ private:
   void EnterActivePage();
   void HookForm();
   void UnhookForm();
-  void ForgetHookedForm();
   // Moves the hook to the form the pager lies on now.
   void HookParentForm();
   // A message of the hooked form, after the form handled it.
@@ -389,7 +392,7 @@ private:
   TWeakRef<TTimer> FAltTimer;
   int FAltElapsed = 0;
   bool FAltPending = false, FAltStillDown = false;
-  std::shared_ptr<TFormHook> FFormHook;
+  TEventChain<TMessage&> FFormHook;
   TWeakRef<TCustomForm> FHookedForm;
   bool FMDIChildMaximized = false;
   TWeakRef<TOxGlowButton> FMDIMinButton;

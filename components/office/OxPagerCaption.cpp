@@ -176,17 +176,17 @@ void TOxToolBarPager::RestyleGlowButtons() {
 }
 
 void TOxToolBarPager::CloseButtonClick(TObject* Sender) {
-  if (OnCloseButtonClick) return OnCloseButtonClick(Sender);
+  if (OnCloseButtonClick) return Fire(OnCloseButtonClick, Sender);
   if (TCustomForm* form = ParentForm()) form->Close();
 }
 
 void TOxToolBarPager::MinButtonClick(TObject* Sender) {
-  if (OnMinButtonClick) return OnMinButtonClick(Sender);
+  if (OnMinButtonClick) return Fire(OnMinButtonClick, Sender);
   Application->Minimize();
 }
 
 void TOxToolBarPager::MaxButtonClick(TObject* Sender) {
-  if (OnMaxButtonClick) return OnMaxButtonClick(Sender);
+  if (OnMaxButtonClick) return Fire(OnMaxButtonClick, Sender);
   ToggleMaximized();
 }
 

@@ -266,66 +266,32 @@ void TOxToolBarPager::CMFocusChanged(TMessage& Message) {
   InvalidateTab(-1);
 }
 
-// One hook per pager, on its own form: it forwards every message to the
-// procedure it replaced and then lets the pager look at it. The pager
-// switches its hook off when it goes or moves to another form; the form
-// drops it when nothing hooked the form after it.
-struct TOxToolBarPager::TFormHook {
-  TWndMethod Previous;
-  TWeakRef<TOxToolBarPager> Pager;
-  void operator()(TMessage& Message) const;
-};
-
-namespace {
-
-struct TFormHookCall {
-  std::shared_ptr<TOxToolBarPager::TFormHook> Hook;
-  // The message may free the pager, which takes this call out of the form:
-  // the hook stays until the message is done.
-  void operator()(TMessage& Message) const {
-    const std::shared_ptr<TOxToolBarPager::TFormHook> hook = Hook;
-    (*hook)(Message);
-  }
-};
-
-}  // namespace
-
-void TOxToolBarPager::TFormHook::operator()(TMessage& Message) const {
-  Previous(Message);
-  if (Pager) Pager->FormMessage(Message);
-}
-
+// One hook per pager, on its own form: every message goes on to the
+// procedure it replaced first, then the pager looks at it. The pager lets
+// go when it goes or moves to another form; other hooks of the form may
+// come and go before or after it.
 void TOxToolBarPager::HookForm() {
   TCustomForm* form = ParentForm();
-  if (Designing() || !form || FFormHook) return;
-  FFormHook = std::make_shared<TFormHook>(TFormHook{form->WindowProc, this});
+  if (Designing() || !form || FFormHook.Hooked()) return;
   FHookedForm = form;
   form->FreeNotification(this);
-  form->WindowProc = TFormHookCall{FFormHook};
+  FFormHook.Hook(form->WindowProc, this, [this](const TWndMethod& Previous, TMessage& Message) {
+    // The form's handling may free the pager.
+    const TLiveGuard alive(this);
+    Previous(Message);
+    if (alive) FormMessage(Message);
+  });
 }
 
+// A form on its way out takes its procedures with it.
 void TOxToolBarPager::UnhookForm() {
-  if (!FFormHook) return;
-  // A form on its way out keeps no procedure of the pager's that matters.
-  if (!FHookedForm) return ForgetHookedForm();
-  const auto* current = FHookedForm->WindowProc.target<TFormHookCall>();
-  FFormHook->Pager = nullptr;
-  if (current && current->Hook == FFormHook) FHookedForm->WindowProc = FFormHook->Previous;
-  FHookedForm->RemoveFreeNotification(this);
-  FFormHook.reset();
-  FHookedForm = nullptr;
-}
-
-// The hooked form freed before the pager takes its procedures with it.
-void TOxToolBarPager::ForgetHookedForm() {
-  if (!FFormHook) return;
-  FFormHook->Pager = nullptr;
-  FFormHook.reset();
+  if (FHookedForm) FHookedForm->RemoveFreeNotification(this);
+  FFormHook.Unhook(FHookedForm ? &FHookedForm->WindowProc : nullptr);
   FHookedForm = nullptr;
 }
 
 void TOxToolBarPager::HookParentForm() {
-  if (FFormHook && ParentForm() == FHookedForm) return;
+  if (FFormHook.Hooked() && ParentForm() == FHookedForm) return;
   UnhookForm();
   if (HandleAllocated()) HookForm();
 }

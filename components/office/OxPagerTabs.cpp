@@ -306,7 +306,7 @@ TOxPageScrollButton* MakePageScrollButton(TWinControl* Owner, bool Right, std::f
   button->SetParent(Owner);
   button->SetButtonPosition(Right ? TButtonPosition::bpRight : TButtonPosition::bpLeft);
   button->SetArrowDirection(Right ? 2 : 0);
-  button->OnClick = [OnClick = std::move(OnClick)](TObject*) { OnClick(); };
+  button->OnClick = [OnClick = std::move(OnClick)](TObject*) { Fire(OnClick); };
   return button;
 }
 

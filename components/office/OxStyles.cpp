@@ -36,5 +36,5 @@ void TNotifierWindow::WndProc(TMessage& Message) {
 }
 
 void TNotifierWindow::DoThemeChange() {
-  if (FOnThemeChange) FOnThemeChange(this);
+  Fire(FOnThemeChange, this);
 }

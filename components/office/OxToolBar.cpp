@@ -84,9 +84,15 @@ void TOxCustomToolBar::Loaded() {
   // A layout file that cannot be written or read is reported as any error
   // the program meets, and never ends the form's loading: the toolbar keeps
   // the layout it has, and the user's own still applies when only the
-  // designed one cannot be saved. The report may run the program's message
-  // loop, where anything may be freed.
-  if (alive && FCustomizer) {
+  // designed one cannot be saved. A file that cannot be read is reported
+  // once, with why, and left as it is: it may hold the user's layout. The
+  // report may run the program's message loop, where anything may be freed.
+  bool readable = false;
+  if (alive && FCustomizer) EventLoop::RunGuarded([&] {
+    FCustomizer->CheckLayoutFile();
+    readable = true;
+  });
+  if (alive && FCustomizer && readable) {
     EventLoop::RunGuarded([this] { FCustomizer->SaveOriginalLayout(); });
     if (alive && FCustomizer) EventLoop::RunGuarded([this] { FCustomizer->LoadLayout(); });
   }
@@ -377,7 +383,7 @@ void TOxCustomToolBar::RemeasureControls() {
 
 void TOxCustomToolBar::SetParent(TWinControl* AParent) {
   // OnDocked, OnUnDocked and OnResize (the toolbar turned or resized for its
-  // new place) may free the toolbar.
+  // new place, the panel it leaves laid out again) may free the toolbar.
   const TLiveGuard alive(this);
   if (!IsDesigning() && !IsLoading()) HideOptionSelector();
   if (AParent == Parent()) return TCustomControl::SetParent(AParent);
@@ -392,6 +398,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     auto* panel = reinterpret_cast<TOxDockPanel*>(AParent);
     if (panel == FDockPanel) return;
     LeaveDockPanel();
+    if (!alive) return;
     if (previous == TDockState::dsFloating) {
       StopFloatingTimer();
       if (!IsVertical()) {
@@ -417,7 +424,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
   } else if (IsOwnFloatingWindow(AParent)) {
     FDockState = TDockState::dsFloating;
     LeaveDockPanel();
-    FDockPanel = nullptr;
+    if (!alive) return;
     if (IsVertical()) SetDockAlign(TDockAlign::daTop);
     else SetHeight(Height() + FCaptionHeight);
     if (!alive) return;
@@ -427,7 +434,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     if (!OnRibbonPage()) SetParentStyler(false);
     FDockState = TDockState::dsFree;
     LeaveDockPanel();
-    FDockPanel = nullptr;
+    if (!alive) return;
   }
   PositionControls(true);
 }
@@ -609,19 +616,19 @@ void TOxCustomToolBar::Customize() {
 }
 
 void TOxCustomToolBar::DoClose() {
-  if (OnClose) OnClose(this);
+  Fire(OnClose, this);
 }
 
 void TOxCustomToolBar::DoOptionClick(TPoint ClientPoint, TPoint ScreenPoint) {
-  if (OnOptionClick) OnOptionClick(this, ClientPoint, ScreenPoint);
+  Fire(OnOptionClick, this, ClientPoint, ScreenPoint);
 }
 
 void TOxCustomToolBar::DoDocked(TOxDockPanel* Panel) {
-  if (OnDocked) OnDocked(this, Panel);
+  Fire(OnDocked, this, Panel);
 }
 
 void TOxCustomToolBar::DoUnDocked() {
-  if (OnUnDocked) OnUnDocked(this);
+  Fire(OnUnDocked, this);
 }
 
 // ---------------------------------------------------------------------------

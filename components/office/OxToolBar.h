@@ -28,6 +28,7 @@
 #include "framework/controls/Controls.h"
 #include "framework/controls/Menus.h"
 #include "framework/core/EnumSet.h"
+#include "framework/core/EventChain.h"
 #include "framework/core/Timers.h"
 #include "framework/graphics/ImgList.h"
 
@@ -612,8 +613,9 @@ private:
   TWeakRef<TOxPopupMenu> FBorrowingMenu;
   TWeakRef<TMenuItem> FBorrowedItem;
   TWeakRef<TOxCustomToolBarControl> FDroppedButton;
-  bool FListeningToMenu = false;
-  TMenuChangeEvent FMenuChangeChain;  // the menu's own change handler
+  // Before the menu's own change handler; another toolbar being designed
+  // may chain the menu too, and either may be freed first.
+  TEventChain<TObject*, TMenuItem*, bool> FMenuChangeHook;
 
   bool FAllowFloating = true;
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;

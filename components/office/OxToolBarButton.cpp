@@ -518,7 +518,7 @@ void TOxCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, i
     FMouseInControl = false;
     FPressed = false;
     Invalidate();
-    if (OnDropDown) OnDropDown(this);
+    Fire(OnDropDown, this);
     if (!alive) return;
     if (FDropDownMenu) DropDownMenuPopup();
     if (alive) Invalidate();

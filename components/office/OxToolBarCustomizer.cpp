@@ -12,9 +12,11 @@
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizerItems.h"
+#include "framework/core/FileSystem.h"
 #include "framework/core/IniFiles.h"
 #include "framework/core/RFactorPath.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/ImgList.h"
@@ -154,15 +156,15 @@ void TOxToolBarCustomizer::Notification(TComponent* AComponent, TOperation Opera
 }
 
 void TOxToolBarCustomizer::DoBeforeDisplay() {
-  if (OnBeforeDisplay) OnBeforeDisplay(this);
+  Fire(OnBeforeDisplay, this);
 }
 
 void TOxToolBarCustomizer::DoAfterPost() {
-  if (OnAfterPost) OnAfterPost(this);
+  Fire(OnAfterPost, this);
 }
 
 void TOxToolBarCustomizer::DoCanShow(int& X, int& Y, bool& CanShow) {
-  if (OnCanShow) OnCanShow(this, X, Y, CanShow);
+  Fire(OnCanShow, this, X, Y, CanShow);
 }
 
 String TOxToolBarCustomizer::ClassTag(const TControl* Item) {
@@ -245,8 +247,16 @@ std::unique_ptr<TCustomIniFile> TOxToolBarCustomizer::OpenLayoutFile() const {
   return std::make_unique<TIniFile>(RFactorPathToNative(FFileName));
 }
 
-// A file that cannot be read reads as empty.
+void TOxToolBarCustomizer::CheckLayoutFile() const {
+  if (!PersistenceInUse()) return;
+  const String name = RFactorPathToNative(FFileName);
+  if (!FileExists(name) && !DirectoryExists(name)) return;
+  TFileStream file(name, fmOpenRead | fmShareDenyNone);
+  CheckFileSize(file, ReadBound::Text);
+}
+
 TLayoutSection TOxToolBarCustomizer::ReadLayoutSection(const String& Section) const {
+  CheckLayoutFile();
   return TLayoutSection(*OpenLayoutFile(), Section);
 }
 
@@ -366,8 +376,11 @@ void TOxToolBarCustomizer::ApplyIcons(int LargeIcon) {
   else if (FSmallImages) FOxToolBar->SetImages(FSmallImages);
 }
 
+// Laying the toolbar out again fires its handlers, which may free this or
+// the toolbar.
 void TOxToolBarCustomizer::LoadLayout() {
   if (!LayoutInUse()) return;
+  const TLiveGuard alive(this);
   const TLayoutSection layout = ReadLayoutSection(CustomizedSection());
   const TDialogSettings& settings = *FDialogSettings;
   if (settings.EditCaption()) FOxToolBar->SetCaption(layout.ReadString("ATBCaption", FOxToolBar->Caption()));
@@ -400,7 +413,7 @@ void TOxToolBarCustomizer::LoadLayout() {
       TakeOffAfter(collected.Count(), false);
     });
   }
-  ApplyIcons(largeIcon);
+  if (alive && FOxToolBar) ApplyIcons(largeIcon);
 }
 
 void TOxToolBarCustomizer::ResetLayout() {
@@ -473,7 +486,7 @@ void TOxToolBarCustomizer::Execute() {
   if (!dialog.Customizer()) return;
   if (result == mrOk && dialog.Modified()) {
     LoadLayout();
-    DoAfterPost();
+    if (dialog.Customizer()) DoAfterPost();
   } else if (result == mrCustomizerReset) {
     ResetLayout();
   }

@@ -236,9 +236,11 @@ public:
   void Execute();
   // Writes the designed layout into the reset section.
   void SaveOriginalLayout();
-  // Applies the customized section.
+  // Applies the customized section. A layout file that cannot be read
+  // raises (CheckLayoutFile) and changes nothing.
   void LoadLayout();
-  // Restores the designed layout and erases the customized section.
+  // Restores the designed layout and erases the customized section; a file
+  // that cannot be read raises as LoadLayout does.
   void ResetLayout();
 
   // The section names of the two layouts.
@@ -248,6 +250,11 @@ public:
   bool PersistenceInUse() const { return FEnablePersistence && !FFileName.empty(); }
   // The layout file; null while persistence is not in use.
   std::unique_ptr<TCustomIniFile> OpenLayoutFile() const;
+  // Raises EFOpenError with the reason when the layout file is there but
+  // cannot be read (a pipe, a folder, a file past the bound of a text read):
+  // it may hold the user's layout, which must be neither taken for empty nor
+  // written over. A missing file is an empty layout.
+  void CheckLayoutFile() const;
   // Items the applied layout took off the toolbar, kept for a reset.
   const TDbgList<TControl>& RemovedItems() const { return FRemovedItems; }
   // The kind tag a layout file stores for an item.
@@ -262,7 +269,7 @@ protected:
 private:
   bool LayoutInUse() const;
   // A section of the layout file as it is now, read once: applying a
-  // layout reads many keys.
+  // layout reads many keys. A file that cannot be read raises (above).
   TLayoutSection ReadLayoutSection(const String& Section) const;
   // Where the dialog opens: under the toolbar's far end, inside the work area.
   TPoint DialogPosition(const TSize& Size) const;

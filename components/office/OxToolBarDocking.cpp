@@ -21,9 +21,10 @@ constexpr int kTearOff = 26;
 // How far a dock panel reaches into its form for a toolbar dragged to it.
 constexpr int kDockReach = 15;
 
-// A dock panel a dragged toolbar can go to, and where on the screen.
+// A dock panel a dragged toolbar can go to, and where on the screen. A
+// handler the drag fires may free the panel: it then reads null.
 struct TDockTarget {
-  TOxDockPanel* Panel;
+  TWeakRef<TOxDockPanel> Panel;
   TRect Rect;
 };
 
@@ -69,6 +70,8 @@ bool TOxCustomToolBar::IsOwnFloatingWindow(const TWinControl* Control) const {
 
 int TOxCustomToolBar::JoinDockPanel(TOxDockPanel* Panel) { return Panel->AddToolBar(this); }
 
+// The panel lays its rows out again, whose OnResize handlers may free the
+// toolbar: it lets go of the panel first.
 void TOxCustomToolBar::LeaveDockPanel() {
   TOxDockPanel* panel = FDockPanel;
   FDockPanel = nullptr;
@@ -263,7 +266,7 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
     const bool mayFloat = TornOff && FAllowFloating;
     if (!IsFloating() && !mayFloat) return;
     for (const TDockTarget& target : targets) {
-      if (!PtInRect(target.Rect, Screen) || target.Panel == Parent()) continue;
+      if (!target.Panel || !PtInRect(target.Rect, Screen) || target.Panel == Parent()) continue;
       SetParent(target.Panel);
       if (alive) FDragOrigin.X = 1;
       return;
@@ -274,7 +277,8 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
     // From here the window follows the pointer where it holds the toolbar now.
     FDragOrigin = ScreenToClient(Screen);
     // The panel it left may have changed its size.
-    for (TDockTarget& target : targets) target.Rect = DockTargetRect(target.Panel);
+    for (TDockTarget& target : targets)
+      if (target.Panel) target.Rect = DockTargetRect(target.Panel);
   };
   FDragOrigin = {X, Y};
   FDragging = true;

@@ -4,7 +4,6 @@
 // a time) so that the bar repaints when the frame changes.
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxPaintUtils.h"
@@ -12,6 +11,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
 #include "framework/controls/WinApi.h"
+#include "framework/core/EventChain.h"
 
 namespace {
 
@@ -25,24 +25,11 @@ constexpr TColor DisabledGlyphColor = RGB(128, 128, 128);
 using TMDIButton = TOxCustomToolBar::TMDIButton;
 constexpr TMDIButton AllButtons[] = {TMDIButton::mbMinimize, TMDIButton::mbRestore, TMDIButton::mbClose};
 
-void RepaintMDIToolBarOf(const TCustomForm* Form);
-
-// The window procedure put in front of the form's own: a move, a resize or a
-// change of the frame repaints the toolbar showing the buttons.
-struct TMDIFrameProc {
-  const TCustomForm* Form;
-  std::shared_ptr<const TWndMethod> Previous;
-
-  void operator()(TMessage& Message) const {
-    if (Message.Msg == WM_WINDOWPOSCHANGED) RepaintMDIToolBarOf(Form);
-    // The message may undo the subclass, and this procedure with it.
-    const std::shared_ptr<const TWndMethod> previous = Previous;
-    (*previous)(Message);
-  }
-};
-
-// The process-wide watch: the MDI toolbar and the form whose window it
-// subclassed. Free notices of both keep it from reaching either once gone.
+// The process-wide watch: the MDI toolbar, and the form whose window
+// procedure it put a handler in front of, so that a move, a resize or a
+// change of the frame repaints the toolbar. Other hooks of the form may come
+// and go before or after it; free notices of both keep the watch from
+// reaching either once gone.
 class TMDIFrameWatch : public TComponent {
 public:
   TMDIFrameWatch() : TComponent(nullptr) {}
@@ -50,37 +37,40 @@ public:
   TOxCustomToolBar* ToolBar() const { return FToolBar; }
   TCustomForm* Form() const { return FForm; }
 
-  // Nothing happens to a form whose window procedure already is the
-  // subclass one; the toolbar holding the watch elsewhere gives it up.
+  // Nothing happens to a form already watched; the toolbar holding the
+  // watch elsewhere gives it up.
   void Subclass(TOxCustomToolBar* ToolBar, TCustomForm* Form) {
-    if (Form->WindowProc.target<TMDIFrameProc>()) return;
-    if (FToolBar) Release();
-    Form->WindowProc = TMDIFrameProc{Form, std::make_shared<const TWndMethod>(Form->WindowProc)};
+    if (FForm == Form && FHook.Hooked()) return;
+    Release();
     ReferTo(this, FToolBar, ToolBar);
     ReferTo(this, FForm, Form);
+    FHook.Hook(Form->WindowProc, this, [this](const TWndMethod& Previous, TMessage& Message) {
+      if (Message.Msg == WM_WINDOWPOSCHANGED) RepaintToolBar();
+      Previous(Message);
+    });
   }
 
   // Gives the form its own window procedure back and its whole window.
   void Release() {
     TCustomForm* form = FForm;
+    FHook.Unhook(form ? &form->WindowProc : nullptr);
     Forget();
     if (!form) return;
     if (HWND window = form->WindowHost()) SetWindowRgn(window, nullptr, true);
-    // A procedure put in front of ours later keeps ours behind it, unused.
-    if (const auto* proc = form->WindowProc.target<TMDIFrameProc>()) form->WindowProc = *proc->Previous;
   }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
-    if (Operation != TOperation::opRemove) return;
-    // A toolbar goes before its form's window does; a form that goes first
-    // takes its window procedure with it.
-    if (FToolBar.Names(AComponent)) Release();
-    else if (FForm.Names(AComponent)) Forget();
+    // A form that goes first takes its window procedure with it (it reads
+    // gone here already).
+    if (Operation == TOperation::opRemove && (FToolBar.Names(AComponent) || FForm.Names(AComponent))) Release();
   }
 
 private:
+  void RepaintToolBar() const {
+    if (TOxCustomToolBar* toolBar = FToolBar) toolBar->Invalidate();
+  }
   void Forget() {
     ReferTo<TOxCustomToolBar>(this, FToolBar, nullptr);
     ReferTo<TCustomForm>(this, FForm, nullptr);
@@ -88,18 +78,13 @@ private:
 
   TWeakRef<TOxCustomToolBar> FToolBar;
   TWeakRef<TCustomForm> FForm;
+  TEventChain<TMessage&> FHook;
 };
 
 // Lives as long as the program: toolbars and forms may go at any time.
 TMDIFrameWatch& Watch() {
   static auto* watch = new TMDIFrameWatch();
   return *watch;
-}
-
-void RepaintMDIToolBarOf(const TCustomForm* Form) {
-  TOxCustomToolBar* toolBar = Watch().ToolBar();
-  if (toolBar && Watch().Form() == Form && !toolBar->ComponentState().Contains(TComponentStateFlag::csDestroying))
-    toolBar->Invalidate();
 }
 
 int Index(TMDIButton Button) { return static_cast<int>(Button); }

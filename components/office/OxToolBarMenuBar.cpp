@@ -233,19 +233,16 @@ void TOxCustomToolBar::FreeMenuButtons() {
 }
 
 void TOxCustomToolBar::ListenToMenu() {
-  FMenuChangeChain = std::move(FMenu->OnChange);
-  FMenu->OnChange = [this](TObject* Sender, TMenuItem* Source, bool Rebuild) {
-    if (FMenuChangeChain) FMenuChangeChain(Sender, Source, Rebuild);
-    MenuChangedAtDesign(Source);
-  };
-  FListeningToMenu = true;
+  FMenuChangeHook.Hook(FMenu->OnChange, this,
+                       [this](const TMenuChangeEvent& Previous, TObject* Sender, TMenuItem* Source, bool Rebuild) {
+                         // The menu's own handler may free this toolbar.
+                         const TLiveGuard alive(this);
+                         if (Previous) Previous(Sender, Source, Rebuild);
+                         if (alive && FMenu) MenuChangedAtDesign(Source);
+                       });
 }
 
-void TOxCustomToolBar::StopListeningToMenu() {
-  if (!std::exchange(FListeningToMenu, false)) return;
-  if (FMenu) FMenu->OnChange = std::move(FMenuChangeChain);
-  FMenuChangeChain = nullptr;
-}
+void TOxCustomToolBar::StopListeningToMenu() { FMenuChangeHook.Unhook(FMenu ? &FMenu->OnChange : nullptr); }
 
 // A changed top-level item re-binds its button; any other change makes the
 // buttons anew.
@@ -270,7 +267,7 @@ void TOxCustomToolBar::ForgetMenuComponent(TComponent* Component) {
 }
 
 void TOxCustomToolBar::ReleaseMenuBarState() {
-  if (FMenu) StopListeningToMenu();
+  StopListeningToMenu();
   ReturnBorrowedItems();
   if (KeyToolBar == this) RemoveMenuKeyHook();
   if (MenuLoop.ToolBar == this) RemoveMenuLoopHook();
@@ -338,7 +335,8 @@ bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
   }
   FNoMenuOpen = false;
   // The item clicked and the menu's commands may free the toolbar, the
-  // button or the item.
+  // button or the item; a top-level item's command that changes the bar's
+  // menu frees every menu button, this one too.
   const TLiveGuard alive(this), buttonAlive(button);
   const WPARAM drop = ++FMenuDrop;
   bool noticeDue = false;
@@ -352,7 +350,7 @@ bool TOxCustomToolBar::ShowButtonMenu(TOxCustomToolBarControl* Control) {
     if (!item) return false;
     const TLiveGuard itemAlive(item);
     item->Click();
-    if (!alive || !itemAlive) return true;
+    if (!alive || !itemAlive || !buttonAlive) return true;
     ReturnBorrowedItems();
     popup = BorrowSubItems(item);
   }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "framework/controls/Forms.h"
 #include "framework/core/MessageDialogs.h"
+#include "tests/support/DataNotices.h"
 
 namespace {
 
@@ -169,6 +173,70 @@ TEST_F(DBOxGlowButtonTest, ARemovedDataSourceIsForgottenAndDisablesTheButton) {
   delete source;
   EXPECT_EQ(button->DataSource(), nullptr);
   EXPECT_FALSE(button->Enabled());
+}
+
+// The button's handlers that a notice of its data set reaches: each is armed
+// to call Free the first time it fires. OnEnabledChanged is reached on every
+// notice by an OnGetEnabled that turns the state over each time.
+struct TNoticeHandler {
+  const char* Name;
+  void (*Arm)(TDBOxGlowButton& Button, std::function<void()> Free);
+};
+
+const TNoticeHandler NoticeHandlers[] = {
+    {"OnGetEnabled",
+     [](TDBOxGlowButton& Button, std::function<void()> Free) {
+       Button.OnGetEnabled = [Free](TObject*, bool&) { Free(); };
+     }},
+    {"OnEnabledChanged",
+     [](TDBOxGlowButton& Button, std::function<void()> Free) {
+       Button.OnGetEnabled = [&Button](TObject*, bool& Enabled) { Enabled = !Button.Enabled(); };
+       Button.OnEnabledChanged = [Free](TObject*) { Free(); };
+     }},
+};
+
+// Every notice a data set gives, heard first by a button whose handler frees,
+// in turn, the button, the data source, the data set or the form that holds
+// them all; a second button on the same source follows. Nothing freed may be
+// read on the way (valgrind or the sanitizer build report it), and every
+// notice reaches a handler.
+TEST(DBOxGlowButtonNotices, AHandlerOfANoticeMayFreeTheButtonOrAnyOfItsHolders) {
+  using testing_support::FreeIfLiving;
+  enum TTarget { Button, Source, DataSet, Form };
+  std::set<String> heard;
+  for (const TNoticeHandler& handler : NoticeHandlers)
+    for (const testing_support::TDataNotice& notice : testing_support::DataNotices)
+      for (const TTarget target : {Button, Source, DataSet, Form}) {
+        SCOPED_TRACE(testing::Message() << handler.Name << ", " << notice.Name << ", freeing target " << target);
+        auto* form = new TForm(nullptr);
+        auto* data = new TMemoryDataSet(form);
+        auto* source = new TDataSource(form);
+        data->Records() = {"a", "b", "c"};
+        source->SetDataSet(data);
+        data->Open();
+        TDBOxGlowButton* buttons[2];
+        for (TDBOxGlowButton*& button : buttons) {
+          button = new TDBOxGlowButton(form);
+          button->SetParent(form);
+          button->SetDBButtonType(TDBGlowButtonType::dbNext);
+          TDBBDisableControls disabling = button->DisableControl();
+          disabling.Include(TDBBDisableControl::drEvent);
+          button->SetDisableControl(disabling);
+          button->SetDataSource(source);
+        }
+        notice.Prepare(*data);
+        TComponent* const freed[] = {buttons[0], source, data, form};
+        bool fired = false;
+        handler.Arm(*buttons[0], [&fired, victim = freed[target]] {
+          if (!std::exchange(fired, true)) FreeIfLiving(victim);
+        });
+        const TLiveGuard formAlive(form);
+        EXPECT_NO_THROW(notice.Give(data));
+        if (fired) heard.insert(notice.Name);
+        if (formAlive) delete form;
+      }
+  for (const testing_support::TDataNotice& notice : testing_support::DataNotices)
+    EXPECT_TRUE(heard.count(notice.Name)) << notice.Name << " reached no handler";
 }
 
 }  // namespace

@@ -20,41 +20,10 @@
 #include "components/office/OxToolBarContainer.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "support/CallOutWalk.h"
 
-// A shown form and the note that a handler freed what it was given.
-struct TScene {
-  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-  bool Freed = false;
-
-  TScene() { Form->SetBounds(100, 100, 640, 300); }
-
-  // A handler that frees Object; it touches nothing afterwards.
-  template <class T>
-  TNotifyEvent Frees(T* Object) {
-    return [this, Object](TObject*) {
-      Freed = true;
-      delete Object;
-    };
-  }
-  // The same, only the first time it fires: a layout the freeing sets off
-  // fires it again on what is left.
-  template <class T>
-  TNotifyEvent FreesOnce(T* Object) {
-    return [this, Object](TObject*) {
-      if (Freed) return;
-      Freed = true;
-      delete Object;
-    };
-  }
-  // The form itself goes through its holder.
-  TNotifyEvent FreesTheForm() {
-    return [this](TObject*) {
-      if (Freed) return;
-      Freed = true;
-      Form.reset();
-    };
-  }
-
+// A shown form with the office controls' makers.
+struct TScene : TFreeingForm {
   // A toolbar of the given width along the top of the form, or docked in a
   // dock panel of the form.
   TOxToolBar* ToolBar(TOxDockPanel* Panel = nullptr, const String& Name = "Bar") {
@@ -118,10 +87,6 @@ struct TScene {
     button->SetParent(Strip);
     button->SetShortCutHint("Q");
     return button;
-  }
-  void Show() {
-    Form->Show();
-    GuiTest::ProcessEvents();
   }
 };
 

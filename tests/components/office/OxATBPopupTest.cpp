@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxToolBarButton.h"
@@ -115,6 +117,49 @@ TEST_F(OxATBPopupOnScreen, AControlFreedWhileListedLeavesBothLevels) {
   GuiTest::ClickAt(panel, Middle(panel->RootItem()->Items(0)->ItemRect()));
   EXPECT_TRUE(buttons[1]->Visible());
 }
+
+// The second level's entries go while it is up or hidden: the toolbar is
+// listed again, as the option selector does each time it opens the popup.
+// The second level reads nothing of what went (the sanitizer build reports
+// any read), and what it shows afterwards is drawn and hovered.
+struct TSecondLevelCase {
+  const char* Name;
+  std::function<void(OxATBPopupTest& T, TATBPopupWindow* Second)> Run;
+};
+
+const TSecondLevelCase SecondLevelCases[] = {
+    {"ListedAgainWhileHiddenThenAControlFreed",
+     [](OxATBPopupTest& T, TATBPopupWindow*) {
+       T.popup->HidePopup();
+       ListToolBarControls(T.popup, T.toolBar);
+       T.popup->ShowAt({120, 150});
+       delete T.buttons[2];
+     }},
+    {"ListedAgainWhileShownThenClicked",
+     [](OxATBPopupTest& T, TATBPopupWindow* Second) {
+       ListToolBarControls(T.popup, T.toolBar);
+       TATBPopupPanel* panel = Second->PopupPanel();
+       GuiTest::ClickAt(panel, {panel->Width() / 2, TATBPopupPanel::ItemHeight / 2 + 2});
+     }},
+};
+
+void PrintTo(const TSecondLevelCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+struct SecondLevelLosesItsEntries : OxATBPopupTest, testing::WithParamInterface<TSecondLevelCase> {};
+
+TEST_P(SecondLevelLosesItsEntries, AndReadsNothingOfThem) {
+  TATBPopupWindow* second = OpenSecondLevel();
+  ASSERT_NE(second, nullptr);
+  GetParam().Run(*this, second);
+  GuiTest::ProcessEvents();
+  TBitmap shot;
+  GuiTest::Snapshot(second->PopupPanel(), shot);
+  TATBPopupPanel* panel = second->PopupPanel();
+  GuiTest::MouseMove(panel, {panel->Width() / 2, panel->Height() / 2});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondLevelLosesItsEntries, testing::ValuesIn(SecondLevelCases),
+                         [](const testing::TestParamInfo<TSecondLevelCase>& Info) { return Info.param.Name; });
 
 // Fills the bitmap with one colour but for its bottom-left pixel, which a
 // picture leaves transparent.

@@ -541,10 +541,29 @@ TEST_P(OfficeFreeingWalk, AHandlerMayFreeTheOfficeControlThatFiresItOrAnyOfItsHo
       EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
 }
 
+String OfficeCaseName(const testing::TestParamInfo<std::size_t>& Info) {
+  return std::to_string(Info.param) + "_" + OfficeFreeingCases()[Info.param].Class->ClassName();
+}
+
 INSTANTIATE_TEST_SUITE_P(EachCase, OfficeFreeingWalk, testing::Range<std::size_t>(0, OfficeFreeingCases().size()),
-                         [](const testing::TestParamInfo<std::size_t>& Info) {
-                           return std::to_string(Info.param) + "_" + OfficeFreeingCases()[Info.param].Class->ClassName();
-                         });
+                         OfficeCaseName);
+
+// The same classes and inputs, with a handler that sets its own event to
+// another handler, freeing what it captured, and then reads its captures:
+// the event must be fired from a copy that lives through the call.
+class OfficeReplacingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(OfficeReplacingWalk, AHandlerMaySetItsOwnEventWhileItRuns) {
+  const TFreeingCase walked = OfficeFreeingCases()[GetParam()];
+  const auto fired = testing_support::WalkReplacingHandlers({walked});
+  EXPECT_FALSE(fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : fired)
+    for (const String& handler : OrdinaryReach(walked, className))
+      EXPECT_TRUE(handlers.count(handler)) << className << " " << handler;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, OfficeReplacingWalk, testing::Range<std::size_t>(0, OfficeFreeingCases().size()),
+                         OfficeCaseName);
 
 TEST(OfficeComponentLinks, ALinkToAnOfficeComponentIsUndoneFromBothEndsWhenEitherGoes) {
   // Links no fresh component can make: a form's active control must lie on

@@ -84,17 +84,25 @@ TEST_F(PagerFixture, APageFreedByOnChangingIsNotChangedTo) {
   EXPECT_EQ(changes, 0);
 }
 
+// Only the active index moves: there is no change for OnChanging to
+// refuse (a refusal would leave the index naming the page after the one
+// shown), and OnChange hears of the new index.
 TEST_F(PagerFixture, RemovingAPageBeforeTheActiveOneKeepsThatPageActive) {
   TOxPage* first = AddPage("One");
   AddPage("Two");
   TOxPage* third = AddPage("Three");
+  TOxPage* fourth = AddPage("Four");
   Pager->SetActivePage(third);
   ChangeLog log;
   log.Attach(Pager);
+  log.Allow = false;
   delete first;
-  EXPECT_EQ(Pager->GetPageCount(), 2);
+  EXPECT_EQ(Pager->GetPageCount(), 3);
   EXPECT_EQ(Pager->ActivePage(), third);
   EXPECT_EQ(Pager->ActivePageIndex(), 1);
+  EXPECT_TRUE(third->Visible());
+  EXPECT_FALSE(fourth->Visible());
+  EXPECT_EQ(log.Calls, (std::vector<std::pair<int, int>>{{-2, 1}}));
 }
 
 TEST_F(PagerFixture, RemovingTheActivePageActivatesTheNextSelectableOneWrapping) {
@@ -103,9 +111,13 @@ TEST_F(PagerFixture, RemovingTheActivePageActivatesTheNextSelectableOneWrapping)
   TOxPage* last = AddPage("Three");
   disabled->SetTabEnabled(false);
   Pager->SetActivePage(last);
+  ChangeLog log;
+  log.Attach(Pager);
   delete last;
   EXPECT_EQ(Pager->ActivePage(), first) << "wraps to the start, past nothing selectable";
   EXPECT_TRUE(first->Visible());
+  EXPECT_EQ(log.Calls, (std::vector<std::pair<int, int>>{{-1, 0}, {-2, 0}}))
+      << "the page gone is no longer active: the change is from no page, once";
   TOxPage* only = first;
   delete disabled;
   only->SetPager(nullptr);

@@ -116,6 +116,69 @@ TEST_F(OxQuickAccessToolBarOrder, ControlsPutAtOneLeftLineUpLastFirstSideBySide)
   }
 }
 
+// The same as the user sees it: each control painted in a colour of its
+// own, and the order and widths read from what the screen shows along the
+// strip's middle.
+class TColouredControl : public TFixedControl {
+public:
+  TColouredControl(TComponent* AOwner, TColor Colour) : TFixedControl(AOwner), FColour(Colour) {}
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(FColour);
+    Canvas()->FillRect(ClientRect());
+  }
+
+private:
+  TColor FColour;
+};
+
+struct OxQuickAccessToolBarOrderOnScreen : StripFixture<TFixedControl> {
+  OxQuickAccessToolBarOrderOnScreen() : StripFixture(0) {}
+};
+
+TEST_F(OxQuickAccessToolBarOrderOnScreen, ControlsPutAtOneLeftShowLastFirstSideBySide) {
+  const std::vector<std::pair<String, TColor>> colours = {
+      {"A", RGB(220, 0, 0)}, {"B", RGB(0, 170, 0)}, {"C", RGB(0, 0, 220)}, {"D", RGB(230, 160, 0)}};
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    int middleY = 0;
+    User.Gui([&] {
+      for (const auto& [name, colour] : colours) {
+        auto* control = new TColouredControl(Form.get(), colour);
+        control->SetName(name);
+        static_cast<TControl*>(control)->SetParent(bar);
+        middleY = control->Top() + control->Height() / 2;
+      }
+    });
+    // The runs of the controls' colours along the strip's middle (and
+    // past its end), left to right, and each run's width.
+    std::vector<String> shown;
+    std::vector<int> widths;
+    ASSERT_TRUE(User.WaitFor([&] {
+      const TPoint middle = User.ScreenPoint(bar, {0, middleY});
+      const TXImage row = User.Grab(Bounds(middle.X, middle.Y, 300, 1));
+      shown.clear();
+      widths.clear();
+      String last;
+      for (int x = 0; x < row.Width(); ++x) {
+        const auto it = std::find_if(colours.begin(), colours.end(),
+                                     [&](const auto& Entry) { return Entry.second == row.Pixel(x, 0); });
+        const String name = it == colours.end() ? "" : it->first;
+        if (!name.empty() && name == last) ++widths.back();
+        else if (!name.empty()) {
+          shown.push_back(name);
+          widths.push_back(1);
+        }
+        last = name;
+      }
+      return shown.size() == colours.size();
+    })) << "every control shows";
+    EXPECT_EQ(shown, (std::vector<String>{"D", "C", "B", "A"}));
+    EXPECT_EQ(widths, (std::vector<int>(colours.size(), 22))) << "side by side, none under another";
+  });
+}
+
 TEST_F(OxQuickAccessToolBarTest, WithTheCaptionHiddenTheStripStaysWhereItIs) {
   const TRect before = bar->BoundsRect();
   Pager->Caption()->SetVisible(false);

@@ -15,6 +15,7 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
 #include "support/GuiTestSupport.h"
+#include "support/SparseFile.h"
 #include "framework/controls/ActnList.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Streams.h"
@@ -24,6 +25,12 @@
 namespace {
 
 using OxToolBarCustomizerTest = CustomizerFixture;
+
+// Name made a layout file holding the customized section Keys and then
+// nothing, one byte past the bound of a text read; answers Name.
+String UserLayoutPastTheReadBound(const String& Name, const std::string& Keys) {
+  return testing_support::SparseFile(Name, ReadBound::Text + 1, {{0, "[Custom]\r\n" + Keys}});
+}
 
 TEST_F(OxToolBarCustomizerTest, TheDesignedLayoutIsWrittenToTheResetSection) {
   open->SetImageIndex(3);
@@ -119,9 +126,9 @@ TEST_F(OxToolBarCustomizerTest, EntriesThatCannotBeItemsAreSkipped) {
 }
 
 // The form read back as a program loads it, over a layout file the designed
-// layout cannot be saved in: the form loads whole, the user's layout applies
-// when the file holds one, and the reason is reported as any error the
-// program meets.
+// layout cannot be saved in or that cannot be read: the form loads whole, the
+// user's layout applies when the file holds one it can read, and the reason
+// is reported once, as any error the program meets.
 TEST(OxToolBarCustomizerLoading, ALayoutThatCannotBeSavedNeverEndsTheFormsLoading) {
   struct Fixture : CustomizerFixture {
     void TestBody() override {}
@@ -133,33 +140,43 @@ TEST(OxToolBarCustomizerLoading, ALayoutThatCannotBeSavedNeverEndsTheFormsLoadin
     const char* what;
     std::function<void(Fixture&)> prepare;
     Names items;
-    String shown;  // the start of what is reported
+    std::function<String(const String& File)> shown;  // the start of what is reported
   };
+  const auto unwritable = [](const String& Reason) {
+    return [Reason](const String& File) { return "Unable to write to " + File + ". " + Reason; };
+  };
+  const auto unreadable = [](const String& Reason) {
+    return [Reason](const String& File) { return "Cannot open file \"" + File + "\". " + Reason; };
+  };
+  const auto starting = [](const String& Start) { return [Start](const String&) { return Start; }; };
   const Case cases[] = {
       {"a pipe", [](Fixture& f) { ASSERT_EQ(mkfifo(f.dir.File("layout.ini").c_str(), 0600), 0); },
-       {"Open", "Sep1", "Save"}, ". It is not a regular file."},
+       {"Open", "Sep1", "Save"}, unreadable("It is not a regular file.")},
       {"a folder", [](Fixture& f) { ASSERT_EQ(mkdir(f.dir.File("layout.ini").c_str(), 0700), 0); },
-       {"Open", "Sep1", "Save"}, ". Is a directory"},
+       {"Open", "Sep1", "Save"}, unreadable("Is a directory")},
       {"a link to a device", [](Fixture& f) { ASSERT_EQ(symlink("/dev/null", f.dir.File("layout.ini").c_str()), 0); },
-       {"Open", "Sep1", "Save"}, ". It is not a regular file."},
+       {"Open", "Sep1", "Save"}, unreadable("It is not a regular file.")},
+      {"a file past the bound of a text read holding the user's layout",
+       [&](Fixture& f) { UserLayoutPastTheReadBound(f.dir.File("layout.ini"), userLayout); },
+       {"Open", "Sep1", "Save"}, unreadable("File too large")},
       {"a read-only file holding the user's layout",
        [&](Fixture& f) {
          f.WriteCustomized(userLayout);
          ASSERT_EQ(chmod(f.dir.File("layout.ini").c_str(), 0444), 0);
        },
-       {"Save", "Open"}, ". Permission denied"},
+       {"Save", "Open"}, unwritable("Permission denied")},
       {"a designed hint holding a line break",
        [&](Fixture& f) {
          f.WriteCustomized(userLayout);
          f.open->SetHint("Opens a file\nfrom disk");
        },
-       {"Save", "Open"}, "Cannot store [CustomOrg] Name0.Hint"},
+       {"Save", "Open"}, starting("Cannot store [CustomOrg] Name0.Hint")},
       {"a designed caption holding a line break",
        [&](Fixture& f) {
          f.WriteCustomized(userLayout);
          f.save->SetCaption("Save\r\nall");
        },
-       {"Save", "Open"}, "Cannot store [CustomOrg] Name2.Caption"},
+       {"Save", "Open"}, starting("Cannot store [CustomOrg] Name2.Caption")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,13 +203,42 @@ TEST(OxToolBarCustomizerLoading, ALayoutThatCannotBeSavedNeverEndsTheFormsLoadin
     for (int i = 0; i < bar->GetItemCount(); ++i) items.push_back(bar->GetItem(i)->Name());
     EXPECT_EQ(items, c.items);
     ASSERT_EQ(shown.size(), 1u);
-    const String file = f.dir.File("layout.ini");
-    if (c.shown[0] == '.') {
-      EXPECT_EQ(shown[0], "Unable to write to " + file + c.shown);
-    } else {
-      EXPECT_EQ(shown[0].rfind(c.shown, 0), 0u) << shown[0];
+    const String expected = c.shown(f.dir.File("layout.ini"));
+    EXPECT_EQ(shown[0].rfind(expected, 0), 0u) << shown[0] << "\nexpected: " << expected;
+  }
+}
+
+// A layout file past the bound of a text read, as the customize dialog saves
+// a toolbar of some 24,000 items: applying or resetting the layout raises why
+// instead of taking the file for empty, the toolbar keeps its items, and no
+// write puts the designed layout, or an emptied one, in the user's place.
+TEST_F(OxToolBarCustomizerTest, ALayoutFilePastTheReadBoundIsReportedAndKept) {
+  const std::string userLayout = "ToolBarItemCount=1\r\nName0=Save\r\nName0.ClassName=OXTOOLBARBUTTON\r\n";
+  const String name = UserLayoutPastTheReadBound(dir.File("layout.ini"), userLayout);
+  const String tooLarge = "Cannot open file \"" + name + "\". File too large";
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    String shown;
+  } operations[] = {{"apply", [&] { customizer->LoadLayout(); }, tooLarge},
+                    {"reset", [&] { customizer->ResetLayout(); }, tooLarge},
+                    {"save the designed", [&] { customizer->SaveOriginalLayout(); },
+                     "Unable to write to " + name + ". File too large"}};
+  for (const auto& operation : operations) {
+    SCOPED_TRACE(operation.what);
+    try {
+      operation.run();
+      ADD_FAILURE() << "a layout file past the read bound was taken for empty";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), operation.shown);
     }
   }
+  EXPECT_EQ(ItemNames(), (Names{"Open", "Sep1", "Save"}));
+  TFileStream file(name, fmOpenRead | fmShareDenyNone);
+  EXPECT_EQ(file.Size(), ReadBound::Text + 1);
+  std::string start(userLayout.size() + 10, '\0');
+  start.resize(size_t(file.Read(start.data(), std::int64_t(start.size()))));
+  EXPECT_EQ(start, "[Custom]\r\n" + userLayout);
 }
 
 TEST_F(OxToolBarCustomizerTest, ItemCountsAndValuesReadAsTheLayoutFileMeansThem) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxToolBarButton.h"
@@ -7,6 +10,7 @@
 
 #include "tests/components/office/DockFixture.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -288,4 +292,118 @@ TEST(OxToolBarLayout, ButtonsThatDoNotFitANarrowFormAreListedInTheOptionSelector
     EXPECT_EQ(listed, selector->ListedCount());
     bar->HideOptionSelector();
   }
+}
+
+namespace {
+
+// A toolbar button that fills its rectangle with a colour of its own, so the
+// screen tells which button it shows, and where: an idle button does not
+// paint its appearance's colour.
+class TColouredToolBarButton : public TOxToolBarButton {
+public:
+  TColouredToolBarButton(TComponent* AOwner, TColor Colour) : TOxToolBarButton(AOwner), FColour(Colour) {}
+  TColor Colour() const { return FColour; }
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(FColour);
+    Canvas()->FillRect(ClientRect());
+  }
+
+private:
+  TColor FColour;
+};
+
+// The buttons whose colours a screen rectangle shows, each in its whole
+// width; a button shown in part counts as not shown, as a user cannot use it.
+std::set<int> WholeButtonsIn(TXDriver& User, const TRect& ScreenRect,
+                             const std::vector<TColouredToolBarButton*>& Buttons, const std::vector<int>& Widths) {
+  const TXImage image = User.Grab(ScreenRect);
+  std::set<int> shown;
+  for (int y = 0; y < image.Height(); ++y) {
+    std::vector<int> run(Buttons.size(), 0);
+    for (int x = 0; x < image.Width(); ++x)
+      for (size_t i = 0; i < Buttons.size(); ++i)
+        if (image.Pixel(x, y) == Buttons[i]->Colour()) ++run[i];
+    for (size_t i = 0; i < Buttons.size(); ++i)
+      if (run[i] == Widths[i]) shown.insert(int(i));
+  }
+  return shown;
+}
+
+}  // namespace
+
+// Eight buttons put at run time on a docked toolbar of a form 200 pixels
+// wide, as the screen shows them: each button shows whole on the bar before
+// its right-hand handle, or is listed in the option selector a click on the
+// handle opens; none lies under the handle or past the toolbar's edge.
+TEST(OxToolBarLayoutOnScreen, ButtonsThatDoNotFitShowInTheOptionSelector) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 200, 120);
+  auto* panel = new TOxDockPanel(&form);
+  panel->SetParent(&form);
+  auto* bar = new TOxToolBar(&form);
+  PutInto(bar, panel);
+  const TColor colours[] = {RGB(220, 0, 0),   RGB(0, 170, 0),   RGB(0, 0, 220),   RGB(230, 160, 0),
+                            RGB(200, 0, 200), RGB(0, 190, 190), RGB(120, 60, 0), RGB(90, 0, 140)};
+  const char* const captions[] = {"Open", "Save all", "Cut", "Paste", "Find", "Replace", "Go", "Options"};
+  std::vector<TColouredToolBarButton*> buttons;
+  std::vector<int> widths;
+  for (int i = 0; i < 8; ++i) {
+    auto* button = new TColouredToolBarButton(&form, colours[i]);
+    button->SetLeft(10 + 30 * i);
+    button->SetCaption(captions[i]);
+    button->SetShowCaption(true);
+    PutInto(button, bar);
+    buttons.push_back(button);
+    widths.push_back(button->Width());
+  }
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(&form));
+    TRect barOnScreen;
+    TPoint handle;
+    User.Gui([&] {
+      barOnScreen = Bounds(0, 0, bar->Width(), bar->Height());
+      handle = {bar->Width() - ToolBarMetrics::HandleLength / 2, bar->Height() / 2};
+    });
+    const TPoint barOrigin = User.ScreenPoint(bar, {0, 0});
+    const TRect beforeHandle = Bounds(barOrigin.X, barOrigin.Y, barOnScreen.Width() - ToolBarMetrics::HandleLength,
+                                      barOnScreen.Height());
+    // The bar and a little past its edge, where a button that does not fit
+    // would lie.
+    const TRect beyond = Bounds(barOrigin.X, barOrigin.Y, barOnScreen.Width() + 60, barOnScreen.Height());
+    // What the screen shows once it stays the same from one look to the next.
+    std::set<int> onBar, before;
+    ASSERT_TRUE(User.WaitFor([&] {
+      const std::set<int> now = WholeButtonsIn(User, beforeHandle, buttons, widths);
+      const bool settled = !now.empty() && now == before;
+      before = now;
+      onBar = now;
+      return settled;
+    }));
+    EXPECT_EQ(WholeButtonsIn(User, beyond, buttons, widths), onBar)
+        << "no button shows under the handle or past the toolbar's edge";
+    EXPECT_LT(onBar.size(), buttons.size()) << "eight buttons do not fit 200 pixels";
+
+    User.ClickAt(bar, handle);
+    ASSERT_TRUE(User.WaitForGui([&] { return bar->OptionSelectorVisible(); })) << "the click opens the selector";
+    TControl* selector = nullptr;
+    User.Gui([&] { selector = bar->OptionSelectorWindow(); });
+    ASSERT_TRUE(User.WaitUntilShown(selector));
+    const TPoint origin = User.ScreenPoint(selector, {0, 0});
+    TRect selectorRect;
+    User.Gui([&] {
+      selectorRect = Bounds(origin.X, origin.Y, selector->Width(), selector->Height());
+      for (size_t i = 0; i < buttons.size(); ++i) widths[i] = buttons[i]->Width();
+    });
+    std::set<int> listed;
+    std::set<int> hidden;
+    for (int i = 0; i < int(buttons.size()); ++i)
+      if (!onBar.contains(i)) hidden.insert(i);
+    User.WaitFor([&] {
+      listed = WholeButtonsIn(User, selectorRect, buttons, widths);
+      return listed == hidden;
+    });
+    EXPECT_EQ(listed, hidden) << "the selector lists exactly the buttons the bar does not show";
+  });
 }

@@ -477,4 +477,83 @@ TEST_F(OxToolBarMenuBarAsUserOnScreen, AltFThenRightOnAnItemWithoutSubmenuDropsE
   EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
 }
 
+
+// A top-level item's command may take the menu off the bar or put another
+// one there, which frees the bar's buttons, the one clicked too: the bar
+// then drops nothing and shows the buttons of the menu it holds now.
+struct OxToolBarMenuChangedByItsCommandOnScreen : OxToolBarMenuBarAsUserOnScreen {
+  std::unique_ptr<TMainMenu> other = std::make_unique<TMainMenu>(nullptr);
+  struct TChange {
+    const char* Name;
+    TMainMenu* Menu;  // the one Edit's command puts on the bar
+    String Buttons;   // the buttons' captions it shows then
+  };
+  std::vector<TChange> changes;
+  bool changed = false;
+
+  OxToolBarMenuChangedByItsCommandOnScreen() {
+    AddItem(AddItem(other->Items(), "&Tools"), "&Options");
+    changes = {{"cleared", nullptr, ""}, {"replaced", other.get(), "&Tools"}};
+  }
+  ~OxToolBarMenuChangedByItsCommandOnScreen() override { toolBar->SetMenu(nullptr); }
+
+  String ButtonCaptions() {
+    String all;
+    for (int i = 0; i < toolBar->GetItemCount(); ++i)
+      if (auto* button = Button(i)) all += (i ? "," : "") + button->Caption();
+    return all;
+  }
+  // Edit's command makes the change; the bar starts again from the menu
+  // File, Edit, Help.
+  void Arm(TXDriver& User, const TChange& Change) {
+    User.Gui([&] {
+      toolBar->SetMenu(menu.get());
+      changed = false;
+      edit->OnClick = [this, &Change](TObject*) {
+        changed = true;
+        toolBar->SetMenu(Change.Menu);
+      };
+    });
+  }
+  // What the user sees once the command ran: no menu open and the buttons
+  // of the menu the bar holds now, which still drop their menus.
+  void ExpectChanged(TXDriver& User, const TChange& Change) {
+    ASSERT_TRUE(User.WaitForGui([this] { return changed; })) << Change.Name;
+    EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); })) << Change.Name << ": nothing dropped";
+    User.Gui([this] { toolBar->LeaveMenuMode(); });
+    String captions;
+    User.Gui([&] { captions = ButtonCaptions(); });
+    EXPECT_EQ(captions, Change.Buttons) << Change.Name;
+    if (!Change.Menu) return;
+    User.Click(Button(0));
+    EXPECT_TRUE(MenuShown(User, "&Options")) << Change.Name << ": the new button drops its menu";
+    LeaveMenus(User);
+  }
+};
+
+TEST_F(OxToolBarMenuChangedByItsCommandOnScreen, AClickOnEdit) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form.get()));
+    for (const TChange& change : changes) {
+      Arm(User, change);
+      User.Click(Button(1));
+      ExpectChanged(User, change);
+    }
+  });
+}
+
+TEST_F(OxToolBarMenuChangedByItsCommandOnScreen, MovingThePointerFromFileOntoEdit) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form.get()));
+    for (const TChange& change : changes) {
+      Arm(User, change);
+      User.Click(Button(0));
+      ASSERT_TRUE(MenuShown(User, "&Open")) << change.Name;
+      User.Glide(User.ScreenPoint(Button(1)));
+      ExpectChanged(User, change);
+    }
+  });
+  EXPECT_EQ(Captions(file), "&Open,&Save") << "File's items went home";
+}
+
 }  // namespace

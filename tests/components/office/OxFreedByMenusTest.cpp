@@ -1,0 +1,264 @@
+// The Office menus call out as they open, measure, paint and choose: to an
+// item's OnMeasureItem, OnDrawItem, OnAdvancedDrawItem and OnClick and to a
+// popup menu's OnPopup. A handler there may free the item, the menu, the
+// control that shows the menu (the toolbar a right click opens the popup
+// menu on, the form's menu bar) or the form; the menu loop ends, nothing
+// freed is read afterwards (the sanitizer build reports any read) and the
+// program goes on: events, a repaint, the pointer moved over the form. Or
+// it may set its own event to another while it runs and then read what it
+// captured.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/office/OxMenus.h"
+#include "components/office/OxToolBar.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
+#include "support/WalkRows.h"
+#include "tests/components/office/CallOutWalk.h"
+#include "tests/components/office/FreeingScene.h"
+
+namespace {
+
+enum class TMenuKind { Popup, Main };
+// What the row's handler frees; Nothing: it replaces itself instead.
+enum class TFreed { Item, Menu, Shower, Form, Nothing };
+
+TMenuItem* AddItem(TMenuItem* Parent, const String& Caption) {
+  auto* item = new TMenuItem(nullptr);
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+// A shown form with an Office menu: "&File" holding "&Open" and "&Recent",
+// which opens "First" and "Second". The popup menu shows File's items
+// itself, on a right click on a toolbar of the form; the main menu shows on
+// the form's menu bar.
+class TOxMenuTry;
+using THook = std::function<void(TOxMenuTry& Try, TMenuItem* Item)>;
+
+class TOxMenuTry {
+public:
+  TOxMenuTry(TMenuKind Kind, TFreed Target) : FKind(Kind), FTarget(Target) {
+    TMenuItem* root = nullptr;
+    if (Kind == TMenuKind::Main) {
+      auto* menu = new TOxMainMenu(S.Form.get());
+      FMenu = menu;
+      FFile = AddItem(menu->Items(), "&File");
+      root = FFile;
+    } else {
+      auto* menu = new TOxPopupMenu(S.Form.get());
+      FMenu = menu;
+      root = menu->Items();
+      FBar = S.ToolBar();
+      FBar->SetTop(60);
+      FBar->SetPopupMenu(menu);
+    }
+    FOpen = AddItem(root, "&Open");
+    FRecent = AddItem(root, "&Recent");
+    AddItem(FRecent, "First");
+    AddItem(FRecent, "Second");
+    if (Kind == TMenuKind::Main) S.Form->SetMenu(static_cast<TMainMenu*>(FMenu));
+    S.Show();
+    if (Kind == TMenuKind::Main)
+      for (int i = 0; i < S.Form->ControlCount(); ++i)
+        if (auto* bar = dynamic_cast<TMenuBar*>(S.Form->Controls(i))) FShower = bar;
+    if (Kind == TMenuKind::Popup) FShower = FBar;
+  }
+
+  ~TOxMenuTry() {
+    SetMenuStartHook(nullptr);
+    EndMenu();
+  }
+
+  TOxMenuTry(const TOxMenuTry&) = delete;
+  TOxMenuTry& operator=(const TOxMenuTry&) = delete;
+
+  TMenu* Menu() const { return FMenu; }
+  TMenuItem* File() const { return FFile; }
+  TMenuItem* Open() const { return FOpen; }
+  TMenuItem* Recent() const { return FRecent; }
+  bool Fired() const { return S.Freed; }
+  bool HasShower() const { return FShower != nullptr; }
+  void SetHook(const THook& Hook) { FHook = Hook; }
+
+  // Frees the row's target the first time it is called, or replaces the
+  // handler Hook set.
+  std::function<void()> Free(TMenuItem* Item) {
+    if (FTarget == TFreed::Nothing) return Replace(Item);
+    return [this, Item] {
+      if (S.Freed) return;
+      if (FTarget == TFreed::Item) S.Frees(Item)(nullptr);
+      else if (FTarget == TFreed::Menu) S.Frees(FMenu)(nullptr);
+      else if (FTarget == TFreed::Shower) S.Frees(FShower)(nullptr);
+      else S.FreesTheForm()(nullptr);
+    };
+  }
+
+  // Opens the menu twice: once walking into Recent's sub-menu, once
+  // choosing Open; every window is repainted on the way. Then the program
+  // goes on.
+  void Use() {
+    OpenAnd('R');
+    if (!S.Freed) OpenAnd('O');
+    GoOn(S);
+  }
+
+private:
+  // The first time: sets the handler's event again through the row's hook,
+  // to one that does nothing, then reads what it captured.
+  std::function<void()> Replace(TMenuItem* Item) {
+    if (S.Freed) return [] {};
+    return [this, Item, hook = FHook, calls = std::make_shared<int>(0), name = std::string(64, 'r')] {
+      if (S.Freed) return;
+      S.Freed = true;
+      const THook replace = hook;  // the hook goes with the handler it replaces
+      replace(*this, Item);
+      ++*calls;
+      EXPECT_TRUE(name.size() == 64 && hook && *calls == 1);
+    };
+  }
+
+  // A window's first paint waits for the window system to show it.
+  static void Paint(TMenuWindow* Window) {
+    Window->Repaint();
+    GuiTest::ProcessEvents();
+  }
+
+  void OpenAnd(int Key) {
+    SetMenuStartHook([Key](TMenuWindow* Window) {
+      Paint(Window);
+      if (ActiveMenuWindow()) GuiTest::PressKey(Key, {}, Window);
+      if (TMenuWindow* child = ActiveMenuWindow(); child && child != Window) Paint(child);
+      EndMenu();
+    });
+    const TLiveGuard barAlive(FBar);
+    if (FKind == TMenuKind::Popup) {
+      if (!barAlive) return;
+      const TPoint at = Centre(FBar);
+      GuiTest::MouseDown(FBar, at, TMouseButton::mbRight);
+      if (barAlive) GuiTest::MouseUp(FBar, at, TMouseButton::mbRight);
+    } else if (S.Form) {
+      S.Form->Repaint();
+      if (S.Form) GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, S.Form.get());
+    }
+    SetMenuStartHook(nullptr);
+  }
+
+  TScene S;
+  TMenuKind FKind;
+  TFreed FTarget;
+  TMenu* FMenu = nullptr;
+  TOxToolBar* FBar = nullptr;
+  TControl* FShower = nullptr;
+  TMenuItem* FFile = nullptr;
+  TMenuItem* FOpen = nullptr;
+  TMenuItem* FRecent = nullptr;
+  THook FHook;
+};
+
+struct THandler {
+  const char* Name;
+  THook Hook;
+};
+
+const std::vector<THandler>& ItemHandlers() {
+  static const std::vector<THandler> handlers = {
+      {"OnMeasureItem",
+       [](TOxMenuTry& Try, TMenuItem* Item) { Item->OnMeasureItem = [f = Try.Free(Item)](auto&&...) { f(); }; }},
+      // An item drawn by its own OnDrawItem has no Office drawing, as an
+      // item given the handler before it joins the menu.
+      {"OnDrawItem",
+       [](TOxMenuTry& Try, TMenuItem* Item) {
+         Item->OnAdvancedDrawItem = nullptr;
+         Item->OnDrawItem = [f = Try.Free(Item)](auto&&...) { f(); };
+       }},
+      {"OnAdvancedDrawItem",
+       [](TOxMenuTry& Try, TMenuItem* Item) { Item->OnAdvancedDrawItem = [f = Try.Free(Item)](auto&&...) { f(); }; }},
+      {"OnClick", [](TOxMenuTry& Try, TMenuItem* Item) { Item->OnClick = [f = Try.Free(Item)](auto&&...) { f(); }; }},
+  };
+  return handlers;
+}
+
+const char* NameOf(TFreed Freed) {
+  switch (Freed) {
+    case TFreed::Item: return "freeing the item";
+    case TFreed::Menu: return "freeing the menu";
+    case TFreed::Shower: return "freeing the control that shows it";
+    case TFreed::Form: return "freeing the form";
+    default: return "replacing itself";
+  }
+}
+
+struct TPlace {
+  TMenuKind Kind;
+  const char* Name;
+  std::function<TMenuItem*(const TOxMenuTry&)> Item;
+};
+
+const std::vector<TPlace>& Places() {
+  static const std::vector<TPlace> places = {
+      {TMenuKind::Popup, "a popup menu's Open", [](const TOxMenuTry& Try) { return Try.Open(); }},
+      {TMenuKind::Popup, "a popup menu's Recent", [](const TOxMenuTry& Try) { return Try.Recent(); }},
+      {TMenuKind::Main, "a main menu's File on the bar", [](const TOxMenuTry& Try) { return Try.File(); }},
+      {TMenuKind::Main, "a main menu's Open", [](const TOxMenuTry& Try) { return Try.Open(); }},
+      {TMenuKind::Main, "a main menu's Recent", [](const TOxMenuTry& Try) { return Try.Recent(); }},
+  };
+  return places;
+}
+
+constexpr TFreed EveryTarget[] = {TFreed::Item, TFreed::Menu, TFreed::Shower, TFreed::Form};
+
+void RunRow(TMenuKind Kind, TFreed Freed, const std::function<TMenuItem*(const TOxMenuTry&)>& Item,
+            const THook& Hook) {
+  TOxMenuTry run(Kind, Freed);
+  ASSERT_TRUE(run.HasShower());
+  run.SetHook(Hook);
+  Hook(run, Item(run));
+  run.Use();
+  EXPECT_TRUE(run.Fired()) << "no step reached the handler";
+  EXPECT_EQ(ActiveMenuWindow(), nullptr) << "the menu loop goes on";
+}
+
+
+void WalkItemHandlers(const std::vector<TFreed>& Targets) {
+  testing_support::TWalkRows rows;
+  for (const TPlace& place : Places())
+    for (const THandler& handler : ItemHandlers())
+      for (const TFreed freed : Targets) {
+        const std::string row = std::string(place.Name) + " " + handler.Name + " " + NameOf(freed);
+        if (!rows.Take(row)) continue;
+        SCOPED_TRACE(row);
+        RunRow(place.Kind, freed, place.Item, handler.Hook);
+      }
+}
+
+}  // namespace
+
+TEST(OxFreedByMenus, AnOfficeMenuItemsHandlerMayFreeTheItemTheMenuWhatShowsItOrTheForm) {
+  WalkItemHandlers({std::begin(EveryTarget), std::end(EveryTarget)});
+}
+
+TEST(OxFreedByMenus, AnOfficeMenuItemsHandlerMayReplaceItselfWhileItRuns) { WalkItemHandlers({TFreed::Nothing}); }
+
+TEST(OxFreedByMenus, APopupMenusOnPopupMayFreeTheMenuWhatShowsItOrTheFormOrReplaceItself) {
+  testing_support::TWalkRows rows;
+  for (const TFreed freed : {TFreed::Item, TFreed::Menu, TFreed::Shower, TFreed::Form, TFreed::Nothing}) {
+    const std::string row = std::string("OnPopup ") + NameOf(freed);
+    if (!rows.Take(row)) continue;
+    SCOPED_TRACE(row);
+    RunRow(TMenuKind::Popup, freed, [](const TOxMenuTry& Try) { return Try.Open(); },
+           [](TOxMenuTry& Try, TMenuItem* Item) {
+             static_cast<TPopupMenu*>(Try.Menu())->OnPopup = [f = Try.Free(Item)](auto&&...) { f(); };
+           });
+  }
+}
