@@ -425,7 +425,7 @@ TEST_F(FileBounds, NoReaderTakesAFileLargerThanMemoryAndEachSaysWhy) {
          return IntToStr(bar ? bar->GetItemCount() : -1) + " items" + (loading ? ", loading" : "") + ", shown: " +
                 (shown.Texts.empty() ? String("nothing") : shown.Texts.front());
        },
-       "1 items, shown: Unable to write to <folder>/layout.ini. File too large"},
+       "1 items, shown: " + OpenError("layout.ini")},
       // The launcher
       {"the main settings at the start", [&] { Huge(Data("Vornaxis.ini"), "[General]\r\n"); },
        startShown,

@@ -49,6 +49,22 @@ INSTANTIATE_TEST_SUITE_P(EachCase, NxFreeingWalk, testing::Range<std::size_t>(0,
                            return std::to_string(Info.param) + "_" + SimFilesFreeingCases()[Info.param].Class->ClassName();
                          });
 
+// The same classes and inputs, with a handler that sets its own event to
+// another handler, freeing what it captured, and then reads its captures:
+// the event must be fired from a copy that lives through the call.
+class NxReplacingWalk : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(NxReplacingWalk, AHandlerMaySetItsOwnEventWhileItRuns) {
+  const auto fired = testing_support::WalkReplacingHandlers({SimFilesFreeingCases()[GetParam()]});
+  ASSERT_FALSE(fired.empty()) << "no input fired any handler";
+  for (const auto& [className, handlers] : fired) EXPECT_TRUE(handlers.count(OrdinaryReach(className))) << className;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, NxReplacingWalk, testing::Range<std::size_t>(0, SimFilesFreeingCases().size()),
+                         [](const testing::TestParamInfo<std::size_t>& Info) {
+                           return std::to_string(Info.param) + "_" + SimFilesFreeingCases()[Info.param].Class->ClassName();
+                         });
+
 TEST(NxComponentLinks, ALinkIsUndoneFromBothEndsWhenEitherGoes) {
   EXPECT_EQ(testing_support::WalkComponentLinks(SimFilesClasses()), std::set<String>{});
 }
