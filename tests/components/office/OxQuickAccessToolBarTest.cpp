@@ -16,6 +16,7 @@
 #include "tests/components/office/OxPublishedProbe.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 #include "tests/components/office/PopupOnScreen.h"
+#include "support/OneColour.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
 
@@ -119,19 +120,7 @@ TEST_F(OxQuickAccessToolBarOrder, ControlsPutAtOneLeftLineUpLastFirstSideBySide)
 // The same as the user sees it: each control painted in a colour of its
 // own, and the order and widths read from what the screen shows along the
 // strip's middle.
-class TColouredControl : public TFixedControl {
-public:
-  TColouredControl(TComponent* AOwner, TColor Colour) : TFixedControl(AOwner), FColour(Colour) {}
-
-protected:
-  void Paint() override {
-    Canvas()->Brush()->SetColor(FColour);
-    Canvas()->FillRect(ClientRect());
-  }
-
-private:
-  TColor FColour;
-};
+using TColouredControl = TOneColour<TFixedControl>;
 
 struct OxQuickAccessToolBarOrderOnScreen : StripFixture<TFixedControl> {
   OxQuickAccessToolBarOrderOnScreen() : StripFixture(0) {}

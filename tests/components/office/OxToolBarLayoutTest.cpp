@@ -10,6 +10,7 @@
 
 #include "tests/components/office/DockFixture.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
+#include "support/OneColour.h"
 #include "support/XDriver.h"
 
 namespace {
@@ -296,23 +297,8 @@ TEST(OxToolBarLayout, ButtonsThatDoNotFitANarrowFormAreListedInTheOptionSelector
 
 namespace {
 
-// A toolbar button that fills its rectangle with a colour of its own, so the
-// screen tells which button it shows, and where: an idle button does not
-// paint its appearance's colour.
-class TColouredToolBarButton : public TOxToolBarButton {
-public:
-  TColouredToolBarButton(TComponent* AOwner, TColor Colour) : TOxToolBarButton(AOwner), FColour(Colour) {}
-  TColor Colour() const { return FColour; }
-
-protected:
-  void Paint() override {
-    Canvas()->Brush()->SetColor(FColour);
-    Canvas()->FillRect(ClientRect());
-  }
-
-private:
-  TColor FColour;
-};
+// Toolbar buttons the screen tells apart by their colours.
+using TColouredToolBarButton = TOneColour<TOxToolBarButton>;
 
 // The buttons whose colours a screen rectangle shows, each in its whole
 // width; a button shown in part counts as not shown, as a user cannot use it.
