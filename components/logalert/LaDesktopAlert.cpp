@@ -1,6 +1,7 @@
 #include "components/logalert/LaDesktopAlert.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "components/logalert/LaWinUtils.h"
@@ -247,14 +248,16 @@ const TMetaClass* TLaDesktopAlert::StaticClass() {
   return &Class;
 }
 
-TLaDesktopAlert::TLaDesktopAlert(TComponent* AOwner)
-    : TLaCommonDialogP(AOwner),
-      FButtons(std::make_unique<TLaDesktopAlertButtons>(this)),
-      FColors(std::make_unique<TLaDesktopAlertColors>()),
-      FLocation(std::make_unique<TLaDesktopAlertLocation>()) {
-  FLocation->OnChange = [this](TObject*) { LocationChanged(); };
+TLaDesktopAlert::TLaDesktopAlert(TComponent* AOwner) : TLaCommonDialogP(AOwner) {
+  FButtons.MakeWith([this] { return new TLaDesktopAlertButtons(this); });
+  FColors.MakeWith([] { return new TLaDesktopAlertColors; });
+  FLocation.MakeWith([this] {
+    auto* location = new TLaDesktopAlertLocation;
+    location->OnChange = [this](TObject*) { LocationChanged(); };
+    return location;
+  });
   FAlertWindow = new TLaFormDesktopAlert(this);
-  SetAlertStyle(TLaAlertStyle::asFade);
+  FStyleHandler.MakeWith([this] { return NewStyleHandler(); });
   SetOptions({TLaDesktopAlertOption::daoCanClick, TLaDesktopAlertOption::daoCanMove,
               TLaDesktopAlertOption::daoCanMoveAnywhere, TLaDesktopAlertOption::daoCanClose});
 }
@@ -271,7 +274,10 @@ TLaDesktopAlert::~TLaDesktopAlert() {
     RemoveComponent(window);
     window->Release();
   }
-  FStyleHandler.reset();
+  delete FStyleHandler.Held();
+  delete FLocation.Held();
+  delete FColors.Held();
+  delete FButtons.Held();
 }
 
 void TLaDesktopAlert::SetOptions(TLaDesktopAlertOptions Value) {
@@ -279,12 +285,16 @@ void TLaDesktopAlert::SetOptions(TLaDesktopAlertOptions Value) {
   FOptions = Value;
 }
 
+// The handler of the old style goes; the next read makes the new one.
 void TLaDesktopAlert::SetAlertStyle(TLaAlertStyle Value) {
-  if (FAlertStyle == Value && FStyleHandler) return;
+  if (FAlertStyle == Value) return;
   FAlertStyle = Value;
-  FStyleHandler.reset();
-  if (Value == TLaAlertStyle::asFade) FStyleHandler = std::make_unique<TLaFadeAlertStyleHandler>(FAlertWindow);
-  else FStyleHandler = std::make_unique<TLaCenterGrowAlertStyleHandler>(FAlertWindow);
+  delete FStyleHandler.Held();
+}
+
+TLaCustomDesktopAlertStyleHandler* TLaDesktopAlert::NewStyleHandler() const {
+  if (FAlertStyle == TLaAlertStyle::asFade) return new TLaFadeAlertStyleHandler(FAlertWindow);
+  return new TLaCenterGrowAlertStyleHandler(FAlertWindow);
 }
 
 // A window on show in the old stack moves to the new one.
@@ -308,7 +318,7 @@ void TLaDesktopAlert::Notification(TComponent* AComponent, TOperation Operation)
   std::erase_if(FUserButtons, [AComponent](const TWeakRef<TLaDesktopAlertButton>& b) { return b.Names(AComponent); });
   if (FAlertWindow.Forget(AComponent)) {
     FUserButtons.clear();
-    if (FStyleHandler) FStyleHandler->Timer()->SetEnabled(false);
+    if (TLaCustomDesktopAlertStyleHandler* handler = FStyleHandler.Held()) handler->Timer()->SetEnabled(false);
   }
 }
 

@@ -5,7 +5,6 @@
 // display time and animates it out again. The windows of several alerts line
 // up through an alert stack from a corner of the work area.
 
-#include <memory>
 #include <vector>
 
 #include "components/logalert/LaBaseDlg.h"
@@ -13,6 +12,7 @@
 #include "components/logalert/LaDesktopAlertForm.h"
 #include "components/logalert/LaDesktopAlertStyles.h"
 #include "framework/core/EnumSet.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/TypInfo.h"
 
 enum class TLaAlertStyle { asFade, asCenterGrow };
@@ -175,11 +175,11 @@ public:
   void SetAlertStack(TLaDesktopAlertStack* Value);
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* Value);
-  TLaDesktopAlertButtons* Buttons() const { return FButtons.get(); }
+  TLaDesktopAlertButtons* Buttons() const { return FButtons; }
   void SetButtons(const TLaDesktopAlertButtons* Value) { FButtons->Assign(Value); }
-  TLaDesktopAlertColors* Colors() const { return FColors.get(); }
+  TLaDesktopAlertColors* Colors() const { return FColors; }
   void SetColors(const TLaDesktopAlertColors* Value) { FColors->Assign(Value); }
-  TLaDesktopAlertLocation* Location() const { return FLocation.get(); }
+  TLaDesktopAlertLocation* Location() const { return FLocation; }
   TLaDesktopAlertOptions Options() const { return FOptions; }
   // Without daoCanMove, daoCanMoveAnywhere is dropped.
   void SetOptions(TLaDesktopAlertOptions Value);
@@ -191,7 +191,7 @@ public:
   TLaAlertStyle AlertStyle() const { return FAlertStyle; }
   // A new style brings a new handler with that style's defaults.
   void SetAlertStyle(TLaAlertStyle Value);
-  TLaCustomDesktopAlertStyleHandler* StyleOptions() const { return FStyleHandler.get(); }
+  TLaCustomDesktopAlertStyleHandler* StyleOptions() const { return FStyleHandler; }
   void SetStyleOptions(const TLaCustomDesktopAlertStyleHandler* Value) { FStyleHandler->Assign(Value); }
 
   // Forwarded to the window and its parts (EAssertionFailed once the window is gone).
@@ -242,6 +242,8 @@ private:
   }
   TRect ReferenceRect() const;
   TPoint Placement(const TRect& Reference, int W, int H) const;
+  // A handler of the style, for the window as it is now.
+  TLaCustomDesktopAlertStyleHandler* NewStyleHandler() const;
   void BindWindow();
   // Unbinds what BindWindow bound, so that the window hears nothing more of the alert.
   static void UnbindWindow(TLaFormDesktopAlert* Window);
@@ -255,16 +257,19 @@ private:
 
   TWeakRef<TLaDesktopAlertStack> FAlertStack;
   TWeakRef<TCustomImageList> FImages;
-  std::unique_ptr<TLaDesktopAlertButtons> FButtons;
-  std::unique_ptr<TLaDesktopAlertColors> FColors;
-  std::unique_ptr<TLaDesktopAlertLocation> FLocation;
+  // The property groups and the style handler are made and freed by the
+  // alert and handed out to callers, who may free them: one read after that
+  // is made again, with its defaults.
+  TOwnedPart<TLaDesktopAlertButtons> FButtons;
+  TOwnedPart<TLaDesktopAlertColors> FColors;
+  TOwnedPart<TLaDesktopAlertLocation> FLocation;
   TLaDesktopAlertOptions FOptions;
   bool FAutoFocus = false;
   bool FAutoFree = false;
   // Counts the showings begun, which a close's handler may begin.
   unsigned FExecutions = 0;
   TLaAlertStyle FAlertStyle = TLaAlertStyle::asFade;
-  std::unique_ptr<TLaCustomDesktopAlertStyleHandler> FStyleHandler;
+  TOwnedPart<TLaCustomDesktopAlertStyleHandler> FStyleHandler;
   // The window's buttons made for Buttons, each forgotten when it goes.
   std::vector<TWeakRef<TLaDesktopAlertButton>> FUserButtons;
   // Made and owned by the alert; forgotten when someone else frees it.

@@ -40,13 +40,20 @@ const TMetaClass* TLaCenterGrowAlertStyleHandler::StaticClass() {
 }
 
 TLaCustomDesktopAlertStyleHandler::TLaCustomDesktopAlertStyleHandler(TLaFormDesktopAlert* AlertForm)
-    : FTimer(std::make_unique<TTimer>(nullptr)), FAlertForm(AlertForm) {
-  FTimer->SetEnabled(false);
+    : FAlertForm(AlertForm) {
+  FTimer.MakeWith([] {
+    auto* timer = new TTimer(nullptr);
+    timer->SetEnabled(false);
+    return timer;
+  });
 }
 
 TLaCustomDesktopAlertStyleHandler::~TLaCustomDesktopAlertStyleHandler() {
-  FTimer->SetEnabled(false);
-  FTimer->SetOnTimer(nullptr);
+  TTimer* timer = FTimer.Held();
+  if (!timer) return;
+  timer->SetEnabled(false);
+  timer->SetOnTimer(nullptr);
+  delete timer;
 }
 
 void TLaCustomDesktopAlertStyleHandler::AssignFrom(const TPersistent* Source) {

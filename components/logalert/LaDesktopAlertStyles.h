@@ -4,9 +4,8 @@
 // timer and closes the window at the end. The fade handler steps the
 // window's opacity, the centre-grow handler a centred window region.
 
-#include <memory>
-
 #include "framework/core/Classes.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/core/Timers.h"
 
 class TLaFormDesktopAlert;
@@ -43,7 +42,7 @@ public:
   bool IsActive() const { return FTimer->Enabled(); }
   TLaAlertPhase Phase() const { return FPhase; }
   // The handler's clock: every tick of it is one step of the running phase.
-  TTimer* Timer() const { return FTimer.get(); }
+  TTimer* Timer() const { return FTimer; }
   TLaFormDesktopAlert* AlertForm() const { return FAlertForm; }
 
   void AssignFrom(const TPersistent* Source) override;
@@ -62,7 +61,9 @@ protected:
 private:
   void Run(TLaAlertPhase Phase, unsigned Interval, void (TLaCustomDesktopAlertStyleHandler::*Tick)());
 
-  std::unique_ptr<TTimer> FTimer;
+  // Made and freed by the handler; a caller may free it, and a read after
+  // that makes a stopped one again.
+  TOwnedPart<TTimer> FTimer;
   TWeakRef<TLaFormDesktopAlert> FAlertForm;
   unsigned FStartSteps = 10;
   unsigned FEndSteps = 10;

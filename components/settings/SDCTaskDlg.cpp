@@ -258,12 +258,14 @@ const TMetaClass* TSDCTaskDialog::StaticClass() {
 TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
     : TSDCCustomComponent(AOwner),
       FCustomMainIcon(std::make_unique<TIcon>()),
-      FCustomFooterIcon(std::make_unique<TIcon>()),
-      FProgressBar(std::make_unique<TSDCTaskProgressBar>(this)),
-      FRadioButtons(std::make_unique<TSDCTaskDlgButtons>(
-          this, [](TCollection* Owner) { return new TSDCTaskDlgRadioButton(Owner); })),
-      FButtons(std::make_unique<TSDCTaskDlgButtons>(
-          this, [](TCollection* Owner) { return new TSDCTaskDlgButton(Owner); })) {
+      FCustomFooterIcon(std::make_unique<TIcon>()) {
+  FProgressBar.MakeWith([this] { return new TSDCTaskProgressBar(this); });
+  FRadioButtons.MakeWith([this] {
+    return new TSDCTaskDlgButtons(this, [](TCollection* Owner) { return new TSDCTaskDlgRadioButton(Owner); });
+  });
+  FButtons.MakeWith([this] {
+    return new TSDCTaskDlgButtons(this, [](TCollection* Owner) { return new TSDCTaskDlgButton(Owner); });
+  });
   FConfig.Callback = Callback;
   FConfig.CallbackData = reinterpret_cast<std::intptr_t>(this);
   FConfig.CommonButtons = BitsOf(TSDCTaskDialogCommonButtons{});
@@ -278,6 +280,9 @@ TSDCTaskDialog::~TSDCTaskDialog() {
   Destroying();
   for (HWND window : FRunWindows)
     if (window) SendMessage(window, TDM_CALLBACK_GONE, 0, 0);
+  delete FButtons.Held();
+  delete FRadioButtons.Held();
+  delete FProgressBar.Held();
 }
 
 void TSDCTaskDialog::SetText(String& Field, const String& Value, const char*& ConfigText) {

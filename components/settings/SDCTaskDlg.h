@@ -13,6 +13,7 @@
 #include "components/settings/SDCCustomComponent.h"
 #include "components/settings/SDCTaskDialogConfig.h"
 #include "framework/core/EnumSet.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/Bitmaps.h"
 
 enum TSDCTaskDlgIcon { tdiBlank, tdiWarning, tdiQuestion, tdiError, tdiInformation, tdiBlankAgain, tdiShield };
@@ -228,11 +229,11 @@ public:
   // Takes effect at the next run.
   TSDCTaskDialogFlags Flags() const { return FFlags; }
   void SetFlags(TSDCTaskDialogFlags Value);
-  TSDCTaskProgressBar* ProgressBar() const { return FProgressBar.get(); }
+  TSDCTaskProgressBar* ProgressBar() const { return FProgressBar; }
   void SetProgressBar(const TSDCTaskProgressBar* Value) { FProgressBar->Assign(Value); }
-  TSDCTaskDlgButtons* RadioButtons() const { return FRadioButtons.get(); }
+  TSDCTaskDlgButtons* RadioButtons() const { return FRadioButtons; }
   void SetRadioButtons(const TSDCTaskDlgButtons* Value) { FRadioButtons->Assign(Value); }
-  TSDCTaskDlgButtons* Buttons() const { return FButtons.get(); }
+  TSDCTaskDlgButtons* Buttons() const { return FButtons; }
   void SetButtons(const TSDCTaskDlgButtons* Value) { FButtons->Assign(Value); }
   TSDCTaskDialogCommonButtons CommonButtons() const { return FCommonButtons; }
   void SetCommonButtons(TSDCTaskDialogCommonButtons Value);
@@ -326,9 +327,11 @@ private:
   std::unique_ptr<TIcon> FCustomFooterIcon;
   TSDCTaskDialogFlags FFlags;
   TSDCTaskDialogCommonButtons FCommonButtons;
-  std::unique_ptr<TSDCTaskProgressBar> FProgressBar;
-  std::unique_ptr<TSDCTaskDlgButtons> FRadioButtons;
-  std::unique_ptr<TSDCTaskDlgButtons> FButtons;
+  // Made and freed by the component and handed out to callers, who may free
+  // them: one read after that is made again, with its defaults.
+  TOwnedPart<TSDCTaskProgressBar> FProgressBar;
+  TOwnedPart<TSDCTaskDlgButtons> FRadioButtons;
+  TOwnedPart<TSDCTaskDlgButtons> FButtons;
   HWND FDialogWindow = nullptr;
   // The window of each run in progress, innermost last (null until its first
   // notification): a handler may run the dialog again while it is open, and

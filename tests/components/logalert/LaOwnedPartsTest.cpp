@@ -14,16 +14,18 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "support/ProcessUntil.h"
+#include "support/WalkRows.h"
 
 namespace {
 
 using testing_support::ProcessFor;
 
-// The holders are made on a form of their own, which frees them.
+// The holders are made on a form of their own, which frees them. A part is
+// a component or a property group the holder streams.
 struct TOwnedPartRow {
   const char* Name;
   std::function<TComponent*(TForm* Form)> Make;
-  std::function<TComponent*(TComponent* Holder)> Part;
+  std::function<TObject*(TComponent* Holder)> Part;
   std::function<void(TComponent* Holder)> Use;
 };
 
@@ -34,10 +36,18 @@ TComponent* AnAlert(TForm* Form) {
   return alert;
 }
 
-// Its texts and look set, shown, hovered, its mouse check run, its menu and
-// close button laid out again, and closed.
+// Each property group set and assigned from itself, a button added; its
+// texts and look set, shown, hovered, its mouse check run, its menu and close
+// button laid out again, closed, and its style changed and back.
 void ShowHoverAndClose(TComponent* Holder) {
   auto* alert = static_cast<TLaDesktopAlert*>(Holder);
+  alert->Colors()->SetFrame(clNavy);
+  alert->SetColors(alert->Colors());
+  alert->Location()->SetWidth(300);
+  alert->Buttons()->Add()->SetTag(7);
+  alert->SetButtons(alert->Buttons());
+  alert->StyleOptions()->SetStartSteps(5);
+  alert->SetStyleOptions(alert->StyleOptions());
   alert->SetHeaderText("Update installed");
   alert->SetMessageText("Restart Vornaxis to use it.");
   alert->HeaderFont()->SetSize(10);
@@ -53,12 +63,17 @@ void ShowHoverAndClose(TComponent* Holder) {
   ProcessFor(250);
   window->Close();
   ProcessFor(50);
+  alert->SetAlertStyle(TLaAlertStyle::asCenterGrow);
+  alert->SetAlertStyle(TLaAlertStyle::asFade);
 }
 
-TOwnedPartRow AlertPart(const char* Name, std::function<TComponent*(TLaFormDesktopAlert*)> Part) {
-  return {Name, AnAlert,
-          [Part](TComponent* Holder) { return Part(static_cast<TLaDesktopAlert*>(Holder)->AlertWindow()); },
+TOwnedPartRow AlertPart(const char* Name, std::function<TObject*(TLaDesktopAlert*)> Part) {
+  return {Name, AnAlert, [Part](TComponent* Holder) { return Part(static_cast<TLaDesktopAlert*>(Holder)); },
           ShowHoverAndClose};
+}
+
+TOwnedPartRow AlertWindowPart(const char* Name, std::function<TComponent*(TLaFormDesktopAlert*)> Part) {
+  return AlertPart(Name, [Part](TLaDesktopAlert* Alert) { return Part(Alert->AlertWindow()); });
 }
 
 TComponent* AnAnimator(TForm* Form) {
@@ -79,15 +94,21 @@ void RunTheAnimator(TComponent* Holder) {
 }
 
 std::vector<TOwnedPartRow> OwnedParts() {
+  using A = TLaDesktopAlert;
   using W = TLaFormDesktopAlert;
   return {
-      AlertPart("alert window's picture", [](W* Window) { return Window->Picture(); }),
-      AlertPart("alert window's header", [](W* Window) { return Window->HeaderLabel(); }),
-      AlertPart("alert window's message", [](W* Window) { return Window->MessageLabel(); }),
-      AlertPart("alert window's close button", [](W* Window) { return Window->CloseButton(); }),
-      AlertPart("alert window's drop-down button", [](W* Window) { return Window->DropDownButton(); }),
-      AlertPart("alert window's close action", [](W* Window) { return Window->CloseActionItem(); }),
-      AlertPart("alert window's mouse timer", [](W* Window) { return Window->MouseTimer(); }),
+      AlertPart("alert's buttons", [](A* Alert) { return Alert->Buttons(); }),
+      AlertPart("alert's colors", [](A* Alert) { return Alert->Colors(); }),
+      AlertPart("alert's location", [](A* Alert) { return Alert->Location(); }),
+      AlertPart("alert's style options", [](A* Alert) { return Alert->StyleOptions(); }),
+      AlertPart("alert style's timer", [](A* Alert) { return Alert->StyleOptions()->Timer(); }),
+      AlertWindowPart("alert window's picture", [](W* Window) { return Window->Picture(); }),
+      AlertWindowPart("alert window's header", [](W* Window) { return Window->HeaderLabel(); }),
+      AlertWindowPart("alert window's message", [](W* Window) { return Window->MessageLabel(); }),
+      AlertWindowPart("alert window's close button", [](W* Window) { return Window->CloseButton(); }),
+      AlertWindowPart("alert window's drop-down button", [](W* Window) { return Window->DropDownButton(); }),
+      AlertWindowPart("alert window's close action", [](W* Window) { return Window->CloseActionItem(); }),
+      AlertWindowPart("alert window's mouse timer", [](W* Window) { return Window->MouseTimer(); }),
       {"animator's frame timer", AnAnimator,
        [](TComponent* Holder) { return static_cast<TLaBmpAnimator*>(Holder)->FrameTimer(); }, RunTheAnimator},
   };
@@ -96,7 +117,9 @@ std::vector<TOwnedPartRow> OwnedParts() {
 }  // namespace
 
 TEST(LaOwnedParts, AComponentGoesOnWhenItsCallerFreedAPartItHandedOut) {
+  testing_support::TWalkRows rows;
   for (const TOwnedPartRow& row : OwnedParts()) {
+    if (!rows.Take(row.Name)) continue;
     SCOPED_TRACE(row.Name);
     auto* form = new TForm(nullptr);
     form->SetBounds(40, 40, 320, 200);

@@ -10,14 +10,16 @@
 
 #include "components/settings/SDCCont.h"
 #include "components/settings/SDCTaskDialogTemplate.h"
+#include "components/settings/SDCTaskDlg.h"
 #include "support/GuiTestSupport.h"
+#include "support/WalkRows.h"
 
 namespace {
 
 struct TOwnedPartRow {
   const char* Name;
   std::function<TComponent*()> Make;
-  std::function<TComponent*(TComponent* Holder)> Part;
+  std::function<TObject*(TComponent* Holder)> Part;
   std::function<void(TComponent* Holder)> Use;
 };
 
@@ -111,8 +113,41 @@ TOwnedPartRow DialogPart(const char* Name, std::function<TComponent*(TSDCCustomT
           [Part](TComponent* Holder) { return Part(static_cast<TSDCCustomTaskDialog*>(Holder)); }, DriveTheDialog};
 }
 
+TComponent* ATaskDialogComponent() {
+  auto* dialog = new TSDCTaskDialog(nullptr);
+  dialog->SetFlags({tdfShowProgressBar});
+  return dialog;
+}
+
+// Its progress bar, a radio button and a button set; run, and while it is
+// open the progress moved and the radio button and the button clicked;
+// each group then assigned from itself.
+void RunTheTaskDialogComponent(TComponent* Holder) {
+  auto* dialog = static_cast<TSDCTaskDialog*>(Holder);
+  dialog->ProgressBar()->SetMax(50);
+  dialog->RadioButtons()->Add()->SetCaption("Mod");
+  dialog->Buttons()->Add()->SetCaption("Replace");
+  AnswerNextModal([dialog](TCustomForm*) {
+    dialog->ProgressBar()->SetPosition(20);
+    dialog->RadioButtons()->Items(0)->Click();
+    dialog->Buttons()->Items(0)->Click();
+  });
+  EXPECT_TRUE(dialog->Execute());
+  EXPECT_EQ(dialog->SelectedRadioButton(), dialog->RadioButtons()->Items(0)->ButtonId());
+  dialog->SetProgressBar(dialog->ProgressBar());
+  dialog->SetRadioButtons(dialog->RadioButtons());
+  dialog->SetButtons(dialog->Buttons());
+}
+
+TOwnedPartRow ComponentPart(const char* Name, std::function<TObject*(TSDCTaskDialog*)> Part) {
+  return {Name, ATaskDialogComponent,
+          [Part](TComponent* Holder) { return Part(static_cast<TSDCTaskDialog*>(Holder)); },
+          RunTheTaskDialogComponent};
+}
+
 std::vector<TOwnedPartRow> OwnedParts() {
   using D = TSDCCustomTaskDialog;
+  using K = TSDCTaskDialog;
   return {
       ContainerList("container's bitmap list", [](TSDCContainer* C) { return C->BitmapList(); }),
       ContainerList("container's image list", [](TSDCContainer* C) { return C->ImageList(); }),
@@ -134,13 +169,18 @@ std::vector<TOwnedPartRow> OwnedParts() {
       DialogPart("task dialog's custom button", [](D* Dialog) { return Dialog->CustomButtons().front(); }),
       DialogPart("task dialog's common button", [](D* Dialog) { return Dialog->CommonButtons().back(); }),
       DialogPart("task dialog's radio button", [](D* Dialog) { return Dialog->RadioButtons().front(); }),
+      ComponentPart("task dialog component's progress bar", [](K* Dialog) { return Dialog->ProgressBar(); }),
+      ComponentPart("task dialog component's radio buttons", [](K* Dialog) { return Dialog->RadioButtons(); }),
+      ComponentPart("task dialog component's buttons", [](K* Dialog) { return Dialog->Buttons(); }),
   };
 }
 
 }  // namespace
 
 TEST(SDCOwnedParts, AComponentGoesOnWhenItsCallerFreedAPartItHandedOut) {
+  testing_support::TWalkRows rows;
   for (const TOwnedPartRow& row : OwnedParts()) {
+    if (!rows.Take(row.Name)) continue;
     SCOPED_TRACE(row.Name);
     TComponent* holder = row.Make();
     delete row.Part(holder);
