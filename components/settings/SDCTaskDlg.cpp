@@ -256,9 +256,9 @@ const TMetaClass* TSDCTaskDialog::StaticClass() {
 }
 
 TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
-    : TSDCCustomComponent(AOwner),
-      FCustomMainIcon(std::make_unique<TIcon>()),
-      FCustomFooterIcon(std::make_unique<TIcon>()) {
+    : TSDCCustomComponent(AOwner) {
+  FCustomMainIcon.MakeWith([] { return new TIcon; });
+  FCustomFooterIcon.MakeWith([] { return new TIcon; });
   FProgressBar.MakeWith([this] { return new TSDCTaskProgressBar(this); });
   FRadioButtons.MakeWith([this] {
     return new TSDCTaskDlgButtons(this, [](TCollection* Owner) { return new TSDCTaskDlgRadioButton(Owner); });
@@ -283,6 +283,8 @@ TSDCTaskDialog::~TSDCTaskDialog() {
   delete FButtons.Held();
   delete FRadioButtons.Held();
   delete FProgressBar.Held();
+  delete FCustomFooterIcon.Held();
+  delete FCustomMainIcon.Held();
 }
 
 void TSDCTaskDialog::SetText(String& Field, const String& Value, const char*& ConfigText) {
@@ -327,9 +329,9 @@ void TSDCTaskDialog::SetContent(const String& Value) {
 }
 
 void TSDCTaskDialog::UpdateIcons() {
-  FConfig.MainIcon = FFlags.Contains(tdfUseHiconMain) ? reinterpret_cast<LPARAM>(FCustomMainIcon.get())
+  FConfig.MainIcon = FFlags.Contains(tdfUseHiconMain) ? reinterpret_cast<LPARAM>(FCustomMainIcon.Get())
                                                       : TD_ICON_BLANK + FMainIcon;
-  FConfig.FooterIcon = FFlags.Contains(tdfUseHiconFooter) ? reinterpret_cast<LPARAM>(FCustomFooterIcon.get())
+  FConfig.FooterIcon = FFlags.Contains(tdfUseHiconFooter) ? reinterpret_cast<LPARAM>(FCustomFooterIcon.Get())
                                                           : TD_ICON_BLANK + FFooterIcon;
 }
 
@@ -362,11 +364,11 @@ void TSDCTaskDialog::SetFooterIcon(TSDCTaskDlgIcon Value) {
 }
 
 void TSDCTaskDialog::SetCustomMainIcon(const TIcon* Value) {
-  SetCustomIcon(*FCustomMainIcon, Value, tdfUseHiconMain, TDIE_ICON_MAIN);
+  SetCustomIcon(*FCustomMainIcon.Get(), Value, tdfUseHiconMain, TDIE_ICON_MAIN);
 }
 
 void TSDCTaskDialog::SetCustomFooterIcon(const TIcon* Value) {
-  SetCustomIcon(*FCustomFooterIcon, Value, tdfUseHiconFooter, TDIE_ICON_FOOTER);
+  SetCustomIcon(*FCustomFooterIcon.Get(), Value, tdfUseHiconFooter, TDIE_ICON_FOOTER);
 }
 
 void TSDCTaskDialog::SetFlags(TSDCTaskDialogFlags Value) {

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "components/settings/SDCCustomComponent.h"
@@ -220,11 +219,11 @@ public:
   TSDCTaskDlgIcon MainIcon() const { return FMainIcon; }
   // Ignored while tdfUseHiconMain is in Flags.
   void SetMainIcon(TSDCTaskDlgIcon Value);
-  TIcon* CustomMainIcon() const { return FCustomMainIcon.get(); }
+  TIcon* CustomMainIcon() const { return FCustomMainIcon; }
   void SetCustomMainIcon(const TIcon* Value);
   TSDCTaskDlgIcon FooterIcon() const { return FFooterIcon; }
   void SetFooterIcon(TSDCTaskDlgIcon Value);
-  TIcon* CustomFooterIcon() const { return FCustomFooterIcon.get(); }
+  TIcon* CustomFooterIcon() const { return FCustomFooterIcon; }
   void SetCustomFooterIcon(const TIcon* Value);
   // Takes effect at the next run.
   TSDCTaskDialogFlags Flags() const { return FFlags; }
@@ -323,12 +322,12 @@ private:
   String FContent;
   TSDCTaskDlgIcon FMainIcon = tdiBlank;
   TSDCTaskDlgIcon FFooterIcon = tdiBlank;
-  std::unique_ptr<TIcon> FCustomMainIcon;
-  std::unique_ptr<TIcon> FCustomFooterIcon;
   TSDCTaskDialogFlags FFlags;
   TSDCTaskDialogCommonButtons FCommonButtons;
   // Made and freed by the component and handed out to callers, who may free
   // them: one read after that is made again, with its defaults.
+  TOwnedPart<TIcon> FCustomMainIcon;
+  TOwnedPart<TIcon> FCustomFooterIcon;
   TOwnedPart<TSDCTaskProgressBar> FProgressBar;
   TOwnedPart<TSDCTaskDlgButtons> FRadioButtons;
   TOwnedPart<TSDCTaskDlgButtons> FButtons;

@@ -11,6 +11,7 @@
 #include "components/settings/SDCCont.h"
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "components/settings/SDCTaskDlg.h"
+#include "framework/graphics/Resources.h"
 #include "support/GuiTestSupport.h"
 #include "support/WalkRows.h"
 
@@ -115,15 +116,19 @@ TOwnedPartRow DialogPart(const char* Name, std::function<TComponent*(TSDCCustomT
 
 TComponent* ATaskDialogComponent() {
   auto* dialog = new TSDCTaskDialog(nullptr);
-  dialog->SetFlags({tdfShowProgressBar});
+  dialog->SetFlags({tdfShowProgressBar, tdfUseHiconMain, tdfUseHiconFooter});
   return dialog;
 }
 
-// Its progress bar, a radio button and a button set; run, and while it is
-// open the progress moved and the radio button and the button clicked;
-// each group then assigned from itself.
+// Its icons, progress bar, a radio button and a button set; run, and while
+// it is open the progress moved and the radio button and the button clicked;
+// each part then assigned from itself.
 void RunTheTaskDialogComponent(TComponent* Holder) {
   auto* dialog = static_cast<TSDCTaskDialog*>(Holder);
+  TIcon warning;
+  LoadStockIcon(warning, IDI_WARNING);
+  dialog->SetCustomMainIcon(&warning);
+  dialog->SetCustomFooterIcon(&warning);
   dialog->ProgressBar()->SetMax(50);
   dialog->RadioButtons()->Add()->SetCaption("Mod");
   dialog->Buttons()->Add()->SetCaption("Replace");
@@ -134,6 +139,8 @@ void RunTheTaskDialogComponent(TComponent* Holder) {
   });
   EXPECT_TRUE(dialog->Execute());
   EXPECT_EQ(dialog->SelectedRadioButton(), dialog->RadioButtons()->Items(0)->ButtonId());
+  dialog->SetCustomMainIcon(dialog->CustomMainIcon());
+  dialog->SetCustomFooterIcon(dialog->CustomFooterIcon());
   dialog->SetProgressBar(dialog->ProgressBar());
   dialog->SetRadioButtons(dialog->RadioButtons());
   dialog->SetButtons(dialog->Buttons());
@@ -172,6 +179,8 @@ std::vector<TOwnedPartRow> OwnedParts() {
       ComponentPart("task dialog component's progress bar", [](K* Dialog) { return Dialog->ProgressBar(); }),
       ComponentPart("task dialog component's radio buttons", [](K* Dialog) { return Dialog->RadioButtons(); }),
       ComponentPart("task dialog component's buttons", [](K* Dialog) { return Dialog->Buttons(); }),
+      ComponentPart("task dialog component's main icon", [](K* Dialog) { return Dialog->CustomMainIcon(); }),
+      ComponentPart("task dialog component's footer icon", [](K* Dialog) { return Dialog->CustomFooterIcon(); }),
   };
 }
 
