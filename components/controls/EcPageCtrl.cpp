@@ -233,7 +233,10 @@ bool TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
   if (!goesOn()) return false;
   if (Page) {
     Page->BringToFront();
+    // Shown, it is laid out in the control for the first time since the
+    // control's last resize: its resize handler may free the control or it.
     Page->SetVisibleInternal(true);
+    if (!goesOn()) return false;
     // Its window may have been freed to save resources.
     if (HandleAllocated()) Page->HandleNeeded();
     if (FActivePage && activeControl() == FActivePage) form->SetActiveControl(Page->CanFocus() ? static_cast<TWinControl*>(Page) : this);

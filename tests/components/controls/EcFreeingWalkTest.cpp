@@ -203,6 +203,15 @@ void ClickTheCloseButton(TControl* Control) {
   GuiTest::ProcessEvents();
 }
 
+// The page control made larger while this page is behind another, then the
+// page's tab clicked.
+void ShownAfterItsControlGrew(TControl* Control) {
+  TEcPageControl* pages = As<TEcTabSheet>(Control).PageControl();
+  const TRect grown = Bounds(pages->Left(), pages->Top(), pages->Width() + 37, pages->Height() + 23);
+  Steps(Control, {[&](TControl*) { pages->SetBounds(grown.Left, grown.Top, grown.Width(), grown.Height()); },
+                  [&](TControl*) { GuiTest::ClickAt(pages, TabCentre(*pages, 1)); }});
+}
+
 std::vector<TFreeingCase> Cases() {
   auto plain = [](const TMetaClass* Class) { return TFreeingCase{Class}; };
   return {
@@ -318,6 +327,25 @@ std::vector<TFreeingCase> Cases() {
          page.SetPageControl(pages);
          pages->SetActivePage(&page);
        }},
+      // A page behind another, shown by its tab after its control grew: it
+      // is laid out at the new size only then, which reaches its OnResize.
+      {TEcTabSheet::StaticClass(),
+       {},
+       {},
+       {},
+       [](TControl* Control, TCustomForm* Form) {
+         auto* pages = new TEcPageControl(Form);
+         pages->SetBounds(10, 40, 190, 150);
+         pages->SetParent(Form);
+         auto* front = new TEcTabSheet(pages);
+         front->SetCaption("Mods");
+         front->SetPageControl(pages);
+         auto& page = As<TEcTabSheet>(Control);
+         page.SetCaption("Showrooms");
+         page.SetPageControl(pages);
+         pages->SetActivePage(front);
+       },
+       {{"shown by its tab after its page control grew", ShownAfterItsControlGrew}}},
       plain(TEcCheckBox::StaticClass()),
       {TEcCheckGroup::StaticClass(),
        {Handler("OnChange", &TEcCheckGroup::OnChange)},
