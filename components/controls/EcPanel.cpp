@@ -172,8 +172,6 @@ void TEcCustomPanel::WMEraseBkgnd(TMessage& Message) {
 }
 
 void TEcCustomPanel::WndProc(TMessage& Message) {
-  if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0)
-    FChildStates.erase(reinterpret_cast<TControl*>(Message.WParam));
   if (Message.Msg == WM_WINDOWPOSCHANGED) InvalidateChangedBorder(AsWindowPos(Message));
   TCustomControl::WndProc(Message);
   if (Message.Msg == WM_THEMECHANGED) RefreshXPColorScheme();
@@ -186,22 +184,27 @@ void TEcCustomPanel::CMEnabledChanged(TMessage& Message) {
   else RememberChildStates();
 }
 
-// A child that gives up the focus may run an exit handler that frees the
-// panel.
-void TEcCustomPanel::RememberChildStates() {
-  FChildStates.clear();
-  for (int i = 0; i < ControlCount(); ++i) FChildStates[Controls(i)] = Controls(i)->Enabled();
-  const TLiveGuard alive(this);
-  for (int i = 0; alive && i < ControlCount(); ++i) Controls(i)->SetEnabled(false);
+std::vector<TControl*> TEcCustomPanel::Children() const {
+  std::vector<TControl*> children;
+  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  return children;
 }
 
+// A child that gives up the focus may run an exit handler that frees the
+// panel or other children.
+void TEcCustomPanel::RememberChildStates() {
+  FChildStates.clear();
+  for (TControl* child : Children()) FChildStates.push_back({child, child->Enabled()});
+  ForEachLiving(Children(), [](TControl* Child) { Child->SetEnabled(false); }, this);
+}
+
+// A child's handler may free the panel or other children.
 void TEcCustomPanel::RestoreChildStates() {
-  const TLiveGuard alive(this);
-  for (int i = 0; alive && i < ControlCount(); ++i) {
-    TControl* child = Controls(i);
-    auto remembered = FChildStates.find(child);
-    if (remembered == FChildStates.end() || remembered->second) child->SetEnabled(true);
-  }
+  ForEachLiving(Children(), [this](TControl* Child) {
+    const auto remembered = std::find_if(FChildStates.begin(), FChildStates.end(),
+                                         [Child](const TChildState& State) { return State.Child == Child; });
+    if (remembered == FChildStates.end() || remembered->Enabled) Child->SetEnabled(true);
+  }, this);
 }
 
 void TEcCustomPanel::CMMouseEnter(TMessage& Message) {

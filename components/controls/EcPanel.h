@@ -6,7 +6,7 @@
 // and re-enables its children as a group. The group box adds six caption
 // styles.
 
-#include <map>
+#include <vector>
 
 #include "components/controls/EcCommon.h"
 #include "components/controls/EcFrameController.h"
@@ -142,6 +142,7 @@ protected:
 
 private:
   void InvalidateChangedBorder(const TWindowPos& Pos);
+  std::vector<TControl*> Children() const;
   void RememberChildStates();
   void RestoreChildStates();
 
@@ -164,7 +165,13 @@ private:
   bool FTransparent = false;
   bool FShowDockClientCaptions = true;
   // Each child's enabled state from the last time the panel was disabled.
-  std::map<TControl*, bool> FChildStates;
+  // A child freed meanwhile reads null, so a control later made at its
+  // address is a child with no remembered state.
+  struct TChildState {
+    TWeakRef<TControl> Child;
+    bool Enabled;
+  };
+  std::vector<TChildState> FChildStates;
 };
 
 class TEcPanel : public TEcCustomPanel {

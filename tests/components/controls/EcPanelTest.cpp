@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include "components/controls/EcEdit.h"
+#include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/graphics/Bitmaps.h"
 #include "framework/graphics/Themes.h"
 
@@ -162,6 +165,110 @@ TEST_F(EcPanels, ChildrenKeepTheirOwnEnabledStateAcrossDisabling) {
   off.SetParent(nullptr);
   on.SetParent(nullptr);
   later.SetParent(nullptr);
+}
+
+namespace {
+
+// A shown panel with three edits, for the handlers that free children, or
+// the panel, while the panel disables or re-enables them.
+struct TPanelOfThree {
+  TPanelOfThree() {
+    form.SetBounds(40, 40, 320, 200);
+    panel = new TEcPanel(&form);
+    panel->SetBounds(10, 10, 280, 150);
+    panel->SetParent(&form);
+    for (int i = 0; i < 3; ++i) children.push_back(Child());
+    form.Show();
+    GuiTest::ProcessEvents();
+  }
+  TEcEdit* Child() {
+    auto* edit = new TEcEdit(&form);
+    edit->SetBounds(10, 10 + 30 * static_cast<int>(children.size()), 100, 21);
+    edit->SetParent(panel);
+    return edit;
+  }
+  // Frees Victim once, when Holder's window procedure (one a caller put in
+  // front of the control's own) hears that Holder became Enabled.
+  static void FreeWhen(TControl* Holder, bool Enabled, TObject* Victim) {
+    Holder->WindowProc = [Holder, Enabled, Victim = TWeakRef<TObject>(Victim), own = Holder->WindowProc](TMessage& M) {
+      own(M);
+      if (M.Msg == CM_ENABLEDCHANGED && Holder->Enabled() == Enabled && Victim) delete Victim.Get();
+    };
+  }
+
+  TForm form{nullptr};
+  TWeakRef<TEcPanel> panel;
+  std::vector<TWeakRef<TEcEdit>> children;
+  TWeakRef<TEcEdit> added;  // put in while the panel is disabled
+};
+
+}  // namespace
+
+// Each child that is still there ends as it was before the panel was
+// disabled (one added meanwhile ends enabled), and nothing freed is read:
+// the sanitizer build reports any read.
+TEST(EcPanelChildStates, SurviveChildrenAndThePanelFreedWhileThePanelChanges) {
+  const struct {
+    const char* Name;
+    std::function<void(TPanelOfThree& P)> Act;
+    std::vector<bool> Enabled;  // of the children still there, then the one added
+    bool PanelStays = true;
+  } rows[] = {
+      {"a disabled child freed between disabling and enabling, another put in",
+       [](TPanelOfThree& P) {
+         P.children[1]->SetEnabled(false);
+         P.panel->SetEnabled(false);
+         delete P.children[1].Get();
+         // Made at once, it is likely to take the freed child's place.
+         P.added = P.Child();
+         P.added->SetEnabled(false);
+         P.panel->SetEnabled(true);
+       },
+       {true, true, true}},
+      {"a child hearing it is disabled frees the child before it",
+       [](TPanelOfThree& P) {
+         P.FreeWhen(P.children[1], false, P.children[0]);
+         P.panel->SetEnabled(false);
+         for (TEcEdit* child : {P.children[1].Get(), P.children[2].Get()}) EXPECT_FALSE(child->Enabled());
+         P.panel->SetEnabled(true);
+       },
+       {true, true}},
+      {"a child hearing it is enabled again frees the child before it",
+       [](TPanelOfThree& P) {
+         P.FreeWhen(P.children[1], true, P.children[0]);
+         P.panel->SetEnabled(false);
+         P.panel->SetEnabled(true);
+       },
+       {true, true}},
+      {"a child hearing it is disabled frees the panel",
+       [](TPanelOfThree& P) {
+         P.FreeWhen(P.children[1], false, P.panel);
+         P.panel->SetEnabled(false);
+       },
+       {},
+       false},
+      {"a child hearing it is enabled again frees the panel",
+       [](TPanelOfThree& P) {
+         P.FreeWhen(P.children[0], true, P.panel);
+         P.panel->SetEnabled(false);
+         P.panel->SetEnabled(true);
+       },
+       {},
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TPanelOfThree p;
+    row.Act(p);
+    GuiTest::ProcessEvents();
+    ASSERT_EQ(p.panel.Get() != nullptr, row.PanelStays);
+    if (!row.PanelStays) continue;
+    std::vector<bool> enabled;
+    for (TEcEdit* child : p.children)
+      if (child) enabled.push_back(child->Enabled());
+    if (p.added) enabled.push_back(p.added->Enabled());
+    EXPECT_EQ(enabled, row.Enabled);
+  }
 }
 
 TEST_F(EcPanels, ChildrenAreAlignedInsideTheBorders) {
