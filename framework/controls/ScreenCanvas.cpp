@@ -1,6 +1,7 @@
 #include "framework/controls/ScreenCanvas.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -106,6 +107,9 @@ struct TScreenSurface {
       return;
     }
     if (!Window) Window = std::make_unique<TMarksWindow>();
+    // Shaped to the marks: without a compositing window manager the
+    // window's transparent pixels would show black over the whole screen.
+    Window->setMask(QBitmap::fromImage(marks.createAlphaMask()));
     Window->Marks = std::move(marks);
     Window->setGeometry(Geometry);
     if (!Window->isVisible()) Window->show();
