@@ -203,14 +203,15 @@ TEST_P(EcLookOnScreen, ATabStripShowsItsCloseButtonAndTheDragArrowhead) {
     ASSERT_TRUE(User.WaitForGui([&] { return pages->ArrowsShown(); }));
     TRect arrows;
     User.Gui([&] { arrows = pages->ArrowsRect(); });
+    // The marks' window shows a moment after the drawing.
     TXImage dragging;
+    const TRect whole = Rect(0, 0, still.Width(), still.Height());
     EXPECT_TRUE(User.WaitFor([&] {
       dragging = Look(User, pages, "tabs-dragging");
-      return ChangedIn(pressed, dragging, arrows) > 10;
-    }, 3000)) << "the arrowhead over the target tab";
-    const TRect whole = Rect(0, 0, dragging.Width(), dragging.Height());
-    EXPECT_EQ(ChangedIn(pressed, dragging, whole), ChangedIn(pressed, dragging, arrows))
-        << "nothing but the arrowhead changed on the screen";
+      const int marked = ChangedIn(pressed, dragging, arrows);
+      return marked > 10 && ChangedIn(pressed, dragging, whole) == marked;
+    }, 5000)) << "the arrowhead over the target tab, and nothing else changed on the screen: "
+              << ChangedIn(pressed, dragging, arrows) << " of " << ChangedIn(pressed, dragging, whole);
     User.Glide(User.ScreenPoint(pages, below));
     ASSERT_TRUE(User.WaitForGui([&] { return !pages->ArrowsShown(); }));
     const TXImage left = Look(User, pages, "tabs-drag-left");
