@@ -5,11 +5,12 @@
 // the walk frees each of them in turn from the handler, then the form, and
 // lets the program go on (events, a repaint of the form, the pointer moved
 // over it). Nothing freed may be read afterwards (the sanitizer build
-// reports any read). Its replacing variant runs over the same call outs
-// with a handler that sets its own event to another, which destroys the
-// callable the event held, and then reads what it captured, as a handler
-// that swaps itself out and goes on does. Each set walks its call outs on a
-// scene of its own that derives from TFreeingForm.
+// reports any read). Its replacing and clearing variants run over the same
+// call outs with a handler that sets its own event to another or to none,
+// which destroys the callable the event held, and then reads what it
+// captured, as a handler that swaps itself out and goes on does. Each set
+// walks its call outs on a scene of its own that derives from TFreeingForm;
+// the walk itself is EventWalk.h's.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
-#include "support/WalkRows.h"
+#include "support/EventWalk.h"
 
 // A form at a known place and the note that the walk's handler came (and
 // freed what it was given, when it frees).
@@ -80,19 +81,26 @@ struct TFreeingForm {
   }
 };
 
-// What one call out needs, once its scene is built: what the handler may
-// free (what fires it first, then each holder; the form comes last of
-// itself), how to hook the handler and how to make it fire.
-struct TCallOutSetUp {
-  std::vector<std::pair<std::string, TObject*>> Holders;
-  std::function<void(TNotifyEvent Free)> Hook;
-  std::function<void()> Fire;
-};
+// The form, shown for the walk to move the pointer over it, and objects of
+// no owner (a record, a picture, a component a test holds): each goes with
+// the scene, the last made first, unless a handler freed it first.
+struct TLooseScene : TFreeingForm {
+  std::vector<std::pair<TObject*, TLiveGuard>> Loose;
 
-template <class Scene>
-struct TCallOutOn {
-  std::string Name;
-  std::function<TCallOutSetUp(Scene&)> Build;
+  TLooseScene() { Show(); }
+  TLooseScene(const TLooseScene&) = delete;
+  TLooseScene& operator=(const TLooseScene&) = delete;
+  ~TLooseScene() {
+    for (auto loose = Loose.rbegin(); loose != Loose.rend(); ++loose)
+      if (loose->second) delete loose->first;
+  }
+
+  template <class T, class... A>
+  T* Make(A&&... Args) {
+    T* object = new T(std::forward<A>(Args)...);
+    Loose.emplace_back(object, TLiveGuard(object));
+    return object;
+  }
 };
 
 // What holds Control, from its parent up to the form (not the form).
@@ -117,81 +125,6 @@ inline void GoOn(TFreeingForm& S) {
   GuiTest::MouseMove(S.Form.get(), {20, 20});
   GuiTest::MouseMove(S.Form.get(), {300, 200});
   GuiTest::ProcessEvents();
-}
-
-// What a walk does with a call out: the names of its rows (from a probe
-// scene's set-up) and the handler row Row hooks on a fresh scene.
-template <class Scene>
-struct TCallOutVariant {
-  std::function<std::vector<std::string>(const TCallOutSetUp& Probe)> Rows;
-  std::function<TNotifyEvent(Scene& S, const TCallOutSetUp& SetUp, std::size_t Row)> Handler;
-};
-
-// Each row of each call out: a fresh scene, the row's handler hooked, the
-// call out made to fire, then the program goes on.
-template <class Scene>
-void WalkCallOuts(const std::vector<TCallOutOn<Scene>>& CallOuts, const TCallOutVariant<Scene>& Variant) {
-  testing_support::TWalkRows rows;
-  for (const TCallOutOn<Scene>& callOut : CallOuts) {
-    std::vector<std::string> names;
-    {
-      Scene probe;
-      names = Variant.Rows(callOut.Build(probe));
-    }
-    for (std::size_t index = 0; index < names.size(); ++index) {
-      const std::string row = callOut.Name + ", " + names[index];
-      if (!rows.Take(row)) continue;
-      SCOPED_TRACE(row);
-      Scene S;
-      const TCallOutSetUp setUp = callOut.Build(S);
-      ASSERT_EQ(Variant.Rows(setUp), names);
-      setUp.Hook(Variant.Handler(S, setUp, index));
-      setUp.Fire();
-      EXPECT_TRUE(S.Freed) << "the call out never came";
-      GoOn(S);
-    }
-  }
-}
-
-// Frees, for each call out, each of its holders and then the form.
-template <class Scene>
-void WalkCallOuts(const std::vector<TCallOutOn<Scene>>& CallOuts) {
-  WalkCallOuts(CallOuts, TCallOutVariant<Scene>{[](const TCallOutSetUp& Probe) {
-                                                  std::vector<std::string> rows;
-                                                  for (const auto& holder : Probe.Holders)
-                                                    rows.push_back("freeing " + holder.first);
-                                                  rows.push_back("freeing the form");
-                                                  return rows;
-                                                },
-                                                [](Scene& S, const TCallOutSetUp& SetUp, std::size_t Row) {
-                                                  return Row < SetUp.Holders.size()
-                                                             ? S.FreesOnce(SetUp.Holders[Row].second)
-                                                             : S.FreesTheForm();
-                                                }});
-}
-
-// A handler that, the first time it fires, sets its own event to another
-// (through the call out's own hook), then reads what it captured: the hook,
-// a count and a name on the heap, none of which may be gone by then.
-inline TNotifyEvent ReplacesItself(TFreeingForm& S, const TCallOutSetUp& SetUp) {
-  return [&S, hook = SetUp.Hook, calls = std::make_shared<int>(0),
-          name = std::string(64, 'r')](TObject*) {
-    if (S.Freed) return;
-    const auto replace = hook;  // the hook goes with the callable it replaces
-    replace([](TObject*) {});
-    ++*calls;
-    S.Freed = name.size() == 64 && hook && *calls == 1;
-  };
-}
-
-// Sets each call out's handler to one that replaces itself while it runs.
-template <class Scene>
-void WalkReplacingCallOuts(const std::vector<TCallOutOn<Scene>>& CallOuts) {
-  WalkCallOuts(CallOuts,
-               TCallOutVariant<Scene>{[](const TCallOutSetUp&) { return std::vector<std::string>{"replacing itself"}; },
-                                      [](Scene& S, const TCallOutSetUp& SetUp, std::size_t) {
-                                        return ReplacesItself(S, SetUp);
-                                      }});
 }
 
 // Builds the scene and answers the control; the form not yet shown.
@@ -239,9 +172,7 @@ TCallOutOn<Scene> ShowHintCallOut(const std::string& Name, TPlaceControl<Scene> 
             control->SetShowHint(true);
             S.Show();
             return TCallOutSetUp{ControlAndHolders(control),
-                                 [](TNotifyEvent Free) {
-                                   Application->OnShowHint = [Free](String&, bool&, THintInfo&) { Free(nullptr); };
-                                 },
+                                 [](TNotifyEvent Free) { Relay(Application->OnShowHint, std::move(Free)); },
                                  [control] {
                                    GuiTest::RequestHint(control, {5, 5});
                                    GuiTest::ProcessEvents();
