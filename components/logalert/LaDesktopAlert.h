@@ -38,9 +38,7 @@ public:
   TNotifyEvent OnChange;
 
 protected:
-  void Changed() {
-    if (OnChange) OnChange(this);
-  }
+  void Changed() { Fire(OnChange, this); }
   // Stores a new value and reports it; the same value reports nothing.
   template <class T>
   void Change(T& Field, T Value) {

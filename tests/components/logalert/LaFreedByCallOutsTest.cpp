@@ -1,8 +1,9 @@
-// The URL grabbers call out as a download runs: its progress, its status
-// and each step of the network, its completion, its error and the closing of
-// its connection. A handler there may free the grabber or the form that owns
-// it, and the program goes on without reading what was freed; or it may set
-// its own event to another while it runs and read what it captured.
+// The URL grabbers (over HTTP, FTP and from a local file) call out as a
+// download runs: its progress, its status and each step of the network, its
+// completion, its error and the closing of its connection. A handler there
+// may free the grabber or the form that owns it, and the program goes on
+// without reading what was freed; or it may set its own event to another,
+// or clear it, while it runs and read what it captured.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "components/logalert/LaUrlGrabbers.h"
 #include "support/CallOutWalk.h"
 #include "support/DeadlockGuard.h"
+#include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ProcessUntil.h"
 #include "support/TempDir.h"
@@ -22,29 +24,38 @@ namespace {
 
 using testing_support::CannedResponse;
 
-// A form and a loopback server with a body, a missing page and a local
-// file to fetch; a row that waits for itself ends the program saying so.
+// A form, loopback HTTP and FTP servers each with a body and a missing
+// file, and a local file to fetch; a row that waits for itself ends the
+// program saying so.
 struct TGrabberScene : TFreeingForm {
   testing_support::DeadlockGuard Guard{"a grabber's call out"};
   testing_support::LoopbackHttpServer Server;
+  testing_support::LoopbackFtpServer Ftp;
   testing_support::TempDir Dir;
   String Local = Dir.Write("local.dat", String(5000, 'l'));
 
-  TGrabberScene() { Server.Answer("/a", CannedResponse(200, "OK", String(5000, 'a'))); }
+  TGrabberScene() {
+    Server.Answer("/a", CannedResponse(200, "OK", String(5000, 'a')));
+    Ftp.AddFile("/a", std::string(5000, 'f'));
+  }
 };
 
 using TCallOut = TCallOutOn<TGrabberScene>;
 using THook = std::function<void(TLaCustomUrlGrabber& Grabber, TNotifyEvent Free)>;
 
-// A grabber owned by the form fetching Path from the server ("file://": the
-// local file), into a stream or a file; the download runs until the handler
-// came, and is stopped then if it still runs, before the server goes.
+// A grabber owned by the form fetching Path from the HTTP server ("ftp:"
+// and the path: from the FTP server; "file://": the local file), into a
+// stream or a file; the download runs until the handler came, and is
+// stopped then if it still runs, before the servers go.
 TCallOut GrabberCallOut(const std::string& Name, const String& Path, TLaOutputMode Mode, THook Hook) {
   return {Name, [Path, Mode, Hook](TGrabberScene& S) {
             TLaCustomUrlGrabber* grabber = nullptr;
             if (Path.starts_with("file://")) {
               grabber = new TLaLocalFileUrlGrabber(S.Form.get());
               grabber->SetUrl("file://" + S.Local);
+            } else if (Path.starts_with("ftp:")) {
+              grabber = new TLaFtpUrlGrabber(S.Form.get());
+              grabber->SetUrl("ftp://127.0.0.1:" + std::to_string(S.Ftp.Port()) + Path.substr(4));
             } else {
               grabber = new TLaHttpUrlGrabber(S.Form.get());
               grabber->SetUrl(S.Server.Url(Path));
@@ -63,32 +74,28 @@ TCallOut GrabberCallOut(const std::string& Name, const String& Path, TLaOutputMo
           }};
 }
 
-void HookProgress(TLaCustomUrlGrabber& G, TNotifyEvent Free) {
-  G.OnProgress = [Free](TObject* Sender, std::int64_t, std::int64_t, const String&, bool&) { Free(Sender); };
-}
+void HookProgress(TLaCustomUrlGrabber& G, TNotifyEvent Free) { Relay(G.OnProgress, std::move(Free)); }
 
-void HookDoneFile(TLaCustomUrlGrabber& G, TNotifyEvent Free) {
-  G.OnDoneFile = [Free](TObject* Sender, const String&, std::int64_t, const String&) { Free(Sender); };
-}
+void HookDoneFile(TLaCustomUrlGrabber& G, TNotifyEvent Free) { Relay(G.OnDoneFile, std::move(Free)); }
+
+void HookDoneStream(TLaCustomUrlGrabber& G, TNotifyEvent Free) { Relay(G.OnDoneStream, std::move(Free)); }
+
+void HookError(TLaCustomUrlGrabber& G, TNotifyEvent Free) { Relay(G.OnError, std::move(Free)); }
 
 std::vector<TCallOut> CallOuts() {
   const auto stream = TLaOutputMode::omStream;
   const auto file = TLaOutputMode::omFile;
   std::vector<TCallOut> callOuts = {
       GrabberCallOut("a download's OnProgress", "/a", stream, HookProgress),
-      GrabberCallOut("a download's OnDoneStream", "/a", stream,
-                     [](TLaCustomUrlGrabber& G, TNotifyEvent Free) {
-                       G.OnDoneStream = [Free](TObject* Sender, TStream*, std::int64_t, const String&) {
-                         Free(Sender);
-                       };
-                     }),
+      GrabberCallOut("a download's OnDoneStream", "/a", stream, HookDoneStream),
       GrabberCallOut("a download's OnDoneFile", "/a", file, HookDoneFile),
-      GrabberCallOut("a download's OnError", "/missing", stream,
-                     [](TLaCustomUrlGrabber& G, TNotifyEvent Free) {
-                       G.OnError = [Free](TObject* Sender, const String&) { Free(Sender); };
-                     }),
+      GrabberCallOut("a download's OnError", "/missing", stream, HookError),
       GrabberCallOut("a local file's OnProgress", "file://", file, HookProgress),
       GrabberCallOut("a local file's OnDoneFile", "file://", file, HookDoneFile),
+      GrabberCallOut("an FTP download's OnProgress", "ftp:/a", stream, HookProgress),
+      GrabberCallOut("an FTP download's OnDoneStream", "ftp:/a", stream, HookDoneStream),
+      GrabberCallOut("an FTP download's OnDoneFile", "ftp:/a", file, HookDoneFile),
+      GrabberCallOut("an FTP download's OnError", "ftp:/missing", stream, HookError),
   };
   using TEvent = TNotifyEvent TLaCustomUrlGrabber::*;
   const std::pair<const char*, TEvent> notices[] = {
@@ -105,8 +112,15 @@ std::vector<TCallOut> CallOuts() {
       {"OnRequestComplete", &TLaCustomUrlGrabber::OnRequestComplete},
   };
   for (const auto& [name, event] : notices)
-    callOuts.push_back(GrabberCallOut(std::string("a download's ") + name, "/a", stream,
-                                      [event](TLaCustomUrlGrabber& G, TNotifyEvent Free) { G.*event = std::move(Free); }));
+    for (const auto& [download, path] : {std::pair{"a download's ", "/a"}, std::pair{"an FTP download's ", "ftp:/a"}}) {
+      // An FTP server's replies come as the transfer goes, never as one
+      // response received.
+      if (event == &TLaCustomUrlGrabber::OnResponseReceived && String(path).starts_with("ftp:")) continue;
+      callOuts.push_back(GrabberCallOut(download + std::string(name), path, stream,
+                                        [event](TLaCustomUrlGrabber& G, TNotifyEvent Free) {
+                                          G.*event = std::move(Free);
+                                        }));
+    }
   return callOuts;
 }
 
@@ -115,3 +129,5 @@ std::vector<TCallOut> CallOuts() {
 TEST(LaFreedByCallOuts, AGrabbersHandlerMayFreeItOrTheFormOwningIt) { WalkCallOuts(CallOuts()); }
 
 TEST(LaFreedByCallOuts, AGrabbersHandlerMayReplaceItselfWhileItRuns) { WalkReplacingCallOuts(CallOuts()); }
+
+TEST(LaFreedByCallOuts, AGrabbersHandlerMayClearItselfWhileItRuns) { WalkClearingCallOuts(CallOuts()); }
