@@ -1,10 +1,12 @@
 // The settings set's components that are not controls call out too: the
 // timers as they tick (the worker thread's tick on the program's thread, the
-// multimedia timer's, a timer pool's item and the pool itself) and the task
-// dialog as its dialog is built, used and closed. A handler there may free
-// the component, or the form that owns it, and the program goes on without
-// reading what was freed; or it may set its own event to another while it
-// runs and read what it captured.
+// multimedia timer's, a timer pool's item and the pool itself), the task
+// dialog as its dialog is built, used and closed, the folder dialog as it
+// opens, follows the selection and checks a typed name, the settings store
+// as it encodes and decodes a value, and a settings object as it changes. A
+// handler there may free the component, or the form that owns it, and the
+// program goes on without reading what was freed; or it may set its own
+// event to another, or clear it, while it runs and read what it captured.
 
 #include <gtest/gtest.h>
 
@@ -13,20 +15,31 @@
 #include <utility>
 #include <vector>
 
+#include "components/settings/SDCBevel.h"
+#include "components/settings/SDCBrowseDlg.h"
+#include "components/settings/SDCIniCtrl.h"
 #include "components/settings/SDCTaskDialogTemplate.h"
 #include "components/settings/SDCTaskDlg.h"
 #include "components/settings/SDCTimer.h"
 #include "components/settings/SDCTimerPool.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/StdEdits.h"
 #include "support/CallOutWalk.h"
 #include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using TCallOut = TCallOutOn<TFreeingForm>;
+// The form, objects of no owner and a folder for the files and folders the
+// components read.
+struct TSettingsScene : TLooseScene {
+  testing_support::TempDir Dir;
+};
+
+using TCallOut = TCallOutOn<TSettingsScene>;
 using testing_support::ProcessUntil;
 
 TCallOut HiTimerCallOut(const std::string& Name, bool UseThread) {
@@ -109,6 +122,58 @@ TCallOut TaskDialogCallOut(const std::string& Name, TDialogHook Hook, TDialogAct
 void NoAct(TSDCTaskDialog*, TSDCCustomTaskDialog&) {}
 void PressOk(TSDCTaskDialog*, TSDCCustomTaskDialog& Shown) { Press(Shown, IDOK); }
 
+// A folder dialog owned by the form, on a folder of the scene's, that lets
+// a name be typed; a name that is no folder is typed and confirmed
+// (Typing), and a dialog still open then is cancelled. The user's answer
+// leaves the component's result as it was when a handler freed it.
+TCallOut BrowseCallOut(const std::string& Name, void (*Hook)(TSDCBrowseDlg& Dialog, TNotifyEvent Free), bool Typing) {
+  return {"the folder dialog's " + Name, [Hook, Typing](TSettingsScene& S) {
+            S.Dir.Write("Mods/Inner/readme.txt", "");
+            auto* dialog = new TSDCBrowseDlg(S.Form.get());
+            dialog->SetSelectedFolder(S.Dir.Path() + "Mods");
+            dialog->SetOptions({doAllowEdit, doEnableOK, doNewGUI, doNewGUINoNewFolderBtn});
+            return TCallOutSetUp{{{"the folder dialog", dialog}},
+                                 [dialog, Hook](TNotifyEvent Free) { Hook(*dialog, std::move(Free)); },
+                                 [dialog, Typing] {
+                                   AnswerNextModal([Typing](TCustomForm* Form) {
+                                     if (Typing) {
+                                       Find<TEdit>(Form, "FolderName")->SetText("Missing");
+                                       ClickControl(Form, "OK");
+                                     }
+                                     if (Form->ModalResult() == mrNone) ClickControl(Form, "Cancel");
+                                   });
+                                   dialog->Execute();
+                                   SetModalStartHook(nullptr);
+                                 }};
+          }};
+}
+
+// A settings store owned by the form on a file of the scene's, encoding
+// its values through its handlers; Act writes or reads a value.
+TCallOut StoreCallOut(const std::string& Name, TSDCIniCryptEvent TSDCIniCtrl::*Event, void (*Act)(TSDCIniCtrl& Store)) {
+  return {"the settings store's " + Name, [Event, Act](TSettingsScene& S) {
+            auto* store = new TSDCIniCtrl(S.Form.get());
+            store->SetIniPrefix(TSDCPathPrefix::ppFixed);
+            store->SetIniFile(S.Dir.File("store.ini"));
+            store->SetTarget(itIniFile);
+            store->SetEncoded(true);
+            store->SetCryptMode(icmCustom);
+            return TCallOutSetUp{{{"the store", store}},
+                                 [store, Event](TNotifyEvent Free) { Relay(store->*Event, std::move(Free)); },
+                                 [store, Act] { Act(*store); }};
+          }};
+}
+
+// A bevel of no owner; Act changes it.
+TCallOut BevelCallOut(const std::string& Name, void (*Act)(TSDCBevel& Bevel)) {
+  return {"a settings object's OnChange " + Name, [Act](TSettingsScene& S) {
+            auto* bevel = S.Make<TSDCBevel>();
+            return TCallOutSetUp{{{"the bevel", bevel}},
+                                 [bevel](TNotifyEvent Free) { bevel->OnChange = std::move(Free); },
+                                 [bevel, Act] { Act(*bevel); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       HiTimerCallOut("a timer's OnTimer from its thread", true),
@@ -117,7 +182,7 @@ std::vector<TCallOut> CallOuts() {
                   [](TSDCTimerPool*, TSDCTimerItem* Item, TNotifyEvent Free) { Item->OnTimer = std::move(Free); }),
       PoolCallOut("a timer pool's OnTimer", false,
                   [](TSDCTimerPool* Pool, TSDCTimerItem*, TNotifyEvent Free) {
-                    Pool->OnTimer = [Free](TObject* Sender, std::uint16_t, int) { Free(Sender); };
+                    Relay(Pool->OnTimer, std::move(Free));
                   }),
       TaskDialogCallOut(
           "OnDialogConstructed", [](TSDCTaskDialog& D, TNotifyEvent Free) { D.OnDialogConstructed = std::move(Free); },
@@ -140,33 +205,31 @@ std::vector<TCallOut> CallOuts() {
       TaskDialogCallOut(
           "custom button's OnClick",
           [](TSDCTaskDialog& D, TNotifyEvent Free) {
-            static_cast<TSDCTaskDlgButton*>(D.Buttons()->Items(0))->OnClick = [Free](TObject* Sender, bool&) {
-              Free(Sender);
-            };
+            Relay(static_cast<TSDCTaskDlgButton*>(D.Buttons()->Items(0))->OnClick, std::move(Free));
           },
           [](TSDCTaskDialog*, TSDCCustomTaskDialog& Shown) { Press(Shown, 200); }),
       TaskDialogCallOut(
           "OnCommonButtonClick",
           [](TSDCTaskDialog& D, TNotifyEvent Free) {
-            D.OnCommonButtonClick = [Free](TObject* Sender, TSDCTaskDialogCommonButton, bool&) { Free(Sender); };
+            Relay(D.OnCommonButtonClick, std::move(Free));
           },
           PressOk),
       TaskDialogCallOut(
           "OnVerificationClicked",
           [](TSDCTaskDialog& D, TNotifyEvent Free) {
-            D.OnVerificationClicked = [Free](TObject* Sender, bool) { Free(Sender); };
+            Relay(D.OnVerificationClicked, std::move(Free));
           },
           [](TSDCTaskDialog*, TSDCCustomTaskDialog& Shown) { GuiTest::Click(Shown.VerificationCheckBox()); }),
       TaskDialogCallOut(
           "OnExpandoButtonClicked",
           [](TSDCTaskDialog& D, TNotifyEvent Free) {
-            D.OnExpandoButtonClicked = [Free](TObject* Sender, bool) { Free(Sender); };
+            Relay(D.OnExpandoButtonClicked, std::move(Free));
           },
           [](TSDCTaskDialog*, TSDCCustomTaskDialog& Shown) { GuiTest::Click(Shown.ExpandButton()); }),
       TaskDialogCallOut(
           "OnHyperlink",
           [](TSDCTaskDialog& D, TNotifyEvent Free) {
-            D.OnHyperlink = [Free](TObject* Sender, const String&) { Free(Sender); };
+            Relay(D.OnHyperlink, std::move(Free));
           },
           [](TSDCTaskDialog*, TSDCCustomTaskDialog& Shown) {
             GuiTest::ClickAt(Shown.ContentLabel(), Centre(Shown.ContentLabel()->LinkPlaces().at(0).Bounds));
@@ -174,7 +237,7 @@ std::vector<TCallOut> CallOuts() {
       TaskDialogCallOut(
           "OnTimer",
           [](TSDCTaskDialog& D, TNotifyEvent Free) {
-            D.OnTimer = [Free](TObject* Sender, std::uint32_t) { Free(Sender); };
+            Relay(D.OnTimer, std::move(Free));
           },
           NoAct),
       TaskDialogCallOut(
@@ -187,17 +250,47 @@ std::vector<TCallOut> CallOuts() {
           }),
       TaskDialogCallOut(
           "OnDestroyed", [](TSDCTaskDialog& D, TNotifyEvent Free) { D.OnDestroyed = std::move(Free); }, PressOk),
+      TaskDialogCallOut(
+          "OnHelp, as the dialog asks for help",
+          [](TSDCTaskDialog& D, TNotifyEvent Free) { D.OnHelp = std::move(Free); },
+          [](TSDCTaskDialog* Dialog, TSDCCustomTaskDialog& Shown) {
+            if (!Dialog) return;
+            const TSDCTaskDialogConfig& config = Dialog->Config();
+            config.Callback(Shown.Handle(), TDN_HELP, 0, 0, config.CallbackData);
+          }),
+      BrowseCallOut("OnInit", [](TSDCBrowseDlg& D, TNotifyEvent Free) { D.OnInit = std::move(Free); }, false),
+      BrowseCallOut("OnSelectionChanged",
+                    [](TSDCBrowseDlg& D, TNotifyEvent Free) { Relay(D.OnSelectionChanged, std::move(Free)); }, false),
+      BrowseCallOut("OnValidate", [](TSDCBrowseDlg& D, TNotifyEvent Free) { Relay(D.OnValidate, std::move(Free)); },
+                    true),
+      StoreCallOut("OnEncodeString, as a value is written", &TSDCIniCtrl::OnEncodeString,
+                   [](TSDCIniCtrl& Store) { Store.WriteString("Race", "Driver", "Ana"); }),
+      StoreCallOut("OnEncodeString, as a value is read", &TSDCIniCtrl::OnEncodeString,
+                   [](TSDCIniCtrl& Store) { EXPECT_EQ(Store.ReadString("Race", "Track", "Spa"), "Spa"); }),
+      StoreCallOut("OnDecodeString, as a value is read", &TSDCIniCtrl::OnDecodeString,
+                   [](TSDCIniCtrl& Store) { EXPECT_EQ(Store.ReadString("Race", "Track", "Spa"), "Spa"); }),
+      BevelCallOut("as a colour is set", [](TSDCBevel& Bevel) { Bevel.SetBorderColor(clRed); }),
+      BevelCallOut("as an update ends", [](TSDCBevel& Bevel) {
+        Bevel.BeginUpdate();
+        Bevel.SetLightColor(clRed);
+        Bevel.EndUpdate(true);
+      }),
   };
 }
 
 }  // namespace
 
-TEST(SDCFreedByCallOuts, AHandlerOfATimerOrATaskDialogMayFreeItOrTheForm) {
-  const testing_support::DeadlockGuard guard("a timer or a task dialog freed by its handler");
+TEST(SDCFreedByCallOuts, AComponentsHandlerMayFreeItOrTheForm) {
+  const testing_support::DeadlockGuard guard("a component freed by its handler");
   WalkCallOuts(CallOuts());
 }
 
-TEST(SDCFreedByCallOuts, AHandlerOfATimerOrATaskDialogMayReplaceItselfWhileItRuns) {
-  const testing_support::DeadlockGuard guard("a timer or a task dialog whose handler replaced itself");
+TEST(SDCFreedByCallOuts, AComponentsHandlerMayReplaceItselfWhileItRuns) {
+  const testing_support::DeadlockGuard guard("a component whose handler replaced itself");
   WalkReplacingCallOuts(CallOuts());
+}
+
+TEST(SDCFreedByCallOuts, AComponentsHandlerMayClearItselfWhileItRuns) {
+  const testing_support::DeadlockGuard guard("a component whose handler cleared itself");
+  WalkClearingCallOuts(CallOuts());
 }
