@@ -30,12 +30,15 @@ void TGDIPPicture::DoClear() {
   Fire(FOnClear, this);
 }
 
+// Each notice may reach a handler that frees the picture: the one after it
+// then goes untold.
 void TGDIPPicture::AssignFrom(const TPersistent* Source) {
   FEmpty = true;
   if (!Source) {
     FData.Clear();
+    const TLiveGuard alive(this);
     Changed();
-    DoClear();
+    if (alive) DoClear();
     return;
   }
   const auto* source = dynamic_cast<const TGDIPPicture*>(Source);
@@ -67,8 +70,9 @@ void TGDIPPicture::LoadFromFile(const String& FileName) {
     return;
   }
   FEmpty = false;
+  const TLiveGuard alive(this);
   DoClear();
-  Changed();
+  if (alive) Changed();
 }
 
 void TGDIPPicture::LoadFromStream(TStream* Stream) {

@@ -117,7 +117,10 @@ void TOxMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
     if (!own) {
       CreateInternalStyler();
       FCurrentStyler->AttachMenu(FMenu);
+      // The handler may free the menu, and this core with it.
+      const TLiveGuard menuAlive(FMenu);
       Fire(OnStylerChanged, FCurrentStyler);
+      if (!menuAlive) return;
     }
   }
   if (AComponent == FMenu->Images()) FMenu->SetImages(nullptr);
