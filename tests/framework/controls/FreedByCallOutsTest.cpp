@@ -1,7 +1,9 @@
 // The framework's call outs that are not a control's input handlers: a
-// timer's, the pointer's coming and going, a popup menu's, a drag's and the
-// hint's. Each handler frees what fires it, each holder up to the form or
-// the form, and the program goes on without reading what was freed.
+// timer's, the pointer's coming and going, a popup menu's, a drag's, the
+// hint's, a tray icon's as the user clicks it in the notification area, and
+// the application's own. Each handler frees what fires it, each holder up to
+// the form or the form, and the program goes on without reading what was
+// freed; or it sets its own event to another, or clears it, while it runs.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,14 @@
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/AppEvnts.h"
+#include "framework/controls/Messages.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/controls/TrayIcon.h"
 #include "framework/core/Timers.h"
 #include "support/CallOutWalk.h"
 #include "support/ProcessUntil.h"
+#include "support/TrayManager.h"
 
 namespace {
 
@@ -136,6 +142,161 @@ std::vector<TCallOut> DragCallOuts() {
   };
 }
 
+// A notification area on the virtual display beside the shown form.
+struct TTrayScene : TFreeingForm {
+  testing_support::TrayManager Area;
+
+  TTrayScene() { Show(); }
+};
+
+// Left clicks on the icon (Times of them) that follow a click on the form,
+// or the first would be the second half of a double click with the click of
+// the row before.
+void ClickTheIcon(TTrayScene& S, const testing_support::TDockedIcon& Icon, int Times) {
+  using testing_support::TrayManager;
+  const TPoint onTheForm = S.Form->ClientToScreen({300, 150});
+  S.Area.Click(TrayManager::kLeft, onTheForm.X, onTheForm.Y);
+  GuiTest::ProcessEvents();
+  for (int click = 0; click < Times; ++click) S.Area.Click(TrayManager::kLeft, Icon.CentreX(), Icon.CentreY());
+}
+
+void ClickOnce(TTrayScene& S, const testing_support::TDockedIcon& Icon) { ClickTheIcon(S, Icon, 1); }
+
+void ClickTwice(TTrayScene& S, const testing_support::TDockedIcon& Icon) { ClickTheIcon(S, Icon, 2); }
+
+// A tray icon owned by the form and docked in the notification area, which
+// Click clicks as the user does.
+TCallOutOn<TTrayScene> TrayCallOut(const std::string& Name, void (*Hook)(TTrayIcon& Tray, TNotifyEvent Free),
+                                   void (*Click)(TTrayScene& S, const testing_support::TDockedIcon& Icon)) {
+  return {"a tray icon's " + Name, [Hook, Click](TTrayScene& S) {
+            EXPECT_TRUE(S.Area.Ready());
+            auto* tray = new TTrayIcon(S.Form.get());
+            tray->SetVisible(true);
+            const std::optional<testing_support::TDockedIcon> icon = S.Area.WaitForIcon();
+            EXPECT_TRUE(icon.has_value()) << "the icon did not dock";
+            return TCallOutSetUp{{{"the tray icon", tray}},
+                                 [tray, Hook](TNotifyEvent Free) { Hook(*tray, std::move(Free)); },
+                                 [&S, Click, icon = icon.value_or(testing_support::TDockedIcon{})] {
+                                   Click(S, icon);
+                                   testing_support::ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
+std::vector<TCallOutOn<TTrayScene>> TrayCallOuts() {
+  return {
+      TrayCallOut("OnClick", [](TTrayIcon& T, TNotifyEvent Free) { T.OnClick = std::move(Free); }, ClickOnce),
+      TrayCallOut("OnMouseUp", [](TTrayIcon& T, TNotifyEvent Free) { Relay(T.OnMouseUp, std::move(Free)); },
+                  ClickOnce),
+      TrayCallOut("OnDblClick", [](TTrayIcon& T, TNotifyEvent Free) { T.OnDblClick = std::move(Free); }, ClickTwice),
+  };
+}
+
+// The application and an application-events component owned by the shown
+// form hear the same events; the application's handler is taken off when
+// the scene goes.
+struct TApplicationScene : TFreeingForm {
+  TApplicationEvents* Events = new TApplicationEvents(Form.get());
+  TTimer* Wake = nullptr;
+
+  TApplicationScene() { Show(); }
+
+  ~TApplicationScene() {
+    for (TNotifyEvent* event : {&Application->OnMinimize, &Application->OnRestore, &Application->OnHint,
+                                &Application->OnActivate, &Application->OnDeactivate})
+      *event = nullptr;
+    Application->OnException = nullptr;
+    Application->OnIdle = nullptr;
+    Application->OnMessage = nullptr;
+    Application->OnShowHint = nullptr;
+    Application->Restore();
+    Application->SetHint("");
+    delete Wake;
+  }
+};
+
+template <class TEvent>
+using TApplicationEvent = TEvent TApplication::*;
+template <class TEvent>
+using TComponentEvent = TEvent TApplicationEvents::*;
+
+// The program, active since the form showed, is deactivated, activated and
+// deactivated again.
+void Activate(TApplicationScene& S) {
+  for (const auto state : {WA_INACTIVE, WA_ACTIVE, WA_INACTIVE}) {
+    if (S.Form) S.Form->Perform(WM_ACTIVATE, state);
+    GuiTest::ProcessEvents();
+  }
+}
+
+void Idle(TApplicationScene& S) {
+  // Something to wake the wait that follows the idle handlers.
+  S.Wake = new TTimer(nullptr);
+  S.Wake->SetInterval(20);
+  S.Wake->SetOnTimer([](TObject*) {});
+  // Events waiting are handled first, without the idle handlers.
+  for (int turn = 0; turn < 50 && !S.Freed; ++turn) Application->HandleMessage();
+}
+
+void Minimize(TApplicationScene&) {
+  Application->Minimize();
+  Application->Restore();
+}
+
+void Hint(TApplicationScene&) { Application->SetHint("Launch the simulator"); }
+
+void Message(TApplicationScene&) {
+  TMsg msg{nullptr, WM_USER, 0, 0, {}};
+  Application->DoMessage(msg);
+}
+
+void Fail(TApplicationScene& S) {
+  try {
+    throw Exception("The simulator could not start");
+  } catch (...) {
+    Application->HandleException(S.Form.get());
+  }
+}
+
+// One event of the application (On the application itself, else the
+// component's of the same name), which Act makes fire.
+template <class TEvent>
+TCallOutOn<TApplicationScene> ApplicationCallOut(const std::string& Name, TApplicationEvent<TEvent> Own,
+                                                 TComponentEvent<TEvent> Component, bool On,
+                                                 void (*Act)(TApplicationScene& S)) {
+  return {(On ? "the application's " : "an application-events component's ") + Name,
+          [Own, Component, On, Act](TApplicationScene& S) {
+            std::vector<std::pair<std::string, TObject*>> holders;
+            if (!On) holders.push_back({"the component", S.Events});
+            return TCallOutSetUp{holders,
+                                 [&S, Own, Component, On](TNotifyEvent Free) {
+                                   Relay(On ? Application->*Own : S.Events->*Component, std::move(Free));
+                                 },
+                                 [&S, Act] { Act(S); }};
+          }};
+}
+
+std::vector<TCallOutOn<TApplicationScene>> ApplicationCallOuts() {
+  std::vector<TCallOutOn<TApplicationScene>> callOuts;
+  for (const bool on : {true, false}) {
+    callOuts.push_back(ApplicationCallOut<TNotifyEvent>("OnActivate", &TApplication::OnActivate,
+                                                        &TApplicationEvents::OnActivate, on, Activate));
+    callOuts.push_back(ApplicationCallOut<TNotifyEvent>("OnDeactivate", &TApplication::OnDeactivate,
+                                                        &TApplicationEvents::OnDeactivate, on, Activate));
+    callOuts.push_back(
+        ApplicationCallOut<TNotifyEvent>("OnHint", &TApplication::OnHint, &TApplicationEvents::OnHint, on, Hint));
+    callOuts.push_back(
+        ApplicationCallOut<TIdleEvent>("OnIdle", &TApplication::OnIdle, &TApplicationEvents::OnIdle, on, Idle));
+    callOuts.push_back(ApplicationCallOut<TMessageEvent>("OnMessage", &TApplication::OnMessage,
+                                                         &TApplicationEvents::OnMessage, on, Message));
+  }
+  // Only the application tells of these.
+  callOuts.push_back(ApplicationCallOut<TNotifyEvent>("OnMinimize", &TApplication::OnMinimize, {}, true, Minimize));
+  callOuts.push_back(ApplicationCallOut<TNotifyEvent>("OnRestore", &TApplication::OnRestore, {}, true, Minimize));
+  callOuts.push_back(ApplicationCallOut<TExceptionEvent>("OnException", &TApplication::OnException, {}, true, Fail));
+  return callOuts;
+}
+
 }  // namespace
 
 TEST(FreedByCallOuts, APointerComingOrLeavingMayFreeTheControlOrAnyHolder) { WalkCallOuts(HoverCallOuts<TFreeingForm>("a nested button's", NestedButton)); }
@@ -158,4 +319,20 @@ TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
                                      std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)}})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   WalkReplacingCallOuts(callOuts);
+}
+
+TEST(FreedByCallOutsOnScreen, ATrayIconsHandlerMayFreeItOrTheForm) { WalkCallOuts(TrayCallOuts()); }
+
+TEST(FreedByCallOutsOnScreen, ATrayIconsHandlerMayReplaceOrClearItselfWhileItRuns) {
+  WalkReplacingCallOuts(TrayCallOuts());
+  WalkClearingCallOuts(TrayCallOuts());
+}
+
+TEST(FreedByCallOuts, TheApplicationsHandlerMayFreeTheComponentHearingItOrTheForm) {
+  WalkCallOuts(ApplicationCallOuts());
+}
+
+TEST(FreedByCallOuts, TheApplicationsHandlerMayReplaceOrClearItselfWhileItRuns) {
+  WalkReplacingCallOuts(ApplicationCallOuts());
+  WalkClearingCallOuts(ApplicationCallOuts());
 }
