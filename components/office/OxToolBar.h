@@ -667,6 +667,9 @@ private:
   int FFloatingRows = 1;
   bool FLoaded = false;
   bool FCompacted = false;
+  // The state last asked for, and whether compacting or expanding runs.
+  bool FCompactWish = false;
+  bool FCompactRunning = false;
   TWeakRef<TCompactWindow> FCompactWindow;
   TWeakRef<TOxCustomToolBar> FExpandedCopy;
   TWeakRef<TOxGlowButton> FCompactButton;

@@ -15,6 +15,7 @@
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SystemParameters.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 #include "framework/graphics/Bitmaps.h"
@@ -87,12 +88,25 @@ int TOxCustomToolBar::GetExpandedWidth() const {
   return FCompacted && OnRibbonPage() && FExpandedCopy ? FExpandedCopy->Width() : Width();
 }
 
+// A handler that a step fires (the toolbar's OnResize, say) may ask again:
+// the run in progress takes the last wish when it ends, rather than another
+// run starting amid its steps, which would make a second compact button and
+// save the switched-off settings as the toolbar's own.
 void TOxCustomToolBar::SetCompacted(bool Value) {
-  if (Value == FCompacted || !OnRibbonPage() || !FLoaded) return;
-  if (Value)
-    Compact();
-  else
-    Expand();
+  if (!OnRibbonPage() || !FLoaded) return;
+  FCompactWish = Value;
+  if (FCompactRunning) return;
+  const TLiveGuard alive(this);
+  FCompactRunning = true;
+  const TScopeExit done([this, &alive] {
+    if (alive) FCompactRunning = false;
+  });
+  while (alive && FCompactWish != FCompacted) {
+    if (FCompactWish)
+      Compact();
+    else
+      Expand();
+  }
 }
 
 // Each step may fire the toolbar's OnResize or its controls': a handler may

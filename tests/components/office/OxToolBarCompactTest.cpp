@@ -293,3 +293,57 @@ TEST_F(OxToolBarOnPage, ACompactPictureSetOrChangedWhileCompactedReachesTheCompa
 }
 
 }  // namespace
+
+namespace {
+
+// The glow buttons the toolbar holds itself.
+int GlowButtonsOn(const TOxToolBar* Bar) {
+  int count = 0;
+  for (int i = 0; i < Bar->ControlCount(); ++i) count += dynamic_cast<TOxGlowButton*>(Bar->Controls(i)) != nullptr;
+  return count;
+}
+
+// The toolbar's OnResize asks for compacting or expanding while one of them
+// runs: the run in progress ends as the last wish says, with one compact
+// button at most, and the toolbar's own settings come back on expanding.
+TEST_F(OxToolBarOnPage, CompactingOrExpandingAskedAgainFromOnResizeEndsAsTheLastWishSays) {
+  const struct {
+    const char* Name;
+    bool Compacting;  // the run the handler interrupts
+    bool Asks;
+  } cases[] = {{"compacting, asked to compact", true, true},
+               {"compacting, asked to expand", true, false},
+               {"expanding, asked to compact", false, true},
+               {"expanding, asked to expand", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOxToolBar* bar = Bar("Bar");
+    Button(bar, "");
+    Button(bar, "");
+    bar->SetAutoPositionControls(true);
+    bar->SetAutoSize(true);
+    bar->SetAutoArrangeButtons(true);
+    if (!c.Compacting) bar->SetCompacted(true);
+    bool asked = false;
+    bar->OnResize = [&](TObject*) {
+      if (asked) return;
+      asked = true;
+      bar->SetCompacted(c.Asks);
+    };
+    bar->SetCompacted(c.Compacting);
+    ASSERT_TRUE(asked) << "the handler came";
+    EXPECT_EQ(bar->GetCompacted(), c.Asks);
+    EXPECT_EQ(bar->CompactButton() != nullptr, c.Asks);
+    EXPECT_EQ(GlowButtonsOn(bar), c.Asks ? 1 : 2) << "one compact button, or the toolbar's own buttons";
+    bar->OnResize = nullptr;
+    bar->SetCompacted(false);
+    EXPECT_EQ(GlowButtonsOn(bar), 2) << "expanded, the toolbar holds its own buttons and no compact button";
+    EXPECT_EQ(bar->CompactWindow(), nullptr);
+    EXPECT_TRUE(bar->AutoPositionControls());
+    EXPECT_TRUE(bar->AutoSize());
+    EXPECT_TRUE(bar->AutoArrangeButtons());
+    delete bar;
+  }
+}
+
+}  // namespace
