@@ -1,6 +1,7 @@
 #include "components/office/OxGlowButton.h"
 
 #include <optional>
+#include <vector>
 
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
@@ -260,13 +261,18 @@ bool TOxCustomGlowButton::RepaintNow() {
   return static_cast<bool>(alive);
 }
 
+// A sibling that unlatches repaints at once, and its OnDrawButton may free
+// this button: the message names it, so the siblings after that one hear
+// nothing more (the parent goes with its children, this button among them).
 void TOxCustomGlowButton::NotifyGroup() {
   if (FGroupIndex == 0 || !Parent() || IsLoading()) return;
   TMessage message{};
   message.Msg = CM_BUTTONPRESSED;
   message.WParam = static_cast<WPARAM>(FGroupIndex);
   message.LParam = reinterpret_cast<LPARAM>(static_cast<TControl*>(this));
-  Parent()->Broadcast(message);
+  std::vector<TControl*> siblings;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) siblings.push_back(Parent()->Controls(i));
+  ForEachLiving(siblings, [&message](TControl* Sibling) { Sibling->WindowProc(message); }, this);
 }
 
 void TOxCustomGlowButton::CMButtonPressed(TMessage& Message) {

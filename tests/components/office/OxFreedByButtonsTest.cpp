@@ -116,6 +116,24 @@ const TSceneCase ButtonCases[] = {
        p.ArmToFree(p.Button);
        GuiTest::Click(sibling);
      }},
+    // The pressed button tells its group: the first sibling unlatches and its
+    // paint frees the pressed one, before the last sibling hears of it.
+    {"AGroupSiblingUnlatchingFreesThePressedButtonFromItsPaint",
+     [](TScene& S) {
+       TPaintFreeing<> p(S);
+       auto* pressed = S.Button<TOxGlowButton>(S.Form.get());
+       auto* last = S.Button<TOxGlowButton>(S.Form.get());
+       for (TOxGlowButton* button : {p.Button, pressed, last}) {
+         button->SetGroupIndex(1);
+         button->SetAllowAllUp(true);
+       }
+       pressed->SetBounds(100, 10, 80, 26);
+       last->SetBounds(190, 10, 80, 26);
+       p.Button->SetDown(true);
+       p.ArmToFree(pressed);
+       GuiTest::Click(pressed);
+       EXPECT_FALSE(last->Down());
+     }},
     {"TheAcceleratorDropsDownAMenuButtonWhosePaintFreesIt",
      [](TScene& S) {
        TPaintFreeing<TOxGlowMenuButton> p(S);
