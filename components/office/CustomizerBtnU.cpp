@@ -67,10 +67,20 @@ void TCusBtnForm::CreateComponents() {
 
 void TCusBtnForm::SetCustomizer(TOxToolBarCustomizer* Value) { ReferTo(this, FCustomizer, Value); }
 
+// Without its customizer, or any of its controls, the edit has nothing to
+// give: it ends as cancelled.
 void TCusBtnForm::Notification(TComponent* AComponent, TOperation Operation) {
   TForm::Notification(AComponent, Operation);
-  if (Operation != TOperation::opRemove || !FCustomizer.Forget(AComponent)) return;
-  if (!ComponentState().Contains(TComponentStateFlag::csDestroying)) SetModalResult(mrCancel);
+  if (Operation != TOperation::opRemove || ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  if (!FCustomizer.Names(AComponent) && Whole()) return;
+  SetCustomizer(nullptr);
+  SetModalResult(mrCancel);
+}
+
+bool TCusBtnForm::Whole() const {
+  const TObject* const controls[] = {GroupBox1, LblBtnCaption, EdtBtnCaption, LblBtnHint, LblGlyph, EdtBtnHint,
+                                     CmBxGlyph, ChkBtnShowCap, ChkBtnVis,     BtnOk,      BtnCancel};
+  return std::all_of(std::begin(controls), std::end(controls), [](const TObject* Control) { return Control; });
 }
 
 TCustomImageList* TCusBtnForm::Images() const {
@@ -78,6 +88,7 @@ TCustomImageList* TCusBtnForm::Images() const {
 }
 
 void TCusBtnForm::AlignFields() {
+  if (!Whole()) return;
   int w = 0;
   const auto widen = [&w](const TLabel* Label, bool Shown) {
     if (Shown) w = std::max(w, Label->Width());

@@ -33,30 +33,36 @@ public:
   explicit TCusBtnForm(TComponent* AOwner);
   ~TCusBtnForm() override;
 
-  // The customizer freed while the dialog shows closes it.
+  // The customizer, or a control of the dialog, freed while the dialog
+  // shows closes it: the customizer then reads none.
   TOxToolBarCustomizer* Customizer() const { return FCustomizer; }
   void SetCustomizer(TOxToolBarCustomizer* Value);
   // Lines the shown labels and fields up and fits the group box and the
   // form around them.
   void AlignFields();
 
-  TGroupBox* GroupBox1;
-  TLabel* LblBtnCaption;
-  TEdit* EdtBtnCaption;
-  TLabel* LblBtnHint;
-  TEdit* EdtBtnHint;
-  TLabel* LblGlyph;
-  TComboBox* CmBxGlyph;
-  TCheckBox* ChkBtnShowCap;
-  TCheckBox* ChkBtnVis;
-  TButton* BtnOk;
-  TButton* BtnCancel;
+  // The dialog's own controls. A handler of the program may free one while
+  // the dialog shows: the dialog then lets its customizer go and closes as
+  // cancelled.
+  TWeakRef<TGroupBox> GroupBox1;
+  TWeakRef<TLabel> LblBtnCaption;
+  TWeakRef<TEdit> EdtBtnCaption;
+  TWeakRef<TLabel> LblBtnHint;
+  TWeakRef<TEdit> EdtBtnHint;
+  TWeakRef<TLabel> LblGlyph;
+  TWeakRef<TComboBox> CmBxGlyph;
+  TWeakRef<TCheckBox> ChkBtnShowCap;
+  TWeakRef<TCheckBox> ChkBtnVis;
+  TWeakRef<TButton> BtnOk;
+  TWeakRef<TButton> BtnCancel;
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   void CreateComponents();
+  // Whether every control of the dialog lives.
+  bool Whole() const;
   TCustomImageList* Images() const;
 
   TWeakRef<TOxToolBarCustomizer> FCustomizer;

@@ -143,7 +143,7 @@ void TCustomizerForm::CreateComponents() {
   LstBxToolBarItems->OnClick = [this](TObject*) { UpdateButtons(); };
   LstBxToolBarItems->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { UpdateButtons(); };
   LstBxToolBarItems->OnDblClick = [this](TObject*) {
-    if (BtnEdit->Enabled() && BtnEdit->Visible()) BtnEditClick();
+    if (FCustomizer && BtnEdit->Enabled() && BtnEdit->Visible()) BtnEditClick();
   };
   LstBxToolBarItems->OnDrawItem = [this](TWinControl*, int Index, const TRect& Rect, TOwnerDrawState) {
     DrawItemEntry(Index, Rect);
@@ -207,19 +207,28 @@ void TCustomizerForm::SetCustomizer(TOxToolBarCustomizer* Value) {
   ReferTo(this, FToolBar, Value ? static_cast<TOxCustomToolBar*>(Value->OxToolBar()) : nullptr);
 }
 
+// Without its customizer, or any of its controls, the dialog has nothing
+// to work with: it ends, and its operations do nothing from then on.
 void TCustomizerForm::Notification(TComponent* AComponent, TOperation Operation) {
   TForm::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
-  if (FCustomizer.Names(AComponent) || FToolBar.Names(AComponent)) {
-    FCustomizer = nullptr;
-    FToolBar = nullptr;
+  if (FCustomizer.Names(AComponent) || FToolBar.Names(AComponent) || !Whole()) {
+    SetCustomizer(nullptr);
     return SetModalResult(mrCancel);
   }
   // Only the item's address is used: it is half destroyed.
   TStrings* entries = LstBxToolBarItems->Items();
   for (int i = entries->Count() - 1; i >= 0; --i)
-    if (const TATBItemProp* prop = Record(i); prop && static_cast<TComponent*>(prop->Item) == AComponent)
-      entries->Delete(i);
+    if (const TATBItemProp* prop = Record(i); prop && prop->Item.Names(AComponent)) entries->Delete(i);
+}
+
+bool TCustomizerForm::Whole() const {
+  const TObject* const controls[] = {
+      GroupBox1,    LblToolbarItems, LblCommands,     LstBxToolBarItems, TopButton,  UpButton,     DownButton,
+      BottomButton, AddButton,       AddGlowButton,   SeparatorButton,   DeleteButton, ClearButton, BtnEdit,
+      LstBxCommand, CmBxIcon,        GroupBox2,       LblCaption,        EdtCaption, LblGlphPos,   CmBxGlphPos,
+      ChkLargeIcon, BtnOk,           BtnCancel,       BtnReset};
+  return std::all_of(std::begin(controls), std::end(controls), [](const TObject* Control) { return Control; });
 }
 
 TOxCustomToolBar* TCustomizerForm::ToolBar() const { return FToolBar; }
@@ -231,6 +240,7 @@ void TCustomizerForm::SetModified() {
 }
 
 void TCustomizerForm::ApplyDialogSettings() {
+  if (!FCustomizer) return;
   const TDialogSettings& s = *FCustomizer->DialogSettings();
   const std::pair<TSpeedButton*, const String&> hints[] = {
       {TopButton, s.TopHint()},          {UpButton, s.UpHint()},         {DownButton, s.DownHint()},
@@ -249,11 +259,13 @@ void TCustomizerForm::ApplyDialogSettings() {
 }
 
 void TCustomizerForm::SetCaptionEditVisible(bool Value) {
+  if (!FCustomizer) return;
   EdtCaption->SetVisible(Value);
   LblCaption->SetVisible(Value);
 }
 
 void TCustomizerForm::SetGlyphPositionVisible(bool Value) {
+  if (!FCustomizer) return;
   CmBxGlphPos->SetVisible(Value);
   LblGlphPos->SetVisible(Value);
 }
@@ -264,6 +276,7 @@ TATBItemProp* TCustomizerForm::NewRecord() {
 }
 
 TATBItemProp* TCustomizerForm::Record(int Index) const {
+  if (!LstBxToolBarItems) return nullptr;
   return static_cast<TATBItemProp*>(LstBxToolBarItems->Items()->Objects(Index));
 }
 
@@ -325,6 +338,7 @@ void TCustomizerForm::LoadToolBarItems() {
 }
 
 void TCustomizerForm::ApplyOptions() {
+  if (!FCustomizer) return;
   const TCustomizedOptions& options = *FCustomizer->Options();
   CmBxIcon->SetEnabled(FCustomizer->DialogSettings()->EditGlyph());
   for (TSpeedButton* button : {TopButton, UpButton, DownButton, BottomButton}) button->SetEnabled(options.ReOrder());
@@ -336,6 +350,7 @@ void TCustomizerForm::ApplyOptions() {
 }
 
 void TCustomizerForm::ArrangeOptions() {
+  if (!FCustomizer) return;
   LblCaption->SetVisible(EdtCaption->Visible());
   LblGlphPos->SetVisible(CmBxGlphPos->Visible());
   if (!EdtCaption->Visible()) {
@@ -361,6 +376,7 @@ void TCustomizerForm::ArrangeOptions() {
 }
 
 void TCustomizerForm::UpdateButtons() {
+  if (!FCustomizer) return;
   const TCustomizedOptions& options = *FCustomizer->Options();
   const int selected = LstBxToolBarItems->ItemIndex();
   const int count = LstBxToolBarItems->Items()->Count();
@@ -390,7 +406,7 @@ void TCustomizerForm::DrawItemEntry(int Index, const TRect& Rect) {
   if (prop && prop->IsSeparator) {
     x += 8;
   } else if (prop && prop->Item && prop->IsToolBarButton) {
-    const auto* button = static_cast<const TOxCustomToolBarButton*>(prop->Item);
+    const auto* button = static_cast<const TOxCustomToolBarButton*>(prop->Item.Get());
     if (!button->Glyph()->Empty()) {
       canvas->Draw(x, Rect.Top + 2, button->Glyph());
       x += button->Glyph()->Width();
@@ -401,7 +417,7 @@ void TCustomizerForm::DrawItemEntry(int Index, const TRect& Rect) {
       x += images->Width() + 8;
     }
   } else if (prop && prop->Item && prop->IsGlowButton) {
-    const auto* button = static_cast<const TOxCustomGlowButton*>(prop->Item);
+    const auto* button = static_cast<const TOxCustomGlowButton*>(prop->Item.Get());
     if (!button->Picture()->Empty()) {
       canvas->Draw(x, Rect.Top + 2, button->Picture());
       x += button->Picture()->Width();
@@ -437,15 +453,18 @@ void TCustomizerForm::SwapEntry(int With) {
 }
 
 void TCustomizerForm::TopButtonClick() {
+  if (!FCustomizer) return;
   if (LstBxToolBarItems->ItemIndex() >= 0) MoveEntry(LstBxToolBarItems->ItemIndex(), 0);
 }
 
 void TCustomizerForm::BottomButtonClick() {
+  if (!FCustomizer) return;
   const int last = LstBxToolBarItems->Items()->Count() - 1;
   if (LstBxToolBarItems->ItemIndex() >= 0) MoveEntry(LstBxToolBarItems->ItemIndex(), last);
 }
 
 void TCustomizerForm::UpButtonClick() {
+  if (!FCustomizer) return;
   const int count = LstBxToolBarItems->Items()->Count();
   if (count == 0) return;
   const int selected = LstBxToolBarItems->ItemIndex();
@@ -458,6 +477,7 @@ void TCustomizerForm::UpButtonClick() {
 }
 
 void TCustomizerForm::DownButtonClick() {
+  if (!FCustomizer) return;
   const int count = LstBxToolBarItems->Items()->Count();
   if (count == 0) return;
   const int selected = LstBxToolBarItems->ItemIndex();
@@ -480,6 +500,7 @@ void TCustomizerForm::InsertEntry(const String& Text, TATBItemProp* Prop) {
 }
 
 void TCustomizerForm::AddCommandEntry(bool GlowButton) {
+  if (!FCustomizer) return;
   const int command = LstBxCommand->ItemIndex();
   if (command < 0) return;
   const String caption = LstBxCommand->Items()->Strings(command);
@@ -510,6 +531,7 @@ void TCustomizerForm::AddButtonClick() { AddCommandEntry(false); }
 void TCustomizerForm::AddGlowButtonClick() { AddCommandEntry(true); }
 
 void TCustomizerForm::SeparatorButtonClick() {
+  if (!FCustomizer) return;
   TATBItemProp* prop = NewRecord();
   prop->SetIsSeparator(true);
   prop->CreatedByCustomizer = true;
@@ -519,6 +541,7 @@ void TCustomizerForm::SeparatorButtonClick() {
 }
 
 void TCustomizerForm::DeleteButtonClick() {
+  if (!FCustomizer) return;
   const int selected = LstBxToolBarItems->ItemIndex();
   if (selected < 0) return;
   LstBxToolBarItems->Items()->Delete(selected);
@@ -528,14 +551,18 @@ void TCustomizerForm::DeleteButtonClick() {
   UpdateButtons();
 }
 
+// The question waits for the user while the program runs on.
 void TCustomizerForm::ClearButtonClick() {
-  if (MessageDlg("Are you sure that you want to clear ToolBar?", mtConfirmation, mbYesNo) == mrNo) return;
+  if (!FCustomizer) return;
+  if (MessageDlg("Are you sure that you want to clear ToolBar?", mtConfirmation, mbYesNo) == mrNo || !FCustomizer)
+    return;
   LstBxToolBarItems->Items()->Clear();
   SetModified();
   UpdateButtons();
 }
 
 void TCustomizerForm::CommandClick() {
+  if (!FCustomizer) return;
   const int command = LstBxCommand->ItemIndex();
   if (command >= 0) {
     const int image = FCustomizer->Commands()->GetItem(command)->ItemIndex();
@@ -546,6 +573,7 @@ void TCustomizerForm::CommandClick() {
 }
 
 void TCustomizerForm::ItemDragDrop(TObject* Source, int X, int Y) {
+  if (!FCustomizer) return;
   if (Source == LstBxCommand) {
     AddButtonClick();
     return;
@@ -557,6 +585,7 @@ void TCustomizerForm::ItemDragDrop(TObject* Source, int X, int Y) {
 }
 
 void TCustomizerForm::BtnEditClick() {
+  if (!FCustomizer) return;
   const TButtonProperties& allowed = *FCustomizer->ButtonProperties();
   const TDialogSettings& texts = *FCustomizer->DialogSettings();
   TCusBtnForm edit(this);
@@ -597,9 +626,9 @@ void TCustomizerForm::BtnEditClick() {
   edit.AlignFields();
   const TPoint at = ClientToScreen(Point(75, 120));
   edit.SetBounds(at.X, at.Y, edit.Width(), edit.Height());
-  // The customizer, its toolbar or the item may be gone by the time the
-  // edit is confirmed.
-  if (edit.ShowModal() != mrOk || !FCustomizer || !prop || !prop->IsButton()) return;
+  // The customizer, its toolbar, the item or a control of either dialog
+  // may be gone by the time the edit is confirmed.
+  if (edit.ShowModal() != mrOk || !FCustomizer || !edit.Customizer() || !prop || !prop->IsButton()) return;
   const int entry = LstBxToolBarItems->Items()->IndexOfObject(prop);
   if (entry < 0) return;
   prop->Caption = edit.EdtBtnCaption->Text();
@@ -661,6 +690,7 @@ void TCustomizerForm::WriteEntry(TCustomIniFile& File, const String& Section, in
 }
 
 void TCustomizerForm::SaveLayout() {
+  if (!FCustomizer) return;
   const auto file = FCustomizer->OpenLayoutFile();
   if (!file) return;
   const String section = FCustomizer->CustomizedSection();

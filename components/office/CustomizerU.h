@@ -22,7 +22,8 @@ class TCustomIniFile;
 // for an entry added in the dialog) and the values the dialog edits.
 class TATBItemProp : public TObject {
 public:
-  TControl* Item = nullptr;
+  // Reads null from the moment the item starts going.
+  TWeakRef<TControl> Item;
   bool CreatedByCustomizer = false;
   bool IsSeparator = false;
   bool IsToolBarButton = false;
@@ -99,38 +100,44 @@ public:
   void ItemDragDrop(TObject* Source, int X, int Y);
   void OkBitBtnClick();
 
-  TGroupBox* GroupBox1;
-  TLabel* LblToolbarItems;
-  TLabel* LblCommands;
-  TListBox* LstBxToolBarItems;
-  TSpeedButton* TopButton;
-  TSpeedButton* UpButton;
-  TSpeedButton* DownButton;
-  TSpeedButton* BottomButton;
-  TSpeedButton* AddButton;
-  TSpeedButton* AddGlowButton;
-  TSpeedButton* SeparatorButton;
-  TSpeedButton* DeleteButton;
-  TSpeedButton* ClearButton;
-  TSpeedButton* BtnEdit;
-  TListBox* LstBxCommand;
-  TComboBox* CmBxIcon;
-  TGroupBox* GroupBox2;
-  TLabel* LblCaption;
-  TEdit* EdtCaption;
-  TLabel* LblGlphPos;
-  TComboBox* CmBxGlphPos;
-  TCheckBox* ChkLargeIcon;
-  TButton* BtnOk;
-  TButton* BtnCancel;
-  TButton* BtnReset;
+  // The dialog's own controls. A handler of the program may free one while
+  // the dialog shows: the dialog then lets its customizer go and closes as
+  // cancelled, and its operations do nothing.
+  TWeakRef<TGroupBox> GroupBox1;
+  TWeakRef<TLabel> LblToolbarItems;
+  TWeakRef<TLabel> LblCommands;
+  TWeakRef<TListBox> LstBxToolBarItems;
+  TWeakRef<TSpeedButton> TopButton;
+  TWeakRef<TSpeedButton> UpButton;
+  TWeakRef<TSpeedButton> DownButton;
+  TWeakRef<TSpeedButton> BottomButton;
+  TWeakRef<TSpeedButton> AddButton;
+  TWeakRef<TSpeedButton> AddGlowButton;
+  TWeakRef<TSpeedButton> SeparatorButton;
+  TWeakRef<TSpeedButton> DeleteButton;
+  TWeakRef<TSpeedButton> ClearButton;
+  TWeakRef<TSpeedButton> BtnEdit;
+  TWeakRef<TListBox> LstBxCommand;
+  TWeakRef<TComboBox> CmBxIcon;
+  TWeakRef<TGroupBox> GroupBox2;
+  TWeakRef<TLabel> LblCaption;
+  TWeakRef<TEdit> EdtCaption;
+  TWeakRef<TLabel> LblGlphPos;
+  TWeakRef<TComboBox> CmBxGlphPos;
+  TWeakRef<TCheckBox> ChkLargeIcon;
+  TWeakRef<TButton> BtnOk;
+  TWeakRef<TButton> BtnCancel;
+  TWeakRef<TButton> BtnReset;
 
 protected:
-  // An item freed while the dialog shows leaves the list.
+  // An item freed while the dialog shows leaves the list; a control of the
+  // dialog freed ends it.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   void CreateComponents();
+  // Whether every control of the dialog lives.
+  bool Whole() const;
   TSpeedButton* NewSpeedButton(int Top, const String& Hint, int GlyphKind, void (TCustomizerForm::*Click)());
   TOxCustomToolBar* ToolBar() const;
   TCustomImageList* Images() const;

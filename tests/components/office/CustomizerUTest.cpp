@@ -7,6 +7,7 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxToolBarCustomizerItems.h"
 #include "support/GuiTestSupport.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/core/MessageDialogs.h"
 #include "framework/graphics/ImgList.h"
 
@@ -353,6 +354,109 @@ TEST_F(CustomizerUTest, ADesignedGlowButtonKeepsItsImageWhenEdited) {
   EXPECT_FALSE(iconEnabled);
   EXPECT_EQ(dialog->Record(3)->ImageIndex, 1);
   EXPECT_FALSE(dialog->Record(3)->ForceImage);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the components Owner owns: a dialog's own controls.
+Names OwnedNames(const TComponent* Owner) {
+  Names names;
+  for (int i = 0; i < Owner->ComponentCount(); ++i) names.push_back(Owner->Components(i)->Name());
+  return names;
+}
+
+// Runs every operation of the dialog, answering the edit dialog and the
+// clear question should either come.
+void UseEveryOperation(TCustomizerForm* Dialog) {
+  const TMessageDlgHandler previous =
+      SetMessageDlgHandler([](const String&, TMsgDlgType, TMsgDlgButtons, int) { return mrYes; });
+  AnswerNextModal([](TCustomForm* Edit) { Edit->SetModalResult(mrOk); });
+  for (void (TCustomizerForm::*operation)() :
+       {&TCustomizerForm::ApplyDialogSettings, &TCustomizerForm::ApplyOptions, &TCustomizerForm::ArrangeOptions,
+        &TCustomizerForm::UpdateButtons, &TCustomizerForm::TopButtonClick, &TCustomizerForm::UpButtonClick,
+        &TCustomizerForm::DownButtonClick, &TCustomizerForm::BottomButtonClick, &TCustomizerForm::AddButtonClick,
+        &TCustomizerForm::AddGlowButtonClick, &TCustomizerForm::SeparatorButtonClick, &TCustomizerForm::CommandClick,
+        &TCustomizerForm::BtnEditClick, &TCustomizerForm::DeleteButtonClick, &TCustomizerForm::ClearButtonClick,
+        &TCustomizerForm::OkBitBtnClick})
+    (Dialog->*operation)();
+  Dialog->SetCaptionEditVisible(true);
+  Dialog->SetGlyphPositionVisible(true);
+  Dialog->ItemDragDrop(Dialog, 10, 10);
+  (void)Dialog->Record(0);
+  Dialog->Show();
+  Dialog->Repaint();
+  GuiTest::ProcessEvents();
+  AnswerNextModal({});
+  SetMessageDlgHandler(previous);
+}
+
+// A handler of the program may free any control of the dialog while it
+// shows: the dialog closes as cancelled, reads the control no more and
+// writes no layout without it.
+TEST_F(CustomizerUTest, AControlOfTheDialogFreedWhileItShowsIsReadNoMore) {
+  customizer->Options()->SetDeleteAll(true);
+  Open();
+  const Names names = OwnedNames(dialog.get());
+  ASSERT_GE(names.size(), 25u);
+  for (const String& name : names) {
+    SCOPED_TRACE(name);
+    Open();
+    delete dialog->FindComponent(name);
+    EXPECT_EQ(dialog->ModalResult(), mrCancel);
+    UseEveryOperation(dialog.get());
+    EXPECT_FALSE(File().SectionExists("Custom"));
+    dialog.reset();
+  }
+}
+
+// The edit dialog's controls likewise: one freed while it shows takes
+// nothing from the others into the entry.
+TEST_F(CustomizerUTest, AControlOfTheEditDialogFreedWhileItShowsIsReadNoMore) {
+  Names names;
+  {
+    TCusBtnForm probe(nullptr);
+    names = OwnedNames(&probe);
+  }
+  ASSERT_GE(names.size(), 11u);
+  for (const String& name : names) {
+    SCOPED_TRACE(name);
+    Open();
+    Select(2);
+    const String hint = dialog->Record(2)->Hint;
+    AnswerNextModal([&name](TCustomForm* Edit) {
+      static_cast<TCusBtnForm*>(Edit)->EdtBtnHint->SetText("Stores the file");
+      delete Edit->FindComponent(name);
+      EXPECT_EQ(Edit->ModalResult(), mrCancel);
+      Edit->SetModalResult(mrOk);
+    });
+    dialog->BtnEditClick();
+    EXPECT_EQ(dialog->Record(2)->Hint, hint) << "the edit counts as cancelled";
+    EXPECT_FALSE(dialog->Modified());
+  }
+}
+
+// An item's going lays its toolbar out before the dialog hears of it: a
+// handler there that shows the list again draws the entry from its record
+// alone, never from the item on its way out.
+TEST_F(CustomizerUTest, AnItemOnItsWayOutIsNotReadByTheListDrawingItsEntry) {
+  Open();
+  dialog->Show();
+  GuiTest::ProcessEvents();
+  int drawn = 0;
+  toolBar->OnResize = [&](TObject*) {
+    TBitmap shown;
+    GuiTest::Snapshot(dialog->LstBxToolBarItems, shown);
+    ++drawn;
+  };
+  delete save;
+  save = nullptr;
+  toolBar->OnResize = nullptr;
+  EXPECT_GT(drawn, 0) << "the toolbar was laid out as the item went";
+  EXPECT_EQ(Entries(), (Names{"Open", "Separator"}));
+  dialog->OkBitBtnClick();
+  EXPECT_EQ(File().ReadInteger("Custom", "ToolBarItemCount", -1), 2);
 }
 
 }  // namespace
