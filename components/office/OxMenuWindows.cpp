@@ -76,7 +76,10 @@ LRESULT RefreshWindowList(TWinControl* Client) {
     auto* item = new TMenuItem(windowMenu);
     item->SetCaption(Format("%d %s", {static_cast<int>(i + 1), children[i].first}));
     item->SetTag(reinterpret_cast<std::intptr_t>(children[i].second->WindowHost()));
-    item->OnClick = [menu](TObject* Sender) { menu->WindowItemClick(Sender); };
+    // The Window menu may belong to another menu and outlive this one.
+    item->OnClick = [menu = TWeakRef<TOxMainMenu>(menu)](TObject* Sender) {
+      if (menu) menu->WindowItemClick(Sender);
+    };
     item->SetRadioItem(true);
     item->SetGroupIndex(OxWindowListGroup);
     item->SetChecked(active && active->WindowHost() == children[i].second->WindowHost());

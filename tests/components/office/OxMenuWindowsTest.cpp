@@ -102,6 +102,21 @@ TEST_F(OxMdiFixture, AFreedMenuGivesTheClientItsProcedureBack) {
   EXPECT_EQ(windowItem->Items(windowItem->Count() - 1)->Caption(), "&1 Later") << "the framework's own list";
 }
 
+// The listed items belong to the Window menu, which may outlive the menu
+// that listed them: clicked then, they reach nothing of it.
+TEST_F(OxMdiFixture, AListedWindowClickedAfterItsMenuWasFreedReachesNothingOfIt) {
+  NewChild("Beta");
+  NewChild("Alpha");
+  ASSERT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "|", "*1 Alpha", "2 Beta"}));
+  menu->Items()->Remove(windowItem);
+  delete menu;
+  menu = nullptr;
+  TMenuItem* beta = windowItem->Items(3);
+  beta->Click();
+  EXPECT_FALSE(beta->Checked());
+  EXPECT_EQ(frame->ActiveMDIChild()->Caption(), "Alpha");
+}
+
 TEST(OxMenuWindows, MenuAnimationIsOffWhileTheSwitchLives) {
   SystemParametersInfo(SPI_SETMENUANIMATION, 0, reinterpret_cast<void*>(1), 0);
   bool on = false;
