@@ -227,8 +227,19 @@ TEST_F(OxToolBarOptionsOnScreen, OptionsShowsTheCustomizeEntryBesideItAndClickin
     ++asked;
     CanShow = false;
   };
+  TXDriver screen;
+  // What the window system shows as having the activation, or without a
+  // window manager, as shown over the rest.
+  const auto hasActivation = [&](TControl* popup) {
+    return screen.WaitFor([&] {
+      return screen.ManagerRuns() ? screen.ActiveWindow() == screen.WindowOf(popup) : screen.WaitUntilShown(popup);
+    });
+  };
   toolBar->OptionClick();
   ASSERT_TRUE(toolBar->OptionSelectorVisible());
+  // Until the window manager has made the selector active, its activation
+  // may still arrive after the entry's and close the selector.
+  ASSERT_TRUE(hasActivation(toolBar->OptionSelectorWindow())) << "the selector takes the activation";
   auto* panel = dynamic_cast<TControlSelectorPanel*>(toolBar->OptionSelectorWindow()->OptionsPanel());
   ASSERT_NE(panel, nullptr);
   const TRect entry = panel->OptionsEntry().ItemRect();
@@ -237,10 +248,7 @@ TEST_F(OxToolBarOptionsOnScreen, OptionsShowsTheCustomizeEntryBesideItAndClickin
   ASSERT_NE(customize, nullptr);
   // At the entry's top-right corner.
   ExpectPopupOfItsOwn(customize, form.get(), panel->ClientToScreen({entry.Right, entry.Top}));
-  TXDriver screen;
-  EXPECT_TRUE(screen.WaitFor([&] {
-    return screen.ManagerRuns() ? screen.ActiveWindow() == screen.WindowOf(customize) : screen.WaitUntilShown(customize);
-  })) << "the entry takes the activation";
+  EXPECT_TRUE(hasActivation(customize)) << "the entry takes the activation";
   EXPECT_TRUE(toolBar->OptionSelectorVisible()) << "the selector stays while the entry has the activation";
   auto* option = dynamic_cast<TCustomizeOption*>(customize->OptionsPanel());
   ASSERT_NE(option, nullptr);

@@ -281,7 +281,39 @@ struct DockingDrivenOnScreen : Docking {
       return false;
     });
   }
-  ~DockingDrivenOnScreen() override { RemoveMessageFilter(this); }
+  ~DockingDrivenOnScreen() override {
+    RemoveMessageFilter(this);
+    RemoveMessageFilter(&HeardAt);
+  }
+  // From now on notes where the pointer's moves the program handles went.
+  // The drag takes the moves before the filters that were there when it
+  // began, so this one goes in front once the drag runs.
+  void HearMoves(TXDriver& User) {
+    User.Gui([&] {
+      AddMessageFilter(&HeardAt, [this](TMsg& Msg) {
+        if (Msg.Message == WM_MOUSEMOVE) HeardAt = Msg.Pt;
+        return false;
+      });
+    });
+  }
+  // Waits until the program has handled the pointer's move to ScreenPos.
+  bool WaitUntilHeard(TXDriver& User, const TPoint& ScreenPos) {
+    return User.WaitForGui([&] { return HeardAt == ScreenPos; });
+  }
+  // Waits until the screen shows the floating window where the program has
+  // put it, and answers that place.
+  static std::optional<TPoint> SettledFloatingAt(TXDriver& User, TOxToolBar* Bar) {
+    std::optional<TPoint> shown;
+    User.WaitFor([&] {
+      std::optional<TPoint> placed;
+      User.Gui([&] {
+        if (Bar->FloatingWindow()) placed = Bar->FloatingWindow()->BoundsRect().TopLeft();
+      });
+      shown = FloatingAt(User, Bar);
+      return shown && shown == placed;
+    });
+    return shown;
+  }
   // Clicks the grip and goes on once the program has the press, while the
   // release may still wait with what the script does next. Not sooner: a
   // window manager that holds a press back for its focus click may report
@@ -292,7 +324,8 @@ struct DockingDrivenOnScreen : Docking {
     User.ClickAt(Bar, Grip());
     EXPECT_TRUE(User.WaitForGui([&] { return Presses > before; })) << "the program has the grip's press";
   }
-  int Presses = 0;  // left presses the program took
+  int Presses = 0;      // left presses the program took
+  TPoint HeardAt{-1, -1};  // where the last move the program handled went
 };
 
 TEST_F(DockingDrivenOnScreen, AToolBarTornOffByItsGripFollowsThePointerUntilTheButtonIsLetGo) {
@@ -302,10 +335,16 @@ TEST_F(DockingDrivenOnScreen, AToolBarTornOffByItsGripFollowsThePointerUntilTheB
     User.MoveTo(grip);
     User.Press();
     ASSERT_TRUE(User.WaitForGui([&] { return Bar->IsDragging(); }));
-    User.Glide({grip.X + 20, grip.Y - 80});
+    HearMoves(User);
+    const TPoint torn{grip.X + 20, grip.Y - 80};
+    User.Glide(torn);
     ASSERT_TRUE(User.WaitForGui([&] { return Bar->IsFloating(); })) << "torn off";
-    ASSERT_TRUE(User.WaitFor([&] { return FloatingAt(User, Bar).has_value(); }));
-    const TPoint tornAt = *FloatingAt(User, Bar);
+    // The moves after the one that tore it off still move the window: its
+    // place counts once the program has handled the last one.
+    ASSERT_TRUE(WaitUntilHeard(User, torn));
+    const std::optional<TPoint> settled = SettledFloatingAt(User, Bar);
+    ASSERT_TRUE(settled);
+    const TPoint tornAt = *settled;
     User.Glide({grip.X + 120, grip.Y - 40});
     // By the pointer's move, give or take what a window manager adds as it
     // places the window.
