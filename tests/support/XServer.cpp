@@ -135,8 +135,10 @@ std::vector<TXWindow> TXServer::ShownWindows() const {
     // Without a window manager the program's windows stand on the root.
     window.Id = window.Managed ? ClientIn(x, *top, wmState) : *top;
     if (!window.Id) window.Id = *top;
+    // A frame the window manager has not taken down yet may still hold a
+    // window the program has hidden.
     XWindowAttributes client;
-    if (!XGetWindowAttributes(x, window.Id, &client)) continue;
+    if (!XGetWindowAttributes(x, window.Id, &client) || client.map_state != IsViewable) continue;
     const TPoint at = WindowToScreen(window.Id, {0, 0});
     window.Bounds = Bounds(at.X, at.Y, client.width, client.height);
     window.Title = TitleOf(x, window.Id);
