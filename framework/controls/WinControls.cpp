@@ -35,13 +35,16 @@ TWinControl::~TWinControl() {
   if (Parent()) Parent()->ForgetWindowedChild(this);
   while (!FControls.empty()) {
     TControl* child = FControls.back();
-    RemoveControl(child);
     // One whose destructor runs already (and called out to the handler
     // freeing this parent) finishes by itself, as a component does; its
     // window leaves ours, which goes at once unless an event is handled.
-    if (!child->IsDestroying())
+    // One that a handler of its leaving freed is gone.
+    const bool goingAlready = child->IsDestroying();
+    const TLiveGuard alive(child);
+    RemoveControl(child);
+    if (alive)
       delete child;
-    else if (child->WindowHost() && !TWindowHost::Dispatching())
+    else if (goingAlready && child->WindowHost() && !TWindowHost::Dispatching())
       child->WindowHost()->Widget()->setParent(nullptr);
   }
   DestroyWindowHost();

@@ -50,3 +50,31 @@ TEST(ChildGoing, AHandlerCalledFromAChildsDestructorMayFreeEachHolderAndTheForm)
   WalkCallOuts(std::vector<TCallOut>{GoingCallOut("an empty panel's destructor", false),
                                      GoingCallOut("a panel's destructor, its button still on it", true)});
 }
+
+// A parent going takes each child off before freeing it; the child's leaving
+// reaches the window procedures of the controls on it, which may free the
+// child there and then. The parent finds it gone and frees the rest.
+TEST(ChildGoing, AChildFreedAsItLeavesItsGoingParentIsNotFreedAgain) {
+  TFreeingForm scene;
+  auto* inner = scene.Nested<TPanel>();
+  auto* outer = static_cast<TPanel*>(inner->Parent());
+  auto* button = new TButton(scene.Form.get());
+  button->SetParent(inner);
+  scene.Show();
+  bool armed = false;
+  const TWndMethod previous = button->WindowProc;
+  button->WindowProc = [&armed, inner, previous](TMessage& Message) {
+    if (armed && Message.Msg == CM_SHOWINGCHANGED) {
+      armed = false;
+      delete inner;
+      return;
+    }
+    previous(Message);
+  };
+  const TLiveGuard innerAlive(inner), buttonAlive(button);
+  armed = true;
+  delete outer;
+  EXPECT_FALSE(armed) << "the button heard it no longer shows";
+  EXPECT_FALSE(innerAlive);
+  EXPECT_FALSE(buttonAlive);
+}
