@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -53,22 +54,26 @@ QPointF WidgetPoint(TControl* Control, const TPoint& ClientPos) {
 
 // A real press can only reach a window the screen shows; a window system
 // shows a new one a little later. Input waiting meanwhile stays queued; the
-// bound keeps a hidden window from stopping the test.
+// bound keeps a hidden window from stopping the test. The events let through
+// meanwhile (a paint) may free the window: the wait then ends.
 void WaitUntilExposed(QWidget* Window) {
-  QWindow* handle = Window->windowHandle();
+  const QPointer<QWindow> handle = Window->windowHandle();
   if (!handle || !Window->isVisible()) return;
   QDeadlineTimer deadline(5000);
-  while (!handle->isExposed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  while (handle && !handle->isExposed() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }
 
 // What the window system does with a real press before the widget sees it
 // (a press sent by a program does none of it): the window becomes the active
 // one and the focus goes to the nearest enabled widget that takes it by click.
 void ActivateAndFocusAsAPressDoes(QWidget* Widget) {
-  QWidget* window = Widget->window();
+  const QPointer<QWidget> pressed = Widget;
+  const QPointer<QWidget> window = Widget->window();
   WaitUntilExposed(window);
+  if (!pressed || !window) return;
   if (!window->isActiveWindow() && !(window->windowFlags() & Qt::WindowDoesNotAcceptFocus)) window->activateWindow();
-  for (QWidget* w = Widget; w; w = w->parentWidget()) {
+  for (QWidget* w = pressed; w; w = w->parentWidget()) {
     if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0) {
       w->setFocus(Qt::MouseFocusReason);
       return;
