@@ -22,7 +22,8 @@ run: build
 # Runs the tests of build folder $(1) (ctest arguments $(2) added): headless,
 # in a home and XDG folders of their own that are removed afterwards. The
 # tests that need a window system (labelled "window") run on a virtual X
-# display that lives as long as the run; the rest use the offscreen platform.
+# display, under a window manager as a user's desktop has, that lives as long
+# as the run; the rest use the offscreen platform.
 define run-tests
 	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
 	mkdir -p "$$scratch/config" "$$scratch/data" "$$scratch/cache" "$$scratch/runtime" && \
