@@ -28,9 +28,7 @@ public:
   void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
 protected:
-  void DoChange() {
-    if (FOnChange) FOnChange(this);
-  }
+  void DoChange() { Fire(FOnChange, this); }
   // Stores and notifies only when the value differs.
   template <class T>
   void Update(T& Field, const T& Value) {

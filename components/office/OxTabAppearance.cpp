@@ -61,8 +61,9 @@ void TTwoPartFace::CopyFace(const TTwoPartFace& Source) {
   FColorMirror = Source.FColorMirror;
   FColorMirrorTo = Source.FColorMirrorTo;
   FBorderColor = Source.FBorderColor;
+  const TLiveGuard alive(this);
   SetGradient(Source.FGradient);
-  SetGradientMirror(Source.FGradientMirror);
+  if (alive) SetGradientMirror(Source.FGradientMirror);
 }
 
 void TVistaBackground::AssignFrom(const TPersistent* Source) {
@@ -100,12 +101,16 @@ TGroupAppearance::TGroupAppearance()
 
 TGroupAppearance::~TGroupAppearance() = default;
 
+// Each part that changes tells this look's handler, which may free it: what
+// comes after is then not copied.
 void TGroupAppearance::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TGroupAppearance*>(Source);
   if (!source) return TPersistent::AssignFrom(Source);
+  const TLiveGuard alive(this);
   FCaptionAppearance->Assign(source->FCaptionAppearance.get());
-  FPageAppearance->Assign(source->FPageAppearance.get());
-  FTabAppearance->Assign(source->FTabAppearance.get());
+  if (alive) FPageAppearance->Assign(source->FPageAppearance.get());
+  if (alive) FTabAppearance->Assign(source->FTabAppearance.get());
+  if (!alive) return;
   FSteps = source->FSteps;
   FTextColor = source->FTextColor;
   FFont->Assign(source->FFont.get());
@@ -123,13 +128,16 @@ const TGroupAppearance* TTabGroupItem::AppearanceFor(const TGroupAppearance* Def
   return FDefaultAppearance ? Default : FGroupAppearance.get();
 }
 
+// Each value that changes tells the groups, whose handler may free them
+// with this item: the values after it are then not copied.
 void TTabGroupItem::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TTabGroupItem*>(Source);
   if (!source) return TPersistent::AssignFrom(Source);
+  const TLiveGuard alive(this);
   SetCaption(source->FCaption);
-  SetImageIndex(source->FImageIndex);
-  SetTabIndexStart(source->FTabIndexStart);
-  SetTabIndexEnd(source->FTabIndexEnd);
+  if (alive) SetImageIndex(source->FImageIndex);
+  if (alive) SetTabIndexStart(source->FTabIndexStart);
+  if (alive) SetTabIndexEnd(source->FTabIndexEnd);
 }
 
 void TTabGroupItem::NotifyGroups() {

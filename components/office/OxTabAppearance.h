@@ -236,9 +236,7 @@ public:
 
 private:
   friend class TTabGroupItem;
-  void DoChange() {
-    if (FOnChange) FOnChange(this);
-  }
+  void DoChange() { Fire(FOnChange, this); }
   TNotifyEvent FOnChange;
 };
 

@@ -53,7 +53,7 @@ private:
   void Update(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;
-    if (OnChange) OnChange(this);
+    Fire(OnChange, this);
   }
   bool FEnabled = false;
   int FTextX = 0, FTextY = 0, FImageX = 0, FImageY = 0;

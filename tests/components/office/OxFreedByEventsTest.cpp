@@ -1,8 +1,10 @@
 // The office set's events that are not a control's: the theme notifier's,
-// a menu's styler change, and a picture's clearing and change. Each handler
-// may free what fires it (or what holds that, or the form), set its own
-// event to another or clear it while it runs; the operation that fired it
-// ends and the program goes on without reading what was freed.
+// a menu's styler change, a picture's clearing and change, and the change
+// notices of the settings records, the tab groups and a button's draw
+// position. Each handler may free what fires it (or what holds that, or the
+// form), set its own event to another or clear it while it runs; the
+// operation that fired it ends and the program goes on without reading what
+// was freed.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,12 @@
 #include <vector>
 
 #include "components/office/GDIPicture.h"
+#include "components/office/OxAppearance.h"
 #include "components/office/OxMenuStylers.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxStyles.h"
+#include "components/office/OxTabAppearance.h"
+#include "components/office/OxToolBarButton.h"
 #include "framework/controls/Messages.h"
 #include "support/CallOutWalk.h"
 #include "support/TempDir.h"
@@ -72,6 +77,28 @@ void LoadPicture(TOfficeScene& S, TGDIPPicture& Picture) {
   Picture.LoadFromFile(S.Dir.Write("face.bmp", String(64, 'b')));
 }
 
+// A record of no owner whose one change notice Hook reaches; Act changes it.
+template <class T>
+TCallOut RecordCallOut(const std::string& Name, void (*Hook)(T& Record, TNotifyEvent Free), void (*Act)(T& Record)) {
+  return {Name, [Hook, Act](TOfficeScene& S) {
+            T* record = S.Make<T>();
+            return TCallOutSetUp{{{"the record", record}},
+                                 [record, Hook](TNotifyEvent Free) { Hook(*record, std::move(Free)); },
+                                 [record, Act] { Act(*record); }};
+          }};
+}
+
+// Tab groups of an owner of their own with one group; Act changes the group.
+TCallOut TabGroupsCallOut(const std::string& Name, void (*Act)(TTabGroupItem& Item)) {
+  return {"the tab groups' OnChange " + Name, [Act](TOfficeScene& S) {
+            auto* groups = S.Make<TTabGroups>(S.Make<TPersistent>());
+            TTabGroupItem* item = groups->Add();
+            return TCallOutSetUp{{{"the tab groups", groups}},
+                                 [groups](TNotifyEvent Free) { groups->SetOnChange(std::move(Free)); },
+                                 [item, Act] { Act(*item); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       {"the theme notifier's OnThemeChange",
@@ -87,6 +114,24 @@ std::vector<TCallOut> CallOuts() {
       PictureCallOut("OnChange as it is cleared", false, ClearPicture),
       PictureCallOut("OnClear as it loads a file", true, LoadPicture),
       PictureCallOut("OnChange as it loads a file", false, LoadPicture),
+      RecordCallOut<TGradientBackground>(
+          "a settings record's OnChange",
+          [](TGradientBackground& R, TNotifyEvent Free) { R.SetOnChange(std::move(Free)); },
+          [](TGradientBackground& R) { R.SetColor(clRed); }),
+      RecordCallOut<TOxToolBarButtonDrawPosition>(
+          "a button's draw position's OnChange",
+          [](TOxToolBarButtonDrawPosition& R, TNotifyEvent Free) { R.OnChange = std::move(Free); },
+          [](TOxToolBarButtonDrawPosition& R) { R.SetTextX(4); }),
+      TabGroupsCallOut("as a group's caption changes", [](TTabGroupItem& Item) { Item.SetCaption("Launch"); }),
+      TabGroupsCallOut("as a group takes another's values",
+                       [](TTabGroupItem& Item) {
+                         TTabGroups others(nullptr);
+                         TTabGroupItem* other = others.Add();
+                         other->SetCaption("Launch");
+                         other->SetImageIndex(2);
+                         other->SetTabIndexEnd(3);
+                         Item.Assign(other);
+                       }),
   };
 }
 
