@@ -438,11 +438,15 @@ void TControl::Update() { Repaint(); }
 
 LRESULT TControl::Perform(unsigned Msg, WPARAM WParam, LPARAM LParam) {
   TMessage message{Msg, WParam, LParam, 0, nullptr};
+  Perform(message);
+  return message.Result;
+}
+
+void TControl::Perform(TMessage& Message) {
   // From a copy, as every event: a procedure in front of ours may free the
   // control, or put another in its place, while it runs.
   const TWndMethod procedure = WindowProc;
-  procedure(message);
-  return message.Result;
+  procedure(Message);
 }
 
 LRESULT TControl::PerformParent(unsigned Msg, WPARAM WParam, LPARAM LParam) {

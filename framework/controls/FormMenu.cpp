@@ -56,7 +56,7 @@ void TCustomForm::CMDialogChar(TMessage& Message) {
   for (const bool menuBars : {false, true})
     for (TControl* child : children)
       if ((dynamic_cast<TMenuBar*>(child) != nullptr) == menuBars) {
-        child->WindowProc(Message);
+        child->Perform(Message);
         if (Message.Result != 0) return;
       }
 }

@@ -302,7 +302,7 @@ void OfferKeyMenu(TWinControl* Container, TMessage& Message) {
   for (int i = 0; i < Container->ControlCount() && Message.Result == 0; ++i) {
     auto* child = dynamic_cast<TWinControl*>(Container->Controls(i));
     if (!child || !child->Showing() || !child->Enabled()) continue;
-    if (child->ControlStyle().Contains(TControlStyleFlag::csMenuEvents)) child->WindowProc(Message);
+    if (child->ControlStyle().Contains(TControlStyleFlag::csMenuEvents)) child->Perform(Message);
     else OfferKeyMenu(child, Message);
   }
 }
@@ -425,10 +425,15 @@ void TWinControl::RemoveControl(TControl* AControl) {
   AControl->FParent = nullptr;
   if (AControl->WindowHost() && !AControl->IsDestroying()) {
     AControl->WindowHost()->Widget()->hide();
+    // Hidden, it gives up the focus, whose handlers may free either of them:
+    // a child that stays takes its window out of a parent that went.
+    if (bothLiving && !alive) return;
+    const bool parentWent = bothLiving && !parentAlive;
     // A child leaving a parent that goes goes too: its window stays inside
     // the parent's until both go, for the window system may be in the midst
     // of showing them (a paint handler freed the parent).
-    if (!IsDestroying()) AControl->WindowHost()->Widget()->setParent(nullptr);
+    if (parentWent || !IsDestroying()) AControl->WindowHost()->Widget()->setParent(nullptr);
+    if (parentWent) return AControl->UpdateShowing();
   }
   if (!IsDestroying()) {
     const bool aligned = AControl->Align() != TAlign::alNone;
@@ -472,7 +477,7 @@ void TWinControl::Broadcast(TMessage& Message) {
       FControls,
       [&](TControl* child) {
         if (answered) return;
-        child->WindowProc(Message);
+        child->Perform(Message);
         answered = Message.Result != 0;
       },
       this);
@@ -639,10 +644,12 @@ void TWinControl::Dispatch(TMessage& Message) {
 
 void TWinControl::DefaultHandler(TMessage& Message) { TControl::DefaultHandler(Message); }
 
-// Every control of the form learns of a focus change.
+// Every control of the form learns of a focus change; a child's handling of
+// it may free this control.
 void TWinControl::CMFocusChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   SendToChildren(Message.Msg, Message.WParam, Message.LParam);
-  DefaultHandler(Message);
+  if (alive) DefaultHandler(Message);
 }
 
 // Unhandled dialog notices go on to the children until one takes them.
