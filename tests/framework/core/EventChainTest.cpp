@@ -72,4 +72,40 @@ TEST(EventChain, AHolderMayLeaveAndHookAgainFromItsOwnHandler) {
   theirs.Unhook(&event);
 }
 
+// A holder that marks itself destroying first thing, lets go of what its
+// handler uses, and only then does what fires the event it hooked (a last
+// notice from its destructor body). Its chain member still stands, but the
+// holder counts as gone: the call passes on to the original handler and
+// never reaches the handler, which would use what was let go of.
+class TTearingHolder : public TComponent {
+public:
+  TTearingHolder(TCounted& Event, int& CountInTeardown)
+      : TComponent(nullptr), FEvent(Event), FCountInTeardown(CountInTeardown) {
+    FChain.Hook(FEvent, this, [this](const TCounted&, int& Count) { Count += *FSeen; });
+  }
+  ~TTearingHolder() override {
+    Destroying();
+    delete FSeen;
+    int count = 0;
+    FEvent(count);
+    FCountInTeardown = count;
+  }
+
+private:
+  TCounted& FEvent;
+  int& FCountInTeardown;
+  int* FSeen = new int(1);
+  TEventChain<int&> FChain;
+};
+
+TEST(EventChain, ACallWhileTheHolderIsBeingDestroyedPassesItsHandler) {
+  TCounted event = [](int& Count) { Count += 100; };
+  int countInTeardown = -1;
+  delete new TTearingHolder(event, countInTeardown);
+  EXPECT_EQ(countInTeardown, 100) << "the call reached the handler of a holder being destroyed";
+  int count = 0;
+  event(count);
+  EXPECT_EQ(count, 100);
+}
+
 }  // namespace
