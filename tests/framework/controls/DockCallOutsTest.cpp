@@ -1,6 +1,8 @@
 // The clients of a site managed by the dock manager freed by the handlers
-// the clients and the site publish while clients dock, undock, are dragged
-// or the site is resized: each frees a client, the site or the form.
+// the clients and the site publish while clients dock, undock, are dragged,
+// are renamed or hidden, or the site is resized: each frees a client, the
+// site or the form. A client's own handling of its new caption or
+// visibility may free it before the site hears of the change.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,27 @@
 
 namespace {
 
+// A client whose handling of its new caption or visibility calls out, as a
+// descendant's message handler does.
+class TNoticingPanel : public TPanel {
+public:
+  using TPanel::TPanel;
+  TNotifyEvent OnNotice;
+
+protected:
+  void CMTextChanged(TMessage& Message) override {
+    TPanel::CMTextChanged(Message);
+    DoNotice();
+  }
+  void CMVisibleChanged(TMessage& Message) override {
+    TPanel::CMVisibleChanged(Message);
+    DoNotice();
+  }
+  void DoNotice() {
+    if (OnNotice) OnNotice(this);
+  }
+};
+
 // ---------------------------------------------------------------------------
 // A site managed by the dock manager with three clients docked in it, a
 // site of its own beside it and a client that can be dragged onto it.
@@ -22,7 +45,7 @@ struct TDockScene : TFreeingForm {
   TPanel* Site = nullptr;
   TPanel* Beside = nullptr;
   TPanel* Newcomer = nullptr;
-  std::vector<TPanel*> Clients;
+  std::vector<TNoticingPanel*> Clients;
 
   TDockScene() {
     Form->SetBounds(100, 100, 640, 400);
@@ -34,7 +57,9 @@ struct TDockScene : TFreeingForm {
     Beside->SetDockSite(true);
     Show();
     for (int i = 0; i < 3; ++i) {
-      TPanel* client = Panel(Form.get(), {320, 120 + 60 * i, 100, 50});
+      auto* client = new TNoticingPanel(Form.get());
+      client->SetParent(Form.get());
+      client->SetBounds(320, 120 + 60 * i, 100, 50);
       client->SetDragKind(TDragKind::dkDock);
       client->ManualDock(Site, nullptr, TAlign::alTop);
       Clients.push_back(client);
@@ -76,6 +101,10 @@ std::vector<TActionOn<TDockScene>> DockActions() {
       {"a client undocked to the site beside", NothingFirst,
        [](TDockScene& S) { S.Clients[0]->ManualDock(S.Beside, nullptr, TAlign::alNone); }},
       {"a client dragged onto the site", NothingFirst, [](TDockScene& S) { S.DragNewcomerOntoSite(); }},
+      {"a client's new caption", NothingFirst, [](TDockScene& S) { S.Clients[1]->SetCaption("Renamed"); }},
+      {"a client hidden", NothingFirst, [](TDockScene& S) { S.Clients[1]->SetVisible(false); }},
+      {"a client shown again", [](TDockScene& S) { S.Clients[1]->SetVisible(false); },
+       [](TDockScene& S) { S.Clients[1]->SetVisible(true); }},
   };
 }
 
@@ -85,6 +114,10 @@ std::vector<THandlerOn<TDockScene>> DockHandlers() {
        [](TDockScene& S, const TNotifyEvent& Handler) {
          for (TPanel* client : S.Clients) client->OnResize = Handler;
          S.Newcomer->OnResize = Handler;
+       }},
+      {"a client's handling of its new caption or visibility",
+       [](TDockScene& S, const TNotifyEvent& Handler) {
+         for (TNoticingPanel* client : S.Clients) client->OnNotice = Handler;
        }},
       {"the site's OnResize", [](TDockScene& S, const TNotifyEvent& Handler) { S.Site->OnResize = Handler; }},
       {"the site's OnGetSiteInfo",
