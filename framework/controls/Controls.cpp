@@ -438,14 +438,14 @@ void TControl::Update() { Repaint(); }
 
 LRESULT TControl::Perform(unsigned Msg, WPARAM WParam, LPARAM LParam) {
   TMessage message{Msg, WParam, LParam, 0, nullptr};
-  Perform(message);
+  DeliverMessage(this, message);
   return message.Result;
 }
 
-void TControl::Perform(TMessage& Message) {
+void DeliverMessage(TControl* Control, TMessage& Message) {
   // From a copy, as every event: a procedure in front of ours may free the
   // control, or put another in its place, while it runs.
-  const TWndMethod procedure = WindowProc;
+  const TWndMethod procedure = Control->WindowProc;
   procedure(Message);
 }
 

@@ -346,8 +346,6 @@ public:
   // --- messages ---
   // Sends a message straight into WindowProc and answers its Result.
   LRESULT Perform(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0);
-  // The same for a message already made; every message goes in this way.
-  void Perform(TMessage& Message);
   // The replaceable window procedure; by default WndProc.
   TWndMethod WindowProc;
   virtual void WndProc(TMessage& Message);

@@ -5,6 +5,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/internal/ControlsInternal.h"
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
   if (ReferTo(this, FMenu, Value)) ShowMenu();
@@ -56,7 +57,7 @@ void TCustomForm::CMDialogChar(TMessage& Message) {
   for (const bool menuBars : {false, true})
     for (TControl* child : children)
       if ((dynamic_cast<TMenuBar*>(child) != nullptr) == menuBars) {
-        child->Perform(Message);
+        DeliverMessage(child, Message);
         if (Message.Result != 0) return;
       }
 }

@@ -121,7 +121,7 @@ void DeliverChanged(QEvent* Event, const TMsg& Original, const TMsg& Msg) {
   const bool key = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
   if (key && IsKeyMessage(Msg.Message)) return RedeliverKey(static_cast<QKeyEvent*>(Event), Original, Msg);
   TMessage message{Msg.Message, Msg.WParam, Msg.LParam, 0, nullptr};
-  Msg.Wnd->Control()->Perform(message);
+  DeliverMessage(Msg.Wnd->Control(), message);
 }
 
 bool IsQueuedEvent(QEvent::Type Type) {

@@ -302,7 +302,7 @@ void OfferKeyMenu(TWinControl* Container, TMessage& Message) {
   for (int i = 0; i < Container->ControlCount() && Message.Result == 0; ++i) {
     auto* child = dynamic_cast<TWinControl*>(Container->Controls(i));
     if (!child || !child->Showing() || !child->Enabled()) continue;
-    if (child->ControlStyle().Contains(TControlStyleFlag::csMenuEvents)) child->Perform(Message);
+    if (child->ControlStyle().Contains(TControlStyleFlag::csMenuEvents)) DeliverMessage(child, Message);
     else OfferKeyMenu(child, Message);
   }
 }
@@ -477,7 +477,7 @@ void TWinControl::Broadcast(TMessage& Message) {
       FControls,
       [&](TControl* child) {
         if (answered) return;
-        child->Perform(Message);
+        DeliverMessage(child, Message);
         answered = Message.Result != 0;
       },
       this);

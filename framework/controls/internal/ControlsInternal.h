@@ -14,6 +14,10 @@
 // Forgets every reference the framework keeps to a control going away.
 void ControlDestroyed(TControl* Control);
 
+// Hands a message already made to Control's window procedure, as Perform
+// does; every message the framework delivers goes in this way.
+void DeliverMessage(TControl* Control, TMessage& Message);
+
 // Moves the framework's keyboard focus: WM_KILLFOCUS to the old control,
 // WM_SETFOCUS to the new one.
 void ChangeFocus(TWinControl* Control);

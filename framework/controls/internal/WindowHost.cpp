@@ -605,7 +605,7 @@ namespace {
 bool Deliver(TControl* Control, unsigned Msg, WPARAM WParam, LPARAM LParam, QEvent* Event) {
   TNativeEvent native{Event};
   TMessage message{Msg, WParam, LParam, 0, &native};
-  Control->Perform(message);
+  DeliverMessage(Control, message);
   return native.DefaultDone ? native.Handled : true;
 }
 
@@ -651,7 +651,7 @@ bool TWindowHost::Translate(QEvent* Event) {
       TNativeEvent native{Event};
       TMessage message{MouseMessage(Event->type(), mouse->button()), keys, PointToLParam(client), 0,
                        target == FControl ? &native : nullptr};
-      target->Perform(message);
+      DeliverMessage(target, message);
       Event->accept();
       return true;
     }
@@ -664,7 +664,7 @@ bool TWindowHost::Translate(QEvent* Event) {
       const int delta = wheel->angleDelta().y();
       TNativeEvent native{Event};
       TMessage message{WM_MOUSEWHEEL, MakeLParam(keys, delta), PointToLParam(screen), 0, &native};
-      FControl->Perform(message);
+      DeliverMessage(FControl, message);
       Event->accept();
       return true;
     }
@@ -734,7 +734,7 @@ bool TWindowHost::Translate(QEvent* Event) {
         const auto* posted = static_cast<TPostedMessageEvent*>(Event);
         if (posted->Removed()) return true;
         TMessage message = posted->Message();
-        FControl->Perform(message);
+        DeliverMessage(FControl, message);
         return true;
       }
       return NativeEvent(Event);
@@ -764,7 +764,7 @@ bool TWindowHost::TranslateKeyPress(QKeyEvent* Event) {
     NoteKeyPressed(vk);
     TNativeEvent native{Event, false, true};
     TMessage message{static_cast<unsigned>(system ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, keyData, 0, &native};
-    control->Perform(message);
+    DeliverMessage(control, message);
     if (!FControl) return true;
     defaultWanted = native.DefaultWanted;
     const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
@@ -778,7 +778,7 @@ bool TWindowHost::TranslateKeyPress(QKeyEvent* Event) {
     if (control->Perform(alt ? CN_SYSCHAR : CN_CHAR, character, keyData) != 0 || !FControl) return true;
     TNativeEvent native{Event, false, true};
     TMessage message{static_cast<unsigned>(alt ? WM_SYSCHAR : WM_CHAR), static_cast<WPARAM>(character), keyData, 0, &native};
-    control->Perform(message);
+    DeliverMessage(control, message);
     if (alt && FControl && native.DefaultWanted && message.WParam != 0)
       SendKeyMenu(FControl, static_cast<int>(QChar::toUpper(static_cast<char32_t>(message.WParam))));
     if (!FControl || !native.DefaultWanted || message.WParam == 0) return true;
