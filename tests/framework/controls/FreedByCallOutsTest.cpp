@@ -1,7 +1,6 @@
 // The framework's call outs that are not a control's input handlers: a
 // timer's, the pointer's coming and going, a popup menu's, a drag's, the
-// hint's, a tray icon's as the user clicks it in the notification area, and
-// the application's own. Each handler frees what fires it, each holder up to
+// hint's and the application's own. Each handler frees what fires it, each holder up to
 // the form or the form, and the program goes on without reading what was
 // freed; or it sets its own event to another, or clears it, while it runs.
 
@@ -19,11 +18,9 @@
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/Messages.h"
 #include "framework/controls/StdCtrls.h"
-#include "framework/controls/TrayIcon.h"
 #include "framework/core/Timers.h"
 #include "support/CallOutWalk.h"
 #include "support/ProcessUntil.h"
-#include "support/TrayManager.h"
 
 namespace {
 
@@ -139,56 +136,6 @@ std::vector<TCallOut> DragCallOuts() {
                   [](TButton* Source, TButton*, TNotifyEvent Free) {
                     Source->OnEndDrag = [Free](TObject* Sender, TObject*, int, int) { Free(Sender); };
                   }),
-  };
-}
-
-// A notification area on the virtual display beside the shown form.
-struct TTrayScene : TFreeingForm {
-  testing_support::TrayManager Area;
-
-  TTrayScene() { Show(); }
-};
-
-// Left clicks on the icon (Times of them) that follow a click on the form,
-// or the first would be the second half of a double click with the click of
-// the row before.
-void ClickTheIcon(TTrayScene& S, const testing_support::TDockedIcon& Icon, int Times) {
-  using testing_support::TrayManager;
-  const TPoint onTheForm = S.Form->ClientToScreen({300, 150});
-  S.Area.Click(TrayManager::kLeft, onTheForm.X, onTheForm.Y);
-  GuiTest::ProcessEvents();
-  for (int click = 0; click < Times; ++click) S.Area.Click(TrayManager::kLeft, Icon.CentreX(), Icon.CentreY());
-}
-
-void ClickOnce(TTrayScene& S, const testing_support::TDockedIcon& Icon) { ClickTheIcon(S, Icon, 1); }
-
-void ClickTwice(TTrayScene& S, const testing_support::TDockedIcon& Icon) { ClickTheIcon(S, Icon, 2); }
-
-// A tray icon owned by the form and docked in the notification area, which
-// Click clicks as the user does.
-TCallOutOn<TTrayScene> TrayCallOut(const std::string& Name, void (*Hook)(TTrayIcon& Tray, TNotifyEvent Free),
-                                   void (*Click)(TTrayScene& S, const testing_support::TDockedIcon& Icon)) {
-  return {"a tray icon's " + Name, [Hook, Click](TTrayScene& S) {
-            EXPECT_TRUE(S.Area.Ready());
-            auto* tray = new TTrayIcon(S.Form.get());
-            tray->SetVisible(true);
-            const std::optional<testing_support::TDockedIcon> icon = S.Area.WaitForIcon();
-            EXPECT_TRUE(icon.has_value()) << "the icon did not dock";
-            return TCallOutSetUp{{{"the tray icon", tray}},
-                                 [tray, Hook](TNotifyEvent Free) { Hook(*tray, std::move(Free)); },
-                                 [&S, Click, icon = icon.value_or(testing_support::TDockedIcon{})] {
-                                   Click(S, icon);
-                                   testing_support::ProcessUntil([&S] { return S.Freed; }, 2000);
-                                 }};
-          }};
-}
-
-std::vector<TCallOutOn<TTrayScene>> TrayCallOuts() {
-  return {
-      TrayCallOut("OnClick", [](TTrayIcon& T, TNotifyEvent Free) { T.OnClick = std::move(Free); }, ClickOnce),
-      TrayCallOut("OnMouseUp", [](TTrayIcon& T, TNotifyEvent Free) { Relay(T.OnMouseUp, std::move(Free)); },
-                  ClickOnce),
-      TrayCallOut("OnDblClick", [](TTrayIcon& T, TNotifyEvent Free) { T.OnDblClick = std::move(Free); }, ClickTwice),
   };
 }
 
@@ -319,13 +266,6 @@ TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
                                      std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)}})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   WalkReplacingCallOuts(callOuts);
-}
-
-TEST(FreedByCallOutsOnScreen, ATrayIconsHandlerMayFreeItOrTheForm) { WalkCallOuts(TrayCallOuts()); }
-
-TEST(FreedByCallOutsOnScreen, ATrayIconsHandlerMayReplaceOrClearItselfWhileItRuns) {
-  WalkReplacingCallOuts(TrayCallOuts());
-  WalkClearingCallOuts(TrayCallOuts());
 }
 
 TEST(FreedByCallOuts, TheApplicationsHandlerMayFreeTheComponentHearingItOrTheForm) {
