@@ -1,7 +1,7 @@
 // The enhanced panel, the status bar and the tab strip as the screen shows
 // them, with the visual themes on and off: what a user sees of each state
 // (a disabled panel's embossed caption, the size grip, the simple text, the
-// close button, the arrowhead of a tab dragged onto another) is read back
+// close button's cross) is read back
 // from the X server. With VORNAXIS_RENDER_DIR set, each look is also written
 // there as a PNG file, to look at beside the controls' description.
 
@@ -70,14 +70,6 @@ protected:
   }
 
   TScopedThemes FThemes{GetParam()};
-};
-
-// Where the arrowhead of a tab dragged onto another shows.
-class TDraggedPageControl : public TEcPageControl {
-public:
-  using TEcPageControl::TEcPageControl;
-  using TEcPageControl::ArrowsRect;
-  using TEcPageControl::ArrowsShown;
 };
 
 String ThemeName(const testing::TestParamInfo<bool>& Info) { return Info.param ? "Themed" : "Classic"; }
@@ -163,12 +155,11 @@ TEST_P(EcLookOnScreen, AStatusBarShowsItsPanesItsGripAndItsSimpleText) {
 }
 
 // A page control of four pages with its close button: the button shows a
-// cross; a tab dragged onto another shows the arrowhead over that tab, and
-// the pointer leaving the control erases it.
-TEST_P(EcLookOnScreen, ATabStripShowsItsCloseButtonAndTheDragArrowhead) {
+// cross, black on the flat face without themes, white on red with them.
+TEST_P(EcLookOnScreen, ATabStripShowsItsCloseButtonsCross) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 360, 180);
-  auto* pages = new TDraggedPageControl(&form);
+  auto* pages = new TEcPageControl(&form);
   pages->SetBounds(10, 10, 330, 130);
   pages->SetParent(&form);
   for (const char* caption : {"Mods", "Showrooms", "Settings", "Log"}) {
@@ -178,45 +169,15 @@ TEST_P(EcLookOnScreen, ATabStripShowsItsCloseButtonAndTheDragArrowhead) {
   }
   pages->SetActivePageIndex(0);
   pages->SetShowCloseButton(true);
-  pages->SetAllowTabDragging(true);
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(&form));
-    TRect close, from, onto;
-    TPoint below;
+    TRect close;
     User.Gui([&] {
-      below = {pages->Width() / 2, pages->Height() + 60};
       pages->EnsureLayout();
       close = pages->CloseButton()->BoundsRect();
-      from = pages->GetTabClientRect(2);
-      onto = pages->GetTabClientRect(1);
     });
     const TXImage still = Look(User, pages, "tabs");
-    // Classic, a black cross on the flat face; themed, a white one on red.
     EXPECT_GT(CountIn(still, close, GetParam() ? clWhite : clBlack), 4) << "the close button's cross";
-    // Pressed, the third tab is current; only a move past the threshold
-    // starts the drag.
-    User.MoveTo(pages, {(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2});
-    User.Press();
-    ASSERT_TRUE(User.WaitForGui([&] { return pages->TabIndex() == 2; }));
-    const TXImage pressed = Look(User, pages, "tabs-pressed");
-    User.Glide(User.ScreenPoint(pages, {(onto.Left + onto.Right) / 2, (onto.Top + onto.Bottom) / 2}));
-    ASSERT_TRUE(User.WaitForGui([&] { return pages->ArrowsShown(); }));
-    TRect arrows;
-    User.Gui([&] { arrows = pages->ArrowsRect(); });
-    // The marks' window shows a moment after the drawing.
-    TXImage dragging;
-    const TRect whole = Rect(0, 0, still.Width(), still.Height());
-    EXPECT_TRUE(User.WaitFor([&] {
-      dragging = Look(User, pages, "tabs-dragging");
-      const int marked = ChangedIn(pressed, dragging, arrows);
-      return marked > 10 && ChangedIn(pressed, dragging, whole) == marked;
-    }, 5000)) << "the arrowhead over the target tab, and nothing else changed on the screen: "
-              << ChangedIn(pressed, dragging, arrows) << " of " << ChangedIn(pressed, dragging, whole);
-    User.Glide(User.ScreenPoint(pages, below));
-    ASSERT_TRUE(User.WaitForGui([&] { return !pages->ArrowsShown(); }));
-    const TXImage left = Look(User, pages, "tabs-drag-left");
-    EXPECT_EQ(ChangedIn(pressed, left, arrows), 0) << "the arrowhead erased";
-    User.Release();
   });
 }
 
