@@ -446,6 +446,7 @@ protected:
   bool FHiddenWithForm = false;
   bool FDragging = false;
   TPoint FDragOrigin;
+  TPoint FWindowGrab;  // where a floating drag holds its window, from the window's top left
   TCursor FSavedCursor = crDefault;
   TWeakRef<TOptionSelectorWindow> FOptionSelectorWindow;
   TWeakRef<TControlSelectorPanel> FOptionSelectorPanel;

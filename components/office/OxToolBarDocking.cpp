@@ -212,16 +212,23 @@ std::vector<TDockTarget> CollectDockTargets(TOxCustomToolBar* ToolBar) {
 
 void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
   std::vector<TDockTarget> targets = CollectDockTargets(this);
-  // Follows the pointer at client point P; true when a docked toolbar was
-  // dragged far enough off its panel to tear off.
-  const auto follow = [this](const TPoint& P) {
+  // Notes where the pointer at Screen holds the floating window.
+  const auto holdWindow = [this](const TPoint& Screen) {
+    if (FFloatingWindow) FWindowGrab = {Screen.X - FFloatingWindow->Left(), Screen.Y - FFloatingWindow->Top()};
+  };
+  // Follows the pointer at screen point Screen; true when a docked toolbar
+  // was dragged far enough off its panel to tear off.
+  const auto follow = [this](const TPoint& Screen) {
     if (IsFloating()) {
+      // The window's place is reckoned from the pointer alone: while it
+      // moves, the window system may tell its place late, and a move made
+      // from a stale place would leave the window off the pointer.
       if (FFloatingWindow)
-        FFloatingWindow->SetBounds(FFloatingWindow->Left() + P.X - FDragOrigin.X,
-                                   FFloatingWindow->Top() + P.Y - FDragOrigin.Y, FFloatingWindow->Width(),
+        FFloatingWindow->SetBounds(Screen.X - FWindowGrab.X, Screen.Y - FWindowGrab.Y, FFloatingWindow->Width(),
                                    FFloatingWindow->Height());
       return false;
     }
+    const TPoint P = ScreenToClient(Screen);
     const bool vertical = IsVertical();
     // Along the bar the toolbar follows the pointer; across it, it follows
     // only once the pointer leaves it, and the panel may change its row.
@@ -262,7 +269,7 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
   // under the pointer; one that tore off and found none floats there.
   // OnDocked and OnUnDocked may free the toolbar: the drag ends then.
   const TLiveGuard alive(this);
-  const auto dockOrFloat = [this, &targets, &alive](const TPoint& Screen, bool TornOff) {
+  const auto dockOrFloat = [this, &targets, &alive, &holdWindow](const TPoint& Screen, bool TornOff) {
     const bool mayFloat = TornOff && FAllowFloating;
     if (!IsFloating() && !mayFloat) return;
     for (const TDockTarget& target : targets) {
@@ -276,16 +283,18 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
     if (!alive) return;
     // From here the window follows the pointer where it holds the toolbar now.
     FDragOrigin = ScreenToClient(Screen);
+    holdWindow(Screen);
     // The panel it left may have changed its size.
     for (TDockTarget& target : targets)
       if (target.Panel) target.Rect = DockTargetRect(target.Panel);
   };
   FDragOrigin = {X, Y};
+  if (IsFloating()) holdWindow(ClientToScreen(FDragOrigin));
   FDragging = true;
   RunDragLoop(this, [&](const TMsg& Msg) {
     if (!alive || Msg.Message == WM_LBUTTONUP) return TDragStep::dsEnd;
     if (Msg.Message != WM_MOUSEMOVE) return TDragStep::dsDispatch;
-    const bool tornOff = follow(ScreenToClient(Msg.Pt));
+    const bool tornOff = follow(Msg.Pt);
     dockOrFloat(Msg.Pt, tornOff);
     return TDragStep::dsTaken;
   });
