@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QWidget>
@@ -804,8 +805,16 @@ void TControl::UpdateHostGeometry() {
   FHost->Widget()->setGeometry(FLeft + offset.X, FTop + offset.Y, std::max(FWidth, 0), std::max(FHeight, 0));
 }
 
+// Qt leaves the keyboard focus on a hidden widget when no other widget
+// takes it, and keys would still reach the hidden control: a hidden window
+// lets go of the focus it or a child of it held.
 void TControl::UpdateHostVisibility() {
-  if (FHost) FHost->Widget()->setVisible(FVisible);
+  if (!FHost) return;
+  QWidget* widget = FHost->Widget();
+  widget->setVisible(FVisible);
+  if (FVisible) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == widget || widget->isAncestorOf(focus))) focus->clearFocus();
 }
 
 void TControl::UpdateHostEnabled() {

@@ -49,6 +49,41 @@ TEST(FocusOnScreen, AClickMovesTheFocusToTheControlClicked) {
   EXPECT_TRUE(ProcessUntil([&] { return button->Focused(); })) << "a button takes the focus by a click too";
 }
 
+// A page of buttons swapped for another from a button's click, as a wizard
+// does: the buttons hidden take no more keys, whatever had the focus.
+TEST(FocusOnScreen, KeysNeverReachAButtonHiddenWhileItOrItsSiblingHadTheFocus) {
+  auto form = ActiveForm("Wizard", 100);
+  auto* next = AddTo<TButton>(form.get(), "Next", Bounds(10, 10, 75, 25));
+  auto* retry = AddTo<TButton>(form.get(), "Retry", Bounds(100, 10, 75, 25));
+  TEdit* name = nullptr;
+  int nextClicks = 0, retryClicks = 0;
+  next->OnClick = [&](TObject*) {
+    ++nextClicks;
+    next->SetVisible(false);
+    retry->SetVisible(false);
+    name = AddTo<TEdit>(form.get(), "Name", Bounds(10, 50, 150, 21));
+  };
+  retry->OnClick = [&](TObject*) { ++retryClicks; };
+  TXDriver::Run([&](TXDriver& User) {
+    User.Gui([&] { next->SetFocus(); });
+    ASSERT_TRUE(User.WaitForGui([&] { return next->Focused(); }));
+    User.Key("space");
+    ASSERT_TRUE(User.WaitForGui([&] { return nextClicks == 1; }));
+    User.Key("space");
+    User.Key("Return");
+    // The program takes the user's input in turn: once a key typed after a
+    // click into the edit has reached it, those two have been handled.
+    ASSERT_TRUE(User.WaitUntilShown(name));
+    User.Click(name);
+    ASSERT_TRUE(User.WaitForGui([&] { return name->Focused(); }));
+    User.Key("x");
+    ASSERT_TRUE(User.WaitForGui([&] { return name->Text() == "x"; }));
+    int clicks = 0;
+    User.Gui([&] { clicks = nextClicks + retryClicks; });
+    EXPECT_EQ(clicks, 1) << "no hidden button was clicked";
+  });
+}
+
 TEST(ActivationOnScreen, AClickOnAnotherFormActivatesIt) {
   auto one = ActiveForm("One", 50);
   auto two = ActiveForm("Two", 400);
