@@ -5,6 +5,7 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/core/TypInfo.h"
 #include "framework/controls/ControlProperties.h"
+#include "framework/controls/SenderBroadcast.h"
 
 namespace {
 constexpr int kGlyphSpacing = 4;
@@ -62,10 +63,12 @@ void TSpeedButton::SetState(TButtonState Value) {
   Invalidate();
 }
 
+// A sibling's handling may free this button: the rest of the group hears
+// no more of it.
 void TSpeedButton::UpdateExclusive() {
   if (FGroupIndex == 0 || !Parent()) return;
   TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
-  Parent()->Broadcast(message);
+  BroadcastFrom(this, Parent(), message);
 }
 
 void TSpeedButton::CMButtonPressed(TMessage& Message) {

@@ -13,6 +13,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/SenderBroadcast.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/graphics/internal/GraphicsQt.h"
@@ -471,17 +472,7 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
 }
 
 // A child's handler may free other children, or this control.
-void TWinControl::Broadcast(TMessage& Message) {
-  bool answered = false;
-  ForEachLiving(
-      FControls,
-      [&](TControl* child) {
-        if (answered) return;
-        DeliverMessage(child, Message);
-        answered = Message.Result != 0;
-      },
-      this);
-}
+void TWinControl::Broadcast(TMessage& Message) { BroadcastFrom(nullptr, this, Message); }
 
 // ---------------------------------------------------------------------------
 // Alignment

@@ -17,6 +17,7 @@
 #include "framework/core/CoreClasses.h"
 #include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
+#include "tests/support/GroupPressFreeing.h"
 
 namespace {
 
@@ -152,6 +153,11 @@ TEST(FreeingHandlers, ABroadcastGoesOnlyToTheChildrenStillThere) {
     EXPECT_EQ(heardBySecond, 0);
     if (formAlive) delete form;
   }
+}
+
+// The framework's grouped button, as each set's are in theirs.
+TEST(FreeingHandlers, APressedButtonFreedByAGroupSiblingComingUpIsHeardOfNoMore) {
+  testing_support::PressAButtonAnUnlatchingSiblingFrees<TSpeedButton>();
 }
 
 TEST(FreeingHandlers, AMainWindowHookRemovedByAnEarlierOneIsNotCalled) {
