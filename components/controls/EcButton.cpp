@@ -5,6 +5,7 @@
 
 #include "components/controls/EcPaintUtils.h"
 #include "framework/controls/ActnList.h"
+#include "framework/controls/SenderBroadcast.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/core/Filer.h"
 #include "framework/core/Reader.h"
@@ -223,7 +224,7 @@ void TEcButton::SetDown(bool Value) {
 void TEcButton::NotifyGroup() {
   if (FGroupIndex == 0 || !Parent()) return;
   TMessage message{CM_ECBUTTONGROUP, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
-  Parent()->Broadcast(message);
+  BroadcastFrom(this, Parent(), message);
 }
 
 void TEcButton::Dispatch(TMessage& Message) {
@@ -243,8 +244,10 @@ void TEcButton::CMEcButtonGroup(TMessage& Message) {
 }
 
 void TEcButton::Press() {
+  const TLiveGuard alive(this);  // the group, told of the press, may free the button
   if (FGroupIndex != 0) SetDown(!FDown);
   else UpdateDisplay();
+  if (!alive) return;
   const TLiveFlag clicking(this, FClicking);
   Click();
 }

@@ -3,6 +3,7 @@
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageFilter.h"
+#include "framework/controls/SenderBroadcast.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -37,9 +38,11 @@ void TLaCustomGraphicButton::SetDown(bool Value) {
   if (FGroupIndex == 0) Value = false;
   if (Value == FDown || (FDown && !FAllowAllUp)) return;
   FDown = Value;
+  // A sibling's handling may free this button: the rest of the group hears
+  // no more of it.
   if (Parent()) {
     TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(message);
+    if (!BroadcastFrom(this, Parent(), message)) return;
   }
   Invalidate();
 }
@@ -80,7 +83,7 @@ void TLaCustomGraphicButton::SetBounds(int ALeft, int ATop, int AWidth, int AHei
   TCustomForm* form = FForceSameSize ? GetParentForm(this) : nullptr;
   if (!form) return;
   TMessage message{CM_LASAMESIZE, static_cast<WPARAM>(MakeLParam(AWidth, AHeight)), reinterpret_cast<LPARAM>(this), 0};
-  form->Broadcast(message);
+  BroadcastFrom(this, form, message);
 }
 
 bool TLaCustomGraphicButton::IsInsideButton(int X, int Y) const { return PtInRect(Rect(0, 0, Width(), Height()), {X, Y}); }
@@ -178,8 +181,9 @@ bool TLaCustomGraphicButton::DoDropDownMenu(TMouseButton Button, TShiftState Shi
 }
 
 void TLaCustomGraphicButton::Click() {
+  const TLiveGuard alive(this);  // the group, told of the press, may free the button
   if (FGroupIndex != 0) SetDown(FAllowAllUp ? !FDown : true);
-  const TLiveGuard alive(this);
+  if (!alive) return;
   try {
     TLaExGraphicControl::Click();
   } catch (...) {

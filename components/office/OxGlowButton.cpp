@@ -7,6 +7,7 @@
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarSchemes.h"
 #include "framework/controls/ControlProperties.h"
+#include "framework/controls/SenderBroadcast.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/core/TypInfo.h"
@@ -270,9 +271,7 @@ void TOxCustomGlowButton::NotifyGroup() {
   message.Msg = CM_BUTTONPRESSED;
   message.WParam = static_cast<WPARAM>(FGroupIndex);
   message.LParam = reinterpret_cast<LPARAM>(static_cast<TControl*>(this));
-  std::vector<TControl*> siblings;
-  for (int i = 0; i < Parent()->ControlCount(); ++i) siblings.push_back(Parent()->Controls(i));
-  ForEachLiving(siblings, [&message](TControl* Sibling) { Sibling->WindowProc(message); }, this);
+  BroadcastFrom(this, Parent(), message);
 }
 
 void TOxCustomGlowButton::CMButtonPressed(TMessage& Message) {

@@ -10,6 +10,7 @@
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/SenderBroadcast.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/GdiDraw.h"
 
@@ -296,9 +297,9 @@ void TOxCustomToolBarButton::Click() {
 void TOxCustomToolBarButton::UpdateExclusive() {
   if (FGroupIndex == 0 || !Parent()) return;
   TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
-  Parent()->Broadcast(message);
   // Buttons of the group may have moved into the option selector, or this
-  // one may sit there.
+  // one may sit there. A sibling's handling may free this button, or one of
+  // those parents: the rest hear no more of it.
   TWinControl* home = OxToolBar();
   TWinControl* panel = nullptr;
   if (OxToolBar()) {
@@ -308,8 +309,8 @@ void TOxCustomToolBarButton::UpdateExclusive() {
     home = QuickAccessToolBar();
     panel = QuickAccessToolBar()->SelectorPanel();
   }
-  if (panel && panel != Parent()) panel->Broadcast(message);
-  if (home && home != Parent()) home->Broadcast(message);
+  const auto besidesParent = [this](TWinControl* Other) { return Other != Parent() ? Other : nullptr; };
+  BroadcastFrom(this, {Parent(), besidesParent(panel), besidesParent(home)}, message);
 }
 
 void TOxCustomToolBarButton::CMButtonPressed(TMessage& Message) {
@@ -579,7 +580,8 @@ void TOxCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int
   const bool inside = InsideClient(X, Y);
   if (FGroupIndex != 0) {
     if (inside) {
-      SetDown(!FDown);
+      SetDown(!FDown);  // the group, told of the press, may free the button
+      if (!alive) return;
       if (FDown) Invalidate();
     } else if (FDown) {
       FState = TButtonDrawState::dsChecked;

@@ -25,6 +25,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "support/ControlPlacement.h"
+#include "support/GroupPressFreeing.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -504,6 +505,11 @@ const TCase kCases[] = {
 };
 
 }  // namespace
+
+// The set's grouped button, as the framework's is in its own.
+TEST(EcFreedByHandler, APressedButtonFreedByAGroupSiblingComingUpIsHeardOfNoMore) {
+  testing_support::PressAButtonAnUnlatchingSiblingFrees<TEcButton>();
+}
 
 TEST(EcFreedByHandler, TheControlTouchesNothingOfItselfOnceItsHandlerFreedIt) {
   for (const TCase& c : kCases) {

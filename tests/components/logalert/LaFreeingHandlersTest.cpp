@@ -19,6 +19,7 @@
 #include "tests/components/logalert/LaDataProviderFixture.h"
 #include "tests/support/ComponentLinks.h"
 #include "tests/support/FreeingHandlers.h"
+#include "tests/support/GroupPressFreeing.h"
 #include "tests/support/StreamedText.h"
 
 namespace {
@@ -103,6 +104,11 @@ public:
 const TMetaClass* TLaProviderComponent::StaticClass() {
   static const TMetaClass Class = DeclareClass<TLaProviderComponent, TComponent>();
   return &Class;
+}
+
+// The set's grouped button, as the framework's is in its own.
+TEST(LaFreeingHandlers, APressedButtonFreedByAGroupSiblingComingUpIsHeardOfNoMore) {
+  testing_support::PressAButtonAnUnlatchingSiblingFrees<TLaDesktopAlertButton>();
 }
 
 TEST(LaComponentLinks, ALinkToAnotherComponentIsUndoneFromBothEndsWhenEitherGoes) {

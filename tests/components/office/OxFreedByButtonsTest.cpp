@@ -19,6 +19,7 @@
 #include "framework/controls/Messages.h"
 #include "tests/components/office/FreeingScene.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
+#include "tests/support/GroupPressFreeing.h"
 
 namespace {
 
@@ -195,6 +196,24 @@ TEST_P(AButtonsHandlerFreesWhatHoldsIt, NothingFreedIsReadAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AButtonsHandlerFreesWhatHoldsIt, testing::ValuesIn(ButtonCases), SceneCaseName);
+
+// The set's grouped buttons, as the framework's is in its own: the toolbar
+// button on a toolbar, the glow button on the form.
+TEST(OxFreedByButtons, APressedButtonFreedByAGroupSiblingComingUpIsHeardOfNoMore) {
+  {
+    SCOPED_TRACE("TOxToolBarButton");
+    testing_support::PressAButtonAnUnlatchingSiblingFrees<TOxToolBarButton>([](TForm* Form) {
+      auto* bar = new TOxToolBar(Form);
+      static_cast<TControl*>(bar)->SetParent(Form);
+      bar->SetBounds(0, 0, 300, 26);
+      return static_cast<TWinControl*>(bar);
+    });
+  }
+  {
+    SCOPED_TRACE("TOxGlowButton");
+    testing_support::PressAButtonAnUnlatchingSiblingFrees<TOxGlowButton>();
+  }
+}
 
 // A control taken off a toolbar (into a panel of the form) and the toolbar
 // freed afterwards: the control's own input and paint reach nothing of it.
