@@ -232,7 +232,9 @@ void TOxCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
   if (Value) {
     SetAction(Value->Action());
     SetCaption(Value->Caption());
+    const TLiveGuard alive(this);  // the group, told of the change, may free the button
     SetDown(Value->Checked());
+    if (!alive) return;
     SetEnabled(Value->Enabled());
     SetHint(Value->Hint());
     SetImageIndex(Value->ImageIndex());

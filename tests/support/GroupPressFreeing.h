@@ -6,7 +6,8 @@
 // button as the first comes up. The last button must hear nothing of the
 // freed one, and the pressed button's own code must stop (valgrind or the
 // sanitizer build reports any read). Each set runs it over its button
-// classes, one row each.
+// classes, one row each; a row may press the middle button some other way
+// than by a click (a checked menu item given to a toolbar button).
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@ namespace testing_support {
 
 // Where the group's buttons go: the form itself by default.
 using TGroupHome = std::function<TWinControl*(TForm* Form)>;
+inline TWinControl* OnTheForm(TForm* Form) { return Form; }
 
 template <class T>
-void PressAButtonAnUnlatchingSiblingFrees(const TGroupHome& Home = [](TForm* Form) { return Form; }) {
+void PressAButtonAnUnlatchingSiblingFrees(const TGroupHome& Home = OnTheForm,
+                                          const std::function<void(T* Button)>& Press = GuiTest::Click) {
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBounds(100, 100, 400, 120);
   TWinControl* home = Home(form.get());
@@ -48,7 +51,7 @@ void PressAButtonAnUnlatchingSiblingFrees(const TGroupHome& Home = [](TForm* For
     freed = true;
     delete pressed;
   };
-  GuiTest::Click(pressed);
+  Press(pressed);
   first->WindowProc = own;
   EXPECT_TRUE(freed) << "the first button did not come up";
   EXPECT_FALSE(last->Down());

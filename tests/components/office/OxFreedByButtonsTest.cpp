@@ -200,14 +200,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, AButtonsHandlerFreesWhatHoldsIt, testing::Values
 // The set's grouped buttons, as the framework's is in its own: the toolbar
 // button on a toolbar, the glow button on the form.
 TEST(OxFreedByButtons, APressedButtonFreedByAGroupSiblingComingUpIsHeardOfNoMore) {
+  const auto onAToolBar = [](TForm* Form) {
+    auto* bar = new TOxToolBar(Form);
+    static_cast<TControl*>(bar)->SetParent(Form);
+    bar->SetBounds(0, 0, 300, 26);
+    return static_cast<TWinControl*>(bar);
+  };
   {
     SCOPED_TRACE("TOxToolBarButton");
-    testing_support::PressAButtonAnUnlatchingSiblingFrees<TOxToolBarButton>([](TForm* Form) {
-      auto* bar = new TOxToolBar(Form);
-      static_cast<TControl*>(bar)->SetParent(Form);
-      bar->SetBounds(0, 0, 300, 26);
-      return static_cast<TWinControl*>(bar);
-    });
+    testing_support::PressAButtonAnUnlatchingSiblingFrees<TOxToolBarButton>(onAToolBar);
+  }
+  {
+    SCOPED_TRACE("TOxToolBarButton given a checked menu item");
+    TMenuItem item(nullptr);
+    item.SetCaption("Bold");
+    item.SetChecked(true);
+    testing_support::PressAButtonAnUnlatchingSiblingFrees<TOxToolBarButton>(
+        onAToolBar, [&item](TOxToolBarButton* Button) { Button->SetMenuItem(&item); });
   }
   {
     SCOPED_TRACE("TOxGlowButton");
