@@ -41,7 +41,8 @@ void TLaCustomGraphicButton::SetDown(bool Value) {
   // A sibling's handling may free this button: the rest of the group hears
   // no more of it.
   if (Parent()) {
-    TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
+    TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex),
+                     reinterpret_cast<LPARAM>(static_cast<TControl*>(this)), 0};
     if (!BroadcastFrom(this, Parent(), message)) return;
   }
   Invalidate();
@@ -60,7 +61,7 @@ void TLaCustomGraphicButton::ButtonPressed(TLaCustomGraphicButton* Sender, int G
 bool TLaCustomGraphicButton::RouteNotification(TMessage& Message) {
   switch (Message.Msg) {
     case CM_BUTTONPRESSED:
-      if (auto* sender = dynamic_cast<TLaCustomGraphicButton*>(reinterpret_cast<TObject*>(Message.LParam)))
+      if (auto* sender = dynamic_cast<TLaCustomGraphicButton*>(reinterpret_cast<TControl*>(Message.LParam)))
         ButtonPressed(sender, static_cast<int>(Message.WParam));
       return true;
     case CM_LASAMESIZE:

@@ -298,7 +298,8 @@ void TOxCustomToolBarButton::Click() {
 
 void TOxCustomToolBarButton::UpdateExclusive() {
   if (FGroupIndex == 0 || !Parent()) return;
-  TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
+  TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex),
+                   reinterpret_cast<LPARAM>(static_cast<TControl*>(this)), 0, nullptr};
   // Buttons of the group may have moved into the option selector, or this
   // one may sit there. A sibling's handling may free this button, or one of
   // those parents: the rest hear no more of it.
@@ -315,9 +316,11 @@ void TOxCustomToolBarButton::UpdateExclusive() {
   BroadcastFrom(this, {Parent(), besidesParent(panel), besidesParent(home)}, message);
 }
 
+// Buttons of other classes send the same message: only a toolbar button's
+// state is read.
 void TOxCustomToolBarButton::CMButtonPressed(TMessage& Message) {
-  auto* sender = reinterpret_cast<TOxCustomToolBarButton*>(Message.LParam);
-  if (static_cast<int>(Message.WParam) != FGroupIndex || sender == this) return;
+  auto* sender = dynamic_cast<TOxCustomToolBarButton*>(reinterpret_cast<TControl*>(Message.LParam));
+  if (static_cast<int>(Message.WParam) != FGroupIndex || !sender || sender == this) return;
   if (sender->Down() && FDown) {
     FDown = false;
     FState = TButtonDrawState::dsUp;

@@ -67,13 +67,16 @@ void TSpeedButton::SetState(TButtonState Value) {
 // no more of it.
 void TSpeedButton::UpdateExclusive() {
   if (FGroupIndex == 0 || !Parent()) return;
-  TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, nullptr};
+  TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex),
+                   reinterpret_cast<LPARAM>(static_cast<TControl*>(this)), 0, nullptr};
   BroadcastFrom(this, Parent(), message);
 }
 
+// Buttons of other classes send the same message: only a speed button's
+// state is read.
 void TSpeedButton::CMButtonPressed(TMessage& Message) {
-  auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
-  if (static_cast<int>(Message.WParam) != FGroupIndex || sender == this) return;
+  auto* sender = dynamic_cast<TSpeedButton*>(reinterpret_cast<TControl*>(Message.LParam));
+  if (static_cast<int>(Message.WParam) != FGroupIndex || !sender || sender == this) return;
   if (sender->Down() && FDown) {
     FDown = false;
     SetState(TButtonState::bsUp);

@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOfficeHint.h"
+#include "framework/controls/Buttons.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
@@ -116,6 +118,35 @@ TEST_F(OxToolBarButtonTest, ButtonsOfAGroupReleaseEachOther) {
   TOxToolBarButton plain(nullptr);
   plain.SetDown(true);
   EXPECT_FALSE(plain.Down()) << "a push button outside a group never stays down";
+}
+
+// Buttons of other classes in the same group tell of their press with the
+// same message; neither kind can read the other as one of its own, so each
+// keeps its state.
+TEST_F(OxToolBarButtonTest, AButtonOfAnotherClassInTheGroupLeavesItAsItIs) {
+  auto* button = new TOxToolBarButton(form.get());
+  auto* speed = new TSpeedButton(form.get());
+  auto* glow = new TOxGlowButton(form.get());
+  int left = 0;
+  for (TControl* each : std::initializer_list<TControl*>{button, speed, glow}) {
+    each->SetParent(form.get());
+    each->SetBounds(left, 40, 60, 24);
+    left += 70;
+  }
+  button->SetGroupIndex(1);
+  speed->SetGroupIndex(1);
+  glow->SetGroupIndex(1);
+  glow->SetAllowAllUp(true);
+  GuiTest::Click(button);
+  GuiTest::Click(speed);
+  EXPECT_TRUE(button->Down());
+  EXPECT_FALSE(button->AllowAllUp());
+  GuiTest::Click(glow);
+  EXPECT_TRUE(glow->Down());
+  EXPECT_TRUE(button->Down());
+  EXPECT_FALSE(button->AllowAllUp());
+  EXPECT_TRUE(speed->Down());
+  EXPECT_FALSE(speed->AllowAllUp());
 }
 
 TEST_F(OxToolBarButtonTest, ACheckButtonTogglesOnEveryReleaseButClicksOnlyInside) {
