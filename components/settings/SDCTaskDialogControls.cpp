@@ -435,10 +435,16 @@ int TSDCTaskLinkLabel::LayOutLinks(TRect& Rect, bool Draw) {
   return Rect.Height();
 }
 
+// The handler gets a copy of the target: one that changes the caption, or
+// navigates the dialog, or frees this label, frees the list of places, and
+// may still read the target afterwards.
 void TSDCTaskLinkLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TLiveGuard alive(this);
   TCustomLabel::MouseUp(Button, Shift, X, Y);
   if (!alive || Button != TMouseButton::mbLeft || !OnLinkClick) return;
   for (const TLinkPlace& place : FLinkPlaces)
-    if (PtInRect(place.Bounds, TPoint{X, Y})) return Fire(OnLinkClick, this, place.Href);
+    if (PtInRect(place.Bounds, TPoint{X, Y})) {
+      const String target = place.Href;
+      return Fire(OnLinkClick, this, target);
+    }
 }

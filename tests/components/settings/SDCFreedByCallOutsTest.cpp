@@ -122,6 +122,58 @@ TCallOut TaskDialogCallOut(const std::string& Name, TDialogHook Hook, TDialogAct
 void NoAct(TSDCTaskDialog*, TSDCCustomTaskDialog&) {}
 void PressOk(TSDCTaskDialog*, TSDCCustomTaskDialog& Shown) { Press(Shown, IDOK); }
 
+// A dialog of the form's, built from a record with a link in its content,
+// whose callback hears of the link's click: it runs the row's handler,
+// then, the dialog still there, puts new content in (as a callback that
+// shows where the link led does) and reads the link's target last. The
+// record and the callback's state outlive every dialog of the walk.
+struct TLinkReader {
+  TNotifyEvent Handler;
+  TSDCCustomTaskDialog* Dialog = nullptr;
+  String Target;
+
+  static TLinkReader& Fresh() {
+    static TLinkReader reader;
+    reader = TLinkReader{};
+    return reader;
+  }
+  static int Callback(HWND Window, unsigned Notification, WPARAM, LPARAM LParam, std::intptr_t RefData) {
+    auto* self = reinterpret_cast<TLinkReader*>(RefData);
+    if (Notification != TDN_HYPERLINK_CLICKED || !self->Handler) return 0;
+    const TLiveGuard alive(self->Dialog);
+    const TNotifyEvent handler = self->Handler;
+    handler(nullptr);
+    if (alive) SendMessage(Window, TDM_SET_ELEMENT_TEXT, TDE_CONTENT, reinterpret_cast<LPARAM>("Opened."));
+    self->Target = reinterpret_cast<const char*>(LParam);
+    return 0;
+  }
+};
+
+TCallOut LinkCallbackCallOut() {
+  return {"a task dialog callback's link notice", [](TSettingsScene& S) {
+            static TSDCTaskDialogConfig config;
+            TLinkReader& reader = TLinkReader::Fresh();
+            config.Flags = TDF_ENABLE_HYPERLINKS;
+            config.CommonButtons = TDCBF_OK_BUTTON;
+            config.Content = "See <a href=\"file:///tmp/vornaxis/logs/trace-of-the-last-race.txt\">the log</a>.";
+            config.Callback = TLinkReader::Callback;
+            config.CallbackData = reinterpret_cast<std::intptr_t>(&reader);
+            auto* dialog = new TSDCCustomTaskDialog(S.Form.get());
+            reader.Dialog = dialog;
+            dialog->SetConfig(config);
+            dialog->BuildDialog();
+            dialog->Show();
+            GuiTest::ProcessEvents();
+            TSDCTaskLinkLabel* content = dialog->ContentLabel();
+            return TCallOutSetUp{{{"the content label", content}, {"the dialog", dialog}},
+                                 [&reader](TNotifyEvent Free) { reader.Handler = std::move(Free); },
+                                 [&reader, content] {
+                                   GuiTest::ClickAt(content, Centre(content->LinkPlaces().at(0).Bounds));
+                                   EXPECT_EQ(reader.Target, "file:///tmp/vornaxis/logs/trace-of-the-last-race.txt");
+                                 }};
+          }};
+}
+
 // A folder dialog owned by the form, on a folder of the scene's, that lets
 // a name be typed; a name that is no folder is typed and confirmed
 // (Typing), and a dialog still open then is cancelled. The user's answer
@@ -258,6 +310,7 @@ std::vector<TCallOut> CallOuts() {
             const TSDCTaskDialogConfig& config = Dialog->Config();
             config.Callback(Shown.Handle(), TDN_HELP, 0, 0, config.CallbackData);
           }),
+      LinkCallbackCallOut(),
       BrowseCallOut("OnInit", [](TSDCBrowseDlg& D, TNotifyEvent Free) { D.OnInit = std::move(Free); }, false),
       BrowseCallOut("OnSelectionChanged",
                     [](TSDCBrowseDlg& D, TNotifyEvent Free) { Relay(D.OnSelectionChanged, std::move(Free)); }, false),
