@@ -589,7 +589,9 @@ void TSDCCustomTaskDialog::LayoutVertically() {
 // The notification may navigate twice, which frees the clicked button (the
 // first navigation hid it): a command link gone with its page closes the
 // dialog as a push button does, through the dialog's own modal result. A
-// callback that frees the dialog (its holder, with it) ends the click.
+// callback that frees the dialog (its holder, with it) ends the click. A
+// link kept open hands its form the dialog's result as it stands: one the
+// callback gave it meanwhile (by clicking Cancel) is not written over.
 void TSDCCustomTaskDialog::ButtonClick(TObject* Sender) {
   auto* control = static_cast<TControl*>(Sender);
   const TLiveGuard alive(this), clicked(control);
@@ -598,7 +600,7 @@ void TSDCCustomTaskDialog::ButtonClick(TObject* Sender) {
   if (!alive) return;
   auto* link = clicked ? dynamic_cast<TSDCCommandLinkButton*>(control) : nullptr;
   if (link) {
-    link->SetResultValue(close ? FPressedId : 0);
+    link->SetResultValue(close ? FPressedId : ModalResult());
   } else if (close) {
     SetModalResult(FPressedId);
   }

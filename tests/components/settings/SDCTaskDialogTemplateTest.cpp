@@ -436,6 +436,52 @@ TEST(SDCCustomTaskDialog, ItBuildsWithNotificationsAndAButtonAnswerKeepsItOpen) 
 
 namespace {
 
+// Clicks Cancel from the click of button 200 and answers that this click
+// keeps the dialog open, as a callback that turns "Abort" into the dialog's
+// Cancel does.
+int CancelFromTheClick(HWND Window, unsigned Notification, WPARAM Id, LPARAM, std::intptr_t) {
+  if (Notification != TDN_BUTTON_CLICKED || Id != 200) return 0;
+  SendMessage(Window, TDM_CLICK_BUTTON, IDCANCEL);
+  return 1;
+}
+
+}  // namespace
+
+// The Cancel a callback clicks from another button's click closes the
+// dialog with Cancel's id, whatever the kind of the clicked button and
+// however it was clicked.
+TEST(SDCCustomTaskDialog, ACancelClickedFromAnotherButtonsClickClosesTheDialogWithCancel) {
+  enum TWay { Mouse, Message, Accelerator };
+  const std::vector<TSDCTaskDialogButton> abort = Entries(200, {"&Abort"});
+  for (const bool links : {false, true})
+    for (const TWay way : {Mouse, Message, Accelerator}) {
+      SCOPED_TRACE("links " + std::to_string(links) + " way " + std::to_string(way));
+      TSDCTaskDialogConfig config;
+      config.Flags = links ? TDF_USE_COMMAND_LINKS : 0;
+      config.CommonButtons = TDCBF_CANCEL_BUTTON;
+      config.ButtonCount = 1;
+      config.Buttons = abort.data();
+      config.Callback = CancelFromTheClick;
+      bool closed = false;
+      AnswerNextModal([&](TCustomForm* form) {
+        auto* dialog = static_cast<TSDCCustomTaskDialog*>(form);
+        switch (way) {
+          case Mouse: GuiTest::Click(dialog->CustomButtons().at(0)); break;
+          case Message: SendMessage(dialog->Handle(), TDM_CLICK_BUTTON, 200); break;
+          case Accelerator: GuiTest::TypeText("a", dialog); break;
+        }
+        closed = dialog->ModalResult() != 0;
+        if (!closed) dialog->SetModalResult(IDOK);
+      });
+      int pressed = 0;
+      EXPECT_EQ(EmulatedTaskDialogIndirect(&config, &pressed, nullptr, nullptr), S_OK);
+      EXPECT_TRUE(closed);
+      EXPECT_EQ(pressed, IDCANCEL);
+    }
+}
+
+namespace {
+
 // Answers the first click by navigating twice, which frees the clicked
 // button while its click runs (the first navigation only hid it).
 struct TTwiceNavigator {
