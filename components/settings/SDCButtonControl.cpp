@@ -1,5 +1,7 @@
 #include "components/settings/SDCButtonControl.h"
 
+#include <utility>
+
 #include "components/settings/SDCPaintRoutines.h"
 #include "framework/controls/ControlProperties.h"
 #include "framework/core/TypInfo.h"
@@ -283,19 +285,28 @@ void TSDCButtonControl::DrawFocusAround(TCanvas* Canvas, const TRect& Answered) 
   DrawFocusFrame(Canvas, FFocusStyle == fcControl ? ClientRect() : Answered);
 }
 
-void TSDCButtonControl::AdjustSize() {
-  if (!AutoSize() || IsLoading()) return;
+TRect TSDCButtonControl::MeasureContent() {
   TNotifyEvent changed = std::move(FAlignment->OnChange);
   FAlignment->OnChange = nullptr;
   const TSDCAlignment kept = FAlignment->Alignment();
   FAlignment->SetAlignment(agTopLeft);
   const TRect measured = PaintContent(Canvas(), false);
-  // The new size reaches OnResize, which may free this control.
-  const TLiveGuard alive(this);
-  SetBounds(Left(), Top(), measured.Width(), measured.Height());
-  if (!alive) return;
   FAlignment->SetAlignment(kept);
   FAlignment->OnChange = std::move(changed);
+  return measured;
+}
+
+int TSDCButtonControl::OneLineWidth() {
+  const bool multiLine = std::exchange(FMultiLine, false);
+  const int width = MeasureContent().Width();
+  FMultiLine = multiLine;
+  return width;
+}
+
+void TSDCButtonControl::AdjustSize() {
+  if (!AutoSize() || IsLoading()) return;
+  const TRect measured = MeasureContent();
+  SetBounds(Left(), Top(), measured.Width(), measured.Height());
 }
 
 void TSDCButtonControl::Paint() {

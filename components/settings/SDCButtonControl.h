@@ -62,6 +62,9 @@ public:
   void SetGlyphSize(std::uint8_t Value);
   bool MultiLine() const { return FMultiLine; }
   void SetMultiLine(bool Value);
+  // The width that shows the glyph and the whole caption on one line, as
+  // AutoSize makes a single-line control; the control keeps its size.
+  int OneLineWidth();
   // The user cannot change the state by mouse or Space.
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
@@ -174,6 +177,8 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+  // The glyph and caption laid out from the top left corner, measured only.
+  TRect MeasureContent();
   // Takes the focus for a mouse press; false when the control did not get it.
   bool FocusForPress();
   void SetPressed(bool Value);

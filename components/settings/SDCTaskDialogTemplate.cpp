@@ -239,8 +239,10 @@ void TSDCCustomTaskDialog::BuildDialog() {
   const int clientWidth = ClientWidth();
   int x = BuildCommonButtons(clientWidth);
   if (FConfig.ButtonCount > 0 && !UsesCommandLinks()) x = BuildCustomButtons(x);
-  // Both are measured once built: measured before, the verification box ran
-  // under the push buttons.
+  // Both are measured once built (measured before, the verification box ran
+  // under the push buttons), and the verification box before its padding:
+  // measured with it, the dialog widened for the padding, once more at every
+  // build as the padding added up.
   BuildExpandButton();
   BuildVerification();
   int width = clientWidth;
@@ -251,6 +253,7 @@ void TSDCCustomTaskDialog::BuildDialog() {
     SetClientWidth(width);
     ShiftButtons(width - clientWidth);
   }
+  PadVerification(x + width - clientWidth);
   BuildMainIcon();
   if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
   BuildRadioButtons();
@@ -354,7 +357,12 @@ void TSDCCustomTaskDialog::BuildVerification() {
   FVerification->SetChecked(HasFlag(TDF_VERIFICATION_FLAG_CHECKED));
   FVerification->SetLeft(Margin + 2);
   FVerification->SetCaption(TextOf(FConfig.VerificationText));
-  FVerification->SetWidth(FVerification->Width() + 100);
+  FVerification->SetWidth(FVerification->OneLineWidth());
+}
+
+void TSDCCustomTaskDialog::PadVerification(int ButtonsLeft) {
+  const int padded = std::min(FVerification->Width() + 100, ButtonsLeft - FVerification->Left());
+  if (padded > FVerification->Width()) FVerification->SetWidth(padded);
 }
 
 void TSDCCustomTaskDialog::BuildRadioButtons() {

@@ -103,7 +103,11 @@ private:
   void ShiftButtons(int By);
   void BuildCommandLinks();
   void BuildExpandButton();
+  // Sized to its box and caption, which is what the dialog's width makes
+  // room for; PadVerification then adds the room to click beside the
+  // caption, short of the push buttons that start at ButtonsLeft.
   void BuildVerification();
+  void PadVerification(int ButtonsLeft);
   void BuildMainIcon();
   void BuildFooterIcon();
   // Shows the icon the value names (an id, or with UseHandle a TIcon*) in

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/settings/SDCCheckBox.h"
 #include "support/GuiTestSupport.h"
 #include "support/XDriver.h"
 
@@ -132,6 +133,60 @@ TEST(SDCCustomTaskDialog, ALongVerificationBoxNeverRunsUnderTheButtons) {
           EXPECT_LE(dialog->ExpandButton()->BoundsRect().Right, buttonsLeft) << what;
         }
         ExpectRightAlignedWithGaps(*dialog);
+      }
+}
+
+namespace {
+
+// The left of the leftmost push button.
+int ButtonsLeft(const TSDCCustomTaskDialog& Dialog) {
+  int left = Dialog.ClientWidth();
+  for (TControl* button : Dialog.CommonButtons()) left = std::min(left, button->Left());
+  for (TControl* button : Dialog.CustomButtons()) left = std::min(left, button->Left());
+  return left;
+}
+
+// The width a check box of the dialog's font takes for its box and Caption
+// on one line.
+int CaptionWidth(const TSDCCustomTaskDialog& Dialog, const String& Caption) {
+  TForm form(nullptr);
+  auto* box = new TSDCCheckBox(&form);
+  box->SetParent(&form);
+  box->Font()->Assign(Dialog.VerificationCheckBox()->Font());
+  box->SetMultiLine(false);
+  box->SetCaption(Caption);
+  box->SetAutoSize(true);
+  return box->Width();
+}
+
+}  // namespace
+
+// The dialog widens only as far as the verification box's caption needs to
+// clear the push buttons, not for the room to click beside it, and a page
+// shown again (navigating to the same record) is as wide as at first.
+TEST(SDCCustomTaskDialog, TheVerificationBoxWidensTheDialogByItsCaptionAlonePageAfterPage) {
+  const std::vector<TSDCTaskDialogButton> custom = Entries(200, {"Keep", "Replace", "Merge"});
+  for (const char* verification : {"Verify", "Do not ask again about mods in this folder"})
+    for (const bool expanded : {false, true})
+      for (const unsigned customCount : {0u, 3u}) {
+        SCOPED_TRACE(std::string(verification) + " expanded " + std::to_string(expanded) + " custom " +
+                     std::to_string(customCount));
+        TSDCTaskDialogConfig config;
+        config.CommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+        config.ButtonCount = customCount;
+        config.Buttons = custom.data();
+        config.ExpandedInformation = expanded ? "Details" : nullptr;
+        const auto plain = Built(config);
+        config.VerificationText = verification;
+        const auto dialog = Built(config);
+        const int captionRight =
+            dialog->VerificationCheckBox()->Left() + CaptionWidth(*dialog, verification);
+        const int needed = std::max(plain->ClientWidth(), plain->ClientWidth() + captionRight - ButtonsLeft(*plain));
+        for (int shown = 0; shown < 3; ++shown) {
+          EXPECT_EQ(dialog->ClientWidth(), needed) << "shown " << shown;
+          EXPECT_LE(captionRight, ButtonsLeft(*dialog)) << "shown " << shown;
+          SendMessage(dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&config));
+        }
       }
 }
 
