@@ -324,7 +324,8 @@ TRect TSDCCollapseButton::LayoutAndDraw(TCanvas*, unsigned, TCanvas*, const TRec
 }
 
 // The focus lands on the button when the dialog opens: the frame shows the
-// keyboard user where Space acts.
+// keyboard user where Space acts. The caption's accelerator is underlined,
+// as on the command links and push buttons, not drawn as an ampersand.
 void TSDCCollapseButton::PaintButton(TCanvas* Canvas, bool WithFocus) {
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->Brush()->SetColor(Color());
@@ -332,11 +333,13 @@ void TSDCCollapseButton::PaintButton(TCanvas* Canvas, bool WithFocus) {
   FPictures->Draw(Canvas, 0, (Height() - PictureSize) / 2, PictureIndex());
   Canvas->Font()->Assign(Font());
   Canvas->Brush()->SetStyle(bsClear);
-  const TPoint at{PictureSize + CaptionGap, (Height() - Canvas->TextHeight(Caption())) / 2};
-  Canvas->TextOut(at.X, at.Y, Caption());
+  TRect caption = Rect(PictureSize + CaptionGap, 0, Width(), Height());
+  DrawText(Canvas->Handle(), Caption(), -1, caption, DT_CALCRECT | DT_SINGLELINE);
+  OffsetRect(caption, 0, (Height() - caption.Height()) / 2);
+  DrawText(Canvas->Handle(), Caption(), -1, caption, DT_SINGLELINE);
   Canvas->Brush()->SetStyle(bsSolid);
   if (!WithFocus) return;
-  TRect caption{at.X - 2, at.Y - 1, at.X + Canvas->TextWidth(Caption()) + 2, at.Y + Canvas->TextHeight(Caption()) + 1};
+  InflateRect(caption, 2, 1);
   IntersectRect(caption, caption, ClientRect());
   DrawFocusAround(Canvas, caption);
 }

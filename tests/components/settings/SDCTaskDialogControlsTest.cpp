@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
+#include "framework/graphics/Bitmaps.h"
+#include "framework/graphics/Themes.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -104,6 +110,51 @@ TEST(SDCCollapseButton, ItsStateShowsTheMatchingCaptionAndPicture) {
   GuiTest::Click(button);
   EXPECT_EQ(button->Caption(), "Show");
   EXPECT_GE(button->PictureIndex(), 3);
+}
+
+// The caption's accelerator is underlined, not drawn as an ampersand: the
+// button with "&" in its caption looks as it does without it but for the
+// underline below the marked letter, with themes off and on.
+TEST(SDCCollapseButton, ItsCaptionShowsItsAcceleratorUnderlined) {
+  const struct {
+    const char* Marked;
+    const char* Plain;
+    const char* BeforeLetter;
+    const char* ToLetter;
+  } cases[] = {
+      {"&More", "More", "", "M"},
+      {"Sho&w details", "Show details", "Sho", "Show"},
+  };
+  for (const bool themed : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Marked) + (themed ? " themed" : " classic"));
+      ThemeServices()->SetThemesEnabled(themed);
+      TForm form(nullptr);
+      auto* button = AddTo<TSDCCollapseButton>(&form, "Expand", Bounds(10, 10, 150, 19));
+      form.Show();
+      const auto shot = [&](const char* Caption) {
+        button->SetCollapsedCaption(Caption);
+        button->SetChecked(true);
+        button->SetChecked(false);
+        auto bitmap = std::make_unique<TBitmap>();
+        GuiTest::Snapshot(button, *bitmap);
+        return bitmap;
+      };
+      const auto plain = shot(c.Plain);
+      const auto marked = shot(c.Marked);
+      form.Canvas()->Font()->Assign(button->Font());
+      const int start = TSDCCollapseButton::PictureSize + TSDCCollapseButton::CaptionGap;
+      const int letterLeft = start + form.Canvas()->TextWidth(c.BeforeLetter) - 1;
+      const int letterRight = start + form.Canvas()->TextWidth(c.ToLetter) + 1;
+      int underline = 0, elsewhere = 0;
+      for (int y = 0; y < button->Height(); ++y)
+        for (int x = 0; x < button->Width(); ++x)
+          if (plain->Canvas()->Pixels(x, y) != marked->Canvas()->Pixels(x, y))
+            ++(x >= letterLeft && x < letterRight ? underline : elsewhere);
+      EXPECT_GT(underline, 0);
+      EXPECT_EQ(elsewhere, 0);
+    }
+  ThemeServices()->SetThemesEnabled(true);
 }
 
 TEST(SDCProgressBar, TheMarqueeRunsAtItsSpeedWhileSwitchedOn) {
