@@ -440,14 +440,13 @@ protected:
   void SetSignatures(const TZASignatureSet& Value) { FSignatures = &Value; }
   void SetCompressionMethod(std::uint16_t Value) { FCompressionMethod = Value; }
 
-  // Calls a bound handler (through a copy: the archiver's own may go with
-  // it); when the handler closed or freed the archiver in the middle of a
-  // batch, raises EZABatchEnded for the batch to end on.
+  // Fires an event of the archiver; when the handler closed or freed the
+  // archiver in the middle of a batch, raises EZABatchEnded for the batch to
+  // end on.
   template <class TEvent, class... TArgs>
   void Fire(const TEvent& Event, TArgs&&... Args) {
-    const TEvent handler = Event;
     const TZABatch* batch = FBatch;
-    handler(this, std::forward<TArgs>(Args)...);
+    ::Fire(Event, this, std::forward<TArgs>(Args)...);
     if (batch && batch->Ended()) throw EZABatchEnded();
   }
   // Ends every batch in progress (see TZABatch); the archive is about to close.

@@ -28,30 +28,11 @@
 
 // A form at a known place and the note that the walk's handler came (and
 // freed what it was given, when it frees).
-struct TFreeingForm {
+struct TFreeingForm : TFreeingScene {
   std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-  bool Freed = false;
 
   TFreeingForm() { Form->SetBounds(100, 100, 640, 300); }
 
-  // A handler that frees Object; it touches nothing afterwards.
-  template <class T>
-  TNotifyEvent Frees(T* Object) {
-    return [this, Object](TObject*) {
-      Freed = true;
-      delete Object;
-    };
-  }
-  // The same, only the first time it fires: a layout the freeing sets off
-  // fires it again on what is left.
-  template <class T>
-  TNotifyEvent FreesOnce(T* Object) {
-    return [this, Object](TObject*) {
-      if (Freed) return;
-      Freed = true;
-      delete Object;
-    };
-  }
   // The form itself goes through its holder.
   TNotifyEvent FreesTheForm() {
     return [this](TObject*) {

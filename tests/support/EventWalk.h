@@ -8,7 +8,8 @@
 // Nothing freed may be read (the sanitizer build, or valgrind, reports any
 // read). A scene is default-made, answers Freed (the handler came) and
 // FreesOnce(Object) (a handler that frees Object the first time it fires),
-// and GoOn(Scene&) lets the program go on once a row's operation ended;
+// as TFreeingScene below does, and GoOn(Scene&) lets the program go on once
+// a row's operation ended;
 // CallOutWalk.h gives the scene with a form the walks of the controls use.
 
 #include <gtest/gtest.h>
@@ -21,6 +22,31 @@
 
 #include "framework/core/Classes.h"
 #include "support/WalkRows.h"
+
+// The note that the walk's handler came (and freed what it was given, when
+// it frees), and the handlers that free: every set's scene starts from it.
+struct TFreeingScene {
+  bool Freed = false;
+
+  // A handler that frees Object; it touches nothing afterwards.
+  template <class T>
+  TNotifyEvent Frees(T* Object) {
+    return [this, Object](TObject*) {
+      Freed = true;
+      delete Object;
+    };
+  }
+  // The same, only the first time it fires: what the freeing sets off may
+  // fire it again on what is left.
+  template <class T>
+  TNotifyEvent FreesOnce(T* Object) {
+    return [this, Object](TObject*) {
+      if (Freed) return;
+      Freed = true;
+      delete Object;
+    };
+  }
+};
 
 // What one call out needs, once its scene is built: what the handler may
 // free (what fires it first, then each holder; the form comes last of

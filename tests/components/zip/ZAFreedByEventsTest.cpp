@@ -28,8 +28,7 @@ const std::vector<TEntry>& Stored() {
 
 // An archive of two entries, files to add beside it and an archiver owned by
 // a component of its own; a question the engine asks is answered no.
-struct TZipScene {
-  bool Freed = false;
+struct TZipScene : TFreeingScene {
   TempDir Dir;
   TComponent* Owner = new TComponent(nullptr);
   TLiveGuard OwnerAlive{Owner};
@@ -55,15 +54,6 @@ struct TZipScene {
   }
 
   String Archive() const { return Dir.File("a.zip"); }
-
-  template <class T>
-  TNotifyEvent FreesOnce(T* Object) {
-    return [this, Object](TObject*) {
-      if (Freed) return;
-      Freed = true;
-      delete Object;
-    };
-  }
 };
 
 // Nothing runs after a row's operation: the archiver has no window.
