@@ -83,10 +83,13 @@ protected:
   virtual void ColorChanged() { HandOn(CM_COLORCHANGED); }
   virtual void FontChanged() { HandOn(CM_FONTCHANGED); }
   virtual void ParentFontChanged() { HandOn(CM_PARENTFONTCHANGED); }
+  // The framework's handling may reach a handler that frees this control.
   virtual void ParentColorChanged() {
+    const TLiveGuard alive(this);
     HandOn(CM_PARENTCOLORCHANGED);
-    if (OnParentColorChange) OnParentColorChange(this);
+    if (alive) DoParentColorChange();
   }
+  void DoParentColorChange() { Fire(OnParentColorChange, this); }
   virtual void ParentShowHintChanged() { HandOn(CM_PARENTSHOWHINTCHANGED); }
   // Gives the hint this control's colour and hint window class first.
   virtual LRESULT HintShow(THintInfo& HintInfo) {

@@ -1,10 +1,11 @@
-// The log-and-alert set's events that are not a control's: a label's data
-// consumer as it takes a provider, makes its extensions and hears the
-// provider's changes; a label's hot-track colours before and after a change;
-// a desktop alert's colours and place. Each handler may free what fires it,
-// or what holds that, or the form, set its own event to another or clear it
-// while it runs; the operation that fired it ends and the program goes on
-// without reading what was freed.
+// The log-and-alert set's events that are not a control's input handlers: a
+// label's notice of its parent's colour; a label's data consumer as it takes
+// a provider, makes its extensions and hears the provider's changes; a
+// label's hot-track colours before and after a change; a desktop alert's
+// colours and place. Each handler may free what fires it, or what holds
+// that, or the form, set its own event to another or clear it while it
+// runs; the operation that fired it ends and the program goes on without
+// reading what was freed.
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,18 @@ TCallOut AlertPartCallOut(const std::string& Name, void (*Act)(T& Part)) {
           }};
 }
 
+// The label hears of its parent's colour as the form's colour changes.
+TCallOut ParentColorCallOut() {
+  return {"a label's OnParentColorChange as the form's colour changes", [](TLabelScene& S) {
+            return TCallOutSetUp{ControlAndHolders(S.Label),
+                                 [&S](TNotifyEvent Free) { S.Label->OnParentColorChange = std::move(Free); },
+                                 [&S] { S.Form->SetColor(clRed); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   std::vector<TCallOut> callOuts = {
+      ParentColorCallOut(),
       ConsumerEvent<TLaConsumerChangeEvent>("OnConsumerChanging", &TLaDataConsumer::OnConsumerChanging, false,
                                             TakeTheProvider),
       ConsumerEvent<TLaConsumerChangeEvent>("OnConsumerChanged", &TLaDataConsumer::OnConsumerChanged, false,
