@@ -125,10 +125,7 @@ void TEcTabScroller::RepeatTick() {
   }
 }
 
-void TEcTabScroller::FireClick() {
-  const TNotifyEvent& event = FUpRightPressed ? OnUpRightClick : OnDownLeftClick;
-  if (event) event(this);
-}
+void TEcTabScroller::FireClick() { Fire(FUpRightPressed ? OnUpRightClick : OnDownLeftClick, this); }
 
 void TEcTabScroller::Paint() {
   if (!TabControl()) return;  // the button outlives its control

@@ -89,9 +89,7 @@ public:
 
 protected:
   void Paint() override;
-  void Released() override {
-    if (OnClose) OnClose(this);
-  }
+  void Released() override { Fire(OnClose, this); }
 };
 
 class TEcTabMenuButton : public TEcTabButton {

@@ -3,9 +3,10 @@
 // registers takes the walk of tests/support/FreeingHandlers.h, with its own
 // events (the selection, position, match, range error and button handlers)
 // beside the framework's, each instance given what the inputs need to reach
-// them; the page control's close button, the mouse resting on a tab (the
-// hot tracking's timer) and a tab dragged to a new order are inputs of its
-// own. The parts a control makes and shows to its callers (a button edit's
+// them; the page control's close button, its scroller, the mouse resting on
+// a tab (the hot tracking's timer) and a tab dragged to a new order are
+// inputs of its own, and the handlers of its buttons are among its events.
+// The parts a control makes and shows to its callers (a button edit's
 // buttons, a list's item hint) are freed by the caller first, and the
 // control goes on without them.
 
@@ -195,6 +196,31 @@ protected:
   }
 };
 
+// A handler of a part the page control made and shows its callers (its
+// close button, its scroller), hooked on that part.
+template <class TPart, class E>
+TFreeingHandler PartHandler(const String& Name, TPart* (TEcCustomTabControl::*Part)() const, E TPart::*Event) {
+  const TFreeingHandler ofPart = Handler(Name, Event);
+  const auto part = [Part](TControl* Control) { return (As<TEcPageControl>(Control).*Part)(); };
+  return {Name,
+          [ofPart, part](TControl* Control, std::function<void()> Free) { ofPart.Hook(part(Control), std::move(Free)); },
+          [ofPart, part](TControl* Control, std::function<void()> Fired) {
+            ofPart.Replace(part(Control), std::move(Fired));
+          }};
+}
+
+// Each half of the scroller clicked, the right one first.
+void ClickTheScroller(TControl* Control) {
+  auto& pages = As<TEcPageControl>(Control);
+  pages.EnsureLayout();
+  pages.PositionButtons();
+  TEcTabScroller* scroller = pages.Scroller();
+  ASSERT_NE(scroller, nullptr) << "the tabs fit: no scroller";
+  const int y = scroller->Height() / 2;
+  Steps(Control, {[=](TControl*) { GuiTest::ClickAt(scroller, {scroller->Width() * 3 / 4, y}); },
+                  [=](TControl*) { GuiTest::ClickAt(scroller, {scroller->Width() / 4, y}); }});
+}
+
 void ClickTheCloseButton(TControl* Control) {
   auto& pages = As<TEcPageControl>(Control);
   pages.EnsureLayout();
@@ -265,7 +291,9 @@ std::vector<TFreeingCase> Cases() {
       // the close button, the hot tracking's timer, the tab colours' paint
       // and the drag reach.
       {TEcPageControl::StaticClass(),
-       {Handler("OnClose", &TEcPageControl::OnClose), Handler("OnTabOrderChange", &TEcPageControl::OnTabOrderChange),
+       {Handler("OnClose", &TEcPageControl::OnClose),
+        PartHandler("CloseButton.OnClose", &TEcCustomTabControl::CloseButton, &TEcTabCloseButton::OnClose),
+        Handler("OnTabOrderChange", &TEcPageControl::OnTabOrderChange),
         Handler("OnGetTextColor", &TEcPageControl::OnGetTextColor),
         Handler("OnMouseEnter", &TControl::OnMouseEnter), Handler("OnMouseLeave", &TControl::OnMouseLeave),
         Handler("OnStartDrag", &TControl::OnStartDrag), Handler("OnDragOver", &TControl::OnDragOver),
@@ -283,6 +311,21 @@ std::vector<TFreeingCase> Cases() {
        {{"clicking its close button", ClickTheCloseButton},
         {"hovering over a tab", HoverOverATab},
         {"dragging a tab", DragATab}}},
+      // Tabs too wide to fit (the layout makes the scroller): each half of
+      // the scroller clicked.
+      {TEcPageControl::StaticClass(),
+       {PartHandler("Scroller.OnUpRightClick", &TEcCustomTabControl::Scroller, &TEcTabScroller::OnUpRightClick),
+        PartHandler("Scroller.OnDownLeftClick", &TEcCustomTabControl::Scroller, &TEcTabScroller::OnDownLeftClick)},
+       [](TControl* Control) {
+         ThreePages(Control);
+         auto& pages = As<TEcPageControl>(Control);
+         pages.SetTabWidth(400);
+         pages.EnsureLayout();
+         pages.PositionButtons();
+       },
+       {},
+       {},
+       {{"clicking its scroller", ClickTheScroller}}},
       // The drawing hooks of a subclass: the grid shown, the bar in simple
       // status, a tab dragged onto another (the arrowhead drawn and erased).
       {TEcPanel::StaticClass(),
