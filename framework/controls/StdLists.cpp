@@ -194,6 +194,8 @@ void TItemStrings::Delete(int Index) {
 
 void TItemStrings::Clear() { Send(FMessages.Reset); }
 
+void TItemStrings::SetUpdateState(bool Updating) { Fire(OnUpdateState, Updating); }
+
 void TItemStrings::Resort() {
   if (Count() < 2) return;
   TStringList copy;

@@ -162,9 +162,7 @@ public:
   std::function<void(bool Updating)> OnUpdateState;
 
 protected:
-  void SetUpdateState(bool Updating) override {
-    if (OnUpdateState) OnUpdateState(Updating);
-  }
+  void SetUpdateState(bool Updating) override;
 
 private:
   LRESULT Send(unsigned Msg, WPARAM WParam = 0, LPARAM LParam = 0) const;

@@ -1,8 +1,9 @@
 // The framework's call outs that are not a control's input handlers: a
-// timer's, the pointer's coming and going, a popup menu's, a drag's, the
-// hint's and the application's own. Each handler frees what fires it, each holder up to
-// the form or the form, and the program goes on without reading what was
-// freed; or it sets its own event to another, or clears it, while it runs.
+// timer's, the pointer's coming and going, a list's items' update notice, a
+// popup menu's, a drag's, the hint's and the application's own. Each
+// handler frees what fires it, each holder up to the form or the form, and
+// the program goes on without reading what was freed; or it sets its own
+// event to another, or clears it, while it runs.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/Messages.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdLists.h"
 #include "framework/core/Timers.h"
 #include "support/CallOutWalk.h"
 #include "support/ProcessUntil.h"
@@ -48,6 +50,23 @@ TCallOut TimerCallOut() {
             holders[1].first = "its owner control";
             return TCallOutSetUp{holders, [timer](TNotifyEvent Free) { timer->SetOnTimer(std::move(Free)); },
                                  [&S] { testing_support::ProcessUntil([&S] { return S.Freed; }, 2000); }};
+          }};
+}
+
+// A nested list box's items told that a run of changes begins and ends.
+TCallOut ItemsUpdateCallOut() {
+  return {"a nested list box's items, their OnUpdateState", [](TFreeingForm& S) {
+            auto* list = S.Nested<TListBox>();
+            auto* items = dynamic_cast<TItemStrings*>(list->Items());
+            S.Show();
+            return TCallOutSetUp{ControlAndHolders(list),
+                                 [items](TNotifyEvent Free) { Relay(items->OnUpdateState, std::move(Free)); },
+                                 [list, items] {
+                                   const TLiveGuard alive(list);
+                                   items->BeginUpdate();
+                                   if (alive) items->Add("Mods");
+                                   if (alive) items->EndUpdate();
+                                 }};
           }};
 }
 
@@ -260,9 +279,14 @@ TEST(FreedByCallOuts, TheHintsHandlerMayFreeTheHintedControlAnyHolderOrTheForm) 
   WalkCallOuts(std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)});
 }
 
+TEST(FreedByCallOuts, AListsItemsUpdateNoticeMayFreeTheListAnyHolderOrTheForm) {
+  WalkCallOuts(std::vector{ItemsUpdateCallOut()});
+}
+
 TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
   std::vector<TCallOut> callOuts = HoverCallOuts<TFreeingForm>("a nested button's", NestedButton);
-  for (std::vector<TCallOut> more : {std::vector{TimerCallOut()}, MenuCallOuts(), DragCallOuts(),
+  for (std::vector<TCallOut> more : {std::vector{TimerCallOut()}, std::vector{ItemsUpdateCallOut()}, MenuCallOuts(),
+                                     DragCallOuts(),
                                      std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)}})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   WalkReplacingCallOuts(callOuts);
