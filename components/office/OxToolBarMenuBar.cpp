@@ -96,7 +96,7 @@ bool IsSwitchTarget(TControl* Target) {
 }
 
 bool MenuLoopMessage(TMessage& Message, TMenuWindow* Window) {
-  if (MenuLoop.Next.OnMessage && MenuLoop.Next.OnMessage(Message, Window)) return true;
+  if (Fire(MenuLoop.Next.OnMessage, Message, Window)) return true;
   if (!MenuLoop.ToolBar) return false;
   TControl* target = nullptr;
   bool byMouse = false;
@@ -122,7 +122,7 @@ bool MenuLoopMessage(TMessage& Message, TMenuWindow* Window) {
 }
 
 void MenuLoopSelect(TMenuItem* Item) {
-  if (MenuLoop.Next.OnSelect) MenuLoop.Next.OnSelect(Item);
+  Fire(MenuLoop.Next.OnSelect, Item);
   if (!MenuLoop.ToolBar) return;
   if (!ActiveMenuWindow()) {
     if (!MenuLoop.Switching) MenuLoop.ToolBar->LeaveMenuMode();

@@ -1,10 +1,10 @@
 // The office set's events that are not a control's: the theme notifier's,
-// a menu's styler change, a picture's clearing and change, and the change
-// notices of the settings records, the tab groups and a button's draw
-// position. Each handler may free what fires it (or what holds that, or the
-// form), set its own event to another or clear it while it runs; the
-// operation that fired it ends and the program goes on without reading what
-// was freed.
+// a watcher's of the menu loop a toolbar drops its menu in, a menu's styler
+// change, a picture's clearing and change, and the change notices of the
+// settings records, the tab groups and a button's draw position. Each
+// handler may free what fires it (or what holds that, or the form), set its
+// own event to another or clear it while it runs; the operation that fired
+// it ends and the program goes on without reading what was freed.
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,21 @@
 #include "components/office/OxTabAppearance.h"
 #include "components/office/OxToolBarButton.h"
 #include "framework/controls/Messages.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
+#include "framework/core/Timers.h"
 #include "support/CallOutWalk.h"
+#include "support/ProcessUntil.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// A scene with a folder for the files a picture loads.
+// A scene with a folder for the files a picture loads, and the selection
+// notice a watcher of the menu loops hands on.
 struct TOfficeScene : TLooseScene {
   testing_support::TempDir Dir;
+  TNotifyEvent OnWatchedSelect;
+  int WatchedSelects = 0;
 };
 
 using TCallOut = TCallOutOn<TOfficeScene>;
@@ -99,8 +106,50 @@ TCallOut TabGroupsCallOut(const std::string& Name, void (*Act)(TTabGroupItem& It
           }};
 }
 
+// A toolbar showing a menu drops it with a click on its button; a watcher
+// of the menu loops installed before it (a small one, as a component's own
+// is) hears each selection, hands it on and counts it. A timer ends the
+// menu.
+TCallOut MenuLoopWatcherCallOut() {
+  return {"a menu loop watcher's OnSelect as a toolbar drops its menu", [](TOfficeScene& S) {
+            auto* menu = new TMainMenu(S.Form.get());
+            auto* file = new TMenuItem(menu);
+            file->SetCaption("&File");
+            menu->Items()->Add(file);
+            auto* open = new TMenuItem(menu);
+            open->SetCaption("&Open");
+            file->Add(open);
+            auto* toolBar = new TOxToolBar(S.Form.get());
+            static_cast<TControl*>(toolBar)->SetParent(S.Form.get());
+            toolBar->SetBounds(0, 0, 300, 26);
+            toolBar->SetMenu(menu);
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the toolbar", toolBar}, {"its menu", menu}},
+                                 [&S](TNotifyEvent Free) { S.OnWatchedSelect = std::move(Free); },
+                                 [&S, toolBar] {
+                                   const TMenuLoopHook before = SetMenuLoopHook({nullptr, [&S](TMenuItem*) {
+                                                                                  Fire(S.OnWatchedSelect, nullptr);
+                                                                                  ++S.WatchedSelects;
+                                                                                }});
+                                   TTimer closer(nullptr);
+                                   closer.SetInterval(200);
+                                   closer.SetOnTimer([](TObject*) { EndMenu(); });
+                                   closer.SetEnabled(true);
+                                   TControl* button = toolBar->GetItem(0);
+                                   const TLiveGuard alive(button);
+                                   const TPoint centre{button->Width() / 2, button->Height() / 2};
+                                   GuiTest::MouseDown(button, centre);
+                                   if (alive) GuiTest::MouseUp(button, centre);
+                                   testing_support::ProcessUntil([&S] { return S.Freed; }, 2000);
+                                   closer.SetEnabled(false);
+                                   SetMenuLoopHook(before);
+                                 }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
+      MenuLoopWatcherCallOut(),
       {"the theme notifier's OnThemeChange",
        [](TOfficeScene& S) {
          auto* notifier = new TNotifierWindow(S.Form.get());
