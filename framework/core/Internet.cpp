@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "framework/core/Classes.h"
+
 namespace {
 
 void InitialiseCurlOnce() {
@@ -197,7 +199,7 @@ void TInternetTransfer::Notify(int Status) {
   // Most notifications come from inside libcurl, which an exception must not
   // cross: it ends the transfer and is raised again once libcurl has returned.
   try {
-    FOnStatus(Status);
+    Fire(FOnStatus, Status);
   } catch (...) {
     FCallbackError = std::current_exception();
     FAborted = true;
