@@ -454,7 +454,10 @@ void TOxDockPanel::SaveLayout() {
 void TOxDockPanel::LoadLayout() {
   if (!FPersistence->InUse(Designing())) return;
   const TLayoutSection layout(*OpenLayoutStore(*FPersistence), FPersistence->Section());
-  std::vector<TOxCustomToolBar*> unnamed;
+  // A toolbar taken from another panel docks here, and its OnDocked may free
+  // it, another toolbar or the panel: the lists forget a toolbar that goes.
+  const TLiveGuard alive(this);
+  std::vector<TWeakRef<TOxCustomToolBar>> unnamed;
   for (int r = 0; r < FRows->Count(); ++r)
     for (int i = 0; i < FRows->GetRow(r)->ToolBarCount(); ++i) unnamed.push_back(FRows->GetRow(r)->ToolBars(i));
   // A damaged store names no more toolbars than it has entries, and opens
@@ -465,17 +468,19 @@ void TOxDockPanel::LoadLayout() {
   FRows->Clear();
   for (TOxCustomToolBar* toolBar : unnamed) toolBar->SetRowIndex(-1);
   for (int i = 0; i < rowCount; ++i) FRows->Add();
-  std::vector<TOxCustomToolBar*> unplaced;
+  std::vector<TWeakRef<TOxCustomToolBar>> unplaced;
   for (int n = 1; n <= count; ++n) {
     const String name = layout.ReadString("Name" + IntToStr(n), Name());
     TOxCustomToolBar* toolBar = nullptr;
-    const auto listed = std::find_if(unnamed.begin(), unnamed.end(),
-                                     [&name](const TOxCustomToolBar* T) { return SameText(T->Name(), name); });
+    const auto listed = std::find_if(unnamed.begin(), unnamed.end(), [&name](const TOxCustomToolBar* T) {
+      return T && SameText(T->Name(), name);
+    });
     if (listed != unnamed.end()) {
       toolBar = *listed;
       unnamed.erase(listed);
     } else {
       toolBar = TakeToolBarFromOtherPanel(name);
+      if (!alive) return;
     }
     if (toolBar && !PlaceStoredToolBar(layout, toolBar) && toolBar->Visible()) unplaced.push_back(toolBar);
   }
@@ -483,7 +488,8 @@ void TOxDockPanel::LoadLayout() {
   // A toolbar whose stored row is no row of the panel is not lost: it gets a
   // row of its own, as one the store does not name.
   unplaced.insert(unplaced.end(), unnamed.begin(), unnamed.end());
-  for (TOxCustomToolBar* toolBar : unplaced) FRows->AddRow()->AddToolBar(toolBar);
+  for (TOxCustomToolBar* toolBar : unplaced)
+    if (toolBar) FRows->AddRow()->AddToolBar(toolBar);
   FRows->UpdateRowRects();
 }
 
@@ -535,7 +541,11 @@ TOxCustomToolBar* TOxDockPanel::TakeToolBarFromOtherPanel(const String& Name) {
   };
   search(form);
   if (!found) return nullptr;
-  static_cast<TControl*>(found)->SetParent(this);
+  // Docking here fires its OnDocked, which may free it; its handlers' row
+  // work is theirs, not part of the panel's load.
+  const TLiveGuard alive(found);
+  FRows->CallOutToChange([this, found] { static_cast<TControl*>(found)->SetParent(this); });
+  if (!alive) return nullptr;
   const int row = found->RowIndex();
   if (row >= 0 && row < FRows->Count()) FRows->GetRow(row)->RemoveToolBar(found, true);
   return found;

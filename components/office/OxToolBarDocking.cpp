@@ -352,21 +352,29 @@ void TOxCustomToolBar::CloseFloating() {
 void TOxCustomToolBar::LoadUnDockedState() {
   if (!FPersistence->InUse(IsDesigning())) return;
   const TLayoutSection state(*OpenLayoutStore(*FPersistence), FPersistence->Section());
-  const String& name = Name();
+  const String name = Name();
+  // OnUnDocked, and the OnResize of the toolbar, its window or a control
+  // shown or hidden, may free the toolbar or a control: what goes is left.
+  const TLiveGuard alive(this);
   if (SameText(state.ReadString(name + ".Name", String()), name) && state.ReadInteger(name + ".State", 0) == 1) {
     const int rows = state.ReadInteger(name + ".FloatingRows", FFloatingRows);
     const int left = state.ReadInteger(name + ".Left", Left());
     const int top = state.ReadInteger(name + ".Top", Top());
     FloatAt(left, top, true);
-    if (rows > FFloatingRows) SetFloatingRows(rows);
+    if (alive && rows > FFloatingRows) SetFloatingRows(rows);
+    if (!alive) return;
     const bool visible = state.ReadInteger(name + ".Visible", Visible() ? 1 : 0) != 0;
     if (visible != Visible()) SetVisible(visible);
+    if (!alive) return;
   }
-  for (TControl* item : FItems) {
-    if (item->Name().empty()) continue;
-    const bool visible = state.ReadInteger(name + "." + item->Name(), item->Visible() ? 1 : 0) != 0;
-    if (visible != item->Visible()) item->SetVisible(visible);
-  }
+  ForEachLiving(
+      FItems.Snapshot(),
+      [&state, &name](TControl* Item) {
+        if (Item->Name().empty()) return;
+        const bool visible = state.ReadInteger(name + "." + Item->Name(), Item->Visible() ? 1 : 0) != 0;
+        if (visible != Item->Visible()) Item->SetVisible(visible);
+      },
+      this);
 }
 
 void TOxCustomToolBar::SaveUnDockedState() {

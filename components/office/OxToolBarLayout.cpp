@@ -82,7 +82,11 @@ void TOxCustomToolBar::AddToolBarControl(TControl* Control) {
     if (control->IsSeparator() && OnRibbonPage()) control->SetAutoSize(false);
     control->SetOxToolBar(this);
     control->SetPosition(FDockAlign);
+    // Measured, the control fires its OnResize, which may free it or the
+    // toolbar: what is gone is not taken in.
+    const TLiveGuard alive(this), controlAlive(Control);
     if (!IsLoading() && !IsDesigning()) control->Remeasure();
+    if (!alive || !controlAlive) return;
   }
   // The freeing of a control it owns reaches the toolbar as its owner; a
   // link to each would have every component made for the toolbar told to

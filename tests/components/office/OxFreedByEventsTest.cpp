@@ -1,10 +1,12 @@
 // The office set's events that are not a control's: the theme notifier's,
 // a watcher's of the menu loop a toolbar drops its menu in, a menu's styler
 // change, a picture's clearing and change, and the change notices of the
-// settings records, the tab groups and a button's draw position. Each
-// handler may free what fires it (or what holds that, or the form), set its
-// own event to another or clear it while it runs; the operation that fired
-// it ends and the program goes on without reading what was freed.
+// settings records, the tab groups and a button's draw position; and the
+// toolbar's events that a stored layout sets off as it is read, or that a
+// control joining a toolbar sets off. Each handler may free what fires it
+// (or what holds that, or the form), set its own event to another or clear
+// it while it runs; the operation that fired it ends and the program goes
+// on without reading what was freed.
 
 #include <gtest/gtest.h>
 
@@ -15,11 +17,14 @@
 
 #include "components/office/GDIPicture.h"
 #include "components/office/OxAppearance.h"
+#include "components/office/OxDockPanel.h"
 #include "components/office/OxMenuStylers.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxStyles.h"
 #include "components/office/OxTabAppearance.h"
+#include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Messages.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
@@ -147,6 +152,87 @@ TCallOut MenuLoopWatcherCallOut() {
           }};
 }
 
+// A dock panel along the form's edge; with Stored, it keeps its layout in
+// an INI file of the scene's folder that holds Stored.
+TOxDockPanel* DockPanel(TOfficeScene& S, TDockAlign Align, const std::string& Stored = {}) {
+  auto* panel = new TOxDockPanel(S.Form.get());
+  panel->SetAlign(Align);
+  if (!Stored.empty()) {
+    TPersistence* persistence = panel->Persistence();
+    persistence->SetLocation(TPersistenceLocation::plIniFile);
+    persistence->SetKey(S.Dir.Write("layout.ini", Stored));
+    persistence->SetSection("Layout");
+    persistence->SetEnabled(true);
+  }
+  panel->SetParent(S.Form.get());
+  return panel;
+}
+
+TOxToolBar* ToolBar(TOfficeScene& S, TOxDockPanel* Panel, const String& Name) {
+  auto* bar = new TOxToolBar(S.Form.get());
+  bar->SetName(Name);
+  static_cast<TControl*>(bar)->SetParent(Panel);
+  return bar;
+}
+
+// A toolbar on another panel of the form, which the layout a loading panel
+// reads names: the panel takes it, and its OnDocked fires.
+TCallOut TakenByAStoredLayout() {
+  return {"a toolbar's OnDocked as a stored layout takes it from another panel", [](TOfficeScene& S) {
+            TOxDockPanel* other = DockPanel(S, TDockAlign::daBottom);
+            TOxToolBar* bar = ToolBar(S, other, "Taken");
+            TOxDockPanel* panel = DockPanel(S, TDockAlign::daTop,
+                                            "[Layout]\nToolBarCount=1\nRowCount=1\nName1=Taken\nTaken.Row=0\n"
+                                            "Taken.Left=3\nTaken.Top=0\nTaken.Width=100\nTaken.Height=26\n");
+            return TCallOutSetUp{{{"the toolbar", bar}, {"the panel taking it", panel}, {"the panel it leaves", other}},
+                                 [bar](TNotifyEvent Free) {
+                                   bar->OnDocked = nullptr;
+                                   if (Free) bar->OnDocked = [Free](TObject* Sender, TOxDockPanel*) { Free(Sender); };
+                                 },
+                                 [panel] {
+                                   panel->BeginLoading();
+                                   panel->EndLoading();
+                                 }};
+          }};
+}
+
+// A loading toolbar of three named controls on a panel whose INI file holds
+// Stored under the toolbars' section, read as the toolbar ends loading:
+// Hook hooks the toolbar's event.
+TCallOut StoredStateCallOut(const std::string& Name, const std::string& Stored,
+                            void (*Hook)(TOxToolBar* Bar, TNotifyEvent Free)) {
+  return {Name, [Stored, Hook](TOfficeScene& S) {
+            TOxDockPanel* panel = DockPanel(S, TDockAlign::daTop, "[UnDockedOxToolBars]\n" + Stored);
+            auto* bar = new TOxToolBar(S.Form.get());
+            bar->SetName("Bar");
+            bar->BeginLoading();
+            static_cast<TControl*>(bar)->SetParent(panel);
+            TControl* last = nullptr;
+            for (int i = 0; i < 3; ++i) {
+              last = new TPanel(S.Form.get());
+              last->SetName("Control" + IntToStr(i));
+              last->SetBounds(10 + 22 * i, 2, 22, 22);
+              last->SetParent(bar);
+            }
+            return TCallOutSetUp{{{"the toolbar", bar}, {"its last control", last}, {"the panel", panel}},
+                                 [bar, Hook](TNotifyEvent Free) { Hook(bar, std::move(Free)); },
+                                 [bar] { bar->EndLoading(); }};
+          }};
+}
+
+// A button with a caption put onto a toolbar is measured, which fires its
+// OnResize.
+TCallOut MeasuredJoiningAToolBar() {
+  return {"a button's OnResize as it is measured joining a toolbar", [](TOfficeScene& S) {
+            TOxToolBar* bar = ToolBar(S, DockPanel(S, TDockAlign::daTop), "Bar");
+            auto* button = new TOxToolBarButton(S.Form.get());
+            button->SetCaption("Launch the session");
+            return TCallOutSetUp{{{"the button", button}, {"the toolbar", bar}, {"the panel", bar->Parent()}},
+                                 [button](TNotifyEvent Free) { button->OnResize = std::move(Free); },
+                                 [button, bar] { static_cast<TControl*>(button)->SetParent(bar); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       MenuLoopWatcherCallOut(),
@@ -181,6 +267,23 @@ std::vector<TCallOut> CallOuts() {
                          other->SetTabIndexEnd(3);
                          Item.Assign(other);
                        }),
+      TakenByAStoredLayout(),
+      StoredStateCallOut("a toolbar's OnUnDocked as its stored state floats it",
+                         "Bar.Name=Bar\nBar.State=1\nBar.FloatingRows=2\nBar.Left=300\nBar.Top=200\n",
+                         [](TOxToolBar* Bar, TNotifyEvent Free) { Bar->OnUnDocked = std::move(Free); }),
+      // The toolbar is sized for its controls first; the handler comes once
+      // the first of them is hidden.
+      StoredStateCallOut("a toolbar's OnResize as its stored controls are hidden",
+                         "Bar.Control0=0\nBar.Control1=0\nBar.Control2=0\n",
+                         [](TOxToolBar* Bar, TNotifyEvent Free) {
+                           Bar->OnResize = nullptr;
+                           if (!Free) return;
+                           TControl* first = Bar->GetItem(0);
+                           Bar->OnResize = [Free, first, alive = TLiveGuard(first)](TObject* Sender) {
+                             if (alive && !first->Visible()) Free(Sender);
+                           };
+                         }),
+      MeasuredJoiningAToolBar(),
   };
 }
 
