@@ -216,9 +216,13 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
   const auto holdWindow = [this](const TPoint& Screen) {
     if (FFloatingWindow) FWindowGrab = {Screen.X - FFloatingWindow->Left(), Screen.Y - FFloatingWindow->Top()};
   };
+  // OnDocked and OnUnDocked may free the toolbar, and so may a move that
+  // changes its row and with it the size of the panel or of a neighbour
+  // (their OnResize): the drag ends then.
+  const TLiveGuard alive(this);
   // Follows the pointer at screen point Screen; true when a docked toolbar
   // was dragged far enough off its panel to tear off.
-  const auto follow = [this](const TPoint& Screen) {
+  const auto follow = [this, &alive](const TPoint& Screen) {
     if (IsFloating()) {
       // The window's place is reckoned from the pointer alone: while it
       // moves, the window system may tell its place late, and a move made
@@ -246,7 +250,7 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
       SetBounds(side, wanted, Width(), Height());
     else
       SetBounds(wanted, side, Width(), Height());
-    if (!FDockPanel) return false;
+    if (!alive || !FDockPanel) return false;
     const int panelAcross = vertical ? FDockPanel->Width() : FDockPanel->Height();
     const int panelAlong = vertical ? FDockPanel->Height() : FDockPanel->Width();
     bool tearOff = false;
@@ -267,8 +271,6 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
   };
   // A floating toolbar, or one that tore off, docks into the first panel
   // under the pointer; one that tore off and found none floats there.
-  // OnDocked and OnUnDocked may free the toolbar: the drag ends then.
-  const TLiveGuard alive(this);
   const auto dockOrFloat = [this, &targets, &alive, &holdWindow](const TPoint& Screen, bool TornOff) {
     const bool mayFloat = TornOff && FAllowFloating;
     if (!IsFloating() && !mayFloat) return;
@@ -295,7 +297,7 @@ void TOxCustomToolBar::BeginDrag(TShiftState, int X, int Y) {
     if (!alive || Msg.Message == WM_LBUTTONUP) return TDragStep::dsEnd;
     if (Msg.Message != WM_MOUSEMOVE) return TDragStep::dsDispatch;
     const bool tornOff = follow(Msg.Pt);
-    dockOrFloat(Msg.Pt, tornOff);
+    if (alive) dockOrFloat(Msg.Pt, tornOff);
     return TDragStep::dsTaken;
   });
   if (Screen->Cursor() == crSizeAll) Screen->SetCursor(crDefault);

@@ -34,12 +34,16 @@ struct TDragScene {
     S.Show();
   }
 
-  // Presses on the grip and, inside the drag, moves the pointer below the
-  // panel (the toolbar tears off), about the form, and back onto the
-  // panel's row, where the button is let go; a step whose toolbar went
-  // goes to the form instead.
+  // Presses on the grip and, inside the drag, moves the pointer down the
+  // panel in small steps (the toolbar changes its row, and the panel its
+  // size, while it stays docked), then below the panel (the toolbar tears
+  // off), about the form, and back onto the panel's row, where the button
+  // is let go; a step whose toolbar went goes to the form instead.
   void Drag(TScene& S) const {
     const TLiveGuard alive(Dragged);
+    const TPoint grip = Dragged->ClientToScreen({3, Dragged->Height() / 2});
+    std::vector<TPoint> down;
+    for (int y = grip.Y + 4; y < Panel->ClientToScreen({0, Panel->Height() + 20}).Y; y += 4) down.push_back({grip.X, y});
     const TPoint below = Panel->ClientToScreen({60, Panel->Height() + 90});
     const TPoint about = Panel->ClientToScreen({160, Panel->Height() + 140});
     const TPoint back = Panel->ClientToScreen({30, Panel->Height() / 2});
@@ -53,6 +57,7 @@ struct TDragScene {
     };
     std::function<void()> steps = [&] {
       if (!pressed && alive && !Dragged->IsDragging()) return EventLoop::PostToMainThread(steps);
+      for (const TPoint& step : down) moveTo(step, false);
       moveTo(below, false);
       moveTo(about, false);
       moveTo(back, false);
