@@ -151,6 +151,10 @@ int TOxDockPanel::FindRowForToolBar(const TOxCustomToolBar* ToolBar) const {
   return -1;
 }
 
+bool TOxDockPanel::TakesToolBar(const TOxCustomToolBar* ToolBar) const {
+  return !FRows->Locked() || FindRowForToolBar(ToolBar) >= 0;
+}
+
 int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
   const bool locked = FRows->Locked();
   const int row = locked ? FindRowForToolBar(ToolBar) : -1;

@@ -62,9 +62,10 @@ public:
   bool HasLoaded() const { return FHasLoaded; }
 
   // --- what the toolbars and the rows call ---
-  // -1 when the panel refuses the toolbar (no row can take it on a panel
-  // whose rows are fixed).
+  // -1 when the panel refuses the toolbar (see TakesToolBar).
   int AddToolBar(TOxCustomToolBar* ToolBar);
+  // False when the panel's rows are fixed and none can take the toolbar.
+  bool TakesToolBar(const TOxCustomToolBar* ToolBar) const;
   void RemoveToolBar(TOxCustomToolBar* ToolBar);
   // A docked toolbar's requested bounds; the rows may change them. While the
   // user drags the toolbar (and at design time) the rows' drag rules decide;

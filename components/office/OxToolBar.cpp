@@ -387,6 +387,9 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
   const TLiveGuard alive(this);
   if (!IsDesigning() && !IsLoading()) HideOptionSelector();
   if (AParent == Parent()) return TCustomControl::SetParent(AParent);
+  // A panel with no room for the toolbar refuses it before it moves: it
+  // stays where it was, in its parent, its panel and its row.
+  if (IsDockPanel(AParent) && !static_cast<TOxDockPanel*>(AParent)->TakesToolBar(this)) return;
   const TDockState previous = FDockState;
   // Dragged from one parent into another, the toolbar keeps its window, so
   // that the pointer stays with the drag: the new parent has one first, and

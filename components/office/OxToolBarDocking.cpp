@@ -200,7 +200,7 @@ std::vector<TDockTarget> CollectDockTargets(TOxCustomToolBar* ToolBar) {
         continue;
       }
       if (!panel->Showing() || !ToolBar->DockableTo().Contains(panel->Align())) continue;
-      if (panel->Rows()->Locked() && panel->FindRowForToolBar(ToolBar) < 0) continue;
+      if (!panel->TakesToolBar(ToolBar)) continue;
       targets.push_back({panel, DockTargetRect(panel)});
     }
   };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "components/office/OxFloatingWindow.h"
 #include "components/office/OxGlowButton.h"
@@ -202,6 +203,69 @@ TEST_F(Docking, ClosingAFloatingToolBarDocksItBackOrHidesIt) {
   Bar->Show();
   EXPECT_TRUE(window->Visible()) << "showing the toolbar shows its window";
 }
+
+// A panel whose rows are fixed and full refuses a toolbar put onto it: the
+// toolbar stays where it was, as it was. A floating toolbar closed to dock
+// back into such a panel keeps floating in its window.
+struct RefusalCase {
+  const char* Name;
+  bool Floating;
+};
+void PrintTo(const RefusalCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class Refused : public Docking, public testing::WithParamInterface<RefusalCase> {
+protected:
+  // The panel's one row takes a full-size toolbar, and its rows are fixed
+  // once it has loaded again.
+  void FillAndLock(TOxDockPanel* Target) {
+    Target->BeginLoading();
+    auto* full = new TOxToolBar(Form.get());
+    full->SetFullSize(true);
+    PutInto(full, Target);
+    Target->SetLockHeight(true);
+    Target->EndLoading();
+  }
+};
+
+TEST_P(Refused, APanelWithNoRoomLeavesTheToolBarWhereItWas) {
+  const bool floating = GetParam().Floating;
+  TOxDockPanel* full = Panel;
+  if (floating) {
+    Bar->SetAutoDockOnClose(true);
+    Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
+  } else {
+    full = new TOxDockPanel(Form.get());
+    full->SetAlign(TDockAlign::daBottom);
+    full->SetParent(Form.get());
+  }
+  FillAndLock(full);
+  ASSERT_TRUE(full->Rows()->Locked());
+  const TWinControl* parent = Bar->Parent();
+  TFloatingWindow* window = Bar->FloatingWindow();
+  const int row = Bar->RowIndex();
+  int docked = 0, closed = 0;
+  Bar->OnDocked = [&](TObject*, TOxDockPanel*) { ++docked; };
+  Bar->OnClose = [&](TObject*) { ++closed; };
+  if (floating)
+    Bar->CloseFloating();
+  else
+    PutInto(Bar, full);
+  EXPECT_EQ(Bar->Parent(), parent);
+  EXPECT_EQ(Bar->DockPanel(), floating ? nullptr : Panel);
+  EXPECT_EQ(Bar->RowIndex(), row);
+  EXPECT_EQ(Bar->IsFloating(), floating);
+  EXPECT_EQ(Bar->FloatingWindow(), window);
+  EXPECT_TRUE(Bar->Visible());
+  if (window) EXPECT_TRUE(window->Visible()) << "the toolbar floats on, in sight";
+  EXPECT_EQ(full->ToolBarCount(), 1) << "the panel took nothing";
+  EXPECT_EQ(full->Rows()->GetRow(0)->ToolBarCount(), 1);
+  if (!floating) EXPECT_EQ(Panel->Rows()->GetRow(row)->ToolBars(0), Bar) << "it keeps its row";
+  EXPECT_EQ(docked + closed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Refused,
+                         testing::Values(RefusalCase{"Docked", false}, RefusalCase{"FloatingClosedToDockBack", true}),
+                         [](const testing::TestParamInfo<RefusalCase>& Info) { return Info.param.Name; });
 
 TEST_F(Docking, AFloatingToolBarForgetsAFreedPanelAndClosesWithoutDocking) {
   Bar->SetAutoDockOnClose(true);
