@@ -24,6 +24,19 @@ void TFloatingWindow::Loaded() {
   FSavedCursor = Cursor();
 }
 
+// Closed from outside, the window closes its toolbar as the toolbar's close
+// button does: the toolbar docks again (AutoDockOnClose) or hides with its
+// window and fires its OnClose, rather than the window hiding behind its
+// back. The window's own OnClose comes first; it may free the window, or
+// ask for something other than hiding, which it gets.
+void TFloatingWindow::DoClose(TCloseAction& Action) {
+  const TLiveGuard alive(this);
+  TCustomForm::DoClose(Action);
+  if (!alive || Action != TCloseAction::caHide || !FOxCustomToolBar) return;
+  Action = TCloseAction::caNone;
+  FOxCustomToolBar->CloseFloating();
+}
+
 void TFloatingWindow::SetOxCustomToolBar(TOxCustomToolBar* Value) { ReferTo(this, FOxCustomToolBar, Value); }
 
 // A toolbar freed while it floats takes its window off the screen at once;

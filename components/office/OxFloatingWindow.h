@@ -35,6 +35,9 @@ public:
 
 protected:
   void Loaded() override;
+  // Closed from outside (the window manager's close), the window closes its
+  // toolbar as the toolbar's own close button does.
+  void DoClose(TCloseAction& Action) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

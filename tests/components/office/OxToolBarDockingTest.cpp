@@ -184,18 +184,31 @@ TEST_F(Docking, TheFloatingWindowHidesAndShowsWithItsForm) {
   EXPECT_TRUE(ProcessUntil([&] { return window->Visible(); }));
 }
 
-TEST_F(Docking, ClosingAFloatingToolBarDocksItBackOrHidesIt) {
+// A floating toolbar closes by its close button, or its window is closed
+// from outside (the window manager's close, which the form's Close stands
+// for): either way the same.
+struct CloseWay {
+  const char* Name;
+  void (*Close)(TOxToolBar* Bar);
+};
+void PrintTo(const CloseWay& Way, std::ostream* Out) { *Out << Way.Name; }
+
+class Closing : public Docking, public testing::WithParamInterface<CloseWay> {};
+
+TEST_P(Closing, AFloatingToolBarDocksBackOrHides) {
+  const auto close = GetParam().Close;
   int closed = 0;
   Bar->OnClose = [&](TObject*) { ++closed; };
   Bar->SetAutoDockOnClose(true);
   Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
-  Bar->CloseFloating();
+  close(Bar);
   EXPECT_EQ(Bar->Parent(), Panel);
+  EXPECT_EQ(Bar->FloatingWindow(), nullptr) << "the window is done with";
   EXPECT_EQ(closed, 0);
   Bar->SetAutoDockOnClose(false);
   Bar->FloatAt(Form->Left() + 200, Form->Top() + 250, true);
   TFloatingWindow* window = Bar->FloatingWindow();
-  Bar->CloseFloating();
+  close(Bar);
   EXPECT_TRUE(Bar->IsFloating());
   EXPECT_FALSE(Bar->Visible());
   EXPECT_FALSE(window->Visible());
@@ -203,6 +216,12 @@ TEST_F(Docking, ClosingAFloatingToolBarDocksItBackOrHidesIt) {
   Bar->Show();
   EXPECT_TRUE(window->Visible()) << "showing the toolbar shows its window";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, Closing,
+                         testing::Values(CloseWay{"ByItsCloseButton", [](TOxToolBar* Bar) { Bar->CloseFloating(); }},
+                                         CloseWay{"ByItsWindowsClose",
+                                                  [](TOxToolBar* Bar) { Bar->FloatingWindow()->Close(); }}),
+                         [](const testing::TestParamInfo<CloseWay>& Info) { return Info.param.Name; });
 
 // A panel whose rows are fixed and full refuses a toolbar put onto it: the
 // toolbar stays where it was, as it was. A floating toolbar closed to dock
