@@ -2,11 +2,12 @@
 // a watcher's of the menu loop a toolbar drops its menu in, a menu's styler
 // change, a picture's clearing and change, and the change notices of the
 // settings records, the tab groups and a button's draw position; and the
-// toolbar's events that a stored layout sets off as it is read, or that a
-// control joining a toolbar sets off. Each handler may free what fires it
-// (or what holds that, or the form), set its own event to another or clear
-// it while it runs; the operation that fired it ends and the program goes
-// on without reading what was freed.
+// toolbar's events that a stored layout sets off as it is read, that a
+// control joining a toolbar sets off, or that the closing of its floating
+// window from outside sets off. Each handler may free what fires it (or
+// what holds that, or the form), set its own event to another or clear it
+// while it runs; the operation that fired it ends and the program goes on
+// without reading what was freed.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "components/office/GDIPicture.h"
 #include "components/office/OxAppearance.h"
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxFloatingWindow.h"
 #include "components/office/OxMenuStylers.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxStyles.h"
@@ -233,6 +235,20 @@ TCallOut MeasuredJoiningAToolBar() {
           }};
 }
 
+// A toolbar floating from a panel of the form, its window closed from
+// outside (as the window manager closes it).
+TCallOut WindowClosed() {
+  return {"a floating toolbar's OnClose as its window is closed", [](TOfficeScene& S) {
+            TOxDockPanel* panel = DockPanel(S, TDockAlign::daTop);
+            TOxToolBar* bar = ToolBar(S, panel, "Bar");
+            bar->FloatAt(S.Form->Left() + 300, S.Form->Top() + 150, true);
+            TFloatingWindow* window = bar->FloatingWindow();
+            return TCallOutSetUp{{{"the toolbar", bar}, {"its window", window}, {"the panel", panel}},
+                                 [bar](TNotifyEvent Free) { bar->OnClose = std::move(Free); },
+                                 [window] { window->Close(); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       MenuLoopWatcherCallOut(),
@@ -284,6 +300,7 @@ std::vector<TCallOut> CallOuts() {
                            };
                          }),
       MeasuredJoiningAToolBar(),
+      WindowClosed(),
   };
 }
 
