@@ -546,7 +546,7 @@ TOxCustomToolBar* TOxDockPanel::TakeToolBarFromOtherPanel(const String& Name) {
   search(form);
   if (!found) return nullptr;
   // Docking here fires its OnDocked, which may free it; its handlers' row
-  // work is theirs, not part of the panel's load.
+  // work is their own, outside the panel's load.
   const TLiveGuard alive(found);
   FRows->CallOutToChange([this, found] { static_cast<TControl*>(found)->SetParent(this); });
   if (!alive) return nullptr;
