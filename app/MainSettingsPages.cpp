@@ -4,6 +4,8 @@
 
 #include "app/Main.h"
 
+#include <exception>
+
 #include "app/Datamodule.h"
 #include "app/ModSettingsFile.h"
 #include "components/settings/SDCIniCtrl.h"
@@ -204,12 +206,21 @@ void TFrmMain::CboSettingsModChange(TObject*) {
   const String fileName =
       mod >= 0 ? ModSettingsFileName(DMod->DataStorePath, DMod->RFMList->Strings(mod)) : String();
   FModSettingsUnreadable = false;
+  // A file that is read but cannot be written still shows its mod, with
+  // Save offered as for any file read: that a stale name could not be
+  // dropped from it is told, as a failed save is, once the change is done.
+  std::exception_ptr failedWrite;
   if (fileName.empty() || !FileExists(fileName)) {
     ResetModSettings();
   } else {
-    FModSettingsUnreadable = !LoadModSettingsOrResetAndReport(fileName);
+    try {
+      FModSettingsUnreadable = !LoadModSettingsOrResetAndReport(fileName);
+    } catch (const Exception&) {
+      failedWrite = std::current_exception();
+    }
   }
   FollowModSelection();
+  if (failedWrite) std::rethrow_exception(failedWrite);
 }
 
 // The settings are read once, into a store held in memory: the file store

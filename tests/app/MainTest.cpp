@@ -588,6 +588,31 @@ TEST_F(MainWindow, ASettingsFileThatCannotBeReadShowsTheDefaultsAndWhy) {
   EXPECT_FALSE(IsRegularFile(Store.File("db/mods/Three/settings.ini"))) << "the pipe is left as it was";
 }
 
+// A settings file that can be read but not written, naming a player that
+// is gone: the mod's settings are shown and may be saved as ever, and that
+// the name could not be dropped from the file is told as a failed save is.
+TEST_F(MainWindow, AReadOnlySettingsFileNamingAPlayerGoneIsShownAndTheFailedWriteTold) {
+  ListMods({"One.rfm"});
+  Store.Write("db/mods/One/settings.ini", "[Settings]\nPlayer=Gone\nFOV=60\n");
+  Application->ProcessMessages();
+  ASSERT_FALSE(FrmMain->BtnSaveModSettings->Enabled());
+  const String file = Store.File("db/mods/One/settings.ini");
+  String raised;
+  {
+    const TAsAnotherUser user({Store.Path()}, {});
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    try {
+      PickSettingsMod(0);
+    } catch (const Exception& E) {
+      raised = E.Message();
+    }
+  }
+  EXPECT_EQ(raised, "Unable to write to " + file + ". Permission denied");
+  EXPECT_EQ(FrmMain->EditSettingsFOV->IntValue(), 60);
+  EXPECT_TRUE(FrmMain->BtnSaveModSettings->Enabled());
+  EXPECT_EQ(Store.Read("db/mods/One/settings.ini"), "[Settings]\nPlayer=Gone\nFOV=60\n");
+}
+
 // Notes the user cannot read are shown as such, with the system's reason, in
 // a memo that cannot be edited, and cannot be saved over the file; notes
 // that can be read are shown and saved as always.
