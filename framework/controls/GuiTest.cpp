@@ -220,6 +220,39 @@ void ClickPartAt(TControl* Control, const TPoint& ClientPos) {
   }
 }
 
+void ClickInPopup(const TPoint& ScreenPos) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (!popup) return;
+  const QPoint global = ToQPoint(ScreenPos);
+  const QPoint inPopup = popup->mapFromGlobal(global);
+  QWidget* part = popup->rect().contains(inPopup) ? popup->childAt(inPopup) : nullptr;
+  const QPointer<QWidget> target = part ? part : popup;
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    if (!target) return;
+    const QPointF local = target->mapFromGlobal(QPointF(global));
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, local, local, QPointF(global), Qt::LeftButton, held, QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(target, &event);
+    // A press outside closes the popup; its release goes nowhere.
+    if (!part) return;
+  }
+}
+
+void PressKeyInPopup(int VirtualKey) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (!popup) return;
+  const QPointer<QWidget> part = popup->focusWidget() ? popup->focusWidget() : popup;
+  const int qtKey = QtKeyFromVirtualKey(VirtualKey);
+  QKeyEvent shortcut(QEvent::ShortcutOverride, qtKey, Qt::NoModifier);
+  shortcut.ignore();
+  QApplication::sendEvent(part, &shortcut);
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    if (!part || QApplication::activePopupWidget() != popup) return;
+    QKeyEvent key(type, qtKey, Qt::NoModifier);
+    QApplication::sendEvent(part, &key);
+  }
+}
+
 void CloseWindow(TControl* Control) {
   QCloseEvent event;
   QApplication::sendEvent(WidgetOf(Control)->window(), &event);

@@ -38,6 +38,16 @@ void ReleaseKey(int VirtualKey, TShiftState Shift = {}, TWinControl* Target = nu
 // the given one).
 void TypeText(const String& Text, TWinControl* Target = nullptr);
 
+// The open popup window (a combo box's dropped-down list, say) holds the
+// pointer and the keyboard; the window system delivers to it. A click at a
+// screen point goes to the popup's part under the point, or to the popup
+// itself when the point lies outside it (which closes it). A key goes to the
+// popup's focus part, its shortcut check first (where a popup may act on
+// it), then the key itself while the popup is still open. Nothing happens
+// when no popup is open.
+void ClickInPopup(const TPoint& ScreenPos);
+void PressKeyInPopup(int VirtualKey);
+
 // The window system's request to close the window that holds the control,
 // as the title bar's close button sends it.
 void CloseWindow(TControl* Control);

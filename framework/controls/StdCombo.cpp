@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/controls/internal/StdControlsHost.h"
@@ -39,28 +40,50 @@ public:
   // True while the combo box handles an event (and hands it to its edit part).
   bool Handling() const { return FHandling > 0; }
 
+  // Qt's own handling of the box or of its list is under way around both:
+  // a handler that frees the box, its parent or the form leaves the widget
+  // to Qt until that handling is done.
   void showPopup() override {
-    if (TCustomComboBox* combo = Owner()) {
-      combo->List();
-      // The drop-down handler may free the combo box: no list opens then.
-      const TLiveGuard alive(combo);
-      combo->Perform(CN_COMMAND, CommandCode(CBN_DROPDOWN), 0);
-      if (!alive) return;
-      combo->FDroppedDown = true;
-    }
+    TCustomComboBox* combo = Owner();
+    if (!combo) return QComboBox::showPopup();
+    const TWindowHost::TDispatchScope dispatching;
+    const TLiveGuard alive(combo);
+    combo->FinishPendingCloseUp();
+    if (!alive) return;
+    combo->List();
+    // The drop-down handler may free the combo box: no list opens then.
+    combo->Perform(CN_COMMAND, CommandCode(CBN_DROPDOWN), 0);
+    if (!alive) return;
     // The list takes the mouse, as a list window of the system does: the
     // press that dropped it never sees its release here, and a capture
     // left with the combo box would swallow the next click in the window.
     if (GetCaptureControl()) ReleaseCapture();
     QComboBox::showPopup();
+    // Qt opens no list for a box without items: the drop-down ends at once.
+    if (!view()->window()->isVisible()) return combo->EndDropDown(CBN_SELENDCANCEL);
+    combo->FDroppedDown = true;
     PlacePopup();
   }
+  // Qt closes the list before it hands on the item chosen in it, if one
+  // was: the end of the drop-down waits for that choice (UserSelected), or
+  // gives the list up once Qt's handling is done.
   void hidePopup() override {
+    const TWindowHost::TDispatchScope dispatching;
     QComboBox::hidePopup();
     TCustomComboBox* combo = Owner();
     if (!combo || !combo->FDroppedDown) return;
     combo->FDroppedDown = false;
-    combo->Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
+    if (FClosingByProgram) return combo->EndDropDown(CBN_SELENDCANCEL);
+    combo->FCloseUpPending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { Notify(Owner(), [](TCustomComboBox* Combo) { Combo->FinishPendingCloseUp(); }); },
+        Qt::QueuedConnection);
+  }
+  // The program closes the list: no choice follows.
+  void CloseByProgram() {
+    FClosingByProgram = true;
+    hidePopup();
+    FClosingByProgram = false;
   }
   // Where the edit part lies in the widget.
   QRect EditRect() {
@@ -107,6 +130,7 @@ private:
     popup->move(std::clamp(topLeft.x(), work.left(), std::max(work.left(), work.right() + 1 - popup->width())), y);
   }
   int FHandling = 0;
+  bool FClosingByProgram = false;
 };
 
 // The edit part of an editable combo box: the keys and the focus it gets go
@@ -301,11 +325,24 @@ void TCustomComboBox::UserSelected(int Index) {
   if (FProgramChanges > 0 || !FItems.Valid(Index)) return;
   // The list's end may reach a handler that frees the combo box.
   const TLiveGuard alive(this);
-  if (FDroppedDown) Perform(CN_COMMAND, CommandCode(CBN_SELENDOK), 0);
+  const bool fromList = std::exchange(FCloseUpPending, false);
+  if (fromList) Perform(CN_COMMAND, CommandCode(CBN_SELENDOK), 0);
   if (!alive) return;
   FItemIndex = Index;
   TextChangedByWindow(FItems[Index].Text);
   Perform(CN_COMMAND, CommandCode(CBN_SELCHANGE), 0);
+  if (alive && fromList) Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
+}
+
+// The list closed with no choice handed on.
+void TCustomComboBox::FinishPendingCloseUp() {
+  if (std::exchange(FCloseUpPending, false)) EndDropDown(CBN_SELENDCANCEL);
+}
+
+void TCustomComboBox::EndDropDown(int Ending) {
+  const TLiveGuard alive(this);
+  Perform(CN_COMMAND, CommandCode(Ending), 0);
+  if (alive) Perform(CN_COMMAND, CommandCode(CBN_CLOSEUP), 0);
 }
 
 // The edit part's text, changed by the user or by completion: the item of
@@ -559,7 +596,7 @@ bool TCustomComboBox::StateMessage(TMessage& Message) {
     case CB_SHOWDROPDOWN:
       if (!combo) return true;
       if (Message.WParam != 0 && !FDroppedDown) combo->showPopup();
-      if (Message.WParam == 0 && FDroppedDown) combo->hidePopup();
+      if (Message.WParam == 0 && FDroppedDown) static_cast<TComboHost*>(combo)->CloseByProgram();
       Message.Result = 1;
       return true;
     case CB_GETDROPPEDSTATE: Message.Result = FDroppedDown ? 1 : 0; return true;

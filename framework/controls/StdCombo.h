@@ -195,6 +195,11 @@ private:
   QAbstractItemView* MadeList() const;
   // The user chose an item in the list or by key.
   void UserSelected(int Index);
+  // The end of a drop-down: CBN_SELENDOK or CBN_SELENDCANCEL, then
+  // CBN_CLOSEUP.
+  void EndDropDown(int Ending);
+  // A list closed by Qt with no choice after it ends as given up.
+  void FinishPendingCloseUp();
   void EditTextChanged();
   void UserEdited();
   void Complete();
@@ -225,7 +230,8 @@ private:
   bool FAutoDropDown = false;
   bool FAutoCloseUp = false;
   TEditCharCase FCharCase = TEditCharCase::ecNormal;
-  bool FDroppedDown = false;
+  bool FDroppedDown = false;  // the list is shown
+  bool FCloseUpPending = false;  // Qt closed the list; a choice may follow
   int FTopIndex = 0;
   int FProgramChanges = 0;
   int FTypedLength = 0;  // the length of what the user last typed

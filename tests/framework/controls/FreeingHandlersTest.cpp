@@ -8,6 +8,7 @@
 #include "framework/controls/ControlClasses.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/controls/ImageControl.h"
 #include "framework/controls/ProgressBar.h"
 #include "framework/controls/StdCombo.h"
@@ -23,13 +24,41 @@ namespace {
 
 using testing_support::Handler;
 using testing_support::TFreeingCase;
+using testing_support::TFreeingInput;
 
 void FillItems(TStrings* Items) { Items->SetText("Alpha\nBeta\nGamma\n"); }
+
+// The list dropped down, then closed by the user as the window system
+// delivers to it while it is open: an item chosen by the mouse or by Enter,
+// or the list given up by Escape or a click outside it.
+std::vector<TFreeingInput> DroppedListInputs() {
+  const auto dropThen = [](std::function<void(const TRect& List)> Close) {
+    return [Close](TControl* Control) {
+      auto& combo = dynamic_cast<TCustomComboBox&>(*Control);
+      const TLiveGuard alive(&combo);
+      combo.SetDroppedDown(true);
+      if (!alive || !combo.DroppedDown()) return;
+      TRect list;
+      combo.Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+      Close(list);
+      GuiTest::ProcessEvents();
+    };
+  };
+  return {
+      {"choosing in its dropped list", dropThen([](const TRect& List) { GuiTest::ClickInPopup({List.Left + 10, List.Top + 6}); })},
+      {"clicking outside its dropped list",
+       dropThen([](const TRect& List) { GuiTest::ClickInPopup({List.Right + 30, List.Bottom + 30}); })},
+      {"Enter in its dropped list", dropThen([](const TRect&) { GuiTest::PressKeyInPopup(VK_RETURN); })},
+      {"Escape in its dropped list", dropThen([](const TRect&) { GuiTest::PressKeyInPopup(VK_ESCAPE); })},
+  };
+}
 
 // Owner-drawn, each item measured as it is added, the first one selected:
 // the paint and the layout call out per item.
 template <typename T, typename S>
-TFreeingCase OwnerDrawn(const TMetaClass* Class, S Style, std::vector<testing_support::TFreeingHandler> Handlers) {
+TFreeingCase OwnerDrawn(const TMetaClass* Class, S Style, std::vector<testing_support::TFreeingHandler> Handlers,
+                        std::vector<TFreeingInput> Inputs = {}) {
+  Inputs.push_back({"adding an item", [](TControl* Control) { dynamic_cast<T&>(*Control).Items()->Add("Delta"); }});
   Handlers.push_back(Handler("OnDrawItem", &T::OnDrawItem));
   Handlers.push_back(Handler("OnMeasureItem", &T::OnMeasureItem));
   return {Class,
@@ -42,13 +71,14 @@ TFreeingCase OwnerDrawn(const TMetaClass* Class, S Style, std::vector<testing_su
           },
           {},
           {},
-          {{"adding an item", [](TControl* Control) { dynamic_cast<T&>(*Control).Items()->Add("Delta"); }}}};
+          Inputs};
 }
 
 std::vector<TFreeingCase> FrameworkFreeingCases() {
   const auto edit = std::vector{Handler("OnChange", &TCustomEdit::OnChange)};
   const auto combo =
-      std::vector{Handler("OnChange", &TCustomComboBox::OnChange), Handler("OnSelect", &TCustomComboBox::OnSelect)};
+      std::vector{Handler("OnChange", &TCustomComboBox::OnChange), Handler("OnSelect", &TCustomComboBox::OnSelect),
+                  Handler("OnDropDown", &TCustomComboBox::OnDropDown), Handler("OnCloseUp", &TCustomComboBox::OnCloseUp)};
   return {
       {TForm::StaticClass(),
        {Handler("OnClose", &TCustomForm::OnClose), Handler("OnCloseQuery", &TCustomForm::OnCloseQuery),
@@ -62,8 +92,13 @@ std::vector<TFreeingCase> FrameworkFreeingCases() {
       {TMemo::StaticClass(), edit},
       {TListBox::StaticClass(), {}, [](TControl* List) { FillItems(dynamic_cast<TListBox*>(List)->Items()); }},
       OwnerDrawn<TListBox>(TListBox::StaticClass(), TListBoxStyle::lbOwnerDrawVariable, {}),
-      {TComboBox::StaticClass(), combo, [](TControl* Combo) { FillItems(dynamic_cast<TComboBox*>(Combo)->Items()); }},
-      OwnerDrawn<TComboBox>(TComboBox::StaticClass(), TComboBoxStyle::csOwnerDrawVariable, combo),
+      {TComboBox::StaticClass(),
+       combo,
+       [](TControl* Combo) { FillItems(dynamic_cast<TComboBox*>(Combo)->Items()); },
+       {},
+       {},
+       DroppedListInputs()},
+      OwnerDrawn<TComboBox>(TComboBox::StaticClass(), TComboBoxStyle::csOwnerDrawVariable, combo, DroppedListInputs()),
       {TPanel::StaticClass()},
       {TProgressBar::StaticClass()},
       {TSpeedButton::StaticClass()},

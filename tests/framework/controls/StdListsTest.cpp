@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -277,6 +278,71 @@ TEST_F(ComboBoxTest, TheDropDownListAndTheSelectionEvents) {
   Combo->SetText("full");
   EXPECT_EQ(Combo->ItemIndex(), 3) << "a text selects its item";
   EXPECT_EQ(Combo->Text(), "Full");
+}
+
+// The user drops the list with Space and ends it: a choice from the list
+// ends it as chosen, anything else gives it up; the close-up comes last,
+// and the box is dropped down only while its list shows.
+TEST_F(ComboBoxTest, ADropDownEndsWithTheChoiceOrItsCancelAndThenTheCloseUp) {
+  Combo->SetStyle(TComboBoxStyle::csDropDownList);
+  const TWndMethod inherited = Combo->WindowProc;
+  Combo->WindowProc = [this, inherited](TMessage& Message) {
+    if (Message.Msg == CN_COMMAND && HiWord(Message.WParam) == CBN_SELENDOK) Events.push_back("chosen");
+    if (Message.Msg == CN_COMMAND && HiWord(Message.WParam) == CBN_SELENDCANCEL) Events.push_back("given up");
+    inherited(Message);
+  };
+  // The centre of an item of the four the dropped list shows.
+  const auto itemPoint = [this](int Index) {
+    TRect list;
+    Combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    return TPoint{list.Left + 10, list.Top + list.Height() * (2 * Index + 1) / 8};
+  };
+  const std::vector<String> givenUp{"drop down", "given up", "close up"};
+  struct TCase {
+    const char* Name;
+    std::function<void()> Prepare;
+    std::function<void()> End;
+    std::vector<String> Expected;
+    int Index;
+  };
+  const TCase cases[] = {
+      {"an item clicked", {}, [&] { GuiTest::ClickInPopup(itemPoint(2)); },
+       {"drop down", "chosen", "click", "select", "change High", "close up"}, 2},
+      {"Enter", {}, [] { GuiTest::PressKeyInPopup(VK_RETURN); },
+       {"drop down", "chosen", "click", "select", "change Medium", "close up"}, 1},
+      {"Escape", {}, [] { GuiTest::PressKeyInPopup(VK_ESCAPE); }, givenUp, 1},
+      {"a click outside the list", {}, [&] { GuiTest::ClickInPopup(itemPoint(8)); }, givenUp, 1},
+      {"the program", {}, [&] { Combo->SetDroppedDown(false); }, givenUp, 1},
+      {"an item clicked, the close-up dropping the list again",
+       [&] {
+         Combo->OnCloseUp = [&](TObject*) {
+           Events.push_back("close up");
+           Combo->OnCloseUp = [&](TObject*) { Events.push_back("close up"); };
+           Combo->SetDroppedDown(true);
+         };
+       },
+       [&] {
+         GuiTest::ClickInPopup(itemPoint(3));
+         GuiTest::ProcessEvents();
+         Combo->SetDroppedDown(false);
+       },
+       {"drop down", "chosen", "click", "select", "change Full", "close up", "drop down", "given up", "close up"}, 3},
+      {"an empty list", [&] { Combo->Items()->Clear(); }, [] {}, givenUp, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Combo->Items()->SetText("Low\nMedium\nHigh\nFull\n");
+    Combo->SetItemIndex(1);
+    if (c.Prepare) c.Prepare();
+    Events.clear();
+    GuiTest::PressKey(VK_SPACE, {}, Combo);
+    c.End();
+    GuiTest::ProcessEvents();
+    EXPECT_EQ(Events, c.Expected);
+    EXPECT_EQ(Combo->ItemIndex(), c.Index);
+    EXPECT_FALSE(Combo->DroppedDown());
+    EXPECT_EQ(Combo->Perform(WM_GETDLGCODE) & DLGC_WANTALLKEYS, 0) << "Escape and Enter reach the form's buttons";
+  }
 }
 
 TEST_F(ComboBoxTest, AutoDropDownOpensTheListWhenTheUserTypes) {
