@@ -40,13 +40,9 @@ public:
   // True while the combo box handles an event (and hands it to its edit part).
   bool Handling() const { return FHandling > 0; }
 
-  // Qt's own handling of the box or of its list is under way around both:
-  // a handler that frees the box, its parent or the form leaves the widget
-  // to Qt until that handling is done.
   void showPopup() override {
     TCustomComboBox* combo = Owner();
     if (!combo) return QComboBox::showPopup();
-    const TWindowHost::TDispatchScope dispatching;
     const TLiveGuard alive(combo);
     combo->FinishPendingCloseUp();
     if (!alive) return;
@@ -66,7 +62,9 @@ public:
   }
   // Qt closes the list before it hands on the item chosen in it, if one
   // was: the end of the drop-down waits for that choice (UserSelected), or
-  // gives the list up once Qt's handling is done.
+  // gives the list up once Qt's handling is done. The program's close ends
+  // it at once, with the widget's own code still to run: a handler that
+  // frees the box, its parent or the form leaves the widget to Qt till then.
   void hidePopup() override {
     const TWindowHost::TDispatchScope dispatching;
     QComboBox::hidePopup();

@@ -29,8 +29,8 @@ using testing_support::TFreeingInput;
 void FillItems(TStrings* Items) { Items->SetText("Alpha\nBeta\nGamma\n"); }
 
 // The list dropped down, then closed by the user as the window system
-// delivers to it while it is open: an item chosen by the mouse or by Enter,
-// or the list given up by Escape or a click outside it.
+// delivers to it while it is open (an item chosen by the mouse or by Enter,
+// or the list given up by Escape or a click outside it) or by the program.
 std::vector<TFreeingInput> DroppedListInputs() {
   const auto dropThen = [](std::function<void(const TRect& List)> Close) {
     return [Close](TControl* Control) {
@@ -50,6 +50,12 @@ std::vector<TFreeingInput> DroppedListInputs() {
        dropThen([](const TRect& List) { GuiTest::ClickInPopup({List.Right + 30, List.Bottom + 30}); })},
       {"Enter in its dropped list", dropThen([](const TRect&) { GuiTest::PressKeyInPopup(VK_RETURN); })},
       {"Escape in its dropped list", dropThen([](const TRect&) { GuiTest::PressKeyInPopup(VK_ESCAPE); })},
+      {"its dropped list closed by the program", [](TControl* Control) {
+         auto& combo = dynamic_cast<TCustomComboBox&>(*Control);
+         const TLiveGuard alive(&combo);
+         combo.SetDroppedDown(true);
+         if (alive) combo.SetDroppedDown(false);
+       }},
   };
 }
 
