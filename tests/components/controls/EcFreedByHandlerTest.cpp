@@ -425,8 +425,9 @@ const TCase kCases[] = {
        combo->SetFocus();
        combo->SetDroppedDown(true);
        GuiTest::ProcessEvents();
-       GuiTest::PressKey(VK_DOWN);
-       GuiTest::PressKey(VK_RETURN);
+       // The open list holds the keyboard.
+       GuiTest::PressKeyInPopup(VK_DOWN);
+       GuiTest::PressKeyInPopup(VK_RETURN);
      }},
     {"combo box freed by its drop-down handler as F4 opens its list",
      [](TForm* Form) {

@@ -124,14 +124,15 @@ void HoldPressed(TControl* Control) {
                   [&](TControl*) { GuiTest::MouseUp(Control, centre); }});
 }
 
-// Its list opened with F4 and closed by Key: Enter takes the item chosen,
-// Escape cancels.
+// Its list opened and closed by Key, which reaches the list as it holds
+// the keyboard: Enter takes the item chosen, Escape cancels.
 TFreeingInput ListClosedBy(const char* Name, int Key) {
   return {Name, [Key](TControl* Control) {
             auto& combo = As<TEcComboBox>(Control);
             Steps(Control, {[&](TControl*) { combo.SetFocus(); }, [&](TControl*) { combo.SetDroppedDown(true); },
-                            [](TControl*) { GuiTest::ProcessEvents(); }, [](TControl*) { GuiTest::PressKey(VK_DOWN); },
-                            [Key](TControl*) { GuiTest::PressKey(Key); }});
+                            [](TControl*) { GuiTest::ProcessEvents(); },
+                            [](TControl*) { GuiTest::PressKeyInPopup(VK_DOWN); },
+                            [Key](TControl*) { GuiTest::PressKeyInPopup(Key); }});
           }};
 }
 
@@ -427,10 +428,10 @@ std::vector<TFreeingCase> Cases() {
          Items(combo.Items());
          combo.SetText("Delta");
        }},
-      // Its list opened and closed, its choice taken or cancelled. The
-      // framework's list sends no cancelled choice: OnSelEndCancel waits.
+      // Its list opened and closed, its choice taken or cancelled.
       {TEcComboBox::StaticClass(),
-       {Handler("OnSelEndOk", &TEcComboBox::OnSelEndOk), Handler("OnDropDown", &TCustomComboBox::OnDropDown),
+       {Handler("OnSelEndOk", &TEcComboBox::OnSelEndOk), Handler("OnSelEndCancel", &TEcComboBox::OnSelEndCancel),
+        Handler("OnDropDown", &TCustomComboBox::OnDropDown),
         Handler("OnCloseUp", &TCustomComboBox::OnCloseUp)},
        [](TControl* Control) {
          auto& combo = As<TEcComboBox>(Control);
