@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include "framework/controls/ActnList.h"
@@ -807,12 +808,15 @@ void TControl::UpdateHostGeometry() {
 
 // Qt leaves the keyboard focus on a hidden widget when no other widget
 // takes it, and keys would still reach the hidden control: a hidden window
-// lets go of the focus it or a child of it held.
+// lets go of the focus it or a child of it held. Hiding moves the focus,
+// whose handlers may free this control or make its window again.
 void TControl::UpdateHostVisibility() {
   if (!FHost) return;
-  QWidget* widget = FHost->Widget();
-  widget->setVisible(FVisible);
-  if (FVisible) return;
+  const bool visible = FVisible;
+  const QPointer<QWidget> widget = FHost->Widget();
+  const TLiveGuard alive(this);
+  widget->setVisible(visible);
+  if (visible || !alive || !widget) return;
   QWidget* focus = QApplication::focusWidget();
   if (focus && (focus == widget || widget->isAncestorOf(focus))) focus->clearFocus();
 }
