@@ -371,6 +371,14 @@ TControl* TOxToolBarCustomizer::BringBackRemoved(TItemsByName& Removed, const St
   return item;
 }
 
+// Each put back may run handlers that free others.
+void TOxToolBarCustomizer::PutBackRemoved() {
+  const std::vector<TWeakRef<TControl>> removed(FRemovedItems.begin(), FRemovedItems.end());
+  FRemovedItems.Clear();
+  for (const TWeakRef<TControl>& item : removed)
+    if (item) item->SetParent(FOxToolBar);
+}
+
 void TOxToolBarCustomizer::ApplyIcons(int LargeIcon) {
   if (LargeIcon == 1 && FLargeImages) FOxToolBar->SetImages(FLargeImages);
   else if (FSmallImages) FOxToolBar->SetImages(FSmallImages);
@@ -416,20 +424,19 @@ void TOxToolBarCustomizer::LoadLayout() {
   if (alive && FOxToolBar) ApplyIcons(largeIcon);
 }
 
+// Putting back what a layout took off lays the toolbar out again, which fires
+// its handlers: they may free this or the toolbar.
 void TOxToolBarCustomizer::ResetLayout() {
   if (!LayoutInUse()) return;
+  const TLiveGuard alive(this);
   const TLayoutSection layout = ReadLayoutSection(ResetSection());
   FOxToolBar->SetCaption(layout.ReadString("ATBCaption", FOxToolBar->Caption()));
   const int glyphPosition = layout.ReadInteger("GlyphPosition", 0);
   const int largeIcon = layout.ReadInteger("LargeIcon", 0);
   const int count = ListedItemCount(layout);
   if (count > 0) {
-    // Each put back may run handlers that free others.
-    std::vector<TWeakRef<TControl>> removed(FRemovedItems.begin(), FRemovedItems.end());
-    FRemovedItems.Clear();
-    for (const TWeakRef<TControl>& item : removed)
-      if (item) item->SetParent(FOxToolBar);
     WithLayoutHeld(*FOxToolBar, [&] {
+      PutBackRemoved();
       const TItemsByName onToolBar = ToolBarItems(*FOxToolBar);
       TDbgList<TControl> collected;
       std::unordered_set<TControl*> taken;
@@ -446,7 +453,8 @@ void TOxToolBarCustomizer::ResetLayout() {
       TakeOffAfter(collected.Count(), true);
     });
   }
-  ApplyIcons(largeIcon);
+  if (!alive) return;
+  if (FOxToolBar) ApplyIcons(largeIcon);
   OpenLayoutFile()->EraseSection(CustomizedSection());
 }
 

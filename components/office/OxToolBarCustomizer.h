@@ -284,6 +284,8 @@ private:
   // An item an earlier layout took off (found in Removed, which forgets it),
   // put back on the toolbar; null when none has the name.
   TControl* BringBackRemoved(TItemsByName& Removed, const String& Name);
+  // Puts every item a layout took off back on the toolbar, at its end.
+  void PutBackRemoved();
   void ApplyIcons(int LargeIcon);
   void ForgetItem(TControl* Item);
   void Detach();

@@ -19,6 +19,7 @@
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/core/IniFiles.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 #include "tests/components/office/CallOutWalk.h"
@@ -68,8 +69,36 @@ TCallOut CustomizerCallOut(const std::string& Name, void (*Hook)(TOxToolBarCusto
           }};
 }
 
+// A customized layout that keeps Open only takes Save off the toolbar when
+// it is applied, and a reset puts Save back: either lays the toolbar out
+// again and fires its OnResize.
+TCallOut LayoutCallOut(const std::string& Name, bool Applied, void (*Act)(TOxToolBarCustomizer*)) {
+  return {"the toolbar's OnResize as " + Name, [Applied, Act](TScene& S) {
+            TOxToolBar* bar = S.ToolBar();
+            bar->SetAutoSize(true);
+            TOxToolBarCustomizer* customizer = Customizer(S, bar);
+            bar->GetItem(0)->SetName("Open");
+            bar->GetItem(1)->SetName("Save");
+            customizer->SetName("Custom");
+            customizer->SaveOriginalLayout();
+            TIniFile file(customizer->FileName());
+            file.EraseSection("Custom");
+            file.WriteInteger("Custom", "ToolBarItemCount", 1);
+            file.WriteString("Custom", "Name0", "Open");
+            file.WriteString("Custom", "Name0.ClassName", "OXTOOLBARBUTTON");
+            if (Applied) customizer->LoadLayout();
+            S.Show();
+            return TCallOutSetUp{{{"the customizer", customizer}, {"its toolbar", bar}},
+                                 [bar](TNotifyEvent Free) { bar->OnResize = std::move(Free); },
+                                 [customizer, Act] { Act(customizer); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
+      LayoutCallOut("a customized layout is applied", false, [](TOxToolBarCustomizer* C) { C->LoadLayout(); }),
+      LayoutCallOut("a reset puts back what a layout took off", true,
+                    [](TOxToolBarCustomizer* C) { C->ResetLayout(); }),
       CustomizerCallOut("the customizer's OnCanShow",
                         [](TOxToolBarCustomizer* C, TNotifyEvent Free) {
                           C->OnCanShow = [Free](TObject* Sender, auto&&...) { Free(Sender); };
