@@ -6,6 +6,7 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
+#include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarControl.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
@@ -482,7 +483,11 @@ void TOxCustomQuickAccessToolBar::HideOptionSelector() {
 // ---------------------------------------------------------------------------
 // Key tips
 
+// A strip that cannot take the focus (disabled or hidden, or on a form that
+// is) has no key tips to show or to type: its buttons could not take the
+// focus they are given when their tip is typed.
 void TOxCustomQuickAccessToolBar::ShowShortCutHints() {
+  if (!CanFocus()) return;
   for (TControl* item : FItems)
     if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(item))
       if (glow->Enabled() && glow->Visible() && glow->Parent() == this) glow->ShowShortCutHint();
@@ -494,25 +499,7 @@ void TOxCustomQuickAccessToolBar::HideShortCutHints() {
 }
 
 bool TOxCustomQuickAccessToolBar::MatchShortCutHint(const String& Text, int& Candidates) {
-  const String typed = UpperCase(Text);
-  for (TControl* item : FItems) {
-    auto* glow = dynamic_cast<TOxCustomGlowButton*>(item);
-    if (!glow || glow->ShortCutHint().empty()) continue;
-    if (UpperCase(glow->ShortCutHint()) == typed) {
-      if (glow->Enabled() && glow->Visible()) {
-        // The focus leaving another control may free the button.
-        const TLiveGuard alive(glow);
-        glow->SetFocus();
-        if (!alive) return true;
-        glow->Invalidate();
-        glow->Click();
-      }
-      return true;
-    }
-    if (UpperCase(glow->ShortCutHint()).rfind(typed, 0) == 0) ++Candidates;
-    else glow->HideShortCutHint();
-  }
-  return false;
+  return CanFocus() && MatchGlowButtonShortCutHints(FItems, Text, Candidates);
 }
 
 // ---------------------------------------------------------------------------

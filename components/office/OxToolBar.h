@@ -703,3 +703,10 @@ void RemoveUnfocusableControls(TDbgList<TControl>* List);
 // The focused control is Control or lies inside it (looked for at most 50
 // parents up).
 bool FocusLiesIn(const TWinControl* Control);
+
+// The key tips of the glow buttons among Items, as a toolbar and the quick
+// access toolbar match them: the first button whose tip equals Text
+// (whatever the case) answers true and, when enabled and visible, takes the
+// focus where it can and is clicked; Candidates grows by the other tips that
+// begin with Text, and the rest hide. A button without a tip takes no part.
+bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String& Text, int& Candidates);

@@ -287,10 +287,14 @@ void TOxCustomToolBar::HideShortCutHints() {
 }
 
 bool TOxCustomToolBar::MatchShortCutHint(const String& Text, int& Count) {
+  return MatchGlowButtonShortCutHints(FItems, Text, Count);
+}
+
+bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String& Text, int& Candidates) {
   const String typed = UpperCase(Text);
-  for (TControl* item : FItems) {
+  for (TControl* item : Items) {
     auto* button = dynamic_cast<TOxCustomGlowButton*>(item);
-    if (!button) continue;
+    if (!button || button->ShortCutHint().empty()) continue;
     const String hint = UpperCase(button->ShortCutHint());
     if (hint == typed) {
       if (button->Enabled() && button->Visible()) {
@@ -301,8 +305,8 @@ bool TOxCustomToolBar::MatchShortCutHint(const String& Text, int& Count) {
       }
       return true;
     }
-    if (!hint.empty() && hint.rfind(typed, 0) == 0)
-      ++Count;
+    if (hint.rfind(typed, 0) == 0)
+      ++Candidates;
     else
       button->HideShortCutHint();
   }

@@ -6,6 +6,7 @@
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
+#include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxOfficeHint.h"
 #include "framework/controls/GuiTest.h"
@@ -142,6 +143,33 @@ TEST_F(OxPagerKeyTips, APageMatchesTheKeyTipsOfItsToolBarButtons) {
   Home->ShowShortCutHints();
   EXPECT_TRUE(Home->MatchShortCutHint("b"));
   EXPECT_EQ(clicks, 1);
+}
+
+// The strip's buttons take the focus when their tip is typed; a strip that
+// cannot take it shows no tips, and typing one there clicks nothing.
+TEST_F(OxPagerKeyTips, TheStripsKeyTipsShowAndAnswerOnlyWhileTheStripCanTakeTheFocus) {
+  auto* strip = new TOxQuickAccessToolBar(Form.get());
+  strip->SetParent(Pager);
+  auto* button = new TOxGlowButton(Form.get());
+  button->SetParent(strip);
+  button->SetShortCutHint("Q");
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  const struct {
+    const char* Strip;
+    bool Enabled;
+    bool Answers;
+  } cases[] = {{"enabled", true, true}, {"disabled", false, false}, {"enabled again", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Strip);
+    clicks = 0;
+    strip->SetEnabled(c.Enabled);
+    Pager->ShowShortCutHints();
+    EXPECT_EQ(button->ShortCutHintWindow() != nullptr, c.Answers);
+    EXPECT_NO_THROW(Type('Q'));
+    EXPECT_EQ(clicks, c.Answers ? 1 : 0);
+    EXPECT_FALSE(Pager->KeyTipMode()) << "a typed tip or no candidate left ends key-tip mode";
+  }
 }
 
 struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
