@@ -296,8 +296,10 @@ bool TOxPage::MatchShortCutHint(const String& Text) {
     TOxToolBar* bar = AsPageToolBar(Controls(i));
     if (bar && bar->Visible() && bar->MatchShortCutHint(Text, candidates)) return true;
   }
+  // Ending the mode lets go of the mouse it took, or the next click on a
+  // tab would come back to the page.
   if (candidates == 0) {
-    FKeyTipMode = false;
+    HideShortCutHints();
     MessageBeep(0);
   }
   return false;

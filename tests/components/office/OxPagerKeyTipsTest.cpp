@@ -205,6 +205,33 @@ TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
   });
 }
 
+// The page holds the mouse only while its toolbars' key tips show: a key
+// no tip begins with ends them, and the next click on a tab selects it.
+TEST_F(OxPagerKeyTipsOnScreen, AfterAKeyNoToolBarTipBeginsWithATabClickSelectsTheTab) {
+  auto* bar = new TOxToolBar(Form.get());
+  bar->SetParent(Home);
+  auto* button = new TOxGlowButton(Form.get());
+  button->SetParent(bar);
+  button->SetShortCutHint("B");
+  Pager->SetTabStop(true);
+  Form->Hide();
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    User.Gui([&] { Pager->SetFocus(); });
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->Focused(); }));
+    User.Key("Alt");
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode(); }));
+    User.Key("h");
+    ASSERT_TRUE(User.WaitForGui([&] { return Home->KeyTipMode(); }));
+    User.Key("x");
+    ASSERT_TRUE(User.WaitForGui([&] { return !Home->KeyTipMode(); }));
+    TRect tab;
+    User.Gui([&] { tab = Pager->GetTabRect(Insert); });
+    User.ClickAt(Pager, {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+    EXPECT_TRUE(User.WaitForGui([&] { return Pager->ActivePage() == Insert; }, 3000));
+  });
+}
+
 // Every kind of hint window, shown as a control is shown, is a window of
 // its own on the screen.
 TEST_F(OxPagerKeyTipsOnScreen, EveryHintWindowShownIsAWindowOnTheScreen) {
