@@ -643,7 +643,10 @@ void TCustomizerForm::BtnEditClick() {
       prop->ImageIndex = image;
     }
   }
+  // The list lets go of the selection when an entry's text changes.
   LstBxToolBarItems->Items()->SetStrings(entry, prop->Caption);
+  LstBxToolBarItems->SetItemIndex(entry);
+  UpdateButtons();
   SetModified();
 }
 

@@ -323,6 +323,7 @@ TEST_F(CustomizerUTest, EditingAnItemTakesTheEditDialogsValues) {
   EXPECT_EQ(dialog->Record(2)->Hint, "Stores the file");
   EXPECT_TRUE(dialog->Record(2)->ShowCaption);
   EXPECT_TRUE(dialog->Modified());
+  EXPECT_EQ(dialog->LstBxToolBarItems->ItemIndex(), 2) << "the edited entry stays selected";
 }
 
 }  // namespace
