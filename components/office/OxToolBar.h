@@ -584,6 +584,7 @@ private:
   // Handles the program's messages while menu mode lasts.
   void PumpMenuMode();
   void OpenSwitchedMenu();
+  TOxCustomToolBar* ShownItemsHolder();
   void MakeMenuButtons();
   void FreeMenuButtons();
   void LetGoOfMenu();

@@ -191,6 +191,9 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
   }
   if (FMenu) LetGoOfMenu();
   FMenu = Value;
+  // While compacted the expanded copy shows the menu buttons: it drops them
+  // with this toolbar's menu and takes the new one.
+  if (FExpandedCopy) FExpandedCopy->SetMenu(Value);
   if (!Value) return;
   Value->FreeNotification(this);
   if (Parent()) HandleNeeded();
@@ -200,7 +203,9 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
     FImages = Value->Images();
     if (FImages) FImages->FreeNotification(this);
   }
-  MakeMenuButtons();
+  // The expanded copy takes the menu for its keys and drop-downs only: the
+  // buttons it shows are those of the toolbar it stands for.
+  if (!FStandsFor) MakeMenuButtons();
 }
 
 // Also for a menu on its way out, which reads null already.
@@ -211,25 +216,35 @@ void TOxCustomToolBar::LetGoOfMenu() {
   FMenu = nullptr;
 }
 
+// The menu buttons stand among the items that show: while compacted, those
+// of the expanded copy, from where expanding brings them back.
+TOxCustomToolBar* TOxCustomToolBar::ShownItemsHolder() {
+  return FExpandedCopy ? FExpandedCopy.Get() : this;
+}
+
 void TOxCustomToolBar::MakeMenuButtons() {
   TMenuItem* items = FMenu->Items();
+  TOxCustomToolBar* holder = ShownItemsHolder();
   for (int i = 0; i < items->Count(); ++i) {
     auto* button = new TOxToolBarMenuButton(this);
     button->SetMenuBarButton(true);
-    MoveToToolBar(button, this);
+    MoveToToolBar(button, holder);
     button->SetShowCaption(true);
     button->SetMenuItem(items->Items(i));
     button->SetAutoSize(true);
   }
   int next = 0;
-  for (int i = 0; i < GetItemCount() && next < items->Count(); ++i)
-    if (MadeForMenu(GetItem(i), this))
-      static_cast<TOxCustomToolBarButton*>(GetItem(i))->SetMenuItem(items->Items(next++));
+  for (int i = 0; i < holder->GetItemCount() && next < items->Count(); ++i)
+    if (MadeForMenu(holder->GetItem(i), this))
+      static_cast<TOxCustomToolBarButton*>(holder->GetItem(i))->SetMenuItem(items->Items(next++));
 }
 
+// Compacting moves the buttons into the expanded copy one by one: they may
+// stand on either toolbar.
 void TOxCustomToolBar::FreeMenuButtons() {
-  for (int i = GetItemCount() - 1; i >= 0; --i)
-    if (MadeForMenu(GetItem(i), this)) delete GetItem(i);
+  for (TOxCustomToolBar* holder : {static_cast<TOxCustomToolBar*>(this), FExpandedCopy.Get()})
+    for (int i = holder ? holder->GetItemCount() - 1 : -1; i >= 0; --i)
+      if (MadeForMenu(holder->GetItem(i), this)) delete holder->GetItem(i);
 }
 
 void TOxCustomToolBar::ListenToMenu() {

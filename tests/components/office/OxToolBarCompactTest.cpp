@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/Menus.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
@@ -24,6 +28,55 @@ TEST_F(OxToolBarOnPage, CompactingDoesNothingOffAPageOrBeforeLoading) {
   unloaded->SetCompacted(true);
   EXPECT_FALSE(unloaded->GetCompacted());
   EXPECT_EQ(unloaded->GetCompactWidth(), 45);
+}
+
+// A main menu of Form with top-level items of the given captions.
+TMainMenu* MenuOf(TForm* Form, std::initializer_list<const char*> Captions) {
+  auto* menu = new TMainMenu(Form);
+  for (const char* caption : Captions) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(caption);
+    menu->Items()->Add(item);
+  }
+  return menu;
+}
+
+std::vector<String> ItemCaptions(const TOxCustomToolBar* Bar) {
+  std::vector<String> captions;
+  for (int i = 0; i < Bar->GetItemCount(); ++i) captions.push_back(Bar->GetItem(i)->Caption());
+  return captions;
+}
+
+// The compact window shows each menu button of a compacted toolbar once,
+// and a menu set, taken away or freed meanwhile is the one whose buttons
+// the compact window and then the expanded toolbar show.
+TEST_F(OxToolBarOnPage, TheMenuOfACompactedToolBarShowsOnceAndItsChangesReachWhatComesBack) {
+  using Captions = std::vector<String>;
+  const struct {
+    const char* Change;
+    std::function<void(TOxToolBar*, TMainMenu*)> Make;
+    Captions After;
+  } cases[] = {
+      {"none", [](TOxToolBar*, TMainMenu*) {}, {"File", "Edit"}},
+      {"another menu set", [this](TOxToolBar* Bar, TMainMenu*) { Bar->SetMenu(MenuOf(Form.get(), {"New"})); }, {"New"}},
+      {"the menu taken away", [](TOxToolBar* Bar, TMainMenu*) { Bar->SetMenu(nullptr); }, {}},
+      {"the menu freed", [](TOxToolBar*, TMainMenu* Menu) { delete Menu; }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Change);
+    TOxToolBar* bar = Bar("Bar");
+    TMainMenu* menu = MenuOf(Form.get(), {"File", "Edit"});
+    bar->SetMenu(menu);
+    bar->SetCompacted(true);
+    ASSERT_TRUE(bar->GetCompacted());
+    const TOxCustomToolBar* copy = bar->CompactWindow()->OxToolBar();
+    EXPECT_EQ(ItemCaptions(copy), Captions({"File", "Edit"}));
+    c.Make(bar, menu);
+    EXPECT_EQ(ItemCaptions(copy), c.After) << "in the compact window";
+    bar->SetCompacted(false);
+    EXPECT_EQ(ItemCaptions(bar), c.After) << "expanded";
+    delete bar;
+  }
 }
 
 // The disabled colours are ones no style preset rewrites.
