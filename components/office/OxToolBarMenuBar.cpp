@@ -242,9 +242,12 @@ void TOxCustomToolBar::MakeMenuButtons() {
 // Compacting moves the buttons into the expanded copy one by one: they may
 // stand on either toolbar.
 void TOxCustomToolBar::FreeMenuButtons() {
-  for (TOxCustomToolBar* holder : {static_cast<TOxCustomToolBar*>(this), FExpandedCopy.Get()})
-    for (int i = holder ? holder->GetItemCount() - 1 : -1; i >= 0; --i)
-      if (MadeForMenu(holder->GetItem(i), this)) delete holder->GetItem(i);
+  const auto freeOn = [this](TOxCustomToolBar* Holder) {
+    for (int i = Holder->GetItemCount() - 1; i >= 0; --i)
+      if (MadeForMenu(Holder->GetItem(i), this)) delete Holder->GetItem(i);
+  };
+  freeOn(this);
+  if (FExpandedCopy) freeOn(FExpandedCopy);
 }
 
 void TOxCustomToolBar::ListenToMenu() {
