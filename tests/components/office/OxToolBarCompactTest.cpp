@@ -52,25 +52,28 @@ std::vector<String> ItemCaptions(const TOxCustomToolBar* Bar) {
 // the compact window and then the expanded toolbar show.
 TEST_F(OxToolBarOnPage, TheMenuOfACompactedToolBarShowsOnceAndItsChangesReachWhatComesBack) {
   using Captions = std::vector<String>;
+  const auto setOther = [this](TOxToolBar* Bar, TMainMenu*) { Bar->SetMenu(MenuOf(Form.get(), {"New"})); };
   const struct {
     const char* Change;
+    bool MenuBefore;
     std::function<void(TOxToolBar*, TMainMenu*)> Make;
     Captions After;
   } cases[] = {
-      {"none", [](TOxToolBar*, TMainMenu*) {}, {"File", "Edit"}},
-      {"another menu set", [this](TOxToolBar* Bar, TMainMenu*) { Bar->SetMenu(MenuOf(Form.get(), {"New"})); }, {"New"}},
-      {"the menu taken away", [](TOxToolBar* Bar, TMainMenu*) { Bar->SetMenu(nullptr); }, {}},
-      {"the menu freed", [](TOxToolBar*, TMainMenu* Menu) { delete Menu; }, {}},
+      {"none", true, [](TOxToolBar*, TMainMenu*) {}, {"File", "Edit"}},
+      {"another menu set", true, setOther, {"New"}},
+      {"a menu set where there was none", false, setOther, {"New"}},
+      {"the menu taken away", true, [](TOxToolBar* Bar, TMainMenu*) { Bar->SetMenu(nullptr); }, {}},
+      {"the menu freed", true, [](TOxToolBar*, TMainMenu* Menu) { delete Menu; }, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Change);
     TOxToolBar* bar = Bar("Bar");
     TMainMenu* menu = MenuOf(Form.get(), {"File", "Edit"});
-    bar->SetMenu(menu);
+    if (c.MenuBefore) bar->SetMenu(menu);
     bar->SetCompacted(true);
     ASSERT_TRUE(bar->GetCompacted());
     const TOxCustomToolBar* copy = bar->CompactWindow()->OxToolBar();
-    EXPECT_EQ(ItemCaptions(copy), Captions({"File", "Edit"}));
+    EXPECT_EQ(ItemCaptions(copy), c.MenuBefore ? Captions({"File", "Edit"}) : Captions());
     c.Make(bar, menu);
     EXPECT_EQ(ItemCaptions(copy), c.After) << "in the compact window";
     bar->SetCompacted(false);
