@@ -1,9 +1,10 @@
 // The framework's call outs that are not a control's input handlers: a
 // timer's, the pointer's coming and going, a list's items' update notice, a
-// popup menu's, a drag's, the hint's and the application's own. Each
-// handler frees what fires it, each holder up to the form or the form, and
-// the program goes on without reading what was freed; or it sets its own
-// event to another, or clears it, while it runs.
+// popup menu's, a drag's, the hint's, a tray icon's as the user clicks it in
+// the notification area, and the application's own. Each handler frees what
+// fires it, each holder up to the form or the form, and the program goes on
+// without reading what was freed; or it sets its own event to another, or
+// clears it, while it runs.
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,12 @@
 #include "framework/controls/Messages.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdLists.h"
+#include "framework/controls/TrayIcon.h"
 #include "framework/core/Timers.h"
 #include "support/CallOutWalk.h"
 #include "support/ProcessUntil.h"
+#include "support/TrayManager.h"
+#include "support/XDriver.h"
 
 namespace {
 
@@ -158,6 +162,59 @@ std::vector<TCallOut> DragCallOuts() {
   };
 }
 
+// A notification area on the virtual display beside the shown form.
+// The form is on screen, where the window manager put it, before anything
+// is clicked: a click meant for it that found no window would not be heard.
+struct TTrayScene : TFreeingForm {
+  testing_support::TrayManager Area;
+  TXDriver Screen;
+
+  TTrayScene() { EXPECT_TRUE(Screen.ShowActive(Form.get())); }
+};
+
+// Left clicks on the icon (Times of them) that follow a click on the form,
+// or the first would be the second half of a double click with the click of
+// the row before, at the same place.
+void ClickTheIcon(TTrayScene& S, const testing_support::TDockedIcon& Icon, int Times) {
+  using testing_support::TrayManager;
+  const TPoint onTheForm = S.Screen.ScreenPoint(S.Form.get());
+  S.Area.Click(TrayManager::kLeft, onTheForm.X, onTheForm.Y);
+  GuiTest::ProcessEvents();
+  for (int click = 0; click < Times; ++click) S.Area.Click(TrayManager::kLeft, Icon.CentreX(), Icon.CentreY());
+}
+
+void ClickOnce(TTrayScene& S, const testing_support::TDockedIcon& Icon) { ClickTheIcon(S, Icon, 1); }
+
+void ClickTwice(TTrayScene& S, const testing_support::TDockedIcon& Icon) { ClickTheIcon(S, Icon, 2); }
+
+// A tray icon owned by the form and docked in the notification area, which
+// Click clicks as the user does.
+TCallOutOn<TTrayScene> TrayCallOut(const std::string& Name, void (*Hook)(TTrayIcon& Tray, TNotifyEvent Free),
+                                   void (*Click)(TTrayScene& S, const testing_support::TDockedIcon& Icon)) {
+  return {"a tray icon's " + Name, [Hook, Click](TTrayScene& S) {
+            EXPECT_TRUE(S.Area.Ready());
+            auto* tray = new TTrayIcon(S.Form.get());
+            tray->SetVisible(true);
+            const std::optional<testing_support::TDockedIcon> icon = S.Area.WaitForIcon();
+            EXPECT_TRUE(icon.has_value()) << "the icon did not dock";
+            return TCallOutSetUp{{{"the tray icon", tray}},
+                                 [tray, Hook](TNotifyEvent Free) { Hook(*tray, std::move(Free)); },
+                                 [&S, Click, icon = icon.value_or(testing_support::TDockedIcon{})] {
+                                   Click(S, icon);
+                                   testing_support::ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
+std::vector<TCallOutOn<TTrayScene>> TrayCallOuts() {
+  return {
+      TrayCallOut("OnClick", [](TTrayIcon& T, TNotifyEvent Free) { T.OnClick = std::move(Free); }, ClickOnce),
+      TrayCallOut("OnMouseUp", [](TTrayIcon& T, TNotifyEvent Free) { Relay(T.OnMouseUp, std::move(Free)); },
+                  ClickOnce),
+      TrayCallOut("OnDblClick", [](TTrayIcon& T, TNotifyEvent Free) { T.OnDblClick = std::move(Free); }, ClickTwice),
+  };
+}
+
 // The application and an application-events component owned by the shown
 // form hear the same events; the application's handler is taken off when
 // the scene goes.
@@ -290,6 +347,13 @@ TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
                                      std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)}})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   WalkReplacingCallOuts(callOuts);
+}
+
+TEST(FreedByCallOutsOnScreen, ATrayIconsHandlerMayFreeItOrTheForm) { WalkCallOuts(TrayCallOuts()); }
+
+TEST(FreedByCallOutsOnScreen, ATrayIconsHandlerMayReplaceOrClearItselfWhileItRuns) {
+  WalkReplacingCallOuts(TrayCallOuts());
+  WalkClearingCallOuts(TrayCallOuts());
 }
 
 TEST(FreedByCallOuts, TheApplicationsHandlerMayFreeTheComponentHearingItOrTheForm) {
