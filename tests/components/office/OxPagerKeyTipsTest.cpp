@@ -33,6 +33,14 @@ struct OxPagerKeyTips : PagerFixture {
     Form->Show();
   }
   void Type(char Key) { Pager->Perform(WM_KEYDOWN, static_cast<WPARAM>(Key), 0); }
+  // A glow button on Parent with the key tip Tip, counting its clicks.
+  TOxGlowButton* TippedButton(TWinControl* Parent, const String& Tip, int& Clicks) {
+    auto* button = new TOxGlowButton(Form.get());
+    button->SetParent(Parent);
+    button->SetShortCutHint(Tip);
+    button->OnClick = [&Clicks](TObject*) { ++Clicks; };
+    return button;
+  }
 };
 
 TEST_F(OxPagerKeyTips, KeyTipsShowAtEnabledTabsOnly) {
@@ -132,11 +140,8 @@ TEST_F(OxPagerKeyTips, ArrowsMoveBetweenTabsAndLeaveKeyTipMode) {
 TEST_F(OxPagerKeyTips, APageMatchesTheKeyTipsOfItsToolBarButtons) {
   auto* bar = new TOxToolBar(Form.get());
   bar->SetParent(Home);
-  auto* button = new TOxGlowButton(Form.get());
-  button->SetParent(bar);
-  button->SetShortCutHint("B");
   int clicks = 0;
-  button->OnClick = [&](TObject*) { ++clicks; };
+  TippedButton(bar, "B", clicks);
   Home->ShowShortCutHints();
   EXPECT_FALSE(Home->MatchShortCutHint("X"));
   EXPECT_FALSE(Home->KeyTipMode()) << "no tip left to type";
@@ -150,11 +155,8 @@ TEST_F(OxPagerKeyTips, APageMatchesTheKeyTipsOfItsToolBarButtons) {
 TEST_F(OxPagerKeyTips, TheStripsKeyTipsShowAndAnswerOnlyWhileTheStripCanTakeTheFocus) {
   auto* strip = new TOxQuickAccessToolBar(Form.get());
   strip->SetParent(Pager);
-  auto* button = new TOxGlowButton(Form.get());
-  button->SetParent(strip);
-  button->SetShortCutHint("Q");
   int clicks = 0;
-  button->OnClick = [&](TObject*) { ++clicks; };
+  TOxGlowButton* button = TippedButton(strip, "Q", clicks);
   const struct {
     const char* Strip;
     bool Enabled;
