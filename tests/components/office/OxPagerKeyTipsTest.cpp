@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
@@ -173,6 +175,95 @@ TEST_F(OxPagerKeyTips, TheStripsKeyTipsShowAndAnswerOnlyWhileTheStripCanTakeTheF
     EXPECT_FALSE(Pager->KeyTipMode()) << "a typed tip or no candidate left ends key-tip mode";
   }
 }
+
+// Where a tipped glow button stands, seen through the key path a user
+// takes: Alt brings up the tabs' and the strip's tips, the page's letter the
+// tips of its toolbars (the first toolbar's button taking the focus), and
+// the button's letters then click it exactly when its tip shows.
+struct OxPagerKeyTipsWhereTheyShow : OxPagerKeyTips {
+  static constexpr int StripRoom = 700;
+  static constexpr int NarrowStrip = 500;
+  int Clicks = 0;
+
+  OxPagerKeyTipsWhereTheyShow() { Pager->SetTabStop(true); }
+  // Three untipped buttons fill the strip before the tipped one, which is
+  // the first to overflow when the form narrows.
+  TOxGlowButton* OnTheStrip() {
+    auto* strip = new TOxQuickAccessToolBar(Form.get());
+    strip->SetParent(Pager);
+    for (int i = 0; i < 3; ++i) (new TOxGlowButton(Form.get()))->SetParent(strip);
+    TOxGlowButton* button = TippedButton(strip, "Q", Clicks);
+    button->SetLeft(1000);
+    return button;
+  }
+  // The page's first toolbar takes the focus; the button stands on its
+  // second.
+  TOxGlowButton* OnAPageToolBar(bool Enabled) {
+    int unused = 0;
+    for (const char* tip : {"A", "B"}) {
+      auto* bar = new TOxToolBar(Form.get());
+      bar->SetParent(Home);
+      bar->SetLeft(tip[0] == 'A' ? 0 : 300);
+      TOxGlowButton* button = TippedButton(bar, tip, tip[0] == 'A' ? unused : Clicks);
+      if (tip[0] == 'B') {
+        bar->SetEnabled(Enabled);
+        return button;
+      }
+    }
+    return nullptr;
+  }
+  void Narrow() { Form->SetClientWidth(NarrowStrip); }
+};
+
+struct TTippedButtonCase {
+  const char* Where;
+  std::function<TOxGlowButton*(OxPagerKeyTipsWhereTheyShow&)> Place;
+  const char* ToTheTips;  // typed after Alt to bring up the button's tip
+  std::function<void(OxPagerKeyTipsWhereTheyShow&)> WhileTheTipsShow;
+  const char* Tip;
+  bool Shows;
+};
+void PrintTo(const TTippedButtonCase& Case, std::ostream* Out) { *Out << Case.Where; }
+
+const TTippedButtonCase TippedButtonCases[] = {
+    {"on the strip", [](auto& T) { return T.OnTheStrip(); }, "", [](auto&) {}, "Q", true},
+    {"overflowed off the strip",
+     [](auto& T) {
+       TOxGlowButton* button = T.OnTheStrip();
+       T.Narrow();
+       return button;
+     },
+     "", [](auto&) {}, "Q", false},
+    {"on a toolbar of the page", [](auto& T) { return T.OnAPageToolBar(true); }, "H", [](auto&) {}, "B", true},
+    {"on a disabled toolbar of the page", [](auto& T) { return T.OnAPageToolBar(false); }, "H", [](auto&) {}, "B",
+     false},
+};
+
+class OxPagerKeyTipsTyped : public OxPagerKeyTipsWhereTheyShow,
+                            public testing::WithParamInterface<TTippedButtonCase> {};
+
+TEST_P(OxPagerKeyTipsTyped, AButtonsTipIsTypedToOnlyWhereItShows) {
+  const TTippedButtonCase& c = GetParam();
+  TOxGlowButton* button = c.Place(*this);
+  Pager->SetFocus();
+  GuiTest::PressKey(VK_MENU, {TShiftStateFlag::ssAlt}, Pager);
+  Pager->AltTimerTick();
+  ASSERT_TRUE(Pager->KeyTipMode());
+  for (const char* key = c.ToTheTips; *key; ++key) GuiTest::PressKey(*key);
+  c.WhileTheTipsShow(*this);
+  const TShortCutHintWindow* tip = button->ShortCutHintWindow();
+  EXPECT_EQ(tip && tip->Visible(), c.Shows) << "its tip shows";
+  for (const char* key = c.Tip; *key; ++key) GuiTest::PressKey(*key);
+  EXPECT_EQ(Clicks, c.Shows ? 1 : 0) << "typing its tip clicks it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTyped, testing::ValuesIn(TippedButtonCases),
+                         [](const testing::TestParamInfo<TTippedButtonCase>& Info) {
+                           String name;
+                           for (const char* c = Info.param.Where; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
   // Where a tab's key tip stands by default: across the tab's top edge.
