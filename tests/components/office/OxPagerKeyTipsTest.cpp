@@ -234,6 +234,8 @@ const TTippedButtonCase TippedButtonCases[] = {
        return button;
      },
      "", [](auto&) {}, "Q", false},
+    {"overflowed off the strip while the tips show", [](auto& T) { return T.OnTheStrip(); }, "",
+     [](auto& T) { T.Narrow(); }, "Q", false},
     {"on a toolbar of the page", [](auto& T) { return T.OnAPageToolBar(true); }, "H", [](auto&) {}, "B", true},
     {"on a disabled toolbar of the page", [](auto& T) { return T.OnAPageToolBar(false); }, "H", [](auto&) {}, "B",
      false},
