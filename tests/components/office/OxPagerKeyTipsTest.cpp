@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
@@ -181,9 +182,9 @@ TEST_F(OxPagerKeyTips, TheStripsKeyTipsShowAndAnswerOnlyWhileTheStripCanTakeTheF
 // tips of its toolbars (the first toolbar's button taking the focus), and
 // the button's letters then click it exactly when its tip shows.
 struct OxPagerKeyTipsWhereTheyShow : OxPagerKeyTips {
-  static constexpr int StripRoom = 700;
-  static constexpr int NarrowStrip = 500;
+  static constexpr int NarrowForm = 500;
   int Clicks = 0;
+  int FirstToolBarClicks = 0;
 
   OxPagerKeyTipsWhereTheyShow() { Pager->SetTabStop(true); }
   // Three untipped buttons fill the strip before the tipped one, which is
@@ -199,20 +200,18 @@ struct OxPagerKeyTipsWhereTheyShow : OxPagerKeyTips {
   // The page's first toolbar takes the focus; the button stands on its
   // second.
   TOxGlowButton* OnAPageToolBar(bool Enabled) {
-    int unused = 0;
-    for (const char* tip : {"A", "B"}) {
-      auto* bar = new TOxToolBar(Form.get());
-      bar->SetParent(Home);
-      bar->SetLeft(tip[0] == 'A' ? 0 : 300);
-      TOxGlowButton* button = TippedButton(bar, tip, tip[0] == 'A' ? unused : Clicks);
-      if (tip[0] == 'B') {
-        bar->SetEnabled(Enabled);
-        return button;
-      }
-    }
-    return nullptr;
+    TippedButton(HomeToolBar(0), "A", FirstToolBarClicks);
+    TOxToolBar* bar = HomeToolBar(300);
+    bar->SetEnabled(Enabled);
+    return TippedButton(bar, "B", Clicks);
   }
-  void Narrow() { Form->SetClientWidth(NarrowStrip); }
+  TOxToolBar* HomeToolBar(int Left) {
+    auto* bar = new TOxToolBar(Form.get());
+    bar->SetParent(Home);
+    bar->SetLeft(Left);
+    return bar;
+  }
+  void Narrow() { Form->SetClientWidth(NarrowForm); }
 };
 
 struct TTippedButtonCase {
@@ -242,7 +241,20 @@ const TTippedButtonCase TippedButtonCases[] = {
 };
 
 class OxPagerKeyTipsTyped : public OxPagerKeyTipsWhereTheyShow,
-                            public testing::WithParamInterface<TTippedButtonCase> {};
+                            public testing::WithParamInterface<TTippedButtonCase> {
+protected:
+  static bool TipShows(const TOxGlowButton* Button) {
+    const TShortCutHintWindow* tip = Button->ShortCutHintWindow();
+    return tip && tip->Visible();
+  }
+};
+
+std::string CaseName(const testing::TestParamInfo<TTippedButtonCase>& Info) {
+  std::string name;
+  for (const char* c = Info.param.Where; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
 
 TEST_P(OxPagerKeyTipsTyped, AButtonsTipIsTypedToOnlyWhereItShows) {
   const TTippedButtonCase& c = GetParam();
@@ -253,19 +265,54 @@ TEST_P(OxPagerKeyTipsTyped, AButtonsTipIsTypedToOnlyWhereItShows) {
   ASSERT_TRUE(Pager->KeyTipMode());
   for (const char* key = c.ToTheTips; *key; ++key) GuiTest::PressKey(*key);
   c.WhileTheTipsShow(*this);
-  const TShortCutHintWindow* tip = button->ShortCutHintWindow();
-  EXPECT_EQ(tip && tip->Visible(), c.Shows) << "its tip shows";
+  EXPECT_EQ(TipShows(button), c.Shows) << "its tip shows";
   for (const char* key = c.Tip; *key; ++key) GuiTest::PressKey(*key);
   EXPECT_EQ(Clicks, c.Shows ? 1 : 0) << "typing its tip clicks it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTyped, testing::ValuesIn(TippedButtonCases),
-                         [](const testing::TestParamInfo<TTippedButtonCase>& Info) {
-                           String name;
-                           for (const char* c = Info.param.Where; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTyped, testing::ValuesIn(TippedButtonCases), CaseName);
+
+// The same keys on the keyboard. A tip that must not be typed to leaves
+// nothing to wait for; Alt pressed after it brings the tabs' tips back only
+// once the keys before it have been handled.
+class OxPagerKeyTipsTypedOnScreen : public OxPagerKeyTipsTyped {
+protected:
+  static void Press(TXDriver& User, const char* Keys) {
+    for (const char* key = Keys; *key; ++key) User.Key(std::string(1, static_cast<char>(std::tolower(*key))));
+  }
+};
+
+TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipIsTypedToOnlyWhereItShows) {
+  const TTippedButtonCase& c = GetParam();
+  TOxGlowButton* button = c.Place(*this);
+  Form->Hide();
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    User.Gui([&] { Pager->SetFocus(); });
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->Focused(); }));
+    User.Key("Alt");
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode(); }));
+    Press(User, c.ToTheTips);
+    if (*c.ToTheTips) ASSERT_TRUE(User.WaitForGui([&] { return Home->KeyTipMode(); }));
+    bool shows = false;
+    User.Gui([&] {
+      c.WhileTheTipsShow(*this);
+      shows = TipShows(button);
+    });
+    EXPECT_EQ(shows, c.Shows) << "its tip shows";
+    Press(User, c.Tip);
+    if (c.Shows) {
+      EXPECT_TRUE(User.WaitForGui([&] { return Clicks == 1; })) << "typing its tip clicks it";
+      return;
+    }
+    ASSERT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode() && !Home->KeyTipMode(); }));
+    User.Key("Alt");
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode(); }));
+    User.Gui([&] { EXPECT_EQ(Clicks, 0) << "typing its tip clicks nothing"; });
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTypedOnScreen, testing::ValuesIn(TippedButtonCases), CaseName);
 
 struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
   // Where a tab's key tip stands by default: across the tab's top edge.
