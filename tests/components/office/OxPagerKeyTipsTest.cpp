@@ -33,8 +33,8 @@ struct OxPagerKeyTips : PagerFixture {
     Disabled->SetShortCutHint("R");
     Disabled->SetTabEnabled(false);
     Pager->SetActivePage(Home);
-    Form->Show();
   }
+  void SetUp() override { Form->Show(); }
   void Type(char Key) { Pager->Perform(WM_KEYDOWN, static_cast<WPARAM>(Key), 0); }
   // A glow button on Parent with the key tip Tip, counting its clicks.
   TOxGlowButton* TippedButton(TWinControl* Parent, const String& Tip, int& Clicks) {
@@ -274,9 +274,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTyped, testing::ValuesIn(TippedB
 
 // The same keys on the keyboard. A tip that must not be typed to leaves
 // nothing to wait for; Alt pressed after it brings the tabs' tips back only
-// once the keys before it have been handled.
+// once the keys before it have been handled (Escape then puts them away).
 class OxPagerKeyTipsTypedOnScreen : public OxPagerKeyTipsTyped {
 protected:
+  void SetUp() override {}
   static void Press(TXDriver& User, const char* Keys) {
     for (const char* key = Keys; *key; ++key) User.Key(std::string(1, static_cast<char>(std::tolower(*key))));
   }
@@ -285,7 +286,6 @@ protected:
 TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipIsTypedToOnlyWhereItShows) {
   const TTippedButtonCase& c = GetParam();
   TOxGlowButton* button = c.Place(*this);
-  Form->Hide();
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(Form.get()));
     User.Gui([&] { Pager->SetFocus(); });
@@ -309,12 +309,18 @@ TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipIsTypedToOnlyWhereItShows) {
     User.Key("Alt");
     ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode(); }));
     User.Gui([&] { EXPECT_EQ(Clicks, 0) << "typing its tip clicks nothing"; });
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode(); }));
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTypedOnScreen, testing::ValuesIn(TippedButtonCases), CaseName);
 
+// The form shows first as the user's window, made active through the window
+// manager (a form shown, hidden and shown again at once may come up
+// inactive).
 struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
+  void SetUp() override {}
   // Where a tab's key tip stands by default: across the tab's top edge.
   TPoint TabTop(TXDriver& User, TOxPage* Page) {
     TRect tab;
@@ -327,7 +333,6 @@ struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
 // windows of their own over the tabs' edges that the screen shows.
 TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
   Pager->SetTabStop(true);
-  Form->Hide();
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(Form.get()));
     User.Gui([&] { Pager->SetFocus(); });
@@ -356,7 +361,6 @@ TEST_F(OxPagerKeyTipsOnScreen, AfterAKeyNoToolBarTipBeginsWithATabClickSelectsTh
   button->SetParent(bar);
   button->SetShortCutHint("B");
   Pager->SetTabStop(true);
-  Form->Hide();
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(Form.get()));
     User.Gui([&] { Pager->SetFocus(); });
