@@ -296,9 +296,14 @@ void TOxCustomQuickAccessToolBar::RestoreOverflow() {
   }
 }
 
+// A key tip showing when its button leaves the strip would stay behind over
+// the caption bar, out of reach of the strip's hiding and typing.
 void TOxCustomQuickAccessToolBar::MoveToOverflow(int FirstIndex) {
   ShowOverflowButton();
-  for (int i = FItems.Count() - 1; i >= FirstIndex; --i) FOverflow.Insert(0, FItems.Items(i));
+  for (int i = FItems.Count() - 1; i >= FirstIndex; --i) {
+    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(FItems.Items(i))) glow->HideShortCutHint();
+    FOverflow.Insert(0, FItems.Items(i));
+  }
   if (FCustomizeButton && FCustomizeButton->Visible() && FCustomizeButton->Parent() == this) FCustomizeButton->Hide();
 }
 

@@ -709,5 +709,6 @@ bool FocusLiesIn(const TWinControl* Control);
 // access toolbar match them: the first button whose tip equals Text
 // (whatever the case) answers true and, when enabled and visible, takes the
 // focus where it can and is clicked; Candidates grows by the other tips that
-// begin with Text, and the rest hide. A button without a tip takes no part.
+// begin with Text, and the rest hide. A button whose tip does not show takes
+// no part: a tip the user cannot see is not typed to.
 bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String& Text, int& Candidates);

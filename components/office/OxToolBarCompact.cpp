@@ -29,6 +29,14 @@ void ForEachGlowButton(const TDbgList<TControl>& Items, Action Act) {
     if (auto* button = dynamic_cast<TOxCustomGlowButton*>(item)) Act(button);
 }
 
+// Only a tip the user sees can be typed: a button that showed none (being
+// disabled or hidden, or on a toolbar that is, or moved off its strip) or
+// whose tip has gone is no key to anything.
+bool KeyTipShows(const TOxCustomGlowButton* Button) {
+  const TShortCutHintWindow* tip = Button->ShortCutHintWindow();
+  return tip && tip->Visible();
+}
+
 bool HasMenuOpen(const TWinControl* Control) {
   for (int i = 0; i < Control->ControlCount(); ++i) {
     const auto* child = dynamic_cast<const TWinControl*>(Control->Controls(i));
@@ -294,7 +302,7 @@ bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String&
   const String typed = UpperCase(Text);
   for (TControl* item : Items) {
     auto* button = dynamic_cast<TOxCustomGlowButton*>(item);
-    if (!button || button->ShortCutHint().empty()) continue;
+    if (!button || button->ShortCutHint().empty() || !KeyTipShows(button)) continue;
     const String hint = UpperCase(button->ShortCutHint());
     if (hint == typed) {
       if (button->Enabled() && button->Visible()) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
@@ -30,9 +33,17 @@ struct OxPagerKeyTips : PagerFixture {
     Disabled->SetShortCutHint("R");
     Disabled->SetTabEnabled(false);
     Pager->SetActivePage(Home);
-    Form->Show();
   }
+  void SetUp() override { Form->Show(); }
   void Type(char Key) { Pager->Perform(WM_KEYDOWN, static_cast<WPARAM>(Key), 0); }
+  // A glow button on Parent with the key tip Tip, counting its clicks.
+  TOxGlowButton* TippedButton(TWinControl* Parent, const String& Tip, int& Clicks) {
+    auto* button = new TOxGlowButton(Form.get());
+    button->SetParent(Parent);
+    button->SetShortCutHint(Tip);
+    button->OnClick = [&Clicks](TObject*) { ++Clicks; };
+    return button;
+  }
 };
 
 TEST_F(OxPagerKeyTips, KeyTipsShowAtEnabledTabsOnly) {
@@ -132,11 +143,8 @@ TEST_F(OxPagerKeyTips, ArrowsMoveBetweenTabsAndLeaveKeyTipMode) {
 TEST_F(OxPagerKeyTips, APageMatchesTheKeyTipsOfItsToolBarButtons) {
   auto* bar = new TOxToolBar(Form.get());
   bar->SetParent(Home);
-  auto* button = new TOxGlowButton(Form.get());
-  button->SetParent(bar);
-  button->SetShortCutHint("B");
   int clicks = 0;
-  button->OnClick = [&](TObject*) { ++clicks; };
+  TippedButton(bar, "B", clicks);
   Home->ShowShortCutHints();
   EXPECT_FALSE(Home->MatchShortCutHint("X"));
   EXPECT_FALSE(Home->KeyTipMode()) << "no tip left to type";
@@ -150,11 +158,8 @@ TEST_F(OxPagerKeyTips, APageMatchesTheKeyTipsOfItsToolBarButtons) {
 TEST_F(OxPagerKeyTips, TheStripsKeyTipsShowAndAnswerOnlyWhileTheStripCanTakeTheFocus) {
   auto* strip = new TOxQuickAccessToolBar(Form.get());
   strip->SetParent(Pager);
-  auto* button = new TOxGlowButton(Form.get());
-  button->SetParent(strip);
-  button->SetShortCutHint("Q");
   int clicks = 0;
-  button->OnClick = [&](TObject*) { ++clicks; };
+  TOxGlowButton* button = TippedButton(strip, "Q", clicks);
   const struct {
     const char* Strip;
     bool Enabled;
@@ -172,7 +177,150 @@ TEST_F(OxPagerKeyTips, TheStripsKeyTipsShowAndAnswerOnlyWhileTheStripCanTakeTheF
   }
 }
 
+// Where a tipped glow button stands, seen through the key path a user
+// takes: Alt brings up the tabs' and the strip's tips, the page's letter the
+// tips of its toolbars (the first toolbar's button taking the focus), and
+// the button's letters then click it exactly when its tip shows.
+struct OxPagerKeyTipsWhereTheyShow : OxPagerKeyTips {
+  static constexpr int NarrowForm = 500;
+  int Clicks = 0;
+  int FirstToolBarClicks = 0;
+
+  OxPagerKeyTipsWhereTheyShow() { Pager->SetTabStop(true); }
+  // Three untipped buttons fill the strip before the tipped one, which is
+  // the first to overflow when the form narrows.
+  TOxGlowButton* OnTheStrip() {
+    auto* strip = new TOxQuickAccessToolBar(Form.get());
+    strip->SetParent(Pager);
+    for (int i = 0; i < 3; ++i) (new TOxGlowButton(Form.get()))->SetParent(strip);
+    TOxGlowButton* button = TippedButton(strip, "Q", Clicks);
+    button->SetLeft(1000);
+    return button;
+  }
+  // The page's first toolbar takes the focus; the button stands on its
+  // second.
+  TOxGlowButton* OnAPageToolBar(bool Enabled) {
+    TippedButton(HomeToolBar(0), "A", FirstToolBarClicks);
+    TOxToolBar* bar = HomeToolBar(300);
+    bar->SetEnabled(Enabled);
+    return TippedButton(bar, "B", Clicks);
+  }
+  TOxToolBar* HomeToolBar(int Left) {
+    auto* bar = new TOxToolBar(Form.get());
+    bar->SetParent(Home);
+    bar->SetLeft(Left);
+    return bar;
+  }
+  void Narrow() { Form->SetClientWidth(NarrowForm); }
+};
+
+struct TTippedButtonCase {
+  const char* Where;
+  std::function<TOxGlowButton*(OxPagerKeyTipsWhereTheyShow&)> Place;
+  const char* ToTheTips;  // typed after Alt to bring up the button's tip
+  std::function<void(OxPagerKeyTipsWhereTheyShow&)> WhileTheTipsShow;
+  const char* Tip;
+  bool Shows;
+};
+void PrintTo(const TTippedButtonCase& Case, std::ostream* Out) { *Out << Case.Where; }
+
+const TTippedButtonCase TippedButtonCases[] = {
+    {"on the strip", [](auto& T) { return T.OnTheStrip(); }, "", [](auto&) {}, "Q", true},
+    {"overflowed off the strip",
+     [](auto& T) {
+       TOxGlowButton* button = T.OnTheStrip();
+       T.Narrow();
+       return button;
+     },
+     "", [](auto&) {}, "Q", false},
+    {"overflowed off the strip while the tips show", [](auto& T) { return T.OnTheStrip(); }, "",
+     [](auto& T) { T.Narrow(); }, "Q", false},
+    {"on a toolbar of the page", [](auto& T) { return T.OnAPageToolBar(true); }, "H", [](auto&) {}, "B", true},
+    {"on a disabled toolbar of the page", [](auto& T) { return T.OnAPageToolBar(false); }, "H", [](auto&) {}, "B",
+     false},
+};
+
+class OxPagerKeyTipsTyped : public OxPagerKeyTipsWhereTheyShow,
+                            public testing::WithParamInterface<TTippedButtonCase> {
+protected:
+  static bool TipShows(const TOxGlowButton* Button) {
+    const TShortCutHintWindow* tip = Button->ShortCutHintWindow();
+    return tip && tip->Visible();
+  }
+};
+
+std::string CaseName(const testing::TestParamInfo<TTippedButtonCase>& Info) {
+  std::string name;
+  for (const char* c = Info.param.Where; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
+TEST_P(OxPagerKeyTipsTyped, AButtonsTipIsTypedToOnlyWhereItShows) {
+  const TTippedButtonCase& c = GetParam();
+  TOxGlowButton* button = c.Place(*this);
+  Pager->SetFocus();
+  GuiTest::PressKey(VK_MENU, {TShiftStateFlag::ssAlt}, Pager);
+  Pager->AltTimerTick();
+  ASSERT_TRUE(Pager->KeyTipMode());
+  for (const char* key = c.ToTheTips; *key; ++key) GuiTest::PressKey(*key);
+  c.WhileTheTipsShow(*this);
+  EXPECT_EQ(TipShows(button), c.Shows) << "its tip shows";
+  for (const char* key = c.Tip; *key; ++key) GuiTest::PressKey(*key);
+  EXPECT_EQ(Clicks, c.Shows ? 1 : 0) << "typing its tip clicks it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTyped, testing::ValuesIn(TippedButtonCases), CaseName);
+
+// The same keys on the keyboard. A tip that must not be typed to leaves
+// nothing to wait for; Alt pressed after it brings the tabs' tips back only
+// once the keys before it have been handled (Escape then puts them away).
+class OxPagerKeyTipsTypedOnScreen : public OxPagerKeyTipsTyped {
+protected:
+  void SetUp() override {}
+  static void Press(TXDriver& User, const char* Keys) {
+    for (const char* key = Keys; *key; ++key) User.Key(std::string(1, static_cast<char>(std::tolower(*key))));
+  }
+};
+
+TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipIsTypedToOnlyWhereItShows) {
+  const TTippedButtonCase& c = GetParam();
+  TOxGlowButton* button = c.Place(*this);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    User.Gui([&] { Pager->SetFocus(); });
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->Focused(); }));
+    User.Key("Alt");
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode(); }));
+    Press(User, c.ToTheTips);
+    if (*c.ToTheTips) ASSERT_TRUE(User.WaitForGui([&] { return Home->KeyTipMode(); }));
+    bool shows = false;
+    User.Gui([&] {
+      c.WhileTheTipsShow(*this);
+      shows = TipShows(button);
+    });
+    EXPECT_EQ(shows, c.Shows) << "its tip shows";
+    Press(User, c.Tip);
+    if (c.Shows) {
+      EXPECT_TRUE(User.WaitForGui([&] { return Clicks == 1; })) << "typing its tip clicks it";
+      return;
+    }
+    ASSERT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode() && !Home->KeyTipMode(); }));
+    User.Key("Alt");
+    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode(); }));
+    User.Gui([&] { EXPECT_EQ(Clicks, 0) << "typing its tip clicks nothing"; });
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([&] { return !Pager->KeyTipMode(); }));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTypedOnScreen, testing::ValuesIn(TippedButtonCases), CaseName);
+
+// The form shows first as the user's window, made active through the window
+// manager (a form shown, hidden and shown again at once may come up
+// inactive).
 struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
+  void SetUp() override {}
   // Where a tab's key tip stands by default: across the tab's top edge.
   TPoint TabTop(TXDriver& User, TOxPage* Page) {
     TRect tab;
@@ -185,7 +333,6 @@ struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
 // windows of their own over the tabs' edges that the screen shows.
 TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
   Pager->SetTabStop(true);
-  Form->Hide();
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(Form.get()));
     User.Gui([&] { Pager->SetFocus(); });
@@ -214,7 +361,6 @@ TEST_F(OxPagerKeyTipsOnScreen, AfterAKeyNoToolBarTipBeginsWithATabClickSelectsTh
   button->SetParent(bar);
   button->SetShortCutHint("B");
   Pager->SetTabStop(true);
-  Form->Hide();
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(Form.get()));
     User.Gui([&] { Pager->SetFocus(); });

@@ -349,8 +349,10 @@ TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {
   int clicks = 0;
   copy->OnClick = [&](TObject*) { ++clicks; };
   int candidates = 0;
+  bar->ShowShortCutHints();
   EXPECT_FALSE(bar->MatchShortCutHint("X", candidates));
   EXPECT_EQ(candidates, 0);
+  bar->ShowShortCutHints();
   EXPECT_TRUE(bar->MatchShortCutHint("c", candidates));
   EXPECT_EQ(clicks, 1);
 }
