@@ -165,7 +165,10 @@ int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
   FRows->NoteChange();
   ToolBar->FreeNotification(this);
   HandPersistenceTo(ToolBar);
-  if (IsLoading()) return 0;
+  // A toolbar hidden as it arrives takes no row, but the layout written at
+  // the end must still name it.
+  if (!ToolBar->Visible() && FHiddenToolBars.IndexOf(ToolBar) < 0) FHiddenToolBars.Add(ToolBar);
+  if (IsLoading() || !ToolBar->Visible()) return 0;
   int result = 0;
   FRows->Pass([&] { result = (locked ? FRows->GetRow(row) : FRows->AddRow())->AddToolBar(ToolBar); });
   return result;
@@ -461,9 +464,11 @@ void TOxDockPanel::LoadLayout() {
   // A toolbar taken from another panel docks here, and its OnDocked may free
   // it, another toolbar or the panel: the lists forget a toolbar that goes.
   const TLiveGuard alive(this);
+  // The hidden toolbars are listed too: the store may show one again.
   std::vector<TWeakRef<TOxCustomToolBar>> unnamed;
   for (int r = 0; r < FRows->Count(); ++r)
     for (int i = 0; i < FRows->GetRow(r)->ToolBarCount(); ++i) unnamed.push_back(FRows->GetRow(r)->ToolBars(i));
+  for (int i = 0; i < FHiddenToolBars.Count(); ++i) unnamed.push_back(FHiddenToolBars.Items(i));
   // A damaged store names no more toolbars than it has entries, and opens
   // no more rows than toolbars.
   const int count = std::min(layout.ReadInteger("ToolBarCount", 0), layout.KeyCount());
@@ -486,14 +491,16 @@ void TOxDockPanel::LoadLayout() {
       toolBar = TakeToolBarFromOtherPanel(name);
       if (!alive) return;
     }
-    if (toolBar && !PlaceStoredToolBar(layout, toolBar) && toolBar->Visible()) unplaced.push_back(toolBar);
+    const TWeakRef<TOxCustomToolBar> placing(toolBar);
+    if (toolBar && !PlaceStoredToolBar(layout, toolBar) && placing) unplaced.push_back(toolBar);
+    if (!alive) return;
   }
   for (int r = FRows->Count() - 1; r >= 0; --r) FRows->DeleteRowIfEmpty(FRows->GetRow(r));
   // A toolbar whose stored row is no row of the panel is not lost: it gets a
   // row of its own, as one the store does not name.
   unplaced.insert(unplaced.end(), unnamed.begin(), unnamed.end());
   for (TOxCustomToolBar* toolBar : unplaced)
-    if (toolBar) FRows->AddRow()->AddToolBar(toolBar);
+    if (toolBar && toolBar->Visible() && FRows->FindToolBarRow(toolBar) < 0) FRows->AddRow()->AddToolBar(toolBar);
   FRows->UpdateRowRects();
 }
 
@@ -513,8 +520,8 @@ bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToo
   const bool visible = Layout.ReadInteger(name + ".Visible", ToolBar->Visible() ? 1 : 0) != 0;
   const bool placed = row >= 0 && row < FRows->Count() && FRows->GetRow(row)->CanAddToolBar(ToolBar);
   if (placed) FRows->GetRow(row)->AppendToolBar(ToolBar);
+  const TLiveGuard alive(ToolBar);
   FRows->CallOut([&] {
-    const TLiveGuard alive(ToolBar);
     const bool previous = ToolBar->InternalMove();
     ToolBar->SetInternalMove(true);
     if (ToolBar->Width() != width) ToolBar->SetWidth(width);
@@ -522,8 +529,10 @@ bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToo
     if (alive && ToolBar->Top() != top) ToolBar->SetTop(top);
     if (alive && ToolBar->Height() != height) ToolBar->SetHeight(height);
     if (alive) ToolBar->SetInternalMove(previous);
-    if (alive && ToolBar->Visible() != visible) ToolBar->SetVisible(visible);
   });
+  // A hidden toolbar shown outside the stored rows takes a row of its own
+  // at once: a change of the rows the rest of the load goes on from.
+  if (alive && ToolBar->Visible() != visible) FRows->CallOutToChange([&] { ToolBar->SetVisible(visible); });
   return placed;
 }
 
