@@ -9,6 +9,7 @@
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/Registry.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 
 namespace {
@@ -71,9 +72,18 @@ void TOxDockPanel::SetAlign(TDockAlign Value) {
   // The form's alignment, and a toolbar turned, may free toolbars or the
   // panel.
   const TLiveGuard alive(this);
-  TControl::SetAlign(FrameworkAlign(Value));
-  if (!alive) return;
-  ForEachLiving(FToolBars.Snapshot(), [Value](TOxCustomToolBar* ToolBar) { ToolBar->SetDockAlign(Value); }, this);
+  {
+    // Until every toolbar has turned, a toolbar's bounds set by the
+    // alignment or by its turn are no drag across or along the rows (one
+    // not turned yet would read as dragged into another row).
+    const TLiveFlag turning(this, FTurning);
+    TControl::SetAlign(FrameworkAlign(Value));
+    if (!alive) return;
+    ForEachLiving(FToolBars.Snapshot(), [Value](TOxCustomToolBar* ToolBar) { ToolBar->SetDockAlign(Value); }, this);
+  }
+  // The rows and the panel's thickness follow the turned toolbars at once,
+  // not at some later resize.
+  if (alive && !IsLoading()) FRows->UpdateRowRects();
 }
 
 void TOxDockPanel::SetMinimumSize(int Value) {
@@ -195,7 +205,7 @@ void TOxDockPanel::ForgetToolBar(TOxCustomToolBar* ToolBar) {
 }
 
 void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
-  if (IsLoading() || !ToolBar->Visible()) return;
+  if (IsLoading() || FTurning || !ToolBar->Visible()) return;
   const int row = ToolBar->RowIndex();
   if (row < 0 || row >= FRows->Count()) return;
   // The drag rules read a move as the pointer's way there; a program that

@@ -120,6 +120,8 @@ private:
   bool FLockHeight = false;
   bool FUseRunTimeHeight = false;
   bool FHasLoaded = false;
+  // Set while SetAlign turns the toolbars.
+  bool FTurning = false;
   std::unique_ptr<TPersistence> FPersistence;
   TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
   TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;

@@ -196,6 +196,50 @@ TEST_F(DockFixture, TurningThePanelTurnsItsToolBars) {
   EXPECT_EQ(bar->DockAlign(), TDockAlign::daLeft);
 }
 
+// A panel turned at run time shows its rows in the new arrangement at once:
+// two toolbars sharing a row and one below, turned to each edge and back.
+struct TurnCase {
+  const char* Name;
+  TDockAlign Align;
+  int Thickness;  // the panel's height, or width on a left or right edge
+};
+
+class TurnedPanel : public DockFixture, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnedPanel, LaysItsRowsOutAgainAtOnce) {
+  TOxToolBar* a = Bar("A", 100, 60, 100);
+  TOxToolBar* b = Bar("B", 100, 60, 100);
+  Rows()->MoveToolBarToRow(b, 0);
+  Bar("C", 100, 60, 100);
+  for (const TDockAlign align : {GetParam().Align, TDockAlign::daTop}) {
+    Panel->SetAlign(align);
+    EXPECT_EQ(b->RowIndex(), a->RowIndex()) << "the rows keep their toolbars";
+    const bool vertical = IsVerticalAlign(align);
+    SCOPED_TRACE(vertical ? "turned" : "back");
+    ASSERT_EQ(Rows()->Count(), 2);
+    EXPECT_EQ(vertical ? Panel->Width() : Panel->Height(), align == TDockAlign::daTop ? 55 : GetParam().Thickness);
+    for (int r = 0; r < Rows()->Count(); ++r) {
+      const TRect row = RowRect(r);
+      EXPECT_EQ(vertical ? row.Left : row.Top, 1 + 27 * r) << "row " << r;
+      for (int i = 0; i < Rows()->GetRow(r)->ToolBarCount(); ++i) {
+        const TOxCustomToolBar* bar = Rows()->GetRow(r)->ToolBars(i);
+        EXPECT_EQ(vertical ? bar->Left() : bar->Top(), vertical ? row.Left : row.Top) << bar->Name();
+        EXPECT_EQ(vertical ? bar->Width() : bar->Height(), 26) << bar->Name();
+        EXPECT_TRUE(PtInRect(Panel->ClientRect(), Point(bar->Left() + bar->Width() - 1, bar->Top() + bar->Height() - 1)))
+            << bar->Name() << " on the panel";
+      }
+    }
+    const int aEnd = vertical ? a->Top() + a->Height() : a->Left() + a->Width();
+    EXPECT_LE(aEnd, vertical ? b->Top() : b->Left()) << "A and B do not overlap";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TurnedPanel,
+                         testing::Values(TurnCase{"Left", TDockAlign::daLeft, 56},
+                                         TurnCase{"Right", TDockAlign::daRight, 56},
+                                         TurnCase{"Bottom", TDockAlign::daBottom, 55}),
+                         [](const testing::TestParamInfo<TurnCase>& Info) { return Info.param.Name; });
+
 // ---------------------------------------------------------------------------
 // The layout kept between runs
 
