@@ -302,7 +302,16 @@ void TOxDockPanel::PlaceAlongRow(TRowCollectionItem* Row, TOxCustomToolBar* Tool
   Row->ArrangeRow();
 }
 
+bool TOxDockPanel::TakesToolBarAlone(const TOxCustomToolBar* ToolBar) const {
+  const int row = ToolBar->RowIndex();
+  if (!FRows->Locked() || row < 0 || row >= FRows->Count()) return true;
+  return FRows->GetRow(row)->ToolBarCount() == 1 || FindRowForToolBar(ToolBar) >= 0;
+}
+
 void TOxDockPanel::ToolBarVisibilityChanged(TOxCustomToolBar* ToolBar) {
+  // A locked panel gains no row it could not show: a toolbar shown when
+  // none of its rows takes it stays hidden.
+  if (ToolBar->Visible() && FRows->FindToolBarRow(ToolBar) < 0 && !TakesToolBar(ToolBar)) return ToolBar->Hide();
   if (ToolBar->Visible())
     FHiddenToolBars.Remove(ToolBar);
   else if (FHiddenToolBars.IndexOf(ToolBar) < 0)
