@@ -68,6 +68,11 @@ String TOxDockPanel::Version() const { return kVersion; }
 
 void TOxDockPanel::SetAlign(TDockAlign Value) {
   if (Value == FDockAlign) return;
+  const bool vertical = IsVerticalAlign(Value);
+  // Locked rows do not size the panel: its thickness goes with it to an
+  // edge of the other orientation.
+  const bool kept = FRows->Locked() && vertical != IsVerticalAlign(FDockAlign);
+  const int keptThickness = kept ? (vertical ? Height() : Width()) : 0;
   FDockAlign = Value;
   // The form's alignment, and a toolbar turned, may free toolbars or the
   // panel.
@@ -78,6 +83,7 @@ void TOxDockPanel::SetAlign(TDockAlign Value) {
     // not turned yet would read as dragged into another row).
     const TLiveFlag turning(this, FTurning);
     TControl::SetAlign(FrameworkAlign(Value));
+    if (alive && keptThickness > 0) vertical ? SetWidth(keptThickness) : SetHeight(keptThickness);
     if (!alive) return;
     ForEachLiving(FToolBars.Snapshot(), [Value](TOxCustomToolBar* ToolBar) { ToolBar->SetDockAlign(Value); }, this);
   }

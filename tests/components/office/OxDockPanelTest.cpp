@@ -197,11 +197,13 @@ TEST_F(DockFixture, TurningThePanelTurnsItsToolBars) {
 }
 
 // A panel turned at run time shows its rows in the new arrangement at once:
-// two toolbars sharing a row and one below, turned to each edge and back.
+// two toolbars sharing a row and one below, turned to each edge and back. A
+// panel whose rows are locked keeps its thickness across the turn.
 struct TurnCase {
   const char* Name;
   TDockAlign Align;
   int Thickness;  // the panel's height, or width on a left or right edge
+  bool Locked;
 };
 
 class TurnedPanel : public DockFixture, public testing::WithParamInterface<TurnCase> {};
@@ -211,6 +213,9 @@ TEST_P(TurnedPanel, LaysItsRowsOutAgainAtOnce) {
   TOxToolBar* b = Bar("B", 100, 60, 100);
   Rows()->MoveToolBarToRow(b, 0);
   Bar("C", 100, 60, 100);
+  Panel->SetLockHeight(GetParam().Locked);
+  Panel->BeginLoading();
+  Panel->EndLoading();
   for (const TDockAlign align : {GetParam().Align, TDockAlign::daTop}) {
     Panel->SetAlign(align);
     EXPECT_EQ(b->RowIndex(), a->RowIndex()) << "the rows keep their toolbars";
@@ -225,8 +230,8 @@ TEST_P(TurnedPanel, LaysItsRowsOutAgainAtOnce) {
         const TOxCustomToolBar* bar = Rows()->GetRow(r)->ToolBars(i);
         EXPECT_EQ(vertical ? bar->Left() : bar->Top(), vertical ? row.Left : row.Top) << bar->Name();
         EXPECT_EQ(vertical ? bar->Width() : bar->Height(), 26) << bar->Name();
-        EXPECT_TRUE(PtInRect(Panel->ClientRect(), Point(bar->Left() + bar->Width() - 1, bar->Top() + bar->Height() - 1)))
-            << bar->Name() << " on the panel";
+        const TPoint farCorner = Point(bar->Left() + bar->Width() - 1, bar->Top() + bar->Height() - 1);
+        EXPECT_TRUE(PtInRect(Panel->ClientRect(), farCorner)) << bar->Name() << " on the panel";
       }
     }
     const int aEnd = vertical ? a->Top() + a->Height() : a->Left() + a->Width();
@@ -235,9 +240,11 @@ TEST_P(TurnedPanel, LaysItsRowsOutAgainAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TurnedPanel,
-                         testing::Values(TurnCase{"Left", TDockAlign::daLeft, 56},
-                                         TurnCase{"Right", TDockAlign::daRight, 56},
-                                         TurnCase{"Bottom", TDockAlign::daBottom, 55}),
+                         testing::Values(TurnCase{"Left", TDockAlign::daLeft, 56, false},
+                                         TurnCase{"Right", TDockAlign::daRight, 56, false},
+                                         TurnCase{"Bottom", TDockAlign::daBottom, 55, false},
+                                         TurnCase{"LockedLeft", TDockAlign::daLeft, 55, true},
+                                         TurnCase{"LockedBottom", TDockAlign::daBottom, 55, true}),
                          [](const testing::TestParamInfo<TurnCase>& Info) { return Info.param.Name; });
 
 // ---------------------------------------------------------------------------
