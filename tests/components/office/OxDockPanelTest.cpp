@@ -206,6 +206,8 @@ struct TurnCase {
   bool Locked;
 };
 
+void PrintTo(const TurnCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 class TurnedPanel : public DockFixture, public testing::WithParamInterface<TurnCase> {};
 
 TEST_P(TurnedPanel, LaysItsRowsOutAgainAtOnce) {
