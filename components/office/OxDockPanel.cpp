@@ -9,6 +9,7 @@
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/core/Registry.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 
 namespace {
@@ -67,13 +68,28 @@ String TOxDockPanel::Version() const { return kVersion; }
 
 void TOxDockPanel::SetAlign(TDockAlign Value) {
   if (Value == FDockAlign) return;
+  const bool vertical = IsVerticalAlign(Value);
+  // Locked rows do not size the panel: its thickness goes with it to an
+  // edge of the other orientation.
+  const bool kept = FRows->Locked() && vertical != IsVerticalAlign(FDockAlign);
+  const int keptThickness = kept ? (vertical ? Height() : Width()) : 0;
   FDockAlign = Value;
   // The form's alignment, and a toolbar turned, may free toolbars or the
   // panel.
   const TLiveGuard alive(this);
-  TControl::SetAlign(FrameworkAlign(Value));
-  if (!alive) return;
-  ForEachLiving(FToolBars.Snapshot(), [Value](TOxCustomToolBar* ToolBar) { ToolBar->SetDockAlign(Value); }, this);
+  {
+    // Until every toolbar has turned, a toolbar's bounds set by the
+    // alignment or by its turn are no drag across or along the rows (one
+    // not turned yet would read as dragged into another row).
+    const TLiveFlag turning(this, FTurning);
+    TControl::SetAlign(FrameworkAlign(Value));
+    if (alive && keptThickness > 0) vertical ? SetWidth(keptThickness) : SetHeight(keptThickness);
+    if (!alive) return;
+    ForEachLiving(FToolBars.Snapshot(), [Value](TOxCustomToolBar* ToolBar) { ToolBar->SetDockAlign(Value); }, this);
+  }
+  // The rows and the panel's thickness follow the turned toolbars at once,
+  // not at some later resize.
+  if (alive && !IsLoading()) FRows->UpdateRowRects();
 }
 
 void TOxDockPanel::SetMinimumSize(int Value) {
@@ -165,7 +181,10 @@ int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
   FRows->NoteChange();
   ToolBar->FreeNotification(this);
   HandPersistenceTo(ToolBar);
-  if (IsLoading()) return 0;
+  // A toolbar hidden as it arrives takes no row, but the layout written at
+  // the end must still name it.
+  if (!ToolBar->Visible() && FHiddenToolBars.IndexOf(ToolBar) < 0) FHiddenToolBars.Add(ToolBar);
+  if (IsLoading() || !ToolBar->Visible()) return 0;
   int result = 0;
   FRows->Pass([&] { result = (locked ? FRows->GetRow(row) : FRows->AddRow())->AddToolBar(ToolBar); });
   return result;
@@ -192,7 +211,7 @@ void TOxDockPanel::ForgetToolBar(TOxCustomToolBar* ToolBar) {
 }
 
 void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
-  if (IsLoading() || !ToolBar->Visible()) return;
+  if (IsLoading() || FTurning || !ToolBar->Visible()) return;
   const int row = ToolBar->RowIndex();
   if (row < 0 || row >= FRows->Count()) return;
   // The drag rules read a move as the pointer's way there; a program that
@@ -289,7 +308,16 @@ void TOxDockPanel::PlaceAlongRow(TRowCollectionItem* Row, TOxCustomToolBar* Tool
   Row->ArrangeRow();
 }
 
+bool TOxDockPanel::TakesToolBarAlone(const TOxCustomToolBar* ToolBar) const {
+  const int row = ToolBar->RowIndex();
+  if (!FRows->Locked() || row < 0 || row >= FRows->Count()) return true;
+  return FRows->GetRow(row)->ToolBarCount() == 1 || FindRowForToolBar(ToolBar) >= 0;
+}
+
 void TOxDockPanel::ToolBarVisibilityChanged(TOxCustomToolBar* ToolBar) {
+  // A locked panel gains no row it could not show: a toolbar shown when
+  // none of its rows takes it stays hidden.
+  if (ToolBar->Visible() && FRows->FindToolBarRow(ToolBar) < 0 && !TakesToolBar(ToolBar)) return ToolBar->Hide();
   if (ToolBar->Visible())
     FHiddenToolBars.Remove(ToolBar);
   else if (FHiddenToolBars.IndexOf(ToolBar) < 0)
@@ -461,9 +489,11 @@ void TOxDockPanel::LoadLayout() {
   // A toolbar taken from another panel docks here, and its OnDocked may free
   // it, another toolbar or the panel: the lists forget a toolbar that goes.
   const TLiveGuard alive(this);
+  // The hidden toolbars are listed too: the store may show one again.
   std::vector<TWeakRef<TOxCustomToolBar>> unnamed;
   for (int r = 0; r < FRows->Count(); ++r)
     for (int i = 0; i < FRows->GetRow(r)->ToolBarCount(); ++i) unnamed.push_back(FRows->GetRow(r)->ToolBars(i));
+  for (int i = 0; i < FHiddenToolBars.Count(); ++i) unnamed.push_back(FHiddenToolBars.Items(i));
   // A damaged store names no more toolbars than it has entries, and opens
   // no more rows than toolbars.
   const int count = std::min(layout.ReadInteger("ToolBarCount", 0), layout.KeyCount());
@@ -486,14 +516,16 @@ void TOxDockPanel::LoadLayout() {
       toolBar = TakeToolBarFromOtherPanel(name);
       if (!alive) return;
     }
-    if (toolBar && !PlaceStoredToolBar(layout, toolBar) && toolBar->Visible()) unplaced.push_back(toolBar);
+    const TWeakRef<TOxCustomToolBar> placing(toolBar);
+    if (toolBar && !PlaceStoredToolBar(layout, toolBar) && placing) unplaced.push_back(toolBar);
+    if (!alive) return;
   }
   for (int r = FRows->Count() - 1; r >= 0; --r) FRows->DeleteRowIfEmpty(FRows->GetRow(r));
   // A toolbar whose stored row is no row of the panel is not lost: it gets a
   // row of its own, as one the store does not name.
   unplaced.insert(unplaced.end(), unnamed.begin(), unnamed.end());
   for (TOxCustomToolBar* toolBar : unplaced)
-    if (toolBar) FRows->AddRow()->AddToolBar(toolBar);
+    if (toolBar && toolBar->Visible() && FRows->FindToolBarRow(toolBar) < 0) FRows->AddRow()->AddToolBar(toolBar);
   FRows->UpdateRowRects();
 }
 
@@ -513,8 +545,8 @@ bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToo
   const bool visible = Layout.ReadInteger(name + ".Visible", ToolBar->Visible() ? 1 : 0) != 0;
   const bool placed = row >= 0 && row < FRows->Count() && FRows->GetRow(row)->CanAddToolBar(ToolBar);
   if (placed) FRows->GetRow(row)->AppendToolBar(ToolBar);
+  const TLiveGuard alive(ToolBar);
   FRows->CallOut([&] {
-    const TLiveGuard alive(ToolBar);
     const bool previous = ToolBar->InternalMove();
     ToolBar->SetInternalMove(true);
     if (ToolBar->Width() != width) ToolBar->SetWidth(width);
@@ -522,8 +554,10 @@ bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToo
     if (alive && ToolBar->Top() != top) ToolBar->SetTop(top);
     if (alive && ToolBar->Height() != height) ToolBar->SetHeight(height);
     if (alive) ToolBar->SetInternalMove(previous);
-    if (alive && ToolBar->Visible() != visible) ToolBar->SetVisible(visible);
   });
+  // A hidden toolbar shown outside the stored rows takes a row of its own
+  // at once: a change of the rows the rest of the load goes on from.
+  if (alive && ToolBar->Visible() != visible) FRows->CallOutToChange([&] { ToolBar->SetVisible(visible); });
   return placed;
 }
 

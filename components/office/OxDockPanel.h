@@ -66,6 +66,9 @@ public:
   int AddToolBar(TOxCustomToolBar* ToolBar);
   // False when the panel's rows are fixed and none can take the toolbar.
   bool TakesToolBar(const TOxCustomToolBar* ToolBar) const;
+  // False when the panel's rows are fixed and a full-size toolbar can have
+  // neither its own row nor another to itself.
+  bool TakesToolBarAlone(const TOxCustomToolBar* ToolBar) const;
   void RemoveToolBar(TOxCustomToolBar* ToolBar);
   // A docked toolbar's requested bounds; the rows may change them. While the
   // user drags the toolbar (and at design time) the rows' drag rules decide;
@@ -120,6 +123,8 @@ private:
   bool FLockHeight = false;
   bool FUseRunTimeHeight = false;
   bool FHasLoaded = false;
+  // Set while SetAlign turns the toolbars.
+  bool FTurning = false;
   std::unique_ptr<TPersistence> FPersistence;
   TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
   TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;

@@ -233,6 +233,11 @@ void TOxCustomToolBar::SetFullSize(bool Value) {
   if (FFullSize == Value) return;
   FFullSize = Value;
   if (!FDockPanel || IsLoading()) return;
+  if (Value && !FDockPanel->TakesToolBarAlone(this)) {
+    // A panel with fixed rows has none to give it alone: it stays as it was.
+    FFullSize = false;
+    return;
+  }
   if (Value) {
     StepsWhileAlive(this, {[this] { SetParentStyler(true); }, [this] { MoveToOwnDockRow(); },
                            [this] { ArrangeControls(); }, [this] { PositionControls(true); }});

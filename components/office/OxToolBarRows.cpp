@@ -507,11 +507,21 @@ void TRowCollection::MoveToolBarToOwnRow(TOxCustomToolBar* ToolBar) {
   if (!RowOfToolBarValid(ToolBar)) return;
   Pass([&] {
     const int index = ToolBar->RowIndex();
+    if (Locked()) return MoveToolBarToFreeRow(ToolBar);
     GetRow(index)->RemoveToolBar(ToolBar, true);
     TRowCollectionItem* row = InsertRow(index);
     row->AddToolBar(ToolBar);
     row->Arrange();
   });
+}
+
+// A locked panel makes no row: a toolbar alone in its row keeps it, another
+// moves into a row that takes it alone, if the panel has one.
+void TRowCollection::MoveToolBarToFreeRow(TOxCustomToolBar* ToolBar) {
+  const int index = ToolBar->RowIndex();
+  if (GetRow(index)->ToolBarCount() == 1) return GetRow(index)->Arrange();
+  const int free = FDockPanel->FindRowForToolBar(ToolBar);
+  if (free >= 0) MoveToolBarToRow(ToolBar, free);
 }
 
 void TRowCollection::MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index) {
@@ -528,7 +538,11 @@ void TRowCollection::UpdateToolBarVisibility(TOxCustomToolBar* ToolBar) {
     if (!ToolBar->Visible()) {
       if (RowOfToolBarValid(ToolBar)) GetRow(ToolBar->RowIndex())->RemoveToolBar(ToolBar, true);
     } else if (FindToolBarRow(ToolBar) < 0) {
-      AddRow()->AddToolBar(ToolBar);
+      // A locked panel's toolbar rejoins a row the panel has.
+      if (!Locked())
+        AddRow()->AddToolBar(ToolBar);
+      else if (const int row = FDockPanel->FindRowForToolBar(ToolBar); row >= 0)
+        GetRow(row)->AddToolBar(ToolBar);
     }
   });
 }

@@ -149,6 +149,7 @@ public:
 
 private:
   void DragAcross(TOxCustomToolBar* ToolBar, int& Pos, int& Len);
+  void MoveToolBarToFreeRow(TOxCustomToolBar* ToolBar);
   // The toolbar leaves its row for a new one at Index (nothing when locked).
   void MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index);
   bool RowOfToolBarValid(const TOxCustomToolBar* ToolBar) const;

@@ -79,6 +79,20 @@ TEST_F(DockFixture, HidingAToolBarTakesItOutOfItsRowAndShowingItGivesItOneAgain)
   EXPECT_EQ(Panel->HiddenToolBarCount(), 0);
 }
 
+TEST_F(DockFixture, AToolBarHiddenAsItDocksTakesNoRowUntilShown) {
+  auto* bar = new TOxToolBar(Form.get());
+  bar->SetName("Late");
+  bar->Hide();
+  PutInto(bar, Panel);
+  EXPECT_EQ(Rows()->Count(), 0);
+  EXPECT_EQ(Panel->Height(), 3);
+  EXPECT_EQ(Panel->HiddenToolBarCount(), 1);
+  bar->Show();
+  EXPECT_EQ(bar->RowIndex(), 0);
+  EXPECT_EQ(Panel->Height(), 28);
+  EXPECT_EQ(Panel->HiddenToolBarCount(), 0);
+}
+
 // Moves that a program makes (not a drag) put a toolbar where they say,
 // as when a saved arrangement is applied again after the panel has loaded.
 struct PlaceCase {
@@ -181,6 +195,59 @@ TEST_F(DockFixture, TurningThePanelTurnsItsToolBars) {
   EXPECT_EQ(Panel->TControl::Align(), TAlign::alLeft);
   EXPECT_EQ(bar->DockAlign(), TDockAlign::daLeft);
 }
+
+// A panel turned at run time shows its rows in the new arrangement at once:
+// two toolbars sharing a row and one below, turned to each edge and back. A
+// panel whose rows are locked keeps its thickness across the turn.
+struct TurnCase {
+  const char* Name;
+  TDockAlign Align;
+  int Thickness;  // the panel's height, or width on a left or right edge
+  bool Locked;
+};
+
+void PrintTo(const TurnCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class TurnedPanel : public DockFixture, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnedPanel, LaysItsRowsOutAgainAtOnce) {
+  TOxToolBar* a = Bar("A", 100, 60, 100);
+  TOxToolBar* b = Bar("B", 100, 60, 100);
+  Rows()->MoveToolBarToRow(b, 0);
+  Bar("C", 100, 60, 100);
+  Panel->SetLockHeight(GetParam().Locked);
+  Panel->BeginLoading();
+  Panel->EndLoading();
+  for (const TDockAlign align : {GetParam().Align, TDockAlign::daTop}) {
+    Panel->SetAlign(align);
+    EXPECT_EQ(b->RowIndex(), a->RowIndex()) << "the rows keep their toolbars";
+    const bool vertical = IsVerticalAlign(align);
+    SCOPED_TRACE(vertical ? "turned" : "back");
+    ASSERT_EQ(Rows()->Count(), 2);
+    EXPECT_EQ(vertical ? Panel->Width() : Panel->Height(), align == TDockAlign::daTop ? 55 : GetParam().Thickness);
+    for (int r = 0; r < Rows()->Count(); ++r) {
+      const TRect row = RowRect(r);
+      EXPECT_EQ(vertical ? row.Left : row.Top, 1 + 27 * r) << "row " << r;
+      for (int i = 0; i < Rows()->GetRow(r)->ToolBarCount(); ++i) {
+        const TOxCustomToolBar* bar = Rows()->GetRow(r)->ToolBars(i);
+        EXPECT_EQ(vertical ? bar->Left() : bar->Top(), vertical ? row.Left : row.Top) << bar->Name();
+        EXPECT_EQ(vertical ? bar->Width() : bar->Height(), 26) << bar->Name();
+        const TPoint farCorner = Point(bar->Left() + bar->Width() - 1, bar->Top() + bar->Height() - 1);
+        EXPECT_TRUE(PtInRect(Panel->ClientRect(), farCorner)) << bar->Name() << " on the panel";
+      }
+    }
+    const int aEnd = vertical ? a->Top() + a->Height() : a->Left() + a->Width();
+    EXPECT_LE(aEnd, vertical ? b->Top() : b->Left()) << "A and B do not overlap";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TurnedPanel,
+                         testing::Values(TurnCase{"Left", TDockAlign::daLeft, 56, false},
+                                         TurnCase{"Right", TDockAlign::daRight, 56, false},
+                                         TurnCase{"Bottom", TDockAlign::daBottom, 55, false},
+                                         TurnCase{"LockedLeft", TDockAlign::daLeft, 55, true},
+                                         TurnCase{"LockedBottom", TDockAlign::daBottom, 55, true}),
+                         [](const testing::TestParamInfo<TurnCase>& Info) { return Info.param.Name; });
 
 // ---------------------------------------------------------------------------
 // The layout kept between runs
@@ -327,6 +394,61 @@ TEST_P(LayoutStore, StoredBoundsBeyondTheScreenAreHeldToIt) {
   ASSERT_LE(form.Panel->Height(), 4 * screenHeight) << "four rows, each at most a screen high";
   TBitmap surface;
   EXPECT_EQ(PaintOnWhite(form.Panel, surface).Height(), form.Panel->Height());
+}
+
+// D is hidden before the panel loads: the layout keeps it all the same, and
+// once the user has shown it, the next start shows it where it was.
+TEST_P(LayoutStore, AToolBarHiddenAtLoadIsKeptInTheLayout) {
+  Store()->EraseSection("Layout");  // the registry outlives the tests before this one
+  const auto hideD = [](TOxToolBar* Bar) { Bar->SetVisible(Bar->Name() != "D"); };
+  {
+    TLayoutForm first(GetParam(), Key(), hideD);
+    EXPECT_EQ(first.Panel->HiddenToolBarCount(), 1);
+    EXPECT_EQ(first.Panel->Rows()->Count(), 3);
+  }
+  EXPECT_EQ(Store()->ReadInteger("Layout", "ToolBarCount", -1), 4) << "three shown and one hidden";
+  EXPECT_EQ(Store()->ReadString("Layout", "Name4", ""), "D");
+  EXPECT_EQ(Store()->ReadInteger("Layout", "D.Visible", -1), 0);
+  {
+    TLayoutForm second(GetParam(), Key(), hideD);
+    EXPECT_FALSE(second.D->Visible());
+    second.D->Show();
+    EXPECT_EQ(second.D->RowIndex(), 3);
+  }
+  EXPECT_EQ(Store()->ReadInteger("Layout", "D.Visible", -1), 1);
+  EXPECT_EQ(Store()->ReadInteger("Layout", "D.Row", -1), 3);
+  TLayoutForm third(GetParam(), Key(), hideD);
+  EXPECT_TRUE(third.D->Visible()) << "shown when the layout was written";
+  ASSERT_EQ(third.D->RowIndex(), 3);
+  EXPECT_EQ(third.D->Top(), third.Row(3)->GetRowRect().Top);
+  EXPECT_EQ(third.Panel->HiddenToolBarCount(), 0);
+  EXPECT_EQ(third.Panel->Height(), 109);
+}
+
+// The store shows D, hidden at load, in a row the panel does not have: D
+// gets a row of its own, and the toolbars after it are still placed.
+TEST_P(LayoutStore, AToolBarTheStoreShowsOutsideItsRowsGetsARowOfItsOwn) {
+  const std::unique_ptr<TCustomIniFile> store = Store();
+  store->EraseSection("Layout");
+  store->WriteInteger("Layout", "ToolBarCount", 2);
+  store->WriteInteger("Layout", "RowCount", 1);
+  store->WriteString("Layout", "Name1", "D");
+  store->WriteInteger("Layout", "D.Row", 99);
+  store->WriteInteger("Layout", "D.Visible", 1);
+  store->WriteString("Layout", "Name2", "B");
+  store->WriteInteger("Layout", "B.Row", 0);
+  TLayoutForm form(GetParam(), Key(), [](TOxToolBar* Bar) { Bar->SetVisible(Bar->Name() != "D"); });
+  const TRowCollection* rows = form.Panel->Rows();
+  EXPECT_TRUE(form.D->Visible());
+  EXPECT_EQ(form.B->RowIndex(), 0) << "the stored row";
+  EXPECT_EQ(rows->Count(), 4);
+  for (TOxToolBar* bar : {form.A, form.B, form.C, form.D}) {
+    ASSERT_GE(bar->RowIndex(), 0) << bar->Name();
+    ASSERT_LT(bar->RowIndex(), rows->Count()) << bar->Name();
+    EXPECT_EQ(rows->GetRow(bar->RowIndex())->ToolBarCount(), 1) << bar->Name() << " alone in one row";
+    EXPECT_EQ(bar->Top(), rows->GetRow(bar->RowIndex())->GetRowRect().Top) << bar->Name();
+  }
+  EXPECT_EQ(form.Panel->Height(), 109);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LayoutStore,

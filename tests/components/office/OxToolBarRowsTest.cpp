@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -238,5 +239,84 @@ TEST_F(DockFixture, ALockedPanelKeepsItsRows) {
   EXPECT_EQ(Panel->AddToolBar(second), -1) << "no row can take another one";
   EXPECT_EQ(Panel->ToolBarCount(), 4);
 }
+
+// A locked panel never gains a row it cannot show: a toolbar shown again,
+// or made full-size, takes a row the panel has or stays as it was.
+struct LockedCase {
+  const char* Name;
+  std::function<void(TOxToolBar* One, TOxToolBar* Two, TOxToolBar* Other)> Change;
+  const char* Rows;  // each row's toolbars, rows parted by "|", then the hidden ones
+};
+
+class LockedRows : public DockFixture, public testing::WithParamInterface<LockedCase> {
+protected:
+  String Arrangement() const {
+    String text;
+    for (int r = 0; r < Rows()->Count(); ++r) {
+      text += r > 0 ? " |" : "";
+      const TRowCollectionItem* row = Rows()->GetRow(r);
+      for (int i = 0; i < row->ToolBarCount(); ++i) {
+        const TOxCustomToolBar* bar = row->ToolBars(i);
+        text += " " + bar->Name() + (bar->FullSize() ? "(full)" : "");
+        EXPECT_EQ(bar->Top(), row->GetRowRect().Top) << bar->Name();
+        EXPECT_LE(bar->Top() + bar->Height(), Panel->Height()) << bar->Name() << " shown on the panel";
+      }
+    }
+    text += " / hidden:";
+    for (int i = 0; i < Panel->ToolBarCount(); ++i)
+      if (!Panel->ToolBars(i)->Visible()) text += " " + Panel->ToolBars(i)->Name();
+    return text;
+  }
+};
+
+TEST_P(LockedRows, TakeNoRowTheyCannotShow) {
+  TOxToolBar* one = Bar("One", 100, 60, 100);
+  TOxToolBar* two = Bar("Two", 100, 60, 100);
+  Rows()->MoveToolBarToRow(two, 0);
+  TOxToolBar* other = Bar("Other", 100, 60, 100);
+  Panel->SetLockHeight(true);
+  Panel->BeginLoading();
+  Panel->EndLoading();
+  ASSERT_EQ(Arrangement(), " One Two | Other / hidden:");
+  GetParam().Change(one, two, other);
+  EXPECT_EQ(Arrangement(), GetParam().Rows);
+  EXPECT_EQ(Panel->Height(), 55) << "the thickness stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LockedRows,
+    testing::Values(
+        LockedCase{"HiddenAndShownRejoinsItsEmptiedRow",
+                   [](auto*, auto*, auto* Other) {
+                     Other->Hide();
+                     Other->Show();
+                   },
+                   " One Two | Other / hidden:"},
+        LockedCase{"HiddenAndShownJoinsTheLastRowThatTakesIt",
+                   [](auto* One, auto*, auto*) {
+                     One->Hide();
+                     One->Show();
+                   },
+                   " Two | Other One / hidden:"},
+        LockedCase{"ShownWhenNoRowTakesItStaysHidden",
+                   [](auto*, auto* Two, auto* Other) {
+                     Other->SetFullSize(true);
+                     Other->Hide();
+                     Two->Hide();
+                     Two->Show();
+                     Other->Show();
+                   },
+                   " One | Two / hidden: Other"},
+        LockedCase{"FullSizeAloneInItsRowStaysThere", [](auto*, auto*, auto* Other) { Other->SetFullSize(true); },
+                   " One Two | Other(full) / hidden:"},
+        LockedCase{"FullSizeMovesIntoAnEmptyRow",
+                   [](auto* One, auto*, auto* Other) {
+                     Other->Hide();
+                     One->SetFullSize(true);
+                   },
+                   " Two | One(full) / hidden: Other"},
+        LockedCase{"FullSizeWithNoRowToItselfIsRefused", [](auto* One, auto*, auto*) { One->SetFullSize(true); },
+                   " One Two | Other / hidden:"}),
+    [](const testing::TestParamInfo<LockedCase>& Info) { return Info.param.Name; });
 
 }  // namespace
