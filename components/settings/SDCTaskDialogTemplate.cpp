@@ -311,9 +311,14 @@ int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
     button->SetLeft(X);
     button->SetCaption(TextOf(entry.ButtonText));
     button->SetTag(entry.ButtonID);
-    button->SetDefault(entry.ButtonID == FConfig.DefaultButton);
     button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
     FCustomButtons.insert(FCustomButtons.begin(), button);
+    // It takes the focus too, as the default command link does: a common
+    // button that got it instead would be the one Return presses.
+    if (entry.ButtonID == FConfig.DefaultButton) {
+      button->SetDefault(true);
+      SetActiveControl(button);
+    }
   }
   return X;
 }
