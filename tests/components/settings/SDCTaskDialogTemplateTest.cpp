@@ -906,3 +906,33 @@ TEST(SDCCustomTaskDialogOnScreen, ReturnPressesTheDefaultButtonTheDialogOpensWit
     EXPECT_EQ(PressedByUser(config, [](TXDriver& User, TCustomForm*) { User.Key("Return"); }), row.DefaultButton);
   }
 }
+
+// A custom button closes the dialog with its id whatever the id, 0 and
+// negative ones too, be it a push button or a command link, clicked or
+// chosen by its accelerator.
+TEST(SDCCustomTaskDialogOnScreen, ACustomButtonClosesTheDialogWithItsIdWhateverTheId) {
+  for (const int id : {0, -3, 200})
+    for (const bool links : {false, true})
+      for (const bool byKey : {false, true}) {
+        const std::string title =
+            "Id " + std::to_string(id) + (links ? " link" : " push button") + (byKey ? " by key" : " by click");
+        SCOPED_TRACE(title);
+        const TSDCTaskDialogButton save[] = {{id, "&Save"}};
+        TSDCTaskDialogConfig config;
+        config.WindowTitle = title.c_str();
+        config.Flags = links ? TDF_USE_COMMAND_LINKS : 0;
+        config.CommonButtons = TDCBF_CANCEL_BUTTON;
+        config.ButtonCount = 1;
+        config.Buttons = save;
+        EXPECT_EQ(PressedByUser(config,
+                                [byKey](TXDriver& User, TCustomForm* Form) {
+                                  if (byKey) return User.Key("s");
+                                  TControl* button = nullptr;
+                                  User.Gui([&] {
+                                    button = static_cast<TSDCCustomTaskDialog*>(Form)->CustomButtons().at(0);
+                                  });
+                                  User.Click(button);
+                                }),
+                  id);
+      }
+}
