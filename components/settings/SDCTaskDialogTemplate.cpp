@@ -258,6 +258,8 @@ void TSDCCustomTaskDialog::BuildDialog() {
   if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
   BuildRadioButtons();
   if (Interrupted(this, alive, build)) return;
+  FocusDefaultButton();
+  if (Interrupted(this, alive, build)) return;
   BuildFooterIcon();
   LayoutHorizontally();
   ShowMainInstruction();
@@ -311,14 +313,9 @@ int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
     button->SetLeft(X);
     button->SetCaption(TextOf(entry.ButtonText));
     button->SetTag(entry.ButtonID);
+    button->SetDefault(entry.ButtonID == FConfig.DefaultButton);
     button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
     FCustomButtons.insert(FCustomButtons.begin(), button);
-    // It takes the focus too, as the default command link does: a common
-    // button that got it instead would be the one Return presses.
-    if (entry.ButtonID == FConfig.DefaultButton) {
-      button->SetDefault(true);
-      SetActiveControl(button);
-    }
   }
   return X;
 }
@@ -339,9 +336,19 @@ void TSDCCustomTaskDialog::BuildCommandLinks() {
     link->SetShowArrow(!HasFlag(TDF_USE_COMMAND_LINKS_NO_ICON));
     link->SetResultValue(0);
     link->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
-    if (entry.ButtonID == FConfig.DefaultButton) link->SetSelected(true);
     FCustomButtons.push_back(link);
   }
+}
+
+// The default push button takes the focus as the default command link
+// does: a common button that got it instead would be the one Return
+// presses. Once every button is built: the control the focus leaves may
+// have a handler that frees the dialog or navigates.
+void TSDCCustomTaskDialog::FocusDefaultButton() {
+  TControl* found = FindById(AsControls(LivingOf(FCustomButtons)), FConfig.DefaultButton);
+  if (!found) return;
+  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(found)) link->SetSelected(true);
+  else SetActiveControl(static_cast<TWinControl*>(found));
 }
 
 void TSDCCustomTaskDialog::BuildExpandButton() {

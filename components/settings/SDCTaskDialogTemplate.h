@@ -3,6 +3,10 @@
 // a task dialog record, lays them out, tells the record's callback what
 // happens, obeys the task dialog messages and reports the pressed button, the
 // selected radio button and the verification state with the usual ids.
+// Besides the builds, the buttons and the timer it reports link,
+// verification and expand clicks and its end, and shows links: on this
+// system it is the only task dialog there is, and the task dialog
+// component's events for those hear of them from nothing else.
 
 #include <limits>
 #include <optional>
@@ -113,6 +117,7 @@ private:
   int BuildCustomButtons(int X);
   void ShiftButtons(int By);
   void BuildCommandLinks();
+  void FocusDefaultButton();
   void BuildExpandButton();
   // Sized to its box and caption, which is what the dialog's width makes
   // room for; PadVerification then adds the room to click beside the

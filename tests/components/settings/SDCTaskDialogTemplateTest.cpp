@@ -936,3 +936,34 @@ TEST(SDCCustomTaskDialogOnScreen, ACustomButtonClosesTheDialogWithItsIdWhateverT
                   id);
       }
 }
+
+// The default button of a page a navigation builds takes the focus from
+// the control that had it, whose exit handler may free the dialog: the
+// build ends there, reading nothing freed, for push buttons and links.
+TEST(SDCCustomTaskDialog, TheFocusLeavingForTheDefaultButtonMayFreeTheDialog) {
+  const std::vector<TSDCTaskDialogButton> buttons = Entries(200, {"&Save", "&Discard", "&Later"});
+  for (const unsigned flags : {0u, unsigned{TDF_USE_COMMAND_LINKS}}) {
+    SCOPED_TRACE(flags);
+    TSDCTaskDialogConfig first;
+    first.CommonButtons = TDCBF_CANCEL_BUTTON;
+    first.VerificationText = "Do not ask again";
+    TSDCTaskDialogConfig next = first;
+    next.Flags = flags;
+    next.ButtonCount = 3;
+    next.Buttons = buttons.data();
+    next.DefaultButton = 201;
+    TSDCCustomTaskDialog* dialog = Built(first).release();
+    const TLiveGuard alive(dialog);
+    dialog->Show();
+    GuiTest::ProcessEvents();
+    TSDCCheckBox* box = dialog->VerificationCheckBox();
+    box->SetFocus();
+    GuiTest::ProcessEvents();
+    ASSERT_TRUE(box->Focused());
+    box->OnExit = [&dialog](TObject*) { delete std::exchange(dialog, nullptr); };
+    SendMessage(dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&next));
+    EXPECT_FALSE(alive);
+    delete dialog;
+    GuiTest::ProcessEvents();
+  }
+}
