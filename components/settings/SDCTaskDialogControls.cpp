@@ -233,6 +233,12 @@ void TSDCCommandLinkButton::CMDialogChar(TMessage& Message) {
   Message.Result = 1;
 }
 
+void TSDCCommandLinkButton::CMDialogKey(TMessage& Message) {
+  if (Message.WParam != VK_RETURN || !Focused() || !CanFocus()) return TCustomControl::CMDialogKey(Message);
+  Click();
+  Message.Result = 1;
+}
+
 void TSDCCommandLinkButton::Paint() {
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetColor(clWindow);

@@ -258,6 +258,8 @@ void TSDCCustomTaskDialog::BuildDialog() {
   if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
   BuildRadioButtons();
   if (Interrupted(this, alive, build)) return;
+  FocusDefaultButton();
+  if (Interrupted(this, alive, build)) return;
   BuildFooterIcon();
   LayoutHorizontally();
   ShowMainInstruction();
@@ -334,9 +336,19 @@ void TSDCCustomTaskDialog::BuildCommandLinks() {
     link->SetShowArrow(!HasFlag(TDF_USE_COMMAND_LINKS_NO_ICON));
     link->SetResultValue(0);
     link->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
-    if (entry.ButtonID == FConfig.DefaultButton) link->SetSelected(true);
     FCustomButtons.push_back(link);
   }
+}
+
+// The default push button takes the focus as the default command link
+// does: a common button that got it instead would be the one Return
+// presses. Once every button is built: the control the focus leaves may
+// have a handler that frees the dialog or navigates.
+void TSDCCustomTaskDialog::FocusDefaultButton() {
+  TControl* found = FindById(AsControls(LivingOf(FCustomButtons)), FConfig.DefaultButton);
+  if (!found) return;
+  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(found)) link->SetSelected(true);
+  else SetActiveControl(static_cast<TWinControl*>(found));
 }
 
 void TSDCCustomTaskDialog::BuildExpandButton() {
@@ -598,20 +610,27 @@ void TSDCCustomTaskDialog::LayoutVertically() {
 // first navigation hid it): a command link gone with its page closes the
 // dialog as a push button does, through the dialog's own modal result. A
 // callback that frees the dialog (its holder, with it) ends the click. A
-// link kept open hands its form the dialog's result as it stands: one the
-// callback gave it meanwhile (by clicking Cancel) is not written over.
+// link hands its form the dialog's result as it stands: the one this click
+// closed it with, whatever the id, or, kept open, one the callback gave it
+// meanwhile (by clicking Cancel), which is not written over.
 void TSDCCustomTaskDialog::ButtonClick(TObject* Sender) {
   auto* control = static_cast<TControl*>(Sender);
   const TLiveGuard alive(this), clicked(control);
   FPressedId = IdOf(control);
   const bool close = Notify(TDN_BUTTON_CLICKED, FPressedId) == 0;
   if (!alive) return;
-  auto* link = clicked ? dynamic_cast<TSDCCommandLinkButton*>(control) : nullptr;
-  if (link) {
-    link->SetResultValue(close ? FPressedId : ModalResult());
-  } else if (close) {
-    SetModalResult(FPressedId);
-  }
+  if (close) CloseWith(FPressedId);
+  if (auto* link = clicked ? dynamic_cast<TSDCCommandLinkButton*>(control) : nullptr)
+    link->SetResultValue(ModalResult());
+}
+
+void TSDCCustomTaskDialog::CloseWith(int Id) {
+  FClosingId = Id;
+  SetModalResult(CloseResultOf(Id));
+}
+
+int TSDCCustomTaskDialog::PressedIdOf(TModalResult Result) const {
+  return FClosingId && Result == CloseResultOf(*FClosingId) ? *FClosingId : Result;
 }
 
 void TSDCCustomTaskDialog::RadioButtonClick(TObject* Sender) {
@@ -764,7 +783,7 @@ int EmulatedTaskDialogIndirect(const TSDCTaskDialogConfig* Config, int* Button, 
   dialog.RestartTickCount();
   // A button closes the dialog with its id; closing it otherwise answers
   // Cancel. One whose callback went while it was built is not shown.
-  dialog.SetPressedId(dialog.CallbackGone() ? IDCANCEL : static_cast<int>(dialog.ShowModal()));
+  dialog.SetPressedId(dialog.CallbackGone() ? IDCANCEL : dialog.PressedIdOf(dialog.ShowModal()));
   dialog.Timer()->SetEnabled(false);
   if (VerificationFlagChecked) *VerificationFlagChecked = dialog.VerificationChecked();
   if (Button) *Button = dialog.PressedId();

@@ -3,7 +3,13 @@
 // a task dialog record, lays them out, tells the record's callback what
 // happens, obeys the task dialog messages and reports the pressed button, the
 // selected radio button and the verification state with the usual ids.
+// Besides the builds, the buttons and the timer it reports link,
+// verification and expand clicks and its end, and shows links: on this
+// system it is the only task dialog there is, and the task dialog
+// component's events for those hear of them from nothing else.
 
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "components/settings/SDCButton.h"
@@ -44,6 +50,10 @@ public:
   // checked radio button (0: none), and the verification state.
   int PressedId() const { return FPressedId; }
   void SetPressedId(int Value) { FPressedId = Value; }
+  // The id a modal result of the dialog stands for: the id of the button
+  // whose click closed it with that result; any other result (closing
+  // without a button answers Cancel) is the id itself.
+  int PressedIdOf(TModalResult Result) const;
   int SelectedRadioId() const;
   bool VerificationChecked() const { return FVerification->Checked(); }
 
@@ -87,6 +97,11 @@ protected:
   void Paint() override;
 
 private:
+  // A button's click closes the dialog with its id as the modal result;
+  // the form reads 0 as no result, so id 0 closes it with this one.
+  static constexpr TModalResult IdZeroResult = std::numeric_limits<int>::min();
+  static TModalResult CloseResultOf(int Id) { return Id != mrNone ? Id : IdZeroResult; }
+  void CloseWith(int Id);
   // Sends a notification to the record's callback; 0 without one.
   int Notify(unsigned Notification, WPARAM WParam = 0, LPARAM LParam = 0);
   bool HasFlag(unsigned Flag) const { return (FConfig.Flags & Flag) != 0; }
@@ -102,6 +117,7 @@ private:
   int BuildCustomButtons(int X);
   void ShiftButtons(int By);
   void BuildCommandLinks();
+  void FocusDefaultButton();
   void BuildExpandButton();
   // Sized to its box and caption, which is what the dialog's width makes
   // room for; PadVerification then adds the room to click beside the
@@ -154,6 +170,8 @@ private:
   int FTextWidth = 0;
   std::uint32_t FStartTick = 0;
   int FPressedId = IDCANCEL;
+  // The id of the button whose click closed the dialog last.
+  std::optional<int> FClosingId;
   bool FCallbackGone = false;
   // Counts the builds begun: a build a handler interrupted with a navigation
   // sees a later one and stops.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/settings/SDCCheckBox.h"
+#include "framework/core/EventLoop.h"
 #include "support/GuiTestSupport.h"
 #include "support/XDriver.h"
 
@@ -846,4 +847,123 @@ TEST(SDCCustomTaskDialogOnScreen, SpaceOnTheFocusedExpandButtonShowsAndHidesTheT
     EXPECT_TRUE(User.WaitFor([&] { return DifferentPixels(focused, ExpandButtonOnScreen(User, *dialog)) > 0; }))
         << "the focus frame goes with the focus";
   });
+}
+
+namespace {
+
+// Shows the dialog of the record modally as the task dialog entry point
+// does, lets the user act on it once it is the active window, and answers
+// the pressed id it reported.
+int PressedByUser(const TSDCTaskDialogConfig& Config, const std::function<void(TXDriver&, TCustomForm*)>& Act) {
+  TCustomForm* dialog = nullptr;
+  AnswerNextModal([&](TCustomForm* Form) { dialog = Form; });
+  int pressed = -1;
+  bool returned = false;
+  TXDriver::Run([&](TXDriver& User) {
+    EventLoop::PostToMainThread([&] {
+      EmulatedTaskDialogIndirect(&Config, &pressed, nullptr, nullptr);
+      returned = true;
+    });
+    ASSERT_TRUE(User.WaitForGui([&] { return dialog != nullptr; }));
+    ASSERT_TRUE(User.ShowActive(dialog));
+    Act(User, dialog);
+    EXPECT_TRUE(User.WaitForGui([&] { return returned; })) << "the dialog closed";
+  });
+  return pressed;
+}
+
+}  // namespace
+
+// The keyboard user of a dialog that names a default button: Return, the
+// first key pressed, presses it, be it a push button beside common buttons
+// or a command link, with or without an expand button taking a place in
+// the tab order.
+TEST(SDCCustomTaskDialogOnScreen, ReturnPressesTheDefaultButtonTheDialogOpensWith) {
+  const std::vector<TSDCTaskDialogButton> custom = Entries(200, {"&Save", "&Discard"});
+  const struct {
+    const char* Title;
+    unsigned Flags;
+    unsigned CommonButtons;
+    int DefaultButton;
+    const char* ExpandedInformation;
+  } cases[] = {
+      {"Push button beside Cancel", 0, TDCBF_CANCEL_BUTTON, 201, nullptr},
+      {"Push button beside OK and Cancel", 0, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, 200, nullptr},
+      {"Push button with expandable text", 0, TDCBF_CANCEL_BUTTON, 201, "Details"},
+      {"Command link", TDF_USE_COMMAND_LINKS, TDCBF_CANCEL_BUTTON, 201, nullptr},
+      {"Command link without arrow", TDF_USE_COMMAND_LINKS_NO_ICON, TDCBF_CLOSE_BUTTON, 200, nullptr},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Title);
+    TSDCTaskDialogConfig config;
+    config.WindowTitle = row.Title;
+    config.Flags = row.Flags;
+    config.CommonButtons = row.CommonButtons;
+    config.ButtonCount = 2;
+    config.Buttons = custom.data();
+    config.DefaultButton = row.DefaultButton;
+    config.ExpandedInformation = row.ExpandedInformation;
+    EXPECT_EQ(PressedByUser(config, [](TXDriver& User, TCustomForm*) { User.Key("Return"); }), row.DefaultButton);
+  }
+}
+
+// A custom button closes the dialog with its id whatever the id, 0 and
+// negative ones too, be it a push button or a command link, clicked or
+// chosen by its accelerator.
+TEST(SDCCustomTaskDialogOnScreen, ACustomButtonClosesTheDialogWithItsIdWhateverTheId) {
+  for (const int id : {0, -3, 200})
+    for (const bool links : {false, true})
+      for (const bool byKey : {false, true}) {
+        const std::string title =
+            "Id " + std::to_string(id) + (links ? " link" : " push button") + (byKey ? " by key" : " by click");
+        SCOPED_TRACE(title);
+        const TSDCTaskDialogButton save[] = {{id, "&Save"}};
+        TSDCTaskDialogConfig config;
+        config.WindowTitle = title.c_str();
+        config.Flags = links ? TDF_USE_COMMAND_LINKS : 0;
+        config.CommonButtons = TDCBF_CANCEL_BUTTON;
+        config.ButtonCount = 1;
+        config.Buttons = save;
+        EXPECT_EQ(PressedByUser(config,
+                                [byKey](TXDriver& User, TCustomForm* Form) {
+                                  if (byKey) return User.Key("s");
+                                  TControl* button = nullptr;
+                                  User.Gui([&] {
+                                    button = static_cast<TSDCCustomTaskDialog*>(Form)->CustomButtons().at(0);
+                                  });
+                                  User.Click(button);
+                                }),
+                  id);
+      }
+}
+
+// The default button of a page a navigation builds takes the focus from
+// the control that had it, whose exit handler may free the dialog: the
+// build ends there, reading nothing freed, for push buttons and links.
+TEST(SDCCustomTaskDialog, TheFocusLeavingForTheDefaultButtonMayFreeTheDialog) {
+  const std::vector<TSDCTaskDialogButton> buttons = Entries(200, {"&Save", "&Discard", "&Later"});
+  for (const unsigned flags : {0u, unsigned{TDF_USE_COMMAND_LINKS}}) {
+    SCOPED_TRACE(flags);
+    TSDCTaskDialogConfig first;
+    first.CommonButtons = TDCBF_CANCEL_BUTTON;
+    first.VerificationText = "Do not ask again";
+    TSDCTaskDialogConfig next = first;
+    next.Flags = flags;
+    next.ButtonCount = 3;
+    next.Buttons = buttons.data();
+    next.DefaultButton = 201;
+    TSDCCustomTaskDialog* dialog = Built(first).release();
+    const TLiveGuard alive(dialog);
+    dialog->Show();
+    GuiTest::ProcessEvents();
+    TSDCCheckBox* box = dialog->VerificationCheckBox();
+    box->SetFocus();
+    GuiTest::ProcessEvents();
+    ASSERT_TRUE(box->Focused());
+    box->OnExit = [&dialog](TObject*) { delete std::exchange(dialog, nullptr); };
+    SendMessage(dialog->Handle(), TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&next));
+    EXPECT_FALSE(alive);
+    delete dialog;
+    GuiTest::ProcessEvents();
+  }
 }
