@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "components/controls/EcCommon.h"
 #include "components/controls/EcEdit.h"
 #include "components/controls/EcPageCtrl.h"
 #include "components/controls/EcPanel.h"
@@ -124,7 +125,8 @@ TEST_P(EcLookOnScreen, APanelShowsItsCaptionEmbossedWhileDisabled) {
 
 // A status bar with two panes on a sizeable form: the size grip at its
 // right end (six dots without themes), the panes' texts; in simple status
-// one text at its left and no pane.
+// one text at its left and no pane, framed without themes, the grip whole
+// in the frame's corner.
 TEST_P(EcLookOnScreen, AStatusBarShowsItsPanesItsGripAndItsSimpleText) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 320, 120);
@@ -143,9 +145,10 @@ TEST_P(EcLookOnScreen, AStatusBarShowsItsPanesItsGripAndItsSimpleText) {
   pane->SetParent(bar);
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(&form));
-    TRect grip, fieldRect, paneRect, simpleText;
+    TRect grip, fieldRect, paneRect, simpleText, frameRight;
     User.Gui([&] {
       simpleText = Rect(0, 0, 150, bar->Height());
+      frameRight = Rect(bar->Width() - 2, 2, bar->Width() - 1, bar->Height() - 2);
       grip = Rect(bar->Width() - 20, 0, bar->Width(), bar->Height());
       fieldRect = field->BoundsRect();
       paneRect = pane->BoundsRect();
@@ -164,8 +167,12 @@ TEST_P(EcLookOnScreen, AStatusBarShowsItsPanesItsGripAndItsSimpleText) {
     const TXImage simple = Look(User, bar, "statusbar-simple");
     EXPECT_GT(CountIn(simple, simpleText, clBtnText), 40) << "the simple text";
     EXPECT_GT(ChangedIn(panes, simple, paneRect), 0) << "the pane hidden";
+    EXPECT_EQ(CountIn(simple, grip, clBtnHighlight), CountIn(panes, grip, clBtnHighlight))
+        << "the grip whole, as beside the panes";
     if (!GetParam()) {
       EXPECT_GE(CountIn(simple, grip, clBtnShadow), 18) << "the grip still there";
+      EXPECT_EQ(CountIn(simple, frameRight, AdjustColorLuminance(clBtnShadow, 30)), frameRight.Height())
+          << "the simple text's frame closed on the right, the grip inside it";
     }
   });
 }
