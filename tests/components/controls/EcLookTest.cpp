@@ -84,6 +84,17 @@ protected:
     return n;
   }
 
+  // How many of the pixels Plain marks in R (those not of its face, the
+  // colour of R's top left pixel) Marked shows in another colour.
+  static int MarksLost(const TXImage& Plain, const TXImage& Marked, const TRect& R) {
+    const TColor face = Plain.Pixel(R.Left, R.Top);
+    int n = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x)
+        n += Plain.Pixel(x, y) != face && Marked.Pixel(x, y) != Plain.Pixel(x, y);
+    return n;
+  }
+
   TScopedThemes FThemes{GetParam()};
 };
 
@@ -126,7 +137,7 @@ TEST_P(EcLookOnScreen, APanelShowsItsCaptionEmbossedWhileDisabled) {
 // A status bar with two panes on a sizeable form: the size grip at its
 // right end (six dots without themes), the panes' texts; in simple status
 // one text at its left and no pane, framed without themes, the grip whole
-// in the frame's corner.
+// in the frame's corner; a pane that reaches under the grip lies under it.
 TEST_P(EcLookOnScreen, AStatusBarShowsItsPanesItsGripAndItsSimpleText) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 320, 120);
@@ -174,6 +185,13 @@ TEST_P(EcLookOnScreen, AStatusBarShowsItsPanesItsGripAndItsSimpleText) {
       EXPECT_EQ(CountIn(simple, frameRight, AdjustColorLuminance(clBtnShadow, 30)), frameRight.Height())
           << "the simple text's frame closed on the right, the grip inside it";
     }
+    User.Gui([&] {
+      bar->SetSimpleStatus(false);
+      pane->SetAlign(TAlign::alClient);
+      pane->SetCaption("Ready to race on the Nordschleife");
+    });
+    const TXImage underGrip = Look(User, bar, "statusbar-pane-under-grip");
+    EXPECT_EQ(MarksLost(panes, underGrip, grip), 0) << "the grip whole over the pane that reaches under it";
   });
 }
 
