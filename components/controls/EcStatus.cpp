@@ -170,15 +170,21 @@ void TEcStatusBar::Paint() {
       }
     }
   }
-  if (GripActive()) PaintSizeGrip();
 }
 
-void TEcStatusBar::PaintSizeGrip() {
-  TCanvas* canvas = Canvas();
+// The panes are painted with the bar; the grip goes over them, as a pane
+// may reach under it.
+void TEcStatusBar::PaintTo(TCanvas* DC) {
+  const TLiveGuard alive(this);  // the bar's and the panes' paint handlers may free it
+  TEcCustomPanel::PaintTo(DC);
+  if (alive && GripActive()) PaintSizeGrip(DC);
+}
+
+void TEcStatusBar::PaintSizeGrip(TCanvas* DC) {
   TRect r = ClientRect();
   --r.Bottom;
   if (IsThemedBar(this)) {
-    ThemeServices()->DrawElement(canvas, {"STATUS", SP_GRIPPER, 0}, Rect(r.Right - 20, r.Top, r.Right, r.Bottom));
+    ThemeServices()->DrawElement(DC, {"STATUS", SP_GRIPPER, 0}, Rect(r.Right - 20, r.Top, r.Right, r.Bottom));
     return;
   }
   TColor shadow = clBtnShadow, highlight = clBtnHighlight;
@@ -190,8 +196,8 @@ void TEcStatusBar::PaintSizeGrip() {
   static const int dots[6][2] = {{6, 13}, {6, 9}, {6, 5}, {10, 9}, {10, 5}, {14, 5}};
   for (const auto& d : dots) {
     const int x = r.Right - d[0], y = r.Bottom - d[1];
-    FillSolid(canvas, Rect(x, y, x + 2, y + 2), shadow);
-    FillSolid(canvas, Rect(x + 1, y + 1, x + 3, y + 3), highlight);
+    FillSolid(DC, Rect(x, y, x + 2, y + 2), shadow);
+    FillSolid(DC, Rect(x + 1, y + 1, x + 3, y + 3), highlight);
   }
 }
 

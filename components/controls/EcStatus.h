@@ -47,6 +47,7 @@ public:
 protected:
   void Loaded() override;
   void Paint() override;
+  void PaintTo(TCanvas* DC) override;
   void Resize() override;
   TRect GetClientRect() const override;
   void WMSetCursor(TMessage& Message) override;
@@ -54,7 +55,7 @@ protected:
 
 private:
   bool GripActive() const;
-  void PaintSizeGrip();
+  void PaintSizeGrip(TCanvas* DC);
   // Runs Change with the panes' alignment suspended, resuming it also when
   // Change fails.
   void WithAlignSuspended(const std::function<void()>& Change);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/settings/SDCPaintFaces.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/Resources.h"
 
@@ -776,21 +777,35 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
 int EmulatedTaskDialogIndirect(const TSDCTaskDialogConfig* Config, int* Button, int* RadioButton,
                                bool* VerificationFlagChecked) {
   if (!Config) return E_FAIL;
-  TSDCCustomTaskDialog dialog(nullptr);
-  dialog.SetConfig(*Config);
-  dialog.SetPosition(TPosition::poScreenCenter);
-  dialog.BuildDialog();
-  dialog.RestartTickCount();
+  // The callback reaches the dialog's form through its window and may free
+  // it (Release, or delete), from a build or from the modal loop: the dialog
+  // lives on the heap, and a run whose dialog went answers as a close without
+  // a button does.
+  auto* dialog = new TSDCCustomTaskDialog(nullptr);
+  const TLiveGuard alive(dialog);
+  const TScopeExit freeTheDialog([&] {
+    if (alive) delete dialog;
+  });
+  if (Button) *Button = IDCANCEL;
+  if (RadioButton) *RadioButton = 0;
+  if (VerificationFlagChecked) *VerificationFlagChecked = false;
+  dialog->SetConfig(*Config);
+  dialog->SetPosition(TPosition::poScreenCenter);
+  dialog->BuildDialog();
+  if (!alive) return S_OK;
+  dialog->RestartTickCount();
   // A button closes the dialog with its id; closing it otherwise answers
   // Cancel. One whose callback went while it was built is not shown.
-  dialog.SetPressedId(dialog.CallbackGone() ? IDCANCEL : dialog.PressedIdOf(dialog.ShowModal()));
-  dialog.Timer()->SetEnabled(false);
-  if (VerificationFlagChecked) *VerificationFlagChecked = dialog.VerificationChecked();
-  if (Button) *Button = dialog.PressedId();
-  if (RadioButton) *RadioButton = dialog.SelectedRadioId();
+  const TModalResult result = dialog->CallbackGone() ? TModalResult(IDCANCEL) : dialog->ShowModal();
+  if (!alive) return S_OK;
+  dialog->SetPressedId(dialog->CallbackGone() ? IDCANCEL : dialog->PressedIdOf(result));
+  dialog->Timer()->SetEnabled(false);
+  if (VerificationFlagChecked) *VerificationFlagChecked = dialog->VerificationChecked();
+  if (Button) *Button = dialog->PressedId();
+  if (RadioButton) *RadioButton = dialog->SelectedRadioId();
   // The dialog's own record: the caller's may be gone with its callback.
-  const TSDCTaskDialogConfig& held = dialog.Config();
-  if (held.Callback) held.Callback(dialog.Handle(), TDN_DESTROYED, 0, 0, held.CallbackData);
+  const TSDCTaskDialogConfig& held = dialog->Config();
+  if (held.Callback) held.Callback(dialog->Handle(), TDN_DESTROYED, 0, 0, held.CallbackData);
   return S_OK;
 }
 

@@ -93,6 +93,9 @@ void ShowOnWidget(const QImage& Image, QWidget& Widget, const QRegion& Invalid) 
 
 // The paint may reach a handler that frees the control: the surface stays
 // until the painter is done with it, and nothing is shown for a control gone.
+// The paint covers the window's whole client area, inside the frame the
+// window system keeps: a control may narrow its client rectangle to lay out
+// its children (a status bar's panes) and still paints around them.
 void TBackBuffer::PaintWindow(TWinControl& Control, QWidget& Widget, const QRegion& Invalid) {
   Control.BackBuffer();
   const std::shared_ptr<TBackBuffer> held = Control.FBackBuffer;
@@ -116,12 +119,12 @@ void TBackBuffer::PaintWindow(TWinControl& Control, QWidget& Widget, const QRegi
     buffer.Fresh = false;
     TCanvas canvas;
     BindCanvasPainter(canvas, &painter);
-    const TRect client = Control.ClientRect();
+    const TRect margins = Control.NonClientMargins();
     const TPoint offset = Control.ClientOffset();
-    if (client != Rect(0, 0, Control.Width(), Control.Height()))
-      Control.Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&canvas));
+    if (margins != TRect{}) Control.Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&canvas));
     OffsetViewportOrgEx(&canvas, offset.X, offset.Y, nullptr);
-    IntersectClipRect(&canvas, 0, 0, client.Width(), client.Height());
+    IntersectClipRect(&canvas, 0, 0, Control.Width() - margins.Left - margins.Right,
+                      Control.Height() - margins.Top - margins.Bottom);
     if (alive) Control.PaintTo(&canvas);
     UnbindCanvasPainter(canvas);
   }

@@ -761,6 +761,62 @@ TEST(SDCCustomTaskDialog, TheEntryPointsAnswerTheResultsOrFailWithoutARecord) {
 }
 
 
+namespace {
+
+// Frees the dialog's form, found through its window, on the first
+// notification of one kind: through the form's own Release or a delete.
+struct TFormFreeingCallback {
+  unsigned Notification = 0;
+  bool Release = false;
+  static int Callback(HWND Window, unsigned Notification, WPARAM, LPARAM, std::intptr_t RefData) {
+    auto* self = reinterpret_cast<TFormFreeingCallback*>(RefData);
+    auto* form = dynamic_cast<TCustomForm*>(FindControl(Window));
+    if (Notification != self->Notification || !form) return 0;
+    self->Notification = 0;
+    if (self->Release) form->Release();
+    else delete form;
+    return 0;
+  }
+};
+
+}  // namespace
+
+// A callback that frees the dialog while it is built or shown ends the run
+// as a close without a button does.
+TEST(SDCCustomTaskDialog, TheEntryPointAnswersCancelWhenTheCallbackFreesTheDialog) {
+  const struct {
+    const char* What;
+    unsigned Notification;
+    unsigned Flags;
+    bool Release;
+  } cases[] = {
+      {"deleted while built", TDN_CREATED, 0, false},
+      {"released from the clock", TDN_TIMER, TDF_CALLBACK_TIMER, true},
+      {"deleted from a button's click", TDN_BUTTON_CLICKED, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TFormFreeingCallback callback{c.Notification, c.Release};
+    TSDCTaskDialogConfig config;
+    config.Flags = c.Flags;
+    config.CommonButtons = TDCBF_OK_BUTTON;
+    config.Callback = TFormFreeingCallback::Callback;
+    config.CallbackData = reinterpret_cast<std::intptr_t>(&callback);
+    if (c.Notification == TDN_BUTTON_CLICKED)
+      AnswerNextModal([](TCustomForm* form) {
+        GuiTest::Click(static_cast<TSDCCustomTaskDialog*>(form)->CommonButtons().at(0));
+      });
+    int pressed = -1, radio = -1;
+    bool verification = true;
+    EXPECT_EQ(EmulatedTaskDialogIndirect(&config, &pressed, &radio, &verification), S_OK);
+    EXPECT_EQ(callback.Notification, 0u) << "the callback freed the dialog";
+    EXPECT_EQ(pressed, IDCANCEL);
+    EXPECT_EQ(radio, 0);
+    EXPECT_FALSE(verification);
+  }
+}
+
+
 TEST(SDCCustomTaskDialog, AShortExpandedTextStaysOnOneLineInTheTextColumn) {
   TSDCTaskDialogConfig config;
   config.CommonButtons = TDCBF_OK_BUTTON;

@@ -31,6 +31,20 @@ protected:
   }
 };
 
+// Lays out its children in a client rectangle narrowed by 3 pixels on each
+// side, and paints a blue square into its bottom right corner, outside it.
+class TNarrowed : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+
+protected:
+  TRect GetClientRect() const override { return Rect(3, 3, Width() - 3, Height() - 3); }
+  void Paint() override {
+    Canvas()->Brush()->SetColor(clBlue);
+    Canvas()->FillRect(Rect(Width() - 5, Height() - 5, Width(), Height()));
+  }
+};
+
 struct PaintFixture : ::testing::Test {
   std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
   TFramed* Framed = nullptr;
@@ -63,6 +77,19 @@ TEST_F(PaintFixture, AFrameOfItsOwnIsReservedAndPaintedInTheSamePass) {
   EXPECT_EQ(shot.Canvas()->Pixels(20, 20), clLime) << "WM_ERASEBKGND fills the client area with Color";
   EXPECT_EQ(shot.Canvas()->Pixels(14, 14), clLime);
   EXPECT_GE(Framed->Paints, 1);
+}
+
+// A client rectangle narrowed for the children is no frame: the window
+// shows the paint up to its edges.
+TEST_F(PaintFixture, AControlThatNarrowsItsClientRectangleStillPaintsItsWholeWindow) {
+  auto* narrowed = new TNarrowed(Form.get());
+  narrowed->SetBounds(50, 50, 40, 30);
+  narrowed->SetParent(Form.get());
+  TBitmap shot;
+  GuiTest::Snapshot(narrowed, shot);
+  ASSERT_EQ(shot.Width(), 40);
+  EXPECT_EQ(shot.Canvas()->Pixels(39, 29), clBlue);
+  EXPECT_EQ(shot.Canvas()->Pixels(35, 25), clBlue);
 }
 
 TEST_F(PaintFixture, APaintMessageWithACanvasPaintsTheClientAreaOntoIt) {
