@@ -298,14 +298,17 @@ namespace {
 
 // A window without a menu of its own hands the keyboard's menu access on to
 // the first showing, enabled control that shows menus (csMenuEvents) and
-// takes it.
+// takes it. That control runs its menu mode inside, whose command may free
+// any holder up to the form: the offer ends with the container.
 void OfferKeyMenu(TWinControl* Container, TMessage& Message) {
-  for (int i = 0; i < Container->ControlCount() && Message.Result == 0; ++i) {
-    auto* child = dynamic_cast<TWinControl*>(Container->Controls(i));
-    if (!child || !child->Showing() || !child->Enabled()) continue;
+  std::vector<TControl*> children;
+  for (int i = 0; i < Container->ControlCount(); ++i) children.push_back(Container->Controls(i));
+  ForEachLiving(children, [&Message](TControl* control) {
+    auto* child = dynamic_cast<TWinControl*>(control);
+    if (Message.Result != 0 || !child || !child->Showing() || !child->Enabled()) return;
     if (child->ControlStyle().Contains(TControlStyleFlag::csMenuEvents)) DeliverMessage(child, Message);
     else OfferKeyMenu(child, Message);
-  }
+  }, Container);
 }
 
 }  // namespace
@@ -313,8 +316,9 @@ void OfferKeyMenu(TWinControl* Container, TMessage& Message) {
 void TWinControl::WMSysCommand(TMessage& Message) {
   if ((static_cast<int>(Message.WParam) & 0xFFF0) == SC_KEYMENU && !Parent()) {
     Message.Result = 0;
+    const TLiveGuard alive(this);
     OfferKeyMenu(this, Message);
-    if (Message.Result != 0) return;
+    if (!alive || Message.Result != 0) return;
   }
   QWidget* widget = HandleAllocated() ? WindowHost()->Widget() : nullptr;
   if (!widget || !widget->isWindow()) return DefaultHandler(Message);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/controls/ExtCtrls.h"
@@ -113,12 +115,15 @@ public:
     SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csMenuEvents});
   }
   std::vector<int> Keys;
+  // The menu mode the access runs, which may free anything.
+  std::function<void()> OnMenuMode;
 
 protected:
   void WndProc(TMessage& Message) override {
     if (Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_KEYMENU) {
       Keys.push_back(static_cast<int>(Message.LParam));
       Message.Result = 1;
+      if (OnMenuMode) OnMenuMode();
       return;
     }
     TCustomControl::WndProc(Message);
@@ -140,6 +145,30 @@ TEST(WindowHostKeyMenu, ALoneAltF10AndAnUntakenAltLetterReachTheControlThatShows
   probe->SetVisible(false);
   GuiTest::PressKey(VK_MENU, {}, &form);
   EXPECT_EQ(probe->Keys.size(), 3u) << "a hidden control is not asked";
+}
+
+// A command chosen in the menu mode may free the form, the control's
+// parent or the control itself: the form's offer of the access ends there,
+// reading nothing of what went.
+TEST(WindowHostKeyMenu, AMenuCommandThatFreesAHolderEndsTheOffer) {
+  for (const char* freed : {"the form", "the panel", "the control"}) {
+    SCOPED_TRACE(freed);
+    auto* form = new TForm(nullptr);
+    form->SetClientSize({200, 100});
+    auto* panel = AddTo<TPanel>(form, "Panel", Bounds(0, 0, 200, 60));
+    auto* probe = AddTo<TKeyMenuProbe>(panel, "Probe", Bounds(0, 0, 200, 24));
+    AddTo<TKeyMenuProbe>(panel, "Next", Bounds(0, 30, 200, 24));
+    form->Show();
+    const TLiveGuard formAlive(form);
+    probe->OnMenuMode = [&] {
+      if (freed == std::string("the form")) delete form;
+      else if (freed == std::string("the panel")) delete panel;
+      else delete probe;
+    };
+    EXPECT_EQ(form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0), 1);
+    EXPECT_EQ(static_cast<bool>(formAlive), freed != std::string("the form"));
+    if (formAlive) delete form;
+  }
 }
 
 }  // namespace
