@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
@@ -63,14 +64,25 @@ void TOxToolBarButtonDrawPosition::AssignFrom(const TPersistent* Source) {
 // ---------------------------------------------------------------------------
 // Toolbar controls
 
+// Leaving the old toolbar and joining the new one each lay a toolbar out,
+// whose OnResize may free the control, the new toolbar or what holds them:
+// the move ends with what is gone.
 void MoveToToolBar(TOxCustomToolBarControl* Control, TOxCustomToolBar* ToolBar) {
   TOxCustomToolBar* old = Control->OxToolBar();
   if (ToolBar == old) return;
-  if (old) old->RemoveToolBarControl(Control);
-  Control->SetOxToolBar(nullptr);
-  Control->SetParent(ToolBar);
-  if (!ToolBar) return;
-  ToolBar->AddToolBarControl(Control);
+  const bool moved = StepsWhileAlive({Control, ToolBar}, {
+      [=] {
+        if (old) old->RemoveToolBarControl(Control);
+      },
+      [=] {
+        Control->SetOxToolBar(nullptr);
+        Control->SetParent(ToolBar);
+      },
+      [=] {
+        if (ToolBar) ToolBar->AddToolBarControl(Control);
+      },
+  });
+  if (!moved || !ToolBar) return;
   if (ToolBar->IndexOfItem(Control) < 0) throw Exception("OxToolBar not set");
   Control->SetOxToolBar(ToolBar);
 }

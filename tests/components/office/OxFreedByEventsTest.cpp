@@ -235,6 +235,29 @@ TCallOut MeasuredJoiningAToolBar() {
           }};
 }
 
+// A button with a caption moved from one toolbar onto another of the same
+// panel: both are laid out anew, which fires the OnResize of the one it
+// leaves (Leaving) or of the one it joins.
+TCallOut MovedOntoAnotherToolBar(bool Leaving) {
+  const std::string side = Leaving ? "leaves" : "joins";
+  return {"the OnResize of the toolbar a button " + side + " as it moves between toolbars", [Leaving](TOfficeScene& S) {
+            TOxDockPanel* panel = DockPanel(S, TDockAlign::daTop);
+            TOxToolBar* leaves = ToolBar(S, panel, "Leaves");
+            TOxToolBar* joins = ToolBar(S, panel, "Joins");
+            auto* button = new TOxToolBarButton(S.Form.get());
+            button->SetCaption("Launch the session");
+            button->SetShowCaption(true);
+            MoveToToolBar(button, leaves);
+            GuiTest::ProcessEvents();
+            TOxToolBar* resizing = Leaving ? leaves : joins;
+            return TCallOutSetUp{
+                {{"the toolbar", resizing}, {"the button", button}, {"the other toolbar", Leaving ? joins : leaves},
+                 {"the panel", panel}},
+                [resizing](TNotifyEvent Free) { resizing->OnResize = std::move(Free); },
+                [button, joins] { MoveToToolBar(button, joins); }};
+          }};
+}
+
 // A toolbar floating from a panel of the form, its window closed from
 // outside (as the window manager closes it).
 TCallOut WindowClosed() {
@@ -300,6 +323,8 @@ std::vector<TCallOut> CallOuts() {
                            };
                          }),
       MeasuredJoiningAToolBar(),
+      MovedOntoAnotherToolBar(true),
+      MovedOntoAnotherToolBar(false),
       WindowClosed(),
   };
 }
