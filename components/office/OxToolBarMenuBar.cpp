@@ -37,6 +37,13 @@ bool MadeForMenu(const TControl* Control, const TOxCustomToolBar* ToolBar) {
   return button && button->IsMenuBarButton() && button->Owner() == ToolBar;
 }
 
+// The items under Item, at every depth.
+int CountAllItems(const TMenuItem* Item) {
+  int count = Item->Count();
+  for (int i = 0; i < Item->Count(); ++i) count += CountAllItems(Item->Items(i));
+  return count;
+}
+
 bool DropsMenu(const TOxCustomToolBarButton* Button) {
   return Button->DropDownMenu() || (Button->MenuItem() && Button->MenuItem()->Count() > 0);
 }
@@ -286,8 +293,18 @@ void TOxCustomToolBar::ListenToMenu() {
 void TOxCustomToolBar::StopListeningToMenu() { FMenuChangeHook.Unhook(FMenu ? &FMenu->OnChange : nullptr); }
 
 // A changed top-level item re-binds its button; any other change makes the
-// buttons anew.
+// buttons anew. Once the menu has taken another image list, the notice that
+// shows it is followed and the next ones, one fewer than the menu has items
+// in all, are passed over; the new list is the known one from then on.
 void TOxCustomToolBar::MenuChangedAtDesign(TMenuItem* Source) {
+  if (FMenuNoticesToPassOver > 0) {
+    --FMenuNoticesToPassOver;
+    return;
+  }
+  if (FMenu->Images() != FKnownMenuImages) {
+    FKnownMenuImages = FMenu->Images();
+    FMenuNoticesToPassOver = CountAllItems(FMenu->Items()) - 1;
+  }
   if (Source && Source->Parent() == FMenu->Items())
     for (int i = 0; i < GetItemCount(); ++i)
       if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(GetItem(i));
