@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarSchemes.h"
@@ -680,12 +681,20 @@ void TOxCustomGlowButton::WndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Actions and references
 
+// Each value taken may size the button or tell its group: a handler there
+// may free the button or the action.
 void TOxCustomGlowButton::ActionChange(TObject* Sender, bool CheckDefaults) {
-  TCustomControl::ActionChange(Sender, CheckDefaults);
   auto* action = dynamic_cast<TCustomAction*>(Sender);
-  if (!action) return;
-  if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
-  SetImageIndex(action->ImageIndex());
+  StepsWhileAlive({this, Sender}, {
+                                      [=, this] { TCustomControl::ActionChange(Sender, CheckDefaults); },
+                                      [=, this] {
+                                        if (action && (CheckDefaults || FGroupIndex == 0))
+                                          SetGroupIndex(action->GroupIndex());
+                                      },
+                                      [=, this] {
+                                        if (action) SetImageIndex(action->ImageIndex());
+                                      },
+                                  });
 }
 
 std::unique_ptr<TControlActionLink> TOxCustomGlowButton::CreateActionLink() {

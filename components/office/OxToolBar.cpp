@@ -78,6 +78,7 @@ void TOxCustomToolBar::Loaded() {
   const TLiveGuard alive(this);  // the layout fires handlers that may free it
   PlaceAndArrange();
   if (alive && FPersistence->InUse(IsDesigning())) LoadUnDockedState();
+  if (alive && IsDesigning() && FMenu) FKnownMenuImages = FMenu->Images();
   if (alive && FMenu) RemeasureControls();
   if (alive && FAutoMDIButtons) ApplyAutoMDIButtons();
   // The layout just read is the one to go back to; then the user's own applies.

@@ -618,6 +618,11 @@ private:
   // Before the menu's own change handler; another toolbar being designed
   // may chain the menu too, and either may be freed first.
   TEventChain<TObject*, TMenuItem*, bool> FMenuChangeHook;
+  // The menu's image list as the toolbar being designed knows it (from its
+  // loading on), and the menu's change notices still to pass over once the
+  // menu took another.
+  TWeakRef<TCustomImageList> FKnownMenuImages;
+  int FMenuNoticesToPassOver = 0;
 
   bool FAllowFloating = true;
   TAntiAlias FAntiAlias = TAntiAlias::aaClearType;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
@@ -63,14 +64,25 @@ void TOxToolBarButtonDrawPosition::AssignFrom(const TPersistent* Source) {
 // ---------------------------------------------------------------------------
 // Toolbar controls
 
+// Leaving the old toolbar and joining the new one each lay a toolbar out,
+// whose OnResize may free the control, the new toolbar or what holds them:
+// the move ends with what is gone.
 void MoveToToolBar(TOxCustomToolBarControl* Control, TOxCustomToolBar* ToolBar) {
   TOxCustomToolBar* old = Control->OxToolBar();
   if (ToolBar == old) return;
-  if (old) old->RemoveToolBarControl(Control);
-  Control->SetOxToolBar(nullptr);
-  Control->SetParent(ToolBar);
-  if (!ToolBar) return;
-  ToolBar->AddToolBarControl(Control);
+  const bool moved = StepsWhileAlive({Control, ToolBar}, {
+      [=] {
+        if (old) old->RemoveToolBarControl(Control);
+      },
+      [=] {
+        Control->SetOxToolBar(nullptr);
+        Control->SetParent(ToolBar);
+      },
+      [=] {
+        if (ToolBar) ToolBar->AddToolBarControl(Control);
+      },
+  });
+  if (!moved || !ToolBar) return;
   if (ToolBar->IndexOfItem(Control) < 0) throw Exception("OxToolBar not set");
   Control->SetOxToolBar(ToolBar);
 }
@@ -117,9 +129,11 @@ TOxCustomToolBarButton::TOxCustomToolBarButton(TComponent* AOwner)
 // The toolbar's link to its active button reads null once the button goes.
 TOxCustomToolBarButton::~TOxCustomToolBarButton() = default;
 
+// A new size fires OnResize, which may free the button.
 void TOxCustomToolBarButton::Changed() {
+  const TLiveGuard alive(this);
   AdjustSize();
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 String TOxCustomToolBarButton::Version() const { return VersionText(GetVersionNumber()); }
@@ -223,24 +237,26 @@ void TOxCustomToolBarButton::SetStyle(TOxToolButtonStyle Value) {
 }
 
 void TOxCustomToolBarButton::SetAutoSize(bool Value) {
+  const TLiveGuard alive(this);  // sized, it fires OnResize, which may free it
   TControl::SetAutoSize(Value);
-  AdjustSize();
+  if (alive) AdjustSize();
 }
 
+// Each value taken may size the button and lay its toolbar out, or tell its
+// group: a handler there may free the button, its toolbar or the item, and
+// the binding ends there.
 void TOxCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
   if (Value && Value != FMenuItem) Value->FreeNotification(this);
-  if (Value) {
-    SetAction(Value->Action());
-    SetCaption(Value->Caption());
-    const TLiveGuard alive(this);  // the group, told of the change, may free the button
-    SetDown(Value->Checked());
-    if (!alive) return;
-    SetEnabled(Value->Enabled());
-    SetHint(Value->Hint());
-    SetImageIndex(Value->ImageIndex());
-    SetVisible(Value->Visible());
-  }
-  FMenuItem = Value;
+  const bool taken = !Value || StepsWhileAlive({this, Value}, {
+                                                   [=, this] { SetAction(Value->Action()); },
+                                                   [=, this] { SetCaption(Value->Caption()); },
+                                                   [=, this] { SetDown(Value->Checked()); },
+                                                   [=, this] { SetEnabled(Value->Enabled()); },
+                                                   [=, this] { SetHint(Value->Hint()); },
+                                                   [=, this] { SetImageIndex(Value->ImageIndex()); },
+                                                   [=, this] { SetVisible(Value->Visible()); },
+                                               });
+  if (taken) FMenuItem = Value;
 }
 
 void TOxCustomToolBarButton::OpenMenu() {
@@ -335,11 +351,19 @@ void TOxCustomToolBarButton::CMTextChanged(TMessage& Message) {
   Changed();
 }
 
+// Sizing fires OnResize and the down state tells the group: a handler there
+// may free the button.
 void TOxCustomToolBarButton::Loaded() {
-  TOxCustomToolBarControl::Loaded();
-  if (FLoadedDown != FDown) SetDown(FLoadedDown);
-  if (FShaded) MakeShadedGlyph();
-  AdjustSize();
+  StepsWhileAlive(this, {
+                            [this] { TOxCustomToolBarControl::Loaded(); },
+                            [this] {
+                              if (FLoadedDown != FDown) SetDown(FLoadedDown);
+                            },
+                            [this] {
+                              if (FShaded) MakeShadedGlyph();
+                              AdjustSize();
+                            },
+                        });
 }
 
 void TOxCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
@@ -371,12 +395,20 @@ void TOxToolBarSeparator::SetParent(TWinControl* AParent) {
   AdjustSize();
 }
 
+// Each value taken may size the button or tell its group: a handler there
+// may free the button or the action.
 void TOxCustomToolBarButton::ActionChange(TObject* Sender, bool CheckDefaults) {
-  TOxCustomToolBarControl::ActionChange(Sender, CheckDefaults);
   auto* action = dynamic_cast<TCustomAction*>(Sender);
-  if (!action) return;
-  if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
-  SetImageIndex(action->ImageIndex());
+  StepsWhileAlive({this, Sender}, {
+                                      [=, this] { TOxCustomToolBarControl::ActionChange(Sender, CheckDefaults); },
+                                      [=, this] {
+                                        if (action && (CheckDefaults || FGroupIndex == 0))
+                                          SetGroupIndex(action->GroupIndex());
+                                      },
+                                      [=, this] {
+                                        if (action) SetImageIndex(action->ImageIndex());
+                                      },
+                                  });
 }
 
 std::unique_ptr<TControlActionLink> TOxCustomToolBarButton::CreateActionLink() {
@@ -403,8 +435,7 @@ TCustomOxToolBarStyler* TOxCustomToolBarButton::OwnerStyler() const {
 void TOxCustomToolBarButton::SetContentMargin(int Value) {
   if (Value == FContentMargin) return;
   FContentMargin = Value;
-  AdjustSize();
-  Invalidate();
+  Changed();
 }
 
 TCustomOxToolBarStyler* TOxCustomToolBarButton::ToolBarStyler() const {

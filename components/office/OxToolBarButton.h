@@ -62,7 +62,8 @@ private:
 // Moves a control onto ToolBar (or off any toolbar for null): it leaves its
 // current toolbar, takes ToolBar as its parent and is taken into its lists.
 // Raises "OxToolBar not set" when ToolBar did not take it; the control has
-// been re-parented by then.
+// been re-parented by then. A handler that frees the control or ToolBar as
+// a toolbar is laid out on the way ends the move there.
 void MoveToToolBar(TOxCustomToolBarControl* Control, TOxCustomToolBar* ToolBar);
 
 // The images of Action's action list, with the action's index in Index;

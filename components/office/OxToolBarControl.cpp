@@ -3,11 +3,13 @@
 #include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
 
+// A new size fires OnResize, which may free the control.
 void TOxCustomToolBarControl::SetPosition(TDockAlign Value) {
   if (FPosition == Value) return;
   FPosition = Value;
+  const TLiveGuard alive(this);
   AdjustSize();
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 int TOxCustomToolBarControl::GetIndexOnToolBar() const {

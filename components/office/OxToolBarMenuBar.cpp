@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
@@ -33,6 +35,13 @@ bool IsKeyMessage(unsigned Message) {
 bool MadeForMenu(const TControl* Control, const TOxCustomToolBar* ToolBar) {
   const auto* button = dynamic_cast<const TOxCustomToolBarButton*>(Control);
   return button && button->IsMenuBarButton() && button->Owner() == ToolBar;
+}
+
+// The items under Item, at every depth.
+int CountAllItems(const TMenuItem* Item) {
+  int count = Item->Count();
+  for (int i = 0; i < Item->Count(); ++i) count += CountAllItems(Item->Items(i));
+  return count;
 }
 
 bool DropsMenu(const TOxCustomToolBarButton* Button) {
@@ -189,12 +198,16 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
                      TControlStyleFlag::csMenuEvents});
     if (HandleAllocated()) RecreateWnd();
   }
+  // Freeing the old menu's buttons lays the toolbar out, whose OnResize may
+  // free it or the new menu.
+  const TLiveGuard alive(this);
   if (FMenu) LetGoOfMenu();
+  if (!alive) return;
   FMenu = Value;
   // While compacted the expanded copy shows the menu buttons: it drops them
   // with this toolbar's menu and takes the new one.
   if (FExpandedCopy) FExpandedCopy->SetMenu(Value);
-  if (!Value) return;
+  if (!alive || !FMenu) return;
   Value->FreeNotification(this);
   if (Parent()) HandleNeeded();
   if (IsDesigning()) ListenToMenu();
@@ -210,7 +223,9 @@ void TOxCustomToolBar::SetMenu(TMainMenu* Value) {
 
 // Also for a menu on its way out, which reads null already.
 void TOxCustomToolBar::LetGoOfMenu() {
+  const TLiveGuard alive(this);  // freeing the buttons lays the toolbar out, whose OnResize may free it
   FreeMenuButtons();
+  if (!alive) return;
   StopListeningToMenu();
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = nullptr;
@@ -222,32 +237,47 @@ TOxCustomToolBar* TOxCustomToolBar::ShownItemsHolder() {
   return FExpandedCopy ? FExpandedCopy.Get() : this;
 }
 
+// Each button made lays the holder out and each value it takes may size it:
+// a handler there may free this toolbar, the holder, the menu, its items or
+// the buttons (which go with the holder), and the making ends there.
 void TOxCustomToolBar::MakeMenuButtons() {
-  TMenuItem* items = FMenu->Items();
   TOxCustomToolBar* holder = ShownItemsHolder();
-  for (int i = 0; i < items->Count(); ++i) {
+  const auto item = [this](int Index) {
+    return FMenu && Index < FMenu->Items()->Count() ? FMenu->Items()->Items(Index) : nullptr;
+  };
+  for (int i = 0; TMenuItem* taken = item(i); ++i) {
     auto* button = new TOxToolBarMenuButton(this);
     button->SetMenuBarButton(true);
-    MoveToToolBar(button, holder);
-    button->SetShowCaption(true);
-    button->SetMenuItem(items->Items(i));
-    button->SetAutoSize(true);
+    if (!StepsWhileAlive({this, holder, button, taken}, {
+                                                            [=] { MoveToToolBar(button, holder); },
+                                                            [=] { button->SetShowCaption(true); },
+                                                            [=] { button->SetMenuItem(taken); },
+                                                            [=] { button->SetAutoSize(true); },
+                                                        }))
+      return;
   }
-  int next = 0;
-  for (int i = 0; i < holder->GetItemCount() && next < items->Count(); ++i)
+  std::vector<TOxCustomToolBarButton*> made;
+  for (int i = 0; i < holder->GetItemCount(); ++i)
     if (MadeForMenu(holder->GetItem(i), this))
-      static_cast<TOxCustomToolBarButton*>(holder->GetItem(i))->SetMenuItem(items->Items(next++));
+      made.push_back(static_cast<TOxCustomToolBarButton*>(holder->GetItem(i)));
+  int next = 0;
+  ForEachLiving(
+      made,
+      [&](TOxCustomToolBarButton* Button) {
+        if (TMenuItem* taken = item(next++)) Button->SetMenuItem(taken);
+      },
+      this);
 }
 
 // Compacting moves the buttons into the expanded copy one by one: they may
-// stand on either toolbar.
+// stand on either toolbar. Each button freed lays its toolbar out, whose
+// OnResize may free this toolbar, the other or more buttons.
 void TOxCustomToolBar::FreeMenuButtons() {
-  const auto freeOn = [this](TOxCustomToolBar* Holder) {
-    for (int i = Holder->GetItemCount() - 1; i >= 0; --i)
-      if (MadeForMenu(Holder->GetItem(i), this)) delete Holder->GetItem(i);
-  };
-  freeOn(this);
-  if (FExpandedCopy) freeOn(FExpandedCopy);
+  std::vector<TControl*> made;
+  for (TOxCustomToolBar* holder : {static_cast<TOxCustomToolBar*>(this), FExpandedCopy.Get()})
+    for (int i = holder ? holder->GetItemCount() - 1 : -1; i >= 0; --i)
+      if (MadeForMenu(holder->GetItem(i), this)) made.push_back(holder->GetItem(i));
+  ForEachLiving(made, [](TControl* Button) { delete Button; }, this);
 }
 
 void TOxCustomToolBar::ListenToMenu() {
@@ -263,15 +293,26 @@ void TOxCustomToolBar::ListenToMenu() {
 void TOxCustomToolBar::StopListeningToMenu() { FMenuChangeHook.Unhook(FMenu ? &FMenu->OnChange : nullptr); }
 
 // A changed top-level item re-binds its button; any other change makes the
-// buttons anew.
+// buttons anew. Once the menu has taken another image list, the notice that
+// shows it is followed and the next ones, one fewer than the menu has items
+// in all, are passed over; the new list is the known one from then on.
 void TOxCustomToolBar::MenuChangedAtDesign(TMenuItem* Source) {
+  if (FMenuNoticesToPassOver > 0) {
+    --FMenuNoticesToPassOver;
+    return;
+  }
+  if (FMenu->Images() != FKnownMenuImages) {
+    FKnownMenuImages = FMenu->Images();
+    FMenuNoticesToPassOver = CountAllItems(FMenu->Items()) - 1;
+  }
   if (Source && Source->Parent() == FMenu->Items())
     for (int i = 0; i < GetItemCount(); ++i)
       if (auto* button = dynamic_cast<TOxCustomToolBarButton*>(GetItem(i));
           MadeForMenu(button, this) && button->MenuItem() == Source)
         return button->SetMenuItem(Source);
+  const TLiveGuard alive(this);  // freeing the buttons lays the toolbar out, whose OnResize may free it
   FreeMenuButtons();
-  MakeMenuButtons();
+  if (alive && FMenu) MakeMenuButtons();
 }
 
 bool TOxCustomToolBar::IsMenuShortCut(TMessage& Message) { return FMenu && FMenu->IsShortCut(Message); }

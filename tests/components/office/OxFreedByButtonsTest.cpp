@@ -219,6 +219,16 @@ TEST(OxFreedByButtons, APressedButtonFreedByAGroupSiblingComingUpIsHeardOfNoMore
         onAToolBar, [&item](TOxToolBarButton* Button) { Button->SetMenuItem(&item); });
   }
   {
+    SCOPED_TRACE("TOxToolBarButton going down as it ends loading");
+    testing_support::PressAButtonAnUnlatchingSiblingFrees<TOxToolBarButton>(onAToolBar, [](TOxToolBarButton* Button) {
+      Button->BeginLoading();
+      Button->SetGroupIndex(0);
+      Button->SetDown(true);  // kept for the end of loading: out of a group it stays up
+      Button->SetGroupIndex(1);
+      Button->EndLoading();
+    });
+  }
+  {
     SCOPED_TRACE("TOxGlowButton");
     testing_support::PressAButtonAnUnlatchingSiblingFrees<TOxGlowButton>();
   }

@@ -20,12 +20,14 @@
 #include "components/office/OxAppearance.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxFloatingWindow.h"
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxMenuStylers.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxStyles.h"
 #include "components/office/OxTabAppearance.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
+#include "framework/controls/ActnList.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Messages.h"
 #include "framework/controls/MenuWindows.h"
@@ -235,6 +237,121 @@ TCallOut MeasuredJoiningAToolBar() {
           }};
 }
 
+// A button with a caption moved from one toolbar onto another of the same
+// panel: both are laid out anew, which fires the OnResize of the one it
+// leaves (Leaving) or of the one it joins.
+TCallOut MovedOntoAnotherToolBar(bool Leaving) {
+  const std::string side = Leaving ? "leaves" : "joins";
+  return {"the OnResize of the toolbar a button " + side + " as it moves between toolbars", [Leaving](TOfficeScene& S) {
+            TOxDockPanel* panel = DockPanel(S, TDockAlign::daTop);
+            TOxToolBar* leaves = ToolBar(S, panel, "Leaves");
+            TOxToolBar* joins = ToolBar(S, panel, "Joins");
+            auto* button = new TOxToolBarButton(S.Form.get());
+            button->SetCaption("Launch the session");
+            button->SetShowCaption(true);
+            MoveToToolBar(button, leaves);
+            GuiTest::ProcessEvents();
+            TOxToolBar* resizing = Leaving ? leaves : joins;
+            return TCallOutSetUp{
+                {{"the toolbar", resizing}, {"the button", button}, {"the other toolbar", Leaving ? joins : leaves},
+                 {"the panel", panel}},
+                [resizing](TNotifyEvent Free) { resizing->OnResize = std::move(Free); },
+                [button, joins] { MoveToToolBar(button, joins); }};
+          }};
+}
+
+// A button showing its caption, on a toolbar of a panel, bound to a menu
+// item of no owner: taking the item's caption sizes the button and lays the
+// toolbar out, which fires the OnResize of the button or (OfToolBar) of the
+// toolbar.
+TCallOut BoundToAMenuItem(bool OfToolBar) {
+  return {std::string(OfToolBar ? "a toolbar's" : "a button's") + " OnResize as the button is bound to a menu item",
+          [OfToolBar](TOfficeScene& S) {
+            TOxToolBar* bar = ToolBar(S, DockPanel(S, TDockAlign::daTop), "Bar");
+            auto* button = new TOxToolBarButton(S.Form.get());
+            button->SetShowCaption(true);
+            MoveToToolBar(button, bar);
+            auto* item = S.Make<TMenuItem>(nullptr);
+            item->SetCaption("Launch the session");
+            item->SetHint("Starts the simulator");
+            GuiTest::ProcessEvents();
+            TControl* resizing = OfToolBar ? static_cast<TControl*>(bar) : button;
+            return TCallOutSetUp{{{OfToolBar ? "the toolbar" : "the button", resizing},
+                                  {OfToolBar ? "the button" : "the toolbar", OfToolBar ? static_cast<TControl*>(button) : bar},
+                                  {"the panel", bar->Parent()},
+                                  {"the menu item", item}},
+                                 [resizing](TNotifyEvent Free) { resizing->OnResize = std::move(Free); },
+                                 [button, item] { button->SetMenuItem(item); }};
+          }};
+}
+
+// A button showing its caption on a toolbar of a panel, made ready by
+// Ready; Act sizes it anew (its OnResize fires) and goes on.
+TCallOut ButtonResized(const std::string& Name, void (*Act)(TOxToolBarButton* Button),
+                       void (*Ready)(TOxToolBarButton* Button) = nullptr) {
+  return {"a button's OnResize as " + Name, [Act, Ready](TOfficeScene& S) {
+            TOxToolBar* bar = ToolBar(S, DockPanel(S, TDockAlign::daTop), "Bar");
+            auto* button = new TOxToolBarButton(S.Form.get());
+            button->SetCaption("Launch the session");
+            button->SetShowCaption(true);
+            MoveToToolBar(button, bar);
+            if (Ready) Ready(button);
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the button", button}, {"the toolbar", bar}, {"the panel", bar->Parent()}},
+                                 [button](TNotifyEvent Free) { button->OnResize = std::move(Free); },
+                                 [button, Act] { Act(button); }};
+          }};
+}
+
+// A toolbar of a panel given a main menu of two items, or (Taking) having
+// it taken away: the menu's buttons come or go, and the toolbar's length
+// with them, which fires its OnResize.
+TCallOut MenuBarResized(bool Taking) {
+  return {std::string("a toolbar's OnResize as its menu is ") + (Taking ? "taken away" : "given"),
+          [Taking](TOfficeScene& S) {
+            TOxToolBar* bar = ToolBar(S, DockPanel(S, TDockAlign::daTop), "Bar");
+            auto* menu = new TMainMenu(S.Form.get());
+            for (const char* caption : {"&File", "&Edit"}) {
+              auto* item = new TMenuItem(menu);
+              item->SetCaption(caption);
+              menu->Items()->Add(item);
+            }
+            if (Taking) bar->SetMenu(menu);
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the toolbar", bar}, {"the menu", menu}, {"the panel", bar->Parent()}},
+                                 [bar](TNotifyEvent Free) { bar->OnResize = std::move(Free); },
+                                 [bar, menu, Taking] { bar->SetMenu(Taking ? nullptr : menu); }};
+          }};
+}
+
+// A glow button down by its check style takes an action of a group, beside
+// a glow button of that group that is down: joining the group unlatches the
+// other, which repaints at once and fires its OnDrawButton.
+TCallOut GlowButtonJoiningAGroupByItsAction() {
+  return {"a glow button's OnDrawButton as a sibling joins its group by an action", [](TOfficeScene& S) {
+            auto* action = new TAction(S.Form.get());
+            action->SetCaption("Launch");
+            action->SetGroupIndex(1);
+            const auto glowButton = [&S](int Left) {
+              auto* button = new TOxGlowButton(S.Form.get());
+              button->SetParent(S.Form.get());
+              button->SetBounds(Left, 10, 80, 26);
+              return button;
+            };
+            TOxGlowButton* joining = glowButton(10);
+            joining->SetStyle(TOxButtonStyle::bsCheck);
+            joining->SetDown(true);
+            TOxGlowButton* latched = glowButton(100);
+            latched->SetGroupIndex(1);
+            latched->SetAllowAllUp(true);
+            latched->SetDown(true);
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the latched button", latched}, {"the joining button", joining}, {"the action", action}},
+                                 [latched](TNotifyEvent Free) { Relay(latched->OnDrawButton, std::move(Free)); },
+                                 [joining, action] { joining->SetAction(action); }};
+          }};
+}
+
 // A toolbar floating from a panel of the form, its window closed from
 // outside (as the window manager closes it).
 TCallOut WindowClosed() {
@@ -300,6 +417,22 @@ std::vector<TCallOut> CallOuts() {
                            };
                          }),
       MeasuredJoiningAToolBar(),
+      MovedOntoAnotherToolBar(true),
+      MovedOntoAnotherToolBar(false),
+      BoundToAMenuItem(false),
+      BoundToAMenuItem(true),
+      ButtonResized("it turns with its toolbar",
+                    [](TOxToolBarButton* Button) { Button->SetPosition(TDockAlign::daLeft); }),
+      ButtonResized(
+          "it is sized to its content again", [](TOxToolBarButton* Button) { Button->SetAutoSize(true); },
+          [](TOxToolBarButton* Button) {
+            Button->SetAutoSize(false);
+            Button->SetWidth(200);
+          }),
+      ButtonResized("its margin grows", [](TOxToolBarButton* Button) { Button->SetContentMargin(12); }),
+      MenuBarResized(false),
+      MenuBarResized(true),
+      GlowButtonJoiningAGroupByItsAction(),
       WindowClosed(),
   };
 }

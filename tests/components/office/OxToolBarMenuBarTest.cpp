@@ -13,6 +13,7 @@
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/SystemMetrics.h"
 #include "framework/core/Timers.h"
+#include "framework/graphics/ImgList.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
@@ -339,6 +340,44 @@ TEST(OxToolBarMenuBarDesign, AtDesignTimeTheButtonsFollowTheMenusChanges) {
   running.SetMenu(nullptr);
   file->SetCaption("&File");
   EXPECT_EQ(ownNotices, 3);
+}
+
+// The menu's image list changed since the toolbar being designed was
+// loaded: the notice that shows it is followed, the next ones, one fewer
+// than the menu has items in all, are passed over, and the notices after
+// them are followed again, the new list now the known one.
+TEST(OxToolBarMenuBarDesign, AfterItsImageListChangesTheNoticesForTheOtherItemsArePassedOver) {
+  TMainMenu menu(nullptr);
+  TMenuItem* file = AddItem(menu.Items(), "&File");
+  AddItem(file, "&Open");
+  TMenuItem* help = AddItem(menu.Items(), "&Help");
+  TDesignedToolBar designed;
+  designed.BeginLoading();
+  designed.SetMenu(&menu);
+  designed.EndLoading();
+  const auto captions = [&designed] {
+    String shown;
+    for (int i = 0; i < designed.GetItemCount(); ++i)
+      shown += dynamic_cast<TOxCustomToolBarButton*>(designed.GetItem(i))->Caption() + ",";
+    return shown;
+  };
+  TImageList images(nullptr);
+  menu.SetImages(&images);
+  file->SetCaption("&Files");
+  help->SetCaption("&About");
+  EXPECT_EQ(captions(), "&File,&Help,") << "two notices of three items passed over";
+  file->SetCaption("&Data");
+  EXPECT_EQ(captions(), "&Data,&Help,") << "a top-level item re-binds its own button only";
+  help->SetCaption("&Info");
+  EXPECT_EQ(captions(), "&Data,&Info,") << "the same list again passes nothing over";
+  TDesignedToolBar loadedWithIt;
+  loadedWithIt.BeginLoading();
+  loadedWithIt.SetMenu(&menu);
+  loadedWithIt.EndLoading();
+  file->SetCaption("&Edit");
+  help->SetCaption("&Tools");
+  EXPECT_EQ(dynamic_cast<TOxCustomToolBarButton*>(loadedWithIt.GetItem(1))->Caption(), "&Tools")
+      << "the list the menu had at loading is the known one";
 }
 
 // On a window system, where the activation follows the user (a closing
