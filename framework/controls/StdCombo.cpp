@@ -58,6 +58,10 @@ public:
     // Qt opens no list for a box without items: the drop-down ends at once.
     if (!view()->window()->isVisible()) return combo->EndDropDown(CBN_SELENDCANCEL);
     combo->FDroppedDown = true;
+    // With nothing chosen no entry of the list is current: Qt makes the
+    // first one current, barely marked, which Return would then choose and
+    // Down would pass over.
+    if (currentIndex() < 0) view()->setCurrentIndex(QModelIndex());
     PlacePopup();
   }
   // Qt closes the list before it hands on the item chosen in it, if one

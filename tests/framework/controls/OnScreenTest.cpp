@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/Forms.h"
@@ -129,6 +131,23 @@ struct ComboOnScreen : ::testing::Test {
     Combo->SetDroppedDown(false);
     return list;
   }
+  // Drops the list by a click on the arrow at the right-hand end (in either
+  // style) and waits until it is on the screen; answers where its third
+  // entry lies and the list's window.
+  std::pair<TPoint, TXWindow> DropByTheArrow(TXDriver& User) {
+    User.ClickAt(Combo, {Combo->Width() - 6, Combo->Height() / 2});
+    EXPECT_TRUE(User.WaitForGui([&] { return Combo->DroppedDown(); }));
+    TRect list;
+    User.Gui([&] { Combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list)); });
+    const TPoint third{list.Left + 20, list.Bottom - 6};
+    const unsigned long form = User.WindowOf(Form.get());
+    std::optional<TXWindow> dropped;
+    EXPECT_TRUE(User.WaitFor([&] {
+      dropped = User.WindowAt(third);
+      return dropped && dropped->Id != form;
+    })) << "the list is on the screen";
+    return {third, dropped.value_or(TXWindow{})};
+  }
 };
 
 TEST_F(ComboOnScreen, TabIntoAnEditableComboSelectsItsTextSoTypingReplacesIt) {
@@ -209,28 +228,45 @@ TEST_F(ComboOnScreen, TheClickAfterTheListClosedReachesTheControlClicked) {
     clicks = 0;
     TXDriver::Run([&](TXDriver& User) {
       ASSERT_TRUE(User.ShowActive(Form.get()));
-      // The arrow at the right-hand end drops the list in either style.
-      User.ClickAt(Combo, {Combo->Width() - 6, Combo->Height() / 2});
-      ASSERT_TRUE(User.WaitForGui([&] { return Combo->DroppedDown(); }));
-      TRect list;
-      User.Gui([&] { Combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list)); });
-      const TPoint third{list.Left + 20, list.Bottom - 6};
-      const unsigned long form = User.WindowOf(Form.get());
-      std::optional<TXWindow> dropped;
-      ASSERT_TRUE(User.WaitFor([&] {
-        dropped = User.WindowAt(third);
-        return dropped && dropped->Id != form;
-      })) << "the list is on the screen";
+      const std::pair<TPoint, TXWindow> list = DropByTheArrow(User);
+      const TPoint third = list.first;
+      const TXWindow dropped = list.second;
+      if (HasFailure()) return;
       if (c.ByEscape) User.Key("Escape");
       else User.Click(third);
       ASSERT_TRUE(User.WaitForGui([&] { return !Combo->DroppedDown(); }));
       ASSERT_TRUE(User.WaitFor([&] {
         const std::optional<TXWindow> top = User.WindowAt(third);
-        return !top || top->Id != dropped->Id;
+        return !top || top->Id != dropped.Id;
       })) << "the list is gone from the screen";
       User.Click(button);
       EXPECT_TRUE(User.WaitForGui([&] { return clicks == 1; })) << "the click reached the button";
       if (!c.ByEscape) EXPECT_TRUE(User.WaitForGui([&] { return Combo->ItemIndex() == 2; }));
+    });
+  }
+}
+
+// A list dropped from a box with nothing chosen has no entry chosen either:
+// Return there chooses nothing, and Down goes to the first entry.
+TEST_F(ComboOnScreen, AListDroppedWithNothingChosenChoosesOnlyWhatTheKeysReach) {
+  Combo->SetStyle(TComboBoxStyle::csDropDownList);
+  int changes = 0;
+  Combo->OnChange = [&](TObject*) { ++changes; };
+  for (const bool down : {false, true}) {
+    SCOPED_TRACE(down ? "Down, then Return" : "Return, then Escape");
+    Combo->SetItemIndex(-1);
+    changes = 0;
+    TXDriver::Run([&](TXDriver& User) {
+      ASSERT_TRUE(User.ShowActive(Form.get()));
+      DropByTheArrow(User);
+      if (HasFailure()) return;
+      User.Key(down ? "Down" : "Return");
+      User.Key(down ? "Return" : "Escape");
+      ASSERT_TRUE(User.WaitForGui([&] { return !Combo->DroppedDown(); }));
+      User.Gui([&] {
+        EXPECT_EQ(Combo->ItemIndex(), down ? 0 : -1);
+        EXPECT_EQ(changes, down ? 1 : 0);
+      });
     });
   }
 }
