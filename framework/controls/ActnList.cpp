@@ -172,10 +172,14 @@ bool TContainedAction::Update() {
 // ---------------------------------------------------------------------------
 // TCustomAction
 
+// A client's change may reach a handler that frees the action: then
+// nothing more of it is stored or told.
 template <class T, class TSetter>
 bool TCustomAction::Store(T& Field, const T& Value, TSetter Setter) {
   if (Field == Value) return false;
+  const TLiveGuard alive(this);
   ForEachLink([&](TActionLink& link) { (link.*Setter)(Value); });
+  if (!alive) return false;
   Field = Value;
   Change();
   return true;

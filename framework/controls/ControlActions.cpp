@@ -25,11 +25,16 @@ std::unique_ptr<TControlActionLink> TControl::CreateActionLink() { return std::m
 void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action) return;
+  // Each value taken may reach a handler (a resize as the caption changes,
+  // the focus leaving as the control is disabled or hidden) that frees the
+  // control or the action: the rest is left then.
+  const TLiveGuard alive(this), actionAlive(action);
+  const auto going = [&] { return alive && actionAlive; };
   if (!CheckDefaults || Caption().empty()) SetCaption(action->Caption());
-  if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
-  if (!CheckDefaults || Hint().empty()) SetHint(action->Hint());
-  if (!CheckDefaults || Visible()) SetVisible(action->Visible());
-  if (!CheckDefaults || HelpContext() == 0) SetHelpContext(action->HelpContext());
+  if (going() && (!CheckDefaults || Enabled())) SetEnabled(action->Enabled());
+  if (going() && (!CheckDefaults || Hint().empty())) SetHint(action->Hint());
+  if (going() && (!CheckDefaults || Visible())) SetVisible(action->Visible());
+  if (going() && (!CheckDefaults || HelpContext() == 0)) SetHelpContext(action->HelpContext());
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) { ReferTo(this, FPopupMenu, Value); }

@@ -97,8 +97,10 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 void TControl::Loaded() {
   TComponent::Loaded();
   UpdateAnchorRules();
+  // Sizing to the content may reach a resize handler that frees the control.
+  const TLiveGuard alive(this);
   if (FAutoSize) AdjustSize();
-  RequestParentAlign();
+  if (alive) RequestParentAlign();
 }
 
 void TControl::ReadState(TReader* Reader) {

@@ -84,9 +84,11 @@ void TCustomLabel::SetTransparent(bool Value) {
   Invalidate();
 }
 
+// Sizing the label to its text may reach a resize handler that frees it.
 void TCustomLabel::Changed() {
+  const TLiveGuard alive(this);
   AdjustBounds();
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 unsigned TCustomLabel::TextFlags() const {
@@ -137,8 +139,9 @@ void TCustomLabel::AdjustBounds() {
 }
 
 void TCustomLabel::CMTextChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   Changed();
-  TGraphicControl::CMTextChanged(Message);
+  if (alive) TGraphicControl::CMTextChanged(Message);
 }
 
 void TCustomLabel::CMFontChanged(TMessage& Message) {

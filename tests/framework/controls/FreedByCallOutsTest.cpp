@@ -17,6 +17,7 @@
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/ActnList.h"
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/Messages.h"
 #include "framework/controls/StdCtrls.h"
@@ -73,6 +74,39 @@ TCallOut ItemsUpdateCallOut() {
                                  }};
           }};
 }
+
+// A nested label sized to its caption grows as a step of a longer chain
+// that goes on afterwards: its action's caption changes, or the form's load
+// ends and sizes it to the caption it was loaded with.
+TCallOut ActionCaptionCallOut() {
+  return {"a nested auto-size label's OnResize, as its action's caption grows", [](TFreeingForm& S) {
+            auto* label = S.Nested<TLabel>();
+            label->SetAutoSize(true);
+            auto* action = new TAction(S.Form.get());
+            action->SetCaption("Go");
+            label->SetAction(action);
+            S.Show();
+            auto holders = ControlAndHolders(label);
+            holders.insert(holders.begin(), {"its action", action});
+            return TCallOutSetUp{holders, [label](TNotifyEvent Free) { Relay(label->OnResize, std::move(Free)); },
+                                 [action] { action->SetCaption("Go to the showrooms of every installed mod"); }};
+          }};
+}
+
+TCallOut LoadedCallOut() {
+  return {"a nested auto-size label's OnResize, as its load ends", [](TFreeingForm& S) {
+            auto* label = S.Nested<TLabel>();
+            S.Show();
+            label->BeginLoading();
+            label->SetAutoSize(true);
+            label->SetCaption("Go to the showrooms of every installed mod");
+            return TCallOutSetUp{ControlAndHolders(label),
+                                 [label](TNotifyEvent Free) { Relay(label->OnResize, std::move(Free)); },
+                                 [label] { label->EndLoading(); }};
+          }};
+}
+
+std::vector<TCallOut> SizingStepCallOuts() { return {ActionCaptionCallOut(), LoadedCallOut()}; }
 
 // A popup menu of a nested button, opened by a right click on it; its Open
 // item is chosen.
@@ -340,9 +374,13 @@ TEST(FreedByCallOuts, AListsItemsUpdateNoticeMayFreeTheListAnyHolderOrTheForm) {
   WalkCallOuts(std::vector{ItemsUpdateCallOut()});
 }
 
+TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeOrALoadMayFreeTheControlAnyHolderOrTheForm) {
+  WalkCallOuts(SizingStepCallOuts());
+}
+
 TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
   std::vector<TCallOut> callOuts = HoverCallOuts<TFreeingForm>("a nested button's", NestedButton);
-  for (std::vector<TCallOut> more : {std::vector{TimerCallOut()}, std::vector{ItemsUpdateCallOut()}, MenuCallOuts(),
+  for (std::vector<TCallOut> more : {std::vector{TimerCallOut()}, std::vector{ItemsUpdateCallOut()}, SizingStepCallOuts(), MenuCallOuts(),
                                      DragCallOuts(),
                                      std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)}})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
