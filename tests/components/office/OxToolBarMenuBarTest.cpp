@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "components/office/OxMenus.h"
@@ -385,16 +387,25 @@ TEST(OxToolBarMenuBarDesign, AfterItsImageListChangesTheNoticesForTheOtherItemsA
 struct OxToolBarMenuBarOnScreen : OxToolBarMenuBarTest {};
 
 TEST_F(OxToolBarMenuBarOnScreen, RightOntoACommandButtonClosesTheMenuAndHighlightsIt) {
-  bool helpHighlighted = false;
   TMenuScript script({Record([this](TMenuWindow* w) {
     GuiTest::PressKey(VK_DOWN, {}, w);
     GuiTest::PressKey(VK_RIGHT, {}, w);  // from Edit's Paste as: opens the submenu
     GuiTest::PressKey(VK_RIGHT, {}, w);  // from Text: on to Help, a command
   })});
-  TWhen check([this] { return toolBar->InMenuMode(); }, [&] {
-    helpHighlighted = toolBar->InMenuMode() && Button(2)->GetHotState();
-    Press(VK_ESCAPE);
-  });
+  bool helpHighlighted = false;
+  // The bar enters menu mode, then lights the button it is at: the check
+  // looks once the button is lit, or a while after menu mode began.
+  std::optional<std::chrono::steady_clock::time_point> entered;
+  TWhen check(
+      [&] {
+        if (!toolBar->InMenuMode()) return false;
+        if (!entered) entered = std::chrono::steady_clock::now();
+        return Button(2)->GetHotState() || std::chrono::steady_clock::now() - *entered > std::chrono::seconds(2);
+      },
+      [&] {
+        helpHighlighted = toolBar->InMenuMode() && Button(2)->GetHotState();
+        Press(VK_ESCAPE);
+      });
   GuiTest::MouseDown(Button(1), Centre(Button(1)));
   EXPECT_TRUE(testing_support::ProcessUntil([&] { return check.Ran(); }, 5000));
   EXPECT_TRUE(helpHighlighted) << "keyboard menu mode at Help";
