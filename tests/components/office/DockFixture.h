@@ -46,4 +46,22 @@ struct DockFixture : testing::Test {
   }
   TRowCollection* Rows() const { return Panel->Rows(); }
   TRect RowRect(int Index) const { return Rows()->GetRow(Index)->GetRowRect(); }
+
+  // Toolbars One and Two in the first row, Other in the second, on a panel
+  // loaded with its height locked.
+  struct TLockedBars {
+    TOxToolBar* One;
+    TOxToolBar* Two;
+    TOxToolBar* Other;
+  };
+  TLockedBars LockedTwoRows() {
+    TOxToolBar* one = Bar("One", 100, 60, 100);
+    TOxToolBar* two = Bar("Two", 100, 60, 100);
+    Rows()->MoveToolBarToRow(two, 0);
+    TOxToolBar* other = Bar("Other", 100, 60, 100);
+    Panel->SetLockHeight(true);
+    Panel->BeginLoading();
+    Panel->EndLoading();
+    return {one, two, other};
+  }
 };

@@ -44,6 +44,16 @@ struct OxPagerKeyTips : PagerFixture {
     button->OnClick = [&Clicks](TObject*) { ++Clicks; };
     return button;
   }
+  // On the screen: the form comes up as the user's active window, the pager
+  // takes the focus and Alt is pressed there, as a user begins to type tips;
+  // true once the pager is in key-tip mode.
+  bool AltOnThePager(TXDriver& User) {
+    if (!User.ShowActive(Form.get())) return false;
+    User.Gui([&] { Pager->SetFocus(); });
+    if (!User.WaitForGui([&] { return Pager->Focused(); })) return false;
+    User.Key("Alt");
+    return User.WaitForGui([&] { return Pager->KeyTipMode(); });
+  }
 };
 
 TEST_F(OxPagerKeyTips, KeyTipsShowAtEnabledTabsOnly) {
@@ -287,13 +297,11 @@ TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipIsTypedToOnlyWhereItShows) {
   const TTippedButtonCase& c = GetParam();
   TOxGlowButton* button = c.Place(*this);
   TXDriver::Run([&](TXDriver& User) {
-    ASSERT_TRUE(User.ShowActive(Form.get()));
-    User.Gui([&] { Pager->SetFocus(); });
-    ASSERT_TRUE(User.WaitForGui([&] { return Pager->Focused(); }));
-    User.Key("Alt");
-    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode(); }));
+    ASSERT_TRUE(AltOnThePager(User));
     Press(User, c.ToTheTips);
-    if (*c.ToTheTips) ASSERT_TRUE(User.WaitForGui([&] { return Home->KeyTipMode(); }));
+    if (*c.ToTheTips) {
+      ASSERT_TRUE(User.WaitForGui([&] { return Home->KeyTipMode(); }));
+    }
     bool shows = false;
     User.Gui([&] {
       c.WhileTheTipsShow(*this);
@@ -334,11 +342,8 @@ struct OxPagerKeyTipsOnScreen : OxPagerKeyTips {
 TEST_F(OxPagerKeyTipsOnScreen, AltShowsTheTabsKeyTipsOnTheScreen) {
   Pager->SetTabStop(true);
   TXDriver::Run([&](TXDriver& User) {
-    ASSERT_TRUE(User.ShowActive(Form.get()));
-    User.Gui([&] { Pager->SetFocus(); });
-    ASSERT_TRUE(User.WaitForGui([&] { return Pager->Focused(); }));
-    User.Key("Alt");
-    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode() && Home->TabKeyTipShown(); }));
+    ASSERT_TRUE(AltOnThePager(User));
+    ASSERT_TRUE(User.WaitForGui([&] { return Home->TabKeyTipShown(); }));
     const unsigned long form = User.WindowOf(Form.get());
     for (TOxPage* page : {Home, Insert}) {
       const TPoint at = TabTop(User, page);
@@ -362,11 +367,7 @@ TEST_F(OxPagerKeyTipsOnScreen, AfterAKeyNoToolBarTipBeginsWithATabClickSelectsTh
   button->SetShortCutHint("B");
   Pager->SetTabStop(true);
   TXDriver::Run([&](TXDriver& User) {
-    ASSERT_TRUE(User.ShowActive(Form.get()));
-    User.Gui([&] { Pager->SetFocus(); });
-    ASSERT_TRUE(User.WaitForGui([&] { return Pager->Focused(); }));
-    User.Key("Alt");
-    ASSERT_TRUE(User.WaitForGui([&] { return Pager->KeyTipMode(); }));
+    ASSERT_TRUE(AltOnThePager(User));
     User.Key("h");
     ASSERT_TRUE(User.WaitForGui([&] { return Home->KeyTipMode(); }));
     User.Key("x");

@@ -217,13 +217,7 @@ TEST_F(DockFixture, AToolBarDraggedUpJoinsTheRowAboveAndItsOldRowGoes) {
 }
 
 TEST_F(DockFixture, ALockedPanelKeepsItsRows) {
-  TOxToolBar* one = Bar("One", 100, 60, 100);
-  TOxToolBar* two = Bar("Two", 100, 60, 100);
-  Rows()->MoveToolBarToRow(two, 0);
-  TOxToolBar* other = Bar("Other", 100, 60, 100);
-  Panel->SetLockHeight(true);
-  Panel->BeginLoading();
-  Panel->EndLoading();
+  const auto [one, two, other] = LockedTwoRows();
   ASSERT_TRUE(Rows()->Locked());
   one->SetTop(RowRect(0).Top + 4);
   EXPECT_EQ(Rows()->Count(), 2) << "no new row";
@@ -270,13 +264,7 @@ protected:
 };
 
 TEST_P(LockedRows, TakeNoRowTheyCannotShow) {
-  TOxToolBar* one = Bar("One", 100, 60, 100);
-  TOxToolBar* two = Bar("Two", 100, 60, 100);
-  Rows()->MoveToolBarToRow(two, 0);
-  TOxToolBar* other = Bar("Other", 100, 60, 100);
-  Panel->SetLockHeight(true);
-  Panel->BeginLoading();
-  Panel->EndLoading();
+  const auto [one, two, other] = LockedTwoRows();
   ASSERT_EQ(Arrangement(), " One Two | Other / hidden:");
   GetParam().Change(one, two, other);
   EXPECT_EQ(Arrangement(), GetParam().Rows);
