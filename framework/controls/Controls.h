@@ -843,6 +843,9 @@ private:
   void TakeReadTabOrders();
   // Takes a windowed child that leaves out of the form's focus and the tab order.
   void ForgetWindowedChild(TWinControl* Child);
+  // Whether a layout asked for can be made now rather than kept for later.
+  bool CanAlignNow() const;
+  void AlignOnce();
   void TakeCtl3D(bool Value);
 
   // The children, and those of them in the tab order: kept both ways by the

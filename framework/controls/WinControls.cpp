@@ -493,16 +493,34 @@ void TWinControl::Loaded() {
   if (FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
 }
 
+namespace {
+// How many times one layout is made again for the wishes its own children's
+// handlers make: a handler that hides a sibling on every resize would ask
+// for ever.
+constexpr int MaxAlignPasses = 8;
+}  // namespace
+
+bool TWinControl::CanAlignNow() const { return FAlignLevel == 0 && !IsLoading() && !IsDestroying() && !FAligning; }
+
+// A child placed may reach an OnResize that hides, shows or realigns a
+// sibling: the layout asked for then is made once this one ends, on what is
+// there, so the space the sibling leaves is taken again.
 void TWinControl::Realign() {
-  if (FAlignLevel > 0 || IsLoading() || IsDestroying() || FAligning) {
-    FControlState.Include(TControlStateFlag::csAlignmentNeeded);
-    return;
+  FControlState.Include(TControlStateFlag::csAlignmentNeeded);
+  const TLiveGuard alive(this);
+  for (int pass = 0; pass < MaxAlignPasses && alive && CanAlignNow() &&
+                     FControlState.Contains(TControlStateFlag::csAlignmentNeeded);
+       ++pass) {
+    FControlState.Exclude(TControlStateFlag::csAlignmentNeeded);
+    AlignOnce();
   }
-  FControlState.Exclude(TControlStateFlag::csAlignmentNeeded);
+}
+
+// A child placed may reach an OnResize that frees this control.
+void TWinControl::AlignOnce() {
   TRect rect = ClientRect();
   AdjustClientRect(rect);
   FPadding->Apply(rect);
-  // A child placed may reach an OnResize that frees this control.
   const TLiveFlag aligning(this, FAligning);
   AlignControls(nullptr, rect);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
@@ -91,6 +93,81 @@ TEST_F(LayoutFixture, ShowAsksEveryContainerUpTheChainToShowItsChild) {
   edit->Show();
   EXPECT_EQ(pager->Shown, page);
   EXPECT_TRUE(edit->Visible());
+}
+
+// Three children aligned in a panel: a bar on top whose OnResize acts on
+// the sibling below it, the sibling (on top too) and the client area. The
+// panel grows wider, which resizes the bar during the panel's layout.
+struct TSiblingChange {
+  const char* Name;
+  bool SiblingVisible;
+  std::function<void(TControl* Sibling)> OnBarResize;
+  TRect Sibling;  // where it ends, when it shows
+  TRect Client;
+};
+
+TEST_F(LayoutFixture, ALayoutAskedForByAChildResizedDuringTheLayoutIsMadeOnceItEnds) {
+  const std::vector<TSiblingChange> changes = {
+      {"hides the sibling", true, [](TControl* s) { s->Hide(); }, {}, Rect(0, 20, 300, 100)},
+      {"shows the sibling", false, [](TControl* s) { s->Show(); }, Rect(0, 20, 300, 50), Rect(0, 50, 300, 100)},
+      {"moves the sibling to the bottom", true, [](TControl* s) { s->SetAlign(TAlign::alBottom); },
+       Rect(0, 70, 300, 100), Rect(0, 20, 300, 70)},
+  };
+  for (const TSiblingChange& change : changes) {
+    SCOPED_TRACE(change.Name);
+    auto* panel = Child<TBox>(Form.get(), TAlign::alNone, Rect(0, 0, 200, 100));
+    auto* bar = Child<TBox>(panel, TAlign::alTop, Rect(0, 0, 10, 20));
+    auto* sibling = Child<TBox>(panel, TAlign::alTop, Rect(0, 20, 10, 50));
+    auto* client = Child<TBox>(panel, TAlign::alClient, Rect(0, 0, 10, 10));
+    sibling->SetVisible(change.SiblingVisible);
+    bar->OnResize = [&change, sibling](TObject*) { change.OnBarResize(sibling); };
+    panel->SetWidth(300);
+    EXPECT_EQ(bar->BoundsRect(), Rect(0, 0, 300, 20));
+    if (sibling->Visible()) {
+      EXPECT_EQ(sibling->BoundsRect(), change.Sibling);
+    }
+    EXPECT_EQ(client->BoundsRect(), change.Client);
+    delete panel;
+  }
+}
+
+// The client area's OnResize hides and shows the bar in turn, so every
+// layout asks for another: the layouts stop, and one asked for later is
+// made.
+TEST_F(LayoutFixture, AChildThatAsksForALayoutEveryTimeDoesNotKeepItsParentLayingOutForEver) {
+  auto* panel = Child<TBox>(Form.get(), TAlign::alNone, Rect(0, 0, 200, 100));
+  auto* bar = Child<TBox>(panel, TAlign::alTop, Rect(0, 0, 10, 20));
+  auto* client = Child<TBox>(panel, TAlign::alClient, Rect(0, 0, 10, 10));
+  int resizes = 0;
+  client->OnResize = [&](TObject*) {
+    ++resizes;
+    bar->SetVisible(!bar->Visible());
+  };
+  panel->SetWidth(300);
+  EXPECT_GT(resizes, 1);
+  client->OnResize = nullptr;
+  bar->Show();
+  panel->Realign();
+  EXPECT_EQ(client->BoundsRect(), Rect(0, 20, 300, 100));
+}
+
+// The layout made again reaches a handler that frees the parent: nothing of
+// it is read afterwards, and the form lays out what is left.
+TEST_F(LayoutFixture, AParentFreedByAHandlerOfTheLayoutMadeAgainIsNotReadAfterwards) {
+  auto* panel = Child<TBox>(Form.get(), TAlign::alClient, Rect(0, 0, 10, 10));
+  auto* bar = Child<TBox>(panel, TAlign::alTop, Rect(0, 0, 10, 20));
+  auto* sibling = Child<TBox>(panel, TAlign::alTop, Rect(0, 20, 10, 30));
+  auto* client = Child<TBox>(panel, TAlign::alClient, Rect(0, 0, 10, 10));
+  const TLiveGuard panelAlive(panel);
+  bar->OnResize = [sibling](TObject*) { sibling->Hide(); };
+  int clientResizes = 0;
+  client->OnResize = [&](TObject*) {
+    if (++clientResizes == 2) delete panel;
+  };
+  Form->SetClientWidth(500);
+  EXPECT_FALSE(panelAlive);
+  auto* left = Child<TBox>(Form.get(), TAlign::alLeft, Rect(0, 0, 30, 10));
+  EXPECT_EQ(left->BoundsRect(), Rect(0, 0, 30, Form->ClientHeight()));
 }
 
 }  // namespace
