@@ -86,6 +86,20 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
+void TComponent::operator delete(TComponent* Component, std::destroying_delete_t) {
+  if (Component->FComponentState.Contains(TComponentStateFlag::csDestroying)) return;
+  // The memory starts at the most derived object, which may put another
+  // base before this one.
+  void* memory = dynamic_cast<void*>(Component);
+  Component->Destroying();
+  Component->~TComponent();
+  ::operator delete(memory);
+}
+
+void* TComponent::operator new(std::size_t Size) { return ::operator new(Size); }
+
+void TComponent::operator delete(void* Memory) { ::operator delete(Memory); }
+
 void TComponent::Destroying() {
   FComponentState.Include(TComponentStateFlag::csDestroying);
   EndLife();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -56,7 +57,7 @@ private:
 //   if (!alive) return;
 //
 // A component counts as gone as soon as it marks itself destroying, which
-// the framework's components do first thing in their destructors. A guard of
+// freeing it does before any of its destructors runs. A guard of
 // no object is never alive.
 class TLiveGuard {
 public:
@@ -90,8 +91,8 @@ void ForEachLiving(std::vector<T*> Objects, F Call, const TObject* Holder = null
 }
 
 // A pointer from one object to another it does not own: it reads null as
-// soon as the other is gone (a component as soon as it marks itself
-// destroying), so a holder can never reach freed memory through it, whatever
+// soon as the other is gone (a component as soon as it starts to be
+// freed), so a holder can never reach freed memory through it, whatever
 // freed the other and in whatever order. Every link between components is
 // held this way. A holder that must react to the going still hears of it
 // through its Notification, where Names tells whether this link named the
@@ -183,6 +184,17 @@ class TComponent : public TPersistent {
 public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
+  // Freeing a component marks it destroying before any of its destructors
+  // runs: the most derived one may call out first (an event, a notice, a
+  // part it frees), and what it reaches must already find the component
+  // gone, its links reading null, rather than half of it. A component freed
+  // again while it goes (by a handler it called out to) is already going.
+  // One that lives on the stack or inside another object counts as gone
+  // from its first destructor that calls Destroying.
+  static void operator delete(TComponent* Component, std::destroying_delete_t);
+  // The allocation that pairs with it.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Memory);
 
   TComponent* Owner() const { return FOwner; }
   const String& Name() const { return FName; }
@@ -239,8 +251,8 @@ protected:
   virtual void SetChildOrder(TComponent* Child, int Order);
   TPersistent* GetOwner() const override { return FOwner; }
   void SetDesigning(bool Value);
-  // For descendants that must mark the destroying state before their own
-  // destructor body tears down what owned components still use.
+  // For a descendant whose destructor calls out: one on the stack or inside
+  // another object is marked only here (freeing one marks it already).
   void Destroying();
 
 private:
