@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "framework/controls/Forms.h"
-#include "framework/graphics/Display.h"
 #include "framework/controls/MdiFrame.h"
 #include "framework/controls/MessageForm.h"
 #include "framework/controls/ThemeChanges.h"
@@ -125,20 +124,14 @@ int TApplication::MessageBox(const String& Text, const String& Caption, unsigned
 void TApplication::Minimize() {
   if (FMinimized) return;
   FMinimized = true;
-  if (FMainForm && FMainForm->HandleAllocated()) FMainForm->WindowHost()->Widget()->showMinimized();
+  if (FMainForm && FMainForm->HandleAllocated()) FMainForm->SetWindowState(TWindowState::wsMinimized);
   Fire(OnMinimize, this);
 }
 
 void TApplication::Restore() {
   if (!FMinimized) return;
   FMinimized = false;
-  if (FMainForm && FMainForm->HandleAllocated()) {
-    QWidget* window = FMainForm->WindowHost()->Widget();
-    window->showNormal();
-    // A window manager that iconified the window keeps it off the screen
-    // until asked to activate it.
-    if (QGuiApplication::platformName() == "xcb") AskForActivation(window->winId());
-  }
+  if (FMainForm && FMainForm->HandleAllocated() && FMainForm->Visible()) FMainForm->ShowNormal();
   Fire(OnRestore, this);
 }
 

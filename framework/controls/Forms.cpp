@@ -13,12 +13,21 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/TypInfo.h"
 #include "framework/controls/ControlProperties.h"
+#include "framework/graphics/Display.h"
 
 namespace {
 
 std::function<void(TCustomForm*)>& ModalStartHook() {
   static std::function<void(TCustomForm*)> hook;
   return hook;
+}
+
+Qt::WindowStates QtWindowState(TWindowState Value) {
+  switch (Value) {
+    case TWindowState::wsMinimized: return Qt::WindowMinimized;
+    case TWindowState::wsMaximized: return Qt::WindowMaximized;
+    default: return Qt::WindowNoState;
+  }
 }
 
 void LiftSizeLimits(QWidget* Window) {
@@ -225,15 +234,57 @@ void TCustomForm::SetWindowState(TWindowState Value) {
     FWindowState = Value;
     return;
   }
-  QWidget* widget = WindowHost()->Widget();
-  switch (Value) {
-    case TWindowState::wsMinimized: widget->showMinimized(); break;
-    case TWindowState::wsMaximized: widget->showMaximized(); break;
-    case TWindowState::wsNormal: widget->showNormal(); break;
-  }
+  if (Value == TWindowState::wsNormal) ShowNormal();
+  else ShowInState(Value);
 }
 
-// Minimising the main window minimises the application.
+TWindowState TCustomForm::TakeWindowState(TWindowState Value) {
+  const TWindowState old = std::exchange(FWindowState, Value);
+  QWidget* window = WindowHost()->Widget();
+  const Qt::WindowStates others =
+      window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+  window->setWindowState(others | QtWindowState(Value));
+  return old;
+}
+
+// Minimised or maximised, shown.
+void TCustomForm::ShowInState(TWindowState Value) {
+  const TLiveGuard alive(this);
+  const TWindowState old = TakeWindowState(Value);
+  if (!alive || !HandleAllocated()) return;
+  WindowHost()->Widget()->setVisible(true);
+  if (alive) TellApplicationOfState(old);
+}
+
+void TCustomForm::ShowNormal() {
+  const TLiveGuard alive(this);
+  if (FFormStyle == TFormStyle::fsMDIChild) {
+    SetWindowState(TWindowState::wsNormal);
+    if (alive) Show();
+    return;
+  }
+  HandleNeeded();
+  const TWindowState old = TakeWindowState(TWindowState::wsNormal);
+  // A shown form the application's window took off the screen comes back
+  // before it is raised.
+  if (alive && Visible() && HandleAllocated()) WindowHost()->Widget()->setVisible(true);
+  if (!alive) return;
+  Show();
+  if (!alive || !HandleAllocated()) return;
+  // A window manager that iconified the window keeps it off the screen
+  // until asked to activate it.
+  if (QGuiApplication::platformName() == "xcb") AskForActivation(WindowHost()->Widget()->winId());
+  TellApplicationOfState(old);
+}
+
+// Minimising the main window minimises the application; bringing it back
+// from there restores the application.
+void TCustomForm::TellApplicationOfState(TWindowState Old) {
+  if (FWindowState == Old || Application->MainForm() != this) return;
+  if (FWindowState == TWindowState::wsMinimized) Application->Minimize();
+  else Application->Restore();
+}
+
 void TCustomForm::WMSize(TMessage& Message) {
   const TWindowState state = Message.WParam == SIZE_MINIMIZED   ? TWindowState::wsMinimized
                              : Message.WParam == SIZE_MAXIMIZED ? TWindowState::wsMaximized
@@ -243,13 +294,11 @@ void TCustomForm::WMSize(TMessage& Message) {
   QWidget* widget = HandleAllocated() ? WindowHost()->Widget() : nullptr;
   const bool hiddenAway =
       state != TWindowState::wsMinimized && widget && widget->isWindow() && !widget->isVisible();
-  const bool changed = state != FWindowState && !hiddenAway;
+  const TWindowState old = FWindowState;
   if (!hiddenAway) FWindowState = state;
   const TLiveGuard alive(this);
   TWinControl::WMSize(Message);
-  if (!alive || !changed || Application->MainForm() != this) return;
-  if (state == TWindowState::wsMinimized) Application->Minimize();
-  else Application->Restore();
+  if (alive) TellApplicationOfState(old);
 }
 
 void TCustomForm::CMTextChanged(TMessage& Message) {

@@ -96,6 +96,11 @@ public:
   void Previous();
 
   void Show();
+  // Shows the form in the normal state (neither minimised nor maximised) and
+  // makes it the active window, from wherever it was: hidden, minimised,
+  // maximised, or taken off the screen with the application's window (into
+  // the tray). Setting WindowState to wsNormal on a shown form does this.
+  void ShowNormal();
   // Asks OnCloseQuery, then OnClose decides: hide (the default), free,
   // minimise or refuse. Closing the main form ends the application; closing a
   // modal form answers mrCancel.
@@ -177,6 +182,15 @@ private:
   void NotifyFocusMove(const std::vector<TWinControl*>& Controls, const std::vector<TLiveGuard>& Alive, unsigned Msg);
   friend class TMDIClient;
   void PlaceOnFirstShow();
+  // The window takes a state the program gives it. The form holds the state
+  // first, so that the window's report of it on the way changes nothing:
+  // the application hears of its main window going into or out of the
+  // minimised state only once the window shows it (ShowInState), and what
+  // its handlers do then, such as hiding the window in the tray, stays.
+  // Answers the state the form had.
+  TWindowState TakeWindowState(TWindowState Value);
+  void ShowInState(TWindowState Value);
+  void TellApplicationOfState(TWindowState Old);
   void ShowMenu();
   // Hides a modal form at the end of its loop, asking CloseQuery and OnClose.
   void CloseModal();

@@ -10,6 +10,7 @@
 #include "framework/core/Encoding.h"
 #include "framework/controls/MessageForm.h"
 #include "MotifHints.h"
+#include "WindowEvents.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
@@ -663,5 +664,49 @@ TEST(BorderIconsOnScreen, OnlyASingleOrSizeableBorderAsksForMinimiseAndMaximise)
     EXPECT_EQ(hints->MaximizeButton(), c.Buttons) << title;
     EXPECT_EQ(hints->MayMinimize(), c.Buttons) << title;
     EXPECT_EQ(hints->MayMaximize(), c.Buttons) << title;
+  }
+}
+
+// A form shown the first time goes onto the screen in one map, whatever its
+// border, style or place: its window kind and its size limits are in place
+// before the window is first mapped. Set afterwards, they take the window
+// off the screen and map it anew, which a window manager still taking the
+// window in may answer by withdrawing it.
+TEST(FirstShowOnScreen, AFormIsMappedOnceAndNeverUnmappedOnTheWay) {
+  using enum TFormBorderStyle;
+  const struct {
+    TFormBorderStyle Border;
+    TFormStyle Style;
+    TPosition Position;
+  } cases[] = {
+      {bsSizeable, TFormStyle::fsNormal, TPosition::poDesigned},
+      {bsSingle, TFormStyle::fsNormal, TPosition::poDesigned},
+      {bsDialog, TFormStyle::fsNormal, TPosition::poScreenCenter},
+      {bsToolWindow, TFormStyle::fsNormal, TPosition::poDesigned},
+      {bsSizeToolWin, TFormStyle::fsStayOnTop, TPosition::poDesigned},
+      {bsNone, TFormStyle::fsNormal, TPosition::poDesigned},
+      {bsSizeable, TFormStyle::fsStayOnTop, TPosition::poScreenCenter},
+  };
+  const auto story = [](const std::vector<TWindowEvents::TEvent>& Events) {
+    std::string text;
+    for (const TWindowEvents::TEvent event : Events) text += event == TWindowEvents::TEvent::Mapped ? "mapped " : "unmapped ";
+    return text;
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    const String title = "First show " + std::to_string(++number);
+    SCOPED_TRACE(title);
+    TWindowEvents events;
+    ASSERT_TRUE(events.Listening());
+    TForm form(nullptr);
+    form.SetCaption(title);
+    form.SetBorderStyle(c.Border);
+    form.SetFormStyle(c.Style);
+    form.SetPosition(c.Position);
+    form.SetBounds(70, 60, 220, 140);
+    form.Show();
+    ASSERT_TRUE(TXDriver().WaitUntilShown(&form));
+    Application->ProcessMessages();
+    EXPECT_EQ(story(events.Of(title)), "mapped ");
   }
 }
