@@ -75,10 +75,16 @@ void TWindowEvents::Heard(void* Event) {
   Display* x = X(FWatch);
   const XEvent& event = *static_cast<XEvent*>(Event);
   switch (event.type) {
-    case CreateNotify:
-      // Its own maps and unmaps, wherever a window manager puts it.
-      XSelectInput(x, event.xcreatewindow.window, StructureNotifyMask);
+    case CreateNotify: {
+      // Its own maps and unmaps, wherever a window manager puts it. A map
+      // the server made before it heard this ask is told of here.
+      const Window window = event.xcreatewindow.window;
+      XSelectInput(x, window, StructureNotifyMask);
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(x, window, &attributes) && attributes.map_state != IsUnmapped)
+        Record(window, TEvent::Mapped, false);
       return;
+    }
     case PropertyNotify: {
       if (event.xproperty.atom != FMarkAtom) return;
       const std::lock_guard lock(FLock);
@@ -89,20 +95,23 @@ void TWindowEvents::Heard(void* Event) {
     case MapNotify:
     case UnmapNotify: {
       const Window window = event.type == MapNotify ? event.xmap.window : event.xunmap.window;
-      const TEvent kind = event.type == MapNotify ? TEvent::Mapped : TEvent::Unmapped;
-      const std::string title = TitleOf(window);
-      const std::lock_guard lock(FLock);
-      // A child of the root is told of twice, through the root and through
-      // itself, one notice after the other; a window is never mapped (or
-      // unmapped by the server) twice in a row.
-      const auto key = std::make_tuple(window, kind, event.xany.send_event != 0);
-      if (FLast.contains(window) && FLast[window] == key) return;
-      FLast[window] = key;
-      FEvents.emplace_back(title, kind);
+      Record(window, event.type == MapNotify ? TEvent::Mapped : TEvent::Unmapped, event.xany.send_event != 0);
       return;
     }
     default: return;
   }
+}
+
+// A child of the root is told of twice, through the root and through
+// itself, one notice after the other; a window is never mapped (or unmapped
+// by the server) twice in a row.
+void TWindowEvents::Record(unsigned long Window, TEvent Kind, bool Sent) {
+  const std::string title = TitleOf(Window);
+  const std::lock_guard lock(FLock);
+  const auto key = std::make_tuple(Window, Kind, Sent);
+  if (FLast.contains(Window) && FLast[Window] == key) return;
+  FLast[Window] = key;
+  FEvents.emplace_back(title, Kind);
 }
 
 std::string TWindowEvents::TitleOf(unsigned long Window) {

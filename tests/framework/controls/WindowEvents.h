@@ -35,6 +35,8 @@ public:
 private:
   void Listen();
   void Heard(void* Event);
+  // Sent: the program's own notice (an unmap that withdraws its window).
+  void Record(unsigned long Window, TEvent Kind, bool Sent);
   // The window's title, remembered from when it was last read.
   std::string TitleOf(unsigned long Window);
 
