@@ -264,6 +264,7 @@ void TCustomForm::ShowNormal() {
     return;
   }
   HandleNeeded();
+  if (!alive || !HandleAllocated()) return;
   const TWindowState old = TakeWindowState(TWindowState::wsNormal);
   // A shown form the application's window took off the screen comes back
   // before it is raised.
