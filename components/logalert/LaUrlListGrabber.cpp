@@ -52,26 +52,17 @@ TLaCustomUrlGrabber::TLaCustomUrlGrabber(TComponent* AOwner)
 TLaCustomUrlGrabber::~TLaCustomUrlGrabber() {
   // A grabber that was not made with new (a member, a local) ends its runs
   // here, with what is left of it.
-  if (!FFreeing) {
-    FFreeing = true;
-    EndRuns(true);
-  }
+  TLaCustomUrlGrabber::BeforeDestruction();
   // A handler of those last events may have started a run again: it goes
   // without a word.
   if (FWorker) WaitForRunEnd(true);
 }
 
-void TLaCustomUrlGrabber::operator delete(TLaCustomUrlGrabber* Grabber, std::destroying_delete_t) {
-  if (Grabber->FFreeing) return;
-  Grabber->FFreeing = true;
-  Grabber->EndRuns(true);
-  Grabber->~TLaCustomUrlGrabber();
-  ::operator delete(Grabber);
+void TLaCustomUrlGrabber::BeforeDestruction() {
+  if (FFreeing) return;
+  FFreeing = true;
+  EndRuns(true);
 }
-
-void* TLaCustomUrlGrabber::operator new(std::size_t Size) { return ::operator new(Size); }
-
-void TLaCustomUrlGrabber::operator delete(void* Memory) { ::operator delete(Memory); }
 
 void TLaCustomUrlGrabber::SetUrl(const String& Value) {
   if (Status() != TLaGrabberStatus::Stopped) throw EGrabberNotStopped();

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <vector>
 
 #include "components/logalert/LaComponentBase.h"
@@ -141,17 +140,12 @@ class TLaCustomUrlGrabber : public TLaComponent, public TLaUrlGrabberSettings {
 public:
   explicit TLaCustomUrlGrabber(TComponent* AOwner);
   // Freeing a grabber stops it as Stop does, its remaining events firing
-  // while the whole grabber is still there (delete goes through the
-  // grabber's own operator delete), unless its owner at the run's start is
-  // being destroyed: the owner's handlers would reach an owner half gone,
-  // so the run then ends without a word. An event handler may free the
-  // grabber, also while it is being freed (that second free is a wish
-  // already granted).
+  // while the whole grabber is still there (before its destructors run),
+  // unless its owner at the run's start is being destroyed: the owner's
+  // handlers would reach an owner half gone, so the run then ends without a
+  // word. An event handler may free the grabber, also while it is being
+  // freed (that second free is a wish already granted).
   ~TLaCustomUrlGrabber() override;
-  static void operator delete(TLaCustomUrlGrabber* Grabber, std::destroying_delete_t);
-  // The allocation that pairs with it.
-  static void* operator new(std::size_t Size);
-  static void operator delete(void* Memory);
 
   // Class answers: what the grabber handles, how it names itself, its worker
   // and its default-property set (none here).
@@ -203,6 +197,7 @@ public:
 
 protected:
   friend class TLaCustomUrlGrabberThread;
+  void BeforeDestruction() override;
   virtual void NotifyStatusChange(int Status);
   // After a handler of the running download's event: false when it stopped,
   // restarted or freed this grabber, so that the event's further handlers

@@ -87,10 +87,12 @@ TComponent::~TComponent() {
 }
 
 void TComponent::operator delete(TComponent* Component, std::destroying_delete_t) {
-  if (Component->FComponentState.Contains(TComponentStateFlag::csDestroying)) return;
+  if (Component->FFreeing || Component->FComponentState.Contains(TComponentStateFlag::csDestroying)) return;
+  Component->FFreeing = true;
   // The memory starts at the most derived object, which may put another
   // base before this one.
   void* memory = dynamic_cast<void*>(Component);
+  Component->BeforeDestruction();
   Component->Destroying();
   Component->~TComponent();
   ::operator delete(memory);

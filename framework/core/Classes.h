@@ -254,6 +254,10 @@ protected:
   // For a descendant whose destructor calls out: one on the stack or inside
   // another object is marked only here (freeing one marks it already).
   void Destroying();
+  // Runs as a free begins, while the component still counts as whole: one
+  // whose going must call out as itself (a transfer's last events) does so
+  // here. A handler that frees the component again meanwhile is ignored.
+  virtual void BeforeDestruction() {}
 
 private:
   friend class TReader;
@@ -268,6 +272,7 @@ private:
   String FName;
   std::intptr_t FTag = 0;
   TComponentState FComponentState;
+  bool FFreeing = false;  // a free has begun
   std::vector<TComponent*> FComponents;  // each one's Owner; it leaves as it goes
   std::unordered_map<String, TComponent*> FNamed;
   std::vector<TComponent*> FFreeNotifies;  // each one told of the other's going leaves both lists
