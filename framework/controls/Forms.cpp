@@ -265,6 +265,10 @@ void TCustomForm::ShowNormal() {
   }
   HandleNeeded();
   if (!alive || !HandleAllocated()) return;
+  // A window minimised and then taken off the screen keeps its mark to start
+  // iconic: Qt maps it again before it clears the mark, or never clears it
+  // once it counts the hidden window as normal.
+  if (QGuiApplication::platformName() == "xcb") MarkToStartNormal(WindowHost()->Widget()->internalWinId());
   const TWindowState old = TakeWindowState(TWindowState::wsNormal);
   // A shown form the application's window took off the screen comes back
   // before it is raised.

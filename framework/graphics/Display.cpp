@@ -15,6 +15,7 @@
 // Last: Xlib defines macros (None, Bool, Status) that would clash with names above.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 int DisplayColorDepth() {
@@ -165,6 +166,21 @@ void AskForActivation(unsigned long Window) {
   request.xclient.data.l[1] = CurrentTime;
   XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
   XFlush(x);
+}
+
+void MarkToStartNormal(unsigned long Window) {
+  Display* x = XServer();
+  if (!x || !Window) return;
+  XWMHints* hints = XGetWMHints(x, Window);
+  if (!hints) return;
+  if ((hints->flags & StateHint) && hints->initial_state == IconicState) {
+    hints->initial_state = NormalState;
+    XSetWMHints(x, Window, hints);
+  }
+  XFree(hints);
+  // This is not Qt's connection: the mark must be on the window before Qt
+  // asks for the map.
+  XSync(x, False);
 }
 
 // ---------------------------------------------------------------------------

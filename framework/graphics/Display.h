@@ -23,6 +23,12 @@ bool WindowSystemReachable();
 // the manager iconified comes back then. Nothing without an X server.
 void AskForActivation(unsigned long Window);
 
+// Marks a top-level window (its native id) to be mapped in the normal state
+// the next time it is shown: a window minimised and then taken off the
+// screen keeps the mark to start iconic, and a window manager would map it
+// iconic again. Nothing without an X server.
+void MarkToStartNormal(unsigned long Window);
+
 // The desktop's screen saver and keyboard settings, answered in the scales of
 // the system the components were made for. They come from the X server when
 // one can be reached ($DISPLAY); without one the screen saver is off, the

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/TrayIcon.h"
 #include "framework/controls/WinApi.h"
+#include "WindowEvents.h"
 #include "support/GuiTestSupport.h"
 #include "support/TrayManager.h"
 #include "support/XDriver.h"
@@ -102,7 +106,10 @@ struct ApplicationWindowOnScreen : testing::Test {
 // Each way the program minimises the main window takes it into the tray,
 // withdrawn from the screen (not iconified on the task bar); the icon's
 // click brings it back in the normal state, on the screen, active, as the
-// window system shows it, and the icon leaves.
+// window system shows it, and the icon leaves. On the way back the window
+// manager never takes the window in as iconic: the program would hear of
+// its main window minimised and go back to the tray, unless the manager
+// heeded the ask to activate the window soon enough.
 TEST_F(ApplicationWindowOnScreen, AWindowRestoredFromTheTrayComesBackNormal) {
   ASSERT_TRUE(Area.Ready());
   const struct {
@@ -116,6 +123,8 @@ TEST_F(ApplicationWindowOnScreen, AWindowRestoredFromTheTrayComesBackNormal) {
   };
   TXDriver user;
   const bool managed = user.ManagerRuns();
+  TWindowEvents events;
+  ASSERT_TRUE(events.Listening());
   for (const auto& way : ways) {
     SCOPED_TRACE(way.Way);
     TForm* main = nullptr;
@@ -134,6 +143,7 @@ TEST_F(ApplicationWindowOnScreen, AWindowRestoredFromTheTrayComesBackNormal) {
     EXPECT_TRUE(user.WaitFor([&] { return !Viewable(user, window) && !ManagedState(user, window); }))
         << "withdrawn from the screen and the task bar";
 
+    const size_t beforeRestore = events.Of("Goes to the tray").size();
     ClickIcon(user, *icon);
     EXPECT_TRUE(user.WaitFor([&] {
       window = user.WindowOf(main);
@@ -144,6 +154,9 @@ TEST_F(ApplicationWindowOnScreen, AWindowRestoredFromTheTrayComesBackNormal) {
     EXPECT_FALSE(IsIconic(main->Handle()));
     EXPECT_EQ(Screen->ActiveForm(), main);
     EXPECT_TRUE(Area.WaitUntilEmpty()) << "the icon left the notification area";
+    const std::vector<TWindowEvents::TEvent> seen = events.Of("Goes to the tray");
+    const std::string back = TWindowEvents::Story({seen.begin() + std::min(beforeRestore, seen.size()), seen.end()});
+    EXPECT_EQ(back.find("iconic"), std::string::npos) << "never iconic on the way back: " << back;
   }
 }
 

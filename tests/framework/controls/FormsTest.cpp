@@ -687,11 +687,6 @@ TEST(FirstShowOnScreen, AFormIsMappedOnceAndNeverUnmappedOnTheWay) {
       {bsNone, TFormStyle::fsNormal, TPosition::poDesigned},
       {bsSizeable, TFormStyle::fsStayOnTop, TPosition::poScreenCenter},
   };
-  const auto story = [](const std::vector<TWindowEvents::TEvent>& Events) {
-    std::string text;
-    for (const TWindowEvents::TEvent event : Events) text += event == TWindowEvents::TEvent::Mapped ? "mapped " : "unmapped ";
-    return text;
-  };
   int number = 0;
   for (const auto& c : cases) {
     const String title = "First show " + std::to_string(++number);
@@ -707,6 +702,6 @@ TEST(FirstShowOnScreen, AFormIsMappedOnceAndNeverUnmappedOnTheWay) {
     form.Show();
     ASSERT_TRUE(TXDriver().WaitUntilShown(&form));
     Application->ProcessMessages();
-    EXPECT_EQ(story(events.Of(title)), "mapped ");
+    EXPECT_EQ(TWindowEvents::Story(events.Of(title)), "mapped ");
   }
 }

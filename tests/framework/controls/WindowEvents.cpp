@@ -7,6 +7,7 @@
 // Last: Xlib defines macros (None, Bool, Status) that clash with names above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -43,6 +44,7 @@ TWindowEvents::TWindowEvents() : FWatch(XOpenDisplay(nullptr)), FPoke(XOpenDispl
   XSetErrorHandler(IgnoreErrors);
   Display* x = X(FWatch);
   FMarkAtom = XInternAtom(x, "VORNAXIS_WINDOW_EVENTS_MARK", False);
+  FStateAtom = XInternAtom(x, "WM_STATE", False);
   // New windows and the maps and unmaps of the root's children (before a
   // window manager takes a window into its frame), and the marks.
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask | PropertyChangeMask);
@@ -79,13 +81,16 @@ void TWindowEvents::Heard(void* Event) {
       // Its own maps and unmaps, wherever a window manager puts it. A map
       // the server made before it heard this ask is told of here.
       const Window window = event.xcreatewindow.window;
-      XSelectInput(x, window, StructureNotifyMask);
+      XSelectInput(x, window, StructureNotifyMask | PropertyChangeMask);
       XWindowAttributes attributes;
       if (XGetWindowAttributes(x, window, &attributes) && attributes.map_state != IsUnmapped)
         Record(window, TEvent::Mapped, false);
       return;
     }
     case PropertyNotify: {
+      if (event.xproperty.atom == FStateAtom && event.xproperty.state == PropertyNewValue &&
+          IconicNow(event.xproperty.window))
+        Record(event.xproperty.window, TEvent::Iconic, false);
       if (event.xproperty.atom != FMarkAtom) return;
       const std::lock_guard lock(FLock);
       ++FMarksHeard;
@@ -112,6 +117,23 @@ void TWindowEvents::Record(unsigned long Window, TEvent Kind, bool Sent) {
   if (FLast.contains(Window) && FLast[Window] == key) return;
   FLast[Window] = key;
   FEvents.emplace_back(title, Kind);
+}
+
+// ICCCM's WM_STATE: its first number is 3 for iconic.
+bool TWindowEvents::IconicNow(unsigned long Window) {
+  Display* x = X(FWatch);
+  Atom actual = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool iconic = false;
+  if (XGetWindowProperty(x, Window, FStateAtom, 0, 2, False, FStateAtom, &actual, &format, &items, &after, &data) ==
+          Success &&
+      data) {
+    iconic = format == 32 && items > 0 && reinterpret_cast<unsigned long*>(data)[0] == IconicState;
+    XFree(data);
+  }
+  return iconic;
 }
 
 std::string TWindowEvents::TitleOf(unsigned long Window) {
@@ -142,4 +164,11 @@ std::vector<TWindowEvents::TEvent> TWindowEvents::Of(const std::string& Title) {
   for (const auto& [title, kind] : FEvents)
     if (title == Title) events.push_back(kind);
   return events;
+}
+
+std::string TWindowEvents::Story(const std::vector<TEvent>& Events) {
+  std::string text;
+  for (const TEvent event : Events)
+    text += event == TEvent::Mapped ? "mapped " : event == TEvent::Unmapped ? "unmapped " : "iconic ";
+  return text;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // What the X server tells of the program's top-level windows being mapped
 // and unmapped (shown and taken off the screen, or withdrawn), as a window
-// manager hears it. A connection of its own on a thread of its own listens
-// from the moment it is made, so nothing is missed while the test's thread
-// runs the program; every window made meanwhile is followed, inside a
-// window manager's frame too. The X headers stay in the source.
+// manager hears it, and of a window manager marking them iconic. A
+// connection of its own on a thread of its own listens from the moment it
+// is made, so nothing is missed while the test's thread runs the program;
+// every window made meanwhile is followed, inside a window manager's frame
+// too. The X headers stay in the source.
 
 #include <atomic>
 #include <condition_variable>
@@ -17,7 +18,8 @@
 
 class TWindowEvents {
 public:
-  enum class TEvent { Mapped, Unmapped };
+  // Iconic: the window manager set the window's WM_STATE to iconic.
+  enum class TEvent { Mapped, Unmapped, Iconic };
 
   TWindowEvents();
   ~TWindowEvents();
@@ -31,18 +33,22 @@ public:
   // call has been heard (an unmap the program asks for to withdraw its
   // window counts as well as the server's own).
   std::vector<TEvent> Of(const std::string& Title);
+  // The events in words, each followed by a space: "mapped unmapped ".
+  static std::string Story(const std::vector<TEvent>& Events);
 
 private:
   void Listen();
   void Heard(void* Event);
   // Sent: the program's own notice (an unmap that withdraws its window).
   void Record(unsigned long Window, TEvent Kind, bool Sent);
+  bool IconicNow(unsigned long Window);
   // The window's title, remembered from when it was last read.
   std::string TitleOf(unsigned long Window);
 
   void* FWatch = nullptr;  // the listening thread's connection
   void* FPoke = nullptr;   // the caller's, to mark how far the server got
   unsigned long FMarkAtom = 0;
+  unsigned long FStateAtom = 0;
   long FMarksSent = 0;
   std::mutex FLock;
   std::condition_variable FMarkHeard;
