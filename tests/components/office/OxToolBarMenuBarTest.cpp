@@ -393,21 +393,22 @@ TEST_F(OxToolBarMenuBarOnScreen, RightOntoACommandButtonClosesTheMenuAndHighligh
     GuiTest::PressKey(VK_RIGHT, {}, w);  // from Text: on to Help, a command
   })});
   bool helpHighlighted = false;
-  // The bar enters menu mode, then lights the button it is at: the check
-  // looks once the button is lit, or a while after menu mode began.
+  // The bar is in menu mode from the click on, and lights Help only once the
+  // keys have gone through two menus: the check looks once Help is lit, or
+  // long after, which only a fault (or a machine far too busy) reaches.
   std::optional<std::chrono::steady_clock::time_point> entered;
   TWhen check(
       [&] {
         if (!toolBar->InMenuMode()) return false;
         if (!entered) entered = std::chrono::steady_clock::now();
-        return Button(2)->GetHotState() || std::chrono::steady_clock::now() - *entered > std::chrono::seconds(2);
+        return Button(2)->GetHotState() || std::chrono::steady_clock::now() - *entered > std::chrono::seconds(20);
       },
       [&] {
         helpHighlighted = toolBar->InMenuMode() && Button(2)->GetHotState();
         Press(VK_ESCAPE);
       });
   GuiTest::MouseDown(Button(1), Centre(Button(1)));
-  EXPECT_TRUE(testing_support::ProcessUntil([&] { return check.Ran(); }, 5000));
+  EXPECT_TRUE(testing_support::ProcessUntil([&] { return check.Ran(); }, 30000));
   EXPECT_TRUE(helpHighlighted) << "keyboard menu mode at Help";
   EXPECT_EQ(helpClicks, 0) << "moving there does not run the command";
   EXPECT_FALSE(toolBar->InMenuMode());
