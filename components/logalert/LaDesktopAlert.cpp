@@ -263,13 +263,17 @@ TLaDesktopAlert::TLaDesktopAlert(TComponent* AOwner) : TLaCommonDialogP(AOwner) 
 }
 
 // The window outlives the alert until its messages are processed: it hears
-// nothing more of the alert.
+// nothing more of the alert. Closing it runs its own handlers (its
+// OnCloseQuery, its OnHide), which may free it: then nothing is left to
+// release.
 TLaDesktopAlert::~TLaDesktopAlert() {
   Destroying();
   if (FAutoFree && Owner()) Owner()->RemoveComponent(this);
+  if (FAlertWindow) {
+    UnbindWindow(FAlertWindow);
+    if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
+  }
   if (TLaFormDesktopAlert* window = std::exchange(FAlertWindow, nullptr).Get()) {
-    if (window->IsOnScreen()) window->Close();
-    UnbindWindow(window);
     Stack()->Remove(window);
     RemoveComponent(window);
     window->Release();

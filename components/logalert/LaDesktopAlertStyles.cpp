@@ -66,14 +66,19 @@ void TLaCustomDesktopAlertStyleHandler::AssignFrom(const TPersistent* Source) {
   SetDisplayDuration(other->FDisplayDuration);
 }
 
+// Beginning the show shows the window, whose show handling fires the
+// alert's showing events: a handler there may free the alert and this
+// handler with it, or change the alert's style, which frees the handler.
 void TLaCustomDesktopAlertStyleHandler::Run(TLaAlertPhase Phase, unsigned Interval,
                                             void (TLaCustomDesktopAlertStyleHandler::*Tick)()) {
   FTimer->SetEnabled(false);
   FTimer->SetOnTimer([this, Tick](TObject*) { (this->*Tick)(); });
   FTimer->SetInterval(Interval);
   FCounter = 0;
+  const TLiveGuard alive(this);
   if (Phase == TLaAlertPhase::apShowing) BeginShow();
   if (Phase == TLaAlertPhase::apHiding) BeginHide();
+  if (!alive) return;
   FPhase = Phase;
   FTimer->SetEnabled(true);
 }

@@ -836,28 +836,68 @@ TEST(LaDesktopAlertStreaming, AFormOfFrameworkLabelsImagesAndActionsReadsBack) {
 // The alert's events walked as call outs: an alert owned by the form, shown,
 // whose handler frees the alert, its window or the form, or sets its own
 // event to another while it runs.
+// Call outs only the walk fires, as they end the alert or start its
+// showing behind its back: freeing the alert closes its window (the
+// window's OnHide and OnCloseQuery run), and the style handler shows the
+// closed window again (the alert's showing events run).
+std::vector<TAlertEvents::TCase> AlertGoingAndShowingCases() {
+  using TCase = TAlertEvents::TCase;
+  const TAlertEvents::TFire freeTheAlert = [](TLaDesktopAlert* a, const bool&) { delete a; };
+  // The window as it was shown: a handler that sets its event again does so
+  // while the alert goes, which no longer hands its window out.
+  const auto window = std::make_shared<TLaFormDesktopAlert*>();
+  const auto keepWindow = [window](TLaDesktopAlert* a) { *window = a->AlertWindow(); };
+  std::vector<TCase> cases = {
+      {"the window's OnHide as freeing the alert closes it",
+       [window](TLaDesktopAlert*, const TNotifyEvent& act) { (*window)->OnHide = act; }, freeTheAlert, keepWindow},
+      {"the window's OnCloseQuery as freeing the alert closes it",
+       [window](TLaDesktopAlert*, const TNotifyEvent& act) { Relay((*window)->OnCloseQuery, act); }, freeTheAlert,
+       keepWindow},
+  };
+  using TEvent = TNotifyEvent TLaDesktopAlert::*;
+  const std::pair<const char*, TEvent> showing[] = {
+      {"OnShowing as the style handler shows the closed window again", &TLaDesktopAlert::OnShowing},
+      {"OnShow as the style handler shows the closed window again", &TLaDesktopAlert::OnShow},
+      {"OnShown as the style handler shows the closed window again", &TLaDesktopAlert::OnShown},
+  };
+  for (const auto& [name, event] : showing)
+    cases.push_back({name, [event](TLaDesktopAlert* a, const TNotifyEvent& act) { a->*event = act; },
+                     [](TLaDesktopAlert* a, const bool&) { a->StyleOptions()->StartShow(); },
+                     [](TLaDesktopAlert* a) { a->AlertWindow()->Close(); }});
+  return cases;
+}
+
 struct TAlertScene : TFreeingForm {
   TAlertEvents Events;
+  std::vector<TAlertEvents::TCase> GoingAndShowing = AlertGoingAndShowingCases();
 };
 
 std::vector<TCallOutOn<TAlertScene>> AlertCallOuts() {
+  using TCases = std::function<const std::vector<TAlertEvents::TCase>&(TAlertScene&)>;
+  const TCases events = [](TAlertScene& S) -> const std::vector<TAlertEvents::TCase>& { return S.Events.Cases; };
+  const TCases goingAndShowing = [](TAlertScene& S) -> const std::vector<TAlertEvents::TCase>& {
+    return S.GoingAndShowing;
+  };
   std::vector<TCallOutOn<TAlertScene>> callOuts;
   const TAlertEvents named;
-  for (std::size_t index = 0; index < named.Cases.size(); ++index)
-    callOuts.push_back({named.Cases[index].Handler, [index](TAlertScene& S) {
-                          auto* alert = new TLaDesktopAlert(S.Form.get());
-                          alert->SetHeaderText("Mods found");
-                          alert->SetMessageText("2 new mods were found");
-                          S.Show();
-                          alert->Execute();
-                          const TAlertEvents::TCase& c = S.Events.Cases[index];
-                          return TCallOutSetUp{{{"the alert", alert}, {"its window", alert->AlertWindow()}},
-                                               [&c, alert, prepared = std::make_shared<bool>(false)](TNotifyEvent Free) {
-                                                 if (!std::exchange(*prepared, true) && c.Prepare) c.Prepare(alert);
-                                                 c.Bind(alert, Free);
-                                               },
-                                               [&S, &c, alert] { c.Fire(alert, S.Freed); }};
-                        }});
+  const std::pair<std::vector<TAlertEvents::TCase>, TCases> lists[] = {{named.Cases, events},
+                                                                       {AlertGoingAndShowingCases(), goingAndShowing}};
+  for (const auto& [cases, casesOf] : lists)
+    for (std::size_t index = 0; index < cases.size(); ++index)
+      callOuts.push_back({cases[index].Handler, [index, casesOf](TAlertScene& S) {
+                            auto* alert = new TLaDesktopAlert(S.Form.get());
+                            alert->SetHeaderText("Mods found");
+                            alert->SetMessageText("2 new mods were found");
+                            S.Show();
+                            alert->Execute();
+                            const TAlertEvents::TCase& c = casesOf(S)[index];
+                            return TCallOutSetUp{{{"the alert", alert}, {"its window", alert->AlertWindow()}},
+                                                 [&c, alert, prepared = std::make_shared<bool>(false)](TNotifyEvent Free) {
+                                                   if (!std::exchange(*prepared, true) && c.Prepare) c.Prepare(alert);
+                                                   c.Bind(alert, Free);
+                                                 },
+                                                 [&S, &c, alert] { c.Fire(alert, S.Freed); }};
+                          }});
   return callOuts;
 }
 
