@@ -461,7 +461,10 @@ void TLaDesktopAlert::MakeUserButtons() {
     button->SetImageIndex(item->ImageIndex());
     button->SetTag(item->Tag());
     button->ItemClick = item->OnClick;
-    button->OnClick = [window = FAlertWindow.Get()](TObject* Sender) { window->UserButtonClick(Sender); };
+    // The button may outlive the window: its user can take it elsewhere.
+    button->OnClick = [window = FAlertWindow](TObject* Sender) {
+      if (window) window->UserButtonClick(Sender);
+    };
     button->SetParent(FAlertWindow);
     button->FreeNotification(this);
     FUserButtons.push_back(button);

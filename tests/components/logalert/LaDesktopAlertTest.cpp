@@ -585,6 +585,24 @@ TEST_F(LaDesktopAlert, AUserButtonFreedByItsClickIsForgotten) {
   delete alert;
 }
 
+// A user button its user took onto a form of their own outlives the window
+// that made it: its click then reaches nothing of that window.
+TEST_F(LaDesktopAlert, AUserButtonTakenElsewhereOutlivesItsWindow) {
+  TForm elsewhere(nullptr);
+  TLaDesktopAlert* alert = Alert();
+  bool clicked = false;
+  alert->Buttons()->Add()->OnClick = [&](TObject*) { clicked = true; };
+  alert->Execute();
+  TLaDesktopAlertButton* button = alert->UserButtons(0);
+  alert->AlertWindow()->RemoveComponent(button);
+  elsewhere.InsertComponent(button);
+  button->SetParent(&elsewhere);
+  delete alert->AlertWindow();
+  button->Click();
+  EXPECT_FALSE(clicked);
+  delete alert;
+}
+
 // A window freed behind the alert's back: the alert forgets it, as after a
 // close that freed it, and no longer animates it.
 TEST_F(LaDesktopAlert, AWindowFreedByItsUserLeavesTheAlertWithoutOne) {
