@@ -8,6 +8,7 @@
 #include "framework/controls/ControlProperties.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/EventLoop.h"
 
 namespace {
 
@@ -494,9 +495,9 @@ void TLaDesktopAlert::LocationChanged() {
   else FLocation->SetPosition(FAlertStack->Position());
 }
 
-// Once an alert that frees itself has closed, its window takes it along
-// when the window is released; from now on the alert has no window and its
-// owner no longer lists it.
+// Once an alert that frees itself has closed, it and its window are freed
+// after the messages already queued; from now on the alert has no window,
+// the window hears nothing more of it and its owner no longer lists it.
 void TLaDesktopAlert::WindowClosed() {
   if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
   if (FLocation->Position() == P::dapCustom) {
@@ -510,11 +511,24 @@ void TLaDesktopAlert::WindowClosed() {
   if (!alive || FExecutions != executions) return;
   Stack()->Remove(FAlertWindow);
   if (!FAutoFree || !FAlertWindow) return;
-  FAlertWindow->OnClose = nullptr;
+  UnbindWindow(FAlertWindow);
   if (Owner()) Owner()->RemoveComponent(this);
-  PostMessage(FAlertWindow->Handle(), WM_LA_RELEASEALERT, reinterpret_cast<WPARAM>(FAlertWindow.Get()),
-              reinterpret_cast<LPARAM>(static_cast<TObject*>(this)));
-  FAlertWindow = nullptr;
+  ReleaseLater(std::exchange(FAlertWindow, nullptr));
+}
+
+// The release holds links that read null once their object is gone: a
+// handler of the window's own closing (its OnHide) may free the window
+// before the release comes, and the alert's user may free the alert; what
+// is left still goes.
+void TLaDesktopAlert::ReleaseLater(TLaFormDesktopAlert* Window) {
+  EventLoop::PostToMainThread(
+      [window = TWeakRef<TLaFormDesktopAlert>(Window), alert = TWeakRef<TLaDesktopAlert>(this)] {
+        if (window) {
+          if (window->Owner()) window->Owner()->RemoveComponent(window);
+          window->Release();
+        }
+        delete alert.Get();
+      });
 }
 
 void TLaDesktopAlert::WindowMoved() {

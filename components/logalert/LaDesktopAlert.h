@@ -250,6 +250,8 @@ private:
   bool ShowKeepingTheFocus();
   void LocationChanged();
   void WindowClosed();
+  // Frees the alert and Window after the messages already queued.
+  void ReleaseLater(TLaFormDesktopAlert* Window);
   void WindowMoved();
   void MessageClicked();
 

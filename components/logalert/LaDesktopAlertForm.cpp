@@ -456,13 +456,6 @@ void TLaFormDesktopAlert::Dispatch(TMessage& Message) {
         return;
       }
       break;
-    case WM_LA_RELEASEALERT:
-      if (reinterpret_cast<TLaFormDesktopAlert*>(Message.WParam) == this) {
-        if (Owner()) Owner()->RemoveComponent(this);
-        Release();
-        delete reinterpret_cast<TObject*>(Message.LParam);
-      }
-      return;
   }
   TLaExCustomForm::Dispatch(Message);
 }

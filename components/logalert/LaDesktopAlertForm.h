@@ -19,10 +19,6 @@
 
 class TLaCustomDesktopAlertStyleHandler;
 
-// The release message of an alert window: WParam the window, LParam the
-// object freed with it.
-constexpr unsigned WM_LA_RELEASEALERT = WM_USER + 1001;
-
 enum class TLaDesktopAlertButtonType {
   abtArrowLeft, abtArrowRight, abtClose, abtMaximize, abtMinimize, abtDropDown, abtDropDownChevron, abtRestore,
   abtImage

@@ -332,6 +332,33 @@ TEST_F(LaDesktopAlert, AnAlertThatFreesItselfLeavesNoReferenceBehind) {
   GuiTest::ProcessEvents();
 }
 
+// An alert that frees itself goes once its window closed, also when a
+// handler of the window's own closing (after the alert's) freed the window
+// first.
+TEST_F(LaDesktopAlert, AnAlertThatFreesItselfGoesWhateverBecameOfItsWindow) {
+  const struct {
+    const char* Closing;
+    std::function<void(TLaFormDesktopAlert* Window)> Hook;
+  } cases[] = {
+      {"a plain close", [](TLaFormDesktopAlert*) {}},
+      {"the window's OnHide freeing the window",
+       [](TLaFormDesktopAlert* w) { w->OnHide = [w](TObject*) { delete w; }; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Closing);
+    TLaDesktopAlert* alert = Alert();
+    alert->SetAutoFree(true);
+    alert->Execute();
+    TLaFormDesktopAlert* window = alert->AlertWindow();
+    const TLiveGuard alertAlive(alert), windowAlive(window);
+    c.Hook(window);
+    window->Close();
+    for (int i = 0; i < 3; ++i) GuiTest::ProcessEvents();
+    EXPECT_FALSE(alertAlive);
+    EXPECT_FALSE(windowAlive);
+  }
+}
+
 TEST_F(LaDesktopAlert, AUserButtonClickHoldsTheHideUntilItsEventReturns) {
   TLaDesktopAlert* alert = Alert();
   unsigned intervalDuringClick = 99;
