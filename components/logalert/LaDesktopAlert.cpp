@@ -164,6 +164,10 @@ void TLaDesktopAlertStack::Notification(TComponent* AComponent, TOperation Opera
   if (found != FItems.end()) RemoveAt(static_cast<size_t>(found - FItems.begin()));
 }
 
+// Moving a window reaches its window procedure, which anyone may hook: a
+// hook may show more alerts on this stack (laid out from within this
+// layout), free a window or free the stack. The windows are those standing
+// when the layout began, each while it lives.
 void TLaDesktopAlertStack::UpdatePositions() {
   if (FItems.empty()) return;
   const bool fromTop = FPosition == P::dapTopLeft || FPosition == P::dapTopRight;
@@ -172,12 +176,17 @@ void TLaDesktopAlertStack::UpdatePositions() {
   TRect work;
   GetDesktopWorkArea(work);
   int y = fromTop ? work.Top : work.Bottom;
-  for (TLaFormDesktopAlert* window : FItems) {
-    if (!window || !window->IsOnScreen()) continue;
-    if (!fromTop) y -= window->Height();
-    window->MoveAlertTo(onRight ? work.Right - window->Width() : work.Left, y);
-    if (fromTop) y += window->Height();
-  }
+  ForEachLiving(
+      std::vector<TLaFormDesktopAlert*>(FItems.begin(), FItems.end()),
+      [&](TLaFormDesktopAlert* window) {
+        if (!window->IsOnScreen()) return;
+        const int height = window->Height();
+        const TLiveGuard alive(window);
+        window->MoveAlertTo(onRight ? work.Right - window->Width() : work.Left, fromTop ? y : y - height);
+        // A window freed by its move leaves its slot to the next.
+        if (alive) y += fromTop ? height : -height;
+      },
+      this);
 }
 
 // Later windows close ranks into the gap; a window under the mouse keeps
@@ -308,8 +317,11 @@ void TLaDesktopAlert::SetAlertStack(TLaDesktopAlertStack* Value) {
   if (!ReferTo(this, FAlertStack, Value)) return;
   if (Value) FLocation->SetPosition(Value->Position());
   if (!FAlertWindow || !old->Holds(FAlertWindow) || old == Stack()) return;
+  // The old stack moves the windows left in it, whose window procedures may
+  // free this alert or its window.
+  const TLiveGuard alive(this);
   old->Remove(FAlertWindow);
-  Stack()->Add(FAlertWindow);
+  if (alive && FAlertWindow) Stack()->Add(FAlertWindow);
 }
 
 void TLaDesktopAlert::SetImages(TCustomImageList* Value) { ReferTo(this, FImages, Value); }
@@ -509,8 +521,10 @@ void TLaDesktopAlert::WindowClosed() {
   DoClose();
   // A handler that showed the alert again keeps it shown.
   if (!alive || FExecutions != executions) return;
+  // The stack moves the windows left in it, whose window procedures may
+  // free this alert or its window.
   Stack()->Remove(FAlertWindow);
-  if (!FAutoFree || !FAlertWindow) return;
+  if (!alive || !FAutoFree || !FAlertWindow) return;
   UnbindWindow(FAlertWindow);
   if (Owner()) Owner()->RemoveComponent(this);
   ReleaseLater(std::exchange(FAlertWindow, nullptr));
@@ -533,8 +547,9 @@ void TLaDesktopAlert::ReleaseLater(TLaFormDesktopAlert* Window) {
 
 void TLaDesktopAlert::WindowMoved() {
   if (FLocation->AlwaysResetPosition() || FLocation->Position() == P::dapCustom) return;
+  const TLiveGuard alive(this);
   Stack()->Remove(FAlertWindow);
-  FLocation->SetPosition(P::dapCustom);
+  if (alive) FLocation->SetPosition(P::dapCustom);
 }
 
 void TLaDesktopAlert::MessageClicked() {

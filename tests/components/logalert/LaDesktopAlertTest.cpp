@@ -127,6 +127,69 @@ TEST_F(LaDesktopAlert, ClosingTheLowestMovesTheOthersDownExceptOneUnderTheMouse)
   for (TLaDesktopAlert* alert : alerts) delete alert;
 }
 
+// The window procedure of a window the stack moves shows three more alerts
+// on the same stack, which lays them out from within its own layout: every
+// window ends in its slot from the new corner.
+TEST_F(LaDesktopAlert, AMoveThatShowsMoreAlertsLeavesEveryWindowInItsSlot) {
+  TLaDesktopAlert* shown[] = {Alert(), Alert()};
+  for (TLaDesktopAlert* alert : shown) alert->Execute();
+  TLaDesktopAlert* more[] = {Alert(), Alert(), Alert()};
+  TLaFormDesktopAlert* first = shown[0]->AlertWindow();
+  const TWndMethod original = first->WindowProc;
+  bool showedMore = false;
+  first->WindowProc = [&](TMessage& Message) {
+    original(Message);
+    if (Message.Msg != WM_MOVE || std::exchange(showedMore, true)) return;
+    for (TLaDesktopAlert* alert : more) alert->Execute();
+  };
+  DesktopAlertStack()->SetPosition(P::dapTopLeft);
+  DesktopAlertStack()->UpdatePositions();
+  first->WindowProc = original;
+  ASSERT_TRUE(showedMore);
+  ASSERT_EQ(DesktopAlertStack()->Count(), 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(DesktopAlertStack()->Items(i)->BoundsRect().TopLeft(),
+              TPoint(Work.Left, Work.Top + i * LaAlertDefaultHeight))
+        << i;
+}
+
+// As a window leaves the stack (closed, moved by its user, taken to another
+// stack) the stack moves the windows above it down: the window procedure
+// of one of them, which anyone may hook, may free the alert that left.
+TEST_F(LaDesktopAlert, AWindowTheStackMovesMayFreeTheAlertThatLeftIt) {
+  const struct {
+    const char* Leaving;
+    std::function<void(TLaDesktopAlert*)> Leave;
+  } cases[] = {
+      {"closed", [](TLaDesktopAlert* a) { a->AlertWindow()->Close(); }},
+      {"moved by its user",
+       [](TLaDesktopAlert* a) {
+         a->Location()->SetAlwaysResetPosition(false);
+         TLaFormDesktopAlert* w = a->AlertWindow();
+         w->SetBounds(w->Left() - 30, w->Top() - 30, w->Width(), w->Height());
+       }},
+      {"taken to another stack",
+       [this](TLaDesktopAlert* a) { a->SetAlertStack(new TLaDesktopAlertStack(Owner.get())); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Leaving);
+    TLaDesktopAlert* leaving = Alert();
+    leaving->Execute();
+    TLaDesktopAlert* other = Alert();
+    other->Execute();
+    TLaFormDesktopAlert* moved = other->AlertWindow();
+    bool freed = false;
+    moved->WindowProc = [&, original = moved->WindowProc](TMessage& Message) {
+      original(Message);
+      if (Message.Msg == WM_MOVE && !std::exchange(freed, true)) delete leaving;
+    };
+    c.Leave(leaving);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(TopLeft(other), TPoint(Work.Right - LaAlertDefaultWidth, Work.Bottom - LaAlertDefaultHeight));
+    delete other;
+  }
+}
+
 TEST_F(LaDesktopAlert, TheAlertFadesInStaysAndFadesOutStepByStep) {
   TLaDesktopAlert* alert = Alert();
   int closed = 0;
