@@ -132,6 +132,12 @@ void TSDCTaskDlgRadioButton::SetDialogDefaultId(int Value) const { Dialog()->Set
 TSDCTaskDlgButtons::TSDCTaskDlgButtons(TSDCTaskDialog* ADialog, TItemFactory AFactory)
     : TCollection(std::move(AFactory), ADialog), FDialog(ADialog) {}
 
+std::vector<TSDCTaskDlgBaseButton*> TSDCTaskDlgButtons::ItemList() const {
+  std::vector<TSDCTaskDlgBaseButton*> items;
+  for (int i = 0; i < Count(); ++i) items.push_back(Items(i));
+  return items;
+}
+
 std::vector<TSDCTaskDialogButton> TSDCTaskDlgButtons::BuildButtonArray() const {
   std::vector<TSDCTaskDialogButton> entries;
   for (int i = 0; i < Count(); ++i) entries.push_back({Items(i)->ButtonId(), Items(i)->Caption().c_str()});
@@ -278,8 +284,8 @@ TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
 // hears that its callback is gone before the component's memory is.
 TSDCTaskDialog::~TSDCTaskDialog() {
   Destroying();
-  for (HWND window : FRunWindows)
-    if (window) SendMessage(window, TDM_CALLBACK_GONE, 0, 0);
+  for (const TRunWindow& run : FRunWindows)
+    if (TWinControl* window = run.Window) window->Perform(TDM_CALLBACK_GONE, 0, 0);
   delete FButtons.Held();
   delete FRadioButtons.Held();
   delete FProgressBar.Held();
@@ -408,15 +414,16 @@ bool TSDCTaskDialog::ExecuteFor(HWND Parent) {
   int radio = FSelectedRadioButton;
   bool verification = FVerificationChecked;
   // The arrays live only for this call; the dialog is gone when it returns.
-  // A run inside another gives the open dialog back to the outer one.
+  // A run inside another gives the open dialog back to the outer one (none
+  // when a handler freed it).
   const TScopeExit forget([this, &alive] {
     if (!alive) return;
     FRunWindows.pop_back();
     FConfig.Buttons = nullptr;
     FConfig.RadioButtons = nullptr;
-    FDialogWindow = FRunWindows.empty() ? nullptr : FRunWindows.back();
+    FDialogWindow = FRunWindows.empty() ? nullptr : FRunWindows.back().Window.Get();
   });
-  FRunWindows.push_back(nullptr);
+  FRunWindows.push_back({});
   const int result = TaskDialogIndirect(&FConfig, &pressed, &radio, &verification);
   if (!alive) return false;
   FPressedButton = pressed;
@@ -426,8 +433,9 @@ bool TSDCTaskDialog::ExecuteFor(HWND Parent) {
 }
 
 LRESULT TSDCTaskDialog::SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
-  if (!FDialogWindow) return -1;
-  return SendMessage(FDialogWindow, Msg, WParam, LParam);
+  TWinControl* window = FDialogWindow;
+  if (!window) return -1;
+  return window->Perform(Msg, WParam, LParam);
 }
 
 int TSDCTaskDialog::Callback(HWND Window, unsigned Notification, WPARAM WParam, LPARAM LParam,
@@ -439,10 +447,14 @@ int TSDCTaskDialog::Callback(HWND Window, unsigned Notification, WPARAM WParam, 
 }
 
 void TSDCTaskDialog::RecordDialogWindow(HWND Window) {
-  FDialogWindow = Window;
-  if (std::find(FRunWindows.begin(), FRunWindows.end(), Window) != FRunWindows.end()) return;
-  const auto unknown = std::find(FRunWindows.rbegin(), FRunWindows.rend(), nullptr);
-  if (unknown != FRunWindows.rend()) *unknown = Window;
+  TWinControl* window = FindControl(Window);
+  FDialogWindow = window;
+  const auto known = [window](const TRunWindow& Run) { return Run.Known && Run.Window.Get() == window; };
+  if (!window || std::any_of(FRunWindows.begin(), FRunWindows.end(), known)) return;
+  const auto unknown = std::find_if(FRunWindows.rbegin(), FRunWindows.rend(), [](const TRunWindow& Run) {
+    return !Run.Known;
+  });
+  if (unknown != FRunWindows.rend()) *unknown = {true, window};
 }
 
 int TSDCTaskDialog::Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam) {
@@ -465,16 +477,21 @@ int TSDCTaskDialog::Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam
   return 0;
 }
 
+// Each item's hook may be overridden, and may free the component, its
+// collection or other items: the walk goes on only over what lives.
 void TSDCTaskDialog::ApplyLiveSettings() {
+  const TLiveGuard alive(this);
   if (FFlags.Contains(tdfShowProgressBar) || FFlags.Contains(tdfShowMarqueeProgressBar))
     FProgressBar->ApplyToDialog();
-  for (int i = 0; i < FButtons->Count(); ++i) FButtons->Items(i)->ApplyToDialog();
-  for (int i = 0; i < FRadioButtons->Count(); ++i) FRadioButtons->Items(i)->ApplyToDialog();
+  const auto apply = [](TSDCTaskDlgBaseButton* Item) { Item->ApplyToDialog(); };
+  if (alive) ForEachLiving(FButtons->ItemList(), apply, this);
+  if (alive) ForEachLiving(FRadioButtons->ItemList(), apply, this);
 }
 
 void TSDCTaskDialog::DoCreated() {
+  const TLiveGuard alive(this);
   ApplyLiveSettings();
-  Fire(OnCreated, this);
+  if (alive) Fire(OnCreated, this);
 }
 
 bool TSDCTaskDialog::DoButtonClicked(int AButtonId) {
@@ -500,11 +517,12 @@ void TSDCTaskDialog::DoCommonButtonClick(TSDCTaskDialogCommonButton AButton, boo
 }
 
 void TSDCTaskDialog::DoRadioButtonClicked(int AButtonId) {
-  const TLiveGuard alive(this);
-  for (int i = 0; alive && i < FRadioButtons->Count(); ++i) {
-    auto* item = static_cast<TSDCTaskDlgRadioButton*>(FRadioButtons->Items(i));
-    if (item->ButtonId() == AButtonId) item->DoClick();
-  }
+  ForEachLiving(
+      FRadioButtons->ItemList(),
+      [AButtonId](TSDCTaskDlgBaseButton* Item) {
+        if (Item->ButtonId() == AButtonId) static_cast<TSDCTaskDlgRadioButton*>(Item)->DoClick();
+      },
+      this);
 }
 
 void TSDCTaskDialog::DoHyperlinkClicked(const String& AHref) {

@@ -135,6 +135,8 @@ public:
   TSDCTaskDlgBaseButton* Items(int Index) const { return static_cast<TSDCTaskDlgBaseButton*>(TCollection::Items(Index)); }
   TSDCTaskDlgBaseButton* Add() { return static_cast<TSDCTaskDlgBaseButton*>(TCollection::Add()); }
   TSDCTaskDialog* Dialog() const { return FDialog; }
+  // The items as they stand now, in order.
+  std::vector<TSDCTaskDlgBaseButton*> ItemList() const;
   // Each item's id and caption, in order; the captions point into the items.
   std::vector<TSDCTaskDialogButton> BuildButtonArray() const;
 
@@ -257,9 +259,10 @@ public:
   // The record as the next run would pass it (texts, icons, common buttons).
   const TSDCTaskDialogConfig& Config() const { return FConfig; }
 
-  // Sends a task dialog message to the open dialog; -1 when none is open.
+  // Sends a task dialog message to the open dialog; -1 when none is open
+  // (a handler may have freed the dialog's window).
   LRESULT SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const;
-  bool DialogOpen() const { return FDialogWindow != nullptr; }
+  bool DialogOpen() const { return FDialogWindow.Get() != nullptr; }
 
   void AssignFrom(const TPersistent* Source) override;
 
@@ -331,11 +334,17 @@ private:
   TOwnedPart<TSDCTaskProgressBar> FProgressBar;
   TOwnedPart<TSDCTaskDlgButtons> FRadioButtons;
   TOwnedPart<TSDCTaskDlgButtons> FButtons;
-  HWND FDialogWindow = nullptr;
-  // The window of each run in progress, innermost last (null until its first
-  // notification): a handler may run the dialog again while it is open, and
-  // every open dialog must hear that the component went.
-  std::vector<HWND> FRunWindows;
+  // The dialog's window, held through its form: a handler may free the form
+  // while the dialog is open, and the link then reads null.
+  TWeakRef<TWinControl> FDialogWindow;
+  // The window of each run in progress, innermost last (unknown until its
+  // first notification): a handler may run the dialog again while it is
+  // open, and every open dialog must hear that the component went.
+  struct TRunWindow {
+    bool Known = false;
+    TWeakRef<TWinControl> Window;
+  };
+  std::vector<TRunWindow> FRunWindows;
   int FPressedButton = 0;
   int FSelectedRadioButton = 0;
   bool FVerificationChecked = false;

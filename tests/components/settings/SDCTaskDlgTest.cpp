@@ -434,19 +434,35 @@ TEST(SDCTaskDialog, AssignCopiesTheSettingsButNotTheEvents) {
   EXPECT_FALSE(copy.OnCreated);
 }
 
-// The open task dialog's window, if one is on the screen.
-const TSDCCustomTaskDialog* OpenTaskDialogWindow() {
-  for (int i = Screen->FormCount(); i-- > 0;)
+// The task dialog window on the screen that opened first, if there is one.
+TSDCCustomTaskDialog* OpenTaskDialogWindow() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
     if (auto* window = dynamic_cast<TSDCCustomTaskDialog*>(Screen->Forms(i))) return window;
   return nullptr;
 }
 
+// A button whose hook that sends its live settings to the dialog runs a
+// handler too, as a descendant's may.
+struct THookedButton : TSDCTaskDlgButton {
+  THookedButton(TCollection* ACollection, std::function<void()> AOnApply)
+      : TSDCTaskDlgButton(ACollection), OnApply(std::move(AOnApply)) {}
+  void ApplyToDialog() override {
+    TSDCTaskDlgButton::ApplyToDialog();
+    const std::function<void()> hook = OnApply;
+    hook();
+  }
+  std::function<void()> OnApply;
+};
+
 // A handler may free the component, or the form owning it over which the
-// dialog shows, from any of its events while its dialog is open or being
-// built: the dialog closes (or is never shown), Execute answers false, and
-// nothing reaches what was freed afterwards, not even the custom icon the
-// component held; the program then goes on. (The dialog's window belongs to
-// the run, which frees it as it ends.)
+// dialog shows, or the dialog's own window (the first one opened, with runs
+// inside it), from any of its events or hooks while its dialog is open or
+// being built: the dialog closes (or is never shown), Execute answers
+// false, and nothing reaches what was freed afterwards, not even the custom
+// icon the component held; the program then goes on. A handler that freed
+// the dialog's window goes on changing the component, which tells no
+// window that went, and then frees it. (The dialog's window belongs to the
+// run, which frees it as it ends.)
 TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
   const testing_support::DeadlockGuard guard("a dialog whose component a handler freed");
   using TFree = std::function<void()>;
@@ -516,10 +532,23 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
          d.OnTimer = [Free](TObject*, std::uint32_t) { Free(); };
        },
        [](TSDCCustomTaskDialog&) {}},
+      {"a button's hook as the dialog takes the live settings",
+       [](TSDCTaskDialog& d, TFree Free) { new THookedButton(d.Buttons(), std::move(Free)); }, nullptr},
+      {"created, in a run inside the open dialog",
+       [](TSDCTaskDialog& d, TFree Free) {
+         static_cast<TSDCTaskDlgButton*>(d.Buttons()->Items(0))->OnClick = [&d, Free](TObject*, bool&) {
+           d.OnCreated = [Free](TObject*) { Free(); };
+           AnswerNextModal([](TCustomForm* inner) { Press(*static_cast<TSDCCustomTaskDialog*>(inner), IDOK); });
+           d.Execute();
+         };
+       },
+       [](TSDCCustomTaskDialog& form) { Press(form, 200); }},
   };
-  for (const bool freeOwner : {false, true})
+  enum TFreed { fComponent, fOwner, fWindow };
+  const char* const freedNames[] = {"the component, ", "the owner, ", "the dialog's window, "};
+  for (const TFreed what : {fComponent, fOwner, fWindow})
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (freeOwner ? "the owner, " : "the component, ") << c.Event);
+    SCOPED_TRACE(testing::Message() << freedNames[what] << c.Event);
     auto* owner = new TForm(nullptr);
     owner->SetBounds(0, 0, 300, 200);
     owner->Show();
@@ -539,8 +568,16 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
     // touched after the delete.
     c.Bind(*dialog, [&] {
       if (std::exchange(freed, true)) return;
-      if (freeOwner) delete owner;
-      else delete dialog;
+      if (what == fOwner) return delete owner;
+      if (what == fWindow) {
+        delete OpenTaskDialogWindow();
+        EXPECT_EQ(dialog->DialogOpen(), OpenTaskDialogWindow() != nullptr);
+        dialog->SetContent("Told after the window went");
+        dialog->ProgressBar()->SetPosition(5);
+        dialog->Buttons()->Items(0)->SetEnabled(false);
+        dialog->RadioButtons()->Items(1)->Click();
+      }
+      delete dialog;
     });
     bool shown = false;
     AnswerNextModal([&](TCustomForm* form) {
