@@ -129,8 +129,12 @@ void TSDCTaskDlgRadioButton::DoClick() {
 int TSDCTaskDlgRadioButton::DialogDefaultId() const { return Dialog()->DefaultRadioButton(); }
 void TSDCTaskDlgRadioButton::SetDialogDefaultId(int Value) const { Dialog()->SetDefaultRadioButton(Value); }
 
+// The collection's own owner would be a plain pointer to the dialog: the
+// owner is the link instead.
 TSDCTaskDlgButtons::TSDCTaskDlgButtons(TSDCTaskDialog* ADialog, TItemFactory AFactory)
-    : TCollection(std::move(AFactory), ADialog), FDialog(ADialog) {}
+    : TCollection(std::move(AFactory)), FDialog(ADialog) {}
+
+TPersistent* TSDCTaskDlgButtons::GetOwner() const { return FDialog.Get(); }
 
 std::vector<TSDCTaskDlgBaseButton*> TSDCTaskDlgButtons::ItemList() const {
   std::vector<TSDCTaskDlgBaseButton*> items;
@@ -160,8 +164,10 @@ const TMetaClass* TSDCTaskProgressBar::StaticClass() {
   return &Class;
 }
 
+TSDCTaskDlgControl::TSDCTaskDlgControl(TSDCTaskDialog* ADialog) : FDialog(ADialog) {}
+
 void TSDCTaskDlgControl::Send(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
-  if (FDialog) FDialog->SendToDialog(Msg, WParam, LParam);
+  if (TSDCTaskDialog* dialog = FDialog) dialog->SendToDialog(Msg, WParam, LParam);
 }
 
 void TSDCTaskProgressBar::SendMarquee() const { Send(TDM_SET_PROGRESS_BAR_MARQUEE, FMarquee ? 1 : 0, FMarqueSpeed); }

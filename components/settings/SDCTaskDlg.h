@@ -134,19 +134,25 @@ public:
   TSDCTaskDlgButtons(TSDCTaskDialog* ADialog, TItemFactory AFactory);
   TSDCTaskDlgBaseButton* Items(int Index) const { return static_cast<TSDCTaskDlgBaseButton*>(TCollection::Items(Index)); }
   TSDCTaskDlgBaseButton* Add() { return static_cast<TSDCTaskDlgBaseButton*>(TCollection::Add()); }
+  // Null once the dialog is gone.
   TSDCTaskDialog* Dialog() const { return FDialog; }
   // The items as they stand now, in order.
   std::vector<TSDCTaskDlgBaseButton*> ItemList() const;
   // Each item's id and caption, in order; the captions point into the items.
   std::vector<TSDCTaskDialogButton> BuildButtonArray() const;
 
+protected:
+  TPersistent* GetOwner() const override;
+
 private:
-  TSDCTaskDialog* FDialog;  // the owner, which frees this part
+  // The dialog whose part this is; a caller may make a collection for a
+  // dialog and keep it after the dialog went.
+  TWeakRef<TSDCTaskDialog> FDialog;
 };
 
 class TSDCTaskDlgControl : public TPersistent {
 public:
-  explicit TSDCTaskDlgControl(TSDCTaskDialog* ADialog) : FDialog(ADialog) {}
+  explicit TSDCTaskDlgControl(TSDCTaskDialog* ADialog);
   // Sends an open dialog the settings.
   virtual void ApplyToDialog() = 0;
 
@@ -155,7 +161,9 @@ protected:
   void Send(unsigned Msg, WPARAM WParam, LPARAM LParam) const;
 
 private:
-  TSDCTaskDialog* FDialog;  // the owner, which frees this part
+  // The dialog whose part this is; a caller may make settings for a dialog
+  // and keep them after the dialog went.
+  TWeakRef<TSDCTaskDialog> FDialog;
 };
 
 class TSDCTaskProgressBar : public TSDCTaskDlgControl {

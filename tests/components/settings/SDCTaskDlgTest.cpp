@@ -631,6 +631,42 @@ TEST(SDCTaskDialog, ARunInsideAnOpenDialogLeavesTheOuterOneAsItWas) {
   EXPECT_FALSE(dialog.DialogOpen());
 }
 
+// A button, progress bar settings or radio button made for a dialog (not
+// the dialog's own) may outlive it: they then tell it nothing, and no
+// button is its default.
+TEST(SDCTaskDialog, PartsMadeForADialogTellItNothingOnceItWent) {
+  auto* dialog = new TSDCTaskDialog(nullptr);
+  TSDCTaskProgressBar bar(dialog);
+  TSDCTaskDlgButtons buttons(dialog, [](TCollection* C) { return new TSDCTaskDlgButton(C); });
+  TSDCTaskDlgButtons radios(dialog, [](TCollection* C) { return new TSDCTaskDlgRadioButton(C); });
+  auto* button = static_cast<TSDCTaskDlgButton*>(buttons.Add());
+  TSDCTaskDlgBaseButton* radio = radios.Add();
+  button->SetIsDefault(true);
+  delete dialog;
+  const struct {
+    const char* Act;
+    std::function<void()> Run;
+  } acts[] = {
+      {"the progress position set", [&] { bar.SetPosition(3); }},
+      {"the progress range set", [&] { bar.SetMax(20); }},
+      {"the progress settings applied", [&] { bar.ApplyToDialog(); }},
+      {"the button disabled", [&] { button->SetEnabled(false); }},
+      {"the button made the default", [&] { button->SetIsDefault(true); }},
+      {"the button's shield shown", [&] { button->SetIsElevationButton(true); }},
+      {"the button clicked", [&] { button->Click(); }},
+      {"the button's settings applied", [&] { button->ApplyToDialog(); }},
+      {"the radio button made the default", [&] { radio->SetIsDefault(true); }},
+      {"the radio button clicked", [&] { radio->Click(); }},
+  };
+  for (const auto& a : acts) {
+    SCOPED_TRACE(a.Act);
+    EXPECT_NO_THROW(a.Run());
+  }
+  EXPECT_EQ(buttons.Dialog(), nullptr);
+  EXPECT_FALSE(button->IsDefault());
+  EXPECT_FALSE(radio->IsDefault());
+}
+
 // Buttons or radio buttons given their own collection keep their items.
 TEST(SDCTaskDialog, ButtonsAssignedFromThemselvesStayAsTheyAre) {
   TSDCTaskDialog dialog(nullptr);
