@@ -21,6 +21,21 @@ unsigned BitsOf(TEnumSet<E> Set) {
   return static_cast<unsigned>(Set.Bits());
 }
 
+// Each item's id and a copy of its caption, and the record's array pointed
+// at them (none without items): nothing of the record lies in the items.
+void HoldButtons(const TSDCTaskDlgButtons& Items, std::vector<String>& Captions,
+                 std::vector<TSDCTaskDialogButton>& Entries, const TSDCTaskDialogButton*& Array, unsigned& Count) {
+  Captions.clear();
+  Entries.clear();
+  for (const TSDCTaskDlgBaseButton* item : Items.ItemList()) {
+    Captions.push_back(item->Caption());
+    Entries.push_back({item->ButtonId(), nullptr});
+  }
+  for (std::size_t i = 0; i < Entries.size(); ++i) Entries[i].ButtonText = Captions[i].c_str();
+  Array = Entries.empty() ? nullptr : Entries.data();
+  Count = static_cast<unsigned>(Entries.size());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -140,12 +155,6 @@ std::vector<TSDCTaskDlgBaseButton*> TSDCTaskDlgButtons::ItemList() const {
   std::vector<TSDCTaskDlgBaseButton*> items;
   for (int i = 0; i < Count(); ++i) items.push_back(Items(i));
   return items;
-}
-
-std::vector<TSDCTaskDialogButton> TSDCTaskDlgButtons::BuildButtonArray() const {
-  std::vector<TSDCTaskDialogButton> entries;
-  for (int i = 0; i < Count(); ++i) entries.push_back({Items(i)->ButtonId(), Items(i)->Caption().c_str()});
-  return entries;
 }
 
 // ---------------------------------------------------------------------------
@@ -283,7 +292,6 @@ TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
   FConfig.CommonButtons = BitsOf(TSDCTaskDialogCommonButtons{});
   SetCommonButtons({tdcbOk});
   SetFlags({tdfEnableHyperlinks, tdfExpandFooterArea, tdfNoDefaultRadioButton});
-  UpdateIcons();
 }
 
 // A handler may free the component while its dialog is open: the dialog
@@ -340,18 +348,25 @@ void TSDCTaskDialog::SetContent(const String& Value) {
   SetElementText(FContent, Value, FConfig.Content, TDE_CONTENT);
 }
 
-void TSDCTaskDialog::UpdateIcons() {
-  FConfig.MainIcon = FFlags.Contains(tdfUseHiconMain) ? reinterpret_cast<LPARAM>(FCustomMainIcon.Get())
-                                                      : TD_ICON_BLANK + FMainIcon;
-  FConfig.FooterIcon = FFlags.Contains(tdfUseHiconFooter) ? reinterpret_cast<LPARAM>(FCustomFooterIcon.Get())
-                                                          : TD_ICON_BLANK + FFooterIcon;
+LPARAM TSDCTaskDialog::IconValue(TSDCTaskDialogFlag UseCustom, const TOwnedPart<TIcon>& Custom,
+                                 TSDCTaskDlgIcon Stock) const {
+  return FFlags.Contains(UseCustom) ? reinterpret_cast<LPARAM>(Custom.Get()) : TD_ICON_BLANK + Stock;
+}
+
+const TSDCTaskDialogConfig& TSDCTaskDialog::Config() const {
+  FRecord = FConfig;
+  FRecord.MainIcon = IconValue(tdfUseHiconMain, FCustomMainIcon, FMainIcon);
+  FRecord.FooterIcon = IconValue(tdfUseHiconFooter, FCustomFooterIcon, FFooterIcon);
+  HoldButtons(*FButtons, FHeldButtons.Captions, FHeldButtons.Entries, FRecord.Buttons, FRecord.ButtonCount);
+  HoldButtons(*FRadioButtons, FHeldRadioButtons.Captions, FHeldRadioButtons.Entries, FRecord.RadioButtons,
+              FRecord.RadioButtonCount);
+  return FRecord;
 }
 
 void TSDCTaskDialog::SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom,
                                   WPARAM Element) {
   if (FFlags.Contains(UseCustom) || Value == Field) return;
   Field = Value;
-  UpdateIcons();
   SendIcon(Element);
 }
 
@@ -359,12 +374,13 @@ void TSDCTaskDialog::SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDia
   if (Value == &Owned) return;
   Owned.Assign(Value);
   if (!FFlags.Contains(UseCustom)) return;
-  UpdateIcons();
   SendIcon(Element);
 }
 
 void TSDCTaskDialog::SendIcon(WPARAM Element) const {
-  SendToDialog(TDM_UPDATE_ICON, Element, Element == TDIE_ICON_MAIN ? FConfig.MainIcon : FConfig.FooterIcon);
+  SendToDialog(TDM_UPDATE_ICON, Element,
+               Element == TDIE_ICON_MAIN ? IconValue(tdfUseHiconMain, FCustomMainIcon, FMainIcon)
+                                         : IconValue(tdfUseHiconFooter, FCustomFooterIcon, FFooterIcon));
 }
 
 void TSDCTaskDialog::SetMainIcon(TSDCTaskDlgIcon Value) {
@@ -386,7 +402,6 @@ void TSDCTaskDialog::SetCustomFooterIcon(const TIcon* Value) {
 void TSDCTaskDialog::SetFlags(TSDCTaskDialogFlags Value) {
   FFlags = Value;
   UpdateFlags();
-  UpdateIcons();
 }
 
 void TSDCTaskDialog::UpdateFlags() { FConfig.Flags = BitsOf(FFlags) & 0xFFFF; }
@@ -405,32 +420,22 @@ bool TSDCTaskDialog::Execute() {
 bool TSDCTaskDialog::ExecuteFor(HWND Parent) {
   FConfig.Size = sizeof(TSDCTaskDialogConfig);
   FConfig.Parent = Parent;
-  const std::vector<TSDCTaskDialogButton> buttons = FButtons->BuildButtonArray();
-  const std::vector<TSDCTaskDialogButton> radios = FRadioButtons->BuildButtonArray();
-  FConfig.ButtonCount = static_cast<unsigned>(buttons.size());
-  FConfig.Buttons = buttons.empty() ? nullptr : buttons.data();
-  FConfig.RadioButtonCount = static_cast<unsigned>(radios.size());
-  FConfig.RadioButtons = radios.empty() ? nullptr : radios.data();
   UpdateFlags();
-  UpdateIcons();
   // A handler may free this component while the dialog is open: the results
   // land here first, and nothing of it is touched once it is gone.
   const TLiveGuard alive(this);
   int pressed = FPressedButton;
   int radio = FSelectedRadioButton;
   bool verification = FVerificationChecked;
-  // The arrays live only for this call; the dialog is gone when it returns.
-  // A run inside another gives the open dialog back to the outer one (none
-  // when a handler freed it).
+  // The dialog is gone when the call returns. A run inside another gives
+  // the open dialog back to the outer one (none when a handler freed it).
   const TScopeExit forget([this, &alive] {
     if (!alive) return;
     FRunWindows.pop_back();
-    FConfig.Buttons = nullptr;
-    FConfig.RadioButtons = nullptr;
     FDialogWindow = FRunWindows.empty() ? nullptr : FRunWindows.back().Window.Get();
   });
   FRunWindows.push_back({});
-  const int result = TaskDialogIndirect(&FConfig, &pressed, &radio, &verification);
+  const int result = TaskDialogIndirect(&Config(), &pressed, &radio, &verification);
   if (!alive) return false;
   FPressedButton = pressed;
   FSelectedRadioButton = radio;

@@ -138,8 +138,6 @@ public:
   TSDCTaskDialog* Dialog() const { return FDialog; }
   // The items as they stand now, in order.
   std::vector<TSDCTaskDlgBaseButton*> ItemList() const;
-  // Each item's id and caption, in order; the captions point into the items.
-  std::vector<TSDCTaskDialogButton> BuildButtonArray() const;
 
 protected:
   TPersistent* GetOwner() const override;
@@ -264,8 +262,11 @@ public:
   int PressedButton() const { return FPressedButton; }
   int SelectedRadioButton() const { return FSelectedRadioButton; }
   bool VerificationChecked() const { return FVerificationChecked; }
-  // The record as the next run would pass it (texts, icons, common buttons).
-  const TSDCTaskDialogConfig& Config() const { return FConfig; }
+  // The record as the next run would pass it (texts, icons, buttons, common
+  // buttons), made again from the live settings at each read: a caller may
+  // free the custom icons or a button while a record read before points at
+  // them. A read stays good until the next one.
+  const TSDCTaskDialogConfig& Config() const;
 
   // Sends a task dialog message to the open dialog; -1 when none is open
   // (a handler may have freed the dialog's window).
@@ -311,7 +312,9 @@ private:
   void SetElementText(String& Field, const String& Value, const char*& ConfigText, WPARAM Element);
   void SetText(String& Field, const String& Value, const char*& ConfigText);
   void UpdateFlags();
-  void UpdateIcons();
+  // The record's value for an icon: the custom icon while UseCustom is in
+  // the flags, else the stock one.
+  LPARAM IconValue(TSDCTaskDialogFlag UseCustom, const TOwnedPart<TIcon>& Custom, TSDCTaskDlgIcon Stock) const;
   // Stores a stock icon unless the custom one is used, and tells an open dialog.
   void SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom, WPARAM Element);
   // Copies the icon; while it is used, tells an open dialog.
@@ -322,7 +325,15 @@ private:
   // their settings.
   void ApplyLiveSettings();
 
+  // The settings the record holds; Config() adds the icons and the buttons.
   TSDCTaskDialogConfig FConfig;
+  // The last record read, with copies of the button captions it points at.
+  struct THeldButtons {
+    std::vector<String> Captions;
+    std::vector<TSDCTaskDialogButton> Entries;
+  };
+  mutable TSDCTaskDialogConfig FRecord;
+  mutable THeldButtons FHeldButtons, FHeldRadioButtons;
   String FTitle;
   String FMainInstruction;
   String FVerificationText;

@@ -631,6 +631,57 @@ TEST(SDCTaskDialog, ARunInsideAnOpenDialogLeavesTheOuterOneAsItWas) {
   EXPECT_FALSE(dialog.DialogOpen());
 }
 
+// A handler may free a part the component handed out (its custom icons,
+// a button, a radio button, either collection) while the dialog is open,
+// then turn the dialog to the component's record: the record is made from
+// what is there then, and the new page shows the buttons that are left.
+TEST(SDCTaskDialog, APartFreedWhileTheDialogIsOpenIsNotReadThroughTheRecord) {
+  const String longCaption = "A caption long enough to live on the heap, as a user's text does";
+  const struct {
+    const char* Part;
+    std::function<void(TSDCTaskDialog&)> Free;
+  } cases[] = {
+      {"the custom main icon", [](TSDCTaskDialog& d) { delete d.CustomMainIcon(); }},
+      {"the custom footer icon", [](TSDCTaskDialog& d) { delete d.CustomFooterIcon(); }},
+      {"a button", [](TSDCTaskDialog& d) { d.Buttons()->Delete(1); }},
+      {"a radio button", [](TSDCTaskDialog& d) { d.RadioButtons()->Delete(0); }},
+      {"the buttons", [](TSDCTaskDialog& d) { delete d.Buttons(); }},
+      {"the radio buttons", [](TSDCTaskDialog& d) { delete d.RadioButtons(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Part);
+    TSDCTaskDialog dialog(nullptr);
+    TIcon icon;
+    LoadStockIcon(icon, IDI_WARNING);
+    dialog.SetCustomMainIcon(&icon);
+    dialog.SetCustomFooterIcon(&icon);
+    dialog.SetFooterText("Footer");
+    dialog.SetFlags(dialog.Flags() + TSDCTaskDialogFlags{tdfUseHiconMain, tdfUseHiconFooter});
+    auto* go = static_cast<TSDCTaskDlgButton*>(dialog.Buttons()->Add());
+    go->SetCaption("Go");
+    dialog.Buttons()->Add()->SetCaption(longCaption);
+    for (int i = 0; i < 2; ++i) dialog.RadioButtons()->Add()->SetCaption(longCaption);
+    go->OnClick = [&](TObject*, bool& NoClose) {
+      NoClose = true;
+      c.Free(dialog);
+      dialog.SendToDialog(TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&dialog.Config()));
+    };
+    std::vector<String> buttons, radios;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      Press(form, 200);
+      for (const TControl* button : form.CustomButtons()) buttons.push_back(button->Caption());
+      for (const TControl* radio : form.RadioButtons()) radios.push_back(radio->Caption());
+      Press(form, IDOK);
+    }));
+    std::vector<String> liveButtons, liveRadios;
+    for (int i = 0; i < dialog.Buttons()->Count(); ++i) liveButtons.push_back(dialog.Buttons()->Items(i)->Caption());
+    for (int i = 0; i < dialog.RadioButtons()->Count(); ++i)
+      liveRadios.push_back(dialog.RadioButtons()->Items(i)->Caption());
+    EXPECT_EQ(buttons, liveButtons);
+    EXPECT_EQ(radios, liveRadios);
+  }
+}
+
 // A button, progress bar settings or radio button made for a dialog (not
 // the dialog's own) may outlive it: they then tell it nothing, and no
 // button is its default.
