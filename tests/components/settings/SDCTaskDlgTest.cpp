@@ -718,6 +718,55 @@ TEST(SDCTaskDialog, PartsMadeForADialogTellItNothingOnceItWent) {
   EXPECT_FALSE(radio->IsDefault());
 }
 
+// A click the callback asks for as it hears that the dialog was created (a
+// dialog that presses a button at once) closes the dialog as a user's click
+// would: it is never shown, and the run reports that button; a click whose
+// handler keeps the dialog open leaves it to be shown.
+TEST(SDCTaskDialog, AClickAskedForAsTheDialogIsCreatedClosesIt) {
+  const struct {
+    const char* Click;
+    std::function<void(TSDCTaskDialog&)> Created;
+    bool KeepOpen;
+    int Clicks;  // of the button's handler
+    bool Shown;
+    int Pressed;
+    bool Result;
+  } cases[] = {
+      {"a button's click", [](TSDCTaskDialog& d) { d.Buttons()->Items(0)->Click(); }, false, 1, false, 200, true},
+      {"a click message for Cancel", [](TSDCTaskDialog& d) { d.SendToDialog(TDM_CLICK_BUTTON, IDCANCEL, 0); }, false,
+       0, false, IDCANCEL, false},
+      {"a click whose handler keeps the dialog open", [](TSDCTaskDialog& d) { d.Buttons()->Items(0)->Click(); }, true,
+       1, true, IDOK, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Click);
+    TSDCTaskDialog dialog(nullptr);
+    dialog.SetCommonButtons({tdcbOk, tdcbCancel});
+    auto* go = static_cast<TSDCTaskDlgButton*>(dialog.Buttons()->Add());
+    go->SetCaption("Go");
+    int clicks = 0;
+    go->OnClick = [&](TObject*, bool& NoClose) {
+      ++clicks;
+      NoClose = c.KeepOpen;
+    };
+    std::vector<String> events;
+    dialog.OnCreated = [&](TObject*) { c.Created(dialog); };
+    dialog.OnDestroyed = [&](TObject*) { events.push_back("destroyed"); };
+    bool shown = false;
+    const bool result = RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      shown = true;
+      Press(form, IDOK);
+    });
+    SetModalStartHook(nullptr);
+    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(dialog.PressedButton(), c.Pressed);
+    EXPECT_EQ(result, c.Result);
+    EXPECT_EQ(clicks, c.Clicks);
+    EXPECT_EQ(events, std::vector<String>{"destroyed"});
+    EXPECT_EQ(OpenTaskDialogWindow(), nullptr);
+  }
+}
+
 // Buttons or radio buttons given their own collection keep their items.
 TEST(SDCTaskDialog, ButtonsAssignedFromThemselvesStayAsTheyAre) {
   TSDCTaskDialog dialog(nullptr);
