@@ -795,8 +795,11 @@ int EmulatedTaskDialogIndirect(const TSDCTaskDialogConfig* Config, int* Button, 
   if (!alive) return S_OK;
   dialog->RestartTickCount();
   // A button closes the dialog with its id; closing it otherwise answers
-  // Cancel. One whose callback went while it was built is not shown.
-  const TModalResult result = dialog->CallbackGone() ? TModalResult(IDCANCEL) : dialog->ShowModal();
+  // Cancel. One whose callback went while it was built is not shown, nor
+  // one a click closed as it was built (the callback clicked a button as it
+  // heard of the creation): showing it would forget that close.
+  const TModalResult closed = dialog->CallbackGone() ? TModalResult(IDCANCEL) : dialog->ModalResult();
+  const TModalResult result = closed != mrNone ? closed : dialog->ShowModal();
   if (!alive) return S_OK;
   dialog->SetPressedId(dialog->CallbackGone() ? IDCANCEL : dialog->PressedIdOf(result));
   dialog->Timer()->SetEnabled(false);

@@ -21,6 +21,21 @@ unsigned BitsOf(TEnumSet<E> Set) {
   return static_cast<unsigned>(Set.Bits());
 }
 
+// Each item's id and a copy of its caption, and the record's array pointed
+// at them (none without items): nothing of the record lies in the items.
+void HoldButtons(const TSDCTaskDlgButtons& Items, std::vector<String>& Captions,
+                 std::vector<TSDCTaskDialogButton>& Entries, const TSDCTaskDialogButton*& Array, unsigned& Count) {
+  Captions.clear();
+  Entries.clear();
+  for (const TSDCTaskDlgBaseButton* item : Items.ItemList()) {
+    Captions.push_back(item->Caption());
+    Entries.push_back({item->ButtonId(), nullptr});
+  }
+  for (std::size_t i = 0; i < Entries.size(); ++i) Entries[i].ButtonText = Captions[i].c_str();
+  Array = Entries.empty() ? nullptr : Entries.data();
+  Count = static_cast<unsigned>(Entries.size());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -129,13 +144,17 @@ void TSDCTaskDlgRadioButton::DoClick() {
 int TSDCTaskDlgRadioButton::DialogDefaultId() const { return Dialog()->DefaultRadioButton(); }
 void TSDCTaskDlgRadioButton::SetDialogDefaultId(int Value) const { Dialog()->SetDefaultRadioButton(Value); }
 
+// The collection's own owner would be a plain pointer to the dialog: the
+// owner is the link instead.
 TSDCTaskDlgButtons::TSDCTaskDlgButtons(TSDCTaskDialog* ADialog, TItemFactory AFactory)
-    : TCollection(std::move(AFactory), ADialog), FDialog(ADialog) {}
+    : TCollection(std::move(AFactory)), FDialog(ADialog) {}
 
-std::vector<TSDCTaskDialogButton> TSDCTaskDlgButtons::BuildButtonArray() const {
-  std::vector<TSDCTaskDialogButton> entries;
-  for (int i = 0; i < Count(); ++i) entries.push_back({Items(i)->ButtonId(), Items(i)->Caption().c_str()});
-  return entries;
+TPersistent* TSDCTaskDlgButtons::GetOwner() const { return FDialog.Get(); }
+
+std::vector<TSDCTaskDlgBaseButton*> TSDCTaskDlgButtons::ItemList() const {
+  std::vector<TSDCTaskDlgBaseButton*> items;
+  for (int i = 0; i < Count(); ++i) items.push_back(Items(i));
+  return items;
 }
 
 // ---------------------------------------------------------------------------
@@ -154,8 +173,10 @@ const TMetaClass* TSDCTaskProgressBar::StaticClass() {
   return &Class;
 }
 
+TSDCTaskDlgControl::TSDCTaskDlgControl(TSDCTaskDialog* ADialog) : FDialog(ADialog) {}
+
 void TSDCTaskDlgControl::Send(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
-  if (FDialog) FDialog->SendToDialog(Msg, WParam, LParam);
+  if (TSDCTaskDialog* dialog = FDialog) dialog->SendToDialog(Msg, WParam, LParam);
 }
 
 void TSDCTaskProgressBar::SendMarquee() const { Send(TDM_SET_PROGRESS_BAR_MARQUEE, FMarquee ? 1 : 0, FMarqueSpeed); }
@@ -271,15 +292,14 @@ TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
   FConfig.CommonButtons = BitsOf(TSDCTaskDialogCommonButtons{});
   SetCommonButtons({tdcbOk});
   SetFlags({tdfEnableHyperlinks, tdfExpandFooterArea, tdfNoDefaultRadioButton});
-  UpdateIcons();
 }
 
 // A handler may free the component while its dialog is open: the dialog
 // hears that its callback is gone before the component's memory is.
 TSDCTaskDialog::~TSDCTaskDialog() {
   Destroying();
-  for (HWND window : FRunWindows)
-    if (window) SendMessage(window, TDM_CALLBACK_GONE, 0, 0);
+  for (const TRunWindow& run : FRunWindows)
+    if (TWinControl* window = run.Window) window->Perform(TDM_CALLBACK_GONE, 0, 0);
   delete FButtons.Held();
   delete FRadioButtons.Held();
   delete FProgressBar.Held();
@@ -328,18 +348,25 @@ void TSDCTaskDialog::SetContent(const String& Value) {
   SetElementText(FContent, Value, FConfig.Content, TDE_CONTENT);
 }
 
-void TSDCTaskDialog::UpdateIcons() {
-  FConfig.MainIcon = FFlags.Contains(tdfUseHiconMain) ? reinterpret_cast<LPARAM>(FCustomMainIcon.Get())
-                                                      : TD_ICON_BLANK + FMainIcon;
-  FConfig.FooterIcon = FFlags.Contains(tdfUseHiconFooter) ? reinterpret_cast<LPARAM>(FCustomFooterIcon.Get())
-                                                          : TD_ICON_BLANK + FFooterIcon;
+LPARAM TSDCTaskDialog::IconValue(TSDCTaskDialogFlag UseCustom, const TOwnedPart<TIcon>& Custom,
+                                 TSDCTaskDlgIcon Stock) const {
+  return FFlags.Contains(UseCustom) ? reinterpret_cast<LPARAM>(Custom.Get()) : TD_ICON_BLANK + Stock;
+}
+
+const TSDCTaskDialogConfig& TSDCTaskDialog::Config() const {
+  FRecord = FConfig;
+  FRecord.MainIcon = IconValue(tdfUseHiconMain, FCustomMainIcon, FMainIcon);
+  FRecord.FooterIcon = IconValue(tdfUseHiconFooter, FCustomFooterIcon, FFooterIcon);
+  HoldButtons(*FButtons, FHeldButtons.Captions, FHeldButtons.Entries, FRecord.Buttons, FRecord.ButtonCount);
+  HoldButtons(*FRadioButtons, FHeldRadioButtons.Captions, FHeldRadioButtons.Entries, FRecord.RadioButtons,
+              FRecord.RadioButtonCount);
+  return FRecord;
 }
 
 void TSDCTaskDialog::SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom,
                                   WPARAM Element) {
   if (FFlags.Contains(UseCustom) || Value == Field) return;
   Field = Value;
-  UpdateIcons();
   SendIcon(Element);
 }
 
@@ -347,12 +374,13 @@ void TSDCTaskDialog::SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDia
   if (Value == &Owned) return;
   Owned.Assign(Value);
   if (!FFlags.Contains(UseCustom)) return;
-  UpdateIcons();
   SendIcon(Element);
 }
 
 void TSDCTaskDialog::SendIcon(WPARAM Element) const {
-  SendToDialog(TDM_UPDATE_ICON, Element, Element == TDIE_ICON_MAIN ? FConfig.MainIcon : FConfig.FooterIcon);
+  SendToDialog(TDM_UPDATE_ICON, Element,
+               Element == TDIE_ICON_MAIN ? IconValue(tdfUseHiconMain, FCustomMainIcon, FMainIcon)
+                                         : IconValue(tdfUseHiconFooter, FCustomFooterIcon, FFooterIcon));
 }
 
 void TSDCTaskDialog::SetMainIcon(TSDCTaskDlgIcon Value) {
@@ -374,7 +402,6 @@ void TSDCTaskDialog::SetCustomFooterIcon(const TIcon* Value) {
 void TSDCTaskDialog::SetFlags(TSDCTaskDialogFlags Value) {
   FFlags = Value;
   UpdateFlags();
-  UpdateIcons();
 }
 
 void TSDCTaskDialog::UpdateFlags() { FConfig.Flags = BitsOf(FFlags) & 0xFFFF; }
@@ -393,31 +420,22 @@ bool TSDCTaskDialog::Execute() {
 bool TSDCTaskDialog::ExecuteFor(HWND Parent) {
   FConfig.Size = sizeof(TSDCTaskDialogConfig);
   FConfig.Parent = Parent;
-  const std::vector<TSDCTaskDialogButton> buttons = FButtons->BuildButtonArray();
-  const std::vector<TSDCTaskDialogButton> radios = FRadioButtons->BuildButtonArray();
-  FConfig.ButtonCount = static_cast<unsigned>(buttons.size());
-  FConfig.Buttons = buttons.empty() ? nullptr : buttons.data();
-  FConfig.RadioButtonCount = static_cast<unsigned>(radios.size());
-  FConfig.RadioButtons = radios.empty() ? nullptr : radios.data();
   UpdateFlags();
-  UpdateIcons();
   // A handler may free this component while the dialog is open: the results
   // land here first, and nothing of it is touched once it is gone.
   const TLiveGuard alive(this);
   int pressed = FPressedButton;
   int radio = FSelectedRadioButton;
   bool verification = FVerificationChecked;
-  // The arrays live only for this call; the dialog is gone when it returns.
-  // A run inside another gives the open dialog back to the outer one.
+  // The dialog is gone when the call returns. A run inside another gives
+  // the open dialog back to the outer one (none when a handler freed it).
   const TScopeExit forget([this, &alive] {
     if (!alive) return;
     FRunWindows.pop_back();
-    FConfig.Buttons = nullptr;
-    FConfig.RadioButtons = nullptr;
-    FDialogWindow = FRunWindows.empty() ? nullptr : FRunWindows.back();
+    FDialogWindow = FRunWindows.empty() ? nullptr : FRunWindows.back().Window.Get();
   });
-  FRunWindows.push_back(nullptr);
-  const int result = TaskDialogIndirect(&FConfig, &pressed, &radio, &verification);
+  FRunWindows.push_back({});
+  const int result = TaskDialogIndirect(&Config(), &pressed, &radio, &verification);
   if (!alive) return false;
   FPressedButton = pressed;
   FSelectedRadioButton = radio;
@@ -426,8 +444,9 @@ bool TSDCTaskDialog::ExecuteFor(HWND Parent) {
 }
 
 LRESULT TSDCTaskDialog::SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
-  if (!FDialogWindow) return -1;
-  return SendMessage(FDialogWindow, Msg, WParam, LParam);
+  TWinControl* window = FDialogWindow;
+  if (!window) return -1;
+  return window->Perform(Msg, WParam, LParam);
 }
 
 int TSDCTaskDialog::Callback(HWND Window, unsigned Notification, WPARAM WParam, LPARAM LParam,
@@ -439,10 +458,14 @@ int TSDCTaskDialog::Callback(HWND Window, unsigned Notification, WPARAM WParam, 
 }
 
 void TSDCTaskDialog::RecordDialogWindow(HWND Window) {
-  FDialogWindow = Window;
-  if (std::find(FRunWindows.begin(), FRunWindows.end(), Window) != FRunWindows.end()) return;
-  const auto unknown = std::find(FRunWindows.rbegin(), FRunWindows.rend(), nullptr);
-  if (unknown != FRunWindows.rend()) *unknown = Window;
+  TWinControl* window = FindControl(Window);
+  FDialogWindow = window;
+  const auto known = [window](const TRunWindow& Run) { return Run.Known && Run.Window.Get() == window; };
+  if (!window || std::any_of(FRunWindows.begin(), FRunWindows.end(), known)) return;
+  const auto unknown = std::find_if(FRunWindows.rbegin(), FRunWindows.rend(), [](const TRunWindow& Run) {
+    return !Run.Known;
+  });
+  if (unknown != FRunWindows.rend()) *unknown = {true, window};
 }
 
 int TSDCTaskDialog::Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam) {
@@ -465,16 +488,21 @@ int TSDCTaskDialog::Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam
   return 0;
 }
 
+// Each item's hook may be overridden, and may free the component, its
+// collection or other items: the walk goes on only over what lives.
 void TSDCTaskDialog::ApplyLiveSettings() {
+  const TLiveGuard alive(this);
   if (FFlags.Contains(tdfShowProgressBar) || FFlags.Contains(tdfShowMarqueeProgressBar))
     FProgressBar->ApplyToDialog();
-  for (int i = 0; i < FButtons->Count(); ++i) FButtons->Items(i)->ApplyToDialog();
-  for (int i = 0; i < FRadioButtons->Count(); ++i) FRadioButtons->Items(i)->ApplyToDialog();
+  const auto apply = [](TSDCTaskDlgBaseButton* Item) { Item->ApplyToDialog(); };
+  if (alive) ForEachLiving(FButtons->ItemList(), apply, this);
+  if (alive) ForEachLiving(FRadioButtons->ItemList(), apply, this);
 }
 
 void TSDCTaskDialog::DoCreated() {
+  const TLiveGuard alive(this);
   ApplyLiveSettings();
-  Fire(OnCreated, this);
+  if (alive) Fire(OnCreated, this);
 }
 
 bool TSDCTaskDialog::DoButtonClicked(int AButtonId) {
@@ -500,11 +528,12 @@ void TSDCTaskDialog::DoCommonButtonClick(TSDCTaskDialogCommonButton AButton, boo
 }
 
 void TSDCTaskDialog::DoRadioButtonClicked(int AButtonId) {
-  const TLiveGuard alive(this);
-  for (int i = 0; alive && i < FRadioButtons->Count(); ++i) {
-    auto* item = static_cast<TSDCTaskDlgRadioButton*>(FRadioButtons->Items(i));
-    if (item->ButtonId() == AButtonId) item->DoClick();
-  }
+  ForEachLiving(
+      FRadioButtons->ItemList(),
+      [AButtonId](TSDCTaskDlgBaseButton* Item) {
+        if (Item->ButtonId() == AButtonId) static_cast<TSDCTaskDlgRadioButton*>(Item)->DoClick();
+      },
+      this);
 }
 
 void TSDCTaskDialog::DoHyperlinkClicked(const String& AHref) {

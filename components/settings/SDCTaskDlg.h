@@ -134,17 +134,23 @@ public:
   TSDCTaskDlgButtons(TSDCTaskDialog* ADialog, TItemFactory AFactory);
   TSDCTaskDlgBaseButton* Items(int Index) const { return static_cast<TSDCTaskDlgBaseButton*>(TCollection::Items(Index)); }
   TSDCTaskDlgBaseButton* Add() { return static_cast<TSDCTaskDlgBaseButton*>(TCollection::Add()); }
+  // Null once the dialog is gone.
   TSDCTaskDialog* Dialog() const { return FDialog; }
-  // Each item's id and caption, in order; the captions point into the items.
-  std::vector<TSDCTaskDialogButton> BuildButtonArray() const;
+  // The items as they stand now, in order.
+  std::vector<TSDCTaskDlgBaseButton*> ItemList() const;
+
+protected:
+  TPersistent* GetOwner() const override;
 
 private:
-  TSDCTaskDialog* FDialog;  // the owner, which frees this part
+  // The dialog whose part this is; a caller may make a collection for a
+  // dialog and keep it after the dialog went.
+  TWeakRef<TSDCTaskDialog> FDialog;
 };
 
 class TSDCTaskDlgControl : public TPersistent {
 public:
-  explicit TSDCTaskDlgControl(TSDCTaskDialog* ADialog) : FDialog(ADialog) {}
+  explicit TSDCTaskDlgControl(TSDCTaskDialog* ADialog);
   // Sends an open dialog the settings.
   virtual void ApplyToDialog() = 0;
 
@@ -153,7 +159,9 @@ protected:
   void Send(unsigned Msg, WPARAM WParam, LPARAM LParam) const;
 
 private:
-  TSDCTaskDialog* FDialog;  // the owner, which frees this part
+  // The dialog whose part this is; a caller may make settings for a dialog
+  // and keep them after the dialog went.
+  TWeakRef<TSDCTaskDialog> FDialog;
 };
 
 class TSDCTaskProgressBar : public TSDCTaskDlgControl {
@@ -254,12 +262,16 @@ public:
   int PressedButton() const { return FPressedButton; }
   int SelectedRadioButton() const { return FSelectedRadioButton; }
   bool VerificationChecked() const { return FVerificationChecked; }
-  // The record as the next run would pass it (texts, icons, common buttons).
-  const TSDCTaskDialogConfig& Config() const { return FConfig; }
+  // The record as the next run would pass it (texts, icons, buttons, common
+  // buttons), made again from the live settings at each read: a caller may
+  // free the custom icons or a button while a record read before points at
+  // them. A read stays good until the next one.
+  const TSDCTaskDialogConfig& Config() const;
 
-  // Sends a task dialog message to the open dialog; -1 when none is open.
+  // Sends a task dialog message to the open dialog; -1 when none is open
+  // (a handler may have freed the dialog's window).
   LRESULT SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const;
-  bool DialogOpen() const { return FDialogWindow != nullptr; }
+  bool DialogOpen() const { return FDialogWindow.Get() != nullptr; }
 
   void AssignFrom(const TPersistent* Source) override;
 
@@ -300,7 +312,9 @@ private:
   void SetElementText(String& Field, const String& Value, const char*& ConfigText, WPARAM Element);
   void SetText(String& Field, const String& Value, const char*& ConfigText);
   void UpdateFlags();
-  void UpdateIcons();
+  // The record's value for an icon: the custom icon while UseCustom is in
+  // the flags, else the stock one.
+  LPARAM IconValue(TSDCTaskDialogFlag UseCustom, const TOwnedPart<TIcon>& Custom, TSDCTaskDlgIcon Stock) const;
   // Stores a stock icon unless the custom one is used, and tells an open dialog.
   void SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom, WPARAM Element);
   // Copies the icon; while it is used, tells an open dialog.
@@ -311,7 +325,15 @@ private:
   // their settings.
   void ApplyLiveSettings();
 
+  // The settings the record holds; Config() adds the icons and the buttons.
   TSDCTaskDialogConfig FConfig;
+  // The last record read, with copies of the button captions it points at.
+  struct THeldButtons {
+    std::vector<String> Captions;
+    std::vector<TSDCTaskDialogButton> Entries;
+  };
+  mutable TSDCTaskDialogConfig FRecord;
+  mutable THeldButtons FHeldButtons, FHeldRadioButtons;
   String FTitle;
   String FMainInstruction;
   String FVerificationText;
@@ -331,11 +353,17 @@ private:
   TOwnedPart<TSDCTaskProgressBar> FProgressBar;
   TOwnedPart<TSDCTaskDlgButtons> FRadioButtons;
   TOwnedPart<TSDCTaskDlgButtons> FButtons;
-  HWND FDialogWindow = nullptr;
-  // The window of each run in progress, innermost last (null until its first
-  // notification): a handler may run the dialog again while it is open, and
-  // every open dialog must hear that the component went.
-  std::vector<HWND> FRunWindows;
+  // The dialog's window, held through its form: a handler may free the form
+  // while the dialog is open, and the link then reads null.
+  TWeakRef<TWinControl> FDialogWindow;
+  // The window of each run in progress, innermost last (unknown until its
+  // first notification): a handler may run the dialog again while it is
+  // open, and every open dialog must hear that the component went.
+  struct TRunWindow {
+    bool Known = false;
+    TWeakRef<TWinControl> Window;
+  };
+  std::vector<TRunWindow> FRunWindows;
   int FPressedButton = 0;
   int FSelectedRadioButton = 0;
   bool FVerificationChecked = false;

@@ -434,19 +434,35 @@ TEST(SDCTaskDialog, AssignCopiesTheSettingsButNotTheEvents) {
   EXPECT_FALSE(copy.OnCreated);
 }
 
-// The open task dialog's window, if one is on the screen.
-const TSDCCustomTaskDialog* OpenTaskDialogWindow() {
-  for (int i = Screen->FormCount(); i-- > 0;)
+// The task dialog window on the screen that opened first, if there is one.
+TSDCCustomTaskDialog* OpenTaskDialogWindow() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
     if (auto* window = dynamic_cast<TSDCCustomTaskDialog*>(Screen->Forms(i))) return window;
   return nullptr;
 }
 
+// A button whose hook that sends its live settings to the dialog runs a
+// handler too, as a descendant's may.
+struct THookedButton : TSDCTaskDlgButton {
+  THookedButton(TCollection* ACollection, std::function<void()> AOnApply)
+      : TSDCTaskDlgButton(ACollection), OnApply(std::move(AOnApply)) {}
+  void ApplyToDialog() override {
+    TSDCTaskDlgButton::ApplyToDialog();
+    const std::function<void()> hook = OnApply;
+    hook();
+  }
+  std::function<void()> OnApply;
+};
+
 // A handler may free the component, or the form owning it over which the
-// dialog shows, from any of its events while its dialog is open or being
-// built: the dialog closes (or is never shown), Execute answers false, and
-// nothing reaches what was freed afterwards, not even the custom icon the
-// component held; the program then goes on. (The dialog's window belongs to
-// the run, which frees it as it ends.)
+// dialog shows, or the dialog's own window (the first one opened, with runs
+// inside it), from any of its events or hooks while its dialog is open or
+// being built: the dialog closes (or is never shown), Execute answers
+// false, and nothing reaches what was freed afterwards, not even the custom
+// icon the component held; the program then goes on. A handler that freed
+// the dialog's window goes on changing the component, which tells no
+// window that went, and then frees it. (The dialog's window belongs to the
+// run, which frees it as it ends.)
 TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
   const testing_support::DeadlockGuard guard("a dialog whose component a handler freed");
   using TFree = std::function<void()>;
@@ -516,10 +532,23 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
          d.OnTimer = [Free](TObject*, std::uint32_t) { Free(); };
        },
        [](TSDCCustomTaskDialog&) {}},
+      {"a button's hook as the dialog takes the live settings",
+       [](TSDCTaskDialog& d, TFree Free) { new THookedButton(d.Buttons(), std::move(Free)); }, nullptr},
+      {"created, in a run inside the open dialog",
+       [](TSDCTaskDialog& d, TFree Free) {
+         static_cast<TSDCTaskDlgButton*>(d.Buttons()->Items(0))->OnClick = [&d, Free](TObject*, bool&) {
+           d.OnCreated = [Free](TObject*) { Free(); };
+           AnswerNextModal([](TCustomForm* inner) { Press(*static_cast<TSDCCustomTaskDialog*>(inner), IDOK); });
+           d.Execute();
+         };
+       },
+       [](TSDCCustomTaskDialog& form) { Press(form, 200); }},
   };
-  for (const bool freeOwner : {false, true})
+  enum TFreed { fComponent, fOwner, fWindow };
+  const char* const freedNames[] = {"the component, ", "the owner, ", "the dialog's window, "};
+  for (const TFreed what : {fComponent, fOwner, fWindow})
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (freeOwner ? "the owner, " : "the component, ") << c.Event);
+    SCOPED_TRACE(testing::Message() << freedNames[what] << c.Event);
     auto* owner = new TForm(nullptr);
     owner->SetBounds(0, 0, 300, 200);
     owner->Show();
@@ -539,8 +568,16 @@ TEST(SDCTaskDialog, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
     // touched after the delete.
     c.Bind(*dialog, [&] {
       if (std::exchange(freed, true)) return;
-      if (freeOwner) delete owner;
-      else delete dialog;
+      if (what == fOwner) return delete owner;
+      if (what == fWindow) {
+        delete OpenTaskDialogWindow();
+        EXPECT_EQ(dialog->DialogOpen(), OpenTaskDialogWindow() != nullptr);
+        dialog->SetContent("Told after the window went");
+        dialog->ProgressBar()->SetPosition(5);
+        dialog->Buttons()->Items(0)->SetEnabled(false);
+        dialog->RadioButtons()->Items(1)->Click();
+      }
+      delete dialog;
     });
     bool shown = false;
     AnswerNextModal([&](TCustomForm* form) {
@@ -592,6 +629,142 @@ TEST(SDCTaskDialog, ARunInsideAnOpenDialogLeavesTheOuterOneAsItWas) {
   EXPECT_TRUE(outerResult);
   EXPECT_EQ(dialog.PressedButton(), IDOK);
   EXPECT_FALSE(dialog.DialogOpen());
+}
+
+// A handler may free a part the component handed out (its custom icons,
+// a button, a radio button, either collection) while the dialog is open,
+// then turn the dialog to the component's record: the record is made from
+// what is there then, and the new page shows the buttons that are left.
+TEST(SDCTaskDialog, APartFreedWhileTheDialogIsOpenIsNotReadThroughTheRecord) {
+  const String longCaption = "A caption long enough to live on the heap, as a user's text does";
+  const struct {
+    const char* Part;
+    std::function<void(TSDCTaskDialog&)> Free;
+  } cases[] = {
+      {"the custom main icon", [](TSDCTaskDialog& d) { delete d.CustomMainIcon(); }},
+      {"the custom footer icon", [](TSDCTaskDialog& d) { delete d.CustomFooterIcon(); }},
+      {"a button", [](TSDCTaskDialog& d) { d.Buttons()->Delete(1); }},
+      {"a radio button", [](TSDCTaskDialog& d) { d.RadioButtons()->Delete(0); }},
+      {"the buttons", [](TSDCTaskDialog& d) { delete d.Buttons(); }},
+      {"the radio buttons", [](TSDCTaskDialog& d) { delete d.RadioButtons(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Part);
+    TSDCTaskDialog dialog(nullptr);
+    TIcon icon;
+    LoadStockIcon(icon, IDI_WARNING);
+    dialog.SetCustomMainIcon(&icon);
+    dialog.SetCustomFooterIcon(&icon);
+    dialog.SetFooterText("Footer");
+    dialog.SetFlags(dialog.Flags() + TSDCTaskDialogFlags{tdfUseHiconMain, tdfUseHiconFooter});
+    auto* go = static_cast<TSDCTaskDlgButton*>(dialog.Buttons()->Add());
+    go->SetCaption("Go");
+    dialog.Buttons()->Add()->SetCaption(longCaption);
+    for (int i = 0; i < 2; ++i) dialog.RadioButtons()->Add()->SetCaption(longCaption);
+    go->OnClick = [&](TObject*, bool& NoClose) {
+      NoClose = true;
+      c.Free(dialog);
+      dialog.SendToDialog(TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&dialog.Config()));
+    };
+    std::vector<String> buttons, radios;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      Press(form, 200);
+      for (const TControl* button : form.CustomButtons()) buttons.push_back(button->Caption());
+      for (const TControl* radio : form.RadioButtons()) radios.push_back(radio->Caption());
+      Press(form, IDOK);
+    }));
+    std::vector<String> liveButtons, liveRadios;
+    for (int i = 0; i < dialog.Buttons()->Count(); ++i) liveButtons.push_back(dialog.Buttons()->Items(i)->Caption());
+    for (int i = 0; i < dialog.RadioButtons()->Count(); ++i)
+      liveRadios.push_back(dialog.RadioButtons()->Items(i)->Caption());
+    EXPECT_EQ(buttons, liveButtons);
+    EXPECT_EQ(radios, liveRadios);
+  }
+}
+
+// A button, progress bar settings or radio button made for a dialog (not
+// the dialog's own) may outlive it: they then tell it nothing, and no
+// button is its default.
+TEST(SDCTaskDialog, PartsMadeForADialogTellItNothingOnceItWent) {
+  auto* dialog = new TSDCTaskDialog(nullptr);
+  TSDCTaskProgressBar bar(dialog);
+  TSDCTaskDlgButtons buttons(dialog, [](TCollection* C) { return new TSDCTaskDlgButton(C); });
+  TSDCTaskDlgButtons radios(dialog, [](TCollection* C) { return new TSDCTaskDlgRadioButton(C); });
+  auto* button = static_cast<TSDCTaskDlgButton*>(buttons.Add());
+  TSDCTaskDlgBaseButton* radio = radios.Add();
+  button->SetIsDefault(true);
+  delete dialog;
+  const struct {
+    const char* Act;
+    std::function<void()> Run;
+  } acts[] = {
+      {"the progress position set", [&] { bar.SetPosition(3); }},
+      {"the progress range set", [&] { bar.SetMax(20); }},
+      {"the progress settings applied", [&] { bar.ApplyToDialog(); }},
+      {"the button disabled", [&] { button->SetEnabled(false); }},
+      {"the button made the default", [&] { button->SetIsDefault(true); }},
+      {"the button's shield shown", [&] { button->SetIsElevationButton(true); }},
+      {"the button clicked", [&] { button->Click(); }},
+      {"the button's settings applied", [&] { button->ApplyToDialog(); }},
+      {"the radio button made the default", [&] { radio->SetIsDefault(true); }},
+      {"the radio button clicked", [&] { radio->Click(); }},
+  };
+  for (const auto& a : acts) {
+    SCOPED_TRACE(a.Act);
+    EXPECT_NO_THROW(a.Run());
+  }
+  EXPECT_EQ(buttons.Dialog(), nullptr);
+  EXPECT_FALSE(button->IsDefault());
+  EXPECT_FALSE(radio->IsDefault());
+}
+
+// A click the callback asks for as it hears that the dialog was created (a
+// dialog that presses a button at once) closes the dialog as a user's click
+// would: it is never shown, and the run reports that button; a click whose
+// handler keeps the dialog open leaves it to be shown.
+TEST(SDCTaskDialog, AClickAskedForAsTheDialogIsCreatedClosesIt) {
+  const struct {
+    const char* Click;
+    std::function<void(TSDCTaskDialog&)> Created;
+    bool KeepOpen;
+    int Clicks;  // of the button's handler
+    bool Shown;
+    int Pressed;
+    bool Result;
+  } cases[] = {
+      {"a button's click", [](TSDCTaskDialog& d) { d.Buttons()->Items(0)->Click(); }, false, 1, false, 200, true},
+      {"a click message for Cancel", [](TSDCTaskDialog& d) { d.SendToDialog(TDM_CLICK_BUTTON, IDCANCEL, 0); }, false,
+       0, false, IDCANCEL, false},
+      {"a click whose handler keeps the dialog open", [](TSDCTaskDialog& d) { d.Buttons()->Items(0)->Click(); }, true,
+       1, true, IDOK, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Click);
+    TSDCTaskDialog dialog(nullptr);
+    dialog.SetCommonButtons({tdcbOk, tdcbCancel});
+    auto* go = static_cast<TSDCTaskDlgButton*>(dialog.Buttons()->Add());
+    go->SetCaption("Go");
+    int clicks = 0;
+    go->OnClick = [&](TObject*, bool& NoClose) {
+      ++clicks;
+      NoClose = c.KeepOpen;
+    };
+    std::vector<String> events;
+    dialog.OnCreated = [&](TObject*) { c.Created(dialog); };
+    dialog.OnDestroyed = [&](TObject*) { events.push_back("destroyed"); };
+    bool shown = false;
+    const bool result = RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      shown = true;
+      Press(form, IDOK);
+    });
+    SetModalStartHook(nullptr);
+    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(dialog.PressedButton(), c.Pressed);
+    EXPECT_EQ(result, c.Result);
+    EXPECT_EQ(clicks, c.Clicks);
+    EXPECT_EQ(events, std::vector<String>{"destroyed"});
+    EXPECT_EQ(OpenTaskDialogWindow(), nullptr);
+  }
 }
 
 // Buttons or radio buttons given their own collection keep their items.
