@@ -113,27 +113,41 @@ void TWinControl::ApplyWindowKind() {
   if (IsPopupWindow(params)) ApplyWindowStyles(WindowHost()->Widget(), params, Qt::FramelessWindowHint | Qt::Tool);
 }
 
+// The window's going reaches window procedures put in front of ours, and a
+// focused child's window going moves the focus on, running the child's
+// exit handler: either may free this control, its children, or any holder
+// up to the form. The teardown stops at what is gone; a control being freed
+// counts as gone already, yet its own destructor is still under way and
+// its children's windows go with its own.
 void TWinControl::DestroyWnd() {
+  const TObject* holder = IsDestroying() ? nullptr : this;
+  const TLiveGuard alive(holder);
   Perform(WM_DESTROY);
+  if (holder && !alive) return;
   FBackBuffer.reset();
-  for (TControl* child : FControls) {
+  ForEachLiving(FControls, [](TControl* child) {
     if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->DestroyHandle();
     else child->DestroyWindowHost();
-  }
-  DestroyWindowHost();
+  }, holder);
+  if (!holder || alive) DestroyWindowHost();
 }
 
 void TWinControl::DestroyHandle() {
   if (!HandleAllocated()) return;
+  const bool freeing = IsDestroying();
+  const TLiveGuard alive(this);
   FControlState.Include(TControlStateFlag::csDestroyingHandle);
   DestroyWnd();
-  FControlState.Exclude(TControlStateFlag::csDestroyingHandle);
+  if (freeing || alive) FControlState.Exclude(TControlStateFlag::csDestroyingHandle);
 }
 
+// Destroying the window may free this control (see DestroyWnd).
 void TWinControl::RecreateWnd() {
   if (!HandleAllocated()) return;
   const bool focused = Focused();
+  const TLiveGuard alive(this);
   DestroyHandle();
+  if (!alive) return;
   HandleNeeded();
   if (focused && CanFocus()) SetFocus();
 }
