@@ -314,8 +314,11 @@ void TEcPageControl::Notification(TComponent* AComponent, TOperation Operation) 
 void TEcPageControl::SetSaveResources(bool Value) {
   if (!ChangeValue(FSaveResources, Value)) return;
   if (!Value || ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
-  for (TEcTabSheet* page : FPages)
-    if (page != FActivePage) page->DestroyHandle();
+  // A window going reaches the page's window procedure, which may free it,
+  // other pages or this control.
+  ForEachLiving(FPages, [this](TEcTabSheet* Page) {
+    if (Page != FActivePage) Page->DestroyHandle();
+  }, this);
 }
 
 void TEcPageControl::SetUseColoredTabs(bool Value) {
@@ -324,10 +327,13 @@ void TEcPageControl::SetUseColoredTabs(bool Value) {
   if (switchedOff && Parent()) Perform(CM_COLORCHANGED);
 }
 
+// Each page's new colour reaches its window procedure, which may free it,
+// other pages or this control.
 void TEcPageControl::CMColorChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (!UseColoredTabs())
-    for (TEcTabSheet* page : FPages) page->TCustomControl::SetColor(Color());
-  TEcCustomTabControl::CMColorChanged(Message);
+    ForEachLiving(FPages, [this](TEcTabSheet* Page) { Page->TCustomControl::SetColor(Color()); }, this);
+  if (alive) TEcCustomTabControl::CMColorChanged(Message);
 }
 
 void TEcPageControl::DoPaintCardBackground(TCanvas* ACanvas, int Row, const TRect& R, bool& Handled) {

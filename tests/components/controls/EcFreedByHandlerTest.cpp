@@ -320,6 +320,18 @@ TEcPageControl* SiteWithClient(TForm* Form) {
 
 TControl* ClientOf(TControl* Control) { return Find<TControl>(GetParentForm(Control), "Client"); }
 
+// A window procedure in front of the page's that frees Victim on the
+// message Msg, as the control's colour goes round its pages or their
+// windows are freed to save resources.
+void FreeOnPageMessage(TControl* Control, int Page, unsigned Msg, const TFree& Free,
+                       std::function<TControl*()> Victim) {
+  TEcTabSheet* page = PagesOf(Control)->GetPage(Page);
+  page->WindowProc = [Free, Victim, Msg, previous = page->WindowProc](TMessage& Message) {
+    if (Message.Msg == Msg) return Free(Victim());
+    previous(Message);
+  };
+}
+
 const TCase kCases[] = {
     {"check group rebuilt from its change handler, item clicked", ThreeItems, RebuildOnChange, SecondItem,
      ClickSecondItem},
@@ -409,6 +421,30 @@ const TCase kCases[] = {
      },
      [](TControl* Control) { return static_cast<TObject*>(ClientOf(Control)->Parent()); },
      [](TControl* Control) { ClientOf(Control)->ManualDock(nullptr); }},
+    {"page control freed by its first page's window procedure as its colour goes round its pages", ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 0, CM_COLORCHANGED, Free, [Control] { return Control; });
+     },
+     nullptr, [](TControl* Control) { PagesOf(Control)->SetColor(clMoneyGreen); }},
+    {"last page freed by the first's window procedure as the control's colour goes round its pages", ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 0, CM_COLORCHANGED, Free, [Control] { return PagesOf(Control)->GetPage(2); });
+     },
+     [](TControl* Control) { return static_cast<TObject*>(PagesOf(Control)->GetPage(2)); },
+     [](TControl* Control) { PagesOf(Control)->SetColor(clMoneyGreen); }},
+    {"page control freed by a hidden page's window procedure as its window is freed to save resources",
+     ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 1, WM_DESTROY, Free, [Control] { return Control; });
+     },
+     nullptr, [](TControl* Control) { PagesOf(Control)->SetSaveResources(true); }},
+    {"last page freed by another hidden page's window procedure as their windows are freed to save resources",
+     ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 1, WM_DESTROY, Free, [Control] { return PagesOf(Control)->GetPage(2); });
+     },
+     [](TControl* Control) { return static_cast<TObject*>(PagesOf(Control)->GetPage(2)); },
+     [](TControl* Control) { PagesOf(Control)->SetSaveResources(true); }},
     {"page control freed by another's change handler as a panel docked there moves onto it", SecondDockingSite,
      [](TControl* Control, const TFree& Free) {
        FirstSite(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
