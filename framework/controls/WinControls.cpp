@@ -85,11 +85,17 @@ void TWinControl::CreateWnd() {
   CreateParams(params);
   if ((params.Style & WS_CHILD) && !params.WndParent)
     throw EInvalidOperation(Format("Control '%s' has no parent window", {Name()}));
+  // Each new window's placing, and the notice of its making, reach window
+  // procedures put in front of ours, which may free this control, its
+  // children or any holder up to the form.
+  const TLiveGuard alive(this);
   TControl::CreateHostNow();
-  UpdateNonClientMargins();
-  Perform(WM_CREATE);
-  for (TControl* child : FControls)
+  if (alive) UpdateNonClientMargins();
+  if (alive) Perform(WM_CREATE);
+  if (!alive) return;
+  ForEachLiving(FControls, [](TControl* child) {
     if (!child->WindowHost()) child->CreateHostNow();
+  }, this);
 }
 
 HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
@@ -97,7 +103,9 @@ HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
 void TWinControl::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
   ApplyWindowKind();
+  const TLiveGuard alive(this);
   TControl::ConfigureWindowHost();
+  if (!alive) return;
   // A plain window shows its back buffer over all of itself: Qt need not
   // clear it first.
   if (dynamic_cast<TPlainHost*>(WindowHost())) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -141,7 +149,8 @@ void TWinControl::DestroyHandle() {
   if (freeing || alive) FControlState.Exclude(TControlStateFlag::csDestroyingHandle);
 }
 
-// Destroying the window may free this control (see DestroyWnd).
+// Destroying the window, or making it, may free this control (see
+// DestroyWnd and CreateWnd).
 void TWinControl::RecreateWnd() {
   if (!HandleAllocated()) return;
   const bool focused = Focused();
@@ -149,7 +158,7 @@ void TWinControl::RecreateWnd() {
   DestroyHandle();
   if (!alive) return;
   HandleNeeded();
-  if (focused && CanFocus()) SetFocus();
+  if (alive && focused && CanFocus()) SetFocus();
 }
 
 void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }
