@@ -245,8 +245,10 @@ bool TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
     // control's last resize: its resize handler may free the control or it.
     Page->SetVisibleInternal(true);
     if (!goesOn()) return false;
-    // Its window may have been freed to save resources.
+    // Its window may have been freed to save resources; made again, it
+    // reaches the page's window procedure, which may free the control or it.
     if (HandleAllocated()) Page->HandleNeeded();
+    if (!goesOn()) return false;
     if (FActivePage && activeControl() == FActivePage) form->SetActiveControl(Page->CanFocus() ? static_cast<TWinControl*>(Page) : this);
     if (!goesOn()) return false;
   }

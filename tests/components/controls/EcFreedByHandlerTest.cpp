@@ -322,7 +322,7 @@ TControl* ClientOf(TControl* Control) { return Find<TControl>(GetParentForm(Cont
 
 // A window procedure in front of the page's that frees Victim on the
 // message Msg, as the control's colour goes round its pages or their
-// windows are freed to save resources.
+// windows are freed to save resources, or made again.
 void FreeOnPageMessage(TControl* Control, int Page, unsigned Msg, const TFree& Free,
                        std::function<TControl*()> Victim) {
   TEcTabSheet* page = PagesOf(Control)->GetPage(Page);
@@ -445,6 +445,16 @@ const TCase kCases[] = {
      },
      [](TControl* Control) { return static_cast<TObject*>(PagesOf(Control)->GetPage(2)); },
      [](TControl* Control) { PagesOf(Control)->SetSaveResources(true); }},
+    {"page control freed by a page's window procedure as its window, freed to save resources, is made again",
+     [](TForm* Form) {
+       TEcPageControl* pages = ThreePages(Form);
+       pages->SetSaveResources(true);
+       return pages;
+     },
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 1, WM_CREATE, Free, [Control] { return Control; });
+     },
+     nullptr, [](TControl* Control) { PagesOf(Control)->SetActivePageIndex(1); }},
     {"page control freed by another's change handler as a panel docked there moves onto it", SecondDockingSite,
      [](TControl* Control, const TFree& Free) {
        FirstSite(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };
