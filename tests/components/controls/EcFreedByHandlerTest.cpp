@@ -287,7 +287,9 @@ void FreeSecondPageOnPageChange(TControl* Control, const TFree& Free) {
   PagesOf(Control)->OnPageChange = [Free, page = PagesOf(Control)->GetPage(1)](TObject*) { Free(page); };
 }
 
-void SecondPageMovedToTheOthers(TControl* Control) { PagesOf(Control)->GetPage(1)->SetPageControl(OtherPages(Control)); }
+void SecondPageMovedToTheOthers(TControl* Control) {
+  PagesOf(Control)->GetPage(1)->SetPageControl(OtherPages(Control));
+}
 
 void SecondPageTakenOff(TControl* Control) { PagesOf(Control)->GetPage(1)->SetPageControl(nullptr); }
 
