@@ -34,11 +34,18 @@ TEcTabSheet::~TEcTabSheet() {
 
 void TEcTabSheet::SetVisible(bool) { throw Exception("You cannot change the Visible property of a page"); }
 
+// Leaving the old control may run its page change handlers, which may free
+// this page, the new control or either holder, or put the page on another
+// control themselves (which then stands). With the new control gone the
+// page is left on none.
 void TEcTabSheet::SetPageControl(TEcPageControl* Value) {
   if (FPageControl == Value) return;
+  const TLiveGuard alive(this), target(Value);
   if (FPageControl) FPageControl->RemovePage(this);
+  if (!alive || FPageControl) return;
+  if (!target) Value = nullptr;
   SetParent(Value);
-  if (Value) Value->InsertPage(this);
+  if (alive && target) Value->InsertPage(this);
 }
 
 void TEcTabSheet::Changed() {
@@ -131,12 +138,9 @@ TEcPageControl::TEcPageControl(TComponent* AOwner) : TEcCustomTabControl(AOwner)
   SetHeight(150);
 }
 
-TEcPageControl::~TEcPageControl() {
-  // Pages freed later must not call back.
-  for (TEcTabSheet* page : FPages) page->FPageControl = nullptr;
-  FPages.clear();
-  FActivePage = nullptr;
-}
+// It counts as gone at once, also when not freed through delete: the pages
+// freed later find their link to it reading null and do not call back.
+TEcPageControl::~TEcPageControl() { Destroying(); }
 
 void TEcPageControl::CreateParams(TCreateParams& Params) {
   TEcCustomTabControl::CreateParams(Params);
@@ -157,9 +161,11 @@ void TEcPageControl::RemovePage(TEcTabSheet* Page) {
   if (FActivePage.Names(Page)) SetActivePage(nullptr);
   if (!alive) return;
   FActivePage.Forget(Page);
-  FPages.erase(std::remove(FPages.begin(), FPages.end(), Page), FPages.end());
-  RequestLayout();
+  // A page change handler that freed the page, or moved it, took it out of
+  // the list already, and the page is not to be touched.
+  if (std::erase(FPages, Page) == 0) return;
   Page->FPageControl = nullptr;
+  RequestLayout();
 }
 
 void TEcPageControl::MovePage(TEcTabSheet* Page, int Index) {
@@ -220,8 +226,10 @@ void TEcPageControl::SetActivePageIndex(int Index) {
 void TEcPageControl::SetActivePageDefault(TEcTabSheet* Value) { ReferTo(this, FActivePageDefault, Value); }
 
 // Moving the focus runs the exit and enter handlers of the controls on the
-// pages, which may free the page control or the page it goes to; with that
-// page gone, the old page stays active. False when the change did not happen.
+// pages, which may free the page control, the page it goes to or the form;
+// with that page gone, the old page stays active. With no page to go to,
+// the focus rests on the old page, whose exit handler runs as it is
+// hidden. False when the change did not happen.
 bool TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
   if (Page == FActivePage) return true;
   TCustomForm* form = GetParentForm(this);
@@ -237,15 +245,20 @@ bool TEcPageControl::ChangeActivePage(TEcTabSheet* Page) {
     // control's last resize: its resize handler may free the control or it.
     Page->SetVisibleInternal(true);
     if (!goesOn()) return false;
-    // Its window may have been freed to save resources.
+    // Its window may have been freed to save resources; made again, it
+    // reaches the page's window procedure, which may free the control or it.
     if (HandleAllocated()) Page->HandleNeeded();
+    if (!goesOn()) return false;
     if (FActivePage && activeControl() == FActivePage) form->SetActiveControl(Page->CanFocus() ? static_cast<TWinControl*>(Page) : this);
     if (!goesOn()) return false;
   }
-  if (FActivePage) {
-    FActivePage->SetVisibleInternal(false);
+  if (TEcTabSheet* old = FActivePage) {
+    const TLiveGuard oldAlive(old);
+    old->SetVisibleInternal(false);
+    if (!goesOn()) return false;
     const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
-    if (FSaveResources && !designing) FActivePage->DestroyHandle();
+    if (FSaveResources && !designing && oldAlive) old->DestroyHandle();
+    if (!goesOn()) return false;
   }
   FActivePage = Page;
   if (Page && activeControl() == Page) Page->SelectFirst();
@@ -303,8 +316,11 @@ void TEcPageControl::Notification(TComponent* AComponent, TOperation Operation) 
 void TEcPageControl::SetSaveResources(bool Value) {
   if (!ChangeValue(FSaveResources, Value)) return;
   if (!Value || ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
-  for (TEcTabSheet* page : FPages)
-    if (page != FActivePage) page->DestroyHandle();
+  // A window going reaches the page's window procedure, which may free it,
+  // other pages or this control.
+  ForEachLiving(FPages, [this](TEcTabSheet* Page) {
+    if (Page != FActivePage) Page->DestroyHandle();
+  }, this);
 }
 
 void TEcPageControl::SetUseColoredTabs(bool Value) {
@@ -313,10 +329,13 @@ void TEcPageControl::SetUseColoredTabs(bool Value) {
   if (switchedOff && Parent()) Perform(CM_COLORCHANGED);
 }
 
+// Each page's new colour reaches its window procedure, which may free it,
+// other pages or this control.
 void TEcPageControl::CMColorChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (!UseColoredTabs())
-    for (TEcTabSheet* page : FPages) page->TCustomControl::SetColor(Color());
-  TEcCustomTabControl::CMColorChanged(Message);
+    ForEachLiving(FPages, [this](TEcTabSheet* Page) { Page->TCustomControl::SetColor(Color()); }, this);
+  if (alive) TEcCustomTabControl::CMColorChanged(Message);
 }
 
 void TEcPageControl::DoPaintCardBackground(TCanvas* ACanvas, int Row, const TRect& R, bool& Handled) {
@@ -465,9 +484,11 @@ void TEcPageControl::DoRemoveDockClient(TControl* Client) {
   if (IsDestroying() || !FUndockingPage) return;
   TEcTabSheet* page = FUndockingPage;
   FUndockingPage = nullptr;
-  const TLiveGuard alive(this);
+  // The next page's change handlers may free the page left, or this control
+  // and the page with it.
+  const TLiveGuard pageAlive(page);
   SelectNextPage(true);
-  if (alive) delete page;
+  if (pageAlive) delete page;
 }
 
 void TEcPageControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {

@@ -57,8 +57,9 @@ private:
   void Changes(T& Field, const T& Value) {
     if (ChangeValue(Field, Value)) Changed();
   }
-  // The page control listing this page, which forgets it when either goes.
-  TEcPageControl* FPageControl = nullptr;
+  // The page control listing this page: it reads null once the control
+  // goes, and the control forgets the page when the page goes.
+  TWeakRef<TEcPageControl> FPageControl;
   int FDisabledIndex = -1;
   int FImageIndex = -1;
   bool FTabEnabled = true;

@@ -788,9 +788,12 @@ void TControl::ConfigureWindowHost() {
   widget->setAttribute(Qt::WA_Hover, false);
   ApplyCursor(widget, FCursor);
   widget->setFont(ToScreenQFont(*FFont));
+  // The window placed reaches window procedures put in front of ours, which
+  // may free this control.
+  const TLiveGuard alive(this);
   UpdateHostGeometry();
-  UpdateHostEnabled();
-  UpdateHostVisibility();
+  if (alive) UpdateHostEnabled();
+  if (alive) UpdateHostVisibility();
 }
 
 void TControl::DestroyWindowHost() {

@@ -85,11 +85,17 @@ void TWinControl::CreateWnd() {
   CreateParams(params);
   if ((params.Style & WS_CHILD) && !params.WndParent)
     throw EInvalidOperation(Format("Control '%s' has no parent window", {Name()}));
+  // Each new window's placing, and the notice of its making, reach window
+  // procedures put in front of ours, which may free this control, its
+  // children or any holder up to the form.
+  const TLiveGuard alive(this);
   TControl::CreateHostNow();
-  UpdateNonClientMargins();
-  Perform(WM_CREATE);
-  for (TControl* child : FControls)
+  if (alive) UpdateNonClientMargins();
+  if (alive) Perform(WM_CREATE);
+  if (!alive) return;
+  ForEachLiving(FControls, [](TControl* child) {
     if (!child->WindowHost()) child->CreateHostNow();
+  }, this);
 }
 
 HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
@@ -97,7 +103,9 @@ HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
 void TWinControl::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
   ApplyWindowKind();
+  const TLiveGuard alive(this);
   TControl::ConfigureWindowHost();
+  if (!alive) return;
   // A plain window shows its back buffer over all of itself: Qt need not
   // clear it first.
   if (dynamic_cast<TPlainHost*>(WindowHost())) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -113,29 +121,44 @@ void TWinControl::ApplyWindowKind() {
   if (IsPopupWindow(params)) ApplyWindowStyles(WindowHost()->Widget(), params, Qt::FramelessWindowHint | Qt::Tool);
 }
 
+// The window's going reaches window procedures put in front of ours, and a
+// focused child's window going moves the focus on, running the child's
+// exit handler: either may free this control, its children, or any holder
+// up to the form. The teardown stops at what is gone; a control being freed
+// counts as gone already, yet its own destructor is still under way and
+// its children's windows go with its own.
 void TWinControl::DestroyWnd() {
+  const TObject* holder = IsDestroying() ? nullptr : this;
+  const TLiveGuard alive(holder);
   Perform(WM_DESTROY);
+  if (holder && !alive) return;
   FBackBuffer.reset();
-  for (TControl* child : FControls) {
+  ForEachLiving(FControls, [](TControl* child) {
     if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->DestroyHandle();
     else child->DestroyWindowHost();
-  }
-  DestroyWindowHost();
+  }, holder);
+  if (!holder || alive) DestroyWindowHost();
 }
 
 void TWinControl::DestroyHandle() {
   if (!HandleAllocated()) return;
+  const bool freeing = IsDestroying();
+  const TLiveGuard alive(this);
   FControlState.Include(TControlStateFlag::csDestroyingHandle);
   DestroyWnd();
-  FControlState.Exclude(TControlStateFlag::csDestroyingHandle);
+  if (freeing || alive) FControlState.Exclude(TControlStateFlag::csDestroyingHandle);
 }
 
+// Destroying the window, or making it, may free this control (see
+// DestroyWnd and CreateWnd).
 void TWinControl::RecreateWnd() {
   if (!HandleAllocated()) return;
   const bool focused = Focused();
+  const TLiveGuard alive(this);
   DestroyHandle();
+  if (!alive) return;
   HandleNeeded();
-  if (focused && CanFocus()) SetFocus();
+  if (alive && focused && CanFocus()) SetFocus();
 }
 
 void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }

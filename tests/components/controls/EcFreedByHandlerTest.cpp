@@ -272,6 +272,68 @@ TNotifyEvent FreeOnceTheTabsGrow(TControl* Control, const TFree& Free) {
   };
 }
 
+// The second page active, and another page control beside, to which it
+// may move.
+TEcPageControl* SecondPageActiveBesideOthers(TForm* Form) {
+  TEcPageControl* pages = ThreePages(Form);
+  pages->SetActivePageIndex(1);
+  PlacedOn<TEcPageControl>(Form, Bounds(10, 170, 300, 70))->SetName("OtherPages");
+  return pages;
+}
+
+TEcPageControl* OtherPages(TControl* Control) { return Find<TEcPageControl>(GetParentForm(Control), "OtherPages"); }
+
+void FreeSecondPageOnPageChange(TControl* Control, const TFree& Free) {
+  PagesOf(Control)->OnPageChange = [Free, page = PagesOf(Control)->GetPage(1)](TObject*) { Free(page); };
+}
+
+void SecondPageMovedToTheOthers(TControl* Control) {
+  PagesOf(Control)->GetPage(1)->SetPageControl(OtherPages(Control));
+}
+
+void SecondPageTakenOff(TControl* Control) { PagesOf(Control)->GetPage(1)->SetPageControl(nullptr); }
+
+// The focus on the edit of the first page, the active one, as the control
+// is left without an active page, or the page is taken off it: the page,
+// given the focus and hidden, runs its exit handler.
+void NoPageChosenByTheProgram(TControl* Control) {
+  EditOnFirstPage(Control)->SetFocus();
+  PagesOf(Control)->SetActivePage(nullptr);
+}
+
+void FirstPageTakenOffWithTheFocus(TControl* Control) {
+  EditOnFirstPage(Control)->SetFocus();
+  PagesOf(Control)->GetPage(0)->SetPageControl(nullptr);
+}
+
+void FreeOnFirstPageExit(TControl* Control, const TFree& Free, std::function<TControl*()> Victim) {
+  PagesOf(Control)->GetPage(0)->OnExit = [Free, Victim](TObject*) { Free(Victim()); };
+}
+
+// A docking page control with a panel docked in it, on a page of its own.
+TEcPageControl* SiteWithClient(TForm* Form) {
+  TEcPageControl* pages = DockingSite(Form, 10);
+  auto* client = PlacedOn<TPanel>(Form, Bounds(0, 200, 80, 60));
+  client->SetName("Client");
+  client->SetDragKind(TDragKind::dkDock);
+  client->ManualDock(pages);
+  return pages;
+}
+
+TControl* ClientOf(TControl* Control) { return Find<TControl>(GetParentForm(Control), "Client"); }
+
+// A window procedure in front of the page's that frees Victim on the
+// message Msg, as the control's colour goes round its pages or their
+// windows are freed to save resources, or made again.
+void FreeOnPageMessage(TControl* Control, int Page, unsigned Msg, const TFree& Free,
+                       std::function<TControl*()> Victim) {
+  TEcTabSheet* page = PagesOf(Control)->GetPage(Page);
+  page->WindowProc = [Free, Victim, Msg, previous = page->WindowProc](TMessage& Message) {
+    if (Message.Msg == Msg) return Free(Victim());
+    previous(Message);
+  };
+}
+
 const TCase kCases[] = {
     {"check group rebuilt from its change handler, item clicked", ThreeItems, RebuildOnChange, SecondItem,
      ClickSecondItem},
@@ -319,6 +381,82 @@ const TCase kCases[] = {
        page->OnEnter = [Free, page](TObject*) { Free(page); };
      },
      SecondPage, SecondPageChosenByTheProgram},
+    {"page moved to another control while active, freed by the old control's page change handler",
+     SecondPageActiveBesideOthers, FreeSecondPageOnPageChange, SecondPage, SecondPageMovedToTheOthers},
+    {"page taken off its control while active, freed by the page change handler", SecondPageActiveBesideOthers,
+     FreeSecondPageOnPageChange, SecondPage, SecondPageTakenOff},
+    {"control the active page moves to freed by the old control's page change handler",
+     SecondPageActiveBesideOthers,
+     [](TControl* Control, const TFree& Free) {
+       PagesOf(Control)->OnPageChange = [Free, Control](TObject*) { Free(OtherPages(Control)); };
+     },
+     [](TControl* Control) { return static_cast<TObject*>(OtherPages(Control)); }, SecondPageMovedToTheOthers},
+    {"page control freed by its page change handler as its active page moves to another",
+     SecondPageActiveBesideOthers, FreeOnPageChangeTheControl, nullptr, SecondPageMovedToTheOthers},
+    {"form freed by the page change handler as the active page moves to another control",
+     SecondPageActiveBesideOthers, FreeOnPageChangeTheForm, nullptr, SecondPageMovedToTheOthers},
+    {"page control freed by its active page's exit handler as no page is made active", PagesWithEdit,
+     [](TControl* Control, const TFree& Free) { FreeOnFirstPageExit(Control, Free, [Control] { return Control; }); },
+     nullptr, NoPageChosenByTheProgram},
+    {"form freed by the active page's exit handler as no page is made active", PagesWithEdit,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnFirstPageExit(Control, Free, [Control] { return GetParentForm(Control); });
+     },
+     nullptr, NoPageChosenByTheProgram},
+    {"page control freed by its active page's exit handler as the page is taken off it", PagesWithEdit,
+     [](TControl* Control, const TFree& Free) { FreeOnFirstPageExit(Control, Free, [Control] { return Control; }); },
+     nullptr, FirstPageTakenOffWithTheFocus},
+    // The edit's window going moves the focus on, to the page control.
+    {"form freed by the exit handler of the focus on the active page as that page is freed", PagesWithEdit,
+     [](TControl* Control, const TFree& Free) {
+       EditOnFirstPage(Control)->OnExit = [Free, Control](TObject*) { Free(GetParentForm(Control)); };
+     },
+     nullptr,
+     [](TControl* Control) {
+       EditOnFirstPage(Control)->SetFocus();
+       delete PagesOf(Control)->GetPage(0);
+     }},
+    {"page an undocked panel leaves freed by the change handler as the next page is chosen", SiteWithClient,
+     [](TControl* Control, const TFree& Free) {
+       PagesOf(Control)->OnChange = [Free, page = ClientOf(Control)->Parent()](TObject*) { Free(page); };
+       PagesOf(Control)->OnPageChange = PagesOf(Control)->OnChange;
+     },
+     [](TControl* Control) { return static_cast<TObject*>(ClientOf(Control)->Parent()); },
+     [](TControl* Control) { ClientOf(Control)->ManualDock(nullptr); }},
+    {"page control freed by its first page's window procedure as its colour goes round its pages", ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 0, CM_COLORCHANGED, Free, [Control] { return Control; });
+     },
+     nullptr, [](TControl* Control) { PagesOf(Control)->SetColor(clMoneyGreen); }},
+    {"last page freed by the first's window procedure as the control's colour goes round its pages", ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 0, CM_COLORCHANGED, Free, [Control] { return PagesOf(Control)->GetPage(2); });
+     },
+     [](TControl* Control) { return static_cast<TObject*>(PagesOf(Control)->GetPage(2)); },
+     [](TControl* Control) { PagesOf(Control)->SetColor(clMoneyGreen); }},
+    {"page control freed by a hidden page's window procedure as its window is freed to save resources",
+     ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 1, WM_DESTROY, Free, [Control] { return Control; });
+     },
+     nullptr, [](TControl* Control) { PagesOf(Control)->SetSaveResources(true); }},
+    {"last page freed by another hidden page's window procedure as their windows are freed to save resources",
+     ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 1, WM_DESTROY, Free, [Control] { return PagesOf(Control)->GetPage(2); });
+     },
+     [](TControl* Control) { return static_cast<TObject*>(PagesOf(Control)->GetPage(2)); },
+     [](TControl* Control) { PagesOf(Control)->SetSaveResources(true); }},
+    {"page control freed by a page's window procedure as its window, freed to save resources, is made again",
+     [](TForm* Form) {
+       TEcPageControl* pages = ThreePages(Form);
+       pages->SetSaveResources(true);
+       return pages;
+     },
+     [](TControl* Control, const TFree& Free) {
+       FreeOnPageMessage(Control, 1, WM_CREATE, Free, [Control] { return Control; });
+     },
+     nullptr, [](TControl* Control) { PagesOf(Control)->SetActivePageIndex(1); }},
     {"page control freed by another's change handler as a panel docked there moves onto it", SecondDockingSite,
      [](TControl* Control, const TFree& Free) {
        FirstSite(Control)->OnChange = [Free, Control](TObject*) { Free(Control); };

@@ -1,7 +1,8 @@
 // The framework's call outs that are not a control's input handlers: a
 // timer's, the pointer's coming and going, a list's items' update notice, a
-// popup menu's, a drag's, the hint's, a tray icon's as the user clicks it in
-// the notification area, and the application's own. Each handler frees what
+// popup menu's, a drag's, the hint's, a focused control's exit as its
+// parent's window goes, a tray icon's as the user clicks it in the
+// notification area, and the application's own. Each handler frees what
 // fires it, each holder up to the form or the form, and the program goes on
 // without reading what was freed; or it sets its own event to another, or
 // clears it, while it runs.
@@ -21,6 +22,7 @@
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/Messages.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
 #include "framework/controls/TrayIcon.h"
 #include "framework/core/Timers.h"
@@ -107,6 +109,27 @@ TCallOut LoadedCallOut() {
 }
 
 std::vector<TCallOut> SizingStepCallOuts() { return {ActionCaptionCallOut(), LoadedCallOut()}; }
+
+// A nested edit with the focus loses it as the window of its panel goes,
+// or is made again: the edit's window going moves the focus on, to a button
+// of the form.
+TCallOut WindowGoingCallOut(const std::string& Name, void (*Act)(TWinControl* Panel)) {
+  return {"a focused nested edit's OnExit, as its panel's window " + Name, [Act](TFreeingForm& S) {
+            auto* edit = S.Nested<TEdit>();
+            Button(S, S.Form.get())->SetLeft(400);
+            S.Show();
+            edit->SetFocus();
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{ControlAndHolders(edit),
+                                 [edit](TNotifyEvent Free) { edit->OnExit = std::move(Free); },
+                                 [panel = edit->Parent(), Act] { Act(panel); }};
+          }};
+}
+
+std::vector<TCallOut> WindowGoingCallOuts() {
+  return {WindowGoingCallOut("goes", [](TWinControl* Panel) { Panel->DestroyHandle(); }),
+          WindowGoingCallOut("is made again", [](TWinControl* Panel) { Panel->RecreateWnd(); })};
+}
 
 // A popup menu of a nested button, opened by a right click on it; its Open
 // item is chosen.
@@ -378,10 +401,14 @@ TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeOrALoadMayFreeTheCont
   WalkCallOuts(SizingStepCallOuts());
 }
 
+TEST(FreedByCallOuts, AFocusedControlsExitAsItsParentsWindowGoesMayFreeItAnyHolderOrTheForm) {
+  WalkCallOuts(WindowGoingCallOuts());
+}
+
 TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
   std::vector<TCallOut> callOuts = HoverCallOuts<TFreeingForm>("a nested button's", NestedButton);
   for (std::vector<TCallOut> more : {std::vector{TimerCallOut()}, std::vector{ItemsUpdateCallOut()}, SizingStepCallOuts(), MenuCallOuts(),
-                                     DragCallOuts(),
+                                     DragCallOuts(), WindowGoingCallOuts(),
                                      std::vector{ShowHintCallOut<TFreeingForm>("a nested button", NestedButton)}})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   WalkReplacingCallOuts(callOuts);

@@ -63,6 +63,7 @@ const std::vector<TOperation>& Operations() {
          TControl* parent = B->Parent();
          parent->SetBounds(parent->Left(), parent->Top(), parent->Width() + 30, parent->Height());
        }},
+      {"its parent's window made again", Nothing, [](TButton* B) { B->Parent()->RecreateWnd(); }},
       {"its parent's new colour", FollowParent, [](TButton* B) { B->Parent()->SetColor(clBlue); }},
       {"its parent's new font", FollowParent, [](TButton* B) { B->Parent()->Font()->SetSize(15); }},
       {"its parent's show-hint", FollowParent, [](TButton* B) { B->Parent()->SetShowHint(true); }},
