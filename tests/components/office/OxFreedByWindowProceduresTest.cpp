@@ -106,7 +106,7 @@ struct TOverflowedBar {
     S.Form->SetClientWidth(Bar->Width() - 30);
     GuiTest::ProcessEvents();
     Bar->ShowOptionSelector(S.Form->Left() + 50, S.Form->Top() + 50, true);
-    GuiTest::ProcessEvents();
+    ProcessUntil([this] { return Gamma->Parent() != Bar; }, 2000);
   }
 };
 
