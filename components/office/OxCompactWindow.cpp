@@ -48,7 +48,10 @@ void TCompactWindow::CreateParams(TCreateParams& Params) {
 }
 
 void TCompactWindow::Paint() {
+  // The inherited paint fires OnPaint, which may free the window.
+  const TLiveGuard alive(this);
   TCustomForm::Paint();
+  if (!alive) return;
   TRect r = ClientRect();
   InflateRect(r, CornerSize, CornerSize);
   Canvas()->Brush()->SetColor(Color());

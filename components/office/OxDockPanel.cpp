@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components/office/OxLayoutSection.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxPaintUtils.h"
 #include "framework/controls/ControlProperties.h"
@@ -134,9 +135,13 @@ void TOxDockPanel::SetToolBarStyler(TCustomOxToolBarStyler* Value) {
 }
 
 void TOxDockPanel::StylerChanged(int Code) {
-  SetColor(FCurrentStyler->DockColor()->Color());
-  if (Code == StylerChange::MenuStyler) ApplyPopupMenuStyler();
-  Invalidate();
+  // The new colour reaches the panel's handlers and window procedure, which
+  // may free it.
+  StepsWhileAlive(this, {[this] { SetColor(FCurrentStyler->DockColor()->Color()); },
+                         [this, Code] {
+                           if (Code == StylerChange::MenuStyler) ApplyPopupMenuStyler();
+                         },
+                         [this] { Invalidate(); }});
 }
 
 void TOxDockPanel::PersistenceChanged() {

@@ -69,8 +69,10 @@ void TFloatingWindow::UpdateSize() {
 }
 
 void TFloatingWindow::Paint() {
+  // The inherited paint fires OnPaint, which may free the window.
+  const TLiveGuard alive(this);
   TCustomForm::Paint();
-  if (FBorderColor == clNone) return;
+  if (!alive || FBorderColor == clNone) return;
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetStyle(bsClear);
   canvas->Pen()->SetColor(FBorderColor);

@@ -1,5 +1,8 @@
 #include "components/office/OxMenuStylers.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "components/office/OxAppearance.h"
 #include "components/office/OxMenus.h"
 #include "framework/graphics/Resources.h"
@@ -120,16 +123,17 @@ void TSelectedItem::AssignFrom(const TPersistent* Source) {
   FColorMirror = source->FColorMirror;
   FColorMirrorTo = source->FColorMirrorTo;
   FBorderColor = source->FBorderColor;
-  SetFont(source->Font());
-  SetUseSystemFont(source->FUseSystemFont);
-  SetCheckColor(0, source->CheckColor());
-  SetCheckColor(1, source->CheckColorTo());
+  FFont->Assign(source->Font());
+  FUseSystemFont = source->FUseSystemFont;
+  std::copy(std::begin(source->FCheckColor), std::end(source->FCheckColor), FCheckColor);
   FCheckBorder = source->FCheckBorder;
   FCheckGradientDirection = source->FCheckGradientDirection;
-  SetRadioColor(0, source->RadioColor());
-  SetRadioColor(1, source->RadioColorTo());
+  std::copy(std::begin(source->FRadioColor), std::end(source->FRadioColor), FRadioColor);
   FRadioBorder = source->FRadioBorder;
   FRadioGradientDirection = source->FRadioGradientDirection;
+  // The one call out, last: the menu's measure handlers may free the styler
+  // that holds this part, or the source.
+  Rebuild();
 }
 
 void TSelectedItem::SetFont(const TFont* Value) {
@@ -177,16 +181,19 @@ void TRootItem::AssignFrom(const TPersistent* Source) {
   TGradientBar::AssignFrom(Source);
   const auto* source = dynamic_cast<const TRootItem*>(Source);
   if (!source) return;
-  SetFont(source->Font());
-  SetUseSystemFont(source->FUseSystemFont);
-  for (int i = 0; i < 4; ++i) SetSelectedColor(i, source->FSelected[i]);
+  FFont->Assign(source->Font());
+  FUseSystemFont = source->FUseSystemFont;
+  std::copy(std::begin(source->FSelected), std::end(source->FSelected), FSelected);
   FSelectedGradientDirection = source->FSelectedGradientDirection;
   FSelectedBorderColor = source->FSelectedBorderColor;
   FSelectedTextColor = source->FSelectedTextColor;
-  for (int i = 0; i < 4; ++i) SetHoverColor(i, source->FHover[i]);
+  std::copy(std::begin(source->FHover), std::end(source->FHover), FHover);
   FHoverGradientDirection = source->FHoverGradientDirection;
   FHoverBorderColor = source->FHoverBorderColor;
   FHoverTextColor = source->FHoverTextColor;
+  // The one call out, last: the menu's measure handlers may free the styler
+  // that holds this part, or the source.
+  Rebuild();
 }
 
 void TRootItem::SetFont(const TFont* Value) {
@@ -420,15 +427,38 @@ TCustomOxMenuStyler::~TCustomOxMenuStyler() { Destroying(); }
 void TCustomOxMenuStyler::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TOxMenuStyler*>(Source);
   if (!source) return TComponent::AssignFrom(Source);
-  SetBackground(source->Background());
-  SetIconBar(source->IconBar());
-  SetSelectedItem(source->SelectedItem());
-  SetRootItem(source->RootItem());
-  SetGlyphs(source->Glyphs());
-  SetSideBar(source->SideBar());
-  SetSeparator(source->Separator());
-  FFont->Assign(source->Font());
-  SetUseSystemFont(source->UseSystemFont());
+  ChangeQuietly(
+      [this, source] {
+        FBackground->Assign(source->Background());
+        FIconBar->Assign(source->IconBar());
+        FSelectedItem->Assign(source->SelectedItem());
+        FRootItem->Assign(source->RootItem());
+        FGlyphs->Assign(source->Glyphs());
+        FSideBar->Assign(source->SideBar());
+        FSeparator->Assign(source->Separator());
+        FFont->Assign(source->Font());
+        FUseSystemFont = source->UseSystemFont();
+      },
+      true);
+}
+
+// The parts tell no menu while Change runs; the menu is refreshed once, last,
+// as its measure handlers may free the styler, the menu or the form.
+void TCustomOxMenuStyler::ChangeQuietly(const std::function<void()>& Change, bool Rebuild) {
+  struct TQuiet {
+    const TCustomOxMenuStyler& Styler;
+    explicit TQuiet(const TCustomOxMenuStyler& S) : Styler(S) { Styler.AttachParts(nullptr); }
+    ~TQuiet() { Styler.AttachParts(Styler.FMenu); }
+  };
+  {
+    const TQuiet quiet(*this);
+    Change();
+  }
+  Refresh(Rebuild);
+}
+
+void TCustomOxMenuStyler::AttachParts(TMenu* Menu) const {
+  for (int i = 0; TMenuStylerPart* part = Parts(i); ++i) part->SetAttachedMenu(Menu);
 }
 
 TMenuStylerPart* TCustomOxMenuStyler::Parts(int Index) const {
@@ -439,20 +469,19 @@ TMenuStylerPart* TCustomOxMenuStyler::Parts(int Index) const {
 
 void TCustomOxMenuStyler::AttachMenu(TMenu* Menu) {
   FMenu = Menu;
-  for (int i = 0; TMenuStylerPart* part = Parts(i); ++i) part->SetAttachedMenu(Menu);
+  AttachParts(Menu);
   Refresh(false);
 }
 
 void TCustomOxMenuStyler::DetachMenu(TMenu* Menu) {
   if (!FMenu.Forget(Menu)) return;
-  for (int i = 0; TMenuStylerPart* part = Parts(i); ++i) part->SetAttachedMenu(nullptr);
+  AttachParts(nullptr);
 }
 
 void TCustomOxMenuStyler::Refresh(bool Rebuild) const { RefreshOxMenu(FMenu, Rebuild); }
 
 void TCustomOxMenuStyler::AssignPart(TPersistent& Part, const TPersistent* Value, bool Rebuild) {
-  Part.Assign(Value);
-  Refresh(Rebuild);
+  ChangeQuietly([&Part, Value] { Part.Assign(Value); }, Rebuild);
 }
 
 void TCustomOxMenuStyler::SetBackground(const TBackground* Value) { AssignPart(*FBackground, Value, false); }
@@ -649,10 +678,13 @@ void TOxMenuOfficeStyler::Loaded() {
 
 void TOxMenuOfficeStyler::SetStyle(TOfficeStyle Value) {
   FStyle = Value;
-  if (Value != TOfficeStyle::osCustom) ApplyScheme(Value);
-  RedrawMenuBar();
+  // The scheme rebuilds the menu, whose measure handlers may free the styler.
+  const TLiveGuard alive(this);
+  if (Value != TOfficeStyle::osCustom) ChangeQuietly([this, Value] { ApplyScheme(Value); }, true);
+  if (alive) RedrawMenuBar();
 }
 
+// Called with the parts quiet: the setters below tell no menu.
 void TOxMenuOfficeStyler::ApplyScheme(TOfficeStyle Value) {
   const TMenuScheme& s = SchemeOf(Value);
   Background()->SetColor(s.Background);

@@ -10,6 +10,7 @@
 // changes colours repaints that menu, one that changes sizes makes it
 // measure its items again, the rest are only stored until the next paint.
 
+#include <functional>
 #include <memory>
 
 #include "components/office/OxMenuUtils.h"
@@ -443,8 +444,13 @@ public:
   // The bitmap popup backgrounds with pictures are composed in.
   TBitmap* BackgroundBitmap() const { return FBackgroundBitmap.get(); }
 
+protected:
+  // Runs Change with the parts telling no menu, then refreshes the menu once.
+  void ChangeQuietly(const std::function<void()>& Change, bool Rebuild);
+
 private:
   TMenuStylerPart* Parts(int Index) const;
+  void AttachParts(TMenu* Menu) const;
   void Refresh(bool Rebuild) const;
   // Copies Value into one of the styler's parts, then refreshes the menu.
   void AssignPart(TPersistent& Part, const TPersistent* Value, bool Rebuild);

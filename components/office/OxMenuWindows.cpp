@@ -148,9 +148,14 @@ TWinControl* MDIClientOfMenu(TMenu* Menu) {
 void RefreshOxMenu(TMenu* Menu, bool Rebuild) {
   IOxMenu* intf = GetOxMenuIntf(Menu);
   if (!intf) return;
+  // Measuring the items again, or the bar, runs their measure handlers,
+  // which may free the menu or its form.
+  const TLiveGuard alive(Menu);
   if (Rebuild) intf->UpdateItems();
+  if (!alive) return;
   if (auto* main = dynamic_cast<TOxMainMenu*>(Menu)) {
     main->RedrawMenuBar();
+    if (!alive) return;
     TWinControl* client = MDIClientOfMenu(Menu);
     if (client && client != main->SubclassedClient()) main->SubclassClient(client);
   }

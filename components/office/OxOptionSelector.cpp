@@ -309,9 +309,12 @@ void TControlSelectorPanel::OpenAddRemovePopup() {
       FAddRemove.Pressed = false;
       Invalidate();
     };
+    // Hiding the window fires its handlers and window procedures, which may
+    // free it and this panel with it.
     FAddRemovePopup->OnDeActivateHide = [this](TObject*) {
+      const TLiveGuard alive(this);
       if (TOptionSelectorWindow* own = OwnWindow()) own->Hide();
-      FAddRemove.Hot = FAddRemove.Pressed = false;
+      if (alive) FAddRemove.Hot = FAddRemove.Pressed = false;
     };
   }
   ListToolBarControls(FAddRemovePopup, FAddRemovePopup->OxToolBar());

@@ -5,6 +5,7 @@
 // click, minimize and maximize take the key tips away.
 
 #include <algorithm>
+#include <vector>
 
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxPage.h"
@@ -60,29 +61,46 @@ void TOxToolBarPager::FreeShortCutHintWindow(TWeakRef<TShortCutHintWindow>& Wind
 // ---------------------------------------------------------------------------
 // Key-tip mode
 
+// A button told of its tip repaints, which may free it, another button or
+// the pager.
 void TOxToolBarPager::ForEachShapeButton(const std::function<void(TControl*)>& Action) {
+  std::vector<TControl*> buttons;
   for (int i = 0; i < ControlCount(); ++i)
-    if (IsShapeButton(Controls(i))) Action(Controls(i));
+    if (IsShapeButton(Controls(i))) buttons.push_back(Controls(i));
+  ForEachLiving(buttons, Action, this);
 }
 
 void TOxToolBarPager::ShowShortCutHints() {
   if (!FKeyTipMode) SetCaptureControl(this);
-  for (int i = 0; i < FPages.Count(); ++i) FPages.Items(i)->ShowTabShortCutHint();
+  const TLiveGuard alive(this);
+  ForEachLiving(FPages.Snapshot(), [](TOxPage* Page) { Page->ShowTabShortCutHint(); }, this);
+  if (!alive) return;
   if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->ShowShortCutHints();
+  if (!alive) return;
   FKeyTipMode = true;
   FTypedText.clear();
   ForEachShapeButton([](TControl* Button) { Button->Perform(CM_HINTSHOW, 1, 1); });
 }
 
+// Each tip that goes repaints a page or a button, whose handlers and window
+// procedure may free it, another page or the pager.
 void TOxToolBarPager::HideShortCutHints(bool AlsoPages) {
   if (GetCaptureControl() == this) SetCaptureControl(nullptr);
-  for (int i = 0; i < FPages.Count(); ++i) {
-    FPages.Items(i)->HideTabShortCutHint();
-    if (AlsoPages) FPages.Items(i)->HideShortCutHints();
-  }
+  const TLiveGuard alive(this);
+  ForEachLiving(
+      FPages.Snapshot(),
+      [AlsoPages](TOxPage* Page) {
+        const TLiveGuard pageAlive(Page);
+        Page->HideTabShortCutHint();
+        if (AlsoPages && pageAlive) Page->HideShortCutHints();
+      },
+      this);
+  if (!alive) return;
   if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->HideShortCutHints();
-  if (FKeyTipMode) ForEachShapeButton([](TControl* Button) { Button->Perform(CM_HINTSHOW, 1, 0); });
+  if (!alive) return;
+  const bool wasKeyTipMode = FKeyTipMode;
   FKeyTipMode = false;
+  if (wasKeyTipMode) ForEachShapeButton([](TControl* Button) { Button->Perform(CM_HINTSHOW, 1, 0); });
 }
 
 void TOxToolBarPager::EnterKeyTipMode() {
@@ -257,11 +275,17 @@ void TOxToolBarPager::TypeKeyTip(char Key) {
 // ---------------------------------------------------------------------------
 // Focus and the parent form
 
+// The notice goes on to the pages first, whose handlers and window
+// procedures may free the pager.
 void TOxToolBarPager::CMFocusChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMFocusChanged(Message);
+  if (!alive) return;
   if (!FocusLiesIn(this)) {
     HideShortCutHints(false);
+    if (!alive) return;
     if (TOxPage* page = ActivePage()) page->HideShortCutHints();
+    if (!alive) return;
   }
   InvalidateTab(-1);
 }

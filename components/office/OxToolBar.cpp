@@ -343,25 +343,33 @@ const TGlowButtonAppearance* TOxCustomToolBar::GlowLookFor(const TOxCustomGlowBu
                                  : FCurrentStyler->GlowButtonAppearance();
 }
 
+// Each control repaints or resizes with its new look, which reaches its
+// handlers and window procedure: they may free it, another control or the
+// toolbar.
 void TOxCustomToolBar::PassLookToControls() {
   const TToolBarStyle style = FCurrentStyler->AppliedStyle();
-  for (TControl* item : FItems) {
-    if (auto* button = dynamic_cast<TOxCustomGlowButton*>(item)) button->SetAppearance(GlowLookFor(button));
-    // The controls in a container take the look as those on the toolbar do.
-    if (auto* container = dynamic_cast<TOxToolBarContainer*>(item)) container->ApplyStyle();
-    if (style == TToolBarStyle::bsCustom) continue;
-    if (auto* target = dynamic_cast<IStyleTarget*>(item)) target->SetStyleIndex(style);
-  }
-  if (FCompactButton) FCompactButton->SetAppearance(FCurrentStyler->CompactGlowButtonAppearance());
+  const TLiveGuard alive(this);
+  ForEachLiving(
+      FItems.Snapshot(),
+      [this, style](TControl* Item) {
+        const TLiveGuard itemAlive(Item);
+        if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Item)) button->SetAppearance(GlowLookFor(button));
+        // The controls in a container take the look as those on the toolbar do.
+        if (auto* container = dynamic_cast<TOxToolBarContainer*>(Item); container && itemAlive) container->ApplyStyle();
+        if (style == TToolBarStyle::bsCustom || !itemAlive) return;
+        if (auto* target = dynamic_cast<IStyleTarget*>(Item)) target->SetStyleIndex(style);
+      },
+      this);
+  if (alive && FCompactButton) FCompactButton->SetAppearance(FCurrentStyler->CompactGlowButtonAppearance());
 }
 
 void TOxCustomToolBar::StylerChanged(int Code) {
-  SetColor(FCurrentStyler->Color()->Color());
-  if (Code == StylerChange::Colors || Code == StylerChange::GlowButtons) PassLookToControls();
-  // The new grip, or menu buttons measured again, fire handlers that may
-  // free the toolbar.
+  // The new colour and look, the new grip, or menu buttons measured again,
+  // fire handlers that may free the toolbar.
   const TLiveGuard alive(this);
-  if (Code == StylerChange::DragGrip) PositionControls(true);
+  SetColor(FCurrentStyler->Color()->Color());
+  if (alive && (Code == StylerChange::Colors || Code == StylerChange::GlowButtons)) PassLookToControls();
+  if (alive && Code == StylerChange::DragGrip) PositionControls(true);
   if (alive && Code == StylerChange::MenuStyler && !IsLoading())
     ForEachLiving(
         FItems.Snapshot(),

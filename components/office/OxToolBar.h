@@ -482,6 +482,7 @@ private:
   TControl* OverflowedGroupSeparator(int ItemIndex) const;
   // Answers whether the toolbar still lives: the move fires handlers.
   bool BringBack(TControl* Control);
+  bool BringBackWithSeparator(TControl* Control, TControl* Separator);
   void OverflowLeastUsed(int Excess);
   void RestoreFromOverflow(int Room);
   int LastShownIndex() const;

@@ -374,12 +374,13 @@ void TOxCustomToolBarButton::Notification(TComponent* AComponent, TOperation Ope
   if (FKnownImages.Forget(AComponent)) FImageIndex = -1;
 }
 
-// Taking the control in lays its new toolbar out: a handler there may free
-// the toolbar, and the control with it.
+// Taking the control in lays its new toolbar out, and leaving the old parent
+// sends it messages: a handler or window procedure there may free the new
+// parent, or the control.
 void TOxCustomToolBarButton::SetParent(TWinControl* AParent) {
-  const TLiveGuard alive(this);
+  const TLiveGuard alive(this), parentAlive(AParent);
   TOxCustomToolBarControl::SetParent(AParent);
-  if (!alive) return;
+  if (!alive || (AParent && !parentAlive)) return;
   FollowParentToolBar(this);
   // A container hands on its toolbar, even one it knew before the button came.
   if (auto* container = dynamic_cast<TOxToolBarContainer*>(AParent); container && container->ToolBar())
@@ -388,9 +389,9 @@ void TOxCustomToolBarButton::SetParent(TWinControl* AParent) {
 }
 
 void TOxToolBarSeparator::SetParent(TWinControl* AParent) {
-  const TLiveGuard alive(this);
+  const TLiveGuard alive(this), parentAlive(AParent);
   TOxCustomToolBarControl::SetParent(AParent);
-  if (!alive) return;
+  if (!alive || (AParent && !parentAlive)) return;
   FollowParentToolBar(this);
   AdjustSize();
 }

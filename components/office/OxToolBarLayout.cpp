@@ -79,14 +79,18 @@ void TOxCustomToolBar::TakeIntoItemList(TControl* Control) {
 void TOxCustomToolBar::AddToolBarControl(TControl* Control) {
   if (!Control) return;
   if (auto* control = dynamic_cast<TOxCustomToolBarControl*>(Control)) {
-    if (control->IsSeparator() && OnRibbonPage()) control->SetAutoSize(false);
-    control->SetOxToolBar(this);
-    control->SetPosition(FDockAlign);
-    // Measured, the control fires its OnResize, which may free it or the
+    // Sized, placed and measured, the control fires its OnResize (and its
+    // window procedure sees each message), which may free it or the
     // toolbar: what is gone is not taken in.
-    const TLiveGuard alive(this), controlAlive(Control);
-    if (!IsLoading() && !IsDesigning()) control->Remeasure();
-    if (!alive || !controlAlive) return;
+    if (!StepsWhileAlive({this, Control},
+                         {[=] {
+                            if (control->IsSeparator() && OnRibbonPage()) control->SetAutoSize(false);
+                          },
+                          [=] { control->SetOxToolBar(this); }, [=] { control->SetPosition(FDockAlign); },
+                          [=] {
+                            if (!IsLoading() && !IsDesigning()) control->Remeasure();
+                          }}))
+      return;
   }
   // The freeing of a control it owns reaches the toolbar as its owner; a
   // link to each would have every component made for the toolbar told to
@@ -358,6 +362,15 @@ bool TOxCustomToolBar::BringBack(TControl* Control) {
   return static_cast<bool>(alive);
 }
 
+// Control comes home, then the separator of its group, if any: the first
+// move fires handlers (and window procedures) that may free the separator,
+// which then stays where it went.
+bool TOxCustomToolBar::BringBackWithSeparator(TControl* Control, TControl* Separator) {
+  const TLiveGuard separatorAlive(Separator);
+  if (!BringBack(Control)) return false;
+  return !Separator || !separatorAlive || BringBack(Separator);
+}
+
 void TOxCustomToolBar::RestoreAllOverflowControls() {
   while (FOverflow.Count() > 0)
     if (!BringBack(FOverflow.Last())) return;
@@ -393,7 +406,7 @@ void TOxCustomToolBar::RestoreFromOverflow(int Room) {
     const int index = FItems.IndexOf(candidate);
     TControl* separator = IsGroupShown(index) ? nullptr : OverflowedGroupSeparator(index);
     const int needed = LengthOf(candidate) + (separator ? LengthOf(separator) : 0);
-    if (Room < needed || !BringBack(candidate) || (separator && !BringBack(separator))) return;
+    if (Room < needed || !BringBackWithSeparator(candidate, separator)) return;
     Room -= needed;
   }
 }
@@ -442,7 +455,7 @@ void TOxCustomToolBar::RestoreOverflowControl(TControl* Control) {
     // Still overflowed here, so a shown group means another shown control.
     const int index = FItems.IndexOf(Control);
     TControl* separator = IsSeparator(Control) || IsGroupShown(index) ? nullptr : OverflowedGroupSeparator(index);
-    if (!BringBack(Control) || (separator && !BringBack(separator))) return;
+    if (!BringBackWithSeparator(Control, separator)) return;
   }
   StepsWhileAlive(this, {[this] { HideOptionSelector(); }, [this] { ArrangeControls(); }});
 }

@@ -124,10 +124,12 @@ void TOxCustomToolBar::ToolBarKeyDown(int Key) {
 // The focus given to the toolbar itself goes on to its first control, except
 // in a compact window, where the copy keeps it for the arrow keys.
 void TOxCustomToolBar::CMFocusChanged(TMessage& Message) {
-  TCustomControl::CMFocusChanged(Message);
-  const auto* focused = reinterpret_cast<const TWinControl*>(Message.LParam);
-  // The focus moving on may free the toolbar.
+  // The notice goes on to the controls first, and the focus may move on:
+  // their handlers and window procedures may free the toolbar.
   const TLiveGuard alive(this);
+  TCustomControl::CMFocusChanged(Message);
+  if (!alive) return;
+  const auto* focused = reinterpret_cast<const TWinControl*>(Message.LParam);
   if (focused == this && ControlCount() > 0 && !InCompactWindow())
     if (TWinControl* first = EdgeFocusableControl(true)) first->SetFocus();
   if (!alive) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxToolBarSchemes.h"
 
 TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)
@@ -168,23 +169,29 @@ void TCustomOxToolBarStyler::SetBevel(TBevelCut Value) { Update(FBevel, Value, S
 
 void TCustomOxToolBarStyler::SetUseBevel(bool Value) { Update(FUseBevel, Value, StylerChange::Colors); }
 
+// Each part taken tells the toolbars, whose handlers and window procedures
+// may free this styler or the source: the rest is then left.
 void TCustomOxToolBarStyler::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TCustomOxToolBarStyler*>(Source);
   if (!source) return TComponent::AssignFrom(Source);
-  if (source->FOxMenuStyler) ActiveMenuStyler()->Assign(source->FOxMenuStyler);
-  FColor->Assign(source->FColor.get());
-  FDockColor->Assign(source->FDockColor.get());
-  FBackGround->Assign(source->FBackGround.get());
-  SetBackGroundTransparent(source->FBackGroundTransparent);
-  SetBackGroundDisplay(source->FBackGroundDisplay);
-  FFont->Assign(source->FFont.get());
-  SetDragGripStyle(source->FDragGripStyle);
-  FDragGripImage->Assign(source->FDragGripImage.get());
-  FRightHandleImage->Assign(source->FRightHandleImage.get());
-  SetFloatingWindowBorderColor(source->FFloatingWindowBorderColor);
-  SetFloatingWindowBorderWidth(source->FFloatingWindowBorderWidth);
-  FCaptionAppearance->Assign(source->FCaptionAppearance.get());
-  SetButtonAppearance(source->FButtonAppearance.get());
+  StepsWhileAlive(
+      {this, source},
+      {[=, this] {
+         if (source->FOxMenuStyler) ActiveMenuStyler()->Assign(source->FOxMenuStyler);
+       },
+       [=, this] { FColor->Assign(source->FColor.get()); },
+       [=, this] { FDockColor->Assign(source->FDockColor.get()); },
+       [=, this] { FBackGround->Assign(source->FBackGround.get()); },
+       [=, this] { SetBackGroundTransparent(source->FBackGroundTransparent); },
+       [=, this] { SetBackGroundDisplay(source->FBackGroundDisplay); },
+       [=, this] { FFont->Assign(source->FFont.get()); },
+       [=, this] { SetDragGripStyle(source->FDragGripStyle); },
+       [=, this] { FDragGripImage->Assign(source->FDragGripImage.get()); },
+       [=, this] { FRightHandleImage->Assign(source->FRightHandleImage.get()); },
+       [=, this] { SetFloatingWindowBorderColor(source->FFloatingWindowBorderColor); },
+       [=, this] { SetFloatingWindowBorderWidth(source->FFloatingWindowBorderWidth); },
+       [=, this] { FCaptionAppearance->Assign(source->FCaptionAppearance.get()); },
+       [=, this] { SetButtonAppearance(source->FButtonAppearance.get()); }});
 }
 
 namespace {

@@ -75,6 +75,17 @@ struct TScene : TFreeingForm {
     for (int i = 0; i < Buttons; ++i) Button(bar);
     return bar;
   }
+  // A compacted toolbar of three buttons on a pager's first page, its
+  // compact window shown by a click on its button.
+  TOxToolBar* ShownCompactWindow() {
+    TOxToolBarPager* pager = Pager();
+    pager->SetActivePage(pager->GetPage(0));
+    TOxToolBar* bar = PageToolBar(pager->GetPage(0));
+    Show();
+    bar->SetCompacted(true);
+    GuiTest::Click(bar->CompactButton());
+    return bar;
+  }
   TOxQuickAccessToolBar* Strip(TOxToolBarPager* Pager) {
     auto* strip = new TOxQuickAccessToolBar(Form.get());
     strip->SetParent(Pager);

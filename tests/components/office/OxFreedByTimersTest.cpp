@@ -34,17 +34,6 @@ namespace {
 using testing_support::ProcessFor;
 using testing_support::ProcessUntil;
 
-// A toolbar on the pager's first page, compacted, its compact window shown.
-TOxToolBar* ShownCompactWindow(TScene& S) {
-  TOxToolBarPager* pager = S.Pager();
-  pager->SetActivePage(pager->GetPage(0));
-  TOxToolBar* bar = S.PageToolBar(pager->GetPage(0));
-  S.Show();
-  bar->SetCompacted(true);
-  GuiTest::Click(bar->CompactButton());
-  return bar;
-}
-
 // A pager that takes key tips and a focused edit, on its first page or on
 // the form; F10 pressed in the edit starts the pager's Alt timer, which
 // enters key-tip mode once the key is let go.
@@ -125,7 +114,7 @@ const std::vector<TCallOut> TimedCallOuts = {
      }},
     {"a compact window hides once it loses the activation",
      [](TScene& S) {
-       TOxToolBar* bar = ShownCompactWindow(S);
+       TOxToolBar* bar = S.ShownCompactWindow();
        TCompactWindow* window = bar->CompactWindow();
        auto* page = bar->Parent();
        return TCallOutSetUp{{{"the compact window", window},

@@ -1,0 +1,280 @@
+// A caller may put a window procedure in front of an office control's: it
+// sees every message the control gets, in the middle of whatever the office
+// components are doing (a toolbar taking a control, a styler's change, the
+// focus moving, a control coming back from the option selector, the Add or
+// Remove popup hiding), and may free the control, anything that holds it, or
+// the form. The stylers call out as they take another's settings or a
+// scheme (a toolbar's OnResize, a menu item's OnMeasureItem), and the
+// floating window as it paints (OnPaint). Whatever goes, the operation ends
+// without reading it and the program goes on (the sanitizer build, or
+// valgrind, reports any read).
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "components/office/OxATBPopup.h"
+#include "components/office/OxCompactWindow.h"
+#include "components/office/OxFloatingWindow.h"
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxMenuStylers.h"
+#include "components/office/OxMenus.h"
+#include "components/office/OxOptionSelector.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxPager.h"
+#include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarButton.h"
+#include "components/office/OxToolBarStylers.h"
+#include "framework/controls/Messages.h"
+#include "support/ProcessUntil.h"
+#include "tests/components/office/CallOutWalk.h"
+#include "tests/components/office/FreeingScene.h"
+
+namespace {
+
+using testing_support::ProcessUntil;
+
+// Two toolbars in a dock panel, sharing a styler with the panel.
+struct TStyledBars {
+  TOxToolBarOfficeStyler* Styler;
+  TOxDockPanel* Panel;
+  TOxToolBar* Bar;
+  TOxToolBar* Other;
+
+  explicit TStyledBars(TScene& S)
+      : Styler(new TOxToolBarOfficeStyler(S.Form.get())), Panel(S.DockPanel()), Bar(S.ToolBar(Panel, "Bar")),
+        Other(S.ToolBar(Panel, "Other")) {
+    Panel->SetToolBarStyler(Styler);
+    for (TOxToolBar* bar : {Bar, Other}) {
+      bar->SetToolBarStyler(Styler);
+      for (int i = 0; i < 2; ++i) S.Button(bar)->SetCaption("Open");
+    }
+    S.Show();
+  }
+};
+
+// The styler takes another grip: each control it styles hears of its colour.
+TCallOut StylerChangeCallOut(const std::string& Name, TWinControl* (*Hooked)(const TStyledBars&)) {
+  return {"the window procedure of " + Name + " as the styler changes", [Hooked](TScene& S) {
+            const TStyledBars bars(S);
+            TWinControl* hooked = Hooked(bars);
+            auto holders = ControlAndHolders(hooked);
+            holders.push_back({"the styler", bars.Styler});
+            return TCallOutSetUp{
+                holders, WindowProcedureHook(hooked, CM_COLORCHANGED),
+                [styler = bars.Styler] { styler->SetDragGripStyle(TDragGripStyle::dsNone); }};
+          }};
+}
+
+// A toolbar standing on end, in a dock panel along the left, takes a
+// captioned button: the button is turned and sized as it comes.
+TCallOut TakenButtonCallOut(const std::string& Name, void (*Hook)(TOxToolBarButton*, TNotifyEvent)) {
+  return {Name + " as a toolbar standing on end takes it", [Hook](TScene& S) {
+            auto* panel = S.DockPanel();
+            panel->SetAlign(TDockAlign::daLeft);
+            TOxToolBar* bar = S.ToolBar(panel, "Bar");
+            S.Button(bar);
+            S.Show();
+            auto* button = new TOxToolBarButton(S.Form.get());
+            button->SetCaption("Open a long caption");
+            button->SetShowCaption(true);
+            return TCallOutSetUp{{{"the button", button}, {"the toolbar", bar}, {"the dock panel", panel}},
+                                 [Hook, button](TNotifyEvent Free) { Hook(button, std::move(Free)); },
+                                 [button, bar] { static_cast<TControl*>(button)->SetParent(bar); }};
+          }};
+}
+
+// A toolbar of two groups, Alpha Beta | Gamma, made too short for the
+// second: Gamma and the separator go into the option selector, shown.
+struct TOverflowedBar {
+  TOxDockPanel* Panel;
+  TOxToolBar* Bar;
+  TOxToolBarSeparator* Separator = nullptr;
+  TOxToolBarButton* Gamma = nullptr;
+
+  explicit TOverflowedBar(TScene& S) : Panel(S.DockPanel()), Bar(S.ToolBar(Panel, "Bar")) {
+    for (const char* caption : {"Alpha", "Beta", "Gamma"}) {
+      if (String(caption) == "Gamma") Separator = S.Button<TOxToolBarSeparator>(Bar);
+      Gamma = S.Button(Bar);
+      Gamma->SetCaption(caption);
+      Gamma->SetShowCaption(true);
+    }
+    Bar->SetAutoSize(false);
+    Bar->SetAutoOptionMenu(true);
+    S.Show();
+    Bar->Constraints()->SetMinWidth(40);
+    S.Form->SetClientWidth(Bar->Width() - 30);
+    GuiTest::ProcessEvents();
+    Bar->ShowOptionSelector(S.Form->Left() + 50, S.Form->Top() + 50, true);
+    ProcessUntil([this] { return Gamma->Parent() != Bar; }, 2000);
+  }
+};
+
+// Key tips shown on a pager's first page, whose toolbar holds three glow
+// buttons; typing X, the tip of the third, moves the focus into the
+// toolbar.
+TCallOut KeyTipFocusCallOut(const std::string& Name, bool HookPage) {
+  return {"the window procedure of " + Name + " as a key tip moves the focus", [HookPage](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxPage* page = pager->GetPage(0);
+            pager->SetActivePage(page);
+            TOxToolBar* bar = S.PageToolBar(page, 0);
+            std::vector<TOxGlowButton*> buttons;
+            for (const char* tip : {"FP", "FO", "X"}) {
+              auto* button = S.Button<TOxGlowButton>(bar);
+              button->SetBounds(10 + 40 * static_cast<int>(buttons.size()), 2, 38, 40);
+              button->SetShortCutHint(tip);
+              buttons.push_back(button);
+            }
+            S.Show();
+            // The focus moves only in the active form.
+            S.Form->SetFocus();
+            ProcessUntil([&S] { return S.Form->Active(); }, 2000);
+            pager->ShowShortCutHints();
+            page->ShowShortCutHints();
+            // Only a tip that shows is matched.
+            ProcessUntil([typed = buttons[2]] { return typed->ShortCutHintWindow() && typed->ShortCutHintWindow()->Visible(); },
+                         2000);
+            TControl* hooked = HookPage ? static_cast<TControl*>(page) : buttons[0];
+            return TCallOutSetUp{ControlAndHolders(hooked), WindowProcedureHook(hooked, CM_FOCUSCHANGED), [&S, bar] {
+                                   int matched = 0;
+                                   bar->MatchShortCutHint("X", matched);
+                                   // The window system may tell of the focus later.
+                                   ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
+// A form whose menu bar shows an Office main menu of one item, File, styled
+// by Styler.
+TMenuItem* StyledMenu(TScene& S, TCustomOxMenuStyler* Styler) {
+  auto* menu = new TOxMainMenu(S.Form.get());
+  auto* file = new TMenuItem(S.Form.get());
+  file->SetCaption("&File");
+  menu->Items()->Add(file);
+  menu->SetMenuStyler(Styler);
+  S.Form->SetMenu(menu);
+  S.Show();
+  return file;
+}
+
+// File's OnMeasureItem as the menu's styler changes by Change.
+template <class Styler>
+TCallOut MenuStylerCallOut(const std::string& Name, void (*Change)(Styler* Target, Styler* Source)) {
+  return {"a main menu item's OnMeasureItem as its styler " + Name, [Change](TScene& S) {
+            auto* styler = new Styler(S.Form.get());
+            auto* source = new Styler(S.Form.get());
+            source->RootItem()->Font()->SetHeight(-22);
+            source->SelectedItem()->Font()->SetHeight(-20);
+            source->SetUseSystemFont(false);
+            TMenuItem* file = StyledMenu(S, styler);
+            return TCallOutSetUp{
+                {{"the styler", styler}, {"the source styler", source}, {"the menu", file->GetParentMenu()}},
+                [file](TNotifyEvent Free) { file->OnMeasureItem = [Free](TObject* Sender, auto&&...) { Free(Sender); }; },
+                [Change, styler, source] { Change(styler, source); }};
+          }};
+}
+
+std::vector<TCallOut> CallOuts() {
+  return {
+      StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
+      StylerChangeCallOut("the dock panel", [](const TStyledBars& B) -> TWinControl* { return B.Panel; }),
+      TakenButtonCallOut("the window procedure of a button",
+                         [](TOxToolBarButton* Button, TNotifyEvent Free) {
+                           WindowProcedureHook(Button, WM_SIZE)(std::move(Free));
+                         }),
+      TakenButtonCallOut("a button's OnResize",
+                         [](TOxToolBarButton* Button, TNotifyEvent Free) { Button->OnResize = std::move(Free); }),
+      {"the window procedure of a control as it comes back from the option selector with its separator",
+       [](TScene& S) {
+         const TOverflowedBar bar(S);
+         return TCallOutSetUp{{{"the control", bar.Gamma},
+                               {"its separator", bar.Separator},
+                               {"the toolbar", bar.Bar},
+                               {"the dock panel", bar.Panel}},
+                              WindowProcedureHook(bar.Gamma, CM_SHOWINGCHANGED),
+                              [bar] { bar.Bar->RestoreOverflowControl(bar.Gamma); }};
+       }},
+      {"the window procedure of a toolbar as its Add or Remove popup loses the activation",
+       [](TScene& S) {
+         const TOverflowedBar bar(S);
+         auto* selector = dynamic_cast<TControlSelectorPanel*>(bar.Bar->OptionSelectorWindow()->OptionsPanel());
+         GuiTest::MouseMove(selector, Centre(selector->AddRemoveEntry().ItemRect()));
+         ProcessUntil([selector] { return selector->AddRemovePopup() && selector->AddRemovePopup()->Visible(); },
+                      2000);
+         TATBPopupWindow* popup = selector->AddRemovePopup();
+         return TCallOutSetUp{{{"the toolbar", bar.Bar}, {"the option selector's panel", selector}},
+                              WindowProcedureHook(bar.Bar, CM_CONTROLLISTCHANGE), [&S, popup] {
+                                if (!popup) return;
+                                popup->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+                                ProcessUntil([&S] { return S.Freed; }, 2000);
+                              }};
+       }},
+      KeyTipFocusCallOut("a glow button", false),
+      KeyTipFocusCallOut("the page", true),
+      {"a floating window's OnPaint",
+       [](TScene& S) {
+         TOxToolBar* bar = S.ToolBar(S.DockPanel(), "Bar");
+         for (int i = 0; i < 3; ++i) S.Button(bar);
+         S.Show();
+         bar->FloatAt(S.Form->Left() + 300, S.Form->Top() + 150, true);
+         GuiTest::ProcessEvents();
+         TFloatingWindow* window = bar->FloatingWindow();
+         return TCallOutSetUp{{{"the floating window", window}, {"its toolbar", bar}},
+                              [window](TNotifyEvent Free) { window->OnPaint = std::move(Free); },
+                              [window] {
+                                window->Invalidate();
+                                window->Repaint();
+                              }};
+       }},
+      {"a compact window's OnPaint",
+       [](TScene& S) {
+         TOxToolBar* bar = S.ShownCompactWindow();
+         TCompactWindow* window = bar->CompactWindow();
+         auto holders = ControlAndHolders(bar);
+         holders.insert(holders.begin(), {"the compact window", window});
+         return TCallOutSetUp{holders, [window](TNotifyEvent Free) { window->OnPaint = std::move(Free); },
+                              [&S, window] {
+                                window->Invalidate();
+                                window->Repaint();
+                                ProcessUntil([&S] { return S.Freed; }, 2000);
+                              }};
+       }},
+      {"a toolbar's OnResize as its styler takes another's settings",
+       [](TScene& S) {
+         auto* styler = new TOxToolBarOfficeStyler(S.Form.get());
+         auto* source = new TOxToolBarOfficeStyler(S.Form.get());
+         source->SetDragGripStyle(TDragGripStyle::dsNone);
+         source->SetFloatingWindowBorderWidth(5);
+         auto* panel = S.DockPanel();
+         panel->SetToolBarStyler(styler);
+         TOxToolBar* bar = S.ToolBar(panel, "Bar");
+         bar->SetToolBarStyler(styler);
+         for (int i = 0; i < 3; ++i) S.Button(bar);
+         S.Show();
+         return TCallOutSetUp{{{"the styler", styler}, {"the source styler", source}, {"the toolbar", bar}},
+                              [bar](TNotifyEvent Free) { bar->OnResize = std::move(Free); },
+                              [styler, source] { styler->Assign(source); }};
+       }},
+      MenuStylerCallOut<TOxMenuStyler>("takes another's settings",
+                                       [](TOxMenuStyler* Target, TOxMenuStyler* Source) { Target->Assign(Source); }),
+      MenuStylerCallOut<TOxMenuStyler>("takes another's selected items",
+                                       [](TOxMenuStyler* Target, TOxMenuStyler* Source) {
+                                         Target->SelectedItem()->Assign(Source->SelectedItem());
+                                       }),
+      MenuStylerCallOut<TOxMenuStyler>(
+          "takes another's root items",
+          [](TOxMenuStyler* Target, TOxMenuStyler* Source) { Target->RootItem()->Assign(Source->RootItem()); }),
+      MenuStylerCallOut<TOxMenuStyler>("leaves the system font",
+                                       [](TOxMenuStyler* Target, TOxMenuStyler*) { Target->SetUseSystemFont(false); }),
+      MenuStylerCallOut<TOxMenuOfficeStyler>("takes another scheme", [](TOxMenuOfficeStyler* Target, TOxMenuOfficeStyler*) {
+        Target->SetStyle(TOfficeStyle::osOffice2007Luna);
+      }),
+  };
+}
+
+}  // namespace
+
+TEST(OxFreedByWindowProcedures, AWindowProcedureOrAStylersHandlerMayFreeWhatItServesAnyHolderOrTheForm) {
+  WalkCallOuts(CallOuts());
+}
