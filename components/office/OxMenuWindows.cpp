@@ -55,8 +55,9 @@ std::vector<TCustomForm*> ChildrenByCaption(TCustomForm* Form) {
     TCustomForm* child = Form->MDIChildren(i);
     if (!child->ComponentState().Contains(TComponentStateFlag::csDestroying)) children.push_back(child);
   }
-  std::stable_sort(children.begin(), children.end(),
-                   [](const TCustomForm* A, const TCustomForm* B) { return CompareText(A->Caption(), B->Caption()) < 0; });
+  std::stable_sort(children.begin(), children.end(), [](const TCustomForm* A, const TCustomForm* B) {
+    return CompareText(A->Caption(), B->Caption()) < 0;
+  });
   return children;
 }
 

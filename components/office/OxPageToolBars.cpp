@@ -123,7 +123,8 @@ void TOxPage::UpdateToolBarScrollButton(TWeakRef<TOxPageScrollButton>& Button, b
                                      if (made) button->SetWidth(ScrollButtonWidth);
                                    },
                                    [this, button] {
-                                     if (FPager) button->SetAppearance(FPager->CurrentStyler()->CompactGlowButtonAppearance());
+                                     if (!FPager) return;
+                                     button->SetAppearance(FPager->CurrentStyler()->CompactGlowButtonAppearance());
                                    },
                                    [button] { button->Show(); }, [button] { button->Invalidate(); }});
 }

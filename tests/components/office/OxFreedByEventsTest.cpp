@@ -573,7 +573,10 @@ TCallOut ToolBarRowScrolled(bool Back) {
               before(Message);
               if (Message.Msg == WM_MOVE) Fire(S.OnMoved, nullptr);
             };
-            return TCallOutSetUp{{{"the toolbar", moved}, {"the last toolbar", bars[3]}, {"the page", page}, {"the pager", pager}},
+            return TCallOutSetUp{{{"the toolbar", moved},
+                                  {"the last toolbar", bars[3]},
+                                  {"the page", page},
+                                  {"the pager", pager}},
                                  [&S](TNotifyEvent Free) { S.OnMoved = std::move(Free); },
                                  [page, Back] { page->ScrollToolBars(Back ? -1 : 1); }};
           }};
@@ -651,7 +654,8 @@ std::vector<TCallOut> CallOuts() {
       MenuLosingItsImages(),
       WindowListRefreshed(),
       GlowButtonSizedAsItPaints(),
-      ParentPaintedUnder("a glow button paints its corners", [](TOfficeScene& S) -> TControl* { return GlowButton(S); }),
+      ParentPaintedUnder("a glow button paints its corners",
+                         [](TOfficeScene& S) -> TControl* { return GlowButton(S); }),
       ParentPaintedUnder("a transparent glow button paints its background",
                          [](TOfficeScene& S) -> TControl* {
                            TOxGlowButton* button = GlowButton(S);
