@@ -84,11 +84,14 @@ TDBOxGlowButton::~TDBOxGlowButton() {
   FDataLink->SetDataSource(nullptr);
 }
 
+// The link's notice that the data went active or inactive runs the
+// button's handlers, which may free it: the free notices are settled first.
 void TDBOxGlowButton::SetDataSource(TDataSource* Value) {
   if (TDataSource* old = DataSource(); old && old != Value) old->RemoveFreeNotification(this);
-  FDataLink->SetDataSource(Value);
   if (Value) Value->FreeNotification(this);
-  if (!IsLoading()) UpdateEnabledState();
+  const TLiveGuard alive(this);
+  FDataLink->SetDataSource(Value);
+  if (alive && !IsLoading()) UpdateEnabledState();
 }
 
 void TDBOxGlowButton::SetDBButtonType(TDBGlowButtonType Value) {
@@ -172,7 +175,8 @@ void TDBOxGlowButton::DoAction() {
 
 void TDBOxGlowButton::UpdateEnabledState() {
   if (ComponentState().Contains(TComponentStateFlag::csDesigning) || IsDestroying() || !FAutoDisable) return;
-  // OnGetEnabled and OnEnabledChanged may free the button.
+  // OnGetEnabled, OnExit (a focused button disabled loses the focus) and
+  // OnEnabledChanged may free the button.
   const TLiveGuard alive(this);
   const TLiveFlag updating(this, FUpdating);
   const bool wasEnabled = Enabled();
@@ -185,6 +189,7 @@ void TDBOxGlowButton::UpdateEnabledState() {
     if (!alive) return;
   }
   SetEnabled(enabled);
+  if (!alive) return;
   if (Enabled() != wasEnabled && OnEnabledChanged) Fire(OnEnabledChanged, this);
   if (alive) UpdateGlyph();
 }

@@ -37,13 +37,17 @@ void PutColorSet(TGlowButtonFace& Face, const TGlowColorSet& Set) {
   Face.GradientMirror = Set.GradientMirror;
 }
 
+// The parent's painting may free the control (and its canvas with it): the
+// corners left end there.
 void PaintParentCorners(TControl* Control, TCanvas* Canvas, TButtonPosition Position) {
   if (!Control->Parent() || Position == TButtonPosition::bpMiddle) return;
   const int r = Control->Width() - 1, b = Control->Height() - 1;
   std::vector<TPoint> corners;
   if (Position != TButtonPosition::bpRight) corners.insert(corners.end(), {Point(0, 0), Point(0, b)});
   if (Position != TButtonPosition::bpLeft) corners.insert(corners.end(), {Point(r, 0), Point(r, b)});
+  const TLiveGuard alive(Control);
   for (const TPoint& p : corners) {
+    if (!alive) return;
     const TRect pixel = Rect(p.X, p.Y, p.X + 1, p.Y + 1);
     DrawParentBackground(Control, Canvas, &pixel);
   }
@@ -184,9 +188,14 @@ void TOxCustomGlowButton::ApplyAutoSize(TGlowButtonFace Face) {
   SetBounds(Left(), Top(), width, height);
 }
 
+// The parent's painting under a transparent button, the automatic sizing
+// (OnResize) and OnDrawButton each may free the button or its form: the
+// painting ends there.
 void TOxCustomGlowButton::Paint() {
   TCanvas* canvas = Canvas();
+  const TLiveGuard alive(this);
   if (FTransparent && !FMouseInside) DrawParentBackground(this, canvas);
+  if (!alive) return;
   if (!Enabled()) {
     FState = TGlowButtonDrawState::dsDisabled;
     FPressPending = false;
@@ -225,6 +234,7 @@ void TOxCustomGlowButton::Paint() {
   face.AntiAlias = FAntiAlias;
   face.Font = Font();
   ApplyAutoSize(face);
+  if (!alive) return;
 
   const TRect client = ClientRect();
   DrawGlowButtonFace(canvas, client, face);
@@ -232,8 +242,6 @@ void TOxCustomGlowButton::Paint() {
   const TGlowButtonState state = FState == TGlowButtonDrawState::dsPressed ? TGlowButtonState::gsDown
                                  : FMouseInside                           ? TGlowButtonState::gsHot
                                                                           : TGlowButtonState::gsNormal;
-  // The handler may free the button.
-  const TLiveGuard alive(this);
   DoDrawButton(canvas, client, state);
   if (alive && !(FTransparent && !FMouseInside)) PaintParentCorners(this, canvas, FPosition);
 }

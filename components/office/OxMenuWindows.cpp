@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/SystemParameters.h"
@@ -39,52 +40,107 @@ void OpenBarItemGap(TMenuWindow* Window, TCanvas* Canvas, TColor Background) {
 // The form whose client window Client is.
 TCustomForm* FrameOfClient(const TWinControl* Client) { return dynamic_cast<TCustomForm*>(Client->Parent()); }
 
-// The window list: a marker separator, then "n Caption" for every child in
-// the order of their captions, the active one checked.
+// The Window menu's separator that the window list follows, or null.
+TMenuItem* WindowListMarker(TMenuItem* WindowMenu) {
+  for (int i = 0; i < WindowMenu->Count(); ++i)
+    if (WindowMenu->Items(i)->ShortCut() == OxWindowListMarker && WindowMenu->Items(i)->IsLine())
+      return WindowMenu->Items(i);
+  return nullptr;
+}
+
+// The frame's children that are not going, in the order of their captions.
+std::vector<TCustomForm*> ChildrenByCaption(TCustomForm* Form) {
+  std::vector<TCustomForm*> children;
+  for (int i = 0; i < Form->MDIChildCount(); ++i) {
+    TCustomForm* child = Form->MDIChildren(i);
+    if (!child->ComponentState().Contains(TComponentStateFlag::csDestroying)) children.push_back(child);
+  }
+  std::stable_sort(children.begin(), children.end(), [](const TCustomForm* A, const TCustomForm* B) {
+    return CompareText(A->Caption(), B->Caption()) < 0;
+  });
+  return children;
+}
+
+// Every change of the Window menu fires the menu's OnChange, whose handler
+// may free the menu, the Window menu, an item or the frame with its
+// children: each change is made only while all of them live.
+class TWindowList {
+public:
+  TWindowList(TCustomForm* Form, TOxMainMenu* Menu, TMenuItem* WindowMenu)
+      : FForm(Form), FMenu(Menu), FWindowMenu(WindowMenu), FFormAlive(Form), FMenuAlive(Menu),
+        FWindowMenuAlive(WindowMenu) {}
+
+  // A marker separator, then "n Caption" for every child in the order of
+  // their captions, the active one checked.
+  void Fill() {
+    TMenuItem* marker = WindowListMarker(FWindowMenu);
+    const bool made = !marker;
+    if (made) marker = new TMenuItem(FWindowMenu);
+    const TLiveGuard markerAlive(marker);
+    if (made) {
+      if (!Change(marker, {[marker] { marker->SetCaption(cLineCaption); },
+                           [marker] { marker->SetShortCut(OxWindowListMarker); },
+                           [marker] { marker->SetAutoLineReduction(TMenuItemAutoFlag::maAutomatic); },
+                           [this, marker] { FWindowMenu->Add(marker); }}))
+        return;
+    } else {
+      while (Live() && markerAlive && FWindowMenu->Count() > marker->MenuIndex() + 1)
+        FWindowMenu->Delete(FWindowMenu->Count() - 1);
+    }
+    if (!markerAlive || !Change(marker, {[this, marker] { marker->SetVisible(FForm->MDIChildCount() > 0); }})) return;
+    const TCustomForm* active = FForm->ActiveMDIChild();
+    const HWND activeHost = active ? active->WindowHost() : nullptr;
+    int number = 0;
+    ForEachLiving(
+        ChildrenByCaption(FForm),
+        [&](TCustomForm* Child) {
+          if (Live()) Add(++number, Child, active && Child->WindowHost() == activeHost);
+        },
+        FForm);
+  }
+
+private:
+  bool Live() const { return FFormAlive && FMenuAlive && FWindowMenuAlive; }
+
+  // Runs Steps while the frame, the menu, the Window menu and Item live;
+  // answers whether they all still do.
+  bool Change(const TMenuItem* Item, std::initializer_list<std::function<void()>> Steps) {
+    return Live() && StepsWhileAlive({FForm, FMenu, FWindowMenu, Item}, Steps);
+  }
+
+  void Add(int Number, const TCustomForm* Child, bool Active) {
+    auto* item = new TMenuItem(FWindowMenu);
+    const String caption = Format("%d %s", {Number, Child->Caption()});
+    const auto tag = reinterpret_cast<std::intptr_t>(Child->WindowHost());
+    Change(item, {[item, caption] { item->SetCaption(caption); }, [item, tag] { item->SetTag(tag); },
+                  [this, item] {
+                    // The Window menu may belong to another menu and outlive this one.
+                    item->OnClick = [menu = TWeakRef<TOxMainMenu>(FMenu)](TObject* Sender) {
+                      if (menu) menu->WindowItemClick(Sender);
+                    };
+                  },
+                  [item] { item->SetRadioItem(true); }, [item] { item->SetGroupIndex(OxWindowListGroup); },
+                  [item, Active] { item->SetChecked(Active); }, [this, item] { FWindowMenu->Add(item); }});
+  }
+
+  TCustomForm* FForm;
+  TOxMainMenu* FMenu;
+  TMenuItem* FWindowMenu;
+  const TLiveGuard FFormAlive;
+  const TLiveGuard FMenuAlive;
+  const TLiveGuard FWindowMenuAlive;
+};
+
 LRESULT RefreshWindowList(TWinControl* Client) {
   TCustomForm* form = FrameOfClient(Client);
   if (!form || form->FormStyle() != TFormStyle::fsMDIForm) return 0;
   auto* menu = dynamic_cast<TOxMainMenu*>(form->Menu());
   TMenuItem* windowMenu = form->WindowMenu();
   if (!menu || !windowMenu) return 0;
+  const TLiveGuard menuAlive(menu);
   menu->BeginMenuUpdate();
-  TMenuItem* marker = nullptr;
-  for (int i = 0; i < windowMenu->Count() && !marker; ++i)
-    if (windowMenu->Items(i)->ShortCut() == OxWindowListMarker && windowMenu->Items(i)->IsLine())
-      marker = windowMenu->Items(i);
-  if (!marker) {
-    marker = new TMenuItem(windowMenu);
-    marker->SetCaption(cLineCaption);
-    marker->SetShortCut(OxWindowListMarker);
-    marker->SetAutoLineReduction(TMenuItemAutoFlag::maAutomatic);
-    windowMenu->Add(marker);
-  } else {
-    while (windowMenu->Count() > marker->MenuIndex() + 1) windowMenu->Delete(windowMenu->Count() - 1);
-  }
-  marker->SetVisible(form->MDIChildCount() > 0);
-
-  std::vector<std::pair<String, TCustomForm*>> children;
-  for (int i = 0; i < form->MDIChildCount(); ++i) {
-    TCustomForm* child = form->MDIChildren(i);
-    if (!child->ComponentState().Contains(TComponentStateFlag::csDestroying))
-      children.emplace_back(child->Caption(), child);
-  }
-  std::stable_sort(children.begin(), children.end(),
-                   [](const auto& A, const auto& B) { return CompareText(A.first, B.first) < 0; });
-  TCustomForm* active = form->ActiveMDIChild();
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    auto* item = new TMenuItem(windowMenu);
-    item->SetCaption(Format("%d %s", {static_cast<int>(i + 1), children[i].first}));
-    item->SetTag(reinterpret_cast<std::intptr_t>(children[i].second->WindowHost()));
-    // The Window menu may belong to another menu and outlive this one.
-    item->OnClick = [menu = TWeakRef<TOxMainMenu>(menu)](TObject* Sender) {
-      if (menu) menu->WindowItemClick(Sender);
-    };
-    item->SetRadioItem(true);
-    item->SetGroupIndex(OxWindowListGroup);
-    item->SetChecked(active && active->WindowHost() == children[i].second->WindowHost());
-    windowMenu->Add(item);
-  }
+  TWindowList(form, menu, windowMenu).Fill();
+  if (!menuAlive) return 0;
   menu->EndMenuUpdate();
   return reinterpret_cast<LRESULT>(menu);
 }

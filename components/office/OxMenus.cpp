@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenuPainting.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MenuWindows.h"
@@ -82,9 +83,15 @@ void TOxMenuCore::FreeInternalStyler() {
   delete std::exchange(FInternalStyler, nullptr);
 }
 
+bool TOxMenuCore::Keeps(const TCustomOxMenuStyler* Value) const {
+  if (!Value) return !FUserStyler && FCurrentStyler;
+  return Value == FUserStyler || Value == FCurrentStyler;
+}
+
 void TOxMenuCore::SetMenuStyler(TCustomOxMenuStyler* Value) {
-  // The styler in use given again, the menu's own among them, stays as it is.
-  if (Value && (Value == FUserStyler || Value == FCurrentStyler)) return;
+  // The styler in use given again, the menu's own among them, stays as it
+  // is, settings and all; so does the own styler when none is given again.
+  if (Keeps(Value)) return;
   if (FUserStyler) FUserStyler->RemoveFreeNotification(FMenu);
   if (FCurrentStyler) FCurrentStyler->DetachMenu(FMenu);
   if (Value) {
@@ -123,8 +130,9 @@ void TOxMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
       if (!menuAlive) return;
     }
   }
+  const TLiveGuard menuAlive(FMenu);  // the menu's OnChange may free it
   if (AComponent == FMenu->Images()) FMenu->SetImages(nullptr);
-  FDisabledImages.Forget(AComponent);
+  if (menuAlive) FDisabledImages.Forget(AComponent);
 }
 
 void TOxMenuCore::InstallItemHandlers(TMenuItem* Item) {
@@ -157,7 +165,8 @@ TOxMainMenu::~TOxMainMenu() {
 }
 
 void TOxMainMenu::SetMenuStyler(TCustomOxMenuStyler* Value) {
-  if (GetCurrentStyler() != Value) StopListeningToStylerFont();
+  if (FCore.Keeps(Value)) return;
+  StopListeningToStylerFont();
   FCore.SetMenuStyler(Value);
 }
 
@@ -180,22 +189,28 @@ void TOxMainMenu::StopListeningToStylerFont() {
 
 void TOxMainMenu::StylerFontChanged(TObject*) { RefreshOxMenu(this, false); }
 
+// Each step may fire OnChange, whose handler may free the menu or its
+// items: the steps end as soon as one of them is gone.
 void TOxMainMenu::Loaded() {
+  const TLiveGuard alive(this);
   TMainMenu::Loaded();
+  if (!alive) return;
   FCore.Loaded();
   if (Items()->Count() > 0) {
     // Hiding and showing the first item makes the bar measure every item.
     TMenuItem* first = Items()->Items(0);
     const bool visible = first->Visible();
-    first->SetVisible(!visible);
-    first->SetVisible(visible);
+    if (!StepsWhileAlive({this, first}, {[first, visible] { first->SetVisible(!visible); },
+                                         [first, visible] { first->SetVisible(visible); }}))
+      return;
   }
   RefreshOxMenu(this, false);
 }
 
 void TOxMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  const TLiveGuard alive(this);
   TOxMenu::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && FMDIClient.Forget(AComponent)) FMDIClientHook.Unhook(nullptr);
+  if (alive && Operation == TOperation::opRemove && FMDIClient.Forget(AComponent)) FMDIClientHook.Unhook(nullptr);
 }
 
 // New items get the menu's handlers at once, also outside an update.
@@ -206,11 +221,11 @@ void TOxMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) 
   (void)Rebuild;
 }
 
+// The bar's change of size as it lets the menu go may reach a handler that
+// frees the bar or the menu.
 void TOxMainMenu::UpdateItems() {
-  if (TMenuBar* bar = MenuBarOf(this)) {
-    bar->SetMenu(nullptr);
-    bar->SetMenu(this);
-  }
+  if (TMenuBar* bar = MenuBarOf(this))
+    StepsWhileAlive({this, bar}, {[bar] { bar->SetMenu(nullptr); }, [this, bar] { bar->SetMenu(this); }});
 }
 
 void TOxMainMenu::RedrawMenuBar() {

@@ -51,6 +51,9 @@ public:
   TCustomOxMenuStyler* UserStyler() const { return FUserStyler; }
   TCustomOxMenuStyler* CurrentStyler() const { return FCurrentStyler; }
   void SetMenuStyler(TCustomOxMenuStyler* Value);
+  // Whether giving Value changes nothing: it is the styler in use, or none
+  // while the menu uses its own.
+  bool Keeps(const TCustomOxMenuStyler* Value) const;
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
   void SetDisabledImages(TCustomImageList* Value);
   // After loading: the own styler goes when the user's replaced it.
@@ -100,9 +103,12 @@ public:
   TCustomOxMenuStyler* GetCurrentStyler() override { return FCore.CurrentStyler(); }
 
 protected:
+  // The framework menu's notice of a removed image list fires OnChange,
+  // whose handler may free the menu.
   void Notification(TComponent* AComponent, TOperation Operation) override {
+    const TLiveGuard alive(this);
     TFrameworkMenu::Notification(AComponent, Operation);
-    FCore.Notification(AComponent, Operation);
+    if (alive) FCore.Notification(AComponent, Operation);
   }
 
   TOxMenuCore FCore;

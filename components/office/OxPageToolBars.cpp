@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxVistaButtons.h"
@@ -100,23 +101,32 @@ void TOxPage::UpdateToolBarScroll() {
   }
   FScroller.SetMax(steps);
   FScroller.SetPosition(std::min(FScroller.Position(), FScroller.Max()));
-  UpdateToolBarScrollButton(FLeftScroller, FScroller.CanScrollBack(), false);
-  UpdateToolBarScrollButton(FRightScroller, FScroller.CanScrollForward(), true);
+  const bool back = FScroller.CanScrollBack(), forward = FScroller.CanScrollForward();
+  StepsWhileAlive(this, {[this, back] { UpdateToolBarScrollButton(FLeftScroller, back, false); },
+                         [this, forward] { UpdateToolBarScrollButton(FRightScroller, forward, true); }});
 }
 
+// A button that comes, goes or changes its size realigns the page, whose
+// toolbars' handlers may free the button or the page.
 void TOxPage::UpdateToolBarScrollButton(TWeakRef<TOxPageScrollButton>& Button, bool Needed, bool Right) {
   if (!Needed) {
     if (Button) Button->Hide();
     return;
   }
-  if (!Button) {
-    Button = MakePageScrollButton(this, Right, [this, Right] { ScrollToolBars(Right ? 1 : -1); });
-    Button->SetAlign(Right ? TAlign::alRight : TAlign::alLeft);
-    Button->SetWidth(ScrollButtonWidth);
-  }
-  if (FPager) Button->SetAppearance(FPager->CurrentStyler()->CompactGlowButtonAppearance());
-  Button->Show();
-  Button->Invalidate();
+  const bool made = !Button;
+  if (made) Button = MakePageScrollButton(this, Right, [this, Right] { ScrollToolBars(Right ? 1 : -1); });
+  TOxPageScrollButton* button = Button;
+  StepsWhileAlive({this, button}, {[button, made, Right] {
+                                     if (made) button->SetAlign(Right ? TAlign::alRight : TAlign::alLeft);
+                                   },
+                                   [button, made] {
+                                     if (made) button->SetWidth(ScrollButtonWidth);
+                                   },
+                                   [this, button] {
+                                     if (!FPager) return;
+                                     button->SetAppearance(FPager->CurrentStyler()->CompactGlowButtonAppearance());
+                                   },
+                                   [button] { button->Show(); }, [button] { button->Invalidate(); }});
 }
 
 void TOxPage::ResetToolBarScroll() {
@@ -142,52 +152,76 @@ int TOxPage::ScrollToolBars(int Delta) {
     target = FFirstShownToolBar - ToolBarFitCount(FFirstShownToolBar - 1, false);
     steps = -steps;
   }
+  const TLiveGuard alive(this);
   ScrollToToolBar(target);
+  if (!alive) return steps;
   for (TOxPageScrollButton* button : {FLeftScroller, FRightScroller})
     if (button) button->Invalidate();
   return steps;
 }
 
+// Each toolbar moved reaches its handlers, which may free toolbars, the page
+// or what holds it.
 void TOxPage::MoveToolBarsBy(int Delta) {
-  for (int i = 0; i < FToolBars.Count(); ++i) {
-    TOxCustomToolBar* bar = FToolBars.Items(i);
-    bar->SetBounds(bar->Left() + Delta, bar->Top(), bar->Width(), bar->Height());
-  }
+  ForEachLiving(
+      FToolBars.Snapshot(),
+      [Delta](TOxCustomToolBar* Bar) { Bar->SetBounds(Bar->Left() + Delta, Bar->Top(), Bar->Width(), Bar->Height()); },
+      this);
 }
 
+// The row moves in small steps until the toolbar Index comes first. A step
+// may free the page, which ends the scroll, or a toolbar the steps measure
+// by: the scroll then stops and the row is laid out anew from its start.
 void TOxPage::ScrollToToolBar(int Index) {
   TDbgList<TOxCustomToolBar> bars;
   VisibleToolBars(bars);
   if (Index < 0 || Index >= bars.Count() || FArranging) return;
-  const TLiveFlag guard(this, FArranging);
-  if (Index > FFirstShownToolBar) {
-    while (Index > 0 && ToolBarFitCount(Index - 1, true) > ToolBarFitCount(Index, true)) --Index;
-    if (Index <= FFirstShownToolBar) return;
-    const TOxCustomToolBar* last = bars.Items(bars.Count() - 1);
-    for (bool done = false; !done;) {
-      int step = ScrollStep;
-      const int lastRight = last->Left() + last->Width();
-      if (lastRight + Gap - step <= Width() - Gap) {
-        step = lastRight - (Width() - Gap);
-        done = true;
+  const TLiveGuard alive(this);
+  bool whole = true;
+  {
+    const TLiveFlag guard(this, FArranging);
+    if (Index > FFirstShownToolBar) {
+      while (Index > 0 && ToolBarFitCount(Index - 1, true) > ToolBarFitCount(Index, true)) --Index;
+      if (Index <= FFirstShownToolBar) return;
+      const TOxCustomToolBar* last = bars.Items(bars.Count() - 1);
+      const TOxCustomToolBar* first = bars.Items(Index);
+      const TLiveGuard lastAlive(last), firstAlive(first);
+      for (bool done = false; !done && whole;) {
+        int step = ScrollStep;
+        const int lastRight = last->Left() + last->Width();
+        if (lastRight + Gap - step <= Width() - Gap) {
+          step = lastRight - (Width() - Gap);
+          done = true;
+        }
+        const int left = first->Left();
+        if (left - step <= Gap) {
+          step = left - Gap;
+          done = true;
+        }
+        MoveToolBarsBy(-step);
+        if (!alive) return;
+        whole = lastAlive && firstAlive;
       }
-      const int left = bars.Items(Index)->Left();
-      if (left - step <= Gap) {
-        step = left - Gap;
-        done = true;
+    } else if (Index < FFirstShownToolBar) {
+      const TOxCustomToolBar* first = bars.Items(Index);
+      const TLiveGuard firstAlive(first);
+      for (bool done = false; !done && whole;) {
+        int step = ScrollStep;
+        const int left = first->Left();
+        if (left + step >= 0) {
+          step = Gap - left;
+          done = true;
+        }
+        MoveToolBarsBy(step);
+        if (!alive) return;
+        whole = firstAlive.Alive();
       }
-      MoveToolBarsBy(-step);
     }
-  } else if (Index < FFirstShownToolBar) {
-    for (bool done = false; !done;) {
-      int step = ScrollStep;
-      const int left = bars.Items(Index)->Left();
-      if (left + step >= 0) {
-        step = Gap - left;
-        done = true;
-      }
-      MoveToolBarsBy(step);
-    }
+  }
+  if (!whole) {
+    ArrangeToolBars();
+    if (alive) ResetToolBarScroll();
+    return;
   }
   FFirstShownToolBar = Index;
   UpdateToolBarScroll();

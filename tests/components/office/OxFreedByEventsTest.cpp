@@ -16,25 +16,32 @@
 #include <utility>
 #include <vector>
 
+#include "components/office/DBOxGlowButton.h"
 #include "components/office/GDIPicture.h"
 #include "components/office/OxAppearance.h"
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxFloatingWindow.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxMenuStylers.h"
+#include "components/office/OxMenuWindows.h"
 #include "components/office/OxMenus.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxPager.h"
 #include "components/office/OxStyles.h"
 #include "components/office/OxTabAppearance.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
+#include "components/office/OxVistaButtons.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Messages.h"
+#include "framework/controls/WinApi.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 #include "framework/core/Timers.h"
 #include "support/CallOutWalk.h"
 #include "support/ProcessUntil.h"
+#include "support/StreamedText.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -45,6 +52,8 @@ struct TOfficeScene : TLooseScene {
   testing_support::TempDir Dir;
   TNotifyEvent OnWatchedSelect;
   int WatchedSelects = 0;
+  // A window hook's notice that its control moved.
+  TNotifyEvent OnMoved;
 };
 
 using TCallOut = TCallOutOn<TOfficeScene>;
@@ -366,6 +375,213 @@ TCallOut WindowClosed() {
           }};
 }
 
+// A main menu of the form read from its stored text: as it ends loading it
+// hides and shows its first item, which fires OnChange.
+TCallOut MenuEndingItsLoading() {
+  return {"a main menu's OnChange as it ends loading", [](TOfficeScene& S) {
+            RegisterClass(TMenuItem::StaticClass());
+            auto* menu = new TOxMainMenu(S.Form.get());
+            return TCallOutSetUp{{{"the menu", menu}},
+                                 [menu](TNotifyEvent Free) { Relay(menu->OnChange, std::move(Free)); },
+                                 [menu] {
+                                   testing_support::ReadInto(
+                                       testing_support::TextAsBytes(testing_support::TextLines(
+                                           {"object Menu: TOxMainMenu", "  object TMenuItem", "    Caption = '&File'",
+                                            "  end", "  object TMenuItem", "    Caption = '&Edit'", "  end", "end"})),
+                                       menu);
+                                 }};
+          }};
+}
+
+// A main menu of the form with an image list: the list's going fires the
+// menu's OnChange.
+TCallOut MenuLosingItsImages() {
+  return {"a main menu's OnChange as its image list goes", [](TOfficeScene& S) {
+            auto* menu = new TOxMainMenu(S.Form.get());
+            auto* images = new TImageList(S.Form.get());
+            menu->SetImages(images);
+            return TCallOutSetUp{{{"the menu", menu}},
+                                 [menu](TNotifyEvent Free) { Relay(menu->OnChange, std::move(Free)); },
+                                 [images] { delete images; }};
+          }};
+}
+
+class TMDIChild : public TForm {
+public:
+  TMDIChild(TComponent* AOwner, const String& ACaption) : TForm(AOwner) {
+    SetFormStyle(TFormStyle::fsMDIChild);
+    SetCaption(ACaption);
+    SetBounds(10, 10, 200, 150);
+  }
+};
+
+// The program's main form as an MDI frame (children live in that one
+// only), with a main menu whose Window menu lists three children: each
+// change of the list fires the menu's OnChange.
+TCallOut WindowListRefreshed() {
+  return {"a main menu's OnChange as the frame refreshes its window list", [](TOfficeScene& S) {
+            TForm* frame = nullptr;
+            Application->CreateForm(frame);
+            S.Loose.emplace_back(frame, TLiveGuard(frame));
+            frame->SetFormStyle(TFormStyle::fsMDIForm);
+            frame->SetBounds(0, 0, 640, 480);
+            auto* menu = new TOxMainMenu(frame);
+            auto* windowMenu = new TMenuItem(frame);
+            windowMenu->SetCaption("&Window");
+            menu->Items()->Add(windowMenu);
+            frame->SetMenu(menu);
+            frame->SetWindowMenu(windowMenu);
+            RefreshOxMenu(menu, false);
+            frame->Show();
+            std::vector<TMDIChild*> children;
+            for (const char* caption : {"Beta", "Alpha", "Gamma"}) children.push_back(new TMDIChild(frame, caption));
+            for (TMDIChild* child : children) child->Show();
+            GuiTest::ProcessEvents();
+            TWinControl* client = FindControl(frame->ClientHandle());
+            return TCallOutSetUp{{{"the menu", menu},
+                                  {"the Window menu", windowMenu},
+                                  {"the first child listed", children[1]},
+                                  {"the last child listed", children[2]},
+                                  {"the frame", frame}},
+                                 [menu](TNotifyEvent Free) { Relay(menu->OnChange, std::move(Free)); },
+                                 [client] { client->Perform(WM_MDIREFRESHMENU); }};
+          }};
+}
+
+// A control of the set that paints its parent under itself, made by Make on
+// the shown form: Act paints it, and the parent's painting fires the form's
+// OnPaint.
+TCallOut ParentPaintedUnder(const std::string& Name, TControl* (*Make)(TOfficeScene& S),
+                            void (*Act)(TControl* Control) = nullptr) {
+  return {"the form's OnPaint as " + Name, [Make, Act](TOfficeScene& S) {
+            TControl* control = Make(S);
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the control", control}},
+                                 [&S](TNotifyEvent Free) { S.Form->OnPaint = std::move(Free); },
+                                 [control, Act] {
+                                   if (Act) Act(control);
+                                   else control->Repaint();
+                                   GuiTest::ProcessEvents();
+                                 }};
+          }};
+}
+
+TOxGlowButton* GlowButton(TOfficeScene& S) {
+  auto* button = new TOxGlowButton(S.Form.get());
+  button->SetParent(S.Form.get());
+  button->SetBounds(10, 10, 80, 30);
+  button->SetCaption("Launch");
+  return button;
+}
+
+// A glow button whose caption outgrows it sizes itself as it paints, which
+// fires its OnResize.
+TCallOut GlowButtonSizedAsItPaints() {
+  return {"a glow button's OnResize as it sizes itself to its caption while it paints", [](TOfficeScene& S) {
+            TOxGlowButton* button = GlowButton(S);
+            button->SetWidth(30);
+            GuiTest::ProcessEvents();
+            button->SetCaption("Launch the session now");
+            return TCallOutSetUp{{{"the button", button}},
+                                 [button](TNotifyEvent Free) { button->OnResize = std::move(Free); },
+                                 [button] {
+                                   button->SetAutoSize(true);
+                                   GuiTest::ProcessEvents();
+                                 }};
+          }};
+}
+
+// A data-aware glow button, enabled, on the form beside another that can
+// take the focus.
+TDBOxGlowButton* DataButton(TOfficeScene& S) {
+  GlowButton(S)->SetTabStop(true);
+  auto* button = new TDBOxGlowButton(S.Form.get());
+  button->SetParent(S.Form.get());
+  button->SetBounds(100, 10, 80, 30);
+  button->SetTabStop(true);
+  button->SetDBButtonType(TDBGlowButtonType::dbNext);
+  return button;
+}
+
+// The focused data-aware button loses its data, which disables it: the
+// focus leaves it and its OnExit fires.
+TCallOut DataButtonDisabledWhileFocused() {
+  return {"a data-aware glow button's OnExit as losing its data disables it", [](TOfficeScene& S) {
+            TDBOxGlowButton* button = DataButton(S);
+            button->SetEnabled(true);
+            button->SetFocus();
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the button", button}},
+                                 [button](TNotifyEvent Free) { button->OnExit = std::move(Free); },
+                                 [button] { button->SetDataSource(nullptr); }};
+          }};
+}
+
+// The data-aware button bound to open records is given a source of no data
+// set: the link's notice disables it and fires OnEnabledChanged.
+TCallOut DataButtonGivenAnotherSource() {
+  return {"a data-aware glow button's OnEnabledChanged as it is given another data source", [](TOfficeScene& S) {
+            TDBOxGlowButton* button = DataButton(S);
+            auto* records = new TMemoryDataSet(S.Form.get());
+            records->Records() = {"a", "b", "c"};
+            records->Open();
+            auto* source = new TDataSource(S.Form.get());
+            source->SetDataSet(records);
+            auto* idle = new TDataSource(S.Form.get());
+            button->SetDataSource(source);
+            return TCallOutSetUp{{{"the button", button}},
+                                 [button](TNotifyEvent Free) { button->OnEnabledChanged = std::move(Free); },
+                                 [button, idle] { button->SetDataSource(idle); }};
+          }};
+}
+
+// A page too narrow for its four toolbars even compacted, so that its row
+// scrolls; the second toolbar's window hook hands its moves to the scene's
+// OnMoved. With Back, the row has scrolled forward once before the hook.
+TCallOut ToolBarRowScrolled(bool Back) {
+  return {std::string("a toolbar's window hook as its page scrolls the row ") + (Back ? "back" : "forward"),
+          [Back](TOfficeScene& S) {
+            S.Form->SetClientWidth(700);
+            auto* pager = new TOxToolBarPager(S.Form.get());
+            pager->SetParent(S.Form.get());
+            auto* page = new TOxPage(S.Form.get());
+            page->SetCaption("Home");
+            page->SetPager(pager);
+            pager->SetActivePage(page);
+            S.Form->SetClientWidth(128);
+            std::vector<TOxToolBar*> bars;
+            for (const char* name : {"A", "B", "C", "D"}) {
+              auto* bar = new TOxToolBar(S.Form.get());
+              bar->SetName(name);
+              bar->BeginLoading();
+              bar->SetParent(page);
+              bar->EndLoading();
+              bar->SetAutoSize(false);
+              bar->Constraints()->SetMinWidth(0);
+              bar->Constraints()->SetMaxWidth(0);
+              bar->SetBounds(0, 0, 150, 60);
+              page->ArrangeToolBars();
+              bars.push_back(bar);
+            }
+            page->CompactToolBars();
+            page->ResetToolBarScroll();
+            GuiTest::ProcessEvents();
+            if (Back) page->ScrollToolBars(1);
+            TOxToolBar* moved = bars[1];
+            const TWndMethod before = moved->WindowProc;
+            moved->WindowProc = [&S, before](TMessage& Message) {
+              before(Message);
+              if (Message.Msg == WM_MOVE) Fire(S.OnMoved, nullptr);
+            };
+            return TCallOutSetUp{{{"the toolbar", moved},
+                                  {"the last toolbar", bars[3]},
+                                  {"the page", page},
+                                  {"the pager", pager}},
+                                 [&S](TNotifyEvent Free) { S.OnMoved = std::move(Free); },
+                                 [page, Back] { page->ScrollToolBars(Back ? -1 : 1); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       MenuLoopWatcherCallOut(),
@@ -434,6 +650,30 @@ std::vector<TCallOut> CallOuts() {
       MenuBarResized(true),
       GlowButtonJoiningAGroupByItsAction(),
       WindowClosed(),
+      MenuEndingItsLoading(),
+      MenuLosingItsImages(),
+      WindowListRefreshed(),
+      GlowButtonSizedAsItPaints(),
+      ParentPaintedUnder("a glow button paints its corners",
+                         [](TOfficeScene& S) -> TControl* { return GlowButton(S); }),
+      ParentPaintedUnder("a transparent glow button paints its background",
+                         [](TOfficeScene& S) -> TControl* {
+                           TOxGlowButton* button = GlowButton(S);
+                           button->SetTransparent(true);
+                           return button;
+                         }),
+      ParentPaintedUnder("a page scroll button paints its corners",
+                         [](TOfficeScene& S) -> TControl* {
+                           auto* button = new TOxPageScrollButton(S.Form.get());
+                           button->SetParent(S.Form.get());
+                           button->SetBounds(10, 10, 12, 40);
+                           button->SetButtonPosition(TButtonPosition::bpRight);
+                           return button;
+                         }),
+      DataButtonDisabledWhileFocused(),
+      DataButtonGivenAnotherSource(),
+      ToolBarRowScrolled(false),
+      ToolBarRowScrolled(true),
   };
 }
 

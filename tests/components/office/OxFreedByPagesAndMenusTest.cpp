@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "components/office/OxATBPopup.h"
 #include "components/office/OxMenuStylers.h"
 #include "components/office/OxMenus.h"
@@ -219,25 +221,31 @@ TEST_P(APageOrMenuHandlerFreesWhatHoldsIt, NothingFreedIsReadAfterwards) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, APageOrMenuHandlerFreesWhatHoldsIt, testing::ValuesIn(PageCases), SceneCaseName);
 
-// A menu given its own styler keeps it: the styler is not freed and then
-// used, and the menu still draws with it.
+// A menu given its own styler, or none while it has its own, keeps it: the
+// styler is not freed and then used, nor replaced by a new one that lost its
+// settings, and the menu still draws with it.
 TEST(OxMenuStylerOfItsOwn, AMenuGivenTheStylerItHasKeepsIt) {
   TForm form(nullptr);
-  for (TMenu* menu : std::initializer_list<TMenu*>{new TOxPopupMenu(&form), new TOxMainMenu(&form)}) {
-    IOxMenu* ox = GetOxMenuIntf(menu);
-    auto* item = new TMenuItem(menu);
-    item->SetCaption("Open");
-    menu->Items()->Add(item);
-    TCustomOxMenuStyler* own = ox->GetCurrentStyler();
-    ASSERT_NE(own, nullptr);
-    const TLiveGuard alive(own);
-    ox->SetMenuStyler(own);
-    EXPECT_TRUE(alive) << menu->ClassName();
-    EXPECT_EQ(ox->GetCurrentStyler(), own) << menu->ClassName();
-    int width = 0, height = 0;
-    MeasureMenuItem(item, width, height);
-    EXPECT_GT(width, 0);
-  }
+  for (const bool none : {false, true})
+    for (TMenu* menu : std::initializer_list<TMenu*>{new TOxPopupMenu(&form), new TOxMainMenu(&form)}) {
+      SCOPED_TRACE(std::string(menu->ClassName()) + (none ? " given none" : " given its own styler"));
+      IOxMenu* ox = GetOxMenuIntf(menu);
+      auto* item = new TMenuItem(menu);
+      item->SetCaption("Open");
+      menu->Items()->Add(item);
+      TCustomOxMenuStyler* own = ox->GetCurrentStyler();
+      ASSERT_NE(own, nullptr);
+      own->SetMenuBorderColor(clRed);
+      const TLiveGuard alive(own);
+      ox->SetMenuStyler(none ? nullptr : own);
+      ASSERT_TRUE(alive);
+      EXPECT_EQ(ox->GetCurrentStyler(), own);
+      EXPECT_EQ(own->MenuBorderColor(), clRed);
+      EXPECT_EQ(ox->GetMenuStyler(), nullptr);
+      int width = 0, height = 0;
+      MeasureMenuItem(item, width, height);
+      EXPECT_GT(width, 0);
+    }
 }
 
 }  // namespace
