@@ -40,12 +40,6 @@ std::string TextProperty(Display* Connection, Window Id, Atom Name, Atom Type) {
   return text;
 }
 
-std::string TitleOf(Display* Connection, Window Id) {
-  std::string title = TextProperty(Connection, Id, XInternAtom(Connection, "_NET_WM_NAME", False),
-                                   XInternAtom(Connection, "UTF8_STRING", False));
-  if (title.empty()) title = TextProperty(Connection, Id, XA_WM_NAME, AnyPropertyType);
-  return title;
-}
 
 bool HasProperty(Display* Connection, Window Id, Atom Name) {
   int count = 0;
@@ -83,6 +77,13 @@ TColor ColorOf(XImage* Image, int X, int Y) {
 }
 
 }  // namespace
+
+std::string XWindowTitle(void* Connection, unsigned long Id) {
+  Display* x = X(Connection);
+  std::string title = TextProperty(x, Id, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False));
+  if (title.empty()) title = TextProperty(x, Id, XA_WM_NAME, AnyPropertyType);
+  return title;
+}
 
 int TXImage::Count(TColor Value) const {
   int count = 0;
@@ -141,7 +142,7 @@ std::vector<TXWindow> TXServer::ShownWindows() const {
     if (!XGetWindowAttributes(x, window.Id, &client) || client.map_state != IsViewable) continue;
     const TPoint at = WindowToScreen(window.Id, {0, 0});
     window.Bounds = Bounds(at.X, at.Y, client.width, client.height);
-    window.Title = TitleOf(x, window.Id);
+    window.Title = XWindowTitle(x, window.Id);
     shown.push_back(std::move(window));
   }
   return shown;

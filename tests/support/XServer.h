@@ -16,6 +16,10 @@
 #include "framework/core/Types.h"
 #include "framework/graphics/Graphics.h"
 
+// The title window Id shows (_NET_WM_NAME, else WM_NAME, else ""), read
+// through Connection, an Xlib connection to the server.
+std::string XWindowTitle(void* Connection, unsigned long Id);
+
 // A top-level window the screen shows.
 struct TXWindow {
   unsigned long Id = 0;  // the program's own window (inside the manager's frame, if any)

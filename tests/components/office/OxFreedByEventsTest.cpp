@@ -43,6 +43,8 @@
 #include "support/ProcessUntil.h"
 #include "support/StreamedText.h"
 #include "support/TempDir.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
+#include "tests/components/office/PagerFixture.h"
 
 namespace {
 
@@ -406,14 +408,6 @@ TCallOut MenuLosingItsImages() {
           }};
 }
 
-class TMDIChild : public TForm {
-public:
-  TMDIChild(TComponent* AOwner, const String& ACaption) : TForm(AOwner) {
-    SetFormStyle(TFormStyle::fsMDIChild);
-    SetCaption(ACaption);
-    SetBounds(10, 10, 200, 150);
-  }
-};
 
 // The program's main form as an MDI frame (children live in that one
 // only), with a main menu whose Window menu lists three children: each
@@ -433,9 +427,9 @@ TCallOut WindowListRefreshed() {
             frame->SetWindowMenu(windowMenu);
             RefreshOxMenu(menu, false);
             frame->Show();
-            std::vector<TMDIChild*> children;
-            for (const char* caption : {"Beta", "Alpha", "Gamma"}) children.push_back(new TMDIChild(frame, caption));
-            for (TMDIChild* child : children) child->Show();
+            std::vector<TForm*> children;
+            for (const char* caption : {"Beta", "Alpha", "Gamma"}) children.push_back(NewMDIChild(frame, caption));
+            for (TForm* child : children) child->Show();
             GuiTest::ProcessEvents();
             TWinControl* client = FindControl(frame->ClientHandle());
             return TCallOutSetUp{{{"the menu", menu},
@@ -550,19 +544,8 @@ TCallOut ToolBarRowScrolled(bool Back) {
             pager->SetActivePage(page);
             S.Form->SetClientWidth(128);
             std::vector<TOxToolBar*> bars;
-            for (const char* name : {"A", "B", "C", "D"}) {
-              auto* bar = new TOxToolBar(S.Form.get());
-              bar->SetName(name);
-              bar->BeginLoading();
-              bar->SetParent(page);
-              bar->EndLoading();
-              bar->SetAutoSize(false);
-              bar->Constraints()->SetMinWidth(0);
-              bar->Constraints()->SetMaxWidth(0);
-              bar->SetBounds(0, 0, 150, 60);
-              page->ArrangeToolBars();
-              bars.push_back(bar);
-            }
+            for (const char* name : {"A", "B", "C", "D"})
+              bars.push_back(FixedWidthToolBar(S.Form.get(), page, name, 150));
             page->CompactToolBars();
             page->ResetToolBarScroll();
             GuiTest::ProcessEvents();

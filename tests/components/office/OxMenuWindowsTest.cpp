@@ -10,17 +10,10 @@
 #include "framework/controls/SystemParameters.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/ScopeGuard.h"
+#include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
 
-class TChildForm : public TForm {
-public:
-  TChildForm(TComponent* AOwner, const String& ACaption) : TForm(AOwner) {
-    SetFormStyle(TFormStyle::fsMDIChild);
-    SetCaption(ACaption);
-    SetBounds(10, 10, 200, 150);
-  }
-};
 
 struct OxMdiFixture : testing::Test {
   TForm* frame = nullptr;
@@ -45,8 +38,8 @@ struct OxMdiFixture : testing::Test {
   }
   ~OxMdiFixture() override { delete frame; }
 
-  TChildForm* NewChild(const String& Caption) {
-    auto* child = new TChildForm(frame, Caption);
+  TForm* NewChild(const String& Caption) {
+    TForm* child = NewMDIChild(frame, Caption);
     child->Show();
     return child;
   }
@@ -70,7 +63,7 @@ struct OxMdiFixture : testing::Test {
 TEST_F(OxMdiFixture, TheWindowListIsSortedByCaptionAfterOneMarker) {
   EXPECT_EQ(menu->SubclassedClient(), Client());
   NewChild("Beta");
-  TChildForm* alpha = NewChild("Alpha");
+  TForm* alpha = NewChild("Alpha");
   EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "|", "*1 Alpha", "2 Beta"}));
   TMenuItem* listed = windowItem->Items(2);
   EXPECT_EQ(listed->Tag(), reinterpret_cast<std::intptr_t>(alpha->Handle()));
@@ -87,7 +80,7 @@ TEST_F(OxMdiFixture, TheWindowListIsSortedByCaptionAfterOneMarker) {
 TEST_F(OxMdiFixture, TheMarkerShowsOnlyWhileThereAreChildren) {
   EXPECT_NE(Client()->Perform(WM_MDIREFRESHMENU), 0);
   EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "(|)"}));
-  TChildForm* only = NewChild("Only");
+  TForm* only = NewChild("Only");
   EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "|", "*1 Only"}));
   delete only;
   EXPECT_EQ(WindowMenu(), (std::vector<String>{"&Cascade", "(|)"}));

@@ -21,17 +21,7 @@ struct OxPage : PagerFixture {
 
   // A loaded toolbar of fixed width on the page.
   TOxToolBar* Bar(const String& Name, int Width, int Left = 0) {
-    auto* bar = new TOxToolBar(Form.get());
-    bar->SetName(Name);
-    bar->BeginLoading();
-    bar->SetParent(Page);
-    bar->EndLoading();
-    bar->SetAutoSize(false);
-    bar->Constraints()->SetMinWidth(0);
-    bar->Constraints()->SetMaxWidth(0);
-    bar->SetBounds(Left, 0, Width, 60);
-    Page->ArrangeToolBars();
-    return bar;
+    return FixedWidthToolBar(Form.get(), Page, Name, Width, Left);
   }
   // The page's client width becomes Width.
   void SetPageWidth(int Width) { Form->SetClientWidth(Width + 8); }

@@ -77,6 +77,15 @@ inline TBitmap& PaintOnWhite(TControl* Control, TBitmap& Surface) {
   return Surface;
 }
 
+// A plain MDI child of Frame with the caption given, not shown yet.
+inline TForm* NewMDIChild(TComponent* Frame, const String& Caption) {
+  auto* child = new TForm(Frame);
+  child->SetFormStyle(TFormStyle::fsMDIChild);
+  child->SetCaption(Caption);
+  child->SetBounds(10, 10, 200, 150);
+  return child;
+}
+
 // An MDI child that counts the requests to close it and refuses them.
 class TMDIChildForm : public TForm {
 public:

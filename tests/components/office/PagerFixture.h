@@ -7,7 +7,23 @@
 
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
+#include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
+
+// A loaded toolbar of Owner, of fixed width, on Page.
+inline TOxToolBar* FixedWidthToolBar(TComponent* Owner, TOxPage* Page, const String& Name, int Width, int Left = 0) {
+  auto* bar = new TOxToolBar(Owner);
+  bar->SetName(Name);
+  bar->BeginLoading();
+  bar->SetParent(Page);
+  bar->EndLoading();
+  bar->SetAutoSize(false);
+  bar->Constraints()->SetMinWidth(0);
+  bar->Constraints()->SetMaxWidth(0);
+  bar->SetBounds(Left, 0, Width, 60);
+  Page->ArrangeToolBars();
+  return bar;
+}
 
 // A pager whose design state a test can switch.
 class TDesignedPager : public TOxToolBarPager {

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "support/XServer.h"
+
 // Last: Xlib defines macros (None, Bool, Status) that clash with names above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,21 +18,6 @@ Display* X(void* Connection) { return static_cast<Display*>(Connection); }
 // A window gone between its notice and a question about it is an error;
 // Xlib's default handler would end the process.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
-
-std::string TextProperty(Display* Connection, Window Id, Atom Name, Atom Type) {
-  Atom actual = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(Connection, Id, Name, 0, 4096, False, Type, &actual, &format, &items, &after, &data) ==
-          Success &&
-      data) {
-    if (format == 8) text.assign(reinterpret_cast<char*>(data), items);
-    XFree(data);
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -141,9 +128,7 @@ std::string TWindowEvents::TitleOf(unsigned long Window) {
     const std::lock_guard lock(FLock);
     if (const auto known = FTitles.find(Window); known != FTitles.end()) return known->second;
   }
-  Display* x = X(FWatch);
-  std::string title = TextProperty(x, Window, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False));
-  if (title.empty()) title = TextProperty(x, Window, XA_WM_NAME, AnyPropertyType);
+  const std::string title = XWindowTitle(FWatch, Window);
   const std::lock_guard lock(FLock);
   if (!title.empty()) FTitles[Window] = title;
   return title;
