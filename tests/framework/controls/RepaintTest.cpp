@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "framework/controls/Forms.h"
@@ -22,6 +23,10 @@ struct TRepaintCase {
   std::function<void(TControl* Control)> Change;
   bool ShowsWithoutThemes = true;  // the classic look shows the change too
 };
+
+// By name: the test framework would otherwise print the record's raw bytes,
+// padding included, which memory checkers report as read uninitialised.
+void PrintTo(const TRepaintCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 template <class T>
 T* Make(TForm* Form, const String& Caption, const TRect& Bounds = Bounds(10, 10, 100, 24)) {
