@@ -211,8 +211,12 @@ HWND TCustomComboBox::CreateWindowHost() {
   return host;
 }
 
+// The window placed reaches window procedures put in front of ours, which
+// may free this control or any holder.
 void TCustomComboBox::ConfigureWindowHost() {
+  const TLiveGuard alive(this);
   TWinControl::ConfigureWindowHost();
+  if (!alive) return;
   ApplyColors();
   ApplyProperties();
   ShowSelection();

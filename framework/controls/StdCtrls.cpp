@@ -696,8 +696,12 @@ HWND TScrollBar::CreateWindowHost() {
   return new TScrollBarHost(this, orientation, Parent()->WindowHost()->Widget());
 }
 
+// The window placed reaches window procedures put in front of ours, which
+// may free this control or any holder.
 void TScrollBar::ConfigureWindowHost() {
+  const TLiveGuard alive(this);
   TWinControl::ConfigureWindowHost();
+  if (!alive) return;
   SetNativeOrientation(Native());
   UpdateNative();
 }

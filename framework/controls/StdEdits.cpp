@@ -178,8 +178,12 @@ HWND TCustomEdit::CreateEditor(QWidget* Parent) {
   return host;
 }
 
+// The window placed reaches window procedures put in front of ours, which
+// may free this control or any holder.
 void TCustomEdit::ConfigureWindowHost() {
+  const TLiveGuard alive(this);
   TWinControl::ConfigureWindowHost();
+  if (!alive) return;
   const int start = FSelStart;
   const int end = FSelEnd;
   BeginEditorChange();

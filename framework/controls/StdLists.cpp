@@ -265,8 +265,12 @@ HWND TCustomListBox::CreateWindowHost() {
   return host;
 }
 
+// The window placed reaches window procedures put in front of ours, which
+// may free this control or any holder.
 void TCustomListBox::ConfigureWindowHost() {
+  const TLiveGuard alive(this);
   TWinControl::ConfigureWindowHost();
+  if (!alive) return;
   QListView* view = ViewOf(WindowHost());
   TCreateParams params;
   CreateParams(params);

@@ -5,7 +5,8 @@
 // notification area, and the application's own. Each handler frees what
 // fires it, each holder up to the form or the form, and the program goes on
 // without reading what was freed; or it sets its own event to another, or
-// clears it, while it runs.
+// clears it, while it runs. So may a window procedure put in front of a
+// control's as its window is made.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include "framework/controls/ActnList.h"
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/Messages.h"
+#include "framework/controls/ProgressBar.h"
+#include "framework/controls/StdCombo.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
@@ -219,6 +222,68 @@ std::vector<TCallOut> DragCallOuts() {
   };
 }
 
+// A window procedure put in front of Control's that hands each Msg to the
+// walk's handler instead of the control.
+void HandAt(TControl* Control, unsigned Msg, TNotifyEvent Free) {
+  const TWndMethod previous = Control->WindowProc;
+  Control->WindowProc = [previous, Msg, Free = std::move(Free)](TMessage& Message) {
+    if (Message.Msg != Msg) return previous(Message);
+    Free(nullptr);
+  };
+}
+
+// How a nested control's window comes to be made: with its parent's, made
+// again on the shown form, or as the control asks for its window (or the
+// window's handle) before the form has one, which makes each holder's
+// first.
+struct TWindowMaking {
+  const char* Name;
+  bool Shown;
+  void (*Make)(TWinControl* Control);
+};
+
+const TWindowMaking kWindowMakings[] = {
+    {"as its parent's window is made again", true, [](TWinControl* C) { C->Parent()->RecreateWnd(); }},
+    {"as it asks for its window before the form has one", false, [](TWinControl* C) { C->HandleNeeded(); }},
+    {"as its handle is asked for before the form has one", false, [](TWinControl* C) { C->Handle(); }},
+};
+
+// The first of the making's notices (the frame of the new window measured)
+// and the last (the making told).
+const std::pair<const char*, unsigned> kMakingNotices[] = {{"as its new window's frame is measured", WM_NCCALCSIZE},
+                                                           {"as its window's making is told", WM_CREATE}};
+
+template <class T>
+std::vector<TCallOut> WindowMadeCallOuts(const std::string& Class) {
+  std::vector<TCallOut> callOuts;
+  for (const TWindowMaking& making : kWindowMakings)
+    for (const auto& [notice, msg] : kMakingNotices)
+      callOuts.push_back({"a nested " + Class + "'s window procedure " + notice + ", " + making.Name,
+                          [&making, msg](TFreeingForm& S) {
+                            TWinControl* control = S.Nested<T>();
+                            if (making.Shown) S.Show();
+                            return TCallOutSetUp{
+                                ControlAndHolders(control),
+                                [control, msg](TNotifyEvent Free) { HandAt(control, msg, std::move(Free)); },
+                                [control, &making] { making.Make(control); }};
+                          }});
+  return callOuts;
+}
+
+// The controls of the framework that go on with steps of their own once
+// their window is made, and plain ones beside them.
+std::vector<TCallOut> WindowMadeCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (std::vector<TCallOut> more :
+       {WindowMadeCallOuts<TProgressBar>("progress bar"), WindowMadeCallOuts<TEdit>("edit"),
+        WindowMadeCallOuts<TMemo>("memo"), WindowMadeCallOuts<TListBox>("list box"),
+        WindowMadeCallOuts<TComboBox>("combo box"), WindowMadeCallOuts<TScrollBar>("scroll bar"),
+        WindowMadeCallOuts<TPanel>("panel"), WindowMadeCallOuts<TButton>("button"),
+        WindowMadeCallOuts<TCheckBox>("check box"), WindowMadeCallOuts<TGroupBox>("group box")})
+    callOuts.insert(callOuts.end(), more.begin(), more.end());
+  return callOuts;
+}
+
 // A notification area on the virtual display beside the shown form.
 // The form is on screen, where the window manager put it, before anything
 // is clicked: a click meant for it that found no window would not be heard.
@@ -403,6 +468,10 @@ TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeOrALoadMayFreeTheCont
 
 TEST(FreedByCallOuts, AFocusedControlsExitAsItsParentsWindowGoesMayFreeItAnyHolderOrTheForm) {
   WalkCallOuts(WindowGoingCallOuts());
+}
+
+TEST(FreedByCallOuts, AWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsTheControlsWindowIsMade) {
+  WalkCallOuts(WindowMadeCallOuts());
 }
 
 TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
