@@ -6,7 +6,8 @@
 // fires it, each holder up to the form or the form, and the program goes on
 // without reading what was freed; or it sets its own event to another, or
 // clears it, while it runs. So may a window procedure put in front of a
-// control's as its window is made.
+// control's as its window is made, or in front of its parent's as the
+// parent paints its background under it.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "framework/controls/ActnList.h"
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/Messages.h"
+#include "framework/controls/ParentBackground.h"
 #include "framework/controls/ProgressBar.h"
 #include "framework/controls/StdCombo.h"
 #include "framework/controls/StdCtrls.h"
@@ -284,6 +286,24 @@ std::vector<TCallOut> WindowMadeCallOuts() {
   return callOuts;
 }
 
+// A nested panel asks, while it paints on its own canvas, for what its
+// parent shows under it; a window procedure in front of the parent's frees
+// at the parent's erase or at its paint.
+std::vector<TCallOut> ParentBackgroundCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (const auto& [name, msg] : {std::pair{"erase", WM_ERASEBKGND}, std::pair{"paint", WM_PAINT}})
+    callOuts.push_back({std::string("the parent's window procedure at its ") + name + " under a nested panel",
+                        [msg](TFreeingForm& S) {
+                          TPanel* panel = S.Nested<TPanel>();
+                          S.Show();
+                          return TCallOutSetUp{
+                              ControlAndHolders(panel),
+                              [panel, msg](TNotifyEvent Free) { HandAt(panel->Parent(), msg, std::move(Free)); },
+                              [panel] { DrawParentBackground(panel, panel->Canvas()->Handle()); }};
+                        }});
+  return callOuts;
+}
+
 // A notification area on the virtual display beside the shown form.
 // The form is on screen, where the window manager put it, before anything
 // is clicked: a click meant for it that found no window would not be heard.
@@ -472,6 +492,10 @@ TEST(FreedByCallOuts, AFocusedControlsExitAsItsParentsWindowGoesMayFreeItAnyHold
 
 TEST(FreedByCallOuts, AWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsTheControlsWindowIsMade) {
   WalkCallOuts(WindowMadeCallOuts());
+}
+
+TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsItPaintsUnderTheControl) {
+  WalkCallOuts(ParentBackgroundCallOuts());
 }
 
 TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
