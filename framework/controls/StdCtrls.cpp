@@ -646,9 +646,12 @@ void TCustomGroupBox::CMTextChanged(TMessage& Message) {
   TCustomControl::CMTextChanged(Message);
 }
 
+// The new font goes round the children first, whose window procedures may
+// free this control or any holder.
 void TCustomGroupBox::CMFontChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMFontChanged(Message);
-  Realign();
+  if (alive) Realign();
 }
 
 // ---------------------------------------------------------------------------

@@ -317,9 +317,12 @@ void TCustomEdit::CMColorChanged(TMessage& Message) {
   TWinControl::CMColorChanged(Message);
 }
 
+// The new font goes round the children first, whose window procedures may
+// free this control or any holder.
 void TCustomEdit::CMFontChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TWinControl::CMFontChanged(Message);
-  if (Editor()) ApplyColors();
+  if (alive && Editor()) ApplyColors();
 }
 
 void TCustomEdit::WMThemeChanged(TMessage& Message) {

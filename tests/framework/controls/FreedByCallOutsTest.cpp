@@ -286,6 +286,32 @@ std::vector<TCallOut> WindowMadeCallOuts() {
   return callOuts;
 }
 
+// A button inside a nested T, which follows its parent's font: the parent's
+// new font goes round its children before the parent goes on with its own
+// steps.
+template <class T>
+TCallOut ParentFontCallOut(const std::string& Class) {
+  return {"a button's window procedure in a nested " + Class + ", at its parent's new font", [](TFreeingForm& S) {
+            TWinControl* parent = S.Nested<T>();
+            parent->SetBounds(10, 10, 160, 80);
+            TButton* button = Button(S, parent);
+            button->SetParentFont(true);
+            S.Show();
+            auto holders = ControlAndHolders(parent);
+            holders[0].first = "its parent";
+            holders.insert(holders.begin(), {"the button", button});
+            return TCallOutSetUp{
+                holders,
+                [button](TNotifyEvent Free) { HandAt(button, CM_PARENTFONTCHANGED, std::move(Free)); },
+                [parent] { parent->Font()->SetSize(15); }};
+          }};
+}
+
+std::vector<TCallOut> ParentFontCallOuts() {
+  return {ParentFontCallOut<TGroupBox>("group box"), ParentFontCallOut<TEdit>("edit"),
+          ParentFontCallOut<TListBox>("list box"), ParentFontCallOut<TComboBox>("combo box")};
+}
+
 // A nested panel asks, while it paints on its own canvas, for what its
 // parent shows under it; a window procedure in front of the parent's frees
 // at the parent's erase or at its paint.
@@ -492,6 +518,10 @@ TEST(FreedByCallOuts, AFocusedControlsExitAsItsParentsWindowGoesMayFreeItAnyHold
 
 TEST(FreedByCallOuts, AWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsTheControlsWindowIsMade) {
   WalkCallOuts(WindowMadeCallOuts());
+}
+
+TEST(FreedByCallOuts, AChildsWindowProcedureMayFreeItsParentAnyHolderOrTheFormAsTheParentsFontGoesRound) {
+  WalkCallOuts(ParentFontCallOuts());
 }
 
 TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsItPaintsUnderTheControl) {
