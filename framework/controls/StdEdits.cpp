@@ -147,9 +147,11 @@ TCustomEdit::~TCustomEdit() { Destroying(); }
 
 QWidget* TCustomEdit::Editor() const { return WindowHost() ? WindowHost()->Widget() : nullptr; }
 
+// None when making the window freed this edit (see HandleNeeded).
 QWidget* TCustomEdit::EditorNeeded() {
+  const TLiveGuard alive(this);
   HandleNeeded();
-  return Editor();
+  return alive ? Editor() : nullptr;
 }
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
@@ -448,6 +450,7 @@ bool TCustomEdit::ClipboardMessage(TMessage& Message) {
     default: return false;
   }
   QWidget* widget = EditorNeeded();
+  if (!widget) return true;
   QLineEdit* edit = LineEditor(widget);
   QPlainTextEdit* memo = TextEditor(widget);
   switch (Message.Msg) {

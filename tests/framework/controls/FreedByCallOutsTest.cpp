@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -250,18 +251,26 @@ const TWindowMaking kWindowMakings[] = {
     {"as its handle is asked for before the form has one", false, [](TWinControl* C) { C->Handle(); }},
 };
 
+// An edit told to copy wants its editor, and so its window, first.
+const TWindowMaking kEditMakings[] = {
+    {"as it is told to copy before the form has one", false, [](TWinControl* C) { C->Perform(WM_COPY); }},
+};
+
 // The first of the making's notices (the frame of the new window measured)
 // and the last (the making told).
 const std::pair<const char*, unsigned> kMakingNotices[] = {{"as its new window's frame is measured", WM_NCCALCSIZE},
                                                            {"as its window's making is told", WM_CREATE}};
 
 template <class T>
-std::vector<TCallOut> WindowMadeCallOuts(const std::string& Class) {
+std::vector<TCallOut> WindowMadeCallOuts(const std::string& Class, std::span<const TWindowMaking> More = {}) {
+  std::vector<const TWindowMaking*> makings;
+  for (std::span<const TWindowMaking> some : {std::span<const TWindowMaking>(kWindowMakings), More})
+    for (const TWindowMaking& making : some) makings.push_back(&making);
   std::vector<TCallOut> callOuts;
-  for (const TWindowMaking& making : kWindowMakings)
+  for (const TWindowMaking* each : makings)
     for (const auto& [notice, msg] : kMakingNotices)
-      callOuts.push_back({"a nested " + Class + "'s window procedure " + notice + ", " + making.Name,
-                          [&making, msg](TFreeingForm& S) {
+      callOuts.push_back({"a nested " + Class + "'s window procedure " + notice + ", " + each->Name,
+                          [&making = *each, msg](TFreeingForm& S) {
                             TWinControl* control = S.Nested<T>();
                             if (making.Shown) S.Show();
                             return TCallOutSetUp{
@@ -277,8 +286,8 @@ std::vector<TCallOut> WindowMadeCallOuts(const std::string& Class) {
 std::vector<TCallOut> WindowMadeCallOuts() {
   std::vector<TCallOut> callOuts;
   for (std::vector<TCallOut> more :
-       {WindowMadeCallOuts<TProgressBar>("progress bar"), WindowMadeCallOuts<TEdit>("edit"),
-        WindowMadeCallOuts<TMemo>("memo"), WindowMadeCallOuts<TListBox>("list box"),
+       {WindowMadeCallOuts<TProgressBar>("progress bar"), WindowMadeCallOuts<TEdit>("edit", kEditMakings),
+        WindowMadeCallOuts<TMemo>("memo", kEditMakings), WindowMadeCallOuts<TListBox>("list box"),
         WindowMadeCallOuts<TComboBox>("combo box"), WindowMadeCallOuts<TScrollBar>("scroll bar"),
         WindowMadeCallOuts<TPanel>("panel"), WindowMadeCallOuts<TButton>("button"),
         WindowMadeCallOuts<TCheckBox>("check box"), WindowMadeCallOuts<TGroupBox>("group box")})
