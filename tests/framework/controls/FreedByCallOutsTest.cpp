@@ -281,6 +281,25 @@ std::vector<TCallOut> WindowMadeCallOuts(const std::string& Class, std::span<con
   return callOuts;
 }
 
+// A hint window of the form's, activated over the shown form before it has a
+// window: its new caption, place and window are each told.
+std::vector<TCallOut> HintWindowCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (const auto& [notice, msg] : {std::pair{"as its caption changes", CM_TEXTCHANGED},
+                                    std::pair{"as it is placed", WM_WINDOWPOSCHANGED}, kMakingNotices[0],
+                                    kMakingNotices[1]})
+    callOuts.push_back({std::string("a hint window's window procedure ") + notice + ", as it is activated",
+                        [msg](TFreeingForm& S) {
+                          auto* hint = new THintWindow(S.Form.get());
+                          S.Show();
+                          return TCallOutSetUp{
+                              {{"the hint window", hint}},
+                              [hint, msg](TNotifyEvent Free) { HandAt(hint, msg, std::move(Free)); },
+                              [hint] { hint->ActivateHint(Rect(150, 150, 260, 170), "Launch the simulator"); }};
+                        }});
+  return callOuts;
+}
+
 // The controls of the framework that go on with steps of their own once
 // their window is made, and plain ones beside them.
 std::vector<TCallOut> WindowMadeCallOuts() {
@@ -290,7 +309,8 @@ std::vector<TCallOut> WindowMadeCallOuts() {
         WindowMadeCallOuts<TMemo>("memo", kEditMakings), WindowMadeCallOuts<TListBox>("list box"),
         WindowMadeCallOuts<TComboBox>("combo box"), WindowMadeCallOuts<TScrollBar>("scroll bar"),
         WindowMadeCallOuts<TPanel>("panel"), WindowMadeCallOuts<TButton>("button"),
-        WindowMadeCallOuts<TCheckBox>("check box"), WindowMadeCallOuts<TGroupBox>("group box")})
+        WindowMadeCallOuts<TCheckBox>("check box"), WindowMadeCallOuts<TGroupBox>("group box"),
+        HintWindowCallOuts()})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   return callOuts;
 }
