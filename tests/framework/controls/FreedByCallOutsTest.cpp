@@ -19,6 +19,7 @@
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/ImageControl.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/ActnList.h"
@@ -32,6 +33,7 @@
 #include "framework/controls/StdLists.h"
 #include "framework/controls/TrayIcon.h"
 #include "framework/core/Timers.h"
+#include "framework/graphics/Bitmaps.h"
 #include "support/CallOutWalk.h"
 #include "support/ProcessUntil.h"
 #include "support/TrayManager.h"
@@ -114,7 +116,22 @@ TCallOut LoadedCallOut() {
           }};
 }
 
-std::vector<TCallOut> SizingStepCallOuts() { return {ActionCaptionCallOut(), LoadedCallOut()}; }
+// A nested auto-size image takes the size of a new picture.
+TCallOut PictureCallOut() {
+  return {"a nested auto-size image's OnResize, as its picture changes", [](TFreeingForm& S) {
+            auto* image = S.Nested<TImage>();
+            image->SetAutoSize(true);
+            S.Show();
+            return TCallOutSetUp{ControlAndHolders(image),
+                                 [image](TNotifyEvent Free) { Relay(image->OnResize, std::move(Free)); },
+                                 [image] {
+                                   TBitmap picture(48, 32);
+                                   image->Picture()->SetGraphic(&picture);
+                                 }};
+          }};
+}
+
+std::vector<TCallOut> SizingStepCallOuts() { return {ActionCaptionCallOut(), LoadedCallOut(), PictureCallOut()}; }
 
 // A nested edit with the focus loses it as the window of its panel goes,
 // or is made again: the edit's window going moves the focus on, to a button
@@ -537,7 +554,7 @@ TEST(FreedByCallOuts, AListsItemsUpdateNoticeMayFreeTheListAnyHolderOrTheForm) {
   WalkCallOuts(std::vector{ItemsUpdateCallOut()});
 }
 
-TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeOrALoadMayFreeTheControlAnyHolderOrTheForm) {
+TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeALoadOrANewPictureMayFreeTheControlAnyHolderOrTheForm) {
   WalkCallOuts(SizingStepCallOuts());
 }
 
