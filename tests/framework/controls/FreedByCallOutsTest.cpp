@@ -298,22 +298,31 @@ std::vector<TCallOut> WindowMadeCallOuts(const std::string& Class, std::span<con
   return callOuts;
 }
 
-// A hint window of the form's, activated over the shown form before it has a
-// window: its new caption, place and window are each told.
+// A hint window of the form's, over the shown form, before it has a window:
+// activated, its new caption, place and window are each told; shown
+// alone, its window is made first.
+TCallOut HintWindowCallOut(const std::pair<const char*, unsigned>& Notice, bool Activated) {
+  return {std::string("a hint window's window procedure ") + Notice.first +
+              (Activated ? ", as it is activated" : ", as it is shown"),
+          [msg = Notice.second, Activated](TFreeingForm& S) {
+            auto* hint = new THintWindow(S.Form.get());
+            S.Show();
+            return TCallOutSetUp{{{"the hint window", hint}},
+                                 [hint, msg](TNotifyEvent Free) { HandAt(hint, msg, std::move(Free)); },
+                                 [hint, Activated] {
+                                   if (Activated) hint->ActivateHint(Rect(150, 150, 260, 170), "Launch the simulator");
+                                   else hint->SetVisible(true);
+                                 }};
+          }};
+}
+
 std::vector<TCallOut> HintWindowCallOuts() {
   std::vector<TCallOut> callOuts;
-  for (const auto& [notice, msg] : {std::pair{"as its caption changes", CM_TEXTCHANGED},
-                                    std::pair{"as it is placed", WM_WINDOWPOSCHANGED}, kMakingNotices[0],
-                                    kMakingNotices[1]})
-    callOuts.push_back({std::string("a hint window's window procedure ") + notice + ", as it is activated",
-                        [msg](TFreeingForm& S) {
-                          auto* hint = new THintWindow(S.Form.get());
-                          S.Show();
-                          return TCallOutSetUp{
-                              {{"the hint window", hint}},
-                              [hint, msg](TNotifyEvent Free) { HandAt(hint, msg, std::move(Free)); },
-                              [hint] { hint->ActivateHint(Rect(150, 150, 260, 170), "Launch the simulator"); }};
-                        }});
+  for (const auto& notice : {std::pair{"as its caption changes", CM_TEXTCHANGED},
+                             std::pair{"as it is placed", WM_WINDOWPOSCHANGED}})
+    callOuts.push_back(HintWindowCallOut(notice, true));
+  for (const auto& notice : kMakingNotices)
+    for (const bool activated : {true, false}) callOuts.push_back(HintWindowCallOut(notice, activated));
   return callOuts;
 }
 
