@@ -61,22 +61,28 @@ TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint, void*) {
   return Rect(0, 0, r.Width() + 2 * kHintPadding + 4, r.Height() + 2 * kHintPadding);
 }
 
+// The new caption, place and window, and the showing, each reach window
+// procedures put in front of ours, which may free this window: the rest is
+// left then.
 void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
+  const TLiveGuard alive(this);
   SetCaption(AHint);
+  if (!alive) return;
   const TRect work = Screen->MonitorFromPoint(Rect.TopLeft()).WorkareaRect;
   if (Rect.Right > work.Right) OffsetRect(Rect, work.Right - Rect.Right, 0);
   if (Rect.Bottom > work.Bottom - 2) OffsetRect(Rect, 0, work.Bottom - 2 - Rect.Bottom);
   if (Rect.Left < work.Left) OffsetRect(Rect, work.Left - Rect.Left, 0);
   if (Rect.Top < work.Top) OffsetRect(Rect, 0, work.Top - Rect.Top);
   SetBoundsRect(Rect);
-  HandleNeeded();
-  SetVisible(true);
-  Invalidate();
+  if (alive) HandleNeeded();
+  if (alive) SetVisible(true);
+  if (alive) Invalidate();
 }
 
 void THintWindow::CMVisibleChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   if (Visible()) HandleNeeded();
-  TCustomControl::CMVisibleChanged(Message);
+  if (alive) TCustomControl::CMVisibleChanged(Message);
 }
 
 void THintWindow::ActivateHintData(const TRect& Rect, const String& AHint, void*) { ActivateHint(Rect, AHint); }

@@ -106,6 +106,9 @@ void TImage::PictureChanged() {
   // that change comes back here once and then changes nothing.
   TGraphic* graphic = FPicture->Graphic();
   if (graphic && !dynamic_cast<TIcon*>(graphic)) graphic->SetTransparent(FTransparent);
+  // Taking the picture's size reaches the resize handler, which may free
+  // this image or any holder.
+  const TLiveGuard alive(this);
   if (AutoSize()) AdjustSize();
-  Invalidate();
+  if (alive) Invalidate();
 }

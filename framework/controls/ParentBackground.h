@@ -18,7 +18,8 @@ enum class TParentLayers {
 // DC's origin and clip are given back afterwards, also when the parent's
 // painting raises. A control without a parent gets nothing; a request made
 // while the same control's background is being painted (the parent painting
-// that control again) is ignored.
+// that control again) is ignored. When the parent's erase frees the parent,
+// the control or DC's canvas, its paint is left out.
 void DrawParentBackground(TControl* Control, HDC DC, const TRect* Clip = nullptr,
                           TParentLayers Layers = TParentLayers::plBackgroundAndContent);
 // The same with the parent's point Offset at DC's origin instead of the

@@ -28,9 +28,12 @@ void TProgressBar::CreateParams(TCreateParams& Params) {
   if (FStyle == TProgressBarStyle::pbstMarquee) Params.Style |= PBS_MARQUEE;
 }
 
+// The making reaches window procedures put in front of ours, which may free
+// this bar or any holder.
 void TProgressBar::CreateWnd() {
+  const TLiveGuard alive(this);
   TCustomControl::CreateWnd();
-  UpdateMarqueeTimer();
+  if (alive) UpdateMarqueeTimer();
 }
 
 void TProgressBar::SetRange(int AMin, int AMax) {

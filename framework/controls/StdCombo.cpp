@@ -211,8 +211,12 @@ HWND TCustomComboBox::CreateWindowHost() {
   return host;
 }
 
+// The window placed reaches window procedures put in front of ours, which
+// may free this control or any holder.
 void TCustomComboBox::ConfigureWindowHost() {
+  const TLiveGuard alive(this);
   TWinControl::ConfigureWindowHost();
+  if (!alive) return;
   ApplyColors();
   ApplyProperties();
   ShowSelection();
@@ -264,9 +268,12 @@ void TCustomComboBox::CMColorChanged(TMessage& Message) {
   TWinControl::CMColorChanged(Message);
 }
 
+// The new font goes round the children first, whose window procedures may
+// free this control or any holder.
 void TCustomComboBox::CMFontChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TWinControl::CMFontChanged(Message);
-  if (Combo()) ApplyColors();
+  if (alive && Combo()) ApplyColors();
 }
 
 void TCustomComboBox::WMThemeChanged(TMessage& Message) {

@@ -646,9 +646,12 @@ void TCustomGroupBox::CMTextChanged(TMessage& Message) {
   TCustomControl::CMTextChanged(Message);
 }
 
+// The new font goes round the children first, whose window procedures may
+// free this control or any holder.
 void TCustomGroupBox::CMFontChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMFontChanged(Message);
-  Realign();
+  if (alive) Realign();
 }
 
 // ---------------------------------------------------------------------------
@@ -696,8 +699,12 @@ HWND TScrollBar::CreateWindowHost() {
   return new TScrollBarHost(this, orientation, Parent()->WindowHost()->Widget());
 }
 
+// The window placed reaches window procedures put in front of ours, which
+// may free this control or any holder.
 void TScrollBar::ConfigureWindowHost() {
+  const TLiveGuard alive(this);
   TWinControl::ConfigureWindowHost();
+  if (!alive) return;
   SetNativeOrientation(Native());
   UpdateNative();
 }

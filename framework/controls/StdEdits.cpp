@@ -147,9 +147,11 @@ TCustomEdit::~TCustomEdit() { Destroying(); }
 
 QWidget* TCustomEdit::Editor() const { return WindowHost() ? WindowHost()->Widget() : nullptr; }
 
+// None when making the window freed this edit (see HandleNeeded).
 QWidget* TCustomEdit::EditorNeeded() {
+  const TLiveGuard alive(this);
   HandleNeeded();
-  return Editor();
+  return alive ? Editor() : nullptr;
 }
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
@@ -178,8 +180,12 @@ HWND TCustomEdit::CreateEditor(QWidget* Parent) {
   return host;
 }
 
+// The window placed reaches window procedures put in front of ours, which
+// may free this control or any holder.
 void TCustomEdit::ConfigureWindowHost() {
+  const TLiveGuard alive(this);
   TWinControl::ConfigureWindowHost();
+  if (!alive) return;
   const int start = FSelStart;
   const int end = FSelEnd;
   BeginEditorChange();
@@ -313,9 +319,12 @@ void TCustomEdit::CMColorChanged(TMessage& Message) {
   TWinControl::CMColorChanged(Message);
 }
 
+// The new font goes round the children first, whose window procedures may
+// free this control or any holder.
 void TCustomEdit::CMFontChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TWinControl::CMFontChanged(Message);
-  if (Editor()) ApplyColors();
+  if (alive && Editor()) ApplyColors();
 }
 
 void TCustomEdit::WMThemeChanged(TMessage& Message) {
@@ -441,6 +450,7 @@ bool TCustomEdit::ClipboardMessage(TMessage& Message) {
     default: return false;
   }
   QWidget* widget = EditorNeeded();
+  if (!widget) return true;
   QLineEdit* edit = LineEditor(widget);
   QPlainTextEdit* memo = TextEditor(widget);
   switch (Message.Msg) {

@@ -265,8 +265,12 @@ HWND TCustomListBox::CreateWindowHost() {
   return host;
 }
 
+// The window placed reaches window procedures put in front of ours, which
+// may free this control or any holder.
 void TCustomListBox::ConfigureWindowHost() {
+  const TLiveGuard alive(this);
   TWinControl::ConfigureWindowHost();
+  if (!alive) return;
   QListView* view = ViewOf(WindowHost());
   TCreateParams params;
   CreateParams(params);
@@ -289,9 +293,12 @@ void TCustomListBox::CMColorChanged(TMessage& Message) {
   TWinControl::CMColorChanged(Message);
 }
 
+// The new font goes round the children first, whose window procedures may
+// free this control or any holder.
 void TCustomListBox::CMFontChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TWinControl::CMFontChanged(Message);
-  if (HandleAllocated()) ApplyColors();
+  if (alive && HandleAllocated()) ApplyColors();
 }
 
 void TCustomListBox::WMThemeChanged(TMessage& Message) {

@@ -51,15 +51,21 @@ TWinControl::~TWinControl() {
   DestroyWindowHost();
 }
 
+// None when making the window freed this control.
 HWND TWinControl::Handle() {
+  const TLiveGuard alive(this);
   HandleNeeded();
-  return WindowHost();
+  return alive ? WindowHost() : nullptr;
 }
 
+// The parent's window made (and this one with it, as its child) reaches
+// window procedures put in front of theirs, which may free this control or
+// any holder.
 void TWinControl::HandleNeeded() {
   if (HandleAllocated()) return;
+  const TLiveGuard alive(this);
   if (Parent()) Parent()->HandleNeeded();
-  if (!HandleAllocated()) CreateHandle();
+  if (alive && !HandleAllocated()) CreateHandle();
 }
 
 void TWinControl::CreateHandle() {

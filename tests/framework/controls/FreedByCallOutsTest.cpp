@@ -5,10 +5,13 @@
 // notification area, and the application's own. Each handler frees what
 // fires it, each holder up to the form or the form, and the program goes on
 // without reading what was freed; or it sets its own event to another, or
-// clears it, while it runs.
+// clears it, while it runs. So may a window procedure put in front of a
+// control's as its window is made, or in front of its parent's as the
+// parent paints its background under it.
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,16 +19,21 @@
 #include "framework/controls/Controls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/ImageControl.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/AppEvnts.h"
 #include "framework/controls/Messages.h"
+#include "framework/controls/ParentBackground.h"
+#include "framework/controls/ProgressBar.h"
+#include "framework/controls/StdCombo.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
 #include "framework/controls/TrayIcon.h"
 #include "framework/core/Timers.h"
+#include "framework/graphics/Bitmaps.h"
 #include "support/CallOutWalk.h"
 #include "support/ProcessUntil.h"
 #include "support/TrayManager.h"
@@ -108,7 +116,22 @@ TCallOut LoadedCallOut() {
           }};
 }
 
-std::vector<TCallOut> SizingStepCallOuts() { return {ActionCaptionCallOut(), LoadedCallOut()}; }
+// A nested auto-size image takes the size of a new picture.
+TCallOut PictureCallOut() {
+  return {"a nested auto-size image's OnResize, as its picture changes", [](TFreeingForm& S) {
+            auto* image = S.Nested<TImage>();
+            image->SetAutoSize(true);
+            S.Show();
+            return TCallOutSetUp{ControlAndHolders(image),
+                                 [image](TNotifyEvent Free) { Relay(image->OnResize, std::move(Free)); },
+                                 [image] {
+                                   TBitmap picture(48, 32);
+                                   image->Picture()->SetGraphic(&picture);
+                                 }};
+          }};
+}
+
+std::vector<TCallOut> SizingStepCallOuts() { return {ActionCaptionCallOut(), LoadedCallOut(), PictureCallOut()}; }
 
 // A nested edit with the focus loses it as the window of its panel goes,
 // or is made again: the edit's window going moves the focus on, to a button
@@ -217,6 +240,149 @@ std::vector<TCallOut> DragCallOuts() {
                     Source->OnEndDrag = [Free](TObject* Sender, TObject*, int, int) { Free(Sender); };
                   }),
   };
+}
+
+// A window procedure put in front of Control's that hands each Msg to the
+// walk's handler instead of the control.
+void HandAt(TControl* Control, unsigned Msg, TNotifyEvent Free) {
+  const TWndMethod previous = Control->WindowProc;
+  Control->WindowProc = [previous, Msg, Free = std::move(Free)](TMessage& Message) {
+    if (Message.Msg != Msg) return previous(Message);
+    Free(nullptr);
+  };
+}
+
+// How a nested control's window comes to be made: with its parent's, made
+// again on the shown form, or as the control asks for its window (or the
+// window's handle) before the form has one, which makes each holder's
+// first.
+struct TWindowMaking {
+  const char* Name;
+  bool Shown;
+  void (*Make)(TWinControl* Control);
+};
+
+const TWindowMaking kWindowMakings[] = {
+    {"as its parent's window is made again", true, [](TWinControl* C) { C->Parent()->RecreateWnd(); }},
+    {"as it asks for its window before the form has one", false, [](TWinControl* C) { C->HandleNeeded(); }},
+    {"as its handle is asked for before the form has one", false, [](TWinControl* C) { C->Handle(); }},
+};
+
+// An edit told to copy wants its editor, and so its window, first.
+const TWindowMaking kEditMakings[] = {
+    {"as it is told to copy before the form has one", false, [](TWinControl* C) { C->Perform(WM_COPY); }},
+};
+
+// The first of the making's notices (the frame of the new window measured)
+// and the last (the making told).
+const std::pair<const char*, unsigned> kMakingNotices[] = {{"as its new window's frame is measured", WM_NCCALCSIZE},
+                                                           {"as its window's making is told", WM_CREATE}};
+
+template <class T>
+std::vector<TCallOut> WindowMadeCallOuts(const std::string& Class, std::span<const TWindowMaking> More = {}) {
+  std::vector<const TWindowMaking*> makings;
+  for (std::span<const TWindowMaking> some : {std::span<const TWindowMaking>(kWindowMakings), More})
+    for (const TWindowMaking& making : some) makings.push_back(&making);
+  std::vector<TCallOut> callOuts;
+  for (const TWindowMaking* each : makings)
+    for (const auto& [notice, msg] : kMakingNotices)
+      callOuts.push_back({"a nested " + Class + "'s window procedure " + notice + ", " + each->Name,
+                          [&making = *each, msg](TFreeingForm& S) {
+                            TWinControl* control = S.Nested<T>();
+                            if (making.Shown) S.Show();
+                            return TCallOutSetUp{
+                                ControlAndHolders(control),
+                                [control, msg](TNotifyEvent Free) { HandAt(control, msg, std::move(Free)); },
+                                [control, &making] { making.Make(control); }};
+                          }});
+  return callOuts;
+}
+
+// A hint window of the form's, over the shown form, before it has a window:
+// activated, its new caption, place and window are each told; shown
+// alone, its window is made first.
+TCallOut HintWindowCallOut(const std::pair<const char*, unsigned>& Notice, bool Activated) {
+  return {std::string("a hint window's window procedure ") + Notice.first +
+              (Activated ? ", as it is activated" : ", as it is shown"),
+          [msg = Notice.second, Activated](TFreeingForm& S) {
+            auto* hint = new THintWindow(S.Form.get());
+            S.Show();
+            return TCallOutSetUp{{{"the hint window", hint}},
+                                 [hint, msg](TNotifyEvent Free) { HandAt(hint, msg, std::move(Free)); },
+                                 [hint, Activated] {
+                                   if (Activated) hint->ActivateHint(Rect(150, 150, 260, 170), "Launch the simulator");
+                                   else hint->SetVisible(true);
+                                 }};
+          }};
+}
+
+std::vector<TCallOut> HintWindowCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (const auto& notice : {std::pair{"as its caption changes", CM_TEXTCHANGED},
+                             std::pair{"as it is placed", WM_WINDOWPOSCHANGED}})
+    callOuts.push_back(HintWindowCallOut(notice, true));
+  for (const auto& notice : kMakingNotices)
+    for (const bool activated : {true, false}) callOuts.push_back(HintWindowCallOut(notice, activated));
+  return callOuts;
+}
+
+// The controls of the framework that go on with steps of their own once
+// their window is made, and plain ones beside them.
+std::vector<TCallOut> WindowMadeCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (std::vector<TCallOut> more :
+       {WindowMadeCallOuts<TProgressBar>("progress bar"), WindowMadeCallOuts<TEdit>("edit", kEditMakings),
+        WindowMadeCallOuts<TMemo>("memo", kEditMakings), WindowMadeCallOuts<TListBox>("list box"),
+        WindowMadeCallOuts<TComboBox>("combo box"), WindowMadeCallOuts<TScrollBar>("scroll bar"),
+        WindowMadeCallOuts<TPanel>("panel"), WindowMadeCallOuts<TButton>("button"),
+        WindowMadeCallOuts<TCheckBox>("check box"), WindowMadeCallOuts<TGroupBox>("group box"),
+        HintWindowCallOuts()})
+    callOuts.insert(callOuts.end(), more.begin(), more.end());
+  return callOuts;
+}
+
+// A button inside a nested T, which follows its parent's font: the parent's
+// new font goes round its children before the parent goes on with its own
+// steps.
+template <class T>
+TCallOut ParentFontCallOut(const std::string& Class) {
+  return {"a button's window procedure in a nested " + Class + ", at its parent's new font", [](TFreeingForm& S) {
+            TWinControl* parent = S.Nested<T>();
+            parent->SetBounds(10, 10, 160, 80);
+            TButton* button = Button(S, parent);
+            button->SetParentFont(true);
+            S.Show();
+            auto holders = ControlAndHolders(parent);
+            holders[0].first = "its parent";
+            holders.insert(holders.begin(), {"the button", button});
+            return TCallOutSetUp{
+                holders,
+                [button](TNotifyEvent Free) { HandAt(button, CM_PARENTFONTCHANGED, std::move(Free)); },
+                [parent] { parent->Font()->SetSize(15); }};
+          }};
+}
+
+std::vector<TCallOut> ParentFontCallOuts() {
+  return {ParentFontCallOut<TGroupBox>("group box"), ParentFontCallOut<TEdit>("edit"),
+          ParentFontCallOut<TListBox>("list box"), ParentFontCallOut<TComboBox>("combo box")};
+}
+
+// A nested panel asks, while it paints on its own canvas, for what its
+// parent shows under it; a window procedure in front of the parent's frees
+// at the parent's erase or at its paint.
+std::vector<TCallOut> ParentBackgroundCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (const auto& [name, msg] : {std::pair{"erase", WM_ERASEBKGND}, std::pair{"paint", WM_PAINT}})
+    callOuts.push_back({std::string("the parent's window procedure at its ") + name + " under a nested panel",
+                        [msg](TFreeingForm& S) {
+                          TPanel* panel = S.Nested<TPanel>();
+                          S.Show();
+                          return TCallOutSetUp{
+                              ControlAndHolders(panel),
+                              [panel, msg](TNotifyEvent Free) { HandAt(panel->Parent(), msg, std::move(Free)); },
+                              [panel] { DrawParentBackground(panel, panel->Canvas()->Handle()); }};
+                        }});
+  return callOuts;
 }
 
 // A notification area on the virtual display beside the shown form.
@@ -397,12 +563,24 @@ TEST(FreedByCallOuts, AListsItemsUpdateNoticeMayFreeTheListAnyHolderOrTheForm) {
   WalkCallOuts(std::vector{ItemsUpdateCallOut()});
 }
 
-TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeOrALoadMayFreeTheControlAnyHolderOrTheForm) {
+TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeALoadOrANewPictureMayFreeTheControlAnyHolderOrTheForm) {
   WalkCallOuts(SizingStepCallOuts());
 }
 
 TEST(FreedByCallOuts, AFocusedControlsExitAsItsParentsWindowGoesMayFreeItAnyHolderOrTheForm) {
   WalkCallOuts(WindowGoingCallOuts());
+}
+
+TEST(FreedByCallOuts, AWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsTheControlsWindowIsMade) {
+  WalkCallOuts(WindowMadeCallOuts());
+}
+
+TEST(FreedByCallOuts, AChildsWindowProcedureMayFreeItsParentAnyHolderOrTheFormAsTheParentsFontGoesRound) {
+  WalkCallOuts(ParentFontCallOuts());
+}
+
+TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsItPaintsUnderTheControl) {
+  WalkCallOuts(ParentBackgroundCallOuts());
 }
 
 TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
