@@ -289,7 +289,9 @@ void TLaFormDesktopAlert::DoShow() {
 }
 
 // A handler that frees the alert (or the window) ends the showing: a window
-// whose alert is gone does not come up.
+// whose alert is gone does not come up. Starting the show phase shows the
+// window, which a showing handler may have hidden: that showing's events run
+// inside it and may free the alert or the window too.
 void TLaFormDesktopAlert::RunShowHandling() {
   ++FShowings;
   const TAlertWatch watch(this);
@@ -307,6 +309,7 @@ void TLaFormDesktopAlert::RunShowHandling() {
   FDropDownButton->SetLeft(FClosable ? FCloseButton->Left() - kDropDownOffset : FCloseButton->Left());
   LayOut();
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartShow();
+  if (!watch) return;
   FMouseTimer->SetEnabled(true);
   Fire(OnAlertShown, this);
 }

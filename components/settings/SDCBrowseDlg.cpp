@@ -72,18 +72,28 @@ const TMetaClass* TSDCBrowseDlg::StaticClass() {
 void TSDCBrowseDlg::SetSelectedFolder(const String& Value) {
   if (FSelectedFolder == Value) return;
   FSelectedFolder = Value;
-  if (FDialogHandle) SendMessage(FDialogHandle, BFFM_SETSELECTIONA, 1, TextParam(FSelectedFolder));
+  SendToDialog(BFFM_SETSELECTIONA, 1, TextParam(FSelectedFolder));
 }
 
 void TSDCBrowseDlg::SetStatusText(const String& Value) {
   if (FStatusText == Value) return;
   FStatusText = Value;
-  if (FDialogHandle) SendMessage(FDialogHandle, BFFM_SETSTATUSTEXTA, 0, TextParam(FStatusText));
+  SendToDialog(BFFM_SETSTATUSTEXTA, 0, TextParam(FStatusText));
 }
 
 TSDCBrowseDlg::~TSDCBrowseDlg() {
   Destroying();
-  if (FDialogHandle) SendMessage(FDialogHandle, WM_CLOSE, 0, 0);
+  for (const TWeakRef<TWinControl>& run : FRunDialogs)
+    if (TWinControl* dialog = run) dialog->Perform(WM_CLOSE, 0, 0);
+}
+
+HWND TSDCBrowseDlg::DialogHandle() const {
+  TWinControl* dialog = FDialog;
+  return dialog ? dialog->Handle() : nullptr;
+}
+
+void TSDCBrowseDlg::SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const {
+  if (TWinControl* dialog = FDialog) dialog->Perform(Msg, WParam, LParam);
 }
 
 bool TSDCBrowseDlg::Execute() {
@@ -107,13 +117,21 @@ bool TSDCBrowseDlg::ExecuteFor(TControl*) {
   info.Title = FCaption;
   info.Flags = BrowseFlags();
   const TLiveGuard alive(this);
-  info.Callback = [this, alive](HWND Dialog, unsigned Msg, LPARAM Param) {
-    return alive ? BrowseCallback(Dialog, Msg, Param) : 0;
+  // The dialog that calls is the one steered; once a run ends the one
+  // around it (if any) is steered again.
+  const std::size_t run = FRunDialogs.size();
+  FRunDialogs.emplace_back();
+  info.Callback = [this, alive, run](HWND Dialog, unsigned Msg, LPARAM Param) {
+    if (!alive) return 0;
+    FDialog = FRunDialogs[run] = FindControl(Dialog);
+    return BrowseCallback(Msg, Param);
   };
   PItemIDList chosen;
   {
     const TScopeExit closed([this, &alive] {
-      if (alive) FDialogHandle = nullptr;
+      if (!alive) return;
+      FRunDialogs.pop_back();
+      FDialog = FRunDialogs.empty() ? TWeakRef<TWinControl>() : FRunDialogs.back();
     });
     chosen = SHBrowseForFolder(info);
   }
@@ -123,10 +141,9 @@ bool TSDCBrowseDlg::ExecuteFor(TControl*) {
   return true;
 }
 
-int TSDCBrowseDlg::BrowseCallback(HWND Dialog, unsigned Msg, LPARAM Param) {
+int TSDCBrowseDlg::BrowseCallback(unsigned Msg, LPARAM Param) {
   switch (Msg) {
     case BFFM_INITIALIZED:
-      FDialogHandle = Dialog;
       InitDialog();
       return 0;
     case BFFM_SELCHANGED:
@@ -143,18 +160,18 @@ int TSDCBrowseDlg::BrowseCallback(HWND Dialog, unsigned Msg, LPARAM Param) {
 }
 
 void TSDCBrowseDlg::InitDialog() {
-  if (!FCaptionTitle.empty()) SendMessage(FDialogHandle, WM_SETTEXT, 0, TextParam(FCaptionTitle));
-  if (!FStatusText.empty()) SendMessage(FDialogHandle, BFFM_SETSTATUSTEXTA, 0, TextParam(FStatusText));
+  if (!FCaptionTitle.empty()) SendToDialog(WM_SETTEXT, 0, TextParam(FCaptionTitle));
+  if (!FStatusText.empty()) SendToDialog(BFFM_SETSTATUSTEXTA, 0, TextParam(FStatusText));
   // The dialog reports the new selection, and its handler may free this
-  // component.
+  // component or the dialog, or run the dialog again (which leaves this one
+  // steered when it ends).
   const TLiveGuard alive(this);
-  if (!FSelectedFolder.empty()) SendMessage(FDialogHandle, BFFM_SETSELECTIONA, 1, TextParam(FSelectedFolder));
-  if (!alive) return;
-  SendMessage(FDialogHandle, BFFM_ENABLEOK, 0, FOptions.Contains(doEnableOK) ? 1 : 0);
+  if (!FSelectedFolder.empty()) SendToDialog(BFFM_SETSELECTIONA, 1, TextParam(FSelectedFolder));
+  if (!alive || !FDialog) return;
+  SendToDialog(BFFM_ENABLEOK, 0, FOptions.Contains(doEnableOK) ? 1 : 0);
   const TSDCDlgPosRel relation =
       ComponentState().Contains(TComponentStateFlag::csDesigning) ? brScreenWorkArea : FRelatePos;
-  if (TControl* dialog = FindControl(FDialogHandle))
-    SDCPaintRoutines::PositionWindowIn(dialog, SDCPaintRoutines::DialogReferenceRect(relation), FPosition);
+  SDCPaintRoutines::PositionWindowIn(FDialog, SDCPaintRoutines::DialogReferenceRect(relation), FPosition);
   DoInit();
 }
 
@@ -170,7 +187,7 @@ void TSDCBrowseDlg::DoInit() {
 }
 
 void TSDCBrowseDlg::DoSelectionChanged(const String& Path, const TItemIdList* Item) {
-  Fire(OnSelectionChanged, this, FDialogHandle, Path, Item);
+  Fire(OnSelectionChanged, this, DialogHandle(), Path, Item);
 }
 
 void TSDCBrowseDlg::DoValidate(const String& Path, bool& Cancel) {

@@ -6,6 +6,7 @@
 // names that are no folder.
 
 #include <functional>
+#include <vector>
 
 #include "components/settings/SDCCustomComponent.h"
 #include "components/settings/SDCPaintFaces.h"
@@ -38,7 +39,7 @@ class TSDCBrowseDlg : public TSDCCustomComponent {
 
 public:
   explicit TSDCBrowseDlg(TComponent* AOwner) : TSDCCustomComponent(AOwner) {}
-  // A handler may free the component while its dialog is open: the dialog
+  // A handler may free the component while its dialogs are open: each
   // closes as if cancelled and calls nothing of it again.
   ~TSDCBrowseDlg() override;
 
@@ -61,8 +62,8 @@ public:
   // The dialog's status line; shown at once while it is open.
   const String& StatusText() const { return FStatusText; }
   void SetStatusText(const String& Value);
-  // The open dialog's window, else null.
-  HWND DialogHandle() const { return FDialogHandle; }
+  // The open dialog's window, else null (also once a handler freed it).
+  HWND DialogHandle() const;
   // The chosen item's name.
   const String& DisplayName() const { return FDisplayName; }
 
@@ -82,7 +83,8 @@ protected:
   void DoValidate(const String& Path, bool& Cancel);
 
 private:
-  int BrowseCallback(HWND Dialog, unsigned Msg, LPARAM Param);
+  int BrowseCallback(unsigned Msg, LPARAM Param);
+  void SendToDialog(unsigned Msg, WPARAM WParam, LPARAM LParam) const;
   void InitDialog();
   void SelectionChanged(const TItemIdList* Item);
   unsigned BrowseFlags() const;
@@ -95,7 +97,14 @@ private:
   TSDCDlgPosition FPosition = bpCenter;
   TSDCDlgPosRel FRelatePos = brActiveWindow;
   String FStatusText;
-  HWND FDialogHandle = nullptr;
+  // The dialog the component steers, held through its form: a handler may
+  // free the form while the dialog is open, and the link then reads null.
+  TWeakRef<TWinControl> FDialog;
+  // The dialog of each run in progress, innermost last (none until it
+  // starts): a handler may run the dialog again while it is open, the outer
+  // one is steered again once the inner one closes, and every open dialog
+  // closes when the component goes.
+  std::vector<TWeakRef<TWinControl>> FRunDialogs;
   String FDisplayName;
 };
 

@@ -8,6 +8,7 @@
 #include "framework/controls/StdLists.h"
 #include "framework/controls/internal/DialogForms.h"
 #include "framework/core/FileSystem.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/internal/QtBridge.h"
 
 namespace {
@@ -54,11 +55,12 @@ public:
 
 protected:
   // Ready for the caller: the dialog's window exists and shows the first
-  // selection.
+  // selection. The caller may free the form as it hears of it.
   void DoShow() override {
     TForm::DoShow();
+    const TLiveGuard alive(this);
     Notify(BFFM_INITIALIZED, 0);
-    if (FReported.empty()) ReportSelection();
+    if (alive && FReported.empty()) ReportSelection();
   }
 
   void Dispatch(TMessage& Message) override {
@@ -82,7 +84,10 @@ private:
     return Place(this, label, Name, Bounds);
   }
 
-  int Notify(unsigned Msg, LPARAM Param) { return FCallback ? FCallback(Handle(), Msg, Param) : 0; }
+  // The caller may free the form, and with it the callback, from any
+  // notice: whoever notifies reads nothing of the form afterwards unless it
+  // still lives.
+  int Notify(unsigned Msg, LPARAM Param) { return Fire(FCallback, Handle(), Msg, Param); }
 
   bool IsBelowRoot(const String& Path) const {
     return FRoot == "/" || Path == FRoot || Path.starts_with(FRoot + "/");
@@ -188,7 +193,9 @@ private:
       MessageBeep(0);
       return;
     }
-    if (Notify(BFFM_VALIDATEFAILEDA, reinterpret_cast<LPARAM>(Typed.c_str())) == 0) SetModalResult(mrCancel);
+    const TLiveGuard alive(this);
+    const bool keepOpen = Notify(BFFM_VALIDATEFAILEDA, reinterpret_cast<LPARAM>(Typed.c_str())) != 0;
+    if (alive && !keepOpen) SetModalResult(mrCancel);
   }
 
   String FRoot;
@@ -228,13 +235,20 @@ bool SHGetPathFromIDList(const TItemIdList* Item, String& Path) {
   return Item != nullptr;
 }
 
+// The caller reaches the form through its window and may free it from any
+// notice, as the dialog starts or while it is modal: the form lives on the
+// heap, and a dialog whose form went ends as if cancelled.
 PItemIDList SHBrowseForFolder(TBrowseInfo& Info) {
   Info.DisplayName.clear();
   const String root = Info.Root ? CleanPath(Info.Root->Path) : String("/");
-  TFolderDialogForm form(Info, root);
+  auto* form = new TFolderDialogForm(Info, root);
+  const TLiveGuard alive(form);
+  const TScopeExit freeTheForm([&] {
+    if (alive) delete form;
+  });
   const String home = CleanPath(FromQString(QDir::homePath()));
-  form.Start(Info.Root || !DirectoryExists(home) ? root : home);
-  if (form.ShowModal() != mrOk) return nullptr;
-  Info.DisplayName = NameOf(form.Chosen());
-  return std::make_unique<TItemIdList>(TItemIdList{form.Chosen()});
+  form->Start(Info.Root || !DirectoryExists(home) ? root : home);
+  if (form->ShowModal() != mrOk) return nullptr;
+  Info.DisplayName = NameOf(form->Chosen());
+  return std::make_unique<TItemIdList>(TItemIdList{form->Chosen()});
 }

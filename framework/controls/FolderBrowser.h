@@ -7,7 +7,9 @@
 // by WM_SETTEXT, the place by SetWindowPos). OK follows the selection: with
 // BIF_RETURNONLYFSDIRS it is enabled on a folder and disabled on a file,
 // otherwise always; the caller, told of the selection afterwards, can still
-// switch it.
+// switch it. The caller may free the dialog's form (FindControl of the
+// window it is handed) from any notice: the dialog then ends as if
+// cancelled.
 //
 // The dialog's form "FolderDialog" holds the labels "Title" and "Status",
 // the list "Folders" of the browsed folder's entries ("../" leads up, folders

@@ -314,9 +314,11 @@ void TCustomForm::CMTextChanged(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // TCustomForm: showing, closing, modal
 
+// Showing fires OnShow (and the form's DoShow), which may free the form.
 void TCustomForm::Show() {
+  const TLiveGuard alive(this);
   SetVisible(true);
-  if (!HandleAllocated()) return;
+  if (!alive || !HandleAllocated()) return;
   RaiseWindow(WindowHost()->Widget());
   Screen->SetActiveForm(this);
 }

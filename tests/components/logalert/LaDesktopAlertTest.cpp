@@ -972,6 +972,17 @@ std::vector<TAlertEvents::TCase> AlertGoingAndShowingCases() {
     cases.push_back({name, [event](TLaDesktopAlert* a, const TNotifyEvent& act) { a->*event = act; },
                      [](TLaDesktopAlert* a, const bool&) { a->StyleOptions()->StartShow(); },
                      [](TLaDesktopAlert* a) { a->AlertWindow()->Close(); }});
+  // An OnShowing that hides the window has the showing's own start of the
+  // show phase show it again, and the showing events run inside that.
+  cases.push_back({"OnShown as the showing shows again the window its OnShowing hid",
+                   [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShown = act; },
+                   [](TLaDesktopAlert* a, const bool&) { a->StyleOptions()->StartShow(); },
+                   [](TLaDesktopAlert* a) {
+                     a->AlertWindow()->Close();
+                     a->OnShowing = [a, hidden = std::make_shared<bool>(false)](TObject*) {
+                       if (!std::exchange(*hidden, true)) a->AlertWindow()->Hide();
+                     };
+                   }});
   return cases;
 }
 

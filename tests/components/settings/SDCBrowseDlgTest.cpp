@@ -159,3 +159,93 @@ TEST(SDCBrowseDlg, AHandlerMayFreeTheComponentWhileItsDialogIsOpen) {
     EXPECT_TRUE(freed) << event;
   }
 }
+
+// A handler may free the dialog's form (through the window it is handed),
+// whether the dialog starts, shows its first folder, follows a click or
+// refuses a typed name, and go on using the component: the dialog ends as
+// if cancelled, and the component tells the freed form nothing.
+TEST_F(SDCBrowseDialog, AHandlerMayFreeTheDialogAndGoOn) {
+  const testing_support::DeadlockGuard guard("a folder dialog a handler freed");
+  enum TEvent { Init, FirstSelection, ClickedSelection, Validate };
+  Dialog.SetOptions({doReturnFileSysDirs, doStatusText, doShowPath, doAllowEdit, doEnableOK});
+  for (const TEvent event : {Init, FirstSelection, ClickedSelection, Validate}) {
+    Dialog.SetSelectedFolder(Start);
+    int selections = 0;
+    bool freed = false;
+    const auto freeTheDialog = [this, &freed] {
+      freed = true;
+      delete FindControl(Dialog.DialogHandle());
+      EXPECT_EQ(Dialog.DialogHandle(), nullptr);
+      Dialog.SetStatusText("The dialog went");
+      Dialog.SetSelectedFolder(Start + "/Inner");
+    };
+    Dialog.OnInit = [&](TObject*) {
+      if (event == Init) freeTheDialog();
+    };
+    Dialog.OnSelectionChanged = [&](TObject*, HWND, const String&, const TItemIdList*) {
+      ++selections;
+      if ((event == FirstSelection && selections == 1) || (event == ClickedSelection && selections == 2))
+        freeTheDialog();
+    };
+    Dialog.OnValidate = [&](TObject*, const String&, bool& cancel) {
+      cancel = true;
+      if (event == Validate) freeTheDialog();
+    };
+    AnswerNextModal([&](TCustomForm* form) {
+      const TLiveGuard alive(form);
+      if (event == ClickedSelection) Select(form, "Inner/");
+      if (event == Validate) {
+        Find<TEdit>(form, "FolderName")->SetText("Missing");
+        ClickControl(form, "OK");
+      }
+      if (alive) ClickControl(form, "Cancel");
+    });
+    EXPECT_FALSE(Dialog.Execute()) << event;
+    SetModalStartHook(nullptr);
+    EXPECT_TRUE(freed) << event;
+    EXPECT_EQ(Dialog.DialogHandle(), nullptr) << event;
+  }
+}
+
+// A handler may run the dialog again while it is open: the inner dialog
+// answers its own run and the component then steers the outer one again.
+// Freeing the component from the inner one closes both as if cancelled.
+TEST_F(SDCBrowseDialog, AHandlerMayRunTheDialogAgainWhileItIsOpen) {
+  const testing_support::DeadlockGuard guard("a folder dialog run again by its handler");
+  for (const bool freeFromInner : {false, true}) {
+    auto* dialog = new TSDCBrowseDlg(nullptr);
+    const TLiveGuard alive(dialog);
+    dialog->SetSelectedFolder(Start);
+    dialog->SetOptions({doReturnFileSysDirs, doStatusText, doEnableOK});
+    bool inner = false;
+    bool innerShown = false;
+    dialog->OnSelectionChanged = [&](TObject*, HWND handle, const String& path, const TItemIdList*) {
+      if (inner || path != Start + "/Inner") return;
+      inner = true;
+      AnswerNextModal([&](TCustomForm* form) {
+        innerShown = true;
+        EXPECT_EQ(dialog->DialogHandle(), form->Handle());
+        if (!freeFromInner) return ClickControl(form, "Cancel");
+        delete dialog;
+        EXPECT_EQ(form->ModalResult(), mrCancel) << "the inner dialog closes with its component";
+      });
+      EXPECT_FALSE(dialog->Execute());
+      if (!alive) return;
+      EXPECT_EQ(dialog->DialogHandle(), handle) << "the outer dialog is open again";
+      dialog->SetStatusText("Back in the first");
+    };
+    AnswerNextModal([&](TCustomForm* form) {
+      Select(form, "Inner/");
+      if (freeFromInner)
+        EXPECT_EQ(form->ModalResult(), mrCancel) << "the outer dialog closes with its component";
+      else
+        EXPECT_EQ(Status(form), "Back in the first");
+      if (form->ModalResult() == mrNone) ClickControl(form, "Cancel");
+    });
+    EXPECT_FALSE(dialog->Execute()) << freeFromInner;
+    SetModalStartHook(nullptr);
+    EXPECT_TRUE(innerShown) << freeFromInner;
+    EXPECT_EQ(bool(alive), !freeFromInner);
+    if (alive) delete dialog;
+  }
+}

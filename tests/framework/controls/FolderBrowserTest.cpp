@@ -8,6 +8,7 @@
 #include "framework/controls/StdCtrls.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/controls/StdLists.h"
+#include "support/DeadlockGuard.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
@@ -194,4 +195,55 @@ TEST_F(FolderBrowser, OkFollowsTheSelectionUnlessTheCallerSwitchesIt) {
     ClickControl(form, "Cancel");
   });
   EXPECT_EQ(SHBrowseForFolder(Info), nullptr);
+}
+
+// The caller may free the dialog's form from any notice, through the window
+// it is handed, whether the dialog starts, the user acts in it or the
+// caller's own message set the notice off: the dialog ends as if cancelled
+// and nothing of the freed form is read.
+TEST_F(FolderBrowser, TheCallerMayFreeTheDialogFromAnyNotice) {
+  const testing_support::DeadlockGuard guard("a folder dialog its caller freed");
+  struct Case {
+    const char* when;
+    unsigned notice;
+    int nth;              // the notice of that kind that frees the form
+    bool selectsAtStart;  // the caller selects a folder as the dialog starts
+    void (*act)(TCustomForm* Form);  // what the user does; null for nothing
+  };
+  const Case cases[] = {
+      {"it starts", BFFM_INITIALIZED, 1, false, nullptr},
+      {"it reports its first selection", BFFM_SELCHANGED, 1, false, nullptr},
+      {"the caller selects a folder as it starts", BFFM_SELCHANGED, 1, true, nullptr},
+      {"an entry is clicked", BFFM_SELCHANGED, 2, false, [](TCustomForm* F) { Choose(F, "Old/", false); }},
+      {"an entry is opened", BFFM_SELCHANGED, 2, false, [](TCustomForm* F) { Choose(F, "Old/", true); }},
+      {"a new folder is made", BFFM_SELCHANGED, 2, false, [](TCustomForm* F) { ClickControl(F, "NewFolder"); }},
+      {"a typed name is refused", BFFM_VALIDATEFAILEDA, 1, false,
+       [](TCustomForm* F) {
+         Find<TEdit>(F, "FolderName")->SetText("Missing");
+         ClickControl(F, "OK");
+       }},
+  };
+  Info.Flags = BIF_STATUSTEXT | BIF_EDITBOX | BIF_VALIDATE | BIF_NEWDIALOGSTYLE;
+  const String start = Under("Old");
+  for (const Case& c : cases) {
+    int heard = 0;
+    bool freed = false;
+    Info.Callback = [&](HWND dialog, unsigned msg, LPARAM) {
+      if (msg == BFFM_INITIALIZED && c.selectsAtStart) SendMessage(dialog, BFFM_SETSELECTIONA, 1, Text(start.c_str()));
+      if (msg == c.notice && ++heard == c.nth) {
+        freed = true;
+        delete FindControl(dialog);
+      }
+      return 0;  // a refused name closes the dialog
+    };
+    AnswerNextModal([&](TCustomForm* form) {
+      const TLiveGuard alive(form);
+      if (c.act) c.act(form);
+      if (alive) ClickControl(form, "Cancel");
+    });
+    EXPECT_EQ(SHBrowseForFolder(Info), nullptr) << c.when;
+    SetModalStartHook(nullptr);
+    EXPECT_TRUE(freed) << c.when;
+    EXPECT_EQ(Info.DisplayName, "") << c.when;
+  }
 }
