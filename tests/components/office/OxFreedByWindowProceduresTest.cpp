@@ -25,6 +25,7 @@
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarStylers.h"
+#include "components/office/OxVistaButtons.h"
 #include "framework/controls/Messages.h"
 #include "support/ProcessUntil.h"
 #include "tests/components/office/CallOutWalk.h"
@@ -175,6 +176,52 @@ TCallOut MenuStylerCallOut(const std::string& Name, void (*Change)(Styler* Targe
           }};
 }
 
+// A pager of four pages on a form too narrow for their tabs, so that the
+// tab row scrolls; with AtEnd the row has scrolled to its end.
+TOxToolBarPager* ScrolledPager(TScene& S, bool AtEnd) {
+  S.Form->SetClientWidth(150);
+  TOxToolBarPager* pager = S.Pager();
+  S.Show();
+  if (AtEnd) pager->ScrollTabs(pager->TabScroller().Max());
+  return pager;
+}
+
+// The tab row scrolls from one end to the other: the scroll button of the
+// end it leaves (the left one from the end) hides, and the other one is set
+// up after it.
+TCallOut TabScrollButtonHiding(bool Left) {
+  return {std::string("the window procedure of the ") + (Left ? "left" : "right") +
+              " tab scroll button as the tabs scroll to the other end",
+          [Left](TScene& S) {
+            TOxToolBarPager* pager = ScrolledPager(S, Left);
+            TOxPageScrollButton* button = pager->TabScrollButton(!Left);
+            const int steps = pager->TabScroller().Max();
+            return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, CM_VISIBLECHANGED),
+                                 [pager, steps, Left] { pager->ScrollTabs(Left ? -steps : steps); }};
+          }};
+}
+
+// A page too narrow for its four toolbars even compacted, so that its row
+// scrolls; the row shows from its start.
+TOxPage* ScrolledPage(TScene& S) {
+  TOxToolBarPager* pager = S.Pager();
+  TOxPage* page = pager->GetPage(0);
+  pager->SetActivePage(page);
+  S.Form->SetClientWidth(128);
+  for (int i = 0; i < 4; ++i) {
+    TOxToolBar* bar = S.PageToolBar(page, 1);
+    bar->SetAutoSize(false);
+    bar->Constraints()->SetMinWidth(0);
+    bar->Constraints()->SetMaxWidth(0);
+    bar->SetBounds(0, 0, 150, 60);
+    page->ArrangeToolBars();
+  }
+  page->CompactToolBars();
+  page->ResetToolBarScroll();
+  S.Show();
+  return page;
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
@@ -270,6 +317,27 @@ std::vector<TCallOut> CallOuts() {
       MenuStylerCallOut<TOxMenuOfficeStyler>("takes another scheme", [](TOxMenuOfficeStyler* Target, TOxMenuOfficeStyler*) {
         Target->SetStyle(TOfficeStyle::osOffice2007Luna);
       }),
+      TabScrollButtonHiding(false),
+      TabScrollButtonHiding(true),
+      {"the window procedure of the pager as it takes a new tab scroll button",
+       [](TScene& S) {
+         TOxToolBarPager* pager = ScrolledPager(S, false);
+         return TCallOutSetUp{ControlAndHolders(pager), WindowProcedureHook(pager, CM_CONTROLLISTCHANGE),
+                              [pager] { pager->ScrollTabs(1); }};
+       }},
+      {"the window procedure of the right tab scroll button as the narrowing form moves it",
+       [](TScene& S) {
+         TOxToolBarPager* pager = ScrolledPager(S, false);
+         TOxPageScrollButton* button = pager->TabScrollButton(true);
+         return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, WM_MOVE),
+                              [&S] { S.Form->SetClientWidth(130); }};
+       }},
+      {"the window procedure of a page as it takes a new toolbar scroll button",
+       [](TScene& S) {
+         TOxPage* page = ScrolledPage(S);
+         return TCallOutSetUp{ControlAndHolders(page), WindowProcedureHook(page, CM_CONTROLLISTCHANGE),
+                              [page] { page->ScrollToolBars(1); }};
+       }},
   };
 }
 
