@@ -652,9 +652,12 @@ void TOxCustomGlowButton::DoExit() {
   Invalidate();
 }
 
+// A focused button disabled loses the focus: the handlers of its going may
+// free the button.
 void TOxCustomGlowButton::CMEnabledChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMEnabledChanged(Message);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TOxCustomGlowButton::CMTextChanged(TMessage& Message) {

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "components/office/DBOxGlowButton.h"
 #include "components/office/OxATBPopup.h"
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxFloatingWindow.h"
@@ -222,6 +223,29 @@ TOxPage* ScrolledPage(TScene& S) {
   return page;
 }
 
+// A glow button of Class in a panel in a panel of the form, focused.
+template <class Class>
+Class* FocusedGlowButton(TScene& S) {
+  auto* button = S.Nested<Class>();
+  button->SetTabStop(true);
+  S.Show();
+  S.Form->SetFocus();
+  ProcessUntil([&S] { return S.Form->Active(); }, 2000);
+  button->SetFocus();
+  ProcessUntil([button] { return button->Focused(); }, 2000);
+  return button;
+}
+
+// A focused glow button of Class disabled: the focus leaves it on the way.
+template <class Class>
+TCallOut DisabledWhileFocusedCallOut(const std::string& Name) {
+  return {"the window procedure of " + Name + " as disabling it takes the focus away", [](TScene& S) {
+            Class* button = FocusedGlowButton<Class>(S);
+            return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, WM_KILLFOCUS),
+                                 [button] { button->SetEnabled(false); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
@@ -338,6 +362,8 @@ std::vector<TCallOut> CallOuts() {
          return TCallOutSetUp{ControlAndHolders(page), WindowProcedureHook(page, CM_CONTROLLISTCHANGE),
                               [page] { page->ScrollToolBars(1); }};
        }},
+      DisabledWhileFocusedCallOut<TOxGlowButton>("a glow button"),
+      DisabledWhileFocusedCallOut<TDBOxGlowButton>("a data-aware glow button"),
   };
 }
 
