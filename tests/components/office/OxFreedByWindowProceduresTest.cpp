@@ -2,8 +2,10 @@
 // sees every message the control gets, in the middle of whatever the office
 // components are doing (a toolbar taking a control, a styler's change, the
 // focus moving, a control coming back from the option selector, the Add or
-// Remove popup hiding), and may free the control, anything that holds it, or
-// the form. The stylers call out as they take another's settings or a
+// Remove popup hiding, the scroll buttons of a pager's tabs or a page's
+// toolbars coming, going or moving, a focused glow button disabled, a
+// toolbar being designed making its menu buttons anew), and may free the
+// control, anything that holds it, or the form. The stylers call out as they take another's settings or a
 // scheme (a toolbar's OnResize, a menu item's OnMeasureItem), and the
 // floating window as it paints (OnPaint). Whatever goes, the operation ends
 // without reading it and the program goes on (the sanitizer build, or
@@ -246,6 +248,35 @@ TCallOut DisabledWhileFocusedCallOut(const std::string& Name) {
           }};
 }
 
+// A toolbar on a form being designed.
+class TDesignedToolBar : public TOxToolBar {
+public:
+  explicit TDesignedToolBar(TComponent* AOwner) : TOxToolBar(AOwner) { SetDesigning(true); }
+};
+
+TMenuItem* MenuItem(TScene& S, TMenuItem* Parent, const char* Caption) {
+  auto* item = new TMenuItem(S.Form.get());
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+// A toolbar being designed, on the form, showing a menu of two items; a
+// third item added makes its buttons anew: those it had go first, each
+// laying the toolbar out.
+TCallOut DesignedMenuBarCallOut(const std::string& Name, unsigned Msg) {
+  return {Name, [Msg](TScene& S) {
+            auto* bar = new TDesignedToolBar(S.Form.get());
+            static_cast<TControl*>(bar)->SetParent(S.Form.get());
+            auto* menu = new TMainMenu(S.Form.get());
+            for (const char* caption : {"&File", "&Help"}) MenuItem(S, menu->Items(), caption);
+            bar->SetMenu(menu);
+            S.Show();
+            return TCallOutSetUp{{{"the toolbar", bar}, {"the menu", menu}}, WindowProcedureHook(bar, Msg),
+                                 [&S, menu] { MenuItem(S, menu->Items(), "&Edit"); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
@@ -364,6 +395,8 @@ std::vector<TCallOut> CallOuts() {
        }},
       DisabledWhileFocusedCallOut<TOxGlowButton>("a glow button"),
       DisabledWhileFocusedCallOut<TDBOxGlowButton>("a data-aware glow button"),
+      DesignedMenuBarCallOut("the window procedure of a toolbar being designed as its menu buttons made anew size it",
+                             WM_SIZE),
   };
 }
 
