@@ -204,6 +204,18 @@ TCallOut TabScrollButtonHiding(bool Left) {
           }};
 }
 
+// A page comes or goes while the tab row is scrolled to its end: the row
+// shows from its start again and its left scroll button hides.
+TCallOut PageChangeScrollCallOut(const std::string& Name, void (*Change)(TScene& S, TOxToolBarPager* Pager)) {
+  return {"the window procedure of the left tab scroll button as " + Name + " while the tabs are scrolled",
+          [Change](TScene& S) {
+            TOxToolBarPager* pager = ScrolledPager(S, true);
+            TOxPageScrollButton* button = pager->TabScrollButton(false);
+            return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, CM_VISIBLECHANGED),
+                                 [&S, pager, Change] { Change(S, pager); }};
+          }};
+}
+
 // A page too narrow for its four toolbars even compacted, so that its row
 // scrolls; the row shows from its start.
 TOxPage* ScrolledPage(TScene& S) {
@@ -393,6 +405,14 @@ std::vector<TCallOut> CallOuts() {
          return TCallOutSetUp{ControlAndHolders(page), WindowProcedureHook(page, CM_CONTROLLISTCHANGE),
                               [page] { page->ScrollToolBars(1); }};
        }},
+      PageChangeScrollCallOut("a page is added",
+                              [](TScene& S, TOxToolBarPager* Pager) {
+                                auto* page = new TOxPage(S.Form.get());
+                                page->SetCaption("Design");
+                                page->SetPager(Pager);
+                              }),
+      PageChangeScrollCallOut("a page goes",
+                              [](TScene&, TOxToolBarPager* Pager) { delete Pager->GetPage(Pager->GetPageCount() - 1); }),
       DisabledWhileFocusedCallOut<TOxGlowButton>("a glow button"),
       DisabledWhileFocusedCallOut<TDBOxGlowButton>("a data-aware glow button"),
       DesignedMenuBarCallOut("the window procedure of a toolbar being designed as its menu buttons made anew size it",
