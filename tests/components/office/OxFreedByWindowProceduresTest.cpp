@@ -411,8 +411,8 @@ std::vector<TCallOut> CallOuts() {
                                 page->SetCaption("Design");
                                 page->SetPager(Pager);
                               }),
-      PageChangeScrollCallOut("a page goes",
-                              [](TScene&, TOxToolBarPager* Pager) { delete Pager->GetPage(Pager->GetPageCount() - 1); }),
+      PageChangeScrollCallOut(
+          "a page goes", [](TScene&, TOxToolBarPager* Pager) { delete Pager->GetPage(Pager->GetPageCount() - 1); }),
       DisabledWhileFocusedCallOut<TOxGlowButton>("a glow button"),
       DisabledWhileFocusedCallOut<TDBOxGlowButton>("a data-aware glow button"),
       DesignedMenuBarCallOut("the window procedure of a toolbar being designed as its menu buttons made anew size it",
