@@ -3,8 +3,9 @@
 // components are doing (a toolbar taking a control, a styler's change, the
 // focus moving, a control coming back from the option selector, the Add or
 // Remove popup hiding, the scroll buttons of a pager's tabs or a page's
-// toolbars coming, going or moving, a focused glow button disabled, a
-// toolbar being designed making its menu buttons anew), and may free the
+// toolbars coming, going or moving, a focused glow button disabled, a glow
+// button's key tip shown again, a toolbar being designed making its menu
+// buttons anew), and may free the
 // control, anything that holds it, or the form. The stylers call out as they take another's settings or a
 // scheme (a toolbar's OnResize, a menu item's OnMeasureItem), and the
 // floating window as it paints (OnPaint). Whatever goes, the operation ends
@@ -289,6 +290,25 @@ TCallOut DesignedMenuBarCallOut(const std::string& Name, unsigned Msg) {
           }};
 }
 
+// A glow button in a panel in a panel of the form, its key tip shown; the
+// tip changed and shown again sizes, places and shows the key-tip window.
+TCallOut KeyTipShownAgainCallOut(unsigned Msg, const std::string& Name) {
+  return {"the window procedure of a glow button's key-tip window as the tip shown again " + Name, [Msg](TScene& S) {
+            auto* button = S.Nested<TOxGlowButton>();
+            button->SetShortCutHint("A");
+            S.Show();
+            button->ShowShortCutHint();
+            TShortCutHintWindow* window = button->ShortCutHintWindow();
+            window->SetVisible(false);
+            auto holders = ControlAndHolders(button);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, Msg), [button] {
+                                   button->SetShortCutHint("ABCD");
+                                   button->ShowShortCutHint();
+                                 }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
@@ -415,6 +435,8 @@ std::vector<TCallOut> CallOuts() {
           "a page goes", [](TScene&, TOxToolBarPager* Pager) { delete Pager->GetPage(Pager->GetPageCount() - 1); }),
       DisabledWhileFocusedCallOut<TOxGlowButton>("a glow button"),
       DisabledWhileFocusedCallOut<TDBOxGlowButton>("a data-aware glow button"),
+      KeyTipShownAgainCallOut(WM_SIZE, "grows"),
+      KeyTipShownAgainCallOut(CM_TEXTCHANGED, "takes its text"),
       DesignedMenuBarCallOut("the window procedure of a toolbar being designed as its menu buttons made anew size it",
                              WM_SIZE),
   };
