@@ -221,9 +221,11 @@ void TDBOxGlowButton::Notification(TComponent* AComponent, TOperation Operation)
   if (Operation == TOperation::opRemove && AComponent == DataSource()) SetDataSource(nullptr);
 }
 
+// The focus leaving a disabled button may free it.
 void TDBOxGlowButton::CMEnabledChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TOxCustomGlowButton::CMEnabledChanged(Message);
-  if (!FUpdating && !IsLoading() && !IsDestroying()) UpdateEnabledState();
+  if (alive && !FUpdating && !IsLoading() && !IsDestroying()) UpdateEnabledState();
 }
 
 // ---------------------------------------------------------------------------

@@ -33,9 +33,13 @@ constexpr int DropDownHoverWidth = 12;
 
 TShortCutHintWindow::TShortCutHintWindow(TComponent* AOwner) : THintWindow(AOwner) {}
 
+// The caption's notice reaches the window's own window procedure, whose
+// handler may free the window.
 void TShortCutHintWindow::SetText(const String& Value) {
   FText = Value;
+  const TLiveGuard alive(this);
   SetCaption(Value);
+  if (!alive) return;
   Canvas()->Font()->Assign(Font());
   SetBounds(Left(), Top(), Canvas()->TextWidth(Value) + 6, Canvas()->TextHeight(Value) + 4);
 }
@@ -652,9 +656,12 @@ void TOxCustomGlowButton::DoExit() {
   Invalidate();
 }
 
+// A focused button disabled loses the focus: the handlers of its going may
+// free the button.
 void TOxCustomGlowButton::CMEnabledChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
   TCustomControl::CMEnabledChanged(Message);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TOxCustomGlowButton::CMTextChanged(TMessage& Message) {
@@ -713,25 +720,29 @@ void TOxCustomGlowButton::Notification(TComponent* AComponent, TOperation Operat
 // ---------------------------------------------------------------------------
 // Key tip
 
+// The key-tip window hears itself sized, placed and shown: a handler there
+// may free it, or the button and it with the button.
 void TOxCustomGlowButton::ShowShortCutHint() {
   if (!FShortCutHintWindow) {
     FShortCutHintWindow = new TShortCutHintWindow(this);
     FShortCutHintWindow->SetVisible(false);
   }
-  FShortCutHintWindow->SetText(FShortCutHint);
-  const TPoint origin = ClientToScreen(Point(0, 0));
-  const int w = FShortCutHintWindow->Width(), h = FShortCutHintWindow->Height();
-  const int W = Width(), H = Height();
-  TPoint at;
-  switch (FShortCutHintPos) {
-    case TShortCutHintPos::shpLeft: at = Point(origin.X - w / 2, origin.Y + (H - h) / 2); break;
-    case TShortCutHintPos::shpTop: at = Point(origin.X + (W - w) / 2, origin.Y - h / 2); break;
-    case TShortCutHintPos::shpRight: at = Point(origin.X + W - w / 2, origin.Y + (H - h) / 2); break;
-    case TShortCutHintPos::shpBottom: at = Point(origin.X + (W - w) / 2, origin.Y + H - h / 2); break;
-  }
-  FShortCutHintWindow->SetBounds(at.X, at.Y, w, h);
-  FShortCutHintWindow->HandleNeeded();
-  FShortCutHintWindow->SetVisible(true);
+  TShortCutHintWindow* window = FShortCutHintWindow;
+  const auto place = [this, window] {
+    const TPoint origin = ClientToScreen(Point(0, 0));
+    const int w = window->Width(), h = window->Height();
+    const int W = Width(), H = Height();
+    TPoint at;
+    switch (FShortCutHintPos) {
+      case TShortCutHintPos::shpLeft: at = Point(origin.X - w / 2, origin.Y + (H - h) / 2); break;
+      case TShortCutHintPos::shpTop: at = Point(origin.X + (W - w) / 2, origin.Y - h / 2); break;
+      case TShortCutHintPos::shpRight: at = Point(origin.X + W - w / 2, origin.Y + (H - h) / 2); break;
+      case TShortCutHintPos::shpBottom: at = Point(origin.X + (W - w) / 2, origin.Y + H - h / 2); break;
+    }
+    window->SetBounds(at.X, at.Y, w, h);
+  };
+  StepsWhileAlive({this, window}, {[this, window] { window->SetText(FShortCutHint); }, place,
+                                   [window] { window->HandleNeeded(); }, [window] { window->SetVisible(true); }});
 }
 
 void TOxCustomGlowButton::HideShortCutHint() {

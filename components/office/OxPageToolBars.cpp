@@ -114,7 +114,7 @@ void TOxPage::UpdateToolBarScrollButton(TWeakRef<TOxPageScrollButton>& Button, b
     return;
   }
   const bool made = !Button;
-  if (made) Button = MakePageScrollButton(this, Right, [this, Right] { ScrollToolBars(Right ? 1 : -1); });
+  if (made && !MakePageScrollButton(this, Button, Right, [this, Right] { ScrollToolBars(Right ? 1 : -1); })) return;
   TOxPageScrollButton* button = Button;
   StepsWhileAlive({this, button}, {[button, made, Right] {
                                      if (made) button->SetAlign(Right ? TAlign::alRight : TAlign::alLeft);

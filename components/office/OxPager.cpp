@@ -159,11 +159,18 @@ int TOxToolBarPager::AddPage(TOxPage* Page) {
   if (alive && pageAlive && Page != ActivePage()) Page->Hide();
   if (!alive) return -1;
   InvalidateTab(-1);
-  if (TOxPage* active = ActivePage()) active->BringToFront();
-  UpdateTabSettings();
-  RelayTabs();
-  ResetTabScroll();
-  return IndexOfPage(Page);
+  // The active page brought to the front lays the pager out, and the tab
+  // row laid out anew sets its scroll buttons up: their handlers may free
+  // the pager.
+  const bool whole = StepsWhileAlive(this, {[this] {
+                                              if (TOxPage* active = ActivePage()) active->BringToFront();
+                                            },
+                                            [this] { UpdateTabSettings(); },
+                                            [this] {
+                                              RelayTabs();
+                                              ResetTabScroll();
+                                            }});
+  return whole ? IndexOfPage(Page) : -1;
 }
 
 // The page leaves the list and is let go before anything is told: the
@@ -180,16 +187,18 @@ void TOxToolBarPager::RemovePage(TOxPage* Page) {
   if (FHotTab >= FPages.Count()) FHotTab = -1;
   if (FPressedTab >= FPages.Count()) FPressedTab = -1;
   // The tabs left close up as after a resize: a row scrolled further than
-  // the pages left reach would show none of them.
+  // the pages left reach would show none of them. The scroll buttons' handlers
+  // may free the pager, or the page (a page being destroyed counts as gone).
+  const TLiveGuard alive(this), pageAlive(Page);
   ArrangeTabs();
   ResetTabScroll();
+  if (!alive) return;
   InvalidateTab(-1);
   if (Page != active) return FollowActivePage(active);
   // The page shown goes: the next one that can be chosen, from where it
   // stood, is offered to OnChanging as a change from no page.
   FActivePageIndex = -1;
-  const TLiveGuard alive(this);
-  if (!Page->IsDestroying()) Page->Hide();
+  if (pageAlive) Page->Hide();
   if (!alive || FPages.Count() == 0) return;
   const int next = SelectablePageFrom(index % FPages.Count(), true);
   if (next >= 0) SelectPage(next);

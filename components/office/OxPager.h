@@ -418,7 +418,9 @@ constexpr int MinTabWidth = 24;
 constexpr int TabFadeStep = 20;
 }  // namespace PagerMetrics
 
-// A scroll button of the pager's tab row or a page's toolbar row, owned and
-// parented by Owner, with a left or right arrow.
-TOxPageScrollButton* MakePageScrollButton(TWinControl* Owner, bool Right, std::function<void()> OnClick);
+// Sets Button, which Owner holds, to a new scroll button of the pager's tab
+// row or a page's toolbar row, owned and parented by Owner, with a left or
+// right arrow; false when a handler of its parenting freed it or Owner.
+bool MakePageScrollButton(TWinControl* Owner, TWeakRef<TOxPageScrollButton>& Button, bool Right,
+                          std::function<void()> OnClick);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "components/office/OxGlowPaint.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxPaintUtils.h"
@@ -301,32 +302,43 @@ void TOxToolBarPager::UpdateTabScroll() {
   UpdateTabScrollButtons();
 }
 
-TOxPageScrollButton* MakePageScrollButton(TWinControl* Owner, bool Right, std::function<void()> OnClick) {
+// The button is whole, and Button names it, before it is parented: the
+// owner's handlers of the new child may free the button, or the owner (which
+// holds Button) and the button with it.
+bool MakePageScrollButton(TWinControl* Owner, TWeakRef<TOxPageScrollButton>& Button, bool Right,
+                          std::function<void()> OnClick) {
   auto* button = new TOxPageScrollButton(Owner);
-  button->SetParent(Owner);
   button->SetButtonPosition(Right ? TButtonPosition::bpRight : TButtonPosition::bpLeft);
   button->SetArrowDirection(Right ? 2 : 0);
   button->OnClick = [OnClick = std::move(OnClick)](TObject*) { Fire(OnClick); };
-  return button;
+  Button = button;
+  return StepsWhileAlive({Owner, button}, {[Owner, button] { button->SetParent(Owner); }});
 }
 
+// A button that comes, is placed, shows or comes to the front reaches its
+// own window procedure and the pager's, whose handlers may free the button
+// or the pager.
 void TOxToolBarPager::UpdateTabScrollButton(TWeakRef<TOxPageScrollButton>& Button, bool Needed, bool Right) {
   if (!Needed) {
     if (Button) Button->Hide();
     return;
   }
-  if (!Button) Button = MakePageScrollButton(this, Right, [this, Right] { ScrollTabs(Right ? 1 : -1); });
-  const TRect area = GetTabsAreaRect();
-  constexpr int width = 12;
-  Button->SetBounds(Right ? area.Right - width : area.Left, area.Top, width, area.Height() - 5);
-  Button->SetAppearance(FCurrentStyler->GlowButtonAppearance());
-  Button->Show();
-  Button->BringToFront();
+  if (!Button && !MakePageScrollButton(this, Button, Right, [this, Right] { ScrollTabs(Right ? 1 : -1); })) return;
+  TOxPageScrollButton* button = Button;
+  StepsWhileAlive({this, button}, {[this, button, Right] {
+                                     const TRect area = GetTabsAreaRect();
+                                     constexpr int width = 12;
+                                     button->SetBounds(Right ? area.Right - width : area.Left, area.Top, width,
+                                                       area.Height() - 5);
+                                   },
+                                   [this, button] { button->SetAppearance(FCurrentStyler->GlowButtonAppearance()); },
+                                   [button] { button->Show(); }, [button] { button->BringToFront(); }});
 }
 
 void TOxToolBarPager::UpdateTabScrollButtons() {
-  UpdateTabScrollButton(FLeftScroller, FTabScroller.CanScrollBack(), false);
-  UpdateTabScrollButton(FRightScroller, FTabScroller.CanScrollForward(), true);
+  const bool back = FTabScroller.CanScrollBack(), forward = FTabScroller.CanScrollForward();
+  StepsWhileAlive(this, {[this, back] { UpdateTabScrollButton(FLeftScroller, back, false); },
+                         [this, forward] { UpdateTabScrollButton(FRightScroller, forward, true); }});
 }
 
 void TOxToolBarPager::ResetTabScroll() {
@@ -362,7 +374,10 @@ int TOxToolBarPager::ScrollTabs(int Delta) {
     }
     steps = -steps;
   }
+  // The scroll buttons set up anew may free the pager.
+  const TLiveGuard alive(this);
   ScrollToTab(target);
+  if (!alive) return steps;
   if (TOxPage* page = ActivePage(); page && page->HandleAllocated()) {
     const TRect top{0, 0, page->Width(), 3};
     InvalidateRect(page->WindowHost(), &top, false);

@@ -2,8 +2,11 @@
 // sees every message the control gets, in the middle of whatever the office
 // components are doing (a toolbar taking a control, a styler's change, the
 // focus moving, a control coming back from the option selector, the Add or
-// Remove popup hiding), and may free the control, anything that holds it, or
-// the form. The stylers call out as they take another's settings or a
+// Remove popup hiding, the scroll buttons of a pager's tabs or a page's
+// toolbars coming, going or moving, a focused glow button disabled, a glow
+// button's key tip shown again, a toolbar being designed making its menu
+// buttons anew), and may free the
+// control, anything that holds it, or the form. The stylers call out as they take another's settings or a
 // scheme (a toolbar's OnResize, a menu item's OnMeasureItem), and the
 // floating window as it paints (OnPaint). Whatever goes, the operation ends
 // without reading it and the program goes on (the sanitizer build, or
@@ -13,6 +16,7 @@
 
 #include <vector>
 
+#include "components/office/DBOxGlowButton.h"
 #include "components/office/OxATBPopup.h"
 #include "components/office/OxCompactWindow.h"
 #include "components/office/OxFloatingWindow.h"
@@ -25,6 +29,7 @@
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarStylers.h"
+#include "components/office/OxVistaButtons.h"
 #include "framework/controls/Messages.h"
 #include "support/ProcessUntil.h"
 #include "tests/components/office/CallOutWalk.h"
@@ -175,6 +180,135 @@ TCallOut MenuStylerCallOut(const std::string& Name, void (*Change)(Styler* Targe
           }};
 }
 
+// A pager of four pages on a form too narrow for their tabs, so that the
+// tab row scrolls; with AtEnd the row has scrolled to its end.
+TOxToolBarPager* ScrolledPager(TScene& S, bool AtEnd) {
+  S.Form->SetClientWidth(150);
+  TOxToolBarPager* pager = S.Pager();
+  S.Show();
+  if (AtEnd) pager->ScrollTabs(pager->TabScroller().Max());
+  return pager;
+}
+
+// The tab row scrolls from one end to the other: the scroll button of the
+// end it leaves (the left one from the end) hides, and the other one is set
+// up after it.
+TCallOut TabScrollButtonHiding(bool Left) {
+  return {std::string("the window procedure of the ") + (Left ? "left" : "right") +
+              " tab scroll button as the tabs scroll to the other end",
+          [Left](TScene& S) {
+            TOxToolBarPager* pager = ScrolledPager(S, Left);
+            TOxPageScrollButton* button = pager->TabScrollButton(!Left);
+            const int steps = pager->TabScroller().Max();
+            return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, CM_VISIBLECHANGED),
+                                 [pager, steps, Left] { pager->ScrollTabs(Left ? -steps : steps); }};
+          }};
+}
+
+// A page comes or goes while the tab row is scrolled to its end: the row
+// shows from its start again and its left scroll button hides.
+TCallOut PageChangeScrollCallOut(const std::string& Name, void (*Change)(TScene& S, TOxToolBarPager* Pager)) {
+  return {"the window procedure of the left tab scroll button as " + Name + " while the tabs are scrolled",
+          [Change](TScene& S) {
+            TOxToolBarPager* pager = ScrolledPager(S, true);
+            TOxPageScrollButton* button = pager->TabScrollButton(false);
+            return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, CM_VISIBLECHANGED),
+                                 [&S, pager, Change] { Change(S, pager); }};
+          }};
+}
+
+// A page too narrow for its four toolbars even compacted, so that its row
+// scrolls; the row shows from its start.
+TOxPage* ScrolledPage(TScene& S) {
+  TOxToolBarPager* pager = S.Pager();
+  TOxPage* page = pager->GetPage(0);
+  pager->SetActivePage(page);
+  S.Form->SetClientWidth(128);
+  for (int i = 0; i < 4; ++i) {
+    TOxToolBar* bar = S.PageToolBar(page, 1);
+    bar->SetAutoSize(false);
+    bar->Constraints()->SetMinWidth(0);
+    bar->Constraints()->SetMaxWidth(0);
+    bar->SetBounds(0, 0, 150, 60);
+    page->ArrangeToolBars();
+  }
+  page->CompactToolBars();
+  page->ResetToolBarScroll();
+  S.Show();
+  return page;
+}
+
+// A glow button of Class in a panel in a panel of the form, focused.
+template <class Class>
+Class* FocusedGlowButton(TScene& S) {
+  auto* button = S.Nested<Class>();
+  button->SetTabStop(true);
+  S.Show();
+  S.Form->SetFocus();
+  ProcessUntil([&S] { return S.Form->Active(); }, 2000);
+  button->SetFocus();
+  ProcessUntil([button] { return button->Focused(); }, 2000);
+  return button;
+}
+
+// A focused glow button of Class disabled: the focus leaves it on the way.
+template <class Class>
+TCallOut DisabledWhileFocusedCallOut(const std::string& Name) {
+  return {"the window procedure of " + Name + " as disabling it takes the focus away", [](TScene& S) {
+            Class* button = FocusedGlowButton<Class>(S);
+            return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, WM_KILLFOCUS),
+                                 [button] { button->SetEnabled(false); }};
+          }};
+}
+
+// A toolbar on a form being designed.
+class TDesignedToolBar : public TOxToolBar {
+public:
+  explicit TDesignedToolBar(TComponent* AOwner) : TOxToolBar(AOwner) { SetDesigning(true); }
+};
+
+TMenuItem* MenuItem(TScene& S, TMenuItem* Parent, const char* Caption) {
+  auto* item = new TMenuItem(S.Form.get());
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+// A toolbar being designed, on the form, showing a menu of two items; a
+// third item added makes its buttons anew: those it had go first, each
+// laying the toolbar out.
+TCallOut DesignedMenuBarCallOut(const std::string& Name, unsigned Msg) {
+  return {Name, [Msg](TScene& S) {
+            auto* bar = new TDesignedToolBar(S.Form.get());
+            static_cast<TControl*>(bar)->SetParent(S.Form.get());
+            auto* menu = new TMainMenu(S.Form.get());
+            for (const char* caption : {"&File", "&Help"}) MenuItem(S, menu->Items(), caption);
+            bar->SetMenu(menu);
+            S.Show();
+            return TCallOutSetUp{{{"the toolbar", bar}, {"the menu", menu}}, WindowProcedureHook(bar, Msg),
+                                 [&S, menu] { MenuItem(S, menu->Items(), "&Edit"); }};
+          }};
+}
+
+// A glow button in a panel in a panel of the form, its key tip shown; the
+// tip changed and shown again sizes, places and shows the key-tip window.
+TCallOut KeyTipShownAgainCallOut(unsigned Msg, const std::string& Name) {
+  return {"the window procedure of a glow button's key-tip window as the tip shown again " + Name, [Msg](TScene& S) {
+            auto* button = S.Nested<TOxGlowButton>();
+            button->SetShortCutHint("A");
+            S.Show();
+            button->ShowShortCutHint();
+            TShortCutHintWindow* window = button->ShortCutHintWindow();
+            window->SetVisible(false);
+            auto holders = ControlAndHolders(button);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, Msg), [button] {
+                                   button->SetShortCutHint("ABCD");
+                                   button->ShowShortCutHint();
+                                 }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
@@ -270,6 +404,41 @@ std::vector<TCallOut> CallOuts() {
       MenuStylerCallOut<TOxMenuOfficeStyler>("takes another scheme", [](TOxMenuOfficeStyler* Target, TOxMenuOfficeStyler*) {
         Target->SetStyle(TOfficeStyle::osOffice2007Luna);
       }),
+      TabScrollButtonHiding(false),
+      TabScrollButtonHiding(true),
+      {"the window procedure of the pager as it takes a new tab scroll button",
+       [](TScene& S) {
+         TOxToolBarPager* pager = ScrolledPager(S, false);
+         return TCallOutSetUp{ControlAndHolders(pager), WindowProcedureHook(pager, CM_CONTROLLISTCHANGE),
+                              [pager] { pager->ScrollTabs(1); }};
+       }},
+      {"the window procedure of the right tab scroll button as the narrowing form moves it",
+       [](TScene& S) {
+         TOxToolBarPager* pager = ScrolledPager(S, false);
+         TOxPageScrollButton* button = pager->TabScrollButton(true);
+         return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, WM_MOVE),
+                              [&S] { S.Form->SetClientWidth(130); }};
+       }},
+      {"the window procedure of a page as it takes a new toolbar scroll button",
+       [](TScene& S) {
+         TOxPage* page = ScrolledPage(S);
+         return TCallOutSetUp{ControlAndHolders(page), WindowProcedureHook(page, CM_CONTROLLISTCHANGE),
+                              [page] { page->ScrollToolBars(1); }};
+       }},
+      PageChangeScrollCallOut("a page is added",
+                              [](TScene& S, TOxToolBarPager* Pager) {
+                                auto* page = new TOxPage(S.Form.get());
+                                page->SetCaption("Design");
+                                page->SetPager(Pager);
+                              }),
+      PageChangeScrollCallOut(
+          "a page goes", [](TScene&, TOxToolBarPager* Pager) { delete Pager->GetPage(Pager->GetPageCount() - 1); }),
+      DisabledWhileFocusedCallOut<TOxGlowButton>("a glow button"),
+      DisabledWhileFocusedCallOut<TDBOxGlowButton>("a data-aware glow button"),
+      KeyTipShownAgainCallOut(WM_SIZE, "grows"),
+      KeyTipShownAgainCallOut(CM_TEXTCHANGED, "takes its text"),
+      DesignedMenuBarCallOut("the window procedure of a toolbar being designed as its menu buttons made anew size it",
+                             WM_SIZE),
   };
 }
 
