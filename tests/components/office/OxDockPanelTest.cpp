@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "framework/core/IniFiles.h"
 #include "framework/core/Registry.h"
@@ -100,6 +101,7 @@ struct PlaceCase {
   std::function<void(TOxToolBar* A, TOxToolBar* B, TOxToolBar* C, const DockFixture& Dock)> Move;
   const char* Rows;  // each row's toolbars with their lefts, rows parted by "|"
 };
+void PrintTo(const PlaceCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class ProgramMoves : public DockFixture, public testing::WithParamInterface<PlaceCase> {
 protected:

@@ -78,6 +78,7 @@ struct TearOffCase {
   int Above;  // pixels above the dock panel the pointer goes
   bool Floats;
 };
+void PrintTo(const TearOffCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class TearOff : public Docking, public testing::WithParamInterface<TearOffCase> {};
 
@@ -141,6 +142,7 @@ struct DockCase {
   int Below;  // pixels below the dock panel's bottom edge the pointer goes
   bool Docks;
 };
+void PrintTo(const DockCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class DockAgain : public Docking, public testing::WithParamInterface<DockCase> {};
 

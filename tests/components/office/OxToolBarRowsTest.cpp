@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "components/office/OxDockPanel.h"
@@ -22,6 +23,7 @@ struct GeometryCase {
   std::vector<int> RowTops, RowBottoms;
   int PanelHeight;
 };
+void PrintTo(const GeometryCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class RowGeometry : public DockFixture, public testing::WithParamInterface<GeometryCase> {};
 
@@ -178,6 +180,7 @@ struct AcrossCase {
   int Rows;        // rows afterwards
   int RowOfFirst;  // the dragged toolbar's row afterwards
 };
+void PrintTo(const AcrossCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class AcrossRows : public DockFixture, public testing::WithParamInterface<AcrossCase> {};
 
@@ -241,6 +244,7 @@ struct LockedCase {
   std::function<void(TOxToolBar* One, TOxToolBar* Two, TOxToolBar* Other)> Change;
   const char* Rows;  // each row's toolbars, rows parted by "|", then the hidden ones
 };
+void PrintTo(const LockedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class LockedRows : public DockFixture, public testing::WithParamInterface<LockedCase> {
 protected:
