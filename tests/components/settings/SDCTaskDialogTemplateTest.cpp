@@ -106,6 +106,35 @@ TEST(SDCCustomTaskDialog, ButtonsWiderThanTheDialogWidenItByTheShortfallAndTen) 
   EXPECT_EQ(dialog->CustomButtons().front()->Left(), 10);
 }
 
+// The record's width is the dialog's outer width, within the screen's work
+// area whatever the caller asks: a wider window would put its buttons off
+// the screen, and a huge one its pixels past the memory. 0 keeps the
+// dialog's own width.
+TEST(SDCCustomTaskDialog, TheRecordsWidthIsTheOuterWidthWithinTheWorkArea) {
+  const int area = Screen->WorkAreaRect().Width();
+  ASSERT_GT(area, 500);
+  const struct {
+    unsigned Width;
+    int Outer;  // 0: the dialog's own
+  } cases[] = {
+      {0, 0}, {500, 500}, {unsigned(area), area}, {unsigned(area) + 1, area}, {0x7fffffffu, area}, {0xffffffffu, area},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Width);
+    TSDCTaskDialogConfig config;
+    config.CommonButtons = TDCBF_OK_BUTTON;
+    const int own = Built(config)->Width();
+    config.Width = c.Width;
+    auto dialog = Built(config);
+    const int expected = c.Outer != 0 ? c.Outer : own;
+    EXPECT_EQ(dialog->Width(), expected);
+    dialog->Show();
+    GuiTest::ProcessEvents();
+    EXPECT_EQ(dialog->Width(), expected) << "shown";
+    EXPECT_EQ(dialog->CommonButtons().back()->BoundsRect().Right, dialog->ClientWidth() - 5) << "the OK button in view";
+  }
+}
+
 // The verification box and the expand button share the bottom panel's rows
 // with the push buttons: the dialog widens until the longer of them clears
 // the buttons, with or without expanded information, footer or custom buttons.
