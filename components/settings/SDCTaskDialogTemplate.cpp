@@ -11,9 +11,6 @@ namespace {
 
 const TColor kPanelColor = RGB(240, 240, 240);
 
-// Posted by a dialog minimised that may not be: it shows itself again.
-constexpr unsigned CM_SHOWAGAIN = CM_BASE + 2101;
-
 // The common buttons in the order they are built (from the right).
 struct TCommonButtonInfo {
   unsigned Flag;
@@ -709,18 +706,11 @@ void TSDCCustomTaskDialog::SetElementText(WPARAM Element, const char* Text) {
 
 // The window manager's close (its close box, its close key) closes the
 // dialog without a button, which answers Cancel: only a dialog that may be
-// cancelled asks for it. A dialog that may not be minimised and was comes
-// back: hidden, it would still hold the program's other windows disabled.
-// Some window managers (openbox) show both buttons on every titled window,
-// whatever it asks.
+// cancelled asks for it. Some window managers (openbox) show a close box on
+// every titled window, whatever it asks.
 void TSDCCustomTaskDialog::WndProc(TMessage& Message) {
   if (Message.Msg == WM_CLOSE && !HasFlag(TDF_ALLOW_DIALOG_CANCELLATION)) return;
-  if (Message.Msg == CM_SHOWAGAIN) return SetWindowState(TWindowState::wsNormal);
-  const TLiveGuard alive(this);
   TForm::WndProc(Message);
-  if (!alive) return;
-  if (Message.Msg == WM_SIZE && Message.WParam == SIZE_MINIMIZED && !HasFlag(TDF_CAN_BE_MINIMIZED))
-    PostMessage(Handle(), CM_SHOWAGAIN);
   if ((Message.Msg >= TDM_NAVIGATE_PAGE && Message.Msg <= TDM_UPDATE_ICON) || Message.Msg == TDM_CALLBACK_GONE)
     ObeyTaskDialogMessage(Message);
 }
