@@ -682,8 +682,12 @@ TEST(BorderIconsOnScreen, TheWindowManagerMinimisesOnlyAFormThatOffersIt) {
     bool ByProgram;
     bool Stays;
   } cases[] = {
-      {bsDialog, all, false, false},  {bsToolWindow, all, false, false}, {bsSizeable, {TBorderIcon::biSystemMenu}, false, false},
-      {bsSingle, all, false, true},   {bsSizeable, all, false, true},    {bsDialog, all, true, true},
+      {bsDialog, all, false, false},
+      {bsToolWindow, all, false, false},
+      {bsSizeable, {TBorderIcon::biSystemMenu}, false, false},
+      {bsSingle, all, false, true},
+      {bsSizeable, all, false, true},
+      {bsDialog, all, true, true},
   };
   int number = 0;
   for (const auto& c : cases) {
