@@ -60,6 +60,14 @@ void PointAtButtons(std::vector<TSDCTaskDialogButton>& Entries, const std::vecto
   Count = static_cast<unsigned>(Entries.size());
 }
 
+// The caller's width for the dialog, kept within the screen's work area: a
+// wider window would put its buttons off the screen, and a huge one its
+// pixels past the memory.
+int WithinWorkArea(unsigned Width) {
+  const unsigned area = static_cast<unsigned>(std::max(Screen->WorkAreaRect().Width(), 1));
+  return static_cast<int>(std::min(Width, area));
+}
+
 int IdOf(const TControl* Control) { return static_cast<int>(Control->Tag()); }
 
 // Frees the built controls still there.
@@ -279,7 +287,7 @@ void TSDCCustomTaskDialog::ApplyWindowSettings() {
   if (HasFlag(TDF_CAN_BE_MINIMIZED)) icons.Include(TBorderIcon::biMinimize);
   SetBorderIcons(icons);
   SetCaption(TextOf(FConfig.WindowTitle));
-  if (FConfig.Width != 0) SetWidth(static_cast<int>(FConfig.Width));
+  if (FConfig.Width != 0) SetWidth(WithinWorkArea(FConfig.Width));
   const bool links = HasFlag(TDF_ENABLE_HYPERLINKS);
   const std::initializer_list<TSDCTaskLinkLabel*> labels = {FMainInstruction, FContent, FFooterLabel, FExpandedLabel};
   for (TSDCTaskLinkLabel* label : labels) label->SetLinksEnabled(links);
@@ -696,7 +704,12 @@ void TSDCCustomTaskDialog::SetElementText(WPARAM Element, const char* Text) {
   LayoutVertically();
 }
 
+// The window manager's close (its close box, its close key) closes the
+// dialog without a button, which answers Cancel: only a dialog that may be
+// cancelled asks for it. Some window managers (openbox) show a close box on
+// every titled window, whatever it asks.
 void TSDCCustomTaskDialog::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_CLOSE && !HasFlag(TDF_ALLOW_DIALOG_CANCELLATION)) return;
   TForm::WndProc(Message);
   if ((Message.Msg >= TDM_NAVIGATE_PAGE && Message.Msg <= TDM_UPDATE_ICON) || Message.Msg == TDM_CALLBACK_GONE)
     ObeyTaskDialogMessage(Message);

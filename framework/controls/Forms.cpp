@@ -58,6 +58,35 @@ void LoadComponents(TComponent* Root, const std::function<void()>& Build) {
   Root->EndLoading();
 }
 
+// Dialog and tool-window borders show neither sizing button, whatever the
+// icons say: a modal dialog minimised would hide from the window it blocks.
+bool OffersSizingButton(TFormBorderStyle Border, const TBorderIcons& Icons, TBorderIcon Button) {
+  return (Border == TFormBorderStyle::bsSingle || Border == TFormBorderStyle::bsSizeable) && Icons.Contains(Button);
+}
+
+// Whether the window manager may minimise the form: its border offers the
+// button (some window managers, openbox among them, show one on every
+// titled window whatever it asks), or it is the main window, which
+// minimises the application.
+bool OffersMinimise(const TCustomForm* Form) {
+  return Form->BorderStyle() == TFormBorderStyle::bsNone || Form->FormStyle() == TFormStyle::fsMDIChild ||
+         Application->MainForm() == Form ||
+         OffersSizingButton(Form->BorderStyle(), Form->BorderIcons(), TBorderIcon::biMinimize);
+}
+
+// Posted by a form the window manager minimised though it offers no
+// minimise button.
+constexpr unsigned CM_SHOWAGAIN = CM_BASE + 2100;
+
+// The form shows itself again, unless the application went down with it: a
+// window manager minimises a program's dialogs with its main window.
+void ShowAgain(TCustomForm* Form) {
+  const TCustomForm* main = Application->MainForm();
+  if (Form->WindowState() != TWindowState::wsMinimized || (main && main->WindowState() == TWindowState::wsMinimized))
+    return;
+  Form->SetWindowState(TWindowState::wsNormal);
+}
+
 TPoint CenteredIn(const TRect& Area, int Width, int Height) {
   return {Area.Left + (Area.Width() - Width) / 2, Area.Top + (Area.Height() - Height) / 2};
 }
@@ -177,13 +206,8 @@ void TCustomForm::ApplyWindowKind() {
   if (FBorderStyle != TFormBorderStyle::bsNone) {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (FBorderIcons.Contains(TBorderIcon::biSystemMenu)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    // Dialog and tool-window borders show neither button, whatever the
-    // icons say: a modal dialog minimised would hide from the window it
-    // blocks.
-    const bool sizingButtons =
-        FBorderStyle == TFormBorderStyle::bsSingle || FBorderStyle == TFormBorderStyle::bsSizeable;
-    if (sizingButtons && FBorderIcons.Contains(TBorderIcon::biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
-    if (sizingButtons && FBorderIcons.Contains(TBorderIcon::biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
+    if (OffersSizingButton(FBorderStyle, FBorderIcons, TBorderIcon::biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+    if (OffersSizingButton(FBorderStyle, FBorderIcons, TBorderIcon::biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
   }
   TCreateParams params;
   CreateParams(params);
@@ -301,6 +325,7 @@ void TCustomForm::WMSize(TMessage& Message) {
       state != TWindowState::wsMinimized && widget && widget->isWindow() && !widget->isVisible();
   const TWindowState old = FWindowState;
   if (!hiddenAway) FWindowState = state;
+  if (state == TWindowState::wsMinimized && old != state && !OffersMinimise(this)) PostMessage(Handle(), CM_SHOWAGAIN);
   const TLiveGuard alive(this);
   TWinControl::WMSize(Message);
   if (alive) TellApplicationOfState(old);
@@ -607,6 +632,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_RELEASE: return CMRelease(Message);
     case WM_CHANGEUISTATE: return WMChangeUIState(Message);
     case WM_QUERYUISTATE: Message.Result = FHiddenCues; return;
+    case CM_SHOWAGAIN: return ShowAgain(this);
     default: return TWinControl::Dispatch(Message);
   }
 }

@@ -239,18 +239,36 @@ TXImage TXServer::Grab(const TRect& ScreenRect) const {
   return image;
 }
 
-void TXServer::RequestActivation(unsigned long Window) {
-  if (!FDisplay) return;
-  Display* x = X(FDisplay);
+namespace {
+
+// Sends the window manager a request about Window, as a pager or task bar
+// does: the manager obeys those.
+void RequestOfManager(Display* X, unsigned long Window, const char* Type, long First, long Second) {
   XEvent request{};
   request.xclient.type = ClientMessage;
   request.xclient.window = Window;
-  request.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+  request.xclient.message_type = XInternAtom(X, Type, False);
   request.xclient.format = 32;
-  request.xclient.data.l[0] = 2;  // from a pager: the manager obeys it
-  request.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  XSync(x, False);
+  request.xclient.data.l[0] = First;
+  request.xclient.data.l[1] = Second;
+  XSendEvent(X, DefaultRootWindow(X), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XSync(X, False);
+}
+
+constexpr long kFromPager = 2;
+
+}  // namespace
+
+void TXServer::RequestActivation(unsigned long Window) {
+  if (FDisplay) RequestOfManager(X(FDisplay), Window, "_NET_ACTIVE_WINDOW", kFromPager, CurrentTime);
+}
+
+void TXServer::RequestClose(unsigned long Window) {
+  if (FDisplay) RequestOfManager(X(FDisplay), Window, "_NET_CLOSE_WINDOW", CurrentTime, kFromPager);
+}
+
+void TXServer::RequestMinimise(unsigned long Window) {
+  if (FDisplay) RequestOfManager(X(FDisplay), Window, "WM_CHANGE_STATE", IconicState, 0);
 }
 
 void TXServer::FakeMotion(const TPoint& ScreenPos) {

@@ -94,6 +94,11 @@ public:
   // Asks the window manager to make the window active, as a click on it in a
   // task bar does.
   void RequestActivation(unsigned long Window);
+  // Asks the window manager to close the window, as its close box, its
+  // close key or a task bar's close does (_NET_CLOSE_WINDOW), and to
+  // minimise it, as its minimise button or a task bar does (WM_CHANGE_STATE).
+  void RequestClose(unsigned long Window);
+  void RequestMinimise(unsigned long Window);
 
   // Input: a motion of the pointer to a screen point; a press or release of
   // button 1 (left), 2 (middle) or 3 (right); of the key with an X keysym

@@ -106,6 +106,35 @@ TEST(SDCCustomTaskDialog, ButtonsWiderThanTheDialogWidenItByTheShortfallAndTen) 
   EXPECT_EQ(dialog->CustomButtons().front()->Left(), 10);
 }
 
+// The record's width is the dialog's outer width, within the screen's work
+// area whatever the caller asks: a wider window would put its buttons off
+// the screen, and a huge one its pixels past the memory. 0 keeps the
+// dialog's own width.
+TEST(SDCCustomTaskDialog, TheRecordsWidthIsTheOuterWidthWithinTheWorkArea) {
+  const int area = Screen->WorkAreaRect().Width();
+  ASSERT_GT(area, 500);
+  const struct {
+    unsigned Width;
+    int Outer;  // 0: the dialog's own
+  } cases[] = {
+      {0, 0}, {500, 500}, {unsigned(area), area}, {unsigned(area) + 1, area}, {0x7fffffffu, area}, {0xffffffffu, area},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Width);
+    TSDCTaskDialogConfig config;
+    config.CommonButtons = TDCBF_OK_BUTTON;
+    const int own = Built(config)->Width();
+    config.Width = c.Width;
+    auto dialog = Built(config);
+    const int expected = c.Outer != 0 ? c.Outer : own;
+    EXPECT_EQ(dialog->Width(), expected);
+    dialog->Show();
+    GuiTest::ProcessEvents();
+    EXPECT_EQ(dialog->Width(), expected) << "shown";
+    EXPECT_EQ(dialog->CommonButtons().back()->BoundsRect().Right, dialog->ClientWidth() - 5) << "the OK button in view";
+  }
+}
+
 // The verification box and the expand button share the bottom panel's rows
 // with the push buttons: the dialog widens until the longer of them clears
 // the buttons, with or without expanded information, footer or custom buttons.
@@ -1021,5 +1050,86 @@ TEST(SDCCustomTaskDialog, TheFocusLeavingForTheDefaultButtonMayFreeTheDialog) {
     EXPECT_FALSE(alive);
     delete dialog;
     GuiTest::ProcessEvents();
+  }
+}
+
+namespace {
+
+// What a window asks the window manager to let the user do, as the
+// functions of its _MOTIF_WM_HINTS say (all without them).
+struct TAllowedFunctions {
+  bool Close = true, Minimise = true, Maximise = true;
+};
+
+TAllowedFunctions AllowedFunctions(TXServer& Server, unsigned long Window) {
+  const std::vector<unsigned long> hints = Server.Numbers(Window, "_MOTIF_WM_HINTS");
+  if (hints.size() < 2 || !(hints[0] & 1) || (hints[1] & 1)) return {};
+  return {(hints[1] & 32) != 0, (hints[1] & 8) != 0, (hints[1] & 16) != 0};
+}
+
+}  // namespace
+
+// The dialog asks the window manager for a close box only when it may be
+// cancelled and for a minimise button only when it may be minimised, and
+// never to be maximised. A window manager that shows them anyway (openbox
+// shows both on every titled dialog) gets nowhere with them: its close
+// (the box, or its close key) cancels only a dialog that may be cancelled,
+// a Cancel button not counting, and a dialog that may not be minimised
+// comes back at once, still waiting for its answer.
+TEST(SDCCustomTaskDialogOnScreen, TheWindowManagersCloseAndMinimiseDoOnlyWhatTheDialogOffers) {
+  if (!TXServer().ManagerRuns()) GTEST_SKIP() << "the requests go to a window manager";
+  const struct {
+    const char* Title;
+    unsigned Flags;
+    unsigned CommonButtons;
+    bool Cancels, Minimises;
+  } cases[] = {
+      {"Neither cancelled nor minimised", 0, TDCBF_OK_BUTTON, false, false},
+      {"With a Cancel button", 0, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, false, false},
+      {"Cancelled", TDF_ALLOW_DIALOG_CANCELLATION, TDCBF_OK_BUTTON, true, false},
+      {"Minimised", TDF_CAN_BE_MINIMIZED, TDCBF_OK_BUTTON, false, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Title);
+    TSDCTaskDialogConfig config;
+    config.WindowTitle = row.Title;
+    config.Flags = row.Flags;
+    config.CommonButtons = row.CommonButtons;
+    // What reaches the dialog, to know when the window manager's requests
+    // have been heard.
+    int closes = 0, minimisings = 0;
+    const int pressed = PressedByUser(config, [&](TXDriver& User, TCustomForm* Dialog) {
+      const unsigned long window = User.WindowOf(Dialog);
+      const TAllowedFunctions allowed = AllowedFunctions(User, window);
+      EXPECT_EQ(allowed.Close, row.Cancels);
+      EXPECT_EQ(allowed.Minimise, row.Minimises);
+      EXPECT_FALSE(allowed.Maximise);
+      User.Gui([&] {
+        TWndMethod original = Dialog->WindowProc;
+        Dialog->WindowProc = [&, original](TMessage& Message) {
+          if (Message.Msg == WM_CLOSE) ++closes;
+          if (Message.Msg == WM_SIZE && Message.WParam == SIZE_MINIMIZED) ++minimisings;
+          original(Message);
+        };
+      });
+
+      User.RequestMinimise(window);
+      ASSERT_TRUE(User.WaitForGui([&] { return minimisings == 1; })) << "the dialog heard it was minimised";
+      const auto shown = [&] { return User.WindowTitled(row.Title).has_value(); };
+      if (row.Minimises) {
+        EXPECT_TRUE(User.WaitFor([&] { return !shown(); })) << "it stays minimised";
+        User.RequestActivation(window);
+      }
+      ASSERT_TRUE(User.WaitFor(shown)) << "it is on the screen";
+
+      // Where OK is, read while the dialog is surely there.
+      TControl* ok = nullptr;
+      User.Gui([&] { ok = static_cast<TSDCCustomTaskDialog*>(Dialog)->CommonButtons().front(); });
+      const TPoint okAt = User.ScreenPoint(ok);
+      User.RequestClose(window);
+      ASSERT_TRUE(User.WaitForGui([&] { return closes == 1; })) << "the dialog heard the close";
+      if (!row.Cancels) User.Click(okAt);
+    });
+    EXPECT_EQ(pressed, row.Cancels ? IDCANCEL : IDOK);
   }
 }

@@ -667,6 +667,62 @@ TEST(BorderIconsOnScreen, OnlyASingleOrSizeableBorderAsksForMinimiseAndMaximise)
   }
 }
 
+// A form the window manager minimises though its border offers no minimise
+// button (openbox shows one on every titled window, whatever it asks) shows
+// itself again: a dialog would hide from the user while it blocks the
+// program's other windows. One that offers the button stays minimised, and
+// so does any form the program itself minimises.
+TEST(BorderIconsOnScreen, TheWindowManagerMinimisesOnlyAFormThatOffersIt) {
+  if (!TXServer().ManagerRuns()) GTEST_SKIP() << "the request goes to a window manager";
+  using enum TFormBorderStyle;
+  const TBorderIcons all{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
+  const struct {
+    TFormBorderStyle Border;
+    TBorderIcons Icons;
+    bool ByProgram;
+    bool Stays;
+  } cases[] = {
+      {bsDialog, all, false, false},
+      {bsToolWindow, all, false, false},
+      {bsSizeable, {TBorderIcon::biSystemMenu}, false, false},
+      {bsSingle, all, false, true},
+      {bsSizeable, all, false, true},
+      {bsDialog, all, true, true},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    const String title = "Minimised case " + std::to_string(++number);
+    SCOPED_TRACE(title);
+    TForm form(nullptr);
+    form.SetCaption(title);
+    form.SetBorderStyle(c.Border);
+    form.SetBorderIcons(c.Icons);
+    form.SetBounds(60, 60, 220, 150);
+    // Tells when the window manager's minimising has reached the form.
+    int minimisings = 0;
+    const TWndMethod original = form.WindowProc;
+    form.WindowProc = [&minimisings, original](TMessage& Message) {
+      if (Message.Msg == WM_SIZE && Message.WParam == SIZE_MINIMIZED) ++minimisings;
+      original(Message);
+    };
+    TXDriver user;
+    ASSERT_TRUE(user.ShowActive(&form));
+    const unsigned long window = user.WindowOf(&form);
+    if (c.ByProgram) form.SetWindowState(TWindowState::wsMinimized);
+    else user.RequestMinimise(window);
+    ASSERT_TRUE(user.WaitFor([&] { return minimisings == 1; }));
+    const auto shown = [&] { return user.WindowTitled(title).has_value(); };
+    if (c.Stays) {
+      EXPECT_TRUE(user.WaitFor([&] { return !shown(); })) << "it stays minimised";
+      EXPECT_EQ(form.WindowState(), TWindowState::wsMinimized);
+    } else {
+      EXPECT_TRUE(user.WaitFor([&] { return shown() && form.WindowState() == TWindowState::wsNormal; }))
+          << "it is back on the screen";
+    }
+    form.WindowProc = original;
+  }
+}
+
 // A form shown the first time goes onto the screen in one map, whatever its
 // border, style or place: its window kind and its size limits are in place
 // before the window is first mapped. Set afterwards, they take the window
