@@ -682,6 +682,52 @@ TEST(SDCTaskDialog, APartFreedWhileTheDialogIsOpenIsNotReadThroughTheRecord) {
   }
 }
 
+// The image of the main or the footer icon.
+TImage* IconImage(TSDCCustomTaskDialog& Form, bool Footer) { return Footer ? Form.FooterImage() : Form.MainImage(); }
+
+// A handler may free the custom icon the component hands out while the
+// dialog is built, or once the icon was sent to the open dialog, which then
+// builds its page again from its own record: the dialog shows the icon it
+// was given all the same.
+TEST(SDCTaskDialog, TheDialogShowsACustomIconAHandlerFreedAsItWasGiven) {
+  const struct {
+    const char* When;
+    bool Footer;
+    bool Sent;  // else freed as the dialog is constructed
+  } cases[] = {
+      {"the main icon, as the dialog is constructed", false, false},
+      {"the footer icon, as the dialog is constructed", true, false},
+      {"the main icon, sent to the open dialog", false, true},
+      {"the footer icon, sent to the open dialog", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.When);
+    TSDCTaskDialog dialog(nullptr);
+    TIcon warning, question;
+    LoadStockIcon(warning, IDI_WARNING);
+    LoadStockIcon(question, IDI_QUESTION);
+    dialog.SetFooterText("Footer");
+    dialog.SetCustomMainIcon(&warning);
+    dialog.SetCustomFooterIcon(&warning);
+    dialog.SetFlags(dialog.Flags() + TSDCTaskDialogFlags{tdfUseHiconMain, tdfUseHiconFooter});
+    const auto freeIcon = [&] { delete (c.Footer ? dialog.CustomFooterIcon() : dialog.CustomMainIcon()); };
+    if (!c.Sent) dialog.OnDialogConstructed = [&](TObject*) { freeIcon(); };
+    int width = 0;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      if (c.Sent) {
+        if (c.Footer) dialog.SetCustomFooterIcon(&question);
+        else dialog.SetCustomMainIcon(&question);
+        freeIcon();
+        form.Perform(TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&form.Config()));
+      }
+      TImage* image = IconImage(form, c.Footer);
+      if (image->Visible()) width = image->Picture()->Width();
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(width, c.Footer ? 16 : 32);
+  }
+}
+
 // A button, progress bar settings or radio button made for a dialog (not
 // the dialog's own) may outlive it: they then tell it nothing, and no
 // button is its default.
