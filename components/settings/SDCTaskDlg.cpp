@@ -367,20 +367,26 @@ void TSDCTaskDialog::SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value,
                                   WPARAM Element) {
   if (FFlags.Contains(UseCustom) || Value == Field) return;
   Field = Value;
-  SendIcon(Element);
+  SendIcon(Element, UseCustom, false, TD_ICON_BLANK + Value);
 }
 
 void TSDCTaskDialog::SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDialogFlag UseCustom, WPARAM Element) {
   if (Value == &Owned) return;
   Owned.Assign(Value);
   if (!FFlags.Contains(UseCustom)) return;
-  SendIcon(Element);
+  SendIcon(Element, UseCustom, true, reinterpret_cast<LPARAM>(&Owned));
 }
 
-void TSDCTaskDialog::SendIcon(WPARAM Element) const {
-  SendToDialog(TDM_UPDATE_ICON, Element,
-               Element == TDIE_ICON_MAIN ? IconValue(tdfUseHiconMain, FCustomMainIcon, FMainIcon)
-                                         : IconValue(tdfUseHiconFooter, FCustomFooterIcon, FFooterIcon));
+void TSDCTaskDialog::SendIcon(WPARAM Element, TSDCTaskDialogFlag UseCustom, bool Custom, LPARAM Value) const {
+  if (OpenDialogUsesCustom(UseCustom) == Custom) SendToDialog(TDM_UPDATE_ICON, Element, Value);
+}
+
+// The emulated dialog answers its own flags; a window of another kind is
+// taken to read the record as it stands.
+bool TSDCTaskDialog::OpenDialogUsesCustom(TSDCTaskDialogFlag UseCustom) const {
+  const auto* open = dynamic_cast<const TSDCCustomTaskDialog*>(FDialogWindow.Get());
+  const unsigned flags = open ? open->Config().Flags : FConfig.Flags;
+  return (flags & (1u << UseCustom)) != 0;
 }
 
 void TSDCTaskDialog::SetMainIcon(TSDCTaskDlgIcon Value) {

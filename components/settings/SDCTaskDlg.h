@@ -319,8 +319,14 @@ private:
   void SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom, WPARAM Element);
   // Copies the icon; while it is used, tells an open dialog.
   void SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDialogFlag UseCustom, WPARAM Element);
-  // Tells an open dialog the icon of an element.
-  void SendIcon(WPARAM Element) const;
+  // Tells an open dialog the icon of an element, a custom icon or a stock
+  // id, only when the dialog reads that kind: a value of the other kind would
+  // be misread (an id taken for an icon).
+  void SendIcon(WPARAM Element, TSDCTaskDialogFlag UseCustom, bool Custom, LPARAM Value) const;
+  // Whether the open dialog reads the element's icon as a custom one: by the
+  // flags its run began with (or its page was navigated to), not by Flags,
+  // whose changes count at the next run.
+  bool OpenDialogUsesCustom(TSDCTaskDialogFlag UseCustom) const;
   // The progress bar, then every button and radio button, tell an open dialog
   // their settings.
   void ApplyLiveSettings();

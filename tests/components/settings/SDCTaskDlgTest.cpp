@@ -728,6 +728,55 @@ TEST(SDCTaskDialog, TheDialogShowsACustomIconAHandlerFreedAsItWasGiven) {
   }
 }
 
+// A handler may take a custom icon's flag out of Flags (or put it in) while
+// the dialog is open and then set an icon of the other kind: the open
+// dialog reads its icons as its run began, so it keeps the icon it shows,
+// and the change counts at the next run.
+TEST(SDCTaskDialog, AnIconOfTheKindTheOpenDialogDoesNotReadCountsAtTheNextRun) {
+  const struct {
+    const char* Change;
+    bool Footer;
+    bool Custom;  // the run begins with the custom icon and the handler turns to a stock one
+  } cases[] = {
+      {"a stock main icon in place of the custom one", false, true},
+      {"a stock footer icon in place of the custom one", true, true},
+      {"a custom main icon in place of the stock one", false, false},
+      {"a custom footer icon in place of the stock one", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Change);
+    TSDCTaskDialog dialog(nullptr);
+    TIcon warning;
+    LoadStockIcon(warning, IDI_WARNING);
+    dialog.SetFooterText("Footer");
+    const TSDCTaskDialogFlags custom{c.Footer ? tdfUseHiconFooter : tdfUseHiconMain};
+    if (c.Custom) {
+      dialog.SetCustomMainIcon(&warning);
+      dialog.SetCustomFooterIcon(&warning);
+      dialog.SetFlags(dialog.Flags() + custom);
+    }
+    dialog.OnCreated = [&](TObject*) {
+      dialog.SetFlags(c.Custom ? dialog.Flags() - custom : dialog.Flags() + custom);
+      if (c.Custom && c.Footer) dialog.SetFooterIcon(tdiBlankAgain);
+      if (c.Custom && !c.Footer) dialog.SetMainIcon(tdiBlankAgain);
+      if (!c.Custom && c.Footer) dialog.SetCustomFooterIcon(&warning);
+      if (!c.Custom && !c.Footer) dialog.SetCustomMainIcon(&warning);
+    };
+    bool shownOpen = !c.Custom, shownNext = c.Custom;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      shownOpen = IconImage(form, c.Footer)->Visible();
+      Press(form, IDOK);
+    }));
+    dialog.OnCreated = nullptr;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      shownNext = IconImage(form, c.Footer)->Visible();
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(shownOpen, c.Custom) << "the open dialog keeps the icon its run began with";
+    EXPECT_EQ(shownNext, !c.Custom) << "the change counts at the next run";
+  }
+}
+
 // A button, progress bar settings or radio button made for a dialog (not
 // the dialog's own) may outlive it: they then tell it nothing, and no
 // button is its default.
