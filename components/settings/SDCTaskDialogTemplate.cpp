@@ -792,7 +792,9 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(FindById(AsControls(LivingOf(FCustomButtons)), id)))
         link->SetShield(Message.LParam != 0);
       return true;
-    case TDM_CALLBACK_GONE: ForgetCallback(); return true;
+    case TDM_CALLBACK_GONE:
+      if (Message.LParam == FConfig.CallbackData) ForgetCallback();
+      return true;
     case TDM_UPDATE_ICON:
       if (Message.WParam == TDIE_ICON_MAIN) {
         HoldIcon(TDIE_ICON_MAIN, Message.LParam);

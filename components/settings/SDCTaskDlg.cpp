@@ -298,8 +298,8 @@ TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
 // hears that its callback is gone before the component's memory is.
 TSDCTaskDialog::~TSDCTaskDialog() {
   Destroying();
-  for (const TRunWindow& run : FRunWindows)
-    if (TWinControl* window = run.Window) window->Perform(TDM_CALLBACK_GONE, 0, 0);
+  for (const TWeakRef<TWinControl>& caller : FCallers)
+    if (TWinControl* window = caller) window->Perform(TDM_CALLBACK_GONE, 0, FConfig.CallbackData);
   delete FButtons.Held();
   delete FRadioButtons.Held();
   delete FProgressBar.Held();
@@ -466,6 +466,9 @@ int TSDCTaskDialog::Callback(HWND Window, unsigned Notification, WPARAM WParam, 
 void TSDCTaskDialog::RecordDialogWindow(HWND Window) {
   TWinControl* window = FindControl(Window);
   FDialogWindow = window;
+  std::erase_if(FCallers, [](const TWeakRef<TWinControl>& Caller) { return !Caller.Get(); });
+  const auto same = [window](TWinControl* Caller) { return Caller == window; };
+  if (window && std::none_of(FCallers.begin(), FCallers.end(), same)) FCallers.push_back(window);
   const auto known = [window](const TRunWindow& Run) { return Run.Known && Run.Window.Get() == window; };
   if (!window || std::any_of(FRunWindows.begin(), FRunWindows.end(), known)) return;
   const auto unknown = std::find_if(FRunWindows.rbegin(), FRunWindows.rend(), [](const TRunWindow& Run) {

@@ -306,7 +306,8 @@ private:
   // The record's callback; RefData is the component.
   static int Callback(HWND Window, unsigned Notification, WPARAM WParam, LPARAM LParam, std::intptr_t RefData);
   int Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam);
-  // The window notifying is the open dialog; a new one is the innermost run's.
+  // The window notifying is the open dialog, told when the component goes; a
+  // new one is the innermost run's.
   void RecordDialogWindow(HWND Window);
   // Stores a text, points the record at it and tells an open dialog.
   void SetElementText(String& Field, const String& Value, const char*& ConfigText, WPARAM Element);
@@ -364,12 +365,16 @@ private:
   TWeakRef<TWinControl> FDialogWindow;
   // The window of each run in progress, innermost last (unknown until its
   // first notification): a handler may run the dialog again while it is
-  // open, and every open dialog must hear that the component went.
+  // open, and the outer dialog is open again when the inner run ends.
   struct TRunWindow {
     bool Known = false;
     TWeakRef<TWinControl> Window;
   };
   std::vector<TRunWindow> FRunWindows;
+  // Every dialog window that called the component back and is still there:
+  // each holds the component in its record (its own run's, or one a handler
+  // turned it to) and must hear that the component went.
+  std::vector<TWeakRef<TWinControl>> FCallers;
   int FPressedButton = 0;
   int FSelectedRadioButton = 0;
   bool FVerificationChecked = false;

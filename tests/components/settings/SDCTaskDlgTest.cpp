@@ -777,6 +777,42 @@ TEST(SDCTaskDialog, AnIconOfTheKindTheOpenDialogDoesNotReadCountsAtTheNextRun) {
   }
 }
 
+// A handler may turn the open dialog to another component's record and
+// then free either component: the dialog hears that its callback went only
+// from the component its record names now (and then closes as Cancel); the
+// one whose run it is leaves it that callback.
+TEST(SDCTaskDialog, ADialogTurnedToAnotherComponentsRecordHearsOnlyThatOneGo) {
+  const struct {
+    const char* Freed;
+    bool Run;  // else the component whose record the dialog was turned to
+    bool Gone;
+    int OtherClicks;
+  } cases[] = {
+      {"the component the record names", false, true, 0},
+      {"the component whose run it is", true, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Freed);
+    auto* dialog = new TSDCTaskDialog(nullptr);
+    auto* other = new TSDCTaskDialog(nullptr);
+    const TLiveGuard dialogAlive(dialog), otherAlive(other);
+    int otherClicks = 0;
+    other->OnCommonButtonClick = [&](TObject*, TSDCTaskDialogCommonButton, bool&) { ++otherClicks; };
+    bool gone = false;
+    EXPECT_FALSE(RunWith(*dialog, [&](TSDCCustomTaskDialog& form) {
+      form.Perform(TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&other->Config()));
+      delete (c.Run ? dialog : other);
+      gone = form.CallbackGone();
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(gone, c.Gone);
+    EXPECT_EQ(otherClicks, c.OtherClicks);
+    if (dialogAlive) EXPECT_EQ(dialog->PressedButton(), IDCANCEL);
+    if (dialogAlive) delete dialog;
+    if (otherAlive) delete other;
+  }
+}
+
 // A button, progress bar settings or radio button made for a dialog (not
 // the dialog's own) may outlive it: they then tell it nothing, and no
 // button is its default.
