@@ -66,8 +66,10 @@ constexpr unsigned TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE = WM_USER + 115;
 constexpr unsigned TDM_UPDATE_ICON = WM_USER + 116;
 // Ours, not one of the platform's task dialog messages: what the record's
 // callback answers for is gone (a handler freed the component that showed
-// the dialog). The dialog forgets the callback and every icon handle of the
-// record, sends no more notifications and closes as if cancelled.
+// the dialog); lParam is the reference data that went. A dialog whose record
+// holds that data forgets the callback and every icon handle of the record,
+// sends no more notifications and closes as if cancelled; one a handler
+// turned to another record keeps its callback.
 constexpr unsigned TDM_CALLBACK_GONE = WM_USER + 150;
 
 // The elements of TDM_SET_ELEMENT_TEXT and TDM_UPDATE_ICON.

@@ -68,6 +68,28 @@ int WithinWorkArea(unsigned Width) {
   return static_cast<int>(std::min(Width, area));
 }
 
+// The record's icons by element, each with the flag that makes it a custom
+// icon (a TIcon*) rather than a stock id.
+struct TIconField {
+  LPARAM TSDCTaskDialogConfig::*Value;
+  unsigned UseCustom;
+};
+constexpr TIconField kIconFields[] = {
+    {&TSDCTaskDialogConfig::MainIcon, TDF_USE_HICON_MAIN},
+    {&TSDCTaskDialogConfig::FooterIcon, TDF_USE_HICON_FOOTER},
+};
+
+// A copy of the custom icon a value names (none for a null one), taken as
+// the value is given: the sender may free its icon while the dialog is open.
+std::unique_ptr<TIcon> CopyOfIcon(LPARAM Value) {
+  if (Value == 0) return nullptr;
+  auto copy = std::make_unique<TIcon>();
+  copy->Assign(reinterpret_cast<const TIcon*>(Value));
+  return copy;
+}
+
+LPARAM ValueOf(const std::unique_ptr<TIcon>& Icon) { return reinterpret_cast<LPARAM>(Icon.get()); }
+
 int IdOf(const TControl* Control) { return static_cast<int>(Control->Tag()); }
 
 // Frees the built controls still there.
@@ -197,6 +219,8 @@ void TSDCCustomTaskDialog::SetConfig(const TSDCTaskDialogConfig& Value) {
   for (TTextField field : kTextFields) held.Texts.push_back(TextOf(Value.*field));
   CopyButtons(Value.Buttons, Value.ButtonCount, held.ButtonCaptions, held.Buttons);
   CopyButtons(Value.RadioButtons, Value.RadioButtonCount, held.RadioCaptions, held.RadioButtons);
+  for (std::size_t i = 0; i < std::size(kIconFields); ++i)
+    if ((Value.Flags & kIconFields[i].UseCustom) != 0) held.Icons[i] = CopyOfIcon(Value.*kIconFields[i].Value);
   FConfig = Value;
   FHeld = std::move(held);
   PointAtHeldCopies();
@@ -207,12 +231,24 @@ void TSDCCustomTaskDialog::PointAtHeldCopies() {
     FConfig.*kTextFields[i] = SDCPaintRoutines::TextOrNull(FHeld.Texts[i]);
   PointAtButtons(FHeld.Buttons, FHeld.ButtonCaptions, FConfig.Buttons, FConfig.ButtonCount);
   PointAtButtons(FHeld.RadioButtons, FHeld.RadioCaptions, FConfig.RadioButtons, FConfig.RadioButtonCount);
+  for (std::size_t i = 0; i < std::size(kIconFields); ++i)
+    if (HasFlag(kIconFields[i].UseCustom)) FConfig.*kIconFields[i].Value = ValueOf(FHeld.Icons[i]);
 }
 
 void TSDCCustomTaskDialog::HoldText(TTextField Field, const char* Text) {
   const std::size_t i = std::find(std::begin(kTextFields), std::end(kTextFields), Field) - std::begin(kTextFields);
   FHeld.Texts[i] = TextOf(Text);
   FConfig.*Field = SDCPaintRoutines::TextOrNull(FHeld.Texts[i]);
+}
+
+void TSDCCustomTaskDialog::HoldIcon(WPARAM Element, LPARAM Value) {
+  const TIconField& field = kIconFields[Element];
+  if (!HasFlag(field.UseCustom)) {
+    FConfig.*field.Value = Value;
+    return;
+  }
+  FHeld.Icons[Element] = CopyOfIcon(Value);
+  FConfig.*field.Value = ValueOf(FHeld.Icons[Element]);
 }
 
 int TSDCCustomTaskDialog::Notify(unsigned Notification, WPARAM WParam, LPARAM LParam) {
@@ -769,13 +805,15 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(FindById(AsControls(LivingOf(FCustomButtons)), id)))
         link->SetShield(Message.LParam != 0);
       return true;
-    case TDM_CALLBACK_GONE: ForgetCallback(); return true;
+    case TDM_CALLBACK_GONE:
+      if (Message.LParam == FConfig.CallbackData) ForgetCallback();
+      return true;
     case TDM_UPDATE_ICON:
       if (Message.WParam == TDIE_ICON_MAIN) {
-        FConfig.MainIcon = Message.LParam;
+        HoldIcon(TDIE_ICON_MAIN, Message.LParam);
         BuildMainIcon();
       } else if (Message.WParam == TDIE_ICON_FOOTER) {
-        FConfig.FooterIcon = Message.LParam;
+        HoldIcon(TDIE_ICON_FOOTER, Message.LParam);
         BuildFooterIcon();
       }
       LayoutHorizontally();

@@ -9,6 +9,7 @@
 // component's events for those hear of them from nothing else.
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,9 +34,10 @@ public:
   ~TSDCCustomTaskDialog() override;
 
   // The dialog's own copy of the record; every build reads only this copy.
-  // It holds copies of the texts and button arrays too: nothing the dialog
-  // reads lies in the caller's memory, which a handler may change or free
-  // while the dialog is open. A count without its array is no buttons.
+  // It holds copies of the texts, button arrays and custom icons too: nothing
+  // the dialog reads lies in the caller's memory, which a handler may change
+  // or free while the dialog is open. A count without its array is no
+  // buttons.
   const TSDCTaskDialogConfig& Config() const { return FConfig; }
   void SetConfig(const TSDCTaskDialogConfig& Value);
   // Builds (or rebuilds) every control from the record and lays them out.
@@ -137,9 +139,14 @@ private:
   // The right edge of the expand button and the verification box, where
   // shown (0 for neither): they share the push buttons' rows.
   int CheckControlsRight() const;
-  // Points the record at the held copies of its texts and button arrays.
+  // Points the record at the held copies of its texts, button arrays and
+  // custom icons.
   void PointAtHeldCopies();
   void HoldText(const char* TSDCTaskDialogConfig::*Field, const char* Text);
+  // The record's value for an element's icon: a custom icon (the record's
+  // flags tell, fixed at the run's start or navigation) is copied now and
+  // the value points at the copy; a stock id is kept as it is.
+  void HoldIcon(WPARAM Element, LPARAM Value);
   void SetElementText(WPARAM Element, const char* Text);
   // Hides the built buttons and keeps them until the next navigation.
   void DiscardButtons();
@@ -157,11 +164,13 @@ private:
   static bool Interrupted(const TSDCCustomTaskDialog* Dialog, const TLiveGuard& Alive, unsigned Build);
 
   // What FConfig points at: its texts (one per text field of the record),
-  // and its buttons and radio buttons with their captions.
+  // its buttons and radio buttons with their captions, and its custom icons
+  // by element (none for a stock icon or a null one).
   struct THeldRecord {
     std::vector<String> Texts;
     std::vector<String> ButtonCaptions, RadioCaptions;
     std::vector<TSDCTaskDialogButton> Buttons, RadioButtons;
+    std::unique_ptr<TIcon> Icons[2];
   };
 
   TSDCTaskDialogConfig FConfig;

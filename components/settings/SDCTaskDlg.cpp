@@ -298,8 +298,8 @@ TSDCTaskDialog::TSDCTaskDialog(TComponent* AOwner)
 // hears that its callback is gone before the component's memory is.
 TSDCTaskDialog::~TSDCTaskDialog() {
   Destroying();
-  for (const TRunWindow& run : FRunWindows)
-    if (TWinControl* window = run.Window) window->Perform(TDM_CALLBACK_GONE, 0, 0);
+  for (const TWeakRef<TWinControl>& caller : FCallers)
+    if (TWinControl* window = caller) window->Perform(TDM_CALLBACK_GONE, 0, FConfig.CallbackData);
   delete FButtons.Held();
   delete FRadioButtons.Held();
   delete FProgressBar.Held();
@@ -367,20 +367,26 @@ void TSDCTaskDialog::SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value,
                                   WPARAM Element) {
   if (FFlags.Contains(UseCustom) || Value == Field) return;
   Field = Value;
-  SendIcon(Element);
+  SendIcon(Element, UseCustom, false, TD_ICON_BLANK + Value);
 }
 
 void TSDCTaskDialog::SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDialogFlag UseCustom, WPARAM Element) {
   if (Value == &Owned) return;
   Owned.Assign(Value);
   if (!FFlags.Contains(UseCustom)) return;
-  SendIcon(Element);
+  SendIcon(Element, UseCustom, true, reinterpret_cast<LPARAM>(&Owned));
 }
 
-void TSDCTaskDialog::SendIcon(WPARAM Element) const {
-  SendToDialog(TDM_UPDATE_ICON, Element,
-               Element == TDIE_ICON_MAIN ? IconValue(tdfUseHiconMain, FCustomMainIcon, FMainIcon)
-                                         : IconValue(tdfUseHiconFooter, FCustomFooterIcon, FFooterIcon));
+void TSDCTaskDialog::SendIcon(WPARAM Element, TSDCTaskDialogFlag UseCustom, bool Custom, LPARAM Value) const {
+  if (OpenDialogUsesCustom(UseCustom) == Custom) SendToDialog(TDM_UPDATE_ICON, Element, Value);
+}
+
+// The emulated dialog answers its own flags; a window of another kind is
+// taken to read the record as it stands.
+bool TSDCTaskDialog::OpenDialogUsesCustom(TSDCTaskDialogFlag UseCustom) const {
+  const auto* open = dynamic_cast<const TSDCCustomTaskDialog*>(FDialogWindow.Get());
+  const unsigned flags = open ? open->Config().Flags : FConfig.Flags;
+  return (flags & (1u << UseCustom)) != 0;
 }
 
 void TSDCTaskDialog::SetMainIcon(TSDCTaskDlgIcon Value) {
@@ -460,6 +466,9 @@ int TSDCTaskDialog::Callback(HWND Window, unsigned Notification, WPARAM WParam, 
 void TSDCTaskDialog::RecordDialogWindow(HWND Window) {
   TWinControl* window = FindControl(Window);
   FDialogWindow = window;
+  std::erase_if(FCallers, [](const TWeakRef<TWinControl>& Caller) { return !Caller.Get(); });
+  const auto same = [window](TWinControl* Caller) { return Caller == window; };
+  if (window && std::none_of(FCallers.begin(), FCallers.end(), same)) FCallers.push_back(window);
   const auto known = [window](const TRunWindow& Run) { return Run.Known && Run.Window.Get() == window; };
   if (!window || std::any_of(FRunWindows.begin(), FRunWindows.end(), known)) return;
   const auto unknown = std::find_if(FRunWindows.rbegin(), FRunWindows.rend(), [](const TRunWindow& Run) {

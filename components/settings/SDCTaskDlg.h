@@ -306,7 +306,8 @@ private:
   // The record's callback; RefData is the component.
   static int Callback(HWND Window, unsigned Notification, WPARAM WParam, LPARAM LParam, std::intptr_t RefData);
   int Dispatch(unsigned Notification, WPARAM WParam, LPARAM LParam);
-  // The window notifying is the open dialog; a new one is the innermost run's.
+  // The window notifying is the open dialog, told when the component goes; a
+  // new one is the innermost run's.
   void RecordDialogWindow(HWND Window);
   // Stores a text, points the record at it and tells an open dialog.
   void SetElementText(String& Field, const String& Value, const char*& ConfigText, WPARAM Element);
@@ -319,8 +320,14 @@ private:
   void SetStockIcon(TSDCTaskDlgIcon& Field, TSDCTaskDlgIcon Value, TSDCTaskDialogFlag UseCustom, WPARAM Element);
   // Copies the icon; while it is used, tells an open dialog.
   void SetCustomIcon(TIcon& Owned, const TIcon* Value, TSDCTaskDialogFlag UseCustom, WPARAM Element);
-  // Tells an open dialog the icon of an element.
-  void SendIcon(WPARAM Element) const;
+  // Tells an open dialog the icon of an element, a custom icon or a stock
+  // id, only when the dialog reads that kind: a value of the other kind would
+  // be misread (an id taken for an icon).
+  void SendIcon(WPARAM Element, TSDCTaskDialogFlag UseCustom, bool Custom, LPARAM Value) const;
+  // Whether the open dialog reads the element's icon as a custom one: by the
+  // flags its run began with (or its page was navigated to), not by Flags,
+  // whose changes count at the next run.
+  bool OpenDialogUsesCustom(TSDCTaskDialogFlag UseCustom) const;
   // The progress bar, then every button and radio button, tell an open dialog
   // their settings.
   void ApplyLiveSettings();
@@ -358,12 +365,16 @@ private:
   TWeakRef<TWinControl> FDialogWindow;
   // The window of each run in progress, innermost last (unknown until its
   // first notification): a handler may run the dialog again while it is
-  // open, and every open dialog must hear that the component went.
+  // open, and the outer dialog is open again when the inner run ends.
   struct TRunWindow {
     bool Known = false;
     TWeakRef<TWinControl> Window;
   };
   std::vector<TRunWindow> FRunWindows;
+  // Every dialog window that called the component back and is still there:
+  // each holds the component in its record (its own run's, or one a handler
+  // turned it to) and must hear that the component went.
+  std::vector<TWeakRef<TWinControl>> FCallers;
   int FPressedButton = 0;
   int FSelectedRadioButton = 0;
   bool FVerificationChecked = false;

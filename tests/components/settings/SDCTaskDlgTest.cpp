@@ -682,6 +682,137 @@ TEST(SDCTaskDialog, APartFreedWhileTheDialogIsOpenIsNotReadThroughTheRecord) {
   }
 }
 
+// The image of the main or the footer icon.
+TImage* IconImage(TSDCCustomTaskDialog& Form, bool Footer) { return Footer ? Form.FooterImage() : Form.MainImage(); }
+
+// A handler may free the custom icon the component hands out while the
+// dialog is built, or once the icon was sent to the open dialog, which then
+// builds its page again from its own record: the dialog shows the icon it
+// was given all the same.
+TEST(SDCTaskDialog, TheDialogShowsACustomIconAHandlerFreedAsItWasGiven) {
+  const struct {
+    const char* When;
+    bool Footer;
+    bool Sent;  // else freed as the dialog is constructed
+  } cases[] = {
+      {"the main icon, as the dialog is constructed", false, false},
+      {"the footer icon, as the dialog is constructed", true, false},
+      {"the main icon, sent to the open dialog", false, true},
+      {"the footer icon, sent to the open dialog", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.When);
+    TSDCTaskDialog dialog(nullptr);
+    TIcon warning, question;
+    LoadStockIcon(warning, IDI_WARNING);
+    LoadStockIcon(question, IDI_QUESTION);
+    dialog.SetFooterText("Footer");
+    dialog.SetCustomMainIcon(&warning);
+    dialog.SetCustomFooterIcon(&warning);
+    dialog.SetFlags(dialog.Flags() + TSDCTaskDialogFlags{tdfUseHiconMain, tdfUseHiconFooter});
+    const auto freeIcon = [&] { delete (c.Footer ? dialog.CustomFooterIcon() : dialog.CustomMainIcon()); };
+    if (!c.Sent) dialog.OnDialogConstructed = [&](TObject*) { freeIcon(); };
+    int width = 0;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      if (c.Sent) {
+        if (c.Footer) dialog.SetCustomFooterIcon(&question);
+        else dialog.SetCustomMainIcon(&question);
+        freeIcon();
+        form.Perform(TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&form.Config()));
+      }
+      TImage* image = IconImage(form, c.Footer);
+      if (image->Visible()) width = image->Picture()->Width();
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(width, c.Footer ? 16 : 32);
+  }
+}
+
+// A handler may take a custom icon's flag out of Flags (or put it in) while
+// the dialog is open and then set an icon of the other kind: the open
+// dialog reads its icons as its run began, so it keeps the icon it shows,
+// and the change counts at the next run.
+TEST(SDCTaskDialog, AnIconOfTheKindTheOpenDialogDoesNotReadCountsAtTheNextRun) {
+  const struct {
+    const char* Change;
+    bool Footer;
+    bool Custom;  // the run begins with the custom icon and the handler turns to a stock one
+  } cases[] = {
+      {"a stock main icon in place of the custom one", false, true},
+      {"a stock footer icon in place of the custom one", true, true},
+      {"a custom main icon in place of the stock one", false, false},
+      {"a custom footer icon in place of the stock one", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Change);
+    TSDCTaskDialog dialog(nullptr);
+    TIcon warning;
+    LoadStockIcon(warning, IDI_WARNING);
+    dialog.SetFooterText("Footer");
+    const TSDCTaskDialogFlags custom{c.Footer ? tdfUseHiconFooter : tdfUseHiconMain};
+    if (c.Custom) {
+      dialog.SetCustomMainIcon(&warning);
+      dialog.SetCustomFooterIcon(&warning);
+      dialog.SetFlags(dialog.Flags() + custom);
+    }
+    dialog.OnCreated = [&](TObject*) {
+      dialog.SetFlags(c.Custom ? dialog.Flags() - custom : dialog.Flags() + custom);
+      if (c.Custom && c.Footer) dialog.SetFooterIcon(tdiBlankAgain);
+      if (c.Custom && !c.Footer) dialog.SetMainIcon(tdiBlankAgain);
+      if (!c.Custom && c.Footer) dialog.SetCustomFooterIcon(&warning);
+      if (!c.Custom && !c.Footer) dialog.SetCustomMainIcon(&warning);
+    };
+    bool shownOpen = !c.Custom, shownNext = c.Custom;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      shownOpen = IconImage(form, c.Footer)->Visible();
+      Press(form, IDOK);
+    }));
+    dialog.OnCreated = nullptr;
+    EXPECT_TRUE(RunWith(dialog, [&](TSDCCustomTaskDialog& form) {
+      shownNext = IconImage(form, c.Footer)->Visible();
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(shownOpen, c.Custom) << "the open dialog keeps the icon its run began with";
+    EXPECT_EQ(shownNext, !c.Custom) << "the change counts at the next run";
+  }
+}
+
+// A handler may turn the open dialog to another component's record and
+// then free either component: the dialog hears that its callback went only
+// from the component its record names now (and then closes as Cancel); the
+// one whose run it is leaves it that callback.
+TEST(SDCTaskDialog, ADialogTurnedToAnotherComponentsRecordHearsOnlyThatOneGo) {
+  const struct {
+    const char* Freed;
+    bool Run;  // else the component whose record the dialog was turned to
+    bool Gone;
+    int OtherClicks;
+  } cases[] = {
+      {"the component the record names", false, true, 0},
+      {"the component whose run it is", true, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Freed);
+    auto* dialog = new TSDCTaskDialog(nullptr);
+    auto* other = new TSDCTaskDialog(nullptr);
+    const TLiveGuard dialogAlive(dialog), otherAlive(other);
+    int otherClicks = 0;
+    other->OnCommonButtonClick = [&](TObject*, TSDCTaskDialogCommonButton, bool&) { ++otherClicks; };
+    bool gone = false;
+    EXPECT_FALSE(RunWith(*dialog, [&](TSDCCustomTaskDialog& form) {
+      form.Perform(TDM_NAVIGATE_PAGE, 0, reinterpret_cast<LPARAM>(&other->Config()));
+      delete (c.Run ? dialog : other);
+      gone = form.CallbackGone();
+      Press(form, IDOK);
+    }));
+    EXPECT_EQ(gone, c.Gone);
+    EXPECT_EQ(otherClicks, c.OtherClicks);
+    if (dialogAlive) EXPECT_EQ(dialog->PressedButton(), IDCANCEL);
+    if (dialogAlive) delete dialog;
+    if (otherAlive) delete other;
+  }
+}
+
 // A button, progress bar settings or radio button made for a dialog (not
 // the dialog's own) may outlive it: they then tell it nothing, and no
 // button is its default.
