@@ -314,9 +314,11 @@ void TCustomForm::CMTextChanged(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // TCustomForm: showing, closing, modal
 
+// OnShow, and the handlers of what shows with the form, may free it.
 void TCustomForm::Show() {
+  const TLiveGuard alive(this);
   SetVisible(true);
-  if (!HandleAllocated()) return;
+  if (!alive || !HandleAllocated()) return;
   RaiseWindow(WindowHost()->Widget());
   Screen->SetActiveForm(this);
 }
