@@ -98,8 +98,10 @@ void TOxCustomToolBar::PopulateOptionSelector() {
     };
   }
   if (!FOptionSelectorPanel) {
-    FOptionSelectorPanel = new TControlSelectorPanel(FOptionSelectorWindow);
-    FOptionSelectorPanel->SetParent(FOptionSelectorWindow);
+    auto* made = new TControlSelectorPanel(FOptionSelectorWindow);
+    FOptionSelectorPanel = made;
+    // The window's procedure hears of its new child, and may free either.
+    if (!StepsWhileAlive({this, made}, {[this, made] { made->SetParent(FOptionSelectorWindow); }})) return;
   }
   TControlSelectorPanel* panel = FOptionSelectorPanel;
   panel->SetAutoOptionMenu(FAutoOptionMenu);

@@ -21,6 +21,7 @@
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/Messages.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 #include "tests/components/office/CallOutWalk.h"
 #include "tests/components/office/FreeingScene.h"
 
@@ -110,6 +111,40 @@ std::vector<TCallOut> FloatingCallOuts() {
          return TCallOutSetUp{{{"the floating window", window}, {"the dock panel", docked.Panel}},
                               [window](TNotifyEvent Free) { window->OnHide = std::move(Free); },
                               [bar = docked.Bar] { delete bar; }};
+       }},
+  };
+}
+
+// On a window system, as a user does: the form and the floating window
+// take the activation from the window manager, and the close button is
+// clicked through the X server.
+std::vector<TCallOut> FloatingOnScreenCallOuts() {
+  return {
+      {"the form's OnDeactivate as its toolbar floats on the screen",
+       [](TScene& S) {
+         const TDockedBar docked(S);
+         EXPECT_TRUE(TXDriver().ShowActive(S.Form.get()));
+         return TCallOutSetUp{{{"the toolbar", docked.Bar}, {"the dock panel", docked.Panel}},
+                              [&S](TNotifyEvent Free) { S.Form->OnDeactivate = std::move(Free); },
+                              [&S, docked] {
+                                docked.Float(S);
+                                ProcessUntil([&S] { return S.Freed; }, 3000);
+                              }};
+       }},
+      {"a floating window's OnHide as the user clicks its toolbar's close button",
+       [](TScene& S) {
+         const TDockedBar docked(S);
+         TXDriver user;
+         EXPECT_TRUE(user.ShowActive(S.Form.get()));
+         TFloatingWindow* window = docked.Float(S);
+         EXPECT_TRUE(user.WaitUntilShown(window));
+         return TCallOutSetUp{
+             {{"the floating window", window}, {"its toolbar", docked.Bar}, {"the dock panel", docked.Panel}},
+             [window](TNotifyEvent Free) { window->OnHide = std::move(Free); },
+             [&S, bar = docked.Bar] {
+               TXDriver().ClickAt(bar, Centre(bar->FloatingCloseButtonRect()));
+               ProcessUntil([&S] { return S.Freed; }, 3000);
+             }};
        }},
   };
 }
@@ -222,6 +257,24 @@ TCallOut MovedIntoSelectorCallOut(const std::string& Name, unsigned Msg) {
           }};
 }
 
+// The window procedure of the overflowed control as Fire hides the shown
+// selector, which sends the control home.
+TCallOut SentHomeCallOut(const std::string& Name, void (*Fire)(TScene&, const TOverflowingBar&)) {
+  return {"the window procedure of a control in the option selector as " + Name, [Fire](TScene& S) {
+            const TOverflowingBar bar(S, false);
+            bar.ShowSelector(S);
+            ProcessUntil([&bar] { return bar.Gamma->Parent() != bar.Bar; }, 2000);
+            return TCallOutSetUp{{{"the control", bar.Gamma},
+                                  {"its separator", bar.Separator},
+                                  {"the toolbar", bar.Bar},
+                                  {"the dock panel", bar.Panel}},
+                                 WindowProcedureHook(bar.Gamma, CM_SHOWINGCHANGED), [&S, bar, Fire] {
+                                   Fire(S, bar);
+                                   ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
 // The pointer moves from one entry of the shown selector to the other.
 void MoveTo(TControlSelectorPanel* Selector, const TSelectorItem& Entry) {
   GuiTest::MouseMove(Selector, Centre(Entry.ItemRect()));
@@ -253,6 +306,10 @@ std::vector<TCallOut> SelectorCallOuts() {
   return {
       MovedIntoSelectorCallOut("it moves into the option selector", CM_SHOWINGCHANGED),
       MovedIntoSelectorCallOut("the option selector places it", WM_WINDOWPOSCHANGED),
+      SentHomeCallOut("it is clicked", [](TScene&, const TOverflowingBar& B) { GuiTest::Click(B.Gamma); }),
+      SentHomeCallOut("its toolbar moves onto the form", [](TScene& S, const TOverflowingBar& B) {
+        static_cast<TControl*>(B.Bar)->SetParent(S.Form.get());
+      }),
       EntryCallOut("the Add or Remove popup's OnHide as the pointer moves onto Options",
                    &TControlSelectorPanel::AddRemoveEntry, &TControlSelectorPanel::OptionsEntry,
                    [](TControlSelectorPanel* P) -> TNotifyEvent& { return P->AddRemovePopup()->OnHide; }),
@@ -275,6 +332,10 @@ std::vector<TCallOut> SelectorCallOuts() {
 
 TEST(OxFreedByShowHide, AFloatingToolBarsWindowOrFormHandlerMayFreeTheWindowTheToolBarAnyHolderOrTheForm) {
   WalkCallOuts(FloatingCallOuts());
+}
+
+TEST(OxFreedByShowHideOnScreen, AFloatingToolBarsWindowOrFormHandlerMayFreeTheWindowTheToolBarAnyHolderOrTheForm) {
+  WalkCallOuts(FloatingOnScreenCallOuts());
 }
 
 TEST(OxFreedByShowHide, AHandlerOfTheAddOrRemovePopupsLevelsMayFreeEitherLevelTheToolBarOrTheForm) {
