@@ -15,10 +15,13 @@
 
 #include "components/office/OxATBPopup.h"
 #include "components/office/OxFloatingWindow.h"
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
+#include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
+#include "components/office/OxVistaButtons.h"
 #include "framework/controls/Messages.h"
 #include "support/ProcessUntil.h"
 #include "support/XDriver.h"
@@ -275,6 +278,34 @@ TCallOut SentHomeCallOut(const std::string& Name, void (*Fire)(TScene&, const TO
           }};
 }
 
+// A quick access toolbar of four glow buttons on a pager, narrowed until
+// the last two overflow; the window procedure of the last as a press on the
+// chevron moves it into the strip's selector.
+TCallOut StripSelectorCallOut() {
+  return {"the window procedure of a quick access toolbar's control as it moves into the selector", [](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            std::vector<TOxGlowButton*> buttons;
+            for (int i = 0; i < 4; ++i) {
+              auto* button = new TOxGlowButton(S.Form.get());
+              button->SetBounds(100 * i, 0, 22, 18);
+              button->SetParent(strip);
+              buttons.push_back(button);
+            }
+            S.Show();
+            S.Form->SetClientWidth(pager->GetQuickAccessToolBarRect().Left + strip->RequiredWidth() - 44 + 150);
+            strip->PagerResized();
+            GuiTest::ProcessEvents();
+            EXPECT_EQ(strip->OverflowList().Count(), 2);
+            TOxGlowButton* last = buttons.back();
+            return TCallOutSetUp{ControlAndHolders(last), WindowProcedureHook(last, CM_SHOWINGCHANGED), [&S, strip] {
+                                   if (!strip->OverflowButton()) return;
+                                   GuiTest::MouseDown(strip->OverflowButton(), {5, 5});
+                                   ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
 // The pointer moves from one entry of the shown selector to the other.
 void MoveTo(TControlSelectorPanel* Selector, const TSelectorItem& Entry) {
   GuiTest::MouseMove(Selector, Centre(Entry.ItemRect()));
@@ -306,6 +337,7 @@ std::vector<TCallOut> SelectorCallOuts() {
   return {
       MovedIntoSelectorCallOut("it moves into the option selector", CM_SHOWINGCHANGED),
       MovedIntoSelectorCallOut("the option selector places it", WM_WINDOWPOSCHANGED),
+      StripSelectorCallOut(),
       SentHomeCallOut("it is clicked", [](TScene&, const TOverflowingBar& B) { GuiTest::Click(B.Gamma); }),
       SentHomeCallOut("its toolbar moves onto the form", [](TScene& S, const TOverflowingBar& B) {
         static_cast<TControl*>(B.Bar)->SetParent(S.Form.get());
