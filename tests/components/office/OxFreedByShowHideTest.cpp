@@ -2,12 +2,12 @@
 // moves the activation (the form's OnDeactivate); moving a control into
 // another window fires the control's window procedure. The toolbar that
 // floats, closes, docks again or follows its form, the Add or Remove
-// popup's levels as they close, and the option selector as it takes the
-// overflowed controls or opens its entries all do so in the middle of their
-// work: a handler there may free the window, the control, anything that
-// holds it, or the form. Whatever goes, the operation ends without reading
-// it and the program goes on (the sanitizer build, or valgrind, reports any
-// read).
+// popup's levels as they close, and the option selectors of a toolbar and
+// of a quick access toolbar as they take the overflowed controls, send them
+// home or open their entries all do so in the middle of their work: a
+// handler there may free the window, the control, anything that holds it,
+// or the form. Whatever goes, the operation ends without reading it and the
+// program goes on (the sanitizer build, or valgrind, reports any read).
 
 #include <gtest/gtest.h>
 
