@@ -148,7 +148,7 @@ TEcCustomProgressBar::TEcCustomProgressBar(TComponent* AOwner) : TGraphicControl
 
 TEcCustomProgressBar::~TEcCustomProgressBar() { FFrameLink.Detach(); }
 
-void TEcCustomProgressBar::SetPercent(int Value) {
+void TEcCustomProgressBar::SetPercent(std::uint16_t Value) {
   if (!ChangeValue(FPercent, Value)) return;
   const TLiveGuard alive(this);
   DoChange(Value);
@@ -164,7 +164,8 @@ void TEcCustomProgressBar::SetPartsComplete(std::uint32_t Value) {
   // A form resource gives the total after the parts: they are limited to it
   // once it is read (Loaded).
   FPartsComplete = IsLoading() ? Value : std::min(Value, FTotalParts);
-  if (!IsLoading() && FTotalParts != 0) SetPercent(Round(100.0 * FPartsComplete / FTotalParts));
+  if (IsLoading() || FTotalParts == 0) return;
+  SetPercent(static_cast<std::uint16_t>(Round(100.0 * FPartsComplete / FTotalParts)));
 }
 
 void TEcCustomProgressBar::Loaded() {

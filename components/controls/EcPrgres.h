@@ -28,8 +28,10 @@ public:
   explicit TEcCustomProgressBar(TComponent* AOwner);
   ~TEcCustomProgressBar() override;
 
-  int Percent() const { return FPercent; }
-  virtual void SetPercent(int Value);
+  // A 16-bit unsigned value, as older streams hold it: a value past 100
+  // shows a full bar, and none is negative.
+  std::uint16_t Percent() const { return FPercent; }
+  virtual void SetPercent(std::uint16_t Value);
   std::uint32_t PartsComplete() const { return FPartsComplete; }
   virtual void SetPartsComplete(std::uint32_t Value);
   std::uint32_t TotalParts() const { return FTotalParts; }
@@ -104,7 +106,7 @@ private:
   TRect PaintStatusBarTrack(TCanvas* Canvas, TRect R);
   void PaintBar(TCanvas* Canvas, const TRect& R);
 
-  int FPercent = 0;
+  std::uint16_t FPercent = 0;
   std::uint32_t FPartsComplete = 0;
   std::uint32_t FTotalParts = 0;
   TBarStyle FBarStyle = bsTraditional;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenuPainting.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
@@ -103,8 +104,8 @@ void ListToolBarControls(TATBPopupWindow* Window, TOxCustomToolBar* ToolBar) {
       entry->SetCaption(EntryCaption(control));
     }
   }
-  panel->SetRootItem(root);
-  Window->UpdateSize();
+  // The panel's OnResize and the window's may free either, or the form.
+  StepsWhileAlive({Window, panel}, {[panel, root] { panel->SetRootItem(root); }, [Window] { Window->UpdateSize(); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -160,9 +161,12 @@ TATBMenuItem* TATBPopupWindow::CreateRootItem() {
   return FRootItem.get();
 }
 
+// The levels' OnHide may free this level, or the form.
 void TATBPopupWindow::HidePopup() {
-  FPopupPanel->CloseSubMenus();
-  Hide();
+  StepsWhileAlive(this, {[this] {
+                           if (FPopupPanel) FPopupPanel->CloseSubMenus();
+                         },
+                         [this] { Hide(); }});
 }
 
 TControl* TATBPopupWindow::CaptionKeeper() const {
@@ -220,12 +224,18 @@ void TATBPopupPanel::Arrange() {
   SetBounds(0, 0, width + 2 * Margin(), y);
 }
 
+// Sizing this level and the next fires their OnResize, which may free
+// either, or the form.
 void TATBPopupPanel::EntriesRemoved() {
   if (FRootItem && FHotIndex >= FRootItem->Count()) FHotIndex = -1;
-  Arrange();
-  if (TATBPopupWindow* window = OwnWindow()) window->UpdateSize();
-  if (FSubLevel) FSubLevel->PopupPanel()->EntriesRemoved();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { Arrange(); },
+                         [this] {
+                           if (TATBPopupWindow* window = OwnWindow()) window->UpdateSize();
+                         },
+                         [this] {
+                           if (FSubLevel) FSubLevel->PopupPanel()->EntriesRemoved();
+                         },
+                         [this] { Invalidate(); }});
 }
 
 void TATBPopupPanel::PaintStrip(TCanvas* Canvas, const TRect& R) {
@@ -346,7 +356,11 @@ void TATBPopupPanel::CMMouseLeave(TMessage& Message) {
 
 void TATBPopupPanel::OpenSubLevel() {
   if (FHotIndex == FOpenIndex) return;
+  // Hiding, filling and sizing the level fire its handlers (OnHide,
+  // OnResize), which may free it, this level or the form.
+  const TLiveGuard alive(this);
   if (FSubLevel && FSubLevel->Visible()) FSubLevel->HidePopup();
+  if (!alive || !FRootItem || FHotIndex >= FRootItem->Count()) return;
   FOpenIndex = -1;
   TATBMenuItem* hot = FRootItem->Items(FHotIndex);
   if (!hot->HasSubItems()) return;
@@ -358,30 +372,38 @@ void TATBPopupPanel::OpenSubLevel() {
       if (TATBPopupWindow* window = OwnWindow()) window->SetHideOnDeactivate(true);
       FOpenIndex = -1;
     };
+    // Hiding this level fires its OnHide, which may free it or the form.
     FSubLevel->OnDeActivateHide = [this](TObject*) {
       TATBPopupWindow* window = OwnWindow();
       if (!window) return;
+      const TLiveGuard windowAlive(window);
       window->HidePopup();
-      Fire(window->OnDeActivateHide, window);
+      if (windowAlive) Fire(window->OnDeActivateHide, window);
     };
   }
-  TATBPopupPanel* panel = FSubLevel->PopupPanel();
+  TATBPopupWindow* level = FSubLevel;
+  TATBPopupPanel* panel = level->PopupPanel();
   panel->SetShowIconBar(FShowIconBar);
   panel->SetMenuStyler(FMenuStyler);
-  panel->SetRootItem(hot);
-  FOpenIndex = FHotIndex;
-  FSubLevel->UpdateSize();
-  if (own) own->SetHideOnDeactivate(false);
   const TRect r = hot->ItemRect();
+  if (!StepsWhileAlive({this, level, panel}, {[panel, hot] { panel->SetRootItem(hot); },
+                                              [this, level] {
+                                                FOpenIndex = FHotIndex;
+                                                level->UpdateSize();
+                                              }}))
+    return;
+  if (own) own->SetHideOnDeactivate(false);
   const TPoint at = ClientToScreen({r.Right + 2, r.Top});
-  const TSize size{FSubLevel->Width(), FSubLevel->Height()};
-  FSubLevel->ShowAt(KeepPopupInWorkArea(at, size, PopupWorkArea(at), ClientToScreen({r.Left, r.Top}).X - size.cx));
+  const TSize size{level->Width(), level->Height()};
+  level->ShowAt(KeepPopupInWorkArea(at, size, PopupWorkArea(at), ClientToScreen({r.Left, r.Top}).X - size.cx));
 }
 
+// The level's OnHide may free this level or the form: nothing is read
+// after it.
 void TATBPopupPanel::CloseSubMenus() {
-  if (FSubLevel && FSubLevel->Visible()) FSubLevel->HidePopup();
   FHotIndex = -1;
   FOpenIndex = -1;
+  if (FSubLevel && FSubLevel->Visible()) FSubLevel->HidePopup();
 }
 
 // ---------------------------------------------------------------------------

@@ -39,15 +39,20 @@ void TFloatingWindow::DoClose(TCloseAction& Action) {
 
 void TFloatingWindow::SetOxCustomToolBar(TOxCustomToolBar* Value) { ReferTo(this, FOxCustomToolBar, Value); }
 
-// A toolbar freed while it floats takes its window off the screen at once;
-// the window itself is freed once the events under way are handled, as one
-// of them may be its own.
+// A toolbar freed while it floats takes its window with it.
 void TFloatingWindow::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomForm::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove || !FOxCustomToolBar.Forget(AComponent)) return;
   if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  Dismiss();
+}
+
+// Hiding fires OnHide, which may free the window (or the form, and the
+// window with it).
+void TFloatingWindow::Dismiss() {
+  const TLiveGuard alive(this);
   Hide();
-  Release();
+  if (alive) Release();
 }
 
 void TFloatingWindow::SetBorderWidth(int Value) {

@@ -28,6 +28,9 @@ public:
 
   // Fits the window around its toolbar, which sits inside the frame.
   void UpdateSize();
+  // Takes the window off the screen at once and frees it once the events
+  // under way are handled, as one of them may be its own.
+  void Dismiss();
 
   // How close to an edge the pointer must be to drag it, and how far it
   // must then go before the toolbar changes its rows.

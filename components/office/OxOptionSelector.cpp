@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "components/office/OxLiving.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/MenuWindows.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/graphics/GdiDraw.h"
 
 namespace {
@@ -108,9 +110,11 @@ TOptionSelectorWindow* TControlSelectorPanel::OwnWindow() const {
   return dynamic_cast<TOptionSelectorWindow*>(Parent());
 }
 
+// Taking the control fires its window procedure and handlers (its showing
+// changes), which may free it, this panel or the form: what went is not
+// listed.
 int TControlSelectorPanel::AddControl(TControl* Control) {
-  if (!Control) return -1;
-  Control->SetParent(this);
+  if (!Control || !StepsWhileAlive({this, Control}, {[this, Control] { Control->SetParent(this); }})) return -1;
   Control->FreeNotification(this);
   const int index = FControls.IndexOf(Control);
   return index >= 0 ? index : FControls.Add(Control);
@@ -119,8 +123,8 @@ int TControlSelectorPanel::AddControl(TControl* Control) {
 TOxToolBarSeparator* TControlSelectorPanel::AddSeparator(TOxToolBarSeparator* Separator) {
   auto* copy = new TOxToolBarSeparator(this);
   copy->Assign(Separator);
+  if (AddControl(copy) < 0) return nullptr;
   FSeparators.Add(copy);
-  AddControl(copy);
   return copy;
 }
 
@@ -138,8 +142,12 @@ void TControlSelectorPanel::Notification(TComponent* AComponent, TOperation Oper
   TControl* listed = FControls.Find(AComponent);
   if (!listed) return;
   FControls.Remove(listed);
-  ArrangeControls();
-  if (TOptionSelectorWindow* window = OwnWindow()) window->UpdateSize();
+  // Placing the controls and sizing the window fire their handlers, which
+  // may free this panel.
+  StepsWhileAlive(this, {[this] { ArrangeControls(); },
+                         [this] {
+                           if (TOptionSelectorWindow* window = OwnWindow()) window->UpdateSize();
+                         }});
 }
 
 bool TControlSelectorPanel::IsEmpty() const { return FControls.Count() == 0 && !FAutoOptionMenu && !OptionsShown(); }
@@ -175,33 +183,48 @@ void TControlSelectorPanel::MeasureEntries() {
   FOptions.SetWidth(width);
 }
 
+// Moving a control fires its window procedure and handlers (OnResize),
+// which may free it, another, this panel or the form: a control that went
+// is passed over, and the panel stops once it goes.
 void TControlSelectorPanel::ArrangeControls() {
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* child = Controls(i);
-    if (FControls.IndexOf(child) < 0) child->SetTop(-child->Height() - 2);
-  }
+  const TLiveGuard alive(this);
+  std::vector<TControl*> children;
+  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  ForEachLiving(
+      children,
+      [this](TControl* Child) {
+        if (FControls.IndexOf(Child) < 0) Child->SetTop(-Child->Height() - 2);
+      },
+      this);
+  if (!alive) return;
+  const std::vector<TControl*> listed = FControls.Snapshot();
   int content = FAddRemove.Width();
-  for (int i = 0; i < FControls.Count(); ++i) content = std::max(content, FControls.Items(i)->Width());
+  for (TControl* control : listed) content = std::max(content, control->Width());
   const int m = Margin();
   int x = m;
   int y = m;
   int line = 0;
-  for (int i = 0; i < FControls.Count(); ++i) {
-    TControl* control = FControls.Items(i);
-    if (content - x < control->Width()) {
-      x = m;
-      y += line;
-      line = 0;
-    }
-    control->SetBounds(x, y, control->Width(), control->Height());
-    x += control->Width();
-    line = std::max(line, control->Height());
-  }
+  ForEachLiving(
+      listed,
+      [&](TControl* Control) {
+        const int width = Control->Width(), height = Control->Height();
+        if (content - x < width) {
+          x = m;
+          y += line;
+          line = 0;
+        }
+        Control->SetBounds(x, y, width, height);
+        x += width;
+        line = std::max(line, height);
+      },
+      this);
+  if (!alive) return;
   int total = line + y;
   if (FAutoOptionMenu) total += FAddRemove.Height();
   if (OptionsShown()) total += FOptions.Height();
   if (FControls.Count() > 0 && (FAutoOptionMenu || OptionsShown())) total += EntryGap;
   SetBounds(Left(), Top(), content + 2 * m, total + m);
+  if (!alive) return;
   FAddRemove.SetItemRect({});
   FOptions.SetItemRect({});
   int bottom = Height() - m;
@@ -263,10 +286,9 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   if (!alive) return;
   const bool held = Shift.Contains(TShiftStateFlag::ssLeft);
   const TPoint p{X, Y};
-  if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held)) {
-    HideCustomizeWindow();
-    OpenAddRemovePopup();
-  }
+  if (Hover(FAddRemove, FAutoOptionMenu && PtInRect(FAddRemove.ItemRect(), p), held) &&
+      !StepsWhileAlive(this, {[this] { HideCustomizeWindow(); }, [this] { OpenAddRemovePopup(); }}))
+    return;
   const bool wasOnOptions = FOptions.Hot;
   if (Hover(FOptions, OptionsShown() && PtInRect(FOptions.ItemRect(), p), held)) OpenOptions();
   if (!alive) return;
@@ -317,21 +339,29 @@ void TControlSelectorPanel::OpenAddRemovePopup() {
       if (alive) FAddRemove.Hot = FAddRemove.Pressed = false;
     };
   }
-  ListToolBarControls(FAddRemovePopup, FAddRemovePopup->OxToolBar());
+  // Filling the popup sizes it: its handlers may free it or this panel.
+  TATBPopupWindow* popup = FAddRemovePopup;
+  if (!StepsWhileAlive({this, popup}, {[popup] { ListToolBarControls(popup, popup->OxToolBar()); }})) return;
   if (window) window->SetHideOnDeactivate(false);
   const TRect r = FAddRemove.ItemRect();
   const TPoint at = ClientToScreen({r.Right, r.Top});
-  const TSize size{FAddRemovePopup->Width(), FAddRemovePopup->Height()};
-  FAddRemovePopup->ShowAt(KeepPopupInWorkArea(at, size, PopupWorkArea(at), ClientToScreen({r.Left, 0}).X - size.cx));
+  const TSize size{popup->Width(), popup->Height()};
+  popup->ShowAt(KeepPopupInWorkArea(at, size, PopupWorkArea(at), ClientToScreen({r.Left, 0}).X - size.cx));
 }
 
 void TControlSelectorPanel::OpenOptions() {
   if (!OxToolBar() || !OptionsShown()) return;
+  // Hiding the Add or Remove popup, making ready the customize entry and
+  // showing it fire their handlers (OnHide, OnResize, OnShow), which may
+  // free them, this panel or the form.
+  const TLiveGuard alive(this);
   if (FAutoOptionMenu) {
     if (FAddRemovePopup && FAddRemovePopup->Visible()) FAddRemovePopup->HidePopup();
+    if (!alive) return;
     FOptionsTimer->SetEnabled(true);
   }
   TOptionSelectorWindow* customize = FOptionMenu ? nullptr : PrepareCustomizeWindow();
+  if (!alive || (!FOptionMenu && !customize)) return;
   const int width = customize ? customize->Width() : OptionMenuWidth();
   const TRect r = FOptions.ItemRect();
   TPoint at = ClientToScreen({r.Right, r.Top});
@@ -343,6 +373,7 @@ void TControlSelectorPanel::OpenOptions() {
     // system reports that the entry took the activation: the entry's hide
     // lets the selector hide on deactivation again.
     customize->ShowAt(at);
+    if (!alive) return;
   } else {
     const TLiveGuard alive(this);
     PopupOptionMenu(at);
@@ -379,36 +410,41 @@ void TControlSelectorPanel::PopupOptionMenu(const TPoint& At) {
   if (window && (!FAutoOptionMenu || !PointerOver(FAddRemove))) window->Hide();
 }
 
+// Placing, filling and sizing the window and its entry fire their handlers
+// and window procedures (and the toolbar's, which takes the window), which
+// may free either, the toolbar, this panel or the form: then there is none.
 TOptionSelectorWindow* TControlSelectorPanel::PrepareCustomizeWindow() {
-  TCustomizeOption* option;
   if (!FCustomizeWindow) {
-    FCustomizeWindow = new TOptionSelectorWindow(this);
-    FCustomizeWindow->SetParent(OxToolBar());
-    FCustomizeWindow->SetBounds(0, 0, 100, 40);
-    FCustomizeWindow->OnHide = [this](TObject*) {
-      TOptionSelectorWindow* window = OwnWindow();
-      if (!window) return;
-      window->SetHideOnDeactivate(true);
-      if (!FHidingCustomizeWindow) window->Hide();
+    auto* window = new TOptionSelectorWindow(this);
+    FCustomizeWindow = window;
+    window->OnHide = [this](TObject*) {
+      TOptionSelectorWindow* own = OwnWindow();
+      if (!own) return;
+      own->SetHideOnDeactivate(true);
+      if (!FHidingCustomizeWindow) own->Hide();
     };
-    option = new TCustomizeOption(FCustomizeWindow);
-    option->SetParent(FCustomizeWindow);
-    FCustomizeWindow->SetOptionsPanel(option);
-  } else {
-    option = static_cast<TCustomizeOption*>(FCustomizeWindow->OptionsPanel());
+    auto* option = new TCustomizeOption(window);
+    if (!StepsWhileAlive({this, window, option}, {[this, window] { window->SetParent(OxToolBar()); },
+                                                  [window] { window->SetBounds(0, 0, 100, 40); },
+                                                  [window, option] { option->SetParent(window); },
+                                                  [window, option] { window->SetOptionsPanel(option); }}))
+      return nullptr;
   }
+  TOptionSelectorWindow* window = FCustomizeWindow;
+  auto* option = static_cast<TCustomizeOption*>(window->OptionsPanel());
+  if (!option) return nullptr;
   option->SetOxToolBar(OxToolBar());
-  option->SetText(CustomizeOptionText(OxToolBar()));
-  option->UpdateSize();
-  FCustomizeWindow->UpdateSize();
-  return FCustomizeWindow;
+  const bool ready = StepsWhileAlive({this, window, option},
+                                     {[this, option] { option->SetText(CustomizeOptionText(OxToolBar())); },
+                                      [option] { option->UpdateSize(); }, [window] { window->UpdateSize(); }});
+  return ready ? window : nullptr;
 }
 
+// The window's OnHide may free this panel or the form.
 void TControlSelectorPanel::HideCustomizeWindow() {
   if (!FCustomizeWindow || !FCustomizeWindow->Visible()) return;
-  FHidingCustomizeWindow = true;
+  const TLiveFlag hiding(this, FHidingCustomizeWindow);
   FCustomizeWindow->Hide();
-  FHidingCustomizeWindow = false;
 }
 
 // While the option menu is open, pointing at "Add or Remove Buttons" closes

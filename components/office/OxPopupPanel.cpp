@@ -66,9 +66,11 @@ void TOxPopupWindow::UpdateSize() {
 }
 
 // Placed before it shows, so that it never flashes at its old place.
+// The window's OnResize may free it.
 void TOxPopupWindow::ShowAt(const TPoint& P) {
+  const TLiveGuard alive(this);
   SetBounds(P.X, P.Y, Width(), Height());
-  Show();
+  if (alive) Show();
 }
 
 void TOxPopupWindow::WMActivate(TMessage& Message) {

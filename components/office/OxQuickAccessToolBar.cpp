@@ -4,6 +4,7 @@
 
 #include "components/office/OxGDIP.h"
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
@@ -460,21 +461,36 @@ void TOxCustomQuickAccessToolBar::PrepareSelector() {
   }
   FSelectorWindow->SetOptionsPanel(panel);
   panel->ClearControls();
+  // Every control moved or placed fires its window procedure and handlers,
+  // which may free it, another, the selector, the strip or the form: a
+  // control that went is passed over, and the work stops once the strip or
+  // the selector goes.
+  const TLiveGuard alive(this), panelAlive(panel);
   Guarded(this, FArranging, [&] {
-    for (TControl* member : FOverflow) panel->AddControl(member);
-    if (FShowCustomizeOption && FCustomizeButton) {
-      FCustomizeButton->Show();
-      panel->AddControl(FCustomizeButton);
-    }
+    ForEachLiving(
+        FOverflow.Snapshot(),
+        [&panel, &panelAlive](TControl* Member) {
+          if (panelAlive) panel->AddControl(Member);
+        },
+        this);
+    if (!alive || !panelAlive || !FShowCustomizeOption || !FCustomizeButton) return;
+    TOxVistaButton* customize = FCustomizeButton;
+    if (StepsWhileAlive({this, panel, customize}, {[customize] { customize->Show(); }})) panel->AddControl(customize);
   });
-  panel->ArrangeControls();
-  FSelectorWindow->UpdateSize();
+  if (!alive) return;
+  StepsWhileAlive({this, panel}, {[panel] { panel->ArrangeControls(); },
+                                  [this] {
+                                    if (FSelectorWindow) FSelectorWindow->UpdateSize();
+                                  }});
 }
 
 void TOxCustomQuickAccessToolBar::ShowOptionSelector() {
+  // The controls moving into the selector may free the strip.
+  const TLiveGuard alive(this);
   PrepareSelector();
+  if (!alive) return;
   TOxToolBarPager* pager = Pager();
-  if (!FSelectorWindow || !pager || FSelectorPanel->IsEmpty()) return;
+  if (!FSelectorWindow || !FSelectorPanel || !pager || FSelectorPanel->IsEmpty()) return;
   const TPoint below = pager->ClientToScreen({Left() + Width() - 12, Top() + Height() + 1});
   const TSize size{FSelectorWindow->Width(), FSelectorWindow->Height()};
   const TRect work = PopupWorkArea(below);

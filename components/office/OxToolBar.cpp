@@ -398,8 +398,10 @@ void TOxCustomToolBar::RemeasureControls() {
 void TOxCustomToolBar::SetParent(TWinControl* AParent) {
   // OnDocked, OnUnDocked and OnResize (the toolbar turned or resized for its
   // new place, the panel it leaves laid out again) may free the toolbar.
+  // So may the controls the option selector sends home as it hides.
   const TLiveGuard alive(this);
   if (!IsDesigning() && !IsLoading()) HideOptionSelector();
+  if (!alive) return;
   if (AParent == Parent()) return TCustomControl::SetParent(AParent);
   // A panel with no room for the toolbar refuses it before it moves: it
   // stays where it was, in its parent, its panel and its row.

@@ -304,10 +304,12 @@ void TOxCustomToolBarButton::MakeShadedGlyph() {
 
 void TOxCustomToolBarButton::Click() {
   TOxCustomToolBar* toolBar = OxToolBar();
+  // The controls the option selector sends home as it hides, and the
+  // handler, may free the button, or the toolbar and the button with it.
+  const TLiveGuard alive(this), toolBarAlive(toolBar);
   if (toolBar) toolBar->HideOptionSelector();
   else if (QuickAccessToolBar()) QuickAccessToolBar()->HideOptionSelector();
-  // The handler may free the button, or the toolbar and the button with it.
-  const TLiveGuard alive(this), toolBarAlive(toolBar);
+  if (!alive) return;
   TControl::Click();
   if (alive && toolBarAlive) toolBar->RestoreOverflowControl(this);
 }

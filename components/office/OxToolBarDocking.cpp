@@ -6,6 +6,7 @@
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxFloatingWindow.h"
 #include "components/office/OxLayoutSection.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/MessageFilter.h"
@@ -116,8 +117,7 @@ void TOxCustomToolBar::ShowFloatingWindow(bool Show) {
   TFloatingWindow* window = FFloatingWindow;
   FFloatingWindow = nullptr;
   window->SetOxCustomToolBar(nullptr);
-  window->Hide();
-  window->Release();
+  window->Dismiss();
 }
 
 void TOxCustomToolBar::StopFloatingTimer() {
@@ -126,9 +126,11 @@ void TOxCustomToolBar::StopFloatingTimer() {
 
 void TOxCustomToolBar::FloatingVisibilityTimer() {
   if (!FFloatingForm || !FFloatingWindow) return;
+  // Hiding or showing the window fires its OnHide or OnShow, which may
+  // free the toolbar: the note is made first.
   if (!FFloatingForm->Visible() && FFloatingWindow->Visible()) {
-    FFloatingWindow->Hide();
     FHiddenWithForm = true;
+    FFloatingWindow->Hide();
   } else if (FFloatingForm->Visible() && !FFloatingWindow->Visible() && FHiddenWithForm) {
     FHiddenWithForm = false;
     FFloatingWindow->Show();
@@ -324,28 +326,39 @@ void TOxCustomToolBar::FloatAt(int X, int Y, bool UsePoint) {
   // OnUnDocked may free the toolbar: the window knows it first, so that it
   // goes with it.
   window->SetOxCustomToolBar(this);
-  const TLiveGuard alive(this);
-  SetParent(window);
-  if (!alive) return;
-  window->UpdateSize();
-  // On the work area of the screen nearest to the point, wherever that lies.
-  const TRect place = KeepOnWorkArea(Bounds(at.X, at.Y, window->Width(), window->Height()));
-  window->SetBounds(place.Left, place.Top, window->Width(), window->Height());
-  FFloatingForm = FLastDockPanel ? GetParentForm(FLastDockPanel) : nullptr;
-  if (FFloatingForm) FFloatingForm->FreeNotification(this);
-  if (!FFloatingForm || FFloatingForm->Visible())
-    window->Show();
-  else
-    FHiddenWithForm = true;
-  SetTimer(Handle(), kVisibilityTimer, kVisibilityPeriod);
+  // The window's OnResize and OnShow, and the form's OnDeactivate as the
+  // window takes the activation, may free the toolbar, the window or the
+  // form: what is left undone then is left.
+  StepsWhileAlive({this, window},
+                  {[this, window] { SetParent(window); },
+                   [window] { window->UpdateSize(); },
+                   [window, at] {
+                     // On the work area of the screen nearest to the point,
+                     // wherever that lies.
+                     const TRect place = KeepOnWorkArea(Bounds(at.X, at.Y, window->Width(), window->Height()));
+                     window->SetBounds(place.Left, place.Top, window->Width(), window->Height());
+                   },
+                   [this, window] {
+                     FFloatingForm = FLastDockPanel ? GetParentForm(FLastDockPanel) : nullptr;
+                     if (FFloatingForm) FFloatingForm->FreeNotification(this);
+                     if (FFloatingForm && !FFloatingForm->Visible()) {
+                       FHiddenWithForm = true;
+                       return;
+                     }
+                     window->Show();
+                   },
+                   [this] { SetTimer(Handle(), kVisibilityTimer, kVisibilityPeriod); }});
 }
 
+// Hiding the window fires its OnHide, and hiding the toolbar its OnResize
+// and its panel's layout: any of them may free the toolbar.
 void TOxCustomToolBar::CloseFloating() {
   if (!IsFloating()) return;
   if (FAutoDockOnClose && FLastDockPanel) return SetParent(FLastDockPanel);
-  if (FFloatingWindow) FFloatingWindow->Hide();
-  SetVisible(false);
-  DoClose();
+  StepsWhileAlive(this, {[this] {
+                           if (FFloatingWindow) FFloatingWindow->Hide();
+                         },
+                         [this] { SetVisible(false); }, [this] { DoClose(); }});
 }
 
 // ---------------------------------------------------------------------------

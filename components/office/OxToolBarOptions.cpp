@@ -26,16 +26,17 @@ TPoint OptionPoint(const TOxCustomToolBar* ToolBar, TPoint& ClientPoint) {
 void TOxCustomToolBar::OptionClick() {
   if (!Parent()) return;
   const bool told = OnOptionClick || FOptionMenu || FCustomizer;
+  // The handler, and the selector as it takes the controls and shows, may
+  // free the toolbar.
+  const TLiveGuard alive(this);
   if (told) {
     TPoint client;
     const TPoint screen = OptionPoint(this, client);
-    // The handler may free the toolbar.
-    const TLiveGuard alive(this);
     DoOptionClick(client, screen);
     if (!alive) return;
   }
   ShowOptionSelector(0, 0, false);
-  if (!told) return;
+  if (!alive || !told) return;
   FHandlePressed = false;
   FHandleHot = false;
   Invalidate();
@@ -49,8 +50,10 @@ void TOxCustomToolBar::CaptionOptionClick() {
 }
 
 void TOxCustomToolBar::ShowOptionSelector(int X, int Y, bool AtPoint) {
+  // The controls moving into the selector may free the toolbar.
+  const TLiveGuard alive(this);
   PopulateOptionSelector();
-  if (!FOptionSelectorWindow || !Parent()) return;
+  if (!alive || !FOptionSelectorWindow || !FOptionSelectorPanel || !Parent()) return;
   TOptionSelectorWindow* window = FOptionSelectorWindow;
   TPoint at{X, Y};
   if (!AtPoint) {
@@ -95,8 +98,10 @@ void TOxCustomToolBar::PopulateOptionSelector() {
     };
   }
   if (!FOptionSelectorPanel) {
-    FOptionSelectorPanel = new TControlSelectorPanel(FOptionSelectorWindow);
-    FOptionSelectorPanel->SetParent(FOptionSelectorWindow);
+    auto* made = new TControlSelectorPanel(FOptionSelectorWindow);
+    FOptionSelectorPanel = made;
+    // The window's procedure hears of its new child, and may free either.
+    if (!StepsWhileAlive({this, made}, {[this, made] { made->SetParent(FOptionSelectorWindow); }})) return;
   }
   TControlSelectorPanel* panel = FOptionSelectorPanel;
   panel->SetAutoOptionMenu(FAutoOptionMenu);
@@ -119,28 +124,42 @@ void TOxCustomToolBar::PopulateOptionSelector() {
     panel->SetEntryColors(FCurrentStyler->ButtonAppearance());
   }
   FOptionSelectorWindow->SetOptionsPanel(panel);
-  panel->ClearItems();
-  panel->ClearControls();
-  FMovingToSelector = true;
-  TOxToolBarSeparator* lastSeparator = nullptr;
-  for (int i = 0; i < FItems.Count(); ++i) {
-    TControl* control = FItems.Items(i);
-    auto* separator = dynamic_cast<TOxToolBarSeparator*>(control);
-    if (separator) lastSeparator = separator;
-    if (FOverflow.IndexOf(control) < 0) continue;
-    if (separator) {
-      if (panel->ListedCount() == 0 || panel->ListedCount() + 1 == FOverflow.Count()) continue;
-      panel->AddSeparator(separator);
-      lastSeparator = nullptr;
-      continue;
-    }
-    if (lastSeparator && panel->ListedCount() > 0) panel->AddSeparator(lastSeparator);
-    lastSeparator = nullptr;
-    panel->AddControl(control);
+  // Every control moved or placed fires its window procedure and handlers,
+  // which may free it, another, the selector, the toolbar or the form: a
+  // control that went is passed over, and the work stops once the toolbar
+  // or the selector goes.
+  const TLiveGuard alive(this);
+  if (!StepsWhileAlive({this, panel}, {[panel] { panel->ClearItems(); }, [panel] { panel->ClearControls(); }})) return;
+  {
+    const TLiveFlag moving(this, FMovingToSelector);
+    const TLiveGuard panelAlive(panel);
+    TWeakRef<TOxToolBarSeparator> lastSeparator;
+    ForEachLiving(
+        FItems.Snapshot(),
+        [this, panel, &panelAlive, &lastSeparator](TControl* Control) {
+          if (!panelAlive) return;
+          auto* separator = dynamic_cast<TOxToolBarSeparator*>(Control);
+          if (separator) lastSeparator = separator;
+          if (FOverflow.IndexOf(Control) < 0) return;
+          if (separator) {
+            if (panel->ListedCount() == 0 || panel->ListedCount() + 1 == FOverflow.Count()) return;
+            lastSeparator = nullptr;
+            panel->AddSeparator(separator);
+            return;
+          }
+          TOxToolBarSeparator* before = lastSeparator;
+          lastSeparator = nullptr;
+          const TLiveGuard controlAlive(Control);
+          if (before && panel->ListedCount() > 0) panel->AddSeparator(before);
+          if (panelAlive && controlAlive) panel->AddControl(Control);
+        },
+        this);
   }
-  FMovingToSelector = false;
-  panel->ArrangeControls();
-  FOptionSelectorWindow->UpdateSize();
+  if (!alive) return;
+  StepsWhileAlive({this, panel}, {[panel] { panel->ArrangeControls(); },
+                                  [this] {
+                                    if (FOptionSelectorWindow) FOptionSelectorWindow->UpdateSize();
+                                  }});
 }
 
 void TOxCustomToolBar::HideOptionSelector() {

@@ -339,7 +339,7 @@ void TCustomForm::CMTextChanged(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // TCustomForm: showing, closing, modal
 
-// Showing fires OnShow (and the form's DoShow), which may free the form.
+// OnShow, and the handlers of what shows with the form, may free it.
 void TCustomForm::Show() {
   const TLiveGuard alive(this);
   SetVisible(true);

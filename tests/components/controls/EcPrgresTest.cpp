@@ -52,6 +52,28 @@ TEST_F(EcProgressBar, PartsDrivePercentWithEvenRounding) {
   bar.EndLoading();
 }
 
+// The percent is a 16-bit unsigned value: a stream takes the values of that
+// range, a negative one of its width as the same bits (never a negative
+// percent, shown as "-5%"), and refuses what lies beyond.
+TEST_F(EcProgressBar, PercentTakesSixteenBitUnsignedValuesOnly) {
+  TEcProgressBar bar(nullptr);
+  const TPropInfo* percent = GetPropInfo(&bar, "Percent");
+  ASSERT_NE(percent, nullptr);
+  struct TCase {
+    std::int64_t Streamed;
+    bool Taken;
+    int Read;
+  };
+  for (const TCase& c : {TCase{40, true, 40}, TCase{65535, true, 65535}, TCase{-5, true, 65531},
+                         TCase{65536, false, 0}, TCase{-32769, false, 0}}) {
+    SCOPED_TRACE(c.Streamed);
+    EXPECT_EQ(percent->AcceptsOrd(c.Streamed), c.Taken);
+    if (!c.Taken) continue;
+    percent->SetOrd(&bar, c.Streamed);
+    EXPECT_EQ(bar.Percent(), c.Read);
+  }
+}
+
 TEST_F(EcProgressBar, StyleSwitchesTextAndInteriorOffset) {
   TEcProgressBar bar(nullptr);
   bar.SetBarStyle(bsLED);
