@@ -185,10 +185,14 @@ bool DrawMenuBarGround(TMenuItem* Item, TCanvas* Canvas, const TRect& R, const T
   full.Bottom = R.Bottom;
   TRect part = R;
   if (IsLastMenuBarItem(Item)) {
-    part.Right = full.Right;
+    // A right-to-left bar lines its items up from its right end: the rest
+    // of the bar lies left of the last one.
+    const bool mirrored = Item->IsRightToLeft();
+    int& end = mirrored ? part.Left : part.Right;
+    end = mirrored ? full.Left : full.Right;
     const auto* form = dynamic_cast<TCustomForm*>(Item->GetParentMenu()->Owner());
     if (form && form->ActiveMDIChild() && form->ActiveMDIChild()->WindowState() == TWindowState::wsMaximized)
-      part.Right -= 3 * GetSystemMetrics(SM_CXMENUSIZE);
+      end += (mirrored ? 3 : -3) * GetSystemMetrics(SM_CXMENUSIZE);
   }
   FillGradientPart(nullptr, Canvas, full, Root->GradientDirection(), Root->ColorTo(), Root->Color(), part);
   return true;
