@@ -24,6 +24,14 @@ void DrawSubMenuArrow(TCanvas* Canvas, const TRect& R, TBitmap* Glyph) {
 namespace {
 
 constexpr int kGlyphSize = 16;
+
+// In a fully right-to-left menu the menu window draws the sub-menu arrow
+// (mirrored, at the item's left end); the styler's own would point the
+// wrong way at the wrong end.
+bool MenuWindowDrawsArrow(const TMenuItem* Item) {
+  const TMenu* menu = Item->GetParentMenu();
+  return menu && menu->BiDiMode() == TBiDiMode::bdRightToLeft;
+}
 constexpr int kBarPictureInset = 6;
 constexpr int kBarItemPadding = 12;
 
@@ -177,10 +185,14 @@ bool DrawMenuBarGround(TMenuItem* Item, TCanvas* Canvas, const TRect& R, const T
   full.Bottom = R.Bottom;
   TRect part = R;
   if (IsLastMenuBarItem(Item)) {
-    part.Right = full.Right;
+    // A right-to-left bar lines its items up from its right end: the rest
+    // of the bar lies left of the last one.
+    const bool mirrored = Item->IsRightToLeft();
+    int& end = mirrored ? part.Left : part.Right;
+    end = mirrored ? full.Left : full.Right;
     const auto* form = dynamic_cast<TCustomForm*>(Item->GetParentMenu()->Owner());
     if (form && form->ActiveMDIChild() && form->ActiveMDIChild()->WindowState() == TWindowState::wsMaximized)
-      part.Right -= 3 * GetSystemMetrics(SM_CXMENUSIZE);
+      end += (mirrored ? 3 : -3) * GetSystemMetrics(SM_CXMENUSIZE);
   }
   FillGradientPart(nullptr, Canvas, full, Root->GradientDirection(), Root->ColorTo(), Root->Color(), part);
   return true;
@@ -229,6 +241,7 @@ void DrawCheckBox(const TMenuItem* Item, TCanvas* Canvas, const TRect& Q, bool S
 // and colour its state asks for.
 void DrawMenuItemText(const TMenuItem* Item, TCanvas* Canvas, String Text, unsigned Format, TOwnerDrawState State,
                       TRect& R, const TCustomOxMenuStyler* Styler) {
+  if (Item->IsRightToLeft()) Format |= DT_RIGHT | DT_RTLREADING;
   if ((Format & DT_CALCRECT) && (Text.empty() || Text == "&")) Text += " ";
   Canvas->Brush()->SetStyle(bsClear);
   const bool selected = State.Contains(TOwnerDrawStateFlag::odSelected);
@@ -309,7 +322,7 @@ void DrawMenuItemContent(TMenuItem* Item, TCanvas* Canvas, const TRect& A, TOwne
   const int side = std::min(RectWidth(q), RectHeight(q));
   MakeCenteredRect(q, side, side);
   const int pictureWidth = DrawItemPicture(Item, Canvas, r, q, State, Styler);
-  if (!bar && Item->Count() > 0) DrawSubMenuArrow(Canvas, r, Styler->Glyphs()->SubMenu());
+  if (!bar && Item->Count() > 0 && !MenuWindowDrawsArrow(Item)) DrawSubMenuArrow(Canvas, r, Styler->Glyphs()->SubMenu());
   if (!bar) r.Left += Styler->IconBar()->Size() + 8;
   else r.Left += pictureWidth;
   unsigned format = DT_SINGLELINE | DT_EXPANDTABS | (bar ? DT_CENTER : DT_LEFT);
@@ -320,12 +333,21 @@ void DrawMenuItemContent(TMenuItem* Item, TCanvas* Canvas, const TRect& A, TOwne
     text.Left = r.Left;
     text.Right = r.Right;
   }
+  // Right-aligned, a popup item's caption ends where a left-to-right
+  // item's short cut ends, and the short cut takes the item's left end.
+  const bool mirrored = !bar && Item->IsRightToLeft();
+  if (mirrored) text.Right = A.Right - 10;
   const int captionEnd = text.Right;
   DrawMenuItemText(Item, Canvas, Item->Caption(), format, State, text, Styler);
   if (bar || Item->ShortCut() == scNone) return;
+  const String keys = MenuShortCutText(Item->ShortCut());
+  const unsigned keysFormat = DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX;
   TRect shortCut = Rect(captionEnd, text.Top, A.Right - 10, text.Bottom);
-  DrawMenuItemText(Item, Canvas, MenuShortCutText(Item->ShortCut()), DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX, State,
-                   shortCut, Styler);
+  if (mirrored) {
+    shortCut = Rect(r.Left, text.Top, r.Left, text.Bottom);
+    DrawMenuItemText(Item, Canvas, keys, keysFormat | DT_CALCRECT, State, shortCut, Styler);
+  }
+  DrawMenuItemText(Item, Canvas, keys, keysFormat, State, shortCut, Styler);
 }
 
 }  // namespace

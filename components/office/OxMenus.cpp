@@ -267,7 +267,13 @@ void TOxPopupMenu::Popup(int X, int Y) {
   ::MeasureMenuItem(Items()->Items(0), width, height);
   if (!alive) return;
   const TRect work = Screen->MonitorFromPoint({X, Y}).WorkareaRect;
-  TPopupMenu::Popup(OxPopupX(X, width, Alignment(), work), Y);
+  // A right-to-left menu opens mirrored (aligned left it extends to the
+  // left of X): the strip it hides on its right is made up for as for the
+  // alignment it shows with.
+  TPopupAlignment shown = Alignment();
+  if (IsRightToLeft() && shown != TPopupAlignment::paCenter)
+    shown = shown == TPopupAlignment::paLeft ? TPopupAlignment::paRight : TPopupAlignment::paLeft;
+  TPopupMenu::Popup(OxPopupX(X, width, shown, work), Y);
 }
 
 // ---------------------------------------------------------------------------

@@ -104,7 +104,17 @@ bool IsSwitchTarget(TControl* Target) {
   return MenuLoop.ToolBar->IndexOfItem(button) != MenuLoop.ButtonIndex && MenuLoop.ToolBar->HandleAllocated();
 }
 
+// In a right-to-left menu Left leads on to the next button, Right back to
+// the one before.
+void MirrorArrowKeys(TMessage& Message) {
+  if (!MenuLoop.LastItem || !MenuLoop.LastItem->IsRightToLeft()) return;
+  if (Message.Msg != WM_KEYDOWN && Message.Msg != WM_SYSKEYDOWN) return;
+  if (Message.WParam == VK_LEFT) Message.WParam = VK_RIGHT;
+  else if (Message.WParam == VK_RIGHT) Message.WParam = VK_LEFT;
+}
+
 bool MenuLoopMessage(TMessage& Message, TMenuWindow* Window) {
+  MirrorArrowKeys(Message);
   if (Fire(MenuLoop.Next.OnMessage, Message, Window)) return true;
   if (!MenuLoop.ToolBar) return false;
   TControl* target = nullptr;
@@ -339,7 +349,10 @@ void TOxCustomToolBar::ReleaseMenuBarState() {
 TOxPopupMenu* TOxCustomToolBar::BorrowSubItems(TMenuItem* Item) {
   auto* popup = new TOxPopupMenu(this);
   popup->SetTrackButton(TTrackButton::tbLeftButton);
-  if (TMenu* menu = Item->GetParentMenu()) popup->SetImages(menu->Images());
+  if (TMenu* menu = Item->GetParentMenu()) {
+    popup->SetBiDiMode(menu->BiDiMode());
+    popup->SetImages(menu->Images());
+  }
   FBorrowingMenu = popup;
   FBorrowedItem = Item;
   Item->FreeNotification(this);
@@ -374,7 +387,9 @@ TPoint TOxCustomToolBar::MenuDropPoint(TControl* Button, TPopupMenu* Popup) {
       return at;
     }
     default: {
-      TPoint at = Button->ClientToScreen({0, Button->ClientHeight()});
+      // A right-to-left menu extends to the left of the point: it hangs
+      // from the button's right edge.
+      TPoint at = Button->ClientToScreen({Popup->IsRightToLeft() ? Button->Width() : 0, Button->ClientHeight()});
       const int menuHeight = GetSystemMetrics(SM_CYMENU) * Popup->Items()->Count();
       if (Screen->MonitorFromPoint(at).BoundsRect.Bottom < menuHeight + at.Y + 10)
         at.Y -= menuHeight + Button->Height() + 4;

@@ -1,7 +1,7 @@
 // The framework's own look of menu items: measured from the menu font and
 // drawn in the classic menu colours, with the image, bitmap or check mark in
 // a column on the left, the short cut on the right and an arrow for
-// sub-menus.
+// sub-menus; an item of a right-to-left menu is the mirror image.
 
 #include <algorithm>
 #include <utility>
@@ -64,13 +64,9 @@ void DrawCheckMark(TCanvas* ACanvas, const TRect& Box, bool Radio) {
   }
 }
 
-void DrawSubMenuArrow(TCanvas* ACanvas, const TRect& ARect) {
-  const int x = ARect.Right - kArrowColumn / 2 - 2;
-  const int y = ARect.Top + ARect.Height() / 2;
-  ACanvas->Pen()->SetColor(ACanvas->Font()->Color());
-  ACanvas->Brush()->SetColor(ACanvas->Font()->Color());
-  ACanvas->Brush()->SetStyle(bsSolid);
-  ACanvas->Polygon({{x, y - 3}, {x + 3, y}, {x, y + 3}});
+// R laid out from In's other end.
+TRect MirroredIn(const TRect& R, const TRect& In) {
+  return Rect(In.Left + In.Right - R.Right, R.Top, In.Left + In.Right - R.Left, R.Bottom);
 }
 
 void DrawSeparator(TCanvas* ACanvas, const TRect& ARect) {
@@ -99,6 +95,20 @@ void DrawTextIn(TCanvas* ACanvas, const String& Text, TRect R, unsigned Format) 
 }
 
 }  // namespace
+
+void DrawMenuItemArrow(TCanvas* ACanvas, const TRect& ItemRect, bool RightToLeft) {
+  const int y = ItemRect.Top + ItemRect.Height() / 2;
+  ACanvas->Pen()->SetColor(ACanvas->Font()->Color());
+  ACanvas->Brush()->SetColor(ACanvas->Font()->Color());
+  ACanvas->Brush()->SetStyle(bsSolid);
+  if (RightToLeft) {
+    const int x = ItemRect.Left + kArrowColumn / 2 + 1;
+    ACanvas->Polygon({{x, y - 3}, {x - 3, y}, {x, y + 3}});
+  } else {
+    const int x = ItemRect.Right - kArrowColumn / 2 - 2;
+    ACanvas->Polygon({{x, y - 3}, {x + 3, y}, {x, y + 3}});
+  }
+}
 
 TFont* MenuFont() {
   static TFont* font = [] {
@@ -143,7 +153,12 @@ void TMenuItem::DefaultDrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDraw
   DrawDefaultContent(ACanvas, ARect, State, IsMenuBarItem());
 }
 
+// Laid out left to right; a right-to-left item mirrors every part and
+// reads its text from the right.
 void TMenuItem::DrawDefaultContent(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel) {
+  const bool rtl = IsRightToLeft();
+  const auto place = [&](const TRect& R) { return rtl ? MirroredIn(R, ARect) : R; };
+  const unsigned reading = rtl ? DT_RTLREADING : 0;
   if (TopLevel) {
     TRect text = ARect;
     if (State.Contains(TOwnerDrawStateFlag::odHotLight) && !State.Contains(TOwnerDrawStateFlag::odSelected)) {
@@ -151,20 +166,23 @@ void TMenuItem::DrawDefaultContent(TCanvas* ACanvas, const TRect& ARect, TOwnerD
       DrawEdge(ACanvas->Handle(), edge, BDR_RAISEDINNER, BF_RECT);
     }
     if (ItemImage(this).first || HasBitmap()) {
-      DrawPicture(ACanvas, Rect(ARect.Left + kBarItemPadding, ARect.Top, ARect.Left + kBarItemPadding + kPictureSize,
-                                ARect.Bottom),
+      DrawPicture(ACanvas,
+                  place(Rect(ARect.Left + kBarItemPadding, ARect.Top, ARect.Left + kBarItemPadding + kPictureSize,
+                             ARect.Bottom)),
                   State);
       text.Left += kPictureSize + kTextGap;
     }
-    DrawTextIn(ACanvas, FCaption, text, DT_CENTER);
+    DrawTextIn(ACanvas, FCaption, place(text), DT_CENTER | reading);
     return;
   }
   const int column = PictureColumn(this);
-  DrawPicture(ACanvas, Rect(ARect.Left, ARect.Top, ARect.Left + column, ARect.Bottom), State);
-  const TRect text = Rect(ARect.Left + column + kTextGap, ARect.Top, ARect.Right - kArrowColumn, ARect.Bottom);
-  DrawTextIn(ACanvas, FCaption, text, DT_LEFT);
-  if (FShortCut != scNone) DrawTextIn(ACanvas, ShortCutToText(FShortCut), text, DT_RIGHT | DT_NOPREFIX);
-  if (Count() > 0) DrawSubMenuArrow(ACanvas, ARect);
+  DrawPicture(ACanvas, place(Rect(ARect.Left, ARect.Top, ARect.Left + column, ARect.Bottom)), State);
+  const TRect text =
+      place(Rect(ARect.Left + column + kTextGap, ARect.Top, ARect.Right - kArrowColumn, ARect.Bottom));
+  DrawTextIn(ACanvas, FCaption, text, (rtl ? DT_RIGHT : DT_LEFT) | reading);
+  if (FShortCut != scNone)
+    DrawTextIn(ACanvas, ShortCutToText(FShortCut), text, (rtl ? DT_LEFT : DT_RIGHT) | DT_NOPREFIX | reading);
+  if (Count() > 0) DrawMenuItemArrow(ACanvas, ARect, rtl);
 }
 
 // An image of the menu's (or the action's) list, else the item's bitmap,

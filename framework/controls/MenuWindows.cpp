@@ -116,6 +116,22 @@ private:
 
 TRect WorkAreaAt(const TPoint& P) { return Screen->MonitorFromPoint(P).WorkareaRect; }
 
+// A right-to-left menu is the mirror image of a left-to-right one: what
+// opens to the right opens to the left, and Left and Right trade places.
+TPopupAlignment Mirrored(TPopupAlignment Alignment) {
+  switch (Alignment) {
+    case TPopupAlignment::paLeft: return TPopupAlignment::paRight;
+    case TPopupAlignment::paRight: return TPopupAlignment::paLeft;
+    default: return Alignment;
+  }
+}
+
+int MirroredKey(int Key) {
+  if (Key == VK_LEFT) return VK_RIGHT;
+  if (Key == VK_RIGHT) return VK_LEFT;
+  return Key;
+}
+
 TMenuWindowDecorator* DecoratorOf(TMenu* Menu) {
   static TMenuWindowDecorator frameworkFrame;
   auto* own = dynamic_cast<TMenuWindowDecorator*>(Menu);
@@ -301,12 +317,20 @@ void TMenuWindow::Layout() {
   SetBounds(Left(), Top(), x + border, bottom + border);
 }
 
+bool TMenuWindow::IsRightToLeft() const { return FMenu && FMenu->IsRightToLeft(); }
+
 void TMenuWindow::PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment) {
   const TRect work = WorkAreaAt(ScreenPos);
+  const bool mirrored = IsRightToLeft();
+  if (mirrored) Alignment = Mirrored(Alignment);
   int x = ScreenPos.X;
   if (Alignment == TPopupAlignment::paRight) x -= Width();
   else if (Alignment == TPopupAlignment::paCenter) x -= Width() / 2;
-  if (x + Width() > work.Right) x = Alignment == TPopupAlignment::paLeft ? ScreenPos.X - Width() : work.Right - Width();
+  if (!mirrored && x + Width() > work.Right)
+    x = Alignment == TPopupAlignment::paLeft ? ScreenPos.X - Width() : work.Right - Width();
+  // Mirrored, a menu with no room on the left of the point opens on its right.
+  if (mirrored && Alignment == TPopupAlignment::paRight && x < work.Left) x = ScreenPos.X;
+  if (mirrored) x = std::min(x, work.Right - Width());
   x = std::max(x, work.Left);
   int y = ScreenPos.Y;
   if (y + Height() > work.Bottom) y = ScreenPos.Y - Height();
@@ -364,8 +388,19 @@ void TMenuWindow::Paint() {
     canvas->Pen()->SetColor(clBlack);
     Items(i)->DrawItem(canvas, ItemRect(i), StateOf(i));
     RestoreDC(canvas->Handle(), saved);
+    if (i < ItemCount()) DrawOwnerDrawnArrow(canvas, i);
   }
   Decorator()->PaintMenuBorder(this, canvas);
+}
+
+// An owner-drawn item leaves its sub-menu arrow to the menu window only in a
+// fully right-to-left menu, where the arrow sits at the item's left end.
+void TMenuWindow::DrawOwnerDrawnArrow(TCanvas* Canvas, int Index) {
+  TMenuItem* item = Items(Index);
+  if (!item || !item->IsOwnerDraw() || item->ShownItems().empty()) return;
+  if (!FMenu || FMenu->BiDiMode() != TBiDiMode::bdRightToLeft) return;
+  Canvas->Font()->SetColor(clMenuText);
+  DrawMenuItemArrow(Canvas, ItemRect(Index), true);
 }
 
 TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
@@ -391,11 +426,16 @@ TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
   const TRect row = ItemRect(FItemIndex);
   const int border = Decorator()->MenuBorderWidth(this);
   const int childBorder = FChildWindow->Decorator()->MenuBorderWidth(FChildWindow);
+  // A sub-menu opens beside its item, on the side the menu reads towards,
+  // and on the other side when the work area has no room there.
   const TPoint right = ClientToScreen({Width() - border, row.Top - childBorder});
+  const TPoint left = {ClientToScreen({border, 0}).X - FChildWindow->Width(), right.Y};
   const TRect work = WorkAreaAt(right);
-  TPoint at = right;
-  if (at.X + FChildWindow->Width() > work.Right) at.X = ClientToScreen({border, 0}).X - FChildWindow->Width();
-  FChildWindow->PopupAt(at, TPopupAlignment::paLeft);
+  const bool roomRight = right.X + FChildWindow->Width() <= work.Right;
+  const bool roomLeft = left.X >= work.Left;
+  const TPoint at = (IsRightToLeft() ? !roomLeft : roomRight) ? right : left;
+  // The point is the sub-menu's left edge, whichever way the menu reads.
+  FChildWindow->PopupAt(at, IsRightToLeft() ? TPopupAlignment::paRight : TPopupAlignment::paLeft);
   if (SelectFirst) FChildWindow->Step(1, -1);
   return FChildWindow;
 }
@@ -444,6 +484,7 @@ void TMenuWindow::KeyDown(int& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (!ActiveLoop) return;
   const bool inBar = ActiveLoop->InMenuBar && Level() == 0;
+  if (IsRightToLeft()) Key = MirroredKey(Key);
   if (inBar && !Visible()) return ClosedInBarKey(Key);
   switch (Key) {
     case VK_DOWN: Step(1, FItemIndex); break;
@@ -571,6 +612,8 @@ std::vector<TRect> TMenuBar::Layout() {
     rects.push_back(Rect(x, 0, x + width, std::max(height, ClientHeight())));
     x += width;
   }
+  if (alive && FMenu && FMenu->IsRightToLeft())
+    for (TRect& r : rects) r = Rect(ClientWidth() - r.Right, r.Top, ClientWidth() - r.Left, r.Bottom);
   return rects;
 }
 
@@ -638,8 +681,10 @@ void TMenuBar::DropDown(int Index, bool SelectFirst) {
     if (!alive || !itemAlive) return;
     const TRect r = ItemRect(Index);
     if (!alive || !itemAlive) return;
-    const TMenuTrackResult result =
-        TrackMenu(item, ClientToScreen({r.Left, r.Bottom}), TPopupAlignment::paLeft, true, SelectFirst);
+    // The menu hangs from the item's edge on the side the menu reads from.
+    const bool mirrored = item->IsRightToLeft();
+    const TMenuTrackResult result = TrackMenu(item, ClientToScreen({mirrored ? r.Right : r.Left, r.Bottom}),
+                                              TPopupAlignment::paLeft, true, SelectFirst);
     if (!alive) return;
     FDropped = -1;
     Invalidate();
@@ -686,6 +731,12 @@ void TMenuBar::CMMouseLeave(TMessage& Message) {
   const TLiveGuard alive(this);
   TCustomControl::CMMouseLeave(Message);
   if (alive) SetHot(-1);
+}
+
+void TMenuBar::CMBiDiModeChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
+  TCustomControl::CMBiDiModeChanged(Message);
+  if (alive) Invalidate();
 }
 
 // Alt with an item's accelerator opens that item's menu.

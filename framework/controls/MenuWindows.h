@@ -102,6 +102,10 @@ public:
   int Level() const { return FParentWindow ? FParentWindow->Level() + 1 : 0; }
   // A sub-menu placed on the left of its parent window (no room on the right).
   bool OpensLeft() const { return FParentWindow && Left() < FParentWindow->Left(); }
+  // The window shows a right-to-left menu, mirrored: sub-menus open on the
+  // left, Left and Right trade places, and the point it is placed at is
+  // mirrored too (aligned left, it extends to the left of the point).
+  bool IsRightToLeft() const;
   // The frame's painter: the menu's when it decorates its windows (the
   // framework's own once the menu or this window's item is gone).
   TMenuWindowDecorator* Decorator() const;
@@ -122,7 +126,8 @@ public:
   // Item is going: answers whether this window showed it (or its items).
   bool ForgetItem(const TMenuItem* Item);
   void CloseSubMenu();
-  // Places and shows the window at a screen point, inside the work area.
+  // Places and shows the window at a screen point, inside the work area
+  // (the alignment mirrored for a right-to-left menu).
   void PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment);
 
 protected:
@@ -145,6 +150,7 @@ private:
   void Accelerator(char Key);
   void ClosedInBarKey(int& Key);
   TOwnerDrawState StateOf(int Index) const;
+  void DrawOwnerDrawnArrow(TCanvas* Canvas, int Index);
 
   TWeakRef<TMenuItem> FParentItem;
   TWeakRef<TMenuWindow> FParentWindow;
@@ -157,7 +163,9 @@ private:
 // A bar at the top of a form that shows a main menu: its items drop their
 // sub-items down when clicked, Alt with an item's accelerator opens it, F10
 // (from the form that owns the bar) opens the first one, and Left and Right
-// in an open menu move to the neighbouring item.
+// in an open menu move to the neighbouring item. A right-to-left menu's
+// items line up from the bar's right end and drop their menus leftwards
+// from the item's right edge.
 class TMenuBar : public TCustomControl {
 public:
   explicit TMenuBar(TComponent* AOwner);
@@ -181,6 +189,8 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void CMMouseLeave(TMessage& Message) override;
   void CMDialogChar(TMessage& Message) override;
+  // The form's mode may be the menu's: the bar shows it again.
+  void CMBiDiModeChanged(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:

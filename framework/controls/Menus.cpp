@@ -309,6 +309,11 @@ bool TMenuItem::IsMenuBarItem() const {
   return FParent && FParent->FMenu && dynamic_cast<TMainMenu*>(FParent->FMenu) != nullptr;
 }
 
+bool TMenuItem::IsRightToLeft() const {
+  const TMenu* menu = GetParentMenu();
+  return menu && menu->IsRightToLeft();
+}
+
 // Line reduction drops separators at the start and the end and every
 // separator that follows another one.
 std::vector<TMenuItem*> TMenuItem::ShownItems() const {
@@ -413,6 +418,27 @@ void TMenu::SetAutoLineReduction(TMenuItemAutoFlag Value) {
   if (FAutoLineReduction == Value) return;
   FAutoLineReduction = Value;
   MenuChanged(this, nullptr, true);
+}
+
+TBiDiMode TMenu::BiDiMode() const {
+  const auto* owner = dynamic_cast<const TControl*>(Owner());
+  return FParentBiDiMode && owner ? owner->BiDiMode() : FBiDiMode;
+}
+
+void TMenu::SetBiDiMode(TBiDiMode Value) {
+  const TBiDiMode old = BiDiMode();
+  FParentBiDiMode = false;
+  FBiDiMode = Value;
+  if (old != Value) MenuChanged(this, nullptr, true);
+}
+
+// Following no more keeps the mode followed until then, as a control does.
+void TMenu::SetParentBiDiMode(bool Value) {
+  if (FParentBiDiMode == Value) return;
+  const TBiDiMode old = BiDiMode();
+  FParentBiDiMode = Value;
+  FBiDiMode = old;
+  if (BiDiMode() != old) MenuChanged(this, nullptr, true);
 }
 
 namespace {
@@ -527,6 +553,8 @@ void GetItemChildren(const TMenuItem* Parent, const TGetChildProc& Proc, TCompon
     if (Parent->Items(i)->Owner() == Root) Proc(Parent->Items(i));
 }
 
+bool OwnMenuBiDiMode(const TPersistent* Menu) { return !static_cast<const TMenu*>(Menu)->ParentBiDiMode(); }
+
 std::vector<TPropInfo> MenuProperties(std::vector<TPropInfo> AfterAlignment, std::vector<TPropInfo> AfterOwnerDraw) {
   using C = TMenu;
   return JoinPublishedProperties({
@@ -535,8 +563,12 @@ std::vector<TPropInfo> MenuProperties(std::vector<TPropInfo> AfterAlignment, std
           Published<C>("AutoLineReduction", &C::AutoLineReduction, &C::SetAutoLineReduction)
               .Names(AutoFlagNames())
               .Default(TMenuItemAutoFlag::maAutomatic),
+          Published<C>("BiDiMode", &C::BiDiMode, &C::SetBiDiMode)
+              .Names({"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"})
+              .Stored(OwnMenuBiDiMode),
           Published<C>("Images", &C::Images, &C::SetImages),
           Published<C>("OwnerDraw", &C::OwnerDraw, &C::SetOwnerDraw).Default(false),
+          Published<C>("ParentBiDiMode", &C::ParentBiDiMode, &C::SetParentBiDiMode).Default(true),
       },
       std::move(AfterOwnerDraw),
   });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/controls/ActnList.h"
+#include "framework/controls/Controls.h"
 #include "framework/controls/ControlsLayer.h"
 #include "framework/controls/ShortCuts.h"
 #include "framework/graphics/Bitmaps.h"
@@ -35,6 +36,10 @@ using TMenuChangeEvent = std::function<void(TObject* Sender, TMenuItem* Source, 
 
 // The font menus are measured and drawn with.
 TFont* MenuFont();
+// The arrow that marks an item with a sub-menu, in the canvas's font colour:
+// at the item's right end, or pointing left at its left end for an item of
+// a right-to-left menu.
+void DrawMenuItemArrow(TCanvas* ACanvas, const TRect& ItemRect, bool RightToLeft);
 
 // A menu item's link to its action: caption, checked state, enabled state,
 // group, hint, image, short cut, visibility and automatic checking.
@@ -146,6 +151,8 @@ public:
   TMenu* GetParentMenu() const;
   // Whether the item stands in a main menu's bar.
   bool IsMenuBarItem() const;
+  // Whether the item's menu is right-to-left (false for an item in no menu).
+  bool IsRightToLeft() const;
   // The sub-items that show: visible ones, less the separators that line
   // reduction removes.
   std::vector<TMenuItem*> ShownItems() const;
@@ -234,6 +241,17 @@ public:
   void SetOwnerDraw(bool Value);
   TMenuItemAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
   void SetAutoLineReduction(TMenuItemAutoFlag Value);
+  // As a control's: a mode of its own clears ParentBiDiMode; a menu that
+  // follows takes the mode of the control that owns it (a main menu its
+  // form's), also when that control's mode changes later.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  // A right-to-left menu shows mirrored: its items' text is right-aligned
+  // and read right to left, its sub-menus open to the left, Left and Right
+  // trade places and a popup opened at a point extends to the left of it.
+  bool IsRightToLeft() const { return BiDiMode() != TBiDiMode::bdLeftToRight; }
 
   // Runs the enabled item (after its action's update) whose short cut the
   // key message carries; answers whether one ran.
@@ -261,6 +279,8 @@ private:
   TChangeLink FImageChangeLink;
   bool FOwnerDraw = false;
   TMenuItemAutoFlag FAutoLineReduction = TMenuItemAutoFlag::maAutomatic;
+  TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
+  bool FParentBiDiMode = true;
 };
 
 // The menu of a form: its short cuts work from the form that owns it; a menu

@@ -200,3 +200,38 @@ TEST(OxMenuWindows, TheMenuBarIsOneGradientWithFramedItems) {
   });
   bar->DropDown(0);
 }
+
+// In a right-to-left bar the last item, at the left, paints the empty rest
+// of the bar on its left and leaves the items on its right alone.
+TEST(OxMenuWindows, TheLastItemOfARightToLeftBarPaintsTheRestOfTheBarOnItsLeft) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  const TScopeExit freeForm([&] { delete form; });
+  form->SetBounds(0, 0, 300, 200);
+  form->SetBiDiMode(TBiDiMode::bdRightToLeft);
+  auto* menu = new TOxMainMenu(form);
+  constexpr TColor Ground = RGB(0, 0, 200);
+  TRootItem* root = menu->GetCurrentStyler()->RootItem();
+  root->SetColor(Ground);
+  root->SetColorTo(clNone);
+  for (const char* caption : {"&File", "&Edit"}) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(caption);
+    menu->Items()->Add(item);
+    auto* inside = new TMenuItem(form);
+    inside->SetCaption("Inside");
+    item->Add(inside);
+  }
+  form->SetMenu(menu);
+  form->Show();
+  TMenuBar* bar = MenuBarOf(menu);
+  ASSERT_NE(bar, nullptr);
+  TBitmap shot;
+  GuiTest::Snapshot(bar, shot);
+  EXPECT_EQ(shot.Canvas()->Pixels(0, 2), Ground) << "the rest of the bar";
+  const TRect first = bar->ItemRect(0);
+  int caption = 0;
+  for (int x = first.Left; x < first.Right; ++x)
+    for (int y = first.Top; y < first.Bottom; ++y) caption += shot.Canvas()->Pixels(x, y) != Ground;
+  EXPECT_GT(caption, 10) << "File's caption shows";
+}

@@ -242,3 +242,33 @@ TEST(OxMenus, SubmenuItemsShowTheArrowGlyph) {
   EXPECT_EQ(surface.Canvas()->Pixels(117, 10), clBlack);
   EXPECT_EQ(surface.Canvas()->Pixels(117, 13), menu.GetCurrentStyler()->Background()->Color());
 }
+
+// A right-to-left item's caption ends at the item's right end; the styler's
+// arrow is left to the menu window only in a fully right-to-left menu.
+TEST(OxMenus, ARightToLeftItemsCaptionIsRightAlignedAndItsArrowLeftToTheWindow) {
+  const struct {
+    TBiDiMode Mode;
+    bool RightAligned;
+    bool StylersArrow;
+  } cases[] = {{TBiDiMode::bdLeftToRight, false, true},
+               {TBiDiMode::bdRightToLeft, true, false},
+               {TBiDiMode::bdRightToLeftNoAlign, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    TOxPopupMenu menu(nullptr);
+    menu.SetBiDiMode(c.Mode);
+    TMenuItem* more = AddItem(menu.Items(), "More");
+    AddItem(more, "Inside");
+    TBitmap surface(140, 22);
+    TCanvas* canvas = surface.Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(Rect(0, 0, 140, 22));
+    more->DrawItem(canvas, Rect(0, 0, 140, 22), {});
+    int lastInk = -1;  // the caption's rightmost column, left of the arrow
+    for (int x = 0; x < 110; ++x)
+      for (int y = 0; y < 22; ++y)
+        if (canvas->Pixels(x, y) == clBlack) lastInk = x;
+    EXPECT_EQ(lastInk > 90, c.RightAligned) << lastInk;
+    EXPECT_EQ(canvas->Pixels(117, 10) == clBlack, c.StylersArrow);
+  }
+}

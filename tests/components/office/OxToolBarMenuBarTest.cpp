@@ -528,6 +528,67 @@ TEST_F(OxToolBarMenuBarAsUserOnScreen, AltFThenRightOnAnItemWithoutSubmenuDropsE
   EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
 }
 
+// A right-to-left menu drops from the right edge of its button and extends
+// to the left; in it Left leads on to the next button's menu (or into a
+// submenu, which opens on the left) and Right back (or out of the submenu).
+struct OxToolBarRightToLeftMenuOnScreen : OxToolBarMenuBarAsUserOnScreen {
+  // Room on the left of the bar for the menus and their submenus.
+  OxToolBarRightToLeftMenuOnScreen() {
+    menu->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    form->SetLeft(400);
+  }
+};
+
+TEST_F(OxToolBarRightToLeftMenuOnScreen, FilesMenuHangsFromTheRightEdgeOfItsButton) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form.get()));
+    User.Click(Button(0));
+    ASSERT_TRUE(MenuShown(User, "&Open"));
+    bool mirrored = false;
+    int menuLeft = 0, menuRight = 0, menuTop = 0;
+    TPoint buttonTopLeft, buttonBottomRight;
+    User.Gui([&] {
+      const TMenuWindow* window = ActiveMenuWindow();
+      mirrored = window->IsRightToLeft();
+      menuLeft = window->Left();
+      // The Office menu hides the strip on its right.
+      menuRight = window->Left() + window->Width() - 1 - OxPopupStrip;
+      menuTop = window->Top();
+      buttonTopLeft = Button(0)->ClientToScreen({0, 0});
+      buttonBottomRight = Button(0)->ClientToScreen({Button(0)->Width(), Button(0)->Height()});
+    });
+    EXPECT_TRUE(mirrored) << "the borrowed menu takes the menu's mode";
+    EXPECT_NEAR(menuRight, buttonBottomRight.X, 2) << "its right edge under the button's";
+    EXPECT_LT(menuLeft, buttonTopLeft.X) << "it extends to the left";
+    EXPECT_NEAR(menuTop, buttonBottomRight.Y, 2) << "below the button";
+    LeaveMenus(User);
+  });
+  EXPECT_EQ(Captions(file), "&Open,&Save");
+}
+
+TEST_F(OxToolBarRightToLeftMenuOnScreen, LeftLeadsOnAndRightLeadsBack) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form.get()));
+    User.Key("Alt+f");
+    ASSERT_TRUE(MenuShown(User, "&Open"));
+    User.Key("Left");
+    EXPECT_TRUE(MenuShown(User, "&Copy")) << "Left on a command drops Edit's items";
+    User.Key("Down");
+    User.Key("Left");
+    EXPECT_TRUE(MenuShown(User, "&Text")) << "Left on Paste as opens its submenu";
+    bool opensLeft = false;
+    User.Gui([&] { opensLeft = ActiveMenuWindow() && ActiveMenuWindow()->OpensLeft(); });
+    EXPECT_TRUE(opensLeft) << "on the left of Edit's menu";
+    User.Key("Right");
+    EXPECT_TRUE(MenuShown(User, "&Copy")) << "Right in the submenu only closes it";
+    User.Key("Right");
+    EXPECT_TRUE(MenuShown(User, "&Open")) << "Right on a first-level item goes back to File";
+    LeaveMenus(User);
+  });
+  EXPECT_EQ(Captions(file), "&Open,&Save");
+  EXPECT_EQ(Captions(edit), "&Copy,Paste &as");
+}
+
 
 // A top-level item's command may take the menu off the bar or put another
 // one there, which frees the bar's buttons, the one clicked too: the bar

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/ExtCtrls.h"
@@ -341,6 +343,180 @@ TEST_F(PopupFixture, AHookSeesTheLoopsKeysAndSelectionsAndTheHintFollows) {
 
 // ---------------------------------------------------------------------------
 // The menu bar
+
+// ---------------------------------------------------------------------------
+// Right-to-left menus
+
+// The leftmost and rightmost columns of Area where the snapshot is dark
+// (text, arrows); {-1, -1} when none is.
+std::pair<int, int> DarkColumns(TBitmap& Shot, const TRect& Area) {
+  int first = -1, last = -1;
+  for (int x = Area.Left; x < Area.Right; ++x)
+    for (int y = Area.Top; y < Area.Bottom; ++y) {
+      const auto c = static_cast<std::uint32_t>(ColorToRGB(Shot.Canvas()->Pixels(x, y)));
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 3 * 0x60) continue;
+      if (first < 0) first = x;
+      last = x;
+      break;
+    }
+  return {first, last};
+}
+
+TEST(RightToLeftMenus, AMenuFollowsTheModeOfTheControlThatOwnsItUntilItHasOneOfItsOwn) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  TMenuItem* item = AddItem(AddItem(menu->Items(), "&File"), "Open");
+  TPopupMenu loose(nullptr);
+  EXPECT_TRUE(menu->ParentBiDiMode());
+  EXPECT_FALSE(item->IsRightToLeft());
+  form.SetBiDiMode(TBiDiMode::bdRightToLeft);
+  EXPECT_EQ(menu->BiDiMode(), TBiDiMode::bdRightToLeft) << "follows the form";
+  EXPECT_TRUE(item->IsRightToLeft());
+  EXPECT_FALSE(loose.IsRightToLeft()) << "a menu no control owns has its own mode";
+  menu->SetBiDiMode(TBiDiMode::bdLeftToRight);
+  EXPECT_FALSE(menu->ParentBiDiMode()) << "a mode of its own ends the following";
+  EXPECT_FALSE(item->IsRightToLeft());
+  menu->SetParentBiDiMode(true);
+  EXPECT_EQ(menu->BiDiMode(), TBiDiMode::bdRightToLeft) << "following again takes the form's";
+  menu->SetParentBiDiMode(false);
+  form.SetBiDiMode(TBiDiMode::bdLeftToRight);
+  EXPECT_EQ(menu->BiDiMode(), TBiDiMode::bdRightToLeft) << "keeps the mode it followed until then";
+  TMenuItem orphan(nullptr);
+  EXPECT_FALSE(orphan.IsRightToLeft()) << "an item in no menu";
+}
+
+// Opened at a point, a right-to-left menu extends to the left of it (to the
+// right only where the screen has no room), its sub-menus open on the left,
+// Left opens one and Right closes it, and its items read from the right.
+TEST_F(PopupFixture, ARightToLeftMenuIsTheMirrorImageOfALeftToRightOne) {
+  Menu->SetBiDiMode(TBiDiMode::bdRightToLeft);
+  Add(Menu->Items(), "&New");
+  TMenuItem* recent = Add(Menu->Items(), "&Recent");
+  Add(recent, "First");
+  Add(Menu->Items(), "A caption far wider than the others");
+  const TRect work = Screen->WorkAreaRect();
+  bool checked = false;
+  SetMenuStartHook([&](TMenuWindow* window) {
+    EXPECT_TRUE(window->IsRightToLeft());
+    EXPECT_EQ(window->Left() + window->Width(), 400) << "extends to the left of the point";
+    TBitmap shot;
+    GuiTest::Snapshot(window, shot);
+    const TRect row = window->ItemRect(0);
+    const auto [from, to] = DarkColumns(shot, row);
+    EXPECT_GT(from, row.Left + row.Width() / 2) << "the caption is right-aligned";
+    EXPECT_GT(to, row.Right - 45) << "in the picture column's stead";
+    const TRect arrowRow = window->ItemRect(1);
+    EXPECT_LT(DarkColumns(shot, arrowRow).first, arrowRow.Left + 16) << "the sub-menu arrow is at the left";
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    GuiTest::PressKey(VK_DOWN, {}, window);
+    GuiTest::PressKey(VK_RIGHT, {}, window);
+    EXPECT_EQ(window->ChildWindow(), nullptr) << "Right leads back, not into the sub-menu";
+    GuiTest::PressKey(VK_LEFT, {}, window);
+    TMenuWindow* child = window->ChildWindow();
+    EXPECT_NE(child, nullptr) << "Left opens the sub-menu";
+    if (child) {
+      EXPECT_EQ(child->Left() + child->Width(), window->Left() + 3) << "on the left of its parent";
+      EXPECT_TRUE(child->OpensLeft());
+      GuiTest::PressKey(VK_RIGHT, {}, child);
+      EXPECT_EQ(window->ChildWindow(), nullptr) << "Right closes the sub-menu";
+    }
+    checked = true;
+    EndMenu();
+  });
+  Menu->Popup(400, 300);
+  EXPECT_TRUE(checked);
+
+  SetMenuStartHook([&](TMenuWindow* window) {
+    EXPECT_EQ(window->Left(), work.Left + 2) << "no room on the left: opens on the right";
+    EndMenu();
+  });
+  Menu->Popup(work.Left + 2, 300);
+  SetMenuStartHook([&](TMenuWindow* window) {
+    EXPECT_EQ(window->Left(), 200) << "aligned right, it extends to the right";
+    EndMenu();
+  });
+  Menu->SetAlignment(TPopupAlignment::paRight);
+  Menu->Popup(200, 300);
+}
+
+// An owner-drawn item leaves its sub-menu arrow to the window only in a
+// fully right-to-left menu, where the window draws it at the item's left.
+TEST_F(PopupFixture, TheWindowDrawsAnOwnerDrawnItemsArrowOnlyInAFullyRightToLeftMenu) {
+  Menu->SetOwnerDraw(true);
+  TMenuItem* parent = Add(Menu->Items(), "Parent");
+  Add(parent, "Child");
+  parent->OnMeasureItem = [](TObject*, TCanvas*, int& width, int& height) {
+    width = 80;
+    height = 20;
+  };
+  parent->OnAdvancedDrawItem = [](TObject*, TCanvas* canvas, TRect rect, TOwnerDrawState) {
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(rect);
+  };
+  const struct {
+    TBiDiMode Mode;
+    bool Arrow;
+  } cases[] = {{TBiDiMode::bdLeftToRight, false},
+               {TBiDiMode::bdRightToLeft, true},
+               {TBiDiMode::bdRightToLeftNoAlign, false},
+               {TBiDiMode::bdRightToLeftReadingOnly, false}};
+  for (const auto& c : cases) {
+    Menu->SetBiDiMode(c.Mode);
+    std::pair<int, int> dark{-2, -2};
+    SetMenuStartHook([&](TMenuWindow* window) {
+      TBitmap shot;
+      GuiTest::Snapshot(window, shot);
+      dark = DarkColumns(shot, window->ItemRect(0));
+      EndMenu();
+    });
+    Menu->Popup(400, 300);
+    if (c.Arrow) {
+      EXPECT_GE(dark.first, 3) << static_cast<int>(c.Mode);
+      EXPECT_LT(dark.second, 3 + 16) << static_cast<int>(c.Mode);
+    } else {
+      EXPECT_EQ(dark.first, -1) << static_cast<int>(c.Mode);
+    }
+  }
+}
+
+// A right-to-left bar lines its items up from its right end, drops a menu
+// leftwards from its item's right edge, and Left leads on to the next item.
+TEST(MenuBar, ARightToLeftBarIsTheMirrorImageOfALeftToRightOne) {
+  TForm form(nullptr);
+  form.SetClientSize({300, 200});
+  form.SetBiDiMode(TBiDiMode::bdRightToLeft);
+  auto* menu = new TMainMenu(&form);
+  std::vector<String> clicks;
+  TMenuItem* file = AddItem(menu->Items(), "&File");
+  AddItem(file, "Open", &clicks);
+  TMenuItem* edit = AddItem(menu->Items(), "&Edit");
+  AddItem(edit, "Undo", &clicks);
+  AddItem(AddItem(menu->Items(), "&Help"), "About", &clicks);
+  form.SetMenu(menu);
+  form.Show();
+  TMenuBar* bar = nullptr;
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->ItemRect(0).Right, bar->ClientWidth()) << "the first item at the right end";
+  EXPECT_EQ(bar->ItemRect(1).Right, bar->ItemRect(0).Left);
+
+  std::vector<String> opened;
+  SetMenuStartHook([&](TMenuWindow* first) {
+    opened.push_back(first->ParentItem()->Caption());
+    const TRect item = bar->ItemRect(0);
+    EXPECT_EQ(first->Left() + first->Width(), bar->ClientToScreen({item.Right, 0}).X) << "hangs from the right edge";
+    EXPECT_EQ(first->Top(), bar->ClientToScreen({0, item.Bottom}).Y);
+    SetMenuStartHook([&](TMenuWindow* second) {
+      opened.push_back(second->ParentItem()->Caption());
+      GuiTest::PressKey(VK_RETURN, {}, second);
+    });
+    GuiTest::PressKey(VK_LEFT, {}, first);
+  });
+  GuiTest::PressKey('F', {TShiftStateFlag::ssAlt}, &form);
+  EXPECT_EQ(opened, (std::vector<String>{"&File", "&Edit"}));
+  EXPECT_EQ(clicks, (std::vector<String>{"Undo"}));
+}
 
 TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
   TForm form(nullptr);
