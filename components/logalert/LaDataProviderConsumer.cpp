@@ -48,6 +48,18 @@ TLaProviderLink& TLaProviderLink::operator=(ILaDataProvider* Value) {
 }
 
 // ---------------------------------------------------------------------------
+// TLaItemLink
+
+TLaItemLink& TLaItemLink::operator=(ILaDataItem* Value) {
+  TLaDataItemsRef list = Value ? Value->OwnerItems() : nullptr;
+  const bool counted = list && list->IsRefCounted();
+  FCounted = counted ? Value : nullptr;
+  FObject = counted || !Value ? nullptr : Value->Implementer();
+  FUncounted = FObject ? Value : nullptr;
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
 // TLaDataConsumer
 
 TLaDataConsumer::TLaDataConsumer(TComponent* Owner, const std::vector<int>& Attributes) : FOwner(Owner) {
@@ -433,7 +445,7 @@ void TLaDataConsumerItemSelect::ApplyFixup() {
 }
 
 void TLaDataConsumerItemSelect::SelectItem(ILaDataItem* Item) {
-  if (FSelected == Item) return;
+  if (FSelected.Get() == Item) return;
   FSelected = Item;
   AnnounceViewChange();
 }
@@ -443,6 +455,6 @@ void TLaDataConsumerItemSelect::ProviderNotifyBefore(ILaDataProvider*, TLaDataCh
   auto source = Supports<ILaDataItem>(Source);
   if (!source) return;
   ConsumerObject()->InContext([&] {
-    if (source == FSelected || source->IsAncestorOf(FSelected.Get(), false)) FSelected.Reset();
+    if (source.Get() == FSelected.Get() || source->IsAncestorOf(FSelected.Get(), false)) FSelected.Reset();
   });
 }

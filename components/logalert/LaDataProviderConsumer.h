@@ -43,6 +43,25 @@ private:
   ILaDataProvider* FComponentSide = nullptr;
 };
 
+// The item a consumer part keeps. An item of a list that counts references
+// is held by a counted reference, which keeps it; an item of a list that owns
+// its items lives until the list frees it, which the list may do without a
+// report naming the item (clearing itself, or going with its parent): that
+// one is held weakly and reads null once it is gone.
+class TLaItemLink {
+public:
+  TLaItemLink& operator=(ILaDataItem* Value);
+  ILaDataItem* Get() const { return FCounted ? FCounted.Get() : FObject ? FUncounted : nullptr; }
+  ILaDataItem* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  void Reset() { *this = nullptr; }
+
+private:
+  TLaDataItemRef FCounted;
+  TWeakRef<TObject> FObject;
+  ILaDataItem* FUncounted = nullptr;
+};
+
 class TLaDataConsumer : public TExtensibleInterfacedPersistent,
                         public ILaDataConsumerLinkSink,
                         public ILaDataConsumerSource,
@@ -217,7 +236,7 @@ public:
   // for an ID the provider does not know.
   void SetItem(const String& ID);
 
-  TLaDataItemRef SelectedItem() override { return FSelected; }
+  TLaDataItemRef SelectedItem() override { return FSelected.Get(); }
   void SelectItem(ILaDataItem* Item) override;
   bool FindOwnInterface(const TGUID& IID, void** Obj) override;
   void ApplyFixup() override;
@@ -225,5 +244,5 @@ public:
 
 private:
   String FPendingID;
-  TLaDataItemRef FSelected;
+  TLaItemLink FSelected;
 };

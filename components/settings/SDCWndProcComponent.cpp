@@ -49,7 +49,10 @@ void TSDCWndProcComponent::Notification(TComponent* AComponent, TOperation Opera
 }
 
 HWND TSDCWndProcComponent::OwnerHandle() {
-  if (FMDIKind == 2 && !FHandleMDI) return static_cast<TCustomForm*>(Owner())->ClientHandle();
+  // The kind stays as the constructor found it; an owner changed since may
+  // be no form.
+  auto* form = dynamic_cast<TCustomForm*>(Owner());
+  if (FMDIKind == 2 && !FHandleMDI && form) return form->ClientHandle();
   auto* control = dynamic_cast<TWinControl*>(Owner());
   if (!control) return nullptr;
   try {

@@ -171,8 +171,12 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent->FOwner != this) return;
+  const TLiveGuard alive(this);
+  const bool going = !alive;  // an owner being freed lasts until its destructor ends
   NotifyAll(AComponent, TOperation::opRemove);
-  Unlist(FComponents, AComponent);
+  // A component told may have freed this owner, and the component with it,
+  // or the component alone, which took itself out as it went.
+  if (!(going || alive) || !Unlist(FComponents, AComponent)) return;
   UnindexName(AComponent);
   AComponent->FOwner = nullptr;
 }
@@ -210,16 +214,24 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
+  // One being freed lasts until its destructor ends; one that lives may be
+  // freed by what it tells, which ends the telling.
+  const TLiveGuard alive(this);
+  const bool going = !alive;
   Notification(AComponent, Operation);
+  if (!(going || alive)) return;
   // A copy, checked before each call: a handler may drop notifications or free
   // other listeners on the way.
   const std::vector<TComponent*> listeners = FFreeNotifies;
-  for (TComponent* listener : listeners)
+  for (TComponent* listener : listeners) {
+    if (!(going || alive)) return;
     if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), listener) != FFreeNotifies.end())
       listener->Notification(AComponent, Operation);
+  }
 }
 
-// The owned components hear of each other's removal too (an insertion
+// The owned components hear of each other's removal too, the one removed
+// included, so that it undoes what it set up on its owner (an insertion
 // reaches the owner and the listeners only: hearing of each sibling made
 // would make filling an owner cost the square of its components). Not while
 // the owner is being destroyed: its components all go with it, and one that
@@ -230,8 +242,9 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != TOperation::opRemove) return;
   if (AComponent != this) RemoveFreeNotification(AComponent);
   if (FComponentState.Contains(TComponentStateFlag::csDestroying)) return;
-  for (TComponent* child : FComponents)
-    if (child != AComponent) child->Notification(AComponent, Operation);
+  // Each component as the list stands now, while it and this owner live: a
+  // component told may free or make others, or free the owner.
+  ForEachLiving(FComponents, [&](TComponent* child) { child->Notification(AComponent, Operation); }, this);
 }
 
 void TComponent::BeginLoading() {

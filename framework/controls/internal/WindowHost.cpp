@@ -1,6 +1,7 @@
 #include "framework/controls/internal/WindowHost.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -32,6 +33,11 @@ struct TControlsState {
   TWeakRef<TControl> Capture;
   TWeakRef<TControl> Mouse;
   TPoint CursorPos;
+  // The pointer went where no window heard its place: into a window or out
+  // of the program's windows, in one motion maybe (entering and leaving say
+  // nothing of the place). Until a window hears of it again, the window
+  // system tells where it is.
+  bool PointerUnheard = false;
   std::array<bool, 256> KeysDown{};
   int LastKeyPressed = 0;
   TExceptionHandler ExceptionHandler;
@@ -214,8 +220,22 @@ void RequestHint(TControl* Control, const TPoint& ScreenPos) {
 
 TControl* MouseControl() { return State().Mouse; }
 
-void SetCursorPos(const TPoint& ScreenPos) { State().CursorPos = ScreenPos; }
-TPoint GetCursorPos() { return State().CursorPos; }
+void SetCursorPos(const TPoint& ScreenPos) {
+  State().CursorPos = ScreenPos;
+  State().PointerUnheard = false;
+}
+
+namespace {
+
+// An offscreen platform has no pointer of its own: there the last place a
+// window heard of, where the events sent put the pointer, stays.
+void NotePointerUnheard() {
+  if (QGuiApplication::platformName() != "offscreen") State().PointerUnheard = true;
+}
+
+}  // namespace
+
+TPoint GetCursorPos() { return State().PointerUnheard ? FromQPoint(QCursor::pos()) : State().CursorPos; }
 
 TControl* GetCaptureControl() { return State().Capture; }
 
@@ -669,9 +689,11 @@ bool TWindowHost::Translate(QEvent* Event) {
       return true;
     }
     case QEvent::Enter:
+      NotePointerUnheard();
       ChangeMouseControl(FControl);
       return NativeEvent(Event);
     case QEvent::Leave:
+      NotePointerUnheard();
       if (MouseControl() == FControl) ChangeMouseControl(FControl ? FControl->Parent() : nullptr);
       return FControl ? NativeEvent(Event) : true;
     case QEvent::KeyPress: return TranslateKeyPress(static_cast<QKeyEvent*>(Event));

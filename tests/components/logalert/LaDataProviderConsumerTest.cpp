@@ -179,6 +179,40 @@ TEST(LaDataProviderConsumer, ItemSelectionFindsItemsAndLetsGoOfDeletedOnes) {
   EXPECT_FALSE(selection->SelectedItem());
 }
 
+// Every way the selected item can go, whatever the list reports of it: the
+// selection reads empty afterwards and never reaches the freed item.
+TEST(LaDataProviderConsumer, ItemSelectionLetsGoOfItsItemHoweverItGoes) {
+  struct TRow {
+    const char* name;
+    const char* selected;
+    std::function<void(TContextProvider&)> removal;
+  };
+  const auto clear = [](ILaDataItems* list) { Supports<ILaDataItemsEditor>(list)->RemoveAll(); };
+  const auto subList = [](TContextProvider& provider) {
+    return Supports<ILaDataItems>(provider.Root->ItemByID("B7"));
+  };
+  const std::vector<TRow> rows = {
+      {"deleted", "A", [](TContextProvider& p) { Supports<ILaDataItemsEditor>(p.Root)->DeleteAt(0); }},
+      {"parent deleted", "C1", [](TContextProvider& p) { Supports<ILaDataItemsEditor>(p.Root)->DeleteAt(1); }},
+      {"its list cleared", "A", [&](TContextProvider& p) { clear(p.Root.Get()); }},
+      {"parent's list cleared", "C1", [&](TContextProvider& p) { clear(p.Root.Get()); }},
+      {"its sub-list cleared", "C1", [&](TContextProvider& p) { clear(subList(p).Get()); }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TContextProvider provider;
+    provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+    TWatchedConsumer watched;
+    watched.consumer.SetProvider(&provider);
+    TLaDataConsumerItemSelect* selection = SelectionOf(watched.consumer);
+    selection->SetItem(row.selected);
+    row.removal(provider);
+    EXPECT_EQ(selection->Item(), "");
+    EXPECT_FALSE(selection->SelectedItem());
+    selection->SetItem("");
+  }
+}
+
 TEST(LaDataProviderConsumer, NamesGivenWhileLoadingWaitForTheProvider) {
   TContextProvider provider;
   provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};

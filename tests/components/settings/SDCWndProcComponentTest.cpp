@@ -10,6 +10,7 @@
 
 #include "components/settings/SDCApplication.h"
 #include "components/settings/SDCXPThemeManager.h"
+#include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
 
@@ -135,6 +136,47 @@ TEST(SDCWndProcComponent, AnMdiFrameIsHookedThroughItsClientAndAChildUnhooksWhen
   child->Perform(WM_DESTROY);
   EXPECT_FALSE(onChild->Hooked());
   delete child;
+}
+
+// A component that leaves its owner, taken out or moved to another, gives
+// the owner's procedure back: the owner's messages no longer reach it, also
+// once it is freed away from the owner.
+TEST(SDCWndProcComponent, LeavingItsOwnerGivesTheOwnersProcedureBack) {
+  using TLeave = std::function<void(TComponent& Owner, TComponent& Elsewhere, TComponent& Leaving)>;
+  const std::vector<std::pair<const char*, TLeave>> ways = {
+      {"taken out", [](TComponent& owner, TComponent&, TComponent& leaving) { owner.RemoveComponent(&leaving); }},
+      {"moved", [](TComponent&, TComponent& elsewhere, TComponent& leaving) { elsewhere.InsertComponent(&leaving); }},
+  };
+  for (const auto& [name, leave] : ways) {
+    SCOPED_TRACE(name);
+    TProbedForm form(nullptr);
+    TComponent elsewhere(nullptr);
+    auto* recorder = new TRecorder(&form);
+    recorder->Activate();
+    leave(form, elsewhere, *recorder);
+    EXPECT_FALSE(recorder->Hooked());
+    form.Perform(WM_PROBE);
+    EXPECT_EQ(ProbesSeen(*recorder), 0);
+    delete recorder;
+    form.Perform(WM_PROBE);
+    EXPECT_EQ(form.Probes, 2);
+  }
+}
+
+// Made on an MDI frame and moved to a panel before it hooks: the panel is no
+// form with a client window, so its own window is hooked.
+TEST(SDCWndProcComponent, OneMovedFromAnMdiFrameToAPanelHooksThePanel) {
+  TProbedForm frame(nullptr);
+  frame.SetFormStyle(TFormStyle::fsMDIForm);
+  auto* recorder = new TRecorder(&frame);
+  ASSERT_EQ(recorder->MDIKind(), 2);
+  auto* panel = new TPanel(&frame);
+  panel->SetParent(&frame);
+  panel->InsertComponent(recorder);
+  recorder->Activate();
+  EXPECT_TRUE(recorder->Hooked());
+  panel->Perform(WM_PROBE);
+  EXPECT_EQ(ProbesSeen(*recorder), 1);
 }
 
 TEST(SDCWndProcComponent, TheApplicationHookHandlesTheApplicationsMessages) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,81 @@ TEST(Component, AnOwnerFreedTellsEachComponentThatAskedOfTheOthersGoing) {
   subject->FreeNotification(late);
   delete owner;
   EXPECT_EQ(log, (std::vector<String>{"late freed", "early heard", "early freed"}));
+}
+
+// A component that leaves its owner, taken out or moved to another, hears of
+// its own removal as its siblings do: what it set up on its owner is undone
+// there.
+TEST(Component, AComponentLeavingItsOwnerHearsOfItsOwnRemoval) {
+  using TLeave = std::function<void(TComponent& Owner, TComponent& Elsewhere, TComponent& Leaving)>;
+  const std::vector<std::pair<const char*, TLeave>> ways = {
+      {"taken out", [](TComponent& owner, TComponent&, TComponent& leaving) { owner.RemoveComponent(&leaving); }},
+      {"moved", [](TComponent&, TComponent& elsewhere, TComponent& leaving) { elsewhere.InsertComponent(&leaving); }},
+  };
+  for (const auto& [name, leave] : ways) {
+    SCOPED_TRACE(name);
+    std::vector<String> log;
+    TComponent owner(nullptr), elsewhere(nullptr);
+    auto* leaving = new Watcher(&owner, log);
+    auto* sibling = new Watcher(&owner, log);
+    leaving->SetName("leaving");
+    sibling->SetName("sibling");
+    leaving->Subject = sibling->Subject = leaving;
+    leave(owner, elsewhere, *leaving);
+    EXPECT_EQ(log, (std::vector<String>{"leaving heard", "sibling heard"}));
+    delete leaving;
+  }
+}
+
+namespace {
+
+// Runs its handler when it hears that its subject is removed.
+class HearsRemoval : public TComponent {
+public:
+  using TComponent::TComponent;
+  TComponent* Subject = nullptr;
+  std::function<void()> OnHeard;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == Subject) Fire(OnHeard);
+  }
+};
+
+}  // namespace
+
+// The owner tells its components of a removal one by one; one told may free
+// another, make a new one or free the owner: no component freed is told,
+// and the telling ends with the owner.
+TEST(Component, AComponentToldOfARemovalMayFreeOthersOrTheOwner) {
+  struct TScene {
+    TComponent* Owner = new TComponent(nullptr);
+    HearsRemoval* Before = new HearsRemoval(Owner);
+    HearsRemoval* Hearing = new HearsRemoval(Owner);
+    HearsRemoval* After = new HearsRemoval(Owner);
+    TComponent* Subject = new TComponent(Owner);
+  };
+  const std::vector<std::pair<const char*, std::function<void(TScene&)>>> acts = {
+      {"frees the one after it", [](TScene& s) { delete s.After; }},
+      {"frees the one before it", [](TScene& s) { delete s.Before; }},
+      {"makes new ones", [](TScene& s) { for (int i = 0; i < 64; ++i) new TComponent(s.Owner); }},
+      {"frees the owner", [](TScene& s) { delete s.Owner; }},
+  };
+  for (const auto& [name, act] : acts) {
+    SCOPED_TRACE(name);
+    TScene scene;
+    const TLiveGuard ownerAlive(scene.Owner), subjectAlive(scene.Subject);
+    for (HearsRemoval* told : {scene.Before, scene.Hearing, scene.After}) told->Subject = scene.Subject;
+    scene.Hearing->OnHeard = [&] { act(scene); };
+    scene.Owner->RemoveComponent(scene.Subject);
+    if (ownerAlive) {
+      EXPECT_EQ(scene.Subject->Owner(), nullptr);
+      delete scene.Subject;
+      delete scene.Owner;
+    }
+    EXPECT_EQ(subjectAlive.Alive(), false);
+  }
 }
 
 namespace {
