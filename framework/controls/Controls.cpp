@@ -85,8 +85,11 @@ TControl::~TControl() {
   Destroying();
   ControlDestroyed(this);
   ControlDockGone(this);
-  if (FParent) FParent->RemoveControl(this);
+  // The window goes before the parent hears of the leaving, as a windowed
+  // control's does: the parent's handlers may free it, and its window
+  // takes ours along.
   DestroyWindowHost();
+  if (FParent) FParent->RemoveControl(this);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {

@@ -7,7 +7,8 @@
 // without reading what was freed; or it sets its own event to another, or
 // clears it, while it runs. So may a window procedure put in front of a
 // control's as its window is made, or in front of its parent's as the
-// parent paints its background under it.
+// parent paints its background under it, or as a child of the parent is
+// freed.
 
 #include <gtest/gtest.h>
 
@@ -385,6 +386,35 @@ std::vector<TCallOut> ParentBackgroundCallOuts() {
   return callOuts;
 }
 
+// A nested control freed tells its parent, which tells a window procedure
+// in front of its own that its controls change: first that the control
+// changes, then that the list of them did.
+template <class T>
+std::vector<TCallOut> ChildFreedCallOuts(const std::string& Class) {
+  std::vector<TCallOut> callOuts;
+  for (const auto& [notice, msg] : {std::pair{"as the control changes", CM_CONTROLCHANGE},
+                                    std::pair{"as the list of its controls changes", CM_CONTROLLISTCHANGE}})
+    callOuts.push_back({"a nested " + Class + " freed, its parent's window procedure " + notice,
+                        [msg](TFreeingForm& S) {
+                          TControl* control = S.Nested<T>();
+                          S.Show();
+                          auto holders = HoldersOf(control);
+                          holders[0].first = "its parent";
+                          return TCallOutSetUp{
+                              holders,
+                              [control, msg](TNotifyEvent Free) { HandAt(control->Parent(), msg, std::move(Free)); },
+                              [control] { delete control; }};
+                        }});
+  return callOuts;
+}
+
+std::vector<TCallOut> ChildFreedCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (std::vector<TCallOut> more : {ChildFreedCallOuts<TLabel>("label"), ChildFreedCallOuts<TButton>("button")})
+    callOuts.insert(callOuts.end(), more.begin(), more.end());
+  return callOuts;
+}
+
 // A notification area on the virtual display beside the shown form.
 // The form is on screen, where the window manager put it, before anything
 // is clicked: a click meant for it that found no window would not be heard.
@@ -581,6 +611,10 @@ TEST(FreedByCallOuts, AChildsWindowProcedureMayFreeItsParentAnyHolderOrTheFormAs
 
 TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsItPaintsUnderTheControl) {
   WalkCallOuts(ParentBackgroundCallOuts());
+}
+
+TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheParentAnyHolderOrTheFormAsAChildOfItsIsFreed) {
+  WalkCallOuts(ChildFreedCallOuts());
 }
 
 TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {
