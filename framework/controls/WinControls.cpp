@@ -517,9 +517,11 @@ void TWinControl::EnableAlign() {
   if (FAlignLevel == 0 && FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
 }
 
+// The parent's layout the control asks for may free it.
 void TWinControl::Loaded() {
+  const TLiveGuard alive(this);
   TControl::Loaded();
-  if (FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
+  if (alive && FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
 }
 
 namespace {
