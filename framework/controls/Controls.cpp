@@ -767,10 +767,12 @@ void TControl::Resize() {
 // TControl: the widget
 
 // A control's widget is made together with its parent's: it exists whenever
-// the parent's does.
+// the parent's does. None when making the windows freed this control.
 HWND TControl::WindowHostNeeded() {
-  if (!FHost && FParent) FParent->HandleNeeded();
-  return FHost;
+  if (FHost || !FParent) return FHost;
+  const TLiveGuard alive(this);
+  FParent->HandleNeeded();
+  return alive ? FHost : nullptr;
 }
 
 void TControl::CreateHostNow() {
