@@ -85,8 +85,11 @@ TControl::~TControl() {
   Destroying();
   ControlDestroyed(this);
   ControlDockGone(this);
-  if (FParent) FParent->RemoveControl(this);
+  // The window goes before the parent hears of the leaving, as a windowed
+  // control's does: the parent's handlers may free it, and its window
+  // takes ours along.
   DestroyWindowHost();
+  if (FParent) FParent->RemoveControl(this);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
@@ -764,10 +767,12 @@ void TControl::Resize() {
 // TControl: the widget
 
 // A control's widget is made together with its parent's: it exists whenever
-// the parent's does.
+// the parent's does. None when making the windows freed this control.
 HWND TControl::WindowHostNeeded() {
-  if (!FHost && FParent) FParent->HandleNeeded();
-  return FHost;
+  if (FHost || !FParent) return FHost;
+  const TLiveGuard alive(this);
+  FParent->HandleNeeded();
+  return alive ? FHost : nullptr;
 }
 
 void TControl::CreateHostNow() {

@@ -200,8 +200,12 @@ void TMDIClient::HostChild(TCustomForm* Child) {
   client->AddChild(Child);
 }
 
+// Making the client's window, and the frame's, reaches window procedures
+// put in front of theirs, which may free the child, the client or the frame.
 void TMDIClient::AddChild(TCustomForm* Child) {
+  const TLiveGuard alive(this), childAlive(Child);
   HandleNeeded();
+  if (!alive || !childAlive || !HandleAllocated() || !Child->HandleAllocated()) return;
   if (!Find(Child)) {
     auto hook = std::make_unique<TEventChain<TMessage&>>();
     hook->Hook(Child->WindowProc, this, [this, Child](const TWndMethod& Previous, TMessage& Message) {

@@ -106,10 +106,14 @@ void TWinControl::CreateWnd() {
 
 HWND TWinControl::CreateWindowHost() { return TControl::CreateWindowHost(); }
 
+// The window's kind (an MDI child moving into its frame's client, whose
+// window is made then) and its placing reach window procedures that may
+// free this control.
 void TWinControl::ConfigureWindowHost() {
   QWidget* widget = WindowHost()->Widget();
-  ApplyWindowKind();
   const TLiveGuard alive(this);
+  ApplyWindowKind();
+  if (!alive) return;
   TControl::ConfigureWindowHost();
   if (!alive) return;
   // A plain window shows its back buffer over all of itself: Qt need not
@@ -517,9 +521,11 @@ void TWinControl::EnableAlign() {
   if (FAlignLevel == 0 && FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
 }
 
+// The parent's layout the control asks for may free it.
 void TWinControl::Loaded() {
+  const TLiveGuard alive(this);
   TControl::Loaded();
-  if (FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
+  if (alive && FControlState.Contains(TControlStateFlag::csAlignmentNeeded)) Realign();
 }
 
 namespace {

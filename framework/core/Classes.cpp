@@ -252,8 +252,12 @@ void TComponent::BeginLoading() {
   for (TComponent* child : FComponents) child->BeginLoading();
 }
 
+// A component's Loaded reaches handlers, which may free other components,
+// this one among them.
 void TComponent::EndLoading() {
-  for (TComponent* child : FComponents) child->EndLoading();
+  const TLiveGuard alive(this);
+  ForEachLiving(FComponents, [](TComponent* child) { child->EndLoading(); }, this);
+  if (!alive) return;
   FComponentState.Exclude(TComponentStateFlag::csLoading);
   Loaded();
 }

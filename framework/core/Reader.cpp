@@ -10,6 +10,7 @@
 namespace {
 
 const char* const kInvalidValue = "Invalid property value";
+const char* const kFreedWhileRead = "A component being read was freed";
 
 [[noreturn]] void InvalidValue() { throw EReadError(kInvalidValue); }
 
@@ -77,6 +78,22 @@ private:
   size_t FSize;
 };
 
+// An object read into, watched while it is: see StopIfFreed.
+class TReader::TReadingScope {
+public:
+  TReadingScope(TReader& AReader, const TObject* Object) : FReader(AReader), FAlive(Object) {
+    FReader.FReading.push_back(FAlive);
+  }
+  ~TReadingScope() { FReader.FReading.pop_back(); }
+  TReadingScope(const TReadingScope&) = delete;
+  TReadingScope& operator=(const TReadingScope&) = delete;
+  bool Alive() const { return FAlive.Alive(); }
+
+private:
+  TReader& FReader;
+  TLiveGuard FAlive;
+};
+
 TReader::TReader(TStream* Stream) : TFiler(Stream), FGuard(std::make_unique<TFixupGuard>(*this)) {}
 
 TReader::~TReader() = default;
@@ -95,14 +112,18 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   if (created) Root = created.get();
   FRoot = FLookupRoot = FOwner = Root;
   FParent = nullptr;
+  const TReadingScope reading(*this, Root);
   Root->BeginLoading();
   try {
     Root->SetName(name);
+    StopIfFreed();
     ReadComponentState(Root);
     ResolveFixups();
   } catch (...) {
     FFixups.clear();
-    if (!created) {
+    if (!reading.Alive()) {
+      created.release();
+    } else if (!created) {
       // The root stays usable, with what was read; the read error is the one to report.
       try {
         Root->EndLoading();
@@ -112,26 +133,44 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     throw;
   }
   FFixups.clear();
+  // Loaded reaches handlers, which may free the root as well.
   Root->EndLoading();
   created.release();
+  StopIfFreed();
   return Root;
 }
 
+// Setters, and the components put in their parents, reach handlers and
+// window procedures that may free what is read into or any holder up to
+// the root: the rest of the stream has nowhere to go.
+void TReader::StopIfFreed() const {
+  for (const TLiveGuard& alive : FReading)
+    if (!alive) throw EReadError(kFreedWhileRead);
+}
+
 void TReader::ReadComponentState(TComponent* Instance) {
+  const TLiveGuard alive(Instance);
   Instance->FComponentState.Include(TComponentStateFlag::csReading);
   try {
     Instance->ReadState(this);
+    StopIfFreed();
   } catch (...) {
-    Instance->FComponentState.Exclude(TComponentStateFlag::csReading);
+    if (alive) Instance->FComponentState.Exclude(TComponentStateFlag::csReading);
     throw;
   }
   Instance->FComponentState.Exclude(TComponentStateFlag::csReading);
 }
 
+// A ReadState of the instance's own may have called out (put it in its
+// parent) before it asked for its data.
 void TReader::ReadData(TComponent* Instance) {
+  StopIfFreed();
   TInstanceScope scope(*this);
   FInstances.push_back(Instance);
-  while (!EndOfList()) ReadProperty(Instance);
+  while (!EndOfList()) {
+    ReadProperty(Instance);
+    StopIfFreed();
+  }
   ReadListEnd();
 
   const auto oldOwner = FOwner;
@@ -140,7 +179,10 @@ void TReader::ReadData(TComponent* Instance) {
   TComponent* childOwner = Instance->GetChildOwner();
   FOwner = childOwner ? childOwner : FRoot;
   try {
-    while (!EndOfList()) ReadComponent();
+    while (!EndOfList()) {
+      ReadComponent();
+      StopIfFreed();
+    }
     ReadListEnd();
   } catch (...) {
     FOwner = oldOwner;
@@ -166,10 +208,18 @@ TComponent* TReader::ReadComponent() {
   } else {
     created.reset(CreateComponent(className, FOwner));
     component = created.get();
-    component->SetName(name);
   }
-  if (flags.Contains(TFilerFlag::ffChildPos) && FParent) FParent->SetChildOrder(component, position);
-  ReadComponentState(component);
+  const TReadingScope reading(*this, component);
+  try {
+    if (created) component->SetName(name);
+    StopIfFreed();
+    if (flags.Contains(TFilerFlag::ffChildPos) && FParent) FParent->SetChildOrder(component, position);
+    StopIfFreed();
+    ReadComponentState(component);
+  } catch (...) {
+    if (!reading.Alive()) created.release();
+    throw;
+  }
   created.release();
   return component;
 }
@@ -274,27 +324,36 @@ void TReader::ReadObjectValue(TPersistent* Instance, const TPropInfo& Info) {
   }
 }
 
+// The collection's and its items' notices reach handlers, which may free
+// the collection, an item or what holds them.
 void TReader::ReadCollection(TCollection* Collection) {
   TNesting nesting(*this);
   if (ReadValue() != TValueType::vaCollection) InvalidValue();
+  const TReadingScope reading(*this, Collection);
   Collection->BeginUpdate();
   try {
     if (!EndOfList()) {
       for (int i = 0; i < Collection->Count(); ++i) DropFixupsThrough(Collection->Items(i));
       Collection->Clear();
+      StopIfFreed();
     }
     while (!EndOfList()) {
       if (IsIntegerType(NextValue())) ReadInteger();  // the item's position in older streams
       TCollectionItem* item = Collection->Add();
+      StopIfFreed();
+      const TReadingScope itemReading(*this, item);
       TInstanceScope scope(*this);
       FInstances.push_back(item);
       ReadListBegin();
-      while (!EndOfList()) ReadProperty(item);
+      while (!EndOfList()) {
+        ReadProperty(item);
+        StopIfFreed();
+      }
       ReadListEnd();
     }
     ReadListEnd();
   } catch (...) {
-    Collection->EndUpdate();
+    if (reading.Alive()) Collection->EndUpdate();
     throw;
   }
   Collection->EndUpdate();
@@ -318,6 +377,7 @@ void TReader::ResolveFixups() {
   // By index and marked rather than erased: a setter may free a component
   // that other pending references live in.
   for (size_t i = 0; i < FFixups.size(); ++i) {
+    StopIfFreed();
     if (FFixups[i].Dropped) continue;
     TComponent* target = FindReferenced(FFixups[i].Name);
     if (!target) continue;  // a component of another root: the reference stays unset

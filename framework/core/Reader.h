@@ -6,7 +6,11 @@
 // format or the properties do not allow raises EReadError with the reason,
 // a class name the registry does not know EClassNotFound, and a component
 // name that is not valid or taken EComponentError. Nothing is read beyond
-// the stream's end and nothing is allocated beyond its size.
+// the stream's end and nothing is allocated beyond its size. A handler the
+// read reaches (a property setter, a component put in its parent) that
+// frees a component or collection being read into, or the root, ends the
+// read with EReadError "A component being read was freed"; so does a root
+// freed as it finishes loading.
 
 #include <cstdint>
 #include <memory>
@@ -86,11 +90,13 @@ private:
   class TFixupGuard;
   class TNesting;
   class TInstanceScope;
+  class TReadingScope;
 
   void Need(std::int64_t Count);
   String ReadBytes(std::int64_t Count);
   std::int64_t ReadLength();
   void ReadComponentState(TComponent* Instance);
+  void StopIfFreed() const;
   TComponent* CreateComponent(const String& ClassName, TComponent* Owner);
   void ReadPropValue(TPersistent* Instance, const TPropInfo& Info);
   void ReadObjectValue(TPersistent* Instance, const TPropInfo& Info);
@@ -106,6 +112,7 @@ private:
   String FPropName;
   int FDepth = 0;
   std::vector<TPersistent*> FInstances;
+  std::vector<TLiveGuard> FReading;  // the objects being read into, the root first
   std::vector<TFixup> FFixups;
   std::unique_ptr<TFixupGuard> FGuard;
 };

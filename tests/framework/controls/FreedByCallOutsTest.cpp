@@ -7,7 +7,8 @@
 // without reading what was freed; or it sets its own event to another, or
 // clears it, while it runs. So may a window procedure put in front of a
 // control's as its window is made, or in front of its parent's as the
-// parent paints its background under it.
+// parent paints its background under it, or as a child of the parent is
+// freed.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/ImageControl.h"
+#include "framework/controls/MdiFrame.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/ActnList.h"
@@ -385,6 +387,86 @@ std::vector<TCallOut> ParentBackgroundCallOuts() {
   return callOuts;
 }
 
+// A nested control freed tells its parent, which tells a window procedure
+// in front of its own that its controls change: first that the control
+// changes, then that the list of them did.
+template <class T>
+std::vector<TCallOut> ChildFreedCallOuts(const std::string& Class) {
+  std::vector<TCallOut> callOuts;
+  for (const auto& [notice, msg] : {std::pair{"as the control changes", CM_CONTROLCHANGE},
+                                    std::pair{"as the list of its controls changes", CM_CONTROLLISTCHANGE}})
+    callOuts.push_back({"a nested " + Class + " freed, its parent's window procedure " + notice,
+                        [msg](TFreeingForm& S) {
+                          TControl* control = S.Nested<T>();
+                          S.Show();
+                          auto holders = HoldersOf(control);
+                          holders[0].first = "its parent";
+                          return TCallOutSetUp{
+                              holders,
+                              [control, msg](TNotifyEvent Free) { HandAt(control->Parent(), msg, std::move(Free)); },
+                              [control] { delete control; }};
+                        }});
+  return callOuts;
+}
+
+std::vector<TCallOut> ChildFreedCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (std::vector<TCallOut> more : {ChildFreedCallOuts<TLabel>("label"), ChildFreedCallOuts<TButton>("button")})
+    callOuts.insert(callOuts.end(), more.begin(), more.end());
+  return callOuts;
+}
+
+// A nested label asks for its window before the form has one, which makes
+// each holder's first: a window procedure in front of its parent's frees as
+// the parent's window is made.
+std::vector<TCallOut> GraphicWindowMadeCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (const auto& [notice, msg] : kMakingNotices)
+    callOuts.push_back({std::string("a nested label's parent's window procedure ") + notice +
+                            ", as the label asks for its window before the form has one",
+                        [msg](TFreeingForm& S) {
+                          TControl* label = S.Nested<TLabel>();
+                          return TCallOutSetUp{
+                              ControlAndHolders(label),
+                              [label, msg](TNotifyEvent Free) { HandAt(label->Parent(), msg, std::move(Free)); },
+                              [label] { label->WindowHostNeeded(); }};
+                        }});
+  return callOuts;
+}
+
+// The program's main form made an MDI frame, with no window yet, and a
+// child of it: the child's window, made first, moves into the frame's
+// client window, which makes the client's and the frame's windows.
+struct TMdiFrameScene : TFreeingForm {
+  TForm* Child = nullptr;
+
+  TMdiFrameScene() {
+    TForm* frame = nullptr;
+    Form.reset();
+    Application->CreateForm(frame);
+    Form.reset(frame);
+    frame->SetFormStyle(TFormStyle::fsMDIForm);
+    frame->SetBounds(100, 100, 640, 480);
+    Child = new TForm(frame);
+    Child->SetFormStyle(TFormStyle::fsMDIChild);
+    Child->SetBounds(10, 10, 200, 150);
+  }
+};
+
+std::vector<TCallOutOn<TMdiFrameScene>> MdiChildWindowMadeCallOuts() {
+  std::vector<TCallOutOn<TMdiFrameScene>> callOuts;
+  for (const auto& [notice, msg] : kMakingNotices)
+    callOuts.push_back({std::string("an MDI frame's window procedure ") + notice +
+                            ", as its child asks for its window before the frame has one",
+                        [msg](TMdiFrameScene& S) {
+                          return TCallOutSetUp{
+                              {{"the child", S.Child}},
+                              [&S, msg](TNotifyEvent Free) { HandAt(S.Form.get(), msg, std::move(Free)); },
+                              [&S] { S.Child->HandleNeeded(); }};
+                        }});
+  return callOuts;
+}
+
 // A notification area on the virtual display beside the shown form.
 // The form is on screen, where the window manager put it, before anything
 // is clicked: a click meant for it that found no window would not be heard.
@@ -575,12 +657,24 @@ TEST(FreedByCallOuts, AWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsTheCo
   WalkCallOuts(WindowMadeCallOuts());
 }
 
+TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsAControlWithoutAWindowOfItsOwnAsksForOne) {
+  WalkCallOuts(GraphicWindowMadeCallOuts());
+}
+
+TEST(FreedByCallOuts, AFramesWindowProcedureMayFreeTheChildOrTheFrameAsTheFrameIsMadeForAChildsWindow) {
+  WalkCallOuts(MdiChildWindowMadeCallOuts());
+}
+
 TEST(FreedByCallOuts, AChildsWindowProcedureMayFreeItsParentAnyHolderOrTheFormAsTheParentsFontGoesRound) {
   WalkCallOuts(ParentFontCallOuts());
 }
 
 TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheControlAnyHolderOrTheFormAsItPaintsUnderTheControl) {
   WalkCallOuts(ParentBackgroundCallOuts());
+}
+
+TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheParentAnyHolderOrTheFormAsAChildOfItsIsFreed) {
+  WalkCallOuts(ChildFreedCallOuts());
 }
 
 TEST(FreedByCallOuts, EachOfTheseHandlersMayReplaceItselfWhileItRuns) {

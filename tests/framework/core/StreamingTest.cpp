@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "StreamingFixture.h"
@@ -600,3 +602,90 @@ TEST(PublishedProperties, AnUnsignedValueOlderStreamsWroteAsNegativeReadsAsTheSa
   EXPECT_EQ(copy.Opacity(), 255);
   EXPECT_EQ(copy.Key(), 48213);
 }
+
+namespace {
+
+// What the next item's caption, as it is read, sets off: the handler of a
+// notice the item's change sends out.
+std::function<void()> CaptionHandler;
+
+class TNoticeItem : public TCollectionItem {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TNoticeItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& Value) {
+    FCaption = Value;
+    if (CaptionHandler) std::exchange(CaptionHandler, nullptr)();
+  }
+
+private:
+  String FCaption;
+};
+
+const TMetaClass* TNoticeItem::StaticClass() {
+  static const TMetaClass Class =
+      DeclareClass<TNoticeItem, TCollectionItem>({Published("Caption", &TNoticeItem::Caption, &TNoticeItem::SetCaption)});
+  return &Class;
+}
+
+class TNoticeList : public TComponent {
+  VORNAXIS_CLASS_INFO
+
+public:
+  explicit TNoticeList(TComponent* AOwner)
+      : TComponent(AOwner), FItems(std::make_unique<TCollection>([](TCollection* C) { return new TNoticeItem(C); }, this)) {}
+  ~TNoticeList() override { Destroying(); }
+  TCollection* Items() const { return FItems.get(); }
+
+private:
+  std::unique_ptr<TCollection> FItems;
+};
+
+const TMetaClass* TNoticeList::StaticClass() {
+  static const TMetaClass Class = DeclareClass<TNoticeList, TComponent>({Published("Items", &TNoticeList::Items)});
+  return &Class;
+}
+
+// An item's handler frees the component whose items are read, or the root
+// being read into: the read ends with the reader's error and touches
+// nothing freed.
+TEST(StreamingFreed, AnItemsHandlerMayFreeTheComponentWhoseItemsAreReadOrTheRoot) {
+  RegisterClass(TNoticeList::StaticClass());
+  const String bytes = TextToBinary(Lines({
+      "object Root: TNoticeList",
+      "  object Inner: TNoticeList",
+      "    Items = <",
+      "      item",
+      "        Caption = 'Tracks'",
+      "      end",
+      "      item",
+      "        Caption = 'Cars'",
+      "      end>",
+      "  end",
+      "end",
+  }));
+  for (const bool root : {false, true}) {
+    SCOPED_TRACE(root ? "freeing the root" : "freeing the component whose items are read");
+    auto read = std::make_unique<TNoticeList>(nullptr);
+    bool freed = false;
+    CaptionHandler = [&] {
+      freed = true;
+      if (root) read.reset();
+      else delete read->FindComponent("Inner");
+    };
+    TStringStream stream(bytes);
+    try {
+      stream.ReadComponent(read.get());
+      ADD_FAILURE() << "the read went on";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), "A component being read was freed");
+    }
+    CaptionHandler = nullptr;
+    EXPECT_TRUE(freed) << "the handler never came";
+    EXPECT_EQ(read == nullptr, root);
+  }
+}
+
+}  // namespace
