@@ -348,10 +348,15 @@ void TCustomForm::Show() {
   Screen->SetActiveForm(this);
 }
 
+// Making the window, and placing it, may reach a window procedure that
+// frees the form.
 void TCustomForm::CMVisibleChanged(TMessage& Message) {
   if (Visible()) {
+    const TLiveGuard alive(this);
     HandleNeeded();
+    if (!alive) return;
     PlaceOnFirstShow();
+    if (!alive) return;
   }
   TWinControl::CMVisibleChanged(Message);
 }

@@ -453,17 +453,24 @@ struct TMdiFrameScene : TFreeingForm {
   }
 };
 
+// The two ways a child comes to need its window before its frame has one.
+const std::pair<const char*, void (*)(TForm* Child)> kMdiChildWindowNeeds[] = {
+    {"asks for its window", [](TForm* Child) { Child->HandleNeeded(); }},
+    {"is shown", [](TForm* Child) { Child->Show(); }},
+};
+
 std::vector<TCallOutOn<TMdiFrameScene>> MdiChildWindowMadeCallOuts() {
   std::vector<TCallOutOn<TMdiFrameScene>> callOuts;
   for (const auto& [notice, msg] : kMakingNotices)
-    callOuts.push_back({std::string("an MDI frame's window procedure ") + notice +
-                            ", as its child asks for its window before the frame has one",
-                        [msg](TMdiFrameScene& S) {
-                          return TCallOutSetUp{
-                              {{"the child", S.Child}},
-                              [&S, msg](TNotifyEvent Free) { HandAt(S.Form.get(), msg, std::move(Free)); },
-                              [&S] { S.Child->HandleNeeded(); }};
-                        }});
+    for (const auto& [need, act] : kMdiChildWindowNeeds)
+      callOuts.push_back({std::string("an MDI frame's window procedure ") + notice + ", as its child " + need +
+                              " before the frame has one",
+                          [msg, act](TMdiFrameScene& S) {
+                            return TCallOutSetUp{
+                                {{"the child", S.Child}},
+                                [&S, msg](TNotifyEvent Free) { HandAt(S.Form.get(), msg, std::move(Free)); },
+                                [&S, act] { act(S.Child); }};
+                          }});
   return callOuts;
 }
 
