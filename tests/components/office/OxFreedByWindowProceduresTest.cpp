@@ -34,6 +34,7 @@
 #include "support/ProcessUntil.h"
 #include "tests/components/office/CallOutWalk.h"
 #include "tests/components/office/FreeingScene.h"
+#include "tests/components/office/OverflowingBar.h"
 
 namespace {
 
@@ -89,28 +90,11 @@ TCallOut TakenButtonCallOut(const std::string& Name, void (*Hook)(TOxToolBarButt
           }};
 }
 
-// A toolbar of two groups, Alpha Beta | Gamma, made too short for the
-// second: Gamma and the separator go into the option selector, shown.
-struct TOverflowedBar {
-  TOxDockPanel* Panel;
-  TOxToolBar* Bar;
-  TOxToolBarSeparator* Separator = nullptr;
-  TOxToolBarButton* Gamma = nullptr;
-
-  explicit TOverflowedBar(TScene& S) : Panel(S.DockPanel()), Bar(S.ToolBar(Panel, "Bar")) {
-    for (const char* caption : {"Alpha", "Beta", "Gamma"}) {
-      if (String(caption) == "Gamma") Separator = S.Button<TOxToolBarSeparator>(Bar);
-      Gamma = S.Button(Bar);
-      Gamma->SetCaption(caption);
-      Gamma->SetShowCaption(true);
-    }
-    Bar->SetAutoSize(false);
-    Bar->SetAutoOptionMenu(true);
-    S.Show();
-    Bar->Constraints()->SetMinWidth(40);
-    S.Form->SetClientWidth(Bar->Width() - 30);
-    GuiTest::ProcessEvents();
-    Bar->ShowOptionSelector(S.Form->Left() + 50, S.Form->Top() + 50, true);
+// The overflowing toolbar with its option selector shown, Gamma and the
+// separator in it.
+struct TOverflowedBar : TOverflowingBar {
+  explicit TOverflowedBar(TScene& S) : TOverflowingBar(S, false) {
+    ShowSelector(S);
     ProcessUntil([this] { return Gamma->Parent() != Bar; }, 2000);
   }
 };

@@ -13,6 +13,7 @@
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/Messages.h"
+#include "support/LeavingOwner.h"
 
 namespace {
 
@@ -142,12 +143,7 @@ TEST(SDCWndProcComponent, AnMdiFrameIsHookedThroughItsClientAndAChildUnhooksWhen
 // the owner's procedure back: the owner's messages no longer reach it, also
 // once it is freed away from the owner.
 TEST(SDCWndProcComponent, LeavingItsOwnerGivesTheOwnersProcedureBack) {
-  using TLeave = std::function<void(TComponent& Owner, TComponent& Elsewhere, TComponent& Leaving)>;
-  const std::vector<std::pair<const char*, TLeave>> ways = {
-      {"taken out", [](TComponent& owner, TComponent&, TComponent& leaving) { owner.RemoveComponent(&leaving); }},
-      {"moved", [](TComponent&, TComponent& elsewhere, TComponent& leaving) { elsewhere.InsertComponent(&leaving); }},
-  };
-  for (const auto& [name, leave] : ways) {
+  for (const auto& [name, leave] : WaysToLeaveAnOwner()) {
     SCOPED_TRACE(name);
     TProbedForm form(nullptr);
     TComponent elsewhere(nullptr);

@@ -37,6 +37,7 @@
 #include "framework/core/Timers.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/CallOutWalk.h"
+#include "support/MdiFrameForm.h"
 #include "support/ProcessUntil.h"
 #include "support/TrayManager.h"
 #include "support/XDriver.h"
@@ -441,12 +442,7 @@ struct TMdiFrameScene : TFreeingForm {
   TForm* Child = nullptr;
 
   TMdiFrameScene() {
-    TForm* frame = nullptr;
-    Form.reset();
-    Application->CreateForm(frame);
-    Form.reset(frame);
-    frame->SetFormStyle(TFormStyle::fsMDIForm);
-    frame->SetBounds(100, 100, 640, 480);
+    TForm* frame = MakeMainMdiFrame(Form);
     Child = new TForm(frame);
     Child->SetFormStyle(TFormStyle::fsMDIChild);
     Child->SetBounds(10, 10, 200, 150);

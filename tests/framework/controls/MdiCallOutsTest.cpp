@@ -13,6 +13,7 @@
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 #include "support/GuiTestSupport.h"
+#include "support/MdiFrameForm.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ struct TMdiScene : TFreeingForm {
   std::vector<TForm*> Children;
 
   TMdiScene() {
-    TForm* frame = nullptr;
-    Form.reset();
-    Application->CreateForm(frame);
-    Form.reset(frame);
-    frame->SetFormStyle(TFormStyle::fsMDIForm);
-    frame->SetBounds(100, 100, 640, 480);
+    TForm* frame = MakeMainMdiFrame(Form);
     auto* menu = new TMainMenu(frame);
     WindowItem = new TMenuItem(frame);
     WindowItem->SetCaption("&Window");

@@ -1,5 +1,6 @@
 #include "framework/core/Classes.h"
 #include "framework/core/Strings.h"
+#include "support/LeavingOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +82,7 @@ TEST(Component, AnOwnerFreedTellsEachComponentThatAskedOfTheOthersGoing) {
 // its own removal as its siblings do: what it set up on its owner is undone
 // there.
 TEST(Component, AComponentLeavingItsOwnerHearsOfItsOwnRemoval) {
-  using TLeave = std::function<void(TComponent& Owner, TComponent& Elsewhere, TComponent& Leaving)>;
-  const std::vector<std::pair<const char*, TLeave>> ways = {
-      {"taken out", [](TComponent& owner, TComponent&, TComponent& leaving) { owner.RemoveComponent(&leaving); }},
-      {"moved", [](TComponent&, TComponent& elsewhere, TComponent& leaving) { elsewhere.InsertComponent(&leaving); }},
-  };
-  for (const auto& [name, leave] : ways) {
+  for (const auto& [name, leave] : WaysToLeaveAnOwner()) {
     SCOPED_TRACE(name);
     std::vector<String> log;
     TComponent owner(nullptr), elsewhere(nullptr);
