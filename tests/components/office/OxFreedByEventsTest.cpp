@@ -38,6 +38,7 @@
 #include "framework/controls/WinApi.h"
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/SysUtils.h"
 #include "framework/core/Timers.h"
 #include "support/CallOutWalk.h"
 #include "support/ProcessUntil.h"
@@ -378,19 +379,24 @@ TCallOut WindowClosed() {
 }
 
 // A main menu of the form read from its stored text: as it ends loading it
-// hides and shows its first item, which fires OnChange.
+// hides and shows its first item, which fires OnChange. A read whose menu a
+// handler freed ends with the reader's error, and only then.
 TCallOut MenuEndingItsLoading() {
   return {"a main menu's OnChange as it ends loading", [](TOfficeScene& S) {
             RegisterClass(TMenuItem::StaticClass());
             auto* menu = new TOxMainMenu(S.Form.get());
             return TCallOutSetUp{{{"the menu", menu}},
                                  [menu](TNotifyEvent Free) { Relay(menu->OnChange, std::move(Free)); },
-                                 [menu] {
-                                   testing_support::ReadInto(
-                                       testing_support::TextAsBytes(testing_support::TextLines(
-                                           {"object Menu: TOxMainMenu", "  object TMenuItem", "    Caption = '&File'",
-                                            "  end", "  object TMenuItem", "    Caption = '&Edit'", "  end", "end"})),
-                                       menu);
+                                 [&S, menu] {
+                                   try {
+                                     testing_support::ReadInto(
+                                         testing_support::TextAsBytes(testing_support::TextLines(
+                                             {"object Menu: TOxMainMenu", "  object TMenuItem", "    Caption = '&File'",
+                                              "  end", "  object TMenuItem", "    Caption = '&Edit'", "  end", "end"})),
+                                         menu);
+                                   } catch (const EReadError& Error) {
+                                     EXPECT_TRUE(S.Freed) << Error.Message();
+                                   }
                                  }};
           }};
 }
