@@ -110,7 +110,9 @@ void TEcTabSheet::AssignTo(TPersistent* Dest) const {
 }
 
 void TEcTabSheet::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   TCustomControl::ReadState(Reader);
+  if (!alive) return;
   if (auto* pages = dynamic_cast<TEcPageControl*>(Parent())) SetPageControl(pages);
 }
 

@@ -243,11 +243,12 @@ void TEcCustomCheckGroup::DefineProperties(TFiler* Filer) {
 }
 
 void TEcCustomCheckGroup::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   {
     const TLiveFlag done(this, FReading);
     TEcCustomGroupBox::ReadState(Reader);
   }
-  ItemsChanged();
+  if (alive) ItemsChanged();
 }
 
 // A stored state that names no item or no state is left out. Each state

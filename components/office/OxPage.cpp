@@ -104,8 +104,9 @@ void TOxPage::SetPager(TOxToolBarPager* Value) {
 }
 
 void TOxPage::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   if (auto* pager = dynamic_cast<TOxToolBarPager*>(Reader->Parent())) SetPager(pager);
-  TCustomControl::ReadState(Reader);
+  if (alive) TCustomControl::ReadState(Reader);
 }
 
 void TOxPage::SetParent(TWinControl* AParent) {

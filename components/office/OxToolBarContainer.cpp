@@ -111,8 +111,9 @@ void TOxToolBarContainer::Loaded() {
 }
 
 void TOxToolBarContainer::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   if (auto* toolBar = dynamic_cast<TOxCustomToolBar*>(Reader->Parent())) SetToolBar(toolBar);
-  TCustomControl::ReadState(Reader);
+  if (alive) TCustomControl::ReadState(Reader);
 }
 
 bool TOxToolBarContainer::EffectiveLine3D() const {

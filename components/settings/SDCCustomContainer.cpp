@@ -84,7 +84,9 @@ void TSDCListItem::DefineProperties(TFiler* Filer) {
 }
 
 void TSDCListItem::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   TSDCCustomComponent::ReadState(Reader);
+  if (!alive) return;
   if (auto container = dynamic_cast<TSDCCustomContainer*>(Reader->Parent())) container->AddItem(this);
 }
 

@@ -141,9 +141,12 @@ void TContainedAction::SetActionList(TCustomActionList* Value) {
   if (Value) Value->AddAction(this);
 }
 
+// Joining the list may reach a handler that frees the action; the reader
+// then finds it gone and stops.
 void TContainedAction::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   if (auto* list = dynamic_cast<TCustomActionList*>(Reader->Parent())) SetActionList(list);
-  TBasicAction::ReadState(Reader);
+  if (alive) TBasicAction::ReadState(Reader);
 }
 
 int TContainedAction::Index() const { return FActionList ? FActionList->IndexOf(this) : -1; }

@@ -106,9 +106,12 @@ void TControl::Loaded() {
   if (alive) RequestParentAlign();
 }
 
+// Joining the parent may reach a handler that frees the control; the reader
+// then finds it gone and stops.
 void TControl::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   if (auto* parent = dynamic_cast<TWinControl*>(Reader->Parent())) SetParent(parent);
-  TComponent::ReadState(Reader);
+  if (alive) TComponent::ReadState(Reader);
 }
 
 void TControl::SetParent(TWinControl* AParent) {

@@ -603,12 +603,15 @@ const TMetaClass* TMenuItem::StaticClass() {
 
 void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) { GetItemChildren(this, Proc, Root); }
 
+// Joining the menu fires its change, whose handler may free the item; the
+// reader then finds it gone and stops.
 void TMenuItem::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   if (auto* item = dynamic_cast<TMenuItem*>(Reader->Parent()))
     item->Add(this);
   else if (auto* menu = dynamic_cast<TMenu*>(Reader->Parent()))
     menu->Items()->Add(this);
-  TComponent::ReadState(Reader);
+  if (alive) TComponent::ReadState(Reader);
 }
 
 void TMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root) { GetItemChildren(FItems.get(), Proc, Root); }

@@ -748,7 +748,9 @@ void TWinControl::MoveTab(int Value) {
 }
 
 void TWinControl::ReadState(TReader* Reader) {
+  const TLiveGuard alive(this);
   TControl::ReadState(Reader);
+  if (!alive) return;
   TakeReadTabOrders();
   // A control read on its own, not as a child of a window being read.
   const bool parentReading = Parent() && Parent()->ComponentState().Contains(TComponentStateFlag::csReading);

@@ -42,10 +42,14 @@ struct TDockedBar {
     for (int i = 0; i < 3; ++i) S.Button(Bar);
     S.Show();
   }
-  // Floats the toolbar beside the form.
-  TFloatingWindow* Float(TScene& S) const {
+  // Floats the toolbar beside the form; a handler on the way may free it.
+  void FloatBesideTheForm(TScene& S) const {
     Bar->FloatAt(S.Form->Left() + 300, S.Form->Top() + 150, true);
     GuiTest::ProcessEvents();
+  }
+  // Floats the toolbar beside the form, nothing freed: its floating window.
+  TFloatingWindow* Float(TScene& S) const {
+    FloatBesideTheForm(S);
     return Bar->FloatingWindow();
   }
 };
@@ -89,7 +93,7 @@ std::vector<TCallOut> FloatingCallOuts() {
          return TCallOutSetUp{{{"the toolbar", docked.Bar}, {"the dock panel", docked.Panel}},
                               [&S](TNotifyEvent Free) { S.Form->OnDeactivate = std::move(Free); },
                               [&S, docked] {
-                                docked.Float(S);
+                                docked.FloatBesideTheForm(S);
                                 ProcessUntil([&S] { return S.Freed; }, 2000);
                               }};
        }},
@@ -131,7 +135,7 @@ std::vector<TCallOut> FloatingOnScreenCallOuts() {
          return TCallOutSetUp{{{"the toolbar", docked.Bar}, {"the dock panel", docked.Panel}},
                               [&S](TNotifyEvent Free) { S.Form->OnDeactivate = std::move(Free); },
                               [&S, docked] {
-                                docked.Float(S);
+                                docked.FloatBesideTheForm(S);
                                 ProcessUntil([&S] { return S.Freed; }, 3000);
                               }};
        }},
