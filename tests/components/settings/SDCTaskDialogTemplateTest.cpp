@@ -936,6 +936,14 @@ TEST(SDCCustomTaskDialogOnScreen, SpaceOnTheFocusedExpandButtonShowsAndHidesTheT
 
 namespace {
 
+TSDCTaskDialogConfig TitledConfig(const char* Title, unsigned Flags, unsigned CommonButtons) {
+  TSDCTaskDialogConfig config;
+  config.WindowTitle = Title;
+  config.Flags = Flags;
+  config.CommonButtons = CommonButtons;
+  return config;
+}
+
 // Shows the dialog of the record modally as the task dialog entry point
 // does, lets the user act on it once it is the active window, and answers
 // the pressed id it reported.
@@ -980,10 +988,7 @@ TEST(SDCCustomTaskDialogOnScreen, ReturnPressesTheDefaultButtonTheDialogOpensWit
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Title);
-    TSDCTaskDialogConfig config;
-    config.WindowTitle = row.Title;
-    config.Flags = row.Flags;
-    config.CommonButtons = row.CommonButtons;
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, row.Flags, row.CommonButtons);
     config.ButtonCount = 2;
     config.Buttons = custom.data();
     config.DefaultButton = row.DefaultButton;
@@ -1091,10 +1096,7 @@ TEST(SDCCustomTaskDialogOnScreen, TheWindowManagersCloseAndMinimiseDoOnlyWhatThe
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.Title);
-    TSDCTaskDialogConfig config;
-    config.WindowTitle = row.Title;
-    config.Flags = row.Flags;
-    config.CommonButtons = row.CommonButtons;
+    TSDCTaskDialogConfig config = TitledConfig(row.Title, row.Flags, row.CommonButtons);
     // What reaches the dialog, to know when the window manager's requests
     // have been heard.
     int closes = 0, minimisings = 0;

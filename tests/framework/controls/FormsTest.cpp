@@ -629,6 +629,14 @@ TEST(Cursors, ProgramCursorsAndWmSetCursor) {
   EXPECT_EQ(asked, 1) << "every move over a control asks it for the cursor";
 }
 
+// A form of the border tables, placed where the window manager shows it whole.
+void TitleAndBorder(TForm& Form, const String& Title, TFormBorderStyle Border, TBorderIcons Icons) {
+  Form.SetCaption(Title);
+  Form.SetBorderStyle(Border);
+  Form.SetBorderIcons(Icons);
+  Form.SetBounds(50, 50, 220, 150);
+}
+
 }  // namespace
 
 // Only a single or sizeable border offers minimise and maximise buttons, as
@@ -651,10 +659,7 @@ TEST(BorderIconsOnScreen, OnlyASingleOrSizeableBorderAsksForMinimiseAndMaximise)
   for (const auto& c : cases) {
     const String title = "Border case " + std::to_string(++number);
     TForm form(nullptr);
-    form.SetCaption(title);
-    form.SetBorderStyle(c.Border);
-    form.SetBorderIcons(c.Icons);
-    form.SetBounds(50, 50, 200, 150);
+    TitleAndBorder(form, title, c.Border, c.Icons);
     form.Show();
     ASSERT_TRUE(TXDriver().WaitUntilShown(&form)) << title;
     std::optional<TMotifHints> hints;
@@ -694,10 +699,7 @@ TEST(BorderIconsOnScreen, TheWindowManagerMinimisesOnlyAFormThatOffersIt) {
     const String title = "Minimised case " + std::to_string(++number);
     SCOPED_TRACE(title);
     TForm form(nullptr);
-    form.SetCaption(title);
-    form.SetBorderStyle(c.Border);
-    form.SetBorderIcons(c.Icons);
-    form.SetBounds(60, 60, 220, 150);
+    TitleAndBorder(form, title, c.Border, c.Icons);
     // Tells when the window manager's minimising has reached the form.
     int minimisings = 0;
     const TWndMethod original = form.WindowProc;

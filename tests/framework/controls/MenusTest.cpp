@@ -25,6 +25,23 @@ TMenuItem* AddItem(TMenuItem* Parent, const String& Caption, std::vector<String>
   return item;
 }
 
+// The bar a form makes for its main menu.
+TMenuBar* FormsMenuBar(TForm& Form) {
+  for (int i = 0; i < Form.ControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TMenuBar*>(Form.Controls(i))) return bar;
+  return nullptr;
+}
+
+// File (Open) and Edit (Undo, Redo), each command noted in Clicks.
+TMainMenu* FileAndEditMenu(TForm& Form, std::vector<String>& Clicks) {
+  auto* menu = new TMainMenu(&Form);
+  AddItem(AddItem(menu->Items(), "&File"), "Open", &Clicks);
+  TMenuItem* edit = AddItem(menu->Items(), "&Edit");
+  AddItem(edit, "Undo", &Clicks);
+  AddItem(edit, "Redo", &Clicks);
+  return menu;
+}
+
 // ---------------------------------------------------------------------------
 // Short cuts
 
@@ -485,18 +502,12 @@ TEST(MenuBar, ARightToLeftBarIsTheMirrorImageOfALeftToRightOne) {
   TForm form(nullptr);
   form.SetClientSize({300, 200});
   form.SetBiDiMode(TBiDiMode::bdRightToLeft);
-  auto* menu = new TMainMenu(&form);
   std::vector<String> clicks;
-  TMenuItem* file = AddItem(menu->Items(), "&File");
-  AddItem(file, "Open", &clicks);
-  TMenuItem* edit = AddItem(menu->Items(), "&Edit");
-  AddItem(edit, "Undo", &clicks);
+  TMainMenu* menu = FileAndEditMenu(form, clicks);
   AddItem(AddItem(menu->Items(), "&Help"), "About", &clicks);
   form.SetMenu(menu);
   form.Show();
-  TMenuBar* bar = nullptr;
-  for (int i = 0; i < form.ControlCount(); ++i)
-    if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+  TMenuBar* bar = FormsMenuBar(form);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->ItemRect(0).Right, bar->ClientWidth()) << "the first item at the right end";
   EXPECT_EQ(bar->ItemRect(1).Right, bar->ItemRect(0).Left);
@@ -521,13 +532,8 @@ TEST(MenuBar, ARightToLeftBarIsTheMirrorImageOfALeftToRightOne) {
 TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
   TForm form(nullptr);
   form.SetClientSize({300, 200});
-  auto* menu = new TMainMenu(&form);
   std::vector<String> clicks;
-  TMenuItem* file = AddItem(menu->Items(), "&File");
-  AddItem(file, "Open", &clicks);
-  TMenuItem* edit = AddItem(menu->Items(), "&Edit");
-  AddItem(edit, "Undo", &clicks);
-  AddItem(edit, "Redo", &clicks);
+  TMainMenu* menu = FileAndEditMenu(form, clicks);
   auto* bar = new TMenuBar(&form);
   bar->SetParent(&form);
   bar->SetMenu(menu);
@@ -574,9 +580,7 @@ TEST(MenuBar, AFormShowsItsMainMenuAlongTheTopAboveTheClientArea) {
   topLeft->SetBounds(0, 0, 50, 20);
   topLeft->SetParent(&form);
   form.Show();
-  TMenuBar* bar = nullptr;
-  for (int i = 0; i < form.ControlCount(); ++i)
-    if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+  TMenuBar* bar = FormsMenuBar(form);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Menu(), menu);
   EXPECT_GT(bar->Height(), 0);
@@ -656,9 +660,7 @@ TEST(MenuBar, EscapeClosesOneLevelAndThenLeavesTheMenu) {
   AddItem(AddItem(file, "Recent"), "One", &clicks);
   form.SetMenu(menu);
   form.Show();
-  TMenuBar* bar = nullptr;
-  for (int i = 0; i < form.ControlCount(); ++i)
-    if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+  TMenuBar* bar = FormsMenuBar(form);
   ASSERT_NE(bar, nullptr);
 
   SetMenuStartHook([&](TMenuWindow* window) {
