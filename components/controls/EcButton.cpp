@@ -355,7 +355,7 @@ TRect TEcButton::PaintThemedFace(TCanvas* Canvas, const TRect& R) {
   else if (Pressed()) state = PBS_PRESSED;
   else if (MouseOver()) state = PBS_HOT;
   else if (FGroupIndex != 0 || (!FActive && !Focused()) || ShowDown()) state = PBS_NORMAL;
-  PaintParentBackground(this, Canvas, false);
+  if (!PaintParentBackground(this, Canvas, false)) return {};
   const TThemedElementDetails details{"BUTTON", BP_PUSHBUTTON, state};
   ThemeServices()->DrawElement(Canvas, details, R);
   return ThemeServices()->ContentRect(Canvas, details, R);
@@ -446,8 +446,11 @@ void TEcButton::Paint() {
   const TRect r = ClientRect();
   TRect focus = InsetSides(r, AllSides, HotTrack() || Themed() ? 3 : 4);
   if (FGroupIndex != 0 && Pressed()) OffsetRect(focus, 1, 1);
+  // The themed face paints the parent under the button first, which may free it.
+  const TLiveGuard alive(this);
   const TRect face = Themed() ? PaintThemedFace(canvas, r) : HotTrack() ? PaintHotTrackFace(canvas, r)
                                                                          : PaintClassicFace(canvas, r);
+  if (!alive) return;
   if (FState == TButtonState::bsExclusive && FShowDownPattern) PaintDownPattern(canvas, face);
   canvas->Font()->Assign(Font());
   canvas->Brush()->SetColor(Color());

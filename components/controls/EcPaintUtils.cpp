@@ -320,14 +320,16 @@ void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Dir
 // ---------------------------------------------------------------------------
 // Parent backgrounds
 
-void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
+bool PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
   TWinControl* parent = Control->Parent();
-  if (!parent) return;
-  DrawParentBackground(Control, DC);
-  if (InvalidateParent && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent))
+  if (!parent) return true;
+  const TLiveGuard parentAlive(parent);
+  const bool alive = DrawParentBackground(Control, DC);
+  if (InvalidateParent && parentAlive && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent))
     parent->Invalidate();
+  return alive;
 }
 
-void PaintParentBackgroundOnCanvas(TControl* Control, TCanvas* Canvas, bool InvalidateParent) {
-  PaintParentBackground(Control, Canvas->Handle(), InvalidateParent);
+bool PaintParentBackgroundOnCanvas(TControl* Control, TCanvas* Canvas, bool InvalidateParent) {
+  return PaintParentBackground(Control, Canvas->Handle(), InvalidateParent);
 }

@@ -25,6 +25,7 @@ String BitmapResourceBytes(const TBitmap& Bitmap);
 void PaintGradientRect(TCanvas* Canvas, const TRect& R, TEcGradientDirection Direction, TColor Start, TColor Stop,
                        int BandSize);
 
-// The parent's background and content under the control, painted into DC.
-void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent);
-void PaintParentBackgroundOnCanvas(TControl* Control, TCanvas* Canvas, bool InvalidateParent);
+// The parent's background and content under the control, painted into DC;
+// whether the control and DC's canvas are still there afterwards.
+bool PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent);
+bool PaintParentBackgroundOnCanvas(TControl* Control, TCanvas* Canvas, bool InvalidateParent);

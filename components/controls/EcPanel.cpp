@@ -378,7 +378,7 @@ void TEcCustomGroupBox::PaintGroupCaption(TRect R) {
 
 void TEcCustomGroupBox::PaintThemed() {
   TCanvas* canvas = Canvas();
-  if (!Transparent()) PaintParentBackground(this, canvas, true);
+  if (!Transparent() && !PaintParentBackground(this, canvas, true)) return;
   const TRect caption = CaptionRect();
   const int saved = SaveDC(canvas);
   if (!caption.IsEmpty()) ExcludeClipRect(canvas, caption.Left, caption.Top, caption.Right, caption.Bottom);

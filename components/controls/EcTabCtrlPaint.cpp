@@ -77,7 +77,7 @@ void TEcCustomTabControl::Paint() {
 void TEcCustomTabControl::PaintOverBackground(TCanvas* C, const TRect& Background, bool Handled) {
   if (!Handled) {
     if (FTransparent) {
-      PaintParentBackgroundOnCanvas(this, C, false);
+      if (!PaintParentBackgroundOnCanvas(this, C, false)) return;
     } else {
       C->Brush()->SetColor(FBackgroundColor);
       C->FillRect(Background);
@@ -508,7 +508,7 @@ void TEcCustomTabControl::ExecuteCommands(TCanvas* C) {
   for (size_t i = 0; i < FCommands.size(); i += FCommands[i] >= pcFrameColor ? 3 : 1)
     if (FCommands[i] == pcShadow30 || FCommands[i] == pcShadow15) {
       behind = std::make_unique<TBitmap>(Width(), Height());
-      PaintParentBackgroundOnCanvas(this, behind->Canvas(), false);
+      if (!PaintParentBackgroundOnCanvas(this, behind->Canvas(), false)) return;
       break;
     }
   TColor frame = FrameColor();

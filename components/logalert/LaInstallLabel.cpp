@@ -124,7 +124,7 @@ void TLaInstallLabel::DrawDesignOutline(TCanvas* Canvas) {
 void TLaInstallLabel::Paint() {
   if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
   TCanvas* canvas = Canvas();
-  DrawControlBackgroundColor(this, canvas, ClientRect(), Color(), true);
+  if (!DrawControlBackgroundColor(this, canvas, ClientRect(), Color(), true)) return;
   if (ComponentState().Contains(TComponentStateFlag::csDesigning)) DrawDesignOutline(canvas);
   AdjustLineStyles();
   for (int i = 0; i < FLines->Count(); ++i) {

@@ -415,7 +415,8 @@ void TLaCustomLabel::PaintNormalBackground(const TRect& R) {
   canvas->Font()->Assign(Font());
   canvas->Brush()->SetColor(Color());
   canvas->Brush()->SetStyle(bsSolid);
-  if (!Transparent() && (FRoundedFrame == 0 || FFrameColor == clNone)) DrawControlBackground(this, canvas, R, true);
+  if (!Transparent() && (FRoundedFrame == 0 || FFrameColor == clNone) && !DrawControlBackground(this, canvas, R, true))
+    return;
   if (Transparent()) canvas->Brush()->SetStyle(bsClear);
   if (FFrameColor == clNone) return;
   if (FRoundedFrame > 0) return DrawRoundedFrame(R);
@@ -427,8 +428,11 @@ void TLaCustomLabel::PaintNormalBackground(const TRect& R) {
 void TLaCustomLabel::Paint() {
   if (!Enabled()) FDragging = false;
   const TRect r = ClientRect();
+  // The normal background may be the parent's painting, which may free the label.
+  const TLiveGuard alive(this);
   if (Enabled() && IsHot()) PaintHotBackground(r);
   else PaintNormalBackground(r);
+  if (!alive) return;
   TRect t{r.Left + FMargins.Left + 1, r.Top + FMargins.Top, r.Right - FMargins.Right - 1, r.Bottom - FMargins.Bottom};
   const unsigned flags = WordWrapFlag(FWordWrap) | AlignmentFlag(FAlignment);
   if (FLayout != TTextLayout::tlTop) {

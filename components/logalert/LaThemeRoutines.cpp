@@ -45,26 +45,29 @@ void AddThemedControlStyle(TControl* Control, TControlStyle Style) {
 
 TControlStyle GetThemedControlStyle(const TControl* Control) { return Control->ControlStyle() * kThemedFlags; }
 
-void DrawControlBackground(TControl* Control, TCanvas* Canvas, const TRect& R, bool NeedsParentBackground) {
-  DrawControlBackgroundColor(Control, Canvas, R, Canvas->Brush()->Color(), NeedsParentBackground);
+bool DrawControlBackground(TControl* Control, TCanvas* Canvas, const TRect& R, bool NeedsParentBackground) {
+  return DrawControlBackgroundColor(Control, Canvas, R, Canvas->Brush()->Color(), NeedsParentBackground);
 }
 
-void DrawControlBackgroundColor(TControl* Control, TCanvas* Canvas, const TRect& R, TColor Color,
+bool DrawControlBackgroundColor(TControl* Control, TCanvas* Canvas, const TRect& R, TColor Color,
                                 bool NeedsParentBackground) {
-  if (PlainFillWanted(Control, Color, NeedsParentBackground)) return PlainFill(Canvas, R, Color);
+  if (PlainFillWanted(Control, Color, NeedsParentBackground)) {
+    PlainFill(Canvas, R, Color);
+    return true;
+  }
   // A windowed control that paints straight onto its window shows the
   // parent's whole picture; the others its erased background.
   auto* windowed = dynamic_cast<TWinControl*>(Control);
   if (windowed && !windowed->DoubleBuffered()) return DrawParentBackground(Control, Canvas->Handle(), &R);
-  EraseThroughParent(Control, Canvas->Handle(), R);
+  return EraseThroughParent(Control, Canvas->Handle(), R);
 }
 
-void EraseThroughParent(TControl* Control, HDC DC, const TRect& R) {
-  EraseThroughParentAt(Control, DC, Point(Control->Left(), Control->Top()), R);
+bool EraseThroughParent(TControl* Control, HDC DC, const TRect& R) {
+  return EraseThroughParentAt(Control, DC, Point(Control->Left(), Control->Top()), R);
 }
 
-void EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect& R) {
-  DrawParentBackgroundAt(Control, DC, Offset, IsNoClip(R) ? nullptr : &R, TParentLayers::plBackground);
+bool EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect& R) {
+  return DrawParentBackgroundAt(Control, DC, Offset, IsNoClip(R) ? nullptr : &R, TParentLayers::plBackground);
 }
 
 void InstallPrintClientWrap() { SetPrintClientWrap(SaveAndRestoreAround); }

@@ -16,10 +16,12 @@ void AddThemedControlStyle(TControl* Control, TControlStyle Style);
 TControlStyle GetThemedControlStyle(const TControl* Control);
 
 // DrawControlBackgroundColor with the canvas's brush colour.
-void DrawControlBackground(TControl* Control, TCanvas* Canvas, const TRect& R, bool NeedsParentBackground);
+bool DrawControlBackground(TControl* Control, TCanvas* Canvas, const TRect& R, bool NeedsParentBackground);
 // A plain fill in Color unless the control sits on a parent of the same
-// colour with themes on; then the parent paints the background.
-void DrawControlBackgroundColor(TControl* Control, TCanvas* Canvas, const TRect& R, TColor Color,
+// colour with themes on; then the parent paints the background. These and
+// the erases below answer whether the control and the canvas are still
+// there (the parent's painting may free them); when not, the caller stops.
+bool DrawControlBackgroundColor(TControl* Control, TCanvas* Canvas, const TRect& R, TColor Color,
                                 bool NeedsParentBackground);
 
 // The rectangle that means "no clipping" to EraseThroughParent.
@@ -27,8 +29,8 @@ constexpr int NoClipCoordinate = 2147483647;
 // Lets the parent erase its background into DC, clipped to R, with the
 // parent's point Offset (the control's position) at DC's origin; DC's origin
 // and clip are given back afterwards.
-void EraseThroughParent(TControl* Control, HDC DC, const TRect& R);
-void EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect& R);
+bool EraseThroughParent(TControl* Control, HDC DC, const TRect& R);
+bool EraseThroughParentAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect& R);
 
 // From installation to removal, every windowed control of the program handles
 // WM_PRINTCLIENT between a SaveDC and a RestoreDC of the device context in

@@ -539,14 +539,20 @@ bool TOxDockPanel::PlaceStoredToolBar(const TLayoutSection& Layout, TOxCustomToo
   const int row = Layout.ReadInteger(name + ".Row", ToolBar->RowIndex());
   // A store may hold any number: a toolbar is placed and sized within the
   // screen. A panel as high as a stored 2,000,000,000 would take gigabytes to
-  // paint, and the far edges of such bounds do not fit an integer.
+  // paint, and the far edges of such bounds do not fit an integer. A size of
+  // nothing or less would hide the toolbar for good (it is stored again as
+  // it is): the toolbar keeps its own.
   const auto within = [&](const char* Key, int Current, int Screen) {
     return std::clamp(Layout.ReadInteger(name + Key, Current), 0, Screen);
   };
+  const auto sized = [&](const char* Key, int Current, int Screen) {
+    const int stored = within(Key, Current, Screen);
+    return stored > 0 ? stored : Current;
+  };
   const int left = within(".Left", ToolBar->Left(), Screen->DesktopWidth());
   const int top = within(".Top", ToolBar->Top(), Screen->DesktopHeight());
-  const int width = within(".Width", ToolBar->Width(), Screen->DesktopWidth());
-  const int height = within(".Height", ToolBar->Height(), Screen->DesktopHeight());
+  const int width = sized(".Width", ToolBar->Width(), Screen->DesktopWidth());
+  const int height = sized(".Height", ToolBar->Height(), Screen->DesktopHeight());
   const bool visible = Layout.ReadInteger(name + ".Visible", ToolBar->Visible() ? 1 : 0) != 0;
   const bool placed = row >= 0 && row < FRows->Count() && FRows->GetRow(row)->CanAddToolBar(ToolBar);
   if (placed) FRows->GetRow(row)->AppendToolBar(ToolBar);

@@ -573,7 +573,7 @@ void TOxCustomQuickAccessToolBar::Paint() {
   if (!Pager() || UpdateHeld()) return;
   TBitmap work;
   work.SetSize(Width(), Height());
-  DrawParentBackground(this, work.Canvas());
+  if (!DrawParentBackground(this, work.Canvas())) return;
   PaintBand(work.Canvas());
   Canvas()->Draw(0, 0, &work);
 }

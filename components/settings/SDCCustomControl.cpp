@@ -265,9 +265,9 @@ void TSDCCustomControl::WMEraseBkgnd(TMessage& Message) {
   FThemePaintedBackground = false;
   if (FTransparent) {
     if (ThemedTransparent() && ThemePaintsBackground()) {
-      DrawParentBackground(this, reinterpret_cast<TCanvas*>(Message.WParam), nullptr, TParentLayers::plBackground);
-      FThemePaintedBackground = true;
       Message.Result = 1;
+      if (DrawParentBackground(this, reinterpret_cast<TCanvas*>(Message.WParam), nullptr, TParentLayers::plBackground))
+        FThemePaintedBackground = true;
       return;
     }
     if (FTransparencyMode == 1) {

@@ -15,14 +15,14 @@ std::vector<const TControl*>& PaintingUnder() {
 
 }  // namespace
 
-void DrawParentBackground(TControl* Control, HDC DC, const TRect* Clip, TParentLayers Layers) {
-  DrawParentBackgroundAt(Control, DC, Point(Control->Left(), Control->Top()), Clip, Layers);
+bool DrawParentBackground(TControl* Control, HDC DC, const TRect* Clip, TParentLayers Layers) {
+  return DrawParentBackgroundAt(Control, DC, Point(Control->Left(), Control->Top()), Clip, Layers);
 }
 
-void DrawParentBackgroundAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect* Clip, TParentLayers Layers) {
+bool DrawParentBackgroundAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect* Clip, TParentLayers Layers) {
   TWinControl* parent = Control->Parent();
   auto& painting = PaintingUnder();
-  if (!parent || std::find(painting.begin(), painting.end(), Control) != painting.end()) return;
+  if (!parent || std::find(painting.begin(), painting.end(), Control) != painting.end()) return true;
   painting.push_back(Control);
   // The parent's erase and paint reach window procedures put in front of
   // its, which may free the parent, the control, any holder or the canvas
@@ -40,4 +40,5 @@ void DrawParentBackgroundAt(TControl* Control, HDC DC, const TPoint& Offset, con
   parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
   if (Layers == TParentLayers::plBackgroundAndContent && parentAlive && controlAlive && dcAlive)
     parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
+  return controlAlive && dcAlive;
 }

@@ -19,10 +19,12 @@ enum class TParentLayers {
 // painting raises. A control without a parent gets nothing; a request made
 // while the same control's background is being painted (the parent painting
 // that control again) is ignored. When the parent's erase frees the parent,
-// the control or DC's canvas, its paint is left out.
-void DrawParentBackground(TControl* Control, HDC DC, const TRect* Clip = nullptr,
+// the control or DC's canvas, its paint is left out. Answers whether the
+// control and DC's canvas are still there: when not, the caller touches
+// neither again (the parent's painting reaches handlers that may free them).
+bool DrawParentBackground(TControl* Control, HDC DC, const TRect* Clip = nullptr,
                           TParentLayers Layers = TParentLayers::plBackgroundAndContent);
 // The same with the parent's point Offset at DC's origin instead of the
 // control's position.
-void DrawParentBackgroundAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect* Clip,
+bool DrawParentBackgroundAt(TControl* Control, HDC DC, const TPoint& Offset, const TRect* Clip,
                             TParentLayers Layers);

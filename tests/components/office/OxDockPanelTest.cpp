@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <ostream>
 
@@ -396,6 +397,31 @@ TEST_P(LayoutStore, StoredBoundsBeyondTheScreenAreHeldToIt) {
   ASSERT_LE(form.Panel->Height(), 4 * screenHeight) << "four rows, each at most a screen high";
   TBitmap surface;
   EXPECT_EQ(PaintOnWhite(form.Panel, surface).Height(), form.Panel->Height());
+}
+
+// A stored size of nothing or less would hide the toolbar at every start (the
+// panel stores it again as it is): the toolbar keeps the size it was made with.
+TEST_P(LayoutStore, StoredSizesOfNothingOrLessKeepTheToolBarsOwn) {
+  const struct {
+    const char* Key;
+    int Value;
+  } cases[] = {{"A.Height", 0}, {"A.Height", -1}, {"A.Height", INT_MIN}, {"A.Width", 0}, {"A.Width", -5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + "=" + std::to_string(c.Value));
+    const std::unique_ptr<TCustomIniFile> store = Store();
+    store->EraseSection("Layout");
+    store->WriteInteger("Layout", "ToolBarCount", 1);
+    store->WriteInteger("Layout", "RowCount", 1);
+    store->WriteString("Layout", "Name1", "A");
+    store->WriteInteger("Layout", "A.Row", 0);
+    store->WriteInteger("Layout", c.Key, c.Value);
+    {
+      TLayoutForm form(GetParam(), Key());
+      EXPECT_EQ(form.A->Width(), 150);
+      EXPECT_EQ(form.A->Height(), 26);
+    }
+    EXPECT_GT(Store()->ReadInteger("Layout", c.Key, 0), 0) << "and it is stored so";
+  }
 }
 
 // D is hidden before the panel loads: the layout keeps it all the same, and
