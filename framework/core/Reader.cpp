@@ -377,12 +377,12 @@ void TReader::ResolveFixups() {
   // By index and marked rather than erased: a setter may free a component
   // that other pending references live in.
   for (size_t i = 0; i < FFixups.size(); ++i) {
-    StopIfFreed();
     if (FFixups[i].Dropped) continue;
     TComponent* target = FindReferenced(FFixups[i].Name);
     if (!target) continue;  // a component of another root: the reference stays unset
     if (!FFixups[i].Property->AcceptsObject(target)) InvalidValue();
     FFixups[i].Property->SetObject(FFixups[i].Chain.back(), target);
+    StopIfFreed();
   }
 }
 

@@ -50,17 +50,30 @@ public:
     CurrentScene->Hook(this, CurrentScene->Made.size() - 1);
   }
 
+  // A reference to another component of the form, set once the whole
+  // stream is read.
+  TComponent* Buddy() const { return FBuddy; }
+  void SetBuddy(TComponent* Value) {
+    FBuddy = Value;
+    if (OnBuddy) OnBuddy();
+  }
+  std::function<void()> OnBuddy;
+
 protected:
   bool CanAutoSize(int& NewWidth, int& NewHeight) override {
     NewWidth = 120;
     NewHeight = 30;
     return true;
   }
+
+private:
+  TComponent* FBuddy = nullptr;
 };
 
 const TMetaClass* TReadPanel::StaticClass() {
   static const TMetaClass Class = DeclareClass<TReadPanel, TPanel>(
-      {Published("AutoSize", &TReadPanel::AutoSize, &TReadPanel::SetAutoSize).Default(false)});
+      {Published("AutoSize", &TReadPanel::AutoSize, &TReadPanel::SetAutoSize).Default(false),
+       Published("Buddy", &TReadPanel::Buddy, &TReadPanel::SetBuddy)});
   return &Class;
 }
 
@@ -87,6 +100,7 @@ const String& FormText() {
       "        Align = alTop",
       "        AutoSize = True",
       "        Caption = 'Go'",
+      "        Buddy = Outer",
       "      end",
       "    end",
       "  end",
@@ -123,6 +137,10 @@ const TReadCallOut kReadCallOuts[] = {
      }},
     {"the parent's window procedure as the control is put in it", kParent, true,
      [](TReadScene&, TControl* C, std::function<void()> Free) { HandAt(C, CM_CONTROLLISTCHANGE, std::move(Free)); }},
+    {"the control's reference setter as the form's references are resolved", kControl, false,
+     [](TReadScene&, TControl* C, std::function<void()> Free) {
+       static_cast<TReadPanel*>(C)->OnBuddy = std::move(Free);
+     }},
     {"the control's OnResize as its parent lays it out once the load ends", kControl, false,
      [](TReadScene& S, TControl* C, std::function<void()> Free) {
        C->OnResize = [&S, Free = std::move(Free)](TObject*) {
