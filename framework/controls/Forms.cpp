@@ -457,6 +457,7 @@ TModalResult TCustomForm::ShowModal() {
   FModal = true;
   FModalResult = mrNone;
   HandleNeeded();
+  if (!alive) return mrCancel;
   WindowHost()->Widget()->setWindowModality(Qt::ApplicationModal);
   struct TModalEnd {
     TCustomForm* Form;

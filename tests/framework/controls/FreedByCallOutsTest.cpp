@@ -329,6 +329,26 @@ std::vector<TCallOut> HintWindowCallOuts() {
   return callOuts;
 }
 
+// The form shown modally before it has a window: making it is told first.
+// A form still there once shown is closed at once.
+std::vector<TCallOut> ModalFormCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (const auto& [notice, msg] : kMakingNotices)
+    callOuts.push_back({std::string("the form's window procedure ") + notice + ", as it is shown modally",
+                        [msg](TFreeingForm& S) {
+                          TForm* form = S.Form.get();
+                          return TCallOutSetUp{
+                              {},
+                              [form, msg](TNotifyEvent Free) { HandAt(form, msg, std::move(Free)); },
+                              [form] {
+                                SetModalStartHook([](TCustomForm* Shown) { Shown->SetModalResult(mrCancel); });
+                                form->ShowModal();
+                                SetModalStartHook(nullptr);
+                              }};
+                        }});
+  return callOuts;
+}
+
 // The controls of the framework that go on with steps of their own once
 // their window is made, and plain ones beside them.
 std::vector<TCallOut> WindowMadeCallOuts() {
@@ -339,7 +359,7 @@ std::vector<TCallOut> WindowMadeCallOuts() {
         WindowMadeCallOuts<TComboBox>("combo box"), WindowMadeCallOuts<TScrollBar>("scroll bar"),
         WindowMadeCallOuts<TPanel>("panel"), WindowMadeCallOuts<TButton>("button"),
         WindowMadeCallOuts<TCheckBox>("check box"), WindowMadeCallOuts<TGroupBox>("group box"),
-        HintWindowCallOuts()})
+        HintWindowCallOuts(), ModalFormCallOuts()})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   return callOuts;
 }
