@@ -375,7 +375,6 @@ void TControlSelectorPanel::OpenOptions() {
     customize->ShowAt(at);
     if (!alive) return;
   } else {
-    const TLiveGuard alive(this);
     PopupOptionMenu(at);
     if (!alive) return;
     if (window) window->SetHideOnDeactivate(true);

@@ -75,8 +75,9 @@ bool OffersMinimise(const TCustomForm* Form) {
 }
 
 // Posted by a form the window manager minimised though it offers no
-// minimise button.
-constexpr unsigned CM_SHOWAGAIN = CM_BASE + 2100;
+// minimise button. A number of the framework's own range (below the
+// components' CM_BASE + 2000), far from the notifications every window gets.
+constexpr unsigned CM_SHOWAGAIN = CM_BASE + 1000;
 
 // The form shows itself again, unless the application went down with it: a
 // window manager minimises a program's dialogs with its main window.
