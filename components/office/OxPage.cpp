@@ -5,6 +5,7 @@
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/ControlProperties.h"
@@ -44,11 +45,13 @@ void TOxPage::SetAutoPosition(bool Value) {
   ArrangeToolBars();
 }
 
+// Measuring the tabs again sets the pager's tab scroll buttons up: their
+// handlers may free the page or the pager.
 void TOxPage::PagerChanged(bool Remeasure) {
-  if (FPager) {
-    if (Remeasure) FPager->UpdateTabSettings();
-    FPager->Invalidate();
-  }
+  const TLiveGuard alive(this);
+  if (Remeasure && FPager) FPager->UpdateTabSettings();
+  if (!alive) return;
+  if (FPager) FPager->Invalidate();
   Invalidate();
 }
 
@@ -68,12 +71,12 @@ void TOxPage::SetTabVisible(bool Value) {
   FTabVisible = Value;
   if (!Value)
     for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->HideCompactWindow();
-  if (FPager) {
-    FPager->ArrangeTabs();
-    FPager->ResetTabScroll();
-    FPager->RepaintActivePage();
-  }
-  PagerChanged(false);
+  // The tab scroll buttons set up anew may free the page or the pager.
+  const TLiveGuard alive(this);
+  if (TOxToolBarPager* pager = FPager)
+    StepsWhileAlive(pager, {[pager] { pager->ArrangeTabs(); }, [pager] { pager->ResetTabScroll(); },
+                            [pager] { pager->RepaintActivePage(); }});
+  if (alive) PagerChanged(false);
 }
 
 void TOxPage::SetTabEnabled(bool Value) {
@@ -84,10 +87,13 @@ void TOxPage::SetTabEnabled(bool Value) {
 
 int TOxPage::PageIndex() const { return FPager ? FPager->IndexOfPage(this) : -1; }
 
+// The pager sets its tab scroll buttons up again: their handlers may free
+// the page.
 void TOxPage::SetPageIndex(int Value) {
   if (!FPager || Value < 0 || Value >= FPager->GetPageCount()) return;
+  const TLiveGuard alive(this);
   FPager->MovePage(PageIndex(), Value);
-  PagerChanged(false);
+  if (alive) PagerChanged(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 // focus moving, a control coming back from the option selector, the Add or
 // Remove popup hiding, the scroll buttons of a pager's tabs or a page's
 // toolbars coming, going or moving, a focused glow button disabled, a glow
-// button's key tip shown again, a toolbar being designed making its menu
-// buttons anew), and may free the
+// button's key tip shown again or hidden, a toolbar being designed making
+// its menu buttons anew, a page moving among its pager's), and may free the
 // control, anything that holds it, or the form. The stylers call out as they take another's settings or a
 // scheme (a toolbar's OnResize, a menu item's OnMeasureItem), and the
 // floating window as it paints (OnPaint). Whatever goes, the operation ends
@@ -293,6 +293,37 @@ TCallOut KeyTipShownAgainCallOut(unsigned Msg, const std::string& Name) {
           }};
 }
 
+// A glow button in a panel in a panel of the form, its key tip shown: the
+// tip hidden tells the key-tip window before it goes.
+TCallOut KeyTipHiddenCallOut() {
+  return {"the window procedure of a glow button's key-tip window as the tip hides", [](TScene& S) {
+            auto* button = S.Nested<TOxGlowButton>();
+            button->SetShortCutHint("A");
+            S.Show();
+            button->ShowShortCutHint();
+            TShortCutHintWindow* window = button->ShortCutHintWindow();
+            auto holders = ControlAndHolders(button);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED),
+                                 [button] { button->HideShortCutHint(); }};
+          }};
+}
+
+// The first page moves to the third while the tab row scrolls and its right
+// scroll button is gone (a handler elsewhere freed it): the move sets the
+// buttons up again, and the pager takes a new one.
+TCallOut PageMovedCallOut() {
+  return {"the window procedure of the pager as a page moves and it takes a new tab scroll button", [](TScene& S) {
+            TOxToolBarPager* pager = ScrolledPager(S, false);
+            delete pager->TabScrollButton(true);
+            TOxPage* page = pager->GetPage(0);
+            auto holders = ControlAndHolders(pager);
+            holders.insert(holders.begin(), {"the page", page});
+            return TCallOutSetUp{holders, WindowProcedureHook(pager, CM_CONTROLLISTCHANGE),
+                                 [page] { page->SetPageIndex(2); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
@@ -423,6 +454,11 @@ std::vector<TCallOut> CallOuts() {
       KeyTipShownAgainCallOut(CM_TEXTCHANGED, "takes its text"),
       DesignedMenuBarCallOut("the window procedure of a toolbar being designed as its menu buttons made anew size it",
                              WM_SIZE),
+      DesignedMenuBarCallOut(
+          "the window procedure of a toolbar being designed as an old menu button goes while its buttons are made anew",
+          CM_CONTROLLISTCHANGE),
+      KeyTipHiddenCallOut(),
+      PageMovedCallOut(),
   };
 }
 
