@@ -1,6 +1,7 @@
 #include "components/office/OxPage.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowButton.h"
@@ -18,6 +19,14 @@ namespace {
 constexpr int ToolBarGap = 3;
 
 TOxToolBar* AsPageToolBar(TControl* Control) { return dynamic_cast<TOxToolBar*>(Control); }
+
+// The toolbars on Page as they stand now.
+std::vector<TOxToolBar*> ToolBarsOn(const TWinControl* Page) {
+  std::vector<TOxToolBar*> bars;
+  for (int i = 0; i < Page->ControlCount(); ++i)
+    if (TOxToolBar* bar = AsPageToolBar(Page->Controls(i))) bars.push_back(bar);
+  return bars;
+}
 
 }  // namespace
 
@@ -275,10 +284,18 @@ void TOxPage::HideTabShortCutHint() {
 
 bool TOxPage::TabKeyTipShown() const { return FTabHintWindow && FTabHintWindow->Visible(); }
 
+// Each tip shown or hidden reaches its window's procedure, whose handler may
+// free a button, a toolbar, the page or the form.
 void TOxPage::ShowShortCutHints() {
   if (!FKeyTipMode) SetCaptureControl(this);
-  for (int i = 0; i < ControlCount(); ++i)
-    if (TOxToolBar* bar = AsPageToolBar(Controls(i)); bar && bar->Visible() && bar->Enabled()) bar->ShowShortCutHints();
+  const TLiveGuard alive(this);
+  ForEachLiving(
+      ToolBarsOn(this),
+      [](TOxToolBar* Bar) {
+        if (Bar->Visible() && Bar->Enabled()) Bar->ShowShortCutHints();
+      },
+      this);
+  if (!alive) return;
   FKeyTipMode = true;
   FTypedText.clear();
 }
@@ -292,17 +309,25 @@ void TOxPage::TypeKeyTip(char Key) {
 
 void TOxPage::HideShortCutHints() {
   if (GetCaptureControl() == this) SetCaptureControl(nullptr);
-  for (int i = 0; i < ControlCount(); ++i)
-    if (TOxToolBar* bar = AsPageToolBar(Controls(i)); bar && bar->Visible()) bar->HideShortCutHints();
-  FKeyTipMode = false;
+  const TLiveGuard alive(this);
+  ForEachLiving(
+      ToolBarsOn(this),
+      [](TOxToolBar* Bar) {
+        if (Bar->Visible()) Bar->HideShortCutHints();
+      },
+      this);
+  if (alive) FKeyTipMode = false;
 }
 
+// False also when the page went.
 bool TOxPage::MatchShortCutHint(const String& Text) {
   int candidates = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TOxToolBar* bar = AsPageToolBar(Controls(i));
-    if (bar && bar->Visible() && bar->MatchShortCutHint(Text, candidates)) return true;
-  }
+  const TLiveGuard alive(this);
+  const std::vector<TOxToolBar*> bars = ToolBarsOn(this);
+  const std::vector<TLiveGuard> living = GuardsOf(bars);
+  for (std::size_t i = 0; i < bars.size() && alive; ++i)
+    if (living[i] && bars[i]->Visible() && bars[i]->MatchShortCutHint(Text, candidates)) return true;
+  if (!alive) return false;
   // Ending the mode lets go of the mouse it took, or the next click on a
   // tab would come back to the page.
   if (candidates == 0) {

@@ -4,7 +4,8 @@
 // focus moving, a control coming back from the option selector, the Add or
 // Remove popup hiding, the scroll buttons of a pager's tabs or a page's
 // toolbars coming, going or moving, a focused glow button disabled, a glow
-// button's key tip shown again or hidden, a toolbar being designed making
+// button's key tip shown again or hidden, a toolbar's or a page's key tips
+// hidden, shown again or passed over by a typed key, a toolbar being designed making
 // its menu buttons anew, a page moving among its pager's), and may free the
 // control, anything that holds it, or the form. The stylers call out as they take another's settings or a
 // scheme (a toolbar's OnResize, a menu item's OnMeasureItem), and the
@@ -309,6 +310,58 @@ TCallOut KeyTipHiddenCallOut() {
           }};
 }
 
+// A toolbar of three glow buttons, their key tips shown (and hidden again
+// with Hidden): the toolbar acts on its tips and the first button's key-tip
+// window hears of it, before the others' do.
+TCallOut ToolBarKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(TOxToolBar* Bar)) {
+  return {"the window procedure of a glow button's key-tip window as its toolbar " + Name,
+          [Hidden, Act](TScene& S) {
+            TOxToolBar* bar = S.ToolBar();
+            std::vector<TOxGlowButton*> buttons;
+            for (const char* tip : {"A", "B", "C"}) {
+              auto* button = S.Button<TOxGlowButton>(bar);
+              button->SetShortCutHint(tip);
+              buttons.push_back(button);
+            }
+            S.Show();
+            bar->ShowShortCutHints();
+            if (Hidden)
+              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
+            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            holders.push_back({"the last button", buttons[2]});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [bar, Act] { Act(bar); }};
+          }};
+}
+
+// A pager's first page holding a toolbar of three glow buttons, its key
+// tips shown (and hidden again with Hidden): the page acts on its tips and
+// the first button's key-tip window hears of it, before the others' do.
+TCallOut PageKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(TOxPage* Page)) {
+  return {"the window procedure of a glow button's key-tip window as its page " + Name, [Hidden, Act](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxPage* page = pager->GetPage(0);
+            pager->SetActivePage(page);
+            TOxToolBar* bar = S.PageToolBar(page, 0);
+            std::vector<TOxGlowButton*> buttons;
+            for (const char* tip : {"A", "B", "C"}) {
+              auto* button = S.Button<TOxGlowButton>(bar);
+              button->SetBounds(10 + 40 * static_cast<int>(buttons.size()), 2, 38, 40);
+              button->SetShortCutHint(tip);
+              buttons.push_back(button);
+            }
+            S.Show();
+            page->ShowShortCutHints();
+            if (Hidden)
+              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
+            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [page, Act] { Act(page); }};
+          }};
+}
+
 // The first page moves to the third while the tab row scrolls and its right
 // scroll button is gone (a handler elsewhere freed it): the move sets the
 // buttons up again, and the pager takes a new one.
@@ -459,6 +512,16 @@ std::vector<TCallOut> CallOuts() {
           CM_CONTROLLISTCHANGE),
       KeyTipHiddenCallOut(),
       PageMovedCallOut(),
+      PageKeyTipsCallOut("hides them", false, [](TOxPage* Page) { Page->HideShortCutHints(); }),
+      PageKeyTipsCallOut("shows them again", true, [](TOxPage* Page) { Page->ShowShortCutHints(); }),
+      PageKeyTipsCallOut("is typed a key no tip begins with", false, [](TOxPage* Page) { Page->TypeKeyTip('Z'); }),
+      ToolBarKeyTipsCallOut("hides them", false, [](TOxToolBar* Bar) { Bar->HideShortCutHints(); }),
+      ToolBarKeyTipsCallOut("shows them again", true, [](TOxToolBar* Bar) { Bar->ShowShortCutHints(); }),
+      ToolBarKeyTipsCallOut("is typed a key no tip begins with", false,
+                            [](TOxToolBar* Bar) {
+                              int candidates = 0;
+                              Bar->MatchShortCutHint("Z", candidates);
+                            }),
   };
 }
 
