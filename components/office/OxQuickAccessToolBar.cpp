@@ -507,16 +507,26 @@ void TOxCustomQuickAccessToolBar::HideOptionSelector() {
 // A strip that cannot take the focus (disabled or hidden, or on a form that
 // is) has no key tips to show or to type: its buttons could not take the
 // focus they are given when their tip is typed.
+// Each tip shown or hidden reaches its window's procedure, whose handler may
+// free a button, the strip or the form.
 void TOxCustomQuickAccessToolBar::ShowShortCutHints() {
   if (!CanFocus()) return;
-  for (TControl* item : FItems)
-    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(item))
-      if (glow->Enabled() && glow->Visible() && glow->Parent() == this) glow->ShowShortCutHint();
+  ForEachLiving(
+      FItems.Snapshot(),
+      [this](TControl* Item) {
+        if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Item))
+          if (glow->Enabled() && glow->Visible() && glow->Parent() == this) glow->ShowShortCutHint();
+      },
+      this);
 }
 
 void TOxCustomQuickAccessToolBar::HideShortCutHints() {
-  for (TControl* item : FItems)
-    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(item)) glow->HideShortCutHint();
+  ForEachLiving(
+      FItems.Snapshot(),
+      [](TControl* Item) {
+        if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Item)) glow->HideShortCutHint();
+      },
+      this);
 }
 
 bool TOxCustomQuickAccessToolBar::MatchShortCutHint(const String& Text, int& Candidates) {

@@ -4,7 +4,8 @@
 // focus moving, a control coming back from the option selector, the Add or
 // Remove popup hiding, the scroll buttons of a pager's tabs or a page's
 // toolbars coming, going or moving, a focused glow button disabled, a glow
-// button's key tip shown again or hidden, a toolbar's or a page's key tips
+// button's key tip shown again or hidden, a toolbar's, a page's or a quick
+// access toolbar's key tips
 // hidden, shown again or passed over by a typed key, a toolbar being designed making
 // its menu buttons anew, a page moving among its pager's), and may free the
 // control, anything that holds it, or the form. The stylers call out as they take another's settings or a
@@ -362,6 +363,30 @@ TCallOut PageKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(TO
           }};
 }
 
+// A pager's quick access toolbar of three glow buttons, their key tips
+// shown (and hidden again with Hidden): the strip acts on its tips and the
+// first button's key-tip window hears of it, before the others' do.
+TCallOut StripKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(TOxQuickAccessToolBar* Strip)) {
+  return {"the window procedure of a glow button's key-tip window as its quick access toolbar " + Name,
+          [Hidden, Act](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            std::vector<TOxGlowButton*> buttons;
+            for (int i = 0; i < 3; ++i) S.StripButton(strip);
+            S.Show();
+            // The strip's own order, which its tips follow.
+            for (TControl* item : strip->ItemList())
+              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            strip->ShowShortCutHints();
+            if (Hidden)
+              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
+            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [strip, Act] { Act(strip); }};
+          }};
+}
+
 // The first page moves to the third while the tab row scrolls and its right
 // scroll button is gone (a handler elsewhere freed it): the move sets the
 // buttons up again, and the pager takes a new one.
@@ -515,6 +540,8 @@ std::vector<TCallOut> CallOuts() {
       PageKeyTipsCallOut("hides them", false, [](TOxPage* Page) { Page->HideShortCutHints(); }),
       PageKeyTipsCallOut("shows them again", true, [](TOxPage* Page) { Page->ShowShortCutHints(); }),
       PageKeyTipsCallOut("is typed a key no tip begins with", false, [](TOxPage* Page) { Page->TypeKeyTip('Z'); }),
+      StripKeyTipsCallOut("hides them", false, [](TOxQuickAccessToolBar* Strip) { Strip->HideShortCutHints(); }),
+      StripKeyTipsCallOut("shows them again", true, [](TOxQuickAccessToolBar* Strip) { Strip->ShowShortCutHints(); }),
       ToolBarKeyTipsCallOut("hides them", false, [](TOxToolBar* Bar) { Bar->HideShortCutHints(); }),
       ToolBarKeyTipsCallOut("shows them again", true, [](TOxToolBar* Bar) { Bar->ShowShortCutHints(); }),
       ToolBarKeyTipsCallOut("is typed a key no tip begins with", false,
