@@ -5,14 +5,14 @@
 // Remove popup hiding, the scroll buttons of a pager's tabs or a page's
 // toolbars coming, going or moving, a focused glow button disabled, a glow
 // button's key tip shown again or hidden, a toolbar's, a page's or a quick
-// access toolbar's key tips
-// hidden, shown again or passed over by a typed key, a toolbar being designed making
-// its menu buttons anew, a page moving among its pager's), and may free the
-// control, anything that holds it, or the form. The stylers call out as they take another's settings or a
-// scheme (a toolbar's OnResize, a menu item's OnMeasureItem), and the
-// floating window as it paints (OnPaint). Whatever goes, the operation ends
-// without reading it and the program goes on (the sanitizer build, or
-// valgrind, reports any read).
+// access toolbar's key tips hidden, shown again, passed over by a typed key
+// or overflowing, a toolbar being designed making its menu buttons anew, a
+// page moving among its pager's), and may free the control, anything that
+// holds it, or the form. The stylers call out as they take another's
+// settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
+// and the floating window as it paints (OnPaint). Whatever goes, the
+// operation ends without reading it and the program goes on (the sanitizer
+// build, or valgrind, reports any read).
 
 #include <gtest/gtest.h>
 
@@ -387,6 +387,34 @@ TCallOut StripKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(T
           }};
 }
 
+// A pager's quick access toolbar of four glow buttons, their key tips
+// shown: the form narrows so that the last two overflow, and each hides its
+// tip as it goes, the last one first.
+TCallOut StripOverflowKeyTipsCallOut() {
+  return {"the window procedure of a glow button's key-tip window as it overflows its quick access toolbar",
+          [](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            for (int i = 0; i < 4; ++i) S.StripButton(strip);
+            S.Show();
+            std::vector<TOxGlowButton*> buttons;
+            for (TControl* item : strip->ItemList())
+              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            strip->ShowShortCutHints();
+            TShortCutHintWindow* window = buttons[3]->ShortCutHintWindow();
+            auto holders = ControlAndHolders(buttons[3]);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            holders.push_back({"the other overflowing button", buttons[2]});
+            const int width = pager->GetQuickAccessToolBarRect().Left + strip->RequiredWidth() -
+                              buttons[2]->Width() - buttons[3]->Width() + 150;
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [&S, strip, width] {
+                                   const TLiveGuard alive(strip);
+                                   S.Form->SetClientWidth(width);
+                                   if (alive) strip->PagerResized();
+                                 }};
+          }};
+}
+
 // The first page moves to the third while the tab row scrolls and its right
 // scroll button is gone (a handler elsewhere freed it): the move sets the
 // buttons up again, and the pager takes a new one.
@@ -540,6 +568,7 @@ std::vector<TCallOut> CallOuts() {
       PageKeyTipsCallOut("hides them", false, [](TOxPage* Page) { Page->HideShortCutHints(); }),
       PageKeyTipsCallOut("shows them again", true, [](TOxPage* Page) { Page->ShowShortCutHints(); }),
       PageKeyTipsCallOut("is typed a key no tip begins with", false, [](TOxPage* Page) { Page->TypeKeyTip('Z'); }),
+      StripOverflowKeyTipsCallOut(),
       StripKeyTipsCallOut("hides them", false, [](TOxQuickAccessToolBar* Strip) { Strip->HideShortCutHints(); }),
       StripKeyTipsCallOut("shows them again", true, [](TOxQuickAccessToolBar* Strip) { Strip->ShowShortCutHints(); }),
       ToolBarKeyTipsCallOut("hides them", false, [](TOxToolBar* Bar) { Bar->HideShortCutHints(); }),
