@@ -384,11 +384,14 @@ void TOxToolBarPager::TabSettingsChanged() {
                          }});
 }
 
+// The pages fitted and the caption buttons made anew may each reach a
+// handler that frees the pager.
 void TOxToolBarPager::CaptionChanged() {
-  FitPages();
-  UpdateCaptionButtons(true);
-  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { FitPages(); }, [this] { UpdateCaptionButtons(true); },
+                         [this] {
+                           if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
+                         },
+                         [this] { Invalidate(); }});
 }
 
 // ---------------------------------------------------------------------------

@@ -518,9 +518,9 @@ void TOxCustomQuickAccessToolBar::HideOptionSelector() {
 
 // A strip that cannot take the focus (disabled or hidden, or on a form that
 // is) has no key tips to show or to type: its buttons could not take the
-// focus they are given when their tip is typed.
-// Each tip shown or hidden reaches its window's procedure, whose handler may
-// free a button, the strip or the form.
+// focus they are given when their tip is typed. Each tip shown or hidden
+// reaches its window's procedure, whose handler may free a button, the strip
+// or the form.
 void TOxCustomQuickAccessToolBar::ShowShortCutHints() {
   if (!CanFocus()) return;
   ForEachLiving(
