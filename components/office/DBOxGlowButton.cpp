@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "components/office/OxLiving.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/TypInfo.h"
 #include "framework/graphics/Resources.h"
@@ -210,10 +211,11 @@ void TDBOxGlowButton::UpdateGlyph() {
   Invalidate();
 }
 
+// Going down as the loading ends repaints at once, and the enabled state
+// fires its handlers: either may free the button.
 void TDBOxGlowButton::Loaded() {
-  TOxCustomGlowButton::Loaded();
-  UpdateGlyph();
-  UpdateEnabledState();
+  StepsWhileAlive(this, {[this] { TOxCustomGlowButton::Loaded(); }, [this] { UpdateGlyph(); },
+                         [this] { UpdateEnabledState(); }});
 }
 
 void TDBOxGlowButton::Notification(TComponent* AComponent, TOperation Operation) {

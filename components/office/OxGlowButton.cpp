@@ -199,16 +199,18 @@ void TOxCustomGlowButton::SetGroupIndex(int Value) {
   if (StoreChanged(FGroupIndex, Value)) NotifyGroup();
 }
 
+// The drop-down part takes room of its own: an auto-sized button measures
+// itself again (the framework's sizing knows nothing of the part).
 void TOxCustomGlowButton::SetDropDownButton(bool Value) {
-  if (!StoreChanged(FDropDownButton, Value)) return;
-  AdjustSize();
-  Invalidate();
+  if (StoreChanged(FDropDownButton, Value)) UpdateSize();
 }
 
 void TOxCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
   if (!StoreChanged(FDropDownPosition, Value)) return;
-  if (FDropDownButton) AdjustSize();
-  Invalidate();
+  if (FDropDownButton)
+    UpdateSize();
+  else
+    Invalidate();
 }
 
 void TOxCustomGlowButton::SetDropDownDirection(TDropDownDirection Value) {
@@ -291,9 +293,12 @@ void TOxCustomGlowButton::CMButtonPressed(TMessage& Message) {
   }
 }
 
+// The framework's sizing and alignment may reach a handler that frees the
+// button; going down repaints at once (OnDrawButton).
 void TOxCustomGlowButton::Loaded() {
+  const TLiveGuard alive(this);
   TCustomControl::Loaded();
-  if (FLoadedDown != FDown) SetDown(FLoadedDown);
+  if (alive && FLoadedDown != FDown) SetDown(FLoadedDown);
 }
 
 // ---------------------------------------------------------------------------
@@ -745,11 +750,16 @@ void TOxCustomGlowButton::ShowShortCutHint() {
                                    [window] { window->HandleNeeded(); }, [window] { window->SetVisible(true); }});
 }
 
+// The window is let go before it hears itself hidden: a handler there may
+// free it, or the button and the window with it (the button's going then
+// finds no tip to hide), or hide the tip again.
 void TOxCustomGlowButton::HideShortCutHint() {
-  if (!FShortCutHintWindow) return;
-  FShortCutHintWindow->SetVisible(false);
-  delete FShortCutHintWindow;
+  TShortCutHintWindow* window = FShortCutHintWindow;
+  if (!window) return;
   FShortCutHintWindow = nullptr;
+  const TLiveGuard windowAlive(window);
+  window->SetVisible(false);
+  if (windowAlive) delete window;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #include "components/office/OxPage.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxGlowPaint.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/ControlProperties.h"
@@ -17,6 +19,14 @@ namespace {
 constexpr int ToolBarGap = 3;
 
 TOxToolBar* AsPageToolBar(TControl* Control) { return dynamic_cast<TOxToolBar*>(Control); }
+
+// The toolbars on Page as they stand now.
+std::vector<TOxToolBar*> ToolBarsOn(const TWinControl* Page) {
+  std::vector<TOxToolBar*> bars;
+  for (int i = 0; i < Page->ControlCount(); ++i)
+    if (TOxToolBar* bar = AsPageToolBar(Page->Controls(i))) bars.push_back(bar);
+  return bars;
+}
 
 }  // namespace
 
@@ -44,11 +54,13 @@ void TOxPage::SetAutoPosition(bool Value) {
   ArrangeToolBars();
 }
 
+// Measuring the tabs again sets the pager's tab scroll buttons up: their
+// handlers may free the page or the pager.
 void TOxPage::PagerChanged(bool Remeasure) {
-  if (FPager) {
-    if (Remeasure) FPager->UpdateTabSettings();
-    FPager->Invalidate();
-  }
+  const TLiveGuard alive(this);
+  if (Remeasure && FPager) FPager->UpdateTabSettings();
+  if (!alive) return;
+  if (FPager) FPager->Invalidate();
   Invalidate();
 }
 
@@ -68,12 +80,12 @@ void TOxPage::SetTabVisible(bool Value) {
   FTabVisible = Value;
   if (!Value)
     for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->HideCompactWindow();
-  if (FPager) {
-    FPager->ArrangeTabs();
-    FPager->ResetTabScroll();
-    FPager->RepaintActivePage();
-  }
-  PagerChanged(false);
+  // The tab scroll buttons set up anew may free the page or the pager.
+  const TLiveGuard alive(this);
+  if (TOxToolBarPager* pager = FPager)
+    StepsWhileAlive(pager, {[pager] { pager->ArrangeTabs(); }, [pager] { pager->ResetTabScroll(); },
+                            [pager] { pager->RepaintActivePage(); }});
+  if (alive) PagerChanged(false);
 }
 
 void TOxPage::SetTabEnabled(bool Value) {
@@ -84,10 +96,13 @@ void TOxPage::SetTabEnabled(bool Value) {
 
 int TOxPage::PageIndex() const { return FPager ? FPager->IndexOfPage(this) : -1; }
 
+// The pager sets its tab scroll buttons up again: their handlers may free
+// the page.
 void TOxPage::SetPageIndex(int Value) {
   if (!FPager || Value < 0 || Value >= FPager->GetPageCount()) return;
+  const TLiveGuard alive(this);
   FPager->MovePage(PageIndex(), Value);
-  PagerChanged(false);
+  if (alive) PagerChanged(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -269,10 +284,18 @@ void TOxPage::HideTabShortCutHint() {
 
 bool TOxPage::TabKeyTipShown() const { return FTabHintWindow && FTabHintWindow->Visible(); }
 
+// Each tip shown or hidden reaches its window's procedure, whose handler may
+// free a button, a toolbar, the page or the form.
 void TOxPage::ShowShortCutHints() {
   if (!FKeyTipMode) SetCaptureControl(this);
-  for (int i = 0; i < ControlCount(); ++i)
-    if (TOxToolBar* bar = AsPageToolBar(Controls(i)); bar && bar->Visible() && bar->Enabled()) bar->ShowShortCutHints();
+  const TLiveGuard alive(this);
+  ForEachLiving(
+      ToolBarsOn(this),
+      [](TOxToolBar* Bar) {
+        if (Bar->Visible() && Bar->Enabled()) Bar->ShowShortCutHints();
+      },
+      this);
+  if (!alive) return;
   FKeyTipMode = true;
   FTypedText.clear();
 }
@@ -286,17 +309,25 @@ void TOxPage::TypeKeyTip(char Key) {
 
 void TOxPage::HideShortCutHints() {
   if (GetCaptureControl() == this) SetCaptureControl(nullptr);
-  for (int i = 0; i < ControlCount(); ++i)
-    if (TOxToolBar* bar = AsPageToolBar(Controls(i)); bar && bar->Visible()) bar->HideShortCutHints();
-  FKeyTipMode = false;
+  const TLiveGuard alive(this);
+  ForEachLiving(
+      ToolBarsOn(this),
+      [](TOxToolBar* Bar) {
+        if (Bar->Visible()) Bar->HideShortCutHints();
+      },
+      this);
+  if (alive) FKeyTipMode = false;
 }
 
+// False also when the page went.
 bool TOxPage::MatchShortCutHint(const String& Text) {
   int candidates = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TOxToolBar* bar = AsPageToolBar(Controls(i));
-    if (bar && bar->Visible() && bar->MatchShortCutHint(Text, candidates)) return true;
-  }
+  const TLiveGuard alive(this);
+  const std::vector<TOxToolBar*> bars = ToolBarsOn(this);
+  const std::vector<TLiveGuard> living = GuardsOf(bars);
+  for (std::size_t i = 0; i < bars.size() && alive; ++i)
+    if (living[i] && bars[i]->Visible() && bars[i]->MatchShortCutHint(Text, candidates)) return true;
+  if (!alive) return false;
   // Ending the mode lets go of the mouse it took, or the next click on a
   // tab would come back to the page.
   if (candidates == 0) {

@@ -218,9 +218,12 @@ void TOxToolBarPager::MovePage(int CurIndex, int NewIndex) {
   TOxPage* active = ActivePage();
   FPages.Move(CurIndex, NewIndex);
   if (active) FActivePageIndex = IndexOfPage(active);
-  UpdateTabScrollButtons();
-  RelayTabs();
-  Invalidate();
+  // The scroll buttons set up again (one made anew, shown, placed) reach
+  // their window procedures and the pager's: a handler may free the pager.
+  StepsWhileAlive(this, {[this] { UpdateTabScrollButtons(); }, [this] {
+                           RelayTabs();
+                           Invalidate();
+                         }});
 }
 
 TOxPage* TOxToolBarPager::ActivePage() const {
@@ -368,19 +371,27 @@ void TOxToolBarPager::AlignControls(TControl* AControl, TRect& Rect) {
 // ---------------------------------------------------------------------------
 // Settings notices
 
+// The pages fitted and the tab scroll buttons set up anew may each reach a
+// handler that frees the pager.
 void TOxToolBarPager::TabSettingsChanged() {
-  FitPages();
-  UpdateTabSettings();
-  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
-  Invalidate();
-  RepaintActivePage();
+  StepsWhileAlive(this, {[this] { FitPages(); }, [this] { UpdateTabSettings(); },
+                         [this] {
+                           if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
+                         },
+                         [this] {
+                           Invalidate();
+                           RepaintActivePage();
+                         }});
 }
 
+// The pages fitted and the caption buttons made anew may each reach a
+// handler that frees the pager.
 void TOxToolBarPager::CaptionChanged() {
-  FitPages();
-  UpdateCaptionButtons(true);
-  if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
-  Invalidate();
+  StepsWhileAlive(this, {[this] { FitPages(); }, [this] { UpdateCaptionButtons(true); },
+                         [this] {
+                           if (IPagerQuickAccessBar* strip = QuickAccessToolBar()) strip->PagerResized();
+                         },
+                         [this] { Invalidate(); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -432,16 +443,22 @@ void TOxToolBarPager::StylerChanged(int Code) {
 // ---------------------------------------------------------------------------
 // Framework overrides
 
+// The caption and window buttons made and the tab scroll buttons set up
+// reach handlers that may free the pager.
 void TOxToolBarPager::Loaded() {
-  TCustomControl::Loaded();
-  UpdateCaptionButtons(true);
-  if (FAutoMDIButtons) {
-    SetAutoMDIButtons(false);
-    SetAutoMDIButtons(true);
-  }
-  FLoaded = true;
-  UpdateTabSettings();
-  ArrangeTabs();
+  const bool mdiButtons = FAutoMDIButtons;
+  StepsWhileAlive(this, {[this] { TCustomControl::Loaded(); }, [this] { UpdateCaptionButtons(true); },
+                         [this, mdiButtons] {
+                           if (mdiButtons) SetAutoMDIButtons(false);
+                         },
+                         [this, mdiButtons] {
+                           if (mdiButtons) SetAutoMDIButtons(true);
+                         },
+                         [this] {
+                           FLoaded = true;
+                           UpdateTabSettings();
+                         },
+                         [this] { ArrangeTabs(); }});
 }
 
 void TOxToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {

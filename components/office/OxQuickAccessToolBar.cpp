@@ -1,6 +1,7 @@
 #include "components/office/OxQuickAccessToolBar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "components/office/OxGDIP.h"
 #include "components/office/OxGlowButton.h"
@@ -298,13 +299,23 @@ void TOxCustomQuickAccessToolBar::RestoreOverflow() {
 }
 
 // A key tip showing when its button leaves the strip would stay behind over
-// the caption bar, out of reach of the strip's hiding and typing.
+// the caption bar, out of reach of the strip's hiding and typing. The tips
+// go first: a tip's window procedure may free its button, another or the
+// strip, and the items left from FirstIndex on overflow after.
 void TOxCustomQuickAccessToolBar::MoveToOverflow(int FirstIndex) {
+  const TLiveGuard alive(this);
   ShowOverflowButton();
-  for (int i = FItems.Count() - 1; i >= FirstIndex; --i) {
-    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(FItems.Items(i))) glow->HideShortCutHint();
-    FOverflow.Insert(0, FItems.Items(i));
-  }
+  if (!alive) return;
+  const std::vector<TControl*> items = FItems.Snapshot();
+  const std::vector<TControl*> leaving(items.begin() + std::min<std::size_t>(FirstIndex, items.size()), items.end());
+  ForEachLiving(
+      std::vector<TControl*>(leaving.rbegin(), leaving.rend()),
+      [](TControl* Item) {
+        if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Item)) glow->HideShortCutHint();
+      },
+      this);
+  if (!alive) return;
+  for (int i = FItems.Count() - 1; i >= FirstIndex; --i) FOverflow.Insert(0, FItems.Items(i));
   if (FCustomizeButton && FCustomizeButton->Visible() && FCustomizeButton->Parent() == this) FCustomizeButton->Hide();
 }
 
@@ -314,11 +325,12 @@ void TOxCustomQuickAccessToolBar::UpdateOverflow() {
   int first = -1;
   for (int i = 0; i < FItems.Count() && first < 0; ++i)
     if (FItems.Items(i)->Left() + FItems.Items(i)->Width() > right) first = i;
+  const TLiveGuard alive(this);
   Guarded(this, FArranging, [&] {
     if (first < 0) RestoreOverflow();
     else MoveToOverflow(first);
   });
-  RebuildItemList();
+  if (alive) RebuildItemList();
 }
 
 // Placing the toolbar or its items may reach an OnResize that frees it.
@@ -506,17 +518,27 @@ void TOxCustomQuickAccessToolBar::HideOptionSelector() {
 
 // A strip that cannot take the focus (disabled or hidden, or on a form that
 // is) has no key tips to show or to type: its buttons could not take the
-// focus they are given when their tip is typed.
+// focus they are given when their tip is typed. Each tip shown or hidden
+// reaches its window's procedure, whose handler may free a button, the strip
+// or the form.
 void TOxCustomQuickAccessToolBar::ShowShortCutHints() {
   if (!CanFocus()) return;
-  for (TControl* item : FItems)
-    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(item))
-      if (glow->Enabled() && glow->Visible() && glow->Parent() == this) glow->ShowShortCutHint();
+  ForEachLiving(
+      FItems.Snapshot(),
+      [this](TControl* Item) {
+        if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Item))
+          if (glow->Enabled() && glow->Visible() && glow->Parent() == this) glow->ShowShortCutHint();
+      },
+      this);
 }
 
 void TOxCustomQuickAccessToolBar::HideShortCutHints() {
-  for (TControl* item : FItems)
-    if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(item)) glow->HideShortCutHint();
+  ForEachLiving(
+      FItems.Snapshot(),
+      [](TControl* Item) {
+        if (auto* glow = dynamic_cast<TOxCustomGlowButton*>(Item)) glow->HideShortCutHint();
+      },
+      this);
 }
 
 bool TOxCustomQuickAccessToolBar::MatchShortCutHint(const String& Text, int& Candidates) {

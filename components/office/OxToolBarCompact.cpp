@@ -22,11 +22,17 @@
 
 namespace {
 
-// The glow buttons among the toolbar's items.
+// The glow buttons among the toolbar's items, each while it and the toolbar
+// live: a key tip shown or hidden reaches its window's procedure, whose
+// handler may free the button, another, the toolbar or the form.
 template <class Action>
-void ForEachGlowButton(const TDbgList<TControl>& Items, Action Act) {
-  for (TControl* item : Items)
-    if (auto* button = dynamic_cast<TOxCustomGlowButton*>(item)) Act(button);
+void ForEachGlowButton(const TOxCustomToolBar* Bar, const TDbgList<TControl>& Items, Action Act) {
+  ForEachLiving(
+      Items.Snapshot(),
+      [&Act](TControl* Item) {
+        if (auto* button = dynamic_cast<TOxCustomGlowButton*>(Item)) Act(button);
+      },
+      Bar);
 }
 
 // Only a tip the user sees can be typed: a button that showed none (being
@@ -285,23 +291,28 @@ bool TOxCustomToolBar::IsDropDownShowing() const { return HasMenuOpen(this); }
 // Key tips
 
 void TOxCustomToolBar::ShowShortCutHints() {
-  ForEachGlowButton(FItems, [](TOxCustomGlowButton* Button) {
+  ForEachGlowButton(this, FItems, [](TOxCustomGlowButton* Button) {
     if (Button->Enabled() && Button->Visible()) Button->ShowShortCutHint();
   });
 }
 
 void TOxCustomToolBar::HideShortCutHints() {
-  ForEachGlowButton(FItems, [](TOxCustomGlowButton* Button) { Button->HideShortCutHint(); });
+  ForEachGlowButton(this, FItems, [](TOxCustomGlowButton* Button) { Button->HideShortCutHint(); });
 }
 
 bool TOxCustomToolBar::MatchShortCutHint(const String& Text, int& Count) {
   return MatchGlowButtonShortCutHints(FItems, Text, Count);
 }
 
+// A tip that does not begin with the text hides: its window's handler may
+// free any button or what holds them, and the buttons that went (with their
+// holder) are passed over.
 bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String& Text, int& Candidates) {
   const String typed = UpperCase(Text);
-  for (TControl* item : Items) {
-    auto* button = dynamic_cast<TOxCustomGlowButton*>(item);
+  const std::vector<TControl*> items = Items.Snapshot();
+  const std::vector<TLiveGuard> living = GuardsOf(items);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* button = living[i] ? dynamic_cast<TOxCustomGlowButton*>(items[i]) : nullptr;
     if (!button || button->ShortCutHint().empty() || !KeyTipShows(button)) continue;
     const String hint = UpperCase(button->ShortCutHint());
     if (hint == typed) {

@@ -1,7 +1,8 @@
 // The office set's events that are not a control's: the theme notifier's,
 // a watcher's of the menu loop a toolbar drops its menu in, a menu's styler
 // change, a picture's clearing and change, and the change notices of the
-// settings records, the tab groups and a button's draw position; and the
+// settings records, the tab groups and a button's draw position; a glow
+// button's paint as its loading ends with it down; and the
 // toolbar's events that a stored layout sets off as it is read, that a
 // control joining a toolbar sets off, or that the closing of its floating
 // window from outside sets off. Each handler may free what fires it (or
@@ -364,6 +365,23 @@ TCallOut GlowButtonJoiningAGroupByItsAction() {
           }};
 }
 
+// A check-style glow button of Class in a panel in a panel of the form,
+// read down: the end of its loading puts it down, which repaints it at once
+// and fires its OnDrawButton.
+template <class Class>
+TCallOut LoadedDownCallOut(const std::string& Name) {
+  return {Name + "'s OnDrawButton as it ends loading down", [](TOfficeScene& S) {
+            auto* button = S.Nested<Class>();
+            button->SetStyle(TOxButtonStyle::bsCheck);
+            GuiTest::ProcessEvents();
+            button->BeginLoading();
+            button->SetDown(true);
+            return TCallOutSetUp{ControlAndHolders(button),
+                                 [button](TNotifyEvent Free) { Relay(button->OnDrawButton, std::move(Free)); },
+                                 [button] { button->EndLoading(); }};
+          }};
+}
+
 // A toolbar floating from a panel of the form, its window closed from
 // outside (as the window manager closes it).
 TCallOut WindowClosed() {
@@ -638,6 +656,8 @@ std::vector<TCallOut> CallOuts() {
       MenuBarResized(false),
       MenuBarResized(true),
       GlowButtonJoiningAGroupByItsAction(),
+      LoadedDownCallOut<TOxGlowButton>("a glow button"),
+      LoadedDownCallOut<TDBOxGlowButton>("a data-aware glow button"),
       WindowClosed(),
       MenuEndingItsLoading(),
       MenuLosingItsImages(),

@@ -4,13 +4,15 @@
 // focus moving, a control coming back from the option selector, the Add or
 // Remove popup hiding, the scroll buttons of a pager's tabs or a page's
 // toolbars coming, going or moving, a focused glow button disabled, a glow
-// button's key tip shown again, a toolbar being designed making its menu
-// buttons anew), and may free the
-// control, anything that holds it, or the form. The stylers call out as they take another's settings or a
-// scheme (a toolbar's OnResize, a menu item's OnMeasureItem), and the
-// floating window as it paints (OnPaint). Whatever goes, the operation ends
-// without reading it and the program goes on (the sanitizer build, or
-// valgrind, reports any read).
+// button's key tip shown again or hidden, a toolbar's, a page's or a quick
+// access toolbar's key tips hidden, shown again, passed over by a typed key
+// or overflowing, a toolbar being designed making its menu buttons anew, a
+// page moving among its pager's), and may free the control, anything that
+// holds it, or the form. The stylers call out as they take another's
+// settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
+// and the floating window as it paints (OnPaint). Whatever goes, the
+// operation ends without reading it and the program goes on (the sanitizer
+// build, or valgrind, reports any read).
 
 #include <gtest/gtest.h>
 
@@ -293,6 +295,141 @@ TCallOut KeyTipShownAgainCallOut(unsigned Msg, const std::string& Name) {
           }};
 }
 
+// A glow button in a panel in a panel of the form, its key tip shown: the
+// tip hidden tells the key-tip window before it goes.
+TCallOut KeyTipHiddenCallOut() {
+  return {"the window procedure of a glow button's key-tip window as the tip hides", [](TScene& S) {
+            auto* button = S.Nested<TOxGlowButton>();
+            button->SetShortCutHint("A");
+            S.Show();
+            button->ShowShortCutHint();
+            TShortCutHintWindow* window = button->ShortCutHintWindow();
+            auto holders = ControlAndHolders(button);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED),
+                                 [button] { button->HideShortCutHint(); }};
+          }};
+}
+
+// A toolbar of three glow buttons, their key tips shown (and hidden again
+// with Hidden): the toolbar acts on its tips and the first button's key-tip
+// window hears of it, before the others' do.
+TCallOut ToolBarKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(TOxToolBar* Bar)) {
+  return {"the window procedure of a glow button's key-tip window as its toolbar " + Name,
+          [Hidden, Act](TScene& S) {
+            TOxToolBar* bar = S.ToolBar();
+            std::vector<TOxGlowButton*> buttons;
+            for (const char* tip : {"A", "B", "C"}) {
+              auto* button = S.Button<TOxGlowButton>(bar);
+              button->SetShortCutHint(tip);
+              buttons.push_back(button);
+            }
+            S.Show();
+            bar->ShowShortCutHints();
+            if (Hidden)
+              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
+            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            holders.push_back({"the last button", buttons[2]});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [bar, Act] { Act(bar); }};
+          }};
+}
+
+// A pager's first page holding a toolbar of three glow buttons, its key
+// tips shown (and hidden again with Hidden): the page acts on its tips and
+// the first button's key-tip window hears of it, before the others' do.
+TCallOut PageKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(TOxPage* Page)) {
+  return {"the window procedure of a glow button's key-tip window as its page " + Name, [Hidden, Act](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxPage* page = pager->GetPage(0);
+            pager->SetActivePage(page);
+            TOxToolBar* bar = S.PageToolBar(page, 0);
+            std::vector<TOxGlowButton*> buttons;
+            for (const char* tip : {"A", "B", "C"}) {
+              auto* button = S.Button<TOxGlowButton>(bar);
+              button->SetBounds(10 + 40 * static_cast<int>(buttons.size()), 2, 38, 40);
+              button->SetShortCutHint(tip);
+              buttons.push_back(button);
+            }
+            S.Show();
+            page->ShowShortCutHints();
+            if (Hidden)
+              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
+            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [page, Act] { Act(page); }};
+          }};
+}
+
+// A pager's quick access toolbar of three glow buttons, their key tips
+// shown (and hidden again with Hidden): the strip acts on its tips and the
+// first button's key-tip window hears of it, before the others' do.
+TCallOut StripKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(TOxQuickAccessToolBar* Strip)) {
+  return {"the window procedure of a glow button's key-tip window as its quick access toolbar " + Name,
+          [Hidden, Act](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            std::vector<TOxGlowButton*> buttons;
+            for (int i = 0; i < 3; ++i) S.StripButton(strip);
+            S.Show();
+            // The strip's own order, which its tips follow.
+            for (TControl* item : strip->ItemList())
+              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            strip->ShowShortCutHints();
+            if (Hidden)
+              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
+            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
+            auto holders = ControlAndHolders(buttons[0]);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [strip, Act] { Act(strip); }};
+          }};
+}
+
+// A pager's quick access toolbar of four glow buttons, their key tips
+// shown: the form narrows so that the last two overflow, and each hides its
+// tip as it goes, the last one first.
+TCallOut StripOverflowKeyTipsCallOut() {
+  return {"the window procedure of a glow button's key-tip window as it overflows its quick access toolbar",
+          [](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            for (int i = 0; i < 4; ++i) S.StripButton(strip);
+            S.Show();
+            std::vector<TOxGlowButton*> buttons;
+            for (TControl* item : strip->ItemList())
+              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            strip->ShowShortCutHints();
+            TShortCutHintWindow* window = buttons[3]->ShortCutHintWindow();
+            auto holders = ControlAndHolders(buttons[3]);
+            holders.insert(holders.begin(), {"the key-tip window", window});
+            holders.push_back({"the other overflowing button", buttons[2]});
+            const int width = pager->GetQuickAccessToolBarRect().Left + strip->RequiredWidth() -
+                              buttons[2]->Width() - buttons[3]->Width() + 150;
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [&S, strip, width] {
+                                   const TLiveGuard alive(strip);
+                                   S.Form->SetClientWidth(width);
+                                   if (alive) strip->PagerResized();
+                                 }};
+          }};
+}
+
+// The first page moves to the third while the tab row scrolls and its right
+// scroll button is gone (a handler elsewhere freed it): the move sets the
+// buttons up again, and the pager takes a new one.
+TCallOut PageMovedCallOut() {
+  return {"the window procedure of the pager as a page moves and it takes a new tab scroll button", [](TScene& S) {
+            TOxToolBarPager* pager = ScrolledPager(S, false);
+            delete pager->TabScrollButton(true);
+            TOxPage* page = pager->GetPage(0);
+            auto holders = ControlAndHolders(pager);
+            holders.insert(holders.begin(), {"the page", page});
+            return TCallOutSetUp{holders, WindowProcedureHook(pager, CM_CONTROLLISTCHANGE),
+                                 [page] { page->SetPageIndex(2); }};
+          }};
+}
+
 std::vector<TCallOut> CallOuts() {
   return {
       StylerChangeCallOut("a toolbar", [](const TStyledBars& B) -> TWinControl* { return B.Bar; }),
@@ -423,6 +560,24 @@ std::vector<TCallOut> CallOuts() {
       KeyTipShownAgainCallOut(CM_TEXTCHANGED, "takes its text"),
       DesignedMenuBarCallOut("the window procedure of a toolbar being designed as its menu buttons made anew size it",
                              WM_SIZE),
+      DesignedMenuBarCallOut(
+          "the window procedure of a toolbar being designed as an old menu button goes while its buttons are made anew",
+          CM_CONTROLLISTCHANGE),
+      KeyTipHiddenCallOut(),
+      PageMovedCallOut(),
+      PageKeyTipsCallOut("hides them", false, [](TOxPage* Page) { Page->HideShortCutHints(); }),
+      PageKeyTipsCallOut("shows them again", true, [](TOxPage* Page) { Page->ShowShortCutHints(); }),
+      PageKeyTipsCallOut("is typed a key no tip begins with", false, [](TOxPage* Page) { Page->TypeKeyTip('Z'); }),
+      StripOverflowKeyTipsCallOut(),
+      StripKeyTipsCallOut("hides them", false, [](TOxQuickAccessToolBar* Strip) { Strip->HideShortCutHints(); }),
+      StripKeyTipsCallOut("shows them again", true, [](TOxQuickAccessToolBar* Strip) { Strip->ShowShortCutHints(); }),
+      ToolBarKeyTipsCallOut("hides them", false, [](TOxToolBar* Bar) { Bar->HideShortCutHints(); }),
+      ToolBarKeyTipsCallOut("shows them again", true, [](TOxToolBar* Bar) { Bar->ShowShortCutHints(); }),
+      ToolBarKeyTipsCallOut("is typed a key no tip begins with", false,
+                            [](TOxToolBar* Bar) {
+                              int candidates = 0;
+                              Bar->MatchShortCutHint("Z", candidates);
+                            }),
   };
 }
 

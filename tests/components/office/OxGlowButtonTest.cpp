@@ -425,10 +425,13 @@ TEST_F(OxGlowButtonPaintTest, AnAutoSizedButtonFitsItsContent) {
   // Glyph 16 and spacing 2 wide, plus 3 spacings, 2 margins and 2.
   EXPECT_EQ(button->Width(), 18 + 6 + 4 + 2);
   EXPECT_EQ(button->Height(), 16 + 4 + 4);
-  button->SetDropDownButton(true);
-  button->UpdateSize();
-  GuiTest::ProcessEvents();
-  EXPECT_EQ(button->Width(), 18 + 6 + 4 + 15);
+  // The drop-down part comes and goes: the button measures itself again at
+  // once, nothing else asked.
+  for (const bool dropDown : {true, false, true}) {
+    button->SetDropDownButton(dropDown);
+    GuiTest::ProcessEvents();
+    EXPECT_EQ(button->Width(), 18 + 6 + 4 + (dropDown ? 15 : 2)) << dropDown;
+  }
 
   button->SetShowCaption(true);
   button->SetCaption("A caption");
