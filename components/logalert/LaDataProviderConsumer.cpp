@@ -176,7 +176,8 @@ void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   if (FProvider) FProvider->AddChangeListener(this);
   if (FProvider && ContextFixupPending()) {
     ApplyPendingContext();
-  } else if (auto contexts = LiveSupports<ILaDataContextList>(FProvider.Get()); contexts && contexts->ContextCount() > 0) {
+  } else if (auto contexts = LiveSupports<ILaDataContextList>(FProvider.Get());
+             contexts && contexts->ContextCount() > 0) {
     AssignContext(contexts->ContextAt(0).Get());
   } else {
     AssignContext(nullptr);
@@ -403,7 +404,8 @@ TLaDataConsumer* TLaDataConsumerAggregatedObject::ConsumerObject() const {
 
 TLaDataItemsRef TLaDataConsumerAggregatedObject::TopItems() const {
   auto selection = LiveSupports<ILaDataConsumerSelection>(Controller());
-  if (TLaDataItemRef selected = selection ? selection->SelectedItem() : nullptr) return LiveSupports<ILaDataItems>(selected);
+  if (TLaDataItemRef selected = selection ? selection->SelectedItem() : nullptr)
+    return LiveSupports<ILaDataItems>(selected);
   return LiveSupports<ILaDataItems>(ConsumerObject()->Provider());
 }
 
