@@ -30,7 +30,7 @@ void SelectConsumerAndContext(ILaDataProvider* Provider, ILaDataConsumer* Consum
 }
 
 void ReleaseConsumerAndContext(ILaDataProvider* Provider) {
-  TInterfaceRef<ILaDataConsumer> consumer = Provider->CurrentConsumer();
+  TLaLiveRef<ILaDataConsumer> consumer = Provider->CurrentConsumer();
   Provider->PopConsumer();
   const TScopeFailure pushConsumerBack([&] { Provider->PushConsumer(consumer.Get()); });
   Provider->PopContext();
@@ -159,9 +159,12 @@ void TLaDataConsumer::ExtensionAdded(TAggregatedPersistentEx* Extension) {
 // extension events, the provider's reports passed on) may reach code that
 // frees the consumer with its control: nothing follows them then.
 
+// A provider the reports before the switch free is not taken: the switch
+// goes on to no provider.
 void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   if (FProvider.Get() == Value || Going()) return;
   const TLiveGuard alive(this);
+  const TLaLiveRef<ILaDataProvider> incoming(Value);
   const unsigned switchNumber = ++FProviderSwitches;
   const auto goesOn = [&] { return alive && FProviderSwitches == switchNumber; };
   ReportChanging(ccProviderSet);
@@ -169,11 +172,12 @@ void TLaDataConsumer::SetProvider(ILaDataProvider* Value) {
   if (FProvider) FProvider->RemoveChangeListener(this);
   SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeProviderSwitch);
   if (!goesOn()) return;
-  FProvider = Value;
+  FProvider = incoming.Get();
   if (FProvider) FProvider->AddChangeListener(this);
   if (FProvider && ContextFixupPending()) {
     ApplyPendingContext();
-  } else if (auto contexts = Supports<ILaDataContextList>(FProvider.Get()); contexts && contexts->ContextCount() > 0) {
+  } else if (auto contexts = LiveSupports<ILaDataContextList>(FProvider.Get());
+             contexts && contexts->ContextCount() > 0) {
     AssignContext(contexts->ContextAt(0).Get());
   } else {
     AssignContext(nullptr);
@@ -202,7 +206,7 @@ void TLaDataConsumer::SetContext(const String& Value) {
     AssignContext(nullptr);
     return;
   }
-  auto contexts = Supports<ILaDataContextList>(FProvider.Get());
+  auto contexts = LiveSupports<ILaDataContextList>(FProvider.Get());
   if (!contexts) throw ELACSDataConsumer("Provider does not support contexts");
   TLaDataContextRef context = contexts->ContextByName(Value);
   if (!context) throw ELACSDataConsumer(Format("Provider has no context named \"%s\"", {Value}));
@@ -210,7 +214,7 @@ void TLaDataConsumer::SetContext(const String& Value) {
 }
 
 bool TLaDataConsumer::IsContextStored() {
-  auto contexts = Supports<ILaDataContextList>(FProvider.Get());
+  auto contexts = LiveSupports<ILaDataContextList>(FProvider.Get());
   return contexts && contexts->ContextCount() > 0 && contexts->ContextAt(0) != LiveContext();
 }
 
@@ -219,13 +223,14 @@ void TLaDataConsumer::AssignContext(ILaDataContext* Value) {
   if (Value && Value->OwnerList()->OwningProvider().Get() != FProvider.Get())
     throw ELACSDataConsumer("The specified context is not part of the same provider");
   const TLiveGuard alive(this);
+  const TLaLiveRef<ILaDataContext> incoming(Value);
   const unsigned switchNumber = ++FContextSwitches;
   const auto goesOn = [&] { return alive && FContextSwitches == switchNumber; };
   ReportChanging(ccContextSet);
   if (!goesOn()) return;
   SwitchStarting(&TLaDataConsumerAggregatedObject::BeforeContextSwitch);
   if (!goesOn()) return;
-  FContext = Value;
+  FContext = incoming.Get();
   SwitchFinished(&TLaDataConsumerAggregatedObject::SurvivesContextChange,
                  &TLaDataConsumerAggregatedObject::AfterContextSwitch);
   if (goesOn()) ReportChanged(ccContextSet);
@@ -258,9 +263,18 @@ void TLaDataConsumer::TellLinkedServers() {
   if (IsFixingUp()) return;
   const TLiveGuard alive(this);
   const bool going = !alive;
-  const std::vector<TInterfaceRef<ILaDataLinkServer>> servers(FServers.begin(), FServers.end());
-  for (const TInterfaceRef<ILaDataLinkServer>& server : servers)
-    if ((going || alive) && FServers.IndexOf(server) >= 0) server->ConsumerProviderChanged(this);
+  std::vector<ILaDataLinkServer*> servers;
+  for (const TInterfaceRef<ILaDataLinkServer>& server : FServers) servers.push_back(server.Get());
+  // Held by the link alone: a server that does not count references may be
+  // freed by another (leaving as it goes), and nothing here may release it.
+  for (ILaDataLinkServer* server : servers)
+    if ((going || alive) && IsLinked(server)) server->ConsumerProviderChanged(this);
+}
+
+bool TLaDataConsumer::IsLinked(const ILaDataLinkServer* Server) const {
+  for (const TInterfaceRef<ILaDataLinkServer>& linked : FServers)
+    if (linked.Get() == Server) return true;
+  return false;
 }
 
 void TLaDataConsumer::RefreshExtensions() {
@@ -379,7 +393,7 @@ void TLaDataConsumer::ProviderNotifyAfter(ILaDataProvider* Provider, TLaDataChan
 // TLaDataConsumerAggregatedObject
 
 TInterfaceRef<ILaDataConsumer> TLaDataConsumerAggregatedObject::ConsumerIntf() const {
-  return Supports<ILaDataConsumer>(Controller());
+  return LiveSupports<ILaDataConsumer>(Controller());
 }
 
 TLaDataConsumer* TLaDataConsumerAggregatedObject::ConsumerObject() const {
@@ -389,9 +403,10 @@ TLaDataConsumer* TLaDataConsumerAggregatedObject::ConsumerObject() const {
 }
 
 TLaDataItemsRef TLaDataConsumerAggregatedObject::TopItems() const {
-  auto selection = Supports<ILaDataConsumerSelection>(Controller());
-  if (TLaDataItemRef selected = selection ? selection->SelectedItem() : nullptr) return Supports<ILaDataItems>(selected);
-  return Supports<ILaDataItems>(ConsumerObject()->Provider());
+  auto selection = LiveSupports<ILaDataConsumerSelection>(Controller());
+  if (TLaDataItemRef selected = selection ? selection->SelectedItem() : nullptr)
+    return LiveSupports<ILaDataItems>(selected);
+  return LiveSupports<ILaDataItems>(ConsumerObject()->Provider());
 }
 
 void TLaDataConsumerAggregatedObject::ReportChange(TLaConsumerChangeReason Reason) {
@@ -452,7 +467,7 @@ void TLaDataConsumerItemSelect::SelectItem(ILaDataItem* Item) {
 
 void TLaDataConsumerItemSelect::ProviderNotifyBefore(ILaDataProvider*, TLaDataChangeReason Reason, IInterface* Source) {
   if (Reason != dcItemDeleting || !FSelected) return;
-  auto source = Supports<ILaDataItem>(Source);
+  auto source = LiveSupports<ILaDataItem>(Source);
   if (!source) return;
   ConsumerObject()->InContext([&] {
     if (source.Get() == FSelected.Get() || source->IsAncestorOf(FSelected.Get(), false)) FSelected.Reset();

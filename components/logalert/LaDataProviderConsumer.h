@@ -77,7 +77,7 @@ public:
   int _AddRef() override { return -1; }
   int _Release() override { return -1; }
 
-  TInterfaceRef<ILaDataProvider> Provider() const { return FProvider.Get(); }
+  TLaLiveRef<ILaDataProvider> Provider() const { return FProvider.Get(); }
   void SetProvider(ILaDataProvider* Value);
   // The selected context's name, or empty.
   String Context();
@@ -160,6 +160,7 @@ private:
   void SwitchStarting(TSwitchHook Before);
   void SwitchFinished(TSurvivalTest Survives, TSwitchHook After);
   void TellLinkedServers();
+  bool IsLinked(const ILaDataLinkServer* Server) const;
   // The context, of the provider held: none once a component provider is gone.
   ILaDataContext* LiveContext() const { return FProvider ? FContext.Get() : nullptr; }
   bool RawFixupsPending() const { return FExtensionFixups || !FPendingContext.empty(); }

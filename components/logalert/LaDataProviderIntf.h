@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "components/logalert/LaLiveRef.h"
 #include "components/logalert/LaTypes.h"
 #include "framework/controls/Controls.h"
 #include "framework/core/Interfaces.h"
@@ -74,8 +75,10 @@ class ILaDataConsumer;
 class ILaDataConsumerLinkSink;
 class ILaDataLinkServer;
 
-using TLaDataItemRef = TInterfaceRef<ILaDataItem>;
-using TLaDataItemsRef = TInterfaceRef<ILaDataItems>;
+// Items and lists are held by live references: a list may own its items and
+// delete one from any call out, and a list goes with its parent item.
+using TLaDataItemRef = TLaLiveRef<ILaDataItem>;
+using TLaDataItemsRef = TLaLiveRef<ILaDataItems>;
 using TLaDataContextRef = TInterfaceRef<ILaDataContext>;
 
 class ILaDataProvider : public virtual IInterface {

@@ -89,15 +89,15 @@ int TLaDataItemAggregatedObject::QueryInterface(const TGUID& IID, void** Obj) {
   return Controller()->QueryInterface(IID, Obj);
 }
 
-TLaDataItemRef TLaDataItemAggregatedObject::ItemIntf() const { return Supports<ILaDataItem>(Controller()); }
+TLaDataItemRef TLaDataItemAggregatedObject::ItemIntf() const { return LiveSupports<ILaDataItem>(Controller()); }
 
-TInterfaceRef<ILaDataProvider> TLaDataItemAggregatedObject::Provider() const {
+TLaLiveRef<ILaDataProvider> TLaDataItemAggregatedObject::Provider() const {
   TLaDataItemRef item = ItemIntf();
   TLaDataItemsRef list = item ? item->OwnerItems() : nullptr;
   return list ? list->OwningProvider() : nullptr;
 }
 
-TLaDataItemsRef TLaDataItemsAggregatedObject::ItemsIntf() const { return Supports<ILaDataItems>(Controller()); }
+TLaDataItemsRef TLaDataItemsAggregatedObject::ItemsIntf() const { return LiveSupports<ILaDataItems>(Controller()); }
 
 TLaBaseDataItems* TLaDataItemsAggregatedObject::ItemsObject() const {
   auto* items = dynamic_cast<TLaBaseDataItems*>(Owner());
@@ -105,7 +105,7 @@ TLaBaseDataItems* TLaDataItemsAggregatedObject::ItemsObject() const {
   return items;
 }
 
-TInterfaceRef<ILaDataProvider> TLaDataItemsAggregatedObject::Provider() const { return ItemsObject()->OwningProvider(); }
+TLaLiveRef<ILaDataProvider> TLaDataItemsAggregatedObject::Provider() const { return ItemsObject()->OwningProvider(); }
 
 void TLaDataItemsAggregatedObject::ReportBefore(TLaDataChangeReason Reason, IInterface* Source) const {
   if (auto provider = Provider()) provider->BeforeChange(Reason, Source);
@@ -151,7 +151,7 @@ bool TLaBaseDataItem::IsAncestorOf(ILaDataItem* Item, bool DirectOnly) {
 void TLaBaseDataItem::ContextGone(ILaDataContext* Context) {
   for (int i = 0; i < ExtensionCount(); ++i)
     if (auto* extension = dynamic_cast<TLaDataItemAggregatedObject*>(Extensions(i))) extension->ContextGone(Context);
-  if (auto subItems = Supports<ILaDataItems>(static_cast<ILaDataItem*>(this))) subItems->ContextGone(Context);
+  if (auto subItems = LiveSupports<ILaDataItems>(static_cast<ILaDataItem*>(this))) subItems->ContextGone(Context);
 }
 
 void TLaBaseDataItem::AssignNewID() { FID = HexOfGuidBytes(CreateGUID()); }
@@ -178,7 +178,7 @@ bool TLaBaseDataItem::MatchesInherited() {
 // of a list that does not count references answers -1 and stays.
 template <class Operation>
 int TLaBaseDataItem::CountInProviderScope(Operation operation) {
-  TInterfaceRef<ILaDataProvider> provider = FOwnerList ? FOwnerList->OwningProvider() : nullptr;
+  TLaLiveRef<ILaDataProvider> provider = FOwnerList ? FOwnerList->OwningProvider() : nullptr;
   const bool counted = FOwnerList && FOwnerList->IsRefCounted();
   if (provider) provider->PushContext(nullptr);
   int result = -1;
@@ -205,11 +205,11 @@ void TLaBaseDataItem::DefineProperties(TFiler* Filer) {
   Filer->DefineProperty(
       "SubItems", [this](TReader* Reader) { ReadSubItems(Reader); },
       [this](TWriter* Writer) { WriteSubItems(Writer); },
-      Supports<ILaDataItems>(static_cast<ILaDataItem*>(this)) != nullptr);
+      LiveSupports<ILaDataItems>(static_cast<ILaDataItem*>(this)) != nullptr);
 }
 
 void TLaBaseDataItem::WriteSubItems(TWriter* Writer) {
-  const TLaDataItemsRef subItems = Supports<ILaDataItems>(static_cast<ILaDataItem*>(this));
+  const TLaDataItemsRef subItems = LiveSupports<ILaDataItems>(static_cast<ILaDataItem*>(this));
   WriteClassCollection(Writer, [&] { WriteClassEntry(Writer, dynamic_cast<TPersistent*>(subItems->Implementer())); });
 }
 
@@ -219,7 +219,7 @@ void TLaBaseDataItem::ReadSubItems(TReader* Reader) {
   ReadCollectionBegin(Reader);
   Reader->ReadListBegin();
   const TMetaClass* listClass = ReadEntryClass(Reader, TLaBaseDataItems::StaticClass());
-  TLaDataItemsRef subItems = Supports<ILaDataItems>(static_cast<ILaDataItem*>(this));
+  TLaDataItemsRef subItems = LiveSupports<ILaDataItems>(static_cast<ILaDataItem*>(this));
   TPersistent* list = subItems ? dynamic_cast<TPersistent*>(subItems->Implementer()) : nullptr;
   if (list && !listClass->IsInstance(list)) {
     list = nullptr;
@@ -311,11 +311,11 @@ TLaDataItemRef TLaBaseDataItems::ItemByID(const String& ID) {
       TLaDataItemRef parent = current->ParentItem();
       current = parent ? parent->OwnerItems() : nullptr;
     } else if (element.empty() && i == 0) {
-      TInterfaceRef<ILaDataProvider> provider = current->OwningProvider();
+      TLaLiveRef<ILaDataProvider> provider = current->OwningProvider();
       if (current->ParentItem() && provider) current = provider->ProviderItems();
     } else if (TLaDataItemRef item = LastItemWithID(current.Get(), element)) {
       if (last) return item;
-      current = Supports<ILaDataItems>(item);
+      current = LiveSupports<ILaDataItems>(item);
     }
   }
   return {};
@@ -327,7 +327,7 @@ TLaDataItemRef TLaBaseDataItems::ItemByPath(const std::vector<int>& Indices) {
   for (int index : Indices) {
     if (!current) return {};
     item = current->ItemAt(index);
-    current = Supports<ILaDataItems>(item);
+    current = LiveSupports<ILaDataItems>(item);
   }
   return item;
 }
@@ -335,7 +335,7 @@ TLaDataItemRef TLaBaseDataItems::ItemByPath(const std::vector<int>& Indices) {
 TLaDataItemRef TLaBaseDataItems::FindItemByID(const String& ID, bool Recursive) {
   TLaDataItemRef found = ItemByID(ID);
   for (int i = ItemCount() - 1; i >= 0 && !found && Recursive; --i)
-    if (auto finder = Supports<ILaDataItemFinder>(ItemAt(i))) found = finder->FindItemByID(ID, true);
+    if (auto finder = LiveSupports<ILaDataItemFinder>(ItemAt(i))) found = finder->FindItemByID(ID, true);
   return found;
 }
 
@@ -388,9 +388,11 @@ TLaDataItemRef TLaBaseDataItemsListManagement::AppendItem(ILaDataItem* Item) {
   auto* object = dynamic_cast<TLaBaseDataItem*>(Item->Implementer());
   if (!object) throw EInvalidCast("Invalid class typecast");
   const TLiveGuard alive(this);
+  const TLiveGuard incoming(object);
   ReportBefore(dcItemAdded, ItemsIntf().Get());
-  // A listener that freed the list took its editor with it.
-  if (!alive) return nullptr;
+  // A listener that freed the list took its editor with it; one that freed
+  // the item leaves nothing to add.
+  if (!alive || !incoming) return nullptr;
   Items().Add(object);
   TLaDataItemRef result = Item;
   ReportAfter(dcItemAdded, Item);

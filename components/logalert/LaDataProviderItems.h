@@ -5,6 +5,7 @@
 // to the provider.
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "components/logalert/LaDataProvider.h"
@@ -13,19 +14,35 @@
 class TLaBaseDataItems;
 class TLaBaseDataItemSubItems;
 
+// A guard of Value when it is an object, which the reports before it is
+// stored may free; none for a plain value.
+template <class T>
+TLiveGuard GuardOfStoredValue(const T& Value) {
+  if constexpr (std::is_pointer_v<T> && std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<T>>>)
+    return TLiveGuard(Value);
+  else
+    return TLiveGuard(nullptr);
+}
+
 // Stores Value in Field, a field of Holder, between the provider's before-
 // and after-change reports; nothing when Field already holds it. Field may be
 // a link that reads as the value it holds. A listener told before may delete
 // the item or list Holder belongs to: the change ends there, unmade and
-// reported no further.
+// reported no further. It may also free Value, an object: Field is emptied
+// instead, as a link to it would read by then.
 template <class TField, class T>
 void StoreReported(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source, const TObject* Holder,
                    TField& Field, const T& Value) {
   if (Field == Value) return;
   const TLiveGuard alive(Holder);
+  const TLiveGuard valueAlive = GuardOfStoredValue(Value);
+  const bool watched = static_cast<bool>(valueAlive);
   if (Provider) Provider->BeforeChange(Reason, Source);
   if (!alive) return;
-  Field = Value;
+  if (watched && !valueAlive)
+    Field = T{};
+  else
+    Field = Value;
   if (Provider) Provider->AfterChange(Reason, Source);
 }
 
@@ -39,7 +56,7 @@ public:
   virtual void ContextGone(ILaDataContext*) {}
   TLaDataItemRef ItemIntf() const;
   // The provider of the item's list, or none.
-  TInterfaceRef<ILaDataProvider> Provider() const;
+  TLaLiveRef<ILaDataProvider> Provider() const;
 
 protected:
   // A change of the item's own state, reported as dcItemChanged.
@@ -60,7 +77,7 @@ public:
   TLaDataItemsRef ItemsIntf() const;
   // EInvalidCast when the owner is no TLaBaseDataItems.
   TLaBaseDataItems* ItemsObject() const;
-  TInterfaceRef<ILaDataProvider> Provider() const;
+  TLaLiveRef<ILaDataProvider> Provider() const;
   // Reports a change of the list or its items to the list's provider.
   void ReportBefore(TLaDataChangeReason Reason, IInterface* Source) const;
   void ReportAfter(TLaDataChangeReason Reason, IInterface* Source) const;

@@ -72,15 +72,16 @@ TSize TLaBaseDataItemsRenderer::MeasureItemAt(TCanvas* Canvas, int Index) {
   return MeasureOneItem(Canvas, CheckedItemAt(Index).Get());
 }
 
+// An item that paints or measures itself may delete itself as it does.
 void TLaBaseDataItemsRenderer::PaintItem(TCanvas* Canvas, const TRect& Rect, ILaDataItem* Item, std::uint8_t State) {
-  if (auto painter = Supports<ILaDataItemPainter>(Item))
+  if (auto painter = LiveSupports<ILaDataItemPainter>(Item))
     painter->PaintSelf(Canvas, Rect, State);
   else
     PaintItemDefault(Canvas, Rect, Item, State);
 }
 
 TSize TLaBaseDataItemsRenderer::MeasureOneItem(TCanvas* Canvas, ILaDataItem* Item) {
-  if (auto painter = Supports<ILaDataItemPainter>(Item)) return painter->MeasureSelf(Canvas);
+  if (auto painter = LiveSupports<ILaDataItemPainter>(Item)) return painter->MeasureSelf(Canvas);
   return MeasureItemDefault(Canvas, Item);
 }
 
@@ -104,7 +105,7 @@ TSize TLaCustomDataItemsTextRenderer::TypicalItemSize(TCanvas* Canvas) {
 // TLaDP_ProviderTextOnlyRender
 
 void TLaDP_ProviderTextOnlyRender::PrepareRender(bool) {
-  auto text = Supports<ILaDataItemText>(FItem);
+  auto text = LiveSupports<ILaDataItemText>(FItem);
   FNoText = !text;
   FText = text ? text->Caption() : String("(item does not support the ILaDataItemText interface)");
 }

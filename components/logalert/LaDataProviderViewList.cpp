@@ -16,11 +16,11 @@ void TLaCustomDataConsumerViewList::SetLevelIndent(int Value) {
 TLaItemVisibility TLaCustomDataConsumerViewList::ResolveItemVisibility(ILaDataItem* Item) {
   TLaItemVisibility visibility = 3;
   TLaDataItemsRef owner = Item->OwnerItems();
-  TInterfaceRef<ILaDataProvider> provider = owner ? owner->OwningProvider() : nullptr;
-  TInterfaceRef<ILaDataConsumer> consumer = provider ? provider->CurrentConsumer() : nullptr;
-  if (auto filter = Supports<ILaDataConsumerItemFilter>(consumer)) visibility = filter->ConsumerVisibility(Item);
+  TLaLiveRef<ILaDataProvider> provider = owner ? owner->OwningProvider() : nullptr;
+  TLaLiveRef<ILaDataConsumer> consumer = provider ? provider->CurrentConsumer() : nullptr;
+  if (auto filter = LiveSupports<ILaDataConsumerItemFilter>(consumer)) visibility = filter->ConsumerVisibility(Item);
   if (visibility == 2 || visibility == 3)
-    if (auto own = Supports<ILaDataItemVisibility>(Item)) visibility = own->OwnVisibility();
+    if (auto own = LiveSupports<ILaDataItemVisibility>(Item)) visibility = own->OwnVisibility();
   return visibility;
 }
 
@@ -74,7 +74,7 @@ std::vector<std::int32_t> TLaCustomDataConsumerViewList::EntryLineInfo(int Index
 
 void TLaCustomDataConsumerViewList::ProviderNotifyBefore(ILaDataProvider*, TLaDataChangeReason Reason,
                                                          IInterface* Source) {
-  auto item = Supports<ILaDataItem>(Source);
+  auto item = LiveSupports<ILaDataItem>(Source);
   if (Reason != dcItemDeleting || !item) return;
   ConsumerObject()->InContext([&] {
     const int row = EntryOfItem(item.Get());
@@ -86,7 +86,7 @@ void TLaCustomDataConsumerViewList::ProviderNotifyBefore(ILaDataProvider*, TLaDa
 
 void TLaCustomDataConsumerViewList::ProviderNotifyAfter(ILaDataProvider*, TLaDataChangeReason Reason,
                                                         IInterface* Source) {
-  auto item = Supports<ILaDataItem>(Source);
+  auto item = LiveSupports<ILaDataItem>(Source);
   if (Reason == dcItemAdded && item) ConsumerObject()->InContext([&] { ItemAdded(item.Get()); });
 }
 
@@ -135,7 +135,7 @@ const TLaDataConsumerViewList::TEntry& TLaDataConsumerViewList::Entry(int Index)
 
 TLaDataConsumerViewList::TEntry TLaDataConsumerViewList::EntryFor(ILaDataItem* Item, int Depth) {
   TEntry row{Item->ID(), static_cast<std::uint32_t>(Depth) & LevelMask};
-  if (auto subItems = Supports<ILaDataItems>(Item)) {
+  if (auto subItems = LiveSupports<ILaDataItems>(Item)) {
     row.Flags |= HasSubItemList;
     if (subItems->ItemCount() > 0) row.Flags |= HasChildren;
   }
@@ -179,7 +179,7 @@ void TLaDataConsumerViewList::AddEntries(int& Position, ILaDataItems* List, int 
     Entry(Position) = EntryFor(item.Get(), depth);
     const bool expand = EntryHasChildren(Position) && ExpandDepth != 0;
     ++Position;
-    if (expand) AddEntries(Position, Supports<ILaDataItems>(item).Get(), ExpandDepth - 1);
+    if (expand) AddEntries(Position, LiveSupports<ILaDataItems>(item).Get(), ExpandDepth - 1);
   }
   FEntries.erase(FEntries.begin() + Position, FEntries.begin() + Position + skipped);
 }
@@ -195,7 +195,7 @@ void TLaDataConsumerViewList::AddEntry(int Index, ILaDataItem* Item, int ExpandD
   InsertRow(position, EntryFor(Item, Index < 0 ? 0 : EntryLevel(Index) + 1));
   const bool expand = ExpandDepth != 0 && EntryHasChildren(position);
   ++position;
-  if (expand) AddEntries(position, Supports<ILaDataItems>(Item).Get(), ExpandDepth - 1);
+  if (expand) AddEntries(position, LiveSupports<ILaDataItems>(Item).Get(), ExpandDepth - 1);
 }
 
 void TLaDataConsumerViewList::InsertEntry(int InsertIndex, int ParentIndex, ILaDataItem* Item) {
@@ -238,7 +238,7 @@ void TLaDataConsumerViewList::ToggleEntry(int Index) {
   if (!EntryHasChildren(Index)) return;
   if (EntryExpanded(Index)) {
     DeleteChildEntries(Index);
-  } else if (auto subItems = Supports<ILaDataItems>(EntryItem(Index))) {
+  } else if (auto subItems = LiveSupports<ILaDataItems>(EntryItem(Index))) {
     int position = Index + 1;
     AddEntries(position, subItems.Get(), 0);
   }
@@ -263,8 +263,8 @@ int TLaDataConsumerViewList::EntryParentIndex(int Index) {
 
 TLaDataItemRef TLaDataConsumerViewList::EntryItem(int Index) {
   const int parent = EntryParentIndex(Index);
-  TLaDataItemsRef list = parent < 0 ? TopItems() : Supports<ILaDataItems>(EntryItem(parent));
-  auto finder = Supports<ILaDataItemFinder>(list);
+  TLaDataItemsRef list = parent < 0 ? TopItems() : LiveSupports<ILaDataItems>(EntryItem(parent));
+  auto finder = LiveSupports<ILaDataItemFinder>(list);
   return finder ? finder->FindItemByID(EntryID(Index), false) : nullptr;
 }
 

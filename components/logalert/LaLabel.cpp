@@ -250,7 +250,7 @@ int TLaCustomLabel::GetImageHeight() { return !ProviderAttached() && ImageShown(
 // Provider
 
 TLaDataItemRef TLaCustomLabel::SelectedProviderItem() {
-  const auto selection = Supports<ILaDataConsumerSelection>(static_cast<ILaDataConsumer*>(FProvider.get()));
+  const auto selection = LiveSupports<ILaDataConsumerSelection>(static_cast<ILaDataConsumer*>(FProvider.get()));
   return selection ? selection->SelectedItem() : nullptr;
 }
 
@@ -258,7 +258,7 @@ String TLaCustomLabel::GetLabelCaption() {
   if (!ProviderAttached()) return Caption();
   String caption = Caption();
   FProvider->InContext([&] {
-    if (const auto text = Supports<ILaDataItemText>(SelectedProviderItem())) caption = text->Caption();
+    if (const auto text = LiveSupports<ILaDataItemText>(SelectedProviderItem())) caption = text->Caption();
   });
   return caption;
 }
@@ -272,8 +272,8 @@ int TLaCustomLabel::DrawProviderItem(TRect& R, unsigned Flags) {
   FProvider->InContext([&] {
     const TLaDataItemRef item = SelectedProviderItem();
     if (!item) return;
-    const auto listPainter = Supports<ILaDataItemsPainter>(item->OwnerItems());
-    const auto itemPainter = listPainter ? nullptr : Supports<ILaDataItemPainter>(item);
+    const auto listPainter = LiveSupports<ILaDataItemsPainter>(item->OwnerItems());
+    const auto itemPainter = listPainter ? nullptr : LiveSupports<ILaDataItemPainter>(item);
     if (!listPainter && !itemPainter) return;
     painted = true;
     TCanvas* canvas = TextCanvas();
@@ -361,7 +361,7 @@ void TLaCustomLabel::Click() {
   if (ProviderAttached()) {
     bool handled = false;
     FProvider->InContext([&] {
-      if (const auto clickable = Supports<ILaDataItemClickable>(SelectedProviderItem()))
+      if (const auto clickable = LiveSupports<ILaDataItemClickable>(SelectedProviderItem()))
         handled = clickable->ItemClicked(this);
     });
     if (handled || !alive) return;

@@ -69,15 +69,16 @@ bool TSDCWndProcComponent::HookOwner() {
   if (!control) return false;
   try {
     FHookedControl = control;
-    if (FHandleApplication) {
+    if (FHandleApplication && FApplicationHook == 0) {
       // A hook removed while the application's hooks run may still be called.
       FApplicationHook = Application->HookMainWindow([self = TWeakRef<TSDCWndProcComponent>(this)](TMessage& Message) {
         return self && self->ApplicationHooked() && self->AppMessageHook(Message);
       });
     }
     FHook.Hook(control->WindowProc, this, [this](const TWndMethod& Previous, TMessage& Message) {
-      // Passing on goes to the procedure this message came through, also
-      // when the handling unhooks, hooks again or frees the component.
+      // Passing on goes to the procedure this message came through. A
+      // handling that unhooks ends the message there: the procedure is
+      // forgotten, and nothing is passed on after.
       const TLiveGuard alive(this);
       const TWndMethod* outer = std::exchange(FPassOn, &Previous);
       WndProc(Message);
@@ -100,7 +101,9 @@ bool TSDCWndProcComponent::UnhookOwner() {
   TWinControl* hooked = FSilent || OwnerGoing() ? nullptr : FHookedControl.Get();
   FHook.Unhook(hooked ? &hooked->WindowProc : nullptr);
   FHookedControl = nullptr;
-  if (FHandleApplication && FApplicationHook != 0) {
+  // The application hook installed goes, whatever the setting says now:
+  // one left behind would go on taking the application's messages.
+  if (FApplicationHook != 0) {
     Application->UnhookMainWindow(FApplicationHook);
     FApplicationHook = 0;
   }

@@ -187,6 +187,55 @@ TEST(SDCWndProcComponent, TheApplicationHookHandlesTheApplicationsMessages) {
   EXPECT_FALSE(Application->CallMainWindowHooks(activate));
 }
 
+// However the component came to unhook, the application's messages are
+// no longer its own, and hooking again hooks the application once.
+TEST(SDCWndProcComponent, UnhookingRemovesTheApplicationHookAsInstalled) {
+  class TAppRecorder : public TRecorder {
+  public:
+    using TRecorder::TRecorder;
+    int AppSeen = 0;
+    bool AppMessageHook(TMessage& Message) override {
+      ++AppSeen;
+      return TRecorder::AppMessageHook(Message);
+    }
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TAppRecorder&)> Unhook;
+  } rows[] = {
+      {"deactivated", [](TAppRecorder& R) { R.Deactivate(); }},
+      {"deactivated with the setting switched off",
+       [](TAppRecorder& R) {
+         R.SetHandleApplication(false);
+         R.Deactivate();
+       }},
+      {"removed from its owner with the setting switched off",
+       [](TAppRecorder& R) {
+         R.SetHandleApplication(false);
+         R.Owner()->RemoveComponent(&R);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TProbedForm form(nullptr);
+    auto* recorder = new TAppRecorder(&form);
+    recorder->SetHandleApplication(true);
+    recorder->Activate();
+    row.Unhook(*recorder);
+    TMessage activate{CM_ACTIVATE};
+    EXPECT_FALSE(recorder->ApplicationHooked());
+    EXPECT_FALSE(Application->CallMainWindowHooks(activate));
+    EXPECT_EQ(recorder->AppSeen, 0);
+    if (!recorder->Owner()) form.InsertComponent(recorder);
+    recorder->SetHandleApplication(true);
+    recorder->Activate();
+    EXPECT_TRUE(Application->CallMainWindowHooks(activate));
+    EXPECT_EQ(recorder->AppSeen, 1);
+    delete recorder;
+    EXPECT_FALSE(Application->CallMainWindowHooks(activate));
+  }
+}
+
 // Hooks on one window leave it in any order: the window never calls one
 // that is gone, and those still there keep seeing its messages, which still
 // reach the window's own handling.

@@ -1,0 +1,306 @@
+// What the log set holds over a call out may be freed by it: an item of a
+// list that owns its items, deleted by its own painting, measuring, caption
+// or click, or by a change report the holder sends; a linked server freed by
+// another; an image list, a provider or an item being handed in, freed by
+// the report that it is coming. The holder goes on without reaching what
+// was freed, and stores nothing that names it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "components/logalert/LaDataProviderConsumer.h"
+#include "components/logalert/LaDataProviderRender.h"
+#include "components/logalert/LaLabel.h"
+#include "framework/controls/Forms.h"
+#include "framework/graphics/GdiDraw.h"
+#include "framework/graphics/Graphics.h"
+#include "tests/components/logalert/LaDataProviderFixture.h"
+
+namespace {
+
+// Deletes the first item of the root list, once.
+struct TDeleter {
+  ILaDataItems* Root = nullptr;
+  bool Armed = true;
+  void operator()() {
+    if (!std::exchange(Armed, false) || !Root || Root->ItemCount() == 0) return;
+    Supports<ILaDataItemsEditor>(Root)->DeleteAt(0);
+  }
+};
+TDeleter gDeleteFirst;
+
+// An item part that deletes its own item when painted, measured, clicked or
+// asked its caption.
+class TSelfDeletingPart : public TLaBaseDataItemTextImpl, public ILaDataItemPainter, public ILaDataItemClickable {
+public:
+  using TLaBaseDataItemTextImpl::TLaBaseDataItemTextImpl;
+  bool FindOwnInterface(const TGUID& IID, void** Obj) override {
+    return AnswerInterface<ILaDataItemPainter>(this, IID, Obj) ||
+           AnswerInterface<ILaDataItemClickable>(this, IID, Obj) || TLaBaseDataItemTextImpl::FindOwnInterface(IID, Obj);
+  }
+  void PaintSelf(TCanvas*, const TRect&, std::uint8_t) override { gDeleteFirst(); }
+  TSize MeasureSelf(TCanvas*) override {
+    gDeleteFirst();
+    return {1, 1};
+  }
+  bool ItemClicked(TObject*) override {
+    gDeleteFirst();
+    return true;
+  }
+  String Caption() override {
+    gDeleteFirst();
+    return "gone";
+  }
+  void AssignCaption(const String&) override {}
+  bool IsEditable() override { return false; }
+};
+
+// An item part whose caption deletes its item: painted by the list's
+// default text renderer.
+class TCaptionDeletingPart : public TLaBaseDataItemTextImpl {
+public:
+  using TLaBaseDataItemTextImpl::TLaBaseDataItemTextImpl;
+  String Caption() override {
+    gDeleteFirst();
+    return "gone";
+  }
+  void AssignCaption(const String&) override {}
+  bool IsEditable() override { return false; }
+};
+
+class TOpenLabel : public TLaLabel {
+public:
+  using TLaLabel::TLaLabel;
+  using TLaLabel::DoDrawText;
+  using TLaLabel::GetLabelCaption;
+};
+
+// A provider with one item "A" carrying Part, whose deletion is armed.
+struct TScene {
+  TTestProvider Provider;
+  TBitmap Bitmap;
+  TScene() {
+    Bitmap.SetSize(100, 20);
+    gDeleteFirst = {Provider.Root.Get(), true};
+  }
+  ~TScene() { gDeleteFirst = {}; }
+  template <class TPart>
+  void AddItem() {
+    CreateExtension<TPart>(AddTestItem(Provider.Root.Get(), "A"));
+  }
+  ILaDataItemsPainter* ListPainter() {
+    CreateExtension<TLaCustomDataItemsTextRenderer>(dynamic_cast<TLaBaseDataItems*>(Provider.Root->Implementer()));
+    return Supports<ILaDataItemsPainter>(Provider.Root).Get();
+  }
+  bool ItemGone() const { return Provider.Root->ItemCount() == 0; }
+};
+
+TLaDataConsumerItemSelect* SelectionOf(TLaDataConsumer& Consumer) {
+  const int index = Consumer.IndexOfExtensionClass(ExtensionClassOf<TLaDataConsumerItemSelect>());
+  return index < 0 ? nullptr : dynamic_cast<TLaDataConsumerItemSelect*>(Consumer.Extensions(index));
+}
+
+// A label on a form showing the selected item "A" of the scene's provider.
+void WithLabel(TScene& S, const std::function<void(TOpenLabel&)>& Act) {
+  S.Provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+  TForm form(nullptr);
+  auto* label = new TOpenLabel(&form);
+  label->SetParent(&form);
+  label->Provider()->SetProvider(&S.Provider);
+  gDeleteFirst.Armed = false;
+  SelectionOf(*label->Provider())->SetItem("A");
+  gDeleteFirst.Armed = true;
+  Act(*label);
+  EXPECT_EQ(SelectionOf(*label->Provider())->Item(), "");
+  delete label;
+}
+
+// A linked server that leaves the consumer as it goes.
+struct TServer : ILaDataLinkServer {
+  TLaDataConsumer* Consumer = nullptr;
+  std::function<void()> Act;
+  ~TServer() {
+    if (Consumer) Consumer->DetachServer(this);
+  }
+  int _AddRef() override { return -1; }
+  int _Release() override { return -1; }
+  int QueryInterface(const TGUID& IID, void** Obj) override {
+    return AnswerInterface<ILaDataLinkServer>(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  void ConsumerProviderChanged(ILaDataConsumerLinkSink*) override {
+    if (Act) std::exchange(Act, nullptr)();
+  }
+};
+
+// A change listener that runs Before once, at the first report before a change.
+struct TBeforeListener : ILaDataChangeListener {
+  std::function<void()> Before;
+  int QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
+  int _AddRef() override { return -1; }
+  int _Release() override { return -1; }
+  void ProviderNotifyBefore(ILaDataProvider*, TLaDataChangeReason, IInterface*) override {
+    if (Before) std::exchange(Before, nullptr)();
+  }
+  void ProviderNotifyAfter(ILaDataProvider*, TLaDataChangeReason, IInterface*) override {}
+  TInterfaceRef<ILaDataConsumer> ListeningConsumer() override { return nullptr; }
+};
+
+struct TComponentProvider : TComponent, TTestProvider {
+  TComponentProvider() : TComponent(nullptr) {}
+};
+
+struct THeldRow {
+  std::string Name;
+  std::function<void()> Run;
+};
+
+std::ostream& operator<<(std::ostream& Out, const THeldRow& Row) { return Out << Row.Name; }
+
+const THeldRow kHeldRows[] = {
+    {"ListPaintsAnItemThatDeletesItselfPainting",
+     [] {
+       TScene s;
+       s.AddItem<TSelfDeletingPart>();
+       s.ListPainter()->PaintItemAt(s.Bitmap.Canvas(), Rect(0, 0, 50, 20), 0, 0);
+       EXPECT_TRUE(s.ItemGone());
+     }},
+    {"ListMeasuresAnItemThatDeletesItselfMeasuring",
+     [] {
+       TScene s;
+       s.AddItem<TSelfDeletingPart>();
+       s.ListPainter()->MeasureItemAt(s.Bitmap.Canvas(), 0);
+       EXPECT_TRUE(s.ItemGone());
+     }},
+    {"ListPaintsTheTextOfAnItemWhoseCaptionDeletesIt",
+     [] {
+       TScene s;
+       s.AddItem<TCaptionDeletingPart>();
+       s.ListPainter()->PaintItemAt(s.Bitmap.Canvas(), Rect(0, 0, 50, 20), 0, 0);
+       EXPECT_TRUE(s.ItemGone());
+     }},
+    {"ListMeasuresTheTextOfAnItemWhoseCaptionDeletesIt",
+     [] {
+       TScene s;
+       s.AddItem<TCaptionDeletingPart>();
+       s.ListPainter()->MeasureItemAt(s.Bitmap.Canvas(), 0);
+       EXPECT_TRUE(s.ItemGone());
+     }},
+    {"ConsumerSelectsAnItemItsChangeReportDeletes",
+     [] {
+       TScene s;
+       AddTestItem(s.Provider.Root.Get(), "A");
+       s.Provider.ExtensionClasses = {ExtensionClassOf<TLaDataConsumerItemSelect>()};
+       TComponent owner(nullptr);
+       TLaDataConsumer consumer(&owner, {2});
+       consumer.SetProvider(&s.Provider);
+       consumer.OnConsumerChanged = [](TLaDataConsumer*, TLaConsumerChangeReason) { gDeleteFirst(); };
+       SelectionOf(consumer)->SetItem("A");
+       consumer.OnConsumerChanged = nullptr;
+       EXPECT_TRUE(s.ItemGone());
+       EXPECT_EQ(SelectionOf(consumer)->Item(), "");
+     }},
+    {"ConsumerTellsServersOneOfWhichFreesAnother",
+     [] {
+       TTestProvider first, second;
+       TComponent owner(nullptr);
+       TLaDataConsumer consumer(&owner, {2});
+       consumer.SetProvider(&first);
+       auto* a = new TServer;
+       auto* b = new TServer;
+       int told = 0;
+       for (TServer* server : {a, b}) {
+         server->Consumer = &consumer;
+         consumer.AttachServer(server);
+       }
+       a->Act = [&] {
+         ++told;
+         delete std::exchange(b, nullptr);
+       };
+       consumer.SetProvider(&second);
+       EXPECT_EQ(told, 1);
+       delete a;
+     }},
+    {"ListImagesAssignedAListTheReportFrees",
+     [] {
+       TTestProvider provider;
+       auto* lists =
+           CreateExtension<TLaCustomDataItemsImages>(dynamic_cast<TLaBaseDataItems*>(provider.Root->Implementer()));
+       TBeforeListener listener;
+       provider.AddChangeListener(&listener);
+       auto* images = new TImageList(nullptr);
+       listener.Before = [&] { delete images; };
+       lists->SetImages(images);
+       provider.RemoveChangeListener(&listener);
+       EXPECT_EQ(lists->Images(), nullptr);
+     }},
+    {"ListAppendsAnItemTheReportBeforeFrees",
+     [] {
+       TTestProvider provider;
+       TBeforeListener listener;
+       provider.AddChangeListener(&listener);
+       auto* item = new TLaBaseDataItem(provider.Root.Get());
+       listener.Before = [&] { delete item; };
+       EXPECT_FALSE(Supports<ILaDataItemsEditor>(provider.Root)->AppendItem(item));
+       provider.RemoveChangeListener(&listener);
+       EXPECT_EQ(provider.Root->ItemCount(), 0);
+     }},
+    {"ConsumerAssignedAProviderItsChangingReportFrees",
+     [] {
+       TComponent owner(nullptr);
+       TLaDataConsumer consumer(&owner, {2});
+       auto* provider = new TComponentProvider;
+       consumer.OnConsumerChanging = [&](TLaDataConsumer*, TLaConsumerChangeReason Reason) {
+         if (Reason == ccProviderSet) delete std::exchange(provider, nullptr);
+       };
+       consumer.SetProvider(static_cast<ILaDataProvider*>(provider));
+       consumer.OnConsumerChanging = nullptr;
+       EXPECT_FALSE(consumer.Provider());
+     }},
+    {"LabelClicksASelectedItemThatDeletesItself",
+     [] {
+       TScene s;
+       s.AddItem<TSelfDeletingPart>();
+       WithLabel(s, [](TOpenLabel& L) { L.Click(); });
+       EXPECT_TRUE(s.ItemGone());
+     }},
+    {"LabelAsksTheCaptionOfASelectedItemThatDeletesItself",
+     [] {
+       TScene s;
+       s.AddItem<TSelfDeletingPart>();
+       WithLabel(s, [](TOpenLabel& L) { EXPECT_EQ(L.GetLabelCaption(), "gone"); });
+       EXPECT_TRUE(s.ItemGone());
+     }},
+    {"LabelMeasuresASelectedItemThatDeletesItself",
+     [] {
+       TScene s;
+       s.AddItem<TSelfDeletingPart>();
+       WithLabel(s, [](TOpenLabel& L) {
+         TRect r = Rect(0, 0, 50, 20);
+         L.DoDrawText(r, DT_CALCRECT);
+       });
+       EXPECT_TRUE(s.ItemGone());
+     }},
+    {"LabelMeasuresThroughItsListAnItemThatDeletesItself",
+     [] {
+       TScene s;
+       s.AddItem<TSelfDeletingPart>();
+       s.ListPainter();
+       WithLabel(s, [](TOpenLabel& L) {
+         TRect r = Rect(0, 0, 50, 20);
+         L.DoDrawText(r, DT_CALCRECT);
+       });
+       EXPECT_TRUE(s.ItemGone());
+     }},
+};
+
+class LaFreedWhileHeld : public testing::TestWithParam<THeldRow> {};
+
+TEST_P(LaFreedWhileHeld, GoesOnWithoutReachingIt) { GetParam().Run(); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, LaFreedWhileHeld, testing::ValuesIn(kHeldRows),
+                         [](const testing::TestParamInfo<THeldRow>& Info) { return Info.param.Name; });
+
+}  // namespace
