@@ -416,8 +416,11 @@ bool TLaDesktopAlert::Execute() {
   CopyIntoWindow();
   MakeUserButtons();
   FLocation->SetPosition(Stack()->Position());
+  const unsigned executions = FExecutions;
   if (!ShowKeepingTheFocus()) return false;
-  Stack()->Add(FAlertWindow);
+  // A handler of the showing that showed the alert again has put the window
+  // in the stack, or seen it closed and out of it.
+  if (FExecutions == executions) Stack()->Add(FAlertWindow);
   return true;
 }
 

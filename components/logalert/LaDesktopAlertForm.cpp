@@ -1,5 +1,7 @@
 #include "components/logalert/LaDesktopAlertForm.h"
 
+#include <utility>
+
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/logalert/LaDesktopAlertStyles.h"
 #include "components/logalert/LaWinUtils.h"
@@ -272,14 +274,15 @@ void TLaFormDesktopAlert::ShowWithoutActivation() {
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW);
   const TAlertWatch watch(this);
-  FBeingShown = true;
+  const bool outerShowing = std::exchange(FBeingShown, true);
+  bool stands = false;
   {
     const TScopeExit shown([&] {
-      if (watch.WindowAlive()) FBeingShown = false;
+      if (watch.WindowAlive()) FBeingShown = outerShowing;
     });
-    RunShowHandling();
+    stands = RunShowHandling();
   }
-  if (watch && !Visible()) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  if (stands && !Visible()) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
 }
 
 bool TLaFormDesktopAlert::IsOnScreen() const { return HandleAllocated() && IsWindowVisible(WindowHost()); }
@@ -289,16 +292,20 @@ void TLaFormDesktopAlert::DoShow() {
 }
 
 // A handler that frees the alert (or the window) ends the showing: a window
-// whose alert is gone does not come up. Starting the show phase shows the
-// window, which a showing handler may have hidden: that showing's events run
-// inside it and may free the alert or the window too.
-void TLaFormDesktopAlert::RunShowHandling() {
-  ++FShowings;
+// whose alert is gone does not come up. A handler that shows the window
+// again ran a whole showing inside this one, which is the one the user
+// sees: this one ends with it, whatever that showing's own handlers did
+// with the window. Starting the show phase shows the window, which a
+// showing handler may have hidden: that showing's events run inside it and
+// may free the alert or the window, or show it again, too.
+bool TLaFormDesktopAlert::RunShowHandling() {
+  const unsigned showing = ++FShowings;
   const TAlertWatch watch(this);
+  const auto stands = [&] { return watch && FShowings == showing; };
   Fire(OnAlertShowing, this);
-  if (!watch) return;
+  if (!stands()) return false;
   TLaExCustomForm::DoShow();
-  if (!watch) return;
+  if (!stands()) return false;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
   FMessageLabel->HotTrackFont()->SetStyle({fsUnderline});
   FMessageLabel->HotTrackFont()->SetColor(kLinkColor);
@@ -309,9 +316,10 @@ void TLaFormDesktopAlert::RunShowHandling() {
   FDropDownButton->SetLeft(FClosable ? FCloseButton->Left() - kDropDownOffset : FCloseButton->Left());
   LayOut();
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartShow();
-  if (!watch) return;
+  if (!stands()) return false;
   FMouseTimer->SetEnabled(true);
   Fire(OnAlertShown, this);
+  return stands();
 }
 
 void TLaFormDesktopAlert::LayOut() {

@@ -147,7 +147,9 @@ private:
   void BuildComponents();
   // The show handling, in order: showing, the framework's (OnShow), the
   // link look of the message, the buttons, the layout, the show phase.
-  void RunShowHandling();
+  // False when it ended early: its alert or window was freed, or a handler
+  // showed the window again.
+  bool RunShowHandling();
   void LayOut();
   bool CursorInWindow() const;
   void DropDownStarted();

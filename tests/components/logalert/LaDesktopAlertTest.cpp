@@ -662,6 +662,51 @@ TEST_F(LaDesktopAlert, AHandlerThatShowsItsAlertAgainLeavesItShownOnce) {
   }
 }
 
+// A handler of the showing (OnShowing, OnShow) that shows the alert again,
+// freeing nothing: the inner showing is the one the user sees, so the outer
+// one ends with it. OnShown fires once, and the mouse check runs while the
+// window is up and not once the handler closed it again.
+TEST_F(LaDesktopAlert, AShowingHandlerThatShowsTheAlertAgainEndsTheOuterShowing) {
+  const struct {
+    const char* Handler;
+    std::function<void(TLaDesktopAlert*, const TNotifyEvent&)> Bind;
+  } events[] = {
+      {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShowing = act; }},
+      {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShow = act; }},
+  };
+  const struct {
+    const char* After;
+    bool Closes;
+  } afters[] = {{"and leaves it up", false}, {"and closes it", true}};
+  for (const auto& event : events)
+    for (const auto& after : afters)
+      for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(std::string(event.Handler) + " shows the alert again " + after.After +
+                     (onScreen ? ", the window up before" : ", the window hidden before"));
+        TLaDesktopAlert* alert = Alert();
+        if (onScreen) alert->Execute();
+        int shown = 0, again = 0;
+        alert->OnShown = [&](TObject*) { ++shown; };
+        event.Bind(alert, [&](TObject*) {
+          if (again++ > 0) return;
+          alert->SetHeaderText("Settings saved");
+          alert->Execute();
+          if (after.Closes) alert->AlertWindow()->Close();
+        });
+        EXPECT_TRUE(alert->Execute());
+        TLaFormDesktopAlert* window = alert->AlertWindow();
+        EXPECT_EQ(again, 2) << "the inner showing runs its handlers once";
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(window->IsOnScreen(), !after.Closes);
+        EXPECT_EQ(window->MouseTimer()->Enabled(), !after.Closes);
+        EXPECT_EQ(DesktopAlertStack()->Count(), after.Closes ? 0 : 1);
+        EXPECT_EQ(window->HeaderLabel()->Caption(), "Settings saved");
+        if (!after.Closes) EXPECT_EQ(Handler(alert)->Phase(), TLaAlertPhase::apShowing);
+        delete alert;
+        GuiTest::ProcessEvents();
+      }
+}
+
 // A user button freed by its own click: the alert forgets it, and the next
 // show makes the buttons afresh.
 TEST_F(LaDesktopAlert, AUserButtonFreedByItsClickIsForgotten) {
