@@ -302,6 +302,7 @@ bool TLaFormDesktopAlert::RunShowHandling() {
   const unsigned showing = ++FShowings;
   const TAlertWatch watch(this);
   const auto stands = [&] { return watch && FShowings == showing; };
+  FUserDragging = false;
   Fire(OnAlertShowing, this);
   if (!stands()) return false;
   TLaExCustomForm::DoShow();
@@ -331,8 +332,10 @@ void TLaFormDesktopAlert::LayOut() {
   FMessageLabel->SetTop(FHeaderLabel->Top() + FHeaderLabel->Height());
 }
 
+// The pass of the pointer ends with the window, under the pointer or not.
 void TLaFormDesktopAlert::DoClose(TCloseAction& Action) {
   FMouseTimer->SetEnabled(false);
+  FPointerOver = false;
   const TLiveGuard alive(this);
   const unsigned showings = FShowings;
   TLaExCustomForm::DoClose(Action);
@@ -352,12 +355,31 @@ void TLaFormDesktopAlert::MoveAlertTo(int ALeft, int ATop) {
   SetBounds(ALeft, ATop, Width(), Height());
 }
 
-void TLaFormDesktopAlert::WMMove(TMessage& Message) {
-  TLaExCustomForm::WMMove(Message);
-  if (!FMovingByStack && IsOnScreen() && OnUserMove) Fire(OnUserMove, this);
+// The window system tells where it put the window through this too, and
+// while the window is being mapped such a report can name a place the window
+// is not at (asked before the window manager had placed its frame). So a
+// report that comes of no drag of the user's neither moves the place the
+// pointer checks use nor counts as a move of the user's; what the program
+// asks for, and the user's drags, do.
+void TLaFormDesktopAlert::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TRect shown;
+  const bool report = IsOnScreen() && GetWindowRect(Handle(), &shown) && shown.TopLeft() == TPoint{ALeft, ATop};
+  const bool taken = !report || FUserDragging;
+  FPlace = taken ? Bounds(ALeft, ATop, AWidth, AHeight) : Bounds(FPlace.Left, FPlace.Top, AWidth, AHeight);
+  const bool outer = std::exchange(FTakingReport, !taken);
+  const TLiveGuard alive(this);
+  const TScopeExit restore([&] {
+    if (alive) FTakingReport = outer;
+  });
+  TLaExCustomForm::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-bool TLaFormDesktopAlert::CursorInWindow() const { return PtInRect(BoundsRect(), GetCursorPos()); }
+void TLaFormDesktopAlert::WMMove(TMessage& Message) {
+  TLaExCustomForm::WMMove(Message);
+  if (!FMovingByStack && !FTakingReport && IsOnScreen() && OnUserMove) Fire(OnUserMove, this);
+}
+
+bool TLaFormDesktopAlert::CursorInWindow() const { return PtInRect(FPlace, GetCursorPos()); }
 
 void TLaFormDesktopAlert::CheckMouse() {
   FMouseTimer->SetEnabled(false);
@@ -368,10 +390,15 @@ void TLaFormDesktopAlert::CheckMouse() {
   if (handler->DisplayDuration() != 0) handler->StartHide();
 }
 
+// One pass of the pointer over the window, its body and its controls alike,
+// is one coming and one leaving: entering a control from the body comes
+// from nowhere new, and the window becoming the mouse control as the pointer
+// leaves one of its controls past the window's edge is no coming at all.
 void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
   const TLiveGuard alive(this);
   TLaExCustomForm::MouseEnter(Control);
-  if (!alive) return;
+  if (!alive || FPointerOver || !CursorInWindow()) return;
+  FPointerOver = true;
   FMouseInside = true;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
   Fire(OnAlertMouseEnter, this);
@@ -380,7 +407,8 @@ void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
 void TLaFormDesktopAlert::MouseLeave(TControl* Control) {
   const TAlertWatch watch(this);
   TLaExCustomForm::MouseLeave(Control);
-  if (!watch || !FMouseInside || CursorInWindow()) return;
+  if (!watch || !FPointerOver || CursorInWindow()) return;
+  FPointerOver = false;
   Fire(OnAlertMouseLeave, this);
   if (!watch.WindowAlive()) return;
   FMouseInside = false;
@@ -448,13 +476,16 @@ bool TLaFormDesktopAlert::DragsAt(const TPoint& ClientPoint) {
 
 void TLaFormDesktopAlert::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_NCHITTEST:
-      if (DragsAt(ScreenToClient(LParamToPoint(Message.LParam)))) {
+    case WM_NCHITTEST: {
+      const TPoint screen = LParamToPoint(Message.LParam);
+      FUserDragging = DragsAt({screen.X - FPlace.Left, screen.Y - FPlace.Top});
+      if (FUserDragging) {
         if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
         Message.Result = HTCAPTION;
         return;
       }
       break;
+    }
     case WM_ACTIVATE:
       if (!FAutoFocus && Message.WParam != WA_INACTIVE) {
         Message.Result = 1;

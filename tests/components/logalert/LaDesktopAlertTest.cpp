@@ -116,7 +116,7 @@ TEST_F(LaDesktopAlert, ClosingTheLowestMovesTheOthersDownExceptOneUnderTheMouse)
   TLaDesktopAlert* alerts[] = {Alert(), Alert(), Alert(), Alert()};
   for (TLaDesktopAlert* alert : alerts) alert->Execute();
   const int h = LaAlertDefaultHeight, bottom = Work.Bottom;
-  alerts[1]->AlertWindow()->Perform(CM_MOUSEENTER);
+  GuiTest::MouseMove(alerts[1]->AlertWindow(), {100, 40});
   ASSERT_TRUE(alerts[1]->AlertWindow()->MouseInside());
   alerts[0]->AlertWindow()->Close();
   EXPECT_FALSE(alerts[0]->AlertWindow()->IsOnScreen());
