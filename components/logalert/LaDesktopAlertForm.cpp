@@ -372,6 +372,8 @@ void TLaFormDesktopAlert::SetBounds(int ALeft, int ATop, int AWidth, int AHeight
     if (alive) FTakingReport = outer;
   });
   TLaExCustomForm::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (alive && !taken && FPlace.TopLeft() != TPoint{ALeft, ATop})
+    TLaExCustomForm::SetBounds(FPlace.Left, FPlace.Top, AWidth, AHeight);
 }
 
 void TLaFormDesktopAlert::WMMove(TMessage& Message) {
@@ -379,7 +381,15 @@ void TLaFormDesktopAlert::WMMove(TMessage& Message) {
   if (!FMovingByStack && !FTakingReport && IsOnScreen() && OnUserMove) Fire(OnUserMove, this);
 }
 
-bool TLaFormDesktopAlert::CursorInWindow() const { return PtInRect(FPlace, GetCursorPos()); }
+// The window system knows where the window really is: the pointer it last
+// put over the window or one of its controls is over the window, wherever
+// the window was dragged without word of it. Otherwise the cursor's place
+// (the real pointer's once it left the program's windows) tells.
+bool TLaFormDesktopAlert::CursorInWindow() const {
+  for (const TControl* over = MouseControl(); over; over = over->Parent())
+    if (over == this) return true;
+  return PtInRect(FPlace, GetCursorPos());
+}
 
 void TLaFormDesktopAlert::CheckMouse() {
   FMouseTimer->SetEnabled(false);
@@ -392,8 +402,9 @@ void TLaFormDesktopAlert::CheckMouse() {
 
 // One pass of the pointer over the window, its body and its controls alike,
 // is one coming and one leaving: entering a control from the body comes
-// from nowhere new, and the window becoming the mouse control as the pointer
-// leaves one of its controls past the window's edge is no coming at all.
+// from nowhere new, and the window becoming the mouse control for a moment
+// as the pointer leaves one of its controls past the window's edge is no
+// coming; the window's own leaving follows it.
 void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
   const TLiveGuard alive(this);
   TLaExCustomForm::MouseEnter(Control);

@@ -117,4 +117,50 @@ TEST(DesktopAlertOnScreen, AnAlertLeavesTheFocusWhereItWas) {
   GuiTest::ProcessEvents();
 }
 
+// The user drags the alert by its caption strip: the window goes where it
+// is dropped, the alert hears of the move of the user's, and its pointer
+// check finds the pointer over the window at its new place.
+TEST(DesktopAlertOnScreen, AnAlertDraggedElsewhereKnowsThePointerIsOverItThere) {
+  auto alert = std::make_unique<TLaDesktopAlert>(nullptr);
+  alert->StyleOptions()->SetDisplayDuration(0);
+  alert->Location()->SetAlwaysResetPosition(false);
+  alert->SetHeaderText("Notes saved");
+  alert->SetMessageText("The notes were saved.");
+  TXDriver::Run([&](TXDriver& User) {
+    TLaFormDesktopAlert* window = alert->AlertWindow();
+    User.Gui([&] { alert->Execute(); });
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    const TPoint from = User.ScreenPoint(window, {0, 0});
+    const TPoint grip = User.ScreenPoint(window, {100, 3}), to{grip.X - 300, grip.Y - 200};
+    User.MoveTo(grip);
+    ASSERT_TRUE(User.WaitForGui([&] { return MouseControl() == window; }));
+    // The window manager takes the drag over some time after the press, from
+    // where the pointer then is, and may miss a press: the hand goes back and
+    // tries again until the window follows it.
+    const bool followed = User.WaitFor([&] {
+      User.Release();
+      User.MoveTo(grip);
+      User.Press();
+      User.Glide(to);
+      User.Glide({to.X + 10, to.Y + 10}, 2);
+      return User.ScreenPoint(window, {0, 0}).X < from.X - 100;
+    });
+    User.Release();
+    ASSERT_TRUE(followed) << "the window stands at " << User.ScreenPoint(window, {0, 0}).X << ","
+                          << User.ScreenPoint(window, {0, 0}).Y;
+    ASSERT_TRUE(User.WaitForGui([&] { return alert->Location()->Position() == TLaDesktopAlertPosition::dapCustom; }))
+        << "the alert hears of the user's move";
+    User.MoveTo(User.ScreenPoint(window, {20, 60}));
+    ASSERT_TRUE(User.WaitForGui([&] { return MouseControl() == window; }));
+    bool inside = false;
+    User.Gui([&] {
+      window->CheckMouse();
+      inside = window->MouseInside();
+    });
+    EXPECT_TRUE(inside) << "the pointer check finds the pointer over the window where it was dropped";
+  });
+  alert.reset();
+  GuiTest::ProcessEvents();
+}
+
 }  // namespace
