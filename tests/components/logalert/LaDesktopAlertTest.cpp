@@ -662,7 +662,8 @@ TEST_F(LaDesktopAlert, AHandlerThatShowsItsAlertAgainLeavesItShownOnce) {
   }
 }
 
-// A handler of the showing (OnShowing, OnShow) that shows the alert again,
+// A handler of the showing (OnShowing, OnShow, or OnClose and the window's
+// OnResize as Execute readies the window) that shows the alert again,
 // freeing nothing: the inner showing is the one the user sees, so the outer
 // one ends with it. OnShown fires once, and the mouse check runs while the
 // window is up and not once the handler closed it again.
@@ -670,9 +671,18 @@ TEST_F(LaDesktopAlert, AShowingHandlerThatShowsTheAlertAgainEndsTheOuterShowing)
   const struct {
     const char* Handler;
     std::function<void(TLaDesktopAlert*, const TNotifyEvent&)> Bind;
+    int Runs[2];  // times the handler runs: the window left up, closed by it
+    bool NeedsWindowUp = false;
   } events[] = {
-      {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShowing = act; }},
-      {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShow = act; }},
+      {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShowing = act; }, {2, 2}},
+      {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShow = act; }, {2, 2}},
+      {"OnClose", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; }, {2, 3}, true},
+      {"the window's OnResize",
+       [](TLaDesktopAlert* a, const TNotifyEvent& act) {
+         a->Location()->SetWidth(a->AlertWindow()->Width() + 20);
+         a->AlertWindow()->OnResize = act;
+       },
+       {1, 1}},
   };
   const struct {
     const char* After;
@@ -681,6 +691,7 @@ TEST_F(LaDesktopAlert, AShowingHandlerThatShowsTheAlertAgainEndsTheOuterShowing)
   for (const auto& event : events)
     for (const auto& after : afters)
       for (bool onScreen : {false, true}) {
+        if (event.NeedsWindowUp && !onScreen) continue;
         SCOPED_TRACE(std::string(event.Handler) + " shows the alert again " + after.After +
                      (onScreen ? ", the window up before" : ", the window hidden before"));
         TLaDesktopAlert* alert = Alert();
@@ -695,7 +706,7 @@ TEST_F(LaDesktopAlert, AShowingHandlerThatShowsTheAlertAgainEndsTheOuterShowing)
         });
         EXPECT_TRUE(alert->Execute());
         TLaFormDesktopAlert* window = alert->AlertWindow();
-        EXPECT_EQ(again, 2) << "the inner showing runs its handlers once";
+        EXPECT_EQ(again, event.Runs[after.Closes]) << "the inner showing runs its handlers once";
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(window->IsOnScreen(), !after.Closes);
         EXPECT_EQ(window->MouseTimer()->Enabled(), !after.Closes);
