@@ -403,22 +403,26 @@ void TLaDesktopAlert::RequireWindow() const {
 // sized) ends the showing: nothing shows. One that shows the alert again
 // ran a whole showing inside this one, which is the one the user sees: this
 // one ends with it (that showing has put the window in the stack, or its
-// own handlers closed the window and took it out).
+// own handlers closed the window and took it out). Before this showing
+// began, that holds while the window stands shown: the rest of the closing
+// (the hiding an OnHide ran in) may have taken it off the screen again, and
+// this showing then brings it back.
 bool TLaDesktopAlert::Execute() {
   RequireWindow();
   const unsigned execution = ++FExecutions;
   const TLiveGuard alive(this);
   const auto ended = [&] { return !alive || !FAlertWindow; };
   const auto superseded = [&] { return FExecutions != execution; };
+  const auto supersededAndShown = [&] { return superseded() && FAlertWindow->IsOnScreen(); };
   if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
   if (ended()) return false;
-  if (superseded()) return true;
+  if (supersededAndShown()) return true;
   const int w = FLocation->Width() != 0 ? FLocation->Width() : LaAlertDefaultWidth;
   const int h = FLocation->Height() != 0 ? FLocation->Height() : LaAlertDefaultHeight;
   const TPoint at = Placement(ReferenceRect(), w, h);
   FAlertWindow->SetBounds(at.X, at.Y, w, h);
   if (ended()) return false;
-  if (superseded()) return true;
+  if (supersededAndShown()) return true;
   BindWindow();
   CopyIntoWindow();
   MakeUserButtons();

@@ -673,16 +673,19 @@ TEST_F(LaDesktopAlert, AShowingHandlerThatShowsTheAlertAgainEndsTheOuterShowing)
     std::function<void(TLaDesktopAlert*, const TNotifyEvent&)> Bind;
     int Runs[2];  // times the handler runs: the window left up, closed by it
     bool NeedsWindowUp = false;
+    // Before the outer showing began, a window the handler closed again is
+    // shown by the outer showing, as asked.
+    bool BeforeTheShowing = false;
   } events[] = {
       {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShowing = act; }, {2, 2}},
       {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShow = act; }, {2, 2}},
-      {"OnClose", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; }, {2, 3}, true},
+      {"OnClose", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; }, {2, 3}, true, true},
       {"the window's OnResize",
        [](TLaDesktopAlert* a, const TNotifyEvent& act) {
          a->Location()->SetWidth(a->AlertWindow()->Width() + 20);
          a->AlertWindow()->OnResize = act;
        },
-       {1, 1}},
+       {1, 1}, false, true},
   };
   const struct {
     const char* After;
@@ -691,7 +694,7 @@ TEST_F(LaDesktopAlert, AShowingHandlerThatShowsTheAlertAgainEndsTheOuterShowing)
   for (const auto& event : events)
     for (const auto& after : afters)
       for (bool onScreen : {false, true}) {
-        if (event.NeedsWindowUp && !onScreen) continue;
+        if ((event.NeedsWindowUp && !onScreen) || (event.BeforeTheShowing && after.Closes)) continue;
         SCOPED_TRACE(std::string(event.Handler) + " shows the alert again " + after.After +
                      (onScreen ? ", the window up before" : ", the window hidden before"));
         TLaDesktopAlert* alert = Alert();
