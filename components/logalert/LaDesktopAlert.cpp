@@ -400,24 +400,35 @@ void TLaDesktopAlert::RequireWindow() const {
 // A handler that frees the alert or its window (OnClose of the window shown
 // before, OnShowing, OnShow, OnShown, the focus given back, or one of the
 // window's own form handlers: its OnHide as it closes, its OnResize as it is
-// sized) ends the showing: nothing shows.
+// sized) ends the showing: nothing shows. One that shows the alert again
+// ran a whole showing inside this one, which is the one the user sees: this
+// one ends with it (that showing has put the window in the stack, or its
+// own handlers closed the window and took it out). Before this showing
+// began, that holds while the window stands shown: the rest of the closing
+// (the hiding an OnHide ran in) may have taken it off the screen again, and
+// this showing then brings it back.
 bool TLaDesktopAlert::Execute() {
   RequireWindow();
-  ++FExecutions;
+  const unsigned execution = ++FExecutions;
   const TLiveGuard alive(this);
+  const auto ended = [&] { return !alive || !FAlertWindow; };
+  const auto superseded = [&] { return FExecutions != execution; };
+  const auto supersededAndShown = [&] { return superseded() && FAlertWindow->IsOnScreen(); };
   if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
-  if (!alive || !FAlertWindow) return false;
+  if (ended()) return false;
+  if (supersededAndShown()) return true;
   const int w = FLocation->Width() != 0 ? FLocation->Width() : LaAlertDefaultWidth;
   const int h = FLocation->Height() != 0 ? FLocation->Height() : LaAlertDefaultHeight;
   const TPoint at = Placement(ReferenceRect(), w, h);
   FAlertWindow->SetBounds(at.X, at.Y, w, h);
-  if (!alive || !FAlertWindow) return false;
+  if (ended()) return false;
+  if (supersededAndShown()) return true;
   BindWindow();
   CopyIntoWindow();
   MakeUserButtons();
   FLocation->SetPosition(Stack()->Position());
   if (!ShowKeepingTheFocus()) return false;
-  Stack()->Add(FAlertWindow);
+  if (!superseded()) Stack()->Add(FAlertWindow);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "components/logalert/LaDesktopAlertForm.h"
 
+#include <utility>
+
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/logalert/LaDesktopAlertStyles.h"
 #include "components/logalert/LaWinUtils.h"
@@ -272,14 +274,15 @@ void TLaFormDesktopAlert::ShowWithoutActivation() {
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW);
   const TAlertWatch watch(this);
-  FBeingShown = true;
+  const bool outerShowing = std::exchange(FBeingShown, true);
+  bool stands = false;
   {
     const TScopeExit shown([&] {
-      if (watch.WindowAlive()) FBeingShown = false;
+      if (watch.WindowAlive()) FBeingShown = outerShowing;
     });
-    RunShowHandling();
+    stands = RunShowHandling();
   }
-  if (watch && !Visible()) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  if (stands && !Visible()) ShowWindow(Handle(), SW_SHOWNOACTIVATE);
 }
 
 bool TLaFormDesktopAlert::IsOnScreen() const { return HandleAllocated() && IsWindowVisible(WindowHost()); }
@@ -289,16 +292,21 @@ void TLaFormDesktopAlert::DoShow() {
 }
 
 // A handler that frees the alert (or the window) ends the showing: a window
-// whose alert is gone does not come up. Starting the show phase shows the
-// window, which a showing handler may have hidden: that showing's events run
-// inside it and may free the alert or the window too.
-void TLaFormDesktopAlert::RunShowHandling() {
-  ++FShowings;
+// whose alert is gone does not come up. A handler that shows the window
+// again ran a whole showing inside this one, which is the one the user
+// sees: this one ends with it, whatever that showing's own handlers did
+// with the window. Starting the show phase shows the window, which a
+// showing handler may have hidden: that showing's events run inside it and
+// may free the alert or the window, or show it again, too.
+bool TLaFormDesktopAlert::RunShowHandling() {
+  const unsigned showing = ++FShowings;
   const TAlertWatch watch(this);
+  const auto stands = [&] { return watch && FShowings == showing; };
+  FUserDragging = false;
   Fire(OnAlertShowing, this);
-  if (!watch) return;
+  if (!stands()) return false;
   TLaExCustomForm::DoShow();
-  if (!watch) return;
+  if (!stands()) return false;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
   FMessageLabel->HotTrackFont()->SetStyle({fsUnderline});
   FMessageLabel->HotTrackFont()->SetColor(kLinkColor);
@@ -309,9 +317,10 @@ void TLaFormDesktopAlert::RunShowHandling() {
   FDropDownButton->SetLeft(FClosable ? FCloseButton->Left() - kDropDownOffset : FCloseButton->Left());
   LayOut();
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->StartShow();
-  if (!watch) return;
+  if (!stands()) return false;
   FMouseTimer->SetEnabled(true);
   Fire(OnAlertShown, this);
+  return stands();
 }
 
 void TLaFormDesktopAlert::LayOut() {
@@ -323,8 +332,10 @@ void TLaFormDesktopAlert::LayOut() {
   FMessageLabel->SetTop(FHeaderLabel->Top() + FHeaderLabel->Height());
 }
 
+// The pass of the pointer ends with the window, under the pointer or not.
 void TLaFormDesktopAlert::DoClose(TCloseAction& Action) {
   FMouseTimer->SetEnabled(false);
+  FPointerOver = false;
   const TLiveGuard alive(this);
   const unsigned showings = FShowings;
   TLaExCustomForm::DoClose(Action);
@@ -344,12 +355,41 @@ void TLaFormDesktopAlert::MoveAlertTo(int ALeft, int ATop) {
   SetBounds(ALeft, ATop, Width(), Height());
 }
 
-void TLaFormDesktopAlert::WMMove(TMessage& Message) {
-  TLaExCustomForm::WMMove(Message);
-  if (!FMovingByStack && IsOnScreen() && OnUserMove) Fire(OnUserMove, this);
+// The window system tells where it put the window through this too, and
+// while the window is being mapped such a report can name a place the window
+// is not at (asked before the window manager had placed its frame). So a
+// report that comes of no drag of the user's neither moves the place the
+// pointer checks use nor counts as a move of the user's; what the program
+// asks for, and the user's drags, do.
+void TLaFormDesktopAlert::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TRect shown;
+  const bool report = IsOnScreen() && GetWindowRect(Handle(), &shown) && shown.TopLeft() == TPoint{ALeft, ATop};
+  const bool taken = !report || FUserDragging;
+  FPlace = taken ? Bounds(ALeft, ATop, AWidth, AHeight) : Bounds(FPlace.Left, FPlace.Top, AWidth, AHeight);
+  const bool outer = std::exchange(FTakingReport, !taken);
+  const TLiveGuard alive(this);
+  const TScopeExit restore([&] {
+    if (alive) FTakingReport = outer;
+  });
+  TLaExCustomForm::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (alive && !taken && FPlace.TopLeft() != TPoint{ALeft, ATop})
+    TLaExCustomForm::SetBounds(FPlace.Left, FPlace.Top, AWidth, AHeight);
 }
 
-bool TLaFormDesktopAlert::CursorInWindow() const { return PtInRect(BoundsRect(), GetCursorPos()); }
+void TLaFormDesktopAlert::WMMove(TMessage& Message) {
+  TLaExCustomForm::WMMove(Message);
+  if (!FMovingByStack && !FTakingReport && IsOnScreen() && OnUserMove) Fire(OnUserMove, this);
+}
+
+// The window system knows where the window really is: the pointer it last
+// put over the window or one of its controls is over the window, wherever
+// the window was dragged without word of it. Otherwise the cursor's place
+// (the real pointer's once it left the program's windows) tells.
+bool TLaFormDesktopAlert::CursorInWindow() const {
+  for (const TControl* over = MouseControl(); over; over = over->Parent())
+    if (over == this) return true;
+  return PtInRect(FPlace, GetCursorPos());
+}
 
 void TLaFormDesktopAlert::CheckMouse() {
   FMouseTimer->SetEnabled(false);
@@ -360,10 +400,16 @@ void TLaFormDesktopAlert::CheckMouse() {
   if (handler->DisplayDuration() != 0) handler->StartHide();
 }
 
+// One pass of the pointer over the window, its body and its controls alike,
+// is one coming and one leaving: entering a control from the body comes
+// from nowhere new, and the window becoming the mouse control for a moment
+// as the pointer leaves one of its controls past the window's edge is no
+// coming; the window's own leaving follows it.
 void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
   const TLiveGuard alive(this);
   TLaExCustomForm::MouseEnter(Control);
-  if (!alive) return;
+  if (!alive || FPointerOver || !CursorInWindow()) return;
+  FPointerOver = true;
   FMouseInside = true;
   if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
   Fire(OnAlertMouseEnter, this);
@@ -372,7 +418,8 @@ void TLaFormDesktopAlert::MouseEnter(TControl* Control) {
 void TLaFormDesktopAlert::MouseLeave(TControl* Control) {
   const TAlertWatch watch(this);
   TLaExCustomForm::MouseLeave(Control);
-  if (!watch || !FMouseInside || CursorInWindow()) return;
+  if (!watch || !FPointerOver || CursorInWindow()) return;
+  FPointerOver = false;
   Fire(OnAlertMouseLeave, this);
   if (!watch.WindowAlive()) return;
   FMouseInside = false;
@@ -440,13 +487,16 @@ bool TLaFormDesktopAlert::DragsAt(const TPoint& ClientPoint) {
 
 void TLaFormDesktopAlert::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_NCHITTEST:
-      if (DragsAt(ScreenToClient(LParamToPoint(Message.LParam)))) {
+    case WM_NCHITTEST: {
+      const TPoint screen = LParamToPoint(Message.LParam);
+      FUserDragging = DragsAt({screen.X - FPlace.Left, screen.Y - FPlace.Top});
+      if (FUserDragging) {
         if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Abort();
         Message.Result = HTCAPTION;
         return;
       }
       break;
+    }
     case WM_ACTIVATE:
       if (!FAutoFocus && Message.WParam != WA_INACTIVE) {
         Message.Result = 1;

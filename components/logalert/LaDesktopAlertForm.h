@@ -87,6 +87,7 @@ public:
   void HoldingTheHide(const std::function<void()>& Action);
   // The 200 ms check of whether the mouse is over the window.
   void CheckMouse();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   bool MouseInside() const { return FMouseInside; }
   bool Closable() const { return FClosable; }
@@ -147,7 +148,9 @@ private:
   void BuildComponents();
   // The show handling, in order: showing, the framework's (OnShow), the
   // link look of the message, the buttons, the layout, the show phase.
-  void RunShowHandling();
+  // False when it ended early: its alert or window was freed, or a handler
+  // showed the window again.
+  bool RunShowHandling();
   void LayOut();
   bool CursorInWindow() const;
   void DropDownStarted();
@@ -166,6 +169,18 @@ private:
   bool FMovableAnywhere = true;
   bool FAutoFocus = false;
   bool FClickable = true;
+  // Where the window stands on the screen: where the program last put it,
+  // or the user dragged it. The pointer checks use this place.
+  TRect FPlace;
+  // A drag the user began on the window runs: the window system's reports
+  // of where the window is are the user's moves.
+  bool FUserDragging = false;
+  // The framework takes in a place the window system reported that is no
+  // move of the user's: it reaches no user-move notification.
+  bool FTakingReport = false;
+  // The alert has told of the pointer coming over the window, and not yet
+  // of it leaving.
+  bool FPointerOver = false;
   bool FMovingByStack = false;
   bool FBeingShown = false;
   // Counts the showings begun: a handler that showed the window again while

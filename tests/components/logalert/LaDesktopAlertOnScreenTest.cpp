@@ -1,21 +1,92 @@
 // What only a window system shows: an alert that pops up while the user
-// works in another window takes neither the activation nor the focus. This
-// suite runs on a virtual X display (its name ends in OnScreen).
+// works in another window takes neither the activation nor the focus, and
+// knows whether the pointer is over it wherever the window system put it.
+// This suite runs on a virtual X display (its name ends in OnScreen).
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "components/logalert/LaDesktopAlert.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/StdEdits.h"
 #include "support/ProcessUntil.h"
+#include "support/XDriver.h"
 
 using testing_support::ProcessFor;
 using testing_support::ProcessUntil;
 
 namespace {
+
+// The pointer passes over a freshly shown alert, stopping on the body and
+// on its labels, and leaves it in one motion. Each pass is one coming and
+// one leaving, and while the pointer is over any part of the window the
+// alert's own check finds it there: also when the program's idea of the
+// window's place is not where the screen shows it, as a window manager that
+// has just started can leave it for the first window it frames (this test
+// comes first for that).
+TEST(DesktopAlertOnScreen, APassOfThePointerOverTheAlertIsOneEnterAndOneLeave) {
+  const TPoint body{20, 60};
+  const struct {
+    const char* Path;
+    std::vector<std::function<TControl*(TLaFormDesktopAlert*)>> Stops;
+  } passes[] = {
+      {"the body", {[](TLaFormDesktopAlert* w) -> TControl* { return w; }}},
+      {"the header", {[](TLaFormDesktopAlert* w) -> TControl* { return w->HeaderLabel(); }}},
+      {"the message", {[](TLaFormDesktopAlert* w) -> TControl* { return w->MessageLabel(); }}},
+      {"the body, then the header",
+       {[](TLaFormDesktopAlert* w) -> TControl* { return w; },
+        [](TLaFormDesktopAlert* w) -> TControl* { return w->HeaderLabel(); }}},
+  };
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(std::string("over ") + pass.Path);
+    // A new alert each time: a window shown for the first time is the one
+    // whose place the window system may report wrongly.
+    auto alert = std::make_unique<TLaDesktopAlert>(nullptr);
+    alert->StyleOptions()->SetDisplayDuration(0);
+    alert->SetHeaderText("Settings saved");
+    alert->SetMessageText("The settings of the mod were saved.");
+    std::vector<std::string> heard;
+    alert->OnMouseEnter = [&](TObject*) { heard.push_back("enter"); };
+    alert->OnMouseLeave = [&](TObject*) { heard.push_back("leave"); };
+    TXDriver::Run([&](TXDriver& User) {
+      TLaFormDesktopAlert* window = alert->AlertWindow();
+      User.Gui([&] { alert->Execute(); });
+      ASSERT_TRUE(User.WaitUntilShown(window));
+      for (const auto& stop : pass.Stops) {
+        TControl* over = nullptr;
+        User.Gui([&] { over = stop(window); });
+        User.MoveTo(over == window ? User.ScreenPoint(window, body) : User.ScreenPoint(over));
+        ASSERT_TRUE(User.WaitForGui([&] { return MouseControl() == over; }));
+        bool inside = false;
+        User.Gui([&] {
+          window->CheckMouse();
+          inside = window->MouseInside();
+        });
+        EXPECT_TRUE(inside) << "the pointer check finds the pointer over the window";
+      }
+      const TPoint corner = User.ScreenPoint(window, {0, 0});
+      User.MoveTo({corner.X - 200, corner.Y - 200});  // off the window in one motion
+      ASSERT_TRUE(User.WaitForGui([&] { return MouseControl() == nullptr; }));
+      User.Gui([&] { GuiTest::ProcessEvents(); });
+      std::vector<std::string> seen;
+      bool inside = true;
+      User.Gui([&] {
+        seen = heard;
+        window->CheckMouse();
+        inside = window->MouseInside();
+      });
+      EXPECT_EQ(seen, (std::vector<std::string>{"enter", "leave"}));
+      EXPECT_FALSE(inside);
+    });
+    alert.reset();
+    GuiTest::ProcessEvents();
+  }
+}
 
 TEST(DesktopAlertOnScreen, AnAlertLeavesTheFocusWhereItWas) {
   auto form = std::make_unique<TForm>(nullptr);
@@ -42,6 +113,52 @@ TEST(DesktopAlertOnScreen, AnAlertLeavesTheFocusWhereItWas) {
   ProcessFor(300);
   EXPECT_EQ(Screen->ActiveForm(), form.get()) << "a click on the alert does not activate it either";
   EXPECT_TRUE(edit->Focused());
+  alert.reset();
+  GuiTest::ProcessEvents();
+}
+
+// The user drags the alert by its caption strip: the window goes where it
+// is dropped, the alert hears of the move of the user's, and its pointer
+// check finds the pointer over the window at its new place.
+TEST(DesktopAlertOnScreen, AnAlertDraggedElsewhereKnowsThePointerIsOverItThere) {
+  auto alert = std::make_unique<TLaDesktopAlert>(nullptr);
+  alert->StyleOptions()->SetDisplayDuration(0);
+  alert->Location()->SetAlwaysResetPosition(false);
+  alert->SetHeaderText("Notes saved");
+  alert->SetMessageText("The notes were saved.");
+  TXDriver::Run([&](TXDriver& User) {
+    TLaFormDesktopAlert* window = alert->AlertWindow();
+    User.Gui([&] { alert->Execute(); });
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    const TPoint from = User.ScreenPoint(window, {0, 0});
+    const TPoint grip = User.ScreenPoint(window, {100, 3}), to{grip.X - 300, grip.Y - 200};
+    User.MoveTo(grip);
+    ASSERT_TRUE(User.WaitForGui([&] { return MouseControl() == window; }));
+    // The window manager takes the drag over some time after the press, from
+    // where the pointer then is, and may miss a press: the hand goes back and
+    // tries again until the window follows it.
+    const bool followed = User.WaitFor([&] {
+      User.Release();
+      User.MoveTo(grip);
+      User.Press();
+      User.Glide(to);
+      User.Glide({to.X + 10, to.Y + 10}, 2);
+      return User.ScreenPoint(window, {0, 0}).X < from.X - 100;
+    });
+    User.Release();
+    ASSERT_TRUE(followed) << "the window stands at " << User.ScreenPoint(window, {0, 0}).X << ","
+                          << User.ScreenPoint(window, {0, 0}).Y;
+    ASSERT_TRUE(User.WaitForGui([&] { return alert->Location()->Position() == TLaDesktopAlertPosition::dapCustom; }))
+        << "the alert hears of the user's move";
+    User.MoveTo(User.ScreenPoint(window, {20, 60}));
+    ASSERT_TRUE(User.WaitForGui([&] { return MouseControl() == window; }));
+    bool inside = false;
+    User.Gui([&] {
+      window->CheckMouse();
+      inside = window->MouseInside();
+    });
+    EXPECT_TRUE(inside) << "the pointer check finds the pointer over the window where it was dropped";
+  });
   alert.reset();
   GuiTest::ProcessEvents();
 }

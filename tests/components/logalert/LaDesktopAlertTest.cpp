@@ -116,7 +116,7 @@ TEST_F(LaDesktopAlert, ClosingTheLowestMovesTheOthersDownExceptOneUnderTheMouse)
   TLaDesktopAlert* alerts[] = {Alert(), Alert(), Alert(), Alert()};
   for (TLaDesktopAlert* alert : alerts) alert->Execute();
   const int h = LaAlertDefaultHeight, bottom = Work.Bottom;
-  alerts[1]->AlertWindow()->Perform(CM_MOUSEENTER);
+  GuiTest::MouseMove(alerts[1]->AlertWindow(), {100, 40});
   ASSERT_TRUE(alerts[1]->AlertWindow()->MouseInside());
   alerts[0]->AlertWindow()->Close();
   EXPECT_FALSE(alerts[0]->AlertWindow()->IsOnScreen());
@@ -660,6 +660,65 @@ TEST_F(LaDesktopAlert, AHandlerThatShowsItsAlertAgainLeavesItShownOnce) {
     delete alert;
     GuiTest::ProcessEvents();
   }
+}
+
+// A handler of the showing (OnShowing, OnShow, or OnClose and the window's
+// OnResize as Execute readies the window) that shows the alert again,
+// freeing nothing: the inner showing is the one the user sees, so the outer
+// one ends with it. OnShown fires once, and the mouse check runs while the
+// window is up and not once the handler closed it again.
+TEST_F(LaDesktopAlert, AShowingHandlerThatShowsTheAlertAgainEndsTheOuterShowing) {
+  const struct {
+    const char* Handler;
+    std::function<void(TLaDesktopAlert*, const TNotifyEvent&)> Bind;
+    int Runs[2];  // times the handler runs: the window left up, closed by it
+    bool NeedsWindowUp = false;
+    // Before the outer showing began, a window the handler closed again is
+    // shown by the outer showing, as asked.
+    bool BeforeTheShowing = false;
+  } events[] = {
+      {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShowing = act; }, {2, 2}},
+      {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShow = act; }, {2, 2}},
+      {"OnClose", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; }, {2, 3}, true, true},
+      {"the window's OnResize",
+       [](TLaDesktopAlert* a, const TNotifyEvent& act) {
+         a->Location()->SetWidth(a->AlertWindow()->Width() + 20);
+         a->AlertWindow()->OnResize = act;
+       },
+       {1, 1}, false, true},
+  };
+  const struct {
+    const char* After;
+    bool Closes;
+  } afters[] = {{"and leaves it up", false}, {"and closes it", true}};
+  for (const auto& event : events)
+    for (const auto& after : afters)
+      for (bool onScreen : {false, true}) {
+        if ((event.NeedsWindowUp && !onScreen) || (event.BeforeTheShowing && after.Closes)) continue;
+        SCOPED_TRACE(std::string(event.Handler) + " shows the alert again " + after.After +
+                     (onScreen ? ", the window up before" : ", the window hidden before"));
+        TLaDesktopAlert* alert = Alert();
+        if (onScreen) alert->Execute();
+        int shown = 0, again = 0;
+        alert->OnShown = [&](TObject*) { ++shown; };
+        event.Bind(alert, [&](TObject*) {
+          if (again++ > 0) return;
+          alert->SetHeaderText("Settings saved");
+          alert->Execute();
+          if (after.Closes) alert->AlertWindow()->Close();
+        });
+        EXPECT_TRUE(alert->Execute());
+        TLaFormDesktopAlert* window = alert->AlertWindow();
+        EXPECT_EQ(again, event.Runs[after.Closes]) << "the inner showing runs its handlers once";
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(window->IsOnScreen(), !after.Closes);
+        EXPECT_EQ(window->MouseTimer()->Enabled(), !after.Closes);
+        EXPECT_EQ(DesktopAlertStack()->Count(), after.Closes ? 0 : 1);
+        EXPECT_EQ(window->HeaderLabel()->Caption(), "Settings saved");
+        if (!after.Closes) EXPECT_EQ(Handler(alert)->Phase(), TLaAlertPhase::apShowing);
+        delete alert;
+        GuiTest::ProcessEvents();
+      }
 }
 
 // A user button freed by its own click: the alert forgets it, and the next
