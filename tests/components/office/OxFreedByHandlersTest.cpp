@@ -70,6 +70,31 @@ void DragTo(TScene& Scene, TOxToolBar* Bar, const TPoint& At, const TPoint& To) 
 
 TPoint Grip(const TOxToolBar* Bar) { return {3, Bar->Height() / 2}; }
 
+void HideCompactWindowFreeing(TScene& S, bool FreeToolBar) {
+  TOxToolBar* bar = S.ToolBar();
+  S.Show();
+  auto* window = new TCompactWindow(bar);
+  window->SetBounds(50, 50, 120, 60);
+  auto* button = S.Button<TOxGlowButton>(S.Form.get());
+  button->SetBounds(10, 100, 80, 24);
+  button->SetStyle(TOxButtonStyle::bsCheck);
+  button->SetDown(true);
+  window->SetDropDownButton(button);
+  window->Show();
+  GuiTest::ProcessEvents();
+  button->Repaint();
+  GuiTest::ProcessEvents();
+  // Only the paint the hiding sets off frees.
+  auto hiding = std::make_shared<bool>(true);
+  const TNotifyEvent free = FreeToolBar ? S.FreesOnce(bar) : S.FreesOnce(window);
+  button->OnDrawButton = [free, hiding](auto&&...) {
+    if (*hiding) free(nullptr);
+  };
+  window->Hide();
+  *hiding = false;
+  GoOn(S);
+}
+
 const TSceneCase FreeingCases[] = {
     {"AToolBarButtonsClickFreesItsToolBar",
      [](TScene& S) {
@@ -272,6 +297,13 @@ const TSceneCase FreeingCases[] = {
        ASSERT_EQ(button->Parent(), bar->CompactWindow()->OxToolBar());
        GuiTest::Click(button);
      }},
+    // A compact window lets its drop-down button up as it hides, which
+    // repaints the button at once: its OnDrawButton frees the window or the
+    // toolbar that owns it.
+    {"ACompactWindowsButtonPaintedAsTheWindowHidesFreesTheWindow",
+     [](TScene& S) { HideCompactWindowFreeing(S, false); }},
+    {"ACompactWindowsButtonPaintedAsTheWindowHidesFreesItsToolBar",
+     [](TScene& S) { HideCompactWindowFreeing(S, true); }},
 };
 
 class HandlerFreesWhatHoldsIt : public testing::TestWithParam<TSceneCase> {};
