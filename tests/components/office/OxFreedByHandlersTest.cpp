@@ -95,6 +95,39 @@ void HideCompactWindowFreeing(TScene& S, bool FreeToolBar) {
   GoOn(S);
 }
 
+// A toolbar styler's font or picture tells its own change handler as a
+// setter copies into it; the handler frees the styler a toolbar uses.
+void SetToolBarStylerPartFreeing(TScene& S, const std::function<TNotifyEvent&(TCustomOxToolBarStyler*)>& Watched,
+                                 const std::function<void(TCustomOxToolBarStyler*)>& Set) {
+  auto* styler = new TOxToolBarOfficeStyler(S.Form.get());
+  S.ToolBar()->SetToolBarStyler(styler);
+  S.Show();
+  Watched(styler) = S.FreesOnce(styler);
+  Set(styler);
+  GoOn(S);
+}
+
+void SetToolBarStylerFontFreeing(TScene& S, TFont* (TCustomOxToolBarStyler::*Font)() const,
+                                 void (TCustomOxToolBarStyler::*SetFont)(const TFont*)) {
+  SetToolBarStylerPartFreeing(
+      S, [Font](TCustomOxToolBarStyler* Styler) -> TNotifyEvent& { return (Styler->*Font)()->OnChange; },
+      [SetFont](TCustomOxToolBarStyler* Styler) {
+        TFont font;
+        font.SetSize(21);
+        (Styler->*SetFont)(&font);
+      });
+}
+
+void SetToolBarStylerPictureFreeing(TScene& S, TBitmap* (TCustomOxToolBarStyler::*Picture)() const,
+                                    void (TCustomOxToolBarStyler::*SetPicture)(const TBitmap*)) {
+  SetToolBarStylerPartFreeing(
+      S, [Picture](TCustomOxToolBarStyler* Styler) -> TNotifyEvent& { return (Styler->*Picture)()->OnChange; },
+      [SetPicture](TCustomOxToolBarStyler* Styler) {
+        const TBitmap picture(8, 8);
+        (Styler->*SetPicture)(&picture);
+      });
+}
+
 const TSceneCase FreeingCases[] = {
     {"AToolBarButtonsClickFreesItsToolBar",
      [](TScene& S) {
@@ -296,6 +329,14 @@ const TSceneCase FreeingCases[] = {
        GuiTest::Click(bar->CompactButton());
        ASSERT_EQ(button->Parent(), bar->CompactWindow()->OxToolBar());
        GuiTest::Click(button);
+     }},
+    {"AToolBarStylersFontFreesTheStylerAsSetFontCopiesIntoIt",
+     [](TScene& S) {
+       SetToolBarStylerFontFreeing(S, &TCustomOxToolBarStyler::Font, &TCustomOxToolBarStyler::SetFont);
+     }},
+    {"AToolBarStylersBackGroundFreesTheStylerAsSetBackGroundCopiesIntoIt",
+     [](TScene& S) {
+       SetToolBarStylerPictureFreeing(S, &TCustomOxToolBarStyler::BackGround, &TCustomOxToolBarStyler::SetBackGround);
      }},
     // A compact window lets its drop-down button up as it hides, which
     // repaints the button at once: its OnDrawButton frees the window or the
