@@ -33,11 +33,16 @@ void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) 
 
 TOxCustomToolBar* TCompactWindow::CompactedToolBar() const { return dynamic_cast<TOxCustomToolBar*>(Owner()); }
 
+// Each resize fires an OnResize that may free this window or its toolbar.
 void TCompactWindow::UpdateSize() {
+  const TLiveGuard alive(this);
   if (!FOxToolBar) return;
   SetClientWidth(FOxToolBar->Width() + 2);
+  if (!alive || !FOxToolBar) return;
   SetClientHeight(FOxToolBar->Height() + 2);
+  if (!alive || !FOxToolBar) return;
   FOxToolBar->SetBounds(1, 1, FOxToolBar->Width(), FOxToolBar->Height());
+  if (!alive || !FOxToolBar) return;
   SetColor(FOxToolBar->CurrentStyler()->Color()->Color());
 }
 
@@ -63,7 +68,10 @@ void TCompactWindow::DoHide() {
   const TLiveGuard alive(this);
   TCustomForm::DoHide();
   if (!alive) return;
+  // Letting the button up repaints it at once; its OnDrawButton may free
+  // this window or the toolbar that owns it.
   if (FDropDownButton) FDropDownButton->SetDown(false);
+  if (!alive) return;
   if (TOxCustomToolBar* toolBar = CompactedToolBar()) toolBar->CompactWindowHidden();
 }
 
@@ -82,6 +90,7 @@ void TCompactWindow::WMActivate(TMessage& Message) {
     if (!alive) return;
     // The form the toolbar lies on keeps its caption active.
     if (TCustomForm* form = compacted ? GetParentForm(compacted) : nullptr) form->Perform(WM_NCACTIVATE, 1, 0);
+    if (!alive) return;
     HRGN region = CreateRoundRectRgn(0, 0, ClientWidth(), ClientHeight(), CornerSize, CornerSize);
     SetWindowRgn(Handle(), region, true);
     DeleteObject(region);

@@ -188,8 +188,9 @@ void TOxCustomGlowButton::ApplyAutoSize(TGlowButtonFace Face) {
   SetBounds(Left(), Top(), width, height);
 }
 
-// The parent's painting under a transparent button, the automatic sizing
-// (OnResize) and OnDrawButton each may free the button or its form: the
+// The parent's painting under a transparent button, a subclass's
+// PrepareGlyph and PaintOverlay, the automatic sizing (OnResize) and
+// OnDrawButton each may free the button or its form: the
 // painting ends there.
 void TOxCustomGlowButton::Paint() {
   TCanvas* canvas = Canvas();
@@ -216,6 +217,7 @@ void TOxCustomGlowButton::Paint() {
   face.FocusBorder = focused && (FFocusType == TFocusType::ftBorder || FFocusType == TFocusType::ftHotBorder);
   auto workBitmap = std::make_unique<TBitmap>(1, 1);
   PrepareGlyph(workBitmap.get());
+  if (!alive) return;
   face.WorkBitmap = workBitmap.get();
   face.Rounded = FRounded;
   face.SingleBorder = FBorderStyle == TBorderStyle::bsSingle;
@@ -239,6 +241,7 @@ void TOxCustomGlowButton::Paint() {
   const TRect client = ClientRect();
   DrawGlowButtonFace(canvas, client, face);
   PaintOverlay();
+  if (!alive) return;
   const TGlowButtonState state = FState == TGlowButtonDrawState::dsPressed ? TGlowButtonState::gsDown
                                  : FMouseInside                           ? TGlowButtonState::gsHot
                                                                           : TGlowButtonState::gsNormal;

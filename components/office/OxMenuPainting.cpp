@@ -296,10 +296,13 @@ int DrawItemPicture(TMenuItem* Item, TCanvas* Canvas, const TRect& R, const TRec
   }
   const TRect at = place(kGlyphSize, kGlyphSize);
   if (bitmap) {
-    TBitmap* picture = Item->Bitmap();
-    picture->SetTransparentMode(tmAuto);
-    picture->SetTransparent(true);
-    Canvas->Draw(at.Left, at.Top, picture);
+    // A transparent copy: making the item's own picture transparent would
+    // change the item, and a change handler may free it while it paints.
+    TBitmap picture;
+    picture.Assign(Item->Bitmap());
+    picture.SetTransparentMode(tmAuto);
+    picture.SetTransparent(true);
+    Canvas->Draw(at.Left, at.Top, &picture);
     return RectWidth(at);
   }
   const bool radio = Item->RadioItem();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "components/office/OxAppearance.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxMenus.h"
 #include "framework/graphics/Resources.h"
 
@@ -32,6 +33,12 @@ void MakeTransparent(TBitmap& Picture) {
 void MakeGroundTransparent(TBitmap& Glyph) {
   Glyph.SetTransparentColor(clWhite);
   Glyph.SetTransparent(true);
+}
+
+// Font takes a copy of Value and tells its own handlers, which may free the
+// styler that holds Part, or Source: answers whether both still live.
+bool AssignedFontWhileAlive(const TObject& Part, TFont& Font, const TFont* Value, const TObject* Source = nullptr) {
+  return StepsWhileAlive({&Part, Source}, {[&Font, Value] { Font.Assign(Value); }});
 }
 
 }  // namespace
@@ -123,7 +130,6 @@ void TSelectedItem::AssignFrom(const TPersistent* Source) {
   FColorMirror = source->FColorMirror;
   FColorMirrorTo = source->FColorMirrorTo;
   FBorderColor = source->FBorderColor;
-  FFont->Assign(source->Font());
   FUseSystemFont = source->FUseSystemFont;
   std::copy(std::begin(source->FCheckColor), std::end(source->FCheckColor), FCheckColor);
   FCheckBorder = source->FCheckBorder;
@@ -131,14 +137,11 @@ void TSelectedItem::AssignFrom(const TPersistent* Source) {
   std::copy(std::begin(source->FRadioColor), std::end(source->FRadioColor), FRadioColor);
   FRadioBorder = source->FRadioBorder;
   FRadioGradientDirection = source->FRadioGradientDirection;
-  // The one call out, last: the menu's measure handlers may free the styler
-  // that holds this part, or the source.
-  Rebuild();
+  if (AssignedFontWhileAlive(*this, *FFont, source->Font(), source)) Rebuild();
 }
 
 void TSelectedItem::SetFont(const TFont* Value) {
-  FFont->Assign(Value);
-  Rebuild();
+  if (AssignedFontWhileAlive(*this, *FFont, Value)) Rebuild();
 }
 
 void TSelectedItem::SetUseSystemFont(bool Value) {
@@ -181,7 +184,6 @@ void TRootItem::AssignFrom(const TPersistent* Source) {
   TGradientBar::AssignFrom(Source);
   const auto* source = dynamic_cast<const TRootItem*>(Source);
   if (!source) return;
-  FFont->Assign(source->Font());
   FUseSystemFont = source->FUseSystemFont;
   std::copy(std::begin(source->FSelected), std::end(source->FSelected), FSelected);
   FSelectedGradientDirection = source->FSelectedGradientDirection;
@@ -191,14 +193,11 @@ void TRootItem::AssignFrom(const TPersistent* Source) {
   FHoverGradientDirection = source->FHoverGradientDirection;
   FHoverBorderColor = source->FHoverBorderColor;
   FHoverTextColor = source->FHoverTextColor;
-  // The one call out, last: the menu's measure handlers may free the styler
-  // that holds this part, or the source.
-  Rebuild();
+  if (AssignedFontWhileAlive(*this, *FFont, source->Font(), source)) Rebuild();
 }
 
 void TRootItem::SetFont(const TFont* Value) {
-  FFont->Assign(Value);
-  Rebuild();
+  if (AssignedFontWhileAlive(*this, *FFont, Value)) Rebuild();
 }
 
 void TRootItem::SetUseSystemFont(bool Value) {
@@ -228,12 +227,12 @@ void TBackground::AssignFrom(const TPersistent* Source) {
   TGradientBar::AssignFrom(Source);
   const auto* source = dynamic_cast<const TBackground*>(Source);
   if (!source) return;
-  SetImage(source->FImage.get());
   FOffsetX = source->FOffsetX;
   FOffsetY = source->FOffsetY;
   FMarginX = source->FMarginX;
   FMarginY = source->FMarginY;
   FPosition = source->FPosition;
+  SetImage(source->FImage.get());
 }
 
 TPicture* TBackground::Image() {
@@ -242,9 +241,11 @@ TPicture* TBackground::Image() {
   return FImage.get();
 }
 
+// The picture tells its own handlers as it takes the copy; they may free the
+// styler that holds this part.
 void TBackground::SetImage(const TPicture* Value) {
   if (!Value) FImage.reset();
-  else Image()->Assign(Value);
+  else if (!StepsWhileAlive(this, {[this, Value] { Image()->Assign(Value); }})) return;
   Refresh();
 }
 
@@ -320,15 +321,16 @@ TMenuGlyphs::~TMenuGlyphs() = default;
 void TMenuGlyphs::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TMenuGlyphs*>(Source);
   if (!source) return TPersistent::AssignFrom(Source);
-  SetSubMenu(source->SubMenu());
-  SetCheck(source->Check());
-  SetRadio(source->Radio());
+  StepsWhileAlive({this, source}, {[this, source] { SetSubMenu(source->SubMenu()); },
+                                   [this, source] { SetCheck(source->Check()); },
+                                   [this, source] { SetRadio(source->Radio()); }});
 }
 
+// The glyph tells its own handlers as it changes; they may free the styler
+// that holds this part.
 void TMenuGlyphs::SetGlyph(TBitmap& Glyph, const TBitmap* Value) {
-  Glyph.Assign(Value);
-  MakeGroundTransparent(Glyph);
-  Refresh();
+  if (StepsWhileAlive(this, {[&Glyph, Value] { Glyph.Assign(Value); }, [&Glyph] { MakeGroundTransparent(Glyph); }}))
+    Refresh();
 }
 
 // ---------------------------------------------------------------------------
@@ -349,15 +351,14 @@ void TBarCaption::AssignFrom(const TPersistent* Source) {
   FCaptionOffset = source->FCaptionOffset;
   FAlignment = source->FAlignment;
   FCaption = source->FCaption;
-  SetFont(source->Font());
   FShadowColor = source->FShadowColor;
   FDepth = source->FDepth;
   FDirection = source->FDirection;
+  if (AssignedFontWhileAlive(*this, *FFont, source->Font(), source)) Rebuild();
 }
 
 void TBarCaption::SetFont(const TFont* Value) {
-  FFont->Assign(Value);
-  Rebuild();
+  if (AssignedFontWhileAlive(*this, *FFont, Value)) Rebuild();
 }
 
 // ---------------------------------------------------------------------------
@@ -370,21 +371,23 @@ TSideBar::TSideBar()
 TSideBar::~TSideBar() = default;
 
 void TSideBar::AssignFrom(const TPersistent* Source) {
-  if (const auto* source = dynamic_cast<const TSideBar*>(Source)) {
-    SetVisible(source->FVisible);
-    FVisibleIn = source->FVisibleIn;
-    SetImage(source->Image());
-    SetBackground(source->Background());
-    FSize = source->FSize;
-    FSplitterColor = source->FSplitterColor;
-    FSplitterColorTo = source->FSplitterColorTo;
-    FSplitterWidth = source->FSplitterWidth;
-    FSplitterMargin = source->FSplitterMargin;
-    FSplitterGradientWidth = source->FSplitterGradientWidth;
-    FSplitterGradientType = source->FSplitterGradientType;
-    FBorderColor = source->FBorderColor;
-  }
-  TBarCaption::AssignFrom(Source);
+  const auto* source = dynamic_cast<const TSideBar*>(Source);
+  if (!source) return TBarCaption::AssignFrom(Source);
+  FVisibleIn = source->FVisibleIn;
+  FSize = source->FSize;
+  FSplitterColor = source->FSplitterColor;
+  FSplitterColorTo = source->FSplitterColorTo;
+  FSplitterWidth = source->FSplitterWidth;
+  FSplitterMargin = source->FSplitterMargin;
+  FSplitterGradientWidth = source->FSplitterGradientWidth;
+  FSplitterGradientType = source->FSplitterGradientType;
+  FBorderColor = source->FBorderColor;
+  // Each step tells the menu or a picture's or font's own handlers, which may
+  // free the styler that holds this part, or the source.
+  StepsWhileAlive({this, source}, {[this, source] { SetVisible(source->FVisible); },
+                                   [this, source] { SetImage(source->Image()); },
+                                   [this, source] { SetBackground(source->Background()); },
+                                   [this, source] { TBarCaption::AssignFrom(source); }});
 }
 
 void TSideBar::SetAttachedMenu(TMenu* Value) {
@@ -401,13 +404,11 @@ void TSideBar::SetVisible(bool Value) {
 }
 
 void TSideBar::SetImage(const TBackground* Value) {
-  FImage->Assign(Value);
-  Rebuild();
+  if (StepsWhileAlive(this, {[this, Value] { FImage->Assign(Value); }})) Rebuild();
 }
 
 void TSideBar::SetBackground(const TBackground* Value) {
-  FBackground->Assign(Value);
-  Rebuild();
+  if (StepsWhileAlive(this, {[this, Value] { FBackground->Assign(Value); }})) Rebuild();
 }
 
 // ---------------------------------------------------------------------------
@@ -427,34 +428,42 @@ TCustomOxMenuStyler::~TCustomOxMenuStyler() { Destroying(); }
 void TCustomOxMenuStyler::AssignFrom(const TPersistent* Source) {
   const auto* source = dynamic_cast<const TOxMenuStyler*>(Source);
   if (!source) return TComponent::AssignFrom(Source);
+  // A part's font or picture tells its own handlers as it takes the copy,
+  // which may free this styler or the source: the rest is then left.
   ChangeQuietly(
       [this, source] {
-        FBackground->Assign(source->Background());
-        FIconBar->Assign(source->IconBar());
-        FSelectedItem->Assign(source->SelectedItem());
-        FRootItem->Assign(source->RootItem());
-        FGlyphs->Assign(source->Glyphs());
-        FSideBar->Assign(source->SideBar());
-        FSeparator->Assign(source->Separator());
-        FFont->Assign(source->Font());
-        FUseSystemFont = source->UseSystemFont();
+        StepsWhileAlive({this, source}, {[this, source] { FBackground->Assign(source->Background()); },
+                                         [this, source] { FIconBar->Assign(source->IconBar()); },
+                                         [this, source] { FSelectedItem->Assign(source->SelectedItem()); },
+                                         [this, source] { FRootItem->Assign(source->RootItem()); },
+                                         [this, source] { FGlyphs->Assign(source->Glyphs()); },
+                                         [this, source] { FSideBar->Assign(source->SideBar()); },
+                                         [this, source] { FSeparator->Assign(source->Separator()); },
+                                         [this, source] { FUseSystemFont = source->UseSystemFont(); },
+                                         [this, source] { FFont->Assign(source->Font()); }});
       },
       true);
 }
 
 // The parts tell no menu while Change runs; the menu is refreshed once, last,
-// as its measure handlers may free the styler, the menu or the form.
+// as its measure handlers may free the styler, the menu or the form. A font
+// or picture Change sets tells its own handlers, which may free this styler:
+// nothing of it is read then.
 void TCustomOxMenuStyler::ChangeQuietly(const std::function<void()>& Change, bool Rebuild) {
   struct TQuiet {
     const TCustomOxMenuStyler& Styler;
-    explicit TQuiet(const TCustomOxMenuStyler& S) : Styler(S) { Styler.AttachParts(nullptr); }
-    ~TQuiet() { Styler.AttachParts(Styler.FMenu); }
+    const TLiveGuard Alive;
+    explicit TQuiet(const TCustomOxMenuStyler& S) : Styler(S), Alive(&S) { Styler.AttachParts(nullptr); }
+    ~TQuiet() {
+      if (Alive) Styler.AttachParts(Styler.FMenu);
+    }
   };
+  const TLiveGuard alive(this);
   {
     const TQuiet quiet(*this);
     Change();
   }
-  Refresh(Rebuild);
+  if (alive) Refresh(Rebuild);
 }
 
 void TCustomOxMenuStyler::AttachParts(TMenu* Menu) const {

@@ -113,10 +113,18 @@ private:
     const String caption = Format("%d %s", {Number, Child->Caption()});
     const auto tag = reinterpret_cast<std::intptr_t>(Child->WindowHost());
     Change(item, {[item, caption] { item->SetCaption(caption); }, [item, tag] { item->SetTag(tag); },
-                  [this, item] {
-                    // The Window menu may belong to another menu and outlive this one.
-                    item->OnClick = [menu = TWeakRef<TOxMainMenu>(FMenu)](TObject* Sender) {
-                      if (menu) menu->WindowItemClick(Sender);
+                  [this, item, Child] {
+                    // The Window menu may belong to another menu and outlive this
+                    // one. The item keeps a link to its child: the tag names the
+                    // child's window as it is when the item is chosen, or none
+                    // once the child went, not one that may have gone since the
+                    // list was made.
+                    item->OnClick = [menu = TWeakRef<TOxMainMenu>(FMenu),
+                                     child = TWeakRef<const TCustomForm>(Child)](TObject* Sender) {
+                      auto* chosen = dynamic_cast<TMenuItem*>(Sender);
+                      if (!menu || !chosen) return;
+                      chosen->SetTag(child ? reinterpret_cast<std::intptr_t>(child->WindowHost()) : 0);
+                      menu->WindowItemClick(Sender);
                     };
                   },
                   [item] { item->SetRadioItem(true); }, [item] { item->SetGroupIndex(OxWindowListGroup); },

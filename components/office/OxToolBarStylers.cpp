@@ -116,9 +116,10 @@ void TCustomOxToolBarStyler::Update(T& Field, const T& Value, int Code) {
   Changed(Code);
 }
 
+// A font or picture tells its own handlers as it takes the copy; they may
+// free this styler, which then tells no toolbar.
 void TCustomOxToolBarStyler::SetBackGround(const TBitmap* Value) {
-  FBackGround->Assign(Value);
-  Changed(StylerChange::Background);
+  if (StepsWhileAlive(this, {[this, Value] { FBackGround->Assign(Value); }})) Changed(StylerChange::Background);
 }
 
 void TCustomOxToolBarStyler::SetBackGroundTransparent(bool Value) {
@@ -130,13 +131,11 @@ void TCustomOxToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) {
 }
 
 void TCustomOxToolBarStyler::SetCaptionFont(const TFont* Value) {
-  FCaptionFont->Assign(Value);
-  Changed(StylerChange::Colors);
+  if (StepsWhileAlive(this, {[this, Value] { FCaptionFont->Assign(Value); }})) Changed(StylerChange::Colors);
 }
 
 void TCustomOxToolBarStyler::SetFont(const TFont* Value) {
-  FFont->Assign(Value);
-  Changed(StylerChange::Background);
+  if (StepsWhileAlive(this, {[this, Value] { FFont->Assign(Value); }})) Changed(StylerChange::Background);
 }
 
 void TCustomOxToolBarStyler::SetCompactGlowButtonAppearance(const TGlowButtonAppearance* Value) {
@@ -156,8 +155,7 @@ void TCustomOxToolBarStyler::SetFloatingWindowBorderWidth(int Value) {
 }
 
 void TCustomOxToolBarStyler::SetRightHandleImage(const TBitmap* Value) {
-  FRightHandleImage->Assign(Value);
-  Changed(StylerChange::Colors);
+  if (StepsWhileAlive(this, {[this, Value] { FRightHandleImage->Assign(Value); }})) Changed(StylerChange::Colors);
 }
 
 void TCustomOxToolBarStyler::SetRoundEdges(bool Value) {

@@ -450,8 +450,15 @@ void TMDIClient::Tile(TTileMode Mode) {
 void TMDIClient::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MDIACTIVATE: {
-      auto* child = dynamic_cast<TCustomForm*>(FindControl(reinterpret_cast<HWND>(Message.WParam)));
-      if (child) Activate(child);
+      // The handle may be one a child had before it went or its window was
+      // made again: it is matched against the living children's own, never
+      // read itself.
+      const auto handle = reinterpret_cast<HWND>(Message.WParam);
+      for (const TChild& entry : FChildren)
+        if (handle && entry.Form->WindowHost() == handle) {
+          Activate(entry.Form);
+          break;
+        }
       Message.Result = 0;
       return;
     }
@@ -504,8 +511,12 @@ void TMDIClient::RebuildWindowList() {
     item->SetTag(reinterpret_cast<std::intptr_t>(entry.Form->WindowHost()));
     item->SetRadioItem(true);
     item->SetChecked(entry.Form == ActiveChild());
-    item->OnClick = [this](TObject* Sender) {
-      Perform(WM_MDIACTIVATE, static_cast<WPARAM>(static_cast<TMenuItem*>(Sender)->Tag()));
+    // The item keeps a link to its child, not the child's window: a child
+    // gone, or its window made again, before the list is refreshed is
+    // neither read nor missed.
+    item->OnClick = [client = TWeakRef<TMDIClient>(this), child = TWeakRef<TCustomForm>(entry.Form)](TObject*) {
+      if (client && child && child->HandleAllocated())
+        client->Perform(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->WindowHost()));
     };
   }
 }

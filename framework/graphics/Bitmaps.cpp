@@ -123,8 +123,11 @@ void TBitmap::AssignFrom(const TPersistent* Source) {
   FPixelFormat = other->FPixelFormat;
   FTransparentColor = other->FTransparentColor;
   FTransparentMode = other->FTransparentMode;
+  // A change of transparency tells the handlers at once, and they may free
+  // this picture.
+  const TLiveGuard alive(this);
   SetTransparent(other->Transparent());
-  ImageChanged();
+  if (alive) ImageChanged();
 }
 
 bool TBitmap::Empty() const { return FData->Image.isNull(); }

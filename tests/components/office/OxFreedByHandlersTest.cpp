@@ -70,6 +70,64 @@ void DragTo(TScene& Scene, TOxToolBar* Bar, const TPoint& At, const TPoint& To) 
 
 TPoint Grip(const TOxToolBar* Bar) { return {3, Bar->Height() / 2}; }
 
+void HideCompactWindowFreeing(TScene& S, bool FreeToolBar) {
+  TOxToolBar* bar = S.ToolBar();
+  S.Show();
+  auto* window = new TCompactWindow(bar);
+  window->SetBounds(50, 50, 120, 60);
+  auto* button = S.Button<TOxGlowButton>(S.Form.get());
+  button->SetBounds(10, 100, 80, 24);
+  button->SetStyle(TOxButtonStyle::bsCheck);
+  button->SetDown(true);
+  window->SetDropDownButton(button);
+  window->Show();
+  GuiTest::ProcessEvents();
+  button->Repaint();
+  GuiTest::ProcessEvents();
+  // Only the paint the hiding sets off frees.
+  auto hiding = std::make_shared<bool>(true);
+  const TNotifyEvent free = FreeToolBar ? S.FreesOnce(bar) : S.FreesOnce(window);
+  button->OnDrawButton = [free, hiding](auto&&...) {
+    if (*hiding) free(nullptr);
+  };
+  window->Hide();
+  *hiding = false;
+  GoOn(S);
+}
+
+// A toolbar styler's font or picture tells its own change handler as a
+// setter copies into it; the handler frees the styler a toolbar uses.
+void SetToolBarStylerPartFreeing(TScene& S, const std::function<TNotifyEvent&(TCustomOxToolBarStyler*)>& Watched,
+                                 const std::function<void(TCustomOxToolBarStyler*)>& Set) {
+  auto* styler = new TOxToolBarOfficeStyler(S.Form.get());
+  S.ToolBar()->SetToolBarStyler(styler);
+  S.Show();
+  Watched(styler) = S.FreesOnce(styler);
+  Set(styler);
+  GoOn(S);
+}
+
+void SetToolBarStylerFontFreeing(TScene& S, TFont* (TCustomOxToolBarStyler::*Font)() const,
+                                 void (TCustomOxToolBarStyler::*SetFont)(const TFont*)) {
+  SetToolBarStylerPartFreeing(
+      S, [Font](TCustomOxToolBarStyler* Styler) -> TNotifyEvent& { return (Styler->*Font)()->OnChange; },
+      [SetFont](TCustomOxToolBarStyler* Styler) {
+        TFont font;
+        font.SetSize(21);
+        (Styler->*SetFont)(&font);
+      });
+}
+
+void SetToolBarStylerPictureFreeing(TScene& S, TBitmap* (TCustomOxToolBarStyler::*Picture)() const,
+                                    void (TCustomOxToolBarStyler::*SetPicture)(const TBitmap*)) {
+  SetToolBarStylerPartFreeing(
+      S, [Picture](TCustomOxToolBarStyler* Styler) -> TNotifyEvent& { return (Styler->*Picture)()->OnChange; },
+      [SetPicture](TCustomOxToolBarStyler* Styler) {
+        const TBitmap picture(8, 8);
+        (Styler->*SetPicture)(&picture);
+      });
+}
+
 const TSceneCase FreeingCases[] = {
     {"AToolBarButtonsClickFreesItsToolBar",
      [](TScene& S) {
@@ -272,6 +330,21 @@ const TSceneCase FreeingCases[] = {
        ASSERT_EQ(button->Parent(), bar->CompactWindow()->OxToolBar());
        GuiTest::Click(button);
      }},
+    {"AToolBarStylersFontFreesTheStylerAsSetFontCopiesIntoIt",
+     [](TScene& S) {
+       SetToolBarStylerFontFreeing(S, &TCustomOxToolBarStyler::Font, &TCustomOxToolBarStyler::SetFont);
+     }},
+    {"AToolBarStylersBackGroundFreesTheStylerAsSetBackGroundCopiesIntoIt",
+     [](TScene& S) {
+       SetToolBarStylerPictureFreeing(S, &TCustomOxToolBarStyler::BackGround, &TCustomOxToolBarStyler::SetBackGround);
+     }},
+    // A compact window lets its drop-down button up as it hides, which
+    // repaints the button at once: its OnDrawButton frees the window or the
+    // toolbar that owns it.
+    {"ACompactWindowsButtonPaintedAsTheWindowHidesFreesTheWindow",
+     [](TScene& S) { HideCompactWindowFreeing(S, false); }},
+    {"ACompactWindowsButtonPaintedAsTheWindowHidesFreesItsToolBar",
+     [](TScene& S) { HideCompactWindowFreeing(S, true); }},
 };
 
 class HandlerFreesWhatHoldsIt : public testing::TestWithParam<TSceneCase> {};

@@ -6,7 +6,11 @@
 // freed is read afterwards (the sanitizer build reports any read) and the
 // program goes on: events, a repaint, the pointer moved over the form. Or
 // it may set its own event to another while it runs and then read what it
-// captured.
+// captured. Painting an item changes nothing of it: the menu's OnChange,
+// which may free as much, does not fire from a paint. A styler's font and
+// its parts' fonts and pictures have change handlers of their own, which
+// may free the styler (or the form that owns it) while a setter copies into
+// them.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "components/office/OxMenuStylers.h"
 #include "components/office/OxMenus.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
@@ -261,4 +266,127 @@ TEST(OxFreedByMenus, APopupMenusOnPopupMayFreeTheMenuWhatShowsItOrTheFormOrRepla
              static_cast<TPopupMenu*>(Try.Menu())->OnPopup = [f = Try.Free(Item)](auto&&...) { f(); };
            });
   }
+}
+
+// An item with a bitmap is painted with the bitmap made transparent; were
+// the item's own bitmap changed, the menu's OnChange would fire from inside
+// the paint, and a handler freeing there would leave the paint drawing the
+// freed bitmap.
+TEST(OxFreedByMenus, PaintingAnOfficeMenuItemsBitmapFiresNoOnChangeThatCouldFreeIt) {
+  testing_support::TWalkRows rows;
+  for (const TPlace& place : Places())
+    for (const TFreed freed : EveryTarget) {
+      const std::string row = std::string(place.Name) + " with a bitmap, OnChange " + NameOf(freed);
+      if (!rows.Take(row)) continue;
+      SCOPED_TRACE(row);
+      TOxMenuTry run(place.Kind, freed);
+      TMenuItem* item = place.Item(run);
+      TBitmap picture;
+      picture.SetSize(16, 16);
+      picture.Canvas()->Brush()->SetColor(clRed);
+      picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+      item->SetBitmap(&picture);
+      GuiTest::ProcessEvents();
+      run.Menu()->OnChange = [f = run.Free(item)](auto&&...) { f(); };
+      run.Use();
+      EXPECT_FALSE(run.Fired()) << "a paint changed the item";
+    }
+}
+
+namespace {
+
+// A styler unlike a fresh one in every font and picture, to copy from.
+std::unique_ptr<TOxMenuStyler> SourceStyler() {
+  auto source = std::make_unique<TOxMenuStyler>(nullptr);
+  TBitmap picture;
+  picture.SetSize(16, 16);
+  picture.Canvas()->Brush()->SetColor(clRed);
+  picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  for (TFont* font : {source->Font(), source->SelectedItem()->Font(), source->RootItem()->Font(),
+                      source->SideBar()->Font()})
+    font->SetSize(21);
+  source->Glyphs()->SetCheck(&picture);
+  source->Background()->Image()->Assign(&picture);
+  source->SideBar()->Image()->Image()->Assign(&picture);
+  return source;
+}
+
+struct TStylerPartRow {
+  const char* Name;
+  std::function<TNotifyEvent&(TOxMenuStyler* Styler)> Watched;  // the change event of the font or picture
+  std::function<void(TOxMenuStyler* Styler, TOxMenuStyler* Source)> Set;
+};
+
+const std::vector<TStylerPartRow>& StylerPartRows() {
+  static const std::vector<TStylerPartRow> rows = {
+      {"its font by SetFont", [](TOxMenuStyler* S) -> TNotifyEvent& { return S->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SetFont(From->Font()); }},
+      {"its font by Assign", [](TOxMenuStyler* S) -> TNotifyEvent& { return S->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->Assign(From); }},
+      {"the selected item's font by SetFont",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->SelectedItem()->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SelectedItem()->SetFont(From->Font()); }},
+      {"the selected item's font by SetSelectedItem",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->SelectedItem()->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SetSelectedItem(From->SelectedItem()); }},
+      {"the root item's font by SetFont",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->RootItem()->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->RootItem()->SetFont(From->Font()); }},
+      {"the root item's font by Assign",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->RootItem()->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->RootItem()->Assign(From->RootItem()); }},
+      {"the side bar's font by SetFont",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->SideBar()->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SideBar()->SetFont(From->Font()); }},
+      {"the side bar's font by Assign",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->SideBar()->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SideBar()->Assign(From->SideBar()); }},
+      {"the side bar's font by SetSideBar",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->SideBar()->Font()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SetSideBar(From->SideBar()); }},
+      {"the side bar's image by SetImage",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->SideBar()->Image()->Image()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SideBar()->SetImage(From->SideBar()->Image()); }},
+      {"the check glyph by SetCheck",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->Glyphs()->Check()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->Glyphs()->SetCheck(From->Glyphs()->Check()); }},
+      {"the check glyph by SetGlyphs",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->Glyphs()->Check()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SetGlyphs(From->Glyphs()); }},
+      {"the background's image by SetImage",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->Background()->Image()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->Background()->SetImage(From->Background()->Image()); }},
+      {"the background's image by SetBackground",
+       [](TOxMenuStyler* S) -> TNotifyEvent& { return S->Background()->Image()->OnChange; },
+       [](TOxMenuStyler* S, TOxMenuStyler* From) { S->SetBackground(From->Background()); }},
+  };
+  return rows;
+}
+
+}  // namespace
+
+TEST(OxFreedByMenus, AMenuStylersFontOrPictureMayFreeTheStylerOrTheFormWhileASetterCopiesIntoIt) {
+  testing_support::TWalkRows rows;
+  for (const TStylerPartRow& part : StylerPartRows())
+    for (const bool withMenu : {false, true})
+      for (const bool freeForm : {false, true}) {
+        const std::string row = std::string(part.Name) + (withMenu ? ", a main menu styled" : "") +
+                                (freeForm ? ", freeing the form" : ", freeing the styler");
+        if (!rows.Take(row)) continue;
+        SCOPED_TRACE(row);
+        TScene S;
+        auto* styler = new TOxMenuStyler(S.Form.get());
+        if (withMenu) {
+          auto* menu = new TOxMainMenu(S.Form.get());
+          AddItem(menu->Items(), "&File");
+          S.Form->SetMenu(menu);
+          menu->SetMenuStyler(styler);
+        }
+        S.Show();
+        const std::unique_ptr<TOxMenuStyler> source = SourceStyler();
+        part.Watched(styler) = freeForm ? S.FreesTheForm() : S.FreesOnce(styler);
+        part.Set(styler, source.get());
+        GoOn(S);
+        EXPECT_TRUE(S.Freed) << "the change handler did not run";
+      }
 }

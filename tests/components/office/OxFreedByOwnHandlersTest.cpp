@@ -1,7 +1,7 @@
 // The office walk's reach into handlers that only a class's own inputs fire:
 // the data-aware glow button's as its data set moves or as it asks before a
 // delete, the pager's caption buttons', a docked toolbar's as it is put
-// afloat. Each handler frees the control or any of its holders while it
+// afloat, and the glow button's paint hooks a subclass overrides. Each handler frees the control or any of its holders while it
 // fires, and nothing reads what was freed (the sanitizer build reports any
 // read).
 
@@ -12,6 +12,7 @@
 
 #include "components/office/DBOxGlowButton.h"
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxPager.h"
 #include "components/office/OxToolBar.h"
 #include "framework/controls/Forms.h"
@@ -54,6 +55,23 @@ void ClickCaptionButton(TControl* Control, TCaptionButton Which) {
   GuiTest::Click(dynamic_cast<TOxToolBarPager*>(Control)->CaptionButton(Which));
 }
 
+// A glow button whose paint hooks, overridden as a subclass does, call out
+// to handlers of their own.
+class TGlowButtonWithPaintHooks : public TOxGlowButton {
+public:
+  using TOxGlowButton::TOxGlowButton;
+  TNotifyEvent OnPrepareGlyph;
+  TNotifyEvent OnPaintOverlay;
+
+protected:
+  void PrepareGlyph(TBitmap*) override {
+    Fire(OnPrepareGlyph, this);
+  }
+  void PaintOverlay() override {
+    Fire(OnPaintOverlay, this);
+  }
+};
+
 std::vector<TFreeingCase> OwnHandlerCases() {
   return {
       {TDBOxGlowButton::StaticClass(),
@@ -73,6 +91,11 @@ std::vector<TFreeingCase> OwnHandlerCases() {
          button->SetDBButtonType(TDBGlowButtonType::dbDelete);
          button->SetConfirmAction(true);
        }},
+      {TOxGlowButton::StaticClass(),
+       {Handler("PrepareGlyph", &TGlowButtonWithPaintHooks::OnPrepareGlyph),
+        Handler("PaintOverlay", &TGlowButtonWithPaintHooks::OnPaintOverlay)},
+       {},
+       [] { return new TGlowButtonWithPaintHooks(nullptr); }},
       {TOxToolBarPager::StaticClass(),
        {Handler("OnCloseButtonClick", &TOxToolBarPager::OnCloseButtonClick),
         Handler("OnMinButtonClick", &TOxToolBarPager::OnMinButtonClick),

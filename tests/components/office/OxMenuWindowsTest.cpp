@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "components/office/OxMenus.h"
@@ -235,3 +236,60 @@ TEST(OxMenuWindows, TheLastItemOfARightToLeftBarPaintsTheRestOfTheBarOnItsLeft) 
     for (int y = first.Top; y < first.Bottom; ++y) caption += shot.Canvas()->Pixels(x, y) != Ground;
   EXPECT_GT(caption, 10) << "File's caption shows";
 }
+
+namespace {
+
+struct TListedChildRow {
+  const char* Name;
+  bool FrameworkList;  // the menu freed, the framework lists the windows itself
+  bool MadeAgain;      // the child's window made again; otherwise the child freed
+};
+
+class OxMdiListedChild : public OxMdiFixture, public testing::WithParamInterface<TListedChildRow> {
+protected:
+  TMenuItem* Listed(const String& Caption) const {
+    for (int i = 0; i < windowItem->Count(); ++i)
+      if (windowItem->Items(i)->Caption().find(Caption) != String::npos) return windowItem->Items(i);
+    return nullptr;
+  }
+};
+
+void PrintTo(const TListedChildRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+const TListedChildRow ListedChildRows[] = {
+    {"OfficeListChildFreed", false, false},
+    {"OfficeListWindowMadeAgain", false, true},
+    {"FrameworkListChildFreed", true, false},
+    {"FrameworkListWindowMadeAgain", true, true},
+};
+
+}  // namespace
+
+// A listed window chosen after its child went, or after the child's window
+// was made again, and before the posted refresh of the list: the item
+// activates the child it lists while that child lives, and nothing once it
+// went (nothing freed is read: the sanitizer build reports any read).
+TEST_P(OxMdiListedChild, ActivatesOnlyTheLivingChildItLists) {
+  if (GetParam().FrameworkList) {
+    menu->Items()->Remove(windowItem);
+    delete menu;
+    menu = nullptr;
+  }
+  TForm* beta = NewChild("Beta");
+  TForm* alpha = NewChild("Alpha");
+  Client()->Perform(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(beta->Handle()));
+  GuiTest::ProcessEvents();
+  ASSERT_EQ(frame->ActiveMDIChild(), beta);
+  TMenuItem* listed = Listed("Alpha");
+  ASSERT_NE(listed, nullptr);
+  const TLiveGuard listedAlive(listed);
+  if (GetParam().MadeAgain) alpha->RecreateWnd();
+  else delete alpha;
+  ASSERT_TRUE(listedAlive) << "the list is refreshed later, from a posted message";
+  listed->Click();
+  EXPECT_EQ(frame->ActiveMDIChild(), GetParam().MadeAgain ? alpha : beta);
+  GuiTest::ProcessEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OxMdiListedChild, testing::ValuesIn(ListedChildRows),
+                         [](const testing::TestParamInfo<TListedChildRow>& Info) { return Info.param.Name; });
