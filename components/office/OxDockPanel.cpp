@@ -180,7 +180,10 @@ int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
   const bool locked = FRows->Locked();
   const int row = locked ? FindRowForToolBar(ToolBar) : -1;
   if (locked && row < 0) return -1;
-  if (!ToolBar->DockPanel()) ToolBar->SetDockAlign(FDockAlign);
+  // Turned for the panel, the toolbar and its controls fire OnResize, whose
+  // handlers may free the toolbar or the panel: it joins no panel then.
+  if (!ToolBar->DockPanel() && !StepsWhileAlive({this, ToolBar}, {[&] { ToolBar->SetDockAlign(FDockAlign); }}))
+    return -1;
   ToolBar->SetDockPanel(this);
   if (FToolBars.IndexOf(ToolBar) < 0) FToolBars.Add(ToolBar);
   FRows->NoteChange();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxToolBar.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -177,16 +178,14 @@ void TRowCollectionItem::StretchFullSize(TOxCustomToolBar* ToolBar) {
   // The new limits size the toolbar at once.
   Rows()->CallOut([ToolBar, vertical, length] {
     MovedInternally(ToolBar, [ToolBar, vertical, length] {
+      // Each limit fires OnResize, which may free the toolbar.
       TSizeConstraints* limits = ToolBar->Constraints();
-      if (vertical) {
-        limits->SetMaxHeight(0);
-        limits->SetMinHeight(length);
-        limits->SetMaxHeight(length);
-      } else {
-        limits->SetMaxWidth(0);
-        limits->SetMinWidth(length);
-        limits->SetMaxWidth(length);
-      }
+      if (vertical)
+        StepsWhileAlive(ToolBar, {[=] { limits->SetMaxHeight(0); }, [=] { limits->SetMinHeight(length); },
+                                  [=] { limits->SetMaxHeight(length); }});
+      else
+        StepsWhileAlive(ToolBar, {[=] { limits->SetMaxWidth(0); }, [=] { limits->SetMinWidth(length); },
+                                  [=] { limits->SetMaxWidth(length); }});
     });
   });
   PlaceAlong(ToolBar, Start() + kGap, length);
