@@ -180,7 +180,10 @@ int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
   const bool locked = FRows->Locked();
   const int row = locked ? FindRowForToolBar(ToolBar) : -1;
   if (locked && row < 0) return -1;
-  if (!ToolBar->DockPanel()) ToolBar->SetDockAlign(FDockAlign);
+  // Turned for the panel, the toolbar and its controls fire OnResize, whose
+  // handlers may free the toolbar or the panel: it joins no panel then.
+  if (!ToolBar->DockPanel() && !StepsWhileAlive({this, ToolBar}, {[&] { ToolBar->SetDockAlign(FDockAlign); }}))
+    return -1;
   ToolBar->SetDockPanel(this);
   if (FToolBars.IndexOf(ToolBar) < 0) FToolBars.Add(ToolBar);
   FRows->NoteChange();
@@ -191,16 +194,17 @@ int TOxDockPanel::AddToolBar(TOxCustomToolBar* ToolBar) {
   if (!ToolBar->Visible() && FHiddenToolBars.IndexOf(ToolBar) < 0) FHiddenToolBars.Add(ToolBar);
   if (IsLoading() || !ToolBar->Visible()) return 0;
   int result = 0;
-  FRows->Pass([&] { result = (locked ? FRows->GetRow(row) : FRows->AddRow())->AddToolBar(ToolBar); });
+  FRows->Pass([&] {
+    result = locked ? FRows->GetRow(row)->AddToolBar(ToolBar) : FRows->AddToolBarInNewRow(ToolBar, FRows->Count());
+  });
   return result;
 }
 
 void TOxDockPanel::RemoveToolBar(TOxCustomToolBar* ToolBar) {
-  const int row = ToolBar->RowIndex();
   FToolBars.Remove(ToolBar);
   FHiddenToolBars.Remove(ToolBar);
   FRows->NoteChange();
-  if (!IsLoading() && row >= 0 && row < FRows->Count()) FRows->GetRow(row)->RemoveToolBar(ToolBar, true);
+  if (TRowCollectionItem* row = FRows->RowOf(ToolBar); row && !IsLoading()) row->RemoveToolBar(ToolBar, true);
 }
 
 // A toolbar may go while the rows hold it apart from their rows (as they
@@ -216,9 +220,7 @@ void TOxDockPanel::ForgetToolBar(TOxCustomToolBar* ToolBar) {
 }
 
 void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
-  if (IsLoading() || FTurning || !ToolBar->Visible()) return;
-  const int row = ToolBar->RowIndex();
-  if (row < 0 || row >= FRows->Count()) return;
+  if (IsLoading() || FTurning || !ToolBar->Visible() || !FRows->RowOf(ToolBar)) return;
   // The drag rules read a move as the pointer's way there; a program that
   // puts a toolbar somewhere (a layout it saved, say) means that place.
   const bool moved = Left != ToolBar->Left() || Top != ToolBar->Top();
@@ -226,10 +228,11 @@ void TOxDockPanel::MoveToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, i
     if (moved && !ToolBar->IsDragging() && !Designing()) return PlaceToolBar(ToolBar, Left, Top, Width, Height);
     if (IsVerticalAlign(FDockAlign)) {
       FRows->DragToolBarAcrossColumns(ToolBar, Left, Width);
-      if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongColumn(ToolBar, Top, Height);
+      // The rows say where the drag across left it (a handler may have moved it).
+      if (TRowCollectionItem* row = FRows->RowOf(ToolBar)) row->DragToolBarAlongColumn(ToolBar, Top, Height);
     } else {
       FRows->DragToolBarAcrossRows(ToolBar, Top, Height);
-      if (ToolBar->RowIndex() >= 0) FRows->GetRow(ToolBar->RowIndex())->DragToolBarAlongRow(ToolBar, Left, Width);
+      if (TRowCollectionItem* row = FRows->RowOf(ToolBar)) row->DragToolBarAlongRow(ToolBar, Left, Width);
     }
   });
 }
@@ -241,7 +244,7 @@ void TOxDockPanel::PlaceToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, 
   if (thickness != (vertical ? ToolBar->Width() : ToolBar->Height()))
     FRows->Place(ToolBar, vertical ? Bounds(ToolBar->Left(), ToolBar->Top(), thickness, ToolBar->Height())
                                       : Bounds(ToolBar->Left(), ToolBar->Top(), ToolBar->Width(), thickness));
-  if (!ToolBar->FullSize()) PlaceAlongRow(row, ToolBar, vertical ? Top : Left, vertical ? Height : Width);
+  if (row && !ToolBar->FullSize()) PlaceAlongRow(row, ToolBar, vertical ? Top : Left, vertical ? Height : Width);
   FRows->UpdateRowRects();
   Left = ToolBar->Left();
   Top = ToolBar->Top();
@@ -251,7 +254,7 @@ void TOxDockPanel::PlaceToolBar(TOxCustomToolBar* ToolBar, int& Left, int& Top, 
 
 TRowCollectionItem* TOxDockPanel::RowForPlace(TOxCustomToolBar* ToolBar, int Across) {
   const bool vertical = IsVerticalAlign(FDockAlign);
-  TRowCollectionItem* current = FRows->GetRow(ToolBar->RowIndex());
+  TRowCollectionItem* current = FRows->RowOf(ToolBar);
   // The index a new row would take: after every row that starts at or
   // before the place.
   int index = 0;
@@ -271,11 +274,8 @@ TRowCollectionItem* TOxDockPanel::RowForPlace(TOxCustomToolBar* ToolBar, int Acr
   // A toolbar alone in its row next to the new one's place is there already.
   const bool alreadyThere = current->ToolBarCount() == 1 && (current->Index() == index || current->Index() == index - 1);
   if (alreadyThere || FRows->Locked()) return current;
-  current->RemoveToolBar(ToolBar, false);
-  TRowCollectionItem* row = FRows->InsertRow(index);
-  row->AddToolBar(ToolBar);
-  FRows->DeleteRowIfEmpty(current);
-  return row;
+  FRows->MoveToolBarToNewRow(ToolBar, index);
+  return FRows->RowOf(ToolBar);
 }
 
 void TOxDockPanel::PlaceAlongRow(TRowCollectionItem* Row, TOxCustomToolBar* ToolBar, int Along, int Length) {
@@ -303,10 +303,12 @@ void TOxDockPanel::PlaceAlongRow(TRowCollectionItem* Row, TOxCustomToolBar* Tool
   for (size_t i = moved; i-- > 0;) order[i].Pos = std::min(order[i].Pos, order[i + 1].Pos - gap - order[i].Length);
   for (size_t i = moved + 1; i < order.size(); ++i)
     order[i].Pos = std::max(order[i].Pos, order[i - 1].Pos + order[i - 1].Length + gap);
-  for (const TWanted& wanted : order) Row->RemoveToolBar(wanted.ToolBar, false);
+  // The row takes its new order before anything calls out.
+  std::vector<TOxCustomToolBar*> toolBars;
+  for (const TWanted& wanted : order) toolBars.push_back(wanted.ToolBar);
+  Row->SetToolBarOrder(toolBars);
   for (const TWanted& wanted : order) {
     TOxCustomToolBar* bar = wanted.ToolBar;
-    Row->AppendToolBar(bar);
     FRows->Place(bar, vertical ? Bounds(bar->Left(), wanted.Pos, bar->Width(), wanted.Length)
                                   : Bounds(wanted.Pos, bar->Top(), wanted.Length, bar->Height()));
   }
@@ -388,7 +390,8 @@ void TOxDockPanel::SortToolBarsIntoRows() {
       TRowCollectionItem* beside = FRows->GetRow(besideIndex);
       if (beside->CanAddToolBar(toolBar)) row = beside;
     }
-    (row ? row : FRows->AddRow())->AddToolBar(toolBar);
+    if (row) row->AddToolBar(toolBar);
+    else FRows->AddToolBarInNewRow(toolBar, FRows->Count());
     if (!alive || !living[i]) continue;
     FRows->CallOutToChange([&] {
       if (vertical)
@@ -530,7 +533,8 @@ void TOxDockPanel::LoadLayout() {
   // row of its own, as one the store does not name.
   unplaced.insert(unplaced.end(), unnamed.begin(), unnamed.end());
   for (TOxCustomToolBar* toolBar : unplaced)
-    if (toolBar && toolBar->Visible() && FRows->FindToolBarRow(toolBar) < 0) FRows->AddRow()->AddToolBar(toolBar);
+    if (toolBar && toolBar->Visible() && FRows->FindToolBarRow(toolBar) < 0)
+      FRows->AddToolBarInNewRow(toolBar, FRows->Count());
   FRows->UpdateRowRects();
 }
 

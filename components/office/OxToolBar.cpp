@@ -109,8 +109,11 @@ void TOxCustomToolBar::Notification(TComponent* AComponent, TOperation Operation
   if (Operation != TOperation::opRemove || IsDestroying()) return;
   if (FImages.Forget(AComponent) || FDisabledImages.Forget(AComponent)) Invalidate();
   if (FMenu.Names(AComponent)) LetGoOfMenu();
-  // It is half destroyed: forgotten, not asked to unregister.
+  // It is half destroyed: forgotten, not asked to unregister. The new
+  // styler's measures may free the toolbar.
+  const TLiveGuard alive(this);
   if (FToolBarStyler.Forget(AComponent)) ResolveStyler();
+  if (!alive) return;
   FOptionMenu.Forget(AComponent);
   // A floating toolbar may outlive the panel it came from, and its form.
   FLastDockPanel.Forget(AComponent);
@@ -277,8 +280,8 @@ void TOxCustomToolBar::SetImages(TCustomImageList* Value) {
 
 void TOxCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
   if (!ReferTo(this, FDisabledImages, Value)) return;
-  RemeasureControls();
-  Invalidate();
+  // The controls measured again fire handlers that may free the toolbar.
+  StepsWhileAlive(this, {[this] { RemeasureControls(); }, [this] { Invalidate(); }});
 }
 
 void TOxCustomToolBar::SetOptionMenu(TPopupMenu* Value) { ReferTo(this, FOptionMenu, Value); }
@@ -319,9 +322,9 @@ void TOxCustomToolBar::ResolveStyler() {
   }
   FCurrentStyler = styler ? styler : FInternalStyler.Get();
   if (!Parent()) return;
-  RemeasureControls();
-  PassLookToControls();
-  Invalidate();
+  // The controls measured again resize the toolbar and its panel: their
+  // handlers may free the toolbar.
+  StepsWhileAlive(this, {[this] { RemeasureControls(); }, [this] { PassLookToControls(); }, [this] { Invalidate(); }});
 }
 
 void TOxCustomToolBar::SetParentStyler(bool Value) {
@@ -436,6 +439,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     }
     ReferTo<TOxDockPanel>(this, FLastDockPanel, panel);
     SetParentStyler(FParentStyler);
+    if (!alive) return;
     ShowFloatingWindow(false);
     if (!alive) return;
     if (!IsLoading()) DoDocked(panel);
@@ -451,6 +455,7 @@ void TOxCustomToolBar::SetParent(TWinControl* AParent) {
     if (!alive) return;
   } else {
     if (!OnRibbonPage()) SetParentStyler(false);
+    if (!alive) return;
     FDockState = TDockState::dsFree;
     LeaveDockPanel();
     if (!alive) return;

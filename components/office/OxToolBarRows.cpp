@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/office/OxDockPanel.h"
+#include "components/office/OxLiving.h"
 #include "components/office/OxToolBar.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -70,12 +71,13 @@ bool TRowCollectionItem::CanAddToolBar(const TOxCustomToolBar* ToolBar) const {
 }
 
 int TRowCollectionItem::AddToolBar(TOxCustomToolBar* ToolBar) {
-  if (IndexOfToolBar(ToolBar) >= 0 || !CanAddToolBar(ToolBar)) return -1;
   TRowCollection* rows = Rows();
+  if (rows->FindToolBarRow(ToolBar) >= 0 || !CanAddToolBar(ToolBar)) return -1;
   int result = -1;
   rows->Pass([&] {
     FToolBars.Add(ToolBar);
     rows->NoteChange();
+    ToolBar->SetRowIndex(Index());
     const bool vertical = Vertical();
     const int index = ToolBarCount() - 1;
     if (ToolBar->FullSize()) {
@@ -90,7 +92,6 @@ int TRowCollectionItem::AddToolBar(TOxCustomToolBar* ToolBar) {
       PlaceAlong(ToolBar, AlongPos(vertical, previous) + AlongLen(vertical, previous) + kGap,
                  AlongLen(vertical, ToolBar));
     }
-    ToolBar->SetRowIndex(Index());
     rows->UpdateRowRects();
     result = IndexOfToolBar(ToolBar);
   });
@@ -102,20 +103,33 @@ void TRowCollectionItem::RemoveToolBar(TOxCustomToolBar* ToolBar, bool DeleteIfE
   if (index < 0) return;
   TRowCollection* rows = Rows();
   rows->Pass([&] {
-    FToolBars.Delete(index);
-    rows->NoteChange();
-    // A toolbar that left keeps no stale row index.
-    if (ToolBar->RowIndex() == Index()) ToolBar->SetRowIndex(-1);
+    Drop(ToolBar);
     Arrange();
     if (DeleteIfEmpty) rows->DeleteRowIfEmpty(this);
   });
 }
 
 void TRowCollectionItem::AppendToolBar(TOxCustomToolBar* ToolBar) {
-  if (IndexOfToolBar(ToolBar) >= 0) return;
+  if (Rows()->FindToolBarRow(ToolBar) >= 0) return;
   FToolBars.Add(ToolBar);
   Rows()->NoteChange();
   ToolBar->SetRowIndex(Index());
+}
+
+void TRowCollectionItem::Drop(TOxCustomToolBar* ToolBar) {
+  const int index = IndexOfToolBar(ToolBar);
+  if (index < 0) return;
+  FToolBars.Delete(index);
+  Rows()->NoteChange();
+  // A toolbar that left keeps no stale row index.
+  ToolBar->SetRowIndex(-1);
+}
+
+void TRowCollectionItem::SetToolBarOrder(const std::vector<TOxCustomToolBar*>& Order) {
+  int next = 0;
+  for (TOxCustomToolBar* toolBar : Order)
+    if (const int index = IndexOfToolBar(toolBar); index >= next) FToolBars.Move(index, next++);
+  Rows()->NoteChange();
 }
 
 void TRowCollectionItem::ForgetToolBar(const TOxCustomToolBar* ToolBar) {
@@ -177,16 +191,14 @@ void TRowCollectionItem::StretchFullSize(TOxCustomToolBar* ToolBar) {
   // The new limits size the toolbar at once.
   Rows()->CallOut([ToolBar, vertical, length] {
     MovedInternally(ToolBar, [ToolBar, vertical, length] {
+      // Each limit fires OnResize, which may free the toolbar.
       TSizeConstraints* limits = ToolBar->Constraints();
-      if (vertical) {
-        limits->SetMaxHeight(0);
-        limits->SetMinHeight(length);
-        limits->SetMaxHeight(length);
-      } else {
-        limits->SetMaxWidth(0);
-        limits->SetMinWidth(length);
-        limits->SetMaxWidth(length);
-      }
+      if (vertical)
+        StepsWhileAlive(ToolBar, {[=] { limits->SetMaxHeight(0); }, [=] { limits->SetMinHeight(length); },
+                                  [=] { limits->SetMaxHeight(length); }});
+      else
+        StepsWhileAlive(ToolBar, {[=] { limits->SetMaxWidth(0); }, [=] { limits->SetMinWidth(length); },
+                                  [=] { limits->SetMaxWidth(length); }});
     });
   });
   PlaceAlong(ToolBar, Start() + kGap, length);
@@ -218,7 +230,6 @@ void TRowCollectionItem::Arrange() {
   for (int k = 0; k < count; ++k) {
     TOxCustomToolBar* toolBar = ToolBars(k);
     PlaceAcross(toolBar, CrossStart(vertical, FRect), Thickness(vertical, toolBar));
-    if (toolBar->RowIndex() != Index()) toolBar->SetRowIndex(Index());
     if (k == 0 && toolBar->FullSize()) {
       StretchFullSize(toolBar);
       break;
@@ -409,10 +420,17 @@ bool TRowCollection::Locked() const {
          FDockPanel->HasLoaded();
 }
 
-// A row added, inserted or deleted.
+// A row added, inserted or deleted: the toolbars after it stand in rows of
+// other indexes at once.
 void TRowCollection::Update(TCollectionItem* Item) {
   TCollection::Update(Item);
   NoteChange();
+  Renumber();
+}
+
+void TRowCollection::Renumber() {
+  for (int r = 0; r < Count(); ++r)
+    for (int k = 0; k < GetRow(r)->ToolBarCount(); ++k) GetRow(r)->ToolBars(k)->SetRowIndex(r);
 }
 
 // ---------------------------------------------------------------------------
@@ -481,8 +499,30 @@ int TRowCollection::FindToolBarRow(const TOxCustomToolBar* ToolBar) const {
   return -1;
 }
 
-bool TRowCollection::RowOfToolBarValid(const TOxCustomToolBar* ToolBar) const {
-  return ToolBar->RowIndex() >= 0 && ToolBar->RowIndex() < Count();
+TRowCollectionItem* TRowCollection::RowOf(const TOxCustomToolBar* ToolBar) const {
+  const int index = FindToolBarRow(ToolBar);
+  return index >= 0 ? GetRow(index) : nullptr;
+}
+
+int TRowCollection::AddToolBarInNewRow(TOxCustomToolBar* ToolBar, int Index) {
+  if (FindToolBarRow(ToolBar) >= 0) return -1;
+  int result = -1;
+  Pass([&] {
+    auto* row = static_cast<TRowCollectionItem*>(Insert(std::clamp(Index, 0, Count())));
+    result = row->AddToolBar(ToolBar);
+    // A row the toolbar could not take (a full-size one) does not stay empty.
+    if (result < 0) DeleteRowIfEmpty(row);
+  });
+  return result;
+}
+
+int TRowCollection::Detach(TOxCustomToolBar* ToolBar) {
+  TRowCollectionItem* row = RowOf(ToolBar);
+  if (!row) return -1;
+  const int index = row->Index();
+  row->Drop(ToolBar);
+  if (row->ToolBarCount() == 0 && !Locked()) Delete(index);
+  return index;
 }
 
 void TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
@@ -494,53 +534,51 @@ void TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
 void TRowCollection::MoveToolBarToRow(TOxCustomToolBar* ToolBar, int RowIndex) {
   if (RowIndex < 0 || RowIndex >= Count()) throw EOxDockError("Invalid Row Index");
   TRowCollectionItem* target = GetRow(RowIndex);
-  if (ToolBar->RowIndex() == RowIndex || !target->CanAddToolBar(ToolBar)) return;
+  if (RowOf(ToolBar) == target || !target->CanAddToolBar(ToolBar)) return;
+  // The toolbar changes rows before anything calls out; adding it lays out
+  // every row, the one it left too.
   Pass([&] {
-    TRowCollectionItem* old = RowOfToolBarValid(ToolBar) ? GetRow(ToolBar->RowIndex()) : nullptr;
-    if (old) old->RemoveToolBar(ToolBar, false);
+    Detach(ToolBar);
     target->AddToolBar(ToolBar);
-    if (old) DeleteRowIfEmpty(old);
   });
 }
 
 void TRowCollection::MoveToolBarToOwnRow(TOxCustomToolBar* ToolBar) {
-  if (!RowOfToolBarValid(ToolBar)) return;
+  if (!RowOf(ToolBar)) return;
   Pass([&] {
-    const int index = ToolBar->RowIndex();
     if (Locked()) return MoveToolBarToFreeRow(ToolBar);
-    GetRow(index)->RemoveToolBar(ToolBar, true);
-    TRowCollectionItem* row = InsertRow(index);
-    row->AddToolBar(ToolBar);
-    row->Arrange();
+    const int index = Detach(ToolBar);
+    AddToolBarInNewRow(ToolBar, index);
+    if (TRowCollectionItem* row = RowOf(ToolBar)) row->Arrange();
   });
 }
 
 // A locked panel makes no row: a toolbar alone in its row keeps it, another
 // moves into a row that takes it alone, if the panel has one.
 void TRowCollection::MoveToolBarToFreeRow(TOxCustomToolBar* ToolBar) {
-  const int index = ToolBar->RowIndex();
-  if (GetRow(index)->ToolBarCount() == 1) return GetRow(index)->Arrange();
+  TRowCollectionItem* row = RowOf(ToolBar);
+  if (row->ToolBarCount() == 1) return row->Arrange();
   const int free = FDockPanel->FindRowForToolBar(ToolBar);
   if (free >= 0) MoveToolBarToRow(ToolBar, free);
 }
 
 void TRowCollection::MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index) {
-  if (Locked() || !RowOfToolBarValid(ToolBar)) return;
+  if (Locked() || !RowOf(ToolBar)) return;
   const int rows = Count();
-  GetRow(ToolBar->RowIndex())->RemoveToolBar(ToolBar, true);
+  const int left = Detach(ToolBar);
   // A row emptied before the new place must not shift it.
-  if (Count() < rows && Index > ToolBar->RowIndex()) --Index;
-  InsertRow(Index)->AddToolBar(ToolBar);
+  if (Count() < rows && Index > left) --Index;
+  AddToolBarInNewRow(ToolBar, Index);
 }
 
 void TRowCollection::UpdateToolBarVisibility(TOxCustomToolBar* ToolBar) {
   Pass([&] {
     if (!ToolBar->Visible()) {
-      if (RowOfToolBarValid(ToolBar)) GetRow(ToolBar->RowIndex())->RemoveToolBar(ToolBar, true);
+      if (TRowCollectionItem* row = RowOf(ToolBar)) row->RemoveToolBar(ToolBar, true);
     } else if (FindToolBarRow(ToolBar) < 0) {
       // A locked panel's toolbar rejoins a row the panel has.
       if (!Locked())
-        AddRow()->AddToolBar(ToolBar);
+        AddToolBarInNewRow(ToolBar, Count());
       else if (const int row = FDockPanel->FindRowForToolBar(ToolBar); row >= 0)
         GetRow(row)->AddToolBar(ToolBar);
     }
@@ -616,10 +654,10 @@ void TRowCollection::DragToolBarAcrossColumns(TOxCustomToolBar* ToolBar, int& X,
 }
 
 void TRowCollection::DragAcross(TOxCustomToolBar* ToolBar, int& Pos, int& Len) {
-  if (!RowOfToolBarValid(ToolBar)) return;
+  TRowCollectionItem* row = RowOf(ToolBar);
+  if (!row) return;
   const bool vertical = Vertical();
-  const int r = ToolBar->RowIndex();
-  TRowCollectionItem* row = GetRow(r);
+  const int r = row->Index();
   const int start = CrossStart(vertical, row->GetRowRect());
   const bool shared = row->ToolBarCount() >= 2;
   const auto rowTakes = [this, ToolBar](int Index, int NewRowIndex) {

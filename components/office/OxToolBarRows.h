@@ -13,9 +13,15 @@
 // free a toolbar, the panel or the form, or move a toolbar to another row.
 // The rows' work runs in passes (TRowCollection::Pass), and a placement
 // after which the panel is gone or its rows changed ends the whole pass
-// there: what changed the rows laid out what it touched itself.
+// there: what changed the rows laid out what it touched itself. So that such
+// a pass, ended anywhere, leaves each toolbar in exactly one row, the rows
+// are the one record of where a toolbar stands: a toolbar changes rows
+// (leaves one, joins another, a row opens or closes) before anything calls
+// out, a toolbar's RowIndex follows the rows at once, and a toolbar that
+// stands in a row joins no other until it has left it.
 
 #include <functional>
+#include <vector>
 
 #include "components/office/OxDbgList.h"
 #include "framework/core/Classes.h"
@@ -40,13 +46,18 @@ public:
   int IndexOfToolBar(const TOxCustomToolBar* ToolBar) const;
 
   // Appends and places the toolbar and lays out all rows again; answers its
-  // index in the row, or -1 when it is there already or the row refuses it.
+  // index in the row, or -1 when it stands in a row already (this one or
+  // another) or the row refuses it.
   int AddToolBar(TOxCustomToolBar* ToolBar);
   // Takes the toolbar out (nothing when it is not here) and arranges the
   // row; with DeleteIfEmpty an emptied row goes.
   void RemoveToolBar(TOxCustomToolBar* ToolBar, bool DeleteIfEmpty);
-  // Appends the toolbar as it is, for a stored layout that places it itself.
+  // Appends the toolbar as it is, for a stored layout that places it itself
+  // (nothing when it stands in a row already).
   void AppendToolBar(TOxCustomToolBar* ToolBar);
+  // Puts the row's toolbars in the order given (toolbars of the row only);
+  // nothing is placed and nothing calls out.
+  void SetToolBarOrder(const std::vector<TOxCustomToolBar*>& Order);
   // Drops a toolbar that is going away without asking it anything.
   void ForgetToolBar(const TOxCustomToolBar* ToolBar);
   // A full-size toolbar only goes into an empty row, and nothing joins one.
@@ -96,6 +107,8 @@ private:
   void PlaceAlong(TOxCustomToolBar* ToolBar, int Pos, int Len);
   void PlaceAcross(TOxCustomToolBar* ToolBar, int Pos, int Thickness);
   void Arrange();
+  // Takes the toolbar out of the row, and nothing more.
+  void Drop(TOxCustomToolBar* ToolBar);
 
   TDbgList<TOxCustomToolBar> FToolBars;
   TRect FRect;
@@ -115,10 +128,18 @@ public:
   TRowCollectionItem* InsertRow(int Index);
   TRowCollectionItem* GetRow(int Index) const;
   int FindToolBarRow(const TOxCustomToolBar* ToolBar) const;
+  // The row that holds the toolbar, or null.
+  TRowCollectionItem* RowOf(const TOxCustomToolBar* ToolBar) const;
+  // Opens a row at Index for a toolbar that stands in no row, and adds it
+  // there (AddToolBar); -1, and no row opened, when it stands in a row.
+  int AddToolBarInNewRow(TOxCustomToolBar* ToolBar, int Index);
   void DeleteRowIfEmpty(TRowCollectionItem* Row);
   // Raises EOxDockError "Invalid Row Index" outside the rows.
   void MoveToolBarToRow(TOxCustomToolBar* ToolBar, int RowIndex);
   void MoveToolBarToOwnRow(TOxCustomToolBar* ToolBar);
+  // The toolbar leaves its row for a new one at Index, counted before it
+  // left (nothing when locked or in no row).
+  void MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index);
   void UpdateToolBarVisibility(TOxCustomToolBar* ToolBar);
 
   void UpdateRowRects();
@@ -150,9 +171,12 @@ public:
 private:
   void DragAcross(TOxCustomToolBar* ToolBar, int& Pos, int& Len);
   void MoveToolBarToFreeRow(TOxCustomToolBar* ToolBar);
-  // The toolbar leaves its row for a new one at Index (nothing when locked).
-  void MoveToolBarToNewRow(TOxCustomToolBar* ToolBar, int Index);
-  bool RowOfToolBarValid(const TOxCustomToolBar* ToolBar) const;
+  // Takes the toolbar out of its row, and the emptied row out of the rows
+  // unless they are locked, before anything calls out; answers the index of
+  // the row it left, -1 for none.
+  int Detach(TOxCustomToolBar* ToolBar);
+  // Gives each toolbar in the rows the index of its row.
+  void Renumber();
 
 protected:
   void Update(TCollectionItem* Item) override;

@@ -70,7 +70,7 @@ bool TCustomOxToolBarStyler::IsRegistered(const TComponent* Control) const {
 }
 
 void TCustomOxToolBarStyler::Changed(int Code) {
-  if (FHoldChanges || ComponentState().Contains(TComponentStateFlag::csLoading)) return;
+  if (FHoldChanges) return;
   // Each control still registered when its turn comes is told: a receiver
   // may unregister itself or others on the way, free them, or free the
   // styler, which ends the round.
@@ -89,11 +89,6 @@ void TCustomOxToolBarStyler::Notification(TComponent* AComponent, TOperation Ope
   if (FOxMenuStyler.Names(AComponent)) return SetOxMenuStyler(nullptr);
   // Every registration goes: a control registered twice is freed only once.
   std::erase(FControls, AComponent);
-}
-
-void TCustomOxToolBarStyler::Loaded() {
-  TComponent::Loaded();
-  Changed(StylerChange::Colors);
 }
 
 void TCustomOxToolBarStyler::SetOxMenuStyler(TCustomOxMenuStyler* Value) {

@@ -142,8 +142,6 @@ public:
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // Settings read from a form resource are told to the controls once, now.
-  void Loaded() override;
   void SetAppliedStyle(TToolBarStyle Value) { FAppliedStyle = Value; }
   // While held, changes are stored but not told to the controls.
   void HoldChanges(bool Value) { FHoldChanges = Value; }

@@ -6,6 +6,9 @@
 #include <functional>
 #include <ostream>
 
+#include "components/office/OxMenuStylers.h"
+#include "components/office/OxMenus.h"
+#include "components/office/OxToolBarStylers.h"
 #include "framework/core/IniFiles.h"
 #include "framework/core/Registry.h"
 #include "support/TempDir.h"
@@ -189,6 +192,20 @@ TEST_F(DockFixture, PanelSettings) {
   EXPECT_EQ(bar->Persistence()->Key(), "Layouts") << "the toolbars follow the panel's store";
   EXPECT_TRUE(bar->Persistence()->Enabled());
   EXPECT_EQ(bar->Persistence()->Section(), "UnDockedOxToolBars");
+}
+
+// The popup menu takes the menu styler its panel's styler reads as it
+// loads, not the styler's internal one.
+TEST_F(DockFixture, ThePopupMenuTakesTheMenuStylerItsStylerReadWhileLoading) {
+  auto* styler = new TOxToolBarOfficeStyler(Form.get());
+  auto* menuStyler = new TOxMenuStyler(Form.get());
+  auto* menu = new TOxPopupMenu(Form.get());
+  Panel->SetPopupMenu(menu);
+  Panel->SetToolBarStyler(styler);
+  styler->BeginLoading();
+  styler->SetOxMenuStyler(menuStyler);
+  styler->EndLoading();
+  EXPECT_EQ(static_cast<TCustomOxMenuStyler*>(menu->MenuStyler()), menuStyler);
 }
 
 TEST_F(DockFixture, TurningThePanelTurnsItsToolBars) {

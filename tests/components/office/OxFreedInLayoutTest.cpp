@@ -22,6 +22,7 @@
 #include "components/office/OxToolBarRows.h"
 #include "components/office/OxToolBarStylers.h"
 #include "framework/controls/Messages.h"
+#include "framework/graphics/ImgList.h"
 #include "tests/components/office/FreeingScene.h"
 
 namespace {
@@ -102,6 +103,23 @@ struct TToolBars {
     First->FloatAt(S.Form->Left() + 300, S.Form->Top() + 150, true);
   }
 
+  // The first toolbar's buttons made wider than they measure: measured
+  // again (for a new look), they and the toolbar shrink back.
+  void WidenFirstsButtons() {
+    Unhooked([&] {
+      for (int i = 0; i < First->ControlCount(); ++i) {
+        TControl* button = First->Controls(i);
+        button->SetWidth(button->Width() + 40);
+      }
+    });
+  }
+  // A second dock panel, along the form's left edge.
+  TOxDockPanel* LeftPanel() {
+    TOxDockPanel* panel = S.DockPanel();
+    panel->SetAlign(TDockAlign::daLeft);
+    return panel;
+  }
+
   // Runs Steps with neither toolbar's OnResize hooked: they set the scene.
   void Unhooked(const std::function<void()>& Steps) {
     const TNotifyEvent first = std::exchange(First->OnResize, nullptr);
@@ -164,6 +182,32 @@ const std::vector<TLayoutInput>& LayoutInputs() {
       {"TheSecondMovedOntoTheFirst", &TToolBars::DockSized, [](TToolBars& T) { T.Second->SetLeft(T.First->Left()); }},
       {"TheFirstMovedToARowOfItsOwn", &TToolBars::DockSized,
        [](TToolBars& T) { T.First->SetTop(T.First->Top() + T.First->Height() + 10); }},
+      {"TheFirstGivenAnotherStyler", &TToolBars::Dock,
+       [](TToolBars& T) {
+         T.Unhooked([&] { T.First->SetParentStyler(false); });
+         T.WidenFirstsButtons();
+         T.First->SetToolBarStyler(new TOxToolBarOfficeStyler(T.S.Form.get()));
+       }},
+      {"TheFirstGivenDisabledImages", &TToolBars::Dock,
+       [](TToolBars& T) {
+         T.WidenFirstsButtons();
+         T.First->SetDisabledImages(new TImageList(T.S.Form.get()));
+       }},
+      {"ThePanelsStylerFreed", &TToolBars::Dock,
+       [](TToolBars& T) {
+         auto* styler = new TOxToolBarOfficeStyler(T.S.Form.get());
+         T.Unhooked([&] { static_cast<TOxDockPanel*>(T.Holder)->SetToolBarStyler(styler); });
+         T.WidenFirstsButtons();
+         delete styler;
+       }},
+      {"TheFirstMadeFullSize", &TToolBars::Dock, [](TToolBars& T) { T.First->SetFullSize(true); }},
+      {"TheFirstMadeFullSizeInAColumn", &TToolBars::Dock,
+       [](TToolBars& T) {
+         T.Unhooked([&] { static_cast<TOxDockPanel*>(T.Holder)->SetAlign(TDockAlign::daLeft); });
+         T.First->SetFullSize(true);
+       }},
+      {"TheFirstDockedIntoALeftPanel", &TToolBars::Dock,
+       [](TToolBars& T) { static_cast<TControl*>(T.First)->SetParent(T.LeftPanel()); }},
       {"TheFirstFloated", &TToolBars::Dock,
        [](TToolBars& T) { T.First->FloatAt(T.S.Form->Left() + 300, T.S.Form->Top() + 150, true); }},
       {"TheGripChanged", &TToolBars::Dock,

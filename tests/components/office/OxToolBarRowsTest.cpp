@@ -311,4 +311,96 @@ INSTANTIATE_TEST_SUITE_P(
                    " One Two | Other / hidden:"}),
     [](const testing::TestParamInfo<LockedCase>& Info) { return Info.param.Name; });
 
+
+// ---------------------------------------------------------------------------
+// Moves made again from inside the layout
+
+// Four toolbars in two rows whose OnResize moves another toolbar (the next
+// one round) while the rows lay out, a few times over: whatever the input
+// and the move, each shown toolbar stands in exactly one row, its row index
+// says which, and every toolbar then goes (its handler still moving the
+// others) without anything raised or read after it went.
+struct ReentrantCase {
+  const char* Input;
+  const char* Move;
+};
+void PrintTo(const ReentrantCase& Case, std::ostream* Out) { *Out << Case.Input << "_" << Case.Move; }
+
+class ReentrantMoves : public DockFixture, public testing::WithParamInterface<ReentrantCase> {
+protected:
+  std::vector<TWeakRef<TOxToolBar>> Bars;
+  int Budget = 0;
+
+  void Move(const String& Kind, TOxToolBar* Other) {
+    if (Kind == "ToARowOfItsOwn") Panel->MoveToolBarToOwnRow(Other);
+    else if (Kind == "AlongItsRow") Other->SetLeft(Other->Left() + 30);
+    else if (Kind == "IntoTheFirstRow" && Rows()->Count() > 0) Rows()->MoveToolBarToRow(Other, 0);
+    else if (Kind == "DownIntoTheNextRow") Other->SetTop(Other->Top() + Other->Height() + 2);
+    else if (Kind == "HiddenAndShown") {
+      const TLiveGuard alive(Other);
+      Other->Hide();
+      if (alive) Other->Show();
+    }
+  }
+  void HookMoves(const String& Kind) {
+    for (size_t i = 0; i < Bars.size(); ++i)
+      Bars[i].Get()->OnResize = [this, Kind, next = Bars[(i + 1) % Bars.size()]](TObject*) {
+        if (Budget <= 0 || !next) return;
+        --Budget;
+        Move(Kind, next);
+      };
+  }
+  void Give(const String& Input) {
+    TOxToolBar* first = Bars[0];
+    if (Input == "ThePanelTurned") Panel->SetAlign(TDockAlign::daLeft);
+    else if (Input == "TheFormNarrowed") Form->SetClientWidth(150);
+    else if (Input == "AToolBarMovedToTheOtherRow") Rows()->MoveToolBarToRow(first, 1);
+    else if (Input == "AToolBarMovedToARowOfItsOwn") Panel->MoveToolBarToOwnRow(first);
+    else if (Input == "AToolBarPutDownInTheNextRow") first->SetTop(first->Top() + first->Height() + 2);
+    else if (Input == "AToolBarHidden") first->Hide();
+  }
+  // Each shown toolbar stands in exactly one row, the one its index names.
+  void ExpectOneRowEach(const char* When) {
+    for (const TWeakRef<TOxToolBar>& weak : Bars) {
+      TOxToolBar* bar = weak;
+      if (!bar) continue;
+      int rows = 0;
+      for (int r = 0; r < Rows()->Count(); ++r)
+        for (int t = 0; t < Rows()->GetRow(r)->ToolBarCount(); ++t) rows += Rows()->GetRow(r)->ToolBars(t) == bar;
+      EXPECT_EQ(rows, bar->Visible() ? 1 : 0) << bar->Name() << " " << When;
+      EXPECT_EQ(bar->RowIndex(), Rows()->FindToolBarRow(bar)) << bar->Name() << " " << When;
+    }
+  }
+};
+
+TEST_P(ReentrantMoves, LeaveEachToolBarInOneRow) {
+  for (const char* name : {"A", "B", "C", "D"}) Bars.emplace_back(Bar(name, 150, 40, 400));
+  Rows()->MoveToolBarToRow(Bars[1], 0);
+  Rows()->MoveToolBarToRow(Bars[3], 1);
+  Form->Show();
+  HookMoves(GetParam().Move);
+  Budget = 4;
+  Give(GetParam().Input);
+  ExpectOneRowEach("after the input");
+  for (TWeakRef<TOxToolBar>& weak : Bars) {
+    Budget = 2;
+    if (TOxToolBar* bar = weak) EXPECT_NO_THROW(delete bar);
+    ExpectOneRowEach("after a toolbar went");
+  }
+}
+
+std::vector<ReentrantCase> ReentrantCases() {
+  std::vector<ReentrantCase> cases;
+  for (const char* input : {"ThePanelTurned", "TheFormNarrowed", "AToolBarMovedToTheOtherRow",
+                            "AToolBarMovedToARowOfItsOwn", "AToolBarPutDownInTheNextRow", "AToolBarHidden"})
+    for (const char* move : {"ToARowOfItsOwn", "AlongItsRow", "IntoTheFirstRow", "DownIntoTheNextRow", "HiddenAndShown"})
+      cases.push_back({input, move});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReentrantMoves, testing::ValuesIn(ReentrantCases()),
+                         [](const testing::TestParamInfo<ReentrantCase>& Info) {
+                           return std::string(Info.param.Input) + "_" + Info.param.Move;
+                         });
+
 }  // namespace

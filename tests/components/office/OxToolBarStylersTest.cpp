@@ -143,3 +143,15 @@ TEST_F(OxToolBarStylerRegistered, TheActiveMenuStylerFallsBackToTheInternalOne) 
   EXPECT_EQ(Styler.ActiveMenuStyler()->Name(), "InternalMenuStyler");
   EXPECT_EQ(Control.Codes, (std::vector<int>{6, 6, 6}));
 }
+
+// A menu styler read while the styler loads (as from a form resource) is
+// told at once, as any write is; the end of loading tells nothing more.
+TEST_F(OxToolBarStylerRegistered, AMenuStylerReadWhileLoadingIsToldAtOnce) {
+  TOxMenuStyler menuStyler(nullptr);
+  Styler.BeginLoading();
+  Styler.SetOxMenuStyler(&menuStyler);
+  EXPECT_EQ(Control.Codes, std::vector<int>{6});
+  Styler.EndLoading();
+  EXPECT_EQ(Control.Codes, std::vector<int>{6});
+  Styler.SetOxMenuStyler(nullptr);
+}
