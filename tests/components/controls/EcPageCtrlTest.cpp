@@ -183,6 +183,43 @@ TEST_F(EcPageCtrl, MovingOrInsertingAPageChecksThePageAndTheIndex) {
   EXPECT_EQ(Pages->GetTabData()->Count(), 3);
 }
 
+// The page's background handler runs as the window system paints the form:
+// the page it takes off its control, or moves, goes on where it was sent.
+TEST_F(EcPageCtrl, APagesPaintHandlerMayTakeItOffItsControlOrMoveIt) {
+  auto* others = new TEcPageControl(Form.get());
+  others->SetParent(Form.get());
+  others->SetBounds(10, 215, 300, 80);
+  const struct {
+    const char* Name;
+    TEcPageControl* Control;  // where the page ends
+    bool ByParent;            // the parent set, not the page control
+  } cases[] = {
+      {"off its control", nullptr, false},
+      {"onto another control", others, false},
+      {"onto the form as a plain child", Pages, true},
+  };
+  Form->Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FourPagesOnTheFirst();
+    GuiTest::ProcessEvents();
+    TEcTabSheet* page = Pages->GetPage(0);
+    bool moved = false;
+    page->OnPaintBackground = [&](TObject*, TCanvas*, const TRect&, bool&) {
+      if (std::exchange(moved, true)) return;
+      if (c.ByParent) static_cast<TControl*>(page)->SetParent(Form.get());
+      else page->SetPageControl(c.Control);
+    };
+    page->Invalidate();
+    GuiTest::ProcessEvents();
+    Form->Repaint();
+    GuiTest::ProcessEvents();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(page->PageControl(), c.Control);
+    delete page;
+  }
+}
+
 TEST_F(EcPageCtrl, TheFormOpensOnTheDefaultPageWithoutEvents) {
   Form->BeginLoading();
   AddPages(3);

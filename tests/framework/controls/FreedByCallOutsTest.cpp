@@ -628,7 +628,80 @@ std::vector<TCallOutOn<TApplicationScene>> ApplicationCallOuts() {
   return callOuts;
 }
 
+// The walk's form and another, shown beside it, onto which a control may
+// move.
+struct TMovingScene : TFreeingForm {
+  std::unique_ptr<TForm> Other = std::make_unique<TForm>(nullptr);
+
+  TMovingScene() {
+    Other->SetBounds(100, 420, 300, 200);
+    Other->Show();
+  }
+};
+
+// A window procedure in front of Control's that hands its paint to the
+// walk's handler first, then paints.
+void HandBeforePaint(TControl* Control, TNotifyEvent Handler) {
+  const TWndMethod previous = Control->WindowProc;
+  Control->WindowProc = [previous, Handler = std::move(Handler), Control](TMessage& Message) {
+    if (Message.Msg != WM_PAINT) return previous(Message);
+    const TLiveGuard alive(Control);
+    Handler(nullptr);
+    if (alive) previous(Message);
+  };
+}
+
+// A nested control painted, whose own window procedure, or its parent's,
+// moves it as it paints: the window system is midway through painting the
+// form then.
+template <class T>
+TCallOutOn<TMovingScene> PaintMovingCallOut(const std::string& Class, bool ParentPaints) {
+  return {"a nested " + Class + ", " + (ParentPaints ? "its parent's" : "its own") + " window procedure as it paints",
+          [ParentPaints](TMovingScene& S) {
+            TControl* control = S.Nested<T>();
+            S.Show();
+            TControl* painted = ParentPaints ? static_cast<TControl*>(control->Parent()) : control;
+            return TCallOutSetUp{{{"the control", control}},
+                                 [painted](TNotifyEvent Move) { HandBeforePaint(painted, std::move(Move)); },
+                                 [&S, painted] {
+                                   painted->Invalidate();
+                                   testing_support::ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
+std::vector<TCallOutOn<TMovingScene>> PaintMovingCallOuts() {
+  std::vector<TCallOutOn<TMovingScene>> callOuts;
+  for (const bool parentPaints : {false, true}) {
+    callOuts.push_back(PaintMovingCallOut<TPanel>("panel", parentPaints));
+    callOuts.push_back(PaintMovingCallOut<TButton>("button", parentPaints));
+    callOuts.push_back(PaintMovingCallOut<TLabel>("label", parentPaints));
+  }
+  return callOuts;
+}
+
+// The handler takes the control off its parent, or moves it onto the form
+// or onto the other form, once.
+const TCallOutVariant<TMovingScene> kMovingTheControl{
+    [](const TCallOutSetUp&) {
+      return std::vector<std::string>{"taking it off its parent", "moving it onto the form",
+                                      "moving it onto another form"};
+    },
+    [](TMovingScene& S, const TCallOutSetUp& SetUp, std::size_t Row) -> TNotifyEvent {
+      auto* control = dynamic_cast<TControl*>(SetUp.Holders[0].second);
+      return [&S, control, Row](TObject*) {
+        if (S.Freed) return;
+        S.Freed = true;
+        TWinControl* const parents[] = {nullptr, S.Form.get(), S.Other.get()};
+        control->SetParent(parents[Row]);
+      };
+    }};
+
 }  // namespace
+
+TEST(FreedByCallOuts, AControlMayBeTakenOffItsParentOrMovedToAnotherAsItOrItsParentPaints) {
+  WalkCallOuts(PaintMovingCallOuts(), kMovingTheControl);
+}
 
 TEST(FreedByCallOuts, APointerComingOrLeavingMayFreeTheControlOrAnyHolder) { WalkCallOuts(HoverCallOuts<TFreeingForm>("a nested button's", NestedButton)); }
 
