@@ -410,6 +410,15 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->FParent = this;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->TakesTabPlace()) InsertTab(windowed);
   AControl->UpdateAnchorRules();
+  // A top-level window the window system is painting (a form docked from
+  // its own paint handler) cannot become a child mid-paint, as a child
+  // cannot leave it (see RemoveControl): it gives its window up, and gets a
+  // new one inside this parent's.
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl);
+      windowed && windowed->WindowHost() && windowed->WindowHost()->InWindowBeingPainted()) {
+    windowed->DestroyHandle();
+    if (!alive || !parentAlive) return;
+  }
   if (HandleAllocated() && !AControl->WindowHost()) {
     AControl->CreateHostNow();
   } else if (AControl->WindowHost() && !HandleAllocated()) {

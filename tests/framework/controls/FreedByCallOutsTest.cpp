@@ -670,8 +670,25 @@ TCallOutOn<TMovingScene> PaintMovingCallOut(const std::string& Class, bool Paren
           }};
 }
 
+// A form of its own, shown, whose window procedure docks it as it paints.
+TCallOutOn<TMovingScene> TopLevelPaintMovingCallOut() {
+  return {"a form of its own, its window procedure as it paints", [](TMovingScene& S) {
+            auto* form = new TForm(S.Form.get());
+            form->SetBounds(420, 100, 200, 150);
+            S.Show();
+            form->Show();
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the control", form}},
+                                 [form](TNotifyEvent Move) { HandBeforePaint(form, std::move(Move)); },
+                                 [&S, form] {
+                                   form->Invalidate();
+                                   testing_support::ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
 std::vector<TCallOutOn<TMovingScene>> PaintMovingCallOuts() {
-  std::vector<TCallOutOn<TMovingScene>> callOuts;
+  std::vector<TCallOutOn<TMovingScene>> callOuts{TopLevelPaintMovingCallOut()};
   for (const bool parentPaints : {false, true}) {
     callOuts.push_back(PaintMovingCallOut<TPanel>("panel", parentPaints));
     callOuts.push_back(PaintMovingCallOut<TButton>("button", parentPaints));
@@ -680,20 +697,39 @@ std::vector<TCallOutOn<TMovingScene>> PaintMovingCallOuts() {
   return callOuts;
 }
 
-// The handler takes the control off its parent, or moves it onto the form
-// or onto the other form, once.
+// The handler takes the control off its parent (when it has one), or moves
+// it onto the form or onto the other form, once.
+struct TMove {
+  const char* Name;
+  TWinControl* (*To)(TMovingScene& S);
+};
+
+const TMove kMoves[] = {
+    {"taking it off its parent", [](TMovingScene&) -> TWinControl* { return nullptr; }},
+    {"moving it onto the form", [](TMovingScene& S) -> TWinControl* { return S.Form.get(); }},
+    {"moving it onto another form", [](TMovingScene& S) -> TWinControl* { return S.Other.get(); }},
+};
+
+std::vector<const TMove*> MovesOf(const TCallOutSetUp& SetUp) {
+  const bool hasParent = dynamic_cast<TControl*>(SetUp.Holders[0].second)->Parent();
+  std::vector<const TMove*> moves;
+  for (const TMove& move : kMoves)
+    if (hasParent || &move != &kMoves[0]) moves.push_back(&move);
+  return moves;
+}
+
 const TCallOutVariant<TMovingScene> kMovingTheControl{
-    [](const TCallOutSetUp&) {
-      return std::vector<std::string>{"taking it off its parent", "moving it onto the form",
-                                      "moving it onto another form"};
+    [](const TCallOutSetUp& Probe) {
+      std::vector<std::string> rows;
+      for (const TMove* move : MovesOf(Probe)) rows.push_back(move->Name);
+      return rows;
     },
     [](TMovingScene& S, const TCallOutSetUp& SetUp, std::size_t Row) -> TNotifyEvent {
       auto* control = dynamic_cast<TControl*>(SetUp.Holders[0].second);
-      return [&S, control, Row](TObject*) {
+      return [&S, control, move = MovesOf(SetUp)[Row]](TObject*) {
         if (S.Freed) return;
         S.Freed = true;
-        TWinControl* const parents[] = {nullptr, S.Form.get(), S.Other.get()};
-        control->SetParent(parents[Row]);
+        control->SetParent(move->To(S));
       };
     }};
 
