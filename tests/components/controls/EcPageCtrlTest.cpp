@@ -181,6 +181,16 @@ TEST_F(EcPageCtrl, MovingOrInsertingAPageChecksThePageAndTheIndex) {
   EXPECT_EQ(others->GetPageCount(), 0);
   Pages->RequestLayout();
   EXPECT_EQ(Pages->GetTabData()->Count(), 3);
+  // A page moved to the other control and freed there leaves neither list
+  // holding it.
+  TEcTabSheet* moved = Pages->GetPage(2);
+  moved->SetPageControl(others);
+  EXPECT_EQ(others->GetPage(0), moved);
+  delete moved;
+  EXPECT_EQ(others->GetPageCount(), 0);
+  Pages->RequestLayout();
+  EXPECT_EQ(Pages->GetPageCount(), 2);
+  EXPECT_EQ(Pages->GetTabData()->Count(), 2);
 }
 
 // The page's background handler runs as the window system paints the form:

@@ -8,7 +8,8 @@
 // clears it, while it runs. So may a window procedure put in front of a
 // control's as its window is made, or in front of its parent's as the
 // parent paints its background under it, or as a child of the parent is
-// freed.
+// freed. A window procedure in front of a control's, or its parent's, as it
+// paints may take the control off its parent or move it to another window.
 
 #include <gtest/gtest.h>
 
