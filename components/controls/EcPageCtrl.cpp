@@ -34,9 +34,10 @@ TEcTabSheet::~TEcTabSheet() {
 
 void TEcTabSheet::SetVisible(bool) { throw Exception("You cannot change the Visible property of a page"); }
 
-// Leaving the old control may run its page change handlers, which may free
-// this page, the new control or either holder, or put the page on another
-// control themselves (which then stands). With the new control gone the
+// Leaving the old control may run its page change handlers, and taking the
+// new one as parent its window procedures, which may free this page, the
+// new control or either holder, or put the page on another control
+// themselves (which then stands). With the new control gone the
 // page is left on none.
 void TEcTabSheet::SetPageControl(TEcPageControl* Value) {
   if (FPageControl == Value) return;
@@ -45,7 +46,7 @@ void TEcTabSheet::SetPageControl(TEcPageControl* Value) {
   if (!alive || FPageControl) return;
   if (!target) Value = nullptr;
   SetParent(Value);
-  if (alive && target) Value->InsertPage(this);
+  if (alive && target && !FPageControl) Value->InsertPage(this);
 }
 
 void TEcTabSheet::Changed() {
@@ -61,9 +62,7 @@ int TEcTabSheet::PageIndex() const {
 
 void TEcTabSheet::SetPageIndex(int Value) {
   if (!FPageControl) return;
-  const int last = FPageControl->GetPageCount() - 1;
-  if (Value < 0 || Value > last)
-    throw Exception(Format("%d is an invalid PageIndex value. PageIndex must be between 0 and %d", {Value, last}));
+  FPageControl->CheckPageIndex(Value);
   const int old = PageIndex();
   // The new layout may run the selection's handlers, which may free the
   // page control and this page with it.
@@ -149,8 +148,16 @@ void TEcPageControl::CreateParams(TCreateParams& Params) {
   Params.Style |= WS_CLIPCHILDREN;
 }
 
+// The list holds only pages that name this control: each takes itself out
+// as it goes or leaves, so a page listed by another control, or by none,
+// could be freed behind this list's back.
 void TEcPageControl::InsertPage(TEcTabSheet* Page) {
+  const TLiveGuard alive(this), pageAlive(Page);
+  if (!pageAlive) throw Exception("No page, or one being freed, cannot join the page control");
+  if (Page->PageControl()) throw Exception("The page already belongs to a page control");
   HandleNeeded();
+  // The window made may reach window procedures that free either.
+  if (!alive || !pageAlive) return;
   FPages.push_back(Page);
   Page->FPageControl = this;
   RequestLayout();
@@ -171,8 +178,17 @@ void TEcPageControl::RemovePage(TEcTabSheet* Page) {
 }
 
 void TEcPageControl::MovePage(TEcTabSheet* Page, int Index) {
-  FPages.erase(std::remove(FPages.begin(), FPages.end(), Page), FPages.end());
+  const auto at = std::find(FPages.begin(), FPages.end(), Page);
+  if (!Page || at == FPages.end()) throw Exception("The page does not belong to this page control");
+  CheckPageIndex(Index);
+  FPages.erase(at);
   FPages.insert(FPages.begin() + Index, Page);
+}
+
+void TEcPageControl::CheckPageIndex(int Index) const {
+  const int last = GetPageCount() - 1;
+  if (Index < 0 || Index > last)
+    throw Exception(Format("%d is an invalid PageIndex value. PageIndex must be between 0 and %d", {Index, last}));
 }
 
 TEcTabSheet* TEcPageControl::PageForTabIndex(int Index) const {

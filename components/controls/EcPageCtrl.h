@@ -86,11 +86,16 @@ public:
   bool SaveResources() const { return FSaveResources; }
   virtual void SetSaveResources(bool Value);
 
+  // Raises Exception for no page, or one that belongs to a page control
+  // already (it joins through SetPageControl, which leaves the old first).
   void InsertPage(TEcTabSheet* Page);
   void RemovePage(TEcTabSheet* Page);
   TEcTabSheet* PageForTabIndex(int Index) const;
-  // Moves Page to position Index of the page list (checked by the page).
+  // Moves Page to position Index of the page list; raises Exception for a
+  // page not in the list or an index outside 0 .. page count - 1.
   void MovePage(TEcTabSheet* Page, int Index);
+  // Raises the PageIndex error for an index outside 0 .. page count - 1.
+  void CheckPageIndex(int Index) const;
   // The next (or previous) page with a visible tab becomes active.
   void SelectNextPage(bool GoForward);
 

@@ -443,16 +443,14 @@ void TEcCustomTabControl::ScrollTabs(bool Forward) {
 
 // The index is applied even when it stays, so that the first shown tab moves
 // to bring the current tab into view. The changing handler each candidate
-// asks may free the control.
+// asks may free the control, or change its tabs: the search back starts
+// from what is left, and only while the control lives.
 void TEcCustomTabControl::ChooseTabIndex() {
-  const int count = FTabData->Count();
   const TLiveGuard alive(this);
   int index = -1;
   if (!VisibleTabs().empty() && FTabIndex >= 0) {
-    for (int i = FTabIndex; i < count && index < 0 && alive; ++i)
-      if (CanSelectTab(i)) index = i;
-    for (int i = std::min(FTabIndex, count - 1); i >= 0 && index < 0 && alive; --i)
-      if (CanSelectTab(i)) index = i;
+    index = SearchSelectable(FTabIndex, 1, -1);
+    if (alive && index < 0) index = SearchSelectable(std::min(FTabIndex, FTabData->Count() - 1), -1, -1);
   }
   if (!alive) return;
   if (index != FTabIndex) SelectApproved(index);

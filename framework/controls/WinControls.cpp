@@ -410,6 +410,15 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->FParent = this;
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl); windowed && windowed->TakesTabPlace()) InsertTab(windowed);
   AControl->UpdateAnchorRules();
+  // A top-level window the window system is painting (a form docked from
+  // its own paint handler) cannot become a child mid-paint, as a child
+  // cannot leave it (see RemoveControl): it gives its window up, and gets a
+  // new one inside this parent's.
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl);
+      windowed && windowed->WindowHost() && windowed->WindowHost()->InWindowBeingPainted()) {
+    windowed->DestroyHandle();
+    if (!alive || !parentAlive) return;
+  }
   if (HandleAllocated() && !AControl->WindowHost()) {
     AControl->CreateHostNow();
   } else if (AControl->WindowHost() && !HandleAllocated()) {
@@ -470,8 +479,18 @@ void TWinControl::RemoveControl(TControl* AControl) {
     // A child leaving a parent that goes goes too: its window stays inside
     // the parent's until both go, for the window system may be in the midst
     // of showing them (a paint handler freed the parent).
-    if (parentWent || !IsDestroying()) AControl->WindowHost()->Widget()->setParent(nullptr);
-    if (parentWent) return AControl->UpdateShowing();
+    // A window in a top-level window the window system is painting cannot
+    // leave it until the paint is shown there: the control gives its window
+    // up instead (it gets a new one where it comes to), which reaches window
+    // procedures and exit handlers that may free either of them.
+    if (parentWent || !IsDestroying()) {
+      TWindowHost* host = AControl->WindowHost();
+      if (!host->InWindowBeingPainted()) host->Widget()->setParent(nullptr);
+      else if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) windowed->DestroyHandle();
+      else AControl->DestroyWindowHost();
+      if (!alive) return;
+      if (!parentAlive) return AControl->UpdateShowing();
+    }
   }
   if (!IsDestroying()) {
     const bool aligned = AControl->Align() != TAlign::alNone;

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -22,6 +23,7 @@
 #include "framework/controls/internal/KeyTable.h"
 #include "framework/graphics/Resources.h"
 #include "framework/core/internal/QtBridge.h"
+#include "framework/core/ScopeGuard.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ struct TControlsState {
   HCURSOR Current = 0;
   TCursor ScreenCursor = crDefault;
   int DispatchDepth = 0;
+  // The windows whose paint is under way, the innermost last.
+  std::vector<QPointer<QWidget>> Painting;
   std::function<void(TControl*)> MouseListener;
   std::vector<TWeakRef<TControl>> LeaveTracked;
   std::function<void(TControl*, const TPoint&)> HintHandler;
@@ -586,6 +590,12 @@ TWindowHost::TDispatchScope::TDispatchScope() { ++State().DispatchDepth; }
 
 TWindowHost::TDispatchScope::~TDispatchScope() { --State().DispatchDepth; }
 
+bool TWindowHost::InWindowBeingPainted() {
+  const QWidget* window = Widget()->window();
+  return std::any_of(State().Painting.begin(), State().Painting.end(),
+                     [window](const QPointer<QWidget>& Painted) { return Painted && Painted->window() == window; });
+}
+
 void TWindowHost::Dispose() {
   QWidget* widget = Widget();
   widget->hide();
@@ -634,7 +644,11 @@ bool Deliver(TControl* Control, unsigned Msg, WPARAM WParam, LPARAM LParam, QEve
 bool TWindowHost::Translate(QEvent* Event) {
   QWidget* widget = Widget();
   switch (Event->type()) {
-    case QEvent::Paint: return Deliver(FControl, WM_PAINT, 0, 0, Event);
+    case QEvent::Paint: {
+      State().Painting.emplace_back(widget);
+      const TScopeExit painted([] { State().Painting.pop_back(); });
+      return Deliver(FControl, WM_PAINT, 0, 0, Event);
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

@@ -72,6 +72,12 @@ public:
   // Frees the widget now, or once the current event is done when one is
   // being handled (a handler may free the control whose event it handles).
   void Dispose();
+  // Whether the window system is painting a window of the same top-level
+  // window now (this one, one it holds, one holding it or a sibling): it
+  // goes on to show what it painted there, looking for each such window
+  // where it was, and one taken out of that top-level window by then would
+  // not be found.
+  bool InWindowBeingPainted();
 
   // The widget's own handling of a Qt event.
   virtual bool NativeEvent(QEvent* Event) = 0;

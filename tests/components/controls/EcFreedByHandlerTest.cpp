@@ -353,6 +353,17 @@ const TCase kCases[] = {
      }},
     {"page control freed by its change handler, arrow key", ThreePages, FreeOnPageChange, nullptr,
      [](TControl* Control) { FocusAndHold(Control, VK_RIGHT); }},
+    // The next layout looks for another tab to make current, asking the
+    // changing handler of each it comes to.
+    {"page control freed by its changing handler as its current tab is disabled", ThreePages,
+     [](TControl* Control, const TFree& Free) {
+       PagesOf(Control)->OnChanging = [Free, Control](TObject*, int, bool&) { Free(Control); };
+     },
+     nullptr,
+     [](TControl* Control) {
+       PagesOf(Control)->GetPage(0)->SetTabEnabled(false);
+       Repaint(Control);
+     }},
     {"page control freed by its close handler that allows the close",
      PagesWithCloseButton,
      [](TControl* Control, const TFree& Free) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -134,6 +135,99 @@ TEST_F(EcPageCtrl, PageIndexOutsideThePagesIsRefused) {
   EXPECT_EQ(Pages->GetPage(2), page);
   EXPECT_EQ(Pages->GetTabData()->Items(2)->Caption, "Page 0");
   EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+// The list is the control's own: a page joins through SetPageControl and
+// is moved only within the list. A page refused stays where it was, and
+// one of another control, freed afterwards, leaves nothing behind here.
+TEST_F(EcPageCtrl, MovingOrInsertingAPageChecksThePageAndTheIndex) {
+  AddPages(3);
+  auto* others = new TEcPageControl(Form.get());
+  others->SetParent(Form.get());
+  auto* foreign = new TEcTabSheet(Form.get());
+  foreign->SetPageControl(others);
+  const char* const invalidIndex = " is an invalid PageIndex value. PageIndex must be between 0 and 2";
+  const struct {
+    const char* Name;
+    std::function<void()> Act;
+    String Message;
+  } cases[] = {
+      {"moved past the end", [this] { Pages->MovePage(Pages->GetPage(0), 3); }, String("3") + invalidIndex},
+      {"moved far past the end", [this] { Pages->MovePage(Pages->GetPage(0), 10); }, String("10") + invalidIndex},
+      {"moved before the start", [this] { Pages->MovePage(Pages->GetPage(0), -5); }, String("-5") + invalidIndex},
+      {"a page of another control moved", [this, foreign] { Pages->MovePage(foreign, 0); },
+       "The page does not belong to this page control"},
+      {"no page moved", [this] { Pages->MovePage(nullptr, 0); }, "The page does not belong to this page control"},
+      {"a page of another control inserted", [this, foreign] { Pages->InsertPage(foreign); },
+       "The page already belongs to a page control"},
+      {"a page of its own inserted again", [this] { Pages->InsertPage(Pages->GetPage(1)); },
+       "The page already belongs to a page control"},
+      {"no page inserted", [this] { Pages->InsertPage(nullptr); },
+       "No page, or one being freed, cannot join the page control"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      c.Act();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+    }
+    ASSERT_EQ(Pages->GetPageCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pages->GetPage(i)->Caption(), "Page " + IntToStr(i));
+  }
+  EXPECT_EQ(foreign->PageControl(), others);
+  delete foreign;
+  EXPECT_EQ(others->GetPageCount(), 0);
+  Pages->RequestLayout();
+  EXPECT_EQ(Pages->GetTabData()->Count(), 3);
+  // A page moved to the other control and freed there leaves neither list
+  // holding it.
+  TEcTabSheet* moved = Pages->GetPage(2);
+  moved->SetPageControl(others);
+  EXPECT_EQ(others->GetPage(0), moved);
+  delete moved;
+  EXPECT_EQ(others->GetPageCount(), 0);
+  Pages->RequestLayout();
+  EXPECT_EQ(Pages->GetPageCount(), 2);
+  EXPECT_EQ(Pages->GetTabData()->Count(), 2);
+}
+
+// The page's background handler runs as the window system paints the form:
+// the page it takes off its control, or moves, goes on where it was sent.
+TEST_F(EcPageCtrl, APagesPaintHandlerMayTakeItOffItsControlOrMoveIt) {
+  auto* others = new TEcPageControl(Form.get());
+  others->SetParent(Form.get());
+  others->SetBounds(10, 215, 300, 80);
+  const struct {
+    const char* Name;
+    TEcPageControl* Control;  // where the page ends
+    bool ByParent;            // the parent set, not the page control
+  } cases[] = {
+      {"off its control", nullptr, false},
+      {"onto another control", others, false},
+      {"onto the form as a plain child", Pages, true},
+  };
+  Form->Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FourPagesOnTheFirst();
+    GuiTest::ProcessEvents();
+    TEcTabSheet* page = Pages->GetPage(0);
+    bool moved = false;
+    page->OnPaintBackground = [&](TObject*, TCanvas*, const TRect&, bool&) {
+      if (std::exchange(moved, true)) return;
+      if (c.ByParent) static_cast<TControl*>(page)->SetParent(Form.get());
+      else page->SetPageControl(c.Control);
+    };
+    page->Invalidate();
+    GuiTest::ProcessEvents();
+    Form->Repaint();
+    GuiTest::ProcessEvents();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(page->PageControl(), c.Control);
+    delete page;
+  }
 }
 
 TEST_F(EcPageCtrl, TheFormOpensOnTheDefaultPageWithoutEvents) {

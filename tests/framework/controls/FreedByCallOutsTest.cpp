@@ -8,7 +8,8 @@
 // clears it, while it runs. So may a window procedure put in front of a
 // control's as its window is made, or in front of its parent's as the
 // parent paints its background under it, or as a child of the parent is
-// freed.
+// freed. A window procedure in front of a control's, or its parent's, as it
+// paints may take the control off its parent or move it to another window.
 
 #include <gtest/gtest.h>
 
@@ -648,7 +649,116 @@ std::vector<TCallOutOn<TApplicationScene>> ApplicationCallOuts() {
   return callOuts;
 }
 
+// The walk's form and another, shown beside it, onto which a control may
+// move.
+struct TMovingScene : TFreeingForm {
+  std::unique_ptr<TForm> Other = std::make_unique<TForm>(nullptr);
+
+  TMovingScene() {
+    Other->SetBounds(100, 420, 300, 200);
+    Other->Show();
+  }
+};
+
+// A window procedure in front of Control's that hands its paint to the
+// walk's handler first, then paints.
+void HandBeforePaint(TControl* Control, TNotifyEvent Handler) {
+  const TWndMethod previous = Control->WindowProc;
+  Control->WindowProc = [previous, Handler = std::move(Handler), Control](TMessage& Message) {
+    if (Message.Msg != WM_PAINT) return previous(Message);
+    const TLiveGuard alive(Control);
+    Handler(nullptr);
+    if (alive) previous(Message);
+  };
+}
+
+// A nested control painted, whose own window procedure, or its parent's,
+// moves it as it paints: the window system is midway through painting the
+// form then.
+template <class T>
+TCallOutOn<TMovingScene> PaintMovingCallOut(const std::string& Class, bool ParentPaints) {
+  return {"a nested " + Class + ", " + (ParentPaints ? "its parent's" : "its own") + " window procedure as it paints",
+          [ParentPaints](TMovingScene& S) {
+            TControl* control = S.Nested<T>();
+            S.Show();
+            TControl* painted = ParentPaints ? static_cast<TControl*>(control->Parent()) : control;
+            return TCallOutSetUp{{{"the control", control}},
+                                 [painted](TNotifyEvent Move) { HandBeforePaint(painted, std::move(Move)); },
+                                 [&S, painted] {
+                                   painted->Invalidate();
+                                   testing_support::ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
+// A form of its own, shown, whose window procedure docks it as it paints.
+TCallOutOn<TMovingScene> TopLevelPaintMovingCallOut() {
+  return {"a form of its own, its window procedure as it paints", [](TMovingScene& S) {
+            auto* form = new TForm(S.Form.get());
+            form->SetBounds(420, 100, 200, 150);
+            S.Show();
+            form->Show();
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the control", form}},
+                                 [form](TNotifyEvent Move) { HandBeforePaint(form, std::move(Move)); },
+                                 [&S, form] {
+                                   form->Invalidate();
+                                   testing_support::ProcessUntil([&S] { return S.Freed; }, 2000);
+                                 }};
+          }};
+}
+
+std::vector<TCallOutOn<TMovingScene>> PaintMovingCallOuts() {
+  std::vector<TCallOutOn<TMovingScene>> callOuts{TopLevelPaintMovingCallOut()};
+  for (const bool parentPaints : {false, true}) {
+    callOuts.push_back(PaintMovingCallOut<TPanel>("panel", parentPaints));
+    callOuts.push_back(PaintMovingCallOut<TButton>("button", parentPaints));
+    callOuts.push_back(PaintMovingCallOut<TLabel>("label", parentPaints));
+  }
+  return callOuts;
+}
+
+// The handler takes the control off its parent (when it has one), or moves
+// it onto the form or onto the other form, once.
+struct TMove {
+  const char* Name;
+  TWinControl* (*To)(TMovingScene& S);
+};
+
+const TMove kMoves[] = {
+    {"taking it off its parent", [](TMovingScene&) -> TWinControl* { return nullptr; }},
+    {"moving it onto the form", [](TMovingScene& S) -> TWinControl* { return S.Form.get(); }},
+    {"moving it onto another form", [](TMovingScene& S) -> TWinControl* { return S.Other.get(); }},
+};
+
+std::vector<const TMove*> MovesOf(const TCallOutSetUp& SetUp) {
+  const bool hasParent = dynamic_cast<TControl*>(SetUp.Holders[0].second)->Parent();
+  std::vector<const TMove*> moves;
+  for (const TMove& move : kMoves)
+    if (hasParent || &move != &kMoves[0]) moves.push_back(&move);
+  return moves;
+}
+
+const TCallOutVariant<TMovingScene> kMovingTheControl{
+    [](const TCallOutSetUp& Probe) {
+      std::vector<std::string> rows;
+      for (const TMove* move : MovesOf(Probe)) rows.push_back(move->Name);
+      return rows;
+    },
+    [](TMovingScene& S, const TCallOutSetUp& SetUp, std::size_t Row) -> TNotifyEvent {
+      auto* control = dynamic_cast<TControl*>(SetUp.Holders[0].second);
+      return [&S, control, move = MovesOf(SetUp)[Row]](TObject*) {
+        if (S.Freed) return;
+        S.Freed = true;
+        control->SetParent(move->To(S));
+      };
+    }};
+
 }  // namespace
+
+TEST(FreedByCallOuts, AControlMayBeTakenOffItsParentOrMovedToAnotherAsItOrItsParentPaints) {
+  WalkCallOuts(PaintMovingCallOuts(), kMovingTheControl);
+}
 
 TEST(FreedByCallOuts, APointerComingOrLeavingMayFreeTheControlOrAnyHolder) { WalkCallOuts(HoverCallOuts<TFreeingForm>("a nested button's", NestedButton)); }
 
