@@ -308,6 +308,9 @@ public:
   void SetAutoPopup(bool Value) { FAutoPopup = Value; }
   TTrackButton TrackButton() const { return FTrackButton; }
   void SetTrackButton(TTrackButton Value) { FTrackButton = Value; }
+  // The help topic of the menu as a whole (0: none).
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
   // The control (or component) the menu was opened for.
   TComponent* PopupComponent() const { return FPopupComponent; }
   void SetPopupComponent(TComponent* Value);
@@ -329,6 +332,7 @@ private:
   TPopupAlignment FAlignment = TPopupAlignment::paLeft;
   bool FAutoPopup = true;
   TTrackButton FTrackButton = TTrackButton::tbRightButton;
+  int FHelpContext = 0;
   TWeakRef<TComponent> FPopupComponent;
   TPoint FPopupPoint;
 };
