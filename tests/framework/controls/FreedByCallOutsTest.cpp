@@ -470,6 +470,54 @@ std::vector<TCallOutOn<TMdiFrameScene>> MdiChildWindowMadeCallOuts() {
   return callOuts;
 }
 
+// The shown frame of the program, and a child of it: the frame hears, as of
+// a changed frame of its own, whenever it comes to have a maximised child or
+// stops having one.
+struct TMdiMaximisedScene : TFreeingForm {
+  TForm* Child = nullptr;
+
+  TMdiMaximisedScene() {
+    TForm* frame = MakeMainMdiFrame(Form);
+    frame->Show();
+    Child = new TForm(frame);
+    Child->SetFormStyle(TFormStyle::fsMDIChild);
+    Child->SetBounds(10, 10, 200, 150);
+    GuiTest::ProcessEvents();
+  }
+};
+
+std::vector<TCallOutOn<TMdiMaximisedScene>> MdiMaximisedChildCallOuts() {
+  return {
+      {"an MDI frame's window procedure as it hears of its maximised child, as the child is shown maximised",
+       [](TMdiMaximisedScene& S) {
+         S.Child->SetWindowState(TWindowState::wsMaximized);
+         return TCallOutSetUp{{{"the child", S.Child}},
+                              [&S](TNotifyEvent Free) { HandAt(S.Form.get(), WM_WINDOWPOSCHANGED, std::move(Free)); },
+                              [&S] { S.Child->Show(); }};
+       }},
+  };
+}
+
+// The frame lists its children under its window menu as they come: each
+// item it adds is a change of the frame's menu.
+TCallOutOn<TMdiMaximisedScene> MdiWindowListCallOut() {
+  return {"an MDI frame's menu's OnChange as the frame lists a new child", [](TMdiMaximisedScene& S) {
+            auto* menu = new TMainMenu(S.Form.get());
+            auto* windows = new TMenuItem(S.Form.get());
+            windows->SetCaption("&Window");
+            menu->Items()->Add(windows);
+            S.Form->SetMenu(menu);
+            S.Form->SetWindowMenu(windows);
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the child", S.Child}, {"the window menu", windows}, {"the menu", menu}},
+                                 [menu](TNotifyEvent Free) { Relay(menu->OnChange, std::move(Free)); },
+                                 [&S] {
+                                   S.Child->Show();
+                                   GuiTest::ProcessEvents();
+                                 }};
+          }};
+}
+
 // A notification area on the virtual display beside the shown form.
 // The form is on screen, where the window manager put it, before anything
 // is clicked: a click meant for it that found no window would not be heard.
@@ -666,6 +714,14 @@ TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheControlAnyHolderOrTheForm
 
 TEST(FreedByCallOuts, AFramesWindowProcedureMayFreeTheChildOrTheFrameAsTheFrameIsMadeForAChildsWindow) {
   WalkCallOuts(MdiChildWindowMadeCallOuts());
+}
+
+TEST(FreedByCallOuts, AFramesWindowProcedureMayFreeTheChildOrTheFrameAsTheFrameHearsOfItsMaximisedChild) {
+  WalkCallOuts(MdiMaximisedChildCallOuts());
+}
+
+TEST(FreedByCallOuts, AFramesMenuMayFreeTheChildTheMenuOrTheFrameAsTheFrameListsItsChildren) {
+  WalkCallOuts(std::vector{MdiWindowListCallOut()});
 }
 
 TEST(FreedByCallOuts, AChildsWindowProcedureMayFreeItsParentAnyHolderOrTheFormAsTheParentsFontGoesRound) {
