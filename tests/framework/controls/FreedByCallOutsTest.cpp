@@ -134,7 +134,45 @@ TCallOut PictureCallOut() {
           }};
 }
 
-std::vector<TCallOut> SizingStepCallOuts() { return {ActionCaptionCallOut(), LoadedCallOut(), PictureCallOut()}; }
+// A nested auto-size label takes the size of its new font, its own or its
+// parent's, which it follows.
+TCallOut LabelFontCallOut(const std::string& Whose, bool Parents) {
+  return {"a nested auto-size label's OnResize, as " + Whose + " font grows", [Parents](TFreeingForm& S) {
+            auto* label = S.Nested<TLabel>();
+            label->SetCaption("Mods");
+            label->SetParentFont(Parents);
+            S.Show();
+            return TCallOutSetUp{ControlAndHolders(label),
+                                 [label](TNotifyEvent Free) { Relay(label->OnResize, std::move(Free)); },
+                                 [label, Parents] { (Parents ? static_cast<TControl*>(label->Parent()) : label)->Font()->SetSize(20); }};
+          }};
+}
+
+std::vector<TCallOut> SizingStepCallOuts() {
+  return {ActionCaptionCallOut(), LoadedCallOut(), PictureCallOut(), LabelFontCallOut("its", false),
+          LabelFontCallOut("its parent's", true)};
+}
+
+// A nested label's accelerator (Alt with the marked letter) takes the focus
+// to the label's focus control, a button beside it.
+TCallOut LabelAcceleratorCallOut() {
+  return {"a label's focus control's OnEnter, as the label's accelerator is pressed", [](TFreeingForm& S) {
+            auto* label = S.Nested<TLabel>();
+            label->SetCaption("&Mods");
+            TButton* target = Button(S, label->Parent());
+            target->SetLeft(100);
+            label->SetFocusControl(target);
+            TButton* focused = Button(S, S.Form.get());
+            focused->SetLeft(400);
+            S.Show();
+            focused->SetFocus();
+            GuiTest::ProcessEvents();
+            auto holders = ControlAndHolders(label);
+            holders.insert(holders.begin() + 1, {"its focus control", target});
+            return TCallOutSetUp{holders, [target](TNotifyEvent Free) { target->OnEnter = std::move(Free); },
+                                 [focused] { GuiTest::PressKey('M', {TShiftStateFlag::ssAlt}, focused); }};
+          }};
+}
 
 // A nested edit with the focus loses it as the window of its panel goes,
 // or is made again: the edit's window going moves the focus on, to a button
@@ -698,6 +736,10 @@ TEST(FreedByCallOuts, AListsItemsUpdateNoticeMayFreeTheListAnyHolderOrTheForm) {
 
 TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeALoadOrANewPictureMayFreeTheControlAnyHolderOrTheForm) {
   WalkCallOuts(SizingStepCallOuts());
+}
+
+TEST(FreedByCallOuts, ALabelsFocusControlMayFreeItTheLabelAnyHolderOrTheFormAsTheLabelsAcceleratorTakesTheFocus) {
+  WalkCallOuts(std::vector{LabelAcceleratorCallOut()});
 }
 
 TEST(FreedByCallOuts, AFocusedControlsExitAsItsParentsWindowGoesMayFreeItAnyHolderOrTheForm) {
