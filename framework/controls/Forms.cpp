@@ -456,8 +456,10 @@ TModalResult TCustomForm::ShowModal() {
   const TLiveGuard alive(this), previousAlive(previous), previousFocusAlive(previousFocus);
   FModal = true;
   FModalResult = mrNone;
+  // Making the window reaches window procedures put in front of ours.
   HandleNeeded();
-  WindowHost()->Widget()->setWindowModality(Qt::ApplicationModal);
+  if (!alive) return mrCancel;
+  if (HandleAllocated()) WindowHost()->Widget()->setWindowModality(Qt::ApplicationModal);
   struct TModalEnd {
     TCustomForm* Form;
     const TLiveGuard& Alive;

@@ -367,6 +367,28 @@ std::vector<TCallOut> HintWindowCallOuts() {
   return callOuts;
 }
 
+// A form of the shown form's, without a window yet, shown modally: its
+// window is made first, then it is made modal.
+std::vector<TCallOut> ModalWindowMadeCallOuts() {
+  std::vector<TCallOut> callOuts;
+  for (const auto& [notice, msg] : kMakingNotices)
+    callOuts.push_back({std::string("a form's window procedure ") + notice + ", as it is shown modally",
+                        [msg](TFreeingForm& S) {
+                          auto* modal = new TForm(S.Form.get());
+                          modal->SetBounds(150, 150, 200, 100);
+                          S.Show();
+                          return TCallOutSetUp{{{"the modal form", modal}},
+                                               [modal, msg](TNotifyEvent Free) { HandAt(modal, msg, std::move(Free)); },
+                                               [modal] {
+                                                 // Should no handler free it, it ends at once.
+                                                 SetModalStartHook([](TCustomForm* F) { F->SetModalResult(mrCancel); });
+                                                 modal->ShowModal();
+                                                 SetModalStartHook(nullptr);
+                                               }};
+                        }});
+  return callOuts;
+}
+
 // The controls of the framework that go on with steps of their own once
 // their window is made, and plain ones beside them.
 std::vector<TCallOut> WindowMadeCallOuts() {
@@ -377,7 +399,7 @@ std::vector<TCallOut> WindowMadeCallOuts() {
         WindowMadeCallOuts<TComboBox>("combo box"), WindowMadeCallOuts<TScrollBar>("scroll bar"),
         WindowMadeCallOuts<TPanel>("panel"), WindowMadeCallOuts<TButton>("button"),
         WindowMadeCallOuts<TCheckBox>("check box"), WindowMadeCallOuts<TGroupBox>("group box"),
-        HintWindowCallOuts()})
+        HintWindowCallOuts(), ModalWindowMadeCallOuts()})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   return callOuts;
 }
@@ -455,21 +477,31 @@ std::vector<TCallOut> ChildFreedCallOuts() {
   return callOuts;
 }
 
-// A nested label asks for its window before the form has one, which makes
+// A nested label needs its window before the form has one, which makes
 // each holder's first: a window procedure in front of its parent's frees as
 // the parent's window is made.
+// The label asks for it itself, or input sent to it does (which finds no
+// window left to take it).
+const std::pair<const char*, void (*)(TControl* Label)> kGraphicWindowNeeds[] = {
+    {"as the label asks for its window", [](TControl* Label) { Label->WindowHostNeeded(); }},
+    {"as the pointer is sent onto the label", [](TControl* Label) {
+       EXPECT_THROW(GuiTest::MouseMove(Label, {2, 2}), EInvalidOperation);
+     }},
+};
+
 std::vector<TCallOut> GraphicWindowMadeCallOuts() {
   std::vector<TCallOut> callOuts;
   for (const auto& [notice, msg] : kMakingNotices)
-    callOuts.push_back({std::string("a nested label's parent's window procedure ") + notice +
-                            ", as the label asks for its window before the form has one",
-                        [msg](TFreeingForm& S) {
-                          TControl* label = S.Nested<TLabel>();
-                          return TCallOutSetUp{
-                              ControlAndHolders(label),
-                              [label, msg](TNotifyEvent Free) { HandAt(label->Parent(), msg, std::move(Free)); },
-                              [label] { label->WindowHostNeeded(); }};
-                        }});
+    for (const auto& [need, act] : kGraphicWindowNeeds)
+      callOuts.push_back({std::string("a nested label's parent's window procedure ") + notice + ", " + need +
+                              " before the form has one",
+                          [msg, act](TFreeingForm& S) {
+                            TControl* label = S.Nested<TLabel>();
+                            return TCallOutSetUp{
+                                ControlAndHolders(label),
+                                [label, msg](TNotifyEvent Free) { HandAt(label->Parent(), msg, std::move(Free)); },
+                                [label, act] { act(label); }};
+                          }});
   return callOuts;
 }
 
