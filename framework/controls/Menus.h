@@ -200,6 +200,7 @@ private:
   friend class TMenu;
   void SetFlag(bool& Field, bool Value);
   void UncheckRadioSiblings();
+  void RadioChanged();
   void DrawDefaultContent(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel);
   void DrawPicture(TCanvas* ACanvas, const TRect& Box, TOwnerDrawState State);
 

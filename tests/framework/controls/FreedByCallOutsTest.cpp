@@ -389,6 +389,63 @@ std::vector<TCallOut> ModalWindowMadeCallOuts() {
   return callOuts;
 }
 
+// An item leaves one menu of the form's for another, or moves within its
+// menu; an action leaves one list of the form's for another, or is put in
+// the other by the list. Leaving tells the old menu or list of its change
+// before the item or action joins its new place. The menu's two items are
+// radio items of one group, the first checked: checking the other unchecks
+// it, which is a change of the menu too; so is each item cleared.
+struct TMoveScene : TFreeingForm {
+  TPopupMenu* From = new TPopupMenu(Form.get());
+  TPopupMenu* To = new TPopupMenu(Form.get());
+  TMenuItem* Item = new TMenuItem(Form.get());
+  TActionList* FromList = new TActionList(Form.get());
+  TActionList* ToList = new TActionList(Form.get());
+  TAction* Action = new TAction(Form.get());
+
+  TMoveScene() {
+    auto* first = new TMenuItem(Form.get());
+    first->SetCaption("&Open");
+    From->Items()->Add(first);
+    Item->SetCaption("&Save");
+    From->Items()->Add(Item);
+    for (TMenuItem* radio : {first, Item}) radio->SetRadioItem(true);
+    first->SetChecked(true);
+    Action->SetActionList(FromList);
+    Show();
+  }
+};
+
+TCallOutOn<TMoveScene> MoveCallOut(const std::string& Name, bool Menu, void (*Move)(TMoveScene& S)) {
+  return {Name, [Menu, Move](TMoveScene& S) {
+            std::vector<std::pair<std::string, TObject*>> holders =
+                Menu ? std::vector<std::pair<std::string, TObject*>>{{"the item", S.Item}, {"its menu", S.From},
+                                                                     {"the other menu", S.To}}
+                     : std::vector<std::pair<std::string, TObject*>>{{"the action", S.Action}, {"its list", S.FromList},
+                                                                     {"the other list", S.ToList}};
+            return TCallOutSetUp{holders,
+                                 [&S, Menu](TNotifyEvent Free) {
+                                   if (Menu) Relay(S.From->OnChange, std::move(Free));
+                                   else S.FromList->OnChange = std::move(Free);
+                                 },
+                                 [&S, Move] { Move(S); }};
+          }};
+}
+
+std::vector<TCallOutOn<TMoveScene>> MoveCallOuts() {
+  return {
+      MoveCallOut("a menu's OnChange as its item moves into another menu", true,
+                  [](TMoveScene& S) { S.To->Items()->Add(S.Item); }),
+      MoveCallOut("a menu's OnChange as its item moves to the top", true, [](TMoveScene& S) { S.Item->SetMenuIndex(0); }),
+      MoveCallOut("a menu's OnChange as its radio item is checked", true, [](TMoveScene& S) { S.Item->SetChecked(true); }),
+      MoveCallOut("a menu's OnChange as its items are cleared", true, [](TMoveScene& S) { S.From->Items()->Clear(); }),
+      MoveCallOut("an action list's OnChange as its action is set another list", false,
+                  [](TMoveScene& S) { S.Action->SetActionList(S.ToList); }),
+      MoveCallOut("an action list's OnChange as another list takes its action", false,
+                  [](TMoveScene& S) { S.ToList->AddAction(S.Action); }),
+  };
+}
+
 // The controls of the framework that go on with steps of their own once
 // their window is made, and plain ones beside them.
 std::vector<TCallOut> WindowMadeCallOuts() {
@@ -772,6 +829,10 @@ TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeALoadOrANewPictureMay
 
 TEST(FreedByCallOuts, ALabelsFocusControlMayFreeItTheLabelAnyHolderOrTheFormAsTheLabelsAcceleratorTakesTheFocus) {
   WalkCallOuts(std::vector{LabelAcceleratorCallOut()});
+}
+
+TEST(FreedByCallOuts, AMenusOrActionListsChangeMayFreeWhatMovesEitherPlaceOrTheFormAsAnItemOrActionMoves) {
+  WalkCallOuts(MoveCallOuts());
 }
 
 TEST(FreedByCallOuts, AFocusedControlsExitAsItsParentsWindowGoesMayFreeItAnyHolderOrTheForm) {
