@@ -349,6 +349,7 @@ void TOxCustomToolBar::ReleaseMenuBarState() {
 TOxPopupMenu* TOxCustomToolBar::BorrowSubItems(TMenuItem* Item) {
   auto* popup = new TOxPopupMenu(this);
   popup->SetTrackButton(TTrackButton::tbLeftButton);
+  popup->SetHelpContext(Item->HelpContext());
   if (TMenu* menu = Item->GetParentMenu()) {
     popup->SetBiDiMode(menu->BiDiMode());
     popup->SetImages(menu->Images());

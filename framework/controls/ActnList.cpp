@@ -135,10 +135,13 @@ TContainedAction::~TContainedAction() {
   if (FActionList) FActionList->RemoveAction(this);
 }
 
+// Leaving the old list tells it of its change, whose handler may free the
+// action or the new list.
 void TContainedAction::SetActionList(TCustomActionList* Value) {
   if (FActionList == Value) return;
+  const TLiveGuard alive(this), valueAlive(Value);
   if (FActionList) FActionList->RemoveAction(this);
-  if (Value) Value->AddAction(this);
+  if (alive && valueAlive) Value->AddAction(this);
 }
 
 // Joining the list may reach a handler that frees the action; the reader
@@ -272,9 +275,16 @@ TContainedAction* TCustomActionList::Actions(int Index) const {
   return FActions[static_cast<std::size_t>(Index)];
 }
 
+// Leaving its old list tells that list of its change, whose handler may free
+// the action or this list, or put the action in a list itself: it joins
+// this one only when none of that happened.
 void TCustomActionList::AddAction(TContainedAction* Action) {
   if (!Action || IndexOf(Action) >= 0) return;
-  if (Action->ActionList()) Action->ActionList()->RemoveAction(Action);
+  if (TCustomActionList* old = Action->ActionList()) {
+    const TLiveGuard alive(this), actionAlive(Action);
+    old->RemoveAction(Action);
+    if (!alive || !actionAlive || Action->ActionList()) return;
+  }
   FActions.push_back(Action);
   Action->FActionList = this;
   Action->FreeNotification(this);

@@ -457,9 +457,10 @@ TModalResult TCustomForm::ShowModal() {
   const TLiveGuard alive(this), previousAlive(previous), previousFocusAlive(previousFocus);
   FModal = true;
   FModalResult = mrNone;
+  // Making the window reaches window procedures put in front of ours.
   HandleNeeded();
   if (!alive) return mrCancel;
-  WindowHost()->Widget()->setWindowModality(Qt::ApplicationModal);
+  if (HandleAllocated()) WindowHost()->Widget()->setWindowModality(Qt::ApplicationModal);
   struct TModalEnd {
     TCustomForm* Form;
     const TLiveGuard& Alive;

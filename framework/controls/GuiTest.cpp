@@ -22,9 +22,11 @@ namespace GuiTest {
 
 namespace {
 
+// Making the windows may free the control: its name is taken first.
 QWidget* WidgetOf(TControl* Control) {
+  const String name = Control->Name();
   HWND host = Control->WindowHostNeeded();
-  if (!host) throw EInvalidOperation(Format("Control '%s' has no window to send input to", {Control->Name()}));
+  if (!host) throw EInvalidOperation(Format("Control '%s' has no window to send input to", {name}));
   return host->Widget();
 }
 

@@ -479,11 +479,15 @@ void TMDIClient::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-// The list, the active child or a caption changed.
+// The list, the active child or a caption changed. The frame hears of its
+// maximised child and the buttons move, which reach window procedures that
+// may free the frame with this client; so may making the client's window.
 void TMDIClient::ChildrenChanged() {
   if (IsDestroying()) return;
+  const TLiveGuard alive(this);
   UpdateMenuButtons();
-  PostMessage(Handle(), WM_MDIREFRESHMENU);
+  if (!alive) return;
+  if (HWND handle = Handle()) PostMessage(handle, WM_MDIREFRESHMENU);
 }
 
 void TMDIClient::ClearWindowList() {
@@ -491,20 +495,24 @@ void TMDIClient::ClearWindowList() {
 }
 
 // A separator, then "&1 Caption" for each child in the order they came; the
-// active one checked.
+// active one checked. Each item (made whole first) joins the menu as a change
+// of it, whose handler may free the menu, a child, or the frame with this
+// client: the list stops with the menu or the client, and passes over a
+// child gone.
 void TMDIClient::RebuildWindowList() {
+  const TLiveGuard alive(this);
   ClearWindowList();
-  TMenuItem* menu = FFrame->WindowMenu();
+  TMenuItem* menu = alive ? FFrame->WindowMenu() : nullptr;
   if (!menu || FChildren.empty()) return;
+  const TLiveGuard menuAlive(menu);
   const auto add = [this, menu](const String& Caption) {
     auto* item = new TMenuItem(menu);
     item->SetCaption(Caption);
-    menu->Add(item);
     item->FreeNotification(this);
     FListItems.push_back(item);
     return item;
   };
-  add("-");
+  std::vector<TMenuItem*> items{add("-")};
   int number = 1;
   for (const TChild& entry : FChildren) {
     TMenuItem* item = add(Format("&%d %s", {number++, entry.Form->Caption()}));
@@ -518,7 +526,11 @@ void TMDIClient::RebuildWindowList() {
       if (client && child && child->HandleAllocated())
         client->Perform(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->WindowHost()));
     };
+    items.push_back(item);
   }
+  ForEachLiving(items, [menu, &menuAlive](TMenuItem* Item) {
+    if (menuAlive) menu->Add(Item);
+  }, this);
 }
 
 void TMDIClient::TellFrameOfMaximizedChild() {
@@ -539,8 +551,8 @@ void TMDIClient::UpdateMenuButtons() {
   if (!FButtons && !shown) return;
   if (!FButtons) FButtons = new TMDIButtons(this);
   if (bar && FButtons->Parent() != bar) FButtons->SetParent(bar);
-  FButtons->SetVisible(shown);
-  FButtons->Invalidate();
+  if (alive && FButtons) FButtons->SetVisible(shown);
+  if (alive && FButtons) FButtons->Invalidate();
 }
 
 // ---------------------------------------------------------------------------

@@ -111,7 +111,9 @@ TMenuItem::~TMenuItem() {
   Destroying();
   MenuItemGone(this);
   FActionLink.reset();
-  Clear();
+  // Its items go with it; an item going tells no menu of its change, so
+  // nothing here is freed by a handler.
+  while (!FItems.empty()) delete FItems.back();
   if (FParent) FParent->Remove(this);
 }
 
@@ -137,28 +139,37 @@ void TMenuItem::SetShortCut(TShortCut Value) {
 void TMenuItem::SetChecked(bool Value) {
   if (FChecked == Value) return;
   FChecked = Value;
-  if (Value && FRadioItem) UncheckRadioSiblings();
-  MenuChanged(false);
+  RadioChanged();
 }
 
+// A checked radio item unchecks the others of its group. Each is a change of
+// the menu, whose handler may free this item, a sibling, the parent or the
+// menu: the walk goes over the siblings still there while the parent lives.
 void TMenuItem::UncheckRadioSiblings() {
-  if (!FParent) return;
-  for (TMenuItem* sibling : FParent->FItems)
-    if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex) sibling->SetChecked(false);
+  if (!FChecked || !FRadioItem || !FParent) return;
+  const int group = FGroupIndex;
+  ForEachLiving(FParent->FItems, [this, group](TMenuItem* Sibling) {
+    if (Sibling != this && Sibling->FRadioItem && Sibling->FGroupIndex == group) Sibling->SetChecked(false);
+  }, FParent);
+}
+
+// The item's own change is told once its siblings' are, if it still lives.
+void TMenuItem::RadioChanged() {
+  const TLiveGuard alive(this);
+  UncheckRadioSiblings();
+  if (alive) MenuChanged(false);
 }
 
 void TMenuItem::SetRadioItem(bool Value) {
   if (FRadioItem == Value) return;
   FRadioItem = Value;
-  if (FChecked && FRadioItem) UncheckRadioSiblings();
-  MenuChanged(false);
+  RadioChanged();
 }
 
 void TMenuItem::SetGroupIndex(int Value) {
   if (FGroupIndex == Value) return;
   FGroupIndex = Value;
-  if (FChecked && FRadioItem) UncheckRadioSiblings();
-  MenuChanged(false);
+  RadioChanged();
 }
 
 void TMenuItem::SetDefault(bool Value) {
@@ -256,26 +267,38 @@ int TMenuItem::IndexOf(const TMenuItem* Item) const {
 
 int TMenuItem::MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
 
+// Leaving the parent tells the menu of its change, whose handler may free
+// this item or the parent, or change the parent's items: the item goes back
+// only while both live, at most at the end.
 void TMenuItem::SetMenuIndex(int Value) {
   if (!FParent) return;
   TMenuItem* parent = FParent;
   const int count = parent->Count();
   Value = std::clamp(Value, 0, count - 1);
   if (Value == MenuIndex()) return;
+  const TLiveGuard alive(this), parentAlive(parent);
   parent->Remove(this);
-  parent->Insert(Value, this);
+  if (alive && parentAlive) parent->Insert(std::min(Value, parent->Count()), this);
 }
 
 void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
 
+// Leaving its old parent, and unchecking its radio siblings here, tell the
+// menus of their changes, whose handlers may free the item, this item or
+// the menu, or place the item themselves: the insertion goes no further
+// then.
 void TMenuItem::Insert(int Index, TMenuItem* Item) {
   if (!Item || Item == this) return;
-  if (Item->FParent) Item->FParent->Remove(Item);
+  const TLiveGuard alive(this), itemAlive(Item);
+  if (Item->FParent) {
+    Item->FParent->Remove(Item);
+    if (!alive || !itemAlive || Item->FParent) return;
+  }
   if (Index < 0 || Index > Count()) ListIndexError(Index);
   FItems.insert(FItems.begin() + Index, Item);
   Item->FParent = this;
-  if (Item->FChecked && Item->FRadioItem) Item->UncheckRadioSiblings();
-  MenuChanged(true);
+  Item->UncheckRadioSiblings();
+  if (alive) MenuChanged(true);
 }
 
 void TMenuItem::Delete(int Index) { delete Items(Index); }
@@ -288,8 +311,10 @@ void TMenuItem::Remove(TMenuItem* Item) {
   MenuChanged(true);
 }
 
+// Each item going is a change of the menu, whose handler may free this item.
 void TMenuItem::Clear() {
-  while (!FItems.empty()) delete FItems.back();
+  const TLiveGuard alive(this);
+  while (alive && !FItems.empty()) delete FItems.back();
 }
 
 TMenuItem* TMenuItem::Find(const String& ACaption) const {

@@ -200,6 +200,7 @@ private:
   friend class TMenu;
   void SetFlag(bool& Field, bool Value);
   void UncheckRadioSiblings();
+  void RadioChanged();
   void DrawDefaultContent(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel);
   void DrawPicture(TCanvas* ACanvas, const TRect& Box, TOwnerDrawState State);
 
@@ -308,6 +309,9 @@ public:
   void SetAutoPopup(bool Value) { FAutoPopup = Value; }
   TTrackButton TrackButton() const { return FTrackButton; }
   void SetTrackButton(TTrackButton Value) { FTrackButton = Value; }
+  // The help topic of the menu as a whole (0: none).
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
   // The control (or component) the menu was opened for.
   TComponent* PopupComponent() const { return FPopupComponent; }
   void SetPopupComponent(TComponent* Value);
@@ -329,6 +333,7 @@ private:
   TPopupAlignment FAlignment = TPopupAlignment::paLeft;
   bool FAutoPopup = true;
   TTrackButton FTrackButton = TTrackButton::tbRightButton;
+  int FHelpContext = 0;
   TWeakRef<TComponent> FPopupComponent;
   TPoint FPopupPoint;
 };

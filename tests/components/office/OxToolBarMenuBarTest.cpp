@@ -183,6 +183,34 @@ TEST_F(OxToolBarMenuBarTest, ArrowKeysMoveTheDroppedMenuFromButtonToButton) {
   EXPECT_FALSE(toolBar->InMenuMode());
 }
 
+// The menu dropped for a button lends the item's sub-items to a popup menu
+// of its own, which carries the item's help topic.
+TEST_F(OxToolBarMenuBarTest, TheDroppedMenuCarriesItsItemsHelpContext) {
+  file->SetHelpContext(120);
+  edit->SetHelpContext(340);
+  std::vector<int> topics;
+  const auto recordTopic = [&topics](TMenuWindow*) {
+    auto* popup = dynamic_cast<TPopupMenu*>(ActivePopupMenu());
+    topics.push_back(popup ? popup->HelpContext() : -1);
+  };
+  TMenuScript script({
+      Record([&](TMenuWindow* w) {
+        recordTopic(w);
+        GuiTest::PressKey(VK_RIGHT, {}, w);
+      }),
+      Record([&](TMenuWindow* w) {
+        recordTopic(w);
+        GuiTest::PressKey(VK_ESCAPE, {}, w);
+      }),
+  });
+  GuiTest::MouseDown(Button(0), Centre(Button(0)));
+  GuiTest::MouseUp(Button(0), Centre(Button(0)));
+  Settle();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(opened, (std::vector<String>{"&Open", "&Copy"}));
+  EXPECT_EQ(topics, (std::vector<int>{120, 340}));
+}
+
 TEST_F(OxToolBarMenuBarTest, MovingThePointerOntoAnotherButtonDropsItsMenu) {
   TMenuScript script({
       Record([this](TMenuWindow*) {

@@ -135,7 +135,45 @@ TCallOut PictureCallOut() {
           }};
 }
 
-std::vector<TCallOut> SizingStepCallOuts() { return {ActionCaptionCallOut(), LoadedCallOut(), PictureCallOut()}; }
+// A nested auto-size label takes the size of its new font, its own or its
+// parent's, which it follows.
+TCallOut LabelFontCallOut(const std::string& Whose, bool Parents) {
+  return {"a nested auto-size label's OnResize, as " + Whose + " font grows", [Parents](TFreeingForm& S) {
+            auto* label = S.Nested<TLabel>();
+            label->SetCaption("Mods");
+            label->SetParentFont(Parents);
+            S.Show();
+            return TCallOutSetUp{ControlAndHolders(label),
+                                 [label](TNotifyEvent Free) { Relay(label->OnResize, std::move(Free)); },
+                                 [label, Parents] { (Parents ? static_cast<TControl*>(label->Parent()) : label)->Font()->SetSize(20); }};
+          }};
+}
+
+std::vector<TCallOut> SizingStepCallOuts() {
+  return {ActionCaptionCallOut(), LoadedCallOut(), PictureCallOut(), LabelFontCallOut("its", false),
+          LabelFontCallOut("its parent's", true)};
+}
+
+// A nested label's accelerator (Alt with the marked letter) takes the focus
+// to the label's focus control, a button beside it.
+TCallOut LabelAcceleratorCallOut() {
+  return {"a label's focus control's OnEnter, as the label's accelerator is pressed", [](TFreeingForm& S) {
+            auto* label = S.Nested<TLabel>();
+            label->SetCaption("&Mods");
+            TButton* target = Button(S, label->Parent());
+            target->SetLeft(100);
+            label->SetFocusControl(target);
+            TButton* focused = Button(S, S.Form.get());
+            focused->SetLeft(400);
+            S.Show();
+            focused->SetFocus();
+            GuiTest::ProcessEvents();
+            auto holders = ControlAndHolders(label);
+            holders.insert(holders.begin() + 1, {"its focus control", target});
+            return TCallOutSetUp{holders, [target](TNotifyEvent Free) { target->OnEnter = std::move(Free); },
+                                 [focused] { GuiTest::PressKey('M', {TShiftStateFlag::ssAlt}, focused); }};
+          }};
+}
 
 // A nested edit with the focus loses it as the window of its panel goes,
 // or is made again: the edit's window going moves the focus on, to a button
@@ -330,24 +368,83 @@ std::vector<TCallOut> HintWindowCallOuts() {
   return callOuts;
 }
 
-// The form shown modally before it has a window: making it is told first.
-// A form still there once shown is closed at once.
-std::vector<TCallOut> ModalFormCallOuts() {
+// A form of the shown form's, without a window yet, shown modally: its
+// window is made first, then it is made modal.
+std::vector<TCallOut> ModalWindowMadeCallOuts() {
   std::vector<TCallOut> callOuts;
   for (const auto& [notice, msg] : kMakingNotices)
-    callOuts.push_back({std::string("the form's window procedure ") + notice + ", as it is shown modally",
+    callOuts.push_back({std::string("a form's window procedure ") + notice + ", as it is shown modally",
                         [msg](TFreeingForm& S) {
-                          TForm* form = S.Form.get();
-                          return TCallOutSetUp{
-                              {},
-                              [form, msg](TNotifyEvent Free) { HandAt(form, msg, std::move(Free)); },
-                              [form] {
-                                SetModalStartHook([](TCustomForm* Shown) { Shown->SetModalResult(mrCancel); });
-                                form->ShowModal();
-                                SetModalStartHook(nullptr);
-                              }};
+                          auto* modal = new TForm(S.Form.get());
+                          modal->SetBounds(150, 150, 200, 100);
+                          S.Show();
+                          return TCallOutSetUp{{{"the modal form", modal}},
+                                               [modal, msg](TNotifyEvent Free) { HandAt(modal, msg, std::move(Free)); },
+                                               [modal] {
+                                                 // Should no handler free it, it ends at once.
+                                                 SetModalStartHook([](TCustomForm* F) { F->SetModalResult(mrCancel); });
+                                                 modal->ShowModal();
+                                                 SetModalStartHook(nullptr);
+                                               }};
                         }});
   return callOuts;
+}
+
+// An item leaves one menu of the form's for another, or moves within its
+// menu; an action leaves one list of the form's for another, or is put in
+// the other by the list. Leaving tells the old menu or list of its change
+// before the item or action joins its new place. The menu's two items are
+// radio items of one group, the first checked: checking the other unchecks
+// it, which is a change of the menu too; so is each item cleared.
+struct TMoveScene : TFreeingForm {
+  TPopupMenu* From = new TPopupMenu(Form.get());
+  TPopupMenu* To = new TPopupMenu(Form.get());
+  TMenuItem* Item = new TMenuItem(Form.get());
+  TActionList* FromList = new TActionList(Form.get());
+  TActionList* ToList = new TActionList(Form.get());
+  TAction* Action = new TAction(Form.get());
+
+  TMoveScene() {
+    auto* first = new TMenuItem(Form.get());
+    first->SetCaption("&Open");
+    From->Items()->Add(first);
+    Item->SetCaption("&Save");
+    From->Items()->Add(Item);
+    for (TMenuItem* radio : {first, Item}) radio->SetRadioItem(true);
+    first->SetChecked(true);
+    Action->SetActionList(FromList);
+    Show();
+  }
+};
+
+TCallOutOn<TMoveScene> MoveCallOut(const std::string& Name, bool Menu, void (*Move)(TMoveScene& S)) {
+  return {Name, [Menu, Move](TMoveScene& S) {
+            std::vector<std::pair<std::string, TObject*>> holders =
+                Menu ? std::vector<std::pair<std::string, TObject*>>{{"the item", S.Item}, {"its menu", S.From},
+                                                                     {"the other menu", S.To}}
+                     : std::vector<std::pair<std::string, TObject*>>{{"the action", S.Action}, {"its list", S.FromList},
+                                                                     {"the other list", S.ToList}};
+            return TCallOutSetUp{holders,
+                                 [&S, Menu](TNotifyEvent Free) {
+                                   if (Menu) Relay(S.From->OnChange, std::move(Free));
+                                   else S.FromList->OnChange = std::move(Free);
+                                 },
+                                 [&S, Move] { Move(S); }};
+          }};
+}
+
+std::vector<TCallOutOn<TMoveScene>> MoveCallOuts() {
+  return {
+      MoveCallOut("a menu's OnChange as its item moves into another menu", true,
+                  [](TMoveScene& S) { S.To->Items()->Add(S.Item); }),
+      MoveCallOut("a menu's OnChange as its item moves to the top", true, [](TMoveScene& S) { S.Item->SetMenuIndex(0); }),
+      MoveCallOut("a menu's OnChange as its radio item is checked", true, [](TMoveScene& S) { S.Item->SetChecked(true); }),
+      MoveCallOut("a menu's OnChange as its items are cleared", true, [](TMoveScene& S) { S.From->Items()->Clear(); }),
+      MoveCallOut("an action list's OnChange as its action is set another list", false,
+                  [](TMoveScene& S) { S.Action->SetActionList(S.ToList); }),
+      MoveCallOut("an action list's OnChange as another list takes its action", false,
+                  [](TMoveScene& S) { S.ToList->AddAction(S.Action); }),
+  };
 }
 
 // The controls of the framework that go on with steps of their own once
@@ -360,7 +457,7 @@ std::vector<TCallOut> WindowMadeCallOuts() {
         WindowMadeCallOuts<TComboBox>("combo box"), WindowMadeCallOuts<TScrollBar>("scroll bar"),
         WindowMadeCallOuts<TPanel>("panel"), WindowMadeCallOuts<TButton>("button"),
         WindowMadeCallOuts<TCheckBox>("check box"), WindowMadeCallOuts<TGroupBox>("group box"),
-        HintWindowCallOuts(), ModalFormCallOuts()})
+        HintWindowCallOuts(), ModalWindowMadeCallOuts()})
     callOuts.insert(callOuts.end(), more.begin(), more.end());
   return callOuts;
 }
@@ -438,21 +535,31 @@ std::vector<TCallOut> ChildFreedCallOuts() {
   return callOuts;
 }
 
-// A nested label asks for its window before the form has one, which makes
+// A nested label needs its window before the form has one, which makes
 // each holder's first: a window procedure in front of its parent's frees as
 // the parent's window is made.
+// The label asks for it itself, or input sent to it does (which finds no
+// window left to take it).
+const std::pair<const char*, void (*)(TControl* Label)> kGraphicWindowNeeds[] = {
+    {"as the label asks for its window", [](TControl* Label) { Label->WindowHostNeeded(); }},
+    {"as the pointer is sent onto the label", [](TControl* Label) {
+       EXPECT_THROW(GuiTest::MouseMove(Label, {2, 2}), EInvalidOperation);
+     }},
+};
+
 std::vector<TCallOut> GraphicWindowMadeCallOuts() {
   std::vector<TCallOut> callOuts;
   for (const auto& [notice, msg] : kMakingNotices)
-    callOuts.push_back({std::string("a nested label's parent's window procedure ") + notice +
-                            ", as the label asks for its window before the form has one",
-                        [msg](TFreeingForm& S) {
-                          TControl* label = S.Nested<TLabel>();
-                          return TCallOutSetUp{
-                              ControlAndHolders(label),
-                              [label, msg](TNotifyEvent Free) { HandAt(label->Parent(), msg, std::move(Free)); },
-                              [label] { label->WindowHostNeeded(); }};
-                        }});
+    for (const auto& [need, act] : kGraphicWindowNeeds)
+      callOuts.push_back({std::string("a nested label's parent's window procedure ") + notice + ", " + need +
+                              " before the form has one",
+                          [msg, act](TFreeingForm& S) {
+                            TControl* label = S.Nested<TLabel>();
+                            return TCallOutSetUp{
+                                ControlAndHolders(label),
+                                [label, msg](TNotifyEvent Free) { HandAt(label->Parent(), msg, std::move(Free)); },
+                                [label, act] { act(label); }};
+                          }});
   return callOuts;
 }
 
@@ -489,6 +596,54 @@ std::vector<TCallOutOn<TMdiFrameScene>> MdiChildWindowMadeCallOuts() {
                                 [&S, act] { act(S.Child); }};
                           }});
   return callOuts;
+}
+
+// The shown frame of the program, and a child of it: the frame hears, as of
+// a changed frame of its own, whenever it comes to have a maximised child or
+// stops having one.
+struct TMdiMaximisedScene : TFreeingForm {
+  TForm* Child = nullptr;
+
+  TMdiMaximisedScene() {
+    TForm* frame = MakeMainMdiFrame(Form);
+    frame->Show();
+    Child = new TForm(frame);
+    Child->SetFormStyle(TFormStyle::fsMDIChild);
+    Child->SetBounds(10, 10, 200, 150);
+    GuiTest::ProcessEvents();
+  }
+};
+
+std::vector<TCallOutOn<TMdiMaximisedScene>> MdiMaximisedChildCallOuts() {
+  return {
+      {"an MDI frame's window procedure as it hears of its maximised child, as the child is shown maximised",
+       [](TMdiMaximisedScene& S) {
+         S.Child->SetWindowState(TWindowState::wsMaximized);
+         return TCallOutSetUp{{{"the child", S.Child}},
+                              [&S](TNotifyEvent Free) { HandAt(S.Form.get(), WM_WINDOWPOSCHANGED, std::move(Free)); },
+                              [&S] { S.Child->Show(); }};
+       }},
+  };
+}
+
+// The frame lists its children under its window menu as they come: each
+// item it adds is a change of the frame's menu.
+TCallOutOn<TMdiMaximisedScene> MdiWindowListCallOut() {
+  return {"an MDI frame's menu's OnChange as the frame lists a new child", [](TMdiMaximisedScene& S) {
+            auto* menu = new TMainMenu(S.Form.get());
+            auto* windows = new TMenuItem(S.Form.get());
+            windows->SetCaption("&Window");
+            menu->Items()->Add(windows);
+            S.Form->SetMenu(menu);
+            S.Form->SetWindowMenu(windows);
+            GuiTest::ProcessEvents();
+            return TCallOutSetUp{{{"the child", S.Child}, {"the window menu", windows}, {"the menu", menu}},
+                                 [menu](TNotifyEvent Free) { Relay(menu->OnChange, std::move(Free)); },
+                                 [&S] {
+                                   S.Child->Show();
+                                   GuiTest::ProcessEvents();
+                                 }};
+          }};
 }
 
 // A notification area on the virtual display beside the shown form.
@@ -782,6 +937,14 @@ TEST(FreedByCallOuts, AResizeThatIsOneStepOfAnActionsChangeALoadOrANewPictureMay
   WalkCallOuts(SizingStepCallOuts());
 }
 
+TEST(FreedByCallOuts, ALabelsFocusControlMayFreeItTheLabelAnyHolderOrTheFormAsTheLabelsAcceleratorTakesTheFocus) {
+  WalkCallOuts(std::vector{LabelAcceleratorCallOut()});
+}
+
+TEST(FreedByCallOuts, AMenusOrActionListsChangeMayFreeWhatMovesEitherPlaceOrTheFormAsAnItemOrActionMoves) {
+  WalkCallOuts(MoveCallOuts());
+}
+
 TEST(FreedByCallOuts, AFocusedControlsExitAsItsParentsWindowGoesMayFreeItAnyHolderOrTheForm) {
   WalkCallOuts(WindowGoingCallOuts());
 }
@@ -796,6 +959,14 @@ TEST(FreedByCallOuts, AParentsWindowProcedureMayFreeTheControlAnyHolderOrTheForm
 
 TEST(FreedByCallOuts, AFramesWindowProcedureMayFreeTheChildOrTheFrameAsTheFrameIsMadeForAChildsWindow) {
   WalkCallOuts(MdiChildWindowMadeCallOuts());
+}
+
+TEST(FreedByCallOuts, AFramesWindowProcedureMayFreeTheChildOrTheFrameAsTheFrameHearsOfItsMaximisedChild) {
+  WalkCallOuts(MdiMaximisedChildCallOuts());
+}
+
+TEST(FreedByCallOuts, AFramesMenuMayFreeTheChildTheMenuOrTheFrameAsTheFrameListsItsChildren) {
+  WalkCallOuts(std::vector{MdiWindowListCallOut()});
 }
 
 TEST(FreedByCallOuts, AChildsWindowProcedureMayFreeItsParentAnyHolderOrTheFormAsTheParentsFontGoesRound) {
