@@ -112,40 +112,69 @@ void TOxCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
   Invalidate();
 }
 
+// Taking the button reaches the strip's window procedure and the button's,
+// whose handlers may free either: the steps stop at what went, and a button
+// that went (with the strip, its owner, or alone) is answered as none.
 TOxVistaButton* TOxCustomQuickAccessToolBar::NewButton(int GlyphKind) {
   auto* button = new TOxVistaButton(this);
   button->SetGlyphKind(GlyphKind);
   if (GlyphKind == ChevronGlyph) button->SetGlyphVariant(1);
-  Guarded(this, FArranging, [&] { button->SetParent(this); });
-  const TRect r = ButtonRect();
-  button->SetBounds(r.Left, r.Top, ButtonWidth, Height());
-  if (TCustomOxToolBarStyler* styler = GetPagerStyler()) button->SetAppearance(styler->GlowButtonAppearance());
-  return button;
+  const TLiveGuard alive(button);
+  StepsWhileAlive({this, button}, {[this, button] { Guarded(this, FArranging, [&] { button->SetParent(this); }); },
+                                   [this, button] {
+                                     const TRect r = ButtonRect();
+                                     button->SetBounds(r.Left, r.Top, ButtonWidth, Height());
+                                   },
+                                   [this, button] {
+                                     if (TCustomOxToolBarStyler* styler = GetPagerStyler())
+                                       button->SetAppearance(styler->GlowButtonAppearance());
+                                   }});
+  return alive ? button : nullptr;
 }
 
+// Each step reaches the customize button's window procedure and handlers
+// (hiding, sizing, taking it back, showing it), and placing the strip its
+// own: any of them may free the button, the strip, its pager or the form,
+// and the work stops at what went.
 void TOxCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
   if (FShowCustomizeOption == Value) return;
   FShowCustomizeOption = Value;
-  if (Value) {
-    if (!FCustomizeButton) {
-      FCustomizeButton = NewButton(CustomizeGlyph);
-      FCustomizeButton->SetHint(FCustomizeHint);
-      FCustomizeButton->OnClick = [this](TObject*) { CustomizeClick(); };
-    } else {
-      FCustomizeButton->Hide();
-      FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), ButtonWidth, Height());
-    }
-    if (FCustomizeButton->Parent() != this) Guarded(this, FArranging, [this] { FCustomizeButton->SetParent(this); });
-    if (TCustomOxToolBarStyler* styler = GetPagerStyler())
-      FCustomizeButton->SetAppearance(styler->GlowButtonAppearance());
-    FCustomizeButton->Show();
-  } else if (FCustomizeButton) {
-    FCustomizeButton->Hide();
-    FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), 0, 0);
+  const TLiveGuard alive(this);
+  if (Value) ShowCustomizeButton();
+  else if (TOxVistaButton* button = FCustomizeButton)
+    StepsWhileAlive({this, button}, {[button] { button->Hide(); },
+                                     [button] { button->SetBounds(button->Left(), button->Top(), 0, 0); }});
+  if (!alive) return;
+  StepsWhileAlive(this, {[this] { UpdatePosition(); }, [this] { ArrangeControls(false); }, [this] { UpdateOverflow(); }});
+}
+
+// A button made now has its place and is not hidden first; one kept is
+// hidden, sized and taken back from the option selector.
+void TOxCustomQuickAccessToolBar::ShowCustomizeButton() {
+  const bool kept = FCustomizeButton;
+  if (!kept) {
+    TOxVistaButton* made = NewButton(CustomizeGlyph);
+    if (!made) return;
+    FCustomizeButton = made;
+    made->SetHint(FCustomizeHint);
+    made->OnClick = [this](TObject*) { CustomizeClick(); };
   }
-  UpdatePosition();
-  ArrangeControls(false);
-  UpdateOverflow();
+  TOxVistaButton* button = FCustomizeButton;
+  StepsWhileAlive({this, button},
+                  {[kept, button] {
+                     if (kept) button->Hide();
+                   },
+                   [this, kept, button] {
+                     if (kept) button->SetBounds(button->Left(), button->Top(), ButtonWidth, Height());
+                   },
+                   [this, button] {
+                     if (button->Parent() != this) Guarded(this, FArranging, [this, button] { button->SetParent(this); });
+                   },
+                   [this, button] {
+                     if (TCustomOxToolBarStyler* styler = GetPagerStyler())
+                       button->SetAppearance(styler->GlowButtonAppearance());
+                   },
+                   [button] { button->Show(); }});
 }
 
 void TOxCustomQuickAccessToolBar::CustomizeClick() {
@@ -263,17 +292,24 @@ void TOxCustomQuickAccessToolBar::ArrangeControls(bool AlsoPosition) {
   if (AlsoPosition) UpdatePosition();
 }
 
+// The chevron made, placed or shown reaches its handlers and the strip's,
+// which may free either.
 void TOxCustomQuickAccessToolBar::ShowOverflowButton() {
   if (!FOverflowButton) {
-    FOverflowButton = NewButton(ChevronGlyph);
-    FOverflowButton->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    TOxVistaButton* made = NewButton(ChevronGlyph);
+    if (!made) return;
+    FOverflowButton = made;
+    made->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
       FOverflowButton->SetLatched(true);
       ShowOptionSelector();
     };
   }
-  const TRect r = ButtonRect();
-  FOverflowButton->SetBounds(r.Left, r.Top, ButtonWidth, Height());
-  FOverflowButton->Show();
+  TOxVistaButton* button = FOverflowButton;
+  StepsWhileAlive({this, button}, {[this, button] {
+                                     const TRect r = ButtonRect();
+                                     button->SetBounds(r.Left, r.Top, ButtonWidth, Height());
+                                   },
+                                   [button] { button->Show(); }});
 }
 
 void TOxCustomQuickAccessToolBar::RestoreOverflow() {

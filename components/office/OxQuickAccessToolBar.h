@@ -108,6 +108,7 @@ private:
   void LetGo(TControl* Control);
   void ApplyStyler();
   TOxVistaButton* NewButton(int GlyphKind);
+  void ShowCustomizeButton();
   void ShowOverflowButton();
   void RestoreOverflow();
   void MoveToOverflow(int FirstIndex);

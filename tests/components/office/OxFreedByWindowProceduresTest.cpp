@@ -7,7 +7,8 @@
 // button's key tip shown again or hidden, a toolbar's, a page's or a quick
 // access toolbar's key tips hidden, shown again, passed over by a typed key
 // or overflowing, a toolbar being designed making its menu buttons anew, a
-// page moving among its pager's), and may free the control, anything that
+// page moving among its pager's, a quick access toolbar's customize button
+// turned on or off), and may free the control, anything that
 // holds it, or the form. The stylers call out as they take another's
 // settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
 // and the floating window as it paints (OnPaint). Whatever goes, the
@@ -415,6 +416,26 @@ TCallOut StripOverflowKeyTipsCallOut() {
           }};
 }
 
+// A pager's quick access toolbar of one glow button, its customize button
+// turned off first with Off: the option turned the other way hides, sizes,
+// takes back and shows the button, then places and arranges the strip, and
+// the button's window procedure hears of each step.
+TCallOut CustomizeOptionCallOut(const std::string& Name, unsigned Msg, bool Off) {
+  return {"the window procedure of the customize button as the option is turned " + std::string(Off ? "on" : "off") +
+              " and it " + Name,
+          [Msg, Off](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            S.StripButton(strip);
+            strip->SetShowCustomizeOption(true);
+            S.Show();
+            if (Off) strip->SetShowCustomizeOption(false);
+            TOxVistaButton* button = strip->CustomizeButton();
+            return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, Msg),
+                                 [strip, Off] { strip->SetShowCustomizeOption(Off); }};
+          }};
+}
+
 // The first page moves to the third while the tab row scrolls and its right
 // scroll button is gone (a handler elsewhere freed it): the move sets the
 // buttons up again, and the pager takes a new one.
@@ -569,6 +590,10 @@ std::vector<TCallOut> CallOuts() {
       PageKeyTipsCallOut("shows them again", true, [](TOxPage* Page) { Page->ShowShortCutHints(); }),
       PageKeyTipsCallOut("is typed a key no tip begins with", false, [](TOxPage* Page) { Page->TypeKeyTip('Z'); }),
       StripOverflowKeyTipsCallOut(),
+      CustomizeOptionCallOut("hides", CM_VISIBLECHANGED, false),
+      CustomizeOptionCallOut("is sized", WM_SIZE, false),
+      CustomizeOptionCallOut("is sized", WM_SIZE, true),
+      CustomizeOptionCallOut("shows", CM_VISIBLECHANGED, true),
       StripKeyTipsCallOut("hides them", false, [](TOxQuickAccessToolBar* Strip) { Strip->HideShortCutHints(); }),
       StripKeyTipsCallOut("shows them again", true, [](TOxQuickAccessToolBar* Strip) { Strip->ShowShortCutHints(); }),
       ToolBarKeyTipsCallOut("hides them", false, [](TOxToolBar* Bar) { Bar->HideShortCutHints(); }),
