@@ -8,7 +8,8 @@
 // access toolbar's key tips hidden, shown again, passed over by a typed key
 // or overflowing, a toolbar being designed making its menu buttons anew, a
 // page moving among its pager's, a quick access toolbar's customize button
-// turned on or off), and may free the control, anything that
+// turned on or off, a page's tab hiding while a compact window of its
+// shows), and may free the control, anything that
 // holds it, or the form. The stylers call out as they take another's
 // settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
 // and the floating window as it paints (OnPaint). Whatever goes, the
@@ -436,6 +437,23 @@ TCallOut CustomizeOptionCallOut(const std::string& Name, unsigned Msg, bool Off)
           }};
 }
 
+// A page whose tab hides while the compact window of one of its two
+// compacted toolbars shows: the page hides each toolbar's compact window.
+TCallOut HiddenTabCompactWindowCallOut() {
+  return {"the window procedure of a compact window as its page's tab hides", [](TScene& S) {
+            TOxToolBar* bar = S.ShownCompactWindow();
+            auto* page = dynamic_cast<TOxPage*>(bar->Parent());
+            TOxToolBar* other = S.PageToolBar(page);
+            other->SetCompacted(true);
+            TCompactWindow* window = bar->CompactWindow();
+            auto holders = ControlAndHolders(bar);
+            holders.insert(holders.begin(), {"the compact window", window});
+            holders.push_back({"the other toolbar", other});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED),
+                                 [page] { page->SetTabVisible(false); }};
+          }};
+}
+
 // The first page moves to the third while the tab row scrolls and its right
 // scroll button is gone (a handler elsewhere freed it): the move sets the
 // buttons up again, and the pager takes a new one.
@@ -594,6 +612,7 @@ std::vector<TCallOut> CallOuts() {
       CustomizeOptionCallOut("is sized", WM_SIZE, false),
       CustomizeOptionCallOut("is sized", WM_SIZE, true),
       CustomizeOptionCallOut("shows", CM_VISIBLECHANGED, true),
+      HiddenTabCompactWindowCallOut(),
       StripKeyTipsCallOut("hides them", false, [](TOxQuickAccessToolBar* Strip) { Strip->HideShortCutHints(); }),
       StripKeyTipsCallOut("shows them again", true, [](TOxQuickAccessToolBar* Strip) { Strip->ShowShortCutHints(); }),
       ToolBarKeyTipsCallOut("hides them", false, [](TOxToolBar* Bar) { Bar->HideShortCutHints(); }),
