@@ -103,7 +103,11 @@ void TOxCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
   if (Value) Value->FreeNotification(this);
   if (previous) SetHeight(Height() + (Value ? Value->Height() : 0) - previous->Height());
   Guarded(this, FArranging, [this] { ResizeToolBarControls(); });
+  // The focus leaving a control parked anew runs handlers that may free the
+  // strip.
+  const TLiveGuard alive(this);
   ArrangeControls(true);
+  if (!alive) return;
   if (previous) {
     ResizeToolBarControls();
     for (TControl* item : FItems)
@@ -289,7 +293,10 @@ void TOxCustomQuickAccessToolBar::ArrangeControls(bool AlsoPosition) {
     placeButton(FCustomizeButton, FOverflow.Count() == 0);
     placeButton(FOverflowButton, FOverflow.Count() > 0);
   });
-  if (AlsoPosition) UpdatePosition();
+  // A control parked while it had the focus gives it up.
+  const TLiveGuard alive(this);
+  PassFocusOn(FocusedControl());
+  if (alive && AlsoPosition) UpdatePosition();
 }
 
 // The chevron made, placed or shown reaches its handlers and the strip's,
@@ -419,6 +426,44 @@ void TOxCustomQuickAccessToolBar::CMControlChange(TMessage& Message) {
   FLeaving = control;
   Relayout();
   FLeaving = nullptr;
+}
+
+bool TOxCustomQuickAccessToolBar::Parks(const TControl* Control) const {
+  return Control && Control->Parent() == this && FOverflow.IndexOf(const_cast<TControl*>(Control)) >= 0;
+}
+
+// The parked control that is Control or holds it, if any.
+TControl* TOxCustomQuickAccessToolBar::ParkedHolderOf(const TControl* Control) const {
+  for (const TControl* c = Control; c; c = c->Parent())
+    if (Parks(c)) return const_cast<TControl*>(c);
+  return nullptr;
+}
+
+// A parked control is out of the user's sight: the focus that reaches it
+// anyway (the window system hands the focus on to it as a focused control
+// hides, or a program gives it) goes on.
+void TOxCustomQuickAccessToolBar::CMFocusChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
+  TCustomControl::CMFocusChanged(Message);
+  if (alive) PassFocusOn(reinterpret_cast<TWinControl*>(Message.LParam));
+}
+
+// The focus in a parked control goes on the way Tab, or Shift+Tab, would
+// take it, to the first control that is not parked (none: the form keeps
+// no focused control). Moving it runs focus handlers, which may free
+// anything; the focus then rests where they left it.
+void TOxCustomQuickAccessToolBar::PassFocusOn(TWinControl* Focused) {
+  TCustomForm* form = GetParentForm(this);
+  if (!form || !ParkedHolderOf(Focused)) return;
+  const bool forward = GetKeyState(VK_SHIFT) >= 0;
+  std::vector<TWinControl*> passed{Focused};
+  TWinControl* next = form->FindNextControl(Focused, forward, true, false);
+  while (next && ParkedHolderOf(next) && std::find(passed.begin(), passed.end(), next) == passed.end()) {
+    passed.push_back(next);
+    next = form->FindNextControl(next, forward, true, false);
+  }
+  if (next && !ParkedHolderOf(next)) next->SetFocus();
+  else form->DefocusControl(Focused, false);
 }
 
 void TOxCustomQuickAccessToolBar::Loaded() {
