@@ -319,22 +319,28 @@ void TOxCustomQuickAccessToolBar::ShowOverflowButton() {
                                    [button] { button->Show(); }});
 }
 
+// A control taken back from the option selector, and the chevron hidden,
+// reach their window procedures and handlers, which may free the control,
+// another or the strip: one that went leaves the list by its free notice,
+// and the work stops once the strip goes.
 void TOxCustomQuickAccessToolBar::RestoreOverflow() {
+  const TLiveGuard alive(this);
   const TRect items = ItemsRect();
   int x = FItems.Count() > 0 ? FItems.Last()->Left() + FItems.Last()->Width() : items.Left;
   int room = items.Right - x;
-  while (FOverflow.Count() > 0 && room > 0 && room >= FOverflow.First()->Width()) {
+  while (alive && FOverflow.Count() > 0 && room > 0 && room >= FOverflow.First()->Width()) {
     TControl* member = FOverflow.First();
     FOverflow.Delete(0);
-    room -= member->Width();
+    const int width = member->Width();
+    room -= width;
     if (member->Parent() != this) {
-      member->SetParent(this);
-      member->SetLeft(x);
-      x += member->Width();
+      StepsWhileAlive({this, member}, {[this, member] { member->SetParent(this); }, [member, x] { member->SetLeft(x); }});
+      x += width;
     }
   }
-  if (FOverflow.Count() > 0) return;
+  if (!alive || FOverflow.Count() > 0) return;
   if (FOverflowButton) FOverflowButton->Hide();
+  if (!alive) return;
   if (FShowCustomizeOption && (!FCustomizeButton || FCustomizeButton->Parent() != this || !FCustomizeButton->Visible())) {
     FShowCustomizeOption = false;
     SetShowCustomizeOption(true);

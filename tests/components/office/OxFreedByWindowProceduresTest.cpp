@@ -9,7 +9,8 @@
 // or overflowing, a toolbar being designed making its menu buttons anew, a
 // page moving among its pager's, a quick access toolbar's customize button
 // turned on or off, a page's tab hiding while a compact window of its
-// shows), and may free the control, anything that
+// shows, a quick access toolbar's buttons coming back from its option
+// selector), and may free the control, anything that
 // holds it, or the form. The stylers call out as they take another's
 // settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
 // and the floating window as it paints (OnPaint). Whatever goes, the
@@ -437,6 +438,34 @@ TCallOut CustomizeOptionCallOut(const std::string& Name, unsigned Msg, bool Off)
           }};
 }
 
+// A pager's quick access toolbar of four glow buttons, the last two
+// overflowed and taken into the option selector, shown and closed: the form
+// widens and they come back to the strip, the first one first.
+TCallOut StripOverflowReturnCallOut() {
+  return {"the window procedure of a glow button as it comes back from the option selector to its quick access toolbar",
+          [](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            for (int i = 0; i < 4; ++i) S.StripButton(strip);
+            S.Show();
+            std::vector<TOxGlowButton*> buttons;
+            for (TControl* item : strip->ItemList())
+              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            const int full = pager->GetQuickAccessToolBarRect().Left + strip->RequiredWidth() + 150;
+            S.Form->SetClientWidth(full - buttons[2]->Width() - buttons[3]->Width());
+            strip->PagerResized();
+            strip->ShowOptionSelector();
+            strip->HideOptionSelector();
+            auto holders = ControlAndHolders(buttons[2]);
+            holders.push_back({"the other button coming back", buttons[3]});
+            return TCallOutSetUp{holders, WindowProcedureHook(buttons[2], CM_SHOWINGCHANGED), [&S, strip, full] {
+                                   const TLiveGuard alive(strip);
+                                   S.Form->SetClientWidth(full);
+                                   if (alive) strip->PagerResized();
+                                 }};
+          }};
+}
+
 // A page whose tab hides while the compact window of one of its two
 // compacted toolbars shows: the page hides each toolbar's compact window.
 TCallOut HiddenTabCompactWindowCallOut() {
@@ -613,6 +642,7 @@ std::vector<TCallOut> CallOuts() {
       CustomizeOptionCallOut("is sized", WM_SIZE, true),
       CustomizeOptionCallOut("shows", CM_VISIBLECHANGED, true),
       HiddenTabCompactWindowCallOut(),
+      StripOverflowReturnCallOut(),
       StripKeyTipsCallOut("hides them", false, [](TOxQuickAccessToolBar* Strip) { Strip->HideShortCutHints(); }),
       StripKeyTipsCallOut("shows them again", true, [](TOxQuickAccessToolBar* Strip) { Strip->ShowShortCutHints(); }),
       ToolBarKeyTipsCallOut("hides them", false, [](TOxToolBar* Bar) { Bar->HideShortCutHints(); }),
