@@ -5,6 +5,7 @@
 
 #include "components/office/OxLiving.h"
 #include "components/office/OxPaintUtils.h"
+#include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarSchemes.h"
 #include "framework/controls/ControlProperties.h"
@@ -631,6 +632,12 @@ void TOxCustomGlowButton::CMDialogChar(TMessage& Message) {
   else
     Click();
   Message.Result = 1;
+}
+
+// Tab passes a parked button over, and no one can give it the focus.
+bool TOxCustomGlowButton::CanFocus() const {
+  const auto* strip = dynamic_cast<const TOxCustomQuickAccessToolBar*>(Parent());
+  return !(strip && strip->Parks(this)) && TCustomControl::CanFocus();
 }
 
 void TOxCustomGlowButton::CMFocusChanged(TMessage& Message) {

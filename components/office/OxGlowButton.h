@@ -106,6 +106,9 @@ public:
   explicit TOxCustomGlowButton(TComponent* AOwner);
   ~TOxCustomGlowButton() override;
 
+  // Not while it waits out of sight on a quick access toolbar it overflowed.
+  bool CanFocus() const override;
+
   // --- look ---
   TAntiAlias AntiAlias() const { return FAntiAlias; }
   void SetAntiAlias(TAntiAlias Value);

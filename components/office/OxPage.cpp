@@ -78,10 +78,12 @@ void TOxPage::SetImageIndex(int Value) {
 void TOxPage::SetTabVisible(bool Value) {
   if (Value == FTabVisible) return;
   FTabVisible = Value;
-  if (!Value)
-    for (int i = 0; i < FToolBars.Count(); ++i) FToolBars.Items(i)->HideCompactWindow();
-  // The tab scroll buttons set up anew may free the page or the pager.
+  // A compact window hidden, and the tab scroll buttons set up anew, reach
+  // handlers that may free a toolbar, the page or the pager.
   const TLiveGuard alive(this);
+  if (!Value)
+    ForEachLiving(FToolBars.Snapshot(), [](TOxCustomToolBar* Bar) { Bar->HideCompactWindow(); }, this);
+  if (!alive) return;
   if (TOxToolBarPager* pager = FPager)
     StepsWhileAlive(pager, {[pager] { pager->ArrangeTabs(); }, [pager] { pager->ResetTabScroll(); },
                             [pager] { pager->RepaintActivePage(); }});

@@ -103,7 +103,11 @@ void TOxCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
   if (Value) Value->FreeNotification(this);
   if (previous) SetHeight(Height() + (Value ? Value->Height() : 0) - previous->Height());
   Guarded(this, FArranging, [this] { ResizeToolBarControls(); });
+  // The focus leaving a control parked anew runs handlers that may free the
+  // strip.
+  const TLiveGuard alive(this);
   ArrangeControls(true);
+  if (!alive) return;
   if (previous) {
     ResizeToolBarControls();
     for (TControl* item : FItems)
@@ -112,40 +116,69 @@ void TOxCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
   Invalidate();
 }
 
+// Taking the button reaches the strip's window procedure and the button's,
+// whose handlers may free either: the steps stop at what went, and a button
+// that went (with the strip, its owner, or alone) is answered as none.
 TOxVistaButton* TOxCustomQuickAccessToolBar::NewButton(int GlyphKind) {
   auto* button = new TOxVistaButton(this);
   button->SetGlyphKind(GlyphKind);
   if (GlyphKind == ChevronGlyph) button->SetGlyphVariant(1);
-  Guarded(this, FArranging, [&] { button->SetParent(this); });
-  const TRect r = ButtonRect();
-  button->SetBounds(r.Left, r.Top, ButtonWidth, Height());
-  if (TCustomOxToolBarStyler* styler = GetPagerStyler()) button->SetAppearance(styler->GlowButtonAppearance());
-  return button;
+  const TLiveGuard alive(button);
+  StepsWhileAlive({this, button}, {[this, button] { Guarded(this, FArranging, [&] { button->SetParent(this); }); },
+                                   [this, button] {
+                                     const TRect r = ButtonRect();
+                                     button->SetBounds(r.Left, r.Top, ButtonWidth, Height());
+                                   },
+                                   [this, button] {
+                                     if (TCustomOxToolBarStyler* styler = GetPagerStyler())
+                                       button->SetAppearance(styler->GlowButtonAppearance());
+                                   }});
+  return alive ? button : nullptr;
 }
 
+// Each step reaches the customize button's window procedure and handlers
+// (hiding, sizing, taking it back, showing it), and placing the strip its
+// own: any of them may free the button, the strip, its pager or the form,
+// and the work stops at what went.
 void TOxCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
   if (FShowCustomizeOption == Value) return;
   FShowCustomizeOption = Value;
-  if (Value) {
-    if (!FCustomizeButton) {
-      FCustomizeButton = NewButton(CustomizeGlyph);
-      FCustomizeButton->SetHint(FCustomizeHint);
-      FCustomizeButton->OnClick = [this](TObject*) { CustomizeClick(); };
-    } else {
-      FCustomizeButton->Hide();
-      FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), ButtonWidth, Height());
-    }
-    if (FCustomizeButton->Parent() != this) Guarded(this, FArranging, [this] { FCustomizeButton->SetParent(this); });
-    if (TCustomOxToolBarStyler* styler = GetPagerStyler())
-      FCustomizeButton->SetAppearance(styler->GlowButtonAppearance());
-    FCustomizeButton->Show();
-  } else if (FCustomizeButton) {
-    FCustomizeButton->Hide();
-    FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), 0, 0);
+  const TLiveGuard alive(this);
+  if (Value) ShowCustomizeButton();
+  else if (TOxVistaButton* button = FCustomizeButton)
+    StepsWhileAlive({this, button}, {[button] { button->Hide(); },
+                                     [button] { button->SetBounds(button->Left(), button->Top(), 0, 0); }});
+  if (!alive) return;
+  StepsWhileAlive(this, {[this] { UpdatePosition(); }, [this] { ArrangeControls(false); }, [this] { UpdateOverflow(); }});
+}
+
+// A button made now has its place and is not hidden first; one kept is
+// hidden, sized and taken back from the option selector.
+void TOxCustomQuickAccessToolBar::ShowCustomizeButton() {
+  const bool kept = FCustomizeButton;
+  if (!kept) {
+    TOxVistaButton* made = NewButton(CustomizeGlyph);
+    if (!made) return;
+    FCustomizeButton = made;
+    made->SetHint(FCustomizeHint);
+    made->OnClick = [this](TObject*) { CustomizeClick(); };
   }
-  UpdatePosition();
-  ArrangeControls(false);
-  UpdateOverflow();
+  TOxVistaButton* button = FCustomizeButton;
+  StepsWhileAlive({this, button},
+                  {[kept, button] {
+                     if (kept) button->Hide();
+                   },
+                   [this, kept, button] {
+                     if (kept) button->SetBounds(button->Left(), button->Top(), ButtonWidth, Height());
+                   },
+                   [this, button] {
+                     if (button->Parent() != this) Guarded(this, FArranging, [this, button] { button->SetParent(this); });
+                   },
+                   [this, button] {
+                     if (TCustomOxToolBarStyler* styler = GetPagerStyler())
+                       button->SetAppearance(styler->GlowButtonAppearance());
+                   },
+                   [button] { button->Show(); }});
 }
 
 void TOxCustomQuickAccessToolBar::CustomizeClick() {
@@ -260,38 +293,54 @@ void TOxCustomQuickAccessToolBar::ArrangeControls(bool AlsoPosition) {
     placeButton(FCustomizeButton, FOverflow.Count() == 0);
     placeButton(FOverflowButton, FOverflow.Count() > 0);
   });
-  if (AlsoPosition) UpdatePosition();
+  // A control parked while it had the focus gives it up.
+  const TLiveGuard alive(this);
+  PassFocusOn(FocusedControl());
+  if (alive && AlsoPosition) UpdatePosition();
 }
 
+// The chevron made, placed or shown reaches its handlers and the strip's,
+// which may free either.
 void TOxCustomQuickAccessToolBar::ShowOverflowButton() {
   if (!FOverflowButton) {
-    FOverflowButton = NewButton(ChevronGlyph);
-    FOverflowButton->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    TOxVistaButton* made = NewButton(ChevronGlyph);
+    if (!made) return;
+    FOverflowButton = made;
+    made->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
       FOverflowButton->SetLatched(true);
       ShowOptionSelector();
     };
   }
-  const TRect r = ButtonRect();
-  FOverflowButton->SetBounds(r.Left, r.Top, ButtonWidth, Height());
-  FOverflowButton->Show();
+  TOxVistaButton* button = FOverflowButton;
+  StepsWhileAlive({this, button}, {[this, button] {
+                                     const TRect r = ButtonRect();
+                                     button->SetBounds(r.Left, r.Top, ButtonWidth, Height());
+                                   },
+                                   [button] { button->Show(); }});
 }
 
+// A control taken back from the option selector, and the chevron hidden,
+// reach their window procedures and handlers, which may free the control,
+// another or the strip: one that went leaves the list by its free notice,
+// and the work stops once the strip goes.
 void TOxCustomQuickAccessToolBar::RestoreOverflow() {
+  const TLiveGuard alive(this);
   const TRect items = ItemsRect();
   int x = FItems.Count() > 0 ? FItems.Last()->Left() + FItems.Last()->Width() : items.Left;
   int room = items.Right - x;
-  while (FOverflow.Count() > 0 && room > 0 && room >= FOverflow.First()->Width()) {
+  while (alive && FOverflow.Count() > 0 && room > 0 && room >= FOverflow.First()->Width()) {
     TControl* member = FOverflow.First();
     FOverflow.Delete(0);
-    room -= member->Width();
+    const int width = member->Width();
+    room -= width;
     if (member->Parent() != this) {
-      member->SetParent(this);
-      member->SetLeft(x);
-      x += member->Width();
+      StepsWhileAlive({this, member}, {[this, member] { member->SetParent(this); }, [member, x] { member->SetLeft(x); }});
+      x += width;
     }
   }
-  if (FOverflow.Count() > 0) return;
+  if (!alive || FOverflow.Count() > 0) return;
   if (FOverflowButton) FOverflowButton->Hide();
+  if (!alive) return;
   if (FShowCustomizeOption && (!FCustomizeButton || FCustomizeButton->Parent() != this || !FCustomizeButton->Visible())) {
     FShowCustomizeOption = false;
     SetShowCustomizeOption(true);
@@ -383,6 +432,44 @@ void TOxCustomQuickAccessToolBar::CMControlChange(TMessage& Message) {
   FLeaving = control;
   Relayout();
   FLeaving = nullptr;
+}
+
+bool TOxCustomQuickAccessToolBar::Parks(const TControl* Control) const {
+  return Control && Control->Parent() == this && FOverflow.IndexOf(const_cast<TControl*>(Control)) >= 0;
+}
+
+// The parked control that is Control or holds it, if any.
+TControl* TOxCustomQuickAccessToolBar::ParkedHolderOf(const TControl* Control) const {
+  for (const TControl* c = Control; c; c = c->Parent())
+    if (Parks(c)) return const_cast<TControl*>(c);
+  return nullptr;
+}
+
+// A parked control is out of the user's sight: the focus that reaches it
+// anyway (the window system hands the focus on to it as a focused control
+// hides, or a program gives it) goes on.
+void TOxCustomQuickAccessToolBar::CMFocusChanged(TMessage& Message) {
+  const TLiveGuard alive(this);
+  TCustomControl::CMFocusChanged(Message);
+  if (alive) PassFocusOn(reinterpret_cast<TWinControl*>(Message.LParam));
+}
+
+// The focus in a parked control goes on the way Tab, or Shift+Tab, would
+// take it, to the first control that is not parked (none: the form keeps
+// no focused control). Moving it runs focus handlers, which may free
+// anything; the focus then rests where they left it.
+void TOxCustomQuickAccessToolBar::PassFocusOn(TWinControl* Focused) {
+  TCustomForm* form = GetParentForm(this);
+  if (!form || !ParkedHolderOf(Focused)) return;
+  const bool forward = GetKeyState(VK_SHIFT) >= 0;
+  std::vector<TWinControl*> passed{Focused};
+  TWinControl* next = form->FindNextControl(Focused, forward, true, false);
+  while (next && ParkedHolderOf(next) && std::find(passed.begin(), passed.end(), next) == passed.end()) {
+    passed.push_back(next);
+    next = form->FindNextControl(next, forward, true, false);
+  }
+  if (next && !ParkedHolderOf(next)) next->SetFocus();
+  else form->DefocusControl(Focused, false);
 }
 
 void TOxCustomQuickAccessToolBar::Loaded() {

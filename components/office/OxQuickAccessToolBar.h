@@ -64,6 +64,9 @@ public:
   // The controls shown in the strip (by Left) and those moved out of it.
   const TDbgList<TControl>& ItemList() const { return FItems; }
   const TDbgList<TControl>& OverflowList() const { return FOverflow; }
+  // Whether Control is one that overflowed and waits out of sight on the
+  // strip (the option selector has not taken it).
+  bool Parks(const TControl* Control) const;
   TOxVistaButton* CustomizeButton() const { return FCustomizeButton; }
   TOxVistaButton* OverflowButton() const { return FOverflowButton; }
   TOptionSelectorWindow* SelectorWindow() const { return FSelectorWindow; }
@@ -90,6 +93,7 @@ protected:
   void Paint() override;
   void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
   void CMControlChange(TMessage& Message) override;
+  void CMFocusChanged(TMessage& Message) override;
   // The strip's controls, without its own buttons and selector.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
@@ -108,6 +112,9 @@ private:
   void LetGo(TControl* Control);
   void ApplyStyler();
   TOxVistaButton* NewButton(int GlyphKind);
+  TControl* ParkedHolderOf(const TControl* Control) const;
+  void PassFocusOn(TWinControl* Focused);
+  void ShowCustomizeButton();
   void ShowOverflowButton();
   void RestoreOverflow();
   void MoveToOverflow(int FirstIndex);

@@ -7,7 +7,10 @@
 // button's key tip shown again or hidden, a toolbar's, a page's or a quick
 // access toolbar's key tips hidden, shown again, passed over by a typed key
 // or overflowing, a toolbar being designed making its menu buttons anew, a
-// page moving among its pager's), and may free the control, anything that
+// page moving among its pager's, a quick access toolbar's customize button
+// turned on or off, a page's tab hiding while a compact window of its
+// shows, a quick access toolbar's buttons coming back from its option
+// selector), and may free the control, anything that
 // holds it, or the form. The stylers call out as they take another's
 // settings or a scheme (a toolbar's OnResize, a menu item's OnMeasureItem),
 // and the floating window as it paints (OnPaint). Whatever goes, the
@@ -415,6 +418,71 @@ TCallOut StripOverflowKeyTipsCallOut() {
           }};
 }
 
+// A pager's quick access toolbar of one glow button, its customize button
+// turned off first with Off: the option turned the other way hides, sizes,
+// takes back and shows the button, then places and arranges the strip, and
+// the button's window procedure hears of each step.
+TCallOut CustomizeOptionCallOut(const std::string& Name, unsigned Msg, bool Off) {
+  return {"the window procedure of the customize button as the option is turned " + std::string(Off ? "on" : "off") +
+              " and it " + Name,
+          [Msg, Off](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            S.StripButton(strip);
+            strip->SetShowCustomizeOption(true);
+            S.Show();
+            if (Off) strip->SetShowCustomizeOption(false);
+            TOxVistaButton* button = strip->CustomizeButton();
+            return TCallOutSetUp{ControlAndHolders(button), WindowProcedureHook(button, Msg),
+                                 [strip, Off] { strip->SetShowCustomizeOption(Off); }};
+          }};
+}
+
+// A pager's quick access toolbar of four glow buttons, the last two
+// overflowed and taken into the option selector, shown and closed: the form
+// widens and they come back to the strip, the first one first.
+TCallOut StripOverflowReturnCallOut() {
+  return {"the window procedure of a glow button as it comes back from the option selector to its quick access toolbar",
+          [](TScene& S) {
+            TOxToolBarPager* pager = S.Pager();
+            TOxQuickAccessToolBar* strip = S.Strip(pager);
+            for (int i = 0; i < 4; ++i) S.StripButton(strip);
+            S.Show();
+            std::vector<TOxGlowButton*> buttons;
+            for (TControl* item : strip->ItemList())
+              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            const int full = pager->GetQuickAccessToolBarRect().Left + strip->RequiredWidth() + 150;
+            S.Form->SetClientWidth(full - buttons[2]->Width() - buttons[3]->Width());
+            strip->PagerResized();
+            strip->ShowOptionSelector();
+            strip->HideOptionSelector();
+            auto holders = ControlAndHolders(buttons[2]);
+            holders.push_back({"the other button coming back", buttons[3]});
+            return TCallOutSetUp{holders, WindowProcedureHook(buttons[2], CM_SHOWINGCHANGED), [&S, strip, full] {
+                                   const TLiveGuard alive(strip);
+                                   S.Form->SetClientWidth(full);
+                                   if (alive) strip->PagerResized();
+                                 }};
+          }};
+}
+
+// A page whose tab hides while the compact window of one of its two
+// compacted toolbars shows: the page hides each toolbar's compact window.
+TCallOut HiddenTabCompactWindowCallOut() {
+  return {"the window procedure of a compact window as its page's tab hides", [](TScene& S) {
+            TOxToolBar* bar = S.ShownCompactWindow();
+            auto* page = dynamic_cast<TOxPage*>(bar->Parent());
+            TOxToolBar* other = S.PageToolBar(page);
+            other->SetCompacted(true);
+            TCompactWindow* window = bar->CompactWindow();
+            auto holders = ControlAndHolders(bar);
+            holders.insert(holders.begin(), {"the compact window", window});
+            holders.push_back({"the other toolbar", other});
+            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED),
+                                 [page] { page->SetTabVisible(false); }};
+          }};
+}
+
 // The first page moves to the third while the tab row scrolls and its right
 // scroll button is gone (a handler elsewhere freed it): the move sets the
 // buttons up again, and the pager takes a new one.
@@ -569,6 +637,12 @@ std::vector<TCallOut> CallOuts() {
       PageKeyTipsCallOut("shows them again", true, [](TOxPage* Page) { Page->ShowShortCutHints(); }),
       PageKeyTipsCallOut("is typed a key no tip begins with", false, [](TOxPage* Page) { Page->TypeKeyTip('Z'); }),
       StripOverflowKeyTipsCallOut(),
+      CustomizeOptionCallOut("hides", CM_VISIBLECHANGED, false),
+      CustomizeOptionCallOut("is sized", WM_SIZE, false),
+      CustomizeOptionCallOut("is sized", WM_SIZE, true),
+      CustomizeOptionCallOut("shows", CM_VISIBLECHANGED, true),
+      HiddenTabCompactWindowCallOut(),
+      StripOverflowReturnCallOut(),
       StripKeyTipsCallOut("hides them", false, [](TOxQuickAccessToolBar* Strip) { Strip->HideShortCutHints(); }),
       StripKeyTipsCallOut("shows them again", true, [](TOxQuickAccessToolBar* Strip) { Strip->ShowShortCutHints(); }),
       ToolBarKeyTipsCallOut("hides them", false, [](TOxToolBar* Bar) { Bar->HideShortCutHints(); }),

@@ -8,10 +8,13 @@
 #include "PagerFixture.h"
 #include "components/office/OxGlowButton.h"
 #include "components/office/OxOptionSelector.h"
+#include "components/office/OxPage.h"
+#include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
 #include "framework/controls/GuiTest.h"
 #include "framework/controls/Menus.h"
+#include "framework/controls/StdEdits.h"
 #include "framework/graphics/ImgList.h"
 #include "tests/components/office/OxPublishedProbe.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
@@ -324,6 +327,95 @@ TEST_P(QuickAccessFreedOverflowOnScreen, AFreedOverflowedButtonLeavesTheStripAnd
   EXPECT_EQ(bar->ItemList().Count(), 5);
   EXPECT_EQ(buttons[5]->Parent(), bar);
   EXPECT_FALSE(bar->OverflowButton()->Visible());
+}
+
+// On a window system: a page of two toolbars of glow buttons, the strip
+// holding a glow button and an edit, all tab stops, and an edit below. The
+// user clicks the page's first button, then narrows the window until the
+// strip's two overflow and wait parked out of sight above it: the focus
+// leaving the clicked button goes on to a control the user can see, and Tab
+// passes the parked ones over. The parked button never takes the focus (it
+// may have it as it is parked, and gives it up); the parked edit, which
+// knows nothing of parking, hands it straight on.
+struct QuickAccessParkedFocusOnScreen : StripFixture<TWinControl> {
+  TOxGlowButton* clicked = nullptr;
+  TOxGlowButton* parkedButton = nullptr;
+  int parkedButtonEntered = 0;  // while parked
+
+  QuickAccessParkedFocusOnScreen() : StripFixture(0) {
+    TOxPage* home = Pager->GetPage(0);
+    Pager->SetActivePage(home);
+    for (const char* name : {"A", "B"}) {
+      auto* toolBar = new TOxToolBar(Form.get());
+      toolBar->SetName(name);
+      toolBar->BeginLoading();
+      toolBar->SetParent(home);
+      toolBar->EndLoading();
+      for (int i = 0; i < 2; ++i) {
+        auto* button = new TOxGlowButton(Form.get());
+        button->SetCaption("Open");
+        button->SetParent(toolBar);
+        button->SetTabStop(true);
+        if (!clicked) clicked = button;
+      }
+    }
+    home->ArrangeToolBars();
+    parkedButton = new TOxGlowButton(Form.get());
+    parkedButton->SetCaption("Save");
+    parkedButton->SetTabStop(true);
+    parkedButton->OnEnter = [this](TObject*) { parkedButtonEntered += bar->Parks(parkedButton); };
+    auto* parkedEdit = new TEdit(Form.get());
+    parkedEdit->SetBounds(100, 0, 60, 18);
+    for (TWinControl* member : std::initializer_list<TWinControl*>{parkedButton, parkedEdit}) {
+      member->SetParent(bar);
+      controls.push_back(member);
+    }
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetBounds(10, 240, 100, 22);
+  }
+  bool Parked(const TWinControl* Control) const {
+    for (TControl* member : bar->OverflowList())
+      if (member->Parent() == bar && Control && member == Control) return true;
+    return false;
+  }
+};
+
+TEST_F(QuickAccessParkedFocusOnScreen, TheFocusNeverRestsOnAControlParkedOutOfSight) {
+  TXDriver user;
+  ASSERT_TRUE(user.ShowActive(Form.get()));
+  user.Click(clicked);
+  ASSERT_TRUE(user.WaitForGui([this] { return clicked->Focused(); }));
+  Form->SetClientWidth(260);
+  ASSERT_TRUE(user.WaitForGui([this] { return bar->OverflowList().Count() == 2 && !clicked->Focused(); }));
+  GuiTest::ProcessEvents();
+  for (TWinControl* member : controls) {
+    ASSERT_EQ(member->Parent(), bar);
+    ASSERT_LT(member->Top(), 0) << "parked above the strip";
+  }
+  EXPECT_FALSE(Parked(FocusedControl())) << "the focus went to a parked control";
+  for (const char* key : {"Tab", "Shift+Tab"})
+    for (int i = 0; i < 12; ++i) {
+      user.Key(key);
+      GuiTest::ProcessEvents();
+      EXPECT_FALSE(Parked(FocusedControl())) << key << " " << i << " left the focus on a parked control";
+    }
+  EXPECT_EQ(parkedButtonEntered, 0) << "the parked button took the focus";
+}
+
+// The strip's edit has the focus, the user's click put it there, when the
+// window narrows and parks it: the focus leaves it for a control in sight.
+TEST_F(QuickAccessParkedFocusOnScreen, AControlParkedWithTheFocusGivesItUp) {
+  TXDriver user;
+  ASSERT_TRUE(user.ShowActive(Form.get()));
+  TWinControl* parkedEdit = controls[1];
+  user.Click(parkedEdit);
+  ASSERT_TRUE(user.WaitForGui([parkedEdit] { return parkedEdit->Focused(); }));
+  Form->SetClientWidth(260);
+  ASSERT_TRUE(user.WaitForGui([this] { return bar->OverflowList().Count() == 2; }));
+  GuiTest::ProcessEvents();
+  ASSERT_LT(parkedEdit->Top(), 0) << "parked above the strip";
+  EXPECT_FALSE(Parked(FocusedControl())) << "the focus stayed on a parked control";
 }
 
 std::string MomentName(const testing::TestParamInfo<int>& Info) {
