@@ -190,15 +190,19 @@ TMenuAnchor MenuAnchorAt(TPoint ScreenPos, TPopupAlignment Alignment) {
           {ScreenPos.Y, ScreenPos.Y, false, false, true}};
 }
 
+// A side has room when the work area goes on far enough the way the window
+// extends from what it opens from (which may itself lie outside the work
+// area, as a tray icon's point does).
 int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo) {
   const int forwards = Span.Centred ? Span.After - Size / 2 : Span.After;
   const int backwards = Span.Before - Size;
-  const auto fits = [&](int At) { return At >= WorkFrom && At + Size <= WorkTo; };
+  const auto roomForwards = [&] { return forwards + Size <= WorkTo && (!Span.Centred || forwards >= WorkFrom); };
+  const auto roomBackwards = [&] { return backwards >= WorkFrom; };
   const int wanted = Span.Backwards ? backwards : forwards;
-  if (fits(wanted)) return wanted;
-  const int other = Span.Backwards ? forwards : backwards;
-  if (Span.Flips && fits(other)) return other;
-  return std::max(std::min(wanted, WorkTo - Size), WorkFrom);
+  int at = std::max(std::min(wanted, WorkTo - Size), WorkFrom);
+  if (Span.Backwards ? roomBackwards() : roomForwards()) at = wanted;
+  else if (Span.Flips && (Span.Backwards ? roomForwards() : roomBackwards())) at = Span.Backwards ? forwards : backwards;
+  return std::max(at, WorkFrom);
 }
 
 TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment, bool InMenuBar,
