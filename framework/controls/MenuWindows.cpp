@@ -184,8 +184,34 @@ void MeasureMenuItem(TMenuItem* Item, int& Width, int& Height) {
   Item->MeasureItem(surface.Canvas(), Width, Height);
 }
 
+TMenuAnchor MenuAnchorAt(TPoint ScreenPos, TPopupAlignment Alignment) {
+  const bool centred = Alignment == TPopupAlignment::paCenter;
+  return {{ScreenPos.X, ScreenPos.X, Alignment == TPopupAlignment::paRight, centred, !centred},
+          {ScreenPos.Y, ScreenPos.Y, false, false, true}};
+}
+
+// A side has room when the work area goes on far enough the way the window
+// extends from what it opens from (which may itself lie outside the work
+// area, as a tray icon's point does).
+int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo) {
+  const int forwards = Span.Centred ? Span.After - Size / 2 : Span.After;
+  const int backwards = Span.Before - Size;
+  const auto roomForwards = [&] { return forwards + Size <= WorkTo && (!Span.Centred || forwards >= WorkFrom); };
+  const auto roomBackwards = [&] { return backwards >= WorkFrom; };
+  const int wanted = Span.Backwards ? backwards : forwards;
+  int at = std::max(std::min(wanted, WorkTo - Size), WorkFrom);
+  if (Span.Backwards ? roomBackwards() : roomForwards()) at = wanted;
+  else if (Span.Flips && (Span.Backwards ? roomForwards() : roomBackwards())) at = Span.Backwards ? forwards : backwards;
+  return std::max(at, WorkFrom);
+}
+
 TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment, bool InMenuBar,
                            bool SelectFirst) {
+  if (Parent && Parent->IsRightToLeft()) Alignment = Mirrored(Alignment);
+  return TrackMenu(Parent, MenuAnchorAt(ScreenPos, Alignment), InMenuBar, SelectFirst);
+}
+
+TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool InMenuBar, bool SelectFirst) {
   if (ActiveLoop) ActiveLoop->End(TMenuExit::meCancelled);
   if (!Parent || Parent->ShownItems().empty()) return {};
   GuiApplicationNeeded();
@@ -208,7 +234,7 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment 
   loop.Windows.push_back(std::make_unique<TMenuWindow>(Parent, nullptr));
   TMenuWindow* first = loop.Windows.front().get();
   if (loop.Done) return loop.Result;  // an item measured freed the menu
-  first->PopupAt(ScreenPos, Alignment);
+  first->PlaceAt(Anchor);
   if (SelectFirst) first->Perform(WM_KEYDOWN, VK_HOME, 0);
   if (auto hook = std::exchange(StartHook(), nullptr)) hook(first);
   while (!loop.Done && !EventLoop::Terminated()) Application->HandleMessage();
@@ -319,22 +345,10 @@ void TMenuWindow::Layout() {
 
 bool TMenuWindow::IsRightToLeft() const { return FMenu && FMenu->IsRightToLeft(); }
 
-void TMenuWindow::PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment) {
-  const TRect work = WorkAreaAt(ScreenPos);
-  const bool mirrored = IsRightToLeft();
-  if (mirrored) Alignment = Mirrored(Alignment);
-  int x = ScreenPos.X;
-  if (Alignment == TPopupAlignment::paRight) x -= Width();
-  else if (Alignment == TPopupAlignment::paCenter) x -= Width() / 2;
-  if (!mirrored && x + Width() > work.Right)
-    x = Alignment == TPopupAlignment::paLeft ? ScreenPos.X - Width() : work.Right - Width();
-  // Mirrored, a menu with no room on the left of the point opens on its right.
-  if (mirrored && Alignment == TPopupAlignment::paRight && x < work.Left) x = ScreenPos.X;
-  if (mirrored) x = std::min(x, work.Right - Width());
-  x = std::max(x, work.Left);
-  int y = ScreenPos.Y;
-  if (y + Height() > work.Bottom) y = ScreenPos.Y - Height();
-  y = std::max(y, work.Top);
+void TMenuWindow::PlaceAt(const TMenuAnchor& Anchor) {
+  const TRect work = WorkAreaAt({Anchor.X.After, Anchor.Y.After});
+  const int x = PlaceMenuSpan(Anchor.X, Width(), work.Left, work.Right);
+  const int y = PlaceMenuSpan(Anchor.Y, Height(), work.Top, work.Bottom);
   SetBounds(x, y, Width(), Height());
   const TPoint offset = Decorator()->MenuWindowOffset(this);
   SetBounds(x + offset.X, y + offset.Y, Width(), Height());
@@ -427,15 +441,12 @@ TMenuWindow* TMenuWindow::OpenSubMenu(bool SelectFirst) {
   const int border = Decorator()->MenuBorderWidth(this);
   const int childBorder = FChildWindow->Decorator()->MenuBorderWidth(FChildWindow);
   // A sub-menu opens beside its item, on the side the menu reads towards,
-  // and on the other side when the work area has no room there.
+  // or on the side this window had to open on, and on the other side when
+  // the work area has no room there.
   const TPoint right = ClientToScreen({Width() - border, row.Top - childBorder});
-  const TPoint left = {ClientToScreen({border, 0}).X - FChildWindow->Width(), right.Y};
-  const TRect work = WorkAreaAt(right);
-  const bool roomRight = right.X + FChildWindow->Width() <= work.Right;
-  const bool roomLeft = left.X >= work.Left;
-  const TPoint at = (IsRightToLeft() ? !roomLeft : roomRight) ? right : left;
-  // The point is the sub-menu's left edge, whichever way the menu reads.
-  FChildWindow->PopupAt(at, IsRightToLeft() ? TPopupAlignment::paRight : TPopupAlignment::paLeft);
+  const int left = ClientToScreen({border, 0}).X;
+  const bool towardsLeft = FParentWindow ? OpensLeft() : IsRightToLeft();
+  FChildWindow->PlaceAt({{left, right.X, towardsLeft, false, true}, {right.Y, right.Y, false, false, true}});
   if (SelectFirst) FChildWindow->Step(1, -1);
   return FChildWindow;
 }
@@ -681,10 +692,15 @@ void TMenuBar::DropDown(int Index, bool SelectFirst) {
     if (!alive || !itemAlive) return;
     const TRect r = ItemRect(Index);
     if (!alive || !itemAlive) return;
-    // The menu hangs from the item's edge on the side the menu reads from.
+    // The menu hangs from the item's edge on the side the menu reads from,
+    // pushed sideways as far as the screen needs, and stands on the item's
+    // top where there is no room below it.
     const bool mirrored = item->IsRightToLeft();
-    const TMenuTrackResult result = TrackMenu(item, ClientToScreen({mirrored ? r.Right : r.Left, r.Bottom}),
-                                              TPopupAlignment::paLeft, true, SelectFirst);
+    const TPoint topLeft = ClientToScreen(r.TopLeft());
+    const TPoint bottomRight = ClientToScreen(r.BottomRight());
+    const int edge = mirrored ? bottomRight.X : topLeft.X;
+    const TMenuTrackResult result = TrackMenu(
+        item, {{edge, edge, mirrored, false, false}, {topLeft.Y, bottomRight.Y, false, false, true}}, true, SelectFirst);
     if (!alive) return;
     FDropped = -1;
     Invalidate();

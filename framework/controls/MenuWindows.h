@@ -37,6 +37,35 @@ public:
   virtual TPoint MenuWindowOffset(const TMenuWindow* Window);
 };
 
+// One axis of what a menu window opens from, on the screen. The window
+// starts at After and goes on, or (Backwards) ends at Before, or (Centred)
+// is centred on After. Where the work area has no room for it there, a
+// window that Flips opens on the other side when that side has room; else it
+// is pushed into the work area, its start (left or top) kept on it.
+struct TMenuSpan {
+  int Before = 0;
+  int After = 0;
+  bool Backwards = false;
+  bool Centred = false;
+  bool Flips = false;
+};
+
+// What a menu window opens from: a point (a popup menu), a menu-bar item
+// (the menu hangs under it) or a parent menu's item (beside it).
+struct TMenuAnchor {
+  TMenuSpan X;
+  TMenuSpan Y;
+};
+
+// The anchor of a menu opened at a screen point: Alignment puts its left
+// edge, right edge or centre at the point (already mirrored for a
+// right-to-left menu); it opens below the point, above it where there is no
+// room below, and on the other side of the point where there is no room on
+// the aligned side.
+TMenuAnchor MenuAnchorAt(TPoint ScreenPos, TPopupAlignment Alignment);
+// Where a window of Size goes along one axis of the work area From..To.
+int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo);
+
 // How a menu loop ended.
 enum class TMenuExit { meCancelled, meChosen, mePrevious, meNext };
 
@@ -67,6 +96,9 @@ TMenuLoopHook SetMenuLoopHook(TMenuLoopHook Hook);
 // and meNext. SelectFirst selects the first item, as opening from the
 // keyboard does.
 TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment, bool InMenuBar = false,
+                           bool SelectFirst = false);
+// TrackMenu with the first window placed against Anchor.
+TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool InMenuBar = false,
                            bool SelectFirst = false);
 // TrackMenu for a popup menu's items; answers the chosen item, else null.
 TMenuItem* TrackPopupMenu(TPopupMenu* Menu, TPoint ScreenPos, TPopupAlignment Alignment);
@@ -126,9 +158,10 @@ public:
   // Item is going: answers whether this window showed it (or its items).
   bool ForgetItem(const TMenuItem* Item);
   void CloseSubMenu();
-  // Places and shows the window at a screen point, inside the work area
-  // (the alignment mirrored for a right-to-left menu).
-  void PopupAt(const TPoint& ScreenPos, TPopupAlignment Alignment);
+  // Places the window against Anchor, inside the work area as far as it
+  // fits (a menu window taller than the work area keeps its top on it), and
+  // shows it.
+  void PlaceAt(const TMenuAnchor& Anchor);
 
 protected:
   void CreateParams(TCreateParams& Params) override;

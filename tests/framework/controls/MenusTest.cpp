@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -564,6 +566,145 @@ TEST(MenuBar, ArrowsMoveBetweenTheBarsMenus) {
   });
   GuiTest::PressKey(VK_F10, {}, &form);
   EXPECT_EQ(opened, (std::vector<String>{"&File"})) << "F10 opens the first menu";
+}
+
+// ---------------------------------------------------------------------------
+// Where menu windows go near the edges of the work area
+
+enum class TAt { Start, Middle, End };
+
+// One opening of a bar menu from a small form placed in the work area (at
+// its start, middle or end on each axis), down to Levels windows; Check sees
+// the work area, the bar item's rectangle and the windows, all on the screen.
+struct TPlacementCase {
+  const char* Name;
+  bool RightToLeft;
+  TAt Across;
+  TAt Down;
+  char Key;
+  int Levels;
+  std::function<void(const TRect& Work, const TRect& Item, const std::vector<TRect>& Windows)> Check;
+};
+
+TRect ScreenRectOf(const TMenuWindow* Window) {
+  return Bounds(Window->Left(), Window->Top(), Window->Width(), Window->Height());
+}
+
+// A bar menu hangs under its item, pushed sideways just as far as the screen
+// needs, and stands on the item's top where there is no room below; a
+// sub-menu that had to open on the other side of its parent keeps to that
+// side; a menu taller than the screen keeps its top on it.
+TEST(MenuPlacement, MenuWindowsKeepToTheScreenWithoutCoveringWhatTheyOpenFrom) {
+  const TRect work = Screen->WorkAreaRect();
+  const auto under = [](const TRect& Item, const TRect& Menu) { EXPECT_EQ(Menu.Top, Item.Bottom) << "under its item"; };
+  const auto onTop = [](const TRect& Item, const TRect& Menu) { EXPECT_EQ(Menu.Bottom, Item.Top) << "on its item"; };
+  const auto leftOf = [](const TRect& Parent, const TRect& Child) {
+    EXPECT_EQ(Child.Right, Parent.Left + 3) << "on the left of its parent";
+  };
+  const auto rightOf = [](const TRect& Parent, const TRect& Child) {
+    EXPECT_EQ(Child.Left, Parent.Right - 3) << "on the right of its parent";
+  };
+  const std::vector<TPlacementCase> cases = {
+      {"right edge", false, TAt::End, TAt::Middle, 'F', 1,
+       [&](const TRect& Work, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Right, Work.Right) << "pushed left just enough";
+         under(Item, W[0]);
+       }},
+      {"left edge", true, TAt::Start, TAt::Middle, 'F', 1,
+       [&](const TRect& Work, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Left, Work.Left) << "pushed right just enough";
+         under(Item, W[0]);
+       }},
+      {"bottom edge", false, TAt::Middle, TAt::End, 'F', 1,
+       [&](const TRect&, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Left, Item.Left);
+         onTop(Item, W[0]);
+       }},
+      {"bottom edge", true, TAt::Middle, TAt::End, 'F', 1,
+       [&](const TRect&, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Right, Item.Right);
+         onTop(Item, W[0]);
+       }},
+      {"corner", false, TAt::End, TAt::End, 'F', 3,
+       [&](const TRect& Work, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Right, Work.Right);
+         onTop(Item, W[0]);
+         leftOf(W[0], W[1]);
+         leftOf(W[1], W[2]);
+       }},
+      {"corner", true, TAt::Start, TAt::End, 'F', 3,
+       [&](const TRect& Work, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Left, Work.Left);
+         onTop(Item, W[0]);
+         rightOf(W[0], W[1]);
+         rightOf(W[1], W[2]);
+       }},
+      {"third level with room", false, TAt::Start, TAt::Start, 'F', 3,
+       [&](const TRect&, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Left, Item.Left);
+         under(Item, W[0]);
+         rightOf(W[0], W[1]);
+         rightOf(W[1], W[2]);
+       }},
+      {"third level with room", true, TAt::End, TAt::Start, 'F', 3,
+       [&](const TRect&, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Right, Item.Right);
+         under(Item, W[0]);
+         leftOf(W[0], W[1]);
+         leftOf(W[1], W[2]);
+       }},
+      {"taller than the screen", false, TAt::Middle, TAt::Middle, 'T', 1,
+       [&](const TRect& Work, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Top, Work.Top);
+         EXPECT_EQ(W[0].Left, Item.Left);
+       }},
+      {"taller than the screen", true, TAt::Middle, TAt::Middle, 'T', 1,
+       [&](const TRect& Work, const TRect& Item, const std::vector<TRect>& W) {
+         EXPECT_EQ(W[0].Top, Work.Top);
+         EXPECT_EQ(W[0].Right, Item.Right);
+       }},
+  };
+  const auto along = [](TAt At, int From, int To, int Size) {
+    return At == TAt::Start ? From : At == TAt::End ? To - Size : (From + To - Size) / 2;
+  };
+  for (const TPlacementCase& row : cases) {
+    SCOPED_TRACE(std::string(row.Name) + (row.RightToLeft ? ", right to left" : ""));
+    TForm form(nullptr);
+    form.SetBiDiMode(row.RightToLeft ? TBiDiMode::bdRightToLeft : TBiDiMode::bdLeftToRight);
+    auto* menu = new TMainMenu(&form);
+    TMenuItem* file = AddItem(menu->Items(), "&File");
+    AddItem(file, "Open");
+    TMenuItem* recent = AddItem(file, "Recent");
+    AddItem(recent, "A recent file of a long name");
+    AddItem(AddItem(recent, "More"), "Deep");
+    AddItem(file, "A caption far wider than the others");
+    TMenuItem* tall = AddItem(menu->Items(), "&Tall");
+    for (int i = 0; i < 100; ++i) AddItem(tall, "Entry");
+    form.SetMenu(menu);
+    form.SetBounds(along(row.Across, work.Left, work.Right, 120), along(row.Down, work.Top, work.Bottom, 60), 120, 60);
+    form.Show();
+    TMenuBar* bar = nullptr;
+    for (int i = 0; i < form.ControlCount(); ++i)
+      if (auto* found = dynamic_cast<TMenuBar*>(form.Controls(i))) bar = found;
+    ASSERT_NE(bar, nullptr);
+    const TRect item = bar->ItemRect(row.Key == 'F' ? 0 : 1);
+    const TPoint topLeft = bar->ClientToScreen(item.TopLeft());
+    const TPoint bottomRight = bar->ClientToScreen(item.BottomRight());
+    std::vector<TRect> windows;
+    SetMenuStartHook([&](TMenuWindow* window) {
+      const int inwards = row.RightToLeft ? VK_LEFT : VK_RIGHT;
+      for (TMenuWindow* level = window; level; level = level->ChildWindow()) {
+        windows.push_back(ScreenRectOf(level));
+        if (static_cast<int>(windows.size()) == row.Levels) break;
+        GuiTest::PressKey(VK_DOWN, {}, level);
+        GuiTest::PressKey(inwards, {}, level);
+      }
+      EndMenu();
+    });
+    GuiTest::PressKey(row.Key, {TShiftStateFlag::ssAlt}, &form);
+    ASSERT_EQ(static_cast<int>(windows.size()), row.Levels);
+    row.Check(work, {topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, windows);
+  }
 }
 
 }  // namespace
