@@ -7,14 +7,12 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <optional>
 
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/core/EventLoop.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/controls/internal/KeyTable.h"
-#include "framework/controls/internal/PointerHold.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/controls/WinApi.h"
@@ -32,9 +30,6 @@ struct TMenuLoop {
   // Every window the loop opened; closed ones are hidden and freed when the
   // loop ends, so no window is freed while it handles a message.
   std::vector<std::unique_ptr<TMenuWindow>> Windows;
-  // The pointer, held by the first window while it shows, so that a press
-  // anywhere reaches the loop.
-  std::optional<TPointerHold> Pointer;
 
   TMenuWindow* Innermost() const {
     TMenuWindow* window = Windows.empty() ? nullptr : Windows.front().get();
@@ -45,15 +40,6 @@ struct TMenuLoop {
     if (Done) return;
     Done = true;
     Result = {Exit, Item};
-    // Let go at once: the press that ended the menu goes on to the window
-    // under the pointer, and the rest of that click follows it there.
-    Pointer.reset();
-  }
-  // The open window the screen point lies in; sub-menus lie over their parents.
-  TMenuWindow* WindowAt(const TPoint& ScreenPos) const {
-    for (auto at = Windows.rbegin(); at != Windows.rend(); ++at)
-      if ((*at)->Visible() && (*at)->BoundsRect().Contains(ScreenPos)) return at->get();
-    return nullptr;
   }
 };
 
@@ -84,33 +70,8 @@ TMenuWindow* MenuWindowOf(QObject* Object) {
   return host ? dynamic_cast<TMenuWindow*>(host->Control()) : nullptr;
 }
 
-// The mouse message a pointer event stands for, at a point of Control.
-TMessage MouseMessageAt(const QMouseEvent* Event, TControl* Control, const TPoint& ScreenPos) {
-  return {MouseMessage(Event->type(), Event->button()),
-          static_cast<WPARAM>(KeysFromQt(Event->buttons(), Event->modifiers())),
-          PointToLParam(Control->ScreenToClient(ScreenPos)), 0, nullptr};
-}
-
-// A press that closed the menu goes on, as the window system would have
-// sent it, to the program's window under the pointer, if there is one; its
-// release and moves then follow it there.
-void PassPressOn(const QMouseEvent* Event) {
-  const QPointF global = Event->globalPosition();
-  QWidget* under = QApplication::widgetAt(global.toPoint());
-  QWindow* window = under ? under->window()->windowHandle() : nullptr;
-  if (!window || MenuWindowOf(under->window())) return;
-  QMouseEvent copy(Event->type(), window->mapFromGlobal(global), global, Event->button(), Event->buttons(),
-                   Event->modifiers());
-  QCoreApplication::sendEvent(window, &copy);
-}
-
-// While the loop runs: keys go to the innermost menu window, and the
-// pointer's moves, presses and releases go to the menu window under the
-// pointer, wherever the toolkit sent them (to the window pressed on when
-// the menu opened from a press, to the first menu window that holds the
-// pointer). A press outside the menu windows closes the menu; on the
-// program's own windows it still reaches its target, elsewhere (the
-// desktop, another program) it goes no further.
+// While the loop runs: keys go to the innermost menu window, a press outside
+// the menu windows closes the menu (and still reaches its target).
 class TMenuLoopFilter : public QObject {
 public:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
@@ -120,9 +81,8 @@ public:
       case QEvent::KeyRelease: return true;
       case QEvent::KeyPress: return Key(static_cast<QKeyEvent*>(Event));
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseMove: return Mouse(Watched, static_cast<QMouseEvent*>(Event));
+      case QEvent::MouseButtonDblClick: return Press(Watched, static_cast<QMouseEvent*>(Event));
+      case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(Event));
       default: return false;
     }
   }
@@ -139,40 +99,18 @@ private:
     return true;
   }
 
-  // The hook sees the presses and the moves, at their screen point.
-  static bool HookSwallowsMouse(const QMouseEvent* Event, const TPoint& At) {
-    TMessage message{WM_MOUSEMOVE, 0, PointToLParam(At), 0, nullptr};
-    if (Event->type() == QEvent::MouseButtonRelease) return false;
-    if (Event->type() != QEvent::MouseMove)
-      message.Msg = Event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-    return HookSwallows(message);
+  static bool Press(QObject* Watched, QMouseEvent* Event) {
+    const TPoint at = FromQPoint(Event->globalPosition().toPoint());
+    TMessage message{WM_LBUTTONDOWN, 0, PointToLParam(at), 0, nullptr};
+    if (Event->button() == Qt::RightButton) message.Msg = WM_RBUTTONDOWN;
+    if (HookSwallows(message)) return true;
+    if (!MenuWindowOf(Watched) && Watched->isWidgetType()) ActiveLoop->End(TMenuExit::meCancelled);
+    return false;
   }
 
-  static bool Mouse(QObject* Watched, QMouseEvent* Event) {
-    if (!Watched->isWidgetType()) return false;
-    const TPoint at = FromQPoint(Event->globalPosition().toPoint());
-    if (HookSwallowsMouse(Event, at) || !ActiveLoop || ActiveLoop->Done) return true;
-    if (TMenuWindow* window = ActiveLoop->WindowAt(at)) {
-      TMessage message = MouseMessageAt(Event, window, at);
-      DeliverMessage(window, message);
-      return true;
-    }
-    // Not over a menu, yet sent to one: the pointer the loop holds.
-    const bool held = MenuWindowOf(Watched) != nullptr;
-    const bool press = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
-    if (press) {
-      ActiveLoop->End(TMenuExit::meCancelled);
-      if (!held) return false;
-      PassPressOn(Event);
-      return true;
-    }
-    if (!held) return false;
-    if (TControl* under = FindDragTarget(at, false); under && Event->type() == QEvent::MouseMove)
-      if (!dynamic_cast<TMenuWindow*>(under)) {
-        TMessage message = MouseMessageAt(Event, under, at);
-        DeliverMessage(under, message);
-      }
-    return true;
+  static bool Move(QMouseEvent* Event) {
+    TMessage message{WM_MOUSEMOVE, 0, PointToLParam(FromQPoint(Event->globalPosition().toPoint())), 0, nullptr};
+    return HookSwallows(message);
   }
 };
 
@@ -283,14 +221,6 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
   TMenuLoop* outer = std::exchange(ActiveLoop, &loop);
   TMenuLoopFilter filter;
   qApp->installEventFilter(&filter);
-  // The program losing the activation (another program's window or the
-  // desktop taking it) closes the menu.
-  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &filter, [](Qt::ApplicationState State) {
-    if (State != Qt::ApplicationActive && ActiveLoop) ActiveLoop->End(TMenuExit::meCancelled);
-  });
-  // The loop takes the mouse from the control that held it (the bar
-  // pressed to open the menu): the release goes to the menu, not there.
-  SetCaptureControl(nullptr);
   struct TRestore {
     TMenuLoop* Outer;
     TMenuLoopFilter* Filter;
@@ -307,12 +237,7 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
   first->PlaceAt(Anchor);
   if (SelectFirst) first->Perform(WM_KEYDOWN, VK_HOME, 0);
   if (auto hook = std::exchange(StartHook(), nullptr)) hook(first);
-  if (!loop.Done) loop.Pointer.emplace(first);
-  while (!loop.Done && !EventLoop::Terminated()) {
-    Application->HandleMessage();
-    if (loop.Pointer) loop.Pointer->Renew();
-  }
-  loop.Pointer.reset();
+  while (!loop.Done && !EventLoop::Terminated()) Application->HandleMessage();
   for (const auto& window : loop.Windows) window->Hide();
   return loop.Result;
 }

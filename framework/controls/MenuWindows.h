@@ -3,12 +3,8 @@
 // of one item), the menu loop that runs while a menu is open, and the menu
 // bar that shows a main menu at the top of a form. While the loop runs every
 // key goes to the innermost open window (arrows, Home, End, Return, Escape,
-// accelerator letters), and the menu holds the pointer: its moves, presses
-// and releases go to the menu window under it, so a release over an item
-// after a press-drag chooses it. A press outside the menu windows closes the
-// menu (on the program's own windows it still reaches its target; on the
-// desktop or another program it goes no further), and so does the program
-// losing the activation.
+// accelerator letters) and a mouse press outside the menu windows closes the
+// menu.
 
 #include <functional>
 #include <memory>
