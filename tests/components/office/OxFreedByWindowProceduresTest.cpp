@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "components/office/DBOxGlowButton.h"
@@ -104,6 +108,32 @@ struct TOverflowedBar : TOverflowingBar {
   }
 };
 
+// Glow buttons of Bar side by side, with the key tips Tips.
+std::vector<TOxGlowButton*> TippedButtons(TScene& S, TOxToolBar* Bar, std::initializer_list<const char*> Tips) {
+  std::vector<TOxGlowButton*> buttons;
+  for (const char* tip : Tips) {
+    auto* button = S.Button<TOxGlowButton>(Bar);
+    button->SetBounds(10 + 40 * static_cast<int>(buttons.size()), 2, 38, 40);
+    button->SetShortCutHint(tip);
+    buttons.push_back(button);
+  }
+  return buttons;
+}
+
+// The first button's key-tip window as the walk's hook, its tips shown (and
+// all hidden again with Hidden); More holders beside the window and the
+// button's own.
+TCallOutSetUp FirstKeyTipWindow(const std::vector<TOxGlowButton*>& Buttons, bool Hidden, std::function<void()> Act,
+                                std::vector<std::pair<std::string, TObject*>> More = {}) {
+  if (Hidden)
+    for (TOxGlowButton* button : Buttons) button->ShortCutHintWindow()->SetVisible(false);
+  TShortCutHintWindow* window = Buttons[0]->ShortCutHintWindow();
+  auto holders = ControlAndHolders(Buttons[0]);
+  holders.insert(holders.begin(), {"the key-tip window", window});
+  holders.insert(holders.end(), More.begin(), More.end());
+  return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), std::move(Act)};
+}
+
 // Key tips shown on a pager's first page, whose toolbar holds three glow
 // buttons; typing X, the tip of the third, moves the focus into the
 // toolbar.
@@ -113,13 +143,7 @@ TCallOut KeyTipFocusCallOut(const std::string& Name, bool HookPage) {
             TOxPage* page = pager->GetPage(0);
             pager->SetActivePage(page);
             TOxToolBar* bar = S.PageToolBar(page, 0);
-            std::vector<TOxGlowButton*> buttons;
-            for (const char* tip : {"FP", "FO", "X"}) {
-              auto* button = S.Button<TOxGlowButton>(bar);
-              button->SetBounds(10 + 40 * static_cast<int>(buttons.size()), 2, 38, 40);
-              button->SetShortCutHint(tip);
-              buttons.push_back(button);
-            }
+            const std::vector<TOxGlowButton*> buttons = TippedButtons(S, bar, {"FP", "FO", "X"});
             S.Show();
             // The focus moves only in the active form.
             S.Form->SetFocus();
@@ -321,21 +345,10 @@ TCallOut ToolBarKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)
   return {"the window procedure of a glow button's key-tip window as its toolbar " + Name,
           [Hidden, Act](TScene& S) {
             TOxToolBar* bar = S.ToolBar();
-            std::vector<TOxGlowButton*> buttons;
-            for (const char* tip : {"A", "B", "C"}) {
-              auto* button = S.Button<TOxGlowButton>(bar);
-              button->SetShortCutHint(tip);
-              buttons.push_back(button);
-            }
+            const std::vector<TOxGlowButton*> buttons = TippedButtons(S, bar, {"A", "B", "C"});
             S.Show();
             bar->ShowShortCutHints();
-            if (Hidden)
-              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
-            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
-            auto holders = ControlAndHolders(buttons[0]);
-            holders.insert(holders.begin(), {"the key-tip window", window});
-            holders.push_back({"the last button", buttons[2]});
-            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [bar, Act] { Act(bar); }};
+            return FirstKeyTipWindow(buttons, Hidden, [bar, Act] { Act(bar); }, {{"the last button", buttons[2]}});
           }};
 }
 
@@ -348,21 +361,10 @@ TCallOut PageKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(TO
             TOxPage* page = pager->GetPage(0);
             pager->SetActivePage(page);
             TOxToolBar* bar = S.PageToolBar(page, 0);
-            std::vector<TOxGlowButton*> buttons;
-            for (const char* tip : {"A", "B", "C"}) {
-              auto* button = S.Button<TOxGlowButton>(bar);
-              button->SetBounds(10 + 40 * static_cast<int>(buttons.size()), 2, 38, 40);
-              button->SetShortCutHint(tip);
-              buttons.push_back(button);
-            }
+            const std::vector<TOxGlowButton*> buttons = TippedButtons(S, bar, {"A", "B", "C"});
             S.Show();
             page->ShowShortCutHints();
-            if (Hidden)
-              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
-            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
-            auto holders = ControlAndHolders(buttons[0]);
-            holders.insert(holders.begin(), {"the key-tip window", window});
-            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [page, Act] { Act(page); }};
+            return FirstKeyTipWindow(buttons, Hidden, [page, Act] { Act(page); });
           }};
 }
 
@@ -381,12 +383,7 @@ TCallOut StripKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(T
             for (TControl* item : strip->ItemList())
               if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
             strip->ShowShortCutHints();
-            if (Hidden)
-              for (TOxGlowButton* button : buttons) button->ShortCutHintWindow()->SetVisible(false);
-            TShortCutHintWindow* window = buttons[0]->ShortCutHintWindow();
-            auto holders = ControlAndHolders(buttons[0]);
-            holders.insert(holders.begin(), {"the key-tip window", window});
-            return TCallOutSetUp{holders, WindowProcedureHook(window, CM_VISIBLECHANGED), [strip, Act] { Act(strip); }};
+            return FirstKeyTipWindow(buttons, Hidden, [strip, Act] { Act(strip); });
           }};
 }
 
