@@ -292,13 +292,3 @@ std::optional<int> DesktopSetting(const String& Name) {
   if (data) XFree(data);
   return XSettingsInteger(block, Name);
 }
-
-std::optional<TPoint> WindowScreenOrigin(unsigned long Window) {
-  Display* x = XServer();
-  if (!x || !Window) return std::nullopt;
-  const TXErrorsIgnored ignored(x);
-  int left = 0, top = 0;
-  ::Window child = 0;
-  if (!XTranslateCoordinates(x, Window, DefaultRootWindow(x), 0, 0, &left, &top, &child)) return std::nullopt;
-  return TPoint{left, top};
-}

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "framework/core/SysUtils.h"
-#include "framework/core/Types.h"
 #include "framework/graphics/GraphicsLayer.h"
 
 // Bits per pixel of the primary screen; 32 while no GUI is up.
@@ -23,12 +22,6 @@ bool WindowSystemReachable();
 // native id) the active one, as a program the user turned to does; a window
 // the manager iconified comes back then. Nothing without an X server.
 void AskForActivation(unsigned long Window);
-
-// Where the X server shows a window (its native id) at the moment of asking:
-// the screen point of its top-left corner, a window manager's frame around
-// it excluded. None without an X server or when the server has no such
-// window.
-std::optional<TPoint> WindowScreenOrigin(unsigned long Window);
 
 // Marks a top-level window (its native id) to be mapped in the normal state
 // the next time it is shown: a window minimised and then taken off the

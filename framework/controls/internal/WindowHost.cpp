@@ -21,7 +21,6 @@
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/controls/internal/KeyTable.h"
-#include "framework/graphics/Display.h"
 #include "framework/graphics/Resources.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/core/ScopeGuard.h"
@@ -159,19 +158,6 @@ void TrackChildBounds(TControl* Control, Qt::Edges Edges, const TPoint& Start) {
     Control->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     return TDragStep::dsTaken;
   });
-}
-
-// Where a top-level window is. The window system's report of the place can
-// name one the window is not at, and no later report correct it (openbox,
-// just started, reports the screen's corner for the first window it frames
-// while the window stands where it was put). So once the window is shown the
-// X server itself tells where it stands.
-QRect ShownGeometry(QWidget* Window) {
-  QRect geometry = Window->geometry();
-  if (!Window->isVisible() || QGuiApplication::platformName() != "xcb") return geometry;
-  if (const std::optional<TPoint> origin = WindowScreenOrigin(Window->internalWinId()))
-    geometry.moveTopLeft((QPointF(ToQPoint(*origin)) / Window->devicePixelRatioF()).toPoint());
-  return geometry;
 }
 
 }  // namespace
@@ -745,16 +731,8 @@ bool TWindowHost::Translate(QEvent* Event) {
     case QEvent::Resize:
     case QEvent::Move:
       if (widget->isWindow() && !FControl->Parent()) {
-        const QPoint put(FControl->Left(), FControl->Top());
-        // A move or resize of the program's own is no report: the server has
-        // not carried it out yet.
-        const QRect geometry = Event->spontaneous() ? ShownGeometry(widget) : widget->geometry();
+        const QRect geometry = widget->geometry();
         FControl->SetBounds(geometry.x(), geometry.y(), geometry.width(), geometry.height());
-        // The toolkit maps points to the screen by its own idea of the place,
-        // which such a report left wrong: it is told, where the window stands
-        // as the program put it (asked for a place a window manager is moving
-        // the window from, it would fight the move).
-        if (FControl && geometry.topLeft() == put && widget->geometry().topLeft() != put) widget->setGeometry(geometry);
       }
       return FControl ? NativeEvent(Event) : true;
     case QEvent::Timer: {
