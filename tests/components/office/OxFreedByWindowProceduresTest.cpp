@@ -120,6 +120,17 @@ std::vector<TOxGlowButton*> TippedButtons(TScene& S, TOxToolBar* Bar, std::initi
   return buttons;
 }
 
+// Count glow buttons on the strip, the form shown, in the strip's own
+// order (which its tips and its overflow follow).
+std::vector<TOxGlowButton*> ShownStripButtons(TScene& S, TOxQuickAccessToolBar* Strip, int Count) {
+  for (int i = 0; i < Count; ++i) S.StripButton(Strip);
+  S.Show();
+  std::vector<TOxGlowButton*> buttons;
+  for (TControl* item : Strip->ItemList())
+    if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+  return buttons;
+}
+
 // The first button's key-tip window as the walk's hook, its tips shown (and
 // all hidden again with Hidden); More holders beside the window and the
 // button's own.
@@ -376,12 +387,7 @@ TCallOut StripKeyTipsCallOut(const std::string& Name, bool Hidden, void (*Act)(T
           [Hidden, Act](TScene& S) {
             TOxToolBarPager* pager = S.Pager();
             TOxQuickAccessToolBar* strip = S.Strip(pager);
-            std::vector<TOxGlowButton*> buttons;
-            for (int i = 0; i < 3; ++i) S.StripButton(strip);
-            S.Show();
-            // The strip's own order, which its tips follow.
-            for (TControl* item : strip->ItemList())
-              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            const std::vector<TOxGlowButton*> buttons = ShownStripButtons(S, strip, 3);
             strip->ShowShortCutHints();
             return FirstKeyTipWindow(buttons, Hidden, [strip, Act] { Act(strip); });
           }};
@@ -395,11 +401,7 @@ TCallOut StripOverflowKeyTipsCallOut() {
           [](TScene& S) {
             TOxToolBarPager* pager = S.Pager();
             TOxQuickAccessToolBar* strip = S.Strip(pager);
-            for (int i = 0; i < 4; ++i) S.StripButton(strip);
-            S.Show();
-            std::vector<TOxGlowButton*> buttons;
-            for (TControl* item : strip->ItemList())
-              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            const std::vector<TOxGlowButton*> buttons = ShownStripButtons(S, strip, 4);
             strip->ShowShortCutHints();
             TShortCutHintWindow* window = buttons[3]->ShortCutHintWindow();
             auto holders = ControlAndHolders(buttons[3]);
@@ -443,11 +445,7 @@ TCallOut StripOverflowReturnCallOut() {
           [](TScene& S) {
             TOxToolBarPager* pager = S.Pager();
             TOxQuickAccessToolBar* strip = S.Strip(pager);
-            for (int i = 0; i < 4; ++i) S.StripButton(strip);
-            S.Show();
-            std::vector<TOxGlowButton*> buttons;
-            for (TControl* item : strip->ItemList())
-              if (auto* button = dynamic_cast<TOxGlowButton*>(item)) buttons.push_back(button);
+            const std::vector<TOxGlowButton*> buttons = ShownStripButtons(S, strip, 4);
             const int full = pager->GetQuickAccessToolBarRect().Left + strip->RequiredWidth() + 150;
             S.Form->SetClientWidth(full - buttons[2]->Width() - buttons[3]->Width());
             strip->PagerResized();
