@@ -294,11 +294,16 @@ void TSDCCustomTaskDialog::BuildDialog() {
   const int right = CheckControlsRight();
   if (right > 0 && right > x) width += right - x;
   if (x < 0) width += -x + 10;
-  if (width != clientWidth) {
-    SetClientWidth(width);
-    ShiftButtons(width - clientWidth);
-  }
-  PadVerification(x + width - clientWidth);
+  // Buttons too many for one row within the work area go on more rows, right
+  // of the verification box and the expand button: a wider dialog would put
+  // the first of them off the screen.
+  const int widest = std::max(WidestClientWidth(), clientWidth);
+  const bool wraps = width > widest;
+  if (wraps) width = widest;
+  if (width != clientWidth) SetClientWidth(width);
+  const int buttonsLeft = wraps ? std::max(Margin, right) : x + width - clientWidth;
+  PlaceButtonRows(buttonsLeft);
+  PadVerification(buttonsLeft);
   BuildMainIcon();
   if (FConfig.ButtonCount > 0 && UsesCommandLinks()) BuildCommandLinks();
   BuildRadioButtons();
@@ -365,9 +370,33 @@ int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
   return X;
 }
 
-void TSDCCustomTaskDialog::ShiftButtons(int By) {
+int TSDCCustomTaskDialog::WidestClientWidth() const {
+  return Screen->WorkAreaRect().Width() - (Width() - ClientWidth());
+}
+
+// Fills rows from the top, in the buttons' order, each row standing at the
+// right edge with its last button ButtonGap from it.
+void TSDCCustomTaskDialog::PlaceButtonRows(int Left) {
+  std::vector<TControl*> buttons;
   for (TControl* button : PushButtonsAndLinks())
-    if (dynamic_cast<TSDCButton*>(button)) button->SetLeft(button->Left() + By);
+    if (dynamic_cast<TSDCButton*>(button)) buttons.push_back(button);
+  const int right = ClientWidth() - ButtonGap;
+  int top = 10;
+  FExtraRowsHeight = 0;
+  for (auto first = buttons.begin(); first != buttons.end();) {
+    auto last = first;
+    int rowWidth = (*last++)->Width();
+    while (last != buttons.end() && Left + rowWidth + ButtonGap + (*last)->Width() <= right)
+      rowWidth += ButtonGap + (*last++)->Width();
+    int x = right - rowWidth, rowHeight = 0;
+    for (; first != last; ++first) {
+      (*first)->SetBounds(x, top, (*first)->Width(), (*first)->Height());
+      x += (*first)->Width() + ButtonGap;
+      rowHeight = std::max(rowHeight, (*first)->Height());
+    }
+    if (first != buttons.end()) FExtraRowsHeight += rowHeight + ButtonGap;
+    top += rowHeight + ButtonGap;
+  }
 }
 
 void TSDCCustomTaskDialog::BuildCommandLinks() {
@@ -613,19 +642,16 @@ void TSDCCustomTaskDialog::LayoutVertically() {
     radio->SetTop(y);
     y = radio->BoundsRect().Bottom + 5;
   }
-  const int panelHeight = FExpandButton->Height() + FVerification->Height() + 20;
+  const int panelHeight = FExpandButton->Height() + FVerification->Height() + 20 + FExtraRowsHeight;
   FBottomPanel->SetHeight(panelHeight);
   y += 20;
-  for (TWinControl* button : LivingOf(FCustomButtons)) {
-    if (UsesCommandLinks()) {
-      button->SetTop(y);
-      y = button->BoundsRect().Bottom;
-    } else {
-      button->SetTop(10);
+  // The push buttons keep the rows they were built on.
+  if (UsesCommandLinks())
+    for (TWinControl* link : LivingOf(FCustomButtons)) {
+      link->SetTop(y);
+      y = link->BoundsRect().Bottom;
     }
-  }
   if (UsesCommandLinks() && !LivingOf(FCustomButtons).empty()) y += 20;
-  for (TSDCButton* button : LivingOf(FCommonButtons)) button->SetTop(10);
   FBottomPanel->SetTop(y + VerticalGap);
   const int checkRoom = FVerification->Visible() ? FVerification->Height() + 5 : 0;
   FExpandButton->SetTop((panelHeight - checkRoom - FExpandButton->Height()) / 2);

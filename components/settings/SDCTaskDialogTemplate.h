@@ -117,7 +117,10 @@ private:
   // Both answer the x left of the buttons built.
   int BuildCommonButtons(int X);
   int BuildCustomButtons(int X);
-  void ShiftButtons(int By);
+  // The widest client area of a window the screen's work area holds.
+  int WidestClientWidth() const;
+  // Lays the push buttons out in rows between Left and the right edge.
+  void PlaceButtonRows(int Left);
   void BuildCommandLinks();
   void FocusDefaultButton();
   void BuildExpandButton();
@@ -177,6 +180,8 @@ private:
   THeldRecord FHeld;
   int FTextLeft = Margin;
   int FTextWidth = 0;
+  // The height the push buttons' rows below the first add to the bottom panel.
+  int FExtraRowsHeight = 0;
   std::uint32_t FStartTick = 0;
   int FPressedId = IDCANCEL;
   // The id of the button whose click closed the dialog last.

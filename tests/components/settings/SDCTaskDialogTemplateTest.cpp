@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,66 @@ TEST(SDCCustomTaskDialog, ButtonsWiderThanTheDialogWidenItByTheShortfallAndTen) 
   EXPECT_EQ(dialog->BottomPanel()->Width(), needed + 8);
   ExpectRightAlignedWithGaps(*dialog);
   EXPECT_EQ(dialog->CustomButtons().front()->Left(), 10);
+}
+
+// More push buttons than one row of the work area holds stand in rows, in
+// their order from the top left, each row at the right edge with the
+// buttons' gaps and right of the verification box; the dialog is as wide as
+// the work area allows and its bottom panel holds every row. Buttons that fit
+// keep one row, widening the dialog as before.
+TEST(SDCCustomTaskDialog, ButtonsTooManyForTheWorkAreaStandInRowsWithinIt) {
+  const int area = Screen->WorkAreaRect().Width();
+  TSDCTaskDialogConfig probe;
+  probe.CommonButtons = TDCBF_OK_BUTTON;
+  const int step = Built(probe)->CommonButtons().front()->Width() + 5;
+  const struct {
+    int Count;
+    int CaptionLength;
+    const char* Verification;
+  } cases[] = {
+      {3, 1, nullptr},           {3, 60, nullptr},           {area / step - 3, 1, nullptr},
+      {area / step, 1, nullptr}, {area / step, 60, nullptr}, {area / step + 1, 20, "Do not ask again"},
+      {3 * area / step, 1, nullptr}, {3 * area / step, 60, "Do not ask again"}, {200, 8, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Count << " buttons of " << c.CaptionLength << " characters");
+    std::vector<std::string> captions;
+    for (int i = 0; i < c.Count; ++i) captions.push_back(std::to_string(i) + std::string(c.CaptionLength, 'W'));
+    std::vector<TSDCTaskDialogButton> custom;
+    for (int i = 0; i < c.Count; ++i) custom.push_back({200 + i, captions[i].c_str()});
+    TSDCTaskDialogConfig config;
+    config.CommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+    config.ButtonCount = static_cast<unsigned>(custom.size());
+    config.Buttons = custom.data();
+    config.VerificationText = c.Verification;
+    auto dialog = Built(config);
+    EXPECT_LE(dialog->Width(), std::max(area, Built(probe)->Width()));
+    const std::vector<TWinControl*> built = dialog->CustomButtons();
+    std::vector<TControl*> buttons(built.begin(), built.end());
+    for (TSDCButton* button : dialog->CommonButtons()) buttons.push_back(button);
+    const int height = buttons.front()->Height();
+    std::vector<TControl*> reading = buttons;
+    std::stable_sort(reading.begin(), reading.end(), [](TControl* a, TControl* b) {
+      return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    EXPECT_TRUE(reading == buttons) << "in their order, row after row";
+    const int needed = (c.Count + 2) * step;
+    const int oneRow = needed > 444 ? needed + 10 : 444;
+    if (oneRow + dialog->Width() - dialog->ClientWidth() <= area) {
+      EXPECT_EQ(dialog->ClientWidth(), oneRow) << "one row, widened by the shortfall and ten";
+    }
+    const TRect panel = dialog->BottomPanel()->ClientRect();
+    const int checkRight = dialog->VerificationCheckBox()->Visible() ? dialog->VerificationCheckBox()->BoundsRect().Right : 0;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const TRect at = buttons[i]->BoundsRect();
+      EXPECT_EQ((at.Top - 10) % (height + 5), 0) << i;
+      EXPECT_GE(at.Left, std::max(checkRight, 0)) << i;
+      EXPECT_LE(at.Bottom, panel.Bottom) << i;
+      const bool lastOfRow = i + 1 == buttons.size() || buttons[i + 1]->Top() != at.Top;
+      const int nextLeft = lastOfRow ? dialog->ClientWidth() : buttons[i + 1]->Left();
+      EXPECT_EQ(nextLeft - at.Right, 5) << i;
+    }
+  }
 }
 
 // The record's width is the dialog's outer width, within the screen's work
@@ -1025,6 +1086,38 @@ TEST(SDCCustomTaskDialogOnScreen, ACustomButtonClosesTheDialogWithItsIdWhateverT
                                 }),
                   id);
       }
+}
+
+// A dialog with more push buttons than one row of the screen holds shows
+// every one of them on the screen: the user clicks the first and the last.
+TEST(SDCCustomTaskDialogOnScreen, EveryButtonOfADialogWithVeryManyIsOnTheScreenToClick) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < 60; ++i) captions.push_back("Choice " + std::to_string(i));
+  std::vector<TSDCTaskDialogButton> custom;
+  for (int i = 0; i < 60; ++i) custom.push_back({200 + i, captions[i].c_str()});
+  for (const bool last : {false, true}) {
+    const std::string title = last ? "Many buttons, the last" : "Many buttons, the first";
+    SCOPED_TRACE(title);
+    TSDCTaskDialogConfig config = TitledConfig(title.c_str(), 0, TDCBF_CANCEL_BUTTON);
+    config.ButtonCount = static_cast<unsigned>(custom.size());
+    config.Buttons = custom.data();
+    const int pressed = PressedByUser(config, [&](TXDriver& User, TCustomForm* Form) {
+      TControl* button = nullptr;
+      User.Gui([&] {
+        const std::vector<TWinControl*> buttons = static_cast<TSDCCustomTaskDialog*>(Form)->CustomButtons();
+        button = last ? buttons.back() : buttons.front();
+      });
+      const std::optional<TXWindow> shown = User.WindowTitled(title);
+      ASSERT_TRUE(shown.has_value());
+      TRect within;
+      EXPECT_TRUE(IntersectRect(within, shown->Bounds, User.ScreenRect()) && within == shown->Bounds)
+          << "the dialog lies on the screen";
+      User.Click(button);
+      // A click that missed leaves the dialog open: Esc ends it.
+      if (!User.WaitFor([&] { return !User.WindowTitled(title).has_value(); }, 5000)) User.Key("Escape");
+    });
+    EXPECT_EQ(pressed, last ? 259 : 200);
+  }
 }
 
 // The default button of a page a navigation builds takes the focus from
