@@ -1216,6 +1216,12 @@ TEST(SDCCustomTaskDialogOnScreen, TheWindowManagersCloseAndMinimiseDoOnlyWhatThe
         User.RequestActivation(window);
       }
       ASSERT_TRUE(User.WaitFor(shown)) << "it is on the screen";
+      // The window manager's answers to the minimising and the return (where
+      // it put the frame, the sizes on the way, the activation) may reach the
+      // program after the window shows: OK is clicked where it stands once
+      // the dialog is active and the program agrees with the server on its
+      // place.
+      ASSERT_TRUE(User.ShowActive(Dialog));
 
       // Where OK is, read while the dialog is surely there.
       TControl* ok = nullptr;
