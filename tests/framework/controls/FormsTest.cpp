@@ -642,18 +642,23 @@ void TitleAndBorder(TForm& Form, const String& Title, TFormBorderStyle Border, T
 // Only a single or sizeable border offers minimise and maximise buttons, as
 // the window system sees them: a dialog's or a tool window's asks for
 // neither whatever its icons say (a modal dialog minimised away from the
-// window it blocks), and the icons decide for the others.
+// window it blocks), and the icons decide for the others. The close box
+// comes with the system menu alone.
 TEST(BorderIconsOnScreen, OnlyASingleOrSizeableBorderAsksForMinimiseAndMaximise) {
   using enum TFormBorderStyle;
   const TBorderIcons all{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize};
+  const TBorderIcons noMenu{TBorderIcon::biMinimize, TBorderIcon::biMaximize};
   const struct {
     TFormBorderStyle Border;
     TBorderIcons Icons;
     bool Buttons;
+    bool Close = true;
   } cases[] = {
-      {bsSizeable, all, true},        {bsSingle, all, true},
-      {bsDialog, all, false},         {bsToolWindow, all, false},
-      {bsSizeToolWin, all, false},    {bsSizeable, {TBorderIcon::biSystemMenu}, false},
+      {bsSizeable, all, true},           {bsSingle, all, true},
+      {bsDialog, all, false},            {bsToolWindow, all, false},
+      {bsSizeToolWin, all, false},       {bsSizeable, {TBorderIcon::biSystemMenu}, false},
+      {bsSingle, noMenu, true, false},   {bsDialog, noMenu, false, false},
+      {bsToolWindow, {}, false, false},
   };
   int number = 0;
   for (const auto& c : cases) {
@@ -669,6 +674,7 @@ TEST(BorderIconsOnScreen, OnlyASingleOrSizeableBorderAsksForMinimiseAndMaximise)
     EXPECT_EQ(hints->MaximizeButton(), c.Buttons) << title;
     EXPECT_EQ(hints->MayMinimize(), c.Buttons) << title;
     EXPECT_EQ(hints->MayMaximize(), c.Buttons) << title;
+    EXPECT_EQ(hints->MayClose(), c.Close) << title;
   }
 }
 

@@ -14,6 +14,7 @@ struct TMotifHints {
   bool MaximizeButton() const { return (Decorations & 64) != 0; }
   bool MayMinimize() const { return (Functions & 8) != 0; }
   bool MayMaximize() const { return (Functions & 16) != 0; }
+  bool MayClose() const { return (Functions & 32) != 0; }
 };
 
 // The hints of the viewable top-level window titled Title; nothing when no
