@@ -78,6 +78,11 @@ bool HookSwallows(TMessage& Message) {
   return Hook().OnMessage && ActiveLoop && Fire(Hook().OnMessage, Message, ActiveLoop->Innermost());
 }
 
+TMenuWindow* MenuWindowOf(QObject* Object) {
+  TWindowHost* host = Object ? TWindowHost::FromWidget(Object) : nullptr;
+  return host ? dynamic_cast<TMenuWindow*>(host->Control()) : nullptr;
+}
+
 // The shown menu window under a screen point, the innermost first.
 TMenuWindow* MenuWindowAt(const TPoint& ScreenPos) {
   for (TMenuWindow* window = ActiveLoop->Innermost(); window; window = window->ParentWindow())
@@ -155,15 +160,17 @@ private:
   }
 };
 
-// Losing the activation closes the menu, but only while the form that was
-// active when it opened is still shown: with that form hidden (the program
-// sits in the notification area) the window system may report the loss only
-// after the menu has opened, and that late report must not close it.
+// Losing the activation to another program closes the menu, but only while
+// the form that was active when it opened is still shown: with that form
+// hidden (the program sits in the notification area) the window system may
+// report the loss only after the menu has opened, and that late report must
+// not close it. A menu window made active (where the platform activates
+// every window shown) leaves no form active, and is no loss either.
 void WatchDeactivation(TMenuLoop& Loop) {
   Loop.FocusForm = Screen->ActiveForm();
   AddMessageFilter(&Loop, [&Loop](TMsg& Msg) {
-    if (Msg.Wnd || Msg.Message != CM_DEACTIVATE || !Loop.FocusForm || !Loop.FocusForm->Showing()) return false;
-    Loop.End(TMenuExit::meCancelled);
+    if (Msg.Wnd || Msg.Message != CM_DEACTIVATE || MenuWindowOf(QApplication::activeWindow())) return false;
+    if (Loop.FocusForm && Loop.FocusForm->Showing()) Loop.End(TMenuExit::meCancelled);
     return false;
   });
 }
