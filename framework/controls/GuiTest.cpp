@@ -292,6 +292,11 @@ bool HeardActive(TControl* Control) {
   return window->isVisible() && QApplication::activeWindow() == window;
 }
 
+void ReportDeactivated(TControl* Control) {
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(WidgetOf(Control)->window(), &deactivate);
+}
+
 void ProcessEvents() { Application->ProcessMessages(); }
 
 }  // namespace GuiTest

@@ -86,6 +86,12 @@ TNativePoint NativePoint(TControl* Control, const TPoint& ClientPos);
 // itself counts only once the window system agrees).
 bool HeardActive(TControl* Control);
 
+// The window system's word that the control's top-level window is active no
+// more (another program's window took the activation), delivered as the
+// toolkit delivers it; the toolkit may bring it late, once the window is
+// hidden already.
+void ReportDeactivated(TControl* Control);
+
 // What screen canvases show over the windows now (the screen's size, clear
 // where nothing is drawn); false when nothing is shown.
 bool ScreenMarks(TBitmap& Bitmap);

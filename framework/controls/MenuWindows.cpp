@@ -7,12 +7,16 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/core/EventLoop.h"
 #include "framework/controls/Forms.h"
 #include "framework/graphics/GdiDraw.h"
 #include "framework/controls/internal/KeyTable.h"
+#include "framework/controls/internal/PointerHold.h"
+#include "framework/controls/MessageFilter.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/controls/WinApi.h"
@@ -30,6 +34,12 @@ struct TMenuLoop {
   // Every window the loop opened; closed ones are hidden and freed when the
   // loop ends, so no window is freed while it handles a message.
   std::vector<std::unique_ptr<TMenuWindow>> Windows;
+  // The loop holds the pointer while it runs, so that the window system
+  // brings it every move, press and release, wherever the pointer is.
+  std::optional<TPointerHold> Pointer;
+  // The form that was active when the menu opened: the program losing the
+  // activation ends the menu only while this form is still shown.
+  TWeakRef<TCustomForm> FocusForm;
 
   TMenuWindow* Innermost() const {
     TMenuWindow* window = Windows.empty() ? nullptr : Windows.front().get();
@@ -40,6 +50,9 @@ struct TMenuLoop {
     if (Done) return;
     Done = true;
     Result = {Exit, Item};
+    // Let go at once: the click after the one that ended the menu must reach
+    // the window under the pointer, even when it came in one batch with it.
+    Pointer.reset();
   }
 };
 
@@ -66,12 +79,35 @@ bool HookSwallows(TMessage& Message) {
 }
 
 TMenuWindow* MenuWindowOf(QObject* Object) {
-  TWindowHost* host = TWindowHost::FromWidget(Object);
+  TWindowHost* host = Object ? TWindowHost::FromWidget(Object) : nullptr;
   return host ? dynamic_cast<TMenuWindow*>(host->Control()) : nullptr;
 }
 
-// While the loop runs: keys go to the innermost menu window, a press outside
-// the menu windows closes the menu (and still reaches its target).
+// The shown menu window under a screen point, the innermost first.
+TMenuWindow* MenuWindowAt(const TPoint& ScreenPos) {
+  for (TMenuWindow* window = ActiveLoop->Innermost(); window; window = window->ParentWindow())
+    if (window->Visible() && window->ClientRect().Contains(window->ScreenToClient(ScreenPos))) return window;
+  return nullptr;
+}
+
+// A mouse event the loop passed on to the window under the pointer: it goes
+// there as it stands.
+const QEvent* Routed = nullptr;
+
+void SendMouseTo(QWidget* Target, const QMouseEvent* Event) {
+  const QPointF global = Event->globalPosition();
+  QMouseEvent copy(Event->type(), Target->mapFromGlobal(global), global, Event->button(), Event->buttons(),
+                   Event->modifiers());
+  const QEvent* outer = std::exchange(Routed, &copy);
+  const TScopeExit restore([outer] { Routed = outer; });
+  QCoreApplication::sendEvent(Target, &copy);
+}
+
+// While the loop runs: keys go to the innermost menu window; every move,
+// press and release goes to the menu window under the pointer, else to the
+// program's window there (the menu bar follows the pointer along its items);
+// a press outside the menu windows closes the menu (and still reaches the
+// program's window it was made on).
 class TMenuLoopFilter : public QObject {
 public:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
@@ -81,8 +117,9 @@ public:
       case QEvent::KeyRelease: return true;
       case QEvent::KeyPress: return Key(static_cast<QKeyEvent*>(Event));
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick: return Press(Watched, static_cast<QMouseEvent*>(Event));
-      case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(Event));
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove: return Mouse(Watched, static_cast<QMouseEvent*>(Event));
       default: return false;
     }
   }
@@ -99,20 +136,44 @@ private:
     return true;
   }
 
-  static bool Press(QObject* Watched, QMouseEvent* Event) {
-    const TPoint at = FromQPoint(Event->globalPosition().toPoint());
-    TMessage message{WM_LBUTTONDOWN, 0, PointToLParam(at), 0, nullptr};
-    if (Event->button() == Qt::RightButton) message.Msg = WM_RBUTTONDOWN;
-    if (HookSwallows(message)) return true;
-    if (!MenuWindowOf(Watched) && Watched->isWidgetType()) ActiveLoop->End(TMenuExit::meCancelled);
-    return false;
-  }
-
-  static bool Move(QMouseEvent* Event) {
-    TMessage message{WM_MOUSEMOVE, 0, PointToLParam(FromQPoint(Event->globalPosition().toPoint())), 0, nullptr};
+  // The hook sees presses and moves, the screen point in LParam.
+  static bool Hooked(QMouseEvent* Event, const TPoint& At) {
+    TMessage message{WM_MOUSEMOVE, 0, PointToLParam(At), 0, nullptr};
+    if (Event->type() == QEvent::MouseButtonRelease) return false;
+    if (Event->type() != QEvent::MouseMove)
+      message.Msg = Event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     return HookSwallows(message);
   }
+
+  static bool Mouse(QObject* Watched, QMouseEvent* Event) {
+    if (Event == Routed || !Watched->isWidgetType()) return false;
+    const TPoint at = FromQPoint(Event->globalPosition().toPoint());
+    if (Hooked(Event, at)) return true;
+    if (!ActiveLoop || ActiveLoop->Done) return false;
+    TMenuWindow* menu = MenuWindowAt(at);
+    QWidget* target = menu ? menu->WindowHost()->Widget() : QApplication::widgetAt(Event->globalPosition().toPoint());
+    const bool press = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
+    if (press && !menu) ActiveLoop->End(TMenuExit::meCancelled);
+    if (target == Watched) return false;
+    if (target) SendMouseTo(target, Event);
+    return true;
+  }
 };
+
+// Losing the activation to another program closes the menu, but only while
+// the form that was active when it opened is still shown: with that form
+// hidden (the program sits in the notification area) the window system may
+// report the loss only after the menu has opened, and that late report must
+// not close it. A menu window made active (where the platform activates
+// every window shown) leaves no form active, and is no loss either.
+void WatchDeactivation(TMenuLoop& Loop) {
+  Loop.FocusForm = Screen->ActiveForm();
+  AddMessageFilter(&Loop, [&Loop](TMsg& Msg) {
+    if (Msg.Wnd || Msg.Message != CM_DEACTIVATE || MenuWindowOf(QApplication::activeWindow())) return false;
+    if (Loop.FocusForm && Loop.FocusForm->Showing()) Loop.End(TMenuExit::meCancelled);
+    return false;
+  });
+}
 
 TRect WorkAreaAt(const TPoint& P) { return Screen->MonitorFromPoint(P).WorkareaRect; }
 
@@ -221,23 +282,34 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
   TMenuLoop* outer = std::exchange(ActiveLoop, &loop);
   TMenuLoopFilter filter;
   qApp->installEventFilter(&filter);
+  WatchDeactivation(loop);
   struct TRestore {
     TMenuLoop* Outer;
+    TMenuLoop* Loop;
     TMenuLoopFilter* Filter;
     ~TRestore() {
       qApp->removeEventFilter(Filter);
+      RemoveMessageFilter(Loop);
+      Loop->Pointer.reset();
       ActiveLoop = Outer;
       NotifySelect(nullptr);
     }
-  } restore{outer, &filter};
+  } restore{outer, &loop, &filter};
+  // The loop routes the mouse itself: a control that captured it with the
+  // press that opened the menu (the menu bar) has it no more.
+  SetCaptureControl(nullptr);
 
   loop.Windows.push_back(std::make_unique<TMenuWindow>(Parent, nullptr));
   TMenuWindow* first = loop.Windows.front().get();
   if (loop.Done) return loop.Result;  // an item measured freed the menu
   first->PlaceAt(Anchor);
   if (SelectFirst) first->Perform(WM_KEYDOWN, VK_HOME, 0);
+  loop.Pointer.emplace(first);
   if (auto hook = std::exchange(StartHook(), nullptr)) hook(first);
-  while (!loop.Done && !EventLoop::Terminated()) Application->HandleMessage();
+  while (!loop.Done && !EventLoop::Terminated()) {
+    Application->HandleMessage();
+    if (loop.Pointer) loop.Pointer->Renew();
+  }
   for (const auto& window : loop.Windows) window->Hide();
   return loop.Result;
 }
@@ -268,6 +340,8 @@ TMenuWindow::TMenuWindow(TMenuItem* AParentItem, TMenuWindow* AParentWindow)
     : TCustomControl(nullptr), FParentItem(AParentItem), FParentWindow(AParentWindow),
       FMenu(AParentItem->GetParentMenu()) {
   LivingWindows().push_back(this);
+  // The menu loop brings every mouse message to the window under the pointer.
+  FControlStyle.Exclude(TControlStyleFlag::csCaptureMouse);
   SetVisible(false);
   SetColor(clMenu);
   Font()->Assign(MenuFont());

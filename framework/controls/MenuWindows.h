@@ -3,8 +3,12 @@
 // of one item), the menu loop that runs while a menu is open, and the menu
 // bar that shows a main menu at the top of a form. While the loop runs every
 // key goes to the innermost open window (arrows, Home, End, Return, Escape,
-// accelerator letters) and a mouse press outside the menu windows closes the
-// menu.
+// accelerator letters); the loop holds the pointer, so every move, press and
+// release goes to the menu window under the pointer (a button pressed where
+// a menu opens and released on its item chooses the item), and a press
+// outside the menu windows (on the program's windows, the desktop or another
+// program's window) closes the menu. The program losing the activation
+// closes it too, while the form that was active when it opened is shown.
 
 #include <functional>
 #include <memory>

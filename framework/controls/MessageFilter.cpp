@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -15,6 +14,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/controls/internal/KeyTable.h"
+#include "framework/controls/internal/PointerHold.h"
 #include "framework/controls/internal/WindowHost.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/internal/QtBridge.h"
@@ -182,46 +182,6 @@ bool FilterMessage(TMsg& Msg) {
     if (Installed(entry.Key) && entry.Filter(Msg)) return true;
   return Application && Application->DoMessage(Msg);
 }
-
-namespace {
-
-// Keeps the pointer's moves and its button's release coming to a drag,
-// wherever the dragged control goes meanwhile. The window system hands them
-// to the window the button was pressed on; the toolkit passes them on only
-// to the window it saw pressed, and drops them once that one is hidden,
-// moved into another window (a toolbar torn off into its floating window)
-// or gone (the floating window freed as the toolbar docks). A grab of the
-// pointer by the control's top-level window, taken again by the window the
-// control is in now whenever the one holding it is hidden or gone, brings
-// every one of them to the drag's filter, which the framework's capture
-// then routes to the control.
-class TPointerHold {
-public:
-  explicit TPointerHold(TControl* Control) : FControl(Control), FAlive(Control) { Renew(); }
-  ~TPointerHold() {
-    if (FHolder && QWidget::mouseGrabber() == FHolder) FHolder->releaseMouse();
-  }
-  TPointerHold(const TPointerHold&) = delete;
-  TPointerHold& operator=(const TPointerHold&) = delete;
-
-  // Keeps the window that holds the pointer while it is shown; once it is
-  // hidden or gone, the control's top-level window takes the pointer.
-  void Renew() {
-    if (FHolder && FHolder->isVisible() && QWidget::mouseGrabber() == FHolder) return;
-    if (!FAlive || !FControl->WindowHost()) return;
-    QWidget* top = FControl->WindowHost()->Widget()->window();
-    if (!top->isVisible()) return;
-    FHolder = top;
-    top->grabMouse();
-  }
-
-private:
-  TControl* FControl;
-  TLiveGuard FAlive;
-  QPointer<QWidget> FHolder;
-};
-
-}  // namespace
 
 TDragLoopEnd RunDragLoop(TControl* Control, TDragMouseHandler Handler) {
   GuiApplicationNeeded();
