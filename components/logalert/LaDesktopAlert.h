@@ -247,9 +247,12 @@ private:
   static void UnbindWindow(TLaFormDesktopAlert* Window);
   void CopyIntoWindow();
   void MakeUserButtons();
+  // Takes the shown window down for a new showing, as a close does.
+  void TakeDownWindow();
   bool ShowKeepingTheFocus();
   void LocationChanged();
   void WindowClosed();
+  void ReportClose();
   // Frees the alert and Window after the messages already queued.
   void ReleaseLater(TLaFormDesktopAlert* Window);
   void WindowMoved();
@@ -268,6 +271,8 @@ private:
   bool FAutoFree = false;
   // Counts the showings begun, which a close's handler may begin.
   unsigned FExecutions = 0;
+  // Whether OnClose is running for the window's close.
+  bool FReportingClose = false;
   TLaAlertStyle FAlertStyle = TLaAlertStyle::asFade;
   TOwnedPart<TLaCustomDesktopAlertStyleHandler> FStyleHandler;
   // The window's buttons made for Buttons, each forgotten when it goes.
