@@ -415,7 +415,8 @@ bool TLaDesktopAlert::Execute() {
   const auto ended = [&] { return !alive || !FAlertWindow; };
   const auto superseded = [&] { return FExecutions != execution; };
   const auto supersededAndShown = [&] { return superseded() && FAlertWindow->IsOnScreen(); };
-  TakeDownWindow();
+  // The showing is a new one: a later close of it is heard.
+  TakeDownWindow(std::exchange(FReportingClose, false));
   if (ended()) return false;
   if (supersededAndShown()) return true;
   const int w = FLocation->Width() != 0 ? FLocation->Width() : LaAlertDefaultWidth;
@@ -433,14 +434,14 @@ bool TLaDesktopAlert::Execute() {
   return true;
 }
 
-// A window whose close is being reported (a handler of OnClose shows the
-// alert again) has had its OnClose: it is only hidden and taken out of the
-// stack, so that each close fires OnClose once; the showing that follows is
-// closed as any other. The stack moves the windows left in it and the
-// hiding runs the window's OnHide: either may free the alert or its window.
-void TLaDesktopAlert::TakeDownWindow() {
+// A window whose close is being heard (a handler of OnClose shows the
+// alert again) has had its OnClose: it is only taken out of the stack and
+// hidden, so that each close fires OnClose once. The stack moves the
+// windows left in it and the hiding runs the window's OnHide: either may
+// free the alert or its window.
+void TLaDesktopAlert::TakeDownWindow(bool CloseHeard) {
   if (!FAlertWindow->IsOnScreen()) return;
-  if (!std::exchange(FReportingClose, false)) {
+  if (!CloseHeard) {
     FAlertWindow->Close();
     return;
   }
@@ -558,7 +559,8 @@ void TLaDesktopAlert::WindowClosed() {
   ReleaseLater(std::exchange(FAlertWindow, nullptr));
 }
 
-// OnClose, known to be running while it runs (also when it fails).
+// OnClose, known to be running until it ends (also when it fails) or a
+// handler begins a showing.
 void TLaDesktopAlert::ReportClose() {
   const TLiveGuard alive(this);
   const bool outer = std::exchange(FReportingClose, true);

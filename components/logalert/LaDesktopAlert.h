@@ -247,8 +247,9 @@ private:
   static void UnbindWindow(TLaFormDesktopAlert* Window);
   void CopyIntoWindow();
   void MakeUserButtons();
-  // Takes the shown window down for a new showing, as a close does.
-  void TakeDownWindow();
+  // Takes the shown window down for a new showing, as a close does; one
+  // whose close is being heard is not closed again.
+  void TakeDownWindow(bool CloseHeard);
   bool ShowKeepingTheFocus();
   void LocationChanged();
   void WindowClosed();
@@ -271,7 +272,8 @@ private:
   bool FAutoFree = false;
   // Counts the showings begun, which a close's handler may begin.
   unsigned FExecutions = 0;
-  // Whether OnClose is running for the window's close.
+  // Whether OnClose is running for the window's close and no showing has
+  // begun since.
   bool FReportingClose = false;
   TLaAlertStyle FAlertStyle = TLaAlertStyle::asFade;
   TOwnedPart<TLaCustomDesktopAlertStyleHandler> FStyleHandler;
