@@ -1,5 +1,7 @@
 #include "components/logalert/LaDataProviderConsumer.h"
 
+#include <algorithm>
+
 #include "components/logalert/LaDataProviderViewList.h"
 #include "framework/controls/Controls.h"
 #include "framework/core/ScopeGuard.h"
@@ -256,25 +258,46 @@ void TLaDataConsumer::SwitchFinished(TSurvivalTest Survives, TSwitchHook After) 
   if (alive) RefreshExtensions();
 }
 
-// The servers linked as the telling begins, each while it is still linked:
-// one may detach itself or another, or free the consumer, which ends it (a
-// consumer that goes tells them all).
+// A freed server is left in the list until the list next changes: it reads
+// empty, and dropping it releases nothing.
+void TLaDataConsumer::DropFreedServers() {
+  std::erase_if(FServers, [](const TLinkedServer& Linked) { return !Linked.Server; });
+}
+
+void TLaDataConsumer::AttachServer(ILaDataLinkServer* Server) {
+  DropFreedServers();
+  FServers.push_back({Server, Server});
+}
+
+// The server is known by the pointer it was linked with, so that one that
+// leaves as it is freed (already reading empty) is found. Its reference is
+// let go once the list is whole again: letting go may free it, and it may
+// detach itself as it goes.
+void TLaDataConsumer::DetachServer(ILaDataLinkServer* Server) {
+  DropFreedServers();
+  const auto linked = std::ranges::find(FServers, Server, &TLinkedServer::Name);
+  if (linked == FServers.end()) return;
+  const TLaLiveRef<ILaDataLinkServer> detached = std::move(linked->Server);
+  FServers.erase(linked);
+}
+
+ILaDataLinkServer* TLaDataConsumer::LinkedServer(const ILaDataLinkServer* Name) const {
+  const auto linked = std::ranges::find(FServers, Name, &TLinkedServer::Name);
+  return linked == FServers.end() ? nullptr : linked->Server.Get();
+}
+
+// The servers linked as the telling begins, each while it is still linked
+// and lives: one may detach itself or another, free another, or free the
+// consumer, which ends it (a consumer that goes tells them all).
 void TLaDataConsumer::TellLinkedServers() {
   if (IsFixingUp()) return;
   const TLiveGuard alive(this);
   const bool going = !alive;
-  std::vector<ILaDataLinkServer*> servers;
-  for (const TInterfaceRef<ILaDataLinkServer>& server : FServers) servers.push_back(server.Get());
-  // Held by the link alone: a server that does not count references may be
-  // freed by another (leaving as it goes), and nothing here may release it.
-  for (ILaDataLinkServer* server : servers)
-    if ((going || alive) && IsLinked(server)) server->ConsumerProviderChanged(this);
-}
-
-bool TLaDataConsumer::IsLinked(const ILaDataLinkServer* Server) const {
-  for (const TInterfaceRef<ILaDataLinkServer>& linked : FServers)
-    if (linked.Get() == Server) return true;
-  return false;
+  std::vector<const ILaDataLinkServer*> names;
+  for (const TLinkedServer& linked : FServers) names.push_back(linked.Name);
+  for (const ILaDataLinkServer* name : names)
+    if (ILaDataLinkServer* server = (going || alive) ? LinkedServer(name) : nullptr)
+      server->ConsumerProviderChanged(this);
 }
 
 void TLaDataConsumer::RefreshExtensions() {

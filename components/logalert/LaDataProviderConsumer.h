@@ -121,8 +121,8 @@ public:
   bool HasAttribute(int Code) override;
   TInterfaceRef<ILaDataProvider> SourceProvider() override { return FProvider.Get(); }
   TInterfaceRef<ILaDataConsumer> ListeningConsumer() override { return static_cast<ILaDataConsumer*>(this); }
-  void AttachServer(ILaDataLinkServer* Server) override { FServers.Add(Server); }
-  void DetachServer(ILaDataLinkServer* Server) override { FServers.Remove(Server); }
+  void AttachServer(ILaDataLinkServer* Server) override;
+  void DetachServer(ILaDataLinkServer* Server) override;
   void LinkedItemChanged(ILaDataLinkServer* Server, ILaDataItem* Item) override;
   void ProviderNotifyBefore(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source) override;
   void ProviderNotifyAfter(ILaDataProvider* Provider, TLaDataChangeReason Reason, IInterface* Source) override;
@@ -160,7 +160,9 @@ private:
   void SwitchStarting(TSwitchHook Before);
   void SwitchFinished(TSurvivalTest Survives, TSwitchHook After);
   void TellLinkedServers();
-  bool IsLinked(const ILaDataLinkServer* Server) const;
+  void DropFreedServers();
+  // The linked server Name names while it lives, else null.
+  ILaDataLinkServer* LinkedServer(const ILaDataLinkServer* Name) const;
   // The context, of the provider held: none once a component provider is gone.
   ILaDataContext* LiveContext() const { return FProvider ? FContext.Get() : nullptr; }
   bool RawFixupsPending() const { return FExtensionFixups || !FPendingContext.empty(); }
@@ -185,7 +187,14 @@ private:
   TLaDataContextRef FContext;
   bool FExtensionFixups = false;
   String FPendingContext;
-  TList<TInterfaceRef<ILaDataLinkServer>> FServers;
+  // A server linked, known by the pointer it was linked with and held live:
+  // its user may free it while it is linked (a server need not count
+  // references, nor detach itself as it goes).
+  struct TLinkedServer {
+    const ILaDataLinkServer* Name;
+    TLaLiveRef<ILaDataLinkServer> Server;
+  };
+  std::vector<TLinkedServer> FServers;
 };
 
 // The base of the consumer's extensions.

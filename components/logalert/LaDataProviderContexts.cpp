@@ -78,23 +78,35 @@ TLaDataContextRef TLaBaseDataContexts::ContextByName(const String& Name) {
 // ---------------------------------------------------------------------------
 // TLaDataContexts
 
+// The report before the change may let go of the list (freeing it) or of
+// the context: the context is held over it, and a list that went adds
+// nothing.
 void TLaDataContexts::AddContextInternal(ILaDataContext* Context) {
   TLaDataContextRef named = ContextByName(Context->ContextName());
   if (named == Context) return;
   if (named) throw ELACSDataContexts("A context with that name already exists");
+  const TLaLiveRef<ILaDataContext> incoming(Context);
+  const TLiveGuard alive(this);
   ReportBefore(dcContextAdded, AncestorContext().Get());
+  if (!alive) return;
   FContexts.Add(Context);
   ReportAfter(dcContextAdded, Context);
 }
 
+// The report before the deletion may free the list, or change it: the
+// context is deleted where it then stands, if still there.
 void TLaDataContexts::DeleteContextAt(int Index) {
   if (Index < 0 || Index >= ContextCount()) return;
   TLaDataContextRef context = FContexts[Index];
   if (!context->CanDelete()) return;
   TLaDataContextRef ancestor = context->OwnerList()->AncestorContext();
+  const TLiveGuard alive(this);
   ReportBefore(dcContextDeleted, context.Get());
+  if (!alive) return;
+  const int index = FContexts.IndexOf(context);
+  if (index < 0) return;
   context.Reset();
-  FContexts.Delete(Index);
+  FContexts.Delete(index);
   ReportAfter(dcContextDeleted, ancestor.Get());
 }
 

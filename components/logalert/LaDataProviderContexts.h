@@ -33,7 +33,9 @@ protected:
   void ReportAfter(TLaDataChangeReason Reason, IInterface* Source);
 
 private:
-  TInterfaceRef<ILaDataProvider> FProvider;
+  // The provider reported to; a provider that is a component may be freed
+  // by its owner while the list lives: then there is none.
+  TLaLiveRef<ILaDataProvider> FProvider;
   TLaDataContextRef FAncestor;
 };
 

@@ -173,7 +173,9 @@ private:
 
   ILaDataItem* FParentItem = nullptr;  // no reference
   TLaDataItemRef FParentItemRef;       // only when the parent's list counts references
-  TInterfaceRef<ILaDataProvider> FProvider;
+  // The provider reported to; a provider that is a component may be freed
+  // by its owner while the list lives: then there is none.
+  TLaLiveRef<ILaDataProvider> FProvider;
   // The parent item's extension that holds this list: each forgets the other
   // when it goes.
   TLaBaseDataItemSubItems* FSubItems = nullptr;

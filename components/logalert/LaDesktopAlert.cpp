@@ -9,6 +9,7 @@
 #include "framework/controls/Forms.h"
 #include "framework/controls/Menus.h"
 #include "framework/core/EventLoop.h"
+#include "framework/core/ScopeGuard.h"
 
 namespace {
 
@@ -414,7 +415,8 @@ bool TLaDesktopAlert::Execute() {
   const auto ended = [&] { return !alive || !FAlertWindow; };
   const auto superseded = [&] { return FExecutions != execution; };
   const auto supersededAndShown = [&] { return superseded() && FAlertWindow->IsOnScreen(); };
-  if (FAlertWindow->IsOnScreen()) FAlertWindow->Close();
+  // The showing is a new one: a later close of it is heard.
+  TakeDownWindow(std::exchange(FReportingClose, false));
   if (ended()) return false;
   if (supersededAndShown()) return true;
   const int w = FLocation->Width() != 0 ? FLocation->Width() : LaAlertDefaultWidth;
@@ -430,6 +432,22 @@ bool TLaDesktopAlert::Execute() {
   if (!ShowKeepingTheFocus()) return false;
   if (!superseded()) Stack()->Add(FAlertWindow);
   return true;
+}
+
+// A window whose close is being heard (a handler of OnClose shows the
+// alert again) has had its OnClose: it is only taken out of the stack and
+// hidden, so that each close fires OnClose once. The stack moves the
+// windows left in it and the hiding runs the window's OnHide: either may
+// free the alert or its window.
+void TLaDesktopAlert::TakeDownWindow(bool CloseHeard) {
+  if (!FAlertWindow->IsOnScreen()) return;
+  if (!CloseHeard) {
+    FAlertWindow->Close();
+    return;
+  }
+  const TLiveGuard alive(this);
+  Stack()->Remove(FAlertWindow);
+  if (alive && FAlertWindow) FAlertWindow->Hide();
 }
 
 void TLaDesktopAlert::UnbindWindow(TLaFormDesktopAlert* Window) {
@@ -529,7 +547,7 @@ void TLaDesktopAlert::WindowClosed() {
   }
   const TLiveGuard alive(this);
   const unsigned executions = FExecutions;
-  DoClose();
+  ReportClose();
   // A handler that showed the alert again keeps it shown.
   if (!alive || FExecutions != executions) return;
   // The stack moves the windows left in it, whose window procedures may
@@ -539,6 +557,17 @@ void TLaDesktopAlert::WindowClosed() {
   UnbindWindow(FAlertWindow);
   if (Owner()) Owner()->RemoveComponent(this);
   ReleaseLater(std::exchange(FAlertWindow, nullptr));
+}
+
+// OnClose, known to be running until it ends (also when it fails) or a
+// handler begins a showing.
+void TLaDesktopAlert::ReportClose() {
+  const TLiveGuard alive(this);
+  const bool outer = std::exchange(FReportingClose, true);
+  const TScopeExit reported([&] {
+    if (alive) FReportingClose = outer;
+  });
+  DoClose();
 }
 
 // The release holds links that read null once their object is gone: a

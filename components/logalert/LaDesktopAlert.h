@@ -247,9 +247,13 @@ private:
   static void UnbindWindow(TLaFormDesktopAlert* Window);
   void CopyIntoWindow();
   void MakeUserButtons();
+  // Takes the shown window down for a new showing, as a close does; one
+  // whose close is being heard is not closed again.
+  void TakeDownWindow(bool CloseHeard);
   bool ShowKeepingTheFocus();
   void LocationChanged();
   void WindowClosed();
+  void ReportClose();
   // Frees the alert and Window after the messages already queued.
   void ReleaseLater(TLaFormDesktopAlert* Window);
   void WindowMoved();
@@ -268,6 +272,9 @@ private:
   bool FAutoFree = false;
   // Counts the showings begun, which a close's handler may begin.
   unsigned FExecutions = 0;
+  // Whether OnClose is running for the window's close and no showing has
+  // begun since.
+  bool FReportingClose = false;
   TLaAlertStyle FAlertStyle = TLaAlertStyle::asFade;
   TOwnedPart<TLaCustomDesktopAlertStyleHandler> FStyleHandler;
   // The window's buttons made for Buttons, each forgotten when it goes.

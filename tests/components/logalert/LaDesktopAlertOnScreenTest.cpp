@@ -163,4 +163,46 @@ TEST(DesktopAlertOnScreen, AnAlertDraggedElsewhereKnowsThePointerIsOverItThere) 
   GuiTest::ProcessEvents();
 }
 
+// The user closes the alert by its close button and OnClose shows it again
+// with new content: the close is heard once, and the alert stands on screen
+// with the new content, in the stack once.
+TEST(DesktopAlertOnScreen, AnAlertShownAgainAsTheUserClosesItIsHeardClosedOnce) {
+  auto alert = std::make_unique<TLaDesktopAlert>(nullptr);
+  alert->StyleOptions()->SetDisplayDuration(0);
+  alert->SetHeaderText("Settings saved");
+  alert->SetMessageText("The settings of the mod were saved.");
+  int closes = 0;
+  alert->OnClose = [&](TObject*) {
+    if (++closes > 1) return;
+    alert->SetHeaderText("Notes saved");
+    alert->Execute();
+  };
+  TXDriver::Run([&](TXDriver& User) {
+    TLaFormDesktopAlert* window = alert->AlertWindow();
+    User.Gui([&] { alert->Execute(); });
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    TControl* closeButton = nullptr;
+    User.Gui([&] { closeButton = window->CloseButton(); });
+    User.Click(closeButton);
+    ASSERT_TRUE(User.WaitForGui([&] { return closes > 0; }));
+    User.Gui([&] { GuiTest::ProcessEvents(); });
+    int heard = 0, stacked = 0;
+    bool shown = false;
+    String header;
+    User.Gui([&] {
+      heard = closes;
+      shown = window->IsOnScreen();
+      header = window->HeaderLabel()->Caption();
+      stacked = DesktopAlertStack()->Count();
+    });
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(header, "Notes saved");
+    EXPECT_EQ(stacked, 1);
+    User.Gui([&] { alert->OnClose = nullptr; });
+  });
+  alert.reset();
+  GuiTest::ProcessEvents();
+}
+
 }  // namespace

@@ -662,6 +662,29 @@ TEST_F(LaDesktopAlert, AHandlerThatShowsItsAlertAgainLeavesItShownOnce) {
   }
 }
 
+// A handler of OnClose that shows the alert again hears that close once,
+// and the alert stands shown; a second showing it begins closes the first
+// one's window, which it hears as a close of its own.
+TEST_F(LaDesktopAlert, OnCloseFiresOnceForEachCloseWhenItsHandlerShowsTheAlertAgain) {
+  for (int showings : {1, 2}) {
+    SCOPED_TRACE(std::to_string(showings) + " showings from OnClose");
+    TLaDesktopAlert* alert = Alert();
+    alert->Execute();
+    int closes = 0;
+    alert->OnClose = [&](TObject*) {
+      if (closes++ > 0) return;
+      for (int i = 0; i < showings; ++i) alert->Execute();
+    };
+    alert->AlertWindow()->Close();
+    EXPECT_EQ(closes, showings);
+    EXPECT_TRUE(alert->AlertWindow()->IsOnScreen());
+    EXPECT_EQ(DesktopAlertStack()->Count(), 1);
+    alert->OnClose = nullptr;
+    delete alert;
+    GuiTest::ProcessEvents();
+  }
+}
+
 // A handler of the showing (OnShowing, OnShow, or OnClose and the window's
 // OnResize as Execute readies the window) that shows the alert again,
 // freeing nothing: the inner showing is the one the user sees, so the outer
@@ -679,7 +702,9 @@ TEST_F(LaDesktopAlert, AShowingHandlerThatShowsTheAlertAgainEndsTheOuterShowing)
   } events[] = {
       {"OnShowing", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShowing = act; }, {2, 2}},
       {"OnShow", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnShow = act; }, {2, 2}},
-      {"OnClose", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; }, {2, 3}, true, true},
+      // Each close fires OnClose once: the handler's showing takes down the
+      // window whose close it hears without closing it again.
+      {"OnClose", [](TLaDesktopAlert* a, const TNotifyEvent& act) { a->OnClose = act; }, {1, 2}, true, true},
       {"the window's OnResize",
        [](TLaDesktopAlert* a, const TNotifyEvent& act) {
          a->Location()->SetWidth(a->AlertWindow()->Width() + 20);

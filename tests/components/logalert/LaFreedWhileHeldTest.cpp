@@ -1,17 +1,20 @@
 // What the log set holds over a call out may be freed by it: an item of a
 // list that owns its items, deleted by its own painting, measuring, caption
 // or click, or by a change report the holder sends; a linked server freed by
-// another; an image list, a provider or an item being handed in, freed by
-// the report that it is coming. The holder goes on without reaching what
-// was freed, and stores nothing that names it.
+// another or by its owner; an image list, a provider, an item or a context
+// being handed in, or the list itself, freed by the report that it is
+// coming; the provider a list reports to, freed by its owner. The holder
+// goes on without reaching what was freed, and stores nothing that names it.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "components/logalert/LaDataProviderConsumer.h"
+#include "components/logalert/LaDataProviderContexts.h"
 #include "components/logalert/LaDataProviderRender.h"
 #include "components/logalert/LaLabel.h"
 #include "framework/controls/Forms.h"
@@ -122,7 +125,7 @@ void WithLabel(TScene& S, const std::function<void(TOpenLabel&)>& Act) {
 struct TServer : ILaDataLinkServer {
   TLaDataConsumer* Consumer = nullptr;
   std::function<void()> Act;
-  ~TServer() {
+  virtual ~TServer() {
     if (Consumer) Consumer->DetachServer(this);
   }
   int _AddRef() override { return -1; }
@@ -151,6 +154,46 @@ struct TBeforeListener : ILaDataChangeListener {
 struct TComponentProvider : TComponent, TTestProvider {
   TComponentProvider() : TComponent(nullptr) {}
 };
+
+// A linked server that is a component: its owner may free it while it is
+// linked, without a word to the consumer.
+struct TComponentServer : TComponent, TServer {
+  TComponentServer() : TComponent(nullptr) {}
+};
+
+// A consumer on First with a plain server that leaves as it goes and a
+// component server that stays linked until it is freed.
+struct TLinkedScene {
+  TTestProvider First, Second;
+  TComponent Owner{nullptr};
+  TLaDataConsumer* Consumer = new TLaDataConsumer(&Owner, {2});
+  TServer* Leaving = new TServer;
+  TComponentServer* Staying = new TComponentServer;
+  int StayingTold = 0;
+  TLinkedScene() {
+    Consumer->SetProvider(&First);
+    Leaving->Consumer = Consumer;
+    Consumer->AttachServer(Leaving);
+    Consumer->AttachServer(Staying);
+    Staying->Act = [this] { ++StayingTold; };
+  }
+  ~TLinkedScene() {
+    delete Leaving;
+    delete Consumer;
+    delete Staying;
+  }
+  void FreeStaying() { delete std::exchange(Staying, nullptr); }
+};
+
+// A contexts list of Provider, held by the test alone.
+TInterfaceRef<ILaDataContextList> ContextsOf(ILaDataProvider* Provider) {
+  return static_cast<ILaDataContextList*>(new TLaDataContexts(Provider, nullptr));
+}
+
+void AddContext(const TInterfaceRef<ILaDataContextList>& List, const String& Name) {
+  auto* list = dynamic_cast<TLaDataContexts*>(List.Get());
+  list->AddContextInternal(new TLaDataContext(list, Name));
+}
 
 struct THeldRow {
   std::string Name;
@@ -222,6 +265,85 @@ const THeldRow kHeldRows[] = {
        consumer.SetProvider(&second);
        EXPECT_EQ(told, 1);
        delete a;
+     }},
+    {"ConsumerTellsServersOneOfWhichFreesALinkedComponent",
+     [] {
+       TLinkedScene s;
+       s.Leaving->Act = [&] { s.FreeStaying(); };
+       s.Consumer->SetProvider(&s.Second);
+       EXPECT_EQ(s.StayingTold, 0);
+     }},
+    {"ConsumerSwitchesProviderAfterALinkedComponentWasFreed",
+     [] {
+       TLinkedScene s;
+       s.FreeStaying();
+       s.Consumer->SetProvider(&s.Second);
+       EXPECT_EQ(s.StayingTold, 0);
+     }},
+    {"ConsumerGoesAfterALinkedComponentWasFreed",
+     [] {
+       TLinkedScene s;
+       s.FreeStaying();
+       delete std::exchange(s.Consumer, nullptr);
+       s.Leaving->Consumer = nullptr;
+     }},
+    {"ContextsAddAContextTheReportBeforeFreesTheListOf",
+     [] {
+       TTestProvider provider;
+       TBeforeListener listener;
+       provider.AddChangeListener(&listener);
+       TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
+       listener.Before = [&] { list.Reset(); };
+       auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
+       contexts->AddContextInternal(new TLaDataContext(contexts, "A"));
+       provider.RemoveChangeListener(&listener);
+       EXPECT_EQ(provider.Log, std::vector<String>{"before 5 -"});
+     }},
+    {"ContextsAddAContextTheReportBeforeLetsGoOf",
+     [] {
+       TTestProvider provider;
+       TBeforeListener listener;
+       provider.AddChangeListener(&listener);
+       TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
+       auto* contexts = dynamic_cast<TLaDataContexts*>(list.Get());
+       TLaDataContextRef context = new TLaDataContext(contexts, "A");
+       listener.Before = [&] { context.Reset(); };
+       contexts->AddContextInternal(context.Get());
+       provider.RemoveChangeListener(&listener);
+       ASSERT_EQ(list->ContextCount(), 1);
+       EXPECT_EQ(list->ContextAt(0)->ContextName(), "A");
+     }},
+    {"ContextsDeleteAContextTheReportBeforeFreesTheListOf",
+     [] {
+       TTestProvider provider;
+       TInterfaceRef<ILaDataContextList> list = ContextsOf(&provider);
+       AddContext(list, "A");
+       TBeforeListener listener;
+       provider.AddChangeListener(&listener);
+       listener.Before = [&] { list.Reset(); };
+       dynamic_cast<TLaDataContexts*>(list.Get())->DeleteContextAt(0);
+       provider.RemoveChangeListener(&listener);
+       EXPECT_EQ(provider.Log.back(), "before 6 context A");
+     }},
+    {"ContextsReportToTheirProviderFreedMeanwhile",
+     [] {
+       auto* provider = new TComponentProvider;
+       TInterfaceRef<ILaDataContextList> list = ContextsOf(provider);
+       delete provider;
+       AddContext(list, "A");
+       EXPECT_EQ(list->ContextCount(), 1);
+       EXPECT_FALSE(list->OwningProvider());
+     }},
+    {"ItemsReportToTheirProviderFreedMeanwhile",
+     [] {
+       auto* provider = new TComponentProvider;
+       auto* root = new TLaDataItemsList(static_cast<ILaDataProvider*>(provider));
+       CreateExtension<TLaBaseDataItemsListManagement>(root);
+       TLaDataItemsRef list = static_cast<ILaDataItems*>(root);
+       delete provider;
+       AddTestItem(list.Get(), "A");
+       EXPECT_EQ(list->ItemCount(), 1);
+       EXPECT_FALSE(list->OwningProvider());
      }},
     {"ListImagesAssignedAListTheReportFrees",
      [] {
