@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
+#include "components/office/OxGlowButton.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
 #include "framework/controls/Messages.h"
 #include "tests/components/office/DockFixture.h"
 #include "tests/components/office/PopupOnScreen.h"
@@ -345,6 +349,65 @@ TEST_F(OxOptionSelectorOverflowOnScreen, AButtonFreedInTheOpenSelectorLeavesItAn
   ToolBar->SetWidth(200);
   EXPECT_EQ(ToolBar->OverflowList().Count(), 0);
   EXPECT_EQ(ToolBar->GetItemCount(), 3);
+}
+
+
+// A Help button with a drop-down menu, the last control of the toolbar, is
+// the one that overflows: the user opens the selector with the handle and
+// presses the button's arrow there. The menu drops from the button the user
+// sees in the selector, below its bottom-left corner.
+struct OxOptionSelectorDropDownOnScreen : DockFixture {
+  TOxToolBar* ToolBar = Bar("Main", 200, 20, 200);
+  TOxGlowButton* Help = new TOxGlowButton(Form.get());
+  TPopupMenu* HelpMenu = new TPopupMenu(Form.get());
+
+  OxOptionSelectorDropDownOnScreen() {
+    for (int i = 0; i < 2; ++i) {
+      auto* button = new TOxToolBarButton(Form.get());
+      button->SetAutoSize(false);
+      button->SetBounds(0, 0, 23, 22);
+      button->SetParent(ToolBar);
+    }
+    auto* item = new TMenuItem(HelpMenu);
+    item->SetCaption("&Contents");
+    HelpMenu->Items()->Add(item);
+    Help->SetCaption("Help");
+    Help->SetDropDownButton(true);
+    Help->SetDropDownMenu(HelpMenu);
+    Help->SetBounds(0, 0, 60, 22);
+    Help->SetParent(ToolBar);
+    ToolBar->Constraints()->SetMaxWidth(70);
+  }
+};
+
+TEST_F(OxOptionSelectorDropDownOnScreen, AnOverflowedButtonsMenuDropsFromWhereTheSelectorShowsIt) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    bool overflowed = false;
+    int width = 0, height = 0;
+    User.Gui([&] {
+      overflowed = ToolBar->IsOverflowed(Help);
+      width = ToolBar->Width();
+      height = ToolBar->Height();
+    });
+    ASSERT_TRUE(overflowed);
+    User.ClickAt(ToolBar, {width - 6, height / 2});
+    ASSERT_TRUE(User.WaitForGui([&] { return ToolBar->OptionSelectorVisible(); }));
+    ASSERT_TRUE(User.WaitUntilShown(Help)) << "the Help button shows in the selector";
+    TSize size;
+    User.Gui([&] { size = {Help->Width(), Help->Height()}; });
+    const TPoint below = User.ScreenPoint(Help, {0, size.cy});
+    User.ClickAt(Help, {size.cx - 5, size.cy / 2});
+    TMenuWindow* menu = nullptr;
+    ASSERT_TRUE(User.WaitForGui([&] { return (menu = ActiveMenuWindow()) != nullptr; }));
+    ASSERT_TRUE(User.WaitUntilShown(menu));
+    const TPoint at = User.ScreenPoint(menu, {0, 0});
+    EXPECT_LE(std::abs(at.X - below.X), 4) << "menu at " << at.X << "," << at.Y << ", button's corner " << below.X
+                                            << "," << below.Y;
+    EXPECT_LE(std::abs(at.Y - below.Y), 4);
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
+  });
 }
 
 }  // namespace
