@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxGlowMenuButton.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ActnList.h"
@@ -405,6 +406,77 @@ TEST_F(OxOptionSelectorDropDownOnScreen, AnOverflowedButtonsMenuDropsFromWhereTh
     EXPECT_LE(std::abs(at.X - below.X), 4) << "menu at " << at.X << "," << at.Y << ", button's corner " << below.X
                                             << "," << below.Y;
     EXPECT_LE(std::abs(at.Y - below.Y), 4);
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
+  });
+}
+
+
+// A Help menu button, overflowed out of its toolbar and parked out of sight
+// there, its menu opened from the keyboard (its accelerator, Alt+H): the
+// menu drops where the user sees the overflow, below the toolbar's handle,
+// not below the place the button is parked at.
+struct OxOverflowedMenuButton : DockFixture {
+  TOxToolBar* ToolBar = Bar("Main", 200, 20, 200);
+  TOxGlowMenuButton* Help = new TOxGlowMenuButton(Form.get());
+  TPopupMenu* HelpMenu = new TPopupMenu(Form.get());
+
+  OxOverflowedMenuButton() {
+    for (int i = 0; i < 2; ++i) {
+      auto* button = new TOxToolBarButton(Form.get());
+      button->SetAutoSize(false);
+      button->SetBounds(0, 0, 23, 22);
+      button->SetParent(ToolBar);
+    }
+    auto* item = new TMenuItem(HelpMenu);
+    item->SetCaption("&Contents");
+    HelpMenu->Items()->Add(item);
+    Help->SetCaption("&Help");
+    Help->SetDropDownMenu(HelpMenu);
+    Help->SetBounds(0, 0, 60, 22);
+    Help->SetParent(ToolBar);
+    ToolBar->Constraints()->SetMaxWidth(70);
+  }
+  TPoint BelowTheHandle() const {
+    return Panel->ClientToScreen({ToolBar->Left() + ToolBar->Width() - 12, ToolBar->Top() + ToolBar->Height() + 1});
+  }
+};
+
+TEST_F(OxOverflowedMenuButton, ItsMenuDropsBelowTheToolBarsHandle) {
+  Form->Show();
+  ASSERT_TRUE(ToolBar->IsOverflowed(Help));
+  ASSERT_EQ(Help->Parent(), ToolBar) << "parked out of sight";
+  TPoint at{-1, -1};
+  SetMenuStartHook([&at](TMenuWindow* Window) {
+    at = Window->BoundsRect().TopLeft();
+    EndMenu();
+  });
+  Help->DropDown();
+  SetMenuStartHook(nullptr);
+  const TPoint expected = BelowTheHandle();
+  EXPECT_LE(std::abs(at.X - expected.X), 4) << at.X << " for " << expected.X;
+  EXPECT_LE(std::abs(at.Y - expected.Y), 4) << at.Y << " for " << expected.Y;
+}
+
+struct OxOverflowedMenuButtonOnScreen : OxOverflowedMenuButton {};
+
+TEST_F(OxOverflowedMenuButtonOnScreen, AltHDropsItsMenuBelowTheToolBarsHandle) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    TPoint expected;
+    bool overflowed = false;
+    User.Gui([&] {
+      overflowed = ToolBar->IsOverflowed(Help) && Help->Parent() == ToolBar;
+      expected = BelowTheHandle();
+    });
+    ASSERT_TRUE(overflowed);
+    User.Key("Alt+h");
+    TMenuWindow* menu = nullptr;
+    ASSERT_TRUE(User.WaitForGui([&] { return (menu = ActiveMenuWindow()) != nullptr; }));
+    ASSERT_TRUE(User.WaitUntilShown(menu));
+    const TPoint at = User.ScreenPoint(menu, {0, 0});
+    EXPECT_LE(std::abs(at.X - expected.X), 4) << at.X << " for " << expected.X;
+    EXPECT_LE(std::abs(at.Y - expected.Y), 4) << at.Y << " for " << expected.Y;
     User.Key("Escape");
     EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
   });
