@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -402,10 +401,7 @@ TEST_F(OxOptionSelectorDropDownOnScreen, AnOverflowedButtonsMenuDropsFromWhereTh
     TMenuWindow* menu = nullptr;
     ASSERT_TRUE(User.WaitForGui([&] { return (menu = ActiveMenuWindow()) != nullptr; }));
     ASSERT_TRUE(User.WaitUntilShown(menu));
-    const TPoint at = User.ScreenPoint(menu, {0, 0});
-    EXPECT_LE(std::abs(at.X - below.X), 4) << "menu at " << at.X << "," << at.Y << ", button's corner " << below.X
-                                            << "," << below.Y;
-    EXPECT_LE(std::abs(at.Y - below.Y), 4);
+    EXPECT_EQ(User.ScreenPoint(menu, {0, 0}), below);
     User.Key("Escape");
     EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
   });
@@ -454,8 +450,7 @@ TEST_F(OxOverflowedMenuButton, ItsMenuDropsBelowTheToolBarsHandle) {
   Help->DropDown();
   SetMenuStartHook(nullptr);
   const TPoint expected = BelowTheHandle();
-  EXPECT_LE(std::abs(at.X - expected.X), 4) << at.X << " for " << expected.X;
-  EXPECT_LE(std::abs(at.Y - expected.Y), 4) << at.Y << " for " << expected.Y;
+  EXPECT_EQ(at, expected);
 }
 
 struct OxOverflowedMenuButtonOnScreen : OxOverflowedMenuButton {};
@@ -475,8 +470,7 @@ TEST_F(OxOverflowedMenuButtonOnScreen, AltHDropsItsMenuBelowTheToolBarsHandle) {
     ASSERT_TRUE(User.WaitForGui([&] { return (menu = ActiveMenuWindow()) != nullptr; }));
     ASSERT_TRUE(User.WaitUntilShown(menu));
     const TPoint at = User.ScreenPoint(menu, {0, 0});
-    EXPECT_LE(std::abs(at.X - expected.X), 4) << at.X << " for " << expected.X;
-    EXPECT_LE(std::abs(at.Y - expected.Y), 4) << at.Y << " for " << expected.Y;
+    EXPECT_EQ(at, expected);
     User.Key("Escape");
     EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
   });

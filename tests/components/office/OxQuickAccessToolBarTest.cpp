@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "PagerFixture.h"
@@ -458,8 +457,7 @@ TEST_F(QuickAccessOverflowedMenuButton, ItsMenuDropsBelowTheOverflowButton) {
   help->DropDown();
   SetMenuStartHook(nullptr);
   const TPoint expected = Pager->ClientToScreen({bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1});
-  EXPECT_LE(std::abs(at.X - expected.X), 4) << at.X << " for " << expected.X;
-  EXPECT_LE(std::abs(at.Y - expected.Y), 4) << at.Y << " for " << expected.Y;
+  EXPECT_EQ(at, expected);
 }
 
 TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {
