@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components/office/OxLiving.h"
+#include "components/office/OxOptionSelector.h"
 #include "components/office/OxPaintUtils.h"
 #include "components/office/OxQuickAccessToolBar.h"
 #include "components/office/OxToolBar.h"
@@ -519,7 +520,16 @@ void TOxCustomGlowButton::CMMouseLeave(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Drop-down menu
 
+// A button overflowed out of its toolbar or strip, parked out of sight
+// there, drops its menu from where the user sees the overflow: below the
+// toolbar's handle or the strip's overflow button, where the overflow opens.
 TPoint TOxCustomGlowButton::DropDownPoint() const {
+  TWinControl* holder = Parent();
+  const auto* bar = dynamic_cast<const TOxCustomToolBar*>(holder);
+  const auto* strip = dynamic_cast<const TOxCustomQuickAccessToolBar*>(holder);
+  auto* self = const_cast<TOxCustomGlowButton*>(this);
+  if ((bar && bar->IsOverflowed(self)) || (strip && strip->Parks(self)))
+    if (holder->Parent()) return OverflowScreenPoint(holder);
   const TPoint corner = FDropDownDirection == TDropDownDirection::ddRight ? Point(Left() + Width(), Top())
                                                                           : Point(Left(), Top() + Height());
   if (Parent()) return Parent()->ClientToScreen(corner);

@@ -37,6 +37,14 @@ void DrawTriangle(TCanvas* Canvas, int X, int Y, bool PointingDown, TColor Color
 }
 }  // namespace
 
+TPoint OverflowClientPoint(const TControl* Holder) {
+  return {Holder->Left() + Holder->Width() - 12, Holder->Top() + Holder->Height() + 1};
+}
+
+TPoint OverflowScreenPoint(const TControl* Holder) {
+  return Holder->Parent()->ClientToScreen(OverflowClientPoint(Holder));
+}
+
 // ---------------------------------------------------------------------------
 // Panel
 

@@ -20,6 +20,12 @@ class TButtonAppearance;
 // To) framed in black; nothing without From.
 void PaintSelectorFace(TCanvas* Canvas, const TRect& R, TColor From, TColor To);
 
+// Where the overflow of a docked toolbar or of a quick access strip opens,
+// in the client coordinates of Holder's parent: below its far end.
+TPoint OverflowClientPoint(const TControl* Holder);
+// The same on the screen; Holder has a parent.
+TPoint OverflowScreenPoint(const TControl* Holder);
+
 // One of the selector's two entries.
 class TSelectorItem : public TObject {
 public:

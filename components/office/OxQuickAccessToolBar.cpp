@@ -590,7 +590,7 @@ void TOxCustomQuickAccessToolBar::ShowOptionSelector() {
   if (!alive) return;
   TOxToolBarPager* pager = Pager();
   if (!FSelectorWindow || !FSelectorPanel || !pager || FSelectorPanel->IsEmpty()) return;
-  const TPoint below = pager->ClientToScreen({Left() + Width() - 12, Top() + Height() + 1});
+  const TPoint below = OverflowScreenPoint(this);
   const TSize size{FSelectorWindow->Width(), FSelectorWindow->Height()};
   const TRect work = PopupWorkArea(below);
   FSelectorWindow->ShowAt(KeepPopupInWorkArea(below, size, work, work.Right - size.cx));

@@ -713,8 +713,9 @@ bool FocusLiesIn(const TWinControl* Control);
 
 // The key tips of the glow buttons among Items, as a toolbar and the quick
 // access toolbar match them: the first button whose tip equals Text
-// (whatever the case) answers true and, when enabled and visible, takes the
-// focus where it can and is clicked; Candidates grows by the other tips that
-// begin with Text, and the rest hide. A button whose tip does not show takes
-// no part: a tip the user cannot see is not typed to.
+// (whatever the case) answers true and, when its tip shows, takes the focus
+// where it can and is clicked; Candidates grows by the other tips that begin
+// with Text, and the rest hide. A button whose tip does not show (disabled,
+// hidden, on a toolbar that is, or moved off its strip) still matches and
+// counts, but typing its tip clicks nothing.
 bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String& Text, int& Candidates);

@@ -35,9 +35,9 @@ void ForEachGlowButton(const TOxCustomToolBar* Bar, const TDbgList<TControl>& It
       Bar);
 }
 
-// Only a tip the user sees can be typed: a button that showed none (being
+// Only a tip the user sees clicks its button: one that showed none (being
 // disabled or hidden, or on a toolbar that is, or moved off its strip) or
-// whose tip has gone is no key to anything.
+// whose tip has gone is typed to no effect.
 bool KeyTipShows(const TOxCustomGlowButton* Button) {
   const TShortCutHintWindow* tip = Button->ShortCutHintWindow();
   return tip && tip->Visible();
@@ -313,10 +313,10 @@ bool MatchGlowButtonShortCutHints(const TDbgList<TControl>& Items, const String&
   const std::vector<TLiveGuard> living = GuardsOf(items);
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto* button = living[i] ? dynamic_cast<TOxCustomGlowButton*>(items[i]) : nullptr;
-    if (!button || button->ShortCutHint().empty() || !KeyTipShows(button)) continue;
+    if (!button || button->ShortCutHint().empty()) continue;
     const String hint = UpperCase(button->ShortCutHint());
     if (hint == typed) {
-      if (button->Enabled() && button->Visible()) {
+      if (button->Enabled() && button->Visible() && KeyTipShows(button)) {
         // The focus leaving another control may free the button.
         const TLiveGuard alive(button);
         if (button->CanFocus()) button->SetFocus();

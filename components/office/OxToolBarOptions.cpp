@@ -18,8 +18,8 @@ TPoint OptionPoint(const TOxCustomToolBar* ToolBar, TPoint& ClientPoint) {
     ClientPoint = {ToolBar->Left() + ToolBar->Width() + closeRoom - 40, ToolBar->Top() + ToolBar->CaptionHeight() - 2};
     return ToolBar->ClientToScreen(ClientPoint);
   }
-  ClientPoint = {ToolBar->Left() + ToolBar->Width() - 12, ToolBar->Top() + ToolBar->Height() + 1};
-  return ToolBar->Parent()->ClientToScreen(ClientPoint);
+  ClientPoint = OverflowClientPoint(ToolBar);
+  return OverflowScreenPoint(ToolBar);
 }
 }  // namespace
 

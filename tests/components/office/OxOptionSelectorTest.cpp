@@ -5,10 +5,14 @@
 #include <functional>
 #include <memory>
 
+#include "components/office/OxGlowButton.h"
+#include "components/office/OxGlowMenuButton.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxToolBarCustomizer.h"
 #include "framework/controls/ActnList.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
+#include "framework/controls/Menus.h"
 #include "framework/controls/Messages.h"
 #include "tests/components/office/DockFixture.h"
 #include "tests/components/office/PopupOnScreen.h"
@@ -345,6 +349,131 @@ TEST_F(OxOptionSelectorOverflowOnScreen, AButtonFreedInTheOpenSelectorLeavesItAn
   ToolBar->SetWidth(200);
   EXPECT_EQ(ToolBar->OverflowList().Count(), 0);
   EXPECT_EQ(ToolBar->GetItemCount(), 3);
+}
+
+
+// A Help button with a drop-down menu, the last control of the toolbar, is
+// the one that overflows: the user opens the selector with the handle and
+// presses the button's arrow there. The menu drops from the button the user
+// sees in the selector, below its bottom-left corner.
+struct OxOptionSelectorDropDownOnScreen : DockFixture {
+  TOxToolBar* ToolBar = Bar("Main", 200, 20, 200);
+  TOxGlowButton* Help = new TOxGlowButton(Form.get());
+  TPopupMenu* HelpMenu = new TPopupMenu(Form.get());
+
+  OxOptionSelectorDropDownOnScreen() {
+    for (int i = 0; i < 2; ++i) {
+      auto* button = new TOxToolBarButton(Form.get());
+      button->SetAutoSize(false);
+      button->SetBounds(0, 0, 23, 22);
+      button->SetParent(ToolBar);
+    }
+    auto* item = new TMenuItem(HelpMenu);
+    item->SetCaption("&Contents");
+    HelpMenu->Items()->Add(item);
+    Help->SetCaption("Help");
+    Help->SetDropDownButton(true);
+    Help->SetDropDownMenu(HelpMenu);
+    Help->SetBounds(0, 0, 60, 22);
+    Help->SetParent(ToolBar);
+    ToolBar->Constraints()->SetMaxWidth(70);
+  }
+};
+
+TEST_F(OxOptionSelectorDropDownOnScreen, AnOverflowedButtonsMenuDropsFromWhereTheSelectorShowsIt) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    bool overflowed = false;
+    int width = 0, height = 0;
+    User.Gui([&] {
+      overflowed = ToolBar->IsOverflowed(Help);
+      width = ToolBar->Width();
+      height = ToolBar->Height();
+    });
+    ASSERT_TRUE(overflowed);
+    User.ClickAt(ToolBar, {width - 6, height / 2});
+    ASSERT_TRUE(User.WaitForGui([&] { return ToolBar->OptionSelectorVisible(); }));
+    ASSERT_TRUE(User.WaitUntilShown(Help)) << "the Help button shows in the selector";
+    TSize size;
+    User.Gui([&] { size = {Help->Width(), Help->Height()}; });
+    const TPoint below = User.ScreenPoint(Help, {0, size.cy});
+    User.ClickAt(Help, {size.cx - 5, size.cy / 2});
+    TMenuWindow* menu = nullptr;
+    ASSERT_TRUE(User.WaitForGui([&] { return (menu = ActiveMenuWindow()) != nullptr; }));
+    ASSERT_TRUE(User.WaitUntilShown(menu));
+    EXPECT_EQ(User.ScreenPoint(menu, {0, 0}), below);
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
+  });
+}
+
+
+// A Help menu button, overflowed out of its toolbar and parked out of sight
+// there, its menu opened from the keyboard (its accelerator, Alt+H): the
+// menu drops where the user sees the overflow, below the toolbar's handle,
+// not below the place the button is parked at.
+struct OxOverflowedMenuButton : DockFixture {
+  TOxToolBar* ToolBar = Bar("Main", 200, 20, 200);
+  TOxGlowMenuButton* Help = new TOxGlowMenuButton(Form.get());
+  TPopupMenu* HelpMenu = new TPopupMenu(Form.get());
+
+  OxOverflowedMenuButton() {
+    for (int i = 0; i < 2; ++i) {
+      auto* button = new TOxToolBarButton(Form.get());
+      button->SetAutoSize(false);
+      button->SetBounds(0, 0, 23, 22);
+      button->SetParent(ToolBar);
+    }
+    auto* item = new TMenuItem(HelpMenu);
+    item->SetCaption("&Contents");
+    HelpMenu->Items()->Add(item);
+    Help->SetCaption("&Help");
+    Help->SetDropDownMenu(HelpMenu);
+    Help->SetBounds(0, 0, 60, 22);
+    Help->SetParent(ToolBar);
+    ToolBar->Constraints()->SetMaxWidth(70);
+  }
+  TPoint BelowTheHandle() const {
+    return Panel->ClientToScreen({ToolBar->Left() + ToolBar->Width() - 12, ToolBar->Top() + ToolBar->Height() + 1});
+  }
+};
+
+TEST_F(OxOverflowedMenuButton, ItsMenuDropsBelowTheToolBarsHandle) {
+  Form->Show();
+  ASSERT_TRUE(ToolBar->IsOverflowed(Help));
+  ASSERT_EQ(Help->Parent(), ToolBar) << "parked out of sight";
+  TPoint at{-1, -1};
+  SetMenuStartHook([&at](TMenuWindow* Window) {
+    at = Window->BoundsRect().TopLeft();
+    EndMenu();
+  });
+  Help->DropDown();
+  SetMenuStartHook(nullptr);
+  const TPoint expected = BelowTheHandle();
+  EXPECT_EQ(at, expected);
+}
+
+struct OxOverflowedMenuButtonOnScreen : OxOverflowedMenuButton {};
+
+TEST_F(OxOverflowedMenuButtonOnScreen, AltHDropsItsMenuBelowTheToolBarsHandle) {
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(Form.get()));
+    TPoint expected;
+    bool overflowed = false;
+    User.Gui([&] {
+      overflowed = ToolBar->IsOverflowed(Help) && Help->Parent() == ToolBar;
+      expected = BelowTheHandle();
+    });
+    ASSERT_TRUE(overflowed);
+    User.Key("Alt+h");
+    TMenuWindow* menu = nullptr;
+    ASSERT_TRUE(User.WaitForGui([&] { return (menu = ActiveMenuWindow()) != nullptr; }));
+    ASSERT_TRUE(User.WaitUntilShown(menu));
+    const TPoint at = User.ScreenPoint(menu, {0, 0});
+    EXPECT_EQ(at, expected);
+    User.Key("Escape");
+    EXPECT_TRUE(User.WaitForGui([] { return !ActiveMenuWindow(); }));
+  });
 }
 
 }  // namespace

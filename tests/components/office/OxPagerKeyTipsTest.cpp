@@ -222,6 +222,10 @@ struct OxPagerKeyTipsWhereTheyShow : OxPagerKeyTips {
     return bar;
   }
   void Narrow() { Form->SetClientWidth(NarrowForm); }
+  static bool TipShows(const TOxGlowButton* Button) {
+    const TShortCutHintWindow* tip = Button->ShortCutHintWindow();
+    return tip && tip->Visible();
+  }
 };
 
 struct TTippedButtonCase {
@@ -251,13 +255,7 @@ const TTippedButtonCase TippedButtonCases[] = {
 };
 
 class OxPagerKeyTipsTyped : public OxPagerKeyTipsWhereTheyShow,
-                            public testing::WithParamInterface<TTippedButtonCase> {
-protected:
-  static bool TipShows(const TOxGlowButton* Button) {
-    const TShortCutHintWindow* tip = Button->ShortCutHintWindow();
-    return tip && tip->Visible();
-  }
-};
+                            public testing::WithParamInterface<TTippedButtonCase> {};
 
 std::string CaseName(const testing::TestParamInfo<TTippedButtonCase>& Info) {
   std::string name;
@@ -323,6 +321,117 @@ TEST_P(OxPagerKeyTipsTypedOnScreen, AButtonsTipIsTypedToOnlyWhereItShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerKeyTipsTypedOnScreen, testing::ValuesIn(TippedButtonCases), CaseName);
+
+// A disabled button shows no key tip, yet its tip still belongs to it: typed
+// in full it is a match that clicks nothing and ends key-tip mode, so the
+// letters never fall through to a longer tip of another button; typed in
+// part it keeps key-tip mode for the rest of its letters.
+struct TDisabledTipCase {
+  const char* Where;
+  bool OnPage;            // on a toolbar of the page, else on the strip
+  const char* Disabled;   // the disabled button's tip
+  const char* Enabled;    // the tip of an enabled button beside it
+  const char* Typed;      // after the tips came up
+  bool KeyTipModeAfter;   // the holder's key-tip mode after each letter
+  bool ModeAfterAll;
+};
+void PrintTo(const TDisabledTipCase& Case, std::ostream* Out) { *Out << Case.Where; }
+
+const TDisabledTipCase DisabledTipCases[] = {
+    {"strip full tip before a longer one", false, "S", "SE", "SE", false, false},
+    {"strip tip typed in part", false, "FX", "B", "FX", true, false},
+    {"page full tip before a longer one", true, "S", "SE", "SE", false, false},
+    {"page tip typed in part", true, "FX", "B", "FX", true, false},
+};
+
+std::string DisabledTipCaseName(const testing::TestParamInfo<TDisabledTipCase>& Info) {
+  std::string name;
+  for (const char* c = Info.param.Where; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
+class OxPagerDisabledKeyTips : public OxPagerKeyTipsWhereTheyShow,
+                               public testing::WithParamInterface<TDisabledTipCase> {
+protected:
+  TOxGlowButton* DisabledButton = nullptr;
+  TOxGlowButton* EnabledButton = nullptr;
+  int DisabledClicks = 0;
+
+  // The two tipped buttons on the strip or on the page's only toolbar; the
+  // keys that bring their tips up.
+  const char* Place(const TDisabledTipCase& Case) {
+    TWinControl* holder = nullptr;
+    if (Case.OnPage) {
+      holder = HomeToolBar(0);
+    } else {
+      auto* strip = new TOxQuickAccessToolBar(Form.get());
+      strip->SetParent(Pager);
+      holder = strip;
+    }
+    DisabledButton = TippedButton(holder, Case.Disabled, DisabledClicks);
+    DisabledButton->SetEnabled(false);
+    EnabledButton = TippedButton(holder, Case.Enabled, Clicks);
+    EnabledButton->SetLeft(100);
+    return Case.OnPage ? "H" : "";
+  }
+  bool InKeyTipMode(const TDisabledTipCase& Case) const {
+    return Case.OnPage ? Home->KeyTipMode() : Pager->KeyTipMode();
+  }
+};
+
+TEST_P(OxPagerDisabledKeyTips, ADisabledButtonsTipMatchesButClicksNothing) {
+  const TDisabledTipCase& c = GetParam();
+  const char* toTheTips = Place(c);
+  Pager->SetFocus();
+  GuiTest::PressKey(VK_MENU, {TShiftStateFlag::ssAlt}, Pager);
+  Pager->AltTimerTick();
+  ASSERT_TRUE(Pager->KeyTipMode());
+  for (const char* key = toTheTips; *key; ++key) GuiTest::PressKey(*key);
+  ASSERT_TRUE(InKeyTipMode(c));
+  EXPECT_EQ(DisabledButton->ShortCutHintWindow(), nullptr) << "a disabled button shows no tip";
+  GuiTest::PressKey(c.Typed[0]);
+  EXPECT_EQ(InKeyTipMode(c), c.KeyTipModeAfter) << "after the first letter";
+  for (const char* key = c.Typed + 1; *key; ++key) GuiTest::PressKey(*key);
+  EXPECT_EQ(InKeyTipMode(c), c.ModeAfterAll);
+  EXPECT_EQ(Clicks, 0) << "the enabled button beside it is not clicked";
+  EXPECT_EQ(DisabledClicks, 0) << "the disabled button is not clicked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerDisabledKeyTips, testing::ValuesIn(DisabledTipCases), DisabledTipCaseName);
+
+// The same letters on the keyboard.
+class OxPagerDisabledKeyTipsOnScreen : public OxPagerDisabledKeyTips {
+protected:
+  void SetUp() override {}
+};
+
+TEST_P(OxPagerDisabledKeyTipsOnScreen, ADisabledButtonsTipMatchesButClicksNothing) {
+  const TDisabledTipCase& c = GetParam();
+  const char* toTheTips = Place(c);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(AltOnThePager(User));
+    for (const char* key = toTheTips; *key; ++key) User.Key(std::string(1, static_cast<char>(std::tolower(*key))));
+    ASSERT_TRUE(User.WaitForGui([&] { return InKeyTipMode(c); }));
+    for (const char* key = c.Typed; *key; ++key) {
+      User.Key(std::string(1, static_cast<char>(std::tolower(*key))));
+      const bool expected = key[1] ? c.KeyTipModeAfter : c.ModeAfterAll;
+      // Handled once the mode has ended, or, where it goes on, once the
+      // enabled button's tip, which no longer begins with the letters, hid.
+      EXPECT_TRUE(User.WaitForGui(
+          [&] { return expected ? !TipShows(EnabledButton) : !InKeyTipMode(c); }, 3000))
+          << "after " << *key;
+      User.Gui([&] { EXPECT_EQ(InKeyTipMode(c), expected) << "after " << *key; });
+    }
+    User.Gui([&] {
+      EXPECT_EQ(Clicks, 0) << "the enabled button beside it is not clicked";
+      EXPECT_EQ(DisabledClicks, 0) << "the disabled button is not clicked";
+    });
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OxPagerDisabledKeyTipsOnScreen, testing::ValuesIn(DisabledTipCases),
+                         DisabledTipCaseName);
 
 // The form shows first as the user's window, made active through the window
 // manager (a form shown, hidden and shown again at once may come up

@@ -7,12 +7,14 @@
 
 #include "PagerFixture.h"
 #include "components/office/OxGlowButton.h"
+#include "components/office/OxGlowMenuButton.h"
 #include "components/office/OxOptionSelector.h"
 #include "components/office/OxPage.h"
 #include "components/office/OxToolBar.h"
 #include "components/office/OxToolBarButton.h"
 #include "components/office/OxVistaButtons.h"
 #include "framework/controls/GuiTest.h"
+#include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/StdEdits.h"
 #include "framework/graphics/ImgList.h"
@@ -428,6 +430,35 @@ INSTANTIATE_TEST_SUITE_P(Moments, QuickAccessFreedOverflowOnScreen,
                                          QuickAccessFreedOverflowOnScreen::ShownAndClosed,
                                          QuickAccessFreedOverflowOnScreen::WhileShown),
                          MomentName);
+
+// A menu button overflowed off the strip, parked out of sight on it, whose
+// menu a program drops: the menu comes down where the overflow opens, below
+// the strip's overflow button, not below the parked place.
+struct QuickAccessOverflowedMenuButton : StripFixture<TOxGlowMenuButton> {
+  QuickAccessOverflowedMenuButton() : StripFixture(3) {
+    auto* menu = new TPopupMenu(Form.get());
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("&Contents");
+    menu->Items()->Add(item);
+    controls.back()->SetDropDownMenu(menu);
+    Form->Show();
+    OverflowLast(1);
+  }
+};
+
+TEST_F(QuickAccessOverflowedMenuButton, ItsMenuDropsBelowTheOverflowButton) {
+  TOxGlowMenuButton* help = controls.back();
+  ASSERT_TRUE(bar->Parks(help));
+  TPoint at{-1, -1};
+  SetMenuStartHook([&at](TMenuWindow* Window) {
+    at = Window->BoundsRect().TopLeft();
+    EndMenu();
+  });
+  help->DropDown();
+  SetMenuStartHook(nullptr);
+  const TPoint expected = Pager->ClientToScreen({bar->Left() + bar->Width() - 12, bar->Top() + bar->Height() + 1});
+  EXPECT_EQ(at, expected);
+}
 
 TEST_F(OxQuickAccessToolBarTest, KeyTipsClickTheMatchingGlowButton) {
   auto* copy = new TOxGlowButton(Form.get());
