@@ -55,9 +55,9 @@ void TEcTabSheet::Changed() {
 
 int TEcTabSheet::PageIndex() const {
   if (!FPageControl) return -1;
-  for (int i = 0; i < FPageControl->GetPageCount(); ++i)
-    if (FPageControl->GetPage(i) == this) return i;
-  return -1;
+  const std::vector<TEcTabSheet*> pages = FPageControl->Pages();
+  const auto at = std::find(pages.begin(), pages.end(), this);
+  return at == pages.end() ? -1 : static_cast<int>(at - pages.begin());
 }
 
 void TEcTabSheet::SetPageIndex(int Value) {
@@ -76,8 +76,7 @@ void TEcTabSheet::SetPageIndex(int Value) {
 int TEcTabSheet::TabIndex() const {
   if (!FTabVisible || !FPageControl) return -1;
   int index = 0;
-  for (int i = 0; i < FPageControl->GetPageCount(); ++i) {
-    TEcTabSheet* page = FPageControl->GetPage(i);
+  for (TEcTabSheet* page : FPageControl->Pages()) {
     if (page == this) return index;
     if (page->TabVisible()) ++index;
   }
@@ -149,8 +148,8 @@ void TEcPageControl::CreateParams(TCreateParams& Params) {
 }
 
 // The list holds only pages that name this control: each takes itself out
-// as it goes or leaves, so a page listed by another control, or by none,
-// could be freed behind this list's back.
+// as it leaves; one freed any way is dropped by its free notice (and reads
+// gone before that).
 void TEcPageControl::InsertPage(TEcTabSheet* Page) {
   const TLiveGuard alive(this), pageAlive(Page);
   if (!pageAlive) throw Exception("No page, or one being freed, cannot join the page control");
@@ -159,6 +158,7 @@ void TEcPageControl::InsertPage(TEcTabSheet* Page) {
   // The window made may reach window procedures that free either.
   if (!alive || !pageAlive) return;
   FPages.push_back(Page);
+  Page->FreeNotification(this);
   Page->FPageControl = this;
   RequestLayout();
 }
@@ -172,17 +172,30 @@ void TEcPageControl::RemovePage(TEcTabSheet* Page) {
   FActivePage.Forget(Page);
   // A page change handler that freed the page, or moved it, took it out of
   // the list already, and the page is not to be touched.
-  if (std::erase(FPages, Page) == 0) return;
+  if (!Unlist(Page)) return;
   Page->FPageControl = nullptr;
   RequestLayout();
 }
 
 void TEcPageControl::MovePage(TEcTabSheet* Page, int Index) {
-  const auto at = std::find(FPages.begin(), FPages.end(), Page);
-  if (!Page || at == FPages.end()) throw Exception("The page does not belong to this page control");
+  std::vector<TEcTabSheet*> pages = Pages();
+  const auto at = std::find(pages.begin(), pages.end(), Page);
+  if (!Page || at == pages.end()) throw Exception("The page does not belong to this page control");
   CheckPageIndex(Index);
-  FPages.erase(at);
-  FPages.insert(FPages.begin() + Index, Page);
+  pages.erase(at);
+  pages.insert(pages.begin() + Index, Page);
+  FPages.assign(pages.begin(), pages.end());
+}
+
+bool TEcPageControl::Unlist(const TComponent* Page) {
+  return std::erase_if(FPages, [Page](const TWeakRef<TEcTabSheet>& Listed) { return Listed.Names(Page); }) > 0;
+}
+
+std::vector<TEcTabSheet*> TEcPageControl::Pages() const {
+  std::vector<TEcTabSheet*> pages;
+  for (const TWeakRef<TEcTabSheet>& page : FPages)
+    if (page) pages.push_back(page);
+  return pages;
 }
 
 void TEcPageControl::CheckPageIndex(int Index) const {
@@ -193,7 +206,7 @@ void TEcPageControl::CheckPageIndex(int Index) const {
 
 TEcTabSheet* TEcPageControl::PageForTabIndex(int Index) const {
   if (Index < 0) return nullptr;
-  for (TEcTabSheet* page : FPages)
+  for (TEcTabSheet* page : Pages())
     if (page->TabIndex() == Index) return page;
   return nullptr;
 }
@@ -201,7 +214,7 @@ TEcTabSheet* TEcPageControl::PageForTabIndex(int Index) const {
 void TEcPageControl::RequestLayout() {
   TEcTabDataList* tabs = GetTabData();
   tabs->Clear();
-  for (TEcTabSheet* page : FPages) {
+  for (TEcTabSheet* page : Pages()) {
     if (!page->TabVisible()) continue;
     auto tab = std::make_unique<TEcTabData>();
     tab->Assign(page);
@@ -328,7 +341,9 @@ void TEcPageControl::Loaded() {
 
 void TEcPageControl::Notification(TComponent* AComponent, TOperation Operation) {
   TEcCustomTabControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove) FActivePageDefault.Forget(AComponent);
+  if (Operation != TOperation::opRemove) return;
+  FActivePageDefault.Forget(AComponent);
+  Unlist(AComponent);
 }
 
 void TEcPageControl::SetSaveResources(bool Value) {
@@ -336,7 +351,7 @@ void TEcPageControl::SetSaveResources(bool Value) {
   if (!Value || ComponentState().Contains(TComponentStateFlag::csDesigning)) return;
   // A window going reaches the page's window procedure, which may free it,
   // other pages or this control.
-  ForEachLiving(FPages, [this](TEcTabSheet* Page) {
+  ForEachLiving(Pages(), [this](TEcTabSheet* Page) {
     if (Page != FActivePage) Page->DestroyHandle();
   }, this);
 }
@@ -352,7 +367,7 @@ void TEcPageControl::SetUseColoredTabs(bool Value) {
 void TEcPageControl::CMColorChanged(TMessage& Message) {
   const TLiveGuard alive(this);
   if (!UseColoredTabs())
-    ForEachLiving(FPages, [this](TEcTabSheet* Page) { Page->TCustomControl::SetColor(Color()); }, this);
+    ForEachLiving(Pages(), [this](TEcTabSheet* Page) { Page->TCustomControl::SetColor(Color()); }, this);
   if (alive) TEcCustomTabControl::CMColorChanged(Message);
 }
 
@@ -381,7 +396,7 @@ void TEcPageControl::MoveActiveTab(int NewIndex) {
 // Each tab that goes or comes may run the selection's handlers, which may
 // free the control or its pages.
 void TEcPageControl::SetAllTabsVisible(bool Value) {
-  ForEachLiving(FPages, [Value](TEcTabSheet* Page) { Page->SetTabVisible(Value); }, this);
+  ForEachLiving(Pages(), [Value](TEcTabSheet* Page) { Page->SetTabVisible(Value); }, this);
 }
 
 void TEcPageControl::HideAllTabs() { SetAllTabsVisible(false); }
@@ -427,7 +442,7 @@ void TEcPageControl::ShowControl(TControl* AControl) {
 }
 
 void TEcPageControl::GetChildren(const TGetChildProc& Proc, TComponent*) {
-  for (TEcTabSheet* page : FPages) Proc(page);
+  for (TEcTabSheet* page : Pages()) Proc(page);
 }
 
 void TEcPageControl::SetChildOrder(TComponent* Child, int Order) {

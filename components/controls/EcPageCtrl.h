@@ -73,8 +73,10 @@ public:
   explicit TEcPageControl(TComponent* AOwner);
   ~TEcPageControl() override;
 
-  TEcTabSheet* GetPage(int Index) const { return FPages.at(static_cast<size_t>(Index)); }
-  int GetPageCount() const { return static_cast<int>(FPages.size()); }
+  // The pages listed, in tab order, leaving out any that is going.
+  std::vector<TEcTabSheet*> Pages() const;
+  TEcTabSheet* GetPage(int Index) const { return Pages().at(static_cast<size_t>(Index)); }
+  int GetPageCount() const { return static_cast<int>(Pages().size()); }
   TEcTabSheet* ActivePage() const { return FActivePage; }
   virtual void SetActivePage(TEcTabSheet* Page);
   int GetActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }
@@ -133,13 +135,17 @@ protected:
   void WMLButtonDblClk(TMessage& Message) override;
 
 private:
+  // Takes the page out of the list; false when it was not listed.
+  bool Unlist(const TComponent* Page);
   bool ChangeActivePage(TEcTabSheet* Page);
   void SetAllTabsVisible(bool Value);
   // The control docked in the page under a client point, else null.
   TControl* DockClientAt(int X, int Y);
 
-  // The pages, each of which names this control until it is removed.
-  std::vector<TEcTabSheet*> FPages;
+  // The pages, each of which names this control until it is removed. A page
+  // freed any way reads gone here as soon as it starts to go, and its free
+  // notice takes it out of the list.
+  std::vector<TWeakRef<TEcTabSheet>> FPages;
   TWeakRef<TEcTabSheet> FActivePage;
   TWeakRef<TEcTabSheet> FActivePageDefault;
   bool FDblClickUndocks = true;

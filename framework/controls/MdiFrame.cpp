@@ -533,10 +533,18 @@ void TMDIClient::RebuildWindowList() {
   }, this);
 }
 
+// The link to the child told of reads null once that child goes, as "none"
+// does: whether the frame last heard of a child at all is kept apart, so
+// that freeing the maximised child tells the frame it has none.
+bool TMDIClient::FrameKnowsOf(const TCustomForm* Maximized) const {
+  return Maximized ? FToldMaximized.Get() == Maximized : !FToldOfAny;
+}
+
 void TMDIClient::TellFrameOfMaximizedChild() {
   const TCustomForm* maximized = MaximizedChild();
-  if (maximized == FToldMaximized || FFrame->ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
+  if (FrameKnowsOf(maximized) || FFrame->ComponentState().Contains(TComponentStateFlag::csDestroying)) return;
   FToldMaximized = maximized;
+  FToldOfAny = maximized != nullptr;
   const TWindowPos pos{FFrame->Left(), FFrame->Top(), FFrame->Width(), FFrame->Height(),
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED};
   FFrame->Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));

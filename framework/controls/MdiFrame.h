@@ -116,6 +116,7 @@ private:
   // caption buttons to the frame: the frame hears of it as of a changed frame
   // (WM_WINDOWPOSCHANGED with SWP_FRAMECHANGED, neither moved nor sized).
   void TellFrameOfMaximizedChild();
+  bool FrameKnowsOf(const TCustomForm* Maximized) const;
 
   TCustomForm* FFrame;  // the form this client belongs to, which owns it
   std::vector<TChild> FChildren;     // in the order they came
@@ -127,4 +128,5 @@ private:
   TPoint FDragOffset;
   // The maximised child the frame last heard of.
   TWeakRef<const TCustomForm> FToldMaximized;
+  bool FToldOfAny = false;
 };

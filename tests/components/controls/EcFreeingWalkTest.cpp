@@ -239,6 +239,44 @@ void ShownAfterItsControlGrew(TControl* Control) {
                   [&](TControl*) { GuiTest::ClickAt(pages, TabCentre(*pages, 1)); }});
 }
 
+// A handler of a page's control that frees one of the page's holders (the
+// page first) while the control walks its pages: choosing the tab a click
+// asks for, painting the tabs, moving a dragged page. Once the page is gone,
+// the control's list no longer holds it.
+template <typename E>
+TFreeingHandler PageControlHandler(const String& Name, E TEcCustomTabControl::*Event) {
+  const TFreeingHandler ofControl = Handler(Name, Event);
+  return {Name,
+          [ofControl](TControl* Control, std::function<void()> Free) {
+            TEcTabSheet* page = &As<TEcTabSheet>(Control);
+            TEcPageControl* pages = page->PageControl();
+            ofControl.Hook(pages, [Free, page, pageAlive = TLiveGuard(page), pages = TWeakRef<TEcPageControl>(pages)] {
+              const bool wasAlive = pageAlive.Alive();
+              Free();
+              if (!wasAlive || pageAlive || !pages) return;
+              // The freed page is compared with, never read.
+              for (int i = 0; i < pages->GetPageCount(); ++i)
+                EXPECT_NE(pages->GetPage(i), page) << "the page control still lists a freed page";
+            });
+          },
+          [ofControl](TControl* Control, std::function<void()> Fired) {
+            ofControl.Replace(As<TEcTabSheet>(Control).PageControl(), std::move(Fired));
+          }};
+}
+
+// An input given to the page's control.
+TFreeingInput OnThePageControl(const char* Name, void (*Give)(TEcPageControl& Pages)) {
+  return {Name, [Give](TControl* Control) { Give(*As<TEcTabSheet>(Control).PageControl()); }};
+}
+
+// Each tab clicked in turn.
+void ClickEachTab(TEcPageControl& Pages) {
+  const std::vector<TPoint> tabs{TabCentre(Pages, 0), TabCentre(Pages, 1), TabCentre(Pages, 2)};
+  std::vector<std::function<void(TControl*)>> clicks;
+  for (const TPoint at : tabs) clicks.push_back([at](TControl* Control) { GuiTest::ClickAt(Control, at); });
+  Steps(&Pages, clicks);
+}
+
 std::vector<TFreeingCase> Cases() {
   auto plain = [](const TMetaClass* Class) { return TFreeingCase{Class}; };
   return {
@@ -390,6 +428,35 @@ std::vector<TFreeingCase> Cases() {
          pages->SetActivePage(front);
        },
        {{"shown by its tab after its page control grew", ShownAfterItsControlGrew}}},
+      // The middle of three pages, freed (or a holder of it) by a handler
+      // of its control while the control walks the pages.
+      {TEcTabSheet::StaticClass(),
+       {PageControlHandler("OnChanging", &TEcCustomTabControl::OnChanging),
+        PageControlHandler("OnChange", &TEcCustomTabControl::OnChange),
+        PageControlHandler("OnPageChange", &TEcCustomTabControl::OnPageChange),
+        PageControlHandler("OnTabClick", &TEcCustomTabControl::OnTabClick),
+        PageControlHandler("OnTabOrderChange", &TEcCustomTabControl::OnTabOrderChange),
+        PageControlHandler("OnGetTextColor", &TEcCustomTabControl::OnGetTextColor),
+        PageControlHandler("OnPaintTabBackground", &TEcCustomTabControl::OnPaintTabBackground)},
+       {},
+       {},
+       [](TControl* Control, TCustomForm* Form) {
+         auto* pages = new TEcPageControl(Form);
+         pages->SetBounds(10, 40, 190, 150);
+         pages->SetParent(Form);
+         pages->SetTabWidth(30);  // every tab shown
+         pages->SetAllowTabDragging(true);
+         TEcTabSheet* const each[] = {new TEcTabSheet(pages), &As<TEcTabSheet>(Control), new TEcTabSheet(pages)};
+         const char* const captions[] = {"Mods", "Showrooms", "Settings"};
+         for (int i = 0; i < 3; ++i) {
+           each[i]->SetCaption(captions[i]);
+           each[i]->SetPageControl(pages);
+         }
+         pages->SetActivePageIndex(0);
+         pages->EnsureLayout();
+       },
+       {OnThePageControl("clicking each tab", ClickEachTab),
+        OnThePageControl("dragging a tab", [](TEcPageControl& Pages) { DragATab(&Pages); })}},
       plain(TEcCheckBox::StaticClass()),
       {TEcCheckGroup::StaticClass(),
        {Handler("OnChange", &TEcCheckGroup::OnChange)},

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxToolBar.h"
@@ -91,6 +92,20 @@ TEST_F(OxMDIButtons, TheThreeButtonsShowAtTheFarEndOnlyWhileTheChildIsMaximised)
   Painted();
   EXPECT_FALSE(Bar->MDIButtonsShown());
   EXPECT_EQ(CountIn(Bounds(close.Left - 38, top, 56, 18), clBlack), 0);
+}
+
+// The child going leaves the frame with none maximised: the bar hears of
+// it through the frame's changed window, repaints and shows no buttons.
+TEST_F(OxMDIButtons, FreeingTheMaximisedChildTakesTheButtonsAway) {
+  const TRect close = Bar->MDIButtonRect(TMDIButton::mbClose);
+  Painted();
+  ASSERT_TRUE(Bar->MDIButtonsShown());
+  Bar->Invalidated = 0;
+  delete std::exchange(Child, nullptr);
+  EXPECT_EQ(Bar->Invalidated, 1);
+  Painted();
+  EXPECT_FALSE(Bar->MDIButtonsShown());
+  EXPECT_EQ(CountIn(Bounds(close.Left - 38, close.Top, 56, 18), clBlack), 0);
 }
 
 TEST_F(OxMDIButtons, OnAVerticalBarTheButtonsStackUpFromTheBottom) {

@@ -9,6 +9,7 @@
 #include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 #include "framework/controls/WinApi.h"
+#include "framework/core/ScopeGuard.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -290,5 +291,51 @@ TEST_F(MdiFixture, TheCaptionDragsMaximisesAndCloses) {
   GuiTest::ClickAt(child, {closeX, captionY});
   EXPECT_EQ(child->WindowState(), TWindowState::wsMinimized);
 }
+
+// However the maximised child goes, the frame hears once of what is
+// maximised after it: the next child, or none (its buttons leave the menu
+// bar then).
+struct MaximisedChildFreedRow {
+  const char* Name;
+  bool AnotherChild;
+  void (*Free)(TChildForm* Child, TControl* MenuBarButtons);
+};
+
+struct MaximisedChildFreed : MdiFixture, testing::WithParamInterface<MaximisedChildFreedRow> {};
+
+const MaximisedChildFreedRow kMaximisedChildFreedRows[] = {
+    {"OnlyChildDeleted", false, [](TChildForm* Child, TControl*) { delete Child; }},
+    {"OnlyChildClosedByTheMenuBarsCloseButton", false,
+     [](TChildForm* Child, TControl* Buttons) {
+       Child->OnClose = [](TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+       GuiTest::ClickAt(Buttons, {2 * 16 + 2 + 8, Buttons->ClientHeight() / 2});
+       GuiTest::ProcessEvents();
+     }},
+    {"OneOfTwoDeleted", true, [](TChildForm* Child, TControl*) { delete Child; }},
+};
+
+TEST_P(MaximisedChildFreed, TheFrameHearsOnceOfWhatIsMaximisedAfterIt) {
+  if (GetParam().AnotherChild) NewChild("Other");
+  TChildForm* big = NewChild("Big");
+  big->SetWindowState(TWindowState::wsMaximized);
+  ASSERT_NE(MenuBarButtons(), nullptr);
+  int heard = 0;
+  const TWndMethod own = frame->WindowProc;
+  frame->WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_WINDOWPOSCHANGED) ++heard;
+    own(Message);
+  };
+  const TScopeExit restore([&] { frame->WindowProc = own; });
+  const TLiveGuard bigAlive(big);
+  GetParam().Free(big, MenuBarButtons());
+  ASSERT_FALSE(bigAlive);
+  GuiTest::ProcessEvents();
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(MenuBarButtons() != nullptr, GetParam().AnotherChild);
+  EXPECT_EQ(frame->ActiveMDIChild() != nullptr, GetParam().AnotherChild);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MaximisedChildFreed, testing::ValuesIn(kMaximisedChildFreedRows),
+                         [](const testing::TestParamInfo<MaximisedChildFreedRow>& Row) { return Row.param.Name; });
 
 }  // namespace
