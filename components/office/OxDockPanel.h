@@ -128,7 +128,7 @@ private:
   std::unique_ptr<TPersistence> FPersistence;
   TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
   TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;
-  TWeakRef<TCustomOxToolBarStyler> FCurrentStyler;
+  TStylerInEffect FCurrentStyler;
   std::unique_ptr<TBitmap> FBackground;
   std::unique_ptr<TRowCollection> FRows;
   // The panel's own index of its toolbars, kept in step both ways: a toolbar

@@ -25,6 +25,17 @@ namespace {
 
 constexpr int kGlyphSize = 16;
 
+// Picture copied into Copy and made transparent there (the colour of its
+// bottom-left pixel shows what lies beneath): making the picture itself
+// transparent would change it, and a change handler of it, or of what holds
+// it (the item, the styler), may free that while the menu paints.
+TBitmap* TransparentCopy(const TBitmap* Picture, TBitmap& Copy) {
+  Copy.Assign(Picture);
+  Copy.SetTransparentMode(tmAuto);
+  Copy.SetTransparent(true);
+  return &Copy;
+}
+
 // In a fully right-to-left menu the menu window draws the sub-menu arrow
 // (mirrored, at the item's left end); the styler's own would point the
 // wrong way at the wrong end.
@@ -296,13 +307,8 @@ int DrawItemPicture(TMenuItem* Item, TCanvas* Canvas, const TRect& R, const TRec
   }
   const TRect at = place(kGlyphSize, kGlyphSize);
   if (bitmap) {
-    // A transparent copy: making the item's own picture transparent would
-    // change the item, and a change handler may free it while it paints.
     TBitmap picture;
-    picture.Assign(Item->Bitmap());
-    picture.SetTransparentMode(tmAuto);
-    picture.SetTransparent(true);
-    Canvas->Draw(at.Left, at.Top, &picture);
+    Canvas->Draw(at.Left, at.Top, TransparentCopy(Item->Bitmap(), picture));
     return RectWidth(at);
   }
   const bool radio = Item->RadioItem();
@@ -459,6 +465,8 @@ void DrawMenuBackground(TCanvas* Canvas, TRect R, TBackground* Background, bool 
   TBitmap* work = Background->WorkBitmap();
   work->SetSize(RectWidth(R), RectHeight(R));
   TGraphic* picture = Background->HasImage() ? Background->Image()->Graphic() : nullptr;
+  TBitmap transparent;
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(picture)) picture = TransparentCopy(bitmap, transparent);
   const bool covering = picture && !picture->Transparent() &&
                         (Background->Position() == TBackgroundPosition::bpTiled ||
                          Background->Position() == TBackgroundPosition::bpStretched);

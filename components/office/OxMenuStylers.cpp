@@ -22,12 +22,6 @@ std::unique_ptr<TFont> CopyOfMenuFont(TColor Color) {
   return font;
 }
 
-// A picture whose bottom-left pixel's colour shows what lies beneath.
-void MakeTransparent(TBitmap& Picture) {
-  Picture.SetTransparentMode(tmAuto);
-  Picture.SetTransparent(true);
-}
-
 // A two-colour glyph: black ink on a white ground that shows what lies
 // beneath (the submenu arrow has ink in its bottom-left corner).
 void MakeGroundTransparent(TBitmap& Glyph) {
@@ -237,7 +231,6 @@ void TBackground::AssignFrom(const TPersistent* Source) {
 
 TPicture* TBackground::Image() {
   if (!FImage) FImage = std::make_unique<TPicture>();
-  if (auto* bitmap = dynamic_cast<TBitmap*>(FImage->Graphic())) MakeTransparent(*bitmap);
   return FImage.get();
 }
 

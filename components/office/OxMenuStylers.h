@@ -237,8 +237,8 @@ public:
   ~TBackground() override;
   void AssignFrom(const TPersistent* Source) override;
 
-  // Made on first read; a bitmap is made transparent (colour of its
-  // bottom-left pixel) on every read.
+  // Made on first read; reading changes nothing of it. A bitmap is drawn
+  // transparent (the colour of its bottom-left pixel shows through).
   TPicture* Image();
   // Copies the picture; null frees it.
   void SetImage(const TPicture* Value);

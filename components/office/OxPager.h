@@ -369,7 +369,7 @@ private:
   std::unique_ptr<TATBTabSettings> FTabSettings;
   TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
   TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;
-  TWeakRef<TCustomOxToolBarStyler> FCurrentStyler;
+  TStylerInEffect FCurrentStyler;
   bool FShowNonSelectedTabs = false;
   bool FShowTabHint = false;
   std::unique_ptr<TOxHintInfo> FOfficeHint;

@@ -651,7 +651,7 @@ private:
   String FTextOptionMenu = "Options";
   TWeakRef<TCustomOxToolBarStyler> FToolBarStyler;
   TWeakRef<TCustomOxToolBarStyler> FInternalStyler;
-  TWeakRef<TCustomOxToolBarStyler> FCurrentStyler;
+  TStylerInEffect FCurrentStyler;
   bool FParentStyler = true;
   TWeakRef<TCustomImageList> FImages;
   TWeakRef<TCustomImageList> FDisabledImages;

@@ -44,6 +44,11 @@ TCustomOxToolBarStyler::TCustomOxToolBarStyler(TComponent* AOwner)
 
 TCustomOxToolBarStyler::~TCustomOxToolBarStyler() = default;
 
+TCustomOxToolBarStyler* TStylerInEffect::Get() const {
+  if (TCustomOxToolBarStyler* chosen = FChosen) return chosen;
+  return *FOwn;
+}
+
 void TCustomOxToolBarStyler::ForwardChanges(TOxSettingsRecord& Record, int Code) {
   Record.SetOnChange([this, Code](TObject*) { Changed(Code); });
 }

@@ -188,6 +188,29 @@ private:
   TToolBarStyle FAppliedStyle = TToolBarStyle::bsOffice2003Blue;
 };
 
+// The styler in effect of a toolbar, dock panel or pager: the one chosen
+// for it, else its own. It reads as its own as soon as the chosen one
+// starts to go, before the holder hears of the going: whatever runs in
+// between (a handler the going sets off, a layout of the rows) finds a
+// living styler, never null nor freed.
+class TStylerInEffect {
+public:
+  explicit TStylerInEffect(const TWeakRef<TCustomOxToolBarStyler>& Own) : FChosen(Own.Get()), FOwn(&Own) {}
+  TStylerInEffect(const TStylerInEffect&) = delete;
+  TStylerInEffect& operator=(const TStylerInEffect&) = delete;
+  TStylerInEffect& operator=(TCustomOxToolBarStyler* Chosen) {
+    FChosen = Chosen;
+    return *this;
+  }
+  TCustomOxToolBarStyler* Get() const;
+  operator TCustomOxToolBarStyler*() const { return Get(); }  // NOLINT: reads as the link it replaces
+  TCustomOxToolBarStyler* operator->() const { return Get(); }
+
+private:
+  TWeakRef<TCustomOxToolBarStyler> FChosen;
+  const TWeakRef<TCustomOxToolBarStyler>* FOwn;
+};
+
 // The styler that dresses the toolbar family in one of the Office schemes
 // and, when asked, follows the desktop's colour scheme.
 class TOxToolBarOfficeStyler : public TCustomOxToolBarStyler, public IStyleTarget {

@@ -84,11 +84,12 @@ void HideCompactWindowFreeing(TScene& S, bool FreeToolBar) {
   GuiTest::ProcessEvents();
   button->Repaint();
   GuiTest::ProcessEvents();
-  // Only the paint the hiding sets off frees.
+  // Only the paint of the button let up as the window hides frees: the
+  // window has done all the rest of its hiding by then.
   auto hiding = std::make_shared<bool>(true);
   const TNotifyEvent free = FreeToolBar ? S.FreesOnce(bar) : S.FreesOnce(window);
-  button->OnDrawButton = [free, hiding](auto&&...) {
-    if (*hiding) free(nullptr);
+  button->OnDrawButton = [free, hiding, button](auto&&...) {
+    if (*hiding && !button->Down()) free(nullptr);
   };
   window->Hide();
   *hiding = false;
@@ -337,6 +338,15 @@ const TSceneCase FreeingCases[] = {
     {"AToolBarStylersBackGroundFreesTheStylerAsSetBackGroundCopiesIntoIt",
      [](TScene& S) {
        SetToolBarStylerPictureFreeing(S, &TCustomOxToolBarStyler::BackGround, &TCustomOxToolBarStyler::SetBackGround);
+     }},
+    {"AToolBarStylersCaptionFontFreesTheStylerAsSetCaptionFontCopiesIntoIt",
+     [](TScene& S) {
+       SetToolBarStylerFontFreeing(S, &TCustomOxToolBarStyler::CaptionFont, &TCustomOxToolBarStyler::SetCaptionFont);
+     }},
+    {"AToolBarStylersRightHandleImageFreesTheStylerAsSetRightHandleImageCopiesIntoIt",
+     [](TScene& S) {
+       SetToolBarStylerPictureFreeing(S, &TCustomOxToolBarStyler::RightHandleImage,
+                                      &TCustomOxToolBarStyler::SetRightHandleImage);
      }},
     // A compact window lets its drop-down button up as it hides, which
     // repaints the button at once: its OnDrawButton frees the window or the

@@ -293,6 +293,48 @@ TEST(OxFreedByMenus, PaintingAnOfficeMenuItemsBitmapFiresNoOnChangeThatCouldFree
     }
 }
 
+// A styler's background picture and its side bar's are drawn made
+// transparent; were the styler's own picture changed, its OnChange would
+// fire from inside the paint, and a handler freeing the styler there would
+// leave the paint drawing the freed picture.
+TEST(OxFreedByMenus, PaintingAnOfficeMenusBackgroundPictureFiresNoChangeThatCouldFreeTheStyler) {
+  struct TPicturePart {
+    const char* Name;
+    std::function<TBackground*(TOxMenuStyler* Styler)> Part;
+  };
+  const TPicturePart parts[] = {
+      {"the background's picture", [](TOxMenuStyler* Styler) { return Styler->Background(); }},
+      {"the side bar's picture",
+       [](TOxMenuStyler* Styler) {
+         Styler->SideBar()->SetVisible(true);
+         return Styler->SideBar()->Image();
+       }},
+  };
+  testing_support::TWalkRows rows;
+  for (const TMenuKind kind : {TMenuKind::Popup, TMenuKind::Main})
+    for (const TPicturePart& part : parts) {
+      const std::string row = std::string(kind == TMenuKind::Popup ? "a popup menu, " : "a main menu, ") + part.Name;
+      if (!rows.Take(row)) continue;
+      SCOPED_TRACE(row);
+      TOxMenuTry run(kind, TFreed::Nothing);
+      TWeakRef<TOxMenuStyler> styler = new TOxMenuStyler(nullptr);
+      dynamic_cast<IOxMenu&>(*run.Menu()).SetMenuStyler(styler);
+      TBitmap picture(16, 16);
+      picture.Canvas()->Brush()->SetColor(clRed);
+      picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+      TPicture* image = part.Part(styler)->Image();
+      image->Assign(&picture);
+      bool changed = false;
+      image->OnChange = [&changed, &styler](TObject*) {
+        changed = true;
+        delete styler.Get();
+      };
+      run.Use();
+      EXPECT_FALSE(changed) << "a paint changed the styler's picture";
+      delete styler.Get();
+    }
+}
+
 namespace {
 
 // A styler unlike a fresh one in every font and picture, to copy from.

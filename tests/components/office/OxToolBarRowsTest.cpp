@@ -9,6 +9,7 @@
 
 #include "components/office/OxDockPanel.h"
 #include "components/office/OxToolBar.h"
+#include "components/office/OxToolBarStylers.h"
 #include "framework/controls/Forms.h"
 #include "tests/components/office/DockFixture.h"
 
@@ -402,5 +403,41 @@ INSTANTIATE_TEST_SUITE_P(Table, ReentrantMoves, testing::ValuesIn(ReentrantCases
                          [](const testing::TestParamInfo<ReentrantCase>& Info) {
                            return std::string(Info.param.Input) + "_" + Info.param.Move;
                          });
+
+// ---------------------------------------------------------------------------
+// A styler going while its toolbars lay out
+
+// A component told of a styler's going before the panel and its toolbars
+// are (another panel that shares it, say) turns the panel: the toolbars lay
+// out again while the styler they still name is going.
+class TTurnsPanelAsStylerGoes : public TComponent {
+public:
+  TTurnsPanelAsStylerGoes(TOxDockPanel* Panel, TComponent* Styler) : TComponent(nullptr), FPanel(Panel) {
+    Styler->FreeNotification(this);
+  }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && FPanel) FPanel->SetAlign(TDockAlign::daLeft);
+  }
+
+private:
+  TWeakRef<TOxDockPanel> FPanel;
+};
+
+TEST_F(DockFixture, ToolBarsLaidOutWhileTheirStylerGoesUseALivingStyler) {
+  TOxToolBar* one = Bar("One", 150, 40, 400);
+  TOxToolBar* two = Bar("Two", 150, 40, 400);
+  auto* styler = new TCustomOxToolBarStyler(Form.get());
+  const TTurnsPanelAsStylerGoes turner(Panel, styler);
+  Panel->SetToolBarStyler(styler);
+  Form->Show();
+  ASSERT_EQ(one->CurrentStyler(), styler);
+  delete styler;
+  EXPECT_EQ(Panel->Align(), TDockAlign::daLeft) << "the panel turned as the styler went";
+  EXPECT_EQ(one->CurrentStyler(), Panel->CurrentStyler());
+  EXPECT_EQ(two->CurrentStyler(), Panel->CurrentStyler());
+}
 
 }  // namespace
