@@ -186,8 +186,8 @@ public:
   bool ForgetItem(const TMenuItem* Item);
   void CloseSubMenu();
   // Places the window against Anchor, inside the work area as far as it
-  // fits (a menu window taller than the work area keeps its top on it), and
-  // shows it.
+  // fits (a menu window taller than the work area is cut to it and
+  // scrolls), and shows it.
   void PlaceAt(const TMenuAnchor& Anchor);
 
 protected:
