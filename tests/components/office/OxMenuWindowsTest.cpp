@@ -457,3 +457,46 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
     EXPECT_TRUE(User.WaitForGui([&] { return chosen == "Entry 100"; }));
   });
 }
+
+// On the screen: a drop-down with no room under its bar item stands on it,
+// open towards it along its bottom edge and framed along its top.
+TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottomEdge) {
+  const TRect work = Screen->WorkAreaRect();
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  const TScopeExit freeForm([&] { delete form; });
+  form->SetCaption("Bar at the bottom");
+  form->SetBounds(work.Left + 200, work.Bottom - 100, 300, 80);
+  auto* menu = new TOxMainMenu(form);
+  TMenuItem* file = AddOxItem(form, menu->Items(), "&File");
+  for (int i = 0; i < 8; ++i) AddOxItem(form, file, "Entry " + IntToStr(i));
+  TCustomOxMenuStyler* styler = menu->GetCurrentStyler();
+  styler->SetMenuBorderColor(clRed);
+  form->SetMenu(menu);
+  TMenuBar* bar = MenuBarOf(menu);
+  ASSERT_NE(bar, nullptr);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form));
+    TRect item;
+    User.Gui([&] {
+      const TRect r = bar->ItemRect(0);
+      const TPoint from = bar->ClientToScreen(r.TopLeft());
+      item = Bounds(from.X, from.Y, r.Width(), r.Height());
+    });
+    User.Click({(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2});
+    TMenuWindow* window = nullptr;
+    ASSERT_TRUE(User.WaitForGui([&] { return (window = ActiveMenuWindow()) != nullptr; }));
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    TRect shown;
+    User.Gui([&] { shown = ScreenRectOf(window); });
+    ASSERT_EQ(shown.Bottom - 2, item.Top) << "its last row meets the item's first";
+    const int x = item.Left + 4;
+    const TColor background = styler->Background()->Color();
+    EXPECT_TRUE(User.WaitFor([&] {
+      return User.PixelAt({x, shown.Bottom - 2}) == background && User.PixelAt({x, shown.Top + 1}) == clRed;
+    })) << "open along the bottom next to the item, framed along the top";
+    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR"))
+      EXPECT_TRUE(User.Grab(Rect(shown.Left - 4, shown.Top - 4, shown.Right + 4, item.Bottom + 4))
+                      .SavePng(std::string(folder) + "/office-drop-down-standing-on-its-bar-item.png"));
+  });
+}
