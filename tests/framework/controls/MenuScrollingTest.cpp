@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,41 +149,53 @@ struct MenuScrollingOnScreen : ::testing::Test {
 };
 
 // The window lies on the screen; with the pointer resting on its bottom
-// arrow the items scroll up until the last one shows, and a click on it
-// chooses it.
-TEST_F(MenuScrollingOnScreen, ThePointerRestingOnTheBottomArrowBringsTheLastItemIntoViewForAClick) {
-  TXDriver::Run([&](TXDriver& User) {
-    TMenuWindow* window = Open(User);
-    ASSERT_NE(window, nullptr);
-    const TRect screen = User.ScreenRect();
-    const unsigned long shown = User.WindowOf(window);
-    ASSERT_NE(shown, 0u);
-    TRect bounds;
-    TPoint arrow;
-    User.Gui([&] {
-      bounds = ScreenRectOf(window);
-      arrow = window->ClientToScreen(Centre(window->ScrollArrowRect(false)));
+// arrow, or the wheel turned towards the user, the items scroll up until
+// the last one shows, and a click on it chooses it.
+TEST_F(MenuScrollingOnScreen, TheLastItemIsBroughtIntoViewByThePointerForAClick) {
+  for (const bool byWheel : {false, true}) {
+    SCOPED_TRACE(byWheel ? "the wheel turned" : "the pointer resting on the bottom arrow");
+    Chosen = String();
+    TXDriver::Run([&](TXDriver& User) {
+      TMenuWindow* window = Open(User);
+      ASSERT_NE(window, nullptr);
+      const TRect screen = User.ScreenRect();
+      const unsigned long shown = User.WindowOf(window);
+      ASSERT_NE(shown, 0u);
+      TRect bounds;
+      TPoint arrow;
+      User.Gui([&] {
+        bounds = ScreenRectOf(window);
+        arrow = window->ClientToScreen(Centre(window->ScrollArrowRect(false)));
+      });
+      EXPECT_GE(bounds.Top, screen.Top);
+      EXPECT_LE(bounds.Bottom, screen.Bottom) << "the whole window is on the screen";
+      if (byWheel) {
+        User.MoveTo(Centre(bounds));
+        for (int notch = 0; notch < kEntries; ++notch) {
+          User.FakeButton(5, true);
+          User.FakeButton(5, false);
+        }
+      } else {
+        User.MoveTo(arrow);
+      }
+      ASSERT_TRUE(User.WaitForGui([&] { return ShowsWhole(window, kEntries - 1); })) << "the last item scrolled in";
+      TRect last;
+      User.Gui([&] {
+        const TRect r = window->ItemRect(kEntries - 1);
+        const TPoint from = window->ClientToScreen(r.TopLeft());
+        last = Bounds(from.X, from.Y, r.Width(), r.Height());
+      });
+      ASSERT_TRUE(screen.Contains(Centre(last)));
+      const std::optional<TXWindow> top = User.WindowAt(Centre(last));
+      ASSERT_TRUE(top.has_value());
+      EXPECT_EQ(top->Id, shown) << "the menu shows the last item there";
+      EXPECT_TRUE(User.WaitFor([&] { return User.Grab(last).Count(clBlack) > 0; })) << "its caption is seen";
+      if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR"); folder && !byWheel)
+        EXPECT_TRUE(User.Grab(bounds).SavePng(std::string(folder) + "/menu-scrolled-to-the-end.png"));
+      User.Click(Centre(last));
+      EXPECT_TRUE(User.WaitForGui([&] { return Chosen == "Entry " + IntToStr(kEntries); }));
     });
-    EXPECT_GE(bounds.Top, screen.Top);
-    EXPECT_LE(bounds.Bottom, screen.Bottom) << "the whole window is on the screen";
-    User.MoveTo(arrow);
-    ASSERT_TRUE(User.WaitForGui([&] { return ShowsWhole(window, kEntries - 1); })) << "the last item scrolled in";
-    TRect last;
-    User.Gui([&] {
-      const TRect r = window->ItemRect(kEntries - 1);
-      const TPoint from = window->ClientToScreen(r.TopLeft());
-      last = Bounds(from.X, from.Y, r.Width(), r.Height());
-    });
-    ASSERT_TRUE(screen.Contains(Centre(last)));
-    const std::optional<TXWindow> top = User.WindowAt(Centre(last));
-    ASSERT_TRUE(top.has_value());
-    EXPECT_EQ(top->Id, shown) << "the menu shows the last item there";
-    EXPECT_TRUE(User.WaitFor([&] { return User.Grab(last).Count(clBlack) > 0; })) << "its caption is seen";
-    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR"))
-      EXPECT_TRUE(User.Grab(bounds).SavePng(std::string(folder) + "/menu-scrolled-to-the-end.png"));
-    User.Click(Centre(last));
-    EXPECT_TRUE(User.WaitForGui([&] { return Chosen == "Entry " + IntToStr(kEntries); }));
-  });
+  }
 }
 
 }  // namespace
