@@ -23,18 +23,31 @@ void Frame(TCanvas* Canvas, const TRect& R, TColor Color) {
   Canvas->FrameRect(R);
 }
 
-// The first drop-down of a menu bar joins the open bar item: the border
-// under that item is painted in the background colour.
-void OpenBarItemGap(TMenuWindow* Window, TCanvas* Canvas, TColor Background) {
-  if (Window->Level() != 0 || !Window->ParentItem()->IsMenuBarItem()) return;
+// The open menu-bar item the first drop-down of a menu bar opens from, in
+// the window's coordinates; empty for any other window.
+TRect OpenBarItem(const TMenuWindow* Window) {
+  if (Window->Level() != 0 || !Window->ParentItem()->IsMenuBarItem()) return {};
   TMenuBar* bar = MenuBarOf(Window->ParentItem()->GetParentMenu());
-  if (!bar || bar->DroppedIndex() < 0) return;
+  if (!bar || bar->DroppedIndex() < 0) return {};
   TRect item = bar->ItemRect(bar->DroppedIndex());
   const TPoint origin = Window->ScreenToClient(bar->ClientToScreen(item.TopLeft()));
-  OffsetRect(item, origin.X - item.Left, 0);
+  OffsetRect(item, origin.X - item.Left, origin.Y - item.Top);
+  return item;
+}
+
+// A drop-down that had no room below its bar item stands on it.
+bool StandsOnItem(const TRect& Item) { return !Item.IsEmpty() && Item.Top > 0; }
+
+// The first drop-down of a menu bar joins the open bar item: the border
+// next to that item is painted in the background colour, the top border
+// under the item, or the bottom one where the menu stands on the item.
+void OpenBarItemGap(TMenuWindow* Window, TCanvas* Canvas, TColor Background) {
+  const TRect item = OpenBarItem(Window);
+  if (item.IsEmpty()) return;
+  const int y = StandsOnItem(item) ? Window->Height() - 2 : 1;
   Canvas->Pen()->SetColor(Background);
-  Canvas->MoveTo(item.Left + 1, 1);
-  Canvas->LineTo(item.Right - 1, 1);
+  Canvas->MoveTo(item.Left + 1, y);
+  Canvas->LineTo(item.Right - 1, y);
 }
 
 // The form whose client window Client is.
@@ -179,11 +192,26 @@ HRGN TOxMenuWindowDecorator::MenuWindowRegion(const TMenuWindow* Window) {
 }
 
 // The first window sits a pixel left and two up, so that its border meets
-// the bar item; a submenu moves by the hidden strip towards its parent.
+// the bar item (two down where it stands on the item); a submenu moves by
+// the hidden strip towards its parent.
 TPoint TOxMenuWindowDecorator::MenuWindowOffset(const TMenuWindow* Window) {
   if (!StylerOf(Window)) return TMenuWindowDecorator::MenuWindowOffset(Window);
-  if (Window->Level() == 0) return {-1, -2};
+  if (Window->Level() == 0) return {-1, StandsOnItem(OpenBarItem(Window)) ? 2 : -2};
   return {(Window->OpensLeft() ? OxPopupStrip : -OxPopupStrip) + 3, 0};
+}
+
+// The arrows of a scrolling window lie on the menu's background, centred in
+// what the window shows of its width.
+void TOxMenuWindowDecorator::PaintMenuScrollArrow(TMenuWindow* Window, TCanvas* Canvas, const TRect& Band, bool Up,
+                                                  bool Enabled) {
+  TCustomOxMenuStyler* styler = StylerOf(Window);
+  if (!styler) return TMenuWindowDecorator::PaintMenuScrollArrow(Window, Canvas, Band, Up, Enabled);
+  TRect shown = Band;
+  shown.Right -= OxPopupStrip;
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(styler->Background()->Color());
+  Canvas->FillRect(Band);
+  DrawMenuScrollArrow(Canvas, shown, Up, Enabled);
 }
 
 // ---------------------------------------------------------------------------

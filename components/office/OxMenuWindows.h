@@ -27,6 +27,7 @@ public:
   void PaintMenuBorder(TMenuWindow* Window, TCanvas* Canvas) override;
   HRGN MenuWindowRegion(const TMenuWindow* Window) override;
   TPoint MenuWindowOffset(const TMenuWindow* Window) override;
+  void PaintMenuScrollArrow(TMenuWindow* Window, TCanvas* Canvas, const TRect& Band, bool Up, bool Enabled) override;
 };
 
 // Repaints an Office menu after a styler change (with Rebuild its items are

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/graphics/GdiDraw.h"
+#include "framework/controls/MenuWindows.h"
 #include "framework/controls/Menus.h"
 
 namespace {
@@ -108,6 +109,17 @@ void DrawMenuItemArrow(TCanvas* ACanvas, const TRect& ItemRect, bool RightToLeft
     const int x = ItemRect.Right - kArrowColumn / 2 - 2;
     ACanvas->Polygon({{x, y - 3}, {x + 3, y}, {x, y + 3}});
   }
+}
+
+void DrawMenuScrollArrow(TCanvas* ACanvas, const TRect& Band, bool Up, bool Enabled) {
+  const TColor colour = Enabled ? clMenuText : clGrayText;
+  const int x = (Band.Left + Band.Right) / 2;
+  const int y = (Band.Top + Band.Bottom) / 2;
+  ACanvas->Pen()->SetColor(colour);
+  ACanvas->Brush()->SetColor(colour);
+  ACanvas->Brush()->SetStyle(bsSolid);
+  if (Up) ACanvas->Polygon({{x - 3, y + 1}, {x, y - 2}, {x + 3, y + 1}});
+  else ACanvas->Polygon({{x - 3, y - 1}, {x, y + 2}, {x + 3, y - 1}});
 }
 
 TFont* MenuFont() {

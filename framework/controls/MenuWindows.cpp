@@ -251,10 +251,19 @@ TMenuAnchor MenuAnchorAt(TPoint ScreenPos, TPopupAlignment Alignment) {
           {ScreenPos.Y, ScreenPos.Y, false, false, true}};
 }
 
+// A window At..At + Size moved by Offset keeps on the work area each edge
+// that lies on it; where both cannot stay, its start (left or top) does.
+int Shifted(int At, int Offset, int Size, int WorkFrom, int WorkTo) {
+  int to = At + Offset;
+  if (At + Size <= WorkTo) to = std::min(to, WorkTo - Size);
+  if (At >= WorkFrom) to = std::max(to, WorkFrom);
+  return to;
+}
+
 // A side has room when the work area goes on far enough the way the window
 // extends from what it opens from (which may itself lie outside the work
 // area, as a tray icon's point does).
-int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo) {
+int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo, int Offset) {
   const int forwards = Span.Centred ? Span.After - Size / 2 : Span.After;
   const int backwards = Span.Before - Size;
   const auto roomForwards = [&] { return forwards + Size <= WorkTo && (!Span.Centred || forwards >= WorkFrom); };
@@ -263,7 +272,7 @@ int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo) {
   int at = std::max(std::min(wanted, WorkTo - Size), WorkFrom);
   if (Span.Backwards ? roomBackwards() : roomForwards()) at = wanted;
   else if (Span.Flips && (Span.Backwards ? roomForwards() : roomBackwards())) at = Span.Backwards ? forwards : backwards;
-  return std::max(at, WorkFrom);
+  return Shifted(std::max(at, WorkFrom), Offset, Size, WorkFrom, WorkTo);
 }
 
 TMenuTrackResult TrackMenu(TMenuItem* Parent, TPoint ScreenPos, TPopupAlignment Alignment, bool InMenuBar,
@@ -332,6 +341,13 @@ void TMenuWindowDecorator::PaintMenuBorder(TMenuWindow* Window, TCanvas* Canvas)
 HRGN TMenuWindowDecorator::MenuWindowRegion(const TMenuWindow*) { return nullptr; }
 
 TPoint TMenuWindowDecorator::MenuWindowOffset(const TMenuWindow*) { return {0, 0}; }
+
+void TMenuWindowDecorator::PaintMenuScrollArrow(TMenuWindow*, TCanvas* Canvas, const TRect& Band, bool Up,
+                                                bool Enabled) {
+  Canvas->Brush()->SetColor(clMenu);
+  Canvas->FillRect(Band);
+  DrawMenuScrollArrow(Canvas, Band, Up, Enabled);
+}
 
 // ---------------------------------------------------------------------------
 // TMenuWindow
@@ -414,18 +430,25 @@ void TMenuWindow::Layout() {
     bottom = std::max(bottom, y);
   }
   closeColumn(FItems.size());
-  SetBounds(Left(), Top(), x + border, bottom + border);
+  FItemsHeight = bottom + border;
+  SetBounds(Left(), Top(), x + border, FItemsHeight);
 }
 
 bool TMenuWindow::IsRightToLeft() const { return FMenu && FMenu->IsRightToLeft(); }
 
+// A window taller than the work area is cut to it and scrolls. The
+// decorator's offset is asked of the window in its place and goes through
+// the same placement, so it never takes the window off the work area.
 void TMenuWindow::PlaceAt(const TMenuAnchor& Anchor) {
   const TRect work = WorkAreaAt({Anchor.X.After, Anchor.Y.After});
-  const int x = PlaceMenuSpan(Anchor.X, Width(), work.Left, work.Right);
-  const int y = PlaceMenuSpan(Anchor.Y, Height(), work.Top, work.Bottom);
-  SetBounds(x, y, Width(), Height());
-  const TPoint offset = Decorator()->MenuWindowOffset(this);
-  SetBounds(x + offset.X, y + offset.Y, Width(), Height());
+  const int height = std::min(FItemsHeight, work.Height());
+  FScroll = 0;
+  const auto place = [&](const TPoint& Offset) {
+    SetBounds(PlaceMenuSpan(Anchor.X, Width(), work.Left, work.Right, Offset.X),
+              PlaceMenuSpan(Anchor.Y, height, work.Top, work.Bottom, Offset.Y), Width(), height);
+  };
+  place({0, 0});
+  place(Decorator()->MenuWindowOffset(this));
   HandleNeeded();
   if (HRGN region = Decorator()->MenuWindowRegion(this)) {
     SetWindowRgn(WindowHost(), region, false);
@@ -436,8 +459,9 @@ void TMenuWindow::PlaceAt(const TMenuAnchor& Anchor) {
 }
 
 int TMenuWindow::ItemAtPos(const TPoint& ClientPos) const {
-  for (std::size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i].Rect.Contains(ClientPos)) return static_cast<int>(i);
+  if (!ItemsView().Contains(ClientPos)) return -1;
+  for (int i = 0; i < ItemCount(); ++i)
+    if (ItemRect(i).Contains(ClientPos)) return i;
   return -1;
 }
 
@@ -445,6 +469,7 @@ void TMenuWindow::SetItemIndex(int Value) {
   if (Value < -1 || Value >= ItemCount()) Value = -1;
   if (FItemIndex == Value) return;
   FItemIndex = Value;
+  ScrollIntoView(Value);
   Invalidate();
   NotifySelect(Selected());
 }
@@ -468,6 +493,21 @@ void TMenuWindow::Paint() {
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetColor(clMenu);
   canvas->FillRect(ClientRect());
+  PaintItems();
+  if (Scrolls())
+    for (const bool up : {true, false})
+      Decorator()->PaintMenuScrollArrow(this, canvas, ScrollArrowRect(up), up, up ? FScroll > 0 : FScroll < MaxScroll());
+  Decorator()->PaintMenuBorder(this, canvas);
+}
+
+// Every item is painted, the hidden ones clipped away, so that what one item
+// paints for the whole window (a strip, a side bar) is there however far
+// the window scrolled.
+void TMenuWindow::PaintItems() {
+  TCanvas* canvas = Canvas();
+  const int clip = SaveDC(canvas->Handle());
+  const TRect view = ItemsView();
+  IntersectClipRect(canvas->Handle(), view.Left, view.Top, view.Right, view.Bottom);
   for (int i = 0; i < ItemCount(); ++i) {
     const int saved = SaveDC(canvas->Handle());
     canvas->Font()->Assign(MenuFont());
@@ -478,7 +518,7 @@ void TMenuWindow::Paint() {
     RestoreDC(canvas->Handle(), saved);
     if (i < ItemCount()) DrawOwnerDrawnArrow(canvas, i);
   }
-  Decorator()->PaintMenuBorder(this, canvas);
+  RestoreDC(canvas->Handle(), clip);
 }
 
 // An owner-drawn item leaves its sub-menu arrow to the menu window only in a
@@ -623,6 +663,7 @@ void TMenuWindow::ClosedInBarKey(int& Key) {
 
 void TMenuWindow::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
+  ScrollAtPointer({X, Y});
   const int index = ItemAtPos({X, Y});
   if (index < 0 || index == FItemIndex) return;
   SetItemIndex(index);

@@ -39,6 +39,10 @@ public:
   // How far the window moves from the place the menu chose for it (asked
   // once it is placed, so the window's position and OpensLeft are known).
   virtual TPoint MenuWindowOffset(const TMenuWindow* Window);
+  // Paints one of the arrows of a window whose items do not all fit on the
+  // screen: Band is the strip at its top (Up) or bottom, Enabled while there
+  // are items hidden that way.
+  virtual void PaintMenuScrollArrow(TMenuWindow* Window, TCanvas* Canvas, const TRect& Band, bool Up, bool Enabled);
 };
 
 // One axis of what a menu window opens from, on the screen. The window
@@ -67,8 +71,16 @@ struct TMenuAnchor {
 // room below, and on the other side of the point where there is no room on
 // the aligned side.
 TMenuAnchor MenuAnchorAt(TPoint ScreenPos, TPopupAlignment Alignment);
-// Where a window of Size goes along one axis of the work area From..To.
-int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo);
+// Where a window of Size goes along one axis of the work area From..To,
+// moved by Offset (a decorated window's own shift) without taking an edge
+// that the work area holds off it.
+int PlaceMenuSpan(const TMenuSpan& Span, int Size, int WorkFrom, int WorkTo, int Offset = 0);
+
+// The height of the strips that hold a scrolling menu window's arrows.
+constexpr int MenuScrollArrowHeight = 16;
+// A scrolling menu window's arrow, centred in Band, pointing up or down: in
+// the menu text colour, grey when there is nothing more to scroll to.
+void DrawMenuScrollArrow(TCanvas* ACanvas, const TRect& Band, bool Up, bool Enabled);
 
 // How a menu loop ended.
 enum class TMenuExit { meCancelled, meChosen, mePrevious, meNext };
@@ -152,9 +164,24 @@ public:
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int Value);
   TMenuItem* Selected() const { return FItemIndex >= 0 ? Items(FItemIndex) : nullptr; }
-  // In client coordinates.
-  TRect ItemRect(int Index) const { return FItems.at(static_cast<std::size_t>(Index)).Rect; }
+  // In client coordinates, where the item shows now (a scrolled window's
+  // hidden items lie above or below its arrows).
+  TRect ItemRect(int Index) const;
+  // The shown item at that point, -1 for none (an arrow, the border).
   int ItemAtPos(const TPoint& ClientPos) const;
+
+  // A window taller than the work area is cut to it: its items scroll
+  // between an arrow at its top and one at its bottom. The arrows scroll
+  // while the pointer rests on them and at a turn of the wheel, and the
+  // selection moved by keys is scrolled into view.
+  bool Scrolls() const { return FItemsHeight > Height(); }
+  // How far the items are scrolled up, in pixels.
+  int ScrollPos() const { return FScroll; }
+  // The strip of the top (Up) or bottom arrow; empty while the window does
+  // not scroll.
+  TRect ScrollArrowRect(bool Up) const;
+  // Scrolls the item at Index wholly into view.
+  void ScrollIntoView(int Index);
 
   // Opens the sub-menu of the selected item (after its Click and its
   // sub-items' action updates); answers its window, or null.
@@ -163,8 +190,8 @@ public:
   bool ForgetItem(const TMenuItem* Item);
   void CloseSubMenu();
   // Places the window against Anchor, inside the work area as far as it
-  // fits (a menu window taller than the work area keeps its top on it), and
-  // shows it.
+  // fits (a menu window taller than the work area is cut to it and
+  // scrolls), and shows it.
   void PlaceAt(const TMenuAnchor& Anchor);
 
 protected:
@@ -174,6 +201,8 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMTimer(TMessage& Message) override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
 
 private:
   struct TEntry {
@@ -188,6 +217,15 @@ private:
   void ClosedInBarKey(int& Key);
   TOwnerDrawState StateOf(int Index) const;
   void DrawOwnerDrawnArrow(TCanvas* Canvas, int Index);
+  // Scrolling: the part of the window the items show in, the scroll range,
+  // one step (the next hidden item comes wholly into view), and the pointer
+  // coming to rest on an arrow (the window scrolls on while it stays there).
+  TRect ItemsView() const;
+  int MaxScroll() const;
+  void SetScrollPos(int Value);
+  void ScrollStep(bool Up);
+  void ScrollAtPointer(const TPoint& ClientPos);
+  void PaintItems();
 
   TWeakRef<TMenuItem> FParentItem;
   TWeakRef<TMenuWindow> FParentWindow;
@@ -195,6 +233,9 @@ private:
   TWeakRef<TMenuWindow> FChildWindow;
   std::vector<TEntry> FItems;
   int FItemIndex = -1;
+  int FItemsHeight = 0;  // the window's height with every item shown
+  int FScroll = 0;
+  bool FScrollTimer = false;
 };
 
 // A bar at the top of a form that shows a main menu: its items drop their

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "components/office/OxMenus.h"
@@ -11,6 +15,7 @@
 #include "framework/controls/SystemParameters.h"
 #include "framework/controls/WinApi.h"
 #include "framework/core/ScopeGuard.h"
+#include "support/XDriver.h"
 #include "tests/components/office/OxToolBarTestSupport.h"
 
 namespace {
@@ -293,3 +298,205 @@ TEST_P(OxMdiListedChild, ActivatesOnlyTheLivingChildItLists) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, OxMdiListedChild, testing::ValuesIn(ListedChildRows),
                          [](const testing::TestParamInfo<TListedChildRow>& Info) { return Info.param.Name; });
+
+// ---------------------------------------------------------------------------
+// Where the Office menus' windows go near the edges of the work area
+
+namespace {
+
+TMenuItem* AddOxItem(TComponent* Owner, TMenuItem* Parent, const String& Caption) {
+  auto* item = new TMenuItem(Owner);
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+TRect ScreenRectOf(const TMenuWindow* Window) {
+  return Bounds(Window->Left(), Window->Top(), Window->Width(), Window->Height());
+}
+
+struct TOxPlacementRow {
+  const char* Name;
+  int Items;
+  bool AtWorkTop;  // popped up at the top of the work area, else in its middle
+  std::function<void(const TRect& Work, const TRect& Window)> Check;
+};
+
+}  // namespace
+
+// The first window's shift (a pixel left, two up) never takes it off the
+// work area: a menu popped up at its top, and a menu taller than it, keep
+// their top on it.
+TEST(OxMenuPlacement, TheFirstWindowsShiftKeepsItOnTheWorkArea) {
+  const TRect work = Screen->WorkAreaRect();
+  const std::vector<TOxPlacementRow> rows = {
+      {"short, in the middle", 2, false,
+       [](const TRect& Work, const TRect& W) { EXPECT_EQ(W.Top, (Work.Top + Work.Bottom) / 2 - 2) << "shifted up"; }},
+      {"short, at the top", 2, true, [](const TRect& Work, const TRect& W) { EXPECT_EQ(W.Top, Work.Top); }},
+      {"taller than the work area", 100, false,
+       [](const TRect& Work, const TRect& W) {
+         EXPECT_EQ(W.Top, Work.Top);
+         EXPECT_EQ(W.Bottom, Work.Bottom);
+       }},
+  };
+  for (const TOxPlacementRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TOxPopupMenu menu(nullptr);
+    for (int i = 0; i < row.Items; ++i) AddOxItem(nullptr, menu.Items(), "Entry " + IntToStr(i));
+    bool checked = false;
+    SetMenuStartHook([&](TMenuWindow* window) {
+      const TScopeExit close([] { EndMenu(); });
+      row.Check(work, ScreenRectOf(window));
+      EXPECT_EQ(window->Scrolls(), row.Items == 100);
+      checked = true;
+    });
+    menu.Popup(work.Left + 200, row.AtWorkTop ? work.Top : (work.Top + work.Bottom) / 2);
+    EXPECT_TRUE(checked);
+  }
+}
+
+// The drop-down of an Office menu bar joins its open bar item: the border
+// next to the item is drawn in the background colour, along the window's
+// top under the item and along its bottom where the menu had no room below
+// and stands on the item.
+TEST(OxMenuPlacement, TheDropDownJoinsItsBarItemOnTheSideItOpensFrom) {
+  const TRect work = Screen->WorkAreaRect();
+  for (const bool above : {false, true}) {
+    SCOPED_TRACE(above ? "standing on its item" : "under its item");
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    const TScopeExit freeForm([&] { delete form; });
+    form->SetBounds(work.Left + 100, above ? work.Bottom - 80 : work.Top + 20, 300, 80);
+    auto* menu = new TOxMainMenu(form);
+    TMenuItem* file = AddOxItem(form, menu->Items(), "&File");
+    for (int i = 0; i < 8; ++i) AddOxItem(form, file, "Entry " + IntToStr(i));
+    TCustomOxMenuStyler* styler = menu->GetCurrentStyler();
+    styler->SetMenuBorderColor(clRed);
+    form->SetMenu(menu);
+    form->Show();
+    TMenuBar* bar = MenuBarOf(menu);
+    ASSERT_NE(bar, nullptr);
+    bool checked = false;
+    SetMenuStartHook([&](TMenuWindow* window) {
+      const TScopeExit close([] { EndMenu(); });
+      const TRect item = bar->ItemRect(0);
+      const TPoint itemTop = bar->ClientToScreen(item.TopLeft());
+      const TPoint itemBottom = bar->ClientToScreen(item.BottomRight());
+      const TRect shown = ScreenRectOf(window);
+      // The window's region leaves out its outermost pixel on every side.
+      if (above) EXPECT_EQ(shown.Bottom - 2, itemTop.Y) << "its last row meets the item's first";
+      else EXPECT_EQ(shown.Top + 1, itemBottom.Y - 1) << "its first row meets the item's last";
+      TBitmap shot;
+      GuiTest::Snapshot(window, shot);
+      const int x = itemTop.X - shown.Left + 4;
+      const int joined = above ? window->Height() - 2 : 1;
+      const int framed = above ? 1 : window->Height() - 2;
+      EXPECT_EQ(shot.Canvas()->Pixels(x, joined), styler->Background()->Color()) << "open towards the item";
+      EXPECT_EQ(shot.Canvas()->Pixels(x, framed), clRed) << "framed away from it";
+      checked = true;
+    });
+    bar->DropDown(0);
+    EXPECT_TRUE(checked);
+  }
+}
+
+// A tall Office menu dropped from a bar at the bottom of the screen lies
+// wholly on the screen; the pointer resting on its bottom arrow scrolls its
+// last item into view, where a click chooses it.
+TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWithThePointer) {
+  const TRect work = Screen->WorkAreaRect();
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  const TScopeExit freeForm([&] { delete form; });
+  form->SetCaption("Tall office menu");
+  form->SetBounds(work.Left + 200, work.Bottom - 120, 300, 100);
+  auto* menu = new TOxMainMenu(form);
+  TMenuItem* tall = AddOxItem(form, menu->Items(), "&Tall");
+  String chosen;
+  for (int i = 1; i <= 100; ++i)
+    AddOxItem(form, tall, "Entry " + IntToStr(i))->OnClick = [&chosen](TObject* Sender) {
+      chosen = static_cast<TMenuItem*>(Sender)->Caption();
+    };
+  form->SetMenu(menu);
+  TMenuBar* bar = MenuBarOf(menu);
+  ASSERT_NE(bar, nullptr);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form));
+    TPoint item;
+    User.Gui([&] {
+      const TRect r = bar->ItemRect(0);
+      item = bar->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    });
+    User.Click(item);
+    TMenuWindow* window = nullptr;
+    ASSERT_TRUE(User.WaitForGui([&] { return (window = ActiveMenuWindow()) != nullptr; }));
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    const unsigned long id = User.WindowOf(window);
+    std::optional<TXWindow> shown;
+    for (const TXWindow& w : User.ShownWindows())
+      if (w.Id == id) shown = w;
+    ASSERT_TRUE(shown.has_value());
+    const TRect screen = User.ScreenRect();
+    EXPECT_GE(shown->Bounds.Top, screen.Top) << "its top on the screen";
+    EXPECT_LE(shown->Bounds.Bottom, screen.Bottom);
+    TPoint arrow;
+    User.Gui([&] {
+      const TRect r = window->ScrollArrowRect(false);
+      arrow = window->ClientToScreen({(r.Left + r.Right) / 2 - OxPopupStrip / 2, (r.Top + r.Bottom) / 2});
+    });
+    User.MoveTo(arrow);
+    TPoint last;
+    ASSERT_TRUE(User.WaitForGui([&] {
+      const TRect r = window->ItemRect(99);
+      last = window->ClientToScreen({(r.Left + r.Right) / 2 - OxPopupStrip / 2, (r.Top + r.Bottom) / 2});
+      return r.Bottom <= window->ScrollArrowRect(false).Top;
+    })) << "the last item scrolled in";
+    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR"))
+      EXPECT_TRUE(User.Grab(shown->Bounds).SavePng(std::string(folder) + "/office-menu-scrolled-to-the-end.png"));
+    User.Click(last);
+    EXPECT_TRUE(User.WaitForGui([&] { return chosen == "Entry 100"; }));
+  });
+}
+
+// On the screen: a drop-down with no room under its bar item stands on it,
+// open towards it along its bottom edge and framed along its top.
+TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottomEdge) {
+  const TRect work = Screen->WorkAreaRect();
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  const TScopeExit freeForm([&] { delete form; });
+  form->SetCaption("Bar at the bottom");
+  form->SetBounds(work.Left + 200, work.Bottom - 100, 300, 80);
+  auto* menu = new TOxMainMenu(form);
+  TMenuItem* file = AddOxItem(form, menu->Items(), "&File");
+  for (int i = 0; i < 8; ++i) AddOxItem(form, file, "Entry " + IntToStr(i));
+  TCustomOxMenuStyler* styler = menu->GetCurrentStyler();
+  styler->SetMenuBorderColor(clRed);
+  form->SetMenu(menu);
+  TMenuBar* bar = MenuBarOf(menu);
+  ASSERT_NE(bar, nullptr);
+  TXDriver::Run([&](TXDriver& User) {
+    ASSERT_TRUE(User.ShowActive(form));
+    TRect item;
+    User.Gui([&] {
+      const TRect r = bar->ItemRect(0);
+      const TPoint from = bar->ClientToScreen(r.TopLeft());
+      item = Bounds(from.X, from.Y, r.Width(), r.Height());
+    });
+    User.Click({(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2});
+    TMenuWindow* window = nullptr;
+    ASSERT_TRUE(User.WaitForGui([&] { return (window = ActiveMenuWindow()) != nullptr; }));
+    ASSERT_TRUE(User.WaitUntilShown(window));
+    TRect shown;
+    User.Gui([&] { shown = ScreenRectOf(window); });
+    ASSERT_EQ(shown.Bottom - 2, item.Top) << "its last row meets the item's first";
+    const int x = item.Left + 4;
+    const TColor background = styler->Background()->Color();
+    EXPECT_TRUE(User.WaitFor([&] {
+      return User.PixelAt({x, shown.Bottom - 2}) == background && User.PixelAt({x, shown.Top + 1}) == clRed;
+    })) << "open along the bottom next to the item, framed along the top";
+    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR"))
+      EXPECT_TRUE(User.Grab(Rect(shown.Left - 4, shown.Top - 4, shown.Right + 4, item.Bottom + 4))
+                      .SavePng(std::string(folder) + "/office-drop-down-standing-on-its-bar-item.png"));
+  });
+}
