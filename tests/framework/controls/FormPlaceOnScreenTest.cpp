@@ -53,7 +53,8 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
   } whens[] = {{"on the screen", false}, {"minimised", true}};
   for (const auto& kind : kinds)
     for (const auto& when : whens) {
-      SCOPED_TRACE(std::string(kind.Kind) + ", told " + when.When);
+      // The script's failures name the row: a trace is its thread's own.
+      const std::string row = std::string(kind.Kind) + ", told " + when.When + ": ";
       auto form = std::make_unique<TForm>(nullptr);
       form->SetCaption("Placed form");
       form->SetBorderStyle(kind.Border);
@@ -82,7 +83,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
           });
           return shown && *shown == known && corner == User.ScreenPoint(form.get(), {0, 0});
         };
-        ASSERT_TRUE(User.WaitFor(agree)) << "the screen shows " << Described(shown) << ", the form says "
+        ASSERT_TRUE(User.WaitFor(agree)) << row << "the screen shows " << Described(shown) << ", the form says "
                                          << Described(known);
         if (when.Minimised) {
           User.RequestMinimise(window);
@@ -103,7 +104,7 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
         const TPoint inside = User.WindowToScreen(window, {10, 40});
         User.MoveTo(inside);
         ASSERT_TRUE(User.WaitForGui([&] { return GetCursorPos() == inside; }));
-        EXPECT_TRUE(User.WaitFor(agree)) << "the screen shows " << Described(shown) << ", the form says "
+        EXPECT_TRUE(User.WaitFor(agree)) << row << "the screen shows " << Described(shown) << ", the form says "
                                          << Described(known) << ", its client area starts at " << corner.X << ","
                                          << corner.Y;
 
@@ -117,11 +118,11 @@ TEST(FormPlaceOnScreen, AFormKnowsWhereTheScreenShowsItWhateverTheWindowSystemRe
         const TPoint under = User.ScreenPoint(bar, {item.Left, item.Bottom});
         User.Click(User.ScreenPoint(bar, {(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2}));
         TMenuWindow* dropped = nullptr;
-        ASSERT_TRUE(User.WaitForGui([&] { return (dropped = ActiveMenuWindow()) != nullptr; })) << "File's menu drops";
+        ASSERT_TRUE(User.WaitForGui([&] { return (dropped = ActiveMenuWindow()) != nullptr; })) << row << "File's menu drops";
         ASSERT_TRUE(User.WaitUntilShown(dropped));
         const TPoint landed = User.WindowToScreen(User.WindowOf(dropped), {0, 0});
         EXPECT_LE(std::abs(landed.X - under.X) + std::abs(landed.Y - under.Y), 8)
-            << "the menu lands at " << landed.X << "," << landed.Y << ", the menu bar's item ends at " << under.X
+            << row << "the menu lands at " << landed.X << "," << landed.Y << ", the menu bar's item ends at " << under.X
             << "," << under.Y;
       });
     }
