@@ -1,16 +1,21 @@
 #include "framework/graphics/Display.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleHints>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "framework/core/SysUtils.h"
 #include "framework/graphics/XSettings.h"
+
+#include <xcb/xcb.h>
 
 // Last: Xlib defines macros (None, Bool, Status) that would clash with names above.
 #include <X11/XKBlib.h>
@@ -291,4 +296,73 @@ std::optional<int> DesktopSetting(const String& Name) {
   const std::string block = data && format == 8 ? std::string(reinterpret_cast<const char*>(data), items) : "";
   if (data) XFree(data);
   return XSettingsInteger(block, Name);
+}
+
+namespace {
+
+// The toolkit's own connection to the X server: a request made on it is
+// answered after every request the program made before it (a move, a
+// resize, a map), which another connection's could overtake.
+xcb_connection_t* ToolkitConnection() {
+  auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+template <class T>
+using TXcbReply = std::unique_ptr<T, decltype(&std::free)>;
+
+// A reply taken with its error, if any, dropped: a window the program just
+// destroyed answers an error, which is no fault of the program's.
+template <class T, class Cookie>
+TXcbReply<T> Answer(xcb_connection_t* Connection, T* (*Reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                    Cookie Asked) {
+  xcb_generic_error_t* error = nullptr;
+  TXcbReply<T> reply(Reply(Connection, Asked, &error), &std::free);
+  std::free(error);
+  return reply;
+}
+
+}  // namespace
+
+std::optional<TPoint> MappedWindowOrigin(unsigned long Window) {
+  xcb_connection_t* connection = ToolkitConnection();
+  if (!connection || !Window) return std::nullopt;
+  const auto window = static_cast<xcb_window_t>(Window);
+  const xcb_get_window_attributes_cookie_t stateAsked = xcb_get_window_attributes(connection, window);
+  const xcb_get_geometry_cookie_t rootAsked = xcb_get_geometry(connection, window);
+  const auto state = Answer(connection, &xcb_get_window_attributes_reply, stateAsked);
+  const auto root = Answer(connection, &xcb_get_geometry_reply, rootAsked);
+  if (!state || !root || state->map_state == XCB_MAP_STATE_UNMAPPED) return std::nullopt;
+  const auto origin =
+      Answer(connection, &xcb_translate_coordinates_reply, xcb_translate_coordinates(connection, window, root->root, 0, 0));
+  if (!origin) return std::nullopt;
+  return TPoint{origin->dst_x, origin->dst_y};
+}
+
+namespace {
+
+// Tells of each window the X server maps, from the toolkit's event stream.
+class TMapWatch : public QAbstractNativeEventFilter {
+public:
+  explicit TMapWatch(std::function<void(unsigned long)> Mapped) : FMapped(std::move(Mapped)) {}
+  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
+    if (Type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(Message);
+    if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY)
+      FMapped(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+    return false;
+  }
+
+private:
+  std::function<void(unsigned long)> FMapped;
+};
+
+}  // namespace
+
+void WatchWindowMaps(std::function<void(unsigned long)> Mapped) {
+  static bool watching = false;
+  if (watching || !ToolkitConnection()) return;
+  watching = true;
+  QCoreApplication::instance()->installNativeEventFilter(new TMapWatch(std::move(Mapped)));
 }

@@ -3,9 +3,11 @@
 // GUI side of Qt, so it lives beside the canvas rather than with the other
 // system queries.
 
+#include <functional>
 #include <optional>
 
 #include "framework/core/SysUtils.h"
+#include "framework/core/Types.h"
 #include "framework/graphics/GraphicsLayer.h"
 
 // Bits per pixel of the primary screen; 32 while no GUI is up.
@@ -22,6 +24,19 @@ bool WindowSystemReachable();
 // native id) the active one, as a program the user turned to does; a window
 // the manager iconified comes back then. Nothing without an X server.
 void AskForActivation(unsigned long Window);
+
+// Where the X server shows a window of the program's (its native id) at the
+// moment of asking: the screen point of its top-left corner, a window
+// manager's frame excluded. Asked on the toolkit's own connection, so the
+// answer follows every request the program made before. None without an X
+// server, for a window the server does not have, and while the window is
+// not mapped (not yet taken in by the window manager, withdrawn, iconified).
+std::optional<TPoint> MappedWindowOrigin(unsigned long Window);
+
+// Has Mapped called with the native id of each window of the program's that
+// the X server maps, as the toolkit takes the word in (before it handles
+// it). Installed once for the process; nothing without an X server.
+void WatchWindowMaps(std::function<void(unsigned long)> Mapped);
 
 // Marks a top-level window (its native id) to be mapped in the normal state
 // the next time it is shown: a window minimised and then taken off the

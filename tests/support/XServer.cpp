@@ -271,6 +271,20 @@ void TXServer::RequestMinimise(unsigned long Window) {
   if (FDisplay) RequestOfManager(X(FDisplay), Window, "WM_CHANGE_STATE", IconicState, 0);
 }
 
+void TXServer::TellPlace(unsigned long Window, const TRect& Bounds) {
+  if (!FDisplay) return;
+  XEvent notice{};
+  notice.xconfigure.type = ConfigureNotify;
+  notice.xconfigure.event = Window;
+  notice.xconfigure.window = Window;
+  notice.xconfigure.x = Bounds.Left;
+  notice.xconfigure.y = Bounds.Top;
+  notice.xconfigure.width = Bounds.Width();
+  notice.xconfigure.height = Bounds.Height();
+  XSendEvent(X(FDisplay), Window, False, StructureNotifyMask, &notice);
+  XSync(X(FDisplay), False);
+}
+
 void TXServer::FakeMotion(const TPoint& ScreenPos) {
   if (!FDisplay) return;
   XTestFakeMotionEvent(X(FDisplay), -1, ScreenPos.X, ScreenPos.Y, CurrentTime);

@@ -99,6 +99,10 @@ public:
   // minimise it, as its minimise button or a task bar does (WM_CHANGE_STATE).
   void RequestClose(unsigned long Window);
   void RequestMinimise(unsigned long Window);
+  // Tells the window where it stands, as a window manager does after moving
+  // its frame (a ConfigureNotify sent to it), true or not: a manager's word
+  // can be stale. The window itself stays where it is.
+  void TellPlace(unsigned long Window, const TRect& Bounds);
 
   // Input: a motion of the pointer to a screen point; a press or release of
   // button 1 (left), 2 (middle) or 3 (right); of the key with an X keysym

@@ -21,6 +21,7 @@
 #include "framework/controls/internal/ControlsInternal.h"
 #include "framework/graphics/internal/GraphicsQt.h"
 #include "framework/controls/internal/KeyTable.h"
+#include "framework/graphics/Display.h"
 #include "framework/graphics/Resources.h"
 #include "framework/core/internal/QtBridge.h"
 #include "framework/core/ScopeGuard.h"
@@ -158,6 +159,19 @@ void TrackChildBounds(TControl* Control, Qt::Edges Edges, const TPoint& Start) {
     Control->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     return TDragStep::dsTaken;
   });
+}
+
+// Where the X server shows a top-level window, in the toolkit's units; none
+// while the window is not mapped.
+std::optional<TPoint> MappedOrigin(QWidget* Window) {
+  const std::optional<TPoint> origin = MappedWindowOrigin(Window->internalWinId());
+  if (!origin) return std::nullopt;
+  return FromQPoint((QPointF(ToQPoint(*origin)) / Window->devicePixelRatioF()).toPoint());
+}
+
+QEvent::Type PlaceCheckEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
 }
 
 }  // namespace
@@ -730,10 +744,7 @@ bool TWindowHost::Translate(QEvent* Event) {
       return FControl ? NativeEvent(Event) : true;
     case QEvent::Resize:
     case QEvent::Move:
-      if (widget->isWindow() && !FControl->Parent()) {
-        const QRect geometry = widget->geometry();
-        FControl->SetBounds(geometry.x(), geometry.y(), geometry.width(), geometry.height());
-      }
+      if (widget->isWindow() && !FControl->Parent()) TakeReportedBounds(Event->spontaneous());
       return FControl ? NativeEvent(Event) : true;
     case QEvent::Timer: {
       const auto timer = FTimers.find(static_cast<QTimerEvent*>(Event)->timerId());
@@ -766,6 +777,10 @@ bool TWindowHost::Translate(QEvent* Event) {
       RequestHint(FControl, FromQPoint(static_cast<QHelpEvent*>(Event)->globalPos()));
       return true;
     default:
+      if (Event->type() == PlaceCheckEvent()) {
+        if (FDoubtedPlace) ConfirmPlace();
+        return true;
+      }
       if (Event->type() == TPostedMessageEvent::EventType()) {
         const auto* posted = static_cast<TPostedMessageEvent*>(Event);
         if (posted->Removed()) return true;
@@ -775,6 +790,47 @@ bool TWindowHost::Translate(QEvent* Event) {
       }
       return NativeEvent(Event);
   }
+}
+
+// A top-level window's bounds follow the window system's reports, and a
+// report can name a place the window is not at with no later one to correct
+// it. The toolkit believes a window manager's sent word as it stands, and
+// for the server's own word asks the server where the window stands when it
+// takes the word in: the word of a move the program made before the window
+// was mapped can be taken in after the window manager has put the window
+// into its new frame and before it placed the frame, which still stands at
+// the screen's corner (openbox, just started, is slow enough for this with
+// the first window it takes in); placing the frame where the window asked to
+// be then tells the window nothing. So a report that moves a shown window
+// off the place the program put it is checked with the X server, at once or,
+// while the window is not mapped yet, once it is.
+void TWindowHost::TakeReportedBounds(bool Reported) {
+  QWidget* widget = Widget();
+  const QRect geometry = widget->geometry();
+  const TPoint put{FControl->Left(), FControl->Top()};
+  if (Reported && widget->isVisible() && FromQPoint(geometry.topLeft()) != put && !FDoubtedPlace) {
+    FDoubtedPlace = put;
+    WatchWindowMaps([](unsigned long Window) {
+      QWidget* mapped = QWidget::find(Window);
+      const TWindowHost* host = FromWidget(mapped);
+      if (host && host->FDoubtedPlace) QCoreApplication::postEvent(mapped, new QEvent(PlaceCheckEvent()));
+    });
+  }
+  FControl->SetBounds(geometry.x(), geometry.y(), geometry.width(), geometry.height());
+  if (FControl && FDoubtedPlace) ConfirmPlace();
+}
+
+// A window the server shows where the program put it goes back there, and
+// the toolkit, which maps points to the screen by its own idea of the place,
+// is told. No other place is asked for: the window manager may not have
+// carried out a move the program asked for, and asking for the place the
+// window stands at would undo it.
+void TWindowHost::ConfirmPlace() {
+  const std::optional<TPoint> shown = MappedOrigin(Widget());
+  if (!shown) return;
+  const TPoint put = *std::exchange(FDoubtedPlace, std::nullopt);
+  if (*shown == put && (FControl->Left() != put.X || FControl->Top() != put.Y))
+    FControl->SetBounds(put.X, put.Y, FControl->Width(), FControl->Height());
 }
 
 // A key press becomes: the short-cut and dialog-key test (CN_KEYDOWN), the

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "framework/controls/Controls.h"
@@ -110,8 +111,13 @@ protected:
 private:
   bool Translate(QEvent* Event);
   bool TranslateKeyPress(QKeyEvent* Event);
+  void TakeReportedBounds(bool Reported);
+  void ConfirmPlace();
   TControl* FControl;  // the control this host belongs to; it detaches as it goes
   std::map<int, int> FTimers;  // Qt timer id -> message timer id
+  // Where a top-level window stood, as the program put it, before a report
+  // moved it elsewhere that the X server has yet to confirm.
+  std::optional<TPoint> FDoubtedPlace;
 };
 
 template <class W>
