@@ -3,6 +3,7 @@
 #include "framework/controls/MenuWindows.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -37,6 +38,10 @@ struct TMenuLoop {
   // The loop holds the pointer while it runs, so that the window system
   // brings it every move, press and release, wherever the pointer is.
   std::optional<TPointerHold> Pointer;
+  // While the press that opened the menu is still held and the pointer has
+  // not left the point it was pressed at, its release chooses nothing.
+  bool OpeningPress = false;
+  TPoint OpenedAt;
   // The form that was active when the menu opened: the program losing the
   // activation ends the menu only while this form is still shown.
   TWeakRef<TCustomForm> FocusForm;
@@ -145,12 +150,23 @@ private:
     return HookSwallows(message);
   }
 
+  // A menu that opens over the pointer (a tall one covering its bar item)
+  // must not take the release of the press that opened it as a choice: the
+  // user has not moved onto any of its items.
+  static bool EndsOpeningPress(const QMouseEvent* Event, const TPoint& At, const TMenuWindow* Menu) {
+    if (!ActiveLoop->OpeningPress) return false;
+    if (Event->type() == QEvent::MouseMove && At == ActiveLoop->OpenedAt) return false;
+    ActiveLoop->OpeningPress = false;
+    return Event->type() == QEvent::MouseButtonRelease && Menu;
+  }
+
   static bool Mouse(QObject* Watched, QMouseEvent* Event) {
     if (Event == Routed || !Watched->isWidgetType()) return false;
     const TPoint at = FromQPoint(Event->globalPosition().toPoint());
     if (Hooked(Event, at)) return true;
     if (!ActiveLoop || ActiveLoop->Done) return false;
     TMenuWindow* menu = MenuWindowAt(at);
+    if (EndsOpeningPress(Event, at, menu)) return true;
     QWidget* target = menu ? menu->WindowHost()->Widget() : QApplication::widgetAt(Event->globalPosition().toPoint());
     const bool press = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
     if (press && !menu) ActiveLoop->End(TMenuExit::meCancelled);
@@ -288,6 +304,8 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
   TMenuLoop loop;
   loop.Root = Parent;
   loop.InMenuBar = InMenuBar;
+  loop.OpeningPress = QGuiApplication::mouseButtons() != Qt::NoButton;
+  loop.OpenedAt = FromQPoint(QCursor::pos());
   TMenuLoop* outer = std::exchange(ActiveLoop, &loop);
   TMenuLoopFilter filter;
   qApp->installEventFilter(&filter);
@@ -307,6 +325,7 @@ TMenuTrackResult TrackMenu(TMenuItem* Parent, const TMenuAnchor& Anchor, bool In
   // The loop routes the mouse itself: a control that captured it with the
   // press that opened the menu (the menu bar) has it no more.
   SetCaptureControl(nullptr);
+  if (loop.Done) return loop.Result;  // the holder's handler freed the menu
 
   loop.Windows.push_back(std::make_unique<TMenuWindow>(Parent, nullptr));
   TMenuWindow* first = loop.Windows.front().get();

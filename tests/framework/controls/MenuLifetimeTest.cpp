@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
@@ -84,6 +85,7 @@ public:
   TMenuTry(const TMenuTry&) = delete;
   TMenuTry& operator=(const TMenuTry&) = delete;
 
+  TForm* Form() const { return FForm; }
   TMenuItem* File() const { return FFile; }
   TMenuItem* Recent() const { return FRecent; }
   bool Fired() const { return FFired; }
@@ -135,6 +137,19 @@ private:
   bool FFired = false;
 };
 
+// A control that holds the mouse and runs a handler as it loses it.
+class TCaptureHolder : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+  std::function<void()> OnLost;
+
+protected:
+  void WMCaptureChanged(TMessage& Message) override {
+    TCustomControl::WMCaptureChanged(Message);
+    if (auto lost = std::exchange(OnLost, nullptr)) lost();
+  }
+};
+
 const char* NameOf(TFreed Freed) {
   switch (Freed) {
     case TFreed::Item: return "the item";
@@ -170,5 +185,23 @@ TEST(MenuLifetime, AMenuItemsHandlerMayFreeTheItemTheMenuOrTheFormWhileTheMenuIs
         EXPECT_EQ(ActiveMenuWindow(), nullptr) << "the menu loop goes on";
       }
     }
+  }
+}
+
+// The menu loop takes the mouse from the control that held it (the bar that
+// was pressed); that control's handler may free the menu or the form before
+// the first menu window is made.
+TEST(MenuLifetime, TheControlLosingTheMouseAsAPopupOpensMayFreeTheMenuOrTheForm) {
+  for (const TFreed freed : {TFreed::Menu, TFreed::Form}) {
+    SCOPED_TRACE(NameOf(freed));
+    TMenuTry run(TMenuKind::Popup, freed);
+    auto* holder = new TCaptureHolder(run.Form());
+    holder->SetParent(run.Form());
+    holder->SetBounds(10, 10, 50, 20);
+    holder->OnLost = run.Free(run.Recent());
+    SetCaptureControl(holder);
+    run.Open();
+    EXPECT_TRUE(run.Fired()) << "the holder did not lose the mouse";
+    EXPECT_EQ(ActiveMenuWindow(), nullptr) << "the menu loop goes on";
   }
 }
