@@ -173,6 +173,7 @@ void TEcPageControl::RemovePage(TEcTabSheet* Page) {
   // A page change handler that freed the page, or moved it, took it out of
   // the list already, and the page is not to be touched.
   if (!Unlist(Page)) return;
+  Page->RemoveFreeNotification(this);
   Page->FPageControl = nullptr;
   RequestLayout();
 }
@@ -343,7 +344,9 @@ void TEcPageControl::Notification(TComponent* AComponent, TOperation Operation) 
   TEcCustomTabControl::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
   FActivePageDefault.Forget(AComponent);
-  Unlist(AComponent);
+  // A page that only changes its owner is told as removed too: only a page
+  // being freed (its link reads gone) leaves the list here.
+  std::erase_if(FPages, [](const TWeakRef<TEcTabSheet>& Listed) { return !Listed; });
 }
 
 void TEcPageControl::SetSaveResources(bool Value) {

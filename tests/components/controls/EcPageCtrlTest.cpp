@@ -477,3 +477,20 @@ TEST_F(EcPageCtrl, PagesAndTheControlsOnThemReadBackFromTheirStream) {
   ASSERT_NE(fieldCopy, nullptr);
   EXPECT_EQ(fieldCopy->Parent(), second);
 }
+
+// Handing a page to another owner tells the page control's owner that it is
+// removed from it; the page stays the control's, and can still move on.
+TEST_F(EcPageCtrl, APageGivenAnotherOwnerStaysOnItsControl) {
+  AddPages(2);
+  TEcTabSheet* page = Pages->GetPage(1);
+  auto owner = std::make_unique<TComponent>(nullptr);
+  owner->InsertComponent(page);
+  ASSERT_EQ(Pages->GetPageCount(), 2);
+  EXPECT_EQ(Pages->GetPage(1), page);
+  auto* others = new TEcPageControl(Form.get());
+  others->SetParent(Form.get());
+  page->SetPageControl(others);
+  EXPECT_EQ(page->PageControl(), others);
+  EXPECT_EQ(others->GetPageCount(), 1);
+  EXPECT_EQ(Pages->GetPageCount(), 1);
+}
