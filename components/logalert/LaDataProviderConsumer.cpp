@@ -83,6 +83,9 @@ TLaDataConsumer::~TLaDataConsumer() {
   // entered no longer hold it.
   while (!FEntered.empty()) LeaveContext();
   LetGoOfProvider();
+  // Let go of the servers while the list is whole and empty: one that detaches
+  // itself as it goes finds nothing to take out.
+  const auto servers = std::exchange(FServers, {});
 }
 
 // The last switch of a consumer that goes, to no provider: the provider
@@ -269,10 +272,10 @@ void TLaDataConsumer::AttachServer(ILaDataLinkServer* Server) {
   FServers.push_back({Server, Server});
 }
 
-// The server is known by the pointer it was linked with, so that one that
-// leaves as it is freed (already reading empty) is found. Its reference is
-// let go once the list is whole again: letting go may free it, and it may
-// detach itself as it goes.
+// A server that leaves as it is freed already reads empty and goes with the
+// other freed ones, releasing nothing; a living one is known by the pointer
+// it was linked with. Its reference is let go once the list is whole again:
+// letting go may free it, and it may detach itself as it goes.
 void TLaDataConsumer::DetachServer(ILaDataLinkServer* Server) {
   DropFreedServers();
   const auto linked = std::ranges::find(FServers, Server, &TLinkedServer::Name);
@@ -295,9 +298,14 @@ void TLaDataConsumer::TellLinkedServers() {
   const bool going = !alive;
   std::vector<const ILaDataLinkServer*> names;
   for (const TLinkedServer& linked : FServers) names.push_back(linked.Name);
-  for (const ILaDataLinkServer* name : names)
-    if (ILaDataLinkServer* server = (going || alive) ? LinkedServer(name) : nullptr)
-      server->ConsumerProviderChanged(this);
+  for (const ILaDataLinkServer* name : names) {
+    ILaDataLinkServer* server = (going || alive) ? LinkedServer(name) : nullptr;
+    if (!server) continue;
+    // Held over its call: a counted server that detaches itself there would
+    // otherwise go before its call returns.
+    const TLaLiveRef<ILaDataLinkServer> held(server);
+    server->ConsumerProviderChanged(this);
+  }
 }
 
 void TLaDataConsumer::RefreshExtensions() {

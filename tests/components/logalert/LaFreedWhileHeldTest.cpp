@@ -138,6 +138,29 @@ struct TServer : ILaDataLinkServer {
   }
 };
 
+// A linked server that counts references and is held by the consumer alone:
+// told of a switch, it detaches itself and then records the telling.
+struct TSelfDetachingServer : ILaDataLinkServer {
+  TLaDataConsumer* Consumer = nullptr;
+  int Refs = 0;
+  int Told = 0;
+  bool* Freed = nullptr;
+  virtual ~TSelfDetachingServer() { *Freed = true; }
+  int _AddRef() override { return ++Refs; }
+  int _Release() override {
+    const int left = --Refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  int QueryInterface(const TGUID& IID, void** Obj) override {
+    return AnswerInterface<ILaDataLinkServer>(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  void ConsumerProviderChanged(ILaDataConsumerLinkSink*) override {
+    Consumer->DetachServer(this);
+    ++Told;
+  }
+};
+
 // A change listener that runs Before once, at the first report before a change.
 struct TBeforeListener : ILaDataChangeListener {
   std::function<void()> Before;
@@ -265,6 +288,20 @@ const THeldRow kHeldRows[] = {
        consumer.SetProvider(&second);
        EXPECT_EQ(told, 1);
        delete a;
+     }},
+    {"ConsumerTellsACountedServerThatDetachesItself",
+     [] {
+       TTestProvider first, second;
+       TComponent owner(nullptr);
+       TLaDataConsumer consumer(&owner, {2});
+       consumer.SetProvider(&first);
+       bool freed = false;
+       auto* server = new TSelfDetachingServer;
+       server->Consumer = &consumer;
+       server->Freed = &freed;
+       consumer.AttachServer(server);
+       consumer.SetProvider(&second);
+       EXPECT_TRUE(freed) << "the consumer keeps the server it let go of";
      }},
     {"ConsumerTellsServersOneOfWhichFreesALinkedComponent",
      [] {
