@@ -37,6 +37,16 @@ T* OnPanel(TForm& Form) {
   return control;
 }
 
+// A transparent T made by OnPanel.
+template <class T>
+std::function<TControl*(TForm&)> Transparent() {
+  return [](TForm& Form) {
+    T* control = OnPanel<T>(Form);
+    control->SetTransparent(true);
+    return control;
+  };
+}
+
 // The control's own erase or paint message, with the canvas it draws on.
 inline void EraseOnto(TControl* Control, TCanvas* Canvas) {
   Control->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(Canvas), 0);

@@ -12,19 +12,6 @@
 #include "support/ParentEraseWalk.h"
 #include "support/ScopedThemes.h"
 
-namespace {
-
-template <class T>
-std::function<TControl*(TForm&)> Transparent() {
-  return [](TForm& Form) {
-    T* control = OnPanel<T>(Form);
-    control->SetTransparent(true);
-    return control;
-  };
-}
-
-}  // namespace
-
 TEST(EcFreedUnderParentErase, ThePaintingEndsWithWhatTheParentsEraseFreed) {
   const TScopedThemes themes(true);
   WalkParentErasesFreeing({

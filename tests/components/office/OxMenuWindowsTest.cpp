@@ -311,6 +311,24 @@ TMenuItem* AddOxItem(TComponent* Owner, TMenuItem* Parent, const String& Caption
   return item;
 }
 
+// An application form, captioned Caption at Place, with an Office main menu
+// holding one bar item, ItemCaption; the form goes with the struct.
+struct TBarForm {
+  TForm* Form = nullptr;
+  TOxMainMenu* Menu = nullptr;
+  TMenuItem* Item = nullptr;
+  TBarForm(const String& Caption, const TRect& Place, const String& ItemCaption) {
+    Application->CreateForm(Form);
+    Form->SetCaption(Caption);
+    Form->SetBounds(Place.Left, Place.Top, Place.Width(), Place.Height());
+    Menu = new TOxMainMenu(Form);
+    Item = AddOxItem(Form, Menu->Items(), ItemCaption);
+  }
+  ~TBarForm() { delete Form; }
+  TBarForm(const TBarForm&) = delete;
+  TBarForm& operator=(const TBarForm&) = delete;
+};
+
 TRect ScreenRectOf(const TMenuWindow* Window) {
   return Bounds(Window->Left(), Window->Top(), Window->Width(), Window->Height());
 }
@@ -363,12 +381,10 @@ TEST(OxMenuPlacement, TheDropDownJoinsItsBarItemOnTheSideItOpensFrom) {
   const TRect work = Screen->WorkAreaRect();
   for (const bool above : {false, true}) {
     SCOPED_TRACE(above ? "standing on its item" : "under its item");
-    TForm* form = nullptr;
-    Application->CreateForm(form);
-    const TScopeExit freeForm([&] { delete form; });
-    form->SetBounds(work.Left + 100, above ? work.Bottom - 80 : work.Top + 20, 300, 80);
-    auto* menu = new TOxMainMenu(form);
-    TMenuItem* file = AddOxItem(form, menu->Items(), "&File");
+    const TBarForm made("", Bounds(work.Left + 100, above ? work.Bottom - 80 : work.Top + 20, 300, 80), "&File");
+    TForm* form = made.Form;
+    TOxMainMenu* menu = made.Menu;
+    TMenuItem* file = made.Item;
     for (int i = 0; i < 8; ++i) AddOxItem(form, file, "Entry " + IntToStr(i));
     TCustomOxMenuStyler* styler = menu->GetCurrentStyler();
     styler->SetMenuBorderColor(clRed);
@@ -405,13 +421,10 @@ TEST(OxMenuPlacement, TheDropDownJoinsItsBarItemOnTheSideItOpensFrom) {
 // last item into view, where a click chooses it.
 TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWithThePointer) {
   const TRect work = Screen->WorkAreaRect();
-  TForm* form = nullptr;
-  Application->CreateForm(form);
-  const TScopeExit freeForm([&] { delete form; });
-  form->SetCaption("Tall office menu");
-  form->SetBounds(work.Left + 200, work.Bottom - 120, 300, 100);
-  auto* menu = new TOxMainMenu(form);
-  TMenuItem* tall = AddOxItem(form, menu->Items(), "&Tall");
+  const TBarForm made("Tall office menu", Bounds(work.Left + 200, work.Bottom - 120, 300, 100), "&Tall");
+  TForm* form = made.Form;
+  TOxMainMenu* menu = made.Menu;
+  TMenuItem* tall = made.Item;
   String chosen;
   for (int i = 1; i <= 100; ++i)
     AddOxItem(form, tall, "Entry " + IntToStr(i))->OnClick = [&chosen](TObject* Sender) {
@@ -451,8 +464,9 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
       last = window->ClientToScreen({(r.Left + r.Right) / 2 - OxPopupStrip / 2, (r.Top + r.Bottom) / 2});
       return r.Bottom <= window->ScrollArrowRect(false).Top;
     })) << "the last item scrolled in";
-    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR"))
+    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
       EXPECT_TRUE(User.Grab(shown->Bounds).SavePng(std::string(folder) + "/office-menu-scrolled-to-the-end.png"));
+    }
     User.Click(last);
     EXPECT_TRUE(User.WaitForGui([&] { return chosen == "Entry 100"; }));
   });
@@ -462,13 +476,10 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
 // open towards it along its bottom edge and framed along its top.
 TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottomEdge) {
   const TRect work = Screen->WorkAreaRect();
-  TForm* form = nullptr;
-  Application->CreateForm(form);
-  const TScopeExit freeForm([&] { delete form; });
-  form->SetCaption("Bar at the bottom");
-  form->SetBounds(work.Left + 200, work.Bottom - 100, 300, 80);
-  auto* menu = new TOxMainMenu(form);
-  TMenuItem* file = AddOxItem(form, menu->Items(), "&File");
+  const TBarForm made("Bar at the bottom", Bounds(work.Left + 200, work.Bottom - 100, 300, 80), "&File");
+  TForm* form = made.Form;
+  TOxMainMenu* menu = made.Menu;
+  TMenuItem* file = made.Item;
   for (int i = 0; i < 8; ++i) AddOxItem(form, file, "Entry " + IntToStr(i));
   TCustomOxMenuStyler* styler = menu->GetCurrentStyler();
   styler->SetMenuBorderColor(clRed);
@@ -495,8 +506,9 @@ TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottom
     EXPECT_TRUE(User.WaitFor([&] {
       return User.PixelAt({x, shown.Bottom - 2}) == background && User.PixelAt({x, shown.Top + 1}) == clRed;
     })) << "open along the bottom next to the item, framed along the top";
-    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR"))
+    if (const char* folder = std::getenv("VORNAXIS_RENDER_DIR")) {
       EXPECT_TRUE(User.Grab(Rect(shown.Left - 4, shown.Top - 4, shown.Right + 4, item.Bottom + 4))
                       .SavePng(std::string(folder) + "/office-drop-down-standing-on-its-bar-item.png"));
+    }
   });
 }

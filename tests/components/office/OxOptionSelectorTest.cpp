@@ -352,16 +352,15 @@ TEST_F(OxOptionSelectorOverflowOnScreen, AButtonFreedInTheOpenSelectorLeavesItAn
 }
 
 
-// A Help button with a drop-down menu, the last control of the toolbar, is
-// the one that overflows: the user opens the selector with the handle and
-// presses the button's arrow there. The menu drops from the button the user
-// sees in the selector, below its bottom-left corner.
-struct OxOptionSelectorDropDownOnScreen : DockFixture {
+// A toolbar of at most 70 px holding two buttons and, last, a Help button of
+// class TButton with a one-item menu: Help is the one that overflows.
+template <class TButton>
+struct TOverflowingHelp : DockFixture {
   TOxToolBar* ToolBar = Bar("Main", 200, 20, 200);
-  TOxGlowButton* Help = new TOxGlowButton(Form.get());
+  TButton* Help = new TButton(Form.get());
   TPopupMenu* HelpMenu = new TPopupMenu(Form.get());
 
-  OxOptionSelectorDropDownOnScreen() {
+  explicit TOverflowingHelp(const std::function<void(TButton*)>& MakeDropDown) {
     for (int i = 0; i < 2; ++i) {
       auto* button = new TOxToolBarButton(Form.get());
       button->SetAutoSize(false);
@@ -371,13 +370,23 @@ struct OxOptionSelectorDropDownOnScreen : DockFixture {
     auto* item = new TMenuItem(HelpMenu);
     item->SetCaption("&Contents");
     HelpMenu->Items()->Add(item);
-    Help->SetCaption("Help");
-    Help->SetDropDownButton(true);
+    MakeDropDown(Help);
     Help->SetDropDownMenu(HelpMenu);
     Help->SetBounds(0, 0, 60, 22);
     Help->SetParent(ToolBar);
     ToolBar->Constraints()->SetMaxWidth(70);
   }
+};
+
+// The user opens the selector with the handle and presses the Help button's
+// arrow there. The menu drops from the button the user sees in the selector,
+// below its bottom-left corner.
+struct OxOptionSelectorDropDownOnScreen : TOverflowingHelp<TOxGlowButton> {
+  OxOptionSelectorDropDownOnScreen()
+      : TOverflowingHelp([](TOxGlowButton* Help) {
+          Help->SetCaption("Help");
+          Help->SetDropDownButton(true);
+        }) {}
 };
 
 TEST_F(OxOptionSelectorDropDownOnScreen, AnOverflowedButtonsMenuDropsFromWhereTheSelectorShowsIt) {
@@ -412,27 +421,8 @@ TEST_F(OxOptionSelectorDropDownOnScreen, AnOverflowedButtonsMenuDropsFromWhereTh
 // there, its menu opened from the keyboard (its accelerator, Alt+H): the
 // menu drops where the user sees the overflow, below the toolbar's handle,
 // not below the place the button is parked at.
-struct OxOverflowedMenuButton : DockFixture {
-  TOxToolBar* ToolBar = Bar("Main", 200, 20, 200);
-  TOxGlowMenuButton* Help = new TOxGlowMenuButton(Form.get());
-  TPopupMenu* HelpMenu = new TPopupMenu(Form.get());
-
-  OxOverflowedMenuButton() {
-    for (int i = 0; i < 2; ++i) {
-      auto* button = new TOxToolBarButton(Form.get());
-      button->SetAutoSize(false);
-      button->SetBounds(0, 0, 23, 22);
-      button->SetParent(ToolBar);
-    }
-    auto* item = new TMenuItem(HelpMenu);
-    item->SetCaption("&Contents");
-    HelpMenu->Items()->Add(item);
-    Help->SetCaption("&Help");
-    Help->SetDropDownMenu(HelpMenu);
-    Help->SetBounds(0, 0, 60, 22);
-    Help->SetParent(ToolBar);
-    ToolBar->Constraints()->SetMaxWidth(70);
-  }
+struct OxOverflowedMenuButton : TOverflowingHelp<TOxGlowMenuButton> {
+  OxOverflowedMenuButton() : TOverflowingHelp([](TOxGlowMenuButton* Help) { Help->SetCaption("&Help"); }) {}
   TPoint BelowTheHandle() const {
     return Panel->ClientToScreen({ToolBar->Left() + ToolBar->Width() - 12, ToolBar->Top() + ToolBar->Height() + 1});
   }

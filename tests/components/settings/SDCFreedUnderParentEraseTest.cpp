@@ -13,19 +13,6 @@
 #include "support/ParentEraseWalk.h"
 #include "support/ScopedThemes.h"
 
-namespace {
-
-template <class T>
-std::function<TControl*(TForm&)> Transparent() {
-  return [](TForm& Form) {
-    T* control = OnPanel<T>(Form);
-    control->SetTransparent(true);
-    return control;
-  };
-}
-
-}  // namespace
-
 TEST(SDCFreedUnderParentErase, TheEraseEndsWithWhatTheParentsEraseFreed) {
   const TScopedThemes themes(true);
   SDCApplication()->ResetThemedDrawing();
