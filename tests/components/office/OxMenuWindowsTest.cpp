@@ -329,6 +329,27 @@ struct TBarForm {
   TBarForm& operator=(const TBarForm&) = delete;
 };
 
+// The user clicks the bar's first item: its place on the screen, and the
+// menu window it drops once shown (none when no menu shows).
+struct TDropped {
+  TRect Item;
+  TMenuWindow* Window = nullptr;
+};
+
+TDropped ClickFirstBarItem(TXDriver& User, TMenuBar* Bar) {
+  TDropped dropped;
+  User.Gui([&] {
+    const TRect r = Bar->ItemRect(0);
+    const TPoint from = Bar->ClientToScreen(r.TopLeft());
+    dropped.Item = Bounds(from.X, from.Y, r.Width(), r.Height());
+  });
+  User.Click({(dropped.Item.Left + dropped.Item.Right) / 2, (dropped.Item.Top + dropped.Item.Bottom) / 2});
+  TMenuWindow* window = nullptr;
+  if (User.WaitForGui([&] { return (window = ActiveMenuWindow()) != nullptr; }) && User.WaitUntilShown(window))
+    dropped.Window = window;
+  return dropped;
+}
+
 TRect ScreenRectOf(const TMenuWindow* Window) {
   return Bounds(Window->Left(), Window->Top(), Window->Width(), Window->Height());
 }
@@ -435,15 +456,8 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
   ASSERT_NE(bar, nullptr);
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(form));
-    TPoint item;
-    User.Gui([&] {
-      const TRect r = bar->ItemRect(0);
-      item = bar->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-    });
-    User.Click(item);
-    TMenuWindow* window = nullptr;
-    ASSERT_TRUE(User.WaitForGui([&] { return (window = ActiveMenuWindow()) != nullptr; }));
-    ASSERT_TRUE(User.WaitUntilShown(window));
+    TMenuWindow* window = ClickFirstBarItem(User, bar).Window;
+    ASSERT_NE(window, nullptr);
     const unsigned long id = User.WindowOf(window);
     std::optional<TXWindow> shown;
     for (const TXWindow& w : User.ShownWindows())
@@ -488,16 +502,10 @@ TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottom
   ASSERT_NE(bar, nullptr);
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(form));
-    TRect item;
-    User.Gui([&] {
-      const TRect r = bar->ItemRect(0);
-      const TPoint from = bar->ClientToScreen(r.TopLeft());
-      item = Bounds(from.X, from.Y, r.Width(), r.Height());
-    });
-    User.Click({(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2});
-    TMenuWindow* window = nullptr;
-    ASSERT_TRUE(User.WaitForGui([&] { return (window = ActiveMenuWindow()) != nullptr; }));
-    ASSERT_TRUE(User.WaitUntilShown(window));
+    const TDropped dropped = ClickFirstBarItem(User, bar);
+    const TRect item = dropped.Item;
+    TMenuWindow* window = dropped.Window;
+    ASSERT_NE(window, nullptr);
     TRect shown;
     User.Gui([&] { shown = ScreenRectOf(window); });
     ASSERT_EQ(shown.Bottom - 2, item.Top) << "its last row meets the item's first";
