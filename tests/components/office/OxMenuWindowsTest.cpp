@@ -329,6 +329,17 @@ struct TBarForm {
   TBarForm& operator=(const TBarForm&) = delete;
 };
 
+// Eight entries in the bar item's menu, framed in red so that where the
+// frame is left open towards the item shows in a picture; returns the
+// styler that paints them.
+TCustomOxMenuStyler* FillFramedInRed(const TBarForm& Made) {
+  for (int i = 0; i < 8; ++i) AddOxItem(Made.Form, Made.Item, "Entry " + IntToStr(i));
+  TCustomOxMenuStyler* styler = Made.Menu->GetCurrentStyler();
+  styler->SetMenuBorderColor(clRed);
+  Made.Form->SetMenu(Made.Menu);
+  return styler;
+}
+
 // The user clicks the bar's first item: its place on the screen, and the
 // menu window it drops once shown (none when no menu shows).
 struct TDropped {
@@ -403,15 +414,9 @@ TEST(OxMenuPlacement, TheDropDownJoinsItsBarItemOnTheSideItOpensFrom) {
   for (const bool above : {false, true}) {
     SCOPED_TRACE(above ? "standing on its item" : "under its item");
     const TBarForm made("", Bounds(work.Left + 100, above ? work.Bottom - 80 : work.Top + 20, 300, 80), "&File");
-    TForm* form = made.Form;
-    TOxMainMenu* menu = made.Menu;
-    TMenuItem* file = made.Item;
-    for (int i = 0; i < 8; ++i) AddOxItem(form, file, "Entry " + IntToStr(i));
-    TCustomOxMenuStyler* styler = menu->GetCurrentStyler();
-    styler->SetMenuBorderColor(clRed);
-    form->SetMenu(menu);
-    form->Show();
-    TMenuBar* bar = MenuBarOf(menu);
+    TCustomOxMenuStyler* styler = FillFramedInRed(made);
+    made.Form->Show();
+    TMenuBar* bar = MenuBarOf(made.Menu);
     ASSERT_NE(bar, nullptr);
     bool checked = false;
     SetMenuStartHook([&](TMenuWindow* window) {
@@ -491,14 +496,9 @@ TEST(OxMenuPlacementOnScreen, ATallMenuLiesOnTheScreenAndItsLastItemIsReachedWit
 TEST(OxMenuPlacementOnScreen, ADropDownStandingOnItsBarItemJoinsItAlongItsBottomEdge) {
   const TRect work = Screen->WorkAreaRect();
   const TBarForm made("Bar at the bottom", Bounds(work.Left + 200, work.Bottom - 100, 300, 80), "&File");
+  TCustomOxMenuStyler* styler = FillFramedInRed(made);
   TForm* form = made.Form;
-  TOxMainMenu* menu = made.Menu;
-  TMenuItem* file = made.Item;
-  for (int i = 0; i < 8; ++i) AddOxItem(form, file, "Entry " + IntToStr(i));
-  TCustomOxMenuStyler* styler = menu->GetCurrentStyler();
-  styler->SetMenuBorderColor(clRed);
-  form->SetMenu(menu);
-  TMenuBar* bar = MenuBarOf(menu);
+  TMenuBar* bar = MenuBarOf(made.Menu);
   ASSERT_NE(bar, nullptr);
   TXDriver::Run([&](TXDriver& User) {
     ASSERT_TRUE(User.ShowActive(form));
