@@ -27,15 +27,21 @@ const TMetaClass* TLaInstallLabel::StaticClass() {
 
 TLaInstallLabel::TLaInstallLabel(TComponent* AOwner)
     : TLaExGraphicControl(AOwner),
-      FImageChangeLink(std::make_unique<TChangeLink>()),
-      FLines(std::make_unique<TStringList>()) {
+      FImageChangeLink(std::make_unique<TChangeLink>()) {
   FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
-  FLines->OnChange = [this](TObject*) { Invalidate(); };
+  FLines.MakeWith([this] {
+    auto* lines = new TStringList;
+    lines->OnChange = [this](TObject*) { Invalidate(); };
+    return lines;
+  });
   AddThemedControlStyle(this, TControlStyle{TControlStyleFlag::csParentBackground});
   SetBounds(Left(), Top(), 120, 180);
 }
 
-TLaInstallLabel::~TLaInstallLabel() { SetImages(nullptr); }
+TLaInstallLabel::~TLaInstallLabel() {
+  SetImages(nullptr);
+  delete FLines.Held();
+}
 
 void TLaInstallLabel::SetImages(TCustomImageList* Value) { ChangeImageList(FImages, Value, FImageChangeLink.get(), this); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/logalert/LaExControls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/ImgList.h"
 
 class TLaInstallLabel : public TLaExGraphicControl {
@@ -17,7 +18,7 @@ public:
 
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* Value);
-  TStrings* Lines() const { return FLines.get(); }
+  TStrings* Lines() const { return FLines; }
   void SetLines(const TStrings* Value);
   int TextOffset() const { return FTextOffset; }
   void SetTextOffset(int Value);
@@ -54,7 +55,9 @@ private:
 
   TWeakRef<TCustomImageList> FImages;
   std::unique_ptr<TChangeLink> FImageChangeLink;
-  std::unique_ptr<TStringList> FLines;
+  // Made and freed by the label; a caller may free it, and the next read
+  // makes an empty list again.
+  TOwnedPart<TStringList> FLines;
   std::vector<TLineStyle> FLineStyles;
   int FTextOffset = 24;
   int FImageOffset = 2;
