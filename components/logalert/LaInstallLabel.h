@@ -50,6 +50,9 @@ private:
     int Image;
   };
   void AdjustLineStyles();
+  int LineTop(int Index, int Height) const;
+  // Whether line rectangle R reaches into the label, its image included.
+  bool LineShows(const TRect& R) const;
   void DrawDesignOutline(TCanvas* Canvas);
   void CheckLineIndex(int Index) const;
 
