@@ -8,21 +8,27 @@
 #include "framework/core/ScopeGuard.h"
 
 TLaCustomGraphicButton::TLaCustomGraphicButton(TComponent* AOwner)
-    : TLaExGraphicControl(AOwner), FHotFont(std::make_unique<TFont>()) {
+    : TLaExGraphicControl(AOwner) {
+  FHotFont.MakeWith([this] {
+    auto* font = new TFont;
+    ApplyTrackFontOptions(font, Font(), FHotFontOptions);
+    return font;
+  });
   TControlStyle style = ControlStyle();
   style.Exclude(TControlStyleFlag::csOpaque);
   style.Exclude(TControlStyleFlag::csDoubleClicks);
   SetControlStyle(style);
   SetBounds(Left(), Top(), 40, 40);
-  ApplyTrackFontOptions(FHotFont.get(), Font(), FHotFontOptions);
 }
+
+TLaCustomGraphicButton::~TLaCustomGraphicButton() { delete FHotFont.Held(); }
 
 void TLaCustomGraphicButton::SetFlat(bool Value) { ChangeAndRepaint(FFlat, Value); }
 void TLaCustomGraphicButton::SetDropArrow(bool Value) { ChangeAndRepaint(FDropArrow, Value); }
 
 void TLaCustomGraphicButton::SetHotFontOptions(TLaTrackFontOptions Value) {
   FHotFontOptions = Value;
-  ApplyTrackFontOptions(FHotFont.get(), Font(), FHotFontOptions);
+  ApplyTrackFontOptions(FHotFont.Get(), Font(), FHotFontOptions);
 }
 
 void TLaCustomGraphicButton::SetDropDownMenu(TPopupMenu* Value) {
@@ -198,7 +204,7 @@ void TLaCustomGraphicButton::Click() {
 
 void TLaCustomGraphicButton::FontChanged() {
   TLaExGraphicControl::FontChanged();
-  ApplyTrackFontOptions(FHotFont.get(), Font(), FHotFontOptions);
+  ApplyTrackFontOptions(FHotFont.Get(), Font(), FHotFontOptions);
 }
 
 void TLaCustomGraphicButton::TextChanged() {
@@ -221,7 +227,7 @@ bool TLaCustomGraphicButton::HandlesDialogChar(int Key, TShiftState Shift, const
 }
 
 void TLaCustomGraphicButton::SelectPaintFont(TCanvas* Canvas) {
-  Canvas->Font()->Assign(IsMouseInside() && FHotTrack ? FHotFont.get() : Font());
+  Canvas->Font()->Assign(IsMouseInside() && FHotTrack ? FHotFont.Get() : Font());
 }
 
 void TLaCustomGraphicButton::Paint() {

@@ -8,6 +8,7 @@
 
 #include "components/logalert/LaExControls.h"
 #include "framework/controls/Menus.h"
+#include "framework/core/OwnedPart.h"
 
 // Sent to the other buttons of the form when a button with ForceSameSize
 // changed its size (WParam: width low, height high; LParam: the button).
@@ -22,6 +23,7 @@ using TLaDropDownEvent = std::function<void(TObject* Sender, TPoint& Position, b
 class TLaCustomGraphicButton : public TLaExGraphicControl {
 public:
   explicit TLaCustomGraphicButton(TComponent* AOwner);
+  ~TLaCustomGraphicButton() override;
 
   TLaButtonState State() const { return FState; }
   bool Flat() const { return FFlat; }
@@ -30,7 +32,7 @@ public:
   void SetDropArrow(bool Value);
   bool ForceSameSize() const { return FForceSameSize; }
   void SetForceSameSize(bool Value) { FForceSameSize = Value; }
-  TFont* HotFont() const { return FHotFont.get(); }
+  TFont* HotFont() const { return FHotFont; }
   void SetHotFont(const TFont* Value) { FHotFont->Assign(Value); }
   TLaTrackFontOptions HotFontOptions() const { return FHotFontOptions; }
   void SetHotFontOptions(TLaTrackFontOptions Value);
@@ -85,7 +87,9 @@ private:
   bool FFlat = false;
   bool FDropArrow = false;
   bool FForceSameSize = false;
-  std::unique_ptr<TFont> FHotFont;
+  // Made and freed by the button; a caller may free it, and the next read
+  // makes it again from the button's font.
+  TOwnedPart<TFont> FHotFont;
   TLaTrackFontOptions FHotFontOptions{TLaTrackFontOption::hoFollowFont, TLaTrackFontOption::hoPreserveColor,
                                       TLaTrackFontOption::hoPreserveStyle};
   bool FHotTrack = false;

@@ -332,9 +332,13 @@ void TLaFormDesktopAlert::LayOut() {
   FMessageLabel->SetTop(FHeaderLabel->Top() + FHeaderLabel->Height());
 }
 
-// The pass of the pointer ends with the window, under the pointer or not.
+// The pass of the pointer ends with the window, under the pointer or not,
+// and so does its animation: a close in the middle of the hiding (by the
+// user, the program or the window system) is the only one, and the hiding's
+// last step does not close the window a second time.
 void TLaFormDesktopAlert::DoClose(TCloseAction& Action) {
   FMouseTimer->SetEnabled(false);
+  if (TLaCustomDesktopAlertStyleHandler* handler = StyleHandler()) handler->Stop();
   FPointerOver = false;
   const TLiveGuard alive(this);
   const unsigned showings = FShowings;

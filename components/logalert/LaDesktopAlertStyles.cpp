@@ -134,6 +134,11 @@ void TLaCustomDesktopAlertStyleHandler::Abort() {
   if (FPhase == TLaAlertPhase::apHiding) HideFinished();
 }
 
+void TLaCustomDesktopAlertStyleHandler::Stop() {
+  FTimer->SetEnabled(false);
+  FPhase = TLaAlertPhase::apIdle;
+}
+
 // ---------------------------------------------------------------------------
 // Fading
 

@@ -37,6 +37,9 @@ public:
   // Stops a running phase; the handlers put the window back to its full
   // opacity or size unless it is showing or displaying.
   virtual void Abort();
+  // Ends the running phase where it stands, without a last step: the window
+  // closed, and no step of a phase may show or close it again.
+  void Stop();
   // True while the timer is enabled (also with an interval of 0, which holds
   // the phase before its first step).
   bool IsActive() const { return FTimer->Enabled(); }

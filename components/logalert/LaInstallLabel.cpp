@@ -1,5 +1,9 @@
 #include "components/logalert/LaInstallLabel.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "components/logalert/LaThemeRoutines.h"
 #include "components/logalert/LaWinUtils.h"
 #include "framework/graphics/Bitmaps.h"
@@ -27,15 +31,21 @@ const TMetaClass* TLaInstallLabel::StaticClass() {
 
 TLaInstallLabel::TLaInstallLabel(TComponent* AOwner)
     : TLaExGraphicControl(AOwner),
-      FImageChangeLink(std::make_unique<TChangeLink>()),
-      FLines(std::make_unique<TStringList>()) {
+      FImageChangeLink(std::make_unique<TChangeLink>()) {
   FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
-  FLines->OnChange = [this](TObject*) { Invalidate(); };
+  FLines.MakeWith([this] {
+    auto* lines = new TStringList;
+    lines->OnChange = [this](TObject*) { Invalidate(); };
+    return lines;
+  });
   AddThemedControlStyle(this, TControlStyle{TControlStyleFlag::csParentBackground});
   SetBounds(Left(), Top(), 120, 180);
 }
 
-TLaInstallLabel::~TLaInstallLabel() { SetImages(nullptr); }
+TLaInstallLabel::~TLaInstallLabel() {
+  SetImages(nullptr);
+  delete FLines.Held();
+}
 
 void TLaInstallLabel::SetImages(TCustomImageList* Value) { ChangeImageList(FImages, Value, FImageChangeLink.get(), this); }
 
@@ -107,8 +117,20 @@ TRect TLaInstallLabel::LineRect(int Index) {
   canvas->Font()->Assign(Font());
   const int h = CanvasTextHeight(canvas);
   canvas->Font()->SetStyle(FLineStyles[static_cast<size_t>(Index)].Style);
-  const int top = FLineSpacing + Index * (h + FLineSpacing);
-  return Bounds(FTextOffset, top, canvas->TextWidth(FLines->Strings(Index)), h);
+  return Bounds(FTextOffset, LineTop(Index, h), canvas->TextWidth(FLines->Strings(Index)), h);
+}
+
+// Any spacing is taken: a line whose place lies past what a coordinate can
+// hold stands at the farthest place that can, where nobody sees it either.
+int TLaInstallLabel::LineTop(int Index, int Height) const {
+  const std::int64_t top = std::int64_t{FLineSpacing} + std::int64_t{Index} * (std::int64_t{Height} + FLineSpacing);
+  return static_cast<int>(std::clamp<std::int64_t>(top, INT_MIN, std::int64_t{INT_MAX} - Height));
+}
+
+// The image, centred on the line, may stand taller than the line's text.
+bool TLaInstallLabel::LineShows(const TRect& R) const {
+  const std::int64_t reach = FImages ? std::max(0, FImages->Height() - R.Height()) / 2 + 1 : 0;
+  return std::int64_t{R.Bottom} + reach > 0 && std::int64_t{R.Top} - reach < Height();
 }
 
 // A label without lines is invisible: at design time a dashed outline shows
@@ -127,8 +149,11 @@ void TLaInstallLabel::Paint() {
   if (!DrawControlBackgroundColor(this, canvas, ClientRect(), Color(), true)) return;
   if (ComponentState().Contains(TComponentStateFlag::csDesigning)) DrawDesignOutline(canvas);
   AdjustLineStyles();
+  // A line out of sight is not drawn: its place may lie as far off as a
+  // coordinate reaches.
   for (int i = 0; i < FLines->Count(); ++i) {
     TRect r = LineRect(i);
+    if (!LineShows(r)) continue;
     canvas->Font()->Assign(Font());
     canvas->Font()->SetStyle(LineFontStyle(i));
     canvas->Brush()->SetStyle(bsClear);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/logalert/LaExControls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/ImgList.h"
 
 class TLaInstallLabel : public TLaExGraphicControl {
@@ -17,7 +18,7 @@ public:
 
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* Value);
-  TStrings* Lines() const { return FLines.get(); }
+  TStrings* Lines() const { return FLines; }
   void SetLines(const TStrings* Value);
   int TextOffset() const { return FTextOffset; }
   void SetTextOffset(int Value);
@@ -49,12 +50,17 @@ private:
     int Image;
   };
   void AdjustLineStyles();
+  int LineTop(int Index, int Height) const;
+  // Whether line rectangle R reaches into the label, its image included.
+  bool LineShows(const TRect& R) const;
   void DrawDesignOutline(TCanvas* Canvas);
   void CheckLineIndex(int Index) const;
 
   TWeakRef<TCustomImageList> FImages;
   std::unique_ptr<TChangeLink> FImageChangeLink;
-  std::unique_ptr<TStringList> FLines;
+  // Made and freed by the label; a caller may free it, and the next read
+  // makes an empty list again.
+  TOwnedPart<TStringList> FLines;
   std::vector<TLineStyle> FLineStyles;
   int FTextOffset = 24;
   int FImageOffset = 2;

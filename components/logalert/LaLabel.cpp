@@ -92,31 +92,43 @@ TLaRotatedText PlaceRotatedText(int Angle, const TSize& Text, const TSize& Clien
 
 TLaCustomLabel::TLaCustomLabel(TComponent* AOwner)
     : TLaExGraphicControl(AOwner),
-      FImageChangeLink(std::make_unique<TChangeLink>()),
-      FHotTrackFont(std::make_unique<TFont>()),
-      FHotTrackOptions(std::make_unique<TLaHotTrackOptions>()),
-      // Attribute code 2: a label shows one item.
-      FProvider(std::make_unique<TLaDataConsumer>(this, std::vector<int>{2})) {
+      FImageChangeLink(std::make_unique<TChangeLink>()) {
   FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
-  FHotTrackFont->OnChange = [this](TObject*) {
-    if (MouseOver()) Invalidate();
-  };
-  FHotTrackOptions->OnAfterChange = [this](TObject*) { Invalidate(); };
+  FHotTrackFont.MakeWith([this] {
+    auto* font = new TFont;
+    ApplyTrackFontOptions(font, Font(), FHotTrackFontOptions);
+    font->OnChange = [this](TObject*) {
+      if (MouseOver()) Invalidate();
+    };
+    return font;
+  });
+  FHotTrackOptions.MakeWith([this] {
+    auto* options = new TLaHotTrackOptions;
+    options->OnAfterChange = [this](TObject*) { Invalidate(); };
+    return options;
+  });
+  FProvider.MakeWith([this] {
+    // Attribute code 2: a label shows one item.
+    auto* consumer = new TLaDataConsumer(this, std::vector<int>{2});
+    consumer->OnConsumerChanged = [this](TLaDataConsumer*, TLaConsumerChangeReason Reason) {
+      if (ProviderAttached() || Reason == ccProviderSet) Resize();
+    };
+    return consumer;
+  });
   TControlStyle style = ControlStyle();
   style.Include(TControlStyleFlag::csReplicatable);
   if (!ThemesOn()) style.Include(TControlStyleFlag::csOpaque);
   else style.Exclude(TControlStyleFlag::csOpaque);
   SetControlStyle(style);
   SetBounds(Left(), Top(), 65, 17);
-  ApplyTrackFontOptions(FHotTrackFont.get(), Font(), FHotTrackFontOptions);
   TLaExGraphicControl::SetAutoSize(true);
-  FProvider->OnConsumerChanged = [this](TLaDataConsumer*, TLaConsumerChangeReason Reason) {
-    if (ProviderAttached() || Reason == ccProviderSet) Resize();
-  };
 }
 
 TLaCustomLabel::~TLaCustomLabel() {
   if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+  delete FProvider.Held();
+  delete FHotTrackOptions.Held();
+  delete FHotTrackFont.Held();
 }
 
 void TLaCustomLabel::Resize() {
@@ -204,7 +216,7 @@ void TLaCustomLabel::SetTransparent(bool Value) {
 
 void TLaCustomLabel::SetHotTrackFontOptions(TLaTrackFontOptions Value) {
   FHotTrackFontOptions = Value;
-  ApplyTrackFontOptions(FHotTrackFont.get(), Font(), FHotTrackFontOptions);
+  ApplyTrackFontOptions(FHotTrackFont.Get(), Font(), FHotTrackFontOptions);
 }
 
 void TLaCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
@@ -235,7 +247,7 @@ void TLaCustomLabel::FontChanged() {
   TLaExGraphicControl::FontChanged();
   FNeedsResize = true;
   AdjustBounds();
-  ApplyTrackFontOptions(FHotTrackFont.get(), Font(), FHotTrackFontOptions);
+  ApplyTrackFontOptions(FHotTrackFont.Get(), Font(), FHotTrackFontOptions);
 }
 
 void TLaCustomLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -250,7 +262,7 @@ int TLaCustomLabel::GetImageHeight() { return !ProviderAttached() && ImageShown(
 // Provider
 
 TLaDataItemRef TLaCustomLabel::SelectedProviderItem() {
-  const auto selection = LiveSupports<ILaDataConsumerSelection>(static_cast<ILaDataConsumer*>(FProvider.get()));
+  const auto selection = LiveSupports<ILaDataConsumerSelection>(static_cast<ILaDataConsumer*>(FProvider.Get()));
   return selection ? selection->SelectedItem() : nullptr;
 }
 
@@ -278,7 +290,7 @@ int TLaCustomLabel::DrawProviderItem(TRect& R, unsigned Flags) {
     painted = true;
     TCanvas* canvas = TextCanvas();
     canvas->Brush()->SetColor(Color());
-    canvas->Font()->Assign(MouseOver() ? FHotTrackFont.get() : Font());
+    canvas->Font()->Assign(MouseOver() ? FHotTrackFont.Get() : Font());
     if (Flags & DT_CALCRECT) {
       const TSize size = listPainter ? listPainter->MeasureOneItem(canvas, item.Get()) : itemPainter->MeasureSelf(canvas);
       R.Right = size.cx;
@@ -457,7 +469,7 @@ int TLaCustomLabel::DrawLabelText(TRect& R, unsigned Flags) {
   if (!FShowAccelChar) Flags |= DT_NOPREFIX;
   Flags = DrawTextBiDiModeFlags(Flags | kEllipsisFlags[static_cast<int>(FTextEllipsis)]);
   TCanvas* canvas = TextCanvas();
-  canvas->Font()->Assign(IsHot() ? FHotTrackFont.get() : Font());
+  canvas->Font()->Assign(IsHot() ? FHotTrackFont.Get() : Font());
   if (!IsHot()) canvas->Font()->SetColor(GetDefaultFontColor());
   TColor textColor = canvas->Font()->Color(), shadow = FShadowColor;
   TShadowPosition pos = FShadowPos;

@@ -10,6 +10,7 @@
 #include "components/logalert/LaDataProviderConsumer.h"
 #include "components/logalert/LaExControls.h"
 #include "framework/controls/StdCtrls.h"
+#include "framework/core/OwnedPart.h"
 #include "framework/graphics/ImgList.h"
 
 enum class TShadowPosition { spLeftTop, spLeftBottom, spRightBottom, spRightTop };
@@ -57,11 +58,11 @@ public:
   void SetImages(TCustomImageList* Value);
   bool HotTrack() const override { return FHotTrack; }
   void SetHotTrack(bool Value) override { FHotTrack = Value; }
-  TFont* HotTrackFont() const override { return FHotTrackFont.get(); }
+  TFont* HotTrackFont() const override { return FHotTrackFont; }
   void SetHotTrackFont(const TFont* Value) override { FHotTrackFont->Assign(Value); }
   TLaTrackFontOptions HotTrackFontOptions() const override { return FHotTrackFontOptions; }
   void SetHotTrackFontOptions(TLaTrackFontOptions Value) override;
-  TLaHotTrackOptions* HotTrackOptions() const override { return FHotTrackOptions.get(); }
+  TLaHotTrackOptions* HotTrackOptions() const override { return FHotTrackOptions; }
   void SetHotTrackOptions(const TLaHotTrackOptions* Value) override { FHotTrackOptions->Assign(Value); }
   bool AutoOpenURL() const { return FAutoOpenURL; }
   void SetAutoOpenURL(bool Value) { FAutoOpenURL = Value; }
@@ -86,7 +87,7 @@ public:
   void SetTransparent(bool Value);
   // The consumer through which a provider supplies the text; it is set up
   // through its own properties.
-  TLaDataConsumer* Provider() const { return FProvider.get(); }
+  TLaDataConsumer* Provider() const { return FProvider; }
 
   void Click() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -156,10 +157,13 @@ private:
   TWeakRef<TCustomImageList> FImages;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   bool FHotTrack = false;
-  std::unique_ptr<TFont> FHotTrackFont;
+  // The hot-track font and options and the provider's consumer are made and
+  // freed by the label; a caller may free one, and the next read makes it
+  // again as the label made it.
+  TOwnedPart<TFont> FHotTrackFont;
   TLaTrackFontOptions FHotTrackFontOptions{TLaTrackFontOption::hoFollowFont, TLaTrackFontOption::hoPreserveColor,
                                            TLaTrackFontOption::hoPreserveStyle};
-  std::unique_ptr<TLaHotTrackOptions> FHotTrackOptions;
+  TOwnedPart<TLaHotTrackOptions> FHotTrackOptions;
   bool FAutoOpenURL = true;
   String FURL;
   int FAngle = 0;
@@ -170,7 +174,7 @@ private:
   int FRoundedFrame = 0;
   TRect FMargins;
   TCanvas* FMeasureCanvas = nullptr;  // a local bitmap's, only while measuring
-  std::unique_ptr<TLaDataConsumer> FProvider;
+  TOwnedPart<TLaDataConsumer> FProvider;
 };
 
 class TLaLabel : public TLaCustomLabel {

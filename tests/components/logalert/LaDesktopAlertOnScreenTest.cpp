@@ -205,4 +205,58 @@ TEST(DesktopAlertOnScreen, AnAlertShownAgainAsTheUserClosesItIsHeardClosedOnce) 
   GuiTest::ProcessEvents();
 }
 
+// The alert fades out as the user closes it, by its close button, by the
+// window manager's close (its close key or a task bar's), or the program
+// does: the close is heard once, and the fading that was under way does not
+// close the window again as it would have ended.
+TEST(DesktopAlertOnScreen, AnAlertClosedWhileItFadesOutIsHeardClosedOnce) {
+  const struct {
+    const char* Way;
+    std::function<void(TXDriver& User, TLaFormDesktopAlert* Window)> Close;
+  } ways[] = {
+      {"its close button",
+       [](TXDriver& User, TLaFormDesktopAlert* Window) {
+         TControl* button = nullptr;
+         User.Gui([&] { button = Window->CloseButton(); });
+         User.Click(button);
+       }},
+      {"the window manager's close",
+       [](TXDriver& User, TLaFormDesktopAlert* Window) { User.RequestClose(User.WindowOf(Window)); }},
+      {"the program's Close", [](TXDriver& User, TLaFormDesktopAlert* Window) { User.Gui([&] { Window->Close(); }); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    auto alert = std::make_unique<TLaDesktopAlert>(nullptr);
+    alert->StyleOptions()->SetDisplayDuration(50);
+    alert->StyleOptions()->SetEndInterval(100);
+    alert->SetHeaderText("Settings saved");
+    alert->SetMessageText("The settings of the mod were saved.");
+    int closes = 0;
+    alert->OnClose = [&](TObject*) { ++closes; };
+    TXDriver::Run([&](TXDriver& User) {
+      TLaFormDesktopAlert* window = alert->AlertWindow();
+      User.Gui([&] { alert->Execute(); });
+      ASSERT_TRUE(User.WaitUntilShown(window));
+      ASSERT_TRUE(User.WaitForGui([&] { return alert->StyleOptions()->Phase() == TLaAlertPhase::apHiding; }));
+      way.Close(User, window);
+      ASSERT_TRUE(User.WaitForGui([&] { return closes > 0; }));
+      // As long as the fading would have gone on.
+      ASSERT_TRUE(User.WaitForGui([&] { return !alert->StyleOptions()->IsActive(); }));
+      User.Gui([&] { GuiTest::ProcessEvents(); });
+      int heard = 0, stacked = 0;
+      bool shown = true;
+      User.Gui([&] {
+        heard = closes;
+        shown = window->IsOnScreen();
+        stacked = DesktopAlertStack()->Count();
+      });
+      EXPECT_EQ(heard, 1);
+      EXPECT_FALSE(shown);
+      EXPECT_EQ(stacked, 0);
+    });
+    alert.reset();
+    GuiTest::ProcessEvents();
+  }
+}
+
 }  // namespace

@@ -685,6 +685,87 @@ TEST_F(LaDesktopAlert, OnCloseFiresOnceForEachCloseWhenItsHandlerShowsTheAlertAg
   }
 }
 
+// Every way a close can start, at each moment of the showing it can come
+// in, is heard once: OnClose fires once, and the window leaves the screen
+// and the stack, also as the style's clock and the mouse check then run on
+// for as long as they would. The next show, a close too, leaves the new
+// showing up.
+TEST_F(LaDesktopAlert, EachWayOfClosingTheAlertIsHeardOnce) {
+  using TStep = std::function<void(TLaDesktopAlert*)>;
+  const auto tickWhile = [](TLaDesktopAlert* a, std::function<bool()> Running) {
+    for (int i = 0; i < 40 && Running(); ++i) Tick(a);
+  };
+  const TStep hideToTheEnd = [&](TLaDesktopAlert* a) {
+    Handler(a)->StartHide();
+    tickWhile(a, [a] { return Handler(a)->IsActive(); });
+  };
+  const struct {
+    const char* Way;
+    TStep Close;
+    bool AtAnyMoment = true;  // else the way makes its own moment
+    bool StaysUp = false;
+  } ways[] = {
+      {"its close button", [](TLaDesktopAlert* a) { GuiTest::Click(a->AlertWindow()->CloseButton()); }},
+      {"the window's Close", [](TLaDesktopAlert* a) { a->AlertWindow()->Close(); }},
+      {"a close request of the window system", [](TLaDesktopAlert* a) { GuiTest::CloseWindow(a->AlertWindow()); }},
+      // The new showing stays until closed.
+      {"the next show",
+       [](TLaDesktopAlert* a) {
+         Handler(a)->SetDisplayDuration(0);
+         a->Execute();
+       },
+       true, true},
+      {"the end of the hiding", hideToTheEnd, false},
+      {"the display time running out, the mouse away",
+       [&](TLaDesktopAlert* a) {
+         tickWhile(a, [a] { return Handler(a)->IsActive(); });
+         TTimer* check = a->AlertWindow()->MouseTimer();
+         check->OnTimer()(check);
+         tickWhile(a, [a] { return Handler(a)->IsActive(); });
+       },
+       false},
+  };
+  const struct {
+    const char* Moment;
+    TStep Reach;
+  } moments[] = {
+      {"fading in", [&](TLaDesktopAlert* a) { tickWhile(a, [&, n = 0]() mutable { return n++ < 3; }); }},
+      {"up in full", [&](TLaDesktopAlert* a) { tickWhile(a, [a] { return Handler(a)->IsActive(); }); }},
+      {"fading out",
+       [&](TLaDesktopAlert* a) {
+         tickWhile(a, [a] { return Handler(a)->IsActive(); });
+         Handler(a)->StartHide();
+         tickWhile(a, [&, n = 0]() mutable { return n++ < 3; });
+       }},
+  };
+  TForm elsewhere(nullptr);
+  elsewhere.SetBounds(0, 0, 100, 100);
+  elsewhere.Show();
+  for (const auto& way : ways)
+    for (const auto& moment : moments) {
+      if (!way.AtAnyMoment && &moment != &moments[0]) continue;
+      SCOPED_TRACE(std::string(way.Way) + (way.AtAnyMoment ? std::string(", ") + moment.Moment : ""));
+      TLaDesktopAlert* alert = Alert();
+      TLaFormDesktopAlert* window = alert->AlertWindow();
+      int closes = 0;
+      alert->OnClose = [&](TObject*) { ++closes; };
+      alert->Execute();
+      GuiTest::MouseMove(&elsewhere, {5, 5});
+      if (way.AtAnyMoment) moment.Reach(alert);
+      way.Close(alert);
+      EXPECT_EQ(closes, 1) << "as it closes";
+      tickWhile(alert, [alert] { return Handler(alert)->IsActive(); });
+      for (int i = 0; i < 5 && window->MouseTimer()->Enabled(); ++i) window->CheckMouse();
+      tickWhile(alert, [alert] { return Handler(alert)->IsActive(); });
+      GuiTest::ProcessEvents();
+      EXPECT_EQ(closes, 1) << "once the clock ran on";
+      EXPECT_EQ(window->IsOnScreen(), way.StaysUp);
+      EXPECT_EQ(DesktopAlertStack()->Count(), way.StaysUp ? 1 : 0);
+      delete alert;
+      GuiTest::ProcessEvents();
+    }
+}
+
 // A handler of the showing (OnShowing, OnShow, or OnClose and the window's
 // OnResize as Execute readies the window) that shows the alert again,
 // freeing nothing: the inner showing is the one the user sees, so the outer

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "components/logalert/LaWinUtils.h"
 #include "framework/controls/Forms.h"
+#include "framework/controls/GuiTest.h"
 #include "framework/graphics/Bitmaps.h"
 #include "support/ScopedThemes.h"
 #include "support/StreamedText.h"
@@ -29,19 +32,55 @@ struct LaInstallLabel : ::testing::Test {
   }
 };
 
+// Any spacing paints: a line whose place lies past what a coordinate holds
+// stands at the farthest place that can, out of sight.
 TEST_F(LaInstallLabel, LinesStandOneSpacingApartAndStartAtTheTextOffset) {
-  Label->SetLineSpacing(30);
+  const struct {
+    int Spacing;
+    int Tops[3];
+  } rows[] = {
+      {30, {30, 73, 116}},
+      {INT_MAX / 2, {INT_MAX / 2, INT_MAX - 13, INT_MAX - 13}},
+      {INT_MIN / 2, {INT_MIN / 2, INT_MIN / 2 + (13 + INT_MIN / 2), INT_MIN}},
+  };
   Label->SetTextOffset(64);
   TBitmap bitmap(1, 1);
   bitmap.Canvas()->Font()->Assign(Label->Font());
   const int h = CanvasTextHeight(bitmap.Canvas());
   ASSERT_EQ(h, 13);
-  const TRect first = Label->LineRect(0), second = Label->LineRect(1);
-  EXPECT_EQ(first.Top, 30);
-  EXPECT_EQ(second.Top, 73);
-  EXPECT_EQ(first.Left, 64);
-  EXPECT_EQ(first.Width(), bitmap.Canvas()->TextWidth(Label->Lines()->Strings(0)));
-  EXPECT_EQ(first.Height(), 13);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Spacing);
+    Label->SetLineSpacing(row.Spacing);
+    for (int i = 0; i < 3; ++i) {
+      const TRect line = Label->LineRect(i);
+      EXPECT_EQ(line.Top, row.Tops[i]) << i;
+      EXPECT_EQ(line.Left, 64);
+      EXPECT_EQ(line.Width(), bitmap.Canvas()->TextWidth(Label->Lines()->Strings(i)));
+      EXPECT_EQ(line.Height(), 13);
+    }
+    TBitmap painted(1, 1);
+    GuiTest::Snapshot(Label, painted);
+  }
+}
+
+// A line above the label is out of sight, but not its image where the image,
+// taller than the line, reaches into the label.
+TEST_F(LaInstallLabel, AnImageTallerThanItsLineShowsWhereItReachesIntoTheLabel) {
+  auto* images = new TImageList(&Form, 32, 32);
+  TBitmap image(32, 32);
+  image.Canvas()->Brush()->SetColor(clNavy);
+  image.Canvas()->FillRect(Rect(0, 0, 32, 32));
+  images->Add(&image, nullptr);
+  Label->SetImages(images);
+  Label->SetDefaultImage(0);
+  Label->SetColor(clWhite);
+  Label->SetLineSpacing(-20);
+  ASSERT_EQ(Label->LineRect(0).Bottom, -7);
+  TBitmap surface(Label->Width(), Label->Height());
+  Label->Perform(WM_PAINT, reinterpret_cast<WPARAM>(surface.Canvas()));
+  EXPECT_EQ(surface.Canvas()->Pixels(Label->ImageOffset() + 1, 0), clNavy);
+  EXPECT_EQ(surface.Canvas()->Pixels(Label->ImageOffset() + 1, 1), clNavy);
+  EXPECT_EQ(surface.Canvas()->Pixels(Label->ImageOffset() + 1, 2), clWhite);
 }
 
 TEST_F(LaInstallLabel, LineStylesDefaultToTheFontAndAnExclusiveStyleResetsTheOthers) {

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "components/logalert/LaBmpAnimator.h"
 #include "components/logalert/LaDesktopAlert.h"
 #include "components/logalert/LaDesktopAlertForm.h"
+#include "components/logalert/LaInstallLabel.h"
+#include "components/logalert/LaLabel.h"
 #include "framework/controls/Forms.h"
 #include "framework/controls/GuiTest.h"
 #include "support/ProcessUntil.h"
@@ -93,6 +96,60 @@ void RunTheAnimator(TComponent* Holder) {
   animator->SetActive(true);
 }
 
+TComponent* AnInstallLabel(TForm* Form) {
+  auto* label = new TLaInstallLabel(Form);
+  label->SetParent(Form);
+  label->Lines()->Add("Connecting to updates server...");
+  label->Lines()->Add("Checking application versions...");
+  return label;
+}
+
+// Lines added, styled, assigned from themselves, measured and painted.
+void StepThroughTheInstall(TComponent* Holder) {
+  auto* label = static_cast<TLaInstallLabel*>(Holder);
+  label->Lines()->Add("Downloading...");
+  label->SetLineStyleExclusive(0, 1, {fsBold});
+  label->SetLines(label->Lines());
+  label->LineRect(0);
+  label->Repaint();
+}
+
+// A hot-tracked label and a graphic button as the alert window has them.
+template <typename T>
+TComponent* AHotControl(TForm* Form) {
+  auto* control = new T(Form);
+  control->SetBounds(10, 10, 60, 21);
+  control->SetParent(Form);
+  control->SetHotTrack(true);
+  return control;
+}
+
+// Hovered and left, its fonts and hot look set, painted.
+template <typename T>
+void HoverTheControl(TComponent* Holder) {
+  auto* control = static_cast<T*>(Holder);
+  GuiTest::MouseMove(control, {5, 5});
+  control->Font()->SetSize(11);
+  control->Repaint();
+  GuiTest::MouseMove(control->Parent(), {200, 150});
+  if constexpr (std::is_same_v<T, TLaLabel>) {
+    control->SetHotTrackFont(control->HotTrackFont());
+    control->SetHotTrackOptions(control->HotTrackOptions());
+    control->HotTrackOptions()->SetEnabled(true);
+    control->SetHotTrackFontOptions({});
+    control->Provider()->SetProvider(nullptr);
+  } else {
+    control->SetHotFont(control->HotFont());
+    control->SetHotFontOptions({});
+  }
+}
+
+template <typename T>
+TOwnedPartRow HotControlPart(const char* Name, std::function<TObject*(T*)> Part) {
+  return {Name, AHotControl<T>, [Part](TComponent* Holder) { return Part(static_cast<T*>(Holder)); },
+          HoverTheControl<T>};
+}
+
 std::vector<TOwnedPartRow> OwnedParts() {
   using A = TLaDesktopAlert;
   using W = TLaFormDesktopAlert;
@@ -109,8 +166,19 @@ std::vector<TOwnedPartRow> OwnedParts() {
       AlertWindowPart("alert window's drop-down button", [](W* Window) { return Window->DropDownButton(); }),
       AlertWindowPart("alert window's close action", [](W* Window) { return Window->CloseActionItem(); }),
       AlertWindowPart("alert window's mouse timer", [](W* Window) { return Window->MouseTimer(); }),
+      AlertPart("alert message's hot-track font",
+                [](A* Alert) { return Alert->AlertWindow()->MessageLabel()->HotTrackFont(); }),
+      AlertPart("alert close button's hot font",
+                [](A* Alert) { return Alert->AlertWindow()->CloseButton()->HotFont(); }),
       {"animator's frame timer", AnAnimator,
        [](TComponent* Holder) { return static_cast<TLaBmpAnimator*>(Holder)->FrameTimer(); }, RunTheAnimator},
+      {"install label's lines", AnInstallLabel,
+       [](TComponent* Holder) { return static_cast<TLaInstallLabel*>(Holder)->Lines(); }, StepThroughTheInstall},
+      HotControlPart<TLaLabel>("label's hot-track font", [](TLaLabel* Label) { return Label->HotTrackFont(); }),
+      HotControlPart<TLaLabel>("label's hot-track options", [](TLaLabel* Label) { return Label->HotTrackOptions(); }),
+      HotControlPart<TLaLabel>("label's provider consumer", [](TLaLabel* Label) { return Label->Provider(); }),
+      HotControlPart<TLaDesktopAlertButton>("alert button's hot font",
+                                            [](TLaDesktopAlertButton* Button) { return Button->HotFont(); }),
   };
 }
 
