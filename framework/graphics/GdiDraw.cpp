@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "framework/core/Encoding.h"
 #include "framework/graphics/internal/GraphicsQt.h"
@@ -184,10 +186,15 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
   const int height = lineHeight * static_cast<int>(lines.size());
   int widest = 0;
   for (const TMarkedText& line : lines) widest = std::max(widest, layout.Width(line.Text));
-  int top = R.Top;
-  if (single && (Format & DT_VCENTER)) top = (R.Top + R.Bottom - height) / 2;
-  else if (single && (Format & DT_BOTTOM)) top = R.Bottom - height;
-  const int answer = (Format & (DT_VCENTER | DT_BOTTOM)) && single ? top - R.Top + height : height;
+  // Worked out wide: a rectangle placed far out (a line of a long list
+  // scrolled out of sight) must not wrap round to the other end.
+  std::int64_t top = R.Top;
+  if (single && (Format & DT_VCENTER)) top = (std::int64_t{R.Top} + R.Bottom - height) / 2;
+  else if (single && (Format & DT_BOTTOM)) top = std::int64_t{R.Bottom} - height;
+  const auto narrow = [](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  const int answer = (Format & (DT_VCENTER | DT_BOTTOM)) && single ? narrow(top - R.Top + height) : height;
 
   if (Format & DT_CALCRECT) {
     R.Right = R.Left + widest;
@@ -199,7 +206,7 @@ int DrawText(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, S
   QPainter* painter = recording ? nullptr : &TCanvasAccess::Painter(*DC);
   if (painter) TCanvasAccess::BeginDraw(*DC);
   const QRect clip = ToQRect(R);
-  int y = top;
+  int y = narrow(top);
   for (const TMarkedText& line : lines) {
     const int width = layout.Width(line.Text);
     int x = R.Left;

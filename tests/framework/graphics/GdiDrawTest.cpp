@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/graphics/Bitmaps.h"
 
 namespace {
@@ -113,6 +115,22 @@ TEST_F(GdiDraw, EllipsesShortenToTheWidth) {
   modified.clear();
   DrawText(DC(), "short", -1, fits, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING, &modified);
   EXPECT_EQ(modified, "short");
+}
+
+// A line far down a long list is drawn into a rectangle near the end of the
+// coordinate range: centring or bottom-aligning it there gives the same answer
+// as near the origin, and nothing is drawn on the visible canvas.
+TEST_F(GdiDraw, TextAlignedInARectangleFarOutAnswersAsNearTheOrigin) {
+  constexpr int far = std::numeric_limits<int>::max() - 40;
+  for (const unsigned align : {unsigned{DT_VCENTER}, unsigned{DT_BOTTOM}}) {
+    SCOPED_TRACE(align == DT_VCENTER ? "centred" : "at the bottom");
+    TRect near = Rect(0, 0, 100, 30);
+    TRect out = Rect(0, far, 100, far + 30);
+    const int nearAnswer = DrawText(DC(), "Far", -1, near, DT_SINGLELINE | align);
+    Clear();
+    EXPECT_EQ(DrawText(DC(), "Far", -1, out, DT_SINGLELINE | align), nearAnswer);
+    EXPECT_EQ(Ink().Right, 0) << "nothing drawn on the canvas";
+  }
 }
 
 TEST_F(GdiDraw, CentredTextSitsInTheMiddleAndIsClipped) {
