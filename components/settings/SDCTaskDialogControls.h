@@ -95,9 +95,6 @@ public:
 
 protected:
   void Toggle() override;
-  // Space and the accelerator expand and collapse as a click does: the
-  // dialog follows the button's clicks.
-  void ToggleByKey() override { Click(); }
   void MouseEnter() override;
   void MouseExit() override;
   TRect PaintContent(TCanvas* Canvas, bool WithFocus) override;
