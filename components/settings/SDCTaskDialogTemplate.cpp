@@ -99,11 +99,6 @@ void FreeAll(std::vector<TWeakRef<T>>& Controls) {
   Controls.clear();
 }
 
-template <class T>
-std::vector<TControl*> AsControls(const std::vector<T*>& Controls) {
-  return {Controls.begin(), Controls.end()};
-}
-
 }  // namespace
 
 TSDCCustomTaskDialog::TSDCCustomTaskDialog(TComponent* AOwner) : TForm(AOwner) {
@@ -281,6 +276,10 @@ void TSDCCustomTaskDialog::BuildDialog() {
   NotifyConstructed();
   if (Interrupted(this, alive, build)) return;
   ApplyWindowSettings();
+  // No wider than the work area holds, whatever the design width or the
+  // last page left.
+  const int widest = WidestClientWidth();
+  if (ClientWidth() > widest) SetClientWidth(widest);
   const int clientWidth = ClientWidth();
   int x = BuildCommonButtons(clientWidth);
   if (FConfig.ButtonCount > 0 && !UsesCommandLinks()) x = BuildCustomButtons(x);
@@ -297,7 +296,6 @@ void TSDCCustomTaskDialog::BuildDialog() {
   // Buttons too many for one row within the work area go on more rows, right
   // of the verification box and the expand button: a wider dialog would put
   // the first of them off the screen.
-  const int widest = std::max(WidestClientWidth(), clientWidth);
   const bool wraps = width > widest;
   if (wraps) width = widest;
   if (width != clientWidth) SetClientWidth(width);
@@ -371,7 +369,22 @@ int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
 }
 
 int TSDCCustomTaskDialog::WidestClientWidth() const {
-  return Screen->WorkAreaRect().Width() - (Width() - ClientWidth());
+  return std::max(Screen->WorkAreaRect().Width() - (Width() - ClientWidth()), 1);
+}
+
+int TSDCCustomTaskDialog::TallestClientHeight() const {
+  return std::max(Screen->WorkAreaRect().Height() - (Height() - ClientHeight()), 1);
+}
+
+// After every layout, the first one before the dialog shows too: a page,
+// a text or the expanded information that made it larger may have put a
+// part of it past the work area's edge. Its left and top edges come last,
+// so that the title bar stays on the screen.
+void TSDCCustomTaskDialog::KeepOnWorkArea() {
+  const TRect area = Screen->WorkAreaRect();
+  const int left = std::max(area.Left, std::min(Left(), area.Right - Width()));
+  const int top = std::max(area.Top, std::min(Top(), area.Bottom - Height()));
+  if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
 }
 
 // Fills rows from the top, in the buttons' order, each row standing at the
@@ -412,17 +425,6 @@ void TSDCCustomTaskDialog::BuildCommandLinks() {
     link->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
     FCustomButtons.push_back(link);
   }
-}
-
-// The default push button takes the focus as the default command link
-// does: a common button that got it instead would be the one Return
-// presses. Once every button is built: the control the focus leaves may
-// have a handler that frees the dialog or navigates.
-void TSDCCustomTaskDialog::FocusDefaultButton() {
-  TControl* found = FindById(AsControls(LivingOf(FCustomButtons)), FConfig.DefaultButton);
-  if (!found) return;
-  if (auto* link = dynamic_cast<TSDCCommandLinkButton*>(found)) link->SetSelected(true);
-  else SetActiveControl(static_cast<TWinControl*>(found));
 }
 
 void TSDCCustomTaskDialog::BuildExpandButton() {
@@ -671,7 +673,20 @@ void TSDCCustomTaskDialog::LayoutVertically() {
     y = FExpandedPanel->BoundsRect().Bottom;
     FExpandedLabel->SetTop((FExpandedPanel->Height() - FExpandedLabel->Height()) / 2);
   }
-  SetClientHeight(y + 1);
+  // Taller than the work area holds: the texts and choices above the bottom
+  // panel give up the height that lacks, the panels moving up over them, so
+  // that the buttons stay on the screen; the footers below the buttons lose
+  // what still lacks.
+  const int tallest = TallestClientHeight();
+  if (const int lacking = y + 1 - tallest; lacking > 0) {
+    const int rise = std::min(lacking, FBottomPanel->Top());
+    for (TPanel* panel : std::initializer_list<TPanel*>{FBottomPanel, FFooterPanel, FExpandedPanel}) {
+      panel->SetTop(panel->Top() - rise);
+      panel->BringToFront();
+    }
+  }
+  SetClientHeight(std::min(y + 1, tallest));
+  KeepOnWorkArea();
 }
 
 // ---------------------------------------------------------------------------
@@ -788,11 +803,6 @@ void TSDCCustomTaskDialog::ForgetCallback() {
 bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
   const int id = static_cast<int>(Message.WParam);
   const std::vector<TControl*> radios = AsControls(LivingOf(FRadioButtons));
-  // A custom button first, else the common button of that id.
-  const auto button = [&] {
-    TControl* found = FindById(AsControls(LivingOf(FCustomButtons)), id);
-    return found ? found : FindById(AsControls(LivingOf(FCommonButtons)), id);
-  };
   switch (Message.Msg) {
     case TDM_NAVIGATE_PAGE: {
       if (Message.LParam == 0) return true;
@@ -805,7 +815,7 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       return true;
     }
     case TDM_CLICK_BUTTON:
-      if (TControl* found = button()) found->Click();
+      if (TControl* found = ButtonById(id)) found->Click();
       return true;
     case TDM_SET_PROGRESS_BAR_RANGE:
       FProgressBar->SetMin(0);
@@ -820,7 +830,7 @@ bool TSDCCustomTaskDialog::ObeyTaskDialogMessage(TMessage& Message) {
       if (TControl* found = FindById(radios, id)) found->Click();
       return true;
     case TDM_ENABLE_BUTTON:
-      if (TControl* found = button()) found->SetEnabled(Message.LParam != 0);
+      if (TControl* found = ButtonById(id)) found->SetEnabled(Message.LParam != 0);
       return true;
     case TDM_ENABLE_RADIO_BUTTON:
       if (TControl* found = FindById(radios, id)) found->SetEnabled(Message.LParam != 0);
