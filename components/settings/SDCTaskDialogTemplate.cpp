@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/settings/SDCPaintFaces.h"
+#include "framework/controls/SystemMetrics.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Shell.h"
 #include "framework/graphics/Resources.h"
@@ -368,12 +369,25 @@ int TSDCCustomTaskDialog::BuildCustomButtons(int X) {
   return X;
 }
 
+// A form whose bounds count no frame stands inside the window manager's
+// frame, which takes the room of a dialog's caption and borders.
+TRect TSDCCustomTaskDialog::UncountedFrame() const {
+  if (Width() != ClientWidth() || Height() != ClientHeight()) return {};
+  const int side = GetSystemMetrics(SM_CXDLGFRAME), bottom = GetSystemMetrics(SM_CYDLGFRAME);
+  return Rect(side, GetSystemMetrics(SM_CYCAPTION) + bottom, side, bottom);
+}
+
+TRect TSDCCustomTaskDialog::WorkAreaWithin() const {
+  const TRect area = Screen->WorkAreaRect(), frame = UncountedFrame();
+  return Rect(area.Left + frame.Left, area.Top + frame.Top, area.Right - frame.Right, area.Bottom - frame.Bottom);
+}
+
 int TSDCCustomTaskDialog::WidestClientWidth() const {
-  return std::max(Screen->WorkAreaRect().Width() - (Width() - ClientWidth()), 1);
+  return std::max(WorkAreaWithin().Width() - (Width() - ClientWidth()), 1);
 }
 
 int TSDCCustomTaskDialog::TallestClientHeight() const {
-  return std::max(Screen->WorkAreaRect().Height() - (Height() - ClientHeight()), 1);
+  return std::max(WorkAreaWithin().Height() - (Height() - ClientHeight()), 1);
 }
 
 // After every layout, the first one before the dialog shows too: a page,
@@ -381,7 +395,7 @@ int TSDCCustomTaskDialog::TallestClientHeight() const {
 // part of it past the work area's edge. Its left and top edges come last,
 // so that the title bar stays on the screen.
 void TSDCCustomTaskDialog::KeepOnWorkArea() {
-  const TRect area = Screen->WorkAreaRect();
+  const TRect area = WorkAreaWithin();
   const int left = std::max(area.Left, std::min(Left(), area.Right - Width()));
   const int top = std::max(area.Top, std::min(Top(), area.Bottom - Height()));
   if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
@@ -744,6 +758,13 @@ void TSDCCustomTaskDialog::VerificationClick(TObject*) {
 
 void TSDCCustomTaskDialog::LinkClick(TObject*, const String& Href) {
   Notify(TDN_HYPERLINK_CLICKED, 0, reinterpret_cast<LPARAM>(Href.c_str()));
+}
+
+// Placed at the centre as it first shows, the frame round it not counted.
+void TSDCCustomTaskDialog::DoShow() {
+  const TLiveGuard alive(this);
+  TForm::DoShow();
+  if (alive) KeepOnWorkArea();
 }
 
 void TSDCCustomTaskDialog::Paint() {

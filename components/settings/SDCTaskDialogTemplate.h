@@ -101,6 +101,8 @@ protected:
   void CMDialogKey(TMessage& Message) override;
   // The form, then a grey frame around the client area.
   void Paint() override;
+  // Kept on the work area once placed.
+  void DoShow() override;
 
 private:
   // A button's click closes the dialog with its id as the modal result;
@@ -148,6 +150,11 @@ private:
   void KeepOnWorkArea();
   // The tallest client area of a window the screen's work area holds.
   int TallestClientHeight() const;
+  // The room of the frame round the form its bounds do not count, by side.
+  TRect UncountedFrame() const;
+  // Where the form's bounds may lie for the form and its frame to lie on
+  // the work area.
+  TRect WorkAreaWithin() const;
   void BuildExpandButton();
   // Sized to its box and caption, which is what the dialog's width makes
   // room for; PadVerification then adds the room to click beside the

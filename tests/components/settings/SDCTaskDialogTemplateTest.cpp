@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/settings/SDCCheckBox.h"
+#include "framework/controls/SystemMetrics.h"
 #include "framework/core/EventLoop.h"
 #include "support/GuiTestSupport.h"
 #include "support/XDriver.h"
@@ -172,14 +173,18 @@ TEST(SDCCustomTaskDialog, ButtonsTooManyForTheWorkAreaStandInRowsWithinIt) {
 // area whatever the caller asks: a wider window would put its buttons off
 // the screen, and a huge one its pixels past the memory. 0 keeps the
 // dialog's own width.
+// The work area holds the window manager's frame round the dialog too,
+// which its bounds do not count: a dialog's borders.
 TEST(SDCCustomTaskDialog, TheRecordsWidthIsTheOuterWidthWithinTheWorkArea) {
   const int area = Screen->WorkAreaRect().Width();
   ASSERT_GT(area, 500);
+  const int widest = area - 2 * GetSystemMetrics(SM_CXDLGFRAME);
   const struct {
     unsigned Width;
     int Outer;  // 0: the dialog's own
   } cases[] = {
-      {0, 0}, {500, 500}, {unsigned(area), area}, {unsigned(area) + 1, area}, {0x7fffffffu, area}, {0xffffffffu, area},
+      {0, 0},         {500, 500}, {unsigned(widest), widest}, {unsigned(area), widest}, {0x7fffffffu, widest},
+      {0xffffffffu, widest},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Width);
@@ -1100,6 +1105,15 @@ struct TWidePage {
   }
 };
 
+// The window with the window manager's frame round it.
+TRect WithFrame(TXDriver& User, const TXWindow& Window) {
+  const std::vector<unsigned long> frame = User.Numbers(Window.Id, "_NET_FRAME_EXTENTS");
+  if (frame.size() != 4) return Window.Bounds;
+  const TRect& bounds = Window.Bounds;
+  return Rect(bounds.Left - static_cast<int>(frame[0]), bounds.Top - static_cast<int>(frame[2]),
+              bounds.Right + static_cast<int>(frame[1]), bounds.Bottom + static_cast<int>(frame[3]));
+}
+
 int NavigateOnNext(HWND Window, unsigned Notification, WPARAM WParam, LPARAM, std::intptr_t Data) {
   if (Notification != TDN_BUTTON_CLICKED || WParam != 200) return 0;
   SendMessage(Window, TDM_NAVIGATE_PAGE, 0, Data);
@@ -1150,10 +1164,10 @@ TEST(SDCCustomTaskDialogOnScreen, TheDialogStaysOnTheScreenWithItsButtonsToClick
       TRect within, shown;
       EXPECT_TRUE(User.WaitFor([&] {
         const std::optional<TXWindow> window = User.WindowTitled(shownTitle);
-        shown = window ? window->Bounds : TRect{};
+        shown = window ? WithFrame(User, *window) : TRect{};
         return window && IntersectRect(within, shown, User.ScreenRect()) && within == shown;
-      })) << "the dialog lies on the screen: " << shown.Left << "," << shown.Top << " " << shown.Width() << "x"
-          << shown.Height();
+      })) << "the dialog and its title bar lie on the screen: " << shown.Left << "," << shown.Top << " "
+          << shown.Width() << "x" << shown.Height();
       TControl* cancel = nullptr;
       User.Gui([&] { cancel = dialog->CommonButtons().at(0); });
       User.Click(cancel);
